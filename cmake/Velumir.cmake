@@ -1,0 +1,30 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# velumir_library(<name> [DEPS <targets...>] [SOURCES <extra...>])
+# Builds velumir_<name> from the *.cpp files of the calling folder (not its subfolders).
+function(velumir_library name)
+  cmake_parse_arguments(A "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(velumir_${name} STATIC ${srcs} ${A_SOURCES})
+  target_include_directories(velumir_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(velumir_${name} PUBLIC ${A_DEPS})
+endfunction()
+
+# velumir_test(<label> DEPS <targets...>)
+# One test program per tests/<folder>/ from its *.cpp files, each GoogleTest case registered
+# in CTest with the folder as label (ctest -L <label>).
+function(velumir_test label)
+  cmake_parse_arguments(A "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  string(REPLACE "/" "_" tname "test_${label}")
+  add_executable(${tname} ${srcs} ${A_SOURCES})
+  target_link_libraries(${tname} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${tname} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${tname} PRIVATE
+    VELUMIR_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    VELUMIR_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${tname}
+    PROPERTIES LABELS ${label}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60)
+endfunction()

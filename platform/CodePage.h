@@ -1,0 +1,32 @@
+// Narrow code pages through iconv: the ANSI code page of legacy files and the named code
+// pages that RTF and the stored files use. Unmappable characters become "?".
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr int kCodePageUtf8 = 65001;
+
+// VELUMIR_CODEPAGE when set to a supported number, else 936 (GBK).
+int AnsiCodePage();
+
+// 936, 932, 949, 950, 1250-1258, 65001 (and 20127/28591 for ASCII/Latin-1).
+bool IsCodePageSupported(int codePage);
+
+// Characters the code page cannot hold become "?"; an unsupported code page gives "".
+std::string WideToCodePage(std::wstring_view text, int codePage);
+// Invalid or truncated byte sequences become U+FFFD.
+std::wstring CodePageToWide(std::string_view bytes, int codePage);
+
+std::string WideToAnsi(std::wstring_view text);
+std::wstring AnsiToWide(std::string_view bytes);
+
+// RTF \fcharsetN to a code page (0 -> 1252, 128 -> 932, 129 -> 949, 134 -> 936, 136 -> 950,
+// 238 -> 1250, 204 -> 1251, 161 -> 1253, 162 -> 1254, 177 -> 1255, 178 -> 1256, 186 -> 1257,
+// 163 -> 1258); 0 for charsets without one (symbol fonts, unknown).
+int CodePageFromCharset(int charset);
+// The reverse, for writing font tables; 0 (ANSI) for unknown code pages.
+int CharsetFromCodePage(int codePage);
+
+}  // namespace platform

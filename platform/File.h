@@ -1,0 +1,16 @@
+// Whole-file reads and crash-safe rewrites.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Reads the whole file; false (and out cleared) when it cannot be read.
+bool ReadFileBytes(std::wstring_view path, std::string& out);
+
+// Writes to a temporary file in the same folder, fsyncs it and renames it over path, so a
+// crash leaves either the old or the new file, never half of one. false (with a reason in
+// *error when given) on failure; the old file is then untouched.
+bool WriteFileAtomic(std::wstring_view path, std::string_view bytes, std::string* error = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// Program folder, path joining and file-system tests. Paths are std::wstring joined with "/";
+// they reach the operating system as UTF-8.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// UTF-8 form of a path for system calls.
+std::string NativePath(std::wstring_view path);
+
+// Full path of the running executable.
+std::wstring ModulePath();
+// VELUMIR_HOME when set, else the executable's folder; no trailing "/".
+std::wstring ProgramFolder();
+// File name of the executable without folder ("Velumir").
+std::wstring ExeFileName();
+// $XDG_CONFIG_HOME, else ~/.config; no trailing "/".
+std::wstring UserConfigFolder();
+// $XDG_RUNTIME_DIR, else the temporary folder.
+std::wstring RuntimeFolder();
+std::wstring TempFolder();
+
+// Joins with exactly one "/" between the parts; backslashes in either part become "/".
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
+// Backslashes to "/".
+std::wstring NormalizeSlashes(std::wstring_view path);
+std::wstring FolderOf(std::wstring_view path);     // "" when there is none
+std::wstring FileNameOf(std::wstring_view path);
+std::wstring ExtensionOf(std::wstring_view path);  // with the dot, "" when none
+std::wstring StemOf(std::wstring_view path);       // file name without extension
+
+bool FileExists(std::wstring_view path);    // a regular file
+bool FolderExists(std::wstring_view path);
+bool CreateFolders(std::wstring_view path);  // with parents; true when it exists afterwards
+bool RemoveFile(std::wstring_view path);
+bool RenameFile(std::wstring_view from, std::wstring_view to);
+bool CopyFileTo(std::wstring_view from, std::wstring_view to, bool overwrite);
+std::optional<long long> FileSize(std::wstring_view path);
+
+// The existing file at path, or one whose components differ only in letter case (ASCII and
+// Unicode simple case); nullopt when none exists.
+std::optional<std::wstring> FindExistingFile(std::wstring_view path);
+
+// Names (not paths) in a folder matching a pattern with * and ?, case-insensitive, sorted.
+std::vector<std::wstring> ListFolder(std::wstring_view folder, std::wstring_view pattern = L"*",
+                                     bool foldersOnly = false);
+
+}  // namespace platform

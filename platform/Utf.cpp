@@ -1,0 +1,141 @@
+#include "platform/Utf.h"
+
+namespace platform {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+char32_t Sanitize(wchar_t w) {
+  auto c = static_cast<char32_t>(w);
+  if (c > 0x10FFFF || IsSurrogate(c)) return kReplacement;
+  return c;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Decodes one sequence at bytes[i]; advances i past it (by one byte when malformed).
+char32_t DecodeUtf8(std::string_view bytes, size_t& i, bool& ok) {
+  auto b0 = static_cast<unsigned char>(bytes[i]);
+  ok = true;
+  if (b0 < 0x80) { ++i; return b0; }
+  int len = 0;
+  char32_t c = 0, min = 0;
+  if ((b0 & 0xE0) == 0xC0) { len = 2; c = b0 & 0x1F; min = 0x80; }
+  else if ((b0 & 0xF0) == 0xE0) { len = 3; c = b0 & 0x0F; min = 0x800; }
+  else if ((b0 & 0xF8) == 0xF0) { len = 4; c = b0 & 0x07; min = 0x10000; }
+  else { ok = false; ++i; return kReplacement; }
+  if (i + len > bytes.size()) { ok = false; ++i; return kReplacement; }
+  for (int k = 1; k < len; ++k) {
+    auto b = static_cast<unsigned char>(bytes[i + k]);
+    if ((b & 0xC0) != 0x80) { ok = false; ++i; return kReplacement; }
+    c = (c << 6) | (b & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || IsSurrogate(c)) { ok = false; ++i; return kReplacement; }
+  i += len;
+  return c;
+}
+
+}  // namespace
+
+std::string WideToUtf8(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (wchar_t w : text) AppendUtf8(out, Sanitize(w));
+  return out;
+}
+
+std::wstring Utf8ToWide(std::string_view bytes) {
+  std::wstring out;
+  out.reserve(bytes.size());
+  size_t i = 0;
+  bool ok;
+  while (i < bytes.size()) out += static_cast<wchar_t>(DecodeUtf8(bytes, i, ok));
+  return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  size_t i = 0;
+  bool ok = true;
+  while (i < bytes.size()) {
+    DecodeUtf8(bytes, i, ok);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::u16string WideToUtf16(std::wstring_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (wchar_t w : text) {
+    char32_t c = Sanitize(w);
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (c >> 10));
+      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+  }
+  return out;
+}
+
+std::wstring Utf16ToWide(std::u16string_view units) {
+  std::wstring out;
+  out.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t u = units[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] <= 0xDFFF) {
+      char32_t lo = units[++i];
+      out += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+    } else if (IsSurrogate(u)) {
+      out += static_cast<wchar_t>(kReplacement);
+    } else {
+      out += static_cast<wchar_t>(u);
+    }
+  }
+  return out;
+}
+
+std::string WideToUtf16LE(std::wstring_view text) {
+  std::u16string units = WideToUtf16(text);
+  std::string out;
+  out.reserve(units.size() * 2);
+  for (char16_t u : units) {
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>(u >> 8);
+  }
+  return out;
+}
+
+std::wstring Utf16LEToWide(std::string_view bytes) {
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                   (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  }
+  std::wstring out = Utf16ToWide(units);
+  if (bytes.size() % 2) out += static_cast<wchar_t>(kReplacement);
+  return out;
+}
+
+}  // namespace platform

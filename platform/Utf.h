@@ -1,0 +1,24 @@
+// Conversions between the in-memory text (std::wstring, one code point per wchar_t) and the
+// Unicode byte forms at the edges. Malformed input never fails: it becomes U+FFFD.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::string WideToUtf8(std::wstring_view text);
+std::wstring Utf8ToWide(std::string_view bytes);
+
+// UTF-16 code units; characters above U+FFFF become surrogate pairs, pairs are joined back
+// and a lone surrogate becomes U+FFFD.
+std::u16string WideToUtf16(std::wstring_view text);
+std::wstring Utf16ToWide(std::u16string_view units);
+
+// UTF-16LE as bytes (no byte-order mark); an odd trailing byte becomes U+FFFD.
+std::string WideToUtf16LE(std::wstring_view text);
+std::wstring Utf16LEToWide(std::string_view bytes);
+
+// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates, <= U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+}  // namespace platform

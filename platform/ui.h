@@ -1,0 +1,77 @@
+// What core code needs of the user interface: message boxes, questions, file choosers, the
+// Esc test, the beep, the wait cursor and progress with cancel. The GUI installs a wx
+// implementation at start-up; tests install RecordingUi; without either a headless default
+// answers every box with its first button and writes the text to stderr.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Icon { None, Information, Warning, Error, Question };
+enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+struct FileFilter {
+  std::wstring description;  // "RTF files"
+  std::wstring patterns;     // "*.rtf;*.doc"
+};
+
+// A long run's progress; Update returns false once the user asked to cancel.
+class Progress {
+ public:
+  virtual ~Progress() = default;
+  virtual bool Update(int percent, std::wstring_view text) = 0;
+  virtual bool Cancelled() const = 0;
+};
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+  // An empty caption means the program's title.
+  virtual Answer MessageBox(std::wstring_view text, std::wstring_view caption, Buttons buttons,
+                            Icon icon) = 0;
+  virtual std::optional<std::wstring> ChooseOpenFile(std::wstring_view title,
+                                                     const std::vector<FileFilter>& filters,
+                                                     std::wstring_view initialPath) = 0;
+  virtual std::vector<std::wstring> ChooseOpenFiles(std::wstring_view title,
+                                                    const std::vector<FileFilter>& filters,
+                                                    std::wstring_view initialFolder) = 0;
+  virtual std::optional<std::wstring> ChooseSaveFile(std::wstring_view title,
+                                                     const std::vector<FileFilter>& filters,
+                                                     std::wstring_view initialPath) = 0;
+  virtual std::optional<std::wstring> ChooseFolder(std::wstring_view title,
+                                                   std::wstring_view initialFolder) = 0;
+  // A one-line text prompt; nullopt when cancelled.
+  virtual std::optional<std::wstring> AskText(std::wstring_view prompt, std::wstring_view caption,
+                                              std::wstring_view initial) = 0;
+  virtual bool IsEscDown() = 0;
+  virtual void Beep() = 0;
+  virtual void SetBusy(bool busy) = 0;
+  virtual std::unique_ptr<Progress> BeginProgress(std::wstring_view title, bool cancellable) = 0;
+};
+
+// The installed interface (never null: the headless default when none is installed).
+Ui& GetUi();
+// Installs ui (not owned); nullptr restores the headless default. Returns the previous one.
+Ui* SetUi(Ui* ui);
+
+// Shorthands for the common calls.
+Answer ShowMessage(std::wstring_view text, std::wstring_view caption = {},
+                   Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
+bool AskYesNo(std::wstring_view text, std::wstring_view caption = {});
+bool AskOkCancel(std::wstring_view text, std::wstring_view caption = {});
+
+// Shows the wait cursor for its lifetime.
+class BusyCursor {
+ public:
+  BusyCursor() { GetUi().SetBusy(true); }
+  ~BusyCursor() { GetUi().SetBusy(false); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace platform

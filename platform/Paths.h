@@ -24,19 +24,24 @@ std::wstring RuntimeFolder();
 std::wstring TempFolder();
 
 // Joins with exactly one "/" between the parts; backslashes in either part become "/".
+// An empty folder gives the name alone (never a path under the root).
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
 // Backslashes to "/".
 std::wstring NormalizeSlashes(std::wstring_view path);
-std::wstring FolderOf(std::wstring_view path);     // "" when there is none
+// These four take "/" and "\\" as separators.
+std::wstring FolderOf(std::wstring_view path);     // "" when there is none; "/" for "/x"
 std::wstring FileNameOf(std::wstring_view path);
-std::wstring ExtensionOf(std::wstring_view path);  // with the dot, "" when none
+std::wstring ExtensionOf(std::wstring_view path);  // with the dot, "" when none or ".name"
 std::wstring StemOf(std::wstring_view path);       // file name without extension
 
 bool FileExists(std::wstring_view path);    // a regular file
 bool FolderExists(std::wstring_view path);
 bool CreateFolders(std::wstring_view path);  // with parents; true when it exists afterwards
-bool RemoveFile(std::wstring_view path);
+bool RemoveFile(std::wstring_view path);  // files only, not folders
+// Fails when to already exists; use WriteFileAtomic to replace a file.
 bool RenameFile(std::wstring_view from, std::wstring_view to);
+// Copies through a temporary file, so to is either untouched or complete; it takes the
+// mode of from. Fails when to exists and overwrite is false.
 bool CopyFileTo(std::wstring_view from, std::wstring_view to, bool overwrite);
 std::optional<long long> FileSize(std::wstring_view path);
 
@@ -44,7 +49,8 @@ std::optional<long long> FileSize(std::wstring_view path);
 // Unicode simple case); nullopt when none exists.
 std::optional<std::wstring> FindExistingFile(std::wstring_view path);
 
-// Names (not paths) in a folder matching a pattern with * and ?, case-insensitive, sorted.
+// Names (not paths) in a folder matching a pattern with * and ?, case-insensitive, sorted;
+// files and folders alike unless foldersOnly.
 std::vector<std::wstring> ListFolder(std::wstring_view folder, std::wstring_view pattern = L"*",
                                      bool foldersOnly = false);
 

@@ -9,18 +9,24 @@
 
 namespace platform {
 
-// Holds an flock on "<RuntimeFolder>/<name>.lock" while alive.
+// Holds an flock on "<RuntimeFolder>/<name>.lock" while alive. The lock belongs to this
+// object alone: a second lock of the same name, in this process or another, is refused,
+// and started programs do not inherit it.
 class SingleInstanceLock {
  public:
   explicit SingleInstanceLock(std::wstring_view name);
   ~SingleInstanceLock();
   SingleInstanceLock(const SingleInstanceLock&) = delete;
   SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
-  // False when another process holds the lock.
+  // False when another holder has the lock, or when the lock file cannot be opened.
   bool Acquired() const { return fd_ >= 0; }
+  // Why the lock file could not be opened or locked; empty when another holder has it,
+  // so the caller can tell "already running" from a broken runtime folder.
+  const std::string& Error() const { return error_; }
 
  private:
   int fd_ = -1;
+  std::string error_;
 };
 
 // A loaded shared library; closed when destroyed.
@@ -44,6 +50,8 @@ class DynamicLibrary {
 };
 
 // Starts program with arguments through posix_spawn (no shell); false when it cannot start.
+// A program without "/" is looked up on PATH. With pid the caller waits for the child;
+// without, the child is reaped in the background so no zombie stays.
 bool StartProgram(std::wstring_view program, const std::vector<std::wstring>& args,
                   int* pid = nullptr);
 // Opens a file or page with the desktop's default program (xdg-open), never through a shell.
@@ -55,5 +63,8 @@ std::uint64_t TickCount();
 std::tm LocalTimeNow();
 // Sleeps the calling thread.
 void SleepMs(unsigned ms);
+
+// The system's text for an errno value ("No such file or directory"), safe from any thread.
+std::string ErrnoText(int error);
 
 }  // namespace platform

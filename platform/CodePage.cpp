@@ -1,0 +1,223 @@
+#include "platform/CodePage.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <iconv.h>
+
+#include <array>
+#include <vector>
+
+#include "platform/Utf.h"
+
+namespace platform {
+namespace {
+
+constexpr int kDefaultAnsiCodePage = 936;
+constexpr wchar_t kReplacement = 0xFFFD;
+// std::wstring holds one code point per wchar_t (UTF-32 on Linux), which is iconv's WCHAR_T.
+constexpr const char* kWideName = "WCHAR_T";
+
+struct CodePageName {
+  int codePage;
+  const char* iconvName;
+};
+
+// GBK rather than CP936/GB18030 for 936: GB18030 maps every character, so nothing would
+// become "?" as it does in the Windows code page. glibc's GBK holds the Euro at 0x80.
+constexpr std::array<CodePageName, 15> kCodePages = {{
+    {936, "GBK"},      {932, "CP932"},    {949, "CP949"},    {950, "CP950"},
+    {1250, "CP1250"},  {1251, "CP1251"},  {1252, "CP1252"},  {1253, "CP1253"},
+    {1254, "CP1254"},  {1255, "CP1255"},  {1256, "CP1256"},  {1257, "CP1257"},
+    {1258, "CP1258"},  {20127, "ASCII"},  {28591, "ISO-8859-1"},
+}};
+
+const char* IconvName(int codePage) {
+  for (const auto& entry : kCodePages) {
+    if (entry.codePage == codePage) return entry.iconvName;
+  }
+  return nullptr;
+}
+
+const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
+
+// iconv descriptors carry conversion state, so each thread keeps its own, opened on first use.
+class DescriptorCache {
+ public:
+  ~DescriptorCache() {
+    for (auto& slot : slots_) {
+      if (slot.cd != kNoDescriptor) iconv_close(slot.cd);
+    }
+  }
+
+  // kNoDescriptor when iconv lacks the code page.
+  iconv_t Get(int codePage, bool toWide) {
+    for (auto& slot : slots_) {
+      if (slot.codePage == codePage && slot.toWide == toWide) return Reset(slot.cd);
+    }
+    const char* name = IconvName(codePage);
+    iconv_t cd = kNoDescriptor;
+    if (name) cd = toWide ? iconv_open(kWideName, name) : iconv_open(name, kWideName);
+    slots_.push_back({codePage, toWide, cd});
+    return Reset(cd);
+  }
+
+ private:
+  struct Slot {
+    int codePage;
+    bool toWide;
+    iconv_t cd;
+  };
+
+  static iconv_t Reset(iconv_t cd) {
+    if (cd != kNoDescriptor) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return cd;
+  }
+
+  std::vector<Slot> slots_;
+};
+
+iconv_t Descriptor(int codePage, bool toWide) {
+  thread_local DescriptorCache cache;
+  return cache.Get(codePage, toWide);
+}
+
+// Converts with iconv into out through a fixed chunk; with in null it writes out what a
+// stateful decoder still holds (CP1255 and CP1258 keep a base character for combining marks).
+// Returns errno of the stop, 0 when all input is taken.
+template <typename OutChar>
+int Convert(iconv_t cd, char** in, size_t* inLeft, std::basic_string<OutChar>& out) {
+  std::array<OutChar, 1024> chunk;
+  for (;;) {
+    auto* outPtr = reinterpret_cast<char*>(chunk.data());
+    size_t outLeft = sizeof(chunk);
+    size_t rc = iconv(cd, in, inLeft, &outPtr, &outLeft);
+    int error = rc == static_cast<size_t>(-1) ? errno : 0;
+    out.append(chunk.data(), (sizeof(chunk) - outLeft) / sizeof(OutChar));
+    if (error != E2BIG) return error;
+  }
+}
+
+// Runs iconv over the whole input. onBadInput is called with errno EILSEQ or EINVAL once
+// the text before the bad input is out; it appends a replacement and advances the input.
+template <typename OutChar, typename OnBadInput>
+void RunIconv(iconv_t cd, const char* data, size_t size, std::basic_string<OutChar>& out,
+              OnBadInput onBadInput) {
+  auto* in = const_cast<char*>(data);
+  size_t inLeft = size;
+  for (;;) {
+    int error = Convert(cd, &in, &inLeft, out);
+    if (error == EILSEQ || error == EINVAL) {
+      Convert<OutChar>(cd, nullptr, nullptr, out);
+      onBadInput(error, in, inLeft);
+      continue;
+    }
+    if (error == 0) Convert<OutChar>(cd, nullptr, nullptr, out);
+    return;
+  }
+}
+
+std::string EncodeWithIconv(iconv_t cd, std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  RunIconv(cd, reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t), out,
+           [&out](int, char*& in, size_t& inLeft) {
+             // A character the code page lacks (or no code point at all) becomes "?".
+             out += '?';
+             size_t step = inLeft < sizeof(wchar_t) ? inLeft : sizeof(wchar_t);
+             in += step;
+             inLeft -= step;
+           });
+  return out;
+}
+
+std::wstring DecodeWithIconv(iconv_t cd, std::string_view bytes) {
+  std::wstring out;
+  out.reserve(bytes.size());
+  RunIconv(cd, bytes.data(), bytes.size(), out, [&out](int error, char*& in, size_t& inLeft) {
+    out += kReplacement;
+    if (error == EINVAL) {
+      // A multibyte sequence cut off by the end of the input.
+      in += inLeft;
+      inLeft = 0;
+    } else {
+      // Skip the bad lead byte only, so a following ASCII byte still decodes.
+      ++in;
+      --inLeft;
+    }
+  });
+  return out;
+}
+
+bool ParseCodePage(const char* text, int& codePage) {
+  if (!text || !*text) return false;
+  long value = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9' || value > 100000) return false;
+    value = value * 10 + (*p - '0');
+  }
+  codePage = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+int AnsiCodePage() {
+  int codePage = 0;
+  if (ParseCodePage(std::getenv("VELUMIR_CODEPAGE"), codePage) && IsCodePageSupported(codePage))
+    return codePage;
+  return kDefaultAnsiCodePage;
+}
+
+bool IsCodePageSupported(int codePage) {
+  if (codePage == kCodePageUtf8) return true;
+  return IconvName(codePage) && Descriptor(codePage, true) != kNoDescriptor;
+}
+
+std::string WideToCodePage(std::wstring_view text, int codePage) {
+  if (codePage == kCodePageUtf8) return WideToUtf8(text);
+  if (text.empty()) return {};
+  iconv_t cd = Descriptor(codePage, false);
+  if (cd == kNoDescriptor) return {};
+  return EncodeWithIconv(cd, text);
+}
+
+std::wstring CodePageToWide(std::string_view bytes, int codePage) {
+  if (codePage == kCodePageUtf8) return Utf8ToWide(bytes);
+  if (bytes.empty()) return {};
+  iconv_t cd = Descriptor(codePage, true);
+  if (cd == kNoDescriptor) return {};
+  return DecodeWithIconv(cd, bytes);
+}
+
+std::string WideToAnsi(std::wstring_view text) { return WideToCodePage(text, AnsiCodePage()); }
+
+std::wstring AnsiToWide(std::string_view bytes) { return CodePageToWide(bytes, AnsiCodePage()); }
+
+namespace {
+
+struct CharsetCodePage {
+  int charset;
+  int codePage;
+};
+
+constexpr std::array<CharsetCodePage, 13> kCharsets = {{
+    {0, 1252},   {128, 932},  {129, 949},  {134, 936},  {136, 950},  {238, 1250}, {204, 1251},
+    {161, 1253}, {162, 1254}, {177, 1255}, {178, 1256}, {186, 1257}, {163, 1258},
+}};
+
+// One table serves both directions.
+int Paired(int key, bool fromCharset) {
+  for (const auto& entry : kCharsets) {
+    if ((fromCharset ? entry.charset : entry.codePage) == key)
+      return fromCharset ? entry.codePage : entry.charset;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int CodePageFromCharset(int charset) { return Paired(charset, true); }
+
+int CharsetFromCodePage(int codePage) { return Paired(codePage, false); }
+
+}  // namespace platform

@@ -1,0 +1,242 @@
+#include "platform/File.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/Paths.h"
+#include "platform/System.h"
+
+namespace platform {
+namespace {
+
+void SetError(std::string* error, const std::string& what, const std::string& path, int code) {
+  if (!error) return;
+  *error = path.empty() ? what : what + " " + path;
+  if (code) *error += ": " + ErrnoText(code);
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  ~FileDescriptor() { Close(); }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
+  void Reset(int fd) {
+    Close();
+    fd_ = fd;
+  }
+  // close() can report a failed delayed write, so its result counts.
+  bool Close() {
+    if (fd_ < 0) return true;
+    int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void SyncFolder(const std::string& folder) {
+  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Valid()) ::fsync(fd.Get());
+}
+
+// Moves from over to only when to does not exist yet, without a window in which another
+// writer could slip in between the test and the move.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // File systems without the flag: a hard link fails on an existing name as well.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+// The system's own view of the path: only "/" separates.
+std::string FolderForTemp(const std::string& target) {
+  size_t slash = target.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : target.substr(0, slash);
+}
+
+std::string NameForTemp(const std::string& target) {
+  size_t slash = target.rfind('/');
+  return slash == std::string::npos ? target : target.substr(slash + 1);
+}
+
+// A temporary file beside the target; removed unless committed.
+class TempFile {
+ public:
+  ~TempFile() {
+    if (!name_.empty()) {
+      fd_.Close();
+      ::unlink(name_.c_str());
+    }
+  }
+
+  // The folder's permission rules (and the umask, for new files) apply as for the target.
+  bool Create(const std::string& target, std::string* error) {
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = FolderForTemp(target);
+    // Short enough that the suffix never makes the name too long for the file system.
+    const std::string base = folder + "/." + NameForTemp(target).substr(0, 200) + ".tmp";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = base + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+      int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        fd_.Reset(fd);
+        name_ = std::move(name);
+        return true;
+      }
+      if (errno != EEXIST) break;
+    }
+    SetError(error, "Cannot create a temporary file in", folder, errno);
+    return false;
+  }
+
+  bool Write(const char* data, size_t size, std::string* error) {
+    if (WriteAll(fd_.Get(), data, size)) return true;
+    SetError(error, "Cannot write", name_, errno);
+    return false;
+  }
+
+  // Takes the mode (and, when allowed, the owner) of like, flushes and moves over target.
+  bool Commit(const std::string& target, const struct stat* like, bool replace,
+              std::string* error) {
+    if (like) {
+      ::fchmod(fd_.Get(), like->st_mode & 07777);
+      if (::fchown(fd_.Get(), like->st_uid, like->st_gid) != 0) {
+        // Only the owner or root may give a file away; the mode is kept all the same.
+      }
+    }
+    if (::fsync(fd_.Get()) != 0 || !fd_.Close()) {
+      SetError(error, "Cannot write", target, errno);
+      return false;
+    }
+    int code = 0;
+    if (replace) code = ::rename(name_.c_str(), target.c_str()) == 0 ? 0 : errno;
+    else code = RenameNoReplace(name_, target);
+    if (code != 0) {
+      SetError(error, "Cannot replace", target, code);
+      return false;
+    }
+    name_.clear();
+    SyncFolder(FolderForTemp(target));
+    return true;
+  }
+
+ private:
+  FileDescriptor fd_;
+  std::string name_;
+};
+
+// A link is rewritten at the file it points to, so the link itself stays.
+std::string ResolveLink(const std::string& native) {
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return native;
+  char resolved[PATH_MAX];
+  if (::realpath(native.c_str(), resolved)) return resolved;
+  return native;
+}
+
+bool ReadFromFd(int fd, std::string& out) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
+bool ReadFileBytes(std::wstring_view path, std::string& out) {
+  out.clear();
+  FileDescriptor fd(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st;
+  if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (S_ISREG(st.st_mode)) out.reserve(static_cast<size_t>(st.st_size));
+  if (ReadFromFd(fd.Get(), out)) return true;
+  out.clear();
+  return false;
+}
+
+bool WriteFileAtomic(std::wstring_view path, std::string_view bytes, std::string* error) {
+  if (path.empty()) {
+    SetError(error, "Cannot write a file without a name", "", 0);
+    return false;
+  }
+  const std::string target = ResolveLink(NativePath(path));
+  struct stat old;
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    SetError(error, "Cannot write", target + ": it is not a regular file", 0);
+    return false;
+  }
+  // A file the user may not write stays as it is, though the folder would allow a rename.
+  if (exists && ::access(target.c_str(), W_OK) != 0) {
+    SetError(error, "Cannot write", target, errno);
+    return false;
+  }
+  TempFile temp;
+  return temp.Create(target, error) && temp.Write(bytes.data(), bytes.size(), error) &&
+         temp.Commit(target, exists ? &old : nullptr, true, error);
+}
+
+bool CopyFileTo(std::wstring_view from, std::wstring_view to, bool overwrite) {
+  FileDescriptor in(::open(NativePath(from).c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat source;
+  if (!in.Valid() || ::fstat(in.Get(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
+  const std::string target = ResolveLink(NativePath(to));
+  struct stat existing;
+  if (::stat(target.c_str(), &existing) == 0 &&
+      (!overwrite || !S_ISREG(existing.st_mode) ||
+       (existing.st_dev == source.st_dev && existing.st_ino == source.st_ino)))
+    return false;
+  TempFile temp;
+  if (!temp.Create(target, nullptr)) return false;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(in.Get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (!temp.Write(buffer, static_cast<size_t>(n), nullptr)) return false;
+  }
+  return temp.Commit(target, &source, overwrite, nullptr);
+}
+
+bool RemoveFile(std::wstring_view path) { return ::unlink(NativePath(path).c_str()) == 0; }
+
+bool RenameFile(std::wstring_view from, std::wstring_view to) {
+  return RenameNoReplace(NativePath(from), NativePath(to)) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+#include "platform/System.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "platform/Paths.h"
+#include "platform/Utf.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+// A name with separators would place the lock outside the runtime folder.
+std::wstring LockFileName(std::wstring_view name) {
+  std::wstring file(name);
+  std::replace(file.begin(), file.end(), L'/', L'_');
+  std::replace(file.begin(), file.end(), L'\\', L'_');
+  return file + L".lock";
+}
+
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    posix_spawnattr_init(&attr_);
+    // Programs start with default signal handling, whatever this process ignores or blocks
+    // (SIGPIPE is ignored by the network code).
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attr_, &none);
+    posix_spawnattr_setsigdefault(&attr_, &defaults);
+    posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attr_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  const posix_spawnattr_t* Get() const { return &attr_; }
+
+ private:
+  posix_spawnattr_t attr_;
+};
+
+}  // namespace
+
+SingleInstanceLock::SingleInstanceLock(std::wstring_view name) {
+  const std::string path = NativePath(JoinPath(RuntimeFolder(), LockFileName(name)));
+  // Close-on-exec: a program started later must not keep holding the lock.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error_ = "Cannot open the lock file " + path + ": " + ErrnoText(errno);
+    return;
+  }
+  // flock belongs to the open file description, so a second open in this process is
+  // refused just like another process.
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc == 0) {
+    fd_ = fd;
+    return;
+  }
+  if (errno != EWOULDBLOCK) error_ = "Cannot lock " + path + ": " + ErrnoText(errno);
+  ::close(fd);
+}
+
+SingleInstanceLock::~SingleInstanceLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+DynamicLibrary::~DynamicLibrary() { Close(); }
+
+bool DynamicLibrary::Open(std::wstring_view path) {
+  Close();
+  handle_ = ::dlopen(NativePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle_) {
+    const char* reason = ::dlerror();
+    error_ = reason ? reason : "Cannot load " + NativePath(path);
+    return false;
+  }
+  error_.clear();
+  return true;
+}
+
+void DynamicLibrary::Close() {
+  if (handle_) ::dlclose(handle_);
+  handle_ = nullptr;
+}
+
+void* DynamicLibrary::Symbol(const char* name) {
+  if (!handle_) {
+    error_ = "No library is open";
+    return nullptr;
+  }
+  ::dlerror();
+  void* address = ::dlsym(handle_, name);
+  if (!address) {
+    const char* reason = ::dlerror();
+    error_ = reason ? reason : std::string("Symbol is null: ") + name;
+    return nullptr;
+  }
+  error_.clear();
+  return address;
+}
+
+bool StartProgram(std::wstring_view program, const std::vector<std::wstring>& args, int* pid) {
+  std::vector<std::string> strings;
+  strings.reserve(args.size() + 1);
+  strings.push_back(NativePath(program));
+  for (const auto& arg : args) strings.push_back(NativePath(arg));
+  std::vector<char*> argv;
+  for (auto& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  SpawnAttributes attributes;
+  pid_t child = 0;
+  const bool searchPath = program.find(L'/') == std::wstring_view::npos;
+  int rc = searchPath
+               ? ::posix_spawnp(&child, argv[0], nullptr, attributes.Get(), argv.data(), environ)
+               : ::posix_spawn(&child, argv[0], nullptr, attributes.Get(), argv.data(), environ);
+  if (rc != 0) return false;
+  if (pid) {
+    *pid = child;
+  } else {
+    std::thread([child] {
+      int status;
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  }
+  return true;
+}
+
+bool ShellOpen(std::wstring_view fileOrUrl) {
+  return StartProgram(L"xdg-open", {std::wstring(fileOrUrl)});
+}
+
+std::uint64_t TickCount() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::tm LocalTimeNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return local;
+}
+
+void SleepMs(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string ErrnoText(int error) {
+  char buffer[256];
+  return strerror_r(error, buffer, sizeof buffer);  // GNU form: returns the text
+}
+
+}  // namespace platform

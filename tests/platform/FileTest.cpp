@@ -1,0 +1,197 @@
+#include "platform/File.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "PlatformTestSupport.h"
+#include "platform/Paths.h"
+
+namespace platform {
+namespace {
+
+using platform_test::ScratchFolder;
+
+mode_t ModeOf(const std::wstring& path) {
+  struct stat st;
+  return ::lstat(NativePath(path).c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+std::string Contents(const std::wstring& path) {
+  std::string bytes;
+  EXPECT_TRUE(ReadFileBytes(path, bytes)) << NativePath(path);
+  return bytes;
+}
+
+// Runs body in a child process that, when the tests run as root, first becomes "nobody",
+// so folder permissions bind; returns whether body returned true there.
+bool RunUnprivileged(const std::function<bool()>& body) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class WriteFileAtomicTest : public testing::Test {
+ protected:
+  ScratchFolder scratch;
+  std::wstring file = scratch.Wide(L"data.txt");
+};
+
+TEST_F(WriteFileAtomicTest, CreatesFileWithUmaskModeAndLeavesNoTempFile) {
+  const mode_t oldMask = ::umask(022);
+  std::string error;
+  const bool ok = WriteFileAtomic(file, std::string("a\0b\xFF", 4), &error);
+  ::umask(oldMask);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_EQ(Contents(file), std::string("a\0b\xFF", 4));
+  EXPECT_EQ(ModeOf(file) & 0777, 0644u);
+  EXPECT_EQ(ListFolder(scratch.Wide()), std::vector<std::wstring>{L"data.txt"});
+}
+
+TEST_F(WriteFileAtomicTest, ReplacesContentAndKeepsPermissions) {
+  ASSERT_TRUE(WriteFileAtomic(file, "old old old"));
+  ASSERT_EQ(::chmod(NativePath(file).c_str(), 0640), 0);
+  ASSERT_TRUE(WriteFileAtomic(file, "new"));
+  EXPECT_EQ(Contents(file), "new");
+  EXPECT_EQ(ModeOf(file) & 07777, 0640u);
+  ASSERT_TRUE(WriteFileAtomic(file, ""));
+  EXPECT_EQ(Contents(file), "");
+  EXPECT_EQ(ListFolder(scratch.Wide()), std::vector<std::wstring>{L"data.txt"});
+}
+
+TEST_F(WriteFileAtomicTest, WritesThroughALinkAndKeepsTheLink) {
+  ASSERT_TRUE(WriteFileAtomic(file, "old"));
+  const std::wstring link = scratch.Wide(L"link.txt");
+  ASSERT_EQ(::symlink("data.txt", NativePath(link).c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomic(link, "new"));
+  EXPECT_TRUE(S_ISLNK(ModeOf(link)));
+  EXPECT_EQ(Contents(file), "new");
+}
+
+TEST_F(WriteFileAtomicTest, RefusesAFolderAndLeavesIt) {
+  const std::wstring folder = scratch.Wide(L"sub");
+  ASSERT_TRUE(CreateFolders(folder));
+  ASSERT_TRUE(WriteFileAtomic(JoinPath(folder, L"keep.txt"), "x"));
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(folder, "bytes", &error));
+  EXPECT_EQ(error, "Cannot write " + NativePath(folder) + ": it is not a regular file");
+  EXPECT_TRUE(FolderExists(folder));
+  EXPECT_EQ(ListFolder(folder), std::vector<std::wstring>{L"keep.txt"});
+  EXPECT_EQ(ListFolder(scratch.Wide()), std::vector<std::wstring>{L"sub"});
+}
+
+TEST_F(WriteFileAtomicTest, MissingFolderIsReported) {
+  const std::wstring missing = scratch.Wide(L"missing");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(JoinPath(missing, L"x.txt"), "bytes", &error));
+  EXPECT_EQ(error, "Cannot create a temporary file in " + NativePath(missing) +
+                       ": No such file or directory");
+  EXPECT_FALSE(WriteFileAtomic(L"", "bytes", &error));
+  EXPECT_EQ(error, "Cannot write a file without a name");
+}
+
+// A folder or a file the user may not write: the write fails with the system's reason, the
+// old content stays and no temporary file is left.
+TEST_F(WriteFileAtomicTest, WithoutWriteAccessOldContentStays) {
+  const struct {
+    const wchar_t* folder;
+    mode_t folderMode, fileMode;
+    bool blamesFolder;
+  } cases[] = {{L"ro", 0555, 0666, true}, {L"open", 0777, 0444, false}};
+  ASSERT_EQ(::chmod(scratch.Path().c_str(), 0755), 0);
+  for (const auto& c : cases) {
+    const std::wstring folder = scratch.Wide(c.folder);
+    const std::wstring target = JoinPath(folder, L"data.txt");
+    ASSERT_TRUE(CreateFolders(folder));
+    ASSERT_TRUE(WriteFileAtomic(target, "old"));
+    ASSERT_EQ(::chmod(NativePath(target).c_str(), c.fileMode), 0);
+    ASSERT_EQ(::chmod(NativePath(folder).c_str(), c.folderMode), 0);
+    const std::string expected =
+        c.blamesFolder ? "Cannot create a temporary file in " + NativePath(folder) + ": Permission denied"
+                       : "Cannot write " + NativePath(target) + ": Permission denied";
+    EXPECT_TRUE(RunUnprivileged([&] {
+      std::string error;
+      return !WriteFileAtomic(target, "new", &error) && error == expected;
+    })) << expected;
+    EXPECT_EQ(Contents(target), "old");
+    EXPECT_EQ(ListFolder(folder), std::vector<std::wstring>{L"data.txt"});
+  }
+}
+
+TEST(ReadFileBytes, MissingFileOrFolderClearsOutput) {
+  ScratchFolder scratch;
+  std::string out = "stale";
+  EXPECT_FALSE(ReadFileBytes(scratch.Wide(L"none"), out));
+  EXPECT_EQ(out, "");
+  out = "stale";
+  EXPECT_FALSE(ReadFileBytes(scratch.Wide(), out));
+  EXPECT_EQ(out, "");
+}
+
+TEST(ReadFileBytes, ReadsLargeFileWhole) {
+  ScratchFolder scratch;
+  std::string big(300000, 'x');
+  big[123456] = '\0';
+  ASSERT_TRUE(WriteFileAtomic(scratch.Wide(L"中文.bin"), big));
+  EXPECT_EQ(Contents(scratch.Wide(L"中文.bin")), big);
+}
+
+class FileOperations : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(WriteFileAtomic(a, "AAA"));
+    ASSERT_TRUE(WriteFileAtomic(b, "BBB"));
+    ASSERT_EQ(::chmod(NativePath(a).c_str(), 0600), 0);
+  }
+  ScratchFolder scratch;
+  std::wstring a = scratch.Wide(L"a.txt");
+  std::wstring b = scratch.Wide(L"b.txt");
+  std::wstring c = scratch.Wide(L"c.txt");
+};
+
+TEST_F(FileOperations, CopyRespectsOverwriteAndTakesMode) {
+  EXPECT_FALSE(CopyFileTo(a, b, false));
+  EXPECT_EQ(Contents(b), "BBB");
+  EXPECT_TRUE(CopyFileTo(a, b, true));
+  EXPECT_EQ(Contents(b), "AAA");
+  EXPECT_TRUE(CopyFileTo(a, c, false));
+  EXPECT_EQ(Contents(c), "AAA");
+  EXPECT_EQ(ModeOf(c) & 0777, 0600u);
+  EXPECT_EQ(ListFolder(scratch.Wide()), (std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}));
+}
+
+TEST_F(FileOperations, CopyOntoItselfOrFromMissingFailsAndKeepsData) {
+  EXPECT_FALSE(CopyFileTo(a, a, true));
+  EXPECT_EQ(Contents(a), "AAA");
+  EXPECT_FALSE(CopyFileTo(scratch.Wide(L"none"), c, true));
+  EXPECT_FALSE(FileExists(c));
+  EXPECT_FALSE(CopyFileTo(scratch.Wide(), c, true));
+}
+
+TEST_F(FileOperations, RenameNeverReplaces) {
+  EXPECT_FALSE(RenameFile(a, b));
+  EXPECT_EQ(Contents(a), "AAA");
+  EXPECT_EQ(Contents(b), "BBB");
+  EXPECT_TRUE(RenameFile(a, c));
+  EXPECT_FALSE(FileExists(a));
+  EXPECT_EQ(Contents(c), "AAA");
+}
+
+TEST_F(FileOperations, RemoveTakesFilesOnly) {
+  EXPECT_TRUE(RemoveFile(a));
+  EXPECT_FALSE(FileExists(a));
+  EXPECT_FALSE(RemoveFile(a));
+  EXPECT_FALSE(RemoveFile(scratch.Wide()));
+  EXPECT_TRUE(FolderExists(scratch.Wide()));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,195 @@
+#include "platform/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include "PlatformTestSupport.h"
+#include "platform/File.h"
+
+namespace platform {
+namespace {
+
+using platform_test::ScopedEnv;
+using platform_test::ScratchFolder;
+
+struct JoinCase {
+  std::wstring folder, name, expected;
+};
+
+TEST(Paths, JoinPath) {
+  const JoinCase cases[] = {
+      {L"a", L"b", L"a/b"},          {L"a/", L"b", L"a/b"},
+      {L"a", L"/b", L"a/b"},         {L"a//", L"//b", L"a/b"},
+      {L"a\\", L"\\b", L"a/b"},      {L"C:\\x", L"y\\z.txt", L"C:/x/y/z.txt"},
+      {L"/", L"b", L"/b"},           {L"", L"b", L"b"},
+      {L"", L"/abs", L"/abs"},       {L"a", L"", L"a/"},
+      {L"/opt/中文", L"库.idx", L"/opt/中文/库.idx"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JoinPath(c.folder, c.name), c.expected) << NativePath(c.folder) << " + "
+                                                       << NativePath(c.name);
+  }
+}
+
+struct PartsCase {
+  std::wstring path, folder, name, extension, stem;
+};
+
+TEST(Paths, FolderNameExtensionStem) {
+  const PartsCase cases[] = {
+      {L"a/b/c.txt", L"a/b", L"c.txt", L".txt", L"c"},
+      {L"c.txt", L"", L"c.txt", L".txt", L"c"},
+      {L"/c.txt", L"/", L"c.txt", L".txt", L"c"},
+      {L"a\\b\\c.RTF", L"a\\b", L"c.RTF", L".RTF", L"c"},
+      {L"a/b/", L"a/b", L"", L"", L""},
+      {L"a.b/c", L"a.b", L"c", L"", L"c"},
+      {L"x/.profile", L"x", L".profile", L"", L".profile"},
+      {L"x/.hidden.txt", L"x", L".hidden.txt", L".txt", L".hidden"},
+      {L"x.tar.gz", L"", L"x.tar.gz", L".gz", L"x.tar"},
+      {L"name.", L"", L"name.", L".", L"name"},
+      {L"", L"", L"", L"", L""},
+      {L"/", L"/", L"", L"", L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(NativePath(c.path));
+    EXPECT_EQ(FolderOf(c.path), c.folder);
+    EXPECT_EQ(FileNameOf(c.path), c.name);
+    EXPECT_EQ(ExtensionOf(c.path), c.extension);
+    EXPECT_EQ(StemOf(c.path), c.stem);
+  }
+  EXPECT_EQ(NormalizeSlashes(L"a\\b/c\\"), L"a/b/c/");
+}
+
+TEST(Paths, ModuleAndProgramFolder) {
+  const std::wstring module = ModulePath();
+  EXPECT_TRUE(FileExists(module));
+  EXPECT_EQ(ExeFileName(), L"test_platform");
+  EXPECT_EQ(JoinPath(FolderOf(module), ExeFileName()), module);
+  {
+    ScopedEnv home("VELUMIR_HOME", std::nullopt);
+    EXPECT_EQ(ProgramFolder(), FolderOf(module));
+  }
+  {
+    ScopedEnv home("VELUMIR_HOME", "/opt/velumir//");
+    EXPECT_EQ(ProgramFolder(), L"/opt/velumir");
+  }
+  {
+    ScopedEnv home("VELUMIR_HOME", "");
+    EXPECT_EQ(ProgramFolder(), FolderOf(module));
+  }
+}
+
+TEST(Paths, UserFolders) {
+  ScopedEnv home("HOME", "/home/u");
+  {
+    ScopedEnv config("XDG_CONFIG_HOME", "/x/cfg/");
+    EXPECT_EQ(UserConfigFolder(), L"/x/cfg");
+  }
+  {
+    ScopedEnv config("XDG_CONFIG_HOME", "relative/cfg");
+    EXPECT_EQ(UserConfigFolder(), L"/home/u/.config");
+  }
+  {
+    ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
+    EXPECT_EQ(UserConfigFolder(), L"/home/u/.config");
+  }
+  {
+    ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/1000");
+    EXPECT_EQ(RuntimeFolder(), L"/run/user/1000");
+  }
+  {
+    ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnv tmp("TMPDIR", "/var/tmp/");
+    EXPECT_EQ(TempFolder(), L"/var/tmp");
+    EXPECT_EQ(RuntimeFolder(), L"/var/tmp");
+  }
+  {
+    ScopedEnv tmp("TMPDIR", std::nullopt);
+    EXPECT_EQ(TempFolder(), L"/tmp");
+  }
+}
+
+class FileSystem : public testing::Test {
+ protected:
+  void Put(const std::wstring& name, std::string_view bytes = "x") {
+    ASSERT_TRUE(WriteFileAtomic(scratch.Wide(name), bytes));
+  }
+  void Folder(const std::wstring& name) { ASSERT_TRUE(CreateFolders(scratch.Wide(name))); }
+  ScratchFolder scratch;
+};
+
+TEST_F(FileSystem, ExistsSizeAndCreateFolders) {
+  Put(L"f.txt", "12345");
+  EXPECT_TRUE(FileExists(scratch.Wide(L"f.txt")));
+  EXPECT_FALSE(FolderExists(scratch.Wide(L"f.txt")));
+  EXPECT_TRUE(FolderExists(scratch.Wide()));
+  EXPECT_FALSE(FileExists(scratch.Wide()));
+  EXPECT_FALSE(FileExists(L""));
+  EXPECT_EQ(FileSize(scratch.Wide(L"f.txt")), 5);
+  EXPECT_EQ(FileSize(scratch.Wide()), std::nullopt);
+  EXPECT_EQ(FileSize(scratch.Wide(L"none")), std::nullopt);
+
+  EXPECT_TRUE(CreateFolders(scratch.Wide(L"a/b/c")));
+  EXPECT_TRUE(CreateFolders(scratch.Wide(L"a/b/c")));
+  EXPECT_TRUE(FolderExists(scratch.Wide(L"a/b/c")));
+  EXPECT_FALSE(CreateFolders(scratch.Wide(L"f.txt/sub")));
+  EXPECT_FALSE(CreateFolders(L""));
+}
+
+TEST_F(FileSystem, FindExistingFileToleratesLetterCase) {
+  Folder(L"Sub");
+  Put(L"Sub/Config.INI");
+  Put(L"ÄRGER.txt");
+  // A folder of the looked-for name must not win over a file of another case.
+  Folder(L"data.tc");
+  Put(L"DATA.TC");
+  const std::wstring expected = scratch.Wide(L"Sub/Config.INI");
+  struct Case {
+    std::wstring lookup;
+    std::optional<std::wstring> found;
+  } cases[] = {
+      {L"Sub/Config.INI", expected},
+      {L"sub/config.ini", expected},
+      {L"SUB/CONFIG.INI", expected},
+      {L"Sub/./config.ini", scratch.Wide(L"Sub/./Config.INI")},
+      {L"ärger.TXT", scratch.Wide(L"ÄRGER.txt")},
+      {L"data.tc", scratch.Wide(L"DATA.TC")},
+      {L"sub", std::nullopt},
+      {L"sub/", std::nullopt},
+      {L"sub/none.ini", std::nullopt},
+      {L"none/config.ini", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindExistingFile(scratch.Wide(c.lookup)), c.found) << NativePath(c.lookup);
+  }
+  EXPECT_EQ(FindExistingFile(L""), std::nullopt);
+}
+
+TEST_F(FileSystem, ListFolderMatchesPatternsWithoutCase) {
+  for (const wchar_t* name : {L"a.idx", L"B.IDX", L"c.txt", L"ab.txt", L"x.idx.bak"}) Put(name);
+  Folder(L"Lib1");
+  Folder(L"lib2.idx");
+  const std::wstring folder = scratch.Wide();
+  using Names = std::vector<std::wstring>;
+  struct Case {
+    std::wstring pattern;
+    bool foldersOnly;
+    Names expected;
+  } cases[] = {
+      {L"*.idx", false, Names{L"B.IDX", L"a.idx", L"lib2.idx"}},
+      {L"*.IDX*", false, Names{L"B.IDX", L"a.idx", L"lib2.idx", L"x.idx.bak"}},
+      {L"?.txt", false, Names{L"c.txt"}},
+      {L"a*", false, Names{L"a.idx", L"ab.txt"}},
+      {L"**b*.t?t", false, Names{L"ab.txt"}},
+      {L"*", true, Names{L"Lib1", L"lib2.idx"}},
+      {L"LIB*", true, Names{L"Lib1", L"lib2.idx"}},
+      {L"none*", false, Names{}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ListFolder(folder, c.pattern, c.foldersOnly), c.expected) << NativePath(c.pattern);
+  }
+  EXPECT_EQ(ListFolder(folder).size(), 7u);
+  EXPECT_TRUE(ListFolder(scratch.Wide(L"none")).empty());
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,171 @@
+#include "platform/System.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "PlatformTestSupport.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+
+namespace platform {
+namespace {
+
+using platform_test::ScopedEnv;
+using platform_test::ScratchFolder;
+
+int WaitForExit(int pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class SingleInstance : public testing::Test {
+ protected:
+  ScratchFolder runtime;
+  ScopedEnv env{"XDG_RUNTIME_DIR", platform::NativePath(runtime.Wide())};
+};
+
+TEST_F(SingleInstance, SecondHolderInThisProcessIsRefused) {
+  auto first = std::make_unique<SingleInstanceLock>(L"Velumir-QEV 6.0");
+  ASSERT_TRUE(first->Acquired()) << first->Error();
+  EXPECT_TRUE(FileExists(runtime.Wide(L"Velumir-QEV 6.0.lock")));
+  {
+    SingleInstanceLock second(L"Velumir-QEV 6.0");
+    EXPECT_FALSE(second.Acquired());
+    EXPECT_EQ(second.Error(), "");
+  }
+  SingleInstanceLock other(L"Other");
+  EXPECT_TRUE(other.Acquired());
+  first.reset();
+  SingleInstanceLock again(L"Velumir-QEV 6.0");
+  EXPECT_TRUE(again.Acquired());
+}
+
+TEST_F(SingleInstance, OtherProcessIsRefused) {
+  SingleInstanceLock lock(L"Velumir");
+  ASSERT_TRUE(lock.Acquired());
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    SingleInstanceLock child(L"Velumir");
+    ::_exit(!child.Acquired() && child.Error().empty() ? 0 : 1);
+  }
+  EXPECT_EQ(WaitForExit(pid), 0);
+}
+
+TEST_F(SingleInstance, StartedProgramDoesNotKeepTheLock) {
+  int pid = 0;
+  {
+    SingleInstanceLock lock(L"Velumir");
+    ASSERT_TRUE(lock.Acquired());
+    ASSERT_TRUE(StartProgram(L"/bin/sleep", {L"30"}, &pid));
+  }
+  SingleInstanceLock next(L"Velumir");
+  EXPECT_TRUE(next.Acquired());
+  ::kill(pid, SIGKILL);
+  WaitForExit(pid);
+}
+
+TEST_F(SingleInstance, SeparatorsStayInsideTheRuntimeFolder) {
+  SingleInstanceLock lock(L"a/b\\c");
+  EXPECT_TRUE(lock.Acquired()) << lock.Error();
+  EXPECT_TRUE(FileExists(runtime.Wide(L"a_b_c.lock")));
+}
+
+TEST(SingleInstanceErrors, MissingRuntimeFolderIsAnErrorNotAnotherInstance) {
+  ScratchFolder scratch;
+  const std::string missing = NativePath(scratch.Wide(L"gone"));
+  ScopedEnv env("XDG_RUNTIME_DIR", missing);
+  SingleInstanceLock lock(L"Velumir");
+  EXPECT_FALSE(lock.Acquired());
+  EXPECT_EQ(lock.Error(),
+            "Cannot open the lock file " + missing + "/Velumir.lock: No such file or directory");
+}
+
+TEST(DynamicLibrary, LoadsRealLibraryAndItsSymbols) {
+  DynamicLibrary lib;
+  ASSERT_TRUE(lib.Open(L"libm.so.6")) << lib.Error();
+  EXPECT_TRUE(lib.IsOpen());
+  auto cosine = reinterpret_cast<double (*)(double)>(lib.Symbol("cos"));
+  ASSERT_NE(cosine, nullptr);
+  EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
+  EXPECT_EQ(lib.Error(), "");
+
+  EXPECT_EQ(lib.Symbol("velumir_no_such_export"), nullptr);
+  EXPECT_NE(lib.Error().find("velumir_no_such_export"), std::string::npos) << lib.Error();
+
+  lib.Close();
+  EXPECT_FALSE(lib.IsOpen());
+  EXPECT_EQ(lib.Symbol("cos"), nullptr);
+  EXPECT_EQ(lib.Error(), "No library is open");
+}
+
+TEST(DynamicLibrary, MissingOrInvalidFileIsReported) {
+  ScratchFolder scratch;
+  const std::wstring missing = scratch.Wide(L"Dorvane.so");
+  const std::wstring text = scratch.Wide(L"text.so");
+  ASSERT_TRUE(WriteFileAtomic(text, "not a library"));
+  for (const std::wstring& path : {missing, text}) {
+    DynamicLibrary lib;
+    EXPECT_FALSE(lib.Open(path));
+    EXPECT_FALSE(lib.IsOpen());
+    EXPECT_NE(lib.Error().find(NativePath(path)), std::string::npos) << lib.Error();
+  }
+}
+
+TEST(StartProgram, RunsWithoutShellAndPassesArguments) {
+  int pid = 0;
+  ASSERT_TRUE(StartProgram(L"/bin/true", {}, &pid));
+  EXPECT_EQ(WaitForExit(pid), 0);
+  ASSERT_TRUE(StartProgram(L"/bin/false", {}, &pid));
+  EXPECT_EQ(WaitForExit(pid), 1);
+  // Arguments arrive one by one, unchanged, with no shell splitting or expansion.
+  ASSERT_TRUE(StartProgram(L"/bin/sh",
+                           {L"-c", L"[ \"$0\" = '中文 $(x);*' ] && [ $# -eq 1 ]", L"中文 $(x);*", L"2"},
+                           &pid));
+  EXPECT_EQ(WaitForExit(pid), 0);
+  ASSERT_TRUE(StartProgram(L"true", {}, &pid));
+  EXPECT_EQ(WaitForExit(pid), 0);
+  EXPECT_FALSE(StartProgram(L"/nonexistent/program", {}, &pid));
+  EXPECT_FALSE(StartProgram(L"velumir-no-such-program", {}));
+}
+
+TEST(ShellOpen, HandsTheArgumentToXdgOpenUnchanged) {
+  ScratchFolder scratch;
+  const std::wstring script = scratch.Wide(L"xdg-open");
+  const std::string out = NativePath(scratch.Wide(L"args.txt"));
+  ASSERT_TRUE(WriteFileAtomic(script, "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" '" +
+                                          out + "'\n"));
+  ASSERT_EQ(::chmod(NativePath(script).c_str(), 0755), 0);
+  ScopedEnv path("PATH", NativePath(scratch.Wide()) + ":/usr/bin:/bin");
+  ASSERT_TRUE(ShellOpen(L"/tmp/a b;$(touch x)'.rtf"));
+  std::string bytes;
+  for (int i = 0; i < 500 && !ReadFileBytes(Utf8ToWide(out), bytes); ++i) SleepMs(10);
+  EXPECT_EQ(bytes, "/tmp/a b;$(touch x)'.rtf|");
+}
+
+TEST(Clock, TickCountIsMillisecondsAndLocalTimeIsNow) {
+  const std::uint64_t start = TickCount();
+  SleepMs(30);
+  EXPECT_GE(TickCount() - start, 30u);
+
+  {
+    ScopedEnv tz("TZ", "UTC");
+    ::tzset();
+    std::tm now = LocalTimeNow();
+    EXPECT_LE(std::llabs(static_cast<long long>(::timegm(&now) - std::time(nullptr))), 2);
+  }
+  ::tzset();
+}
+
+TEST(ErrnoText, GivesTheSystemText) {
+  EXPECT_EQ(ErrnoText(ENOENT), "No such file or directory");
+  EXPECT_EQ(ErrnoText(EACCES), "Permission denied");
+}
+
+}  // namespace
+}  // namespace platform

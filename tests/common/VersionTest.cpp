@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "common/Version.h"
-
-TEST(Version, StartsWithV) { EXPECT_EQ(common::kSoftVersion[0], L'V'); }

@@ -1,0 +1,61 @@
+#include "richtext/CharClass.h"
+
+#include <locale.h>
+
+#include <cwctype>
+#include <vector>
+
+namespace rt::chars {
+namespace {
+
+locale_t UnicodeLocale() {
+  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  return locale;
+}
+
+bool IsIdeograph(wchar_t c) {
+  return (c >= 0x3040 && c <= 0x30FF && c != 0x30FB) || (c >= 0x3005 && c <= 0x3007) ||
+         (c >= 0x3100 && c <= 0x312F) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF66 && c <= 0xFF9F) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Folding of the basic plane through a table, built once.
+const std::vector<wchar_t>& FoldTable() {
+  static const std::vector<wchar_t> table = [] {
+    std::vector<wchar_t> t(0x10000);
+    const locale_t locale = UnicodeLocale();
+    for (wchar_t c = 0; c < 0x10000; ++c) {
+      if (c < 0x80)
+        t[c] = (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c;
+      else
+        t[c] = locale ? static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), locale)) : c;
+    }
+    t[0x3C2] = 0x3C3;  // final sigma matches sigma
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+WordClass ClassOf(wchar_t c) {
+  if (c < 0x80) {
+    const bool alnum = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') ||
+                       (c >= L'a' && c <= L'z');
+    return alnum ? WordClass::Letter : WordClass::None;
+  }
+  if (IsIdeograph(c)) return WordClass::Ideograph;
+  if (c >= 0x300 && c <= 0x36F) return WordClass::Letter;  // combining marks stay in words
+  const locale_t locale = UnicodeLocale();
+  if (locale && iswalnum_l(static_cast<wint_t>(c), locale)) return WordClass::Letter;
+  return WordClass::None;
+}
+
+wchar_t Fold(wchar_t c) {
+  if (c >= 0 && c < 0x10000) return FoldTable()[static_cast<std::size_t>(c)];
+  const locale_t locale = UnicodeLocale();
+  return locale ? static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), locale)) : c;
+}
+
+}  // namespace rt::chars

@@ -1,0 +1,533 @@
+#include "richtext/Editor.h"
+
+#include <algorithm>
+
+#include "richtext/CharClass.h"
+
+namespace rt {
+
+ProtectionHook MarkupGuardHook() {
+  return [](const ProtectionRequest&) { return ProtectMarkup == 0; };
+}
+
+namespace {
+
+// Typed text does not inherit these from the character before it.
+constexpr std::uint32_t kNotInherited = cf::Hidden | cf::Protected | cf::Link;
+
+}  // namespace
+
+Pos Editor::Insertion::Length() const {
+  return fragment ? fragment->Length() : static_cast<Pos>(text.size());
+}
+
+Editor::Editor() = default;
+
+Editor::Editor(const CharFormat& defaultFormat) : doc_(defaultFormat) {}
+
+// ---------------------------------------------------------------- content
+
+bool Editor::SetText(std::wstring_view plain, Origin origin) {
+  Document content(doc_.DefaultFormat());
+  content.AppendText(ToParagraphMarks(plain), doc_.DefaultFormat());
+  return SetContent(content, origin);
+}
+
+bool Editor::SetContent(const Document& content, Origin origin) {
+  if (origin == Origin::User && readOnly_) return false;
+  const Pos old = doc_.Length();
+  if (old > 0 && !TextChangeAllowed(0, old, origin)) return false;
+  doc_.Replace(0, old, content);
+  const Pos last = content.Length();
+  doc_.SetFinalMark(content.FormatAt(last), content.ParaFormatAt(last));
+  EmptyUndoBuffer();
+  typing_.reset();
+  Changed(origin, ChangeKind::Text, 0, old, doc_.Length());
+  modified_ = false;
+  SetSelInternal(Range{0, 0}, true);
+  return true;
+}
+
+// ---------------------------------------------------------------- selection
+
+void Editor::SetSel(Pos start, Pos end) {
+  const Pos len = doc_.Length();
+  Range r;
+  if (start == -1) {
+    r.start = r.end = (end == -1) ? len : sel_.end;
+  } else {
+    if (end == -1) end = len + 1;
+    if (end < start) std::swap(start, end);
+    r.start = std::clamp<Pos>(start, 0, len + 1);
+    r.end = std::clamp<Pos>(end, 0, len + 1);
+  }
+  if (r.start > len) r.start = r.end = len;
+  if (!r.Empty() && doc_.AllHaveEffect(r.start, r.end, cf::Hidden)) r.end = r.start;
+  SetSelInternal(r, true);
+}
+
+void Editor::SetSelInternal(Range r, bool notify) {
+  if (r == sel_) return;
+  sel_ = r;
+  typing_.reset();
+  typingOpen_ = false;
+  if (!notify || !(eventMask_ & ev::SelChange)) return;
+  const auto listeners = listeners_;
+  for (const Listener& l : listeners)
+    if (l.selection) l.selection(sel_);
+}
+
+std::uint32_t Editor::GetSelectionType() const {
+  if (sel_.Empty()) return sel::Empty;
+  const auto objects = static_cast<Pos>(doc_.ObjectsIn(sel_.start, sel_.end).size());
+  const Pos chars = sel_.Length() - objects;
+  std::uint32_t type = sel::Empty;
+  if (objects > 0) type |= sel::Object;
+  if (objects > 1) type |= sel::MultiObject;
+  if (chars > 0) type |= sel::Text;
+  if (chars > 1) type |= sel::MultiChar;
+  return type;
+}
+
+Pos Editor::SnapOutOfHidden(Pos p, bool forward) const {
+  const Pos len = doc_.Length();
+  p = std::clamp<Pos>(p, 0, len);
+  const auto hidden = [&](Pos q) { return q >= 0 && q < len && doc_.FormatAt(q).Is(cf::Hidden); };
+  if (!hidden(p - 1) || !hidden(p)) return p;
+  std::size_t i = doc_.RunIndexAt(p);
+  if (forward) {
+    while (i < doc_.RunCount() && doc_.Run(i).format->Is(cf::Hidden)) ++i;
+    return i < doc_.RunCount() ? std::min(doc_.Run(i).start, len) : len;
+  }
+  while (i > 0 && doc_.Run(i - 1).format->Is(cf::Hidden)) --i;
+  return doc_.Run(i).start;
+}
+
+// ---------------------------------------------------------------- protection
+
+bool Editor::Ask(ChangeKind kind, Pos a, Pos b, Origin origin) const {
+  return protectionHook_(ProtectionRequest{origin, kind, a, b});
+}
+
+bool Editor::TextChangeAllowed(Pos a, Pos b, Origin origin) const {
+  if (!protectionHook_ || !(eventMask_ & ev::Protected)) return true;
+  bool touches;
+  if (a < b) {
+    touches = doc_.AnyHasEffect(a, b, cf::Protected);
+  } else {
+    touches = a > 0 && doc_.FormatAt(a - 1).Is(cf::Protected) && doc_.FormatAt(a).Is(cf::Protected);
+  }
+  return !touches || Ask(ChangeKind::Text, a, b, origin);
+}
+
+bool Editor::FormatChangeAllowed(Pos a, Pos b, const CharFormat& change, Origin origin) const {
+  if (!protectionHook_ || !(eventMask_ & ev::Protected)) return true;
+  // A change of nothing but the protection itself is always allowed.
+  bool touches = false;
+  for (std::size_t i = doc_.RunIndexAt(a); !touches && a < b && i < doc_.RunCount(); ++i) {
+    const RunInfo run = doc_.Run(i);
+    if (run.start >= b) break;
+    if (!run.format->Is(cf::Protected)) continue;
+    CharFormat after = *run.format;
+    ApplyCharFormat(after, change);
+    touches = (DifferingAttributes(*run.format, after) & ~cf::Protected) != 0;
+  }
+  return !touches || Ask(ChangeKind::CharFormat, a, b, origin);
+}
+
+// ---------------------------------------------------------------- editing
+
+CharFormat Editor::TypingFormat() const {
+  if (typing_) {
+    CharFormat f = *typing_;
+    f.mask = cf::All;
+    return f;
+  }
+  const Pos p = sel_.start;
+  const bool useBefore = sel_.Empty() && p > 0 && doc_.CharAt(p - 1) != kParagraphMark;
+  CharFormat f = doc_.FormatAt(useBefore ? p - 1 : p);
+  f.effects &= ~kNotInherited;
+  f.mask = cf::All;
+  return f;
+}
+
+bool Editor::ReplaceSel(std::wstring_view text, bool canUndo, Origin origin) {
+  const std::wstring marks = ToParagraphMarks(text);
+  return ReplaceRange(sel_.start, sel_.end, Insertion{nullptr, marks, TypingFormat()}, canUndo,
+                      origin, StepKind::Other);
+}
+
+bool Editor::InsertFragment(const Document& fragment, bool canUndo, Origin origin) {
+  if (&fragment == &doc_) return InsertFragment(Document(fragment), canUndo, origin);
+  return ReplaceRange(sel_.start, sel_.end, Insertion{&fragment, {}, {}}, canUndo, origin,
+                      StepKind::Other);
+}
+
+bool Editor::ReplaceRange(Pos a, Pos b, const Insertion& ins, bool canUndo, Origin origin,
+                          StepKind kind) {
+  const Pos len = doc_.Length();
+  a = std::clamp<Pos>(a, 0, len);
+  b = std::clamp<Pos>(b, a, len);
+  Pos n = ins.Length();
+  if (origin == Origin::User) {
+    if (readOnly_) return false;
+    const Pos room = std::max<Pos>(0, limit_ - (len - (b - a)));
+    if (n > room) {
+      if (room == 0 && a == b) return false;
+      n = room;
+    }
+  }
+  if (a == b && n == 0) return true;
+  if (!TextChangeAllowed(a, b, origin)) return false;
+
+  const Range before = sel_;
+  Document removed;
+  if (canUndo) removed = doc_.Copy(a, b);
+  Range inserted;
+  if (ins.fragment) {
+    inserted = n == ins.fragment->Length() ? doc_.Replace(a, b, *ins.fragment)
+                                           : doc_.Replace(a, b, ins.fragment->Copy(0, n));
+  } else {
+    inserted = doc_.ReplaceText(a, b, ins.text.substr(0, static_cast<std::size_t>(n)), ins.format);
+  }
+  const auto typing = typing_;
+  const bool merge = typingOpen_;
+  SetSelInternal(Range{inserted.end, inserted.end}, false);
+  typing_ = typing;  // an explicit typing format lasts while the caret follows the insertion
+
+  if (canUndo) {
+    Step* last = undo_.empty() ? nullptr : &undo_.back();
+    auto* edit = last ? std::get_if<TextEdit>(&last->edit) : nullptr;
+    if (merge && edit && kind == last->kind && kind != StepKind::Other) {
+      if (kind == StepKind::Typing && a == b && edit->pos + edit->inserted == a) {
+        edit->inserted += inserted.Length();
+      } else if (kind == StepKind::BackDelete && n == 0 && b == edit->pos) {
+        removed.Replace(removed.Length(), removed.Length(), edit->removed);
+        edit->removed = std::move(removed);
+        edit->pos = a;
+      } else if (kind == StepKind::ForwardDelete && n == 0 && a == edit->pos) {
+        edit->removed.Replace(edit->removed.Length(), edit->removed.Length(), removed);
+      } else {
+        edit = nullptr;
+      }
+      if (edit) {
+        last->selAfter = sel_;
+        redo_.clear();
+      }
+    } else {
+      edit = nullptr;
+    }
+    if (!edit)
+      Record(Step{kind, TextEdit{a, inserted.Length(), std::move(removed)}, before, sel_}, true);
+  } else {
+    Record(Step{StepKind::Other, FormatEdit{}, before, sel_}, false);
+  }
+  typingOpen_ = kind != StepKind::Other;
+  Changed(origin, ChangeKind::Text, a, b - a, inserted.Length());
+  if ((eventMask_ & ev::SelChange) && !(before == sel_)) {
+    const auto listeners = listeners_;
+    for (const Listener& l : listeners)
+      if (l.selection) l.selection(sel_);
+  }
+  return true;
+}
+
+bool Editor::TypeText(std::wstring_view text) {
+  const std::wstring marks = ToParagraphMarks(text);
+  if (marks.empty()) return true;
+  return ReplaceRange(sel_.start, sel_.end, Insertion{nullptr, marks, TypingFormat()}, true,
+                      Origin::User, StepKind::Typing);
+}
+
+bool Editor::DeleteBackward() { return DeleteOne(true); }
+bool Editor::DeleteForward() { return DeleteOne(false); }
+
+bool Editor::DeleteOne(bool backward) {
+  if (readOnly_) return false;
+  if (!sel_.Empty())
+    return ReplaceRange(sel_.start, sel_.end, Insertion{}, true, Origin::User, StepKind::Other);
+  const Pos len = doc_.Length();
+  const auto hidden = [&](Pos q) { return doc_.FormatAt(q).Is(cf::Hidden); };
+  Pos x = backward ? sel_.start - 1 : sel_.start;
+  while (x >= 0 && x < len && hidden(x)) x += backward ? -1 : 1;
+  if (x < 0 || x >= len) return false;
+  return ReplaceRange(x, x + 1, Insertion{}, true, Origin::User,
+                      backward ? StepKind::BackDelete : StepKind::ForwardDelete);
+}
+
+// ---------------------------------------------------------------- find
+
+bool Editor::FindMatches(Pos start, std::wstring_view what, std::uint32_t flags) const {
+  const std::wstring& story = doc_.Story();
+  const auto m = static_cast<Pos>(what.size());
+  if (flags & find::MatchCase) {
+    if (story.compare(static_cast<std::size_t>(start), what.size(), what) != 0) return false;
+  } else {
+    for (Pos i = 0; i < m; ++i)
+      if (chars::Fold(story[static_cast<std::size_t>(start + i)]) != what[static_cast<std::size_t>(i)])
+        return false;
+  }
+  if (!(flags & find::WholeWord)) return true;
+  // No letter or digit may touch the match, except that every ideograph is a word of its own.
+  using chars::WordClass;
+  const auto joined = [](wchar_t outside, wchar_t inside) {
+    const WordClass o = chars::ClassOf(outside);
+    return o == WordClass::Letter && chars::ClassOf(inside) != WordClass::Ideograph;
+  };
+  if (start > 0 && joined(story[static_cast<std::size_t>(start - 1)], story[static_cast<std::size_t>(start)]))
+    return false;
+  const Pos end = start + m;
+  return !(end < doc_.Length() &&
+           joined(story[static_cast<std::size_t>(end)], story[static_cast<std::size_t>(end - 1)]));
+}
+
+Pos Editor::FindText(Pos from, Pos to, std::wstring_view what, std::uint32_t flags,
+                     Range* found) const {
+  if (found) *found = Range{-1, -1};
+  const Pos len = doc_.Length();
+  const auto m = static_cast<Pos>(what.size());
+  if (m == 0) return -1;
+  std::wstring pattern(what);
+  if (!(flags & find::MatchCase))
+    for (wchar_t& c : pattern) c = chars::Fold(c);
+  const std::wstring_view story(doc_.Story().data(), static_cast<std::size_t>(len));
+  const bool matchCase = flags & find::MatchCase;
+  const bool down = flags & find::Down;
+  // Forward the window is [from, to); backward [to, from]; either way [lo, hi).
+  const Pos lo = std::clamp<Pos>(down ? from : to, 0, len);
+  const Pos hiArg = down ? to : from;
+  const Pos hi = (hiArg < 0 || hiArg > len) ? len : hiArg;
+  const auto inside = [&](Pos p) { return p >= lo && p + m <= hi; };
+  Pos hit = -1;
+  for (Pos p = down ? lo : hi - m; inside(p); p += down ? 1 : -1) {
+    if (matchCase) {
+      const std::size_t q = down ? story.find(pattern, static_cast<std::size_t>(p))
+                                 : story.rfind(pattern, static_cast<std::size_t>(p));
+      if (q == std::wstring_view::npos || !inside(static_cast<Pos>(q))) break;
+      p = static_cast<Pos>(q);
+    } else if (chars::Fold(story[static_cast<std::size_t>(p)]) != pattern[0]) {
+      continue;
+    }
+    if (FindMatches(p, pattern, flags)) {
+      hit = p;
+      break;
+    }
+  }
+  if (hit >= 0 && found) *found = Range{hit, hit + m};
+  return hit;
+}
+
+// ---------------------------------------------------------------- formats
+
+CharFormat Editor::GetCharFormat() const {
+  if (sel_.Empty()) return TypingFormat();
+  // The final mark counts only when it is all that is selected.
+  const Pos end = std::min(sel_.end, std::max(doc_.Length(), sel_.start + 1));
+  return doc_.UniformFormat(sel_.start, end);
+}
+
+CharFormat Editor::GetDefaultCharFormat() const {
+  CharFormat f = doc_.DefaultFormat();
+  f.mask = cf::All;
+  return f;
+}
+
+Range Editor::WordAt(Pos p) const {
+  const auto cls = [&](Pos q) {
+    return (q < 0 || q >= doc_.Length()) ? chars::WordClass::None : chars::ClassOf(doc_.CharAt(q));
+  };
+  const chars::WordClass c = cls(p);
+  if (c == chars::WordClass::None || cls(p - 1) != c) return Range{p, p};
+  Pos a = p;
+  Pos b = p;
+  while (cls(a - 1) == c) --a;
+  while (cls(b) == c) ++b;
+  return Range{a, b};
+}
+
+Range Editor::WidenToWords(Range r) const {
+  const auto cls = [&](Pos q) {
+    return (q < 0 || q >= doc_.Length()) ? chars::WordClass::None : chars::ClassOf(doc_.CharAt(q));
+  };
+  const chars::WordClass first = cls(r.start);
+  while (first != chars::WordClass::None && cls(r.start - 1) == first) --r.start;
+  const chars::WordClass last = cls(r.end - 1);
+  while (last != chars::WordClass::None && cls(r.end) == last) ++r.end;
+  return r;
+}
+
+bool Editor::SetCharFormat(const CharFormat& change, FormatScope scope, bool canUndo,
+                           Origin origin) {
+  if (origin == Origin::User && readOnly_) return false;
+  switch (scope) {
+    case FormatScope::Default:
+      doc_.SetDefaultFormat(change);
+      return true;
+    case FormatScope::All:
+      return ApplyCharFormatRange(0, doc_.StoryLength(), change, canUndo, origin);
+    case FormatScope::Word: {
+      const Range r = sel_.Empty() ? WordAt(sel_.start) : WidenToWords(sel_);
+      if (!r.Empty()) return ApplyCharFormatRange(r.start, r.end, change, canUndo, origin);
+      break;
+    }
+    case FormatScope::Selection:
+      if (!sel_.Empty()) return ApplyCharFormatRange(sel_.start, sel_.end, change, canUndo, origin);
+      break;
+  }
+  CharFormat typing = TypingFormat();
+  ApplyCharFormat(typing, change);
+  typing_ = typing;
+  return true;
+}
+
+bool Editor::ApplyCharFormatRange(Pos a, Pos b, const CharFormat& change, bool canUndo,
+                                  Origin origin) {
+  a = std::clamp<Pos>(a, 0, doc_.StoryLength());
+  b = std::clamp<Pos>(b, a, doc_.StoryLength());
+  if (a == b || (change.mask & cf::All) == 0) return true;
+  if (!FormatChangeAllowed(a, b, change, origin)) return false;
+  FormatEdit edit{a, b, canUndo ? doc_.RunsIn(a, b) : std::vector<Document::RunSpan>{}};
+  doc_.FormatRange(a, b, change);
+  Record(Step{StepKind::Other, std::move(edit), sel_, sel_}, canUndo);
+  Changed(origin, ChangeKind::CharFormat, a, b - a, b - a);
+  return true;
+}
+
+ParaFormat Editor::GetParaFormat() const {
+  const auto [first, last] = doc_.ParagraphSpan(sel_.start, sel_.end);
+  return doc_.UniformParaFormat(first, last);
+}
+
+bool Editor::SetParaFormat(const ParaFormat& change, bool canUndo, Origin origin) {
+  if (origin == Origin::User && readOnly_) return false;
+  if ((change.mask & pf::All) == 0) return true;
+  if (!ParaChangeAllowed(sel_, origin)) return false;
+  const auto [first, last] = doc_.ParagraphSpan(sel_.start, sel_.end);
+  ParaEdit edit{sel_, first, canUndo ? doc_.ParaIds(first, last) : std::vector<std::uint32_t>{}};
+  doc_.FormatParagraphs(sel_.start, sel_.end, change);
+  Record(Step{StepKind::Other, std::move(edit), sel_, sel_}, canUndo);
+  ParagraphsChanged(first, last, origin);
+  return true;
+}
+
+// The selection's protected characters decide, as for character formats.
+bool Editor::ParaChangeAllowed(Range r, Origin origin) const {
+  return r.Empty() || !protectionHook_ || !(eventMask_ & ev::Protected) ||
+         !doc_.AnyHasEffect(r.start, r.end, cf::Protected) ||
+         Ask(ChangeKind::ParaFormat, r.start, r.end, origin);
+}
+
+void Editor::ParagraphsChanged(std::size_t first, std::size_t last, Origin origin) {
+  const Pos start = doc_.Paragraph(first).start;
+  const Pos end = doc_.Paragraph(last).mark + 1;
+  Changed(origin, ChangeKind::ParaFormat, start, end - start, end - start);
+}
+
+// ---------------------------------------------------------------- notifications
+
+Editor::ListenerId Editor::AddChangeListener(std::function<void(const ChangeEvent&)> listener) {
+  listeners_.push_back(Listener{nextListener_, std::move(listener), {}, {}});
+  return nextListener_++;
+}
+
+Editor::ListenerId Editor::AddResizeListener(std::function<void(Origin)> listener) {
+  listeners_.push_back(Listener{nextListener_, {}, std::move(listener), {}});
+  return nextListener_++;
+}
+
+Editor::ListenerId Editor::AddSelectionListener(std::function<void(Range)> listener) {
+  listeners_.push_back(Listener{nextListener_, {}, {}, std::move(listener)});
+  return nextListener_++;
+}
+
+void Editor::RemoveListener(ListenerId id) {
+  std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+void Editor::Changed(Origin origin, ChangeKind kind, Pos start, Pos removed, Pos inserted) {
+  modified_ = true;
+  const auto listeners = listeners_;  // a listener may add or remove listeners
+  if (eventMask_ & ev::Change)
+    for (const Listener& l : listeners)
+      if (l.change) l.change(ChangeEvent{origin, kind, start, removed, inserted});
+  if (eventMask_ & ev::RequestResize)
+    for (const Listener& l : listeners)
+      if (l.resize) l.resize(origin);
+}
+
+// ---------------------------------------------------------------- undo
+
+void Editor::Record(Step step, bool canUndo) {
+  redo_.clear();
+  if (!canUndo) {
+    // Positions in older steps no longer hold after an edit that was not recorded.
+    undo_.clear();
+    typingOpen_ = false;
+    return;
+  }
+  undo_.push_back(std::move(step));
+  while (undo_.size() > undoLimit_) undo_.pop_front();
+}
+
+void Editor::EmptyUndoBuffer() {
+  undo_.clear();
+  redo_.clear();
+  typingOpen_ = false;
+}
+
+void Editor::SetUndoLimit(std::size_t steps) {
+  undoLimit_ = std::max<std::size_t>(steps, 1);
+  while (undo_.size() > undoLimit_) undo_.pop_front();
+}
+
+bool Editor::ApplyStep(Step& step, Origin origin) {
+  if (auto* t = std::get_if<TextEdit>(&step.edit)) {
+    const Pos a = t->pos;
+    const Pos b = t->pos + t->inserted;
+    if (!TextChangeAllowed(a, b, origin)) return false;
+    Document removed = doc_.Copy(a, b);
+    const Range r = doc_.Replace(a, b, t->removed);
+    Changed(origin, ChangeKind::Text, a, b - a, r.Length());
+    *t = TextEdit{a, r.Length(), std::move(removed)};
+    return true;
+  }
+  if (auto* f = std::get_if<FormatEdit>(&step.edit)) {
+    if (protectionHook_ && (eventMask_ & ev::Protected)) {
+      bool touches = doc_.AnyHasEffect(f->start, f->end, cf::Protected);
+      for (const auto& span : f->runs)
+        touches = touches || doc_.styles_[span.style].format.Is(cf::Protected);
+      if (touches && !Ask(ChangeKind::CharFormat, f->start, f->end, origin)) return false;
+    }
+    auto current = doc_.RunsIn(f->start, f->end);
+    doc_.RestoreRuns(f->start, f->end, f->runs);
+    f->runs = std::move(current);
+    Changed(origin, ChangeKind::CharFormat, f->start, f->end - f->start, f->end - f->start);
+    return true;
+  }
+  auto& p = std::get<ParaEdit>(step.edit);
+  if (!ParaChangeAllowed(p.range, origin)) return false;
+  const std::size_t last = p.first + p.ids.size() - 1;
+  auto current = doc_.ParaIds(p.first, last);
+  doc_.RestoreParaIds(p.first, p.ids);
+  p.ids = std::move(current);
+  ParagraphsChanged(p.first, last, origin);
+  return true;
+}
+
+bool Editor::Revert(std::deque<Step>& from, std::deque<Step>& to, bool undo, Origin origin) {
+  if (from.empty() || (origin == Origin::User && readOnly_)) return false;
+  Step step = std::move(from.back());
+  from.pop_back();
+  if (!ApplyStep(step, origin)) {
+    from.push_back(std::move(step));
+    return false;
+  }
+  SetSelInternal(undo ? step.selBefore : step.selAfter, true);
+  to.push_back(std::move(step));
+  return true;
+}
+
+bool Editor::Undo(Origin origin) { return Revert(undo_, redo_, true, origin); }
+bool Editor::Redo(Origin origin) { return Revert(redo_, undo_, false, origin); }
+
+}  // namespace rt

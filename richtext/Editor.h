@@ -1,0 +1,223 @@
+// The headless rich-text editor: a document with a selection, and the operations that the
+// views, the target editors and the conversion helpers perform on it, each change checked
+// against protection, recorded for undo and announced to listeners. No window: the wx control
+// draws and feeds an Editor, and the hidden helper editors are plain Editor objects.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "richtext/Document.h"
+#include "richtext/Protection.h"
+
+namespace rt {
+
+// Selection type flags.
+namespace sel {
+inline constexpr std::uint32_t Empty = 0;
+inline constexpr std::uint32_t Text = 1;
+inline constexpr std::uint32_t Object = 2;
+inline constexpr std::uint32_t MultiChar = 4;
+inline constexpr std::uint32_t MultiObject = 8;
+}  // namespace sel
+
+// Find flags.
+namespace find {
+inline constexpr std::uint32_t Down = 1;  // forward; without it the search goes backward
+inline constexpr std::uint32_t WholeWord = 2;
+inline constexpr std::uint32_t MatchCase = 4;
+}  // namespace find
+
+// Which notifications are sent (and whether the protection hook is asked).
+namespace ev {
+inline constexpr std::uint32_t Change = 1;
+inline constexpr std::uint32_t Protected = 2;
+inline constexpr std::uint32_t RequestResize = 4;
+inline constexpr std::uint32_t SelChange = 8;
+inline constexpr std::uint32_t Link = 16;
+inline constexpr std::uint32_t All = 31;
+}  // namespace ev
+
+enum class FormatScope {
+  Selection,  // the selection; an empty one sets the typing format
+  Word,       // the selection widened to whole words; the word at the caret when empty
+  All,        // everything, the final mark included
+  Default,    // the default format
+};
+
+inline constexpr Pos kNoTextLimit = 0x7FFFFFFF;
+
+class Editor {
+ public:
+  Editor();
+  explicit Editor(const CharFormat& defaultFormat);
+
+  const Document& Doc() const { return doc_; }
+
+  // ---- content
+  Pos TextLength() const { return doc_.Length(); }
+  std::wstring Text() const { return std::wstring(doc_.Text()); }
+  std::wstring TextRange(Pos start, Pos end) const { return doc_.TextRange(start, end); }
+  // Replace everything (plain text in the default format, or a document). The history is
+  // emptied, the modified flag cleared and the caret put at 0. False when refused.
+  bool SetText(std::wstring_view plain, Origin origin = Origin::Program);
+  bool SetContent(const Document& content, Origin origin = Origin::Program);
+
+  // ---- selection
+  // (0, -1) selects all, the final mark included; (-1, -1) puts the caret at the end; start -1
+  // otherwise removes the selection (caret at its end); end -1 selects to the end. Positions
+  // are clamped; a selection of hidden characters only collapses to its start.
+  void SetSel(Pos start, Pos end);
+  void SelectAll() { SetSel(0, -1); }
+  Range GetSel() const { return sel_; }
+  std::wstring GetSelText() const { return doc_.TextRange(sel_.start, sel_.end); }
+  std::uint32_t GetSelectionType() const;
+  void HideSelection(bool hide) { selectionHidden_ = hide; }
+  bool IsSelectionHidden() const { return selectionHidden_; }
+  // p moved out of the hidden stretch around it, to its end when forward, else to its start.
+  Pos SnapOutOfHidden(Pos p, bool forward) const;
+
+  // ---- editing at the selection; the caret ends after the inserted text
+  // Plain text: CR LF, LF and CR become paragraph marks. The text takes the typing format.
+  bool ReplaceSel(std::wstring_view text, bool canUndo = false, Origin origin = Origin::Program);
+  bool InsertFragment(const Document& fragment, bool canUndo = false,
+                      Origin origin = Origin::Program);
+  Document CopyFragment() const { return doc_.Copy(sel_.start, sel_.end); }
+  Document CopyFragment(Pos start, Pos end) const { return doc_.Copy(start, end); }
+  // Deletes the selection (undoable).
+  bool Clear(Origin origin = Origin::Program) { return ReplaceSel(L"", true, origin); }
+
+  // ---- the user's typing (read-only and the text limit apply; consecutive typing is one
+  // undo step)
+  bool TypeText(std::wstring_view text);
+  bool DeleteBackward();  // Backspace: the selection, else the visible character before
+  bool DeleteForward();   // Delete: the selection, else the visible character after
+
+  // ---- find: forward, the first match lying wholly in [from, to); backward, the last match
+  // lying wholly in [to, from]. to = -1 means the end (forward) or the start (backward).
+  // Returns the match start or -1.
+  Pos FindText(Pos from, Pos to, std::wstring_view what, std::uint32_t flags,
+               Range* found = nullptr) const;
+
+  // ---- formats
+  // The selection's format: mask = the attributes uniform over it; for an empty selection the
+  // typing format with every attribute.
+  CharFormat GetCharFormat() const;
+  // Changes only the attributes that change.mask declares.
+  bool SetCharFormat(const CharFormat& change, FormatScope scope = FormatScope::Selection,
+                     bool canUndo = true, Origin origin = Origin::Program);
+  CharFormat GetDefaultCharFormat() const;
+  // The format typed text would get at the caret.
+  CharFormat TypingFormat() const;
+  ParaFormat GetParaFormat() const;
+  bool SetParaFormat(const ParaFormat& change, bool canUndo = true, Origin origin = Origin::Program);
+
+  // ---- protection
+  // Without a hook (or without ev::Protected in the event mask) every change is allowed.
+  void SetProtectionHook(ProtectionHook hook) { protectionHook_ = std::move(hook); }
+
+  // ---- notifications, sent after the change
+  using ListenerId = int;
+  ListenerId AddChangeListener(std::function<void(const ChangeEvent&)> listener);
+  ListenerId AddResizeListener(std::function<void(Origin)> listener);
+  ListenerId AddSelectionListener(std::function<void(Range)> listener);
+  void RemoveListener(ListenerId id);
+  void SetEventMask(std::uint32_t mask) { eventMask_ = mask; }
+  std::uint32_t GetEventMask() const { return eventMask_; }
+
+  // ---- undo
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  bool Undo(Origin origin = Origin::User);
+  bool Redo(Origin origin = Origin::User);
+  void EmptyUndoBuffer();
+  void StopGroupTyping() { typingOpen_ = false; }
+  void SetUndoLimit(std::size_t steps);
+
+  // ---- state
+  bool IsModified() const { return modified_; }
+  void SetModified(bool modified) { modified_ = modified; }
+  // A user edit that would pass the limit is cut to fit; the program's edits are never cut.
+  void SetLimitText(Pos limit) { limit_ = limit > 0 ? limit : kNoTextLimit; }
+  Pos GetLimitText() const { return limit_; }
+  // Read-only refuses the user's edits only.
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  bool IsReadOnly() const { return readOnly_; }
+
+ private:
+  struct TextEdit {
+    Pos pos = 0;
+    Pos inserted = 0;
+    Document removed;
+  };
+  struct FormatEdit {
+    Pos start = 0;
+    Pos end = 0;
+    std::vector<Document::RunSpan> runs;
+  };
+  struct ParaEdit {
+    Range range;
+    std::size_t first = 0;
+    std::vector<std::uint32_t> ids;
+  };
+  enum class StepKind { Other, Typing, BackDelete, ForwardDelete };
+  struct Step {
+    StepKind kind = StepKind::Other;
+    std::variant<TextEdit, FormatEdit, ParaEdit> edit;
+    Range selBefore;
+    Range selAfter;
+  };
+  // A text replacement: a fragment or plain text in one format.
+  struct Insertion {
+    const Document* fragment = nullptr;
+    std::wstring_view text;
+    CharFormat format;
+    Pos Length() const;
+  };
+
+  bool ReplaceRange(Pos a, Pos b, const Insertion& ins, bool canUndo, Origin origin, StepKind kind);
+  bool TextChangeAllowed(Pos a, Pos b, Origin origin) const;
+  bool FormatChangeAllowed(Pos a, Pos b, const CharFormat& change, Origin origin) const;
+  bool Ask(ChangeKind kind, Pos a, Pos b, Origin origin) const;
+  bool ParaChangeAllowed(Range r, Origin origin) const;
+  void ParagraphsChanged(std::size_t first, std::size_t last, Origin origin);
+  bool ApplyCharFormatRange(Pos a, Pos b, const CharFormat& change, bool canUndo, Origin origin);
+  Range WordAt(Pos p) const;
+  Range WidenToWords(Range r) const;
+  bool DeleteOne(bool backward);
+  void Record(Step step, bool canUndo);
+  bool ApplyStep(Step& step, Origin origin);  // reverts step in place into its inverse
+  bool Revert(std::deque<Step>& from, std::deque<Step>& to, bool undo, Origin origin);
+  void SetSelInternal(Range r, bool notify);
+  void Changed(Origin origin, ChangeKind kind, Pos start, Pos removed, Pos inserted);
+  bool FindMatches(Pos start, std::wstring_view what, std::uint32_t flags) const;
+
+  Document doc_;
+  Range sel_;
+  std::optional<CharFormat> typing_;
+  bool selectionHidden_ = false;
+  ProtectionHook protectionHook_;
+  std::uint32_t eventMask_ = ev::All;
+  struct Listener {
+    ListenerId id;
+    std::function<void(const ChangeEvent&)> change;
+    std::function<void(Origin)> resize;
+    std::function<void(Range)> selection;
+  };
+  std::vector<Listener> listeners_;
+  ListenerId nextListener_ = 1;
+  std::deque<Step> undo_;
+  std::deque<Step> redo_;
+  std::size_t undoLimit_ = 100;
+  bool typingOpen_ = false;
+  bool modified_ = false;
+  Pos limit_ = kNoTextLimit;
+  bool readOnly_ = false;
+};
+
+}  // namespace rt

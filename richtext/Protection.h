@@ -1,0 +1,54 @@
+// What the editor tells its owner about changes, and how the owner vetoes changes of protected
+// text. The bilingual views answer the veto with the process-wide guard ProtectMarkup.
+#pragma once
+#include <functional>
+
+#include "richtext/CharFormat.h"
+
+namespace rt {
+
+// Who caused a change: the user's keys and mouse, or the program.
+enum class Origin { User, Program };
+
+enum class ChangeKind { Text, CharFormat, ParaFormat };
+
+struct ChangeEvent {
+  Origin origin = Origin::Program;
+  ChangeKind kind = ChangeKind::Text;
+  Pos start = 0;     // where the change begins
+  Pos removed = 0;   // characters removed (a format change: the characters formatted)
+  Pos inserted = 0;  // characters inserted (a format change: the characters formatted)
+};
+
+// A change that touches protected text: text removed or inserted between two protected
+// characters, or a format change of protected characters other than their protection.
+struct ProtectionRequest {
+  Origin origin = Origin::Program;
+  ChangeKind kind = ChangeKind::Text;
+  Pos start = 0;
+  Pos end = 0;
+};
+
+// Answers true to allow the change, false to refuse it.
+using ProtectionHook = std::function<bool(const ProtectionRequest&)>;
+
+// Process-wide guard of the segment markup: while it is 1 the editors whose hook is
+// MarkupGuardHook() refuse changes of protected text; the program sets it to 0 around its own
+// writes (use ProtectMarkupOff) and back to 1.
+inline int ProtectMarkup = 1;
+
+ProtectionHook MarkupGuardHook();
+
+// Lowers ProtectMarkup for a scope and restores the value it had.
+class ProtectMarkupOff {
+ public:
+  ProtectMarkupOff() : saved_(ProtectMarkup) { ProtectMarkup = 0; }
+  ~ProtectMarkupOff() { ProtectMarkup = saved_; }
+  ProtectMarkupOff(const ProtectMarkupOff&) = delete;
+  ProtectMarkupOff& operator=(const ProtectMarkupOff&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace rt

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "RtTestSupport.h"
+#include "richtext/Document.h"
+
+using namespace rt;
+using rttest::WithEffects;
+
+TEST(Document, EmptyDocumentHoldsOnlyTheFinalMark) {
+  Document d;
+  EXPECT_EQ(d.Length(), 0);
+  EXPECT_EQ(d.Story(), L"\r");
+  EXPECT_EQ(d.ParagraphCount(), 1u);
+  EXPECT_EQ(d.FormatAt(0).face, L"宋体");
+  EXPECT_EQ(d.CheckInvariants(), "");
+}
+
+TEST(Document, ToParagraphMarksTurnsEveryLineEndIntoOneMark) {
+  struct Case { std::wstring in, out; };
+  const Case cases[] = {
+      {L"a\r\nb", L"a\rb"}, {L"a\nb", L"a\rb"}, {L"a\rb", L"a\rb"},
+      {L"a\r\n\r\nb", L"a\r\rb"}, {L"a\n\rb", L"a\r\rb"}, {L"a\vb\fc\td", L"a\vb\fc\td"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToParagraphMarks(c.in), c.out) << c.in.size();
+}
+
+TEST(Document, AppendMergesEqualRunsAndSplitsParagraphs) {
+  Document d;
+  d.AppendText(L"ab", WithEffects(0));
+  d.AppendText(L"c\rd", WithEffects(0));
+  d.AppendText(L"E", WithEffects(cf::Bold));
+  EXPECT_EQ(d.Text(), L"abc\rdE");
+  EXPECT_EQ(d.RunCount(), 3u);  // "abc\rd", "E", final mark
+  EXPECT_EQ(d.ParagraphCount(), 2u);
+  EXPECT_EQ(d.Paragraph(1).start, 4);
+  EXPECT_EQ(d.Paragraph(1).mark, 6);
+  EXPECT_TRUE(d.FormatAt(5).Is(cf::Bold));
+  EXPECT_EQ(d.CheckInvariants(), "");
+}
+
+TEST(Document, DeletingAMarkJoinsIntoTheFollowingParagraphsFormat) {
+  Document d;
+  ParaFormat centred;
+  centred.alignment = Align::Center;
+  d.AppendText(L"one", WithEffects(0));
+  d.AppendParagraphMark(WithEffects(0), centred);
+  d.AppendText(L"two", WithEffects(0));
+  ASSERT_EQ(d.ParaFormatAt(0).alignment, Align::Center);
+  d.Replace(3, 4, Document());
+  EXPECT_EQ(d.Text(), L"onetwo");
+  EXPECT_EQ(d.ParagraphCount(), 1u);
+  EXPECT_EQ(d.ParaFormatAt(0).alignment, Align::Left);
+  EXPECT_EQ(d.CheckInvariants(), "");
+}
+
+TEST(Document, FragmentsCarryFormatsObjectsAndFieldsByValue) {
+  CharFormat courier = WithEffects(cf::Protected);
+  courier.face = L"Courier New";
+  courier.color = Rgb(188, 60, 188);
+  courier.effects &= ~cf::AutoColor;
+  Document src;
+  src.AppendText(L"{0>", courier);
+  const ObjectId pic = src.AppendObject(rttest::Picture("p1"), WithEffects(0));
+  const FieldId link = src.AddField(Field{L"HYPERLINK \"http://x\"", "", ""});
+  src.AppendText(L"site", WithEffects(cf::Link | cf::Underline), link);
+
+  CharFormat other = DefaultCharFormat();
+  other.face = L"Arial";
+  Document dst(other);
+  dst.AppendText(L"[]", other);
+  const Range r = dst.Replace(1, 1, src.Copy(0, src.Length()));
+  EXPECT_EQ(r, (Range{1, 9}));
+  EXPECT_EQ(dst.Text(), L"[{0>\uFFFCsite]");
+  EXPECT_EQ(dst.FormatAt(1).face, L"Courier New");
+  EXPECT_EQ(dst.FormatAt(1).color, Rgb(188, 60, 188));
+  EXPECT_TRUE(dst.FormatAt(2).Is(cf::Protected));
+  const ObjectId copied = dst.ObjectAt(4);
+  ASSERT_NE(dst.FindObject(copied), nullptr);
+  EXPECT_EQ(dst.FindObject(copied)->raw, src.FindObject(pic)->raw);
+  ASSERT_NE(dst.FindField(dst.FieldAt(5)), nullptr);
+  EXPECT_EQ(dst.FindField(dst.FieldAt(5))->instruction, L"HYPERLINK \"http://x\"");
+  EXPECT_EQ(dst.FieldAt(5), dst.FieldAt(8));  // one field, not one per run
+  EXPECT_EQ(dst.FormatAt(9).face, L"Arial");
+  EXPECT_EQ(dst.CheckInvariants(), "");
+}
+
+TEST(Document, CopyOfTheWholeStoryKeepsTheFinalMarkAsAParagraph) {
+  Document d = rttest::Build({{L"ab"}});
+  const Document all = d.Copy(0, d.StoryLength());
+  EXPECT_EQ(all.Text(), L"ab\r");
+  Document target;
+  target.Replace(0, 0, all);
+  EXPECT_EQ(target.Text(), L"ab\r");
+  EXPECT_EQ(target.ParagraphCount(), 2u);
+  EXPECT_TRUE(target.FoldTrailingParagraphMark());
+  EXPECT_EQ(target.Text(), L"ab");
+  EXPECT_FALSE(target.FoldTrailingParagraphMark());
+  EXPECT_EQ(target.CheckInvariants(), "");
+}
+
+TEST(Document, DeletedObjectsLeaveTheTableAndIdsAreNotReused) {
+  Document d;
+  const ObjectId first = d.AppendObject(rttest::Picture("a"), WithEffects(0));
+  d.Replace(0, 1, Document());
+  EXPECT_EQ(d.ObjectCount(), 0u);
+  const ObjectId second = d.AppendObject(rttest::Picture("b"), WithEffects(0));
+  EXPECT_EQ(first, 1u);
+  EXPECT_EQ(second, 2u);
+  EXPECT_EQ(d.CheckInvariants(), "");
+}
+
+TEST(Document, FormatRangeSplitsAndMergesRuns) {
+  Document d = rttest::Build({{L"abcdef"}});
+  CharFormat bold;
+  bold.mask = cf::Bold;
+  bold.effects = cf::Bold;
+  d.FormatRange(2, 4, bold);
+  EXPECT_EQ(d.RunCount(), 3u);  // "ab", "cd", "ef" with the final mark
+  bold.effects = 0;
+  d.FormatRange(0, 6, bold);
+  EXPECT_EQ(d.RunCount(), 1u);
+  EXPECT_EQ(d.CheckInvariants(), "");
+}
+
+TEST(Document, UniformFormatReportsOnlySharedAttributes) {
+  Document d = rttest::Build({{L"ab", cf::Bold}, {L"cd", cf::Bold | cf::Italic}});
+  const CharFormat f = d.UniformFormat(0, 4);
+  EXPECT_TRUE(f.Has(cf::Bold));
+  EXPECT_TRUE(f.Is(cf::Bold));
+  EXPECT_FALSE(f.Has(cf::Italic));
+  EXPECT_TRUE(f.Has(cf::Face | cf::Size | cf::Color));
+}

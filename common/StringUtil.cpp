@@ -1,20 +1,8 @@
 #include "common/StringUtil.h"
 
-#include <locale.h>
-#include <wctype.h>
+#include "platform/CharCase.h"
 
 namespace common {
-namespace {
-
-// A private UTF-8 locale object gives Unicode case tables without touching the process
-// locale; without one installed only ASCII letters change case.
-locale_t CaseLocale() {
-  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  return locale;
-}
-
-}  // namespace
-
 bool IsWhiteSpace(wchar_t c) {
   if (c == L' ' || (c >= L'\t' && c <= L'\r')) return true;
   if (c < 0x1680) return false;
@@ -73,17 +61,9 @@ int ReplaceAllWide(std::wstring& text, std::wstring_view pattern, std::wstring_v
   return count;
 }
 
-wchar_t ToUpperChar(wchar_t c) {
-  if (c < 0x80) return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
-  const locale_t locale = CaseLocale();
-  return locale ? static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), locale)) : c;
-}
+wchar_t ToUpperChar(wchar_t c) { return platform::UpperChar(c); }
 
-wchar_t ToLowerChar(wchar_t c) {
-  if (c < 0x80) return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c;
-  const locale_t locale = CaseLocale();
-  return locale ? static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), locale)) : c;
-}
+wchar_t ToLowerChar(wchar_t c) { return platform::LowerChar(c); }
 
 std::wstring ToUpperText(std::wstring_view text) {
   std::wstring out(text);

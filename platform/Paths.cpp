@@ -1,11 +1,11 @@
 #include "platform/Paths.h"
 
+#include "platform/CharCase.h"
+
 #include <dirent.h>
-#include <locale.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <wctype.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,12 +65,8 @@ bool StatIs(std::wstring_view path, mode_t type) {
   return ::stat(NativePath(path).c_str(), &st) == 0 && (st.st_mode & S_IFMT) == type;
 }
 
-// Simple case folding through a fixed locale object, so the process locale never matters.
-wchar_t FoldCase(wchar_t c) {
-  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
-  if (c < 0x80 || !utf8) return c >= L'A' && c <= L'Z' ? c + (L'a' - L'A') : c;
-  return static_cast<wchar_t>(towlower_l(towupper_l(static_cast<wint_t>(c), utf8), utf8));
-}
+// Simple case folding, independent of the process locale.
+wchar_t FoldCase(wchar_t c) { return LowerChar(UpperChar(c)); }
 
 bool SameFolded(std::wstring_view a, std::wstring_view b) {
   return a.size() == b.size() &&

@@ -1,17 +1,11 @@
 #include "richtext/CharClass.h"
 
-#include <locale.h>
+#include "platform/CharCase.h"
 
-#include <cwctype>
 #include <vector>
 
 namespace rt::chars {
 namespace {
-
-locale_t UnicodeLocale() {
-  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  return locale;
-}
 
 bool IsIdeograph(wchar_t c) {
   return (c >= 0x3040 && c <= 0x30FF && c != 0x30FB) || (c >= 0x3005 && c <= 0x3007) ||
@@ -24,13 +18,7 @@ bool IsIdeograph(wchar_t c) {
 const std::vector<wchar_t>& FoldTable() {
   static const std::vector<wchar_t> table = [] {
     std::vector<wchar_t> t(0x10000);
-    const locale_t locale = UnicodeLocale();
-    for (wchar_t c = 0; c < 0x10000; ++c) {
-      if (c < 0x80)
-        t[c] = (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c;
-      else
-        t[c] = locale ? static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), locale)) : c;
-    }
+    for (wchar_t c = 0; c < 0x10000; ++c) t[c] = platform::LowerChar(c);
     t[0x3C2] = 0x3C3;  // final sigma matches sigma
     return t;
   }();
@@ -47,15 +35,12 @@ WordClass ClassOf(wchar_t c) {
   }
   if (IsIdeograph(c)) return WordClass::Ideograph;
   if (c >= 0x300 && c <= 0x36F) return WordClass::Letter;  // combining marks stay in words
-  const locale_t locale = UnicodeLocale();
-  if (locale && iswalnum_l(static_cast<wint_t>(c), locale)) return WordClass::Letter;
-  return WordClass::None;
+  return platform::IsAlnumChar(c) ? WordClass::Letter : WordClass::None;
 }
 
 wchar_t Fold(wchar_t c) {
   if (c >= 0 && c < 0x10000) return FoldTable()[static_cast<std::size_t>(c)];
-  const locale_t locale = UnicodeLocale();
-  return locale ? static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), locale)) : c;
+  return platform::LowerChar(c);
 }
 
 }  // namespace rt::chars

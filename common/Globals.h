@@ -1,0 +1,64 @@
+// Process-wide settings of the application core. The start-up fills them and the option commands
+// change them; every subsystem reads them directly, on the main thread.
+#pragma once
+#include <string>
+
+namespace common {
+
+// Paths of the running program.
+inline std::wstring ModulePath;      // the executable
+inline std::wstring ProgramFolder;   // its folder (or VELUMIR_HOME), no trailing "/"
+inline std::wstring ExeFileName;     // the executable's name without folder
+inline std::wstring ConfigFilePath;  // ProgramFolder + "/config.ini"
+
+// Start-up state.
+inline std::wstring DirectionCode;      // [RQX60] S2T: source and target language characters
+inline std::wstring RibbonStyle;        // [RQX60] RIBBON: "0" classic, "11"/"13"/"14" ribbon
+inline std::wstring WorkMode = L"Rtf";  // "Rtf" or "Doc"
+inline int WordStartFailed = 0;
+inline std::wstring GuideHintFlag;
+inline std::wstring UserNickname;
+inline int CloudReplace = 0;
+inline int TableToBilFile = 1;
+inline std::wstring F2ApiType;  // [TYPE] F2Api of F2Api.ini
+
+// The account identity and saved login of [USER], read at start-up.
+inline std::wstring UserName;
+inline std::wstring UserCode;
+inline std::wstring UserNickNameSaved;  // [USER] NickName
+inline std::wstring UserMobilePhone;
+inline std::wstring UserKey;  // the protected form as stored, never shown or logged
+
+// Memory and sentence-break switches.
+inline int LocalTmFirst = 0;
+inline int TmPlusEnabled = 0;
+inline int TmPlusPlusEnabled = 0;
+inline std::wstring MatchRateText;
+inline float MatchThreshold = 0.0f;
+inline std::wstring LineBreakDelimiter = L"Yes";
+inline std::wstring TabDelimiter = L"Yes";
+
+// Values of the main frame.
+inline int ProofMarkOn = 0;
+inline int HideSourceInWord = 0;
+inline int WordToolbarsShown = 0;
+inline int InteractiveAreaShown = 1;
+inline int EnglishPromptOn = 1;
+inline std::wstring ImeEnabled = L"Yes";
+inline std::wstring ImeScheme = L"Option1";
+inline std::wstring ImeFullPinyin = L"Yes";
+inline std::wstring ImeAbbreviatedPinyin = L"Yes";
+inline std::wstring ImeWubi = L"Yes";
+inline std::wstring ImeDigitKeys = L"No";
+inline std::wstring ImePunctuation = L"No";
+inline std::wstring ImeSingleCandidate = L"No";
+inline int ImeCandidateCount = 5;
+inline int ApplicationLook = 210;
+inline std::wstring WorkDocumentPath;
+
+// Fills ModulePath, ProgramFolder, ExeFileName and ConfigFilePath from the running program.
+void InitProgramPaths();
+// Sets ProgramFolder (and ConfigFilePath beside it) to folder; for tests and tools.
+void SetProgramFolder(std::wstring folder);
+
+}  // namespace common

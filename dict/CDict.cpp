@@ -1,0 +1,119 @@
+#include "dict/CDict.h"
+
+#include <algorithm>
+#include <map>
+
+#include "common/Globals.h"
+#include "common/StringUtil.h"
+#include "common/TextHelpers.h"
+#include "common/UserEntries.h"
+#include "dict/DictA.h"
+#include "dict/DictC.h"
+#include "dict/DictE.h"
+#include "dict/DictGlobals.h"
+#include "platform/ui.h"
+
+namespace dict {
+namespace {
+
+constexpr std::wstring_view kMemberCodes = L"123456789AUY";
+
+std::map<wchar_t, CDict::MemberFactory>& Registry() {
+  static std::map<wchar_t, CDict::MemberFactory> registry{
+      {L'1', [] { return std::make_unique<DictE>(); }},
+      {L'2', [] { return std::make_unique<DictC>(); }},
+      {L'Y', [] { return std::make_unique<DictA>(); }},
+  };
+  return registry;
+}
+
+std::unique_ptr<IDict> CreateMember(const std::wstring& directionCode) {
+  if (directionCode.empty()) return nullptr;
+  auto it = Registry().find(directionCode[0]);
+  if (it == Registry().end() || !it->second) return nullptr;
+  return it->second();
+}
+
+// The words a unit offers the input method: its first translation, the others, and its
+// association words, each appended after a blank.
+struct PreferredWords {
+  std::wstring first, further, association;
+
+  void Add(const common::CDictEntry& entry, bool imeOn) {
+    if (imeOn) {
+      std::wstring others = entry.translations;
+      std::wstring firstWord = common::PopToken(others, L'|');
+      std::replace(others.begin(), others.end(), L'|', L' ');
+      first += L' ' + firstWord;
+      further += L' ' + others;
+    }
+    std::wstring words = entry.association;
+    std::replace(words.begin(), words.end(), L'|', L' ');
+    association += L' ' + words;
+  }
+
+  std::wstring Joined() const {
+    std::wstring translations = first + L' ' + further;
+    common::TrimWhiteSpaceLeft(translations);
+    return translations + L' ' + association;
+  }
+};
+
+}  // namespace
+
+CDict::~CDict() { Close(); }
+
+bool CDict::RegisterMember(wchar_t code, MemberFactory factory) {
+  if (kMemberCodes.find(code) == std::wstring_view::npos) return false;
+  Registry()[code] = std::move(factory);
+  return true;
+}
+
+bool CDict::Open(const std::wstring& indexPath, const std::wstring& directionCode) {
+  Close();
+  member = CreateMember(directionCode);
+  if (member) {
+    if (member->Open(indexPath, directionCode)) return true;
+    Close();
+  }
+  platform::ShowMessage(L"打开词库失败！");
+  return false;
+}
+
+void CDict::Close() {
+  if (!member) return;
+  platform::BusyCursor busy;
+  member->Close();
+  member.reset();
+}
+
+void CDict::TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
+                              std::vector<std::wstring>& secondUnits,
+                              std::vector<common::CDictEntry>& entries) {
+  units.clear();
+  secondUnits.clear();
+  std::vector<std::wstring> phraseEntries;
+  if (member) member->TranslateSentence(sentence, secondUnits, units, phraseEntries);
+  entries.clear();
+  entries.reserve(secondUnits.size());
+  const bool imeOn = common::ImeEnabled == L"Yes";
+  PreferredWords preferred;
+  for (std::size_t i = 0; i < secondUnits.size(); ++i) {
+    common::CDictEntry& entry = entries.emplace_back();
+    entry.FillFromLine(i < units.size() ? units[i] : secondUnits[i],
+                       i < phraseEntries.size() ? phraseEntries[i] : std::wstring());
+    if (entry.hasValue) preferred.Add(entry, imeOn);
+  }
+  if (imeOn && common::DirectionCode.size() > 1 && common::DirectionCode[1] == L'2')
+    SetPreferredInputWords(preferred.Joined());
+}
+
+void CDict::ListUserEntries(std::vector<std::wstring>& out) const {
+  if (!member || !member->userFlagTable) return;
+  const DictTable* base = member->baseTable.get();
+  common::ListUserEntries(
+      *member->userFlagTable,
+      [base](const std::wstring& head) { return base ? base->Find(head) : nullptr; }, out);
+}
+
+}  // namespace dict

@@ -1,0 +1,61 @@
+// The dictionary holder of an open knowledge base: it creates the one member that serves the
+// source language (chosen by the first character of the direction code), loads term files
+// into it and turns its sentence translation into CDictEntry records.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/DictEntry.h"
+#include "dict/IDict.h"
+
+namespace dict {
+
+class CDict {
+ public:
+  using MemberFactory = std::function<std::unique_ptr<IDict>()>;
+
+  CDict() = default;
+  ~CDict();
+  CDict(const CDict&) = delete;
+  CDict& operator=(const CDict&) = delete;
+
+  // Closes the current member, creates the one for the direction code and opens it; false
+  // (after "打开词库失败！") when no member serves the code or its open fails.
+  bool Open(const std::wstring& indexPath, const std::wstring& directionCode);
+  // Closes and destroys the member (its user file is saved when it changed).
+  void Close();
+
+  // Translates a normalised sentence with the member; both unit lists get the units, entries
+  // one record per unit. Without a member all three end empty. With the built-in input method
+  // on and a Chinese target the translations become the target editor's preferred words.
+  void TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
+                         std::vector<std::wstring>& secondUnits,
+                         std::vector<common::CDictEntry>& entries);
+
+  // Term files ("source^target[^...]" lines) into the member's termFileTable; false for an
+  // empty path, without a member, or (after its message) when the file cannot be opened.
+  bool OpenTermFile(const std::wstring& path) { return LoadTermFile(path); }
+  bool LoadTermFile(const std::wstring& path);
+  // The word prefixes of a term as prefix markers in projectTermTable / termFileTable.
+  void AddTermPrefixes(const std::wstring& term);
+  void AddTermFilePrefixes(const std::wstring& term);
+  std::wstring MergeTermValues(const std::wstring& present, const std::wstring& added) const;
+  static std::wstring SpaceOutWideChars(const std::wstring& text);
+
+  // Appends "head^value" for every user entry not deleted and with a value, keeping out sorted.
+  void ListUserEntries(std::vector<std::wstring>& out) const;
+
+  // The member classes by the first character of a direction code. "1" DictE, "2" DictC and
+  // "Y" DictA are built in; the other codes of the table ("3"-"9", "A", "U") open once their
+  // member is registered. False for a code outside the table.
+  static bool RegisterMember(wchar_t code, MemberFactory factory);
+
+  std::unique_ptr<IDict> member;
+
+ private:
+  void AddTermPrefixesTo(DictTable* table, const std::wstring& term);
+};
+
+}  // namespace dict

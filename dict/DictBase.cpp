@@ -1,0 +1,274 @@
+#include "dict/DictBase.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "common/Log.h"
+#include "dict/DictFiles.h"
+#include "dict/EntryValues.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+#include "platform/ui.h"
+
+namespace dict {
+namespace {
+
+constexpr std::wstring_view kCannotOpenUserOrUpdate = L"无法打开指定的usr/Kxu文件，请重新指定！";
+
+// The text before the first "^" (all of it when there is none), and what follows that "^".
+std::wstring_view HeadBefore(std::wstring_view text, std::wstring_view* after = nullptr) {
+  std::size_t caret = text.find(L'^');
+  if (after) *after = caret == std::wstring_view::npos ? std::wstring_view() : text.substr(caret + 1);
+  return text.substr(0, caret);
+}
+
+std::wstring_view DropLeadingCarets(std::wstring_view text) {
+  std::size_t first = text.find_first_not_of(L'^');
+  return first == std::wstring_view::npos ? std::wstring_view() : text.substr(first);
+}
+
+void ShowOk(std::wstring_view text) { platform::ShowMessage(text); }
+
+}  // namespace
+
+DictBase::~DictBase() { DictBase::Close(); }
+
+bool DictBase::Open(const std::wstring& indexPath, const std::wstring& directionCode) {
+  userFilePath = DerivedKbPath(indexPath, L".usr");
+  platform::BusyCursor busy;
+  if (!LoadBaseList(directionCode)) {
+    ShowOk(L"导入词库信息失败！");
+    return false;
+  }
+  if (!LoadUserFile()) ShowOk(L"导入用户词库失败！");
+  updateTable = MakeTable(kUpdateBuckets);
+  updateFilePath = DerivedKbPath(indexPath, L".Kxu");
+  if (!LoadUpdateFile()) ShowOk(L"导入更新词条失败！");
+  if (!LoadApsFile()) ShowOk(L"导入SWL/APS信息失败！");
+  if (!LoadSaoFile(ProgramFile(SaoFileName()))) ShowOk(L"导入SAO信息失败！");
+  termFileTable = MakeTable(kTermFileBuckets);
+  projectTermTable = MakeTable(kProjectTermBuckets);
+  return true;
+}
+
+void DictBase::Close() {
+  if (!apsTable && !saoTable && !userFlagTable && !baseTable && !termFileTable &&
+      !projectTermTable && !updateTable)
+    return;
+  platform::BusyCursor busy;
+  apsTable.reset();
+  saoTable.reset();
+  if (userFlagTable) {
+    if (baseTable) SaveUserFile();
+    userFlagTable.reset();
+  }
+  baseTable.reset();
+  termFileTable.reset();
+  projectTermTable.reset();
+  updateTable.reset();
+  savedUserDigest_.reset();
+  userFileProtected_ = false;
+}
+
+bool DictBase::DeleteEntry(const std::wstring& head, bool keep) {
+  if (baseTable) baseTable->Set(head, kDeletedValue);
+  if (keep && userFlagTable) userFlagTable->Set(head, L"d");
+  return true;
+}
+
+void DictBase::StoreUserEntry(const std::wstring& head, std::wstring& value, int policy) {
+  if (!baseTable || !userFlagTable || policy < 0 || policy > 2) return;
+  const std::wstring* present = baseTable->Find(head);
+  bool counts = present && !IsRememberedMiss(*present) && !IsDeletedValue(*present);
+  if (policy != 1 && counts) {
+    value = policy == 0 ? MergeValues(value, *present) : MergeValues(*present, value);
+    baseTable->Set(head, value);
+    userFlagTable->Set(head, L"m");
+    return;
+  }
+  baseTable->Set(head, value);
+  userFlagTable->Set(head, L"n");
+  AddPhrasePrefixes(head);
+}
+
+// --- user file ---
+
+bool DictBase::RegistersUserPrefixes(const std::wstring& head) const {
+  return head.find(L' ') != std::wstring::npos;
+}
+
+bool DictBase::LoadUserFile() {
+  userFlagTable = MakeTable(kUserFlagBuckets);
+  userFileProtected_ = false;
+  savedUserDigest_ = UserEntriesDigest();
+  if (userFilePath.empty()) return false;
+  bool opened = ReadTextLines(userFilePath, [this](std::wstring& line) {
+    std::wstring_view rest;
+    std::wstring_view flag = HeadBefore(line, &rest);
+    rest = DropLeadingCarets(rest);
+    if (flag.empty() || rest.empty()) return;
+    std::wstring_view valueView;
+    std::wstring head(HeadBefore(rest, &valueView));
+    if (flag == L"n" || flag == L"m" || flag == L"o") {
+      valueView = DropLeadingCarets(valueView);
+      if (head.empty() || valueView.empty()) return;
+      if (baseTable) baseTable->Set(head, valueView);
+      userFlagTable->Set(head, flag);
+      if (RegistersUserPrefixes(head)) AddPhrasePrefixes(head);
+    } else if (flag == L"d") {
+      if (baseTable) baseTable->Set(head, kDeletedValue);
+      userFlagTable->Set(head, L"d");
+    }
+  });
+  if (!opened) {
+    userFileProtected_ = platform::FileExists(ExistingOrSame(userFilePath));
+    ShowOk(kCannotOpenUserOrUpdate);
+    return false;
+  }
+  savedUserDigest_ = UserEntriesDigest();
+  return true;
+}
+
+std::wstring DictBase::UserFileLine(const std::wstring& head, const std::wstring& flag) const {
+  if (flag == L"d") return L"d^" + head;
+  const std::wstring* value = baseTable ? baseTable->Find(head) : nullptr;
+  if (!value) return {};
+  return flag + L"^" + head + L"^" + *value;
+}
+
+// Order-independent, so the digest does not depend on the order in which the table holds
+// the entries; built from the parts of each line the writer would write, without building it.
+std::uint64_t DictBase::UserEntriesDigest() const {
+  std::uint64_t digest = 0;
+  std::uint64_t lines = 0;
+  if (!userFlagTable) return digest;
+  const std::hash<std::wstring_view> hash;
+  for (const auto& [head, flag] : *userFlagTable) {
+    std::uint64_t h = hash(head) * 0x9E3779B97F4A7C15ull ^ hash(flag);
+    if (flag != L"d") {
+      const std::wstring* value = baseTable ? baseTable->Find(head) : nullptr;
+      if (!value) continue;
+      h = h * 0x9E3779B97F4A7C15ull ^ hash(*value);
+    }
+    h ^= h >> 31;
+    digest += h * 0xBF58476D1CE4E5B9ull;
+    ++lines;
+  }
+  return digest ^ (lines * 0xC2B2AE3D27D4EB4Full);
+}
+
+void DictBase::SaveUserFile() {
+  if (userFilePath.empty() || !userFlagTable) return;
+  std::uint64_t digest = UserEntriesDigest();
+  if (savedUserDigest_ && *savedUserDigest_ == digest) return;
+  if (userFileProtected_) {
+    common::LogError(0, "user file exists but could not be read; not overwritten",
+                     "DictBase::SaveUserFile", std::to_string(__LINE__));
+    return;
+  }
+  std::vector<std::wstring> lines;
+  lines.reserve(userFlagTable->Count());
+  for (const auto& [head, flag] : *userFlagTable) {
+    std::wstring line = UserFileLine(head, flag);
+    if (!line.empty()) lines.push_back(std::move(line));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string error;
+  if (!platform::WriteFileAtomic(ExistingOrSame(userFilePath), EncodeUtf16LeLines(lines), &error)) {
+    common::LogError(errno, error, "DictBase::SaveUserFile", std::to_string(__LINE__));
+    return;
+  }
+  savedUserDigest_ = digest;
+}
+
+// --- update file ---
+
+bool DictBase::LoadUpdateFile() {
+  if (updateFilePath.empty()) return false;
+  if (updateTable) updateTable->Set(L"test", L"测试");
+  bool opened = ReadTextLines(updateFilePath, [this](std::wstring& line) {
+    std::wstring_view value;
+    std::wstring_view head = HeadBefore(line, &value);
+    if (head.empty() || value.empty() || !updateTable) return;
+    std::wstring key = UpdateFileKey(std::wstring(head));
+    if (const std::wstring* present = updateTable->Find(key))
+      updateTable->Set(key, MergeRepeatedUpdate(*present, std::wstring(value)));
+    else
+      updateTable->Set(key, value);
+    AddUpdatePrefixes(key);
+  });
+  if (!opened) {
+    ShowOk(kCannotOpenUserOrUpdate);
+    return false;
+  }
+  return true;
+}
+
+bool DictBase::SaveUpdateFile() {
+  std::vector<std::wstring> lines;
+  if (updateTable) {
+    for (const auto& [head, value] : *updateTable)
+      if (!value.empty()) lines.push_back(head + L"^" + value);
+  }
+  // Heads are unique and "^" ends each, so ordering whole lines orders the heads.
+  std::sort(lines.begin(), lines.end(), [](const std::wstring& a, const std::wstring& b) {
+    return HeadBefore(a) < HeadBefore(b);
+  });
+  std::wstring path = ExistingOrSame(updateFilePath);
+  if (updateFilePath.empty() || !platform::FileExists(path) ||
+      !platform::WriteFileAtomic(path, EncodeUtf16LeLines(lines))) {
+    ShowOk(L"无法打开Kxu文件！");
+    return false;
+  }
+  return true;
+}
+
+// --- side lists ---
+
+bool DictBase::LoadApsFile() {
+  apsTable = MakeTable(kApsBuckets);
+  bool opened = ReadTextLines(ProgramFile(L"KXtrans.APS"), [this](std::wstring& line) {
+    std::wstring_view rest;
+    std::wstring_view form = HeadBefore(line, &rest);
+    apsTable->Set(form, HeadBefore(rest));
+  });
+  if (!opened) {
+    ShowOk(L"指定的SWL/APS文件不存在，导入失败！");
+    return false;
+  }
+  return true;
+}
+
+bool DictBase::LoadSaoFile(const std::wstring& path) {
+  saoTable = MakeTable(kSaoBuckets);
+  bool opened = ReadTextLines(path, [this](std::wstring& line) {
+    std::wstring_view after;
+    std::wstring word(HeadBefore(line, &after));
+    std::wstring_view rest = word.empty() ? std::wstring_view(line) : DropLeadingCarets(after);
+    while (!rest.empty()) {
+      std::wstring* stored = saoTable->Find(word);
+      if (!stored) {
+        saoTable->Set(word, std::wstring(rest) + L"|");
+        return;
+      }
+      std::size_t brace = rest.find(L'}');
+      std::wstring_view group = rest.substr(0, brace == std::wstring_view::npos ? rest.size() : brace + 1);
+      if (stored->find(group) == std::wstring::npos) stored->append(group).append(L"|");
+      rest.remove_prefix(group.size());
+    }
+  });
+  if (opened) return true;
+  if (platform::ShowMessage(L"指定的sao文件不存在，要创建该文件吗？", L"创建文件",
+                            platform::Buttons::YesNo, platform::Icon::Question) != platform::Answer::Yes)
+    return false;
+  // An existing list that could not be read is not replaced by an empty one.
+  if (platform::FileExists(ExistingOrSame(path))) return false;
+  return platform::WriteFileAtomic(path, {});
+}
+
+std::wstring DictBase::MergeValues(const std::wstring& first, const std::wstring& second) const {
+  return MergeEntryValues(first, second);
+}
+
+}  // namespace dict

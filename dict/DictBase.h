@@ -1,0 +1,97 @@
+// What every dictionary member shares: opening and closing with the loaders in their order,
+// the user and update files, the SWL/APS and SAO lists, the base-list readers, value merging
+// and entry deletion. A member adds its base list, its text preparation and its analysis, and
+// overrides the hooks where its language differs.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dict/IDict.h"
+
+namespace dict {
+
+class DictBase : public IDict {
+ public:
+  // Members that override Close or SaveUserFile call Close in their own destructor.
+  ~DictBase() override;
+
+  bool Open(const std::wstring& indexPath, const std::wstring& directionCode) override;
+  void Close() override;
+  bool DeleteEntry(const std::wstring& head, bool keep) override;
+  bool LoadUpdateFile() override;
+  bool SaveUpdateFile() override;
+  void SaveUserFile() override;
+  std::wstring MergeValues(const std::wstring& first, const std::wstring& second) const override;
+  std::wstring SegmentText(const std::wstring& text) override { return text; }
+  bool LoadApsFile() override;
+  bool LoadSaoFile(const std::wstring& path) override;
+  bool LoadUserFile() override;
+
+  // Analysis that a member brings with its engine; here the answers of a dictionary that
+  // knows no word: no units, every word a miss, no base form, an import reads nothing.
+  void TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
+                         std::vector<std::wstring>& secondUnits,
+                         std::vector<std::wstring>& entries) override;
+  void MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
+                    std::vector<std::wstring>& phrases, std::vector<std::wstring>& secondPhrases,
+                    std::vector<std::wstring>& entries) override;
+  bool LookupWord(const std::wstring& word, std::wstring& result, int& found) override;
+  void GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) override;
+  bool FindBaseForm(const std::wstring& word, std::wstring& baseForm) override;
+  void ImportWordList(const std::wstring& path, int kind, int policy) override;
+  // The six fixed-argument import variants run ImportWordList.
+  void ImportStandardReplace(const std::wstring& path) override { ImportWordList(path, 0, 1); }
+  void ImportStandardFirst(const std::wstring& path) override { ImportWordList(path, 0, 0); }
+  void ImportStandardAppend(const std::wstring& path) override { ImportWordList(path, 0, 2); }
+  void ImportEditsReplace(const std::wstring& path) override { ImportWordList(path, 1, 1); }
+  void ImportEditsFirst(const std::wstring& path) override { ImportWordList(path, 1, 0); }
+  void ImportEditsAppend(const std::wstring& path) override { ImportWordList(path, 1, 2); }
+
+  // Stores one imported head (a head of a word list or of an entry editor) with value under
+  // the duplicate policy: 0 first (imported items lead), 1 replace, 2 append (present items
+  // lead). A head only remembered as a miss or hidden as deleted counts as new. Under first
+  // and append value becomes the merged value, so later heads of the same line build on it.
+  void StoreUserEntry(const std::wstring& head, std::wstring& value, int policy);
+
+ protected:
+  // The SAO list this member reads from the program folder.
+  virtual std::wstring SaoFileName() const { return L"KX-ChnAOI.sao"; }
+  // Whether a user entry's head registers its prefixes (a multiword head).
+  virtual bool RegistersUserPrefixes(const std::wstring& head) const;
+  // The key under which a base-list head is stored (the Chinese member drops blanks).
+  virtual std::wstring BaseListKey(std::wstring head) const { return head; }
+  // The key under which an update-file head is stored.
+  virtual std::wstring UpdateFileKey(std::wstring head) const { return head; }
+  // The value of an update head met again in the update file.
+  virtual std::wstring MergeRepeatedUpdate(const std::wstring& present,
+                                           const std::wstring& added) const {
+    return MergeValues(present, added);
+  }
+
+  // Makes baseTable and reads the first of "<stem>.txt", "<stem>.usr", "<stem>.bnd" of the
+  // program folder that opens; values are forward only when directionCode is forwardCode.
+  void LoadStemBaseList(std::wstring_view stem, std::wstring_view forwardCode,
+                        const std::wstring& directionCode);
+  // Makes baseTable (when missing) and reads a scrambled list; false when it cannot be opened.
+  bool ReadScrambledList(const std::wstring& path, bool forward);
+  // The text form ("n|m|o^head^value", "d^head", "head^value"); false when it cannot be opened.
+  bool ReadTextBaseList(const std::wstring& path, bool forward);
+  void MakeBaseTable();
+
+ private:
+  void StoreBaseEntry(const std::wstring& head, const std::wstring& value, bool forward);
+  void StoreListLine(std::wstring_view line, bool forward);
+  std::uint64_t UserEntriesDigest() const;
+  std::wstring UserFileLine(const std::wstring& head, const std::wstring& flag) const;
+
+  // Digest of the user entries as last loaded or saved; the file is rewritten only when the
+  // entries differ from it.
+  std::optional<std::uint64_t> savedUserDigest_;
+  // An existing user file that could not be read is never overwritten.
+  bool userFileProtected_ = false;
+};
+
+}  // namespace dict

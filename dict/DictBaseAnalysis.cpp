@@ -1,0 +1,38 @@
+// The analysis answers of a member without its engine: it knows no word.
+#include "dict/DictBase.h"
+
+namespace dict {
+
+void DictBase::TranslateSentence(const std::wstring&, std::vector<std::wstring>& units,
+                                 std::vector<std::wstring>& secondUnits,
+                                 std::vector<std::wstring>& entries) {
+  units.clear();
+  secondUnits.clear();
+  entries.clear();
+}
+
+void DictBase::MatchPhrases(const std::wstring&, std::wstring& phraseText,
+                            std::vector<std::wstring>& phrases, std::vector<std::wstring>&,
+                            std::vector<std::wstring>&) {
+  phraseText.clear();
+  phrases.clear();
+}
+
+bool DictBase::LookupWord(const std::wstring& word, std::wstring& result, int& found) {
+  found = 0;
+  result = word + L"^";
+  return false;
+}
+
+void DictBase::GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) {
+  forms.assign(1, word);
+}
+
+bool DictBase::FindBaseForm(const std::wstring&, std::wstring& baseForm) {
+  baseForm.clear();
+  return false;
+}
+
+void DictBase::ImportWordList(const std::wstring&, int, int) {}
+
+}  // namespace dict

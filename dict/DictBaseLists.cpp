@@ -1,0 +1,100 @@
+// The base-list readers of DictBase: scrambled block lists and text lists.
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "common/Cipher.h"
+#include "common/Convert.h"
+#include "common/StringUtil.h"
+#include "common/TextHelpers.h"
+#include "dict/BaseListFormat.h"
+#include "dict/DictBase.h"
+#include "dict/DictFiles.h"
+#include "dict/EntryValues.h"
+#include "platform/Paths.h"
+
+namespace dict {
+
+void DictBase::MakeBaseTable() { baseTable = MakeTable(kBaseBuckets); }
+
+void DictBase::StoreBaseEntry(const std::wstring& head, const std::wstring& value, bool forward) {
+  baseTable->Set(head, forward ? value : ForeignTargetValue(value));
+  AddPhrasePrefixes(head);
+}
+
+// One line of a scrambled list: head, "^" and the value with its leading "^" dropped.
+void DictBase::StoreListLine(std::wstring_view line, bool forward) {
+  std::size_t caret = line.find(L'^');
+  std::wstring_view head = line.substr(0, caret);
+  if (head.empty()) return;
+  std::wstring_view value;
+  if (caret != std::wstring_view::npos) {
+    value = line.substr(caret + 1);
+    std::size_t first = value.find_first_not_of(L'^');
+    value = first == std::wstring_view::npos ? std::wstring_view() : value.substr(first);
+  }
+  StoreBaseEntry(BaseListKey(std::wstring(head)), std::wstring(value), forward);
+}
+
+bool DictBase::ReadScrambledList(const std::wstring& path, bool forward) {
+  if (!baseTable) MakeBaseTable();
+  std::ifstream in(platform::NativePath(ExistingOrSame(path)), std::ios::binary);
+  if (!in) return false;
+  std::vector<char> block(kBlockSize);
+  while (true) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    std::size_t count = static_cast<std::size_t>(in.gcount());
+    if (count == 0) break;
+    common::ScrambleBuffer(block.data(), count);
+    std::size_t textEnd = std::find(block.begin(), block.begin() + count, '\0') - block.begin();
+    std::wstring text = common::Utf8ToCString(std::string_view(block.data(), textEnd));
+    // Text after the block's last line feed belongs to no whole line and is dropped.
+    std::size_t start = 0;
+    for (std::size_t lf = text.find(L'\n'); lf != std::wstring::npos; lf = text.find(L'\n', start)) {
+      StoreListLine(std::wstring_view(text).substr(start, lf - start), forward);
+      start = lf + 1;
+    }
+    if (count < block.size()) break;
+  }
+  return true;
+}
+
+bool DictBase::ReadTextBaseList(const std::wstring& path, bool forward) {
+  if (!baseTable) MakeBaseTable();
+  return ReadTextLines(path, [this, forward](std::wstring& line) {
+    std::size_t caret = line.find(L'^');
+    std::wstring field(line.substr(0, caret));
+    if (field.empty()) return;
+    std::wstring rest = caret == std::wstring::npos ? std::wstring() : line.substr(caret + 1);
+    common::TrimLeftChar(rest, L'^');
+    if (field == L"n" || field == L"m" || field == L"o" || field == L"d") {
+      std::size_t headEnd = rest.find(L'^');
+      std::wstring head = BaseListKey(rest.substr(0, headEnd));
+      if (head.empty()) return;
+      if (field == L"d") {
+        baseTable->Set(head, kDeletedValue);
+        return;
+      }
+      std::wstring value = headEnd == std::wstring::npos ? std::wstring() : rest.substr(headEnd + 1);
+      common::TrimLeftChar(value, L'^');
+      StoreBaseEntry(head, value, forward);
+      return;
+    }
+    StoreBaseEntry(BaseListKey(field), rest, forward);
+  });
+}
+
+void DictBase::LoadStemBaseList(std::wstring_view stem, std::wstring_view forwardCode,
+                                const std::wstring& directionCode) {
+  MakeBaseTable();
+  bool forward = directionCode == forwardCode;
+  for (std::wstring_view extension : {L".txt", L".usr"}) {
+    std::wstring path = ProgramFile(std::wstring(stem) + std::wstring(extension));
+    if (platform::FindExistingFile(path)) {
+      if (ReadTextBaseList(path, forward)) return;
+    }
+  }
+  ReadScrambledList(ProgramFile(std::wstring(stem) + L".bnd"), forward);
+}
+
+}  // namespace dict

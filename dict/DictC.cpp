@@ -1,0 +1,67 @@
+#include "dict/DictC.h"
+
+#include "common/Globals.h"
+#include "common/LangCodes.h"
+#include "common/StringUtil.h"
+#include "common/TextHelpers.h"
+#include "dict/DictFiles.h"
+#include "dict/SpacedText.h"
+#include "dict/WordPrefixes.h"
+
+namespace dict {
+
+bool DictC::LoadBaseList(const std::wstring& directionCode) {
+  MakeBaseTable();
+  ReadScrambledList(ProgramFile(L"chnkx.bnd"), directionCode == L"21");
+  return true;
+}
+
+std::wstring DictC::BaseListKey(std::wstring head) const { return RemoveBlanks(head); }
+
+std::wstring DictC::UpdateFileKey(std::wstring head) const {
+  common::ReplaceAllWide(head, L"{\\数", L"{\\CDigit");
+  return head;
+}
+
+std::wstring DictC::SpacePunctuation(const std::wstring& text) const {
+  return SpaceWideCharacters(text);
+}
+
+std::wstring DictC::NormalizeText(std::wstring text) const {
+  common::NormalizeLineBreaks(text);
+  if (text.empty()) return text;
+  common::ReplaceAllWide(text, L"\u2116", L"No");
+  return SpacePunctuation(text);
+}
+
+// From the longest prefix to the shortest; the first one already present ends the walk.
+void DictC::AddPhrasePrefixes(const std::wstring& head) {
+  if (!baseTable) return;
+  std::wstring spaced = SpacePunctuation(head);
+  TrimBlanks(spaced);
+  for (std::size_t blank = spaced.rfind(L' '); blank != std::wstring::npos; blank = spaced.rfind(L' ')) {
+    spaced.resize(blank);
+    TrimBlanks(spaced);
+    std::wstring prefix = RemoveBlanks(spaced);
+    if (std::wstring* present = baseTable->Find(prefix)) {
+      if (*present == kNotFoundValue) present->clear();
+      return;
+    }
+    baseTable->Set(prefix, L"");
+  }
+}
+
+void DictC::AddUpdatePrefixes(const std::wstring& head) {
+  if (!updateTable) return;
+  std::wstring words = head;
+  if (common::IsCjkSourceLanguage(common::DirectionCode)) {
+    words = SpacePunctuation(head);
+    common::TrimWhiteSpace(words);
+  }
+  ForEachWordPrefix(words, true, [this](const std::wstring& prefix) {
+    updateTable->SetPrefixMarker(prefix);
+    updateTable->SetPrefixMarker(RemoveBlanks(prefix));
+  });
+}
+
+}  // namespace dict

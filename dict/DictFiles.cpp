@@ -1,0 +1,67 @@
+#include "dict/DictFiles.h"
+
+#include "common/Globals.h"
+#include "common/Log.h"
+#include "common/StdioFileEx.h"
+#include "common/StringUtil.h"
+#include "platform/Paths.h"
+#include "platform/Utf.h"
+
+namespace dict {
+namespace {
+
+std::size_t FileNameStart(std::wstring_view path) {
+  std::size_t slash = path.find_last_of(L"/\\");
+  return slash == std::wstring_view::npos ? 0 : slash + 1;
+}
+
+}  // namespace
+
+std::wstring DerivedKbPath(const std::wstring& indexPath, std::wstring_view extension) {
+  if (indexPath.empty()) return {};
+  std::size_t nameStart = FileNameStart(indexPath);
+  std::size_t dot = indexPath.rfind(L'.');
+  // A dot that starts the name (".idx") or lies in a folder is no extension.
+  std::size_t stemEnd = (dot == std::wstring::npos || dot <= nameStart) ? indexPath.size() : dot;
+  std::wstring derived = indexPath.substr(0, stemEnd);
+  derived += extension;
+  return derived == indexPath ? std::wstring() : derived;
+}
+
+std::wstring ProgramFile(std::wstring_view name) {
+  return platform::JoinPath(common::ProgramFolder, name);
+}
+
+std::wstring ExistingOrSame(const std::wstring& path) {
+  return platform::FindExistingFile(path).value_or(path);
+}
+
+bool IsUserListPath(std::wstring_view path) {
+  return common::ToLowerText(platform::ExtensionOf(path)) == L".usr";
+}
+
+bool ReadTextLines(const std::wstring& path, const std::function<void(std::wstring& line)>& onLine) {
+  common::CStdioFileEx file;
+  if (path.empty() ||
+      !file.Open(path, common::CStdioFileEx::modeRead | common::CStdioFileEx::typeText))
+    return false;
+  std::wstring line;
+  try {
+    while (file.ReadString(line)) onLine(line);
+  } catch (const common::FileException& e) {
+    // What was read so far stays loaded; the rest of a damaged file is not guessed at.
+    common::LogError(e.Code(), e.what(), "dict::ReadTextLines", std::to_string(__LINE__));
+  }
+  return true;
+}
+
+std::string EncodeUtf16LeLines(const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const std::wstring& line : lines) {
+    text += line;
+    text += L'\n';
+  }
+  return "\xFF\xFE" + platform::WideToUtf16LE(text);
+}
+
+}  // namespace dict

@@ -1,0 +1,28 @@
+// Process-wide state the dictionary reads: the no-split word list of the open knowledge base's
+// source language, the re-analysis flag, and the document's hook for preferred input words.
+// All of it is used on the main thread only.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dict {
+
+// Words after which a full stop does not end a sentence ("Fig.", "etc."); the document fills it
+// from [NSP] for the source language. NormalizeText uses the entries ending in ".".
+inline std::vector<std::wstring> NspList;
+
+// 1 while the current sentence is analysed again after a dictionary edit: the look-ups then
+// pass over remembered misses. The document clears it before every translate command.
+inline int ReanalysisFlag = 0;
+
+// Hands a blank-separated word list to the input method of the target editor in use. The
+// document installs it; without one the words are dropped.
+using PreferredInputWordsHandler = std::function<void(std::wstring_view words)>;
+// Installs handler (empty to remove); returns the previous one.
+PreferredInputWordsHandler SetPreferredInputWordsHandler(PreferredInputWordsHandler handler);
+// Calls the installed handler; an empty or blank list does nothing.
+void SetPreferredInputWords(std::wstring_view words);
+
+}  // namespace dict

@@ -1,0 +1,172 @@
+#include "dict/SpacedText.h"
+
+#include <array>
+
+#include "common/StringUtil.h"
+#include "common/TextHelpers.h"
+#include "dict/DictTable.h"
+
+namespace dict {
+namespace {
+
+bool IsPaddedPunctuation(wchar_t c) {
+  return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x3F) || (c >= 0x5B && c <= 0x60) ||
+         (c >= 0x7B && c <= 0x7E);
+}
+
+void ReplaceEach(std::wstring& text, std::initializer_list<std::pair<std::wstring_view, std::wstring_view>> joins) {
+  for (const auto& [from, to] : joins) common::ReplaceAllWide(text, from, to);
+}
+
+// Appends c, or a blank, c and a blank when it is to stand alone.
+void AppendSpaced(std::wstring& out, wchar_t c, bool alone) {
+  if (!alone) {
+    out += c;
+    return;
+  }
+  out += L' ';
+  out += c;
+  out += L' ';
+}
+
+// Decimal text of 1 to 100 exactly as written by the document: no sign, no leading zero.
+bool IsPlaceholderNumber(std::wstring_view digits) {
+  if (digits.empty() || digits.size() > 3 || digits[0] == L'0') return false;
+  int value = 0;
+  for (wchar_t c : digits) {
+    if (c < L'0' || c > L'9') return false;
+    value = value * 10 + (c - L'0');
+  }
+  return value <= 100;
+}
+
+// Compacts every "{ Kind # N }" of one kind in a single left-to-right scan.
+void CompactPlaceholderKind(std::wstring& text, std::wstring_view spaced, std::wstring_view compact) {
+  std::wstring out;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(spaced); at != std::wstring::npos; at = text.find(spaced, at)) {
+    std::size_t digitsStart = at + spaced.size();
+    std::size_t digitsEnd = digitsStart;
+    while (digitsEnd < text.size() && text[digitsEnd] >= L'0' && text[digitsEnd] <= L'9') ++digitsEnd;
+    std::wstring_view digits(text.data() + digitsStart, digitsEnd - digitsStart);
+    if (!IsPlaceholderNumber(digits) || text.compare(digitsEnd, 2, L" }") != 0) {
+      ++at;
+      continue;
+    }
+    out.append(text, from, at - from).append(compact).append(digits).append(L"}");
+    from = at = digitsEnd + 2;
+  }
+  if (from == 0) return;
+  out.append(text, from, std::wstring::npos);
+  text.swap(out);
+}
+
+}  // namespace
+
+void CollapseBlanks(std::wstring& text) {
+  std::size_t write = 0;
+  for (std::size_t read = 0; read < text.size(); ++read) {
+    if (text[read] == L' ' && write > 0 && text[write - 1] == L' ') continue;
+    text[write++] = text[read];
+  }
+  text.resize(write);
+}
+
+void TrimBlanks(std::wstring& text) {
+  common::TrimRightChar(text, L' ');
+  common::TrimLeftChar(text, L' ');
+}
+
+std::wstring RemoveBlanks(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (wchar_t c : text)
+    if (c != L' ') out += c;
+  return out;
+}
+
+std::wstring SpaceAsciiPunctuation(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size() * 3);
+  for (wchar_t c : text) AppendSpaced(out, c, IsPaddedPunctuation(c));
+  CollapseBlanks(out);
+  TrimBlanks(out);
+  return out;
+}
+
+void JoinContractions(std::wstring& text) {
+  ReplaceEach(text, {{L"' m ", L"'m "}, {L"' s ", L"'s "}, {L"' ve ", L"'ve "}, {L"' re ", L"'re "},
+                     {L"' ll ", L"'ll "}});
+}
+
+void JoinNoSplitWords(std::wstring& text, const std::vector<std::wstring>& noSplitWords) {
+  for (const std::wstring& word : noSplitWords) {
+    if (word.empty() || word.back() != L'.') continue;
+    std::wstring spaced = word;
+    spaced.insert(spaced.size() - 1, 1, L' ');
+    common::ReplaceAllWide(text, spaced, word);
+  }
+}
+
+void JoinAbbreviations(std::wstring& text) {
+  ReplaceEach(text, {{L"etc .", L"etc."},
+                     {L"e . g .", L"e.g."},
+                     {L"A . M .", L"A.M."},
+                     {L"a . m .", L"a.m."},
+                     {L"i . e .", L"i.e."},
+                     {L"P . M .", L"P.M."},
+                     {L"p . m .", L"p.m."},
+                     {L"U . S . A .", L"U.S.A."},
+                     {L"U . S .", L"U.S."}});
+}
+
+void JoinSpacedFullStops(std::wstring& text) {
+  std::size_t first = text.find(L" . ");
+  if (first == std::wstring::npos || text.size() < 3 || first >= text.size() - 3) return;
+  common::ReplaceAllWide(text, L" . ", L".");
+}
+
+void CompactPlaceholders(std::wstring& text) {
+  static constexpr std::array<std::pair<std::wstring_view, std::wstring_view>, 4> kKinds{{
+      {L"{ Object # ", L"{Object#"},
+      {L"{ Link # ", L"{Link#"},
+      {L"{ Field # ", L"{Field#"},
+      {L"{ Picture # ", L"{Picture#"},
+  }};
+  for (const auto& [spaced, compact] : kKinds) CompactPlaceholderKind(text, spaced, compact);
+}
+
+std::wstring NormalizeSpacedText(
+    std::wstring text, const std::function<std::wstring(const std::wstring&)>& spacePunctuation,
+    const std::vector<std::wstring>& noSplitWords) {
+  if (text.empty()) return text;
+  common::NormalizeLineBreaks(text);
+  text = spacePunctuation(text);
+  JoinContractions(text);
+  JoinNoSplitWords(text, noSplitWords);
+  JoinAbbreviations(text);
+  CollapseBlanks(text);
+  JoinSpacedFullStops(text);
+  CompactPlaceholders(text);
+  TrimBlanks(text);
+  return text;
+}
+
+std::wstring SpaceOutWideChars(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size() * 3);
+  for (wchar_t c : text) AppendSpaced(out, c, c < 0x01 || c > 0xFF);
+  CollapseBlanks(out);
+  return out;
+}
+
+std::wstring SpaceWideCharacters(std::wstring_view text) {
+  std::wstring_view untilNul = text.substr(0, text.find(L'\0'));
+  std::wstring out = SpaceOutWideChars(untilNul);
+  const std::wstring joiner(1, kUnitJoiner);
+  ReplaceEach(out, {{L" " + joiner + L" ", joiner}, {L" " + joiner, joiner}, {joiner + L" ", joiner}});
+  TrimBlanks(out);
+  return out;
+}
+
+}  // namespace dict

@@ -1,0 +1,46 @@
+// Text preparation shared by the dictionary members: the steps that bring a sentence or a head
+// into the form in which heads are stored (words and punctuation as blank-separated tokens,
+// contractions, abbreviations and placeholders joined back), and the spacing of wide
+// characters for languages written without blanks.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dict {
+
+// Runs of blanks (U+0020 only) become one blank.
+void CollapseBlanks(std::wstring& text);
+// Blanks (U+0020 only) removed at both ends.
+void TrimBlanks(std::wstring& text);
+std::wstring RemoveBlanks(std::wstring_view text);
+
+// ASCII punctuation (U+0021-U+002F, U+003A-U+003F, U+005B-U+0060, U+007B-U+007E) padded with
+// blanks, blanks collapsed, ends trimmed.
+std::wstring SpaceAsciiPunctuation(std::wstring_view text);
+
+// The joins of the spaced normalisation, each on a text that SpaceAsciiPunctuation has spaced.
+void JoinContractions(std::wstring& text);  // "' m " -> "'m " ... "' ll " -> "'ll "
+// Every entry ending in "." is joined back where it stands spaced before its full stop.
+void JoinNoSplitWords(std::wstring& text, const std::vector<std::wstring>& noSplitWords);
+void JoinAbbreviations(std::wstring& text);  // "etc ." -> "etc.", "U . S . A ." -> "U.S.A." ...
+// Once the first " . " begins before the last three characters, every " . " becomes ".".
+void JoinSpacedFullStops(std::wstring& text);
+// "{ Object # 3 }" -> "{Object#3}", likewise Link, Field and Picture, numbers 1 to 100.
+void CompactPlaceholders(std::wstring& text);
+
+// The whole normalisation of the spaced members: line breaks to blanks, the member's own
+// punctuation spacing, then the joins above in their order, blanks collapsed and trimmed.
+std::wstring NormalizeSpacedText(std::wstring text,
+                                 const std::function<std::wstring(const std::wstring&)>& spacePunctuation,
+                                 const std::vector<std::wstring>& noSplitWords);
+
+// Every character from U+0100 up written as a blank, the character and a blank; double
+// blanks collapsed (CDict::SpaceOutWideChars).
+std::wstring SpaceOutWideChars(std::wstring_view text);
+// The spacing of the Chinese member: wide characters spaced out as above (a NUL ends the
+// text), blanks next to the unit joiner removed, ends trimmed.
+std::wstring SpaceWideCharacters(std::wstring_view text);
+
+}  // namespace dict

@@ -1,0 +1,63 @@
+// Process-wide state of the translation memory: the unit lists of the last analysed sentence,
+// the result of the last sentence match, and the document's values that the memory reads.
+// Everything here is used on the main thread only.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+namespace memory {
+
+// The units of the last analysed sentence, in sentence order: the word-index keys and the unit
+// count. Refilled by every TransLocal::NormalizePhrase.
+inline std::vector<std::wstring> SentenceUnitList;
+// The same unit texts again; the source of a new knowledge-base record is made from them.
+inline std::vector<std::wstring> SentenceValueList;
+
+// SentenceUnitList joined as a record source, and the number of runs of U+0007 in it, as the
+// last analysis left them; the document reads them as its working source.
+inline std::wstring JoinedSentenceUnits;
+inline int SentenceJoinCount = 0;
+
+// One of the three best hits of a match: the whole record (header included), its score from 0
+// to 1 and its decoded sentence number.
+struct MatchHit {
+  std::wstring record;
+  float score = 0.0f;
+  std::wstring number;
+};
+
+struct MatchResult {
+  std::array<MatchHit, 3> hits;  // best first
+  // "0" project library, "1" knowledge-base library, or empty.
+  std::wstring bestPass;
+  // The sentence-number lists of the last word-index lookup, one per looked-up unit or word.
+  std::vector<std::wstring> unitIndexLists;
+
+  void Clear() { *this = MatchResult(); }
+};
+
+// The result of the last sentence match, cleared at the start of every match.
+inline MatchResult LastMatchResult;
+
+// Values the document owns and sets; the memory reads them.
+// A source statistics run or a term extraction is running.
+inline bool StatisticsRun = false;
+// A batch pre-translation is running.
+inline bool BatchRun = false;
+// The sentence under statistics; -1 at the start of a statistics run.
+inline int StatisticsSentenceNumber = -1;
+// The current-sentence command's cloud-analysis flag, around some of its analyses.
+inline bool CloudAnalysis = false;
+// Command 33281: translate new words through the cloud; on when the document is created.
+inline bool NewWordCloudTranslation = true;
+// The path of the open project (the bilingual file's path less its extension, with ".idx");
+// empty while no project is open.
+inline std::wstring ProjectLibraryPath;
+// The document's bracket text; a unit inside it is never sent to cloud translation.
+inline const std::wstring BracketText = L"[] |【】|〖〗";
+
+// Puts every value above back to its start; for tests and for a new document.
+void ResetMemoryState();
+
+}  // namespace memory

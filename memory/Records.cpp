@@ -1,0 +1,325 @@
+// New lines of the three libraries: the record header, pair admission and unit indexing.
+#include <algorithm>
+#include <string>
+
+#include "common/Globals.h"
+#include "common/LangCodes.h"
+#include "common/StringUtil.h"
+#include "dict/CDict.h"
+#include "memory/MemoryState.h"
+#include "memory/SentLib.h"
+
+namespace memory {
+namespace {
+
+constexpr wchar_t kJoiner = 0x07;
+constexpr auto npos = std::wstring_view::npos;
+constexpr std::size_t kCapLength = 30000;
+constexpr std::size_t kDropLength = 40000;
+constexpr std::wstring_view kDropped = L"o||";
+// The value a multiword unit unknown to the dictionary gets when indexing adds it.
+constexpr std::wstring_view kToBeEdited = L"待编辑";
+
+constexpr std::wstring_view kEnglishStopList =
+    L"|,|;|.|a|an|the|of|for|in|on|at|by|from|to|off|out|with|without|over|about|after|before|"
+    L"near|among|between|beside|up|down|under|wherein|which|";
+constexpr std::wstring_view kChineseStopList =
+    L"Chn=|，|；|。|一|二|三|一个|的|了|是|不|我|有|人|这|他|们|来|个|上|地|大|着|就|你|说|到|"
+    L"和|子|要|里|么|得|去|也|那|会|主|时|出|下|国|过|为|好|看|生|可|以|还|学|起|都|年|小|没|"
+    L"能|多|天|工|家|把|动|用|对|该|上|下|以|在|中|本|因此|所以|由于|如果|根据|按照|因此|所以|"
+    L"由于|用于|";
+
+wchar_t SourceLanguage() {
+  return common::DirectionCode.empty() ? L'\0' : common::DirectionCode[0];
+}
+
+bool SourceIsCjk() { return common::IsCjkSourceLanguage(common::DirectionCode); }
+bool SourceIsSpaced() { return common::IsSpacedSourceLanguage(common::DirectionCode); }
+
+std::wstring RemoveBlanks(std::wstring text) {
+  std::erase(text, L' ');
+  return text;
+}
+
+// The code of the newest line of a list of lines.
+std::wstring NewestCode(const std::vector<std::wstring>& lines) {
+  return SentLib::EncodeSentenceNumber(static_cast<long long>(lines.size()) - 1);
+}
+
+// Calls fn with every blank-separated word of text that is not empty.
+template <typename Fn>
+void ForEachWord(std::wstring_view text, Fn fn) {
+  while (!text.empty()) {
+    const std::size_t blank = text.find(L' ');
+    const std::wstring_view word = text.substr(0, blank);
+    if (!word.empty()) fn(std::wstring(word));
+    if (blank == npos) break;
+    text.remove_prefix(blank + 1);
+  }
+}
+
+}  // namespace
+
+dict::IDict* SentLib::Dictionary() const { return holder_ ? holder_->member.get() : nullptr; }
+
+std::wstring SentLib::MakeHeader(int wordCount, int joinCount) {
+  const std::wstring& user = !common::UserName.empty()   ? common::UserName
+                             : !common::UserCode.empty() ? common::UserCode
+                                                         : std::wstring(L"Velumir");
+  std::wstring header = std::to_wstring(wordCount + 1000).substr(1) + L'-' +
+                        std::to_wstring(joinCount) + L"|0|1|" + user + L'|' + common::UserCode +
+                        L'|' + common::TodayYymmdd();
+  return RemoveBlanks(std::move(header));
+}
+
+std::wstring SentLib::JoinUnits(const std::vector<std::wstring>& units, int& joinCount) {
+  std::wstring joined;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (i > 0) joined += L' ';
+    for (wchar_t c : units[i]) joined += c == L' ' ? kJoiner : c;
+  }
+  common::TrimWhiteSpaceLeft(joined);
+  for (std::size_t i = 0; i < joined.size(); ++i) {
+    if (joined[i] == kJoiner && (i == 0 || joined[i - 1] != kJoiner)) ++joinCount;
+  }
+  return joined;
+}
+
+std::wstring SentLib::OneLine(std::wstring text) {
+  if (text.find_first_of(std::wstring_view(L"\r\n\0", 3)) == npos) return text;
+  std::wstring out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c == L'\0') continue;
+    if (c == L'\r' || c == L'\n') {
+      if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+      out += L' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int SentLib::AppendRecord(std::wstring record) {
+  Records.push_back(OneLine(std::move(record)));
+  return static_cast<int>(Records.size()) - 1;
+}
+
+void SentLib::AddPairRecord(float score, std::wstring_view target) {
+  const std::wstring stored = OneLine(std::wstring(target));
+  if (score == 1.0f && stored == GetRecordPart(LastMatchResult.hits[0].record, 3)) return;
+  int joins = 0;
+  const std::wstring source = JoinUnits(SentenceValueList, joins);
+  const int words = static_cast<int>(SentenceUnitList.size()) + joins;
+  AppendRecord(MakeHeader(words, joins) + L"| " + source + L"|^|" + stored);
+  IndexLibraryUnits(SentenceUnitList);
+}
+
+void SentLib::AppendPair(std::vector<std::wstring>& pairs, std::wstring_view source,
+                         std::wstring_view rate, std::wstring_view target) {
+  const int joins = SentenceJoinCount;
+  const int words = static_cast<int>(SentenceUnitList.size()) + joins;
+  std::wstring line = MakeHeader(words, joins) + L"| {0>";
+  line.append(source).append(L"<}").append(rate.empty() ? L"00" : rate);
+  line.append(L"{>").append(target).append(L"<0}");
+  pairs.push_back(OneLine(std::move(line)));
+}
+
+void SentLib::AddProjectPair(std::wstring_view source, std::wstring_view rate,
+                             std::wstring_view target) {
+  if (source.empty() || SentenceUnitList.empty()) return;
+  const MatchHit& best = LastMatchResult.hits[0];
+  if (!StatisticsRun && best.score == 1.0f && (LastMatchResult.bestPass == L"0" || ExactHit) &&
+      source == GetRecordPart(best.record, 1) && target == GetRecordPart(best.record, 3))
+    return;
+  AppendPair(ProjectPairs, source, rate, target);
+  if (SourceIsCjk())
+    IndexProjectUnitsWhole(SentenceUnitList);
+  else
+    IndexProjectUnits(SentenceUnitList);
+}
+
+void SentLib::AddStatisticsPair(std::wstring_view source, std::wstring_view rate,
+                                std::wstring_view target) {
+  if (source.empty() || SentenceUnitList.empty()) return;
+  AppendPair(StatisticsPairs, source, rate, target);
+  if (SourceIsCjk())
+    IndexStatisticsUnitsWhole(SentenceUnitList);
+  else
+    IndexStatisticsUnits(SentenceUnitList);
+}
+
+bool SentLib::IsBlankText(std::wstring_view text) {
+  return text.size() <= 5 && text.find_first_not_of(L' ') == npos;
+}
+
+bool SentLib::AddCodeToKey(WordIndex& index, std::wstring_view key, std::wstring_view code) {
+  // The index files cut a line at its first "^" and end it at a line feed: such a key could
+  // not come back as itself and would overwrite another key's list.
+  if (IsBlankText(key) || key.find_first_of(std::wstring_view(L"^\r\n\0", 4)) != npos) return false;
+  std::wstring& list = index.At(key);
+  if (list.empty()) list = L"|";
+  // Lines are only ever appended and indexed when they come in, so the newest line's code
+  // can only stand at the end of a list; no need to search the whole list for it.
+  const std::size_t need = code.size() + 2;
+  if (list.size() >= need) {
+    const std::wstring_view tail = std::wstring_view(list).substr(list.size() - need);
+    if (tail.front() == L'|' && tail.back() == L'|' && tail.substr(1, code.size()) == code)
+      return false;
+  }
+  list.append(code).append(L"|");
+  // A dropped list is "o||" and what was appended after it; codes never hold "|".
+  if (list.size() > kCapLength ? ListIsDropped(key, list.size()) : list.starts_with(kDropped))
+    list = kDropped;
+  return true;
+}
+
+bool SentLib::ListIsDropped(std::wstring_view unit, std::size_t listLength) {
+  if (listLength > kDropLength) return true;
+  const std::wstring probe = common::ToLowerText(L"|" + std::wstring(unit) + L"|");
+  const wchar_t source = SourceLanguage();
+  return (source == L'1' && kEnglishStopList.find(probe) != npos) ||
+         (source == L'2' && kChineseStopList.find(probe) != npos);
+}
+
+std::wstring SentLib::CapNumberList(std::wstring_view unit, std::wstring_view list) {
+  return ListIsDropped(unit, list.size()) ? std::wstring(kDropped) : std::wstring(list);
+}
+
+std::wstring SentLib::IndexKeyFor(const WordIndex& index, const std::wstring& unit,
+                                  bool& isBaseForm, bool& skip) const {
+  isBaseForm = skip = false;
+  if (index.Contains(unit)) return unit;
+  std::wstring lower = common::ToLowerText(unit);
+  if (index.Contains(lower)) return lower;
+  std::wstring base;
+  dict::IDict* member = Dictionary();
+  if (member && member->FindBaseForm(unit, base)) {
+    isBaseForm = true;
+    skip = IsBlankText(base);
+    return base;
+  }
+  return unit;
+}
+
+void SentLib::IndexLibraryUnits(const std::vector<std::wstring>& units) {
+  if (!LibraryIndex || Records.empty()) return;
+  const std::wstring code = NewestCode(Records);
+  for (std::wstring unit : units) {
+    if (IsBlankText(unit)) continue;
+    if (SourceIsCjk()) {
+      unit = RemoveBlanks(std::move(unit));
+      if (unit.empty()) continue;
+    }
+    if (unit.find(kJoiner) != npos) {
+      std::replace(unit.begin(), unit.end(), kJoiner, L' ');
+      if (IsBlankText(unit)) continue;
+      AddUnknownPhrase(unit);
+    }
+    bool isBaseForm = false, skip = false;
+    const std::wstring key = IndexKeyFor(*LibraryIndex, unit, isBaseForm, skip);
+    if (skip) continue;
+    const bool added = AddCodeToKey(*LibraryIndex, key, code);
+    if (isBaseForm && !added)
+      IndexUnitWords(*LibraryIndex, common::ToLowerText(unit), code);
+    else if (SourceIsSpaced())
+      IndexUnitWords(*LibraryIndex, key, code);
+    else
+      IndexUnitParts(key, code);
+  }
+}
+
+void SentLib::AddUnknownPhrase(const std::wstring& phrase) {
+  dict::IDict* member = Dictionary();
+  if (!member) return;
+  std::wstring line;
+  int found = 0;
+  if (member->LookupWord(phrase, line, found)) return;
+  if (member->baseTable) member->baseTable->Set(phrase, kToBeEdited);
+  if (member->userFlagTable) member->userFlagTable->Set(phrase, L"n");
+  member->AddPhrasePrefixes(phrase);
+}
+
+void SentLib::IndexPairUnits(WordIndex* index, const std::vector<std::wstring>& pairs,
+                             const std::vector<std::wstring>& units) {
+  if (!index || pairs.empty()) return;
+  const std::wstring code = NewestCode(pairs);
+  for (const std::wstring& unit : units) {
+    bool isBaseForm = false, skip = false;
+    const std::wstring key = IndexKeyFor(*index, unit, isBaseForm, skip);
+    if (skip) continue;
+    const bool added = AddCodeToKey(*index, key, code);
+    IndexUnitWords(*index, isBaseForm && !added ? common::ToLowerText(unit) : key, code);
+  }
+}
+
+void SentLib::IndexPairUnitsWhole(WordIndex* index, const std::vector<std::wstring>& pairs,
+                                  const std::vector<std::wstring>& units) {
+  if (!index || pairs.empty()) return;
+  const std::wstring code = NewestCode(pairs);
+  for (const std::wstring& unit : units) AddCodeToKey(*index, RemoveBlanks(unit), code);
+}
+
+void SentLib::IndexProjectUnits(const std::vector<std::wstring>& units) {
+  IndexPairUnits(ProjectIndex.get(), ProjectPairs, units);
+}
+void SentLib::IndexStatisticsUnits(const std::vector<std::wstring>& units) {
+  IndexPairUnits(StatisticsIndex.get(), StatisticsPairs, units);
+}
+void SentLib::IndexProjectUnitsWhole(const std::vector<std::wstring>& units) {
+  IndexPairUnitsWhole(ProjectIndex.get(), ProjectPairs, units);
+}
+void SentLib::IndexStatisticsUnitsWhole(const std::vector<std::wstring>& units) {
+  IndexPairUnitsWhole(StatisticsIndex.get(), StatisticsPairs, units);
+}
+
+void SentLib::IndexUnitWords(WordIndex& index, std::wstring_view text, std::wstring_view code) {
+  if (text.find(L' ') == npos) return;
+  const bool english = SourceLanguage() == L'1';
+  dict::IDict* member = Dictionary();
+  ForEachWord(text, [&](const std::wstring& word) {
+    if (index.Contains(word)) return (void)AddCodeToKey(index, word, code);
+    if (english) {
+      const std::wstring lower = common::ToLowerText(word);
+      if (index.Contains(lower)) return (void)AddCodeToKey(index, lower, code);
+    }
+    std::wstring base;
+    if (member && member->FindBaseForm(word, base))
+      AddCodeToKey(index, base, code);
+    else
+      AddCodeToKey(index, word, code);
+  });
+}
+
+void SentLib::IndexUnitParts(std::wstring_view text, std::wstring_view code) {
+  if (!LibraryIndex) return;
+  std::wstring parts(text);
+  dict::IDict* member = Dictionary();
+  if (parts.size() > 1 && member) parts = member->NormalizeText(std::move(parts));
+  if (parts.find(L' ') == npos) return;
+  ForEachWord(parts, [&](const std::wstring& part) { AddCodeToKey(*LibraryIndex, part, code); });
+}
+
+void SentLib::NormalizeUnitsForComparison(const std::vector<std::wstring>& units,
+                                          std::vector<std::wstring>& out) const {
+  out.clear();
+  const bool cjk = SourceIsCjk(), spaced = SourceIsSpaced();
+  dict::IDict* member = Dictionary();
+  for (std::wstring unit : units) {
+    if (member) {
+      if (cjk && unit.size() > 1) {
+        unit = member->SegmentText(unit);
+      } else if (spaced && unit.find(L' ') != npos) {
+        unit = member->SegmentText(unit);
+      } else if (spaced && unit.find(L'-') != npos) {
+        std::replace(unit.begin(), unit.end(), L'-', L' ');
+        unit = member->SegmentText(unit);
+      }
+    }
+    out.push_back(std::move(unit));
+  }
+}
+
+}  // namespace memory

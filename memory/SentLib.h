@@ -1,0 +1,175 @@
+// The sentence-library engine of the open knowledge base. It holds three libraries, each a list
+// of record lines with a word index over it: the knowledge-base library (<kb>.pec, <kb>.pws),
+// the project library (<project>.tec, <project>.tws) and the statistics library of a source
+// statistics run (<project>_sat.tec, <project>_sat.tws). A record's position in its list is
+// its sentence number; the word indexes map a unit to the sentence numbers that hold it.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "memory/WordIndex.h"
+
+namespace dict {
+class CDict;
+class IDict;
+}  // namespace dict
+
+namespace memory {
+
+// Options of the last sentence-pair import, kept with the library (1 on, 0 off).
+struct ImportSettings {
+  int wordsApart = 1;
+  int dedupe = 0;
+  int normalise = 1;
+  int vuPlusPlus = 0;
+};
+
+class SentLib {
+ public:
+  // The knowledge-base files are rewritten by the confirm step and the library browser only up
+  // to this many records; larger libraries are written when closed or after an import.
+  static constexpr int kConfirmSaveLimit = 100000;
+
+  // Reads the match rate into common::MatchRateText and common::MatchThreshold.
+  SentLib();
+  // Closes the library, which writes its files.
+  ~SentLib();
+  SentLib(const SentLib&) = delete;
+  SentLib& operator=(const SentLib&) = delete;
+
+  // The dictionary holder of the knowledge base, whose member the indexing and the
+  // normalisation ask; not owned, may be null (then no dictionary is asked).
+  void SetDictionary(dict::CDict* holder) { holder_ = holder; }
+  // The open dictionary member, or nullptr.
+  dict::IDict* Dictionary() const;
+
+  // --- Libraries and their files ---
+
+  // Loads <kb>.pec and <kb>.pws for the index file <kb>.idx and prepares an empty project
+  // library. False when loading failed; the user has seen why.
+  bool OpenLibrary(std::wstring_view indexPath);
+  bool LoadLibraryFiles(std::wstring_view indexPath);
+  // Saves and empties the knowledge-base and project libraries; a second close writes nothing.
+  void CloseLibrary();
+  // Rewrites <kb>.pec and <kb>.pws; both must exist already. Each file is replaced whole,
+  // so a crash leaves the old or the new file, never half of one.
+  bool SaveLibrary();
+  // The save of the confirm step and of the library browser: SaveLibrary while the library
+  // holds at most kConfirmSaveLimit records; false when nothing was saved.
+  bool SaveAfterConfirm();
+  // projectPath is the project information file or a path formed from the bilingual file's
+  // name; <folder>/<project>.tec and .tws are written (a "_Bil" in the file name is dropped).
+  bool SaveProjectLibrary(std::wstring_view projectPath);
+  bool OpenProjectLibrary(std::wstring_view projectPath);
+  bool SaveStatisticsLibrary(std::wstring_view projectPath);
+  int GetPairCount() const { return static_cast<int>(Records.size()); }
+
+  // --- Admission of new lines ---
+
+  // Appends the knowledge-base record of the current sentence (SentenceValueList) with this
+  // target and indexes it, unless it repeats the best hit of the last match exactly.
+  void AddPairRecord(float score, std::wstring_view target);
+  // Appends a project pair "{0>" source "<}" rate "{>" target "<0}" and indexes it.
+  void AddProjectPair(std::wstring_view source, std::wstring_view rate, std::wstring_view target);
+  void AddStatisticsPair(std::wstring_view source, std::wstring_view rate,
+                         std::wstring_view target);
+  // Appends a record line to the knowledge-base list as it stands (line breaks become
+  // blanks); the sentence number of the new record.
+  int AppendRecord(std::wstring record);
+
+  // The six-field header: "WWW-J|0|1|user|usercode|yymmdd", without blanks.
+  static std::wstring MakeHeader(int wordCount, int joinCount);
+  // Units joined by single blanks as a record source, each unit's own blanks written as
+  // U+0007, leading white space removed; adds the runs of U+0007 to joinCount.
+  static std::wstring JoinUnits(const std::vector<std::wstring>& units, int& joinCount);
+  // A record line never holds a line break (each CR LF, CR or LF becomes one blank) nor a 0
+  // character: the files keep one record per line, and positions are sentence numbers.
+  static std::wstring OneLine(std::wstring text);
+
+  // Unit indexing: files the units under the newest line of the library.
+  void IndexLibraryUnits(const std::vector<std::wstring>& units);
+  void IndexProjectUnits(const std::vector<std::wstring>& units);
+  void IndexStatisticsUnits(const std::vector<std::wstring>& units);
+  void IndexProjectUnitsWhole(const std::vector<std::wstring>& units);
+  void IndexStatisticsUnitsWhole(const std::vector<std::wstring>& units);
+  // The word pass of spaced languages and of the others.
+  void IndexUnitWords(WordIndex& index, std::wstring_view text, std::wstring_view code);
+  void IndexUnitParts(std::wstring_view text, std::wstring_view code);
+  // Adds the code to the key's list (the common step of every indexing); false when the list
+  // held it already or the key cannot be one: blank, or holding "^" or a line break.
+  static bool AddCodeToKey(WordIndex& index, std::wstring_view key, std::wstring_view code);
+  // Empty or one to five blanks: never a key.
+  static bool IsBlankText(std::wstring_view text);
+  // The cap of a list that grew past 30000 characters: "o||" above 40000 or for a stop word.
+  static std::wstring CapNumberList(std::wstring_view unit, std::wstring_view list);
+
+  // For comparison: units of unspaced languages and multiword units split by the dictionary.
+  void NormalizeUnitsForComparison(const std::vector<std::wstring>& units,
+                                   std::vector<std::wstring>& out) const;
+
+  // --- Record text ---
+
+  // Parts of a record line: 0 header, 1 source, 2 rate, 3 target, 13 source LF target,
+  // 123 source LF rate LF target, 213 rate LF source LF target; any other the whole line.
+  static std::wstring GetRecordPart(std::wstring_view record, int part);
+
+  // Sentence numbers in the word indexes: a character for each pair of decimal digits.
+  // An empty decimal text leaves out unchanged.
+  static void EncodeSentenceNumber(std::wstring_view decimal, std::wstring& out);
+  static std::wstring EncodeSentenceNumber(long long number);
+  // The decimal text of a token; "" for a token with a character outside the notation.
+  static std::wstring DecodeSentenceNumber(std::wstring_view token);
+  // The number of a token; -1 for a token outside the notation or too long for a number.
+  static long long DecodeSentenceIndex(std::wstring_view token);
+
+  // Counts of a record header's first field "W-J": the unit count W - J.
+  static int GetRecordUnitCount(std::wstring_view header, std::wstring& count);
+  static int GetRecordCounts(std::wstring_view header, std::wstring& words, std::wstring& units);
+  // The words of a record source; U+0007 becomes a blank (spaced sources) or goes.
+  static void SplitSourceWords(std::wstring_view source, std::vector<std::wstring>& words);
+  // Words and units of a text whose units are separated by blanks; joins after the call.
+  static int SplitWordsAndUnits(std::wstring_view text, std::vector<std::wstring>& words,
+                                std::vector<std::wstring>& units, int joins);
+
+  // --- Fields ---
+
+  std::wstring LibraryPath;    // <kb>.idx; empty until OpenLibrary
+  std::wstring WordIndexPath;  // <kb>.pws
+  std::unique_ptr<WordIndex> LibraryIndex;
+  std::vector<std::wstring> Records;
+  // Absent until OpenLibrary succeeds.
+  std::unique_ptr<WordIndex> ProjectIndex;
+  // Exists only during a source statistics run, which creates and destroys it.
+  std::unique_ptr<WordIndex> StatisticsIndex;
+  std::vector<std::wstring> ProjectPairs;
+  std::vector<std::wstring> StatisticsPairs;
+  // Set by the matchers when the project pass finds a hit of score exactly 1.
+  bool ExactHit = false;
+  ImportSettings importSettings;
+
+ private:
+  bool LoadWordIndex(const std::wstring& flag);
+  void AppendPair(std::vector<std::wstring>& pairs, std::wstring_view source,
+                  std::wstring_view rate, std::wstring_view target);
+  void IndexPairUnits(WordIndex* index, const std::vector<std::wstring>& pairs,
+                      const std::vector<std::wstring>& units);
+  void IndexPairUnitsWhole(WordIndex* index, const std::vector<std::wstring>& pairs,
+                           const std::vector<std::wstring>& units);
+  // Whether CapNumberList drops a list of this length.
+  static bool ListIsDropped(std::wstring_view unit, std::size_t listLength);
+  // A multiword unit the dictionary lacks becomes a user entry to be edited.
+  void AddUnknownPhrase(const std::wstring& phrase);
+  std::wstring IndexKeyFor(const WordIndex& index, const std::wstring& unit, bool& isBaseForm,
+                           bool& skip) const;
+  bool WritePairFiles(const std::wstring& tecPath, const std::wstring& twsPath,
+                      const std::vector<std::wstring>& pairs, const WordIndex& index,
+                      std::wstring_view tecMessage, std::wstring_view twsMessage);
+
+  dict::CDict* holder_ = nullptr;
+  // Both knowledge-base files were read when the library was opened.
+  bool loaded_ = false;
+};
+
+}  // namespace memory

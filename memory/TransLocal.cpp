@@ -1,0 +1,206 @@
+#include "memory/TransLocal.h"
+
+#include <algorithm>
+
+#include "common/Globals.h"
+#include "common/Keys.h"
+#include "common/LangCodes.h"
+#include "common/LibraryIndex.h"
+#include "common/Settings.h"
+#include "common/StringUtil.h"
+#include "common/TextClass.h"
+#include "memory/MemoryHost.h"
+#include "memory/MemoryState.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+#include "platform/Utf.h"
+#include "platform/ui.h"
+
+namespace memory {
+namespace {
+
+constexpr auto npos = std::wstring_view::npos;
+constexpr std::wstring_view kIndexOpenFailed = L"无法打开指定知识库文件";
+constexpr std::wstring_view kLibraryOpenFailed =
+    L"打开指定句库失败，请检查知识库文件是否存在或存在冲突！";
+constexpr std::wstring_view kNotThisLanguage = L"NotThisLanguage";
+
+bool HoldsWildcard(std::wstring_view head) { return head.find_first_of(L"?#") != npos; }
+
+bool IsEmptyTranslation(std::wstring_view translations) {
+  return translations.empty() || translations == L" ";
+}
+
+// A unit that is punctuation, a bracket, a number or a short code needs no translation.
+bool NeedsNoTranslation(const std::wstring& head) {
+  if (HoldsWildcard(head) || kNewWordPunctuation.find(head) != npos ||
+      BracketText.find(head) != npos)
+    return true;
+  const int kind = common::ClassifyCodeToken(head);
+  return kind >= 1 && kind <= 3;
+}
+
+// An engine's answer becomes a field of a dictionary line: no field separator, no line break.
+std::wstring AsDictionaryField(std::wstring text) {
+  std::replace_if(
+      text.begin(), text.end(), [](wchar_t c) { return c == L'^' || c == L'\r' || c == L'\n'; },
+      L' ');
+  return common::TrimWhiteSpace(text);
+}
+
+// One field of the information block: descrambled, up to its first 0 byte, trimmed at its end.
+std::wstring InfoField(std::string_view block, std::size_t offset, std::size_t length) {
+  std::string field(block.substr(offset, length));
+  ScrambleInfoField(reinterpret_cast<unsigned char*>(field.data()), field.size());
+  field.resize(std::min(field.find('\0'), field.size()));
+  std::wstring text = platform::Utf8ToWide(field);
+  return common::TrimWhiteSpaceRight(text);
+}
+
+}  // namespace
+
+const std::wstring_view kNewWordPunctuation =
+    L",.?!;:，。？！；：、\"'#$%&()*+-<=>\\/|@^_{}~`｀～＠＃￥％…＆×（）－—＝＋｜＼＇＂＜＞《》";
+
+void ScrambleInfoField(unsigned char* bytes, std::size_t count) {
+  const auto& key = common::kInfoScramblerKey;
+  for (std::size_t i = 0; i < count; ++i)
+    bytes[i] = static_cast<unsigned char>(bytes[i] ^ key[i % key.size()]);
+}
+
+TransLocal::~TransLocal() { DestroyLibraries(); }
+
+void TransLocal::DestroyLibraries() {
+  // The library keeps a pointer to the holder; it goes first.
+  if (Library) Library->SetDictionary(nullptr);
+  Dictionary.reset();
+  Library.reset();
+}
+
+bool TransLocal::OpenKnowledgeBase(std::wstring_view indexPath, std::wstring_view direction,
+                                   std::wstring& name, std::wstring& comment) {
+  if (indexPath.empty()) return false;
+  CloseLibraries();
+  DestroyLibraries();
+  Entries.clear();
+  Dictionary = std::make_unique<dict::CDict>();
+  Library = std::make_unique<SentLib>();
+  Library->SetDictionary(Dictionary.get());
+  return OpenLibraries(indexPath, direction, name, comment);
+}
+
+bool TransLocal::OpenLibraries(std::wstring_view indexPath, std::wstring_view direction,
+                               std::wstring& name, std::wstring& comment) {
+  if (indexPath.empty() || !Dictionary || !Library) return false;
+  if (!common::ReadLibraryIndexInfo(indexPath, name, comment)) {
+    platform::ShowMessage(kIndexOpenFailed);
+    return false;
+  }
+  // The holder reports a dictionary that cannot be opened itself.
+  Dictionary->Open(std::wstring(indexPath), std::wstring(direction));
+  if (!Library->OpenLibrary(indexPath)) platform::ShowMessage(kLibraryOpenFailed);
+  Dictionary->OpenTermFile(common::settings::ReadText(common::settings::keys::Term));
+  return true;
+}
+
+void TransLocal::CloseLibraries() {
+  if (Dictionary) Dictionary->Close();
+  if (Library) Library->CloseLibrary();
+}
+
+void TransLocal::NormalizePhrase(std::wstring& sentence, bool skipPending, bool refreshAids) {
+  Entries.clear();
+  if (Dictionary) {
+    dict::IDict* member = Dictionary->member.get();
+    if (!member) return;
+    sentence = member->NormalizeText(std::move(sentence));
+    if (!skipPending) ApplyPendingEntries(*member);
+    Dictionary->TranslateSentence(sentence, SentenceValueList, SentenceUnitList, Entries);
+    if (CloudAnalysis && NewWordCloudTranslation) TranslateNewWords(*member);
+    MarkParticles();
+    if (refreshAids && common::InteractiveAreaShown)
+      GetMemoryHost().RefreshInteractiveArea(!skipPending);
+  }
+  SentenceJoinCount = 0;
+  JoinedSentenceUnits = SentLib::JoinUnits(SentenceUnitList, SentenceJoinCount);
+}
+
+void TransLocal::ApplyPendingEntries(dict::IDict& member) {
+  for (const std::wstring& pending : PendingEntries) {
+    const std::size_t caret = pending.find(L'^');
+    const std::wstring head = pending.substr(0, caret);
+    std::wstring value = caret == npos ? L"" : pending.substr(caret);
+    common::TrimLeftChar(value, L'^');
+    // Kept until the dictionary closes; no user flag, so never written to the user file.
+    if (!value.empty() && member.baseTable) member.baseTable->Set(head, value);
+  }
+  PendingEntries.clear();
+}
+
+void TransLocal::TranslateNewWords(dict::IDict& member) {
+  std::vector<std::wstring> words;
+  for (const common::CDictEntry& entry : Entries) {
+    if (NeedsNoTranslation(entry.head)) continue;
+    if (IsEmptyTranslation(entry.translations) || entry.association == kNotThisLanguage)
+      words.push_back(entry.head);
+  }
+  std::vector<std::wstring> answers;
+  if (words.empty() || !GetMemoryHost().CloudTranslateWordList(words, answers)) return;
+  const std::wstring& tag = member.sourceTag;
+  const std::wstring date = common::TodayYymmdd();
+  auto store = [&](const std::wstring& head, const std::wstring& value) {
+    if (member.baseTable) member.baseTable->Set(head, value);
+    if (member.userFlagTable) member.userFlagTable->Set(head, L"n");  // saved as a user entry
+    member.AddPhrasePrefixes(head);
+  };
+  for (std::size_t k = 0; k < words.size() && k < answers.size(); ++k) {
+    const std::wstring answer = AsDictionaryField(answers[k]);
+    for (std::size_t j = k; j < Entries.size(); ++j) {
+      common::CDictEntry& entry = Entries[j];
+      if (HoldsWildcard(entry.head) || entry.head != words[k]) continue;
+      if (IsEmptyTranslation(entry.translations)) {
+        store(entry.head, answer + L'^' + tag + L"^NA^" + date);
+        entry.translations = answer;
+        entry.association = tag;
+        entry.partOfSpeech = L"NA";
+        entry.remark = date;
+      } else if (entry.association == kNotThisLanguage) {
+        entry.translations = answer + entry.translations;
+        entry.remark += L'|' + date;
+        store(entry.head,
+              entry.translations + L'^' + tag + L'^' + entry.partOfSpeech + L'^' + entry.remark);
+        entry.association = tag;
+      }
+    }
+  }
+}
+
+void TransLocal::MarkParticles() {
+  if (common::DirectionCode.empty()) return;
+  const wchar_t source = common::DirectionCode[0];
+  if (source != L'3' && source != L'4') return;
+  // A Japanese or Korean unit made of its head and a particle keeps the particle.
+  for (common::CDictEntry& entry : Entries) {
+    if (!entry.head.empty() && entry.unit != entry.head && entry.unit.starts_with(entry.head))
+      entry.association = entry.unit.substr(entry.head.size()) + L'|' + entry.association;
+  }
+}
+
+void TransLocal::ReadLibraryInfo(std::wstring_view path, std::wstring& name,
+                                 std::wstring& description, std::wstring& vocabulary,
+                                 std::wstring& pairs) {
+  std::string bytes;
+  const std::wstring file = platform::FindExistingFile(path).value_or(std::wstring(path));
+  if (!platform::ReadFileBytes(file, bytes)) return;
+  // A text file (the index file, or an information file holding only its byte-order mark)
+  // holds no block: its bytes would read as noise.
+  if (bytes.size() < kInfoBlockSize || bytes.starts_with("\xFF\xFE") ||
+      bytes.starts_with("\xEF\xBB\xBF"))
+    return;
+  name = InfoField(bytes, kInfoNameOffset, kInfoNameLength);
+  description = InfoField(bytes, kInfoDescriptionOffset, kInfoDescriptionLength);
+  vocabulary = InfoField(bytes, kInfoVocabularyOffset, kInfoVocabularyLength);
+  pairs = InfoField(bytes, kInfoPairsOffset, kInfoPairsLength);
+}
+
+}  // namespace memory

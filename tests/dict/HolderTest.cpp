@@ -1,0 +1,213 @@
+// The holder: choosing the member by direction code, opening and closing, and turning the
+// member's sentence translation into entry records.
+#include <typeinfo>
+
+#include "DictTestSupport.h"
+#include "dict/CDict.h"
+#include "dict/DictA.h"
+#include "dict/DictC.h"
+#include "dict/DictE.h"
+#include "platform/Paths.h"
+
+namespace dict_test {
+namespace {
+
+using dict::CDict;
+
+// A member whose base list fails, for the open's failure path.
+class FailingMember : public dict::SpacedDict {
+ public:
+  bool LoadBaseList(const std::wstring&) override { return false; }
+};
+
+// A member that answers a scripted translation.
+class ScriptedMember : public dict::SpacedDict {
+ public:
+  static inline std::vector<std::wstring> units, entries;
+  bool LoadBaseList(const std::wstring&) override {
+    MakeBaseTable();
+    return true;
+  }
+  void TranslateSentence(const std::wstring&, std::vector<std::wstring>& u1,
+                         std::vector<std::wstring>& u2, std::vector<std::wstring>& e) override {
+    u1 = units;
+    u2 = units;
+    e = entries;
+  }
+};
+
+class HolderTest : public DictTest {
+ protected:
+  void SetUp() override {
+    DictTest::SetUp();
+    WriteSideLists();
+    CDict::RegisterMember(L'5', [] { return std::make_unique<FailingMember>(); });
+    CDict::RegisterMember(L'6', [] { return std::make_unique<ScriptedMember>(); });
+  }
+  void TearDown() override {
+    CDict::RegisterMember(L'5', nullptr);
+    CDict::RegisterMember(L'6', nullptr);
+    DictTest::TearDown();
+  }
+};
+
+struct CodeCase {
+  const wchar_t* code;
+  const char* member;  // "" for none
+};
+
+TEST_F(HolderTest, DirectionCodeChoosesTheMember) {
+  const CodeCase cases[] = {{L"12", "E"}, {L"1Y", "E"}, {L"21", "C"}, {L"Y1", "A"},
+                            {L"a1", ""},  {L"B2", ""},  {L"", ""},    {L"91", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.code));
+    ui.Clear();
+    CDict holder;
+    bool opened = holder.Open(IndexPath(), c.code);
+    std::string kind = !holder.member                                      ? ""
+                       : dynamic_cast<dict::DictA*>(holder.member.get())   ? "A"
+                       : dynamic_cast<dict::DictC*>(holder.member.get())   ? "C"
+                       : dynamic_cast<dict::DictE*>(holder.member.get())   ? "E"
+                                                                           : "?";
+    EXPECT_EQ(kind, c.member);
+    EXPECT_EQ(opened, *c.member != '\0');
+    if (!opened) {
+      EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{L"打开词库失败！"});
+    } else {
+      EXPECT_TRUE(ui.Texts().empty());
+    }
+  }
+}
+
+TEST_F(HolderTest, OnlyCodesOfTheMemberTableRegister) {
+  EXPECT_FALSE(CDict::RegisterMember(L'B', [] { return std::make_unique<dict::DictE>(); }));
+  EXPECT_FALSE(CDict::RegisterMember(L'a', [] { return std::make_unique<dict::DictE>(); }));
+  EXPECT_TRUE(CDict::RegisterMember(L'U', nullptr));
+}
+
+TEST_F(HolderTest, FailedBaseListLeavesNoMember) {
+  CDict holder;
+  EXPECT_FALSE(holder.Open(IndexPath(), L"52"));
+  EXPECT_EQ(holder.member, nullptr);
+  EXPECT_EQ(ui.Texts(), (std::vector<std::wstring>{L"导入词库信息失败！", L"打开词库失败！"}));
+}
+
+TEST_F(HolderTest, KnowledgeBaseWithoutItsFilesStillOpens) {
+  platform::RemoveFile(Kb(L"kb.usr"));
+  platform::RemoveFile(Kb(L"kb.Kxu"));
+  platform::RemoveFile(Prog(L"KXtrans.APS"));
+  platform::RemoveFile(Prog(L"KX-ChnAOI.sao"));
+  ui.answers.assign(6, platform::Answer::Ok);
+  ui.answers.push_back(platform::Answer::No);  // do not create the SAO list
+  CDict holder;
+  ASSERT_TRUE(holder.Open(IndexPath(), L"12"));
+  EXPECT_EQ(ui.Texts(), (std::vector<std::wstring>{
+                            L"无法打开指定的usr/Kxu文件，请重新指定！", L"导入用户词库失败！",
+                            L"无法打开指定的usr/Kxu文件，请重新指定！", L"导入更新词条失败！",
+                            L"指定的SWL/APS文件不存在，导入失败！", L"导入SWL/APS信息失败！",
+                            L"指定的sao文件不存在，要创建该文件吗？", L"导入SAO信息失败！"}));
+  auto& m = *holder.member;
+  ASSERT_TRUE(m.userFlagTable && m.termFileTable && m.projectTermTable && m.baseTable);
+  EXPECT_TRUE(m.userFlagTable->Empty());
+  EXPECT_TRUE(m.termFileTable->Empty());
+  EXPECT_TRUE(m.baseTable->Empty());
+  EXPECT_EQ(ValueOf(m.updateTable, L"test"), L"测试");
+  EXPECT_EQ(m.userFilePath, Kb(L"kb.usr"));
+  EXPECT_EQ(m.updateFilePath, Kb(L"kb.Kxu"));
+  EXPECT_GT(ui.maxBusyDepth, 0);
+}
+
+TEST_F(HolderTest, SecondOpenSavesTheFirstMembersUserFile) {
+  CDict holder;
+  ASSERT_TRUE(holder.Open(IndexPath(), L"12"));
+  auto* first = static_cast<dict::DictBase*>(holder.member.get());
+  std::wstring value = L"更新^|^v^|";
+  first->StoreUserEntry(L"update", value, 1);
+  WriteUtf16(Kb(L"other.usr"), {});
+  ASSERT_TRUE(holder.Open(Kb(L"other.idx"), L"21"));
+  EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.usr")), std::vector<std::wstring>{L"n^update^更新^|^v^|"});
+  EXPECT_EQ(ValueOf(holder.member->baseTable, L"update"), L"<absent>");
+}
+
+TEST_F(HolderTest, EntriesAreSplitFromTheMembersLines) {
+  ScriptedMember::units = {L"Head", L"u2", L"u3", L"u4"};
+  ScriptedMember::entries = {L"head^a|b^x^n^note^more", L"u2", L"u3^", L"u4^^^tag"};
+  CDict holder;
+  ASSERT_TRUE(holder.Open(IndexPath(), L"61"));
+  std::vector<std::wstring> units{L"old"}, second;
+  std::vector<common::CDictEntry> entries(3);
+  holder.TranslateSentence(L"ignored", units, second, entries);
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(units, ScriptedMember::units);
+  EXPECT_EQ(second, ScriptedMember::units);
+  const auto& e = entries[0];
+  EXPECT_EQ(e.hasValue, 1);
+  EXPECT_EQ(e.unit, L"Head");
+  EXPECT_EQ(e.head, L"head");
+  EXPECT_EQ(e.translations, L"a|b");
+  EXPECT_EQ(e.association, L"x");
+  EXPECT_EQ(e.partOfSpeech, L"n");
+  EXPECT_EQ(e.remark, L"note");
+  EXPECT_TRUE(e.extra.empty());
+  EXPECT_EQ(entries[1].hasValue, 0);
+  EXPECT_EQ(entries[2].hasValue, 0);
+  EXPECT_EQ(entries[2].head, L"u3");
+  EXPECT_EQ(entries[3].hasValue, 1);
+  EXPECT_EQ(entries[3].partOfSpeech, L"tag");
+}
+
+TEST_F(HolderTest, TranslationsBecomePreferredInputWordsForChineseTargets) {
+  ScriptedMember::units = {L"u1", L"u2", L"u3"};
+  ScriptedMember::entries = {L"u1^a|b^x|y^n^|", L"u2^c^^n^|", L"u3^"};
+  std::vector<std::wstring> handed;
+  auto previous = dict::SetPreferredInputWordsHandler(
+      [&](std::wstring_view words) { handed.emplace_back(words); });
+  struct Case {
+    const wchar_t* direction;
+    const wchar_t* ime;
+    std::vector<std::wstring> expected;
+  } cases[] = {
+      {L"62", L"Yes", {L"a c  b   x y "}},
+      {L"61", L"Yes", {}},
+      {L"62", L"No", {}},
+  };
+  for (const auto& c : cases) {
+    handed.clear();
+    common::DirectionCode = c.direction;
+    common::ImeEnabled = c.ime;
+    CDict holder;
+    ASSERT_TRUE(holder.Open(IndexPath(), L"62"));
+    std::vector<std::wstring> units, second;
+    std::vector<common::CDictEntry> entries;
+    holder.TranslateSentence(L"s", units, second, entries);
+    EXPECT_EQ(handed, c.expected) << platform::WideToUtf8(c.direction) << " " << platform::WideToUtf8(c.ime);
+  }
+  dict::SetPreferredInputWordsHandler(previous);
+}
+
+TEST_F(HolderTest, WithoutAMemberATranslationGivesNothing) {
+  CDict holder;
+  std::vector<std::wstring> units{L"x"}, second{L"y"};
+  std::vector<common::CDictEntry> entries(2);
+  holder.TranslateSentence(L"The device", units, second, entries);
+  EXPECT_TRUE(units.empty());
+  EXPECT_TRUE(second.empty());
+  EXPECT_TRUE(entries.empty());
+  EXPECT_FALSE(holder.LoadTermFile(Kb(L"terms.ter")));
+}
+
+TEST_F(HolderTest, UserEntriesAreListedSortedWithoutDeletedOnes) {
+  WriteUtf16(Kb(L"kb.usr"), {L"n^beta^b", L"n^Alpha^a", L"d^gone", L"m^abC^2", L"n^a^1"});
+  CDict holder;
+  ASSERT_TRUE(holder.Open(IndexPath(), L"12"));
+  holder.member->userFlagTable->Set(L"ab", L"n");
+  holder.member->baseTable->Set(L"ab", L"v");
+  holder.member->userFlagTable->Set(L"empty", L"n");
+  holder.member->baseTable->Set(L"empty", L"");
+  std::vector<std::wstring> lines;
+  holder.ListUserEntries(lines);
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"Alpha^a", L"a^1", L"ab^v", L"abC^2", L"beta^b"}));
+}
+
+}  // namespace
+}  // namespace dict_test

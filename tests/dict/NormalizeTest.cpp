@@ -1,0 +1,85 @@
+// Text preparation before look-up: the spaced members' normalisation and the Chinese
+// member's spacing of wide characters.
+#include "DictTestSupport.h"
+#include "dict/CDict.h"
+#include "dict/DictC.h"
+#include "dict/DictE.h"
+
+namespace dict_test {
+namespace {
+
+struct TextCase {
+  const wchar_t* input;
+  const wchar_t* expected;
+  std::vector<std::wstring> nsp = {};
+};
+
+TEST_F(DictTest, SpacedNormalisation) {
+  const TextCase cases[] = {
+      {L"I'm here, e.g. {Object#1} in Fig. 3.", L"I 'm here , e.g. {Object#1} in Fig. 3 .", {L"Fig.", L"Fig"}},
+      {L"", L""},
+      {L"   ", L""},
+      {L"a\r\nb\n\rc\td\ve", L"a b c d e"},
+      {L"isn't", L"isn ' t"},
+      {L"we'll go, you've been, they're", L"we 'll go , you 've been , they ' re"},
+      {L"I know it's", L"I know it ' s"},
+      {L"tube(s)", L"tube ( s )"},
+      {L"3.5 mm", L"3.5 mm"},
+      {L"He left. She stayed.", L"He left.She stayed ."},
+      {L"Fig. 3", L"Fig.3"},
+      {L"Fig. 3", L"Fig. 3", {L"Fig."}},
+      {L"U.S.A. and U.S.", L"U.S.A. and U.S."},
+      {L"e.g. this", L"e.g. this"},
+      {L"e.g. this", L"e.g. this", {L"e.g."}},
+      {L"etc. ok", L"etc. ok"},
+      {L"at 5 p.m. sharp", L"at 5 p.m. sharp"},
+      {L"{Picture#12} {Link#100} {Field#3}", L"{Picture#12} {Link#100} {Field#3}"},
+      {L"{Object#150} {Object#0}", L"{ Object # 150 } { Object # 0 }"},
+      {L"中文，完成。", L"中文，完成。"},
+      {L"user@example", L"user@example"},
+  };
+  dict::DictE dict;
+  for (const auto& c : cases) {
+    dict::NspList = c.nsp;
+    EXPECT_EQ(dict.NormalizeText(c.input), c.expected) << platform::WideToUtf8(c.input);
+  }
+}
+
+TEST(SpacePunctuation, PadsTheAsciiPunctuationRanges) {
+  dict::DictE dict;
+  EXPECT_EQ(dict.SpacePunctuation(L"!\"#$%&'()*+,-./:;<=>?[\\]^_`{|}~"),
+            L"! \" # $ % & ' ( ) * + , - . / : ; < = > ? [ \\ ] ^ _ ` { | } ~");
+  EXPECT_EQ(dict.SpacePunctuation(L"  a@b  09 xy\x01 "), L"a@b 09 xy\x01");
+}
+
+TEST(ChineseSpacing, WideCharactersStandAlone) {
+  const TextCase spacing[] = {
+      {L"中国abc,12", L"中 国 abc,12"},
+      {L"中国，美国", L"中 国 ， 美 国"},
+      {L"ab, cd", L"ab, cd"},
+      {L" 中  国 ", L"中 国"},
+      {L"中 \x07 国", L"中\x07国"},
+      {L"型号A4的", L"型 号 A4 的"},
+      {L"\u00FF\u0100x", L"\u00FF \u0100 x"},
+      {L"", L""},
+  };
+  dict::DictC dict;
+  for (const auto& c : spacing) EXPECT_EQ(dict.SpacePunctuation(c.input), c.expected) << platform::WideToUtf8(c.input);
+  const TextCase normalising[] = {
+      {L"第\r\n1号", L"第 1 号"},
+      {L"\u21165", L"No5"},
+      {L"\r\n\t", L""},
+      {L"{Object#1}的", L"{Object#1} 的"},
+  };
+  for (const auto& c : normalising) EXPECT_EQ(dict.NormalizeText(c.input), c.expected) << platform::WideToUtf8(c.input);
+}
+
+TEST(SpaceOutWideChars, KeepsOuterBlanks) {
+  EXPECT_EQ(dict::CDict::SpaceOutWideChars(L"ab中文c"), L"ab 中 文 c");
+  EXPECT_EQ(dict::CDict::SpaceOutWideChars(L"中"), L" 中 ");
+  EXPECT_EQ(dict::CDict::SpaceOutWideChars(L"a  b"), L"a b");
+  EXPECT_EQ(dict::CDict::SpaceOutWideChars(L""), L"");
+}
+
+}  // namespace
+}  // namespace dict_test

@@ -1,0 +1,165 @@
+// The knowledge base's user file: its line forms, when and how it is written back, and the
+// store step by which imports and editors add user entries.
+#include "DictTestSupport.h"
+#include "dict/DictC.h"
+#include "dict/DictE.h"
+#include "dict/DictFiles.h"
+#include "platform/Paths.h"
+
+namespace dict_test {
+namespace {
+
+class UserFileTest : public DictTest {
+ protected:
+  void SetUp() override {
+    DictTest::SetUp();
+    WriteSideLists();
+    PackBnd(Prog(L"engkx.bnd"), {L"carbon^碳^|^n^|", L"run^运行^|^v^|"});
+  }
+  std::unique_ptr<dict::DictE> OpenE() {
+    auto member = std::make_unique<dict::DictE>();
+    EXPECT_TRUE(member->Open(IndexPath(), L"12"));
+    return member;
+  }
+};
+
+TEST_F(UserFileTest, LineFormsAsLoaded) {
+  WriteUtf16(Kb(L"kb.usr"), {L"n^update^更新", L"d^update", L"n^^new^^^新", L"n^x^^a^b", L"m^run^跑",
+                             L"o^old^旧", L"n^novalue", L"n^novalue2^", L"q^bad^坏", L"^noflag^无",
+                             L"d^gone^ignored", L"n^carbon fiber board^碳纤维板", L""});
+  auto dict = OpenE();
+  struct Expect {
+    const wchar_t* head;
+    const wchar_t* value;
+    const wchar_t* flag;
+  } expected[] = {
+      {L"update", L"[deleted]", L"d"}, {L"new", L"新", L"n"},        {L"x", L"a^b", L"n"},
+      {L"run", L"跑", L"m"},           {L"old", L"旧", L"o"},        {L"novalue", L"<absent>", L"<absent>"},
+      {L"novalue2", L"<absent>", L"<absent>"}, {L"bad", L"<absent>", L"<absent>"},
+      {L"noflag", L"<absent>", L"<absent>"},   {L"gone", L"[deleted]", L"d"},
+      {L"carbon fiber board", L"碳纤维板", L"n"}, {L"carbon fiber", L"", L"<absent>"},
+      {L"carbon", L"碳^|^n^|", L"<absent>"},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(platform::WideToUtf8(e.head));
+    EXPECT_EQ(ValueOf(dict->baseTable, e.head), e.value);
+    EXPECT_EQ(ValueOf(dict->userFlagTable, e.head), e.flag);
+  }
+  EXPECT_TRUE(ui.Texts().empty());
+}
+
+TEST_F(UserFileTest, ChineseUserHeadsRegisterCharacterPrefixes) {
+  WriteUtf16(Kb(L"kb.usr"), {L"n^碳纤维^carbon fiber^|^n^|", L"n^碳^carbon"});
+  dict::DictC dict;
+  ASSERT_TRUE(dict.Open(IndexPath(), L"21"));
+  EXPECT_EQ(ValueOf(dict.baseTable, L"碳纤"), L"");
+  EXPECT_EQ(ValueOf(dict.baseTable, L"碳"), L"carbon");
+}
+
+TEST_F(UserFileTest, UnchangedEntriesLeaveTheFileAsItWas) {
+  // A line the loader skips would be lost by a rewrite.
+  WriteUtf16(Kb(L"kb.usr"), {L"n^update^更新", L"x^unknown^flag", L"n^carbon^炭"});
+  const std::string before = ReadBytes(Kb(L"kb.usr"));
+  {
+    auto dict = OpenE();
+    dict->SaveUserFile();
+    dict->Close();
+  }
+  EXPECT_EQ(ReadBytes(Kb(L"kb.usr")), before);
+}
+
+TEST_F(UserFileTest, ChangedEntriesAreWrittenSortedAndReadBack) {
+  WriteUtf16(Kb(L"kb.usr"), {L"n^update^更新", L"n^zeta^z"});
+  {
+    auto dict = OpenE();
+    std::wstring value = L"设备^|^n^|";
+    dict->StoreUserEntry(L"device", value, 1);
+    dict->DeleteEntry(L"run", true);
+    dict->DeleteEntry(L"carbon", false);
+    dict->userFlagTable->Set(L"orphan", L"n");  // no base value: not written
+    dict->Close();
+  }
+  const std::string bytes = ReadBytes(Kb(L"kb.usr"));
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(bytes.find(std::string("\r\0", 2)), std::string::npos);
+  EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.usr")),
+            (std::vector<std::wstring>{L"d^run", L"n^device^设备^|^n^|", L"n^update^更新", L"n^zeta^z"}));
+  auto reopened = OpenE();
+  EXPECT_EQ(ValueOf(reopened->baseTable, L"device"), L"设备^|^n^|");
+  EXPECT_EQ(ValueOf(reopened->baseTable, L"run"), L"[deleted]");
+  EXPECT_EQ(ValueOf(reopened->baseTable, L"carbon"), L"碳^|^n^|");
+}
+
+TEST_F(UserFileTest, MissingUserFileIsCreatedOnlyForEntries) {
+  platform::RemoveFile(Kb(L"kb.usr"));
+  {
+    auto dict = OpenE();
+    dict->Close();
+  }
+  EXPECT_FALSE(platform::FileExists(Kb(L"kb.usr")));
+  {
+    auto dict = OpenE();
+    std::wstring value = L"更新^|^v^|";
+    dict->StoreUserEntry(L"update", value, 0);
+    dict->Close();
+  }
+  EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.usr")), std::vector<std::wstring>{L"n^update^更新^|^v^|"});
+}
+
+TEST_F(UserFileTest, StoreStepFollowsThePolicy) {
+  struct Case {
+    const char* name;
+    const wchar_t* present;  // nullptr: absent
+    int policy;
+    const wchar_t* value;
+    const wchar_t* flag;
+    bool prefixes;
+  } cases[] = {
+      {"first, present", L"旧^|^n^|", 0, L"新|旧^|^v|n^|", L"m", false},
+      {"append, present", L"旧^|^n^|", 2, L"旧|新^|^n|v^|", L"m", false},
+      {"replace, present", L"旧^|^n^|", 1, L"新^|^v^|", L"n", true},
+      {"first, absent", nullptr, 0, L"新^|^v^|", L"n", true},
+      {"first, remembered miss", L"[notfound]", 0, L"新^|^v^|", L"n", true},
+      {"append, deleted head", L"[deleted]", 2, L"新^|^v^|", L"n", true},
+      {"first, deleted head", L"[deleted]", 0, L"新^|^v^|", L"n", true},
+      {"first, prefix marker", L"", 0, L"新^|^v^|", L"m", false},
+      {"unknown policy", nullptr, 3, L"<absent>", L"<absent>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dict::DictE dict;
+    ASSERT_TRUE(dict.Open(IndexPath(), L"12"));
+    if (c.present) dict.baseTable->Set(L"new head", c.present);
+    std::wstring value = L"新^|^v^|";
+    dict.StoreUserEntry(L"new head", value, c.policy);
+    EXPECT_EQ(ValueOf(dict.baseTable, L"new head"), c.value);
+    EXPECT_EQ(ValueOf(dict.userFlagTable, L"new head"), c.flag);
+    EXPECT_EQ(ValueOf(dict.baseTable, L"new"), c.prefixes ? L"" : L"<absent>");
+    if (c.policy != 3) {
+      EXPECT_EQ(value, c.value);
+    }
+    dict.userFlagTable->Clear();  // keep kb.usr untouched between cases
+  }
+}
+
+TEST(DerivedKbPath, OnlyTheFileNamesExtensionChanges) {
+  const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+      {L"/kb/lib.idx", L"/kb/lib.usr"},       {L"/a.idx/lib.idx", L"/a.idx/lib.usr"},
+      {L"/kb/lib.IDX", L"/kb/lib.usr"},       {L"/kb/lib", L"/kb/lib.usr"},
+      {L"/kb.d/lib", L"/kb.d/lib.usr"},       {L"/kb/.idx", L"/kb/.idx.usr"},
+      {L"/kb/lib.usr", L""},                  {L"", L""},
+  };
+  for (const auto& [index, expected] : cases) EXPECT_EQ(dict::DerivedKbPath(index, L".usr"), expected) << platform::WideToUtf8(index);
+  EXPECT_EQ(dict::DerivedKbPath(L"/kb/lib.idx", L".Kxu"), L"/kb/lib.Kxu");
+}
+
+TEST(IsUserListPath, LooksAtTheExtensionOnly) {
+  const std::pair<const wchar_t*, bool> cases[] = {
+      {L"/lists/edits.usr", true}, {L"/lists/EDITS.USR", true}, {L"/old.usr/words.txt", false},
+      {L"/lists/a.usr.txt", false}, {L"words", false},
+  };
+  for (const auto& [path, expected] : cases) EXPECT_EQ(dict::IsUserListPath(path), expected) << platform::WideToUtf8(path);
+}
+
+}  // namespace
+}  // namespace dict_test

@@ -1,0 +1,58 @@
+// Shared pieces of the memory tests: a fixture with its own program folder (config.ini), a
+// recording message box, a reset memory state, and knowledge bases made on disk.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/Globals.h"
+#include "memory/MemoryState.h"
+#include "platform/File.h"
+#include "platform/PlatformTestSupport.h"
+#include "platform/RecordingUi.h"
+
+namespace memory_test {
+
+class MemoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    memory::ResetMemoryState();
+    savedFolder_ = common::ProgramFolder;
+    common::SetProgramFolder(scratch.Wide());
+    common::DirectionCode = L"12";
+    common::RibbonStyle = L"0";
+    common::UserName.clear();
+    common::UserCode.clear();
+  }
+  void TearDown() override {
+    memory::ResetMemoryState();
+    common::SetProgramFolder(savedFolder_);
+    common::DirectionCode.clear();
+  }
+
+  // An empty knowledge base as knowledge-base creation leaves it: <name>.idx, an empty .pec
+  // and a .pws holding only FF FE. Returns the index path.
+  std::wstring MakeKnowledgeBase(const std::wstring& name, const std::string& pec = "",
+                                 const std::string& pws = "\xFF\xFE") {
+    const std::wstring base = scratch.Wide(name);
+    platform::WriteFileAtomic(base + L".idx", "\xFF\xFE");
+    platform::WriteFileAtomic(base + L".pec", pec);
+    platform::WriteFileAtomic(base + L".pws", pws);
+    return base + L".idx";
+  }
+
+  std::string Bytes(const std::wstring& path) {
+    std::string bytes;
+    platform::ReadFileBytes(path, bytes);
+    return bytes;
+  }
+
+  platform_test::ScratchFolder scratch;
+  platform::ScopedRecordingUi ui;
+
+ private:
+  std::wstring savedFolder_;
+};
+
+}  // namespace memory_test

@@ -46,9 +46,10 @@ class DictBase : public IDict {
   void ImportStandardReplace(const std::wstring& path) override { ImportWordList(path, 0, 1); }
   void ImportStandardFirst(const std::wstring& path) override { ImportWordList(path, 0, 0); }
   void ImportStandardAppend(const std::wstring& path) override { ImportWordList(path, 0, 2); }
-  void ImportEditsReplace(const std::wstring& path) override { ImportWordList(path, 1, 1); }
-  void ImportEditsFirst(const std::wstring& path) override { ImportWordList(path, 1, 0); }
-  void ImportEditsAppend(const std::wstring& path) override { ImportWordList(path, 1, 2); }
+  void ImportEditsReplace(const std::wstring& path) override { ImportEdits(path, 1); }
+  void ImportEditsFirst(const std::wstring& path) override { ImportEdits(path, 0); }
+  void ImportEditsAppend(const std::wstring& path) override { ImportEdits(path, 2); }
+  void ImportEdits(const std::wstring& path, int policy);
 
   // Stores one imported head (a head of a word list or of an entry editor) with value under
   // the duplicate policy: 0 first (imported items lead), 1 replace, 2 append (present items

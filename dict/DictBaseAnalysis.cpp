@@ -1,5 +1,6 @@
 // The analysis answers of a member without its engine: it knows no word.
 #include "dict/DictBase.h"
+#include "dict/EngineWordListImport.h"
 
 namespace dict {
 
@@ -33,6 +34,13 @@ bool DictBase::FindBaseForm(const std::wstring&, std::wstring& baseForm) {
   return false;
 }
 
-void DictBase::ImportWordList(const std::wstring&, int, int) {}
+void DictBase::ImportWordList(const std::wstring& path, int kind, int policy) {
+  RunWordListImport(*this, path, kind, policy);
+}
+
+void DictBase::ImportEdits(const std::wstring& path, int policy) {
+  // The edit-list variants report with the standard-entry message.
+  RunWordListImport(*this, path, 1, policy, ImportMessage::Standard);
+}
 
 }  // namespace dict

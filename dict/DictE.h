@@ -1,10 +1,10 @@
 // The English member: the reference of the spaced members, reading "engkx.bnd".
 #pragma once
-#include "dict/SpacedDict.h"
+#include "dict/SpacedEngine.h"
 
 namespace dict {
 
-class DictE : public SpacedDict {
+class DictE : public SpacedEngine {
  public:
   // Forward (values as the list gives them) only for English to Chinese.
   bool LoadBaseList(const std::wstring& directionCode) override;

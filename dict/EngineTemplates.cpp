@@ -1,0 +1,210 @@
+#include "dict/EngineTemplates.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "common/StringUtil.h"
+#include "common/TextClass.h"
+#include "common/TextHelpers.h"
+
+namespace dict {
+namespace {
+
+constexpr std::wstring_view kUnitJoin = L"|=|";
+constexpr std::wstring_view kUnitClose = L"/}";
+
+// Index i holds month i + 1: the full name, then the short one.
+constexpr std::array<std::array<std::wstring_view, 2>, 12> kMonthNames{{
+    {L"January", L"Jan."},   {L"February", L"Feb."}, {L"March", L"Mar."},
+    {L"April", L"Apr."},     {L"May", L"May."},      {L"June", L"Jun."},
+    {L"July", L"Jul."},      {L"August", L"Aug."},   {L"September", L"Sep."},
+    {L"October", L"Oct."},   {L"November", L"Nov."}, {L"December", L"Dec."},
+}};
+
+int MonthNumberOf(std::wstring_view text, bool lowerCase) {
+  for (std::size_t i = 0; i < kMonthNames.size(); ++i) {
+    for (std::wstring_view name : kMonthNames[i]) {
+      if (lowerCase ? text == common::ToLowerText(name) : text == name) return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
+}
+
+// The text between the "|=|" at or after from and the "/}" after it; nullopt when either is
+// missing.
+std::optional<std::wstring_view> UnitText(std::wstring_view token, std::size_t from) {
+  std::size_t join = token.find(kUnitJoin, from);
+  if (join == std::wstring_view::npos) return std::nullopt;
+  std::size_t close = token.find(kUnitClose, join);
+  if (close == std::wstring_view::npos) return std::nullopt;
+  std::size_t start = join + kUnitJoin.size();
+  return token.substr(start, close > start ? close - start : 0);
+}
+
+void AppendCapture(std::wstring& list, std::wstring_view text) {
+  list += L'|';
+  list += text;
+}
+
+}  // namespace
+
+std::wstring JoinerToBlanks(std::wstring_view text) {
+  std::wstring out(text);
+  std::replace(out.begin(), out.end(), kUnitJoiner, L' ');
+  return out;
+}
+
+std::wstring BlanksToJoiner(std::wstring_view text) {
+  std::wstring out(text);
+  std::replace(out.begin(), out.end(), L' ', kUnitJoiner);
+  return out;
+}
+
+std::wstring ClassifyToken(std::wstring_view token) { return common::CharClassSignature(token); }
+
+bool IsNumberClassCode(std::wstring_view code) {
+  std::size_t end = code.find_last_not_of(L'0');
+  std::wstring_view trimmed = end == std::wstring_view::npos ? std::wstring_view() : code.substr(0, end + 1);
+  return trimmed == L"1" || trimmed == L"12" || trimmed.find_first_of(L"345") != std::wstring_view::npos;
+}
+
+bool IsNumberToken(std::wstring_view token) { return IsNumberClassCode(ClassifyToken(token)); }
+
+int MonthNumberOfToken(std::wstring_view token) { return MonthNumberOf(token, false); }
+
+int MonthNumberOfCapture(std::wstring_view capture) {
+  return MonthNumberOf(common::ToLowerText(capture), true);
+}
+
+bool IsReplaceableWord(std::wstring_view, std::wstring_view tagField, int& termFlag) {
+  termFlag = 0;
+  if (tagField.find(L'S') != std::wstring_view::npos) {
+    termFlag = 1;
+    return true;
+  }
+  if (tagField.find(L"Phr") != std::wstring_view::npos) return false;
+  return common::IsNominalPosTag(0, tagField);
+}
+
+std::wstring SlotText(std::wstring_view kind, int number) {
+  std::wstring slot(kind);
+  slot += std::to_wstring(number);
+  slot += kUnitClose;
+  return slot;
+}
+
+std::wstring CaptureUnit(std::wstring_view kind, int number, std::wstring_view token) {
+  std::wstring unit(kind);
+  unit += std::to_wstring(number);
+  unit += kUnitJoin;
+  unit += token;
+  unit += kUnitClose;
+  return unit;
+}
+
+void ReadBackCaptureUnits(std::wstring_view token, CaptureLists& lists, int& numbers, int& ranges,
+                          int& months) {
+  for (std::size_t at = token.find(kDigitSlot); at != std::wstring_view::npos;
+       at = token.find(kDigitSlot, at + 1)) {
+    std::optional<std::wstring_view> text = UnitText(token, at);
+    if (!text) break;
+    bool range = at + kDigitSlot.size() < token.size() && token[at + kDigitSlot.size()] == L'-';
+    AppendCapture(range ? lists.ranges : lists.numbers, *text);
+    ++(range ? ranges : numbers);
+  }
+  for (std::size_t at = token.find(kMonthSlot); at != std::wstring_view::npos;
+       at = token.find(kMonthSlot, at + 1)) {
+    if (at + kMonthSlot.size() < token.size() && token[at + kMonthSlot.size()] == L'-') continue;
+    std::optional<std::wstring_view> text = UnitText(token, at);
+    if (!text) break;
+    AppendCapture(lists.months, *text);
+    ++months;
+  }
+}
+
+void FillNumberedSlots(std::wstring& text, std::wstring_view kind, std::wstring& captures,
+                       const std::function<std::optional<std::wstring>(std::wstring)>& fill) {
+  for (int number = 1; number <= kLastFilledSlot && !captures.empty(); ++number) {
+    std::wstring capture = common::PopToken(captures, L'|');
+    // Only separators were left: no capture for this or any later slot.
+    if (capture.empty()) break;
+    if (std::optional<std::wstring> replacement = fill(std::move(capture)))
+      common::ReplaceAllWide(text, SlotText(kind, number), *replacement);
+  }
+}
+
+void FillDigitSlots(const std::wstring& value, std::wstring& result, std::wstring& captures) {
+  std::wstring text = value;
+  FillNumberedSlots(text, kDigitSlot, captures, [](std::wstring c) { return c; });
+  result = std::move(text);
+}
+
+void FillRangeSlots(const std::wstring& value, std::wstring& result, std::wstring& captures) {
+  std::wstring text = value;
+  FillNumberedSlots(text, kRangeSlot, captures, [](std::wstring c) { return c; });
+  result = std::move(text);
+}
+
+void FillMonthSlots(const std::wstring& value, std::wstring& result, std::wstring& captures) {
+  std::wstring text = value;
+  FillNumberedSlots(text, kMonthSlot, captures, [](std::wstring c) -> std::optional<std::wstring> {
+    int month = MonthNumberOfCapture(c);
+    if (month == 0) return std::nullopt;
+    return std::to_wstring(month);
+  });
+  result = std::move(text);
+}
+
+void FillReplaceableSlots(const std::wstring& value, std::wstring& result, std::wstring& captures) {
+  std::wstring text = value;
+  FillNumberedSlots(text, kReplaceableSlot, captures, [](std::wstring c) {
+    common::TrimLeftChar(c, L'^');
+    common::TrimRightChar(c, L'^');
+    return c;
+  });
+  result = std::move(text);
+}
+
+bool FillTemplateValue(std::wstring& value, const CaptureLists& lists,
+                       const std::wstring* replaceables) {
+  using Writer = void (*)(const std::wstring&, std::wstring&, std::wstring&);
+  const std::pair<const std::wstring*, Writer> fills[] = {
+      {&lists.months, FillMonthSlots},
+      {&lists.numbers, FillDigitSlots},
+      {&lists.ranges, FillRangeSlots},
+      {replaceables, FillReplaceableSlots},
+  };
+  bool used = false;
+  for (const auto& [list, writer] : fills) {
+    if (!list || list->empty()) continue;
+    // Every key of a look-up fills from the whole list, not from what an earlier key left.
+    std::wstring captures = *list;
+    writer(value, value, captures);
+    used = true;
+  }
+  return used;
+}
+
+std::wstring ReduceCaptureUnits(std::wstring_view candidate) {
+  std::wstring key(candidate);
+  if (key.find(kUnitJoin) == std::wstring::npos) return key;
+  while (true) {
+    std::size_t open = key.find(L"{\\");
+    if (open == std::wstring::npos) break;
+    std::size_t join = key.find(kUnitJoin, open);
+    if (join == std::wstring::npos) break;
+    std::size_t close = key.find(kUnitClose, join);
+    if (close == std::wstring::npos) break;
+    key.erase(join, close - join);
+  }
+  return key;
+}
+
+bool LookupTemplate(const DictTable* updateTable, std::wstring_view candidate, std::wstring& value) {
+  if (!updateTable) return false;
+  if (candidate.find(kUnitJoin) == std::wstring_view::npos) return updateTable->Lookup(candidate, value);
+  return updateTable->Lookup(ReduceCaptureUnits(candidate), value);
+}
+
+}  // namespace dict

@@ -1,0 +1,209 @@
+// The two passes of the spaced sentence engine: the phrase pass (MatchPhrases) and the
+// second pass with template runs (TranslateSentence). Both walk the text with positions, so a
+// long text costs one scan plus its look-ups.
+#include <algorithm>
+#include <string_view>
+
+#include "common/StringUtil.h"
+#include "common/TextHelpers.h"
+#include "dict/SpacedEngine.h"
+#include "dict/SpacedText.h"
+
+namespace dict {
+namespace {
+
+constexpr std::wstring_view kSentinel = L" [EOS]";
+
+// The end of the walked text; an empty rest counts as its end too, so no walk runs past it.
+bool IsSentinel(std::wstring_view word) {
+  return word.empty() || word == kSentinel.substr(1) || word == kSentinel;
+}
+
+std::wstring_view FirstWord(std::wstring_view text) { return text.substr(0, text.find(L' ')); }
+
+std::wstring_view SkipBlanks(std::wstring_view text) {
+  std::size_t first = text.find_first_not_of(L' ');
+  return first == std::wstring_view::npos ? std::wstring_view() : text.substr(first);
+}
+
+// rest without its first count characters and the blanks after them.
+std::wstring_view After(std::wstring_view rest, std::size_t count) {
+  return SkipBlanks(rest.substr(std::min(count, rest.size())));
+}
+
+}  // namespace
+
+// A matched phrase: its words as in the sentence, its entry, and the key it was found under
+// (words joined by kUnitJoiner), which is how a phrase of several words is written.
+struct SpacedEngine::Unit {
+  std::wstring words;
+  std::wstring entry;
+  std::wstring unitText;
+};
+
+// A two-word phrase gives way when its second word begins a phrase with the word after it:
+// first then gets the phrase's first word alone, with that word's own look-up.
+bool SpacedEngine::YieldsToNextPhrase(const Unit& match, const std::wstring& lastCandidate,
+                                      Unit& first) {
+  if (common::CountWords(match.words) != 2 ||
+      common::GetCaretField4(match.entry).find(L"Phr") == std::wstring::npos)
+    return false;
+  std::wstring phrase = match.words, pair;
+  int answer = CheckPhraseBoundary(phrase, common::LastToken(lastCandidate, L' '), pair, 3);
+  if (answer != 1 && answer != 2) return false;
+  first.words = common::FirstToken(match.words, L' ');
+  int status = 0;
+  LookupPhraseCandidate(first.words, first.entry, status, first.unitText);
+  return true;
+}
+
+void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
+                                std::vector<std::wstring>& phrases,
+                                std::vector<std::wstring>& secondPhrases,
+                                std::vector<std::wstring>& entries) {
+  // Copied first: the caller may pass one string as sentence and phraseText. Both passes
+  // measure phrases by their single-blank length, so a text that is not normalised is brought
+  // to single blanks first.
+  std::wstring text = sentence;
+  TrimBlanks(text);
+  CollapseBlanks(text);
+  text += kSentinel;
+  phrases.clear();
+  phraseText.clear();
+  // A single word is written as it stands in the sentence, a phrase as the key it was found
+  // under (words joined by kUnitJoiner).
+  auto append = [&](const std::wstring& written, const Unit& unit) {
+    phraseText += L' ';
+    phraseText += written;
+    phrases.push_back(unit.words);
+    secondPhrases.push_back(unit.words);
+    entries.push_back(unit.entry);
+  };
+  std::wstring_view rest = text;
+  while (!rest.empty() && !IsSentinel(FirstWord(rest))) {
+    std::wstring word(FirstWord(rest));
+    Unit longest{word, word + L"^", word};
+    std::wstring candidate = word;
+    std::wstring entry, unitText;
+    int status = 0;
+    bool atEnd = false;
+    while (true) {
+      if (LookupPhraseCandidate(candidate, entry, status, unitText))
+        longest = Unit{candidate, entry, unitText};
+      else if (status == 0)
+        break;
+      std::wstring_view lookahead = After(rest, candidate.size());
+      if ((atEnd = IsSentinel(lookahead))) break;
+      candidate += L' ';
+      candidate += FirstWord(lookahead);
+    }
+    if (atEnd && candidate.size() == longest.words.size()) {
+      // The phrase reaches the end: written as its last look-up wrote it.
+      append(unitText, longest);
+      break;
+    }
+    Unit first;
+    if (!atEnd && YieldsToNextPhrase(longest, candidate, first)) {
+      append(first.unitText, first);
+      rest = After(rest, first.words.size());
+      continue;
+    }
+    append(common::CountWords(longest.words) == 1 ? longest.words : longest.unitText, longest);
+    rest = After(rest, longest.words.size());
+  }
+  common::TrimLeftChar(phraseText, L' ');
+}
+
+void SpacedEngine::EmitUnit(const std::wstring& unit, std::wstring entry, bool fallbacks,
+                            std::vector<std::wstring>& units, std::vector<std::wstring>& secondUnits,
+                            std::vector<std::wstring>& entries) {
+  std::wstring text = common::StripUnitMarkup(unit);
+  units.push_back(text);
+  secondUnits.push_back(std::move(text));
+  // A word that no table knows is tried once more without its punctuation ("word," -> "word").
+  if (fallbacks && entry == unit + L"^" && unit.find_first_of(L"/-") == std::wstring::npos &&
+      unit.size() > 1) {
+    for (wchar_t mark : {L',', L';', L'.', L':', L'!', L'?'}) {
+      if (unit.find(mark) == std::wstring::npos) continue;
+      std::wstring bare = unit;
+      std::erase(bare, mark);
+      std::wstring value;
+      int status = 0;
+      if (LookupWithoutPunctuation(bare, value, status)) entry = unit + L"^" + value;
+      break;
+    }
+  }
+  entries.push_back(std::move(entry));
+}
+
+// A run of phrase-pass units that the second pass grows from its first unit: the longest run
+// found so far (unit, entry, units covered) and the run looked up last.
+struct SpacedEngine::Run {
+  std::wstring unit;
+  std::wstring entry;
+  std::size_t unitCount = 1;
+  std::wstring raw;        // as the phrase text writes it
+  std::wstring candidate;  // with blanks for the unit joiners
+  std::size_t runCount = 1;
+};
+
+bool SpacedEngine::GrowRun(std::wstring_view remaining, Run& run, std::vector<std::wstring>& units,
+                           std::vector<std::wstring>& secondUnits,
+                           std::vector<std::wstring>& entries) {
+  // A single unit stands as the phrase pass found it; runs of several words are looked up.
+  bool lookUp = run.candidate.find(L' ') != std::wstring::npos;
+  while (true) {
+    if (lookUp) {
+      std::wstring found;
+      int status = 0;
+      if (LookupSlotCandidate(run.candidate, found, status, run.raw)) {
+        run.unit = run.candidate;
+        run.entry = std::move(found);
+        run.unitCount = run.runCount;
+      } else if (status == 0) {
+        EmitUnit(run.unit, run.entry, true, units, secondUnits, entries);
+        return true;
+      }
+    }
+    lookUp = true;
+    std::wstring_view lookahead = After(remaining, run.candidate.size());
+    if (IsSentinel(lookahead)) {
+      EmitUnit(run.unit, run.entry, false, units, secondUnits, entries);
+      return run.candidate.size() > run.unit.size();
+    }
+    std::wstring_view next = FirstWord(lookahead);
+    run.raw += L' ';
+    run.raw += next;
+    run.candidate += L' ';
+    run.candidate += JoinerToBlanks(next);
+    ++run.runCount;
+  }
+}
+
+void SpacedEngine::TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
+                                     std::vector<std::wstring>& secondUnits,
+                                     std::vector<std::wstring>& entries) {
+  units.clear();
+  secondUnits.clear();
+  entries.clear();
+  if (sentence.empty()) return;
+  std::wstring phraseText;
+  std::vector<std::wstring> phrases, secondPhrases, passEntries;
+  MatchPhrases(sentence, phraseText, phrases, secondPhrases, passEntries);
+  const std::wstring text = phraseText + std::wstring(kSentinel);
+  std::wstring_view remaining = text;
+  // Every unit starts with the phrase-pass entry of its own position.
+  for (std::size_t position = 0;;) {
+    Run run;
+    run.unit = FirstWord(remaining);
+    run.raw = run.unit;
+    run.candidate = JoinerToBlanks(run.unit);
+    if (IsSentinel(run.candidate)) return;
+    run.entry = position < passEntries.size() ? passEntries[position] : run.unit + L"^";
+    if (!GrowRun(remaining, run, units, secondUnits, entries)) return;
+    remaining = After(remaining, run.unit.size());
+    position += run.unitCount;
+  }
+}
+
+}  // namespace dict

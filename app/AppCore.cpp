@@ -1,0 +1,10 @@
+#include "app/AppCore.h"
+
+namespace app {
+
+AppCore& TheApp() {
+  static AppCore core;
+  return core;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+// The application's own state that every subsystem may reach: the services it owns (the cloud
+// client, the local database, the document stand-in), the ten per-engine selection flags, the
+// cloud switches filled at start-up and the registry key chosen from the executable's name.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/CloudClient.h"
+#include "app/DocumentServices.h"
+#include "platform/Registry.h"
+
+namespace app {
+
+struct AppCore {
+  std::unique_ptr<ILocalDatabase> database;
+  std::unique_ptr<ICloudClient> cloud;
+  std::unique_ptr<IDocumentServices> document;
+  // Selected account engines, in the cloud client's order.
+  std::array<std::int32_t, 10> engineSelection{};
+  CloudSwitches cloudSwitches;
+  std::wstring registryKey = platform::kDefaultRegistryKey;
+
+  platform::Registry Registry() const { return platform::Registry(registryKey); }
+};
+
+// The one application state of the process.
+AppCore& TheApp();
+
+}  // namespace app

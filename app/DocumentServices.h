@@ -1,0 +1,70 @@
+// What the application and the main frame need of the one document: opening files and the last
+// knowledge base, the status texts it owns, clearing the current sentence, and the pointers to
+// the work view that shows it. The document subsystem implements it; NullDocument stands in.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "app/PaneView.h"
+
+namespace app {
+
+class IDocumentServices {
+ public:
+  virtual ~IDocumentServices() = default;
+  // A new empty, untitled document; false when it cannot be made.
+  virtual bool OnNewDocument() = 0;
+  // Opens a file given on the command line; false (after saying why) when it cannot.
+  virtual bool OnOpenDocument(const std::wstring& path) = 0;
+  // Full path of the open file, "" for an untitled document.
+  virtual std::wstring GetPathName() const = 0;
+  // Opens the knowledge base used last (or the edition's own); reports its own failures.
+  virtual bool OpenLastKnowledgeBase(const std::wstring& programFolder,
+                                     const std::wstring& exeFileName) = 0;
+  // Refreshes status panes 1 (project) and 2 (knowledge base).
+  virtual void ShowProjectTitle() = 0;
+  virtual void ResetCurrentSentence() = 0;
+  virtual void ClearResultPanes() = 0;
+  // The open knowledge base analyses the text (an empty text empties the last analysis).
+  virtual void NormalizePhrase(std::wstring_view text, std::wstring_view direction) = 0;
+
+  // The views attached to the document, and its two work-view pointers; they always name the
+  // view in the work pane, or none.
+  virtual void DetachAllViews() = 0;
+  virtual void AttachView(IPaneView* view) = 0;
+  virtual IPaneView* RichTextView() const = 0;
+  virtual IPaneView* TableView() const = 0;
+  virtual void SetWorkViews(IPaneView* richTextView, IPaneView* tableView) = 0;
+};
+
+// Stands in until the document subsystem exists: a document with a path and no content.
+class NullDocument : public IDocumentServices {
+ public:
+  bool OnNewDocument() override;
+  bool OnOpenDocument(const std::wstring& path) override;
+  std::wstring GetPathName() const override { return path_; }
+  bool OpenLastKnowledgeBase(const std::wstring& programFolder,
+                             const std::wstring& exeFileName) override;
+  void ShowProjectTitle() override;
+  void ResetCurrentSentence() override {}
+  void ClearResultPanes() override {}
+  void NormalizePhrase(std::wstring_view text, std::wstring_view direction) override {
+    (void)text;
+    (void)direction;
+  }
+  void DetachAllViews() override {}
+  void AttachView(IPaneView* view) override { (void)view; }
+  IPaneView* RichTextView() const override { return richTextView_; }
+  IPaneView* TableView() const override { return tableView_; }
+  void SetWorkViews(IPaneView* richTextView, IPaneView* tableView) override {
+    richTextView_ = richTextView;
+    tableView_ = tableView;
+  }
+
+ private:
+  std::wstring path_;
+  IPaneView* richTextView_ = nullptr;
+  IPaneView* tableView_ = nullptr;
+};
+
+}  // namespace app

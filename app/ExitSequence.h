@@ -1,0 +1,45 @@
+// The exit of the program in its fixed order: the cloud manager goes, the two table-view
+// settings are written, the workspace values are removed, the logout notice is sent and the
+// account server's version decides whether the updater starts, before the recent files are saved.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/AppCore.h"
+
+namespace app {
+
+// What the exit needs of the process.
+class IExitHost {
+ public:
+  virtual ~IExitHost() = default;
+  // What the application's base saves at a normal exit: the recent-file list.
+  virtual void SaveRecentFiles() = 0;
+  virtual bool StartProgram(const std::wstring& path, const std::vector<std::wstring>& args) = 0;
+  // Ends the process at once with the code; does not return in the program.
+  virtual void EndProcessNow(int code) = 0;
+};
+
+// The updater's file name in the program folder.
+inline constexpr wchar_t kUpdaterFileName[] = L"Upgrade";
+
+class ExitSequence {
+ public:
+  ExitSequence(IExitHost& host, AppCore& app) : host_(host), app_(app) {}
+
+  // Returns the exit code; when the updater was started the process ends instead.
+  int Run();
+
+  void SendLogoutNotice();
+  // 0 when the exit is to go on; 1 once the updater runs and the process is to end.
+  int CheckForUpdate();
+
+ private:
+  bool StartUpdater(const std::wstring& argument);
+
+  IExitHost& host_;
+  AppCore& app_;
+};
+
+}  // namespace app

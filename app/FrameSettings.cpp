@@ -1,0 +1,49 @@
+#include "app/FrameSettings.h"
+
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "platform/Registry.h"
+#include "platform/ui.h"
+
+namespace app {
+
+namespace k = common::settings::keys;
+using common::settings::ReadNumber;
+using common::settings::ReadSwitch;
+using common::settings::ReadText;
+
+void ReadFrameSettings(const std::wstring& registryKey) {
+  common::ApplicationLook = platform::Registry(registryKey).WorkspaceInt(L"ApplicationLook", 210);
+  common::InteractiveAreaShown = 1;
+  common::ProofMarkOn = ReadSwitch(k::ProofMark) ? 1 : 0;
+  common::HideSourceInWord = ReadSwitch(k::OriHide) ? 1 : 0;
+  common::WordToolbarsShown = 0;
+  common::WorkMode = ReadText(k::Mode);
+  common::EnglishPromptOn = ReadNumber(k::EnglishPrompt) != 0 ? 1 : 0;
+  common::ImeEnabled = ReadText(k::ImeEnable);
+  common::ImeScheme = ReadText(k::ImeOption);
+  common::ImeFullPinyin = ReadText(k::ImeQp);
+  common::ImeAbbreviatedPinyin = ReadText(k::ImeJp);
+  common::ImeWubi = ReadText(k::ImeWb);
+  common::ImeDigitKeys = ReadText(k::ImeDigits);
+  common::ImePunctuation = ReadText(k::ImeSymbolDefault);
+  common::ImeSingleCandidate = ReadText(k::ImeSingleIn);
+  common::ImeCandidateCount = ReadNumber(k::ImeFiveTen);
+}
+
+RibbonFlags ReadRibbonFlags() {
+  RibbonFlags flags;
+  flags.quickAccess = ReadNumber(k::QaToolbar);
+  flags.interPartView = ReadNumber(k::InterPartView);
+  flags.currentSentView = ReadNumber(k::CurSentView);
+  common::InteractiveAreaShown = flags.interPartView != 0 ? 1 : 0;
+  return flags;
+}
+
+void ReportWordUnavailable() {
+  platform::ShowMessage(L"启动Word应用服务失败，请检查是否已经正常安装，或Word是否正版软件！");
+  common::WordStartFailed = 1;
+  common::settings::WriteText(k::Mode, L"Rtf");
+}
+
+}  // namespace app

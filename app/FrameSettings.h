@@ -1,0 +1,27 @@
+// The settings the main frame takes over when it is made, and the outcome of a Word view that
+// cannot start Word (there is no Word on this system).
+#pragma once
+#include <string>
+
+namespace app {
+
+// Flags of the frame read from [RIBBON] when the ribbon is built.
+struct RibbonFlags {
+  int quickAccess = 0;       // QATOOLBAR
+  int interPartView = 0;     // INTERPARTVIEW
+  int currentSentView = 0;   // CURSENTVIEW
+};
+
+// The frame's constructor: WorkMode, ProofMarkOn, HideSourceInWord, WordToolbarsShown,
+// InteractiveAreaShown, EnglishPromptOn, the input-method settings from config.ini and
+// ApplicationLook from the workspace under the registry key.
+void ReadFrameSettings(const std::wstring& registryKey);
+
+// Read when the ribbon interface is made; also sets InteractiveAreaShown.
+RibbonFlags ReadRibbonFlags();
+
+// What the Word view does when Word cannot be started: tells the user, sets WordStartFailed
+// and stores "Rtf" as the work mode.
+void ReportWordUnavailable();
+
+}  // namespace app

@@ -1,0 +1,13 @@
+// The local database "data.tc" in the program folder, through the shared connection of common/.
+#pragma once
+#include "app/CloudClient.h"
+
+namespace app {
+
+class LocalDatabase : public ILocalDatabase {
+ public:
+  bool OpenLocalDatabase() override;
+  std::wstring DatabasePath() const override;
+};
+
+}  // namespace app

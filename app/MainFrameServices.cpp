@@ -1,0 +1,136 @@
+#include "app/MainFrameServices.h"
+
+#include "app/AuxEditors.h"
+#include "common/StringUtil.h"
+
+namespace app {
+
+namespace {
+
+NullMainFrame& DefaultFrame() {
+  static NullMainFrame frame;
+  return frame;
+}
+
+IMainFrame* g_frame = nullptr;
+
+bool ValidPane(int pane) { return pane >= 0 && pane < kStatusPaneCount; }
+
+}  // namespace
+
+IMainFrame& MainFrame() { return g_frame ? *g_frame : DefaultFrame(); }
+
+IMainFrame* SetMainFrame(IMainFrame* frame) {
+  IMainFrame* previous = g_frame;
+  g_frame = frame;
+  return previous;
+}
+
+bool HasMainFrame() { return g_frame != nullptr; }
+
+IStatusSink& MainFrameStatus() {
+  struct Forwarder : IStatusSink {
+    void SetStatusText(int pane, std::wstring_view text) override {
+      MainFrame().SetStatusText(pane, text);
+    }
+    std::wstring GetStatusText(int pane) const override { return MainFrame().GetStatusText(pane); }
+  };
+  static Forwarder forwarder;
+  return forwarder;
+}
+
+NullMainFrame::NullMainFrame() : auxEditors_(std::make_unique<AuxEditors>()) {}
+
+NullMainFrame::~NullMainFrame() = default;
+
+rt::Editor& NullMainFrame::AuxEditor(AuxEditorId id) { return auxEditors_->Get(id); }
+
+void NullMainFrame::SetStatusText(int pane, std::wstring_view text) {
+  if (ValidPane(pane)) panes_[pane] = StatusPaneText(pane, text);
+}
+
+std::wstring NullMainFrame::GetStatusText(int pane) const {
+  return ValidPane(pane) ? panes_[pane] : std::wstring();
+}
+
+int NullMainFrame::SwitchWorkView(int kind) {
+  (void)kind;
+  return 0;
+}
+
+void NullMainFrame::SetTitleText(std::wstring_view name) { title_ = std::wstring(name); }
+
+int NullMainFrame::GetWorkRowHeight(int row) const {
+  return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[row] : 0;
+}
+
+void NullMainFrame::SetWorkRowInfo(int row, int ideal, int minimum) {
+  (void)minimum;
+  if (row >= 0 && row < static_cast<int>(rows_.size())) rows_[row] = ideal;
+}
+
+std::wstring StatusPaneText(int pane, std::wstring_view text) {
+  constexpr int kEnginePane = 5;
+  if (pane == kEnginePane &&
+      (text == L"云翻译引擎：" || text == L"云翻译引擎:" || text == L"云翻译引擎: ")) {
+    return std::wstring(text) + L"双击配置";
+  }
+  return std::wstring(text);
+}
+
+std::wstring KnowledgeBasePaneText(std::wstring_view libName) {
+  if (libName.empty()) return L"《当前知识库》";
+  std::wstring name(libName);
+  common::ReplaceAllWide(name, L"V5", L"");
+  return L"《" + name + L"》";
+}
+
+std::array<std::wstring, kStatusPaneCount> InitialStatusTexts(std::wstring_view nickname,
+                                                              std::wstring_view libName) {
+  return {L"",
+          L"当前项目：",
+          KnowledgeBasePaneText(libName),
+          L"澄澜服务器：" + std::wstring(nickname),
+          L"云翻译余额：",
+          L"云翻译引擎：（双击配置）"};
+}
+
+std::array<int, kStatusPaneCount> StatusPaneWidths(int screenWidth) {
+  std::array<int, kStatusPaneCount> widths{};
+  for (int i = 0; i < kStatusPaneCount; ++i) {
+    widths[i] = static_cast<int>(screenWidth * kStatusPaneShares[i]);
+  }
+  return widths;
+}
+
+std::wstring TitleText(std::wstring_view name, std::wstring_view exeFileName) {
+  std::wstring exe(exeFileName);
+  common::ReplaceAllWide(exe, L".exe", L"");
+  std::wstring title = std::wstring(name) + L" - " + exe;
+  const auto cut = title.find_last_of(L"/\\");
+  return cut == std::wstring::npos ? title : title.substr(cut + 1);
+}
+
+PaneAction StatusPaneAction(int paneId, std::wstring_view paneText) {
+  switch (paneId) {
+    case kServerPaneId:
+      return paneText.find(L"双击重连") != std::wstring_view::npos ? PaneAction::RefreshCloudBalance
+                                                                   : PaneAction::None;
+    case kBalancePaneId:
+      return paneText.find(L"双击充值") != std::wstring_view::npos ? PaneAction::ShowRecharge
+                                                                   : PaneAction::None;
+    case kEnginePaneId:
+      return PaneAction::ShowCloudEngineSettings;
+    default:
+      return PaneAction::None;
+  }
+}
+
+int RibbonCategoryNumber(std::wstring_view categoryName) {
+  if (categoryName == L"开始") return 0;
+  if (categoryName == L"翻译") return 1;
+  if (categoryName == L"项目") return 2;
+  return 3;
+}
+
+}  // namespace app

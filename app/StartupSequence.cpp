@@ -1,0 +1,144 @@
+#include "app/StartupSequence.h"
+
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/ui.h"
+
+namespace app {
+
+namespace k = common::settings::keys;
+using common::settings::ReadNumber;
+using common::settings::ReadText;
+using common::settings::WriteText;
+
+std::wstring SingleInstanceName(std::wstring_view exeFileName) {
+  std::wstring name(exeFileName);
+  const auto slash = name.find_last_of(L"/\\");
+  if (slash != std::wstring::npos) name.erase(0, slash + 1);
+  // Executables here have no extension, and "6.0" in an edition's name is not one.
+  constexpr std::wstring_view kExe = L".exe";
+  if (name.size() > kExe.size() && name.ends_with(kExe)) name.resize(name.size() - kExe.size());
+  return name;
+}
+
+bool StartupSequence::Run(const StartupOptions& options) {
+  ResetStartState();
+  if (!GuardSingleInstance()) return false;
+  common::InitProgramPaths();
+  ChooseRegistryKey();
+  ReadDirectionAndStyle();
+
+  frame_ = host_.CreateMainFrame();
+  if (!frame_) return false;
+  if (!ProcessCommandLine(options)) return false;
+  host_.ShowMainFrame();
+  Marker(L"ProcessShellCommandAlready");
+
+  ReadUserIdentity();
+  app_.cloud->StartCloudClient();  // its markers say how far it got; the start goes on
+  RestoreWorkMode();
+  OpenLastKnowledgeBase();
+  common::CloudReplace = ReadNumber(k::CloudReplace);
+  common::TableToBilFile = ReadNumber(k::ToBilFile);
+  Marker(L"KnowLibLastOpened");
+  ShowEnginePane();
+  frame_->SetStatusText(1, L"当前项目：");
+  app_.document->ShowProjectTitle();
+  ReadMemorySwitches();
+  ReadCloudSwitches();
+  common::F2ApiType = common::settings::ReadF2ApiType();
+  Marker(L"Started");
+  if (!common::UserNickname.empty()) frame_->ShowUserNickname(common::UserNickname);
+  host_.UpdateMainFrame();
+  return true;
+}
+
+void StartupSequence::Marker(std::wstring_view text) { frame_->SetStatusText(0, text); }
+
+void StartupSequence::ResetStartState() {
+  common::GuideHintFlag = L"GuideSentence";
+  common::WordStartFailed = 1;
+  common::UserNickname.clear();
+}
+
+bool StartupSequence::GuardSingleInstance() {
+  if (host_.AcquireSingleInstance(SingleInstanceName(platform::ExeFileName()))) {
+    return true;
+  }
+  platform::ShowMessage(L"系统已经运行");
+  return false;
+}
+
+void StartupSequence::ChooseRegistryKey() {
+  app_.registryKey = platform::RegistryKeyForExecutable(common::ExeFileName);
+}
+
+void StartupSequence::ReadDirectionAndStyle() {
+  common::DirectionCode = ReadText(k::S2T);
+  common::RibbonStyle = ReadText(k::Ribbon);
+  if (!common::RibbonStyle.empty()) return;
+  const bool ribbon = platform::ShowMessage(L"软件界面现可以升级到Ribbon（类似Word 2007），需要升级吗？",
+                                            L"温馨提示", platform::Buttons::YesNo,
+                                            platform::Icon::Question) == platform::Answer::Yes;
+  common::RibbonStyle = ribbon ? L"11" : L"0";
+  WriteText(k::Ribbon, common::RibbonStyle);
+}
+
+bool StartupSequence::ProcessCommandLine(const StartupOptions& options) {
+  const bool done = options.fileToOpen.empty()
+                        ? app_.document->OnNewDocument()
+                        : app_.document->OnOpenDocument(options.fileToOpen);
+  if (!done) platform::ShowMessage(L"ProcessShellCommand return FALSE");
+  return done;
+}
+
+void StartupSequence::ReadUserIdentity() {
+  common::UserName = ReadText(k::UserName);
+  common::UserCode = ReadText(k::UserCode);
+  common::UserNickNameSaved = ReadText(k::NickName);
+  common::UserMobilePhone = ReadText(k::MobilePhone);
+  common::UserKey = ReadText(k::UserKey);
+}
+
+void StartupSequence::RestoreWorkMode() {
+  if (common::WorkMode != L"Doc") return;
+  frame_->SwitchWorkView(kWordViewKind);
+  if (common::WordStartFailed == 1) {
+    common::WorkMode = L"Rtf";
+    WriteText(k::Mode, L"Rtf");
+  }
+}
+
+void StartupSequence::OpenLastKnowledgeBase() {
+  Marker(L"KnowLibLastOpen......");
+  frame_->SetStatusText(2, L"《当前知识库, 正在打开...》");
+  app_.document->OpenLastKnowledgeBase(common::ProgramFolder, common::ExeFileName);
+}
+
+void StartupSequence::ShowEnginePane() {
+  if (app_.cloud->GetGiftTrafficBalance() >= 0.01) {
+    frame_->SetStatusText(5, L"流量引擎：澄澜");
+  } else if (app_.cloud->GetSelectedEngineNames().empty()) {
+    frame_->SetStatusText(5, L"云翻译引擎：（双击配置）");
+  }
+}
+
+void StartupSequence::ReadMemorySwitches() {
+  // Every start begins with TM+ on, whatever the file held.
+  common::TmPlusEnabled = 1;
+  WriteText(k::TmPlus, L"1");
+  common::TmPlusPlusEnabled = ReadNumber(k::VuPlusPlus);
+  common::LocalTmFirst = ReadNumber(k::LocalTm);
+}
+
+void StartupSequence::ReadCloudSwitches() {
+  CloudSwitches& switches = app_.cloudSwitches;
+  app_.cloud->LoadCloudSwitches(switches);
+  switches.anyCloudEngineOn =
+      (switches.cloudApiEnabled || switches.giftTrafficEnabled || switches.f2Enabled) ? 1 : 0;
+  if (app_.cloud->LoadEngineSelection().empty()) switches.cloudApiEnabled = 0;
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+// The start-up of the program, step by step in its fixed order: the single-instance guard, the
+// folders, the registry key, the direction and interface style, the main frame and the command
+// line, then the cloud client, the work mode, the last knowledge base, the status panes and the
+// switches, with the progress markers in status pane 0 ending in "Started".
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "app/AppCore.h"
+#include "app/CloudClient.h"
+#include "app/DocumentServices.h"
+#include "app/MainFrameServices.h"
+
+namespace app {
+
+// What the start-up needs of the GUI application.
+class IAppHost {
+ public:
+  virtual ~IAppHost() = default;
+  // True when no other instance of the program runs; the guard then lives as long as the host.
+  virtual bool AcquireSingleInstance(std::wstring_view name) = 0;
+  // Creates the main frame (not yet shown); null when it cannot be made.
+  virtual IMainFrame* CreateMainFrame() = 0;
+  virtual void ShowMainFrame() = 0;
+  virtual void UpdateMainFrame() = 0;
+};
+
+struct StartupOptions {
+  // A file named on the command line, opened instead of a new empty document.
+  std::wstring fileToOpen;
+};
+
+class StartupSequence {
+ public:
+  StartupSequence(IAppHost& host, AppCore& app) : host_(host), app_(app) {}
+
+  // True when the program is to run its message loop, false to end at once.
+  bool Run(const StartupOptions& options);
+
+  // The frame once it exists (null before and after a failed creation).
+  IMainFrame* Frame() const { return frame_; }
+
+ private:
+  void ResetStartState();
+  bool GuardSingleInstance();
+  void ChooseRegistryKey();
+  void ReadDirectionAndStyle();
+  bool ProcessCommandLine(const StartupOptions& options);
+  void ReadUserIdentity();
+  void RestoreWorkMode();
+  void OpenLastKnowledgeBase();
+  void ShowEnginePane();
+  void ReadMemorySwitches();
+  void ReadCloudSwitches();
+  void Marker(std::wstring_view text);
+
+  IAppHost& host_;
+  AppCore& app_;
+  IMainFrame* frame_ = nullptr;
+};
+
+// The single-instance name: the executable's name without folder and extension.
+std::wstring SingleInstanceName(std::wstring_view exeFileName);
+
+}  // namespace app

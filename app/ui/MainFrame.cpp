@@ -1,0 +1,281 @@
+#include "app/ui/MainFrame.h"
+
+#include <wx/artprov.h>
+#include <wx/menu.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+
+#include "app/ui/PaneFactory.h"
+#include "app/ui/StaticSplitter.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+
+namespace app::ui {
+
+namespace {
+
+namespace k = common::settings::keys;
+
+// The old window ids (status bar 59393, ribbon 59398, splitter 59648) lie outside wx's id range;
+// nothing finds these windows by id, so they take wx's own.
+// Rows of the work column and columns of the outer splitter.
+constexpr int kCurrentSentenceRow = 0;
+constexpr int kInteractiveRow = 1;
+constexpr int kWorkRow = 2;
+constexpr int kResultColumn = 1;
+// A row or column this small counts as closed.
+constexpr int kClosedSize = 20;
+
+const wchar_t* const kRibbonCategories[] = {L"开始", L"翻译", L"项目", L"知识库",
+                                            L"术语表", L"设置", L"帮助"};
+
+wxSize ScreenSize() { return wxGetDisplaySize(); }
+
+wxSize FrameSize() {
+  const wxSize screen = ScreenSize();
+  return wxSize(screen.GetWidth(), static_cast<int>(screen.GetHeight() * 0.96 - 2));
+}
+
+wxBitmap RibbonIcon(const wxArtID& id) {
+  wxBitmap bitmap = wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(32, 32));
+  return bitmap.IsOk() ? bitmap : wxBitmap(32, 32);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(IDocumentServices& document, ICloudClient& cloud,
+                       const std::wstring& registryKey)
+    : wxFrame(nullptr, wxID_ANY, L"Velumir", wxPoint(0, 1), FrameSize(),
+              wxDEFAULT_FRAME_STYLE | wxMAXIMIZE),
+      document_(document),
+      cloud_(cloud),
+      switcher_(*this, document) {
+  ReadFrameSettings(registryKey);
+  previousFrame_ = SetMainFrame(this);
+
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  SetSizer(sizer);
+  if (common::RibbonStyle != L"0") {
+    ribbonFlags_ = ReadRibbonFlags();
+    BuildRibbonUi();
+    sizer->Add(ribbon_, 0, wxEXPAND);
+  } else {
+    BuildClassicUi();
+  }
+  CreateClientArea();
+  sizer->Add(outer_, 1, wxEXPAND);
+  CreateStatusPanes();
+  Bind(wxEVT_MENU, &CMainFrame::OnExit, this, wxID_EXIT);
+  Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxRibbonButtonBarEvent&) { Close(); }, wxID_EXIT);
+  Layout();
+}
+
+CMainFrame::~CMainFrame() {
+  WriteActiveCategory();
+  SetMainFrame(previousFrame_);
+}
+
+// --- client area -------------------------------------------------------------------------
+
+void CMainFrame::CreateClientArea() {
+  const int screenWidth = ScreenSize().GetWidth();
+  const int clientHeight = GetClientSize().GetHeight();
+
+  outer_ = new StaticSplitter(this, wxID_ANY, wxHORIZONTAL, 2);
+  outer_->SetPaneInfo(0, static_cast<int>(screenWidth * 0.8), 10);
+
+  right_ = new StaticSplitter(outer_, wxID_ANY, wxVERTICAL, 2);
+  outer_->SetPane(kResultColumn, right_);
+  right_->SetPane(0, CreatePaneWindow(right_, PaneKind::ResultPanes));
+  right_->SetPaneInfo(0, static_cast<int>(clientHeight * 0.4), 0);
+  right_->SetPane(1, CreatePaneWindow(right_, PaneKind::TermTables));
+  right_->SetPaneInfo(1, 1, 0);
+
+  left_ = new StaticSplitter(outer_, wxID_ANY, wxVERTICAL, 3);
+  outer_->SetPane(0, left_);
+  left_->SetPane(kInteractiveRow, CreatePaneWindow(left_, PaneKind::InteractiveArea));
+  left_->SetPaneInfo(kInteractiveRow, 1, 0);
+  left_->SetPane(kCurrentSentenceRow, CreatePaneWindow(left_, PaneKind::CurrentSentence));
+  left_->SetPaneInfo(kCurrentSentenceRow, 60, 0);
+  wxWindow* work = CreatePaneWindow(left_, PaneKind::RichTextView);
+  left_->SetPane(kWorkRow, work);
+  work->SetSize(static_cast<int>(screenWidth * 0.8), clientHeight);
+
+  SetActiveView(AsPaneView(work));
+}
+
+// The full command bars come with their own issue; this is the frame's minimal set.
+void CMainFrame::BuildRibbonUi() {
+  ribbon_ = new wxRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxRIBBON_BAR_DEFAULT_STYLE & ~wxRIBBON_BAR_SHOW_PAGE_ICONS);
+  for (const wchar_t* name : kRibbonCategories) {
+    auto* page = new wxRibbonPage(ribbon_, wxID_ANY, name);
+    if (page == ribbon_->GetPage(0)) {
+      auto* panel = new wxRibbonPanel(page, wxID_ANY, L"文件");
+      auto* buttons = new wxRibbonButtonBar(panel);
+      buttons->AddButton(wxID_EXIT, L"退出", RibbonIcon(wxART_QUIT));
+    }
+  }
+  ribbon_->Realize();
+  const int category = common::settings::ReadNumber(k::Category);
+  if (category >= 0 && category < static_cast<int>(ribbon_->GetPageCount())) {
+    ribbon_->SetActivePage(static_cast<size_t>(category));
+  }
+}
+
+void CMainFrame::BuildClassicUi() {
+  auto* file = new wxMenu;
+  file->Append(wxID_EXIT, L"退出(&X)");
+  auto* menus = new wxMenuBar;
+  menus->Append(file, L"文件(&F)");
+  SetMenuBar(menus);
+}
+
+void CMainFrame::CreateStatusPanes() {
+  statusBar_ = CreateStatusBar(kStatusPaneCount);
+  SetStatusBarPane(-1);  // menu help texts must not overwrite pane 0
+  const auto widths = StatusPaneWidths(ScreenSize().GetWidth());
+  statusBar_->SetStatusWidths(kStatusPaneCount, widths.data());
+  const auto texts = InitialStatusTexts(common::UserNickname, L"");
+  for (int pane = 0; pane < kStatusPaneCount; ++pane) SetStatusText(pane, texts[pane]);
+  statusBar_->Bind(wxEVT_LEFT_DCLICK, &CMainFrame::OnStatusBarDoubleClick, this);
+}
+
+void CMainFrame::WriteActiveCategory() {
+  if (!ribbon_) return;
+  wxRibbonPage* page = ribbon_->GetPage(ribbon_->GetActivePage());
+  if (!page) return;
+  common::settings::WriteNumber(k::Category,
+                                RibbonCategoryNumber(page->GetLabel().ToStdWstring()));
+}
+
+void CMainFrame::OnExit(wxCommandEvent&) { Close(); }
+
+// --- status bar --------------------------------------------------------------------------
+
+void CMainFrame::SetStatusText(int pane, std::wstring_view text) {
+  if (!statusBar_ || pane < 0 || pane >= kStatusPaneCount) return;
+  const std::wstring shown = StatusPaneText(pane, text);
+  statusBar_->SetStatusText(wxString(shown.data(), shown.size()), pane);
+  statusBar_->Update();
+}
+
+std::wstring CMainFrame::GetStatusText(int pane) const {
+  if (!statusBar_ || pane < 0 || pane >= kStatusPaneCount) return {};
+  return statusBar_->GetStatusText(pane).ToStdWstring();
+}
+
+void CMainFrame::OnStatusBarDoubleClick(wxMouseEvent& event) {
+  for (int pane = 0; pane < kStatusPaneCount; ++pane) {
+    wxRect rect;
+    if (statusBar_->GetFieldRect(pane, rect) && rect.Contains(event.GetPosition())) {
+      OnStatusPaneCommand(kStatusPaneIds[pane]);
+      return;
+    }
+  }
+}
+
+void CMainFrame::OnStatusPaneCommand(int paneId) {
+  int pane = 0;
+  while (pane < kStatusPaneCount && kStatusPaneIds[pane] != paneId) ++pane;
+  if (pane == kStatusPaneCount) return;
+  switch (StatusPaneAction(paneId, GetStatusText(pane))) {
+    case PaneAction::RefreshCloudBalance: cloud_.RefreshCloudBalance(); break;
+    case PaneAction::ShowRecharge: cloud_.ShowRecharge(); break;
+    case PaneAction::ShowCloudEngineSettings: cloud_.ShowCloudEngineSettings(); break;
+    case PaneAction::None: break;
+  }
+}
+
+// --- title and panes ---------------------------------------------------------------------
+
+void CMainFrame::SetTitleText(std::wstring_view name) {
+  const std::wstring title = TitleText(name, common::ExeFileName);
+  SetTitle(wxString(title.data(), title.size()));
+}
+
+std::wstring CMainFrame::GetTitleText() const { return GetTitle().ToStdWstring(); }
+
+void CMainFrame::ShowBottomPanes() {
+  if (left_->GetPaneSize(kCurrentSentenceRow) <= kClosedSize) {
+    left_->SetPaneInfo(kCurrentSentenceRow, 60, 10);
+  }
+  left_->RecalcLayout();
+}
+
+void CMainFrame::ShowRightPane() {
+  if (outer_->GetPaneSize(kResultColumn) <= kClosedSize) {
+    outer_->SetPaneInfo(0, static_cast<int>(ScreenSize().GetWidth() * 0.8), 10);
+  }
+  outer_->RecalcLayout();
+}
+
+int CMainFrame::GetWorkRowHeight(int row) const { return left_->GetPaneSize(row); }
+
+void CMainFrame::SetWorkRowInfo(int row, int ideal, int minimum) {
+  left_->SetPaneInfo(row, ideal, minimum);
+}
+
+void CMainFrame::RecalcWorkLayout() { left_->RecalcLayout(); }
+
+// --- work view ---------------------------------------------------------------------------
+
+int CMainFrame::SwitchWorkView(int kind) { return switcher_.SwitchWorkView(kind); }
+
+IPaneView* CMainFrame::GetWorkView() { return AsPaneView(left_->GetPane(kWorkRow)); }
+
+IPaneView* CMainFrame::CurrentWorkView() { return GetWorkView(); }
+
+IPaneView* CMainFrame::CurrentSentenceView() {
+  return AsPaneView(left_->GetPane(kCurrentSentenceRow));
+}
+
+IPaneView* CMainFrame::InteractiveAreaView() { return AsPaneView(left_->GetPane(kInteractiveRow)); }
+
+bool CMainFrame::DestroyWorkView() {
+  wxWindow* old = left_->GetPane(kWorkRow);
+  if (!old) return false;
+  workViewSize_ = old->GetSize();
+  if (activeView_ == AsPaneView(old)) activeView_ = nullptr;
+  left_->SetPane(kWorkRow, nullptr);
+  return old->Destroy();
+}
+
+IPaneView* CMainFrame::CreateWorkView(PaneKind kind) {
+  wxWindow* view = CreatePaneWindow(left_, kind);
+  if (!view) return nullptr;
+  view->SetSize(workViewSize_);
+  left_->SetPane(kWorkRow, view);
+  return AsPaneView(view);
+}
+
+bool CMainFrame::RecreateCurrentSentenceView(int width, int height) {
+  wxWindow* old = left_->GetPane(kCurrentSentenceRow);
+  if (old) {
+    left_->SetPane(kCurrentSentenceRow, nullptr);
+    old->Destroy();
+  }
+  wxWindow* view = CreatePaneWindow(left_, PaneKind::CurrentSentence);
+  if (!view) return false;
+  view->SetSize(width, height);
+  left_->SetPane(kCurrentSentenceRow, view);
+  left_->SetPaneInfo(kCurrentSentenceRow, height, left_->GetPaneMinimum(kCurrentSentenceRow));
+  return true;
+}
+
+void CMainFrame::SetActiveView(IPaneView* view) {
+  activeView_ = view;
+  if (auto* window = dynamic_cast<wxWindow*>(view)) window->SetFocus();
+}
+
+void CMainFrame::ShowView(IPaneView* view) {
+  if (auto* window = dynamic_cast<wxWindow*>(view)) window->Show();
+}
+
+void CMainFrame::InitialUpdateFrame() { Show(); }
+
+}  // namespace app::ui

@@ -1,0 +1,91 @@
+// The one main window: ribbon or classic menus, a work column (current sentence, interactive
+// area, work pane) beside a result column (result panes above the term tables), and the
+// six-pane status bar. Other subsystems reach it as app::MainFrame().
+#pragma once
+#include <memory>
+#include <string>
+
+#include <wx/frame.h>
+
+#include "app/AuxEditors.h"
+#include "app/CloudClient.h"
+#include "app/DocumentServices.h"
+#include "app/FrameSettings.h"
+#include "app/MainFrameServices.h"
+#include "app/WorkViewSwitcher.h"
+
+class wxRibbonBar;
+class wxStatusBar;
+
+namespace app::ui {
+
+class StaticSplitter;
+
+class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
+ public:
+  CMainFrame(IDocumentServices& document, ICloudClient& cloud, const std::wstring& registryKey);
+  ~CMainFrame() override;
+
+  // IMainFrame
+  void SetStatusText(int pane, std::wstring_view text) override;
+  std::wstring GetStatusText(int pane) const override;
+  int SwitchWorkView(int kind) override;
+  IPaneView* GetWorkView() override;
+  void SetTitleText(std::wstring_view name) override;
+  std::wstring GetTitleText() const override;
+  void ShowBottomPanes() override;
+  void ShowRightPane() override;
+  int GetWorkRowHeight(int row) const override;
+  void SetWorkRowInfo(int row, int ideal, int minimum) override;
+  void RecalcWorkLayout() override;
+  int InteractiveRowHeight() const override { return interactiveRowHeight_; }
+  void SetInteractiveRowHeight(int height) override { interactiveRowHeight_ = height; }
+  rt::Editor& AuxEditor(AuxEditorId id) override { return auxEditors_.Get(id); }
+
+  // A double-click on the status pane with that id.
+  void OnStatusPaneCommand(int paneId);
+
+  // For tests: the splitters, the status bar and the ribbon (null in the classic interface).
+  StaticSplitter* WorkColumn() const { return left_; }
+  StaticSplitter* ResultColumn() const { return right_; }
+  StaticSplitter* OuterSplitter() const { return outer_; }
+  wxRibbonBar* Ribbon() const { return ribbon_; }
+
+ private:
+  // IWorkPane
+  IPaneView* CurrentWorkView() override;
+  IPaneView* CurrentSentenceView() override;
+  IPaneView* InteractiveAreaView() override;
+  bool DestroyWorkView() override;
+  IPaneView* CreateWorkView(PaneKind kind) override;
+  bool RecreateCurrentSentenceView(int width, int height) override;
+  void SetActiveView(IPaneView* view) override;
+  void ShowView(IPaneView* view) override;
+  void InitialUpdateFrame() override;
+
+  void CreateClientArea();
+  void BuildRibbonUi();
+  void BuildClassicUi();
+  void CreateStatusPanes();
+  void OnStatusBarDoubleClick(wxMouseEvent& event);
+  void OnExit(wxCommandEvent& event);
+  void WriteActiveCategory();
+
+  IDocumentServices& document_;
+  ICloudClient& cloud_;
+  WorkViewSwitcher switcher_;
+
+  StaticSplitter* outer_ = nullptr;
+  StaticSplitter* right_ = nullptr;
+  StaticSplitter* left_ = nullptr;
+  RibbonFlags ribbonFlags_;
+  int interactiveRowHeight_ = 0;
+  wxSize workViewSize_;
+  wxStatusBar* statusBar_ = nullptr;
+  wxRibbonBar* ribbon_ = nullptr;
+  IPaneView* activeView_ = nullptr;
+  IMainFrame* previousFrame_ = nullptr;
+  AuxEditors auxEditors_;
+};
+
+}  // namespace app::ui

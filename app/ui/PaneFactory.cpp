@@ -1,0 +1,59 @@
+#include "app/ui/PaneFactory.h"
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "app/FrameSettings.h"
+
+namespace app::ui {
+
+namespace {
+
+const wchar_t* PaneCaption(PaneKind kind) {
+  switch (kind) {
+    case PaneKind::CurrentSentence: return L"当前句";
+    case PaneKind::InteractiveArea: return L"交互区";
+    case PaneKind::ResultPanes: return L"翻译结果";
+    case PaneKind::TermTables: return L"术语表";
+    case PaneKind::RichTextView: return L"双语文件";
+    case PaneKind::WordView: return L"Word";
+    case PaneKind::TableView: return L"双语表格";
+  }
+  return L"";
+}
+
+// A pane whose subsystem is not built yet: a plain area with its name.
+class PlaceholderPane : public wxPanel, public IPaneView {
+ public:
+  PlaceholderPane(wxWindow* parent, PaneKind kind) : wxPanel(parent, wxID_ANY), kind_(kind) {
+    SetBackgroundColour(*wxWHITE);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* caption = new wxStaticText(this, wxID_ANY, PaneCaption(kind));
+    caption->SetForegroundColour(wxColour(128, 128, 128));
+    sizer->Add(caption, 0, wxALL, 6);
+    SetSizer(sizer);
+  }
+  PaneKind Kind() const override { return kind_; }
+
+ private:
+  PaneKind kind_;
+};
+
+// There is no Word on this system: the view reports that Word cannot be started.
+class WordUnavailablePane : public PlaceholderPane {
+ public:
+  explicit WordUnavailablePane(wxWindow* parent) : PlaceholderPane(parent, PaneKind::WordView) {}
+  void OnInitialUpdate() override { ReportWordUnavailable(); }
+};
+
+}  // namespace
+
+wxWindow* CreatePaneWindow(wxWindow* parent, PaneKind kind) {
+  if (kind == PaneKind::WordView) return new WordUnavailablePane(parent);
+  return new PlaceholderPane(parent, kind);
+}
+
+IPaneView* AsPaneView(wxWindow* window) { return dynamic_cast<IPaneView*>(window); }
+
+}  // namespace app::ui

@@ -1,0 +1,145 @@
+#include "app/ui/VelumirApp.h"
+
+#include <glib-unix.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "app/LocalDatabase.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/Screenshot.h"
+#include "app/ui/WxUi.h"
+#include "common/LocalDb.h"
+#include "platform/Utf.h"
+
+namespace app::ui {
+
+CommandLine ParseCommandLine(const std::vector<std::wstring>& args) {
+  CommandLine line;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::wstring& arg = args[i];
+    if (arg.starts_with(L"--exit-after-start-ms=")) {
+      line.exitAfterStartMs = std::wcstol(arg.c_str() + arg.find(L'=') + 1, nullptr, 10);
+    } else if (arg.starts_with(L"--screenshot=")) {
+      line.screenshotPath = arg.substr(arg.find(L'=') + 1);
+    } else if (arg == L"--headless-dialogs") {
+      line.headlessDialogs = true;
+    } else if (line.fileToOpen.empty()) {
+      line.fileToOpen = arg;
+    }
+  }
+  return line;
+}
+
+CVelumirApp::CVelumirApp() {
+  SetAppName(L"Velumir");
+  closeTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CloseMainFrame(); });
+}
+
+CVelumirApp::~CVelumirApp() = default;
+
+bool CVelumirApp::OnInit() {
+  std::vector<std::wstring> args;
+  for (int i = 0; i < argc; ++i) args.push_back(argv[i].ToStdWstring());
+  commandLine_ = ParseCommandLine(args);
+  if (!commandLine_.headlessDialogs) {
+    ui_ = std::make_unique<WxUi>();
+    platform::SetUi(ui_.get());
+  }
+  WireServices();
+  // A session end or kill asks for the same clean close as the menu's exit; the main loop
+  // runs the handler, not the signal.
+  g_unix_signal_add(
+      SIGTERM,
+      [](gpointer self) -> gboolean {
+        static_cast<CVelumirApp*>(self)->CloseMainFrame();
+        return G_SOURCE_CONTINUE;
+      },
+      this);
+
+  StartupOptions options;
+  options.fileToOpen = commandLine_.fileToOpen;
+  StartupSequence startup(*this, TheApp());
+  started_ = startup.Run(options);
+  if (!started_) {
+    if (frame_) frame_->Destroy();
+    frame_ = nullptr;
+    return false;
+  }
+  ArmTestClose();
+  return true;
+}
+
+int CVelumirApp::OnExit() {
+  if (started_) ExitSequence(*this, TheApp()).Run();
+  common::CloseLocalDatabase();
+  platform::SetUi(nullptr);
+  return wxApp::OnExit();
+}
+
+void CVelumirApp::WireServices() {
+  AppCore& core = TheApp();
+  core.database = std::make_unique<LocalDatabase>();
+  core.cloud = std::make_unique<OfflineCloudClient>(*core.database, MainFrameStatus());
+  core.document = std::make_unique<NullDocument>();
+}
+
+void CVelumirApp::ArmTestClose() {
+  if (commandLine_.exitAfterStartMs > 0) {
+    closeTimer_.StartOnce(static_cast<int>(commandLine_.exitAfterStartMs));
+  }
+}
+
+void CVelumirApp::CloseMainFrame() {
+  if (!frame_) {
+    ExitMainLoop();
+    return;
+  }
+  if (!commandLine_.screenshotPath.empty()) {
+    std::string error;
+    if (!SaveWindowImage(*frame_, commandLine_.screenshotPath, &error)) {
+      std::fprintf(stderr, "Velumir: no screenshot: %s\n", error.c_str());
+    }
+    commandLine_.screenshotPath.clear();
+  }
+  frame_->Close(true);
+  // The frame goes at the next idle time; outside a wx event nothing else would bring one.
+  WakeUpIdle();
+}
+
+bool CVelumirApp::AcquireSingleInstance(std::wstring_view name) {
+  instanceLock_ = std::make_unique<platform::SingleInstanceLock>(name);
+  if (instanceLock_->Acquired()) return true;
+  if (instanceLock_->Error().empty()) return false;
+  // The guard itself is broken (no runtime folder): run rather than refuse to start.
+  std::fprintf(stderr, "Velumir: single-instance guard unavailable: %s\n",
+               instanceLock_->Error().c_str());
+  return true;
+}
+
+IMainFrame* CVelumirApp::CreateMainFrame() {
+  AppCore& core = TheApp();
+  frame_ = new CMainFrame(*core.document, *core.cloud, core.registryKey);
+  frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+    if (event.GetEventObject() == frame_) frame_ = nullptr;
+    event.Skip();
+  });
+  SetTopWindow(frame_);
+  return frame_;
+}
+
+void CVelumirApp::ShowMainFrame() { frame_->Show(); }
+
+void CVelumirApp::UpdateMainFrame() { frame_->Update(); }
+
+bool CVelumirApp::StartProgram(const std::wstring& path, const std::vector<std::wstring>& args) {
+  return platform::StartProgram(path, args);
+}
+
+void CVelumirApp::EndProcessNow(int code) {
+  std::fflush(nullptr);
+  ::_exit(code);
+}
+
+}  // namespace app::ui

@@ -1,0 +1,66 @@
+// The application object: runs the start-up sequence when wx starts it and the exit sequence
+// when the message loop ends, guards against a second instance and closes cleanly on SIGTERM.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/timer.h>
+
+#include "app/ExitSequence.h"
+#include "app/StartupSequence.h"
+#include "platform/System.h"
+
+namespace app::ui {
+
+class CMainFrame;
+class WxUi;
+
+// Switches of the command line besides the file to open.
+struct CommandLine {
+  std::wstring fileToOpen;
+  // Closes the main frame this long after the start-up ended (tests); 0 = never.
+  long exitAfterStartMs = 0;
+  // Saves a PNG of the main frame just before that close.
+  std::wstring screenshotPath;
+  // Message boxes are not shown: each is answered with its first button and its text goes
+  // to stderr (tests and runs without a person in front of the screen).
+  bool headlessDialogs = false;
+};
+
+// args[0] is the program.
+CommandLine ParseCommandLine(const std::vector<std::wstring>& args);
+
+class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
+ public:
+  CVelumirApp();
+  ~CVelumirApp() override;
+
+  bool OnInit() override;
+  int OnExit() override;
+
+ private:
+  // IAppHost
+  bool AcquireSingleInstance(std::wstring_view name) override;
+  IMainFrame* CreateMainFrame() override;
+  void ShowMainFrame() override;
+  void UpdateMainFrame() override;
+  // IExitHost
+  void SaveRecentFiles() override {}
+  bool StartProgram(const std::wstring& path, const std::vector<std::wstring>& args) override;
+  void EndProcessNow(int code) override;
+
+  void WireServices();
+  void ArmTestClose();
+  void CloseMainFrame();
+
+  CommandLine commandLine_;
+  std::unique_ptr<WxUi> ui_;
+  std::unique_ptr<platform::SingleInstanceLock> instanceLock_;
+  CMainFrame* frame_ = nullptr;
+  wxTimer closeTimer_;
+  bool started_ = false;
+};
+
+}  // namespace app::ui

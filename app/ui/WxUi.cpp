@@ -1,0 +1,159 @@
+#include "app/ui/WxUi.h"
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/textdlg.h>
+#include <wx/utils.h>
+
+namespace app::ui {
+
+namespace {
+
+const wchar_t kProgramTitle[] = L"Velumir";
+
+wxString Wx(std::wstring_view text) { return wxString(text.data(), text.size()); }
+
+wxWindow* Owner() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+
+long ButtonStyle(platform::Buttons buttons) {
+  switch (buttons) {
+    case platform::Buttons::Ok: return wxOK;
+    case platform::Buttons::OkCancel: return wxOK | wxCANCEL;
+    case platform::Buttons::YesNo: return wxYES_NO;
+    case platform::Buttons::YesNoCancel: return wxYES_NO | wxCANCEL;
+    case platform::Buttons::RetryCancel: return wxOK | wxCANCEL;
+  }
+  return wxOK;
+}
+
+long IconStyle(platform::Icon icon) {
+  switch (icon) {
+    case platform::Icon::None: return wxICON_NONE;
+    case platform::Icon::Information: return wxICON_INFORMATION;
+    case platform::Icon::Warning: return wxICON_WARNING;
+    case platform::Icon::Error: return wxICON_ERROR;
+    case platform::Icon::Question: return wxICON_QUESTION;
+  }
+  return wxICON_NONE;
+}
+
+platform::Answer ToAnswer(int id, platform::Buttons buttons) {
+  switch (id) {
+    case wxID_YES: return platform::Answer::Yes;
+    case wxID_NO: return platform::Answer::No;
+    case wxID_OK:
+      return buttons == platform::Buttons::RetryCancel ? platform::Answer::Retry
+                                                       : platform::Answer::Ok;
+    default: return platform::Answer::Cancel;
+  }
+}
+
+wxString Wildcard(const std::vector<platform::FileFilter>& filters) {
+  wxString wildcard;
+  for (const auto& filter : filters) {
+    if (!wildcard.empty()) wildcard += L"|";
+    wildcard += Wx(filter.description) + L"|" + Wx(filter.patterns);
+  }
+  return wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wildcard;
+}
+
+std::optional<std::wstring> ChooseOneFile(std::wstring_view title,
+                                          const std::vector<platform::FileFilter>& filters,
+                                          std::wstring_view initialPath, long style) {
+  const wxFileName initial(Wx(initialPath));
+  wxFileDialog dialog(Owner(), Wx(title), initial.GetPath(), initial.GetFullName(),
+                      Wildcard(filters), style);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return dialog.GetPath().ToStdWstring();
+}
+
+class WxProgress : public platform::Progress {
+ public:
+  WxProgress(std::wstring_view title, bool cancellable)
+      : dialog_(Wx(title), L" ", 100, Owner(),
+                wxPD_APP_MODAL | wxPD_AUTO_HIDE | (cancellable ? wxPD_CAN_ABORT : 0)) {}
+  bool Update(int percent, std::wstring_view text) override {
+    if (!dialog_.Update(std::clamp(percent, 0, 100), Wx(text))) cancelled_ = true;
+    return !cancelled_;
+  }
+  bool Cancelled() const override { return cancelled_; }
+
+ private:
+  wxProgressDialog dialog_;
+  bool cancelled_ = false;
+};
+
+}  // namespace
+
+platform::Answer WxUi::MessageBox(std::wstring_view text, std::wstring_view caption,
+                                  platform::Buttons buttons, platform::Icon icon) {
+  wxMessageDialog dialog(Owner(), Wx(text), caption.empty() ? wxString(kProgramTitle) : Wx(caption),
+                         ButtonStyle(buttons) | IconStyle(icon));
+  if (buttons == platform::Buttons::RetryCancel) dialog.SetOKCancelLabels(L"重试", L"取消");
+  return ToAnswer(dialog.ShowModal(), buttons);
+}
+
+std::optional<std::wstring> WxUi::ChooseOpenFile(std::wstring_view title,
+                                                 const std::vector<platform::FileFilter>& filters,
+                                                 std::wstring_view initialPath) {
+  return ChooseOneFile(title, filters, initialPath, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+}
+
+std::vector<std::wstring> WxUi::ChooseOpenFiles(std::wstring_view title,
+                                                const std::vector<platform::FileFilter>& filters,
+                                                std::wstring_view initialFolder) {
+  wxFileDialog dialog(Owner(), Wx(title), Wx(initialFolder), wxEmptyString, Wildcard(filters),
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+  std::vector<std::wstring> files;
+  if (dialog.ShowModal() != wxID_OK) return files;
+  wxArrayString paths;
+  dialog.GetPaths(paths);
+  for (const auto& path : paths) files.push_back(path.ToStdWstring());
+  return files;
+}
+
+std::optional<std::wstring> WxUi::ChooseSaveFile(std::wstring_view title,
+                                                 const std::vector<platform::FileFilter>& filters,
+                                                 std::wstring_view initialPath) {
+  return ChooseOneFile(title, filters, initialPath, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+}
+
+std::optional<std::wstring> WxUi::ChooseFolder(std::wstring_view title,
+                                               std::wstring_view initialFolder) {
+  wxDirDialog dialog(Owner(), Wx(title), Wx(initialFolder));
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return dialog.GetPath().ToStdWstring();
+}
+
+std::optional<std::wstring> WxUi::AskText(std::wstring_view prompt, std::wstring_view caption,
+                                          std::wstring_view initial) {
+  wxTextEntryDialog dialog(Owner(), Wx(prompt),
+                           caption.empty() ? wxString(kProgramTitle) : Wx(caption), Wx(initial));
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return dialog.GetValue().ToStdWstring();
+}
+
+bool WxUi::IsEscDown() { return wxGetKeyState(WXK_ESCAPE); }
+
+void WxUi::Beep() { wxBell(); }
+
+void WxUi::SetBusy(bool busy) {
+  if (busy) {
+    wxBeginBusyCursor();
+  } else if (wxIsBusy()) {
+    wxEndBusyCursor();
+  }
+}
+
+std::unique_ptr<platform::Progress> WxUi::BeginProgress(std::wstring_view title,
+                                                        bool cancellable) {
+  return std::make_unique<WxProgress>(title, cancellable);
+}
+
+}  // namespace app::ui

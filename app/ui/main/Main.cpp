@@ -1,0 +1,5 @@
+#include <wx/app.h>
+
+#include "app/ui/VelumirApp.h"
+
+wxIMPLEMENT_APP(app::ui::CVelumirApp);

@@ -1,0 +1,67 @@
+#include "app/FrameSettings.h"
+
+#include "AppTestSupport.h"
+#include "platform/RecordingUi.h"
+
+namespace {
+
+using FrameSettingsTest = app_test::ProgramFolderTest;
+
+TEST_F(FrameSettingsTest, DefaultsWithoutConfig) {
+  common::WorkMode = L"Doc";
+  common::InteractiveAreaShown = 0;
+  app::ReadFrameSettings(platform::kDefaultRegistryKey);
+  EXPECT_EQ(common::WorkMode, L"Rtf");
+  EXPECT_EQ(common::ProofMarkOn, 0);
+  EXPECT_EQ(common::HideSourceInWord, 0);
+  EXPECT_EQ(common::WordToolbarsShown, 0);
+  EXPECT_EQ(common::InteractiveAreaShown, 1);
+  EXPECT_EQ(common::EnglishPromptOn, 1);
+  EXPECT_EQ(common::ImeEnabled, L"Yes");
+  EXPECT_EQ(common::ImeScheme, L"Option1");
+  EXPECT_EQ(common::ImeDigitKeys, L"No");
+  EXPECT_EQ(common::ImeCandidateCount, 5);
+  EXPECT_EQ(common::ApplicationLook, 210);
+}
+
+TEST_F(FrameSettingsTest, StoredValues) {
+  SetConfig(L"WORDMODE", L"Mode", L"Doc");
+  SetConfig(L"RQX60", L"ProofMark", L"YES");
+  SetConfig(L"WORDMODE", L"OriHide", L"yes");  // only the upper-case form switches it on
+  SetConfig(L"ENGLISEINPUT", L"PROMPT", L"0");
+  SetConfig(L"CHINESEINPUT", L"OPTION", L"Option3");
+  SetConfig(L"CHINESEINPUT", L"FIVETEN", L"10");
+  platform::Registry(L"Velumir-QEV 6.0").WriteWorkspaceInt(L"ApplicationLook", 215);
+  app::ReadFrameSettings(L"Velumir-QEV 6.0");
+  EXPECT_EQ(common::WorkMode, L"Doc");
+  EXPECT_EQ(common::ProofMarkOn, 1);
+  EXPECT_EQ(common::HideSourceInWord, 0);
+  EXPECT_EQ(common::EnglishPromptOn, 0);
+  EXPECT_EQ(common::ImeScheme, L"Option3");
+  EXPECT_EQ(common::ImeCandidateCount, 10);
+  EXPECT_EQ(common::ApplicationLook, 215);
+}
+
+TEST_F(FrameSettingsTest, RibbonFlagsDecideTheInteractiveArea) {
+  EXPECT_EQ(app::ReadRibbonFlags().interPartView, 0);
+  EXPECT_EQ(common::InteractiveAreaShown, 0);
+  SetConfig(L"RIBBON", L"INTERPARTVIEW", L"1");
+  SetConfig(L"RIBBON", L"QATOOLBAR", L"1");
+  const app::RibbonFlags flags = app::ReadRibbonFlags();
+  EXPECT_EQ(flags.quickAccess, 1);
+  EXPECT_EQ(flags.currentSentView, 0);
+  EXPECT_EQ(common::InteractiveAreaShown, 1);
+}
+
+TEST_F(FrameSettingsTest, WordUnavailableTellsTheUserAndStoresRtf) {
+  platform::ScopedRecordingUi ui;
+  common::WordStartFailed = 0;
+  SetConfig(L"WORDMODE", L"Mode", L"Doc");
+  app::ReportWordUnavailable();
+  EXPECT_EQ(ui.Texts(), (std::vector<std::wstring>{
+                            L"启动Word应用服务失败，请检查是否已经正常安装，或Word是否正版软件！"}));
+  EXPECT_EQ(common::WordStartFailed, 1);
+  EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
+}
+
+}  // namespace

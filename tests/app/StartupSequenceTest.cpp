@@ -1,0 +1,292 @@
+#include "app/StartupSequence.h"
+
+#include "app/FrameSettings.h"
+#include "AppTestSupport.h"
+#include "platform/RecordingUi.h"
+
+namespace {
+
+using app_test::Events;
+using app_test::Markers;
+
+class FakeHost : public app::IAppHost {
+ public:
+  FakeHost(Events& events, app::IMainFrame& frame) : events_(events), frame_(frame) {}
+  bool otherInstanceRuns = false;
+  bool frameFails = false;
+
+  bool AcquireSingleInstance(std::wstring_view name) override {
+    events_.push_back(L"AcquireSingleInstance " + std::wstring(name));
+    return !otherInstanceRuns;
+  }
+  app::IMainFrame* CreateMainFrame() override {
+    events_.push_back(L"CreateMainFrame");
+    return frameFails ? nullptr : &frame_;
+  }
+  void ShowMainFrame() override { events_.push_back(L"ShowMainFrame"); }
+  void UpdateMainFrame() override { events_.push_back(L"UpdateMainFrame"); }
+
+ private:
+  Events& events_;
+  app::IMainFrame& frame_;
+};
+
+class StartupTest : public app_test::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    SetConfig(L"RQX60", L"RIBBON", L"11");  // no ribbon question unless a test removes it
+    core_.document = std::make_unique<app_test::FakeDocument>(events_);
+    UseFakeCloud();
+  }
+  void UseFakeCloud() { core_.cloud = std::make_unique<app_test::FakeCloud>(events_); }
+  void UseOfflineCloud(bool databaseOpens) {
+    database_.opens = databaseOpens;
+    core_.cloud = std::make_unique<app::OfflineCloudClient>(database_, frame_);
+  }
+  app_test::FakeCloud& Cloud() { return static_cast<app_test::FakeCloud&>(*core_.cloud); }
+  app_test::FakeDocument& Document() {
+    return static_cast<app_test::FakeDocument&>(*core_.document);
+  }
+  bool Run(std::wstring file = {}) {
+    app::StartupSequence startup(host_, core_);
+    return startup.Run(app::StartupOptions{std::move(file)});
+  }
+  bool Happened(const std::wstring& event) const {
+    return std::find(events_.begin(), events_.end(), event) != events_.end();
+  }
+
+  platform::ScopedRecordingUi ui_;
+  Events events_;
+  app_test::RecordingFrame frame_{events_};
+  FakeHost host_{events_, frame_};
+  app_test::FakeDatabase database_;
+  app::AppCore core_;
+};
+
+TEST_F(StartupTest, MarkersWithoutDatabaseEndInStartedAndSayWhatIsMissing) {
+  UseOfflineCloud(false);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Markers(events_),
+            (Events{L"ProcessShellCommandAlready", L"Datatc", L"Clouded", L"KnowLibLastOpen......",
+                    L"KnowLibLastOpened", L"Started"}));
+  EXPECT_EQ(frame_.GetStatusText(3), L"澄澜服务器：未找到本地数据库data.tc");
+  EXPECT_TRUE(ui_.shown.empty());
+}
+
+TEST_F(StartupTest, MarkersWithDatabaseButNoServerReportTheFailedConnection) {
+  UseOfflineCloud(true);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Markers(events_),
+            (Events{L"ProcessShellCommandAlready", L"Datatc", L"ServerConnectFailed",
+                    L"KnowLibLastOpen......", L"KnowLibLastOpened", L"Started"}));
+  EXPECT_EQ(frame_.GetStatusText(3), L"澄澜服务器：登录失败（双击重连）");
+}
+
+TEST_F(StartupTest, StepsRunInTheirOrder) {
+  ASSERT_TRUE(Run());
+  const Events expected = {
+      L"AcquireSingleInstance test_app",
+      L"CreateMainFrame",
+      L"OnNewDocument",
+      L"ShowMainFrame",
+      L"0:ProcessShellCommandAlready",
+      L"StartCloudClient",
+      L"0:KnowLibLastOpen......",
+      L"2:《当前知识库, 正在打开...》",
+      L"OpenLastKnowledgeBase " + common::ProgramFolder + L" test_app",
+      L"0:KnowLibLastOpened",
+      L"5:云翻译引擎：（双击配置）",
+      L"1:当前项目：",
+      L"ShowProjectTitle",
+      L"0:Started",
+      L"UpdateMainFrame"};
+  EXPECT_EQ(events_, expected);
+  EXPECT_EQ(common::GuideHintFlag, L"GuideSentence");
+}
+
+TEST_F(StartupTest, SecondInstanceSaysSoAndEndsWithoutTouchingAnything) {
+  host_.otherInstanceRuns = true;
+  platform::RemoveFile(ConfigPath());
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{L"系统已经运行"}));
+  EXPECT_EQ(ui_.shown[0].buttons, platform::Buttons::Ok);
+  EXPECT_EQ(events_, (Events{L"AcquireSingleInstance test_app"}));
+  EXPECT_FALSE(platform::FileExists(ConfigPath()));
+}
+
+TEST_F(StartupTest, FailedFrameEndsTheStart) {
+  host_.frameFails = true;
+  EXPECT_FALSE(Run());
+  EXPECT_FALSE(Happened(L"OnNewDocument"));
+  EXPECT_FALSE(Happened(L"StartCloudClient"));
+}
+
+TEST_F(StartupTest, CommandLineFileIsOpened) {
+  ASSERT_TRUE(Run(L"/x/doc.rtf"));
+  EXPECT_TRUE(Happened(L"OnOpenDocument /x/doc.rtf"));
+  EXPECT_FALSE(Happened(L"OnNewDocument"));
+}
+
+TEST_F(StartupTest, CommandLineFailureEndsTheStart) {
+  Document().openSucceeds = false;
+  EXPECT_FALSE(Run(L"/x/missing.rtf"));
+  EXPECT_EQ(ui_.LastText(), L"ProcessShellCommand return FALSE");
+  EXPECT_FALSE(Happened(L"ShowMainFrame"));
+  EXPECT_FALSE(Happened(L"StartCloudClient"));
+}
+
+TEST_F(StartupTest, RibbonQuestionIsAskedOnceAndItsAnswerStored) {
+  struct Case {
+    platform::Answer answer;
+    const wchar_t* stored;
+  };
+  for (const Case c : {Case{platform::Answer::Yes, L"11"}, Case{platform::Answer::No, L"0"}}) {
+    SCOPED_TRACE(c.stored);
+    platform::DeleteProfileKey(L"RQX60", L"RIBBON", ConfigPath());
+    ui_.Clear();
+    ui_.answers = {c.answer};
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(ui_.shown.size(), 1u);
+    EXPECT_EQ(ui_.shown[0].text, L"软件界面现可以升级到Ribbon（类似Word 2007），需要升级吗？");
+    EXPECT_EQ(ui_.shown[0].caption, L"温馨提示");
+    EXPECT_EQ(ui_.shown[0].buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(common::RibbonStyle, c.stored);
+    EXPECT_EQ(Config(L"RQX60", L"RIBBON"), c.stored);
+
+    ui_.Clear();
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(ui_.shown.empty());
+  }
+}
+
+TEST_F(StartupTest, DocModeWithoutWordEndsInRtf) {
+  SetConfig(L"WORDMODE", L"Mode", L"Doc");
+  common::WorkMode = L"Doc";  // as the frame's constructor read it
+  frame_.onSwitch = [](int kind) {
+    if (kind == app::kWordViewKind) app::ReportWordUnavailable();
+  };
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(Happened(L"SwitchWorkView 263"));
+  EXPECT_EQ(ui_.LastText(), L"启动Word应用服务失败，请检查是否已经正常安装，或Word是否正版软件！");
+  EXPECT_EQ(common::WorkMode, L"Rtf");
+  EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
+}
+
+TEST_F(StartupTest, RtfModeStaysInTheRichTextView) {
+  ASSERT_TRUE(Run());
+  EXPECT_FALSE(Happened(L"SwitchWorkView 263"));
+  EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"<missing>");
+}
+
+TEST_F(StartupTest, EveryStartBeginsWithTmPlusOn) {
+  SetConfig(L"LIB", L"TM+", L"0");
+  SetConfig(L"LIB", L"VU++", L"0");
+  SetConfig(L"PRETRANS", L"LOCALTM", L"1");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(common::TmPlusEnabled, 1);
+  EXPECT_EQ(Config(L"LIB", L"TM+"), L"1");
+  EXPECT_EQ(common::TmPlusPlusEnabled, 0);
+  EXPECT_EQ(common::LocalTmFirst, 1);
+}
+
+TEST_F(StartupTest, SettingsReadAtStartUp) {
+  SetConfig(L"RQX60", L"S2T", L"21");
+  SetConfig(L"RQX60", L"CLOUDREPLACE", L"1");
+  SetConfig(L"RQX60", L"TOBILFILE", L"0");
+  SetConfig(L"USER", L"UserName", L"zhang");
+  SetConfig(L"USER", L"UserCode", L"U-01234567890123456789012345");
+  SetConfig(L"USER", L"MobilePhone", L"13800000000");
+  WriteFile(L"F2Api.ini", "[TYPE]\r\nF2Api=DS123456789012345678901\r\n");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(common::DirectionCode, L"21");
+  EXPECT_EQ(common::CloudReplace, 1);
+  EXPECT_EQ(common::TableToBilFile, 0);
+  EXPECT_EQ(common::UserName, L"zhang");
+  EXPECT_EQ(common::UserCode, L"U-01234567890123456789012");  // 25 characters at most
+  EXPECT_EQ(common::UserMobilePhone, L"13800000000");
+  EXPECT_EQ(common::F2ApiType, L"DS123456789012345678");  // 20 characters at most
+}
+
+TEST_F(StartupTest, DefaultsWithoutConfigFile) {
+  platform::RemoveFile(ConfigPath());
+  ui_.answers = {platform::Answer::No};
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(common::DirectionCode, L"");
+  EXPECT_EQ(common::CloudReplace, 0);
+  EXPECT_EQ(common::TableToBilFile, 1);
+  EXPECT_EQ(common::TmPlusPlusEnabled, 1);
+  EXPECT_EQ(common::LocalTmFirst, 0);
+  EXPECT_EQ(common::F2ApiType, L"");
+  // After the first start the file holds the interface style and TM+.
+  EXPECT_EQ(platform::ReadProfileSectionNames(ConfigPath()),
+            (std::vector<std::wstring>{L"RQX60", L"LIB"}));
+}
+
+TEST_F(StartupTest, EnginePaneFollowsGiftTrafficAndSelection) {
+  struct Case {
+    double gift;
+    const wchar_t* names;
+    const wchar_t* pane5;
+  };
+  const Case cases[] = {
+      {2.5, L"", L"流量引擎：澄澜"},
+      {0.01, L"DeepL", L"流量引擎：澄澜"},
+      {0.0, L"", L"云翻译引擎：（双击配置）"},
+      {0.009, L"DeepL", L"云翻译引擎：DeepL"},  // kept as the cloud client wrote it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pane5);
+    UseFakeCloud();
+    Cloud().gift = c.gift;
+    Cloud().selectedNames = c.names;
+    frame_.SetStatusText(5, L"云翻译引擎：DeepL");
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(frame_.GetStatusText(5), c.pane5);
+  }
+}
+
+TEST_F(StartupTest, CloudSwitchesAndEngineSelection) {
+  struct Case {
+    app::CloudSwitches loaded;
+    const wchar_t* selection;
+    int api, any;
+  };
+  const Case cases[] = {
+      {{1, 0, 0, 0, 0}, L"DeepL", 1, 1},
+      {{1, 0, 0, 0, 0}, L"", 0, 1},  // no engine selected: the account switch drops, "any" stays
+      {{0, 0, 1, 1, 0}, L"", 0, 1},
+      {{0, 0, 0, 1, 0}, L"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    UseFakeCloud();
+    Cloud().switches = c.loaded;
+    Cloud().selection = c.selection;
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(core_.cloudSwitches.cloudApiEnabled, c.api);
+    EXPECT_EQ(core_.cloudSwitches.anyCloudEngineOn, c.any);
+    EXPECT_EQ(core_.cloudSwitches.f2TermEnabled, c.loaded.f2TermEnabled);
+  }
+}
+
+TEST_F(StartupTest, NicknameFromTheAccountIsShown) {
+  Cloud().nickname = L"小王";
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(Happened(L"ShowUserNickname 小王"));
+}
+
+TEST_F(StartupTest, NicknameIsEmptiedAtTheStart) {
+  common::UserNickname = L"left over";
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(common::UserNickname, L"");
+  EXPECT_FALSE(Happened(L"ShowUserNickname left over"));
+}
+
+TEST(StartupNames, SingleInstanceNameDropsFolderAndExe) {
+  EXPECT_EQ(app::SingleInstanceName(L"Velumir-QEV 6.0.exe"), L"Velumir-QEV 6.0");
+  EXPECT_EQ(app::SingleInstanceName(L"/opt/velumir/Velumir-QEV 6.0"), L"Velumir-QEV 6.0");
+  EXPECT_EQ(app::SingleInstanceName(L"Velumir"), L"Velumir");
+  EXPECT_EQ(app::SingleInstanceName(L".exe"), L".exe");
+}
+
+}  // namespace

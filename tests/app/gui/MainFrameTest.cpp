@@ -1,0 +1,190 @@
+#include "app/ui/MainFrame.h"
+
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/ribbon/bar.h>
+#include <wx/statusbr.h>
+
+#include "app/AppTestSupport.h"
+#include "app/ui/StaticSplitter.h"
+#include "app/ui/VelumirApp.h"
+#include "app/gui/GuiTestSupport.h"
+#include "platform/RecordingUi.h"
+
+namespace {
+
+using app::ui::CMainFrame;
+using app_test::Events;
+
+class MainFrameTest : public app_test::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    VELUMIR_REQUIRE_DISPLAY();
+    ProgramFolderTest::SetUp();
+    common::RibbonStyle = L"11";
+  }
+  void TearDown() override {
+    delete frame_;
+    ProgramFolderTest::TearDown();
+  }
+  CMainFrame& Make() {
+    frame_ = new CMainFrame(document_, cloud_, platform::kDefaultRegistryKey);
+    frame_->Show();
+    frame_->Layout();
+    frame_->WorkColumn()->RecalcLayout();
+    return *frame_;
+  }
+  void Destroy() {
+    delete frame_;
+    frame_ = nullptr;
+  }
+  int Row(int row) const { return frame_->WorkColumn()->GetPaneSize(row); }
+
+  platform::ScopedRecordingUi ui_;
+  Events events_;
+  app_test::FakeCloud cloud_{events_};
+  app_test::FakeDocument document_{events_};
+  CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(MainFrameTest, IsTheProcessWideFrameWhileItLives) {
+  CMainFrame& frame = Make();
+  EXPECT_EQ(&app::MainFrame(), &frame);
+  Destroy();
+  EXPECT_FALSE(app::HasMainFrame());
+}
+
+TEST_F(MainFrameTest, StatusBarHasSixPanesWithTheirTextsAndWidths) {
+  common::UserNickname = L"小王";
+  CMainFrame& frame = Make();
+  wxStatusBar* bar = frame.GetStatusBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetFieldsCount(), 6);
+  const auto widths = app::StatusPaneWidths(wxGetDisplaySize().GetWidth());
+  for (int pane = 0; pane < 6; ++pane) EXPECT_EQ(bar->GetStatusWidth(pane), widths[pane]);
+  const auto texts = app::InitialStatusTexts(L"小王", L"");
+  for (int pane = 0; pane < 6; ++pane) EXPECT_EQ(frame.GetStatusText(pane), texts[pane]);
+
+  frame.SetStatusText(5, L"云翻译引擎：");
+  EXPECT_EQ(bar->GetStatusText(5).ToStdWstring(), L"云翻译引擎：双击配置");
+  app::MainFrame().SetStatusText(0, L"Started");
+  EXPECT_EQ(bar->GetStatusText(0).ToStdWstring(), L"Started");
+}
+
+TEST_F(MainFrameTest, StatusPaneDoubleClicksReachTheCloudClient) {
+  CMainFrame& frame = Make();
+  frame.OnStatusPaneCommand(61211);
+  frame.OnStatusPaneCommand(61203);  // "澄澜服务器：" offers no reconnect
+  frame.SetStatusText(3, L"澄澜服务器：登录失败（双击重连）");
+  frame.OnStatusPaneCommand(61203);
+  frame.OnStatusPaneCommand(59139);
+  frame.SetStatusText(4, L"云翻译余额：0.500元（双击充值）");
+  frame.OnStatusPaneCommand(59139);
+  frame.OnStatusPaneCommand(0);
+  EXPECT_EQ(events_, (Events{L"ShowCloudEngineSettings", L"RefreshCloudBalance", L"ShowRecharge"}));
+}
+
+TEST_F(MainFrameTest, ColumnsAndRowsStartWithTheirSizes) {
+  CMainFrame& frame = Make();
+  frame.OuterSplitter()->RecalcLayout();
+  EXPECT_EQ(frame.OuterSplitter()->GetPaneSize(0),
+            static_cast<int>(wxGetDisplaySize().GetWidth() * 0.8));
+  EXPECT_EQ(Row(0), 60);
+  EXPECT_EQ(Row(1), 1);
+  EXPECT_GT(Row(2), 100);
+  ASSERT_NE(frame.GetWorkView(), nullptr);
+  EXPECT_EQ(frame.GetWorkView()->Kind(), app::PaneKind::RichTextView);
+  EXPECT_EQ(frame.LayoutText(), L"YES-RIGHT");
+}
+
+TEST_F(MainFrameTest, TableViewClosesBothUpperRowsAndTheRichTextViewLeavesRowZeroClosed) {
+  CMainFrame& frame = Make();
+  ASSERT_EQ(frame.SwitchWorkView(app::kTableViewKind), 1);
+  EXPECT_EQ(frame.GetWorkView()->Kind(), app::PaneKind::TableView);
+  EXPECT_LE(Row(0), 1);
+  EXPECT_LE(Row(1), 1);
+
+  ASSERT_EQ(frame.SwitchWorkView(app::kRichTextViewKind), 1);
+  EXPECT_EQ(frame.GetWorkView()->Kind(), app::PaneKind::RichTextView);
+  EXPECT_LE(Row(0), 1);
+  EXPECT_LE(Row(1), 1);
+  EXPECT_EQ(document_.RichTextView(), frame.GetWorkView());
+
+  frame.ShowBottomPanes();
+  EXPECT_EQ(Row(0), 60);
+  frame.SetWorkRowInfo(0, 30, 10);
+  frame.RecalcWorkLayout();
+  frame.ShowBottomPanes();  // open already: unchanged
+  EXPECT_EQ(Row(0), 30);
+}
+
+TEST_F(MainFrameTest, WordViewFallsBackToTheRichTextView) {
+  CMainFrame& frame = Make();
+  ASSERT_EQ(frame.SwitchWorkView(app::kTableViewKind), 1);
+  EXPECT_EQ(frame.SwitchWorkView(app::kWordViewKind), 1);
+  EXPECT_EQ(ui_.LastText(), L"启动Word应用服务失败，请检查是否已经正常安装，或Word是否正版软件！");
+  EXPECT_EQ(common::WordStartFailed, 1);
+  EXPECT_EQ(frame.GetWorkView()->Kind(), app::PaneKind::RichTextView);
+  EXPECT_EQ(Row(0), 60);  // a new current-sentence view, 60 high
+  EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
+  EXPECT_NE(std::find(events_.begin(), events_.end(), L"OnNewDocument"), events_.end());
+}
+
+TEST_F(MainFrameTest, RightPaneOpensOnlyWhenClosed) {
+  CMainFrame& frame = Make();
+  app::ui::StaticSplitter& outer = *frame.OuterSplitter();
+  const int width = outer.GetClientSize().GetWidth();
+  outer.SetPaneInfo(0, width, 10);
+  outer.RecalcLayout();
+  ASSERT_LE(outer.GetPaneSize(1), 20);
+  frame.ShowRightPane();
+  EXPECT_EQ(outer.GetPaneSize(0), static_cast<int>(wxGetDisplaySize().GetWidth() * 0.8));
+  outer.SetPaneInfo(0, 500, 10);
+  outer.RecalcLayout();
+  frame.ShowRightPane();
+  EXPECT_EQ(outer.GetPaneSize(0), 500);
+}
+
+TEST_F(MainFrameTest, TitleShowsTheFileName) {
+  common::ExeFileName = L"Velumir";
+  CMainFrame& frame = Make();
+  frame.SetTitleText(L"/home/u/a_Bil.rtf");
+  EXPECT_EQ(frame.GetTitle().ToStdWstring(), L"a_Bil.rtf - Velumir");
+}
+
+TEST_F(MainFrameTest, ActiveCategoryIsStoredWhenTheFrameGoes) {
+  SetConfig(L"RIBBON", L"CATEGORY", L"2");
+  CMainFrame& frame = Make();
+  ASSERT_NE(frame.Ribbon(), nullptr);
+  EXPECT_EQ(frame.Ribbon()->GetActivePage(), 2);  // restored
+  frame.Ribbon()->SetActivePage(static_cast<size_t>(1));
+  Destroy();
+  EXPECT_EQ(Config(L"RIBBON", L"CATEGORY"), L"1");
+
+  Make().Ribbon()->SetActivePage(static_cast<size_t>(5));  // "设置" is stored as 3
+  Destroy();
+  EXPECT_EQ(Config(L"RIBBON", L"CATEGORY"), L"3");
+}
+
+TEST_F(MainFrameTest, ClassicInterfaceHasMenusAndStoresNoCategory) {
+  common::RibbonStyle = L"0";
+  CMainFrame& frame = Make();
+  EXPECT_EQ(frame.Ribbon(), nullptr);
+  ASSERT_NE(frame.GetMenuBar(), nullptr);
+  EXPECT_EQ(frame.GetMenuBar()->GetMenuLabelText(0).ToStdWstring(), L"文件");
+  Destroy();
+  EXPECT_EQ(Config(L"RIBBON", L"CATEGORY"), L"<missing>");
+}
+
+TEST(CommandLineTest, FileAndTestSwitches) {
+  const auto line = app::ui::ParseCommandLine(
+      {L"Velumir", L"--exit-after-start-ms=1500", L"/x/a b.rtf", L"--screenshot=/t/s.png",
+       L"--headless-dialogs", L"/x/second.rtf"});
+  EXPECT_EQ(line.fileToOpen, L"/x/a b.rtf");
+  EXPECT_EQ(line.exitAfterStartMs, 1500);
+  EXPECT_EQ(line.screenshotPath, L"/t/s.png");
+  EXPECT_TRUE(line.headlessDialogs);
+  EXPECT_EQ(app::ui::ParseCommandLine({L"Velumir"}).fileToOpen, L"");
+}
+
+}  // namespace

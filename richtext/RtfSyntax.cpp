@@ -1,0 +1,118 @@
+#include "richtext/RtfSyntax.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/CodePage.h"
+
+namespace rt::rtf {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void AppendNumber(std::string& out, long long value) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, r.ptr);
+}
+
+void AppendUnit(std::string& out, unsigned unit) {
+  out += "\\u";
+  AppendNumber(out, unit > 32767 ? static_cast<long long>(unit) - 65536 : unit);
+  out += '?';
+}
+
+const char* BlipWord(Object::PictureType type) {
+  switch (type) {
+    case Object::PictureType::Png:
+      return "\\pngblip";
+    case Object::PictureType::Jpeg:
+      return "\\jpegblip";
+    case Object::PictureType::Emf:
+      return "\\emfblip";
+    case Object::PictureType::Wmf:
+      return "\\wmetafile8";
+    case Object::PictureType::Dib:
+      return "\\dibitmap0";
+    case Object::PictureType::Bitmap:
+      return "\\wbitmap0";
+    case Object::PictureType::Unknown:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string DefaultRowDefinition(int cells) {
+  std::string def = "\\trowd\\trgaph108";
+  cells = std::clamp(cells, 1, 63);
+  for (int i = 1; i <= cells; ++i) {
+    def += "\\cellx";
+    AppendNumber(def, 1440 * i);
+  }
+  return def;
+}
+
+int CodePageForCharset(int charset, int fallback) {
+  if (charset == kSymbolCharset) return 28591;
+  const int codePage = platform::CodePageFromCharset(charset);
+  if (codePage != 0 && platform::IsCodePageSupported(codePage)) return codePage;
+  return fallback;
+}
+
+void AppendEscaped(std::string& out, wchar_t c, bool inFontName) {
+  const auto u = static_cast<std::uint32_t>(c);
+  if (IsPlainRtfChar(c, inFontName)) {
+    out += static_cast<char>(u);
+  } else if (c == L'\\' || c == L'{' || c == L'}') {
+    out += '\\';
+    out += static_cast<char>(u);
+  } else if (u < 0x80) {
+    out += "\\'";
+    out += kHexDigits[u >> 4];
+    out += kHexDigits[u & 15];
+  } else if (u > 0xFFFF && u <= 0x10FFFF) {
+    AppendUnit(out, 0xD800 + ((u - 0x10000) >> 10));
+    AppendUnit(out, 0xDC00 + ((u - 0x10000) & 0x3FF));
+  } else {
+    AppendUnit(out, u > 0xFFFF ? 0xFFFD : u);
+  }
+}
+
+std::string InstructionGroup(std::wstring_view instruction) {
+  std::string out = "{\\*\\fldinst{";
+  for (const wchar_t c : instruction) AppendEscaped(out, c);
+  out += "}}";
+  return out;
+}
+
+std::string PictureGroup(const Object& picture) {
+  const bool metafile = picture.pictureType == Object::PictureType::Wmf ||
+                        picture.pictureType == Object::PictureType::Emf;
+  // The natural size: hundredths of a millimetre for metafiles, pixels for the rest.
+  const auto natural = [&](std::int32_t twips) {
+    return metafile ? static_cast<long long>(twips) * 2540 / 1440 : twips / 15;
+  };
+  std::string out = "{\\pict";
+  out += BlipWord(picture.pictureType);
+  out += "\\picw";
+  AppendNumber(out, natural(picture.widthTwips));
+  out += "\\pich";
+  AppendNumber(out, natural(picture.heightTwips));
+  out += "\\picwgoal";
+  AppendNumber(out, picture.widthTwips);
+  out += "\\pichgoal";
+  AppendNumber(out, picture.heightTwips);
+  out += ' ';
+  out.reserve(out.size() + picture.data.size() * 2 + 1);
+  for (const char ch : picture.data) {
+    const auto b = static_cast<unsigned char>(ch);
+    out += kHexDigits[b >> 4];
+    out += kHexDigits[b & 15];
+  }
+  out += '}';
+  return out;
+}
+
+}  // namespace rt::rtf

@@ -666,14 +666,18 @@ void Parser::Word(const ParsedWord& word) {
     SkipRest();  // a known word used as a destination: nothing we read
     return;
   }
+  // Header words count in the document's own group only.
+  const bool header = stack_.size() == 1;
   switch (w->id) {
     case W::Ansicpg:
+      if (!header) return;
       if (platform::IsCodePageSupported(static_cast<int>(word.param))) {
         ansiCodePage_ = static_cast<int>(word.param);
         MarkDirty();
       }
       return;
     case W::Deff:
+      if (!header) return;
       deff_ = static_cast<int>(word.param);
       MarkDirty();
       return;

@@ -139,6 +139,9 @@ TEST(RtfRobustness, ReadsBackWhatItWroteForOnceUnstableInputs) {
       {"{\\rtf1 a{\\u-10179?}b}", L"a\uFFFDb"},
       // a font table inside an object does not redefine the document's fonts
       {"{\\rtf1{\\fonttbl{\\f0 A;}}\\f0 a{\\object{\\fonttbl{\\f0 B;}}}b}", L"a\uFFFCb"},
+      // header words count in the document's own group only
+      {"{\\rtf1\\deff1{\\fonttbl{\\f0 A;}{\\f1 B;}}a{\\field{\\*\\fldinst\\deff0 X}{\\fldrslt r}}b}",
+       L"arb"},
       // a row definition inside an instruction does not define the row
       {"{\\rtf1\\trowd\\cellx99\\intbl a\\cell{\\field{\\*\\fldinst\\trowd X}{\\fldrslt r}}\\row}",
        L"a\tr\r"},
@@ -147,8 +150,9 @@ TEST(RtfRobustness, ReadsBackWhatItWroteForOnceUnstableInputs) {
     EXPECT_EQ(ReadOutcome(c.rtf).text, c.text) << c.rtf;
     ExpectSoundAndStable(c.rtf, RtfReader::Mode::Document, c.rtf);
   }
-  const Document row = ReadRtfDocument(cases[6].rtf);
+  const Document row = ReadRtfDocument(cases[7].rtf);
   EXPECT_EQ(row.Paragraph(0).format->tableRow, "\\trowd\\cellx99");
+  EXPECT_EQ(ReadRtfDocument(cases[6].rtf).FormatAt(2).face, L"B");
 }
 
 TEST(RtfRobustness, GivesAnObjectTheFormatWhereItBegins) {

@@ -2,19 +2,10 @@
 
 #include "common/Cipher.h"
 #include "common/Convert.h"
-#include "platform/Utf.h"
+#include "platform/CodePage.h"
 
 namespace dict {
 namespace {
-
-std::wstring DecodeListText(std::string_view bytes) {
-  if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE")
-    return platform::Utf16LEToWide(bytes.substr(2));
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
-    return common::Utf8ToCString(bytes.substr(3));
-  if (platform::IsValidUtf8(bytes)) return common::Utf8ToCString(bytes);
-  return common::AnsiToCString(bytes);
-}
 
 void CloseBlock(std::string& block, std::string& out, bool pad) {
   if (pad) block.resize(kBlockSize, '\0');
@@ -26,7 +17,7 @@ void CloseBlock(std::string& block, std::string& out, bool pad) {
 }  // namespace
 
 std::vector<std::wstring> DecodeTextList(std::string_view bytes) {
-  std::wstring text = DecodeListText(bytes);
+  std::wstring text = platform::DecodeMarkedText(bytes);
   std::vector<std::wstring> lines;
   std::size_t start = 0;
   while (start < text.size()) {

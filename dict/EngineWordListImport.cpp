@@ -39,12 +39,7 @@ struct RejectLog {
 
 // Reports are narrow text in the ANSI code page; one that holds a character the code page
 // lacks is written as UTF-8 with its mark instead, so that no character is lost.
-std::string EncodeReport(const std::wstring& text) {
-  int codePage = platform::AnsiCodePage();
-  std::string narrow = platform::WideToCodePage(text, codePage);
-  if (platform::CodePageToWide(narrow, codePage) == text) return narrow;
-  return "\xEF\xBB\xBF" + platform::WideToUtf8(text);
-}
+std::string EncodeReport(const std::wstring& text) { return platform::EncodeAnsiOrUtf8(text); }
 
 void CreateLog(RejectLog& log) {
   log.created = platform::WriteFileAtomic(log.path, {});

@@ -220,4 +220,22 @@ int CodePageFromCharset(int charset) { return Paired(charset, true); }
 
 int CharsetFromCodePage(int codePage) { return Paired(codePage, false); }
 
+std::wstring DecodeMarkedText(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return Utf8ToWide(bytes.substr(3));
+  if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16LEToWide(bytes.substr(2));
+  if (bytes.substr(0, 2) == "\xFE\xFF") {
+    std::string swapped(bytes.substr(2));
+    for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+    return Utf16LEToWide(swapped);
+  }
+  if (IsValidUtf8(bytes)) return Utf8ToWide(bytes);
+  return AnsiToWide(bytes);
+}
+
+std::string EncodeAnsiOrUtf8(std::wstring_view text) {
+  const std::string ansi = WideToAnsi(text);
+  if (AnsiToWide(ansi) == text) return ansi;
+  return "\xEF\xBB\xBF" + WideToUtf8(text);
+}
+
 }  // namespace platform

@@ -22,6 +22,13 @@ std::wstring CodePageToWide(std::string_view bytes, int codePage);
 std::string WideToAnsi(std::wstring_view text);
 std::wstring AnsiToWide(std::string_view bytes);
 
+// Text of a file that people or other programs write: a byte-order mark (UTF-16LE, UTF-16BE,
+// UTF-8) decides, else well-formed UTF-8, else the ANSI code page.
+std::wstring DecodeMarkedText(std::string_view bytes);
+// The ANSI code page when it holds every character, else UTF-8 with its mark, so that writing a
+// narrow file never loses a character.
+std::string EncodeAnsiOrUtf8(std::wstring_view text);
+
 // RTF \fcharsetN to a code page (0 -> 1252, 128 -> 932, 129 -> 949, 134 -> 936, 136 -> 950,
 // 238 -> 1250, 204 -> 1251, 161 -> 1253, 162 -> 1254, 177 -> 1255, 178 -> 1256, 186 -> 1257,
 // 163 -> 1258); 0 for charsets without one (symbol fonts, unknown).

@@ -31,21 +31,11 @@ std::wstring DocumentToPlainText(const Document& doc, Pos start, Pos end) {
 }
 
 std::wstring DecodePlainTextBytes(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return platform::Utf8ToWide(bytes.substr(3));
-  if (bytes.substr(0, 2) == "\xFF\xFE") return platform::Utf16LEToWide(bytes.substr(2));
-  if (bytes.substr(0, 2) == "\xFE\xFF") {
-    std::string swapped(bytes.substr(2));
-    for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
-    return platform::Utf16LEToWide(swapped);
-  }
-  if (platform::IsValidUtf8(bytes)) return platform::Utf8ToWide(bytes);
-  return platform::AnsiToWide(bytes);
+  return platform::DecodeMarkedText(bytes);
 }
 
 std::string EncodePlainTextBytes(std::wstring_view text) {
-  const std::string ansi = platform::WideToAnsi(text);
-  if (platform::AnsiToWide(ansi) == text) return ansi;
-  return "\xEF\xBB\xBF" + platform::WideToUtf8(text);
+  return platform::EncodeAnsiOrUtf8(text);
 }
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 #include "app/ExitSequence.h"
 
+#include "cloud/ThreadPool.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/Version.h"
@@ -11,6 +12,8 @@ namespace app {
 namespace k = common::settings::keys;
 
 int ExitSequence::Run() {
+  // Before the cloud manager and the other process-wide records go: no worker may still use them.
+  cloud::StopThreadPool();
   app_.cloud->DeleteCloudManager();
   common::settings::WriteNumber(k::CloudReplace, common::CloudReplace);
   common::settings::WriteNumber(k::ToBilFile, common::TableToBilFile);

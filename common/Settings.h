@@ -84,6 +84,8 @@ inline constexpr Key Term2Agi{C, L"QORVANT", L"Term2Agi", N, 0, L"", 0};
 inline constexpr Key TermNewAgi{C, L"QORVANT", L"TermNewAgi", N, 0, L"", 0};
 inline constexpr Key Api{C, L"CLOUDS", L"API", B, 0, L"", 1};
 inline constexpr Key Traffic{C, L"CLOUDS", L"Traffic", B, 0, L"", 1};
+// A CA file trusted beside the system's certificates; empty for the system's alone.
+inline constexpr Key CaFile{C, L"CLOUDS", L"CaFile", T, 1024, L"", 0};
 
 // [QC]
 inline constexpr Key DigitalCheck{C, L"QC", L"DigitalCheck", UYN, 20, L"NO", 0};

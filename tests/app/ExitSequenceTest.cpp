@@ -2,7 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "AppTestSupport.h"
+#include "cloud/ThreadPool.h"
 #include "platform/RecordingUi.h"
 
 namespace {
@@ -58,6 +63,72 @@ TEST_F(ExitTest, StepsRunInTheirOrderAndWriteTheTableSettings) {
   EXPECT_EQ(Config(L"RQX60", L"CLOUDREPLACE"), L"1");
   EXPECT_EQ(Config(L"RQX60", L"TOBILFILE"), L"0");
   EXPECT_EQ(core_.Registry().WorkspaceInt(L"ApplicationLook", 210), 210);
+}
+
+// Tasks of the process-wide pool: the busy ones wait for release, and every one notes what
+// happened to it.
+struct PoolProbe {
+  std::mutex lock;
+  std::condition_variable changed;
+  int started = 0, finished = 0, released = 0;
+  bool queuedRan = false, queuedDeleted = false;
+};
+
+class BusyTask : public cloud::CMyTask {
+ public:
+  explicit BusyTask(PoolProbe& probe) : probe_(probe) {}
+  void runTask() override {
+    std::unique_lock guard(probe_.lock);
+    ++probe_.started;
+    probe_.changed.notify_all();
+    probe_.changed.wait(guard, [&] { return probe_.released; });
+    ++probe_.finished;
+  }
+
+ private:
+  PoolProbe& probe_;
+};
+
+class QueuedTask : public cloud::CMyTask {
+ public:
+  explicit QueuedTask(PoolProbe& probe) : probe_(probe) {}
+  ~QueuedTask() override {
+    std::lock_guard guard(probe_.lock);
+    probe_.queuedDeleted = true;
+    probe_.changed.notify_all();
+  }
+  void runTask() override {
+    std::lock_guard guard(probe_.lock);
+    probe_.queuedRan = true;
+  }
+
+ private:
+  PoolProbe& probe_;
+};
+
+TEST_F(ExitTest, ThePoolStopsFirstDroppingQueuedTasksAndFinishingRunningOnes) {
+  PoolProbe probe;
+  cloud::CThreadPool& pool = cloud::GetThreadPool();
+  const int workers = pool.workerCount();
+  for (int i = 0; i < workers; ++i) pool.addTask(new BusyTask(probe));
+  {
+    std::unique_lock guard(probe.lock);
+    ASSERT_TRUE(probe.changed.wait_for(guard, std::chrono::seconds(20),
+                                       [&] { return probe.started == workers; }));
+  }
+  pool.addTask(new QueuedTask(probe));
+  // The busy tasks end only once the exit has dropped the queued one.
+  std::thread releaser([&] {
+    std::unique_lock guard(probe.lock);
+    probe.changed.wait(guard, [&] { return probe.queuedDeleted; });
+    probe.released = 1;
+    probe.changed.notify_all();
+  });
+  EXPECT_EQ(Run(), 0);
+  releaser.join();
+  EXPECT_EQ(probe.finished, workers);
+  EXPECT_FALSE(probe.queuedRan);
+  EXPECT_EQ(events_.front(), L"DeleteCloudManager");
 }
 
 TEST_F(ExitTest, ProgramValueOverwritesAHandEdit) {

@@ -1,0 +1,69 @@
+// The one HTTP client of the cloud client: a GET or a POST of a JSON body with a fixed set of
+// headers, fixed time-outs and connect attempts, the reply as text or into a caller's buffer.
+// Over libcurl; certificates are always verified ([CLOUDS] CaFile adds a trusted CA file).
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace cloud {
+
+// Every user of the client passes these.
+inline constexpr char kHttpCodePage[] = "UTF-8";
+inline constexpr char kHttpAgent[] =
+    "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727)";
+
+// Results of the request operations.
+enum : std::int32_t { kHttpOk = 0, kHttpFailed = 1, kHttpTimedOut = 2 };
+
+struct HttpTimeouts {
+  std::chrono::milliseconds connect{3000};  // per attempt, TLS handshake included
+  int connectAttempts = 3;
+  std::chrono::milliseconds send{10000};    // without progress while the request goes out
+  std::chrono::milliseconds receive{3000};  // without a byte of the reply
+};
+
+class CHttpClient {
+ public:
+  // codePage names the reply's code page; with "UTF-8" (every caller) the reply text is the
+  // bytes as received.
+  CHttpClient(std::string codePage, std::string agent);
+  virtual ~CHttpClient();
+  CHttpClient(const CHttpClient&) = delete;
+  CHttpClient& operator=(const CHttpClient&) = delete;
+
+  std::int32_t Get(std::wstring_view url, std::string& reply);
+  std::int32_t Post(std::wstring_view url, std::string& reply, std::string body);
+  // On entry *count is the buffer's size, on return the number of bytes read; a longer reply
+  // is cut at the size.
+  std::int32_t PostToBuffer(std::wstring_view url, char* buffer, std::string body,
+                            std::uint32_t* count);
+  // Text form when buffer is null, buffer form otherwise.
+  std::int32_t SendRequest(std::string_view verb, std::wstring_view url, const std::string& body,
+                           std::string& reply, char* buffer, std::uint32_t* count);
+  void CloseRequest();
+
+  // For tests: time-outs short enough to wait for.
+  void SetTimeouts(const HttpTimeouts& timeouts) { timeouts_ = timeouts; }
+
+ private:
+  struct Transfer;
+  std::int32_t Perform(Transfer& transfer);
+  std::int32_t PerformOnce(Transfer& transfer, bool& connectTimedOut);
+
+  std::string codePage_;
+  std::string agent_;
+  HttpTimeouts timeouts_;
+  // The running request's easy handle and the multi handle that drives it.
+  void* request_ = nullptr;
+  void* multi_ = nullptr;
+};
+
+// Base of the cloud manager; it adds nothing of its own.
+class CWinSock {
+ public:
+  virtual ~CWinSock() = default;
+};
+
+}  // namespace cloud

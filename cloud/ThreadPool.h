@@ -1,0 +1,66 @@
+// The cloud client's slow work (engine calls, plug-in downloads) runs as tasks on a small pool
+// of worker threads; one pool serves the process, made on first use.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace cloud {
+
+// One unit of work; the pool deletes it after runTask.
+class CMyTask {
+ public:
+  virtual ~CMyTask() = default;
+  virtual void runTask() = 0;
+};
+
+class CThreadPool {
+ public:
+  // Idle workers look at the queue this often.
+  static constexpr std::chrono::milliseconds kPollInterval{100};
+
+  // hardware is what the machine reports (0 when it cannot tell); tests pass their own.
+  explicit CThreadPool(unsigned requested,
+                       unsigned hardware = std::thread::hardware_concurrency());
+  // Drops the tasks still queued without running them and waits for every worker to end.
+  virtual ~CThreadPool();
+  CThreadPool(const CThreadPool&) = delete;
+  CThreadPool& operator=(const CThreadPool&) = delete;
+
+  // The smaller of hardware and requested; when that is 0, 1 below 3 hardware threads, else
+  // hardware - 1.
+  static unsigned WorkerCount(unsigned requested, unsigned hardware);
+
+  // Takes ownership of task (never null) and queues it at the end.
+  void addTask(CMyTask* task);
+  int workerCount() const { return workerCount_; }
+
+ private:
+  struct Worker {
+    std::thread thread;
+    std::atomic<int> running{1};
+  };
+  void WorkerLoop(Worker& worker);
+  void DropQueuedTasks();
+
+  int workerCount_;
+  std::list<Worker> workers_;
+  std::deque<std::unique_ptr<CMyTask>> tasks_;
+  std::mutex workerLock_;  // taken before taskLock_ when both are held
+  std::mutex taskLock_;
+  // Lets a stopping worker leave its idle wait at once instead of at the next poll.
+  std::condition_variable stopSignal_;
+};
+
+// The process-wide pool, made with two requested workers on first use.
+CThreadPool& GetThreadPool();
+// Destroys the process-wide pool (queued tasks dropped, running ones finish); the exit calls it
+// so no worker outlives the process-wide records it uses. A later GetThreadPool makes a new one.
+void StopThreadPool();
+
+}  // namespace cloud

@@ -76,7 +76,7 @@ TEST_F(SettingsTest, EveryKeyRoundTripsAndTextIsCutToItsBuffer) {
   }
 }
 
-TEST_F(SettingsTest, ConfigIniHasItsSeventeenSectionsAndSixtyNineKeys) {
+TEST_F(SettingsTest, ConfigIniHasItsSeventeenSectionsAndSeventyKeys) {
   std::set<std::wstring> sections, names;
   for (const Key* key : settings::AllKeys()) {
     if (key->store != Store::Config) continue;
@@ -84,7 +84,7 @@ TEST_F(SettingsTest, ConfigIniHasItsSeventeenSectionsAndSixtyNineKeys) {
     names.insert(std::wstring(key->section) + L"/" + std::wstring(key->name));
   }
   EXPECT_EQ(sections.size(), 17u);
-  EXPECT_EQ(names.size(), 69u);
+  EXPECT_EQ(names.size(), 70u);  // [CLOUDS] CaFile among them
 }
 
 TEST_F(SettingsTest, SwitchesAreWrittenInTheirOwnFormAndReadExactly) {

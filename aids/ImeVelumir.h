@@ -1,0 +1,86 @@
+// The data side of the built-in Chinese input method: the character, syllable and phrase tables
+// of "VLinput/" beside the program, and the preferred words of the current sentence with the
+// codes under which they are offered.
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "aids/ImePhraseTable.h"
+
+namespace aids {
+
+// The tables that come with the program are GBK, whatever the ANSI code page is.
+constexpr int kImeCodePage = 936;
+
+// What the engines read from the table folder. Loaded once and shared read-only by every
+// engine; the phrase tables share their read buffers, so look-ups stay on the main thread.
+struct ImeTables {
+  std::wstring folder;  // ends in "/", or empty: the names alone
+  std::map<std::wstring, std::wstring> charPinyin;  // character -> readings separated by blanks
+  std::map<std::wstring, std::wstring> charWubi;    // character -> wubi code
+  std::set<std::wstring> syllables;
+  std::unique_ptr<CImePhraseTable> pinyinPhrases;   // pyhb
+  std::unique_ptr<CImePhraseTable> jianpinPhrases;  // jphb
+  std::unique_ptr<CImePhraseTable> wubiPhrases;     // wbhb
+};
+
+// "VLinput/" in the executable's folder.
+std::wstring ImeTableFolder();
+// Loads the tables of a folder, each missing character or syllable file reported in a box.
+std::shared_ptr<const ImeTables> LoadImeTables(std::wstring_view folder);
+// The tables of ImeTableFolder(), loaded (and missing files reported) on the first call only.
+std::shared_ptr<const ImeTables> SharedImeTables();
+
+class CImeVelumir {
+ public:
+  // On the process's shared tables.
+  CImeVelumir();
+  explicit CImeVelumir(std::shared_ptr<const ImeTables> tables);
+
+  // Words separated by blanks become the preferred words, replacing the last ones.
+  void SetPreferredWords(std::wstring_view text);
+
+  // A character's line of "quanpin.pin" or "wb.code"; empty when it is not listed.
+  std::wstring GetCharPinyin(std::wstring_view character) const;
+  std::wstring GetCharWubi(std::wstring_view character) const;
+  // The text itself when it is a listed syllable, else empty.
+  std::wstring FindSyllable(std::wstring_view text) const;
+
+  // Between wide text and the tables' code page.
+  std::string ToAnsi(std::wstring_view text) const;
+  std::wstring ToWide(std::string_view bytes) const;
+
+  const ImeTables& Tables() const { return *m_tables; }
+  const std::wstring& TableFolder() const { return m_tables->folder; }
+  const std::vector<std::wstring>& PreferredWords() const { return m_preferredWords; }
+  const std::vector<std::wstring>& QuanpinCodes() const { return m_quanpinCodes; }
+  const std::vector<std::wstring>& QuanpinWords() const { return m_quanpinWords; }
+  const std::vector<std::wstring>& JianpinCodes() const { return m_jianpinCodes; }
+  const std::vector<std::wstring>& JianpinWords() const { return m_jianpinWords; }
+  const std::vector<std::wstring>& WubiCodes() const { return m_wubiCodes; }
+  const std::vector<std::wstring>& WubiWords() const { return m_wubiWords; }
+
+  // "1" to "4" for character positions 1 to 4, "0" for any other.
+  static std::wstring PositionTag(int position);
+
+ private:
+  void RebuildPreferredTables();
+  void SplitWords(std::wstring_view text);
+  // Full code "1zhong12guo2" and initials code "1z12g2" of the first four characters.
+  void BuildPinyinCodes(std::wstring_view word, std::wstring& full, std::wstring& initials) const;
+  // Empty when a character has no wubi code.
+  std::wstring BuildWubiCode(std::wstring_view word) const;
+
+  std::vector<std::wstring> m_quanpinCodes, m_quanpinWords;
+  std::vector<std::wstring> m_jianpinCodes, m_jianpinWords;
+  std::vector<std::wstring> m_wubiCodes, m_wubiWords;
+  std::vector<std::wstring> m_preferredWords;
+  int m_codePage = kImeCodePage;
+  std::shared_ptr<const ImeTables> m_tables;
+};
+
+}  // namespace aids

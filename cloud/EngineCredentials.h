@@ -1,0 +1,16 @@
+// The engines' access keys, kept out of config.ini and the program folder: credentials.ini in
+// the user's config folder ("velumir", mode 0700), the file mode 0600, section [ENGINES], one
+// key per engine code. No key is ever logged or shown.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace cloud {
+
+std::wstring CredentialsPath();
+// Empty when the file or the key is missing.
+std::wstring ReadEngineKey(std::wstring_view engineCode);
+// False when the file could not be written.
+bool WriteEngineKey(std::wstring_view engineCode, std::wstring_view key);
+
+}  // namespace cloud

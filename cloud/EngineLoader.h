@@ -1,0 +1,31 @@
+// Loads an engine plug-in from the program folder for one call and frees it again. Only a
+// plain file name is loadable; a name of the ".dll" form loads the ".so" of the same stem.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/System.h"
+
+namespace cloud {
+
+// The program folder, "/" and the file name, a final ".dll" (any case) made ".so"; nullopt
+// for an empty name or one holding "/", "\" or "..".
+std::optional<std::wstring> PluginPath(std::wstring_view fileName);
+
+class EnginePlugin {
+ public:
+  // False when the name is not plain or the file does not load (reason in Error()).
+  bool Load(std::wstring_view fileName);
+  // The export of exactly that name; nullptr when the library lacks it.
+  template <class Proc>
+  Proc Bind(const char* name) {
+    return reinterpret_cast<Proc>(library_.Symbol(name));
+  }
+  const std::string& Error() const { return library_.Error(); }
+
+ private:
+  platform::DynamicLibrary library_;  // freed with the object, on every way out
+};
+
+}  // namespace cloud

@@ -1,0 +1,167 @@
+// A scripted engine plug-in for the cloud tests. Each copy reads "<its file>.script.json" at
+// every call and writes what it received to "<its file>.seen.json"; tests install real copies
+// under the engines' names, so every copy is an image of its own.
+#include <cjson/cJSON.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "cloud/EngineAbi.h"
+
+namespace {
+
+std::string OwnPath() {
+  Dl_info info{};
+  dladdr(reinterpret_cast<void*>(&OwnPath), &info);
+  return info.dli_fname ? info.dli_fname : "";
+}
+
+// The script of this copy; an empty object when there is none.
+struct Script {
+  cJSON* json;
+  Script() {
+    std::ifstream in(OwnPath() + ".script.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    json = cJSON_Parse(text.str().c_str());
+    if (!json) json = cJSON_CreateObject();
+  }
+  ~Script() { cJSON_Delete(json); }
+  double Number(const char* name, double fallback) const {
+    const cJSON* item = cJSON_GetObjectItemCaseSensitive(json, name);
+    return cJSON_IsNumber(item) ? item->valuedouble : fallback;
+  }
+  std::string Text(const char* name, const char* fallback) const {
+    const cJSON* item = cJSON_GetObjectItemCaseSensitive(json, name);
+    return cJSON_IsString(item) ? item->valuestring : fallback;
+  }
+  bool Flag(const char* name) const { return cJSON_IsTrue(cJSON_GetObjectItemCaseSensitive(json, name)); }
+};
+
+void AddText(cJSON* seen, const char* name, const char* text) {
+  if (text) cJSON_AddStringToObject(seen, name, text);
+  else cJSON_AddNullToObject(seen, name);
+}
+
+void Record(cJSON* seen) {
+  char* text = cJSON_Print(seen);
+  std::ofstream(OwnPath() + ".seen.json", std::ios::binary) << text;
+  cJSON_free(text);
+  cJSON_Delete(seen);
+}
+
+cJSON* Seen(const char* exportName) {
+  cJSON* seen = cJSON_CreateObject();
+  cJSON_AddStringToObject(seen, "export", exportName);
+  return seen;
+}
+
+void AddConfig(cJSON* seen, const TranslateConfig* config) {
+  cJSON_AddBoolToObject(seen, "config", config != nullptr);
+  if (!config) return;
+  cJSON_AddStringToObject(seen, "key", std::string(config->key, strnlen(config->key, 512)).c_str());
+  cJSON_AddStringToObject(seen, "model",
+                          std::string(config->model, strnlen(config->model, 512)).c_str());
+  cJSON_AddNumberToObject(seen, "price", config->price);
+  cJSON* prompts = cJSON_AddArrayToObject(seen, "prompts");
+  for (const char* prompt : config->prompts)
+    cJSON_AddItemToArray(prompts, prompt ? cJSON_CreateString(prompt) : cJSON_CreateNull());
+}
+
+uint16_t Answer(const char* exportName, const char* text, char* answer, int32_t src, int32_t dst,
+                TranslateConfig* config) {
+  const Script script;
+  cJSON* seen = Seen(exportName);
+  AddText(seen, "text", text);
+  cJSON_AddNumberToObject(seen, "src", src);
+  cJSON_AddNumberToObject(seen, "dst", dst);
+  AddConfig(seen, config);
+  Record(seen);
+  if (script.Flag("throw")) throw std::runtime_error("scripted failure");
+  std::string reply;
+  const std::string piece = script.Text("answer", "fake answer");
+  for (int i = static_cast<int>(script.Number("repeat", 1)); i > 0; --i) reply += piece;
+  if (answer) std::memcpy(answer, reply.c_str(), reply.size() + 1);
+  if (config) {
+    config->cost = script.Number("cost", 0);
+    config->charCount = static_cast<int32_t>(script.Number("count", 0));
+    std::snprintf(config->engineTag, sizeof config->engineTag, "%s", script.Text("tag", "").c_str());
+  }
+  return static_cast<uint16_t>(script.Number("code", ENGINE_CODE_SUCCESS));
+}
+
+}  // namespace
+
+extern "C" {
+
+#ifndef FAKE_ENGINE_WITHOUT_TRANSLATE
+ENGINE_EXPORT uint16_t EnterDLL_Translate(const char* text, char* answer, int32_t src, int32_t dst,
+                                          TranslateConfig* config) {
+  return Answer("EnterDLL_Translate", text, answer, src, dst, config);
+}
+ENGINE_EXPORT uint16_t EnterDLL_TranslateApi(const char* text, char* answer, int32_t src,
+                                             int32_t dst, TranslateConfig* config) {
+  return Answer("EnterDLL_TranslateApi", text, answer, src, dst, config);
+}
+ENGINE_EXPORT uint16_t EnterDLL_TranslateFree(const char* text, char* answer, int32_t src,
+                                              int32_t dst, TranslateConfig* config) {
+  return Answer("EnterDLL_TranslateFree", text, answer, src, dst, config);
+}
+ENGINE_EXPORT uint16_t EnterDLL_TranslateF2(const char* text, char* answer, int32_t src,
+                                            int32_t dst, TranslateConfig* config) {
+  return Answer("EnterDLL_TranslateF2", text, answer, src, dst, config);
+}
+#endif
+
+ENGINE_EXPORT uint16_t EnterDLL_Chat(const char* text, char* answer, TranslateConfig* config) {
+  return Answer("EnterDLL_Chat", text, answer, 0, 0, config);
+}
+
+ENGINE_EXPORT int32_t Translate_GetTransCount(const char* text, int32_t unused) {
+  const Script script;
+  cJSON* seen = Seen("Translate_GetTransCount");
+  AddText(seen, "text", text);
+  cJSON_AddNumberToObject(seen, "extra", unused);
+  Record(seen);
+  return static_cast<int32_t>(script.Number("transCount", 0));
+}
+
+ENGINE_EXPORT uint16_t Translate_GetVersion(char* buffer) {
+  const Script script;
+  Record(Seen("Translate_GetVersion"));
+  std::snprintf(buffer, ENGINE_ANSWER_SIZE_VERSION, "%s", script.Text("version", "v1.0.0").c_str());
+  return static_cast<uint16_t>(script.Number("code", ENGINE_CODE_SUCCESS));
+}
+
+ENGINE_EXPORT int32_t Translate_GetWordsByPrice(double balance, double price) {
+  const Script script;
+  cJSON* seen = Seen("Translate_GetWordsByPrice");
+  cJSON_AddNumberToObject(seen, "balance", balance);
+  cJSON_AddNumberToObject(seen, "price", price);
+  Record(seen);
+  return static_cast<int32_t>(script.Number("wordsByPrice", 0));
+}
+
+ENGINE_EXPORT uint16_t Translate_GetInfo(TranslateInfoIn* in, TranslateInfoOut* out) {
+  const Script script;
+  cJSON* seen = Seen("Translate_GetInfo");
+  AddText(seen, "text", in->text);
+  cJSON_AddNumberToObject(seen, "extra", in->extra);
+  cJSON_AddNumberToObject(seen, "balance", in->balance ? *in->balance : -1);
+  cJSON_AddNumberToObject(seen, "price", in->price);
+  Record(seen);
+  out->charCount = static_cast<int32_t>(script.Number("count", 0));
+  out->affordable = static_cast<int32_t>(script.Number("affordable", 0));
+  out->cost = script.Number("cost", 0);
+  out->costRounded = script.Number("costRounded", 0);
+  out->remaining = script.Number("remaining", 0);
+  if (in->balance) *in->balance = out->remaining;
+  return static_cast<uint16_t>(script.Number("code", ENGINE_CODE_SUCCESS));
+}
+
+}  // extern "C"

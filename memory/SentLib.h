@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "memory/RecordKeys.h"
 #include "memory/WordIndex.h"
 
 namespace dict {
@@ -17,6 +18,8 @@ class IDict;
 }  // namespace dict
 
 namespace memory {
+
+struct ImportOutcome;
 
 // Options of the last sentence-pair import, kept with the library (1 on, 0 off).
 struct ImportSettings {
@@ -109,6 +112,18 @@ class SentLib {
   void NormalizeUnitsForComparison(const std::vector<std::wstring>& units,
                                    std::vector<std::wstring>& out) const;
 
+  // --- Sentence-pair import (PairImport.cpp) ---
+
+  // A pair of an import file as a knowledge-base record, indexed at once; false when it is
+  // refused (an empty side, or a repeat while the dedupe setting is on).
+  bool AddImportedPair(std::wstring_view source, std::wstring_view target);
+  // Imports a text file of pairs with the options the user confirms (PairImportHost) and saves
+  // the library. pairCount, when 1 or more, is the number of pairs the caller announces; the
+  // progress then follows the pairs imported, else the position in the file.
+  ImportOutcome ImportPairFile(std::wstring_view path, int pairCount);
+  // The target of a record line without its repair units; empty when it has none.
+  static std::wstring GetRecordTarget(std::wstring_view record);
+
   // --- Record text ---
 
   // Parts of a record line: 0 header, 1 source, 2 rate, 3 target, 13 source LF target,
@@ -148,6 +163,8 @@ class SentLib {
   // Set by the matchers when the project pass finds a hit of score exactly 1.
   bool ExactHit = false;
   ImportSettings importSettings;
+  // What the dedupe of an import compares new pairs with.
+  RecordKeyIndex importKeys;
 
  private:
   bool LoadWordIndex(const std::wstring& flag);

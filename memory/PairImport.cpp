@@ -1,0 +1,438 @@
+// The sentence-pair import runs, the admission of an imported pair and the target of a record.
+#include "memory/PairImport.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "common/Globals.h"
+#include "common/LangCodes.h"
+#include "common/StdioFileEx.h"
+#include "common/StringUtil.h"
+#include "common/TextHelpers.h"
+#include "dict/IDict.h"
+#include "memory/ParseFile.h"
+#include "platform/CodePage.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+#include "platform/Utf.h"
+#include "platform/ui.h"
+
+namespace memory {
+namespace {
+
+constexpr auto npos = std::wstring_view::npos;
+constexpr wchar_t kJoiner = 0x07;
+
+constexpr std::wstring_view kInputMissing = L"要导入的文件不存在!";
+constexpr std::wstring_view kCannotCreate = L"无法创建文件，请检查是否为只读介质或磁盘已满。";
+constexpr std::wstring_view kTmxFailed = L"解晰tmx文件失败！";
+constexpr std::wstring_view kImported = L"句库导入成功，共导入句对：";
+constexpr std::wstring_view kCancelled = L"句库导入已取消，共导入句对：";
+constexpr std::wstring_view kNotSaved =
+    L"句库导入的句对未能保存到知识库文件，目前只在内存中，请检查知识库文件后再保存。共导入句对：";
+constexpr std::wstring_view kSeeErrors = L"未导入的内容请见文件：\n";
+constexpr std::wstring_view kSeeWords = L"未导入的单词（单元）请见文件：\n";
+constexpr std::wstring_view kUnknownKind = L"无法识别要导入的文件类型，未导入任何句对：\n";
+constexpr std::wstring_view kProgressTitle = L"VELUMIR";
+constexpr std::wstring_view kTotalPairs = L"总句对数：";
+constexpr std::wstring_view kFileSize = L"文件大小：";
+
+class DefaultHost : public PairImportHost {};
+
+DefaultHost defaultHost;
+PairImportHost* installedHost = nullptr;
+
+enum class FileKind { Text, Tmx, Unknown };
+
+// By the file name's extension, in any letter case.
+FileKind KindOf(std::wstring_view path) {
+  const std::wstring extension = common::ToLowerText(platform::ExtensionOf(path));
+  if (extension == L".txt") return FileKind::Text;
+  if (extension == L".tmx") return FileKind::Tmx;
+  return FileKind::Unknown;
+}
+
+// The path with marker inserted before the file name's extension; extension, when given,
+// replaces the file's own.
+std::wstring SidePath(std::wstring_view path, std::wstring_view marker,
+                      std::optional<std::wstring_view> extension = std::nullopt) {
+  const std::wstring own = platform::ExtensionOf(path);
+  const std::wstring_view stem = path.substr(0, path.size() - own.size());
+  return std::wstring(stem) + std::wstring(marker) + std::wstring(extension.value_or(own));
+}
+
+// One report file: created empty when the run starts, written at its end in the ANSI code page
+// (UTF-8 with its mark when that cannot hold a line) with CR LF, removed when nothing went in.
+class ReportFile {
+ public:
+  bool Create(const std::wstring& path) {
+    path_ = CreateFreshFile(path);
+    return !path_.empty();
+  }
+  void Add(const std::wstring& line) {
+    text_.append(line).append(L"\r\n");
+    ++lines_;
+  }
+  int Lines() const { return lines_; }
+  // The path of the file kept, or empty when it was removed (or never made).
+  std::wstring Finish() {
+    if (path_.empty()) return {};
+    if (lines_ == 0) {
+      platform::RemoveFile(path_);
+      return {};
+    }
+    if (!platform::WriteFileAtomic(path_, platform::EncodeAnsiOrUtf8(text_)))
+      platform::ShowMessage(kCannotCreate);
+    return path_;
+  }
+
+ private:
+  std::wstring path_;
+  std::wstring text_;
+  int lines_ = 0;
+};
+
+// A source as the import analyses it: normalised by the dictionary member, then split into
+// words and units (spaced sources, or a text that holds units) or analysed by the dictionary.
+struct ImportedSource {
+  std::wstring normalised;
+  std::vector<std::wstring> first;   // the words, or the dictionary's units
+  std::vector<std::wstring> second;  // the units of a split text
+  int joins = 0;
+  bool split = false;
+};
+
+bool HoldsUnits(std::wstring_view text) {
+  return text.find(kJoiner) != npos && text.find(L' ') != npos;
+}
+
+ImportedSource AnalyseSource(SentLib& library, std::wstring_view source) {
+  ImportedSource analysed;
+  dict::IDict* member = library.Dictionary();
+  analysed.normalised = member ? member->NormalizeText(std::wstring(source)) : std::wstring(source);
+  analysed.split =
+      HoldsUnits(analysed.normalised) || common::IsSpacedSourceLanguage(common::DirectionCode);
+  if (analysed.split) {
+    analysed.joins = SentLib::SplitWordsAndUnits(analysed.normalised, analysed.first,
+                                                 analysed.second, 0);
+  } else if (member) {
+    std::vector<std::wstring> secondUnits, entries;
+    member->TranslateSentence(analysed.normalised, analysed.first, secondUnits, entries);
+  }
+  return analysed;
+}
+
+// The record source: the normalised text, or for an analysed sentence of a language written
+// without blanks its units joined by blanks.
+std::wstring RecordSource(const ImportedSource& analysed) {
+  if (analysed.split || analysed.first.empty()) return analysed.normalised;
+  std::wstring joined;
+  for (std::wstring unit : analysed.first) {
+    std::erase(unit, L' ');
+    joined.append(L" ").append(unit);
+  }
+  return joined.substr(1);
+}
+
+bool IsEmptySide(std::wstring_view text) { return text.empty() || text == L" "; }
+
+bool AdmitImportedPair(SentLib& library, std::wstring_view source, std::wstring_view target,
+                       ImportedSource* analysed) {
+  if (IsEmptySide(source) || IsEmptySide(target)) return false;
+  std::optional<ImportedSource> own;
+  if (!analysed) analysed = &own.emplace(AnalyseSource(library, source));
+  const bool dedupe = library.importSettings.dedupe == 1;
+  auto stored = [&](std::wstring_view from) {
+    for (std::wstring_view separator : {L"^", L"|^|"}) {
+      std::wstring key(from);
+      key.append(separator).append(target);
+      if (library.importKeys.Contains(library.Records, key)) return true;
+    }
+    return false;
+  };
+  if (dedupe && (stored(source) || stored(analysed->normalised))) return false;
+  const std::wstring recordSource = RecordSource(*analysed);
+  // A source written without blanks is stored as its units: compare that form as well, or a
+  // second import of the same file would add every pair again.
+  if (dedupe && recordSource != analysed->normalised && stored(recordSource)) return false;
+  // "^" separates an imported record; "|^|" where the texts would make "^" split it wrongly.
+  const bool plainSeparator =
+      recordSource.find(L'^') == npos && target.find(L"|^|") == std::wstring_view::npos;
+  std::wstring record = SentLib::MakeHeader(static_cast<int>(analysed->first.size()),
+                                            analysed->joins);
+  record.append(L"|  ").append(recordSource).append(plainSeparator ? L"^" : L"|^|").append(target);
+  library.AppendRecord(std::move(record));
+  library.IndexLibraryUnits(analysed->first);
+  // Words and units are the same list for a sentence without multiword units.
+  if (analysed->second != analysed->first) library.IndexLibraryUnits(analysed->second);
+  return true;
+}
+
+// The options and behaviour that tell the two runs apart.
+struct RunSpec {
+  bool allowTmx = false;
+  int pairCount = 0;            // 1 or more: the progress follows the pairs imported
+  bool alwaysSave = false;      // else only after at least one imported pair
+  bool askOptions = false;
+};
+
+class ImportRun {
+ public:
+  ImportRun(SentLib& library, std::wstring path, RunSpec spec)
+      : library_(library), path_(std::move(path)), spec_(spec) {}
+
+  ImportOutcome Run() {
+    const FileKind kind = KindOf(path_);
+    if (kind == FileKind::Unknown || (kind == FileKind::Tmx && !spec_.allowTmx)) {
+      platform::ShowMessage(std::wstring(kUnknownKind) + path_);
+      return outcome_;
+    }
+    common::CStdioFileEx input;
+    if (!input.Open(path_, common::CStdioFileEx::modeRead)) {
+      platform::ShowMessage(kInputMissing);
+      return outcome_;
+    }
+    // Reports of a TMX file are text files, whatever the input's ending.
+    const std::optional<std::wstring_view> reportExtension =
+        kind == FileKind::Tmx ? std::optional<std::wstring_view>(L".txt") : std::nullopt;
+    if (!words_.Create(SidePath(path_, L"_Word", reportExtension)) ||
+        !errors_.Create(SidePath(path_, L"_Err", reportExtension))) {
+      platform::ShowMessage(kCannotCreate);
+      return Finish();
+    }
+    if (spec_.askOptions && !GetPairImportHost().AskImportOptions(library_.importSettings))
+      return Finish();
+    library_.importKeys.Clear();
+    platform::BusyCursor busy;
+    if (kind == FileKind::Tmx) {
+      input.Close();
+      std::wstring pairPath;
+      int count = 0;
+      if (!GetPairImportHost().ConvertTmxToPairFile(path_, pairPath, count)) {
+        platform::ShowMessage(kTmxFailed);
+        return Finish();
+      }
+      common::CStdioFileEx pairs;
+      const bool opened = pairs.Open(pairPath, common::CStdioFileEx::modeRead);
+      if (opened) ReadLines(pairs, pairPath);
+      if (opened) pairs.Close();
+      platform::RemoveFile(pairPath);
+      if (!opened) {
+        platform::ShowMessage(kInputMissing);
+        return Finish();
+      }
+    } else {
+      ReadLines(input, path_);
+      input.Close();
+    }
+    return End();
+  }
+
+ private:
+  void ReadLines(common::CStdioFileEx& file, const std::wstring& path) {
+    const long long size = platform::FileSize(path).value_or(0);
+    const std::wstring total = spec_.pairCount >= 1
+                                   ? std::wstring(kTotalPairs) + std::to_wstring(spec_.pairCount)
+                                   : std::wstring(kFileSize) + std::to_wstring(size);
+    std::unique_ptr<platform::Progress> progress =
+        platform::GetUi().BeginProgress(kProgressTitle, true);
+    progress->Update(0, total);
+    int shown = 0;
+    long long position = file.HasUtf16Mark() ? 2 : 0;
+    std::wstring line;
+    try {
+      while (file.ReadString(line)) {
+        // The bytes the line took in the file, near enough for the progress.
+        position += file.HasUtf16Mark() ? 2 * (static_cast<long long>(line.size()) + 1)
+                                        : static_cast<long long>(platform::WideToUtf8(line).size()) + 1;
+        common::TrimWhiteSpace(line);
+        if (line.empty()) continue;
+        if (!ReadTextLine(line)) continue;
+        int percent = 0;
+        if (spec_.pairCount >= 1) {
+          if (outcome_.imported <= spec_.pairCount)
+            percent = static_cast<int>(outcome_.imported * 100LL / spec_.pairCount);
+        } else if (size > 0) {
+          percent = static_cast<int>(static_cast<double>(std::min(position, size)) * 100 / size);
+        }
+        if (percent > shown && percent < 100) {
+          shown = percent;
+          if (!progress->Update(percent, total)) {
+            outcome_.cancelled = true;
+            break;
+          }
+        }
+      }
+    } catch (const common::FileException&) {
+      // A read error ends the file like its end does; what was read is kept.
+    }
+    if (!outcome_.cancelled) progress->Update(100, total);
+  }
+
+  // One trimmed line of source, separator and target; true when a pair went to the library's
+  // admission (accepted or not).
+  bool ReadTextLine(const std::wstring& line) {
+    std::size_t separator = line.find(L"|^|"), length = 3;
+    if (separator == npos) {
+      separator = line.find(L'^');
+      length = 1;
+    }
+    if (separator == npos) separator = line.find(L'\t');
+    if (separator == npos || separator == 0) return Reject(line);
+    const std::wstring source = line.substr(0, separator);
+    std::optional<ImportedSource> analysed;
+    if (library_.importSettings.wordsApart == 1 && IsSingleWord(source, analysed)) {
+      words_.Add(line);
+      ++outcome_.setAside;
+      return false;
+    }
+    std::wstring_view target = std::wstring_view(line).substr(separator + length);
+    const std::size_t start = target.find_first_not_of(L"|^");
+    target.remove_prefix(start == npos ? target.size() : start);
+    const std::size_t end = target.find_last_not_of(L"|^");
+    target = target.substr(0, end == npos ? 0 : end + 1);
+    if (IsEmptySide(target)) return Reject(line);
+    if (AdmitImportedPair(library_, source, target, analysed ? &*analysed : nullptr))
+      ++outcome_.imported;
+    else
+      Reject(line);
+    return true;
+  }
+
+  // A word of a spaced language is a source without blanks; for a language written without
+  // blanks it is a source that the dictionary analyses as one unit, so that whole sentences
+  // are never set aside as words.
+  bool IsSingleWord(const std::wstring& source, std::optional<ImportedSource>& analysed) {
+    if (source.find(L' ') != npos) return false;
+    if (common::IsSpacedSourceLanguage(common::DirectionCode)) return true;
+    if (!library_.Dictionary()) return false;
+    analysed = AnalyseSource(library_, source);
+    return analysed->first.size() <= 1;
+  }
+
+  bool Reject(const std::wstring& line) {
+    errors_.Add(line);
+    ++outcome_.rejected;
+    return false;
+  }
+
+  // The end of a run that read its input.
+  ImportOutcome End() {
+    if (spec_.alwaysSave || outcome_.imported > 0) {
+      outcome_.saved = library_.SaveLibrary();
+      if (dict::IDict* member = library_.Dictionary()) member->SaveUserFile();
+    }
+    library_.importKeys.Clear();
+    Finish();
+    const bool unsaved = outcome_.imported > 0 && !outcome_.saved;
+    const std::wstring_view summary = unsaved              ? kNotSaved
+                                      : outcome_.cancelled ? kCancelled
+                                                           : kImported;
+    platform::ShowMessage(std::wstring(summary) + std::to_wstring(outcome_.imported));
+    if (!outcome_.errorPath.empty()) platform::ShowMessage(std::wstring(kSeeErrors) + outcome_.errorPath);
+    if (!outcome_.wordPath.empty()) platform::ShowMessage(std::wstring(kSeeWords) + outcome_.wordPath);
+    return outcome_;
+  }
+
+  // Writes the report files, or removes them when they stayed empty.
+  ImportOutcome Finish() {
+    outcome_.wordPath = words_.Finish();
+    outcome_.errorPath = errors_.Finish();
+    return outcome_;
+  }
+
+  SentLib& library_;
+  std::wstring path_;
+  RunSpec spec_;
+  ReportFile words_;
+  ReportFile errors_;
+  ImportOutcome outcome_;
+};
+
+}  // namespace
+
+bool PairImportHost::ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstring& pairPath,
+                                          int& count) {
+  return memory::ConvertTmxToPairFile(tmxPath, pairPath, count);
+}
+
+PairImportHost& GetPairImportHost() { return installedHost ? *installedHost : defaultHost; }
+
+PairImportHost* SetPairImportHost(PairImportHost* host) {
+  PairImportHost* previous = installedHost;
+  installedHost = host;
+  return previous;
+}
+
+std::wstring CreateFreshFile(std::wstring_view path) {
+  const std::wstring extension = platform::ExtensionOf(path);
+  const std::wstring_view stem = path.substr(0, path.size() - extension.size());
+  for (int n = 1; n <= 999; ++n) {
+    const std::wstring candidate =
+        n == 1 ? std::wstring(path)
+               : std::wstring(stem) + L"(" + std::to_wstring(n) + L")" + extension;
+    // A name that differs only in letter case is taken as well: it may be the user's file.
+    if (platform::FindExistingFile(candidate)) continue;
+    const int fd = ::open(platform::NativePath(candidate).c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return candidate;
+    }
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
+bool ConvertTmxToPairFile(std::wstring_view tmxPath, std::wstring& pairPath, int& count) {
+  count = 0;
+  pairPath = CreateFreshFile(SidePath(tmxPath, L"_Kx", L".txt"));
+  if (pairPath.empty()) {
+    platform::ShowMessage(kCannotCreate);
+    return false;
+  }
+  CParseFile reader;
+  if (reader.ImportTmx(tmxPath, pairPath, count)) return true;
+  platform::RemoveFile(pairPath);
+  pairPath.clear();
+  return false;
+}
+
+ImportOutcome ImportSentencePairs(SentLib& library, std::wstring_view path,
+                                  const ImportSettings& options) {
+  library.importSettings = options;
+  return ImportRun(library, std::wstring(path), RunSpec{.allowTmx = true}).Run();
+}
+
+ImportOutcome SentLib::ImportPairFile(std::wstring_view path, int pairCount) {
+  return ImportRun(*this, std::wstring(path),
+                   RunSpec{.pairCount = pairCount, .alwaysSave = true, .askOptions = true})
+      .Run();
+}
+
+bool SentLib::AddImportedPair(std::wstring_view source, std::wstring_view target) {
+  return AdmitImportedPair(*this, source, target, nullptr);
+}
+
+std::wstring SentLib::GetRecordTarget(std::wstring_view record) {
+  const std::size_t blank = record.find(L' ');
+  if (blank == npos) return {};
+  std::wstring_view rest = record.substr(blank);
+  rest.remove_prefix(std::min(rest.find_first_not_of(L' '), rest.size()));
+  std::size_t separator = rest.find(L"|^|"), length = 3;
+  if (separator == npos) {
+    separator = rest.find(L'^');
+    length = 1;
+  }
+  if (separator == npos) return {};
+  std::wstring_view target = rest.substr(separator + length);
+  target.remove_prefix(std::min(target.find_first_not_of(L"|^"), target.size()));
+  return common::StripUnitHeads(target);
+}
+
+}  // namespace memory

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "common/Globals.h"
+#include "common/StdioFileEx.h"
 #include "common/StringUtil.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
@@ -79,15 +80,23 @@ std::string LanguageTag(const TmxLanguage& language, CParseFile::Version version
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (AsciiLower(text[i]) != lower[i]) return false;
+  return true;
+}
+
 // 2 for the language's own tag ("zh-CN", any case), 1 for another form of the language
 // ("zh", "zh-TW", "EN_GB"), 0 for another language.
 int LanguageRank(std::string_view tag, const TmxLanguage& language) {
-  std::string lower;
-  for (char c : tag) lower += c == '_' ? '-' : AsciiLower(c);
-  const std::string primary = language.primary;
-  if (lower == primary + "-" + AsciiLower(language.region[0]) + AsciiLower(language.region[1]))
-    return 2;
-  return lower == primary || lower.starts_with(primary + "-") ? 1 : 0;
+  const std::string_view primary = language.primary;
+  if (!EqualsIgnoringCase(tag.substr(0, primary.size()), primary)) return 0;
+  const std::string_view rest = tag.substr(primary.size());
+  if (rest.empty()) return 1;
+  if (rest[0] != '-' && rest[0] != '_') return 0;
+  const char region[2] = {AsciiLower(language.region[0]), AsciiLower(language.region[1])};
+  return EqualsIgnoringCase(rest.substr(1), std::string_view(region, 2)) ? 2 : 1;
 }
 
 void AppendAttributeValue(const char* value, std::string& out) {
@@ -243,31 +252,43 @@ void SplitPairString(std::wstring pair, std::wstring& source, std::wstring& targ
 bool ReadTmxBody(pugi::xml_node tmx, CParseFile::Version version, std::wstring_view pairPath,
                  int& count) {
   count = 0;
+  // Written line by line: the text of a large file is never held a second time.
+  common::CStdioFileEx pairs;
+  if (!pairs.Open(pairPath, common::CStdioFileEx::modeCreate | common::CStdioFileEx::modeWrite |
+                                common::CStdioFileEx::modeWriteUnicode)) {
+    platform::ShowMessage(kCannotCreate);
+    return false;
+  }
   const std::array<const TmxLanguage*, 2> sides = DirectionLanguages();
   const char* ownAttribute = version == CParseFile::Version::Tmx11 ? "lang" : "xml:lang";
   const char* otherAttribute = version == CParseFile::Version::Tmx11 ? "xml:lang" : "lang";
-  std::wstring lines;
-  for (pugi::xml_node tu : tmx.child("body").children("tu")) {
-    std::array<std::wstring, 2> texts;
-    std::array<int, 2> ranks{0, 0};
-    for (pugi::xml_node tuv : tu.children("tuv")) {
-      pugi::xml_attribute lang = tuv.attribute(ownAttribute);
-      if (!lang) lang = tuv.attribute(otherAttribute);
-      for (int side = 0; side < 2; ++side) {
-        // The variant nearest to the knowledge base's language wins; a later one of the same
-        // rank replaces an earlier one.
-        const int rank = LanguageRank(lang.value(), *sides[side]);
-        if (rank == 0 || rank < ranks[side]) continue;
-        ranks[side] = rank;
-        std::string markup;
-        AppendInnerMarkup(tuv.child("seg"), markup);
-        texts[side] = CParseFile::SegmentText(platform::Utf8ToWide(markup), version);
+  std::wstring line;
+  std::string markup;
+  try {
+    pairs.WriteString(L"");  // the byte-order mark, also for a file without units
+    for (pugi::xml_node tu : tmx.child("body").children("tu")) {
+      std::array<std::wstring, 2> texts;
+      std::array<int, 2> ranks{0, 0};
+      for (pugi::xml_node tuv : tu.children("tuv")) {
+        pugi::xml_attribute lang = tuv.attribute(ownAttribute);
+        if (!lang) lang = tuv.attribute(otherAttribute);
+        for (int side = 0; side < 2; ++side) {
+          // The variant nearest to the knowledge base's language wins; a later one of the same
+          // rank replaces an earlier one.
+          const int rank = LanguageRank(lang.value(), *sides[side]);
+          if (rank == 0 || rank < ranks[side]) continue;
+          ranks[side] = rank;
+          markup.clear();
+          AppendInnerMarkup(tuv.child("seg"), markup);
+          texts[side] = CParseFile::SegmentText(platform::Utf8ToWide(markup), version);
+        }
       }
+      line.assign(texts[0]).append(L"|^|").append(texts[1]).push_back(L'\n');
+      pairs.WriteString(line);
+      ++count;
     }
-    lines.append(texts[0]).append(L"|^|").append(texts[1]).push_back(L'\n');
-    ++count;
-  }
-  if (!platform::WriteFileAtomic(pairPath, "\xFF\xFE" + platform::WideToUtf16LE(lines))) {
+    pairs.Close();
+  } catch (const common::FileException&) {
     platform::ShowMessage(kCannotCreate);
     return false;
   }
@@ -305,11 +326,14 @@ bool CParseFile::ImportTmx(std::wstring_view tmxPath, std::wstring_view pairPath
 
 std::wstring CParseFile::SegmentText(std::wstring_view markup, Version version) {
   std::wstring text = common::TrimmedWhiteSpace(markup);
-  if (version == Version::Tmx11)
-    text = CleanTmx11Segment(StripUtTags(text));
-  else
-    text = StripPlaceholderTags(StripPairedTags(text));
-  text = FoldLineBreaks(ResolveEntities(DropInlineMarkup(text)));
+  // Most segments hold no markup: each step runs only when its marks are there.
+  const bool tags = text.find(L'<') != npos;
+  if (version == Version::Tmx11 && (tags || text.find_first_of(L"{\\") != npos))
+    text = DropInlineMarkup(CleanTmx11Segment(StripUtTags(text)));
+  else if (tags)
+    text = DropInlineMarkup(StripPlaceholderTags(StripPairedTags(text)));
+  if (text.find(L'&') != npos) text = ResolveEntities(text);
+  if (text.find_first_of(L"\r\n") != npos) text = FoldLineBreaks(text);
   return common::TrimWhiteSpace(text);
 }
 

@@ -244,7 +244,6 @@ void SplitPairString(std::wstring pair, std::wstring& source, std::wstring& targ
   }
   source = pair.substr(0, sep);
   target = pair.substr(sep);
-  common::TrimWhiteSpaceLeft(target);
   const std::size_t start = target.find_first_not_of(L"|^");
   target.erase(0, start == std::wstring::npos ? target.size() : start);
 }

@@ -1,6 +1,7 @@
 // The application's own state that every subsystem may reach: the services it owns (the cloud
 // client, the local database, the document stand-in), the ten per-engine selection flags, the
-// cloud switches filled at start-up and the registry key chosen from the executable's name.
+// cloud switches filled at start-up, the registry key chosen from the executable's name and
+// the recent-file list.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "app/CloudClient.h"
 #include "app/DocumentServices.h"
+#include "app/RecentFiles.h"
 #include "platform/Registry.h"
 
 namespace app {
@@ -21,6 +23,7 @@ struct AppCore {
   std::array<std::int32_t, 10> engineSelection{};
   CloudSwitches cloudSwitches;
   std::wstring registryKey = platform::kDefaultRegistryKey;
+  RecentFileList recentFiles;
 
   platform::Registry Registry() const { return platform::Registry(registryKey); }
 };

@@ -54,6 +54,8 @@ class ILocalDatabase {
   virtual bool OpenLocalDatabase() = 0;
   // Path of the database file, for messages.
   virtual std::wstring DatabasePath() const = 0;
+  // True when data.tc is there, whether or not it opens as a database.
+  virtual bool DatabaseFileExists() const = 0;
 };
 
 // The cloud client without an account-server client: it opens the log and the local database

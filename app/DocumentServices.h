@@ -14,8 +14,12 @@ class IDocumentServices {
   virtual ~IDocumentServices() = default;
   // A new empty, untitled document; false when it cannot be made.
   virtual bool OnNewDocument() = 0;
-  // Opens a file given on the command line; false (after saying why) when it cannot.
+  // Opens a file given on the command line; false (after saying why) when it cannot. A file
+  // that opens goes to the front of the recent-file list.
   virtual bool OnOpenDocument(const std::wstring& path) = 0;
+  // Asked before the main frame closes: offers to save unsaved changes; false when the user
+  // cancels, and the frame stays open.
+  virtual bool SaveModified() { return true; }
   // Full path of the open file, "" for an untitled document.
   virtual std::wstring GetPathName() const = 0;
   // Opens the knowledge base used last (or the edition's own); reports its own failures.

@@ -20,7 +20,7 @@ int ExitSequence::Run() {
   app_.Registry().RemoveWorkspace();
   SendLogoutNotice();
   const bool updaterRuns = CheckForUpdate() != 0;
-  host_.SaveRecentFiles();
+  app_.recentFiles.Save(app_.Registry());
   // The updater may replace the program's files: leave at once, without further clean-up.
   if (updaterRuns) host_.EndProcessNow(0);
   return 0;

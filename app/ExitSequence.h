@@ -15,8 +15,6 @@ namespace app {
 class IExitHost {
  public:
   virtual ~IExitHost() = default;
-  // What the application's base saves at a normal exit: the recent-file list.
-  virtual void SaveRecentFiles() = 0;
   virtual bool StartProgram(const std::wstring& path, const std::vector<std::wstring>& args) = 0;
   // Ends the process at once with the code; does not return in the program.
   virtual void EndProcessNow(int code) = 0;

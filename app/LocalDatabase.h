@@ -8,6 +8,7 @@ class LocalDatabase : public ILocalDatabase {
  public:
   bool OpenLocalDatabase() override;
   std::wstring DatabasePath() const override;
+  bool DatabaseFileExists() const override;
 };
 
 }  // namespace app

@@ -1,5 +1,8 @@
 #include "app/MainFrameServices.h"
 
+#include <mutex>
+#include <thread>
+
 #include "app/AuxEditors.h"
 #include "common/StringUtil.h"
 
@@ -15,6 +18,17 @@ NullMainFrame& DefaultFrame() {
 IMainFrame* g_frame = nullptr;
 
 bool ValidPane(int pane) { return pane >= 0 && pane < kStatusPaneCount; }
+
+struct Dispatch {
+  std::mutex lock;
+  MainThreadDispatcher dispatcher;
+  std::thread::id mainThread = std::this_thread::get_id();
+};
+
+Dispatch& TheDispatch() {
+  static Dispatch dispatch;
+  return dispatch;
+}
 
 }  // namespace
 
@@ -37,6 +51,33 @@ IStatusSink& MainFrameStatus() {
   };
   static Forwarder forwarder;
   return forwarder;
+}
+
+void SetMainThreadDispatcher(MainThreadDispatcher dispatcher) {
+  Dispatch& d = TheDispatch();
+  std::lock_guard guard(d.lock);
+  d.dispatcher = std::move(dispatcher);
+  d.mainThread = std::this_thread::get_id();
+}
+
+bool IsMainThread() {
+  Dispatch& d = TheDispatch();
+  std::lock_guard guard(d.lock);
+  return std::this_thread::get_id() == d.mainThread;
+}
+
+void RunOnMainThread(std::function<void()> work) {
+  Dispatch& d = TheDispatch();
+  MainThreadDispatcher dispatcher;
+  {
+    std::lock_guard guard(d.lock);
+    if (std::this_thread::get_id() != d.mainThread) dispatcher = d.dispatcher;
+  }
+  if (dispatcher) {
+    dispatcher(std::move(work));
+  } else {
+    work();
+  }
 }
 
 NullMainFrame::NullMainFrame() : auxEditors_(std::make_unique<AuxEditors>()) {}

@@ -4,6 +4,7 @@
 // keeps the pane texts, so core code can always write the status bar.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ class IMainFrame : public IStatusSink {
   // number the rich-text view); 1 on success, 0 on failure.
   virtual int SwitchWorkView(int kind) = 0;
   virtual IPaneView* GetWorkView() = 0;
+  // The view of that kind in its pane (the result panes, the term tables, the current-sentence
+  // view, the interactive area, or the work view when it is of that kind); null when none.
+  virtual IPaneView* GetPane(PaneKind kind) = 0;
   // Window text: the name, " - " and the executable's name, shown from after the last folder
   // separator (TitleText).
   virtual void SetTitleText(std::wstring_view name) = 0;
@@ -84,6 +88,14 @@ bool HasMainFrame();
 // A status sink that always writes to whatever MainFrame() is at the time of the call.
 IStatusSink& MainFrameStatus();
 
+// Windows belong to the main thread: a worker thread hands its status and pane writes over.
+// The GUI installs the dispatcher (from the main thread); without one, and on the main thread,
+// the work runs at once.
+using MainThreadDispatcher = std::function<void(std::function<void()>)>;
+void SetMainThreadDispatcher(MainThreadDispatcher dispatcher);
+bool IsMainThread();
+void RunOnMainThread(std::function<void()> work);
+
 class AuxEditors;
 
 // Keeps pane texts and the title in memory; the work view calls answer "no view".
@@ -95,6 +107,10 @@ class NullMainFrame : public IMainFrame {
   std::wstring GetStatusText(int pane) const override;
   int SwitchWorkView(int kind) override;
   IPaneView* GetWorkView() override { return nullptr; }
+  IPaneView* GetPane(PaneKind kind) override {
+    (void)kind;
+    return nullptr;
+  }
   void SetTitleText(std::wstring_view name) override;
   std::wstring GetTitleText() const override { return title_; }
   void ShowBottomPanes() override {}

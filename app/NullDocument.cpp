@@ -1,6 +1,11 @@
+#include <filesystem>
+#include <fstream>
+
+#include "app/AppCore.h"
 #include "app/DocumentServices.h"
 #include "app/MainFrameServices.h"
 #include "platform/Paths.h"
+#include "platform/Utf.h"
 #include "platform/ui.h"
 
 namespace app {
@@ -11,14 +16,28 @@ bool NullDocument::OnNewDocument() {
   return true;
 }
 
+namespace {
+
+// A regular file that this process may read; folders and unreadable files are refused too.
+bool CanReadFile(const std::wstring& path) {
+  if (!platform::FileExists(path)) return false;
+  std::ifstream in(platform::NativePath(path), std::ios::binary);
+  return in.is_open();
+}
+
+}  // namespace
+
 bool NullDocument::OnOpenDocument(const std::wstring& path) {
-  if (!platform::FileExists(path)) {
+  if (!CanReadFile(path)) {
     platform::ShowMessage(L"无法打开文件：" + path, {}, platform::Buttons::Ok,
                           platform::Icon::Error);
     return false;
   }
-  path_ = path;
-  MainFrame().SetTitleText(path);
+  std::error_code error;
+  const auto full = std::filesystem::absolute(platform::NativePath(path), error);
+  path_ = error ? path : platform::Utf8ToWide(full.lexically_normal().string());
+  TheApp().recentFiles.Add(path_);
+  MainFrame().SetTitleText(path_);
   return true;
 }
 

@@ -8,7 +8,15 @@ bool OfflineCloudClient::StartCloudClient() {
   common::OpenLogFile();  // the cloud manager's log lives from here to DeleteCloudManager
   status_.SetStatusText(0, L"Datatc");
   if (!database_.OpenLocalDatabase()) {
-    status_.SetStatusText(3, L"澄澜服务器：未找到本地数据库data.tc");
+    if (database_.DatabaseFileExists()) {
+      // A damaged or foreign file: "not found" would send the user looking in the wrong place.
+      status_.SetStatusText(3, L"澄澜服务器：本地数据库data.tc不是有效的数据库");
+      platform::ShowMessage(L"本地数据库文件不是有效的数据库，云翻译功能无法使用：\n" +
+                                database_.DatabasePath(),
+                            {}, platform::Buttons::Ok, platform::Icon::Error);
+    } else {
+      status_.SetStatusText(3, L"澄澜服务器：未找到本地数据库data.tc");
+    }
     status_.SetStatusText(0, L"Clouded");
     return true;
   }

@@ -1,9 +1,17 @@
 #include "app/StartupSequence.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "app/ContextMenus.h"
+
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/System.h"
+#include "platform/Utf.h"
 #include "platform/ui.h"
 
 namespace app {
@@ -27,7 +35,9 @@ bool StartupSequence::Run(const StartupOptions& options) {
   ResetStartState();
   if (!GuardSingleInstance()) return false;
   common::InitProgramPaths();
+  WarnIfProgramFolderReadOnly();
   ChooseRegistryKey();
+  LoadStdProfileSettings();
   ReadDirectionAndStyle();
 
   frame_ = host_.CreateMainFrame();
@@ -71,8 +81,30 @@ bool StartupSequence::GuardSingleInstance() {
   return false;
 }
 
+std::string ProgramFolderProblem(const std::wstring& folder) {
+  if (::access(platform::NativePath(folder).c_str(), W_OK | X_OK) == 0) return {};
+  return platform::ErrnoText(errno);
+}
+
+// Without this the settings, the log and the knowledge bases would vanish without a word, and
+// the first-start question would come back at every start.
+void StartupSequence::WarnIfProgramFolderReadOnly() {
+  const std::string problem = ProgramFolderProblem(common::ProgramFolder);
+  if (problem.empty()) return;
+  platform::ShowMessage(L"程序文件夹无法写入：" + common::ProgramFolder + L"\n（" +
+                            platform::Utf8ToWide(problem) +
+                            L"）\n设置、日志和知识库都将无法保存。请设置 VELUMIR_HOME 为可写的文件夹。",
+                        {}, platform::Buttons::Ok, platform::Icon::Warning);
+}
+
 void StartupSequence::ChooseRegistryKey() {
   app_.registryKey = platform::RegistryKeyForExecutable(common::ExeFileName);
+}
+
+// The pop-up menus are registered first, then the recent-file list of nine is read.
+void StartupSequence::LoadStdProfileSettings() {
+  PreLoadState();
+  app_.recentFiles.Load(app_.Registry());
 }
 
 void StartupSequence::ReadDirectionAndStyle() {

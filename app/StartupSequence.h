@@ -43,7 +43,9 @@ class StartupSequence {
  private:
   void ResetStartState();
   bool GuardSingleInstance();
+  void WarnIfProgramFolderReadOnly();
   void ChooseRegistryKey();
+  void LoadStdProfileSettings();
   void ReadDirectionAndStyle();
   bool ProcessCommandLine(const StartupOptions& options);
   void ReadUserIdentity();
@@ -61,5 +63,8 @@ class StartupSequence {
 
 // The single-instance name: the executable's name without folder and extension.
 std::wstring SingleInstanceName(std::wstring_view exeFileName);
+
+// "" when the program can create and rewrite files in the folder, else the reason.
+std::string ProgramFolderProblem(const std::wstring& folder);
 
 }  // namespace app

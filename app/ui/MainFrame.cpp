@@ -1,5 +1,7 @@
 #include "app/ui/MainFrame.h"
 
+#include <algorithm>
+
 #include <wx/artprov.h>
 #include <wx/menu.h>
 #include <wx/ribbon/bar.h>
@@ -40,6 +42,46 @@ wxSize FrameSize() {
   return wxSize(screen.GetWidth(), static_cast<int>(screen.GetHeight() * 0.96 - 2));
 }
 
+// The bar's height comes from the texts it shows: Chinese glyphs come from a fallback font
+// that is taller than the bar's own font, and a height taken from the latter cuts them off.
+class FittingStatusBar : public wxStatusBar {
+ public:
+  FittingStatusBar(wxWindow* parent, wxWindowID id, long style, const wxString& name)
+      : wxStatusBar(parent, id, style, name) {
+    // The base sized the bar before this class's measure existed; the frame takes the height
+    // the bar has when it is installed.
+    InvalidateBestSize();
+    SetSize(wxDefaultCoord, wxDefaultCoord, wxDefaultCoord, GetBestSize().GetHeight());
+  }
+
+  // True when the text fits the fields' height as the bar stands.
+  bool Fits(const wxString& text) const {
+    wxRect rect;
+    return !GetFieldRect(0, rect) || TextHeight(text) <= rect.height;
+  }
+
+ protected:
+  wxSize DoGetBestSize() const override {
+    wxSize size = wxStatusBar::DoGetBestSize();
+    int text = TextHeight(L"澄澜Ag");
+    for (int pane = 0; pane < GetFieldsCount(); ++pane) {
+      text = std::max(text, TextHeight(GetStatusText(pane)));
+    }
+    size.y = std::max(size.y, text + 2 * GetBorderY() + 2 * kMargin);
+    return size;
+  }
+
+ private:
+  static constexpr int kMargin = 2;
+  int TextHeight(const wxString& text) const {
+    if (text.empty()) return 0;
+    int width = 0;
+    int height = 0;
+    GetTextExtent(text, &width, &height);
+    return height;
+  }
+};
+
 wxBitmap RibbonIcon(const wxArtID& id) {
   wxBitmap bitmap = wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(32, 32));
   return bitmap.IsOk() ? bitmap : wxBitmap(32, 32);
@@ -70,13 +112,25 @@ CMainFrame::CMainFrame(IDocumentServices& document, ICloudClient& cloud,
   sizer->Add(outer_, 1, wxEXPAND);
   CreateStatusPanes();
   Bind(wxEVT_MENU, &CMainFrame::OnExit, this, wxID_EXIT);
+  Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxRibbonButtonBarEvent&) { Close(); }, wxID_EXIT);
   Layout();
 }
 
-CMainFrame::~CMainFrame() {
+CMainFrame::~CMainFrame() { SetMainFrame(previousFrame_); }
+
+// The settings of the close belong to a frame that started and closes, never to a frame that a
+// refused start throws away.
+void CMainFrame::OnClose(wxCloseEvent& event) {
+  if (closing_) return;
+  if (event.CanVeto() && !document_.SaveModified()) {
+    event.Veto();
+    return;
+  }
+  closing_ = true;
   WriteActiveCategory();
-  SetMainFrame(previousFrame_);
+  if (closeHandler_) closeHandler_();
+  Destroy();
 }
 
 // --- client area -------------------------------------------------------------------------
@@ -135,6 +189,13 @@ void CMainFrame::BuildClassicUi() {
   SetMenuBar(menus);
 }
 
+wxStatusBar* CMainFrame::OnCreateStatusBar(int number, long style, wxWindowID id,
+                                           const wxString& name) {
+  auto* bar = new FittingStatusBar(this, id, style, name);
+  bar->SetFieldsCount(number);
+  return bar;
+}
+
 void CMainFrame::CreateStatusPanes() {
   statusBar_ = CreateStatusBar(kStatusPaneCount);
   SetStatusBarPane(-1);  // menu help texts must not overwrite pane 0
@@ -160,13 +221,30 @@ void CMainFrame::OnExit(wxCommandEvent&) { Close(); }
 void CMainFrame::SetStatusText(int pane, std::wstring_view text) {
   if (!statusBar_ || pane < 0 || pane >= kStatusPaneCount) return;
   const std::wstring shown = StatusPaneText(pane, text);
-  statusBar_->SetStatusText(wxString(shown.data(), shown.size()), pane);
+  {
+    std::lock_guard guard(paneTextLock_);
+    paneTexts_[pane] = shown;
+  }
+  if (!IsMainThread()) {
+    // The frame's own queue: a write still pending when the frame goes is dropped with it.
+    CallAfter([this, pane, shown] { SetStatusText(pane, shown); });
+    return;
+  }
+  const wxString wxText(shown.data(), shown.size());
+  statusBar_->SetStatusText(wxText, pane);
+  if (!static_cast<FittingStatusBar*>(statusBar_)->Fits(wxText)) {
+    // A script taller than the Chinese the bar was made for.
+    statusBar_->InvalidateBestSize();
+    statusBar_->SetMinSize(wxSize(wxDefaultCoord, statusBar_->GetBestSize().GetHeight()));
+    SendSizeEvent();
+  }
   statusBar_->Update();
 }
 
 std::wstring CMainFrame::GetStatusText(int pane) const {
   if (!statusBar_ || pane < 0 || pane >= kStatusPaneCount) return {};
-  return statusBar_->GetStatusText(pane).ToStdWstring();
+  std::lock_guard guard(paneTextLock_);
+  return paneTexts_[pane];
 }
 
 void CMainFrame::OnStatusBarDoubleClick(wxMouseEvent& event) {
@@ -227,6 +305,22 @@ void CMainFrame::RecalcWorkLayout() { left_->RecalcLayout(); }
 int CMainFrame::SwitchWorkView(int kind) { return switcher_.SwitchWorkView(kind); }
 
 IPaneView* CMainFrame::GetWorkView() { return AsPaneView(left_->GetPane(kWorkRow)); }
+
+IPaneView* CMainFrame::GetPane(PaneKind kind) {
+  switch (kind) {
+    case PaneKind::CurrentSentence: return CurrentSentenceView();
+    case PaneKind::InteractiveArea: return InteractiveAreaView();
+    case PaneKind::ResultPanes: return AsPaneView(right_->GetPane(0));
+    case PaneKind::TermTables: return AsPaneView(right_->GetPane(1));
+    case PaneKind::RichTextView:
+    case PaneKind::WordView:
+    case PaneKind::TableView: {
+      IPaneView* work = GetWorkView();
+      return work && work->Kind() == kind ? work : nullptr;
+    }
+  }
+  return nullptr;
+}
 
 IPaneView* CMainFrame::CurrentWorkView() { return GetWorkView(); }
 

@@ -2,7 +2,10 @@
 // area, work pane) beside a result column (result panes above the term tables), and the
 // six-pane status bar. Other subsystems reach it as app::MainFrame().
 #pragma once
+#include <array>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <wx/frame.h>
@@ -31,6 +34,7 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
   std::wstring GetStatusText(int pane) const override;
   int SwitchWorkView(int kind) override;
   IPaneView* GetWorkView() override;
+  IPaneView* GetPane(PaneKind kind) override;
   void SetTitleText(std::wstring_view name) override;
   std::wstring GetTitleText() const override;
   void ShowBottomPanes() override;
@@ -44,6 +48,10 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
 
   // A double-click on the status pane with that id.
   void OnStatusPaneCommand(int paneId);
+
+  // Runs when the frame closes for good (not vetoed), while every window still exists: the
+  // application's exit steps.
+  void SetCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
   // For tests: the splitters, the status bar and the ribbon (null in the classic interface).
   StaticSplitter* WorkColumn() const { return left_; }
@@ -69,7 +77,10 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
   void CreateStatusPanes();
   void OnStatusBarDoubleClick(wxMouseEvent& event);
   void OnExit(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
   void WriteActiveCategory();
+  wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id,
+                                 const wxString& name) override;
 
   IDocumentServices& document_;
   ICloudClient& cloud_;
@@ -86,6 +97,11 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
   IPaneView* activeView_ = nullptr;
   IMainFrame* previousFrame_ = nullptr;
   AuxEditors auxEditors_;
+  std::function<void()> closeHandler_;
+  bool closing_ = false;
+  // What the panes show, readable from any thread.
+  mutable std::mutex paneTextLock_;
+  std::array<std::wstring, kStatusPaneCount> paneTexts_;
 };
 
 }  // namespace app::ui

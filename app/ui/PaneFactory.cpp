@@ -1,5 +1,7 @@
 #include "app/ui/PaneFactory.h"
 
+#include <map>
+
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -47,9 +49,27 @@ class WordUnavailablePane : public PlaceholderPane {
   void OnInitialUpdate() override { ReportWordUnavailable(); }
 };
 
+std::map<PaneKind, PaneFactory>& Factories() {
+  static std::map<PaneKind, PaneFactory> factories;
+  return factories;
+}
+
 }  // namespace
 
+PaneFactory RegisterPaneFactory(PaneKind kind, PaneFactory factory) {
+  PaneFactory previous;
+  auto& factories = Factories();
+  if (auto it = factories.find(kind); it != factories.end()) previous = std::move(it->second);
+  if (factory) {
+    factories[kind] = std::move(factory);
+  } else {
+    factories.erase(kind);
+  }
+  return previous;
+}
+
 wxWindow* CreatePaneWindow(wxWindow* parent, PaneKind kind) {
+  if (auto it = Factories().find(kind); it != Factories().end()) return it->second(parent);
   if (kind == PaneKind::WordView) return new WordUnavailablePane(parent);
   return new PlaceholderPane(parent, kind);
 }

@@ -1,11 +1,21 @@
-// Makes the window of each pane of the main frame. Panes whose subsystem is not built yet are
-// placeholders; the Word view takes the "Word could not be started" road when it starts.
+// Makes the window of each pane of the main frame. Each subsystem registers the factory of its
+// view for its PaneKind; a kind without one gets a placeholder, and the Word view takes the
+// "Word could not be started" road when it starts.
 #pragma once
+#include <functional>
+
 #include <wx/window.h>
 
 #include "app/PaneView.h"
 
 namespace app::ui {
+
+// Makes a new child window of parent that implements IPaneView; null when it cannot.
+using PaneFactory = std::function<wxWindow*(wxWindow* parent)>;
+
+// Installs the factory for the kind (an empty one puts the placeholder back); returns the one
+// it replaces.
+PaneFactory RegisterPaneFactory(PaneKind kind, PaneFactory factory);
 
 // A new child window of parent for the pane; it implements IPaneView.
 wxWindow* CreatePaneWindow(wxWindow* parent, PaneKind kind);

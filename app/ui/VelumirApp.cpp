@@ -8,6 +8,7 @@
 
 #include "app/LocalDatabase.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/ModalDialogs.h"
 #include "app/ui/Screenshot.h"
 #include "app/ui/WxUi.h"
 #include "common/LocalDb.h"
@@ -34,7 +35,7 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& args) {
 
 CVelumirApp::CVelumirApp() {
   SetAppName(L"Velumir");
-  closeTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CloseMainFrame(); });
+  closeTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RequestCloseMainFrame(); });
 }
 
 CVelumirApp::~CVelumirApp() = default;
@@ -43,20 +44,28 @@ bool CVelumirApp::OnInit() {
   std::vector<std::wstring> args;
   for (int i = 0; i < argc; ++i) args.push_back(argv[i].ToStdWstring());
   commandLine_ = ParseCommandLine(args);
-  if (!commandLine_.headlessDialogs) {
+  if (commandLine_.headlessDialogs) {
+    headless_ = std::make_unique<HeadlessDialogs>(platform::GetUi());
+    platform::SetUi(headless_.get());
+  } else {
     ui_ = std::make_unique<WxUi>();
     platform::SetUi(ui_.get());
   }
+  SetMainThreadDispatcher([](std::function<void()> work) {
+    if (wxTheApp) wxTheApp->CallAfter(std::move(work));
+  });
   WireServices();
-  // A session end or kill asks for the same clean close as the menu's exit; the main loop
-  // runs the handler, not the signal.
-  g_unix_signal_add(
-      SIGTERM,
-      [](gpointer self) -> gboolean {
-        static_cast<CVelumirApp*>(self)->CloseMainFrame();
-        return G_SOURCE_CONTINUE;
-      },
-      this);
+  // A session end, a kill or Ctrl+C in the terminal asks for a clean close; the main loop (or
+  // an open dialog's loop) runs the handler, not the signal.
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    g_unix_signal_add(
+        signal,
+        [](gpointer self) -> gboolean {
+          static_cast<CVelumirApp*>(self)->RequestCloseMainFrame();
+          return G_SOURCE_CONTINUE;
+        },
+        this);
+  }
 
   StartupOptions options;
   options.fileToOpen = commandLine_.fileToOpen;
@@ -72,10 +81,17 @@ bool CVelumirApp::OnInit() {
 }
 
 int CVelumirApp::OnExit() {
-  if (started_) ExitSequence(*this, TheApp()).Run();
+  RunExitSteps();  // when the frame went without closing (the display went away)
+  SetMainThreadDispatcher(nullptr);
   common::CloseLocalDatabase();
   platform::SetUi(nullptr);
   return wxApp::OnExit();
+}
+
+void CVelumirApp::RunExitSteps() {
+  if (!started_ || exitStepsDone_) return;
+  exitStepsDone_ = true;
+  ExitSequence(*this, TheApp()).Run();
 }
 
 void CVelumirApp::WireServices() {
@@ -89,6 +105,10 @@ void CVelumirApp::ArmTestClose() {
   if (commandLine_.exitAfterStartMs > 0) {
     closeTimer_.StartOnce(static_cast<int>(commandLine_.exitAfterStartMs));
   }
+}
+
+void CVelumirApp::RequestCloseMainFrame() {
+  RequestClose([this] { CloseMainFrame(); });
 }
 
 void CVelumirApp::CloseMainFrame() {
@@ -121,6 +141,7 @@ bool CVelumirApp::AcquireSingleInstance(std::wstring_view name) {
 IMainFrame* CVelumirApp::CreateMainFrame() {
   AppCore& core = TheApp();
   frame_ = new CMainFrame(*core.document, *core.cloud, core.registryKey);
+  frame_->SetCloseHandler([this] { RunExitSteps(); });
   frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
     if (event.GetEventObject() == frame_) frame_ = nullptr;
     event.Skip();

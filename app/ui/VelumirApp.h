@@ -1,5 +1,6 @@
 // The application object: runs the start-up sequence when wx starts it and the exit sequence
-// when the message loop ends, guards against a second instance and closes cleanly on SIGTERM.
+// when the main frame closes, guards against a second instance and closes cleanly on SIGTERM,
+// SIGINT and SIGHUP.
 #pragma once
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <wx/timer.h>
 
 #include "app/ExitSequence.h"
+#include "app/HeadlessDialogs.h"
 #include "app/StartupSequence.h"
 #include "platform/System.h"
 
@@ -24,8 +26,8 @@ struct CommandLine {
   long exitAfterStartMs = 0;
   // Saves a PNG of the main frame just before that close.
   std::wstring screenshotPath;
-  // Message boxes are not shown: each is answered with its first button and its text goes
-  // to stderr (tests and runs without a person in front of the screen).
+  // Message boxes are not shown: each is answered with its safe button (No, Cancel) and its
+  // text goes to stderr (tests and runs without a person in front of the screen).
   bool headlessDialogs = false;
 };
 
@@ -47,20 +49,26 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   void ShowMainFrame() override;
   void UpdateMainFrame() override;
   // IExitHost
-  void SaveRecentFiles() override {}
   bool StartProgram(const std::wstring& path, const std::vector<std::wstring>& args) override;
   void EndProcessNow(int code) override;
 
   void WireServices();
   void ArmTestClose();
+  // A close that did not come from the frame (a signal, the test's timer): carried out once no
+  // dialog is open, without the frame's save question.
+  void RequestCloseMainFrame();
   void CloseMainFrame();
+  // The exit sequence, once, for a start that succeeded.
+  void RunExitSteps();
 
   CommandLine commandLine_;
   std::unique_ptr<WxUi> ui_;
+  std::unique_ptr<HeadlessDialogs> headless_;
   std::unique_ptr<platform::SingleInstanceLock> instanceLock_;
   CMainFrame* frame_ = nullptr;
   wxTimer closeTimer_;
   bool started_ = false;
+  bool exitStepsDone_ = false;
 };
 
 }  // namespace app::ui

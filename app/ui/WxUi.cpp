@@ -7,9 +7,13 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/progdlg.h>
 #include <wx/textdlg.h>
 #include <wx/utils.h>
+
+#include "app/HeadlessDialogs.h"
+#include "app/ui/ModalDialogs.h"
 
 namespace app::ui {
 
@@ -69,7 +73,7 @@ std::optional<std::wstring> ChooseOneFile(std::wstring_view title,
   const wxFileName initial(Wx(initialPath));
   wxFileDialog dialog(Owner(), Wx(title), initial.GetPath(), initial.GetFullName(),
                       Wildcard(filters), style);
-  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  if (ShowModalDialog(dialog) != wxID_OK) return std::nullopt;
   return dialog.GetPath().ToStdWstring();
 }
 
@@ -78,8 +82,9 @@ class WxProgress : public platform::Progress {
   WxProgress(std::wstring_view title, bool cancellable)
       : dialog_(Wx(title), L" ", 100, Owner(),
                 wxPD_APP_MODAL | wxPD_AUTO_HIDE | (cancellable ? wxPD_CAN_ABORT : 0)) {}
+  // A close request of the program cancels the run, as the cancel button would.
   bool Update(int percent, std::wstring_view text) override {
-    if (!dialog_.Update(std::clamp(percent, 0, 100), Wx(text))) cancelled_ = true;
+    if (!dialog_.Update(std::clamp(percent, 0, 100), Wx(text)) || ClosePending()) cancelled_ = true;
     return !cancelled_;
   }
   bool Cancelled() const override { return cancelled_; }
@@ -93,10 +98,15 @@ class WxProgress : public platform::Progress {
 
 platform::Answer WxUi::MessageBox(std::wstring_view text, std::wstring_view caption,
                                   platform::Buttons buttons, platform::Icon icon) {
-  wxMessageDialog dialog(Owner(), Wx(text), caption.empty() ? wxString(kProgramTitle) : Wx(caption),
+  // The generic box runs wx's modal loop, so a close request can end it (ModalDialogs).
+  wxGenericMessageDialog dialog(Owner(), Wx(text), caption.empty() ? wxString(kProgramTitle) : Wx(caption),
                          ButtonStyle(buttons) | IconStyle(icon));
   if (buttons == platform::Buttons::RetryCancel) dialog.SetOKCancelLabels(L"重试", L"取消");
-  return ToAnswer(dialog.ShowModal(), buttons);
+  // The text also goes to stderr: a run's messages stay readable after the box is gone.
+  EchoMessage(text, caption);
+  bool endedByClose = false;
+  const int id = ShowModalDialog(dialog, &endedByClose);
+  return endedByClose ? SafeAnswer(buttons) : ToAnswer(id, buttons);
 }
 
 std::optional<std::wstring> WxUi::ChooseOpenFile(std::wstring_view title,
@@ -111,7 +121,7 @@ std::vector<std::wstring> WxUi::ChooseOpenFiles(std::wstring_view title,
   wxFileDialog dialog(Owner(), Wx(title), Wx(initialFolder), wxEmptyString, Wildcard(filters),
                       wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
   std::vector<std::wstring> files;
-  if (dialog.ShowModal() != wxID_OK) return files;
+  if (ShowModalDialog(dialog) != wxID_OK) return files;
   wxArrayString paths;
   dialog.GetPaths(paths);
   for (const auto& path : paths) files.push_back(path.ToStdWstring());
@@ -127,7 +137,7 @@ std::optional<std::wstring> WxUi::ChooseSaveFile(std::wstring_view title,
 std::optional<std::wstring> WxUi::ChooseFolder(std::wstring_view title,
                                                std::wstring_view initialFolder) {
   wxDirDialog dialog(Owner(), Wx(title), Wx(initialFolder));
-  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  if (ShowModalDialog(dialog) != wxID_OK) return std::nullopt;
   return dialog.GetPath().ToStdWstring();
 }
 
@@ -135,7 +145,7 @@ std::optional<std::wstring> WxUi::AskText(std::wstring_view prompt, std::wstring
                                           std::wstring_view initial) {
   wxTextEntryDialog dialog(Owner(), Wx(prompt),
                            caption.empty() ? wxString(kProgramTitle) : Wx(caption), Wx(initial));
-  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  if (ShowModalDialog(dialog) != wxID_OK) return std::nullopt;
   return dialog.GetValue().ToStdWstring();
 }
 

@@ -115,8 +115,10 @@ inline Events Markers(const Events& events) {
 class FakeDatabase : public app::ILocalDatabase {
  public:
   bool opens = false;
+  bool exists = false;
   bool OpenLocalDatabase() override { return opens; }
   std::wstring DatabasePath() const override { return L"/nowhere/data.tc"; }
+  bool DatabaseFileExists() const override { return exists || opens; }
 };
 
 // A cloud client with scripted answers.
@@ -164,6 +166,7 @@ class FakeDocument : public app::NullDocument {
 
   bool newSucceeds = true;
   bool openSucceeds = true;
+  bool mayClose = true;
   std::wstring path = L"/p/a_Bil.rtf";
 
   bool OnNewDocument() override { return Note(L"OnNewDocument"), newSucceeds; }
@@ -171,6 +174,7 @@ class FakeDocument : public app::NullDocument {
     return Note(L"OnOpenDocument " + file), openSucceeds;
   }
   std::wstring GetPathName() const override { return path; }
+  bool SaveModified() override { return Note(L"SaveModified"), mayClose; }
   bool OpenLastKnowledgeBase(const std::wstring& folder, const std::wstring& exe) override {
     return Note(L"OpenLastKnowledgeBase " + folder + L" " + exe), true;
   }

@@ -19,7 +19,6 @@ class FakeExitHost : public app::IExitHost {
   explicit FakeExitHost(Events& events) : events_(events) {}
   bool startSucceeds = true;
 
-  void SaveRecentFiles() override { events_.push_back(L"SaveRecentFiles"); }
   bool StartProgram(const std::wstring& path, const std::vector<std::wstring>& args) override {
     std::wstring event = L"StartProgram " + path;
     for (const auto& arg : args) event += L" " + arg;
@@ -57,9 +56,10 @@ TEST_F(ExitTest, StepsRunInTheirOrderAndWriteTheTableSettings) {
   common::CloudReplace = 1;
   common::TableToBilFile = 0;
   core_.Registry().WriteWorkspaceInt(L"ApplicationLook", 216);
+  core_.recentFiles.Add(L"/p/a_Bil.rtf");
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(events_, (Events{L"DeleteCloudManager", L"LogoutClose", L"GetSoftVersion",
-                             L"SaveRecentFiles"}));
+  EXPECT_EQ(events_, (Events{L"DeleteCloudManager", L"LogoutClose", L"GetSoftVersion"}));
+  EXPECT_EQ(core_.Registry().RecentFiles(), (std::vector<std::wstring>{L"/p/a_Bil.rtf"}));
   EXPECT_EQ(Config(L"RQX60", L"CLOUDREPLACE"), L"1");
   EXPECT_EQ(Config(L"RQX60", L"TOBILFILE"), L"0");
   EXPECT_EQ(core_.Registry().WorkspaceInt(L"ApplicationLook", 210), 210);
@@ -158,6 +158,9 @@ TEST_F(ExitTest, UpdateCheckByReportedVersion) {
     ui_.answers.assign(c.answers.begin(), c.answers.end());
     platform::DeleteProfileKey(L"SOFTWARE", L"SoftVersion", ConfigPath());
     Cloud().version = c.reported;
+    core_.Registry().SaveRecentFiles({});
+    core_.recentFiles.Clear();
+    core_.recentFiles.Add(L"/p/a_Bil.rtf");
 
     EXPECT_EQ(Run(), 0);
 
@@ -173,7 +176,7 @@ TEST_F(ExitTest, UpdateCheckByReportedVersion) {
       EXPECT_TRUE(Happened(L"StartProgram " + Updater() + L" " + c.argument));
       EXPECT_EQ(Config(L"SOFTWARE", L"SoftVersion"), c.reported);
       // The recent files are kept although the process ends at once.
-      EXPECT_TRUE(Happened(L"SaveRecentFiles"));
+      EXPECT_EQ(core_.Registry().RecentFiles().size(), 1u);
     } else {
       EXPECT_FALSE(Happened(L"EndProcessNow 0"));
       EXPECT_EQ(Config(L"SOFTWARE", L"SoftVersion"), L"<missing>");

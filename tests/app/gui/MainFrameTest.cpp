@@ -1,11 +1,16 @@
 #include "app/ui/MainFrame.h"
 
+#include <thread>
+
+#include <wx/panel.h>
+
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/ribbon/bar.h>
 #include <wx/statusbr.h>
 
 #include "app/AppTestSupport.h"
+#include "app/ui/PaneFactory.h"
 #include "app/ui/StaticSplitter.h"
 #include "app/ui/VelumirApp.h"
 #include "app/gui/GuiTestSupport.h"
@@ -34,9 +39,20 @@ class MainFrameTest : public app_test::ProgramFolderTest {
     frame_->WorkColumn()->RecalcLayout();
     return *frame_;
   }
+  // Throws the frame away without closing it, as a refused start does.
   void Destroy() {
     delete frame_;
     frame_ = nullptr;
+  }
+  // Closes the frame as the user or a signal does and lets wx delete it.
+  void Close(bool force = true) {
+    frame_->Close(force);
+    frame_ = nullptr;
+    DeleteClosedWindows();
+  }
+  static void DeleteClosedWindows() {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
   }
   int Row(int row) const { return frame_->WorkColumn()->GetPaneSize(row); }
 
@@ -152,18 +168,116 @@ TEST_F(MainFrameTest, TitleShowsTheFileName) {
   EXPECT_EQ(frame.GetTitle().ToStdWstring(), L"a_Bil.rtf - Velumir");
 }
 
-TEST_F(MainFrameTest, ActiveCategoryIsStoredWhenTheFrameGoes) {
+TEST_F(MainFrameTest, ActiveCategoryIsStoredWhenTheFrameCloses) {
   SetConfig(L"RIBBON", L"CATEGORY", L"2");
   CMainFrame& frame = Make();
   ASSERT_NE(frame.Ribbon(), nullptr);
   EXPECT_EQ(frame.Ribbon()->GetActivePage(), 2);  // restored
   frame.Ribbon()->SetActivePage(static_cast<size_t>(1));
-  Destroy();
+  Close();
   EXPECT_EQ(Config(L"RIBBON", L"CATEGORY"), L"1");
 
   Make().Ribbon()->SetActivePage(static_cast<size_t>(5));  // "设置" is stored as 3
+  Close();
+  EXPECT_EQ(Config(L"RIBBON", L"CATEGORY"), L"3");
+
+  // A frame that never closed (a refused start) writes nothing.
+  Make().Ribbon()->SetActivePage(static_cast<size_t>(0));
   Destroy();
   EXPECT_EQ(Config(L"RIBBON", L"CATEGORY"), L"3");
+}
+
+TEST_F(MainFrameTest, DocumentMayVetoAUserCloseAndTheExitStepsRunWhileTheWindowsExist) {
+  CMainFrame& frame = Make();
+  bool windowsExisted = false;
+  frame.SetCloseHandler([&] {
+    events_.push_back(L"exit steps");
+    windowsExisted = frame.GetStatusBar() != nullptr && frame.GetWorkView() != nullptr;
+  });
+  document_.mayClose = false;
+  EXPECT_FALSE(frame.Close(false));
+  EXPECT_EQ(events_, (Events{L"SaveModified"}));
+  EXPECT_EQ(Config(L"RIBBON", L"CATEGORY"), L"<missing>");
+
+  events_.clear();
+  document_.mayClose = true;
+  frame.Close(false);
+  frame_ = nullptr;
+  EXPECT_EQ(events_, (Events{L"SaveModified", L"exit steps"}));
+  EXPECT_TRUE(windowsExisted);
+  DeleteClosedWindows();
+  EXPECT_FALSE(app::HasMainFrame());
+
+  // A forced close (a signal) does not ask.
+  events_.clear();
+  document_.mayClose = false;
+  Make();
+  Close(true);
+  EXPECT_EQ(events_, Events{});
+  EXPECT_FALSE(app::HasMainFrame());
+}
+
+TEST_F(MainFrameTest, HandsOutItsPanesByKind) {
+  CMainFrame& frame = Make();
+  using K = app::PaneKind;
+  for (K kind : {K::CurrentSentence, K::InteractiveArea, K::ResultPanes, K::TermTables,
+                 K::RichTextView}) {
+    app::IPaneView* pane = frame.GetPane(kind);
+    ASSERT_NE(pane, nullptr) << static_cast<int>(kind);
+    EXPECT_EQ(pane->Kind(), kind);
+  }
+  EXPECT_EQ(frame.GetPane(K::RichTextView), frame.GetWorkView());
+  EXPECT_EQ(frame.GetPane(K::TableView), nullptr);
+  ASSERT_EQ(frame.SwitchWorkView(app::kTableViewKind), 1);
+  EXPECT_EQ(frame.GetPane(K::TableView), frame.GetWorkView());
+  EXPECT_EQ(frame.GetPane(K::RichTextView), nullptr);
+}
+
+// A subsystem's view, as it registers itself for its pane.
+class TermTablesView : public wxPanel, public app::IPaneView {
+ public:
+  explicit TermTablesView(wxWindow* parent) : wxPanel(parent) {}
+  app::PaneKind Kind() const override { return app::PaneKind::TermTables; }
+};
+
+TEST_F(MainFrameTest, PanesComeFromTheFactoryRegisteredForTheirKind) {
+  auto previous = app::ui::RegisterPaneFactory(
+      app::PaneKind::TermTables, [](wxWindow* parent) { return new TermTablesView(parent); });
+  CMainFrame& frame = Make();
+  EXPECT_NE(dynamic_cast<TermTablesView*>(frame.GetPane(app::PaneKind::TermTables)), nullptr);
+  Destroy();
+  app::ui::RegisterPaneFactory(app::PaneKind::TermTables, previous);
+  EXPECT_EQ(dynamic_cast<TermTablesView*>(Make().GetPane(app::PaneKind::TermTables)), nullptr);
+}
+
+TEST_F(MainFrameTest, StatusBarIsHighEnoughForItsChineseTexts) {
+  CMainFrame& frame = Make();
+  wxStatusBar* bar = frame.GetStatusBar();
+  const std::wstring texts[] = {L"云翻译引擎：（双击配置）", L"澄澜服务器：登录失败（双击重连）",
+                                L"《英中专利智能知识库》", L"Started"};
+  for (const auto& text : texts) {
+    frame.SetStatusText(0, text);
+    frame.SendSizeEvent();
+    wxTheApp->Yield();
+    int width = 0;
+    int height = 0;
+    bar->GetTextExtent(text, &width, &height);
+    wxRect field;
+    ASSERT_TRUE(bar->GetFieldRect(0, field));
+    EXPECT_GE(field.height, height) << text;
+    EXPECT_GE(bar->GetSize().GetHeight(), height) << text;
+  }
+}
+
+TEST_F(MainFrameTest, StatusTextsFromAWorkerThreadAreShownByTheMainThread) {
+  CMainFrame& frame = Make();
+  app::SetMainThreadDispatcher([](std::function<void()> work) { wxTheApp->CallAfter(work); });
+  std::thread worker([] { app::MainFrameStatus().SetStatusText(4, L"云翻译余额：8.00元"); });
+  worker.join();
+  EXPECT_EQ(frame.GetStatusText(4), L"云翻译余额：8.00元");  // readable at once
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(frame.GetStatusBar()->GetStatusText(4).ToStdWstring(), L"云翻译余额：8.00元");
+  app::SetMainThreadDispatcher(nullptr);
 }
 
 TEST_F(MainFrameTest, ClassicInterfaceHasMenusAndStoresNoCategory) {

@@ -1,0 +1,41 @@
+#include "app/ContextMenus.h"
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+std::vector<ContextMenuSpec>& Menus() {
+  static std::vector<ContextMenuSpec> menus;
+  return menus;
+}
+
+}  // namespace
+
+void RegisterContextMenu(ContextMenuSpec menu) {
+  auto& menus = Menus();
+  std::erase_if(menus, [&](const ContextMenuSpec& m) { return m.name == menu.name; });
+  menus.push_back(std::move(menu));
+}
+
+const ContextMenuSpec* FindContextMenu(std::wstring_view name) {
+  for (const auto& menu : Menus()) {
+    if (menu.name == name) return &menu;
+  }
+  return nullptr;
+}
+
+void ClearContextMenus() { Menus().clear(); }
+
+void PreLoadState() {
+  RegisterContextMenu({119,
+                       L"编辑",
+                       {{57635, L"剪切(&T)\tCtrl+X", {}},
+                        {57634, L"复制(&C)\tCtrl+C", {}},
+                        {0, L"粘贴(&P)\tCtrl+V", {{33309, L"粘贴引导语", {}}}},
+                        {},
+                        {57642, L"全选(&L)\tCtrl+A", {}}}});
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+// Pop-up menus that the application registers by name at start-up and that views show later
+// (the edit menu 119 "编辑" of the bilingual view), as data the GUI turns into menus.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// One menu entry: a command (id and text), a submenu (text and items) or a separator (nothing).
+struct MenuItemSpec {
+  int id = 0;
+  std::wstring text;
+  std::vector<MenuItemSpec> items;
+
+  bool IsSeparator() const { return id == 0 && text.empty(); }
+  bool IsSubmenu() const { return !items.empty(); }
+};
+
+struct ContextMenuSpec {
+  int resourceId = 0;
+  std::wstring name;
+  std::vector<MenuItemSpec> items;
+};
+
+// Registers the menu under its name, replacing one registered before under that name.
+void RegisterContextMenu(ContextMenuSpec menu);
+// Null when no menu has that name.
+const ContextMenuSpec* FindContextMenu(std::wstring_view name);
+void ClearContextMenus();
+
+// The start-up's registration of the application's pop-up menus, before the workspace
+// state is read.
+void PreLoadState();
+
+}  // namespace app

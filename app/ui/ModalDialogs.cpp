@@ -1,0 +1,90 @@
+#include "app/ui/ModalDialogs.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+
+namespace app::ui {
+
+namespace {
+
+struct Modal {
+  std::vector<wxDialog*> open;  // innermost last
+  std::vector<wxDialog*> ended;
+  std::function<void()> close;
+  bool pending = false;
+};
+
+Modal& State() {
+  static Modal modal;
+  return modal;
+}
+
+void ScheduleClose() {
+  Modal& m = State();
+  if (!m.close) return;
+  auto close = std::move(m.close);
+  m.close = nullptr;
+  if (wxTheApp) {
+    wxTheApp->CallAfter(close);
+  } else {
+    close();
+  }
+}
+
+// Only dialogs that run wx's own modal loop can be ended from outside; GTK's native message box
+// cannot, so message boxes use wx's generic one.
+void EndDialog(wxDialog& dialog) {
+  if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+}
+
+void EndOpenDialogs() {
+  Modal& m = State();
+  for (auto it = m.open.rbegin(); it != m.open.rend(); ++it) {
+    if (std::find(m.ended.begin(), m.ended.end(), *it) != m.ended.end()) continue;
+    m.ended.push_back(*it);
+    EndDialog(**it);
+  }
+}
+
+}  // namespace
+
+int ShowModalDialog(wxDialog& dialog, bool* endedByClose) {
+  Modal& m = State();
+  if (endedByClose) *endedByClose = m.pending;
+  if (m.pending) return wxID_CANCEL;
+  m.open.push_back(&dialog);
+  int result = dialog.ShowModal();
+  std::erase(m.open, &dialog);
+  const bool ended = std::erase(m.ended, &dialog) > 0;
+  if (ended) result = wxID_CANCEL;
+  if (endedByClose) *endedByClose = ended;
+  if (m.pending && m.open.empty()) ScheduleClose();
+  return result;
+}
+
+void RequestClose(std::function<void()> close) {
+  Modal& m = State();
+  if (!m.pending) {
+    m.pending = true;
+    m.close = std::move(close);
+  }
+  if (m.open.empty()) {
+    ScheduleClose();
+  } else {
+    EndOpenDialogs();
+  }
+}
+
+bool ClosePending() { return State().pending; }
+
+void ResetCloseRequest() {
+  Modal& m = State();
+  m.pending = false;
+  m.close = nullptr;
+  m.ended.clear();
+}
+
+}  // namespace app::ui

@@ -1,5 +1,7 @@
 #include "app/DocumentServices.h"
 
+#include "app/AppCore.h"
+
 #include "AppTestSupport.h"
 #include "platform/RecordingUi.h"
 
@@ -12,22 +14,27 @@ class NullDocumentTest : public app_test::ProgramFolderTest {
   app::IMainFrame* previous_ = app::SetMainFrame(&frame_);
   app::NullDocument document_;
   void TearDown() override {
+    app::TheApp().recentFiles.Clear();
     app::SetMainFrame(previous_);
     ProgramFolderTest::TearDown();
   }
 };
 
-TEST_F(NullDocumentTest, OpensOnlyFilesThatExist) {
-  const std::wstring missing = Path(L"missing.rtf");
-  EXPECT_FALSE(document_.OnOpenDocument(missing));
-  EXPECT_EQ(ui_.LastText(), L"无法打开文件：" + missing);
-  EXPECT_EQ(document_.GetPathName(), L"");
+TEST_F(NullDocumentTest, OpensOnlyReadableFiles) {
+  platform::CreateFolders(Path(L"afolder"));
+  for (const std::wstring& refused : {Path(L"missing.rtf"), Path(L"afolder"), std::wstring(L"--x")}) {
+    EXPECT_FALSE(document_.OnOpenDocument(refused));
+    EXPECT_EQ(ui_.LastText(), L"无法打开文件：" + refused);
+    EXPECT_EQ(document_.GetPathName(), L"");
+  }
+  EXPECT_TRUE(app::TheApp().recentFiles.Files().empty());
 
   WriteFile(L"a_Bil.rtf", "{\\rtf1 }");
   common::ExeFileName = L"Velumir";
   ASSERT_TRUE(document_.OnOpenDocument(Path(L"a_Bil.rtf")));
   EXPECT_EQ(document_.GetPathName(), Path(L"a_Bil.rtf"));
   EXPECT_EQ(frame_.GetTitleText(), Path(L"a_Bil.rtf"));
+  EXPECT_EQ(app::TheApp().recentFiles.Entry(0), Path(L"a_Bil.rtf"));
 
   ASSERT_TRUE(document_.OnNewDocument());
   EXPECT_EQ(document_.GetPathName(), L"");

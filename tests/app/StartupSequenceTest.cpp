@@ -1,5 +1,7 @@
 #include "app/StartupSequence.h"
 
+#include "app/ContextMenus.h"
+
 #include "app/FrameSettings.h"
 #include "AppTestSupport.h"
 #include "platform/RecordingUi.h"
@@ -72,6 +74,20 @@ TEST_F(StartupTest, MarkersWithoutDatabaseEndInStartedAndSayWhatIsMissing) {
                     L"KnowLibLastOpened", L"Started"}));
   EXPECT_EQ(frame_.GetStatusText(3), L"澄澜服务器：未找到本地数据库data.tc");
   EXPECT_TRUE(ui_.shown.empty());
+}
+
+TEST_F(StartupTest, DamagedDatabaseIsReportedAsSuchNotAsMissing) {
+  UseOfflineCloud(false);
+  database_.exists = true;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Markers(events_),
+            (Events{L"ProcessShellCommandAlready", L"Datatc", L"Clouded", L"KnowLibLastOpen......",
+                    L"KnowLibLastOpened", L"Started"}));
+  EXPECT_EQ(frame_.GetStatusText(3), L"澄澜服务器：本地数据库data.tc不是有效的数据库");
+  ASSERT_EQ(ui_.shown.size(), 1u);
+  EXPECT_EQ(ui_.shown[0].text,
+            L"本地数据库文件不是有效的数据库，云翻译功能无法使用：\n/nowhere/data.tc");
+  EXPECT_EQ(ui_.shown[0].icon, platform::Icon::Error);
 }
 
 TEST_F(StartupTest, MarkersWithDatabaseButNoServerReportTheFailedConnection) {
@@ -280,6 +296,61 @@ TEST_F(StartupTest, NicknameIsEmptiedAtTheStart) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(common::UserNickname, L"");
   EXPECT_FALSE(Happened(L"ShowUserNickname left over"));
+}
+
+TEST_F(StartupTest, ProgramFolderThatCannotBeWrittenIsReportedOnceAndTheStartGoesOn) {
+  const std::wstring folder = Path(L"not-there/velumir");
+  platform_test::ScopedEnv home("VELUMIR_HOME", platform::WideToUtf8(folder));
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(ui_.shown.size(), 2u);  // then the interface question, which cannot be stored
+  EXPECT_EQ(ui_.shown[0].text, L"程序文件夹无法写入：" + folder +
+                                   L"\n（No such file or directory）\n设置、日志和知识库都将无法保存。"
+                                   L"请设置 VELUMIR_HOME 为可写的文件夹。");
+  EXPECT_EQ(ui_.shown[0].icon, platform::Icon::Warning);
+  EXPECT_EQ(Markers(events_).back(), L"Started");
+}
+
+TEST_F(StartupTest, WritableProgramFolderSaysNothing) {
+  SetConfig(L"RQX60", L"RIBBON", L"11");
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(ui_.shown.empty());
+  EXPECT_EQ(app::ProgramFolderProblem(common::ProgramFolder), "");
+}
+
+TEST_F(StartupTest, RegistersTheEditMenuAndLoadsTheRecentFiles) {
+  app::ClearContextMenus();
+  core_.Registry().SaveRecentFiles({L"/p/b_Bil.rtf", L"/p/a_Ori.docx"});
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(core_.recentFiles.Files(),
+            (std::vector<std::wstring>{L"/p/b_Bil.rtf", L"/p/a_Ori.docx"}));
+  const app::ContextMenuSpec* menu = app::FindContextMenu(L"编辑");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->resourceId, 119);
+  ASSERT_EQ(menu->items.size(), 5u);
+  EXPECT_EQ(menu->items[0].id, 57635);
+  EXPECT_EQ(menu->items[0].text, L"剪切(&T)\tCtrl+X");
+  EXPECT_EQ(menu->items[1].id, 57634);
+  ASSERT_TRUE(menu->items[2].IsSubmenu());
+  EXPECT_EQ(menu->items[2].text, L"粘贴(&P)\tCtrl+V");
+  EXPECT_EQ(menu->items[2].items[0].id, 33309);
+  EXPECT_EQ(menu->items[2].items[0].text, L"粘贴引导语");
+  EXPECT_TRUE(menu->items[3].IsSeparator());
+  EXPECT_EQ(menu->items[4].id, 57642);
+  EXPECT_EQ(menu->items[4].text, L"全选(&L)\tCtrl+A");
+}
+
+TEST(RecentFileList, KeepsNineMostRecentFirstWithoutRepeats) {
+  app::RecentFileList list;
+  for (int i = 1; i <= 11; ++i) list.Add(L"/f" + std::to_wstring(i));
+  list.Add(L"/f5");
+  list.Add(L"");
+  ASSERT_EQ(list.Files().size(), 9u);
+  EXPECT_EQ(list.Entry(0), L"/f5");
+  EXPECT_EQ(list.Entry(1), L"/f11");
+  EXPECT_EQ(list.Entry(7), L"/f4");
+  EXPECT_EQ(list.Entry(8), L"/f3");
+  EXPECT_EQ(list.Entry(9), L"");
+  EXPECT_EQ(std::count(list.Files().begin(), list.Files().end(), L"/f5"), 1);
 }
 
 TEST(StartupNames, SingleInstanceNameDropsFolderAndExe) {

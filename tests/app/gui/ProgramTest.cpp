@@ -8,10 +8,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "app/AppTestSupport.h"
+#include "platform/Registry.h"
 
 extern char** environ;
 
@@ -23,9 +25,10 @@ using namespace std::chrono_literals;
 // A started program; killed when the test leaves it running.
 class Program {
  public:
+  // env: "NAME=value" sets a variable, "NAME" alone removes it.
   Program(const std::vector<std::string>& args, const std::vector<std::string>& env,
-          const fs::path& stderrFile) {
-    std::vector<std::string> argStrings = {VELUMIR_APP_BINARY};
+          const fs::path& stderrFile, const std::string& program = VELUMIR_APP_BINARY) {
+    std::vector<std::string> argStrings = {program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStrings) argv.push_back(a.data());
@@ -33,7 +36,11 @@ class Program {
 
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
-    envStrings.insert(envStrings.end(), env.begin(), env.end());
+    for (const std::string& change : env) {
+      const std::string name = change.substr(0, change.find('='));
+      std::erase_if(envStrings, [&](const std::string& e) { return e.starts_with(name + "="); });
+      if (change.find('=') != std::string::npos) envStrings.push_back(change);
+    }
     std::vector<char*> envp;
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -64,7 +71,7 @@ class Program {
     while (Running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
     return exited_ ? code_ : -1;
   }
-  void Terminate() { kill(pid_, SIGTERM); }
+  void Terminate(int signal = SIGTERM) { kill(pid_, signal); }
 
  private:
   void Finish(int status) {
@@ -106,6 +113,13 @@ class ProgramTest : public app_test::ProgramFolderTest {
             "XDG_CONFIG_HOME=" + (Home() / "user").string()};
   }
   bool LogStarted() const { return fs::exists(Home() / "logcat.log"); }
+  // Runs the program until it ends by itself; its exit code.
+  int RunToEnd(const std::vector<std::string>& args, const std::string& stderrName = "stderr.txt") {
+    Program program(args, Env(), Home() / stderrName);
+    EXPECT_TRUE(program.Started());
+    return program.Wait(60s);
+  }
+  platform::Registry UserRegistry() const { return platform::Registry(platform::kDefaultRegistryKey); }
 };
 
 TEST_F(ProgramTest, StartsShowsTheMainWindowAndClosesCleanly) {
@@ -158,6 +172,123 @@ TEST_F(ProgramTest, WithoutDatabaseOrServerTheProgramStillStartsAndEnds) {
   ASSERT_EQ(program.Wait(60s), 0) << ReadAll(Home() / "stderr.txt");
   EXPECT_NE(ReadAll(Home() / "stderr.txt").find("启动Word应用服务失败"), std::string::npos);
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
+}
+
+TEST_F(ProgramTest, SignalWithAMessageBoxOpenEndsTheBoxThenRunsTheExitSteps) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool firstStart;  // the interface question instead of the damaged database's message
+    const char* boxText;
+  };
+  const Case cases[] = {
+      {"SIGTERM, damaged database", SIGTERM, false, "本地数据库文件不是有效的数据库"},
+      {"SIGINT, damaged database", SIGINT, false, "本地数据库文件不是有效的数据库"},
+      {"SIGHUP, damaged database", SIGHUP, false, "本地数据库文件不是有效的数据库"},
+      {"SIGTERM, first-start question", SIGTERM, true, "软件界面现可以升级到Ribbon"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(ConfigPath());
+    if (!c.firstStart) SetConfig(L"RQX60", L"RIBBON", L"11");
+    WriteFile(L"data.tc", "this is not a database file, only text");
+    const fs::path err = Home() / "stderr.txt";
+    Program program({}, Env(), err);
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(err).find(c.boxText) != std::string::npos ||
+                                     !program.Running(); },
+                        60s));
+    ASSERT_TRUE(program.Running()) << ReadAll(err);
+    program.Terminate(c.signal);
+    ASSERT_EQ(program.Wait(60s), 0) << ReadAll(err);
+    EXPECT_EQ(Config(L"RQX60", L"CLOUDREPLACE"), L"0");
+    EXPECT_EQ(Config(L"RQX60", L"TOBILFILE"), L"1");
+    if (c.firstStart) {
+      EXPECT_EQ(Config(L"RQX60", L"RIBBON"), L"0");  // the box ended as "no"
+    } else {
+      EXPECT_EQ(Config(L"RIBBON", L"CATEGORY"), L"0");
+    }
+  }
+}
+
+TEST_F(ProgramTest, RefusedStartLeavesTheSettingsAsTheyWere) {
+  SetConfig(L"RQX60", L"S2T", L"21");
+  SetConfig(L"RIBBON", L"CATEGORY", L"02");  // a close would store it as "2"
+  fs::create_directories(Home() / "afolder");
+  const std::string before = ReadAll(ConfigPath());
+  for (const std::string& arg :
+       {(Home() / "missing_Bil.rtf").string(), (Home() / "afolder").string(),
+        std::string("--no-such-switch")}) {
+    SCOPED_TRACE(arg);
+    EXPECT_NE(RunToEnd({"--headless-dialogs", arg}), 0);
+    EXPECT_NE(ReadAll(Home() / "stderr.txt").find("无法打开文件：" + arg), std::string::npos);
+    EXPECT_EQ(ReadAll(ConfigPath()), before);
+    EXPECT_FALSE(fs::exists(platform::WideToUtf8(UserRegistry().FilePath())));
+    EXPECT_FALSE(LogStarted());
+  }
+}
+
+TEST_F(ProgramTest, RecentFilesSurviveARestart) {
+  WriteFile(L"a_Bil.rtf", "{\\rtf1 a}");
+  WriteFile(L"b_Bil.rtf", "{\\rtf1 b}");
+  const std::string a = (Home() / "a_Bil.rtf").string();
+  const std::string b = (Home() / "b_Bil.rtf").string();
+  ASSERT_EQ(RunToEnd({"--headless-dialogs", "--exit-after-start-ms=200", a}), 0);
+  ASSERT_EQ(RunToEnd({"--headless-dialogs", "--exit-after-start-ms=200", b}), 0);
+  // A start without a file keeps the list it loaded.
+  ASSERT_EQ(RunToEnd({"--headless-dialogs", "--exit-after-start-ms=200"}), 0);
+  EXPECT_EQ(UserRegistry().RecentFiles(),
+            (std::vector<std::wstring>{platform::Utf8ToWide(b), platform::Utf8ToWide(a)}));
+}
+
+TEST_F(ProgramTest, UnattendedRunAnswersQuestionsWithTheSafeButton) {
+  fs::remove(ConfigPath());  // the first start asks about the interface
+  ASSERT_EQ(RunToEnd({"--headless-dialogs", "--exit-after-start-ms=200"}), 0);
+  EXPECT_NE(ReadAll(Home() / "stderr.txt").find("软件界面现可以升级到Ribbon"), std::string::npos);
+  EXPECT_EQ(Config(L"RQX60", L"RIBBON"), L"0");
+}
+
+// Every file below the folder, relative to it.
+std::set<std::string> FilesUnder(const fs::path& folder) {
+  std::set<std::string> files;
+  if (!fs::exists(folder)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    files.insert(fs::relative(entry.path(), folder).string());
+  }
+  return files;
+}
+
+TEST_F(ProgramTest, RunScriptKeepsTheProgramFolderInTheUsersDataFolder) {
+  const fs::path buildApp = fs::path(VELUMIR_BUILD_DIR) / "app";
+  const auto buildBefore = FilesUnder(buildApp);
+  struct Case {
+    const char* name;
+    bool xdgDataHome;
+    fs::path dataFolder;
+  };
+  const Case cases[] = {
+      {"XDG_DATA_HOME set", true, Home() / "xdg" / "velumir"},
+      {"HOME only", false, Home() / "home" / ".local" / "share" / "velumir"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> env = Env();
+    env.insert(env.end(), {"VELUMIR_HOME", "VELUMIR_SKIP_BUILD=1",
+                           std::string("VELUMIR_BUILD=") + VELUMIR_BUILD_DIR,
+                           "HOME=" + (Home() / "home").string(),
+                           c.xdgDataHome ? "XDG_DATA_HOME=" + (Home() / "xdg").string()
+                                         : std::string("XDG_DATA_HOME")});
+    Program run({"--headless-dialogs", "--exit-after-start-ms=200"}, env, Home() / "run.txt",
+                std::string(VELUMIR_SOURCE_DIR) + "/scripts/run");
+    ASSERT_TRUE(run.Started());
+    ASSERT_EQ(run.Wait(120s), 0) << ReadAll(Home() / "run.txt");
+    for (const char* file : {"config.ini", "logcat.log", "data.tc"}) {
+      EXPECT_TRUE(fs::exists(c.dataFolder / file)) << file;
+    }
+  }
+  EXPECT_EQ(FilesUnder(buildApp), buildBefore);
+  // The test's own program folder got nothing either.
+  EXPECT_FALSE(LogStarted());
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "plugins/chat/ChatEngine.h"
+
+#include <cstring>
+
+namespace chat {
+
+using plugin::TranslateExport;
+
+ChatEngine::ChatEngine(const plugin::PluginSettings& settings)
+    : endpoint_(settings.endpoint), caFile_(settings.caFile) {}
+
+void ChatEngine::SetEngineKey(const char* key, std::size_t length) {
+  key_.assign(key, length);
+  wideKey_ = plugin::AnsiToWide(key_);
+}
+
+void ChatEngine::SetEngineModel(const char* model, std::size_t length) {
+  model_.assign(model, length);
+}
+
+void ChatEngine::TakeKeyModelAndTag(TranslateConfig& config, bool writeTag) {
+  SetEngineKey(config.key, plugin::FieldLength(config.key, sizeof config.key));
+  const std::size_t modelLength = plugin::FieldLength(config.model, sizeof config.model);
+  const bool usable = modelLength >= 1 && modelLength < sizeof config.model;
+  if (usable) SetEngineModel(config.model, modelLength);
+  if (!writeTag) return;
+  std::memset(config.engineTag, 0, sizeof config.engineTag);
+  std::memcpy(config.engineTag, "HS-", 3);
+  // "HS-", at most 28 characters of the model and the terminator fill the 32 bytes.
+  const std::string_view model =
+      usable ? std::string_view(config.model, modelLength) : std::string_view(kDefaultModel);
+  plugin::WriteBounded(config.engineTag + 3, 29, model);
+}
+
+ChatEngine::Prompts ChatEngine::TakePrompts(TranslateExport which, const TranslateConfig& config) {
+  Prompts prompts;
+  if (which == TranslateExport::Translate) return prompts;
+  for (int slot : {0, 1})
+    if (config.prompts[slot]) prompts.prefix += config.prompts[slot];
+  if (which == TranslateExport::F2 && config.prompts[4]) prompts.suffix = config.prompts[4];
+  if (config.prompts[3]) prompts.instruction = config.prompts[3];
+  return prompts;
+}
+
+std::uint16_t ChatEngine::Exchange(const std::string& body, char* answer, std::size_t size) {
+  std::string reply;
+  switch (Post(body, reply)) {
+    case kClientOk: break;
+    case kNoEndpointOrKey: return plugin::kCodeEngineInfo;
+    case kNoSession: return plugin::kCodeTimeout;
+    default: return plugin::kCodeConnectFailed;
+  }
+  switch (ExtractReplyText(reply, answer, size)) {
+    case kClientOk: return plugin::kCodeSuccess;
+    case kServiceError: return plugin::kCodeServerError;
+    default: return plugin::kCodeUndefined;
+  }
+}
+
+std::uint16_t ChatEngine::Translate(TranslateExport which, const char* text, char* answer,
+                                    std::int32_t source, std::int32_t target,
+                                    TranslateConfig* config) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  Prompts prompts;
+  if (config) {
+    TakeKeyModelAndTag(*config, which != TranslateExport::Translate);
+    prompts = TakePrompts(which, *config);
+  }
+  if (!text || !answer) return plugin::kCodeEmptyArgument;
+  std::string body;
+  const int built = BuildTranslateRequest(text, source, target, prompts.prefix, prompts.suffix,
+                                          prompts.instruction, model_, body);
+  if (built != kClientOk) return plugin::PairCode(built);
+  const std::size_t size = plugin::AnswerSize(which);
+  const std::uint16_t code = Exchange(body, answer, size);
+  if (code != plugin::kCodeSuccess || !config) return code;
+  // Charged on the characters of the answer.
+  const std::int32_t count = plugin::TransCount(answer);
+  double cost = config->price;
+  plugin::ComputeCost(static_cast<std::uint32_t>(count), &cost, kDefaultPrice);
+  config->charCount = count;
+  config->cost = plugin::RoundToDigits(cost, 5);
+  return code;
+}
+
+std::uint16_t ChatEngine::Chat(const char* text, char* answer, TranslateConfig* config) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  if (config) TakeKeyModelAndTag(*config, true);
+  if (!text || !answer) return plugin::kCodeEmptyArgument;
+  return Exchange(BuildChatRequest(text, model_), answer, ENGINE_ANSWER_SIZE_CHAT);
+}
+
+int ChatEngine::Post(const std::string& body, std::string& reply) {
+  return PostChatRequest(ServiceAccess{endpoint_, caFile_, plugin::WideToUtf8(wideKey_)}, body,
+                         reply);
+}
+
+}  // namespace chat

@@ -1,0 +1,58 @@
+// The nine exports of an engine plug-in. Each plug-in supplies its engine's translate and chat
+// flows and its default price; no exception leaves an export.
+#include "cloud/EngineAbi.h"
+#include "plugins/frame/PluginFrame.h"
+
+using plugin::TranslateExport;
+
+namespace {
+
+std::uint16_t TranslateVia(TranslateExport which, const char* text, char* answer,
+                           std::int32_t source, std::int32_t target, TranslateConfig* config) {
+  return plugin::GuardExport(
+      [&] { return plugin::EngineTranslate(which, text, answer, source, target, config); });
+}
+
+}  // namespace
+
+extern "C" {
+
+uint16_t EnterDLL_Translate(const char* text, char* answer, int32_t srcLang, int32_t dstLang,
+                            TranslateConfig* config) {
+  return TranslateVia(TranslateExport::Translate, text, answer, srcLang, dstLang, config);
+}
+
+uint16_t EnterDLL_TranslateApi(const char* text, char* answer, int32_t srcLang, int32_t dstLang,
+                               TranslateConfig* config) {
+  return TranslateVia(TranslateExport::Api, text, answer, srcLang, dstLang, config);
+}
+
+uint16_t EnterDLL_TranslateFree(const char* text, char* answer, int32_t srcLang, int32_t dstLang,
+                                TranslateConfig* config) {
+  return TranslateVia(TranslateExport::Free, text, answer, srcLang, dstLang, config);
+}
+
+uint16_t EnterDLL_TranslateF2(const char* text, char* answer, int32_t srcLang, int32_t dstLang,
+                              TranslateConfig* config) {
+  return TranslateVia(TranslateExport::F2, text, answer, srcLang, dstLang, config);
+}
+
+uint16_t EnterDLL_Chat(const char* text, char* answer, TranslateConfig* config) {
+  return plugin::GuardExport([&] { return plugin::EngineChat(text, answer, config); });
+}
+
+int32_t Translate_GetTransCount(const char* text, int32_t) {
+  return plugin::GuardExport([&] { return plugin::TransCount(text); }, 0);
+}
+
+uint16_t Translate_GetVersion(char* buffer) { return plugin::GetVersion(buffer); }
+
+int32_t Translate_GetWordsByPrice(double balance, double price) {
+  return plugin::WordsByPrice(balance, price, plugin::EngineDefaultPrice());
+}
+
+uint16_t Translate_GetInfo(TranslateInfoIn* in, TranslateInfoOut* out) {
+  return plugin::GuardExport([&] { return plugin::GetInfo(in, out, plugin::EngineDefaultPrice()); });
+}
+
+}  // extern "C"

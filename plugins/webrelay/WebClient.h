@@ -1,0 +1,48 @@
+// The web-translation client of Dorvane: the encoded query, the exchange with a relay and the
+// parsers of the service's answer that the relay passes back.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "plugins/frame/LanguageTable.h"
+
+namespace webrelay {
+
+enum ClientResult : int {
+  kClientOk = 0,
+  kSocketFailed = -1,
+  kTimedOut = -3,
+  kWaitFailed = -21,
+  kUnparsable = -4,
+};
+
+// The language table with the service's language codes.
+const plugin::LanguageTable& Languages();
+
+// "0"-"9", "A"-"F" for 0 to 15; -1 for larger values.
+int HexDigit(int value);
+// Two upper-case hexadecimal digits per byte, high half first.
+std::string HexEncode(const unsigned char* bytes, std::size_t count);
+// 0 to 15 for a hexadecimal digit of either case, else -1.
+int HexValue(char c);
+// A to Z and a to z as they are; every other byte "%" and its two digits.
+std::string EncodeText(std::string_view text);
+
+// 0 with "&sl=" source "&tl=" target "&q=" encoded; or the pair check's -2 or -41.
+int BuildWebQuery(std::string_view encoded, std::int32_t source, std::int32_t target,
+                  std::string& query);
+
+struct RelayAddresses {
+  std::string relay1, relay2;  // dotted IPv4
+};
+
+// The exchange with the relays: 0 with the reply, -1, -3 or -21.
+int RelayTranslate(const RelayAddresses& relays, const std::string& query, std::string& reply);
+
+// The translated pieces of a reply joined, 0; -4 when the reply holds none. ParseWebReplyLf
+// reads the answers of the German and French pairs, which end their pieces differently.
+int ParseWebReply(std::string_view reply, std::string& translation);
+int ParseWebReplyLf(std::string_view reply, std::string& translation);
+
+}  // namespace webrelay

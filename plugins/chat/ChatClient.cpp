@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "plugins/chat/HttpsPost.h"
 #include "plugins/frame/PluginFrame.h"
 
 namespace chat {
@@ -88,9 +89,11 @@ std::string BuildChatRequest(std::string_view text, std::string_view model) {
 
 int PostChatRequest(const ServiceAccess& access, const std::string& body, std::string& reply) {
   if (access.endpoint.empty() || access.key.empty()) return kNoEndpointOrKey;
-  (void)body;
-  reply.clear();
-  return kTransferFailed;
+  switch (HttpsPostJson(access.endpoint, access.key, access.caFile, body, reply)) {
+    case 0: return kClientOk;
+    case 2: return kNoSession;
+    default: return kTransferFailed;
+  }
 }
 
 namespace {

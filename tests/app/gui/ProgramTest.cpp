@@ -282,7 +282,7 @@ TEST_F(ProgramTest, RunScriptKeepsTheProgramFolderInTheUsersDataFolder) {
                 std::string(VELUMIR_SOURCE_DIR) + "/scripts/run");
     ASSERT_TRUE(run.Started());
     ASSERT_EQ(run.Wait(120s), 0) << ReadAll(Home() / "run.txt");
-    for (const char* file : {"config.ini", "logcat.log", "data.tc"}) {
+    for (const char* file : {"config.ini", "logcat.log", "data.tc", "MarbeckDS.so", "Kivastra.so"}) {
       EXPECT_TRUE(fs::exists(c.dataFolder / file)) << file;
     }
   }

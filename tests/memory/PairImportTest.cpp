@@ -151,6 +151,22 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"single word", 1, L"word|^|词", Fate::Word},
         LineCase{"single word kept", 0, L"word|^|词", Fate::Imported, L"word", L"词"}));
 
+TEST_F(PairImport, ReadsTextFilesAsOtherProgramsSaveThem) {
+  const std::wstring text = L"How are you?|^|你好吗？\r\nGood night.^晚安。\r\n";
+  const std::vector<std::pair<const char*, std::string>> files{
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + platform::WideToUtf8(text)},
+      {"UTF-16LE with its mark", "\xFF\xFE" + platform::WideToUtf16LE(text)},
+      {"GBK without a mark", platform::WideToCodePage(text, 936)},
+  };
+  for (const auto& [name, bytes] : files) {
+    lib->Records.clear();
+    lib->LibraryIndex->Clear();
+    memory::ImportSentencePairs(*lib, Write(L"pairs.txt", bytes), {});
+    EXPECT_EQ(Imported(), (Pairs{{L"How are you?", L"你好吗？"}, {L"Good night.", L"晚安。"}}))
+        << name;
+  }
+}
+
 TEST_F(PairImport, RecordLayoutAndIndex) {
   ImportText({L"How are you?|^|你好吗？"});
   ASSERT_EQ(lib->Records.size(), 1u);

@@ -117,11 +117,27 @@ void BM_ReadTmx100k(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTmx100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The import's options as the benchmark's argument sets them: 1 for dedupe on.
+class OptionsHost : public memory::PairImportHost {
+ public:
+  explicit OptionsHost(int dedupe) : dedupe_(dedupe) {}
+  bool AskImportOptions(memory::ImportSettings& settings) override {
+    settings.dedupe = dedupe_;
+    return true;
+  }
+
+ private:
+  int dedupe_;
+};
+
 // Pairs into an empty library (no dictionary member: the words are their own keys), with the
-// index and the save; the pair file is read as the TMX import leaves it.
+// index and the save; the pair file is read as the TMX import leaves it. With dedupe on every
+// pair is compared with every record before it, through their hashes.
 void BM_ImportPairFile100k(benchmark::State& state) {
   platform::RecordingUi ui;
   platform::Ui* previous = platform::SetUi(&ui);
+  OptionsHost host(static_cast<int>(state.range(0)));
+  memory::PairImportHost* previousHost = memory::SetPairImportHost(&host);
   const std::wstring pairs = Space().tmxPath + L"_Kx.txt";
   int count = 0;
   memory::CParseFile().ImportTmx(Space().tmxPath, pairs, count);
@@ -138,9 +154,15 @@ void BM_ImportPairFile100k(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kUnits);
+  memory::SetPairImportHost(previousHost);
   platform::SetUi(previous);
 }
-BENCHMARK(BM_ImportPairFile100k)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportPairFile100k)
+    ->ArgName("dedupe")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // The whole run of the import dialog over the TMX file.
 void BM_ImportTmx100k(benchmark::State& state) {

@@ -31,11 +31,9 @@ void ClearContextMenus() { Menus().clear(); }
 void PreLoadState() {
   RegisterContextMenu({119,
                        L"编辑",
-                       {{57635, L"剪切(&T)\tCtrl+X", {}},
-                        {57634, L"复制(&C)\tCtrl+C", {}},
-                        {0, L"粘贴(&P)\tCtrl+V", {{33309, L"粘贴引导语", {}}}},
-                        {},
-                        {57642, L"全选(&L)\tCtrl+A", {}}}});
+                       {Cmd(57635, L"剪切(&T)\tCtrl+X"), Cmd(57634, L"复制(&C)\tCtrl+C"),
+                        Sub(L"粘贴(&P)\tCtrl+V", {Cmd(33309, L"粘贴引导语")}), Sep(),
+                        Cmd(57642, L"全选(&L)\tCtrl+A")}});
 }
 
 }  // namespace app

@@ -5,22 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app/CommandTables.h"
+
 namespace app {
-
-// One menu entry: a command (id and text), a submenu (text and items) or a separator (nothing).
-struct MenuItemSpec {
-  int id = 0;
-  std::wstring text;
-  std::vector<MenuItemSpec> items;
-
-  bool IsSeparator() const { return id == 0 && text.empty(); }
-  bool IsSubmenu() const { return !items.empty(); }
-};
 
 struct ContextMenuSpec {
   int resourceId = 0;
   std::wstring name;
-  std::vector<MenuItemSpec> items;
+  std::vector<CommandItem> items;
 };
 
 // Registers the menu under its name, replacing one registered before under that name.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <wx/artprov.h>
+#include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -11,10 +11,16 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
+#include "app/AppCore.h"
+#include "app/CommandId.h"
+#include "app/CommandTables.h"
+#include "app/ui/CommandBars.h"
+#include "app/ui/ModalDialogs.h"
 #include "app/ui/PaneFactory.h"
 #include "app/ui/StaticSplitter.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
+#include "platform/ui.h"
 
 namespace app::ui {
 
@@ -31,9 +37,6 @@ constexpr int kWorkRow = 2;
 constexpr int kResultColumn = 1;
 // A row or column this small counts as closed.
 constexpr int kClosedSize = 20;
-
-const wchar_t* const kRibbonCategories[] = {L"开始", L"翻译", L"项目", L"知识库",
-                                            L"术语表", L"设置", L"帮助"};
 
 wxSize ScreenSize() { return wxGetDisplaySize(); }
 
@@ -82,10 +85,8 @@ class FittingStatusBar : public wxStatusBar {
   }
 };
 
-wxBitmap RibbonIcon(const wxArtID& id) {
-  wxBitmap bitmap = wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(32, 32));
-  return bitmap.IsOk() ? bitmap : wxBitmap(32, 32);
-}
+// How often the idle time brings the ribbon's and the tool bars' items up to date.
+constexpr long kRefreshMs = 250;
 
 }  // namespace
 
@@ -99,25 +100,38 @@ CMainFrame::CMainFrame(IDocumentServices& document, ICloudClient& cloud,
   ReadFrameSettings(registryKey);
   previousFrame_ = SetMainFrame(this);
 
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  SetSizer(sizer);
+  router_.Append([this]() -> ICommandTarget* { return &frameCommands_; });
+  router_.Append([this]() { return dynamic_cast<ICommandTarget*>(GetWorkView()); });
+  router_.Append([this]() { return dynamic_cast<ICommandTarget*>(&document_); });
+  router_.Append([this]() { return appCommands_; });
+  AddFrameCommands();
+
   if (common::RibbonStyle != L"0") {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
     ribbonFlags_ = ReadRibbonFlags();
     BuildRibbonUi();
+    sizer->Add(ribbonUi_->QuickAccessRow(), 0, wxEXPAND);
     sizer->Add(ribbon_, 0, wxEXPAND);
+    CreateClientArea();
+    sizer->Add(outer_, 1, wxEXPAND);
   } else {
+    CreateClientArea();
     BuildClassicUi();
   }
-  CreateClientArea();
-  sizer->Add(outer_, 1, wxEXPAND);
   CreateStatusPanes();
-  Bind(wxEVT_MENU, &CMainFrame::OnExit, this, wxID_EXIT);
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
-  Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxRibbonButtonBarEvent&) { Close(); }, wxID_EXIT);
+  BindCommandEvents();
+  SetAcceleratorTable(BuildAccelerators());
+  UpdateLanguageButtons(common::DirectionCode);
   Layout();
+  if (ribbon_) RestoreRibbonCategory();
 }
 
-CMainFrame::~CMainFrame() { SetMainFrame(previousFrame_); }
+CMainFrame::~CMainFrame() {
+  if (aui_.GetManagedWindow()) aui_.UnInit();
+  SetMainFrame(previousFrame_);
+}
 
 // The settings of the close belong to a frame that started and closes, never to a frame that a
 // refused start throws away.
@@ -162,31 +176,150 @@ void CMainFrame::CreateClientArea() {
   SetActiveView(AsPaneView(work));
 }
 
-// The full command bars come with their own issue; this is the frame's minimal set.
 void CMainFrame::BuildRibbonUi() {
-  ribbon_ = new wxRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxRIBBON_BAR_DEFAULT_STYLE & ~wxRIBBON_BAR_SHOW_PAGE_ICONS);
-  for (const wchar_t* name : kRibbonCategories) {
-    auto* page = new wxRibbonPage(ribbon_, wxID_ANY, name);
-    if (page == ribbon_->GetPage(0)) {
-      auto* panel = new wxRibbonPanel(page, wxID_ANY, L"文件");
-      auto* buttons = new wxRibbonButtonBar(panel);
-      buttons->AddButton(wxID_EXIT, L"退出", RibbonIcon(wxART_QUIT));
-    }
+  ribbonUi_ = std::make_unique<RibbonUi>(this);
+  ribbon_ = ribbonUi_->Bar();
+  if (wxComboBox* box = ribbonUi_->Box(cmd::ID_COMBO_FONTSIZE_DEFAULT1)) {
+    box->SetValue(std::to_wstring(common::settings::ReadNumber(k::CurSentFontSize)));
   }
-  ribbon_->Realize();
+  if (wxComboBox* box = ribbonUi_->Box(cmd::ID_COMBO_FONTSIZE_DEFAULT2)) {
+    box->SetValue(std::to_wstring(common::settings::ReadNumber(k::InterPartFontSizeRibbon)));
+  }
+}
+
+// The stored category comes back, and the frame hears of it before the start goes on.
+void CMainFrame::RestoreRibbonCategory() {
   const int category = common::settings::ReadNumber(k::Category);
   if (category >= 0 && category < static_cast<int>(ribbon_->GetPageCount())) {
     ribbon_->SetActivePage(static_cast<size_t>(category));
   }
+  wxRibbonPage* page = ribbon_->GetPage(ribbon_->GetActivePage());
+  if (page) OnRibbonCategoryChanged(page->GetLabel().ToStdWstring());
+  if (category == 0) {
+    // "开始" starts with the current sentence, the interactive area and the results closed.
+    SetWorkRowInfo(kCurrentSentenceRow, 1, 0);
+    SetWorkRowInfo(kInteractiveRow, 1, 0);
+    outer_->SetPaneInfo(0, ScreenSize().GetWidth(), 10);
+    RecalcWorkLayout();
+    outer_->RecalcLayout();
+    if (ribbonFlags_.quickAccess == 0) ribbonUi_->SetQuickAccess({});
+  }
+}
+
+void CMainFrame::OnRibbonCategoryChanged(std::wstring_view category) {
+  if (!ribbonUi_) return;
+  if (ribbonFlags_.quickAccess == 0) {
+    ribbonUi_->SetQuickAccess({});
+    if (category != L"翻译") return;
+    quickAccessPrompt_ = common::settings::ReadNumber(k::QaBarPrompt);
+    if (quickAccessPrompt_ == 0) return;
+    const bool yes = platform::ShowMessage(
+                         L"是否在左上角增加快速按钮栏？\nTip：通过“设置”菜单面板可随时设置快速按钮栏。",
+                         L"温馨提示", platform::Buttons::YesNo,
+                         platform::Icon::Question) == platform::Answer::Yes;
+    common::settings::WriteNumber(k::QaBarPrompt, 0);
+    quickAccessPrompt_ = 0;
+    if (!yes) return;
+    ribbonFlags_.quickAccess = 1;  // for this run only: the question is not a setting
+  }
+  bool keep = false;
+  const std::vector<int> ids = QuickAccessCommands(category, false, &keep);
+  if (!keep) ribbonUi_->SetQuickAccess(ids);
+}
+
+void CMainFrame::OnToggleQuickAccess() {
+  ribbonFlags_.quickAccess = ribbonFlags_.quickAccess ? 0 : 1;
+  common::settings::WriteNumber(k::QaToolbar, ribbonFlags_.quickAccess);
+  if (!ribbonUi_) return;
+  if (!ribbonFlags_.quickAccess) {
+    ribbonUi_->SetQuickAccess({});
+    return;
+  }
+  wxRibbonPage* page = ribbon_->GetPage(ribbon_->GetActivePage());
+  ribbonUi_->SetQuickAccess(
+      QuickAccessCommands(page ? page->GetLabel().ToStdWstring() : L"", true, nullptr));
+}
+
+void CMainFrame::OnUserButton() {
+  const wxString text = ribbonUi_ ? ribbonUi_->ButtonLabel(cmd::IDC_STATIC_LOGIN) : wxString();
+  if (!common::UserNickname.empty()) return;
+  cloud_.RefreshCloudBalance();
+  if (!common::UserNickname.empty()) ShowUserNickname(common::UserNickname);
+  (void)text;
+}
+
+void CMainFrame::UpdateLanguageButtons(std::wstring_view direction) {
+  if (direction.size() < 2) return;
+  if (ribbonUi_) ribbonUi_->ShowLanguages(direction);
+  if (classicBars_) classicBars_->ShowLanguages(direction);
 }
 
 void CMainFrame::BuildClassicUi() {
-  auto* file = new wxMenu;
-  file->Append(wxID_EXIT, L"退出(&X)");
-  auto* menus = new wxMenuBar;
-  menus->Append(file, L"文件(&F)");
-  SetMenuBar(menus);
+  SetMenuBar(BuildMenuBar(TheApp().recentFiles.Files()));
+  aui_.SetManagedWindow(this);
+  aui_.AddPane(outer_, wxAuiPaneInfo().Name(L"work").CenterPane());
+  classicBars_ = std::make_unique<ClassicBars>(this, aui_);
+  aui_.Update();
+}
+
+// The frame's own commands; the others belong to the view, the document or the application.
+void CMainFrame::AddFrameCommands() {
+  frameCommands_.Add(cmd::ID_APP_EXIT, [this] { Close(); });
+  frameCommands_.Add(
+      cmd::ID_CHECK_QATOOLBAR, [this] { OnToggleQuickAccess(); },
+      [this](CommandState& state) { state.checked = ribbonFlags_.quickAccess != 0; });
+  frameCommands_.Add(
+      cmd::IDC_STATIC_LOGIN, [this] { OnUserButton(); },
+      [](CommandState& state) {
+        if (!common::UserNickname.empty()) state.text = common::UserNickname;
+      });
+  frameCommands_.Add(
+      cmd::ID_VIEW_STATUS_BAR,
+      [this] {
+        if (statusBar_) statusBar_->Show(!statusBar_->IsShown());
+        SendSizeEvent();
+      },
+      [this](CommandState& state) { state.checked = statusBar_ && statusBar_->IsShown(); });
+}
+
+void CMainFrame::BindCommandEvents() {
+  Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+    if (!router_.Execute(FromWxId(event.GetId()))) event.Skip();
+  });
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+    if (event.GetId() <= 0) return event.Skip();
+    const CommandState state = router_.Update(FromWxId(event.GetId()));
+    event.Enable(state.enabled);
+    if (event.IsCheckable()) event.Check(state.checked);
+    if (state.text) event.SetText(*state.text);
+  });
+  Bind(wxEVT_RIBBONBUTTONBAR_CLICKED,
+       [this](wxRibbonButtonBarEvent& event) { router_.Execute(event.GetId()); });
+  Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this](wxRibbonButtonBarEvent& event) {
+    const std::vector<CommandItem>* items =
+        ribbonUi_ ? ribbonUi_->DropDownMenu(event.GetId()) : nullptr;
+    if (!items) return;
+    std::unique_ptr<wxMenu> menu(BuildMenu(*items));
+    event.PopupMenu(menu.get());
+  });
+  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) {
+    if (!router_.Execute(FromWxId(event.GetId()))) event.Skip();
+  });
+  Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent& event) {
+    if (event.GetPage()) OnRibbonCategoryChanged(event.GetPage()->GetLabel().ToStdWstring());
+  });
+  // The ribbon and the tool bars do not ask for update events of their own: refresh them.
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    event.Skip();
+    if (sinceRefresh_.Time() < kRefreshMs) return;
+    RefreshCommandStates();
+  });
+}
+
+void CMainFrame::RefreshCommandStates() {
+  sinceRefresh_.Start();
+  if (ribbonUi_) ribbonUi_->Refresh(router_);
+  if (classicBars_) classicBars_->Refresh(router_);
 }
 
 wxStatusBar* CMainFrame::OnCreateStatusBar(int number, long style, wxWindowID id,
@@ -213,8 +346,6 @@ void CMainFrame::WriteActiveCategory() {
   common::settings::WriteNumber(k::Category,
                                 RibbonCategoryNumber(page->GetLabel().ToStdWstring()));
 }
-
-void CMainFrame::OnExit(wxCommandEvent&) { Close(); }
 
 // --- status bar --------------------------------------------------------------------------
 

@@ -8,10 +8,13 @@
 #include <mutex>
 #include <string>
 
+#include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/stopwatch.h>
 
 #include "app/AuxEditors.h"
 #include "app/CloudClient.h"
+#include "app/CommandRouter.h"
 #include "app/DocumentServices.h"
 #include "app/FrameSettings.h"
 #include "app/MainFrameServices.h"
@@ -23,6 +26,8 @@ class wxStatusBar;
 namespace app::ui {
 
 class StaticSplitter;
+class RibbonUi;
+class ClassicBars;
 
 class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
  public:
@@ -49,6 +54,21 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
   // A double-click on the status pane with that id.
   void OnStatusPaneCommand(int paneId);
 
+  void UpdateLanguageButtons(std::wstring_view direction) override;
+
+  // The application's commands, last in the chain frame, work view, document, application.
+  void SetAppCommands(ICommandTarget* commands) { appCommands_ = commands; }
+  CommandRouter& Router() { return router_; }
+  // Runs a command as a menu or ribbon item would; false when no target serves it.
+  bool ExecuteCommand(int id) { return router_.Execute(id); }
+  // The category change of the ribbon: the quick-access commands for it.
+  void OnRibbonCategoryChanged(std::wstring_view category);
+  // Brings every ribbon button and tool to its state now (the idle refresh does it later).
+  void RefreshCommandStates();
+  RibbonUi* RibbonCommands() const { return ribbonUi_.get(); }
+  ClassicBars* ClassicCommands() const { return classicBars_.get(); }
+  int QuickAccessFlag() const { return ribbonFlags_.quickAccess; }
+
   // Runs when the frame closes for good (not vetoed), while every window still exists: the
   // application's exit steps.
   void SetCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
@@ -73,10 +93,14 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
 
   void CreateClientArea();
   void BuildRibbonUi();
+  void RestoreRibbonCategory();
   void BuildClassicUi();
+  void AddFrameCommands();
+  void BindCommandEvents();
+  void OnToggleQuickAccess();
+  void OnUserButton();
   void CreateStatusPanes();
   void OnStatusBarDoubleClick(wxMouseEvent& event);
-  void OnExit(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void WriteActiveCategory();
   wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id,
@@ -98,6 +122,14 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
   IMainFrame* previousFrame_ = nullptr;
   AuxEditors auxEditors_;
   std::function<void()> closeHandler_;
+  std::unique_ptr<RibbonUi> ribbonUi_;
+  std::unique_ptr<ClassicBars> classicBars_;
+  wxAuiManager aui_;
+  CommandTable frameCommands_;
+  CommandRouter router_;
+  ICommandTarget* appCommands_ = nullptr;
+  wxStopWatch sinceRefresh_;
+  int quickAccessPrompt_ = 1;
   bool closing_ = false;
   // What the panes show, readable from any thread.
   mutable std::mutex paneTextLock_;

@@ -99,6 +99,7 @@ void CVelumirApp::WireServices() {
   core.database = std::make_unique<LocalDatabase>();
   core.cloud = std::make_unique<OfflineCloudClient>(*core.database, MainFrameStatus());
   core.document = std::make_unique<NullDocument>();
+  appCommands_ = std::make_unique<AppCommands>(core);
 }
 
 void CVelumirApp::ArmTestClose() {
@@ -142,6 +143,7 @@ IMainFrame* CVelumirApp::CreateMainFrame() {
   AppCore& core = TheApp();
   frame_ = new CMainFrame(*core.document, *core.cloud, core.registryKey);
   frame_->SetCloseHandler([this] { RunExitSteps(); });
+  frame_->SetAppCommands(appCommands_.get());
   frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
     if (event.GetEventObject() == frame_) frame_ = nullptr;
     event.Skip();

@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
+#include "app/AppCommands.h"
 #include "app/ExitSequence.h"
 #include "app/HeadlessDialogs.h"
 #include "app/StartupSequence.h"
@@ -64,6 +65,7 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   CommandLine commandLine_;
   std::unique_ptr<WxUi> ui_;
   std::unique_ptr<HeadlessDialogs> headless_;
+  std::unique_ptr<AppCommands> appCommands_;
   std::unique_ptr<platform::SingleInstanceLock> instanceLock_;
   CMainFrame* frame_ = nullptr;
   wxTimer closeTimer_;

@@ -101,6 +101,7 @@ TEST_F(MainFrameTest, StatusPaneDoubleClicksReachTheCloudClient) {
 }
 
 TEST_F(MainFrameTest, ColumnsAndRowsStartWithTheirSizes) {
+  SetConfig(L"RIBBON", L"CATEGORY", L"1");  // "开始" would close them
   CMainFrame& frame = Make();
   frame.OuterSplitter()->RecalcLayout();
   EXPECT_EQ(frame.OuterSplitter()->GetPaneSize(0),
@@ -113,7 +114,17 @@ TEST_F(MainFrameTest, ColumnsAndRowsStartWithTheirSizes) {
   EXPECT_EQ(frame.LayoutText(), L"YES-RIGHT");
 }
 
+TEST_F(MainFrameTest, StartCategoryClosesTheUpperRowsAndTheResultColumn) {
+  SetConfig(L"RIBBON", L"CATEGORY", L"0");
+  CMainFrame& frame = Make();
+  frame.OuterSplitter()->RecalcLayout();
+  EXPECT_LE(Row(0), 1);
+  EXPECT_LE(Row(1), 1);
+  EXPECT_LE(frame.OuterSplitter()->GetPaneSize(1), 20);
+}
+
 TEST_F(MainFrameTest, TableViewClosesBothUpperRowsAndTheRichTextViewLeavesRowZeroClosed) {
+  SetConfig(L"RIBBON", L"CATEGORY", L"1");
   CMainFrame& frame = Make();
   ASSERT_EQ(frame.SwitchWorkView(app::kTableViewKind), 1);
   EXPECT_EQ(frame.GetWorkView()->Kind(), app::PaneKind::TableView);

@@ -1,0 +1,118 @@
+// The command surfaces as data in one place: the ribbon's categories, panels and elements, the
+// application menu and the items beside the tabs, the classic menu bar, the classic tool bars,
+// the accelerators and the quick-access sets per ribbon category. The GUI builds the ribbon and
+// the classic bars from these tables; the ids are those of CommandId.h.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+enum class ItemKind {
+  Command,    // a button or menu item
+  Large,      // a large ribbon button
+  CheckBox,   // a ribbon check box (a toggle button)
+  Box,        // a drop-down box of texts
+  FontBox,    // a drop-down box of font names
+  Label,      // a ribbon label without a command
+  Separator,
+  Group,      // ribbon buttons drawn as one group
+  Submenu,    // a menu of items, with its text
+};
+
+struct CommandItem {
+  ItemKind kind = ItemKind::Separator;
+  int id = 0;
+  std::wstring text;
+  int width = 0;                  // boxes, in the old dialog units of their panel
+  std::vector<CommandItem> items;  // a submenu, a group, or a button's drop-down menu
+  std::wstring keys;              // the keys a menu item shows ("Ctrl+N"); see MenuKeys
+
+  bool IsSeparator() const { return kind == ItemKind::Separator; }
+  bool IsSubmenu() const { return kind == ItemKind::Submenu; }
+  CommandItem WithMenu(std::vector<CommandItem> menu) const {
+    CommandItem copy = *this;
+    copy.items = std::move(menu);
+    return copy;
+  }
+};
+
+CommandItem Cmd(int id, std::wstring text, std::wstring keys = {});
+CommandItem Large(int id, std::wstring text);
+CommandItem Check(int id, std::wstring text);
+CommandItem Box(int id, std::wstring text, int width);
+CommandItem FontBox(int id, std::wstring text, int width);
+CommandItem Label();
+CommandItem Sep();
+CommandItem Group(std::vector<CommandItem> items);
+CommandItem Sub(std::wstring text, std::vector<CommandItem> items);
+
+struct RibbonPanelSpec {
+  int category = 0;  // index of the category ("开始" 0 ... "帮助" 6)
+  std::wstring categoryName;
+  std::wstring panelName;
+  std::vector<CommandItem> elements;
+};
+
+// "开始", "翻译", "项目", "知识库", "术语表", "设置", "帮助".
+const std::vector<std::wstring>& RibbonCategoryNames();
+const std::vector<RibbonPanelSpec>& RibbonPanels();
+// The application button's menu "文件" and the items beside the tabs (the user button and the
+// look menu "样式").
+const std::vector<CommandItem>& ApplicationMenu();
+const std::vector<CommandItem>& TabSideItems();
+// The classic menu bar: one Submenu per menu.
+const std::vector<CommandItem>& ClassicMenu();
+
+struct ToolBarSpec {
+  std::wstring name;
+  std::vector<int> buttons;  // 0 is a separator
+};
+// Main (format) bar "标准", "翻译", "文件", "语言", in the order they are docked.
+const std::vector<ToolBarSpec>& ClassicToolBars();
+
+enum KeyModifier : int { kCtrl = 1, kShift = 2, kAlt = 4 };
+inline constexpr int kKeyEnter = 13;
+struct Accelerator {
+  int modifiers;
+  int key;  // an upper-case letter, or kKeyEnter
+  int id;
+  std::wstring_view text;  // as menus show it
+};
+// The frame's keys for the sentence commands; no other key is bound.
+const std::vector<Accelerator>& Accelerators();
+const Accelerator* FindAccelerator(int id);
+// The keys a menu item shows and whether they are bound: a command with an accelerator shows
+// that key (bound); other keys of the tables are shown as text only, so that they never catch a
+// typed key (Shift+H, Ctrl+C in an editor).
+struct MenuKeys {
+  std::wstring text;
+  bool bound = false;
+};
+MenuKeys KeysOf(const CommandItem& item);
+
+// Texts of the boxes.
+const std::vector<std::wstring>& RibbonFontSizes();        // 33032, 33083
+const std::vector<std::wstring>& ClassicFontSizes();       // the classic size box (no 8, no 14)
+const std::vector<std::wstring>& MatchRates();             // 33074
+const std::vector<std::wstring>& InteractiveFontSizes();   // 33084
+
+// The quick-access commands for the active category. After a category change "开始" has its
+// start set and "设置" keeps what there is (keep set true); after the toggle "开始" has its
+// toggle set and "设置" none.
+std::vector<int> QuickAccessCommands(std::wstring_view category, bool afterToggle, bool* keep);
+// The quick-access defaults of the ribbon definition.
+const std::vector<int>& QuickAccessDefaults();
+
+// Commands in the tables whose handlers come with later parts of the program: shown disabled
+// until then, on purpose.
+const std::vector<int>& CommandsAwaitingHandlers();
+bool AwaitsHandler(int id);
+
+// Every id that the tables above name (ribbon, menus, tool bars, accelerators), sorted, once.
+std::vector<int> AllTableCommands();
+// The first text any table gives the id (menus first), "" when none.
+std::wstring CommandText(int id);
+
+}  // namespace app

@@ -1,0 +1,386 @@
+#include "app/ui/CommandBars.h"
+
+#include <algorithm>
+
+#include <wx/aui/aui.h>
+#include <wx/combobox.h>
+#include <wx/fontenum.h>
+#include <wx/menu.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+
+#include "app/CommandId.h"
+#include "app/ui/CommandIcons.h"
+#include "common/LangCodes.h"
+
+namespace app::ui {
+
+namespace {
+
+wxString Wx(std::wstring_view text) { return wxString(text.data(), text.size()); }
+
+wxArrayString Choices(const std::vector<std::wstring>& texts) {
+  wxArrayString choices;
+  for (const auto& text : texts) choices.Add(Wx(text));
+  return choices;
+}
+
+wxArrayString FontNames() {
+  wxArrayString names = wxFontEnumerator::GetFacenames();
+  names.Sort();
+  return names;
+}
+
+// Window ids must stay below 32767 in wx: a box takes one of wx's own and its events carry the
+// command's id on their way to the frame.
+wxComboBox* CommandBox(wxWindow* parent, int commandId, const wxSize& size,
+                       const wxArrayString& choices) {
+  auto* box = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, size, choices);
+  box->Bind(wxEVT_COMBOBOX, [commandId](wxCommandEvent& event) {
+    event.SetId(commandId);
+    event.Skip();
+  });
+  return box;
+}
+
+// Box widths of the tables are dialog units of the old panels; about 3 pixels each here.
+int BoxWidth(int units) { return std::max(60, units * 3); }
+
+constexpr int kFirstMappedId = 20000;
+
+const std::vector<int>& MappedCommands() {
+  static const std::vector<int> ids = [] {
+    std::vector<int> big;
+    for (int id : AllTableCommands()) {
+      if (id >= 0x7fff) big.push_back(id);
+    }
+    for (int n = 1; n < cmd::kRecentFileCommandCount; ++n) big.push_back(cmd::ID_FILE_MRU_FILE1 + n);
+    std::sort(big.begin(), big.end());
+    big.erase(std::unique(big.begin(), big.end()), big.end());
+    return big;
+  }();
+  return ids;
+}
+
+}  // namespace
+
+int ToWxId(int commandId) {
+  const auto& ids = MappedCommands();
+  auto it = std::lower_bound(ids.begin(), ids.end(), commandId);
+  if (it == ids.end() || *it != commandId) return commandId;
+  return kFirstMappedId + static_cast<int>(it - ids.begin());
+}
+
+int FromWxId(int wxId) {
+  const auto& ids = MappedCommands();
+  const int index = wxId - kFirstMappedId;
+  return index >= 0 && index < static_cast<int>(ids.size()) ? ids[index] : wxId;
+}
+
+wxString MenuLabel(const CommandItem& item) {
+  const MenuKeys keys = KeysOf(item);
+  if (keys.text.empty()) return Wx(item.text);
+  if (keys.bound) return Wx(item.text) + L"\t" + Wx(keys.text);
+  return Wx(item.text) + L"    " + Wx(keys.text);
+}
+
+wxMenu* BuildMenu(const std::vector<CommandItem>& items,
+                  const std::vector<std::wstring>& recentFiles) {
+  auto* menu = new wxMenu;
+  for (const CommandItem& item : items) {
+    if (item.IsSeparator()) {
+      menu->AppendSeparator();
+    } else if (item.IsSubmenu() || (item.id == 0 && !item.items.empty())) {
+      menu->AppendSubMenu(BuildMenu(item.items, recentFiles), Wx(item.text));
+    } else if (item.id == cmd::ID_FILE_MRU_FILE1 && !recentFiles.empty()) {
+      for (size_t n = 0; n < recentFiles.size() && n < cmd::kRecentFileCommandCount; ++n) {
+        menu->Append(ToWxId(cmd::ID_FILE_MRU_FILE1 + static_cast<int>(n)),
+                     wxString::Format(L"&%zu %s", n + 1, Wx(recentFiles[n])));
+      }
+    } else if (item.id == 0) {
+      // Named in the tables without a command of its own.
+      menu->Append(wxWindow::NewControlId(), Wx(item.text))->Enable(false);
+    } else if (item.kind == ItemKind::CheckBox) {
+      menu->AppendCheckItem(ToWxId(item.id), MenuLabel(item));
+    } else {
+      menu->Append(ToWxId(item.id), MenuLabel(item));
+    }
+  }
+  return menu;
+}
+
+wxMenuBar* BuildMenuBar(const std::vector<std::wstring>& recentFiles) {
+  auto* bar = new wxMenuBar;
+  for (const CommandItem& top : ClassicMenu()) {
+    bar->Append(BuildMenu(top.items, recentFiles), Wx(top.text));
+  }
+  return bar;
+}
+
+wxAcceleratorTable BuildAccelerators() {
+  std::vector<wxAcceleratorEntry> entries;
+  for (const Accelerator& key : Accelerators()) {
+    int flags = 0;
+    if (key.modifiers & kCtrl) flags |= wxACCEL_CTRL;
+    if (key.modifiers & kShift) flags |= wxACCEL_SHIFT;
+    if (key.modifiers & kAlt) flags |= wxACCEL_ALT;
+    entries.emplace_back(flags, key.key == kKeyEnter ? WXK_RETURN : key.key, ToWxId(key.id));
+  }
+  return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
+}
+
+// --- ribbon ------------------------------------------------------------------------------
+
+RibbonUi::RibbonUi(wxWindow* parent) {
+  row_ = new wxWindow(parent, wxID_ANY);
+  quick_ = new wxToolBar(row_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                         wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+  quick_->SetToolBitmapSize(wxSize(16, 16));
+  side_ = new wxToolBar(row_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                        wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxTB_TEXT | wxTB_NOICONS);
+  for (const CommandItem& item : TabSideItems()) {
+    if (item.id != 0) {
+      side_->AddTool(ToWxId(item.id), Wx(item.text), wxNullBitmap);
+    } else {
+      // The look menu: its button opens the menu.
+      const int id = wxWindow::NewControlId();
+      side_->AddTool(id, Wx(item.text), wxNullBitmap, wxNullBitmap, wxITEM_DROPDOWN);
+      side_->SetDropdownMenu(id, BuildMenu(item.items));
+    }
+  }
+  side_->Realize();
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+  sizer->Add(quick_, 1, wxEXPAND);
+  sizer->Add(side_, 0, wxEXPAND);
+  row_->SetSizer(sizer);
+
+  bar_ = new wxRibbonBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                         wxRIBBON_BAR_DEFAULT_STYLE & ~wxRIBBON_BAR_SHOW_PAGE_ICONS);
+  std::vector<wxRibbonPage*> pages;
+  for (const auto& name : RibbonCategoryNames()) {
+    pages.push_back(new wxRibbonPage(bar_, wxID_ANY, Wx(name)));
+  }
+  for (const auto& panel : RibbonPanels()) BuildPanel(panel, pages.at(panel.category));
+  bar_->Realize();
+  SetQuickAccess(QuickAccessDefaults());
+}
+
+void RibbonUi::BuildPanel(const RibbonPanelSpec& spec, wxWindow* page) {
+  auto* panel = new wxRibbonPanel(page, wxID_ANY, Wx(spec.panelName), wxNullBitmap,
+                                  wxDefaultPosition, wxDefaultSize,
+                                  wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+  panel->SetSizer(sizer);
+  wxRibbonButtonBar* current = nullptr;
+  auto addButtons = [&](const std::vector<CommandItem>& items, wxRibbonButtonBar*& bar) {
+    for (const CommandItem& item : items) {
+      if (item.kind == ItemKind::Separator || item.kind == ItemKind::Label) continue;
+      if (!bar) {
+        bar = new wxRibbonButtonBar(panel);
+        sizer->Add(bar, 0, wxALIGN_CENTER_VERTICAL);
+      }
+      const int size = item.kind == ItemKind::Large ? 32 : 16;
+      const wxBitmap icon = CommandIcon(item.id, size);
+      const bool toggle = item.kind == ItemKind::CheckBox;
+      if (toggle) {
+        bar->AddToggleButton(item.id, Wx(item.text), icon);
+      } else if (!item.items.empty()) {
+        bar->AddHybridButton(item.id, Wx(item.text), icon);
+        menus_[item.id] = &item.items;
+      } else {
+        bar->AddButton(item.id, Wx(item.text), icon);
+      }
+      buttons_.push_back({bar, item.id, toggle, Wx(item.text)});
+    }
+  };
+  for (const CommandItem& element : spec.elements) {
+    switch (element.kind) {
+      case ItemKind::Group: {
+        wxRibbonButtonBar* group = nullptr;
+        addButtons(element.items, group);
+        current = nullptr;
+        break;
+      }
+      case ItemKind::Box:
+      case ItemKind::FontBox: {
+        if (!element.text.empty()) {
+          sizer->Add(new wxStaticText(panel, wxID_ANY, Wx(element.text)), 0,
+                     wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+        }
+        const wxArrayString choices =
+            element.kind == ItemKind::FontBox        ? FontNames()
+            : element.id == cmd::ID_COMBO_MATCHFACTOR ? Choices(MatchRates())
+            : element.id == cmd::ID_COMBO_FONTSIZE_DEFAULT2 ? Choices(InteractiveFontSizes())
+                                                            : Choices(RibbonFontSizes());
+        wxComboBox* box =
+            CommandBox(panel, element.id, wxSize(BoxWidth(element.width), -1), choices);
+        boxes_[element.id] = box;
+        sizer->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+        current = nullptr;
+        break;
+      }
+      case ItemKind::Separator:
+      case ItemKind::Label:
+        current = nullptr;
+        break;
+      default:
+        addButtons({element}, current);
+        // The drop-down menu must outlive the call: keep the table's own items.
+        if (!element.items.empty()) menus_[element.id] = &element.items;
+        break;
+    }
+  }
+}
+
+wxComboBox* RibbonUi::Box(int id) const {
+  auto it = boxes_.find(id);
+  return it == boxes_.end() ? nullptr : it->second;
+}
+
+const std::vector<CommandItem>* RibbonUi::DropDownMenu(int id) const {
+  auto it = menus_.find(id);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+void RibbonUi::SetQuickAccess(const std::vector<int>& ids) {
+  quickAccess_ = ids;
+  quick_->ClearTools();
+  for (int id : ids) {
+    quick_->AddTool(ToWxId(id), Wx(CommandText(id)), CommandIcon(id, 16), Wx(CommandText(id)));
+  }
+  quick_->Realize();
+  row_->Layout();
+}
+
+void RibbonUi::ShowLanguages(std::wstring_view direction) {
+  if (direction.size() < 2) return;
+  const std::pair<int, wchar_t> sides[] = {{cmd::ID_BN_SOURCE, direction[0]},
+                                           {cmd::ID_BN_TARGET, direction[1]},
+                                           {cmd::ID_LANGUAGE_ORI, direction[0]},
+                                           {cmd::ID_LANGUAGE_TAR, direction[1]}};
+  for (const auto& [id, code] : sides) {
+    for (const Button& button : buttons_) {
+      if (button.id != id) continue;
+      button.bar->SetButtonIcon(id, LanguageIcon(code, 32), LanguageIcon(code, 16));
+      if (id == cmd::ID_BN_SOURCE || id == cmd::ID_BN_TARGET) {
+        button.bar->SetButtonText(id, Wx(common::LanguageNameAndCode(code, 2, 0)));
+        for (Button& b : buttons_) {
+          if (b.id == id) b.label = Wx(common::LanguageNameAndCode(code, 2, 0));
+        }
+      }
+    }
+  }
+  bar_->Realize();
+}
+
+void RibbonUi::Refresh(CommandRouter& router) {
+  for (Button& button : buttons_) {
+    const CommandState state = router.Update(button.id);
+    button.bar->EnableButton(button.id, state.enabled);
+    if (button.toggle) button.bar->ToggleButton(button.id, state.checked);
+    if (state.text && Wx(*state.text) != button.label) {
+      button.bar->SetButtonText(button.id, Wx(*state.text));
+      button.label = Wx(*state.text);
+    }
+  }
+  for (const auto& [id, box] : boxes_) box->Enable(router.Update(id).enabled);
+  for (int id : quickAccess_) quick_->EnableTool(ToWxId(id), router.Update(id).enabled);
+  for (const CommandItem& item : TabSideItems()) {
+    if (item.id == 0) continue;
+    const CommandState state = router.Update(item.id);
+    const int wxId = ToWxId(item.id);
+    side_->EnableTool(wxId, state.enabled);
+    if (state.text && side_->FindById(wxId)->GetLabel() != Wx(*state.text)) {
+      side_->FindById(wxId)->SetLabel(Wx(*state.text));
+      side_->Realize();
+    }
+  }
+}
+
+wxString RibbonUi::ButtonLabel(int id) const {
+  for (const Button& button : buttons_) {
+    if (button.id == id) return button.bar->GetItemById(id) ? button.label : wxString();
+  }
+  return {};
+}
+
+std::vector<int> RibbonUi::ButtonIds() const {
+  std::vector<int> ids;
+  for (const Button& button : buttons_) ids.push_back(button.id);
+  for (const auto& [id, box] : boxes_) ids.push_back(id);
+  return ids;
+}
+
+// --- classic tool bars -------------------------------------------------------------------
+
+ClassicBars::ClassicBars(wxFrame* frame, wxAuiManager& manager) {
+  const int screen = wxGetDisplaySize().GetWidth();
+  wxAuiToolBar* previous = nullptr;
+  int row = 0;
+  for (const ToolBarSpec& spec : ClassicToolBars()) {
+    auto* bar = new wxAuiToolBar(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER);
+    bar->SetToolBitmapSize(wxSize(16, 16));
+    for (int id : spec.buttons) {
+      if (id == 0) {
+        bar->AddSeparator();
+      } else if (id == cmd::ID_COMBO_FONTNAME_CLASSIC) {
+        fontName_ = CommandBox(bar, id, wxSize(static_cast<int>(screen * 0.1), -1), FontNames());
+        bar->AddControl(fontName_);
+      } else if (id == cmd::ID_COMBO_FONTSIZE_CLASSIC) {
+        fontSize_ = CommandBox(bar, id, wxSize(static_cast<int>(screen * 0.06), -1),
+                               Choices(ClassicFontSizes()));
+        bar->AddControl(fontSize_);
+      } else {
+        const wxString text = Wx(CommandText(id));
+        bar->AddTool(ToWxId(id), text, CommandIcon(id, 16), text);
+      }
+    }
+    bar->Realize();
+    manager.AddPane(bar, wxAuiPaneInfo()
+                             .Name(Wx(spec.name))
+                             .Caption(Wx(spec.name))
+                             .ToolbarPane()
+                             .Top()
+                             .Row(row)
+                             .Position(static_cast<int>(bars_.size())));
+    if (spec.name == L"语言") languages_ = bar;
+    bars_.push_back(bar);
+    previous = bar;
+  }
+  (void)previous;
+}
+
+void ClassicBars::ShowLanguages(std::wstring_view direction) {
+  if (!languages_ || direction.size() < 2) return;
+  languages_->SetToolBitmap(ToWxId(cmd::ID_LANGUAGE_ORI), LanguageIcon(direction[0], 16));
+  languages_->SetToolBitmap(ToWxId(cmd::ID_LANGUAGE_BIL), DirectionIcon(direction, 16));
+  languages_->SetToolBitmap(ToWxId(cmd::ID_LANGUAGE_TAR), LanguageIcon(direction[1], 16));
+  languages_->Refresh();
+}
+
+void ClassicBars::Refresh(CommandRouter& router) {
+  for (wxAuiToolBar* bar : bars_) {
+    bool changed = false;
+    for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+      wxAuiToolBarItem* tool = bar->FindToolByIndex(static_cast<int>(i));
+      if (!tool || tool->GetKind() == wxITEM_SEPARATOR) continue;
+      const int id = tool->GetId();
+      const bool enabled = router.Update(FromWxId(id)).enabled;
+      if (tool->GetWindow()) {
+        tool->GetWindow()->Enable(enabled);
+      } else if (bar->GetToolEnabled(id) != enabled) {
+        bar->EnableTool(id, enabled);
+        changed = true;
+      }
+    }
+    if (changed) bar->Refresh();
+  }
+}
+
+}  // namespace app::ui

@@ -1,0 +1,101 @@
+// The command surfaces built from the tables of app/CommandTables.h: the classic menu bar and
+// tool bars, the ribbon with its quick-access row, and the accelerators. Every item carries its
+// command id; the frame routes the events and refreshes the items' states.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include <wx/accel.h>
+#include <wx/string.h>
+
+#include "app/CommandRouter.h"
+#include "app/CommandTables.h"
+
+class wxAuiManager;
+class wxAuiToolBar;
+class wxComboBox;
+class wxFrame;
+class wxMenu;
+class wxMenuBar;
+class wxRibbonBar;
+class wxRibbonButtonBar;
+class wxToolBar;
+class wxWindow;
+
+namespace app::ui {
+
+// wx wants menu and window ids below 32767 and most command ids lie above: those get a wx id of
+// their own from a fixed range, and events come back to the command id through FromWxId.
+int ToWxId(int commandId);
+int FromWxId(int wxId);
+
+// The text of a menu item with the keys it shows: a bound key after a tab (wx binds it), any
+// other key as plain text after the name, so it catches no typed key.
+wxString MenuLabel(const CommandItem& item);
+// recentFiles fill the place of the recent-file item (ID_FILE_MRU_FILE1).
+wxMenu* BuildMenu(const std::vector<CommandItem>& items,
+                  const std::vector<std::wstring>& recentFiles = {});
+wxMenuBar* BuildMenuBar(const std::vector<std::wstring>& recentFiles);
+wxAcceleratorTable BuildAccelerators();
+
+// The ribbon, the quick-access row above it (wx's ribbon has no quick-access bar) with the user
+// and look buttons at its right end.
+class RibbonUi {
+ public:
+  explicit RibbonUi(wxWindow* parent);
+
+  wxRibbonBar* Bar() const { return bar_; }
+  wxWindow* QuickAccessRow() const { return row_; }
+  wxComboBox* Box(int id) const;
+  // The drop-down menu of a button, null when it has none.
+  const std::vector<CommandItem>* DropDownMenu(int id) const;
+
+  void SetQuickAccess(const std::vector<int>& ids);
+  const std::vector<int>& QuickAccess() const { return quickAccess_; }
+  // Shows the direction's languages on 33253/33257 (texts and tiles) and 32804/32802.
+  void ShowLanguages(std::wstring_view direction);
+  // Enables and checks every button and box as the router says.
+  void Refresh(CommandRouter& router);
+  // The label a ribbon button shows ("" when the id has no ribbon button).
+  wxString ButtonLabel(int id) const;
+  std::vector<int> ButtonIds() const;
+
+ private:
+  struct Button {
+    wxRibbonButtonBar* bar;
+    int id;
+    bool toggle;
+    wxString label;
+  };
+  void BuildPanel(const RibbonPanelSpec& spec, wxWindow* page);
+
+  wxWindow* row_ = nullptr;
+  wxToolBar* quick_ = nullptr;
+  wxToolBar* side_ = nullptr;
+  wxRibbonBar* bar_ = nullptr;
+  std::vector<Button> buttons_;
+  std::map<int, wxComboBox*> boxes_;
+  std::map<int, const std::vector<CommandItem>*> menus_;
+  std::vector<int> quickAccess_;
+};
+
+// The classic tool bars, docked by wxAuiManager above the client area.
+class ClassicBars {
+ public:
+  ClassicBars(wxFrame* frame, wxAuiManager& manager);
+  wxComboBox* FontNameBox() const { return fontName_; }
+  wxComboBox* FontSizeBox() const { return fontSize_; }
+  // The "语言" bar: source, direction and target pictures through the language table.
+  void ShowLanguages(std::wstring_view direction);
+  void Refresh(CommandRouter& router);
+  std::vector<wxAuiToolBar*> Bars() const { return bars_; }
+
+ private:
+  std::vector<wxAuiToolBar*> bars_;
+  wxAuiToolBar* languages_ = nullptr;
+  wxComboBox* fontName_ = nullptr;
+  wxComboBox* fontSize_ = nullptr;
+};
+
+}  // namespace app::ui

@@ -1,0 +1,89 @@
+#include "app/ui/CommandIcons.h"
+
+#include <wx/artprov.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+
+#include "app/CommandTables.h"
+#include "common/LangCodes.h"
+
+namespace app::ui {
+
+namespace {
+
+struct ThemeIcon {
+  int id;
+  const char* art;
+};
+
+// Commands with a picture of their own in the icon theme.
+constexpr ThemeIcon kThemeIcons[] = {
+    {57600, wxART_NEW},        {57601, wxART_FILE_OPEN},   {33277, wxART_FILE_OPEN},
+    {32940, wxART_FILE_SAVE},  {57603, wxART_FILE_SAVE},   {32869, wxART_FILE_SAVE_AS},
+    {57635, wxART_CUT},        {57634, wxART_COPY},        {57637, wxART_PASTE},
+    {57643, wxART_UNDO},       {57636, wxART_FIND},        {57641, wxART_FIND_AND_REPLACE},
+    {57665, wxART_QUIT},       {57664, wxART_INFORMATION}, {33121, wxART_HELP_BOOK},
+    {13116, wxART_HELP},       {33295, wxART_FOLDER},      {32923, wxART_DELETE},
+    {33094, wxART_GO_DOWN},    {33093, wxART_GO_UP},       {32823, wxART_GO_BACK},
+    {32825, wxART_GO_FORWARD}, {32959, wxART_GO_DIR_UP},   {33292, wxART_NEW_DIR},
+};
+
+// Colours of the drawn tiles, one per kind of command so that neighbours differ.
+wxColour TileColour(int seed) {
+  static const wxColour colours[] = {{46, 117, 182}, {84, 130, 53}, {191, 144, 0},
+                                     {112, 48, 160}, {197, 90, 17}, {38, 139, 135}};
+  return colours[static_cast<unsigned>(seed) % std::size(colours)];
+}
+
+wxBitmap Tile(const wxString& glyph, const wxColour& colour, int size) {
+  wxBitmap bitmap(size, size, 32);
+  bitmap.UseAlpha();
+  wxMemoryDC dc(bitmap);
+  dc.SetBackground(*wxTRANSPARENT_BRUSH);
+  dc.Clear();
+  dc.SetBrush(wxBrush(colour));
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.DrawRoundedRectangle(0, 0, size, size, size / 6.0);
+  wxFont font(wxFontInfo(static_cast<double>(size) * 0.45).Bold());
+  dc.SetFont(font);
+  dc.SetTextForeground(*wxWHITE);
+  wxCoord w = 0;
+  wxCoord h = 0;
+  dc.GetTextExtent(glyph, &w, &h);
+  dc.DrawText(glyph, (size - w) / 2, (size - h) / 2);
+  dc.SelectObject(wxNullBitmap);
+  return bitmap;
+}
+
+// The first character that is not markup ("&", "(") of the command's text.
+wxString Glyph(int id) {
+  for (wchar_t c : CommandText(id)) {
+    if (c != L'&' && c != L'(' && c != L' ') return wxString(c);
+  }
+  return L"·";
+}
+
+}  // namespace
+
+wxBitmap CommandIcon(int id, int size) {
+  for (const ThemeIcon& icon : kThemeIcons) {
+    if (icon.id != id) continue;
+    wxBitmap bitmap = wxArtProvider::GetBitmap(icon.art, wxART_TOOLBAR, wxSize(size, size));
+    if (bitmap.IsOk()) return bitmap;
+  }
+  return Tile(Glyph(id), TileColour(id / 7), size);
+}
+
+wxBitmap LanguageIcon(wchar_t codeChar, int size) {
+  const std::wstring name = common::LanguageNameAndCode(codeChar, 2, 0);
+  return Tile(name.empty() ? wxString(L"?") : wxString(name.substr(0, 1)),
+              TileColour(common::CodeCharToLanguageNumber(codeChar)), size);
+}
+
+wxBitmap DirectionIcon(std::wstring_view direction, int size) {
+  if (direction == L"12") return Tile(L"英中", TileColour(1), size);
+  if (direction == L"21") return Tile(L"中英", TileColour(2), size);
+  return Tile(L"双", TileColour(3), size);
+}
+
+}  // namespace app::ui

@@ -1,0 +1,188 @@
+#include "app/CommandTables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "app/AppCommands.h"
+#include "app/CommandId.h"
+#include "app/CommandRouter.h"
+
+namespace {
+
+using namespace app;
+
+// Commands served by the frame and the application as they stand.
+const std::set<int> kServedNow = {cmd::ID_APP_EXIT, cmd::ID_CHECK_QATOOLBAR,
+                                  cmd::IDC_STATIC_LOGIN, cmd::ID_FILE_MRU_FILE1,
+                                  cmd::ID_VIEW_STATUS_BAR};
+
+TEST(CommandTables, EveryIdIsServedOrAwaitsItsHandlerOnPurpose) {
+  for (int id : AllTableCommands()) {
+    EXPECT_NE(kServedNow.contains(id), AwaitsHandler(id)) << id;
+  }
+  for (int id : CommandsAwaitingHandlers()) {
+    const auto all = AllTableCommands();
+    EXPECT_TRUE(std::binary_search(all.begin(), all.end(), id)) << id << " is in no table";
+  }
+}
+
+TEST(CommandTables, RibbonHasItsSevenCategoriesInOrder) {
+  EXPECT_EQ(RibbonCategoryNames(),
+            (std::vector<std::wstring>{L"开始", L"翻译", L"项目", L"知识库", L"术语表", L"设置",
+                                       L"帮助"}));
+  int last = 0;
+  std::set<int> seen;
+  for (const auto& panel : RibbonPanels()) {
+    EXPECT_GE(panel.category, last) << panel.panelName;
+    last = panel.category;
+    EXPECT_EQ(panel.categoryName, RibbonCategoryNames().at(panel.category));
+    seen.insert(panel.category);
+  }
+  EXPECT_EQ(seen.size(), 7u);
+}
+
+const CommandItem* FindIn(const std::vector<CommandItem>& items, std::wstring_view text) {
+  for (const auto& item : items) {
+    if (item.text == text) return &item;
+    if (const CommandItem* inner = FindIn(item.items, text)) return inner;
+  }
+  return nullptr;
+}
+
+TEST(CommandTables, ClassicCopySourceAndTargetHaveIdsOfTheirOwn) {
+  const auto& edit = ClassicMenu().at(2);
+  ASSERT_EQ(edit.text, L"编辑(&E)");
+  const CommandItem* source = FindIn(edit.items, L"复制原文");
+  const CommandItem* target = FindIn(edit.items, L"复制译文");
+  ASSERT_TRUE(source && target);
+  EXPECT_EQ(source->id, cmd::ID_EDIT_COPY_SOURCE);
+  EXPECT_EQ(target->id, cmd::ID_EDIT_COPY_TARGET);
+  // The engine commands keep theirs on the ribbon.
+  EXPECT_EQ(CommandText(cmd::ID_START_DEEPSEEK), L"DeepSeek");
+  EXPECT_EQ(CommandText(cmd::ID_START_CHATGPT35), L"ChatGPT3.5");
+}
+
+TEST(CommandTables, MenusShowTheAcceleratorsAndBindNoOtherKey) {
+  const struct {
+    int id;
+    const wchar_t* text;
+    bool bound;
+  } cases[] = {
+      {cmd::ID_TRANS_ASENT, L"Ctrl+J", true},      {cmd::ID_TRANS_ASENT_PLUS, L"Ctrl+M", true},
+      {cmd::ID_TRANS_OK, L"Ctrl+K", true},         {cmd::ID_TRANS_GONEXT, L"Ctrl+L", true},
+      {cmd::ID_TRANS_OKGONEXT, L"Ctrl+Enter", true}, {cmd::ID_CHAR_HIGHLIGHT, L"Shift+H", false},
+      {cmd::ID_CHAR_COLOR, L"Shift+R", false},     {cmd::ID_EDIT_COPY, L"Ctrl+C", false},
+      {cmd::ID_APP_EXIT, L"", false},
+  };
+  const auto& menus = ClassicMenu();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const CommandItem* item = nullptr;
+    std::vector<const std::vector<CommandItem>*> lists = {&menus};
+    while (!lists.empty() && !item) {
+      const auto* list = lists.back();
+      lists.pop_back();
+      for (const auto& i : *list) {
+        if (i.id == c.id) item = &i;
+        lists.push_back(&i.items);
+      }
+    }
+    ASSERT_NE(item, nullptr);
+    const MenuKeys keys = KeysOf(*item);
+    EXPECT_EQ(keys.text, c.text);
+    EXPECT_EQ(keys.bound, c.bound);
+  }
+  EXPECT_EQ(Accelerators().size(), 5u);
+}
+
+TEST(CommandTables, QuickAccessSetsPerCategory) {
+  const struct {
+    const wchar_t* category;
+    bool afterToggle;
+    std::vector<int> ids;
+    bool keep;
+  } cases[] = {
+      {L"开始", false, {33292, 32792, 32795, 1203, 33601}, false},
+      {L"开始", true, {33292, 32792, 32795, 33312, 33314}, false},
+      {L"翻译", false, {57600, 57601, 32940, 32869, 32870, 32959}, false},
+      {L"项目", false, {}, false},
+      {L"帮助", true, {}, false},
+      {L"设置", false, {}, true},
+      {L"设置", true, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::wstring(c.category) + (c.afterToggle ? L" toggle" : L" change"));
+    bool keep = false;
+    EXPECT_EQ(QuickAccessCommands(c.category, c.afterToggle, &keep), c.ids);
+    EXPECT_EQ(keep, c.keep);
+  }
+}
+
+TEST(CommandTables, BoxesOfferTheirTexts) {
+  EXPECT_EQ(MatchRates(), (std::vector<std::wstring>{L"60", L"70", L"80", L"90", L"100", L"101"}));
+  EXPECT_EQ(RibbonFontSizes().size(), 13u);
+  EXPECT_EQ(std::count(ClassicFontSizes().begin(), ClassicFontSizes().end(), L"8"), 0);
+  EXPECT_EQ(std::count(ClassicFontSizes().begin(), ClassicFontSizes().end(), L"14"), 0);
+  EXPECT_EQ(InteractiveFontSizes().front(), L"5");
+  EXPECT_EQ(InteractiveFontSizes().back(), L"22");
+}
+
+// A link of the chain that notes what reaches it.
+struct NotingTarget : CommandTable {
+  NotingTarget(std::vector<std::string>& log, std::string name, std::vector<int> ids) {
+    for (int id : ids) {
+      Add(id, [&log, name, id] { log.push_back(name + " " + std::to_string(id)); },
+          [id](CommandState& state) { state.checked = id % 2 == 0; });
+    }
+  }
+};
+
+TEST(CommandRouter, FirstServingLinkRunsTheCommandAndAnUnservedIdIsDisabled) {
+  std::vector<std::string> log;
+  NotingTarget frame(log, "frame", {1});
+  NotingTarget view(log, "view", {2, 3});
+  NotingTarget document(log, "document", {3, 4});
+  ICommandTarget* currentView = nullptr;
+  CommandRouter router;
+  router.Append([&]() -> ICommandTarget* { return &frame; });
+  router.Append([&] { return currentView; });
+  router.Append([&]() -> ICommandTarget* { return &document; });
+
+  EXPECT_TRUE(router.Execute(3));  // no view: the document serves it
+  currentView = &view;
+  EXPECT_TRUE(router.Execute(3));
+  EXPECT_TRUE(router.Execute(1));
+  EXPECT_FALSE(router.Execute(5));
+  EXPECT_EQ(log, (std::vector<std::string>{"document 3", "view 3", "frame 1"}));
+
+  EXPECT_TRUE(router.Update(2).enabled);
+  EXPECT_TRUE(router.Update(2).checked);
+  EXPECT_FALSE(router.Update(5).enabled);
+}
+
+TEST(AppCommands, RecentEntriesOpenTheirFileAndAreDisabledWhenMissing) {
+  AppCore core;
+  struct Doc : NullDocument {
+    std::vector<std::wstring> opened;
+    bool OnOpenDocument(const std::wstring& path) override {
+      opened.push_back(path);
+      return true;
+    }
+  };
+  auto doc = std::make_unique<Doc>();
+  Doc* document = doc.get();
+  core.document = std::move(doc);
+  core.recentFiles.Add(L"/p/a_Bil.rtf");
+  core.recentFiles.Add(L"/p/b_Bil.rtf");
+  AppCommands commands(core);
+  CommandRouter router;
+  router.Append([&]() -> ICommandTarget* { return &commands; });
+  EXPECT_TRUE(router.Update(cmd::ID_FILE_MRU_FILE2).enabled);
+  EXPECT_FALSE(router.Update(cmd::ID_FILE_MRU_FILE3).enabled);
+  router.Execute(cmd::ID_FILE_MRU_FILE2);
+  EXPECT_EQ(document->opened, std::vector<std::wstring>{L"/p/a_Bil.rtf"});
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "app/ui/CommandBars.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <wx/aui/aui.h>
 #include <wx/combobox.h>
@@ -48,8 +49,8 @@ wxComboBox* CommandBox(wxWindow* parent, int commandId, const wxSize& size,
   return box;
 }
 
-// Box widths of the tables are dialog units of the old panels; about 3 pixels each here.
-int BoxWidth(int units) { return std::max(60, units * 3); }
+// Box widths of the tables are dialog units of the old panels; about 2 pixels each here.
+int BoxWidth(int units) { return std::max(50, units * 2); }
 
 constexpr int kFirstMappedId = 20000;
 
@@ -176,65 +177,62 @@ void RibbonUi::BuildPanel(const RibbonPanelSpec& spec, wxWindow* page) {
                                   wxRIBBON_PANEL_NO_AUTO_MINIMISE);
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);
   panel->SetSizer(sizer);
+  // Buttons in a row share one button bar; a group, a box or a separator starts another.
   wxRibbonButtonBar* current = nullptr;
-  auto addButtons = [&](const std::vector<CommandItem>& items, wxRibbonButtonBar*& bar) {
-    for (const CommandItem& item : items) {
-      if (item.kind == ItemKind::Separator || item.kind == ItemKind::Label) continue;
-      if (!bar) {
-        bar = new wxRibbonButtonBar(panel);
-        sizer->Add(bar, 0, wxALIGN_CENTER_VERTICAL);
-      }
-      const int size = item.kind == ItemKind::Large ? 32 : 16;
-      const wxBitmap icon = CommandIcon(item.id, size);
-      const bool toggle = item.kind == ItemKind::CheckBox;
-      if (toggle) {
-        bar->AddToggleButton(item.id, Wx(item.text), icon);
-      } else if (!item.items.empty()) {
-        bar->AddHybridButton(item.id, Wx(item.text), icon);
-        menus_[item.id] = &item.items;
-      } else {
-        bar->AddButton(item.id, Wx(item.text), icon);
-      }
-      buttons_.push_back({bar, item.id, toggle, Wx(item.text)});
-    }
-  };
-  for (const CommandItem& element : spec.elements) {
-    switch (element.kind) {
-      case ItemKind::Group: {
-        wxRibbonButtonBar* group = nullptr;
-        addButtons(element.items, group);
-        current = nullptr;
-        break;
-      }
-      case ItemKind::Box:
-      case ItemKind::FontBox: {
-        if (!element.text.empty()) {
-          sizer->Add(new wxStaticText(panel, wxID_ANY, Wx(element.text)), 0,
-                     wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+  std::function<void(const std::vector<CommandItem>&)> build =
+      [&](const std::vector<CommandItem>& elements) {
+        for (const CommandItem& element : elements) {
+          switch (element.kind) {
+            case ItemKind::Group:
+              current = nullptr;
+              build(element.items);
+              current = nullptr;
+              break;
+            case ItemKind::Box:
+            case ItemKind::FontBox: {
+              if (!element.text.empty()) {
+                sizer->Add(new wxStaticText(panel, wxID_ANY, Wx(element.text)), 0,
+                           wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+              }
+              const wxArrayString choices =
+                  element.kind == ItemKind::FontBox                ? FontNames()
+                  : element.id == cmd::ID_COMBO_MATCHFACTOR        ? Choices(MatchRates())
+                  : element.id == cmd::ID_COMBO_FONTSIZE_DEFAULT2 ? Choices(InteractiveFontSizes())
+                                                                   : Choices(RibbonFontSizes());
+              wxComboBox* box =
+                  CommandBox(panel, element.id, wxSize(BoxWidth(element.width), -1), choices);
+              boxes_[element.id] = box;
+              sizer->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+              current = nullptr;
+              break;
+            }
+            case ItemKind::Separator:
+            case ItemKind::Label:
+              current = nullptr;
+              break;
+            default: {
+              if (!current) {
+                current = new wxRibbonButtonBar(panel);
+                sizer->Add(current, 0, wxALIGN_CENTER_VERTICAL);
+              }
+              const int size = element.kind == ItemKind::Large ? 32 : 16;
+              const wxBitmap icon = CommandIcon(element.id, size);
+              const bool toggle = element.kind == ItemKind::CheckBox;
+              if (toggle) {
+                current->AddToggleButton(element.id, Wx(element.text), icon);
+              } else if (!element.items.empty()) {
+                current->AddHybridButton(element.id, Wx(element.text), icon);
+                menus_[element.id] = &element.items;  // the table's own, alive for the run
+              } else {
+                current->AddButton(element.id, Wx(element.text), icon);
+              }
+              buttons_.push_back({current, element.id, toggle, Wx(element.text)});
+              break;
+            }
+          }
         }
-        const wxArrayString choices =
-            element.kind == ItemKind::FontBox        ? FontNames()
-            : element.id == cmd::ID_COMBO_MATCHFACTOR ? Choices(MatchRates())
-            : element.id == cmd::ID_COMBO_FONTSIZE_DEFAULT2 ? Choices(InteractiveFontSizes())
-                                                            : Choices(RibbonFontSizes());
-        wxComboBox* box =
-            CommandBox(panel, element.id, wxSize(BoxWidth(element.width), -1), choices);
-        boxes_[element.id] = box;
-        sizer->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-        current = nullptr;
-        break;
-      }
-      case ItemKind::Separator:
-      case ItemKind::Label:
-        current = nullptr;
-        break;
-      default:
-        addButtons({element}, current);
-        // The drop-down menu must outlive the call: keep the table's own items.
-        if (!element.items.empty()) menus_[element.id] = &element.items;
-        break;
-    }
-  }
+      };
+  build(spec.elements);
 }
 
 wxComboBox* RibbonUi::Box(int id) const {
@@ -309,11 +307,10 @@ wxString RibbonUi::ButtonLabel(int id) const {
   return {};
 }
 
-std::vector<int> RibbonUi::ButtonIds() const {
-  std::vector<int> ids;
-  for (const Button& button : buttons_) ids.push_back(button.id);
-  for (const auto& [id, box] : boxes_) ids.push_back(id);
-  return ids;
+std::vector<std::pair<int, wxString>> RibbonUi::Buttons() const {
+  std::vector<std::pair<int, wxString>> shown;
+  for (const Button& button : buttons_) shown.emplace_back(button.id, button.label);
+  return shown;
 }
 
 // --- classic tool bars -------------------------------------------------------------------

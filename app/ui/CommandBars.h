@@ -57,9 +57,10 @@ class RibbonUi {
   void ShowLanguages(std::wstring_view direction);
   // Enables and checks every button and box as the router says.
   void Refresh(CommandRouter& router);
-  // The label a ribbon button shows ("" when the id has no ribbon button).
+  // The label the first ribbon button of the id shows ("" when the id has none).
   wxString ButtonLabel(int id) const;
-  std::vector<int> ButtonIds() const;
+  // Every ribbon button in the order of the tables, with its label.
+  std::vector<std::pair<int, wxString>> Buttons() const;
 
  private:
   struct Button {

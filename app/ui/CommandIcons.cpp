@@ -26,6 +26,7 @@ constexpr ThemeIcon kThemeIcons[] = {
     {13116, wxART_HELP},       {33295, wxART_FOLDER},      {32923, wxART_DELETE},
     {33094, wxART_GO_DOWN},    {33093, wxART_GO_UP},       {32823, wxART_GO_BACK},
     {32825, wxART_GO_FORWARD}, {32959, wxART_GO_DIR_UP},   {33292, wxART_NEW_DIR},
+    {33259, wxART_LIST_VIEW},  {33260, wxART_REPORT_VIEW},
 };
 
 // Colours of the drawn tiles, one per kind of command so that neighbours differ.

@@ -126,6 +126,7 @@ CMainFrame::CMainFrame(IDocumentServices& document, ICloudClient& cloud,
   UpdateLanguageButtons(common::DirectionCode);
   Layout();
   if (ribbon_) RestoreRibbonCategory();
+  RefreshCommandStates();
 }
 
 CMainFrame::~CMainFrame() {

@@ -1,0 +1,215 @@
+// The ribbon, the classic menus and the routing of their commands, on a real frame.
+#include <functional>
+
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/ribbon/bar.h>
+
+#include "app/AppTestSupport.h"
+#include "app/CommandId.h"
+#include "app/CommandTables.h"
+#include "app/gui/GuiTestSupport.h"
+#include "app/ui/CommandBars.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/PaneFactory.h"
+#include "platform/RecordingUi.h"
+
+namespace {
+
+using app::ui::CMainFrame;
+using app_test::Events;
+
+// The rich-text view as a later part will register it: it serves the sentence command.
+class SentenceView : public wxPanel, public app::IPaneView, public app::CommandTable {
+ public:
+  SentenceView(wxWindow* parent, Events& events) : wxPanel(parent) {
+    Add(app::cmd::ID_TRANS_ASENT, [&events] { events.push_back(L"translate current"); });
+  }
+  app::PaneKind Kind() const override { return app::PaneKind::RichTextView; }
+};
+
+class CommandSurfacesTest : public app_test::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    VELUMIR_REQUIRE_DISPLAY();
+    ProgramFolderTest::SetUp();
+    common::RibbonStyle = L"11";
+    common::DirectionCode = L"12";
+    SetConfig(L"RIBBON", L"CATEGORY", L"1");
+    previous_ = app::ui::RegisterPaneFactory(app::PaneKind::RichTextView, [this](wxWindow* p) {
+      return new SentenceView(p, events_);
+    });
+  }
+  void TearDown() override {
+    if (frame_) {
+      frame_->Close(true);
+      wxTheApp->ProcessPendingEvents();
+      wxTheApp->ProcessIdle();
+    }
+    app::ui::RegisterPaneFactory(app::PaneKind::RichTextView, previous_);
+    ProgramFolderTest::TearDown();
+  }
+  CMainFrame& Make() {
+    frame_ = new CMainFrame(document_, cloud_, platform::kDefaultRegistryKey);
+    frame_->Show();
+    return *frame_;
+  }
+  void CloseFrame() {
+    frame_->Close(true);
+    frame_ = nullptr;
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+  }
+  bool SendMenu(int command) {
+    wxCommandEvent event(wxEVT_MENU, app::ui::ToWxId(command));
+    event.SetEventObject(frame_);
+    return frame_->GetEventHandler()->ProcessEvent(event);
+  }
+
+  platform::ScopedRecordingUi ui_;
+  Events events_;
+  app_test::FakeCloud cloud_{events_};
+  app_test::FakeDocument document_{events_};
+  app::ui::PaneFactory previous_;
+  CMainFrame* frame_ = nullptr;
+};
+
+// (command, label) of every item of a wx menu, depth first.
+void MenuItems(wxMenu* menu, std::vector<std::pair<int, std::wstring>>& out) {
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->IsSubMenu()) {
+      MenuItems(item->GetSubMenu(), out);
+    } else if (!item->IsSeparator()) {
+      out.emplace_back(app::ui::FromWxId(item->GetId()), item->GetItemLabel().ToStdWstring());
+    }
+  }
+}
+
+void TableItems(const std::vector<app::CommandItem>& items,
+                std::vector<std::pair<int, std::wstring>>& out) {
+  for (const auto& item : items) {
+    if (item.IsSubmenu()) {
+      TableItems(item.items, out);
+    } else if (!item.IsSeparator() && item.id != 0) {
+      out.emplace_back(item.id, app::ui::MenuLabel(item).ToStdWstring());
+    }
+  }
+}
+
+TEST_F(CommandSurfacesTest, MenuBarAndRibbonCarryTheTablesIdsAndTexts) {
+  common::RibbonStyle = L"0";
+  CMainFrame& classic = Make();
+  std::vector<std::pair<int, std::wstring>> shown;
+  std::vector<std::pair<int, std::wstring>> table;
+  wxMenuBar* bar = classic.GetMenuBar();
+  ASSERT_EQ(bar->GetMenuCount(), app::ClassicMenu().size());
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+    EXPECT_EQ(bar->GetMenuLabel(i).ToStdWstring(), app::ClassicMenu()[i].text);
+    MenuItems(bar->GetMenu(i), shown);
+    TableItems(app::ClassicMenu()[i].items, table);
+  }
+  EXPECT_EQ(shown, table);
+  // No stock key comes with the exit item, and a label key is no accelerator.
+  wxMenuItem* exit = bar->FindItem(app::ui::ToWxId(app::cmd::ID_APP_EXIT));
+  ASSERT_NE(exit, nullptr);
+  EXPECT_EQ(exit->GetAccel(), nullptr);
+  wxMenuItem* highlight = bar->FindItem(app::ui::ToWxId(app::cmd::ID_CHAR_HIGHLIGHT));
+  std::unique_ptr<wxAcceleratorEntry> highlightKey(highlight->GetAccel());
+  EXPECT_EQ(highlightKey, nullptr);
+  wxMenuItem* translate = bar->FindItem(app::ui::ToWxId(app::cmd::ID_TRANS_ASENT));
+  std::unique_ptr<wxAcceleratorEntry> translateKey(translate->GetAccel());
+  ASSERT_NE(translateKey, nullptr);
+  EXPECT_EQ(translateKey->GetKeyCode(), 'J');
+  CloseFrame();
+
+  common::RibbonStyle = L"11";
+  CMainFrame& ribbon = Make();
+  ASSERT_NE(ribbon.RibbonCommands(), nullptr);
+  std::vector<std::pair<int, std::wstring>> expected;
+  std::function<void(const std::vector<app::CommandItem>&)> walk =
+      [&](const std::vector<app::CommandItem>& items) {
+        for (const auto& item : items) {
+          if (item.kind == app::ItemKind::Group) walk(item.items);
+          if (item.id == 0 || item.kind == app::ItemKind::Group) continue;
+          if (item.kind == app::ItemKind::Box || item.kind == app::ItemKind::FontBox) {
+            EXPECT_NE(ribbon.RibbonCommands()->Box(item.id), nullptr) << item.id;
+          } else {
+            expected.emplace_back(item.id, item.text);
+          }
+        }
+      };
+  for (const auto& panel : app::RibbonPanels()) walk(panel.elements);
+  std::vector<std::pair<int, std::wstring>> shownButtons;
+  for (const auto& [id, label] : ribbon.RibbonCommands()->Buttons()) {
+    // The language buttons show the direction's languages instead of their table texts.
+    if (id == app::cmd::ID_BN_SOURCE || id == app::cmd::ID_BN_TARGET) {
+      shownButtons.emplace_back(id, app::CommandText(id));
+    } else {
+      shownButtons.emplace_back(id, label.ToStdWstring());
+    }
+  }
+  EXPECT_EQ(shownButtons, expected);
+  // The language buttons show the direction's languages.
+  EXPECT_EQ(ribbon.RibbonCommands()->ButtonLabel(app::cmd::ID_BN_SOURCE), L"英文");
+  EXPECT_EQ(ribbon.RibbonCommands()->ButtonLabel(app::cmd::ID_BN_TARGET), L"中文");
+}
+
+TEST_F(CommandSurfacesTest, CommandsReachTheirHandlersAndTheRestIsDisabled) {
+  SetConfig(L"RQX60", L"QABARPROMPT", L"0");
+  CMainFrame& frame = Make();
+  EXPECT_TRUE(SendMenu(app::cmd::ID_TRANS_ASENT));  // frame -> work view
+  EXPECT_EQ(events_, Events{L"translate current"});
+  app::CommandRouter& router = frame.Router();
+  for (int id : app::AllTableCommands()) {
+    if (id == app::cmd::ID_TRANS_ASENT) continue;  // this test's view serves it
+    EXPECT_EQ(router.Serves(id) || (id >= app::cmd::ID_FILE_MRU_FILE1 &&
+                                    id < app::cmd::ID_FILE_MRU_FILE1 + 9),
+              !app::AwaitsHandler(id))
+        << id;
+  }
+  EXPECT_FALSE(router.Update(app::cmd::ID_BIL_PRETRANS).enabled);
+
+  // The quick-access toggle is the frame's: checked, written at once.
+  EXPECT_FALSE(router.Update(app::cmd::ID_CHECK_QATOOLBAR).checked);
+  EXPECT_TRUE(SendMenu(app::cmd::ID_CHECK_QATOOLBAR));
+  EXPECT_TRUE(router.Update(app::cmd::ID_CHECK_QATOOLBAR).checked);
+  EXPECT_EQ(Config(L"RIBBON", L"QATOOLBAR"), L"1");
+  EXPECT_EQ(frame.RibbonCommands()->QuickAccess(), app::QuickAccessDefaults());  // "翻译"
+
+  // Exit from the menu closes the frame.
+  EXPECT_TRUE(SendMenu(app::cmd::ID_APP_EXIT));
+  frame_ = nullptr;
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->ProcessIdle();
+  EXPECT_FALSE(app::HasMainFrame());
+}
+
+TEST_F(CommandSurfacesTest, CategoryChangesFillTheQuickAccessRowAndTheCategoryIsRestored) {
+  SetConfig(L"RIBBON", L"CATEGORY", L"2");
+  CMainFrame& frame = Make();
+  EXPECT_EQ(frame.Ribbon()->GetActivePage(), 2);
+  EXPECT_TRUE(frame.RibbonCommands()->QuickAccess().empty());
+
+  // "翻译" with the row off asks once; Yes fills it for this run only.
+  ui_.answers.push_back(platform::Answer::Yes);
+  frame.OnRibbonCategoryChanged(L"翻译");
+  EXPECT_EQ(ui_.LastText(), L"是否在左上角增加快速按钮栏？\nTip：通过“设置”菜单面板可随时设置快速按钮栏。");
+  EXPECT_EQ(frame.RibbonCommands()->QuickAccess(), app::QuickAccessDefaults());
+  EXPECT_EQ(Config(L"RQX60", L"QABARPROMPT"), L"0");
+  EXPECT_EQ(Config(L"RIBBON", L"QATOOLBAR"), L"<missing>");
+  frame.OnRibbonCategoryChanged(L"开始");
+  EXPECT_EQ(frame.RibbonCommands()->QuickAccess(), (std::vector<int>{33292, 32792, 32795, 1203, 33601}));
+  frame.OnRibbonCategoryChanged(L"设置");  // keeps the row
+  EXPECT_EQ(frame.RibbonCommands()->QuickAccess().size(), 5u);
+  ui_.Clear();
+  frame.OnRibbonCategoryChanged(L"翻译");
+  EXPECT_TRUE(ui_.shown.empty());
+
+  frame.Ribbon()->SetActivePage(static_cast<size_t>(4));
+  CloseFrame();
+  EXPECT_EQ(Config(L"RIBBON", L"CATEGORY"), L"3");  // "术语表" is stored as 3
+  CMainFrame& again = Make();
+  EXPECT_EQ(again.Ribbon()->GetActivePage(), 3);
+}
+
+}  // namespace

@@ -1,7 +1,5 @@
 #include "common/Convert.h"
 
-#include <sys/utsname.h>
-
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -264,9 +262,9 @@ std::string GetLocalTimeText(const std::tm& time) {
 std::wstring GetOsVersionName() {
   std::string name = "Linux";
   bool wide = sizeof(void*) == 8;
-  utsname info{};
-  if (uname(&info) == 0) {
-    name = info.sysname;
+  const platform::SystemIdentity info = platform::SystemInfo();
+  if (!info.name.empty()) {
+    name = info.name;
     // Major and minor of the release ("6.1.0-18-amd64" -> "6.1").
     std::string_view release(info.release);
     std::size_t dot = release.find('.');

@@ -53,15 +53,99 @@ std::optional<std::string> StoredTableName(const char* table) {
   return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0)));
 }
 
-// A column type such as "VARCHAR(20)" or "INTEGER": letters, digits, blanks, "_", "(", ")", ",".
-bool IsPlainTypeName(std::string_view type) {
-  for (char c : type) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-              c == ' ' || c == '_' || c == '(' || c == ')' || c == ',';
-    if (!ok) return false;
+// Reads one column definition after the name: a type of words with an optional "(n)" or
+// "(n, m)", then an optional DEFAULT with a number, a quoted text, NULL, TRUE or FALSE
+// ("VARCHAR(20)", "INTEGER DEFAULT -1", "TEXT DEFAULT ''"). Anything else, such as a second
+// column or a statement, is refused.
+class ColumnDefinition {
+ public:
+  explicit ColumnDefinition(std::string_view text) : text_(text) {}
+
+  bool Valid() {
+    while (Word()) {
+      if (Keyword("DEFAULT")) return Literal() && AtEnd();
+    }
+    if (Take('(')) {
+      if (!Number() || (Take(',') && !Number()) || !Take(')')) return false;
+      if (Word()) return Keyword("DEFAULT") && Literal() && AtEnd();
+    }
+    return AtEnd();
   }
-  return true;
-}
+
+ private:
+  static bool IsWordChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  }
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+  void Skip() {
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+  }
+  bool AtEnd() {
+    Skip();
+    return pos_ == text_.size();
+  }
+  bool Take(char c) {
+    Skip();
+    if (pos_ >= text_.size() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+  // A word starting with a letter; word_ holds it, mark_ where it began.
+  bool Word() {
+    Skip();
+    mark_ = pos_;
+    if (pos_ >= text_.size() || IsDigit(text_[pos_]) || !IsWordChar(text_[pos_])) return false;
+    while (pos_ < text_.size() && IsWordChar(text_[pos_])) ++pos_;
+    word_ = text_.substr(mark_, pos_ - mark_);
+    return true;
+  }
+  bool Keyword(std::string_view upper) const {
+    if (word_.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+      char c = word_[i];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c != upper[i]) return false;
+    }
+    return true;
+  }
+  bool Number() {
+    Skip();
+    if (pos_ < text_.size() && (text_[pos_] == '-' || text_[pos_] == '+')) ++pos_;
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '.') {
+      ++pos_;
+      while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+    }
+    return pos_ > start && IsDigit(text_[start]);
+  }
+  // A text in single quotes with '' for a quote.
+  bool Text() {
+    if (!Take('\'')) return false;
+    while (pos_ < text_.size()) {
+      if (text_[pos_++] != '\'') continue;
+      if (pos_ < text_.size() && text_[pos_] == '\'') {
+        ++pos_;
+        continue;
+      }
+      return true;
+    }
+    return false;
+  }
+  bool Literal() {
+    Skip();
+    if (pos_ < text_.size() && text_[pos_] == '\'') return Text();
+    if (Word()) return Keyword("NULL") || Keyword("TRUE") || Keyword("FALSE");
+    pos_ = mark_;
+    return Number();
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t mark_ = 0;
+  std::string_view word_;
+};
 
 // The file opens only when it is an SQLite database: a stray file is no connection.
 bool IsDatabase(sqlite3* handle) {
@@ -126,7 +210,7 @@ int AddLocalColumn(const char* table, const char* column, const char* type) {
   if (!column || !*column) return 0;
   std::string_view typeText = type ? type : "";
   auto stored = StoredTableName(table);
-  if (!stored || !IsPlainTypeName(typeText)) return 0;
+  if (!stored || !ColumnDefinition(typeText).Valid()) return 0;
   std::string sql = "alter table " + QuoteIdentifier(*stored) + " add " + QuoteIdentifier(column) +
                     " " + std::string(typeText) + " null";
   Statement st;

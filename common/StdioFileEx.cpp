@@ -1,22 +1,16 @@
 #include "common/StdioFileEx.h"
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
+#include "platform/System.h"
 #include "platform/Utf.h"
 
 namespace common {
 namespace {
-
-std::wstring ResolvePath(std::wstring_view path) {
-  if (platform::FileExists(path)) return std::wstring(path);
-  if (auto found = platform::FindExistingFile(path)) return *found;
-  return std::wstring(path);
-}
 
 // The first bytes of a file ("" when it cannot be read).
 std::string FileStart(const std::wstring& path, std::size_t count) {
@@ -71,19 +65,30 @@ std::size_t IncompleteTail(std::string_view piece, int codePage) {
 // Narrow text in a code page, "#" in place of each character the code page lacks.
 std::string ToNarrow(std::wstring_view text, int codePage) {
   if (codePage == platform::kCodePageUtf8) return platform::WideToUtf8(text);
-  std::string bytes = platform::WideToCodePage(text, codePage);
-  if (platform::CodePageToWide(bytes, codePage) == text) return bytes;
+  if (platform::CodePageHolds(text, codePage)) return platform::WideToCodePage(text, codePage);
   std::string out;
   for (wchar_t c : text) {
-    std::string one = platform::WideToCodePage(std::wstring_view(&c, 1), codePage);
-    bool lost = platform::CodePageToWide(one, codePage) != std::wstring_view(&c, 1);
-    out += lost ? std::string("#") : one;
+    const std::wstring_view one(&c, 1);
+    out += platform::CodePageHolds(one, codePage) ? platform::WideToCodePage(one, codePage) : "#";
   }
   return out;
 }
 
 FileException WriteError(int code) {
-  return FileException(code, "the file could not be written: " + std::string(std::strerror(code)));
+  return FileException(code, "the file could not be written: " + platform::ErrnoText(code));
+}
+
+// A mark-less file read in the ANSI code page is taken as UTF-8 when the one decoding rule
+// says so; ASCII reads alike in both and keeps the ANSI code page.
+bool ReadsAsUtf8(const std::wstring& path) {
+  std::string bytes;
+  if (!platform::ReadFileBytes(path, bytes)) return false;
+  return platform::LongestUtf8Sequence(bytes) > 1 &&
+         platform::NarrowTextCodePage(bytes) == platform::kCodePageUtf8;
+}
+
+bool Truncates(unsigned flags) {
+  return (flags & CStdioFileEx::modeCreate) && !(flags & CStdioFileEx::modeNoTruncate);
 }
 
 void StripLineEnd(std::wstring& line) {
@@ -97,7 +102,7 @@ void StripLineEnd(std::wstring& line) {
 // The whole file and a zero after it, as the probes test it; nullopt when it cannot be read.
 std::optional<std::string> ProbeBuffer(std::wstring_view path) {
   std::string bytes;
-  if (!platform::ReadFileBytes(ResolvePath(path), bytes)) return std::nullopt;
+  if (!platform::ReadFileBytes(platform::ExistingFileOr(path), bytes)) return std::nullopt;
   bytes.push_back('\0');
   return bytes;
 }
@@ -120,18 +125,27 @@ int CStdioFileEx::NarrowCodePage() const {
 
 bool CStdioFileEx::Open(std::wstring_view path, unsigned flags, FileError* error) {
   Close();
-  path_ = ResolvePath(path);
-  std::string start = FileStart(path_, 3);
-  utf16Mark_ = start.starts_with("\xFF\xFE");
-  utf8Mark_ = start.starts_with("\xEF\xBB\xBF");
+  path_ = platform::ExistingFileOr(path);
+  const platform::TextMark mark = platform::ByteOrderMarkOf(FileStart(path_, 3));
+  utf16Mark_ = mark == platform::TextMark::Utf16Le;
+  utf8Mark_ = mark == platform::TextMark::Utf8;
   if (utf16Mark_) flags = (flags ^ typeText) | typeBinary;
   flags_ = flags;
   // The caller's code page holds for every file without a UTF-8 mark, also on reuse.
   codePage_ = utf8Mark_ ? platform::kCodePageUtf8 : callerCodePage_;
+  if (codePage_ == -1 && !utf16Mark_ && !Truncates(flags) && ReadsAsUtf8(path_))
+    codePage_ = platform::kCodePageUtf8;
   carry_.clear();
+  if (!utf16Mark_ && !platform::IsCodePageSupported(NarrowCodePage())) {
+    // Every line would read empty and every character be written as "#".
+    if (error)
+      *error = FileError{EINVAL, path_,
+                         "code page " + std::to_string(NarrowCodePage()) + " is not supported"};
+    return false;
+  }
   file_ = std::fopen(platform::NativePath(path_).c_str(), FopenMode(flags));
   if (!file_) {
-    if (error) *error = FileError{errno, path_};
+    if (error) *error = FileError{errno, path_, platform::ErrnoText(errno)};
     return false;
   }
   if (*FopenMode(flags) == 'a') std::fseek(file_, 0, SEEK_END);
@@ -154,7 +168,7 @@ int CStdioFileEx::GetByte() {
     carry_.erase(0, 1);
     return b;
   }
-  return getc_unlocked(file_);
+  return platform::ReadByte(file_);
 }
 
 bool CStdioFileEx::ReadString(std::wstring& line) {

@@ -1,5 +1,6 @@
 // Line-oriented text file that picks its decoding from the byte-order mark: UTF-16LE after FF FE,
-// UTF-8 after EF BB BF, else narrow text in the code page set (the ANSI code page by default).
+// UTF-8 after EF BB BF, else narrow text in the code page set; by default the ANSI code page,
+// or UTF-8 when the file's bytes are UTF-8 by the rule of platform::NarrowTextCodePage.
 // Every data file of the program (base lists, user files, term files, import lists) is read
 // through it; the dictionaries also write their narrow reports with it.
 #pragma once
@@ -14,6 +15,7 @@ namespace common {
 struct FileError {
   int code = 0;  // errno
   std::wstring path;
+  std::string message;  // "No such file or directory", "code page 1 is not supported"
 };
 
 // A read error of a UTF-16 file, or a write error.
@@ -49,7 +51,8 @@ class CStdioFileEx {
   void SetCodePage(int codePage);
 
   // Probes the marks, then opens the file (a UTF-16 file always as raw bytes). A file that
-  // differs only in letter case is taken when path does not exist.
+  // differs only in letter case is taken when path does not exist. Fails (EINVAL) when the
+  // narrow code page is one the system cannot convert.
   bool Open(std::wstring_view path, unsigned flags, FileError* error = nullptr);
   // False at the end of the file. A UTF-16 line comes back whole, a narrow one in pieces of
   // kNarrowPiece bytes that never split a character; the line end is removed, and so is the

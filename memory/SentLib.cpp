@@ -1,8 +1,6 @@
 // The life cycle of a sentence library and the reading and writing of its files.
 #include "memory/SentLib.h"
 
-#include <unistd.h>
-
 #include <optional>
 
 #include "common/Convert.h"
@@ -67,7 +65,7 @@ std::wstring ExistingOr(const std::wstring& path) {
 
 std::optional<std::wstring> ExistingWritable(const std::wstring& path) {
   auto found = platform::FindExistingFile(path);
-  if (!found || ::access(platform::NativePath(*found).c_str(), W_OK) != 0) return std::nullopt;
+  if (!found || !platform::IsWritable(*found)) return std::nullopt;
   return found;
 }
 

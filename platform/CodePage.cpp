@@ -220,21 +220,84 @@ int CodePageFromCharset(int charset) { return Paired(charset, true); }
 
 int CharsetFromCodePage(int codePage) { return Paired(codePage, false); }
 
-std::wstring DecodeMarkedText(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return Utf8ToWide(bytes.substr(3));
-  if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16LEToWide(bytes.substr(2));
-  if (bytes.substr(0, 2) == "\xFE\xFF") {
-    std::string swapped(bytes.substr(2));
-    for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
-    return Utf16LEToWide(swapped);
+bool IsValidInCodePage(std::string_view bytes, int codePage) {
+  if (codePage == kCodePageUtf8) return IsValidUtf8(bytes);
+  if (bytes.empty()) return IsCodePageSupported(codePage);
+  iconv_t cd = Descriptor(codePage, true);
+  if (cd == kNoDescriptor) return false;
+  bool valid = true;
+  std::wstring out;
+  RunIconv(cd, bytes.data(), bytes.size(), out, [&valid](int, char*& in, size_t& inLeft) {
+    valid = false;
+    in += inLeft;
+    inLeft = 0;
+  });
+  return valid;
+}
+
+bool CodePageHolds(std::wstring_view text, int codePage) {
+  if (codePage == kCodePageUtf8 || text.empty()) return true;
+  return CodePageToWide(WideToCodePage(text, codePage), codePage) == text;
+}
+
+TextMark ByteOrderMarkOf(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return TextMark::Utf8;
+  if (bytes.starts_with("\xFF\xFE")) return TextMark::Utf16Le;
+  if (bytes.starts_with("\xFE\xFF")) return TextMark::Utf16Be;
+  return TextMark::None;
+}
+
+std::size_t MarkSize(TextMark mark) {
+  switch (mark) {
+    case TextMark::Utf8: return 3;
+    case TextMark::Utf16Le:
+    case TextMark::Utf16Be: return 2;
+    case TextMark::None: return 0;
   }
-  if (IsValidUtf8(bytes)) return Utf8ToWide(bytes);
-  return AnsiToWide(bytes);
+  return 0;
+}
+
+namespace {
+
+bool IsDoubleByteCodePage(int codePage) {
+  return codePage == 936 || codePage == 950 || codePage == 932 || codePage == 949;
+}
+
+}  // namespace
+
+int NarrowTextCodePage(std::string_view bytes) {
+  const int longest = LongestUtf8Sequence(bytes);
+  if (longest < 0) return AnsiCodePage();
+  if (longest != 2) return kCodePageUtf8;
+  // Pairs of GBK, Big5, Shift-JIS or UHC bytes are often well-formed 2-byte UTF-8 as well
+  // ("学习" in GBK reads as "ѧϰ"): such text is taken as the double-byte code page.
+  const int ansi = AnsiCodePage();
+  if (IsDoubleByteCodePage(ansi) && IsValidInCodePage(bytes, ansi)) return ansi;
+  return kCodePageUtf8;
+}
+
+std::wstring DecodeNarrowText(std::string_view bytes) {
+  return CodePageToWide(bytes, NarrowTextCodePage(bytes));
+}
+
+std::wstring DecodeMarkedText(std::string_view bytes) {
+  const TextMark mark = ByteOrderMarkOf(bytes);
+  const std::string_view body = bytes.substr(MarkSize(mark));
+  switch (mark) {
+    case TextMark::Utf8: return Utf8ToWide(body);
+    case TextMark::Utf16Le: return Utf16LEToWide(body);
+    case TextMark::Utf16Be: {
+      std::string swapped(body);
+      for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+      return Utf16LEToWide(swapped);
+    }
+    case TextMark::None: break;
+  }
+  return DecodeNarrowText(body);
 }
 
 std::string EncodeAnsiOrUtf8(std::wstring_view text) {
-  const std::string ansi = WideToAnsi(text);
-  if (AnsiToWide(ansi) == text) return ansi;
+  if (CodePageHolds(text, AnsiCodePage())) return WideToAnsi(text);
   return "\xEF\xBB\xBF" + WideToUtf8(text);
 }
 

@@ -1,6 +1,7 @@
 // Narrow code pages through iconv: the ANSI code page of legacy files and the named code
 // pages that RTF and the stored files use. Unmappable characters become "?".
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,27 @@ std::wstring CodePageToWide(std::string_view bytes, int codePage);
 std::string WideToAnsi(std::wstring_view text);
 std::wstring AnsiToWide(std::string_view bytes);
 
+// True when the code page reads every byte: no invalid or cut-off sequence.
+bool IsValidInCodePage(std::string_view bytes, int codePage);
+// True when the code page holds every character of text (encoding and decoding give it back).
+bool CodePageHolds(std::wstring_view text, int codePage);
+
+// The byte-order marks that decide how a narrow file is read.
+enum class TextMark { None, Utf8, Utf16Le, Utf16Be };
+TextMark ByteOrderMarkOf(std::string_view bytes);
+// Bytes of the mark (0, 2 or 3).
+std::size_t MarkSize(TextMark mark);
+
+// The code page of narrow text without a mark, one rule for every reader: well-formed UTF-8
+// holding a 3- or 4-byte sequence is UTF-8; well-formed UTF-8 with only 2-byte sequences is
+// UTF-8 unless the ANSI code page is a double-byte one (936, 950, 932, 949) that reads the
+// bytes without error; ASCII is UTF-8 (both read it alike); the rest is the ANSI code page.
+int NarrowTextCodePage(std::string_view bytes);
+// Mark-less narrow text decoded by that rule.
+std::wstring DecodeNarrowText(std::string_view bytes);
+
 // Text of a file that people or other programs write: a byte-order mark (UTF-16LE, UTF-16BE,
-// UTF-8) decides, else well-formed UTF-8, else the ANSI code page.
+// UTF-8) decides, else the rule of NarrowTextCodePage.
 std::wstring DecodeMarkedText(std::string_view bytes);
 // The ANSI code page when it holds every character, else UTF-8 with its mark, so that writing a
 // narrow file never loses a character.

@@ -153,13 +153,26 @@ class TempFile {
   std::string name_;
 };
 
-// A link is rewritten at the file it points to, so the link itself stays.
+// A link is rewritten at the file it points to, so the link itself stays; a dangling link
+// gets its target created rather than being replaced by a file.
 std::string ResolveLink(const std::string& native) {
-  struct stat st;
-  if (::lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return native;
-  char resolved[PATH_MAX];
-  if (::realpath(native.c_str(), resolved)) return resolved;
-  return native;
+  std::string path = native;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) return resolved;
+    char target[PATH_MAX];
+    ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return path;
+    std::string next(target, static_cast<size_t>(n));
+    if (next[0] != '/') {
+      const size_t slash = path.rfind('/');
+      if (slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    }
+    path = std::move(next);
+  }
+  return path;
 }
 
 bool ReadFromFd(int fd, std::string& out) {
@@ -232,6 +245,8 @@ bool CopyFileTo(std::wstring_view from, std::wstring_view to, bool overwrite) {
   }
   return temp.Commit(target, &source, overwrite, nullptr);
 }
+
+int ReadByte(std::FILE* stream) { return getc_unlocked(stream); }
 
 bool RemoveFile(std::wstring_view path) { return ::unlink(NativePath(path).c_str()) == 0; }
 

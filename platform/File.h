@@ -1,5 +1,6 @@
 // Whole-file reads and crash-safe rewrites.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,8 @@ bool ReadFileBytes(std::wstring_view path, std::string& out);
 // crash leaves either the old or the new file, never half of one. false (with a reason in
 // *error when given) on failure; the old file is then untouched.
 bool WriteFileAtomic(std::wstring_view path, std::string_view bytes, std::string* error = nullptr);
+
+// The next byte of a stream that one thread reads, or EOF; no stream lock per byte.
+int ReadByte(std::FILE* stream);
 
 }  // namespace platform

@@ -130,7 +130,14 @@ std::optional<std::wstring> FindCaseVariant(std::wstring_view folder, std::wstri
 
 }  // namespace
 
-std::string NativePath(std::wstring_view path) { return WideToUtf8(path); }
+std::string NativePath(std::wstring_view path) {
+  std::string native = WideToUtf8(path);
+  if (native.find('\\') == std::string::npos) return native;
+  struct stat st;
+  if (::lstat(native.c_str(), &st) == 0) return native;
+  std::replace(native.begin(), native.end(), '\\', '/');
+  return native;
+}
 
 std::wstring ModulePath() {
   std::string buffer(512, '\0');
@@ -158,9 +165,17 @@ std::wstring UserConfigFolder() {
   return folder.empty() ? JoinPath(HomeFolder(), L".config") : folder;
 }
 
+std::wstring UserCacheFolder() {
+  std::wstring folder = XdgPath("XDG_CACHE_HOME");
+  return folder.empty() ? JoinPath(HomeFolder(), L".cache") : folder;
+}
+
+// Never a shared temporary folder: another user's lock there would keep this user out.
+std::wstring SessionRuntimeFolder() { return XdgPath("XDG_RUNTIME_DIR"); }
+
 std::wstring RuntimeFolder() {
-  std::wstring folder = XdgPath("XDG_RUNTIME_DIR");
-  return folder.empty() ? TempFolder() : folder;
+  std::wstring folder = SessionRuntimeFolder();
+  return folder.empty() ? JoinPath(UserCacheFolder(), L"velumir-runtime") : folder;
 }
 
 std::wstring TempFolder() {
@@ -226,9 +241,11 @@ std::optional<long long> FileSize(std::wstring_view path) {
   return static_cast<long long>(st.st_size);
 }
 
-std::optional<std::wstring> FindExistingFile(std::wstring_view path) {
-  if (path.empty()) return std::nullopt;
-  if (FileExists(path)) return std::wstring(path);
+std::optional<std::wstring> FindExistingFile(std::wstring_view written) {
+  if (written.empty()) return std::nullopt;
+  if (FileExists(written)) return std::wstring(written);
+  const std::wstring normalized = NormalizeSlashes(written);
+  const std::wstring_view path = normalized;
   // Walk the components; only those that do not exist as written are looked up by case.
   std::wstring current = path[0] == L'/' ? L"/" : L"";
   size_t pos = 0;
@@ -252,6 +269,14 @@ std::optional<std::wstring> FindExistingFile(std::wstring_view path) {
   // A path ending in "/" names a folder, not a file.
   if (!FileExists(current)) return std::nullopt;
   return current;
+}
+
+std::wstring ExistingFileOr(std::wstring_view path) {
+  return FindExistingFile(path).value_or(std::wstring(path));
+}
+
+bool IsWritable(std::wstring_view path) {
+  return !path.empty() && ::access(NativePath(path).c_str(), W_OK) == 0;
 }
 
 std::vector<std::wstring> ListFolder(std::wstring_view folder, std::wstring_view pattern,

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// UTF-8 form of a path for system calls.
+// UTF-8 form of a path for system calls. Backslashes (paths written on Windows, as in settings
+// and index files) separate folders unless the path exists as written.
 std::string NativePath(std::wstring_view path);
 
 // Full path of the running executable.
@@ -19,7 +20,12 @@ std::wstring ProgramFolder();
 std::wstring ExeFileName();
 // $XDG_CONFIG_HOME, else ~/.config; no trailing "/".
 std::wstring UserConfigFolder();
-// $XDG_RUNTIME_DIR, else the temporary folder.
+// $XDG_CACHE_HOME, else ~/.cache; no trailing "/".
+std::wstring UserCacheFolder();
+// $XDG_RUNTIME_DIR when it holds an absolute path, else "".
+std::wstring SessionRuntimeFolder();
+// SessionRuntimeFolder, else "<UserCacheFolder>/velumir-runtime": a folder of this user alone (the
+// fallback is not created here).
 std::wstring RuntimeFolder();
 std::wstring TempFolder();
 
@@ -46,8 +52,12 @@ bool CopyFileTo(std::wstring_view from, std::wstring_view to, bool overwrite);
 std::optional<long long> FileSize(std::wstring_view path);
 
 // The existing file at path, or one whose components differ only in letter case (ASCII and
-// Unicode simple case); nullopt when none exists.
+// Unicode simple case); nullopt when none exists. A variant found is given with "/" only.
 std::optional<std::wstring> FindExistingFile(std::wstring_view path);
+// FindExistingFile, or path itself when no file answers to it (for a file about to be made).
+std::wstring ExistingFileOr(std::wstring_view path);
+// True when the process may write the existing file or folder at path.
+bool IsWritable(std::wstring_view path);
 
 // Names (not paths) in a folder matching a pattern with * and ?, case-insensitive, sorted;
 // files and folders alike unless foldersOnly.

@@ -1,6 +1,11 @@
 #include "platform/Profile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -18,6 +23,46 @@ std::recursive_mutex& ProfileLock() {
   static std::recursive_mutex lock;
   return lock;
 }
+
+// Keeps other processes out of a load-change-replace: an flock on the file's folder, since
+// the rename gives the file a new inode and a lock on the file itself would guard nothing.
+// Taken under ProfileLock, so one thread of the process at a time; a nested update of a file
+// in the same folder shares the lock already held.
+class FolderWriteLock {
+ public:
+  explicit FolderWriteLock(std::wstring_view path) {
+    std::wstring folder = FolderOf(path);
+    folder_ = folder.empty() ? std::string(".") : NativePath(folder);
+    Held& held = HeldLocks()[folder_];
+    if (held.depth++ > 0) return;
+    held.fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be opened cannot take the new file either; the save reports that.
+    if (held.fd < 0) return;
+    while (::flock(held.fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FolderWriteLock() {
+    auto& locks = HeldLocks();
+    auto it = locks.find(folder_);
+    if (--it->second.depth > 0) return;
+    if (it->second.fd >= 0) ::close(it->second.fd);  // closing releases the flock
+    locks.erase(it);
+  }
+  FolderWriteLock(const FolderWriteLock&) = delete;
+  FolderWriteLock& operator=(const FolderWriteLock&) = delete;
+
+ private:
+  struct Held {
+    int fd = -1;
+    int depth = 0;
+  };
+  static std::unordered_map<std::string, Held>& HeldLocks() {
+    static std::unordered_map<std::string, Held> locks;
+    return locks;
+  }
+
+  std::string folder_;
+};
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f'; }
 
@@ -93,12 +138,13 @@ std::string Encode(std::wstring_view text, ProfileEncoding encoding) {
   return {};
 }
 
-bool AnsiHolds(std::wstring_view text) { return AnsiToWide(WideToAnsi(text)) == text; }
-
-std::wstring ResolvePath(std::wstring_view path) {
-  if (FileExists(path)) return std::wstring(path);
-  if (auto found = FindExistingFile(path)) return *found;
-  return std::wstring(path);
+ProfileEncoding DetectEncoding(std::string_view bytes) {
+  switch (ByteOrderMarkOf(bytes)) {
+    case TextMark::Utf16Le: return ProfileEncoding::Utf16Le;
+    case TextMark::Utf8: return ProfileEncoding::Utf8WithMark;
+    default: break;
+  }
+  return NarrowTextCodePage(bytes) == kCodePageUtf8 ? ProfileEncoding::Utf8 : ProfileEncoding::Ansi;
 }
 
 enum class LineKind { Other, Blank, Section, Entry };
@@ -194,8 +240,10 @@ struct ProfileFile::Impl {
   std::vector<Line> preamble;
   std::vector<Section> sections;
   std::unordered_map<std::wstring, std::size_t> sectionIndex;  // folded name -> first section
+  std::string refusal;  // why the last Set was refused
 
   void Clear() {
+    refusal.clear();
     encoding = ProfileEncoding::Utf8WithMark;
     newline = L"\r\n";
     preamble.clear();
@@ -230,16 +278,10 @@ struct ProfileFile::Impl {
 
   void Parse(std::string_view bytes) {
     Clear();
+    encoding = DetectEncoding(bytes);
     std::string_view body = bytes;
-    if (bytes.substr(0, 2) == "\xFF\xFE") {
-      encoding = ProfileEncoding::Utf16Le;
-      body.remove_prefix(2);
-    } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-      encoding = ProfileEncoding::Utf8WithMark;
-      body.remove_prefix(3);
-    } else {
-      encoding = IsValidUtf8(bytes) ? ProfileEncoding::Utf8 : ProfileEncoding::Ansi;
-    }
+    if (encoding == ProfileEncoding::Utf16Le) body.remove_prefix(2);
+    if (encoding == ProfileEncoding::Utf8WithMark) body.remove_prefix(3);
     bool newlineSeen = false;
     SplitLines(body, encoding == ProfileEncoding::Utf16Le ? 2 : 1,
                [&](std::string_view content, std::string_view eol) {
@@ -284,9 +326,16 @@ struct ProfileFile::Impl {
     return line;
   }
 
-  // An ANSI file that cannot hold a new text becomes UTF-8 with its mark.
-  void MakeRoomFor(std::wstring_view text) {
-    if (encoding != ProfileEncoding::Ansi || AnsiHolds(text)) return;
+  // An ANSI file that cannot hold a new text becomes UTF-8 with its mark, unless one of its
+  // lines holds bytes its code page cannot read: re-encoding would replace them for good, so
+  // the change is refused and the file stays as it is.
+  bool MakeRoomFor(std::wstring_view text) {
+    if (encoding != ProfileEncoding::Ansi || CodePageHolds(text, AnsiCodePage())) return true;
+    if (!AllLinesReadable()) {
+      refusal = "the file holds bytes that are not valid in code page " +
+                std::to_string(AnsiCodePage()) + " and cannot take this value";
+      return false;
+    }
     encoding = ProfileEncoding::Utf8WithMark;
     auto touch = [](Line& l) { l.dirty = true; };
     std::for_each(preamble.begin(), preamble.end(), touch);
@@ -294,6 +343,15 @@ struct ProfileFile::Impl {
       touch(s.header);
       std::for_each(s.lines.begin(), s.lines.end(), touch);
     }
+    return true;
+  }
+
+  bool AllLinesReadable() const {
+    auto readable = [](const Line& l) { return l.dirty || IsValidInCodePage(l.raw, AnsiCodePage()); };
+    if (!std::all_of(preamble.begin(), preamble.end(), readable)) return false;
+    return std::all_of(sections.begin(), sections.end(), [&](const Section& s) {
+      return readable(s.header) && std::all_of(s.lines.begin(), s.lines.end(), readable);
+    });
   }
 
   std::string Serialize() const {
@@ -324,7 +382,7 @@ ProfileFile& ProfileFile::operator=(ProfileFile&&) noexcept = default;
 
 bool ProfileFile::Load(std::wstring_view path) {
   impl_->Clear();
-  impl_->path = ResolvePath(path);
+  impl_->path = ExistingFileOr(path);
   std::string bytes;
   if (!ReadFileBytes(impl_->path, bytes)) return false;
   impl_->Parse(bytes);
@@ -347,6 +405,8 @@ bool ProfileFile::SaveAs(std::wstring_view path, std::string* error) const {
 
 const std::wstring& ProfileFile::Path() const { return impl_->path; }
 
+const std::string& ProfileFile::Refusal() const { return impl_->refusal; }
+
 ProfileEncoding ProfileFile::Encoding() const { return impl_->encoding; }
 
 std::optional<std::wstring> ProfileFile::Get(std::wstring_view section,
@@ -368,15 +428,19 @@ std::wstring ProfileFile::GetString(std::wstring_view section, std::wstring_view
 
 int ProfileFile::GetInt(std::wstring_view section, std::wstring_view key, int defaultValue) const {
   auto value = Get(section, key);
-  if (!value || value->empty()) return defaultValue;
+  if (!value) return defaultValue;
   return ProfileLeadingInt(*value);
 }
 
 bool ProfileFile::Set(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
-  if (!ValidSectionName(section) || !ValidKeyName(key)) return false;
+  impl_->refusal.clear();
+  if (!ValidSectionName(section) || !ValidKeyName(key)) {
+    impl_->refusal = "a section or key name the file cannot hold";
+    return false;
+  }
   std::wstring flat = FlattenLineBreaks(value);
   std::wstring keyName(Trim(key));
-  impl_->MakeRoomFor(std::wstring(section) + keyName + flat);
+  if (!impl_->MakeRoomFor(std::wstring(section) + keyName + flat)) return false;
 
   Section* s = impl_->FindSection(section);
   if (!s) {
@@ -498,13 +562,14 @@ int ReadProfileInt(std::wstring_view section, std::wstring_view key, int default
 bool UpdateProfile(std::wstring_view path, const std::function<bool(ProfileFile&)>& change,
                    std::string* error) {
   std::lock_guard guard(ProfileLock());
+  FolderWriteLock folderLock(ExistingFileOr(path));
   ProfileFile file;
   if (!file.Load(path) && FileExists(file.Path())) {
     if (error) *error = "the file cannot be read";
     return false;
   }
   if (!change(file)) {
-    if (error) *error = "nothing to write";
+    if (error) *error = file.Refusal().empty() ? "nothing to write" : file.Refusal();
     return false;
   }
   std::string reason;
@@ -523,20 +588,26 @@ bool WriteProfileInt(std::wstring_view section, std::wstring_view key, int value
   return WriteProfileString(section, key, std::to_wstring(value), path);
 }
 
-bool DeleteProfileKey(std::wstring_view section, std::wstring_view key, std::wstring_view path) {
+namespace {
+
+// Removes under the profile locks; true when the key or section is gone afterwards.
+bool RemoveFromProfile(std::wstring_view path, const std::function<bool(ProfileFile&)>& remove) {
   std::lock_guard guard(ProfileLock());
-  ProfileFile probe;
-  if (!probe.Load(path)) return !FileExists(probe.Path());
-  if (!probe.DeleteKey(section, key)) return true;
-  return probe.Save();
+  FolderWriteLock folderLock(ExistingFileOr(path));
+  ProfileFile file;
+  if (!file.Load(path)) return !FileExists(file.Path());
+  if (!remove(file)) return true;
+  return file.Save();
+}
+
+}  // namespace
+
+bool DeleteProfileKey(std::wstring_view section, std::wstring_view key, std::wstring_view path) {
+  return RemoveFromProfile(path, [&](ProfileFile& f) { return f.DeleteKey(section, key); });
 }
 
 bool DeleteProfileSection(std::wstring_view section, std::wstring_view path) {
-  std::lock_guard guard(ProfileLock());
-  ProfileFile probe;
-  if (!probe.Load(path)) return !FileExists(probe.Path());
-  if (!probe.DeleteSection(section)) return true;
-  return probe.Save();
+  return RemoveFromProfile(path, [&](ProfileFile& f) { return f.DeleteSection(section); });
 }
 
 std::vector<std::wstring> ReadProfileSectionNames(std::wstring_view path) {

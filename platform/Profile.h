@@ -4,10 +4,11 @@
 // disturbing the rest of the file, and the file created by the first write.
 //
 // A rewrite keeps the file's encoding: UTF-16LE with FF FE, UTF-8 with or without its mark, or
-// the ANSI code page. A file without a mark that is valid UTF-8 is read as UTF-8, otherwise as
-// ANSI; a new file is UTF-8 with its mark. When a value cannot be held by an ANSI file's code
-// page, that file is rewritten as UTF-8 with its mark rather than lose the characters.
-// Untouched lines keep their bytes, every rewrite is atomic, and all calls are thread-safe.
+// the ANSI code page. A file without a mark is read by the rule of NarrowTextCodePage; a new
+// file is UTF-8 with its mark. When a value cannot be held by an ANSI file's code page, that
+// file is rewritten as UTF-8 with its mark rather than lose the characters. Untouched lines
+// keep their bytes, every rewrite is atomic, and all calls are thread-safe. Every
+// load-change-replace holds an advisory lock, so writers in other processes lose no key.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -45,6 +46,8 @@ class ProfileFile {
 
   const std::wstring& Path() const;
   ProfileEncoding Encoding() const;
+  // Why the last Set failed ("" after a successful one).
+  const std::string& Refusal() const;
 
   // The value of the first matching key of the first matching section, trimmed of blanks and
   // of one pair of enclosing quotes; nullopt when the section or key is missing.
@@ -56,7 +59,9 @@ class ProfileFile {
   int GetInt(std::wstring_view section, std::wstring_view key, int defaultValue) const;
   // Writes key=value, replacing the key's value or adding the key (and the section) at the end
   // of its section. Line breaks in the value become blanks. False for a name the format cannot
-  // hold (empty, or with a line break, a "]" in a section or a "=" in a key).
+  // hold (empty, or with a line break, a "]" in a section or a "=" in a key), and for a value
+  // an ANSI file can take only by becoming UTF-8 while lines of it hold bytes invalid in its
+  // code page (those would be lost).
   bool Set(std::wstring_view section, std::wstring_view key, std::wstring_view value);
   // True when something was removed.
   bool DeleteKey(std::wstring_view section, std::wstring_view key);
@@ -78,8 +83,8 @@ class ProfileFile {
 std::wstring ReadProfileString(std::wstring_view section, std::wstring_view key,
                                std::wstring_view defaultValue, std::size_t bufferSize,
                                std::wstring_view path);
-// Optional sign and leading decimal digits of the value (0 when none); a missing key or an
-// empty value gives the default.
+// Optional sign and leading decimal digits of the value (0 when none, also for an empty
+// value); a missing key, or one written without "=", gives the default.
 int ReadProfileInt(std::wstring_view section, std::wstring_view key, int defaultValue,
                    std::wstring_view path);
 

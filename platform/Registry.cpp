@@ -26,40 +26,60 @@ Registry::Registry(std::wstring_view key)
 
 bool Registry::PrepareFolder() const { return CreateFolders(FolderOf(path_)); }
 
-std::vector<std::wstring> Registry::RecentFiles() const {
+namespace {
+
+std::vector<std::wstring> RecentFilesIn(const ProfileFile& f) {
   std::vector<std::wstring> files;
   for (int i = 1; i <= kRecentFileCount; ++i) {
-    std::wstring file = ReadValue(kRecentFileSection, RecentFileKey(i));
+    std::wstring file = f.GetString(kRecentFileSection, RecentFileKey(i), L"", kValueBuffer);
     if (!file.empty()) files.push_back(std::move(file));
   }
   return files;
 }
 
+bool StoreRecentFiles(ProfileFile& f, const std::vector<std::wstring>& files) {
+  f.DeleteSection(kRecentFileSection);
+  int index = 0;
+  for (const auto& file : files) {
+    if (file.empty()) continue;
+    if (++index > kRecentFileCount) break;
+    if (!f.Set(kRecentFileSection, RecentFileKey(index), file)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::wstring> Registry::RecentFiles() const {
+  ProfileFile f;
+  f.Load(path_);
+  return RecentFilesIn(f);
+}
+
 bool Registry::SaveRecentFiles(const std::vector<std::wstring>& files) const {
   if (!PrepareFolder()) return false;
+  return UpdateProfile(path_, [&](ProfileFile& f) { return StoreRecentFiles(f, files); });
+}
+
+// The list is read and stored in one update, so another instance's entry is not lost.
+bool Registry::AddRecentFile(std::wstring_view path) const {
+  if (!PrepareFolder()) return false;
   return UpdateProfile(path_, [&](ProfileFile& f) {
-    f.DeleteSection(kRecentFileSection);
-    int index = 0;
-    for (const auto& file : files) {
-      if (file.empty()) continue;
-      if (++index > kRecentFileCount) break;
-      if (!f.Set(kRecentFileSection, RecentFileKey(index), file)) return false;
-    }
-    return true;
+    std::vector<std::wstring> files = RecentFilesIn(f);
+    std::erase(files, std::wstring(path));
+    files.insert(files.begin(), std::wstring(path));
+    return StoreRecentFiles(f, files);
   });
 }
 
-bool Registry::AddRecentFile(std::wstring_view path) const {
-  std::vector<std::wstring> files = RecentFiles();
-  std::erase(files, std::wstring(path));
-  files.insert(files.begin(), std::wstring(path));
-  return SaveRecentFiles(files);
-}
-
 bool Registry::RemoveRecentFile(std::wstring_view path) const {
-  std::vector<std::wstring> files = RecentFiles();
-  if (std::erase(files, std::wstring(path)) == 0) return true;
-  return SaveRecentFiles(files);
+  bool listed = false;
+  const bool saved = UpdateProfile(path_, [&](ProfileFile& f) {
+    std::vector<std::wstring> files = RecentFilesIn(f);
+    listed = std::erase(files, std::wstring(path)) > 0;
+    return listed && StoreRecentFiles(f, files);
+  });
+  return saved || !listed;
 }
 
 std::wstring Registry::ReadValue(std::wstring_view section, std::wstring_view name,

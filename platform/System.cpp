@@ -6,10 +6,13 @@
 #include <spawn.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -55,10 +58,38 @@ class SpawnAttributes {
 
 }  // namespace
 
+namespace {
+
+// The lock folder must be this user's own: a folder reached through a link, or one that
+// another user owns, could let that user hold or remove the lock.
+bool PrepareLockFolder(const std::string& folder, std::string& error) {
+  if (!SessionRuntimeFolder().empty()) return true;  // the session's own, made by the system
+  CreateFolders(FolderOf(Utf8ToWide(folder)));
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    error = "Cannot create the lock folder " + folder + ": " + ErrnoText(errno);
+    return false;
+  }
+  struct stat st;
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+    error = "The lock folder " + folder + " is not a folder of this user";
+    return false;
+  }
+  if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
+    error = "Cannot make the lock folder " + folder + " private: " + ErrnoText(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 SingleInstanceLock::SingleInstanceLock(std::wstring_view name) {
-  const std::string path = NativePath(JoinPath(RuntimeFolder(), LockFileName(name)));
-  // Close-on-exec: a program started later must not keep holding the lock.
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const std::string folder = NativePath(RuntimeFolder());
+  if (!PrepareLockFolder(folder, error_)) return;
+  const std::string path = folder + "/" + NativePath(LockFileName(name));
+  // Close-on-exec: a program started later must not keep holding the lock. No link is
+  // followed, so the lock cannot be redirected onto another file.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     error_ = "Cannot open the lock file " + path + ": " + ErrnoText(errno);
     return;
@@ -162,6 +193,17 @@ std::tm LocalTimeNow() {
 }
 
 void SleepMs(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+SystemIdentity SystemInfo() {
+  utsname info{};
+  if (::uname(&info) != 0) return {};
+  return {info.sysname, info.release, info.machine};
+}
+
+void EndProcessNow(int code) {
+  std::fflush(nullptr);
+  ::_exit(code);
+}
 
 std::string ErrnoText(int error) {
   char buffer[256];

@@ -9,9 +9,10 @@
 
 namespace platform {
 
-// Holds an flock on "<RuntimeFolder>/<name>.lock" while alive. The lock belongs to this
-// object alone: a second lock of the same name, in this process or another, is refused,
-// and started programs do not inherit it.
+// Holds an flock on "<RuntimeFolder>/<name>.lock" while alive; the fallback folder is made
+// with mode 0700 and must be this user's own. The lock belongs to this object alone: a second
+// lock of the same name, in this process or another, is refused, and started programs do not
+// inherit it.
 class SingleInstanceLock {
  public:
   explicit SingleInstanceLock(std::wstring_view name);
@@ -63,6 +64,19 @@ std::uint64_t TickCount();
 std::tm LocalTimeNow();
 // Sleeps the calling thread.
 void SleepMs(unsigned ms);
+
+// The kernel's name, release and machine type ("Linux", "6.1.0-18-amd64", "x86_64");
+// empty when the system does not tell.
+struct SystemIdentity {
+  std::string name;
+  std::string release;
+  std::string machine;
+};
+SystemIdentity SystemInfo();
+
+// Ends the process at once with code after flushing the C streams: no destructors and no
+// exit handlers run.
+[[noreturn]] void EndProcessNow(int code);
 
 // The system's text for an errno value ("No such file or directory"), safe from any thread.
 std::string ErrnoText(int error);

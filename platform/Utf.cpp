@@ -1,5 +1,7 @@
 #include "platform/Utf.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -79,6 +81,19 @@ bool IsValidUtf8(std::string_view bytes) {
     if (!ok) return false;
   }
   return true;
+}
+
+int LongestUtf8Sequence(std::string_view bytes) {
+  int longest = 0;
+  size_t i = 0;
+  bool ok = true;
+  while (i < bytes.size()) {
+    const size_t start = i;
+    DecodeUtf8(bytes, i, ok);
+    if (!ok) return -1;
+    longest = std::max(longest, static_cast<int>(i - start));
+  }
+  return longest;
 }
 
 std::u16string WideToUtf16(std::wstring_view text) {

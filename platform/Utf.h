@@ -20,5 +20,8 @@ std::wstring Utf16LEToWide(std::string_view bytes);
 
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates, <= U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
+// The byte count of the longest sequence in well-formed UTF-8 (1 for ASCII, 0 for no bytes);
+// -1 when the bytes are not well-formed UTF-8.
+int LongestUtf8Sequence(std::string_view bytes);
 
 }  // namespace platform

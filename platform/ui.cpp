@@ -19,6 +19,18 @@ Answer FirstButton(Buttons b) {
   return Answer::Ok;
 }
 
+// Nobody can answer: a question gets the answer that changes nothing.
+Answer SafeAnswer(Buttons b) {
+  switch (b) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
+    case Buttons::RetryCancel: return Answer::Cancel;
+  }
+  return Answer::Cancel;
+}
+
 class NullProgress : public Progress {
  public:
   bool Update(int, std::wstring_view) override { return true; }
@@ -31,7 +43,7 @@ class HeadlessUi : public Ui {
   Answer MessageBox(std::wstring_view text, std::wstring_view caption, Buttons buttons,
                     Icon) override {
     std::fprintf(stderr, "[%s] %s\n", WideToUtf8(caption).c_str(), WideToUtf8(text).c_str());
-    return FirstButton(buttons);
+    return SafeAnswer(buttons);
   }
   std::optional<std::wstring> ChooseOpenFile(std::wstring_view, const std::vector<FileFilter>&,
                                              std::wstring_view) override { return std::nullopt; }

@@ -1,7 +1,7 @@
 // What core code needs of the user interface: message boxes, questions, file choosers, the
 // Esc test, the beep, the wait cursor and progress with cancel. The GUI installs a wx
 // implementation at start-up; tests install RecordingUi; without either a headless default
-// answers every box with its first button and writes the text to stderr.
+// writes the text to stderr and answers a question with No or Cancel.
 #pragma once
 #include <memory>
 #include <optional>

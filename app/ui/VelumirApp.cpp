@@ -12,7 +12,9 @@
 #include "app/ui/Screenshot.h"
 #include "app/ui/WxUi.h"
 #include "common/LocalDb.h"
+#include "platform/System.h"
 #include "platform/Utf.h"
+#include "platform/ui.h"
 
 namespace app::ui {
 
@@ -133,9 +135,12 @@ bool CVelumirApp::AcquireSingleInstance(std::wstring_view name) {
   instanceLock_ = std::make_unique<platform::SingleInstanceLock>(name);
   if (instanceLock_->Acquired()) return true;
   if (instanceLock_->Error().empty()) return false;
-  // The guard itself is broken (no runtime folder): run rather than refuse to start.
+  // The guard itself is broken (no runtime folder): say so, and run rather than refuse to start.
   std::fprintf(stderr, "Velumir: single-instance guard unavailable: %s\n",
                instanceLock_->Error().c_str());
+  platform::ShowMessage(L"The single-instance guard is unavailable: " +
+                            platform::Utf8ToWide(instanceLock_->Error()),
+                        {}, platform::Buttons::Ok, platform::Icon::Warning);
   return true;
 }
 
@@ -160,9 +165,6 @@ bool CVelumirApp::StartProgram(const std::wstring& path, const std::vector<std::
   return platform::StartProgram(path, args);
 }
 
-void CVelumirApp::EndProcessNow(int code) {
-  std::fflush(nullptr);
-  ::_exit(code);
-}
+void CVelumirApp::EndProcessNow(int code) { platform::EndProcessNow(code); }
 
 }  // namespace app::ui

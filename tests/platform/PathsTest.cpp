@@ -99,8 +99,15 @@ TEST(Paths, UserFolders) {
   {
     ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
     ScopedEnv tmp("TMPDIR", "/var/tmp/");
+    ScopedEnv cache("XDG_CACHE_HOME", std::nullopt);
     EXPECT_EQ(TempFolder(), L"/var/tmp");
-    EXPECT_EQ(RuntimeFolder(), L"/var/tmp");
+    EXPECT_EQ(UserCacheFolder(), L"/home/u/.cache");
+    EXPECT_EQ(RuntimeFolder(), L"/home/u/.cache/velumir-runtime");
+  }
+  {
+    ScopedEnv runtime("XDG_RUNTIME_DIR", "");
+    ScopedEnv cache("XDG_CACHE_HOME", "/x/cache");
+    EXPECT_EQ(RuntimeFolder(), L"/x/cache/velumir-runtime");
   }
   {
     ScopedEnv tmp("TMPDIR", std::nullopt);

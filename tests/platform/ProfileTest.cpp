@@ -81,13 +81,13 @@ TEST(ProfileRead, MissingFileGivesTheDefaultAndIsNotCreated) {
 TEST(ProfileRead, IntegersComeFromTheLeadingDigits) {
   ScratchFolder dir;
   std::wstring path = dir.Wide(L"n.ini");
-  Put(path, "[N]\nlead= 42abc\nnone=abc\nneg=-7\nplus=+5\nempty=\nbig=99999999999\n");
+  Put(path, "[N]\nlead= 42abc\nnone=abc\nneg=-7\nplus=+5\nempty=\nbare\nbig=99999999999\n");
   struct Row {
     const wchar_t* key;
     int expected;
   };
   for (Row r : {Row{L"lead", 42}, Row{L"none", 0}, Row{L"neg", -7}, Row{L"plus", 5},
-                Row{L"empty", 33}, Row{L"missing", 33}}) {
+                Row{L"empty", 0}, Row{L"bare", 33}, Row{L"missing", 33}}) {
     EXPECT_EQ(platform::ReadProfileInt(L"N", r.key, 33, path), r.expected) << r.key;
   }
   // Too many digits wrap as the platform's reader does; the point is that nothing breaks.

@@ -185,6 +185,65 @@ TEST(CodePage, AnsiConversionsUseTheOverride) {
   }
 }
 
+// The one rule for narrow text, with bytes as other programs write them.
+struct DecodeCase {
+  const char* name;
+  const char* ansi;  // VELUMIR_CODEPAGE
+  std::string bytes;
+  std::wstring text;
+  int codePage;  // what NarrowTextCodePage picks; 0 where a mark decides
+};
+
+std::string Gbk(std::wstring_view text) { return WideToCodePage(text, 936); }
+
+class NarrowDecodeTest : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(NarrowDecodeTest, PicksTheCodePageByTheOneRule) {
+  const DecodeCase& c = GetParam();
+  ScopedEnv env("VELUMIR_CODEPAGE", c.ansi);
+  EXPECT_EQ(DecodeMarkedText(c.bytes), c.text);
+  EXPECT_EQ(ByteOrderMarkOf(c.bytes) != TextMark::None, c.codePage == 0);
+  if (c.codePage != 0) {
+    EXPECT_EQ(NarrowTextCodePage(c.bytes), c.codePage);
+    EXPECT_EQ(DecodeNarrowText(c.bytes), c.text);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NarrowDecodeTest,
+    testing::Values(
+        // GBK whose bytes are also well-formed 2-byte UTF-8 ("ѧϰ", "½ΰ").
+        DecodeCase{"GbkXuexi", "936", Gbk(L"学习"), L"学习", 936},
+        DecodeCase{"GbkLuWei", "936", Gbk(L"陆伟"), L"陆伟", 936},
+        DecodeCase{"GbkNotUtf8", "936", Gbk(L"中文^chinese"), L"中文^chinese", 936},
+        DecodeCase{"Utf8Chinese", "936", "power unit^\xE7\x94\xB5\xE6\xBA\x90\xE5\x8D\x95\xE5\x85\x83",
+                   L"power unit^电源单元", kCodePageUtf8},
+        DecodeCase{"Utf8FourBytes", "936", "\xF0\x9D\x84\x9E\xC3\xA9", L"𝄞é", kCodePageUtf8},
+        DecodeCase{"Latin1Cafe", "1252", "caf\xE9", L"café", 1252},
+        DecodeCase{"Utf8CafeUnder1252", "1252", "caf\xC3\xA9", L"café", kCodePageUtf8},
+        // Under a double-byte code page two-byte UTF-8 that reads there is that code page.
+        DecodeCase{"Utf8CafeUnderGbk", "936", "caf\xC3\xA9", L"caf茅", 936},
+        DecodeCase{"GbkBytesUnder1252", "1252", Gbk(L"学习"), L"ѧϰ", kCodePageUtf8},
+        DecodeCase{"Ascii", "936", "plain ascii^text", L"plain ascii^text", kCodePageUtf8},
+        DecodeCase{"Empty", "936", "", L"", kCodePageUtf8},
+        // A mark decides, whatever the bytes after it would read as.
+        DecodeCase{"Utf8Mark", "936", "\xEF\xBB\xBF\xD1\xA7", L"ѧ", 0},
+        DecodeCase{"Utf16LeMark", "936", "\xFF\xFE\x66\x5B", L"学", 0},
+        DecodeCase{"Utf16BeMark", "936", "\xFE\xFF\x5B\x66", L"学", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CodePage, ValidityAndCapacityOfACodePage) {
+  EXPECT_TRUE(IsValidInCodePage(Gbk(L"中文"), 936));
+  EXPECT_FALSE(IsValidInCodePage("caf\xE9\r\n", 936));  // a lead byte before a line end
+  EXPECT_FALSE(IsValidInCodePage("\xD6", 936));          // cut off
+  EXPECT_FALSE(IsValidInCodePage("\xC3", kCodePageUtf8));
+  EXPECT_FALSE(IsValidInCodePage("a", 437));              // unsupported
+  EXPECT_TRUE(CodePageHolds(L"中文€", 936));
+  EXPECT_FALSE(CodePageHolds(L"中ᚠ", 936));
+  EXPECT_TRUE(CodePageHolds(L"ᚠ", kCodePageUtf8));
+  EXPECT_FALSE(CodePageHolds(L"a", 437));
+}
+
 TEST(CodePage, CharsetTableBothWays) {
   const std::vector<std::pair<int, int>> table = {
       {0, 1252},   {128, 932},  {129, 949},  {134, 936},  {136, 950},  {238, 1250}, {204, 1251},

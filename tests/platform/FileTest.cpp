@@ -76,6 +76,22 @@ TEST_F(WriteFileAtomicTest, WritesThroughALinkAndKeepsTheLink) {
   EXPECT_EQ(Contents(file), "new");
 }
 
+TEST_F(WriteFileAtomicTest, ADanglingLinkStaysALinkAndGetsItsTarget) {
+  const std::wstring link = scratch.Wide(L"link.txt");
+  ASSERT_EQ(::symlink("sub/../data.txt", NativePath(link).c_str()), 0);
+  ASSERT_TRUE(CreateFolders(scratch.Wide(L"sub")));
+  ASSERT_TRUE(WriteFileAtomic(link, "made"));
+  EXPECT_TRUE(S_ISLNK(ModeOf(link)));
+  EXPECT_EQ(Contents(file), "made");
+  // A link into a missing folder fails to write and stays.
+  const std::wstring chain = scratch.Wide(L"into-missing.txt");
+  ASSERT_EQ(::symlink(NativePath(scratch.Wide(L"gone/../gone2.txt")).c_str(),
+                      NativePath(chain).c_str()), 0);
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(chain, "x", &error));  // its folder "gone" does not exist
+  EXPECT_TRUE(S_ISLNK(ModeOf(chain)));
+}
+
 TEST_F(WriteFileAtomicTest, RefusesAFolderAndLeavesIt) {
   const std::wstring folder = scratch.Wide(L"sub");
   ASSERT_TRUE(CreateFolders(folder));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "PlatformTestSupport.h"
 #include "platform/File.h"
 
@@ -164,11 +166,30 @@ TEST_F(FileSystem, FindExistingFileToleratesLetterCase) {
       {L"sub/", std::nullopt},
       {L"sub/none.ini", std::nullopt},
       {L"none/config.ini", std::nullopt},
+      // Written on Windows: backslashes separate.
+      {L"Sub\\Config.INI", scratch.Wide(L"Sub\\Config.INI")},
+      {L"sub\\config.ini", expected},
+      {L"sub\\none.ini", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindExistingFile(scratch.Wide(c.lookup)), c.found) << NativePath(c.lookup);
   }
   EXPECT_EQ(FindExistingFile(L""), std::nullopt);
+}
+
+TEST_F(FileSystem, BackslashesSeparateUnlessTheNameHasThem) {
+  Folder(L"知识库");
+  Put(L"知识库/英中.idx");
+  {
+    std::FILE* f = std::fopen((scratch.Path() / "odd\\name.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("literal", f);
+    std::fclose(f);
+  }
+  EXPECT_TRUE(FileExists(scratch.Wide(L"知识库\\英中.idx")));
+  EXPECT_TRUE(FolderExists(scratch.Wide() + L"\\知识库"));
+  EXPECT_EQ(FileSize(scratch.Wide(L"odd\\name.txt")), 7);  // a Linux name with a backslash
+  EXPECT_EQ(ListFolder(scratch.Wide()), (std::vector<std::wstring>{L"odd\\name.txt", L"知识库"}));
 }
 
 TEST_F(FileSystem, ListFolderMatchesPatternsWithoutCase) {

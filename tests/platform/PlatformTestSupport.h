@@ -1,9 +1,15 @@
 // Helpers shared by the platform tests: a scoped environment variable and a scratch folder.
 #pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Utf.h"
 
@@ -57,5 +63,33 @@ class ScratchFolder {
  private:
   std::filesystem::path path_;
 };
+
+// Runs body(0) .. body(count - 1) in that many child processes at once: each child waits
+// until all are forked, so their work overlaps. True when every child's body returned true.
+inline bool RunInProcesses(int count, const std::function<bool(int)>& body) {
+  int gate[2];
+  if (::pipe(gate) != 0) return false;
+  std::fflush(nullptr);  // a child must not write the parent's buffered output again
+  std::vector<pid_t> children;
+  for (int i = 0; i < count; ++i) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(gate[1]);
+      char go;
+      const bool opened = ::read(gate[0], &go, 1) == 0;  // end of file: all are started
+      ::_exit(opened && body(i) ? 0 : 1);
+    }
+    if (pid > 0) children.push_back(pid);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  bool allPassed = static_cast<int>(children.size()) == count;
+  for (pid_t pid : children) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      allPassed = false;
+  }
+  return allPassed;
+}
 
 }  // namespace platform_test

@@ -250,6 +250,49 @@ TEST(ProfileEncoding, AGbkFileIsReadThroughTheAnsiCodePage) {
       L"英中专利智能知识库");
 }
 
+// GBK names whose bytes are well-formed UTF-8 as well stay GBK, read and rewritten.
+TEST(ProfileEncoding, GbkThatLooksLikeUtf8StaysGbk) {
+  ScratchFolder dir;
+  std::wstring path = dir.Wide(L"config.ini");
+  const std::string gbk = ToGbk(L"[USER]\r\nNickName=学习\r\nUserName=陆伟\r\n");
+  Put(path, gbk);
+  EXPECT_EQ(platform::ReadProfileString(L"USER", L"NickName", L"", 26, path), L"学习");
+  EXPECT_EQ(platform::ReadProfileString(L"USER", L"UserName", L"", 26, path), L"陆伟");
+  ASSERT_TRUE(platform::WriteProfileString(L"USER", L"MobilePhone", L"电话", path));
+  EXPECT_EQ(Bytes(path), gbk + ToGbk(L"MobilePhone=电话\r\n"));
+}
+
+// Bytes the ANSI code page cannot read would be lost if the file became UTF-8.
+TEST(ProfileEncoding, AnAnsiFileWithBytesInvalidInItsCodePageIsNeverReEncoded) {
+  ScratchFolder dir;
+  std::wstring path = dir.Wide(L"config.ini");
+  const std::string before = "[USER]\r\nNickName=caf\xE9\r\n" + ToGbk(L"City=北京\r\n");
+  Put(path, before);
+  std::string error;
+  EXPECT_FALSE(platform::UpdateProfile(
+      path, [](platform::ProfileFile& f) { return f.Set(L"USER", L"Rune", L"ᚠ"); }, &error));
+  EXPECT_EQ(error, "the file holds bytes that are not valid in code page 936 and cannot take "
+                   "this value");
+  EXPECT_FALSE(platform::WriteProfileString(L"USER", L"Rune", L"ᚠ", path));
+  EXPECT_EQ(Bytes(path), before);
+  // A value the code page holds is written; the unreadable line keeps its bytes.
+  ASSERT_TRUE(platform::WriteProfileString(L"USER", L"City", L"上海", path));
+  EXPECT_EQ(Bytes(path), "[USER]\r\nNickName=caf\xE9\r\n" + ToGbk(L"City=上海\r\n"));
+}
+
+// Paths written on Windows in settings and index files.
+TEST(ProfileRead, APathWithBackslashesResolves) {
+  ScratchFolder dir;
+  ASSERT_TRUE(platform::CreateFolders(dir.Wide(L"知识库")));
+  Put(dir.Wide(L"知识库/英中.idx"), "[KX-Lib]\r\nLibName=专利\r\n");
+  const std::wstring written = dir.Wide() + L"\\知识库\\英中.idx";
+  EXPECT_TRUE(platform::FileExists(written));
+  EXPECT_EQ(platform::ReadProfileString(L"KX-Lib", L"LibName", L"", 500, written), L"专利");
+  ASSERT_TRUE(platform::WriteProfileString(L"KX-Lib", L"Comment", L"x", written));
+  EXPECT_EQ(Bytes(dir.Wide(L"知识库/英中.idx")), "[KX-Lib]\r\nLibName=专利\r\nComment=x\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "知识库\\英中.idx"));
+}
+
 // Damaged or odd files and paths give defaults or a clear failure.
 TEST(ProfileBadInput, BinaryAndTruncatedFilesNeverBreakReadsOrWrites) {
   ScratchFolder dir;
@@ -317,21 +360,30 @@ TEST(ProfileAtomic, AFailedRewriteLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(entries, 1);
 }
 
-TEST(ProfileThreads, ConcurrentWritersLoseNoKey) {
+// Two processes, each with two threads, write keys of one file at the same moments: the
+// folder lock keeps the processes from replacing each other's rewrite, the mutex the threads.
+TEST(ProfileWriters, TwoProcessesLoseNoKey) {
   ScratchFolder dir;
-  std::wstring path = dir.Wide(L"config.ini");
-  constexpr int kThreads = 6, kKeys = 25;
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      for (int k = 0; k < kKeys; ++k)
-        platform::WriteProfileInt(L"T" + std::to_wstring(t), L"K" + std::to_wstring(k), k, path);
-    });
-  }
-  for (auto& th : threads) th.join();
-  for (int t = 0; t < kThreads; ++t)
-    EXPECT_EQ(platform::ReadProfileKeyNames(L"T" + std::to_wstring(t), path).size(),
-              static_cast<std::size_t>(kKeys));
+  const std::wstring path = dir.Wide(L"config.ini");
+  constexpr int kProcesses = 2, kThreads = 2, kKeys = 100;
+  ASSERT_TRUE(platform_test::RunInProcesses(kProcesses, [&](int process) {
+    bool ok = true;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        const std::wstring section = L"P" + std::to_wstring(process) + L"T" + std::to_wstring(t);
+        for (int k = 0; k < kKeys; ++k)
+          if (!platform::WriteProfileInt(section, L"K" + std::to_wstring(k), k, path)) ok = false;
+      });
+    }
+    for (auto& th : threads) th.join();
+    return ok;
+  }));
+  std::size_t keys = 0;
+  for (const std::wstring& section : platform::ReadProfileSectionNames(path))
+    keys += platform::ReadProfileKeyNames(section, path).size();
+  EXPECT_EQ(keys, static_cast<std::size_t>(kProcesses * kThreads * kKeys));
+  EXPECT_EQ(platform::ReadProfileInt(L"P1T1", L"K99", 0, path), 99);
 }
 
 TEST(ProfileBatch, ManyKeysInOneRewriteAndADeclinedChangeWritesNothing) {

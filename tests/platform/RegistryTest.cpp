@@ -50,6 +50,28 @@ TEST_F(RegistryTest, RecentFilesKeepNineMostRecentFirstWithoutDuplicates) {
   EXPECT_EQ(registry.ReadValue(platform::kRecentFileSection, L"File9", L"gone"), L"gone");
 }
 
+// Two instances add files at once: the list is what one order of all the adds gives, so each
+// instance's entries are its own newest ones (a lost update leaves older ones behind).
+TEST_F(RegistryTest, TwoProcessesAddingFilesLoseNoneOfTheNewest) {
+  constexpr int kAdds = 150;
+  auto file = [](int process, int n) {
+    return L"/p" + std::to_wstring(process) + L"/" + std::to_wstring(n) + L".rtf";
+  };
+  ASSERT_TRUE(platform_test::RunInProcesses(2, [&](int process) {
+    for (int n = 0; n < kAdds; ++n)
+      if (!registry.AddRecentFile(file(process, n))) return false;
+    return true;
+  }));
+  const std::vector<std::wstring> files = registry.RecentFiles();
+  ASSERT_EQ(files.size(), 9u);
+  for (int process = 0; process < 2; ++process) {
+    int expected = kAdds - 1;
+    for (const std::wstring& f : files)
+      if (f.starts_with(L"/p" + std::to_wstring(process) + L"/"))
+        EXPECT_EQ(f, file(process, expected--));
+  }
+}
+
 TEST_F(RegistryTest, TheWorkspaceIsRemovedWithItsValues) {
   EXPECT_EQ(registry.WorkspaceInt(L"ApplicationLook", 210), 210);
   ASSERT_TRUE(registry.WriteWorkspaceInt(L"ApplicationLook", 215));

@@ -135,6 +135,46 @@ TEST_F(LocalDbTest, AddingAColumn) {
   EXPECT_EQ(common::LocalColumnExists("tblCT", "Bad"), 0);
 }
 
+// The cloud tables add columns with defaults; anything beyond one column definition is refused.
+TEST_F(LocalDbTest, AColumnDefinitionMayCarryADefaultAndNothingElse) {
+  ASSERT_NE(CreateAndOpen(kSchema), nullptr);
+  struct Row {
+    const char* column;
+    const char* type;
+    int expected;
+    const char* stored;  // the new column's value in the row of "DeepL"
+  };
+  for (Row r : {
+           Row{"Flag", "INTEGER DEFAULT -1", 1, "-1"},
+           Row{"Note", "TEXT DEFAULT ''", 1, ""},
+           Row{"Quote", "varchar(20) default 'it''s'", 1, "it's"},
+           Row{"Rate", "REAL DEFAULT +0.5", 1, "0.5"},
+           Row{"Money", "DECIMAL(10, 2)", 1, "NULL"},
+           Row{"Empty", "TEXT DEFAULT NULL", 1, "NULL"},
+           Row{"Bare", "DEFAULT 7", 1, "7"},
+           Row{"Two", "INTEGER, Other TEXT", 0, nullptr},
+           Row{"After", "TEXT DEFAULT 'x', y INT", 0, nullptr},
+           Row{"Expr", "TEXT DEFAULT (random())", 0, nullptr},
+           Row{"Check", "INTEGER DEFAULT -1 CHECK (1)", 0, nullptr},
+           Row{"Open", "TEXT DEFAULT 'unterminated", 0, nullptr},
+           Row{"Comment", "TEXT -- rest", 0, nullptr},
+           Row{"Block", "TEXT /* c */", 0, nullptr},
+           Row{"Stmt", "TEXT; drop table tblCT", 0, nullptr},
+           Row{"Word", "TEXT DEFAULT abc", 0, nullptr},
+       }) {
+    SCOPED_TRACE(r.type);
+    EXPECT_EQ(common::AddLocalColumn("tblCT", r.column, r.type), r.expected);
+    EXPECT_EQ(common::LocalColumnExists("tblCT", r.column), r.expected);
+    if (r.stored)
+      EXPECT_EQ(Query(("select \"" + std::string(r.column) + "\" from tblCT where Name = 'DeepL'")
+                          .c_str()),
+                r.stored);
+  }
+  EXPECT_EQ(common::LocalColumnExists("tblCT", "Other"), 0);
+  EXPECT_EQ(common::LocalColumnExists("tblCT", "y"), 0);
+  EXPECT_EQ(common::LocalTableExists("tblCT"), 1);
+}
+
 TEST_F(LocalDbTest, UpdatesBindTheirValues) {
   ASSERT_NE(CreateAndOpen(kSchema), nullptr);
   EXPECT_EQ(common::UpdateLocalRows("tblCT", "Code = ?, Num = ? WHERE Name = ?",

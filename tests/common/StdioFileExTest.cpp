@@ -5,6 +5,7 @@
 #include "common/StdioFileEx.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/Paths.h"
 #include "platform/PlatformTestSupport.h"
 #include "platform/Utf.h"
 
@@ -125,6 +126,42 @@ TEST_F(StdioFileExScratchTest, AReusedObjectDecodesEachFileByItsOwnMark) {
   EXPECT_EQ(ReadAll(file), (std::vector<std::wstring>{L"中文^chinese", L"abc"}));
 }
 
+// Mark-less files as term lists and user files are written elsewhere: the one decoding rule.
+TEST_F(StdioFileExScratchTest, AMarklessFileIsDecodedByTheOneRule) {
+  struct Row {
+    std::string bytes;
+    std::wstring line;
+    int codePage;
+  };
+  for (const Row& r : {
+           Row{"power unit^\xE7\x94\xB5\xE6\xBA\x90\xE5\x8D\x95\xE5\x85\x83\r\n",
+               L"power unit^电源单元", platform::kCodePageUtf8},
+           Row{platform::WideToCodePage(L"学习^study\r\n", 936), L"学习^study", -1},
+           Row{"plain^text\n", L"plain^text", -1},
+       }) {
+    CStdioFileEx file;
+    ASSERT_TRUE(file.Open(Write(r.bytes), CStdioFileEx::modeRead));
+    EXPECT_EQ(file.CodePage(), r.codePage);
+    EXPECT_EQ(ReadAll(file), std::vector<std::wstring>{r.line});
+  }
+}
+
+TEST_F(StdioFileExScratchTest, ACodePageTheSystemLacksFailsTheOpen) {
+  const std::wstring path = Write("text\n");
+  CStdioFileEx file;
+  file.SetCodePage(4242);
+  common::FileError error;
+  EXPECT_FALSE(file.Open(path, CStdioFileEx::modeRead, &error));
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(error.code, EINVAL);
+  EXPECT_EQ(error.message, "code page 4242 is not supported");
+  EXPECT_FALSE(file.Open(dir.Wide(L"new.txt"), CStdioFileEx::modeCreate | CStdioFileEx::modeWrite,
+                         &error));
+  EXPECT_FALSE(platform::FileExists(dir.Wide(L"new.txt")));
+  // A UTF-8 mark decides the code page itself.
+  EXPECT_TRUE(file.Open(Write("\xEF\xBB\xBFtext\n"), CStdioFileEx::modeRead));
+}
+
 TEST_F(StdioFileExScratchTest, NarrowWritesTranslateLineFeedsAndMarkLostCharacters) {
   std::wstring path = dir.Wide(L"out.txt");
   {
@@ -155,6 +192,7 @@ TEST_F(StdioFileExScratchTest, OpenFailuresAreReportedWithTheirReason) {
   common::FileError error;
   EXPECT_FALSE(file.Open(dir.Wide(L"missing.txt"), CStdioFileEx::modeRead, &error));
   EXPECT_EQ(error.code, ENOENT);
+  EXPECT_EQ(error.message, "No such file or directory");
   EXPECT_FALSE(file.Open(dir.Wide(L"no/such/folder.txt"),
                          CStdioFileEx::modeCreate | CStdioFileEx::modeWrite, &error));
   EXPECT_FALSE(file.IsOpen());

@@ -86,6 +86,58 @@ TEST(SingleInstanceErrors, MissingRuntimeFolderIsAnErrorNotAnotherInstance) {
             "Cannot open the lock file " + missing + "/Velumir.lock: No such file or directory");
 }
 
+// Without a session runtime folder the lock lives in a private folder under the user's cache.
+class SingleInstanceFallback : public testing::Test {
+ protected:
+  ScratchFolder cache;
+  ScopedEnv runtime{"XDG_RUNTIME_DIR", std::nullopt};
+  ScopedEnv cacheHome{"XDG_CACHE_HOME", NativePath(cache.Wide(L"cache"))};
+  std::string folder = NativePath(cache.Wide(L"cache/velumir-runtime"));
+};
+
+TEST_F(SingleInstanceFallback, MakesAPrivateFolderAndRefusesASecondHolder) {
+  SingleInstanceLock lock(L"Velumir");
+  ASSERT_TRUE(lock.Acquired()) << lock.Error();
+  struct stat st;
+  ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_TRUE(FileExists(Utf8ToWide(folder + "/Velumir.lock")));
+  SingleInstanceLock second(L"Velumir");
+  EXPECT_FALSE(second.Acquired());
+  EXPECT_EQ(second.Error(), "");
+}
+
+TEST_F(SingleInstanceFallback, AnOpenFolderIsMadePrivate) {
+  ASSERT_TRUE(CreateFolders(Utf8ToWide(folder)));
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  SingleInstanceLock lock(L"Velumir");
+  ASSERT_TRUE(lock.Acquired()) << lock.Error();
+  struct stat st;
+  ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(SingleInstanceFallback, LinksAreNotFollowedAndAreReported) {
+  const std::string elsewhere = NativePath(cache.Wide(L"elsewhere"));
+  ASSERT_TRUE(CreateFolders(Utf8ToWide(elsewhere)));
+  ASSERT_TRUE(CreateFolders(cache.Wide(L"cache")));
+  ASSERT_EQ(::symlink(elsewhere.c_str(), folder.c_str()), 0);
+  {
+    SingleInstanceLock lock(L"Velumir");
+    EXPECT_FALSE(lock.Acquired());
+    EXPECT_EQ(lock.Error(), "The lock folder " + folder + " is not a folder of this user");
+  }
+  ASSERT_EQ(::unlink(folder.c_str()), 0);
+  ASSERT_TRUE(CreateFolders(Utf8ToWide(folder)));
+  ASSERT_EQ(::symlink((elsewhere + "/target").c_str(), (folder + "/Velumir.lock").c_str()), 0);
+  SingleInstanceLock lock(L"Velumir");
+  EXPECT_FALSE(lock.Acquired());
+  EXPECT_EQ(lock.Error(), "Cannot open the lock file " + folder +
+                              "/Velumir.lock: Too many levels of symbolic links");
+  EXPECT_FALSE(FileExists(Utf8ToWide(elsewhere + "/target")));
+}
+
 TEST(DynamicLibrary, LoadsRealLibraryAndItsSymbols) {
   DynamicLibrary lib;
   ASSERT_TRUE(lib.Open(L"libm.so.6")) << lib.Error();
@@ -160,6 +212,37 @@ TEST(Clock, TickCountIsMillisecondsAndLocalTimeIsNow) {
     EXPECT_LE(std::llabs(static_cast<long long>(::timegm(&now) - std::time(nullptr))), 2);
   }
   ::tzset();
+}
+
+TEST(SystemInfo, NamesTheKernel) {
+  const SystemIdentity info = SystemInfo();
+  EXPECT_EQ(info.name, "Linux");
+  EXPECT_FALSE(info.release.empty());
+  EXPECT_FALSE(info.machine.empty());
+}
+
+TEST(EndProcessNow, EndsWithTheCodeAfterFlushingButRunsNoDestructor) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    std::FILE* stream = ::fdopen(out[1], "w");
+    struct Noisy {
+      std::FILE* f;
+      ~Noisy() { std::fputs("destructor", f); }
+    } noisy{stream};
+    std::fputs("flushed", stream);  // still in the stream's buffer
+    EndProcessNow(7);
+  }
+  ::close(out[1]);
+  std::string text;
+  char buffer[64];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(out[0]);
+  EXPECT_EQ(WaitForExit(pid), 7);
+  EXPECT_EQ(text, "flushed");
 }
 
 TEST(ErrnoText, GivesTheSystemText) {

@@ -10,11 +10,16 @@ function(velumir_library name)
   target_link_libraries(velumir_${name} PUBLIC ${A_DEPS})
 endfunction()
 
-# velumir_test(<label> DEPS <targets...>)
+# velumir_test(<label> DEPS <targets...> [RESOURCE_LOCK <name>])
 # One test program per tests/<folder>/ from its *.cpp files, each GoogleTest case registered
-# in CTest with the folder as label (ctest -L <label>).
+# in CTest with the folder as label (ctest -L <label>). RESOURCE_LOCK: no two cases of the
+# program (or others holding the lock) run at once.
 function(velumir_test label)
-  cmake_parse_arguments(A "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(A "" "RESOURCE_LOCK" "DEPS;SOURCES" ${ARGN})
+  set(lock)
+  if(A_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${A_RESOURCE_LOCK})
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   string(REPLACE "/" "_" tname "test_${label}")
   add_executable(${tname} ${srcs} ${A_SOURCES})
@@ -24,7 +29,7 @@ function(velumir_test label)
     VELUMIR_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VELUMIR_BUILD_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${tname}
-    PROPERTIES LABELS ${label}
+    PROPERTIES LABELS ${label} ${lock}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -59,13 +59,6 @@ int BuildWebQuery(std::string_view encoded, std::int32_t source, std::int32_t ta
   return kClientOk;
 }
 
-int RelayTranslate(const RelayAddresses& relays, const std::string& query, std::string& reply) {
-  (void)relays;
-  (void)query;
-  reply.clear();
-  return kWaitFailed;
-}
-
 namespace {
 
 // The value of four hexadecimal digits; a character that is no digit counts as 15.

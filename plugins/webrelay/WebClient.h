@@ -1,6 +1,7 @@
 // The web-translation client of Dorvane: the encoded query, the exchange with a relay and the
 // parsers of the service's answer that the relay passes back.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,7 +38,22 @@ struct RelayAddresses {
   std::string relay1, relay2;  // dotted IPv4
 };
 
-// The exchange with the relays: 0 with the reply, -1, -3 or -21.
+inline constexpr unsigned short kRelayPort = 9120;
+inline constexpr int kConnectSeconds = 2;
+inline constexpr int kSendMilliseconds = 10000;
+inline constexpr int kEmptyPolls = 40;
+inline constexpr int kPollPauseMilliseconds = kSendMilliseconds / kEmptyPolls;
+inline constexpr std::size_t kReplyBufferSize = 102404;  // with the terminating zero
+inline constexpr char kInvalidReply[] = " Response Invalid Data";
+
+// A non-blocking TCP connection to a dotted IPv4 address within seconds: 0 with the socket
+// (still non-blocking); -1 for an address that is not dotted IPv4 or a socket that cannot be
+// made; -3 when the connection is refused or not accepted in time; -21 when waiting fails.
+int ConnectWithTimeout(int& socketOut, const std::string& address, unsigned short port, int seconds);
+
+// "RWEB" and the query to relay 1, or to relay 2 when relay 1 gives -3; the reply after the
+// "RWEB" tag (kInvalidReply without it). 0, -1, -3 or -21.
+int RelayExchange(const RelayAddresses& relays, const std::string& query, std::string& reply);
 int RelayTranslate(const RelayAddresses& relays, const std::string& query, std::string& reply);
 
 // The translated pieces of a reply joined, 0; -4 when the reply holds none. ParseWebReplyLf

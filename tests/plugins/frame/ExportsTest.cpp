@@ -221,16 +221,16 @@ TEST(WebPluginTest, ChatIsNotOffered) {
 
 TEST(PluginExportsTest, LanguagePairsAreCheckedBeforeAnythingElse) {
   // A pair in the table goes on to the engine's next step: 8603 for the chat engine without a
-  // key, 8110 for the web engine without relays.
+  // key, 8500 for the web engine without relays.
   struct Case {
     std::int32_t source, target;
     std::uint16_t chat, web;
   };
   const Case cases[] = {
-      {1, 2, 8603, 8110}, {2, 1, 8603, 8110}, {2, 2, 8602, 8602}, {24, 24, 8602, 8602},
+      {1, 2, 8603, 8500}, {2, 1, 8603, 8500}, {2, 2, 8602, 8602}, {24, 24, 8602, 8602},
       {0, 2, 8601, 8601}, {24, 2, 8601, 8601}, {1, 29, 8601, 8601}, {43, 2, 8601, 8601},
-      {1, 43, 8601, 8601}, {-1, 2, 8601, 8601}, {2, -5, 8601, 8601}, {32, 2, 8603, 8110},
-      {34, 2, 8603, 8110}, {42, 36, 8603, 8110}, {1, 35, 8601, 8601},
+      {1, 43, 8601, 8601}, {-1, 2, 8601, 8601}, {2, -5, 8601, 8601}, {32, 2, 8603, 8500},
+      {34, 2, 8603, 8500}, {42, 36, 8603, 8500}, {1, 35, 8601, 8601},
   };
   InstalledPlugin chat(kChat.built, kChat.file);
   InstalledPlugin web(kWeb.built, kWeb.file);

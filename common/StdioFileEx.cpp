@@ -171,7 +171,11 @@ int CStdioFileEx::GetByte() {
   return platform::ReadByte(file_);
 }
 
-bool CStdioFileEx::ReadString(std::wstring& line) {
+bool CStdioFileEx::ReadString(std::wstring& line) { return ReadText(line, kNarrowPiece); }
+
+bool CStdioFileEx::ReadLine(std::wstring& line) { return ReadText(line, std::string::npos); }
+
+bool CStdioFileEx::ReadText(std::wstring& line, std::size_t narrowLimit) {
   if (!file_) return false;
   if (atStart_) {
     atStart_ = false;
@@ -179,7 +183,7 @@ bool CStdioFileEx::ReadString(std::wstring& line) {
     std::size_t mark = utf16Mark_ ? 2 : utf8Mark_ ? 3 : 0;
     for (std::size_t i = 0; i < mark; ++i) GetByte();
   }
-  bool read = utf16Mark_ ? ReadUtf16Line(line) : ReadNarrowPiece(line);
+  bool read = utf16Mark_ ? ReadUtf16Line(line) : ReadNarrowPiece(line, narrowLimit);
   if (read) StripLineEnd(line);
   return read;
 }
@@ -202,10 +206,10 @@ bool CStdioFileEx::ReadUtf16Line(std::wstring& line) {
   return true;
 }
 
-bool CStdioFileEx::ReadNarrowPiece(std::wstring& line) {
+bool CStdioFileEx::ReadNarrowPiece(std::wstring& line, std::size_t limit) {
   std::string piece;
   bool ended = false;
-  while (piece.size() < kNarrowPiece) {
+  while (piece.size() < limit) {
     int b = GetByte();
     if (b == EOF) {
       ended = true;

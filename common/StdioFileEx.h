@@ -58,6 +58,9 @@ class CStdioFileEx {
   // kNarrowPiece bytes that never split a character; the line end is removed, and so is the
   // byte-order mark before the first line. Throws FileException on a UTF-16 read error.
   bool ReadString(std::wstring& line);
+  // As ReadString, but a narrow line comes back whole however long it is: for readers that
+  // build entries or records from lines.
+  bool ReadLine(std::wstring& line);
   // Writes text without adding a line end: UTF-16LE (after FF FE at the start of the file) with
   // modeWriteUnicode, else narrow text in the code page with "#" for characters it lacks and,
   // in text mode, CR LF for every LF. Throws FileException when the bytes cannot be written.
@@ -77,7 +80,8 @@ class CStdioFileEx {
   int NarrowCodePage() const;
   int GetByte();
   bool ReadUtf16Line(std::wstring& line);
-  bool ReadNarrowPiece(std::wstring& line);
+  bool ReadNarrowPiece(std::wstring& line, std::size_t limit);
+  bool ReadText(std::wstring& line, std::size_t narrowLimit);
   void WriteBytes(const std::string& bytes);
 
   std::FILE* file_ = nullptr;

@@ -112,6 +112,27 @@ TEST_F(StdioFileExScratchTest, ALongerLineComesInPiecesThatNeverSplitACharacter)
   }
 }
 
+TEST_F(StdioFileExScratchTest, ReadLineGivesNarrowLinesWholeHoweverLong) {
+  struct Row {
+    int codePage;
+    std::string character;
+  };
+  const std::wstring longLine = std::wstring(4094, L'a') + L"中" + std::wstring(9000, L'b');
+  for (const Row& r : {Row{936, platform::WideToCodePage(L"中", 936)},
+                       Row{platform::kCodePageUtf8, "\xE4\xB8\xAD"}}) {
+    std::wstring path = Write(std::string(4094, 'a') + r.character + std::string(9000, 'b') +
+                              "\r\n" + std::string(4095, 'c') + "\nlast");
+    CStdioFileEx file;
+    file.SetCodePage(r.codePage);
+    ASSERT_TRUE(file.Open(path, CStdioFileEx::modeRead));
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    while (file.ReadLine(line)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::wstring>{longLine, std::wstring(4095, L'c'), L"last"}))
+        << r.codePage;
+  }
+}
+
 TEST_F(StdioFileExScratchTest, TextModeTakesCrLfAsOneLineEnd) {
   std::wstring path = Write("a\r\n\r\nb\rc\n");
   EXPECT_EQ(ReadAll(path), (std::vector<std::wstring>{L"a", L"", L"b\rc"}));

@@ -47,7 +47,7 @@ bool ReadTextLines(const std::wstring& path, const std::function<void(std::wstri
     return false;
   std::wstring line;
   try {
-    while (file.ReadString(line)) onLine(line);
+    while (file.ReadLine(line)) onLine(line);
   } catch (const common::FileException& e) {
     // What was read so far stays loaded; the rest of a damaged file is not guessed at.
     common::LogError(e.Code(), e.what(), "dict::ReadTextLines", std::to_string(__LINE__));

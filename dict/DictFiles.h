@@ -22,7 +22,8 @@ std::wstring ExistingOrSame(const std::wstring& path);
 bool IsUserListPath(std::wstring_view path);
 
 // Calls onLine for every line of a text file (UTF-16LE after FF FE, UTF-8 after EF BB BF,
-// else the ANSI code page), without its line end. False when the file cannot be opened.
+// else the ANSI code page), whole however long and without its line end. False when the file
+// cannot be opened.
 bool ReadTextLines(const std::wstring& path, const std::function<void(std::wstring& line)>& onLine);
 
 // FF FE, then every line in UTF-16LE followed by a line feed.

@@ -6,7 +6,7 @@
 #include "common/Convert.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
-#include "common/StdioFileEx.h"
+#include "dict/DictFiles.h"
 #include "memory/BlockFile.h"
 #include "memory/MemoryHost.h"
 #include "memory/MemoryState.h"
@@ -83,20 +83,6 @@ bool ReadBlockIndex(const std::wstring& path, WordIndex& index) {
   if (!platform::ReadFileBytes(ExistingOr(path), bytes)) return false;
   ReadBlockLines(bytes, kIndexBlockSize,
                  [&](std::string_view line) { SetIndexLine(index, platform::Utf8ToWide(line)); });
-  return true;
-}
-
-// Text lines of a file read with byte-order detection; false when it cannot be opened.
-template <typename Fn>
-bool ReadTextLines(const std::wstring& path, Fn fn) {
-  common::CStdioFileEx file;
-  if (!file.Open(path, common::CStdioFileEx::modeRead)) return false;
-  std::wstring line;
-  try {
-    while (file.ReadString(line)) fn(line);
-  } catch (const common::FileException&) {
-    // A read error ends the file like its end does.
-  }
   return true;
 }
 
@@ -190,7 +176,7 @@ bool SentLib::LoadWordIndex(const std::wstring& flag) {
     return true;
   }
   bytes.clear();
-  const bool read = ReadTextLines(path, [&](const std::wstring& line) {
+  const bool read = dict::ReadTextLines(path, [&](const std::wstring& line) {
     const std::size_t caret = line.find(L'^');
     if (line.empty() || caret == 0 || caret == std::wstring::npos ||
         line.find_first_not_of(L'^', caret) == std::wstring::npos)
@@ -274,7 +260,7 @@ bool SentLib::SaveStatisticsLibrary(std::wstring_view projectPath) {
 bool SentLib::OpenProjectLibrary(std::wstring_view projectPath) {
   const std::wstring base = ProjectBase(projectPath, false);
   ProjectPairs.clear();
-  if (!ReadTextLines(base + L".tec",
+  if (!dict::ReadTextLines(base + L".tec",
                      [&](const std::wstring& line) { ProjectPairs.push_back(line); })) {
     platform::ShowMessage(kTecOpenFailed);
     return false;

@@ -202,10 +202,21 @@ TEST_F(BaseListTest, TextListLineFormsInEveryEncoding) {
   }
 }
 
-TEST_F(BaseListTest, OverlongTextLineDoesNotSpoilTheLinesAfterIt) {
-  Write(Prog(L"frkx.txt"), "\xEF\xBB\xBF" "long^" + std::string(9000, 'x') + "\nafter^ok\n");
-  auto dict = OpenMember<TextListMember>(L"62");
-  EXPECT_EQ(ValueOf(dict->baseTable, L"after"), L"ok");
+TEST_F(BaseListTest, OverlongTextLinesLoadWhole) {
+  // Narrow lines far beyond the 4095 bytes a plain line read hands back at once.
+  const std::wstring longValue = std::wstring(3000, L'值') + L"^|^n^|";
+  const std::pair<const char*, std::string> encodings[] = {
+      {"UTF-8 with mark", "\xEF\xBB\xBF" + platform::WideToUtf8(L"long^" + longValue + L"\nafter^ok\n")},
+      {"ANSI", common::CStringToAnsi(L"long^" + longValue + L"\r\nafter^ok\r\n")},
+  };
+  for (const auto& [name, bytes] : encodings) {
+    SCOPED_TRACE(name);
+    Write(Prog(L"frkx.txt"), bytes);
+    auto dict = OpenMember<TextListMember>(L"62");
+    EXPECT_EQ(ValueOf(dict->baseTable, L"long"), longValue);
+    EXPECT_EQ(ValueOf(dict->baseTable, L"after"), L"ok");
+    EXPECT_EQ(dict->baseTable->Count(), 2u);
+  }
   EXPECT_TRUE(ui.Texts().empty());
 }
 

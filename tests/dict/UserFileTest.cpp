@@ -90,6 +90,29 @@ TEST_F(UserFileTest, ChangedEntriesAreWrittenSortedAndReadBack) {
   EXPECT_EQ(ValueOf(reopened->baseTable, L"carbon"), L"碳^|^n^|");
 }
 
+TEST_F(UserFileTest, LongLinesSurviveLoadEditAndSave) {
+  // A narrow user file, as another program writes it, with lines far beyond 4095 bytes.
+  const std::wstring longValue = std::wstring(3000, L'长') + L"^|^n^|";
+  const std::wstring longHead = std::wstring(2000, L'x');
+  Write(Kb(L"kb.usr"), "\xEF\xBB\xBF" + platform::WideToUtf8(L"n^long^" + longValue + L"\nn^" + longHead +
+                                            L"^头\nn^after^ok\n"));
+  {
+    auto dict = OpenE();
+    EXPECT_EQ(ValueOf(dict->baseTable, L"long"), longValue);
+    EXPECT_EQ(ValueOf(dict->baseTable, longHead), L"头");
+    EXPECT_EQ(dict->userFlagTable->Count(), 3u);
+    std::wstring value = L"新^|^n^|";
+    dict->StoreUserEntry(L"new", value, 1);
+    dict->Close();
+  }
+  EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.usr")),
+            (std::vector<std::wstring>{L"n^after^ok", L"n^long^" + longValue, L"n^new^新^|^n^|",
+                                       L"n^" + longHead + L"^头"}));
+  auto reopened = OpenE();
+  EXPECT_EQ(ValueOf(reopened->baseTable, L"long"), longValue);
+  EXPECT_EQ(reopened->userFlagTable->Count(), 4u);
+}
+
 TEST_F(UserFileTest, MissingUserFileIsCreatedOnlyForEntries) {
   platform::RemoveFile(Kb(L"kb.usr"));
   {

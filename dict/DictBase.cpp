@@ -35,7 +35,10 @@ void ShowOk(std::wstring_view text) { platform::ShowMessage(text); }
 DictBase::~DictBase() { DictBase::Close(); }
 
 bool DictBase::Open(const std::wstring& indexPath, const std::wstring& directionCode) {
-  userFilePath = DerivedKbPath(indexPath, L".usr");
+  // The index may come from a setting written where names ignore case; its side files are
+  // named after the file actually found.
+  indexPath_ = ExistingOrSame(indexPath);
+  userFilePath = DerivedKbPath(indexPath_, L".usr");
   platform::BusyCursor busy;
   if (!LoadBaseList(directionCode)) {
     ShowOk(L"导入词库信息失败！");
@@ -43,7 +46,7 @@ bool DictBase::Open(const std::wstring& indexPath, const std::wstring& direction
   }
   if (!LoadUserFile()) ShowOk(L"导入用户词库失败！");
   updateTable = MakeTable(kUpdateBuckets);
-  updateFilePath = DerivedKbPath(indexPath, L".Kxu");
+  updateFilePath = DerivedKbPath(indexPath_, L".Kxu");
   if (!LoadUpdateFile()) ShowOk(L"导入更新词条失败！");
   if (!LoadApsFile()) ShowOk(L"导入SWL/APS信息失败！");
   if (!LoadSaoFile(ProgramFile(SaoFileName()))) ShowOk(L"导入SAO信息失败！");
@@ -103,7 +106,8 @@ bool DictBase::LoadUserFile() {
   userFileProtected_ = false;
   savedUserDigest_ = UserEntriesDigest();
   if (userFilePath.empty()) return false;
-  bool opened = ReadTextLines(userFilePath, [this](std::wstring& line) {
+  const std::wstring readPath = SideFileToRead(userFilePath, indexPath_);
+  bool opened = !readPath.empty() && ReadTextLines(readPath, [this](std::wstring& line) {
     std::wstring_view rest;
     std::wstring_view flag = HeadBefore(line, &rest);
     rest = DropLeadingCarets(rest);
@@ -122,7 +126,7 @@ bool DictBase::LoadUserFile() {
     }
   });
   if (!opened) {
-    userFileProtected_ = platform::FileExists(ExistingOrSame(userFilePath));
+    userFileProtected_ = !readPath.empty();
     ShowOk(kCannotOpenUserOrUpdate);
     return false;
   }
@@ -175,7 +179,7 @@ void DictBase::SaveUserFile() {
   }
   std::sort(lines.begin(), lines.end());
   std::string error;
-  if (!platform::WriteFileAtomic(ExistingOrSame(userFilePath), EncodeUtf16LeLines(lines), &error)) {
+  if (!platform::WriteFileAtomic(userFilePath, EncodeUtf16LeLines(lines), &error)) {
     common::LogError(errno, error, "DictBase::SaveUserFile", std::to_string(__LINE__));
     return;
   }
@@ -187,7 +191,8 @@ void DictBase::SaveUserFile() {
 bool DictBase::LoadUpdateFile() {
   if (updateFilePath.empty()) return false;
   if (updateTable) updateTable->Set(L"test", L"测试");
-  bool opened = ReadTextLines(updateFilePath, [this](std::wstring& line) {
+  const std::wstring readPath = SideFileToRead(updateFilePath, indexPath_);
+  bool opened = !readPath.empty() && ReadTextLines(readPath, [this](std::wstring& line) {
     std::wstring_view value;
     std::wstring_view head = HeadBefore(line, &value);
     if (head.empty() || value.empty() || !updateTable) return;
@@ -215,9 +220,9 @@ bool DictBase::SaveUpdateFile() {
   std::sort(lines.begin(), lines.end(), [](const std::wstring& a, const std::wstring& b) {
     return HeadBefore(a) < HeadBefore(b);
   });
-  std::wstring path = ExistingOrSame(updateFilePath);
-  if (updateFilePath.empty() || !platform::FileExists(path) ||
-      !platform::WriteFileAtomic(path, EncodeUtf16LeLines(lines))) {
+  // An existing file only, under its own name.
+  if (updateFilePath.empty() || !platform::FileExists(updateFilePath) ||
+      !platform::WriteFileAtomic(updateFilePath, EncodeUtf16LeLines(lines))) {
     ShowOk(L"无法打开Kxu文件！");
     return false;
   }

@@ -88,6 +88,8 @@ class DictBase : public IDict {
   std::uint64_t UserEntriesDigest() const;
   std::wstring UserFileLine(const std::wstring& head, const std::wstring& flag) const;
 
+  // The index file as found; the side files are derived from it.
+  std::wstring indexPath_;
   // Digest of the user entries as last loaded or saved; the file is rewritten only when the
   // entries differ from it.
   std::optional<std::uint64_t> savedUserDigest_;

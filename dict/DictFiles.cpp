@@ -1,5 +1,7 @@
 #include "dict/DictFiles.h"
 
+#include <optional>
+
 #include "common/Globals.h"
 #include "common/Log.h"
 #include "common/StdioFileEx.h"
@@ -25,7 +27,19 @@ std::wstring DerivedKbPath(const std::wstring& indexPath, std::wstring_view exte
   std::size_t stemEnd = (dot == std::wstring::npos || dot <= nameStart) ? indexPath.size() : dot;
   std::wstring derived = indexPath.substr(0, stemEnd);
   derived += extension;
-  return derived == indexPath ? std::wstring() : derived;
+  return common::ToLowerText(derived) == common::ToLowerText(indexPath) ? std::wstring() : derived;
+}
+
+std::wstring SideFileToRead(const std::wstring& sidePath, const std::wstring& indexPath) {
+  if (sidePath.empty()) return {};
+  if (platform::FileExists(sidePath)) return sidePath;
+  std::optional<std::wstring> variant = platform::FindExistingFile(sidePath);
+  if (!variant || indexPath.empty()) return {};
+  std::wstring folder = platform::FolderOf(indexPath);
+  std::size_t sameNamed = platform::ListFolder(folder.empty() ? L"." : folder,
+                                               platform::FileNameOf(indexPath)).size();
+  // A twin index whose name differs only in case owns the variants of its own side files.
+  return sameNamed > 1 ? std::wstring() : *variant;
 }
 
 std::wstring ProgramFile(std::wstring_view name) {

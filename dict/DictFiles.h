@@ -9,8 +9,16 @@
 namespace dict {
 
 // The index path with its extension replaced (".idx" -> ".usr"); only the file name's
-// extension changes, never a folder. "" when the result would be the index path itself.
+// extension changes, never a folder. "" when the result would name the index file itself,
+// also in another letter case (as a case-blind file system or a copy to one would take it).
 std::wstring DerivedKbPath(const std::wstring& indexPath, std::wstring_view extension);
+
+// Where a knowledge base's side file (derived from the index actually opened) is read from:
+// the side path itself when it exists; else a file whose name differs only in letter case,
+// but only when no other index file of the folder has the opened index's name in another
+// letter case (then the variant may be that knowledge base's); "" when there is none. The
+// side files are written to the side path itself, never to a variant.
+std::wstring SideFileToRead(const std::wstring& sidePath, const std::wstring& indexPath);
 
 // A file of the program folder: ProgramFolder joined with name.
 std::wstring ProgramFile(std::wstring_view name);

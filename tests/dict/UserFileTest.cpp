@@ -165,12 +165,67 @@ TEST_F(UserFileTest, StoreStepFollowsThePolicy) {
   }
 }
 
+TEST_F(UserFileTest, KnowledgeBasesWhoseNamesDifferInCaseKeepTheirOwnFiles) {
+  WriteUtf16(Kb(L"Patent.idx"), {L"[KX-Lib]"});
+  WriteUtf16(Kb(L"Patent.usr"), {L"n^upper^大"});
+  WriteUtf16(Kb(L"Patent.Kxu"), {L"upper tpl^大"});
+  WriteUtf16(Kb(L"patent.idx"), {L"[KX-Lib]"});
+  const std::string upperUser = ReadBytes(Kb(L"Patent.usr"));
+  {
+    dict::DictE lower;
+    ASSERT_TRUE(lower.Open(Kb(L"patent.idx"), L"12"));
+    EXPECT_EQ(ValueOf(lower.baseTable, L"upper"), L"<absent>");
+    EXPECT_EQ(ValueOf(lower.updateTable, L"upper tpl"), L"<absent>");
+    std::wstring value = L"小";
+    lower.StoreUserEntry(L"lower", value, 1);
+  }
+  EXPECT_EQ(ReadBytes(Kb(L"Patent.usr")), upperUser);
+  EXPECT_EQ(ReadUtf16LeLines(Kb(L"patent.usr")), std::vector<std::wstring>{L"n^lower^小"});
+  dict::DictE upper;
+  ASSERT_TRUE(upper.Open(Kb(L"Patent.idx"), L"12"));
+  EXPECT_EQ(ValueOf(upper.baseTable, L"upper"), L"大");
+  EXPECT_EQ(ValueOf(upper.baseTable, L"lower"), L"<absent>");
+}
+
+TEST_F(UserFileTest, ACaseVariantIsReadOnlyForALoneIndexAndNeverWritten) {
+  WriteUtf16(Kb(L"Solo.idx"), {L"[KX-Lib]"});
+  WriteUtf16(Kb(L"SOLO.USR"), {L"n^copied^抄"});
+  const std::string variant = ReadBytes(Kb(L"SOLO.USR"));
+  {
+    dict::DictE dict;
+    // An index path from a setting written where names ignore case.
+    ASSERT_TRUE(dict.Open(Kb(L"solo.IDX"), L"12"));
+    EXPECT_EQ(dict.userFilePath, Kb(L"Solo.usr"));
+    EXPECT_EQ(ValueOf(dict.baseTable, L"copied"), L"抄");
+    std::wstring value = L"新";
+    dict.StoreUserEntry(L"added", value, 1);
+  }
+  EXPECT_EQ(ReadBytes(Kb(L"SOLO.USR")), variant);
+  EXPECT_EQ(ReadUtf16LeLines(Kb(L"Solo.usr")),
+            (std::vector<std::wstring>{L"n^added^新", L"n^copied^抄"}));
+}
+
+TEST_F(UserFileTest, AnIndexNamedLikeAUserFileIsNeverWritten) {
+  WriteUtf16(Kb(L"lib.USR"), {L"[KX-Lib]", L"LibName=lib"});
+  const std::string index = ReadBytes(Kb(L"lib.USR"));
+  {
+    dict::DictE dict;
+    ASSERT_TRUE(dict.Open(Kb(L"lib.USR"), L"12"));
+    EXPECT_EQ(dict.userFilePath, L"");
+    std::wstring value = L"新";
+    dict.StoreUserEntry(L"added", value, 1);
+  }
+  EXPECT_EQ(ReadBytes(Kb(L"lib.USR")), index);
+  EXPECT_FALSE(platform::FileExists(Kb(L"lib.usr")));
+}
+
 TEST(DerivedKbPath, OnlyTheFileNamesExtensionChanges) {
   const std::pair<const wchar_t*, const wchar_t*> cases[] = {
       {L"/kb/lib.idx", L"/kb/lib.usr"},       {L"/a.idx/lib.idx", L"/a.idx/lib.usr"},
       {L"/kb/lib.IDX", L"/kb/lib.usr"},       {L"/kb/lib", L"/kb/lib.usr"},
       {L"/kb.d/lib", L"/kb.d/lib.usr"},       {L"/kb/.idx", L"/kb/.idx.usr"},
-      {L"/kb/lib.usr", L""},                  {L"", L""},
+      {L"/kb/lib.usr", L""},                  {L"/kb/lib.USR", L""},
+      {L"", L""},
   };
   for (const auto& [index, expected] : cases) EXPECT_EQ(dict::DerivedKbPath(index, L".usr"), expected) << platform::WideToUtf8(index);
   EXPECT_EQ(dict::DerivedKbPath(L"/kb/lib.idx", L".Kxu"), L"/kb/lib.Kxu");

@@ -206,6 +206,23 @@ std::wstring NormalizeLineBreaks(std::wstring& text) {
   return text;
 }
 
+std::wstring ToOneLine(std::wstring text) {
+  if (text.find_first_of(std::wstring_view(L"\r\n\0", 3)) == npos) return text;
+  std::wstring out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c == L'\0') continue;
+    if (c == L'\r' || c == L'\n') {
+      if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+      out += L' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::wstring CapitalizeFirst(std::wstring_view text) {
   std::wstring out(text);
   if (!out.empty()) out[0] = ToUpperChar(out[0]);

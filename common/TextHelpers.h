@@ -46,6 +46,9 @@ std::wstring ToHalfWidth(std::wstring_view text);
 // "\r\n", then "\n\r", then each "\r", "\n", tab and vertical tab become one blank, in the
 // text itself; returns a copy of the result.
 std::wstring NormalizeLineBreaks(std::wstring& text);
+// The text as one line of a line-based file: each CR LF, CR or LF becomes one blank and zero
+// characters are dropped; tabs stay.
+std::wstring ToOneLine(std::wstring text);
 std::wstring CapitalizeFirst(std::wstring_view text);
 std::wstring LowercaseFirst(std::wstring_view text);
 // output := source with its first character and every "a"-"z" after an inner blank in

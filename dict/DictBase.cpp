@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/Log.h"
+#include "common/StringUtil.h"
+#include "common/TextHelpers.h"
 #include "dict/DictFiles.h"
 #include "dict/EntryValues.h"
 #include "platform/File.h"
@@ -72,27 +74,42 @@ void DictBase::Close() {
   updateTable.reset();
   savedUserDigest_.reset();
   userFileProtected_ = false;
+  hiddenUntilReopen_.clear();
 }
 
 bool DictBase::DeleteEntry(const std::wstring& head, bool keep) {
+  if (keep) {
+    hiddenUntilReopen_.erase(head);
+  } else if (const std::wstring* value = baseTable ? baseTable->Find(head) : nullptr;
+             value && !IsDeletedValue(*value)) {
+    // The user file goes on writing the entry, so it returns at the next opening.
+    hiddenUntilReopen_.try_emplace(head, *value);
+  }
   if (baseTable) baseTable->Set(head, kDeletedValue);
   if (keep && userFlagTable) userFlagTable->Set(head, L"d");
   return true;
 }
 
-void DictBase::StoreUserEntry(const std::wstring& head, std::wstring& value, int policy) {
-  if (!baseTable || !userFlagTable || policy < 0 || policy > 2) return;
+bool DictBase::StoreUserEntry(const std::wstring& head, std::wstring& value, int policy) {
+  if (!baseTable || !userFlagTable || policy < 0 || policy > 2 || !IsStorableHead(head))
+    return false;
+  value = common::ToOneLine(std::move(value));
+  hiddenUntilReopen_.erase(head);
   const std::wstring* present = baseTable->Find(head);
   bool counts = present && !IsRememberedMiss(*present) && !IsDeletedValue(*present);
   if (policy != 1 && counts) {
     value = policy == 0 ? MergeValues(value, *present) : MergeValues(*present, value);
+    // Two values without translations merge into one that begins with "^"; the user file
+    // gives it back without them, so it is kept as the file will give it back.
+    common::TrimLeftChar(value, L'^');
     baseTable->Set(head, value);
     userFlagTable->Set(head, L"m");
-    return;
+    return true;
   }
   baseTable->Set(head, value);
   userFlagTable->Set(head, L"n");
   AddPhrasePrefixes(head);
+  return true;
 }
 
 // --- user file ---
@@ -134,11 +151,22 @@ bool DictBase::LoadUserFile() {
   return true;
 }
 
-std::wstring DictBase::UserFileLine(const std::wstring& head, const std::wstring& flag) const {
-  if (flag == L"d") return L"d^" + head;
+const std::wstring* DictBase::UserValueToWrite(const std::wstring& head) const {
   const std::wstring* value = baseTable ? baseTable->Find(head) : nullptr;
+  if (value && IsDeletedValue(*value)) {
+    auto hidden = hiddenUntilReopen_.find(head);
+    if (hidden != hiddenUntilReopen_.end()) return &hidden->second;
+  }
+  return value;
+}
+
+// "" for an entry that no line could give back under its own head.
+std::wstring DictBase::UserFileLine(const std::wstring& head, const std::wstring& flag) const {
+  if (!IsStorableHead(head)) return {};
+  if (flag == L"d") return L"d^" + head;
+  const std::wstring* value = UserValueToWrite(head);
   if (!value) return {};
-  return flag + L"^" + head + L"^" + *value;
+  return flag + L"^" + head + L"^" + common::ToOneLine(*value);
 }
 
 // Order-independent, so the digest does not depend on the order in which the table holds
@@ -151,7 +179,7 @@ std::uint64_t DictBase::UserEntriesDigest() const {
   for (const auto& [head, flag] : *userFlagTable) {
     std::uint64_t h = hash(head) * 0x9E3779B97F4A7C15ull ^ hash(flag);
     if (flag != L"d") {
-      const std::wstring* value = baseTable ? baseTable->Find(head) : nullptr;
+      const std::wstring* value = UserValueToWrite(head);
       if (!value) continue;
       h = h * 0x9E3779B97F4A7C15ull ^ hash(*value);
     }
@@ -173,10 +201,15 @@ void DictBase::SaveUserFile() {
   }
   std::vector<std::wstring> lines;
   lines.reserve(userFlagTable->Count());
+  std::size_t unwritable = 0;
   for (const auto& [head, flag] : *userFlagTable) {
     std::wstring line = UserFileLine(head, flag);
     if (!line.empty()) lines.push_back(std::move(line));
+    if (!IsStorableHead(head)) ++unwritable;
   }
+  if (unwritable > 0)
+    common::LogError(0, std::to_string(unwritable) + " user entries with a head holding \"^\" or a line break not written",
+                     "DictBase::SaveUserFile", std::to_string(__LINE__));
   std::sort(lines.begin(), lines.end());
   std::string error;
   if (!platform::WriteFileAtomic(userFilePath, EncodeUtf16LeLines(lines), &error)) {
@@ -214,7 +247,8 @@ bool DictBase::SaveUpdateFile() {
   std::vector<std::wstring> lines;
   if (updateTable) {
     for (const auto& [head, value] : *updateTable)
-      if (!value.empty()) lines.push_back(head + L"^" + value);
+      if (!value.empty() && IsStorableHead(head))
+        lines.push_back(head + L"^" + common::ToOneLine(value));
   }
   // Heads are unique and "^" ends each, so ordering whole lines orders the heads.
   std::sort(lines.begin(), lines.end(), [](const std::wstring& a, const std::wstring& b) {

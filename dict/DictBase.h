@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dict/IDict.h"
@@ -55,7 +56,9 @@ class DictBase : public IDict {
   // the duplicate policy: 0 first (imported items lead), 1 replace, 2 append (present items
   // lead). A head only remembered as a miss or hidden as deleted counts as new. Under first
   // and append value becomes the merged value, so later heads of the same line build on it.
-  void StoreUserEntry(const std::wstring& head, std::wstring& value, int policy);
+  // The value is kept to one line; a head that the user file could not give back (empty, or
+  // holding "^" or a line break) is refused: false, nothing stored.
+  bool StoreUserEntry(const std::wstring& head, std::wstring& value, int policy);
 
  protected:
   // The SAO list this member reads from the program folder.
@@ -86,6 +89,9 @@ class DictBase : public IDict {
   void StoreBaseEntry(const std::wstring& head, const std::wstring& value, bool forward);
   void StoreListLine(std::wstring_view line, bool forward);
   std::uint64_t UserEntriesDigest() const;
+  // The value the user file writes for a head: a head hidden only until the next opening
+  // keeps the value it had.
+  const std::wstring* UserValueToWrite(const std::wstring& head) const;
   std::wstring UserFileLine(const std::wstring& head, const std::wstring& flag) const;
 
   // The index file as found; the side files are derived from it.
@@ -93,6 +99,8 @@ class DictBase : public IDict {
   // Digest of the user entries as last loaded or saved; the file is rewritten only when the
   // entries differ from it.
   std::optional<std::uint64_t> savedUserDigest_;
+  // Heads hidden by DeleteEntry without keep, with the value they had.
+  std::unordered_map<std::wstring, std::wstring> hiddenUntilReopen_;
   // An existing user file that could not be read is never overwritten.
   bool userFileProtected_ = false;
 };

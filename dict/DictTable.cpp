@@ -20,6 +20,7 @@ bool DictTable::Lookup(std::wstring_view key, std::wstring& value) const {
 }
 
 void DictTable::Set(std::wstring_view key, std::wstring_view value) {
+  if (key.empty()) return;
   auto [it, inserted] = map_.try_emplace(std::wstring(key), value);
   if (!inserted) it->second.assign(value);
 }
@@ -32,6 +33,7 @@ bool DictTable::Remove(std::wstring_view key) {
 }
 
 void DictTable::SetPrefixMarker(std::wstring_view key) {
+  if (key.empty()) return;
   std::wstring* found = Find(key);
   if (!found) {
     map_.emplace(std::wstring(key), std::wstring());

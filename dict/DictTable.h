@@ -23,7 +23,8 @@ inline bool IsRememberedMiss(std::wstring_view value) {
   return value.find(kNotFoundValue) != std::wstring_view::npos;
 }
 
-// Keys are case-sensitive; iteration order is unspecified. The bucket count given at creation
+// Keys are case-sensitive; iteration order is unspecified. No entry is ever held under the
+// empty key: every look-up would meet it through an empty base-form candidate. The bucket count given at creation
 // is reserved at once so loading a large list never rehashes on the way.
 class DictTable {
  public:
@@ -41,6 +42,7 @@ class DictTable {
   bool Contains(std::wstring_view key) const { return map_.find(key) != map_.end(); }
   // False, with value unchanged, when the key is absent.
   bool Lookup(std::wstring_view key, std::wstring& value) const;
+  // Nothing happens for an empty key.
   void Set(std::wstring_view key, std::wstring_view value);
   bool Remove(std::wstring_view key);
   void Clear() { map_.clear(); }

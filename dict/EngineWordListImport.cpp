@@ -68,7 +68,10 @@ class WordListImporter {
     int count = 0;
     for (std::wstring& line : lines) {
       if (kind_ == 1 && line.starts_with(L"d^")) {
-        dict_.DeleteEntry(line.substr(2), true);
+        // The head ends at the next "^", as the user file reads the same line; a head holding
+        // "^" could never be written back.
+        std::wstring head = common::ToOneLine(line.substr(2, line.find(L'^', 2) - 2));
+        if (!head.empty()) dict_.DeleteEntry(head, true);
         continue;
       }
       if (kind_ == 1) DropFlagField(line);
@@ -121,7 +124,8 @@ class WordListImporter {
     common::TrimLeftChar(value, L'^');
     common::TrimWhiteSpace(headField);
     while (!headField.empty()) {
-      std::wstring head = common::PopToken(headField, L'|');
+      // A lone CR inside a line would end the head's line in the user file.
+      std::wstring head = common::ToOneLine(common::PopToken(headField, L'|'));
       common::TrimWhiteSpace(head);
       head = common::IsCjkSourceLanguage(common::DirectionCode) ? RemoveBlanks(head)
                                                                 : dict_.NormalizeText(head);

@@ -44,6 +44,10 @@ std::wstring MergeEntryValues(const std::wstring& first, const std::wstring& sec
   return t1 + L"^" + t2 + L"^" + t3 + L"^" + t4;
 }
 
+bool IsStorableHead(std::wstring_view head) {
+  return !head.empty() && head.find_first_of(std::wstring_view(L"^\r\n\0", 4)) == std::wstring_view::npos;
+}
+
 std::wstring ForeignTargetValue(std::wstring value) {
   std::wstring first = common::PopToken(value, L'^');
   common::PopToken(value, L'^');

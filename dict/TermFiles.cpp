@@ -23,6 +23,7 @@ bool CDict::LoadTermFile(const std::wstring& path) {
     std::wstring value = target + L"^^" + std::wstring(kTermFileTag);
     source = member->NormalizeText(source);
     if (unspaced) source = RemoveBlanks(source);
+    if (source.empty()) return;
     if (const std::wstring* present = table.Find(source)) {
       table.Set(source, MergeTermValues(*present, value));
     } else {

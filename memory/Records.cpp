@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
+#include "common/TextHelpers.h"
 #include "dict/CDict.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
@@ -85,22 +86,7 @@ std::wstring SentLib::JoinUnits(const std::vector<std::wstring>& units, int& joi
   return joined;
 }
 
-std::wstring SentLib::OneLine(std::wstring text) {
-  if (text.find_first_of(std::wstring_view(L"\r\n\0", 3)) == npos) return text;
-  std::wstring out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const wchar_t c = text[i];
-    if (c == L'\0') continue;
-    if (c == L'\r' || c == L'\n') {
-      if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-      out += L' ';
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+std::wstring SentLib::OneLine(std::wstring text) { return common::ToOneLine(std::move(text)); }
 
 int SentLib::AppendRecord(std::wstring record) {
   Records.push_back(OneLine(std::move(record)));

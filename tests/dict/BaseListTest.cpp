@@ -122,8 +122,10 @@ TEST_F(BaseListTest, MissingListGivesAnEmptyTableSilently) {
 }
 
 TEST_F(BaseListTest, ChineseHeadsLoseTheirBlanks) {
-  PackBnd(Prog(L"chnkx.bnd"), {L"计 算 机^computer^|^n^|", L"中国人民^Chinese people^|^n^|", L"中国^China"});
+  PackBnd(Prog(L"chnkx.bnd"), {L"计 算 机^computer^|^n^|", L"中国人民^Chinese people^|^n^|", L"中国^China",
+                               L"   ^blanks only"});
   auto forward = OpenMember<dict::DictC>(L"21");
+  EXPECT_EQ(ValueOf(forward->baseTable, L""), L"<absent>");  // no entry under the empty key
   EXPECT_EQ(ValueOf(forward->baseTable, L"计算机"), L"computer^|^n^|");
   EXPECT_EQ(ValueOf(forward->baseTable, L"计 算 机"), L"<absent>");
   // The character prefixes of a head, from the longest; a later head replaces its marker.

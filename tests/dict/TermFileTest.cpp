@@ -42,6 +42,18 @@ TEST_F(TermFileTest, LinesOfASpacedSource) {
   EXPECT_TRUE(ui.Texts().empty());
 }
 
+TEST_F(TermFileTest, ASourceThatNormalisesToNothingIsNoEntry) {
+  ASSERT_TRUE(OpenHolder(L"12"));
+  WriteUtf16(Kb(L"terms.ter"), {L"\t^x", L"  ^y"});
+  ASSERT_TRUE(holder.LoadTermFile(Kb(L"terms.ter")));
+  EXPECT_TRUE(holder.member->termFileTable->Empty());
+  // "es" has empty base-form candidates; an entry under the empty key would swallow it.
+  std::vector<std::wstring> units, secondUnits;
+  std::vector<common::CDictEntry> entries;
+  holder.TranslateSentence(L"power es", units, secondUnits, entries);
+  EXPECT_EQ(units, (std::vector<std::wstring>{L"power", L"es"}));
+}
+
 TEST_F(TermFileTest, LoadingTwiceMergesEachTermWithItself) {
   ASSERT_TRUE(OpenHolder(L"12"));
   WriteUtf16(Kb(L"terms.ter"), {L"board^电路板"});
@@ -68,8 +80,9 @@ TEST_F(TermFileTest, UnspacedSourceLosesItsBlanksAndGetsReachablePrefixes) {
   EXPECT_EQ(ValueOf(terms, L"计算机网"), L"computer network^^ST");
   // The spaced prefixes as the terms were spaced out, and the blank-free ones the Chinese
   // look-ups try.
-  for (const wchar_t* prefix : {L"", L"中", L"中 文", L"计", L"计 算", L"计 算 机", L"计算", L"计算机"})
+  for (const wchar_t* prefix : {L"中", L"中 文", L"计", L"计 算", L"计 算 机", L"计算", L"计算机"})
     EXPECT_EQ(ValueOf(terms, prefix), L"") << platform::WideToUtf8(prefix);
+  EXPECT_EQ(ValueOf(terms, L""), L"<absent>");
 }
 
 TEST_F(TermFileTest, ProjectTermPrefixesInLowerCase) {

@@ -75,7 +75,8 @@ TEST_F(SideListsTest, ApsListMapsFormToItsSecondField) {
   auto dict = Open();
   EXPECT_EQ(ValueOf(dict->apsTable, L"went"), L"go");
   EXPECT_EQ(ValueOf(dict->apsTable, L"alone"), L"");
-  EXPECT_EQ(ValueOf(dict->apsTable, L""), L"");
+  // No entry under the empty key: an empty base-form candidate would meet it.
+  EXPECT_EQ(ValueOf(dict->apsTable, L""), L"<absent>");
   EXPECT_EQ(ValueOf(dict->apsTable, L"ran"), L"ran2");
 }
 
@@ -83,8 +84,8 @@ TEST_F(SideListsTest, SaoGroupsOfOneWordAreMerged) {
   WriteUtf16(Prog(L"KX-ChnAOI.sao"), {L"go^{past}{pp}", L"go^{pp}{ing}", L"^{s}", L"", L"lonely"});
   auto dict = Open();
   EXPECT_EQ(ValueOf(dict->saoTable, L"go"), L"{past}{pp}|{ing}|");
-  EXPECT_EQ(ValueOf(dict->saoTable, L""), L"^{s}|");
-  EXPECT_EQ(dict->saoTable->Count(), 2u);
+  EXPECT_EQ(ValueOf(dict->saoTable, L""), L"<absent>");
+  EXPECT_EQ(dict->saoTable->Count(), 1u);
 }
 
 TEST_F(SideListsTest, InflectionReadsTheSaoTableOfTheMember) {
@@ -135,7 +136,7 @@ TEST_F(SideListsTest, SpacedPrefixesInLowerCaseAndAsWritten) {
   dict->AddPhrasePrefixes(L"trailing ");
   EXPECT_EQ(ValueOf(dict->baseTable, L"trailing"), L"");
   dict->AddPhrasePrefixes(L" leading  blank  runs");
-  EXPECT_EQ(ValueOf(dict->baseTable, L""), L"");
+  EXPECT_EQ(ValueOf(dict->baseTable, L""), L"<absent>");
   EXPECT_EQ(ValueOf(dict->baseTable, L"leading blank"), L"");
 }
 

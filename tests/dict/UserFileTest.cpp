@@ -90,6 +90,70 @@ TEST_F(UserFileTest, ChangedEntriesAreWrittenSortedAndReadBack) {
   EXPECT_EQ(ValueOf(reopened->baseTable, L"carbon"), L"碳^|^n^|");
 }
 
+TEST_F(UserFileTest, HeadsAndValuesThatCouldNotBeReadBackAreRefusedOrCleaned) {
+  {
+    auto dict = OpenE();
+    struct Case {
+      const wchar_t* head;
+      std::wstring value;
+      bool stored;
+      const wchar_t* kept;  // the value as stored
+    } cases[] = {
+        {L"car^et", L"地毯", false, L"<absent>"},
+        {L"two\nlines", L"两行", false, L"<absent>"},
+        {L"", L"空", false, L"<absent>"},
+        {L"lines", L"第一\n第二\r\n第三\r", true, L"第一 第二 第三 "},
+        {L"tab", L"a\tb", true, L"a\tb"},
+    };
+    for (auto& c : cases) {
+      SCOPED_TRACE(platform::WideToUtf8(c.head));
+      EXPECT_EQ(dict->StoreUserEntry(c.head, c.value, 1), c.stored);
+      EXPECT_EQ(ValueOf(dict->baseTable, c.head), c.kept);
+    }
+    // Callers that write the tables directly: the writer leaves out what it cannot give back.
+    dict->baseTable->Set(L"direct^head", L"直接");
+    dict->userFlagTable->Set(L"direct^head", L"n");
+    dict->userFlagTable->Set(L"gone\nhead", L"d");
+    dict->baseTable->Set(L"direct", L"一\n二");
+    dict->userFlagTable->Set(L"direct", L"m");
+  }
+  EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.usr")),
+            (std::vector<std::wstring>{L"m^direct^一 二", L"n^lines^第一 第二 第三 ", L"n^tab^a\tb"}));
+  auto reopened = OpenE();
+  EXPECT_EQ(ValueOf(reopened->baseTable, L"direct"), L"一 二");
+  EXPECT_EQ(ValueOf(reopened->baseTable, L"lines"), L"第一 第二 第三 ");
+  EXPECT_EQ(reopened->userFlagTable->Count(), 3u);
+}
+
+TEST_F(UserFileTest, AHeadHiddenUntilReopenComesBack) {
+  WriteUtf16(Kb(L"kb.usr"), {L"n^device^设备^|^n^|", L"n^power^电源", L"n^zeta^z"});
+  const std::string before = ReadBytes(Kb(L"kb.usr"));
+  {
+    auto dict = OpenE();
+    dict->DeleteEntry(L"device", false);
+    dict->DeleteEntry(L"zeta", false);
+    dict->DeleteEntry(L"carbon", false);  // a base-list head
+    std::wstring result;
+    int found = 0;
+    EXPECT_FALSE(dict->LookupWord(L"device", result, found));
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(ValueOf(dict->baseTable, L"carbon"), L"[deleted]");
+    dict->SaveUserFile();
+    EXPECT_EQ(ReadBytes(Kb(L"kb.usr")), before);
+    // Deleted for good after all; then a hidden head that is edited is saved as edited.
+    dict->DeleteEntry(L"device", true);
+    dict->DeleteEntry(L"power", false);
+    std::wstring value = L"功率";
+    dict->StoreUserEntry(L"power", value, 1);
+  }
+  EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.usr")),
+            (std::vector<std::wstring>{L"d^device", L"n^power^功率", L"n^zeta^z"}));
+  auto reopened = OpenE();
+  EXPECT_EQ(ValueOf(reopened->baseTable, L"zeta"), L"z");
+  EXPECT_EQ(ValueOf(reopened->baseTable, L"carbon"), L"碳^|^n^|");
+  EXPECT_EQ(ValueOf(reopened->baseTable, L"device"), L"[deleted]");
+}
+
 TEST_F(UserFileTest, LongLinesSurviveLoadEditAndSave) {
   // A narrow user file, as another program writes it, with lines far beyond 4095 bytes.
   const std::wstring longValue = std::wstring(3000, L'长') + L"^|^n^|";

@@ -1,9 +1,12 @@
 // The word-list import: line forms, the three reject logs, the duplicate policies, deletion
 // lines of user lists, re-import of deleted heads, and the messages.
+#include <random>
+
 #include "SpacedEngineFixture.h"
 #include "common/Convert.h"
 #include "common/Globals.h"
 #include "dict/EngineWordListImport.h"
+#include "dict/EntryValues.h"
 #include "platform/CodePage.h"
 
 namespace dict_test {
@@ -106,7 +109,9 @@ TEST_F(ImportTest, UserListDeletesAndDropsFlags) {
   EXPECT_EQ(Base(L"update"), L"更新");
   EXPECT_EQ(Base(L"device"), L"[deleted]");
   EXPECT_EQ(Flag(L"device"), L"d");
-  EXPECT_EQ(Flag(L"a^b"), L"d");  // the whole rest of a deletion line is the head
+  // The head of a deletion line ends at its next "^", as in the user file.
+  EXPECT_EQ(Flag(L"a"), L"d");
+  EXPECT_EQ(Flag(L"a^b"), L"<absent>");
   // Separated by tabs only, the flag field stays: it becomes the head.
   EXPECT_EQ(Base(L"n"), L"thing^东西");
   EXPECT_EQ(ReadBytes(Kb(L"edits.usr_One.txt")), "x\r\ny\r\n");
@@ -142,6 +147,49 @@ TEST_F(ImportTest, HeadsAreNormalisedLikeSentences) {
   Import(L"norm.txt", {L"  carbon-fibre,  board | | ^碳板"}, 0, 1);
   EXPECT_EQ(Base(L"carbon - fibre , board"), L"碳板");
   EXPECT_EQ(Base(L""), L"<absent>");  // the empty second head stores nothing
+}
+
+// Random lines as people's lists hold them: every head that the import stores comes back under
+// its own key, with its flag and value, after the user file is saved and read again.
+TEST_F(ImportTest, RandomListsReloadEveryHeadUnderItsOwnKey) {
+  const std::vector<std::wstring> pieces = {
+      L"a", L"b", L"Power", L"unit", L" ", L"  ", L"^", L"^^", L"|", L"\t", L"\r", L"·", L" · ",
+      L"．", L",", L"-", L"中", L"文", L"电源", L"{\\digit1/}", L"d^", L"n^", L"[deleted]", L"x"};
+  for (const wchar_t* direction : {L"12", L"21"}) {
+    SCOPED_TRACE(platform::WideToUtf8(direction));
+    common::DirectionCode = direction;
+    std::mt19937 random(2070);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1), length(0, 14);
+    Strings lines;
+    for (int i = 0; i < 2070; ++i) {
+      std::wstring line;
+      for (std::size_t n = length(random); n > 0; --n) line += pieces[pick(random)];
+      if (i % 97 == 0) line += std::wstring(400, L'长');
+      lines.push_back(line);
+    }
+    for (int policy = 0; policy < 3; ++policy) Import(L"random.txt", lines, policy % 2, policy);
+    member->SaveUserFile();
+    std::vector<std::pair<std::wstring, std::wstring>> saved;
+    for (const auto& [head, flag] : *member->userFlagTable) {
+      ASSERT_TRUE(dict::IsStorableHead(head)) << testing::PrintToString(head);
+      saved.emplace_back(head, flag == L"d" ? L"d" : flag + L"^" + Base(head));
+    }
+    ASSERT_GT(saved.size(), 300u);
+    Reopen();
+    for (const auto& [head, line] : saved) {
+      const std::wstring flag = Flag(head);
+      EXPECT_EQ(flag == L"d" ? flag : flag + L"^" + Base(head), line) << testing::PrintToString(head);
+    }
+    EXPECT_EQ(member->userFlagTable->Count(), saved.size());
+    platform::RemoveFile(Kb(L"kb.usr"));
+    FreshKnowledgeBase();
+  }
+}
+
+TEST_F(ImportTest, AHeadHoldingALoneCarriageReturnIsCleaned) {
+  common::DirectionCode = L"21";
+  Import(L"cr.txt", {L"电\r源^power\rsupply"}, 0, 1);
+  EXPECT_EQ(Base(L"电源"), L"power supply");
 }
 
 TEST_F(ImportTest, LongNarrowLinesStayWhole) {

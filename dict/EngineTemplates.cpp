@@ -61,7 +61,12 @@ std::wstring BlanksToJoiner(std::wstring_view text) {
   return out;
 }
 
-std::wstring ClassifyToken(std::wstring_view token) { return common::CharClassSignature(token); }
+std::wstring ClassifyToken(std::wstring_view token) {
+  std::wstring code = common::CharClassSignature(token);
+  // The dictionaries ask where the first "-" stands: a leading one is a sign, whatever follows.
+  if (code.ends_with(L"M-") && token.front() == L'-') code.resize(code.size() - 2);
+  return code;
+}
 
 bool IsNumberClassCode(std::wstring_view code) {
   std::size_t end = code.find_last_not_of(L'0');

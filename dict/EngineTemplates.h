@@ -35,7 +35,8 @@ std::wstring JoinerToBlanks(std::wstring_view text);
 std::wstring BlanksToJoiner(std::wstring_view text);
 
 // The character-class code of a token: "" for "", "-1" for a token with a character outside
-// digits, ".", A-Z, a-z and ASCII punctuation or without a digit, else "1" and four places.
+// digits, ".", A-Z, a-z and ASCII punctuation or without a digit, else "1" and four places,
+// then "M-" when the token's first "-" stands after its first character.
 std::wstring ClassifyToken(std::wstring_view token);
 // A class code that makes a number token ("1", "12", or holding "3", "4" or "5" once the
 // trailing "0"s are gone): every code that begins with "1".

@@ -14,6 +14,8 @@ TEST(TemplateTokens, ClassCodes) {
       {L"", L""},         {L"2005", L"10000"},   {L"3.5", L"12000"}, {L"A4", L"10300"},
       {L"10mm", L"10040"}, {L"1,000", L"10005"}, {L"-5", L"10005"},  {L"10-20", L"10005M-"},
       {L"@5", L"-1"},      {L"5°", L"-1"},       {L"May", L"-1"},    {L"5 kg", L"-1"},
+      // Only the first "-" counts: a leading sign is no range, whatever follows it.
+      {L"-5-3", L"10005"}, {L"5-3-", L"10005M-"},
   };
   for (const auto& [token, code] : cases) {
     SCOPED_TRACE(platform::WideToUtf8(token));

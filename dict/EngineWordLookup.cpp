@@ -140,6 +140,11 @@ KeyAnswer JudgeKey(const WordProbe& probe) {
   return {KeyVerdict::Absent, probe.termPrefix};
 }
 
+KeyAnswer JudgePhraseKey(const WordProbe& probe) {
+  if (probe.kind == WordProbe::Kind::Miss && probe.termPrefix) return {KeyVerdict::Next, true};
+  return JudgeKey(probe);
+}
+
 bool LookupWordInTables(IDict& dict, const std::wstring& word, std::wstring& result, int& found,
                         bool withTemplates) {
   found = 0;

@@ -36,6 +36,9 @@ struct KeyAnswer {
   bool known;
 };
 KeyAnswer JudgeKey(const WordProbe& probe);
+// The same for a candidate of the sentence passes, which grows through a key that a term
+// table holds as a prefix even where the base table remembers a miss made before the term.
+KeyAnswer JudgePhraseKey(const WordProbe& probe);
 
 // IDict::LookupWord over the member's candidates: for each candidate the project terms, the
 // term file, the base table and, with withTemplates, the update table. result is

@@ -49,8 +49,7 @@ WordProbe IDict::ProbeWordTables(std::wstring_view key, bool withProjectTerms) c
   } else if (IsDeletedValue(*value)) {
     probe.kind = Kind::Deleted;
   } else if (IsRememberedMiss(*value)) {
-    // A miss remembered before a term made the key a prefix no longer stops the growth.
-    probe.kind = probe.termPrefix ? Kind::Prefix : Kind::Miss;
+    probe.kind = Kind::Miss;
   } else {
     probe.kind = Kind::Match;
   }

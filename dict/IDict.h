@@ -78,7 +78,8 @@ class IDict {
   bool IsEntryExcluded(const std::wstring& entry) const;
 
   // One key through the word tables. A prefix marker in a term table does not hide what the
-  // base table holds for the same key: the base table still answers, with termPrefix set.
+  // base table holds for the same key: the base table still answers (a remembered miss
+  // included), with termPrefix set.
   WordProbe ProbeWordTables(std::wstring_view key, bool withProjectTerms = true) const;
 
   DictTablePtr apsTable;

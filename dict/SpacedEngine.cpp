@@ -213,7 +213,7 @@ bool SpacedEngine::LookupPhraseCandidate(const std::wstring& candidateText, std:
   };
   for (const std::wstring& key : keys) {
     WordProbe probe = ProbeWordTables(key);
-    KeyAnswer answer = JudgeKey(probe);
+    KeyAnswer answer = JudgePhraseKey(probe);
     if (answer.known) status = 1;
     if (answer.verdict == KeyVerdict::Match) {
       entry = key + L"^" + *probe.value;
@@ -246,7 +246,7 @@ bool SpacedEngine::TrySlotKey(std::wstring key, const std::wstring& candidate,
     if (!value.empty()) return true;
   }
   WordProbe probe = ProbeWordTables(key);
-  KeyAnswer answer = JudgeKey(probe);
+  KeyAnswer answer = JudgePhraseKey(probe);
   if (answer.known) status = 1;
   if (answer.verdict == KeyVerdict::Match) {
     entry = key + L"^" + *probe.value;

@@ -147,6 +147,9 @@ TEST_F(EngineTest, BoundaryTestReadsOnlyTheTagField) {
 
 TEST_F(EngineTest, TermFilePrefixesDoNotHideBaseWords) {
   Write(Kb(L"kb.ter"), Utf16LeFile({L"power supply unit^电源单元"}));
+  // Misses remembered before the term file came do not stop the growth into a term.
+  Translate(L"power supply unit");
+  ASSERT_EQ(ValueOf(member->baseTable, L"power supply"), L"[notfound]");
   dict::CDict holder;
   holder.member = std::move(member);
   ASSERT_TRUE(holder.LoadTermFile(Kb(L"kb.ter")));
@@ -232,6 +235,22 @@ TEST_F(EngineTest, LookupWordStopsAtARememberedMissUnlessReanalysing) {
   dict::ReanalysisFlag = 1;
   EXPECT_TRUE(member->LookupWord(L"devices", result, found));
   EXPECT_EQ(result, L"device^装置|设备^|^n^|");
+}
+
+TEST_F(EngineTest, AMissUnderATermPrefixStillStopsTheWordLookUps) {
+  member->projectTermTable->Set(L"devices", L"");  // "devices ..." begins a project term
+  member->baseTable->Set(L"devices", L"[notfound]");
+  std::wstring result, form;
+  int found = 0;
+  EXPECT_FALSE(member->LookupWord(L"devices", result, found));
+  EXPECT_EQ(result, L"devices^");
+  EXPECT_EQ(found, 1);
+  EXPECT_FALSE(member->FindBaseForm(L"devices", form));
+  dict::ReanalysisFlag = 1;
+  EXPECT_TRUE(member->LookupWord(L"devices", result, found));
+  EXPECT_EQ(result, L"device^装置|设备^|^n^|");
+  EXPECT_FALSE(member->FindBaseForm(L"devices", form));
+  EXPECT_EQ(form, L"");
 }
 
 TEST_F(EngineTest, WordsOwnEntryBeatsAProjectTermOfItsBaseForm) {

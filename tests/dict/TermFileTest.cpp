@@ -117,8 +117,8 @@ TEST_F(TermFileTest, TermPrefixDoesNotHideTheBaseMeaning) {
       {L"board", WordProbe::Kind::Match, WordProbe::Source::Base, true, L"板^|^n^|"},
       {L"power supply unit", WordProbe::Kind::Match, WordProbe::Source::TermFile, false, L"电源单元^^ST"},
       {L"power supply", WordProbe::Kind::Deleted, WordProbe::Source::Base, true, nullptr},
-      // A miss remembered before the term arrived no longer stops the growth.
-      {L"board layout", WordProbe::Kind::Prefix, WordProbe::Source::Base, true, nullptr},
+      // A miss remembered before the term arrived: the sentence passes grow through it.
+      {L"board layout", WordProbe::Kind::Miss, WordProbe::Source::Base, true, nullptr},
       {L"ghost", WordProbe::Kind::Miss, WordProbe::Source::Base, false, nullptr},
       {L"nowhere", WordProbe::Kind::Absent, WordProbe::Source::None, false, nullptr},
   };

@@ -48,15 +48,24 @@ std::optional<HeadSpan> FindJoinedHead(const std::wstring& text, size_t from) {
   return HeadSpan{open, text.rfind(kUnitOpen, join), join + kUnitJoin.size()};
 }
 
-// Heads closed by the second "|" (any middle field: "=" or a repair position).
+// Heads closed by the second "|" (any middle field: "=" or a repair position). A "{\" between
+// the two bars begins a later unit, so the first bar was literal text and the search goes on
+// from that "{\": a stray "{\" never takes the text up to a later unit with it.
 std::optional<HeadSpan> FindBarHead(const std::wstring& text, size_t from) {
-  const size_t open = text.find(kUnitOpen, from);
-  if (open == npos) return std::nullopt;
-  const size_t bar = text.find(L'|', open);
-  if (bar == npos) return std::nullopt;
-  const size_t secondBar = text.find(L'|', bar + 1);
-  if (secondBar == npos) return std::nullopt;
-  return HeadSpan{open, text.rfind(kUnitOpen, bar), secondBar + 1};
+  for (;;) {
+    const size_t open = text.find(kUnitOpen, from);
+    if (open == npos) return std::nullopt;
+    const size_t bar = text.find(L'|', open);
+    if (bar == npos) return std::nullopt;
+    const size_t secondBar = text.find(L'|', bar + 1);
+    if (secondBar == npos) return std::nullopt;
+    const size_t later = text.find(kUnitOpen, bar + 1);
+    if (later < secondBar) {
+      from = later;
+      continue;
+    }
+    return HeadSpan{open, text.rfind(kUnitOpen, bar), secondBar + 1};
+  }
 }
 
 // Everything before the first "{\" is free of units; one character earlier may join with the

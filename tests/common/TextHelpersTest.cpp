@@ -261,6 +261,10 @@ TEST(TextHelpersUnits, StripUnitHeadsAndReplaceUnitMarks) {
       {L"{\\a only/} more", L"{\\a only more", L"{\\a only" + M + L" more"},
       {L"a {\\ b {\\c|=|C/}", L"a {\\ b C", L"a {\\ b " + M + L"C" + M},
       {L"{\\within {\\digit1|=|5/} days|=|5天内/}", L"5天内", M + L"5天内" + M},
+      // A stray "{\" with a literal "|" after it keeps the text up to the next unit.
+      {L"keep {\\ this and a|b then {\\x|=|y/} end", L"keep {\\ this and a|b then y end",
+       L"keep {\\ this and a|b then " + M + L"y" + M + L" end"},
+      {L"k {\\ a|b {\\x|=|y/} c|d", L"k {\\ a|b y c|d", L"k {\\ a|b " + M + L"y" + M + L" c|d"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));

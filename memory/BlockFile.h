@@ -21,24 +21,43 @@ void ScrambleBlock(unsigned char* bytes, std::size_t count);
 // Collects lines into scrambled blocks.
 class BlockWriter {
  public:
-  explicit BlockWriter(std::size_t blockSize);
+  // Takes finished bytes of the file in order; false stops the writing.
+  using Sink = std::function<bool(std::string_view bytes)>;
+
+  // Without a sink the whole file is kept for Finish; with one, finished blocks are passed on
+  // as about a megabyte gathers, so a large file is never held whole in memory.
+  explicit BlockWriter(std::size_t blockSize, Sink sink = nullptr);
+  // Room for about this many bytes of lines, so the output is not regrown as it fills.
+  void Reserve(std::size_t bytes);
   // One line of UTF-8 text without its line feed.
   void AddLine(std::string_view utf8);
-  // The whole file; the writer is empty afterwards.
+  // The whole file (empty with a sink, which has then had all of it); the writer is empty
+  // afterwards.
   std::string Finish();
+  // The sink refused bytes.
+  bool Failed() const { return failed_; }
 
  private:
+  static constexpr std::size_t kSinkBytes = std::size_t{1} << 20;
+
   void AddPiece(std::string_view bytes, bool continued);
   void FlushFullBlock();
+  void Pass(std::size_t count);
 
   std::size_t blockSize_;
-  std::string pending_;
+  Sink sink_;
+  bool failed_ = false;
+  std::size_t blockStart_ = 0;  // where the pending block begins in out_
   std::string out_;
 };
 
 // Calls fn with every line of a block file (UTF-8, without its line feed), in file order.
-// The bytes are descrambled in place.
-void ReadBlockLines(std::string& bytes, std::size_t blockSize,
+// The bytes are descrambled in place. Returns whether the file is laid out as BlockWriter
+// writes it: every block ends its text with a line feed, only the bytes after a full block's
+// text are 0 (a 0 followed by other bytes is damage, as is a 0 in the last block), marked
+// pieces end before a line feed, and every line is UTF-8. A damaged file, one scrambled with
+// another key and random bytes all fail; the lines are delivered as read all the same.
+bool ReadBlockLines(std::string& bytes, std::size_t blockSize,
                     const std::function<void(std::string_view utf8)>& fn);
 
 }  // namespace memory

@@ -23,18 +23,22 @@ std::wstring_view RecordKeyIndex::KeyOf(std::wstring_view record) {
   return record;
 }
 
-void RecordKeyIndex::CatchUp(const std::vector<std::wstring>& records) {
+void RecordKeyIndex::CatchUp(const RecordList& records) {
   if (covered_ > records.size()) Clear();  // another list, or a list that was emptied
   if (records_.empty()) records_.reserve(records.size() + 1024);
-  for (; covered_ < records.size(); ++covered_)
-    records_.emplace(HashOf(KeyOf(records[covered_])), covered_);
+  for (; covered_ < records.size(); ++covered_) {
+    const std::wstring record = records[covered_];
+    records_.emplace(HashOf(KeyOf(record)), covered_);
+  }
 }
 
-bool RecordKeyIndex::Contains(const std::vector<std::wstring>& records, std::wstring_view key) {
+bool RecordKeyIndex::Contains(const RecordList& records, std::wstring_view key) {
   CatchUp(records);
   const auto [first, last] = records_.equal_range(HashOf(key));
-  for (auto it = first; it != last; ++it)
-    if (KeyOf(records[it->second]) == key) return true;
+  for (auto it = first; it != last; ++it) {
+    const std::wstring record = records[it->second];
+    if (KeyOf(record) == key) return true;
+  }
   return false;
 }
 

@@ -8,18 +8,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "memory/RecordList.h"
+
 namespace memory {
 
 class RecordKeyIndex {
  public:
   void Clear();
   // Whether a record of records has this key; records it has not seen yet are hashed first.
-  bool Contains(const std::vector<std::wstring>& records, std::wstring_view key);
+  bool Contains(const RecordList& records, std::wstring_view key);
   // The part of a record that the dedupe compares.
   static std::wstring_view KeyOf(std::wstring_view record);
 
  private:
-  void CatchUp(const std::vector<std::wstring>& records);
+  void CatchUp(const RecordList& records);
 
   // Hash of a key to the records that have a key of that hash.
   std::unordered_multimap<std::size_t, std::size_t> records_;

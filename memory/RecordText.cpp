@@ -77,16 +77,25 @@ RecordParts SplitRecord(std::wstring_view record) {
     p.rest = record.substr(bar);
     RemoveLeading(p.rest, L"| ");
   }
-  // A pair line begins with its segment marks; a "^" in its texts is no separator.
-  p.markup = p.rest.starts_with(L"{0>");
-  std::size_t sep = npos, sepLength = 0;
-  if (!p.markup) {
-    if ((sep = p.rest.find(L"|^|")) != npos)
-      sepLength = 3;
-    else if ((sep = p.rest.find(L'^')) != npos)
-      sepLength = 1;
+  // "|^|" ends the source, else "^". A pair line (whole segment marks, any "|^|" inside its
+  // target) is read by its marks, so that a "^" or "|^|" in its target is no separator; a
+  // knowledge-base record whose source only starts like one still splits at its "|^|".
+  const std::size_t bars = p.rest.find(L"|^|");
+  if (p.rest.starts_with(L"{0>")) {
+    RecordParts marks = p;
+    ReadSegmentMarks(marks);
+    const std::size_t targetOpen = p.rest.find(L"{>"), targetClose = p.rest.find(L"<0}");
+    if (marks.hasTarget && (bars == npos || (bars > targetOpen && bars < targetClose))) {
+      marks.markup = true;
+      return marks;
+    }
   }
-  if (sepLength != 0) {
+  std::size_t sep = bars, sepLength = 3;
+  if (sep == npos && !p.rest.starts_with(L"{0>")) {
+    sep = p.rest.find(L'^');
+    sepLength = 1;
+  }
+  if (sep != npos) {
     p.source = p.rest.substr(0, sep);
     p.target = p.rest.substr(sep + sepLength);
     RemoveLeading(p.target, L"|^");

@@ -43,7 +43,8 @@ std::wstring RemoveBlanks(std::wstring text) {
 }
 
 // The code of the newest line of a list of lines.
-std::wstring NewestCode(const std::vector<std::wstring>& lines) {
+template <typename Lines>
+std::wstring NewestCode(const Lines& lines) {
   return SentLib::EncodeSentenceNumber(static_cast<long long>(lines.size()) - 1);
 }
 
@@ -57,6 +58,12 @@ void ForEachWord(std::wstring_view text, Fn fn) {
     if (blank == npos) break;
     text.remove_prefix(blank + 1);
   }
+}
+
+// The first "|^|" of a line ends its source, so a source keeps none: each becomes "^".
+std::wstring WithoutSeparator(std::wstring source) {
+  for (std::size_t at; (at = source.find(L"|^|")) != npos;) source.replace(at, 3, L"^");
+  return source;
 }
 
 }  // namespace
@@ -86,10 +93,8 @@ std::wstring SentLib::JoinUnits(const std::vector<std::wstring>& units, int& joi
   return joined;
 }
 
-std::wstring SentLib::OneLine(std::wstring text) { return common::ToOneLine(std::move(text)); }
-
 int SentLib::AppendRecord(std::wstring record) {
-  Records.push_back(OneLine(std::move(record)));
+  Records.push_back(record);
   return static_cast<int>(Records.size()) - 1;
 }
 
@@ -97,7 +102,7 @@ void SentLib::AddPairRecord(float score, std::wstring_view target) {
   const std::wstring stored = OneLine(std::wstring(target));
   if (score == 1.0f && stored == GetRecordPart(LastMatchResult.hits[0].record, 3)) return;
   int joins = 0;
-  const std::wstring source = JoinUnits(SentenceValueList, joins);
+  const std::wstring source = WithoutSeparator(JoinUnits(SentenceValueList, joins));
   const int words = static_cast<int>(SentenceUnitList.size()) + joins;
   AppendRecord(MakeHeader(words, joins) + L"| " + source + L"|^|" + stored);
   IndexLibraryUnits(SentenceUnitList);
@@ -108,7 +113,7 @@ void SentLib::AppendPair(std::vector<std::wstring>& pairs, std::wstring_view sou
   const int joins = SentenceJoinCount;
   const int words = static_cast<int>(SentenceUnitList.size()) + joins;
   std::wstring line = MakeHeader(words, joins) + L"| {0>";
-  line.append(source).append(L"<}").append(rate.empty() ? L"00" : rate);
+  line.append(WithoutSeparator(std::wstring(source))).append(L"<}").append(rate.empty() ? L"00" : rate);
   line.append(L"{>").append(target).append(L"<0}");
   pairs.push_back(OneLine(std::move(line)));
 }
@@ -144,16 +149,22 @@ bool SentLib::IsBlankText(std::wstring_view text) {
 bool SentLib::AddCodeToKey(WordIndex& index, std::wstring_view key, std::wstring_view code) {
   // The index files cut a line at its first "^" and end it at a line feed: such a key could
   // not come back as itself and would overwrite another key's list.
-  if (IsBlankText(key) || key.find_first_of(std::wstring_view(L"^\r\n\0", 4)) != npos) return false;
+  if (code.empty() || IsBlankText(key) ||
+      key.find_first_of(std::wstring_view(L"^\r\n\0", 4)) != npos)
+    return false;
   std::wstring& list = index.At(key);
   if (list.empty()) list = L"|";
-  // Lines are only ever appended and indexed when they come in, so the newest line's code
-  // can only stand at the end of a list; no need to search the whole list for it.
+  // The newest line's code usually stands at the end of its lists, so that is looked at first;
+  // a list read from a file or filled out of order may hold it anywhere.
   const std::size_t need = code.size() + 2;
   if (list.size() >= need) {
     const std::wstring_view tail = std::wstring_view(list).substr(list.size() - need);
     if (tail.front() == L'|' && tail.back() == L'|' && tail.substr(1, code.size()) == code)
       return false;
+    for (std::size_t at = list.find(code); at != npos; at = list.find(code, at + 1)) {
+      if (at > 0 && list[at - 1] == L'|' && at + code.size() < list.size() && list[at + code.size()] == L'|')
+        return false;
+    }
   }
   list.append(code).append(L"|");
   // A dropped list is "o||" and what was appended after it; codes never hold "|".

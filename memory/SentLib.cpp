@@ -69,6 +69,15 @@ std::optional<std::wstring> ExistingWritable(const std::wstring& path) {
   return found;
 }
 
+constexpr std::wstring_view kDamagedFile =
+    L"文件已损坏，为免丢失数据，不打开这个知识库，也不改写它的文件：";
+constexpr std::wstring_view kIndexBeyondRecords =
+    L"索引指向的句子多于句库文件中的句子（文件可能被截断），为免丢失数据，不打开这个知识库，"
+    L"也不改写它的文件：";
+constexpr std::wstring_view kProjectKept =
+    L"项目句库的索引文件缺失或已损坏，为免丢失数据，不改写项目句库的文件：";
+constexpr std::wstring_view kDropped = L"o||";
+
 void SetIndexLine(WordIndex& index, std::wstring_view line) {
   const std::size_t caret = line.find(L'^');
   const std::wstring_view key = line.substr(0, caret);
@@ -77,46 +86,116 @@ void SetIndexLine(WordIndex& index, std::wstring_view line) {
   index.Set(key, std::wstring(value));
 }
 
-// Block-layout word index lines into index; false when the file cannot be read.
-bool ReadBlockIndex(const std::wstring& path, WordIndex& index) {
-  std::string bytes;
-  if (!platform::ReadFileBytes(ExistingOr(path), bytes)) return false;
-  ReadBlockLines(bytes, kIndexBlockSize,
-                 [&](std::string_view line) { SetIndexLine(index, platform::Utf8ToWide(line)); });
-  return true;
+// Block-layout word index lines into index; false when the file is not a sound block file.
+bool ReadBlockIndex(std::string& bytes, WordIndex& index) {
+  return ReadBlockLines(bytes, kIndexBlockSize,
+                        [&](std::string_view line) { SetIndexLine(index, platform::Utf8ToWide(line)); });
 }
 
 // No line break and no 0 character: the text stays one line of its file (keys that do not are
 // left out; AddCodeToKey never makes them).
-bool FitsOnLine(const std::wstring& text) {
+bool FitsOnLine(std::wstring_view text) {
   return text.find_first_of(std::wstring_view(L"\r\n\0", 3)) == std::wstring::npos;
 }
 
 std::string Utf16Lines(const std::vector<std::wstring>& lines) {
-  std::wstring text;
-  for (const std::wstring& line : lines)
-    text.append(FitsOnLine(line) ? line : SentLib::OneLine(line)).push_back(L'\n');
-  return "\xFF\xFE" + platform::WideToUtf16LE(text);
+  std::string out = "\xFF\xFE";
+  for (const std::wstring& line : lines) {
+    out += platform::WideToUtf16LE(FitsOnLine(line) ? line : SentLib::OneLine(line));
+    out.append("\n\0", 2);
+  }
+  return out;
 }
 
-std::string Utf16Index(const WordIndex& index) {
-  std::wstring text;
+std::size_t IndexTextLength(const WordIndex& index) {
+  std::size_t length = 0;
   index.ForEach([&](const std::wstring& key, const std::wstring& list) {
-    if (FitsOnLine(key)) text.append(key).append(L"^").append(list).push_back(L'\n');
+    length += key.size() + list.size() + 2;
   });
-  return "\xFF\xFE" + platform::WideToUtf16LE(text);
+  return length;
+}
+
+// The knowledge-base files are tens of megabytes: they go to their file a megabyte at a time,
+// never built whole in memory (fresh pages cost more than the writing itself).
+constexpr std::size_t kWriteBytes = std::size_t{1} << 20;
+
+bool WriteTextIndex(const std::wstring& path, const WordIndex& index) {
+  platform::AtomicFileWriter file;
+  if (!file.Open(path)) return false;
+  std::string buffer;
+  buffer.reserve(kWriteBytes + 4096);
+  buffer = "\xFF\xFE";
+  bool written = true;
+  index.ForEach([&](const std::wstring& key, const std::wstring& list) {
+    if (!FitsOnLine(key) || !written) return;
+    platform::AppendUtf16LE(buffer, key);
+    buffer.append("^\0", 2);
+    platform::AppendUtf16LE(buffer, list);
+    buffer.append("\n\0", 2);
+    if (buffer.size() >= kWriteBytes) {
+      written = file.Write(buffer);
+      buffer.clear();
+    }
+  });
+  return written && file.Write(buffer) && file.Commit();
+}
+
+bool WriteRecordFile(const std::wstring& path, const RecordList& records) {
+  platform::AtomicFileWriter file;
+  if (!file.Open(path)) return false;
+  BlockWriter writer(kRecordBlockSize, [&](std::string_view bytes) { return file.Write(bytes); });
+  for (std::size_t i = 0; i < records.size(); ++i) writer.AddLine(records.Utf8(i));
+  writer.Finish();
+  return !writer.Failed() && file.Commit();
 }
 
 std::string BlockIndex(const WordIndex& index) {
   BlockWriter writer(kIndexBlockSize);
+  writer.Reserve(IndexTextLength(index));
   index.ForEach([&](const std::wstring& key, const std::wstring& list) {
     if (FitsOnLine(key)) writer.AddLine(platform::WideToUtf8(key + L'^' + list));
   });
   return writer.Finish();
 }
 
-bool HasByteOrderMark(std::string_view bytes) {
-  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xEF\xBB\xBF");
+// UTF-16LE after its mark FF FE, with no 0 character and no lone surrogate.
+bool IsSoundUtf16Text(std::string_view bytes) {
+  if (!bytes.starts_with("\xFF\xFE") || bytes.size() % 2 != 0) return false;
+  bool high = false;
+  for (std::size_t i = 2; i < bytes.size(); i += 2) {
+    const unsigned unit =
+        static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+    const bool isHigh = unit >= 0xD800 && unit <= 0xDBFF;
+    const bool isLow = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (unit == 0 || (isLow && !high) || (high && !isLow)) return false;
+    high = isHigh;
+  }
+  return !high;
+}
+
+// The highest sentence number that the index names; false when a list is no number list.
+bool HighestCode(const WordIndex& index, long long& highest) {
+  highest = -1;
+  bool sound = true;
+  index.ForEach([&](const std::wstring&, const std::wstring& list) {
+    if (!sound || list.empty() || list == kDropped) return;
+    if (list.front() != L'|' || list.back() != L'|') {
+      sound = false;
+      return;
+    }
+    std::wstring_view rest(list);
+    for (std::size_t bar; (bar = rest.find(L'|')) != std::wstring_view::npos;
+         rest.remove_prefix(bar + 1)) {
+      if (bar == 0) continue;
+      const long long n = SentLib::DecodeSentenceIndex(rest.substr(0, bar));
+      if (n < 0) {
+        sound = false;
+        return;
+      }
+      highest = std::max(highest, n);
+    }
+  });
+  return sound;
 }
 
 }  // namespace
@@ -140,24 +219,45 @@ bool SentLib::OpenLibrary(std::wstring_view indexPath) {
 }
 
 bool SentLib::LoadLibraryFiles(std::wstring_view indexPath) {
-  loaded_ = false;
+  state_ = State::Missing;
   Records.clear();  // positions must match the index read with them
-  const std::wstring pecPath = SiblingPath(indexPath, L".pec");
+  const std::wstring pecPath = ExistingOr(SiblingPath(indexPath, L".pec"));
   std::string bytes;
-  if (!platform::ReadFileBytes(ExistingOr(pecPath), bytes)) {
+  if (!platform::ReadFileBytes(pecPath, bytes)) {
     platform::ShowMessage(kPecOpenFailed);
     return false;
   }
-  ReadBlockLines(bytes, kRecordBlockSize,
-                 [&](std::string_view line) { Records.push_back(platform::Utf8ToWide(line)); });
+  const bool sound = ReadBlockLines(bytes, kRecordBlockSize,
+                                    [&](std::string_view line) { Records.PushUtf8(line); });
+  bytes = std::string();
+  if (!sound) {
+    RefuseDamaged(std::wstring(kDamagedFile) + pecPath);
+    return false;
+  }
   std::wstring flag;
   if (pecPath.find(L"英中") != std::wstring::npos)
     flag = common::settings::ReadText(keys::Pws12);
   else if (pecPath.find(L"中英") != std::wstring::npos)
     flag = common::settings::ReadText(keys::Pws21);
   if (!LoadWordIndex(flag)) return false;
-  loaded_ = true;
+  long long highest = -1;
+  if (!HighestCode(*LibraryIndex, highest)) {
+    RefuseDamaged(std::wstring(kDamagedFile) + ExistingOr(WordIndexPath));
+    return false;
+  }
+  if (highest >= static_cast<long long>(Records.size())) {
+    RefuseDamaged(std::wstring(kIndexBeyondRecords) + pecPath);
+    return false;
+  }
+  state_ = State::Loaded;
   return true;
+}
+
+void SentLib::RefuseDamaged(std::wstring_view message) {
+  platform::ShowMessage(message);
+  Records.clear();
+  if (LibraryIndex) LibraryIndex->Clear();
+  state_ = State::Damaged;
 }
 
 bool SentLib::LoadWordIndex(const std::wstring& flag) {
@@ -168,23 +268,46 @@ bool SentLib::LoadWordIndex(const std::wstring& flag) {
     platform::ShowMessage(flag == L"P" ? kBlockIndexOpenFailed : kFileMissing);
     return false;
   }
-  // The file's own mark decides; the installation's flag only speaks for files without one.
-  if (!HasByteOrderMark(bytes) && flag == L"P") {
-    ReadBlockLines(bytes, kIndexBlockSize, [&](std::string_view line) {
-      SetIndexLine(*LibraryIndex, platform::Utf8ToWide(line));
-    });
-    return true;
+  // The content decides the layout; the installation's flags are one per direction and can be
+  // wrong for this file. Our block files are sound as such, so they are tried first.
+  const bool utf16 = bytes.starts_with("\xFF\xFE");
+  const bool utf16Sound = utf16 && IsSoundUtf16Text(bytes);
+  const bool marked = utf16 || bytes.starts_with("\xEF\xBB\xBF");
+  {
+    std::string copy = utf16 ? bytes : std::move(bytes);
+    WordIndex blocks;
+    if (ReadBlockIndex(copy, blocks)) {
+      *LibraryIndex = std::move(blocks);
+      return true;
+    }
   }
-  bytes.clear();
+  if (utf16 && !utf16Sound) {
+    RefuseDamaged(std::wstring(kDamagedFile) + path);
+    return false;
+  }
+  // A text index: lines without a key or a list are passed over as the layout allows; in a
+  // file without any byte-order mark such a line means the file is no index at all.
+  bytes = std::string();
+  bool stray = false;
   const bool read = dict::ReadTextLines(path, [&](const std::wstring& line) {
     const std::size_t caret = line.find(L'^');
-    if (line.empty() || caret == 0 || caret == std::wstring::npos ||
-        line.find_first_not_of(L'^', caret) == std::wstring::npos)
+    if (line.empty()) return;
+    if (caret == 0 || caret == std::wstring::npos ||
+        line.find_first_not_of(L'^', caret) == std::wstring::npos) {
+      if (caret == std::wstring::npos) stray = true;
       return;
+    }
     SetIndexLine(*LibraryIndex, line);
   });
-  if (!read) platform::ShowMessage(kFileMissing);
-  return read;
+  if (!read) {
+    platform::ShowMessage(kFileMissing);
+    return false;
+  }
+  if (stray && !marked) {
+    RefuseDamaged(std::wstring(kDamagedFile) + path);
+    return false;
+  }
+  return true;
 }
 
 void SentLib::CloseLibrary() {
@@ -196,27 +319,26 @@ void SentLib::CloseLibrary() {
   ProjectIndex.reset();
   LibraryPath.clear();
   WordIndexPath.clear();
-  loaded_ = false;
+  state_ = State::Closed;
 }
 
 bool SentLib::SaveLibrary() {
   if (LibraryPath.empty() || WordIndexPath.empty()) return false;
+  // Damaged files are kept as they are; the user was told when the library was opened.
+  if (state_ == State::Damaged) return false;
   const auto pecPath = ExistingWritable(SiblingPath(LibraryPath, L".pec"));
   const auto pwsPath = ExistingWritable(WordIndexPath);
   // Files that could not be read when the library was opened are not overwritten with the
   // little that is in memory.
-  if (!pecPath || !pwsPath || !loaded_) {
+  if (!pecPath || !pwsPath || state_ != State::Loaded) {
     platform::ShowMessage(kSaveFilesMissing);
     return false;
   }
-  BlockWriter records(kRecordBlockSize);
-  for (const std::wstring& record : Records)
-    records.AddLine(platform::WideToUtf8(FitsOnLine(record) ? record : OneLine(record)));
-  if (!platform::WriteFileAtomic(*pecPath, records.Finish())) {
+  if (!WriteRecordFile(*pecPath, Records)) {
     platform::ShowMessage(kSaveFilesMissing);
     return false;
   }
-  if (!LibraryIndex || !platform::WriteFileAtomic(*pwsPath, Utf16Index(*LibraryIndex))) {
+  if (!LibraryIndex || !WriteTextIndex(*pwsPath, *LibraryIndex)) {
     platform::ShowMessage(kFileMissing);
     return false;
   }
@@ -246,6 +368,7 @@ bool SentLib::WritePairFiles(const std::wstring& tecPath, const std::wstring& tw
 bool SentLib::SaveProjectLibrary(std::wstring_view projectPath) {
   if (!ProjectIndex || projectPath.empty()) return false;
   const std::wstring base = ProjectBase(projectPath, true);
+  if (!keptProjectBase_.empty() && base == keptProjectBase_) return false;
   return WritePairFiles(base + L".tec", base + L".tws", ProjectPairs, *ProjectIndex, kTecSaveFailed,
                         kTwsSaveFailed);
 }
@@ -259,8 +382,9 @@ bool SentLib::SaveStatisticsLibrary(std::wstring_view projectPath) {
 
 bool SentLib::OpenProjectLibrary(std::wstring_view projectPath) {
   const std::wstring base = ProjectBase(projectPath, false);
+  keptProjectBase_.clear();
   ProjectPairs.clear();
-  if (!dict::ReadTextLines(base + L".tec",
+  if (!dict::ReadTextLines(ExistingOr(base + L".tec"),
                      [&](const std::wstring& line) { ProjectPairs.push_back(line); })) {
     platform::ShowMessage(kTecOpenFailed);
     return false;
@@ -269,8 +393,22 @@ bool SentLib::OpenProjectLibrary(std::wstring_view projectPath) {
     ProjectIndex->Clear();
   else
     ProjectIndex = std::make_unique<WordIndex>();
-  if (!ReadBlockIndex(base + L".tws", *ProjectIndex)) {
+  // From here on the pairs are read: an index that is missing or does not fit them must not be
+  // replaced by one that knows only the pairs added from now on. The save drops "_Bil" from
+  // the name, so the kept name is the one it will form.
+  const std::wstring twsPath = ExistingOr(base + L".tws");
+  std::string bytes;
+  if (!platform::ReadFileBytes(twsPath, bytes)) {
+    keptProjectBase_ = ProjectBase(projectPath, true);
     platform::ShowMessage(kTwsOpenFailed);
+    return false;
+  }
+  long long highest = -1;
+  if (!ReadBlockIndex(bytes, *ProjectIndex) || !HighestCode(*ProjectIndex, highest) ||
+      highest >= static_cast<long long>(ProjectPairs.size())) {
+    keptProjectBase_ = ProjectBase(projectPath, true);
+    ProjectIndex->Clear();
+    platform::ShowMessage(std::wstring(kProjectKept) + twsPath);
     return false;
   }
   return true;

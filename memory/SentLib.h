@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "memory/RecordKeys.h"
+#include "memory/RecordList.h"
 #include "memory/WordIndex.h"
 
 namespace dict {
@@ -51,7 +52,9 @@ class SentLib {
   // --- Libraries and their files ---
 
   // Loads <kb>.pec and <kb>.pws for the index file <kb>.idx and prepares an empty project
-  // library. False when loading failed; the user has seen why.
+  // library. False when loading failed; the user has seen why. Files that read as damaged
+  // (a broken or foreign block, an index naming more records than the .pec holds) leave the
+  // library empty and are never written over: every save of it does nothing.
   bool OpenLibrary(std::wstring_view indexPath);
   bool LoadLibraryFiles(std::wstring_view indexPath);
   // Saves and empties the knowledge-base and project libraries; a second close writes nothing.
@@ -64,8 +67,12 @@ class SentLib {
   bool SaveAfterConfirm();
   // projectPath is the project information file or a path formed from the bilingual file's
   // name; <folder>/<project>.tec and .tws are written (a "_Bil" in the file name is dropped).
+  // Files whose opening failed with their pairs read (a missing or damaged .tws) are not
+  // written over, so pairs that were there stay findable by a later opening.
   bool SaveProjectLibrary(std::wstring_view projectPath);
   bool OpenProjectLibrary(std::wstring_view projectPath);
+  // The knowledge-base files read as damaged when the library was opened.
+  bool IsDamaged() const { return state_ == State::Damaged; }
   bool SaveStatisticsLibrary(std::wstring_view projectPath);
   int GetPairCount() const { return static_cast<int>(Records.size()); }
 
@@ -89,7 +96,7 @@ class SentLib {
   static std::wstring JoinUnits(const std::vector<std::wstring>& units, int& joinCount);
   // A record line never holds a line break (each CR LF, CR or LF becomes one blank) nor a 0
   // character: the files keep one record per line, and positions are sentence numbers.
-  static std::wstring OneLine(std::wstring text);
+  static std::wstring OneLine(std::wstring text) { return memory::OneLine(std::move(text)); }
 
   // Unit indexing: files the units under the newest line of the library.
   void IndexLibraryUnits(const std::vector<std::wstring>& units);
@@ -153,7 +160,7 @@ class SentLib {
   std::wstring LibraryPath;    // <kb>.idx; empty until OpenLibrary
   std::wstring WordIndexPath;  // <kb>.pws
   std::unique_ptr<WordIndex> LibraryIndex;
-  std::vector<std::wstring> Records;
+  RecordList Records;
   // Absent until OpenLibrary succeeds.
   std::unique_ptr<WordIndex> ProjectIndex;
   // Exists only during a source statistics run, which creates and destroys it.
@@ -167,7 +174,11 @@ class SentLib {
   RecordKeyIndex importKeys;
 
  private:
+  enum class State { Closed, Loaded, Missing, Damaged };
+
   bool LoadWordIndex(const std::wstring& flag);
+  // Shows why the library's files are not used and leaves it empty.
+  void RefuseDamaged(std::wstring_view message);
   void AppendPair(std::vector<std::wstring>& pairs, std::wstring_view source,
                   std::wstring_view rate, std::wstring_view target);
   void IndexPairUnits(WordIndex* index, const std::vector<std::wstring>& pairs,
@@ -185,8 +196,9 @@ class SentLib {
                       std::wstring_view tecMessage, std::wstring_view twsMessage);
 
   dict::CDict* holder_ = nullptr;
-  // Both knowledge-base files were read when the library was opened.
-  bool loaded_ = false;
+  State state_ = State::Closed;
+  // <folder>/<project> of a project library whose files must not be written over.
+  std::wstring keptProjectBase_;
 };
 
 }  // namespace memory

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/Paths.h"
 #include "platform/System.h"
@@ -118,7 +119,13 @@ class TempFile {
   }
 
   bool Write(const char* data, size_t size, std::string* error) {
-    if (WriteAll(fd_.Get(), data, size)) return true;
+    if (WriteAll(fd_.Get(), data, size)) {
+      // Start writing back what is there, so the flush of a large file at its commit does not
+      // wait for all of it.
+      ::sync_file_range(fd_.Get(), written_, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+      written_ += static_cast<off_t>(size);
+      return true;
+    }
     SetError(error, "Cannot write", name_, errno);
     return false;
   }
@@ -151,6 +158,7 @@ class TempFile {
  private:
   FileDescriptor fd_;
   std::string name_;
+  off_t written_ = 0;
 };
 
 // A link is rewritten at the file it points to, so the link itself stays; a dangling link
@@ -201,26 +209,60 @@ bool ReadFileBytes(std::wstring_view path, std::string& out) {
   return false;
 }
 
-bool WriteFileAtomic(std::wstring_view path, std::string_view bytes, std::string* error) {
+struct AtomicFileWriter::State {
+  std::string target;
+  struct stat old {};
+  bool exists = false;
+  bool failed = false;
+  TempFile temp;
+};
+
+AtomicFileWriter::AtomicFileWriter() : state_(nullptr) {}
+AtomicFileWriter::~AtomicFileWriter() { delete state_; }
+
+bool AtomicFileWriter::Open(std::wstring_view path, std::string* error) {
+  delete state_;
+  state_ = nullptr;
   if (path.empty()) {
     SetError(error, "Cannot write a file without a name", "", 0);
     return false;
   }
-  const std::string target = ResolveLink(NativePath(path));
-  struct stat old;
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) {
-    SetError(error, "Cannot write", target + ": it is not a regular file", 0);
+  auto state = std::make_unique<State>();
+  state->target = ResolveLink(NativePath(path));
+  state->exists = ::stat(state->target.c_str(), &state->old) == 0;
+  if (state->exists && !S_ISREG(state->old.st_mode)) {
+    SetError(error, "Cannot write", state->target + ": it is not a regular file", 0);
     return false;
   }
   // A file the user may not write stays as it is, though the folder would allow a rename.
-  if (exists && ::access(target.c_str(), W_OK) != 0) {
-    SetError(error, "Cannot write", target, errno);
+  if (state->exists && ::access(state->target.c_str(), W_OK) != 0) {
+    SetError(error, "Cannot write", state->target, errno);
     return false;
   }
-  TempFile temp;
-  return temp.Create(target, error) && temp.Write(bytes.data(), bytes.size(), error) &&
-         temp.Commit(target, exists ? &old : nullptr, true, error);
+  if (!state->temp.Create(state->target, error)) return false;
+  state_ = state.release();
+  return true;
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes, std::string* error) {
+  if (!state_ || state_->failed) return false;
+  if (state_->temp.Write(bytes.data(), bytes.size(), error)) return true;
+  state_->failed = true;
+  return false;
+}
+
+bool AtomicFileWriter::Commit(std::string* error) {
+  if (!state_ || state_->failed) return false;
+  const bool done =
+      state_->temp.Commit(state_->target, state_->exists ? &state_->old : nullptr, true, error);
+  delete state_;
+  state_ = nullptr;
+  return done;
+}
+
+bool WriteFileAtomic(std::wstring_view path, std::string_view bytes, std::string* error) {
+  AtomicFileWriter writer;
+  return writer.Open(path, error) && writer.Write(bytes, error) && writer.Commit(error);
 }
 
 bool CopyFileTo(std::wstring_view from, std::wstring_view to, bool overwrite) {

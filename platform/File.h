@@ -17,4 +17,23 @@ bool WriteFileAtomic(std::wstring_view path, std::string_view bytes, std::string
 // The next byte of a stream that one thread reads, or EOF; no stream lock per byte.
 int ReadByte(std::FILE* stream);
 
+// The same rewrite for a file written piece by piece, so a large file need not be built in
+// memory first. Nothing replaces path until Commit succeeds; destroying an uncommitted writer
+// removes its temporary file.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter();
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool Open(std::wstring_view path, std::string* error = nullptr);
+  bool Write(std::string_view bytes, std::string* error = nullptr);
+  bool Commit(std::string* error = nullptr);
+
+ private:
+  struct State;
+  State* state_;
+};
+
 }  // namespace platform

@@ -130,14 +130,32 @@ std::wstring Utf16ToWide(std::u16string_view units) {
   return out;
 }
 
-std::string WideToUtf16LE(std::wstring_view text) {
-  std::u16string units = WideToUtf16(text);
-  std::string out;
-  out.reserve(units.size() * 2);
-  for (char16_t u : units) {
-    out += static_cast<char>(u & 0xFF);
-    out += static_cast<char>(u >> 8);
+void AppendUtf16LE(std::string& out, std::wstring_view text) {
+  std::size_t units = text.size();
+  for (wchar_t w : text) units += Sanitize(w) >= 0x10000;
+  std::size_t at = out.size();
+  out.resize(at + 2 * units);
+  char* p = out.data() + at;
+  auto unit = [&p](char32_t u) {
+    *p++ = static_cast<char>(u & 0xFF);
+    *p++ = static_cast<char>(u >> 8);
+  };
+  for (wchar_t w : text) {
+    char32_t c = Sanitize(w);
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      unit(0xD800 + (c >> 10));
+      unit(0xDC00 + (c & 0x3FF));
+    } else {
+      unit(c);
+    }
   }
+}
+
+std::string WideToUtf16LE(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  AppendUtf16LE(out, text);
   return out;
 }
 

@@ -16,6 +16,8 @@ std::wstring Utf16ToWide(std::u16string_view units);
 
 // UTF-16LE as bytes (no byte-order mark); an odd trailing byte becomes U+FFFD.
 std::string WideToUtf16LE(std::wstring_view text);
+// The same appended to out.
+void AppendUtf16LE(std::string& out, std::wstring_view text);
 std::wstring Utf16LEToWide(std::string_view bytes);
 
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates, <= U+10FFFF).

@@ -1,7 +1,10 @@
 // Opening, saving and the confirm step on a generated knowledge-base library of 100,000
-// records, the size at which the confirm step still rewrites the library files.
+// patent-sized records, the size at which the confirm step still rewrites the library files.
+// Opening also reports the resident memory of the library against the size of its files.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/memory/PatentText.h"
 #include "common/Globals.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
@@ -48,30 +52,29 @@ Workspace& Space() {
   return space;
 }
 
-// English-like sentences: a Zipf-distributed vocabulary of 20,000 words, 8 to 40 units each.
-class SentenceGenerator {
- public:
-  SentenceGenerator() : rng_(20240115) {
-    std::vector<double> weights;
-    for (int i = 1; i <= 20000; ++i) weights.push_back(1.0 / std::pow(i, 1.07));
-    zipf_ = std::discrete_distribution<int>(weights.begin(), weights.end());
+// Resident memory of the process in bytes, after returning freed memory to the system.
+double ResidentBytes() {
+  malloc_trim(0);
+  long pages = 0, resident = 0;
+  if (FILE* f = fopen("/proc/self/statm", "r")) {
+    if (fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    fclose(f);
   }
-  std::vector<std::wstring> Units() {
-    std::vector<std::wstring> units;
-    const int count = std::uniform_int_distribution<int>(8, 40)(rng_);
-    for (int i = 0; i < count; ++i) units.push_back(L"w" + std::to_wstring(zipf_(rng_)));
-    return units;
-  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
 
- private:
-  std::mt19937 rng_;
-  std::discrete_distribution<int> zipf_;
-};
+double FileBytes(const std::wstring& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(platform::WideToUtf8(path), ec);
+  return ec ? 0.0 : static_cast<double>(size);
+}
+
+using SentenceGenerator = bench_memory::PatentText;
 
 void AddGeneratedPair(SentLib& lib, SentenceGenerator& generator) {
   memory::SentenceUnitList = generator.Units();
   memory::SentenceValueList = memory::SentenceUnitList;
-  lib.AddPairRecord(0.0f, L"这是一个用于测试的译文句子，长度与真实的专利译文相近。");
+  lib.AddPairRecord(0.0f, generator.Target(memory::SentenceUnitList));
 }
 
 // Writes the library files once; every benchmark starts from them.
@@ -89,15 +92,25 @@ const std::wstring& GeneratedLibrary() {
 
 void BM_OpenLibrary100k(benchmark::State& state) {
   const std::wstring& path = GeneratedLibrary();
+  const std::wstring base = path.substr(0, path.size() - 4);
+  const double files = FileBytes(base + L".pec") + FileBytes(base + L".pws");
+  double resident = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    const double before = ResidentBytes();
+    state.ResumeTiming();
     SentLib lib;
     lib.OpenLibrary(path);
     benchmark::DoNotOptimize(lib.GetPairCount());
     state.PauseTiming();
+    resident = ResidentBytes() - before;
     lib.LibraryPath.clear();  // closing without a save
     lib.CloseLibrary();
     state.ResumeTiming();
   }
+  state.counters["files_MB"] = files / 1e6;
+  state.counters["resident_MB"] = resident / 1e6;
+  state.counters["resident_per_file_byte"] = resident / files;
 }
 BENCHMARK(BM_OpenLibrary100k)->Unit(benchmark::kMillisecond);
 

@@ -160,6 +160,25 @@ TEST_F(Admission, SentenceNumbersOfTheNewestLine) {
   EXPECT_EQ(List(*lib.ProjectIndex, L"x"), L"|S|T|");
 }
 
+TEST_F(Admission, ACodeAnywhereInTheListIsNotFiledAgain) {
+  WordIndex index;
+  index.Set(L"x", L"|5|S|7|");  // as a file may hold it: not in order
+  EXPECT_FALSE(SentLib::AddCodeToKey(index, L"x", L"S"));
+  EXPECT_FALSE(SentLib::AddCodeToKey(index, L"x", L"5"));
+  EXPECT_TRUE(SentLib::AddCodeToKey(index, L"x", L"1S"));  // "S" inside another code is no match
+  EXPECT_EQ(List(index, L"x"), L"|5|S|7|1S|");
+}
+
+TEST_F(Admission, ARecordSourceNeverHoldsTheSeparator) {
+  Analysed({L"a|^|b", L"c"});
+  lib.AddPairRecord(0.5f, L"甲|^|乙");
+  EXPECT_EQ(SentLib::GetRecordPart(lib.Records[0], 1), L"a^b c");
+  EXPECT_EQ(SentLib::GetRecordPart(lib.Records[0], 3), L"甲|^|乙");
+  memory::SentenceJoinCount = 0;
+  lib.AddProjectPair(L"a|^|b c", L"", L"甲");
+  EXPECT_EQ(SentLib::GetRecordPart(lib.ProjectPairs[0], 1), L"a^b c");
+}
+
 TEST_F(Admission, BlankUnitsAndUnwritableKeysAreNeverFiled) {
   lib.Records.assign(1, L"r");
   lib.IndexLibraryUnits({L"", L" ", L"    ", L"x^2", L"a\nb"});

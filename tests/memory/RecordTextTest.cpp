@@ -49,6 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         PartCase{kPair, 1, L"x^2 plus"}, PartCase{kPair, 2, L"95K"}, PartCase{kPair, 3, L"x^2 加"},
         PartCase{kPair, 123, L"x^2 plus\n95K\nx^2 加"},
         PartCase{kPair, 213, L"95K\nx^2 plus\nx^2 加"},
+        // "|^|" in a pair's target is no separator; a record whose source merely starts like a
+        // pair still ends its source at "|^|".
+        PartCase{L"h| {0>a<}00{>b|^|c<0}", 3, L"b|^|c"},
+        PartCase{L"h| {0>a|^|b", 1, L"{0>a"}, PartCase{L"h| {0>a|^|b", 3, L"b"},
+        PartCase{L"h| {0>a<}0{>x<0} b|^|t", 3, L"t"},
         // Missing or misplaced marks give the whole line for a single part.
         PartCase{L"h| {0>src<}00", 1, L"src"}, PartCase{L"h| {0>src<}00", 2, L"h| {0>src<}00"},
         PartCase{L"h| {0>src<}00{>tgt", 3, L"h| {0>src<}00{>tgt"},

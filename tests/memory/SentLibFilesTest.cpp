@@ -32,6 +32,13 @@ std::string BlockFile(const std::vector<std::wstring>& lines, std::size_t blockS
   return writer.Finish();
 }
 
+// A .pec of count records, enough for the sentence numbers of an index fixture.
+std::string RecordFile(int count) {
+  std::vector<std::wstring> records;
+  for (int i = 0; i < count; ++i) records.push_back(L"h| s" + std::to_wstring(i) + L"|^|t");
+  return BlockFile(records, memory::kRecordBlockSize);
+}
+
 class SentLibFiles : public memory_test::MemoryTest {
  protected:
   // A library filled with records 0..count-1, each filed under "all" and its own word.
@@ -57,13 +64,13 @@ TEST_F(SentLibFiles, WriteCloseReopenGivesTheSameRecordsAndIndex) {
                      L" |^| {0> <} {> <0} ^|^|" + kNotationSpecials);
     lib.AppendRecord(L"001-0|0|1|Velumir||240101| 长句|^|" + std::wstring(3000, L'长'));
     lib.AppendRecord(L"");
-    records = lib.Records;
+    records = lib.Records.ToVector();
     index = *lib.LibraryIndex;
   }  // the destructor closes and saves
   EXPECT_TRUE(ui.shown.empty());
   SentLib reopened;
   ASSERT_TRUE(reopened.OpenLibrary(idx));
-  EXPECT_EQ(reopened.Records, records);
+  EXPECT_EQ(reopened.Records.ToVector(), records);
   EXPECT_TRUE(*reopened.LibraryIndex == index);
   const std::wstring all = *reopened.LibraryIndex->Find(L"all");
   EXPECT_NE(all.find(L"|^|"), std::wstring::npos);
@@ -82,7 +89,7 @@ TEST_F(SentLibFiles, LineBreaksNeverShiftLaterRecords) {
   }
   SentLib lib;
   ASSERT_TRUE(lib.OpenLibrary(idx));
-  EXPECT_EQ(lib.Records,
+  EXPECT_EQ(lib.Records.ToVector(),
             (std::vector<std::wstring>{L"h| one|^|first line", L"h| two|^|put in by hand",
                                        L"h| three|^|third"}));
 }
@@ -119,7 +126,7 @@ class WordIndexLayouts : public memory_test::MemoryTest,
 TEST_P(WordIndexLayouts, LoadsTheSameIndex) {
   const LayoutCase& c = GetParam();
   if (!c.pws12.empty()) common::settings::WriteText(keys::Pws12, c.pws12);
-  const std::wstring idx = MakeKnowledgeBase(c.kbName, "", c.pws);
+  const std::wstring idx = MakeKnowledgeBase(c.kbName, RecordFile(69), c.pws);  // "^" is 68
   SentLib lib;
   ASSERT_TRUE(lib.OpenLibrary(idx)) << c.name;
   EXPECT_EQ(lib.LibraryIndex->Size(), 2u) << c.name;
@@ -152,19 +159,19 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(SentLibFiles, IndexLinesWithoutAListDifferByLayout) {
-  const std::vector<std::wstring> lines{L"lonely", L"^nokey", L"empty^", L"twice^^|3|"};
-  std::wstring text;
+  const std::vector<std::wstring> lines{L"lonely", L"empty^", L"twice^^|3|"};
+  std::wstring text = L"^nokey\n";  // a list that is no number list would be damage in blocks
   for (const auto& line : lines) text += line + L"\n";
   {
     SentLib lib;
     ASSERT_TRUE(lib.OpenLibrary(
-        MakeKnowledgeBase(L"英中块", "", BlockFile(lines, memory::kIndexBlockSize))));
+        MakeKnowledgeBase(L"英中块", RecordFile(4), BlockFile(lines, memory::kIndexBlockSize))));
     EXPECT_EQ(*lib.LibraryIndex->Find(L"lonely"), L"");  // a key with an empty list
     EXPECT_EQ(*lib.LibraryIndex->Find(L"twice"), L"|3|");
     lib.LibraryPath.clear();  // keep the files as they are
   }
   SentLib lib;
-  ASSERT_TRUE(lib.OpenLibrary(MakeKnowledgeBase(L"英中文本", "", Utf16File(text))));
+  ASSERT_TRUE(lib.OpenLibrary(MakeKnowledgeBase(L"英中文本", RecordFile(4), Utf16File(text))));
   EXPECT_EQ(lib.LibraryIndex->Size(), 1u);  // only "twice" has a key and a list
   EXPECT_EQ(*lib.LibraryIndex->Find(L"twice"), L"|3|");
 }

@@ -638,6 +638,27 @@ const std::vector<int>& CommandsAwaitingHandlers() {
   return ids;
 }
 
+std::vector<FormatButtonState> FormatButtonStates(const rt::CharFormat& format,
+                                                  const rt::ParaFormat& paragraph) {
+  auto on = [](bool b) { return b ? 1 : 0; };
+  int color = -1;
+  if (format.Is(rt::cf::AutoColor)) {
+    color = 0;
+  } else if (format.color == rt::Rgb(255, 0, 0)) {
+    color = 1;
+  }
+  return {{32821, on(format.Is(rt::cf::Bold))},
+          {32822, on(format.Is(rt::cf::Italic))},
+          {32826, on(format.Is(rt::cf::Underline))},
+          {32823, on(paragraph.alignment == rt::Align::Left)},
+          {32824, on(paragraph.alignment == rt::Align::Center)},
+          {32825, on(paragraph.alignment == rt::Align::Right)},
+          {32827, on(!format.Is(rt::cf::AutoBackColor))},
+          {32828, color},
+          {33007, on(format.Is(rt::cf::Superscript))},
+          {33008, on(format.Is(rt::cf::Subscript))}};
+}
+
 bool AwaitsHandler(int id) {
   const auto& ids = CommandsAwaitingHandlers();
   return std::binary_search(ids.begin(), ids.end(), id);

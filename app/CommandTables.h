@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "richtext/CharFormat.h"
+
 namespace app {
 
 enum class ItemKind {
@@ -104,6 +106,15 @@ const std::vector<std::wstring>& InteractiveFontSizes();   // 33084
 std::vector<int> QuickAccessCommands(std::wstring_view category, bool afterToggle, bool* keep);
 // The quick-access defaults of the ribbon definition.
 const std::vector<int>& QuickAccessDefaults();
+
+// The classic format bar's buttons for the caret's format: per command, 1 pressed, 0 released,
+// -1 left as it was (the text colour that is neither automatic nor pure red).
+struct FormatButtonState {
+  int id;
+  int pressed;
+};
+std::vector<FormatButtonState> FormatButtonStates(const rt::CharFormat& format,
+                                                  const rt::ParaFormat& paragraph);
 
 // Commands in the tables whose handlers come with later parts of the program: shown disabled
 // until then, on purpose.

@@ -13,6 +13,8 @@
 
 namespace rt {
 class Editor;
+struct CharFormat;
+struct ParaFormat;
 }
 
 namespace app {
@@ -64,6 +66,21 @@ class IMainFrame : public IStatusSink {
   virtual void ShowUserNickname(std::wstring_view nickname) { (void)nickname; }
   // Shows the direction on the language buttons; "" changes nothing.
   virtual void UpdateLanguageButtons(std::wstring_view direction) { (void)direction; }
+  // The classic format bar follows the caret's format; the ribbon follows its update handlers.
+  virtual void SyncFormatControls(const rt::CharFormat& format, const rt::ParaFormat& paragraph) {
+    (void)format;
+    (void)paragraph;
+  }
+  // The text of a format box (font name and size boxes, match rate, the two size boxes) by its
+  // command id; "" and no effect for a box the interface does not have.
+  virtual std::wstring FormatBoxText(int id) const {
+    (void)id;
+    return {};
+  }
+  virtual void SetFormatBoxText(int id, std::wstring_view text) {
+    (void)id;
+    (void)text;
+  }
   // Rows of the work column (0 current sentence, 1 interactive area, 2 work pane): current
   // height, and the ideal/minimum pair that a closed row gets as (1, 0).
   virtual int GetWorkRowHeight(int row) const = 0;

@@ -139,6 +139,14 @@ wxAcceleratorTable BuildAccelerators() {
 
 RibbonUi::RibbonUi(wxWindow* parent) {
   row_ = new wxWindow(parent, wxID_ANY);
+  // In place of the application button: its menu "文件" at the row's left end.
+  auto* application = new wxToolBar(row_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxTB_TEXT |
+                                        wxTB_NOICONS);
+  const int fileMenu = wxWindow::NewControlId();
+  application->AddTool(fileMenu, L"文件", wxNullBitmap, wxNullBitmap, wxITEM_DROPDOWN);
+  application->SetDropdownMenu(fileMenu, BuildMenu(ApplicationMenu()));
+  application->Realize();
   quick_ = new wxToolBar(row_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                          wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
   quick_->SetToolBitmapSize(wxSize(16, 16));
@@ -156,6 +164,7 @@ RibbonUi::RibbonUi(wxWindow* parent) {
   }
   side_->Realize();
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+  sizer->Add(application, 0, wxEXPAND);
   sizer->Add(quick_, 1, wxEXPAND);
   sizer->Add(side_, 0, wxEXPAND);
   row_->SetSizer(sizer);
@@ -335,7 +344,10 @@ ClassicBars::ClassicBars(wxFrame* frame, wxAuiManager& manager) {
         bar->AddControl(fontSize_);
       } else {
         const wxString text = Wx(CommandText(id));
-        bar->AddTool(ToWxId(id), text, CommandIcon(id, 16), text);
+        // The format buttons show the caret's format as pressed or released.
+        const bool format = spec.name == L"标准";
+        bar->AddTool(ToWxId(id), text, CommandIcon(id, 16), text,
+                     format ? wxITEM_CHECK : wxITEM_NORMAL);
       }
     }
     bar->Realize();
@@ -359,6 +371,24 @@ void ClassicBars::ShowLanguages(std::wstring_view direction) {
   languages_->SetToolBitmap(ToWxId(cmd::ID_LANGUAGE_BIL), DirectionIcon(direction, 16));
   languages_->SetToolBitmap(ToWxId(cmd::ID_LANGUAGE_TAR), LanguageIcon(direction[1], 16));
   languages_->Refresh();
+}
+
+void ClassicBars::SyncFormat(const rt::CharFormat& format, const rt::ParaFormat& paragraph) {
+  if (bars_.empty()) return;
+  wxAuiToolBar* main = bars_.front();
+  if (fontSize_) fontSize_->SetValue(wxString::Format(L"%d", format.height / 20));
+  if (fontName_) {
+    const int index = fontName_->FindString(Wx(format.face));
+    if (index != wxNOT_FOUND) {
+      fontName_->SetSelection(index);
+    } else {
+      fontName_->SetValue(Wx(format.face));
+    }
+  }
+  for (const FormatButtonState& state : FormatButtonStates(format, paragraph)) {
+    if (state.pressed >= 0) main->ToggleTool(ToWxId(state.id), state.pressed == 1);
+  }
+  main->Refresh();
 }
 
 void ClassicBars::Refresh(CommandRouter& router) {

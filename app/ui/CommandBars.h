@@ -89,6 +89,8 @@ class ClassicBars {
   wxComboBox* FontSizeBox() const { return fontSize_; }
   // The "语言" bar: source, direction and target pictures through the language table.
   void ShowLanguages(std::wstring_view direction);
+  // The caret's format on the main bar: the two boxes and the pressed buttons.
+  void SyncFormat(const rt::CharFormat& format, const rt::ParaFormat& paragraph);
   void Refresh(CommandRouter& router);
   std::vector<wxAuiToolBar*> Bars() const { return bars_; }
 

@@ -255,6 +255,34 @@ void CMainFrame::UpdateLanguageButtons(std::wstring_view direction) {
   if (classicBars_) classicBars_->ShowLanguages(direction);
 }
 
+void CMainFrame::SyncFormatControls(const rt::CharFormat& format,
+                                    const rt::ParaFormat& paragraph) {
+  if (classicBars_) classicBars_->SyncFormat(format, paragraph);
+}
+
+namespace {
+
+wxComboBox* BoxOf(RibbonUi* ribbon, ClassicBars* classic, int id) {
+  if (ribbon) return ribbon->Box(id);
+  if (!classic) return nullptr;
+  if (id == cmd::ID_COMBO_FONTNAME_CLASSIC) return classic->FontNameBox();
+  if (id == cmd::ID_COMBO_FONTSIZE_CLASSIC) return classic->FontSizeBox();
+  return nullptr;
+}
+
+}  // namespace
+
+std::wstring CMainFrame::FormatBoxText(int id) const {
+  wxComboBox* box = BoxOf(ribbonUi_.get(), classicBars_.get(), id);
+  return box ? box->GetValue().ToStdWstring() : std::wstring();
+}
+
+void CMainFrame::SetFormatBoxText(int id, std::wstring_view text) {
+  if (wxComboBox* box = BoxOf(ribbonUi_.get(), classicBars_.get(), id)) {
+    box->SetValue(wxString(text.data(), text.size()));
+  }
+}
+
 void CMainFrame::BuildClassicUi() {
   SetMenuBar(BuildMenuBar(TheApp().recentFiles.Files()));
   aui_.SetManagedWindow(this);

@@ -55,6 +55,9 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
   void OnStatusPaneCommand(int paneId);
 
   void UpdateLanguageButtons(std::wstring_view direction) override;
+  void SyncFormatControls(const rt::CharFormat& format, const rt::ParaFormat& paragraph) override;
+  std::wstring FormatBoxText(int id) const override;
+  void SetFormatBoxText(int id, std::wstring_view text) override;
 
   // The application's commands, last in the chain frame, work view, document, application.
   void SetAppCommands(ICommandTarget* commands) { appCommands_ = commands; }

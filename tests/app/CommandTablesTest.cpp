@@ -186,3 +186,29 @@ TEST(AppCommands, RecentEntriesOpenTheirFileAndAreDisabledWhenMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormatButtons, FollowTheCaretsFormat) {
+  rt::CharFormat format;
+  format.effects = rt::cf::Bold | rt::cf::Underline | rt::cf::Superscript;
+  format.color = rt::Rgb(255, 0, 0);
+  rt::ParaFormat paragraph;
+  paragraph.alignment = rt::Align::Center;
+  const std::vector<std::pair<int, int>> expected = {
+      {32821, 1}, {32822, 0}, {32826, 1}, {32823, 0}, {32824, 1},
+      {32825, 0}, {32827, 1}, {32828, 1}, {33007, 1}, {33008, 0}};
+  std::vector<std::pair<int, int>> states;
+  for (const auto& s : app::FormatButtonStates(format, paragraph)) states.emplace_back(s.id, s.pressed);
+  EXPECT_EQ(states, expected);
+
+  // Automatic colours: highlight and colour released; another colour leaves the button alone.
+  format.effects = rt::cf::AutoColor | rt::cf::AutoBackColor;
+  EXPECT_EQ(app::FormatButtonStates(format, paragraph)[6].pressed, 0);
+  EXPECT_EQ(app::FormatButtonStates(format, paragraph)[7].pressed, 0);
+  format.effects = 0;
+  format.color = rt::Rgb(0, 0, 255);
+  EXPECT_EQ(app::FormatButtonStates(format, paragraph)[7].pressed, -1);
+}
+
+}  // namespace

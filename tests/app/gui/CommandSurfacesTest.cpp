@@ -1,6 +1,7 @@
 // The ribbon, the classic menus and the routing of their commands, on a real frame.
 #include <functional>
 
+#include <wx/aui/auibar.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/ribbon/bar.h>
@@ -210,6 +211,45 @@ TEST_F(CommandSurfacesTest, CategoryChangesFillTheQuickAccessRowAndTheCategoryIs
   EXPECT_EQ(Config(L"RIBBON", L"CATEGORY"), L"3");  // "术语表" is stored as 3
   CMainFrame& again = Make();
   EXPECT_EQ(again.Ribbon()->GetActivePage(), 3);
+}
+
+TEST_F(CommandSurfacesTest, ClassicBarsShowLanguagesAndTheCaretsFormat) {
+  common::RibbonStyle = L"0";
+  common::DirectionCode = L"1Y";  // a letter code: its picture comes from the language table
+  CMainFrame& frame = Make();
+  ASSERT_NE(frame.ClassicCommands(), nullptr);
+  wxAuiToolBar* languages = frame.ClassicCommands()->Bars().at(3);
+  for (int id : {app::cmd::ID_LANGUAGE_ORI, app::cmd::ID_LANGUAGE_BIL, app::cmd::ID_LANGUAGE_TAR}) {
+    wxAuiToolBarItem* tool = languages->FindTool(app::ui::ToWxId(id));
+    ASSERT_NE(tool, nullptr) << id;
+    EXPECT_TRUE(tool->GetBitmapBundle().IsOk()) << id;
+  }
+  frame.UpdateLanguageButtons(L"21");
+
+  rt::CharFormat format;
+  format.effects = rt::cf::Bold;
+  format.height = 240;
+  format.face = L"不在列表里的字体";
+  rt::ParaFormat paragraph;
+  paragraph.alignment = rt::Align::Right;
+  frame.SyncFormatControls(format, paragraph);
+  wxAuiToolBar* main = frame.ClassicCommands()->Bars().at(0);
+  EXPECT_TRUE(main->GetToolToggled(app::ui::ToWxId(app::cmd::ID_CHAR_BOLD)));
+  EXPECT_FALSE(main->GetToolToggled(app::ui::ToWxId(app::cmd::ID_CHAR_ITALIC)));
+  EXPECT_TRUE(main->GetToolToggled(app::ui::ToWxId(app::cmd::ID_PARA_RIGHT)));
+  EXPECT_EQ(frame.FormatBoxText(app::cmd::ID_COMBO_FONTSIZE_CLASSIC), L"12");
+  EXPECT_EQ(frame.FormatBoxText(app::cmd::ID_COMBO_FONTNAME_CLASSIC), L"不在列表里的字体");
+}
+
+TEST_F(CommandSurfacesTest, RibbonBoxesStartWithTheirSettings) {
+  SetConfig(L"CURSNET", L"FontSize", L"14");
+  CMainFrame& frame = Make();
+  EXPECT_EQ(frame.FormatBoxText(app::cmd::ID_COMBO_FONTSIZE_DEFAULT1), L"14");
+  EXPECT_EQ(frame.FormatBoxText(app::cmd::ID_COMBO_FONTSIZE_DEFAULT2), L"10");
+  frame.SetFormatBoxText(app::cmd::ID_COMBO_MATCHFACTOR, L"80");
+  EXPECT_EQ(frame.FormatBoxText(app::cmd::ID_COMBO_MATCHFACTOR), L"80");
+  // The ribbon does not follow the caret through this call.
+  frame.SyncFormatControls(rt::CharFormat{}, rt::ParaFormat{});
 }
 
 }  // namespace

@@ -1,0 +1,325 @@
+#include "memory/Scoring.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "common/Convert.h"
+#include "common/TextHelpers.h"
+
+namespace memory {
+namespace {
+
+constexpr auto npos = std::wstring_view::npos;
+constexpr std::wstring_view kDropped = L"o||";
+constexpr std::wstring_view kAbsent = L"|";
+constexpr wchar_t kJoiner = 0x07;
+
+// Calls fn with each token of a number list: the leading "|" goes, then each text up to the
+// next "|", with the "|" characters after it.
+template <typename Fn>
+void ForEachToken(std::wstring_view list, Fn fn) {
+  std::size_t start = list.find_first_not_of(L'|');
+  while (start != npos) {
+    std::size_t end = list.find(L'|', start);
+    if (end == npos) end = list.size();
+    fn(list.substr(start, end - start));
+    start = list.find_first_not_of(L'|', end);
+  }
+}
+
+// (n - |u - n|) / n in float.
+float Ratio(int u, int n) {
+  return static_cast<float>(n - std::abs(u - n)) / static_cast<float>(n);
+}
+
+// A to Z lowered; nothing else changes.
+std::wstring Lowered(std::wstring_view text) {
+  std::wstring out(text);
+  for (wchar_t& c : out)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  return out;
+}
+
+// Field k (from 0) of a "^"-separated text; "" when missing.
+std::wstring_view CaretField(std::wstring_view text, int k) {
+  for (; k > 0; --k) {
+    const std::size_t caret = text.find(L'^');
+    if (caret == npos) return {};
+    text.remove_prefix(caret + 1);
+  }
+  return text.substr(0, text.find(L'^'));
+}
+
+bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
+
+// The window of sentence position i over m candidate items with half width w.
+void Window(int i, int w, int m, int& from, int& to) {
+  if (i < w) {
+    from = 0;
+    to = i + w;
+  } else if (i < m - w) {
+    from = i - w;
+    to = i + w;
+  } else {
+    from = i - w;
+    to = m - 1;
+  }
+  if (from < 0) from = 0;
+  if (to > m - 1) to = m - 1;
+}
+
+float FinalScore(int e, int b, int c) {
+  if (b <= 0) return 0.0f;
+  const int gap = std::abs(c - b);
+  const float u = static_cast<float>(b - gap) / static_cast<float>(b);
+  float score = static_cast<float>(e) * u / static_cast<float>(b);
+  if (static_cast<double>(score) < 0.6 && c > 0) {
+    const float v = static_cast<float>(c - gap) / static_cast<float>(c);
+    const float other = static_cast<float>(e) * v / static_cast<float>(c);
+    if (v > u && other > score) score = other;
+  }
+  return score;
+}
+
+bool LengthFilterStages(std::wstring_view text, int n, float x, bool strict) {
+  if (n <= 0) return false;
+  const std::wstring_view f = text.substr(0, text.find(L'|'));
+  const double near = static_cast<double>(x) - 0.1, far = static_cast<double>(x) - 0.3;
+  const std::size_t dash = f.find(L'-');
+  if (dash != npos) {
+    std::wstring_view joins = f.substr(dash);
+    joins.remove_prefix(std::min(joins.find_first_not_of(L'-'), joins.size()));
+    const int u = common::StringToInt(f.substr(0, dash)) - common::StringToInt(joins);
+    const float g = Ratio(u, n);
+    if (g >= x) return true;
+    if (g <= 0.0f) return false;
+    if (static_cast<double>(g) > near) return true;
+    if (strict && static_cast<double>(g) < far) return false;
+  }
+  const int c = common::StringToInt(f);
+  const float g2 = Ratio(c, n);
+  if (g2 >= x) return true;
+  if (g2 <= 0.0f) return false;
+  if (static_cast<double>(g2) < far) return false;
+  if (static_cast<double>(g2) > near) return true;
+  // Multiword units written with U+0007 count as their words.
+  const std::wstring_view beforeCaret = text.substr(0, text.find(L'^'));
+  int joins = 0;
+  for (std::size_t k = beforeCaret.size(); k > 0 && joins < 50; --k)
+    if (beforeCaret[k - 1] == kJoiner) ++joins;
+  return IsLengthRatioWithin(c + joins, n, x);
+}
+
+}  // namespace
+
+int Tolerance(int n, float x) {
+  const float product = static_cast<float>(n) * x;
+  return n - static_cast<int>(std::trunc(product));
+}
+
+bool CollectCandidates(const std::vector<std::wstring>& lists, std::vector<std::wstring>& candidates,
+                       float x) {
+  // Shortest first, the absent "|" last, equal lengths later first. A dropped "o||" list is as
+  // long as a one-number list, so it is put at the head explicitly: there it counts as present
+  // and is never read as a list of sentence number "o".
+  std::vector<std::wstring_view> ordered;
+  std::size_t dropped = 0;
+  for (const std::wstring& list : lists) {
+    if (list == kDropped) {
+      ordered.insert(ordered.begin(), list);
+      ++dropped;
+      continue;
+    }
+    if (list == kAbsent) {
+      ordered.push_back(list);
+      continue;
+    }
+    std::size_t at = dropped;
+    while (at < ordered.size() && ordered[at].size() < list.size() && ordered[at] != kAbsent) ++at;
+    ordered.insert(ordered.begin() + static_cast<std::ptrdiff_t>(at), list);
+  }
+  const int n = static_cast<int>(ordered.size());
+  if (n == 0) return false;
+  int e = Tolerance(n, x);
+  const float h = static_cast<float>(n) - static_cast<float>(n) * x;
+  const int g = static_cast<int>(dropped);
+  const double hd = static_cast<double>(h);
+  if (hd < 1.0) {
+    if (n == 2 || n == 3) e = g == 0 ? 1 : 0;
+    else if (n == 4) e = g <= 1 ? 1 : 0;
+    else if (n == 5) e = g <= 2 ? 1 : 0;
+  } else if (hd > 1.0 && hd < 2.0) {
+    if (n == 2 || n == 3) e = g == 0 ? 1 : 0;
+    else if (n == 4) e = g == 0 ? 2 : g == 1 ? 1 : 0;
+    else if (n == 5) e = g <= 1 ? 2 : g == 2 ? 1 : 0;
+  }
+  const int need = n - e;
+  const int seedEnd = std::min(g + e + 1, n);
+
+  // A number found in N - e lists is found in one of the seed lists; its first seed list and
+  // every list after it count, so counting the lists that hold each seed number once over all
+  // lists gives what walking the lists for each number gives, in one pass.
+  struct Count {
+    int lists = 0;
+    int last = -1;
+  };
+  std::unordered_map<std::wstring_view, Count> counts;
+  for (int i = g; i < seedEnd; ++i) {
+    ForEachToken(ordered[i], [&](std::wstring_view t) {
+      Count& c = counts[t];
+      if (c.last != i) {
+        ++c.lists;
+        c.last = i;
+      }
+    });
+  }
+  for (int i = seedEnd; i < n; ++i) {
+    if (ordered[i] == kAbsent) continue;
+    ForEachToken(ordered[i], [&](std::wstring_view t) {
+      auto it = counts.find(t);
+      if (it != counts.end() && it->second.last != i) {
+        ++it->second.lists;
+        it->second.last = i;
+      }
+    });
+  }
+  std::unordered_set<std::wstring_view> seen;
+  std::wstring_view previous;
+  bool havePrevious = false;
+  for (int i = g; i < seedEnd; ++i) {
+    if (havePrevious && ordered[i] == previous) continue;
+    ForEachToken(ordered[i], [&](std::wstring_view t) {
+      if (seen.contains(t)) return;
+      if (g + counts[t].lists < need) return;
+      candidates.emplace_back(t);
+      seen.insert(t);
+    });
+    previous = ordered[i];
+    havePrevious = true;
+  }
+  return !candidates.empty();
+}
+
+bool LengthFilter(std::wstring_view text, int n, float x) {
+  return LengthFilterStages(text, n, x, false);
+}
+
+bool LengthFilterStrict(std::wstring_view text, int n, float x) {
+  return LengthFilterStages(text, n, x, true);
+}
+
+bool IsLengthRatioWithin(int a, int b, float x) {
+  const float r = static_cast<float>(b - std::abs(a - b)) / static_cast<float>(b);
+  return std::isnan(r) || x <= r;
+}
+
+int CountParts(std::wstring_view text, wchar_t separator) {
+  if (text.empty()) return 0;
+  const std::size_t first = text.find_first_not_of(separator);
+  if (first == npos) return 1;
+  text = text.substr(first, text.find_last_not_of(separator) - first + 1);
+  int parts = 1;
+  for (wchar_t c : text) parts += c == separator;
+  return parts;
+}
+
+bool IsSplitMatchBetter(int b, std::wstring_view sa, std::wstring_view ca, int c, int& shared) {
+  const int pa = CountParts(sa, L'|'), pc = CountParts(ca, L'|');
+  shared = 0;
+  const std::wstring framed = L"|" + std::wstring(ca) + L"|";
+  std::wstring rest(sa);
+  while (!rest.empty()) {
+    const std::wstring part = common::PopToken(rest, L'|');
+    if (part.empty()) break;
+    if (Contains(framed, L"|" + part + L"|")) ++shared;
+  }
+  if (shared == 0) return false;
+  const float f = Ratio(c, b);
+  const int g = b + pa - 1;
+  const float m = Ratio(c + pc - 1, g);
+  return f < m;
+}
+
+float ScoreUnits(std::wstring_view countText, const std::vector<std::wstring>& sentence,
+                 const std::vector<std::wstring>& candidate, float x) {
+  int b = static_cast<int>(sentence.size());
+  int c = common::StringToInt(countText);
+  int w = Tolerance(b, x);
+  int e = 0;
+  const int m = static_cast<int>(candidate.size());
+  std::vector<std::wstring> firsts;
+  firsts.reserve(candidate.size());
+  for (const std::wstring& item : candidate) firsts.push_back(Lowered(CaretField(item, 0)));
+  for (int i = 0; i < static_cast<int>(sentence.size()); ++i) {
+    const std::wstring_view unit = sentence[i];
+    const std::wstring s = Lowered(CaretField(unit, 0));
+    const std::wstring_view a1 = CaretField(unit, 1), a2 = CaretField(unit, 2);
+    int from, to;
+    Window(i, w, m, from, to);
+    bool matched = false;
+    for (int k = from; k <= to && !matched; ++k) matched = firsts[k] == s;
+    if (matched) {
+      ++e;
+      continue;
+    }
+    // Alternative segmentations: the first rule that fires decides the position.
+    auto unitSplit = [&](std::wstring_view a, std::wstring_view d) {
+      if (a.empty() || !Contains(a, d) || CountParts(a, L'|') != 2) return false;
+      ++e;
+      ++b;
+      if (c >= b) w = Tolerance(b, x);
+      return true;
+    };
+    auto itemSplit = [&](std::wstring_view d) {
+      if (d.empty() || !Contains(d, s) || CountParts(d, L'|') != 2) return false;
+      ++e;
+      if (b >= c) ++c;
+      return true;
+    };
+    auto bothSplit = [&](std::wstring_view a, std::wstring_view d) {
+      int shared = 0;
+      if (a.empty() || d.empty() || !IsSplitMatchBetter(b, a, d, c, shared)) return false;
+      e += shared;
+      b += CountParts(a, L'|') - 1;
+      c += CountParts(d, L'|') - 1;
+      w = Tolerance(b, x);
+      return true;
+    };
+    for (int k = from; k <= to; ++k) {
+      const std::wstring& d = firsts[k];
+      const std::wstring_view d1 = CaretField(candidate[k], 1), d2 = CaretField(candidate[k], 2);
+      if (unitSplit(a1, d) || itemSplit(d1) || unitSplit(a2, d) || itemSplit(d2) ||
+          bothSplit(a1, d1) || bothSplit(a1, d2) || bothSplit(a2, d1) || bothSplit(a2, d2))
+        break;
+    }
+  }
+  return FinalScore(e, b, c);
+}
+
+float ScoreWords(std::wstring_view countText, const std::vector<std::wstring>& sentence,
+                 const std::vector<std::wstring>& candidate, float x) {
+  const int b = static_cast<int>(sentence.size());
+  const int c = common::StringToInt(countText);
+  const int w = Tolerance(b, x);
+  const int m = static_cast<int>(candidate.size());
+  std::vector<std::wstring> lowered;
+  lowered.reserve(candidate.size());
+  for (const std::wstring& item : candidate) lowered.push_back(Lowered(item));
+  int e = 0;
+  for (int i = 0; i < b; ++i) {
+    const std::wstring s = Lowered(sentence[i]);
+    int from, to;
+    Window(i, w, m, from, to);
+    for (int k = from; k <= to; ++k) {
+      if (lowered[k] == s) {
+        ++e;
+        break;
+      }
+    }
+  }
+  return FinalScore(e, b, c);
+}
+
+}  // namespace memory

@@ -1,0 +1,42 @@
+// Candidate collection, length filters and scores of the sentence matching: stateless, every
+// input an argument. Thresholds are floats and every product with one is a float product, as the
+// match rates shown to the user depend on it (10 x 0.7f truncates to 7, in double to 6).
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace memory {
+
+// n - trunc(n * x) in float: the number of lists or units a near match may miss.
+int Tolerance(int n, float x);
+
+// The sentence numbers (tokens, in the order accepted) found in at least N - e of the lists,
+// seeded from the e + 1 shortest lists after the "o||" lists, which count as present
+// everywhere. "o||" lists stand first whatever the order of the input.
+bool CollectCandidates(const std::vector<std::wstring>& lists, std::vector<std::wstring>& candidates,
+                       float x);
+
+// Whether a record whose header (or whole line) is text stays a candidate for a sentence of n
+// units or words.
+bool LengthFilter(std::wstring_view text, int n, float x);
+// The same, rejecting at once a unit-count ratio below x - 0.3.
+bool LengthFilterStrict(std::wstring_view text, int n, float x);
+// (b - |a - b|) / b >= x in float; true also when the ratio is not a number.
+bool IsLengthRatioWithin(int a, int b, float x);
+
+// Score of candidate words against sentence units (both already normalised), with the "^"
+// alternative segmentations; countText's leading number is the candidate's unit count.
+float ScoreUnits(std::wstring_view countText, const std::vector<std::wstring>& sentence,
+                 const std::vector<std::wstring>& candidate, float x);
+// The same without alternatives.
+float ScoreWords(std::wstring_view countText, const std::vector<std::wstring>& sentence,
+                 const std::vector<std::wstring>& candidate, float x);
+
+// 0 for "", else 1 plus the separators left once those at both ends are removed.
+int CountParts(std::wstring_view text, wchar_t separator);
+// Whether counting the parts of two alternatives brings the two lengths closer; shared
+// counts the parts of sa that ca holds.
+bool IsSplitMatchBetter(int b, std::wstring_view sa, std::wstring_view ca, int c, int& shared);
+
+}  // namespace memory

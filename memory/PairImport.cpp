@@ -246,7 +246,7 @@ class ImportRun {
     long long position = file.HasUtf16Mark() ? 2 : 0;
     std::wstring line;
     try {
-      while (file.ReadString(line)) {
+      while (file.ReadLine(line)) {
         // The bytes the line took in the file, near enough for the progress.
         position += file.HasUtf16Mark() ? 2 * (static_cast<long long>(line.size()) + 1)
                                         : static_cast<long long>(platform::WideToUtf8(line).size()) + 1;

@@ -158,6 +158,10 @@ TEST_F(PairImport, ReadsTextFilesAsOtherProgramsSaveThem) {
       {"UTF-16LE with its mark", "\xFF\xFE" + platform::WideToUtf16LE(text)},
       {"GBK without a mark", platform::WideToCodePage(text, 936)},
   };
+  // A patent sentence longer than any read buffer stays one pair.
+  const std::wstring longSource = L"The claimed device" + std::wstring(6000, L'x') + L" works.";
+  memory::ImportSentencePairs(*lib, Write(L"long.txt", platform::WideToCodePage(longSource + L"^长句。\r\n", 936)), {});
+  EXPECT_EQ(Imported(), (Pairs{{longSource, L"长句。"}}));
   for (const auto& [name, bytes] : files) {
     lib->Records.clear();
     lib->LibraryIndex->Clear();

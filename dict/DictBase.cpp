@@ -112,6 +112,11 @@ bool DictBase::StoreUserEntry(const std::wstring& head, std::wstring& value, int
   return true;
 }
 
+void DictBase::RememberMiss(const std::wstring& candidate) {
+  if (!baseTable || (userFlagTable && userFlagTable->Contains(candidate))) return;
+  baseTable->Set(candidate, kNotFoundValue);
+}
+
 // --- user file ---
 
 bool DictBase::RegistersUserPrefixes(const std::wstring& head) const {

@@ -84,6 +84,9 @@ class DictBase : public IDict {
   // The text form ("n|m|o^head^value", "d^head", "head^value"); false when it cannot be opened.
   bool ReadTextBaseList(const std::wstring& path, bool forward);
   void MakeBaseTable();
+  // Remembers a candidate that no table knows as a miss, in memory only; a head the user
+  // file writes is never turned into one, so analysis cannot reach the file.
+  void RememberMiss(const std::wstring& candidate);
 
  private:
   void StoreBaseEntry(const std::wstring& head, const std::wstring& value, bool forward);

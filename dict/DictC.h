@@ -3,6 +3,7 @@
 // its heads one character (or one run of narrow characters) at a time, without blanks.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "dict/DictBase.h"
 
@@ -17,12 +18,63 @@ class DictC : public DictBase {
   std::wstring NormalizeText(std::wstring text) const override;
   std::wstring SpacePunctuation(const std::wstring& text) const override;
 
+  // Word look-up on blank variants only; a base head is returned without its blanks, and the
+  // update table is not asked.
+  bool LookupWord(const std::wstring& word, std::wstring& result, int& found) override;
+  // The word without blanks (when it has any), the word, its spaced form (when it differs).
+  void GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) override;
+  bool FindBaseForm(const std::wstring& word, std::wstring& baseForm) override;
+
+  // Units and entries of a normalised (spaced) sentence: the phrase pass joins characters
+  // into words by longest match, the second pass joins words into template phrases. units and
+  // secondUnits get each unit's text without unit markup, entries its "key^value" or "unit^".
+  void TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
+                         std::vector<std::wstring>& secondUnits,
+                         std::vector<std::wstring>& entries) override;
+  void MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
+                    std::vector<std::wstring>& phrases, std::vector<std::wstring>& secondPhrases,
+                    std::vector<std::wstring>& entries) override;
+  // "text^units|...^tokens|...^" (the units field left out when it equals the tokens), or the
+  // text itself when it has fewer than two tokens. The memory's fuzzy matcher reads it.
+  std::wstring SegmentText(const std::wstring& text) override;
+
+  // One phrase (tokens with blanks) of the phrase pass and the segmentation; key is what
+  // the phrase text writes for a match. status 1: a table knows the phrase, a longer one is
+  // worth trying.
+  bool LookupPhraseCandidate(const std::wstring& phrase, std::wstring& entry, int& status,
+                             std::wstring& key);
+  // One run of phrase-pass units of the second pass, with replaceable slots.
+  bool LookupSlotCandidate(const std::wstring& phrase, std::wstring& entry, int& status);
+
+  // Candidate keys: the phrase without blanks, spaced, and with number tokens as capture
+  // units ("{\digitN|=|token/}"), run together; numbers gets the captures ("a|b").
+  void BuildCaptureCandidates(const std::wstring& phrase, std::vector<std::wstring>& candidates,
+                              std::wstring& numbers) const;
+  // Candidate keys of a run of units: the run without blanks, as it stands, the template with
+  // number and replaceable slots, and that template with up to three words given back.
+  // replaceables is appended to ("|" before each first translation).
+  void BuildSlotCandidates(const std::wstring& phrase, std::vector<std::wstring>& candidates,
+                           std::wstring& numbers, std::wstring& replaceables);
+  bool LookupTemplate(const std::wstring& candidate, std::wstring& value) const;
+
  protected:
   std::wstring SaoFileName() const override { return L"KX-EngAOI.sao"; }
   bool RegistersUserPrefixes(const std::wstring& head) const override { return head.size() > 1; }
   std::wstring BaseListKey(std::wstring head) const override;
   // Chinese number slots "{\数" are stored as "{\CDigit".
   std::wstring UpdateFileKey(std::wstring head) const override;
+
+ private:
+  // A word becomes a replaceable slot by its tag, and with two or more characters unless the
+  // tag names a term.
+  bool IsReplaceableWord(const std::wstring& word, const std::wstring& tagField) const;
 };
+
+// The Chinese member's slot writers. Number captures fill "{\digitN/}" as written and, when
+// they are month numbers ("5" or "05"), "{\monthN/}" with the month's name and "{\monN/}" with
+// its short name. Replaceable captures are written unchanged; an empty value takes none.
+// Slots 1 to 20; captures are consumed.
+std::wstring FillDigitAndMonthSlots(std::wstring value, std::wstring& captures);
+std::wstring FillChineseReplaceableSlots(std::wstring value, std::wstring& captures);
 
 }  // namespace dict

@@ -78,6 +78,11 @@ bool IsNumberToken(std::wstring_view token) { return IsNumberClassCode(ClassifyT
 
 int MonthNumberOfToken(std::wstring_view token) { return MonthNumberOf(token, false); }
 
+std::wstring_view MonthName(int month, bool shortName) {
+  if (month < 1 || month > 12) return {};
+  return kMonthNames[static_cast<std::size_t>(month - 1)][shortName ? 1 : 0];
+}
+
 int MonthNumberOfCapture(std::wstring_view capture) {
   return MonthNumberOf(common::ToLowerText(capture), true);
 }
@@ -90,6 +95,25 @@ bool IsReplaceableWord(std::wstring_view, std::wstring_view tagField, int& termF
   }
   if (tagField.find(L"Phr") != std::wstring_view::npos) return false;
   return common::IsNominalPosTag(0, tagField);
+}
+
+void RenumberReplaceableSlots(std::wstring& key, std::wstring& captures) {
+  const std::wstring one = std::wstring(kReplaceableSlot) + L"1";
+  const std::wstring two = std::wstring(kReplaceableSlot) + L"2";
+  const std::wstring three = std::wstring(kReplaceableSlot) + L"3";
+  bool hasOne = key.find(one) != std::wstring::npos;
+  bool hasTwo = key.find(two) != std::wstring::npos;
+  bool hasThree = key.find(three) != std::wstring::npos;
+  if (hasOne && !hasTwo && hasThree) {
+    std::wstring first = common::PopToken(captures, L'|');
+    common::PopToken(captures, L'|');
+    captures = first + L"|" + captures;
+    common::ReplaceAllWide(key, three, two);
+  } else if (!hasOne && hasTwo) {
+    common::PopToken(captures, L'|');
+    common::ReplaceAllWide(key, two, one);
+    common::ReplaceAllWide(key, three, two);
+  }
 }
 
 std::wstring SlotText(std::wstring_view kind, int number) {

@@ -46,11 +46,17 @@ bool IsNumberToken(std::wstring_view token);
 // 1 to 12 for the English month names "January" ... "December" and "Jan." ... "Dec." written
 // exactly so; 0 for anything else. The capture form compares the lower-cased text.
 int MonthNumberOfToken(std::wstring_view token);
+// The English name of month 1 to 12, full ("May") or short ("May."); "" outside.
+std::wstring_view MonthName(int month, bool shortName);
 int MonthNumberOfCapture(std::wstring_view capture);
 
 // Whether a word may become a replaceable slot, by its tag field alone: a capital "S" (a term;
 // termFlag 1) yes, "Phr" no, a nominal tag (the empty one included) yes, anything else no.
 bool IsReplaceableWord(std::wstring_view word, std::wstring_view tagField, int& termFlag);
+
+// A key whose replaceable slots 1 to 3 lost one to a given-back word, renumbered to count from
+// 1 again, and its capture list without the given-back word's capture.
+void RenumberReplaceableSlots(std::wstring& key, std::wstring& captures);
 
 // "{\" kind N "/}" and "{\" kind N "|=|" token "/}"; kind is one of the constants above.
 std::wstring SlotText(std::wstring_view kind, int number);

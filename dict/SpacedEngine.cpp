@@ -25,27 +25,6 @@ void AddTemplateForms(const std::wstring& phrase, const std::wstring& templ,
   if (lower != templ) candidates.push_back(std::move(lower));
 }
 
-// K with the replaceable slots that follow a given-back word moved down, and P without the
-// captures of the words given back.
-void RenumberReplaceableSlots(std::wstring& key, std::wstring& captures) {
-  const std::wstring one = std::wstring(kReplaceableSlot) + L"1";
-  const std::wstring two = std::wstring(kReplaceableSlot) + L"2";
-  const std::wstring three = std::wstring(kReplaceableSlot) + L"3";
-  bool hasOne = key.find(one) != std::wstring::npos;
-  bool hasTwo = key.find(two) != std::wstring::npos;
-  bool hasThree = key.find(three) != std::wstring::npos;
-  if (hasOne && !hasTwo && hasThree) {
-    std::wstring first = common::PopToken(captures, L'|');
-    common::PopToken(captures, L'|');
-    captures = first + L"|" + captures;
-    common::ReplaceAllWide(key, three, two);
-  } else if (!hasOne && hasTwo) {
-    common::PopToken(captures, L'|');
-    common::ReplaceAllWide(key, two, one);
-    common::ReplaceAllWide(key, three, two);
-  }
-}
-
 // The boundary test leaves a two-word phrase whole before these (a substring test, so "|"
 // and the empty word count too).
 constexpr std::wstring_view kBoundaryPunctuation =
@@ -191,12 +170,6 @@ void SpacedEngine::BuildSlotCandidates(const std::wstring& phrase,
 }
 
 // --- candidate look-ups ---
-
-void SpacedEngine::RememberMiss(const std::wstring& candidate) {
-  // A head the user file writes is never turned into a miss, so analysis cannot reach the file.
-  if (!baseTable || (userFlagTable && userFlagTable->Contains(candidate))) return;
-  baseTable->Set(candidate, kNotFoundValue);
-}
 
 bool SpacedEngine::LookupPhraseCandidate(const std::wstring& candidateText, std::wstring& entry,
                                          int& status, std::wstring& unitText) {

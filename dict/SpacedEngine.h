@@ -93,7 +93,6 @@ class SpacedEngine : public SpacedDict {
   void EmitUnit(const std::wstring& unit, std::wstring entry, bool fallbacks,
                 std::vector<std::wstring>& units, std::vector<std::wstring>& secondUnits,
                 std::vector<std::wstring>& entries);
-  void RememberMiss(const std::wstring& candidate);
   bool TrySlotKey(std::wstring key, const std::wstring& candidate, const CaptureLists& lists,
                   std::wstring& entry, int& status, bool& stop);
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchKnowledgeBase.h"
 #include "common/Globals.h"
 #include "dict/BaseListFormat.h"
 #include "dict/DictC.h"
@@ -31,35 +32,27 @@ std::wstring Head(int n) {
   return head;
 }
 
+std::vector<std::wstring> ChineseBaseList() {
+  common::DirectionCode = L"21";
+  std::vector<std::wstring> lines;
+  lines.reserve(kHeads);
+  const wchar_t* tags[] = {L"n", L"v", L"adj", L"Phr", L"adv"};
+  for (int i = 0; i < kHeads; ++i)
+    lines.push_back(Head(i) + L"^word" + std::to_wstring(i) + L"^|^" + tags[i % 5] + L"^|");
+  return lines;
+}
+
 class BenchFolder {
  public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velumir-chinese-XXXXXX").string();
-    root_ = platform::Utf8ToWide(mkdtemp(pattern.data()));
-    common::SetProgramFolder(root_);
-    common::DirectionCode = L"21";
-    std::vector<std::wstring> lines;
-    lines.reserve(kHeads);
-    const wchar_t* tags[] = {L"n", L"v", L"adj", L"Phr", L"adv"};
-    for (int i = 0; i < kHeads; ++i)
-      lines.push_back(Head(i) + L"^word" + std::to_wstring(i) + L"^|^" + tags[i % 5] + L"^|");
-    std::string bnd;
-    dict::PackBaseList(lines, bnd, nullptr);
-    platform::WriteFileAtomic(root_ + L"/chnkx.bnd", bnd);
-    platform::WriteFileAtomic(
-        root_ + L"/kb.Kxu",
-        dict::EncodeUtf16LeLines({L"{\\digit1/}年{\\digit2/}月^{\\month2/} {\\digit1/}^|^tim^|",
-                                  L"根据权利要求{\\digit1/}所述的{\\replacable1/}^the {\\replacable1/} "
-                                  L"according to claim {\\digit1/}^|^Phr^|"}));
-    for (const wchar_t* name : {L"/kb.usr", L"/KXtrans.APS", L"/KX-EngAOI.sao"})
-      platform::WriteFileAtomic(root_ + name, dict::EncodeUtf16LeLines({}));
+  BenchFolder()
+      : kb_("velumir-chinese", L"chnkx", ChineseBaseList(),
+            {L"{\\digit1/}年{\\digit2/}月^{\\month2/} {\\digit1/}^|^tim^|",
+             L"根据权利要求{\\digit1/}所述的{\\replacable1/}^the {\\replacable1/} according to claim "
+             L"{\\digit1/}^|^Phr^|"},
+            L"KX-EngAOI.sao") {
     MakeText();
   }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(platform::WideToUtf8(root_), ec);
-  }
-  std::wstring Index() const { return root_ + L"/kb.idx"; }
+  std::wstring Index() const { return kb_.Index(); }
   const std::vector<std::wstring>& Text() const { return text_; }
 
  private:
@@ -83,7 +76,7 @@ class BenchFolder {
     }
   }
 
-  std::wstring root_;
+  bench_dict::BenchKnowledgeBase kb_;
   std::vector<std::wstring> text_;
 };
 

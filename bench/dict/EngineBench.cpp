@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchKnowledgeBase.h"
 #include "common/Globals.h"
 #include "dict/BaseListFormat.h"
 #include "dict/DictE.h"
@@ -39,38 +40,30 @@ std::wstring Word(int n) {
   return word;
 }
 
+// The English base list: every fifth head is a phrase of two or three known words.
+std::vector<std::wstring> EnglishBaseList() {
+  std::vector<std::wstring> lines;
+  lines.reserve(kHeads);
+  const wchar_t* tags[] = {L"n", L"v", L"adj", L"Phr", L"adv"};
+  for (int i = 0; i < kHeads; ++i) {
+    std::wstring head = i % 5 == 4 ? Word(i / 5) + L" " + Word(i / 7) + (i % 10 == 9 ? L" " + Word(i / 3) : L"")
+                                   : Word(i);
+    lines.push_back(head + L"^译" + std::to_wstring(i) + L"|词" + std::to_wstring(i) + L"^|^" +
+                    tags[i % 5] + L"^|");
+  }
+  return lines;
+}
+
 class BenchFolder {
  public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velumir-engine-XXXXXX").string();
-    root_ = platform::Utf8ToWide(mkdtemp(pattern.data()));
-    common::SetProgramFolder(root_);
-    std::vector<std::wstring> lines;
-    lines.reserve(kHeads);
-    const wchar_t* tags[] = {L"n", L"v", L"adj", L"Phr", L"adv"};
-    for (int i = 0; i < kHeads; ++i) {
-      // Every fifth head is a phrase of two or three known words.
-      std::wstring head = i % 5 == 4 ? Word(i / 5) + L" " + Word(i / 7) + (i % 10 == 9 ? L" " + Word(i / 3) : L"")
-                                     : Word(i);
-      lines.push_back(head + L"^译" + std::to_wstring(i) + L"|词" + std::to_wstring(i) + L"^|^" +
-                      tags[i % 5] + L"^|");
-    }
-    std::string bnd;
-    dict::PackBaseList(lines, bnd, nullptr);
-    platform::WriteFileAtomic(root_ + L"/engkx.bnd", bnd);
-    platform::WriteFileAtomic(
-        root_ + L"/kb.Kxu",
-        dict::EncodeUtf16LeLines({L"{\\replacable1/} according to claim {\\digit1/}^根据权利要求{\\digit1/}所述的{\\replacable1/}^|^Phr^|",
-                                  L"within {\\digit1/} days^在{\\digit1/}天内^|^Phr^|"}));
-    for (const wchar_t* name : {L"/kb.usr", L"/KXtrans.APS", L"/KX-ChnAOI.sao"})
-      platform::WriteFileAtomic(root_ + name, dict::EncodeUtf16LeLines({}));
+  BenchFolder()
+      : kb_("velumir-engine", L"engkx", EnglishBaseList(),
+            {L"{\\replacable1/} according to claim {\\digit1/}^根据权利要求{\\digit1/}所述的{\\replacable1/}^|^Phr^|",
+             L"within {\\digit1/} days^在{\\digit1/}天内^|^Phr^|"},
+            L"KX-ChnAOI.sao") {
     MakeText();
   }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(platform::WideToUtf8(root_), ec);
-  }
-  std::wstring Index() const { return root_ + L"/kb.idx"; }
+  std::wstring Index() const { return kb_.Index(); }
   const std::vector<std::wstring>& Text() const { return text_; }
 
  private:
@@ -97,7 +90,7 @@ class BenchFolder {
     }
   }
 
-  std::wstring root_;
+  bench_dict::BenchKnowledgeBase kb_;
   std::vector<std::wstring> text_;
 };
 

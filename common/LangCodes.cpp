@@ -76,6 +76,7 @@ bool IsSpacedTargetLanguage(std::wstring_view direction) {
   return IsSpacedCodeChar(CharAt(direction, 1));
 }
 bool IsCjkTargetLanguage(std::wstring_view direction) { return IsCjkCodeChar(CharAt(direction, 1)); }
+bool IsChineseTargetLanguage(std::wstring_view direction) { return CharAt(direction, 1) == L'2'; }
 
 int LanguageListIndexToNumber(int index) {
   if (index == 11) return 30;

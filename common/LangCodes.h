@@ -14,6 +14,8 @@ bool IsSpacedSourceLanguage(std::wstring_view direction);
 bool IsCjkSourceLanguage(std::wstring_view direction);
 bool IsSpacedTargetLanguage(std::wstring_view direction);
 bool IsCjkTargetLanguage(std::wstring_view direction);
+// The target is Chinese ("2" second).
+bool IsChineseTargetLanguage(std::wstring_view direction);
 
 // Language lists show Turkish and Arabic at positions 11 and 12; their numbers are 30 and 34.
 int LanguageListIndexToNumber(int index);

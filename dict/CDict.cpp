@@ -4,6 +4,7 @@
 #include <map>
 
 #include "common/Globals.h"
+#include "common/LangCodes.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
 #include "common/UserEntries.h"
@@ -11,6 +12,9 @@
 #include "dict/DictC.h"
 #include "dict/DictE.h"
 #include "dict/DictGlobals.h"
+#include "dict/members/DictF.h"
+#include "dict/members/DictG.h"
+#include "dict/members/DictI.h"
 #include "platform/ui.h"
 
 namespace dict {
@@ -18,20 +22,33 @@ namespace {
 
 constexpr std::wstring_view kMemberCodes = L"123456789AUY";
 
-std::map<wchar_t, CDict::MemberFactory>& Registry() {
-  static std::map<wchar_t, CDict::MemberFactory> registry{
+// Listed here, not registered by the members themselves: a registering static object in a
+// static library is dropped by the linker when nothing else refers to its file.
+const std::map<wchar_t, CDict::MemberFactory>& BuiltInMembers() {
+  static const std::map<wchar_t, CDict::MemberFactory> members{
       {L'1', [] { return std::make_unique<DictE>(); }},
       {L'2', [] { return std::make_unique<DictC>(); }},
+      {L'5', [] { return std::make_unique<DictG>(); }},
+      {L'6', [] { return std::make_unique<DictF>(); }},
+      {L'8', [] { return std::make_unique<DictI>(); }},
       {L'Y', [] { return std::make_unique<DictA>(); }},
   };
-  return registry;
+  return members;
+}
+
+std::map<wchar_t, CDict::MemberFactory>& RegisteredMembers() {
+  static std::map<wchar_t, CDict::MemberFactory> registered;
+  return registered;
 }
 
 std::unique_ptr<IDict> CreateMember(const std::wstring& directionCode) {
   if (directionCode.empty()) return nullptr;
-  auto it = Registry().find(directionCode[0]);
-  if (it == Registry().end() || !it->second) return nullptr;
-  return it->second();
+  using Table = std::map<wchar_t, CDict::MemberFactory>;
+  for (const Table* table : {static_cast<const Table*>(&RegisteredMembers()), &BuiltInMembers()}) {
+    auto it = table->find(directionCode[0]);
+    if (it != table->end()) return it->second ? it->second() : nullptr;
+  }
+  return nullptr;
 }
 
 // The words a unit offers the input method: its first translation, the others, and its
@@ -65,7 +82,10 @@ CDict::~CDict() { Close(); }
 
 bool CDict::RegisterMember(wchar_t code, MemberFactory factory) {
   if (kMemberCodes.find(code) == std::wstring_view::npos) return false;
-  Registry()[code] = std::move(factory);
+  if (factory)
+    RegisteredMembers()[code] = std::move(factory);
+  else
+    RegisteredMembers().erase(code);
   return true;
 }
 
@@ -104,7 +124,7 @@ void CDict::TranslateSentence(const std::wstring& sentence, std::vector<std::wst
                        i < phraseEntries.size() ? phraseEntries[i] : std::wstring());
     if (entry.hasValue) preferred.Add(entry, imeOn);
   }
-  if (imeOn && common::DirectionCode.size() > 1 && common::DirectionCode[1] == L'2')
+  if (imeOn && common::IsChineseTargetLanguage(common::DirectionCode))
     SetPreferredInputWords(preferred.Joined());
 }
 

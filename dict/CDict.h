@@ -47,9 +47,10 @@ class CDict {
   // Appends "head^value" for every user entry not deleted and with a value, keeping out sorted.
   void ListUserEntries(std::vector<std::wstring>& out) const;
 
-  // The member classes by the first character of a direction code. "1" DictE, "2" DictC and
-  // "Y" DictA are built in; the other codes of the table ("3"-"9", "A", "U") open once their
-  // member is registered. False for a code outside the table.
+  // The member classes by the first character of a direction code. "1" DictE, "2" DictC,
+  // "5" DictG, "6" DictF, "8" DictI and "Y" DictA are built in; a registered factory takes the
+  // place of the built-in one, and an empty factory gives the built-in one back (none for the
+  // codes without one). False for a code outside the table.
   static bool RegisterMember(wchar_t code, MemberFactory factory);
 
   std::unique_ptr<IDict> member;

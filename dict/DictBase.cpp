@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "common/LangCodes.h"
 #include "common/Log.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -17,6 +18,14 @@ namespace dict {
 namespace {
 
 constexpr std::wstring_view kCannotOpenUserOrUpdate = L"无法打开指定的usr/Kxu文件，请重新指定！";
+
+// The update entry every knowledge base with a Chinese target starts with.
+constexpr std::wstring_view kBuiltInUpdateHead = L"test";
+constexpr std::wstring_view kBuiltInUpdateValue = L"测试";
+
+bool IsUserFlag(std::wstring_view flag) {
+  return flag == L"n" || flag == L"m" || flag == L"o" || flag == L"d";
+}
 
 // The text before the first "^" (all of it when there is none), and what follows that "^".
 std::wstring_view HeadBefore(std::wstring_view text, std::wstring_view* after = nullptr) {
@@ -37,6 +46,7 @@ void ShowOk(std::wstring_view text) { platform::ShowMessage(text); }
 DictBase::~DictBase() { DictBase::Close(); }
 
 bool DictBase::Open(const std::wstring& indexPath, const std::wstring& directionCode) {
+  pairCode_ = directionCode;
   // The index may come from a setting written where names ignore case; its side files are
   // named after the file actually found.
   indexPath_ = ExistingOrSame(indexPath);
@@ -73,6 +83,8 @@ void DictBase::Close() {
   projectTermTable.reset();
   updateTable.reset();
   savedUserDigest_.reset();
+  foreignUserLines_.clear();
+  builtInUpdateEntry_ = false;
   userFileProtected_ = false;
   hiddenUntilReopen_.clear();
 }
@@ -125,6 +137,7 @@ bool DictBase::RegistersUserPrefixes(const std::wstring& head) const {
 
 bool DictBase::LoadUserFile() {
   userFlagTable = MakeTable(kUserFlagBuckets);
+  foreignUserLines_.clear();
   userFileProtected_ = false;
   savedUserDigest_ = UserEntriesDigest();
   if (userFilePath.empty()) return false;
@@ -132,8 +145,13 @@ bool DictBase::LoadUserFile() {
   bool opened = !readPath.empty() && ReadTextLines(readPath, [this](std::wstring& line) {
     std::wstring_view rest;
     std::wstring_view flag = HeadBefore(line, &rest);
+    if (!IsUserFlag(flag)) {
+      // Another program's entry: not ours to read, but not ours to drop either.
+      if (!line.empty()) foreignUserLines_.push_back(line);
+      return;
+    }
     rest = DropLeadingCarets(rest);
-    if (flag.empty() || rest.empty()) return;
+    if (rest.empty()) return;
     std::wstring_view valueView;
     std::wstring head(HeadBefore(rest, &valueView));
     if (flag == L"n" || flag == L"m" || flag == L"o") {
@@ -215,6 +233,7 @@ void DictBase::SaveUserFile() {
   if (unwritable > 0)
     common::LogError(0, std::to_string(unwritable) + " user entries with a head holding \"^\" or a line break not written",
                      "DictBase::SaveUserFile", std::to_string(__LINE__));
+  lines.insert(lines.end(), foreignUserLines_.begin(), foreignUserLines_.end());
   std::sort(lines.begin(), lines.end());
   std::string error;
   if (!platform::WriteFileAtomic(userFilePath, EncodeUtf16LeLines(lines), &error)) {
@@ -228,14 +247,22 @@ void DictBase::SaveUserFile() {
 
 bool DictBase::LoadUpdateFile() {
   if (updateFilePath.empty()) return false;
-  if (updateTable) updateTable->Set(L"test", L"测试");
+  // The built-in entry means something only to a Chinese target; it is no line of the file,
+  // so the file's own "test" replaces it rather than merging with it.
+  builtInUpdateEntry_ = updateTable && common::IsChineseTargetLanguage(pairCode_);
+  if (builtInUpdateEntry_) updateTable->Set(kBuiltInUpdateHead, kBuiltInUpdateValue);
   const std::wstring readPath = SideFileToRead(updateFilePath, indexPath_);
   bool opened = !readPath.empty() && ReadTextLines(readPath, [this](std::wstring& line) {
     std::wstring_view value;
     std::wstring_view head = HeadBefore(line, &value);
     if (head.empty() || value.empty() || !updateTable) return;
     std::wstring key = UpdateFileKey(std::wstring(head));
-    if (const std::wstring* present = updateTable->Find(key))
+    const std::wstring* present = updateTable->Find(key);
+    if (key == kBuiltInUpdateHead && builtInUpdateEntry_) {
+      present = nullptr;
+      builtInUpdateEntry_ = false;
+    }
+    if (present)
       updateTable->Set(key, MergeRepeatedUpdate(*present, std::wstring(value)));
     else
       updateTable->Set(key, value);
@@ -251,9 +278,11 @@ bool DictBase::LoadUpdateFile() {
 bool DictBase::SaveUpdateFile() {
   std::vector<std::wstring> lines;
   if (updateTable) {
-    for (const auto& [head, value] : *updateTable)
-      if (!value.empty() && IsStorableHead(head))
-        lines.push_back(head + L"^" + common::ToOneLine(value));
+    for (const auto& [head, value] : *updateTable) {
+      if (value.empty() || !IsStorableHead(head)) continue;
+      if (builtInUpdateEntry_ && head == kBuiltInUpdateHead && value == kBuiltInUpdateValue) continue;
+      lines.push_back(head + L"^" + common::ToOneLine(value));
+    }
   }
   // Heads are unique and "^" ends each, so ordering whole lines orders the heads.
   std::sort(lines.begin(), lines.end(), [](const std::wstring& a, const std::wstring& b) {

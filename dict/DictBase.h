@@ -97,6 +97,8 @@ class DictBase : public IDict {
   const std::wstring* UserValueToWrite(const std::wstring& head) const;
   std::wstring UserFileLine(const std::wstring& head, const std::wstring& flag) const;
 
+  // The pair code the member was opened with.
+  std::wstring pairCode_;
   // The index file as found; the side files are derived from it.
   std::wstring indexPath_;
   // Digest of the user entries as last loaded or saved; the file is rewritten only when the
@@ -104,6 +106,10 @@ class DictBase : public IDict {
   std::optional<std::uint64_t> savedUserDigest_;
   // Heads hidden by DeleteEntry without keep, with the value they had.
   std::unordered_map<std::wstring, std::wstring> hiddenUntilReopen_;
+  // User-file lines of a flag this program does not know, written back as they were read.
+  std::vector<std::wstring> foreignUserLines_;
+  // The update table's "test" is still the built-in entry, which no save writes.
+  bool builtInUpdateEntry_ = false;
   // An existing user file that could not be read is never overwritten.
   bool userFileProtected_ = false;
 };

@@ -1,5 +1,5 @@
 // Base lists: the scrambled block form of DictE, DictC and DictA, and the text forms with the
-// file order that the later members use.
+// file order of the members named after a stem.
 #include <random>
 
 #include "DictTestSupport.h"
@@ -9,6 +9,8 @@
 #include "dict/DictC.h"
 #include "dict/DictE.h"
 #include "dict/EntryValues.h"
+#include "dict/members/DictF.h"
+#include "dict/members/DictI.h"
 
 namespace dict_test {
 namespace {
@@ -149,15 +151,6 @@ TEST_F(BaseListTest, ArabicMemberReadsAListOnlyForItsTwoCodes) {
   EXPECT_EQ(ValueOf(chinese.baseTable, L"中"), L"");
 }
 
-// A member with a text base list, as the later members have.
-class TextListMember : public dict::SpacedDict {
- public:
-  bool LoadBaseList(const std::wstring& code) override {
-    LoadStemBaseList(L"frkx", L"62", code);
-    return true;
-  }
-};
-
 TEST_F(BaseListTest, TextListIsTriedBeforeUserFormBeforeScrambled) {
   struct Case {
     const char* name;
@@ -173,7 +166,7 @@ TEST_F(BaseListTest, TextListIsTriedBeforeUserFormBeforeScrambled) {
     if (c.txt) WriteUtf16(Prog(L"frkx.txt"), {L"maison^txt"});
     if (c.usr) WriteUtf16(Prog(L"frkx.usr"), {L"maison^usr"});
     if (c.bnd) PackBnd(Prog(L"frkx.bnd"), {L"maison^bnd"});
-    EXPECT_EQ(ValueOf(OpenMember<TextListMember>(L"62")->baseTable, L"maison"), c.expected);
+    EXPECT_EQ(ValueOf(OpenMember<dict::DictF>(L"62")->baseTable, L"maison"), c.expected);
   }
 }
 
@@ -189,7 +182,7 @@ TEST_F(BaseListTest, TextListLineFormsInEveryEncoding) {
   for (const auto& [name, bytes] : encodings) {
     SCOPED_TRACE(name);
     Write(Prog(L"frkx.txt"), bytes);
-    auto dict = OpenMember<TextListMember>(L"62");
+    auto dict = OpenMember<dict::DictF>(L"62");
     const DictTablePtr& base = dict->baseTable;
     EXPECT_EQ(ValueOf(base, L"maison"), L"A^B");
     EXPECT_EQ(ValueOf(base, L"la maison"), L"A");
@@ -200,7 +193,7 @@ TEST_F(BaseListTest, TextListLineFormsInEveryEncoding) {
     EXPECT_EQ(ValueOf(base, L"porte"), L"A");
     EXPECT_EQ(ValueOf(base, L"数据"), L"数");
     EXPECT_EQ(base->Count(), 8u);
-    EXPECT_EQ(ValueOf(OpenMember<TextListMember>(L"61")->baseTable, L"maison"), L"A^NotThisLanguage^");
+    EXPECT_EQ(ValueOf(OpenMember<dict::DictF>(L"61")->baseTable, L"maison"), L"A^NotThisLanguage^");
   }
 }
 
@@ -214,7 +207,7 @@ TEST_F(BaseListTest, OverlongTextLinesLoadWhole) {
   for (const auto& [name, bytes] : encodings) {
     SCOPED_TRACE(name);
     Write(Prog(L"frkx.txt"), bytes);
-    auto dict = OpenMember<TextListMember>(L"62");
+    auto dict = OpenMember<dict::DictF>(L"62");
     EXPECT_EQ(ValueOf(dict->baseTable, L"long"), longValue);
     EXPECT_EQ(ValueOf(dict->baseTable, L"after"), L"ok");
     EXPECT_EQ(dict->baseTable->Count(), 2u);
@@ -224,7 +217,7 @@ TEST_F(BaseListTest, OverlongTextLinesLoadWhole) {
 
 TEST_F(BaseListTest, NarrowTextListUsesTheAnsiCodePage) {
   Write(Prog(L"frkx.txt"), common::CStringToAnsi(L"中文^Chinese\r\n"));
-  EXPECT_EQ(ValueOf(OpenMember<TextListMember>(L"62")->baseTable, L"中文"), L"Chinese");
+  EXPECT_EQ(ValueOf(OpenMember<dict::DictF>(L"62")->baseTable, L"中文"), L"Chinese");
 }
 
 }  // namespace

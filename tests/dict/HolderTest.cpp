@@ -7,6 +7,9 @@
 #include "dict/DictA.h"
 #include "dict/DictC.h"
 #include "dict/DictE.h"
+#include "dict/members/DictF.h"
+#include "dict/members/DictG.h"
+#include "dict/members/DictI.h"
 #include "platform/Paths.h"
 
 namespace dict_test {
@@ -36,19 +39,27 @@ class ScriptedMember : public dict::SpacedDict {
   }
 };
 
+// A member of the test's own in place of the built-in one while the object lives.
+class ScopedMember {
+ public:
+  ScopedMember(wchar_t code, CDict::MemberFactory factory) : code_(code) {
+    CDict::RegisterMember(code, std::move(factory));
+  }
+  ~ScopedMember() { CDict::RegisterMember(code_, nullptr); }
+  ScopedMember(const ScopedMember&) = delete;
+  ScopedMember& operator=(const ScopedMember&) = delete;
+
+ private:
+  wchar_t code_;
+};
+
 class HolderTest : public DictTest {
  protected:
   void SetUp() override {
     DictTest::SetUp();
     WriteSideLists();
-    CDict::RegisterMember(L'5', [] { return std::make_unique<FailingMember>(); });
-    CDict::RegisterMember(L'6', [] { return std::make_unique<ScriptedMember>(); });
   }
-  void TearDown() override {
-    CDict::RegisterMember(L'5', nullptr);
-    CDict::RegisterMember(L'6', nullptr);
-    DictTest::TearDown();
-  }
+  ScopedMember Scripted() { return ScopedMember(L'6', [] { return std::make_unique<ScriptedMember>(); }); }
 };
 
 struct CodeCase {
@@ -57,8 +68,9 @@ struct CodeCase {
 };
 
 TEST_F(HolderTest, DirectionCodeChoosesTheMember) {
-  const CodeCase cases[] = {{L"12", "E"}, {L"1Y", "E"}, {L"21", "C"}, {L"Y1", "A"},
-                            {L"a1", ""},  {L"B2", ""},  {L"", ""},    {L"91", ""}};
+  const CodeCase cases[] = {{L"12", "E"}, {L"1Y", "E"}, {L"21", "C"}, {L"Y1", "A"}, {L"62", "F"},
+                            {L"6", "F"},  {L"52", "G"}, {L"81", "I"}, {L"8A", "I"}, {L"a1", ""},
+                            {L"B2", ""},  {L"", ""},    {L"91", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.code));
     ui.Clear();
@@ -68,6 +80,9 @@ TEST_F(HolderTest, DirectionCodeChoosesTheMember) {
                        : dynamic_cast<dict::DictA*>(holder.member.get())   ? "A"
                        : dynamic_cast<dict::DictC*>(holder.member.get())   ? "C"
                        : dynamic_cast<dict::DictE*>(holder.member.get())   ? "E"
+                       : dynamic_cast<dict::DictF*>(holder.member.get())   ? "F"
+                       : dynamic_cast<dict::DictG*>(holder.member.get())   ? "G"
+                       : dynamic_cast<dict::DictI*>(holder.member.get())   ? "I"
                                                                            : "?";
     EXPECT_EQ(kind, c.member);
     EXPECT_EQ(opened, *c.member != '\0');
@@ -85,7 +100,19 @@ TEST_F(HolderTest, OnlyCodesOfTheMemberTableRegister) {
   EXPECT_TRUE(CDict::RegisterMember(L'U', nullptr));
 }
 
+TEST_F(HolderTest, RegisteredMemberGivesWayToTheBuiltInOneWhenRemoved) {
+  CDict holder;
+  {
+    ScopedMember scripted = Scripted();
+    ASSERT_TRUE(holder.Open(IndexPath(), L"62"));
+    EXPECT_NE(dynamic_cast<ScriptedMember*>(holder.member.get()), nullptr);
+  }
+  ASSERT_TRUE(holder.Open(IndexPath(), L"62"));
+  EXPECT_NE(dynamic_cast<dict::DictF*>(holder.member.get()), nullptr);
+}
+
 TEST_F(HolderTest, FailedBaseListLeavesNoMember) {
+  ScopedMember failing(L'5', [] { return std::make_unique<FailingMember>(); });
   CDict holder;
   EXPECT_FALSE(holder.Open(IndexPath(), L"52"));
   EXPECT_EQ(holder.member, nullptr);
@@ -132,6 +159,7 @@ TEST_F(HolderTest, SecondOpenSavesTheFirstMembersUserFile) {
 TEST_F(HolderTest, EntriesAreSplitFromTheMembersLines) {
   ScriptedMember::units = {L"Head", L"u2", L"u3", L"u4"};
   ScriptedMember::entries = {L"head^a|b^x^n^note^more", L"u2", L"u3^", L"u4^^^tag"};
+  ScopedMember scripted = Scripted();
   CDict holder;
   ASSERT_TRUE(holder.Open(IndexPath(), L"61"));
   std::vector<std::wstring> units{L"old"}, second;
@@ -162,6 +190,7 @@ TEST_F(HolderTest, TranslationsBecomePreferredInputWordsForChineseTargets) {
   std::vector<std::wstring> handed;
   auto previous = dict::SetPreferredInputWordsHandler(
       [&](std::wstring_view words) { handed.emplace_back(words); });
+  ScopedMember scripted = Scripted();
   struct Case {
     const wchar_t* direction;
     const wchar_t* ime;

@@ -30,7 +30,7 @@ TEST_F(SideListsTest, UpdateFileMergesRepeatedHeadsAndRegistersTemplatePrefixes)
   const auto& update = dict->updateTable;
   EXPECT_EQ(ValueOf(update, L"twice"), L"a|b^|^^|");
   EXPECT_EQ(ValueOf(update, L"x"), L"^y");
-  EXPECT_EQ(ValueOf(update, L"test"), L"测试|tested^|^^|");
+  EXPECT_EQ(ValueOf(update, L"test"), L"tested");  // the file's own entry, not the built-in one
   EXPECT_EQ(ValueOf(update, L"novalue"), L"<absent>");
   EXPECT_EQ(ValueOf(update, L"Within {\\digit1/} days"), L"在{\\digit1/}天内^|^Phr^|");
   EXPECT_EQ(ValueOf(update, L"within"), L"");
@@ -67,7 +67,7 @@ TEST_F(SideListsTest, UpdateFileIsWrittenSortedWithoutPrefixMarkers) {
   // "carbon" was a prefix marker when its own line came, so the two merged.
   ASSERT_TRUE(dict->SaveUpdateFile());
   EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.Kxu")),
-            (std::vector<std::wstring>{L"b c d^x", L"carbon^碳^|^^|", L"carbon fiber^碳纤维", L"test^测试"}));
+            (std::vector<std::wstring>{L"b c d^x", L"carbon^碳^|^^|", L"carbon fiber^碳纤维"}));
 }
 
 TEST_F(SideListsTest, ApsListMapsFormToItsSecondField) {

@@ -1,0 +1,36 @@
+// The spaced members whose base list is a file of the program folder named after a stem
+// ("<stem>.txt", else "<stem>.usr", else "<stem>.bnd"): French, German, Italian and the members
+// built like them. They run the spaced engine; their word look-up asks the project terms, the
+// term file and the base table only, never the update table's templates.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "dict/SpacedEngine.h"
+
+namespace dict {
+
+struct BaseListFile {
+  std::wstring_view stem;
+  // The pair code whose target the list's values are written in; any other code reads the
+  // values as another language's.
+  std::wstring_view forwardCode;
+};
+
+class SpacedMember : public SpacedEngine {
+ public:
+  explicit SpacedMember(BaseListFile list) : list_(list) {}
+
+  // Always true: without a list file the base table stays empty.
+  bool LoadBaseList(const std::wstring& directionCode) override;
+
+  const BaseListFile& BaseList() const { return list_; }
+
+ protected:
+  bool WordLookupUsesTemplates() const override { return false; }
+
+ private:
+  BaseListFile list_;
+};
+
+}  // namespace dict

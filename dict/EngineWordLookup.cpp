@@ -21,10 +21,11 @@ std::wstring WithoutLast(std::wstring_view text, std::size_t count) {
 
 class FormList {
  public:
-  FormList(std::wstring_view word, std::vector<std::wstring>& forms)
+  // Appends to forms; with fresh, forms is emptied first.
+  FormList(std::wstring_view word, std::vector<std::wstring>& forms, bool fresh = true)
       : word_(word), lower_(common::ToLowerText(word)), forms_(forms) {
-    forms_.clear();
-    forms_.reserve(13);  // the most any word gets
+    if (fresh) forms_.clear();
+    forms_.reserve(forms_.size() + 13);  // the most any word gets
   }
 
   void Add(std::wstring form) { forms_.push_back(std::move(form)); }
@@ -125,6 +126,12 @@ void EnglishBaseForms(std::wstring_view word, const DictTable* apsTable,
       return;
     }
   }
+  AddSuffixForms(word, list, rules);
+}
+
+void AppendEnglishSuffixForms(std::wstring_view word, std::vector<std::wstring>& forms,
+                              BaseFormRules rules) {
+  FormList list(word, forms, false);
   AddSuffixForms(word, list, rules);
 }
 

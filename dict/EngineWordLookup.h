@@ -26,6 +26,11 @@ struct BaseFormRules {
 void EnglishBaseForms(std::wstring_view word, const DictTable* apsTable,
                       std::vector<std::wstring>& forms, BaseFormRules rules = {});
 
+// Appends what the first English suffix rule that applies gives (the part of EnglishBaseForms
+// after the case forms and the SWL/APS form).
+void AppendEnglishSuffixForms(std::wstring_view word, std::vector<std::wstring>& forms,
+                              BaseFormRules rules = {});
+
 // How a look-up that walks candidate keys reads what the word tables hold for one key: a
 // value ends it found; a prefix marker lets it go on; a hidden head ends it; a remembered miss
 // ends it unless ReanalysisFlag is set; an absent key leaves the next source to ask. known is

@@ -15,6 +15,7 @@
 #include "dict/members/DictF.h"
 #include "dict/members/DictG.h"
 #include "dict/members/DictI.h"
+#include "dict/members/DictP.h"
 #include "platform/ui.h"
 
 namespace dict {
@@ -31,6 +32,7 @@ const std::map<wchar_t, CDict::MemberFactory>& BuiltInMembers() {
       {L'5', [] { return std::make_unique<DictG>(); }},
       {L'6', [] { return std::make_unique<DictF>(); }},
       {L'8', [] { return std::make_unique<DictI>(); }},
+      {L'A', [] { return std::make_unique<DictP>(); }},
       {L'Y', [] { return std::make_unique<DictA>(); }},
   };
   return members;

@@ -95,8 +95,13 @@ std::wstring SpaceAsciiPunctuation(std::wstring_view text) {
 }
 
 void JoinContractions(std::wstring& text) {
+  // The unpadded forms first and the plural marks after, as the list has them; once the
+  // punctuation is padded they find nothing.
+  ReplaceEach(text, {{L"'m ", L" 'm "}, {L"'s ", L" 's "}, {L"'ve ", L" 've "}, {L"'re ", L" 're "},
+                     {L"'ll ", L" 'll "}});
   ReplaceEach(text, {{L"' m ", L"'m "}, {L"' s ", L"'s "}, {L"' ve ", L"'ve "}, {L"' re ", L"'re "},
                      {L"' ll ", L"'ll "}});
+  ReplaceEach(text, {{L"(s )", L"(s)"}, {L"(S )", L"(S)"}, {L"(es )", L"(es)"}, {L"(ES )", L"(ES)"}});
 }
 
 void JoinNoSplitWords(std::wstring& text, const std::vector<std::wstring>& noSplitWords) {

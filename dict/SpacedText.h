@@ -21,7 +21,7 @@ std::wstring RemoveBlanks(std::wstring_view text);
 std::wstring SpaceAsciiPunctuation(std::wstring_view text);
 
 // The joins of the spaced normalisation, each on a text that SpaceAsciiPunctuation has spaced.
-void JoinContractions(std::wstring& text);  // "' m " -> "'m " ... "' ll " -> "'ll "
+void JoinContractions(std::wstring& text);  // "' m " -> "'m " ... "' ll " -> "'ll ", "(s )" -> "(s)"
 // Every entry ending in "." is joined back where it stands spaced before its full stop.
 void JoinNoSplitWords(std::wstring& text, const std::vector<std::wstring>& noSplitWords);
 void JoinAbbreviations(std::wstring& text);  // "etc ." -> "etc.", "U . S . A ." -> "U.S.A." ...

@@ -26,6 +26,11 @@ class SpacedMember : public SpacedEngine {
 
   const BaseListFile& BaseList() const { return list_; }
 
+  // The word as written, then without its blanks, in the project terms, the term file and the
+  // base table; no base forms. A term stored without a value counts as found; a hidden head
+  // or a remembered miss ends the search with entry "". entry is "word^" when nothing held it.
+  bool LookupExactEntry(const std::wstring& word, std::wstring& entry) const;
+
  protected:
   bool WordLookupUsesTemplates() const override { return false; }
 

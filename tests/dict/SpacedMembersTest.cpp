@@ -215,24 +215,29 @@ TEST_F(MembersTest, UserLinesOfOtherFlagsSurviveASave) {
 }
 
 TEST_F(MembersTest, TemporaryDeleteHidesUntilReopen) {
-  WriteUtf16(Kb(L"kb.usr"), {L"n^maison^家^|^n^|", L"n^vanne^阀门"});
   auto lookup = [](dict::IDict& member, const std::wstring& word) {
     std::wstring result;
     int found = 0;
     member.LookupWord(word, result, found);
     return result;
   };
-  {
-    auto member = OpenMember<dict::DictF>(L"62");
-    member->DeleteEntry(L"maison", false);
-    member->DeleteEntry(L"vanne", true);
-    EXPECT_EQ(lookup(*member, L"maison"), L"");
-    EXPECT_EQ(lookup(*member, L"vanne"), L"");
+  for (const wchar_t* code : {L"62", L"81", L"A1"}) {
+    SCOPED_TRACE(platform::WideToUtf8(code));
+    WriteUtf16(Kb(L"kb.usr"), {L"n^maison^家^|^n^|", L"n^vanne^阀门"});
+    {
+      dict::CDict holder;
+      ASSERT_TRUE(holder.Open(IndexPath(), code));
+      holder.member->DeleteEntry(L"maison", false);
+      holder.member->DeleteEntry(L"vanne", true);
+      EXPECT_EQ(lookup(*holder.member, L"maison"), L"");
+      EXPECT_EQ(lookup(*holder.member, L"vanne"), L"");
+    }
+    EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.usr")), (Strings{L"d^vanne", L"n^maison^家^|^n^|"}));
+    dict::CDict holder;
+    ASSERT_TRUE(holder.Open(IndexPath(), code));
+    EXPECT_EQ(lookup(*holder.member, L"maison"), L"maison^家^|^n^|");
+    EXPECT_EQ(lookup(*holder.member, L"vanne"), L"");
   }
-  EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.usr")), (Strings{L"d^vanne", L"n^maison^家^|^n^|"}));
-  auto member = OpenMember<dict::DictF>(L"62");
-  EXPECT_EQ(lookup(*member, L"maison"), L"maison^家^|^n^|");
-  EXPECT_EQ(lookup(*member, L"vanne"), L"");
 }
 
 TEST_F(MembersTest, FixedImportsOfTheItalianMember) {

@@ -16,6 +16,9 @@
 #include "dict/members/DictG.h"
 #include "dict/members/DictI.h"
 #include "dict/members/DictP.h"
+#include "dict/members/DictR.h"
+#include "dict/members/DictS.h"
+#include "dict/members/DictT.h"
 #include "platform/ui.h"
 
 namespace dict {
@@ -31,8 +34,11 @@ const std::map<wchar_t, CDict::MemberFactory>& BuiltInMembers() {
       {L'2', [] { return std::make_unique<DictC>(); }},
       {L'5', [] { return std::make_unique<DictG>(); }},
       {L'6', [] { return std::make_unique<DictF>(); }},
+      {L'7', [] { return std::make_unique<DictS>(); }},
       {L'8', [] { return std::make_unique<DictI>(); }},
+      {L'9', [] { return std::make_unique<DictR>(); }},
       {L'A', [] { return std::make_unique<DictP>(); }},
+      {L'U', [] { return std::make_unique<DictT>(); }},
       {L'Y', [] { return std::make_unique<DictA>(); }},
   };
   return members;

@@ -48,9 +48,10 @@ class CDict {
   void ListUserEntries(std::vector<std::wstring>& out) const;
 
   // The member classes by the first character of a direction code. "1" DictE, "2" DictC,
-  // "5" DictG, "6" DictF, "8" DictI, "A" DictP and "Y" DictA are built in; a registered factory takes the
-  // place of the built-in one, and an empty factory gives the built-in one back (none for the
-  // codes without one). False for a code outside the table.
+  // "5" DictG, "6" DictF, "7" DictS, "8" DictI, "9" DictR, "A" DictP, "U" DictT and "Y" DictA
+  // are built in; a registered factory takes the place of the built-in one, and an empty
+  // factory gives the built-in one back (none for the codes without one). False for a code
+  // outside the table.
   static bool RegisterMember(wchar_t code, MemberFactory factory);
 
   std::unique_ptr<IDict> member;

@@ -6,9 +6,9 @@ namespace dict {
 
 bool DictA::LoadBaseList(const std::wstring& directionCode) {
   MakeBaseTable();
-  if (directionCode == L"1Y")
+  if (directionCode == std::wstring{L'1', language_})
     ReadScrambledList(ProgramFile(L"engkx.bnd"), true);
-  else if (directionCode == L"2Y")
+  else if (directionCode == std::wstring{L'2', language_})
     ReadScrambledList(ProgramFile(L"chnkx.bnd"), false);
   return true;
 }

@@ -1,4 +1,5 @@
-// The Arabic member: DictE's behaviour in every operation but its base list.
+// The Arabic member: DictE's behaviour in every operation but its base list; the Turkish
+// member is the same with its own language code.
 #pragma once
 #include "dict/SpacedEngine.h"
 
@@ -6,10 +7,16 @@ namespace dict {
 
 class DictA : public SpacedEngine {
  public:
-  // "1Y" reads "engkx.bnd" forward, "2Y" "chnkx.bnd" for another target; other codes read
-  // nothing. The factory hands this member codes beginning with "Y", so it opens with an
-  // empty base list.
+  // language is the source character of the direction codes that read a list ("Y").
+  explicit DictA(wchar_t language = L'Y') : language_(language) {}
+
+  // "1" and the language ("1Y") read "engkx.bnd" forward, "2Y" "chnkx.bnd" for another target;
+  // other codes read nothing. The factory hands this member codes beginning with its
+  // language, so it opens with an empty base list.
   bool LoadBaseList(const std::wstring& directionCode) override;
+
+ private:
+  wchar_t language_;
 };
 
 }  // namespace dict

@@ -99,7 +99,7 @@ TEST_F(TransLocalTest, AnUnreadableIndexLeavesNewEmptyLibraries) {
 
 FakeDict* lastCreated = nullptr;
 
-// Direction "9" has no built-in member; the tests give it the fake.
+// The tests give direction "9" the fake in place of its built-in member.
 void RegisterFakeMember() {
   dict::CDict::RegisterMember(L'9', [] {
     auto fake = std::make_unique<FakeDict>();

@@ -1,0 +1,12 @@
+// The Russian member: Russian to English is its own direction.
+#pragma once
+#include "dict/members/SpacedMember.h"
+
+namespace dict {
+
+class DictR : public SpacedMember {
+ public:
+  DictR() : SpacedMember({L"ruskx", L"91"}) {}
+};
+
+}  // namespace dict

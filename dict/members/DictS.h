@@ -1,0 +1,12 @@
+// The Spanish member: Spanish to English is its own direction.
+#pragma once
+#include "dict/members/SpacedMember.h"
+
+namespace dict {
+
+class DictS : public SpacedMember {
+ public:
+  DictS() : SpacedMember({L"spakx", L"71"}) {}
+};
+
+}  // namespace dict

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "DictTestSupport.h"
+#include "HolderAnalysis.h"
 #include "common/DictEntry.h"
 #include "dict/BaseListFormat.h"
 #include "dict/CDict.h"
@@ -72,13 +73,7 @@ TEST_F(GermanTest, SentenceThroughTheHolderFindsInflectedWords) {
   member.reset();
   dict::CDict holder;
   ASSERT_TRUE(holder.Open(IndexPath(), L"52"));
-  std::vector<std::wstring> units, second;
-  std::vector<common::CDictEntry> entries;
-  holder.TranslateSentence(holder.member->NormalizeText(L"Die Hunde und 3 Stück Kindern großer."),
-                           units, second, entries);
-  Strings analysis;
-  for (const auto& e : entries) analysis.push_back(e.unit + L"=" + e.head + L"^" + e.translations);
-  EXPECT_EQ(analysis, (Strings{L"Die=die^该", L"Hunde=Hund^狗", L"und=und^和",
+  EXPECT_EQ(AnalyseThroughHolder(holder, L"Die Hunde und 3 Stück Kindern großer."), (Strings{L"Die=die^该", L"Hunde=Hund^狗", L"und=und^和",
                                L"3 Stück={\\digit1|=|3/} Stück^3件", L"Kindern=Kinder^孩子",
                                L"großer=groß^大", L".=.^"}));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "DictTestSupport.h"
+#include "HolderAnalysis.h"
 #include "common/DictEntry.h"
 #include "dict/CDict.h"
 #include "dict/EngineTemplates.h"
@@ -96,12 +97,7 @@ TEST_F(PortugueseTest, BothDirectionsThroughTheHolder) {
     ASSERT_TRUE(holder.Open(IndexPath(), c.code));
     ASSERT_NE(dynamic_cast<dict::DictP*>(holder.member.get()), nullptr);
     EXPECT_EQ(ValueOf(holder.member->baseTable, L"casa"), c.casa);
-    std::vector<std::wstring> units, second;
-    std::vector<common::CDictEntry> entries;
-    holder.TranslateSentence(L"a casa test", units, second, entries);
-    Strings analysis;
-    for (const auto& e : entries) analysis.push_back(e.unit + L"=" + e.head + L"^" + e.translations);
-    EXPECT_EQ(analysis, c.analysis);
+    EXPECT_EQ(AnalyseThroughHolder(holder, L"a casa test", false), c.analysis);
   }
 }
 
@@ -218,11 +214,7 @@ TEST_F(PortugueseTest, AnalysisLeavesTheKnowledgeBaseFilesAsTheyWere) {
   {
     dict::CDict holder;
     ASSERT_TRUE(holder.Open(IndexPath(), L"A1"));
-    std::vector<std::wstring> units, second;
-    std::vector<common::CDictEntry> entries;
-    for (int i = 0; i < 2; ++i)
-      holder.TranslateSentence(holder.member->NormalizeText(L"A porta giratória do motor, página 3; zzz."),
-                               units, second, entries);
+    for (int i = 0; i < 2; ++i) AnalyseThroughHolder(holder, L"A porta giratória do motor, página 3; zzz.");
   }
   EXPECT_EQ(ReadBytes(Kb(L"kb.usr")), user);
   EXPECT_EQ(ReadBytes(Kb(L"kb.Kxu")), update);

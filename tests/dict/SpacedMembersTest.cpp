@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "DictTestSupport.h"
+#include "HolderAnalysis.h"
 #include "common/DictEntry.h"
 #include "dict/BaseListFormat.h"
 #include "dict/CDict.h"
@@ -73,15 +74,8 @@ class MembersTest : public DictTest {
     return member;
   }
 
-  // The knowledge base's analysis of one sentence: normalised by the member, translated
-  // through the holder, each unit written as "unit=head^translations".
   static Strings Analyse(dict::CDict& holder, const std::wstring& sentence) {
-    std::vector<std::wstring> units, secondUnits;
-    std::vector<common::CDictEntry> entries;
-    holder.TranslateSentence(holder.member->NormalizeText(sentence), units, secondUnits, entries);
-    Strings out;
-    for (const auto& e : entries) out.push_back(e.unit + L"=" + e.head + L"^" + e.translations);
-    return out;
+    return AnalyseThroughHolder(holder, sentence);
   }
 };
 

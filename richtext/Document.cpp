@@ -215,7 +215,20 @@ ObjectId Document::ObjectAt(Pos p) const { return styles_[runStyle_[RunIndexAt(p
 
 RunInfo Document::Run(std::size_t i) const {
   const Style& s = styles_[runStyle_[i]];
-  return RunInfo{runStart_[i], RunEnd(i), &s.format, s.field, s.object};
+  return RunInfo{runStart_[i], RunEnd(i), &s.format, s.field, s.object, s.cellEnd};
+}
+
+bool Document::IsCellEnd(Pos p) const {
+  return p >= 0 && p < StoryLength() && styles_[runStyle_[RunIndexAt(p)]].cellEnd;
+}
+
+Pos Document::CountCellEnds(Pos a, Pos b) const {
+  a = ClampStory(a);
+  b = ClampStory(b);
+  Pos n = 0;
+  for (std::size_t i = RunIndexAt(a); a < b && i < runStart_.size() && runStart_[i] < b; ++i)
+    if (styles_[runStyle_[i]].cellEnd) n += std::min(RunEnd(i), b) - std::max(runStart_[i], a);
+  return n;
 }
 
 CharFormat Document::UniformFormat(Pos a, Pos b) const {
@@ -349,6 +362,13 @@ void Document::AppendParagraphMark(const CharFormat& markFormat, const ParaForma
   const std::uint32_t style = InternStyle(Style{markFormat, 0, 0});
   Splice(Length(), Length(), std::wstring_view(&kParagraphMark, 1), {RunSpan{0, 1, style}},
          {{0, InternPara(format)}});
+}
+
+void Document::AppendCellEnd(const CharFormat& format, FieldId field) {
+  if (field && !FindField(field)) field = 0;
+  Style style{format, field, 0};
+  style.cellEnd = true;
+  Splice(Length(), Length(), L"\t", {RunSpan{0, 1, InternStyle(std::move(style))}}, {});
 }
 
 void Document::SetFinalMark(const CharFormat& markFormat, const ParaFormat& format) {
@@ -515,6 +535,9 @@ std::string Document::CheckInvariants() const {
       if (!FindObject(s.object) || !seen.insert(s.object).second) return "object missing or shared";
     }
     if (s.field && !FindField(s.field)) return "run with an unknown field";
+    if (s.cellEnd && std::any_of(story_.begin() + runStart_[i], story_.begin() + RunEnd(i),
+                                 [](wchar_t c) { return c != L'\t'; }))
+      return "cell end that is not a TAB";
   }
   if (seen.size() != objects_.size()) return "object without a position";
   if (markPos_.size() != markPara_.size()) return "mark tables differ";

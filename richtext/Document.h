@@ -5,6 +5,7 @@
 // fragment (a Document copied from a range) moves between documents unchanged.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -52,19 +53,21 @@ struct Field {
   bool operator==(const Field&) const = default;
 };
 
+// The format pointer stays valid for the document's life: formats are never moved or dropped.
 struct RunInfo {
   Pos start = 0;
   Pos end = 0;
   const CharFormat* format = nullptr;
   FieldId field = 0;
   ObjectId object = 0;
+  bool cellEnd = false;  // its TAB characters end table cells
 };
 
 // A paragraph: its text [start, mark) and its mark at `mark`.
 struct ParagraphInfo {
   Pos start = 0;
   Pos mark = 0;
-  const ParaFormat* format = nullptr;
+  const ParaFormat* format = nullptr;  // valid for the document's life, as RunInfo::format
 };
 
 // CR LF, LF and CR each become one paragraph mark; everything else stays.
@@ -99,6 +102,9 @@ class Document {
   CharFormat UniformFormat(Pos a, Pos b) const;
   bool AnyHasEffect(Pos a, Pos b, std::uint32_t effect) const;
   bool AllHaveEffect(Pos a, Pos b, std::uint32_t effect) const;  // false for an empty range
+  // A table cell ends in a TAB that is marked as its end; other TABs in a row are tabs.
+  bool IsCellEnd(Pos p) const;
+  Pos CountCellEnds(Pos a, Pos b) const;
 
   // ---- paragraphs
   std::size_t ParagraphCount() const { return markPos_.size(); }
@@ -124,6 +130,8 @@ class Document {
   void AppendText(std::wstring_view text, const CharFormat& format, FieldId field = 0);
   ObjectId AppendObject(Object object, const CharFormat& format, FieldId field = 0);
   void AppendParagraphMark(const CharFormat& markFormat, const ParaFormat& format);
+  // A TAB that ends a table cell.
+  void AppendCellEnd(const CharFormat& format, FieldId field = 0);
   // Sets the final mark's character and paragraph format (complete formats).
   void SetFinalMark(const CharFormat& markFormat, const ParaFormat& format);
   // When the text ends with a paragraph mark, that mark becomes the final mark: a whole
@@ -156,6 +164,7 @@ class Document {
     CharFormat format;
     FieldId field = 0;
     ObjectId object = 0;
+    bool cellEnd = false;
     auto operator<=>(const Style&) const = default;
   };
   struct RunSpan {
@@ -191,11 +200,12 @@ class Document {
   std::wstring story_;
   std::vector<Pos> runStart_;
   std::vector<std::uint32_t> runStyle_;
-  std::vector<Style> styles_;
+  // Deques: RunInfo and ParagraphInfo hand out pointers that must survive new formats.
+  std::deque<Style> styles_;
   std::map<Style, std::uint32_t> styleIds_;
   std::vector<Pos> markPos_;  // every "\r" of the story; the last one is the final mark
   std::vector<std::uint32_t> markPara_;
-  std::vector<ParaFormat> paras_;
+  std::deque<ParaFormat> paras_;
   std::map<ParaFormat, std::uint32_t> paraIds_;
   std::map<ObjectId, Object> objects_;
   ObjectId nextObject_ = 1;

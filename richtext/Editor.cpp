@@ -109,15 +109,23 @@ bool Editor::Ask(ChangeKind kind, Pos a, Pos b, Origin origin) const {
   return protectionHook_(ProtectionRequest{origin, kind, a, b});
 }
 
+// A caret between two protected characters.
+bool Editor::InsideProtected(Pos a) const {
+  return a > 0 && doc_.FormatAt(a - 1).Is(cf::Protected) && doc_.FormatAt(a).Is(cf::Protected);
+}
+
 bool Editor::TextChangeAllowed(Pos a, Pos b, Origin origin) const {
   if (!protectionHook_ || !(eventMask_ & ev::Protected)) return true;
-  bool touches;
-  if (a < b) {
-    touches = doc_.AnyHasEffect(a, b, cf::Protected);
-  } else {
-    touches = a > 0 && doc_.FormatAt(a - 1).Is(cf::Protected) && doc_.FormatAt(a).Is(cf::Protected);
-  }
+  const bool touches = a < b ? doc_.AnyHasEffect(a, b, cf::Protected) : InsideProtected(a);
   return !touches || Ask(ChangeKind::Text, a, b, origin);
+}
+
+// The default format is the format of the whole content: a document holding protected text
+// asks first.
+bool Editor::DefaultChangeAllowed(Origin origin) const {
+  if (!protectionHook_ || !(eventMask_ & ev::Protected)) return true;
+  return !doc_.AnyHasEffect(0, doc_.StoryLength(), cf::Protected) ||
+         Ask(ChangeKind::CharFormat, 0, doc_.Length(), origin);
 }
 
 bool Editor::FormatChangeAllowed(Pos a, Pos b, const CharFormat& change, Origin origin) const {
@@ -361,8 +369,7 @@ bool Editor::SetCharFormat(const CharFormat& change, FormatScope scope, bool can
   if (origin == Origin::User && readOnly_) return false;
   switch (scope) {
     case FormatScope::Default:
-      doc_.SetDefaultFormat(change);
-      return true;
+      return SetDefaultFormat(change, canUndo, origin);
     case FormatScope::All:
       return ApplyCharFormatRange(0, doc_.StoryLength(), change, canUndo, origin);
     case FormatScope::Word: {
@@ -377,6 +384,16 @@ bool Editor::SetCharFormat(const CharFormat& change, FormatScope scope, bool can
   CharFormat typing = TypingFormat();
   ApplyCharFormat(typing, change);
   typing_ = typing;
+  return true;
+}
+
+bool Editor::SetDefaultFormat(const CharFormat& change, bool canUndo, Origin origin) {
+  if ((change.mask & cf::All) == 0) return true;
+  if (!DefaultChangeAllowed(origin)) return false;
+  DefaultEdit edit{doc_.DefaultFormat()};
+  doc_.SetDefaultFormat(change);
+  Record(Step{StepKind::Other, std::move(edit), sel_, sel_}, canUndo);
+  Changed(origin, ChangeKind::CharFormat, 0, 0, 0);
   return true;
 }
 
@@ -410,11 +427,13 @@ bool Editor::SetParaFormat(const ParaFormat& change, bool canUndo, Origin origin
   return true;
 }
 
-// The selection's protected characters decide, as for character formats.
+// The selection's protected characters decide, as for character formats; a caret inside
+// protected text, as for typing.
 bool Editor::ParaChangeAllowed(Range r, Origin origin) const {
-  return r.Empty() || !protectionHook_ || !(eventMask_ & ev::Protected) ||
-         !doc_.AnyHasEffect(r.start, r.end, cf::Protected) ||
-         Ask(ChangeKind::ParaFormat, r.start, r.end, origin);
+  if (!protectionHook_ || !(eventMask_ & ev::Protected)) return true;
+  const bool touches = r.Empty() ? InsideProtected(r.start)
+                                 : doc_.AnyHasEffect(r.start, r.end, cf::Protected);
+  return !touches || Ask(ChangeKind::ParaFormat, r.start, r.end, origin);
 }
 
 void Editor::ParagraphsChanged(std::size_t first, std::size_t last, Origin origin) {
@@ -502,6 +521,16 @@ bool Editor::ApplyStep(Step& step, Origin origin) {
     doc_.RestoreRuns(f->start, f->end, f->runs);
     f->runs = std::move(current);
     Changed(origin, ChangeKind::CharFormat, f->start, f->end - f->start, f->end - f->start);
+    return true;
+  }
+  if (auto* d = std::get_if<DefaultEdit>(&step.edit)) {
+    if (!DefaultChangeAllowed(origin)) return false;
+    CharFormat current = doc_.DefaultFormat();
+    current.mask = cf::All;
+    d->format.mask = cf::All;
+    doc_.SetDefaultFormat(d->format);
+    d->format = std::move(current);
+    Changed(origin, ChangeKind::CharFormat, 0, 0, 0);
     return true;
   }
   auto& p = std::get<ParaEdit>(step.edit);

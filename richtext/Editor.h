@@ -165,10 +165,13 @@ class Editor {
     std::size_t first = 0;
     std::vector<std::uint32_t> ids;
   };
+  struct DefaultEdit {
+    CharFormat format;  // the default format to restore
+  };
   enum class StepKind { Other, Typing, BackDelete, ForwardDelete };
   struct Step {
     StepKind kind = StepKind::Other;
-    std::variant<TextEdit, FormatEdit, ParaEdit> edit;
+    std::variant<TextEdit, FormatEdit, ParaEdit, DefaultEdit> edit;
     Range selBefore;
     Range selAfter;
   };
@@ -181,7 +184,10 @@ class Editor {
   };
 
   bool ReplaceRange(Pos a, Pos b, const Insertion& ins, bool canUndo, Origin origin, StepKind kind);
+  bool InsideProtected(Pos a) const;
   bool TextChangeAllowed(Pos a, Pos b, Origin origin) const;
+  bool DefaultChangeAllowed(Origin origin) const;
+  bool SetDefaultFormat(const CharFormat& change, bool canUndo, Origin origin);
   bool FormatChangeAllowed(Pos a, Pos b, const CharFormat& change, Origin origin) const;
   bool Ask(ChangeKind kind, Pos a, Pos b, Origin origin) const;
   bool ParaChangeAllowed(Range r, Origin origin) const;

@@ -31,14 +31,20 @@ bool IsRtfText(std::wstring_view text) { return text.size() > 5 && StartsRtf(tex
 bool IsRtfText(std::string_view bytes) { return bytes.size() > 5 && StartsRtf(bytes); }
 bool IsRtfFileStart(std::string_view bytes) { return StartsRtf(bytes); }
 
-Document ReadRtfOrText(std::wstring_view text, RtfReader::Mode mode, const RtfReadOptions& options) {
-  if (!IsRtfText(text)) return PlainTextToDocument(text, options.defaultFormat);
+Document ReadRtfOrText(std::wstring_view text, RtfReader::Mode mode, const RtfReadOptions& options,
+                       RtfReadResult* result) {
+  if (!IsRtfText(text)) {
+    if (result) *result = RtfReadResult{true, true, {}};
+    return PlainTextToDocument(text, options.defaultFormat);
+  }
   Document doc;
-  RtfReader(options).Read(text, doc, mode);
+  const RtfReadResult r = RtfReader(options).Read(text, doc, mode);
+  if (result) *result = r;
   return doc;
 }
 
-std::optional<Document> LoadDocumentFile(std::wstring_view path, const RtfReadOptions& options) {
+std::optional<Document> LoadDocumentFile(std::wstring_view path, const RtfReadOptions& options,
+                                         RtfReadResult* result) {
   std::error_code ec;
   const std::filesystem::path fsPath(platform::WideToUtf8(path));
   const auto status = std::filesystem::status(fsPath, ec);
@@ -54,9 +60,11 @@ std::optional<Document> LoadDocumentFile(std::wstring_view path, const RtfReadOp
   }
   if (IsRtfFileStart(bytes)) {
     Document doc;
-    RtfReader(options).Read(std::string_view(bytes), doc);
+    const RtfReadResult r = RtfReader(options).Read(std::string_view(bytes), doc);
+    if (result) *result = r;
     return doc;
   }
+  if (result) *result = RtfReadResult{true, true, {}};
   return PlainTextToDocument(DecodePlainTextBytes(bytes), options.defaultFormat);
 }
 

@@ -16,14 +16,16 @@ bool IsRtfText(std::string_view bytes);
 // A file is RTF when its first five bytes are "{\rtf".
 bool IsRtfFileStart(std::string_view bytes);
 
-// RTF when IsRtfText, else plain text in the default format; whole or as a fragment.
+// RTF when IsRtfText, else plain text in the default format; whole or as a fragment. The RTF
+// reader's outcome (or ok and complete for plain text) goes to *result when given.
 Document ReadRtfOrText(std::wstring_view text, RtfReader::Mode mode = RtfReader::Mode::Document,
-                       const RtfReadOptions& options = {});
+                       const RtfReadOptions& options = {}, RtfReadResult* result = nullptr);
 
 // Loads a file as RTF or as plain text (see IsRtfFileStart and DecodePlainTextBytes). A path
 // that does not name a file shows "文件名不正确。", a file that cannot be read "打开文档失败。";
-// both give nullopt.
-std::optional<Document> LoadDocumentFile(std::wstring_view path, const RtfReadOptions& options = {});
+// both give nullopt. *result, when given, tells whether an RTF file was cut short.
+std::optional<Document> LoadDocumentFile(std::wstring_view path, const RtfReadOptions& options = {},
+                                         RtfReadResult* result = nullptr);
 
 // Saves the whole content as RTF or as plain text (EncodePlainTextBytes) through a temporary
 // file renamed over the old one, so a failure leaves the old file whole. A failure shows

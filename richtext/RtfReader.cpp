@@ -25,7 +25,7 @@ constexpr std::size_t kMaxNameLength = 256;
 
 enum class W : std::uint8_t {
   // header
-  Ansicpg, Deff,
+  Ansi, Ansicpg, Deff,
   // destinations
   Fonttbl, Colortbl, Pict, Shppict, Nonshppict, Object, Objclass, Result, Field, Fldinst,
   Fldrslt, Shape, Shprslt, Fallback, Upr, Ud, Skip,
@@ -73,7 +73,8 @@ const std::unordered_map<std::string_view, WordInfo>& Words() {
   auto al = [](Align a) { return static_cast<std::uint32_t>(a); };
   static const std::unordered_map<std::string_view, WordInfo> words = [&] {
     std::unordered_map<std::string_view, WordInfo> table = {
-      {"ansicpg", {W::Ansicpg}}, {"deff", {W::Deff}},
+      {"ansi", {W::Ansi, 1252}}, {"mac", {W::Ansi, 10000}}, {"ansicpg", {W::Ansicpg}},
+      {"deff", {W::Deff}},
       {"fonttbl", {W::Fonttbl}}, {"colortbl", {W::Colortbl}}, {"pict", {W::Pict}},
       {"shppict", {W::Shppict}}, {"nonshppict", {W::Nonshppict}}, {"object", {W::Object}},
       {"objclass", {W::Objclass}}, {"result", {W::Result}}, {"field", {W::Field}},
@@ -385,6 +386,7 @@ class Parser {
   void AppendStory(std::wstring_view text);
   void FlushPending();
   void ParagraphMark();
+  void CellMark();
   void RowMark();
   void MarkDirty() {
     formatDirty_ = true;
@@ -430,6 +432,7 @@ class Parser {
   bool complete_ = true;
 
   int ansiCodePage_ = 0;
+  bool ansicpgSeen_ = false;
   int deff_ = kNoFont;
   std::unordered_map<int, FontEntry> fonts_;
   bool fontOpen_ = false;
@@ -640,8 +643,10 @@ void Parser::Word(const ParsedWord& word) {
   }
   FlushBytes();
   State& s = Top();
-  const bool star = s.star;
+  // "\*" marks a destination at the start of a group only; elsewhere (as other office
+  // programs write it before character styles) it is ignored.
   const bool clean = s.clean;
+  const bool star = s.star && clean;
   s.star = false;
   s.clean = false;
   if (!w) {
@@ -656,10 +661,7 @@ void Parser::Word(const ParsedWord& word) {
   }
   if (IsDestination(w->id)) {
     // A destination word counts only at the start of its group.
-    if (clean)
-      Destination(w->id);
-    else if (star)
-      SkipRest();
+    if (clean) Destination(w->id);
     return;
   }
   if (star) {
@@ -669,10 +671,19 @@ void Parser::Word(const ParsedWord& word) {
   // Header words count in the document's own group only.
   const bool header = stack_.size() == 1;
   switch (w->id) {
+    case W::Ansi:
+      // The character set's own code page, unless \ansicpg names one.
+      if (!header || ansicpgSeen_) return;
+      if (platform::IsCodePageSupported(static_cast<int>(w->value))) {
+        ansiCodePage_ = static_cast<int>(w->value);
+        MarkDirty();
+      }
+      return;
     case W::Ansicpg:
       if (!header) return;
       if (platform::IsCodePageSupported(static_cast<int>(word.param))) {
         ansiCodePage_ = static_cast<int>(word.param);
+        ansicpgSeen_ = true;
         MarkDirty();
       }
       return;
@@ -915,8 +926,7 @@ void Parser::TextWord(const WordInfo& w, const ParsedWord& word) {
       ParagraphMark();
       return;
     case W::Cell:
-      if (s.dest == Dest::Text) inRowDef_ = false;
-      EmitChar(L'\t');
+      CellMark();
       return;
     case W::Row:
       RowMark();
@@ -1292,6 +1302,22 @@ void Parser::ParagraphMark() {
   lastWasPar_ = true;
 }
 
+// A cell end is a TAB of the story marked as such; elsewhere (an instruction) it is a TAB.
+void Parser::CellMark() {
+  State& s = Top();
+  if (s.dest != Dest::Text) {
+    EmitChar(L'\t');
+    return;
+  }
+  inRowDef_ = false;
+  FlushSurrogate();
+  const CharFormat format = Current();
+  FlushPending();
+  pendingSame_ = false;
+  lastWasPar_ = false;
+  doc_.AppendCellEnd(format, s.field);
+}
+
 void Parser::RowMark() {
   State& s = Top();
   if (s.dest != Dest::Text) return;
@@ -1300,8 +1326,7 @@ void Parser::RowMark() {
   p.inTable = true;
   if (rowDef_.empty()) {
     const ParagraphInfo last = doc_.Paragraph(doc_.ParagraphCount() - 1);
-    const auto cells = std::count(doc_.Story().begin() + last.start,
-                                  doc_.Story().begin() + doc_.Length(), L'\t');
+    const Pos cells = doc_.CountCellEnds(last.start, doc_.Length());
     p.tableRow = rtf::DefaultRowDefinition(static_cast<int>(cells));
   } else {
     p.tableRow = rowDef_;
@@ -1515,7 +1540,8 @@ FieldId Parser::EnsureField() {
 
 void Parser::FinishFieldInst(bool closed) {
   field_->instDepth = 0;
-  if (closed) field_->rawInstruction = TakeRaw(field_->instFrom);
+  // Kept without the line ends that RTF ignores, as the writer gives it back.
+  if (closed) field_->rawInstruction = rtf::WithoutLineEnds(TakeRaw(field_->instFrom));
   if (Field* f = field_->id ? doc_.FindField(field_->id) : nullptr) {
     f->instruction = Trimmed(field_->instruction);
     f->rawInstruction = field_->rawInstruction;
@@ -1539,6 +1565,45 @@ void Parser::Finish() {
   doc_.SetFinalMark(endFormat_, endPara_);
 }
 
+// RTF held as text to the bytes the parser reads: characters outside ASCII as UTF-8, except
+// the data of \binN, whose N characters are N bytes. The scan follows the parser's own
+// tokens, so that "\\bin" is text and a \bin count is found wherever the parser finds it.
+std::string WideRtfToBytes(std::wstring_view rtf) {
+  std::string out;
+  out.reserve(rtf.size() + rtf.size() / 4);
+  const auto ascii = [](wchar_t c) { return c >= 0 && c < 0x80; };
+  const auto letter = [&](std::size_t i) { return i < rtf.size() && ascii(rtf[i]) && IsLetter(static_cast<char>(rtf[i])); };
+  const auto digit = [&](std::size_t i) { return i < rtf.size() && ascii(rtf[i]) && IsDigit(static_cast<char>(rtf[i])); };
+  std::size_t i = 0;
+  while (i < rtf.size()) {
+    if (rtf[i] != L'\\' || !letter(i + 1)) {
+      const std::size_t from = i;
+      // A backslash with its symbol, or a run of text up to the next backslash.
+      i += rtf[i] == L'\\' ? std::min<std::size_t>(2, rtf.size() - i) : 1;
+      while (i < rtf.size() && rtf[i] != L'\\') ++i;
+      out += platform::WideToUtf8(rtf.substr(from, i - from));
+      continue;
+    }
+    const std::size_t from = i++;
+    while (letter(i)) ++i;
+    const bool bin = rtf.substr(from + 1, i - from - 1) == L"bin";
+    if (i < rtf.size() && rtf[i] == L'-' && digit(i + 1)) ++i;
+    std::int64_t count = 0;
+    const bool negative = i > 0 && rtf[i - 1] == L'-';
+    while (digit(i)) {
+      if (count < (std::int64_t{1} << 40)) count = count * 10 + (rtf[i] - L'0');
+      ++i;
+    }
+    if (i < rtf.size() && rtf[i] == L' ') ++i;
+    for (std::size_t k = from; k < i; ++k) out += static_cast<char>(rtf[k]);
+    if (!bin || negative || count <= 0) continue;
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), rtf.size() - i);
+    for (std::size_t k = 0; k < n; ++k, ++i)
+      out += static_cast<char>(rtf[i] <= 0xFF ? rtf[i] : L'?');
+  }
+  return out;
+}
+
 RtfReadResult ReadInto(std::string_view rtf, const RtfReadOptions& options, bool fragment,
                        bool rawUtf8, Document& out) {
   out = Document(options.defaultFormat);
@@ -1560,18 +1625,22 @@ RtfReadResult RtfReader::Read(std::string_view rtf, Document& out, Mode mode) co
 }
 
 RtfReadResult RtfReader::Read(std::wstring_view rtf, Document& out, Mode mode) const {
-  return ReadInto(platform::WideToUtf8(rtf), options_, mode == Mode::Fragment, true, out);
+  return ReadInto(WideRtfToBytes(rtf), options_, mode == Mode::Fragment, true, out);
 }
 
-Document ReadRtfDocument(std::string_view rtf, const RtfReadOptions& options) {
+Document ReadRtfDocument(std::string_view rtf, const RtfReadOptions& options,
+                         RtfReadResult* result) {
   Document doc;
-  RtfReader(options).Read(rtf, doc, RtfReader::Mode::Document);
+  const RtfReadResult r = RtfReader(options).Read(rtf, doc, RtfReader::Mode::Document);
+  if (result) *result = r;
   return doc;
 }
 
-Document ReadRtfFragment(std::string_view rtf, const RtfReadOptions& options) {
+Document ReadRtfFragment(std::string_view rtf, const RtfReadOptions& options,
+                         RtfReadResult* result) {
   Document doc;
-  RtfReader(options).Read(rtf, doc, RtfReader::Mode::Fragment);
+  const RtfReadResult r = RtfReader(options).Read(rtf, doc, RtfReader::Mode::Fragment);
+  if (result) *result = r;
   return doc;
 }
 

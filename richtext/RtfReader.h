@@ -32,22 +32,27 @@ class RtfReader {
  public:
   enum class Mode { Document, Fragment };
 
-  // Deeper groups are left out whole.
-  static constexpr std::size_t kMaxGroupDepth = 200;
+  // Deeper groups are left out whole. The parser keeps its own stack, so only memory bounds
+  // this: mail programs nest thousands of levels.
+  static constexpr std::size_t kMaxGroupDepth = 100000;
 
   explicit RtfReader(RtfReadOptions options = {}) : options_(std::move(options)) {}
 
   // RTF as bytes: raw bytes above 0x7F are text in the current font's code page.
   RtfReadResult Read(std::string_view rtf, Document& out, Mode mode = Mode::Document) const;
-  // RTF the program holds as text: raw characters outside ASCII are taken as they are.
+  // RTF the program holds as text: raw characters outside ASCII are taken as they are, and
+  // \binN takes N characters, each a byte.
   RtfReadResult Read(std::wstring_view rtf, Document& out, Mode mode = Mode::Document) const;
 
  private:
   RtfReadOptions options_;
 };
 
-// Shorthands; the document is empty when the input is not RTF.
-Document ReadRtfDocument(std::string_view rtf, const RtfReadOptions& options = {});
-Document ReadRtfFragment(std::string_view rtf, const RtfReadOptions& options = {});
+// Shorthands; the document is empty when the input is not RTF. The outcome (not RTF, cut short,
+// over-deep) goes to *result when given.
+Document ReadRtfDocument(std::string_view rtf, const RtfReadOptions& options = {},
+                         RtfReadResult* result = nullptr);
+Document ReadRtfFragment(std::string_view rtf, const RtfReadOptions& options = {},
+                         RtfReadResult* result = nullptr);
 
 }  // namespace rt

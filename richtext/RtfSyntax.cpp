@@ -87,6 +87,64 @@ std::string InstructionGroup(std::wstring_view instruction) {
   return out;
 }
 
+std::string WithoutLineEnds(std::string_view rtf) {
+  if (rtf.find_first_of("\r\n") == std::string_view::npos) return std::string(rtf);
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
+  std::string out;
+  out.reserve(rtf.size());
+  std::size_t i = 0;
+  while (i < rtf.size()) {
+    const char c = rtf[i];
+    if (lineEnd(c)) {
+      ++i;
+      continue;
+    }
+    if (c != '\\' || i + 1 >= rtf.size()) {
+      out += c;
+      ++i;
+      continue;
+    }
+    const char next = rtf[i + 1];
+    if (!letter(next)) {
+      if (lineEnd(next)) {
+        out += "\\par ";
+      } else {
+        out.append(rtf.substr(i, 2));
+      }
+      i += 2;
+      continue;
+    }
+    // A control word: its name, its parameter, then what closes it.
+    const std::size_t from = i++;
+    while (i < rtf.size() && letter(rtf[i])) ++i;
+    const bool bin = rtf.substr(from + 1, i - from - 1) == "bin";
+    const bool negative = i + 1 < rtf.size() && rtf[i] == '-' && digit(rtf[i + 1]);
+    if (negative) ++i;
+    std::uint64_t count = 0;
+    while (i < rtf.size() && digit(rtf[i])) {
+      if (count < (std::uint64_t{1} << 40)) count = count * 10 + static_cast<unsigned>(rtf[i] - '0');
+      ++i;
+    }
+    out.append(rtf.substr(from, i - from));
+    // The data of \bin starts right after its word or its space.
+    if (!bin && i < rtf.size() && lineEnd(rtf[i])) {
+      out += ' ';
+      while (i < rtf.size() && lineEnd(rtf[i])) ++i;
+    } else if (i < rtf.size() && rtf[i] == ' ') {
+      out += ' ';
+      ++i;
+    }
+    if (bin && !negative) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, rtf.size() - i));
+      out.append(rtf.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
 std::string PictureGroup(const Object& picture) {
   const bool metafile = picture.pictureType == Object::PictureType::Wmf ||
                         picture.pictureType == Object::PictureType::Emf;

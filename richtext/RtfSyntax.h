@@ -38,6 +38,10 @@ inline bool IsPlainRtfChar(wchar_t c, bool inFontName = false) {
 // (made in code, or cut short in their file): "{\*\fldinst{...}}" and
 // "{\pict\<blip>\picwN\pichN\picwgoalN\pichgoalN hex}".
 std::string InstructionGroup(std::wstring_view instruction);
+
+// RTF kept as read, without its CR and LF (which RTF ignores): a line end that closed a control
+// word becomes the space that closes it, and "\<CR>" the \par it stands for.
+std::string WithoutLineEnds(std::string_view rtf);
 std::string PictureGroup(const Object& picture);
 
 }  // namespace rt::rtf

@@ -263,10 +263,10 @@ class Writer {
           std::find(story.begin() + p, story.begin() + t, kParagraphMark) - story.begin());
       if (stop > p) {
         BeginContent(r);
-        for (Pos q = p; q < stop; ++q) WriteChar(story[static_cast<std::size_t>(q)]);
+        for (Pos q = p; q < stop; ++q) WriteChar(story[static_cast<std::size_t>(q)], r.cellEnd);
       }
       if (stop < t) {
-        WriteMark(r);
+        WriteMark(r, stop);
         p = stop + 1;
       } else {
         p = stop;
@@ -274,10 +274,10 @@ class Writer {
     }
   }
 
-  void WriteChar(wchar_t c) {
+  void WriteChar(wchar_t c, bool cellEnd) {
     switch (c) {
       case L'\t':
-        out_.Word(row_ ? "cell" : "tab");
+        out_.Word(row_ && cellEnd ? "cell" : "tab");
         break;
       case kLineBreak:
         out_.Word("line");
@@ -297,10 +297,11 @@ class Writer {
     SyncFormat(*r.format);
   }
 
-  // Marks stand outside fields, so that paragraph properties are never inside a group.
-  void WriteMark(const RunInfo& r) {
+  // A mark stays inside a field whose result goes on after it (one field, not one per
+  // paragraph); otherwise the field ends before the mark.
+  void WriteMark(const RunInfo& r, Pos at) {
     if (needPara_) StartParagraph();
-    CloseField();
+    if (!(field_ && at + 1 < e_ && doc_.FieldAt(at + 1) == field_)) CloseField();
     SyncFormat(*r.format);
     out_.Mark(row_ ? "row" : "par");
     ++para_;
@@ -320,10 +321,11 @@ class Writer {
       f.tableRow.clear();
     }
     if (first_ || row || lastRow_ || f != lastPara_) {
-      CloseField();
+      // Rows stand outside fields; other paragraph properties may be set inside a field's
+      // result, and are set again when the field closes.
+      if (row || lastRow_) CloseField();
       if (row) {
-        const auto cells = std::count(doc_.Story().begin() + info.start,
-                                      doc_.Story().begin() + info.mark, L'\t');
+        const Pos cells = doc_.CountCellEnds(info.start, info.mark);
         out_.Words(f.tableRow.empty() ? rtf::DefaultRowDefinition(static_cast<int>(cells))
                                       : f.tableRow);
       }
@@ -335,6 +337,17 @@ class Writer {
     }
     lastRow_ = row;
     row_ = row;
+  }
+
+  // After a field whose result set paragraph properties, the reader is back at those from
+  // before the field: the open paragraph's own are written again.
+  void RestoreParagraphAfterField() {
+    std::swap(lastPara_, fieldPara_);
+    if (needPara_ || fieldPara_ == lastPara_) return;
+    ParaFormat current = std::move(fieldPara_);
+    out_.Word("pard");
+    WriteParaProps(current);
+    lastPara_ = std::move(current);
   }
 
   void WriteParaProps(const ParaFormat& f) {
@@ -400,12 +413,13 @@ class Writer {
     out_.Raw("{\\field");
     out_.Words(f->modifiers);
     if (!f->rawInstruction.empty()) {
-      out_.Raw(f->rawInstruction);
+      out_.Raw(rtf::WithoutLineEnds(f->rawInstruction));
     } else {
       out_.Raw(rtf::InstructionGroup(f->instruction));
     }
     out_.Raw("{\\fldrslt{");
     saved_ = cur_;
+    fieldPara_ = lastPara_;
     field_ = id;
   }
 
@@ -414,6 +428,7 @@ class Writer {
     out_.Raw("}}}");
     cur_ = saved_;
     field_ = 0;
+    RestoreParagraphAfterField();
   }
 
   // Objects made in code have no RTF of their own: they are written as their picture.
@@ -437,6 +452,7 @@ class Writer {
   bool row_ = false;
   bool lastRow_ = false;
   ParaFormat lastPara_;
+  ParaFormat fieldPara_;  // lastPara_ where the open field began
 };
 
 }  // namespace

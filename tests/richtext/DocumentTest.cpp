@@ -130,3 +130,27 @@ TEST(Document, UniformFormatReportsOnlySharedAttributes) {
   EXPECT_FALSE(f.Has(cf::Italic));
   EXPECT_TRUE(f.Has(cf::Face | cf::Size | cf::Color));
 }
+
+// The layout caches these pointers: new formats must not move the old ones.
+TEST(Document, FormatPointersOutliveLaterFormatting) {
+  Document d;
+  d.AppendText(std::wstring(300, L'x'), DefaultCharFormat());
+  const CharFormat* run = d.Run(0).format;
+  const CharFormat* at = &d.FormatAt(0);
+  const ParaFormat* para = d.Paragraph(0).format;
+  const std::int32_t height = run->height;
+  for (int i = 0; i < 200; ++i) {
+    CharFormat change;
+    change.mask = cf::Size;
+    change.height = 100 + i;
+    d.FormatRange(i, i + 1, change);
+    ParaFormat indent;
+    indent.mask = pf::StartIndent;
+    indent.startIndent = i;
+    d.FormatParagraphs(0, 0, indent);
+  }
+  EXPECT_EQ(run->height, height);
+  EXPECT_EQ(at->height, height);
+  EXPECT_EQ(para->startIndent, 0);
+  EXPECT_EQ(d.FormatAt(5).height, 105);
+}

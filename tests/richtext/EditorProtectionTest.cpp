@@ -131,3 +131,42 @@ TEST(ProtectMarkupGuard, GuardHookRefusesUntilTheProgramLowersIt) {
   EXPECT_EQ(ProtectMarkup, 1);
   EXPECT_EQ(e.Text(), L"text");
 }
+
+TEST_F(ProtectionTest, DefaultFormatAndCaretParagraphChangesAreOfferedToo) {
+  std::vector<ChangeEvent> events;
+  e.AddChangeListener([&](const ChangeEvent& c) { events.push_back(c); });
+  CharFormat big;
+  big.mask = cf::Size;
+  big.height = 400;
+  EXPECT_FALSE(e.SetCharFormat(big, FormatScope::Default));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].kind, ChangeKind::CharFormat);
+  EXPECT_NE(e.GetDefaultCharFormat().height, 400);
+  EXPECT_TRUE(events.empty());
+
+  allow = true;
+  const std::int32_t before = e.GetDefaultCharFormat().height;
+  EXPECT_TRUE(e.SetCharFormat(big, FormatScope::Default));
+  EXPECT_EQ(e.GetDefaultCharFormat().height, 400);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, ChangeKind::CharFormat);
+  ASSERT_TRUE(e.CanUndo());
+  EXPECT_TRUE(e.Undo());
+  EXPECT_EQ(e.GetDefaultCharFormat().height, before);
+
+  // A caret between two protected characters, or between protected and plain text.
+  ParaFormat centre;
+  centre.mask = pf::Alignment;
+  centre.alignment = Align::Center;
+  allow = false;
+  asked.clear();
+  e.SetSel(11, 11);
+  EXPECT_FALSE(e.SetParaFormat(centre));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].kind, ChangeKind::ParaFormat);
+  EXPECT_EQ(e.GetParaFormat().alignment, Align::Left);
+  asked.clear();
+  e.SetSel(5, 5);
+  EXPECT_TRUE(e.SetParaFormat(centre));
+  EXPECT_TRUE(asked.empty());
+}

@@ -57,7 +57,7 @@ TEST(RtfRobustness, GivesABestEffortDocumentForMalformedFiles) {
       {"bad-truncated-hex.rtf", L"half ", false},
       {"bad-truncated-picture.rtf", L"before \uFFFC", false},
       {"bad-huge-bin.rtf", L"x\uFFFC", false},
-      {"bad-deep.rtf", L" after", false},  // groups past the depth limit are left out
+      {"bad-deep.rtf", L"deep after", true},  // 5000 levels, as mail programs write them
       {"bad-unknown-words.rtf", L"text keptzz\uFFFDAok", true},
       {"bad-surrogates.rtf", L"a\uFFFDb\uFFFDc\uFFFD\U0001F600", true},
       {"bad-object.rtf", L"\uFFFC", true},

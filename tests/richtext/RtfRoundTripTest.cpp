@@ -101,7 +101,10 @@ TEST(RtfRoundTrip, KeepsEveryAttributeSetInCode) {
     d.AppendText(L" ", DefaultCharFormat());
   }
   d.AppendParagraphMark(formats[0], para);
-  d.AppendText(L"cell\tcell\t", DefaultCharFormat());
+  d.AppendText(L"cell\ttab", DefaultCharFormat());
+  d.AppendCellEnd(DefaultCharFormat());
+  d.AppendText(L"cell", DefaultCharFormat());
+  d.AppendCellEnd(DefaultCharFormat());
   d.AppendParagraphMark(DefaultCharFormat(), row);
   d.AppendText(L"end", formats[2]);
   d.SetFinalMark(formats[7], para);

@@ -192,12 +192,16 @@ TEST_F(RtfWriterTest, WritesTableParagraphsAsRowsExceptTheFinalOne) {
   ParaFormat row;
   row.inTable = true;
   Document d;
-  d.AppendText(L"a\tb\t", DefaultCharFormat());
+  d.AppendText(L"1.\ta", DefaultCharFormat());
+  d.AppendCellEnd(DefaultCharFormat());
+  d.AppendText(L"b", DefaultCharFormat());
+  d.AppendCellEnd(DefaultCharFormat());
   d.AppendParagraphMark(DefaultCharFormat(), row);
   d.AppendText(L"x\ty", DefaultCharFormat());
   d.SetFinalMark(DefaultCharFormat(), row);
+  // A TAB in a cell is a tab; only the cell ends count as cells.
   EXPECT_EQ(Body(d),
-            "\\trowd\\trgaph108\\cellx1440\\cellx2880\\pard\\intbl\\f0\\fs20 a\\cell b\\cell \\row\r\n"
+            "\\trowd\\trgaph108\\cellx1440\\cellx2880\\pard\\intbl\\f0\\fs20 1.\\tab a\\cell b\\cell \\row\r\n"
             "\\pard x\\tab y\\par\r\n");
 }
 

@@ -1,0 +1,115 @@
+#include "richtext/layout/FontSetup.h"
+
+#include "richtext/layout/Pictures.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace rt {
+namespace {
+
+PangoContext* g_context = nullptr;
+
+std::string ProgramFolder() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+PangoContext* MakeContext(FcConfig* config) {
+  PangoFontMap* map = pango_cairo_font_map_new();
+  if (config && PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+  PangoContext* ctx = pango_font_map_create_context(map);
+  g_object_unref(map);  // the context holds it
+  pango_cairo_context_set_resolution(ctx, 96.0);
+  // Unhinted metrics: a text measures the same on screen, in an image and in a grid cell.
+  cairo_font_options_t* fo = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+  pango_cairo_context_set_font_options(ctx, fo);
+  cairo_font_options_destroy(fo);
+  pango_context_set_round_glyph_positions(ctx, FALSE);
+  InstallShapeRenderer(ctx);
+  return ctx;
+}
+
+// Parses the alias file into config; false with *error when it cannot be read.
+bool AddAliases(FcConfig* config, const std::string& file, std::string* error) {
+  if (!std::filesystem::is_regular_file(file) ||
+      !FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue)) {
+    if (error) *error = "The font alias file " + file + " cannot be read.";
+    return false;
+  }
+  return true;
+}
+
+FcConfig* BuildConfig(const FontSetupOptions& options, std::string* error) {
+  const std::string aliases = options.aliasFile.empty() ? DefaultFontAliasFile() : options.aliasFile;
+  FcConfig* config = nullptr;
+  if (options.fontDirs.empty()) {
+    config = FcInitLoadConfig();  // the system's configuration, fonts not yet scanned
+  } else {
+    config = FcConfigCreate();
+    // Read the system caches where they exist; write new ones only to the given folder.
+    FcConfigParseAndLoadFromMemory(
+        config,
+        reinterpret_cast<const FcChar8*>(
+            "<?xml version=\"1.0\"?><fontconfig><cachedir>/var/cache/fontconfig</cachedir>"
+            "</fontconfig>"),
+        FcFalse);
+    if (!options.cacheDir.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(options.cacheDir, ec);
+      const std::string xml = "<?xml version=\"1.0\"?><fontconfig><cachedir>" + options.cacheDir +
+                              "</cachedir></fontconfig>";
+      FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
+    }
+    for (const std::string& dir : options.fontDirs)
+      FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str()));
+  }
+  if (!config) {
+    if (error) *error = "The font configuration cannot be loaded.";
+    return nullptr;
+  }
+  if (!aliases.empty() && !AddAliases(config, aliases, error)) {
+    FcConfigDestroy(config);
+    return nullptr;
+  }
+  FcConfigBuildFonts(config);
+  return config;
+}
+
+}  // namespace
+
+std::string DefaultFontAliasFile() {
+  if (const char* env = std::getenv("VELUMIR_FONT_ALIASES"); env && *env) return env;
+  const std::string beside = ProgramFolder() + "/resources/fonts/velumir-fonts.conf";
+  if (std::filesystem::is_regular_file(beside)) return beside;
+#ifdef VELUMIR_SOURCE_FONT_ALIASES
+  if (std::filesystem::is_regular_file(VELUMIR_SOURCE_FONT_ALIASES)) return VELUMIR_SOURCE_FONT_ALIASES;
+#endif
+  return std::string();
+}
+
+bool UseFonts(const FontSetupOptions& options, std::string* error) {
+  FcConfig* config = BuildConfig(options, error);
+  if (!config) return false;
+  PangoContext* ctx = MakeContext(config);
+  FcConfigDestroy(config);  // the font map holds its own reference
+  if (g_context) g_object_unref(g_context);
+  g_context = ctx;
+  return true;
+}
+
+PangoContext* LayoutContext() {
+  if (!g_context && !UseFonts({})) g_context = MakeContext(nullptr);
+  return g_context;
+}
+
+}  // namespace rt

@@ -1,0 +1,50 @@
+// Layout tests run headless under a font configuration of their own: only Noto CJK,
+// Liberation and DejaVu, with the program's alias file.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "richtext/Document.h"
+#include "richtext/layout/FontSetup.h"
+#include "richtext/layout/Layout.h"
+
+namespace layouttest {
+
+inline void UseTestFonts() {
+  static const bool ready = [] {
+    rt::FontSetupOptions o;
+    o.aliasFile = VELUMIR_SOURCE_DIR "/resources/fonts/velumir-fonts.conf";
+    o.fontDirs = {"/usr/share/fonts/opentype/noto", "/usr/share/fonts/truetype/liberation2",
+                  "/usr/share/fonts/truetype/dejavu"};
+    o.cacheDir = VELUMIR_BUILD_DIR "/fontconfig-cache";
+    std::string error;
+    const bool ok = rt::UseFonts(o, &error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
+  }();
+  ASSERT_TRUE(ready);
+}
+
+inline rt::CharFormat Format(const wchar_t* face = L"Times New Roman", int height = 240,
+                             std::uint32_t effects = 0) {
+  rt::CharFormat f = rt::DefaultCharFormat();
+  f.face = face;
+  f.height = height;
+  f.effects |= effects;
+  return f;
+}
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseTestFonts(); }
+};
+
+inline std::string ScreenshotPath(const std::string& name) {
+  const std::string dir = VELUMIR_BUILD_DIR "/screenshots";
+  std::filesystem::create_directories(dir);
+  return dir + "/" + name + ".png";
+}
+
+}  // namespace layouttest

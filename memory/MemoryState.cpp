@@ -24,6 +24,7 @@ void ResetMemoryState() {
   JoinedSentenceUnits.clear();
   SentenceJoinCount = 0;
   LastMatchResult.Clear();
+  LastRepairState.Clear();
   StatisticsRun = false;
   BatchRun = false;
   StatisticsSentenceNumber = -1;

@@ -40,6 +40,26 @@ struct MatchResult {
 // The result of the last sentence match, cleared at the start of every match.
 inline MatchResult LastMatchResult;
 
+// What the fuzzy-match repair of the last sentence left for the editors, the interactive area
+// and the example pop-up to colour the differences with.
+struct RepairState {
+  // Positions of the new sentence's units that differ from the hit; the repair appends.
+  std::vector<unsigned> repairedUnits;
+  // Positions of the hit source's units that differ from the new sentence; appended.
+  std::vector<unsigned> hitDifferences;
+  // The hit's units, each after a blank, the differing ones between "[[" and "]]".
+  std::wstring markedHitSource;
+  // Set when the hit had to be compared word by word and its differences were accepted.
+  bool wordByWord = false;
+  // Emptied by every repair; nothing fills it.
+  std::wstring wordText;
+
+  void Clear() { *this = RepairState(); }
+};
+
+// Emptied at the start of every sentence match and by the document's current-sentence reset.
+inline RepairState LastRepairState;
+
 // Values the document owns and sets; the memory reads them.
 // A source statistics run or a term extraction is running.
 inline bool StatisticsRun = false;

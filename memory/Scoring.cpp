@@ -54,22 +54,6 @@ std::wstring_view CaretField(std::wstring_view text, int k) {
 
 bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
 
-// The window of sentence position i over m candidate items with half width w.
-void Window(int i, int w, int m, int& from, int& to) {
-  if (i < w) {
-    from = 0;
-    to = i + w;
-  } else if (i < m - w) {
-    from = i - w;
-    to = i + w;
-  } else {
-    from = i - w;
-    to = m - 1;
-  }
-  if (from < 0) from = 0;
-  if (to > m - 1) to = m - 1;
-}
-
 float FinalScore(int e, int b, int c) {
   if (b <= 0) return 0.0f;
   const int gap = std::abs(c - b);
@@ -113,6 +97,21 @@ bool LengthFilterStages(std::wstring_view text, int n, float x, bool strict) {
 }
 
 }  // namespace
+
+void PositionWindow(int i, int w, int m, int& from, int& to) {
+  if (i < w) {
+    from = 0;
+    to = i + w;
+  } else if (i < m - w) {
+    from = i - w;
+    to = i + w;
+  } else {
+    from = i - w;
+    to = m - 1;
+  }
+  if (from < 0) from = 0;
+  if (to > m - 1) to = m - 1;
+}
 
 int Tolerance(int n, float x) {
   const float product = static_cast<float>(n) * x;
@@ -257,7 +256,7 @@ float ScoreUnits(std::wstring_view countText, const std::vector<std::wstring>& s
     const std::wstring s = Lowered(CaretField(unit, 0));
     const std::wstring_view a1 = CaretField(unit, 1), a2 = CaretField(unit, 2);
     int from, to;
-    Window(i, w, m, from, to);
+    PositionWindow(i, w, m, from, to);
     bool matched = false;
     for (int k = from; k <= to && !matched; ++k) matched = firsts[k] == s;
     if (matched) {
@@ -311,7 +310,7 @@ float ScoreWords(std::wstring_view countText, const std::vector<std::wstring>& s
   for (int i = 0; i < b; ++i) {
     const std::wstring s = Lowered(sentence[i]);
     int from, to;
-    Window(i, w, m, from, to);
+    PositionWindow(i, w, m, from, to);
     for (int k = from; k <= to; ++k) {
       if (lowered[k] == s) {
         ++e;

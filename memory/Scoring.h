@@ -11,6 +11,11 @@ namespace memory {
 // n - trunc(n * x) in float: the number of lists or units a near match may miss.
 int Tolerance(int n, float x);
 
+// The positions from..to of m items that position i is compared with, for the half width w:
+// 0 .. i + w at the head, i - w .. i + w in the middle, i - w .. m - 1 at the tail, clipped
+// to the items (from > to when none).
+void PositionWindow(int i, int w, int m, int& from, int& to);
+
 // The sentence numbers (tokens, in the order accepted) found in at least N - e of the lists,
 // seeded from the e + 1 shortest lists after the "o||" lists, which count as present
 // everywhere. "o||" lists stand first whatever the order of the input.

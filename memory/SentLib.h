@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/DictEntry.h"
+#include "memory/MemoryState.h"
 #include "memory/RecordKeys.h"
 #include "memory/RecordList.h"
 #include "memory/WordIndex.h"
@@ -29,6 +31,11 @@ struct ImportSettings {
   int normalise = 1;
   int vuPlusPlus = 0;
 };
+
+// The class of a unit for the number rules: -1 empty; 0 a unit with translations; for one
+// without, 1 digits only, 2 digits with points (0 for a lone point), 3 with the letters A-Z,
+// "a" or "b", 4 with any other character, and the totals 10 and 1000 as they are.
+int ClassifyNumericToken(std::wstring_view unit, std::wstring_view translations);
 
 class SentLib {
  public:
@@ -155,6 +162,95 @@ class SentLib {
   static int SplitWordsAndUnits(std::wstring_view text, std::vector<std::wstring>& words,
                                 std::vector<std::wstring>& units, int joins);
 
+  // --- Sentence matching (Matching.cpp) ---
+
+  // Library passes: -1 statistics, 0 project, 1 knowledge base.
+  static constexpr int kStatisticsPass = -1, kProjectPass = 0, kLibraryPass = 1;
+
+  // Searches the libraries for the working source of the current sentence (units separated by
+  // blanks, U+0007 inside multiword units) and SentenceUnitList, by the run flags of the
+  // document; fills LastMatchResult. True when the best hit passed the threshold: record is
+  // then the best hit without its header, number its sentence number and score its score. On
+  // false the outputs hold what the last matcher wrote, or stay as given when nothing scored.
+  bool MatchSentence(std::wstring_view source, std::wstring& record, std::wstring& number,
+                     float& score);
+  // One sentence-number list per unit from the word index of the pass, "|" for a unit it
+  // lacks; nothing for a project or statistics index that is not open. Also kept as
+  // LastMatchResult.unitIndexLists.
+  void LookupWordIndex(const std::vector<std::wstring>& units, std::vector<std::wstring>& lists,
+                       int pass);
+  // The matcher on dictionary units, and the one on words of space-delimited sources. Each
+  // ranks its candidates into LastMatchResult and writes the overall best hit to its outputs.
+  bool MatchByUnits(const std::vector<std::wstring>& units, std::wstring& record,
+                    std::wstring& number, float& score, float threshold, int pass);
+  bool MatchByWords(std::wstring_view source, std::wstring& record, std::wstring& number,
+                    float& score, float threshold, int pass);
+  // Puts a scored record into the three best hits of result. Among equal scores the later
+  // candidate stands higher; one that repeats the source and target of a hit of the same
+  // score is not kept twice.
+  static void RankHit(MatchResult& result, float score, std::wstring record, std::wstring number);
+
+  // --- Fuzzy-match repair (Repair.cpp) ---
+
+  // The analysis entries of the current sentence (TransLocal::Entries), one per unit of
+  // SentenceUnitList; not owned, may be null (then every new unit is its own translation).
+  void SetAnalysisEntries(const std::vector<common::CDictEntry>* entries) { entries_ = entries; }
+
+  // The best hit's target adapted to the current sentence (SentenceUnitList): the translations
+  // of the hit units that differ replaced by translations of the new units. markedNew and
+  // markedHit receive the units of both sides, each after a blank, differing ones between
+  // "[[" and "]]"; LastRepairState records the differences. When the sentences differ too
+  // much, or the rewriting gives up, the hit's target comes back without its unit heads.
+  std::wstring RepairFuzzyMatch(std::wstring_view hitRecord, std::wstring& markedNew,
+                                std::wstring& markedHit, float factor);
+  // The same repair under the name of the TM+ switch.
+  std::wstring RepairFuzzyMatchPlus(std::wstring_view hitRecord, std::wstring& markedNew,
+                                    std::wstring& markedHit, float factor);
+  // Appends the positions of listA's units without an equal unit of listB in their window to
+  // diffA, and those of listB without a partner in listA to diffB.
+  static void AlignUnits(const std::vector<std::wstring>& listA,
+                         const std::vector<std::wstring>& listB, std::vector<unsigned>& diffA,
+                         std::vector<unsigned>& diffB, float factor);
+  // The hit's target with the position fields of its units rewritten to the positions of the
+  // equal units of newUnits.
+  static std::wstring RenumberTargetUnits(std::wstring_view hitRecord,
+                                          const std::vector<std::wstring>& newUnits,
+                                          float factor);
+  // The text without unit heads "{\" ... "|" ... "|" and without "/}".
+  static std::wstring StripRepairUnits(std::wstring_view text);
+  // The renumbered hit target rewritten for the new sentence; "" when it gives up (every unit
+  // of a side differs, or the hit differs in more units than the new sentence allows).
+  std::wstring RewriteHitTarget(std::wstring_view target, const std::vector<std::wstring>& hitUnits,
+                                const std::vector<unsigned>& hitDiffs,
+                                const std::vector<std::wstring>& newUnits,
+                                const std::vector<unsigned>& newDiffs, float factor) const;
+
+  // Unit markup put back on plain translations of the differing hit units (their texts and
+  // positions in the hit), found by their dictionary alternatives or, for numbers and codes,
+  // by their own text.
+  std::wstring MarkPlainTranslations(std::wstring_view target, const std::vector<std::wstring>& units,
+                                     const std::vector<unsigned>& positions) const;
+  // 1 when the alternative found at position at is unit k's, 0 when another differing unit
+  // (values: the dictionary values of all of them) claims it.
+  static int IsOwnTranslation(std::wstring_view target, std::wstring_view alternative,
+                              std::size_t at, const std::vector<std::wstring>& values,
+                              std::size_t k);
+  // Wrap one occurrence of the alternative in target into a unit; 1 when one was wrapped.
+  static int WrapTranslation(std::wstring& target, std::wstring_view unit,
+                             std::wstring_view positionText, std::wstring_view alternative,
+                             std::wstring_view partOfSpeech);
+  static int WrapWordTranslation(std::wstring& target, std::wstring_view unit,
+                                 std::wstring_view positionText, std::wstring_view alternative,
+                                 std::wstring_view partOfSpeech);
+  // The target with the occurrences of a number or code unit's own text wrapped.
+  static std::wstring WrapNumber(std::wstring_view target, std::wstring_view unit,
+                                 std::wstring_view positionText, std::wstring_view translations,
+                                 std::wstring_view partOfSpeech);
+  static std::wstring WrapCompoundNumber(std::wstring_view target, std::wstring_view unit,
+                                         std::wstring_view positionText,
+                                         std::wstring_view translations,
+                                         std::wstring_view partOfSpeech);
+
   // --- Fields ---
 
   std::wstring LibraryPath;    // <kb>.idx; empty until OpenLibrary
@@ -185,6 +281,12 @@ class SentLib {
                       const std::vector<std::wstring>& units);
   void IndexPairUnitsWhole(WordIndex* index, const std::vector<std::wstring>& pairs,
                            const std::vector<std::wstring>& units);
+  // The record of sentence i of a pass when its header passes the length filter for n units
+  // or words, else "" (also for an i outside the list). A knowledge-base record is widened
+  // from its stored bytes only once its header passed.
+  std::wstring FetchCandidate(int pass, long long i, int n, float threshold) const;
+  // The matchers' common end: the best hit into the outputs; false when it has no text.
+  bool WriteBestHit(std::wstring& record, std::wstring& number, float& score) const;
   // Whether CapNumberList drops a list of this length.
   static bool ListIsDropped(std::wstring_view unit, std::size_t listLength);
   // A multiword unit the dictionary lacks becomes a user entry to be edited.
@@ -196,6 +298,7 @@ class SentLib {
                       std::wstring_view tecMessage, std::wstring_view twsMessage);
 
   dict::CDict* holder_ = nullptr;
+  const std::vector<common::CDictEntry>* entries_ = nullptr;
   State state_ = State::Closed;
   // <folder>/<project> of a project library whose files must not be written over.
   std::wstring keptProjectBase_;

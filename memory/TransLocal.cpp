@@ -86,6 +86,7 @@ bool TransLocal::OpenKnowledgeBase(std::wstring_view indexPath, std::wstring_vie
   Dictionary = std::make_unique<dict::CDict>();
   Library = std::make_unique<SentLib>();
   Library->SetDictionary(Dictionary.get());
+  Library->SetAnalysisEntries(&Entries);
   return OpenLibraries(indexPath, direction, name, comment);
 }
 

@@ -1,0 +1,238 @@
+// Sentence matching: the passes over the three libraries, the two matchers and the ranking of
+// their candidates into the three best hits of the last match.
+#include <array>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/Convert.h"
+#include "common/Globals.h"
+#include "common/LangCodes.h"
+#include "common/StringUtil.h"
+#include "dict/IDict.h"
+#include "memory/MemoryState.h"
+#include "memory/Scoring.h"
+#include "memory/SentLib.h"
+#include "platform/Utf.h"
+
+namespace memory {
+namespace {
+
+constexpr auto npos = std::wstring_view::npos;
+constexpr wchar_t kJoiner = 0x07;
+
+bool IsBlankTarget(std::wstring_view target) { return target.empty() || target == L" "; }
+
+std::wstring PassCode(int pass) { return std::to_wstring(pass); }
+
+// Whether a candidate repeats a hit: the same source and the same target.
+bool Repeats(const std::wstring& record, const MatchHit& hit) {
+  return SentLib::GetRecordPart(record, 1) == SentLib::GetRecordPart(hit.record, 1) &&
+         SentLib::GetRecordPart(record, 3) == SentLib::GetRecordPart(hit.record, 3);
+}
+
+}  // namespace
+
+void SentLib::RankHit(MatchResult& result, float score, std::wstring record,
+                      std::wstring number) {
+  std::array<MatchHit, 3>& hits = result.hits;
+  const float s1 = hits[0].score, s2 = hits[1].score, s3 = hits[2].score;
+  std::size_t place;
+  if (score > s1) {
+    place = 0;
+  } else if (score == s1) {
+    if (Repeats(record, hits[0])) return;
+    if (score == s2 && Repeats(record, hits[1])) return;
+    if (score == s3 && Repeats(record, hits[2])) return;
+    place = 0;
+  } else if (score > s2) {
+    place = 1;
+  } else if (score == s2) {
+    if (Repeats(record, hits[1])) return;
+    if (score == s3 && Repeats(record, hits[2])) return;
+    place = 1;
+  } else if (score >= s3) {
+    if (score == s3 && Repeats(record, hits[2])) return;
+    place = 2;
+  } else {
+    return;
+  }
+  for (std::size_t k = hits.size() - 1; k > place; --k) hits[k] = std::move(hits[k - 1]);
+  hits[place] = MatchHit{std::move(record), score, std::move(number)};
+}
+
+void SentLib::LookupWordIndex(const std::vector<std::wstring>& units,
+                              std::vector<std::wstring>& lists, int pass) {
+  LastMatchResult.unitIndexLists.clear();
+  lists.clear();
+  if (units.empty()) return;
+  const WordIndex* index = pass == kLibraryPass      ? LibraryIndex.get()
+                           : pass == kProjectPass    ? ProjectIndex.get()
+                           : pass == kStatisticsPass ? StatisticsIndex.get()
+                                                     : nullptr;
+  if (!index) return;
+  // The pair libraries also find a unit under a base form; without a dictionary member only
+  // the unit itself is looked up.
+  dict::IDict* member = pass == kLibraryPass ? nullptr : Dictionary();
+  std::vector<std::wstring> forms;
+  for (const std::wstring& unit : units) {
+    const std::wstring* list = index->Find(unit);
+    if (!list && member) {
+      forms.clear();
+      member->GetBaseForms(unit, forms);
+      for (const std::wstring& form : forms)
+        if ((list = index->Find(form))) break;
+    }
+    lists.push_back(list ? *list : std::wstring(L"|"));
+    LastMatchResult.unitIndexLists.push_back(lists.back());
+  }
+}
+
+std::wstring SentLib::FetchCandidate(int pass, long long i, int n, float threshold) const {
+  if (i < 0) return {};
+  if (pass == kLibraryPass) {
+    if (static_cast<unsigned long long>(i) >= Records.size()) return {};
+    const std::string_view bytes = Records.Utf8(static_cast<std::size_t>(i));
+    const std::size_t bar = bytes.find("| ");
+    if (bar == std::string_view::npos ||
+        !LengthFilter(platform::Utf8ToWide(bytes.substr(0, bar)), n, threshold))
+      return {};
+    return platform::Utf8ToWide(bytes);
+  }
+  const std::vector<std::wstring>* pairs = pass == kProjectPass      ? &ProjectPairs
+                                           : pass == kStatisticsPass ? &StatisticsPairs
+                                                                     : nullptr;
+  if (!pairs || static_cast<unsigned long long>(i) >= pairs->size()) return {};
+  const std::wstring& line = (*pairs)[static_cast<std::size_t>(i)];
+  if (!LengthFilter(GetRecordPart(line, 0), n, threshold)) return {};
+  return line;
+}
+
+bool SentLib::WriteBestHit(std::wstring& record, std::wstring& number, float& score) const {
+  const MatchHit& best = LastMatchResult.hits[0];
+  std::wstring_view rest = best.record;
+  const std::size_t blank = rest.find(L' ');
+  rest.remove_prefix(blank == npos ? rest.size() : blank);
+  while (!rest.empty() && common::IsWhiteSpace(rest.front())) rest.remove_prefix(1);
+  record = std::wstring(rest);
+  if (record.empty()) return false;
+  number = best.number;
+  score = best.score;
+  return true;
+}
+
+bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring& record,
+                           std::wstring& number, float& score, float threshold, int pass) {
+  std::vector<std::wstring> lists, candidates;
+  LookupWordIndex(units, lists, pass);
+  if (!CollectCandidates(lists, candidates, threshold)) return false;
+  const int n = static_cast<int>(units.size());
+  std::vector<std::wstring> sentence, words, candidate;
+  NormalizeUnitsForComparison(units, sentence);
+  for (const std::wstring& token : candidates) {
+    const long long i = DecodeSentenceIndex(token);
+    if (pass == kStatisticsPass && StatisticsRun && i > StatisticsSentenceNumber) continue;
+    std::wstring line = FetchCandidate(pass, i, n, threshold);
+    if (line.empty()) continue;
+    const std::wstring target = GetRecordPart(line, 3);
+    if (pass == kProjectPass && IsBlankTarget(target)) continue;
+    std::wstring count;
+    GetRecordUnitCount(GetRecordPart(line, 0), count);
+    words.clear();
+    SplitSourceWords(GetRecordPart(line, 1), words);
+    if (words.empty()) continue;
+    NormalizeUnitsForComparison(words, candidate);
+    const float s = ScoreUnits(count, sentence, candidate, threshold);
+    if (pass == kProjectPass) {
+      if (s < 1.0f && GetRecordPart(line, 2).find(L'K') == npos) continue;
+      if (s < threshold && !StatisticsRun) continue;
+    }
+    if (BatchRun && IsBlankTarget(target)) continue;
+    if (s == 1.0f && pass == kProjectPass) ExactHit = true;
+    RankHit(LastMatchResult, s, std::move(line), DecodeSentenceNumber(token));
+  }
+  if (!WriteBestHit(record, number, score)) return false;
+  return StatisticsRun || LastMatchResult.hits[0].score >= threshold;
+}
+
+bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::wstring& number,
+                           float& score, float threshold, int pass) {
+  std::wstring text(source);
+  std::replace(text.begin(), text.end(), kJoiner, L' ');
+  std::vector<std::wstring> words, units;
+  SplitWordsAndUnits(text, words, units, 0);
+  if (words.size() < 2) return false;
+  const int n = static_cast<int>(words.size());
+  std::vector<std::wstring> lists, candidates;
+  LookupWordIndex(words, lists, pass);
+  if (!CollectCandidates(lists, candidates, threshold)) return false;
+  std::vector<std::wstring> cWords, cUnits;
+  for (const std::wstring& token : candidates) {
+    const long long i = DecodeSentenceIndex(token);
+    std::wstring line = FetchCandidate(pass, i, n, threshold);
+    if (line.empty()) continue;
+    const std::wstring target = GetRecordPart(line, 3);
+    if (IsBlankTarget(target)) continue;
+    if (pass == kProjectPass && common::StringToInt(GetRecordPart(line, 2)) < 60) continue;
+    std::wstring wordCount, unitCount;
+    GetRecordCounts(GetRecordPart(line, 0), wordCount, unitCount);
+    SplitWordsAndUnits(GetRecordPart(line, 1), cWords, cUnits, 0);
+    const float s = std::max(ScoreWords(wordCount, words, cWords, threshold),
+                             ScoreWords(unitCount, SentenceUnitList, cUnits, threshold));
+    if (s == 1.0f && pass == kProjectPass) ExactHit = true;
+    RankHit(LastMatchResult, s, std::move(line), DecodeSentenceNumber(token));
+  }
+  if (!WriteBestHit(record, number, score)) return false;
+  return static_cast<double>(LastMatchResult.hits[0].score) >=
+         static_cast<double>(threshold) - 0.2;
+}
+
+bool SentLib::MatchSentence(std::wstring_view source, std::wstring& record, std::wstring& number,
+                            float& score) {
+  LastMatchResult.hits = {};
+  LastMatchResult.unitIndexLists.clear();
+  LastRepairState.repairedUnits.clear();
+  LastRepairState.hitDifferences.clear();
+  LastRepairState.markedHitSource.clear();
+  ExactHit = false;
+  const float x = common::MatchThreshold;
+
+  if (StatisticsRun) {
+    if (!MatchByUnits(SentenceUnitList, record, number, score, x, kStatisticsPass)) return false;
+    LastMatchResult.bestPass = L"0";
+    return true;
+  }
+
+  bool found = false;
+  if (BatchRun) {
+    for (int pass : {kProjectPass, kLibraryPass}) {
+      if (!MatchByUnits(SentenceUnitList, record, number, score, x, pass)) continue;
+      found = true;
+      LastMatchResult.bestPass = PassCode(pass);
+      // A confirmed exact project pair settles the sentence.
+      if (pass == kProjectPass && score == 1.0f && GetRecordPart(record, 2).find(L'K') != npos)
+        return true;
+    }
+    return found;
+  }
+
+  LastMatchResult.bestPass.clear();
+  const bool spaced = common::IsSpacedSourceLanguage(common::DirectionCode);
+  const bool cjk = !spaced && common::IsCjkSourceLanguage(common::DirectionCode);
+  for (int pass : {kProjectPass, kLibraryPass}) {
+    bool ok = false;
+    if (spaced) {
+      ok = MatchByWords(source, record, number, score, x, pass) ||
+           MatchByUnits(SentenceUnitList, record, number, score, x, pass);
+    } else if (cjk) {
+      ok = MatchByUnits(SentenceUnitList, record, number, score, x, pass);
+    }
+    if (ok) {
+      found = true;
+      LastMatchResult.bestPass = PassCode(pass);
+    }
+  }
+  return found;
+}
+
+}  // namespace memory

@@ -1,0 +1,682 @@
+// Fuzzy-match repair: the best hit's source aligned with the new sentence unit by unit, and the
+// hit's target rewritten where they differ. Translation units in a target read
+// "{\" source unit "|" position "|" target text "/}"; the position is the unit's place in its
+// sentence ("=" from the dictionary reads as 0).
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/Convert.h"
+#include "common/Globals.h"
+#include "common/TextClass.h"
+#include "common/TextHelpers.h"
+#include "dict/IDict.h"
+#include "memory/MemoryState.h"
+#include "memory/Scoring.h"
+#include "memory/SentLib.h"
+
+namespace memory {
+namespace {
+
+constexpr auto npos = std::wstring_view::npos;
+constexpr std::wstring_view kUnitOpen = L"{\\";
+constexpr std::wstring_view kUnitClose = L"/}";
+
+// n - trunc(n x factor): the differences a list of n units may have and still be near.
+int Allowance(std::size_t n, float factor) {
+  const int count = static_cast<int>(n);
+  return count - static_cast<int>(std::trunc(static_cast<float>(count) * factor));
+}
+
+// The larger half of the allowance.
+int HalfWindow(std::size_t n, float factor) {
+  const int a = Allowance(n, factor);
+  return a - a / 2;
+}
+
+bool IsBlankTarget(std::wstring_view text) { return text.empty() || text == L" "; }
+
+bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
+
+void ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to) {
+  if (from.empty()) return;
+  for (std::size_t at = text.find(from); at != npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+std::wstring Marked(const std::wstring& unit) { return L"[[" + unit + L"]]"; }
+
+// The units with those at the positions marked.
+std::vector<std::wstring> MarkAt(std::vector<std::wstring> units,
+                                 const std::vector<unsigned>& positions) {
+  for (unsigned p : positions)
+    if (p < units.size()) units[p] = Marked(units[p]);
+  return units;
+}
+
+// Each unit after a blank.
+std::wstring JoinAfterBlanks(const std::vector<std::wstring>& units) {
+  std::wstring out;
+  for (const std::wstring& unit : units) out.append(L" ").append(unit);
+  return out;
+}
+
+void Append(std::vector<unsigned>& to, const std::vector<unsigned>& from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
+
+// Whether a unit equal to units[k] stands in listB between from and to (both inclusive,
+// clipped to the list).
+bool FoundIn(const std::wstring& unit, const std::vector<std::wstring>& list, int from, int to) {
+  from = std::max(from, 0);
+  to = std::min(to, static_cast<int>(list.size()) - 1);
+  for (int i = from; i <= to; ++i)
+    if (list[static_cast<std::size_t>(i)] == unit) return true;
+  return false;
+}
+
+// The target language writes blanks between words (English, German, French, Spanish, Italian,
+// Russian, Portuguese).
+bool TargetIsSpaced() {
+  return common::DirectionCode.size() >= 2 &&
+         std::wstring_view(L"156789A").find(common::DirectionCode[1]) != npos;
+}
+
+// Whether the place at e lies outside every unit of text.
+bool OutsideUnits(std::wstring_view text, std::size_t e) {
+  const std::size_t close = text.find(kUnitClose, e);
+  if (close == npos) return true;
+  const std::size_t open = text.find(kUnitOpen, e);
+  return open != npos && open < close;
+}
+
+bool IsDigit1To8(wchar_t c) { return c >= L'1' && c <= L'8'; }
+
+std::wstring UnitText(std::wstring_view unit, std::wstring_view position,
+                      std::wstring_view translation) {
+  std::wstring out(kUnitOpen);
+  out.append(unit).append(L"|").append(position).append(L"|").append(translation).append(
+      kUnitClose);
+  return out;
+}
+
+// How the places of a searched text are judged.
+enum class PlaceRule {
+  Translation,      // alternatives of terms, nouns, phrases, adjectives, pronouns
+  WordTranslation,  // alternatives of other words: digits 1 to 8 beside them also count
+  Number,           // a number's own text: digits 1 to 8 and "|" beside it count
+  CompoundNumber,   // a code's own text: digits 1 to 8 beside it count
+};
+
+// Whether the occurrence of a text of length n at e in target may be wrapped.
+bool PlaceIsTaken(std::wstring_view target, std::size_t e, std::size_t n, PlaceRule rule) {
+  const std::size_t end = e + n;
+  const bool atStart = e == 0, atEnd = end >= target.size();
+  const wchar_t before = atStart ? L'\0' : target[e - 1];
+  const wchar_t after = atEnd ? L'\0' : target[end];
+  if (TargetIsSpaced()) {
+    if (atStart) return after == L' ';
+    if (atEnd) return before == L' ';
+    return before == L' ' && after == L' ' && OutsideUnits(target, e);
+  }
+  auto blocks = [rule](wchar_t c) {
+    switch (rule) {
+      case PlaceRule::Translation:
+        return c == L'|';
+      case PlaceRule::WordTranslation:
+      case PlaceRule::Number:
+        return c == L'|' || IsDigit1To8(c);
+      case PlaceRule::CompoundNumber:
+        return IsDigit1To8(c);
+    }
+    return false;
+  };
+  if (atStart) return !blocks(after);
+  if (atEnd) return !blocks(before);
+  return !blocks(before) && !blocks(after) && OutsideUnits(target, e);
+}
+
+constexpr int kMaxPlaces = 10;
+
+// Wraps the first place of the alternative that the rule takes, examining at most ten.
+int WrapOnePlace(std::wstring& target, std::wstring_view unit, std::wstring_view positionText,
+                 std::wstring_view alternative, PlaceRule rule) {
+  if (alternative.empty()) return 0;
+  std::size_t e = target.find(alternative);
+  for (int examined = 0; e != npos && examined < kMaxPlaces; ++examined) {
+    if (PlaceIsTaken(target, e, alternative.size(), rule)) {
+      target.replace(e, alternative.size(), UnitText(unit, positionText, alternative));
+      return 1;
+    }
+    e = target.find(alternative, e + alternative.size());
+  }
+  return 0;
+}
+
+// Wraps every place of a unit's own text that the rule takes, examining at most ten.
+std::wstring WrapOwnText(std::wstring_view target, std::wstring_view unit,
+                         std::wstring_view positionText, PlaceRule rule) {
+  std::wstring text(target);
+  if (unit.empty()) return text;
+  std::size_t e = text.find(unit);
+  for (int examined = 0; e != npos && examined < kMaxPlaces; ++examined) {
+    if (PlaceIsTaken(text, e, unit.size(), rule)) {
+      text.replace(e, unit.size(), UnitText(unit, positionText, unit));
+      // On at the wrapped unit's own copy of the text, which counts as one examined place.
+      e = text.find(unit, e + kUnitOpen.size() + unit.size() + positionText.size() + 2);
+    } else {
+      e = text.find(unit, e + unit.size());
+    }
+  }
+  return text;
+}
+
+// The first alternative of a value, or the unit itself when the value is empty.
+std::wstring FirstAlternative(std::wstring_view value, std::wstring_view unit) {
+  if (value.empty()) return std::wstring(unit);
+  return std::wstring(value.substr(0, value.find(L'|')));
+}
+
+// A unit list compared word by word: each word of a multiword unit replaced by its dictionary
+// line ("" when the dictionary has none).
+std::vector<std::wstring> WordList(const std::vector<std::wstring>& units, dict::IDict* member) {
+  std::vector<std::wstring> words;
+  for (const std::wstring& unit : units) {
+    if (unit.find(L' ') == npos) {
+      words.push_back(unit);
+      continue;
+    }
+    std::wstring rest = unit;
+    while (!rest.empty()) {
+      std::wstring word = common::PopToken(rest, L' ');
+      if (word.empty()) break;
+      std::wstring line;
+      int found = 0;
+      if (!member || !member->LookupWord(word, line, found)) line.clear();
+      words.push_back(std::move(line));
+    }
+  }
+  return words;
+}
+
+// Positions of word differences as the units that hold those words.
+void MapWordsToUnits(const std::vector<std::wstring>& units, const std::vector<unsigned>& words,
+                     std::vector<unsigned>& out) {
+  std::size_t first = 0, scan = 0;
+  for (std::size_t u = 0; u < units.size(); ++u) {
+    const std::size_t count = static_cast<std::size_t>(std::max(common::CountWords(units[u]), 1));
+    const std::size_t last = first + count - 1;
+    while (scan < words.size() && words[scan] < first) ++scan;
+    if (scan < words.size() && words[scan] <= last) out.push_back(static_cast<unsigned>(u));
+    first += count;
+  }
+}
+
+}  // namespace
+
+int ClassifyNumericToken(std::wstring_view unit, std::wstring_view translations) {
+  if (unit.empty()) return -1;
+  if (!translations.empty()) return 0;
+  return common::ClassifyCodeToken(unit);
+}
+
+void SentLib::AlignUnits(const std::vector<std::wstring>& listA,
+                         const std::vector<std::wstring>& listB, std::vector<unsigned>& diffA,
+                         std::vector<unsigned>& diffB, float factor) {
+  if (listB.empty()) return;
+  const int w = HalfWindow(listA.size(), factor);
+  const int sizeA = static_cast<int>(listA.size()), sizeB = static_cast<int>(listB.size());
+  int from = 0, to = 0;
+  for (int i = 0; i < sizeA; ++i) {
+    // A list B no longer than the window leaves the tail of A unjudged.
+    if (i >= w && sizeB - w <= 0) continue;
+    PositionWindow(i, w, sizeB, from, to);
+    if (!FoundIn(listA[static_cast<std::size_t>(i)], listB, from, to))
+      diffA.push_back(static_cast<unsigned>(i));
+  }
+  for (int k = 0; k < sizeB; ++k) {
+    PositionWindow(k, w, sizeA, from, to);
+    if (!FoundIn(listB[static_cast<std::size_t>(k)], listA, from, to))
+      diffB.push_back(static_cast<unsigned>(k));
+  }
+}
+
+std::wstring SentLib::RenumberTargetUnits(std::wstring_view hitRecord,
+                                          const std::vector<std::wstring>& newUnits,
+                                          float factor) {
+  std::wstring target = GetRecordPart(hitRecord, 3);
+  if (!Contains(target, kUnitOpen) || !Contains(target, L"|")) return target;
+  const int w = HalfWindow(newUnits.size(), factor);
+  for (std::size_t n = 0; n < newUnits.size(); ++n) {
+    const int i = static_cast<int>(n);
+    const std::wstring head = std::wstring(kUnitOpen) + newUnits[n] + L"|";
+    for (std::size_t at = target.find(head); at != npos; at = target.find(head, at + 2)) {
+      const std::size_t numberAt = at + head.size();
+      const std::size_t bar = target.find(L'|', numberAt);
+      const std::wstring oldNumber =
+          target.substr(numberAt, bar == npos ? npos : bar - numberAt);
+      const int h = common::StringToInt(oldNumber);
+      if (h == i) continue;
+      const bool near = i - w <= h && h <= i + w;
+      // Farther off only a head that stands once in the target, so that no unit of the
+      // same text elsewhere is renumbered with it.
+      const bool alone = target.find(head) == at && target.find(head, at + 2) == npos &&
+                         i - w - 2 <= h && h <= i + w + 2;
+      if (near || alone)
+        ReplaceAll(target, head + oldNumber + L"|", head + std::to_wstring(i) + L"|");
+    }
+  }
+  return target;
+}
+
+std::wstring SentLib::StripRepairUnits(std::wstring_view text) {
+  std::wstring out(text);
+  if (!Contains(out, kUnitOpen)) return out;
+  for (std::size_t removed = 0; removed < out.size(); ++removed) {
+    const std::size_t b = out.find(kUnitOpen);
+    if (b == npos) break;
+    const std::size_t c = out.find(L'|', b);
+    if (c == npos) break;
+    const std::size_t d = out.find(L'|', c + 1);
+    if (d == npos) break;
+    out.erase(b, d - b + 1);
+  }
+  ReplaceAll(out, kUnitClose, L"");
+  return out;
+}
+
+std::wstring SentLib::RepairFuzzyMatchPlus(std::wstring_view hitRecord, std::wstring& markedNew,
+                                           std::wstring& markedHit, float factor) {
+  return RepairFuzzyMatch(hitRecord, markedNew, markedHit, factor);
+}
+
+std::wstring SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, std::wstring& markedNew,
+                                       std::wstring& markedHit, float factor) {
+  RepairState& state = LastRepairState;
+  const std::vector<std::wstring> newUnits = SentenceUnitList;
+  std::vector<std::wstring> hitUnits;
+  SplitSourceWords(GetRecordPart(hitRecord, 1), hitUnits);
+  const std::wstring hitTarget = GetRecordPart(hitRecord, 3);
+  // The hit's target without its unit heads: what the translator gets when no repair is made.
+  const std::wstring unrepaired = IsBlankTarget(hitTarget) ? hitTarget : StripRepairUnits(hitTarget);
+  const int allowance = Allowance(newUnits.size(), factor);
+  dict::IDict* member = Dictionary();
+
+  state.wordByWord = false;
+  state.wordText.clear();
+  std::vector<unsigned> dN, dH;
+  AlignUnits(newUnits, hitUnits, dN, dH, factor);
+
+  // Renumbers the hit's target to the new sentence and rewrites it with the hit units given.
+  auto rewrite = [&](const std::vector<std::wstring>& hit) {
+    Append(state.repairedUnits, dN);
+    const std::vector<std::wstring> markedUnits = MarkAt(newUnits, dN);
+    markedNew += JoinAfterBlanks(markedUnits);
+    const std::wstring renumbered = RenumberTargetUnits(hitRecord, markedUnits, factor);
+    if (IsBlankTarget(renumbered)) return renumbered;
+    std::wstring result = RewriteHitTarget(renumbered, hit, dH, SentenceUnitList, dN, factor);
+    // A rewriting that gives up leaves the translator the unadapted hit, never nothing.
+    return result.empty() ? unrepaired : result;
+  };
+
+  if (static_cast<int>(dN.size()) <= allowance) {
+    Append(state.hitDifferences, dH);
+    markedHit += JoinAfterBlanks(MarkAt(hitUnits, dH));
+    state.markedHitSource = markedHit;
+    return rewrite(hitUnits);
+  }
+
+  // Too many differences: compare the hit word by word.
+  std::vector<std::wstring> hitWords = WordList(hitUnits, member);
+  const int hitAllowance = Allowance(hitWords.size(), factor);
+  dN.clear();
+  dH.clear();
+  AlignUnits(newUnits, hitWords, dN, dH, factor);
+  auto acceptHitWords = [&] {
+    state.wordByWord = true;
+    Append(state.hitDifferences, dH);
+    hitWords = MarkAt(hitWords, dH);
+    state.markedHitSource = JoinAfterBlanks(hitWords);
+  };
+
+  if (static_cast<int>(dN.size()) <= allowance) {
+    bool accepted = static_cast<int>(dH.size()) <= hitAllowance;
+    if (!accepted) {
+      std::vector<unsigned> discarded;
+      dH.clear();
+      AlignUnits(WordList(newUnits, member), hitWords, discarded, dH, factor);
+      accepted = static_cast<int>(dH.size()) <= hitAllowance;
+    }
+    if (accepted) acceptHitWords();
+    return rewrite(hitWords);
+  }
+
+  if (static_cast<int>(dH.size()) <= hitAllowance) {
+    acceptHitWords();
+    // These differences are positions of whole new units already.
+    Append(state.repairedUnits, dN);
+    return unrepaired;
+  }
+
+  dN.clear();
+  dH.clear();
+  AlignUnits(WordList(newUnits, member), hitWords, dN, dH, factor);
+  if (static_cast<int>(dH.size()) > hitAllowance) {
+    if (!IsBlankTarget(hitTarget)) {
+      markedHit += JoinAfterBlanks(hitUnits);
+      state.markedHitSource = markedHit;
+    }
+    return unrepaired;
+  }
+  acceptHitWords();
+  MapWordsToUnits(newUnits, dN, state.repairedUnits);
+  return unrepaired;
+}
+
+std::wstring SentLib::RewriteHitTarget(std::wstring_view target,
+                                       const std::vector<std::wstring>& hitUnits,
+                                       const std::vector<unsigned>& hitDiffs,
+                                       const std::vector<std::wstring>& newUnits,
+                                       const std::vector<unsigned>& newDiffs, float factor) const {
+  const std::vector<std::wstring>& H = hitUnits;
+  const std::vector<std::wstring>& N = newUnits;
+  const std::vector<unsigned>& dH = hitDiffs;
+  // Working copies: new differences go as their units are placed. Positions outside their
+  // lists (from a caller's lists of other sentences) are not differences of these units.
+  std::vector<unsigned> dN;
+  std::vector<std::wstring> diffN, diffH;
+  for (unsigned q : newDiffs)
+    if (q < N.size()) {
+      dN.push_back(q);
+      diffN.push_back(N[q]);
+    }
+  for (unsigned p : dH) diffH.push_back(p < H.size() ? H[p] : std::wstring());
+
+  std::wstring T = MarkPlainTranslations(target, diffH, dH);
+
+  const int aN = Allowance(N.size(), factor), w = HalfWindow(N.size(), factor);
+  if (dH.size() >= H.size() || dN.size() >= N.size() || static_cast<int>(dH.size()) > aN + 1)
+    return {};
+
+  const std::vector<common::CDictEntry> noEntries;
+  const std::vector<common::CDictEntry>& entries = entries_ ? *entries_ : noEntries;
+  // The translation of a new unit from the entries from index `from` on: the last entry of the
+  // unit, or the first whose head is the unit with or without its blanks.
+  auto translateFrom = [&](const std::wstring& unit, std::size_t from, bool lastMatch) {
+    const std::wstring* value = nullptr;
+    for (std::size_t k = from; k < entries.size(); ++k) {
+      const std::wstring& head = entries[k].head;
+      if (lastMatch) {
+        if (head == unit) value = &entries[k].translations;
+      } else {
+        std::wstring bare = head;
+        std::erase(bare, L' ');
+        if (head == unit || bare == unit) {
+          value = &entries[k].translations;
+          break;
+        }
+      }
+    }
+    return FirstAlternative(value ? std::wstring_view(*value) : std::wstring_view(), unit);
+  };
+  auto translateAt = [&](std::size_t p) {
+    return FirstAlternative(p < entries.size() ? std::wstring_view(entries[p].translations)
+                                               : std::wstring_view(),
+                            N[p]);
+  };
+  auto newUnitText = [](const std::wstring& unit, unsigned position, const std::wstring& t) {
+    return UnitText(unit, std::to_wstring(position), t);
+  };
+  auto removeNew = [&](std::size_t from, std::size_t to) {
+    dN.erase(dN.begin() + static_cast<std::ptrdiff_t>(from),
+             dN.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+    diffN.erase(diffN.begin() + static_cast<std::ptrdiff_t>(from),
+                diffN.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+  };
+  const int sizeN = static_cast<int>(N.size()), sizeH = static_cast<int>(H.size());
+
+  // First phase: runs of differing hit units replaced by the new units in their place.
+  std::wstring runText;
+  int runCount = 0;
+  bool closedByMissing = false;
+  auto closeRun = [&](int e) {
+    const int b = e - runCount + 1;
+    enum class Case { Start, Middle, End };
+    const Case where = b <= 0 ? Case::Start : e < sizeH - 1 ? Case::Middle : Case::End;
+    enum class Context { Following, Preceding };
+    // Whether the gathered new units first..last of dN may stand in the run's place.
+    auto fits = [&](Context context, std::size_t first, std::size_t last) {
+      if (context == Context::Following) {
+        const int d = closedByMissing ? e + 1 : e;
+        const int after = static_cast<int>(dN[last]) + 1;
+        return d + 1 >= sizeH || after >= sizeN ||
+               N[static_cast<std::size_t>(after)] == H[static_cast<std::size_t>(d + 1)];
+      }
+      const int before = static_cast<int>(dN[first]) - 1;
+      return before >= 0 && b >= 1 &&
+             N[static_cast<std::size_t>(before)] == H[static_cast<std::size_t>(b - 1)];
+    };
+    auto replace = [&](const std::wstring& gathered, std::size_t first, std::size_t last) {
+      ReplaceAll(T, runText, gathered);
+      removeNew(first, last);
+    };
+    for (std::size_t j = 0; j < dN.size(); ++j) {
+      const int q = static_cast<int>(dN[j]);
+      const bool qualifies = where == Case::Start ? q <= e + w : b - w <= q && q <= e + w;
+      if (!qualifies) continue;
+      const bool last = q == sizeN - 1;
+      if (where == Case::Start && last) return;  // T stays as it is
+      if (where == Case::End && q == 0) continue;
+      if (last) {
+        // One unit at the end of the sentence, judged by the unit before it.
+        const std::wstring gathered = newUnitText(diffN[j], dN[j], translateFrom(diffN[j], j, true));
+        if (fits(Context::Preceding, j, j)) return replace(gathered, j, j);
+        continue;
+      }
+      const bool lastMatch = !(where == Case::Middle && q > 0);
+      const Context context = where == Case::End ? Context::Preceding : Context::Following;
+      std::wstring gathered;
+      std::size_t m = j;
+      for (;; ++m) {
+        gathered += newUnitText(diffN[m], dN[m], translateFrom(diffN[m], m, lastMatch));
+        if (m + 1 >= dN.size() || dN[m + 1] != dN[m] + 1) break;
+      }
+      if (fits(context, j, m)) return replace(gathered, j, m);
+      j = m;  // the walk goes on after the gathered units
+    }
+    // No new unit fits in the run's place: its old translations go; the new units stay for
+    // the second phase.
+    ReplaceAll(T, runText, L"");
+  };
+
+  int turns = 0;
+  for (std::size_t i = 0; i < dH.size() && turns < 2; ++i, ++turns) {
+    int pos = static_cast<int>(dH[i]);
+    const std::wstring head =
+        std::wstring(kUnitOpen) + diffH[i] + L"|" + std::to_wstring(pos) + L"|";
+    const std::size_t found = T.find(head);
+    bool close = false;
+    if (found == npos) {
+      if (runText.empty()) continue;
+      --i;
+      pos = static_cast<int>(dH[i]);
+      closedByMissing = true;
+      close = true;
+    } else {
+      const std::size_t end = T.find(kUnitClose, found + head.size());
+      const std::wstring unit =
+          end == npos ? T.substr(found) : T.substr(found, end + kUnitClose.size() - found);
+      if (Contains(T, runText + unit)) {
+        runText += unit;
+        ++runCount;
+        if (i + 1 < dH.size() && static_cast<int>(dH[i + 1]) == pos + 1) continue;
+        close = true;
+      } else {
+        --i;
+        pos = static_cast<int>(dH[i]);
+        close = true;
+      }
+    }
+    if (close) {
+      closeRun(pos);
+      runText.clear();
+      runCount = 0;
+      closedByMissing = false;
+    }
+  }
+
+  // Second phase: the remaining new units inserted beside a neighbouring unit of the target.
+  // The whole neighbour unit of the new sentence's unit at position x, or "" when T lacks it.
+  auto neighbour = [&](int x) -> std::wstring {
+    if (x < 0 || x >= sizeN) return {};
+    const std::wstring head = N[static_cast<std::size_t>(x)] + L"|" + std::to_wstring(x) + L"|";
+    const std::size_t at = T.find(head);
+    if (at == npos) return {};
+    const std::size_t end = T.find(kUnitClose, at + head.size());
+    if (end == npos) return {};
+    return std::wstring(kUnitOpen) + T.substr(at, end - at) + std::wstring(kUnitClose);
+  };
+  auto insertBefore = [&](const std::wstring& next, const std::wstring& text) {
+    ReplaceAll(T, next, text + next);
+  };
+  auto insertAfter = [&](const std::wstring& previous, const std::wstring& text) {
+    ReplaceAll(T, previous, previous + text);
+  };
+  // Inserts the run of directly following differences at the front before the unit after it.
+  auto insertRun = [&]() {
+    std::size_t k = 0;
+    while (k + 1 < dN.size() && dN[k + 1] == dN[k] + 1) ++k;
+    // The difference before a gap is not taken; when all follow directly all are.
+    const bool all = k + 1 == dN.size();
+    const std::size_t taken = all ? dN.size() : k;
+    if (taken == 0) return false;
+    const int r = static_cast<int>(dN[k]);
+    if (r >= sizeN - 1) return false;
+    const std::wstring next = neighbour(r + 1);
+    if (next.empty() || !Contains(T, next)) return false;
+    std::wstring text;
+    for (std::size_t m = 0; m < taken; ++m) text += newUnitText(diffN[m], dN[m], translateAt(dN[m]));
+    insertBefore(next, text);
+    removeNew(0, taken - 1);
+    return true;
+  };
+  while (!diffN.empty()) {
+    const int p = static_cast<int>(dN[0]);
+    const std::wstring text = newUnitText(diffN[0], dN[0], translateAt(dN[0]));
+    std::wstring previous = p > 0 ? neighbour(p - 1) : std::wstring();
+    std::wstring next = p < sizeN - 1 ? neighbour(p + 1) : std::wstring();
+    if (!previous.empty() && !Contains(T, previous)) previous.clear();
+    if (!next.empty() && !Contains(T, next)) next.clear();
+    if (p == 0 && sizeN == 1) break;
+    if (p > 0 && !previous.empty()) {
+      insertAfter(previous, text);
+    } else if (p < sizeN - 1 && !next.empty()) {
+      insertBefore(next, text);
+    } else if (p < sizeN - 1 && dN.size() > 1) {
+      if (!insertRun()) break;
+      continue;
+    } else {
+      break;
+    }
+    removeNew(0, 0);
+  }
+  return T;
+}
+
+std::wstring SentLib::MarkPlainTranslations(std::wstring_view target,
+                                            const std::vector<std::wstring>& units,
+                                            const std::vector<unsigned>& positions) const {
+  std::wstring T(target);
+  dict::IDict* member = Dictionary();
+  auto lineOf = [member](const std::wstring& unit) {
+    std::wstring line;
+    int found = 0;
+    if (!member || !member->LookupWord(unit, line, found)) line.clear();
+    return line;
+  };
+  std::vector<std::wstring> values;
+  for (const std::wstring& unit : units) {
+    const std::wstring line = lineOf(unit);
+    const std::size_t caret = line.find(L'^');
+    values.push_back(caret == npos ? std::wstring() : line.substr(caret + 1));
+  }
+  for (std::size_t k = 0; k < units.size() && k < positions.size(); ++k) {
+    const std::wstring& u = units[k];
+    const std::wstring t = std::to_wstring(positions[k]);
+    if (Contains(T, u + L"|" + t + L"|")) continue;
+    const std::wstring line = lineOf(u);
+    const std::wstring p = common::GetCaretField4(line);
+    const std::wstring A = common::GetCaretField2(line);
+    const bool alternatives =
+        Contains(p, L"S") || p == L"n" || p.starts_with(L"n|") || p.ends_with(L"|n") ||
+        ((p.empty() || p == L"|") && Contains(u, L" ")) || p == L"adj" || p == L"adj|Me|n" ||
+        p == L"adj|n" || p == L"pron" || Contains(p, L"pn");
+    int cls = 0;
+    if (!alternatives) {
+      cls = ClassifyNumericToken(u, A);
+      if (cls == 1) {
+        T = WrapNumber(T, u, t, A, p);
+        continue;
+      }
+      if (cls >= 2 && cls <= 4) {
+        T = WrapCompoundNumber(T, u, t, A, p);
+        continue;
+      }
+      if (cls != 0) continue;
+    }
+    std::wstring rest = A;
+    while (!rest.empty()) {
+      const std::wstring G = common::PopToken(rest, L'|');
+      if (G.empty()) break;
+      const std::size_t J = T.find(G);
+      if (J == npos) continue;
+      if (IsOwnTranslation(T, G, J, values, k) != 1) continue;
+      const int wrapped = alternatives ? WrapTranslation(T, u, t, G, p)
+                                       : WrapWordTranslation(T, u, t, G, p);
+      if (wrapped == 1) break;
+    }
+  }
+  return T;
+}
+
+int SentLib::IsOwnTranslation(std::wstring_view target, std::wstring_view alternative,
+                              std::size_t at, const std::vector<std::wstring>& values,
+                              std::size_t k) {
+  for (std::size_t m = 0; m < values.size(); ++m) {
+    if (m == k || !Contains(values[m], alternative)) continue;
+    const std::wstring_view value = values[m];
+    const std::wstring_view r = value.substr(0, value.find(L'|'));
+    if (r == alternative || target.find(r) == at) return 0;
+  }
+  return 1;
+}
+
+int SentLib::WrapTranslation(std::wstring& target, std::wstring_view unit,
+                             std::wstring_view positionText, std::wstring_view alternative,
+                             std::wstring_view /*partOfSpeech*/) {
+  return WrapOnePlace(target, unit, positionText, alternative, PlaceRule::Translation);
+}
+
+int SentLib::WrapWordTranslation(std::wstring& target, std::wstring_view unit,
+                                 std::wstring_view positionText, std::wstring_view alternative,
+                                 std::wstring_view partOfSpeech) {
+  if (!(partOfSpeech.empty() || partOfSpeech == L"|") || Contains(unit, L" ")) return 0;
+  return WrapOnePlace(target, unit, positionText, alternative, PlaceRule::WordTranslation);
+}
+
+std::wstring SentLib::WrapNumber(std::wstring_view target, std::wstring_view unit,
+                                 std::wstring_view positionText,
+                                 std::wstring_view /*translations*/,
+                                 std::wstring_view /*partOfSpeech*/) {
+  return WrapOwnText(target, unit, positionText, PlaceRule::Number);
+}
+
+std::wstring SentLib::WrapCompoundNumber(std::wstring_view target, std::wstring_view unit,
+                                         std::wstring_view positionText,
+                                         std::wstring_view /*translations*/,
+                                         std::wstring_view /*partOfSpeech*/) {
+  return WrapOwnText(target, unit, positionText, PlaceRule::CompoundNumber);
+}
+
+}  // namespace memory

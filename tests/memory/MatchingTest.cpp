@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/Globals.h"
+#include "dict/CDict.h"
+#include "memory/FakeDict.h"
+#include "memory/MemoryTestSupport.h"
+#include "memory/SentLib.h"
+#include "platform/Utf.h"
+
+namespace {
+
+using memory::LastMatchResult;
+using memory::SentLib;
+using memory::WordIndex;
+using Units = std::vector<std::wstring>;
+
+// The ten words of the sentence under work; the planted records differ from it in known places.
+const Units kSentence{L"printer", L"sends", L"signal", L"over", L"cable",
+                      L"towards", L"control", L"unit", L"every", L"second"};
+
+Units Replaced(Units units, std::initializer_list<std::size_t> at) {
+  for (std::size_t i : at) units[i] = L"other" + std::to_wstring(i);
+  return units;
+}
+
+// A library in memory only, with a knowledge-base and a project index and no dictionary.
+class Matching : public memory_test::MemoryTest {
+ protected:
+  void SetUp() override {
+    MemoryTest::SetUp();
+    savedThreshold_ = common::MatchThreshold;
+    common::MatchThreshold = 0.8f;
+    lib.LibraryIndex = std::make_unique<WordIndex>();
+    lib.ProjectIndex = std::make_unique<WordIndex>();
+  }
+  void TearDown() override {
+    common::MatchThreshold = savedThreshold_;
+    MemoryTest::TearDown();
+  }
+
+  static void Analysed(const Units& units) {
+    memory::SentenceUnitList = units;
+    memory::SentenceValueList = units;
+    memory::SentenceJoinCount = 0;
+  }
+  // Stores a confirmed pair as the next knowledge-base record; its sentence number.
+  int AddRecord(const Units& units, const std::wstring& target) {
+    Analysed(units);
+    lib.AddPairRecord(0.0f, target);
+    return static_cast<int>(lib.Records.size()) - 1;
+  }
+  void AddProject(const Units& units, const std::wstring& rate, const std::wstring& target) {
+    Analysed(units);
+    int joins = 0;
+    lib.AddProjectPair(SentLib::JoinUnits(units, joins), rate, target);
+  }
+  // Analyses units as the current sentence and matches it.
+  bool Match(const Units& units) {
+    Analysed(units);
+    int joins = 0;
+    record.clear();
+    number.clear();
+    score = 0.0f;
+    return lib.MatchSentence(SentLib::JoinUnits(units, joins), record, number, score);
+  }
+  // A library of twenty records: sixteen other sentences that share a few words with
+  // kSentence, and near-duplicates of it at 0.8, 1.0, 0.9 and 0.7 at records 16 to 19.
+  void FillLibrary() {
+    for (int k = 0; k < 16; ++k) {
+      Units filler{L"filler" + std::to_wstring(k), L"alpha", L"beta", L"printer", L"gamma",
+                   L"delta", L"signal", L"epsilon", L"zeta", L"eta" + std::to_wstring(k)};
+      AddRecord(filler, L"填充" + std::to_wstring(k));
+    }
+    AddRecord(Replaced(kSentence, {3, 7}), L"八成");
+    AddRecord(kSentence, L"全同");
+    AddRecord(Replaced(kSentence, {5}), L"九成");
+    AddRecord(Replaced(kSentence, {1, 4, 8}), L"七成");
+  }
+  std::wstring HitTarget(int k) const {
+    return SentLib::GetRecordPart(LastMatchResult.hits[k].record, 3);
+  }
+
+  SentLib lib;
+  std::wstring record, number;
+  float score = 0.0f;
+
+ private:
+  float savedThreshold_ = 0.0f;
+};
+
+TEST_F(Matching, PlantedNearDuplicatesRankAtTheirScores) {
+  FillLibrary();
+  ASSERT_EQ(lib.Records.size(), 20u);
+  ASSERT_TRUE(Match(kSentence));
+  EXPECT_EQ(record, SentLib::GetRecordPart(lib.Records[17], 1) + L"|^|全同");
+  EXPECT_EQ(number, L"17");
+  EXPECT_FLOAT_EQ(score, 1.0f);
+  EXPECT_EQ(LastMatchResult.bestPass, L"1");
+  // Three replaced words leave the 0.7 record in seven of ten lists: not a candidate.
+  const std::vector<std::wstring> targets{HitTarget(0), HitTarget(1), HitTarget(2)};
+  EXPECT_EQ(targets, (std::vector<std::wstring>{L"全同", L"九成", L"八成"}));
+  EXPECT_FLOAT_EQ(LastMatchResult.hits[1].score, 0.9f);
+  EXPECT_FLOAT_EQ(LastMatchResult.hits[2].score, 0.8f);
+  EXPECT_EQ(LastMatchResult.hits[1].number, L"18");
+  EXPECT_EQ(LastMatchResult.hits[2].number, L"16");
+  EXPECT_EQ(LastMatchResult.hits[0].record, lib.Records[17]);
+  EXPECT_EQ(LastMatchResult.unitIndexLists.size(), kSentence.size());
+  EXPECT_FALSE(lib.ExactHit);  // only a project pair sets it
+}
+
+TEST_F(Matching, UnitMatcherOfChineseSourcesScoresTheSameRecords) {
+  common::DirectionCode = L"21";
+  const Units sentence{L"打印机", L"通过", L"电缆", L"发送", L"信号", L"给", L"控制",
+                       L"单元", L"每", L"秒"};
+  AddRecord(Units{L"无关", L"句子", L"电缆"}, L"unrelated");
+  Units changed = sentence;
+  changed[4] = L"数据";
+  AddRecord(changed, L"nine tenths");
+  ASSERT_TRUE(Match(sentence));
+  EXPECT_EQ(number, L"1");
+  EXPECT_FLOAT_EQ(score, 0.9f);
+  EXPECT_EQ(HitTarget(0), L"nine tenths");
+  EXPECT_TRUE(LastMatchResult.hits[1].record.empty());
+}
+
+TEST_F(Matching, NoListNoCandidateNoHit) {
+  FillLibrary();
+  EXPECT_FALSE(Match(Units{L"entirely", L"unknown", L"words", L"here"}));
+  EXPECT_EQ(record, L"");
+  EXPECT_EQ(score, 0.0f);
+  for (const memory::MatchHit& hit : LastMatchResult.hits) EXPECT_TRUE(hit.record.empty());
+  EXPECT_EQ(LastMatchResult.unitIndexLists,
+            (std::vector<std::wstring>{L"|", L"|", L"|", L"|"}));
+}
+
+TEST_F(Matching, OneWordSentenceFallsBackToTheUnitMatcher) {
+  AddRecord(Units{L"Abstract"}, L"摘要");
+  ASSERT_TRUE(Match(Units{L"Abstract"}));
+  EXPECT_EQ(record, L"Abstract|^|摘要");
+  EXPECT_FLOAT_EQ(score, 1.0f);
+}
+
+TEST_F(Matching, WordMatcherAcceptsDownToTwoTenthsBelowTheThreshold) {
+  // Three words moved out of their windows: 7 of 10 positions match, 0.7.
+  Units moved = kSentence;
+  moved[4] = kSentence[0];
+  moved[9] = kSentence[4];
+  moved[0] = kSentence[9];
+  AddRecord(moved, L"移位");
+  ASSERT_TRUE(Match(kSentence));
+  EXPECT_FLOAT_EQ(score, 0.7f);
+
+  // The batch road matches on units only, and there 0.7 is below the threshold.
+  memory::BatchRun = true;
+  EXPECT_FALSE(Match(kSentence));
+  EXPECT_FLOAT_EQ(score, 0.7f);
+  EXPECT_EQ(HitTarget(0), L"移位");
+}
+
+TEST_F(Matching, ProjectPairsCountInTheUnitMatcherOnlyWhenExactOrConfirmed) {
+  memory::BatchRun = true;
+  AddProject(Replaced(kSentence, {2}), L"90", L"未确认");
+  EXPECT_FALSE(Match(kSentence));
+  EXPECT_TRUE(LastMatchResult.hits[0].record.empty());
+
+  AddProject(Replaced(kSentence, {6}), L"K90", L"已确认");
+  ASSERT_TRUE(Match(kSentence));
+  EXPECT_EQ(LastMatchResult.bestPass, L"0");
+  EXPECT_EQ(SentLib::GetRecordPart(record, 3), L"已确认");
+  EXPECT_FALSE(lib.ExactHit);
+
+  AddProject(kSentence, L"00", L"同句");
+  ASSERT_TRUE(Match(kSentence));
+  EXPECT_TRUE(lib.ExactHit);
+  EXPECT_EQ(SentLib::GetRecordPart(record, 3), L"同句");
+}
+
+TEST_F(Matching, BatchRunStopsAfterTheProjectOnlyAtAConfirmedExactPair) {
+  memory::BatchRun = true;
+  AddRecord(Replaced(kSentence, {5}), L"库");
+  AddProject(kSentence, L"100", L"项目");
+  ASSERT_TRUE(Match(kSentence));
+  // The library pass ran: it succeeded too, and its hit ranks below the exact pair.
+  EXPECT_EQ(LastMatchResult.bestPass, L"1");
+  EXPECT_EQ(HitTarget(0), L"项目");
+  EXPECT_EQ(HitTarget(1), L"库");
+
+  lib.ProjectPairs.clear();
+  lib.ProjectIndex = std::make_unique<WordIndex>();
+  AddProject(kSentence, L"K100", L"确认项目");
+  ASSERT_TRUE(Match(kSentence));
+  EXPECT_EQ(LastMatchResult.bestPass, L"0");
+  EXPECT_EQ(HitTarget(0), L"确认项目");
+  EXPECT_TRUE(LastMatchResult.hits[1].record.empty());
+}
+
+TEST_F(Matching, StatisticsRunSeesOnlyTheSentencesAnalysedSoFar) {
+  lib.StatisticsIndex = std::make_unique<WordIndex>();
+  memory::StatisticsRun = true;
+  auto addPair = [&](const Units& units, const std::wstring& target) {
+    Analysed(units);
+    int joins = 0;
+    lib.AddStatisticsPair(SentLib::JoinUnits(units, joins), L"00", target);
+  };
+  Units longer = Replaced(kSentence, {1, 2});
+  longer.push_back(L"extra");
+  addPair(longer, L"一");
+  addPair(kSentence, L"二");
+  memory::StatisticsSentenceNumber = 0;
+  // 8 of 10 units at a length ratio of 0.9: 0.72, reported although below the threshold;
+  // the exact sentence 1 is not analysed yet.
+  ASSERT_TRUE(Match(kSentence));
+  EXPECT_EQ(number, L"0");
+  EXPECT_FLOAT_EQ(score, 8.0f * (9.0f / 10.0f) / 10.0f);
+  EXPECT_EQ(LastMatchResult.bestPass, L"0");
+  EXPECT_TRUE(LastMatchResult.hits[1].record.empty());
+
+  memory::StatisticsSentenceNumber = 1;
+  ASSERT_TRUE(Match(kSentence));
+  EXPECT_EQ(number, L"1");
+  EXPECT_FLOAT_EQ(score, 1.0f);
+}
+
+TEST_F(Matching, SentenceNumbersOutsideTheRecordListAreSkipped) {
+  AddRecord(kSentence, L"真");
+  // Lists as a damaged or foreign index file may hold them: numbers past the end (99, "%",
+  // "^" and "*" are all valid codes), and codes outside the notation.
+  for (const std::wstring& word : kSentence)
+    lib.LibraryIndex->Set(word, L"|\u00FC|%|^|*|\u20AC|0|zz|");
+  ASSERT_TRUE(Match(kSentence));
+  EXPECT_EQ(number, L"0");
+  EXPECT_EQ(HitTarget(0), L"真");
+  EXPECT_TRUE(LastMatchResult.hits[1].record.empty());
+}
+
+TEST_F(Matching, ProjectPassFindsInflectedWordsThroughBaseFormsOnlyWithADictionary) {
+  AddProject(kSentence, L"100", L"项目");
+  Units inflected = kSentence;
+  inflected[0] = L"printers";
+  std::vector<std::wstring> lists;
+  // Without a dictionary member only the words themselves are looked up.
+  lib.LookupWordIndex(inflected, lists, SentLib::kProjectPass);
+  EXPECT_EQ(lists[0], L"|");
+  EXPECT_EQ(lists[1], L"|0|");
+  EXPECT_EQ(LastMatchResult.unitIndexLists, lists);
+
+  dict::CDict holder;
+  auto fake = std::make_unique<memory_test::FakeDict>();
+  fake->baseForms[L"printers"] = L"printer";
+  holder.member = std::move(fake);
+  lib.SetDictionary(&holder);
+  lib.LookupWordIndex(inflected, lists, SentLib::kProjectPass);
+  EXPECT_EQ(lists[0], L"|0|");
+  // The knowledge-base index is looked up exactly.
+  lib.LookupWordIndex(inflected, lists, SentLib::kLibraryPass);
+  EXPECT_EQ(lists[0], L"|");
+  lib.SetDictionary(nullptr);
+
+  // A closed index gives no list at all.
+  lib.ProjectIndex.reset();
+  lib.LookupWordIndex(inflected, lists, SentLib::kProjectPass);
+  EXPECT_TRUE(lists.empty());
+  EXPECT_TRUE(LastMatchResult.unitIndexLists.empty());
+}
+
+// The tie rule of the three best hits, fed with candidates in order.
+struct Candidate {
+  float score;
+  const wchar_t* source;
+  const wchar_t* target;
+};
+struct RankCase {
+  const char* name;
+  std::vector<Candidate> candidates;
+  std::vector<std::wstring> expected;  // targets of the kept hits, best first
+};
+
+void PrintTo(const RankCase& c, std::ostream* os) { *os << c.name; }
+
+class Ranking : public ::testing::TestWithParam<RankCase> {};
+
+TEST_P(Ranking, KeepsTheThreeBestWithLaterTiesAboveAndRepeatsOnce) {
+  memory::MatchResult result;
+  int k = 0;
+  for (const Candidate& c : GetParam().candidates) {
+    SentLib::RankHit(result, c.score,
+                     std::wstring(L"010-0|0|1|u||240101| ") + c.source + L"|^|" + c.target,
+                     std::to_wstring(k++));
+  }
+  std::vector<std::wstring> targets;
+  for (const memory::MatchHit& hit : result.hits)
+    if (!hit.record.empty()) targets.push_back(SentLib::GetRecordPart(hit.record, 3));
+  EXPECT_EQ(targets, GetParam().expected);
+  for (std::size_t i = 1; i < result.hits.size(); ++i)
+    EXPECT_GE(result.hits[i - 1].score, result.hits[i].score);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Ranking,
+    ::testing::Values(
+        RankCase{"ByScore", {{0.5f, L"a", L"x"}, {0.9f, L"b", L"y"}, {0.7f, L"c", L"z"}},
+                 {L"y", L"z", L"x"}},
+        RankCase{"FourthBestDropped",
+                 {{0.6f, L"a", L"w"}, {0.7f, L"b", L"x"}, {0.8f, L"c", L"y"}, {0.9f, L"d", L"z"}},
+                 {L"z", L"y", L"x"}},
+        RankCase{"LaterTieAbove", {{0.9f, L"s", L"first"}, {0.9f, L"s", L"second"}},
+                 {L"second", L"first"}},
+        RankCase{"RepeatOfBestAtSameScore", {{0.9f, L"s", L"t"}, {0.9f, L"s", L"t"}}, {L"t"}},
+        RankCase{"RepeatAtLowerScoreKept", {{0.9f, L"s", L"t"}, {0.8f, L"s", L"t"}},
+                 {L"t", L"t"}},
+        RankCase{"RepeatOfSecondBehindATie",
+                 {{0.9f, L"s", L"a"}, {0.9f, L"s", L"b"}, {0.9f, L"s", L"a"}},
+                 {L"b", L"a"}},
+        RankCase{"RepeatOfSecond", {{1.0f, L"x", L"x"}, {0.8f, L"y", L"y"}, {0.8f, L"y", L"y"}},
+                 {L"x", L"y"}},
+        RankCase{"RepeatOfThird",
+                 {{1.0f, L"x", L"x"}, {0.9f, L"y", L"y"}, {0.8f, L"z", L"z"}, {0.8f, L"z", L"z"},
+                  {0.8f, L"w", L"w"}},
+                 {L"x", L"y", L"w"}},
+        RankCase{"ZeroScoresFillEmptyPlaces", {{0.0f, L"a", L"x"}, {0.0f, L"b", L"y"}},
+                 {L"y", L"x"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/DictEntry.h"
+#include "common/Globals.h"
+#include "dict/CDict.h"
+#include "memory/FakeDict.h"
+#include "memory/MemoryTestSupport.h"
+#include "memory/SentLib.h"
+#include "platform/Utf.h"
+
+namespace {
+
+using memory::LastRepairState;
+using memory::SentLib;
+using Units = std::vector<std::wstring>;
+using Positions = std::vector<unsigned>;
+
+// A library with a fake dictionary and the analysis entries of the new sentence.
+class Repair : public memory_test::MemoryTest {
+ protected:
+  void SetUp() override {
+    MemoryTest::SetUp();
+    auto fake = std::make_unique<memory_test::FakeDict>();
+    dictionary = fake.get();
+    holder.member = std::move(fake);
+    lib.SetDictionary(&holder);
+    lib.SetAnalysisEntries(&entries);
+  }
+  void TearDown() override {
+    lib.SetDictionary(nullptr);
+    MemoryTest::TearDown();
+  }
+
+  // The new sentence as the analysis leaves it: its units and one entry per unit.
+  void Analysed(const Units& units) {
+    memory::SentenceUnitList = units;
+    entries.clear();
+    for (const std::wstring& unit : units) {
+      common::CDictEntry entry;
+      entry.unit = entry.head = unit;
+      if (const std::wstring* value = dictionary->baseTable->Find(unit))
+        entry.translations = value->substr(0, value->find(L'^'));
+      entries.push_back(entry);
+    }
+  }
+  static std::wstring HitRecord(const Units& source, const std::wstring& target) {
+    int joins = 0;
+    return SentLib::MakeHeader(static_cast<int>(source.size()), 0) + L"| " +
+           SentLib::JoinUnits(source, joins) + L"|^|" + target;
+  }
+  std::wstring RepairOf(const std::wstring& record) {
+    markedNew.clear();
+    markedHit.clear();
+    return lib.RepairFuzzyMatch(record, markedNew, markedHit, 0.8f);
+  }
+
+  dict::CDict holder;
+  memory_test::FakeDict* dictionary = nullptr;
+  std::vector<common::CDictEntry> entries;
+  SentLib lib;
+  std::wstring markedNew, markedHit;
+};
+
+const Units kHit{L"the", L"apparatus", L"comprises", L"a", L"housing"};
+const std::wstring kHitTarget =
+    L"{\\the|0|该/}{\\apparatus|1|装置/}{\\comprises|2|包括/}一个{\\housing|4|外壳/}。";
+
+TEST_F(Repair, OneChangedWordTakesTheNewWordsTranslation) {
+  dictionary->baseTable->Set(L"device", L"设备|器件^^n^");
+  Analysed({L"the", L"device", L"comprises", L"a", L"housing"});
+  EXPECT_EQ(RepairOf(HitRecord(kHit, kHitTarget)),
+            L"{\\the|0|该/}{\\device|1|设备/}{\\comprises|2|包括/}一个{\\housing|4|外壳/}。");
+  EXPECT_EQ(markedNew, L" the [[device]] comprises a housing");
+  EXPECT_EQ(markedHit, L" the [[apparatus]] comprises a housing");
+  EXPECT_EQ(LastRepairState.markedHitSource, markedHit);
+  EXPECT_EQ(LastRepairState.repairedUnits, Positions{1});
+  EXPECT_EQ(LastRepairState.hitDifferences, Positions{1});
+  EXPECT_FALSE(LastRepairState.wordByWord);
+  // The TM+ switch runs the same repair.
+  EXPECT_EQ(lib.RepairFuzzyMatchPlus(HitRecord(kHit, kHitTarget), markedNew, markedHit, 0.8f),
+            L"{\\the|0|该/}{\\device|1|设备/}{\\comprises|2|包括/}一个{\\housing|4|外壳/}。");
+}
+
+TEST_F(Repair, IdenticalUnitsLeaveTheTargetAndTheListsAsTheyAre) {
+  Analysed(kHit);
+  EXPECT_EQ(RepairOf(HitRecord(kHit, kHitTarget)), kHitTarget);
+  EXPECT_EQ(markedNew, L" the apparatus comprises a housing");
+  EXPECT_EQ(markedHit, markedNew);
+  EXPECT_TRUE(LastRepairState.repairedUnits.empty());
+  EXPECT_TRUE(LastRepairState.hitDifferences.empty());
+}
+
+TEST_F(Repair, RewritingThatGivesUpLeavesTheUnrepairedHitTarget) {
+  // Three hit units more than the new sentence: within its allowance on the new side, but
+  // more differing hit units than the rewriting takes.
+  Units longer = kHit;
+  for (const wchar_t* unit : {L"with", L"two", L"doors"}) longer.push_back(unit);
+  const std::wstring target = kHitTarget.substr(0, kHitTarget.size() - 1) +
+                              L"{\\with|5|和/}{\\two|6|两扇/}{\\doors|7|门/}。";
+  Analysed(kHit);
+  EXPECT_EQ(lib.RewriteHitTarget(target, longer, Positions{5, 6, 7}, kHit, Positions{}, 0.8f),
+            L"");
+  EXPECT_EQ(RepairOf(HitRecord(longer, target)), L"该装置包括一个外壳和两扇门。");
+  EXPECT_EQ(LastRepairState.hitDifferences, (Positions{5, 6, 7}));
+  EXPECT_TRUE(LastRepairState.repairedUnits.empty());
+}
+
+TEST_F(Repair, SentencesTooFarApartGiveTheHitTargetWithoutHeads) {
+  Analysed({L"an", L"entirely", L"different", L"claim", L"text"});
+  EXPECT_EQ(RepairOf(HitRecord(kHit, kHitTarget)), L"该装置包括一个外壳。");
+  EXPECT_EQ(LastRepairState.markedHitSource, L" the apparatus comprises a housing");
+  EXPECT_EQ(markedHit, LastRepairState.markedHitSource);
+  EXPECT_TRUE(markedNew.empty());
+  EXPECT_FALSE(LastRepairState.wordByWord);
+}
+
+TEST_F(Repair, MatchingEmptiesTheRepairStateOfTheLastSentence) {
+  LastRepairState.repairedUnits = {1};
+  LastRepairState.hitDifferences = {2};
+  LastRepairState.markedHitSource = L" [[x]]";
+  lib.LibraryIndex = std::make_unique<memory::WordIndex>();
+  std::wstring record, number;
+  float score = 0.0f;
+  memory::SentenceUnitList = {L"a"};
+  lib.MatchSentence(L"a", record, number, score);
+  EXPECT_TRUE(LastRepairState.repairedUnits.empty());
+  EXPECT_TRUE(LastRepairState.hitDifferences.empty());
+  EXPECT_TRUE(LastRepairState.markedHitSource.empty());
+  LastRepairState.markedHitSource = L" [[x]]";
+  memory::ResetMemoryState();
+  EXPECT_TRUE(LastRepairState.markedHitSource.empty());
+}
+
+// Ten units u0 to u9 in a target where each has its unit and the translation tK.
+std::wstring TenUnitTarget(const Units& units) {
+  std::wstring target;
+  for (std::size_t k = 0; k < units.size(); ++k)
+    target += L"{\\" + units[k] + L"|" + std::to_wstring(k) + L"|" +
+              (units[k].starts_with(L"u") ? L"t" + units[k].substr(1) : units[k]) + L"/}";
+  return target;
+}
+
+Units TenWith(std::initializer_list<std::pair<std::size_t, const wchar_t*>> changes) {
+  Units units{L"u0", L"u1", L"u2", L"u3", L"u4", L"u5", L"u6", L"u7", L"u8", L"u9"};
+  for (const auto& [at, unit] : changes) units[at] = unit;
+  return units;
+}
+
+TEST_F(Repair, RunsOfDifferingUnitsAreReplacedInTheirPlaceOrInsertedByANeighbour) {
+  const Units hit = TenWith({});
+  const std::wstring target = TenUnitTarget(hit);
+  // Two adjacent differences, the second the last one: replaced together. New units without
+  // an entry value are their own translation.
+  Units now = TenWith({{4, L"n4"}, {5, L"n5"}});
+  Analysed(now);
+  EXPECT_EQ(lib.RewriteHitTarget(target, hit, {4, 5}, now, {4, 5}, 0.8f), TenUnitTarget(now));
+
+  // Different following units: the hit unit goes, and the new one follows its neighbour.
+  now = TenWith({{4, L"n4"}, {5, L"x5"}});
+  Analysed(now);
+  EXPECT_EQ(lib.RewriteHitTarget(target, hit, {4}, now, {4}, 0.8f),
+            TenUnitTarget(TenWith({{4, L"n4"}})));
+
+  // Three adjacent differences use up both turns: the old translations stay, and the new
+  // units are inserted after the unit before them.
+  now = TenWith({{3, L"n3"}, {4, L"n4"}, {5, L"n5"}});
+  Analysed(now);
+  const std::wstring head = TenUnitTarget({L"u0", L"u1", L"u2"});
+  EXPECT_EQ(lib.RewriteHitTarget(target, hit, {3, 4, 5}, now, {3, 4, 5}, 0.8f),
+            head + L"{\\n3|3|n3/}{\\n4|4|n4/}{\\n5|5|n5/}" + target.substr(head.size()));
+
+  // A new unit's entry gives its first alternative.
+  now = TenWith({{4, L"n4"}});
+  Analysed(now);
+  entries[4].translations = L"甲|乙";
+  const std::wstring before = TenUnitTarget({L"u0", L"u1", L"u2", L"u3"});
+  const std::wstring after = target.substr(TenUnitTarget({L"u0", L"u1", L"u2", L"u3", L"u4"}).size());
+  EXPECT_EQ(lib.RewriteHitTarget(target, hit, {4}, now, {4}, 0.8f),
+            before + L"{\\n4|4|甲/}" + after);
+}
+
+struct AlignCase {
+  const char* name;
+  Units a, b;
+  Positions diffA, diffB;
+};
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
+
+class Alignment : public ::testing::TestWithParam<AlignCase> {};
+
+TEST_P(Alignment, RecordsUnitsWithoutPartnerInTheirWindow) {
+  Positions diffA, diffB;
+  SentLib::AlignUnits(GetParam().a, GetParam().b, diffA, diffB, 0.8f);
+  EXPECT_EQ(diffA, GetParam().diffA);
+  EXPECT_EQ(diffB, GetParam().diffB);
+}
+
+const Units kTen{L"u0", L"u1", L"u2", L"u3", L"u4", L"u5", L"u6", L"u7", L"u8", L"u9"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Alignment,
+    ::testing::Values(
+        AlignCase{"Identical", kHit, kHit, {}, {}},
+        AlignCase{"EmptyB", kHit, {}, {}, {}},
+        AlignCase{"OneNewUnitAgainstThree", {L"x"}, {L"a", L"b", L"c"}, {0}, {0, 1, 2}},
+        AlignCase{"ShortHitLeavesTheTailUnjudged", kTen, {L"u0"}, {}, {}},
+        AlignCase{"ShortHitMissingItsOnlyUnit", kTen, {L"zz"}, {0}, {0}},
+        // Half window 1 for ten units: a unit moved by two places has no partner.
+        AlignCase{"MovedOnePlace", kTen,
+                  {L"u0", L"u1", L"u3", L"u2", L"u4", L"u5", L"u6", L"u7", L"u8", L"u9"},
+                  {}, {}},
+        AlignCase{"MovedTwoPlaces", kTen,
+                  {L"u0", L"u1", L"u2", L"u5", L"u3", L"u4", L"u6", L"u7", L"u8", L"u9"},
+                  {5}, {3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Renumbering, PositionsFollowTheNewSentenceWithinTheWindow) {
+  // Two units: half window 1. "=" reads as 0 and stays at position 0.
+  EXPECT_EQ(SentLib::RenumberTargetUnits(L"002-0|0|1|u||240101| y x|^|{\\y|=|乙/}{\\x|=|甲/}",
+                                         Units{L"x", L"y"}, 0.8f),
+            L"{\\y|1|乙/}{\\x|=|甲/}");
+  // Ten units: a unit two places off (half window + 1) only when its head occurs once.
+  EXPECT_EQ(SentLib::RenumberTargetUnits(L"| u|^|{\\u5|3|五/}", kTen, 0.8f), L"{\\u5|5|五/}");
+  EXPECT_EQ(SentLib::RenumberTargetUnits(L"| u|^|{\\u5|3|五/}{\\u5|3|五/}", kTen, 0.8f),
+            L"{\\u5|3|五/}{\\u5|3|五/}");
+  EXPECT_EQ(SentLib::RenumberTargetUnits(L"| u|^|{\\u5|1|五/}", kTen, 0.8f), L"{\\u5|1|五/}");
+  EXPECT_EQ(SentLib::RenumberTargetUnits(L"| u|^|plain text", kTen, 0.8f), L"plain text");
+}
+
+TEST(StripRepairUnits, RemovesHeadsAndEnds) {
+  EXPECT_EQ(SentLib::StripRepairUnits(L"a{\\b|3|c/}d"), L"acd");
+  EXPECT_EQ(SentLib::StripRepairUnits(L"{\\a|b/}"), L"{\\a|b");
+  EXPECT_EQ(SentLib::StripRepairUnits(L"no units/}"), L"no units/}");
+  EXPECT_EQ(SentLib::StripRepairUnits(L"{\\x|=|甲/}{\\y|1|乙/}"), L"甲乙");
+}
+
+struct ClassCase {
+  const wchar_t* unit;
+  const wchar_t* translations;
+  int expected;
+};
+class NumericClass : public ::testing::TestWithParam<ClassCase> {};
+
+TEST_P(NumericClass, ClassifiesUnitsWithoutTranslations) {
+  EXPECT_EQ(memory::ClassifyNumericToken(GetParam().unit, GetParam().translations),
+            GetParam().expected)
+      << platform::WideToUtf8(GetParam().unit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumericClass,
+                         ::testing::Values(ClassCase{L"123", L"", 1}, ClassCase{L"1.5", L"", 2},
+                                           ClassCase{L".", L"", 0}, ClassCase{L"3A", L"", 3},
+                                           ClassCase{L"3b", L"", 3}, ClassCase{L"3c", L"", 4},
+                                           ClassCase{L".........", L"", 10},
+                                           ClassCase{L"", L"", -1}, ClassCase{L"12", L"|", 0},
+                                           ClassCase{L"12", L"十二", 0}));
+
+TEST_F(Repair, PlainTranslationsRegainTheirUnits) {
+  dictionary->baseTable->Set(L"unit", L"单元|装置^^n^");
+  dictionary->baseTable->Set(L"element", L"单元|元件^^n^");
+  // The first place of the noun's alternative lies inside another unit.
+  EXPECT_EQ(lib.MarkPlainTranslations(L"{\\power unit|2|电源单元/}和单元", {L"unit"}, {1}),
+            L"{\\power unit|2|电源单元/}和{\\unit|1|单元/}");
+  // An alternative that another differing unit claims first: the next one is tried.
+  EXPECT_EQ(lib.MarkPlainTranslations(L"单元和装置", {L"unit", L"element"}, {1, 4}),
+            L"单元和{\\unit|1|装置/}");
+  // A unit whose head is there already is left alone.
+  EXPECT_EQ(lib.MarkPlainTranslations(L"{\\unit|1|单元/}和单元", {L"unit"}, {1}),
+            L"{\\unit|1|单元/}和单元");
+  // Chinese targets pass over a place next to "|".
+  EXPECT_EQ(lib.MarkPlainTranslations(L"单元|x", {L"unit"}, {1}), L"单元|x");
+}
+
+TEST_F(Repair, NumbersUnknownToTheDictionaryAreFoundByTheirOwnText) {
+  common::DirectionCode = L"21";  // an English target
+  EXPECT_EQ(lib.MarkPlainTranslations(L"Figure 12 shows 12a", {L"12"}, {3}),
+            L"Figure {\\12|3|12/} shows 12a");
+  // A Chinese target: digits 1 to 8 beside the number keep it from being taken.
+  common::DirectionCode = L"12";
+  EXPECT_EQ(lib.MarkPlainTranslations(L"图12和312", {L"12"}, {0}), L"图{\\12|0|12/}和312");
+}
+
+}  // namespace

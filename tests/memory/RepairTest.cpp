@@ -119,6 +119,19 @@ TEST_F(Repair, SentencesTooFarApartGiveTheHitTargetWithoutHeads) {
   EXPECT_FALSE(LastRepairState.wordByWord);
 }
 
+TEST_F(Repair, HitContainedInALongerSentenceIsMarkedButNotRewritten) {
+  // The new sentence has three units the hit lacks, more than it allows; the hit's units are
+  // all in it, so the hit side's differences are accepted word by word.
+  Analysed(kHit);
+  const Units shorter{L"the", L"apparatus"};
+  EXPECT_EQ(RepairOf(HitRecord(shorter, L"{\\the|0|该/}{\\apparatus|1|装置/}")), L"该装置");
+  EXPECT_TRUE(LastRepairState.wordByWord);
+  EXPECT_EQ(LastRepairState.repairedUnits, (Positions{2, 3, 4}));
+  EXPECT_TRUE(LastRepairState.hitDifferences.empty());
+  EXPECT_EQ(LastRepairState.markedHitSource, L" the apparatus");
+  EXPECT_TRUE(markedNew.empty());
+}
+
 TEST_F(Repair, MatchingEmptiesTheRepairStateOfTheLastSentence) {
   LastRepairState.repairedUnits = {1};
   LastRepairState.hitDifferences = {2};

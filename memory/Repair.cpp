@@ -454,7 +454,7 @@ std::wstring SentLib::RewriteHitTarget(std::wstring_view target,
                N[static_cast<std::size_t>(after)] == H[static_cast<std::size_t>(d + 1)];
       }
       const int before = static_cast<int>(dN[first]) - 1;
-      return before >= 0 && b >= 1 &&
+      return before >= 0 && b >= 1 && b - 1 < sizeH &&
              N[static_cast<std::size_t>(before)] == H[static_cast<std::size_t>(b - 1)];
     };
     auto replace = [&](const std::wstring& gathered, std::size_t first, std::size_t last) {

@@ -1,0 +1,30 @@
+// What the document and the frame need of the interactive translation aids: the interactive
+// area under the current sentence and the meaning pop-ups. The aids implement these.
+#pragma once
+
+namespace aids {
+
+// A meaning pop-up (of the interactive area, code "10", or of the source editor, code "20").
+class IMeaningPopup {
+ public:
+  virtual ~IMeaningPopup() = default;
+  virtual void Hide() = 0;
+};
+
+// The interactive area's meaning pop-up while it is open; whoever hides it may clear this.
+inline IMeaningPopup* InterPartMeaningPopup = nullptr;
+
+// The interactive word-by-word area.
+class IInterPart {
+ public:
+  virtual ~IInterPart() = default;
+  // Reads [INTERPART] FontSize (default 12) and recreates the area's fonts.
+  virtual void LoadFontSettings() = 0;
+  // Font height in points.
+  virtual int FontHeight() const = 0;
+  virtual void SetFontHeight(int points) = 0;
+  // Lays the words out again on the next paint.
+  virtual void ResetLayout() = 0;
+};
+
+}  // namespace aids

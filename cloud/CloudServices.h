@@ -1,0 +1,46 @@
+// What the document and the batch runs need of the cloud translation client: the translation
+// of the current sentence and of one request through the default engine's plug-in or the
+// account engines, the failure prompt, the merge of engine-found terms and the three switch
+// toggles. The cloud subsystem implements ICloudServices; without one nothing is translated.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "cloud/CloudRequest.h"
+
+namespace cloud {
+
+// Purposes of CloudTranslate.
+inline constexpr int kCloudPaneOnly = 0;
+inline constexpr int kFillCurrentSentence = 1;
+
+class ICloudServices {
+ public:
+  virtual ~ICloudServices() = default;
+  // Translates the text for the current sentence with the switched-on engines (purpose 1 may
+  // fill the current-sentence editor, 0 only the cloud pane); reports failures itself.
+  virtual void CloudTranslate(const std::wstring& text, int value, int purpose) = 0;
+  // 0 with the answer in request.answer; another value with the error text there; -1 for a
+  // text that is empty after removing "?".
+  virtual int TranslateWithEnginePlugin(CloudRequest& request, std::wstring_view purposeCode,
+                                        std::wstring_view termList) = 0;
+  // 1 with the answers of the selected account engines in request.answer (each may begin
+  // with an engine's code and "=msg:"); another value with the error text there.
+  virtual int TranslateWithCloudAccount(CloudRequest& request) = 0;
+  // Merges the "{>" source " = " target "<}" pairs an engine listed into the project terms.
+  virtual void MergeNewTerms(const std::wstring& newTerms, int purpose) = 0;
+  // Opens the failure prompt unless switched off or already open; returns 0.
+  virtual int HandleCloudTranslationFailure(const std::wstring& errorText, int code) = 0;
+  // [CLOUDS] API, [RQX60] F2 and [CLOUDS] Traffic; each writes its key. The gift-traffic
+  // toggle refuses with "赠送流量已经用完，您可选用云翻译引擎。" below 0.01.
+  virtual void ToggleCloudTranslation() = 0;
+  virtual void ToggleF2Translation() = 0;
+  virtual void ToggleGiftTraffic() = 0;
+  // The engine client's last answer text.
+  virtual std::wstring LastCloudAnswer() const = 0;
+  virtual void ClearLastCloudAnswer() = 0;
+  // The chat dialog (DlgChatGpt), created hidden.
+  virtual void HideChatDialog() = 0;
+};
+
+}  // namespace cloud

@@ -1,0 +1,46 @@
+#include "document/DocConverter.h"
+
+#include "common/StringUtil.h"
+#include "platform/Paths.h"
+#include "platform/ui.h"
+
+namespace doc {
+namespace {
+
+class NoConverter : public IDocConverter {
+ public:
+  std::optional<std::string> ToRtf(const std::wstring& path) override {
+    platform::ShowMessage(NoConverterMessage(path), {}, platform::Buttons::Ok,
+                          platform::Icon::Error);
+    return std::nullopt;
+  }
+  bool FromRtf(const std::string&, const std::wstring& path) override {
+    platform::ShowMessage(NoConverterMessage(path), {}, platform::Buttons::Ok,
+                          platform::Icon::Error);
+    return false;
+  }
+};
+
+NoConverter noConverter;
+IDocConverter* installed = nullptr;
+
+}  // namespace
+
+std::wstring NoConverterMessage(const std::wstring& path) {
+  return L"没有可用的Word文档转换程序，无法转换文件：" + path;
+}
+
+IDocConverter& GetDocConverter() { return installed ? *installed : noConverter; }
+
+IDocConverter* SetDocConverter(IDocConverter* converter) {
+  IDocConverter* previous = installed;
+  installed = converter;
+  return previous;
+}
+
+bool IsWordFileName(const std::wstring& path) {
+  const std::wstring ext = common::ToLowerText(platform::ExtensionOf(path));
+  return ext == L".doc" || ext == L".docx";
+}
+
+}  // namespace doc

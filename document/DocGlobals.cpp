@@ -1,0 +1,30 @@
+#include "document/DocGlobals.h"
+
+namespace doc {
+
+void ResetDocumentGlobals() {
+  TableMode = false;
+  OpenFileKind = kFileOther;
+  ProjectInfoPath.clear();
+  ProjectTermPath.clear();
+  ProjectLibraryKey.clear();
+  ProjectName.clear();
+  ProjectFileType = L"rtf";
+  LibDisplayName.clear();
+  SentenceDelimiters.clear();
+  NonDelimiters.clear();
+  ProtectMarkup = 1;
+  QcOnConfirm = L"NO";
+  AutoPopMatch = 1;
+  GridCommandRunning = 0;
+  memory::ResetMemoryState();
+  LastViewKey = 0;
+  DictLookupFlag = 0;
+  CloudCurrentSentenceFlag = 0;
+  CaretOnPairCopy = false;
+  lastSelStart = 0;
+  lastSelEnd = 0;
+  selectedPairText.clear();
+}
+
+}  // namespace doc

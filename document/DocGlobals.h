@@ -1,0 +1,74 @@
+// Process-wide values of the document and its projects. The document sets most of them; the
+// views, the grid, the memory and the cloud client read them directly, on the main thread.
+// Values that another subsystem already keeps are the same objects under the document's names.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "dict/DictGlobals.h"
+#include "memory/MemoryState.h"
+#include "richtext/CharFormat.h"
+#include "richtext/Protection.h"
+
+namespace doc {
+
+// Kinds of the open file by its project marker.
+inline constexpr int kFileOther = 0;
+inline constexpr int kFileSource = 1;      // "_Ori."
+inline constexpr int kFileTarget = 2;      // "_Tar."
+inline constexpr int kFileBilingual = 12;  // "_Bil."
+
+// The table view is the work view.
+inline bool TableMode = false;
+// Kind of the file last opened (kFile...).
+inline int OpenFileKind = kFileOther;
+
+// The open project: <folder>/<stem>.vlp, its term file, <folder>/<stem>.idx as the key of its
+// sentence library, its name and the file type of new projects ([PROJECT] ProjectType).
+inline std::wstring ProjectInfoPath;
+inline std::wstring ProjectTermPath;
+inline std::wstring ProjectLibraryKey;
+inline std::wstring ProjectName;
+inline std::wstring ProjectFileType = L"rtf";
+
+// Display name of the open knowledge base.
+inline std::wstring LibDisplayName;
+
+// Sentence delimiters of the current direction's source language ([SP]) and the words whose
+// full stop ends no sentence ([NSP]; the dictionary reads the same list).
+inline std::vector<std::wstring> SentenceDelimiters;
+inline std::vector<std::wstring>& NonDelimiters = dict::NspList;
+
+// The bilingual views refuse edits of protected markup while this is 1.
+inline int& ProtectMarkup = rt::ProtectMarkup;
+// [RQX60] QC: "YES" runs the QC checks on confirm.
+inline std::wstring QcOnConfirm = L"NO";
+// Show the example-match pop-up after each memory hit.
+inline int AutoPopMatch = 1;
+// The table view runs the translate command on a row.
+inline int GridCommandRunning = 0;
+
+// Whole-file runs: a batch run or a statistics run is going on, and the sentence it reached.
+inline bool& BatchRunActive = memory::BatchRun;
+inline bool& StatisticsRunActive = memory::StatisticsRun;
+inline int& RunProgress = memory::StatisticsSentenceNumber;
+// Code of the last key pressed in the views and editors (27 asks a run to stop).
+inline int LastViewKey = 0;
+
+// The dictionary members' shared look-up flag, cleared before every translate command.
+inline int& DictLookupFlag = dict::ReanalysisFlag;
+// 1 while CloudTranslate runs for the current sentence.
+inline int CloudCurrentSentenceFlag = 0;
+
+// Shared with the current-sentence record: the caret-on-pair flag, the text range of the
+// current sentence as last found or selected, and the pair text as selected.
+inline bool CaretOnPairCopy = false;
+inline rt::Pos lastSelStart = 0;
+inline rt::Pos lastSelEnd = 0;
+inline std::wstring selectedPairText;
+
+// Puts every value above back to its start (the memory's and the dictionary's shared values
+// with it); for tests and tools.
+void ResetDocumentGlobals();
+
+}  // namespace doc

@@ -1,0 +1,791 @@
+#include "document/VelumirDoc.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "aids/AidsServices.h"
+#include "app/AppCore.h"
+#include "app/MainFrameServices.h"
+#include "cloud/CloudServices.h"
+#include "common/Convert.h"
+#include "common/Globals.h"
+#include "common/LangCodes.h"
+#include "common/Settings.h"
+#include "common/StringUtil.h"
+#include "document/DocConverter.h"
+#include "document/DocGlobals.h"
+#include "editor/EditorServices.h"
+#include "memory/MatchPopup.h"
+#include "memory/TransLocal.h"
+#include "platform/Clipboard.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+#include "platform/Utf.h"
+#include "platform/ui.h"
+#include "richtext/PlainText.h"
+#include "richtext/RtfFile.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
+#include "table/TableServices.h"
+#include "terms/TermServices.h"
+#include "word/WordServices.h"
+
+namespace doc {
+namespace settings = common::settings;
+namespace keys = common::settings::keys;
+
+const std::wstring& CVelumirDoc::bracketPairs = memory::BracketText;
+
+namespace {
+
+CVelumirDoc* theDocument = nullptr;
+constexpr std::size_t npos = std::wstring::npos;
+constexpr std::wstring_view kUntitled = L"无标题";
+
+bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
+
+// How a working file is read and written, by the end of its name.
+enum class FileFormat { Plain, Rtf, Word };
+
+FileFormat FormatOfName(const std::wstring& path) {
+  if (IsWordFileName(path)) return FileFormat::Word;
+  const std::wstring ext = common::ToLowerText(platform::ExtensionOf(path));
+  return ext == L".rtf" ? FileFormat::Rtf : FileFormat::Plain;
+}
+
+// The lists a direction's source language starts with when its [SP] / [NSP] key is empty;
+// nullopt for languages without defaults (nothing is written for them).
+constexpr std::wstring_view kEnglishAbbreviations =
+    L"|A.M.|a.m.|Apr.|Aug.|Dec.|e.g.|etc.|Feb.|Fig.|fig.|FIG.|FIGs.|FIGS.|Figs.|figs.|figs|i.e.|"
+    L"Jan.|Jul.|Jun.|Mar.|May.|Mr.|Mrs.|Ms.|No.|Nov.|Oct.|P.M.|p.m.|PP.|pp.|Sep.|U.S.|U.S.A.|US.";
+
+std::optional<std::wstring> DefaultDelimiters(wchar_t language) {
+  switch (language) {
+    case L'1': return L"|, characterized|, wherein|;|]|";
+    case L'2': return L"|，其特征在于|，其中|；|】";
+    case L'3': case L'4': case L'5': case L'6': case L'7': case L'8': case L'9': case L'A':
+      return L"|;|；|]|】";
+    default: return std::nullopt;
+  }
+}
+
+std::optional<std::wstring> DefaultNonDelimiters(wchar_t language) {
+  switch (language) {
+    case L'1': case L'5': case L'6': case L'7': case L'8': case L'9': case L'A':
+      return std::wstring(kEnglishAbbreviations);
+    case L'2': case L'3': case L'4': return L"";
+    default: return std::nullopt;
+  }
+}
+
+// Reads the list of the key for the language, writing the default when the key is empty.
+void LoadDelimiterList(const settings::Key& key, std::optional<std::wstring> fallback,
+                       std::vector<std::wstring>& list) {
+  std::wstring value = settings::ReadText(key);
+  if (value.empty() && fallback) {
+    value = *fallback;
+    settings::WriteText(key, value);
+  }
+  list.clear();
+  std::size_t start = 0;
+  while (start <= value.size()) {
+    const std::size_t bar = value.find(L'|', start);
+    const std::size_t end = bar == npos ? value.size() : bar;
+    if (end > start) list.push_back(value.substr(start, end - start));
+    if (bar == npos) break;
+    start = bar + 1;
+  }
+}
+
+constexpr std::wstring_view kTipFile =
+    L"；\n\n是您想要的吗？\n\nTip：点击“源语言”或“目标语言”按钮可更改翻译方向；\n"
+    L"或通过“知识库”->“选用”菜单来选择所需的翻译方向（知识库）。";
+constexpr std::wstring_view kTipUntitled =
+    L"；\n\n是您想要的吗？\n\nTip: \n点击“原文”或“译文”按钮可更改翻译方向；\n"
+    L"或通过“知识库”->“选用”菜单来选择所需的翻译方向（知识库）。";
+
+}  // namespace
+
+CVelumirDoc* TheDocument() { return theDocument; }
+
+CVelumirDoc::CVelumirDoc(DocumentLinks links)
+    : newWordCloud(memory::NewWordCloudTranslation),
+      links_(links),
+      transLocal_(std::make_unique<memory::TransLocal>()) {
+  statisticsMap_.reserve(10001);
+  text_.SetProtectionHook(rt::MarkupGuardHook());
+  ReadSettings();
+  AddCommands();
+  theDocument = this;
+}
+
+CVelumirDoc::~CVelumirDoc() {
+  if (theDocument == this) theDocument = nullptr;
+  transLocal_.reset();
+  statisticsMap_.clear();
+}
+
+void CVelumirDoc::ReadSettings() {
+  matchOnly100 = settings::ReadNumber(keys::MatchOnly100);
+  termNew = settings::ReadNumber(keys::TermNew);
+  termNewGen = settings::ReadNumber(keys::TermNewAgi);
+  termToGen = settings::ReadNumber(keys::Term2Agi);
+  newWordCloud = true;
+  sentenceQaText.clear();
+  QcOnConfirm = settings::ReadText(keys::Qc);
+  if (links_.qc) links_.qc->LoadQcSettings();
+  ProjectFileType = settings::ReadText(keys::ProjectType);
+  common::MatchRateText = settings::ReadText(keys::MatchRate);
+  common::MatchThreshold = static_cast<float>(common::StringToInt(common::MatchRateText) / 100.0);
+  AutoPopMatch = settings::ReadNumber(keys::AutoPopMatch) != 0 ? 1 : 0;
+  TableMode = false;
+  CaretOnPairCopy = false;
+  ProtectMarkup = 1;
+  GridCommandRunning = 0;
+}
+
+void CVelumirDoc::AddCommands() {
+  commands_.Add(kCopySourceCommand, [this] { CopySourceToClipboard(); });
+  commands_.Add(kCopyTargetCommand, [this] { CopyTargetToClipboard(); });
+}
+
+// ---------------------------------------------------------------- views
+
+void CVelumirDoc::AttachView(app::IPaneView* view) {
+  if (view) views_.push_back(view);
+}
+
+void CVelumirDoc::SetWorkViews(app::IPaneView* richTextView, app::IPaneView* tableView) {
+  richTextView_ = richTextView;
+  tableView_ = tableView;
+  links_.view = dynamic_cast<editor::IVelumirView*>(richTextView);
+  links_.gridView = dynamic_cast<table::IMyGridView*>(tableView);
+}
+
+template <typename Interface, typename Pointer>
+static void TakeIf(app::IPaneView* view, Pointer& pointer) {
+  if (auto* found = dynamic_cast<Interface*>(view)) pointer = found;
+}
+
+void CVelumirDoc::FindViews() {
+  links_.view = nullptr;
+  links_.gridView = nullptr;
+  links_.interPart = nullptr;
+  std::vector<app::IPaneView*> views = views_;
+  views.push_back(richTextView_);
+  views.push_back(tableView_);
+  app::IMainFrame& frame = app::MainFrame();
+  for (app::PaneKind kind : {app::PaneKind::CurrentSentence, app::PaneKind::InteractiveArea,
+                             app::PaneKind::ResultPanes, app::PaneKind::TermTables}) {
+    views.push_back(frame.GetPane(kind));
+  }
+  for (app::IPaneView* view : views) {
+    if (!view) continue;
+    TakeIf<editor::IVelumirView>(view, links_.view);
+    TakeIf<editor::ICurSent>(view, links_.curSent);
+    TakeIf<aids::IInterPart>(view, links_.interPart);
+    TakeIf<editor::ITargets>(view, links_.targets);
+    TakeIf<terms::ITermsSent>(view, links_.termsSent);
+    TakeIf<table::IMyGridView>(view, links_.gridView);
+    if (auto* tables = dynamic_cast<terms::ITermTables*>(view)) {
+      if (terms::ITermsSent* sentence = tables->SentenceTerms()) links_.termsSent = sentence;
+    }
+  }
+}
+
+bool CVelumirDoc::OnNewDocument() {
+  FindViews();
+  if (links_.view) links_.view->SetChangeFlag(0);
+  {
+    rt::ProtectMarkupOff unprotected;
+    text_.SetText(L"");
+  }
+  if (links_.view) {
+    links_.view->SetChangeFlag(1);
+    links_.view->Activate();
+  }
+  pathName_.clear();
+  app::MainFrame().SetTitleText(kUntitled);
+  return true;
+}
+
+// ---------------------------------------------------------------- files
+
+void CVelumirDoc::SetPathName(const std::wstring& path, bool addToRecent) {
+  std::error_code error;
+  const auto full = std::filesystem::absolute(platform::NativePath(path), error);
+  pathName_ = error ? path : platform::Utf8ToWide(full.lexically_normal().string());
+  if (addToRecent) app::TheApp().recentFiles.Add(pathName_);
+}
+
+bool CVelumirDoc::OnOpenDocument(const std::wstring& path) {
+  if (!platform::FileExists(path)) {
+    platform::ShowMessage(L"无法打开文件：" + path, {}, platform::Buttons::Ok, platform::Icon::Error);
+    return false;
+  }
+  if (!Serialize(path, false)) return false;
+  SetPathName(path, true);
+  currentFilePath = pathName_;
+  text_.SetModified(false);
+  app::MainFrame().SetTitleText(pathName_);
+  return true;
+}
+
+bool CVelumirDoc::Serialize(const std::wstring& path, bool storing) {
+  if (storing) {
+    WriteLastPosition();
+    lastSelStart = 0;
+  }
+  // The table view holds the rows; the text behind it is written by the table view itself.
+  if (TableMode) return true;
+  return storing ? StoreFile(path) : LoadFile(path);
+}
+
+void CVelumirDoc::WriteLastPosition() {
+  if (ProjectInfoPath.empty()) return;
+  settings::WriteNumber(keys::LastPos, static_cast<int>(text_.GetSel().start), ProjectInfoPath);
+}
+
+bool CVelumirDoc::LoadFile(const std::wstring& path) {
+  std::optional<rt::Document> loaded;
+  switch (FormatOfName(path)) {
+    case FileFormat::Rtf:
+      loaded = rt::LoadDocumentFile(path);
+      break;
+    case FileFormat::Plain: {
+      std::string bytes;
+      if (!platform::FileExists(path) || !platform::ReadFileBytes(path, bytes)) {
+        platform::ShowMessage(L"打开文档失败。");
+        return false;
+      }
+      loaded = rt::PlainTextToDocument(rt::DecodePlainTextBytes(bytes));
+      break;
+    }
+    case FileFormat::Word: {
+      // A file of ours that only carries a Word name holds RTF; a real Word file is converted.
+      std::string bytes;
+      if (!platform::FileExists(path) || !platform::ReadFileBytes(path, bytes)) {
+        platform::ShowMessage(L"打开文档失败。");
+        return false;
+      }
+      if (!rt::IsRtfFileStart(bytes)) {
+        std::optional<std::string> rtf = GetDocConverter().ToRtf(path);
+        if (!rtf) return false;
+        bytes = std::move(*rtf);
+      }
+      loaded = rt::ReadRtfDocument(bytes);
+      break;
+    }
+  }
+  if (!loaded) return false;
+  rt::ProtectMarkupOff unprotected;
+  return text_.SetContent(*loaded);
+}
+
+bool CVelumirDoc::StoreFile(const std::wstring& path) {
+  switch (FormatOfName(path)) {
+    case FileFormat::Rtf: return rt::SaveDocumentFile(path, text_.Doc(), true);
+    case FileFormat::Plain: return rt::SaveDocumentFile(path, text_.Doc(), false);
+    case FileFormat::Word: return GetDocConverter().FromRtf(rt::WriteRtf(text_.Doc()), path);
+  }
+  return false;
+}
+
+bool CVelumirDoc::OnSaveDocument(const std::wstring& path) {
+  if (!Serialize(path, true)) return false;
+  text_.SetModified(false);
+  return true;
+}
+
+bool CVelumirDoc::SaveCurrentDocument() {
+  if (pathName_.empty() || Contains(pathName_, kUntitled)) return SaveDocumentAs();
+  return OnSaveDocument(pathName_);
+}
+
+std::wstring CVelumirDoc::DefaultSaveAsPath() const {
+  if (!pathName_.empty() && !Contains(pathName_, kUntitled)) return pathName_;
+  std::wstring candidate;
+  for (int n = 1; n <= 19; ++n) {
+    candidate = platform::JoinPath(common::ProgramFolder, L"Velumir Doc" + std::to_wstring(n));
+    // The dialog adds ".rtf" to the name, so a saved document of that name counts as well.
+    if (!platform::FileExists(candidate) && !platform::FileExists(candidate + L".rtf")) break;
+  }
+  return candidate;
+}
+
+bool CVelumirDoc::SaveDocumentAs() {
+  const std::vector<platform::FileFilter> filters = {{L"Rtf File(*.rtf)", L"*.rtf"},
+                                                     {L"Txt File(*.txt)", L"*.txt"}};
+  std::optional<std::wstring> chosen =
+      platform::GetUi().ChooseSaveFile(L"另存为", filters, DefaultSaveAsPath());
+  if (!chosen || chosen->empty()) return false;
+  std::wstring path = *chosen;
+  if (platform::ExtensionOf(path).empty()) path += L".rtf";
+  if (!OnSaveDocument(path)) return false;
+  SetPathName(path, true);
+  currentFilePath = pathName_;
+  app::MainFrame().SetTitleText(pathName_);
+  return true;
+}
+
+bool CVelumirDoc::SaveModified() {
+  if (!text_.IsModified()) return true;
+  const std::wstring name =
+      pathName_.empty() ? std::wstring(kUntitled) : platform::FileNameOf(pathName_);
+  switch (platform::ShowMessage(L"是否保存对 " + name + L" 的更改？", {},
+                                platform::Buttons::YesNoCancel, platform::Icon::Question)) {
+    case platform::Answer::Yes: return SaveCurrentDocument();
+    case platform::Answer::No: return true;
+    default: return false;
+  }
+}
+
+void CVelumirDoc::LoadSentenceDelimiters() {
+  if (common::DirectionCode.empty()) {
+    SentenceDelimiters.clear();
+    NonDelimiters.clear();
+    return;
+  }
+  const wchar_t language = common::DirectionCode[0];
+  LoadDelimiterList(keys::SentenceDelimiters, DefaultDelimiters(language), SentenceDelimiters);
+  LoadDelimiterList(keys::NonDelimiters, DefaultNonDelimiters(language), NonDelimiters);
+}
+
+// ---------------------------------------------------------------- knowledge base and panes
+
+bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,
+                                        const std::wstring& exeFileName) {
+  (void)programFolder;
+  (void)exeFileName;
+  app::MainFrame().SetStatusText(2, L"《未打开知识库》");
+  return true;
+}
+
+void CVelumirDoc::ShowProjectTitle() {
+  app::MainFrame().SetStatusText(1, L"当前项目：" + ProjectName);
+  app::MainFrame().SetStatusText(2, app::KnowledgeBasePaneText(LibDisplayName));
+}
+
+void CVelumirDoc::NormalizePhrase(std::wstring_view text, std::wstring_view direction) {
+  (void)direction;  // the analysis follows common::DirectionCode
+  std::wstring sentence(text);
+  transLocal_->NormalizePhrase(sentence, false, false);
+  curUnits = memory::JoinedSentenceUnits;
+  curUnitJoinCount += memory::SentenceJoinCount;
+}
+
+void CVelumirDoc::ResetCurrentSentence() {
+  curUnits.clear();
+  for (std::wstring* text : {&batchMatchField, &batchTarget, &batchBestHit, &batchHitExtraA,
+                             &batchHitExtraB, &curSource, &curWorkSource, &curPair, &curWorkPair,
+                             &curTarget, &curSourceMasked, &curAnalysisSource, &curTargetMasked,
+                             &hit1Target, &hit2Target, &hit3Target, &hit1Rate, &hit2Rate,
+                             &hit3Rate}) {
+    text->clear();
+  }
+  for (std::string* rtf :
+       {&curSourceRtf, &curTargetRtf, &curPairRtf, &curSourceRtfMasked, &curTargetRtfMasked}) {
+    rtf->clear();
+  }
+  curUnitJoinCount = 0;
+  caretOnPairState = 0;
+  caretOnPair = false;
+  batchMatchValue = 0;
+  batchWordCount = 0;
+  batchUnitCount = 0;
+  CaretOnPairCopy = false;
+  memory::LastMatchResult.Clear();
+  tmScore = 0.0;
+  matchField = L"00";
+  hasResult = false;
+  lastSelStart = 0;
+  lastSelEnd = 0;
+}
+
+void CVelumirDoc::ClearResultPanes() {
+  if (editor::ITargets* targets = links_.targets) {
+    if (!targets->MemoryText().empty()) targets->SetMemoryText(L"");
+    if (!targets->CloudText().empty()) targets->SetCloudText(L"");
+  }
+  common::MatchRateText = std::to_wstring(static_cast<int>(common::MatchThreshold * 100.0f));
+  if (common::RibbonStyle != L"0") app::MainFrame().SetFormatBoxText(kMatchRateBox, common::MatchRateText);
+  if (links_.view) links_.view->SetEditedBeforeSentence(false);
+  DictLookupFlag = 0;
+  if (links_.cloud) links_.cloud->ClearLastCloudAnswer();
+  if (links_.curSent) links_.curSent->LoadTranslationRtf("");
+  tmTarget.clear();
+  if (links_.matchPopup) links_.matchPopup->Hide();
+  if (links_.cloud) links_.cloud->HideChatDialog();
+  if (links_.targets) links_.targets->SetQaText(L"");
+}
+
+// ---------------------------------------------------------------- the current sentence
+
+std::wstring CVelumirDoc::GetPairField(std::wstring_view pair, int field) {
+  if (pair.empty()) return L"";
+  static const std::wstring kBroken = L"格式错误";
+  const std::size_t open = pair.find(L"{0>");
+  const std::size_t middle = open == npos ? npos : pair.find(L"<}", open + 3);
+  if (middle == npos) return kBroken;
+  if (field == 1) return std::wstring(pair.substr(open + 3, middle - open - 3));
+  const std::size_t target = pair.find(L"{>");
+  if (target == npos || target < middle + 2) return kBroken;
+  if (field == 2) return std::wstring(pair.substr(middle + 2, target - middle - 2));
+  const std::size_t close = pair.find(L"<0}");
+  if (field != 3 || close == npos || close < target + 2) return kBroken;
+  return std::wstring(pair.substr(target + 2, close - target - 2));
+}
+
+bool CVelumirDoc::IsWholePair(std::wstring_view text) {
+  const std::size_t open = text.find(L"{0>");
+  const std::size_t middle = text.find(L"<}");
+  const std::size_t target = text.find(L"{>");
+  const std::size_t close = text.find(L"<0}");
+  if (open == npos && middle == npos && target == npos && close == npos) return true;
+  return open == 0 && middle != npos && target != npos && close != npos && middle < target &&
+         target < close && close + 3 == text.size();
+}
+
+bool CVelumirDoc::CheckSelectedPairMarkup(const std::wstring& text) {
+  if (text.size() < 3) return true;
+  const std::size_t open = text.find(L"{0>");
+  const std::size_t close = text.find(L"<0}");
+  std::wstring_view refusal;
+  if (open == npos) {
+    if (close == npos) return true;
+    refusal = L"所选内容包含双语格式符，但双语格式符不全，请重新选择。";
+  } else if (open != 0) {
+    refusal = L"所选双语句对格式符之前对包含多余内容，请重新选择。";
+  } else {
+    if (close != npos && close + 3 == text.size()) return true;
+    refusal = L"所选双语句对格式符之后对包含多余内容，请重新选择。";
+  }
+  platform::ShowMessage(refusal);
+  return false;
+}
+
+// The match field of a pair: the text between its first "<}" and its first "{>".
+void CVelumirDoc::TakePairFields(const std::wstring& pair) {
+  const std::size_t target = pair.find(L"{>", 1);
+  if (target == npos) return;
+  std::wstring before = pair.substr(0, target);
+  matchField = before;
+  const std::size_t middle = before.find(L"<}", 1);
+  if (middle != npos) matchField = before.substr(middle + 2);
+}
+
+void CVelumirDoc::FillSourceRtf() {
+  curSourceRtf = GetSelectionRtf();
+  if (links_.segmentRtf) {
+    curSourceMasked = links_.segmentRtf->MaskRtfPictures(curSourceRtf, curSourceRtfMasked);
+  } else {
+    curSourceRtfMasked = curSourceRtf;
+    curSourceMasked = curSource;
+  }
+  curAnalysisSource = curSourceMasked;
+}
+
+// The pair is the selection of the bilingual text: its source and target RTF are written from
+// the text between the marks.
+void CVelumirDoc::FillPairRtf() {
+  const rt::Range sel = text_.GetSel();
+  const std::wstring pair = text_.TextRange(sel.start, sel.end);
+  curPairRtf = rt::WriteRtf(text_.Doc(), sel.start, sel.end);
+  const std::size_t open = pair.find(L"{0>");
+  const std::size_t middle = open == npos ? npos : pair.find(L"<}", open + 3);
+  const std::size_t target = middle == npos ? npos : pair.find(L"{>", middle + 2);
+  const std::size_t close = target == npos ? npos : pair.find(L"<0}", target + 2);
+  curSourceRtf.clear();
+  curTargetRtf.clear();
+  if (close != npos) {
+    const auto at = [&](std::size_t offset) { return sel.start + static_cast<rt::Pos>(offset); };
+    curSourceRtf = rt::WriteRtf(text_.Doc(), at(open + 3), at(middle));
+    curTargetRtf = rt::WriteRtf(text_.Doc(), at(target + 2), at(close));
+  }
+  if (editor::ISegmentRtf* segment = links_.segmentRtf) {
+    curSourceMasked = segment->MaskRtfPictures(curSourceRtf, curSourceRtfMasked);
+    curTargetMasked = segment->MaskRtfObjects(curTargetRtf, curTargetRtfMasked, curSourceRtf);
+    curTarget = segment->RtfToPlainText(curTargetRtf);
+  } else {
+    curSourceRtfMasked = curSourceRtf;
+    curTargetRtfMasked = curTargetRtf;
+    curSourceMasked = curSource;
+    curTarget = GetPairField(curWorkPair, 3);
+    curTargetMasked = curTarget;
+  }
+  curAnalysisSource = curSourceMasked;
+}
+
+bool CVelumirDoc::AcceptPlainSelection() {
+  rt::Range sel = text_.GetSel();
+  const bool remembered = lastSelStart != 0 || lastSelEnd != 0;
+  const bool accepted = !refusePlainSelectionNow_ && !caretOnPair && !CaretOnPairCopy &&
+                        (sel.start == lastSelStart || sel.end == lastSelEnd ||
+                         (sel.start < lastSelEnd && sel.end > lastSelStart) ||
+                         (!remembered && sel.start > 0));
+  if (!accepted) {
+    selectionRefused = true;
+    caretOnPair = false;
+    return false;
+  }
+  curSource = curWorkSource = text_.GetSelText();
+  curPair.clear();
+  curWorkPair.clear();
+  selectedPairText.clear();
+  lastSelStart = sel.start;
+  lastSelEnd = sel.end;
+  caretOnPair = false;
+  return true;
+}
+
+bool CVelumirDoc::TakeSelectedPair(const std::wstring& selection) {
+  curPair = curWorkPair = selection;
+  curWorkPair = TrimSelectionText(curWorkPair);
+  selectedPairText = selection;
+  curSource = GetPairField(curPair, 1);
+  curWorkSource = curSource;
+  TakePairFields(curWorkPair);
+  if (curSource.empty() || curSource == L" ") return false;
+  caretOnPair = true;
+  return true;
+}
+
+bool CVelumirDoc::GetASentOrPair(bool refusePlainSelection, bool withRtf) {
+  selectionRefused = false;
+  refusePlainSelectionNow_ = refusePlainSelection;
+  std::wstring selected = GetSelectedText();
+  if (!selected.empty()) {
+    if (!CheckSelectedPairMarkup(selected)) return false;
+    if (IsWholePair(selected)) {
+      if (selected.find(L"{0>") == npos) {
+        if (!AcceptPlainSelection()) return false;
+        if (withRtf) FillSourceRtf();
+        return true;
+      }
+      if (!TakeSelectedPair(selected)) return false;
+      if (withRtf) FillPairRtf();
+      return true;
+    }
+    // Part of a pair: the pair at the start of the selection is meant.
+    rt::Pos start = 0, end = 0;
+    GetSelectionAndText(start, end);
+    if (InDocMode()) {
+      if (word::IWordFormView* word = WordView()) word->SetSelectionRange(start, start);
+    } else {
+      text_.SetSel(start, start);
+    }
+    if (!GetSelectedText().empty()) return false;
+  }
+  FindSentenceAtCaret(curSource, curPair, withRtf);
+  if (!curSource.empty()) {
+    curWorkSource = curSource;
+    caretOnPair = false;
+    if (withRtf) FillSourceRtf();
+    return true;
+  }
+  if (curPair.empty()) return false;
+  curWorkPair = curPair;
+  curSource = GetPairField(curPair, 1);
+  curWorkSource = curSource;
+  TakePairFields(curWorkPair);
+  caretOnPair = true;
+  if (withRtf) FillPairRtf();
+  return true;
+}
+
+std::wstring CVelumirDoc::GetDirectionName(std::wstring_view direction) {
+  std::wstring name;
+  for (std::size_t i = 0; i < direction.size() && i < 2; ++i) {
+    name += common::LanguageNameAndCode(direction[i], 2, 1);
+  }
+  return name;
+}
+
+bool CVelumirDoc::AskDirection(std::wstring_view tip) {
+  const std::wstring question =
+      L"当前翻译方向为：" + GetDirectionName(common::DirectionCode) + std::wstring(tip);
+  return platform::ShowMessage(question, L"温馨提示", platform::Buttons::YesNo,
+                               platform::Icon::Question) == platform::Answer::Yes;
+}
+
+bool CVelumirDoc::CheckTranslatableDocument() {
+  if (common::WorkMode != L"Rtf") return true;
+  const std::wstring path = pathName_;
+  if (!path.empty() && !Contains(path, kUntitled)) {
+    std::wstring_view refusal;
+    if (Contains(path, L"_Ori.")) {
+      refusal = L"原文状态不允许翻译，请回到双语状态再翻译。";
+    } else if (Contains(path, L"_Tar.")) {
+      refusal = L"译文状态不允许翻译，请回到双语状态再翻译。";
+    } else if (Contains(path, L"_Ref.")) {
+      refusal = L"双语参考对照格式状态不允许翻译，请回到双语状态再翻译。";
+    } else if (Contains(path, L"_Bil.")) {
+      return true;
+    } else {
+      if (!AskDirection(kTipFile)) return false;
+      return createProject_ && createProject_(path, L"_Bil");
+    }
+    platform::ShowMessage(refusal);
+    return false;
+  }
+  std::wstring tip(kTipUntitled);
+  if (ribbonCommand == 1) {
+    common::ReplaceAllWide(tip, L"原文", L"源语言");
+    common::ReplaceAllWide(tip, L"译文", L"目标语言");
+  }
+  if (!AskDirection(tip)) return false;
+  const std::wstring folder = platform::JoinPath(common::ProgramFolder, L"VelumirProjects");
+  const std::wstring untitled =
+      platform::JoinPath(folder, GetDirectionName(common::DirectionCode) + L"-无标题.rtf");
+  platform::CreateFolders(folder);
+  if (!OnSaveDocument(untitled)) return false;
+  SetPathName(untitled, true);
+  currentFilePath = pathName_;
+  return createProject_ && createProject_(untitled, L"_Bil");
+}
+
+void CVelumirDoc::CopyToClipboard(const std::wstring& text, std::wstring_view missingMessage) {
+  platform::Clipboard& clipboard = platform::GetClipboard();
+  if (!clipboard.Open()) return;
+  if (text.empty()) {
+    platform::ShowMessage(missingMessage);
+  } else {
+    clipboard.SetText(text);
+  }
+  clipboard.Close();
+}
+
+void CVelumirDoc::CopySourceToClipboard() { CopyToClipboard(curSource, L"未找到当前句原文"); }
+void CVelumirDoc::CopyTargetToClipboard() { CopyToClipboard(curTarget, L"未找到当前句译文"); }
+
+// ---------------------------------------------------------------- mode operations
+
+bool CVelumirDoc::InDocMode() const { return common::WorkMode == L"Doc"; }
+
+word::IWordFormView* CVelumirDoc::WordView() const {
+  if (links_.wordView) return links_.wordView;
+  return dynamic_cast<word::IWordFormView*>(app::MainFrame().GetWorkView());
+}
+
+void CVelumirDoc::LeaveSegmentMarks() {
+  if (TableMode) return;
+  if (InDocMode()) {
+    if (word::IWordFormView* word = WordView()) word->LeaveCurrentSegment();
+  } else if (links_.view) {
+    links_.view->RemoveProtectMarks();
+  }
+}
+
+std::wstring CVelumirDoc::GetSelectedText() {
+  if (TableMode) return L"";
+  if (InDocMode()) {
+    word::IWordFormView* word = WordView();
+    return word ? word->GetSelectedText() : L"";
+  }
+  return text_.GetSelText();
+}
+
+std::wstring CVelumirDoc::GetSelectionAndText(rt::Pos& start, rt::Pos& end) {
+  if (TableMode) return L"";
+  if (InDocMode()) {
+    word::IWordFormView* word = WordView();
+    return word ? word->GetSelectedTextAndRange(start, end) : L"";
+  }
+  const rt::Range sel = text_.GetSel();
+  start = sel.start;
+  end = sel.end;
+  return text_.GetSelText();
+}
+
+void CVelumirDoc::RestoreSelection(rt::Pos start, rt::Pos end) {
+  if (TableMode) return;
+  if (InDocMode()) {
+    word::IWordFormView* word = WordView();
+    if (word && !word->WindowText().empty()) word->SetSelectionRange(start, end);
+    return;
+  }
+  // The final paragraph mark is not counted in the length, so a range may end at it.
+  if (end <= text_.TextLength()) text_.SetSel(start, end);
+}
+
+void CVelumirDoc::MoveCaretToStart() {
+  if (TableMode) return;
+  if (InDocMode()) {
+    if (word::IWordFormView* word = WordView()) word->SetSelectionRange(0, 0);
+    return;
+  }
+  text_.SetSel(0, 0);
+}
+
+void CVelumirDoc::SaveWorkingFile(const std::wstring& path) {
+  if (TableMode) return;
+  if (InDocMode()) {
+    if (word::IWordFormView* word = WordView()) word->RunFileSave();
+    return;
+  }
+  OnSaveDocument(path);
+}
+
+void CVelumirDoc::FindNextSentence(std::wstring& source, std::wstring& pair) {
+  if (TableMode) return;
+  if (InDocMode()) {
+    if (word::IWordFormView* word = WordView()) {
+      word->FindCurrentSentence(SentenceDelimiters, NonDelimiters, source, pair,
+                                word::kSentenceLimit);
+    }
+    return;
+  }
+  if (links_.view) links_.view->GetNextSentence(source, pair, false);
+}
+
+int CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf) {
+  if (TableMode) return 0;
+  if (InDocMode()) {
+    if (word::IWordFormView* word = WordView()) {
+      word->FindCurrentSentence(SentenceDelimiters, NonDelimiters, source, pair,
+                                word::kSentenceLimit);
+    }
+    return -1;
+  }
+  return links_.view ? links_.view->GetNextSentence(source, pair, withRtf) : 0;
+}
+
+// ---------------------------------------------------------------- selection operations
+
+void CVelumirDoc::CollapseSelectionToEnd() {
+  if (InDocMode()) {
+    if (word::IWordFormView* word = WordView()) word->CollapseSelectionToEnd();
+    return;
+  }
+  const rt::Range sel = text_.GetSel();
+  text_.SetSel(sel.end, sel.end);
+}
+
+std::wstring CVelumirDoc::TrimSelectionText(std::wstring text) {
+  while (!text.empty() && text.front() == L' ') {
+    text.erase(0, 1);
+    const rt::Range sel = text_.GetSel();
+    text_.SetSel(sel.start + 1, sel.end);
+  }
+  // A paragraph mark is one position here; a text that holds CR LF gives up both.
+  rt::Pos lineEnd = 0;
+  if (text.size() >= 2 && text.ends_with(L"\r\n")) {
+    lineEnd = 2;
+  } else if (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) {
+    lineEnd = 1;
+  }
+  if (lineEnd > 0) {
+    text.resize(text.size() - static_cast<std::size_t>(lineEnd));
+    const rt::Range sel = text_.GetSel();
+    text_.SetSel(sel.start, sel.end - lineEnd);
+  }
+  return text;
+}
+
+std::string CVelumirDoc::GetSelectionRtf() const {
+  const rt::Range sel = text_.GetSel();
+  return rt::WriteRtf(text_.Doc(), sel.start, sel.end);
+}
+
+}  // namespace doc

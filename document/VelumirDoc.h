@@ -1,0 +1,263 @@
+// The one document of the program: the bilingual working text (an editor that the bilingual
+// view shows), the current-sentence record, the open knowledge base and the links to the views
+// and panes through which every sentence command works. It loads and saves the working file by
+// its type, keeps the sentence-delimiter lists of the direction, finds the sentence or pair the
+// caret or the selection designates, and hides the difference between the work modes.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/CommandRouter.h"
+#include "app/DocumentServices.h"
+#include "richtext/Editor.h"
+
+namespace memory {
+class TransLocal;
+class IRefSmartShowPopup;
+}
+namespace editor {
+class IVelumirView;
+class ICurSent;
+class ITargets;
+class ISegmentRtf;
+}
+namespace terms {
+class ITermsSent;
+class IQualityControl;
+}
+namespace aids {
+class IInterPart;
+}
+namespace table {
+class IMyGridView;
+}
+namespace cloud {
+class ICloudServices;
+}
+namespace word {
+class IWordFormView;
+}
+
+namespace doc {
+
+// The neighbours the document works through; none is owned. The view pointers are refilled by
+// OnNewDocument from the attached views and the frame's panes; the services are given.
+struct DocumentLinks {
+  editor::IVelumirView* view = nullptr;
+  editor::ICurSent* curSent = nullptr;
+  editor::ITargets* targets = nullptr;
+  terms::ITermsSent* termsSent = nullptr;
+  aids::IInterPart* interPart = nullptr;
+  table::IMyGridView* gridView = nullptr;
+  // The Word view of work mode "Doc"; null takes the frame's work view when it is one.
+  word::IWordFormView* wordView = nullptr;
+  editor::ISegmentRtf* segmentRtf = nullptr;
+  terms::IQualityControl* qc = nullptr;
+  cloud::ICloudServices* cloud = nullptr;
+  memory::IRefSmartShowPopup* matchPopup = nullptr;
+};
+
+// Hook of the gate: turns the document at path into a project silently (the marker is
+// "_Bil"); its result is the gate's. Until projects are built it refuses.
+using CreateProjectHook = std::function<bool(const std::wstring& path, std::wstring_view marker)>;
+
+class CVelumirDoc : public app::IDocumentServices, public app::ICommandTarget {
+ public:
+  // Match-field values that mark a pair as machine-translated; a field between two bars that
+  // occurs here counts as translated (the final "||" makes an empty field count too).
+  static constexpr std::wstring_view engineCodes = L"|GG|XN|YF|AT|VL|SG|BD|DL|HT|HD||";
+  static constexpr std::wstring_view lineBreakChars = L"\r\n\v\t\f";
+  static constexpr std::wstring_view symbolChars =
+      L"𝑞𝜆𝑐|αβγδεζηθικλμνξοπρστυφχψωΑΒΓΔΕ锌ΗΘΙΚΛΜＮΞΟΠΡΣΤΥΦΧΨΩ";
+  static constexpr std::wstring_view sentenceEndsLatin = L".?!;:";
+  static constexpr std::wstring_view sentenceEndsCjk = L"。？！；：";
+  static const std::wstring& bracketPairs;
+
+  // Reads the switches, creates the knowledge base object and registers the document as the
+  // process-wide one.
+  explicit CVelumirDoc(DocumentLinks links = {});
+  ~CVelumirDoc() override;
+  CVelumirDoc(const CVelumirDoc&) = delete;
+  CVelumirDoc& operator=(const CVelumirDoc&) = delete;
+
+  // ---- the bilingual text, the links, the knowledge base
+  rt::Editor& Text() { return text_; }
+  const rt::Editor& Text() const { return text_; }
+  DocumentLinks& Links() { return links_; }
+  memory::TransLocal& Knowledge() { return *transLocal_; }
+  std::unordered_map<std::wstring, int>& StatisticsMap() { return statisticsMap_; }
+  void SetCreateProjectHook(CreateProjectHook hook) { createProject_ = std::move(hook); }
+
+  // ---- application services
+  bool OnNewDocument() override;
+  // Loads the file (by its type) and makes it the document's path.
+  bool OnOpenDocument(const std::wstring& path) override;
+  // Asks whether to save a modified document: Yes saves (false when that fails), Cancel false.
+  bool SaveModified() override;
+  std::wstring GetPathName() const override { return pathName_; }
+  bool OpenLastKnowledgeBase(const std::wstring& programFolder,
+                             const std::wstring& exeFileName) override;
+  void ShowProjectTitle() override;
+  void ResetCurrentSentence() override;
+  void ClearResultPanes() override;
+  void NormalizePhrase(std::wstring_view text, std::wstring_view direction) override;
+  void DetachAllViews() override { views_.clear(); }
+  void AttachView(app::IPaneView* view) override;
+  app::IPaneView* RichTextView() const override { return richTextView_; }
+  app::IPaneView* TableView() const override { return tableView_; }
+  void SetWorkViews(app::IPaneView* richTextView, app::IPaneView* tableView) override;
+
+  // ---- commands
+  bool OnCommand(int id) override { return commands_.OnCommand(id); }
+  bool OnUpdateCommand(int id, app::CommandState& state) override {
+    return commands_.OnUpdateCommand(id, state);
+  }
+
+  // ---- files
+  // Loads (storing false) or stores the working file at path by its type: ".txt" and unknown
+  // names plain text, ".rtf" RTF, ".doc"/".docx" through the Word converter. Storing writes
+  // the caret into the open project's [BIL] LASTPOS first. In table mode nothing is streamed.
+  bool Serialize(const std::wstring& path, bool storing);
+  // Saves to path and clears the modified flag.
+  bool OnSaveDocument(const std::wstring& path);
+  // File Save: to the document's path, or save-as when it has none.
+  bool SaveCurrentDocument();
+  // Save-as with a default name "<ProgramFolder>/Velumir Doc<N>".
+  bool SaveDocumentAs();
+  // The name save-as proposes for the document's path.
+  std::wstring DefaultSaveAsPath() const;
+  void SetPathName(const std::wstring& path, bool addToRecent);
+  void SetModified(bool modified) { text_.SetModified(modified); }
+  bool IsModified() const { return text_.IsModified(); }
+
+  // Fills SentenceDelimiters and NonDelimiters for the current direction's source language.
+  void LoadSentenceDelimiters();
+
+  // ---- the current sentence
+  bool GetASentOrPair(bool refusePlainSelection, bool withRtf);
+  bool CheckTranslatableDocument();
+  bool CheckSelectedPairMarkup(const std::wstring& text);
+  static bool IsWholePair(std::wstring_view text);
+  // 1 source, 2 match field, 3 target; "格式错误" for broken marks or another field.
+  static std::wstring GetPairField(std::wstring_view pair, int field);
+  // The direction name: the short names of the code's two languages ("英中" for "12").
+  static std::wstring GetDirectionName(std::wstring_view direction);
+  // Commands 33623 and 33624.
+  void CopySourceToClipboard();
+  void CopyTargetToClipboard();
+
+  // ---- mode operations (table mode does nothing, "Doc" goes to Word, "Rtf" to the view)
+  void LeaveSegmentMarks();
+  std::wstring GetSelectedText();
+  std::wstring GetSelectionAndText(rt::Pos& start, rt::Pos& end);
+  void RestoreSelection(rt::Pos start, rt::Pos end);
+  void MoveCaretToStart();
+  void SaveWorkingFile(const std::wstring& path);
+  void FindNextSentence(std::wstring& source, std::wstring& pair);
+  int FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf);
+  void FocusWorkView() {}
+
+  // ---- selection operations
+  void CollapseSelectionToEnd();
+  std::wstring TrimSelectionText(std::wstring text);
+  // The RTF of the bilingual text's selection.
+  std::string GetSelectionRtf() const;
+
+  // ---- settings read at creation
+  int matchOnly100 = 0;
+  int termNew = 0;
+  int termNewGen = 0;
+  int termToGen = 0;
+  bool& newWordCloud;
+  std::wstring sentenceQaText;
+  // Full path of the file last opened or created.
+  std::wstring currentFilePath;
+
+  // ---- the current-sentence record
+  std::wstring curSource;
+  std::wstring curWorkSource;
+  std::wstring curPair;
+  std::wstring curWorkPair;
+  std::wstring curTarget;
+  std::wstring curSourceMasked;
+  std::wstring curAnalysisSource;
+  std::wstring curTargetMasked;
+  std::string curSourceRtf;
+  std::string curTargetRtf;
+  std::string curPairRtf;
+  std::string curSourceRtfMasked;
+  std::string curTargetRtfMasked;
+  std::wstring curUnits;
+  std::wstring batchMatchField;
+  std::wstring batchTarget;
+  std::wstring batchBestHit;
+  std::wstring batchHitExtraA;
+  std::wstring batchHitExtraB;
+  int batchMatchValue = 0;
+  int batchWordCount = 0;
+  int batchUnitCount = 0;
+  int curUnitJoinCount = 0;
+  int caretOnPairState = 0;
+  bool caretOnPair = false;
+  int paragraphMode = 0;
+  int wordDirect = 1;
+  int customDelimiters = 0;
+  int useNonDelimiters = 1;
+  int ribbonCommand = 0;
+  std::wstring matchField = L"00";
+  std::wstring tmTarget;
+  std::wstring tmTargetMarked;
+  double tmScore = 0.0;
+  bool analysedForConfirm = false;
+  bool analysedForContinue = false;
+  bool reviewFlagA = false;
+  bool reviewFlagB = false;
+  bool hasResult = false;
+  bool selectionRefused = false;
+  std::wstring hit1Target, hit2Target, hit3Target;
+  std::wstring hit1Rate, hit2Rate, hit3Rate;
+
+ private:
+  void ReadSettings();
+  void AddCommands();
+  void FindViews();
+  word::IWordFormView* WordView() const;
+  bool InDocMode() const;
+  bool LoadFile(const std::wstring& path);
+  bool StoreFile(const std::wstring& path);
+  void WriteLastPosition();
+  void TakePairFields(const std::wstring& pair);
+  bool AcceptPlainSelection();
+  bool TakeSelectedPair(const std::wstring& selection);
+  void FillSourceRtf();
+  void FillPairRtf();
+  bool AskDirection(std::wstring_view tip);
+  void CopyToClipboard(const std::wstring& text, std::wstring_view missingMessage);
+
+  DocumentLinks links_;
+  rt::Editor text_;
+  std::unique_ptr<memory::TransLocal> transLocal_;
+  std::unordered_map<std::wstring, int> statisticsMap_;
+  std::wstring pathName_;
+  std::vector<app::IPaneView*> views_;
+  app::IPaneView* richTextView_ = nullptr;
+  app::IPaneView* tableView_ = nullptr;
+  app::CommandTable commands_;
+  CreateProjectHook createProject_;
+  bool refusePlainSelectionNow_ = false;
+};
+
+// The process-wide document; null while none exists.
+CVelumirDoc* TheDocument();
+
+// Command ids of the document's clipboard commands.
+inline constexpr int kCopySourceCommand = 33623;
+inline constexpr int kCopyTargetCommand = 33624;
+// The match-rate box of the ribbon.
+inline constexpr int kMatchRateBox = 33074;
+
+}  // namespace doc

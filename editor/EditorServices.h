@@ -1,0 +1,137 @@
+// What the document and the frame need of the bilingual editor: the bilingual view's sentence
+// finder, pair writer and whole-text transforms, the current-sentence view and its target
+// editor, the result panes, the pop-ups and the RTF functions that mask and slice the
+// sentences. The editor's views implement these; the document finds them through the main
+// frame's panes and casts (dynamic_cast) to the interface it needs.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace editor {
+
+// Markup colour of the bilingual views, RGB.
+inline constexpr unsigned kMarkupRed = 188, kMarkupGreen = 60, kMarkupBlue = 188;
+
+// The own bilingual rich-text view. Its control shows the document's bilingual text; selection
+// and content are the document's editor, so only what the view adds is here.
+class IVelumirView {
+ public:
+  virtual ~IVelumirView() = default;
+  // 2 with the pair when a segment begins at the caret, 1 with the sentence cut by the sentence
+  // rules, 0 at the end of the text; selects what it found and stores its range in
+  // doc::lastSelStart / doc::lastSelEnd.
+  virtual int GetNextSentence(std::wstring& source, std::wstring& pair, bool withRtf) = 0;
+  // Removes the protected-word marks around the caret; the caret stays on the same text.
+  virtual void RemoveProtectMarks() = 0;
+  // Writes "{0>" source "<}" matchField "{>" target "<0}" around the current sentence, or
+  // replaces the target of the existing pair.
+  virtual bool ConfirmSegment(const std::string& targetRtf, std::wstring_view matchField,
+                              bool caretOnPair, bool protect) = 0;
+  // Joins the current sentence or pair with the next one, asking before a paragraph mark.
+  virtual void MergeWithNextSentence() = 0;
+  // The four layouts; false (after "双语格式有问题，请回到双语状态检查并纠正错误后再试。") on
+  // broken markup.
+  virtual bool ConvertToLinePairs() = 0;
+  virtual bool ConvertToStackedLines() = 0;
+  virtual bool ConvertToParagraphSegments() = 0;
+  virtual bool ConvertToStackedParagraphs() = 0;
+  // Copies the "_Bil." file to its "_Tar." name and strips sources and markup there.
+  virtual bool UpdateTargetFile(const std::wstring& bilingualPath) = 0;
+  virtual bool ShowSourceOnly() = 0;
+  virtual bool ShowTargetOnly(bool adjustBlanks) = 0;
+  virtual void InsertGuideSentence() = 0;
+  // 1 when text before the current sentence was edited since the sentence was found.
+  virtual bool EditedBeforeSentence() const = 0;
+  virtual void SetEditedBeforeSentence(bool edited) = 0;
+  // 0 while the document empties the view, 1 otherwise.
+  virtual void SetChangeFlag(int flag) = 0;
+  // Gives the view the keyboard focus and makes it the frame's active view.
+  virtual void Activate() = 0;
+};
+
+// The in-place target editor of the current-sentence view and of the grid cells.
+class IInPlaceRichEdit {
+ public:
+  virtual ~IInPlaceRichEdit() = default;
+  // Hands the meanings to the input method as preferred words; nonzero when it did nothing.
+  virtual int SetPreferredWords(std::wstring_view words) = 0;
+  // Replaces the typed input-method code by the text.
+  virtual void CommitCandidate(std::wstring_view text) = 0;
+  // Replaces the selection by the text (not undoable); "" does nothing.
+  virtual void ReplaceSelection(std::wstring_view text) = 0;
+  // Drops the input aids; with create set makes new ones for the direction in slot kind (1, 2).
+  virtual void InitInputMethod(std::wstring_view direction, int kind, bool create) = 0;
+};
+
+// Kinds of CCurSent::SetTranslation.
+inline constexpr int kReplaceContent = 0;
+inline constexpr int kTranslationResult = 1;
+inline constexpr int kInsertAtCaret = 2;
+inline constexpr int kRtfContent = 3;
+
+// The current-sentence view with its target editor.
+class ICurSent {
+ public:
+  virtual ~ICurSent() = default;
+  virtual void StripUnitMarkup() = 0;
+  // kind: kReplaceContent, kTranslationResult, kInsertAtCaret or kRtfContent.
+  virtual void SetTranslation(const std::wstring& text, int kind) = 0;
+  // The whole content as plain text (rtf false) or RTF; the selection is kept.
+  virtual void GetTranslation(std::wstring& text, bool rtf) = 0;
+  // Empties the editor, resets its default format and streams the RTF in ("" leaves it empty).
+  virtual void LoadTranslationRtf(const std::string& rtf) = 0;
+  // The editor holds no text.
+  virtual bool IsEditorEmpty() const = 0;
+  // Font size of the editor in points.
+  virtual int FontSize() const = 0;
+  virtual void SetFontSize(int points) = 0;
+  virtual IInPlaceRichEdit* TargetEditor() = 0;
+};
+
+// The tabbed result panes: memory matches, cloud answers, QA messages.
+class ITargets {
+ public:
+  virtual ~ITargets() = default;
+  // Bring the tab forward and show the text (the QA text red for a problem, green otherwise).
+  virtual void ShowTmMatch(std::wstring_view text) = 0;
+  virtual void ShowQaError(std::wstring_view text) = 0;
+  virtual void ShowQaInfo(std::wstring_view text) = 0;
+  // The texts the panes hold, and their setters (TargetCloud::SetText on the pane).
+  virtual std::wstring MemoryText() const = 0;
+  virtual std::wstring CloudText() const = 0;
+  virtual std::wstring QaText() const = 0;
+  virtual void SetMemoryText(std::wstring_view text) = 0;
+  virtual void SetCloudText(std::wstring_view text) = 0;
+  virtual void SetQaText(std::wstring_view text) = 0;
+};
+
+// Pop-up codes of HidePopupWindows: "1C" candidates, "1E" word completion, "10" meaning
+// pop-up of the interactive area, "20" of the source editor, "2E" one more.
+class IPopupWindows {
+ public:
+  virtual ~IPopupWindows() = default;
+  // Hides the visible pop-ups named in the bar list of codes and forgets them.
+  virtual void HidePopupWindows(std::wstring_view codes) = 0;
+};
+
+// The RTF functions of the editor that the sentence commands use. RTF is 7-bit text.
+class ISegmentRtf {
+ public:
+  virtual ~ISegmentRtf() = default;
+  // Pictures, fields, objects and links replaced by numbered placeholders ("{Picture#1}" ...);
+  // returns the plain text of the masked RTF.
+  virtual std::wstring MaskRtfPictures(const std::string& rtf, std::string& masked) = 0;
+  // The same for a target, whose placeholders are numbered as in the source RTF; a plain
+  // (non-RTF) input passes through unchanged.
+  virtual std::wstring MaskRtfObjects(const std::string& rtf, std::string& masked,
+                                      const std::string& sourceRtf) = 0;
+  // Puts the source's objects back for the placeholders.
+  virtual void RestoreRtfObjects(std::string& out, const std::string& rtfWithPlaceholders,
+                                 const std::string& sourceRtf) = 0;
+  // The RTF of part 1 source, 2 match field or 3 target of a marked-up segment's RTF.
+  virtual std::string GetSegmentPart(const std::string& pairRtf, int part) = 0;
+  // The plain text of an RTF text; other text unchanged.
+  virtual std::wstring RtfToPlainText(const std::string& text) = 0;
+};
+
+}  // namespace editor

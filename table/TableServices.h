@@ -1,0 +1,58 @@
+// What the document and the frame need of the bilingual table view and its segment grid, and
+// the table view's writers of the bilingual document. The table subsystem implements these.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace editor {
+class IInPlaceRichEdit;
+}
+
+namespace table {
+
+// The segment grid. Row 0 is the header row.
+class IGridCtrl {
+ public:
+  virtual ~IGridCtrl() = default;
+  // Texts of the current sentence row (columns 1, 2, 3).
+  virtual void GetCurrentSegment(std::wstring& source, std::wstring& matchField,
+                                 std::wstring& target) = 0;
+  virtual void GetCurrentRowText(std::wstring& text, int column) = 0;
+  // Confirms the current row (QC, memory, row texts, table view update).
+  virtual void ConfirmCurrentSentence(const std::wstring& source, const std::wstring& middle,
+                                      const std::wstring& target) = 0;
+  // Hides the in-place editor and moves to the next row (staying on the last one).
+  virtual void GoToNextSentence() = 0;
+  virtual void OnMergeNextSentence() = 0;
+  virtual void SetItemText(int row, int column, const std::wstring& text) = 0;
+  virtual void AutoSizeRows() = 0;
+  virtual int CurrentRow() const = 0;
+  virtual void SetCurrentRow(int row) = 0;
+  virtual int RowCount() const = 0;
+};
+
+class IMyGridView {
+ public:
+  virtual ~IMyGridView() = default;
+  // Writes every row back into the RTF bilingual document, marking it modified when a row
+  // changed; sets the rows-written flag.
+  virtual void SaveTableToDocument() = 0;
+  // The bilingual file shown, its unsaved-changes flag and its rows-written flag.
+  virtual std::wstring BilingualPath() const = 0;
+  virtual bool HasUnsavedChanges() const = 0;
+  virtual bool RowsWritten() const = 0;
+  // Writes the fields named by the digits of fields ("1" source, "2" match field, "3" target)
+  // of the row into the bilingual document behind the table.
+  virtual void UpdateSegment(const std::wstring& source, const std::wstring& matchField,
+                             const std::wstring& target, int row, std::wstring_view fields) = 0;
+  virtual bool WriteDocumentFile(const std::wstring& path) = 0;
+  // The Word-mode writer: writes nothing and returns false.
+  virtual bool WriteWordDocumentFile(const std::wstring& path) = 0;
+  virtual void MergeSegmentsIntoParagraphs() = 0;
+  // The save question of table mode.
+  virtual void QuerySaveTable() = 0;
+  virtual IGridCtrl* Grid() = 0;
+  virtual editor::IInPlaceRichEdit* InPlaceEditor() = 0;
+};
+
+}  // namespace table

@@ -1,0 +1,299 @@
+// The current-sentence record: finding the sentence or pair at the caret or in the selection,
+// the selection tests, the fields of a pair, clearing the record and the panes, the clipboard.
+#include "DocTestSupport.h"
+#include "fakes/FakeClipboard.h"
+#include "richtext/RtfReader.h"
+
+namespace {
+
+using doc_test::DocTest;
+
+class CurrentSentenceTest : public DocTest {
+ protected:
+  // The view's finder selects [start, end) of the text and hands it out as a sentence (kind 1)
+  // or as a pair (kind 2).
+  void FinderSelects(rt::Pos start, rt::Pos end, int kind) {
+    view_.finder = [this, start, end, kind](std::wstring& source, std::wstring& pair, bool) {
+      Select(start, end);
+      doc::lastSelStart = start;
+      doc::lastSelEnd = end;
+      (kind == 2 ? pair : source) = Doc().Text().GetSelText();
+      return kind;
+    };
+  }
+};
+
+TEST_F(CurrentSentenceTest, CaretInASentenceFillsThePlainRecord) {
+  SetText(L"First one. Second sentence here.");
+  fakes::FakeSegmentRtf segment;
+  Doc().Links().segmentRtf = &segment;
+  Select(12, 12);
+  FinderSelects(11, 32, 1);
+
+  ASSERT_TRUE(Doc().GetASentOrPair(false, true));
+  EXPECT_TRUE(view_.lastWithRtf);
+  EXPECT_EQ(Doc().curSource, L"Second sentence here.");
+  EXPECT_EQ(Doc().curWorkSource, L"Second sentence here.");
+  EXPECT_EQ(Doc().curPair, L"");
+  EXPECT_FALSE(Doc().caretOnPair);
+  // The RTF is the sentence's, masked by the editor's functions.
+  rt::Document source = rt::ReadRtfDocument(Doc().curSourceRtf);
+  EXPECT_EQ(std::wstring(source.Text()), L"Second sentence here.");
+  ASSERT_EQ(segment.maskedSources.size(), 1u);
+  EXPECT_EQ(segment.maskedSources[0], Doc().curSourceRtf);
+  EXPECT_EQ(Doc().curSourceMasked, L"<source>");
+  EXPECT_EQ(Doc().curAnalysisSource, L"<source>");
+}
+
+TEST_F(CurrentSentenceTest, CaretInAPairTakesItsFieldsAndTheRtfOfSourceAndTarget) {
+  SetText(L"Intro {0>Source text<}87{>Zieltext<0} tail");
+  // The target is bold, so its RTF must carry that format.
+  Select(At(L"Zieltext"), At(L"Zieltext") + 8);
+  rt::CharFormat bold;
+  bold.mask = rt::cf::Bold;
+  bold.effects = rt::cf::Bold;
+  {
+    rt::ProtectMarkupOff unprotected;
+    ASSERT_TRUE(Doc().Text().SetCharFormat(bold));
+  }
+  const rt::Pos start = At(L"{0>");
+  const rt::Pos end = At(L"<0}") + 3;
+  Select(start + 4, start + 4);
+  FinderSelects(start, end, 2);
+
+  ASSERT_TRUE(Doc().GetASentOrPair(false, true));
+  EXPECT_EQ(Doc().curPair, L"{0>Source text<}87{>Zieltext<0}");
+  EXPECT_EQ(Doc().curWorkPair, Doc().curPair);
+  EXPECT_EQ(Doc().curSource, L"Source text");
+  EXPECT_EQ(Doc().curWorkSource, L"Source text");
+  EXPECT_EQ(Doc().matchField, L"87");
+  EXPECT_TRUE(Doc().caretOnPair);
+  // Without the editor's masking the plain fields stand in.
+  EXPECT_EQ(Doc().curTarget, L"Zieltext");
+  EXPECT_EQ(std::wstring(rt::ReadRtfDocument(Doc().curSourceRtf).Text()), L"Source text");
+  rt::Document target = rt::ReadRtfDocument(Doc().curTargetRtf);
+  EXPECT_EQ(std::wstring(target.Text()), L"Zieltext");
+  EXPECT_TRUE(target.AllHaveEffect(0, 8, rt::cf::Bold));
+  EXPECT_EQ(std::wstring(rt::ReadRtfDocument(Doc().curPairRtf).Text()), Doc().curPair);
+}
+
+TEST_F(CurrentSentenceTest, SelectionInsideAHiddenSegmentCountsAsTheCaret) {
+  SetText(L"Seen {*>hidden words<*} seen again.");
+  rt::CharFormat hidden;
+  hidden.mask = rt::cf::Hidden;
+  hidden.effects = rt::cf::Hidden;
+  const rt::Pos open = At(L"{*>");
+  const rt::Pos close = At(L"<*}") + 3;
+  Select(open, close);
+  {
+    rt::ProtectMarkupOff unprotected;
+    ASSERT_TRUE(Doc().Text().SetCharFormat(hidden));
+  }
+  // Selecting hidden characters only leaves the caret at the start: no plain selection is
+  // taken, the finder is asked instead.
+  Select(open + 4, open + 10);
+  FinderSelects(close + 1, close + 12, 1);
+  ASSERT_TRUE(Doc().GetASentOrPair(true, false));
+  EXPECT_EQ(view_.finderCalls, 1);
+  EXPECT_FALSE(Doc().selectionRefused);
+  EXPECT_EQ(Doc().curSource, L"seen again.");
+}
+
+TEST_F(CurrentSentenceTest, NothingAtTheCaretReturnsFalseSilently) {
+  SetText(L"text");
+  view_.finder = [](std::wstring&, std::wstring&, bool) { return 0; };
+  EXPECT_FALSE(Doc().GetASentOrPair(false, false));
+  EXPECT_TRUE(ui_.shown.empty());
+}
+
+TEST_F(CurrentSentenceTest, SelectedWholePairIsTakenAsThePair) {
+  SetText(L"a {0>one<}00{>eins<0} b");
+  Select(At(L"{0>"), At(L"<0}") + 3);
+  ASSERT_TRUE(Doc().GetASentOrPair(false, false));
+  EXPECT_EQ(view_.finderCalls, 0);
+  EXPECT_EQ(Doc().curSource, L"one");
+  EXPECT_EQ(Doc().matchField, L"00");
+  EXPECT_TRUE(Doc().caretOnPair);
+  EXPECT_EQ(doc::selectedPairText, L"{0>one<}00{>eins<0}");
+}
+
+TEST_F(CurrentSentenceTest, SelectedPairWithExtraTextIsRefused) {
+  SetText(L"a {0>one<}00{>eins<0} b");
+  const rt::Pos open = At(L"{0>");
+  const rt::Pos close = At(L"<0}") + 3;
+  struct Case {
+    rt::Pos start, end;
+    const wchar_t* message;
+  } cases[] = {
+      {open, close + 1, L"所选双语句对格式符之后对包含多余内容，请重新选择。"},
+      {open - 1, close, L"所选双语句对格式符之前对包含多余内容，请重新选择。"},
+      {open + 3, close, L"所选内容包含双语格式符，但双语格式符不全，请重新选择。"},
+  };
+  for (const Case& c : cases) {
+    ui_.Clear();
+    Select(c.start, c.end);
+    EXPECT_FALSE(Doc().GetASentOrPair(false, false));
+    EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{c.message});
+  }
+  EXPECT_EQ(view_.finderCalls, 0);
+}
+
+TEST_F(CurrentSentenceTest, PartOfAPairCollapsesToItsStartAndUsesThePairThere) {
+  SetText(L"a {0>one two<}00{>eins zwei<0} b");
+  const rt::Pos open = At(L"{0>");
+  Select(At(L"two"), At(L"zwei"));  // "two<}00{>eins " holds inner marks only
+  FinderSelects(open, At(L"<0}") + 3, 2);
+  view_.finder = [this, inner = view_.finder](std::wstring& source, std::wstring& pair, bool rtf) {
+    EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{At(L"two"), At(L"two")}));
+    return inner(source, pair, rtf);
+  };
+  ASSERT_TRUE(Doc().GetASentOrPair(false, false));
+  EXPECT_EQ(view_.finderCalls, 1);
+  EXPECT_EQ(Doc().curSource, L"one two");
+  EXPECT_TRUE(Doc().caretOnPair);
+}
+
+TEST_F(CurrentSentenceTest, PlainSelectionIsAcceptedOnlyNearTheRememberedRange) {
+  SetText(L"One two three four five six seven.");
+  struct Case {
+    rt::Pos rememberedStart, rememberedEnd, start, end;
+    bool refuse;
+    bool accepted;
+  } cases[] = {
+      {4, 13, 4, 9, false, true},     // same start
+      {4, 13, 8, 13, false, true},    // same end
+      {4, 13, 10, 18, false, true},   // overlaps
+      {4, 13, 14, 18, false, false},  // beside it
+      {0, 0, 4, 7, false, true},      // nothing remembered, start above 0
+      {4, 13, 4, 9, true, false},     // the caller refuses plain selections
+  };
+  for (const Case& c : cases) {
+    doc::lastSelStart = c.rememberedStart;
+    doc::lastSelEnd = c.rememberedEnd;
+    Doc().caretOnPair = false;
+    Select(c.start, c.end);
+    EXPECT_EQ(Doc().GetASentOrPair(c.refuse, false), c.accepted) << c.start << "-" << c.end;
+    EXPECT_EQ(Doc().selectionRefused, !c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(Doc().curSource, Doc().Text().TextRange(c.start, c.end));
+      EXPECT_EQ(doc::lastSelStart, c.start);
+      EXPECT_EQ(doc::lastSelEnd, c.end);
+    }
+  }
+  EXPECT_EQ(view_.finderCalls, 0);
+}
+
+TEST_F(CurrentSentenceTest, PlainSelectionIsRefusedWhileTheCaretWasOnAPair) {
+  SetText(L"One two three.");
+  doc::CaretOnPairCopy = true;
+  Select(4, 7);
+  EXPECT_FALSE(Doc().GetASentOrPair(false, false));
+  EXPECT_TRUE(Doc().selectionRefused);
+  EXPECT_FALSE(Doc().caretOnPair);
+}
+
+TEST(PairTextTest, FieldsOfAPair) {
+  using doc::CVelumirDoc;
+  struct Case {
+    const wchar_t* pair;
+    const wchar_t* source;
+    const wchar_t* match;
+    const wchar_t* target;
+  } cases[] = {
+      {L"{0>a<}b{>c<0}", L"a", L"b", L"c"},
+      {L"{0> a <}{> c<0}", L" a ", L"", L" c"},
+      {L"{0>a{>b<0}", L"格式错误", L"格式错误", L"格式错误"},  // no "<}"
+      {L"{0>a<}b<0}", L"a", L"格式错误", L"格式错误"},         // no "{>"
+      {L"", L"", L"", L""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CVelumirDoc::GetPairField(c.pair, 1), c.source) << c.pair;
+    EXPECT_EQ(CVelumirDoc::GetPairField(c.pair, 2), c.match) << c.pair;
+    EXPECT_EQ(CVelumirDoc::GetPairField(c.pair, 3), c.target) << c.pair;
+  }
+  EXPECT_EQ(CVelumirDoc::GetPairField(L"{0>a<}b{>c<0}", 4), L"格式错误");
+}
+
+TEST(PairTextTest, WholePairs) {
+  using doc::CVelumirDoc;
+  EXPECT_TRUE(CVelumirDoc::IsWholePair(L"plain words"));
+  EXPECT_TRUE(CVelumirDoc::IsWholePair(L"{0>a<}00{>b<0}"));
+  EXPECT_FALSE(CVelumirDoc::IsWholePair(L"{0>a<}00{>b<0} "));
+  EXPECT_FALSE(CVelumirDoc::IsWholePair(L"{0>a{>b<}<0}"));
+  EXPECT_FALSE(CVelumirDoc::IsWholePair(L"x<}y"));
+}
+
+TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
+  Doc().matchField = L"95";
+  Doc().caretOnPair = true;
+  Doc().curSource = L"s";
+  Doc().curSourceRtf = "{\\rtf1 s}";
+  Doc().tmTarget = L"kept";
+  Doc().curUnitJoinCount = 3;
+  doc::CaretOnPairCopy = true;
+  doc::lastSelStart = 5;
+  memory::LastMatchResult.hits[0].record = L"hit";
+  Doc().ResetCurrentSentence();
+  EXPECT_EQ(Doc().matchField, L"00");
+  EXPECT_FALSE(Doc().caretOnPair);
+  EXPECT_EQ(Doc().curSource, L"");
+  EXPECT_EQ(Doc().curSourceRtf, "");
+  EXPECT_EQ(Doc().curUnitJoinCount, 0);
+  EXPECT_FALSE(doc::CaretOnPairCopy);
+  EXPECT_EQ(doc::lastSelStart, 0);
+  EXPECT_EQ(memory::LastMatchResult.hits[0].record, L"");
+  EXPECT_EQ(Doc().tmTarget, L"kept");
+
+  targets_.memory = L"m";
+  targets_.cloud = L"c";
+  targets_.qa = L"q";
+  popup_.visible = true;
+  cloud_.lastAnswer = L"answer";
+  curSent_.content = L"typed";
+  common::MatchThreshold = 0.75f;
+  doc::DictLookupFlag = 1;
+  common::RibbonStyle = L"11";
+  Doc().ClearResultPanes();
+  EXPECT_EQ(Doc().tmTarget, L"");
+  EXPECT_EQ(targets_.memory, L"");
+  EXPECT_EQ(targets_.cloud, L"");
+  EXPECT_EQ(targets_.qa, L"");
+  EXPECT_FALSE(popup_.visible);
+  EXPECT_EQ(cloud_.chatHidden, 1);
+  EXPECT_EQ(cloud_.lastAnswer, L"");
+  EXPECT_TRUE(curSent_.IsEditorEmpty());
+  EXPECT_FALSE(view_.editedBefore);
+  EXPECT_EQ(doc::DictLookupFlag, 0);
+  EXPECT_EQ(common::MatchRateText, L"75");
+}
+
+TEST_F(CurrentSentenceTest, ClipboardCommandsCopyTheCurrentTexts) {
+  fakes::ScopedFakeClipboard clipboard;
+  clipboard.text = L"before";
+  ASSERT_TRUE(Doc().OnCommand(doc::kCopySourceCommand));
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"未找到当前句原文"});
+  EXPECT_EQ(clipboard.text, L"before");
+  EXPECT_FALSE(clipboard.isOpen);
+
+  ui_.Clear();
+  Doc().OnCommand(doc::kCopyTargetCommand);
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"未找到当前句译文"});
+
+  Doc().curSource = L"源句 ①";
+  Doc().curTarget = L"target";
+  Doc().OnCommand(doc::kCopySourceCommand);
+  EXPECT_EQ(clipboard.text, L"源句 ①");
+  Doc().OnCommand(doc::kCopyTargetCommand);
+  EXPECT_EQ(clipboard.text, L"target");
+  EXPECT_EQ(clipboard.opens, clipboard.closes);
+
+  // A clipboard that cannot be opened: nothing happens, not even the message.
+  ui_.Clear();
+  clipboard.refuseOpen = true;
+  Doc().curSource.clear();
+  Doc().OnCommand(doc::kCopySourceCommand);
+  EXPECT_TRUE(ui_.shown.empty());
+  EXPECT_EQ(clipboard.text, L"target");
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// A document over a scratch program folder, with fakes of the views and panes it works
+// through, a recording UI and a null main frame; the process-wide values start fresh.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/AppCore.h"
+#include "app/MainFrameServices.h"
+#include "common/Globals.h"
+#include "document/DocGlobals.h"
+#include "document/VelumirDoc.h"
+#include "fakes/FakeEditor.h"
+#include "fakes/FakeServices.h"
+#include "platform/PlatformTestSupport.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/RecordingUi.h"
+#include "platform/Utf.h"
+#include "richtext/PlainText.h"
+
+namespace doc_test {
+
+inline void ResetProcessValues() {
+  doc::ResetDocumentGlobals();
+  common::DirectionCode = L"12";
+  common::WorkMode = L"Rtf";
+  common::RibbonStyle = L"0";
+  common::MatchRateText.clear();
+  common::MatchThreshold = 0.0f;
+}
+
+class DocTest : public ::testing::Test {
+ protected:
+  DocTest() {
+    ResetProcessValues();
+    common::SetProgramFolder(folder_.Wide());
+  }
+  ~DocTest() override {
+    app::SetMainFrame(previousFrame_);
+    app::TheApp().recentFiles.Clear();
+    ResetProcessValues();
+  }
+
+  // Creates the document (after a test has written config.ini), attached to the fakes.
+  doc::CVelumirDoc& Doc() {
+    if (!doc_) {
+      doc::DocumentLinks links;
+      links.curSent = &curSent_;
+      links.targets = &targets_;
+      links.cloud = &cloud_;
+      links.matchPopup = &popup_;
+      links.qc = &qc_;
+      doc_ = std::make_unique<doc::CVelumirDoc>(links);
+      doc_->AttachView(&view_);
+      doc_->SetWorkViews(&view_, nullptr);
+    }
+    return *doc_;
+  }
+  // Plain text into the bilingual text; "\n" makes a paragraph.
+  void SetText(const std::wstring& text) {
+    rt::ProtectMarkupOff unprotected;
+    ASSERT_TRUE(Doc().Text().SetText(text));
+  }
+  void Select(rt::Pos start, rt::Pos end) { Doc().Text().SetSel(start, end); }
+  rt::Pos At(const std::wstring& part) const {
+    return static_cast<rt::Pos>(doc_->Text().Text().find(part));
+  }
+
+  std::wstring Path(const std::wstring& name) const { return folder_.Wide(name); }
+  std::string ReadBytes(const std::wstring& name) const {
+    std::ifstream in(platform::WideToUtf8(Path(name)), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void WriteBytes(const std::wstring& name, const std::string& bytes) const {
+    std::ofstream(platform::WideToUtf8(Path(name)), std::ios::binary) << bytes;
+  }
+  std::wstring Config(std::wstring_view section, std::wstring_view key) const {
+    return platform::ReadProfileString(section, key, L"<missing>", 2000, Path(L"config.ini"));
+  }
+  void SetConfig(std::wstring_view section, std::wstring_view key, std::wstring_view value) const {
+    platform::WriteProfileString(section, key, value, Path(L"config.ini"));
+  }
+
+  platform_test::ScratchFolder folder_;
+  platform::ScopedRecordingUi ui_;
+  app::NullMainFrame frame_;
+  app::IMainFrame* previousFrame_ = app::SetMainFrame(&frame_);
+  fakes::FakeVelumirView view_;
+  fakes::FakeCurSent curSent_;
+  fakes::FakeTargets targets_;
+  fakes::FakeCloudServices cloud_;
+  fakes::FakeMatchPopup popup_;
+  fakes::FakeQualityControl qc_;
+  std::unique_ptr<doc::CVelumirDoc> doc_;
+};
+
+}  // namespace doc_test

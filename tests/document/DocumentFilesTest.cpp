@@ -1,0 +1,340 @@
+// The document's files and settings: load and store by file type, the caret in the project,
+// save-as naming, the close question, the delimiter lists and the switches read at creation.
+#include <filesystem>
+
+#include "DocTestSupport.h"
+#include "common/Settings.h"
+#include "document/DocConverter.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
+
+namespace {
+
+using doc_test::DocTest;
+
+class DocumentFilesTest : public DocTest {
+ protected:
+  // Bilingual text with protected, coloured markup and a bold source word.
+  void WriteBilingualText() {
+    SetText(L"{0>Das Gerät<}00{>设备<0} Rest");
+    rt::CharFormat markup;
+    markup.mask = rt::cf::Protected | rt::cf::Color | rt::cf::Size;
+    markup.effects = rt::cf::Protected;
+    markup.color = rt::Rgb(188, 60, 188);
+    markup.height = 130;
+    rt::CharFormat bold;
+    bold.mask = bold.effects = rt::cf::Bold;
+    rt::ProtectMarkupOff unprotected;
+    for (const std::wstring mark : {L"{0>", L"<}00{>", L"<0}"}) {
+      Select(At(mark), At(mark) + static_cast<rt::Pos>(mark.size()));
+      ASSERT_TRUE(Doc().Text().SetCharFormat(markup));
+    }
+    Select(At(L"Gerät"), At(L"Gerät") + 5);
+    ASSERT_TRUE(Doc().Text().SetCharFormat(bold));
+    Select(3, 3);
+  }
+};
+
+TEST_F(DocumentFilesTest, SaveAndReloadKeepTheMarkupAndItsFormat) {
+  WriteBilingualText();
+  const std::string before = rt::WriteRtf(Doc().Text().Doc());
+  ASSERT_TRUE(Doc().OnSaveDocument(Path(L"p_Bil.rtf")));
+  EXPECT_EQ(ReadBytes(L"p_Bil.rtf"), before);
+
+  doc::CVelumirDoc& doc = Doc();
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_TRUE(doc.OnOpenDocument(Path(L"p_Bil.rtf")));
+  EXPECT_EQ(rt::WriteRtf(doc.Text().Doc()), before);
+  const rt::Document& text = doc.Text().Doc();
+  const rt::Pos mark = At(L"<}00{>");
+  EXPECT_TRUE(text.AllHaveEffect(mark, mark + 6, rt::cf::Protected));
+  EXPECT_EQ(text.FormatAt(mark).color, rt::Rgb(188, 60, 188));
+  EXPECT_TRUE(text.AllHaveEffect(At(L"Gerät"), At(L"Gerät") + 5, rt::cf::Bold));
+  EXPECT_FALSE(text.AnyHasEffect(At(L"Rest"), At(L"Rest") + 4, rt::cf::Bold));
+  EXPECT_EQ(doc.GetPathName(), Path(L"p_Bil.rtf"));
+  EXPECT_EQ(doc.currentFilePath, Path(L"p_Bil.rtf"));
+  EXPECT_FALSE(doc.IsModified());
+  // The markup is protected again in the reloaded text.
+  Select(mark + 1, mark + 1);
+  EXPECT_FALSE(doc.Text().ReplaceSel(L"x"));
+}
+
+TEST_F(DocumentFilesTest, ReadsRtfAsOtherProgramsWriteIt) {
+  WriteBytes(L"w_Bil.rtf",
+             "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\r\n"
+             "{\\colortbl ;\\red188\\green60\\blue188;}\r\n"
+             "\\viewkind4\\uc1\\pard\\lang2052\\f0\\fs20{\\protect\\cf1\\fs13 \\{0>}"
+             "\\protect0 Stra\\'df\\u-28635?\\'3f{\\protect\\cf1\\fs13 <\\}00\\{>}"
+             "\\'c9\\'e8\\'b1\\'b8{\\protect\\cf1\\fs13 <0\\}}\\par\r\n}");
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(L"w_Bil.rtf")));
+  const std::wstring text = Doc().Text().Text();
+  EXPECT_EQ(doc::CVelumirDoc::GetPairField(text, 3), L"设备");
+  EXPECT_TRUE(Doc().Text().Doc().AllHaveEffect(0, 3, rt::cf::Protected));
+  EXPECT_EQ(Doc().Text().Doc().FormatAt(0).height, 130);
+}
+
+TEST_F(DocumentFilesTest, PlainTextKeepsItsCharactersWithoutATemporaryFile) {
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder_.Path());
+  const std::wstring text = L"Größe 尺寸 ① ｘ 𝑞 Ελλάδα";
+  struct Case {
+    const wchar_t* name;
+    std::string bytes;
+  } cases[] = {
+      {L"u8.txt", platform::WideToUtf8(text + L"\r\nline two")},
+      {L"u8bom.txt", "\xEF\xBB\xBF" + platform::WideToUtf8(text + L"\r\nline two")},
+      {L"u16.txt", "\xFF\xFE" + platform::WideToUtf16LE(text + L"\r\nline two")},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(c.name, c.bytes);
+    ASSERT_TRUE(Doc().OnOpenDocument(Path(c.name))) << platform::WideToUtf8(c.name);
+    EXPECT_EQ(Doc().Text().Text(), text + L"\rline two") << platform::WideToUtf8(c.name);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "tmp.txt"));
+
+  // Stored again as plain text, and nothing lost on the way.
+  ASSERT_TRUE(Doc().OnSaveDocument(Path(L"out.txt")));
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(L"out.txt")));
+  EXPECT_EQ(Doc().Text().Text(), text + L"\rline two");
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "tmp.txt"));
+  std::filesystem::current_path(cwd);
+}
+
+TEST_F(DocumentFilesTest, TheNameChoosesTheFormat) {
+  // A ".txt" holding RTF codes is text; a name in capitals is the same kind.
+  WriteBytes(L"codes.txt", "{\\rtf1 {\\b bold}}");
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(L"codes.txt")));
+  EXPECT_EQ(Doc().Text().Text(), L"{\\rtf1 {\\b bold}}");
+  WriteBytes(L"upper.RTF", "{\\rtf1 {\\b bold}\\par}");
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(L"upper.RTF")));
+  EXPECT_EQ(Doc().Text().Text(), L"bold");
+  // Unknown types are text.
+  SetText(L"{0>a<}00{>b<0}");
+  ASSERT_TRUE(Doc().OnSaveDocument(Path(L"x.bil")));
+  EXPECT_EQ(ReadBytes(L"x.bil"), "{0>a<}00{>b<0}");
+}
+
+class RecordingConverter : public doc::IDocConverter {
+ public:
+  std::string rtf = "{\\rtf1\\ansi converted\\par}";
+  std::vector<std::wstring> toRtf;
+  std::vector<std::pair<std::string, std::wstring>> fromRtf;
+  std::optional<std::string> ToRtf(const std::wstring& path) override {
+    toRtf.push_back(path);
+    return rtf;
+  }
+  bool FromRtf(const std::string& text, const std::wstring& path) override {
+    fromRtf.emplace_back(text, path);
+    return true;
+  }
+};
+
+TEST_F(DocumentFilesTest, WordFilesGoThroughTheConverter) {
+  RecordingConverter converter;
+  doc::IDocConverter* previous = doc::SetDocConverter(&converter);
+  WriteBytes(L"real.docx", std::string("PK\x03\x04 zip bytes", 14));
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(L"real.docx")));
+  EXPECT_EQ(converter.toRtf, std::vector<std::wstring>{Path(L"real.docx")});
+  EXPECT_EQ(Doc().Text().Text(), L"converted");
+
+  // A Word name holding RTF (as older project files do) is read as RTF, without converting.
+  WriteBytes(L"old_Bil.doc", "{\\rtf1 kept\\par}");
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(L"old_Bil.doc")));
+  EXPECT_EQ(Doc().Text().Text(), L"kept");
+  EXPECT_EQ(converter.toRtf.size(), 1u);
+
+  ASSERT_TRUE(Doc().OnSaveDocument(Path(L"new.DOCX")));
+  ASSERT_EQ(converter.fromRtf.size(), 1u);
+  EXPECT_EQ(converter.fromRtf[0].first, rt::WriteRtf(Doc().Text().Doc()));
+  EXPECT_EQ(converter.fromRtf[0].second, Path(L"new.DOCX"));
+  EXPECT_FALSE(platform::FileExists(Path(L"new.DOCX")));
+  doc::SetDocConverter(previous);
+}
+
+TEST_F(DocumentFilesTest, WithoutAConverterAWordFileIsRefused) {
+  WriteBytes(L"real.doc", std::string("\xD0\xCF\x11\xE0 ole", 8));
+  SetText(L"unchanged");
+  EXPECT_FALSE(Doc().OnOpenDocument(Path(L"real.doc")));
+  EXPECT_EQ(ui_.LastText(), doc::NoConverterMessage(Path(L"real.doc")));
+  EXPECT_EQ(Doc().Text().Text(), L"unchanged");
+  EXPECT_FALSE(Doc().OnSaveDocument(Path(L"out.docx")));
+  EXPECT_FALSE(platform::FileExists(Path(L"out.docx")));
+}
+
+TEST_F(DocumentFilesTest, MissingFilesAreRefused) {
+  SetText(L"unchanged");
+  EXPECT_FALSE(Doc().OnOpenDocument(Path(L"missing.rtf")));
+  EXPECT_EQ(ui_.LastText(), L"无法打开文件：" + Path(L"missing.rtf"));
+  EXPECT_EQ(Doc().Text().Text(), L"unchanged");
+  EXPECT_EQ(Doc().GetPathName(), L"");
+}
+
+TEST_F(DocumentFilesTest, StoringWritesTheCaretIntoTheOpenProject) {
+  SetText(L"0123456789");
+  Select(7, 9);
+  doc::lastSelStart = 4;
+  ASSERT_TRUE(Doc().OnSaveDocument(Path(L"a.rtf")));
+  EXPECT_FALSE(platform::FileExists(Path(L"a.vlp")));  // no project: written nowhere
+  EXPECT_EQ(doc::lastSelStart, 0);
+
+  doc::ProjectInfoPath = Path(L"a.vlp");
+  ASSERT_TRUE(Doc().OnSaveDocument(Path(L"a.rtf")));
+  EXPECT_EQ(common::settings::ReadNumber(common::settings::keys::LastPos, doc::ProjectInfoPath), 7);
+}
+
+TEST_F(DocumentFilesTest, TableModeStreamsNothing) {
+  SetText(L"in the editor");
+  doc::TableMode = true;
+  ASSERT_TRUE(Doc().OnSaveDocument(Path(L"t.rtf")));
+  EXPECT_FALSE(platform::FileExists(Path(L"t.rtf")));
+  WriteBytes(L"u.rtf", "{\\rtf1 other\\par}");
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(L"u.rtf")));
+  EXPECT_EQ(Doc().Text().Text(), L"in the editor");
+}
+
+TEST_F(DocumentFilesTest, SaveAsProposesTheFirstFreeDefaultName) {
+  const std::wstring first = Path(L"Velumir Doc1");
+  EXPECT_EQ(Doc().DefaultSaveAsPath(), first);
+  WriteBytes(L"Velumir Doc1", "x");
+  EXPECT_EQ(Doc().DefaultSaveAsPath(), Path(L"Velumir Doc2"));
+  WriteBytes(L"Velumir Doc2.rtf", "x");
+  EXPECT_EQ(Doc().DefaultSaveAsPath(), Path(L"Velumir Doc3"));
+  for (int n = 3; n <= 19; ++n) WriteBytes(L"Velumir Doc" + std::to_wstring(n), "x");
+  EXPECT_EQ(Doc().DefaultSaveAsPath(), Path(L"Velumir Doc19"));
+
+  // The dialog gets that name; the chosen path, with the default extension, becomes the path.
+  SetText(L"saved");
+  ui_.files.push_back(Path(L"chosen"));
+  ASSERT_TRUE(Doc().SaveDocumentAs());
+  EXPECT_EQ(Doc().GetPathName(), Path(L"chosen.rtf"));
+  EXPECT_EQ(frame_.GetTitleText().find(L"chosen.rtf") != std::wstring::npos, true);
+  EXPECT_EQ(app::TheApp().recentFiles.Entry(0), Path(L"chosen.rtf"));
+  EXPECT_EQ(Doc().DefaultSaveAsPath(), Path(L"chosen.rtf"));
+  // Cancel ends it without a message.
+  EXPECT_FALSE(Doc().SaveDocumentAs());
+  EXPECT_TRUE(ui_.shown.empty());
+}
+
+TEST_F(DocumentFilesTest, CloseAsksAboutUnsavedChanges) {
+  EXPECT_TRUE(Doc().SaveModified());
+  EXPECT_TRUE(ui_.shown.empty());
+  ASSERT_TRUE(Doc().OnOpenDocument([&] {
+    WriteBytes(L"m.rtf", "{\\rtf1 text\\par}");
+    return Path(L"m.rtf");
+  }()));
+  Doc().Text().SetSel(0, 0);
+  ASSERT_TRUE(Doc().Text().TypeText(L"new "));
+  ui_.answers = {platform::Answer::Cancel, platform::Answer::No, platform::Answer::Yes};
+  EXPECT_FALSE(Doc().SaveModified());
+  EXPECT_EQ(ui_.LastText(), L"是否保存对 m.rtf 的更改？");
+  EXPECT_TRUE(Doc().SaveModified());
+  EXPECT_EQ(ReadBytes(L"m.rtf"), "{\\rtf1 text\\par}");
+  EXPECT_TRUE(Doc().SaveModified());
+  EXPECT_FALSE(Doc().IsModified());
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(L"m.rtf")));
+  EXPECT_EQ(Doc().Text().Text(), L"new text");
+}
+
+TEST_F(DocumentFilesTest, NewDocumentEmptiesTheViewAndNamesItUntitled) {
+  SetText(L"{0>a<}00{>b<0}");
+  {
+    rt::CharFormat protect;
+    protect.mask = protect.effects = rt::cf::Protected;
+    rt::ProtectMarkupOff unprotected;
+    Doc().Text().SelectAll();
+    Doc().Text().SetCharFormat(protect);
+  }
+  ASSERT_TRUE(Doc().OnNewDocument());
+  EXPECT_EQ(Doc().Text().Text(), L"");
+  EXPECT_EQ(view_.changeFlags, (std::vector<int>{0, 1}));
+  EXPECT_EQ(view_.activateCalls, 1);
+  EXPECT_NE(frame_.GetTitleText().find(L"无标题"), std::wstring::npos);
+  EXPECT_EQ(doc::ProtectMarkup, 1);
+}
+
+TEST_F(DocumentFilesTest, DelimiterListsFollowTheSourceLanguage) {
+  struct Case {
+    const wchar_t* direction;
+    const wchar_t* storedSp;   // nullptr: none
+    const wchar_t* writtenSp;  // "<missing>" when nothing is written
+    const wchar_t* writtenNsp;
+    std::vector<std::wstring> delimiters;
+  } cases[] = {
+      {L"21", nullptr, L"|，其特征在于|，其中|；|】", L"", {L"，其特征在于", L"，其中", L"；", L"】"}},
+      {L"12", nullptr, L"|, characterized|, wherein|;|]|", nullptr, {L", characterized", L", wherein", L";", L"]"}},
+      {L"U2", nullptr, L"<missing>", L"<missing>", {}},
+      {L"Y1", nullptr, L"<missing>", L"<missing>", {}},
+      {L"32", L"|。|x", L"|。|x", L"", {L"。", L"x"}},
+  };
+  for (const Case& c : cases) {
+    common::DirectionCode = c.direction;
+    const std::wstring key(1, c.direction[0]);
+    if (c.storedSp) SetConfig(L"SP", key, c.storedSp);
+    Doc().LoadSentenceDelimiters();
+    const std::string name = platform::WideToUtf8(key);
+    EXPECT_EQ(doc::SentenceDelimiters, c.delimiters) << name;
+    EXPECT_EQ(Config(L"SP", key), c.writtenSp) << name;
+    if (c.writtenNsp) {
+      EXPECT_EQ(Config(L"NSP", key), c.writtenNsp) << name;
+    }
+  }
+  // The English abbreviations are the non-delimiters of English; the dictionary sees them too.
+  common::DirectionCode = L"12";
+  Doc().LoadSentenceDelimiters();
+  ASSERT_EQ(doc::NonDelimiters.size(), 36u);
+  EXPECT_EQ(doc::NonDelimiters.front(), L"A.M.");
+  EXPECT_EQ(doc::NonDelimiters.back(), L"US.");
+  EXPECT_EQ(&doc::NonDelimiters, &dict::NspList);
+  // Another direction replaces the lists instead of adding to them.
+  common::DirectionCode = L"21";
+  Doc().LoadSentenceDelimiters();
+  EXPECT_EQ(doc::SentenceDelimiters.size(), 4u);
+  EXPECT_TRUE(doc::NonDelimiters.empty());
+}
+
+TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
+  SetConfig(L"RQX60", L"MatchRate", L"75");
+  SetConfig(L"RQX60", L"QC", L"YES");
+  SetConfig(L"RQX60", L"AUTOPOPMATCH", L"7");
+  SetConfig(L"LIB", L"MatchOnly100", L"1");
+  SetConfig(L"PROJECT", L"ProjectType", L"doc");
+  SetConfig(L"QORVANT", L"Term2Agi", L"1");
+  doc::TableMode = true;
+  doc::ProtectMarkup = 0;
+  Doc();
+  EXPECT_FLOAT_EQ(common::MatchThreshold, 0.75f);
+  EXPECT_EQ(common::MatchRateText, L"75");
+  EXPECT_EQ(doc::QcOnConfirm, L"YES");
+  EXPECT_EQ(qc_.settingsLoaded, 1);
+  EXPECT_EQ(doc::AutoPopMatch, 1);
+  EXPECT_EQ(Doc().matchOnly100, 1);
+  EXPECT_EQ(Doc().termToGen, 1);
+  EXPECT_EQ(Doc().termNew, 0);
+  EXPECT_EQ(doc::ProjectFileType, L"doc");
+  EXPECT_FALSE(doc::TableMode);
+  EXPECT_EQ(doc::ProtectMarkup, 1);
+  EXPECT_TRUE(Doc().newWordCloud);
+  EXPECT_EQ(doc::TheDocument(), &Doc());
+
+  doc_.reset();
+  EXPECT_EQ(doc::TheDocument(), nullptr);
+  SetConfig(L"RQX60", L"MatchRate", L"about eighty");
+  SetConfig(L"RQX60", L"AUTOPOPMATCH", L"0");
+  Doc();
+  EXPECT_FLOAT_EQ(common::MatchThreshold, 0.0f);
+  EXPECT_EQ(doc::AutoPopMatch, 0);
+}
+
+TEST(DocumentConstantsTest, EngineCodesCountAnEmptyFieldAsTranslated) {
+  const std::wstring_view codes = doc::CVelumirDoc::engineCodes;
+  for (const wchar_t* field : {L"GG", L"HD", L""}) {
+    EXPECT_NE(codes.find(L"|" + std::wstring(field) + L"|"), std::wstring_view::npos) << field;
+  }
+  EXPECT_EQ(codes.find(L"|MT|"), std::wstring_view::npos);
+  EXPECT_EQ(doc::CVelumirDoc::bracketPairs, L"[] |【】|〖〗");
+  EXPECT_EQ(doc::CVelumirDoc::GetDirectionName(L"12"), L"英中");
+  EXPECT_EQ(doc::CVelumirDoc::GetDirectionName(L"A2"), L"萄中");
+  EXPECT_EQ(doc::CVelumirDoc::GetDirectionName(L"Y"), L"阿");
+}
+
+}  // namespace

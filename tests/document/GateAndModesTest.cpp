@@ -1,0 +1,230 @@
+// The gate of the sentence commands, the operations that differ by work mode, and the two
+// selection operations.
+#include "DocTestSupport.h"
+
+namespace {
+
+using doc_test::DocTest;
+
+const std::wstring kFileQuestion =
+    L"当前翻译方向为：英中；\n\n是您想要的吗？\n\nTip：点击“源语言”或“目标语言”按钮可更改翻译方向；\n"
+    L"或通过“知识库”->“选用”菜单来选择所需的翻译方向（知识库）。";
+const std::wstring kUntitledQuestion =
+    L"当前翻译方向为：英中；\n\n是您想要的吗？\n\nTip: \n点击“原文”或“译文”按钮可更改翻译方向；\n"
+    L"或通过“知识库”->“选用”菜单来选择所需的翻译方向（知识库）。";
+
+class GateTest : public DocTest {
+ protected:
+  void Open(const std::wstring& name) {
+    WriteBytes(name, "{\\rtf1 text\\par}");
+    ASSERT_TRUE(Doc().OnOpenDocument(Path(name)));
+  }
+  // The projects asked for by the gate, and the answer the hook gives.
+  void InstallHook(bool result) {
+    Doc().SetCreateProjectHook([this, result](const std::wstring& path, std::wstring_view marker) {
+      projects_.push_back(path + L" " + std::wstring(marker));
+      return result;
+    });
+  }
+  std::vector<std::wstring> projects_;
+};
+
+TEST_F(GateTest, ProjectFilesOtherThanTheBilingualOneAreRefused) {
+  InstallHook(true);
+  struct Case {
+    const wchar_t* name;
+    bool passes;
+    const wchar_t* message;  // nullptr: none
+  } cases[] = {
+      {L"p_Ori.rtf", false, L"原文状态不允许翻译，请回到双语状态再翻译。"},
+      {L"p_Tar.rtf", false, L"译文状态不允许翻译，请回到双语状态再翻译。"},
+      {L"p_Ref.rtf", false, L"双语参考对照格式状态不允许翻译，请回到双语状态再翻译。"},
+      {L"p_Bil.rtf", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    Open(c.name);
+    ui_.Clear();
+    EXPECT_EQ(Doc().CheckTranslatableDocument(), c.passes) << platform::WideToUtf8(c.name);
+    EXPECT_EQ(ui_.Texts(), c.message ? std::vector<std::wstring>{c.message}
+                                     : std::vector<std::wstring>{});
+  }
+  EXPECT_TRUE(projects_.empty());
+  // Inside Word the gate lets everything through.
+  Open(L"p_Tar.rtf");
+  common::WorkMode = L"Doc";
+  ui_.Clear();
+  EXPECT_TRUE(Doc().CheckTranslatableDocument());
+  EXPECT_TRUE(ui_.shown.empty());
+}
+
+TEST_F(GateTest, AnyOtherFileBecomesAProjectAfterTheDirectionQuestion) {
+  InstallHook(true);
+  Open(L"report.rtf");
+  ui_.Clear();
+  ui_.answers = {platform::Answer::No};
+  EXPECT_FALSE(Doc().CheckTranslatableDocument());
+  ASSERT_EQ(ui_.shown.size(), 1u);
+  EXPECT_EQ(ui_.shown[0].text, kFileQuestion);
+  EXPECT_EQ(ui_.shown[0].caption, L"温馨提示");
+  EXPECT_EQ(ui_.shown[0].buttons, platform::Buttons::YesNo);
+  EXPECT_EQ(ui_.shown[0].icon, platform::Icon::Question);
+  EXPECT_TRUE(projects_.empty());
+
+  ui_.answers = {platform::Answer::Yes};
+  EXPECT_TRUE(Doc().CheckTranslatableDocument());
+  EXPECT_EQ(projects_, std::vector<std::wstring>{Path(L"report.rtf") + L" _Bil"});
+  // The hook's failure is the gate's.
+  InstallHook(false);
+  ui_.answers = {platform::Answer::Yes};
+  EXPECT_FALSE(Doc().CheckTranslatableDocument());
+}
+
+TEST_F(GateTest, AnUntitledDocumentIsSavedUnderTheProjectsFolderFirst) {
+  InstallHook(true);
+  SetText(L"untitled text");
+  ui_.answers = {platform::Answer::No};
+  EXPECT_FALSE(Doc().CheckTranslatableDocument());
+  EXPECT_EQ(ui_.LastText(), kUntitledQuestion);
+
+  // From a ribbon command the buttons carry their ribbon names.
+  Doc().ribbonCommand = 1;
+  ui_.answers = {platform::Answer::Yes};
+  ASSERT_TRUE(Doc().CheckTranslatableDocument());
+  std::wstring ribbonQuestion = kUntitledQuestion;
+  ribbonQuestion.replace(ribbonQuestion.find(L"“原文”"), 4, L"“源语言”");
+  ribbonQuestion.replace(ribbonQuestion.find(L"“译文”"), 4, L"“目标语言”");
+  EXPECT_EQ(ui_.LastText(), ribbonQuestion);
+  const std::wstring saved = Path(L"VelumirProjects/英中-无标题.rtf");
+  EXPECT_EQ(projects_, std::vector<std::wstring>{saved + L" _Bil"});
+  EXPECT_EQ(Doc().GetPathName(), saved);
+  ASSERT_TRUE(platform::FileExists(saved));
+  EXPECT_NE(ReadBytes(L"VelumirProjects/英中-无标题.rtf").find("untitled text"), std::string::npos);
+}
+
+TEST_F(GateTest, WithoutProjectCreationTheGateRefuses) {
+  Open(L"report.rtf");
+  ui_.answers = {platform::Answer::Yes};
+  EXPECT_FALSE(Doc().CheckTranslatableDocument());
+}
+
+class ModesTest : public DocTest {
+ protected:
+  void SetUp() override {
+    SetText(L"0123456789 abcdefghij");
+    Select(2, 5);
+    word_.text = L"Word holds this text.";
+    word_.selStart = 5;
+    word_.selEnd = 10;
+    Doc().Links().wordView = &word_;
+  }
+  fakes::FakeWordView word_;
+};
+
+TEST_F(ModesTest, RichTextModeWorksOnTheBilingualText) {
+  rt::Pos start = -1, end = -1;
+  EXPECT_EQ(Doc().GetSelectedText(), L"234");
+  EXPECT_EQ(Doc().GetSelectionAndText(start, end), L"234");
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 5);
+  Doc().RestoreSelection(11, 21);  // may end at the end of the text
+  EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{11, 21}));
+  Doc().RestoreSelection(1, 22);  // beyond it: left alone
+  EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{11, 21}));
+  Doc().MoveCaretToStart();
+  EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{0, 0}));
+  Doc().LeaveSegmentMarks();
+  EXPECT_EQ(view_.removeProtectMarksCalls, 1);
+  std::wstring source, pair;
+  view_.finder = [](std::wstring& s, std::wstring&, bool) {
+    s = L"found";
+    return 1;
+  };
+  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, true), 1);
+  EXPECT_TRUE(view_.lastWithRtf);
+  Doc().FindNextSentence(source, pair);
+  EXPECT_FALSE(view_.lastWithRtf);
+  EXPECT_EQ(source, L"found");
+  Doc().SaveWorkingFile(Path(L"w.rtf"));
+  EXPECT_TRUE(platform::FileExists(Path(L"w.rtf")));
+  EXPECT_EQ(word_.findCalls + word_.saves + word_.leaves, 0);
+}
+
+TEST_F(ModesTest, DocModeWorksInWord) {
+  common::WorkMode = L"Doc";
+  word_.foundSource = L"Word holds";
+  rt::Pos start = -1, end = -1;
+  EXPECT_EQ(Doc().GetSelectedText(), L"holds");
+  EXPECT_EQ(Doc().GetSelectionAndText(start, end), L"holds");
+  EXPECT_EQ(start, 5);
+  EXPECT_EQ(end, 10);
+  Doc().RestoreSelection(0, 4);
+  EXPECT_EQ(word_.Selected(), L"Word");
+  Doc().MoveCaretToStart();
+  EXPECT_EQ(word_.selEnd, 0);
+  std::wstring source, pair;
+  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, true), -1);
+  EXPECT_EQ(source, L"Word holds");
+  Doc().LeaveSegmentMarks();
+  Doc().SaveWorkingFile(Path(L"w.rtf"));
+  EXPECT_EQ(word_.leaves, 1);
+  EXPECT_EQ(word_.saves, 1);
+  EXPECT_FALSE(platform::FileExists(Path(L"w.rtf")));
+  EXPECT_EQ(view_.finderCalls + view_.removeProtectMarksCalls, 0);
+  EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{2, 5}));
+  // An empty Word window keeps its selection.
+  word_.text.clear();
+  Doc().RestoreSelection(3, 4);
+  EXPECT_EQ(word_.selStart, 0);
+}
+
+TEST_F(ModesTest, TableModeDoesNothing) {
+  doc::TableMode = true;
+  rt::Pos start = -1, end = -1;
+  EXPECT_EQ(Doc().GetSelectedText(), L"");
+  EXPECT_EQ(Doc().GetSelectionAndText(start, end), L"");
+  EXPECT_EQ(start, -1);
+  Doc().RestoreSelection(7, 8);
+  Doc().MoveCaretToStart();
+  Doc().LeaveSegmentMarks();
+  Doc().SaveWorkingFile(Path(L"w.rtf"));
+  std::wstring source, pair;
+  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, false), 0);
+  EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{2, 5}));
+  EXPECT_FALSE(platform::FileExists(Path(L"w.rtf")));
+  EXPECT_EQ(view_.finderCalls + view_.removeProtectMarksCalls, 0);
+  EXPECT_EQ(word_.findCalls + word_.saves + word_.leaves, 0);
+}
+
+TEST_F(ModesTest, CollapseSelectionToEnd) {
+  Select(5, 9);
+  Doc().CollapseSelectionToEnd();
+  EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{9, 9}));
+  common::WorkMode = L"Doc";
+  Doc().CollapseSelectionToEnd();
+  EXPECT_EQ(word_.selStart, 10);
+  EXPECT_EQ(word_.selEnd, 10);
+}
+
+TEST_F(ModesTest, TrimSelectionTextNarrowsTheSelection) {
+  SetText(L"0123456789  abc\r\nand more text here");
+  struct Case {
+    const wchar_t* text;
+    rt::Pos start, end;
+    const wchar_t* trimmed;
+    rt::Pos trimmedStart, trimmedEnd;
+  } cases[] = {
+      {L"  abc\r\n", 10, 17, L"abc", 12, 15},  // a line end given as CR LF
+      {L"  abc\r", 10, 16, L"abc", 12, 15},    // a paragraph mark of the text
+      {L"abc", 12, 15, L"abc", 12, 15},
+      {L"", 12, 15, L"", 12, 15},
+      {L"   ", 3, 8, L"", 6, 8},
+  };
+  for (const Case& c : cases) {
+    Select(c.start, c.end);
+    EXPECT_EQ(Doc().TrimSelectionText(c.text), c.trimmed);
+    EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{c.trimmedStart, c.trimmedEnd}))
+        << platform::WideToUtf8(c.text);
+  }
+}
+
+}  // namespace

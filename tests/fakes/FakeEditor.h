@@ -1,0 +1,115 @@
+// Fakes of the editor's services: a bilingual view with a scripted sentence finder, the
+// current-sentence view, the result panes and the RTF functions. Each records what it was
+// asked, so a test of a caller checks its calls.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/PaneView.h"
+#include "editor/EditorServices.h"
+
+namespace fakes {
+
+class FakeVelumirView : public editor::IVelumirView, public app::IPaneView {
+ public:
+  // Answers GetNextSentence; without one the view finds nothing (0).
+  std::function<int(std::wstring& source, std::wstring& pair, bool withRtf)> finder;
+  int finderCalls = 0;
+  bool lastWithRtf = false;
+  int removeProtectMarksCalls = 0;
+  int activateCalls = 0;
+  bool editedBefore = true;
+  std::vector<int> changeFlags;
+  std::vector<std::wstring> confirmed;  // match fields of ConfirmSegment
+
+  app::PaneKind Kind() const override { return app::PaneKind::RichTextView; }
+  int GetNextSentence(std::wstring& source, std::wstring& pair, bool withRtf) override {
+    ++finderCalls;
+    lastWithRtf = withRtf;
+    source.clear();
+    pair.clear();
+    return finder ? finder(source, pair, withRtf) : 0;
+  }
+  void RemoveProtectMarks() override { ++removeProtectMarksCalls; }
+  bool ConfirmSegment(const std::string&, std::wstring_view matchField, bool, bool) override {
+    confirmed.emplace_back(matchField);
+    return true;
+  }
+  void MergeWithNextSentence() override {}
+  bool ConvertToLinePairs() override { return true; }
+  bool ConvertToStackedLines() override { return true; }
+  bool ConvertToParagraphSegments() override { return true; }
+  bool ConvertToStackedParagraphs() override { return true; }
+  bool UpdateTargetFile(const std::wstring&) override { return true; }
+  bool ShowSourceOnly() override { return true; }
+  bool ShowTargetOnly(bool) override { return true; }
+  void InsertGuideSentence() override {}
+  bool EditedBeforeSentence() const override { return editedBefore; }
+  void SetEditedBeforeSentence(bool edited) override { editedBefore = edited; }
+  void SetChangeFlag(int flag) override { changeFlags.push_back(flag); }
+  void Activate() override { ++activateCalls; }
+};
+
+class FakeCurSent : public editor::ICurSent, public app::IPaneView {
+ public:
+  std::wstring content;
+  std::vector<std::string> loadedRtf;
+  int fontSize = 12;
+
+  app::PaneKind Kind() const override { return app::PaneKind::CurrentSentence; }
+  void StripUnitMarkup() override {}
+  void SetTranslation(const std::wstring& text, int) override { content = text; }
+  void GetTranslation(std::wstring& text, bool) override { text = content; }
+  void LoadTranslationRtf(const std::string& rtf) override {
+    loadedRtf.push_back(rtf);
+    content.clear();
+  }
+  bool IsEditorEmpty() const override { return content.empty(); }
+  int FontSize() const override { return fontSize; }
+  void SetFontSize(int points) override { fontSize = points; }
+  editor::IInPlaceRichEdit* TargetEditor() override { return nullptr; }
+};
+
+class FakeTargets : public editor::ITargets, public app::IPaneView {
+ public:
+  std::wstring memory, cloud, qa;
+  std::vector<std::wstring> shown;  // "TM:", "QA-:" or "QA+:" followed by the text
+
+  app::PaneKind Kind() const override { return app::PaneKind::ResultPanes; }
+  void ShowTmMatch(std::wstring_view text) override { shown.push_back(L"TM:" + std::wstring(text)); }
+  void ShowQaError(std::wstring_view text) override { shown.push_back(L"QA-:" + std::wstring(text)); }
+  void ShowQaInfo(std::wstring_view text) override { shown.push_back(L"QA+:" + std::wstring(text)); }
+  std::wstring MemoryText() const override { return memory; }
+  std::wstring CloudText() const override { return cloud; }
+  std::wstring QaText() const override { return qa; }
+  void SetMemoryText(std::wstring_view text) override { memory = text; }
+  void SetCloudText(std::wstring_view text) override { cloud = text; }
+  void SetQaText(std::wstring_view text) override { qa = text; }
+};
+
+// Masks nothing: masked RTF is the RTF, and its plain text is whatever the test set.
+class FakeSegmentRtf : public editor::ISegmentRtf {
+ public:
+  std::wstring sourcePlain = L"<source>";
+  std::wstring targetPlain = L"<target>";
+  std::vector<std::string> maskedSources;
+
+  std::wstring MaskRtfPictures(const std::string& rtf, std::string& masked) override {
+    maskedSources.push_back(rtf);
+    masked = rtf;
+    return sourcePlain;
+  }
+  std::wstring MaskRtfObjects(const std::string& rtf, std::string& masked,
+                              const std::string&) override {
+    masked = rtf;
+    return targetPlain;
+  }
+  void RestoreRtfObjects(std::string& out, const std::string& rtf, const std::string&) override {
+    out = rtf;
+  }
+  std::string GetSegmentPart(const std::string& pairRtf, int) override { return pairRtf; }
+  std::wstring RtfToPlainText(const std::string&) override { return targetPlain; }
+};
+
+}  // namespace fakes

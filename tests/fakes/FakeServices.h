@@ -1,0 +1,176 @@
+// Fakes of the services the document reaches in the other subsystems: the cloud client, the
+// example-match pop-up, QC and the term lists, the interactive area, the table view and the
+// Word view. They keep what they were given and answer from fields a test sets.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "aids/AidsServices.h"
+#include "app/PaneView.h"
+#include "cloud/CloudServices.h"
+#include "memory/MatchPopup.h"
+#include "table/TableServices.h"
+#include "terms/TermServices.h"
+#include "word/WordServices.h"
+
+namespace fakes {
+
+class FakeCloudServices : public cloud::ICloudServices {
+ public:
+  std::wstring lastAnswer;
+  std::wstring answer;  // what the engines answer
+  int pluginResult = 0;
+  int accountResult = 1;
+  int chatHidden = 0;
+  std::vector<std::wstring> translated;
+
+  void CloudTranslate(const std::wstring& text, int, int) override { translated.push_back(text); }
+  int TranslateWithEnginePlugin(cloud::CloudRequest& request, std::wstring_view,
+                                std::wstring_view) override {
+    request.answer = answer;
+    return pluginResult;
+  }
+  int TranslateWithCloudAccount(cloud::CloudRequest& request) override {
+    request.answer = answer;
+    return accountResult;
+  }
+  void MergeNewTerms(const std::wstring&, int) override {}
+  int HandleCloudTranslationFailure(const std::wstring&, int) override { return 0; }
+  void ToggleCloudTranslation() override {}
+  void ToggleF2Translation() override {}
+  void ToggleGiftTraffic() override {}
+  std::wstring LastCloudAnswer() const override { return lastAnswer; }
+  void ClearLastCloudAnswer() override { lastAnswer.clear(); }
+  void HideChatDialog() override { ++chatHidden; }
+};
+
+class FakeMatchPopup : public memory::IRefSmartShowPopup {
+ public:
+  bool visible = false;
+  int filled = 0;
+  void ShowBestMatch() override { ++filled; }
+  void Show() override { visible = true; }
+  void Hide() override { visible = false; }
+};
+
+class FakeQualityControl : public terms::IQualityControl {
+ public:
+  int settingsLoaded = 0;
+  bool findings = false;
+  bool saveAnyway = true;
+  void LoadQcSettings() override { ++settingsLoaded; }
+  bool QcCurrentSentence(const std::vector<common::CDictEntry>&, const std::wstring&,
+                         std::wstring& qaText) override {
+    qaText = findings ? L"finding" : L"未发现质量问题";
+    return findings;
+  }
+  bool QcSentencePair(const std::vector<common::CDictEntry>&, const std::wstring&) override {
+    return findings;
+  }
+  bool AskSaveDespiteFindings() override { return saveAnyway; }
+};
+
+class FakeTermsSent : public terms::ITermsSent, public app::IPaneView {
+ public:
+  std::vector<std::wstring> rows;
+  app::PaneKind Kind() const override { return app::PaneKind::TermTables; }
+  void Clear() override { rows.clear(); }
+  void AddTerm(const std::wstring& line) override {
+    for (const std::wstring& row : rows)
+      if (row == line) return;
+    rows.push_back(line);
+  }
+};
+
+class FakeInterPart : public aids::IInterPart, public app::IPaneView {
+ public:
+  int fontHeight = 12;
+  int layoutResets = 0;
+  app::PaneKind Kind() const override { return app::PaneKind::InteractiveArea; }
+  void LoadFontSettings() override {}
+  int FontHeight() const override { return fontHeight; }
+  void SetFontHeight(int points) override { fontHeight = points; }
+  void ResetLayout() override { ++layoutResets; }
+};
+
+class FakeGridView : public table::IMyGridView, public app::IPaneView {
+ public:
+  std::wstring path;
+  int saves = 0;
+  app::PaneKind Kind() const override { return app::PaneKind::TableView; }
+  void SaveTableToDocument() override { ++saves; }
+  std::wstring BilingualPath() const override { return path; }
+  bool HasUnsavedChanges() const override { return false; }
+  bool RowsWritten() const override { return saves > 0; }
+  void UpdateSegment(const std::wstring&, const std::wstring&, const std::wstring&, int,
+                     std::wstring_view) override {}
+  bool WriteDocumentFile(const std::wstring&) override { return true; }
+  bool WriteWordDocumentFile(const std::wstring&) override { return false; }
+  void MergeSegmentsIntoParagraphs() override {}
+  void QuerySaveTable() override {}
+  table::IGridCtrl* Grid() override { return nullptr; }
+  editor::IInPlaceRichEdit* InPlaceEditor() override { return nullptr; }
+};
+
+// Word with a selection over a text of its own.
+class FakeWordView : public word::IWordFormView, public app::IPaneView {
+ public:
+  std::wstring text;
+  rt::Pos selStart = 0, selEnd = 0;
+  std::wstring foundSource, foundPair;  // what FindCurrentSentence finds
+  int findCalls = 0;
+  int saves = 0;
+  int leaves = 0;
+
+  app::PaneKind Kind() const override { return app::PaneKind::WordView; }
+  std::wstring Selected() const { return text.substr(selStart, selEnd - selStart); }
+  void OpenDocument(const std::wstring&) override {}
+  std::wstring GetDocumentPath(std::wstring&, std::wstring&) override { return {}; }
+  void ShowWordToolbars(bool) override {}
+  void ToggleProofMode() override {}
+  void FindCurrentSentence(const std::vector<std::wstring>&, const std::vector<std::wstring>&,
+                           std::wstring& source, std::wstring& pair, int) override {
+    ++findCalls;
+    source = foundSource;
+    pair = foundPair;
+  }
+  void LeaveCurrentSegment() override { ++leaves; }
+  std::wstring GetSelectedText() override { return Selected(); }
+  std::wstring GetSelectedTextAndRange(rt::Pos& start, rt::Pos& end) override {
+    start = selStart;
+    end = selEnd;
+    return Selected();
+  }
+  void SetSelectionRange(rt::Pos start, rt::Pos end) override {
+    selStart = start;
+    selEnd = end;
+  }
+  void CollapseSelectionToEnd() override { selStart = selEnd; }
+  std::wstring WindowText() override { return text; }
+  void RunFileSave() override { ++saves; }
+  void ConfirmSentence(const std::string&, std::wstring_view, bool, bool) override {}
+  int CheckTranslationFormatMarks(const std::wstring&) override { return 1; }
+  void ExtendSentence(std::wstring&, const std::vector<std::wstring>&,
+                      const std::vector<std::wstring>&, int) override {}
+  void RunWordMacro(std::wstring_view) override {}
+  bool FindText(const std::wstring&, rt::Pos&, rt::Pos&) override { return false; }
+  bool ReplaceSelection(const std::wstring&) override { return false; }
+  void WriteSegmentTranslation(const std::wstring&, std::wstring_view, bool, bool) override {}
+  void ConvertToSingleLineLayout(int& kind) override { kind = 0; }
+  void ConvertToTwoLineLayout(int& kind) override { kind = 0; }
+  void ConvertToParagraphSegmentLayout(int& kind) override { kind = 0; }
+  void ConvertToTwoParagraphLayout(int& kind) override { kind = 0; }
+  bool CollectSegmentPairs(std::vector<std::wstring>&) override { return true; }
+  void SaveDocumentCopy(const std::wstring&) override {}
+  void SaveDocumentAs(const std::wstring&) override {}
+  void NewDocument() override {}
+  void RunFileOpen() override {}
+  void RunFileSaveAs() override {}
+  void UpdateTargetFile(const std::wstring&) override {}
+  void GoToTranslationMark() override {}
+  void ShowSourceFile() override {}
+  void ShowBilingualFile() override {}
+  void ShowTargetFile() override {}
+};
+
+}  // namespace fakes

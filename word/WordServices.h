@@ -1,0 +1,73 @@
+// What the document and the frame need of the view that hosts Word in work mode "Doc". Word
+// does not exist on this platform: no view implements this in the program, the Word view
+// never starts, and the work mode stays "Rtf". The document's "Doc" branches call it all the
+// same (tests drive them with a fake), so they are ready for a Word layer.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "richtext/CharFormat.h"
+
+namespace word {
+
+// Limit of the Word view's sentence finder.
+inline constexpr int kSentenceLimit = 2000;
+
+// Set by add content (command 32784), cleared by translate next (32797).
+inline bool ExtendedSentenceFlag = false;
+
+class IWordFormView {
+ public:
+  virtual ~IWordFormView() = default;
+  // Opens the file in the hosted Word; "没有找到此文件！" when it is missing.
+  virtual void OpenDocument(const std::wstring& path) = 0;
+  // Full path of Word's active document with its folder and name; "" when none.
+  virtual std::wstring GetDocumentPath(std::wstring& folder, std::wstring& name) = 0;
+  virtual void ShowWordToolbars(bool show) = 0;
+  virtual void ToggleProofMode() = 0;
+  // Finds and selects the sentence or segment at Word's selection; stores its range in
+  // doc::lastSelStart / doc::lastSelEnd.
+  virtual void FindCurrentSentence(const std::vector<std::wstring>& delimiters,
+                                   const std::vector<std::wstring>& nonDelimiters,
+                                   std::wstring& source, std::wstring& pair, int limit) = 0;
+  virtual void LeaveCurrentSegment() = 0;
+  // Word's selected text, "" for a collapsed selection.
+  virtual std::wstring GetSelectedText() = 0;
+  virtual std::wstring GetSelectedTextAndRange(rt::Pos& start, rt::Pos& end) = 0;
+  virtual void SetSelectionRange(rt::Pos start, rt::Pos end) = 0;
+  virtual void CollapseSelectionToEnd() = 0;
+  // The window text of the hosted document (empty while Word shows none).
+  virtual std::wstring WindowText() = 0;
+  virtual void RunFileSave() = 0;
+  virtual void ConfirmSentence(const std::string& targetRtf, std::wstring_view matchField,
+                               bool caretOnPair, bool protect) = 0;
+  // 1 when "{*]" and "[*}" follow the cursor; another value after reporting the broken format.
+  virtual int CheckTranslationFormatMarks(const std::wstring& pair) = 0;
+  virtual void ExtendSentence(std::wstring& text, const std::vector<std::wstring>& delimiters,
+                              const std::vector<std::wstring>& nonDelimiters, int limit) = 0;
+  virtual void RunWordMacro(std::wstring_view command) = 0;
+  virtual bool FindText(const std::wstring& text, rt::Pos& start, rt::Pos& end) = 0;
+  virtual bool ReplaceSelection(const std::wstring& text) = 0;
+  virtual void WriteSegmentTranslation(const std::wstring& target, std::wstring_view matchField,
+                                       bool caretOnPair, bool protect) = 0;
+  // The four layouts saved as "<folder>/<base>_Ref<ext>"; set fileKind to 0.
+  virtual void ConvertToSingleLineLayout(int& fileKind) = 0;
+  virtual void ConvertToTwoLineLayout(int& fileKind) = 0;
+  virtual void ConvertToParagraphSegmentLayout(int& fileKind) = 0;
+  virtual void ConvertToTwoParagraphLayout(int& fileKind) = 0;
+  // Appends one "source|^|target" per pair; refuses a document with hidden content.
+  virtual bool CollectSegmentPairs(std::vector<std::wstring>& pairs) = 0;
+  virtual void SaveDocumentCopy(const std::wstring& path) = 0;
+  virtual void SaveDocumentAs(const std::wstring& path) = 0;
+  virtual void NewDocument() = 0;
+  virtual void RunFileOpen() = 0;
+  virtual void RunFileSaveAs() = 0;
+  virtual void UpdateTargetFile(const std::wstring& bilingualPath) = 0;
+  virtual void GoToTranslationMark() = 0;
+  virtual void ShowSourceFile() = 0;
+  virtual void ShowBilingualFile() = 0;
+  virtual void ShowTargetFile() = 0;
+};
+
+}  // namespace word

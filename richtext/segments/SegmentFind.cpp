@@ -1,0 +1,306 @@
+// Reading the bilingual text: searches for marks, the segment at a position, the next sentence
+// and the sentence and paragraph cuts.
+#include <algorithm>
+
+#include "common/LangCodes.h"
+#include "platform/ui.h"
+#include "richtext/RtfWriter.h"
+#include "richtext/segments/SegmentView.h"
+#include "richtext/segments/SelectionDisplay.h"
+
+namespace seg {
+
+using rt::Pos;
+
+namespace {
+
+constexpr Pos kSentenceSteps = 2001;
+constexpr Pos kParagraphSteps = 4801;
+
+constexpr std::wstring_view kSpacedEndMarks = L".?!;:";
+constexpr std::wstring_view kCjkEndMarks = L"。？！；：";
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\u3000'; }
+
+struct BracketPair {
+  wchar_t open;
+  std::wstring_view close;
+};
+constexpr BracketPair kBrackets[] = {{L'[', L"] "}, {L'【', L"】"}, {L'〖', L"〗"}};
+
+bool EmptyOrOneBlank(std::wstring_view t) { return t.empty() || t == L" "; }
+
+}  // namespace
+
+bool IsBreakSpace(wchar_t c) {
+  return c == L'\r' || c == L'\n' || c == L'\v' || c == L'\t' || c == L'\f';
+}
+
+// ---------------------------------------------------------------- searches
+
+Pos SegmentView::Find(std::wstring_view what, Pos from, Pos limit) const {
+  return editor_.FindText(from, limit, what, rt::find::Down | rt::find::MatchCase);
+}
+
+// The last occurrence lying wholly in [0, p].
+Pos SegmentView::FindLastBefore(std::wstring_view what, Pos p) const {
+  if (p < 0) return -1;
+  return editor_.FindText(p, 0, what, rt::find::MatchCase);
+}
+
+bool SegmentView::HiddenAt(Pos p) const {
+  return p >= 0 && p < editor_.TextLength() && editor_.Doc().FormatAt(p).Is(rt::cf::Hidden);
+}
+
+// A run that a selection could not hold: every character hidden.
+bool SegmentView::IsHiddenRun(Pos p, Pos n) const {
+  return n > 0 && editor_.Doc().AllHaveEffect(p, p + n, rt::cf::Hidden);
+}
+
+bool SegmentView::TextAt(Pos p, std::wstring_view what) const {
+  const std::wstring_view text = editor_.Doc().Text();
+  return p >= 0 && static_cast<std::size_t>(p) + what.size() <= text.size() &&
+         text.compare(static_cast<std::size_t>(p), what.size(), what) == 0;
+}
+
+std::string SegmentView::GetSelectionRtf() const {
+  return rt::WriteRtf(editor_.CopyFragment());
+}
+
+// ---------------------------------------------------------------- the segment at a position
+
+void SegmentView::ReportBroken(Pos s, std::wstring_view message, bool report) {
+  editor_.SetSel(s, s + 3);
+  if (report) platform::ShowMessage(message);
+}
+
+bool SegmentView::FindSegmentAt(Pos position, Pos limit, FoundSegment* found, bool wantRtf,
+                                bool report) {
+  const Pos p = position;
+  const Pos f = Find(kSegmentOpen, p, limit);
+  Pos s = -1;
+  if (f == p) {
+    s = f;
+  } else if (f > p) {
+    const std::wstring between = editor_.TextRange(p, f);
+    if (std::all_of(between.begin(), between.end(), IsBlank)) {
+      s = f;
+    } else {
+      const Pos b = FindLastBefore(kSegmentOpen, p);
+      const Pos e = FindLastBefore(kSegmentClose, p);
+      if (b >= 0 && b < e && e < p) return false;  // raw text
+      s = b;
+    }
+  }
+  if (s < 0) {
+    // The caret may stand inside the marks of a segment.
+    const Pos b2 = FindLastBefore(kSegmentOpen, p + 2);
+    const Pos e2 = FindLastBefore(kSegmentClose, p + 2);
+    if (b2 >= 0 && b2 < p && (e2 < 0 || e2 < b2 || e2 >= p - 2)) {
+      s = b2;
+    } else {
+      editor_.SetSel(p, p);
+      return false;
+    }
+  }
+  FoundSegment local;
+  FoundSegment& out = found ? *found : local;
+  if (!ParseSegmentFrom(s, p, limit, out, report)) return false;
+  editor_.SetSel(out.start, out.end);
+  out.text = editor_.GetSelText();
+  out.rtf = wantRtf ? GetSelectionRtf() : std::string();
+  return true;
+}
+
+// The marks after the "{0>" at s, each before the next "{0>" when that one lies at or after
+// position.
+bool SegmentView::ParseSegmentFrom(Pos s, Pos position, Pos limit, FoundSegment& out,
+                                   bool report) {
+  const Pos a = s + 3;
+  const Pos next = Find(kSegmentOpen, a, limit);
+  const Pos bound = next >= position ? next : -1;
+  const auto beforeBound = [&](Pos m) { return m >= 0 && (bound < 0 || m < bound); };
+  const Pos o = Find(kSourceEnd, a, limit);
+  if (!beforeBound(o)) {
+    ReportBroken(s, msg::kNoSourceEnd, report);
+    return false;
+  }
+  const Pos u = Find(kValueEnd, o + 2, limit);
+  if (!beforeBound(u)) {
+    ReportBroken(s, msg::kNoValueEnd, report);
+    return false;
+  }
+  const Pos c = Find(kSegmentClose, u + 2, limit);
+  if (!beforeBound(c)) {
+    ReportBroken(s, msg::kNoSegmentClose, report);
+    return false;
+  }
+  out.start = s;
+  out.sourceStart = a;
+  out.valueStart = o + 2;
+  out.targetStart = u + 2;
+  out.end = c + 3;
+  return true;
+}
+
+// ---------------------------------------------------------------- the next sentence
+
+Pos SegmentView::SkipToSentenceStart(Pos p) const {
+  const Pos n = editor_.TextLength();
+  const std::wstring_view text = editor_.Doc().Text();
+  while (p < n) {
+    const wchar_t c = text[static_cast<std::size_t>(p)];
+    if (!HiddenAt(p) && !IsBreakSpace(c) && !IsBlank(c)) break;
+    ++p;
+  }
+  return p;
+}
+
+int SegmentView::GetNextSentence(std::wstring& sentence, std::wstring& pairText) {
+  sentence.clear();
+  pairText.clear();
+  SelectionDisplay display(editor_);
+  Pos p = editor_.GetSel().start;
+  editor_.SetSel(p, p);
+  p = SkipToSentenceStart(p);
+  if (p >= editor_.TextLength()) return kEndOfText;
+  FoundSegment found;
+  if (FindSegmentAt(p, p + kSegmentWindow, &found, false, true)) {
+    lastSelStart = found.start;
+    lastSelEnd = found.end;
+    pairText = found.text;
+    return kSegment;
+  }
+  if (settings_.ParagraphMode())
+    CutParagraph(p, p, sentence);
+  else
+    CutSentence(p, p, sentence);
+  return kRawSentence;
+}
+
+// ---------------------------------------------------------------- sentence rules
+
+bool SegmentView::EndsWithNonBreak(std::wstring_view text) const {
+  for (const std::wstring& entry : settings_.NonBreakList())
+    if (!entry.empty() && text.size() >= entry.size() &&
+        text.compare(text.size() - entry.size(), entry.size(), entry) == 0)
+      return false;
+  return true;
+}
+
+bool SegmentView::ClosesBracketPair(wchar_t first, Pos p) const {
+  for (const BracketPair& pair : kBrackets)
+    if (first == pair.open) return TextAt(p, pair.close);
+  return false;
+}
+
+bool SegmentView::IsEndMark(wchar_t c) const {
+  const std::wstring direction = settings_.DirectionCode();
+  if (common::IsSpacedSourceLanguage(direction)) return kSpacedEndMarks.find(c) != std::wstring_view::npos;
+  if (!common::IsCjkSourceLanguage(direction)) return false;
+  if (kCjkEndMarks.find(c) != std::wstring_view::npos) return true;
+  return direction[0] == L'4' && kSpacedEndMarks.find(c) != std::wstring_view::npos;
+}
+
+// The end of the sentence from start: the first position that the scan stops at, or the
+// position after an end mark or a closing bracket that ends it.
+Pos SegmentView::ScanSentenceEnd(Pos start) const {
+  const std::wstring_view text = editor_.Doc().Text();
+  const Pos n = editor_.TextLength();
+  const bool spaced = common::IsSpacedSourceLanguage(settings_.DirectionCode());
+  const bool nonBreakOn = settings_.NonBreakOn();
+  const wchar_t first = HiddenAt(start) ? 0 : editor_.Doc().CharAt(start);
+  const Pos steps = settings_.ParagraphMode() ? kParagraphSteps : kSentenceSteps;
+  const auto endsHere = [&](Pos p) {
+    return nonBreakOn && EndsWithNonBreak(text.substr(static_cast<std::size_t>(start),
+                                                      static_cast<std::size_t>(p + 1 - start)));
+  };
+  Pos p = start;
+  for (Pos step = 0; step < steps; ++step) {
+    if (p >= n) return p;
+    if (HiddenAt(p)) {
+      ++p;
+      continue;
+    }
+    const wchar_t t = text[static_cast<std::size_t>(p)];
+    if (t == L'{' && TextAt(p, kSegmentOpen)) return p;
+    if (t == L'<' && TextAt(p, kSourceEnd)) return p;
+    if (IsBreakSpace(t)) return p;
+    if (IsEndMark(t)) {
+      if (spaced) {
+        if (p + 1 >= n || HiddenAt(p + 1)) {  // nothing visible follows
+          ++p;
+          continue;
+        }
+        if (text[static_cast<std::size_t>(p + 1)] == L' ' && endsHere(p)) return p + 1;
+      } else if (endsHere(p)) {
+        return p + 1;
+      }
+    }
+    if (ClosesBracketPair(first, p)) return p + 1;
+    ++p;
+  }
+  return p;
+}
+
+// A paragraph ends at a break, at a segment mark or at the end of the text; one that runs
+// past the step limit is cut back to its last sentence end.
+Pos SegmentView::ScanParagraphEnd(Pos start) const {
+  const std::wstring_view text = editor_.Doc().Text();
+  const Pos n = editor_.TextLength();
+  Pos p = start;
+  for (Pos step = 0; step < kParagraphSteps; ++step) {
+    if (p >= n) return p;
+    const wchar_t t = text[static_cast<std::size_t>(p)];
+    if (!HiddenAt(p) && (IsBreakSpace(t) || TextAt(p, kSegmentOpen) || TextAt(p, kSourceEnd)))
+      return p;
+    if (step + 1 < kParagraphSteps) ++p;
+  }
+  const std::wstring_view part = text.substr(static_cast<std::size_t>(start),
+                                             static_cast<std::size_t>(p - start));
+  const std::wstring direction = settings_.DirectionCode();
+  std::size_t cut = std::wstring_view::npos;
+  if (common::IsSpacedSourceLanguage(direction) || (!direction.empty() && direction[0] == L'4'))
+    cut = part.rfind(L". ");
+  else if (common::IsCjkSourceLanguage(direction))
+    cut = part.rfind(L'。');
+  return cut == std::wstring_view::npos ? p : start + static_cast<Pos>(cut) + 1;
+}
+
+// Each user delimiter in list order shortens the sentence to end after its first character.
+Pos SegmentView::ApplyUserDelimiters(Pos start, Pos end) const {
+  if (!settings_.UserDelimitersOn()) return end;
+  for (const std::wstring& entry : settings_.UserDelimiters()) {
+    if (entry.empty()) continue;
+    const std::wstring sentence = editor_.TextRange(start, end);
+    const std::size_t i = sentence.find(entry);
+    if (i != std::wstring::npos) end = start + static_cast<Pos>(i) + 1;
+  }
+  return end;
+}
+
+bool SegmentView::FinishCut(Pos start, Pos end, std::wstring& text, std::string* rtf) {
+  editor_.SetSel(start, end);
+  text = editor_.TextRange(start, end);
+  if (EmptyOrOneBlank(text)) return false;
+  lastSelStart = start;
+  lastSelEnd = end;
+  if (rtf) *rtf = GetSelectionRtf();
+  return true;
+}
+
+bool SegmentView::CutSentence(Pos start, Pos end, std::wstring& text, std::string* rtf) {
+  if (start != end) return true;
+  SelectionDisplay display(editor_);
+  end = ScanSentenceEnd(start);
+  if (!EmptyOrOneBlank(editor_.TextRange(start, end))) end = ApplyUserDelimiters(start, end);
+  return FinishCut(start, end, text, rtf);
+}
+
+bool SegmentView::CutParagraph(Pos start, Pos end, std::wstring& text, std::string* rtf) {
+  if (start != end) return true;
+  SelectionDisplay display(editor_);
+  return FinishCut(start, ScanParagraphEnd(start), text, rtf);
+}
+
+}  // namespace seg

@@ -1,0 +1,271 @@
+// Finding the segment at a position, the next sentence and the sentence cuts.
+#include <vector>
+
+#include "SegmentTestSupport.h"
+
+namespace {
+
+using segtest::SegmentTest;
+using rt::Pos;
+
+// ---------------------------------------------------------------- FindSegmentAt
+
+const std::wstring kTwoSegments = L"Raw one. {0>Src<}90{>Tgt<0} raw two {0>S2<}00{>T2<0}";
+
+struct AtCase {
+  const char* name;
+  Pos position;
+  bool found;
+  Pos start;  // of the segment found
+};
+
+TEST_F(SegmentTest, FindSegmentAtTellsSegmentsFromRawText) {
+  const Pos s1 = 9;
+  const Pos s2 = static_cast<Pos>(kTwoSegments.find(L"{0>S2"));
+  const AtCase cases[] = {
+      {"raw text before any segment", 0, false, 0},
+      {"blank before the segment", 8, true, s1},
+      {"on its open mark", s1, true, s1},
+      {"inside its open mark", s1 + 1, true, s1},
+      {"in its source", s1 + 4, true, s1},
+      {"in its match value", s1 + 8, true, s1},
+      {"in its target", s1 + 13, true, s1},
+      {"inside its close mark", s1 + 16, true, s1},
+      {"just after it, raw text follows", s1 + 18, false, 0},
+      {"raw text between segments", s1 + 21, false, 0},
+      {"in the last segment's target", s2 + 11, true, s2},
+  };
+  for (const AtCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadBilingual(kTwoSegments);
+    seg::FoundSegment g;
+    EXPECT_EQ(view.FindSegmentAt(c.position, c.position + seg::kSegmentWindow, &g, false, true),
+              c.found);
+    EXPECT_TRUE(ui.shown.empty());
+    if (!c.found) continue;
+    EXPECT_EQ(g.start, c.start);
+    EXPECT_EQ(Sel(), (rt::Range{g.start, g.end}));
+    EXPECT_EQ(g.text, Text().substr(static_cast<std::size_t>(g.start),
+                                    static_cast<std::size_t>(g.end - g.start)));
+  }
+}
+
+TEST_F(SegmentTest, FindSegmentAtGivesThePartsOfTheSegment) {
+  LoadBilingual(L"x {0>Hello.<}MT{>你好。<0}");
+  seg::FoundSegment g;
+  ASSERT_TRUE(view.FindSegmentAt(0 + 2, 2 + seg::kSegmentWindow, &g, true, true));
+  EXPECT_EQ(g.text, L"{0>Hello.<}MT{>你好。<0}");
+  EXPECT_EQ(Text().substr(g.sourceStart, g.valueStart - 2 - g.sourceStart), L"Hello.");
+  EXPECT_EQ(Text().substr(g.valueStart, g.targetStart - 2 - g.valueStart), L"MT");
+  EXPECT_EQ(Text().substr(g.targetStart, g.end - 3 - g.targetStart), L"你好。");
+  // The RTF is a whole document of the segment, its marks protected.
+  EXPECT_EQ(g.rtf.rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(g.rtf.find("\\protect"), std::string::npos);
+  EXPECT_EQ(g.rtf.substr(g.rtf.size() - 7), "\\par\r\n}");
+  EXPECT_EQ(rt::ReadRtfDocument(g.rtf).Text(), g.text);
+}
+
+TEST_F(SegmentTest, OneSegmentDocumentIsFoundFromItsTarget) {
+  LoadBilingual(L"{0>A sentence.<}00{>一句。<0}");
+  seg::FoundSegment g;
+  ASSERT_TRUE(view.FindSegmentAt(20, 20 + seg::kSegmentWindow, &g, false, true));
+  EXPECT_EQ(g.start, 0);
+  EXPECT_EQ(g.end, editor.TextLength());
+}
+
+struct BrokenCase {
+  const char* name;
+  std::wstring text;
+  std::wstring_view message;
+};
+
+TEST_F(SegmentTest, BrokenSegmentsAreReportedAndLeftAlone) {
+  const std::wstring far(seg::kSegmentWindow, L'x');
+  const BrokenCase cases[] = {
+      {"no source end", L"{0>abc{>T<0}", seg::msg::kNoSourceEnd},
+      {"no value end", L"{0>abc<}90 T<0}", seg::msg::kNoValueEnd},
+      {"no close mark", L"{0>abc<}90{>T", seg::msg::kNoSegmentClose},
+      {"close mark only in the next segment", L"{0>a<}1{>b {0>c<}2{>d<0}", seg::msg::kNoSegmentClose},
+      {"close mark beyond the window", L"{0>abc<}90{>" + far + L"<0}", seg::msg::kNoSegmentClose},
+  };
+  for (const BrokenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.Clear();
+    LoadBilingual(c.text);
+    EXPECT_FALSE(view.FindSegmentAt(0, seg::kSegmentWindow, nullptr, false, true));
+    EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(c.message)});
+    EXPECT_EQ(Sel(), (rt::Range{0, 3}));
+    EXPECT_EQ(Text(), c.text);
+    ui.Clear();
+    EXPECT_FALSE(view.FindSegmentAt(0, seg::kSegmentWindow, nullptr, false, false));
+    EXPECT_TRUE(ui.shown.empty());
+  }
+}
+
+// The marks as other tools write them: hidden, protected, in character styles of their own.
+const char kForeignRtf[] =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}"
+    "{\\f1\\fmodern\\fcharset0 Courier New;}}\n"
+    "{\\colortbl;\\red128\\green0\\blue128;\\red0\\green0\\blue255;}\n"
+    "{\\stylesheet{\\s0 Normal;}{\\*\\cs15\\additive\\v\\f1\\cf1\\sub SegMarker;}"
+    "{\\*\\cs16\\additive\\cf2 Tag Text;}}\n"
+    "\\pard\\plain\\f0\\fs24 Intro text. "
+    "{\\cs15\\v\\f1\\cf1\\sub\\protect \\{0>}The pump starts.{\\cs15\\v\\f1\\cf1\\sub\\protect "
+    "<\\}85\\{>}La pompe d\\'e9marre.{\\cs15\\v\\f1\\cf1\\sub\\protect <0\\}} "
+    "{\\cs15\\v\\f1\\cf1\\sub\\protect \\{0>}It stops.{\\cs15\\v\\f1\\cf1\\sub\\protect "
+    "<\\}100\\{>}Elle s'arr\\u234?te.{\\cs15\\v\\f1\\cf1\\sub\\protect <0\\}}\\par\n"
+    "Untranslated tail.\\par\n}";
+
+TEST_F(SegmentTest, NextSentenceReadsMarksInHiddenRunsOfOtherTools) {
+  LoadRtf(kForeignRtf);
+  settings.direction = L"16";
+  ASSERT_TRUE(FormatAt(PosOf(L"{0>")).Is(rt::cf::Hidden));
+  std::wstring sentence, pair;
+  EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kRawSentence);
+  EXPECT_EQ(sentence, L"Intro text.");
+  editor.SetSel(Sel().end, Sel().end);
+  EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kSegment);
+  EXPECT_EQ(pair, L"{0>The pump starts.<}85{>La pompe démarre.<0}");
+  EXPECT_TRUE(sentence.empty());
+  editor.SetSel(Sel().end, Sel().end);
+  EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kSegment);
+  EXPECT_EQ(pair, L"{0>It stops.<}100{>Elle s'arrête.<0}");
+  EXPECT_EQ((rt::Range{seg::lastSelStart, seg::lastSelEnd}), Sel());
+  editor.SetSel(Sel().end, Sel().end);
+  EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kRawSentence);
+  EXPECT_EQ(sentence, L"Untranslated tail.");
+  editor.SetSel(Sel().end, Sel().end);
+  EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kEndOfText);
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+// ---------------------------------------------------------------- GetNextSentence
+
+struct SentenceCase {
+  const char* name;
+  std::wstring direction;
+  std::wstring text;
+  std::vector<std::wstring> expected;  // raw sentences, or "=" + segment text
+  bool nonBreakOn = true;
+  bool userDelimitersOn = false;
+  bool paragraphMode = false;
+};
+
+std::vector<std::wstring> Walk(seg::SegmentView& view, rt::Editor& editor) {
+  std::vector<std::wstring> got;
+  for (int guard = 0; guard < 100; ++guard) {
+    std::wstring sentence, pair;
+    const int r = view.GetNextSentence(sentence, pair);
+    if (r == seg::kEndOfText) break;
+    got.push_back(r == seg::kSegment ? L"=" + pair : sentence);
+    const rt::Range sel = editor.GetSel();
+    const Pos next = sel.end > sel.start ? sel.end : sel.end + 1;
+    editor.SetSel(next, next);
+  }
+  return got;
+}
+
+TEST_F(SegmentTest, NextSentenceFollowsTheSentenceRules) {
+  const std::vector<std::wstring> fig = {L"Fig.", L"e.g."};
+  const SentenceCase cases[] = {
+      {"non-break entry keeps the sentence", L"12", L"See Fig. 3 for details. Next one.",
+       {L"See Fig. 3 for details.", L"Next one."}},
+      {"bracketed number first", L"12", L"[0001] A device.", {L"[0001]", L"A device."}},
+      {"full-width bracket first", L"21", L"【0001】装置。", {L"【0001】", L"装置。"}},
+      {"period at the end of the text", L"12", L"One. Two.", {L"One.", L"Two."}},
+      {"non-break switch off", L"12", L"One. Two. Three", {L"One. Two. Three"}, false},
+      {"user delimiter", L"12", L"A device, wherein the arm moves.",
+       {L"A device,", L"wherein the arm moves."}, true, true},
+      {"across paragraphs and tabs", L"12", L"First.\r\n\tSecond\tThird.",
+       {L"First.", L"Second", L"Third."}},
+      {"period without a blank", L"12", L"Version 2.5 is out. Yes.", {L"Version 2.5 is out.", L"Yes."}},
+      {"Chinese end marks", L"21", L"第一句。第二句！第三句", {L"第一句。", L"第二句！", L"第三句"}},
+      {"Korean takes the spaced marks too", L"41", L"하나. 둘?", {L"하나.", L"둘?"}},
+      {"segments between raw sentences", L"12", L"Raw. {0>S.<}90{>T.<0} Next.",
+       {L"Raw.", L"={0>S.<}90{>T.<0}", L"Next."}},
+      {"a sentence ends before a segment", L"12", L"No end mark{0>S.<}90{>T.<0}",
+       {L"No end mark", L"={0>S.<}90{>T.<0}"}},
+      {"blanks and breaks only", L"12", L"  \r\n \t ", {}},
+      {"paragraph mode", L"12", L"First. Second.\r\nThird.", {L"First. Second.", L"Third."}, true,
+       false, true},
+  };
+  for (const SentenceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.direction = c.direction;
+    settings.nonBreakOn = c.nonBreakOn;
+    settings.userDelimitersOn = c.userDelimitersOn;
+    settings.paragraphMode = c.paragraphMode;
+    settings.nonBreakList = fig;
+    settings.userDelimiters = {L", characterized", L", wherein", L";"};
+    LoadBilingual(c.text);
+    EXPECT_EQ(Walk(view, editor), c.expected);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_FALSE(editor.IsSelectionHidden());
+  }
+}
+
+TEST_F(SegmentTest, CutSentenceRemembersTheRangeAndGivesRtf) {
+  LoadPlain(L"Alpha beta. \r\nGamma.");
+  std::wstring text;
+  std::string rtf;
+  ASSERT_TRUE(view.CutSentence(0, 0, text, &rtf));
+  EXPECT_EQ(text, L"Alpha beta.");
+  EXPECT_EQ(Sel(), (rt::Range{0, 11}));
+  EXPECT_EQ(seg::lastSelStart, 0);
+  EXPECT_EQ(seg::lastSelEnd, 11);
+  EXPECT_EQ(rt::ReadRtfDocument(rtf).Text(), L"Alpha beta.");
+  // A given range is taken as it is.
+  text = L"unchanged";
+  EXPECT_TRUE(view.CutSentence(2, 5, text));
+  EXPECT_EQ(text, L"unchanged");
+  // One blank is no sentence.
+  EXPECT_FALSE(view.CutSentence(11, 11, text));
+  EXPECT_EQ(text, L" ");
+}
+
+TEST_F(SegmentTest, DotFollowedByHiddenTextDoesNotEndTheSentence) {
+  rt::Document doc;
+  doc.AppendText(L"Word.", rt::DefaultCharFormat());
+  rt::CharFormat hidden = rt::DefaultCharFormat();
+  hidden.effects |= rt::cf::Hidden;
+  doc.AppendText(L"{\\x|=|", hidden);
+  doc.AppendText(L" more. End.", rt::DefaultCharFormat());
+  Load(doc);
+  std::wstring text;
+  ASSERT_TRUE(view.CutSentence(0, 0, text));
+  EXPECT_EQ(text, L"Word.{\\x|=| more.");
+}
+
+TEST_F(SegmentTest, LongSentencesStopAtTheStepLimit) {
+  settings.nonBreakOn = false;
+  LoadPlain(std::wstring(2500, L'a'));
+  std::wstring text;
+  ASSERT_TRUE(view.CutSentence(0, 0, text));
+  EXPECT_EQ(text.size(), 2001u);
+}
+
+TEST_F(SegmentTest, LongChineseParagraphIsCutBackToItsLastFullStop) {
+  settings.direction = L"21";
+  settings.paragraphMode = true;
+  const std::wstring head(4700, L'字');
+  LoadPlain(head + L"。" + std::wstring(300, L'文') + L"。");
+  std::wstring sentence, pair;
+  ASSERT_EQ(view.GetNextSentence(sentence, pair), seg::kRawSentence);
+  EXPECT_EQ(sentence, head + L"。");
+}
+
+TEST_F(SegmentTest, SentenceRuleHelpers) {
+  settings.nonBreakList = {L"Fig.", L"U.S."};
+  EXPECT_FALSE(view.EndsWithNonBreak(L"See Fig."));
+  EXPECT_FALSE(view.EndsWithNonBreak(L"the U.S."));
+  EXPECT_TRUE(view.EndsWithNonBreak(L"See fig."));  // case counts
+  EXPECT_TRUE(view.EndsWithNonBreak(L"Done."));
+  LoadPlain(L"x] y】z〗");
+  EXPECT_TRUE(view.ClosesBracketPair(L'[', 1));
+  EXPECT_FALSE(view.ClosesBracketPair(L'[', 4));
+  EXPECT_TRUE(view.ClosesBracketPair(L'【', 4));
+  EXPECT_TRUE(view.ClosesBracketPair(L'〖', 6));
+  EXPECT_FALSE(view.ClosesBracketPair(L'x', 1));
+}
+
+}  // namespace

@@ -9,7 +9,7 @@ AuxEditors::AuxEditors() {
   hiddenConvert_.SetLimitText(kHiddenConvertLimit);
 }
 
-rt::Editor& AuxEditors::Get(AuxEditorId id) {
+rt::CRichEditWnd& AuxEditors::Get(AuxEditorId id) {
   switch (id) {
     case AuxEditorId::Measure: return measure_;
     case AuxEditorId::Convert: return convert_;

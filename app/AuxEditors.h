@@ -2,7 +2,7 @@
 // set up as the subsystems that borrow them expect. They have no window.
 #pragma once
 #include "app/MainFrameServices.h"
-#include "richtext/Editor.h"
+#include "richtext/RichEditWnd.h"
 
 namespace app {
 
@@ -13,12 +13,12 @@ class AuxEditors {
   static constexpr rt::Pos kHiddenConvertLimit = 1024000;
 
   AuxEditors();
-  rt::Editor& Get(AuxEditorId id);
+  rt::CRichEditWnd& Get(AuxEditorId id);
 
  private:
-  rt::Editor measure_;
-  rt::Editor convert_;
-  rt::Editor hiddenConvert_;
+  rt::CRichEditWnd measure_;
+  rt::CRichEditWnd convert_;
+  rt::CRichEditWnd hiddenConvert_;
 };
 
 }  // namespace app

@@ -84,7 +84,7 @@ NullMainFrame::NullMainFrame() : auxEditors_(std::make_unique<AuxEditors>()) {}
 
 NullMainFrame::~NullMainFrame() = default;
 
-rt::Editor& NullMainFrame::AuxEditor(AuxEditorId id) { return auxEditors_->Get(id); }
+rt::CRichEditWnd& NullMainFrame::AuxEditor(AuxEditorId id) { return auxEditors_->Get(id); }
 
 void NullMainFrame::SetStatusText(int pane, std::wstring_view text) {
   if (ValidPane(pane)) panes_[pane] = StatusPaneText(pane, text);

@@ -12,7 +12,7 @@
 #include "app/PaneView.h"
 
 namespace rt {
-class Editor;
+class CRichEditWnd;
 struct CharFormat;
 struct ParaFormat;
 }
@@ -92,7 +92,7 @@ class IMainFrame : public IStatusSink {
   // "YES-RIGHT": the result column is at the right (the only layout built).
   virtual std::wstring LayoutText() const { return L"YES-RIGHT"; }
   // The auxiliary editors (windowless, so a NullMainFrame has them too).
-  virtual rt::Editor& AuxEditor(AuxEditorId id) = 0;
+  virtual rt::CRichEditWnd& AuxEditor(AuxEditorId id) = 0;
   bool IsEmptyText(std::wstring_view text) const { return text.empty(); }
 };
 
@@ -137,7 +137,7 @@ class NullMainFrame : public IMainFrame {
   void RecalcWorkLayout() override {}
   int InteractiveRowHeight() const override { return interactiveRowHeight_; }
   void SetInteractiveRowHeight(int height) override { interactiveRowHeight_ = height; }
-  rt::Editor& AuxEditor(AuxEditorId id) override;
+  rt::CRichEditWnd& AuxEditor(AuxEditorId id) override;
 
  private:
   std::unique_ptr<AuxEditors> auxEditors_;

@@ -151,8 +151,18 @@ CharFormat Editor::TypingFormat() const {
     f.mask = cf::All;
     return f;
   }
-  const Pos p = sel_.start;
-  const bool useBefore = sel_.Empty() && p > 0 && doc_.CharAt(p - 1) != kParagraphMark;
+  if (!sel_.Empty()) {
+    CharFormat f = doc_.FormatAt(sel_.start);
+    f.effects &= ~kNotInherited;
+    f.mask = cf::All;
+    return f;
+  }
+  return TypingFormatAt(sel_.start);
+}
+
+CharFormat Editor::TypingFormatAt(Pos p) const {
+  p = std::clamp<Pos>(p, 0, doc_.Length());
+  const bool useBefore = p > 0 && doc_.CharAt(p - 1) != kParagraphMark;
   CharFormat f = doc_.FormatAt(useBefore ? p - 1 : p);
   f.effects &= ~kNotInherited;
   f.mask = cf::All;
@@ -171,8 +181,39 @@ bool Editor::InsertFragment(const Document& fragment, bool canUndo, Origin origi
                       StepKind::Other);
 }
 
+std::optional<Range> Editor::ReplaceRangeAt(Pos start, Pos end, const Document& fragment,
+                                            bool canUndo, Origin origin) {
+  if (&fragment == &doc_) return ReplaceRangeAt(start, end, Document(fragment), canUndo, origin);
+  Range inserted;
+  if (!ReplaceRange(start, end, Insertion{&fragment, {}, {}}, canUndo, origin, StepKind::Other,
+                    false, &inserted))
+    return std::nullopt;
+  return inserted;
+}
+
+std::optional<Range> Editor::ReplaceRangeAt(Pos start, Pos end, std::wstring_view text,
+                                            bool canUndo, Origin origin) {
+  const std::wstring marks = ToParagraphMarks(text);
+  Range inserted;
+  if (!ReplaceRange(start, end, Insertion{nullptr, marks, TypingFormatAt(start)}, canUndo, origin,
+                    StepKind::Other, false, &inserted))
+    return std::nullopt;
+  return inserted;
+}
+
+// Where the selection goes when [a, b) became `inserted` characters: in front of the edit it
+// stays, behind it it moves by the difference, inside the replaced range it goes to a.
+Range Editor::SelectionAfterEdit(Pos a, Pos b, Pos inserted) const {
+  const auto moved = [&](Pos p) {
+    if (p <= a) return p;
+    if (p >= b) return p + inserted - (b - a);
+    return a;
+  };
+  return Range{moved(sel_.start), moved(sel_.end)};
+}
+
 bool Editor::ReplaceRange(Pos a, Pos b, const Insertion& ins, bool canUndo, Origin origin,
-                          StepKind kind) {
+                          StepKind kind, bool moveCaret, Range* insertedOut) {
   const Pos len = doc_.Length();
   a = std::clamp<Pos>(a, 0, len);
   b = std::clamp<Pos>(b, a, len);
@@ -185,7 +226,10 @@ bool Editor::ReplaceRange(Pos a, Pos b, const Insertion& ins, bool canUndo, Orig
       n = room;
     }
   }
-  if (a == b && n == 0) return true;
+  if (a == b && n == 0) {
+    if (insertedOut) *insertedOut = Range{a, a};
+    return true;
+  }
   if (!TextChangeAllowed(a, b, origin)) return false;
 
   const Range before = sel_;
@@ -198,10 +242,15 @@ bool Editor::ReplaceRange(Pos a, Pos b, const Insertion& ins, bool canUndo, Orig
   } else {
     inserted = doc_.ReplaceText(a, b, ins.text.substr(0, static_cast<std::size_t>(n)), ins.format);
   }
+  if (insertedOut) *insertedOut = inserted;
   const auto typing = typing_;
-  const bool merge = typingOpen_;
-  SetSelInternal(Range{inserted.end, inserted.end}, false);
-  typing_ = typing;  // an explicit typing format lasts while the caret follows the insertion
+  const bool merge = typingOpen_ && moveCaret;
+  if (moveCaret) {
+    SetSelInternal(Range{inserted.end, inserted.end}, false);
+    typing_ = typing;  // an explicit typing format lasts while the caret follows the insertion
+  } else {
+    SetSelInternal(SelectionAfterEdit(a, b, inserted.Length()), false);
+  }
 
   if (canUndo) {
     Step* last = undo_.empty() ? nullptr : &undo_.back();
@@ -232,7 +281,7 @@ bool Editor::ReplaceRange(Pos a, Pos b, const Insertion& ins, bool canUndo, Orig
   }
   typingOpen_ = kind != StepKind::Other;
   Changed(origin, ChangeKind::Text, a, b - a, inserted.Length());
-  if ((eventMask_ & ev::SelChange) && !(before == sel_)) {
+  if (moveCaret && (eventMask_ & ev::SelChange) && !(before == sel_)) {
     const auto listeners = listeners_;
     for (const Listener& l : listeners)
       if (l.selection) l.selection(sel_);

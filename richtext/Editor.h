@@ -92,6 +92,19 @@ class Editor {
   // Deletes the selection (undoable).
   bool Clear(Origin origin = Origin::Program) { return ReplaceSel(L"", true, origin); }
 
+  // ---- the program's own edits away from the selection: [start, end) is replaced, the
+  // selection keeps its place in the text (it moves with the edit, and collapses to start when
+  // the replaced range swallowed it) and no selection listener hears of it. A caret at start
+  // stays in front of the inserted text. Returns the inserted range; nullopt when refused.
+  std::optional<Range> ReplaceRangeAt(Pos start, Pos end, const Document& fragment,
+                                      bool canUndo = false, Origin origin = Origin::Program);
+  // Plain text (CR LF, LF and CR become paragraph marks) in the format typed text would get
+  // at start.
+  std::optional<Range> ReplaceRangeAt(Pos start, Pos end, std::wstring_view text,
+                                      bool canUndo = false, Origin origin = Origin::Program);
+  // The format typed text would get at p.
+  CharFormat TypingFormatAt(Pos p) const;
+
   // ---- the user's typing (read-only and the text limit apply; consecutive typing is one
   // undo step)
   bool TypeText(std::wstring_view text);
@@ -183,7 +196,10 @@ class Editor {
     Pos Length() const;
   };
 
-  bool ReplaceRange(Pos a, Pos b, const Insertion& ins, bool canUndo, Origin origin, StepKind kind);
+  // moveCaret false: the selection moves with the edit, silently, and *inserted gets the range.
+  bool ReplaceRange(Pos a, Pos b, const Insertion& ins, bool canUndo, Origin origin, StepKind kind,
+                    bool moveCaret = true, Range* insertedOut = nullptr);
+  Range SelectionAfterEdit(Pos a, Pos b, Pos inserted) const;
   bool InsideProtected(Pos a) const;
   bool TextChangeAllowed(Pos a, Pos b, Origin origin) const;
   bool DefaultChangeAllowed(Origin origin) const;

@@ -49,7 +49,7 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
   void RecalcWorkLayout() override;
   int InteractiveRowHeight() const override { return interactiveRowHeight_; }
   void SetInteractiveRowHeight(int height) override { interactiveRowHeight_ = height; }
-  rt::Editor& AuxEditor(AuxEditorId id) override { return auxEditors_.Get(id); }
+  rt::CRichEditWnd& AuxEditor(AuxEditorId id) override { return auxEditors_.Get(id); }
 
   // A double-click on the status pane with that id.
   void OnStatusPaneCommand(int paneId);

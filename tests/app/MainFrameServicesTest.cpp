@@ -1,6 +1,6 @@
 #include "app/MainFrameServices.h"
 
-#include "richtext/Editor.h"
+#include "richtext/RichEditWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST(AuxEditors, SetUpForTheirBorrowers) {
   app::NullMainFrame frame;
   EXPECT_EQ(frame.AuxEditor(app::AuxEditorId::Measure).GetEventMask(), rt::ev::RequestResize);
   EXPECT_EQ(frame.AuxEditor(app::AuxEditorId::Convert).GetLimitText(), rt::kNoTextLimit);
-  rt::Editor& hidden = frame.AuxEditor(app::AuxEditorId::HiddenConvert);
+  rt::CRichEditWnd& hidden = frame.AuxEditor(app::AuxEditorId::HiddenConvert);
   EXPECT_EQ(hidden.GetLimitText(), 1024000);
   // A conversion of a long file is not cut at the limit.
   ASSERT_TRUE(hidden.SetText(std::wstring(1100000, L'a')));

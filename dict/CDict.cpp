@@ -15,6 +15,7 @@
 #include "dict/members/DictF.h"
 #include "dict/members/DictG.h"
 #include "dict/members/DictI.h"
+#include "dict/members/DictJ.h"
 #include "dict/members/DictP.h"
 #include "dict/members/DictR.h"
 #include "dict/members/DictS.h"
@@ -32,6 +33,7 @@ const std::map<wchar_t, CDict::MemberFactory>& BuiltInMembers() {
   static const std::map<wchar_t, CDict::MemberFactory> members{
       {L'1', [] { return std::make_unique<DictE>(); }},
       {L'2', [] { return std::make_unique<DictC>(); }},
+      {L'3', [] { return std::make_unique<DictJ>(); }},
       {L'5', [] { return std::make_unique<DictG>(); }},
       {L'6', [] { return std::make_unique<DictF>(); }},
       {L'7', [] { return std::make_unique<DictS>(); }},
@@ -57,6 +59,12 @@ std::unique_ptr<IDict> CreateMember(const std::wstring& directionCode) {
     if (it != table->end()) return it->second ? it->second() : nullptr;
   }
   return nullptr;
+}
+
+// Whether a dictionary line holds anything in the fields after its head.
+bool HasValueField(std::wstring_view line) {
+  std::size_t caret = line.find(L'^');
+  return caret != std::wstring_view::npos && line.find_first_not_of(L'^', caret) != std::wstring_view::npos;
 }
 
 // The words a unit offers the input method: its first translation, the others, and its
@@ -128,8 +136,10 @@ void CDict::TranslateSentence(const std::wstring& sentence, std::vector<std::wst
   PreferredWords preferred;
   for (std::size_t i = 0; i < secondUnits.size(); ++i) {
     common::CDictEntry& entry = entries.emplace_back();
-    entry.FillFromLine(i < units.size() ? units[i] : secondUnits[i],
-                       i < phraseEntries.size() ? phraseEntries[i] : std::wstring());
+    const std::wstring& line = i < phraseEntries.size() ? phraseEntries[i] : std::wstring();
+    entry.FillFromLine(i < units.size() ? units[i] : secondUnits[i], line);
+    // Members that write an unmatched unit with empty fields ("unit^^^^") found nothing.
+    if (entry.hasValue && !HasValueField(line)) entry.hasValue = 0;
     if (entry.hasValue) preferred.Add(entry, imeOn);
   }
   if (imeOn && common::IsChineseTargetLanguage(common::DirectionCode))

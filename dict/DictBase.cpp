@@ -157,7 +157,11 @@ bool DictBase::LoadUserFile() {
     if (flag == L"n" || flag == L"m" || flag == L"o") {
       valueView = DropLeadingCarets(valueView);
       if (head.empty() || valueView.empty()) return;
-      if (baseTable) baseTable->Set(head, valueView);
+      if (baseTable) {
+        baseTable->Set(head, valueView);
+        // The twin gets no user flag: the file writes the head, and reading it makes the twin.
+        StoreBlankFreeTwin(head, valueView);
+      }
       userFlagTable->Set(head, flag);
       if (RegistersUserPrefixes(head)) AddPhrasePrefixes(head);
     } else if (flag == L"d") {

@@ -60,13 +60,25 @@ class DictBase : public IDict {
   // holding "^" or a line break) is refused: false, nothing stored.
   bool StoreUserEntry(const std::wstring& head, std::wstring& value, int policy);
 
+  // One line of a word-list import in the standard form ("heads^value", TABs for carets
+  // when it has no caret), stored under the duplicate policy. Each head of the "|" list is
+  // trimmed and, for a language written without blanks, freed of them, else normalised; a
+  // head holding " · " or " ． " is stored a second time with that mark as one blank.
+  virtual void ImportLine(std::wstring line, int policy);
+
  protected:
   // The SAO list this member reads from the program folder.
   virtual std::wstring SaoFileName() const { return L"KX-ChnAOI.sao"; }
   // Whether a user entry's head registers its prefixes (a multiword head).
   virtual bool RegistersUserPrefixes(const std::wstring& head) const;
+  // The forms of a base-list line: a text line "head^value", a flagged text line
+  // ("n|m|o|d^head..."), a line of a scrambled block list.
+  enum class BaseLine { Plain, Flagged, Block };
   // The key under which a base-list head is stored (the Chinese member drops blanks).
-  virtual std::wstring BaseListKey(std::wstring head) const { return head; }
+  virtual std::wstring BaseListKey(std::wstring head, BaseLine) const { return head; }
+  // Whether every base-list and user-file head with blanks is stored a second time without
+  // them (a language whose compounds are written either way).
+  virtual bool StoresBlankFreeHeads() const { return false; }
   // The key under which an update-file head is stored.
   virtual std::wstring UpdateFileKey(std::wstring head) const { return head; }
   // The value of an update head met again in the update file.
@@ -82,7 +94,8 @@ class DictBase : public IDict {
   // Makes baseTable (when missing) and reads a scrambled list; false when it cannot be opened.
   bool ReadScrambledList(const std::wstring& path, bool forward);
   // The text form ("n|m|o^head^value", "d^head", "head^value"); false when it cannot be opened.
-  bool ReadTextBaseList(const std::wstring& path, bool forward);
+  // With blankFreeHeads every head is stored without its blanks.
+  bool ReadTextBaseList(const std::wstring& path, bool forward, bool blankFreeHeads = false);
   void MakeBaseTable();
   // Remembers a candidate that no table knows as a miss, in memory only; a head the user
   // file writes is never turned into one, so analysis cannot reach the file.
@@ -90,6 +103,8 @@ class DictBase : public IDict {
 
  private:
   void StoreBaseEntry(const std::wstring& head, const std::wstring& value, bool forward);
+  // The blank-free twin of a head with blanks, where the member keeps one.
+  void StoreBlankFreeTwin(const std::wstring& head, std::wstring_view value);
   void StoreListLine(std::wstring_view line, bool forward);
   std::uint64_t UserEntriesDigest() const;
   // The value the user file writes for a head: a head hidden only until the next opening

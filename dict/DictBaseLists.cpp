@@ -11,6 +11,7 @@
 #include "dict/DictBase.h"
 #include "dict/DictFiles.h"
 #include "dict/EntryValues.h"
+#include "dict/SpacedText.h"
 #include "platform/Paths.h"
 
 namespace dict {
@@ -19,7 +20,14 @@ void DictBase::MakeBaseTable() { baseTable = MakeTable(kBaseBuckets); }
 
 void DictBase::StoreBaseEntry(const std::wstring& head, const std::wstring& value, bool forward) {
   baseTable->Set(head, forward ? value : ForeignTargetValue(value));
+  // The twin carries a meaning only in the list's own direction.
+  StoreBlankFreeTwin(head, forward ? std::wstring_view(value) : std::wstring_view());
   AddPhrasePrefixes(head);
+}
+
+void DictBase::StoreBlankFreeTwin(const std::wstring& head, std::wstring_view value) {
+  if (!StoresBlankFreeHeads() || head.find(L' ') == std::wstring::npos) return;
+  baseTable->Set(RemoveBlanks(head), value);
 }
 
 // One line of a scrambled list: head, "^" and the value with its leading "^" dropped.
@@ -33,7 +41,7 @@ void DictBase::StoreListLine(std::wstring_view line, bool forward) {
     std::size_t first = value.find_first_not_of(L'^');
     value = first == std::wstring_view::npos ? std::wstring_view() : value.substr(first);
   }
-  StoreBaseEntry(BaseListKey(std::wstring(head)), std::wstring(value), forward);
+  StoreBaseEntry(BaseListKey(std::wstring(head), BaseLine::Block), std::wstring(value), forward);
 }
 
 bool DictBase::ReadScrambledList(const std::wstring& path, bool forward) {
@@ -59,9 +67,13 @@ bool DictBase::ReadScrambledList(const std::wstring& path, bool forward) {
   return true;
 }
 
-bool DictBase::ReadTextBaseList(const std::wstring& path, bool forward) {
+bool DictBase::ReadTextBaseList(const std::wstring& path, bool forward, bool blankFreeHeads) {
   if (!baseTable) MakeBaseTable();
-  return ReadTextLines(path, [this, forward](std::wstring& line) {
+  auto key = [this, blankFreeHeads](std::wstring head, BaseLine kind) {
+    head = BaseListKey(std::move(head), kind);
+    return blankFreeHeads ? RemoveBlanks(head) : head;
+  };
+  return ReadTextLines(path, [this, forward, &key](std::wstring& line) {
     std::size_t caret = line.find(L'^');
     std::wstring field(line.substr(0, caret));
     if (field.empty()) return;
@@ -69,10 +81,11 @@ bool DictBase::ReadTextBaseList(const std::wstring& path, bool forward) {
     common::TrimLeftChar(rest, L'^');
     if (field == L"n" || field == L"m" || field == L"o" || field == L"d") {
       std::size_t headEnd = rest.find(L'^');
-      std::wstring head = BaseListKey(rest.substr(0, headEnd));
+      std::wstring head = key(rest.substr(0, headEnd), BaseLine::Flagged);
       if (head.empty()) return;
       if (field == L"d") {
         baseTable->Set(head, kDeletedValue);
+        StoreBlankFreeTwin(head, kDeletedValue);
         return;
       }
       std::wstring value = headEnd == std::wstring::npos ? std::wstring() : rest.substr(headEnd + 1);
@@ -80,7 +93,7 @@ bool DictBase::ReadTextBaseList(const std::wstring& path, bool forward) {
       StoreBaseEntry(head, value, forward);
       return;
     }
-    StoreBaseEntry(BaseListKey(field), rest, forward);
+    StoreBaseEntry(key(field, BaseLine::Plain), rest, forward);
   });
 }
 

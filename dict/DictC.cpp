@@ -16,7 +16,7 @@ bool DictC::LoadBaseList(const std::wstring& directionCode) {
   return true;
 }
 
-std::wstring DictC::BaseListKey(std::wstring head) const { return RemoveBlanks(head); }
+std::wstring DictC::BaseListKey(std::wstring head, BaseLine) const { return RemoveBlanks(head); }
 
 std::wstring DictC::UpdateFileKey(std::wstring head) const {
   common::ReplaceAllWide(head, L"{\\数", L"{\\CDigit");

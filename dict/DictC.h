@@ -60,7 +60,7 @@ class DictC : public DictBase {
  protected:
   std::wstring SaoFileName() const override { return L"KX-EngAOI.sao"; }
   bool RegistersUserPrefixes(const std::wstring& head) const override { return head.size() > 1; }
-  std::wstring BaseListKey(std::wstring head) const override;
+  std::wstring BaseListKey(std::wstring head, BaseLine) const override;
   // Chinese number slots "{\数" are stored as "{\CDigit".
   std::wstring UpdateFileKey(std::wstring head) const override;
 

@@ -70,11 +70,7 @@ void DictC::GetBaseForms(const std::wstring& word, std::vector<std::wstring>& fo
 }
 
 bool DictC::LookupWord(const std::wstring& word, std::wstring& result, int& found) {
-  if (!LookupWordInTables(*this, word, result, found, false)) return false;
-  std::wstring head = common::FirstToken(result, L'^');
-  if (ProbeWordTables(head).source == WordProbe::Source::Base && head.find(L' ') != std::wstring::npos)
-    result = RemoveBlanks(head) + result.substr(head.size());
-  return true;
+  return LookupWordBlankFreeHead(*this, word, result, found);
 }
 
 bool DictC::FindBaseForm(const std::wstring& word, std::wstring& baseForm) {

@@ -139,9 +139,7 @@ void DictC::BuildSlotCandidates(const std::wstring& phrase, std::vector<std::wst
   if (words[0].empty()) return;
   // The template with the words of the given slots back in place, most general first.
   auto giveBack = [&](std::initializer_list<int> slotNumbers) {
-    std::wstring key = slotted;
-    for (int k : slotNumbers) common::ReplaceAllWide(key, SlotText(kReplaceableSlot, k), words[k - 1]);
-    AddIfNew(candidates, std::move(key), phrase, templ);
+    AddIfNew(candidates, WithWordsGivenBack(slotted, slotNumbers, words), phrase, templ);
   };
   giveBack({1});
   if (words[1].empty()) return;

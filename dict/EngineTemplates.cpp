@@ -116,6 +116,12 @@ void RenumberReplaceableSlots(std::wstring& key, std::wstring& captures) {
   }
 }
 
+std::wstring WithWordsGivenBack(std::wstring templ, std::initializer_list<int> slots,
+                                const std::wstring (&words)[3]) {
+  for (int k : slots) common::ReplaceAllWide(templ, SlotText(kReplaceableSlot, k), words[k - 1]);
+  return templ;
+}
+
 std::wstring SlotText(std::wstring_view kind, int number) {
   std::wstring slot(kind);
   slot += std::to_wstring(number);

@@ -6,6 +6,7 @@
 // are spelled as below ("replacable" included) and compared case-sensitively.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,10 @@ bool IsReplaceableWord(std::wstring_view word, std::wstring_view tagField, int& 
 // A key whose replaceable slots 1 to 3 lost one to a given-back word, renumbered to count from
 // 1 again, and its capture list without the given-back word's capture.
 void RenumberReplaceableSlots(std::wstring& key, std::wstring& captures);
+
+// The template with the words that became replaceable slots 1 to 3 back in the given slots.
+std::wstring WithWordsGivenBack(std::wstring templ, std::initializer_list<int> slots,
+                                const std::wstring (&words)[3]);
 
 // "{\" kind N "/}" and "{\" kind N "|=|" token "/}"; kind is one of the constants above.
 std::wstring SlotText(std::wstring_view kind, int number);

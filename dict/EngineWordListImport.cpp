@@ -84,12 +84,8 @@ class WordListImporter {
         oneLog.Add(line);
         continue;
       }
-      switch (policy_) {
-        case 0: ImportLineFirst(std::move(line)); break;
-        case 1: ImportLineReplace(std::move(line)); break;
-        case 2: ImportLineAppend(std::move(line)); break;
-        default: break;  // counted, nothing stored
-      }
+      // A policy outside 0 to 2 is counted; what it stores is the member's rule.
+      dict_.ImportLine(std::move(line), policy_);
       ++count;
     }
     return count;
@@ -110,48 +106,43 @@ class WordListImporter {
     line = head + L"^" + translations + L"^" + association + L"^" + tags;
   }
 
-  void ImportLineFirst(std::wstring line) { ImportLine(std::move(line), 0); }
-  void ImportLineReplace(std::wstring line) { ImportLine(std::move(line), 1); }
-  void ImportLineAppend(std::wstring line) { ImportLine(std::move(line), 2); }
-
-  // Every head of the line gets the value; under first and append the merged value carries on
-  // to the later heads of the line.
-  void ImportLine(std::wstring line, int policy) {
-    TabsToCarets(line);
-    std::size_t caret = line.find(L'^');
-    std::wstring headField = line.substr(0, caret);
-    std::wstring value = caret == std::wstring::npos ? std::wstring() : line.substr(caret);
-    common::TrimLeftChar(value, L'^');
-    common::TrimWhiteSpace(headField);
-    while (!headField.empty()) {
-      // A lone CR inside a line would end the head's line in the user file.
-      std::wstring head = common::ToOneLine(common::PopToken(headField, L'|'));
-      common::TrimWhiteSpace(head);
-      head = common::IsCjkSourceLanguage(common::DirectionCode) ? RemoveBlanks(head)
-                                                                : dict_.NormalizeText(head);
-      // An empty head is no entry.
-      if (value.empty() || head.empty()) continue;
-      dict_.StoreUserEntry(head, value, policy);
-      StoreVariant(head, L"\u00B7", value, policy);
-      StoreVariant(head, L"\uFF0E", value, policy);
-    }
-  }
-
-  // The head with " <mark> " joined to one blank, as the text normalisation leaves names.
-  void StoreVariant(const std::wstring& head, std::wstring_view mark, std::wstring& value,
-                    int policy) {
-    if (head.find(mark) == std::wstring::npos || head.size() <= 2) return;
-    std::wstring variant = head;
-    common::ReplaceAllWide(variant, L" " + std::wstring(mark) + L" ", L" ");
-    dict_.StoreUserEntry(variant, value, policy);
-  }
-
   DictBase& dict_;
   int kind_;
   int policy_;
 };
 
+// The head with " <mark> " joined to one blank, as the text normalisation leaves names.
+void StoreMarkVariant(DictBase& dict, const std::wstring& head, std::wstring_view mark,
+                      std::wstring& value, int policy) {
+  if (head.find(mark) == std::wstring::npos || head.size() <= 2) return;
+  std::wstring variant = head;
+  common::ReplaceAllWide(variant, L" " + std::wstring(mark) + L" ", L" ");
+  dict.StoreUserEntry(variant, value, policy);
+}
+
 }  // namespace
+
+// Every head of the line gets the value; under first and append the merged value carries on
+// to the later heads of the line. Any other policy stores nothing.
+void DictBase::ImportLine(std::wstring line, int policy) {
+  TabsToCarets(line);
+  std::size_t caret = line.find(L'^');
+  std::wstring headField = line.substr(0, caret);
+  std::wstring value = caret == std::wstring::npos ? std::wstring() : line.substr(caret);
+  common::TrimLeftChar(value, L'^');
+  common::TrimWhiteSpace(headField);
+  while (!headField.empty()) {
+    // A lone CR inside a line would end the head's line in the user file.
+    std::wstring head = common::ToOneLine(common::PopToken(headField, L'|'));
+    common::TrimWhiteSpace(head);
+    head = common::IsCjkSourceLanguage(common::DirectionCode) ? RemoveBlanks(head) : NormalizeText(head);
+    // An empty head is no entry.
+    if (value.empty() || head.empty()) continue;
+    StoreUserEntry(head, value, policy);
+    StoreMarkVariant(*this, head, L"\u00B7", value, policy);
+    StoreMarkVariant(*this, head, L"\uFF0E", value, policy);
+  }
+}
 
 void RunWordListImport(DictBase& dict, const std::wstring& path, int kind, int policy,
                        ImportMessage message) {

@@ -6,6 +6,7 @@
 #include "common/TextHelpers.h"
 #include "dict/DictGlobals.h"
 #include "dict/EngineTemplates.h"
+#include "dict/SpacedText.h"
 
 namespace dict {
 namespace {
@@ -177,6 +178,33 @@ bool LookupWordInTables(IDict& dict, const std::wstring& word, std::wstring& res
     }
   }
   result = word + L"^";
+  return false;
+}
+
+bool LookupWordBlankFreeHead(IDict& dict, const std::wstring& word, std::wstring& result, int& found) {
+  if (!LookupWordInTables(dict, word, result, found, false)) return false;
+  std::wstring head = common::FirstToken(result, L'^');
+  if (dict.ProbeWordTables(head).source == WordProbe::Source::Base && head.find(L' ') != std::wstring::npos)
+    result = RemoveBlanks(head) + result.substr(head.size());
+  return true;
+}
+
+bool LookupExactEntryInTables(const IDict& dict, const std::wstring& text, std::wstring& entry) {
+  entry.clear();
+  for (const std::wstring& candidate : {text, RemoveBlanks(text)}) {
+    for (const DictTable* terms : {dict.projectTermTable.get(), dict.termFileTable.get()}) {
+      if (const std::wstring* value = terms ? terms->Find(candidate) : nullptr) {
+        entry = candidate + L"^" + *value;
+        return true;
+      }
+    }
+    const std::wstring* value = dict.baseTable ? dict.baseTable->Find(candidate) : nullptr;
+    if (!value) continue;
+    if (IsDeletedValue(*value) || IsRememberedMiss(*value)) return false;
+    entry = candidate + L"^" + *value;
+    return true;
+  }
+  entry = text + L"^";
   return false;
 }
 

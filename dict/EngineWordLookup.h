@@ -51,6 +51,15 @@ KeyAnswer JudgePhraseKey(const WordProbe& probe);
 bool LookupWordInTables(IDict& dict, const std::wstring& word, std::wstring& result, int& found,
                         bool withTemplates);
 
+// LookupWordInTables without templates, for the members whose base heads are written without
+// blanks: a head found in the base table comes back without its blanks.
+bool LookupWordBlankFreeHead(IDict& dict, const std::wstring& word, std::wstring& result, int& found);
+
+// The text as written, then without its blanks, in the project terms, the term file and the
+// base table; no base forms. A value counts even when empty; a hidden head or a remembered
+// miss ends the search with entry "". entry is "text^" when nothing held it.
+bool LookupExactEntryInTables(const IDict& dict, const std::wstring& text, std::wstring& entry);
+
 // IDict::FindBaseForm: the first candidate with a value in the project terms, the term file or
 // the base table; a hidden head or a remembered miss ends the search without one.
 bool FindBaseFormInTables(IDict& dict, const std::wstring& word, std::wstring& baseForm);

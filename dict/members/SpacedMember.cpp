@@ -1,6 +1,6 @@
 #include "dict/members/SpacedMember.h"
 
-#include "dict/SpacedText.h"
+#include "dict/EngineWordLookup.h"
 
 namespace dict {
 
@@ -10,22 +10,7 @@ bool SpacedMember::LoadBaseList(const std::wstring& directionCode) {
 }
 
 bool SpacedMember::LookupExactEntry(const std::wstring& word, std::wstring& entry) const {
-  entry.clear();
-  for (const std::wstring& candidate : {word, RemoveBlanks(word)}) {
-    for (const DictTable* terms : {projectTermTable.get(), termFileTable.get()}) {
-      if (const std::wstring* value = terms ? terms->Find(candidate) : nullptr) {
-        entry = candidate + L"^" + *value;
-        return true;
-      }
-    }
-    const std::wstring* value = baseTable ? baseTable->Find(candidate) : nullptr;
-    if (!value) continue;
-    if (IsDeletedValue(*value) || IsRememberedMiss(*value)) return false;
-    entry = candidate + L"^" + *value;
-    return true;
-  }
-  entry = word + L"^";
-  return false;
+  return LookupExactEntryInTables(*this, word, entry);
 }
 
 }  // namespace dict

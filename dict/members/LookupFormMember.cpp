@@ -1,0 +1,317 @@
+#include "dict/members/LookupFormMember.h"
+
+#include <algorithm>
+
+#include "common/StringUtil.h"
+#include "common/TextHelpers.h"
+#include "dict/EngineTemplates.h"
+#include "dict/EngineWordLookup.h"
+#include "dict/SpacedText.h"
+#include "dict/WordPrefixes.h"
+
+namespace dict {
+namespace {
+
+constexpr std::wstring_view kEndToken = L"[EOS]";
+
+// The words of a sentence up to the end token. Runs of blanks separate like one blank, so a
+// set-apart word's doubled or leading blanks make no empty word and no phrase that spans them.
+std::vector<std::wstring> WordsToEnd(std::wstring_view text) {
+  std::vector<std::wstring> words;
+  for (std::size_t at = text.find_first_not_of(L' '); at != std::wstring_view::npos;
+       at = text.find_first_not_of(L' ', at)) {
+    std::size_t end = std::min(text.find(L' ', at), text.size());
+    std::wstring_view word = text.substr(at, end - at);
+    if (word == kEndToken) break;
+    words.emplace_back(word);
+    at = end;
+  }
+  return words;
+}
+
+std::wstring WithoutJoiners(std::wstring text) {
+  std::erase(text, kUnitJoiner);
+  return text;
+}
+
+// The words of a phrase as the lookup-form builder takes them: runs of blanks count as one.
+std::vector<std::wstring> PhraseWords(const std::wstring& phrase) {
+  std::vector<std::wstring> words;
+  std::wstring rest = phrase + L" ";
+  for (std::wstring word = common::PopToken(rest, L' '); !word.empty(); word = common::PopToken(rest, L' '))
+    words.push_back(std::move(word));
+  return words;
+}
+
+// The growing phrase of one unit: words [first, first + count) of the sentence.
+struct Candidate {
+  std::size_t first = 0;
+  std::size_t count = 1;
+};
+
+std::wstring Joined(const std::vector<std::wstring>& words, Candidate c) {
+  std::wstring text = words[c.first];
+  for (std::size_t i = c.first + 1; i < c.first + c.count; ++i) text.append(L" ").append(words[i]);
+  return text;
+}
+
+// What a look-up said of a candidate: it matched, a table knew it (it may grow), or nothing did.
+enum class Step { Matched, Known, Unknown };
+
+// The greedy longest match over wordCount words. From each unit's first word the candidate
+// grows a word at a time while lookUp(candidate) knows it; the unit is the longest candidate
+// that matched (the first word when none did). emit(unit, tried, reachedEnd) writes it, tried
+// being the last candidate looked up; the next unit starts right after it, so words tried
+// beyond it are analysed again. A unit that matched up to the last word ends the walk.
+template <class LookUp, class Emit>
+void WalkLongestMatch(std::size_t wordCount, LookUp lookUp, Emit emit) {
+  for (std::size_t first = 0; first < wordCount;) {
+    Candidate unit{first, 1}, tried{first, 1};
+    while (true) {
+      Step step = lookUp(tried);
+      if (step == Step::Matched) unit = tried;
+      const bool reachedEnd = step != Step::Unknown && tried.first + tried.count == wordCount;
+      if (step == Step::Unknown || reachedEnd) {
+        emit(unit, tried, reachedEnd);
+        if (reachedEnd && tried.count == unit.count) return;
+        break;
+      }
+      ++tried.count;
+    }
+    first += unit.count;
+  }
+}
+
+}  // namespace
+
+// --- lookup forms ---
+
+void LookupFormMember::BuildLookupForms(const std::wstring& phrase, std::vector<std::wstring>& forms) {
+  forms.clear();
+  if (AddEndingForms(phrase, forms)) return;
+  forms.push_back(phrase);
+  int digits = 0, slots = 0;
+  std::wstring filled[3];
+  std::wstring unitString;
+  for (const std::wstring& word : PhraseWords(phrase)) {
+    // Digit units that the word already holds take their numbers first.
+    CaptureLists present;
+    int ranges = 0, months = 0;
+    ReadBackCaptureUnits(word, present, digits, ranges, months);
+    std::wstring piece = word;
+    std::wstring tag;
+    int indicator = 0;
+    if (IsNumberToken(word)) {
+      piece = SlotText(kDigitSlot, ++digits);
+    } else if (FindTemplateWord(word, tag) && IsNominalTag(word, tag, indicator) &&
+               (word.size() >= 2 || indicator == 1)) {
+      piece = SlotText(kReplaceableSlot, ++slots);
+      if (slots <= 3) filled[slots - 1] = word;
+    }
+    if (!unitString.empty()) unitString += L' ';
+    unitString += piece;
+  }
+  if (unitString.empty() || unitString == phrase) return;
+  const std::wstring templ = RemoveBlanks(unitString);
+  if (templ != phrase) forms.push_back(templ);
+  auto giveBack = [&](std::initializer_list<int> slotNumbers) {
+    std::wstring form = WithWordsGivenBack(templ, slotNumbers, filled);
+    if (form != phrase && form != unitString) forms.push_back(std::move(form));
+  };
+  if (filled[0].empty()) return;
+  giveBack({1});
+  if (filled[1].empty()) return;
+  giveBack({2});
+  giveBack({1, 2});
+  if (filled[2].empty()) return;
+  for (auto slotNumbers : {std::initializer_list<int>{3}, {1, 3}, {2, 3}, {1, 2, 3}}) giveBack(slotNumbers);
+}
+
+bool LookupFormMember::IsNominalTag(const std::wstring& phrase, const std::wstring& tag, int& indicator) {
+  return IsReplaceableWord(phrase, tag, indicator);
+}
+
+std::wstring LookupFormMember::StripEndings(const std::wstring& form) {
+  return form.substr(0, form.find(kEndingsMarker));
+}
+
+// --- the candidate look-ups ---
+
+bool LookupFormMember::LookupWordForm(const std::wstring& phrase, std::wstring& entry, int& hit,
+                                      std::wstring& endingForm) {
+  endingForm = phrase;
+  hit = 0;
+  std::vector<std::wstring> forms;
+  BuildLookupForms(phrase, forms);
+  for (std::wstring& form : forms) {
+    if (form.find(kEndingsMarker) != std::wstring::npos) {
+      endingForm = form;
+      form = StripEndings(form);
+    }
+    std::wstring noCaptures;
+    RenumberReplaceableSlots(form, noCaptures);
+    WordProbe probe = ProbeWordTables(form);
+    KeyAnswer answer = JudgePhraseKey(probe);
+    if (probe.termPrefix) entry = form + L"^";
+    if (answer.known) hit = 1;
+    if (answer.verdict == KeyVerdict::Match) {
+      bool blankFree = probe.source == WordProbe::Source::Base && !KeepsMatchedHeadBlanks();
+      entry = (blankFree ? RemoveBlanks(form) : form) + L"^" + *probe.value;
+      return true;
+    }
+    if (answer.verdict == KeyVerdict::Stop) return false;
+  }
+  if (hit == 0) RememberMiss(phrase);
+  entry = StripEndings(endingForm) + L"^";
+  return false;
+}
+
+void LookupFormMember::PhraseForms(const std::wstring& phrase, std::vector<std::wstring>& forms) {
+  forms.assign(1, RemoveBlanks(phrase));
+}
+
+bool LookupFormMember::LookupPhrase(const std::wstring& phrase, std::wstring& entry, int& hit,
+                                    std::wstring& head) {
+  hit = 0;
+  entry.clear();
+  auto notFound = [&] {
+    entry = phrase + L"^";
+    head = phrase;
+    return false;
+  };
+  std::vector<std::wstring> forms;
+  PhraseForms(phrase, forms);
+  for (const std::wstring& form : forms) {
+    WordProbe probe = ProbeWordTables(form);
+    KeyAnswer answer = JudgePhraseKey(probe);
+    if (answer.known) hit = 1;
+    if (answer.verdict == KeyVerdict::Match) {
+      head = probe.source == WordProbe::Source::Base ? RemoveBlanks(form) : form;
+      entry = head + L"^" + *probe.value;
+      return true;
+    }
+    if (answer.verdict == KeyVerdict::Stop) return notFound();
+  }
+  if (hit == 0) RememberMiss(phrase);
+  return notFound();
+}
+
+bool LookupFormMember::LookupEntry(const std::wstring& text, std::wstring& entry) const {
+  return LookupExactEntryInTables(*this, text, entry);
+}
+
+bool LookupFormMember::TryNumberEntry(const std::wstring&, std::wstring&) const { return false; }
+
+// --- word look-ups ---
+
+void LookupFormMember::GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) {
+  forms.clear();
+  if (word.find(L' ') != std::wstring::npos) forms.push_back(RemoveBlanks(word));
+  forms.push_back(word);
+}
+
+bool LookupFormMember::LookupWord(const std::wstring& word, std::wstring& result, int& found) {
+  return LookupWordBlankFreeHead(*this, word, result, found);
+}
+
+bool LookupFormMember::FindBaseForm(const std::wstring& word, std::wstring& baseForm) {
+  return FindBaseFormInTables(*this, word, baseForm);
+}
+
+// --- prefixes ---
+
+void LookupFormMember::AddPhrasePrefixes(const std::wstring& head) {
+  if (!baseTable) return;
+  const std::wstring runs = RemoveBlanks(head);
+  for (std::size_t length = 1; length <= runs.size(); ++length)
+    baseTable->SetPrefixMarker(std::wstring_view(runs).substr(0, length));
+}
+
+void LookupFormMember::AddUpdatePrefixes(const std::wstring& head) {
+  if (!updateTable) return;
+  ForEachWordPrefix(head, true, [this](const std::wstring& prefix) { updateTable->SetPrefixMarker(prefix); });
+}
+
+// --- the sentence passes ---
+
+void LookupFormMember::TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
+                                         std::vector<std::wstring>& sourceUnits,
+                                         std::vector<std::wstring>& entries) {
+  units.clear();
+  sourceUnits.clear();
+  entries.clear();
+  const std::vector<std::wstring> words = WordsToEnd(WithoutJoiners(sentence));
+  // The unit's text and entry line (empty when it matched nothing); the last ending form.
+  std::wstring unitText, best, ending;
+  auto lookUp = [&](Candidate tried) {
+    if (tried.count == 1) {
+      unitText = words[tried.first];
+      best.clear();
+    }
+    const std::wstring phrase = Joined(words, tried);
+    std::wstring entry;
+    int hit = 0;
+    if (LookupWordForm(phrase, entry, hit, ending)) {
+      unitText = phrase;
+      best = std::move(entry);
+      return Step::Matched;
+    }
+    return hit == 1 ? Step::Known : Step::Unknown;
+  };
+  auto emit = [&](Candidate unit, Candidate tried, bool) {
+    std::wstring text = common::StripUnitMarkup(unitText);
+    sourceUnits.push_back(text);
+    if (!best.empty()) {
+      units.push_back(std::move(text));
+      entries.push_back(best);
+    } else if (tried.count > unit.count) {
+      entries.push_back(text + L"^^^^");
+      units.push_back(std::move(text));
+    } else {
+      // A word that matched nothing stands without the ending its look-up split off.
+      std::wstring stem = common::StripUnitMarkup(StripEndings(ending));
+      entries.push_back(stem + L"^^^^");
+      units.push_back(std::move(stem));
+    }
+  };
+  WalkLongestMatch(words.size(), lookUp, emit);
+}
+
+void LookupFormMember::MatchPhrases(const std::wstring& text, std::wstring& joinedUnits,
+                                    std::vector<std::wstring>& phrases,
+                                    std::vector<std::wstring>& sourcePhrases,
+                                    std::vector<std::wstring>& entries) {
+  // Copied first: the caller may pass one string as text and joinedUnits.
+  const std::vector<std::wstring> words = WordsToEnd(text);
+  phrases.clear();
+  joinedUnits.clear();
+  std::wstring unitText, best, head;
+  auto lookUp = [&](Candidate tried) {
+    if (tried.count == 1) {
+      unitText = words[tried.first];
+      best = unitText + L"^";
+    }
+    const std::wstring phrase = WithoutJoiners(Joined(words, tried));
+    std::wstring entry;
+    int hit = 0;
+    if (LookupPhrase(phrase, entry, hit, head)) {
+      unitText = phrase;
+      best = std::move(entry);
+      return Step::Matched;
+    }
+    return hit == 1 ? Step::Known : Step::Unknown;
+  };
+  auto emit = [&](Candidate unit, Candidate tried, bool reachedEnd) {
+    // A unit whose growth stopped is written without blanks; one that ran into the end keeps
+    // them, and when it matched up to the end the joined units get the last head.
+    const std::wstring written = reachedEnd ? unitText : RemoveBlanks(unitText);
+    sourcePhrases.push_back(written);
+    phrases.push_back(written);
+    entries.push_back(best);
+    joinedUnits.append(L" ").append(reachedEnd && tried.count == unit.count ? head : written);
+  };
+  WalkLongestMatch(words.size(), lookUp, emit);
+  common::TrimLeftChar(joinedUnits, L' ');
+}
+
+}  // namespace dict

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cloud/CloudText.h"
 #include "cloud/EngineCredentials.h"
 #include "cloud/EngineLoader.h"
 #include "common/Convert.h"
@@ -39,16 +40,6 @@ constexpr DefaultEngine kEngines[] = {
 
 constexpr wchar_t kF2LibraryFile[] = L"Merrowin.dll";
 constexpr wchar_t kEscapedZeroWidthSpace[] = L"\\u200b";
-
-// Cut to the field at a UTF-8 character boundary, always terminated.
-void CopyToField(char* field, std::size_t size, const std::string& text) {
-  std::size_t length = std::min(text.size(), size - 1);
-  while (length > 0 && length < text.size() &&
-         (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-    --length;
-  std::memcpy(field, text.data(), length);
-  field[length] = '\0';
-}
 
 // One call of one export, the library loaded for it and freed on every way out.
 struct PluginCall {

@@ -201,6 +201,8 @@ float StringToFloat(std::wstring_view text) {
   return static_cast<float>(ParseLeadingDouble(text));
 }
 
+double StringToDouble(std::wstring_view text) { return ParseLeadingDouble(text); }
+
 bool ParseUnsigned(std::string_view text, unsigned& out) {
   bool negative = false;
   std::size_t i = SkipSpaceAndSign(text, negative);

@@ -56,6 +56,8 @@ int StringToInt(std::wstring_view text);
 // The leading floating-point number (decimal, hexadecimal, "inf", "nan"), as a 32-bit float;
 // 0 when no number begins the text.
 float StringToFloat(std::wstring_view text);
+// The same number as a double.
+double StringToDouble(std::wstring_view text);
 // True when the whole text is one decimal number as strtoul reads it into 32 bits (white space
 // and a sign may lead, a minus negates modulo 2^32). out always gets what strtoul would give:
 // the leading number, 0 for none, 4294967295 when out of range.

@@ -86,6 +86,9 @@ inline constexpr Key Api{C, L"CLOUDS", L"API", B, 0, L"", 1};
 inline constexpr Key Traffic{C, L"CLOUDS", L"Traffic", B, 0, L"", 1};
 // A CA file trusted beside the system's certificates; empty for the system's alone.
 inline constexpr Key CaFile{C, L"CLOUDS", L"CaFile", T, 1024, L"", 0};
+// Triple-DES key of the engine credentials as 32 hexadecimal digits; empty (or not 32 digits)
+// for the built-in kEngineCredentialKey.
+inline constexpr Key CredentialKey{C, L"CLOUDS", L"CredentialKey", T, 64, L"", 0};
 
 // [QC]
 inline constexpr Key DigitalCheck{C, L"QC", L"DigitalCheck", UYN, 20, L"NO", 0};

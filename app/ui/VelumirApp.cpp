@@ -11,6 +11,8 @@
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/Screenshot.h"
 #include "app/ui/WxUi.h"
+#include "common/Globals.h"
+#include "document/VelumirDoc.h"
 #include "common/LocalDb.h"
 #include "platform/System.h"
 #include "platform/Utf.h"
@@ -53,6 +55,8 @@ bool CVelumirApp::OnInit() {
     ui_ = std::make_unique<WxUi>();
     platform::SetUi(ui_.get());
   }
+  clipboard_ = std::make_unique<WxClipboard>();
+  platform::SetClipboard(clipboard_.get());
   SetMainThreadDispatcher([](std::function<void()> work) {
     if (wxTheApp) wxTheApp->CallAfter(std::move(work));
   });
@@ -87,6 +91,7 @@ int CVelumirApp::OnExit() {
   SetMainThreadDispatcher(nullptr);
   common::CloseLocalDatabase();
   platform::SetUi(nullptr);
+  platform::SetClipboard(nullptr);
   return wxApp::OnExit();
 }
 
@@ -100,7 +105,9 @@ void CVelumirApp::WireServices() {
   AppCore& core = TheApp();
   core.database = std::make_unique<LocalDatabase>();
   core.cloud = std::make_unique<OfflineCloudClient>(*core.database, MainFrameStatus());
-  core.document = std::make_unique<NullDocument>();
+  // The document reads its switches from config.ini when it is made.
+  common::InitProgramPaths();
+  core.document = std::make_unique<doc::CVelumirDoc>();
   appCommands_ = std::make_unique<AppCommands>(core);
 }
 

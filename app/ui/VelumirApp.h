@@ -13,6 +13,7 @@
 #include "app/ExitSequence.h"
 #include "app/HeadlessDialogs.h"
 #include "app/StartupSequence.h"
+#include "app/ui/WxClipboard.h"
 #include "platform/System.h"
 
 namespace app::ui {
@@ -65,6 +66,7 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   CommandLine commandLine_;
   std::unique_ptr<WxUi> ui_;
   std::unique_ptr<HeadlessDialogs> headless_;
+  std::unique_ptr<WxClipboard> clipboard_;
   std::unique_ptr<AppCommands> appCommands_;
   std::unique_ptr<platform::SingleInstanceLock> instanceLock_;
   CMainFrame* frame_ = nullptr;

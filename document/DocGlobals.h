@@ -9,6 +9,7 @@
 #include "memory/MemoryState.h"
 #include "richtext/CharFormat.h"
 #include "richtext/Protection.h"
+#include "richtext/segments/SegmentView.h"
 
 namespace doc {
 
@@ -63,8 +64,8 @@ inline int CloudCurrentSentenceFlag = 0;
 // Shared with the current-sentence record: the caret-on-pair flag, the text range of the
 // current sentence as last found or selected, and the pair text as selected.
 inline bool CaretOnPairCopy = false;
-inline rt::Pos lastSelStart = 0;
-inline rt::Pos lastSelEnd = 0;
+inline rt::Pos& lastSelStart = seg::lastSelStart;
+inline rt::Pos& lastSelEnd = seg::lastSelEnd;
 inline std::wstring selectedPairText;
 
 // Puts every value above back to its start (the memory's and the dictionary's shared values

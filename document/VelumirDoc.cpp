@@ -27,6 +27,7 @@
 #include "richtext/RtfFile.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
+#include "richtext/segments/SegmentView.h"
 #include "table/TableServices.h"
 #include "terms/TermServices.h"
 #include "word/WordServices.h"
@@ -150,6 +151,12 @@ void CVelumirDoc::AddCommands() {
   commands_.Add(kCopyTargetCommand, [this] { CopyTargetToClipboard(); });
 }
 
+// ---------------------------------------------------------------- sentence rules
+
+std::wstring CVelumirDoc::DirectionCode() const { return common::DirectionCode; }
+std::vector<std::wstring> CVelumirDoc::UserDelimiters() const { return SentenceDelimiters; }
+std::vector<std::wstring> CVelumirDoc::NonBreakList() const { return NonDelimiters; }
+
 // ---------------------------------------------------------------- views
 
 void CVelumirDoc::AttachView(app::IPaneView* view) {
@@ -221,7 +228,8 @@ void CVelumirDoc::SetPathName(const std::wstring& path, bool addToRecent) {
 
 bool CVelumirDoc::OnOpenDocument(const std::wstring& path) {
   if (!platform::FileExists(path)) {
-    platform::ShowMessage(L"无法打开文件：" + path, {}, platform::Buttons::Ok, platform::Icon::Error);
+    platform::ShowMessage(L"无法打开文件：" + path, {}, platform::Buttons::Ok,
+                          platform::Icon::Error);
     return false;
   }
   if (!Serialize(path, false)) return false;
@@ -409,7 +417,9 @@ void CVelumirDoc::ClearResultPanes() {
     if (!targets->CloudText().empty()) targets->SetCloudText(L"");
   }
   common::MatchRateText = std::to_wstring(static_cast<int>(common::MatchThreshold * 100.0f));
-  if (common::RibbonStyle != L"0") app::MainFrame().SetFormatBoxText(kMatchRateBox, common::MatchRateText);
+  if (common::RibbonStyle != L"0") {
+    app::MainFrame().SetFormatBoxText(kMatchRateBox, common::MatchRateText);
+  }
   if (links_.view) links_.view->SetEditedBeforeSentence(false);
   DictLookupFlag = 0;
   if (links_.cloud) links_.cloud->ClearLastCloudAnswer();
@@ -491,7 +501,7 @@ void CVelumirDoc::FillSourceRtf() {
 void CVelumirDoc::FillPairRtf() {
   const rt::Range sel = text_.GetSel();
   const std::wstring pair = text_.TextRange(sel.start, sel.end);
-  curPairRtf = rt::WriteRtf(text_.Doc(), sel.start, sel.end);
+  curPairRtf = RangeRtf(sel.start, sel.end);
   const std::size_t open = pair.find(L"{0>");
   const std::size_t middle = open == npos ? npos : pair.find(L"<}", open + 3);
   const std::size_t target = middle == npos ? npos : pair.find(L"{>", middle + 2);
@@ -500,8 +510,8 @@ void CVelumirDoc::FillPairRtf() {
   curTargetRtf.clear();
   if (close != npos) {
     const auto at = [&](std::size_t offset) { return sel.start + static_cast<rt::Pos>(offset); };
-    curSourceRtf = rt::WriteRtf(text_.Doc(), at(open + 3), at(middle));
-    curTargetRtf = rt::WriteRtf(text_.Doc(), at(target + 2), at(close));
+    curSourceRtf = RangeRtf(at(open + 3), at(middle));
+    curTargetRtf = RangeRtf(at(target + 2), at(close));
   }
   if (editor::ISegmentRtf* segment = links_.segmentRtf) {
     curSourceMasked = segment->MaskRtfPictures(curSourceRtf, curSourceRtfMasked);
@@ -674,6 +684,8 @@ void CVelumirDoc::LeaveSegmentMarks() {
     if (word::IWordFormView* word = WordView()) word->LeaveCurrentSegment();
   } else if (links_.view) {
     links_.view->RemoveProtectMarks();
+  } else {
+    seg::SegmentView(text_, *this).RemoveProtectMarks();
   }
 }
 
@@ -736,7 +748,13 @@ void CVelumirDoc::FindNextSentence(std::wstring& source, std::wstring& pair) {
     }
     return;
   }
-  if (links_.view) links_.view->GetNextSentence(source, pair, false);
+  FindInRichText(source, pair, false);
+}
+
+// Through the bilingual view when one shows the text, else on the text directly.
+int CVelumirDoc::FindInRichText(std::wstring& source, std::wstring& pair, bool withRtf) {
+  if (links_.view) return links_.view->GetNextSentence(source, pair, withRtf);
+  return seg::SegmentView(text_, *this).GetNextSentence(source, pair);
 }
 
 int CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf) {
@@ -748,7 +766,7 @@ int CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair, b
     }
     return -1;
   }
-  return links_.view ? links_.view->GetNextSentence(source, pair, withRtf) : 0;
+  return FindInRichText(source, pair, withRtf);
 }
 
 // ---------------------------------------------------------------- selection operations
@@ -783,9 +801,14 @@ std::wstring CVelumirDoc::TrimSelectionText(std::wstring text) {
   return text;
 }
 
+// A range as a complete RTF document, as the bilingual view converts its selection.
+std::string CVelumirDoc::RangeRtf(rt::Pos start, rt::Pos end) const {
+  return rt::WriteRtf(text_.CopyFragment(start, end));
+}
+
 std::string CVelumirDoc::GetSelectionRtf() const {
   const rt::Range sel = text_.GetSel();
-  return rt::WriteRtf(text_.Doc(), sel.start, sel.end);
+  return RangeRtf(sel.start, sel.end);
 }
 
 }  // namespace doc

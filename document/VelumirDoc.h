@@ -14,6 +14,7 @@
 #include "app/CommandRouter.h"
 #include "app/DocumentServices.h"
 #include "richtext/Editor.h"
+#include "richtext/segments/SentenceSettings.h"
 
 namespace memory {
 class TransLocal;
@@ -65,7 +66,9 @@ struct DocumentLinks {
 // "_Bil"); its result is the gate's. Until projects are built it refuses.
 using CreateProjectHook = std::function<bool(const std::wstring& path, std::wstring_view marker)>;
 
-class CVelumirDoc : public app::IDocumentServices, public app::ICommandTarget {
+class CVelumirDoc : public app::IDocumentServices,
+                    public app::ICommandTarget,
+                    public seg::SentenceSettings {
  public:
   // Match-field values that mark a pair as machine-translated; a field between two bars that
   // occurs here counts as translated (the final "||" makes an empty field count too).
@@ -116,6 +119,14 @@ class CVelumirDoc : public app::IDocumentServices, public app::ICommandTarget {
   bool OnUpdateCommand(int id, app::CommandState& state) override {
     return commands_.OnUpdateCommand(id, state);
   }
+
+  // ---- what the sentence rules read
+  std::wstring DirectionCode() const override;
+  bool ParagraphMode() const override { return paragraphMode == 1; }
+  bool UserDelimitersOn() const override { return customDelimiters == 1; }
+  bool NonBreakOn() const override { return useNonDelimiters == 1; }
+  std::vector<std::wstring> UserDelimiters() const override;
+  std::vector<std::wstring> NonBreakList() const override;
 
   // ---- files
   // Loads (storing false) or stores the working file at path by its type: ".txt" and unknown
@@ -227,6 +238,8 @@ class CVelumirDoc : public app::IDocumentServices, public app::ICommandTarget {
   void FindViews();
   word::IWordFormView* WordView() const;
   bool InDocMode() const;
+  int FindInRichText(std::wstring& source, std::wstring& pair, bool withRtf);
+  std::string RangeRtf(rt::Pos start, rt::Pos end) const;
   bool LoadFile(const std::wstring& path);
   bool StoreFile(const std::wstring& path);
   void WriteLastPosition();

@@ -297,3 +297,61 @@ TEST_F(CurrentSentenceTest, ClipboardCommandsCopyTheCurrentTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sentence rules of the bilingual text itself, without a view in between.
+class RecordOnTheTextTest : public doc_test::DocTest {
+ protected:
+  void SetUp() override {
+    Doc().SetWorkViews(nullptr, nullptr);
+    common::DirectionCode = L"12";
+    Doc().LoadSentenceDelimiters();
+  }
+};
+
+TEST_F(RecordOnTheTextTest, CaretBeforeASentence) {
+  SetText(L"First sentence. Second one here.\rNext paragraph.");
+  Select(At(L"Second"), At(L"Second"));
+  ASSERT_TRUE(Doc().GetASentOrPair(false, true));
+  EXPECT_EQ(Doc().curSource, L"Second one here.");
+  EXPECT_FALSE(Doc().caretOnPair);
+  EXPECT_EQ(doc::lastSelStart, At(L"Second"));
+  EXPECT_EQ(doc::lastSelEnd, At(L"\r"));
+  EXPECT_EQ(std::wstring(rt::ReadRtfDocument(Doc().curSourceRtf).Text()), L"Second one here.");
+}
+
+TEST_F(RecordOnTheTextTest, CaretOnAPair) {
+  SetText(L"Intro. {0>Quelle<}95{>Ziel<0} tail");
+  Select(At(L"{0>"), At(L"{0>"));
+  ASSERT_TRUE(Doc().GetASentOrPair(false, true));
+  EXPECT_EQ(Doc().curPair, L"{0>Quelle<}95{>Ziel<0}");
+  EXPECT_EQ(Doc().curSource, L"Quelle");
+  EXPECT_EQ(Doc().matchField, L"95");
+  EXPECT_EQ(Doc().curTarget, L"Ziel");
+  EXPECT_TRUE(Doc().caretOnPair);
+  EXPECT_EQ(Doc().Text().GetSelText(), Doc().curPair);
+  EXPECT_EQ(std::wstring(rt::ReadRtfDocument(Doc().curTargetRtf).Text()), L"Ziel");
+}
+
+TEST_F(RecordOnTheTextTest, CaretOnAHiddenSegmentTakesOnlyItsVisibleSource) {
+  SetText(L"Before it. {*>Src words<}hidden text<*} After the segment.");
+  rt::CharFormat hidden;
+  hidden.mask = hidden.effects = rt::cf::Hidden;
+  {
+    rt::ProtectMarkupOff unprotected;
+    Select(At(L"hidden"), At(L"<*}"));
+    ASSERT_TRUE(Doc().Text().SetCharFormat(hidden));
+  }
+  Select(At(L"Src"), At(L"Src"));
+  ASSERT_TRUE(Doc().GetASentOrPair(false, true));
+  EXPECT_EQ(Doc().curSource, L"Src words");
+  EXPECT_EQ(Doc().curPair, L"");
+  EXPECT_FALSE(Doc().caretOnPair);
+  EXPECT_EQ(Doc().matchField, L"00");
+  const rt::Document source = rt::ReadRtfDocument(Doc().curSourceRtf);
+  EXPECT_EQ(std::wstring(source.Text()), L"Src words");
+  EXPECT_FALSE(source.AnyHasEffect(0, source.Length(), rt::cf::Hidden));
+}
+
+}  // namespace

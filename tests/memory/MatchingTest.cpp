@@ -180,6 +180,18 @@ TEST_F(Matching, ProjectPairsCountInTheUnitMatcherOnlyWhenExactOrConfirmed) {
   EXPECT_EQ(SentLib::GetRecordPart(record, 3), L"同句");
 }
 
+TEST_F(Matching, WordMatcherTakesProjectPairsRatedFromSixtyOn) {
+  AddProject(Replaced(kSentence, {2}), L"50", L"五十");
+  EXPECT_FALSE(Match(kSentence));
+  EXPECT_TRUE(LastMatchResult.hits[0].record.empty());
+
+  AddProject(Replaced(kSentence, {6}), L"60", L"六十");
+  ASSERT_TRUE(Match(kSentence));
+  EXPECT_EQ(LastMatchResult.bestPass, L"0");
+  EXPECT_FLOAT_EQ(score, 0.9f);
+  EXPECT_EQ(SentLib::GetRecordPart(record, 3), L"六十");
+}
+
 TEST_F(Matching, BatchRunStopsAfterTheProjectOnlyAtAConfirmedExactPair) {
   memory::BatchRun = true;
   AddRecord(Replaced(kSentence, {5}), L"库");

@@ -296,6 +296,9 @@ TEST_F(Repair, NumbersUnknownToTheDictionaryAreFoundByTheirOwnText) {
   // A Chinese target: digits 1 to 8 beside the number keep it from being taken.
   common::DirectionCode = L"12";
   EXPECT_EQ(lib.MarkPlainTranslations(L"图12和312", {L"12"}, {0}), L"图{\\12|0|12/}和312");
+  // A number the dictionary translates is searched by its translations.
+  dictionary->baseTable->Set(L"12", L"十二^^^");
+  EXPECT_EQ(lib.MarkPlainTranslations(L"图12和十二", {L"12"}, {0}), L"图12和{\\12|0|十二/}");
 }
 
 }  // namespace

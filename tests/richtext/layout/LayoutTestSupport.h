@@ -36,6 +36,20 @@ inline rt::CharFormat Format(const wchar_t* face = L"Times New Roman", int heigh
   return f;
 }
 
+// A table row: each cell's text ends in a cell end; the row keeps its definition.
+inline void AppendTableRow(rt::Document& doc, std::initializer_list<const wchar_t*> cells,
+                           const std::string& rowDefinition) {
+  const rt::CharFormat f = Format();
+  for (const wchar_t* cell : cells) {
+    doc.AppendText(cell, f);
+    doc.AppendCellEnd(f);
+  }
+  rt::ParaFormat row;
+  row.inTable = true;
+  row.tableRow = rowDefinition;
+  doc.AppendParagraphMark(f, row);
+}
+
 class LayoutTest : public ::testing::Test {
  protected:
   void SetUp() override { UseTestFonts(); }

@@ -181,15 +181,7 @@ TEST_F(LayoutTest, TableCellsStartAtTheirBoundaries) {
             (std::vector<long>{1440, 4320, -5}));
   EXPECT_TRUE(rt::CellBoundaries("\\trowd\\cellx").empty());
   rt::Document doc;
-  const rt::CharFormat f = Format();
-  doc.AppendText(L"A", f);
-  doc.AppendCellEnd(f);
-  doc.AppendText(L"B", f);
-  doc.AppendCellEnd(f);
-  rt::ParaFormat row;
-  row.inTable = true;
-  row.tableRow = "\\trowd\\cellx1440\\cellx4320";
-  doc.AppendParagraphMark(f, row);
+  layouttest::AppendTableRow(doc, {L"A", L"B"}, "\\trowd\\cellx1440\\cellx4320");
   rt::Layout layout(doc, rt::LayoutOptions{600});
   EXPECT_EQ(layout.CaretRect(2).x, 96);  // 1440 twips
   EXPECT_EQ(layout.CaretRect(4).x, 288);

@@ -3,11 +3,13 @@
 #include <cairo.h>
 #include <emf2svg.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <dlfcn.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "richtext/layout/ParagraphLayout.h"
@@ -45,6 +47,19 @@ std::string DibAsBmp(std::string_view dib) {
   return bmp;
 }
 
+using Emf2Svg = int (*)(char*, std::size_t, char**, std::size_t*, generatorOptions*);
+
+// The converter's helper library exports names (wmf_free) that the WMF loader's library defines
+// too; in the global scope one would take the other's calls. Loaded local and looking in its
+// own scope first, each keeps its own. Null when the library is missing.
+Emf2Svg EmfConverter() {
+  static const Emf2Svg convert = [] {
+    void* lib = dlopen("libemf2svg.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    return lib ? reinterpret_cast<Emf2Svg>(dlsym(lib, "emf2svg")) : nullptr;
+  }();
+  return convert;
+}
+
 std::string EmfAsSvg(std::string_view emf, int w, int h) {
   if (!IsSoundEmf(emf)) return {};
   std::string copy(emf);  // the converter takes a mutable buffer
@@ -57,7 +72,8 @@ std::string EmfAsSvg(std::string_view emf, int w, int h) {
   options.imgHeight = h;
   char* out = nullptr;
   std::size_t length = 0;
-  const int ok = emf2svg(copy.data(), copy.size(), &out, &length, &options);
+  const Emf2Svg convert = EmfConverter();
+  const int ok = convert ? convert(copy.data(), copy.size(), &out, &length, &options) : 0;
   std::string svg;
   if (ok && out) svg.assign(out, length);
   std::free(out);
@@ -68,13 +84,19 @@ struct SizeGuard {
   int w;
   int h;
   std::int64_t budget;
-  int nativeReduction;  // how far the decoder itself can scale down (linear)
+  int nativeReduction;  // how far the decoder itself can scale down (linear); 0: a drawing
   bool refused = false;
 };
+
+constexpr int kDrawing = 0;  // vector data, drawn at the size asked for
 
 void OnSizePrepared(GdkPixbufLoader* loader, int w, int h, gpointer data) {
   auto* g = static_cast<SizeGuard*>(data);
   const std::int64_t r = g->nativeReduction;
+  if (r == kDrawing) {  // drawings may not know their size; they are drawn at the display size
+    gdk_pixbuf_loader_set_size(loader, g->w, g->h);
+    return;
+  }
   if (w <= 0 || h <= 0 || (static_cast<std::int64_t>(w) / r) * (h / r) > g->budget) {
     g->refused = true;
     gdk_pixbuf_loader_set_size(loader, 0, 0);  // tells the decoder to allocate nothing
@@ -198,15 +220,14 @@ cairo_surface_t* DecodePicture(Object::PictureType type, std::string_view data, 
   switch (type) {
     case Object::PictureType::Png: return LoadWithPixbuf("png", data, w, h, 1);
     case Object::PictureType::Jpeg: return LoadWithPixbuf("jpeg", data, w, h, 8);
-    case Object::PictureType::Wmf: return LoadWithPixbuf("wmf", data, w, h, 1);
+    case Object::PictureType::Wmf: return LoadWithPixbuf("wmf", data, w, h, kDrawing);
     case Object::PictureType::Dib: {
       const std::string bmp = DibAsBmp(data);
       return bmp.empty() ? nullptr : LoadWithPixbuf("bmp", bmp, w, h, 1);
     }
     case Object::PictureType::Emf: {
       const std::string svg = EmfAsSvg(data, w, h);
-      // The SVG loader draws at the requested size, so no decode budget beyond it applies.
-      return svg.empty() ? nullptr : LoadWithPixbuf("svg", svg, w, h, 1 << 20);
+      return svg.empty() ? nullptr : LoadWithPixbuf("svg", svg, w, h, kDrawing);
     }
     default: return nullptr;
   }
@@ -224,14 +245,26 @@ void PictureCache::Clear() {
   bytes_ = 0;
 }
 
+// Tells pictures apart cheaply: a new content may give an old object id to another picture.
+static std::uint64_t DataKey(const Object* o) {
+  if (!o) return 0;
+  const std::string_view d = o->data;
+  const std::size_t n = std::min<std::size_t>(d.size(), 256);
+  const std::size_t h = std::hash<std::string_view>{}(d.substr(0, n)) ^
+                        (std::hash<std::string_view>{}(d.substr(d.size() - n)) << 1);
+  return (static_cast<std::uint64_t>(h) ^ d.size()) * 31 + static_cast<std::uint64_t>(o->pictureType) + 1;
+}
+
 PictureCache::Entry& PictureCache::Find(ObjectId id, int w, int h) {
+  const Object* o = doc_.FindObject(id);
+  const std::uint64_t key = DataKey(o);
   Entry& e = entries_[id];
   e.used = ++tick_;
-  if (e.w == w && e.h == h) return e;
+  if (e.w == w && e.h == h && e.data == key) return e;
   if (e.surface) cairo_surface_destroy(e.surface);
   bytes_ -= e.bytes;
-  e = Entry{nullptr, w, h, 0, tick_};
-  if (const Object* o = doc_.FindObject(id)) e.surface = DecodePicture(o->pictureType, o->data, w, h);
+  e = Entry{nullptr, w, h, key, 0, tick_};
+  if (o) e.surface = DecodePicture(o->pictureType, o->data, w, h);
   if (e.surface) e.bytes = static_cast<std::size_t>(w) * h * 4;
   bytes_ += e.bytes;
   Evict();

@@ -50,6 +50,7 @@ class PictureCache {
     cairo_surface_t* surface = nullptr;  // null: shown as a box
     int w = 0;
     int h = 0;
+    std::uint64_t data = 0;  // DataKey of what was decoded
     std::size_t bytes = 0;
     std::uint64_t used = 0;
   };

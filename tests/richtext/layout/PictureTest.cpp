@@ -29,6 +29,32 @@ void PutLe32(std::string& s, std::size_t at, std::uint32_t v) {
   for (int k = 0; k < 4; ++k) s[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
 }
 
+void PutLe16(std::string& s, std::size_t at, std::uint16_t v) {
+  s[at] = static_cast<char>(v & 0xFF);
+  s[at + 1] = static_cast<char>(v >> 8);
+}
+
+// A WMF as RTF holds it (no placeable header): window 100 x 50 and one rectangle.
+std::string MinimalWmf() {
+  std::string wmf(18 + 10 + 10 + 14 + 6, '\0');
+  PutLe16(wmf, 0, 1);  // in memory
+  PutLe16(wmf, 2, 9);  // header words
+  PutLe16(wmf, 4, 0x300);
+  PutLe32(wmf, 6, static_cast<std::uint32_t>(wmf.size() / 2));
+  PutLe32(wmf, 12, 7);  // the largest record, in words
+  const std::uint16_t records[][6] = {{5, 0x020B, 0, 0},            // window origin
+                                      {5, 0x020C, 50, 100},         // window extent
+                                      {7, 0x041B, 40, 90, 10, 10},  // rectangle
+                                      {3, 0}};                      // end
+  std::size_t at = 18;
+  for (const auto& r : records) {
+    PutLe32(wmf, at, r[0]);
+    for (int k = 1; k + 1 < r[0]; ++k) PutLe16(wmf, at + 2 + 2 * k, r[k]);
+    at += 2u * r[0];
+  }
+  return wmf;
+}
+
 // An EMF of a header record and an end-of-file record.
 std::string MinimalEmf() {
   std::string emf(108 + 20, '\0');
@@ -81,6 +107,7 @@ TEST(PictureTest, DecodesEachKindAtItsDisplaySize) {
     EXPECT_EQ(scaled.h, 30);
   }
   EXPECT_EQ(Decode(T::Emf, MinimalEmf(), 64, 32).w, 64);
+  EXPECT_EQ(Decode(T::Wmf, MinimalWmf(), 100, 50).w, 100);
 }
 
 TEST(PictureTest, BadDataGivesNoPicture) {
@@ -164,6 +191,18 @@ TEST_F(PaintTest, PicturesAreDecodedOnceAndBoxesDrawnForTheRest) {
   EXPECT_EQ(pixel & 0xFFFFFF, 0xFF0000u);
   cairo_destroy(cr);
   cairo_surface_destroy(s);
+}
+
+TEST_F(PaintTest, NewContentUnderAnOldObjectIdIsDecodedAgain) {
+  rt::Document doc;
+  const rt::ObjectId id = AddPicture(doc, rt::Object::PictureType::Png, Encoded("png", 20, 20), 300, 300);
+  rt::PictureCache cache(doc);
+  EXPECT_TRUE(cache.ShowsPicture(id, 20, 20));
+  rt::Document other;
+  ASSERT_EQ(AddPicture(other, rt::Object::PictureType::Png, "broken", 300, 300), id);
+  doc = other;  // as a new content replaces the old
+  EXPECT_FALSE(cache.ShowsPicture(id, 20, 20));
+  EXPECT_EQ(cache.Bytes(), 0u);
 }
 
 TEST_F(PaintTest, CacheStaysWithinItsBudget) {

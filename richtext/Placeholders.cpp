@@ -51,10 +51,13 @@ bool SameObject(const Object& a, const Object& b) {
   return a == b;
 }
 
+// The same instruction and result text: another program may write the same field
+// with other groups and spacing.
 bool SameField(const Document& a, Range ra, const Document& b, Range rb) {
   const Field* fa = a.FindField(a.FieldAt(ra.start));
   const Field* fb = b.FindField(b.FieldAt(rb.start));
-  return fa && fb && *fa == *fb && a.TextRange(ra.start, ra.end) == b.TextRange(rb.start, rb.end);
+  return fa && fb && fa->instruction == fb->instruction &&
+         a.TextRange(ra.start, ra.end) == b.TextRange(rb.start, rb.end);
 }
 
 // 1-based place of the object at p of doc among the objects of in; -1 when absent.

@@ -78,7 +78,10 @@ TEST(Placeholders, ATargetIsNumberedByItsSource) {
             L"Only {Picture#2} here.");
   // A picture the source lacks stays where it is, so it cannot be lost on restore.
   const std::wstring foreign = L"{\\pict\\pngblip 77}";
-  EXPECT_EQ(MaskRtfObjects(Sentence(L"x" + foreign + kField), masked, kSource),
+  // The same field written by another program is the same field.
+  const std::wstring oneLine =
+      L"{\\field{\\*\\fldinst HYPERLINK \"http://a.example/\"}{\\fldrslt \\ul\\cf1 the site}}";
+  EXPECT_EQ(MaskRtfObjects(Sentence(L"x" + foreign + oneLine), masked, kSource),
             L"x\uFFFC{Field#1}");
   EXPECT_NE(masked.find(foreign), std::wstring::npos);
   EXPECT_EQ(FindPictureNumber(kPicture2, kSource), 2);

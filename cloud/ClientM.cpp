@@ -57,15 +57,6 @@ EngineAccount AccountOfRow(const ResultTable::Row& row) {
   return record;
 }
 
-std::string QuotedColumn(const std::string& name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 int AddRechargeRecord(double rc, const std::string& time, const std::string& channel) {
@@ -186,8 +177,8 @@ int CClientM::UpdateRows(std::int32_t count, const std::int32_t* indexes) {
   if (state.columns.size() < kWritten) return 0;
   std::string sql = "update 'tblClient' set ";
   for (std::size_t c = 1; c < kWritten; ++c)
-    sql += (c > 1 ? ", " : "") + QuotedColumn(state.columns[c]) + " = ?";
-  sql += " where " + QuotedColumn(state.columns[0]) + " = ?";
+    sql += (c > 1 ? ", " : "") + QuotedIdentifier(state.columns[c]) + " = ?";
+  sql += " where " + QuotedIdentifier(state.columns[0]) + " = ?";
   for (int i = 0; i < count; ++i) {
     const std::int32_t index = indexes[i];
     if (index < 0 || static_cast<std::size_t>(index) >= state.accounts.size()) return i;

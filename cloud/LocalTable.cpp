@@ -79,6 +79,15 @@ std::optional<double> QueryNumber(const std::string& sql, const std::vector<SqlV
   return NumberOf(table->rows[0][0]);
 }
 
+std::string QuotedIdentifier(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
 bool TableExists(const char* table) { return common::LocalTableExists(table) != 0; }
 
 std::string TextOf(const std::optional<std::string>& value) { return value.value_or(""); }

@@ -35,6 +35,9 @@ std::optional<ResultTable> QueryRows(sqlite3* db, const std::string& sql,
 // The first column of the first row as a number; nullopt when the query failed or gave no row.
 std::optional<double> QueryNumber(const std::string& sql, const std::vector<SqlValue>& values = {});
 
+// A name of ours as an SQL identifier, in double quotes.
+std::string QuotedIdentifier(const std::string& name);
+
 // 1 when the table exists (letter case ignored); 1 also without a connection.
 bool TableExists(const char* table);
 

@@ -89,6 +89,11 @@ inline constexpr Key CaFile{C, L"CLOUDS", L"CaFile", T, 1024, L"", 0};
 // Triple-DES key of the engine credentials as 32 hexadecimal digits; empty (or not 32 digits)
 // for the built-in kEngineCredentialKey.
 inline constexpr Key CredentialKey{C, L"CLOUDS", L"CredentialKey", T, 64, L"", 0};
+// The account server's base address (https when no scheme is written); empty: none is known
+// and nothing is sent.
+inline constexpr Key ServerUrl{C, L"CLOUDS", L"ServerUrl", T, 1024, L"", 0};
+// A page that echoes the caller's public address; empty: no outside page is asked.
+inline constexpr Key IpEchoUrl{C, L"CLOUDS", L"IpEchoUrl", T, 1024, L"", 0};
 
 // [QC]
 inline constexpr Key DigitalCheck{C, L"QC", L"DigitalCheck", UYN, 20, L"NO", 0};

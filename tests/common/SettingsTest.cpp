@@ -76,7 +76,7 @@ TEST_F(SettingsTest, EveryKeyRoundTripsAndTextIsCutToItsBuffer) {
   }
 }
 
-TEST_F(SettingsTest, ConfigIniHasItsSeventeenSectionsAndSeventyOneKeys) {
+TEST_F(SettingsTest, ConfigIniHasItsSeventeenSectionsAndSeventyThreeKeys) {
   std::set<std::wstring> sections, names;
   for (const Key* key : settings::AllKeys()) {
     if (key->store != Store::Config) continue;
@@ -84,7 +84,7 @@ TEST_F(SettingsTest, ConfigIniHasItsSeventeenSectionsAndSeventyOneKeys) {
     names.insert(std::wstring(key->section) + L"/" + std::wstring(key->name));
   }
   EXPECT_EQ(sections.size(), 17u);
-  EXPECT_EQ(names.size(), 71u);  // [CLOUDS] CaFile and CredentialKey among them
+  EXPECT_EQ(names.size(), 73u);  // [CLOUDS] CaFile, CredentialKey, ServerUrl, IpEchoUrl among them
 }
 
 TEST_F(SettingsTest, SwitchesAreWrittenInTheirOwnFormAndReadExactly) {

@@ -16,6 +16,7 @@
 #include "dict/members/DictG.h"
 #include "dict/members/DictI.h"
 #include "dict/members/DictJ.h"
+#include "dict/members/DictK.h"
 #include "dict/members/DictP.h"
 #include "dict/members/DictR.h"
 #include "dict/members/DictS.h"
@@ -34,6 +35,7 @@ const std::map<wchar_t, CDict::MemberFactory>& BuiltInMembers() {
       {L'1', [] { return std::make_unique<DictE>(); }},
       {L'2', [] { return std::make_unique<DictC>(); }},
       {L'3', [] { return std::make_unique<DictJ>(); }},
+      {L'4', [] { return std::make_unique<DictK>(); }},
       {L'5', [] { return std::make_unique<DictG>(); }},
       {L'6', [] { return std::make_unique<DictF>(); }},
       {L'7', [] { return std::make_unique<DictS>(); }},

@@ -47,7 +47,7 @@ class CDict {
   // Appends "head^value" for every user entry not deleted and with a value, keeping out sorted.
   void ListUserEntries(std::vector<std::wstring>& out) const;
 
-  // The member classes by the first character of a direction code. "1" DictE, "2" DictC, "3" DictJ,
+  // The member classes by the first character of a direction code. "1" DictE, "2" DictC, "3" DictJ, "4" DictK,
   // "5" DictG, "6" DictF, "7" DictS, "8" DictI, "9" DictR, "A" DictP, "U" DictT and "Y" DictA
   // are built in; a registered factory takes the place of the built-in one, and an empty
   // factory gives the built-in one back (none for the codes without one). False for a code

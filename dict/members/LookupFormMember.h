@@ -45,6 +45,8 @@ class LookupFormMember : public DictBase {
   // The lower-case leading word runs before each blank, in the update table.
   void AddUpdatePrefixes(const std::wstring& head) override;
 
+  // The forms the phrase pass tries.
+  virtual void PhraseForms(const std::wstring& phrase, std::vector<std::wstring>& forms);
   // The lookup forms of a phrase, in the order they are tried.
   void BuildLookupForms(const std::wstring& phrase, std::vector<std::wstring>& forms);
   // One candidate of the sentence pass through its lookup forms. hit is 1 when a table knew a
@@ -71,8 +73,6 @@ class LookupFormMember : public DictBase {
   virtual bool AddEndingForms(const std::wstring& phrase, std::vector<std::wstring>& forms) = 0;
   // Whether a word of a phrase is a dictionary word, and the tag field it is judged by.
   virtual bool FindTemplateWord(const std::wstring& word, std::wstring& tag) = 0;
-  // The forms the phrase pass tries.
-  virtual void PhraseForms(const std::wstring& phrase, std::vector<std::wstring>& forms);
   // Whether a base head that the sentence pass matches keeps its blanks in the entry.
   virtual bool KeepsMatchedHeadBlanks() const { return false; }
 };

@@ -11,6 +11,7 @@
 #include "dict/members/DictG.h"
 #include "dict/members/DictI.h"
 #include "dict/members/DictJ.h"
+#include "dict/members/DictK.h"
 #include "dict/members/DictP.h"
 #include "dict/members/DictR.h"
 #include "dict/members/DictS.h"
@@ -76,7 +77,7 @@ TEST_F(HolderTest, DirectionCodeChoosesTheMember) {
   const CodeCase cases[] = {{L"12", "E"}, {L"1Y", "E"}, {L"21", "C"}, {L"Y1", "A"}, {L"62", "F"},
                             {L"6", "F"},  {L"52", "G"}, {L"81", "I"}, {L"8A", "I"}, {L"a1", ""},
                             {L"B2", ""},  {L"", ""},    {L"91", "R"}, {L"71", "S"}, {L"U1", "T"},
-                            {L"A1", "P"}, {L"3", "J"},  {L"31", "J"}, {L"42", ""}};
+                            {L"A1", "P"}, {L"3", "J"},  {L"31", "J"}, {L"42", "K"}, {L"4", "K"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.code));
     ui.Clear();
@@ -91,6 +92,7 @@ TEST_F(HolderTest, DirectionCodeChoosesTheMember) {
                        : dynamic_cast<dict::DictG*>(holder.member.get())   ? "G"
                        : dynamic_cast<dict::DictI*>(holder.member.get())   ? "I"
                        : dynamic_cast<dict::DictJ*>(holder.member.get())   ? "J"
+                       : dynamic_cast<dict::DictK*>(holder.member.get())   ? "K"
                        : dynamic_cast<dict::DictP*>(holder.member.get())   ? "P"
                        : dynamic_cast<dict::DictR*>(holder.member.get())   ? "R"
                        : dynamic_cast<dict::DictS*>(holder.member.get())   ? "S"

@@ -4,14 +4,12 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "cloud/EngineAbi.h"
 
 namespace cloud {
-
-// Result code of a job the balance cannot pay for.
-constexpr std::int32_t kCannotPayCode = 9002;
 
 struct CloudJob {
   CloudJob() = default;
@@ -37,7 +35,9 @@ struct CloudJob {
   std::int32_t accountIndex = -1;  // -1: the balance pays; else the gift-traffic account's index
   std::int32_t referenceId = 0, referenceLevel = 0;
   std::string errorCode, errorText;           // "ec", "ed"
-  const TranslateConfig* prompts = nullptr;  // the request's prompt slots; not owned
+  // The request's prompt slots; the block and the texts it points to live as long as any job
+  // of the request (a task may outlive the request's wait).
+  std::shared_ptr<const TranslateConfig> prompts;
 };
 
 inline CloudJob& CloudJob::operator=(const CloudJob& other) {

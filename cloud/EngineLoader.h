@@ -17,6 +17,8 @@ class EnginePlugin {
  public:
   // False when the name is not plain or the file does not load (reason in Error()).
   bool Load(std::wstring_view fileName);
+  // Loads a path that PluginPath made (the engine lists keep it as "cp").
+  bool LoadPath(const std::wstring& path) { return library_.Open(path); }
   // The export of exactly that name; nullptr when the library lacks it.
   template <class Proc>
   Proc Bind(const char* name) {

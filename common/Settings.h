@@ -94,6 +94,8 @@ inline constexpr Key CredentialKey{C, L"CLOUDS", L"CredentialKey", T, 64, L"", 0
 inline constexpr Key ServerUrl{C, L"CLOUDS", L"ServerUrl", T, 1024, L"", 0};
 // A page that echoes the caller's public address; empty: no outside page is asked.
 inline constexpr Key IpEchoUrl{C, L"CLOUDS", L"IpEchoUrl", T, 1024, L"", 0};
+// Seconds a cloud request waits for its engine jobs; a job still running then counts as timed out.
+inline constexpr Key JobTimeout{C, L"CLOUDS", L"JobTimeout", N, 0, L"", 300};
 
 // [QC]
 inline constexpr Key DigitalCheck{C, L"QC", L"DigitalCheck", UYN, 20, L"NO", 0};

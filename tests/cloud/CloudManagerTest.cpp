@@ -41,15 +41,6 @@ class CloudManagerTest : public cloud_test::CloudDbTest {
     plugin.Script("{\"version\":\"" + (reported.empty() ? cv : reported) +
                   "\",\"code\":" + std::to_string(versionCode) + "}");
   }
-  void Exec(const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "") << " in " << sql;
-    sqlite3_free(error);
-    sqlite3_close(db);
-  }
   static std::wstring Value(const cloud::CloudEngine& row, const wchar_t* key) {
     auto it = row.find(key);
     return it == row.end() ? L"<none>" : it->second;

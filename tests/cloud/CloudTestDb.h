@@ -54,6 +54,17 @@ class CloudDbTest : public testing::Test {
     chmod(DbPath().c_str(), 0644);
   }
 
+  // Runs SQL on a connection of its own, as another program writes the file.
+  void Exec(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "") << " in " << sql;
+    sqlite3_free(error);
+    sqlite3_close(db);
+  }
+
   // Rows of a query on a connection of its own, columns joined by "|", rows by "\n"; NULL as
   // "NULL".
   std::string Query(const std::string& sql) const {

@@ -76,7 +76,7 @@ TEST_F(SettingsTest, EveryKeyRoundTripsAndTextIsCutToItsBuffer) {
   }
 }
 
-TEST_F(SettingsTest, ConfigIniHasItsSeventeenSectionsAndSeventyThreeKeys) {
+TEST_F(SettingsTest, ConfigIniHasItsSeventeenSectionsAndSeventyFourKeys) {
   std::set<std::wstring> sections, names;
   for (const Key* key : settings::AllKeys()) {
     if (key->store != Store::Config) continue;
@@ -84,7 +84,7 @@ TEST_F(SettingsTest, ConfigIniHasItsSeventeenSectionsAndSeventyThreeKeys) {
     names.insert(std::wstring(key->section) + L"/" + std::wstring(key->name));
   }
   EXPECT_EQ(sections.size(), 17u);
-  EXPECT_EQ(names.size(), 73u);  // [CLOUDS] CaFile, CredentialKey, ServerUrl, IpEchoUrl among them
+  EXPECT_EQ(names.size(), 74u);  // [CLOUDS] CaFile, CredentialKey, ServerUrl, IpEchoUrl, JobTimeout
 }
 
 TEST_F(SettingsTest, SwitchesAreWrittenInTheirOwnFormAndReadExactly) {

@@ -4,12 +4,15 @@
 #include <cjson/cJSON.h>
 #include <dlfcn.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "cloud/EngineAbi.h"
 
@@ -81,6 +84,15 @@ uint16_t Answer(const char* exportName, const char* text, char* answer, int32_t 
   cJSON_AddNumberToObject(seen, "src", src);
   cJSON_AddNumberToObject(seen, "dst", dst);
   AddConfig(seen, config);
+  // "sleepMs" holds the call; the seen record then tells when it ran (monotonic milliseconds).
+  const auto now = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  cJSON_AddNumberToObject(seen, "startMs", static_cast<double>(now()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(script.Number("sleepMs", 0))));
+  cJSON_AddNumberToObject(seen, "endMs", static_cast<double>(now()));
   Record(seen);
   if (script.Flag("throw")) throw std::runtime_error("scripted failure");
   std::string reply;
@@ -135,7 +147,8 @@ ENGINE_EXPORT uint16_t Translate_GetVersion(char* buffer) {
   const Script script;
   Record(Seen("Translate_GetVersion"));
   std::snprintf(buffer, ENGINE_ANSWER_SIZE_VERSION, "%s", script.Text("version", "v1.0.0").c_str());
-  return static_cast<uint16_t>(script.Number("code", ENGINE_CODE_SUCCESS));
+  return static_cast<uint16_t>(
+      script.Number("versionCode", script.Number("code", ENGINE_CODE_SUCCESS)));
 }
 
 ENGINE_EXPORT int32_t Translate_GetWordsByPrice(double balance, double price) {
@@ -156,12 +169,23 @@ ENGINE_EXPORT uint16_t Translate_GetInfo(TranslateInfoIn* in, TranslateInfoOut* 
   cJSON_AddNumberToObject(seen, "price", in->price);
   Record(seen);
   out->charCount = static_cast<int32_t>(script.Number("count", 0));
-  out->affordable = static_cast<int32_t>(script.Number("affordable", 0));
-  out->cost = script.Number("cost", 0);
-  out->costRounded = script.Number("costRounded", 0);
-  out->remaining = script.Number("remaining", 0);
+  if (script.Flag("priced") && in->balance) {
+    // Priced as a real engine: the price per 1000 characters against the balance given.
+    const double perChar = in->price / 1000;
+    const int32_t count = out->charCount;
+    const double payable = perChar > 0 ? std::floor(*in->balance / perChar + 1e-9) : count;
+    out->affordable = payable < 0 ? 0 : payable < count ? static_cast<int32_t>(payable) : count;
+    out->cost = count * perChar;
+    out->costRounded = std::round(out->affordable * perChar * 1000) / 1000;
+    out->remaining = *in->balance - out->costRounded;
+  } else {
+    out->affordable = static_cast<int32_t>(script.Number("affordable", 0));
+    out->cost = script.Number("cost", 0);
+    out->costRounded = script.Number("costRounded", 0);
+    out->remaining = script.Number("remaining", 0);
+  }
   if (in->balance) *in->balance = out->remaining;
-  return static_cast<uint16_t>(script.Number("code", ENGINE_CODE_SUCCESS));
+  return static_cast<uint16_t>(script.Number("infoCode", script.Number("code", ENGINE_CODE_SUCCESS)));
 }
 
 }  // extern "C"

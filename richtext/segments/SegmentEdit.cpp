@@ -63,7 +63,9 @@ rt::Range SegmentView::InsertFragmentAt(Pos p, const rt::Document& fragment) {
   return rt::Range{p, p + fragment.Length()};
 }
 
+// Marks in hidden runs (as other tools write them) keep the format they have.
 void SegmentView::ApplyFormat(Pos a, Pos b, const rt::CharFormat& format) {
+  if (a >= b || IsHiddenRun(a, b - a)) return;
   rt::ProtectMarkupOff guard;
   editor_.SetSel(a, b);
   editor_.SetCharFormat(format, rt::FormatScope::Selection, false);

@@ -156,25 +156,28 @@ Pos SegmentView::SkipToSentenceStart(Pos p) const {
   return p;
 }
 
-int SegmentView::GetNextSentence(std::wstring& sentence, std::wstring& pairText) {
+int SegmentView::GetNextSentence(std::wstring& sentence, std::wstring& pairText,
+                                 std::string* rtf) {
   sentence.clear();
   pairText.clear();
+  if (rtf) rtf->clear();
   SelectionDisplay display(editor_);
   Pos p = editor_.GetSel().start;
   editor_.SetSel(p, p);
   p = SkipToSentenceStart(p);
   if (p >= editor_.TextLength()) return kEndOfText;
   FoundSegment found;
-  if (FindSegmentAt(p, p + kSegmentWindow, &found, false, true)) {
+  if (FindSegmentAt(p, p + kSegmentWindow, &found, rtf != nullptr, true)) {
     lastSelStart = found.start;
     lastSelEnd = found.end;
     pairText = found.text;
+    if (rtf) *rtf = std::move(found.rtf);
     return kSegment;
   }
   if (settings_.ParagraphMode())
-    CutParagraph(p, p, sentence);
+    CutParagraph(p, p, sentence, rtf);
   else
-    CutSentence(p, p, sentence);
+    CutSentence(p, p, sentence, rtf);
   return kRawSentence;
 }
 

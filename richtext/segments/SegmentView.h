@@ -63,7 +63,8 @@ class SegmentView {
                      bool report);
   // Moves from the caret over what cannot begin a sentence and takes the segment there (pair
   // text = the segment, kSegment) or cuts a raw sentence (kRawSentence); kEndOfText at the end.
-  int GetNextSentence(std::wstring& sentence, std::wstring& pairText);
+  // *rtf, when given, receives the RTF of what was found.
+  int GetNextSentence(std::wstring& sentence, std::wstring& pairText, std::string* rtf = nullptr);
   // The sentence from start by the sentence rules (start == end; a range given as start < end
   // is accepted unchanged). False when the cut text is empty or one blank. The cut is selected
   // and remembered as the current sentence.

@@ -204,6 +204,19 @@ TEST_F(SegmentTest, NextSentenceFollowsTheSentenceRules) {
   }
 }
 
+TEST_F(SegmentTest, NextSentenceGivesTheRtfOfWhatItFound) {
+  LoadBilingual(L"Raw one. {0>Src.<}90{>Tgt.<0}");
+  std::wstring sentence, pair;
+  std::string rtf;
+  ASSERT_EQ(view.GetNextSentence(sentence, pair, &rtf), seg::kRawSentence);
+  EXPECT_EQ(rt::ReadRtfDocument(rtf).Text(), L"Raw one.");
+  editor.SetSel(Sel().end, Sel().end);
+  ASSERT_EQ(view.GetNextSentence(sentence, pair, &rtf), seg::kSegment);
+  const rt::Document segment = rt::ReadRtfDocument(rtf);
+  EXPECT_EQ(segment.Text(), L"{0>Src.<}90{>Tgt.<0}");
+  EXPECT_TRUE(segtest::HasMarkupFormat(segment, 0, 3));
+}
+
 TEST_F(SegmentTest, CutSentenceRemembersTheRangeAndGivesRtf) {
   LoadPlain(L"Alpha beta. \r\nGamma.");
   std::wstring text;

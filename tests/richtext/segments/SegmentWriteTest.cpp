@@ -99,6 +99,24 @@ TEST_F(ConfirmTest, ExistingPairGetsOnlyANewValueAndTarget) {
   EXPECT_EQ(Sel(), (rt::Range{s, c + 3}));
 }
 
+TEST_F(ConfirmTest, PairOfAnotherToolKeepsItsHiddenMarks) {
+  LoadRtf(
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+      "{\\stylesheet{\\*\\cs9\\additive\\v\\f1 Marker Style;}}\\pard "
+      "{\\cs9\\v\\f1\\protect \\{0>}Open.{\\cs9\\v\\f1\\protect <\\}75\\{>}"
+      "Ouvert.{\\cs9\\v\\f1\\protect <0\\}}\\par\n}");
+  Confirm(0, editor.TextLength(), L"Ouverte.", L"100", true);
+  EXPECT_EQ(Text(), L"{0>Open.<}100{>Ouverte.<0}");
+  for (const std::wstring_view mark : {L"{0>", L"<}100{>", L"<0}"}) {
+    const Pos p = PosOf(mark);
+    const Pos end = p + static_cast<Pos>(mark.size());
+    EXPECT_TRUE(editor.Doc().AllHaveEffect(p, end, rt::cf::Hidden)) << "mark at " << p;
+    EXPECT_TRUE(editor.Doc().AllHaveEffect(p, end, rt::cf::Protected)) << "mark at " << p;
+  }
+  EXPECT_FALSE(editor.Doc().AnyHasEffect(PosOf(L"Ouverte."), PosOf(L"<0}"), rt::cf::Hidden));
+  EXPECT_TRUE(ui.shown.empty());
+}
+
 TEST_F(ConfirmTest, BrokenExistingPairStaysUntouched) {
   const std::wstring text = L"{0>Source.<}00 no value end<0}";
   LoadBilingual(text);

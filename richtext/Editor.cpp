@@ -514,6 +514,7 @@ void Editor::RemoveListener(ListenerId id) {
 
 void Editor::Changed(Origin origin, ChangeKind kind, Pos start, Pos removed, Pos inserted) {
   modified_ = true;
+  ++revision_;
   const auto listeners = listeners_;  // a listener may add or remove listeners
   if (eventMask_ & ev::Change)
     for (const Listener& l : listeners)

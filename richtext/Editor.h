@@ -154,6 +154,9 @@ class Editor {
 
   // ---- state
   bool IsModified() const { return modified_; }
+  // Counts every change of text or formats, whatever the event mask: readers that keep results
+  // about the text compare it.
+  std::uint64_t Revision() const { return revision_; }
   void SetModified(bool modified) { modified_ = modified; }
   // A user edit that would pass the limit is cut to fit; the program's edits are never cut.
   void SetLimitText(Pos limit) { limit_ = limit > 0 ? limit : kNoTextLimit; }
@@ -238,6 +241,7 @@ class Editor {
   std::size_t undoLimit_ = 100;
   bool typingOpen_ = false;
   bool modified_ = false;
+  std::uint64_t revision_ = 0;
   Pos limit_ = kNoTextLimit;
   bool readOnly_ = false;
 };

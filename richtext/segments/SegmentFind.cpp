@@ -42,10 +42,26 @@ Pos SegmentView::Find(std::wstring_view what, Pos from, Pos limit) const {
   return editor_.FindText(from, limit, what, rt::find::Down | rt::find::MatchCase);
 }
 
-// The last occurrence lying wholly in [0, p].
+// The last occurrence lying wholly in [0, p]. Without a segment before p the search runs back
+// to the start; the last search of the mark on the same text bounds it to what lies after.
 Pos SegmentView::FindLastBefore(std::wstring_view what, Pos p) const {
-  if (p < 0) return -1;
-  return editor_.FindText(p, 0, what, rt::find::MatchCase);
+  const std::wstring_view text = editor_.Doc().Text();
+  const auto m = static_cast<Pos>(what.size());
+  p = std::min<Pos>(p, static_cast<Pos>(text.size()));
+  if (m == 0 || p < m) return -1;
+  BackwardSearch& last = backward_[what == kSegmentOpen ? 0 : 1];
+  const bool known = last.what == what && last.revision == editor_.Revision() && last.until <= p;
+  const Pos stop = known ? last.until - m + 1 : 0;
+  Pos found = known ? last.found : -1;
+  const wchar_t* data = text.data();
+  for (Pos q = p - m; q >= stop && q >= 0; --q) {
+    if (data[q] == what[0] && text.compare(static_cast<std::size_t>(q), what.size(), what) == 0) {
+      found = q;
+      break;
+    }
+  }
+  last = BackwardSearch{std::wstring(what), editor_.Revision(), p, found};
+  return found;
 }
 
 bool SegmentView::HiddenAt(Pos p) const {

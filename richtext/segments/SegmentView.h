@@ -4,6 +4,7 @@
 // bilingual layouts and the target file. The view (and tests) construct one over the editor
 // that holds the bilingual text; it keeps no state of its own between calls.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,10 +31,6 @@ struct FoundSegment {
   std::wstring text;  // the whole segment, marks included
   std::string rtf;    // its RTF, when asked for
 };
-
-// The fragment as one paragraph (its paragraph marks removed, the paragraphs joined without a
-// blank) and without protection: the form in which targets enter the bilingual text.
-rt::Document FlattenUnprotected(rt::Document fragment);
 
 // The white-space list of the sentence rules: CR, LF, VT, TAB, FF.
 bool IsBreakSpace(wchar_t c);
@@ -164,6 +161,15 @@ class SegmentView {
 
   rt::Editor& editor_;
   const SentenceSettings& settings_;
+  // The last backward search of each mark, valid while the text is unchanged: a walk through
+  // the text then searches each stretch once.
+  struct BackwardSearch {
+    std::wstring what;
+    std::uint64_t revision = 0;
+    rt::Pos until = -1;
+    rt::Pos found = -1;
+  };
+  mutable BackwardSearch backward_[2];
 };
 
 }  // namespace seg

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "platform/ui.h"
+#include "richtext/Fragment.h"
 #include "richtext/RtfFile.h"
-#include "richtext/RtfWriter.h"
 #include "richtext/segments/SegmentView.h"
 #include "richtext/segments/SelectionDisplay.h"
 
@@ -23,13 +23,13 @@ void EraseAll(std::wstring& text, std::wstring_view what) {
 // ---------------------------------------------------------------- pasting
 
 rt::Range SegmentView::InsertRtfAtCaret(std::wstring& text) {
-  const bool rtf = rt::IsRtfText(text);
-  const rt::Document fragment =
-      FlattenUnprotected(rt::ReadRtfOrText(text, rt::RtfReader::Mode::Fragment));
+  const rt::Document fragment = rt::FlattenFragment(rt::ReadFragment(text, rt::DefaultCharFormat()));
   // The caller keeps the one-paragraph form of what was pasted.
-  if (rtf) {
-    const std::string bytes = rt::WriteRtf(fragment, rt::RtfWriteOptions{false});
-    text.assign(bytes.begin(), bytes.end());
+  if (rt::IsRtfText(text)) {
+    text = rt::EditRtfText(text, [](rt::Document& d) {
+      d = rt::FlattenFragment(std::move(d));
+      return true;
+    });
   } else {
     EraseAll(text, L"\r\n");
     EraseAll(text, L"\r");

@@ -73,6 +73,17 @@ TEST_F(SegmentTest, OneSegmentDocumentIsFoundFromItsTarget) {
   EXPECT_EQ(g.end, editor.TextLength());
 }
 
+TEST_F(SegmentTest, SearchesSeeEditsMadeWithoutNotifications) {
+  LoadPlain(L"aaaa bbbb cccc dddd eeee");
+  editor.SetEventMask(0);
+  EXPECT_FALSE(view.FindSegmentAt(10, 10 + seg::kSegmentWindow, nullptr, false, true));
+  editor.SetSel(0, 0);
+  ASSERT_TRUE(editor.ReplaceSel(L"{0>x<}00{>"));
+  // The caret now stands in the target of a segment that has no close mark.
+  EXPECT_FALSE(view.FindSegmentAt(20, 20 + seg::kSegmentWindow, nullptr, false, true));
+  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(seg::msg::kNoSegmentClose)});
+}
+
 struct BrokenCase {
   const char* name;
   std::wstring text;

@@ -26,6 +26,8 @@
 #include "richtext/PlainText.h"
 #include "richtext/RtfFile.h"
 #include "richtext/RtfReader.h"
+#include "richtext/Placeholders.h"
+#include "richtext/RtfTextFunctions.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/segments/SegmentView.h"
 #include "table/TableServices.h"
@@ -392,7 +394,7 @@ void CVelumirDoc::ResetCurrentSentence() {
                              &hit3Rate}) {
     text->clear();
   }
-  for (std::string* rtf :
+  for (std::wstring* rtf :
        {&curSourceRtf, &curTargetRtf, &curPairRtf, &curSourceRtfMasked, &curTargetRtfMasked}) {
     rtf->clear();
   }
@@ -423,7 +425,7 @@ void CVelumirDoc::ClearResultPanes() {
   if (links_.view) links_.view->SetEditedBeforeSentence(false);
   DictLookupFlag = 0;
   if (links_.cloud) links_.cloud->ClearLastCloudAnswer();
-  if (links_.curSent) links_.curSent->LoadTranslationRtf("");
+  if (links_.curSent) links_.curSent->LoadTranslationRtf(L"");
   tmTarget.clear();
   if (links_.matchPopup) links_.matchPopup->Hide();
   if (links_.cloud) links_.cloud->HideChatDialog();
@@ -487,21 +489,16 @@ void CVelumirDoc::TakePairFields(const std::wstring& pair) {
 
 void CVelumirDoc::FillSourceRtf() {
   curSourceRtf = GetSelectionRtf();
-  if (links_.segmentRtf) {
-    curSourceMasked = links_.segmentRtf->MaskRtfPictures(curSourceRtf, curSourceRtfMasked);
-  } else {
-    curSourceRtfMasked = curSourceRtf;
-    curSourceMasked = curSource;
-  }
+  curSourceMasked = rt::MaskRtfPictures(curSourceRtf, curSourceRtfMasked);
   curAnalysisSource = curSourceMasked;
 }
 
-// The pair is the selection of the bilingual text: its source and target RTF are written from
-// the text between the marks.
+// The pair is the selection of the bilingual text: the RTF of its source and of its target is
+// that of the text between the marks.
 void CVelumirDoc::FillPairRtf() {
   const rt::Range sel = text_.GetSel();
   const std::wstring pair = text_.TextRange(sel.start, sel.end);
-  curPairRtf = RangeRtf(sel.start, sel.end);
+  curPairRtf = GetSelectionRtf();
   const std::size_t open = pair.find(L"{0>");
   const std::size_t middle = open == npos ? npos : pair.find(L"<}", open + 3);
   const std::size_t target = middle == npos ? npos : pair.find(L"{>", middle + 2);
@@ -510,21 +507,13 @@ void CVelumirDoc::FillPairRtf() {
   curTargetRtf.clear();
   if (close != npos) {
     const auto at = [&](std::size_t offset) { return sel.start + static_cast<rt::Pos>(offset); };
-    curSourceRtf = RangeRtf(at(open + 3), at(middle));
-    curTargetRtf = RangeRtf(at(target + 2), at(close));
+    curSourceRtf = text_.GetRangeRtf(at(open + 3), at(middle), true);
+    curTargetRtf = text_.GetRangeRtf(at(target + 2), at(close), true);
   }
-  if (editor::ISegmentRtf* segment = links_.segmentRtf) {
-    curSourceMasked = segment->MaskRtfPictures(curSourceRtf, curSourceRtfMasked);
-    curTargetMasked = segment->MaskRtfObjects(curTargetRtf, curTargetRtfMasked, curSourceRtf);
-    curTarget = segment->RtfToPlainText(curTargetRtf);
-  } else {
-    curSourceRtfMasked = curSourceRtf;
-    curTargetRtfMasked = curTargetRtf;
-    curSourceMasked = curSource;
-    curTarget = GetPairField(curWorkPair, 3);
-    curTargetMasked = curTarget;
-  }
+  curSourceMasked = rt::MaskRtfPictures(curSourceRtf, curSourceRtfMasked);
   curAnalysisSource = curSourceMasked;
+  curTargetMasked = rt::MaskRtfObjects(curTargetRtf, curTargetRtfMasked, curSourceRtf);
+  curTarget = rt::RtfToPlainText(curTargetRtf);
 }
 
 bool CVelumirDoc::AcceptPlainSelection() {
@@ -801,14 +790,10 @@ std::wstring CVelumirDoc::TrimSelectionText(std::wstring text) {
   return text;
 }
 
-// A range as a complete RTF document, as the bilingual view converts its selection.
-std::string CVelumirDoc::RangeRtf(rt::Pos start, rt::Pos end) const {
-  return rt::WriteRtf(text_.CopyFragment(start, end));
-}
-
-std::string CVelumirDoc::GetSelectionRtf() const {
-  const rt::Range sel = text_.GetSel();
-  return RangeRtf(sel.start, sel.end);
+std::wstring CVelumirDoc::GetSelectionRtf() const {
+  std::wstring rtf;
+  text_.GetSelectedRtf(rtf, true);
+  return rtf;
 }
 
 }  // namespace doc

@@ -1,5 +1,5 @@
-// The one document of the program: the bilingual working text (an editor that the bilingual
-// view shows), the current-sentence record, the open knowledge base and the links to the views
+// The one document of the program: the bilingual working text (a rich-edit control that the
+// bilingual view shows), the current-sentence record, the open knowledge base and the links to the views
 // and panes through which every sentence command works. It loads and saves the working file by
 // its type, keeps the sentence-delimiter lists of the direction, finds the sentence or pair the
 // caret or the selection designates, and hides the difference between the work modes.
@@ -13,7 +13,7 @@
 
 #include "app/CommandRouter.h"
 #include "app/DocumentServices.h"
-#include "richtext/Editor.h"
+#include "richtext/OleRichEditCtrl.h"
 #include "richtext/segments/SentenceSettings.h"
 
 namespace memory {
@@ -24,7 +24,6 @@ namespace editor {
 class IVelumirView;
 class ICurSent;
 class ITargets;
-class ISegmentRtf;
 }
 namespace terms {
 class ITermsSent;
@@ -56,7 +55,6 @@ struct DocumentLinks {
   table::IMyGridView* gridView = nullptr;
   // The Word view of work mode "Doc"; null takes the frame's work view when it is one.
   word::IWordFormView* wordView = nullptr;
-  editor::ISegmentRtf* segmentRtf = nullptr;
   terms::IQualityControl* qc = nullptr;
   cloud::ICloudServices* cloud = nullptr;
   memory::IRefSmartShowPopup* matchPopup = nullptr;
@@ -88,8 +86,8 @@ class CVelumirDoc : public app::IDocumentServices,
   CVelumirDoc& operator=(const CVelumirDoc&) = delete;
 
   // ---- the bilingual text, the links, the knowledge base
-  rt::Editor& Text() { return text_; }
-  const rt::Editor& Text() const { return text_; }
+  rt::COleRichEditCtrl& Text() { return text_; }
+  const rt::COleRichEditCtrl& Text() const { return text_; }
   DocumentLinks& Links() { return links_; }
   memory::TransLocal& Knowledge() { return *transLocal_; }
   std::unordered_map<std::wstring, int>& StatisticsMap() { return statisticsMap_; }
@@ -176,7 +174,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void CollapseSelectionToEnd();
   std::wstring TrimSelectionText(std::wstring text);
   // The RTF of the bilingual text's selection.
-  std::string GetSelectionRtf() const;
+  std::wstring GetSelectionRtf() const;
 
   // ---- settings read at creation
   int matchOnly100 = 0;
@@ -197,11 +195,11 @@ class CVelumirDoc : public app::IDocumentServices,
   std::wstring curSourceMasked;
   std::wstring curAnalysisSource;
   std::wstring curTargetMasked;
-  std::string curSourceRtf;
-  std::string curTargetRtf;
-  std::string curPairRtf;
-  std::string curSourceRtfMasked;
-  std::string curTargetRtfMasked;
+  std::wstring curSourceRtf;
+  std::wstring curTargetRtf;
+  std::wstring curPairRtf;
+  std::wstring curSourceRtfMasked;
+  std::wstring curTargetRtfMasked;
   std::wstring curUnits;
   std::wstring batchMatchField;
   std::wstring batchTarget;
@@ -239,7 +237,6 @@ class CVelumirDoc : public app::IDocumentServices,
   word::IWordFormView* WordView() const;
   bool InDocMode() const;
   int FindInRichText(std::wstring& source, std::wstring& pair, bool withRtf);
-  std::string RangeRtf(rt::Pos start, rt::Pos end) const;
   bool LoadFile(const std::wstring& path);
   bool StoreFile(const std::wstring& path);
   void WriteLastPosition();
@@ -252,7 +249,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void CopyToClipboard(const std::wstring& text, std::wstring_view missingMessage);
 
   DocumentLinks links_;
-  rt::Editor text_;
+  rt::COleRichEditCtrl text_;
   std::unique_ptr<memory::TransLocal> transLocal_;
   std::unordered_map<std::wstring, int> statisticsMap_;
   std::wstring pathName_;

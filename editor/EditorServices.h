@@ -1,7 +1,7 @@
 // What the document and the frame need of the bilingual editor: the bilingual view's sentence
 // finder, pair writer and whole-text transforms, the current-sentence view and its target
-// editor, the result panes, the pop-ups and the RTF functions that mask and slice the
-// sentences. The editor's views implement these; the document finds them through the main
+// editor, the result panes and the pop-ups. RTF is held as wide text, as the rich-edit control
+// family streams it; the placeholder and segment-part functions are richtext's. The editor's views implement these; the document finds them through the main
 // frame's panes and casts (dynamic_cast) to the interface it needs.
 #pragma once
 #include <string>
@@ -25,7 +25,7 @@ class IVelumirView {
   virtual void RemoveProtectMarks() = 0;
   // Writes "{0>" source "<}" matchField "{>" target "<0}" around the current sentence, or
   // replaces the target of the existing pair.
-  virtual bool ConfirmSegment(const std::string& targetRtf, std::wstring_view matchField,
+  virtual bool ConfirmSegment(const std::wstring& targetRtf, std::wstring_view matchField,
                               bool caretOnPair, bool protect) = 0;
   // Joins the current sentence or pair with the next one, asking before a paragraph mark.
   virtual void MergeWithNextSentence() = 0;
@@ -79,7 +79,7 @@ class ICurSent {
   // The whole content as plain text (rtf false) or RTF; the selection is kept.
   virtual void GetTranslation(std::wstring& text, bool rtf) = 0;
   // Empties the editor, resets its default format and streams the RTF in ("" leaves it empty).
-  virtual void LoadTranslationRtf(const std::string& rtf) = 0;
+  virtual void LoadTranslationRtf(const std::wstring& rtf) = 0;
   // The editor holds no text.
   virtual bool IsEditorEmpty() const = 0;
   // Font size of the editor in points.
@@ -112,26 +112,6 @@ class IPopupWindows {
   virtual ~IPopupWindows() = default;
   // Hides the visible pop-ups named in the bar list of codes and forgets them.
   virtual void HidePopupWindows(std::wstring_view codes) = 0;
-};
-
-// The RTF functions of the editor that the sentence commands use. RTF is 7-bit text.
-class ISegmentRtf {
- public:
-  virtual ~ISegmentRtf() = default;
-  // Pictures, fields, objects and links replaced by numbered placeholders ("{Picture#1}" ...);
-  // returns the plain text of the masked RTF.
-  virtual std::wstring MaskRtfPictures(const std::string& rtf, std::string& masked) = 0;
-  // The same for a target, whose placeholders are numbered as in the source RTF; a plain
-  // (non-RTF) input passes through unchanged.
-  virtual std::wstring MaskRtfObjects(const std::string& rtf, std::string& masked,
-                                      const std::string& sourceRtf) = 0;
-  // Puts the source's objects back for the placeholders.
-  virtual void RestoreRtfObjects(std::string& out, const std::string& rtfWithPlaceholders,
-                                 const std::string& sourceRtf) = 0;
-  // The RTF of part 1 source, 2 match field or 3 target of a marked-up segment's RTF.
-  virtual std::string GetSegmentPart(const std::string& pairRtf, int part) = 0;
-  // The plain text of an RTF text; other text unchanged.
-  virtual std::wstring RtfToPlainText(const std::string& text) = 0;
 };
 
 }  // namespace editor

@@ -2,7 +2,7 @@
 // the selection tests, the fields of a pair, clearing the record and the panes, the clipboard.
 #include "DocTestSupport.h"
 #include "fakes/FakeClipboard.h"
-#include "richtext/RtfReader.h"
+#include "richtext/RtfFile.h"
 
 namespace {
 
@@ -24,25 +24,44 @@ class CurrentSentenceTest : public DocTest {
 };
 
 TEST_F(CurrentSentenceTest, CaretInASentenceFillsThePlainRecord) {
-  SetText(L"First one. Second sentence here.");
-  fakes::FakeSegmentRtf segment;
-  Doc().Links().segmentRtf = &segment;
+  // A sentence with a picture, as other programs write it.
+  {
+    rt::ProtectMarkupOff unprotected;
+    ASSERT_TRUE(Doc().Text().SetContent(rt::ReadRtfOrText(
+        L"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard First one. Second "
+        L"{\\pict\\pngblip\\picw10\\pich10 89504e470d0a1a0a0001} here.\\par}")));
+  }
+  ASSERT_EQ(Doc().Text().Text(), L"First one. Second \uFFFC here.");
   Select(12, 12);
-  FinderSelects(11, 32, 1);
+  FinderSelects(11, Doc().Text().TextLength(), 1);
 
   ASSERT_TRUE(Doc().GetASentOrPair(false, true));
   EXPECT_TRUE(view_.lastWithRtf);
-  EXPECT_EQ(Doc().curSource, L"Second sentence here.");
-  EXPECT_EQ(Doc().curWorkSource, L"Second sentence here.");
+  EXPECT_EQ(Doc().curSource, L"Second \uFFFC here.");
+  EXPECT_EQ(Doc().curWorkSource, Doc().curSource);
   EXPECT_EQ(Doc().curPair, L"");
   EXPECT_FALSE(Doc().caretOnPair);
-  // The RTF is the sentence's, masked by the editor's functions.
-  rt::Document source = rt::ReadRtfDocument(Doc().curSourceRtf);
-  EXPECT_EQ(std::wstring(source.Text()), L"Second sentence here.");
-  ASSERT_EQ(segment.maskedSources.size(), 1u);
-  EXPECT_EQ(segment.maskedSources[0], Doc().curSourceRtf);
-  EXPECT_EQ(Doc().curSourceMasked, L"<source>");
-  EXPECT_EQ(Doc().curAnalysisSource, L"<source>");
+  // The RTF is the sentence's with its picture; the masked forms hold a placeholder instead.
+  const rt::Document source = rt::ReadRtfOrText(Doc().curSourceRtf);
+  EXPECT_EQ(std::wstring(source.Text()), L"Second \uFFFC here.");
+  EXPECT_EQ(source.ObjectCount(), 1u);
+  EXPECT_EQ(Doc().curSourceMasked, L"Second {Picture#1} here.");
+  EXPECT_EQ(Doc().curAnalysisSource, Doc().curSourceMasked);
+  EXPECT_EQ(rt::ReadRtfOrText(Doc().curSourceRtfMasked).ObjectCount(), 0u);
+}
+
+TEST_F(CurrentSentenceTest, ObjectsOfAPairTargetAreNumberedByTheSource) {
+  {
+    rt::ProtectMarkupOff unprotected;
+    ASSERT_TRUE(Doc().Text().SetContent(rt::ReadRtfOrText(
+        L"{\\rtf1\\ansi\\pard \\{0>Fig {\\pict\\pngblip 01} and {\\pict\\pngblip 02}"
+        L"<\\}00\\{>Bild {\\pict\\pngblip 02}<0\\}\\par}")));
+  }
+  FinderSelects(0, Doc().Text().TextLength(), 2);
+  ASSERT_TRUE(Doc().GetASentOrPair(false, true));
+  EXPECT_EQ(Doc().curSourceMasked, L"Fig {Picture#1} and {Picture#2}");
+  EXPECT_EQ(Doc().curTargetMasked, L"Bild {Picture#2}");
+  EXPECT_EQ(Doc().curTarget, L"Bild \uFFFC");
 }
 
 TEST_F(CurrentSentenceTest, CaretInAPairTakesItsFieldsAndTheRtfOfSourceAndTarget) {
@@ -68,13 +87,13 @@ TEST_F(CurrentSentenceTest, CaretInAPairTakesItsFieldsAndTheRtfOfSourceAndTarget
   EXPECT_EQ(Doc().curWorkSource, L"Source text");
   EXPECT_EQ(Doc().matchField, L"87");
   EXPECT_TRUE(Doc().caretOnPair);
-  // Without the editor's masking the plain fields stand in.
   EXPECT_EQ(Doc().curTarget, L"Zieltext");
-  EXPECT_EQ(std::wstring(rt::ReadRtfDocument(Doc().curSourceRtf).Text()), L"Source text");
-  rt::Document target = rt::ReadRtfDocument(Doc().curTargetRtf);
+  EXPECT_EQ(Doc().curTargetMasked, L"Zieltext");
+  EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().curSourceRtf).Text()), L"Source text");
+  rt::Document target = rt::ReadRtfOrText(Doc().curTargetRtf);
   EXPECT_EQ(std::wstring(target.Text()), L"Zieltext");
   EXPECT_TRUE(target.AllHaveEffect(0, 8, rt::cf::Bold));
-  EXPECT_EQ(std::wstring(rt::ReadRtfDocument(Doc().curPairRtf).Text()), Doc().curPair);
+  EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().curPairRtf).Text()), Doc().curPair);
 }
 
 TEST_F(CurrentSentenceTest, SelectionInsideAHiddenSegmentCountsAsTheCaret) {
@@ -227,7 +246,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   Doc().matchField = L"95";
   Doc().caretOnPair = true;
   Doc().curSource = L"s";
-  Doc().curSourceRtf = "{\\rtf1 s}";
+  Doc().curSourceRtf = L"{\\rtf1 s}";
   Doc().tmTarget = L"kept";
   Doc().curUnitJoinCount = 3;
   doc::CaretOnPairCopy = true;
@@ -237,7 +256,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   EXPECT_EQ(Doc().matchField, L"00");
   EXPECT_FALSE(Doc().caretOnPair);
   EXPECT_EQ(Doc().curSource, L"");
-  EXPECT_EQ(Doc().curSourceRtf, "");
+  EXPECT_EQ(Doc().curSourceRtf, L"");
   EXPECT_EQ(Doc().curUnitJoinCount, 0);
   EXPECT_FALSE(doc::CaretOnPairCopy);
   EXPECT_EQ(doc::lastSelStart, 0);
@@ -318,7 +337,7 @@ TEST_F(RecordOnTheTextTest, CaretBeforeASentence) {
   EXPECT_FALSE(Doc().caretOnPair);
   EXPECT_EQ(doc::lastSelStart, At(L"Second"));
   EXPECT_EQ(doc::lastSelEnd, At(L"\r"));
-  EXPECT_EQ(std::wstring(rt::ReadRtfDocument(Doc().curSourceRtf).Text()), L"Second one here.");
+  EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().curSourceRtf).Text()), L"Second one here.");
 }
 
 TEST_F(RecordOnTheTextTest, CaretOnAPair) {
@@ -331,7 +350,7 @@ TEST_F(RecordOnTheTextTest, CaretOnAPair) {
   EXPECT_EQ(Doc().curTarget, L"Ziel");
   EXPECT_TRUE(Doc().caretOnPair);
   EXPECT_EQ(Doc().Text().GetSelText(), Doc().curPair);
-  EXPECT_EQ(std::wstring(rt::ReadRtfDocument(Doc().curTargetRtf).Text()), L"Ziel");
+  EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().curTargetRtf).Text()), L"Ziel");
 }
 
 TEST_F(RecordOnTheTextTest, CaretOnAHiddenSegmentTakesOnlyItsVisibleSource) {
@@ -349,7 +368,7 @@ TEST_F(RecordOnTheTextTest, CaretOnAHiddenSegmentTakesOnlyItsVisibleSource) {
   EXPECT_EQ(Doc().curPair, L"");
   EXPECT_FALSE(Doc().caretOnPair);
   EXPECT_EQ(Doc().matchField, L"00");
-  const rt::Document source = rt::ReadRtfDocument(Doc().curSourceRtf);
+  const rt::Document source = rt::ReadRtfOrText(Doc().curSourceRtf);
   EXPECT_EQ(std::wstring(source.Text()), L"Src words");
   EXPECT_FALSE(source.AnyHasEffect(0, source.Length(), rt::cf::Hidden));
 }

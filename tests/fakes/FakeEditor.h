@@ -1,5 +1,5 @@
 // Fakes of the editor's services: a bilingual view with a scripted sentence finder, the
-// current-sentence view, the result panes and the RTF functions. Each records what it was
+// current-sentence view and the result panes. Each records what it was
 // asked, so a test of a caller checks its calls.
 #pragma once
 #include <functional>
@@ -32,7 +32,7 @@ class FakeVelumirView : public editor::IVelumirView, public app::IPaneView {
     return finder ? finder(source, pair, withRtf) : 0;
   }
   void RemoveProtectMarks() override { ++removeProtectMarksCalls; }
-  bool ConfirmSegment(const std::string&, std::wstring_view matchField, bool, bool) override {
+  bool ConfirmSegment(const std::wstring&, std::wstring_view matchField, bool, bool) override {
     confirmed.emplace_back(matchField);
     return true;
   }
@@ -54,14 +54,14 @@ class FakeVelumirView : public editor::IVelumirView, public app::IPaneView {
 class FakeCurSent : public editor::ICurSent, public app::IPaneView {
  public:
   std::wstring content;
-  std::vector<std::string> loadedRtf;
+  std::vector<std::wstring> loadedRtf;
   int fontSize = 12;
 
   app::PaneKind Kind() const override { return app::PaneKind::CurrentSentence; }
   void StripUnitMarkup() override {}
   void SetTranslation(const std::wstring& text, int) override { content = text; }
   void GetTranslation(std::wstring& text, bool) override { text = content; }
-  void LoadTranslationRtf(const std::string& rtf) override {
+  void LoadTranslationRtf(const std::wstring& rtf) override {
     loadedRtf.push_back(rtf);
     content.clear();
   }
@@ -86,30 +86,6 @@ class FakeTargets : public editor::ITargets, public app::IPaneView {
   void SetMemoryText(std::wstring_view text) override { memory = text; }
   void SetCloudText(std::wstring_view text) override { cloud = text; }
   void SetQaText(std::wstring_view text) override { qa = text; }
-};
-
-// Masks nothing: masked RTF is the RTF, and its plain text is whatever the test set.
-class FakeSegmentRtf : public editor::ISegmentRtf {
- public:
-  std::wstring sourcePlain = L"<source>";
-  std::wstring targetPlain = L"<target>";
-  std::vector<std::string> maskedSources;
-
-  std::wstring MaskRtfPictures(const std::string& rtf, std::string& masked) override {
-    maskedSources.push_back(rtf);
-    masked = rtf;
-    return sourcePlain;
-  }
-  std::wstring MaskRtfObjects(const std::string& rtf, std::string& masked,
-                              const std::string&) override {
-    masked = rtf;
-    return targetPlain;
-  }
-  void RestoreRtfObjects(std::string& out, const std::string& rtf, const std::string&) override {
-    out = rtf;
-  }
-  std::string GetSegmentPart(const std::string& pairRtf, int) override { return pairRtf; }
-  std::wstring RtfToPlainText(const std::string&) override { return targetPlain; }
 };
 
 }  // namespace fakes

@@ -85,6 +85,10 @@ TEST_F(DocumentFilesTest, PlainTextKeepsItsCharactersWithoutATemporaryFile) {
       {L"u8bom.txt", "\xEF\xBB\xBF" + platform::WideToUtf8(text + L"\r\nline two")},
       {L"u16.txt", "\xFF\xFE" + platform::WideToUtf16LE(text + L"\r\nline two")},
   };
+  // A narrow file of the ANSI code page (GBK), as older editors save it.
+  WriteBytes(L"gbk.txt", "\xC9\xE8\xB1\xB8 device\r\n");
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(L"gbk.txt")));
+  EXPECT_EQ(Doc().Text().Text(), L"设备 device\r");
   for (const Case& c : cases) {
     WriteBytes(c.name, c.bytes);
     ASSERT_TRUE(Doc().OnOpenDocument(Path(c.name))) << platform::WideToUtf8(c.name);
@@ -250,6 +254,32 @@ TEST_F(DocumentFilesTest, NewDocumentEmptiesTheViewAndNamesItUntitled) {
   EXPECT_EQ(view_.activateCalls, 1);
   EXPECT_NE(frame_.GetTitleText().find(L"无标题"), std::wstring::npos);
   EXPECT_EQ(doc::ProtectMarkup, 1);
+}
+
+TEST_F(DocumentFilesTest, NewDocumentFindsItsViewsAmongTheAttachedOnes) {
+  doc::CVelumirDoc document;  // no links given
+  fakes::FakeCurSent curSent;
+  fakes::FakeTargets targets;
+  fakes::FakeVelumirView view;
+  document.AttachView(&curSent);
+  document.AttachView(&targets);
+  document.SetWorkViews(&view, nullptr);
+  ASSERT_TRUE(document.OnNewDocument());
+  EXPECT_EQ(document.Links().view, &view);
+  EXPECT_EQ(document.Links().curSent, &curSent);
+  EXPECT_EQ(document.Links().targets, &targets);
+  EXPECT_EQ(view.activateCalls, 1);
+  targets.memory = L"hit";
+  curSent.content = L"typed";
+  document.ClearResultPanes();
+  EXPECT_EQ(targets.memory, L"");
+  EXPECT_TRUE(curSent.IsEditorEmpty());
+  // The table view as work view: the bilingual view is gone from the links.
+  fakes::FakeGridView grid;
+  document.SetWorkViews(nullptr, &grid);
+  ASSERT_TRUE(document.OnNewDocument());
+  EXPECT_EQ(document.Links().view, nullptr);
+  EXPECT_EQ(document.Links().gridView, &grid);
 }
 
 TEST_F(DocumentFilesTest, DelimiterListsFollowTheSourceLanguage) {

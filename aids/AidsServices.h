@@ -8,11 +8,14 @@ namespace aids {
 class IMeaningPopup {
  public:
   virtual ~IMeaningPopup() = default;
+  virtual bool IsVisible() const = 0;
   virtual void Hide() = 0;
 };
 
-// The interactive area's meaning pop-up while it is open; whoever hides it may clear this.
+// The interactive area's and the source editor's meaning pop-ups while they are open; whoever
+// hides one may clear its pointer.
 inline IMeaningPopup* InterPartMeaningPopup = nullptr;
+inline IMeaningPopup* SourceMeaningPopup = nullptr;
 
 // The interactive word-by-word area.
 class IInterPart {

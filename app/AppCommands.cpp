@@ -1,10 +1,29 @@
 #include "app/AppCommands.h"
 
+#include "app/AppHelpers.h"
 #include "app/CommandId.h"
+#include "common/Globals.h"
+#include "platform/System.h"
 
 namespace app {
 
+AppDialogHooks& AppDialogs() {
+  static AppDialogHooks hooks;
+  return hooks;
+}
+
+void OpenUserManual() {
+  // A missing manual is reported by the desktop's opener, not by the program.
+  platform::ShellOpen(ManualPath(common::ProgramFolder, common::ExeFileName));
+}
+
 AppCommands::AppCommands(AppCore& app) {
+  AddRecentFiles(app);
+  AddDialogs(app);
+  AddTermCommands();
+}
+
+void AppCommands::AddRecentFiles(AppCore& app) {
   for (int n = 0; n < cmd::kRecentFileCommandCount; ++n) {
     Add(
         cmd::ID_FILE_MRU_FILE1 + n,
@@ -14,6 +33,62 @@ AppCommands::AppCommands(AppCore& app) {
           if (!path.empty() && app.document) app.document->OnOpenDocument(path);
         },
         [&app, n](CommandState& state) { state.enabled = !app.recentFiles.Entry(n).empty(); });
+  }
+}
+
+namespace {
+
+// A command that runs the hook, disabled while the hook is not installed.
+template <typename Hook>
+void AddHook(CommandTable& table, int id, Hook AppDialogHooks::*hook) {
+  table.Add(
+      id, [hook] {
+        if (AppDialogs().*hook) (AppDialogs().*hook)();
+      },
+      [hook](CommandState& state) { state.enabled = static_cast<bool>(AppDialogs().*hook); });
+}
+
+}  // namespace
+
+void AppCommands::AddDialogs(AppCore& app) {
+  AddHook(*this, cmd::ID_APP_ABOUT, &AppDialogHooks::showAbout);
+  AddHook(*this, cmd::IDD_SHORTCUT_LIST, &AppDialogHooks::showShortcutList);
+  AddHook(*this, cmd::ID_PRETRANS_SETTING, &AppDialogHooks::preTranslationSettings);
+  // Both choices take effect at once and reach config.ini at exit.
+  Add(
+      cmd::ID_TABLE_SETTING,
+      [] {
+        if (!AppDialogs().tableSettings) return;
+        int cloudReplace = common::CloudReplace;
+        int toBilFile = common::TableToBilFile;
+        if (!AppDialogs().tableSettings(cloudReplace, toBilFile)) return;
+        common::CloudReplace = cloudReplace;
+        common::TableToBilFile = toBilFile;
+      },
+      [&app](CommandState& state) {
+        state.enabled = app.document && static_cast<bool>(AppDialogs().tableSettings);
+      });
+  Add(cmd::ID_HELP_CHM, [] { OpenUserManual(); });
+}
+
+void AppCommands::AddTermCommands() {
+  const std::pair<int, void (ITermListCommands::*)()> commands[] = {
+      {cmd::ID_PROJECT_TERM_SAVE_AS, &ITermListCommands::OnSaveTermsAs},
+      {cmd::ID_PROJECT_TERM_ADD, &ITermListCommands::OnAddTerm},
+      {cmd::ID_PROJECT_TERM_MODIFY, &ITermListCommands::OnModifyTerm},
+      {cmd::ID_PROJECT_TERM_DELETE, &ITermListCommands::OnDeleteTerm},
+      {cmd::ID_PROJECT_TERM_COPY_SOURCE, &ITermListCommands::OnCopySource},
+      {cmd::ID_PROJECT_TERM_COPY_TARGET, &ITermListCommands::OnCopyTarget},
+      {cmd::ID_PROJECT_TERM_COPY_PREFERRED, &ITermListCommands::OnCopyPreferredTarget},
+      {cmd::ID_PROJECT_TERM_CLEAR, &ITermListCommands::OnClearTerms},
+  };
+  for (const auto& [id, method] : commands) {
+    Add(
+        id,
+        [method] {
+          if (TermListCommands) (TermListCommands->*method)();
+        },
+        [](CommandState& state) { state.enabled = TermListCommands != nullptr; });
   }
 }
 

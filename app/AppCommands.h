@@ -1,13 +1,53 @@
-// The application's own commands: the entries of the recent-file list.
+// The application's own commands: the entries of the recent-file list, About, the shortcut
+// list, the table-translation and pre-translation settings, the user manual and the commands
+// of the project term list.
 #pragma once
+#include <functional>
+
 #include "app/AppCore.h"
 #include "app/CommandRouter.h"
 
 namespace app {
 
+// The dialogs these commands show, installed by the GUI and by the subsystems that build them;
+// a command whose dialog is not installed is disabled.
+struct AppDialogHooks {
+  std::function<void()> showAbout;
+  std::function<void()> showShortcutList;
+  // The table-translation settings with their two choices; true on OK.
+  std::function<bool(int& cloudReplace, int& tableToBilFile)> tableSettings;
+  // Shows the pre-translation settings and applies them on OK.
+  std::function<void()> preTranslationSettings;
+};
+AppDialogHooks& AppDialogs();
+
+// The project term list's commands, carried out by the one term list object.
+class ITermListCommands {
+ public:
+  virtual ~ITermListCommands() = default;
+  virtual void OnSaveTermsAs() = 0;
+  virtual void OnAddTerm() = 0;
+  virtual void OnModifyTerm() = 0;
+  virtual void OnDeleteTerm() = 0;
+  virtual void OnCopySource() = 0;
+  virtual void OnCopyTarget() = 0;
+  virtual void OnCopyPreferredTarget() = 0;
+  virtual void OnClearTerms() = 0;
+};
+// The term list while it exists; its commands are disabled while this is null.
+inline ITermListCommands* TermListCommands = nullptr;
+
 class AppCommands : public CommandTable {
  public:
   explicit AppCommands(AppCore& app);
+
+ private:
+  void AddRecentFiles(AppCore& app);
+  void AddDialogs(AppCore& app);
+  void AddTermCommands();
 };
+
+// Command 33121: opens the manual of ManualPath (or the program folder) with the desktop.
+void OpenUserManual();
 
 }  // namespace app

@@ -20,6 +20,10 @@ void ReadFrameSettings(const std::wstring& registryKey) {
   common::WordToolbarsShown = 0;
   common::WorkMode = ReadText(k::Mode);
   common::EnglishPromptOn = ReadNumber(k::EnglishPrompt) != 0 ? 1 : 0;
+  ReadImeSettings();
+}
+
+void ReadImeSettings() {
   common::ImeEnabled = ReadText(k::ImeEnable);
   common::ImeScheme = ReadText(k::ImeOption);
   common::ImeFullPinyin = ReadText(k::ImeQp);

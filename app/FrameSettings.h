@@ -17,6 +17,9 @@ struct RibbonFlags {
 // ApplicationLook from the workspace under the registry key.
 void ReadFrameSettings(const std::wstring& registryKey);
 
+// The input-method settings of [CHINESEINPUT].
+void ReadImeSettings();
+
 // Read when the ribbon interface is made; also sets InteractiveAreaShown.
 RibbonFlags ReadRibbonFlags();
 

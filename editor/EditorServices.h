@@ -53,6 +53,8 @@ class IVelumirView {
 class IInPlaceRichEdit {
  public:
   virtual ~IInPlaceRichEdit() = default;
+  // Takes the keyboard focus.
+  virtual void Focus() = 0;
   // Hands the meanings to the input method as preferred words; nonzero when it did nothing.
   virtual int SetPreferredWords(std::wstring_view words) = 0;
   // Replaces the typed input-method code by the text.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <functional>
 
+#include <wx/artprov.h>
 #include <wx/aui/aui.h>
 #include <wx/combobox.h>
 #include <wx/fontenum.h>
 #include <wx/menu.h>
+#include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
@@ -307,6 +309,48 @@ void RibbonUi::Refresh(CommandRouter& router) {
       side_->Realize();
     }
   }
+}
+
+namespace {
+
+// The pictures behind the pane buttons' image numbers: 4 close the upper rows, 5 open them,
+// 6 close the result column, 7 open it.
+wxBitmap PaneButtonImage(int image) {
+  const wxArtID art = image == 4   ? wxART_GO_UP
+                      : image == 5 ? wxART_GO_DOWN
+                      : image == 6 ? wxART_GO_FORWARD
+                                   : wxART_GO_BACK;
+  return wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(32, 32));
+}
+
+}  // namespace
+
+void RibbonUi::SetButton(int id, int image, const wxString& text) {
+  images_[id] = image;
+  for (Button& button : buttons_) {
+    if (button.id != id) continue;
+    button.bar->SetButtonIcon(id, PaneButtonImage(image));
+    button.bar->SetButtonText(id, text);
+    button.label = text;
+  }
+  bar_->Realize();
+}
+
+int RibbonUi::ButtonImage(int id) const {
+  auto it = images_.find(id);
+  return it == images_.end() ? 0 : it->second;
+}
+
+void RibbonUi::SetColourScheme(int scheme) {
+  // Blue, black, silver and aqua, as primary, secondary and tertiary colours.
+  static const unsigned char colours[4][9] = {{194, 216, 241, 255, 223, 114, 216, 234, 255},
+                                              {83, 83, 83, 255, 223, 114, 178, 178, 178},
+                                              {208, 212, 221, 255, 223, 114, 236, 238, 242},
+                                              {178, 222, 222, 255, 223, 114, 222, 244, 244}};
+  const unsigned char* c = colours[scheme < 0 || scheme > 3 ? 0 : scheme];
+  bar_->GetArtProvider()->SetColourScheme(wxColour(c[0], c[1], c[2]), wxColour(c[3], c[4], c[5]),
+                                          wxColour(c[6], c[7], c[8]));
+  bar_->Refresh(true);
 }
 
 wxString RibbonUi::ButtonLabel(int id) const {

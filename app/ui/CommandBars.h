@@ -57,6 +57,12 @@ class RibbonUi {
   void ShowLanguages(std::wstring_view direction);
   // Enables and checks every button and box as the router says.
   void Refresh(CommandRouter& router);
+  // A button's new text and large picture (the pane buttons' images 4 to 7).
+  void SetButton(int id, int image, const wxString& text);
+  // The large image number a pane button shows now (0 before the first change).
+  int ButtonImage(int id) const;
+  // The bar's colours: one of the four schemes of the ribbon's looks, drawn at once.
+  void SetColourScheme(int scheme);
   // The label the first ribbon button of the id shows ("" when the id has none).
   wxString ButtonLabel(int id) const;
   // Every ribbon button in the order of the tables, with its label.
@@ -79,6 +85,7 @@ class RibbonUi {
   std::map<int, wxComboBox*> boxes_;
   std::map<int, const std::vector<CommandItem>*> menus_;
   std::vector<int> quickAccess_;
+  std::map<int, int> images_;
 };
 
 // The classic tool bars, docked by wxAuiManager above the client area.

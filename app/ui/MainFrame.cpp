@@ -100,7 +100,11 @@ CMainFrame::CMainFrame(IDocumentServices& document, ICloudClient& cloud,
   ReadFrameSettings(registryKey);
   previousFrame_ = SetMainFrame(this);
 
+  IFrameLayout& layout = *this;
+  settingsCommands_ =
+      std::make_unique<FrameSettingsCommands>(*this, layout, document_, ribbonFlags_);
   router_.Append([this]() -> ICommandTarget* { return &frameCommands_; });
+  router_.Append([this]() -> ICommandTarget* { return settingsCommands_.get(); });
   router_.Append([this]() { return dynamic_cast<ICommandTarget*>(GetWorkView()); });
   router_.Append([this]() { return dynamic_cast<ICommandTarget*>(&document_); });
   router_.Append([this]() { return appCommands_; });
@@ -459,6 +463,27 @@ void CMainFrame::SetWorkRowInfo(int row, int ideal, int minimum) {
 }
 
 void CMainFrame::RecalcWorkLayout() { left_->RecalcLayout(); }
+
+// --- settings commands' layout ------------------------------------------------------------
+
+void CMainFrame::ApplyRibbonScheme(RibbonScheme scheme) {
+  if (ribbonUi_) ribbonUi_->SetColourScheme(static_cast<int>(scheme));
+  Refresh(true);
+  Update();
+}
+
+int CMainFrame::ResultColumnWidth() const { return outer_->GetPaneSize(kResultColumn); }
+
+void CMainFrame::SetWorkColumnInfo(int ideal, int minimum) {
+  outer_->SetPaneInfo(0, ideal, minimum);
+  outer_->RecalcLayout();
+}
+
+int CMainFrame::ScreenWidth() const { return ScreenSize().GetWidth(); }
+
+void CMainFrame::SetPaneButton(int id, int image, std::wstring_view text) {
+  if (ribbonUi_) ribbonUi_->SetButton(id, image, wxString(text.data(), text.size()));
+}
 
 // --- work view ---------------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "app/CommandRouter.h"
 #include "app/DocumentServices.h"
 #include "app/FrameSettings.h"
+#include "app/FrameSettingsCommands.h"
 #include "app/MainFrameServices.h"
 #include "app/WorkViewSwitcher.h"
 
@@ -29,7 +30,7 @@ class StaticSplitter;
 class RibbonUi;
 class ClassicBars;
 
-class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
+class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane, private IFrameLayout {
  public:
   CMainFrame(IDocumentServices& document, ICloudClient& cloud, const std::wstring& registryKey);
   ~CMainFrame() override;
@@ -71,6 +72,7 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
   RibbonUi* RibbonCommands() const { return ribbonUi_.get(); }
   ClassicBars* ClassicCommands() const { return classicBars_.get(); }
   int QuickAccessFlag() const { return ribbonFlags_.quickAccess; }
+  FrameSettingsCommands& SettingsCommands() { return *settingsCommands_; }
 
   // Runs when the frame closes for good (not vetoed), while every window still exists: the
   // application's exit steps.
@@ -93,6 +95,14 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
   void SetActiveView(IPaneView* view) override;
   void ShowView(IPaneView* view) override;
   void InitialUpdateFrame() override;
+
+  // IFrameLayout
+  bool RibbonInterface() const override { return ribbon_ != nullptr; }
+  void ApplyRibbonScheme(RibbonScheme scheme) override;
+  int ResultColumnWidth() const override;
+  void SetWorkColumnInfo(int ideal, int minimum) override;
+  int ScreenWidth() const override;
+  void SetPaneButton(int id, int image, std::wstring_view text) override;
 
   void CreateClientArea();
   void BuildRibbonUi();
@@ -129,6 +139,7 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane {
   std::unique_ptr<ClassicBars> classicBars_;
   wxAuiManager aui_;
   CommandTable frameCommands_;
+  std::unique_ptr<FrameSettingsCommands> settingsCommands_;
   CommandRouter router_;
   ICommandTarget* appCommands_ = nullptr;
   wxStopWatch sinceRefresh_;

@@ -10,8 +10,10 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/Screenshot.h"
+#include "app/ui/SmallDialogs.h"
 #include "app/ui/WxUi.h"
 #include "common/Globals.h"
+#include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
 #include "common/LocalDb.h"
 #include "platform/System.h"
@@ -109,6 +111,8 @@ void CVelumirApp::WireServices() {
   common::InitProgramPaths();
   core.document = std::make_unique<doc::CVelumirDoc>();
   appCommands_ = std::make_unique<AppCommands>(core);
+  InstallAppDialogs();
+  SetTableModeQuery([] { return doc::TableMode; });
 }
 
 void CVelumirApp::ArmTestClose() {

@@ -8,19 +8,41 @@
 #include "app/AppCommands.h"
 #include "app/CommandId.h"
 #include "app/CommandRouter.h"
+#include "app/FrameSettingsCommands.h"
 
 namespace {
 
 using namespace app;
 
-// Commands served by the frame and the application as they stand.
-const std::set<int> kServedNow = {cmd::ID_APP_EXIT, cmd::ID_CHECK_QATOOLBAR,
-                                  cmd::IDC_STATIC_LOGIN, cmd::ID_FILE_MRU_FILE1,
-                                  cmd::ID_VIEW_STATUS_BAR};
+// Commands the frame serves itself, besides its settings commands and the application's.
+const std::set<int> kFrameOwn = {cmd::ID_APP_EXIT, cmd::ID_CHECK_QATOOLBAR, cmd::IDC_STATIC_LOGIN,
+                                 cmd::ID_VIEW_STATUS_BAR};
+
+// A frame layout that does nothing: only which ids are served matters here.
+class NoLayout : public IFrameLayout {
+ public:
+  bool RibbonInterface() const override { return true; }
+  void ApplyRibbonScheme(RibbonScheme) override {}
+  int ResultColumnWidth() const override { return 0; }
+  void SetWorkColumnInfo(int, int) override {}
+  int ScreenWidth() const override { return 0; }
+  void SetPaneButton(int, int, std::wstring_view) override {}
+};
+
+bool ServedNow(int id) {
+  static AppCore core;
+  static AppCommands app(core);
+  static NullMainFrame frame;
+  static NoLayout layout;
+  static NullDocument document;
+  static RibbonFlags flags;
+  static FrameSettingsCommands settings(frame, layout, document, flags);
+  return kFrameOwn.contains(id) || app.Serves(id) || settings.Serves(id);
+}
 
 TEST(CommandTables, EveryIdIsServedOrAwaitsItsHandlerOnPurpose) {
   for (int id : AllTableCommands()) {
-    EXPECT_NE(kServedNow.contains(id), AwaitsHandler(id)) << id;
+    EXPECT_NE(ServedNow(id), AwaitsHandler(id)) << id;
   }
   for (int id : CommandsAwaitingHandlers()) {
     const auto all = AllTableCommands();

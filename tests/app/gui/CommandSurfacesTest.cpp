@@ -11,6 +11,7 @@
 #include "app/CommandTables.h"
 #include "app/gui/GuiTestSupport.h"
 #include "app/ui/CommandBars.h"
+#include "app/AppCommands.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/PaneFactory.h"
 #include "platform/RecordingUi.h"
@@ -157,16 +158,15 @@ TEST_F(CommandSurfacesTest, MenuBarAndRibbonCarryTheTablesIdsAndTexts) {
 
 TEST_F(CommandSurfacesTest, CommandsReachTheirHandlersAndTheRestIsDisabled) {
   SetConfig(L"RQX60", L"QABARPROMPT", L"0");
+  app::AppCommands appCommands(app::TheApp());
   CMainFrame& frame = Make();
+  frame.SetAppCommands(&appCommands);
   EXPECT_TRUE(SendMenu(app::cmd::ID_TRANS_ASENT));  // frame -> work view
   EXPECT_EQ(events_, Events{L"translate current"});
   app::CommandRouter& router = frame.Router();
   for (int id : app::AllTableCommands()) {
     if (id == app::cmd::ID_TRANS_ASENT) continue;  // this test's view serves it
-    EXPECT_EQ(router.Serves(id) || (id >= app::cmd::ID_FILE_MRU_FILE1 &&
-                                    id < app::cmd::ID_FILE_MRU_FILE1 + 9),
-              !app::AwaitsHandler(id))
-        << id;
+    EXPECT_EQ(router.Serves(id), !app::AwaitsHandler(id)) << id;
   }
   EXPECT_FALSE(router.Update(app::cmd::ID_BIL_PRETRANS).enabled);
 

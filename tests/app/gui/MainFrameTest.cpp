@@ -10,6 +10,8 @@
 #include <wx/statusbr.h>
 
 #include "app/AppTestSupport.h"
+#include "app/CommandId.h"
+#include "app/ui/CommandBars.h"
 #include "app/ui/PaneFactory.h"
 #include "app/ui/StaticSplitter.h"
 #include "app/ui/VelumirApp.h"
@@ -112,6 +114,33 @@ TEST_F(MainFrameTest, ColumnsAndRowsStartWithTheirSizes) {
   ASSERT_NE(frame.GetWorkView(), nullptr);
   EXPECT_EQ(frame.GetWorkView()->Kind(), app::PaneKind::RichTextView);
   EXPECT_EQ(frame.LayoutText(), L"YES-RIGHT");
+}
+
+TEST_F(MainFrameTest, PaneButtonsCloseAndOpenTheRealSplittersAndTellTheirState) {
+  SetConfig(L"RIBBON", L"CATEGORY", L"1");
+  SetConfig(L"RQX60", L"QABARPROMPT", L"0");
+  CMainFrame& frame = Make();
+  frame.OuterSplitter()->RecalcLayout();
+  ASSERT_TRUE(frame.ExecuteCommand(app::cmd::ID_START_INTERPART));
+  EXPECT_LE(Row(0), 1);
+  EXPECT_LE(Row(1), 1);
+  EXPECT_EQ(frame.RibbonCommands()->ButtonLabel(app::cmd::ID_START_INTERPART), L"点击打开");
+  EXPECT_EQ(frame.RibbonCommands()->ButtonImage(app::cmd::ID_START_INTERPART), 5);
+  frame.ExecuteCommand(app::cmd::ID_START_INTERPART);
+  EXPECT_EQ(Row(0), 60);
+  EXPECT_EQ(frame.RibbonCommands()->ButtonLabel(app::cmd::ID_START_INTERPART), L"点击关闭");
+
+  frame.ExecuteCommand(app::cmd::ID_START_RIGHT);  // open: closes
+  EXPECT_LE(frame.OuterSplitter()->GetPaneSize(1), 20);
+  EXPECT_EQ(frame.RibbonCommands()->ButtonImage(app::cmd::ID_START_RIGHT), 7);
+  frame.ExecuteCommand(app::cmd::ID_START_RIGHT);
+  EXPECT_GT(frame.OuterSplitter()->GetPaneSize(1), 20);
+  EXPECT_EQ(frame.RibbonCommands()->ButtonLabel(app::cmd::ID_START_RIGHT), L"点击关闭");
+
+  // A ribbon look is drawn at once and stored.
+  frame.ExecuteCommand(app::cmd::ID_VIEW_APPLOOK_OFF_2007_AQUA);
+  EXPECT_EQ(Config(L"RQX60", L"RIBBON"), L"14");
+  EXPECT_TRUE(ui_.shown.empty());
 }
 
 TEST_F(MainFrameTest, StartCategoryClosesTheUpperRowsAndTheResultColumn) {

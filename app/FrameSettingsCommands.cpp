@@ -1,0 +1,445 @@
+#include "app/FrameSettingsCommands.h"
+
+#include <cwchar>
+
+#include "aids/AidsServices.h"
+#include "app/AppCore.h"
+#include "app/CommandId.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "editor/EditorServices.h"
+#include "platform/ui.h"
+#include "word/WordServices.h"
+
+namespace app {
+
+namespace {
+
+namespace k = common::settings::keys;
+using common::settings::WriteNumber;
+using common::settings::WriteText;
+
+// A row or column this small counts as closed.
+constexpr int kClosedSize = 20;
+
+ChineseInputDialogMaker& DialogMaker() {
+  static ChineseInputDialogMaker maker;
+  return maker;
+}
+
+std::function<bool()>& TableModeQuery() {
+  static std::function<bool()> query;
+  return query;
+}
+
+std::wstring_view YesNo(bool on) { return on ? L"Yes" : L"No"; }
+
+// The number a ribbon size box shows; 0 for a text that is no positive number.
+int BoxNumber(const std::wstring& text) {
+  wchar_t* end = nullptr;
+  const long value = std::wcstol(text.c_str(), &end, 10);
+  if (end == text.c_str() || value <= 0 || value > 1000) return 0;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+LookOutcome ApplicationLookOutcome(int id, bool ribbonInterface) {
+  LookOutcome outcome;
+  auto officeLook = [&](const wchar_t* value, RibbonScheme scheme) {
+    outcome.ribbonValue = value;
+    if (!ribbonInterface) {
+      outcome.restartMessage = true;
+      return;
+    }
+    outcome.hasScheme = true;
+    outcome.scheme = scheme;
+  };
+  switch (id) {
+    case cmd::ID_VIEW_APPLOOK_WIN_XP:
+      if (ribbonInterface) {
+        outcome.ribbonValue = L"0";
+        outcome.restartMessage = true;
+      }
+      break;
+    case cmd::ID_VIEW_APPLOOK_OFF_2007_BLUE: officeLook(L"11", RibbonScheme::Blue); break;
+    case cmd::ID_VIEW_APPLOOK_OFF_2007_SILVER: officeLook(L"13", RibbonScheme::Silver); break;
+    case cmd::ID_VIEW_APPLOOK_OFF_2007_AQUA: officeLook(L"14", RibbonScheme::Aqua); break;
+    case cmd::ID_VIEW_APPLOOK_OFF_2007_BLACK:
+      outcome.hasScheme = true;
+      outcome.scheme = RibbonScheme::Black;
+      break;
+    default: break;  // the other looks only move the radio mark
+  }
+  return outcome;
+}
+
+void SetChineseInputDialogMaker(ChineseInputDialogMaker maker) {
+  DialogMaker() = std::move(maker);
+}
+
+void SetTableModeQuery(std::function<bool()> query) { TableModeQuery() = std::move(query); }
+
+bool InTableMode() { return TableModeQuery() && TableModeQuery()(); }
+
+const std::array<SizeCommand, 8>& CurrentSentenceSizeCommands() {
+  static const std::array<SizeCommand, 8> commands = {{{cmd::ID_CURSENT_FONTSIZE_8, 8},
+                                                       {cmd::ID_CURSENT_FONTSIZE_10, 10},
+                                                       {cmd::ID_CURSENT_FONTSIZE_12, 12},
+                                                       {cmd::ID_CURSENT_FONTSIZE_14, 14},
+                                                       {cmd::ID_CURSENT_FONTSIZE_16, 16},
+                                                       {cmd::ID_CURSENT_FONTSIZE_18, 18},
+                                                       {cmd::ID_CURSENT_FONTSIZE_22, 22},
+                                                       {cmd::ID_CURSENT_FONTSIZE_26, 26}}};
+  return commands;
+}
+
+const std::array<SizeCommand, 13>& InteractiveHeightCommands() {
+  static const std::array<SizeCommand, 13> commands = {{{cmd::ID_INTERPART_FONTSIZE_5, 5},
+                                                        {cmd::ID_INTERPART_FONTSIZE_6, 6},
+                                                        {cmd::ID_INTERPART_FONTSIZE_7, 7},
+                                                        {cmd::ID_INTERPART_FONTSIZE_8, 8},
+                                                        {cmd::ID_INTERPART_FONTSIZE_9, 9},
+                                                        {cmd::ID_INTERPART_FONTSIZE_10, 10},
+                                                        {cmd::ID_INTERPART_FONTSIZE_11, 11},
+                                                        {cmd::ID_INTERPART_FONTSIZE_12, 12},
+                                                        {cmd::ID_INTERPART_FONTSIZE_14, 14},
+                                                        {cmd::ID_INTERPART_FONTSIZE_16, 16},
+                                                        {cmd::ID_INTERPART_FONTSIZE_18, 18},
+                                                        {cmd::ID_INTERPART_FONTSIZE_20, 20},
+                                                        {cmd::ID_INTERPART_FONTSIZE_22, 22}}};
+  return commands;
+}
+
+FrameSettingsCommands::FrameSettingsCommands(IMainFrame& frame, IFrameLayout& layout,
+                                             IDocumentServices& document, RibbonFlags& flags)
+    : frame_(frame), layout_(layout), document_(document), flags_(flags) {
+  AddLookCommands();
+  AddWordCommands();
+  AddSizeCommands();
+  AddInputCommands();
+  AddPaneCommands();
+}
+
+// --- looks -----------------------------------------------------------------------------------
+
+void FrameSettingsCommands::AddLookCommands() {
+  for (int id = cmd::kFirstLookCommand; id <= cmd::kLastLookCommand; ++id) {
+    Add(
+        id, [this, id] { OnApplicationLook(id); },
+        [id](CommandState& state) { state.checked = common::ApplicationLook == id; });
+  }
+}
+
+void FrameSettingsCommands::OnApplicationLook(int id) {
+  platform::BusyCursor busy;
+  common::ApplicationLook = id;
+  const LookOutcome outcome = ApplicationLookOutcome(id, layout_.RibbonInterface());
+  if (!outcome.ribbonValue.empty()) WriteText(k::Ribbon, outcome.ribbonValue);
+  if (outcome.restartMessage) {
+    platform::ShowMessage(kRestartMessage, L"温馨提示", platform::Buttons::Ok,
+                          platform::Icon::Information);
+  }
+  if (!outcome.hasScheme) return;
+  layout_.ApplyRibbonScheme(outcome.scheme);
+  TheApp().Registry().WriteWorkspaceInt(L"ApplicationLook", id);
+}
+
+// --- Word mode -------------------------------------------------------------------------------
+
+void FrameSettingsCommands::AddWordCommands() {
+  auto wordView = [this] { return dynamic_cast<word::IWordFormView*>(frame_.GetPane(PaneKind::WordView)); };
+  auto inWord = [](CommandState& state, bool checked) {
+    state.enabled = common::WorkMode == L"Doc" && !InTableMode();
+    state.checked = checked;
+  };
+  Add(
+      cmd::ID_VIEW_WORD_MODE, [this] { OnWorkEnvironment(); },
+      [](CommandState& state) {
+        state.enabled = !InTableMode();
+        state.checked = common::WorkMode == L"Doc";
+      });
+  Add(
+      cmd::ID_VIEW_WORD_TOOLBARS,
+      [wordView] {
+        common::WordToolbarsShown = common::WordToolbarsShown ? 0 : 1;
+        if (auto* word = wordView()) word->ShowWordToolbars(common::WordToolbarsShown != 0);
+      },
+      [inWord](CommandState& state) { inWord(state, common::WordToolbarsShown != 0); });
+  Add(
+      cmd::ID_VIEW_HIDE_SOURCE,
+      [] {
+        common::HideSourceInWord = common::HideSourceInWord == 1 ? 0 : 1;
+        WriteText(k::OriHide, common::HideSourceInWord ? L"YES" : L"NO");
+      },
+      [inWord](CommandState& state) { inWord(state, common::HideSourceInWord != 0); });
+  Add(
+      cmd::ID_TRANS_CHECKSTATE,
+      [wordView] {
+        if (common::WorkMode == L"Doc") {
+          if (auto* word = wordView()) word->ToggleProofMode();
+          return;
+        }
+        common::ProofMarkOn = common::ProofMarkOn == 1 ? 0 : 1;
+        WriteText(k::ProofMark, common::ProofMarkOn ? L"YES" : L"NO");
+      },
+      [](CommandState& state) { state.checked = common::ProofMarkOn != 0; });
+  Add(
+      cmd::ID_VIEW_INTERPART,
+      [] { common::InteractiveAreaShown = common::InteractiveAreaShown ? 0 : 1; },
+      [](CommandState& state) { state.checked = common::InteractiveAreaShown != 0; });
+}
+
+void FrameSettingsCommands::OnWorkEnvironment() {
+  platform::BusyCursor busy;
+  const std::wstring path = document_.GetPathName();
+  if (common::WorkMode == L"Rtf") {
+    EnterWordEnvironment(path);
+  } else {
+    LeaveWordEnvironment(path);
+  }
+}
+
+void FrameSettingsCommands::EnterWordEnvironment(const std::wstring& path) {
+  frame_.SwitchWorkView(kWordViewKind);
+  common::WorkMode = common::WordStartFailed == 1 ? L"Rtf" : L"Doc";
+  // Word did not start: its view has stored "Rtf" itself.
+  if (common::WorkMode != L"Doc") return;
+  if (!path.empty()) {
+    auto* word = dynamic_cast<word::IWordFormView*>(frame_.GetPane(PaneKind::WordView));
+    if (!word) return;
+    word->OpenDocument(path);
+    std::wstring folder, name;
+    if (word->GetDocumentPath(folder, name).empty()) return;
+  }
+  WriteText(k::Mode, L"Doc");
+}
+
+void FrameSettingsCommands::LeaveWordEnvironment(const std::wstring& path) {
+  frame_.SwitchWorkView(kRichTextViewKind);
+  common::WorkMode = L"Rtf";
+  if (path.empty()) {
+    document_.OnNewDocument();
+  } else if (path.find(L".doc") != std::wstring::npos || path.find(L".Doc") != std::wstring::npos ||
+             path.find(L".DOC") != std::wstring::npos) {
+    // Word's own file cannot be shown here: the user gets an empty document instead.
+    document_.OnNewDocument();
+    frame_.SetTitleText(L"无标题");
+  } else {
+    document_.OnOpenDocument(path);
+  }
+  WriteText(k::Mode, L"Rtf");
+}
+
+// --- font sizes ------------------------------------------------------------------------------
+
+void FrameSettingsCommands::AddSizeCommands() {
+  auto curSent = [this] {
+    return dynamic_cast<editor::ICurSent*>(frame_.GetPane(PaneKind::CurrentSentence));
+  };
+  auto interPart = [this] {
+    return dynamic_cast<aids::IInterPart*>(frame_.GetPane(PaneKind::InteractiveArea));
+  };
+  for (const SizeCommand& command : CurrentSentenceSizeCommands()) {
+    Add(
+        command.id, [this, command] { SetCurrentSentenceFontSize(command.size); },
+        [curSent, command](CommandState& state) {
+          auto* view = curSent();
+          state.checked = view && view->FontSize() == command.size;
+        });
+  }
+  for (const SizeCommand& command : InteractiveHeightCommands()) {
+    Add(
+        command.id, [this, command] { SetInteractiveFontHeight(command.size); },
+        [interPart, command](CommandState& state) {
+          auto* area = interPart();
+          state.checked = area && area->FontHeight() == command.size;
+        });
+  }
+  Add(cmd::ID_COMBO_FONTSIZE_DEFAULT1, [this] {
+    if (!layout_.RibbonInterface()) return;
+    if (int size = BoxNumber(frame_.FormatBoxText(cmd::ID_COMBO_FONTSIZE_DEFAULT1))) {
+      SetCurrentSentenceFontSize(size);
+    }
+  });
+  Add(cmd::ID_COMBO_FONTSIZE_DEFAULT2, [this] {
+    if (int height = BoxNumber(frame_.FormatBoxText(cmd::ID_COMBO_FONTSIZE_DEFAULT2))) {
+      SetInteractiveFontHeight(height);
+    }
+  });
+}
+
+void FrameSettingsCommands::SetCurrentSentenceFontSize(int size) {
+  auto* view = dynamic_cast<editor::ICurSent*>(frame_.GetPane(PaneKind::CurrentSentence));
+  WriteNumber(k::CurSentFontSize, size);
+  if (view) view->SetFontSize(size);
+}
+
+void FrameSettingsCommands::SetInteractiveFontHeight(int height) {
+  if (common::InteractiveAreaShown != 1) return;
+  auto* area = dynamic_cast<aids::IInterPart*>(frame_.GetPane(PaneKind::InteractiveArea));
+  if (area) area->SetFontHeight(height);
+  WriteNumber(k::InterPartFontSize, height);
+  if (!area) return;
+  area->LoadFontSettings();
+  area->ResetLayout();
+}
+
+// --- input method ----------------------------------------------------------------------------
+
+void FrameSettingsCommands::AddInputCommands() {
+  Add(
+      cmd::ID_VELUMIR_CHINESE_INPUT, [this] { OnChineseInputSettings(); },
+      [](CommandState& state) { state.enabled = static_cast<bool>(DialogMaker()); });
+  Add(
+      cmd::ID_INPUT_PROMPT,
+      [] {
+        common::EnglishPromptOn = common::EnglishPromptOn == 1 ? 0 : 1;
+        WriteNumber(k::EnglishPrompt, common::EnglishPromptOn);
+      },
+      [](CommandState& state) { state.checked = common::EnglishPromptOn == 1; });
+  Add(
+      cmd::IDC_CHECK_VELUMIR_CHNINPUT,
+      [] {
+        if (common::ImeEnabled == L"Yes") {
+          common::ImeEnabled = L"No";
+        } else if (common::ImeEnabled == L"No") {
+          common::ImeEnabled = L"Yes";
+        } else {
+          return;  // a value edited by hand is left as it is
+        }
+        WriteText(k::ImeEnable, common::ImeEnabled);
+      },
+      [](CommandState& state) { state.checked = common::ImeEnabled == L"Yes"; });
+}
+
+namespace {
+
+// "Option1" to "Option6" give 1 to 6, anything else 0.
+int SchemeNumber(const std::wstring& scheme) {
+  if (scheme.size() == 7 && scheme.starts_with(L"Option") && scheme[6] >= L'1' && scheme[6] <= L'6') {
+    return scheme[6] - L'0';
+  }
+  return 0;
+}
+
+void FillImeDialog(ChineseInputChoices& choices) {
+  choices.scheme = SchemeNumber(common::ImeScheme);
+  if (choices.scheme != 0) {
+    ImeSchemeBoxes& boxes = choices.boxes[choices.scheme - 1];
+    boxes.abbreviatedPinyin = common::ImeAbbreviatedPinyin == L"Yes";
+    boxes.fullPinyin = common::ImeFullPinyin == L"Yes";
+    boxes.wubi = common::ImeWubi == L"Yes";
+  }
+  choices.tenCandidates = common::ImeCandidateCount != 5;
+  choices.enabled = common::ImeEnabled == L"Yes";
+  choices.digitKeys = common::ImeDigitKeys == L"Yes";
+  choices.punctuation = common::ImePunctuation == L"Yes";
+  choices.singleCandidate = common::ImeSingleCandidate == L"Yes";
+}
+
+void SetImeText(std::wstring& setting, const common::settings::Key& key, bool on) {
+  setting = YesNo(on);
+  WriteText(key, setting);
+}
+
+void ApplyImeDialog(const ChineseInputChoices& choices) {
+  if (choices.scheme >= 1 && choices.scheme <= 6) {
+    common::ImeScheme = L"Option" + std::to_wstring(choices.scheme);
+    WriteText(k::ImeOption, common::ImeScheme);
+    const ImeSchemeBoxes& boxes = choices.boxes[choices.scheme - 1];
+    SetImeText(common::ImeAbbreviatedPinyin, k::ImeJp, boxes.abbreviatedPinyin);
+    SetImeText(common::ImeFullPinyin, k::ImeQp, boxes.fullPinyin);
+    SetImeText(common::ImeWubi, k::ImeWb, boxes.wubi);
+  }
+  common::ImeCandidateCount = choices.tenCandidates ? 10 : 5;
+  WriteNumber(k::ImeFiveTen, common::ImeCandidateCount);
+  SetImeText(common::ImeDigitKeys, k::ImeDigits, choices.digitKeys);
+  SetImeText(common::ImePunctuation, k::ImeSymbolDefault, choices.punctuation);
+  SetImeText(common::ImeSingleCandidate, k::ImeSingleIn, choices.singleCandidate);
+  if (common::ImeEnabled != YesNo(choices.enabled)) {
+    SetImeText(common::ImeEnabled, k::ImeEnable, choices.enabled);
+  }
+}
+
+}  // namespace
+
+void FrameSettingsCommands::OnChineseInputSettings() {
+  ReadImeSettings();
+  if (!DialogMaker()) return;
+  std::unique_ptr<IChineseInputDialog> dialog = DialogMaker()();
+  if (!dialog) return;
+  FillImeDialog(dialog->Choices());
+  if (!dialog->ShowModal()) return;
+  ApplyImeDialog(dialog->Choices());
+}
+
+// --- panes -----------------------------------------------------------------------------------
+
+void FrameSettingsCommands::AddPaneCommands() {
+  Add(cmd::ID_START_INTERPART, [this] { OnToggleTopPanes(); });
+  Add(cmd::ID_START_RIGHT, [this] { OnToggleRightPane(); });
+  Add(
+      cmd::ID_CHECK_TARGET, [this] { OnToggleCurSentView(); },
+      [this](CommandState& state) { state.checked = flags_.currentSentView != 0; });
+  Add(
+      cmd::ID_CHECK_INTERPART, [this] { OnToggleInteractiveView(); },
+      [this](CommandState& state) { state.checked = flags_.interPartView != 0; });
+}
+
+void FrameSettingsCommands::OnToggleTopPanes() {
+  if (frame_.GetWorkRowHeight(0) > kClosedSize || frame_.GetWorkRowHeight(1) > kClosedSize) {
+    frame_.SetWorkRowInfo(0, 1, 0);
+    frame_.SetWorkRowInfo(1, 1, 0);
+    layout_.SetPaneButton(cmd::ID_START_INTERPART, 5, L"点击打开");
+  } else {
+    frame_.SetWorkRowInfo(0, 60, 10);
+    frame_.SetWorkRowInfo(1, 1, 1);
+    layout_.SetPaneButton(cmd::ID_START_INTERPART, 4, L"点击关闭");
+  }
+  frame_.RecalcWorkLayout();
+}
+
+void FrameSettingsCommands::OnToggleRightPane() {
+  const int screen = layout_.ScreenWidth();
+  if (layout_.ResultColumnWidth() <= kClosedSize) {
+    layout_.SetWorkColumnInfo(static_cast<int>(screen * 0.8), 10);
+    layout_.SetPaneButton(cmd::ID_START_RIGHT, 6, L"点击关闭");
+  } else {
+    layout_.SetWorkColumnInfo(screen, 10);
+    layout_.SetPaneButton(cmd::ID_START_RIGHT, 7, L"点击打开");
+  }
+}
+
+void FrameSettingsCommands::OnToggleCurSentView() {
+  currentSentenceRowHeight_ = frame_.GetWorkRowHeight(0);
+  if (flags_.currentSentView) {
+    frame_.SetWorkRowInfo(0, 1, 0);
+    flags_.currentSentView = 0;
+  } else {
+    frame_.SetWorkRowInfo(0, currentSentenceRowHeight_ > 50 ? currentSentenceRowHeight_ : 60, 20);
+    flags_.currentSentView = 1;
+  }
+  frame_.RecalcWorkLayout();
+  WriteNumber(k::CurSentView, flags_.currentSentView);
+}
+
+void FrameSettingsCommands::OnToggleInteractiveView() {
+  if (flags_.interPartView) {
+    frame_.SetWorkRowInfo(1, 1, 0);
+    flags_.interPartView = 0;
+    common::InteractiveAreaShown = 0;
+  } else {
+    const int wanted = frame_.InteractiveRowHeight();
+    frame_.SetWorkRowInfo(1, wanted > 50 ? wanted : 50, 20);
+    if (auto* area = dynamic_cast<aids::IInterPart*>(frame_.GetPane(PaneKind::InteractiveArea))) {
+      area->ResetLayout();
+    }
+    flags_.interPartView = 1;
+    common::InteractiveAreaShown = 1;
+  }
+  frame_.RecalcWorkLayout();
+  WriteNumber(k::InterPartView, flags_.interPartView);
+}
+
+}  // namespace app

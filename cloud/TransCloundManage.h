@@ -6,6 +6,7 @@
 // main thread reads copies (InstalledEngines, SelectedEngines).
 #pragma once
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,14 @@ class CTransCloundManage : public CWinSock {
   // Asks every installed plug-in for its version; drops the rows whose plug-in does not load or
   // answer, and writes a changed version (upper case) to tblCT.
   void RefreshPluginVersions();
+
+  // Reports the installed engines to the account server and acts on its engine list; fields
+  // holds "sn", "ip" and "un", selector "DLL_ALL" for every installed engine (else one name).
+  // 0 done, -4 not built or no readable reply, -20 no exchange, -80 no list, 0x9000 refused.
+  std::int32_t ManageDLLUpdate(const std::map<std::string, std::string>& fields,
+                               std::wstring_view selector);
+  // Queues one plug-in update task per record on the pool; 0.
+  static std::int32_t ScheduleUpgrade(const std::vector<std::map<std::string, std::string>>& list);
 
  private:
   std::unique_ptr<CClientM> clientM_;

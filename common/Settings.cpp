@@ -15,7 +15,7 @@ constexpr const Key* kAllKeys[] = {
     &Pws12, &Pws21, &CloudReplace, &ToBilFile, &F2, &F2DialogInitial, &F2Term, &SlashL, &SlashT,
     &Mode, &OriHide, &OldWord,
     &Tm, &TmPlus, &VuPlusPlus, &MatchOnly100, &LibEc, &LibCe,
-    &LocalTm, &TermNew, &Term2Agi, &TermNewAgi, &Api, &Traffic, &CaFile, &CredentialKey, &ServerUrl, &IpEchoUrl, &JobTimeout,
+    &LocalTm, &TermNew, &Term2Agi, &TermNewAgi, &Api, &Traffic, &CaFile, &CredentialKey, &ServerUrl, &IpEchoUrl, &PluginSignKey, &JobTimeout,
     &DigitalCheck, &NoTargetUnit, &SpaceAuto, &SmallBig, &TargetUnits, &TermConsistancy,
     &TermMissing, &TemplateMissing, &ClickPrompt,
     &CurSentFontSize, &InterPartFontSize, &InterPartFontSizeRibbon, &SetTop, &TermOnly,

@@ -95,6 +95,9 @@ inline constexpr Key ServerUrl{C, L"CLOUDS", L"ServerUrl", T, 1024, L"", 0};
 // A page that echoes the caller's public address; empty: no outside page is asked.
 inline constexpr Key IpEchoUrl{C, L"CLOUDS", L"IpEchoUrl", T, 1024, L"", 0};
 // Seconds a cloud request waits for its engine jobs; a job still running then counts as timed out.
+// The public key (Base64 of 32 bytes) that every downloaded engine plug-in must be signed with;
+// empty: no download is accepted.
+inline constexpr Key PluginSignKey{C, L"CLOUDS", L"PluginSignKey", T, 64, L"", 0};
 inline constexpr Key JobTimeout{C, L"CLOUDS", L"JobTimeout", N, 0, L"", 300};
 
 // [QC]

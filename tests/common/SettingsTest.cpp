@@ -84,7 +84,7 @@ TEST_F(SettingsTest, ConfigIniHasItsSeventeenSectionsAndSeventyFourKeys) {
     names.insert(std::wstring(key->section) + L"/" + std::wstring(key->name));
   }
   EXPECT_EQ(sections.size(), 17u);
-  EXPECT_EQ(names.size(), 74u);  // [CLOUDS] CaFile, CredentialKey, ServerUrl, IpEchoUrl, JobTimeout
+  EXPECT_EQ(names.size(), 75u);  // [CLOUDS] CaFile, CredentialKey, ServerUrl, IpEchoUrl, JobTimeout, PluginSignKey
 }
 
 TEST_F(SettingsTest, SwitchesAreWrittenInTheirOwnFormAndReadExactly) {

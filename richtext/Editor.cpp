@@ -1,6 +1,7 @@
 #include "richtext/Editor.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "richtext/CharClass.h"
 
@@ -514,7 +515,8 @@ void Editor::RemoveListener(ListenerId id) {
 
 void Editor::Changed(Origin origin, ChangeKind kind, Pos start, Pos removed, Pos inserted) {
   modified_ = true;
-  ++revision_;
+  static std::atomic<std::uint64_t> revisions{0};
+  revision_ = ++revisions;
   const auto listeners = listeners_;  // a listener may add or remove listeners
   if (eventMask_ & ev::Change)
     for (const Listener& l : listeners)

@@ -154,8 +154,9 @@ class Editor {
 
   // ---- state
   bool IsModified() const { return modified_; }
-  // Counts every change of text or formats, whatever the event mask: readers that keep results
-  // about the text compare it.
+  // Changes with every change of text or formats, whatever the event mask, to a value no other
+  // change of any editor of the process had (0: nothing changed yet). Readers that keep results
+  // about a text compare it.
   std::uint64_t Revision() const { return revision_; }
   void SetModified(bool modified) { modified_ = modified; }
   // A user edit that would pass the limit is cut to fit; the program's edits are never cut.

@@ -57,7 +57,9 @@ struct Fixture {
   seg::SegmentView view{editor, settings};
 };
 
-void BM_NextSentenceWalk(benchmark::State& state) {
+// Walks from the start to the end of the text; viewPerCall makes a view for each call over the
+// text, as the document does.
+void Walk(benchmark::State& state, bool viewPerCall) {
   const Corpus& corpus = MakeCorpus(static_cast<int>(state.range(0)));
   Fixture f;
   f.editor.SetText(corpus.source);
@@ -65,7 +67,11 @@ void BM_NextSentenceWalk(benchmark::State& state) {
     f.editor.SetSel(0, 0);
     int found = 0;
     std::wstring sentence, pair;
-    while (f.view.GetNextSentence(sentence, pair) != seg::kEndOfText) {
+    for (;;) {
+      const int r = viewPerCall
+                        ? seg::SegmentView(f.editor, f.settings).GetNextSentence(sentence, pair)
+                        : f.view.GetNextSentence(sentence, pair);
+      if (r == seg::kEndOfText) break;
       ++found;
       const rt::Pos end = f.editor.GetSel().end;
       f.editor.SetSel(end, end);
@@ -73,7 +79,12 @@ void BM_NextSentenceWalk(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
   }
 }
+
+void BM_NextSentenceWalk(benchmark::State& state) { Walk(state, false); }
 BENCHMARK(BM_NextSentenceWalk)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_NextSentenceWalkViewPerCall(benchmark::State& state) { Walk(state, true); }
+BENCHMARK(BM_NextSentenceWalkViewPerCall)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_ConfirmEverySentence(benchmark::State& state) {
   const Corpus& corpus = MakeCorpus(static_cast<int>(state.range(0)));

@@ -42,6 +42,21 @@ Pos SegmentView::Find(std::wstring_view what, Pos from, Pos limit) const {
   return editor_.FindText(from, limit, what, rt::find::Down | rt::find::MatchCase);
 }
 
+namespace {
+
+// The last backward search of each mark, valid while its text is unchanged: a walk through a
+// text (one view made for each call, or one view for all) then searches each stretch once.
+struct BackwardSearch {
+  std::wstring what;
+  const rt::Editor* editor = nullptr;
+  std::uint64_t revision = 0;
+  Pos until = -1;
+  Pos found = -1;
+};
+BackwardSearch lastBackward[2];  // main thread only, as every segment operation
+
+}  // namespace
+
 // The last occurrence lying wholly in [0, p]. Without a segment before p the search runs back
 // to the start; the last search of the mark on the same text bounds it to what lies after.
 Pos SegmentView::FindLastBefore(std::wstring_view what, Pos p) const {
@@ -49,8 +64,9 @@ Pos SegmentView::FindLastBefore(std::wstring_view what, Pos p) const {
   const auto m = static_cast<Pos>(what.size());
   p = std::min<Pos>(p, static_cast<Pos>(text.size()));
   if (m == 0 || p < m) return -1;
-  BackwardSearch& last = backward_[what == kSegmentOpen ? 0 : 1];
-  const bool known = last.what == what && last.revision == editor_.Revision() && last.until <= p;
+  BackwardSearch& last = lastBackward[what == kSegmentOpen ? 0 : 1];
+  const bool known = last.what == what && last.editor == &editor_ &&
+                     last.revision == editor_.Revision() && last.until <= p;
   const Pos stop = known ? last.until - m + 1 : 0;
   Pos found = known ? last.found : -1;
   const wchar_t* data = text.data();
@@ -60,7 +76,7 @@ Pos SegmentView::FindLastBefore(std::wstring_view what, Pos p) const {
       break;
     }
   }
-  last = BackwardSearch{std::wstring(what), editor_.Revision(), p, found};
+  last = BackwardSearch{std::wstring(what), &editor_, editor_.Revision(), p, found};
   return found;
 }
 

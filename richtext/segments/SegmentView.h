@@ -4,7 +4,6 @@
 // bilingual layouts and the target file. The view (and tests) construct one over the editor
 // that holds the bilingual text; it keeps no state of its own between calls.
 #pragma once
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -161,15 +160,6 @@ class SegmentView {
 
   rt::Editor& editor_;
   const SentenceSettings& settings_;
-  // The last backward search of each mark, valid while the text is unchanged: a walk through
-  // the text then searches each stretch once.
-  struct BackwardSearch {
-    std::wstring what;
-    std::uint64_t revision = 0;
-    rt::Pos until = -1;
-    rt::Pos found = -1;
-  };
-  mutable BackwardSearch backward_[2];
 };
 
 }  // namespace seg

@@ -283,6 +283,10 @@ TEST_F(PluginUpdateTest, RefusedDownloadsLeaveTheOldLibrary) {
   }
   // The two refused sizes asked nothing of the server.
   EXPECT_EQ(BodiesOn(server_, paths::kDownload).size(), std::size(cases) - 2);
+  common::settings::WriteText(common::settings::keys::ServerUrl, L"");
+  EXPECT_EQ(CCTransUpgradeTask::add(Record("82", "DeepL", "deepl.so", 100)),
+            cloud::kUpdateHttpFailed);
+  EXPECT_EQ(ReadBytes(folder_.Path() / "deepl.so"), "the old library bytes");
 }
 
 TEST_F(PluginUpdateTest, UpgradeKeepsSelectionAndReplacesTheLibrary) {

@@ -72,10 +72,10 @@ void Editor::SetSelInternal(Range r, bool notify) {
   sel_ = r;
   typing_.reset();
   typingOpen_ = false;
-  if (!notify || !(eventMask_ & ev::SelChange)) return;
+  const bool owner = notify && (eventMask_ & ev::SelChange);
   const auto listeners = listeners_;
   for (const Listener& l : listeners)
-    if (l.selection) l.selection(sel_);
+    if (l.selection && (l.view || owner)) l.selection(sel_);
 }
 
 std::uint32_t Editor::GetSelectionType() const {
@@ -509,6 +509,12 @@ Editor::ListenerId Editor::AddSelectionListener(std::function<void(Range)> liste
   return nextListener_++;
 }
 
+Editor::ListenerId Editor::AddViewListener(std::function<void(const ChangeEvent&)> change,
+                                           std::function<void(Range)> selection) {
+  listeners_.push_back(Listener{nextListener_, std::move(change), {}, std::move(selection), true});
+  return nextListener_++;
+}
+
 void Editor::RemoveListener(ListenerId id) {
   std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
 }
@@ -518,9 +524,9 @@ void Editor::Changed(Origin origin, ChangeKind kind, Pos start, Pos removed, Pos
   static std::atomic<std::uint64_t> revisions{0};
   revision_ = ++revisions;
   const auto listeners = listeners_;  // a listener may add or remove listeners
-  if (eventMask_ & ev::Change)
-    for (const Listener& l : listeners)
-      if (l.change) l.change(ChangeEvent{origin, kind, start, removed, inserted});
+  for (const Listener& l : listeners)
+    if (l.change && (l.view || (eventMask_ & ev::Change)))
+      l.change(ChangeEvent{origin, kind, start, removed, inserted});
   if (eventMask_ & ev::RequestResize)
     for (const Listener& l : listeners)
       if (l.resize) l.resize(origin);

@@ -139,6 +139,10 @@ class Editor {
   ListenerId AddChangeListener(std::function<void(const ChangeEvent&)> listener);
   ListenerId AddResizeListener(std::function<void(Origin)> listener);
   ListenerId AddSelectionListener(std::function<void(Range)> listener);
+  // A view that draws the editor hears of every change and every selection move, whatever the
+  // event mask says (the mask governs what the owner is told, not what is shown).
+  ListenerId AddViewListener(std::function<void(const ChangeEvent&)> change,
+                             std::function<void(Range)> selection);
   void RemoveListener(ListenerId id);
   void SetEventMask(std::uint32_t mask) { eventMask_ = mask; }
   std::uint32_t GetEventMask() const { return eventMask_; }
@@ -234,6 +238,7 @@ class Editor {
     std::function<void(const ChangeEvent&)> change;
     std::function<void(Origin)> resize;
     std::function<void(Range)> selection;
+    bool view = false;
   };
   std::vector<Listener> listeners_;
   ListenerId nextListener_ = 1;

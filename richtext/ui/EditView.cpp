@@ -1,0 +1,390 @@
+#include "richtext/ui/EditView.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <cairo.h>
+
+#include "richtext/CharClass.h"
+
+namespace rt::ui {
+
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000 || c == 0xA0; }
+
+void SetSource(cairo_t* cr, ColorRef c) {
+  cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+}
+
+constexpr int kFar = 1 << 30;
+
+}  // namespace
+
+EditView::EditView(Editor& editor, LayoutOptions options)
+    : editor_(editor), options_(options), layout_(editor.Doc(), options) {
+  width_ = options.width;
+  const Range sel = editor_.GetSel();
+  anchor_ = sel.start;
+  caret_ = sel.end;
+  shown_ = sel;
+  listener_ = editor_.AddViewListener([this](const ChangeEvent& c) { OnChange(c); },
+                                      [this](Range r) { OnSelection(r); });
+}
+
+EditView::~EditView() { editor_.RemoveListener(listener_); }
+
+// ---------------------------------------------------------------- keeping up with the editor
+
+void EditView::OnChange(const ChangeEvent& change) {
+  const Document& doc = editor_.Doc();
+  const int before = layout_.TotalHeight();
+  layout_.Update(change);
+  const Pos start = std::clamp<Pos>(change.start, 0, doc.Length());
+  const std::size_t first = doc.ParagraphIndexAt(start);
+  const Pos reach = change.kind == ChangeKind::Text ? change.inserted
+                                                    : std::max(change.removed, change.inserted);
+  const std::size_t last = doc.ParagraphIndexAt(std::clamp<Pos>(start + reach, 0, doc.Length()));
+  const int top = layout_.ParagraphTop(first);
+  if (change.kind == ChangeKind::CharFormat && change.start == 0 && change.removed == 0 &&
+      change.inserted == 0) {
+    DirtyAll();  // the default format
+  } else if (layout_.TotalHeight() != before) {
+    Dirty(top, kFar);
+  } else {
+    Dirty(top, layout_.ParagraphTop(last) + layout_.ParagraphHeight(last));
+  }
+  if (change.kind == ChangeKind::Text) {
+    // The selection last painted, carried over the edit.
+    const auto carry = [&](Pos p) {
+      if (p >= change.start + change.removed) return p + change.inserted - change.removed;
+      return std::min(p, change.start);
+    };
+    shown_ = Range{carry(shown_.start), carry(shown_.end)};
+  }
+  const Range sel = editor_.GetSel();
+  if (sel != Range{std::min(anchor_, caret_), std::max(anchor_, caret_)}) {
+    anchor_ = sel.start;
+    caret_ = sel.end;
+  }
+  goalX_ = -1;
+}
+
+// Told while the editor changes, perhaps before the layout has heard of the change: only note
+// the ends here; the painted bands are worked out in TakeDirty.
+void EditView::OnSelection(Range sel) {
+  if (selecting_) return;
+  anchor_ = sel.start;
+  caret_ = sel.end;
+  goalX_ = -1;
+}
+
+void EditView::Dirty(int top, int bottom) {
+  if (bottom <= top) return;
+  dirty_.push_back(Band{top, bottom});
+}
+
+void EditView::DirtyRange(Pos a, Pos b) {
+  if (a > b) std::swap(a, b);
+  const Rect ra = layout_.CaretRect(a);
+  const Rect rb = a == b ? ra : layout_.CaretRect(b);
+  Dirty(std::min(ra.y, rb.y), std::max(ra.y + ra.height, rb.y + rb.height));
+}
+
+std::vector<Band> EditView::TakeDirty() {
+  const Range sel = editor_.GetSel();
+  if (sel != shown_) {
+    DirtyRange(std::min(sel.start, shown_.start), std::max(sel.start, shown_.start));
+    DirtyRange(std::min(sel.end, shown_.end), std::max(sel.end, shown_.end));
+    shown_ = sel;
+  }
+  return std::exchange(dirty_, {});
+}
+
+bool EditView::TakeScrolled() { return std::exchange(scrolled_, false); }
+
+// ---------------------------------------------------------------- geometry and scrolling
+
+void EditView::ApplyOptions() {
+  layout_.SetOptions(options_);
+  layout_.SetViewport(top_, height_);
+  DirtyAll();
+}
+
+void EditView::SetViewSize(int width, int height) {
+  height_ = std::max(0, height);
+  width = std::max(1, width);
+  if (width != width_) {
+    width_ = width;
+    options_.width = width;
+    ApplyOptions();
+  }
+  layout_.SetViewport(top_, height_);
+}
+
+void EditView::SetMargins(int left, int top, int right, int bottom) {
+  options_.marginLeft = left;
+  options_.marginTop = top;
+  options_.marginRight = right;
+  options_.marginBottom = bottom;
+  ApplyOptions();
+}
+
+void EditView::SetWordWrap(bool wrap) {
+  if (options_.wrap == wrap) return;
+  options_.wrap = wrap;
+  ApplyOptions();
+}
+
+void EditView::ScrollTo(int top) {
+  top = std::clamp(top, 0, std::max(0, ContentHeight() - height_));
+  if (top == top_) return;
+  top_ = top;
+  layout_.SetViewport(top_, height_);
+}
+
+bool EditView::ScrollToCaret() {
+  const Rect r = CaretRect();
+  const int old = top_;
+  if (r.y < top_) {
+    ScrollTo(r.y);
+  } else if (r.y + r.height > top_ + height_) {
+    ScrollTo(r.y + r.height - height_);
+  }
+  if (top_ == old) return false;
+  scrolled_ = true;
+  return true;
+}
+
+bool EditView::Refine(std::chrono::microseconds budget) {
+  if (layout_.IsExact()) return false;
+  const std::size_t topPara = layout_.ParagraphAtY(top_);
+  const int offset = top_ - layout_.ParagraphTop(topPara);
+  const std::size_t bottomPara = layout_.ParagraphAtY(top_ + height_);
+  const int bottomTop = layout_.ParagraphTop(bottomPara);
+  const int bottomHeight = layout_.ParagraphHeight(bottomPara);
+  const bool more = layout_.Refine(budget);
+  const int pinned = layout_.ParagraphTop(topPara) + offset;
+  if (pinned != top_) {
+    top_ = std::max(0, pinned);
+    layout_.SetViewport(top_, height_);
+    scrolled_ = true;
+    DirtyAll();
+  } else if (layout_.ParagraphTop(bottomPara) != bottomTop ||
+             layout_.ParagraphHeight(bottomPara) != bottomHeight) {
+    DirtyAll();
+  }
+  return more;
+}
+
+// ---------------------------------------------------------------- positions
+
+bool EditView::Hidden(Pos p) const {
+  const Document& doc = editor_.Doc();
+  return p >= 0 && p < doc.Length() && doc.FormatAt(p).Is(cf::Hidden);
+}
+
+Pos EditView::Clamp(Pos p) const { return std::clamp<Pos>(p, 0, editor_.Doc().Length()); }
+
+// One visible character to the right: hidden characters on the way are passed over, so the
+// caret lands on a boundary of a hidden run, never inside one.
+Pos EditView::StepRight(Pos p) const {
+  const Pos len = editor_.Doc().Length();
+  while (p < len && Hidden(p)) ++p;
+  return p < len ? p + 1 : p;
+}
+
+Pos EditView::StepLeft(Pos p) const {
+  while (p > 0 && Hidden(p - 1)) --p;
+  return p > 0 ? p - 1 : p;
+}
+
+Pos EditView::WordRight(Pos p) const {
+  const Document& doc = editor_.Doc();
+  const Pos len = doc.Length();
+  const auto letter = [&](Pos q) { return chars::ClassOf(doc.CharAt(q)) == chars::WordClass::Letter; };
+  while (p < len && Hidden(p)) ++p;
+  if (p >= len) return len;
+  if (letter(p)) {
+    while (p < len && (Hidden(p) || letter(p))) ++p;
+  } else {
+    ++p;
+  }
+  while (p < len && (Hidden(p) || IsBlank(doc.CharAt(p)))) ++p;
+  return p;
+}
+
+Pos EditView::WordLeft(Pos p) const {
+  const Document& doc = editor_.Doc();
+  const auto letter = [&](Pos q) { return chars::ClassOf(doc.CharAt(q)) == chars::WordClass::Letter; };
+  while (p > 0 && (Hidden(p - 1) || IsBlank(doc.CharAt(p - 1)))) --p;
+  if (p == 0) return 0;
+  if (letter(p - 1)) {
+    while (p > 0 && (Hidden(p - 1) || letter(p - 1))) --p;
+  } else {
+    --p;
+  }
+  return p;
+}
+
+Range EditView::WordAt(Pos p) const {
+  const Document& doc = editor_.Doc();
+  const Pos len = doc.Length();
+  p = Clamp(p);
+  const auto cls = [&](Pos q) {
+    return (q < 0 || q >= len || Hidden(q)) ? chars::WordClass::None : chars::ClassOf(doc.CharAt(q));
+  };
+  if (cls(p) == chars::WordClass::None && cls(p - 1) != chars::WordClass::None) --p;
+  const chars::WordClass c = cls(p);
+  if (c == chars::WordClass::None) return (p < len && !Hidden(p)) ? Range{p, p + 1} : Range{p, p};
+  Pos a = p;
+  Pos b = p;
+  while (cls(a - 1) == c) --a;
+  while (cls(b) == c) ++b;
+  return Range{a, b};
+}
+
+int EditView::GoalX() {
+  if (goalX_ < 0) goalX_ = layout_.CaretRect(caret_).x;
+  return goalX_;
+}
+
+Rect EditView::CaretRect() { return layout_.CaretRect(caret_); }
+
+Pos EditView::HitTest(int x, int y) { return layout_.HitTest(x, y + top_); }
+
+Pos EditView::Target(Motion motion) {
+  switch (motion) {
+    case Motion::Left: return StepLeft(caret_);
+    case Motion::Right: return StepRight(caret_);
+    case Motion::WordLeft: return WordLeft(caret_);
+    case Motion::WordRight: return WordRight(caret_);
+    case Motion::Up: return layout_.PosAbove(caret_, GoalX());
+    case Motion::Down: return layout_.PosBelow(caret_, GoalX());
+    case Motion::LineStart: return layout_.LineRange(caret_).start;
+    case Motion::LineEnd: return layout_.LineRange(caret_).end;
+    case Motion::DocStart: return 0;
+    case Motion::DocEnd: return editor_.Doc().Length();
+    case Motion::PageUp:
+    case Motion::PageDown: {
+      const int x = GoalX();
+      const Rect r = CaretRect();
+      const int page = std::max(1, height_ - r.height);
+      const int step = motion == Motion::PageDown ? page : -page;
+      const int y = r.y + r.height / 2 + step;
+      ScrollTo(top_ + step);
+      scrolled_ = true;
+      if (y < 0) return 0;
+      if (y >= ContentHeight()) return editor_.Doc().Length();
+      return layout_.HitTest(x, y);
+    }
+  }
+  return caret_;
+}
+
+// ---------------------------------------------------------------- selection
+
+void EditView::Select(Pos anchor, Pos caret) {
+  anchor = Clamp(anchor);
+  caret = Clamp(caret);
+  const Range want{std::min(anchor, caret), std::max(anchor, caret)};
+  selecting_ = true;
+  editor_.SetSel(want.start, want.end);
+  selecting_ = false;
+  const Range got = editor_.GetSel();
+  if (got == want) {
+    anchor_ = anchor;
+    caret_ = caret;
+  } else {
+    anchor_ = got.start;
+    caret_ = got.end;
+  }
+}
+
+void EditView::Move(Motion motion, bool extend) {
+  const bool vertical = motion == Motion::Up || motion == Motion::Down ||
+                        motion == Motion::PageUp || motion == Motion::PageDown;
+  if (!vertical) goalX_ = -1;
+  if (!extend && anchor_ != caret_ && (motion == Motion::Left || motion == Motion::Right)) {
+    const Pos side = motion == Motion::Left ? std::min(anchor_, caret_) : std::max(anchor_, caret_);
+    Select(side, side);
+  } else {
+    const Pos target = Target(motion);
+    const int keep = goalX_;
+    Select(extend ? anchor_ : target, target);
+    goalX_ = keep;
+  }
+  ScrollToCaret();
+}
+
+void EditView::ClickAt(int x, int y, bool extend) {
+  const Pos p = HitTest(x, y);
+  Select(extend ? anchor_ : p, p);
+  goalX_ = -1;
+  ScrollToCaret();
+}
+
+void EditView::DragTo(int x, int y) {
+  const Pos p = HitTest(x, y);
+  Select(anchor_, p);
+  goalX_ = -1;
+  ScrollToCaret();
+}
+
+void EditView::SelectWordAt(int x, int y) {
+  const Range w = WordAt(HitTest(x, y));
+  Select(w.start, w.end);
+  goalX_ = -1;
+}
+
+void EditView::SelectAll() {
+  editor_.SelectAll();
+  const Range sel = editor_.GetSel();
+  anchor_ = sel.start;
+  caret_ = sel.end;
+}
+
+// ---------------------------------------------------------------- edits
+
+bool EditView::Edited(bool ok) {
+  if (!ok) return false;
+  goalX_ = -1;
+  ScrollToCaret();
+  return true;
+}
+
+bool EditView::Type(std::wstring_view text) {
+  const Pos before = editor_.TextLength();
+  const Pos selected = editor_.GetSel().Length();
+  bool ok = editor_.TypeText(text);
+  // Accepted but nothing went in (the text limit is reached): refused as well.
+  if (ok && !text.empty() && editor_.TextLength() == before - selected) ok = false;
+  return Edited(ok);
+}
+
+bool EditView::Backspace() { return Edited(editor_.DeleteBackward()); }
+bool EditView::Delete() { return Edited(editor_.DeleteForward()); }
+bool EditView::Undo() { return Edited(editor_.Undo(Origin::User)); }
+bool EditView::Redo() { return Edited(editor_.Redo(Origin::User)); }
+
+// ---------------------------------------------------------------- painting
+
+void EditView::Paint(cairo_t* cr, int top, int bottom, const ViewStyle& style) {
+  PaintStyle ps;
+  ps.text = style.text;
+  ps.background = style.background;
+  ps.selectionBack = style.selectionBack;
+  const Range sel = editor_.GetSel();
+  if (!editor_.IsSelectionHidden()) ps.selection = sel;
+  layout_.Paint(cr, top, bottom, ps);
+  if (!style.showCaret || !sel.Empty()) return;
+  const Rect r = CaretRect();
+  if (r.y >= bottom || r.y + r.height <= top) return;
+  cairo_save(cr);
+  SetSource(cr, style.caret);
+  cairo_rectangle(cr, r.x, r.y, std::max(1, r.width), r.height);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace rt::ui

@@ -1,0 +1,123 @@
+// What an editing window does with an rt::Editor, without the window: the layout kept up with
+// every change, the selection with its anchor (the editor orders its ends), caret motion that
+// never stops inside a hidden run, the scroll position with the paragraph at the top held in
+// place while estimated heights become exact, the bands of the view a change made stale, and
+// painting into any cairo context. The wx control feeds it events; benchmarks drive it
+// offscreen.
+#pragma once
+#include <chrono>
+#include <string_view>
+#include <vector>
+
+#include "richtext/Editor.h"
+#include "richtext/layout/Layout.h"
+
+namespace rt::ui {
+
+enum class Motion {
+  Left, Right, WordLeft, WordRight, Up, Down, LineStart, LineEnd, DocStart, DocEnd,
+  PageUp, PageDown,
+};
+
+// A stretch of the document's y axis, [top, bottom), that must be painted again.
+struct Band {
+  int top = 0;
+  int bottom = 0;
+};
+
+struct ViewStyle {
+  ColorRef text = Rgb(0, 0, 0);
+  ColorRef background = Rgb(255, 255, 255);
+  ColorRef selectionBack = Rgb(173, 214, 255);
+  ColorRef caret = Rgb(0, 0, 0);
+  bool showCaret = true;  // focused and in the visible phase of its blink
+};
+
+class EditView {
+ public:
+  explicit EditView(Editor& editor, LayoutOptions options = {});
+  ~EditView();
+  EditView(const EditView&) = delete;
+  EditView& operator=(const EditView&) = delete;
+
+  Editor& GetEditor() { return editor_; }
+  Layout& GetLayout() { return layout_; }
+
+  // ---- geometry (pixels; margins in twips)
+  void SetViewSize(int width, int height);
+  int ViewWidth() const { return width_; }
+  int ViewHeight() const { return height_; }
+  void SetMargins(int left, int top, int right, int bottom);
+  void SetWordWrap(bool wrap);
+  int ContentHeight() { return layout_.TotalHeight(); }
+
+  // ---- scrolling: the document's y at the view's top
+  int ViewTop() const { return top_; }
+  void ScrollTo(int top);  // clamped to the content
+  // Scrolls the least that shows the caret; true when the view moved.
+  bool ScrollToCaret();
+  // Lays out estimated paragraphs for about budget, keeping the paragraph at the view's top
+  // where it is on screen. True while some are still estimated.
+  bool Refine(std::chrono::microseconds budget);
+
+  // ---- selection: anchor and caret (the end that moves)
+  Pos Anchor() const { return anchor_; }
+  Pos Caret() const { return caret_; }
+  void Select(Pos anchor, Pos caret);
+  void Move(Motion motion, bool extend);
+  void ClickAt(int x, int y, bool extend);  // view coordinates
+  void DragTo(int x, int y);                // extends from the anchor
+  void SelectWordAt(int x, int y);
+  void SelectAll();
+  Pos HitTest(int x, int y);  // view coordinates
+  Rect CaretRect();           // document coordinates
+  Range WordAt(Pos p) const;
+
+  // ---- the user's edits; false when the editor refused (read-only, protection, limit)
+  bool Type(std::wstring_view text);
+  bool Backspace();
+  bool Delete();
+  bool Undo();
+  bool Redo();
+
+  // ---- painting, in document coordinates ([top, bottom) of the document's y)
+  void Paint(cairo_t* cr, int top, int bottom, const ViewStyle& style);
+  // Bands made stale since the last call (document coordinates).
+  std::vector<Band> TakeDirty();
+  // True once after the scroll position moved by itself (Refine, ScrollToCaret).
+  bool TakeScrolled();
+
+ private:
+  void OnChange(const ChangeEvent& change);
+  void OnSelection(Range sel);
+  void Dirty(int top, int bottom);
+  void DirtyRange(Pos a, Pos b);
+  void DirtyAll() { Dirty(0, 1 << 30); }
+  bool Hidden(Pos p) const;
+  Pos Clamp(Pos p) const;
+  Pos StepRight(Pos p) const;
+  Pos StepLeft(Pos p) const;
+  Pos WordRight(Pos p) const;
+  Pos WordLeft(Pos p) const;
+  Pos Target(Motion motion);
+  int GoalX();
+  bool Edited(bool ok);
+  void ApplyOptions();
+
+  Editor& editor_;
+  LayoutOptions options_;
+  Layout layout_;
+  Editor::ListenerId listener_ = 0;
+  Pos anchor_ = 0;
+  Pos caret_ = 0;
+  Range shown_;       // the selection as last painted
+  bool selecting_ = false;
+  int goalX_ = -1;    // the x that Up and Down keep; -1: take the caret's
+  int width_ = 0;
+  int height_ = 0;
+  int top_ = 0;
+  bool scrolled_ = false;
+  std::vector<Band> dirty_;
+};
+
+}  // namespace rt::ui

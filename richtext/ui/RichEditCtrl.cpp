@@ -1,0 +1,594 @@
+#include "richtext/ui/RichEditCtrl.h"
+
+#include <algorithm>
+
+#include <cairo.h>
+#include <gtk/gtk.h>
+
+#include <wx/clipbrd.h>
+#include <wx/dcclient.h>
+#include <wx/dnd.h>
+
+#include "platform/ui.h"
+#include "richtext/PlainText.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
+
+namespace rt::ui {
+
+namespace {
+
+constexpr int kBlinkMs = 530;
+constexpr int kAutoScrollMs = 50;
+constexpr auto kIdleSlice = std::chrono::milliseconds(8);
+
+// RTF on the clipboard: what we offer, and what other programs offer.
+const wxDataFormat& RtfFormat() {
+  static const wxDataFormat format(wxString("text/rtf"));
+  return format;
+}
+const wxDataFormat& AppRtfFormat() {
+  static const wxDataFormat format(wxString("application/rtf"));
+  return format;
+}
+
+std::string BytesOf(const wxCustomDataObject& data) {
+  const char* p = static_cast<const char*>(data.GetData());
+  std::string bytes(p ? p : "", p ? data.GetSize() : 0);
+  while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
+  return bytes;
+}
+
+std::wstring ToWide(const wxString& s) { return s.ToStdWstring(); }
+
+// Accepts RTF (either name) and text; hands the data to the control.
+class RichDropTarget : public wxDropTarget {
+ public:
+  explicit RichDropTarget(RichEditCtrl* ctrl) : ctrl_(ctrl) {
+    auto* all = new wxDataObjectComposite;
+    rtf_ = new wxCustomDataObject(RtfFormat());
+    appRtf_ = new wxCustomDataObject(AppRtfFormat());
+    text_ = new wxTextDataObject;
+    all->Add(rtf_, true);
+    all->Add(appRtf_);
+    all->Add(text_);
+    SetDataObject(all);
+  }
+  wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override {
+    if (!GetData()) return wxDragNone;
+    const wxDataFormat got = static_cast<wxDataObjectComposite*>(GetDataObject())->GetReceivedFormat();
+    std::string rtf;
+    std::wstring text;
+    if (got == RtfFormat()) {
+      rtf = BytesOf(*rtf_);
+    } else if (got == AppRtfFormat()) {
+      rtf = BytesOf(*appRtf_);
+    } else {
+      text = ToWide(text_->GetText());
+    }
+    return ctrl_->DropData(x, y, rtf, text) ? def : wxDragNone;
+  }
+
+ private:
+  RichEditCtrl* ctrl_;
+  wxCustomDataObject* rtf_;
+  wxCustomDataObject* appRtf_;
+  wxTextDataObject* text_;
+};
+
+// Some input methods announce a composition's start and end, the simple one only changes its
+// preedit text: the composition is on while that text is not empty.
+void OnPreeditStart(GtkIMContext*, gpointer ctrl) { static_cast<RichEditCtrl*>(ctrl)->OnPreedit(true); }
+void OnPreeditEnd(GtkIMContext*, gpointer ctrl) { static_cast<RichEditCtrl*>(ctrl)->OnPreedit(false); }
+void OnPreeditChanged(GtkIMContext* context, gpointer ctrl) {
+  gchar* text = nullptr;
+  gtk_im_context_get_preedit_string(context, &text, nullptr, nullptr);
+  const bool composing = text && *text;
+  g_free(text);
+  static_cast<RichEditCtrl*>(ctrl)->OnPreedit(composing);
+}
+
+// wx gives the input method key presses only; compositions that end on a modifier's release
+// (the simple method's hex input) need the releases too.
+gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer context) {
+  return gtk_im_context_filter_keypress(static_cast<GtkIMContext*>(context), event);
+}
+
+ColorRef FromWx(const wxColour& c) { return Rgb(c.Red(), c.Green(), c.Blue()); }
+
+}  // namespace
+
+RichEditCtrl::RichEditCtrl(wxWindow* parent, wxWindowID id, Editor* editor, const wxPoint& pos,
+                           const wxSize& size, long style)
+    : wxScrolledCanvas(parent, id, pos, size, style | wxWANTS_CHARS | wxVSCROLL),
+      blink_(this),
+      autoScroll_(this) {
+  if (!editor) {
+    ownEditor_ = std::make_unique<Editor>();
+    editor = ownEditor_.get();
+  }
+  editor_ = editor;
+  Init();
+}
+
+RichEditCtrl::~RichEditCtrl() {
+  blink_.Stop();
+  autoScroll_.Stop();
+  if (imConnected_) g_signal_handlers_disconnect_by_data(imConnected_, this);
+  if (releaseHandler_ && m_wxwindow) g_signal_handler_disconnect(m_wxwindow, releaseHandler_);
+  if (HasCapture()) ReleaseMouse();
+}
+
+void RichEditCtrl::Init() {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  SetScrollRate(0, 1);
+  const wxSize client = GetClientSize();
+  LayoutOptions options;
+  options.width = std::max(1, client.GetWidth());
+  view_ = std::make_unique<EditView>(*editor_, options);
+  view_->SetViewSize(options.width, client.GetHeight());
+  reportedHeight_ = view_->ContentHeight();
+  SetVirtualSize(options.width, reportedHeight_);
+  SetCursor(wxCursor(wxCURSOR_IBEAM));
+
+  Bind(wxEVT_PAINT, &RichEditCtrl::OnPaint, this);
+  Bind(wxEVT_SIZE, &RichEditCtrl::OnSize, this);
+  Bind(wxEVT_CHAR_HOOK, &RichEditCtrl::OnCharHook, this);
+  Bind(wxEVT_KEY_DOWN, &RichEditCtrl::OnKeyDown, this);
+  Bind(wxEVT_CHAR, &RichEditCtrl::OnChar, this);
+  Bind(wxEVT_KEY_UP, &RichEditCtrl::OnKeyUp, this);
+  for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_DCLICK,
+                    wxEVT_MIDDLE_DOWN})
+    Bind(type, &RichEditCtrl::OnMouseDown, this);
+  for (auto type : {wxEVT_LEFT_UP, wxEVT_RIGHT_UP, wxEVT_MIDDLE_UP})
+    Bind(type, &RichEditCtrl::OnMouseUp, this);
+  Bind(wxEVT_MOTION, &RichEditCtrl::OnMouseMove, this);
+  Bind(wxEVT_MOUSEWHEEL, &RichEditCtrl::OnWheel, this);
+  Bind(wxEVT_SET_FOCUS, &RichEditCtrl::OnFocus, this);
+  Bind(wxEVT_KILL_FOCUS, &RichEditCtrl::OnFocus, this);
+  Bind(wxEVT_CONTEXT_MENU, &RichEditCtrl::OnContextMenu, this);
+  Bind(wxEVT_IDLE, &RichEditCtrl::OnIdle, this);
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, &RichEditCtrl::OnMouseLost, this);
+  Bind(wxEVT_TIMER, &RichEditCtrl::OnBlink, this, blink_.GetId());
+  Bind(wxEVT_TIMER, &RichEditCtrl::OnAutoScroll, this, autoScroll_.GetId());
+  ConnectInputMethod();
+  SetDropEnabled(true);
+}
+
+// wx makes the window's input-method context when the window is realized, so this runs again
+// on focus and keys until the context is there.
+void RichEditCtrl::ConnectInputMethod() {
+  if (!m_imContext || imConnected_ == m_imContext) return;
+  if (imConnected_) g_signal_handlers_disconnect_by_data(imConnected_, this);
+  imConnected_ = m_imContext;
+  g_signal_connect(m_imContext, "preedit-start", G_CALLBACK(OnPreeditStart), this);
+  g_signal_connect(m_imContext, "preedit-end", G_CALLBACK(OnPreeditEnd), this);
+  g_signal_connect(m_imContext, "preedit-changed", G_CALLBACK(OnPreeditChanged), this);
+  if (releaseHandler_) g_signal_handler_disconnect(m_wxwindow, releaseHandler_);
+  releaseHandler_ = g_signal_connect(m_wxwindow, "key-release-event", G_CALLBACK(OnKeyRelease), m_imContext);
+}
+
+// ---------------------------------------------------------------- appearance
+
+bool RichEditCtrl::SetBackgroundColour(const wxColour& colour) {
+  if (!colour.IsOk()) return false;
+  wxScrolledCanvas::SetBackgroundColour(colour);
+  background_ = colour;
+  Refresh(false);
+  return true;
+}
+
+void RichEditCtrl::SetMargins(int leftTwips, int topTwips, int rightTwips, int bottomTwips) {
+  view_->SetMargins(leftTwips, topTwips, rightTwips, bottomTwips);
+  Sync();
+}
+
+void RichEditCtrl::SetWordWrap(bool wrap) {
+  view_->SetWordWrap(wrap);
+  Sync();
+}
+
+void RichEditCtrl::HideSelection(bool hide) {
+  if (editor_->IsSelectionHidden() == hide) return;
+  editor_->HideSelection(hide);
+  Refresh(false);
+}
+
+// ---------------------------------------------------------------- syncing the screen
+
+void RichEditCtrl::FollowScroll() {
+  const int y = GetViewStart().y;
+  if (y != view_->ViewTop()) view_->ScrollTo(y);
+  scrolledTo_ = view_->ViewTop();
+}
+
+void RichEditCtrl::RefreshBand(const Band& band) {
+  const int top = view_->ViewTop();
+  const int a = std::max(band.top - top, 0);
+  const int b = std::min(band.bottom - top, GetClientSize().GetHeight());
+  if (b <= a) return;
+  RefreshRect(wxRect(0, a, GetClientSize().GetWidth(), b - a), false);
+}
+
+void RichEditCtrl::Sync() {
+  const int height = view_->ContentHeight();
+  if (GetVirtualSize().GetHeight() != height)
+    SetVirtualSize(GetClientSize().GetWidth(), height);
+  if (view_->TakeScrolled() || view_->ViewTop() != scrolledTo_) {
+    Scroll(0, view_->ViewTop());
+    scrolledTo_ = view_->ViewTop();
+  }
+  FollowScroll();
+  for (const Band& band : view_->TakeDirty()) RefreshBand(band);
+  UpdateImCursor();
+  if (height != reportedHeight_) {
+    reportedHeight_ = height;
+    if (hooks_.requestResize) hooks_.requestResize(height);
+  }
+}
+
+wxRect RichEditCtrl::CaretClientRect() {
+  FollowScroll();
+  const Rect r = view_->CaretRect();
+  return wxRect(r.x, r.y - view_->ViewTop(), std::max(1, r.width), r.height);
+}
+
+void RichEditCtrl::ShowCaret() {
+  view_->ScrollToCaret();
+  Sync();
+}
+
+void RichEditCtrl::UpdateImCursor() {
+  if (!m_imContext) return;
+  const wxRect r = CaretClientRect();
+  GdkRectangle area{r.x, r.y, r.width, r.height};
+  gtk_im_context_set_cursor_location(m_imContext, &area);
+}
+
+void RichEditCtrl::RestartBlink() {
+  caretOn_ = true;
+  if (HasFocus()) blink_.Start(kBlinkMs);
+  const wxRect r = CaretClientRect();
+  RefreshRect(wxRect(r.x - 1, r.y, r.width + 2, r.height), false);
+}
+
+void RichEditCtrl::OnBlink(wxTimerEvent&) {
+  caretOn_ = !caretOn_;
+  const wxRect r = CaretClientRect();
+  RefreshRect(wxRect(r.x - 1, r.y, r.width + 2, r.height), false);
+}
+
+bool RichEditCtrl::Refused(bool ok) {
+  if (!ok) platform::GetUi().Beep();
+  return true;
+}
+
+// ---------------------------------------------------------------- painting and size
+
+void RichEditCtrl::OnPaint(wxPaintEvent&) {
+  FollowScroll();
+  wxPaintDC dc(this);
+  auto* cr = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
+  if (!cr) return;
+  const wxRect box = GetUpdateRegion().GetBox();
+  const int top = view_->ViewTop();
+  ViewStyle style;
+  style.background = FromWx(background_);
+  style.showCaret = caretOn_ && HasFocus();
+  cairo_save(cr);
+  cairo_translate(cr, 0, -top);
+  view_->Paint(cr, top + box.y, top + box.y + box.height, style);
+  cairo_restore(cr);
+}
+
+void RichEditCtrl::OnSize(wxSizeEvent& event) {
+  const wxSize client = GetClientSize();
+  view_->SetViewSize(client.GetWidth(), client.GetHeight());
+  Sync();
+  Refresh(false);
+  event.Skip();
+}
+
+void RichEditCtrl::OnIdle(wxIdleEvent& event) {
+  if (view_->Refine(kIdleSlice)) event.RequestMore();
+  Sync();
+  event.Skip();
+}
+
+// ---------------------------------------------------------------- keys
+
+void RichEditCtrl::OnCharHook(wxKeyEvent& event) {
+  if (composing_ || !hooks_.preKey || !hooks_.preKey(event)) event.Skip();
+}
+
+void RichEditCtrl::OnKeyDown(wxKeyEvent& event) {
+  ConnectInputMethod();
+  // While the input method composes, its keys are its own.
+  if (composing_) {
+    event.Skip();
+    return;
+  }
+  if (hooks_.keyDown && hooks_.keyDown(event)) return;
+  FollowScroll();
+  if (!HandleKey(event)) {
+    event.Skip();
+    return;
+  }
+  Sync();
+  RestartBlink();
+}
+
+bool RichEditCtrl::HandleKey(wxKeyEvent& event) {
+  if (event.AltDown()) return false;
+  const bool shift = event.ShiftDown();
+  const bool ctrl = event.ControlDown();
+  const auto move = [&](Motion plain, Motion withCtrl) {
+    view_->Move(ctrl ? withCtrl : plain, shift);
+    return true;
+  };
+  switch (event.GetKeyCode()) {
+    case WXK_LEFT: case WXK_NUMPAD_LEFT: return move(Motion::Left, Motion::WordLeft);
+    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return move(Motion::Right, Motion::WordRight);
+    case WXK_UP: case WXK_NUMPAD_UP: return move(Motion::Up, Motion::Up);
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: return move(Motion::Down, Motion::Down);
+    case WXK_HOME: case WXK_NUMPAD_HOME: return move(Motion::LineStart, Motion::DocStart);
+    case WXK_END: case WXK_NUMPAD_END: return move(Motion::LineEnd, Motion::DocEnd);
+    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: return move(Motion::PageUp, Motion::PageUp);
+    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: return move(Motion::PageDown, Motion::PageDown);
+    case WXK_BACK: return Refused(view_->Backspace());
+    case WXK_DELETE: case WXK_NUMPAD_DELETE: return shift ? Cut() || true : Refused(view_->Delete());
+    case WXK_INSERT: case WXK_NUMPAD_INSERT:
+      if (ctrl) return Copy() || true;
+      if (shift) return Paste() || true;
+      return false;
+    default: break;
+  }
+  if (!ctrl || shift) return false;
+  switch (event.GetKeyCode()) {
+    case 'A': view_->SelectAll(); return true;
+    case 'Z': view_->Undo(); return true;
+    case 'Y': view_->Redo(); return true;
+    case 'X': Cut(); return true;
+    case 'C': Copy(); return true;
+    case 'V': Paste(); return true;
+    default: return false;
+  }
+}
+
+void RichEditCtrl::OnChar(wxKeyEvent& event) {
+  if (hooks_.keyChar && hooks_.keyChar(event)) return;
+  if ((event.ControlDown() && !event.AltDown()) || !HandleChar(event.GetUnicodeKey())) {
+    event.Skip();
+    return;
+  }
+  Sync();
+  RestartBlink();
+}
+
+bool RichEditCtrl::HandleChar(wxChar code) {
+  switch (code) {
+    case WXK_NONE: case WXK_ESCAPE: return false;
+    case WXK_BACK: return true;  // done on key-down
+    case WXK_RETURN: case L'\n': return Refused(view_->Type(L"\r"));
+    case WXK_TAB: return Refused(view_->Type(L"\t"));
+    default: break;
+  }
+  if (code < 32 || code == 127) return false;
+  return Refused(view_->Type(std::wstring(1, static_cast<wchar_t>(code))));
+}
+
+void RichEditCtrl::ReplayFirstKey(wchar_t code) {
+  wxKeyEvent event(wxEVT_CHAR);
+  event.m_uniChar = code;
+  event.m_keyCode = code < 128 ? static_cast<int>(code) : WXK_NONE;
+  event.SetEventObject(this);
+  if (hooks_.keyChar && hooks_.keyChar(event)) return;
+  if (HandleChar(code)) {
+    Sync();
+    RestartBlink();
+  }
+}
+
+void RichEditCtrl::OnKeyUp(wxKeyEvent& event) {
+  if (composing_ || !hooks_.keyUp || !hooks_.keyUp(event)) event.Skip();
+}
+
+void RichEditCtrl::OnPreedit(bool starting) {
+  if (composing_ == starting) return;
+  composing_ = starting;
+  if (hooks_.composition) hooks_.composition(starting);
+  if (starting) UpdateImCursor();
+}
+
+// ---------------------------------------------------------------- mouse
+
+void RichEditCtrl::OnMouseDown(wxMouseEvent& event) {
+  FollowScroll();
+  if (hooks_.mouseDown && hooks_.mouseDown(event)) return;
+  SetFocus();
+  if (!event.LeftDown() && !event.LeftDClick()) return;
+  if (event.LeftDClick()) {
+    view_->SelectWordAt(event.GetX(), event.GetY());
+  } else {
+    view_->ClickAt(event.GetX(), event.GetY(), event.ShiftDown());
+    dragging_ = true;
+    dragAt_ = event.GetPosition();
+    if (!HasCapture()) CaptureMouse();
+  }
+  Sync();
+  RestartBlink();
+}
+
+void RichEditCtrl::OnMouseUp(wxMouseEvent& event) {
+  FollowScroll();
+  if (hooks_.mouseUp && hooks_.mouseUp(event)) return;
+  if (event.LeftUp() && dragging_) {
+    // The release ends the drag where it is: motions just before it may have been merged away.
+    const int h = GetClientSize().GetHeight();
+    view_->DragTo(event.GetX(), std::clamp(event.GetY(), 0, std::max(0, h - 1)));
+    Sync();
+    dragging_ = false;
+    autoScroll_.Stop();
+    if (HasCapture()) ReleaseMouse();
+  }
+  if (event.RightUp() && hooks_.contextMenu) hooks_.contextMenu(event.GetPosition(), false);
+}
+
+void RichEditCtrl::OnMouseLost(wxMouseCaptureLostEvent&) {
+  dragging_ = false;
+  autoScroll_.Stop();
+}
+
+void RichEditCtrl::OnMouseMove(wxMouseEvent& event) {
+  FollowScroll();
+  if (hooks_.mouseMove && hooks_.mouseMove(event)) return;
+  if (!dragging_ || !event.LeftIsDown()) return;
+  dragAt_ = event.GetPosition();
+  const int h = GetClientSize().GetHeight();
+  view_->DragTo(dragAt_.x, std::clamp(dragAt_.y, 0, std::max(0, h - 1)));
+  if (dragAt_.y < 0 || dragAt_.y >= h) {
+    if (!autoScroll_.IsRunning()) autoScroll_.Start(kAutoScrollMs);
+  } else {
+    autoScroll_.Stop();
+  }
+  Sync();
+}
+
+// Dragging past the top or the bottom keeps scrolling, faster the farther the mouse is.
+void RichEditCtrl::OnAutoScroll(wxTimerEvent&) {
+  if (!dragging_) {
+    autoScroll_.Stop();
+    return;
+  }
+  FollowScroll();
+  const int h = GetClientSize().GetHeight();
+  const int beyond = dragAt_.y < 0 ? dragAt_.y : dragAt_.y >= h ? dragAt_.y - h + 1 : 0;
+  if (beyond == 0) return;
+  const int step = std::clamp(beyond, -200, 200);
+  view_->ScrollTo(view_->ViewTop() + (step < 0 ? std::min(step, -8) : std::max(step, 8)));
+  view_->DragTo(dragAt_.x, std::clamp(dragAt_.y, 0, std::max(0, h - 1)));
+  Sync();
+}
+
+void RichEditCtrl::OnWheel(wxMouseEvent& event) {
+  FollowScroll();
+  if (hooks_.mouseWheel && hooks_.mouseWheel(event)) return;
+  if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0) return;
+  const int line = std::max(16, view_->CaretRect().height);
+  const int lines = event.GetLinesPerAction() > 0 ? event.GetLinesPerAction() : 3;
+  const int notches = event.GetWheelRotation() / event.GetWheelDelta();
+  view_->ScrollTo(view_->ViewTop() - notches * lines * line);
+  Sync();
+}
+
+void RichEditCtrl::OnFocus(wxFocusEvent& event) {
+  event.Skip();
+  if (hooks_.focus && hooks_.focus(event)) return;
+  if (event.GetEventType() == wxEVT_SET_FOCUS) {
+    ConnectInputMethod();
+    RestartBlink();
+  } else {
+    blink_.Stop();
+    caretOn_ = false;
+    const wxRect r = CaretClientRect();
+    RefreshRect(wxRect(r.x - 1, r.y, r.width + 2, r.height), false);
+  }
+}
+
+void RichEditCtrl::OnContextMenu(wxContextMenuEvent& event) {
+  // The mouse's menu comes from the right button's release; this one is the menu key's.
+  if (event.GetPosition() != wxDefaultPosition) return;
+  if (!hooks_.contextMenu) return;
+  const wxRect caret = CaretClientRect();
+  hooks_.contextMenu(wxPoint(caret.x, caret.GetBottom()), true);
+}
+
+// ---------------------------------------------------------------- clipboard and drops
+
+bool RichEditCtrl::CanPaste() const {
+  if (editor_->IsReadOnly()) return false;
+  wxClipboardLocker lock;
+  if (!lock) return false;
+  return wxTheClipboard->IsSupported(RtfFormat()) || wxTheClipboard->IsSupported(AppRtfFormat()) ||
+         wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT);
+}
+
+bool RichEditCtrl::Copy() {
+  const Range sel = editor_->GetSel();
+  if (sel.Empty()) return false;
+  const std::string rtf = RtfWriter().Write(editor_->Doc(), sel.start, sel.end);
+  const std::wstring text = DocumentToPlainText(editor_->Doc(), sel.start, sel.end);
+  wxClipboardLocker lock;
+  if (!lock) return false;
+  auto* data = new wxDataObjectComposite;
+  auto* rtfData = new wxCustomDataObject(RtfFormat());
+  rtfData->SetData(rtf.size(), rtf.data());
+  data->Add(rtfData, true);
+  data->Add(new wxTextDataObject(wxString(text)));
+  return wxTheClipboard->SetData(data);
+}
+
+bool RichEditCtrl::Cut() {
+  if (editor_->IsReadOnly()) {
+    Refused(false);
+    return false;
+  }
+  if (!Copy()) return false;
+  Refused(editor_->Clear(Origin::User));
+  view_->ScrollToCaret();
+  Sync();
+  return true;
+}
+
+bool RichEditCtrl::Paste() {
+  std::string rtf;
+  std::wstring text;
+  {
+    wxClipboardLocker lock;
+    if (!lock) return false;
+    for (const wxDataFormat* format : {&RtfFormat(), &AppRtfFormat()}) {
+      if (!wxTheClipboard->IsSupported(*format)) continue;
+      wxCustomDataObject data(*format);
+      if (wxTheClipboard->GetData(data)) rtf = BytesOf(data);
+      if (!rtf.empty()) break;
+    }
+    if (rtf.empty() && (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) ||
+                        wxTheClipboard->IsSupported(wxDF_TEXT))) {
+      wxTextDataObject data;
+      if (wxTheClipboard->GetData(data)) text = ToWide(data.GetText());
+    }
+  }
+  if (rtf.empty() && text.empty()) return false;
+  bool ok;
+  if (!rtf.empty()) {
+    ok = editor_->InsertFragment(ReadRtfFragment(rtf), true, Origin::User);
+  } else {
+    ok = editor_->ReplaceSel(text, true, Origin::User);
+  }
+  Refused(ok);
+  view_->ScrollToCaret();
+  Sync();
+  return ok;
+}
+
+void RichEditCtrl::SetDropEnabled(bool enabled) {
+  dropEnabled_ = enabled;
+  SetDropTarget(enabled ? new RichDropTarget(this) : nullptr);
+}
+
+bool RichEditCtrl::DropData(wxCoord x, wxCoord y, const std::string& rtf, const std::wstring& text) {
+  FollowScroll();
+  if (editor_->IsReadOnly()) {
+    Refused(false);
+    return false;
+  }
+  const Pos at = view_->HitTest(x, y);
+  view_->Select(at, at);
+  const bool ok = !rtf.empty() ? editor_->InsertFragment(ReadRtfFragment(rtf), true, Origin::User)
+                               : editor_->ReplaceSel(text, true, Origin::User);
+  Refused(ok);
+  Sync();
+  return ok;
+}
+
+}  // namespace rt::ui

@@ -1,0 +1,227 @@
+// The editing window's headless half: caret motion with its anchor, hidden runs, stale bands,
+// scrolling and the top paragraph held while heights become exact.
+#include "richtext/ui/EditView.h"
+
+#include <cairo.h>
+
+#include "richtext/layout/LayoutTestSupport.h"
+
+namespace {
+
+using rt::Pos;
+using rt::Range;
+using rt::ui::EditView;
+using rt::ui::Motion;
+
+class EditViewTest : public layouttest::LayoutTest {
+ protected:
+  // "ab" + hidden "XYZ" + "cd ef"
+  void HiddenRun() {
+    ed_.SetText(L"abXYZcd ef");
+    ed_.SetSel(2, 5);
+    rt::CharFormat hidden;
+    hidden.mask = rt::cf::Hidden;
+    hidden.effects = rt::cf::Hidden;
+    ed_.SetCharFormat(hidden, rt::FormatScope::Selection, false);
+    view_.Select(2, 2);
+  }
+  void Lines(int count) {
+    std::wstring text;
+    for (int i = 0; i < count; ++i) text += L"line " + std::to_wstring(i) + L"\r";
+    ed_.SetText(text);
+  }
+
+  rt::Editor ed_;
+  EditView view_{ed_, rt::LayoutOptions{400}};
+};
+
+TEST_F(EditViewTest, ArrowsPassHiddenRunsAndNeverStopInside) {
+  HiddenRun();
+  ASSERT_TRUE(ed_.Doc().FormatAt(3).Is(rt::cf::Hidden));
+  ASSERT_FALSE(ed_.Doc().FormatAt(5).Is(rt::cf::Hidden));
+  struct Case {
+    Pos from;
+    Motion motion;
+    bool extend;
+    Pos anchor, caret;
+    Range sel;
+  };
+  const Case cases[] = {
+      {2, Motion::Right, false, 6, 6, {6, 6}},      // over the run and "c"
+      {6, Motion::Left, false, 5, 5, {5, 5}},       // after the run, before "c"
+      {5, Motion::Left, false, 1, 1, {1, 1}},       // over the run and "b"
+      {2, Motion::Right, true, 2, 6, {2, 6}},       // the run and "c" selected
+      {1, Motion::Right, true, 1, 2, {1, 2}},
+      {2, Motion::WordRight, false, 8, 8, {8, 8}},  // the run belongs to the word "abXYZcd"
+      {10, Motion::WordLeft, false, 8, 8, {8, 8}},
+      {8, Motion::WordLeft, false, 0, 0, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    view_.Select(c.from, c.from);
+    view_.Move(c.motion, c.extend);
+    EXPECT_EQ(view_.Anchor(), c.anchor) << c.from << " " << static_cast<int>(c.motion);
+    EXPECT_EQ(view_.Caret(), c.caret) << c.from << " " << static_cast<int>(c.motion);
+    EXPECT_EQ(ed_.GetSel(), c.sel) << c.from << " " << static_cast<int>(c.motion);
+  }
+}
+
+TEST_F(EditViewTest, ShiftBackOverHiddenOnlyCollapsesToItsStart) {
+  HiddenRun();
+  view_.Move(Motion::Right, true);  // [2, 6)
+  view_.Move(Motion::Left, true);   // [2, 5): hidden only
+  EXPECT_EQ(ed_.GetSel(), (Range{2, 2}));
+  EXPECT_EQ(view_.Anchor(), 2);
+  EXPECT_EQ(view_.Caret(), 2);
+  view_.Move(Motion::Left, true);
+  EXPECT_EQ(ed_.GetSel(), (Range{1, 2}));
+  EXPECT_EQ(view_.Anchor(), 2);
+  EXPECT_EQ(view_.Caret(), 1);
+}
+
+TEST_F(EditViewTest, AnchorStaysWhileTheCaretCrossesIt) {
+  ed_.SetText(L"one two three");
+  view_.Select(4, 4);
+  view_.Move(Motion::WordRight, true);
+  EXPECT_EQ(ed_.GetSel(), (Range{4, 8}));
+  view_.Move(Motion::WordLeft, true);
+  view_.Move(Motion::WordLeft, true);
+  EXPECT_EQ(ed_.GetSel(), (Range{0, 4}));
+  EXPECT_EQ(view_.Anchor(), 4);
+  EXPECT_EQ(view_.Caret(), 0);
+  // Left without Shift goes to the selection's left end, Right to its right end.
+  view_.Move(Motion::Right, false);
+  EXPECT_EQ(ed_.GetSel(), (Range{4, 4}));
+  // A program's selection gives a new anchor at its start.
+  ed_.SetSel(8, 13);
+  view_.Move(Motion::Left, true);
+  EXPECT_EQ(ed_.GetSel(), (Range{8, 12}));
+}
+
+TEST_F(EditViewTest, LineAndDocumentEnds) {
+  ed_.SetText(L"first line\rsecond\rthird");
+  view_.Select(13, 13);
+  view_.Move(Motion::LineStart, false);
+  EXPECT_EQ(view_.Caret(), 11);
+  view_.Move(Motion::LineEnd, true);
+  EXPECT_EQ(ed_.GetSel(), (Range{11, 17}));
+  view_.Move(Motion::DocEnd, false);
+  EXPECT_EQ(view_.Caret(), 23);
+  view_.Move(Motion::Up, false);
+  EXPECT_EQ(ed_.Doc().ParagraphIndexAt(view_.Caret()), 1u);
+  const Pos up = view_.Caret();
+  view_.Move(Motion::DocStart, true);
+  EXPECT_EQ(ed_.GetSel(), (Range{0, up}));
+  EXPECT_EQ(view_.Anchor(), up);
+}
+
+TEST_F(EditViewTest, DoubleClickWordTakesOneClassOfCharacters) {
+  ed_.SetText(L"alpha, beta中文 x");
+  EXPECT_EQ(view_.WordAt(2), (Range{0, 5}));
+  EXPECT_EQ(view_.WordAt(5), (Range{0, 5}));  // just after the word
+  EXPECT_EQ(view_.WordAt(6), (Range{6, 7}));  // a blank alone
+  EXPECT_EQ(view_.WordAt(12), (Range{11, 13}));
+}
+
+TEST_F(EditViewTest, RefusedEditsChangeNothing) {
+  ed_.SetText(L"abc");
+  ed_.SetReadOnly(true);
+  view_.Select(3, 3);
+  EXPECT_FALSE(view_.Type(L"x"));
+  EXPECT_FALSE(view_.Backspace());
+  EXPECT_EQ(ed_.Text(), L"abc");
+  ed_.SetReadOnly(false);
+  ed_.SetLimitText(3);
+  EXPECT_FALSE(view_.Type(L"x"));
+  EXPECT_EQ(ed_.Text(), L"abc");
+  ed_.SetLimitText(10);
+  EXPECT_TRUE(view_.Type(L"x"));
+  EXPECT_EQ(ed_.Text(), L"abcx");
+  EXPECT_TRUE(view_.Undo());
+  EXPECT_EQ(ed_.Text(), L"abc");
+}
+
+TEST_F(EditViewTest, TypingMakesOnlyItsLineStale) {
+  Lines(40);
+  view_.SetViewSize(400, 300);
+  ed_.SetSel(3, 3);
+  view_.GetLayout().MakeExact();
+  view_.TakeDirty();
+  ASSERT_TRUE(view_.Type(L"x"));
+  const auto bands = view_.TakeDirty();
+  ASSERT_FALSE(bands.empty());
+  const int lineHeight = view_.GetLayout().ParagraphHeight(0);
+  for (const auto& b : bands) {
+    EXPECT_GE(b.top, 0);
+    EXPECT_LE(b.bottom, lineHeight + 1) << "a band reaches below the first line";
+  }
+  // A new paragraph moves everything below it.
+  ASSERT_TRUE(view_.Type(L"\r"));
+  bool reachesDown = false;
+  for (const auto& b : view_.TakeDirty()) reachesDown |= b.bottom > 10 * lineHeight;
+  EXPECT_TRUE(reachesDown);
+}
+
+TEST_F(EditViewTest, ViewFollowsTheCaretAndPagesMoveIt) {
+  Lines(200);
+  view_.SetViewSize(400, 200);
+  view_.Move(Motion::DocEnd, false);
+  EXPECT_GT(view_.ViewTop(), 0);
+  const rt::Rect caret = view_.CaretRect();
+  EXPECT_LE(caret.y + caret.height, view_.ViewTop() + 200);
+  EXPECT_TRUE(view_.TakeScrolled());
+  view_.Move(Motion::DocStart, false);
+  EXPECT_EQ(view_.ViewTop(), 0);
+  view_.Move(Motion::PageDown, false);
+  EXPECT_GT(view_.ViewTop(), 100);
+  EXPECT_GT(ed_.Doc().ParagraphIndexAt(view_.Caret()), 5u);
+  const Pos paged = view_.Caret();
+  view_.Move(Motion::PageUp, false);
+  EXPECT_LT(view_.Caret(), paged);
+}
+
+TEST_F(EditViewTest, TopParagraphStaysPutWhileHeightsBecomeExact) {
+  // Long paragraphs are estimated first; laying them out moves those below.
+  std::wstring text;
+  for (int i = 0; i < 300; ++i) {
+    for (int w = 0; w < 30; ++w) text += L"word" + std::to_wstring(w % 7) + L" ";
+    text += L"\r";
+  }
+  ed_.SetText(text);
+  view_.SetViewSize(300, 200);
+  view_.ScrollTo(view_.GetLayout().ParagraphTop(250) + 3);
+  const std::size_t top = view_.GetLayout().ParagraphAtY(view_.ViewTop());
+  ASSERT_EQ(top, 250u);
+  const int offset = view_.ViewTop() - view_.GetLayout().ParagraphTop(250);
+  while (view_.Refine(std::chrono::milliseconds(2))) {
+    EXPECT_EQ(view_.ViewTop() - view_.GetLayout().ParagraphTop(250), offset);
+  }
+  EXPECT_TRUE(view_.GetLayout().IsExact());
+  EXPECT_EQ(view_.ViewTop() - view_.GetLayout().ParagraphTop(250), offset);
+}
+
+TEST_F(EditViewTest, PaintsCaretOnlyWithAnEmptySelection) {
+  ed_.SetText(L"caret");
+  view_.SetViewSize(100, 40);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 40);
+  const auto darkAt = [&](int x) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const rt::Rect r = view_.CaretRect();
+    const auto* px = reinterpret_cast<const std::uint32_t*>(data + stride * (r.y + r.height / 2));
+    return (px[x] & 0xFF) < 80;
+  };
+  view_.Select(5, 5);
+  cairo_t* cr = cairo_create(surface);
+  view_.Paint(cr, 0, 40, rt::ui::ViewStyle{});
+  const int x = view_.CaretRect().x;
+  EXPECT_TRUE(darkAt(x));
+  view_.Select(0, 5);
+  rt::ui::ViewStyle style;
+  view_.Paint(cr, 0, 40, style);
+  EXPECT_FALSE(darkAt(x + 1));
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
+}  // namespace

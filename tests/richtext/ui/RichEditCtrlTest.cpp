@@ -1,0 +1,255 @@
+// The editing window under Xvfb with real keys and mouse from xdotool and GTK's simple input
+// method. Each case checks text and selection and leaves a screenshot in build/screenshots/.
+#include "richtext/ui/RichEditCtrl.h"
+
+#include <wx/accel.h>
+#include <wx/menu.h>
+
+#include "platform/RecordingUi.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+using rt::Pos;
+using rt::Range;
+using uitest::CtrlTest;
+using uitest::WaitFor;
+
+bool IsModifier(const wxKeyEvent& e) {
+  const int k = e.GetKeyCode();
+  return k == WXK_CONTROL || k == WXK_SHIFT || k == WXK_ALT || k == WXK_RAW_CONTROL;
+}
+
+rt::CharFormat Bold() {
+  rt::CharFormat f;
+  f.mask = rt::cf::Bold;
+  f.effects = rt::cf::Bold;
+  return f;
+}
+
+TEST_F(CtrlTest, TypingGoesInAtTheCaret) {
+  ASSERT_EQ(Send("type --delay 30 'Hello world'"), 0);
+  ASSERT_TRUE(TextIs(L"Hello world"));
+  EXPECT_TRUE(SelIs(11, 11));
+  ASSERT_EQ(Send("key Home shift+End BackSpace"), 0);
+  ASSERT_TRUE(TextIs(L""));
+  ASSERT_EQ(Send("type --delay 30 'ab' && xdotool key Return Tab"), 0);
+  ASSERT_TRUE(TextIs(L"ab\r\t"));
+  EXPECT_TRUE(SelIs(4, 4));
+  uitest::Screenshot(frame_, "richedit-typing");
+}
+
+TEST_F(CtrlTest, ChineseTextArrivesAsCharacters) {
+  ASSERT_EQ(Send("type --delay 60 '中文输入'"), 0);
+  ASSERT_TRUE(TextIs(L"中文输入"));
+  EXPECT_TRUE(SelIs(4, 4));
+  uitest::Screenshot(frame_, "richedit-chinese");
+}
+
+TEST_F(CtrlTest, HexInputComposesThroughTheInputMethod) {
+  std::vector<bool> composition;
+  ctrl_->Hooks().composition = [&](bool starting) {
+    composition.push_back(starting);
+    return false;
+  };
+  int keyDowns = 0;
+  ctrl_->Hooks().keyDown = [&](wxKeyEvent& e) {
+    keyDowns += !IsModifier(e);
+    return false;
+  };
+  ASSERT_EQ(Send("key --delay 60 ctrl+shift+u 4 e 2 d space"), 0);
+  ASSERT_TRUE(TextIs(L"中"));
+  EXPECT_TRUE(SelIs(1, 1));
+  EXPECT_EQ(composition, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(ctrl_->IsComposing());
+  EXPECT_EQ(keyDowns, 1) << "the keys of the composition reached the key-down hook";
+  uitest::Screenshot(frame_, "richedit-hex-input");
+}
+
+TEST_F(CtrlTest, ClicksLandOnTheLayoutsCaretPositions) {
+  Ed().SetText(L"alpha beta gamma\rsecond line");
+  ctrl_->Sync();
+  for (Pos p : {Pos{0}, Pos{6}, Pos{11}, Pos{16}, Pos{17}, Pos{24}}) {
+    ASSERT_EQ(uitest::Xdotool("mousemove " + At(ScreenAt(p)) + " click 1"), 0);
+    EXPECT_TRUE(SelIs(p, p)) << p;
+    EXPECT_TRUE(ctrl_->HasFocus());
+  }
+  // Shift+click extends from the caret; a double click takes the word.
+  ASSERT_EQ(uitest::Xdotool("mousemove " + At(ScreenAt(2)) + " click 1"), 0);
+  ASSERT_TRUE(SelIs(2, 2));
+  ASSERT_EQ(uitest::Xdotool("mousemove " + At(ScreenAt(8)) +
+                            " keydown shift click 1 keyup shift"), 0);
+  EXPECT_TRUE(SelIs(2, 8));
+  // (after the double-click time, so the clicks before do not count)
+  ASSERT_EQ(uitest::Xdotool("sleep 1 mousemove " + At(ScreenAt(13)) + " click --repeat 2 --delay 40 1"), 0);
+  EXPECT_TRUE(SelIs(11, 16));
+  uitest::Screenshot(frame_, "richedit-clicks");
+}
+
+TEST_F(CtrlTest, DragSelectsFromThePressToTheRelease) {
+  Ed().SetText(L"drag over these words please");
+  ctrl_->Sync();
+  const wxPoint from = ScreenAt(5), to = ScreenAt(21);
+  ASSERT_EQ(uitest::Xdotool("mousemove " + At(from) + " mousedown 1 sleep 0.2 mousemove " +
+                            At(wxPoint((from.x + to.x) / 2, from.y)) + " sleep 0.2 mousemove " +
+                            At(to) + " sleep 0.2 mouseup 1"), 0);
+  EXPECT_TRUE(SelIs(5, 21));
+  EXPECT_EQ(ctrl_->GetView().Anchor(), 5);
+  // Dragging back past the anchor reverses the selection around it.
+  ASSERT_EQ(uitest::Xdotool("mousemove " + At(ScreenAt(10)) + " mousedown 1 sleep 0.2 mousemove " +
+                            At(ScreenAt(0)) + " sleep 0.2 mouseup 1"), 0);
+  EXPECT_TRUE(SelIs(0, 10));
+  EXPECT_EQ(ctrl_->GetView().Anchor(), 10);
+  uitest::Screenshot(frame_, "richedit-drag");
+}
+
+TEST_F(CtrlTest, WheelScrollsWithoutMovingTheSelection) {
+  std::wstring text;
+  for (int i = 0; i < 120; ++i) text += L"paragraph " + std::to_wstring(i) + L"\r";
+  Ed().SetText(text);
+  Ed().SetSel(3, 3);
+  ctrl_->Sync();
+  ASSERT_EQ(ctrl_->GetViewStart().y, 0);
+  const wxPoint middle = ctrl_->ClientToScreen(wxPoint(100, 100));
+  ASSERT_EQ(uitest::Xdotool("mousemove " + At(middle) + " click --repeat 3 --delay 30 5"), 0);
+  ASSERT_TRUE(WaitFor([&] { return ctrl_->GetViewStart().y > 0; }));
+  EXPECT_EQ(ctrl_->GetView().ViewTop(), ctrl_->GetViewStart().y);
+  EXPECT_EQ(Ed().GetSel(), (Range{3, 3}));
+  const int down = ctrl_->GetViewStart().y;
+  ASSERT_EQ(uitest::Xdotool("mousemove " + At(middle) + " click 4"), 0);
+  EXPECT_TRUE(WaitFor([&] { return ctrl_->GetViewStart().y < down; }));
+  // A consumed wheel scrolls nothing.
+  ctrl_->Hooks().mouseWheel = [](wxMouseEvent&) { return true; };
+  const int now = ctrl_->GetViewStart().y;
+  ASSERT_EQ(uitest::Xdotool("mousemove " + At(middle) + " click --repeat 2 5"), 0);
+  uitest::Pump();
+  EXPECT_EQ(ctrl_->GetViewStart().y, now);
+  uitest::Screenshot(frame_, "richedit-wheel");
+}
+
+TEST_F(CtrlTest, ShiftArrowsPassOverAHiddenRun) {
+  Ed().SetText(L"abXYZcd");
+  Ed().SetSel(2, 5);
+  rt::CharFormat hidden;
+  hidden.mask = rt::cf::Hidden;
+  hidden.effects = rt::cf::Hidden;
+  Ed().SetCharFormat(hidden, rt::FormatScope::Selection, false);
+  Ed().SetSel(2, 2);
+  ctrl_->Sync();
+  ASSERT_EQ(Send("key shift+Right"), 0);
+  EXPECT_TRUE(SelIs(2, 6));
+  ASSERT_EQ(Send("key shift+Left"), 0);  // only the hidden run is left: it collapses
+  EXPECT_TRUE(SelIs(2, 2));
+  ASSERT_EQ(Send("key shift+Left"), 0);
+  EXPECT_TRUE(SelIs(1, 2));
+  ASSERT_EQ(Send("key Right Right"), 0);  // to the selection's end, then over the run and "c"
+  EXPECT_TRUE(SelIs(6, 6));
+  ASSERT_EQ(Send("key Left Left"), 0);
+  EXPECT_TRUE(SelIs(1, 1));
+  uitest::Screenshot(frame_, "richedit-hidden-run");
+}
+
+TEST_F(CtrlTest, ConsumedPreKeyReachesNoAccelerator) {
+  constexpr int kCommand = wxID_HIGHEST + 7;
+  int commands = 0;
+  frame_->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++commands; }, kCommand);
+  wxAcceleratorEntry entry(wxACCEL_CTRL, 'K', kCommand);
+  wxAcceleratorTable table(1, &entry);
+  frame_->SetAcceleratorTable(table);
+  ASSERT_EQ(Send("key ctrl+k"), 0);
+  ASSERT_TRUE(WaitFor([&] { return commands == 1; }));
+
+  int seen = 0, keyDowns = 0;
+  ctrl_->Hooks().preKey = [&](wxKeyEvent& e) {
+    if (e.GetKeyCode() != 'K' || !e.ControlDown()) return false;
+    ++seen;
+    return true;
+  };
+  ctrl_->Hooks().keyDown = [&](wxKeyEvent& e) {
+    keyDowns += !IsModifier(e);
+    return false;
+  };
+  ASSERT_EQ(Send("key ctrl+k"), 0);
+  ASSERT_TRUE(WaitFor([&] { return seen == 1; }));
+  ASSERT_EQ(Send("type x"), 0);  // a later key shows the earlier one was handled through
+  ASSERT_TRUE(TextIs(L"x"));
+  EXPECT_EQ(commands, 1);
+  EXPECT_EQ(keyDowns, 1);  // only the x
+  EXPECT_TRUE(SelIs(1, 1));
+  uitest::Screenshot(frame_, "richedit-prekey");
+}
+
+TEST_F(CtrlTest, CutAndPasteKeepFormats) {
+  Ed().SetText(L"plain BOLD tail");
+  Ed().SetSel(6, 10);
+  Ed().SetCharFormat(Bold(), rt::FormatScope::Selection, false);
+  Ed().SetSel(6, 11);
+  ctrl_->Sync();
+  ASSERT_EQ(Send("key ctrl+x"), 0);
+  ASSERT_TRUE(TextIs(L"plain tail"));
+  EXPECT_TRUE(SelIs(6, 6));
+  EXPECT_TRUE(ctrl_->CanPaste());
+  ASSERT_EQ(Send("key ctrl+End ctrl+v"), 0);
+  ASSERT_TRUE(TextIs(L"plain tailBOLD "));
+  EXPECT_TRUE(SelIs(15, 15));
+  for (Pos p = 10; p < 14; ++p) EXPECT_TRUE(Ed().Doc().FormatAt(p).Is(rt::cf::Bold)) << p;
+  EXPECT_FALSE(Ed().Doc().FormatAt(14).Is(rt::cf::Bold));
+  EXPECT_FALSE(Ed().Doc().FormatAt(3).Is(rt::cf::Bold));
+  ASSERT_EQ(Send("key ctrl+z"), 0);
+  EXPECT_TRUE(TextIs(L"plain tail"));
+  uitest::Screenshot(frame_, "richedit-cut-paste");
+}
+
+TEST_F(CtrlTest, ReadOnlyRefusesKeysWithABeep) {
+  platform::ScopedRecordingUi ui;
+  Ed().SetText(L"fixed");
+  Ed().SetReadOnly(true);
+  Ed().SetSel(5, 5);
+  ctrl_->Sync();
+  ASSERT_EQ(Send("type --delay 30 ab && xdotool key BackSpace"), 0);
+  ASSERT_TRUE(WaitFor([&] { return ui.beeps >= 3; }));
+  EXPECT_EQ(Ed().Text(), L"fixed");
+  EXPECT_EQ(Ed().GetSel(), (Range{5, 5}));
+  EXPECT_FALSE(ctrl_->CanPaste());
+}
+
+TEST_F(CtrlTest, ResizeIsReportedOnlyWhenTheHeightChanges) {
+  std::vector<int> heights;
+  ctrl_->Hooks().requestResize = [&](int h) {
+    heights.push_back(h);
+    return false;
+  };
+  ASSERT_EQ(Send("type --delay 30 abc"), 0);
+  ASSERT_TRUE(TextIs(L"abc"));
+  EXPECT_TRUE(heights.empty());
+  ASSERT_EQ(Send("key Return"), 0);
+  ASSERT_TRUE(TextIs(L"abc\r"));
+  ASSERT_EQ(heights.size(), 1u);
+  EXPECT_EQ(heights[0], ctrl_->GetView().ContentHeight());
+}
+
+TEST_F(CtrlTest, ContextMenuHookHearsTheRightButtonAndTheMenuKey) {
+  Ed().SetText(L"menu here");
+  ctrl_->Sync();
+  std::vector<bool> fromKeyboard;
+  ctrl_->Hooks().contextMenu = [&](const wxPoint&, bool keyboard) {
+    fromKeyboard.push_back(keyboard);
+    return true;
+  };
+  ASSERT_EQ(uitest::Xdotool("mousemove " + At(ScreenAt(3)) + " click 3"), 0);
+  ASSERT_TRUE(WaitFor([&] { return fromKeyboard.size() == 1; }));
+  ASSERT_EQ(Send("key Menu"), 0);
+  ASSERT_TRUE(WaitFor([&] { return fromKeyboard.size() == 2; }));
+  EXPECT_EQ(fromKeyboard, (std::vector<bool>{false, true}));
+  EXPECT_EQ(Ed().Text(), L"menu here");
+}
+
+TEST_F(CtrlTest, ReplayedFirstKeyTypesLikeAKey) {
+  Ed().SetText(L"old");
+  Ed().SelectAll();
+  ctrl_->ReplayFirstKey(L'中');
+  EXPECT_EQ(Ed().Text(), L"中");
+  EXPECT_EQ(Ed().GetSel(), (Range{1, 1}));
+}
+
+}  // namespace

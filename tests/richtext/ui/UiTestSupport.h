@@ -1,0 +1,134 @@
+// The editing window under Xvfb: wx started once with GTK's simple input method, real input
+// through xdotool while this process keeps handling its events, waits on conditions instead of
+// sleeps, and screenshots of the real screen into build/screenshots/.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <wx/frame.h>
+
+#include "app/gui/GuiTestSupport.h"
+
+#include "richtext/layout/LayoutTestSupport.h"
+#include "richtext/ui/RichEditCtrl.h"
+
+namespace uitest {
+
+// wx once per process, with GTK's simple input method (chosen before GTK starts).
+inline bool EnsureWx() {
+  setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
+  return app_test::EnsureWx();
+}
+
+inline void Pump() {
+  for (int i = 0; i < 50 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->ProcessIdle();
+}
+
+// Handles events until done() holds or the time is up (generous: the machine may be busy).
+inline bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  Pump();
+  return true;
+}
+
+// Runs xdotool with args while this process keeps handling the events it sends.
+inline int Xdotool(const std::string& args) {
+  auto run = std::async(std::launch::async, [args] { return std::system(("xdotool " + args).c_str()); });
+  WaitFor([&] { return run.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+          std::chrono::seconds(60));
+  return run.get();
+}
+
+inline unsigned long XidOf(wxWindow* window) {
+  GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
+  return gdk ? GDK_WINDOW_XID(gdk) : 0;
+}
+
+// The real screen under the window's client area, as a PNG in build/screenshots/.
+inline void Screenshot(wxWindow* window, const std::string& name) {
+  Pump();
+  GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
+  if (!gdk) return;
+  const wxPoint at = window->GetScreenPosition();
+  const wxSize size = window->GetSize();
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), at.x, at.y,
+                                               size.GetWidth(), size.GetHeight());
+  if (!shot) return;
+  gdk_pixbuf_save(shot, layouttest::ScreenshotPath(name).c_str(), "png", nullptr, nullptr);
+  g_object_unref(shot);
+}
+
+// A frame holding one editing window, shown and focused.
+class CtrlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!EnsureWx()) GTEST_SKIP() << "no display";
+    layouttest::UseTestFonts();
+    frame_ = new wxFrame(nullptr, wxID_ANY, "rt", wxPoint(0, 0), wxSize(480, 320));
+    ctrl_ = new rt::ui::RichEditCtrl(frame_);
+    frame_->Show();
+    frame_->Raise();
+    ASSERT_TRUE(WaitFor([&] { return XidOf(frame_) != 0 && ctrl_->IsShownOnScreen(); }));
+    Focus();
+  }
+  void TearDown() override {
+    if (frame_) frame_->Destroy();
+    if (wxTheApp) Pump();
+  }
+  rt::Editor& Ed() { return ctrl_->GetEditor(); }
+  void Focus() {
+    Xdotool("windowfocus --sync " + std::to_string(XidOf(frame_)));
+    ctrl_->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return ctrl_->HasFocus(); }));
+  }
+  // xdotool commands sent to this frame after giving it the focus.
+  int Send(const std::string& commands) {
+    ctrl_->SetFocus();
+    return Xdotool("windowfocus --sync " + std::to_string(XidOf(frame_)) + " " + commands);
+  }
+  wxPoint ScreenAt(rt::Pos p) {
+    ctrl_->Sync();
+    rt::ui::EditView& view = ctrl_->GetView();
+    const rt::Rect c = view.GetLayout().CaretRect(p);
+    return ctrl_->ClientToScreen(wxPoint(c.x, c.y - view.ViewTop() + c.height / 2));
+  }
+  static std::string At(const wxPoint& p) {
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+  }
+  ::testing::AssertionResult SelIs(rt::Pos a, rt::Pos b) {
+    if (WaitFor([&] { return Ed().GetSel() == rt::Range{a, b}; }, std::chrono::seconds(10)))
+      return ::testing::AssertionSuccess();
+    const rt::Range s = Ed().GetSel();
+    return ::testing::AssertionFailure() << "selection " << s.start << "-" << s.end;
+  }
+  ::testing::AssertionResult TextIs(const std::wstring& text) {
+    if (WaitFor([&] { return Ed().Text() == text; }, std::chrono::seconds(10)))
+      return ::testing::AssertionSuccess();
+    std::string shown;
+    for (wchar_t c : Ed().Text())
+      shown += c < 128 ? std::string(1, static_cast<char>(c)) : "U+" + std::to_string(c);
+    return ::testing::AssertionFailure() << "text \"" << shown << "\"";
+  }
+
+  wxFrame* frame_ = nullptr;
+  rt::ui::RichEditCtrl* ctrl_ = nullptr;
+};
+
+}  // namespace uitest

@@ -151,6 +151,7 @@ void CVelumirDoc::ReadSettings() {
 void CVelumirDoc::AddCommands() {
   commands_.Add(kCopySourceCommand, [this] { CopySourceToClipboard(); });
   commands_.Add(kCopyTargetCommand, [this] { CopyTargetToClipboard(); });
+  AddSentenceCycleCommands();
 }
 
 // ---------------------------------------------------------------- sentence rules

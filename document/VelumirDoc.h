@@ -28,6 +28,7 @@ class ITargets;
 namespace terms {
 class ITermsSent;
 class IQualityControl;
+class ISentenceTerms;
 }
 namespace aids {
 class IInterPart;
@@ -58,6 +59,7 @@ struct DocumentLinks {
   terms::IQualityControl* qc = nullptr;
   cloud::ICloudServices* cloud = nullptr;
   memory::IRefSmartShowPopup* matchPopup = nullptr;
+  terms::ISentenceTerms* sentenceTerms = nullptr;
 };
 
 // Hook of the gate: turns the document at path into a project silently (the marker is
@@ -159,6 +161,36 @@ class CVelumirDoc : public app::IDocumentServices,
   void CopySourceToClipboard();
   void CopyTargetToClipboard();
 
+  // ---- the sentence cycle (SentenceCycle.cpp)
+  // Command 32792 (and 33311): translate the sentence or pair at the caret.
+  void OnTranslateCurrentSentence();
+  // Memory lookup of curWorkSource: the best hit's record, its (repaired) target, its sentence
+  // number and its rate text. False when nothing passed the threshold.
+  bool LookupTm(std::wstring& hitRecord, std::wstring& target, std::wstring& secondResult,
+                std::wstring& rateText);
+  // The code written into a pair's match field for a result source (index 10: the "K" suffix).
+  static std::wstring GetRateCode(const std::wstring& text, int index);
+  // The two unit lists of the last analysis joined by blanks, U+0007 inside each unit; count
+  // gets the runs of U+0007 added.
+  std::wstring JoinSentenceUnits(int& count) const;
+  std::wstring JoinSentenceValues(int& count) const;
+  void OnShowExampleMatch();
+  void OnTmMatchTranslate();
+  // Command 32795; false when the confirm was refused and nothing was stored.
+  bool OnConfirmSentence();
+  void OnTranslateNextSentence();
+  void OnConfirmAndContinue();
+  void OnAddContent();
+  void SavePairToTM(const std::wstring& source, const std::wstring& target);
+  // Saves the working file after a confirm; false when the save failed.
+  bool SaveAfterConfirm();
+  // Writers of the whole-file runs: the found sentence becomes a pair (or the found pair gets
+  // the target) with matchField or the given match field.
+  void WritePairTarget(const std::wstring& target);
+  void WritePairWithMatch(const std::wstring& match, const std::wstring& target);
+  // The memory's sentence number of the last lookup (the second result).
+  std::wstring tmSecondResult;
+
   // ---- mode operations (table mode does nothing, "Doc" goes to Word, "Rtf" to the view)
   void LeaveSegmentMarks();
   std::wstring GetSelectedText();
@@ -233,6 +265,25 @@ class CVelumirDoc : public app::IDocumentServices,
  private:
   void ReadSettings();
   void AddCommands();
+  void AddSentenceCycleCommands();
+  bool TakeTableRow();
+  bool TakeSentenceAtCaret();
+  void AnalyseCurrentSentence();
+  void ShowExistingTarget();
+  void QcExistingPair();
+  bool ExistingPairIsTranslated() const;
+  bool TranslateSingleWord();
+  void TranslateFromMemory(bool fillEditor);
+  void ShowMemoryHits();
+  void TranslateInCloud();
+  void FinishTranslate();
+  bool ConfirmInTable();
+  bool CheckSentenceUnchanged(std::wstring& sel);
+  bool ConfirmedTarget(std::wstring& plain, std::wstring& target);
+  bool PassQc(const std::wstring& plain, const std::wstring& target);
+  void WritePairIntoText(std::string rtf);
+  void WritePair(std::wstring_view match, const std::wstring& target);
+  void WritePairInWord(std::wstring_view match, const std::wstring& target);
   void FindViews();
   word::IWordFormView* WordView() const;
   bool InDocMode() const;

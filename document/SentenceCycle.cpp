@@ -1,0 +1,797 @@
+// The translator's cycle on the current sentence: translate it (existing pair, single word,
+// memory, cloud), confirm the edited target (checks, memory, pair markup, save) and move on,
+// and the two writers of the whole-file runs.
+#include <algorithm>
+
+#include "app/AppCore.h"
+#include "app/MainFrameServices.h"
+#include "cloud/CloudServices.h"
+#include "common/Globals.h"
+#include "common/Convert.h"
+#include "common/LangCodes.h"
+#include "common/StringUtil.h"
+#include "common/TextHelpers.h"
+#include "dict/CDict.h"
+#include "document/DocGlobals.h"
+#include "document/VelumirDoc.h"
+#include "editor/EditorServices.h"
+#include "memory/MatchPopup.h"
+#include "memory/TransLocal.h"
+#include "platform/Utf.h"
+#include "platform/ui.h"
+#include "richtext/OleRichEditCtrl.h"
+#include "richtext/Placeholders.h"
+#include "richtext/RichEditWnd.h"
+#include "richtext/RtfTextFunctions.h"
+#include "richtext/segments/SegmentMarks.h"
+#include "richtext/segments/SegmentView.h"
+#include "table/TableServices.h"
+#include "terms/TermServices.h"
+#include "word/WordServices.h"
+
+namespace doc {
+namespace {
+
+constexpr std::size_t npos = std::wstring::npos;
+constexpr wchar_t kJoin = L'\x07';
+constexpr std::size_t kSentenceLimit = 2001;
+constexpr std::size_t kParagraphLimit = 4801;
+
+bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
+
+bool HasObjectPlaceholder(std::wstring_view text) {
+  return Contains(text, L"{Object#") || Contains(text, L"{Picture#") ||
+         Contains(text, L"{Link#") || Contains(text, L"{Field#");
+}
+
+void SetStatus(std::wstring_view text) { app::MainFrame().SetStatusText(0, text); }
+
+void RemoveChar(std::wstring& text, wchar_t c) { std::erase(text, c); }
+
+// "[85%] source\ntarget" per hit, U+0007 shown as "_" for spaced sources, else dropped.
+std::wstring HitBlock(const memory::MatchHit& hit) {
+  const int percent = static_cast<int>(hit.score * 100.0f + 1e-4f);
+  std::wstring block = L"[" + std::to_wstring(percent) + L"%] " +
+                       memory::SentLib::GetRecordPart(hit.record, 13);
+  if (common::IsSpacedSourceLanguage(common::DirectionCode)) {
+    std::replace(block.begin(), block.end(), kJoin, L'_');
+  } else {
+    RemoveChar(block, kJoin);
+  }
+  return block;
+}
+
+std::wstring RateOf(float score) {
+  std::wstring rate = std::to_wstring(static_cast<int>(score * 100.0f + 1e-4f));
+  if (rate.size() > 3) rate.resize(3);
+  return rate;
+}
+
+// Units joined by one blank, each unit's own blanks as U+0007; count gets the U+0007 runs.
+std::wstring JoinUnitList(const std::vector<std::wstring>& units, int& count) {
+  std::wstring joined;
+  for (const std::wstring& unit : units) {
+    std::wstring marked = unit;
+    bool inRun = false;
+    for (wchar_t& c : marked) {
+      if (c == L' ') {
+        c = kJoin;
+        if (!inRun) ++count;
+        inRun = true;
+      } else {
+        inRun = false;
+      }
+    }
+    if (!joined.empty()) joined += L' ';
+    joined += marked;
+  }
+  const std::size_t first = joined.find_first_not_of(L' ');
+  return first == npos ? std::wstring() : joined.substr(first);
+}
+
+// Replaces every placeholder "{<prefix>n}" (n up to 100) by a blank, kind by kind.
+std::wstring BlankPlaceholders(std::wstring text) {
+  for (std::wstring_view prefix : {L"{Object#", L"{Picture#", L"{Link#", L"{Field#"}) {
+    for (int n = 1; n <= 100 && Contains(text, prefix); ++n) {
+      common::ReplaceAllWide(text, std::wstring(prefix) + std::to_wstring(n) + L"}", L" ");
+    }
+  }
+  return text;
+}
+
+// The hidden-text format of VU++ unit markup taken out of a target's RTF.
+void StripHiddenUnitMarkup(std::string& rtf) {
+  static const std::pair<const char*, const char*> kSteps[] = {
+      {"\\'07\\v\\{", "\\v\\{"}, {"\\v0\\'07", "\\v0"}, {"\\'07\\", "\\"}, {"\\'07 \\", "\\"},
+      {"\\v\\{", "\\{"},         {"\\v\\", "\\"},       {"\\v ", ""},      {"\\v0 ", ""},
+      {"\\v0", ""}};
+  for (const auto& [from, to] : kSteps) {
+    const std::string what(from), with(to);
+    for (std::size_t at = rtf.find(what); at != std::string::npos; at = rtf.find(what, at)) {
+      rtf.replace(at, what.size(), with);
+      at += with.size();
+    }
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- commands
+
+void CVelumirDoc::AddSentenceCycleCommands() {
+  const auto confirmable = [this](app::CommandState& state) { state.enabled = analysedForConfirm; };
+  const auto continuable = [this](app::CommandState& state) {
+    state.enabled = analysedForContinue;
+  };
+  commands_.Add(32792, [this] { OnTranslateCurrentSentence(); });
+  commands_.Add(33311, [this] { OnTranslateCurrentSentence(); });
+  commands_.Add(32795, [this] { OnConfirmSentence(); }, confirmable);
+  commands_.Add(32797, [this] { OnTranslateNextSentence(); });
+  commands_.Add(32817, [this] { OnConfirmAndContinue(); }, continuable);
+  commands_.Add(32784, [this] { OnAddContent(); });
+  commands_.Add(33119, [this] { OnShowExampleMatch(); });
+  commands_.Add(33120, [this] { OnTmMatchTranslate(); });
+}
+
+std::wstring CVelumirDoc::GetRateCode(const std::wstring& text, int index) {
+  switch (index) {
+    case 0: case 1: return L"00";
+    case 2: return L"HD";
+    case 3: return L"MT";
+    case 4: return L"AT";
+    case 5: return L"GG";
+    case 6: return L"XN";
+    case 7: return L"YF";
+    case 8: return L"SG";
+    case 9: return L"DL";
+    case 10: return text.empty() || text.back() == L'K' ? text : text + L"K";
+    case 11: return L"VL";
+    case 12: return L"BD";
+    default: return text;
+  }
+}
+
+std::wstring CVelumirDoc::JoinSentenceUnits(int& count) const {
+  return JoinUnitList(memory::SentenceUnitList, count);
+}
+
+std::wstring CVelumirDoc::JoinSentenceValues(int& count) const {
+  return JoinUnitList(memory::SentenceValueList, count);
+}
+
+// ---------------------------------------------------------------- translate
+
+void CVelumirDoc::OnTranslateCurrentSentence() {
+  rt::Pos start = 0, end = 0;
+  GetSelectionAndText(start, end);
+  if (!CheckTranslatableDocument()) return;
+  RestoreSelection(start, end);
+  ClearResultPanes();
+  ResetCurrentSentence();
+  memory::LastRepairState.Clear();
+
+  if (TableMode) {
+    if (!TakeTableRow()) return;
+  } else if (!TakeSentenceAtCaret()) {
+    return;
+  }
+  if (curSource.empty()) return;
+  curWorkSource = curSource;
+  SetStatus(L"ParseCurSent...");
+  AnalyseCurrentSentence();
+
+  if (caretOnPair) {
+    ShowExistingTarget();
+    QcExistingPair();
+    if (ExistingPairIsTranslated()) return FinishTranslate();
+  }
+  if (TranslateSingleWord()) return FinishTranslate();
+  if (common::LocalTmFirst == 1) {
+    SetStatus(L"TMTransCurSent");
+    TranslateFromMemory(!BatchRunActive);
+  } else {
+    hasResult = false;
+  }
+  TranslateInCloud();
+  FinishTranslate();
+}
+
+// The grid's current row as the current sentence; false when the command ends with it.
+bool CVelumirDoc::TakeTableRow() {
+  table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
+  if (!grid) return false;
+  grid->GetCurrentSegment(curSource, matchField, curTarget);
+  curWorkSource = curSource;
+  curPair = curWorkPair = L"{0>" + curSource + L"<}" + matchField + L"{>" + curTarget + L"<0}";
+  RunProgress = grid->CurrentRow() - 1;
+  std::wstring trimmed = curTarget;
+  common::TrimWhiteSpace(trimmed);
+  if (trimmed.empty()) {
+    if (links_.curSent) links_.curSent->LoadTranslationRtf("");
+    return true;
+  }
+  if (links_.curSent) {
+    std::wstring rtf;
+    app::MainFrame().AuxEditor(app::AuxEditorId::HiddenConvert).GetRtf(rtf, true);
+    links_.curSent->LoadTranslationRtf(platform::WideToUtf8(rtf));
+  }
+  if (GridCommandRunning) return true;
+  curWorkSource = curSource;
+  AnalyseCurrentSentence();
+  if (links_.sentenceTerms) links_.sentenceTerms->FillSentenceTerms();
+  if (QcOnConfirm == L"YES") QcExistingPair();
+  return false;
+}
+
+bool CVelumirDoc::TakeSentenceAtCaret() {
+  LeaveSegmentMarks();
+  SetStatus(L"GetASentOrPair");
+  if (!GetASentOrPair(caretOnPair, true)) return false;
+  CaretOnPairCopy = caretOnPair;
+  const std::size_t limit = paragraphMode == 1 ? kParagraphLimit : kSentenceLimit;
+  if (curSource.size() > limit) {
+    platform::ShowMessage(L"句子不能超过2001字符！ / 段落不能超过4801字符！");
+    return false;
+  }
+  return true;
+}
+
+void CVelumirDoc::AnalyseCurrentSentence() {
+  const bool masked = HasObjectPlaceholder(curAnalysisSource);
+  const std::wstring& text = masked ? curAnalysisSource : curWorkSource;
+  const bool previous = memory::CloudAnalysis;
+  if (masked) memory::CloudAnalysis = true;
+  NormalizePhrase(text, common::DirectionCode);
+  memory::CloudAnalysis = previous;
+  analysedForConfirm = true;
+  analysedForContinue = true;
+}
+
+void CVelumirDoc::ShowExistingTarget() {
+  const std::wstring target = GetPairField(curPair, 3);
+  if (target.empty() || target == L" ") return;
+  if (links_.segmentRtf) {
+    curTargetRtf = links_.segmentRtf->GetSegmentPart(curPairRtf, 3);
+    curTargetMasked =
+        links_.segmentRtf->MaskRtfObjects(curTargetRtf, curTargetRtfMasked, curSourceRtf);
+  } else if (!curTargetRtf.empty()) {
+    std::wstring masked;
+    curTargetMasked = rt::MaskRtfObjects(platform::Utf8ToWide(curTargetRtf), masked,
+                                         platform::Utf8ToWide(curSourceRtf));
+    curTargetRtfMasked = platform::WideToUtf8(masked);
+  }
+  if (links_.curSent) {
+    links_.curSent->SetTranslation(platform::Utf8ToWide(curTargetRtfMasked), editor::kRtfContent);
+  }
+}
+
+void CVelumirDoc::QcExistingPair() {
+  if (QcOnConfirm != L"YES" || !links_.qc) return;
+  sentenceQaText.clear();
+  std::wstring qaText;
+  if (links_.qc->QcCurrentSentence(transLocal_->Entries, curTargetMasked, qaText)) {
+    if (links_.targets) links_.targets->ShowQaError(qaText);
+    sentenceQaText = qaText;
+    common::ReplaceAllWide(sentenceQaText, L"\n\n", L"\n");
+  } else if (links_.targets) {
+    links_.targets->ShowQaInfo(qaText);
+  }
+}
+
+// A pair already translated keeps its target: "100", a confirmed field ("…K"), a rate from 60
+// to 99, an engine code, or an empty field.
+bool CVelumirDoc::ExistingPairIsTranslated() const {
+  const std::wstring m = GetPairField(curPair, 2);
+  if (m.size() > 2) {
+    if (m == L"100" || m.back() == L'K') return true;
+  } else {
+    const int rate = common::StringToInt(m);
+    if (rate >= 60 && rate <= 99) return true;
+  }
+  return Contains(engineCodes, L"|" + m + L"|");
+}
+
+// A one-unit sentence takes its dictionary translation when word direct is on.
+bool CVelumirDoc::TranslateSingleWord() {
+  if (wordDirect != 1 || transLocal_->Entries.size() != 1 || memory::SentenceUnitList.empty()) {
+    return false;
+  }
+  const std::wstring unit = memory::SentenceUnitList.front();
+  std::wstring translation = transLocal_->Entries.front().translations;
+  if (translation.empty()) {
+    dict::IDict* member = transLocal_->Dictionary ? transLocal_->Dictionary->member.get() : nullptr;
+    std::wstring answer;
+    int found = 0;
+    if (member && member->LookupWord(unit, answer, found) && found) {
+      translation = common::FirstToken(common::GetCaretField2(answer), L'|');
+    }
+  }
+  if (translation.empty()) {
+    matchField = L"00";
+    hasResult = false;
+    return false;
+  }
+  translation = common::PopToken(translation, L'|');
+  memory::LastMatchResult.hits[0] = {unit + L"|^|" + translation, 1.0f, L""};
+  if (links_.curSent && links_.curSent->IsEditorEmpty()) {
+    links_.curSent->SetTranslation(translation, editor::kInsertAtCaret);
+  }
+  tmTarget = translation;
+  matchField = L"100";
+  hasResult = true;
+  return true;
+}
+
+bool CVelumirDoc::LookupTm(std::wstring& hitRecord, std::wstring& target,
+                           std::wstring& secondResult, std::wstring& rateText) {
+  memory::SentLib* library = transLocal_->Library.get();
+  if (!library) return false;
+  float score = 0.0f;
+  tmScore = 0.0;
+  if (!library->MatchSentence(curWorkSource, hitRecord, secondResult, score)) return false;
+  tmScore = score;
+  rateText = RateOf(score);
+  tmSecondResult = secondResult;
+  if (StatisticsRunActive) {
+    target = hitRecord;
+  } else if (common::TmPlusPlusEnabled || common::TmPlusEnabled) {
+    std::wstring markedNew, markedHit;
+    library->SetAnalysisEntries(&transLocal_->Entries);
+    target = common::TmPlusPlusEnabled
+                 ? library->RepairFuzzyMatch(hitRecord, markedNew, markedHit, 0.8f)
+                 : library->RepairFuzzyMatchPlus(hitRecord, markedNew, markedHit, 0.8f);
+  } else {
+    target = memory::SentLib::GetRecordPart(hitRecord, 3);
+  }
+  tmTarget = target;
+  tmTargetMarked = common::ReplaceUnitMarks(tmTarget);
+  return true;
+}
+
+void CVelumirDoc::TranslateFromMemory(bool fillEditor) {
+  std::wstring record, target, number;
+  hasResult = LookupTm(record, target, number, common::MatchRateText);
+  matchField = hasResult ? common::MatchRateText : L"00";
+  if (!hasResult) return;
+  ShowMemoryHits();
+  if (fillEditor && links_.curSent && links_.curSent->IsEditorEmpty()) {
+    links_.curSent->SetTranslation(tmTarget, editor::kTranslationResult);
+  }
+  if (AutoPopMatch && links_.matchPopup) {
+    links_.matchPopup->ShowBestMatch();
+    links_.matchPopup->Show();
+  }
+}
+
+// The memory pane: hit 1, and hits 2 and 3 unless only a 100 % hit is to be shown.
+void CVelumirDoc::ShowMemoryHits() {
+  const auto& hits = memory::LastMatchResult.hits;
+  std::wstring text = HitBlock(hits[0]);
+  hit1Target = memory::SentLib::GetRecordPart(hits[0].record, 3);
+  hit1Rate = RateOf(hits[0].score);
+  if (common::RibbonStyle != L"0") app::MainFrame().SetFormatBoxText(kMatchRateBox, hit1Rate);
+  const bool onlyBest = matchOnly100 == 1 && hit1Rate == L"100";
+  std::wstring* targets[] = {&hit2Target, &hit3Target};
+  std::wstring* rates[] = {&hit2Rate, &hit3Rate};
+  for (int i = 1; i < 3 && !onlyBest; ++i) {
+    if (hits[i].record.empty()) continue;
+    text += L"\n\n" + HitBlock(hits[i]);
+    *targets[i - 1] = memory::SentLib::GetRecordPart(hits[i].record, 3);
+    *rates[i - 1] = RateOf(hits[i].score);
+  }
+  if (links_.targets) {
+    links_.targets->SetMemoryText(text);
+    links_.targets->ShowTmMatch(text);
+  }
+}
+
+void CVelumirDoc::TranslateInCloud() {
+  const app::CloudSwitches& switches = app::TheApp().cloudSwitches;
+  if (!switches.cloudApiEnabled && !switches.giftTrafficEnabled && !switches.f2Enabled) {
+    SetStatus(L"云翻译自动开关已关闭！");
+    return;
+  }
+  if (hasResult) return;
+  SetStatus(L"CloudTrans...");
+  const std::wstring field = GetPairField(curPair, 2);
+  if (field != L"00" && !field.empty()) return;
+  if (!links_.cloud) return;
+  const std::wstring& text = HasObjectPlaceholder(curSourceMasked) ? curSourceMasked : curSource;
+  const bool empty = !links_.curSent || links_.curSent->IsEditorEmpty();
+  CloudCurrentSentenceFlag = 1;
+  links_.cloud->CloudTranslate(text, -1, empty ? cloud::kFillCurrentSentence
+                                               : cloud::kCloudPaneOnly);
+  CloudCurrentSentenceFlag = 0;
+}
+
+void CVelumirDoc::FinishTranslate() {
+  app::MainFrame().ShowBottomPanes();
+  app::MainFrame().ShowRightPane();
+  if (links_.sentenceTerms) links_.sentenceTerms->FillSentenceTerms();
+  if (links_.curSent) links_.curSent->SetFontSize(links_.curSent->FontSize());
+  SetStatus(L"ASentTranslated");
+}
+
+void CVelumirDoc::OnShowExampleMatch() {
+  if (!links_.matchPopup) return;
+  links_.matchPopup->ShowBestMatch();
+  links_.matchPopup->Show();
+}
+
+void CVelumirDoc::OnTmMatchTranslate() {
+  if (!CheckTranslatableDocument()) return;
+  if (TableMode) {
+    table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
+    std::wstring source, middle, target;
+    if (grid) grid->GetCurrentSegment(source, middle, target);
+    if (!source.empty()) {
+      NormalizePhrase(source, common::DirectionCode);
+      curWorkSource = source;
+    }
+  }
+  if (curWorkSource.empty()) {
+    if (!GetASentOrPair(caretOnPair, false)) return;
+    NormalizePhrase(curWorkSource, common::DirectionCode);
+  }
+  if (links_.curSent) links_.curSent->LoadTranslationRtf("");
+  TranslateFromMemory(true);
+  if (!hasResult && links_.targets) {
+    links_.targets->SetMemoryText(L"");
+    links_.targets->ShowTmMatch(L"");
+  }
+}
+
+// ---------------------------------------------------------------- confirm
+
+bool CVelumirDoc::ConfirmInTable() {
+  table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
+  if (!grid) return false;
+  std::wstring source, middle;
+  grid->GetCurrentRowText(source, 1);
+  std::wstring target;
+  if (links_.curSent) {
+    links_.curSent->GetTranslation(target, true);
+    common::ReplaceAllWide(target, L"\\par\r\n}", L"}");
+    while (!target.empty() && (target.back() == L'\r' || target.back() == L'\n')) target.pop_back();
+  }
+  common::TrimLeftChar(target, L' ');
+  common::TrimRightChar(target, L' ');
+  grid->GetCurrentRowText(middle, 2);
+  middle = rt::RtfToPlainText(middle);
+  grid->ConfirmCurrentSentence(source, middle, target);
+  SavePairToTM(rt::RtfToPlainText(source), rt::RtfToPlainText(target));
+  SetStatus(L"SavedIntoTM");
+  return true;
+}
+
+// The sentence or pair at the remembered range is still the one translated; sel gets its text.
+bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
+  rt::Pos start = 0, end = 0;
+  sel = GetSelectionAndText(start, end);
+  const std::wstring& expected = CaretOnPairCopy ? curPair : curSource;
+  if (sel == expected) return true;
+  word::IWordFormView* word = InDocMode() ? WordView() : nullptr;
+  if (word) {
+    word->SetSelectionRange(lastSelStart, lastSelEnd);
+  } else {
+    RestoreSelection(lastSelStart, lastSelEnd);
+  }
+  sel = GetSelectionAndText(start, end);
+  const bool editedBefore = links_.view && links_.view->EditedBeforeSentence();
+  if (!CaretOnPairCopy) {
+    if (word) return word->CheckTranslationFormatMarks(curPair) == 1;
+    if (sel == curSource) return true;
+    if (editedBefore) {
+      platform::ShowMessage(
+          L"当前翻译句子之前内容有变化影响了当前翻译/校对句子的位置，请重新翻译/校对当前句！");
+    } else if (sel == curPair) {
+      platform::ShowMessage(L"不能重复确认操作，请重新翻译当前句！");
+    } else {
+      platform::ShowMessage(L"当前翻译句子内容有变化，请重新翻译当前句！");
+    }
+    return false;
+  }
+  if (sel == curPair) return true;
+  const auto ask = [&](std::wstring_view question) {
+    if (platform::ShowMessage(question, L"VELUMIR", platform::Buttons::YesNo,
+                              platform::Icon::Question) == platform::Answer::Yes) {
+      return true;
+    }
+    if (word) {
+      word->SetSelectionRange(lastSelStart, lastSelStart);
+    } else {
+      text_.SetSel(lastSelStart, lastSelStart);
+    }
+    return false;
+  };
+  if (word) {
+    platform::ShowMessage(L"文章区所选校对内容已变化，请检查或重新翻译/校对。");
+    return ask(L"文章区所选翻译/校对内容已变化，继续保存吗？");
+  }
+  if (editedBefore && text_.TextRange(lastSelStart, lastSelStart + 3) != L"{0>") {
+    platform::ShowMessage(
+        L"当前翻译/校对句子之前内容有变化影响了当前翻译/校对句子的位置，请重新翻译/校对当前句！");
+    return false;
+  }
+  return ask(L"当前翻译/校对句子内容已变化，继续保存吗？");
+}
+
+// The editor's target, plain and without unit markup; false (after the message) when empty.
+bool CVelumirDoc::ConfirmedTarget(std::wstring& plain, std::wstring& target) {
+  if (links_.curSent) links_.curSent->GetTranslation(plain, false);
+  RemoveChar(plain, kJoin);
+  target = common::StripUnitHeads(plain);
+  const std::size_t first = target.find_first_not_of(kJoin);
+  target = first == npos ? std::wstring() : target.substr(first, target.find_last_not_of(kJoin) - first + 1);
+  common::ReplaceAllWide(target, L"\x07\x07", L"\x07");
+  RemoveChar(target, kJoin);
+  if (!target.empty()) return true;
+  platform::ShowMessage(L"翻译结果为空，请在译文区输入译文");
+  return false;
+}
+
+bool CVelumirDoc::PassQc(const std::wstring& plain, const std::wstring& target) {
+  (void)plain;
+  if (links_.targets) links_.targets->SetQaText(L"");
+  if (QcOnConfirm != L"YES" || !links_.qc) return true;
+  if (!links_.qc->QcSentencePair(transLocal_->Entries, target)) return true;
+  return links_.qc->AskSaveDespiteFindings();
+}
+
+bool CVelumirDoc::OnConfirmSentence() {
+  if (TableMode) return ConfirmInTable();
+  if (!CheckTranslatableDocument()) return false;
+  std::wstring sel;
+  if (!CheckSentenceUnchanged(sel)) return false;
+  std::wstring plain, target;
+  if (!ConfirmedTarget(plain, target)) return false;
+  if (!PassQc(plain, target)) return false;
+  if (CaretOnPairCopy) {
+    const std::size_t middle = sel.find(L"<}");
+    const std::size_t open = middle == npos ? npos : sel.find(L"{>", middle);
+    if (open != npos) {
+      const std::wstring written = sel.substr(middle + 2, open - middle - 2);
+      if (written.size() <= 3 && written != matchField) matchField = written;
+    }
+  }
+  SavePairToTM(CaretOnPairCopy ? GetPairField(sel, 1) : sel, plain);
+  SetStatus(L"SavedIntoTM");
+  analysedForConfirm = false;
+  analysedForContinue = false;
+  matchField = GetRateCode(matchField, 10);
+
+  std::wstring rtfText;
+  if (links_.curSent) links_.curSent->GetTranslation(rtfText, true);
+  if (HasObjectPlaceholder(target) || Contains(target, L"{Field")) {
+    if (links_.segmentRtf) {
+      std::string restored;
+      links_.segmentRtf->RestoreRtfObjects(restored, platform::WideToUtf8(rtfText), curSourceRtf);
+      rtfText = platform::Utf8ToWide(restored);
+    } else {
+      std::wstring restored;
+      rt::RestoreRtfObjects(rtfText, restored, platform::Utf8ToWide(curSourceRtf));
+      rtfText = restored;
+    }
+  }
+  WritePairIntoText(platform::WideToUtf8(rtfText));
+  return SaveAfterConfirm();
+}
+
+void CVelumirDoc::WritePairIntoText(std::string rtf) {
+  if (InDocMode()) {
+    if (word::IWordFormView* word = WordView()) {
+      word->ConfirmSentence(rtf, matchField, CaretOnPairCopy, ProtectMarkup != 0);
+    }
+    return;
+  }
+  ProtectMarkup = 0;
+  if (common::TmPlusPlusEnabled) StripHiddenUnitMarkup(rtf);
+  if (links_.view) {
+    links_.view->ConfirmSegment(rtf, matchField, CaretOnPairCopy, false);
+  } else {
+    // Without a bilingual view the segment rules write on the text itself.
+    RestoreSelection(lastSelStart, lastSelEnd);
+    std::wstring target = platform::Utf8ToWide(rtf);
+    seg::SegmentView(text_, *this).ConfirmSegment(target, matchField, CaretOnPairCopy);
+  }
+  ProtectMarkup = 1;
+  CaretOnPairCopy = false;
+}
+
+bool CVelumirDoc::SaveAfterConfirm() {
+  if (InDocMode()) {
+    word::IWordFormView* word = WordView();
+    if (!word) return false;
+    word->RunFileSave();
+    std::wstring folder, name;
+    const std::wstring path = word->GetDocumentPath(folder, name);
+    if (!folder.empty() || !name.empty()) SetPathName(path, true);
+    return true;
+  }
+  ProtectMarkup = 0;
+  const bool saved = SaveCurrentDocument();
+  ProtectMarkup = 1;
+  return saved;
+}
+
+void CVelumirDoc::SavePairToTM(const std::wstring& source, const std::wstring& target) {
+  if (!TableMode && source != curSource && source != curWorkSource && source != curPair) {
+    const std::wstring s = BlankPlaceholders(curSource);
+    const std::wstring p = BlankPlaceholders(curPair);
+    if (source != s && source != p &&
+        platform::ShowMessage(L"原文已改变，是否继续保存句库？", {}, platform::Buttons::YesNo,
+                              platform::Icon::Question) != platform::Answer::Yes) {
+      return;
+    }
+  }
+  std::wstring stored = target;
+  if (common::IsSpacedTargetLanguage(common::DirectionCode)) {
+    std::replace(stored.begin(), stored.end(), kJoin, L' ');
+    common::ReplaceAllWide(stored, L"  ", L" ");
+  } else {
+    RemoveChar(stored, kJoin);
+  }
+  memory::SentLib* library = transLocal_->Library.get();
+  if (!library) return;
+  library->AddPairRecord(static_cast<float>(tmScore), stored);
+  library->AddProjectPair(curUnits, GetRateCode(matchField, 10), stored);
+  // Large libraries are written on close and after imports; the bilingual file saved after
+  // the confirm keeps the translation meanwhile.
+  library->SaveAfterConfirm();
+}
+
+// ---------------------------------------------------------------- moving on
+
+void CVelumirDoc::OnTranslateNextSentence() {
+  if (!CheckTranslatableDocument()) return;
+  if (TableMode) {
+    if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
+      grid->GoToNextSentence();
+    }
+    return;
+  }
+  if (InDocMode()) {
+    if (word::IWordFormView* word = WordView()) {
+      word->LeaveCurrentSegment();
+      word::ExtendedSentenceFlag = false;
+      CaretOnPairCopy = false;
+      word->CollapseSelectionToEnd();
+    }
+  } else {
+    const rt::Pos end = text_.GetSel().end;
+    const rt::Pos caret = text_.TextRange(end, end + 3) == L"[*}" ? end + 3 : end;
+    text_.SetSel(caret, caret);
+  }
+  OnTranslateCurrentSentence();
+}
+
+// A refused confirm stays on its sentence, so the translator can mend it.
+void CVelumirDoc::OnConfirmAndContinue() {
+  if (!CheckTranslatableDocument()) return;
+  if (!OnConfirmSentence()) return;
+  if (TableMode) {
+    if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
+      grid->GoToNextSentence();
+    }
+    return;
+  }
+  OnTranslateNextSentence();
+}
+
+void CVelumirDoc::OnAddContent() {
+  if (links_.curSent && !links_.curSent->IsEditorEmpty() &&
+      platform::ShowMessage(L"译文区中的内容将被清除，是否继续？", L"温馨提示",
+                            platform::Buttons::YesNo,
+                            platform::Icon::Question) != platform::Answer::Yes) {
+    return;
+  }
+  if (!CheckTranslatableDocument()) return;
+  if (TableMode) {
+    if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
+      grid->OnMergeNextSentence();
+    }
+    return;
+  }
+  LeaveSegmentMarks();
+  std::wstring selected = GetSelectedText();
+  if (selected.empty()) return OnTranslateCurrentSentence();
+  if (!CheckSelectedPairMarkup(selected)) return;
+  if ((Contains(selected, L"{*>") && Contains(selected, L"<*}")) ||
+      (Contains(selected, L"{0>") && Contains(selected, L"<0}"))) {
+    TrimSelectionText(selected);
+  }
+  if (InDocMode()) {
+    if (word::IWordFormView* word = WordView()) {
+      word->RunWordMacro(L"DefaultCharShading");
+      word->ExtendSentence(selected, SentenceDelimiters, NonDelimiters, 2000);
+      word->RunWordMacro(L"DefaultCharShading");
+      word::ExtendedSentenceFlag = true;
+    }
+  } else if (links_.view) {
+    links_.view->MergeWithNextSentence();
+  } else {
+    seg::SegmentView(text_, *this).AppendNextSentence();
+  }
+  OnTranslateCurrentSentence();
+}
+
+// ---------------------------------------------------------------- writers of the runs
+
+void CVelumirDoc::WritePairTarget(const std::wstring& target) { WritePair(matchField, target); }
+
+void CVelumirDoc::WritePairWithMatch(const std::wstring& match, const std::wstring& target) {
+  WritePair(match, target);
+}
+
+void CVelumirDoc::WritePairInWord(std::wstring_view match, const std::wstring& target) {
+  word::IWordFormView* word = WordView();
+  if (!word) return;
+  rt::Pos start = 0, end = 0;
+  word->GetSelectedTextAndRange(start, end);
+  if (CaretOnPairCopy) {
+    word->SetSelectionRange(start, start);
+    rt::Pos openStart = 0, openEnd = 0, closeStart = 0, closeEnd = 0;
+    if (word->FindText(L"{>", openStart, openEnd) && word->FindText(L"<0}", closeStart, closeEnd)) {
+      word->SetSelectionRange(openStart + 2, closeEnd - 3);
+      word->ReplaceSelection(target);
+    }
+    word->GetSelectedTextAndRange(start, end);
+    word->SetSelectionRange(end + 3, end + 3);
+  } else {
+    word->WriteSegmentTranslation(target, match, CaretOnPairCopy, ProtectMarkup != 0);
+    word->GetSelectedTextAndRange(start, end);
+    word->SetSelectionRange(end, end);
+  }
+}
+
+void CVelumirDoc::WritePair(std::wstring_view match, const std::wstring& target) {
+  if (InDocMode()) {
+    WritePairInWord(match, target);
+    ProtectMarkup = 1;
+    CaretOnPairCopy = false;
+    return;
+  }
+  ProtectMarkup = 0;
+  const rt::CharFormat markup = seg::MarkupFormat();
+  const rt::Range sel = text_.GetSel();
+  const rt::Pos s = sel.start, e = sel.end;
+  const auto find = [this](std::wstring_view what, rt::Pos from, rt::Range* found) {
+    return text_.FindText(from, -1, what, rt::find::Down | rt::find::MatchCase, found);
+  };
+  rt::Range a, b;
+  if (CaretOnPairCopy) {
+    if (find(L"<}", s, &a) >= 0 && find(L"{>", s, &b) >= 0 &&
+        text_.TextRange(a.end, b.start) != match) {
+      text_.ReplaceRangeAt(a.end, b.start, match);
+    }
+    if (find(L"{>", s, &a) >= 0 && find(L"<0}", s, &b) >= 0) {
+      text_.ReplaceRangeAt(a.end, b.start, target);
+    }
+  } else {
+    text_.SetSel(s, s);
+    text_.ReplaceSel(L"{0>");
+    text_.SetSel(e + 3, e + 3);
+    text_.ReplaceSel(L"<}" + std::wstring(match) + L"{>" + (target.empty() ? L" " : target) +
+                     L"<0}");
+  }
+  text_.SetSel(s, s + 3);
+  text_.SetCharFormat(markup);
+  if (find(L"<}", s, &a) < 0) {
+    text_.SetSel(e, e);
+  } else if (find(L"{>", a.end, &b) < 0) {
+    platform::ShowMessage(L"此句定义保护字时格式出错");
+  } else {
+    text_.SetSel(a.start, b.end);
+    text_.SetCharFormat(markup);
+    rt::Range close;
+    if (find(L"<0}", a.end, &close) >= 0) {
+      text_.SetSel(close.start, close.end);
+      text_.SetCharFormat(markup);
+      text_.SetSel(s, close.end);
+    }
+  }
+  ProtectMarkup = 1;
+  CaretOnPairCopy = false;
+}
+
+}  // namespace doc

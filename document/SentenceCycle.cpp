@@ -100,14 +100,14 @@ std::wstring BlankPlaceholders(std::wstring text) {
 }
 
 // The hidden-text format of VU++ unit markup taken out of a target's RTF.
-void StripHiddenUnitMarkup(std::string& rtf) {
-  static const std::pair<const char*, const char*> kSteps[] = {
-      {"\\'07\\v\\{", "\\v\\{"}, {"\\v0\\'07", "\\v0"}, {"\\'07\\", "\\"}, {"\\'07 \\", "\\"},
-      {"\\v\\{", "\\{"},         {"\\v\\", "\\"},       {"\\v ", ""},      {"\\v0 ", ""},
-      {"\\v0", ""}};
+void StripHiddenUnitMarkup(std::wstring& rtf) {
+  static const std::pair<const wchar_t*, const wchar_t*> kSteps[] = {
+      {L"\\'07\\v\\{", L"\\v\\{"}, {L"\\v0\\'07", L"\\v0"}, {L"\\'07\\", L"\\"},
+      {L"\\'07 \\", L"\\"},      {L"\\v\\{", L"\\{"},       {L"\\v\\", L"\\"},
+      {L"\\v ", L""},             {L"\\v0 ", L""},          {L"\\v0", L""}};
   for (const auto& [from, to] : kSteps) {
-    const std::string what(from), with(to);
-    for (std::size_t at = rtf.find(what); at != std::string::npos; at = rtf.find(what, at)) {
+    const std::wstring what(from), with(to);
+    for (std::size_t at = rtf.find(what); at != std::wstring::npos; at = rtf.find(what, at)) {
       rtf.replace(at, what.size(), with);
       at += with.size();
     }
@@ -207,13 +207,13 @@ bool CVelumirDoc::TakeTableRow() {
   std::wstring trimmed = curTarget;
   common::TrimWhiteSpace(trimmed);
   if (trimmed.empty()) {
-    if (links_.curSent) links_.curSent->LoadTranslationRtf("");
+    if (links_.curSent) links_.curSent->LoadTranslationRtf(L"");
     return true;
   }
   if (links_.curSent) {
     std::wstring rtf;
     app::MainFrame().AuxEditor(app::AuxEditorId::HiddenConvert).GetRtf(rtf, true);
-    links_.curSent->LoadTranslationRtf(platform::WideToUtf8(rtf));
+    links_.curSent->LoadTranslationRtf(rtf);
   }
   if (GridCommandRunning) return true;
   curWorkSource = curSource;
@@ -250,19 +250,10 @@ void CVelumirDoc::AnalyseCurrentSentence() {
 void CVelumirDoc::ShowExistingTarget() {
   const std::wstring target = GetPairField(curPair, 3);
   if (target.empty() || target == L" ") return;
-  if (links_.segmentRtf) {
-    curTargetRtf = links_.segmentRtf->GetSegmentPart(curPairRtf, 3);
-    curTargetMasked =
-        links_.segmentRtf->MaskRtfObjects(curTargetRtf, curTargetRtfMasked, curSourceRtf);
-  } else if (!curTargetRtf.empty()) {
-    std::wstring masked;
-    curTargetMasked = rt::MaskRtfObjects(platform::Utf8ToWide(curTargetRtf), masked,
-                                         platform::Utf8ToWide(curSourceRtf));
-    curTargetRtfMasked = platform::WideToUtf8(masked);
+  if (!curTargetRtf.empty()) {
+    curTargetMasked = rt::MaskRtfObjects(curTargetRtf, curTargetRtfMasked, curSourceRtf);
   }
-  if (links_.curSent) {
-    links_.curSent->SetTranslation(platform::Utf8ToWide(curTargetRtfMasked), editor::kRtfContent);
-  }
+  if (links_.curSent) links_.curSent->SetTranslation(curTargetRtfMasked, editor::kRtfContent);
 }
 
 void CVelumirDoc::QcExistingPair() {
@@ -433,7 +424,7 @@ void CVelumirDoc::OnTmMatchTranslate() {
     if (!GetASentOrPair(caretOnPair, false)) return;
     NormalizePhrase(curWorkSource, common::DirectionCode);
   }
-  if (links_.curSent) links_.curSent->LoadTranslationRtf("");
+  if (links_.curSent) links_.curSent->LoadTranslationRtf(L"");
   TranslateFromMemory(true);
   if (!hasResult && links_.targets) {
     links_.targets->SetMemoryText(L"");
@@ -563,21 +554,15 @@ bool CVelumirDoc::OnConfirmSentence() {
   std::wstring rtfText;
   if (links_.curSent) links_.curSent->GetTranslation(rtfText, true);
   if (HasObjectPlaceholder(target) || Contains(target, L"{Field")) {
-    if (links_.segmentRtf) {
-      std::string restored;
-      links_.segmentRtf->RestoreRtfObjects(restored, platform::WideToUtf8(rtfText), curSourceRtf);
-      rtfText = platform::Utf8ToWide(restored);
-    } else {
-      std::wstring restored;
-      rt::RestoreRtfObjects(rtfText, restored, platform::Utf8ToWide(curSourceRtf));
-      rtfText = restored;
-    }
+    std::wstring restored;
+    rt::RestoreRtfObjects(rtfText, restored, curSourceRtf);
+    rtfText = restored;
   }
-  WritePairIntoText(platform::WideToUtf8(rtfText));
+  WritePairIntoText(rtfText);
   return SaveAfterConfirm();
 }
 
-void CVelumirDoc::WritePairIntoText(std::string rtf) {
+void CVelumirDoc::WritePairIntoText(std::wstring rtf) {
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
       word->ConfirmSentence(rtf, matchField, CaretOnPairCopy, ProtectMarkup != 0);
@@ -591,8 +576,7 @@ void CVelumirDoc::WritePairIntoText(std::string rtf) {
   } else {
     // Without a bilingual view the segment rules write on the text itself.
     RestoreSelection(lastSelStart, lastSelEnd);
-    std::wstring target = platform::Utf8ToWide(rtf);
-    seg::SegmentView(text_, *this).ConfirmSegment(target, matchField, CaretOnPairCopy);
+    seg::SegmentView(text_, *this).ConfirmSegment(rtf, matchField, CaretOnPairCopy);
   }
   ProtectMarkup = 1;
   CaretOnPairCopy = false;

@@ -281,7 +281,7 @@ class CVelumirDoc : public app::IDocumentServices,
   bool CheckSentenceUnchanged(std::wstring& sel);
   bool ConfirmedTarget(std::wstring& plain, std::wstring& target);
   bool PassQc(const std::wstring& plain, const std::wstring& target);
-  void WritePairIntoText(std::string rtf);
+  void WritePairIntoText(std::wstring rtf);
   void WritePair(std::wstring_view match, const std::wstring& target);
   void WritePairInWord(std::wstring_view match, const std::wstring& target);
   void FindViews();

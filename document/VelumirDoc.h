@@ -200,7 +200,6 @@ class CVelumirDoc : public app::IDocumentServices,
   void SaveWorkingFile(const std::wstring& path);
   void FindNextSentence(std::wstring& source, std::wstring& pair);
   int FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf);
-  void FocusWorkView() {}
 
   // ---- selection operations
   void CollapseSelectionToEnd();

@@ -39,8 +39,10 @@ int WorkViewSwitcher::SwitchToWordView() {
 }
 
 // Word did not start (its view has told the user and stored "Rtf"): the rich-text view comes
-// back with a new current-sentence view and an empty document.
+// back with a new current-sentence view; a file the document had open (the command line's)
+// is opened again in it, else the document starts empty.
 int WorkViewSwitcher::FallBackFromWordView() {
+  const std::wstring opened = document_.GetPathName();
   IPaneView* view = ReplaceWorkView(PaneKind::RichTextView);
   if (!view) return 0;
   document_.SetWorkViews(view, nullptr);
@@ -51,6 +53,7 @@ int WorkViewSwitcher::FallBackFromWordView() {
   pane_.InitialUpdateFrame();
   pane_.SetActiveView(pane_.CurrentWorkView());
   if (!document_.OnNewDocument()) return 0;
+  if (!opened.empty()) document_.OnOpenDocument(opened);
   pane_.RecalcWorkLayout();
   return 1;
 }

@@ -120,6 +120,9 @@ CVelumirDoc::CVelumirDoc(DocumentLinks links)
   text_.SetProtectionHook(rt::MarkupGuardHook());
   ReadSettings();
   AddCommands();
+  createProject_ = [this](const std::wstring& path, std::wstring_view marker) {
+    return CreateProjectSilently(path, marker);
+  };
   theDocument = this;
 }
 
@@ -240,6 +243,7 @@ bool CVelumirDoc::OnOpenDocument(const std::wstring& path) {
   currentFilePath = pathName_;
   text_.SetModified(false);
   app::MainFrame().SetTitleText(pathName_);
+  BindOpenedFile(pathName_);
   return true;
 }
 
@@ -364,19 +368,6 @@ void CVelumirDoc::LoadSentenceDelimiters() {
 }
 
 // ---------------------------------------------------------------- knowledge base and panes
-
-bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,
-                                        const std::wstring& exeFileName) {
-  (void)programFolder;
-  (void)exeFileName;
-  app::MainFrame().SetStatusText(2, L"《未打开知识库》");
-  return true;
-}
-
-void CVelumirDoc::ShowProjectTitle() {
-  app::MainFrame().SetStatusText(1, L"当前项目：" + ProjectName);
-  app::MainFrame().SetStatusText(2, app::KnowledgeBasePaneText(LibDisplayName));
-}
 
 void CVelumirDoc::NormalizePhrase(std::wstring_view text, std::wstring_view direction) {
   (void)direction;  // the analysis follows common::DirectionCode

@@ -26,6 +26,8 @@ class ICurSent;
 class ITargets;
 }
 namespace terms {
+class ITerms;
+class ITermTables;
 class ITermsSent;
 class IQualityControl;
 class ISentenceTerms;
@@ -56,6 +58,9 @@ struct DocumentLinks {
   table::IMyGridView* gridView = nullptr;
   // The Word view of work mode "Doc"; null takes the frame's work view when it is one.
   word::IWordFormView* wordView = nullptr;
+  // The project term list; null takes the term tables' project list.
+  terms::ITerms* terms = nullptr;
+  terms::ITermTables* termTables = nullptr;
   terms::IQualityControl* qc = nullptr;
   cloud::ICloudServices* cloud = nullptr;
   memory::IRefSmartShowPopup* matchPopup = nullptr;
@@ -207,6 +212,44 @@ class CVelumirDoc : public app::IDocumentServices,
   // The RTF of the bilingual text's selection.
   std::wstring GetSelectionRtf() const;
 
+  // ---- knowledge bases (KnowledgeBase.cpp)
+  bool OpenKnowledgeBaseFile(const std::wstring& direction, const std::wstring& indexPath);
+  void RememberKnowledgeBase(const std::wstring& direction, const std::wstring& displayName,
+                             const std::wstring& indexPath);
+  // Creation through the creation dialog; see the file for the results.
+  bool CreateKnowledgeBase(const std::wstring& direction, bool openAtOnce);
+  // The index file and the six other files of a new knowledge base at basePath (no extension);
+  // files that exist already, other than the index, are kept.
+  bool WriteKnowledgeBaseFiles(const std::wstring& basePath, const std::wstring& direction,
+                               const std::wstring& name, const std::wstring& comment);
+  void OnNewKnowledgeBase();     // 32896
+  void OnSelectKnowledgeBase();  // 32853
+  static std::wstring DirectionCodeFromName(std::wstring_view name);
+  static std::wstring GetGrandparentFolderName(std::wstring_view path);
+  // Relative to <ProgramFolder>/KnowledgeLibs.
+  static std::wstring GetKnowledgeBaseForDirection(std::wstring_view direction);
+  static std::wstring GetLanguageSuffix(std::wstring_view direction, int form);
+  // Index path of the open knowledge base.
+  std::wstring knowledgeBasePath;
+
+  // ---- projects (Projects.cpp, ProjectCreate.cpp, FileCommands.cpp)
+  bool CreateProject(const std::wstring& path, std::wstring_view kind);
+  bool CreateProjectSilently(const std::wstring& path, std::wstring_view kind);
+  bool WriteProjectFiles(const std::wstring& folder, const std::wstring& source,
+                         const std::wstring& bilingual, const std::wstring& target,
+                         std::wstring_view kind);
+  bool WriteProjectFilesSilently(const std::wstring& folder, const std::wstring& source,
+                                 const std::wstring& bilingual, const std::wstring& target,
+                                 std::wstring_view kind);
+  bool CreateProjectLibrary(const std::wstring& bilingualPath);
+  void WriteProjectInformation();
+  // Makes the file's project the open one, or closes the open project for a file without a
+  // marker; true when a project was bound.
+  bool BindProjectToFile(const std::wstring& path);
+  bool FormBilingualPairs(const std::wstring& path);
+  // The caret at [BIL] LASTPOS of the open project (0 when missing).
+  void RestoreLastPosition();
+
   // ---- settings read at creation
   int matchOnly100 = 0;
   int termNew = 0;
@@ -296,6 +339,20 @@ class CVelumirDoc : public app::IDocumentServices,
   void FillSourceRtf();
   void FillPairRtf();
   bool AskDirection(std::wstring_view tip);
+  bool OpenKnowledge(const std::wstring& indexPath, const std::wstring& direction,
+                     std::wstring& libName);
+  void BindOpenedFile(const std::wstring& path);
+  void LeaveBilingualOpen(const std::wstring& bilingual);
+  // Project name, information, the open file's kind, title and path.
+  void NoteProjectFile(const std::wstring& bilingualName);
+  // Status text, the term list bound to the project, [PROJECT] ProjectType.
+  void CompleteProject();
+  void RunProjectFollowUps(bool preForm, bool statistics, bool projectTerms);
+  bool WriteDocumentTo(const std::wstring& path);
+  bool CreateProjectInfoFiles(const std::wstring& infoPath, bool replaceInfo, bool replaceTerms);
+  void EmptyProjectLibrary();
+  void SaveOpenProject();
+  terms::ITerms* ProjectTerms() const;
   void CopyToClipboard(const std::wstring& text, std::wstring_view missingMessage);
 
   DocumentLinks links_;

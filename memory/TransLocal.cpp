@@ -97,11 +97,13 @@ bool TransLocal::OpenLibraries(std::wstring_view indexPath, std::wstring_view di
     platform::ShowMessage(kIndexOpenFailed);
     return false;
   }
-  // The holder reports a dictionary that cannot be opened itself.
-  Dictionary->Open(std::wstring(indexPath), std::wstring(direction));
-  if (!Library->OpenLibrary(indexPath)) platform::ShowMessage(kLibraryOpenFailed);
+  // The holder reports a dictionary that cannot be opened itself. A knowledge base whose
+  // dictionary or library failed is reported as not opened, so no caller remembers it.
+  const bool dictionaryOpened = Dictionary->Open(std::wstring(indexPath), std::wstring(direction));
+  const bool libraryOpened = Library->OpenLibrary(indexPath);
+  if (!libraryOpened) platform::ShowMessage(kLibraryOpenFailed);
   Dictionary->OpenTermFile(common::settings::ReadText(common::settings::keys::Term));
-  return true;
+  return dictionaryOpened && libraryOpened;
 }
 
 void TransLocal::CloseLibraries() {

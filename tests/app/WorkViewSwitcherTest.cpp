@@ -1,5 +1,6 @@
 #include "app/WorkViewSwitcher.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "AppTestSupport.h"
@@ -177,6 +178,7 @@ TEST_F(SwitchTest, AnyOtherKindIsTheRichTextView) {
 }
 
 TEST_F(SwitchTest, WordViewThatCannotStartWordFallsBackToAnEmptyDocument) {
+  document_.path.clear();
   ASSERT_EQ(Switch(app::kWordViewKind), 1);
   EXPECT_EQ(events_, (Events{
                          L"DestroyWorkView",
@@ -195,6 +197,15 @@ TEST_F(SwitchTest, WordViewThatCannotStartWordFallsBackToAnEmptyDocument) {
                          L"RecalcWorkLayout",
                      }));
   EXPECT_EQ(document_.RichTextView(), pane_.Work());
+}
+
+TEST_F(SwitchTest, WordViewFallbackOpensTheFileTheDocumentHadAgain) {
+  document_.path = L"/p/cmdline.rtf";
+  ASSERT_EQ(Switch(app::kWordViewKind), 1);
+  const auto newAt = std::find(events_.begin(), events_.end(), L"OnNewDocument");
+  ASSERT_NE(newAt, events_.end());
+  EXPECT_EQ(Events(newAt, events_.end()),
+            (Events{L"OnNewDocument", L"OnOpenDocument /p/cmdline.rtf", L"RecalcWorkLayout"}));
 }
 
 TEST_F(SwitchTest, WordViewFallbackFailsWhenNoNewDocument) {

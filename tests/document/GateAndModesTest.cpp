@@ -101,10 +101,13 @@ TEST_F(GateTest, AnUntitledDocumentIsSavedUnderTheProjectsFolderFirst) {
   EXPECT_NE(ReadBytes(L"VelumirProjects/英中-无标题.rtf").find("untitled text"), std::string::npos);
 }
 
-TEST_F(GateTest, WithoutProjectCreationTheGateRefuses) {
+TEST_F(GateTest, ThePlainDocumentBecomesABilingualProjectFile) {
   Open(L"report.rtf");
   ui_.answers = {platform::Answer::Yes};
-  EXPECT_FALSE(Doc().CheckTranslatableDocument());
+  EXPECT_TRUE(Doc().CheckTranslatableDocument());
+  EXPECT_EQ(Doc().GetPathName(), Path(L"VelumirProjects/英中/report/report_Bil.rtf"));
+  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_TRUE(platform::FileExists(Path(L"VelumirProjects/英中/report/report.vlp")));
 }
 
 class ModesTest : public DocTest {

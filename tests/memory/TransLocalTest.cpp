@@ -127,12 +127,12 @@ TEST_F(TransLocalTest, OpeningJoinsTheDictionaryAndTheLibrary) {
   EXPECT_TRUE(ui.shown.empty());
 }
 
-TEST_F(TransLocalTest, FailuresOfTheLibraryAndTheDictionaryDoNotStopTheOpening) {
+TEST_F(TransLocalTest, FailuresOfTheLibraryAndTheDictionaryAreReportedAndFailTheOpening) {
   const std::wstring idx = MakeIndexedKnowledgeBase(L"kb");
   platform::RemoveFile(scratch.Wide(L"kb.pec"));
   TransLocal local;
   std::wstring name, comment;
-  EXPECT_TRUE(local.OpenKnowledgeBase(idx, L"B2", name, comment));  // no member serves "B"
+  EXPECT_FALSE(local.OpenKnowledgeBase(idx, L"B2", name, comment));  // no member serves "B"
   EXPECT_EQ(ui.Texts(),
             (std::vector<std::wstring>{L"打开词库失败！", L"未能打开指定的知识库文件！",
                                        L"打开指定句库失败，请检查知识库文件是否存在或存在冲突！"}));

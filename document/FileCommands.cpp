@@ -1,0 +1,318 @@
+#include "document/FileCommands.h"
+
+#include "app/MainFrameServices.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "common/StringUtil.h"
+#include "document/DocConverter.h"
+#include "document/DocGlobals.h"
+#include "document/ProjectDialogs.h"
+#include "document/Projects.h"
+#include "document/VelumirDoc.h"
+#include "editor/EditorServices.h"
+#include "table/TableServices.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+#include "platform/System.h"
+#include "platform/ui.h"
+#include "word/WordServices.h"
+
+namespace doc {
+namespace settings = common::settings;
+namespace keys = common::settings::keys;
+
+namespace {
+
+bool InDocMode() { return common::WorkMode == L"Doc"; }
+
+// Lowers the markup guard for the class library's new, open and save steps.
+class MarkupUnguarded {
+ public:
+  MarkupUnguarded() { ProtectMarkup = 0; }
+  ~MarkupUnguarded() { ProtectMarkup = 1; }
+};
+
+// The kind of a path where a later marker test wins ("_Tar." over "_Ori." over "_Bil.").
+int LastMarkerKind(const std::wstring& path) {
+  int kind = kFileOther;
+  if (path.find(L"_Bil.") != std::wstring::npos) kind = kFileBilingual;
+  if (path.find(L"_Ori.") != std::wstring::npos) kind = kFileSource;
+  if (path.find(L"_Tar.") != std::wstring::npos) kind = kFileTarget;
+  return kind;
+}
+
+const std::vector<platform::FileFilter>& OpenFilters() {
+  static const std::vector<platform::FileFilter> filters = {
+      {L"All File(*.txt; *.rtf; *.doc; *.docx)", L"*.txt;*.rtf;*.doc;*.docx"},
+      {L"Txt File(*.txt)", L"*.txt"},
+      {L"Rtf File(*.rtf)", L"*.rtf"},
+      {L"Doc File(*.doc)", L"*.doc"},
+      {L"Docx File(*.docx)", L"*.docx"}};
+  return filters;
+}
+
+const std::vector<platform::FileFilter>& ProjectFilters() {
+  static const std::vector<platform::FileFilter> filters = {
+      {L"所有文件(*.txt; *.ter; *.rtf; *.doc; *.docx)", L"*.txt;*.ter;*.rtf;*.doc;*.docx"},
+      {L"文本文件(*.txt)", L"*.txt"},
+      {L"术语文件(*.ter)", L"*.ter"},
+      {L"Rtf文件(*.rtf)", L"*.rtf"},
+      {L"Doc文件(*.doc)", L"*.doc"},
+      {L"Docx文件(*.docx)", L"*.docx"},
+      {L"其它文件(*.vlp; *.tec; *.tws; *.qat)", L"*.vlp;*.tec;*.tws;*.qat"}};
+  return filters;
+}
+
+// A Word file is worked on as its RTF twin.
+bool ConvertIfWord(std::wstring& path) {
+  if (common::ToLowerText(platform::ExtensionOf(path)).find(L".doc") == std::wstring::npos)
+    return true;
+  app::MainFrame().SetStatusText(0, L"TransferDocIntoRtf......");
+  const std::wstring rtf = ConvertDocToRtf(path);
+  if (rtf.empty()) return false;
+  path = rtf;
+  app::MainFrame().SetStatusText(0, L"CreatProject!");
+  return true;
+}
+
+// Takes Word's active document as the document's path; false when Word has none.
+bool TakeWordDocument(CVelumirDoc& doc) {
+  auto* word = doc.Links().wordView;
+  if (!word) return false;
+  std::wstring folder, name;
+  const std::wstring path = word->GetDocumentPath(folder, name);
+  if (folder.empty() && name.empty()) return false;
+  doc.SetPathName(path, true);
+  return true;
+}
+
+}  // namespace
+
+std::wstring ConvertDocToRtf(const std::wstring& path) {
+  const auto rtf = GetDocConverter().ToRtf(path);
+  if (!rtf) return {};
+  const std::wstring target =
+      platform::JoinPath(platform::FolderOf(path), platform::StemOf(path) + L".rtf");
+  if (!platform::WriteFileAtomic(platform::ExistingFileOr(target), *rtf)) {
+    platform::ShowMessage(L"无法写入文件：" + target, {}, platform::Buttons::Ok,
+                          platform::Icon::Error);
+    return {};
+  }
+  return target;
+}
+
+void OpenInTextViewer(const std::wstring& path) { platform::ShellOpen(path); }
+
+void FileNew(CVelumirDoc& doc) {
+  if (InDocMode()) {
+    auto* word = doc.Links().wordView;
+    if (!word) return;
+    word->NewDocument();
+    if (TakeWordDocument(doc)) {
+      doc.currentFilePath = doc.GetPathName();
+      if (FileKindOf(doc.currentFilePath) == kFileOther) OpenFileKind = kFileOther;
+    }
+    return;
+  }
+  MarkupUnguarded unguarded;
+  if (!doc.SaveModified()) return;
+  doc.OnNewDocument();
+  doc.SetPathName({}, false);
+  OpenFileKind = kFileOther;
+  doc.BindProjectToFile({});
+}
+
+void FileOpen(CVelumirDoc& doc) {
+  if (InDocMode()) {
+    auto* word = doc.Links().wordView;
+    if (!word) return;
+    word->RunFileOpen();
+    std::wstring folder, name;
+    const std::wstring path = word->GetDocumentPath(folder, name);
+    if (folder.empty()) return;
+    doc.SetPathName(path, true);
+    if (path.find(L".txt") != std::wstring::npos)
+      platform::ShowMessage(L"为了保留格式，建议您将txt文件另存为rtf或doc文件!\n"
+                            L"如果没有正确识别语言文字，请退出Word环境，改用Rtf翻译环境");
+    OpenFileKind = LastMarkerKind(path);
+    doc.currentFilePath = path;
+    word->GoToTranslationMark();
+    app::MainFrame().SetTitleText(path);
+    return;
+  }
+  const auto chosen = platform::GetUi().ChooseOpenFile(
+      {}, OpenFilters(), platform::JoinPath(common::ProgramFolder, L""));
+  if (!chosen || chosen->find(L'.') == std::wstring::npos) return;
+  OpenDocumentFile(doc, *chosen);
+}
+
+bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path) {
+  MarkupUnguarded unguarded;
+  if (!ConvertIfWord(path)) return false;
+  if (!doc.SaveModified() || !doc.OnOpenDocument(path)) return false;
+  OpenFileKind = LastMarkerKind(path);
+  doc.FocusWorkView();
+  if (OpenFileKind == kFileBilingual) doc.RestoreLastPosition();
+  return true;
+}
+
+void FileOpenProjectFile(CVelumirDoc& doc) {
+  const std::wstring initial =
+      !ProjectLibraryKey.empty()
+          ? ProjectLibraryKey
+          : platform::JoinPath(
+                platform::JoinPath(common::ProgramFolder, L"VelumirProjects"),
+                CVelumirDoc::GetDirectionName(common::DirectionCode)) + L"/";
+  const auto chosen = platform::GetUi().ChooseOpenFile({}, ProjectFilters(), initial);
+  if (!chosen || chosen->find(L'.') == std::wstring::npos) return;
+  OpenProjectFile(doc, *chosen);
+}
+
+bool OpenProjectFile(CVelumirDoc& doc, std::wstring path) {
+  if (!ConvertIfWord(path)) return false;
+  const int kind = FileKindOf(path);
+  if (kind == kFileOther && path.find(L"_Ref.") == std::wstring::npos) {
+    OpenFileKind = kFileOther;
+    for (auto ext : {L".txt", L".ter", L".vlp", L".qat"}) {
+      if (path.find(ext) != std::wstring::npos) {
+        OpenInTextViewer(path);
+        return false;
+      }
+    }
+    if (path.find(L".tec") != std::wstring::npos || path.find(L".tws") != std::wstring::npos)
+      platform::ShowMessage(L"目前无法打开此类文件！");
+    return false;
+  }
+  OpenFileKind = kind;
+  MarkupUnguarded unguarded;
+  if (!doc.SaveModified() || !doc.OnOpenDocument(path)) return false;
+  OpenFileKind = kind;
+  doc.FocusWorkView();
+  if (OpenFileKind == kFileBilingual) doc.RestoreLastPosition();
+  return true;
+}
+
+void FileSave(CVelumirDoc& doc) {
+  if (TableMode) {
+    if (auto* grid = doc.Links().gridView) grid->QuerySaveTable();
+    return;
+  }
+  platform::BusyCursor busy;
+  if (InDocMode()) {
+    if (auto* word = doc.Links().wordView) {
+      word->RunFileSave();
+      TakeWordDocument(doc);
+    }
+    return;
+  }
+  doc.SaveCurrentDocument();
+}
+
+void SaveDocument(CVelumirDoc& doc) {
+  if (InDocMode()) {
+    FileSave(doc);
+    return;
+  }
+  platform::BusyCursor busy;
+  if (TableMode) {
+    if (auto* grid = doc.Links().gridView) grid->QuerySaveTable();
+    return;
+  }
+  MarkupUnguarded unguarded;
+  if (doc.GetPathName().empty()) doc.SaveDocumentAs();
+  else doc.SaveCurrentDocument();
+}
+
+void SaveProjectFiles(CVelumirDoc& doc) {
+  if (InDocMode()) {
+    auto* word = doc.Links().wordView;
+    if (!word) return;
+    word->RunFileSave();
+    if (TakeWordDocument(doc) && OpenFileKind == kFileBilingual) UpdateTargetFromBilingual(doc);
+    return;
+  }
+  if (TableMode) {
+    SaveDocument(doc);
+    return;
+  }
+  SaveDocument(doc);
+  if (OpenFileKind == kFileBilingual) {
+    doc.SaveCurrentDocument();
+    UpdateTargetFromBilingual(doc);
+  }
+}
+
+void FileSaveAs(CVelumirDoc& doc) {
+  if (InDocMode()) {
+    auto* word = doc.Links().wordView;
+    if (!word) return;
+    word->RunFileSaveAs();
+    if (!TakeWordDocument(doc)) return;
+    OpenFileKind = LastMarkerKind(doc.GetPathName());
+    doc.currentFilePath = doc.GetPathName();
+    if (OpenFileKind == kFileBilingual) UpdateTargetFromBilingual(doc);
+    app::MainFrame().SetTitleText(doc.GetPathName());
+    return;
+  }
+  MarkupUnguarded unguarded;
+  doc.SaveDocumentAs();
+  OpenFileKind = LastMarkerKind(doc.GetPathName());
+  doc.currentFilePath = doc.GetPathName();
+}
+
+void UpdateTargetFromBilingual(CVelumirDoc& doc) {
+  if (TableMode) {
+    platform::ShowMessage(L"请回到双语单栏模式后，再进行此操作。");
+    return;
+  }
+  const std::wstring path = doc.GetPathName();
+  if (InDocMode()) {
+    if (auto* word = doc.Links().wordView) word->UpdateTargetFile(path);
+    return;
+  }
+  if (path.find(L"_Bil.") != std::wstring::npos && doc.Links().view)
+    doc.Links().view->UpdateTargetFile(path);
+}
+
+void CreateProjectFromDocument(CVelumirDoc& doc) {
+  const std::wstring direction = CVelumirDoc::GetDirectionName(common::DirectionCode);
+  if (doc.GetPathName().empty()) {
+    const std::wstring folder = platform::JoinPath(common::ProgramFolder, L"VelumirProjects");
+    const std::wstring untitled = platform::JoinPath(folder, direction + L"-无标题.rtf");
+    const std::wstring question =
+        L"将当前内容另存为：\n" + untitled + L"；\n" + L"点击“确定”继续，否则点击“取消”。\n" +
+        L"(可通过点击“另存为”按钮将当前内容保存为其它目录和文件句）";
+    if (platform::ShowMessage(question, {}, platform::Buttons::OkCancel,
+                              platform::Icon::Question) != platform::Answer::Ok)
+      return;
+    platform::CreateFolders(folder);
+    if (!doc.OnSaveDocument(untitled)) return;
+    doc.SetPathName(untitled, true);
+    doc.currentFilePath = doc.GetPathName();
+    app::MainFrame().SetTitleText(untitled);
+  }
+  const std::wstring path = doc.GetPathName();
+  if (FileKindOf(path) == kFileOther) {
+    doc.CreateProject(path, L"_Bil");
+    return;
+  }
+  ShowProjectView(path);
+}
+
+void ViewProjectInformation() {
+  if (!ProjectInfoPath.empty() && platform::FindExistingFile(ProjectInfoPath))
+    OpenInTextViewer(ProjectInfoPath);
+  else
+    platform::ShowMessage(L"该项目信息文件(.Vlp)不存在");
+}
+
+void ViewProjectTerms() {
+  std::wstring path = ProjectInfoPath;
+  common::ReplaceAllWide(path, L".vlp", L".ter");
+  if (!path.empty() && platform::FindExistingFile(path))
+    OpenInTextViewer(path);
+  else
+    platform::ShowMessage(L"该项目术语文件(.ter)不存在");
+}
+
+}  // namespace doc

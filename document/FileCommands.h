@@ -1,0 +1,56 @@
+// The cores of the application's file commands over the document: new, open, open a project
+// file, save, save as, save the project files, and the two Notepad views of a project. The
+// frame's handlers call these; the file choosers come through platform/ui.h.
+#pragma once
+#include <string>
+
+namespace doc {
+
+class CVelumirDoc;
+
+// Command ids.
+inline constexpr int kFileNewCommand = 57600;
+inline constexpr int kNewProjectCommand = 32867;
+inline constexpr int kFileOpenCommand = 57601;
+inline constexpr int kOpenToTranslateCommand = 33277;
+inline constexpr int kFileSaveCommand = 57603;
+inline constexpr int kSaveDocumentCommand = 32940;
+inline constexpr int kSaveProjectFilesCommand = 32870;
+inline constexpr int kFileSaveAsCommand = 32869;
+inline constexpr int kCreateProjectCommand = 33292;
+inline constexpr int kOpenProjectFileCommand = 33295;
+inline constexpr int kViewProjectInfoCommand = 33296;
+inline constexpr int kViewProjectTermsCommand = 33298;
+
+// 57600: a new, untitled document; the open project is closed.
+void FileNew(CVelumirDoc& doc);
+// 57601: the open dialog, then OpenDocumentFile.
+void FileOpen(CVelumirDoc& doc);
+// Opens path as 57601 does after its dialog: a Word file is converted to "<stem>.rtf" beside it
+// first; a bilingual file gets its caret from the project. False when nothing was opened.
+bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path);
+// 33295: the open dialog in the project folder, then OpenProjectFile.
+void FileOpenProjectFile(CVelumirDoc& doc);
+// Opens a project file by its kind; reports and project texts go to the text viewer.
+bool OpenProjectFile(CVelumirDoc& doc, std::wstring path);
+// 57603, 32940, 32870, 32869.
+void FileSave(CVelumirDoc& doc);
+void SaveDocument(CVelumirDoc& doc);
+void SaveProjectFiles(CVelumirDoc& doc);
+void FileSaveAs(CVelumirDoc& doc);
+// Writes the target file of the open bilingual file.
+void UpdateTargetFromBilingual(CVelumirDoc& doc);
+// 33292: creates a project from the open document, or shows the project of a project file.
+void CreateProjectFromDocument(CVelumirDoc& doc);
+// 33296, 33298.
+void ViewProjectInformation();
+void ViewProjectTerms();
+
+// Converts the Word file at path to "<stem>.rtf" in its folder; the new path, or "" after the
+// converter told the user why it failed.
+std::wstring ConvertDocToRtf(const std::wstring& path);
+
+// Opens a text file for reading (the part's Notepad).
+void OpenInTextViewer(const std::wstring& path);
+
+}  // namespace doc

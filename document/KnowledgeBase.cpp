@@ -1,0 +1,308 @@
+// The document's knowledge-base operations: which one is open, opening one by its index path
+// with the start-up fallbacks, remembering it in config.ini, the choice command, the creation
+// of a new one with its seven files, and the direction names that name knowledge bases.
+#include <string>
+
+#include "app/MainFrameServices.h"
+#include "common/Globals.h"
+#include "common/LangCodes.h"
+#include "common/Settings.h"
+#include "common/StringUtil.h"
+#include "document/DocGlobals.h"
+#include "document/LibDialogs.h"
+#include "document/VelumirDoc.h"
+#include "editor/EditorServices.h"
+#include "memory/TransLocal.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/ui.h"
+
+namespace doc {
+namespace settings = common::settings;
+namespace keys = common::settings::keys;
+
+namespace {
+
+constexpr std::wstring_view kTip = L"温馨提示";
+constexpr std::wstring_view kPatentLib = L"KnowledgeLibs/英中专利智能知识库/英中专利智能知识库.idx";
+constexpr std::wstring_view kGeneralLib = L"KnowledgeLibs/英中科技智能知识库/英中科技智能知识库.idx";
+constexpr std::wstring_view kLastOpenFailed =
+    L"未能打开上次使用的知识库/未能打开指定知识库；\n现尝试打开本软件自带英中知识库；\n\n"
+    L"之后您也可通过菜单（知识库-选用）选用本软件已有的其它知识库；或\n"
+    L"通过菜单（知识库-新建）创建新的知识库。";
+constexpr std::wstring_view kBuiltInFailed =
+    L"未能打开本软件自带英中知识库；\n"
+    L"请通过菜单（知识库-选用）选用本软件已有的其它知识库，或检查软件是否正确安装！";
+constexpr std::wstring_view kCannotCreate = L"无法创建文件，请检查是否为只读介质或磁盘已满。";
+constexpr std::wstring_view kCannotCreatePec =
+    L"无法创建文件.pec，请检查是否为只读介质或磁盘已满。";
+constexpr std::string_view kBom = "\xFF\xFE";
+
+void Inform(std::wstring_view text) {
+  platform::ShowMessage(text, kTip, platform::Buttons::Ok, platform::Icon::Information);
+}
+
+// The edition's own knowledge base for "12"; false for an executable of neither edition.
+bool EditionDefault(const std::wstring& programFolder, const std::wstring& exeFileName,
+                    std::wstring& path) {
+  std::wstring_view relative;
+  if (exeFileName.find(L"QEV") != std::wstring::npos) relative = kPatentLib;
+  else if (exeFileName.find(L"JUX") != std::wstring::npos) relative = kGeneralLib;
+  else return false;
+  path = platform::JoinPath(programFolder, relative);
+  return true;
+}
+
+struct KbFile {
+  std::wstring_view extension;
+  std::string_view content;
+  std::wstring_view failure;
+};
+// The files besides the index, in the order they are made.
+constexpr KbFile kKbFiles[] = {
+    {L".Kxd", kBom, kCannotCreate}, {L".Usr", kBom, kCannotCreate},
+    {L".Kxu", kBom, kCannotCreate}, {L".Bnd", "", kCannotCreate},
+    {L".pec", "", kCannotCreatePec}, {L".pws", kBom, kCannotCreate}};
+
+// An index path of the choice dialog's fields: folder + "/" + name + ".idx".
+std::wstring IndexPathOf(const LibForm& form) {
+  return platform::JoinPath(form.folder, form.name + L".idx");
+}
+
+}  // namespace
+
+// ---- direction names
+
+std::wstring CVelumirDoc::DirectionCodeFromName(std::wstring_view name) {
+  if (name.empty()) return {};
+  static constexpr std::wstring_view shortNames = L"英中日韩德法西意俄萄土阿";
+  static constexpr std::wstring_view codes = L"123456789AUY";
+  std::wstring code;
+  for (wchar_t c : {name.front(), name.back()}) {
+    const std::size_t at = shortNames.find(c);
+    if (at != std::wstring_view::npos) code += codes[at];
+  }
+  return code;
+}
+
+std::wstring CVelumirDoc::GetGrandparentFolderName(std::wstring_view path) {
+  std::wstring text = platform::NormalizeSlashes(path);
+  for (int level = 0; level < 2; ++level) {
+    const std::size_t cut = text.rfind(L'/');
+    if (cut == std::wstring::npos) return text;
+    text.resize(cut);
+  }
+  const std::size_t cut = text.rfind(L'/');
+  return cut == std::wstring::npos ? text : text.substr(cut + 1);
+}
+
+std::wstring CVelumirDoc::GetKnowledgeBaseForDirection(std::wstring_view direction) {
+  std::wstring path;
+  if (direction == L"12") path = settings::ReadText(keys::LibEc);
+  else if (direction == L"21") path = settings::ReadText(keys::LibCe);
+  if (!path.empty()) return path;
+  const std::wstring name = DefaultKnowledgeBaseName(direction);
+  return name + L"/" + name + L".idx";
+}
+
+std::wstring CVelumirDoc::GetLanguageSuffix(std::wstring_view direction, int form) {
+  if (form != 1 || direction.size() < 2) return {};
+  if (common::CodeCharToLanguageNumber(direction[0]) > 61) return {};
+  auto code = [](wchar_t c) -> std::wstring {
+    static constexpr std::wstring_view chars = L"123456789AUY";
+    static constexpr std::wstring_view names[] = {L"EN", L"CN", L"JP", L"KR", L"GE", L"FR",
+                                                  L"SP", L"IT", L"RU", L"PU", L"TR", L"AR"};
+    const std::size_t at = chars.find(c);
+    return at == std::wstring_view::npos ? L"" : std::wstring(names[at]);
+  };
+  const std::wstring target = code(direction[1]);
+  return code(direction[0]) + (target.empty() ? L"" : L"-" + target);
+}
+
+// ---- opening
+
+bool CVelumirDoc::OpenKnowledge(const std::wstring& indexPath, const std::wstring& direction,
+                                std::wstring& libName) {
+  std::wstring comment;
+  libName.clear();
+  return transLocal_->OpenKnowledgeBase(indexPath, direction, libName, comment);
+}
+
+bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,
+                                        const std::wstring& exeFileName) {
+  knowledgeBasePath = settings::ReadText(keys::Lib);
+  common::DirectionCode = settings::ReadText(keys::S2T);
+  auto applyDefault = [&] {
+    if (!EditionDefault(programFolder, exeFileName, knowledgeBasePath)) return;
+    common::DirectionCode = L"12";
+    settings::WriteText(keys::Lib, knowledgeBasePath);
+    settings::WriteText(keys::S2T, common::DirectionCode);
+  };
+  if (knowledgeBasePath.empty()) applyDefault();
+  std::wstring libName;
+  if (!OpenKnowledge(knowledgeBasePath, common::DirectionCode, libName)) {
+    Inform(kLastOpenFailed);
+    applyDefault();
+    if (!OpenKnowledge(knowledgeBasePath, common::DirectionCode, libName)) Inform(kBuiltInFailed);
+  }
+  LoadSentenceDelimiters();
+  LibDisplayName = libName;
+  ShowProjectTitle();
+  app::MainFrame().UpdateLanguageButtons(common::DirectionCode);
+  return true;
+}
+
+bool CVelumirDoc::OpenKnowledgeBaseFile(const std::wstring& direction,
+                                        const std::wstring& indexPath) {
+  knowledgeBasePath = settings::ReadText(keys::Lib);
+  if (!indexPath.empty() && knowledgeBasePath == indexPath) {
+    platform::ShowMessage(L"该知识库已打开!");
+    return true;
+  }
+  std::wstring libName;
+  if (OpenKnowledge(indexPath, direction, libName)) {
+    common::DirectionCode = direction;
+    knowledgeBasePath = indexPath;
+    RememberKnowledgeBase(direction, libName, indexPath);
+    LoadSentenceDelimiters();
+    return true;
+  }
+  if (indexPath.empty()) return false;
+  if (platform::ShowMessage(L"未能打开指定知识库，新建？", {}, platform::Buttons::YesNo,
+                            platform::Icon::Question) != platform::Answer::Yes)
+    return false;
+  CreateKnowledgeBase(direction, true);
+  return common::DirectionCode == direction;
+}
+
+void CVelumirDoc::RememberKnowledgeBase(const std::wstring& direction,
+                                        const std::wstring& displayName,
+                                        const std::wstring& indexPath) {
+  common::DirectionCode = direction;
+  LibDisplayName = displayName.empty() ? GetDirectionName(direction) + L"方向" : displayName;
+  ShowProjectTitle();
+  app::MainFrame().UpdateLanguageButtons(direction);
+  knowledgeBasePath = indexPath;
+  if (indexPath.size() > 500) {
+    platform::ShowMessage(L"知识库路径名太长，不能正确记忆");
+    return;
+  }
+  settings::WriteText(keys::Lib, indexPath);
+  settings::WriteText(keys::S2T, direction);
+}
+
+void CVelumirDoc::ShowProjectTitle() {
+  auto& frame = app::MainFrame();
+  const std::wstring name =
+      LibDisplayName.empty() ? GetDirectionName(common::DirectionCode) : LibDisplayName;
+  frame.SetStatusText(2, app::KnowledgeBasePaneText(name));
+  if (ProjectLibraryKey.empty()) {
+    frame.SetStatusText(1, L"当前项目：");
+    return;
+  }
+  const std::wstring folder = platform::FolderOf(ProjectLibraryKey);
+  const std::wstring above = platform::FolderOf(folder);
+  if (folder.empty() || above.empty()) return;
+  frame.SetStatusText(1, L"项目：" + platform::FileNameOf(above) + L"\\" +
+                             platform::FileNameOf(folder));
+}
+
+// ---- the choice command
+
+void CVelumirDoc::OnSelectKnowledgeBase() {
+  LibSelectPresenter dialog([this](const std::wstring& direction) {
+    CreateKnowledgeBase(direction, true);
+  });
+  dialog.OnInitDialog(common::DirectionCode);
+  if (!ShowLibSelectDialog(dialog)) return;
+  if (dialog.newFlag) {
+    CreateKnowledgeBase(dialog.form.direction, true);
+    return;
+  }
+  if (dialog.form.direction == common::DirectionCode) {
+    Inform(L"该知识库已经打开正在使用。");
+    return;
+  }
+  if (OpenKnowledgeBaseFile(dialog.form.direction, IndexPathOf(dialog.form)))
+    Inform(ribbonCommand ? L"翻译方向（知识库）已配置好。" : L"选用的知识库已经成功打开。");
+  if (platform::ShowMessage(L"翻译方向改变了，是否在文章中插入相应的引导语？", L"VELUMIR",
+                            platform::Buttons::YesNo,
+                            platform::Icon::Question) == platform::Answer::Yes) {
+    common::GuideHintFlag = L"GuideSentence";
+    if (links_.view) links_.view->InsertGuideSentence();
+  }
+}
+
+// ---- creation
+
+void CVelumirDoc::OnNewKnowledgeBase() { CreateKnowledgeBase(common::DirectionCode, false); }
+
+bool CVelumirDoc::CreateKnowledgeBase(const std::wstring& direction, bool openAtOnce) {
+  LibNewPresenter dialog;
+  std::wstring basePath;
+  for (;;) {
+    dialog.OnInitDialog(direction);
+    if (!ShowLibNewDialog(dialog)) return false;
+    std::wstring folder = dialog.form.folder;
+    if (folder.empty() || folder[0] == L'\\' || folder[0] != L'/')
+      folder = platform::JoinPath(common::ProgramFolder, folder);
+    basePath = platform::JoinPath(folder, dialog.form.name);
+    const std::wstring directionName = GetDirectionName(dialog.form.direction);
+    if (dialog.form.name.substr(0, 2) == directionName.substr(0, 2)) break;
+    platform::ShowMessage(L"知识库文件名与所选翻译方向不符");
+  }
+  const LibForm& form = dialog.form;
+  const std::wstring indexPath = basePath + L".idx";
+  platform::CreateFolders(platform::FolderOf(basePath));
+  if (platform::FindExistingFile(indexPath) &&
+      platform::ShowMessage(L"该知识库索引文件已经存在，是否继续？", {}, platform::Buttons::YesNo,
+                            platform::Icon::Question) != platform::Answer::Yes)
+    return true;
+  if (!WriteKnowledgeBaseFiles(basePath, form.direction, form.name, form.comment)) return false;
+
+  auto openCreated = [&](std::wstring_view success) {
+    std::wstring libName;
+    if (!OpenKnowledge(indexPath, form.direction, libName)) {
+      platform::ShowMessage(L"未能打开指定知识库");
+      return false;
+    }
+    common::DirectionCode = form.direction;
+    knowledgeBasePath = indexPath;
+    RememberKnowledgeBase(common::DirectionCode, libName, indexPath);
+    LoadSentenceDelimiters();
+    Inform(success);
+    return true;
+  };
+  if (openAtOnce) return openCreated(L"新建知识库成功并已打开。");
+  if (platform::ShowMessage(L"新知识库已经创建好，是否打开它?", {}, platform::Buttons::YesNo,
+                            platform::Icon::Question) == platform::Answer::Yes)
+    openCreated(L"知识库已打开。");
+  return true;
+}
+
+bool CVelumirDoc::WriteKnowledgeBaseFiles(const std::wstring& basePath,
+                                          const std::wstring& direction,
+                                          const std::wstring& name, const std::wstring& comment) {
+  const std::wstring indexPath = platform::ExistingFileOr(basePath + L".idx");
+  if (!platform::WriteFileAtomic(indexPath, kBom) ||
+      !settings::WriteText(keys::IndexVersion, L"V6.0", indexPath) ||
+      !settings::WriteText(keys::IndexDirection, direction, indexPath) ||
+      !settings::WriteText(keys::IndexLibName, name, indexPath) ||
+      !settings::WriteText(keys::IndexComment, comment, indexPath)) {
+    platform::ShowMessage(kCannotCreate);
+    return false;
+  }
+  // A file that already holds a knowledge base's records or user entries is kept: only the
+  // index is rewritten over an existing knowledge base.
+  for (const KbFile& file : kKbFiles) {
+    if (platform::FindExistingFile(basePath + std::wstring(file.extension))) continue;
+    if (!platform::WriteFileAtomic(basePath + std::wstring(file.extension), file.content)) {
+      platform::ShowMessage(file.failure);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace doc

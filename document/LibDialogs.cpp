@@ -1,0 +1,191 @@
+#include "document/LibDialogs.h"
+
+#include <array>
+
+#include "common/Globals.h"
+#include "common/LangCodes.h"
+#include "common/LibraryIndex.h"
+#include "common/StringUtil.h"
+#include "document/VelumirDoc.h"
+#include "platform/Paths.h"
+#include "platform/ui.h"
+
+namespace doc {
+namespace {
+
+constexpr std::wstring_view kDirectionUnknown = L"当前翻译方向不明！";
+
+LibNewDialog libNewDialog;
+LibSelectDialog libSelectDialog;
+
+std::wstring KnowledgeLibsFolder() { return platform::JoinPath(common::ProgramFolder, L"KnowledgeLibs"); }
+
+void FillFileNames(LibForm& form) {
+  form.indexFile = form.name + L".idx";
+  form.userFile = form.name + L".Usr";
+  form.libFile = form.name + L".Sat";
+}
+
+void SelectLists(LibForm& form) {
+  form.sourcePosition = ListPositionOfCodeChar(form.direction[0]);
+  form.targetPosition = ListPositionOfCodeChar(form.direction[1]);
+}
+
+// The direction after a list change: the changed list's character with the other one kept.
+std::wstring ChangedDirection(const std::wstring& direction, int position, bool source) {
+  const std::wstring other =
+      direction.size() > (source ? 1u : 0u) ? direction.substr(source ? 1 : 0, 1) : L"";
+  const std::wstring changed = CodeCharOfListPosition(position);
+  return source ? changed + other : other + changed;
+}
+
+}  // namespace
+
+const std::wstring& LanguageListEntry(int position) {
+  static const std::array<std::wstring, kLanguageListSize> entries = {
+      L"请选择", L"英文", L"中文", L"日文", L"韩文", L"德文", L"法文",
+      L"西班牙", L"意大利", L"俄文", L"葡萄牙", L"土耳其", L"阿拉伯"};
+  static const std::wstring none;
+  return position >= 0 && position < kLanguageListSize ? entries[position] : none;
+}
+
+std::wstring CodeCharOfListPosition(int position) {
+  if (position <= 0 || position >= kLanguageListSize) return {};
+  return common::LanguageNumberToCodeChar(common::LanguageListIndexToNumber(position));
+}
+
+int ListPositionOfCodeChar(wchar_t codeChar) {
+  const int position =
+      common::LanguageNumberToListIndex(common::CodeCharToLanguageNumber(codeChar));
+  return position > 0 && position < kLanguageListSize &&
+                 CodeCharOfListPosition(position) == std::wstring(1, codeChar)
+             ? position
+             : 0;
+}
+
+std::wstring DefaultKnowledgeBaseName(std::wstring_view direction) {
+  return CVelumirDoc::GetDirectionName(direction) + L"专利智能知识库";
+}
+
+// ---- creation dialog
+
+void LibNewPresenter::OnInitDialog(std::wstring_view direction) {
+  form = {};
+  form.direction = direction.empty() ? common::DirectionCode : std::wstring(direction);
+  if (form.direction.size() != 2) {
+    platform::ShowMessage(kDirectionUnknown);
+    return;
+  }
+  SelectLists(form);
+  form.name = DefaultKnowledgeBaseName(form.direction);
+  form.folder = platform::JoinPath(KnowledgeLibsFolder(), form.name) + L"/";
+  FillFileNames(form);
+}
+
+void LibNewPresenter::OnSelchangeSource(int position) {
+  form.sourcePosition = position;
+  ChangeDirection(ChangedDirection(form.direction, position, true));
+}
+
+void LibNewPresenter::OnSelchangeTarget(int position) {
+  form.targetPosition = position;
+  ChangeDirection(ChangedDirection(form.direction, position, false));
+}
+
+void LibNewPresenter::ChangeDirection(std::wstring direction) {
+  const std::wstring oldName = CVelumirDoc::GetDirectionName(form.direction);
+  const std::wstring newName = CVelumirDoc::GetDirectionName(direction);
+  if (!oldName.empty()) {
+    common::ReplaceAllWide(form.name, oldName, newName);
+    common::ReplaceAllWide(form.folder, L"/" + oldName, L"/" + newName);
+    for (auto* field : {&form.indexFile, &form.libFile, &form.userFile})
+      common::ReplaceAllWide(*field, oldName, newName);
+  }
+  form.direction = std::move(direction);
+}
+
+void LibNewPresenter::OnChangeName(std::wstring name) {
+  form.name = std::move(name);
+  form.folder = L"KnowledgeLibs/" + form.name + L"/";
+  FillFileNames(form);
+}
+
+// ---- choice dialog
+
+void LibSelectPresenter::OnInitDialog(std::wstring_view direction) {
+  form = {};
+  newFlag = false;
+  form.direction = direction.empty() ? common::DirectionCode : std::wstring(direction);
+  if (form.direction.size() != 2) {
+    platform::ShowMessage(kDirectionUnknown);
+    return;
+  }
+  SelectLists(form);
+  LookUpDefault();
+}
+
+void LibSelectPresenter::OnSelchangeSource(int position) {
+  ChangeDirection(ChangedDirection(form.direction, position, true));
+}
+
+void LibSelectPresenter::OnSelchangeTarget(int position) {
+  ChangeDirection(ChangedDirection(form.direction, position, false));
+}
+
+void LibSelectPresenter::ChangeDirection(std::wstring direction) {
+  if (direction.size() != 2) {
+    platform::ShowMessage(kDirectionUnknown);
+    return;
+  }
+  form.direction = std::move(direction);
+  SelectLists(form);
+  LookUpDefault();
+}
+
+void LibSelectPresenter::LookUpDefault() {
+  form.name.clear();
+  form.comment.clear();
+  form.folder.clear();
+  const std::wstring name = DefaultKnowledgeBaseName(form.direction);
+  const std::wstring folder = platform::JoinPath(KnowledgeLibsFolder(), name);
+  if (platform::FolderExists(folder)) form.folder = folder;
+  std::wstring libName, comment;
+  if (common::ReadLibraryIndexInfo(platform::JoinPath(folder, name + L".idx"), libName, comment)) {
+    form.name = name;
+    form.comment = comment;
+    FillFileNames(form);
+    newFlag = false;
+  } else {
+    form.indexFile.clear();
+    form.userFile.clear();
+    form.libFile.clear();
+    newFlag = true;
+  }
+}
+
+void LibSelectPresenter::OnChangeName(std::wstring name) {
+  form.name = std::move(name);
+  form.folder = platform::JoinPath(KnowledgeLibsFolder(), form.name);
+  FillFileNames(form);
+}
+
+void LibSelectPresenter::OnNew() {
+  if (form.sourcePosition == form.targetPosition) {
+    platform::ShowMessage(L"译文不能与原文相同");
+    return;
+  }
+  if (onNew_) onNew_(form.direction);
+}
+
+// ---- runners
+
+void SetLibNewDialog(LibNewDialog dialog) { libNewDialog = std::move(dialog); }
+void SetLibSelectDialog(LibSelectDialog dialog) { libSelectDialog = std::move(dialog); }
+bool ShowLibNewDialog(LibNewPresenter& presenter) {
+  return libNewDialog && libNewDialog(presenter);
+}
+bool ShowLibSelectDialog(LibSelectPresenter& presenter) {
+  return libSelectDialog && libSelectDialog(presenter);
+}
+
+}  // namespace doc

@@ -1,0 +1,81 @@
+// The logic of the knowledge-base dialogs (choose and create) without a window: the form's
+// fields and how they follow the language lists and the name. The wx forms move the fields in
+// and out of their controls and call these handlers; tests drive them directly.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace doc {
+
+// Positions of the 13-entry language lists ("请选择", "英文", ... "阿拉伯").
+inline constexpr int kLanguageListSize = 13;
+const std::wstring& LanguageListEntry(int position);
+// The direction-code character of a list position ("" for 0, "请选择").
+std::wstring CodeCharOfListPosition(int position);
+// The list position of a direction-code character (0 when it names no listed language).
+int ListPositionOfCodeChar(wchar_t codeChar);
+
+// Fields shared by both dialogs.
+struct LibForm {
+  std::wstring name;       // edit 1014
+  std::wstring comment;    // edit 1015
+  std::wstring indexFile;  // edit 1011, display only
+  std::wstring folder;     // edit 1010
+  std::wstring libFile;    // edit 1013, display only
+  std::wstring userFile;   // edit 1012, display only
+  int sourcePosition = 0;  // list 1008
+  int targetPosition = 0;  // list 1009
+  std::wstring direction;  // in: the code to start with; out: the code chosen
+};
+
+// The default name of a direction's knowledge base: direction name + "专利智能知识库".
+std::wstring DefaultKnowledgeBaseName(std::wstring_view direction);
+
+// Dialog 1546 "创建知识库(目录和文件)". The folder is absolute, or relative to the program
+// folder when it does not begin with "/" (the form OnChangeName gives) or begins with "\".
+class LibNewPresenter {
+ public:
+  // Takes direction, or the current direction when it is empty.
+  void OnInitDialog(std::wstring_view direction);
+  void OnSelchangeSource(int position);
+  void OnSelchangeTarget(int position);
+  void OnChangeName(std::wstring name);
+  LibForm form;
+
+ private:
+  void ChangeDirection(std::wstring direction);
+};
+
+// Dialog 13120 "选用知识库".
+class LibSelectPresenter {
+ public:
+  // onNew runs the creation for a direction (button 1108 "新建").
+  explicit LibSelectPresenter(std::function<void(const std::wstring&)> onNew = {})
+      : onNew_(std::move(onNew)) {}
+  void OnInitDialog(std::wstring_view direction);
+  void OnSelchangeSource(int position);
+  void OnSelchangeTarget(int position);
+  void OnChangeName(std::wstring name);
+  void OnNew();
+  // "新建" while the direction has no readable default knowledge base, else "确定".
+  std::wstring OkLabel() const { return newFlag ? L"新建" : L"确定"; }
+  LibForm form;
+  bool newFlag = false;
+
+ private:
+  void ChangeDirection(std::wstring direction);
+  void LookUpDefault();
+  std::function<void(const std::wstring&)> onNew_;
+};
+
+// Shows a dialog modally over its presenter (after OnInitDialog); true for OK. Installed by
+// the GUI; tests install scripted ones. Without one every dialog counts as cancelled.
+using LibNewDialog = std::function<bool(LibNewPresenter&)>;
+using LibSelectDialog = std::function<bool(LibSelectPresenter&)>;
+void SetLibNewDialog(LibNewDialog dialog);
+void SetLibSelectDialog(LibSelectDialog dialog);
+bool ShowLibNewDialog(LibNewPresenter& presenter);
+bool ShowLibSelectDialog(LibSelectPresenter& presenter);
+
+}  // namespace doc

@@ -1,0 +1,234 @@
+#include "document/LibreOfficeConverter.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "common/StringUtil.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+#include "platform/System.h"
+#include "platform/Utf.h"
+#include "platform/ui.h"
+
+extern char** environ;
+
+namespace doc {
+namespace fs = std::filesystem;
+namespace {
+
+std::wstring FindOnPath(const std::wstring& name) {
+  const char* path = std::getenv("PATH");
+  if (!path) return {};
+  std::string entries = path;
+  std::size_t start = 0;
+  while (start <= entries.size()) {
+    std::size_t end = entries.find(':', start);
+    if (end == std::string::npos) end = entries.size();
+    std::string folder = entries.substr(start, end - start);
+    if (!folder.empty()) {
+      const std::string candidate = folder + "/" + platform::WideToUtf8(name);
+      if (::access(candidate.c_str(), X_OK) == 0) return platform::Utf8ToWide(candidate);
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+// "file://" URL of a local folder, every byte outside the unreserved set percent-encoded.
+std::string FileUrl(const std::string& folder) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char c : folder) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += hex[c >> 4];
+      url += hex[c & 15];
+    }
+  }
+  return url;
+}
+
+// A private folder (mode 0700) for one conversion; removed with everything in it.
+class WorkFolder {
+ public:
+  WorkFolder() {
+    std::string pattern = platform::NativePath(platform::TempFolder()) + "/velumir-convert-XXXXXX";
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~WorkFolder() {
+    if (path_.empty()) return;
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  bool Ok() const { return !path_.empty(); }
+  std::wstring Path() const { return platform::Utf8ToWide(path_); }
+
+ private:
+  std::string path_;
+};
+
+// The one file soffice wrote into folder; empty when there is none.
+std::wstring OutputFile(const std::wstring& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(platform::NativePath(folder), error)) {
+    if (entry.is_regular_file()) return platform::Utf8ToWide(entry.path().string());
+  }
+  return {};
+}
+
+std::wstring AbsolutePath(const std::wstring& path) {
+  std::error_code error;
+  const auto full = fs::absolute(platform::NativePath(path), error);
+  return error ? path : platform::Utf8ToWide(full.lexically_normal().string());
+}
+
+// The export filter for a Word file name: ".doc" the old binary format, else DOCX.
+std::wstring WordFilter(const std::wstring& path) {
+  const std::wstring ext = common::ToLowerText(platform::ExtensionOf(path));
+  return ext == L".doc" ? L"doc:MS Word 97" : L"docx:MS Word 2007 XML";
+}
+
+}  // namespace
+
+LibreOfficeConverter::LibreOfficeConverter(std::wstring program, int timeoutSeconds)
+    : program_(std::move(program)), timeoutSeconds_(timeoutSeconds) {}
+
+std::wstring LibreOfficeConverter::Program() const {
+  if (!program_.empty()) {
+    if (program_.find(L'/') == std::wstring::npos) return FindOnPath(program_);
+    return ::access(platform::NativePath(program_).c_str(), X_OK) == 0 ? program_ : L"";
+  }
+  std::wstring found = FindOnPath(L"soffice");
+  return found.empty() ? FindOnPath(L"libreoffice") : found;
+}
+
+std::wstring LibreOfficeConverter::MissingMessage(const std::wstring& path) {
+  return L"未找到LibreOffice（soffice），无法转换Word文档：" + path +
+         L"\n请安装LibreOffice Writer后再试。";
+}
+
+std::wstring LibreOfficeConverter::FailedMessage(const std::wstring& path) {
+  return L"LibreOffice未能转换文件：" + path;
+}
+
+std::wstring LibreOfficeConverter::TimeoutMessage(const std::wstring& path, int seconds) {
+  return L"LibreOffice转换文件超时（" + std::to_wstring(seconds) + L"秒），已停止：" + path;
+}
+
+LibreOfficeConverter::RunResult LibreOfficeConverter::Run(const std::wstring& input,
+                                                          const std::wstring& filter,
+                                                          const std::wstring& workFolder) const {
+  const std::wstring program = Program();
+  if (program.empty()) return RunResult::Missing;
+  const std::string work = platform::NativePath(workFolder);
+  platform::CreateFolders(platform::JoinPath(workFolder, L"out"));
+  std::vector<std::string> strings = {
+      platform::NativePath(program),
+      "-env:UserInstallation=" + FileUrl(work + "/profile"),
+      "--headless", "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
+      "--convert-to", platform::WideToUtf8(filter),
+      "--outdir", work + "/out",
+      platform::NativePath(input)};
+  std::vector<char*> argv;
+  for (auto& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  // Its own process group, so the time-out ends soffice.bin as well as its starter; no
+  // terminal output.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int rc = ::posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (rc != 0) return RunResult::Missing;
+
+  const std::uint64_t deadline = platform::TickCount() + 1000ull * timeoutSeconds_;
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) break;
+    if (done < 0 && errno != EINTR) return RunResult::Failed;
+    if (platform::TickCount() >= deadline) {
+      ::kill(-child, SIGKILL);
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      return RunResult::TimedOut;
+    }
+    platform::SleepMs(50);
+  }
+  // Helpers left in the group would keep the profile folder busy.
+  ::kill(-child, SIGKILL);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? RunResult::Done : RunResult::Failed;
+}
+
+void LibreOfficeConverter::Report(RunResult result, const std::wstring& path) const {
+  std::wstring text = result == RunResult::Missing    ? MissingMessage(path)
+                      : result == RunResult::TimedOut ? TimeoutMessage(path, timeoutSeconds_)
+                                                      : FailedMessage(path);
+  platform::ShowMessage(text, {}, platform::Buttons::Ok, platform::Icon::Error);
+}
+
+std::optional<std::string> LibreOfficeConverter::ToRtf(const std::wstring& path) {
+  WorkFolder work;
+  if (!work.Ok()) {
+    Report(RunResult::Failed, path);
+    return std::nullopt;
+  }
+  RunResult result = platform::FileExists(path)
+                         ? Run(AbsolutePath(path), L"rtf:Rich Text Format", work.Path())
+                         : RunResult::Failed;
+  if (result == RunResult::Done) {
+    std::string rtf;
+    const std::wstring output = OutputFile(platform::JoinPath(work.Path(), L"out"));
+    if (!output.empty() && platform::ReadFileBytes(output, rtf) && rtf.rfind("{\\rtf", 0) == 0)
+      return rtf;
+    result = RunResult::Failed;
+  }
+  Report(result, path);
+  return std::nullopt;
+}
+
+bool LibreOfficeConverter::FromRtf(const std::string& rtf, const std::wstring& path) {
+  WorkFolder work;
+  RunResult result = RunResult::Failed;
+  if (work.Ok()) {
+    // The output takes the input's stem; the target is written only after a full conversion.
+    const std::wstring input = platform::JoinPath(work.Path(), L"in/document.rtf");
+    platform::CreateFolders(platform::FolderOf(input));
+    if (platform::WriteFileAtomic(input, rtf)) {
+      result = Run(input, WordFilter(path), work.Path());
+      if (result == RunResult::Done) {
+        std::string bytes;
+        const std::wstring output = OutputFile(platform::JoinPath(work.Path(), L"out"));
+        if (!output.empty() && platform::ReadFileBytes(output, bytes) && !bytes.empty() &&
+            platform::WriteFileAtomic(path, bytes))
+          return true;
+        result = RunResult::Failed;
+      }
+    }
+  }
+  Report(result, path);
+  return false;
+}
+
+}  // namespace doc

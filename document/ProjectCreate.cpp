@@ -1,0 +1,424 @@
+// Project creation with the creation dialog, the dialog road's file writer that asks before
+// each replacement, the project view, and the binding of every opened file to its project.
+#include <string>
+
+#include "app/AppCore.h"
+#include "app/MainFrameServices.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "common/StringUtil.h"
+#include "document/DocGlobals.h"
+#include "document/FileCommands.h"
+#include "document/LibDialogs.h"
+#include "document/ProjectDialogs.h"
+#include "document/Projects.h"
+#include "document/VelumirDoc.h"
+#include "platform/CodePage.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+#include "platform/ui.h"
+#include "terms/TermServices.h"
+#include "word/WordServices.h"
+
+namespace doc {
+namespace settings = common::settings;
+namespace keys = common::settings::keys;
+
+namespace {
+
+constexpr std::wstring_view kTip = L"温馨提示";
+constexpr std::string_view kBom = "\xFF\xFE";
+constexpr std::wstring_view kSourceQuestion =
+    L"项目管理用的原文文件(_Ori.)已经存在，是否替换？\n（如果原文有修改，建议替换）";
+constexpr std::wstring_view kBilingualQuestion =
+    L"项目翻译用的双语文件(_Bil.)已经存在，是否替换？\n（如果双语文件中有译文，建议不替换）";
+constexpr std::wstring_view kTargetQuestion =
+    L"项目翻译用的目标文件(_Tar.)已经存在，是否替换？\n（如果双语文件中有译文，建议不替换）";
+
+ProjectCreateDialog projectCreateDialog;
+ProjectViewDialog projectViewDialog;
+
+bool AskReplace(std::wstring_view question, std::wstring_view caption) {
+  return platform::ShowMessage(question, caption, platform::Buttons::YesNo,
+                               platform::Icon::Question) == platform::Answer::Yes;
+}
+
+// The marker after the file name's first character.
+bool NameHolds(const std::wstring& name, std::wstring_view marker) {
+  return name.find(marker, 1) != std::wstring::npos;
+}
+
+void InformOwnerless(std::wstring_view text) {
+  platform::ShowMessage(text, kTip, platform::Buttons::Ok, platform::Icon::Information);
+}
+
+bool Toggle(const std::function<bool()>& toggle) { return toggle ? toggle() : false; }
+
+}  // namespace
+
+ProjectSwitches& GetProjectSwitches() {
+  static ProjectSwitches switches;
+  return switches;
+}
+
+void SetProjectCreateDialog(ProjectCreateDialog dialog) { projectCreateDialog = std::move(dialog); }
+void SetProjectViewDialog(ProjectViewDialog dialog) { projectViewDialog = std::move(dialog); }
+
+// ---- the creation dialog
+
+void ProjectCreatePresenter::OnInitDialog() {
+  form.direction = common::DirectionCode;
+  if (form.direction.size() != 2) {
+    platform::ShowMessage(L"当前翻译方向不明！");
+    return;
+  }
+  form.sourcePosition = ListPositionOfCodeChar(form.direction[0]);
+  form.targetPosition = ListPositionOfCodeChar(form.direction[1]);
+  form.fileType = ProjectFileType == L"doc" && common::WorkMode == L"Doc" ? 1 : 0;
+  form.preForm = true;
+  form.projectTerms = false;
+  form.statistics = false;
+  const auto& cloud = app::TheApp().cloudSwitches;
+  form.accountEngines = cloud.cloudApiEnabled == 1;
+  form.f2 = cloud.f2Enabled != 0;
+  form.giftTraffic = cloud.giftTrafficEnabled != 0;
+  form.localTm = true;
+  form.paragraph = false;
+  form.wordDirect = doc_.wordDirect != 0;
+}
+
+std::wstring ProjectCreatePresenter::ChosenDirection() const {
+  return CodeCharOfListPosition(form.sourcePosition) + CodeCharOfListPosition(form.targetPosition);
+}
+
+void ProjectCreatePresenter::ChangeDirection(std::wstring direction) {
+  const std::wstring oldName = CVelumirDoc::GetDirectionName(form.direction);
+  const std::wstring newName = CVelumirDoc::GetDirectionName(direction);
+  if (!oldName.empty())
+    common::ReplaceAllWide(form.folder, L"/" + oldName + L"/", L"/" + newName + L"/");
+  form.direction = std::move(direction);
+}
+
+void ProjectCreatePresenter::OnSelchangeSource(int position) {
+  form.sourcePosition = position;
+  const std::wstring target = form.direction.size() > 1 ? form.direction.substr(1, 1) : L"";
+  ChangeDirection(CodeCharOfListPosition(position) + target);
+}
+
+void ProjectCreatePresenter::OnSelchangeTarget(int position) {
+  form.targetPosition = position;
+  const std::wstring source = form.direction.substr(0, 1);
+  ChangeDirection(source + CodeCharOfListPosition(position));
+}
+
+void ProjectCreatePresenter::OnPreFormClicked(bool checked) {
+  form.preForm = checked;
+  if (checked) return;
+  form.statistics = form.projectTerms = form.localTm = form.f2 = form.accountEngines =
+      form.giftTraffic = false;
+  if (GetProjectSwitches().switchEnginesOff) GetProjectSwitches().switchEnginesOff();
+}
+
+void ProjectCreatePresenter::OnEngineClicked(ProjectEngine engine) {
+  auto& switches = GetProjectSwitches();
+  bool on = false;
+  switch (engine) {
+    case ProjectEngine::AccountEngines:
+      on = form.accountEngines = Toggle(switches.toggleCloudTranslation);
+      break;
+    case ProjectEngine::F2:
+      on = form.f2 = Toggle(switches.toggleF2Translation);
+      break;
+    case ProjectEngine::GiftTraffic:
+      on = form.giftTraffic = Toggle(switches.toggleGiftTraffic);
+      break;
+    case ProjectEngine::LocalTm:
+      on = form.localTm = Toggle(switches.toggleLocalTmPriority);
+      break;
+  }
+  if (on) form.preForm = true;
+}
+
+void ProjectCreatePresenter::OnProjectTermsClicked(bool checked) {
+  form.projectTerms = checked;
+  if (checked) form.preForm = true;
+}
+
+void ProjectCreatePresenter::OnStatisticsClicked(bool checked) {
+  form.statistics = checked;
+  if (checked) form.preForm = true;
+}
+
+void ProjectCreatePresenter::OnFileTypeClicked(int type) {
+  form.fileType = type;
+  ProjectFileType = type == 1 ? L"doc" : L"rtf";
+}
+
+void ProjectCreatePresenter::OnParagraphClicked() {
+  form.paragraph = !form.paragraph;
+  doc_.paragraphMode = form.paragraph ? 1 : 0;
+}
+
+void ProjectCreatePresenter::OnWordDirectClicked() {
+  form.wordDirect = !form.wordDirect;
+  doc_.wordDirect = form.wordDirect ? 1 : 0;
+}
+
+void ProjectCreatePresenter::OnDelimiterSettings() {
+  if (GetProjectSwitches().showSentenceDelimiterSettings)
+    GetProjectSwitches().showSentenceDelimiterSettings();
+}
+
+// ---- creation with the dialog
+
+bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind) {
+  ProjectCreatePresenter dialog(*this);
+  for (;;) {
+    ProjectFileNames names;
+    if (!ProjectNamesFromPath(path, common::DirectionCode, names)) {
+      names.folder = path + L"/VelumirProjects";
+      names.source = names.bilingual = names.target = path;
+    }
+    dialog.form = {};
+    dialog.form.folder = names.folder;
+    dialog.form.source = names.source;
+    dialog.form.bilingual = names.bilingual;
+    dialog.form.target = names.target;
+    dialog.form.fileType = ProjectFileType == L"doc" ? 1 : 0;
+    dialog.form.preForm = true;
+    dialog.OnInitDialog();
+    if (!projectCreateDialog || !projectCreateDialog(dialog)) return false;
+    const std::wstring chosen = dialog.ChosenDirection();
+    if (dialog.form.sourcePosition == dialog.form.targetPosition) {
+      platform::ShowMessage(L"译文不能与原文相同");
+      continue;
+    }
+    if (chosen != common::DirectionCode) {
+      const std::wstring question =
+          L"当前系统翻译方向为：" + GetDirectionName(common::DirectionCode) +
+          L"\n您将翻译方向已改为：" + GetDirectionName(chosen) +
+          L"\n系统将切换到相应的语言环境，要继续吗？";
+      if (platform::ShowMessage(question, {}, platform::Buttons::YesNo,
+                                platform::Icon::Question) != platform::Answer::Yes)
+        continue;
+      const std::wstring indexPath =
+          platform::JoinPath(platform::JoinPath(common::ProgramFolder, L"KnowledgeLibs"),
+                             GetKnowledgeBaseForDirection(chosen));
+      if (!OpenKnowledgeBaseFile(chosen, indexPath)) {
+        platform::ShowMessage(L"未能打开相应知识库");
+        return false;
+      }
+      common::DirectionCode = chosen;
+      app::MainFrame().UpdateLanguageButtons(chosen);
+    }
+    if (!NameHolds(dialog.form.source, L"_Ori.")) {
+      InformOwnerless(L"源文件格式错误（必须包含“_Ori.”），请修改。");
+      continue;
+    }
+    if (!NameHolds(dialog.form.bilingual, L"_Bil.")) {
+      InformOwnerless(L"双语文件格式错误（必须包含“_Bil.”），请修改。");
+      continue;
+    }
+    break;
+  }
+  const ProjectCreateForm& form = dialog.form;
+  const std::wstring folder = form.folder;
+  WriteProjectFiles(folder, form.source, form.bilingual, form.target, kind);
+  std::wstring cut = folder;
+  while (!cut.empty() && (cut.back() == L' ' || cut.back() == L'/' || cut.back() == L'\\'))
+    cut.pop_back();
+  const std::wstring bilingual = platform::JoinPath(cut, form.bilingual);
+  CreateProjectLibrary(bilingual);
+  if (InDocMode() && WordView()) {
+    if (!platform::FileExists(bilingual) ||
+        AskReplace(kBilingualQuestion, L"VELUMIR"))
+      WordView()->SaveDocumentAs(bilingual);
+    else
+      WordView()->OpenDocument(bilingual);
+  } else {
+    LeaveBilingualOpen(bilingual);
+  }
+  NoteProjectFile(form.bilingual);
+
+  // The dialog's engine choices.
+  auto& cloud = app::TheApp().cloudSwitches;
+  cloud.cloudApiEnabled = form.accountEngines ? 1 : 0;
+  cloud.giftTrafficEnabled = form.giftTraffic ? 1 : 0;
+  cloud.f2Enabled = form.f2 ? 1 : 0;
+  settings::WriteSwitch(keys::Api, form.accountEngines);
+  settings::WriteSwitch(keys::Traffic, form.giftTraffic);
+  settings::WriteSwitch(keys::F2, form.f2);
+  wordDirect = form.wordDirect ? 1 : 0;
+  common::LocalTmFirst = form.localTm ? 1 : 0;
+  settings::WriteSwitch(keys::LocalTm, form.localTm);
+
+  RunProjectFollowUps(form.preForm, form.statistics, form.projectTerms);
+  CompleteProject();
+  return true;
+}
+
+void CVelumirDoc::RunProjectFollowUps(bool preForm, bool statistics, bool projectTerms) {
+  const std::wstring open = currentFilePath;
+  auto& hooks = GetProjectHooks();
+  const auto& cloud = app::TheApp().cloudSwitches;
+  auto anyEngine = [&] {
+    return common::LocalTmFirst != 0 || cloud.f2Enabled != 0 || cloud.cloudApiEnabled != 0 ||
+           cloud.giftTrafficEnabled != 0;
+  };
+  auto preTranslate = [&] {
+    if (hooks.preTranslate)
+      hooks.preTranslate(open, common::LocalTmFirst != 0, cloud.f2Enabled != 0,
+                         cloud.cloudApiEnabled != 0 || cloud.giftTrafficEnabled != 0);
+    if (OpenFileKind == kFileBilingual)
+      platform::ShowMessage(
+          L"项目创建成功并预翻译形成双语文件！\n\n您可在当前双语RTF模式(所见即所得)下翻译或译后编辑；或\n"
+          L"点击“双语表格”按钮进入双语表格模式进行相关作业。",
+          kTip, platform::Buttons::Ok, platform::Icon::Information);
+  };
+  if (!preForm) {
+    if (OpenFileKind == kFileBilingual)
+      platform::ShowMessage(L"项目创建成功！\n\n您可在当前双语RTF模式(所见即所得)下翻译；或\n"
+                            L"点击“双语表格”按钮进入双语表格模式进行翻译。");
+    return;
+  }
+  if (statistics) {
+    if (hooks.runStatistics) hooks.runStatistics(open);
+    if (hooks.checkSingleEngineSelection) hooks.checkSingleEngineSelection();
+    if (anyEngine()) preTranslate();
+    if (projectTerms) {
+      if (auto* terms = ProjectTerms()) terms->LoadTermFile(ProjectSiblingPath(open, L"ter"), false);
+    }
+    return;
+  }
+  if (hooks.checkSingleEngineSelection) hooks.checkSingleEngineSelection();
+  if (anyEngine()) {
+    preTranslate();
+    return;
+  }
+  FormBilingualPairs(open);
+  if (OpenFileKind == kFileBilingual)
+    platform::ShowMessage(
+        L"项目创建成功并形成双语格式的翻译作业文件！\n\n您可在当前双语RTF模式(所见即所得)下翻译；或\n"
+        L"点击“双语表格”按钮进入双语表格模式进行翻译。");
+}
+
+bool CVelumirDoc::WriteProjectFiles(const std::wstring& folderText, const std::wstring& source,
+                                    const std::wstring& bilingual, const std::wstring& target,
+                                    std::wstring_view kind) {
+  (void)kind;
+  platform::CreateFolders(folderText);
+  std::wstring folder = folderText;
+  while (!folder.empty() && (folder.back() == L' ' || folder.back() == L'/' || folder.back() == L'\\'))
+    folder.pop_back();
+  const std::wstring a = platform::JoinPath(folder, source);
+  const std::wstring b = platform::JoinPath(folder, bilingual);
+  const std::wstring t = platform::JoinPath(folder, target);
+  if (InDocMode()) {
+    if (auto* word = WordView()) {
+      if (!platform::FileExists(t) || AskReplace(kTargetQuestion, L"Velumir")) word->SaveDocumentAs(t);
+      if (!platform::FileExists(a) || AskReplace(kSourceQuestion, L"VELUMIR")) word->SaveDocumentAs(a);
+      if (!platform::FileExists(b) || AskReplace(kBilingualQuestion, L"VELUMIR"))
+        word->SaveDocumentAs(b);
+      else
+        word->OpenDocument(b);
+    }
+  } else {
+    SaveCurrentDocument();
+    if (!pathName_.empty()) {
+      const std::wstring copy = platform::JoinPath(folder, platform::FileNameOf(pathName_));
+      if (!platform::FileExists(copy) && WriteDocumentTo(copy)) SetPathName(copy, true);
+    }
+    const std::pair<const std::wstring*, std::wstring_view> files[] = {
+        {&a, kSourceQuestion}, {&b, kBilingualQuestion}, {&t, kTargetQuestion}};
+    for (const auto& [path, question] : files)
+      if (!platform::FileExists(*path) || AskReplace(question, L"Velumir")) WriteDocumentTo(*path);
+  }
+  const std::wstring info = ProjectSiblingPath(a, L"vlp");
+  const bool replaceInfo = !platform::FindExistingFile(info) ||
+                           AskReplace(L"项目（说明）文件(.vlp)已经存在，是否替换？", L"Velumir");
+  const bool termsExist = platform::FindExistingFile(ProjectSiblingPath(a, L"ter")).has_value();
+  if (!CreateProjectInfoFiles(info, replaceInfo, false)) return false;
+  if (termsExist && AskReplace(L"项目翻译用的术语文件(.ter)已经存在，是否替换？", L"Velumir"))
+    return CreateProjectInfoFiles(info, false, true);
+  return true;
+}
+
+// ---- the project view
+
+bool FillProjectView(const std::wstring& path, ProjectViewForm& form) {
+  form = {};
+  const std::wstring folder = platform::FolderOf(path);
+  if (!folder.empty()) {
+    const std::wstring above = platform::FolderOf(folder);
+    if (above.empty() || folder.find_first_of(L"/\\") == std::wstring::npos) {
+      form.location = folder;
+      form.subfolder = L"无项目子目录";
+    } else {
+      form.location = above;
+      form.subfolder = platform::FileNameOf(folder);
+    }
+  }
+  form.direction = CVelumirDoc::GetDirectionName(common::DirectionCode);
+  if (platform::FileNameOf(path).find(L'.', 1) == std::wstring::npos) return false;
+  const std::wstring stat = ProjectSiblingPath(path, L"") ;
+  const std::wstring stem = stat.substr(0, stat.size() - 1);  // without the final "."
+  const std::wstring satPath = stem + L"_sat.txt";
+  std::string bytes;
+  if (const auto existing = platform::FindExistingFile(satPath);
+      existing && platform::ReadFileBytes(*existing, bytes)) {
+    if (bytes.size() > 800) bytes.resize(800);
+    form.statistics = platform::AnsiToWide(bytes);
+    form.frequencyFile = stem + L"_fop.txt";
+    form.newPhraseFile = stem + L"_nep.txt";
+    form.repeatFile = stem + L"_mds.txt";
+    form.termFile = stem + L".ter";
+  }
+  return true;
+}
+
+static void OpenViewFile(const std::wstring& file, std::wstring_view missing) {
+  if (file.empty()) platform::ShowMessage(missing);
+  else OpenInTextViewer(file);
+}
+
+void ProjectViewOpenFrequency(const ProjectViewForm& form) {
+  OpenViewFile(form.frequencyFile, L"未指定词频文件*_fop.txt");
+}
+void ProjectViewOpenTerms(const ProjectViewForm& form) {
+  OpenViewFile(form.termFile, L"未指定新词组文件*.ter");
+}
+void ProjectViewOpenRepeats(const ProjectViewForm& form) {
+  OpenViewFile(form.repeatFile, L"未指定匹配句子文件*_mds.txt");
+}
+
+void ShowProjectView(const std::wstring& path) {
+  ProjectViewForm form;
+  if (FillProjectView(path, form) && projectViewDialog) projectViewDialog(form);
+}
+
+// ---- binding an opened file
+
+void CVelumirDoc::BindOpenedFile(const std::wstring& path) {
+  OpenFileKind = FileKindOf(path);
+  const std::wstring code = DirectionCodeFromName(GetGrandparentFolderName(path));
+  if (!code.empty() && code != common::DirectionCode && OpenFileKind == kFileBilingual &&
+      platform::ShowMessage(L"该项目与当前知识库不符，是否切换知识库？", {},
+                            platform::Buttons::YesNo,
+                            platform::Icon::Question) == platform::Answer::Yes) {
+    const std::wstring indexPath =
+        platform::JoinPath(platform::JoinPath(common::ProgramFolder, L"KnowledgeLibs"),
+                           GetKnowledgeBaseForDirection(code));
+    if (OpenKnowledgeBaseFile(code, indexPath)) common::DirectionCode = code;
+    else platform::ShowMessage(L"未能打开相应知识库");
+  }
+  BindProjectToFile(path);
+}
+
+void CVelumirDoc::RestoreLastPosition() {
+  const int position =
+      ProjectInfoPath.empty() ? 0 : settings::ReadNumber(keys::LastPos, ProjectInfoPath);
+  const rt::Pos at = static_cast<rt::Pos>(std::max(0, position));
+  text_.SetSel(at, at);
+}
+
+}  // namespace doc

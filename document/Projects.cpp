@@ -1,0 +1,338 @@
+// Projects of the document: the names of a document's project, the silent creation at the
+// first sentence command, the project sentence library and information file, and the binding
+// of an opened file to its project.
+#include "document/Projects.h"
+
+#include <string>
+
+#include "app/MainFrameServices.h"
+#include "common/Globals.h"
+#include "common/LangCodes.h"
+#include "common/Settings.h"
+#include "common/StringUtil.h"
+#include "document/DocGlobals.h"
+#include "document/VelumirDoc.h"
+#include "memory/SentLib.h"
+#include "memory/TransLocal.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+#include "platform/ui.h"
+#include "terms/TermServices.h"
+#include "word/WordServices.h"
+
+namespace doc {
+namespace settings = common::settings;
+namespace keys = common::settings::keys;
+
+namespace {
+
+constexpr std::string_view kBom = "\xFF\xFE";
+constexpr std::wstring_view kMarkers[] = {L"_Bil.", L"_Ori.", L"_Tar.", L"_Ref."};
+
+// Where the file name starts in path.
+std::size_t NameStart(std::wstring_view path) {
+  const std::size_t slash = path.find_last_of(L"/\\");
+  return slash == std::wstring_view::npos ? 0 : slash + 1;
+}
+
+// The marker's position in the file name after its first character; npos when absent.
+std::size_t MarkerAt(std::wstring_view path, std::wstring_view marker) {
+  const std::size_t start = NameStart(path);
+  const std::size_t at = path.find(marker, start + 1);
+  return at;
+}
+
+std::wstring InsertBeforeExtension(const std::wstring& name, std::wstring_view marker) {
+  const std::size_t dot = name.rfind(L'.');
+  return name.substr(0, dot) + std::wstring(marker) + name.substr(dot);
+}
+
+// A file that holds only its start (a byte-order mark or nothing) has nothing to lose.
+bool HoldsData(const std::wstring& path) {
+  const auto existing = platform::FindExistingFile(path);
+  if (!existing) return false;
+  const auto size = platform::FileSize(*existing);
+  return size && *size > 2;
+}
+
+// Creates the file with content unless it exists already and keep is set.
+bool CreateFileWith(const std::wstring& path, std::string_view content, bool keepExisting) {
+  if (keepExisting && platform::FindExistingFile(path)) return true;
+  return platform::WriteFileAtomic(platform::ExistingFileOr(path), content);
+}
+
+}  // namespace
+
+ProjectHooks& GetProjectHooks() {
+  static ProjectHooks hooks;
+  return hooks;
+}
+
+bool ProjectNamesFromPath(const std::wstring& path, std::wstring_view direction,
+                          ProjectFileNames& names) {
+  if (path.find_first_of(L"/\\") == std::wstring::npos) return false;
+  const std::wstring name = path.substr(NameStart(path));
+  const std::wstring projects = platform::JoinPath(
+      platform::JoinPath(common::ProgramFolder, L"VelumirProjects"),
+      CVelumirDoc::GetDirectionName(direction));
+  const std::size_t dot = name.rfind(L'.');
+  if (dot == std::wstring::npos) {
+    names.folder = platform::JoinPath(projects, name);
+    names.source = name + L"_Ori.rtf";
+    names.bilingual = name + L"_Bil.rtf";
+    names.target = name + L"_Tar.rtf";
+    return true;
+  }
+  names.folder = platform::JoinPath(projects, name.substr(0, dot));
+  names.source = InsertBeforeExtension(name, L"_Ori");
+  names.bilingual = InsertBeforeExtension(name, L"_Bil");
+  names.target = InsertBeforeExtension(name, L"_Tar");
+  return true;
+}
+
+int FileKindOf(std::wstring_view path) {
+  if (path.find(L"_Bil.") != std::wstring_view::npos) return kFileBilingual;
+  if (path.find(L"_Ori.") != std::wstring_view::npos) return kFileSource;
+  if (path.find(L"_Tar.") != std::wstring_view::npos) return kFileTarget;
+  return kFileOther;
+}
+
+bool IsProjectFileName(std::wstring_view path) {
+  for (auto marker : kMarkers)
+    if (MarkerAt(path, marker) != std::wstring_view::npos) return true;
+  return false;
+}
+
+std::wstring ProjectSiblingPath(std::wstring_view path, std::wstring_view extension) {
+  std::wstring result(path);
+  const std::size_t start = NameStart(result);
+  std::wstring name = result.substr(start);
+  for (auto marker : kMarkers) common::ReplaceAllWide(name, marker, L".");
+  const std::size_t dot = name.rfind(L'.');
+  if (dot != std::wstring::npos) name.resize(dot);
+  return result.substr(0, start) + name + L"." + std::wstring(extension);
+}
+
+// ---- creation
+
+bool CVelumirDoc::CreateProjectSilently(const std::wstring& path, std::wstring_view kind) {
+  ProjectFileNames names;
+  if (!ProjectNamesFromPath(path, common::DirectionCode, names)) return false;
+  WriteProjectFilesSilently(names.folder, names.source, names.bilingual, names.target, kind);
+  const std::wstring bilingual = platform::JoinPath(names.folder, names.bilingual);
+  CreateProjectLibrary(bilingual);
+  LeaveBilingualOpen(bilingual);
+  NoteProjectFile(names.bilingual);
+  CompleteProject();
+  return true;
+}
+
+void CVelumirDoc::LeaveBilingualOpen(const std::wstring& bilingual) {
+  if (InDocMode()) {
+    if (auto* word = WordView()) word->SaveDocumentAs(bilingual);
+    return;
+  }
+  if (Serialize(bilingual, false)) {
+    text_.SetModified(false);
+    SetPathName(bilingual, true);
+  }
+}
+
+void CVelumirDoc::NoteProjectFile(const std::wstring& bilingualName) {
+  const std::size_t cut = bilingualName.rfind(L'_');
+  ProjectName = cut == std::wstring::npos || cut == 0 ? bilingualName : bilingualName.substr(0, cut);
+  WriteProjectInformation();
+  std::wstring open = pathName_;
+  if (InDocMode()) {
+    if (auto* word = WordView()) {
+      std::wstring folder, name;
+      open = word->GetDocumentPath(folder, name);
+      SetPathName(open, true);
+    }
+  }
+  OpenFileKind = FileKindOf(open);
+  app::MainFrame().SetTitleText(open);
+  currentFilePath = open;
+}
+
+void CVelumirDoc::CompleteProject() {
+  app::MainFrame().SetStatusText(0, L"ProjectCreated");
+  if (auto* terms = ProjectTerms()) terms->OpenTermFile(ProjectInfoPath);
+  settings::WriteText(keys::ProjectType, ProjectFileType);
+}
+
+// Makes the folder (and its parent) and cuts blanks and separators off its end.
+static std::wstring PrepareFolder(std::wstring folder) {
+  platform::CreateFolders(folder);
+  while (!folder.empty() && (folder.back() == L' ' || folder.back() == L'/' || folder.back() == L'\\'))
+    folder.pop_back();
+  return folder;
+}
+
+bool CVelumirDoc::WriteDocumentTo(const std::wstring& path) {
+  const bool stored = Serialize(path, true);
+  if (stored) text_.SetModified(false);
+  return stored;
+}
+
+bool CVelumirDoc::WriteProjectFilesSilently(const std::wstring& folderText,
+                                            const std::wstring& source,
+                                            const std::wstring& bilingual,
+                                            const std::wstring& target, std::wstring_view kind) {
+  (void)kind;
+  const std::wstring folder = PrepareFolder(folderText);
+  const std::wstring a = platform::JoinPath(folder, source);
+  const std::wstring b = platform::JoinPath(folder, bilingual);
+  const std::wstring t = platform::JoinPath(folder, target);
+  if (InDocMode()) {
+    if (auto* word = WordView()) {
+      word->SaveDocumentAs(t);
+      word->SaveDocumentAs(a);
+      word->SaveDocumentAs(b);
+    }
+  } else {
+    const std::wstring own = pathName_.empty() ? platform::JoinPath(folder, L"无标题.rtf") : pathName_;
+    if (WriteDocumentTo(own) && pathName_.empty()) SetPathName(own, true);
+    const std::wstring copy = platform::JoinPath(folder, platform::FileNameOf(own));
+    if (!platform::FileExists(copy) && WriteDocumentTo(copy)) SetPathName(copy, true);
+    WriteDocumentTo(a);
+    WriteDocumentTo(b);
+    WriteDocumentTo(t);
+  }
+  return CreateProjectInfoFiles(ProjectSiblingPath(a, L"vlp"), false, false);
+}
+
+bool CVelumirDoc::CreateProjectInfoFiles(const std::wstring& infoPath, bool replaceInfo,
+                                         bool replaceTerms) {
+  // An existing information or term file keeps its caret position and terms unless the user
+  // agreed to replace it.
+  if (!CreateFileWith(infoPath, kBom, !replaceInfo)) {
+    platform::ShowMessage(L"无法创建项目说明（.vlp）文件！");
+    return false;
+  }
+  ProjectInfoPath = platform::ExistingFileOr(infoPath);
+  const std::wstring termPath = ProjectSiblingPath(ProjectInfoPath, L"ter");
+  if (!CreateFileWith(termPath, kBom, !replaceTerms)) {
+    platform::ShowMessage(L"无法创建项目术语（.ter）文件！");
+    return false;
+  }
+  ProjectTermPath = platform::ExistingFileOr(termPath);
+  return true;
+}
+
+bool CVelumirDoc::CreateProjectLibrary(const std::wstring& bilingualPath) {
+  std::wstring key = bilingualPath;
+  std::wstring name = key.substr(NameStart(key));
+  for (auto marker : {L"_Bil.", L"_Ori.", L"_Tar."}) common::ReplaceAllWide(name, marker, L".");
+  const std::size_t dot = name.rfind(L'.');
+  if (dot == std::wstring::npos) {
+    platform::ShowMessage(L"创建项目句库（文件）不成功！");
+    return false;
+  }
+  key = key.substr(0, NameStart(key)) + name.substr(0, dot);
+  memory::SentLib* library = transLocal_->Library.get();
+  if (!ProjectLibraryKey.empty() &&
+      platform::FolderOf(ProjectLibraryKey) != platform::FolderOf(key) && library) {
+    library->SaveProjectLibrary(ProjectLibraryKey);
+    EmptyProjectLibrary();
+  }
+  // A project made again over its own folder keeps the pairs its library already holds.
+  const bool keep = HoldsData(key + L".tec");
+  if (!CreateFileWith(key + L".tec", kBom, keep)) {
+    platform::ShowMessage(L"无法创建.tec文件！");
+    return false;
+  }
+  if (!CreateFileWith(key + L".tws", "", keep)) {
+    platform::ShowMessage(L"无法创建.tws文件！");
+    return false;
+  }
+  ProjectLibraryKey = key + L".idx";
+  ShowProjectTitle();
+  return true;
+}
+
+void CVelumirDoc::EmptyProjectLibrary() {
+  memory::SentLib* library = transLocal_->Library.get();
+  if (!library) return;
+  library->ProjectPairs.clear();
+  if (library->ProjectIndex) library->ProjectIndex->Clear();
+}
+
+void CVelumirDoc::WriteProjectInformation() {
+  if (ProjectInfoPath.empty()) return;
+  settings::WriteText(keys::ProjectCreator,
+                      common::UserNickname + L"|" + settings::ReadText(keys::UserName),
+                      ProjectInfoPath);
+  settings::WriteText(keys::ProjectCreateTime, common::TodayYymmdd(), ProjectInfoPath);
+  settings::WriteText(keys::ProjectTitle, ProjectName, ProjectInfoPath);
+  settings::WriteText(keys::ProjectDirection, GetDirectionName(common::DirectionCode),
+                      ProjectInfoPath);
+}
+
+terms::ITerms* CVelumirDoc::ProjectTerms() const {
+  if (links_.terms) return links_.terms;
+  return links_.termTables ? links_.termTables->ProjectTerms() : nullptr;
+}
+
+// ---- binding an opened file
+
+void CVelumirDoc::SaveOpenProject() {
+  if (auto* library = transLocal_->Library.get()) library->SaveProjectLibrary(ProjectInfoPath);
+  if (auto* terms = ProjectTerms()) terms->SaveTermFile();
+}
+
+bool CVelumirDoc::BindProjectToFile(const std::wstring& path) {
+  if (!IsProjectFileName(path)) {
+    if (ProjectInfoPath.empty()) return false;
+    SaveOpenProject();
+    EmptyProjectLibrary();
+    ProjectInfoPath.clear();
+    ProjectTermPath.clear();
+    ProjectLibraryKey.clear();
+    if (auto* terms = ProjectTerms()) terms->CloseTermFile();
+    if (links_.termTables) links_.termTables->PostShowTab(terms::kProjectTermsTab);
+    ShowProjectTitle();
+    return false;
+  }
+  const bool wasOpen = !ProjectInfoPath.empty();
+  if (wasOpen) {
+    if (platform::FolderOf(path) == platform::FolderOf(ProjectInfoPath)) return false;
+    SaveOpenProject();
+    statisticsMap_.clear();
+  }
+  ProjectInfoPath = ProjectSiblingPath(path, L"vlp");
+  if (auto* library = transLocal_->Library.get()) library->OpenProjectLibrary(ProjectInfoPath);
+  if (auto* terms = ProjectTerms()) terms->OpenTermFile(ProjectInfoPath);
+  ProjectTermPath = ProjectSiblingPath(path, L"ter");
+  if (!wasOpen) lastSelStart = settings::ReadNumber(keys::LastPos, ProjectInfoPath);
+  ProjectLibraryKey = ProjectSiblingPath(path, L"idx");
+  ShowProjectTitle();
+  return true;
+}
+
+// ---- pairs
+
+bool CVelumirDoc::FormBilingualPairs(const std::wstring& path) {
+  if (TableMode || !CheckTranslatableDocument()) return false;
+  const bool onOpenFile = path == currentFilePath;
+  LeaveSegmentMarks();
+  MoveCaretToStart();
+  platform::BusyCursor busy;
+  auto& formNextPair = GetProjectHooks().formNextPair;
+  auto formed = [&] { return formNextPair && formNextPair(); };
+  for (;;) {
+    if (!formed()) {
+      CollapseSelectionToEnd();
+      // Two steps in a row without a pair: nothing is left to form (and no endless loop).
+      if (!formed()) break;
+    } else if (onOpenFile) {
+      CollapseSelectionToEnd();
+    }
+    if (curSource.empty() && curPair.empty()) break;
+  }
+  SaveWorkingFile(pathName_);
+  MoveCaretToStart();
+  return true;
+}
+
+}  // namespace doc

@@ -1,0 +1,85 @@
+// The LibreOffice converter: a real DOC round trip when LibreOffice is installed, and the
+// messages of a missing, failing or hanging converter (with stand-in programs).
+#include <sys/stat.h>
+
+#include "DocTestSupport.h"
+#include "document/FileCommands.h"
+#include "document/LibreOfficeConverter.h"
+#include "platform/File.h"
+
+namespace {
+
+using doc::LibreOfficeConverter;
+
+class ConverterTest : public doc_test::DocTest {
+ protected:
+  // An executable shell script standing in for soffice.
+  std::wstring Script(const std::wstring& name, const std::string& body) {
+    WriteBytes(name, "#!/bin/sh\n" + body + "\n");
+    ::chmod(platform::WideToUtf8(Path(name)).c_str(), 0755);
+    return Path(name);
+  }
+};
+
+TEST_F(ConverterTest, DocFileConvertsToRtfAndBack) {
+  LibreOfficeConverter converter;
+  if (!converter.Available()) GTEST_SKIP() << "LibreOffice is not installed";
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0 Claim one: a v\\u233?lo "
+      "\\u20013?\\u25991?.\\par}";
+  doc::SetDocConverter(&converter);
+  ASSERT_TRUE(converter.FromRtf(rtf, Path(L"patent.doc")));
+  EXPECT_EQ(ReadBytes(L"patent.doc").substr(0, 4), "\xD0\xCF\x11\xE0");  // an OLE2 Word file
+
+  const std::wstring converted = doc::ConvertDocToRtf(Path(L"patent.doc"));
+  doc::SetDocConverter(nullptr);
+  ASSERT_EQ(converted, Path(L"patent.rtf"));
+  ASSERT_TRUE(Doc().OnOpenDocument(converted));
+  EXPECT_NE(Doc().Text().Text().find(L"Claim one: a vélo 中文."), std::wstring::npos);
+  EXPECT_TRUE(ui_.Texts().empty());
+}
+
+TEST_F(ConverterTest, MissingConverterIsReported) {
+  LibreOfficeConverter converter(L"/nonexistent/soffice");
+  WriteBytes(L"a.docx", "PK");
+  EXPECT_FALSE(converter.ToRtf(Path(L"a.docx")));
+  EXPECT_FALSE(converter.FromRtf("{\\rtf1 x}", Path(L"b.docx")));
+  EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{LibreOfficeConverter::MissingMessage(Path(L"a.docx")),
+                                                    LibreOfficeConverter::MissingMessage(Path(L"b.docx"))}));
+  EXPECT_FALSE(platform::FileExists(Path(L"b.docx")));
+}
+
+TEST_F(ConverterTest, FailingAndHangingConvertersAreReported) {
+  WriteBytes(L"a.doc", "x");
+  LibreOfficeConverter failing(Script(L"fail.sh", "exit 3"));
+  EXPECT_FALSE(failing.ToRtf(Path(L"a.doc")));
+  // Exit 0 without output counts as a failure too.
+  LibreOfficeConverter silent(Script(L"quiet.sh", "exit 0"));
+  EXPECT_FALSE(silent.ToRtf(Path(L"a.doc")));
+  LibreOfficeConverter hanging(Script(L"hang.sh", "sleep 30"), 1);
+  EXPECT_FALSE(hanging.ToRtf(Path(L"a.doc")));
+  EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{
+                             LibreOfficeConverter::FailedMessage(Path(L"a.doc")),
+                             LibreOfficeConverter::FailedMessage(Path(L"a.doc")),
+                             LibreOfficeConverter::TimeoutMessage(Path(L"a.doc"), 1)}));
+}
+
+TEST_F(ConverterTest, ConverterGetsItsOwnProfileAndOutputFolders) {
+  // The stand-in notes its arguments and writes an RTF where it was told to.
+  const std::wstring args = Path(L"args.txt");
+  LibreOfficeConverter converter(Script(
+      L"note.sh", "for a in \"$@\"; do echo \"$a\"; done > '" + platform::WideToUtf8(args) +
+                      "'\nwhile [ \"$1\" != --outdir ]; do shift; done\n"
+                      "printf '{\\\\rtf1 ok}' > \"$2/out.rtf\""));
+  WriteBytes(L"in put.docx", "PK");
+  const auto rtf = converter.ToRtf(Path(L"in put.docx"));
+  ASSERT_TRUE(rtf) << ReadBytes(L"args.txt");
+  EXPECT_EQ(*rtf, "{\\rtf1 ok}");
+  const std::string noted = ReadBytes(L"args.txt");
+  EXPECT_NE(noted.find("-env:UserInstallation=file://"), std::string::npos);
+  EXPECT_NE(noted.find("--headless\n"), std::string::npos);
+  EXPECT_NE(noted.find("--convert-to\nrtf:Rich Text Format\n"), std::string::npos);
+  EXPECT_NE(noted.find(platform::WideToUtf8(Path(L"in put.docx")) + "\n"), std::string::npos);
+}
+
+}  // namespace

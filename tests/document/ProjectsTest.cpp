@@ -1,0 +1,328 @@
+// Projects: the names a document's project gets, the silent creation with its files, the
+// project sentence library, binding an opened file to its project and its caret, the file
+// commands' classification of project files, and creation with the dialog.
+#include "DocTestSupport.h"
+#include "common/LangCodes.h"
+#include "common/Settings.h"
+#include "document/FileCommands.h"
+#include "document/ProjectDialogs.h"
+#include "document/Projects.h"
+#include "memory/TransLocal.h"
+#include "platform/File.h"
+#include "terms/TermServices.h"
+
+namespace {
+
+using platform::Answer;
+
+class FakeTerms : public terms::ITerms {
+ public:
+  std::wstring BoundPath() const override { return bound; }
+  void CloseTermFile() override { bound.clear(), events.push_back(L"close"); }
+  int OpenTermFile(const std::wstring& path) override {
+    bound = path;
+    events.push_back(L"open " + path);
+    return 1;
+  }
+  bool LoadTermFile(const std::wstring& path, bool) override {
+    events.push_back(L"load " + path);
+    return true;
+  }
+  void SaveTermFile() override { events.push_back(L"save"); }
+  bool IsChanged() const override { return false; }
+  void SetChanged(bool) override {}
+  std::wstring bound;
+  std::vector<std::wstring> events;
+};
+
+class ProjectsTest : public doc_test::DocTest {
+ protected:
+  ProjectsTest() {
+    Doc().Links().terms = &terms_;
+    ui_.answers.clear();
+  }
+  ~ProjectsTest() override {
+    doc::GetProjectHooks() = {};
+    doc::SetProjectCreateDialog({});
+  }
+  // A plain document "report.rtf" in the scratch folder, open in the document.
+  void OpenPlainDocument(const std::wstring& text = L"First sentence. Second one.") {
+    SetText(text);
+    ASSERT_TRUE(Doc().OnSaveDocument(Path(L"report.rtf")));
+    ASSERT_TRUE(Doc().OnOpenDocument(Path(L"report.rtf")));
+  }
+  std::wstring ProjectFile(const std::wstring& name) const {
+    return L"VelumirProjects/英中/report/" + name;
+  }
+  FakeTerms terms_;
+};
+
+TEST_F(ProjectsTest, NamesOfAProjectFromItsDocument) {
+  struct Case {
+    std::wstring path, folder, source, bilingual, target;
+  };
+  const std::wstring projects = Path(L"VelumirProjects/英中/");
+  const Case cases[] = {
+      {L"/d/report.docx", projects + L"report", L"report_Ori.docx", L"report_Bil.docx",
+       L"report_Tar.docx"},
+      {L"/d/notes", projects + L"notes", L"notes_Ori.rtf", L"notes_Bil.rtf", L"notes_Tar.rtf"},
+      {L"/d/a_b.rtf", projects + L"a_b", L"a_b_Ori.rtf", L"a_b_Bil.rtf", L"a_b_Tar.rtf"},
+      {L"/d/v1.2.txt", projects + L"v1.2", L"v1.2_Ori.txt", L"v1.2_Bil.txt", L"v1.2_Tar.txt"}};
+  for (const Case& c : cases) {
+    doc::ProjectFileNames names;
+    ASSERT_TRUE(doc::ProjectNamesFromPath(c.path, L"12", names)) << c.path;
+    EXPECT_EQ(names.folder, c.folder);
+    EXPECT_EQ(names.source, c.source);
+    EXPECT_EQ(names.bilingual, c.bilingual);
+    EXPECT_EQ(names.target, c.target);
+  }
+  doc::ProjectFileNames names;
+  EXPECT_FALSE(doc::ProjectNamesFromPath(L"report.rtf", L"12", names));
+  EXPECT_FALSE(Doc().CreateProjectSilently(L"report.rtf", L"_Bil"));
+}
+
+TEST_F(ProjectsTest, MarkersKindsAndSiblings) {
+  EXPECT_EQ(doc::FileKindOf(L"/p/a_Bil.rtf"), doc::kFileBilingual);
+  EXPECT_EQ(doc::FileKindOf(L"/p/a_Ori.doc"), doc::kFileSource);
+  EXPECT_EQ(doc::FileKindOf(L"/p/a_Tar.rtf"), doc::kFileTarget);
+  EXPECT_EQ(doc::FileKindOf(L"/p/a_Ref.rtf"), doc::kFileOther);
+  EXPECT_TRUE(doc::IsProjectFileName(L"/p/a_Ref.rtf"));
+  EXPECT_FALSE(doc::IsProjectFileName(L"/p/_Bil.rtf"));  // the marker must follow a character
+  EXPECT_FALSE(doc::IsProjectFileName(L"/p_Bil.x/a.rtf"));
+  EXPECT_EQ(doc::ProjectSiblingPath(L"/p/report_Bil.docx", L"vlp"), L"/p/report.vlp");
+  EXPECT_EQ(doc::ProjectSiblingPath(L"/p/a_b_Tar.rtf", L"ter"), L"/p/a_b.ter");
+}
+
+TEST_F(ProjectsTest, SilentCreationMakesTheProjectFilesAndOpensTheBilingualFile) {
+  OpenPlainDocument();
+  SetConfig(L"USER", L"UserName", L"li");
+  common::UserNickname = L"nick";
+  ASSERT_TRUE(Doc().CreateProjectSilently(Doc().GetPathName(), L"_Bil"));
+
+  for (const auto* name : {L"report.rtf", L"report_Ori.rtf", L"report_Bil.rtf", L"report_Tar.rtf"})
+    EXPECT_NE(ReadBytes(ProjectFile(name)).find("First sentence. Second one."), std::string::npos)
+        << name;
+  EXPECT_EQ(ReadBytes(ProjectFile(L"report.ter")), "\xFF\xFE");
+  EXPECT_EQ(ReadBytes(ProjectFile(L"report.tec")), "\xFF\xFE");
+  EXPECT_EQ(ReadBytes(ProjectFile(L"report.tws")), "");
+  EXPECT_FALSE(platform::FileExists(Path(ProjectFile(L"report.idx"))));
+  const std::wstring vlp = Path(ProjectFile(L"report.vlp"));
+  EXPECT_EQ(ReadBytes(ProjectFile(L"report.vlp")).substr(0, 2), "\xFF\xFE");
+  auto key = [&](const wchar_t* name) {
+    return platform::ReadProfileString(L"PROJECT", name, L"<missing>", 500, vlp);
+  };
+  EXPECT_EQ(key(L"CREATOR"), L"nick|li");
+  EXPECT_EQ(key(L"CREATETIME"), common::TodayYymmdd());
+  EXPECT_EQ(key(L"TITLE"), L"report");
+  EXPECT_EQ(key(L"DIRECTION"), L"英中");
+  EXPECT_EQ(platform::ReadProfileSectionNames(vlp), std::vector<std::wstring>{L"PROJECT"});
+
+  EXPECT_EQ(doc::ProjectInfoPath, vlp);
+  EXPECT_EQ(doc::ProjectTermPath, Path(ProjectFile(L"report.ter")));
+  EXPECT_EQ(doc::ProjectLibraryKey, Path(ProjectFile(L"report.idx")));
+  EXPECT_EQ(doc::ProjectName, L"report");
+  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(Doc().GetPathName(), Path(ProjectFile(L"report_Bil.rtf")));
+  EXPECT_EQ(Doc().currentFilePath, Doc().GetPathName());
+  EXPECT_EQ(frame_.GetStatusText(0), L"ProjectCreated");
+  EXPECT_EQ(frame_.GetStatusText(1), L"项目：英中\\report");
+  EXPECT_EQ(terms_.bound, vlp);
+  EXPECT_EQ(Config(L"PROJECT", L"ProjectType"), L"rtf");
+  EXPECT_TRUE(ui_.Texts().empty());
+}
+
+TEST_F(ProjectsTest, CreatingAgainKeepsTheLibraryPairsAndTheCaretPosition) {
+  OpenPlainDocument();
+  ASSERT_TRUE(Doc().CreateProjectSilently(Doc().GetPathName(), L"_Bil"));
+  const std::string pairs = "\xFF\xFE" + std::string("{\0000\0>\0", 8);
+  WriteBytes(ProjectFile(L"report.tec"), pairs);
+  WriteBytes(ProjectFile(L"report.tws"), "index");
+  Select(5, 5);
+  ASSERT_TRUE(Doc().SaveCurrentDocument());
+
+  doc::ProjectLibraryKey.clear();
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(L"report.rtf")));
+  ASSERT_TRUE(Doc().CreateProjectSilently(Doc().GetPathName(), L"_Bil"));
+  EXPECT_EQ(ReadBytes(ProjectFile(L"report.tec")), pairs);
+  EXPECT_EQ(ReadBytes(ProjectFile(L"report.tws")), "index");
+  EXPECT_EQ(platform::ReadProfileString(L"BIL", L"LASTPOS", L"", 20,
+                                        Path(ProjectFile(L"report.vlp"))),
+            L"5");
+}
+
+TEST_F(ProjectsTest, ReopeningTheBilingualFileFindsItsProjectAndCaret) {
+  OpenPlainDocument();
+  ASSERT_TRUE(Doc().CreateProjectSilently(Doc().GetPathName(), L"_Bil"));
+  Select(9, 9);
+  ASSERT_TRUE(Doc().SaveCurrentDocument());
+  // A plain file closes the project: its library and terms are saved, the list emptied.
+  terms_.events.clear();
+  ASSERT_TRUE(doc::OpenDocumentFile(Doc(), Path(L"report.rtf")));
+  EXPECT_TRUE(doc::ProjectInfoPath.empty());
+  EXPECT_TRUE(doc::ProjectLibraryKey.empty());
+  EXPECT_EQ(terms_.events, (std::vector<std::wstring>{L"save", L"close"}));
+  EXPECT_EQ(frame_.GetStatusText(1), L"当前项目：");
+
+  ASSERT_TRUE(doc::OpenDocumentFile(Doc(), Path(ProjectFile(L"report_Bil.rtf"))));
+  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(doc::ProjectInfoPath, Path(ProjectFile(L"report.vlp")));
+  EXPECT_EQ(doc::ProjectLibraryKey, Path(ProjectFile(L"report.idx")));
+  EXPECT_EQ(doc::lastSelStart, 9);
+  EXPECT_EQ(Doc().Text().GetSel().start, 9);
+  EXPECT_EQ(Doc().Text().GetSel().end, 9);
+  EXPECT_TRUE(ui_.Texts().empty());
+}
+
+TEST_F(ProjectsTest, CaretComesFromAnInformationFileWrittenElsewhere) {
+  platform::CreateFolders(Path(L"VelumirProjects/英中/report"));
+  SetText(L"0123456789 text");
+  ASSERT_TRUE(Doc().OnSaveDocument(Path(ProjectFile(L"report_Bil.rtf"))));
+  // As the profile functions of another program write it: UTF-16LE with BOM, CR LF.
+  WriteBytes(ProjectFile(L"report.vlp"),
+             "\xFF\xFE" + std::string("[\0B\0I\0L\0]\0\r\0\n\0L\0A\0S\0T\0P\0O\0S\0=\0"
+                                      "7\0\r\0\n\0", 40));
+  ASSERT_TRUE(doc::OpenProjectFile(Doc(), Path(ProjectFile(L"report_Bil.rtf"))));
+  EXPECT_EQ(Doc().Text().GetSel().start, 7);
+}
+
+TEST_F(ProjectsTest, ABilingualFileOfAnotherDirectionAsksToSwitch) {
+  platform::CreateFolders(Path(L"VelumirProjects/英中/report"));
+  SetText(L"text");
+  ASSERT_TRUE(Doc().OnSaveDocument(Path(ProjectFile(L"report_Bil.rtf"))));
+  ASSERT_TRUE(Doc().OnSaveDocument(Path(ProjectFile(L"report_Ori.rtf"))));
+  common::DirectionCode = L"21";
+  ui_.answers = {Answer::No};
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(ProjectFile(L"report_Bil.rtf"))));
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"该项目与当前知识库不符，是否切换知识库？"});
+  EXPECT_EQ(common::DirectionCode, L"21");
+  // The source file of the same project: no question, no switch of the project.
+  ui_.Clear();
+  terms_.events.clear();
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(ProjectFile(L"report_Ori.rtf"))));
+  EXPECT_TRUE(ui_.Texts().empty());
+  EXPECT_TRUE(terms_.events.empty());
+  EXPECT_EQ(doc::OpenFileKind, doc::kFileSource);
+
+  ui_.answers = {Answer::Yes};
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(ProjectFile(L"report_Bil.rtf"))));
+  EXPECT_EQ(ui_.Texts().back(), L"未能打开相应知识库");
+  EXPECT_EQ(common::DirectionCode, L"21");
+}
+
+TEST_F(ProjectsTest, ProjectFileCommandClassifiesFiles) {
+  WriteBytes(L"report.tec", "\xFF\xFE");
+  EXPECT_FALSE(doc::OpenProjectFile(Doc(), Path(L"report.tec")));
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"目前无法打开此类文件！"});
+  ui_.Clear();
+  WriteBytes(L"plain.rtf", "{\\rtf1 x}");
+  EXPECT_FALSE(doc::OpenProjectFile(Doc(), Path(L"plain.rtf")));
+  EXPECT_TRUE(ui_.Texts().empty());
+  EXPECT_TRUE(Doc().GetPathName().empty());
+  doc::ViewProjectInformation();
+  doc::ViewProjectTerms();
+  EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{L"该项目信息文件(.Vlp)不存在",
+                                                    L"该项目术语文件(.ter)不存在"}));
+}
+
+TEST_F(ProjectsTest, FormingPairsStopsWhenNoPairIsFormed) {
+  OpenPlainDocument();
+  ASSERT_TRUE(Doc().CreateProjectSilently(Doc().GetPathName(), L"_Bil"));
+  int steps = 0;
+  // The step fills the current-sentence record with the sentence it turned into a pair.
+  doc::GetProjectHooks().formNextPair = [&] {
+    const bool formed = ++steps <= 3;
+    Doc().curSource = formed ? L"sentence" : L"";
+    return formed;
+  };
+  common::DirectionCode = L"12";
+  EXPECT_TRUE(Doc().FormBilingualPairs(Doc().currentFilePath));
+  EXPECT_EQ(steps, 5);  // three pairs, then two steps without one
+}
+
+TEST_F(ProjectsTest, DialogRoadAsksBeforeEachReplacement) {
+  OpenPlainDocument();
+  int shown = 0;
+  doc::SetProjectCreateDialog([&](doc::ProjectCreatePresenter& dialog) {
+    ++shown;
+    EXPECT_EQ(dialog.form.folder, Path(L"VelumirProjects/英中/report"));
+    EXPECT_EQ(dialog.form.bilingual, L"report_Bil.rtf");
+    dialog.OnPreFormClicked(false);
+    return true;
+  });
+  ASSERT_TRUE(Doc().CreateProject(Doc().GetPathName(), L"_Bil"));
+  EXPECT_EQ(ui_.LastText().substr(0, 7), L"项目创建成功！");
+  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(ReadBytes(ProjectFile(L"report.vlp")).substr(0, 2), "\xFF\xFE");
+
+  ui_.Clear();
+  Select(3, 3);
+  ASSERT_TRUE(Doc().SaveCurrentDocument());
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(L"report.rtf")));
+  ui_.Clear();
+  ui_.answers = {Answer::No, Answer::No, Answer::No, Answer::No, Answer::No};
+  ASSERT_TRUE(Doc().CreateProject(Doc().GetPathName(), L"_Bil"));
+  const auto texts = ui_.Texts();
+  ASSERT_GE(texts.size(), 5u);
+  EXPECT_EQ(texts[0].substr(0, 17), L"项目管理用的原文文件(_Ori.)");
+  EXPECT_EQ(texts[1].substr(0, 17), L"项目翻译用的双语文件(_Bil.)");
+  EXPECT_EQ(texts[2].substr(0, 17), L"项目翻译用的目标文件(_Tar.)");
+  EXPECT_EQ(texts[3], L"项目（说明）文件(.vlp)已经存在，是否替换？");
+  EXPECT_EQ(texts[4], L"项目翻译用的术语文件(.ter)已经存在，是否替换？");
+  // The kept information file keeps its caret; the keys are written again.
+  const std::wstring vlp = Path(ProjectFile(L"report.vlp"));
+  EXPECT_EQ(platform::ReadProfileString(L"BIL", L"LASTPOS", L"", 20, vlp), L"3");
+  EXPECT_EQ(platform::ReadProfileString(L"PROJECT", L"TITLE", L"", 20, vlp), L"report");
+  EXPECT_EQ(shown, 2);
+}
+
+TEST_F(ProjectsTest, DialogRoadRefusesEqualLanguagesAndBadNames) {
+  OpenPlainDocument();
+  int shown = 0;
+  doc::SetProjectCreateDialog([&](doc::ProjectCreatePresenter& dialog) {
+    ++shown;
+    if (shown == 1) dialog.form.targetPosition = dialog.form.sourcePosition;
+    if (shown == 2) dialog.form.source = L"report.rtf";
+    if (shown == 3) dialog.form.bilingual = L"_Bil.rtf";
+    return shown < 4;
+  });
+  EXPECT_FALSE(Doc().CreateProject(Doc().GetPathName(), L"_Bil"));
+  EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{
+                             L"译文不能与原文相同", L"源文件格式错误（必须包含“_Ori.”），请修改。",
+                             L"双语文件格式错误（必须包含“_Bil.”），请修改。"}));
+  EXPECT_FALSE(platform::FolderExists(Path(L"VelumirProjects/英中/report")));
+}
+
+TEST_F(ProjectsTest, CreationDialogChangesTheFolderWithTheDirection) {
+  doc::ProjectCreatePresenter dialog(Doc());
+  dialog.form.folder = Path(L"VelumirProjects/英中/report");
+  dialog.OnInitDialog();
+  dialog.form.folder += L"/";
+  dialog.OnSelchangeSource(3);
+  EXPECT_EQ(dialog.form.folder, Path(L"VelumirProjects/日中/report/"));
+  EXPECT_EQ(dialog.ChosenDirection(), L"32");
+  dialog.OnStatisticsClicked(true);
+  EXPECT_TRUE(dialog.form.preForm);
+  dialog.OnFileTypeClicked(1);
+  EXPECT_EQ(doc::ProjectFileType, L"doc");
+}
+
+TEST_F(ProjectsTest, ProjectViewShowsTheStatisticsReport) {
+  platform::CreateFolders(Path(L"VelumirProjects/英中/report"));
+  WriteBytes(ProjectFile(L"report_sat.txt"), std::string(900, 'x'));
+  doc::ProjectViewForm form;
+  ASSERT_TRUE(doc::FillProjectView(Path(ProjectFile(L"report_Bil.docx")), form));
+  EXPECT_EQ(form.location, Path(L"VelumirProjects/英中"));
+  EXPECT_EQ(form.subfolder, L"report");
+  EXPECT_EQ(form.direction, L"英中");
+  EXPECT_EQ(form.statistics, std::wstring(800, L'x'));
+  EXPECT_EQ(form.termFile, Path(ProjectFile(L"report.ter")));
+  EXPECT_EQ(form.frequencyFile, Path(ProjectFile(L"report_fop.txt")));
+  EXPECT_EQ(form.repeatFile, Path(ProjectFile(L"report_mds.txt")));
+
+  ASSERT_TRUE(doc::FillProjectView(Path(ProjectFile(L"other_Bil.rtf")), form));
+  EXPECT_TRUE(form.termFile.empty());
+  doc::ProjectViewOpenTerms(form);
+  EXPECT_EQ(ui_.LastText(), L"未指定新词组文件*.ter");
+}
+
+}  // namespace

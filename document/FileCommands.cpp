@@ -151,7 +151,6 @@ bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path) {
   if (!ConvertIfWord(path)) return false;
   if (!doc.SaveModified() || !doc.OnOpenDocument(path)) return false;
   OpenFileKind = LastMarkerKind(path);
-  doc.FocusWorkView();
   if (OpenFileKind == kFileBilingual) doc.RestoreLastPosition();
   return true;
 }
@@ -187,7 +186,6 @@ bool OpenProjectFile(CVelumirDoc& doc, std::wstring path) {
   MarkupUnguarded unguarded;
   if (!doc.SaveModified() || !doc.OnOpenDocument(path)) return false;
   OpenFileKind = kind;
-  doc.FocusWorkView();
   if (OpenFileKind == kFileBilingual) doc.RestoreLastPosition();
   return true;
 }

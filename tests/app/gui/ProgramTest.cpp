@@ -120,6 +120,24 @@ class ProgramTest : public app_test::ProgramFolderTest {
     return program.Wait(60s);
   }
   platform::Registry UserRegistry() const { return platform::Registry(platform::kDefaultRegistryKey); }
+  // An empty English-to-Chinese knowledge base, laid out as creation writes it, remembered as the
+  // last one used: the start-up opens it without a word.
+  void RememberAKnowledgeBase() const {
+    fs::create_directories(Home() / "kb");
+    const std::string bom = "\xFF\xFE";
+    WriteFile(L"kb/test.idx", bom);
+    const std::wstring index = Path(L"kb/test.idx");
+    platform::WriteProfileString(L"KX-Lib", L"Version", L"V6.0", index);
+    platform::WriteProfileString(L"KX-Lib", L"Direction", L"12", index);
+    platform::WriteProfileString(L"KX-Lib", L"LibName", L"测试知识库", index);
+    for (const wchar_t* file : {L"kb/test.Kxd", L"kb/test.Usr", L"kb/test.Kxu", L"kb/test.pws"})
+      WriteFile(file, bom);
+    for (const wchar_t* file : {L"kb/test.Bnd", L"kb/test.pec"}) WriteFile(file, "");
+    // The program's own word-form and phrase lists, empty.
+    for (const wchar_t* file : {L"KXtrans.APS", L"KX-EngAOI.sao", L"KX-ChnAOI.sao"}) WriteFile(file, bom);
+    SetConfig(L"RQX60", L"Lib", index);
+    SetConfig(L"RQX60", L"S2T", L"12");
+  }
 };
 
 TEST_F(ProgramTest, StartsShowsTheMainWindowAndClosesCleanly) {
@@ -128,6 +146,7 @@ TEST_F(ProgramTest, StartsShowsTheMainWindowAndClosesCleanly) {
   const fs::path shot = shots / "main-frame.png";
   fs::remove(shot);
   WriteFile(L"data.tc", "");
+  RememberAKnowledgeBase();
 
   Program program({"--exit-after-start-ms=1500", "--screenshot=" + shot.string()}, Env(),
                   Home() / "stderr.txt");

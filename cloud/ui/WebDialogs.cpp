@@ -1,0 +1,102 @@
+#include "cloud/ui/WebDialogs.h"
+
+#include <cstring>
+
+#include <wx/sizer.h>
+#include <wx/webview.h>
+
+#include "app/MainFrameServices.h"
+#include "cloud/CloudAccount.h"
+
+namespace cloud::ui {
+
+wxDEFINE_EVENT(EVT_PAYMENT_PAGE_CLOSED, wxCommandEvent);
+wxDEFINE_EVENT(EVT_RECHARGE_FINISHED, wxCommandEvent);
+
+namespace {
+
+constexpr int kBrowserId = 102;
+
+void FillWithBrowser(wxDialog& dialog, CBrowserIE& browser, int id) {
+  if (!browser.Create(&dialog, id)) return;
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(browser.View(), 1, wxEXPAND);
+  dialog.SetSizer(sizer);
+}
+
+std::string Field(const char* text) { return std::string(text, strnlen(text, 64)); }
+
+}  // namespace
+
+bool CBrowserIE::Create(wxWindow* parent, int id) {
+  if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) return false;
+  view_ = wxWebView::New(parent, id, wxWebViewDefaultURLStr);
+  return view_ != nullptr;
+}
+
+void CBrowserIE::Navigate(const std::wstring& address) {
+  if (view_) view_->LoadURL(address.empty() ? wxString(wxWebViewDefaultURLStr) : wxString(address));
+}
+
+CDlgHTMLContainer::CDlgHTMLContainer(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, L"价格表", wxDefaultPosition, wxSize(700, 900),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+  SetMinSize(wxSize(700, 900));
+}
+
+void CDlgHTMLContainer::Open(const std::wstring& address, const std::wstring& progId) {
+  (void)progId;  // pages get no native object to script
+  address_ = address;
+}
+
+bool CDlgHTMLContainer::OnInitDialog() {
+  FillWithBrowser(*this, browser_, kBrowserId);
+  if (!browser_.View()) return false;
+  const bool file = !address_.empty() && address_.front() == L'/';
+  browser_.Navigate(file ? L"file://" + address_ : address_);
+  return true;
+}
+
+CDlgRechargePay::CDlgRechargePay(const PaymentRequest* request, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, L"充值描码付款", wxDefaultPosition, wxSize(520, 640),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+  if (request) request_ = *request;
+  FillWithBrowser(*this, browser_, 941);
+  address_ = PaymentPageUrl(request_);
+  browser_.Navigate(address_);
+  Bind(wxEVT_CLOSE_WINDOW, &CDlgRechargePay::OnClose, this);
+}
+
+CDlgRechargePay::~CDlgRechargePay() { ShowBalance(); }
+
+void CDlgRechargePay::ShowBalance() {
+  app::MainFrameStatus().SetStatusText(4, BalancePaneText(Account().balance));
+}
+
+void CDlgRechargePay::OnClose(wxCloseEvent& event) {
+  if (wxWindow* parent = GetParent()) {
+    wxCommandEvent closed(EVT_PAYMENT_PAGE_CLOSED);
+    closed.SetEventObject(this);
+    parent->GetEventHandler()->ProcessEvent(closed);
+  }
+  ShowBalance();
+  event.Skip();  // the default handling destroys the modeless window
+}
+
+CDlgChatGPT::CDlgChatGPT(const char* record, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, L"ChatGPT", wxDefaultPosition, wxSize(800, 700),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+  const std::string name = record ? Field(record) : std::string();
+  const std::string code = record ? Field(record + 64) : std::string();
+  FillWithBrowser(*this, browser_, 1119);
+  browser_.Navigate(AccountPageUrl(name, code));
+}
+
+DlgWebPage1::DlgWebPage1(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, L"首页", wxDefaultPosition, wxSize(800, 700),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+  FillWithBrowser(*this, browser_, 941);
+  browser_.Navigate2(PricePageUrl());
+}
+
+}  // namespace cloud::ui

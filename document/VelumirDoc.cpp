@@ -155,6 +155,8 @@ void CVelumirDoc::AddCommands() {
   commands_.Add(kCopySourceCommand, [this] { CopySourceToClipboard(); });
   commands_.Add(kCopyTargetCommand, [this] { CopyTargetToClipboard(); });
   AddSentenceCycleCommands();
+  AddImportCommands();
+  AddLookupCommands();
 }
 
 // ---------------------------------------------------------------- sentence rules

@@ -19,6 +19,10 @@
 namespace memory {
 class TransLocal;
 class IRefSmartShowPopup;
+class SentLib;
+}
+namespace dict {
+class IDict;
 }
 namespace editor {
 class IVelumirView;
@@ -250,6 +254,22 @@ class CVelumirDoc : public app::IDocumentServices,
   // The caret at [BIL] LASTPOS of the open project (0 when missing).
   void RestoreLastPosition();
 
+  // ---- knowledge-base imports (Import.cpp)
+  void OnImportWordList();        // 32839
+  void OnImportUserDictionary();  // 32840
+  void OnImportTmxWordList();     // 32910
+  void OnImportTxtSentences();    // 32845
+  void OnImportBilSentences();    // 32846
+  void OnImportTmxCorpus();       // 32848
+  // The pair file "<name>_Kx.txt" of a TMX file after the questions of its size; false when
+  // the file cannot be read or the user gave up. count, when given, gets the number of pairs.
+  bool ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstring& pairPath,
+                            int* count = nullptr);
+
+  // ---- sentence-library lookup tools (Lookup.cpp)
+  void OnLibraryWordLookup();    // 32858, F9
+  void OnLibraryExampleMatch();  // 32968, F10
+
   // ---- settings read at creation
   int matchOnly100 = 0;
   int termNew = 0;
@@ -354,6 +374,16 @@ class CVelumirDoc : public app::IDocumentServices,
   void SaveOpenProject();
   terms::ITerms* ProjectTerms() const;
   void CopyToClipboard(const std::wstring& text, std::wstring_view missingMessage);
+  void AddImportCommands();
+  void AddLookupCommands();
+  dict::IDict* DictionaryMember() const;
+  // The knowledge-base library when one is open, else null.
+  memory::SentLib* OpenSentenceLibrary() const;
+  int LibraryRecordCount() const;
+  void RunWordListImport(std::wstring_view explanation);
+  void ShowSentenceImportDialog(std::wstring_view fileType);
+  // False when the user gave up a large import.
+  bool ImportTmxCorpus(const std::wstring& tmxPath);
 
   DocumentLinks links_;
   rt::COleRichEditCtrl text_;

@@ -15,6 +15,7 @@
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
+#include "document/ui/ImportDialogsUi.h"
 #include "common/LocalDb.h"
 #include "platform/System.h"
 #include "platform/Utf.h"
@@ -112,6 +113,7 @@ void CVelumirApp::WireServices() {
   core.document = std::make_unique<doc::CVelumirDoc>();
   appCommands_ = std::make_unique<AppCommands>(core);
   InstallAppDialogs();
+  doc::ui::InstallImportDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   SetTableModeQuery([] { return doc::TableMode; });
 }
 

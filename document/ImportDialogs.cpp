@@ -1,0 +1,160 @@
+#include "document/ImportDialogs.h"
+
+#include <utility>
+
+#include "memory/PairImport.h"
+
+namespace doc {
+namespace {
+
+DictImportDialog& DictDialog() {
+  static DictImportDialog dialog;
+  return dialog;
+}
+
+SentImportDialog& SentDialog() {
+  static SentImportDialog dialog;
+  return dialog;
+}
+
+ProgressWindowMaker& WindowMaker() {
+  static ProgressWindowMaker maker;
+  return maker;
+}
+
+// The run's progress as DlgProgress shows it: the total text as the run hands it over.
+class DlgProgressRun : public platform::Progress {
+ public:
+  explicit DlgProgressRun(std::unique_ptr<IProgressWindow> window) : dialog_(std::move(window)) {
+    dialog_.OnInitDialog();
+  }
+  ~DlgProgressRun() override { dialog_.SetProgress(100, done_); }
+  bool Update(int percent, std::wstring_view text) override {
+    dialog_.totalText = text;
+    dialog_.SetProgress(percent, done_);
+    if (dialog_.StopRequested()) stopped_ = true;
+    return !stopped_;
+  }
+  bool Cancelled() const override { return stopped_; }
+
+ private:
+  DlgProgress dialog_;
+  int done_ = 0;
+  bool stopped_ = false;
+};
+
+}  // namespace
+
+void SetDictImportDialog(DictImportDialog dialog) { DictDialog() = std::move(dialog); }
+bool HasDictImportDialog() { return static_cast<bool>(DictDialog()); }
+bool ShowDictImportDialog(DictImportChoices& choices, const DictImportStart& start) {
+  return HasDictImportDialog() && DictDialog()(choices, start);
+}
+
+void SetSentImportDialog(SentImportDialog dialog) { SentDialog() = std::move(dialog); }
+bool HasSentImportDialog() { return static_cast<bool>(SentDialog()); }
+bool ShowSentImportDialog(SentImportPresenter& presenter) {
+  return HasSentImportDialog() && SentDialog()(presenter);
+}
+
+// ---------------------------------------------------------------- sentence-pair import dialog
+
+SentImportPresenter::SentImportPresenter(memory::SentLib* library, std::wstring type)
+    : fileType(std::move(type)), library_(library) {}
+
+void SentImportPresenter::OnBrowse() {
+  const std::wstring extension = L"*." + fileType;
+  const std::optional<std::wstring> chosen = platform::GetUi().ChooseOpenFile(
+      {}, {{L"文本文件(" + extension + L")", extension}}, {});
+  if (chosen) path = *chosen;
+}
+
+void SentImportPresenter::OnStart() {
+  if (!library_) return;
+  const memory::ImportOutcome outcome = memory::ImportSentencePairs(*library_, path, Options());
+  // A file read to its end leaves the bar full; a stopped or refused one where it was.
+  const int lines = outcome.imported + outcome.rejected + outcome.setAside;
+  if (lines > 0 && !outcome.cancelled) progress = 100;
+}
+
+memory::ImportSettings SentImportPresenter::Options() const {
+  return {.wordsApart = wordsApart, .dedupe = dedupe, .normalise = normalise,
+          .vuPlusPlus = vuPlusPlus};
+}
+
+void SentImportPresenter::SetOptions(const memory::ImportSettings& options) {
+  wordsApart = options.wordsApart;
+  dedupe = options.dedupe;
+  normalise = options.normalise;
+  vuPlusPlus = options.vuPlusPlus;
+}
+
+// ---------------------------------------------------------------- progress dialog
+
+DlgProgress::DlgProgress(std::unique_ptr<IProgressWindow> window) : window_(std::move(window)) {}
+
+void DlgProgress::OnInitDialog() {
+  rangeLow = 0;
+  rangeHigh = 100;
+  open_ = true;
+  if (window_) window_->Show();
+}
+
+void DlgProgress::SetProgress(int percent, int /*done*/) {
+  if (percent == 100) {
+    if (open_ && window_) window_->Close();
+    open_ = false;
+    return;
+  }
+  if (!open_) return;
+  position = percent;
+  completedText = L"已完成：" + std::to_wstring(percent);
+  if (window_) window_->ShowValues(position, completedText, totalText);
+}
+
+void SetProgressWindowMaker(ProgressWindowMaker maker) { WindowMaker() = std::move(maker); }
+
+ScopedImportProgress::ScopedImportProgress()
+    : previous_(&platform::GetUi()), installedBefore_(platform::SetUi(this)) {}
+
+ScopedImportProgress::~ScopedImportProgress() { platform::SetUi(installedBefore_); }
+
+platform::Answer ScopedImportProgress::MessageBox(std::wstring_view text, std::wstring_view caption,
+                                                  platform::Buttons buttons, platform::Icon icon) {
+  return previous_->MessageBox(text, caption, buttons, icon);
+}
+std::optional<std::wstring> ScopedImportProgress::ChooseOpenFile(
+    std::wstring_view title, const std::vector<platform::FileFilter>& filters,
+    std::wstring_view initialPath) {
+  return previous_->ChooseOpenFile(title, filters, initialPath);
+}
+std::vector<std::wstring> ScopedImportProgress::ChooseOpenFiles(
+    std::wstring_view title, const std::vector<platform::FileFilter>& filters,
+    std::wstring_view initialFolder) {
+  return previous_->ChooseOpenFiles(title, filters, initialFolder);
+}
+std::optional<std::wstring> ScopedImportProgress::ChooseSaveFile(
+    std::wstring_view title, const std::vector<platform::FileFilter>& filters,
+    std::wstring_view initialPath) {
+  return previous_->ChooseSaveFile(title, filters, initialPath);
+}
+std::optional<std::wstring> ScopedImportProgress::ChooseFolder(std::wstring_view title,
+                                                               std::wstring_view initialFolder) {
+  return previous_->ChooseFolder(title, initialFolder);
+}
+std::optional<std::wstring> ScopedImportProgress::AskText(std::wstring_view prompt,
+                                                          std::wstring_view caption,
+                                                          std::wstring_view initial) {
+  return previous_->AskText(prompt, caption, initial);
+}
+bool ScopedImportProgress::IsEscDown() { return previous_->IsEscDown(); }
+void ScopedImportProgress::Beep() { previous_->Beep(); }
+void ScopedImportProgress::SetBusy(bool busy) { previous_->SetBusy(busy); }
+
+std::unique_ptr<platform::Progress> ScopedImportProgress::BeginProgress(std::wstring_view title,
+                                                                        bool cancellable) {
+  if (!WindowMaker()) return previous_->BeginProgress(title, cancellable);
+  return std::make_unique<DlgProgressRun>(WindowMaker()());
+}
+
+}  // namespace doc

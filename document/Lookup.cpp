@@ -1,0 +1,79 @@
+// The tools' commands: F9 looks a word up in the library, F10 matches the current sentence.
+#include "document/Lookup.h"
+
+#include <utility>
+#include <vector>
+
+#include "app/AppHelpers.h"
+#include "document/VelumirDoc.h"
+#include "memory/MemoryState.h"
+#include "memory/SentLib.h"
+#include "memory/TransLocal.h"
+
+namespace doc {
+namespace {
+
+SentLibCheckDialog& Dialog() {
+  static SentLibCheckDialog dialog;
+  return dialog;
+}
+
+}  // namespace
+
+SentLibBrowserFields WordLookupFields(std::wstring_view units, int recordCount) {
+  SentLibBrowserFields fields{std::to_wstring(recordCount), {}, {}, L"3"};
+  if (units.empty()) {
+    fields.sentence = L"[当前翻译句子]";
+    fields.word = L"[待查单词或词组]";
+  } else if (units.find(L' ') != std::wstring_view::npos) {
+    fields.sentence = units;
+    fields.word = L"可从上面句子中选择想查找的单词";
+  } else {
+    fields.sentence = fields.word = units;
+  }
+  return fields;
+}
+
+SentLibBrowserFields ExampleMatchFields(std::wstring_view units, int recordCount) {
+  return {std::to_wstring(recordCount), std::wstring(units), {}, L"4"};
+}
+
+void SetSentLibCheckDialog(SentLibCheckDialog dialog) { Dialog() = std::move(dialog); }
+bool HasSentLibCheckDialog() { return static_cast<bool>(Dialog()); }
+void ShowSentLibCheckDialog(SentLibBrowserFields& fields) {
+  if (Dialog()) Dialog()(fields);
+}
+
+// ---------------------------------------------------------------- commands
+
+void CVelumirDoc::AddLookupCommands() {
+  const auto browsable = [this](app::CommandState& state) {
+    state.enabled = HasSentLibCheckDialog() && transLocal_->Library;
+  };
+  commands_.Add(kLibraryWordLookupCommand, [this] { OnLibraryWordLookup(); }, browsable);
+  commands_.Add(kLibraryExampleMatchCommand, [this] { OnLibraryExampleMatch(); }, browsable);
+}
+
+int CVelumirDoc::LibraryRecordCount() const {
+  return transLocal_->Library ? transLocal_->Library->GetPairCount() : 0;
+}
+
+void CVelumirDoc::OnLibraryWordLookup() {
+  app::HidePopups(L"10|20");
+  SentLibBrowserFields fields = WordLookupFields(curUnits, LibraryRecordCount());
+  ShowSentLibCheckDialog(fields);
+}
+
+void CVelumirDoc::OnLibraryExampleMatch() {
+  app::HidePopups(L"10|20");
+  if (caretOnPair && transLocal_->Library) {
+    // Only the sentence-number lists that the lookup refreshes are wanted: the browser reads them.
+    std::vector<std::wstring> lists;
+    transLocal_->Library->LookupWordIndex(memory::SentenceUnitList, lists,
+                                          memory::SentLib::kLibraryPass);
+  }
+  SentLibBrowserFields fields = ExampleMatchFields(curUnits, LibraryRecordCount());
+  ShowSentLibCheckDialog(fields);
+}
+
+}  // namespace doc

@@ -1,0 +1,35 @@
+// The sentence-library lookup tools: the library browser opened from the current sentence,
+// either to look a word up in the library's sentences or to match the sentence itself.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace doc {
+
+// The browser's fields that the tools fill before it is shown.
+struct SentLibBrowserFields {
+  std::wstring recordCount;  // records of the library, in decimal
+  std::wstring sentence;
+  std::wstring word;
+  // "3": the browser looks the word up at once; "4": it matches the sentence at once.
+  std::wstring mode;
+
+  bool operator==(const SentLibBrowserFields&) const = default;
+};
+
+// The fields of the word lookup (F9) and of the example match (F10) for the units of the
+// last analysis joined by blanks.
+SentLibBrowserFields WordLookupFields(std::wstring_view units, int recordCount);
+SentLibBrowserFields ExampleMatchFields(std::wstring_view units, int recordCount);
+
+// Shows the browser modally over the fields; installed by the GUI, scripted by tests.
+using SentLibCheckDialog = std::function<void(SentLibBrowserFields&)>;
+void SetSentLibCheckDialog(SentLibCheckDialog dialog);
+bool HasSentLibCheckDialog();
+void ShowSentLibCheckDialog(SentLibBrowserFields& fields);
+
+inline constexpr int kLibraryWordLookupCommand = 32858;
+inline constexpr int kLibraryExampleMatchCommand = 32968;
+
+}  // namespace doc

@@ -1,0 +1,102 @@
+// The sentence-library lookup tools: what F9 and F10 put into the library browser.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DocTestSupport.h"
+#include "aids/AidsServices.h"
+#include "document/Lookup.h"
+#include "memory/MemoryState.h"
+#include "memory/SentLib.h"
+#include "memory/TransLocal.h"
+
+namespace {
+
+using doc::SentLibBrowserFields;
+
+class FakePopup : public aids::IMeaningPopup {
+ public:
+  bool IsVisible() const override { return visible; }
+  void Hide() override { visible = false; }
+  bool visible = true;
+};
+
+class LookupTest : public doc_test::DocTest {
+ protected:
+  LookupTest() {
+    memory::ResetMemoryState();
+    auto& knowledge = Doc().Knowledge();
+    WriteBytes(L"kb.idx", "\xFF\xFE");
+    WriteBytes(L"kb.pec", "");
+    WriteBytes(L"kb.pws", "\xFF\xFE");
+    knowledge.Library = std::make_unique<memory::SentLib>();
+    EXPECT_TRUE(knowledge.Library->OpenLibrary(Path(L"kb.idx")));
+    knowledge.Library->AppendRecord(memory::SentLib::MakeHeader(2, 0) + L"|  the valve^阀门");
+    knowledge.Library->IndexLibraryUnits({L"the", L"valve"});
+    knowledge.Library->AppendRecord(memory::SentLib::MakeHeader(2, 0) + L"|  a seal^密封");
+    doc::SetSentLibCheckDialog([this](SentLibBrowserFields& fields) { shown.push_back(fields); });
+  }
+  ~LookupTest() override {
+    doc::SetSentLibCheckDialog({});
+    aids::InterPartMeaningPopup = nullptr;
+    aids::SourceMeaningPopup = nullptr;
+    memory::ResetMemoryState();
+  }
+  std::vector<SentLibBrowserFields> shown;
+};
+
+TEST_F(LookupTest, WordLookupAndExampleMatchFillTheBrowserFromTheCurrentSentence) {
+  struct Case {
+    int command;
+    std::wstring units;
+    SentLibBrowserFields fields;
+  };
+  const Case cases[] = {
+      {32858, L"", {L"2", L"[当前翻译句子]", L"[待查单词或词组]", L"3"}},
+      {32858, L"valve", {L"2", L"valve", L"valve", L"3"}},
+      {32858, L"the valve", {L"2", L"the valve", L"可从上面句子中选择想查找的单词", L"3"}},
+      {32968, L"", {L"2", L"", L"", L"4"}},
+      {32968, L"the valve", {L"2", L"the valve", L"", L"4"}},
+  };
+  for (const Case& c : cases) {
+    FakePopup area, source;
+    aids::InterPartMeaningPopup = &area;
+    aids::SourceMeaningPopup = &source;
+    shown.clear();
+    Doc().curUnits = c.units;
+    ASSERT_TRUE(Doc().OnCommand(c.command));
+    ASSERT_EQ(shown.size(), 1u) << c.command << " " << platform::WideToUtf8(c.units);
+    EXPECT_EQ(shown[0], c.fields) << c.command << " " << platform::WideToUtf8(c.units);
+    EXPECT_FALSE(area.visible || source.visible);
+    EXPECT_EQ(aids::InterPartMeaningPopup, nullptr);
+  }
+}
+
+TEST_F(LookupTest, ExampleMatchOnAPairRefreshesTheWordIndexLists) {
+  memory::SentenceUnitList = {L"the", L"valve", L"pump"};
+  Doc().OnCommand(32968);
+  EXPECT_TRUE(memory::LastMatchResult.unitIndexLists.empty());
+  Doc().caretOnPair = true;
+  Doc().OnCommand(32968);
+  ASSERT_EQ(memory::LastMatchResult.unitIndexLists.size(), 3u);
+  EXPECT_EQ(memory::LastMatchResult.unitIndexLists[2], L"|");  // a unit the index lacks
+  EXPECT_NE(memory::LastMatchResult.unitIndexLists[1], L"|");
+}
+
+TEST_F(LookupTest, ToolsStayDisabledWithoutTheBrowser) {
+  for (int id : {32858, 32968}) {
+    app::CommandState state;
+    ASSERT_TRUE(Doc().OnUpdateCommand(id, state));
+    EXPECT_TRUE(state.enabled);
+  }
+  doc::SetSentLibCheckDialog({});
+  for (int id : {32858, 32968}) {
+    app::CommandState state;
+    Doc().OnUpdateCommand(id, state);
+    EXPECT_FALSE(state.enabled);
+  }
+}
+
+}  // namespace

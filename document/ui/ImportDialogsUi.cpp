@@ -10,7 +10,9 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 namespace doc::ui {
 namespace {
@@ -22,6 +24,14 @@ constexpr const wchar_t* kBoxTexts[4] = {
     L"原文规范化（以识别单复数和变形等）", L"智能化处理（VU++处理）"};
 
 wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+
+// The window the user works in: the import dialog while it is open, else the main window, so
+// that the progress shows above whatever started the import.
+wxWindow* ActiveWindow() {
+  wxWindow* focus = wxWindow::FindFocus();
+  wxWindow* top = focus ? wxGetTopLevelParent(focus) : nullptr;
+  return top ? top : TopWindow();
+}
 
 }  // namespace
 
@@ -137,7 +147,7 @@ void InstallImportDialogs(ShowModalFunction showModal) {
     DlgSentImportOptions dialog(TopWindow(), presenter);
     return showModal(dialog) == wxID_OK;
   });
-  SetProgressWindowMaker([] { return std::make_unique<DlgProgressWindow>(TopWindow()); });
+  SetProgressWindowMaker([] { return std::make_unique<DlgProgressWindow>(ActiveWindow()); });
 }
 
 }  // namespace doc::ui

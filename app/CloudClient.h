@@ -1,8 +1,8 @@
 // What the application and the main frame need of the cloud translation client: its start with
 // the status markers, the switches and engine selection read at start-up, the account actions
-// behind the status panes, and the logout and version query of the exit. The cloud subsystem
-// implements ICloudClient; OfflineCloudClient stands in until it does. Every call must return in
-// bounded time without a network: the exit waits for LogoutClose and GetSoftVersion.
+// behind the status panes, and the logout and version query of the exit. AccountCloudClient
+// implements it. Every call must return in bounded time without a network: the exit waits for
+// LogoutClose and GetSoftVersion.
 #pragma once
 #include <string>
 
@@ -33,8 +33,17 @@ class ICloudClient {
   virtual std::wstring GetSelectedEngineNames() = 0;
   // Fills the four switches, clearing those whose engine or balance is missing.
   virtual void LoadCloudSwitches(CloudSwitches& switches) = 0;
+  // Writes the four switches to config.ini (F2 terms off while F2 is off).
+  virtual void SaveCloudSwitches(CloudSwitches& switches) = 0;
   // Sets the per-engine selection flags; returns the selected engines' names, "" when none.
   virtual std::wstring LoadEngineSelection() = 0;
+  // Rebuilds the flags and [CLOUDS] API from the stored selection when text is that selection:
+  // 1; 0 (with a message) when it is not.
+  virtual int ApplyEngineSelection(const std::wstring& text) = 0;
+  // Falls back to the own F1 engine as the only selected engine (none at a zero balance).
+  virtual void SelectDefaultF1Engine() = 0;
+  // False (after offering a recharge and dropping the selection) when the balance is 0.
+  virtual bool CheckBalanceForEngine() = 0;
   // Authenticates again and shows the balance; false when the server did not answer.
   virtual bool RefreshCloudBalance() = 0;
   virtual void ShowCloudEngineSettings() = 0;
@@ -56,30 +65,6 @@ class ILocalDatabase {
   virtual std::wstring DatabasePath() const = 0;
   // True when data.tc is there, whether or not it opens as a database.
   virtual bool DatabaseFileExists() const = 0;
-};
-
-// The cloud client without an account-server client: it opens the log and the local database
-// and, having no server to ask, reports the server as unreachable. Pane 3 says what is missing.
-class OfflineCloudClient : public ICloudClient {
- public:
-  OfflineCloudClient(ILocalDatabase& database, IStatusSink& status)
-      : database_(database), status_(status) {}
-
-  bool StartCloudClient() override;
-  void DeleteCloudManager() override;
-  double GetGiftTrafficBalance() override { return 0.0; }
-  std::wstring GetSelectedEngineNames() override { return {}; }
-  void LoadCloudSwitches(CloudSwitches& switches) override;
-  std::wstring LoadEngineSelection() override { return {}; }
-  bool RefreshCloudBalance() override;
-  void ShowCloudEngineSettings() override;
-  void ShowRecharge() override;
-  void LogoutClose() override {}
-  std::wstring GetSoftVersion() override { return {}; }
-
- private:
-  ILocalDatabase& database_;
-  IStatusSink& status_;
 };
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/AccountCloudClient.h"
+#include "app/CloudCommands.h"
 #include "app/LocalDatabase.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ModalDialogs.h"
@@ -92,6 +94,7 @@ bool CVelumirApp::OnInit() {
 int CVelumirApp::OnExit() {
   RunExitSteps();  // when the frame went without closing (the display went away)
   SetMainThreadDispatcher(nullptr);
+  CloudDialogs() = {};
   common::CloseLocalDatabase();
   platform::SetUi(nullptr);
   platform::SetClipboard(nullptr);
@@ -107,11 +110,17 @@ void CVelumirApp::RunExitSteps() {
 void CVelumirApp::WireServices() {
   AppCore& core = TheApp();
   core.database = std::make_unique<LocalDatabase>();
-  core.cloud = std::make_unique<OfflineCloudClient>(*core.database, MainFrameStatus());
+  auto cloudClient = std::make_unique<AccountCloudClient>(core, *core.database, MainFrameStatus());
+  AccountCloudClient& cloud = *cloudClient;
+  core.cloud = std::move(cloudClient);
   // The document reads its switches from config.ini when it is made.
   common::InitProgramPaths();
-  core.document = std::make_unique<doc::CVelumirDoc>();
+  auto document = std::make_unique<doc::CVelumirDoc>();
+  doc::CVelumirDoc* documentPtr = document.get();
+  core.document = std::move(document);
+  CloudDialogs().documentCloud = [documentPtr] { return documentPtr->Links().cloud; };
   appCommands_ = std::make_unique<AppCommands>(core);
+  AddCloudCommands(*appCommands_, cloud);
   InstallAppDialogs();
   doc::ui::InstallImportDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   SetTableModeQuery([] { return doc::TableMode; });

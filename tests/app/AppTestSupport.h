@@ -112,15 +112,6 @@ inline Events Markers(const Events& events) {
   return markers;
 }
 
-class FakeDatabase : public app::ILocalDatabase {
- public:
-  bool opens = false;
-  bool exists = false;
-  bool OpenLocalDatabase() override { return opens; }
-  std::wstring DatabasePath() const override { return L"/nowhere/data.tc"; }
-  bool DatabaseFileExists() const override { return exists || opens; }
-};
-
 // A cloud client with scripted answers.
 class FakeCloud : public app::ICloudClient {
  public:
@@ -142,7 +133,11 @@ class FakeCloud : public app::ICloudClient {
   double GetGiftTrafficBalance() override { return gift; }
   std::wstring GetSelectedEngineNames() override { return selectedNames; }
   void LoadCloudSwitches(app::CloudSwitches& out) override { out = switches; }
+  void SaveCloudSwitches(app::CloudSwitches& in) override { switches = in; }
   std::wstring LoadEngineSelection() override { return selection; }
+  int ApplyEngineSelection(const std::wstring& text) override { return text == selection; }
+  void SelectDefaultF1Engine() override { events_.push_back(L"SelectDefaultF1Engine"); }
+  bool CheckBalanceForEngine() override { return true; }
   bool RefreshCloudBalance() override {
     events_.push_back(L"RefreshCloudBalance");
     return false;

@@ -1,6 +1,8 @@
 #include "app/StartupSequence.h"
 
+#include "app/AccountCloudClient.h"
 #include "app/ContextMenus.h"
+#include "app/LocalDatabase.h"
 
 #include "app/FrameSettings.h"
 #include "AppTestSupport.h"
@@ -42,9 +44,8 @@ class StartupTest : public app_test::ProgramFolderTest {
     UseFakeCloud();
   }
   void UseFakeCloud() { core_.cloud = std::make_unique<app_test::FakeCloud>(events_); }
-  void UseOfflineCloud(bool databaseOpens) {
-    database_.opens = databaseOpens;
-    core_.cloud = std::make_unique<app::OfflineCloudClient>(database_, frame_);
+  void UseAccountCloud() {
+    core_.cloud = std::make_unique<app::AccountCloudClient>(core_, database_, frame_);
   }
   app_test::FakeCloud& Cloud() { return static_cast<app_test::FakeCloud&>(*core_.cloud); }
   app_test::FakeDocument& Document() {
@@ -62,41 +63,49 @@ class StartupTest : public app_test::ProgramFolderTest {
   Events events_;
   app_test::RecordingFrame frame_{events_};
   FakeHost host_{events_, frame_};
-  app_test::FakeDatabase database_;
+  app::LocalDatabase database_;
   app::AppCore core_;
 };
 
-TEST_F(StartupTest, MarkersWithoutDatabaseEndInStartedAndSayWhatIsMissing) {
-  UseOfflineCloud(false);
-  ASSERT_TRUE(Run());
-  EXPECT_EQ(Markers(events_),
-            (Events{L"ProcessShellCommandAlready", L"Datatc", L"Clouded", L"KnowLibLastOpen......",
-                    L"KnowLibLastOpened", L"Started"}));
-  EXPECT_EQ(frame_.GetStatusText(3), L"澄澜服务器：未找到本地数据库data.tc");
-  EXPECT_TRUE(ui_.shown.empty());
+TEST_F(StartupTest, WithoutAUsableDatabaseTheCloudStartEndsAtOnce) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;  // data.tc's bytes; none: no file
+  };
+  for (const Case& c : {Case{"missing", std::nullopt},
+                        Case{"damaged", "this is not a database file, only text"}}) {
+    SCOPED_TRACE(c.name);
+    if (c.file) WriteFile(L"data.tc", *c.file);
+    events_.clear();
+    ui_.shown.clear();
+    UseAccountCloud();
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(Markers(events_),
+              (Events{L"ProcessShellCommandAlready", L"Datatc", L"Clouded",
+                      L"KnowLibLastOpen......", L"KnowLibLastOpened", L"Started"}));
+    // The manager says so once; nothing else is asked or shown.
+    ASSERT_EQ(ui_.shown.size(), 1u);
+    EXPECT_EQ(ui_.shown[0].text, L"客户端数据文件损坏，请您联系管理员!");
+    EXPECT_EQ(ui_.shown[0].caption, L"错误");
+    EXPECT_EQ(frame_.GetStatusText(4), L"");
+    core_.cloud->DeleteCloudManager();
+    common::CloseLocalDatabase();
+  }
 }
 
-TEST_F(StartupTest, DamagedDatabaseIsReportedAsSuchNotAsMissing) {
-  UseOfflineCloud(false);
-  database_.exists = true;
-  ASSERT_TRUE(Run());
-  EXPECT_EQ(Markers(events_),
-            (Events{L"ProcessShellCommandAlready", L"Datatc", L"Clouded", L"KnowLibLastOpen......",
-                    L"KnowLibLastOpened", L"Started"}));
-  EXPECT_EQ(frame_.GetStatusText(3), L"澄澜服务器：本地数据库data.tc不是有效的数据库");
-  ASSERT_EQ(ui_.shown.size(), 1u);
-  EXPECT_EQ(ui_.shown[0].text,
-            L"本地数据库文件不是有效的数据库，云翻译功能无法使用：\n/nowhere/data.tc");
-  EXPECT_EQ(ui_.shown[0].icon, platform::Icon::Error);
-}
-
-TEST_F(StartupTest, MarkersWithDatabaseButNoServerReportTheFailedConnection) {
-  UseOfflineCloud(true);
+TEST_F(StartupTest, WithoutAServerTheStartIsQuietAndReadsAsAFailedLogin) {
+  WriteFile(L"data.tc", "");
+  UseAccountCloud();
   ASSERT_TRUE(Run());
   EXPECT_EQ(Markers(events_),
             (Events{L"ProcessShellCommandAlready", L"Datatc", L"ServerConnectFailed",
                     L"KnowLibLastOpen......", L"KnowLibLastOpened", L"Started"}));
+  EXPECT_TRUE(ui_.shown.empty());
   EXPECT_EQ(frame_.GetStatusText(3), L"澄澜服务器：登录失败（双击重连）");
+  EXPECT_EQ(frame_.GetStatusText(4), L"云翻译余额：0.000元（双击充值）");
+  EXPECT_EQ(frame_.GetStatusText(5), L"云翻译引擎：（双击配置）");
+  EXPECT_EQ(core_.cloudSwitches.cloudApiEnabled, 0);
+  core_.cloud->DeleteCloudManager();
 }
 
 TEST_F(StartupTest, StepsRunInTheirOrder) {

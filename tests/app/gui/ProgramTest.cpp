@@ -201,9 +201,9 @@ TEST_F(ProgramTest, SignalWithAMessageBoxOpenEndsTheBoxThenRunsTheExitSteps) {
     const char* boxText;
   };
   const Case cases[] = {
-      {"SIGTERM, damaged database", SIGTERM, false, "本地数据库文件不是有效的数据库"},
-      {"SIGINT, damaged database", SIGINT, false, "本地数据库文件不是有效的数据库"},
-      {"SIGHUP, damaged database", SIGHUP, false, "本地数据库文件不是有效的数据库"},
+      {"SIGTERM, damaged database", SIGTERM, false, "客户端数据文件损坏"},
+      {"SIGINT, damaged database", SIGINT, false, "客户端数据文件损坏"},
+      {"SIGHUP, damaged database", SIGHUP, false, "客户端数据文件损坏"},
       {"SIGTERM, first-start question", SIGTERM, true, "软件界面现可以升级到Ribbon"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,167 @@
+#include "app/AccountCloudClient.h"
+
+#include "cloud/ClientRun.h"
+#include "cloud/CloudAccount.h"
+#include "cloud/RechargeLogic.h"
+#include "cloud/TransCloundManage.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "platform/ui.h"
+
+namespace app {
+
+namespace k = common::settings::keys;
+
+namespace {
+
+constexpr std::wstring_view kTranslatorMark = L"译员昵称：";
+constexpr std::wstring_view kUserMark = L"用户昵称：";
+
+bool Accepted(int code) {
+  return code == 0 || code == 100 || code == 200 || code == 300 || code == 400;
+}
+
+// With no account server configured nothing was asked, so there is nothing to tell the user.
+bool ServerConfigured() { return !cloud::AccountServerUrl("").empty(); }
+
+}  // namespace
+
+CloudDialogHooks& CloudDialogs() {
+  static CloudDialogHooks hooks;
+  return hooks;
+}
+
+AccountCloudClient::AccountCloudClient(AppCore& app, ILocalDatabase& database, IStatusSink& status)
+    : app_(app), database_(database), status_(status) {}
+
+AccountCloudClient::~AccountCloudClient() = default;
+
+bool AccountCloudClient::StartCloudClient() {
+  cloud::CClientRun::BuildCommonFields(cloud::CommonFields());
+  return Connect(2);
+}
+
+bool AccountCloudClient::ConnectCloudClient() { return Connect(1); }
+
+bool AccountCloudClient::Connect(int attempts) {
+  ReplaceManager();
+  status_.SetStatusText(0, L"Datatc");
+  if (database_.OpenLocalDatabase()) {
+    bool answered = false;
+    for (int attempt = 0; attempt < attempts && !answered; ++attempt)
+      answered = RefreshCloudBalance();
+    if (!answered) {
+      status_.SetStatusText(0, L"ServerConnectFailed");
+      return false;
+    }
+    status_.SetStatusText(0, L"ServerConnected");
+    UpdateEnginePlugins();
+    ShowEngineText();
+  }
+  status_.SetStatusText(0, L"Clouded");
+  return true;
+}
+
+void AccountCloudClient::ReplaceManager() {
+  // The new manager is made first: the old one's end would close the log and empty the engine
+  // list that the new one has just loaded.
+  auto fresh = std::make_unique<cloud::CTransCloundManage>();
+  if (manager_) replaced_.push_back(std::move(manager_));
+  manager_ = std::move(fresh);
+}
+
+void AccountCloudClient::DeleteCloudManager() {
+  manager_.reset();
+  replaced_.clear();
+}
+
+void AccountCloudClient::ShowEngineText() {
+  const std::wstring names = GetSelectedEngineNames();
+  std::wstring text = L"云翻译引擎：" + names + L"（双击配置）";
+  // The hint stays only with no engine or with one Google engine.
+  if (!names.empty() && (names.find_first_of(L",，") != std::wstring::npos ||
+                         names.find(L"Google") == std::wstring::npos))
+    text = L"云翻译引擎：" + names;
+  if (status_.GetStatusText(4).find(L"流量") != std::wstring::npos) text = L"流量引擎：澄澜";
+  status_.SetStatusText(5, text);
+}
+
+bool AccountCloudClient::RefreshCloudBalance() {
+  std::wstring detail, message;
+  const int code = cloud::CClientRun::ClientAuth2(detail, message);
+  status_.SetStatusText(4, cloud::BalancePaneText(cloud::Account().balance));
+  const double gift = GetGiftTrafficBalance();
+  if (gift > 0.01) {
+    const long long chars = static_cast<long long>(gift * 1000);
+    status_.SetStatusText(4, L"云翻译赠送流量余额：" + std::to_wstring(chars) + L"字符");
+    status_.SetStatusText(5, L"赠送流量引擎：澄澜");
+  }
+  const std::wstring label = message.empty() ? L"软件用户/平台译员：" : ReadNickname(message);
+  status_.SetStatusText(3, label + common::UserNickname);
+  if (Accepted(code)) return true;
+  if (ServerConfigured()) platform::ShowMessage(detail + L"\n" + message);
+  if (common::UserNickname.empty()) status_.SetStatusText(3, L"澄澜服务器：登录失败（双击重连）");
+  return false;
+}
+
+// The label for the status bar; the nickname that follows the mark up to the next "," becomes
+// the account's and is remembered in [USER].
+std::wstring AccountCloudClient::ReadNickname(const std::wstring& message) {
+  const std::wstring fallback = L"软件用户/平台译员：";
+  bool translator = true;
+  std::size_t at = message.find(kTranslatorMark);
+  std::size_t markSize = kTranslatorMark.size();
+  if (at == std::wstring::npos) {
+    translator = false;
+    at = message.find(kUserMark);
+    markSize = kUserMark.size();
+  }
+  const std::size_t start = at + markSize;
+  const std::size_t comma = at == std::wstring::npos ? at : message.find(L',', start);
+  if (comma == std::wstring::npos || comma <= start) {
+    platform::ShowMessage(message);
+    return fallback;
+  }
+  common::UserNickname = message.substr(start, comma - start);
+  const std::wstring stored = common::settings::ReadText(k::NickName);
+  if (stored != common::UserNickname) {
+    common::settings::WriteText(k::NickName, common::UserNickname);
+    if (!stored.empty()) common::settings::WriteText(k::NickNameOld, stored);
+  }
+  return translator ? L"平台译员：" : L"软件用户：";
+}
+
+int AccountCloudClient::UpdateEnginePlugins() {
+  if (manager_) manager_->ManageDLLUpdate(cloud::CommonFields(), L"DLL_ALL");
+  return 0;
+}
+
+bool AccountCloudClient::LoginAndConnect(int mode) {
+  using common::settings::ReadText;
+  const LoginFields fields{ReadText(k::NickName), ReadText(k::UserName), ReadText(k::UserCode),
+                           ReadText(k::MobilePhone), ReadText(k::UserKey)};
+  auto& login = CloudDialogs().login;
+  if (!login || !login(fields, mode)) return false;
+  return ConnectCloudClient();
+}
+
+void AccountCloudClient::ShowCloudSettings() {
+  auto& show = CloudDialogs().showCloudSettings;
+  if (!show) return;
+  using common::settings::ReadNumber;
+  show(ReadNumber(k::Traffic), ReadNumber(k::F2), ReadNumber(k::F2Term));
+}
+
+void AccountCloudClient::ShowRecharge() {
+  if (CloudDialogs().showRecharge) CloudDialogs().showRecharge();
+}
+
+void AccountCloudClient::ShowRechargeRecords() {
+  if (CloudDialogs().showRechargeRecords) CloudDialogs().showRechargeRecords();
+}
+
+void AccountCloudClient::LogoutClose() { cloud::CClientRun::LogoutClose(); }
+
+std::wstring AccountCloudClient::GetSoftVersion() { return cloud::CClientRun::GetSoftVersion(); }
+
+}  // namespace app

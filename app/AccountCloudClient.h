@@ -1,0 +1,127 @@
+// The cloud client of the application: the cloud manager's life, the authentication with the
+// account server and the account state in the status bar, the plug-in update, the four cloud
+// switches of config.ini, the user's choice of account engines with its ten flags, and the
+// price list. The windows it opens (recharge, records, settings, login, web pages) come from
+// the GUI through CloudDialogs(); without them their commands are disabled.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/AppCore.h"
+#include "app/CloudClient.h"
+#include "app/MainFrameServices.h"
+
+namespace cloud {
+class CTransCloundManage;
+class ICloudServices;
+}  // namespace cloud
+
+namespace app {
+
+// One account engine the ribbon toggles: its name in the selection, the toggle command and the
+// ribbon's second id for it.
+struct EngineToggle {
+  std::wstring_view name;
+  std::wstring_view alias;  // also found under this name ("" when none)
+  int command;
+  int secondId;
+};
+inline constexpr int kEngineToggleCount = 10;
+// In the order of the application's selection flags.
+const std::array<EngineToggle, kEngineToggleCount>& EngineToggles();
+
+// What the login dialog is handed: the stored [USER] values and the saved (protected) login.
+struct LoginFields {
+  std::wstring nickname, userName, userCode, mobilePhone, userKey;
+};
+
+// The account page's record: user name and user code as NUL-terminated UTF-8, at most 63 bytes.
+struct AccountPageFields {
+  char userName[64] = {};
+  char userCode[64] = {};
+};
+static_assert(sizeof(AccountPageFields) == 128);
+
+struct CloudDialogHooks {
+  std::function<void()> showRecharge;       // recharge dialog, modeless, a new one each time
+  std::function<void()> showRechargeModal;  // the same dialog, modal
+  std::function<void()> showRechargeRecords;
+  std::function<void()> showTranslationRecords;
+  // The engine settings with the stored gift-traffic, F2 and F2-terms switches.
+  std::function<void(int giftTraffic, int f2, int f2Terms)> showCloudSettings;
+  // The login dialog, modal; true on OK.
+  std::function<bool(const LoginFields& fields, int mode)> login;
+  // A local page in the HTML dialog, modal.
+  std::function<void(const std::wstring& control, const std::wstring& path)> showHtmlFile;
+  std::function<void()> showPricePage;  // the price web page, modeless
+  std::function<void(const AccountPageFields& fields)> showAccountPage;  // modeless
+  // The document's cloud services (its switch toggles); null while it has none.
+  std::function<cloud::ICloudServices*()> documentCloud;
+};
+CloudDialogHooks& CloudDialogs();
+
+class AccountCloudClient : public ICloudClient {
+ public:
+  AccountCloudClient(AppCore& app, ILocalDatabase& database, IStatusSink& status);
+  ~AccountCloudClient() override;
+
+  // Start and account.
+  bool StartCloudClient() override;
+  // The start without rebuilding the common fields, with one authentication attempt.
+  bool ConnectCloudClient();
+  void DeleteCloudManager() override;
+  bool RefreshCloudBalance() override;
+  int UpdateEnginePlugins();
+  bool LoginAndConnect(int mode);
+  void ShowCloudSettings();
+  void ShowCloudEngineSettings() override { ShowCloudSettings(); }
+  void ShowRecharge() override;
+  void ShowRechargeRecords();
+  void LogoutClose() override;
+  std::wstring GetSoftVersion() override;
+
+  // Switches and engine selection.
+  double GetGiftTrafficBalance() override;
+  std::wstring GetSelectedEngineNames() override;
+  void LoadCloudSwitches(CloudSwitches& switches) override;
+  void SaveCloudSwitches(CloudSwitches& switches) override;
+  std::wstring LoadEngineSelection() override;
+  int ApplyEngineSelection(const std::wstring& text) override;
+  void SelectDefaultF1Engine() override;
+  bool CheckBalanceForEngine() override;
+  // The ribbon toggle of engine index (EngineToggles() order).
+  void ToggleEngine(int index);
+  bool EngineSelected(int index) const { return app_.engineSelection[index] != 0; }
+  const CloudSwitches& Switches() const { return app_.cloudSwitches; }
+
+  // Pages and record windows.
+  void ShowPriceList();
+  void ShowPricePage();
+  void ShowAccountPage();
+  void ShowTranslationRecords();
+
+  // The manager in use (null before the start and after the exit).
+  cloud::CTransCloundManage* Manager() const { return manager_.get(); }
+
+ private:
+  bool Connect(int attempts);
+  void ReplaceManager();
+  void ShowEngineText();
+  std::wstring ReadNickname(const std::wstring& message);
+  void SetEngineFlags(const std::wstring& names);
+  void DropSelection();
+
+  AppCore& app_;
+  ILocalDatabase& database_;
+  IStatusSink& status_;
+  std::unique_ptr<cloud::CTransCloundManage> manager_;
+  // Managers a reconnect replaced: tasks they queued may still use their state, so they stay
+  // until the exit, after the pool has stopped.
+  std::vector<std::unique_ptr<cloud::CTransCloundManage>> replaced_;
+};
+
+}  // namespace app

@@ -1,0 +1,73 @@
+#include "app/CloudCommands.h"
+
+#include "app/CommandId.h"
+#include "cloud/CloudServices.h"
+
+namespace app {
+
+namespace {
+
+// A command of the client, enabled while the window it opens is installed.
+template <typename Hook>
+void AddWindowCommand(CommandTable& table, int id, Hook CloudDialogHooks::*hook,
+                      std::function<void()> run) {
+  table.Add(id, std::move(run),
+            [hook](CommandState& state) { state.enabled = static_cast<bool>(CloudDialogs().*hook); });
+}
+
+cloud::ICloudServices* DocumentCloud() {
+  return CloudDialogs().documentCloud ? CloudDialogs().documentCloud() : nullptr;
+}
+
+// A ribbon item that runs one of the document's switch toggles and shows the switch.
+void AddDocumentSwitch(CommandTable& table, int id, void (cloud::ICloudServices::*toggle)(),
+                       const int& on) {
+  table.Add(
+      id,
+      [toggle] {
+        if (cloud::ICloudServices* services = DocumentCloud()) (services->*toggle)();
+      },
+      [&on](CommandState& state) {
+        state.enabled = DocumentCloud() != nullptr;
+        state.checked = on != 0;
+      });
+}
+
+}  // namespace
+
+void AddCloudCommands(CommandTable& table, AccountCloudClient& client) {
+  AccountCloudClient* c = &client;
+  AddWindowCommand(table, cmd::ID_TRANSCLOUD_SET, &CloudDialogHooks::showCloudSettings,
+                   [c] { c->ShowCloudSettings(); });
+  for (int id : {int(cmd::ID_TRANSCLOUD_RECHARGE), int(cmd::ID_TRANSCLOUD_RECHARGE2)})
+    AddWindowCommand(table, id, &CloudDialogHooks::showRecharge, [c] { c->ShowRecharge(); });
+  AddWindowCommand(table, cmd::ID_RECHARGE_QUERY, &CloudDialogHooks::showRechargeRecords,
+                   [c] { c->ShowRechargeRecords(); });
+  AddWindowCommand(table, cmd::ID_TRANSCLOUD_RECORD, &CloudDialogHooks::showTranslationRecords,
+                   [c] { c->ShowTranslationRecords(); });
+  AddWindowCommand(table, cmd::ID_CLOUD_PRICE_PAGE, &CloudDialogHooks::showPricePage,
+                   [c] { c->ShowPricePage(); });
+  AddWindowCommand(table, cmd::ID_CLOUD_ACCOUNT_PAGE, &CloudDialogHooks::showAccountPage,
+                   [c] { c->ShowAccountPage(); });
+  for (int id : {int(cmd::ID_CLOUD_APIS_PRICES), int(cmd::ID_START_PRICE)})
+    AddWindowCommand(table, id, &CloudDialogHooks::showHtmlFile, [c] { c->ShowPriceList(); });
+
+  for (int i = 0; i < kEngineToggleCount; ++i) {
+    const EngineToggle& engine = EngineToggles()[i];
+    for (int id : {engine.command, engine.secondId})
+      table.Add(id, [c, i] { c->ToggleEngine(i); },
+                [c, i](CommandState& state) {
+                  state.enabled = true;
+                  state.checked = c->EngineSelected(i);
+                });
+  }
+
+  const CloudSwitches& switches = client.Switches();
+  for (int id : {int(cmd::ID_START_TRAFFIC), int(cmd::IDC_CHECK_TRAFFIC)})
+    AddDocumentSwitch(table, id, &cloud::ICloudServices::ToggleGiftTraffic,
+                      switches.giftTrafficEnabled);
+  for (int id : {int(cmd::ID_START_F2), int(cmd::IDC_CHECK_F2)})
+    AddDocumentSwitch(table, id, &cloud::ICloudServices::ToggleF2Translation, switches.f2Enabled);
+}
+
+}  // namespace app

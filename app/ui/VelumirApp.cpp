@@ -95,6 +95,9 @@ int CVelumirApp::OnExit() {
   RunExitSteps();  // when the frame went without closing (the display went away)
   SetMainThreadDispatcher(nullptr);
   CloudDialogs() = {};
+  // The document saves its libraries as it goes: here, while every process-wide object it
+  // writes through still exists (static destruction would run in an unknown order).
+  TheApp().document.reset();
   common::CloseLocalDatabase();
   platform::SetUi(nullptr);
   platform::SetClipboard(nullptr);

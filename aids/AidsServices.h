@@ -1,21 +1,17 @@
 // What the document and the frame need of the interactive translation aids: the interactive
 // area under the current sentence and the meaning pop-ups. The aids implement these.
 #pragma once
+#include "editor/PopupRecord.h"
 
 namespace aids {
 
 // A meaning pop-up (of the interactive area, code "10", or of the source editor, code "20").
-class IMeaningPopup {
- public:
-  virtual ~IMeaningPopup() = default;
-  virtual bool IsVisible() const = 0;
-  virtual void Hide() = 0;
-};
+using IMeaningPopup = editor::IPopupWindow;
 
-// The interactive area's and the source editor's meaning pop-ups while they are open; whoever
-// hides one may clear its pointer.
-inline IMeaningPopup* InterPartMeaningPopup = nullptr;
-inline IMeaningPopup* SourceMeaningPopup = nullptr;
+// The interactive area's and the source editor's meaning pop-ups while they are open: the "10"
+// and "20" slots of the visible pop-up record; whoever hides one may clear its pointer.
+inline IMeaningPopup*& InterPartMeaningPopup = editor::PopupIn(editor::PopupSlot::InterPartMeaning);
+inline IMeaningPopup*& SourceMeaningPopup = editor::PopupIn(editor::PopupSlot::SourceMeaning);
 
 // The interactive word-by-word area.
 class IInterPart {

@@ -4,26 +4,18 @@
 #include "app/FrameSettingsCommands.h"
 #include "app/MainFrameServices.h"
 #include "editor/EditorServices.h"
+#include "editor/PopupRecord.h"
 #include "table/TableServices.h"
 
 namespace app {
 
 namespace {
 
-void HideIfVisible(aids::IMeaningPopup*& popup) {
-  if (!popup || !popup->IsVisible()) return;
-  popup->Hide();
-  popup = nullptr;
-}
-
 bool IsBlankWord(std::wstring_view text) { return text.empty() || text == L" "; }
 
 }  // namespace
 
-void HidePopups(std::wstring_view codes) {
-  if (codes.find(L"10") != std::wstring_view::npos) HideIfVisible(aids::InterPartMeaningPopup);
-  if (codes.find(L"20") != std::wstring_view::npos) HideIfVisible(aids::SourceMeaningPopup);
-}
+void HidePopups(std::wstring_view codes) { editor::HidePopups(codes); }
 
 editor::IInPlaceRichEdit* TargetInputEditor() {
   if (InTableMode()) {

@@ -151,6 +151,7 @@ bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path) {
   if (!ConvertIfWord(path)) return false;
   if (!doc.SaveModified() || !doc.OnOpenDocument(path)) return false;
   OpenFileKind = LastMarkerKind(path);
+  doc.FocusWorkView();
   if (OpenFileKind == kFileBilingual) doc.RestoreLastPosition();
   return true;
 }
@@ -186,6 +187,7 @@ bool OpenProjectFile(CVelumirDoc& doc, std::wstring path) {
   MarkupUnguarded unguarded;
   if (!doc.SaveModified() || !doc.OnOpenDocument(path)) return false;
   OpenFileKind = kind;
+  doc.FocusWorkView();
   if (OpenFileKind == kFileBilingual) doc.RestoreLastPosition();
   return true;
 }

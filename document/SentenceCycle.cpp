@@ -399,6 +399,13 @@ void CVelumirDoc::FinishTranslate() {
   app::MainFrame().ShowBottomPanes();
   app::MainFrame().ShowRightPane();
   if (links_.sentenceTerms) links_.sentenceTerms->FillSentenceTerms();
+  // The translator goes on in the current sentence's editor; without one, in the work view.
+  editor::IInPlaceRichEdit* target = links_.curSent ? links_.curSent->TargetEditor() : nullptr;
+  if (target) {
+    target->Focus();
+  } else {
+    FocusWorkView();
+  }
   if (links_.curSent) links_.curSent->SetFontSize(links_.curSent->FontSize());
   SetStatus(L"ASentTranslated");
 }

@@ -740,6 +740,11 @@ int CVelumirDoc::FindInRichText(std::wstring& source, std::wstring& pair, bool w
   return seg::SegmentView(text_, *this).GetNextSentence(source, pair);
 }
 
+void CVelumirDoc::FocusWorkView() {
+  if (TableMode || InDocMode()) return;
+  if (links_.view) links_.view->Activate();
+}
+
 int CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf) {
   if (TableMode) return 0;
   if (InDocMode()) {

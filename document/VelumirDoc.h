@@ -209,6 +209,9 @@ class CVelumirDoc : public app::IDocumentServices,
   void SaveWorkingFile(const std::wstring& path);
   void FindNextSentence(std::wstring& source, std::wstring& pair);
   int FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf);
+  // Gives the work view the keyboard focus and makes it the frame's active view (the
+  // bilingual view in "Rtf" mode; nothing in table mode or inside Word).
+  void FocusWorkView();
 
   // ---- selection operations
   void CollapseSelectionToEnd();

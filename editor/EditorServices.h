@@ -98,6 +98,8 @@ class ITargets {
   virtual void ShowTmMatch(std::wstring_view text) = 0;
   virtual void ShowQaError(std::wstring_view text) = 0;
   virtual void ShowQaInfo(std::wstring_view text) = 0;
+  // Brings the cloud tab forward and shows the engines' answers (main thread only).
+  virtual void ShowCloudResult(std::wstring_view text) { SetCloudText(text); }
   // The texts the panes hold, and their setters (TargetCloud::SetText on the pane).
   virtual std::wstring MemoryText() const = 0;
   virtual std::wstring CloudText() const = 0;

@@ -7,6 +7,8 @@
 #include <wx/stattext.h>
 
 #include "app/FrameSettings.h"
+#include "editor/ui/Targets.h"
+#include "editor/ui/VelumirViewWindow.h"
 
 namespace app::ui {
 
@@ -71,6 +73,8 @@ PaneFactory RegisterPaneFactory(PaneKind kind, PaneFactory factory) {
 wxWindow* CreatePaneWindow(wxWindow* parent, PaneKind kind) {
   if (auto it = Factories().find(kind); it != Factories().end()) return it->second(parent);
   if (kind == PaneKind::WordView) return new WordUnavailablePane(parent);
+  if (kind == PaneKind::RichTextView) return new editor::ui::VelumirViewWindow(parent);
+  if (kind == PaneKind::ResultPanes) return new editor::ui::Targets(parent);
   return new PlaceholderPane(parent, kind);
 }
 

@@ -1,6 +1,6 @@
-// Makes the window of each pane of the main frame. Each subsystem registers the factory of its
-// view for its PaneKind; a kind without one gets a placeholder, and the Word view takes the
-// "Word could not be started" road when it starts.
+// Makes the window of each pane of the main frame. A registered factory of a PaneKind wins;
+// otherwise the bilingual view and the result panes are the editor's windows, the Word view
+// takes the "Word could not be started" road when it starts, and the rest get a placeholder.
 #pragma once
 #include <functional>
 

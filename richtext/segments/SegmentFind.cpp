@@ -177,11 +177,18 @@ bool SegmentView::ParseSegmentFrom(Pos s, Pos position, Pos limit, FoundSegment&
 
 // ---------------------------------------------------------------- the next sentence
 
+// The end mark of a hidden segment never begins a sentence: a caret inside the segment's
+// hidden content would otherwise skip that content and take "<*}" and what follows it as the
+// next sentence.
 Pos SegmentView::SkipToSentenceStart(Pos p) const {
   const Pos n = editor_.TextLength();
   const std::wstring_view text = editor_.Doc().Text();
   while (p < n) {
     const wchar_t c = text[static_cast<std::size_t>(p)];
+    if (TextAt(p, kHiddenClose)) {
+      p += static_cast<Pos>(kHiddenClose.size());
+      continue;
+    }
     if (!HiddenAt(p) && !IsBreakSpace(c) && !IsBlank(c)) break;
     ++p;
   }

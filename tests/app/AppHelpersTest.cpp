@@ -12,12 +12,7 @@ namespace {
 
 using namespace app;
 
-class FakePopup : public aids::IMeaningPopup {
- public:
-  bool visible = true;
-  bool IsVisible() const override { return visible; }
-  void Hide() override { visible = false; }
-};
+using fakes::FakePopup;
 
 TEST(HidePopups, HidesTheNamedVisiblePopupsOnly) {
   FakePopup inter, source;

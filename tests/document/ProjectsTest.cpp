@@ -163,7 +163,9 @@ TEST_F(ProjectsTest, ReopeningTheBilingualFileFindsItsProjectAndCaret) {
   EXPECT_EQ(terms_.events, (std::vector<std::wstring>{L"save", L"close"}));
   EXPECT_EQ(frame_.GetStatusText(1), L"当前项目：");
 
+  const int activations = view_.activateCalls;
   ASSERT_TRUE(doc::OpenDocumentFile(Doc(), Path(ProjectFile(L"report_Bil.rtf"))));
+  EXPECT_EQ(view_.activateCalls, activations + 1);  // the work view takes the focus
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
   EXPECT_EQ(doc::ProjectInfoPath, Path(ProjectFile(L"report.vlp")));
   EXPECT_EQ(doc::ProjectLibraryKey, Path(ProjectFile(L"report.idx")));
@@ -181,8 +183,10 @@ TEST_F(ProjectsTest, CaretComesFromAnInformationFileWrittenElsewhere) {
   WriteBytes(ProjectFile(L"report.vlp"),
              "\xFF\xFE" + std::string("[\0B\0I\0L\0]\0\r\0\n\0L\0A\0S\0T\0P\0O\0S\0=\0"
                                       "7\0\r\0\n\0", 40));
+  const int activations = view_.activateCalls;
   ASSERT_TRUE(doc::OpenProjectFile(Doc(), Path(ProjectFile(L"report_Bil.rtf"))));
   EXPECT_EQ(Doc().Text().GetSel().start, 7);
+  EXPECT_EQ(view_.activateCalls, activations + 1);
 }
 
 TEST_F(ProjectsTest, ABilingualFileOfAnotherDirectionAsksToSwitch) {

@@ -8,8 +8,17 @@
 
 #include "app/PaneView.h"
 #include "editor/EditorServices.h"
+#include "editor/PopupRecord.h"
 
 namespace fakes {
+
+// A pop-up of the visible pop-up record, shown until hidden.
+class FakePopup : public editor::IPopupWindow {
+ public:
+  bool visible = true;
+  bool IsVisible() const override { return visible; }
+  void Hide() override { visible = false; }
+};
 
 class FakeVelumirView : public editor::IVelumirView, public app::IPaneView {
  public:
@@ -74,12 +83,15 @@ class FakeCurSent : public editor::ICurSent, public app::IPaneView {
 class FakeTargets : public editor::ITargets, public app::IPaneView {
  public:
   std::wstring memory, cloud, qa;
-  std::vector<std::wstring> shown;  // "TM:", "QA-:" or "QA+:" followed by the text
+  std::vector<std::wstring> shown;  // "TM:", "QA-:", "QA+:" or "CL:" followed by the text
 
   app::PaneKind Kind() const override { return app::PaneKind::ResultPanes; }
   void ShowTmMatch(std::wstring_view text) override { shown.push_back(L"TM:" + std::wstring(text)); }
   void ShowQaError(std::wstring_view text) override { shown.push_back(L"QA-:" + std::wstring(text)); }
   void ShowQaInfo(std::wstring_view text) override { shown.push_back(L"QA+:" + std::wstring(text)); }
+  void ShowCloudResult(std::wstring_view text) override {
+    shown.push_back(L"CL:" + std::wstring(text));
+  }
   std::wstring MemoryText() const override { return memory; }
   std::wstring CloudText() const override { return cloud; }
   std::wstring QaText() const override { return qa; }

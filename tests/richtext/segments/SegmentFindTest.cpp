@@ -260,6 +260,32 @@ TEST_F(SegmentTest, DotFollowedByHiddenTextDoesNotEndTheSentence) {
   EXPECT_EQ(text, L"Word.{\\x|=| more.");
 }
 
+// A hidden segment as other tools leave it: its source visible, its content hidden, the end
+// mark hidden or not. A caret inside the hidden content finds the sentence after the segment.
+TEST_F(SegmentTest, CaretInHiddenContentSkipsTheHiddenSegmentsEndMark) {
+  struct Case {
+    const wchar_t* name;
+    bool closeHidden;
+  };
+  for (const Case& c : {Case{L"end mark shown", false}, Case{L"end mark hidden", true}}) {
+    SCOPED_TRACE(c.name);
+    rt::CharFormat hidden = rt::DefaultCharFormat();
+    hidden.effects |= rt::cf::Hidden;
+    rt::Document doc;
+    doc.AppendText(L"{*>Old text.", rt::DefaultCharFormat());
+    doc.AppendText(L"<}hidden note", hidden);
+    doc.AppendText(L"<*}", c.closeHidden ? hidden : rt::DefaultCharFormat());
+    doc.AppendText(L" Next one. Last.", rt::DefaultCharFormat());
+    Load(doc);
+    editor.SetSel(PosOf(L"note"), PosOf(L"note"));
+    ASSERT_EQ(editor.GetSel().start, PosOf(L"note"));
+    std::wstring sentence, pair;
+    EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kRawSentence);
+    EXPECT_EQ(sentence, L"Next one.");
+    EXPECT_EQ(Sel().start, PosOf(L"Next"));
+  }
+}
+
 TEST_F(SegmentTest, LongSentencesStopAtTheStepLimit) {
   settings.nonBreakOn = false;
   LoadPlain(std::wstring(2500, L'a'));

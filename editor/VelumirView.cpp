@@ -1,0 +1,642 @@
+#include "editor/VelumirView.h"
+
+#include <algorithm>
+
+#include "app/ContextMenus.h"
+#include "app/MainFrameServices.h"
+#include "common/Globals.h"
+#include "document/DocGlobals.h"
+#include "editor/PopupRecord.h"
+#include "platform/Clipboard.h"
+#include "platform/ui.h"
+#include "richtext/segments/SelectionDisplay.h"
+
+namespace editor {
+
+using rt::CharFormat;
+using rt::Pos;
+using rt::Range;
+namespace cf = rt::cf;
+
+namespace {
+
+constexpr int kFontNameBox = 32819;
+constexpr int kFontSizeBox = 32820;
+
+bool IsRed(const CharFormat& f) { return !f.Is(cf::AutoColor) && f.color == kProofRed; }
+
+int RevisionKindOf(const CharFormat& f) {
+  if (!IsRed(f)) return kNoRevision;
+  if (f.Is(cf::Underline)) return kInsertedRun;
+  if (f.Is(cf::Strikeout)) return kDeletedRun;
+  return kNoRevision;
+}
+
+int MarkKindOf(const CharFormat& f) {
+  return !f.Is(cf::AutoBackColor) && f.backColor == kMarkColor ? 1 : 0;
+}
+
+// The format of a selection as one attribute's probe reads it: known only when uniform.
+bool UniformlyOn(const CharFormat& f, std::uint32_t effect) { return f.Has(effect) && f.Is(effect); }
+
+CharFormat Change(std::uint32_t mask, std::uint32_t effects, rt::ColorRef color = 0) {
+  CharFormat c;
+  c.mask = mask;
+  c.effects = effects;
+  c.color = color;
+  return c;
+}
+
+// Red, struck through, not underlined.
+CharFormat DeletedFormat() {
+  return Change(cf::Color | cf::Strikeout | cf::Underline, cf::Strikeout, kProofRed);
+}
+// Red, underlined, not struck through.
+CharFormat InsertedFormat() {
+  return Change(cf::Color | cf::Strikeout | cf::Underline, cf::Underline, kProofRed);
+}
+
+std::wstring WithCount(std::wstring_view text, int count) {
+  std::wstring out(text);
+  const std::size_t at = out.find(L"%d");
+  if (at != std::wstring::npos) out.replace(at, 2, std::to_wstring(count));
+  return out;
+}
+
+void Inform(std::wstring_view text) {
+  platform::ShowMessage(text, msg::kCaption, platform::Buttons::Ok, platform::Icon::Information);
+}
+
+}  // namespace
+
+FormatState FormatStateFor(const CharFormat& format, const rt::ParaFormat& paragraph,
+                           bool previousRed) {
+  FormatState s;
+  s.bold = format.Is(cf::Bold);
+  s.italic = format.Is(cf::Italic);
+  s.underline = format.Is(cf::Underline);
+  s.strikeout = format.Is(cf::Strikeout);
+  s.superscript = format.Is(cf::Superscript);
+  s.subscript = format.Is(cf::Subscript);
+  s.highlighted = !format.Is(cf::AutoBackColor);
+  if (format.Is(cf::AutoColor)) {
+    s.red = false;
+  } else if (format.color == kProofRed) {
+    s.red = true;
+  } else {
+    s.red = previousRed;
+  }
+  s.left = paragraph.alignment == rt::Align::Left;
+  s.center = paragraph.alignment == rt::Align::Center;
+  s.right = paragraph.alignment == rt::Align::Right;
+  return s;
+}
+
+CVelumirView::CVelumirView(rt::Editor& editor, const seg::SentenceSettings& settings)
+    : editor_(editor), segments_(editor, settings) {
+  editor_.SetProtectionHook(rt::MarkupGuardHook());
+  editor_.SetEventMask(editor_.GetEventMask() | rt::ev::Change | rt::ev::Protected);
+  changeListener_ =
+      editor_.AddChangeListener([this](const rt::ChangeEvent& change) { OnEditChange(change); });
+  AddCommands();
+}
+
+CVelumirView::~CVelumirView() { editor_.RemoveListener(changeListener_); }
+
+void CVelumirView::InitialUpdate() {
+  InsertGuideSentence();
+  editor_.SetSel(0, 0);
+}
+
+// ---------------------------------------------------------------- the document's operations
+
+// The document reads the RTF of what was found from the selection itself.
+int CVelumirView::GetNextSentence(std::wstring& source, std::wstring& pair, bool withRtf) {
+  (void)withRtf;
+  return segments_.GetNextSentence(source, pair, nullptr);
+}
+
+bool CVelumirView::ConfirmSegment(const std::wstring& targetRtf, std::wstring_view matchField,
+                                  bool caretOnPair, bool protect) {
+  (void)protect;  // the marks are always written protected
+  std::wstring target = targetRtf;
+  segments_.ConfirmSegment(target, matchField, caretOnPair);
+  return true;
+}
+
+void CVelumirView::Activate() {
+  TakeFocus();
+  OnActivated();
+}
+
+// The program's own writes (the segment operations, loading a file) are no edits of the
+// translator's: only a user's change before the current sentence blocks the next confirm.
+void CVelumirView::OnEditChange(const rt::ChangeEvent& change) {
+  if (change.origin != rt::Origin::User) return;
+  const Pos s = seg::lastSelStart;
+  if (s > 0 && editor_.GetSel().end <= s) editedBefore_ = true;
+}
+
+// ---------------------------------------------------------------- guide hint
+
+void CVelumirView::InsertGuideSentence() {
+  if (common::GuideHintFlag != L"GuideSentence") return;
+  editor_.SetSel(0, 0);
+  editor_.ReplaceSel(GuideHintText(common::DirectionCode) + L"\r\n", true, rt::Origin::Program);
+  common::GuideHintFlag.clear();
+  Redraw();
+}
+
+void CVelumirView::OnGuideHintCommand() {
+  common::GuideHintFlag = L"GuideSentence";
+  InsertGuideSentence();
+}
+
+// ---------------------------------------------------------------- keys and mouse
+
+bool CVelumirView::InProofreading() const { return common::ProofMarkOn != 0; }
+
+bool CVelumirView::OnKeyDown(int key) {
+  doc::LastViewKey = key;
+  if (!InProofreading()) return false;
+  if (key == vk::Delete) return ProofDelete();
+  if (key == vk::Back) return ProofBackspace();
+  return false;
+}
+
+bool CVelumirView::OnChar(wchar_t c) {
+  if (!InProofreading()) return false;
+  if (c == L'\b') return true;  // the key-down dealt with it
+  if (c < 32 && c != L'\r' && c != L'\t') return false;
+  return ProofChar(c);
+}
+
+void CVelumirView::OnCompositionStart() {
+  if (InProofreading()) {
+    if (!editor_.GetSel().Empty()) RemoveOrMarkSelection();
+    UserFormat(InsertedFormat());
+    return;
+  }
+  CharFormat plain = Change(cf::Color | cf::Strikeout | cf::Underline, cf::AutoColor);
+  UserFormat(plain);
+}
+
+void CVelumirView::OnLeftButtonUp() {
+  format_.left = format_.center = format_.right = false;
+  SyncFormat();
+}
+
+void CVelumirView::OnKeyUp(int key) {
+  switch (key) {
+    case vk::Prior: case vk::Next: case vk::Left: case vk::Up: case vk::Right: case vk::Down:
+      SyncFormat();
+      break;
+    default:
+      break;
+  }
+}
+
+void CVelumirView::OnMouseMove() { HidePopups(L"10"); }
+
+void CVelumirView::SyncFormat() {
+  const CharFormat format = editor_.GetCharFormat();
+  const rt::ParaFormat paragraph = editor_.GetParaFormat();
+  if (common::RibbonStyle == L"0") {
+    app::MainFrame().SyncFormatControls(format, paragraph);
+    return;
+  }
+  // The ribbon's boxes: a frame without them ignores the texts.
+  app::IMainFrame& frame = app::MainFrame();
+  if (format.Has(cf::Face)) frame.SetFormatBoxText(kFontNameBox, format.face);
+  if (format.Has(cf::Size)) frame.SetFormatBoxText(kFontSizeBox, std::to_wstring(format.height / 20));
+  const bool keepAlignment = !paragraph.Has(rt::pf::Alignment);
+  const FormatState old = format_;
+  format_ = FormatStateFor(format, paragraph, old.red);
+  if (keepAlignment) {
+    format_.left = old.left;
+    format_.center = old.center;
+    format_.right = old.right;
+  }
+}
+
+// ---------------------------------------------------------------- proofreading
+
+bool CVelumirView::UserFormat(const CharFormat& change) {
+  return editor_.SetCharFormat(change, rt::FormatScope::Selection, true, rt::Origin::User);
+}
+
+bool CVelumirView::IsTrackedInsertion() const {
+  if (editor_.GetSel().Empty()) return true;
+  const CharFormat f = editor_.GetCharFormat();
+  return UniformlyOn(f, cf::Underline) && f.Has(cf::Color) && IsRed(f);
+}
+
+void CVelumirView::SetSelectionColor(std::optional<rt::ColorRef> color) {
+  const CharFormat f = editor_.GetCharFormat();
+  if (f.Has(cf::Color)) {
+    if (!color && f.Is(cf::AutoColor)) return;
+    if (color && !f.Is(cf::AutoColor) && f.color == *color) return;
+  }
+  UserFormat(Change(cf::Color, color ? 0 : cf::AutoColor, color.value_or(0)));
+}
+
+void CVelumirView::SetSelectionStrikeout(bool on) {
+  const CharFormat f = editor_.GetCharFormat();
+  if (f.Has(cf::Strikeout) && f.Is(cf::Strikeout) == on) return;
+  UserFormat(Change(cf::Strikeout, on ? cf::Strikeout : 0));
+}
+
+void CVelumirView::SetSelectionUnderline(bool on) {
+  const CharFormat f = editor_.GetCharFormat();
+  if (f.Has(cf::Underline) && f.Is(cf::Underline) == on) return;
+  UserFormat(Change(cf::Underline, on ? cf::Underline : 0));
+}
+
+void CVelumirView::MarkDeleted() {
+  SetSelectionColor(kProofRed);
+  SetSelectionStrikeout(true);
+  SetSelectionUnderline(false);
+}
+
+void CVelumirView::MarkInserted(Range range) {
+  editor_.SetSel(range.start, range.end);
+  SetSelectionColor(kProofRed);
+  SetSelectionUnderline(true);
+  SetSelectionStrikeout(false);
+}
+
+// A marked insertion goes (caret at its start); other text is kept, marked deleted (caret at
+// its end).
+void CVelumirView::RemoveOrMarkSelection() {
+  const Range sel = editor_.GetSel();
+  if (IsTrackedInsertion()) {
+    editor_.Clear(rt::Origin::User);
+    editor_.SetSel(sel.start, sel.start);
+  } else {
+    MarkDeleted();
+    editor_.SetSel(sel.end, sel.end);
+  }
+}
+
+bool CVelumirView::ProofDelete() {
+  Range sel = editor_.GetSel();
+  if (sel.Empty()) {
+    if (sel.start >= editor_.TextLength()) return true;  // end of text: nothing to do
+    editor_.SetSel(sel.start, sel.start + 1);
+    sel = editor_.GetSel();
+  }
+  if (sel.Empty()) return true;  // hidden text after the caret
+  RemoveOrMarkSelection();
+  return true;
+}
+
+bool CVelumirView::ProofBackspace() {
+  Range sel = editor_.GetSel();
+  if (sel.start <= 0) return false;
+  if (sel.Empty()) {
+    editor_.SetSel(sel.start - 1, sel.start);
+    sel = editor_.GetSel();
+    if (sel.Empty()) return true;
+  }
+  const bool inserted = IsTrackedInsertion();
+  if (inserted) {
+    editor_.Clear(rt::Origin::User);
+  } else {
+    MarkDeleted();
+  }
+  editor_.SetSel(sel.start, sel.start);
+  return true;
+}
+
+bool CVelumirView::ProofChar(wchar_t c) {
+  if (!editor_.GetSel().Empty()) RemoveOrMarkSelection();
+  UserFormat(InsertedFormat());
+  editor_.TypeText(std::wstring(1, c));
+  return true;
+}
+
+void CVelumirView::ReplaceWithRevision(std::wstring_view text) {
+  if (!InProofreading() || editor_.GetSel().Empty()) {
+    editor_.ReplaceSel(text, true, rt::Origin::User);
+    Redraw();
+    return;
+  }
+  RemoveOrMarkSelection();
+  const Pos at = editor_.GetSel().start;
+  if (!editor_.ReplaceSel(text, true, rt::Origin::User)) return;
+  const Pos end = editor_.GetSel().end;
+  MarkInserted({at, end});
+  editor_.SetSel(end, end);
+  Redraw();
+}
+
+// ---------------------------------------------------------------- revisions and marks
+
+// The first run of characters of one kind (kindOf nonzero) at or after from, within the text.
+void CVelumirView::SelectRunFrom(Pos from, const std::function<int(const CharFormat&)>& kindOf,
+                                 int* kind, Range* run) const {
+  *kind = 0;
+  const rt::Document& d = editor_.Doc();
+  const Pos n = editor_.TextLength();
+  if (from < 0) from = 0;
+  if (from >= n) return;
+  for (std::size_t i = d.RunIndexAt(from); i < d.RunCount(); ++i) {
+    const rt::RunInfo r = d.Run(i);
+    if (r.start >= n) return;
+    const int k = kindOf(*r.format);
+    if (k == 0) continue;
+    Pos end = std::min(r.end, n);
+    for (std::size_t j = i + 1; j < d.RunCount(); ++j) {
+      const rt::RunInfo next = d.Run(j);
+      if (next.start >= n || kindOf(*next.format) != k) break;
+      end = std::min(next.end, n);
+    }
+    *kind = k;
+    *run = {std::max(r.start, from), end};
+    return;
+  }
+}
+
+int CVelumirView::FindNextRevision(Pos from) {
+  int kind = 0;
+  Range run;
+  SelectRunFrom(from, RevisionKindOf, &kind, &run);
+  if (kind == kNoRevision) {
+    Inform(msg::kNoRevisionFound);
+    editor_.SetSel(from, from);
+    searchFound_ = false;
+    return kNoRevision;
+  }
+  editor_.SetSel(run.start, run.end);
+  searchFound_ = true;
+  return kind;
+}
+
+bool CVelumirView::IsRevisionAtCaret() const {
+  const Range sel = editor_.GetSel();
+  CharFormat f;
+  if (sel.Empty()) {
+    if (sel.start >= editor_.TextLength()) return false;
+    f = editor_.Doc().FormatAt(sel.start);
+    f.mask = cf::All;
+  } else {
+    f = editor_.GetCharFormat();
+  }
+  if (!f.Has(cf::Color) || !IsRed(f)) return false;
+  return UniformlyOn(f, cf::Underline) || UniformlyOn(f, cf::Strikeout);
+}
+
+bool CVelumirView::ResolveSelected(int kind, bool accept) {
+  const CharFormat f = editor_.GetCharFormat();
+  if (!f.Has(cf::Color) || !IsRed(f)) return false;
+  const Range sel = editor_.GetSel();
+  const bool remove = (kind == kInsertedRun) != accept;
+  if (remove) {
+    editor_.Clear(rt::Origin::User);
+    editor_.SetSel(sel.start, sel.start);
+  } else {
+    const std::uint32_t effect = kind == kInsertedRun ? cf::Underline : cf::Strikeout;
+    UserFormat(Change(effect | cf::Color, cf::AutoColor));
+    editor_.SetSel(sel.end, sel.end);
+  }
+  Redraw();
+  return true;
+}
+
+bool CVelumirView::ResolveRevision(bool accept) {
+  Range sel = editor_.GetSel();
+  if (!IsRevisionAtCaret()) {
+    if (sel.Empty()) return false;
+    const CharFormat f = editor_.GetCharFormat();
+    const int kind = UniformlyOn(f, cf::Underline) ? kInsertedRun
+                     : UniformlyOn(f, cf::Strikeout) ? kDeletedRun
+                                                     : kNoRevision;
+    return kind != kNoRevision && ResolveSelected(kind, accept);
+  }
+  Pos p = sel.start;
+  while (p > 0 && RevisionKindOf(editor_.Doc().FormatAt(p - 1)) != kNoRevision) --p;
+  const int kind = FindNextRevision(p);
+  return kind != kNoRevision && ResolveSelected(kind, accept);
+}
+
+// Each run is its own undo step; a run the guard refuses is passed over, so the walk always
+// moves on.
+int CVelumirView::ResolveAll(bool accept) {
+  seg::SelectionDisplay hidden(editor_);
+  editor_.SetSel(0, 0);
+  int count = 0;
+  Pos from = 0;
+  while (true) {
+    const int kind = FindNextRevision(from);
+    if (kind == kNoRevision) break;
+    const Range run = editor_.GetSel();
+    const std::uint64_t before = editor_.Revision();
+    editor_.StopGroupTyping();
+    ResolveSelected(kind, accept);
+    // A run the guard refused is still there: go on after it.
+    if (editor_.Revision() == before) {
+      from = run.end;
+      continue;
+    }
+    ++count;
+    from = editor_.GetSel().start;
+  }
+  ShowCount(accept ? msg::kAcceptedCount : msg::kRejectedCount, count);
+  return count;
+}
+
+void CVelumirView::ShowCount(std::wstring_view text, int count) { Inform(WithCount(text, count)); }
+
+void CVelumirView::Mark() {
+  if (editor_.GetSelText().empty()) {
+    if (platform::ShowMessage(msg::kSelectToMark, msg::kCaption, platform::Buttons::YesNo,
+                              platform::Icon::Question) == platform::Answer::Yes)
+      OpenFindDialog();
+    return;
+  }
+  const CharFormat f = editor_.GetCharFormat();
+  if (!f.Has(cf::BackColor) || !f.Is(cf::AutoBackColor)) return;
+  CharFormat mark;
+  mark.mask = cf::BackColor;
+  mark.backColor = kMarkColor;
+  UserFormat(mark);
+  Redraw();
+}
+
+void CVelumirView::Unmark() {
+  const CharFormat f = editor_.GetCharFormat();
+  if (!f.Has(cf::BackColor) || MarkKindOf(f) == 0) return;
+  UserFormat(Change(cf::BackColor, cf::AutoBackColor));
+  Redraw();
+  const Pos end = editor_.GetSel().end;
+  editor_.SetSel(end, end);
+}
+
+bool CVelumirView::NextMark() {
+  seg::SelectionDisplay hidden(editor_);
+  const Range sel = editor_.GetSel();
+  int kind = 0;
+  Range run;
+  SelectRunFrom(sel.end, MarkKindOf, &kind, &run);
+  if (kind == 0) {
+    Inform(msg::kNoMarkBelow);
+    editor_.SetSel(sel.start, sel.start);
+    searchFound_ = false;
+    return false;
+  }
+  editor_.SetSel(run.start, run.end);
+  searchFound_ = true;
+  return true;
+}
+
+bool CVelumirView::PreviousMark() {
+  seg::SelectionDisplay hidden(editor_);
+  const Range sel = editor_.GetSel();
+  const rt::Document& d = editor_.Doc();
+  const Pos p = std::min(sel.start, editor_.TextLength());
+  if (p > 0) {
+    for (std::size_t i = d.RunIndexAt(p - 1) + 1; i-- > 0;) {
+      const rt::RunInfo r = d.Run(i);
+      if (!MarkKindOf(*r.format)) continue;
+      const Pos end = std::min(r.end, p);
+      Pos start = r.start;
+      while (i > 0 && MarkKindOf(*d.Run(i - 1).format)) start = d.Run(--i).start;
+      editor_.SetSel(start, end);
+      searchFound_ = true;
+      return true;
+    }
+  }
+  Inform(msg::kNoMarkAbove);
+  editor_.SetSel(sel.end, sel.end);
+  searchFound_ = false;
+  return false;
+}
+
+int CVelumirView::RemoveAllMarks() {
+  editor_.SetSel(0, 0);
+  int count = 0;
+  while (NextMark()) {
+    editor_.StopGroupTyping();
+    Unmark();
+    const Range after = editor_.GetSel();
+    if (!after.Empty()) editor_.SetSel(after.end, after.end);  // refused: step over the run
+    ++count;
+  }
+  ShowCount(msg::kUnmarkedCount, count);
+  return count;
+}
+
+// ---------------------------------------------------------------- clipboard
+
+bool CVelumirView::CopySelection() {
+  const std::wstring text = editor_.GetSelText();
+  return !text.empty() && platform::CopyTextToClipboard(text);
+}
+
+bool CVelumirView::PasteClipboard() {
+  platform::Clipboard& clipboard = platform::GetClipboard();
+  if (!clipboard.Open()) return false;
+  const std::optional<std::wstring> text = clipboard.GetText();
+  clipboard.Close();
+  return text && editor_.ReplaceSel(*text, true, rt::Origin::User);
+}
+
+void CVelumirView::OnEditCopy() { CopySelection(); }
+
+void CVelumirView::OnEditCut() {
+  if (!InProofreading()) {
+    if (CopySelection()) editor_.Clear(rt::Origin::User);
+    Redraw();
+    return;
+  }
+  if (editor_.GetSel().Empty()) return;
+  CopySelection();
+  RemoveOrMarkSelection();
+  Redraw();
+}
+
+void CVelumirView::OnEditPaste() {
+  if (!InProofreading()) {
+    PasteClipboard();
+    Redraw();
+    return;
+  }
+  if (!editor_.GetSel().Empty()) RemoveOrMarkSelection();
+  const Pos at = editor_.GetSel().start;
+  if (!PasteClipboard()) return;
+  const Pos end = editor_.GetSel().end;
+  if (end > at) MarkInserted({at, end});
+  editor_.SetSel(end, end);
+  Redraw();
+}
+
+// ---------------------------------------------------------------- dialogs and menus
+
+void CVelumirView::OpenFindDialog() {
+  if (FindReplaceDialogFactory) FindReplaceDialogFactory(*this);
+}
+
+std::vector<app::CommandItem> CVelumirView::BuildContextMenu() const {
+  using app::Cmd;
+  using app::Sep;
+  std::vector<app::CommandItem> menu;
+  if (IsRevisionAtCaret()) {
+    menu.push_back(Cmd(33615, L"接受修订"));
+    menu.push_back(Cmd(33616, L"拒绝修订"));
+    menu.push_back(Sep());
+  }
+  menu.push_back(app::Sub(L"编辑", {Cmd(57643, L"撤销上次 (&U)"), Sep(),
+                                    Cmd(57635, L"剪切     (&X)"), Cmd(57634, L"复制     (&C)"),
+                                    Cmd(57637, L"粘贴     (&P)"), Cmd(57632, L"清空     (&T)"),
+                                    Cmd(33309, L"粘贴引导语")}));
+  for (app::CommandItem item :
+       {Sep(), Cmd(33623, L"复制原文"), Cmd(33624, L"复制译文"), Sep(), Cmd(33096, L"标记"),
+        Cmd(33092, L"撤销标记"), Cmd(33319, L"撤销所有标记"), Sep(), Cmd(32792, L"翻译当前句"),
+        Cmd(33120, L"匹配当前句"), Sep(), Cmd(1203, L"云翻译当前句"),
+        Cmd(33050, L"云翻译当前句（反向回译）"), Sep()}) {
+    menu.push_back(std::move(item));
+  }
+  return menu;
+}
+
+std::vector<app::CommandItem> CVelumirView::KeyboardContextMenu() {
+  if (const app::ContextMenuSpec* menu = app::FindContextMenu(L"编辑")) return menu->items;
+  return {};
+}
+
+// ---------------------------------------------------------------- commands
+
+void CVelumirView::AddCommands() {
+  const auto enabled = [](app::CommandState&) {};
+  for (int id : {kFontNameBox, kFontSizeBox, 33611}) commands_.Add(id, [] {}, enabled);
+  commands_.Add(57634, [this] { OnEditCopy(); }, enabled);
+  commands_.Add(57635, [this] { OnEditCut(); }, enabled);
+  commands_.Add(57637, [this] { OnEditPaste(); }, enabled);
+  commands_.Add(57632, [this] { editor_.Clear(rt::Origin::User); Redraw(); },
+                [this](app::CommandState& s) { s.enabled = !editor_.GetSel().Empty(); });
+  commands_.Add(57643, [this] { editor_.Undo(); Redraw(); },
+                [this](app::CommandState& s) { s.enabled = editor_.CanUndo(); });
+  commands_.Add(57642, [this] { editor_.SelectAll(); Redraw(); }, enabled);
+  const auto findEnabled = [](app::CommandState& s) {
+    s.enabled = static_cast<bool>(FindReplaceDialogFactory);
+  };
+  commands_.Add(57636, [this] { OpenFindDialog(); }, findEnabled);
+  commands_.Add(57641, [this] { OpenFindDialog(); }, findEnabled);
+  commands_.Add(33096, [this] { Mark(); }, enabled);
+  commands_.Add(33092, [this] { Unmark(); }, enabled);
+  commands_.Add(33093, [this] { PreviousMark(); Redraw(); }, enabled);
+  commands_.Add(33094, [this] { NextMark(); Redraw(); }, enabled);
+  commands_.Add(33319, [this] { RemoveAllMarks(); Redraw(); }, enabled);
+  const auto atRevision = [this](app::CommandState& s) { s.enabled = IsRevisionAtCaret(); };
+  const auto nextRevision = [this] { FindNextRevision(editor_.GetSel().end); Redraw(); };
+  commands_.Add(33615, [this, nextRevision] { if (!ResolveRevision(true)) nextRevision(); },
+                atRevision);
+  commands_.Add(33616, [this, nextRevision] { if (!ResolveRevision(false)) nextRevision(); },
+                atRevision);
+  commands_.Add(33617, nextRevision, enabled);
+  commands_.Add(33612, [this] { AcceptAllRevisions(); Redraw(); }, enabled);
+  commands_.Add(33613, [this] { RejectAllRevisions(); Redraw(); }, enabled);
+  commands_.Add(33309, [this] { OnGuideHintCommand(); }, enabled);
+}
+
+}  // namespace editor

@@ -5,7 +5,11 @@
 
 #include <wx/dialog.h>
 
+#include "cloud/ui/PagerControls.h"
+
 class wxButton;
+class wxDatePickerCtrl;
+class wxListCtrl;
 class wxRadioButton;
 class wxTextCtrl;
 
@@ -33,6 +37,45 @@ class CDlgRecharge : public wxDialog {
   wxButton* weixin_ = nullptr;
   wxButton* alibaba_ = nullptr;
   CDlgRechargePay* page_ = nullptr;
+};
+
+// The account's recharges, twenty to a page, newest first, all or within a date range.
+class CDlgRechargeQuery : public wxDialog {
+ public:
+  explicit CDlgRechargeQuery(wxWindow* parent);
+  // Shows page `page` of `pageSize` rows; with both texts given only the recharges from start
+  // to end ("YYYY-MM-DD hh:mm:ss").
+  void ShowPage(std::int32_t page, std::int32_t pageSize, const std::string& start,
+                const std::string& end);
+  void UpdatePager();
+  // The pickers' days as "YYYY-MM-DD 00:00:00" and "YYYY-MM-DD 23:59:59".
+  void ReadDateRange(std::string& start, std::string& end) const;
+
+  std::int32_t PageCount() const { return pageCount_; }
+  std::int32_t CurrentPage() const { return currentPage_; }
+  wxDatePickerCtrl* StartPicker() const { return start_; }
+  wxDatePickerCtrl* EndPicker() const { return end_; }
+  wxButton* QueryButton() const { return query_; }
+  wxButton* ResetButton() const { return reset_; }
+  const PagerControls& Pager() const { return pager_; }
+  wxListCtrl* List() const { return list_; }
+
+ private:
+  void SetupList();
+  void OnQuery();
+  void OnReset();
+  void OnMove(PageMove move);
+
+  std::int32_t pageCount_ = 0;
+  std::int32_t currentPage_ = 0;
+  const std::int32_t pageSize_ = 20;
+  bool dateFilter_ = false;
+  wxDatePickerCtrl* start_ = nullptr;
+  wxDatePickerCtrl* end_ = nullptr;
+  wxButton* query_ = nullptr;
+  wxButton* reset_ = nullptr;
+  PagerControls pager_;
+  wxListCtrl* list_ = nullptr;
 };
 
 }  // namespace cloud::ui

@@ -8,39 +8,14 @@
 #include "cloud/RechargeLogic.h"
 #include "cloud/RecordQuery.h"
 #include "cloud/TransTask.h"
-#include "CloudTestDb.h"
+#include "UsageDbTest.h"
 
 namespace {
 
 using cloud::Account;
 
-class RecordQueryTest : public cloud_test::CloudDbTest {
+class RecordQueryTest : public cloud_test::UsageDbTest {
  protected:
-  void SetUp() override {
-    CloudDbTest::SetUp();
-    MakeDb();
-    ASSERT_NE(common::OpenLocalDatabase(), nullptr);
-    Account().userName = "O'Brien";
-    Account().accountKey = kKey;
-  }
-  void TearDown() override {
-    Account().userName.clear();
-    Account().accountKey.clear();
-    CloudDbTest::TearDown();
-  }
-  // A row as the engine call task writes it.
-  void AddCall(const std::string& table, const std::string& un, const std::string& source,
-               const std::string& ec = "9000", const std::string& engine = "Dorvane",
-               int from = 1, int to = 2) {
-    Exec("INSERT INTO \"" + table + "\" (un,cn,fr,'to',ot,dt,dd,ec,ed) VALUES('" + Quoted(un) +
-         "','" + engine + "','" + std::to_string(from) + "','" + std::to_string(to) + "','" +
-         source + "','译 " + source + "','2025-03-04 10:00:00','" + ec + "','x')");
-  }
-  static std::string Quoted(std::string text) {
-    for (std::size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2))
-      text.insert(at, "'");
-    return text;
-  }
   static std::vector<std::wstring> Sources(const cloud::TranslationRecordPage& page) {
     std::vector<std::wstring> out;
     for (const auto& row : page.rows) out.push_back(row.source);

@@ -531,9 +531,7 @@ bool CVelumirDoc::ConfirmedTarget(std::wstring& plain, std::wstring& target) {
 bool CVelumirDoc::PassQc(const std::wstring& plain, const std::wstring& target) {
   (void)plain;
   if (links_.targets) links_.targets->SetQaText(L"");
-  if (QcOnConfirm != L"YES" || !links_.qc) return true;
-  if (!links_.qc->QcSentencePair(transLocal_->Entries, target)) return true;
-  return links_.qc->AskSaveDespiteFindings();
+  return !links_.qc || links_.qc->ConfirmWithQc(transLocal_->Entries, target);
 }
 
 bool CVelumirDoc::OnConfirmSentence() {

@@ -203,6 +203,7 @@ void CVelumirDoc::FindViews() {
     TakeIf<editor::ITargets>(view, links_.targets);
     TakeIf<terms::ITermsSent>(view, links_.termsSent);
     TakeIf<table::IMyGridView>(view, links_.gridView);
+    TakeIf<terms::ITermTables>(view, links_.termTables);
     if (auto* tables = dynamic_cast<terms::ITermTables*>(view)) {
       if (terms::ITermsSent* sentence = tables->SentenceTerms()) links_.termsSent = sentence;
     }

@@ -103,6 +103,10 @@ class CVelumirDoc : public app::IDocumentServices,
   memory::TransLocal& Knowledge() { return *transLocal_; }
   std::unordered_map<std::wstring, int>& StatisticsMap() { return statisticsMap_; }
   void SetCreateProjectHook(CreateProjectHook hook) { createProject_ = std::move(hook); }
+  // The document's command table, for the subsystems whose commands the document serves.
+  app::CommandTable& Commands() { return commands_; }
+  // The project term list: the given one, else the term tables' project list.
+  terms::ITerms* ProjectTerms() const;
 
   // ---- application services
   bool OnNewDocument() override;
@@ -375,7 +379,6 @@ class CVelumirDoc : public app::IDocumentServices,
   bool CreateProjectInfoFiles(const std::wstring& infoPath, bool replaceInfo, bool replaceTerms);
   void EmptyProjectLibrary();
   void SaveOpenProject();
-  terms::ITerms* ProjectTerms() const;
   void CopyToClipboard(const std::wstring& text, std::wstring_view missingMessage);
   void AddImportCommands();
   void AddLookupCommands();

@@ -17,6 +17,12 @@ class IQualityControl {
   virtual ~IQualityControl() = default;
   // Reads the [QC] switches.
   virtual void LoadQcSettings() = 0;
+  // Checks a machine translation before it is taken: true with the findings in qaText, false
+  // with qaText = "未发现质量问题". repaired always gets the result after the repairs (the
+  // dictionary's translation for an empty one-unit result, preferred terms in place of others).
+  virtual bool QcCloudResult(const std::vector<common::CDictEntry>& units,
+                             const std::wstring& result, std::wstring& repaired,
+                             std::wstring& qaText) = 0;
   // Checks the target against the units of the analysis: true with the findings in qaText,
   // false with qaText = "未发现质量问题". The target is read only.
   virtual bool QcCurrentSentence(const std::vector<common::CDictEntry>& units,
@@ -27,6 +33,12 @@ class IQualityControl {
   // The prompt after findings (DlgNextPromptQc): true means save the pair anyway. It keeps
   // its remember-the-choice flag and answer between calls.
   virtual bool AskSaveDespiteFindings() = 0;
+  // The whole QC step of a confirm: true when confirming goes on (QC on confirm off, no
+  // findings, or the translator chose to save), false when the pair must not be stored.
+  virtual bool ConfirmWithQc(const std::vector<common::CDictEntry>& units,
+                             const std::wstring& target) = 0;
+  // Checks the document's current sentence and shows the outcome in the QA pane.
+  virtual void ShowSentenceQc() = 0;
 };
 
 // The term helpers of the current sentence (the document's term operations).
@@ -35,13 +47,19 @@ class ISentenceTerms {
   virtual ~ISentenceTerms() = default;
   // Refills the term list of the current sentence from the term-tagged units of the analysis.
   virtual void FillSentenceTerms() = 0;
-  // The term-tagged units as "source = translation" joined by "; " ("" when none).
-  virtual std::wstring GetSentenceTermList() = 0;
+  // The term-tagged units as "unit = preferred translation, " entries, one per unit text
+  // ("" when none); out gets the same text.
+  virtual std::wstring GetSentenceTermList(std::wstring& out) = 0;
   // The source with each term unit wrapped in a numbered marker; marks gets what
   // RestoreMarkedTerms needs ("" when no term was marked).
   virtual std::wstring MarkTermsInSource(const std::wstring& source, std::wstring& marks) = 0;
   virtual std::wstring RestoreMarkedTerms(const std::wstring& text, const std::wstring& marks) = 0;
-  // New-term mining over the document's statistics map, for an English or a Chinese source.
+};
+
+// New-term mining over the document's statistics map, for an English or a Chinese source.
+class INewTermMining {
+ public:
+  virtual ~INewTermMining() = default;
   virtual void MineNewTermsEnglish() = 0;
   virtual void MineNewTermsChinese() = 0;
 };
@@ -65,15 +83,26 @@ class ITerms {
   // Set when the list changed since it was loaded or saved.
   virtual bool IsChanged() const = 0;
   virtual void SetChanged(bool changed) = 0;
+  // Adds the term line "source^target^association^part of speech^other": mode 1 merges with
+  // the new alternatives first, 2 replaces the row, 3 merges with the existing ones first. With
+  // changed the list counts as modified and, with save as well, is saved. Returns the line the
+  // list holds for the source afterwards.
+  virtual std::wstring AddTerm(const std::wstring& line, int mode, bool save, bool changed) = 0;
 };
+
+// Modes of ITerms::AddTerm.
+inline constexpr int kMergeNewFirst = 1;
+inline constexpr int kReplaceTerm = 2;
+inline constexpr int kMergeExistingFirst = 3;
 
 // The terms of the current sentence.
 class ITermsSent {
  public:
   virtual ~ITermsSent() = default;
   virtual void Clear() = 0;
-  // Adds a row from "source^target^association^part of speech^other" unless it is there.
-  virtual void AddTerm(const std::wstring& line) = 0;
+  // Adds a row from "source^target^association^part of speech^other" unless it is there;
+  // true when a row took the term.
+  virtual bool AddTerm(const std::wstring& line) = 0;
 };
 
 // Tabs of the term tab view.

@@ -22,6 +22,9 @@
 #include "platform/System.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
+#include "terms/QualityControl.h"
+#include "terms/SentenceTerms.h"
+#include "terms/ui/QcDialogs.h"
 
 namespace app::ui {
 
@@ -118,10 +121,17 @@ void CVelumirApp::WireServices() {
   core.cloud = std::move(cloudClient);
   // The document reads its switches from config.ini when it is made.
   common::InitProgramPaths();
-  auto document = std::make_unique<doc::CVelumirDoc>();
+  qualityControl_ = std::make_unique<terms::QualityControl>();
+  sentenceTerms_ = std::make_unique<terms::SentenceTerms>();
+  doc::DocumentLinks links;
+  links.qc = qualityControl_.get();
+  links.sentenceTerms = sentenceTerms_.get();
+  auto document = std::make_unique<doc::CVelumirDoc>(links);
+  terms::AddQcCommands(document->Commands());
   doc::CVelumirDoc* documentPtr = document.get();
   core.document = std::move(document);
   CloudDialogs().documentCloud = [documentPtr] { return documentPtr->Links().cloud; };
+  terms::ui::InstallQcDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   appCommands_ = std::make_unique<AppCommands>(core);
   AddCloudCommands(*appCommands_, cloud);
   InstallAppDialogs();

@@ -16,6 +16,11 @@
 #include "app/ui/WxClipboard.h"
 #include "platform/System.h"
 
+namespace terms {
+class QualityControl;
+class SentenceTerms;
+}
+
 namespace app::ui {
 
 class CMainFrame;
@@ -68,6 +73,10 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   std::unique_ptr<HeadlessDialogs> headless_;
   std::unique_ptr<WxClipboard> clipboard_;
   std::unique_ptr<AppCommands> appCommands_;
+  // The document's QC and sentence-term services; made before the document, which reads the
+  // QC switches through them when it is made.
+  std::unique_ptr<terms::QualityControl> qualityControl_;
+  std::unique_ptr<terms::SentenceTerms> sentenceTerms_;
   std::unique_ptr<platform::SingleInstanceLock> instanceLock_;
   CMainFrame* frame_ = nullptr;
   wxTimer closeTimer_;

@@ -52,12 +52,15 @@ class DocTest : public ::testing::Test {
       links.cloud = &cloud_;
       links.matchPopup = &popup_;
       links.qc = &qc_;
+      CompleteLinks(links);
       doc_ = std::make_unique<doc::CVelumirDoc>(links);
       doc_->AttachView(&view_);
       doc_->SetWorkViews(&view_, nullptr);
     }
     return *doc_;
   }
+  // A fixture may put its own services into the links before the document is made.
+  virtual void CompleteLinks(doc::DocumentLinks& links) { (void)links; }
   // Plain text into the bilingual text; "\n" makes a paragraph.
   void SetText(const std::wstring& text) {
     rt::ProtectMarkupOff unprotected;

@@ -31,6 +31,7 @@ class FakeTerms : public terms::ITerms {
   void SaveTermFile() override { events.push_back(L"save"); }
   bool IsChanged() const override { return false; }
   void SetChanged(bool) override {}
+  std::wstring AddTerm(const std::wstring& line, int, bool, bool) override { return line; }
   std::wstring bound;
   std::vector<std::wstring> events;
 };

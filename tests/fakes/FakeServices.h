@@ -68,6 +68,18 @@ class FakeQualityControl : public terms::IQualityControl {
     return findings;
   }
   bool AskSaveDespiteFindings() override { return saveAnyway; }
+  bool QcCloudResult(const std::vector<common::CDictEntry>&, const std::wstring& result,
+                     std::wstring& repaired, std::wstring& qaText) override {
+    repaired = result;
+    qaText = findings ? L"finding" : L"未发现质量问题";
+    return findings;
+  }
+  bool ConfirmWithQc(const std::vector<common::CDictEntry>& units,
+                     const std::wstring& target) override {
+    return !QcSentencePair(units, target) || AskSaveDespiteFindings();
+  }
+  int sentenceChecks = 0;
+  void ShowSentenceQc() override { ++sentenceChecks; }
 };
 
 class FakeTermsSent : public terms::ITermsSent, public app::IPaneView {
@@ -75,10 +87,11 @@ class FakeTermsSent : public terms::ITermsSent, public app::IPaneView {
   std::vector<std::wstring> rows;
   app::PaneKind Kind() const override { return app::PaneKind::TermTables; }
   void Clear() override { rows.clear(); }
-  void AddTerm(const std::wstring& line) override {
+  bool AddTerm(const std::wstring& line) override {
     for (const std::wstring& row : rows)
-      if (row == line) return;
+      if (row == line) return false;
     rows.push_back(line);
+    return true;
   }
 };
 

@@ -1,0 +1,295 @@
+#include "terms/QcChecks.h"
+
+#include "common/LangCodes.h"
+#include "common/StringUtil.h"
+#include "common/TextHelpers.h"
+#include "memory/SentLib.h"
+
+namespace terms {
+
+namespace {
+
+constexpr std::size_t npos = std::wstring::npos;
+// The characters the blank and capital checks look for, by their index.
+constexpr std::wstring_view kMarks = L" .,;:-%";
+constexpr wchar_t kBell = L'\x07';
+
+enum class Variant { Cloud, Current, Pair };
+
+bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
+
+std::wstring Number(std::size_t n) { return std::to_wstring(n); }
+
+// The alternatives of a translation field; the first is the preferred one (empty when the
+// field is).
+std::vector<std::wstring> Alternatives(std::wstring_view field) {
+  std::vector<std::wstring> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t bar = field.find(L'|', start);
+    parts.emplace_back(field.substr(start, bar == npos ? npos : bar - start));
+    if (bar == npos) return parts;
+    start = bar + 1;
+  }
+}
+
+// One run of the rules over one text.
+class QcRun {
+ public:
+  QcRun(Variant variant, const QcUnits& units, const QcSwitches& switches,
+        std::wstring_view direction, const std::wstring& target)
+      : variant_(variant), units_(units), switches_(switches), direction_(direction),
+        raw_(target) {
+    text_ = target;
+    common::TrimLeftChar(text_, kBell);
+    common::TrimWhiteSpaceLeft(text_);
+    RebuildSearch();
+  }
+
+  void Run() {
+    if (switches_[QcSwitch::TargetUnits]) {
+      if (CheckEmptyTarget()) return;
+      CheckShortTarget();
+    }
+    CheckUnits();
+    if (variant_ == Variant::Pair) return;
+    if (switches_[QcSwitch::SpaceAuto]) CheckBlanks();
+    if (switches_[QcSwitch::SmallBig] && direction_.size() > 1 && direction_[1] == L'1') {
+      CheckCapitals();
+    }
+  }
+
+  // The trimmed text with the repairs of the cloud variant.
+  std::wstring text_;
+  std::wstring qa_;
+
+ private:
+  // The cloud variant searches its own (repaired) text; the others the text, two line feeds
+  // and the text with a small first letter, so a term that opens the sentence is found too.
+  void RebuildSearch() {
+    if (variant_ != Variant::Cloud) search_ = text_ + L"\n\n" + common::LowercaseFirst(text_);
+  }
+  const std::wstring& Search() const { return variant_ == Variant::Cloud ? text_ : search_; }
+  bool Found(std::wstring_view part) const { return Contains(Search(), part); }
+
+  // True when the empty target ends the check.
+  bool CheckEmptyTarget() {
+    if (!text_.empty() || units_.empty()) return false;
+    if (variant_ == Variant::Pair) {
+      qa_ += L"翻译结果为空！\n\n";
+      return true;
+    }
+    if (units_.size() == 1) {
+      const common::CDictEntry& unit = units_.front();
+      qa_ += unit.head + L"的翻译结果为空！";
+      if (variant_ == Variant::Cloud && !unit.translations.empty()) {
+        text_ = Alternatives(unit.translations).front();
+        qa_ += L"\n系统采用本地词库中的译文代替。";
+      }
+    } else {
+      qa_ += L"本句（" + Number(units_.size()) + L"个单元）的翻译结果为空！";
+    }
+    return true;
+  }
+
+  // Compares twice the length of the searched text with the number of units, by the kinds of
+  // writing of source and target.
+  void CheckShortTarget() {
+    const std::size_t n = units_.size();
+    if (n <= 5 || text_.empty()) return;
+    const std::size_t length = Search().size();
+    const bool cjkSource = common::IsCjkSourceLanguage(direction_);
+    const bool cjkTarget = common::IsCjkTargetLanguage(direction_);
+    bool shortText;
+    if (!cjkSource && cjkTarget) {
+      shortText = 2 * length < 3 * n;
+    } else if (cjkSource && !cjkTarget) {
+      shortText = 3 * length < 2 * n;
+    } else {
+      shortText = 2 * length < n;
+    }
+    if (shortText) qa_ += L"译文长度不够，可能存在漏译\n\n";
+  }
+
+  void CheckUnits() {
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+      const common::CDictEntry& unit = units_[i];
+      const std::wstring number = Number(i + 1);
+      if (switches_[QcSwitch::TemplateMissing] && !CheckTemplate(unit, number)) continue;
+      if (switches_[QcSwitch::TermMissing] && !CheckTerm(unit, number)) continue;
+      if (switches_[QcSwitch::DigitalCheck] && !CheckNumber(unit, number)) continue;
+      if (switches_[QcSwitch::NoTargetUnit]) CheckSpecialWord(unit, number);
+    }
+  }
+
+  bool FoundAsWrittenOrCapitalized(const std::wstring& text) const {
+    return Found(text) || Found(common::CapitalizeFirst(text));
+  }
+
+  // Each check returns false when the unit's remaining checks are skipped.
+  bool CheckTemplate(const common::CDictEntry& unit, const std::wstring& number) {
+    if (!Contains(unit.partOfSpeech, L"Tem")) return true;
+    const std::vector<std::wstring> alternatives = Alternatives(unit.translations);
+    if (FoundAsWrittenOrCapitalized(alternatives.front())) return true;
+    const std::wstring head = L"第" + number + L"单元的模板 \"" + unit.head + L"\" ";
+    bool any = false;
+    for (std::size_t k = 1; k < alternatives.size(); ++k) {
+      if (alternatives[k].empty() || !FoundAsWrittenOrCapitalized(alternatives[k])) continue;
+      qa_ += head + L"的译文不是首选释义\n\n";
+      any = true;
+    }
+    if (!any) qa_ += head + L"未找到相应的译文\n\n";
+    return any;
+  }
+
+  bool PreferredFound(const std::wstring& preferred) const {
+    if (Found(preferred)) return true;
+    if (variant_ == Variant::Pair) return false;
+    return Found(common::ToLowerText(preferred)) || Found(common::ToUpperText(preferred)) ||
+           Found(common::CapitalizeFirst(preferred));
+  }
+
+  bool CheckTerm(const common::CDictEntry& unit, const std::wstring& number) {
+    const bool fileTerm = Contains(unit.partOfSpeech, L"ST");
+    if (!fileTerm && !Contains(unit.partOfSpeech, L"S")) return true;
+    const std::vector<std::wstring> alternatives = Alternatives(unit.translations);
+    const std::wstring& preferred = alternatives.front();
+    if (PreferredFound(preferred)) return true;
+    const std::wstring head = L"第" + number + L"单元的" +
+                              (fileTerm ? L"（由术语表定义的）" : L"（由词库定义的）") + L"术语 \"" +
+                              unit.head + L"\" ";
+    const bool repair = variant_ == Variant::Cloud && !fileTerm;
+    bool any = false;
+    for (std::size_t k = 1; k < alternatives.size(); ++k) {
+      const std::wstring& other = alternatives[k];
+      if (other.empty()) continue;
+      if (repair) {
+        any = ReplaceByPreferred(head, other, preferred) || any;
+      } else if (Found(other)) {
+        qa_ += OtherTranslationText(head, fileTerm, other, preferred);
+        any = true;
+      }
+    }
+    if (!any) {
+      qa_ += variant_ == Variant::Pair ? head + L"未找到相应的译文\n\n"
+                                       : head + L"未找到相应的译文（" + preferred + L"）\n\n";
+      return false;
+    }
+    return !repair;
+  }
+
+  std::wstring OtherTranslationText(const std::wstring& head, bool fileTerm,
+                                    const std::wstring& other,
+                                    const std::wstring& preferred) const {
+    if (variant_ == Variant::Pair) return head + L"的译文不是首选词\n\n";
+    if (fileTerm) return head + L"的译文（" + other + L"\" ）不是首选词" + preferred + L"）\n\n";
+    return head + L"的译文（" + other + L"）不是首选词（" + preferred + L"）\n\n";
+  }
+
+  // Every occurrence of other becomes preferred, one finding each; the search goes on after
+  // the inserted text, so a preferred text that holds other is not replaced again.
+  bool ReplaceByPreferred(const std::wstring& head, const std::wstring& other,
+                          const std::wstring& preferred) {
+    bool any = false;
+    for (std::size_t at = text_.find(other); at != npos;
+         at = text_.find(other, at + preferred.size())) {
+      text_.replace(at, other.size(), preferred);
+      qa_ += head + L"的译文（" + other + L"）不是首选词（" + preferred + L"）\n系统已经将该非首选项（" +
+             other + L"）替换成首选项（" + preferred + L"）；\n\n";
+      any = true;
+    }
+    return any;
+  }
+
+  bool CheckNumber(const common::CDictEntry& unit, const std::wstring& number) {
+    const int kind = memory::ClassifyNumericToken(unit.head, unit.translations);
+    if (kind < 1 || kind > 3) return true;
+    if (!Found(unit.head)) {
+      qa_ += L"第" + number + (kind == 3 ? L"单元的数字字母 \"" : L"单元的数字 \"") + unit.head +
+             L"\" 在译文中未找到\n\n";
+    }
+    return false;
+  }
+
+  void CheckSpecialWord(const common::CDictEntry& unit, const std::wstring& number) {
+    if (!unit.translations.empty() || Found(unit.head)) return;
+    qa_ += L"第" + number + L"单元的特殊词 \"" + unit.head + L"\" 在译文中未找到\n\n";
+  }
+
+  // The character two after p, or 0 past the end of the text.
+  wchar_t SecondAfter(std::size_t p) const { return p + 2 < raw_.size() ? raw_[p + 2] : 0; }
+
+  void CheckBlanks() {
+    static constexpr std::wstring_view kBefore[] = {
+        L"个字符处出现双空格",       L"个字符（句号）前出现空格",   L"个字符（逗号）前出现空格",
+        L"个字符（封号）前出现空格", L"个字符（冒号）前出现空格",   L"个字符（连字符）前出现空格",
+        L"个字符（百分比）前出现空格"};
+    const bool spacedTarget = !common::IsCjkTargetLanguage(direction_);
+    for (std::size_t p = 0; p + 1 < raw_.size(); ++p) {
+      const wchar_t next = raw_[p + 1];
+      if (raw_[p] == L' ' && spacedTarget) {
+        if (next == L'°') {
+          const wchar_t scale = SecondAfter(p);
+          if (scale == L'C' || scale == L'F') {
+            qa_ += L"第" + Number(p + 1) + L"个字符（温度符°" + scale + L"）前出现空格";
+          }
+        } else if (const std::size_t index = kMarks.find(next); index != npos) {
+          qa_ += L"第" + Number(p + 1) + std::wstring(kBefore[index]) + L"\n\n";
+        }
+      } else if (raw_[p] == L'-' && next == L' ') {
+        qa_ += L"第" + Number(p) + L"个字符（连字符）后出现空格\n\n";
+      }
+    }
+  }
+
+  void CheckCapitals() {
+    for (std::size_t p = 0; p + 1 < raw_.size(); ++p) {
+      const std::size_t index = kMarks.find(raw_[p]);
+      if (index == npos || index < 1 || index > 4 || raw_[p + 1] != L' ') continue;
+      const wchar_t letter = SecondAfter(p);
+      if (index == 1 && letter >= L'a' && letter <= L'z') {
+        qa_ += L"第" + Number(p) + L"个字符处（句号）后面第一个为字母为小字\n\n";
+      } else if (index > 1 && letter >= L'A' && letter <= L'Z') {
+        qa_ += L"第" + Number(p) + L"个字符处（逗号、封号或冒号）后面第一个为字母为大字\n\n";
+      }
+    }
+  }
+
+  Variant variant_;
+  const QcUnits& units_;
+  const QcSwitches& switches_;
+  std::wstring_view direction_;
+  const std::wstring& raw_;
+  std::wstring search_;
+};
+
+bool Finish(const QcRun& run, std::wstring& qaText) {
+  qaText = run.qa_.empty() ? std::wstring(kQcClean) : run.qa_;
+  return !run.qa_.empty();
+}
+
+}  // namespace
+
+bool QcCloudResult(const QcUnits& units, const std::wstring& result, std::wstring& repaired,
+                   std::wstring& qaText, const QcSwitches& switches, std::wstring_view direction) {
+  QcRun run(Variant::Cloud, units, switches, direction, result);
+  run.Run();
+  repaired = run.text_;
+  return Finish(run, qaText);
+}
+
+bool QcCurrentSentence(const QcUnits& units, const std::wstring& target, std::wstring& qaText,
+                       const QcSwitches& switches, std::wstring_view direction) {
+  QcRun run(Variant::Current, units, switches, direction, target);
+  run.Run();
+  return Finish(run, qaText);
+}
+
+bool QcSentencePair(const QcUnits& units, const std::wstring& target, std::wstring& qaText,
+                    const QcSwitches& switches, std::wstring_view direction) {
+  QcRun run(Variant::Pair, units, switches, direction, target);
+  run.Run();
+  return Finish(run, qaText);
+}
+
+}  // namespace terms

@@ -1,0 +1,167 @@
+#include "terms/QualityControl.h"
+
+#include "aids/AidsServices.h"
+#include "app/MainFrameServices.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "common/StringUtil.h"
+#include "document/DocGlobals.h"
+#include "document/FileCommands.h"
+#include "document/VelumirDoc.h"
+#include "editor/EditorServices.h"
+#include "memory/TransLocal.h"
+#include "platform/Paths.h"
+#include "platform/ui.h"
+
+namespace terms {
+
+namespace {
+
+namespace settings = common::settings;
+namespace keys = common::settings::keys;
+
+// What GetPairField answers for broken markup; such a pair has no target to check.
+constexpr std::wstring_view kBrokenPair = L"格式错误";
+
+editor::ITargets* QaPane() {
+  doc::CVelumirDoc* document = doc::TheDocument();
+  return document ? document->Links().targets : nullptr;
+}
+
+void ShowFindings(editor::ITargets* pane, const std::wstring& qaText, bool found) {
+  if (!pane) return;
+  pane->SetQaText(qaText);
+  if (found) {
+    pane->ShowQaError(qaText);
+  } else {
+    pane->ShowQaInfo(qaText);
+  }
+}
+
+aids::IInterPart* InteractiveArea() {
+  doc::CVelumirDoc* document = doc::TheDocument();
+  if (document && document->Links().interPart) return document->Links().interPart;
+  return dynamic_cast<aids::IInterPart*>(app::MainFrame().GetPane(app::PaneKind::InteractiveArea));
+}
+
+}  // namespace
+
+QcDialogHooks& QcDialogs() {
+  static QcDialogHooks hooks;
+  return hooks;
+}
+
+// ---------------------------------------------------------------- checks
+
+void QualityControl::LoadQcSettings() { terms::LoadQcSettings(); }
+
+bool QualityControl::QcCloudResult(const QcUnits& units, const std::wstring& result,
+                                   std::wstring& repaired, std::wstring& qaText) {
+  return terms::QcCloudResult(units, result, repaired, qaText, QcSettings, common::DirectionCode);
+}
+
+bool QualityControl::QcCurrentSentence(const QcUnits& units, const std::wstring& target,
+                                       std::wstring& qaText) {
+  return terms::QcCurrentSentence(units, target, qaText, QcSettings, common::DirectionCode);
+}
+
+bool QualityControl::QcSentencePair(const QcUnits& units, const std::wstring& target) {
+  std::wstring qaText;
+  const bool found =
+      terms::QcSentencePair(units, target, qaText, QcSettings, common::DirectionCode);
+  ShowFindings(QaPane(), qaText, found);
+  return found;
+}
+
+void QualityControl::ShowSentenceQc() {
+  doc::CVelumirDoc* document = doc::TheDocument();
+  if (!document) return;
+  editor::ITargets* pane = document->Links().targets;
+  if (pane) pane->SetQaText(L"");
+  if (document->curTargetMasked.empty()) {
+    const std::wstring target = doc::CVelumirDoc::GetPairField(document->curPair, 3);
+    if (target != kBrokenPair) document->curTargetMasked = target;
+  }
+  document->sentenceQaText.clear();
+  const std::wstring& target = doc::TableMode ? document->curTarget : document->curTargetMasked;
+  std::wstring qaText;
+  const bool found = QcCurrentSentence(document->Knowledge().Entries, target, qaText);
+  ShowFindings(pane, qaText, found);
+  if (found && !doc::TableMode) {
+    document->sentenceQaText = qaText;
+    common::ReplaceAllWide(document->sentenceQaText, L"\n\n", L"\n");
+  }
+}
+
+// ---------------------------------------------------------------- the confirm
+
+bool QualityControl::AskSaveDespiteFindings() {
+  if (QcPrompt.rememberChoice) return !QcPrompt.doNotSave;
+  bool save;
+  if (QcDialogs().askSave) {
+    save = QcDialogs().askSave();
+  } else {
+    save = platform::ShowMessage(kQcPromptQuestion, L"VELUMIR", platform::Buttons::OkCancel,
+                                 platform::Icon::Question) == platform::Answer::Ok;
+  }
+  QcPrompt.doNotSave = !save;
+  return save;
+}
+
+bool QualityControl::ConfirmWithQc(const QcUnits& units, const std::wstring& target) {
+  if (!QcOnConfirmIsOn()) return true;
+  if (!QcSentencePair(units, target)) return true;
+  return AskSaveDespiteFindings();
+}
+
+// ---------------------------------------------------------------- commands
+
+void OnQcOptions() {
+  // The dialog shows and uses the file's values, whatever the process held.
+  LoadQcSettings();
+  QcSwitches switches = QcSettings;
+  if (QcDialogs().editOptions && QcDialogs().editOptions(switches)) SaveQcSettings(switches);
+}
+
+bool QcOnConfirmIsOn() { return doc::QcOnConfirm == L"YES"; }
+
+void OnToggleQcOnConfirm() {
+  if (QcOnConfirmIsOn()) {
+    doc::QcOnConfirm = L"NO";
+    QcPrompt.rememberChoice = false;
+  } else {
+    doc::QcOnConfirm = L"YES";
+  }
+  settings::WriteText(keys::Qc, doc::QcOnConfirm);
+  if (aids::IInterPart* area = InteractiveArea()) area->ResetLayout();
+}
+
+std::wstring QaReportPath(const std::wstring& projectInfoPath) {
+  const std::wstring extension = platform::ExtensionOf(projectInfoPath);
+  if (common::ToLowerText(extension) != L".vlp") return {};
+  return projectInfoPath.substr(0, projectInfoPath.size() - extension.size()) + L".qat";
+}
+
+void OnShowQaReport() {
+  const std::wstring path = QaReportPath(doc::ProjectInfoPath);
+  const std::optional<std::wstring> found =
+      path.empty() ? std::nullopt : platform::FindExistingFile(path);
+  if (!found) {
+    platform::ShowMessage(kQaReportMissing);
+    return;
+  }
+  if (QcDialogs().openFile) {
+    QcDialogs().openFile(*found);
+  } else {
+    doc::OpenInTextViewer(*found);
+  }
+}
+
+void AddQcCommands(app::CommandTable& commands) {
+  commands.Add(kQcOptionsCommand, [] { OnQcOptions(); });
+  commands.Add(kQcOnConfirmCommand, [] { OnToggleQcOnConfirm(); },
+               [](app::CommandState& state) { state.checked = QcOnConfirmIsOn(); });
+  commands.Add(kQaReportCommand, [] { OnShowQaReport(); });
+}
+
+}  // namespace terms

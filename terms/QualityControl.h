@@ -1,0 +1,68 @@
+// The document's QC operations over the process-wide switches and direction: the checks of a
+// machine translation, of the current sentence and of a pair on confirm, the prompt protocol
+// of the confirm, and the commands that edit the switches, toggle QC on confirm and open the
+// whole-file QA report.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "app/CommandRouter.h"
+#include "terms/QcChecks.h"
+#include "terms/TermServices.h"
+
+namespace terms {
+
+// The windows of the QC commands; the GUI installs them, tests script them.
+struct QcDialogHooks {
+  // DlgQCOptions, modal, over the switches as config.ini holds them: true on OK with the
+  // switches as ticked. Without it the command changes nothing.
+  std::function<bool(QcSwitches& switches)> editOptions;
+  // DlgNextPromptQc: true for "保存". Its check box changes QcPrompt.rememberChoice at once.
+  // Without it the question comes as a message box with OK and Cancel.
+  std::function<bool()> askSave;
+  // Opens a text file for reading; without it the desktop's viewer opens it.
+  std::function<void(const std::wstring& path)> openFile;
+};
+QcDialogHooks& QcDialogs();
+
+// Command ids.
+inline constexpr int kQcOptionsCommand = 32865;
+inline constexpr int kQcOnConfirmCommand = 32921;
+inline constexpr int kQaReportCommand = 33606;
+
+inline constexpr std::wstring_view kQcPromptQuestion =
+    L"QC检查出译文中可能存在翻译错误，是否保存当前译文？";
+inline constexpr std::wstring_view kQaReportMissing =
+    L"该项目质检报告文件(.qat)不存在，请先进行全文QA";
+
+// The checks run with QcSettings and common::DirectionCode; what they show goes to the QA pane
+// of the process-wide document.
+class QualityControl : public IQualityControl {
+ public:
+  void LoadQcSettings() override;
+  bool QcCloudResult(const QcUnits& units, const std::wstring& result, std::wstring& repaired,
+                     std::wstring& qaText) override;
+  bool QcCurrentSentence(const QcUnits& units, const std::wstring& target,
+                         std::wstring& qaText) override;
+  bool QcSentencePair(const QcUnits& units, const std::wstring& target) override;
+  bool AskSaveDespiteFindings() override;
+  bool ConfirmWithQc(const QcUnits& units, const std::wstring& target) override;
+  void ShowSentenceQc() override;
+};
+
+// 32865: the options dialog over the switches re-read from config.ini (so hand edits count
+// even when the dialog is cancelled); OK makes and writes its switches.
+void OnQcOptions();
+// 32921: QC on confirm off (forgetting the prompt's remembered choice) or on, written to
+// [RQX60] QC; the interactive area is drawn again.
+void OnToggleQcOnConfirm();
+bool QcOnConfirmIsOn();
+// 33606: opens the open project's ".qat" report, or says that there is none.
+void OnShowQaReport();
+// The report path of a project information file; "" when it is no ".vlp" file.
+std::wstring QaReportPath(const std::wstring& projectInfoPath);
+
+// The three commands as the document serves them.
+void AddQcCommands(app::CommandTable& commands);
+
+}  // namespace terms

@@ -28,7 +28,8 @@ inline int OpenFileKind = kFileOther;
 // sentence library, its name and the file type of new projects ([PROJECT] ProjectType).
 inline std::wstring ProjectInfoPath;
 inline std::wstring ProjectTermPath;
-inline std::wstring ProjectLibraryKey;
+// The memory saves the project library under this key when it closes.
+inline std::wstring& ProjectLibraryKey = memory::ProjectLibraryPath;
 inline std::wstring ProjectName;
 inline std::wstring ProjectFileType = L"rtf";
 

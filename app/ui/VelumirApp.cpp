@@ -9,6 +9,7 @@
 #include "app/AccountCloudClient.h"
 #include "app/CloudCommands.h"
 #include "app/LocalDatabase.h"
+#include "app/ui/CloudWindows.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/Screenshot.h"
@@ -135,6 +136,7 @@ void CVelumirApp::WireServices() {
   appCommands_ = std::make_unique<AppCommands>(core);
   AddCloudCommands(*appCommands_, cloud);
   InstallAppDialogs();
+  InstallCloudWindows();
   doc::ui::InstallImportDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   SetTableModeQuery([] { return doc::TableMode; });
 }

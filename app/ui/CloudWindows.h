@@ -1,0 +1,9 @@
+// Installs the cloud client's windows (recharge, price list and pages, account page) into
+// app::CloudDialogs(), so their commands and the status panes open them.
+#pragma once
+
+namespace app::ui {
+
+void InstallCloudWindows();
+
+}  // namespace app::ui

@@ -1,0 +1,71 @@
+// The cloud client's windows as the commands and status panes open them: modeless ones appear
+// without a parent and go for good when closed.
+#include <functional>
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+
+#include "app/AccountCloudClient.h"
+#include "app/AppTestSupport.h"
+#include "app/gui/GuiTestSupport.h"
+#include "app/ui/CloudWindows.h"
+#include "cloud/ui/RechargeDialogs.h"
+#include "cloud/ui/WebDialogs.h"
+
+namespace {
+
+class CloudWindowsTest : public app_test::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    VELUMIR_REQUIRE_DISPLAY();
+    ProgramFolderTest::SetUp();
+    app::ui::InstallCloudWindows();
+  }
+  void TearDown() override {
+    app::CloudDialogs() = {};
+    ProgramFolderTest::TearDown();
+  }
+  template <typename Window>
+  static Window* Find() {
+    for (wxWindow* window : wxTopLevelWindows)
+      if (auto* found = dynamic_cast<Window*>(window); found && !window->IsBeingDeleted())
+        return found;
+    return nullptr;
+  }
+  static void Settle() {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+  }
+};
+
+TEST_F(CloudWindowsTest, ModelessWindowsAppearWithoutParentAndGoWhenClosed) {
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::function<wxDialog*()> find;
+  };
+  const Case cases[] = {
+      {"recharge", [] { app::CloudDialogs().showRecharge(); },
+       [] { return static_cast<wxDialog*>(Find<cloud::ui::CDlgRecharge>()); }},
+      {"price page", [] { app::CloudDialogs().showPricePage(); },
+       [] { return static_cast<wxDialog*>(Find<cloud::ui::DlgWebPage1>()); }},
+      {"account page", [] { app::CloudDialogs().showAccountPage(app::AccountPageFields{}); },
+       [] { return static_cast<wxDialog*>(Find<cloud::ui::CDlgChatGPT>()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.find(), nullptr);
+    c.open();
+    wxDialog* dialog = c.find();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetParent(), nullptr);
+    EXPECT_FALSE(dialog->IsModal());
+    dialog->Close();
+    Settle();
+    EXPECT_EQ(c.find(), nullptr);
+  }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "app/AccountCloudClient.h"
 #include "app/ui/ModalDialogs.h"
 #include "cloud/ui/RechargeDialogs.h"
+#include "cloud/ui/TranslateQuery.h"
 #include "cloud/ui/WebDialogs.h"
 
 namespace app::ui {
@@ -36,6 +37,10 @@ void InstallCloudWindows() {
     dialog.Open(path, control);
     dialog.OnInitDialog();
     ShowModalDialog(dialog);
+  };
+  hooks.showRechargeRecords = [] { ShowModeless(new cloud::ui::CDlgRechargeQuery(nullptr)); };
+  hooks.showTranslationRecords = [] {
+    ShowModeless(new cloud::ui::CDlgTranslateQuery(nullptr));
   };
   hooks.showPricePage = [] { ShowModeless(new cloud::ui::DlgWebPage1(nullptr)); };
   hooks.showAccountPage = [](const AccountPageFields& fields) {

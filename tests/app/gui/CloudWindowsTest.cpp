@@ -11,6 +11,7 @@
 #include "app/gui/GuiTestSupport.h"
 #include "app/ui/CloudWindows.h"
 #include "cloud/ui/RechargeDialogs.h"
+#include "cloud/ui/TranslateQuery.h"
 #include "cloud/ui/WebDialogs.h"
 
 namespace {
@@ -48,6 +49,10 @@ TEST_F(CloudWindowsTest, ModelessWindowsAppearWithoutParentAndGoWhenClosed) {
   const Case cases[] = {
       {"recharge", [] { app::CloudDialogs().showRecharge(); },
        [] { return static_cast<wxDialog*>(Find<cloud::ui::CDlgRecharge>()); }},
+      {"recharge records", [] { app::CloudDialogs().showRechargeRecords(); },
+       [] { return static_cast<wxDialog*>(Find<cloud::ui::CDlgRechargeQuery>()); }},
+      {"translation records", [] { app::CloudDialogs().showTranslationRecords(); },
+       [] { return static_cast<wxDialog*>(Find<cloud::ui::CDlgTranslateQuery>()); }},
       {"price page", [] { app::CloudDialogs().showPricePage(); },
        [] { return static_cast<wxDialog*>(Find<cloud::ui::DlgWebPage1>()); }},
       {"account page", [] { app::CloudDialogs().showAccountPage(app::AccountPageFields{}); },

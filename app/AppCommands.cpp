@@ -21,6 +21,21 @@ AppCommands::AppCommands(AppCore& app) {
   AddRecentFiles(app);
   AddDialogs(app);
   AddTermCommands();
+  AddTableModeCommands();
+}
+
+void AppCommands::AddTableModeCommands() {
+  for (int id : {cmd::ID_BIL_TABLE, cmd::ID_BIL_TABLE_QA}) {
+    Add(
+        id,
+        [] {
+          if (WorkModes) WorkModes->ToggleTableMode();
+        },
+        [](CommandState& state) {
+          state.enabled = WorkModes && WorkModes->BilingualFileOpen();
+          state.checked = WorkModes && WorkModes->TableModeOn();
+        });
+  }
 }
 
 void AppCommands::AddRecentFiles(AppCore& app) {
@@ -29,8 +44,13 @@ void AppCommands::AddRecentFiles(AppCore& app) {
         cmd::ID_FILE_MRU_FILE1 + n,
         [&app, n] {
           const std::wstring path = app.recentFiles.Entry(n);
+          if (path.empty()) return;
           // A file that went away is reported by the opening itself.
-          if (!path.empty() && app.document) app.document->OnOpenDocument(path);
+          if (WorkModes) {
+            WorkModes->OpenRecentFile(path);
+          } else if (app.document) {
+            app.document->OnOpenDocument(path);
+          }
         },
         [&app, n](CommandState& state) { state.enabled = !app.recentFiles.Entry(n).empty(); });
   }

@@ -1,8 +1,9 @@
-// The application's own commands: the entries of the recent-file list, About, the shortcut
-// list, the table-translation and pre-translation settings, the user manual and the commands
-// of the project term list.
+// The application's own commands: the entries of the recent-file list, table mode, About, the
+// shortcut list, the table-translation and pre-translation settings, the user manual and the
+// commands of the project term list.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "app/AppCore.h"
 #include "app/CommandRouter.h"
@@ -37,6 +38,22 @@ class ITermListCommands {
 // The term list while it exists; its commands are disabled while this is null.
 inline ITermListCommands* TermListCommands = nullptr;
 
+// Table mode and the opening of recent files, which work on the document in the view of the
+// work mode; the document subsystem installs them. Until then the table-mode commands are
+// disabled and a recent file is opened by the document alone.
+class IWorkModes {
+ public:
+  virtual ~IWorkModes() = default;
+  // Commands 32811 and 33320: into the table view or back to the view of the work mode.
+  virtual void ToggleTableMode() = 0;
+  // A recent-file entry (57616 to 57624); refused while the table view is shown.
+  virtual void OpenRecentFile(const std::wstring& path) = 0;
+  virtual bool TableModeOn() const = 0;
+  // The open file is a bilingual working file ("_Bil.").
+  virtual bool BilingualFileOpen() const = 0;
+};
+inline IWorkModes* WorkModes = nullptr;
+
 class AppCommands : public CommandTable {
  public:
   explicit AppCommands(AppCore& app);
@@ -45,6 +62,7 @@ class AppCommands : public CommandTable {
   void AddRecentFiles(AppCore& app);
   void AddDialogs(AppCore& app);
   void AddTermCommands();
+  void AddTableModeCommands();
 };
 
 // Command 33121: opens the manual of ManualPath (or the program folder) with the desktop.

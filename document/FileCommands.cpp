@@ -25,22 +25,6 @@ namespace {
 
 bool InDocMode() { return common::WorkMode == L"Doc"; }
 
-// Lowers the markup guard for the class library's new, open and save steps.
-class MarkupUnguarded {
- public:
-  MarkupUnguarded() { ProtectMarkup = 0; }
-  ~MarkupUnguarded() { ProtectMarkup = 1; }
-};
-
-// The kind of a path where a later marker test wins ("_Tar." over "_Ori." over "_Bil.").
-int LastMarkerKind(const std::wstring& path) {
-  int kind = kFileOther;
-  if (path.find(L"_Bil.") != std::wstring::npos) kind = kFileBilingual;
-  if (path.find(L"_Ori.") != std::wstring::npos) kind = kFileSource;
-  if (path.find(L"_Tar.") != std::wstring::npos) kind = kFileTarget;
-  return kind;
-}
-
 const std::vector<platform::FileFilter>& OpenFilters() {
   static const std::vector<platform::FileFilter> filters = {
       {L"All File(*.txt; *.rtf; *.doc; *.docx)", L"*.txt;*.rtf;*.doc;*.docx"},
@@ -88,6 +72,9 @@ bool TakeWordDocument(CVelumirDoc& doc) {
 
 }  // namespace
 
+MarkupUnguarded::MarkupUnguarded() { ProtectMarkup = 0; }
+MarkupUnguarded::~MarkupUnguarded() { ProtectMarkup = 1; }
+
 std::wstring ConvertDocToRtf(const std::wstring& path) {
   const auto rtf = GetDocConverter().ToRtf(path);
   if (!rtf) return {};
@@ -132,9 +119,8 @@ void FileOpen(CVelumirDoc& doc) {
     if (folder.empty()) return;
     doc.SetPathName(path, true);
     if (path.find(L".txt") != std::wstring::npos)
-      platform::ShowMessage(L"为了保留格式，建议您将txt文件另存为rtf或doc文件!\n"
-                            L"如果没有正确识别语言文字，请退出Word环境，改用Rtf翻译环境");
-    OpenFileKind = LastMarkerKind(path);
+      platform::ShowMessage(kTxtInWordAdvice);
+    OpenFileKind = LastMarkerKindOf(path);
     doc.currentFilePath = path;
     word->GoToTranslationMark();
     app::MainFrame().SetTitleText(path);
@@ -150,7 +136,7 @@ bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path) {
   MarkupUnguarded unguarded;
   if (!ConvertIfWord(path)) return false;
   if (!doc.SaveModified() || !doc.OnOpenDocument(path)) return false;
-  OpenFileKind = LastMarkerKind(path);
+  OpenFileKind = LastMarkerKindOf(path);
   doc.FocusWorkView();
   if (OpenFileKind == kFileBilingual) doc.RestoreLastPosition();
   return true;
@@ -248,7 +234,7 @@ void FileSaveAs(CVelumirDoc& doc) {
     if (!word) return;
     word->RunFileSaveAs();
     if (!TakeWordDocument(doc)) return;
-    OpenFileKind = LastMarkerKind(doc.GetPathName());
+    OpenFileKind = LastMarkerKindOf(doc.GetPathName());
     doc.currentFilePath = doc.GetPathName();
     if (OpenFileKind == kFileBilingual) UpdateTargetFromBilingual(doc);
     app::MainFrame().SetTitleText(doc.GetPathName());
@@ -256,7 +242,7 @@ void FileSaveAs(CVelumirDoc& doc) {
   }
   MarkupUnguarded unguarded;
   doc.SaveDocumentAs();
-  OpenFileKind = LastMarkerKind(doc.GetPathName());
+  OpenFileKind = LastMarkerKindOf(doc.GetPathName());
   doc.currentFilePath = doc.GetPathName();
 }
 

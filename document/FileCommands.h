@@ -22,6 +22,21 @@ inline constexpr int kOpenProjectFileCommand = 33295;
 inline constexpr int kViewProjectInfoCommand = 33296;
 inline constexpr int kViewProjectTermsCommand = 33298;
 
+// Shown after Word opened a ".txt" file.
+inline constexpr wchar_t kTxtInWordAdvice[] =
+    L"为了保留格式，建议您将txt文件另存为rtf或doc文件!\n"
+    L"如果没有正确识别语言文字，请退出Word环境，改用Rtf翻译环境";
+
+// Lowers the markup guard for the class library's new, open and save steps and raises it again
+// on every way out.
+class MarkupUnguarded {
+ public:
+  MarkupUnguarded();
+  ~MarkupUnguarded();
+  MarkupUnguarded(const MarkupUnguarded&) = delete;
+  MarkupUnguarded& operator=(const MarkupUnguarded&) = delete;
+};
+
 // 57600: a new, untitled document; the open project is closed.
 void FileNew(CVelumirDoc& doc);
 // 57601: the open dialog, then OpenDocumentFile.

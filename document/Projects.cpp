@@ -97,6 +97,14 @@ int FileKindOf(std::wstring_view path) {
   return kFileOther;
 }
 
+int LastMarkerKindOf(std::wstring_view path) {
+  int kind = kFileOther;
+  if (path.find(L"_Bil.") != std::wstring_view::npos) kind = kFileBilingual;
+  if (path.find(L"_Ori.") != std::wstring_view::npos) kind = kFileSource;
+  if (path.find(L"_Tar.") != std::wstring_view::npos) kind = kFileTarget;
+  return kind;
+}
+
 bool IsProjectFileName(std::wstring_view path) {
   for (auto marker : kMarkers)
     if (MarkerAt(path, marker) != std::wstring_view::npos) return true;

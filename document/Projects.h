@@ -23,6 +23,8 @@ bool ProjectNamesFromPath(const std::wstring& path, std::wstring_view direction,
 
 // 12 "_Bil.", 1 "_Ori.", 2 "_Tar." (the first found in this order), else 0.
 int FileKindOf(std::wstring_view path);
+// The same markers tested so that a later one wins: "_Tar." over "_Ori." over "_Bil.".
+int LastMarkerKindOf(std::wstring_view path);
 // True when the file name holds "_Bil.", "_Ori.", "_Tar." or "_Ref." after its first character.
 bool IsProjectFileName(std::wstring_view path);
 // The path with the file name's project marker replaced by "." and the extension by

@@ -15,6 +15,7 @@
 #include "common/StringUtil.h"
 #include "document/DocConverter.h"
 #include "document/DocGlobals.h"
+#include "document/Options.h"
 #include "editor/EditorServices.h"
 #include "memory/MatchPopup.h"
 #include "memory/TransLocal.h"
@@ -90,15 +91,7 @@ void LoadDelimiterList(const settings::Key& key, std::optional<std::wstring> fal
     value = *fallback;
     settings::WriteText(key, value);
   }
-  list.clear();
-  std::size_t start = 0;
-  while (start <= value.size()) {
-    const std::size_t bar = value.find(L'|', start);
-    const std::size_t end = bar == npos ? value.size() : bar;
-    if (end > start) list.push_back(value.substr(start, end - start));
-    if (bar == npos) break;
-    start = bar + 1;
-  }
+  list = DelimiterItems(value);
 }
 
 constexpr std::wstring_view kTipFile =
@@ -157,6 +150,7 @@ void CVelumirDoc::AddCommands() {
   AddSentenceCycleCommands();
   AddImportCommands();
   AddLookupCommands();
+  AddOptionCommands();
 }
 
 // ---------------------------------------------------------------- sentence rules

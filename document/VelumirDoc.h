@@ -204,6 +204,14 @@ class CVelumirDoc : public app::IDocumentServices,
   // The memory's sentence number of the last lookup (the second result).
   std::wstring tmSecondResult;
 
+  // ---- option commands (OptionCommands.cpp) and table mode (WorkModes.cpp)
+  // Command 33046: the current paragraph as one sentence, through command 32792.
+  void OnTranslateCurrentParagraph();
+  // Commands 32946 and 33044: the delimiter dialog; OK stores the source language's list.
+  void ShowSentenceDelimiterSettings();
+  // Puts the table view into the work pane; true when table mode is on afterwards.
+  bool EnterTableMode();
+
   // ---- mode operations (table mode does nothing, "Doc" goes to Word, "Rtf" to the view)
   void LeaveSegmentMarks();
   std::wstring GetSelectedText();
@@ -335,6 +343,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void ReadSettings();
   void AddCommands();
   void AddSentenceCycleCommands();
+  void AddOptionCommands();
   bool TakeTableRow();
   bool TakeSentenceAtCaret();
   void AnalyseCurrentSentence();

@@ -19,6 +19,8 @@
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
 #include "document/ui/ImportDialogsUi.h"
+#include "document/OptionsDialog.h"
+#include "document/ui/DlgSentSet.h"
 #include "common/LocalDb.h"
 #include "platform/System.h"
 #include "platform/Utf.h"
@@ -97,6 +99,8 @@ bool CVelumirApp::OnInit() {
 
 int CVelumirApp::OnExit() {
   RunExitSteps();  // when the frame went without closing (the display went away)
+  app::WorkModes = nullptr;
+  doc::SetDlgSentSetDialog({});
   SetMainThreadDispatcher(nullptr);
   CloudDialogs() = {};
   // The document saves its libraries as it goes: here, while every process-wide object it
@@ -130,6 +134,8 @@ void CVelumirApp::WireServices() {
   auto document = std::make_unique<doc::CVelumirDoc>(links);
   terms::AddQcCommands(document->Commands());
   doc::CVelumirDoc* documentPtr = document.get();
+  workModes_ = std::make_unique<doc::WorkModes>(*document);
+  app::WorkModes = workModes_.get();
   core.document = std::move(document);
   CloudDialogs().documentCloud = [documentPtr] { return documentPtr->Links().cloud; };
   terms::ui::InstallQcDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
@@ -138,7 +144,15 @@ void CVelumirApp::WireServices() {
   InstallAppDialogs();
   InstallCloudWindows();
   doc::ui::InstallImportDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  InstallDocumentDialogs();
   SetTableModeQuery([] { return doc::TableMode; });
+}
+
+void CVelumirApp::InstallDocumentDialogs() {
+  doc::SetDlgSentSetDialog([](doc::DlgSentSetPresenter& presenter) {
+    doc::ui::DlgSentSet dialog(wxTheApp->GetTopWindow(), presenter);
+    return ShowModalDialog(dialog) == wxID_OK;
+  });
 }
 
 void CVelumirApp::ArmTestClose() {

@@ -14,6 +14,7 @@
 #include "app/HeadlessDialogs.h"
 #include "app/StartupSequence.h"
 #include "app/ui/WxClipboard.h"
+#include "document/WorkModes.h"
 #include "platform/System.h"
 
 namespace terms {
@@ -60,6 +61,8 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   void EndProcessNow(int code) override;
 
   void WireServices();
+  // The document's dialogs over the program's top window.
+  void InstallDocumentDialogs();
   void ArmTestClose();
   // A close that did not come from the frame (a signal, the test's timer): carried out once no
   // dialog is open, without the frame's save question.
@@ -77,6 +80,7 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   // QC switches through them when it is made.
   std::unique_ptr<terms::QualityControl> qualityControl_;
   std::unique_ptr<terms::SentenceTerms> sentenceTerms_;
+  std::unique_ptr<doc::WorkModes> workModes_;
   std::unique_ptr<platform::SingleInstanceLock> instanceLock_;
   CMainFrame* frame_ = nullptr;
   wxTimer closeTimer_;

@@ -65,9 +65,10 @@ class FakeCurSent : public editor::ICurSent, public app::IPaneView {
   std::wstring content;
   std::vector<std::wstring> loadedRtf;
   int fontSize = 12;
+  int stripCalls = 0;
 
   app::PaneKind Kind() const override { return app::PaneKind::CurrentSentence; }
-  void StripUnitMarkup() override {}
+  void StripUnitMarkup() override { ++stripCalls; }
   void SetTranslation(const std::wstring& text, int) override { content = text; }
   void GetTranslation(std::wstring& text, bool) override { text = content; }
   void LoadTranslationRtf(const std::wstring& rtf) override {

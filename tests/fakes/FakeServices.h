@@ -110,14 +110,25 @@ class FakeGridView : public table::IMyGridView, public app::IPaneView {
  public:
   std::wstring path;
   int saves = 0;
+  bool unsaved = false;
+  bool rowsWritten = false;
+  // Writes the document behind the table to a file; WriteDocumentFile succeeds without one.
+  std::function<bool(const std::wstring&)> fileWriter;
+  std::vector<std::wstring> filesWritten;
   app::PaneKind Kind() const override { return app::PaneKind::TableView; }
-  void SaveTableToDocument() override { ++saves; }
+  void SaveTableToDocument() override {
+    ++saves;
+    rowsWritten = true;
+  }
   std::wstring BilingualPath() const override { return path; }
-  bool HasUnsavedChanges() const override { return false; }
-  bool RowsWritten() const override { return saves > 0; }
+  bool HasUnsavedChanges() const override { return unsaved; }
+  bool RowsWritten() const override { return rowsWritten; }
   void UpdateSegment(const std::wstring&, const std::wstring&, const std::wstring&, int,
                      std::wstring_view) override {}
-  bool WriteDocumentFile(const std::wstring&) override { return true; }
+  bool WriteDocumentFile(const std::wstring& file) override {
+    filesWritten.push_back(file);
+    return !fileWriter || fileWriter(file);
+  }
   bool WriteWordDocumentFile(const std::wstring&) override { return false; }
   void MergeSegmentsIntoParagraphs() override {}
   void QuerySaveTable() override {}
@@ -134,11 +145,18 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   int findCalls = 0;
   int saves = 0;
   int leaves = 0;
+  std::vector<std::wstring> opened;  // OpenDocument's paths
+  // What GetDocumentPath reports: Word's active document, none while empty.
+  std::wstring documentFolder, documentName;
 
   app::PaneKind Kind() const override { return app::PaneKind::WordView; }
   std::wstring Selected() const { return text.substr(selStart, selEnd - selStart); }
-  void OpenDocument(const std::wstring&) override {}
-  std::wstring GetDocumentPath(std::wstring&, std::wstring&) override { return {}; }
+  void OpenDocument(const std::wstring& path) override { opened.push_back(path); }
+  std::wstring GetDocumentPath(std::wstring& folder, std::wstring& name) override {
+    folder = documentFolder;
+    name = documentName;
+    return folder.empty() && name.empty() ? L"" : folder + L"/" + name;
+  }
   void ShowWordToolbars(bool) override {}
   void ToggleProofMode() override {}
   void FindCurrentSentence(const std::vector<std::wstring>&, const std::vector<std::wstring>&,

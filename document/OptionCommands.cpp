@@ -1,0 +1,83 @@
+// The document's option commands: the memory, match and splitting switches with their update
+// handlers, the translation of the current paragraph and the sentence-delimiter settings.
+#include "app/CommandId.h"
+#include "app/MainFrameServices.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "document/DocGlobals.h"
+#include "document/Options.h"
+#include "document/OptionsDialog.h"
+#include "document/ProjectDialogs.h"
+#include "document/VelumirDoc.h"
+
+namespace doc {
+namespace settings = common::settings;
+namespace keys = common::settings::keys;
+namespace cmd = app::cmd;
+
+namespace {
+
+// An update handler that checks the item while the value is on.
+template <typename Value>
+app::CommandTable::Updater CheckedBy(const Value& value) {
+  return [&value](app::CommandState& state) { state.checked = static_cast<bool>(value); };
+}
+
+}  // namespace
+
+void CVelumirDoc::AddOptionCommands() {
+  const auto toggle = [this](int id, void (CycleOptions::*change)(), app::CommandTable::Updater updater) {
+    commands_.Add(id, [this, change] { (CycleOptions(*this).*change)(); }, std::move(updater));
+  };
+  toggle(cmd::ID_MATCH_TM, &CycleOptions::ToggleLocalTm, CheckedBy(common::LocalTmFirst));
+  toggle(cmd::IDC_PRETRANS_LOCALTM, &CycleOptions::ToggleLocalTm, CheckedBy(common::LocalTmFirst));
+  toggle(cmd::ID_MATCH_TMPLUS, &CycleOptions::ToggleTmPlus, CheckedBy(common::TmPlusEnabled));
+  toggle(cmd::ID_MATCH_TMPLUSPLUS, &CycleOptions::ToggleTmPlusPlus,
+         CheckedBy(common::TmPlusPlusEnabled));
+  toggle(cmd::ID_MATCH_ONLY100, &CycleOptions::ToggleMatchOnly100, CheckedBy(matchOnly100));
+  toggle(cmd::ID_CHECK_PARAGRAPH, &CycleOptions::ToggleParagraphMode, CheckedBy(paragraphMode));
+  toggle(cmd::ID_SENT_END_SWITCH, &CycleOptions::ToggleCustomDelimiters,
+         CheckedBy(customDelimiters));
+  toggle(cmd::ID_SENT_END_NO_SWITCH, &CycleOptions::ToggleNonDelimiters,
+         CheckedBy(useNonDelimiters));
+  toggle(cmd::IDC_PRETRANS_AUNIT, &CycleOptions::ToggleWordDirect, CheckedBy(wordDirect));
+  toggle(cmd::ID_CLOUD_NEWWORDS, &CycleOptions::ToggleNewWordCloud, CheckedBy(newWordCloud));
+  commands_.Add(cmd::ID_COMBO_MATCHFACTOR, [this] {
+    CycleOptions(*this).SetMatchRate(app::MainFrame().FormatBoxText(cmd::ID_COMBO_MATCHFACTOR));
+  });
+  commands_.Add(cmd::ID_TRANS_PARAGRAPH, [this] { OnTranslateCurrentParagraph(); });
+  commands_.Add(cmd::ID_SENT_END, [this] { ShowSentenceDelimiterSettings(); });
+  commands_.Add(cmd::ID_SENT_END_CLASSIC, [this] { ShowSentenceDelimiterSettings(); });
+  // The project dialog's delimiter button shows the same dialog.
+  GetProjectSwitches().showSentenceDelimiterSettings = [] {
+    if (CVelumirDoc* doc = TheDocument()) doc->ShowSentenceDelimiterSettings();
+  };
+}
+
+void CVelumirDoc::OnTranslateCurrentParagraph() {
+  if (paragraphMode) {
+    OnTranslateCurrentSentence();
+    return;
+  }
+  // The paragraph is one sentence for this translation only.
+  struct ParagraphForOnce {
+    int& mode;
+    explicit ParagraphForOnce(int& m) : mode(m) { mode = 1; }
+    ~ParagraphForOnce() { mode = 0; }
+  } once(paragraphMode);
+  OnTranslateCurrentSentence();
+}
+
+void CVelumirDoc::ShowSentenceDelimiterSettings() {
+  DlgSentSetPresenter dialog;
+  dialog.form.lineBreak = common::LineBreakDelimiter == L"Yes";
+  dialog.form.tab = common::TabDelimiter == L"Yes";
+  dialog.OnInitDialog();
+  // The check boxes did their writing when they were clicked.
+  if (!ShowDlgSentSetDialog(dialog)) return;
+  // The key of the source language, from which LoadSentenceDelimiters reads the list.
+  settings::WriteText(keys::SentenceDelimiters, dialog.form.listText);
+  SentenceDelimiters = DelimiterItems(dialog.form.listText);
+}
+
+}  // namespace doc

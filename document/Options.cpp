@@ -1,0 +1,106 @@
+#include "document/Options.h"
+
+#include "common/Convert.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "document/VelumirDoc.h"
+#include "editor/EditorServices.h"
+
+namespace doc {
+namespace settings = common::settings;
+namespace keys = common::settings::keys;
+
+namespace {
+
+// Flips a 0/1 switch and writes it under key; the new value.
+int Flip(int& value, const settings::Key& key) {
+  value = value ? 0 : 1;
+  settings::WriteSwitch(key, value != 0);
+  return value;
+}
+
+void SetOn(int& value, const settings::Key& key) {
+  value = 1;
+  settings::WriteSwitch(key, true);
+}
+
+void FlipYesNo(std::wstring& value, const settings::Key& key) {
+  value = value == L"Yes" ? L"No" : L"Yes";
+  settings::WriteText(key, value);
+}
+
+}  // namespace
+
+void CycleOptions::ToggleLocalTm() {
+  common::LocalTmFirst = common::LocalTmFirst ? 0 : 1;
+  settings::WriteSwitch(keys::Tm, common::LocalTmFirst != 0);
+  settings::WriteSwitch(keys::LocalTm, common::LocalTmFirst != 0);
+  if (common::LocalTmFirst) return;
+  common::TmPlusEnabled = 0;
+  common::TmPlusPlusEnabled = 0;
+  settings::WriteSwitch(keys::TmPlus, false);
+  settings::WriteSwitch(keys::VuPlusPlus, false);
+}
+
+void CycleOptions::ToggleTmPlus() {
+  if (Flip(common::TmPlusEnabled, keys::TmPlus)) SetOn(common::LocalTmFirst, keys::Tm);
+}
+
+void CycleOptions::ToggleTmPlusPlus() {
+  if (Flip(common::TmPlusPlusEnabled, keys::VuPlusPlus)) {
+    SetOn(common::LocalTmFirst, keys::Tm);
+    SetOn(common::TmPlusEnabled, keys::TmPlus);
+  } else if (editor::ICurSent* curSent = doc_.Links().curSent) {
+    // Without VU++ the unit markup it put into the editor means nothing.
+    curSent->StripUnitMarkup();
+  }
+}
+
+void CycleOptions::ToggleMatchOnly100() { Flip(doc_.matchOnly100, keys::MatchOnly100); }
+
+void CycleOptions::SetMatchRate(const std::wstring& text) {
+  if (common::RibbonStyle == L"0") return;
+  common::MatchRateText = text;
+  common::MatchThreshold = static_cast<float>(common::StringToInt(text)) / 100.0f;
+  settings::WriteText(keys::MatchRate, text);
+}
+
+void CycleOptions::ToggleParagraphMode() {
+  doc_.paragraphMode = doc_.paragraphMode ? 0 : 1;
+  if (doc_.paragraphMode) doc_.customDelimiters = 0;
+}
+
+void CycleOptions::ToggleCustomDelimiters() {
+  doc_.customDelimiters = doc_.customDelimiters ? 0 : 1;
+  if (doc_.customDelimiters) doc_.paragraphMode = 0;
+}
+
+void CycleOptions::ToggleNonDelimiters() { doc_.useNonDelimiters = doc_.useNonDelimiters ? 0 : 1; }
+void CycleOptions::ToggleWordDirect() { doc_.wordDirect = doc_.wordDirect ? 0 : 1; }
+void CycleOptions::ToggleNewWordCloud() { doc_.newWordCloud = !doc_.newWordCloud; }
+
+void CycleOptions::ToggleLineBreakDelimiter() {
+  FlipYesNo(common::LineBreakDelimiter, keys::SlashL);
+}
+
+void CycleOptions::ToggleTabDelimiter() { FlipYesNo(common::TabDelimiter, keys::SlashT); }
+
+std::wstring DelimiterListText(const std::vector<std::wstring>& items) {
+  std::wstring text;
+  for (const std::wstring& item : items) text += L"|" + item;
+  return text;
+}
+
+std::vector<std::wstring> DelimiterItems(std::wstring_view listText) {
+  std::vector<std::wstring> items;
+  std::size_t start = 0;
+  while (start < listText.size()) {
+    std::size_t end = listText.find(L'|', start);
+    if (end == std::wstring_view::npos) end = listText.size();
+    if (end > start) items.emplace_back(listText.substr(start, end - start));
+    start = end + 1;
+  }
+  return items;
+}
+
+}  // namespace doc

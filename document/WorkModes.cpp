@@ -1,0 +1,155 @@
+#include "document/WorkModes.h"
+
+#include "app/MainFrameServices.h"
+#include "app/PaneView.h"
+#include "common/Globals.h"
+#include "document/DocGlobals.h"
+#include "document/FileCommands.h"
+#include "document/Projects.h"
+#include "document/VelumirDoc.h"
+#include "platform/ui.h"
+#include "table/TableServices.h"
+#include "word/WordServices.h"
+
+namespace doc {
+
+namespace {
+
+bool InDocMode() { return common::WorkMode == L"Doc"; }
+
+// Switches the work pane under the wait cursor; false (after the message) when it failed.
+bool SwitchWorkViewOrSay(int kind, std::wstring_view failure) {
+  bool switched = false;
+  {
+    platform::BusyCursor busy;
+    switched = app::MainFrame().SwitchWorkView(kind) == 1;
+  }
+  if (!switched) platform::ShowMessage(failure);
+  return switched;
+}
+
+// The application's opening of a document: the save question for the open one, then the load.
+// The open document's own file is not read again.
+bool OpenThroughApplication(CVelumirDoc& doc, const std::wstring& path) {
+  if (!doc.GetPathName().empty() && doc.GetPathName() == path) return true;
+  return doc.SaveModified() && doc.OnOpenDocument(path);
+}
+
+}  // namespace
+
+bool CVelumirDoc::EnterTableMode() {
+  platform::BusyCursor busy;
+  LeaveSegmentMarks();
+  TableMode = app::MainFrame().SwitchWorkView(app::kTableViewKind) == 1;
+  return TableMode;
+}
+
+bool WorkModes::TableModeOn() const { return TableMode; }
+bool WorkModes::BilingualFileOpen() const { return OpenFileKind == kFileBilingual; }
+
+word::IWordFormView* WorkModes::WordView() const {
+  if (auto* word = dynamic_cast<word::IWordFormView*>(app::MainFrame().GetWorkView())) return word;
+  return doc_.Links().wordView;
+}
+
+void WorkModes::ToggleTableMode() {
+  if (OpenFileKind != kFileBilingual) {
+    platform::ShowMessage(kNotBilingualMessage, L"温馨提示", platform::Buttons::Ok,
+                          platform::Icon::Information);
+    return;
+  }
+  if (!TableMode) {
+    if (!doc_.EnterTableMode()) {
+      platform::ShowMessage(kTableFailedMessage);
+      return;
+    }
+    TableMode = true;
+    doc_.SetModified(false);
+    return;
+  }
+  KeepTableChanges();
+  if (LeaveTableMode() == 1) TableMode = false;
+}
+
+void WorkModes::KeepTableChanges() {
+  table::IMyGridView* grid = doc_.Links().gridView;
+  if (!grid || !grid->HasUnsavedChanges()) return;
+  if (platform::ShowMessage(kTableSaveQuestion, {}, platform::Buttons::YesNo,
+                            platform::Icon::Question) != platform::Answer::Yes)
+    return;
+  if (grid->HasUnsavedChanges() && !grid->RowsWritten()) grid->SaveTableToDocument();
+  // Leaving reads the bilingual file again, so the rows must reach the file, not only the text
+  // behind the table.
+  if (!InDocMode() && !doc_.GetPathName().empty()) grid->WriteDocumentFile(doc_.GetPathName());
+}
+
+int WorkModes::LeaveTableMode() {
+  if (!TableMode) return 0;
+  return InDocMode() ? LeaveToWordView() : LeaveToRichTextView();
+}
+
+int WorkModes::LeaveToWordView() {
+  if (!SwitchWorkViewOrSay(app::kWordViewKind, kWordViewFailedMessage)) return 0;
+  TableMode = false;
+  const std::wstring path = doc_.GetPathName();
+  if (!path.empty()) {
+    if (word::IWordFormView* word = WordView()) word->OpenDocument(path);
+  }
+  return 1;
+}
+
+int WorkModes::LeaveToRichTextView() {
+  if (!SwitchWorkViewOrSay(app::kRichTextViewKind, kRichTextViewFailedMessage)) return 0;
+  TableMode = false;
+  const std::wstring path = doc_.GetPathName();
+  // The open document is read again from its file: what the table did not write is dropped.
+  doc_.SetModified(false);
+  if (path.empty() || !doc_.OnOpenDocument(path)) return 1;
+  doc_.SetPathName(path, false);
+  doc_.currentFilePath = doc_.GetPathName();
+  return 1;
+}
+
+void WorkModes::OpenRecentFile(const std::wstring& path) {
+  if (TableMode) {
+    platform::ShowMessage(kRecentInTableMessage);
+    return;
+  }
+  OpenRecentDocument(path);
+}
+
+int WorkModes::OpenRecentDocument(const std::wstring& path) {
+  if (common::WorkMode == L"Rtf") return OpenInRichTextView(path);
+  if (InDocMode()) return OpenInWordView(path);
+  return 0;
+}
+
+int WorkModes::OpenInRichTextView(const std::wstring& path) {
+  // Loading writes protected markup.
+  MarkupUnguarded unguarded;
+  if (!OpenThroughApplication(doc_, path)) return 0;
+  doc_.currentFilePath = doc_.GetPathName();
+  // The keyboard focus only: a mouse capture taken here would never be released.
+  doc_.FocusWorkView();
+  if (OpenFileKind == kFileBilingual) doc_.RestoreLastPosition();
+  return 0;
+}
+
+int WorkModes::OpenInWordView(const std::wstring& path) {
+  // No save question about the hidden rich text follows.
+  if (doc_.IsModified()) doc_.SetModified(false);
+  word::IWordFormView* word = WordView();
+  if (!word) return 0;
+  word->OpenDocument(path);
+  std::wstring folder, name;
+  const std::wstring full = word->GetDocumentPath(folder, name);
+  if (folder.empty()) return 0;
+  doc_.SetPathName(full, true);
+  OpenFileKind = LastMarkerKindOf(full);
+  if (path.find(L".txt") != std::wstring::npos) platform::ShowMessage(kTxtInWordAdvice);
+  doc_.currentFilePath = full;
+  app::MainFrame().SetTitleText(full);
+  return 1;
+}
+
+}  // namespace doc

@@ -1,0 +1,297 @@
+// The option commands of the sentence cycle: the memory, match and splitting switches with the
+// keys they write, the match-rate box, the translation of a whole paragraph and the
+// sentence-delimiter dialog.
+#include <filesystem>
+#include <map>
+
+#include "DocTestSupport.h"
+#include "app/CommandId.h"
+#include "document/Options.h"
+#include "document/OptionsDialog.h"
+
+namespace {
+
+namespace cmd = app::cmd;
+using doc_test::DocTest;
+
+// A frame whose ribbon boxes show the texts a test gives them.
+class BoxFrame : public app::NullMainFrame {
+ public:
+  std::map<int, std::wstring> boxes;
+  std::wstring FormatBoxText(int id) const override {
+    auto found = boxes.find(id);
+    return found == boxes.end() ? L"" : found->second;
+  }
+};
+
+class OptionsTest : public DocTest {
+ protected:
+  OptionsTest() { ResetSwitches(); }
+  ~OptionsTest() override {
+    app::SetMainFrame(&frame_);
+    doc::SetDlgSentSetDialog({});
+    ResetSwitches();
+  }
+  static void ResetSwitches() {
+    common::LocalTmFirst = common::TmPlusEnabled = common::TmPlusPlusEnabled = 0;
+    common::LineBreakDelimiter = common::TabDelimiter = L"Yes";
+  }
+  bool Checked(int id) {
+    app::CommandState state;
+    EXPECT_TRUE(Doc().OnUpdateCommand(id, state)) << id;
+    return state.checked;
+  }
+  void Remove(const wchar_t* name) { std::filesystem::remove(platform::NativePath(Path(name))); }
+};
+
+// The switches a case sets and reads: TM, TM+, VU++, show-only-100 %, paragraph mode and the
+// user's delimiters.
+struct Switches {
+  int tm, tmPlus, vu, only100, paragraph, custom;
+  bool operator==(const Switches&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Switches& s) {
+  return out << s.tm << s.tmPlus << s.vu << s.only100 << s.paragraph << s.custom;
+}
+
+TEST_F(OptionsTest, EachSwitchCommandChangesItsSwitchesAndWritesTheirKeysAtOnce) {
+  // The keys a switch command may write, as "SECTION KEY".
+  const std::vector<std::pair<std::wstring, std::wstring>> watched = {
+      {L"LIB", L"TM"},  {L"PRETRANS", L"LOCALTM"}, {L"LIB", L"TM+"},
+      {L"LIB", L"VU++"}, {L"LIB", L"MatchOnly100"}};
+  struct Case {
+    int command;
+    Switches before, after;
+    std::map<std::wstring, std::wstring> written;  // every other watched key stays unwritten
+  };
+  const Case cases[] = {
+      {cmd::ID_MATCH_TM, {0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0},
+       {{L"LIB TM", L"1"}, {L"PRETRANS LOCALTM", L"1"}}},
+      {cmd::IDC_PRETRANS_LOCALTM, {1, 1, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+       {{L"LIB TM", L"0"}, {L"PRETRANS LOCALTM", L"0"}, {L"LIB TM+", L"0"}, {L"LIB VU++", L"0"}}},
+      // TM+ and VU++ switch TM on for the run; the stored local-memory switch keeps its value.
+      {cmd::ID_MATCH_TMPLUS, {0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0},
+       {{L"LIB TM+", L"1"}, {L"LIB TM", L"1"}}},
+      {cmd::ID_MATCH_TMPLUS, {1, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, {{L"LIB TM+", L"0"}}},
+      {cmd::ID_MATCH_TMPLUSPLUS, {0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0},
+       {{L"LIB VU++", L"1"}, {L"LIB TM", L"1"}, {L"LIB TM+", L"1"}}},
+      {cmd::ID_MATCH_TMPLUSPLUS, {1, 1, 1, 0, 0, 0}, {1, 1, 0, 0, 0, 0}, {{L"LIB VU++", L"0"}}},
+      {cmd::ID_MATCH_ONLY100, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 0, 0}, {{L"LIB MatchOnly100", L"1"}}},
+      {cmd::ID_MATCH_ONLY100, {0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 0, 0}, {{L"LIB MatchOnly100", L"0"}}},
+      // Paragraph mode and the user's delimiters exclude each other and are never stored.
+      {cmd::ID_CHECK_PARAGRAPH, {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 1, 0}, {}},
+      {cmd::ID_CHECK_PARAGRAPH, {0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 0}, {}},
+      {cmd::ID_SENT_END_SWITCH, {0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 1}, {}},
+      {cmd::ID_SENT_END_SWITCH, {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0}, {}},
+  };
+  for (const Case& c : cases) {
+    Remove(L"config.ini");
+    common::LocalTmFirst = c.before.tm;
+    common::TmPlusEnabled = c.before.tmPlus;
+    common::TmPlusPlusEnabled = c.before.vu;
+    Doc().matchOnly100 = c.before.only100;
+    Doc().paragraphMode = c.before.paragraph;
+    Doc().customDelimiters = c.before.custom;
+    curSent_.stripCalls = 0;
+
+    ASSERT_TRUE(Doc().OnCommand(c.command)) << c.command;
+    const Switches after{common::LocalTmFirst, common::TmPlusEnabled, common::TmPlusPlusEnabled,
+                         Doc().matchOnly100,   Doc().paragraphMode,   Doc().customDelimiters};
+    EXPECT_EQ(after, c.after) << c.command << " from " << c.before;
+    for (const auto& [section, key] : watched) {
+      const auto expected = c.written.find(section + L" " + key);
+      EXPECT_EQ(Config(section, key), expected == c.written.end() ? L"<missing>" : expected->second)
+          << c.command << " from " << c.before << ": " << platform::WideToUtf8(key);
+    }
+    // Switching VU++ off takes its unit markup out of the current-sentence editor.
+    const bool vuOff = c.command == cmd::ID_MATCH_TMPLUSPLUS && c.after.vu == 0;
+    EXPECT_EQ(curSent_.stripCalls, vuOff ? 1 : 0) << c.command;
+  }
+}
+
+TEST_F(OptionsTest, UpdateHandlersCheckTheirItemsByTheSwitch) {
+  struct Case {
+    int command;
+    std::function<int()> value;
+  };
+  const Case cases[] = {
+      {cmd::ID_MATCH_TM, [] { return common::LocalTmFirst; }},
+      {cmd::IDC_PRETRANS_LOCALTM, [] { return common::LocalTmFirst; }},
+      {cmd::ID_MATCH_TMPLUS, [] { return common::TmPlusEnabled; }},
+      {cmd::ID_MATCH_TMPLUSPLUS, [] { return common::TmPlusPlusEnabled; }},
+      {cmd::ID_MATCH_ONLY100, [this] { return Doc().matchOnly100; }},
+      {cmd::ID_CHECK_PARAGRAPH, [this] { return Doc().paragraphMode; }},
+      {cmd::ID_SENT_END_SWITCH, [this] { return Doc().customDelimiters; }},
+      {cmd::ID_SENT_END_NO_SWITCH, [this] { return Doc().useNonDelimiters; }},
+      {cmd::IDC_PRETRANS_AUNIT, [this] { return Doc().wordDirect; }},
+      {cmd::ID_CLOUD_NEWWORDS, [this] { return Doc().newWordCloud ? 1 : 0; }},
+  };
+  for (const Case& c : cases) {
+    const int before = c.value();
+    EXPECT_EQ(Checked(c.command), before != 0) << c.command;
+    Doc().OnCommand(c.command);
+    EXPECT_NE(c.value(), before) << c.command;
+    EXPECT_EQ(Checked(c.command), c.value() != 0) << c.command;
+    Doc().OnCommand(c.command);
+    EXPECT_EQ(c.value(), before) << c.command;
+  }
+  // The three flags of the document that no command stores start on.
+  EXPECT_EQ(Doc().useNonDelimiters, 1);
+  EXPECT_EQ(Doc().wordDirect, 1);
+  EXPECT_TRUE(Doc().newWordCloud);
+}
+
+TEST_F(OptionsTest, MatchRateComesFromTheRibbonBoxOnly) {
+  BoxFrame frame;
+  app::SetMainFrame(&frame);
+  common::RibbonStyle = L"11";
+  struct Case {
+    std::wstring box;
+    float threshold;
+  } cases[] = {{L"85", 0.85f}, {L"100", 1.0f}, {L"abc", 0.0f}};
+  for (const Case& c : cases) {
+    frame.boxes[cmd::ID_COMBO_MATCHFACTOR] = c.box;
+    ASSERT_TRUE(Doc().OnCommand(cmd::ID_COMBO_MATCHFACTOR));
+    EXPECT_EQ(common::MatchRateText, c.box);
+    EXPECT_FLOAT_EQ(common::MatchThreshold, c.threshold) << platform::WideToUtf8(c.box);
+    EXPECT_EQ(Config(L"RQX60", L"MatchRate"), c.box);
+  }
+  // The classic interface has no box: the command changes nothing.
+  common::RibbonStyle = L"0";
+  frame.boxes[cmd::ID_COMBO_MATCHFACTOR] = L"60";
+  Doc().OnCommand(cmd::ID_COMBO_MATCHFACTOR);
+  EXPECT_EQ(common::MatchRateText, L"abc");
+  EXPECT_EQ(Config(L"RQX60", L"MatchRate"), L"abc");
+}
+
+TEST_F(OptionsTest, TranslatingTheParagraphTakesItAsOneSentenceForOnce) {
+  SetText(L"First one. Second one.\nNext paragraph.");
+  Doc().SetWorkViews(nullptr, nullptr);  // the segment rules on the text itself
+  Doc().SetPathName(Path(L"doc_Bil.rtf"), false);
+  Select(0, 0);
+  ASSERT_TRUE(Doc().OnCommand(cmd::ID_TRANS_PARAGRAPH));
+  EXPECT_EQ(Doc().curSource, L"First one. Second one.");
+  EXPECT_EQ(Doc().paragraphMode, 0);
+
+  Select(0, 0);
+  Doc().OnCommand(cmd::ID_TRANS_ASENT);
+  EXPECT_EQ(Doc().curSource, L"First one.");
+
+  Doc().paragraphMode = 1;
+  Select(0, 0);
+  Doc().OnCommand(cmd::ID_TRANS_PARAGRAPH);
+  EXPECT_EQ(Doc().curSource, L"First one. Second one.");
+  EXPECT_EQ(Doc().paragraphMode, 1);
+}
+
+// The delimiter dialog, driven as a user drives the window.
+class DelimiterDialogTest : public OptionsTest {
+ protected:
+  // Installs a dialog that runs act over the presenter and answers ok.
+  void Script(std::function<void(doc::DlgSentSetPresenter&)> act, bool ok) {
+    doc::SetDlgSentSetDialog([this, act, ok](doc::DlgSentSetPresenter& dialog) {
+      shownForm_ = dialog.form;
+      act(dialog);
+      return ok;
+    });
+  }
+  doc::DlgSentSetForm shownForm_;
+};
+
+TEST_F(DelimiterDialogTest, OpensWithTheListTheSwitchesAndTheParagraphMark) {
+  Doc().LoadSentenceDelimiters();
+  common::TabDelimiter = L"No";
+  Script([](doc::DlgSentSetPresenter&) {}, false);
+  ASSERT_TRUE(Doc().OnCommand(cmd::ID_SENT_END_CLASSIC));
+  EXPECT_EQ(shownForm_.items,
+            (std::vector<std::wstring>{L", characterized", L", wherein", L";", L"]"}));
+  EXPECT_EQ(shownForm_.listText, L"|, characterized|, wherein|;|]");
+  EXPECT_TRUE(shownForm_.lineBreak);
+  EXPECT_FALSE(shownForm_.tab);
+  EXPECT_TRUE(shownForm_.paragraph);
+  EXPECT_EQ(shownForm_.selection, -1);
+}
+
+TEST_F(DelimiterDialogTest, OkAfterDeletingEveryItemStoresAnEmptyListAndTheDefaultsReturn) {
+  Doc().LoadSentenceDelimiters();
+  Script(
+      [](doc::DlgSentSetPresenter& dialog) {
+        while (!dialog.form.items.empty()) {
+          dialog.form.selection = 0;
+          EXPECT_TRUE(dialog.OnDelete());
+        }
+        EXPECT_FALSE(dialog.OnDelete());  // nothing selected
+      },
+      true);
+  ASSERT_TRUE(Doc().OnCommand(cmd::ID_SENT_END));
+  EXPECT_EQ(Config(L"SP", L"1"), L"");
+  EXPECT_TRUE(doc::SentenceDelimiters.empty());
+  Doc().LoadSentenceDelimiters();
+  EXPECT_EQ(Config(L"SP", L"1"), L"|, characterized|, wherein|;|]|");
+  EXPECT_EQ(doc::SentenceDelimiters.size(), 4u);
+}
+
+TEST_F(DelimiterDialogTest, AddedItemsKeepTheirBlanksAndBarOnlyEntriesAreDropped) {
+  doc::SentenceDelimiters = {L";"};
+  Script(
+      [](doc::DlgSentSetPresenter& dialog) {
+        EXPECT_FALSE(dialog.OnAdd());  // an empty entry
+        for (const wchar_t* entry : {L"  , which", L"||", L";"}) {
+          dialog.form.entry = entry;
+          EXPECT_TRUE(dialog.OnAdd());
+          EXPECT_EQ(dialog.form.entry, L"");
+        }
+        EXPECT_EQ(dialog.form.listText, L"|;|  , which||||;");
+      },
+      true);
+  Doc().OnCommand(cmd::ID_SENT_END);
+  EXPECT_EQ(Config(L"SP", L"1"), L"|;|  , which||||;");
+  EXPECT_EQ(doc::SentenceDelimiters, (std::vector<std::wstring>{L";", L"  , which", L";"}));
+  // The same list comes back from the file.
+  Doc().LoadSentenceDelimiters();
+  EXPECT_EQ(doc::SentenceDelimiters, (std::vector<std::wstring>{L";", L"  , which", L";"}));
+}
+
+TEST_F(DelimiterDialogTest, CheckBoxesWriteWhenClickedAndCancelKeepsTheList) {
+  SetConfig(L"RQX60", L"SlashT", L"Yes");
+  SetConfig(L"SP", L"1", L"|;");
+  Doc().LoadSentenceDelimiters();
+  Script(
+      [](doc::DlgSentSetPresenter& dialog) {
+        dialog.OnTabClicked();
+        EXPECT_EQ(common::TabDelimiter, L"No");
+        dialog.OnTabClicked();
+        dialog.OnLineBreakClicked();
+        dialog.form.entry = L"x";
+        dialog.OnAdd();
+      },
+      false);
+  Doc().OnCommand(cmd::ID_SENT_END);
+  EXPECT_EQ(common::TabDelimiter, L"Yes");
+  EXPECT_EQ(Config(L"RQX60", L"SlashT"), L"Yes");
+  EXPECT_EQ(common::LineBreakDelimiter, L"No");
+  EXPECT_EQ(Config(L"RQX60", L"SlashL"), L"No");
+  EXPECT_EQ(Config(L"SP", L"1"), L"|;");
+  EXPECT_EQ(doc::SentenceDelimiters, std::vector<std::wstring>{L";"});
+}
+
+TEST_F(DelimiterDialogTest, HelpShowsTheSystemDelimiters) {
+  doc::DlgSentSetPresenter dialog;
+  dialog.OnHelp();
+  ASSERT_EQ(ui_.shown.size(), 1u);
+  EXPECT_EQ(ui_.shown[0].text,
+            L"系统设定的断句符有\". \" \"; \" \"? \" \"! \"等。\n用户可增加断句符，比如\", wherein\"，\n"
+            L"系统将在\",\"之后断句。");
+  EXPECT_EQ(ui_.shown[0].caption, L"温馨提示");
+  EXPECT_EQ(ui_.shown[0].icon, platform::Icon::Information);
+}
+
+TEST_F(DelimiterDialogTest, WithoutAWindowTheDialogCountsAsCancelled) {
+  SetConfig(L"SP", L"1", L"|;");
+  Doc().LoadSentenceDelimiters();
+  Doc().ShowSentenceDelimiterSettings();
+  EXPECT_EQ(Config(L"SP", L"1"), L"|;");
+}
+
+}  // namespace

@@ -73,14 +73,16 @@ void CDlgRechargePay::ShowBalance() {
   app::MainFrameStatus().SetStatusText(4, BalancePaneText(Account().balance));
 }
 
-void CDlgRechargePay::OnClose(wxCloseEvent& event) {
+void CDlgRechargePay::OnClose(wxCloseEvent&) {
   if (wxWindow* parent = GetParent()) {
     wxCommandEvent closed(EVT_PAYMENT_PAGE_CLOSED);
     closed.SetEventObject(this);
     parent->GetEventHandler()->ProcessEvent(closed);
   }
   ShowBalance();
-  event.Skip();  // the default handling destroys the modeless window
+  // A dialog's default close only hides it: the page and its web view would live on until the
+  // recharge dialog goes.
+  Destroy();
 }
 
 CDlgChatGPT::CDlgChatGPT(const char* record, wxWindow* parent)

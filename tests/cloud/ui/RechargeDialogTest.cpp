@@ -8,6 +8,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/webview.h>
+#include <wx/weakref.h>
 
 #include "app/gui/GuiTestSupport.h"
 #include "cloud/ClientRun.h"
@@ -90,9 +91,15 @@ TEST_F(RechargeDialogTest, ThePaymentPageLoadsFromTheServer) {
         return true;
     return false;
   }));
-  dialog_->PaymentPage()->Close();
+  wxWeakRef<cloud::ui::CDlgRechargePay> page(dialog_->PaymentPage());
+  page->Close();
   EXPECT_EQ(dialog_->PaymentPage(), nullptr);
   EXPECT_TRUE(dialog_->WeixinButton()->IsEnabled());
+  // The closed page goes at once, not with the recharge dialog.
+  ASSERT_TRUE(WaitFor([&] {
+    wxTheApp->ProcessIdle();
+    return !page;
+  }));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "document/VelumirDoc.h"
+#include "document/PreTranslate.h"
 
 #include <filesystem>
 #include <optional>
@@ -117,10 +118,14 @@ CVelumirDoc::CVelumirDoc(DocumentLinks links)
     return CreateProjectSilently(path, marker);
   };
   theDocument = this;
+  InstallProjectHooks();
 }
 
 CVelumirDoc::~CVelumirDoc() {
-  if (theDocument == this) theDocument = nullptr;
+  if (theDocument == this) {
+    theDocument = nullptr;
+    RemoveDocumentProjectHooks();
+  }
   transLocal_.reset();
   statisticsMap_.clear();
 }

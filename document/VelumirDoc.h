@@ -212,6 +212,17 @@ class CVelumirDoc : public app::IDocumentServices,
   // Puts the table view into the work pane; true when table mode is on afterwards.
   bool EnterTableMode();
 
+  // ---- pre-translation (PreTranslate.cpp)
+  // Counts the candidate term phrases of one analysed sentence into the statistics map.
+  void StripMatchNoise(const std::wstring& text);
+  // Turns the next sentence into an empty pair (or takes the next pair as it is); 1 when the
+  // record holds a sentence or pair afterwards. pairText gets a new pair's text.
+  int FormNextPair(std::wstring& pairText);
+  // Toggles LocalTmFirst and writes [PRETRANS] LOCALTM.
+  void ToggleLocalTmPriority();
+  // Offers the pre-translation settings once when more than one kind of engine is on.
+  void CheckSingleEngineSelection();
+
   // ---- mode operations (table mode does nothing, "Doc" goes to Word, "Rtf" to the view)
   void LeaveSegmentMarks();
   std::wstring GetSelectedText();
@@ -344,6 +355,8 @@ class CVelumirDoc : public app::IDocumentServices,
   void AddCommands();
   void AddSentenceCycleCommands();
   void AddOptionCommands();
+  // Fills the project creation's hooks and switch with the document's own steps.
+  void InstallProjectHooks();
   bool TakeTableRow();
   bool TakeSentenceAtCaret();
   void AnalyseCurrentSentence();

@@ -1,0 +1,246 @@
+// Pre-translation of whole files: the record file and its counts, the phrase counter of the
+// new-term mining, the next-pair step shared with the forming of empty pairs, and the engine
+// switch operations the runs and the project creation call.
+#include "document/PreTranslate.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/AppCore.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "common/StringUtil.h"
+#include "document/DocGlobals.h"
+#include "document/ProjectDialogs.h"
+#include "document/Projects.h"
+#include "document/VelumirDoc.h"
+#include "memory/MemoryState.h"
+#include "platform/File.h"
+#include "platform/Utf.h"
+
+namespace doc {
+namespace {
+
+namespace keys = common::settings::keys;
+
+RunSleeper& Sleeper() {
+  static RunSleeper sleeper = [](int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  };
+  return sleeper;
+}
+
+PreTransSettingDialog& SettingDialog() {
+  static PreTransSettingDialog dialog;
+  return dialog;
+}
+
+bool IsOneOf(const std::wstring& token, std::initializer_list<std::wstring_view> list) {
+  for (std::wstring_view item : list)
+    if (token == item) return true;
+  return false;
+}
+
+std::wstring Piece(std::wstring_view label, const std::wstring& count, int words) {
+  return std::wstring(label) + count + L"句（" + std::to_wstring(words) + L"字/词）";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- counts and record file
+
+bool PreTranslateCounts::CountBand(int matchValue, int wordCount) {
+  int slot = -1;
+  if (matchValue >= 100) slot = 0;
+  else if (matchValue >= 90) slot = 1;
+  else if (matchValue >= 80) slot = 2;
+  else if (matchValue >= 70) slot = 3;
+  else if (matchValue >= 60) slot = 4;
+  if (slot < 0) return false;
+  ++band[slot];
+  words[slot] += wordCount;
+  return true;
+}
+
+int PreTranslateCounts::MemoryWords() const {
+  int sum = 0;
+  for (int w : words) sum += w;
+  return sum;
+}
+
+std::wstring PreTranslateCounts::RecordText(bool blank70, bool blank60) const {
+  const auto n = [](int value) { return std::to_wstring(value); };
+  std::wstring text = Piece(L"句子总数: ", n(TotalCount()), TotalWords());
+  text += Piece(L"\r\n已有译文句子数: ", n(alreadyCount), alreadyWords);
+  text += Piece(L"\r\n没有译文句子数: ", n(untranslatedCount), untranslatedWords);
+  text += Piece(L"\r\n\r\nTM匹配句子数: ", n(memoryCount), MemoryWords());
+  text += Piece(L"\r\n其中，100%重复句子: ", n(band[0]), words[0]);
+  text += Piece(L"\r\n      90%重复句子: ", n(band[1]), words[1]);
+  text += Piece(L"\r\n      80%重复句子: ", n(band[2]), words[2]);
+  text += Piece(L"\r\n      70%重复句子: ", blank70 ? L"" : n(band[3]), words[3]);
+  text += Piece(L"\r\n      60%重复句子: ", blank60 ? L"" : n(band[4]), words[4]);
+  return text;
+}
+
+bool WritePreTranslateRecord(const std::wstring& projectInfoPath, const std::wstring& text) {
+  std::wstring path = projectInfoPath;
+  common::ReplaceAllWide(path, L".vlp", L"_PreTrans.txt");
+  if (projectInfoPath.empty() || path == projectInfoPath) return false;
+  return platform::WriteFileAtomic(path, "\xFF\xFE" + platform::WideToUtf16LE(text));
+}
+
+RunSleeper SetRunSleeper(RunSleeper sleeper) {
+  RunSleeper previous = Sleeper();
+  Sleeper() = sleeper ? std::move(sleeper) : RunSleeper([](int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  });
+  return previous;
+}
+
+// ---------------------------------------------------------------- settings and switches
+
+void SetPreTransSettingDialog(PreTransSettingDialog dialog) { SettingDialog() = std::move(dialog); }
+
+void ShowPreTranslationSettings() {
+  app::CloudSwitches& cloud = app::TheApp().cloudSwitches;
+  CVelumirDoc* document = TheDocument();
+  PreTransSettingForm form;
+  form.wordDirect = document && document->wordDirect == 1;
+  form.localTm = common::LocalTmFirst != 0;
+  form.f2 = cloud.f2Enabled != 0;
+  form.f2Term = cloud.f2TermEnabled != 0;
+  form.giftTraffic = cloud.giftTrafficEnabled != 0;
+  form.accountEngines = cloud.cloudApiEnabled != 0;
+  if (!SettingDialog() || !SettingDialog()(form)) return;
+  cloud.cloudApiEnabled = form.accountEngines;
+  cloud.giftTrafficEnabled = form.giftTraffic;
+  cloud.f2Enabled = form.f2;
+  cloud.f2TermEnabled = form.f2Term;
+  common::settings::WriteNumber(keys::Api, cloud.cloudApiEnabled);
+  common::settings::WriteNumber(keys::Traffic, cloud.giftTrafficEnabled);
+  common::settings::WriteNumber(keys::F2, cloud.f2Enabled);
+  common::settings::WriteNumber(keys::F2Term, cloud.f2Enabled ? cloud.f2TermEnabled : 0);
+  common::LocalTmFirst = form.localTm ? 1 : 0;
+  common::settings::WriteNumber(keys::LocalTm, common::LocalTmFirst);
+  if (document) document->wordDirect = form.wordDirect ? 1 : 0;
+}
+
+void CVelumirDoc::ToggleLocalTmPriority() {
+  common::LocalTmFirst = common::LocalTmFirst ? 0 : 1;
+  common::settings::WriteNumber(keys::LocalTm, common::LocalTmFirst);
+}
+
+void CVelumirDoc::CheckSingleEngineSelection() {
+  const app::CloudSwitches& cloud = app::TheApp().cloudSwitches;
+  const int on = (cloud.cloudApiEnabled != 0) + (cloud.giftTrafficEnabled != 0) +
+                 (cloud.f2Enabled != 0);
+  if (on > 1) ShowPreTranslationSettings();
+}
+
+void CVelumirDoc::InstallProjectHooks() {
+  ProjectHooks& hooks = GetProjectHooks();
+  hooks.checkSingleEngineSelection = [this] { CheckSingleEngineSelection(); };
+  hooks.toggleLocalTmPriority = [this] { ToggleLocalTmPriority(); };
+  hooks.formNextPair = [this] {
+    std::wstring pair;
+    return FormNextPair(pair) == 1;
+  };
+  GetProjectSwitches().toggleLocalTmPriority = [this] {
+    ToggleLocalTmPriority();
+    return common::LocalTmFirst != 0;
+  };
+}
+
+void RemoveDocumentProjectHooks() {
+  ProjectHooks& hooks = GetProjectHooks();
+  hooks.checkSingleEngineSelection = nullptr;
+  hooks.toggleLocalTmPriority = nullptr;
+  hooks.formNextPair = nullptr;
+  GetProjectSwitches().toggleLocalTmPriority = nullptr;
+}
+
+// ---------------------------------------------------------------- phrase counter
+
+void CVelumirDoc::StripMatchNoise(const std::wstring& text) {
+  if (common::DirectionCode.empty()) return;
+  const wchar_t source = common::DirectionCode[0];
+  std::vector<std::wstring> tokens;
+  if (source == L'1') {
+    for (std::size_t start = 0; start <= text.size();) {
+      const std::size_t blank = std::min(text.find(L' ', start), text.size());
+      if (blank > start) tokens.push_back(text.substr(start, blank - start));
+      start = blank + 1;
+    }
+  } else if (source == L'2') {
+    tokens = memory::SentenceUnitList;
+  } else {
+    return;
+  }
+  const bool english = source == L'1';
+  std::wstring phrase;
+  const auto count = [this](const std::wstring& p) { ++statisticsMap_[p]; };
+  for (const std::wstring& token : tokens) {
+    const bool start = english ? IsOneOf(token, {L"the", L"The", L"THE"})
+                               : IsOneOf(token, {L"该", L"所述", L"这些", L"前述", L"上述"});
+    const bool punctuation =
+        english ? IsOneOf(token, {L",", L".", L"?", L"!", L";", L":", L"'", L"\""})
+                : IsOneOf(token, {L"，", L"。", L"？", L"！", L"；", L"：", L"‘", L"’", L"“", L"”"});
+    if (start) {
+      if (!phrase.empty()) count(phrase);
+      phrase = token;
+    } else if (punctuation) {
+      phrase.clear();
+    } else if (!phrase.empty()) {
+      phrase += L" " + token;
+      count(phrase);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- next pair
+
+int CVelumirDoc::FormNextPair(std::wstring& pairText) {
+  pairText.clear();
+  curSource.clear();
+  curWorkSource.clear();
+  curPair.clear();
+  curWorkPair.clear();
+  selectedPairText.clear();
+  const std::wstring selected = GetSelectedText();
+  if (selected.empty()) {
+    FindNextSentence(curSource, curPair);
+    if (curSource.empty()) {
+      if (curPair.empty()) return 0;
+      curWorkPair = curPair;
+      curSource = GetPairField(curPair, 1);
+      curWorkSource = curSource;
+      CaretOnPairCopy = true;
+      return 1;
+    }
+    curWorkSource = curSource;
+    CaretOnPairCopy = false;
+  } else {
+    if (!CheckSelectedPairMarkup(selected)) return 0;
+    if (selected.find(L"{0>") != std::wstring::npos && selected.find(L"<0}") != std::wstring::npos) {
+      curPair = selected;
+      curWorkPair = TrimSelectionText(selected);
+      selectedPairText = selected;
+      curSource = GetPairField(selected, 1);
+      curWorkSource = curSource;
+      if (curSource.empty() || curSource == L" ") return 0;
+      CaretOnPairCopy = true;
+      return 1;
+    }
+    curSource = selected;
+    curWorkSource = curSource;
+    CaretOnPairCopy = false;
+  }
+  if (curSource.empty()) return 0;
+  matchField = L"00";
+  WritePairTarget(L" ");
+  // The pair as written: a single blank as its target.
+  curPair = selectedPairText = pairText = L"{0>" + curSource + L"<}00{> <0}";
+  return 1;
+}
+
+}  // namespace doc

@@ -234,6 +234,28 @@ void CVelumirDoc::OnSelectKnowledgeBase() {
   }
 }
 
+// ---- information
+
+void CVelumirDoc::OnKnowledgeBaseInfo() {
+  LibInfoForm form;
+  form.path = knowledgeBasePath;
+  if (common::ToLowerText(platform::ExtensionOf(form.path)) == L".idx")
+    form.path.replace(form.path.size() - 4, 4, L".Kxd");
+  std::wstring notes;
+  if (!form.path.empty())
+    memory::TransLocal::ReadLibraryInfo(form.path, form.name, notes, form.vocabulary, form.pairs);
+  // The notes begin with a fixed 13-character head that the dialog does not show.
+  form.comment = notes.size() > 13 ? notes.substr(13) : L"";
+  const dict::IDict* member =
+      transLocal_->Dictionary ? transLocal_->Dictionary->member.get() : nullptr;
+  const std::size_t userEntries =
+      member && member->userFlagTable ? member->userFlagTable->Count() : 0;
+  form.userEntries = std::to_wstring(userEntries);
+  form.livePairs =
+      std::to_wstring(transLocal_->Library ? transLocal_->Library->GetPairCount() : 0);
+  ShowLibInfoDialog(form);
+}
+
 // ---- creation
 
 void CVelumirDoc::OnNewKnowledgeBase() { CreateKnowledgeBase(common::DirectionCode, false); }
@@ -244,10 +266,7 @@ bool CVelumirDoc::CreateKnowledgeBase(const std::wstring& direction, bool openAt
   for (;;) {
     dialog.OnInitDialog(direction);
     if (!ShowLibNewDialog(dialog)) return false;
-    std::wstring folder = dialog.form.folder;
-    if (folder.empty() || folder[0] == L'\\' || folder[0] != L'/')
-      folder = platform::JoinPath(common::ProgramFolder, folder);
-    basePath = platform::JoinPath(folder, dialog.form.name);
+    basePath = platform::JoinPath(ResolveLibFolder(dialog.form.folder), dialog.form.name);
     const std::wstring directionName = GetDirectionName(dialog.form.direction);
     if (dialog.form.name.substr(0, 2) == directionName.substr(0, 2)) break;
     platform::ShowMessage(L"知识库文件名与所选翻译方向不符");

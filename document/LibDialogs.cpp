@@ -17,6 +17,7 @@ constexpr std::wstring_view kDirectionUnknown = L"当前翻译方向不明！";
 
 LibNewDialog libNewDialog;
 LibSelectDialog libSelectDialog;
+LibInfoDialog libInfoDialog;
 
 std::wstring KnowledgeLibsFolder() { return platform::JoinPath(common::ProgramFolder, L"KnowledgeLibs"); }
 
@@ -67,6 +68,30 @@ std::wstring DefaultKnowledgeBaseName(std::wstring_view direction) {
   return CVelumirDoc::GetDirectionName(direction) + L"专利智能知识库";
 }
 
+std::wstring ResolveLibFolder(const std::wstring& folder) {
+  if (folder.empty() || folder[0] == L'\\' || folder[0] != L'/')
+    return platform::JoinPath(common::ProgramFolder, folder);
+  return folder;
+}
+
+bool FolderCanBeWritten(const std::wstring& folder) {
+  std::wstring at = platform::NormalizeSlashes(folder);
+  while (!at.empty() && !platform::FolderExists(at)) {
+    // A file where a folder should be can never hold the new files.
+    if (platform::FileExists(at)) return false;
+    const std::wstring above = platform::FolderOf(at);
+    if (above == at) return false;
+    at = above;
+  }
+  // The first part of a relative folder would be made in the working folder.
+  if (at.empty()) at = L".";
+  return platform::IsWritable(at);
+}
+
+std::wstring FolderNotWritableMessage(const std::wstring& folder) {
+  return L"无法在目录“" + folder + L"”中创建文件，请检查是否为只读介质或选择其它目录。";
+}
+
 // ---- creation dialog
 
 void LibNewPresenter::OnInitDialog(std::wstring_view direction) {
@@ -108,6 +133,13 @@ void LibNewPresenter::OnChangeName(std::wstring name) {
   form.name = std::move(name);
   form.folder = L"KnowledgeLibs/" + form.name + L"/";
   FillFileNames(form);
+}
+
+std::wstring LibNewPresenter::CheckBeforeOk() const {
+  if (common::TrimmedWhiteSpace(form.name).empty()) return L"请输入知识库名称。";
+  const std::wstring folder = ResolveLibFolder(form.folder);
+  if (!FolderCanBeWritten(folder)) return FolderNotWritableMessage(folder);
+  return {};
 }
 
 // ---- choice dialog
@@ -181,6 +213,10 @@ void LibSelectPresenter::OnNew() {
 
 void SetLibNewDialog(LibNewDialog dialog) { libNewDialog = std::move(dialog); }
 void SetLibSelectDialog(LibSelectDialog dialog) { libSelectDialog = std::move(dialog); }
+void SetLibInfoDialog(LibInfoDialog dialog) { libInfoDialog = std::move(dialog); }
+void ShowLibInfoDialog(const LibInfoForm& form) {
+  if (libInfoDialog) libInfoDialog(form);
+}
 bool ShowLibNewDialog(LibNewPresenter& presenter) {
   return libNewDialog && libNewDialog(presenter);
 }

@@ -32,6 +32,15 @@ struct LibForm {
 // The default name of a direction's knowledge base: direction name + "专利智能知识库".
 std::wstring DefaultKnowledgeBaseName(std::wstring_view direction);
 
+// The folder a creation writes into: an absolute folder as it stands, any other (the form
+// OnChangeName gives, or one beginning with "\") under the program folder.
+std::wstring ResolveLibFolder(const std::wstring& folder);
+// True when files can be made in folder: it is a writable folder, or the nearest folder above
+// it that exists is writable (nothing is created to find out).
+bool FolderCanBeWritten(const std::wstring& folder);
+// The message of a folder in which nothing can be created.
+std::wstring FolderNotWritableMessage(const std::wstring& folder);
+
 // Dialog 1546 "创建知识库(目录和文件)". The folder is absolute, or relative to the program
 // folder when it does not begin with "/" (the form OnChangeName gives) or begins with "\".
 class LibNewPresenter {
@@ -41,6 +50,9 @@ class LibNewPresenter {
   void OnSelchangeSource(int position);
   void OnSelchangeTarget(int position);
   void OnChangeName(std::wstring name);
+  // What OK must refuse while the dialog stays open with the fields as typed (an empty name,
+  // a folder in which nothing can be created); empty when OK may close the dialog.
+  std::wstring CheckBeforeOk() const;
   LibForm form;
 
  private:
@@ -69,13 +81,27 @@ class LibSelectPresenter {
   std::function<void(const std::wstring&)> onNew_;
 };
 
+// Dialog 382 "知识库信息": the open knowledge base's figures, as texts.
+struct LibInfoForm {
+  std::wstring comment;      // edit 1015 "说明:"
+  std::wstring name;         // edit 1014 "名称:"
+  std::wstring pairs;        // edit 405 "句对量：", as recorded in the information file
+  std::wstring vocabulary;   // edit 404 "词汇量：", as recorded
+  std::wstring livePairs;    // edit 407 "增量：", the open sentence library's pair count
+  std::wstring userEntries;  // edit 406 "增量：", the open dictionary's user entries
+  std::wstring path;         // edit 408 "路径：", the information file
+};
+
 // Shows a dialog modally over its presenter (after OnInitDialog); true for OK. Installed by
 // the GUI; tests install scripted ones. Without one every dialog counts as cancelled.
 using LibNewDialog = std::function<bool(LibNewPresenter&)>;
 using LibSelectDialog = std::function<bool(LibSelectPresenter&)>;
+using LibInfoDialog = std::function<void(const LibInfoForm&)>;
 void SetLibNewDialog(LibNewDialog dialog);
 void SetLibSelectDialog(LibSelectDialog dialog);
+void SetLibInfoDialog(LibInfoDialog dialog);
 bool ShowLibNewDialog(LibNewPresenter& presenter);
 bool ShowLibSelectDialog(LibSelectPresenter& presenter);
+void ShowLibInfoDialog(const LibInfoForm& form);
 
 }  // namespace doc

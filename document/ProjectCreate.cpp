@@ -91,6 +91,12 @@ std::wstring ProjectCreatePresenter::ChosenDirection() const {
   return CodeCharOfListPosition(form.sourcePosition) + CodeCharOfListPosition(form.targetPosition);
 }
 
+std::wstring ProjectCreatePresenter::CheckBeforeOk() const {
+  if (common::TrimmedWhiteSpace(form.folder).empty()) return L"请输入项目目录。";
+  if (!FolderCanBeWritten(form.folder)) return FolderNotWritableMessage(form.folder);
+  return {};
+}
+
 void ProjectCreatePresenter::ChangeDirection(std::wstring direction) {
   const std::wstring oldName = CVelumirDoc::GetDirectionName(form.direction);
   const std::wstring newName = CVelumirDoc::GetDirectionName(direction);

@@ -63,6 +63,9 @@ class ProjectCreatePresenter {
   void OnDelimiterSettings();
   // The direction of the two lists ("" characters for "请选择").
   std::wstring ChosenDirection() const;
+  // What OK must refuse while the dialog stays open with the fields as typed (an empty project
+  // folder, or one in which nothing can be created); empty when OK may close the dialog.
+  std::wstring CheckBeforeOk() const;
   ProjectCreateForm form;
 
  private:

@@ -254,6 +254,7 @@ class CVelumirDoc : public app::IDocumentServices,
                                const std::wstring& name, const std::wstring& comment);
   void OnNewKnowledgeBase();     // 32896
   void OnSelectKnowledgeBase();  // 32853
+  void OnKnowledgeBaseInfo();    // 32956
   static std::wstring DirectionCodeFromName(std::wstring_view name);
   static std::wstring GetGrandparentFolderName(std::wstring_view path);
   // Relative to <ProgramFolder>/KnowledgeLibs.

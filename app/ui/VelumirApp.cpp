@@ -10,6 +10,7 @@
 #include "app/CloudCommands.h"
 #include "app/LocalDatabase.h"
 #include "app/ui/CloudWindows.h"
+#include "app/ui/DocumentDialogs.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/Screenshot.h"
@@ -17,6 +18,7 @@
 #include "app/ui/WxUi.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
+#include "document/FileCommandTable.h"
 #include "document/VelumirDoc.h"
 #include "document/ui/ImportDialogsUi.h"
 #include "document/OptionsDialog.h"
@@ -105,7 +107,9 @@ int CVelumirApp::OnExit() {
   CloudDialogs() = {};
   // The document saves its libraries as it goes: here, while every process-wide object it
   // writes through still exists (static destruction would run in an unknown order).
+  fileCommands_.reset();
   TheApp().document.reset();
+  RemoveDocumentDialogs();
   common::CloseLocalDatabase();
   platform::SetUi(nullptr);
   platform::SetClipboard(nullptr);
@@ -200,6 +204,13 @@ IMainFrame* CVelumirApp::CreateMainFrame() {
   frame_ = new CMainFrame(*core.document, *core.cloud, core.registryKey);
   frame_->SetCloseHandler([this] { RunExitSteps(); });
   frame_->SetAppCommands(appCommands_.get());
+  // The file, project and knowledge-base commands come last; the buttons among them that run
+  // another command run it through the frame's chain.
+  if (auto* document = dynamic_cast<doc::CVelumirDoc*>(core.document.get())) {
+    fileCommands_ = std::make_unique<doc::FileCommandTable>(
+        *document, [this](int id) { return frame_ && frame_->ExecuteCommand(id); });
+    frame_->Router().Append([this]() -> ICommandTarget* { return fileCommands_.get(); });
+  }
   frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
     if (event.GetEventObject() == frame_) frame_ = nullptr;
     event.Skip();

@@ -15,6 +15,7 @@
 #include "app/StartupSequence.h"
 #include "app/ui/WxClipboard.h"
 #include "document/WorkModes.h"
+#include "document/FileCommandTable.h"
 #include "platform/System.h"
 
 namespace terms {
@@ -81,6 +82,7 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   std::unique_ptr<terms::QualityControl> qualityControl_;
   std::unique_ptr<terms::SentenceTerms> sentenceTerms_;
   std::unique_ptr<doc::WorkModes> workModes_;
+  std::unique_ptr<doc::FileCommandTable> fileCommands_;
   std::unique_ptr<platform::SingleInstanceLock> instanceLock_;
   CMainFrame* frame_ = nullptr;
   wxTimer closeTimer_;

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -78,6 +79,12 @@ class DocTest : public ::testing::Test {
   }
   void WriteBytes(const std::wstring& name, const std::string& bytes) const {
     std::ofstream(platform::WideToUtf8(Path(name)), std::ios::binary) << bytes;
+  }
+  // A one-paragraph RTF file, its folders made as needed.
+  void WriteRtf(const std::wstring& name, const std::string& text) const {
+    std::filesystem::create_directories(
+        std::filesystem::path(platform::WideToUtf8(Path(name))).parent_path());
+    WriteBytes(name, "{\\rtf1\\ansi " + text + "\\par\r\n}");
   }
   std::wstring Config(std::wstring_view section, std::wstring_view key) const {
     return platform::ReadProfileString(section, key, L"<missing>", 2000, Path(L"config.ini"));

@@ -133,8 +133,10 @@ class ProgramTest : public app_test::ProgramFolderTest {
     for (const wchar_t* file : {L"kb/test.Kxd", L"kb/test.Usr", L"kb/test.Kxu", L"kb/test.pws"})
       WriteFile(file, bom);
     for (const wchar_t* file : {L"kb/test.Bnd", L"kb/test.pec"}) WriteFile(file, "");
-    // The program's own word-form and phrase lists, empty.
-    for (const wchar_t* file : {L"KXtrans.APS", L"KX-EngAOI.sao", L"KX-ChnAOI.sao"}) WriteFile(file, bom);
+    // The files the program ships into its folder (its word-form and phrase lists), as
+    // scripts/run puts them there.
+    fs::copy(fs::path(VELUMIR_SOURCE_DIR) / "resources" / "home", Home(),
+             fs::copy_options::recursive | fs::copy_options::skip_existing);
     SetConfig(L"RQX60", L"Lib", index);
     SetConfig(L"RQX60", L"S2T", L"12");
   }

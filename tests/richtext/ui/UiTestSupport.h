@@ -4,19 +4,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <future>
 #include <string>
-#include <thread>
-
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
 
 #include <wx/frame.h>
 
+#include "app/gui/GuiInput.h"
 #include "app/gui/GuiTestSupport.h"
 
 #include "richtext/layout/LayoutTestSupport.h"
@@ -30,50 +22,11 @@ inline bool EnsureWx() {
   return app_test::EnsureWx();
 }
 
-inline void Pump() {
-  for (int i = 0; i < 50 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
-  wxTheApp->ProcessPendingEvents();
-  wxTheApp->ProcessIdle();
-}
-
-// Handles events until done() holds or the time is up (generous: the machine may be busy).
-inline bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  Pump();
-  return true;
-}
-
-// Runs xdotool with args while this process keeps handling the events it sends.
-inline int Xdotool(const std::string& args) {
-  auto run = std::async(std::launch::async, [args] { return std::system(("xdotool " + args).c_str()); });
-  WaitFor([&] { return run.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-          std::chrono::seconds(60));
-  return run.get();
-}
-
-inline unsigned long XidOf(wxWindow* window) {
-  GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
-  return gdk ? GDK_WINDOW_XID(gdk) : 0;
-}
-
-// The real screen under the window's client area, as a PNG in build/screenshots/.
-inline void Screenshot(wxWindow* window, const std::string& name) {
-  Pump();
-  GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
-  if (!gdk) return;
-  const wxPoint at = window->GetScreenPosition();
-  const wxSize size = window->GetSize();
-  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), at.x, at.y,
-                                               size.GetWidth(), size.GetHeight());
-  if (!shot) return;
-  gdk_pixbuf_save(shot, layouttest::ScreenshotPath(name).c_str(), "png", nullptr, nullptr);
-  g_object_unref(shot);
-}
+using app_test::Pump;
+using app_test::WaitFor;
+using app_test::Xdotool;
+using app_test::Screenshot;
+using app_test::XidOf;
 
 // A frame holding one editing window, shown and focused.
 class CtrlTest : public ::testing::Test {

@@ -1,0 +1,65 @@
+#include "app/ui/DocumentDialogs.h"
+
+#include <wx/app.h>
+#include <wx/window.h>
+
+#include "app/ui/ModalDialogs.h"
+#include "document/DocConverter.h"
+#include "document/LibreOfficeConverter.h"
+#include "document/ui/DlgLibInfoShow.h"
+#include "document/ui/DlgLibNew.h"
+#include "document/ui/DlgLibSelect.h"
+#include "document/ui/DlgProjectCreate.h"
+#include "document/ui/DlgProjectView.h"
+
+namespace app::ui {
+
+namespace {
+
+// The window a dialog opens over: the one that has the focus (the choice dialog for the
+// creation it starts), else the program's top window.
+wxWindow* DialogOwner() {
+  if (wxWindow* focus = wxWindow::FindFocus()) {
+    if (wxWindow* top = wxGetTopLevelParent(focus)) return top;
+  }
+  return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+template <typename Dialog, typename Presenter>
+bool ShowOver(Presenter& presenter) {
+  Dialog dialog(DialogOwner(), presenter);
+  return ShowModalDialog(dialog) == wxID_OK;
+}
+
+doc::LibreOfficeConverter& Converter() {
+  static doc::LibreOfficeConverter converter;
+  return converter;
+}
+
+}  // namespace
+
+void InstallDocumentDialogs() {
+  doc::SetLibNewDialog(ShowOver<doc::ui::DlgLibNew, doc::LibNewPresenter>);
+  doc::SetLibSelectDialog(ShowOver<doc::ui::DlgLibSelect, doc::LibSelectPresenter>);
+  doc::SetLibInfoDialog([](const doc::LibInfoForm& form) {
+    doc::ui::DlgLibInfoShow dialog(DialogOwner(), form);
+    ShowModalDialog(dialog);
+  });
+  doc::SetProjectCreateDialog(ShowOver<doc::ui::DlgProjectCreate, doc::ProjectCreatePresenter>);
+  doc::SetProjectViewDialog([](doc::ProjectViewForm& form) {
+    doc::ui::DlgProjectView dialog(DialogOwner(), form);
+    ShowModalDialog(dialog);
+  });
+  doc::SetDocConverter(&Converter());
+}
+
+void RemoveDocumentDialogs() {
+  doc::SetLibNewDialog({});
+  doc::SetLibSelectDialog({});
+  doc::SetLibInfoDialog({});
+  doc::SetProjectCreateDialog({});
+  doc::SetProjectViewDialog({});
+  doc::SetDocConverter(nullptr);
+}
+
+}  // namespace app::ui

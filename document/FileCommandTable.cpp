@@ -1,0 +1,145 @@
+#include "document/FileCommandTable.h"
+
+#include <string>
+
+#include "app/MainFrameServices.h"
+#include "common/Globals.h"
+#include "document/DocGlobals.h"
+#include "document/FileCommands.h"
+#include "document/Projects.h"
+#include "document/VelumirDoc.h"
+#include "platform/Paths.h"
+#include "platform/ui.h"
+#include "word/WordServices.h"
+
+namespace doc {
+
+namespace {
+
+// Runs work with the document's ribbon flag set, as the called command expects of a button.
+template <typename Work>
+void AsRibbonCommand(CVelumirDoc& doc, Work work) {
+  doc.ribbonCommand = 1;
+  work();
+  doc.ribbonCommand = 0;
+}
+
+void EnabledOutsideTableMode(app::CommandState& state) { state.enabled = !TableMode; }
+
+void EnabledForBilingualFile(app::CommandState& state) {
+  state.enabled = OpenFileKind == kFileBilingual && !TableMode;
+}
+
+// The marker of a target or reference file's name ("_Tar." before "_Ref."), else "".
+std::wstring_view TargetOrReferenceMarker(const std::wstring& path) {
+  const std::wstring name = platform::FileNameOf(path);
+  for (std::wstring_view marker : {L"_Tar.", L"_Ref."})
+    if (name.find(marker) != std::wstring::npos) return marker;
+  return {};
+}
+
+}  // namespace
+
+FileCommandTable::FileCommandTable(CVelumirDoc& doc, RunCommand runCommand)
+    : run_(std::move(runCommand)) {
+  AddFileCommands(doc);
+  AddProjectCommands(doc);
+  AddKnowledgeBaseCommands(doc);
+}
+
+void FileCommandTable::AddFileCommands(CVelumirDoc& doc) {
+  CVelumirDoc* d = &doc;
+  Add(kFileNewCommand, [d] { FileNew(*d); }, EnabledOutsideTableMode);
+  Add(kNewProjectCommand, [d] { NewProject(*d); }, EnabledOutsideTableMode);
+  Add(kFileOpenCommand, [d] { FileOpen(*d); }, EnabledOutsideTableMode);
+  Add(kOpenToTranslateCommand, [d] { OpenDocumentToTranslate(*d); }, EnabledOutsideTableMode);
+  Add(kFileSaveCommand, [d] { FileSave(*d); }, EnabledOutsideTableMode);
+  Add(kSaveDocumentCommand, [d] { SaveDocument(*d); });
+  Add(kSaveProjectFilesCommand, [d] { SaveProjectFiles(*d); }, EnabledOutsideTableMode);
+  Add(kFileSaveAsCommand, [d] { FileSaveAs(*d); }, EnabledOutsideTableMode);
+}
+
+void FileCommandTable::AddProjectCommands(CVelumirDoc& doc) {
+  CVelumirDoc* d = &doc;
+  Add(kCreateProjectCommand, [d] { CreateProjectFromDocument(*d); });
+  Add(kOpenProjectFileCommand, [d] { FileOpenProjectFile(*d); });
+  Add(kViewProjectInfoCommand, [] { ViewProjectInformation(); });
+  Add(kViewProjectTermsCommand, [] { ViewProjectTerms(); });
+  // The language buttons keep the state the frame gave them, except on a target or reference
+  // file and in table mode.
+  auto languageButton = [d](app::CommandState& state) {
+    const std::wstring path = d->GetPathName();
+    if (TableMode || path.find(L"_Ref.") != std::wstring::npos ||
+        path.find(L"_Tar.") != std::wstring::npos)
+      state.enabled = false;
+  };
+  Add(kSourceLanguageButton, [d] { ChooseLanguages(*d); }, languageButton);
+  Add(kTargetLanguageButton, [d] { ChooseLanguages(*d); }, languageButton);
+  Add(kReferenceFormatCommand, [this, d] { ReferenceFormat(*d, run_); }, EnabledForBilingualFile);
+  Add(kTableButtonCommand, [this] { if (run_) run_(kTableModeCommand); }, EnabledForBilingualFile);
+}
+
+void FileCommandTable::AddKnowledgeBaseCommands(CVelumirDoc& doc) {
+  CVelumirDoc* d = &doc;
+  Add(kSelectKnowledgeBaseCommand, [d] { d->OnSelectKnowledgeBase(); });
+  Add(kNewKnowledgeBaseCommand, [d] { d->OnNewKnowledgeBase(); });
+  Add(kKnowledgeBaseInfoCommand, [d] { d->OnKnowledgeBaseInfo(); });
+}
+
+void NewProject(CVelumirDoc& doc) {
+  platform::ShowMessage(L"打开要翻译的文档");
+  if (common::WorkMode == L"Doc") {
+    auto* word = doc.Links().wordView;
+    if (!word) return;
+    word->RunFileOpen();
+    std::wstring folder, name;
+    const std::wstring path = word->GetDocumentPath(folder, name);
+    if (folder.empty() && name.empty()) return;
+    doc.SetPathName(path, true);
+    doc.currentFilePath = doc.GetPathName();
+    if (FileKindOf(path) == kFileOther) OpenFileKind = kFileOther;
+  } else {
+    // A cancelled open leaves the open document, whose project is then created or shown.
+    FileOpen(doc);
+  }
+  CreateProjectFromDocument(doc);
+}
+
+void OpenDocumentToTranslate(CVelumirDoc& doc) {
+  AsRibbonCommand(doc, [&] { FileOpen(doc); });
+}
+
+void ChooseLanguages(CVelumirDoc& doc) {
+  AsRibbonCommand(doc, [&] { doc.OnSelectKnowledgeBase(); });
+}
+
+void ReferenceFormat(CVelumirDoc& doc, const RunCommand& runCommand) {
+  const std::wstring path = doc.GetPathName();
+  if (platform::FileNameOf(path).find(L"_Bil.") != std::wstring::npos) {
+    AsRibbonCommand(doc, [&] {
+      if (runCommand) runCommand(kBilingualFormatCommand);
+    });
+    return;
+  }
+  const std::wstring_view marker = TargetOrReferenceMarker(path);
+  if (marker.empty()) return;
+  if (doc.IsModified()) doc.OnSaveDocument(path);
+  std::wstring name = platform::FileNameOf(path);
+  name.replace(name.find(marker), marker.size(), L"_Bil.");
+  const std::wstring folder = platform::FolderOf(path);
+  const auto bilingual = platform::FindExistingFile(platform::JoinPath(folder, name));
+  if (!bilingual) {
+    platform::ShowMessage(L"双语文件（*_Bil.rtf）不存在", L"温馨提示", platform::Buttons::Ok,
+                          platform::Icon::Information);
+    return;
+  }
+  if (!doc.Serialize(*bilingual, false)) return;
+  doc.SetModified(false);
+  doc.SetPathName(*bilingual, true);
+  doc.currentFilePath = doc.GetPathName();
+  OpenFileKind = kFileBilingual;
+  app::MainFrame().SetTitleText(doc.GetPathName());
+  doc.BindProjectToFile(doc.GetPathName());
+}
+
+}  // namespace doc

@@ -322,20 +322,20 @@ bool CVelumirDoc::BindProjectToFile(const std::wstring& path) {
 
 bool CVelumirDoc::FormBilingualPairs(const std::wstring& path) {
   if (TableMode || !CheckTranslatableDocument()) return false;
-  const bool onOpenFile = path == currentFilePath;
   LeaveSegmentMarks();
   MoveCaretToStart();
   platform::BusyCursor busy;
   auto& formNextPair = GetProjectHooks().formNextPair;
   auto formed = [&] { return formNextPair && formNextPair(); };
   for (;;) {
+    // The caret goes past every formed pair, whichever file the text is saved to: a pair left
+    // selected would be found again at the next step, for ever.
     if (!formed()) {
       CollapseSelectionToEnd();
       // Two steps in a row without a pair: nothing is left to form (and no endless loop).
       if (!formed()) break;
-    } else if (onOpenFile) {
-      CollapseSelectionToEnd();
     }
+    CollapseSelectionToEnd();
     if (curSource.empty() && curPair.empty()) break;
   }
   SaveWorkingFile(pathName_);

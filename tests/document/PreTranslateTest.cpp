@@ -108,4 +108,16 @@ TEST_F(PreTranslateTest, PairFormingTurnsSentencesIntoEmptyPairsAndKeepsPairs) {
             L"{0>First one.<}00{> <0} {0>Second one.<}85{>第二。<0} {0>Third one.<}00{> <0}");
 }
 
+TEST_F(PreTranslateTest, PairFormingForAnotherFileEnds) {
+  // A new project's bilingual file is formed while the source file is the one last opened.
+  SetText(L"First one. {0>Second one.<}85{>第二。<0} Third one.");
+  Doc().SetWorkViews(nullptr, nullptr);
+  Doc().SetPathName(Path(L"doc_Bil.rtf"), false);
+  Doc().currentFilePath = Path(L"doc_Ori.rtf");
+  Select(0, 0);
+  ASSERT_TRUE(Doc().FormBilingualPairs(Path(L"doc_Bil.rtf")));
+  EXPECT_EQ(Doc().Text().Text(),
+            L"{0>First one.<}00{> <0} {0>Second one.<}85{>第二。<0} {0>Third one.<}00{> <0}");
+}
+
 }  // namespace

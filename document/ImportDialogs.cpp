@@ -115,45 +115,13 @@ void DlgProgress::SetProgress(int percent, int /*done*/) {
 void SetProgressWindowMaker(ProgressWindowMaker maker) { WindowMaker() = std::move(maker); }
 
 ScopedImportProgress::ScopedImportProgress()
-    : previous_(&platform::GetUi()), installedBefore_(platform::SetUi(this)) {}
+    : ForwardingUi(platform::GetUi()), installedBefore_(platform::SetUi(this)) {}
 
 ScopedImportProgress::~ScopedImportProgress() { platform::SetUi(installedBefore_); }
 
-platform::Answer ScopedImportProgress::MessageBox(std::wstring_view text, std::wstring_view caption,
-                                                  platform::Buttons buttons, platform::Icon icon) {
-  return previous_->MessageBox(text, caption, buttons, icon);
-}
-std::optional<std::wstring> ScopedImportProgress::ChooseOpenFile(
-    std::wstring_view title, const std::vector<platform::FileFilter>& filters,
-    std::wstring_view initialPath) {
-  return previous_->ChooseOpenFile(title, filters, initialPath);
-}
-std::vector<std::wstring> ScopedImportProgress::ChooseOpenFiles(
-    std::wstring_view title, const std::vector<platform::FileFilter>& filters,
-    std::wstring_view initialFolder) {
-  return previous_->ChooseOpenFiles(title, filters, initialFolder);
-}
-std::optional<std::wstring> ScopedImportProgress::ChooseSaveFile(
-    std::wstring_view title, const std::vector<platform::FileFilter>& filters,
-    std::wstring_view initialPath) {
-  return previous_->ChooseSaveFile(title, filters, initialPath);
-}
-std::optional<std::wstring> ScopedImportProgress::ChooseFolder(std::wstring_view title,
-                                                               std::wstring_view initialFolder) {
-  return previous_->ChooseFolder(title, initialFolder);
-}
-std::optional<std::wstring> ScopedImportProgress::AskText(std::wstring_view prompt,
-                                                          std::wstring_view caption,
-                                                          std::wstring_view initial) {
-  return previous_->AskText(prompt, caption, initial);
-}
-bool ScopedImportProgress::IsEscDown() { return previous_->IsEscDown(); }
-void ScopedImportProgress::Beep() { previous_->Beep(); }
-void ScopedImportProgress::SetBusy(bool busy) { previous_->SetBusy(busy); }
-
 std::unique_ptr<platform::Progress> ScopedImportProgress::BeginProgress(std::wstring_view title,
                                                                         bool cancellable) {
-  if (!WindowMaker()) return previous_->BeginProgress(title, cancellable);
+  if (!WindowMaker()) return Base().BeginProgress(title, cancellable);
   return std::make_unique<DlgProgressRun>(WindowMaker()());
 }
 

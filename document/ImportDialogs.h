@@ -111,36 +111,17 @@ void SetProgressWindowMaker(ProgressWindowMaker maker);
 // For its lifetime, the progress of the runs started through platform::GetUi() shows in
 // DlgProgress when a progress window maker is installed; every other call goes to the
 // interface that was installed before.
-class ScopedImportProgress : public platform::Ui {
+class ScopedImportProgress : public platform::ForwardingUi {
  public:
   ScopedImportProgress();
   ~ScopedImportProgress() override;
   ScopedImportProgress(const ScopedImportProgress&) = delete;
   ScopedImportProgress& operator=(const ScopedImportProgress&) = delete;
 
-  platform::Answer MessageBox(std::wstring_view text, std::wstring_view caption,
-                              platform::Buttons buttons, platform::Icon icon) override;
-  std::optional<std::wstring> ChooseOpenFile(std::wstring_view title,
-                                             const std::vector<platform::FileFilter>& filters,
-                                             std::wstring_view initialPath) override;
-  std::vector<std::wstring> ChooseOpenFiles(std::wstring_view title,
-                                            const std::vector<platform::FileFilter>& filters,
-                                            std::wstring_view initialFolder) override;
-  std::optional<std::wstring> ChooseSaveFile(std::wstring_view title,
-                                             const std::vector<platform::FileFilter>& filters,
-                                             std::wstring_view initialPath) override;
-  std::optional<std::wstring> ChooseFolder(std::wstring_view title,
-                                           std::wstring_view initialFolder) override;
-  std::optional<std::wstring> AskText(std::wstring_view prompt, std::wstring_view caption,
-                                      std::wstring_view initial) override;
-  bool IsEscDown() override;
-  void Beep() override;
-  void SetBusy(bool busy) override;
   std::unique_ptr<platform::Progress> BeginProgress(std::wstring_view title,
                                                     bool cancellable) override;
 
  private:
-  platform::Ui* previous_;         // where the calls go
   platform::Ui* installedBefore_;  // what the destructor installs again
 };
 

@@ -54,6 +54,53 @@ class Ui {
   virtual std::unique_ptr<Progress> BeginProgress(std::wstring_view title, bool cancellable) = 0;
 };
 
+// Sends every call to the interface it was made over; derived classes override the calls they
+// answer themselves.
+class ForwardingUi : public Ui {
+ public:
+  explicit ForwardingUi(Ui& base) : base_(base) {}
+
+  Answer MessageBox(std::wstring_view text, std::wstring_view caption, Buttons buttons,
+                    Icon icon) override {
+    return base_.MessageBox(text, caption, buttons, icon);
+  }
+  std::optional<std::wstring> ChooseOpenFile(std::wstring_view title,
+                                             const std::vector<FileFilter>& filters,
+                                             std::wstring_view initialPath) override {
+    return base_.ChooseOpenFile(title, filters, initialPath);
+  }
+  std::vector<std::wstring> ChooseOpenFiles(std::wstring_view title,
+                                            const std::vector<FileFilter>& filters,
+                                            std::wstring_view initialFolder) override {
+    return base_.ChooseOpenFiles(title, filters, initialFolder);
+  }
+  std::optional<std::wstring> ChooseSaveFile(std::wstring_view title,
+                                             const std::vector<FileFilter>& filters,
+                                             std::wstring_view initialPath) override {
+    return base_.ChooseSaveFile(title, filters, initialPath);
+  }
+  std::optional<std::wstring> ChooseFolder(std::wstring_view title,
+                                           std::wstring_view initialFolder) override {
+    return base_.ChooseFolder(title, initialFolder);
+  }
+  std::optional<std::wstring> AskText(std::wstring_view prompt, std::wstring_view caption,
+                                      std::wstring_view initial) override {
+    return base_.AskText(prompt, caption, initial);
+  }
+  bool IsEscDown() override { return base_.IsEscDown(); }
+  void Beep() override { base_.Beep(); }
+  void SetBusy(bool busy) override { base_.SetBusy(busy); }
+  std::unique_ptr<Progress> BeginProgress(std::wstring_view title, bool cancellable) override {
+    return base_.BeginProgress(title, cancellable);
+  }
+
+ protected:
+  Ui& Base() const { return base_; }
+
+ private:
+  Ui& base_;
+};
+
 // The installed interface (never null: the headless default when none is installed).
 Ui& GetUi();
 // Installs ui (not owned); nullptr restores the headless default. Returns the previous one.

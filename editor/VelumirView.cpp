@@ -23,10 +23,8 @@ namespace {
 constexpr int kFontNameBox = 32819;
 constexpr int kFontSizeBox = 32820;
 
-bool IsRed(const CharFormat& f) { return !f.Is(cf::AutoColor) && f.color == kProofRed; }
-
 int RevisionKindOf(const CharFormat& f) {
-  if (!IsRed(f)) return kNoRevision;
+  if (!IsProofRed(f)) return kNoRevision;
   if (f.Is(cf::Underline)) return kInsertedRun;
   if (f.Is(cf::Strikeout)) return kDeletedRun;
   return kNoRevision;
@@ -38,23 +36,6 @@ int MarkKindOf(const CharFormat& f) {
 
 // The format of a selection as one attribute's probe reads it: known only when uniform.
 bool UniformlyOn(const CharFormat& f, std::uint32_t effect) { return f.Has(effect) && f.Is(effect); }
-
-CharFormat Change(std::uint32_t mask, std::uint32_t effects, rt::ColorRef color = 0) {
-  CharFormat c;
-  c.mask = mask;
-  c.effects = effects;
-  c.color = color;
-  return c;
-}
-
-// Red, struck through, not underlined.
-CharFormat DeletedFormat() {
-  return Change(cf::Color | cf::Strikeout | cf::Underline, cf::Strikeout, kProofRed);
-}
-// Red, underlined, not struck through.
-CharFormat InsertedFormat() {
-  return Change(cf::Color | cf::Strikeout | cf::Underline, cf::Underline, kProofRed);
-}
 
 std::wstring WithCount(std::wstring_view text, int count) {
   std::wstring out(text);
@@ -154,13 +135,11 @@ void CVelumirView::OnGuideHintCommand() {
 
 // ---------------------------------------------------------------- keys and mouse
 
-bool CVelumirView::InProofreading() const { return common::ProofMarkOn != 0; }
-
 bool CVelumirView::OnKeyDown(int key) {
   doc::LastViewKey = key;
   if (!InProofreading()) return false;
-  if (key == vk::Delete) return ProofDelete();
-  if (key == vk::Back) return ProofBackspace();
+  if (key == vk::Delete) return ProofDelete(editor_);
+  if (key == vk::Back) return ProofBackspace(editor_);
   return false;
 }
 
@@ -173,12 +152,11 @@ bool CVelumirView::OnChar(wchar_t c) {
 
 void CVelumirView::OnCompositionStart() {
   if (InProofreading()) {
-    if (!editor_.GetSel().Empty()) RemoveOrMarkSelection();
+    if (!editor_.GetSel().Empty()) RemoveOrMarkSelection(editor_);
     UserFormat(InsertedFormat());
     return;
   }
-  CharFormat plain = Change(cf::Color | cf::Strikeout | cf::Underline, cf::AutoColor);
-  UserFormat(plain);
+  UserFormat(PlainTypingFormat(false));
 }
 
 void CVelumirView::OnLeftButtonUp() {
@@ -221,95 +199,8 @@ void CVelumirView::SyncFormat() {
 
 // ---------------------------------------------------------------- proofreading
 
-bool CVelumirView::UserFormat(const CharFormat& change) {
-  return editor_.SetCharFormat(change, rt::FormatScope::Selection, true, rt::Origin::User);
-}
-
-bool CVelumirView::IsTrackedInsertion() const {
-  if (editor_.GetSel().Empty()) return true;
-  const CharFormat f = editor_.GetCharFormat();
-  return UniformlyOn(f, cf::Underline) && f.Has(cf::Color) && IsRed(f);
-}
-
-void CVelumirView::SetSelectionColor(std::optional<rt::ColorRef> color) {
-  const CharFormat f = editor_.GetCharFormat();
-  if (f.Has(cf::Color)) {
-    if (!color && f.Is(cf::AutoColor)) return;
-    if (color && !f.Is(cf::AutoColor) && f.color == *color) return;
-  }
-  UserFormat(Change(cf::Color, color ? 0 : cf::AutoColor, color.value_or(0)));
-}
-
-void CVelumirView::SetSelectionStrikeout(bool on) {
-  const CharFormat f = editor_.GetCharFormat();
-  if (f.Has(cf::Strikeout) && f.Is(cf::Strikeout) == on) return;
-  UserFormat(Change(cf::Strikeout, on ? cf::Strikeout : 0));
-}
-
-void CVelumirView::SetSelectionUnderline(bool on) {
-  const CharFormat f = editor_.GetCharFormat();
-  if (f.Has(cf::Underline) && f.Is(cf::Underline) == on) return;
-  UserFormat(Change(cf::Underline, on ? cf::Underline : 0));
-}
-
-void CVelumirView::MarkDeleted() {
-  SetSelectionColor(kProofRed);
-  SetSelectionStrikeout(true);
-  SetSelectionUnderline(false);
-}
-
-void CVelumirView::MarkInserted(Range range) {
-  editor_.SetSel(range.start, range.end);
-  SetSelectionColor(kProofRed);
-  SetSelectionUnderline(true);
-  SetSelectionStrikeout(false);
-}
-
-// A marked insertion goes (caret at its start); other text is kept, marked deleted (caret at
-// its end).
-void CVelumirView::RemoveOrMarkSelection() {
-  const Range sel = editor_.GetSel();
-  if (IsTrackedInsertion()) {
-    editor_.Clear(rt::Origin::User);
-    editor_.SetSel(sel.start, sel.start);
-  } else {
-    MarkDeleted();
-    editor_.SetSel(sel.end, sel.end);
-  }
-}
-
-bool CVelumirView::ProofDelete() {
-  Range sel = editor_.GetSel();
-  if (sel.Empty()) {
-    if (sel.start >= editor_.TextLength()) return true;  // end of text: nothing to do
-    editor_.SetSel(sel.start, sel.start + 1);
-    sel = editor_.GetSel();
-  }
-  if (sel.Empty()) return true;  // hidden text after the caret
-  RemoveOrMarkSelection();
-  return true;
-}
-
-bool CVelumirView::ProofBackspace() {
-  Range sel = editor_.GetSel();
-  if (sel.start <= 0) return false;
-  if (sel.Empty()) {
-    editor_.SetSel(sel.start - 1, sel.start);
-    sel = editor_.GetSel();
-    if (sel.Empty()) return true;
-  }
-  const bool inserted = IsTrackedInsertion();
-  if (inserted) {
-    editor_.Clear(rt::Origin::User);
-  } else {
-    MarkDeleted();
-  }
-  editor_.SetSel(sel.start, sel.start);
-  return true;
-}
-
 bool CVelumirView::ProofChar(wchar_t c) {
-  if (!editor_.GetSel().Empty()) RemoveOrMarkSelection();
+  if (!editor_.GetSel().Empty()) RemoveOrMarkSelection(editor_);
   UserFormat(InsertedFormat());
   editor_.TypeText(std::wstring(1, c));
   return true;
@@ -321,11 +212,11 @@ void CVelumirView::ReplaceWithRevision(std::wstring_view text) {
     Redraw();
     return;
   }
-  RemoveOrMarkSelection();
+  RemoveOrMarkSelection(editor_);
   const Pos at = editor_.GetSel().start;
   if (!editor_.ReplaceSel(text, true, rt::Origin::User)) return;
   const Pos end = editor_.GetSel().end;
-  MarkInserted({at, end});
+  MarkInserted(editor_, {at, end});
   editor_.SetSel(end, end);
   Redraw();
 }
@@ -382,13 +273,13 @@ bool CVelumirView::IsRevisionAtCaret() const {
   } else {
     f = editor_.GetCharFormat();
   }
-  if (!f.Has(cf::Color) || !IsRed(f)) return false;
+  if (!f.Has(cf::Color) || !IsProofRed(f)) return false;
   return UniformlyOn(f, cf::Underline) || UniformlyOn(f, cf::Strikeout);
 }
 
 bool CVelumirView::ResolveSelected(int kind, bool accept) {
   const CharFormat f = editor_.GetCharFormat();
-  if (!f.Has(cf::Color) || !IsRed(f)) return false;
+  if (!f.Has(cf::Color) || !IsProofRed(f)) return false;
   const Range sel = editor_.GetSel();
   const bool remove = (kind == kInsertedRun) != accept;
   if (remove) {
@@ -396,7 +287,7 @@ bool CVelumirView::ResolveSelected(int kind, bool accept) {
     editor_.SetSel(sel.start, sel.start);
   } else {
     const std::uint32_t effect = kind == kInsertedRun ? cf::Underline : cf::Strikeout;
-    UserFormat(Change(effect | cf::Color, cf::AutoColor));
+    UserFormat(FormatChange(effect | cf::Color, cf::AutoColor));
     editor_.SetSel(sel.end, sel.end);
   }
   Redraw();
@@ -466,7 +357,7 @@ void CVelumirView::Mark() {
 void CVelumirView::Unmark() {
   const CharFormat f = editor_.GetCharFormat();
   if (!f.Has(cf::BackColor) || MarkKindOf(f) == 0) return;
-  UserFormat(Change(cf::BackColor, cf::AutoBackColor));
+  UserFormat(FormatChange(cf::BackColor, cf::AutoBackColor));
   Redraw();
   const Pos end = editor_.GetSel().end;
   editor_.SetSel(end, end);
@@ -528,18 +419,9 @@ int CVelumirView::RemoveAllMarks() {
 
 // ---------------------------------------------------------------- clipboard
 
-bool CVelumirView::CopySelection() {
-  const std::wstring text = editor_.GetSelText();
-  return !text.empty() && platform::CopyTextToClipboard(text);
-}
+bool CVelumirView::CopySelection() { return CopySelectedText(editor_); }
 
-bool CVelumirView::PasteClipboard() {
-  platform::Clipboard& clipboard = platform::GetClipboard();
-  if (!clipboard.Open()) return false;
-  const std::optional<std::wstring> text = clipboard.GetText();
-  clipboard.Close();
-  return text && editor_.ReplaceSel(*text, true, rt::Origin::User);
-}
+bool CVelumirView::PasteClipboard() { return PasteClipboardText(editor_); }
 
 void CVelumirView::OnEditCopy() { CopySelection(); }
 
@@ -551,7 +433,7 @@ void CVelumirView::OnEditCut() {
   }
   if (editor_.GetSel().Empty()) return;
   CopySelection();
-  RemoveOrMarkSelection();
+  RemoveOrMarkSelection(editor_);
   Redraw();
 }
 
@@ -561,11 +443,11 @@ void CVelumirView::OnEditPaste() {
     Redraw();
     return;
   }
-  if (!editor_.GetSel().Empty()) RemoveOrMarkSelection();
+  if (!editor_.GetSel().Empty()) RemoveOrMarkSelection(editor_);
   const Pos at = editor_.GetSel().start;
   if (!PasteClipboard()) return;
   const Pos end = editor_.GetSel().end;
-  if (end > at) MarkInserted({at, end});
+  if (end > at) MarkInserted(editor_, {at, end});
   editor_.SetSel(end, end);
   Redraw();
 }

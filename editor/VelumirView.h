@@ -14,6 +14,7 @@
 #include "app/CommandRouter.h"
 #include "app/CommandTables.h"
 #include "editor/EditorServices.h"
+#include "editor/Proofreading.h"
 #include "richtext/Editor.h"
 #include "richtext/segments/SegmentView.h"
 
@@ -27,7 +28,6 @@ inline int LastActiveEditor = 0;
 
 inline constexpr rt::ColorRef kMarkupColor = rt::Rgb(kMarkupRed, kMarkupGreen, kMarkupBlue);
 inline constexpr rt::ColorRef kMarkColor = rt::Rgb(246, 185, 77);
-inline constexpr rt::ColorRef kProofRed = rt::Rgb(255, 0, 0);
 // Page margins of the view, twips.
 inline constexpr int kViewMarginTwips = 720;
 
@@ -141,11 +141,13 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
 
   // ---- proofreading primitives
   // The selection is empty, or underlined and pure red.
-  bool IsTrackedInsertion() const;
+  bool IsTrackedInsertion() const { return editor::IsTrackedInsertion(editor_); }
   // nullopt: automatic colour.
-  void SetSelectionColor(std::optional<rt::ColorRef> color);
-  void SetSelectionStrikeout(bool on);
-  void SetSelectionUnderline(bool on);
+  void SetSelectionColor(std::optional<rt::ColorRef> color) {
+    editor::SetSelectionColor(editor_, color);
+  }
+  void SetSelectionStrikeout(bool on) { editor::SetSelectionStrikeout(editor_, on); }
+  void SetSelectionUnderline(bool on) { editor::SetSelectionUnderline(editor_, on); }
   // Replaces the selection; in proofreading mode the old text stays, struck through.
   void ReplaceWithRevision(std::wstring_view text);
 
@@ -199,14 +201,8 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
  private:
   void AddCommands();
   void SyncFormat();
-  bool InProofreading() const;
-  bool ProofDelete();
-  bool ProofBackspace();
   bool ProofChar(wchar_t c);
-  void RemoveOrMarkSelection();
-  void MarkDeleted();
-  void MarkInserted(rt::Range range);
-  bool UserFormat(const rt::CharFormat& change);
+  bool UserFormat(const rt::CharFormat& change) { return editor::UserFormat(editor_, change); }
   void SelectRunFrom(rt::Pos from, const std::function<int(const rt::CharFormat&)>& kindOf,
                      int* kind, rt::Range* run) const;
   int ResolveAll(bool accept);

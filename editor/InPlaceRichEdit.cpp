@@ -1,0 +1,911 @@
+#include "editor/InPlaceRichEdit.h"
+
+#include <algorithm>
+#include <array>
+#include <cwctype>
+
+#include "cloud/CloudServices.h"
+#include "common/Globals.h"
+#include "common/LangCodes.h"
+#include "document/DocGlobals.h"
+#include "document/VelumirDoc.h"
+#include "editor/Proofreading.h"
+#include "editor/UnitGuards.h"
+#include "editor/VelumirView.h"
+#include "platform/Clipboard.h"
+#include "platform/ui.h"
+#include "richtext/RtfTextFunctions.h"
+
+namespace editor {
+
+using rt::Pos;
+using rt::Range;
+namespace cf = rt::cf;
+
+namespace {
+
+constexpr std::wstring_view kFinalPar = L"\\par\r\n}";
+
+struct Language {
+  const wchar_t* name;
+  int offset;
+};
+constexpr std::array<Language, 12> kLanguages = {{
+    {L"英语", 0}, {L"汉语", 1}, {L"日语", 2}, {L"韩语", 3}, {L"德语", 4}, {L"法语", 5},
+    {L"西班牙语", 6}, {L"意大利语", 7}, {L"俄语", 8}, {L"葡萄牙语", 9}, {L"土耳其语", 30},
+    {L"阿拉伯语", 34},
+}};
+
+bool IsNavigationKey(int key) { return key >= vk::Prior && key <= vk::Down; }
+bool IsForwardMotion(int key) {
+  return key == vk::Right || key == vk::Down || key == vk::End || key == vk::Next;
+}
+
+bool ImeOn() { return common::ImeEnabled == L"Yes"; }
+bool ChineseTarget() { return common::IsChineseTargetLanguage(common::DirectionCode); }
+bool VuPlusPlusOn() { return common::TmPlusPlusEnabled != 0; }
+
+bool PopupOpen(PopupSlot slot) {
+  const IPopupWindow* popup = PopupIn(slot);
+  return popup && popup->IsVisible();
+}
+
+std::wstring Trimmed(std::wstring_view text) {
+  const auto blank = [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; };
+  std::size_t a = 0, b = text.size();
+  while (a < b && blank(text[a])) ++a;
+  while (b > a && blank(text[b - 1])) --b;
+  return std::wstring(text.substr(a, b - a));
+}
+
+bool WarnBrokenUnit() {
+  platform::ShowMessage(kBrokenUnitMessage, {}, platform::Buttons::Ok, platform::Icon::Warning);
+  return false;
+}
+
+// Lifts an editor's protection flag for its own edits and sets it again.
+class ProtectionLifted {
+ public:
+  explicit ProtectionLifted(int& flag) : flag_(flag), saved_(flag) { flag_ = 0; }
+  ~ProtectionLifted() { flag_ = saved_; }
+  ProtectionLifted(const ProtectionLifted&) = delete;
+  ProtectionLifted& operator=(const ProtectionLifted&) = delete;
+
+ private:
+  int& flag_;
+  int saved_;
+};
+
+}  // namespace
+
+std::wstring CellRtfForCommit(std::wstring rtf) {
+  for (std::size_t at = rtf.find(kFinalPar); at != std::wstring::npos; at = rtf.find(kFinalPar, at + 1)) {
+    rtf.replace(at, kFinalPar.size(), L"}");
+  }
+  return rtf;
+}
+
+std::wstring CellRtfForFocusLoss(std::wstring rtf) {
+  const std::size_t at = rtf.find(kFinalPar);
+  if (at != std::wstring::npos && at + kFinalPar.size() == rtf.size()) {
+    rtf.replace(at, kFinalPar.size(), L"}");
+  }
+  return rtf;
+}
+
+// ---------------------------------------------------------------- construction
+
+CInPlaceRichEdit::CInPlaceRichEdit() {
+  InitFields();
+  if (common::DirectionCode != aidsDirectionView_) InitInputMethod(common::DirectionCode, 1, true);
+}
+
+CInPlaceRichEdit::CInPlaceRichEdit(table::IEditGrid& grid, table::IEditGridView* view,
+                                   CellRect cell, int firstKey, bool makeAids)
+    : grid_(&grid), gridView_(view), firstKey_(firstKey), makeAids_(makeAids) {
+  InitFields();
+  exitOnArrows_ = firstKey != 1;
+  rect_ = cell;
+}
+
+CInPlaceRichEdit::~CInPlaceRichEdit() {
+  inputMethod_.reset();
+  completion_.reset();
+}
+
+void CInPlaceRichEdit::InitFields() {
+  protection_ = common::ProofMarkOn;
+  editor_.SetEventMask(editor_.GetEventMask() | rt::ev::Protected | rt::ev::RequestResize);
+  editor_.SetProtectionHook([this](const rt::ProtectionRequest&) { return protection_ == 0; });
+  AddCommands();
+}
+
+void CInPlaceRichEdit::BeginGridEdit() {
+  TakeFocus();
+  const int key = firstKey_;
+  bool replayed = false;
+  if (key == 1 || key == vk::Return) {
+    // content and caret stay
+  } else if (key == vk::Tab || (key >= vk::Space && key <= vk::Down)) {
+    editor_.SelectAll();
+  } else if (key == vk::Back) {
+    ReplayKey(static_cast<wchar_t>(key), false);
+    replayed = true;
+  } else {
+    editor_.SelectAll();
+    ReplayKey(static_cast<wchar_t>(key), key >= 128);
+    replayed = true;
+  }
+  if (replayed && makeAids_ && common::DirectionCode != aidsDirectionGrid_) {
+    InitInputMethod(common::DirectionCode, 2, true);
+  }
+  Redraw();
+}
+
+void CInPlaceRichEdit::ReplayKey(wchar_t c, bool ime) {
+  (void)ime;
+  if (c == L'\b') {
+    OnKeyDown(vk::Back, {});
+    return;
+  }
+  OnChar(c);
+}
+
+void CInPlaceRichEdit::InitInputMethod(std::wstring_view direction, int kind, bool create) {
+  inputMethod_.reset();
+  completion_.reset();
+  std::wstring& aidsDirection = kind == 1 ? aidsDirectionView_ : aidsDirectionGrid_;
+  if (!create) {
+    aidsDirection.clear();
+    return;
+  }
+  if (common::IsChineseTargetLanguage(direction)) {
+    if (InputAids.inputMethod) inputMethod_ = InputAids.inputMethod(*this);
+    pagingToggle = 0;
+    candidateStart = -1;
+  } else if (common::IsSpacedTargetLanguage(direction)) {
+    if (InputAids.completion) completion_ = InputAids.completion(*this);
+  }
+  completionPrefix.clear();
+  completionStart = completionEnd = 0;
+  aidsDirection = std::wstring(direction);
+}
+
+int CInPlaceRichEdit::SetPreferredWords(std::wstring_view words) {
+  return inputMethod_ ? inputMethod_->SetPreferredWords(words) : 1;
+}
+
+void CInPlaceRichEdit::CommitCandidate(std::wstring_view text) {
+  if (inputMethod_) inputMethod_->CommitCandidate(text);
+}
+
+void CInPlaceRichEdit::ReplaceSelection(std::wstring_view text) {
+  if (text.empty()) return;
+  editor_.ReplaceSel(text, false, rt::Origin::User);
+  Redraw();
+}
+
+bool CInPlaceRichEdit::IsTrackedInsertion() const { return editor::IsTrackedInsertion(editor_); }
+
+std::wstring CInPlaceRichEdit::ContentRtf() const {
+  std::wstring rtf;
+  editor_.GetRtf(rtf, true);
+  return rtf;
+}
+
+// ---------------------------------------------------------------- moving over cells
+
+void CInPlaceRichEdit::SaveEdit(int row, int column, const std::wstring& text, CellRect rect,
+                                bool show) {
+  if (!show) {
+    ShowEditor(false);
+    MoveEditor(rect);
+    return;
+  }
+  {
+    ProtectionLifted lifted(protection_);
+    if (row != row_) {
+      // The modified flag, not the undo history: candidate picks and smart deletes leave no
+      // undo step and still change the cell.
+      if (row_ >= 0 && grid_ && editor_.IsModified()) {
+        const std::wstring rtf = ContentRtf();
+        grid_->SetItemText(row_, column_, rtf);
+        const std::wstring target = CellRtfForCommit(rtf);
+        const bool save = autoSave == 1 ||
+                          platform::ShowMessage(kAutoSaveQuestion, {}, platform::Buttons::YesNo,
+                                                platform::Icon::Question) == platform::Answer::Yes;
+        if (save) {
+          if (gridView_) {
+            gridView_->UpdateSegment(grid_->GetItemText(row_, 1), grid_->GetItemText(row_, 2),
+                                     target, row_, L"23", 1);
+          }
+        } else if (column == 1) {
+          grid_->AddUnsavedFlags(table::kSourceUnsaved);
+        } else if (column == 3) {
+          grid_->AddUnsavedFlags(table::kTargetUnsaved);
+        }
+      }
+      row_ = row;
+      editor_.SetRtf(text);
+    }
+    column_ = column;
+    ShowEditor(true);
+  }
+  MoveEditor(rect);
+  Redraw();
+}
+
+void CInPlaceRichEdit::InsertAtCaret(std::wstring_view text) {
+  protection_ = common::ProofMarkOn;
+  const Range sel = editor_.GetSel();
+  insertionStart_ = sel.start;
+  insertionEnd_ = sel.end;
+  Pos at = sel.start;
+  if (InProofreading()) {
+    ProtectionLifted lifted(protection_);
+    at = sel.end;
+    if (!sel.Empty()) {
+      if (editor::IsTrackedInsertion(editor_)) {
+        editor_.Clear(rt::Origin::User);
+        at = sel.start;
+      } else {
+        MarkDeleted(editor_);
+      }
+    }
+    editor_.SetSel(at, at);
+    UserFormat(editor_, InsertedFormat());
+    editor_.InsertRtfKeepEvents(text);
+  } else {
+    editor_.SetSel(sel.end, sel.end);
+    editor_.InsertRtfKeepEvents(text);
+    if (!sel.Empty()) editor_.ReplaceRangeAt(sel.start, sel.end, std::wstring_view(), true, rt::Origin::User);
+  }
+  const Pos caret = at + static_cast<Pos>(rt::RtfToPlainText(text).size());
+  editor_.SetSel(caret, caret);
+  Redraw();
+}
+
+// ---------------------------------------------------------------- keys
+
+void CInPlaceRichEdit::ExitToGrid(int key) {
+  exitKey = key;
+  if (grid_) grid_->TakeFocus();
+}
+
+void CInPlaceRichEdit::CollapseToEnd() {
+  const Pos end = editor_.GetSel().end;
+  editor_.SetSel(end, end);
+}
+
+bool CInPlaceRichEdit::PreTranslateKeyDown(int key, KeyMods mods) {
+  if (mods.alt) {
+    // Alt chords never reach the editor; Alt+Up and Alt+Down move the open meaning list.
+    if ((key == vk::Up || key == vk::Down) && KeyboardActive == 1 &&
+        PopupOpen(PopupSlot::InterPartMeaning) && MeaningKeys) {
+      MeaningKeys->MoveSelection(PopupSlot::InterPartMeaning, key == vk::Up ? -1 : 1);
+    }
+    return true;
+  }
+  if (mods.ctrl && InProofreading() && ProofreadingClipboardKey(key)) return true;
+  if (mods.ctrl) return false;
+  if (key == vk::Escape && KeyboardActive == 1) return EscapeKey();
+  if (key == vk::Space || key == vk::Return) return SpaceOrEnterKey(key);
+  if (key >= '0' && key <= '9') return DigitKey(key);
+  if ((key == vk::Prior || key == vk::Next) && KeyboardActive == 1 && inputMethod_ &&
+      inputMethod_->PopupVisible()) {
+    inputMethod_->Page(key == vk::Next);
+    return true;
+  }
+  if ((key == vk::Up || key == vk::Down) && KeyboardActive == 1) return UpDownKey(key);
+  return false;
+}
+
+bool CInPlaceRichEdit::ProofreadingClipboardKey(int key) {
+  switch (key) {
+    case 'V': ProofPaste(); return true;
+    case 'X': ProofCut(); return true;
+    case 'C': OnEditCopy(); return true;
+    default: return false;
+  }
+}
+
+// Hides the first visible of the meaning pop-ups, the completion and the candidates; a key
+// that hid nothing goes on (a grid editor ends its edit with it).
+bool CInPlaceRichEdit::EscapeKey() {
+  for (PopupSlot slot : {PopupSlot::InterPartMeaning, PopupSlot::SourceMeaning,
+                         PopupSlot::Completion, PopupSlot::Candidates}) {
+    if (!PopupOpen(slot)) continue;
+    if (slot == PopupSlot::Candidates) candidateStart = -1;
+    HidePopupWindows(kPopupCodes[static_cast<std::size_t>(slot)]);
+    return true;
+  }
+  return false;
+}
+
+bool CInPlaceRichEdit::SpaceOrEnterKey(int key) {
+  if (PopupOpen(PopupSlot::InterPartMeaning)) {
+    if (MeaningKeys && MeaningKeys->ItemCount(PopupSlot::InterPartMeaning) > 0) {
+      MeaningKeys->OnMeaningSelected(PopupSlot::InterPartMeaning);
+      HidePopupWindows(L"10|20");
+    } else {
+      const std::wstring meaning = MeaningKeys ? MeaningKeys->CurrentWordMeaning() : L"";
+      if (insertPlainMeaning) insertPlainMeaning(meaning);
+      HidePopupWindows(L"10");
+    }
+    return true;
+  }
+  if (PopupOpen(PopupSlot::SourceMeaning)) {
+    const int count = MeaningKeys ? MeaningKeys->ItemCount(PopupSlot::SourceMeaning) : 0;
+    if (count <= 0) {
+      HidePopupWindows(L"20");
+      return true;
+    }
+    if (MeaningKeys->HasSelection(PopupSlot::SourceMeaning)) {
+      MeaningKeys->OnMeaningSelected(PopupSlot::SourceMeaning);
+      HidePopupWindows(L"10|20");
+      return true;
+    }
+  }
+  if (key == vk::Return && completion_ && completion_->PopupVisible()) {
+    completion_->CommitSelection();
+    HidePopupWindows(L"1E");
+    return true;
+  }
+  if (inputMethod_ && inputMethod_->PopupVisible()) {
+    inputMethod_->CommitSelection();
+    HidePopupWindows(L"1C");
+    candidateStart = -1;
+    CollapseToEnd();
+    return true;
+  }
+  if (key == vk::Return && candidateStart >= 0) {
+    candidateStart = -1;
+    CollapseToEnd();
+    return true;
+  }
+  return false;
+}
+
+bool CInPlaceRichEdit::DigitKey(int key) {
+  const int index = key == '0' ? 9 : key - '1';
+  if (inputMethod_ && inputMethod_->PopupVisible() && !digitCodeMark) {
+    inputMethod_->Pick(index);
+    return true;
+  }
+  for (PopupSlot slot : {PopupSlot::InterPartMeaning, PopupSlot::SourceMeaning}) {
+    if (!PopupOpen(slot)) continue;
+    if (MeaningKeys && index < MeaningKeys->ItemCount(slot)) {
+      MeaningKeys->SelectItem(slot, index);
+      if (slot == PopupSlot::InterPartMeaning) MeaningKeys->MoveInterPartSelection(index);
+      MeaningKeys->InsertSelectedMeaning(slot);
+      HidePopupWindows(L"10|20");
+    }
+    return true;
+  }
+  return false;
+}
+
+bool CInPlaceRichEdit::UpDownKey(int key) {
+  const int delta = key == vk::Up ? -1 : 1;
+  if (inputMethod_ && inputMethod_->PopupVisible()) {
+    inputMethod_->MoveSelection(delta);
+    return true;
+  }
+  for (PopupSlot slot : {PopupSlot::InterPartMeaning, PopupSlot::SourceMeaning}) {
+    if (!PopupOpen(slot)) continue;
+    if (MeaningKeys) MeaningKeys->MoveSelection(slot, delta);
+    return false;
+  }
+  if (completion_ && completion_->PopupVisible()) {
+    completion_->MoveSelection(delta);
+    return true;
+  }
+  return false;
+}
+
+bool CInPlaceRichEdit::OnKeyDown(int key, KeyMods mods) {
+  doc::LastViewKey = key;
+  KeyboardActive = 1;
+  afterKey_ = 0;
+  if (IsGridEditor() && (key == vk::Prior || key == vk::Next) && (exitOnArrows_ || mods.ctrl)) {
+    ExitToGrid(key);
+    return true;
+  }
+  protection_ = common::ProofMarkOn;
+  if (InProofreading() && ProofreadingKey(key)) return true;
+  if (ImeOn() && ChineseTarget() && InputMethodKey(key)) return true;
+  if (!IsNavigationKey(key) && key != vk::Delete && !mods.ctrl && !mods.alt && !mods.shift) {
+    HidePopupWindows(L"10|20");
+  }
+  if (!VuPlusPlusOn()) return false;
+  return SmartDelete(key);
+}
+
+bool CInPlaceRichEdit::ProofreadingKey(int key) {
+  if (key != vk::Delete && key != vk::Back) return false;
+  ProtectionLifted lifted(protection_);
+  const bool done = key == vk::Delete ? ProofDelete(editor_) : ProofBackspace(editor_);
+  if (done) Redraw();
+  return done;
+}
+
+// The candidate pop-up owns its paging and moving keys; any other key ends the code's selection.
+bool CInPlaceRichEdit::InputMethodKey(int key) {
+  if (inputMethod_ && inputMethod_->PopupVisible()) {
+    if (key == vk::Prior || key == vk::Next || key == vk::Up || key == vk::Down) return true;
+    CollapseToEnd();
+    HidePopupWindows(L"1C");
+  }
+  if (candidateStart >= 0 && missMark == 1) {
+    CollapseToEnd();
+    HidePopupWindows(L"1C");
+  }
+  return false;
+}
+
+// The VU++ smart delete. Delete and Backspace are carried out here; other keys are left to the
+// control and the unit clean-up follows its handling (RunAfterKey).
+bool CInPlaceRichEdit::SmartDelete(int key) {
+  const std::wstring t = editor_.Text();
+  const Pos len = static_cast<Pos>(t.size());
+  const Range sel = editor_.GetSel();
+  const bool deleting = key == vk::Delete || key == vk::Back;
+  const auto noteSelection = [this] {
+    rememberedSelStart = editor_.GetSel().start;
+    rememberedSelEnd = editor_.GetSel().end;
+  };
+  if (sel.start == 0 && sel.end >= len) {
+    if (deleting) {
+      editor_.ReplaceSel(L"", false, rt::Origin::User);
+      Redraw();
+    }
+    noteSelection();
+    return deleting;
+  }
+  if (!deleting) {
+    afterKey_ = key;
+    return false;
+  }
+  const auto markAt = [&](Pos p) { return p >= 0 && p < len && t[static_cast<std::size_t>(p)] == kBoundaryMark; };
+  if (sel.Empty()) {
+    const Pos neighbour = key == vk::Back ? sel.start - 1 : sel.start;
+    const bool ofUnit = markAt(neighbour) &&
+                        ((neighbour >= 2 && t.compare(static_cast<std::size_t>(neighbour - 2), 2, L"/}") == 0) ||
+                         t.compare(static_cast<std::size_t>(neighbour + 1), 2, L"{\\") == 0);
+    if (ofUnit) {
+      const Pos to = key == vk::Back ? sel.start - 1 : sel.start + 1;
+      editor_.SetSel(to, to);
+      Redraw();
+      return true;
+    }
+  } else if (sel.end - sel.start == 1 && markAt(sel.start)) {
+    const bool touchesUnit = (sel.start > 0 && t[static_cast<std::size_t>(sel.start - 1)] == L'}') ||
+                             (sel.end < len && t[static_cast<std::size_t>(sel.end)] == L'{');
+    if (touchesUnit) {
+      const Pos to = key == vk::Back ? sel.start : sel.end;
+      editor_.SetSel(to, to);
+      Redraw();
+      return true;
+    }
+  } else {
+    Pos start = sel.start, end = sel.end;
+    TrimBoundaryMarks(start, end, t);
+    if (end > start) {
+      int units = 0;
+      // A selection that cannot be made whole is not deleted: half a unit would leave a hidden
+      // head without its end in the text.
+      if (!AdjustSelectionToUnits(start, end, editor_.TextRange(start, end), t, units)) {
+        WarnBrokenUnit();
+        return true;
+      }
+      editor_.SetSel(start, end);
+    }
+  }
+  if (key == vk::Back) {
+    editor_.DeleteBackward();
+  } else {
+    editor_.DeleteForward();
+  }
+  CleanUpUnitAt();
+  Redraw();
+  return true;
+}
+
+void CInPlaceRichEdit::RunAfterKey() {
+  const int key = afterKey_;
+  if (key == 0) return;
+  afterKey_ = 0;
+  if (IsNavigationKey(key)) {
+    KeepCaretOutOfUnit(key);
+  } else {
+    CleanUpUnitAt();
+  }
+  Redraw();
+}
+
+// After a key the caret is taken out of the unit it stands in, to the unit's start; a unit whose
+// target was emptied goes with its two marks.
+void CInPlaceRichEdit::CleanUpUnitAt() {
+  const std::wstring t = editor_.Text();
+  Pos s = editor_.GetSel().start, e = editor_.GetSel().end;
+  bool targetEmpty = false;
+  if (!FindEnclosingUnit(s, e, targetEmpty, t)) return;
+  ProtectionLifted lifted(protection_);
+  if (targetEmpty) editor_.ReplaceRangeAt(s, e, std::wstring_view(), false, rt::Origin::User);
+  const std::wstring now = editor_.Text();
+  const Pos n = static_cast<Pos>(now.size());
+  if (s > 0 && s < n && now[static_cast<std::size_t>(s - 1)] == kBoundaryMark &&
+      now[static_cast<std::size_t>(s)] == kBoundaryMark) {
+    editor_.ReplaceRangeAt(s - 1, s + 1, std::wstring_view(), false, rt::Origin::User);
+    editor_.SetSel(s - 1, s - 1);
+  } else {
+    editor_.SetSel(s, s);
+  }
+  rememberedSelStart = rememberedSelEnd = editor_.GetSel().start;
+}
+
+// A caret moved into a unit leaves it in the direction it moved, so the keys can pass a unit;
+// a selection made with the keys is checked by the command that uses it.
+void CInPlaceRichEdit::KeepCaretOutOfUnit(int key) {
+  const Range sel = editor_.GetSel();
+  if (!sel.Empty()) return;
+  Pos s = sel.start, e = sel.end;
+  bool targetEmpty = false;
+  if (!FindEnclosingUnit(s, e, targetEmpty, editor_.Text())) return;
+  const Pos to = IsForwardMotion(key) ? e : s;
+  if (to != sel.start) editor_.SetSel(to, to);
+}
+
+bool CInPlaceRichEdit::OnChar(wchar_t c) {
+  KeyboardActive = 1;
+  RunAfterKey();
+  if (IsGridEditor() && (c == L'\t' || c == L'\r' || c == 27)) {
+    ExitToGrid(c == 27 ? vk::Escape : c);
+    return true;
+  }
+  if (c < 32 && c != L'\t' && c != L'\r') return c == L'\b';
+  protection_ = common::ProofMarkOn;
+  {
+    ProtectionLifted lifted(protection_);
+    if (InProofreading()) {
+      if (!editor_.GetSel().Empty()) RemoveOrMarkSelection(editor_);
+      UserFormat(editor_, InsertedFormat());
+    } else {
+      UserFormat(editor_, PlainTypingFormat(true));
+    }
+    editor_.TypeText(std::wstring(1, c));
+  }
+  if (inputMethod_ && inputMethod_->PopupVisible() && ImeOn()) {
+    CollapseToEnd();
+    HidePopupWindows(L"1C");
+  }
+  HidePopupWindows(L"10|20");
+  if (inputMethod_ && ImeOn() && ChineseTarget()) inputMethod_->AfterChar(c);
+  if (completion_ && common::EnglishPromptOn != 0 &&
+      common::IsSpacedTargetLanguage(common::DirectionCode)) {
+    completion_->AfterChar(c);
+  }
+  Redraw();
+  return true;
+}
+
+void CInPlaceRichEdit::OnKillFocus() {
+  if (!grid_ || (column_ != 1 && column_ != 3)) return;
+  const std::wstring cell = CellRtfForFocusLoss(ContentRtf());
+  const bool changed = editor_.IsModified();
+  grid_->SetItemText(row_, column_, cell);
+  ShowEditor(false);
+  grid_->SetTimer(table::kRefreshTimer, table::kRefreshDelayMs);
+  if (column_ == 3) {
+    OnCommand(ipe::SaveChanges);
+    return;
+  }
+  // A click elsewhere is no reason to translate again: only a changed source is.
+  if (changed) OnCommand(ipe::SaveAndTranslate);
+  SaveEdit(row_, 1, cell, rect_, true);
+}
+
+void CInPlaceRichEdit::OnRequestResize() {
+  if (!grid_ || column_ <= 0 || !HasFocus()) return;
+  if (column_ == 1 && !IsShown()) return;
+  grid_->SetItemText(row_, column_, ContentRtf());
+  const int needed = std::max(grid_->CellNeededHeight(row_, 3), grid_->CellNeededHeight(row_, 1));
+  if (std::abs(needed - EditorHeight()) > 5) {
+    grid_->SetRowHeight(row_, needed);
+    grid_->SetTimer(table::kRefreshTimer, table::kRefreshDelayMs);
+  }
+  grid_->AddUnsavedFlags((column_ + 1) / 2);
+}
+
+bool CInPlaceRichEdit::OnMouseWheel() {
+  if (!IsGridEditor() || !grid_) return false;
+  grid_->TakeFocus();
+  return true;
+}
+
+// ---------------------------------------------------------------- clipboard
+
+bool CInPlaceRichEdit::CopySelection() { return CopySelectedText(editor_); }
+
+bool CInPlaceRichEdit::PasteClipboard() { return PasteClipboardText(editor_); }
+
+bool CInPlaceRichEdit::CanPaste() const {
+  platform::Clipboard& clipboard = platform::GetClipboard();
+  if (!clipboard.Open()) return false;
+  const bool has = clipboard.GetText().has_value();
+  clipboard.Close();
+  return has;
+}
+
+// Steps of the guard: marks trimmed off the ends (when asked), then the selection snapped to
+// whole units and selected. False (after the message) when it cannot be made whole.
+bool CInPlaceRichEdit::GuardSelection(bool trimMarks) {
+  const std::wstring t = editor_.Text();
+  Pos start = editor_.GetSel().start, end = editor_.GetSel().end;
+  if (!VuPlusPlusOn() || end <= start || GuardPassesUnchanged(start, end, t)) return true;
+  if (trimMarks) TrimBoundaryMarks(start, end, t);
+  int units = 0;
+  if (!AdjustSelectionToUnits(start, end, editor_.TextRange(start, end), t, units)) {
+    return WarnBrokenUnit();
+  }
+  editor_.SetSel(start, end);
+  return true;
+}
+
+void CInPlaceRichEdit::OnEditCut() {
+  if (!GuardSelection(true)) return;
+  if (protection_ == 0) {
+    if (CopySelection()) editor_.Clear(rt::Origin::User);
+  } else if (!editor_.GetSel().Empty()) {
+    ProtectionLifted lifted(protection_);
+    CopySelection();
+    RemoveOrMarkSelection(editor_);
+  }
+  Redraw();
+}
+
+void CInPlaceRichEdit::OnEditCopy() {
+  ProtectionLifted lifted(protection_);
+  CopySelection();
+}
+
+void CInPlaceRichEdit::ProofPaste() {
+  ProtectionLifted lifted(protection_);
+  if (!editor_.GetSel().Empty()) RemoveOrMarkSelection(editor_);
+  const Pos at = editor_.GetSel().start;
+  if (PasteClipboard()) {
+    const Pos end = editor_.GetSel().end;
+    if (end > at) MarkInserted(editor_, {at, end});
+    editor_.SetSel(end, end);
+  }
+  Redraw();
+}
+
+void CInPlaceRichEdit::ProofCut() {
+  if (editor_.GetSel().Empty()) return;
+  if (editor::IsTrackedInsertion(editor_)) {
+    OnEditCut();
+    return;
+  }
+  ProtectionLifted lifted(protection_);
+  CopySelection();
+  MarkDeleted(editor_);
+  CollapseToEnd();
+  Redraw();
+}
+
+void CInPlaceRichEdit::OnEditPaste() {
+  if (protection_ == 0) {
+    PasteClipboard();
+    Redraw();
+    return;
+  }
+  ProofPaste();
+}
+
+void CInPlaceRichEdit::OnEditClear() {
+  if (protection_ == 0) {
+    editor_.Clear(rt::Origin::User);
+  } else if (!editor_.GetSel().Empty()) {
+    ProtectionLifted lifted(protection_);
+    if (editor::IsTrackedInsertion(editor_)) {
+      editor_.Clear(rt::Origin::User);
+    } else {
+      MarkDeleted(editor_);
+      CollapseToEnd();
+    }
+  }
+  Redraw();
+}
+
+// ---------------------------------------------------------------- commands
+
+void CInPlaceRichEdit::SaveChanges() {
+  if (!grid_) return;
+  const std::wstring rtf = CellRtfForCommit(ContentRtf());
+  if (column_ == 3) {
+    grid_->CommitRowToDocument(L"", L"", rtf);
+  } else {
+    grid_->CommitRowToDocument(rtf, L"", L"");
+  }
+  editor_.SetModified(false);
+}
+
+void CInPlaceRichEdit::SaveAndTranslate() {
+  if (!grid_) return;
+  grid_->CommitRowAndTranslate(CellRtfForCommit(ContentRtf()), L"", L"");
+  editor_.SetModified(false);
+}
+
+void CInPlaceRichEdit::ConfirmSentence() {
+  if (!grid_ || !gridView_) return;
+  const std::wstring matchValue = doc::CVelumirDoc::GetRateCode(grid_->GetCurrentRowText(2), 10);
+  std::wstring source, target;
+  // A confirm the quality check stopped stores nothing.
+  if (!gridView_->ConfirmCurrentSentence(source, matchValue, target, row_)) return;
+  if (doc::CVelumirDoc* document = doc::TheDocument()) {
+    document->SavePairToTM(rt::RtfToPlainText(source), rt::RtfToPlainText(target));
+  }
+}
+
+void CInPlaceRichEdit::CloudCommand(int id, int purpose, bool selectionOnly) {
+  (void)id;
+  std::wstring text;
+  if (selectionOnly) {
+    text = editor_.GetSelText();
+  } else {
+    editor_.SelectAll();
+    text = editor_.GetSelText();
+    editor_.SetSel(0, 0);
+  }
+  text = Trimmed(text);
+  if (text.empty()) return;
+  doc::CVelumirDoc* document = doc::TheDocument();
+  cloud::ICloudServices* cloud = document ? document->Links().cloud : nullptr;
+  if (!cloud) return;
+  CloudRequestFromEditor = 1;
+  cloud->CloudTranslate(text, row_, purpose);
+  CloudRequestFromEditor = 0;
+}
+
+void CInPlaceRichEdit::SplitAtCaret() {
+  if (!grid_) return;
+  const Pos caret = editor_.GetSel().end;
+  const Pos len = editor_.TextLength();
+  if (caret < 1 || caret >= len) return;
+  const std::wstring before = editor_.GetRangeRtf(0, caret, true);
+  const std::wstring after = editor_.GetRangeRtf(caret, len, true);
+  editor_.SetSel(caret, len);
+  if (CopySelection()) editor_.Clear(rt::Origin::User);
+  grid_->SplitSentenceAtCaret(before, after);
+}
+
+void CInPlaceRichEdit::RunFontDialog() {
+  FontChoice choice;
+  choice.format = editor_.GetCharFormat();
+  choice.autoBackground = !choice.format.Has(cf::BackColor) || choice.format.Is(cf::AutoBackColor);
+  choice.background = choice.format.backColor;
+  choice.script = choice.format.Is(cf::Superscript) ? 1 : choice.format.Is(cf::Subscript) ? 2 : 0;
+  fontDialogOpen_ = true;
+  const bool ok = ChooseFont(choice);
+  fontDialogOpen_ = false;
+  if (!ok) return;
+  rt::CharFormat format = choice.format;
+  format.mask &= ~(cf::Protected | cf::Superscript | cf::Subscript);
+  format.mask |= cf::Offset;
+  format.offset = choice.script == 1 ? 60 : choice.script == 2 ? -60 : 0;
+  ProtectionLifted lifted(protection_);
+  if (!editor_.GetSel().Empty()) {
+    editor_.SetBackColor(choice.background, choice.autoBackground);
+    editor_.SetCharFormat(format, rt::FormatScope::Selection, true, rt::Origin::User);
+  } else {
+    editor_.SetCharFormat(format, rt::FormatScope::Word, true, rt::Origin::User);
+  }
+  Redraw();
+}
+
+void CInPlaceRichEdit::AddCommands() {
+  const auto always = [](app::CommandState&) {};
+  const auto withSelection = [this](app::CommandState& s) { s.enabled = !editor_.GetSelText().empty(); };
+  const auto canUndo = [this](app::CommandState& s) { s.enabled = editor_.CanUndo(); };
+  commands_.Add(ipe::UndoOnce, [this] { editor_.Undo(); Redraw(); }, canUndo);
+  commands_.Add(ipe::UndoAll, [this] { while (editor_.Undo()) {} Redraw(); }, canUndo);
+  for (int id : {ipe::Cut, 57635}) commands_.Add(id, [this] { OnEditCut(); }, withSelection);
+  for (int id : {ipe::Copy, 57634}) commands_.Add(id, [this] { OnEditCopy(); }, withSelection);
+  commands_.Add(ipe::Paste, [this] { OnEditPaste(); },
+                [this](app::CommandState& s) { s.enabled = CanPaste(); });
+  commands_.Add(ipe::Clear, [this] { OnEditClear(); }, withSelection);
+  commands_.Add(ipe::SelectAll, [this] { editor_.SelectAll(); Redraw(); }, always);
+  commands_.Add(ipe::FontDialog, [this] { RunFontDialog(); }, always);
+  commands_.Add(ipe::Split, [this] { SplitAtCaret(); }, always);
+  commands_.Add(ipe::SaveChanges, [this] { SaveChanges(); }, always);
+  commands_.Add(ipe::SaveAndTranslate, [this] { SaveAndTranslate(); }, always);
+  commands_.Add(ipe::Confirm, [this] { ConfirmSentence(); }, always);
+  commands_.Add(ipe::SourceSelectionToFrench,
+                [this] { CloudCommand(ipe::SourceSelectionToFrench, ipe::Confirm, true); }, always);
+  for (int id : {1001, 1003}) commands_.Add(id, [] {}, always);
+}
+
+bool CInPlaceRichEdit::OnCommand(int id) {
+  const bool selectionCloud = (id >= 1200 && id <= 1261 && id != ipe::Confirm) ||
+                              (id >= 1500 && id <= 1561);
+  const bool contentCloud = (id >= 1300 && id <= 1361) || (id >= 1400 && id <= 1461) ||
+                            (id >= 9 && id <= 11);
+  if (selectionCloud || contentCloud) {
+    CloudCommand(id, id, selectionCloud);
+    return true;
+  }
+  return commands_.OnCommand(id);
+}
+
+bool CInPlaceRichEdit::OnUpdateCommand(int id, app::CommandState& state) {
+  if (editMenuLocked != 0) {
+    for (int edit : {ipe::UndoOnce, ipe::UndoAll, ipe::Cut, ipe::Copy, ipe::Paste, ipe::Clear,
+                     ipe::SelectAll}) {
+      if (id == edit) {
+        state.enabled = false;
+        return true;
+      }
+    }
+  }
+  if ((id >= 1200 && id <= 1262) || (id >= 1300 && id <= 1561) || (id >= 9 && id <= 11)) {
+    state.enabled = true;
+    return true;
+  }
+  return commands_.OnUpdateCommand(id, state);
+}
+
+std::vector<app::CommandItem> CInPlaceRichEdit::BuildContextMenu() const {
+  using app::Cmd;
+  using app::Sep;
+  using app::Sub;
+  const bool hasSelection = editor_.GetSelectionType() != rt::sel::Empty;
+  const auto languages = [](int base, bool frenchOwnId) {
+    std::vector<app::CommandItem> items;
+    for (const Language& l : kLanguages) {
+      const int id = frenchOwnId && l.offset == 5 ? ipe::SourceSelectionToFrench : base + l.offset;
+      items.push_back(Cmd(id, l.name));
+    }
+    return items;
+  };
+  std::vector<app::CommandItem> menu;
+  menu.push_back(Sub(L"编辑:", {Cmd(ipe::UndoOnce, L"撤销上次 (&Z)"), Cmd(ipe::UndoAll, L"撤销全部 (&U)"),
+                               Sep(), Cmd(ipe::Cut, L"剪切     (&X)"), Cmd(ipe::Copy, L"复制     (&C)"),
+                               Cmd(ipe::Paste, L"粘贴     (&V)"), Cmd(ipe::Clear, L"清空     (&T)"),
+                               Sep(), Cmd(ipe::SelectAll, L"全选     (&A)")}));
+  menu.push_back(Sub(L"字体:", {Cmd(32821, L"粗体 (&B)"), Cmd(32822, L"斜体 (&I)"),
+                               Cmd(32826, L"下划线     (&U)"), Cmd(32827, L"高亮     (&H)"),
+                               Cmd(32828, L"红色     (&R)"), Cmd(33007, L"上标     (&S)"),
+                               Cmd(33008, L"下标     (&T)"), Cmd(32923, L"删除线     (&O)")}));
+  menu.push_back(Cmd(ipe::FontDialog, L"字体对话框...(&F)"));
+  if (column_ == 1) {
+    menu.push_back(Cmd(ipe::SaveAndTranslate, L"保存修改并重新翻译(&T)"));
+    menu.push_back(Sep());
+    if (hasSelection) {
+      menu.push_back(Sub(L"所选内容参考云翻译成:", languages(ipe::SourceSelectionBase, true)));
+      menu.push_back(Sep());
+    }
+    menu.push_back(Cmd(ipe::TranslateSource, L"原文云翻译(&C)"));
+  }
+  if (column_ == 3) {
+    for (app::CommandItem item : {Sep(), Cmd(ipe::SaveChanges, L"保存修改(&S)"),
+                                  Cmd(ipe::Confirm, L"确认(记忆)本句(&O)"), Sep()}) {
+      menu.push_back(std::move(item));
+    }
+    if (hasSelection) {
+      menu.push_back(Sub(L"所选内容参考云翻译成:", languages(ipe::TargetSelectionBase, false)));
+      menu.push_back(Sep());
+    }
+    menu.push_back(Cmd(ipe::BackTranslateTarget, L"译文反向云翻译(&R)"));
+  }
+  if (column_ == 1) {
+    menu.push_back(Sub(L"原文参考云翻译成:", languages(ipe::SourceBase, false)));
+    menu.push_back(Sep());
+    menu.push_back(Cmd(ipe::Split, L"拆分(当前光标之后另分成一句）    (&D)"));
+  } else {
+    menu.push_back(Sub(L"译文参考云翻译成:", languages(ipe::TargetBase, false)));
+  }
+  return menu;
+}
+
+}  // namespace editor

@@ -1,0 +1,283 @@
+// The in-place target editor of the current-sentence view and of the grid cells, without its
+// window: the keyboard routing between the editor, its input aids and the meaning pop-ups,
+// proofreading edits, the VU++ smart delete that keeps translation units whole, saving a grid
+// cell back to its row and the document, and the context menu's commands. The wx window
+// (editor/ui) derives from it and supplies focus, showing, moving, menus and the clipboard.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/CommandRouter.h"
+#include "app/CommandTables.h"
+#include "editor/EditorServices.h"
+#include "editor/PopupRecord.h"
+#include "richtext/OleRichEditCtrl.h"
+#include "table/GridEditSurface.h"
+
+namespace editor {
+
+class CInPlaceRichEdit;
+
+// One typing aid of an editor: the input method with its candidate pop-up ("1C") for a Chinese
+// target, or the word completion ("1E") for a target written with spaces. The key routing
+// drives its pop-up list through these.
+class IInputAid {
+ public:
+  virtual ~IInputAid() = default;
+  virtual bool PopupVisible() const = 0;
+  // Moves the list's selection (Down wraps to the first item after the last).
+  virtual void MoveSelection(int delta) = 0;
+  // Pages the candidates; false when there is nothing to page.
+  virtual bool Page(bool down) { (void)down; return false; }
+  // Commits the index-th item of the visible page; false when there is none.
+  virtual bool Pick(int index) { (void)index; return false; }
+  // Commits the selected item.
+  virtual void CommitSelection() = 0;
+  // A character went in: code tracking or completion.
+  virtual void AfterChar(wchar_t c) = 0;
+  // The input method's preferred vocabulary; nonzero when it did nothing.
+  virtual int SetPreferredWords(std::wstring_view words) { (void)words; return 1; }
+  // Replaces the typed code by the candidate.
+  virtual void CommitCandidate(std::wstring_view text) { (void)text; }
+};
+
+// Makes the aids of an editor; each may be empty (then that aid is not there).
+struct InputAidFactory {
+  std::function<std::unique_ptr<IInputAid>(CInPlaceRichEdit&)> inputMethod;
+  std::function<std::unique_ptr<IInputAid>(CInPlaceRichEdit&)> completion;
+};
+inline InputAidFactory InputAids;
+
+// What the key routing uses of the meaning pop-ups ("10" of the interactive area, "20" of the
+// source editor) and of the interactive area. Null: no pop-up and no current word.
+class IMeaningKeys {
+ public:
+  virtual ~IMeaningKeys() = default;
+  virtual int ItemCount(PopupSlot slot) const = 0;
+  virtual bool HasSelection(PopupSlot slot) const = 0;
+  // The list's selection handling for a selection made from the editor's keyboard.
+  virtual void OnMeaningSelected(PopupSlot slot) = 0;
+  virtual void SelectItem(PopupSlot slot, int index) = 0;
+  // Inserts the selected meaning into the active target editor.
+  virtual void InsertSelectedMeaning(PopupSlot slot) = 0;
+  // Down wraps to the first item after the last.
+  virtual void MoveSelection(PopupSlot slot, int delta) = 0;
+  // Moves the interactive area's selected word.
+  virtual void MoveInterPartSelection(int delta) = 0;
+  // The default meaning (first field of its dictionary entry) of the interactive area's word.
+  virtual std::wstring CurrentWordMeaning() const = 0;
+};
+inline IMeaningKeys* MeaningKeys = nullptr;
+
+// 1 after every key-down and character in a target editor; the pop-up keys act only then.
+inline int KeyboardActive = 0;
+// 1 while a target editor's cloud command runs CloudTranslate.
+inline int CloudRequestFromEditor = 0;
+
+// Ids of the editor's own commands.
+namespace ipe {
+inline constexpr int UndoOnce = 101, Cut = 102, Copy = 103, Paste = 104, Clear = 105;
+inline constexpr int SelectAll = 106, FontDialog = 107, UndoAll = 108, Split = 109;
+inline constexpr int SaveChanges = 209, SaveAndTranslate = 210, Confirm = 1205;
+// The column-1 selection submenu's French item: its own id, 1205 as purpose code.
+inline constexpr int SourceSelectionToFrench = 1262;
+inline constexpr int SourceSelectionBase = 1200, SourceBase = 1300, TargetBase = 1400;
+inline constexpr int TargetSelectionBase = 1500;
+inline constexpr int TranslateSource = 9, BackTranslateTarget = 11;
+}  // namespace ipe
+
+// The question asked before a changed cell is written back when auto-save is off.
+inline constexpr std::wstring_view kAutoSaveQuestion = L"自动保存修改内容？";
+
+// A cell's place, pixels in the grid's client coordinates.
+struct CellRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const CellRect&) const = default;
+};
+
+// Key modifiers of a key-down.
+struct KeyMods {
+  bool ctrl = false, alt = false, shift = false;
+};
+
+// The font dialog's answer (the dialog itself is the window's).
+struct FontChoice {
+  rt::CharFormat format;
+  rt::ColorRef background = rt::Rgb(255, 255, 255);
+  bool autoBackground = true;
+  int script = 0;  // 0 none, 1 superscript, 2 subscript
+};
+
+// RTF of a cell: the content's final "\par\r\n}" becomes "}" (every one of them for the commit,
+// only a final one that is the first for focus loss).
+std::wstring CellRtfForCommit(std::wstring rtf);
+std::wstring CellRtfForFocusLoss(std::wstring rtf);
+
+class CInPlaceRichEdit : public IInPlaceRichEdit,
+                         public table::IInPlaceEdit,
+                         public app::ICommandTarget {
+ public:
+  // The current-sentence view's editor (row and column -1).
+  CInPlaceRichEdit();
+  // A grid editor over the cell; the window's owner then calls BeginGridEdit.
+  CInPlaceRichEdit(table::IEditGrid& grid, table::IEditGridView* view, CellRect cell, int firstKey,
+                   bool makeAids);
+  ~CInPlaceRichEdit() override;
+  CInPlaceRichEdit(const CInPlaceRichEdit&) = delete;
+  CInPlaceRichEdit& operator=(const CInPlaceRichEdit&) = delete;
+
+  rt::COleRichEditCtrl& Editor() { return editor_; }
+  const rt::COleRichEditCtrl& Editor() const { return editor_; }
+
+  // Focus and the first key of a grid edit: a mouse click (1) or Enter keeps content and caret,
+  // Tab and the navigation keys select everything, Backspace is replayed, any other key
+  // selects everything and is replayed.
+  void BeginGridEdit();
+
+  // ---- IInPlaceRichEdit
+  void Focus() override { TakeFocus(); }
+  int SetPreferredWords(std::wstring_view words) override;
+  void CommitCandidate(std::wstring_view text) override;
+  void ReplaceSelection(std::wstring_view text) override;
+  void InitInputMethod(std::wstring_view direction, int kind, bool create) override;
+  // ---- IInPlaceEdit: nothing to do; the grid ends an edit by moving or destroying the editor.
+  void EndEdit() override {}
+
+  // The grid puts the editor on a cell (a new row's text is loaded).
+  void SaveEdit(int row, int column, const std::wstring& text, CellRect rect, bool show);
+  // Inserts RTF or plain text at the caret, replacing the selection; proofreading-aware.
+  void InsertAtCaret(std::wstring_view text);
+  bool IsTrackedInsertion() const;
+
+  // ---- events; true: consumed, the control does nothing more with it
+  // Before the control and the frame's accelerators.
+  bool PreTranslateKeyDown(int key, KeyMods mods);
+  bool OnKeyDown(int key, KeyMods mods);
+  // What must follow the control's own handling of the last key-down (the unit clean-up);
+  // the window runs it once the control is done, before the key's character goes in.
+  void RunAfterKey();
+  bool AfterKeyPending() const { return afterKey_ != 0; }
+  // A typed (or replayed) character; the editor inserts it itself.
+  bool OnChar(wchar_t c);
+  void OnKillFocus();
+  // The content's height changed.
+  void OnRequestResize();
+  // True when the wheel went to the grid.
+  bool OnMouseWheel();
+
+  // ---- the guarded clipboard commands and the smart delete's pieces
+  void OnEditCut();
+  void OnEditCopy();
+  void OnEditPaste();
+  void OnEditClear();
+
+  // ---- the context menu
+  std::vector<app::CommandItem> BuildContextMenu() const;
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int id, app::CommandState& state) override;
+
+  // ---- state the grid and the aids read and write
+  int autoSave = 1;
+  int editMenuLocked = 0;
+  int exitKey = 0;
+  // Typing-aid state (the aids keep it up to date).
+  int candidateStart = -1;
+  int missMark = 0;
+  bool digitCodeMark = false;
+  int pagingToggle = 0;
+  std::wstring completionPrefix;
+  int completionStart = 0;
+  int completionEnd = 0;
+  // The noted selection of the smart delete and the typing aids.
+  rt::Pos rememberedSelStart = 0;
+  rt::Pos rememberedSelEnd = 0;
+
+  int Row() const { return row_; }
+  int Column() const { return column_; }
+  int Protection() const { return protection_; }
+  bool ExitOnArrows() const { return exitOnArrows_; }
+  bool FontDialogOpen() const { return fontDialogOpen_; }
+  const std::wstring& AidsDirection(int kind) const {
+    return kind == 1 ? aidsDirectionView_ : aidsDirectionGrid_;
+  }
+  IInputAid* InputMethodAid() { return inputMethod_.get(); }
+  IInputAid* CompletionAid() { return completion_.get(); }
+  // The current-sentence view's plain meaning insertion (Space or Enter on an empty meaning
+  // list) and its focus.
+  std::function<void(const std::wstring&)> insertPlainMeaning;
+
+ protected:
+  // What the window adds; the defaults serve an editor without one.
+  virtual void TakeFocus() {}
+  virtual bool HasFocus() const { return true; }
+  virtual void ShowEditor(bool show) { shown_ = show; }
+  virtual bool IsShown() const { return shown_; }
+  virtual void MoveEditor(CellRect rect) { rect_ = rect; }
+  virtual int EditorHeight() const { return rect_.height; }
+  virtual void Redraw() {}
+  // Posts the grid's first key as a typed character (ime: as an input-method character).
+  virtual void ReplayKey(wchar_t c, bool ime);
+  // The user's clipboard; the defaults move plain text.
+  virtual bool CopySelection();
+  virtual bool PasteClipboard();
+  virtual bool CanPaste() const;
+  // Runs the font dialog over the choice; true on OK.
+  virtual bool ChooseFont(FontChoice& choice) { (void)choice; return false; }
+
+  CellRect rect_;
+
+ private:
+  void InitFields();
+  void AddCommands();
+  bool IsGridEditor() const { return row_ >= 0; }
+  void ExitToGrid(int key);
+  // Steps of the key routing.
+  bool ProofreadingKey(int key);
+  bool InputMethodKey(int key);
+  bool ProofreadingClipboardKey(int key);
+  bool EscapeKey();
+  bool SpaceOrEnterKey(int key);
+  bool DigitKey(int key);
+  bool UpDownKey(int key);
+  bool SmartDelete(int key);
+  void CleanUpUnitAt();
+  void KeepCaretOutOfUnit(int key);
+  bool GuardSelection(bool trimMarks);
+  void CollapseToEnd();
+  // Commands.
+  void SaveChanges();
+  void SaveAndTranslate();
+  void ConfirmSentence();
+  void CloudCommand(int id, int purpose, bool selectionOnly);
+  void SplitAtCaret();
+  void RunFontDialog();
+  void ProofPaste();
+  void ProofCut();
+  std::wstring ContentRtf() const;
+
+  rt::COleRichEditCtrl editor_;
+  table::IEditGrid* grid_ = nullptr;
+  table::IEditGridView* gridView_ = nullptr;
+  app::CommandTable commands_;
+  int protection_ = 0;
+  int row_ = -1;
+  int column_ = -1;
+  int firstKey_ = 0;
+  bool makeAids_ = false;
+  bool exitOnArrows_ = true;
+  bool fontDialogOpen_ = false;
+  bool shown_ = true;
+  int afterKey_ = 0;
+  rt::Pos insertionStart_ = 0;
+  rt::Pos insertionEnd_ = 0;
+  std::wstring aidsDirectionView_;
+  std::wstring aidsDirectionGrid_;
+  std::unique_ptr<IInputAid> inputMethod_;
+  std::unique_ptr<IInputAid> completion_;
+};
+
+}  // namespace editor

@@ -1,6 +1,9 @@
 // What the document and the frame need of the interactive translation aids: the interactive
 // area under the current sentence and the meaning pop-ups. The aids implement these.
 #pragma once
+#include <functional>
+#include <string>
+
 #include "editor/PopupRecord.h"
 
 namespace aids {
@@ -25,5 +28,20 @@ class IInterPart {
   // Lays the words out again on the next paint.
   virtual void ResetLayout() = 0;
 };
+
+// The five fields of the lexicon entry dialog (CAdjustMeansDlg) and the unit of the current
+// sentence it shows (-1 none).
+struct AdjustMeansEntry {
+  std::wstring word;
+  std::wstring translation;
+  std::wstring association;
+  std::wstring partOfSpeech;
+  std::wstring other;
+  int unitIndex = -1;
+};
+
+// Shows the lexicon entry dialog modally over the fields the caller filled: true on OK with
+// the fields as entered. The aids install it; while none is installed nothing is edited.
+inline std::function<bool(AdjustMeansEntry& entry)> ShowAdjustMeansDlg;
 
 }  // namespace aids

@@ -88,6 +88,12 @@ class ITerms {
   // changed the list counts as modified and, with save as well, is saved. Returns the line the
   // list holds for the source afterwards.
   virtual std::wstring AddTerm(const std::wstring& line, int mode, bool save, bool changed) = 0;
+  // Takes the source out of the dictionary's project terms and the first row with exactly
+  // this source out of the list, then saves; the row's index, or -1 when no row had it.
+  virtual int DeleteTerm(const std::wstring& source) {
+    (void)source;
+    return -1;
+  }
 };
 
 // Modes of ITerms::AddTerm.
@@ -103,6 +109,11 @@ class ITermsSent {
   // Adds a row from "source^target^association^part of speech^other" unless it is there;
   // true when a row took the term.
   virtual bool AddTerm(const std::wstring& line) = 0;
+  // Deletes the first row with exactly this source; its index, or -1 when none had it.
+  virtual int RemoveTerm(const std::wstring& source) {
+    (void)source;
+    return -1;
+  }
 };
 
 // Tabs of the term tab view.

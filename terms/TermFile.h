@@ -1,0 +1,63 @@
+// The term file (".ter") as the three term lists read and write it: UTF-16LE after FF FE, one
+// term a line of source, target, association, part of speech and other joined by "^", the
+// target's alternatives joined by "|" with the preferred one first.
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terms {
+
+inline constexpr int kTermColumns = 5;
+// One row of a term list: its five columns in file order.
+using TermRow = std::array<std::wstring, kTermColumns>;
+
+inline constexpr std::wstring_view kTermFileError =
+    L"无法打开当前项目库术语文件.ter文件，请检查磁盘。";
+
+// The fields of a line split at every "^", empty fields kept; false (fields as split) for a
+// line the lists skip: fewer than two fields or an empty target.
+bool SplitTermLine(std::wstring_view line, std::vector<std::wstring>& fields);
+// The first five fields as a row; missing ones stay empty.
+TermRow RowFromFields(const std::vector<std::wstring>& fields);
+// The first columns of the row joined by "^" (all five unless fewer are asked for).
+std::wstring JoinRow(const TermRow& row, int columns = kTermColumns);
+// The row's line with "^" trimmed from both ends, as the lists compare rows with lines.
+std::wstring TrimmedRowLine(const TermRow& row);
+// The line with "^" trimmed from both ends.
+std::wstring TrimmedLine(std::wstring line);
+// Columns 1 to 4 joined by "^": the value a dictionary table keeps under the source.
+std::wstring RowValue(const TermRow& row);
+// The line's part before the first "^" and the rest after that "^" (leading "^" removed).
+std::wstring LineSource(std::wstring_view line);
+std::wstring LineValue(std::wstring_view line);
+// The target's first alternative ("" when the target begins with "|").
+std::wstring PreferredTarget(std::wstring_view target);
+// A part of speech holding "S" marks a term.
+inline bool IsTermPartOfSpeech(std::wstring_view partOfSpeech) {
+  return partOfSpeech.find(L'S') != std::wstring_view::npos;
+}
+// The part of speech without "SS", "ST" and "S" (every occurrence, in that order): the entry
+// the dictionary keeps when a term goes back to being an ordinary word.
+std::wstring WithoutTermMarks(std::wstring partOfSpeech);
+
+// The path with the text from the last "." of its file name replaced by ".ter"; "" when the
+// file name has no "." or the result would be a bare ".ter".
+std::wstring WithTermExtension(std::wstring_view path);
+// The project term file of a document: "_Bil.", "_Tar." and "_Ori." in the file name become
+// ".", then the extension becomes ".ter" (patent_Bil.rtf gives patent.ter).
+std::wstring DocumentTermPath(std::wstring_view documentPath);
+
+// Calls onLine(fields, raw line) for each accepted line, the line without its CR and LF.
+// False when the file cannot be opened.
+bool ReadTermFile(const std::wstring& path,
+                  const std::function<void(const std::vector<std::wstring>& fields,
+                                           const std::wstring& line)>& onLine);
+// Rewrites the existing file (a missing one is not made) with FF FE and each line followed by
+// a line feed. The new content goes to a temporary file that replaces the old one, so a
+// failure leaves the old file whole. False when the file is missing or cannot be replaced.
+bool WriteTermFile(const std::wstring& path, const std::vector<std::wstring>& lines);
+
+}  // namespace terms

@@ -1,0 +1,29 @@
+#include "terms/TermTables.h"
+
+namespace terms {
+
+TermTables::TermTables(TermDictionary dictionary)
+    : project_(dictionary), sentence_(&project_, dictionary), user_(dictionary) {
+  for (TermList* list : {static_cast<TermList*>(&project_), static_cast<TermList*>(&sentence_),
+                         static_cast<TermList*>(&user_)}) {
+    list->tabs = this;
+  }
+  TheTermTables = this;
+}
+
+TermTables::~TermTables() {
+  if (TheTermTables == this) TheTermTables = nullptr;
+}
+
+void TermTables::PostShowTab(int tab) {
+  if (tab < 0 || tab >= kTermTabCount || !postShowTab) return;
+  postShowTab(tab);
+}
+
+TermList& TermTables::List(int tab) {
+  if (tab == kSentenceTermsTab) return sentence_;
+  if (tab == kUserTermsTab) return user_;
+  return project_;
+}
+
+}  // namespace terms

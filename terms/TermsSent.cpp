@@ -1,0 +1,146 @@
+#include "terms/TermsSent.h"
+
+#include "common/TextHelpers.h"
+#include "document/VelumirDoc.h"
+#include "memory/TransLocal.h"
+#include "platform/ui.h"
+#include "terms/SentenceTerms.h"
+
+namespace terms {
+
+namespace {
+
+bool HasTag(std::wstring_view partOfSpeech, wchar_t tag) {
+  return partOfSpeech.find(tag) != std::wstring_view::npos;
+}
+
+}  // namespace
+
+TermsSent::TermsSent(Terms* project, TermDictionary dictionary)
+    : TermList(std::move(dictionary)), project_(project) {
+  TheTermsSent = this;
+}
+
+TermsSent::~TermsSent() {
+  if (TheTermsSent == this) TheTermsSent = nullptr;
+}
+
+void TermsSent::Clear() {
+  ClearRows();
+  Redraw();
+}
+
+bool TermsSent::AddTerm(const std::wstring& line) {
+  const std::wstring source = common::FirstToken(line, L'^');
+  std::vector<std::wstring> fields;
+  const int index = FindRow(source);
+  // Trailing empty fields aside, the row already says this.
+  if (index >= 0 && TrimmedRowLine(Row(index)) == TrimmedLine(line)) return false;
+  if (!SplitTermLine(line, fields)) return false;
+  if (index >= 0) {
+    MutableRow(index) = RowFromFields(fields);
+  } else {
+    InsertRow(RowCount(), RowFromFields(fields));
+  }
+  Redraw();
+  return true;
+}
+
+int TermsSent::RemoveTerm(const std::wstring& source) {
+  const int index = FindRow(source);
+  if (index < 0) return -1;
+  EraseRow(index);
+  Redraw();
+  return index;
+}
+
+void TermsSent::RebuildFromUnits(const std::vector<common::CDictEntry>& units) {
+  if (units.empty()) return;
+  ClearRows();
+  std::vector<std::wstring> handled;
+  for (const common::CDictEntry& unit : units) {
+    if (!HasTag(unit.partOfSpeech, L'S') && !HasTag(unit.partOfSpeech, L'T')) continue;
+    if (std::find(handled.begin(), handled.end(), unit.head) != handled.end()) continue;
+    handled.push_back(unit.head);
+    AddTerm(SentenceTermRow(unit));
+  }
+  Redraw();
+}
+
+bool TermsSent::OnCommand(int id) {
+  Terms* project = Project();
+  switch (id) {
+    case kSaveTermsAsCommand:
+      if (project) project->OnSaveTermsAs();
+      return true;
+    case kAddTermCommand: OnAddTerm(); return true;
+    case kModifyTermCommand: OnModifyTerm(); return true;
+    case kDeleteTermCommand: OnDeleteTerm(); return true;
+    case kClearTermsCommand: OnRemoveAllTerms(); return true;
+    case kCopySourceCommand: CopySource(); return true;
+    case kCopyTargetCommand: CopyTarget(); return true;
+    case kCopyPreferredCommand: CopyPreferredTarget(); return true;
+    case kInsertTermCommand:
+    case kOpenTermsCommand: return true;
+  }
+  return false;
+}
+
+void TermsSent::OnAddTerm() {
+  if (Terms* project = Project()) project->OnAddTerm();
+  doc::CVelumirDoc* document = doc::TheDocument();
+  if (document) RebuildFromUnits(document->Knowledge().Entries);
+}
+
+void TermsSent::OnModifyTerm() {
+  int index = -1;
+  TermRow old, row;
+  if (!EditSelectedRow(index, old, row) || !IsTermPartOfSpeech(row[3])) return;
+  const std::wstring line = JoinRow(row);
+  const bool sameSource = row[0] == old[0];
+  if (sameSource) {
+    MutableRow(index) = row;
+    Redraw();
+  } else if (!AddTerm(line)) {
+    return;
+  }
+  if (Terms* project = Project()) project->AddTerm(line, kReplaceTerm, true, true);
+  Dictionary().StoreUserEntry(row[0], RowValue(row), sameSource ? L"m" : L"n");
+  RefreshCurrentSentence();
+}
+
+void TermsSent::OnDeleteTerm() {
+  int index = -1;
+  TermRow row;
+  if (!ConfirmSelectedDelete(index, row)) return;
+  Dictionary().ReturnToBase(row);
+  EraseRow(index);
+  Redraw();
+  if (Terms* project = Project()) project->DeleteTerm(row[0]);
+  Dictionary().RemoveTerm(TermTable::ProjectTerms, row[0]);
+  RefreshCurrentSentence();
+}
+
+void TermsSent::OnRemoveAllTerms() {
+  if (rows_.empty()) {
+    platform::ShowMessage(kNoSentenceTerms);
+    return;
+  }
+  if (platform::ShowMessage(kRemoveSentenceTermsQuestion, kWarningCaption,
+                            platform::Buttons::YesNo,
+                            platform::Icon::Question) != platform::Answer::Yes)
+    return;
+  Terms* project = Project();
+  while (!rows_.empty() && !rows_.front()[0].empty()) {
+    const TermRow row = rows_.front();
+    Dictionary().ReturnToBase(row);
+    EraseRow(0);
+    if (project) project->DeleteTerm(row[0]);
+    Dictionary().RemoveTerm(TermTable::ProjectTerms, row[0]);
+  }
+  Redraw();
+  if (project) project->SaveTerms();
+  RefreshCurrentSentence();
+}
+
+}  // namespace terms

@@ -8,6 +8,7 @@
 #include "../dict/BenchKnowledgeBase.h"
 #include "../memory/PatentText.h"
 #include "dict/CDict.h"
+#include "platform/Paths.h"
 #include "terms/Terms.h"
 
 namespace {

@@ -77,7 +77,7 @@ void TermListCtrl::Refill() {
   const long count = list_.RowCount();
   if (GetItemCount() != count) SetItemCount(count);
   const int selected = list_.Selected();
-  const long shown = GetFirstSelected();
+  const long shown = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
   if (shown != selected) {
     if (shown >= 0) SetItemState(shown, 0, wxLIST_STATE_SELECTED);
     if (selected >= 0) SetItemState(selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);

@@ -567,12 +567,7 @@ bool CInPlaceRichEdit::OnChar(wchar_t c) {
   protection_ = common::ProofMarkOn;
   {
     ProtectionLifted lifted(protection_);
-    if (InProofreading()) {
-      if (!editor_.GetSel().Empty()) RemoveOrMarkSelection(editor_);
-      UserFormat(editor_, InsertedFormat());
-    } else {
-      UserFormat(editor_, PlainTypingFormat(true));
-    }
+    PrepareTyping();
     editor_.TypeText(std::wstring(1, c));
   }
   if (inputMethod_ && inputMethod_->PopupVisible() && ImeOn()) {
@@ -606,8 +601,8 @@ void CInPlaceRichEdit::OnKillFocus() {
 }
 
 void CInPlaceRichEdit::OnRequestResize() {
-  if (!grid_ || column_ <= 0 || !HasFocus()) return;
-  if (column_ == 1 && !IsShown()) return;
+  if (!grid_ || column_ <= 0 || !EditorHasFocus()) return;
+  if (column_ == 1 && !EditorShown()) return;
   grid_->SetItemText(row_, column_, ContentRtf());
   const int needed = std::max(grid_->CellNeededHeight(row_, 3), grid_->CellNeededHeight(row_, 1));
   if (std::abs(needed - EditorHeight()) > 5) {
@@ -621,6 +616,30 @@ bool CInPlaceRichEdit::OnMouseWheel() {
   if (!IsGridEditor() || !grid_) return false;
   grid_->TakeFocus();
   return true;
+}
+
+// Composed text is typed text: in proofreading mode it replaces nothing and comes marked.
+void CInPlaceRichEdit::OnComposition(bool starting) {
+  if (!starting) {
+    protection_ = protectionBeforeComposition_;
+    return;
+  }
+  rememberedSelStart = editor_.GetSel().start;
+  rememberedSelEnd = editor_.GetSel().end;
+  protectionBeforeComposition_ = protection_;
+  ProtectionLifted lifted(protection_);
+  PrepareTyping();
+}
+
+// What a typed character replaces and the format it takes: in proofreading mode the selection
+// stays marked deleted (a marked insertion goes) and the text comes red and underlined.
+void CInPlaceRichEdit::PrepareTyping() {
+  if (InProofreading()) {
+    if (!editor_.GetSel().Empty()) RemoveOrMarkSelection(editor_);
+    UserFormat(editor_, InsertedFormat());
+  } else {
+    UserFormat(editor_, PlainTypingFormat(true));
+  }
 }
 
 // ---------------------------------------------------------------- clipboard

@@ -168,6 +168,8 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   void OnRequestResize();
   // True when the wheel went to the grid.
   bool OnMouseWheel();
+  // A system input method starts (true) or ends (false) a composition.
+  void OnComposition(bool starting);
 
   // ---- the guarded clipboard commands and the smart delete's pieces
   void OnEditCut();
@@ -213,9 +215,9 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
  protected:
   // What the window adds; the defaults serve an editor without one.
   virtual void TakeFocus() {}
-  virtual bool HasFocus() const { return true; }
+  virtual bool EditorHasFocus() const { return true; }
   virtual void ShowEditor(bool show) { shown_ = show; }
-  virtual bool IsShown() const { return shown_; }
+  virtual bool EditorShown() const { return shown_; }
   virtual void MoveEditor(CellRect rect) { rect_ = rect; }
   virtual int EditorHeight() const { return rect_.height; }
   virtual void Redraw() {}
@@ -248,6 +250,7 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   void KeepCaretOutOfUnit(int key);
   bool GuardSelection(bool trimMarks);
   void CollapseToEnd();
+  void PrepareTyping();
   // Commands.
   void SaveChanges();
   void SaveAndTranslate();
@@ -272,6 +275,7 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   bool fontDialogOpen_ = false;
   bool shown_ = true;
   int afterKey_ = 0;
+  int protectionBeforeComposition_ = 0;
   rt::Pos insertionStart_ = 0;
   rt::Pos insertionEnd_ = 0;
   std::wstring aidsDirectionView_;

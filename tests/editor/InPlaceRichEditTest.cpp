@@ -9,6 +9,7 @@
 #include "document/DocGlobals.h"
 #include "document/DocTestSupport.h"
 #include "editor/FakeGrid.h"
+#include "editor/TargetText.h"
 #include "editor/UnitGuards.h"
 #include "editor/VelumirView.h"
 #include "platform/Clipboard.h"
@@ -20,6 +21,8 @@ namespace {
 using editor::CInPlaceRichEdit;
 using editor::KeyMods;
 using editor_test::FakeGrid;
+using editor_test::LoadTarget;
+using editor_test::Shown;
 using rt::Pos;
 namespace cf = rt::cf;
 namespace vk = editor::vk;
@@ -44,38 +47,6 @@ struct Switches {
     editor::InputAids = {};
   }
 };
-
-// A target text as the current-sentence view shows it: "~" is the boundary mark, each unit's
-// head ("{\" through the second "|") and end ("/}") are hidden.
-void LoadTarget(rt::Editor& editor, std::wstring_view shown) {
-  std::wstring text(shown);
-  std::replace(text.begin(), text.end(), L'~', editor::kBoundaryMark);
-  rt::Document doc;
-  rt::CharFormat hidden = rt::DefaultCharFormat();
-  hidden.effects |= cf::Hidden;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t head = text.find(L"{\\", i);
-    if (head == std::wstring::npos) {
-      doc.AppendText(std::wstring_view(text).substr(i), rt::DefaultCharFormat());
-      break;
-    }
-    const std::size_t bar = text.find(L'|', text.find(L'|', head) + 1);
-    const std::size_t end = text.find(L"/}", bar);
-    doc.AppendText(std::wstring_view(text).substr(i, head - i), rt::DefaultCharFormat());
-    doc.AppendText(std::wstring_view(text).substr(head, bar + 1 - head), hidden);
-    doc.AppendText(std::wstring_view(text).substr(bar + 1, end - bar - 1), rt::DefaultCharFormat());
-    doc.AppendText(L"/}", hidden);
-    i = end + 2;
-  }
-  ASSERT_TRUE(editor.SetContent(doc));
-}
-
-std::wstring Shown(const rt::Editor& editor) {
-  std::wstring text = editor.Text();
-  std::replace(text.begin(), text.end(), editor::kBoundaryMark, L'~');
-  return text;
-}
 
 // 'D' deleted (red, struck through), 'I' inserted (red, underlined), '.' anything else.
 std::string Codes(const rt::Editor& editor) {
@@ -269,6 +240,40 @@ TEST_F(InPlaceTest, ProofreadingClipboardKeysMarkWhatTheyRemoveAndPaste) {
   ed.Editor().SetSel(2, 4);
   Press(ed, 'X', {.ctrl = true});
   EXPECT_EQ(ed.Editor().Text(), L"abc");
+}
+
+TEST_F(InPlaceTest, GuardedCutTakesWholeUnitsWithTheirMarksOrNothing) {
+  CInPlaceRichEdit ed;
+  LoadTarget(ed.Editor(), L"x ~{\\a|=|甲/}~~{\\b|=|乙/}~ y");
+  // Without the marks selected: the guard adds them.
+  ed.Editor().SetSel(At(ed.Editor(), L"{\\a"), At(ed.Editor(), L"~ y"));
+  ed.OnCommand(ipe::Cut);
+  EXPECT_EQ(Shown(ed.Editor()), L"x  y");
+  platform::Clipboard& clipboard = platform::GetClipboard();
+  ASSERT_TRUE(clipboard.Open());
+  std::wstring cut = clipboard.GetText().value_or(L"");
+  clipboard.Close();
+  EXPECT_EQ(cut, L"\a{\\a|=|甲/}\a\a{\\b|=|乙/}\a");
+  EXPECT_TRUE(ui.shown.empty());
+
+  LoadTarget(ed.Editor(), L"ab ~{\\pump|=|泵/}~");
+  ed.Editor().SetSel(0, At(ed.Editor(), L"mp|"));
+  ed.OnCommand(57635);
+  EXPECT_EQ(Shown(ed.Editor()), L"ab ~{\\pump|=|泵/}~");
+  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(editor::kBrokenUnitMessage)});
+}
+
+TEST_F(InPlaceTest, ACompositionInProofreadingKeepsTheSelectionStruckThrough) {
+  common::ProofMarkOn = 1;
+  CInPlaceRichEdit ed;
+  ed.Editor().SetText(L"abc");
+  ed.Editor().SetSel(1, 2);
+  ed.OnComposition(true);
+  ed.Editor().TypeText(L"泵");  // the input method commits
+  ed.OnComposition(false);
+  EXPECT_EQ(ed.Editor().Text(), L"ab泵c");
+  EXPECT_EQ(Codes(ed.Editor()), ".DI.");
+  EXPECT_EQ(ed.Protection(), 1);
 }
 
 TEST_F(InPlaceTest, AltChordsNeverReachTheEditorAndEscapePassesWhenNothingIsOpen) {

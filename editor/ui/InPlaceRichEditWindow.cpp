@@ -1,0 +1,145 @@
+#include "editor/ui/InPlaceRichEditWindow.h"
+
+#include <memory>
+
+#include <wx/menu.h>
+
+#include "app/ui/CommandBars.h"
+#include "app/ui/ExFontDialog.h"
+#include "editor/ui/VelumirViewWindow.h"
+
+namespace editor::ui {
+
+namespace {
+
+KeyMods ModsOf(const wxKeyEvent& event) {
+  return {.ctrl = event.ControlDown(), .alt = event.AltDown(), .shift = event.ShiftDown()};
+}
+
+}  // namespace
+
+InPlaceRichEditWindow::InPlaceRichEditWindow(wxWindow* parent, wxWindowID id)
+    : CInPlaceRichEdit(), RichEditCtrl(parent, id, &Editor()) {
+  InstallHooks();
+}
+
+InPlaceRichEditWindow::InPlaceRichEditWindow(wxWindow* gridWindow, table::IEditGrid& grid,
+                                             table::IEditGridView* view, CellRect cell, long style,
+                                             wxWindowID id, int firstKey, bool makeAids)
+    : CInPlaceRichEdit(grid, view, cell, firstKey, makeAids),
+      RichEditCtrl(gridWindow, id, &Editor(), wxPoint(cell.x, cell.y),
+                   wxSize(cell.width, cell.height), style) {
+  InstallHooks();
+  BeginGridEdit();
+}
+
+void InPlaceRichEditWindow::MoveEditor(CellRect rect) {
+  rect_ = rect;
+  SetSize(rect.x, rect.y, rect.width, rect.height);
+  Refresh();
+}
+
+void InPlaceRichEditWindow::Redraw() {
+  Sync();
+  ShowCaret();
+}
+
+// The first key arrives as a posted character, after the grid has put the editor on its cell;
+// a key other than Backspace replaces the whole cell text loaded meanwhile.
+void InPlaceRichEditWindow::ReplayKey(wchar_t c, bool ime) {
+  CallAfter([this, c, ime] {
+    if (c != L'\b') Editor().SelectAll();
+    CInPlaceRichEdit::ReplayKey(c, ime);
+  });
+}
+
+bool InPlaceRichEditWindow::ChooseFont(FontChoice& choice) {
+  app::ui::CExFontDialog dialog(this, choice.format);
+  dialog.backgroundColour = choice.background;
+  dialog.autoBackground = choice.autoBackground;
+  dialog.script = choice.script;
+  if (dialog.ShowModal() != wxID_OK) return false;
+  choice.format = dialog.Format();
+  choice.background = dialog.backgroundColour;
+  choice.autoBackground = dialog.autoBackground;
+  choice.script = dialog.script;
+  return true;
+}
+
+void InPlaceRichEditWindow::ShowMenu(const std::vector<app::CommandItem>& items,
+                                     const wxPoint& at) {
+  std::unique_ptr<wxMenu> menu(app::ui::BuildMenu(items));
+  std::vector<wxMenu*> menus = {menu.get()};
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    for (wxMenuItem* item : menus[i]->GetMenuItems()) {
+      if (item->IsSubMenu()) {
+        menus.push_back(item->GetSubMenu());
+        continue;
+      }
+      if (item->IsSeparator()) continue;
+      app::CommandState state;
+      state.enabled = true;
+      if (!OnUpdateCommand(item->GetId(), state)) continue;
+      item->Enable(state.enabled);
+    }
+  }
+  // The edit submenu is greyed as a whole while it is locked.
+  if (editMenuLocked != 0 && menu->GetMenuItemCount() > 0) menu->FindItemByPosition(0)->Enable(false);
+  PopupMenu(menu.get(), at);
+}
+
+void InPlaceRichEditWindow::OnMenuCommand(wxCommandEvent& event) {
+  if (!OnCommand(event.GetId())) event.Skip();
+}
+
+void InPlaceRichEditWindow::InstallHooks() {
+  Bind(wxEVT_MENU, &InPlaceRichEditWindow::OnMenuCommand, this);
+  rt::ui::RichEditHooks& hooks = Hooks();
+  hooks.preKey = [this](wxKeyEvent& event) {
+    if (!PreTranslateKeyDown(VirtualKeyOf(event), ModsOf(event))) return false;
+    Redraw();
+    return true;
+  };
+  hooks.keyDown = [this](wxKeyEvent& event) {
+    const KeyMods mods = ModsOf(event);
+    // Cut and copy keys are the guarded commands of the editor.
+    if (mods.ctrl && !mods.alt && !mods.shift &&
+        (event.GetKeyCode() == 'X' || event.GetKeyCode() == 'C')) {
+      OnCommand(event.GetKeyCode() == 'X' ? ipe::Cut : ipe::Copy);
+      return true;
+    }
+    if (CInPlaceRichEdit::OnKeyDown(VirtualKeyOf(event), mods)) {
+      Redraw();
+      return true;
+    }
+    // What follows the control's own handling of the key (a character runs it first).
+    if (AfterKeyPending()) CallAfter([this] { RunAfterKey(); });
+    return false;
+  };
+  hooks.keyChar = [this](wxKeyEvent& event) {
+    if (event.ControlDown() || event.AltDown()) return false;
+    const wxChar c = event.GetUnicodeKey();
+    if (c == WXK_NONE) return false;
+    return CInPlaceRichEdit::OnChar(static_cast<wchar_t>(c));
+  };
+  hooks.mouseWheel = [this](wxMouseEvent&) { return OnMouseWheel(); };
+  hooks.focus = [this](wxFocusEvent& event) {
+    if (event.GetEventType() == wxEVT_KILL_FOCUS) OnKillFocus();
+    return false;
+  };
+  hooks.contextMenu = [this](const wxPoint& at, bool) {
+    SetFocus();
+    ShowMenu(BuildContextMenu(), at);
+    return true;
+  };
+  hooks.composition = [this](bool starting) {
+    OnComposition(starting);
+    return false;
+  };
+  hooks.requestResize = [this](int) {
+    OnRequestResize();
+    return false;
+  };
+}
+
+}  // namespace editor::ui

@@ -43,5 +43,8 @@ struct AdjustMeansEntry {
 // Shows the lexicon entry dialog modally over the fields the caller filled: true on OK with
 // the fields as entered. The aids install it; while none is installed nothing is edited.
 inline std::function<bool(AdjustMeansEntry& entry)> ShowAdjustMeansDlg;
+// The association the dialog proposes for an entry without one; the dialog lets the user set
+// it (empty at start).
+inline std::wstring DefaultAssociation;
 
 }  // namespace aids

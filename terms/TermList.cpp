@@ -4,6 +4,7 @@
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
 #include "editor/EditorServices.h"
+#include "editor/InPlaceRichEdit.h"
 #include "editor/VelumirView.h"
 #include "memory/TransLocal.h"
 #include "platform/Clipboard.h"
@@ -28,9 +29,12 @@ void InsertIntoTableEditor(doc::CVelumirDoc& document, const std::wstring& text)
   table::IMyGridView* grid = document.Links().gridView;
   editor::IInPlaceRichEdit* editor = grid ? grid->InPlaceEditor() : nullptr;
   if (!editor) return;
-  // The editor keeps its caret while it has no focus: an empty selection there takes the text.
   editor->Focus();
-  editor->ReplaceSelection(text);
+  if (auto* own = dynamic_cast<editor::CInPlaceRichEdit*>(editor)) {
+    own->InsertAtCaret(text);
+  } else {
+    editor->ReplaceSelection(text);
+  }
   editor->Focus();
 }
 
@@ -230,13 +234,16 @@ void TermList::InsertPreferredTarget() {
   }
 }
 
-void RefreshCurrentSentence() {
+void ReanalyseCurrentSentence(const std::wstring& source, bool showQc) {
   doc::CVelumirDoc* document = doc::TheDocument();
   if (!document) return;
-  std::wstring text =
-      HasObjectPlaceholder(document->curSourceMasked) ? document->curSourceMasked : document->curSource;
+  std::wstring text = HasObjectPlaceholder(document->curSourceMasked) ? document->curSourceMasked : source;
   document->Knowledge().NormalizePhrase(text, true, true);
-  if (IQualityControl* qc = document->Links().qc) qc->ShowSentenceQc();
+  if (IQualityControl* qc = showQc ? document->Links().qc : nullptr) qc->ShowSentenceQc();
+}
+
+void RefreshCurrentSentence() {
+  if (doc::CVelumirDoc* document = doc::TheDocument()) ReanalyseCurrentSentence(document->curSource, true);
 }
 
 }  // namespace terms

@@ -131,5 +131,8 @@ class TermList {
 // After a command changed a term: the current sentence (with its object placeholders when it
 // has any) is analysed again and its QC findings are shown.
 void RefreshCurrentSentence();
+// The same analysis of source (or of the masked source when it has placeholders), and the QC
+// findings only with showQc.
+void ReanalyseCurrentSentence(const std::wstring& source, bool showQc);
 
 }  // namespace terms

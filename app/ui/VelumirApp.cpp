@@ -28,6 +28,7 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "terms/QualityControl.h"
+#include "terms/EntryEditing.h"
 #include "terms/SentenceTerms.h"
 #include "terms/ui/QcDialogs.h"
 
@@ -137,6 +138,7 @@ void CVelumirApp::WireServices() {
   links.sentenceTerms = sentenceTerms_.get();
   auto document = std::make_unique<doc::CVelumirDoc>(links);
   terms::AddQcCommands(document->Commands());
+  terms::AddEntryCommands(document->Commands());
   doc::CVelumirDoc* documentPtr = document.get();
   workModes_ = std::make_unique<doc::WorkModes>(*document);
   app::WorkModes = workModes_.get();

@@ -8,6 +8,8 @@
 #include "dict/CDict.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
+#include "editor/EditorServices.h"
+#include "editor/InPlaceRichEdit.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
 #include "terms/TermDictionary.h"
@@ -87,6 +89,19 @@ void CombineFirstUnits(const std::vector<common::CDictEntry>& units, aids::Adjus
   entry.translation = JoinTwo(common::FirstToken(units[0].translations, L'|'),
                               common::FirstToken(units[1].translations, L'|'),
                               common::IsSpacedTargetLanguage(direction));
+}
+
+// The selection of the current-sentence editor, trimmed, its unit markup reduced to the
+// targets and without the unit boundary marks.
+std::wstring CurrentEditorSelection(doc::CVelumirDoc& document) {
+  editor::ICurSent* curSent = document.Links().curSent;
+  auto* own = dynamic_cast<editor::CInPlaceRichEdit*>(curSent ? curSent->TargetEditor() : nullptr);
+  if (!own) return L"";
+  std::wstring text = own->Editor().GetSelText();
+  common::TrimWhiteSpace(text);
+  text = common::StripUnitHeads(text);
+  std::erase(text, common::kUnitBoundaryMark);
+  return text;
 }
 
 bool SourceHolds(const doc::CVelumirDoc& document, const std::wstring& word) {
@@ -189,6 +204,7 @@ bool PrefillEntry(doc::CVelumirDoc& document, int command, aids::AdjustMeansEntr
     entry.unitIndex = 0;
     FillFromUnit(units[0], entry);
   }
+  if (entry.translation.empty() && !doc::TableMode) entry.translation = CurrentEditorSelection(document);
   if (entry.association.empty() || entry.association == L"|")
     entry.association = aids::DefaultAssociation;
   if (command == kDefineTermCommand && !IsTermPartOfSpeech(entry.partOfSpeech))

@@ -6,6 +6,8 @@
 #include "dict/CDict.h"
 #include "memory/FakeDict.h"
 #include "memory/TransLocal.h"
+#include "editor/InPlaceRichEdit.h"
+#include "richtext/Protection.h"
 #include "terms/EntryEditing.h"
 #include "terms/TermTables.h"
 
@@ -136,6 +138,27 @@ TEST_F(EntryEditingTest, ASelectionOfThePairAsksFirstAndNoOpensEmpty) {
   EXPECT_EQ(ui_.shown[0].caption, L"VELUMIR");
   EXPECT_TRUE(ui_.shown[0].text.starts_with(L"当前句共有3个词条单元，现提取第1个单元内容进行编辑；"));
   EXPECT_EQ(opened_, std::vector<std::wstring>{L"^^^^@-1"});
+}
+
+class CurSentWithOwnEditor : public fakes::FakeCurSent {
+ public:
+  editor::CInPlaceRichEdit editor;
+  editor::IInPlaceRichEdit* TargetEditor() override { return &editor; }
+};
+
+TEST_F(EntryEditingTest, AnEntryWithoutTranslationTakesTheCurrentEditorsSelection) {
+  CurSentWithOwnEditor curSent;
+  QcDoc().Links().curSent = &curSent;
+  {
+    rt::ProtectMarkupOff unprotected;
+    ASSERT_TRUE(curSent.editor.Editor().SetText(L"x {\\check|0|止回\x07/} y"));
+  }
+  curSent.editor.Editor().SetSel(1, static_cast<rt::Pos>(curSent.editor.Editor().Text().size()) - 1);
+  QcDoc().Knowledge().Entries[0].translations.clear();
+  Dialog([](aids::AdjustMeansEntry&) {});
+  Run(terms::kEditEntryCommand);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0], L"check^止回^^v^@0");
 }
 
 TEST_F(EntryEditingTest, EngineTermSwitchesToggleAndWriteAtOnce) {

@@ -31,6 +31,7 @@
 #include "terms/EntryEditing.h"
 #include "terms/SentenceTerms.h"
 #include "terms/ui/QcDialogs.h"
+#include "terms/ui/TermEntryDialog.h"
 
 namespace app::ui {
 
@@ -145,6 +146,7 @@ void CVelumirApp::WireServices() {
   core.document = std::move(document);
   CloudDialogs().documentCloud = [documentPtr] { return documentPtr->Links().cloud; };
   terms::ui::InstallQcDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  terms::ui::InstallTermEntryDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   appCommands_ = std::make_unique<AppCommands>(core);
   AddCloudCommands(*appCommands_, cloud);
   InstallAppDialogs();

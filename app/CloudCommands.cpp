@@ -68,6 +68,10 @@ void AddCloudCommands(CommandTable& table, AccountCloudClient& client) {
                       switches.giftTrafficEnabled);
   for (int id : {int(cmd::ID_START_F2), int(cmd::IDC_CHECK_F2)})
     AddDocumentSwitch(table, id, &cloud::ICloudServices::ToggleF2Translation, switches.f2Enabled);
+  AddDocumentSwitch(table, cmd::ID_CLOUD_AUTO, &cloud::ICloudServices::ToggleCloudTranslation,
+                    switches.cloudApiEnabled);
+  AddDocumentSwitch(table, cmd::IDC_CHECK_F2_TERM, &cloud::ICloudServices::ToggleF2Term,
+                    switches.f2TermEnabled);
 }
 
 }  // namespace app

@@ -1,10 +1,12 @@
 // What the document and the batch runs need of the cloud translation client: the translation
 // of the current sentence and of one request through the default engine's plug-in or the
-// account engines, the failure prompt, the merge of engine-found terms and the three switch
-// toggles. The cloud subsystem implements ICloudServices; without one nothing is translated.
+// account engines, the failure prompt, the merge of engine-found terms and the switch
+// toggles, words, phrases and word lists. The cloud subsystem implements ICloudServices;
+// without one nothing is translated.
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cloud/CloudRequest.h"
 
@@ -26,10 +28,12 @@ class ICloudServices {
                                         std::wstring_view termList) = 0;
   // 1 with the answers of the selected account engines in request.answer (each may begin
   // with an engine's code and "=msg:"); another value with the error text there.
-  virtual int TranslateWithCloudAccount(CloudRequest& request) = 0;
+  virtual int TranslateWithCloudAccount(CloudRequest& request,
+                                        std::wstring_view termList = {}) = 0;
   // Merges the "{>" source " = " target "<}" pairs an engine listed into the project terms.
   virtual void MergeNewTerms(const std::wstring& newTerms, int purpose) = 0;
-  // Opens the failure prompt unless switched off or already open; returns 0.
+  // Opens the failure prompt unless switched off or already open; returns 0. An empty error
+  // text marks the start of a run.
   virtual int HandleCloudTranslationFailure(const std::wstring& errorText, int code) = 0;
   // [CLOUDS] API, [RQX60] F2 and [CLOUDS] Traffic; each writes its key. The gift-traffic
   // toggle refuses with "赠送流量已经用完，您可选用云翻译引擎。" below 0.01.
@@ -41,6 +45,20 @@ class ICloudServices {
   virtual void ClearLastCloudAnswer() = 0;
   // The chat dialog (DlgChatGpt), created hidden.
   virtual void HideChatDialog() = 0;
+  // [RQX60] F2TERM, switching F2 on with it.
+  virtual void ToggleF2Term() = 0;
+  // 1 when the account server named the user, else 0 (the message once a run).
+  virtual int CheckCloudAccount(int mode) = 0;
+  // The table view's current row for a purpose (9 the sentence, 11 back translation, 1300..
+  // and 1400.. references); value is the row's.
+  virtual void CloudTranslateCurrent(unsigned purpose, int value) = 0;
+  // Every engine's answer for a word or phrase; phrase loses its "?" at both ends. With show
+  // 1 the answers also go to the cloud pane.
+  virtual void CloudTranslatePhrase(std::wstring& phrase, std::wstring& result, int show) = 0;
+  // Each word's result gets every answering road's line for it; returns the number of roads
+  // whose answers were distributed, 0 when one had too few lines or nothing could be asked.
+  virtual int CloudTranslateWordList(const std::vector<std::wstring>& words,
+                                     std::vector<std::wstring>& results) = 0;
 };
 
 }  // namespace cloud

@@ -53,6 +53,9 @@ class IMyGridView {
   virtual void QuerySaveTable() = 0;
   virtual IGridCtrl* Grid() = 0;
   virtual editor::IInPlaceRichEdit* InPlaceEditor() = 0;
+  // Keeps an engine's translation of the current row as the pending cloud result and posts
+  // user message 1 (-1, 3), which writes it into the row once the message loop runs again.
+  virtual void PostCloudResult(const std::wstring& result) = 0;
 };
 
 }  // namespace table

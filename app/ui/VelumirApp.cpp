@@ -17,6 +17,7 @@
 #include "app/ui/SmallDialogs.h"
 #include "app/ui/WxUi.h"
 #include "common/Globals.h"
+#include "document/CloudRequests.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommandTable.h"
 #include "document/VelumirDoc.h"
@@ -111,6 +112,7 @@ int CVelumirApp::OnExit() {
   // writes through still exists (static destruction would run in an unknown order).
   fileCommands_.reset();
   TheApp().document.reset();
+  memory::SetMemoryHost(nullptr);
   RemoveDocumentDialogs();
   common::CloseLocalDatabase();
   platform::SetUi(nullptr);
@@ -141,6 +143,11 @@ void CVelumirApp::WireServices() {
   terms::AddQcCommands(document->Commands());
   terms::AddEntryCommands(document->Commands());
   doc::CVelumirDoc* documentPtr = document.get();
+  cloudRequests_ = std::make_unique<doc::CloudRequests>(*document);
+  document->Links().cloud = cloudRequests_.get();
+  cloudRequests_->AddCommands(document->Commands());
+  wordListHost_ = std::make_unique<doc::CloudWordListHost>(*cloudRequests_);
+  memory::SetMemoryHost(wordListHost_.get());
   workModes_ = std::make_unique<doc::WorkModes>(*document);
   app::WorkModes = workModes_.get();
   core.document = std::move(document);

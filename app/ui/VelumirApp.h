@@ -23,6 +23,11 @@ class QualityControl;
 class SentenceTerms;
 }
 
+namespace doc {
+class CloudRequests;
+class CloudWordListHost;
+}
+
 namespace app::ui {
 
 class CMainFrame;
@@ -82,6 +87,9 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   std::unique_ptr<terms::QualityControl> qualityControl_;
   std::unique_ptr<terms::SentenceTerms> sentenceTerms_;
   std::unique_ptr<doc::WorkModes> workModes_;
+  // The document's cloud requests, and the memory's way to them for unknown words.
+  std::unique_ptr<doc::CloudRequests> cloudRequests_;
+  std::unique_ptr<doc::CloudWordListHost> wordListHost_;
   std::unique_ptr<doc::FileCommandTable> fileCommands_;
   std::unique_ptr<platform::SingleInstanceLock> instanceLock_;
   CMainFrame* frame_ = nullptr;

@@ -315,7 +315,7 @@ TEST_F(SelectionTest, RibbonSwitchItemsRunTheDocumentsToggles) {
     int TranslateWithEnginePlugin(cloud::CloudRequest&, std::wstring_view, std::wstring_view) override {
       return -1;
     }
-    int TranslateWithCloudAccount(cloud::CloudRequest&) override { return -1; }
+    int TranslateWithCloudAccount(cloud::CloudRequest&, std::wstring_view) override { return -1; }
     void MergeNewTerms(const std::wstring&, int) override {}
     int HandleCloudTranslationFailure(const std::wstring&, int) override { return 0; }
     void ToggleCloudTranslation() override { calls.push_back(L"api"); }
@@ -324,18 +324,32 @@ TEST_F(SelectionTest, RibbonSwitchItemsRunTheDocumentsToggles) {
     std::wstring LastCloudAnswer() const override { return {}; }
     void ClearLastCloudAnswer() override {}
     void HideChatDialog() override {}
+    void ToggleF2Term() override { calls.push_back(L"f2 terms"); }
+    int CheckCloudAccount(int) override { return 1; }
+    void CloudTranslateCurrent(unsigned, int) override {}
+    void CloudTranslatePhrase(std::wstring&, std::wstring&, int) override {}
+    int CloudTranslateWordList(const std::vector<std::wstring>&,
+                               std::vector<std::wstring>&) override {
+      return 0;
+    }
   } services;
   app::CloudDialogs().documentCloud = [&]() -> cloud::ICloudServices* { return &services; };
   app::CommandTable table;
   app::AddCloudCommands(table, client_);
-  for (int id : {cmd::ID_START_TRAFFIC, cmd::ID_START_F2}) ASSERT_TRUE(table.OnCommand(id));
-  EXPECT_EQ(services.calls, (Texts{L"traffic", L"f2"}));
+  for (int id : {cmd::ID_START_TRAFFIC, cmd::ID_START_F2, cmd::ID_CLOUD_AUTO,
+                 cmd::IDC_CHECK_F2_TERM})
+    ASSERT_TRUE(table.OnCommand(id));
+  EXPECT_EQ(services.calls, (Texts{L"traffic", L"f2", L"api", L"f2 terms"}));
   core_.cloudSwitches.f2Enabled = 1;
-  for (int id : {cmd::ID_START_F2, cmd::IDC_CHECK_F2, cmd::ID_START_TRAFFIC, cmd::IDC_CHECK_TRAFFIC}) {
+  core_.cloudSwitches.f2TermEnabled = 1;
+  for (int id : {cmd::ID_START_F2, cmd::IDC_CHECK_F2, cmd::ID_START_TRAFFIC, cmd::IDC_CHECK_TRAFFIC,
+                 cmd::ID_CLOUD_AUTO, cmd::IDC_CHECK_F2_TERM}) {
     app::CommandState state;
     ASSERT_TRUE(table.OnUpdateCommand(id, state));
     EXPECT_TRUE(state.enabled);
-    EXPECT_EQ(state.checked, id == cmd::ID_START_F2 || id == cmd::IDC_CHECK_F2) << id;
+    EXPECT_EQ(state.checked, id == cmd::ID_START_F2 || id == cmd::IDC_CHECK_F2 ||
+                                 id == cmd::IDC_CHECK_F2_TERM)
+        << id;
   }
 }
 

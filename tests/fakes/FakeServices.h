@@ -30,7 +30,7 @@ class FakeCloudServices : public cloud::ICloudServices {
     request.answer = answer;
     return pluginResult;
   }
-  int TranslateWithCloudAccount(cloud::CloudRequest& request) override {
+  int TranslateWithCloudAccount(cloud::CloudRequest& request, std::wstring_view) override {
     request.answer = answer;
     return accountResult;
   }
@@ -42,6 +42,13 @@ class FakeCloudServices : public cloud::ICloudServices {
   std::wstring LastCloudAnswer() const override { return lastAnswer; }
   void ClearLastCloudAnswer() override { lastAnswer.clear(); }
   void HideChatDialog() override { ++chatHidden; }
+  void ToggleF2Term() override {}
+  int CheckCloudAccount(int) override { return 1; }
+  void CloudTranslateCurrent(unsigned, int) override {}
+  void CloudTranslatePhrase(std::wstring&, std::wstring&, int) override {}
+  int CloudTranslateWordList(const std::vector<std::wstring>&, std::vector<std::wstring>&) override {
+    return 0;
+  }
 };
 
 class FakeMatchPopup : public memory::IRefSmartShowPopup {
@@ -132,8 +139,11 @@ class FakeGridView : public table::IMyGridView, public app::IPaneView {
   bool WriteWordDocumentFile(const std::wstring&) override { return false; }
   void MergeSegmentsIntoParagraphs() override {}
   void QuerySaveTable() override {}
-  table::IGridCtrl* Grid() override { return nullptr; }
+  table::IGridCtrl* Grid() override { return grid; }
   editor::IInPlaceRichEdit* InPlaceEditor() override { return nullptr; }
+  table::IGridCtrl* grid = nullptr;
+  std::vector<std::wstring> postedCloudResults;
+  void PostCloudResult(const std::wstring& result) override { postedCloudResults.push_back(result); }
 };
 
 // Word with a selection over a text of its own.

@@ -1,0 +1,311 @@
+// The document's cloud commands: the current sentence, the references and the back
+// translation (from the current sentence or, in table mode, from the grid's current row), the
+// switch toggles, the engine settings and the chat window.
+#include "app/AccountCloudClient.h"
+#include "app/AppCore.h"
+#include "app/CommandRouter.h"
+#include "app/MainFrameServices.h"
+#include "cloud/CloudAccount.h"
+#include "cloud/SelectedEngines.h"
+#include "common/Globals.h"
+#include "common/LangCodes.h"
+#include "common/Settings.h"
+#include "common/StringUtil.h"
+#include "document/CloudRequests.h"
+#include "document/DocGlobals.h"
+#include "document/PreTranslate.h"
+#include "document/VelumirDoc.h"
+#include "editor/EditorServices.h"
+#include "platform/ui.h"
+#include "table/TableServices.h"
+
+namespace doc {
+
+namespace {
+
+namespace keys = common::settings::keys;
+using common::settings::WriteText;
+
+struct PurposeCommand {
+  int id;
+  int purpose;
+};
+
+// Source references into English .. Russian.
+constexpr PurposeCommand kSourceReferences[] = {
+    {33052, 1300}, {33054, 1301}, {33053, 1302}, {33055, 1303}, {33056, 1304},
+    {33057, 1305}, {33058, 1306}, {33059, 1307}, {33086, 1308},
+};
+// Target references, and the back translation.
+constexpr PurposeCommand kTargetReferences[] = {
+    {33214, 1400}, {33215, 1401}, {33219, 1402}, {33216, 1403}, {33220, 1404},
+    {33221, 1405}, {33222, 1406}, {33223, 1407}, {33225, 1408}, {33073, 11},
+};
+constexpr int kTranslateSentenceCommands[] = {1203, 33312, 33315};
+constexpr int kSourceHintCommand = 33061;
+constexpr int kTargetHintCommand = 33226;
+constexpr int kPreTranslationCloudCommand = 1069;
+constexpr int kChat40Command = 33236;
+constexpr int kChat35Command = 33122;
+
+app::CloudSwitches& Switches() { return app::TheApp().cloudSwitches; }
+
+bool HasObjectPlaceholder(std::wstring_view text) {
+  for (std::wstring_view head : {L"{Object#", L"{Picture#", L"{Field#", L"{Link#"})
+    if (text.find(head) != std::wstring_view::npos) return true;
+  return false;
+}
+
+void ShowTip(std::wstring_view text) {
+  platform::ShowMessage(text, kTipCaption, platform::Buttons::Ok, platform::Icon::Information);
+}
+
+bool IsReferenceOfSource(unsigned purpose) {
+  return (purpose >= 1300 && purpose <= 1308) || purpose == 1330 || purpose == 1334 ||
+         purpose == 1361;
+}
+
+bool IsReferenceOfTarget(unsigned purpose) {
+  return (purpose >= 1400 && purpose <= 1408) || purpose == 1430 || purpose == 1434 ||
+         purpose == 1461;
+}
+
+int CombinedSwitch() {
+  const app::CloudSwitches& s = Switches();
+  return (s.giftTrafficEnabled || s.f2Enabled || s.cloudApiEnabled) ? 1 : 0;
+}
+
+// Sets the explicit-command flag around one request.
+class ExplicitCommand {
+ public:
+  ExplicitCommand() { CloudCurrentSentenceFlag = 1; }
+  ~ExplicitCommand() { CloudCurrentSentenceFlag = 0; }
+  ExplicitCommand(const ExplicitCommand&) = delete;
+  ExplicitCommand& operator=(const ExplicitCommand&) = delete;
+};
+
+}  // namespace
+
+void ShowCloudEngineChoice() {
+  const int termsBefore = Switches().f2TermEnabled;
+  ShowPreTranslationSettings();
+  if (Switches().f2TermEnabled != termsBefore) DefaultEngineQcOn = Switches().f2TermEnabled != 0;
+}
+
+void CloudRequests::AddCommands(app::CommandTable& table) {
+  const auto enabled = [](app::CommandState& state) { state.enabled = true; };
+  for (int id : kTranslateSentenceCommands)
+    table.Add(id, [this] { OnCloudTranslateSentence(); }, enabled);
+  for (const PurposeCommand& command : kSourceReferences)
+    table.Add(command.id, [this, p = command.purpose] { OnTranslateSource(p); }, enabled);
+  for (const PurposeCommand& command : kTargetReferences)
+    table.Add(command.id, [this, p = command.purpose] { OnTranslateTarget(p); }, enabled);
+  table.Add(kSourceHintCommand, [this] { OnReferenceHint(false); }, enabled);
+  table.Add(kTargetHintCommand, [this] { OnReferenceHint(true); }, enabled);
+  table.Add(kPreTranslationCloudCommand, [this] { OnPreTranslationSettings(); },
+            [](app::CommandState& state) {
+              Switches().anyCloudEngineOn = CombinedSwitch();
+              state.enabled = true;
+              state.checked = Switches().anyCloudEngineOn != 0;
+            });
+  const auto chat = [this](app::CommandState& state) { state.enabled = chat_ != nullptr; };
+  table.Add(kChat40Command, [this] { OpenChat(L"Orlin_Chat_40.dll"); }, chat);
+  table.Add(kChat35Command, [this] { OpenChat(L"Orlin_35.dll"); }, chat);
+}
+
+int CloudRequests::TableRowValue() const {
+  table::IMyGridView* view = doc_.Links().gridView;
+  table::IGridCtrl* grid = view ? view->Grid() : nullptr;
+  return grid ? grid->CurrentRow() : -1;
+}
+
+void CloudRequests::CloudTranslateCurrent(unsigned purpose, int value) {
+  platform::BusyCursor busy;
+  purpose = static_cast<unsigned>(NormalizedPurpose(static_cast<int>(purpose)));
+  table::IMyGridView* view = doc_.Links().gridView;
+  table::IGridCtrl* grid = view ? view->Grid() : nullptr;
+  if (!grid) return;
+  std::wstring source, middle, target;
+  grid->GetCurrentSegment(source, middle, target);
+  editor::ICurSent* curSent = doc_.Links().curSent;
+  const auto translate = [&](const std::wstring& text, int requestPurpose, bool emptyEditor) {
+    if (emptyEditor && curSent) curSent->LoadTranslationRtf(L"");
+    ExplicitCommand flag;
+    CloudTranslate(text, value, requestPurpose);
+  };
+  if (IsReferenceOfSource(purpose)) {
+    translate(source, static_cast<int>(purpose), false);
+  } else if (IsReferenceOfTarget(purpose)) {
+    translate(target, static_cast<int>(purpose), true);
+  } else if (purpose == 9) {
+    translate(source, 1, true);
+  } else if (purpose == 11) {
+    translate(target, 11, false);
+  }
+}
+
+void CloudRequests::OnCloudTranslateSentence() {
+  if (!doc_.CheckTranslatableDocument()) return;
+  if (TableMode) {
+    CloudTranslateCurrent(9, TableRowValue());
+    app::MainFrame().ShowBottomPanes();
+    app::MainFrame().ShowRightPane();
+    return;
+  }
+  if (editor::ICurSent* curSent = doc_.Links().curSent) curSent->LoadTranslationRtf(L"");
+  // Word mode does not exist here: the bilingual view's selection is the text.
+  if (doc_.GetSelectedText().empty()) {
+    ShowTip(kNoSelectionMessage);
+    return;
+  }
+  doc_.GetASentOrPair(doc_.paragraphMode == 1, true);
+  const std::wstring& text =
+      HasObjectPlaceholder(doc_.curSourceMasked) ? doc_.curSourceMasked : doc_.curSource;
+  {
+    ExplicitCommand flag;
+    CloudTranslate(text, -1, 1);
+  }
+  doc_.analysedForConfirm = true;
+  doc_.analysedForContinue = true;
+  app::MainFrame().ShowBottomPanes();
+  app::MainFrame().ShowRightPane();
+}
+
+void CloudRequests::OnTranslateTarget(int purpose) {
+  if (TableMode) {
+    CloudTranslateCurrent(static_cast<unsigned>(purpose), TableRowValue());
+    return;
+  }
+  std::wstring text;
+  if (editor::ICurSent* curSent = doc_.Links().curSent) curSent->GetTranslation(text, false);
+  if (text.empty()) {
+    platform::ShowMessage(kEmptyTargetMessage);
+    return;
+  }
+  ExplicitCommand flag;
+  CloudTranslate(text, -1, purpose);
+}
+
+void CloudRequests::OnTranslateSource(int purpose) {
+  if (TableMode) {
+    CloudTranslateCurrent(static_cast<unsigned>(purpose), TableRowValue());
+    return;
+  }
+  std::wstring source = doc_.curWorkSource;
+  common::TrimLeftChar(common::TrimRightChar(source, L' '), L' ');
+  if (source.empty()) {
+    platform::ShowMessage(kEmptySourceMessage);
+    return;
+  }
+  ExplicitCommand flag;
+  CloudTranslate(doc_.curWorkSource, -1, purpose);
+}
+
+void CloudRequests::OnReferenceHint(bool target) {
+  if (!TableMode) {
+    ShowTip(L"将本句原文翻译成右边任选一种文字作为参考。");
+  } else if (target) {
+    ShowTip(L"也可以右击译文格并在弹出菜单中选择所需文种进行相应操作。");
+  } else {
+    ShowTip(L"也可以右击原文格并在弹出菜单中选择相应操作。");
+  }
+}
+
+void CloudRequests::OnPreTranslationSettings() {
+  ShowCloudEngineChoice();
+  Switches().anyCloudEngineOn = CombinedSwitch();
+}
+
+void CloudRequests::OpenChat(const std::wstring& engineFile) {
+  if (!chat_) return;
+  chat_->SetEngineFile(engineFile);
+  const std::wstring& code = common::DirectionCode;
+  if (code.size() >= 2) {
+    chat_->SelectLanguages(
+        common::LanguageNumberToListIndex(common::CodeCharToLanguageNumber(code[0])),
+        common::LanguageNumberToListIndex(common::CodeCharToLanguageNumber(code[1])));
+  }
+  chat_->SetText(doc_.curWorkSource);
+  chat_->Prepare();
+  chat_->Show();
+}
+
+void CloudRequests::HideChatDialog() {
+  if (chat_) chat_->Hide();
+}
+
+// ---------------------------------------------------------------- switch toggles
+
+void CloudRequests::DropAccountEngines() {
+  Switches().cloudApiEnabled = 0;
+  common::settings::WriteNumber(keys::Api, 0);
+  cloud::DeleteSelectedEngines(true, L"");
+  if (app::ICloudClient* client = app::TheApp().cloud.get()) client->ApplyEngineSelection(L"");
+}
+
+void CloudRequests::ToggleCloudTranslation() {
+  if (cloud::Account().balance <= 0 &&
+      platform::ShowMessage(kZeroBalanceQuestion, {}, platform::Buttons::YesNo,
+                            platform::Icon::Question) == platform::Answer::Yes &&
+      app::CloudDialogs().showRechargeModal) {
+    app::CloudDialogs().showRechargeModal();
+  }
+  if (cloud::Account().balance <= 0 || Switches().cloudApiEnabled) {
+    DropAccountEngines();
+    return;
+  }
+  app::ICloudClient* client = app::TheApp().cloud.get();
+  std::wstring names = cloud::GetSelectedEngineNames();
+  if (names.empty()) {
+    if (client) client->ShowCloudEngineSettings();
+    names = cloud::GetSelectedEngineNames();
+    if (names.empty()) {
+      DropAccountEngines();
+      return;
+    }
+  }
+  Switches().cloudApiEnabled = 1;
+  common::settings::WriteNumber(keys::Api, 1);
+  if (client) client->ApplyEngineSelection(names);
+}
+
+void CloudRequests::ToggleF2Translation() {
+  app::CloudSwitches& s = Switches();
+  if (s.f2Enabled) {
+    s.f2Enabled = 0;
+    s.f2TermEnabled = 0;
+    DefaultEngineQcOn = false;
+    WriteText(keys::F2Term, L"0");
+  } else {
+    s.f2Enabled = 1;
+  }
+  WriteText(keys::F2, s.f2Enabled ? L"1" : L"0");
+}
+
+void CloudRequests::ToggleF2Term() {
+  app::CloudSwitches& s = Switches();
+  if (s.f2TermEnabled) {
+    s.f2TermEnabled = 0;
+    DefaultEngineQcOn = false;
+    WriteText(keys::F2Term, L"0");
+    return;
+  }
+  s.f2Enabled = 1;
+  s.f2TermEnabled = 1;
+  DefaultEngineQcOn = true;
+  WriteText(keys::F2, L"1");
+  WriteText(keys::F2Term, L"1");
+}
+
+void CloudRequests::ToggleGiftTraffic() {
+  app::CloudSwitches& s = Switches();
+  if (cloud::ReadGiftTrafficBalance() < 0.01) {
+    ShowTip(kGiftTrafficUsedUp);
+    s.giftTrafficEnabled = 0;
+  } else {
+    s.giftTrafficEnabled = s.giftTrafficEnabled ? 0 : 1;
+  }
+  WriteText(keys::Traffic, s.giftTrafficEnabled ? L"1" : L"0");
+}
+
+}  // namespace doc

@@ -4,7 +4,10 @@
 
 #include "app/AccountCloudClient.h"
 #include "app/ui/ModalDialogs.h"
+#include "app/AppCore.h"
+#include "cloud/CloudServices.h"
 #include "cloud/ui/RechargeDialogs.h"
+#include "cloud/ui/TransCloudSet.h"
 #include "cloud/ui/TranslateQuery.h"
 #include "cloud/ui/WebDialogs.h"
 
@@ -23,11 +26,39 @@ void ShowModeless(wxDialog* dialog) {
 
 wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
 
+// The settings dialog's switch boxes run the document's toggles and show the switches after.
+cloud::ui::TransCloudSetLinks::Switches Toggled(void (cloud::ICloudServices::*toggle)()) {
+  if (auto& cloud = CloudDialogs().documentCloud; cloud && cloud())
+    (cloud()->*toggle)();
+  const CloudSwitches& s = TheApp().cloudSwitches;
+  return {s.giftTrafficEnabled, s.f2Enabled, s.f2TermEnabled};
+}
+
+cloud::ui::TransCloudSetLinks SettingsLinks() {
+  cloud::ui::TransCloudSetLinks links;
+  links.toggleGiftTraffic = [] { return Toggled(&cloud::ICloudServices::ToggleGiftTraffic); };
+  links.toggleF2 = [] { return Toggled(&cloud::ICloudServices::ToggleF2Translation); };
+  links.toggleF2Terms = [] { return Toggled(&cloud::ICloudServices::ToggleF2Term); };
+  auto* client = [] { return dynamic_cast<AccountCloudClient*>(TheApp().cloud.get()); };
+  links.showPriceList = [client] { if (client()) client()->ShowPriceList(); };
+  links.showRecharge = [] { ShowModeless(new cloud::ui::CDlgRecharge(nullptr)); };
+  links.showTranslationRecords = [client] { if (client()) client()->ShowTranslationRecords(); };
+  links.showAccountPage = [client] { if (client()) client()->ShowAccountPage(); };
+  links.applySelection = [](const std::wstring& names) {
+    if (TheApp().cloud) TheApp().cloud->ApplyEngineSelection(names);
+  };
+  return links;
+}
+
 }  // namespace
 
 void InstallCloudWindows() {
   CloudDialogHooks& hooks = CloudDialogs();
   hooks.showRecharge = [] { ShowModeless(new cloud::ui::CDlgRecharge(nullptr)); };
+  hooks.showCloudSettings = [](int giftTraffic, int f2, int f2Terms) {
+    cloud::ui::CDlgTransCloudSet dialog(TopWindow(), SettingsLinks(), giftTraffic, f2, f2Terms);
+    ShowModalDialog(dialog);
+  };
   hooks.showRechargeModal = [] {
     cloud::ui::CDlgRecharge dialog(TopWindow());
     ShowModalDialog(dialog);

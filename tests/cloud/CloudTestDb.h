@@ -19,6 +19,13 @@
 
 namespace cloud_test {
 
+// The installed-engine and selection tables as data.tc holds them.
+inline constexpr const char* kEngineTablesSchema =
+    "CREATE TABLE tblCT (id INTEGER PRIMARY KEY,cn VARCHAR(200),cv VARCHAR(200),cd VARCHAR(100),"
+    "cen INTEGER,cr INTEGER,cp VARCHAR(2048),tkey VARCHAR(512),tcode VARCHAR(512),db DOUBLE,"
+    "ch VARCHAR(512),cl TEXT);"
+    "CREATE TABLE tblCTS (id INTEGER PRIMARY KEY,crs INTEGER,cn VARCHAR(200),un VARCHAR(100));";
+
 class CloudDbTest : public testing::Test {
  protected:
   void SetUp() override {

@@ -15,17 +15,11 @@ namespace {
 
 using Texts = std::vector<std::wstring>;
 
-constexpr const char* kSchema =
-    "CREATE TABLE tblCT (id INTEGER PRIMARY KEY,cn VARCHAR(200),cv VARCHAR(200),cd VARCHAR(100),"
-    "cen INTEGER,cr INTEGER,cp VARCHAR(2048),tkey VARCHAR(512),tcode VARCHAR(512),db DOUBLE,"
-    "ch VARCHAR(512),cl TEXT);"
-    "CREATE TABLE tblCTS (id INTEGER PRIMARY KEY,crs INTEGER,cn VARCHAR(200),un VARCHAR(100));";
-
 class EngineSettingsTest : public cloud_test::CloudDbTest {
  protected:
   void SetUp() override {
     CloudDbTest::SetUp();
-    MakeDb(kSchema);
+    MakeDb(cloud_test::kEngineTablesSchema);
   }
   void TearDown() override {
     manager_.reset();

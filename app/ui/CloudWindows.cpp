@@ -34,16 +34,17 @@ cloud::ui::TransCloudSetLinks::Switches Toggled(void (cloud::ICloudServices::*to
   return {s.giftTrafficEnabled, s.f2Enabled, s.f2TermEnabled};
 }
 
+AccountCloudClient* Client() { return dynamic_cast<AccountCloudClient*>(TheApp().cloud.get()); }
+
 cloud::ui::TransCloudSetLinks SettingsLinks() {
   cloud::ui::TransCloudSetLinks links;
   links.toggleGiftTraffic = [] { return Toggled(&cloud::ICloudServices::ToggleGiftTraffic); };
   links.toggleF2 = [] { return Toggled(&cloud::ICloudServices::ToggleF2Translation); };
   links.toggleF2Terms = [] { return Toggled(&cloud::ICloudServices::ToggleF2Term); };
-  auto* client = [] { return dynamic_cast<AccountCloudClient*>(TheApp().cloud.get()); };
-  links.showPriceList = [client] { if (client()) client()->ShowPriceList(); };
+  links.showPriceList = [] { if (Client()) Client()->ShowPriceList(); };
   links.showRecharge = [] { ShowModeless(new cloud::ui::CDlgRecharge(nullptr)); };
-  links.showTranslationRecords = [client] { if (client()) client()->ShowTranslationRecords(); };
-  links.showAccountPage = [client] { if (client()) client()->ShowAccountPage(); };
+  links.showTranslationRecords = [] { if (Client()) Client()->ShowTranslationRecords(); };
+  links.showAccountPage = [] { if (Client()) Client()->ShowAccountPage(); };
   links.applySelection = [](const std::wstring& names) {
     if (TheApp().cloud) TheApp().cloud->ApplyEngineSelection(names);
   };

@@ -8,6 +8,7 @@
 #include "document/FileCommands.h"
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
+#include "document/ViewCommands.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "word/WordServices.h"
@@ -45,6 +46,7 @@ FileCommandTable::FileCommandTable(CVelumirDoc& doc, RunCommand runCommand)
   AddFileCommands(doc);
   AddProjectCommands(doc);
   AddKnowledgeBaseCommands(doc);
+  AddViewCommands(*this, doc);
 }
 
 void FileCommandTable::AddFileCommands(CVelumirDoc& doc) {

@@ -1,6 +1,7 @@
 // The application's file, project and knowledge-base commands with their update handlers: new,
 // open, save, save as, the project files and views, the two language buttons, the reference
-// format and table buttons, and the choice, creation and figures of knowledge bases. The frame
+// format and table buttons, the choice, creation and figures of knowledge bases, and the views
+// of the source, bilingual and target files with the bilingual format transform. The frame
 // puts the table into its command chain.
 #pragma once
 #include <functional>

@@ -6,6 +6,7 @@
 #include "common/StringUtil.h"
 #include "document/DocConverter.h"
 #include "document/DocGlobals.h"
+#include "document/Export.h"
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
@@ -76,16 +77,9 @@ MarkupUnguarded::MarkupUnguarded() { ProtectMarkup = 0; }
 MarkupUnguarded::~MarkupUnguarded() { ProtectMarkup = 1; }
 
 std::wstring ConvertDocToRtf(const std::wstring& path) {
-  const auto rtf = GetDocConverter().ToRtf(path);
-  if (!rtf) return {};
   const std::wstring target =
       platform::JoinPath(platform::FolderOf(path), platform::StemOf(path) + L".rtf");
-  if (!platform::WriteFileAtomic(platform::ExistingFileOr(target), *rtf)) {
-    platform::ShowMessage(L"无法写入文件：" + target, {}, platform::Buttons::Ok,
-                          platform::Icon::Error);
-    return {};
-  }
-  return target;
+  return ConvertDocToRtf(path, target) == 1 ? target : std::wstring();
 }
 
 void OpenInTextViewer(const std::wstring& path) { platform::ShellOpen(path); }

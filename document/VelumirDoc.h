@@ -297,6 +297,26 @@ class CVelumirDoc : public app::IDocumentServices,
   void OnLibraryWordLookup();    // 32858, F9
   void OnLibraryExampleMatch();  // 32968, F10
 
+  // ---- bilingual format transform (BilingualFormat.cpp)
+  // Command 32836: a reading layout, written as "<base>_Ref.<ext>" or over the bilingual
+  // file, or the pairs as "<base>.tmx"; with ribbonCommand set the paragraph-above-paragraph
+  // layout without the dialog (or the existing reference file).
+  void OnBilingualFormat();
+  // The four text layouts; false when refused, cancelled or when the markup is broken, and
+  // then nothing was written in the new layout.
+  bool WriteLinePairLayout(bool replace);
+  bool WriteStackedLineLayout(bool replace);
+  bool WriteParagraphSegmentLayout(bool replace);
+  bool WriteStackedParagraphLayout(bool replace);
+  void ExportTmx11File();
+  void ExportTmx14File();
+  void ExportTmx14bFile();
+  // Appends "source|^|target" for each pair of the bilingual text whose source is not empty
+  // and whose target is neither empty nor one blank; 1.
+  int CollectViewPairs(std::vector<std::wstring>& pairs);
+  // The same through the Word view; false without one or when it refused.
+  bool CollectWordPairs(std::vector<std::wstring>& pairs);
+
   // ---- settings read at creation
   int matchOnly100 = 0;
   int termNew = 0;

@@ -23,6 +23,7 @@
 #include "document/VelumirDoc.h"
 #include "document/ui/ImportDialogsUi.h"
 #include "document/OptionsDialog.h"
+#include "document/ui/DlgFileTypeSelect.h"
 #include "document/ui/DlgSentSet.h"
 #include "common/LocalDb.h"
 #include "platform/System.h"
@@ -106,6 +107,7 @@ int CVelumirApp::OnExit() {
   RunExitSteps();  // when the frame went without closing (the display went away)
   app::WorkModes = nullptr;
   doc::SetDlgSentSetDialog({});
+  doc::SetDlgFileTypeSelectDialog({});
   SetMainThreadDispatcher(nullptr);
   CloudDialogs() = {};
   // The document saves its libraries as it goes: here, while every process-wide object it
@@ -166,6 +168,10 @@ void CVelumirApp::WireServices() {
 void CVelumirApp::InstallDocumentDialogs() {
   doc::SetDlgSentSetDialog([](doc::DlgSentSetPresenter& presenter) {
     doc::ui::DlgSentSet dialog(wxTheApp->GetTopWindow(), presenter);
+    return ShowModalDialog(dialog) == wxID_OK;
+  });
+  doc::SetDlgFileTypeSelectDialog([](doc::DlgFileTypeSelectPresenter& presenter) {
+    doc::ui::DlgFileTypeSelect dialog(wxTheApp->GetTopWindow(), presenter);
     return ShowModalDialog(dialog) == wxID_OK;
   });
 }

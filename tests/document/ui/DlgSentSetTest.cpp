@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include "app/gui/GuiTestSupport.h"
+#include "document/ui/ModalTestSupport.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/ui/DlgSentSet.h"
@@ -34,21 +35,6 @@ class DlgSentSetTest : public ::testing::Test {
   void TearDown() override {
     doc::SentenceDelimiters.clear();
     common::LineBreakDelimiter = common::TabDelimiter = L"Yes";
-  }
-  // Shows the dialog modally and runs act inside its loop once it is on screen.
-  int ShowAndAct(wxDialog& dialog, std::function<void()> act) {
-    wxTimer timer;
-    bool done = false;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      if (done || !dialog.IsModal() || !dialog.IsShown()) return;
-      done = true;
-      act();
-    });
-    timer.Start(20);
-    const int result = dialog.ShowModal();
-    timer.Stop();
-    EXPECT_TRUE(done);
-    return result;
   }
   template <typename Window>
   Window* Find(wxDialog& dialog, int id) {
@@ -81,7 +67,7 @@ TEST_F(DlgSentSetTest, AddDeleteAndTheCheckBoxesThenSave) {
   presenter.OnInitDialog();
   DlgSentSet dialog(nullptr, presenter);
   EXPECT_EQ(dialog.GetTitle(), L"断句设置");
-  const int result = ShowAndAct(dialog, [&] {
+  const int result = doc_ui_test::ShowModalAndAct(dialog, [&] {
     auto* list = Find<wxListBox>(dialog, DlgSentSet::kListId);
     auto* entry = Find<wxTextCtrl>(dialog, DlgSentSet::kEntryId);
     auto* tab = Find<wxCheckBox>(dialog, DlgSentSet::kTabId);

@@ -1,0 +1,279 @@
+// The bilingual format transform: the reading layouts of the bilingual text (written beside
+// the bilingual file or over it), the TMX exports of its pairs and the collection of the pairs.
+#include "document/BilingualFormat.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/MainFrameServices.h"
+#include "common/Globals.h"
+#include "document/DocGlobals.h"
+#include "document/FileCommands.h"
+#include "document/Projects.h"
+#include "document/VelumirDoc.h"
+#include "document/ViewCommands.h"
+#include "editor/EditorServices.h"
+#include "memory/ParseFile.h"
+#include "platform/Paths.h"
+#include "platform/ui.h"
+#include "word/WordServices.h"
+
+namespace doc {
+
+namespace {
+
+DlgFileTypeSelectDialog& InstalledDialog() {
+  static DlgFileTypeSelectDialog dialog;
+  return dialog;
+}
+
+bool Holds(std::wstring_view path, std::wstring_view marker) {
+  return path.find(marker) != std::wstring_view::npos;
+}
+
+void ShowBackToBilingualTip() {
+  platform::ShowMessage(kBackToBilingualRefusal, kTipCaption, platform::Buttons::Ok,
+                        platform::Icon::Information);
+}
+
+// What one text layout calls of the bilingual view and of the Word view.
+struct LayoutCalls {
+  bool (editor::IVelumirView::*view)();
+  void (word::IWordFormView::*word)(int& fileKind);
+};
+
+LayoutCalls CallsOf(BilingualLayout layout) {
+  switch (layout) {
+    case BilingualLayout::LinePairs:
+      return {&editor::IVelumirView::ConvertToLinePairs,
+              &word::IWordFormView::ConvertToSingleLineLayout};
+    case BilingualLayout::StackedLines:
+      return {&editor::IVelumirView::ConvertToStackedLines,
+              &word::IWordFormView::ConvertToTwoLineLayout};
+    case BilingualLayout::ParagraphSegments:
+      return {&editor::IVelumirView::ConvertToParagraphSegments,
+              &word::IWordFormView::ConvertToParagraphSegmentLayout};
+    default:
+      return {&editor::IVelumirView::ConvertToStackedParagraphs,
+              &word::IWordFormView::ConvertToTwoParagraphLayout};
+  }
+}
+
+// Work mode "Doc": Word writes the reference document and the document follows its path.
+bool WriteLayoutInWord(CVelumirDoc& doc, const LayoutCalls& calls) {
+  word::IWordFormView* word = WordViewOf(doc);
+  if (!word) return false;
+  std::wstring folder, name;
+  word->GetDocumentPath(folder, name);
+  (word->*calls.word)(OpenFileKind);
+  const std::wstring path = word->GetDocumentPath(folder, name);
+  if (!folder.empty() || !name.empty()) doc.SetPathName(path, true);
+  return true;
+}
+
+// An untitled document is saved under a name of the user's choice first; false on Cancel.
+bool SaveUntitledForLayout(CVelumirDoc& doc) {
+  if (!doc.GetPathName().empty()) return true;
+  static const std::vector<platform::FileFilter> filters = {{L"Rtf File(*.rtf)", L"*.rtf"}};
+  const auto chosen = platform::GetUi().ChooseSaveFile({}, filters, {});
+  if (!chosen || chosen->empty()) return false;
+  std::wstring path = *chosen;
+  if (platform::ExtensionOf(path).empty()) path += L".rtf";
+  if (!doc.OnSaveDocument(path)) return false;
+  doc.SetPathName(path, true);
+  return true;
+}
+
+// The layout becomes the document: the reference file beside the bilingual one.
+bool SaveAsReference(CVelumirDoc& doc, const std::wstring& reference) {
+  if (!doc.OnSaveDocument(reference)) return false;
+  doc.SetPathName(reference, true);
+  doc.currentFilePath = doc.GetPathName();
+  app::MainFrame().SetTitleText(doc.GetPathName());
+  OpenFileKind = kFileOther;
+  return true;
+}
+
+// Work mode "Rtf". The bilingual state is saved before the rewrite; a rewrite that meets broken
+// markup has told the user and left the text as it was, and nothing more is written.
+bool WriteLayoutInView(CVelumirDoc& doc, const LayoutCalls& calls, bool replace) {
+  MarkupUnguarded unguarded;
+  if (!SaveUntitledForLayout(doc)) return false;
+  const std::wstring path = doc.GetPathName();
+  if (Holds(path, L"_Tar.") || Holds(path, L"_Ori.")) {
+    ShowBackToBilingualTip();
+    return false;
+  }
+  editor::IVelumirView* view = doc.Links().view;
+  if (!view) return false;
+  doc.OnSaveDocument(path);
+  if (!(view->*calls.view)()) return false;
+  if (Holds(path, L"_Bil.")) {
+    if (replace) return doc.OnSaveDocument(path);
+    return SaveAsReference(doc, ReplaceNameMarker(path, L"_Bil.", L"_Ref."));
+  }
+  const std::wstring reference = InsertNameMarker(path, L"_Ref");
+  doc.SetPathName(reference, true);
+  if (!doc.OnSaveDocument(reference)) return false;
+  FileSaveAs(doc);
+  OpenFileKind = kFileOther;
+  return true;
+}
+
+bool WriteLayout(CVelumirDoc& doc, BilingualLayout layout, bool replace) {
+  const LayoutCalls calls = CallsOf(layout);
+  if (common::WorkMode == L"Doc") return WriteLayoutInWord(doc, calls);
+  return WriteLayoutInView(doc, calls, replace);
+}
+
+void ExportTmx(CVelumirDoc& doc, memory::CParseFile::Version version) {
+  const std::wstring path = doc.GetPathName();
+  if (path.empty()) {
+    platform::ShowMessage(L"请点击“另存为”并选择或输入文件名！");
+    return;
+  }
+  const std::wstring tmxPath = ProjectSiblingPath(path, L"tmx");
+  std::vector<std::wstring> pairs;
+  if (common::WorkMode == L"Doc") doc.CollectWordPairs(pairs);
+  else doc.CollectViewPairs(pairs);
+  memory::CParseFile writer;
+  switch (version) {
+    case memory::CParseFile::Version::Tmx11: writer.ExportTmx11(tmxPath, pairs); break;
+    case memory::CParseFile::Version::Tmx14: writer.ExportTmx14(tmxPath, pairs); break;
+    case memory::CParseFile::Version::Tmx14b: writer.ExportTmx14b(tmxPath, pairs); break;
+  }
+}
+
+// The ribbon's reference format: an existing reference file of the project may be opened
+// instead; true when the command ends there.
+bool OpenExistingReference(CVelumirDoc& doc) {
+  if (ProjectInfoPath.empty()) return false;
+  const std::wstring reference = ReplaceNameMarker(ProjectInfoPath, L".vlp", L"_Ref.rtf");
+  const auto existing = reference.empty() ? std::nullopt : platform::FindExistingFile(reference);
+  if (!existing) return false;
+  const platform::Answer answer = platform::ShowMessage(
+      L"参考格式文件(_Ref.)已经存在，\n点击“是”直接打开；\n点击“否”继续进行双语格式变换。",
+      L"VELUMIR", platform::Buttons::YesNoCancel, platform::Icon::Question);
+  if (answer == platform::Answer::No) return false;
+  if (answer != platform::Answer::Yes) return true;
+  if (doc.IsModified()) FileSave(doc);
+  {
+    MarkupUnguarded unguarded;
+    if (!doc.OnOpenDocument(*existing)) return true;
+  }
+  OpenFileKind = kFileOther;
+  doc.currentFilePath = doc.GetPathName();
+  app::MainFrame().SetTitleText(doc.GetPathName());
+  doc.BindProjectToFile(doc.GetPathName());
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the dialog's rules
+
+void DlgFileTypeSelectPresenter::OnInitDialog() { form = DlgFileTypeSelectForm{}; }
+
+bool DlgFileTypeSelectPresenter::OnRadioClicked(int id) {
+  const auto at = std::find(kLayoutRadioIds.begin(), kLayoutRadioIds.end(), id);
+  if (at == kLayoutRadioIds.end()) return false;
+  const auto chosen = static_cast<std::size_t>(at - kLayoutRadioIds.begin());
+  for (std::size_t i = 0; i < form.radios.size(); ++i) form.radios[i] = i == chosen ? 0 : 1;
+  if (IsTmx(static_cast<BilingualLayout>(chosen))) form.replace = 0;
+  return true;
+}
+
+std::optional<BilingualLayout> DlgFileTypeSelectPresenter::Chosen() const {
+  for (std::size_t i = 0; i < form.radios.size(); ++i)
+    if (form.radios[i] == 0) return static_cast<BilingualLayout>(i);
+  return std::nullopt;
+}
+
+void SetDlgFileTypeSelectDialog(DlgFileTypeSelectDialog dialog) {
+  InstalledDialog() = std::move(dialog);
+}
+
+bool ShowDlgFileTypeSelectDialog(DlgFileTypeSelectPresenter& presenter) {
+  return InstalledDialog() && InstalledDialog()(presenter);
+}
+
+// ---------------------------------------------------------------- the command
+
+void CVelumirDoc::OnBilingualFormat() {
+  if (TableMode) {
+    platform::ShowMessage(kBackToSingleColumnMessage);
+    return;
+  }
+  const std::wstring path = GetPathName();
+  if (Holds(path, L"_Tar.") || Holds(path, L"_Ori.")) {
+    ShowBackToBilingualTip();
+    return;
+  }
+  if (!Holds(path, L"_Bil.")) {
+    platform::ShowMessage(kNotBilingualRefusal);
+    return;
+  }
+  if (ribbonCommand) {
+    if (!OpenExistingReference(*this)) WriteStackedParagraphLayout(false);
+    return;
+  }
+  DlgFileTypeSelectPresenter presenter;
+  presenter.OnInitDialog();
+  if (!ShowDlgFileTypeSelectDialog(presenter)) return;
+  const auto layout = presenter.Chosen();
+  if (!layout) return;
+  const bool replace = presenter.form.replace != 0;
+  switch (*layout) {
+    case BilingualLayout::Tmx11: ExportTmx11File(); break;
+    case BilingualLayout::Tmx14: ExportTmx14File(); break;
+    case BilingualLayout::Tmx14b: ExportTmx14bFile(); break;
+    default: WriteLayout(*this, *layout, replace); break;
+  }
+}
+
+bool CVelumirDoc::WriteLinePairLayout(bool replace) {
+  return WriteLayout(*this, BilingualLayout::LinePairs, replace);
+}
+bool CVelumirDoc::WriteStackedLineLayout(bool replace) {
+  return WriteLayout(*this, BilingualLayout::StackedLines, replace);
+}
+bool CVelumirDoc::WriteParagraphSegmentLayout(bool replace) {
+  return WriteLayout(*this, BilingualLayout::ParagraphSegments, replace);
+}
+bool CVelumirDoc::WriteStackedParagraphLayout(bool replace) {
+  return WriteLayout(*this, BilingualLayout::StackedParagraphs, replace);
+}
+
+void CVelumirDoc::ExportTmx11File() { ExportTmx(*this, memory::CParseFile::Version::Tmx11); }
+void CVelumirDoc::ExportTmx14File() { ExportTmx(*this, memory::CParseFile::Version::Tmx14); }
+void CVelumirDoc::ExportTmx14bFile() { ExportTmx(*this, memory::CParseFile::Version::Tmx14b); }
+
+int CVelumirDoc::CollectViewPairs(std::vector<std::wstring>& pairs) {
+  const std::wstring text = text_.Text();
+  constexpr std::size_t npos = std::wstring::npos;
+  for (std::size_t from = 0;;) {
+    const std::size_t s = text.find(L"{0>", from);
+    if (s == npos) break;
+    // The source ends at the first "<}" of this pair, never at one before its "{0>".
+    const std::size_t a = text.find(L"<}", s + 3);
+    const std::size_t c = a == npos ? npos : text.find(L"{>", a);
+    const std::size_t f = c == npos ? npos : text.find(L"<0}", c);
+    if (f == npos) break;
+    const std::wstring source = text.substr(s + 3, a - s - 3);
+    const std::wstring target = text.substr(c + 2, f - c - 2);
+    text_.SetSel(static_cast<rt::Pos>(c + 2), static_cast<rt::Pos>(f));
+    // "|^|" keeps a "^" of the source in the source when the writer splits the pair.
+    if (!source.empty() && !target.empty() && target != L" ")
+      pairs.push_back(source + L"|^|" + target);
+    from = f;
+  }
+  return 1;
+}
+
+bool CVelumirDoc::CollectWordPairs(std::vector<std::wstring>& pairs) {
+  word::IWordFormView* word = WordView();
+  return word && word->CollectSegmentPairs(pairs);
+}
+
+}  // namespace doc

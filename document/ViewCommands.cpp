@@ -1,0 +1,542 @@
+#include "document/ViewCommands.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/MainFrameServices.h"
+#include "common/Globals.h"
+#include "common/StringUtil.h"
+#include "document/DocGlobals.h"
+#include "document/Export.h"
+#include "document/FileCommandTable.h"
+#include "document/FileCommands.h"
+#include "document/Projects.h"
+#include "document/VelumirDoc.h"
+#include "document/WorkModes.h"
+#include "editor/EditorServices.h"
+#include "platform/Paths.h"
+#include "platform/ui.h"
+#include "word/WordServices.h"
+
+namespace doc {
+
+namespace {
+
+constexpr std::wstring_view kUntitledName = L"无标题";
+
+bool InDocMode() { return common::WorkMode == L"Doc"; }
+
+bool Holds(std::wstring_view path, std::wstring_view marker) {
+  return path.find(marker) != std::wstring_view::npos;
+}
+
+std::size_t NameStart(std::wstring_view path) {
+  const std::size_t slash = path.find_last_of(L"/\\");
+  return slash == std::wstring_view::npos ? 0 : slash + 1;
+}
+
+void ShowTip(std::wstring_view text) {
+  platform::ShowMessage(text, kTipCaption, platform::Buttons::Ok, platform::Icon::Information);
+}
+
+bool AskYes(std::wstring_view text, std::wstring_view caption = {}) {
+  return platform::ShowMessage(text, caption, platform::Buttons::YesNo,
+                               platform::Icon::Question) == platform::Answer::Yes;
+}
+
+void ShowPathInTitle(const CVelumirDoc& doc) { app::MainFrame().SetTitleText(doc.GetPathName()); }
+
+// The path the document takes as the file it shows.
+void ShowAsCurrent(CVelumirDoc& doc) {
+  doc.currentFilePath = doc.GetPathName();
+  ShowPathInTitle(doc);
+}
+
+const std::vector<platform::FileFilter>& RtfTxtFilters() {
+  static const std::vector<platform::FileFilter> filters = {{L"Rtf File(*.rtf)", L"*.rtf"},
+                                                            {L"Txt File(*.txt)", L"*.txt"}};
+  return filters;
+}
+
+const std::vector<platform::FileFilter>& ExportFilters(bool withDocx) {
+  static const std::vector<platform::FileFilter> filters = {{L"Rtf File(*.rtf)", L"*.rtf"},
+                                                            {L"doc File(*.doc)", L"*.doc"},
+                                                            {L"Txt File(*.txt)", L"*.txt"}};
+  static const std::vector<platform::FileFilter> withDocxFilters = {
+      {L"Rtf File(*.rtf)", L"*.rtf"},
+      {L"doc File(*.doc)", L"*.doc"},
+      {L"docx File(*.docx)", L"*.docx"},
+      {L"Txt File(*.txt)", L"*.txt"}};
+  return withDocx ? withDocxFilters : filters;
+}
+
+std::optional<std::wstring> ChooseSavePath(const std::vector<platform::FileFilter>& filters,
+                                           const std::wstring& proposed) {
+  auto chosen = platform::GetUi().ChooseSaveFile({}, filters, proposed);
+  if (!chosen || chosen->empty()) return std::nullopt;
+  return chosen;
+}
+
+// Word's active document becomes the document's path; nullopt when Word shows none.
+std::optional<std::wstring> TakeWordPath(word::IWordFormView& word, CVelumirDoc& doc) {
+  std::wstring folder, name;
+  const std::wstring path = word.GetDocumentPath(folder, name);
+  if (folder.empty() && name.empty()) return std::nullopt;
+  doc.SetPathName(path, true);
+  return path;
+}
+
+using WordShow = void (word::IWordFormView::*)();
+
+// A view command in work mode "Doc": Word shows the file, the document follows it, and the
+// file kind becomes kind when the path carries marker.
+void ShowInWord(CVelumirDoc& doc, WordShow show, std::wstring_view marker, int kind) {
+  word::IWordFormView* word = WordViewOf(doc);
+  if (!word) return;
+  (word->*show)();
+  const auto path = TakeWordPath(*word, doc);
+  if (!path) return;
+  if (Holds(*path, marker)) OpenFileKind = kind;
+  ShowAsCurrent(doc);
+}
+
+// Loads the file into the document as it stands, with its kind and project.
+bool OpenInPlace(CVelumirDoc& doc, const std::wstring& path) {
+  MarkupUnguarded unguarded;
+  return doc.OnOpenDocument(path);
+}
+
+// The view commands lower the markup guard for their rewrites; a command that ends on the
+// bilingual file puts it back up, so the markup of the open pairs stays protected.
+class GuardForBilingualFile {
+ public:
+  GuardForBilingualFile() { ProtectMarkup = 0; }
+  ~GuardForBilingualFile() {
+    if (OpenFileKind == kFileBilingual) ProtectMarkup = 1;
+  }
+  GuardForBilingualFile(const GuardForBilingualFile&) = delete;
+  GuardForBilingualFile& operator=(const GuardForBilingualFile&) = delete;
+};
+
+// What the source and the target view differ in at their start.
+struct ViewRoad {
+  int shownKind;                    // the file the command shows
+  int otherKind;                    // the file it reaches through the bilingual file
+  void (*again)(CVelumirDoc& doc);  // the command itself, run again from there
+  WordShow showInWord;
+  std::wstring_view marker;
+};
+
+// The steps both view commands begin with: the knowledge-base choice without a project or on
+// the file already shown, the way through the bilingual file from the other view, the table
+// mode's refusal and work mode "Doc". True when the command goes on with the bilingual text.
+bool StartViewCommand(CVelumirDoc& doc, const ViewRoad& road) {
+  if (doc.GetPathName().empty() || ProjectInfoPath.empty() || OpenFileKind == road.shownKind) {
+    doc.OnSelectKnowledgeBase();
+    return false;
+  }
+  if (OpenFileKind == road.otherKind) {
+    BackToBilingual(doc);
+    // Only a file that went back to its bilingual file shows the other view.
+    if (OpenFileKind == kFileBilingual) road.again(doc);
+    return false;
+  }
+  if (OpenFileKind == kFileOther) return false;
+  if (TableMode) {
+    platform::ShowMessage(kBackToSingleColumnMessage);
+    return false;
+  }
+  if (InDocMode()) {
+    ShowInWord(doc, road.showInWord, road.marker, road.shownKind);
+    return false;
+  }
+  return true;
+}
+
+// ---- source
+
+bool WriteSourceFile(CVelumirDoc& doc, const std::wstring& sourcePath) {
+  editor::IVelumirView* view = doc.Links().view;
+  if (!view || !view->ShowSourceOnly()) return false;
+  doc.SetPathName(sourcePath, true);
+  return doc.OnSaveDocument(doc.GetPathName());
+}
+
+void ShowSourceOfBilingual(CVelumirDoc& doc, const std::wstring& path) {
+  doc.OnSaveDocument(path);
+  const std::wstring source = ReplaceNameMarker(path, L"_Bil.", L"_Ori.");
+  if (AskYes(L"是否更新原文文件？", L"VELUMIR")) {
+    if (!WriteSourceFile(doc, source)) return;
+  } else if (const auto existing = platform::FindExistingFile(source)) {
+    if (!OpenDocumentFile(doc, *existing)) return;
+  } else {
+    if (!AskYes(L"不存在相应的原文文件（*_Ori.*)，从双语文件中导出译文？")) return;
+    if (!WriteSourceFile(doc, source)) return;
+  }
+  OpenFileKind = kFileSource;
+  ShowAsCurrent(doc);
+}
+
+// ---- target
+
+// Copies the saved bilingual file to its backup and on to the target file, opens the target and
+// reduces it to the target text. False when nothing was opened.
+bool WriteTargetFile(CVelumirDoc& doc, const std::wstring& bilingual, bool adjustBlanks) {
+  const std::wstring backup = ReplaceNameMarker(bilingual, L"_Bil.", L"_Bil_Backup.");
+  const std::wstring target = ReplaceNameMarker(bilingual, L"_Bil.", L"_Tar.");
+  for (const auto& [from, to] : {std::pair{bilingual, backup}, std::pair{backup, target}}) {
+    if (!platform::CopyFileTo(from, to, true)) {
+      platform::ShowMessage(L"无法写入文件：" + to, {}, platform::Buttons::Ok,
+                            platform::Icon::Error);
+      return false;
+    }
+  }
+  if (!OpenDocumentFile(doc, target)) return false;
+  doc.SetPathName(target, true);
+  // Hidden text in the way leaves the text as it is; the target file then keeps the copy.
+  if (editor::IVelumirView* view = doc.Links().view) view->ShowTargetOnly(adjustBlanks);
+  {
+    rt::ProtectMarkupOff unprotected;
+    doc.OnSaveDocument(doc.GetPathName());
+  }
+  doc.SetModified(false);
+  OpenFileKind = kFileTarget;
+  ProtectMarkup = 1;
+  ShowAsCurrent(doc);
+  return true;
+}
+
+void OpenExistingTarget(CVelumirDoc& doc, const std::wstring& target) {
+  if (!OpenDocumentFile(doc, target)) return;
+  OpenFileKind = kFileTarget;
+  ProtectMarkup = 1;
+  ShowAsCurrent(doc);
+}
+
+void ShowTargetOfBilingual(CVelumirDoc& doc, const std::wstring& path) {
+  doc.OnSaveDocument(path);
+  if (AskYes(L"是否更新译文？", L"VELUMIR")) {
+    WriteTargetFile(doc, path, false);
+    return;
+  }
+  const std::wstring target = ReplaceNameMarker(path, L"_Bil.", L"_Tar.");
+  if (const auto existing = platform::FindExistingFile(target)) {
+    OpenExistingTarget(doc, *existing);
+    return;
+  }
+  if (!AskYes(L"不存在相应的译文文件（*_Tar.*)，从双语文件中导出译文？")) return;
+  doc.OnSaveDocument(path);
+  WriteTargetFile(doc, path, false);
+}
+
+// A document without a project marker that still counts as bilingual: its "_Tar" file, or the
+// text saved under a name of the user's choice.
+void ShowTargetOfOtherDocument(CVelumirDoc& doc, const std::wstring& path) {
+  const std::wstring target = InsertNameMarker(path, L"_Tar");
+  if (const auto existing = platform::FindExistingFile(target)) {
+    if (!OpenDocumentFile(doc, *existing)) return;
+  } else {
+    const auto chosen = ChooseSavePath(RtfTxtFilters(), target);
+    if (!chosen) return;
+    rt::ProtectMarkupOff unprotected;
+    if (!doc.OnSaveDocument(*chosen)) return;
+    doc.SetPathName(*chosen, true);
+  }
+  doc.currentFilePath = doc.GetPathName();
+  OpenFileKind = kFileTarget;
+  ProtectMarkup = 1;
+}
+
+// ---- back to the bilingual file
+
+void SaveUntitledAndCreateProject(CVelumirDoc& doc) {
+  const std::wstring folder = platform::JoinPath(common::ProgramFolder, L"VelumirProjects");
+  platform::CreateFolders(folder);
+  const std::wstring path = platform::JoinPath(
+      folder, CVelumirDoc::GetDirectionName(common::DirectionCode) + L"-无标题.rtf");
+  {
+    rt::ProtectMarkupOff unprotected;
+    if (!doc.OnSaveDocument(path)) return;
+  }
+  doc.SetPathName(path, true);
+  ShowAsCurrent(doc);
+  doc.CreateProject(doc.GetPathName(), L"_Bil");
+}
+
+std::wstring_view ModifiedQuestion(std::wstring_view marker) {
+  if (marker == L"_Ori.") return L"原文已经修改，是否另存为？";
+  if (marker == L"_Tar.") return L"译文已经修改，是否另存为？";
+  return L"双语（格式变换后）已经修改，是否另存为？";
+}
+
+void SaveModifiedProjectFile(CVelumirDoc& doc, const std::wstring& path,
+                             std::wstring_view marker) {
+  if (!doc.IsModified()) return;
+  rt::ProtectMarkupOff unprotected;
+  if (AskYes(ModifiedQuestion(marker), L"Velumir")) {
+    if (const auto chosen = ChooseSavePath(RtfTxtFilters(), path)) {
+      std::wstring savePath = *chosen;
+      if (platform::ExtensionOf(savePath).empty()) savePath += L".rtf";
+      doc.OnSaveDocument(savePath);
+      ShowPathInTitle(doc);
+      doc.BindProjectToFile(doc.GetPathName());
+      return;
+    }
+  }
+  doc.OnSaveDocument(path);
+}
+
+void BackFromProjectFile(CVelumirDoc& doc, const std::wstring& path, std::wstring_view marker) {
+  SaveModifiedProjectFile(doc, path, marker);
+  const std::wstring bilingual = ReplaceNameMarker(path, marker, L"_Bil.");
+  if (const auto existing = platform::FindExistingFile(bilingual)) {
+    if (OpenInPlace(doc, *existing)) OpenFileKind = kFileBilingual;
+    return;
+  }
+  if (marker != L"_Ori.") {
+    ShowTip(L"双语文件不存在，请从原文状态创建相应的双语文件（*_Bil.rtf）");
+    return;
+  }
+  {
+    rt::ProtectMarkupOff unprotected;
+    doc.SetPathName(bilingual, true);
+    if (!doc.OnSaveDocument(bilingual) || !doc.Serialize(bilingual, false)) return;
+  }
+  doc.SetModified(false);
+  OpenFileKind = kFileBilingual;
+  ShowAsCurrent(doc);
+}
+
+void OtherDocumentToBilingual(CVelumirDoc& doc, const std::wstring& path) {
+  if (doc.IsModified() && AskYes(L"原始文件已经修改，是否保存？", L"Velumir")) {
+    rt::ProtectMarkupOff unprotected;
+    doc.OnSaveDocument(path);
+  }
+  const std::size_t dot = path.rfind(L'.');
+  if (dot != std::wstring::npos && dot > NameStart(path)) {
+    if (const auto existing = platform::FindExistingFile(InsertNameMarker(path, L"_Bil"))) {
+      if (OpenInPlace(doc, *existing)) OpenFileKind = kFileBilingual;
+      return;
+    }
+  }
+  if (!AskYes(L"系统为该文档的翻译创建一个翻译项目，继续吗？", L"VELUMIR")) return;
+  if (doc.CreateProject(path, L"_Bil")) ShowTip(L"双语文件已经创建，现在可以开始（专业）翻译了。");
+}
+
+std::wstring_view ProjectFileMarker(std::wstring_view path) {
+  const std::wstring_view name = path.substr(NameStart(path));
+  for (std::wstring_view marker : {L"_Ori.", L"_Tar.", L"_Ref."})
+    if (Holds(name, marker)) return marker;
+  return {};
+}
+
+// ---- export
+
+void ExportInWord(CVelumirDoc& doc) {
+  word::IWordFormView* word = WordViewOf(doc);
+  if (!word) return;
+  word->ShowTargetFile();
+  const auto first = TakeWordPath(*word, doc);
+  if (!first) return;
+  FileSaveAs(doc);
+  doc.currentFilePath = *first;
+  std::wstring folder, name;
+  const std::wstring saved = word->GetDocumentPath(folder, name);
+  if (folder.empty() && name.empty()) return;
+  doc.SetPathName(saved, true);
+  if (saved != *first) {
+    OpenFileKind = kFileOther;
+    doc.currentFilePath = saved;
+  }
+}
+
+void SaveTargetAs(CVelumirDoc& doc, const std::wstring& path) {
+  if (const auto chosen = ChooseSavePath(ExportFilters(true), path)) {
+    rt::ProtectMarkupOff unprotected;
+    if (doc.OnSaveDocument(*chosen)) {
+      doc.currentFilePath = *chosen;
+      app::MainFrame().SetTitleText(*chosen);
+    }
+  }
+  ProtectMarkup = 1;
+}
+
+// The chosen name of an exported target: a Word name is converted from the target file in the
+// format its extension names, any other name gets the document as RTF or text.
+void SaveExportedTarget(CVelumirDoc& doc, const std::wstring& target, std::wstring chosen) {
+  const std::wstring extension = common::ToLowerText(platform::ExtensionOf(chosen));
+  if (extension.empty() || Holds(extension, L"doc")) {
+    if (!Holds(common::ToLowerText(chosen), L".doc")) chosen += L".doc";
+    if (ConvertRtfToDoc(target, chosen) == 1) ShowTip(L"已另存为Doc文件，您可用相关软件打开它。");
+    return;
+  }
+  {
+    rt::ProtectMarkupOff unprotected;
+    if (!doc.OnSaveDocument(chosen)) return;
+  }
+  if (chosen != target) {
+    OpenFileKind = kFileOther;
+    doc.currentFilePath = chosen;
+  }
+  ProtectMarkup = 0;
+  app::MainFrame().SetTitleText(chosen);
+}
+
+void ExportBilingual(CVelumirDoc& doc, const std::wstring& path) {
+  {
+    rt::ProtectMarkupOff unprotected;
+    doc.OnSaveDocument(path);
+  }
+  if (!WriteTargetFile(doc, path, true)) return;
+  const std::wstring target = doc.GetPathName();
+  const auto chosen = ChooseSavePath(ExportFilters(false), target);
+  if (!chosen) return;
+  SaveExportedTarget(doc, target, *chosen);
+}
+
+}  // namespace
+
+word::IWordFormView* WordViewOf(CVelumirDoc& doc) {
+  if (doc.Links().wordView) return doc.Links().wordView;
+  return dynamic_cast<word::IWordFormView*>(app::MainFrame().GetWorkView());
+}
+
+std::wstring ReplaceNameMarker(std::wstring_view path, std::wstring_view marker,
+                               std::wstring_view replacement) {
+  const std::size_t at = path.find(marker, NameStart(path));
+  if (at == std::wstring_view::npos) return {};
+  std::wstring result(path);
+  result.replace(at, marker.size(), replacement);
+  return result;
+}
+
+std::wstring InsertNameMarker(std::wstring_view path, std::wstring_view marker) {
+  const std::size_t dot = path.rfind(L'.');
+  std::wstring result(path);
+  if (dot == std::wstring_view::npos || dot < NameStart(path))
+    return result.append(marker).append(L".rtf");
+  result.insert(dot, marker);
+  return result;
+}
+
+std::wstring BilingualNameOf(std::wstring_view path) {
+  const std::wstring_view marker = ProjectFileMarker(path);
+  return marker.empty() ? InsertNameMarker(path, L"_Bil")
+                        : ReplaceNameMarker(path, marker, L"_Bil.");
+}
+
+void ViewSource(CVelumirDoc& doc) {
+  const std::wstring path = doc.GetPathName();
+  OpenFileKind = FileKindOf(path);
+  if (!StartViewCommand(doc, {kFileSource, kFileTarget, ViewSource,
+                              &word::IWordFormView::ShowSourceFile, L"_Ori."}))
+    return;
+  GuardForBilingualFile guard;
+  doc.currentFilePath = path;
+  if (Holds(path, L"_Ori.")) {
+    OpenFileKind = kFileSource;
+  } else if (Holds(path, L"_Tar.")) {
+    ShowTip(L"请先返回到双语对照状态下再导出原文！");
+  } else if (Holds(path, L"_Bil.")) {
+    ShowSourceOfBilingual(doc, path);
+  } else {
+    doc.OnSaveDocument(path);
+  }
+}
+
+void BackToBilingual(CVelumirDoc& doc) {
+  if (TableMode) {
+    if (WorkModes(doc).LeaveTableMode() == 1) TableMode = false;
+    return;
+  }
+  if (OpenFileKind == kFileBilingual) {
+    doc.OnBilingualFormat();
+    return;
+  }
+  if (InDocMode()) {
+    ShowInWord(doc, &word::IWordFormView::ShowBilingualFile, L"_Bil.", kFileBilingual);
+    return;
+  }
+  ProtectMarkup = 1;
+  const std::wstring path = doc.GetPathName();
+  if (path.empty() || Holds(path, kUntitledName)) {
+    SaveUntitledAndCreateProject(doc);
+    return;
+  }
+  if (const std::wstring_view marker = ProjectFileMarker(path); !marker.empty()) {
+    BackFromProjectFile(doc, path, marker);
+  } else if (Holds(path, L"_Bil.")) {
+    if (OpenDocumentFile(doc, path)) OpenFileKind = kFileBilingual;
+    doc.currentFilePath = path;
+  } else {
+    OtherDocumentToBilingual(doc, path);
+  }
+}
+
+void ViewTarget(CVelumirDoc& doc) {
+  const std::wstring path = doc.GetPathName();
+  if (const int kind = LastMarkerKindOf(path); kind != kFileOther) OpenFileKind = kind;
+  if (!StartViewCommand(doc, {kFileTarget, kFileSource, ViewTarget,
+                              &word::IWordFormView::ShowTargetFile, L"_Tar."}))
+    return;
+  GuardForBilingualFile guard;
+  doc.currentFilePath = path;
+  if (Holds(path, L"_Tar.")) {
+    OpenFileKind = kFileTarget;
+    ProtectMarkup = 1;
+  } else if (Holds(path, L"_Ori.")) {
+    ShowTip(L"请先返回到双语格式文档再查看（导出）译文！");
+  } else if (Holds(path, L"_Bil.")) {
+    ShowTargetOfBilingual(doc, path);
+  } else {
+    ShowTargetOfOtherDocument(doc, path);
+  }
+}
+
+void ExportTranslation(CVelumirDoc& doc) {
+  if (TableMode) {
+    platform::ShowMessage(kBackToSingleColumnMessage);
+    return;
+  }
+  if (InDocMode()) {
+    ExportInWord(doc);
+    return;
+  }
+  const std::wstring path = doc.GetPathName();
+  ProtectMarkup = 0;
+  if (Holds(path, L"_Ori.")) {
+    ShowTip(L"请先返回到双语对照状态下再显示/导出译文！");
+    ProtectMarkup = 1;
+  } else if (Holds(path, L"_Tar.")) {
+    SaveTargetAs(doc, path);
+  } else if (Holds(path, L"_Bil.")) {
+    ExportBilingual(doc, path);
+    if (OpenFileKind == kFileBilingual) ProtectMarkup = 1;
+  } else {
+    ProtectMarkup = 1;
+  }
+}
+
+void UpdateViewSourceOrTarget(app::CommandState& state) {
+  state.enabled = OpenFileKind == kFileBilingual && !TableMode;
+}
+
+void UpdateBilingual(app::CommandState& state) {
+  state.enabled = OpenFileKind != kFileBilingual || TableMode;
+}
+
+void UpdateExportTranslation(app::CommandState& state) {
+  state.enabled = (OpenFileKind == kFileBilingual || OpenFileKind == kFileTarget) && !TableMode;
+}
+
+void AddViewCommands(app::CommandTable& table, CVelumirDoc& doc) {
+  CVelumirDoc* d = &doc;
+  table.Add(kViewSourceCommand, [d] { ViewSource(*d); }, UpdateViewSourceOrTarget);
+  table.Add(kBilingualCommand, [d] { BackToBilingual(*d); }, UpdateBilingual);
+  table.Add(kViewTargetCommand, [d] { ViewTarget(*d); }, UpdateViewSourceOrTarget);
+  table.Add(kExportTranslationCommand, [d] { ExportTranslation(*d); }, UpdateExportTranslation);
+  table.Add(kBilingualFormatCommand, [d] { d->OnBilingualFormat(); });
+}
+
+}  // namespace doc

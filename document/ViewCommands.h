@@ -1,0 +1,58 @@
+// The project's three views of one text: the commands that switch the editor between the source,
+// bilingual and target files of a project and export the target (RTF, Word formats or text),
+// with their update handlers and the names of the derived files.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "app/CommandRouter.h"
+
+namespace word {
+class IWordFormView;
+}
+
+namespace doc {
+
+class CVelumirDoc;
+
+inline constexpr int kViewTargetCommand = 32802;
+inline constexpr int kViewSourceCommand = 32804;
+inline constexpr int kBilingualCommand = 32805;
+inline constexpr int kExportTranslationCommand = 32959;
+
+inline constexpr wchar_t kBackToSingleColumnMessage[] = L"请回到双语单栏模式后，再进行此操作。";
+inline constexpr wchar_t kTipCaption[] = L"温馨提示";
+
+// The Word view of work mode "Doc": the document's own link, else the frame's work view.
+word::IWordFormView* WordViewOf(CVelumirDoc& doc);
+
+// The path with the first marker in its file name replaced; "" when the name holds none.
+std::wstring ReplaceNameMarker(std::wstring_view path, std::wstring_view marker,
+                               std::wstring_view replacement);
+// The path with marker inserted before the file name's last "."; without one the marker and
+// ".rtf" are appended.
+std::wstring InsertNameMarker(std::wstring_view path, std::wstring_view marker);
+// The bilingual file of a source, target or reference file ("_Ori.", "_Tar.", "_Ref." become
+// "_Bil."), of any other document "_Bil" before its extension.
+std::wstring BilingualNameOf(std::wstring_view path);
+
+// 32804: the source file of the open bilingual file.
+void ViewSource(CVelumirDoc& doc);
+// 32805: back to the bilingual file (out of table mode, from a source, target or reference
+// file, or a new project for another document).
+void BackToBilingual(CVelumirDoc& doc);
+// 32802: the target file of the open bilingual file.
+void ViewTarget(CVelumirDoc& doc);
+// 32959: writes the target file and saves it under a name and format of the user's choice.
+void ExportTranslation(CVelumirDoc& doc);
+
+// The update states: 32804 and 32802 on a bilingual file outside table mode, 32805 elsewhere,
+// 32959 on a bilingual or target file outside table mode.
+void UpdateViewSourceOrTarget(app::CommandState& state);
+void UpdateBilingual(app::CommandState& state);
+void UpdateExportTranslation(app::CommandState& state);
+
+// Puts the four commands and the bilingual format transform (32836) into table.
+void AddViewCommands(app::CommandTable& table, CVelumirDoc& doc);
+
+}  // namespace doc

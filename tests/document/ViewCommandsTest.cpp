@@ -1,0 +1,274 @@
+// The source, bilingual and target views of a project and the export of the target: the files
+// each command writes, the refusals with their messages and the update states.
+#include <gtest/gtest.h>
+
+#include "ViewFilesTestSupport.h"
+#include "document/Export.h"
+#include "document/LibreOfficeConverter.h"
+#include "document/ViewCommands.h"
+
+namespace {
+
+using doc_test::kTwoPairs;
+using platform::Answer;
+
+constexpr wchar_t kTargetText[] = L"你好世界。 第二句。";
+
+class ViewCommandsTest : public doc_test::ViewFilesTest {};
+
+TEST_F(ViewCommandsTest, ViewTargetWithYesWritesTheBackupAndATargetOnlyFile) {
+  OpenFile(L"a_Bil.rtf", kTwoPairs);
+  const std::string bilingual = ReadBytes(L"a_Bil.rtf");
+  ui_.answers = {Answer::Yes};
+  ASSERT_TRUE(Run(doc::kViewTargetCommand));
+
+  ASSERT_EQ(ui_.Texts(), std::vector<std::wstring>{L"是否更新译文？"});
+  EXPECT_EQ(ui_.shown[0].caption, L"VELUMIR");
+  EXPECT_EQ(ui_.shown[0].buttons, platform::Buttons::YesNo);
+  EXPECT_EQ(ReadBytes(L"a_Bil_Backup.rtf"), bilingual);
+  EXPECT_EQ(ReadBytes(L"a_Bil.rtf"), bilingual);
+  EXPECT_EQ(TextOf(L"a_Tar.rtf"), kTargetText);
+  EXPECT_EQ(Doc().Text().Text(), kTargetText);
+  EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.rtf"));
+  EXPECT_EQ(Doc().currentFilePath, Path(L"a_Tar.rtf"));
+  EXPECT_EQ(frame_.GetTitleText(), Path(L"a_Tar.rtf"));
+  EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
+  EXPECT_EQ(doc::ProtectMarkup, 1);
+  EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(ViewCommandsTest, ViewTargetWithNoOpensTheTargetFileOrOffersToWriteIt) {
+  OpenFile(L"a_Bil.rtf", kTwoPairs);
+  ui_.answers = {Answer::No, Answer::No};
+  Run(doc::kViewTargetCommand);
+  EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{
+                             L"是否更新译文？",
+                             L"不存在相应的译文文件（*_Tar.*)，从双语文件中导出译文？"}));
+  EXPECT_FALSE(Exists(L"a_Tar.rtf"));
+  EXPECT_EQ(Doc().GetPathName(), Path(L"a_Bil.rtf"));
+  EXPECT_EQ(doc::ProtectMarkup, 1) << "the bilingual file stays protected";
+
+  WriteRtf(L"a_Tar.rtf", "Old target.");
+  ui_.Clear();
+  ui_.answers = {Answer::No};
+  Run(doc::kViewTargetCommand);
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"是否更新译文？"});
+  EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.rtf"));
+  EXPECT_EQ(Doc().Text().Text(), L"Old target.");
+  EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
+}
+
+TEST_F(ViewCommandsTest, ViewSourceWritesTheSourceFileAndTheBilingualCommandGoesBack) {
+  OpenFile(L"a_Bil.rtf", kTwoPairs);
+  ui_.answers = {Answer::Yes};
+  Run(doc::kViewSourceCommand);
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"是否更新原文文件？"});
+  EXPECT_EQ(TextOf(L"a_Ori.rtf"), L"Hello world. Second one.");
+  EXPECT_EQ(Doc().GetPathName(), Path(L"a_Ori.rtf"));
+  EXPECT_EQ(doc::OpenFileKind, doc::kFileSource);
+
+  ui_.Clear();
+  Run(doc::kBilingualCommand);
+  EXPECT_TRUE(ui_.shown.empty());
+  EXPECT_EQ(Doc().GetPathName(), Path(L"a_Bil.rtf"));
+  EXPECT_EQ(Doc().Text().Text(), kTwoPairs);
+  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(doc::ProtectMarkup, 1);
+}
+
+TEST_F(ViewCommandsTest, ViewSourceInATargetFileGoesBackToTheBilingualFileFirst) {
+  OpenFile(L"a_Bil.rtf", kTwoPairs);
+  ui_.answers = {Answer::Yes};
+  Run(doc::kViewTargetCommand);
+  ASSERT_EQ(Doc().GetPathName(), Path(L"a_Tar.rtf"));
+
+  ui_.Clear();
+  ui_.answers = {Answer::Yes};
+  Run(doc::kViewSourceCommand);
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"是否更新原文文件？"});
+  EXPECT_EQ(Doc().GetPathName(), Path(L"a_Ori.rtf"));
+  EXPECT_EQ(TextOf(L"a_Ori.rtf"), L"Hello world. Second one.");
+}
+
+TEST_F(ViewCommandsTest, BilingualCommandSavesAnUntitledDocumentUnderTheDirectionName) {
+  common::DirectionCode = L"12";
+  SetText(L"Some text.");
+  Run(doc::kBilingualCommand);
+  const std::wstring saved = L"VelumirProjects/英中-无标题.rtf";
+  EXPECT_EQ(TextOf(saved), L"Some text.");
+  EXPECT_EQ(Doc().GetPathName(), Path(saved));
+}
+
+// The chosen name of the export decides what is written: a Word format by its extension
+// (".doc" when there is none), anything else as the document saves it.
+TEST_F(ViewCommandsTest, ExportWritesTheTargetInTheFormatOfTheChosenName) {
+  struct Case {
+    std::wstring chosen;
+    std::wstring wordFile;  // what the converter writes; "" for none
+  };
+  const Case cases[] = {{L"out.doc", L"out.doc"},
+                        {L"out.docx", L"out.docx"},
+                        {L"out", L"out.doc"},
+                        {L"out.txt", L""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    converter_.written.clear();
+    OpenFile(L"a_Bil.rtf", kTwoPairs);
+    ui_.files = {Path(c.chosen)};
+    Run(doc::kExportTranslationCommand);
+    EXPECT_EQ(TextOf(L"a_Tar.rtf"), L"你好世界。第二句。");
+    if (!c.wordFile.empty()) {
+      EXPECT_EQ(converter_.written, std::vector<std::wstring>{Path(c.wordFile)});
+      EXPECT_EQ(TextOf(c.wordFile), L"你好世界。第二句。");
+      EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"已另存为Doc文件，您可用相关软件打开它。"});
+      EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.rtf"));
+      EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
+    } else {
+      EXPECT_TRUE(converter_.written.empty());
+      const std::string bytes = ReadBytes(c.chosen);
+      EXPECT_FALSE(bytes.empty());
+      EXPECT_FALSE(bytes.starts_with("{\\rtf")) << "plain text";
+      EXPECT_EQ(doc::OpenFileKind, doc::kFileOther);
+      EXPECT_EQ(Doc().currentFilePath, Path(c.chosen));
+      EXPECT_EQ(frame_.GetTitleText(), Path(c.chosen));
+    }
+  }
+}
+
+TEST_F(ViewCommandsTest, ExportWithAConverterThatCannotRunKeepsTheTargetAndGoesOn) {
+  converter_.fails = true;
+  OpenFile(L"a_Bil.rtf", kTwoPairs);
+  ui_.files = {Path(L"out.docx")};
+  Run(doc::kExportTranslationCommand);
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"converter missing"});
+  EXPECT_EQ(doc::ConvertRtfToDoc(Path(L"a_Tar.rtf"), Path(L"again.doc")), -1);
+  EXPECT_EQ(TextOf(L"a_Tar.rtf"), L"你好世界。第二句。");
+  EXPECT_FALSE(Exists(L"out.docx"));
+  EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.rtf"));
+}
+
+TEST_F(ViewCommandsTest, ExportThroughLibreOfficeWritesTheFormatTheNameAsksFor) {
+  doc::LibreOfficeConverter office;
+  if (!office.Available()) GTEST_SKIP() << "LibreOffice is not installed";
+  doc::SetDocConverter(&office);
+  OpenFile(L"a_Bil.rtf", kTwoPairs);
+  ui_.files = {Path(L"out.docx")};
+  Run(doc::kExportTranslationCommand);
+  EXPECT_EQ(ui_.LastText(), L"已另存为Doc文件，您可用相关软件打开它。");
+  EXPECT_TRUE(ReadBytes(L"out.docx").starts_with("PK")) << "an Office Open XML package";
+  doc::SetDocConverter(&converter_);
+}
+
+TEST_F(ViewCommandsTest, CommandsRefuseWithTheirMessages) {
+  struct Case {
+    std::wstring file;
+    int kind;
+    bool tableMode;
+    int command;
+    std::wstring message;
+    std::wstring caption;
+  };
+  const std::wstring backToTable = doc::kBackToSingleColumnMessage;
+  const Case cases[] = {
+      {L"a_Bil.rtf", doc::kFileBilingual, true, doc::kViewSourceCommand, backToTable, L""},
+      {L"a_Bil.rtf", doc::kFileBilingual, true, doc::kViewTargetCommand, backToTable, L""},
+      {L"a_Bil.rtf", doc::kFileBilingual, true, doc::kExportTranslationCommand, backToTable, L""},
+      {L"a_Bil.rtf", doc::kFileBilingual, true, doc::kBilingualFormatCommand, backToTable, L""},
+      {L"a_Ori.rtf", doc::kFileSource, false, doc::kExportTranslationCommand,
+       L"请先返回到双语对照状态下再显示/导出译文！", L"温馨提示"},
+      {L"a_Tar.rtf", doc::kFileTarget, false, doc::kBilingualFormatCommand,
+       L"请先返回到双语对照状态下再进行此操作！", L"温馨提示"},
+      {L"a_Ori.rtf", doc::kFileSource, false, doc::kBilingualFormatCommand,
+       L"请先返回到双语对照状态下再进行此操作！", L"温馨提示"},
+      {L"plain.rtf", doc::kFileOther, false, doc::kBilingualFormatCommand,
+       L"当前文档不是双语文件（*_Bil.*）,不能执行此操作", L""},
+      {L"a_Tar.rtf", doc::kFileTarget, false, doc::kBilingualCommand,
+       L"双语文件不存在，请从原文状态创建相应的双语文件（*_Bil.rtf）", L"温馨提示"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_wstring(c.command) + L" " + c.file);
+    ui_.Clear();
+    Doc().SetPathName(Path(c.file), false);
+    doc::OpenFileKind = c.kind;
+    doc::ProjectInfoPath = Path(L"a.vlp");
+    doc::TableMode = c.tableMode;
+    EXPECT_TRUE(Run(c.command));
+    ASSERT_EQ(ui_.Texts(), std::vector<std::wstring>{c.message});
+    EXPECT_EQ(ui_.shown[0].caption, c.caption);
+    EXPECT_EQ(doc::ProtectMarkup, 1);
+    EXPECT_EQ(Doc().GetPathName(), Path(c.file));
+  }
+  EXPECT_FALSE(Exists(L"a_Bil.rtf"));
+  EXPECT_FALSE(Exists(L"a_Tar.rtf"));
+}
+
+TEST_F(ViewCommandsTest, UpdateStatesFollowTheFileKindAndTheTableMode) {
+  struct Case {
+    int kind;
+    bool tableMode;
+    bool source, bilingual, target, exported;  // 32804, 32805, 32802, 32959
+  };
+  const Case cases[] = {
+      {doc::kFileBilingual, false, true, false, true, true},
+      {doc::kFileTarget, false, false, true, false, true},
+      {doc::kFileSource, false, false, true, false, false},
+      {doc::kFileBilingual, true, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + (c.tableMode ? " table" : ""));
+    doc::OpenFileKind = c.kind;
+    doc::TableMode = c.tableMode;
+    EXPECT_EQ(Enabled(doc::kViewSourceCommand), c.source);
+    EXPECT_EQ(Enabled(doc::kBilingualCommand), c.bilingual);
+    EXPECT_EQ(Enabled(doc::kViewTargetCommand), c.target);
+    EXPECT_EQ(Enabled(doc::kExportTranslationCommand), c.exported);
+  }
+}
+
+TEST_F(ViewCommandsTest, WithoutAProjectTheViewCommandsOfferTheKnowledgeBases) {
+  Doc().SetPathName(Path(L"a_Bil.rtf"), false);
+  doc::ProjectInfoPath.clear();
+  Run(doc::kViewSourceCommand);
+  Run(doc::kViewTargetCommand);
+  EXPECT_FALSE(Exists(L"a_Ori.rtf"));
+  EXPECT_FALSE(Exists(L"a_Tar.rtf"));
+  for (const auto& shown : ui_.shown) EXPECT_NE(shown.text, L"是否更新译文？");
+}
+
+// Word's view shows the target file and the document follows Word's document.
+class WordTargetView : public fakes::FakeWordView {
+ public:
+  void ShowTargetFile() override {
+    documentFolder = folder;
+    documentName = L"a_Tar.doc";
+  }
+  std::wstring folder;
+};
+
+TEST_F(ViewCommandsTest, InWordModeTheTargetIsWordsTargetDocument) {
+  WordTargetView word;
+  word.folder = platform::FolderOf(Path(L"a_Bil.doc"));
+  Doc().Links().wordView = &word;
+  common::WorkMode = L"Doc";
+  Doc().SetPathName(Path(L"a_Bil.doc"), false);
+  doc::OpenFileKind = doc::kFileBilingual;
+  doc::ProjectInfoPath = Path(L"a.vlp");
+  Run(doc::kViewTargetCommand);
+  EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.doc"));
+  EXPECT_EQ(Doc().currentFilePath, Path(L"a_Tar.doc"));
+  EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
+  EXPECT_TRUE(ui_.shown.empty());
+}
+
+TEST(DerivedNames, MarkersAreReplacedInTheFileNameOnly) {
+  EXPECT_EQ(doc::ReplaceNameMarker(L"/p/x_Bil.d/a_Bil.rtf", L"_Bil.", L"_Tar."),
+            L"/p/x_Bil.d/a_Tar.rtf");
+  EXPECT_EQ(doc::ReplaceNameMarker(L"/p/x_Bil.d/a.rtf", L"_Bil.", L"_Tar."), L"");
+  EXPECT_EQ(doc::InsertNameMarker(L"/p/v1.2/a.txt", L"_Bil"), L"/p/v1.2/a_Bil.txt");
+  EXPECT_EQ(doc::InsertNameMarker(L"/p/v1.2/a", L"_Tar"), L"/p/v1.2/a_Tar.rtf");
+  EXPECT_EQ(doc::BilingualNameOf(L"/p/a_Ref.rtf"), L"/p/a_Bil.rtf");
+  EXPECT_EQ(doc::BilingualNameOf(L"/p/a_Ori.doc"), L"/p/a_Bil.doc");
+  EXPECT_EQ(doc::BilingualNameOf(L"/p/a.doc"), L"/p/a_Bil.doc");
+}
+
+}  // namespace

@@ -16,6 +16,10 @@ using IMeaningPopup = editor::IPopupWindow;
 inline IMeaningPopup*& InterPartMeaningPopup = editor::PopupIn(editor::PopupSlot::InterPartMeaning);
 inline IMeaningPopup*& SourceMeaningPopup = editor::PopupIn(editor::PopupSlot::SourceMeaning);
 
+// Set by the interactive area's right-button handling when it selected the whole target;
+// cleared whenever a translation is put into the current-sentence view.
+inline int WholeTargetSelected = 0;
+
 // The interactive word-by-word area.
 class IInterPart {
  public:

@@ -9,6 +9,8 @@
 #include "common/LangCodes.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
+#include "app/MainFrameServices.h"
+#include "editor/FormatCommands.h"
 #include "editor/Proofreading.h"
 #include "editor/UnitGuards.h"
 #include "editor/VelumirView.h"
@@ -658,17 +660,53 @@ bool CInPlaceRichEdit::CanPaste() const {
 
 // Steps of the guard: marks trimmed off the ends (when asked), then the selection snapped to
 // whole units and selected. False (after the message) when it cannot be made whole.
-bool CInPlaceRichEdit::GuardSelection(bool trimMarks) {
+bool CInPlaceRichEdit::GuardSelection(bool trimMarks, int* units) {
   const std::wstring t = editor_.Text();
   Pos start = editor_.GetSel().start, end = editor_.GetSel().end;
+  int count = 0;
+  if (units) *units = 0;
   if (!VuPlusPlusOn() || end <= start || GuardPassesUnchanged(start, end, t)) return true;
   if (trimMarks) TrimBoundaryMarks(start, end, t);
-  int units = 0;
-  if (!AdjustSelectionToUnits(start, end, editor_.TextRange(start, end), t, units)) {
+  if (!AdjustSelectionToUnits(start, end, editor_.TextRange(start, end), t, count)) {
     return WarnBrokenUnit();
   }
+  if (units) *units = count;
   editor_.SetSel(start, end);
   return true;
+}
+
+// ---------------------------------------------------------------- character formatting
+
+void CInPlaceRichEdit::ToggleBold() { ToggleFormat(editor_, fmt::Bold, SharedFormatToggles); }
+void CInPlaceRichEdit::ToggleItalic() { ToggleFormat(editor_, fmt::Italic, SharedFormatToggles); }
+void CInPlaceRichEdit::ToggleUnderline() {
+  ToggleFormat(editor_, fmt::Underline, SharedFormatToggles);
+}
+void CInPlaceRichEdit::ToggleHighlight() {
+  ToggleFormat(editor_, fmt::Highlight, SharedFormatToggles);
+}
+void CInPlaceRichEdit::ToggleRed() { ToggleFormat(editor_, fmt::Red, SharedFormatToggles); }
+void CInPlaceRichEdit::ToggleStrikeout() {
+  ToggleFormat(editor_, fmt::Strikeout, SharedFormatToggles);
+}
+void CInPlaceRichEdit::ToggleSuperscript() {
+  ToggleFormat(editor_, fmt::Superscript, SharedFormatToggles);
+}
+void CInPlaceRichEdit::ToggleSubscript() {
+  ToggleFormat(editor_, fmt::Subscript, SharedFormatToggles);
+}
+
+void CInPlaceRichEdit::ApplyRibbonFontName() {
+  editor::ApplyFontName(editor_, app::MainFrame().FormatBoxText(fmt::ClassicFontName));
+}
+void CInPlaceRichEdit::ApplyRibbonFontSize() {
+  ApplyFontSizeTwips(editor_, FontSizeTwipsOfBox(fmt::ClassicFontSize));
+}
+void CInPlaceRichEdit::ApplyFontName() {
+  editor::ApplyFontName(editor_, app::MainFrame().FormatBoxText(fmt::RibbonFontName));
+}
+void CInPlaceRichEdit::ApplyFontSize() {
+  ApplyFontSizeTwips(editor_, FontSizeTwipsOfBox(fmt::RibbonFontSize));
 }
 
 void CInPlaceRichEdit::OnEditCut() {
@@ -843,6 +881,16 @@ void CInPlaceRichEdit::AddCommands() {
   commands_.Add(ipe::SourceSelectionToFrench,
                 [this] { CloudCommand(ipe::SourceSelectionToFrench, ipe::Confirm, true); }, always);
   for (int id : {1001, 1003}) commands_.Add(id, [] {}, always);
+  const auto checked = [](int id) {
+    return [id](app::CommandState& s) { UpdateFormatToggle(SharedFormatToggles, id, s); };
+  };
+  for (int id : {fmt::Bold, fmt::Italic, fmt::Underline, fmt::Highlight, fmt::Red,
+                 fmt::Strikeout, fmt::Superscript, fmt::Subscript}) {
+    commands_.Add(id, [this, id] { ToggleFormat(editor_, id, SharedFormatToggles); Redraw(); },
+                  checked(id));
+  }
+  commands_.Add(fmt::RibbonFontName, [this] { ApplyFontName(); Redraw(); }, always);
+  commands_.Add(fmt::RibbonFontSize, [this] { ApplyFontSize(); Redraw(); }, always);
 }
 
 bool CInPlaceRichEdit::OnCommand(int id) {

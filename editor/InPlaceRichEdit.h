@@ -176,6 +176,25 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   void OnEditCopy();
   void OnEditPaste();
   void OnEditClear();
+  // The guard of the clipboard commands with VU++ on: marks trimmed off the ends when asked,
+  // the selection snapped to whole units (their count in units) and selected. False after the
+  // message when it cannot be made whole.
+  bool GuardSelection(bool trimMarks, int* units = nullptr);
+
+  // ---- character formatting; the flags are the process-wide SharedFormatToggles
+  void ToggleBold();
+  void ToggleItalic();
+  void ToggleUnderline();
+  void ToggleHighlight();
+  void ToggleRed();
+  void ToggleStrikeout();
+  void ToggleSuperscript();
+  void ToggleSubscript();
+  // The font boxes: classic toolbar (32819, 32820) and ribbon (33031, 33032).
+  void ApplyRibbonFontName();
+  void ApplyRibbonFontSize();
+  void ApplyFontName();
+  void ApplyFontSize();
 
   // ---- the context menu
   std::vector<app::CommandItem> BuildContextMenu() const;
@@ -201,6 +220,7 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   int Row() const { return row_; }
   int Column() const { return column_; }
   int Protection() const { return protection_; }
+  void SetProtection(int flag) { protection_ = flag; }
   bool ExitOnArrows() const { return exitOnArrows_; }
   bool FontDialogOpen() const { return fontDialogOpen_; }
   const std::wstring& AidsDirection(int kind) const {
@@ -248,7 +268,6 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   bool SmartDelete(int key);
   void CleanUpUnitAt();
   void KeepCaretOutOfUnit(int key);
-  bool GuardSelection(bool trimMarks);
   void CollapseToEnd();
   void PrepareTyping();
   // Commands.

@@ -6,6 +6,7 @@
 #include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
+#include "editor/FormatCommands.h"
 #include "editor/PopupRecord.h"
 #include "platform/Clipboard.h"
 #include "platform/ui.h"
@@ -486,11 +487,67 @@ std::vector<app::CommandItem> CVelumirView::KeyboardContextMenu() {
   return {};
 }
 
+// ---------------------------------------------------------------- format commands
+
+namespace {
+
+FormatToggles TogglesOf(const FormatState& s) {
+  const auto on = [](bool b) { return b ? 1 : 0; };
+  FormatToggles t;
+  t.bold = on(s.bold), t.italic = on(s.italic), t.underline = on(s.underline);
+  t.strikeout = on(s.strikeout), t.superscript = on(s.superscript), t.subscript = on(s.subscript);
+  t.highlight = on(s.highlighted), t.red = on(s.red);
+  t.left = on(s.left), t.centred = on(s.center), t.right = on(s.right);
+  return t;
+}
+
+FormatState StateOf(const FormatToggles& t) {
+  FormatState s;
+  s.bold = t.bold == 1, s.italic = t.italic == 1, s.underline = t.underline == 1;
+  s.strikeout = t.strikeout == 1, s.superscript = t.superscript == 1, s.subscript = t.subscript == 1;
+  s.highlighted = t.highlight == 1, s.red = t.red == 1;
+  s.left = t.left == 1, s.center = t.centred == 1, s.right = t.right == 1;
+  return s;
+}
+
+}  // namespace
+
+// The view's own check flags follow its toggles; the fonts come from the box that sent the
+// command.
+void CVelumirView::AddFormatCommands() {
+  for (int id : {fmt::Bold, fmt::Italic, fmt::Underline, fmt::Highlight, fmt::Red, fmt::Strikeout,
+                 fmt::Superscript, fmt::Subscript, fmt::AlignLeft, fmt::Centre, fmt::AlignRight}) {
+    commands_.Add(
+        id,
+        [this, id] {
+          FormatToggles flags = TogglesOf(format_);
+          ToggleMainViewFormat(editor_, id, flags);
+          format_ = StateOf(flags);
+          Redraw();
+        },
+        [this, id](app::CommandState& s) { UpdateFormatToggle(TogglesOf(format_), id, s); });
+  }
+  const auto enabled = [](app::CommandState&) {};
+  for (int id : {fmt::ClassicFontName, fmt::RibbonFontName}) {
+    commands_.Add(id, [this, id] {
+      ApplyFontName(editor_, app::MainFrame().FormatBoxText(id));
+      Redraw();
+    }, enabled);
+  }
+  for (int id : {fmt::ClassicFontSize, fmt::RibbonFontSize}) {
+    commands_.Add(id, [this, id] {
+      ApplyFontSizeTwips(editor_, FontSizeTwipsOfBox(id));
+      Redraw();
+    }, enabled);
+  }
+}
+
 // ---------------------------------------------------------------- commands
 
 void CVelumirView::AddCommands() {
   const auto enabled = [](app::CommandState&) {};
-  for (int id : {kFontNameBox, kFontSizeBox, 33611}) commands_.Add(id, [] {}, enabled);
+  commands_.Add(33611, [] {}, enabled);
+  AddFormatCommands();
   commands_.Add(57634, [this] { OnEditCopy(); }, enabled);
   commands_.Add(57635, [this] { OnEditCut(); }, enabled);
   commands_.Add(57637, [this] { OnEditPaste(); }, enabled);

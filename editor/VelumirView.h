@@ -200,6 +200,7 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
 
  private:
   void AddCommands();
+  void AddFormatCommands();
   void SyncFormat();
   bool ProofChar(wchar_t c);
   bool UserFormat(const rt::CharFormat& change) { return editor::UserFormat(editor_, change); }

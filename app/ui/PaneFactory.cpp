@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "app/FrameSettings.h"
+#include "editor/ui/CurSentWindow.h"
 #include "editor/ui/Targets.h"
 #include "editor/ui/VelumirViewWindow.h"
 #include "terms/ui/TermTablesWindow.h"
@@ -76,6 +77,7 @@ wxWindow* CreatePaneWindow(wxWindow* parent, PaneKind kind) {
   if (kind == PaneKind::WordView) return new WordUnavailablePane(parent);
   if (kind == PaneKind::RichTextView) return new editor::ui::VelumirViewWindow(parent);
   if (kind == PaneKind::ResultPanes) return new editor::ui::Targets(parent);
+  if (kind == PaneKind::CurrentSentence) return new editor::ui::CurSentWindow(parent);
   if (kind == PaneKind::TermTables) return new terms::ui::TermTablesWindow(parent);
   return new PlaceholderPane(parent, kind);
 }

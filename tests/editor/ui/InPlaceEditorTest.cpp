@@ -3,6 +3,10 @@
 // build/screenshots/.
 #include "editor/ui/InPlaceRichEditWindow.h"
 
+#include <wx/sizer.h>
+
+#include "editor/ui/CurSentWindow.h"
+
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "editor/FakeGrid.h"
@@ -104,6 +108,26 @@ TEST_F(InPlaceEditorTest, GridEditorTakesItsFirstKeyAndLeavesOnTab) {
   EXPECT_TRUE(WaitFor([&] { return ed->exitKey == editor::vk::Tab; }));
   EXPECT_GE(grid.focused, 1);
   EXPECT_EQ(ed->Editor().Text(), L"xy");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InPlaceEditorTest, CurrentSentenceShowsATranslationWithItsUnits) {
+  auto* view = new editor::ui::CurSentWindow(frame_);
+  view->SetTranslation(L"{\\pump|=|泵/}{\\starts|1|启动/}。", editor::kTranslationResult);
+  frame_->SetSizer(new wxBoxSizer(wxVERTICAL));
+  frame_->GetSizer()->Add(view, 1, wxEXPAND);
+  frame_->Layout();
+  ShowFrame(&view->EditorWindow());
+  view->EditorWindow().Sync();
+  EXPECT_EQ(Shown(view->Target().Editor()), L"~{\\pump|=|泵/}~~{\\starts|1|启动/}~。");
+  // Typing after the last unit goes in after its mark.
+  view->Target().Editor().SetSel(-1, -1);
+  ASSERT_EQ(Send(&view->EditorWindow(), "type --delay 40 'ok'"), 0);
+  EXPECT_TRUE(WaitFor([&] { return Shown(view->Target().Editor()).ends_with(L"。ok"); }));
+  uitest::Screenshot(frame_, "editor-current-sentence");
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// The current-sentence view without its window: the target of the current sentence in an
+// in-place editor, the four ways the document puts a translation in (units kept, hidden and
+// marked while VU++ is on), reading it back, protected loading, meanings inserted with case and
+// spacing fixed, the guarded clipboard commands, the view's own keys and the format commands.
+// The wx panel (editor/ui) holds the editor's window and passes the view's events on.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/CommandRouter.h"
+#include "editor/EditorServices.h"
+#include "editor/FormatCommands.h"
+#include "editor/InPlaceRichEdit.h"
+
+namespace editor {
+
+// The grey of the boundary marks and their height.
+inline constexpr rt::ColorRef kBoundaryMarkColor = rt::Rgb(238, 238, 238);
+inline constexpr int kBoundaryMarkTwips = 160;
+
+// The Alt key is held down (the window installs the keyboard's answer).
+inline std::function<bool()> IsAltDown;
+
+// The two capitalisation questions (caption "温馨提示").
+inline constexpr std::wstring_view kTipCaption = L"温馨提示";
+inline constexpr std::wstring_view kCapitalizeQuestion =
+    L"在按下Shift键的同时，点击交互区中的单词，即可使首字母大写。\n\n如果您想在翻译每句时，句首字母自动大写，请点击“是”";
+inline constexpr std::wstring_view kCapitalizeSwitchQuestion =
+    L"开启句首字母自动大写功能，请点击“是”；\n\n（注：快捷键(Ctrl+Z)可撤回首字母大写）";
+
+// The colour of the k-th repaired unit (k below 16).
+rt::ColorRef RepairedUnitColor(std::size_t k);
+
+class CCurSent : public ICurSent, public app::ICommandTarget {
+ public:
+  explicit CCurSent(CInPlaceRichEdit& editor);
+  ~CCurSent() override;
+  CCurSent(const CCurSent&) = delete;
+  CCurSent& operator=(const CCurSent&) = delete;
+
+  CInPlaceRichEdit& Target() { return *editor_; }
+
+  // The font size from [CURSNET] FontSize (written back), face by target language, aids.
+  void InitialUpdate();
+
+  // ---- ICurSent
+  void StripUnitMarkup() override;
+  void SetTranslation(const std::wstring& text, int kind) override;
+  void GetTranslation(std::wstring& text, bool rtf) override;
+  void LoadTranslationRtf(const std::wstring& rtf) override;
+  bool IsEditorEmpty() const override { return editor_->Editor().TextLength() == 0; }
+  int FontSize() const override { return fontSize_; }
+  void SetFontSize(int points) override;
+  IInPlaceRichEdit* TargetEditor() override { return editor_; }
+
+  // ---- unit appearance (VU++ on)
+  void HideUnitMarks();
+  void InsertBoundaryMarks();
+  void GreyBoundaryMarks();
+  // The targets of the repaired units of the inserted text (which starts at from) take colours.
+  void ColourRepairedUnits(const std::wstring& text, rt::Pos from = 0);
+
+  // ---- meanings
+  void InsertMeaning(int wordIndex, const std::wstring& sourceWord, const std::wstring& meaning,
+                     const std::wstring& posCode);
+  void InsertPlainMeaning(int wordIndex, const std::wstring& sourceWord,
+                          const std::wstring& meaning, const std::wstring& posCode);
+  // Replaces [start, end) with the text, its first letter and blanks fixed; the code of the fixes
+  // (1 capital, 2 blank before, 3 blank after, combined as 12, 13, 23, 123).
+  int ReplaceWithCaseAndSpacing(rt::Pos start, rt::Pos end, std::wstring_view direction,
+                                std::wstring text);
+  std::wstring CapitalizeAtSentenceStart(rt::Pos start, std::wstring_view direction,
+                                         std::wstring text);
+  std::wstring PadForInsertion(rt::Pos start, rt::Pos end, std::wstring_view direction,
+                               const std::wstring& text, std::wstring_view editorText) const;
+  std::wstring PadForUnitInsertion(rt::Pos start, rt::Pos end, std::wstring_view direction,
+                                   const std::wstring& text, std::wstring_view editorText) const;
+  bool autoCapitalise = false;
+
+  // ---- events on the view itself; true: consumed
+  bool OnKeyDown(int key, KeyMods mods);
+  void OnKeyUp(int key, KeyMods mods);
+  void OnChar() { HidePopupWindows(L"10|20"); }
+  void OnMouseMove() { HidePopupWindows(L"10"); }
+  void OnLeftButtonDown() { HidePopupWindows(L"10|20"); }
+  void OnLeftButtonUp() { SyncFormatState(); }
+  // After the editor's own pre-translation: Ctrl+C, V, Z and X go to the editor; other keys
+  // are noted as the last key.
+  bool PreTranslateKeyDown(int key, KeyMods mods);
+  void SyncFormatState();
+  int LastKey() const { return lastKey_; }
+
+  // ---- the guarded clipboard commands
+  void OnEditCut();
+  void OnEditCopy();
+  void OnEditPaste();
+
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int id, app::CommandState& state) override;
+
+ protected:
+  void Redraw() { editor_->Editor().StopGroupTyping(); }
+
+ private:
+  void NoteSelection();
+  std::wstring TextWithoutMarks() const;
+  bool SameAsMeaning(const std::wstring& meaning) const;
+  void InsertUnit(int wordIndex, const std::wstring& sourceWord, const std::wstring& meaning);
+  void InsertMarkAt(rt::Pos p);
+  void ClassicFontSize();
+
+  CInPlaceRichEdit* editor_;
+  rt::Pos rememberedSelEnd_ = 0;
+  rt::Pos rememberedSelStart_ = 0;
+  rt::Pos textLength_ = 0;
+  bool aidsReady_ = false;
+  int lastKey_ = 0;
+  int fontSize_ = 12;
+};
+
+}  // namespace editor

@@ -31,6 +31,7 @@
 #include "platform/ui.h"
 #include "terms/QualityControl.h"
 #include "terms/EntryEditing.h"
+#include "terms/TermFileChoice.h"
 #include "terms/SentenceTerms.h"
 #include "terms/ui/QcDialogs.h"
 #include "terms/ui/TermEntryDialog.h"
@@ -144,6 +145,7 @@ void CVelumirApp::WireServices() {
   auto document = std::make_unique<doc::CVelumirDoc>(links);
   terms::AddQcCommands(document->Commands());
   terms::AddEntryCommands(document->Commands());
+  terms::AddTermFileChoiceCommands(document->Commands());
   doc::CVelumirDoc* documentPtr = document.get();
   cloudRequests_ = std::make_unique<doc::CloudRequests>(*document);
   document->Links().cloud = cloudRequests_.get();

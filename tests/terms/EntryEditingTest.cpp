@@ -9,6 +9,7 @@
 #include "editor/InPlaceRichEdit.h"
 #include "richtext/Protection.h"
 #include "terms/EntryEditing.h"
+#include "terms/TermFileChoice.h"
 #include "terms/TermTables.h"
 
 namespace {
@@ -31,6 +32,7 @@ class EntryEditingTest : public terms_test::TermsDocTest {
   EntryEditingTest() {
     doc::CVelumirDoc& document = QcDoc();
     terms::AddEntryCommands(document.Commands());
+    terms::AddTermFileChoiceCommands(document.Commands());
     auto member = std::make_unique<memory_test::FakeDict>();
     member->projectTermTable = dict::MakeTable(101);
     dict_ = member.get();
@@ -172,6 +174,33 @@ TEST_F(EntryEditingTest, EngineTermSwitchesToggleAndWriteAtOnce) {
   EXPECT_EQ(Config(L"QORVANT", L"TermNewAgi"), L"1");
   ASSERT_TRUE(QcDoc().OnUpdateCommand(terms::kTermNewAgiCommand, state));
   EXPECT_TRUE(state.checked);
+}
+
+TEST_F(EntryEditingTest, AChosenTermFileReplacesTheTermFileTable) {
+  dict_->termFileTable = dict::MakeTable(101);
+  dict_->termFileTable->Set(L"old", L"旧^^ST");
+  WriteBytes(L"chosen.ter", "\xFF\xFE" + platform::WideToUtf16LE(L"valve^阀\n"));
+  ui_.files = {Path(L"chosen.ter")};
+  app::CommandState state;
+  ASSERT_TRUE(QcDoc().OnUpdateCommand(terms::kChooseTermFileCommand, state));
+  EXPECT_TRUE(state.enabled);
+  Run(terms::kChooseTermFileCommand);
+  EXPECT_FALSE(dict_->termFileTable->Contains(L"old"));
+  ASSERT_NE(dict_->termFileTable->Find(L"valve"), nullptr);
+  EXPECT_EQ(*dict_->termFileTable->Find(L"valve"), L"阀^^ST");
+  // Without a knowledge base the command is disabled and does nothing.
+  QcDoc().Knowledge().Dictionary.reset();
+  ASSERT_TRUE(QcDoc().OnUpdateCommand(terms::kChooseTermFileCommand, state));
+  EXPECT_FALSE(state.enabled);
+  EXPECT_FALSE(terms::UseTermFile(Path(L"chosen.ter")));
+}
+
+TEST_F(EntryEditingTest, MiningSwitchTogglesAndWritesAtOnce) {
+  Run(terms::kTermMiningCommand);
+  EXPECT_EQ(Config(L"PRETRANS", L"TermNew"), L"1");
+  EXPECT_EQ(QcDoc().termNew, 1);
+  Run(terms::kTermMiningCommand);
+  EXPECT_EQ(Config(L"PRETRANS", L"TermNew"), L"0");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/AccountCloudClient.h"
 
 #include "cloud/ClientRun.h"
+#include "cloud/EngineCredentials.h"
 #include "cloud/CloudAccount.h"
 #include "cloud/RechargeLogic.h"
 #include "cloud/TransCloundManage.h"
@@ -139,7 +140,7 @@ int AccountCloudClient::UpdateEnginePlugins() {
 bool AccountCloudClient::LoginAndConnect(int mode) {
   using common::settings::ReadText;
   const LoginFields fields{ReadText(k::NickName), ReadText(k::UserName), ReadText(k::UserCode),
-                           ReadText(k::MobilePhone), ReadText(k::UserKey)};
+                           ReadText(k::MobilePhone), cloud::ReadUserKey()};
   auto& login = CloudDialogs().login;
   if (!login || !login(fields, mode)) return false;
   return ConnectCloudClient();

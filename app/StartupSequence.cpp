@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "app/ContextMenus.h"
+#include "cloud/EngineCredentials.h"
 
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -131,7 +132,7 @@ void StartupSequence::ReadUserIdentity() {
   common::UserCode = ReadText(k::UserCode);
   common::UserNickNameSaved = ReadText(k::NickName);
   common::UserMobilePhone = ReadText(k::MobilePhone);
-  common::UserKey = ReadText(k::UserKey);
+  common::UserKey = cloud::ReadUserKey();
 }
 
 void StartupSequence::RestoreWorkMode() {

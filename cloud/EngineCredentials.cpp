@@ -32,18 +32,30 @@ bool PreparePrivateFile(const std::wstring& path) {
 
 std::wstring CredentialsPath() { return platform::JoinPath(CredentialsFolder(), L"credentials.ini"); }
 
-std::wstring ReadEngineKey(std::wstring_view engineCode) {
+std::wstring ReadCredential(std::wstring_view section, std::wstring_view name) {
   platform::ProfileFile file;
   if (!file.Load(CredentialsPath())) return {};
-  return file.Get(kSection, engineCode).value_or(L"");
+  return file.Get(section, name).value_or(L"");
 }
 
-bool WriteEngineKey(std::wstring_view engineCode, std::wstring_view key) {
+bool WriteCredential(std::wstring_view section, std::wstring_view name, std::wstring_view value) {
   const std::wstring path = CredentialsPath();
   if (!PreparePrivateFile(path)) return false;
   platform::ProfileFile file;
   file.Load(path);
-  return file.Set(kSection, engineCode, key) && file.SaveAs(path);
+  return file.Set(section, name, value) && file.SaveAs(path);
 }
+
+std::wstring ReadEngineKey(std::wstring_view engineCode) {
+  return ReadCredential(kSection, engineCode);
+}
+
+bool WriteEngineKey(std::wstring_view engineCode, std::wstring_view key) {
+  return WriteCredential(kSection, engineCode, key);
+}
+
+std::wstring ReadUserKey() { return ReadCredential(L"USER", L"UserKey"); }
+
+bool WriteUserKey(std::wstring_view key) { return WriteCredential(L"USER", L"UserKey", key); }
 
 }  // namespace cloud

@@ -23,7 +23,7 @@ constexpr const Key* kAllKeys[] = {
     &ImeEnable, &ImeOption, &ImeQp, &ImeJp, &ImeWb, &ImeDigits, &ImeSymbolDefault, &ImeSingleIn,
     &ImeFiveTen, &EnglishPrompt,
     &SentenceDelimiters, &NonDelimiters, &ProjectType, &SoftVersion,
-    &UserName, &UserCode, &NickName, &NickNameOld, &MobilePhone, &UserKey,
+    &UserName, &UserCode, &NickName, &NickNameOld, &MobilePhone, &UserKey, &LoginVerifyCode,
     &F2Api,
     &IndexVersion, &IndexDirection, &IndexLibName, &IndexComment,
     &ProjectCreator, &ProjectCreateTime, &ProjectTitle, &ProjectDirection, &LastPos,

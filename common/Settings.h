@@ -152,6 +152,8 @@ inline constexpr Key NickName{C, L"USER", L"NickName", T, 26, L"", 0};
 inline constexpr Key NickNameOld{C, L"USER", L"NickNameOld", T, 26, L"", 0};
 inline constexpr Key MobilePhone{C, L"USER", L"MobilePhone", T, 26, L"", 0};
 inline constexpr Key UserKey{C, L"USER", L"UserKey", T, 26, L"", 0};
+// The code the login dialog puts into its code field for "获取验证码"; none by default.
+inline constexpr Key LoginVerifyCode{C, L"USER", L"VerifyCode", T, 7, L"", 0};
 
 // F2Api.ini: the default engine's code.
 inline constexpr Key F2Api{Store::F2Api, L"TYPE", L"F2Api", T, 21, L"", 0};

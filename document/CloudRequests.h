@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cloud/CloudRequest.h"
+#include "cloud/ChatWindow.h"
 #include "cloud/CloudServices.h"
 #include "cloud/EngineAbi.h"
 #include "memory/MemoryHost.h"
@@ -38,18 +39,7 @@ class ICloudRoads {
 // The roads through the installed plug-ins.
 ICloudRoads& PluginRoads();
 
-// The chat window the chat commands open (created hidden with the document).
-class IChatWindow {
- public:
-  virtual ~IChatWindow() = default;
-  virtual void SetEngineFile(const std::wstring& file) = 0;
-  // Positions in the language lists of the source and the target box.
-  virtual void SelectLanguages(int sourceIndex, int targetIndex) = 0;
-  virtual void SetText(const std::wstring& text) = 0;
-  virtual void Prepare() = 0;
-  virtual void Show() = 0;
-  virtual void Hide() = 0;
-};
+using cloud::IChatWindow;
 
 // The default engine's answers go through the QC repairs (switched with F2TERM; off at start).
 inline bool DefaultEngineQcOn = false;

@@ -1,11 +1,15 @@
 #include "app/ui/CloudWindows.h"
 
 #include <wx/app.h>
+#include <wx/weakref.h>
 
 #include "app/AccountCloudClient.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/AppCore.h"
 #include "cloud/CloudServices.h"
+#include "cloud/ui/ChatDialog.h"
+#include "cloud/ui/CloudErrPrompt.h"
+#include "cloud/ui/DlgLogin.h"
 #include "cloud/ui/RechargeDialogs.h"
 #include "cloud/ui/TransCloudSet.h"
 #include "cloud/ui/TranslateQuery.h"
@@ -34,6 +38,26 @@ cloud::ui::TransCloudSetLinks::Switches Toggled(void (cloud::ICloudServices::*to
   return {s.giftTrafficEnabled, s.f2Enabled, s.f2TermEnabled};
 }
 
+// Creates the chat dialog on first use; hiding a window never made does nothing.
+class LazyChatWindow : public cloud::IChatWindow {
+ public:
+  void SetEngineFile(const std::wstring& file) override { Window().SetEngineFile(file); }
+  void SelectLanguages(int source, int target) override { Window().SelectLanguages(source, target); }
+  void SetText(const std::wstring& text) override { Window().SetText(text); }
+  void Prepare() override { Window().Prepare(); }
+  void Show() override { Window().Show(); }
+  void Hide() override {
+    if (window_) window_->Hide();
+  }
+
+ private:
+  cloud::ui::DlgChatGpt& Window() {
+    if (!window_) window_ = new cloud::ui::DlgChatGpt(TopWindow());
+    return *window_;
+  }
+  wxWeakRef<cloud::ui::DlgChatGpt> window_;
+};
+
 AccountCloudClient* Client() { return dynamic_cast<AccountCloudClient*>(TheApp().cloud.get()); }
 
 cloud::ui::TransCloudSetLinks SettingsLinks() {
@@ -53,12 +77,30 @@ cloud::ui::TransCloudSetLinks SettingsLinks() {
 
 }  // namespace
 
+cloud::IChatWindow& ChatWindow() {
+  static LazyChatWindow window;
+  return window;
+}
+
+void OpenFailurePrompt(const std::wstring& text, cloud::FailurePromptLinks links) {
+  new cloud::ui::DlgCloudErrPormp(text, std::move(links));
+}
+
 void InstallCloudWindows() {
   CloudDialogHooks& hooks = CloudDialogs();
   hooks.showRecharge = [] { ShowModeless(new cloud::ui::CDlgRecharge(nullptr)); };
   hooks.showCloudSettings = [](int giftTraffic, int f2, int f2Terms) {
     cloud::ui::CDlgTransCloudSet dialog(TopWindow(), SettingsLinks(), giftTraffic, f2, f2Terms);
     ShowModalDialog(dialog);
+  };
+  hooks.login = [](const LoginFields& fields, int mode) {
+    cloud::ui::DlgLogin dialog(
+        TopWindow(),
+        {fields.nickname, fields.userName, fields.userCode, fields.mobilePhone, fields.userKey},
+        mode, [] {
+          if (TheApp().cloud) TheApp().cloud->StartCloudClient();
+        });
+    return ShowModalDialog(dialog) == wxID_OK;
   };
   hooks.showRechargeModal = [] {
     cloud::ui::CDlgRecharge dialog(TopWindow());

@@ -150,6 +150,15 @@ void CVelumirApp::WireServices() {
   cloudRequests_ = std::make_unique<doc::CloudRequests>(*document);
   document->Links().cloud = cloudRequests_.get();
   cloudRequests_->AddCommands(document->Commands());
+  cloudRequests_->SetChatWindow(&ChatWindow());
+  doc::CloudRequests* requests = cloudRequests_.get();
+  requests->SetFailurePromptOpener([requests](const std::wstring& text) {
+    OpenFailurePrompt(text, {// A run stops at its next sentence on the Esc code.
+                             [] { doc::LastViewKey = 27; },
+                             [requests] { requests->FailurePromptClosed(); },
+                             [requests](bool off) { requests->SetFailurePromptOff(off); },
+                             {}});
+  });
   wordListHost_ = std::make_unique<doc::CloudWordListHost>(*cloudRequests_);
   memory::SetMemoryHost(wordListHost_.get());
   workModes_ = std::make_unique<doc::WorkModes>(*document);

@@ -1,6 +1,7 @@
 #include "app/AccountCloudClient.h"
 
 #include "CloudClientFixture.h"
+#include "cloud/EngineCredentials.h"
 #include "common/Log.h"
 #include "platform/File.h"
 
@@ -217,7 +218,9 @@ TEST_F(StartTest, LoginRunsTheConnectionOnlyOnOk) {
   UseServer();
   SetConfig(L"USER", L"NickName", L"李明");
   SetConfig(L"USER", L"MobilePhone", L"13800000000");
-  SetConfig(L"USER", L"UserKey", L"protected");
+  // The saved login code lives in credentials.ini; a config.ini key is not read.
+  SetConfig(L"USER", L"UserKey", L"stale");
+  ASSERT_TRUE(cloud::WriteUserKey(L"protected"));
   std::vector<app::LoginFields> seen;
   bool ok = false;
   app::CloudDialogs().login = [&](const app::LoginFields& fields, int mode) {

@@ -84,7 +84,7 @@ TEST_F(SettingsTest, ConfigIniHasItsSeventeenSectionsAndSeventyFourKeys) {
     names.insert(std::wstring(key->section) + L"/" + std::wstring(key->name));
   }
   EXPECT_EQ(sections.size(), 17u);
-  EXPECT_EQ(names.size(), 75u);  // [CLOUDS] CaFile, CredentialKey, ServerUrl, IpEchoUrl, JobTimeout, PluginSignKey
+  EXPECT_EQ(names.size(), 76u);  // [CLOUDS] CaFile, CredentialKey, ServerUrl, IpEchoUrl, JobTimeout, PluginSignKey; [USER] VerifyCode
 }
 
 TEST_F(SettingsTest, SwitchesAreWrittenInTheirOwnFormAndReadExactly) {

@@ -150,7 +150,7 @@ void CInPlaceRichEdit::ReplayKey(wchar_t c, bool ime) {
     OnKeyDown(vk::Back, {});
     return;
   }
-  OnChar(c);
+  OnChar(c, true);
 }
 
 void CInPlaceRichEdit::InitInputMethod(std::wstring_view direction, int kind, bool create) {
@@ -177,13 +177,10 @@ int CInPlaceRichEdit::SetPreferredWords(std::wstring_view words) {
   return inputMethod_ ? inputMethod_->SetPreferredWords(words) : 1;
 }
 
-void CInPlaceRichEdit::CommitCandidate(std::wstring_view text) {
-  if (inputMethod_) inputMethod_->CommitCandidate(text);
-}
-
 void CInPlaceRichEdit::ReplaceSelection(std::wstring_view text) {
   if (text.empty()) return;
   editor_.ReplaceSel(text, false, rt::Origin::User);
+  candidateStart = -1;
   Redraw();
 }
 
@@ -370,9 +367,13 @@ bool CInPlaceRichEdit::SpaceOrEnterKey(int key) {
 
 bool CInPlaceRichEdit::DigitKey(int key) {
   const int index = key == '0' ? 9 : key - '1';
-  if (inputMethod_ && inputMethod_->PopupVisible() && !digitCodeMark) {
-    inputMethod_->Pick(index);
-    return true;
+  if (inputMethod_ && inputMethod_->PopupVisible()) {
+    // After a digit code the next digit is part of the code.
+    if (digitCodeMark) {
+      digitCodeMark = false;
+      return false;
+    }
+    return inputMethod_->Pick(index);
   }
   for (PopupSlot slot : {PopupSlot::InterPartMeaning, PopupSlot::SourceMeaning}) {
     if (!PopupOpen(slot)) continue;
@@ -390,6 +391,7 @@ bool CInPlaceRichEdit::DigitKey(int key) {
 bool CInPlaceRichEdit::UpDownKey(int key) {
   const int delta = key == vk::Up ? -1 : 1;
   if (inputMethod_ && inputMethod_->PopupVisible()) {
+    pagingToggle = 0;
     inputMethod_->MoveSelection(delta);
     return true;
   }
@@ -558,14 +560,19 @@ void CInPlaceRichEdit::KeepCaretOutOfUnit(int key) {
   if (to != sel.start) editor_.SetSel(to, to);
 }
 
-bool CInPlaceRichEdit::OnChar(wchar_t c) {
+bool CInPlaceRichEdit::OnChar(wchar_t c, bool replayed) {
   KeyboardActive = 1;
   RunAfterKey();
   if (IsGridEditor() && (c == L'\t' || c == L'\r' || c == 27)) {
     ExitToGrid(c == 27 ? vk::Escape : c);
     return true;
   }
-  if (c < 32 && c != L'\t' && c != L'\r') return c == L'\b';
+  if (c == L'\b') {
+    // The key-down has deleted; the aids follow the shorter code or word.
+    RunTypingAids(c, replayed);
+    return true;
+  }
+  if (c < 32 && c != L'\t' && c != L'\r') return false;
   protection_ = common::ProofMarkOn;
   {
     ProtectionLifted lifted(protection_);
@@ -577,11 +584,7 @@ bool CInPlaceRichEdit::OnChar(wchar_t c) {
     HidePopupWindows(L"1C");
   }
   HidePopupWindows(L"10|20");
-  if (inputMethod_ && ImeOn() && ChineseTarget()) inputMethod_->AfterChar(c);
-  if (completion_ && common::EnglishPromptOn != 0 &&
-      common::IsSpacedTargetLanguage(common::DirectionCode)) {
-    completion_->AfterChar(c);
-  }
+  RunTypingAids(c, replayed);
   Redraw();
   return true;
 }
@@ -875,6 +878,7 @@ void CInPlaceRichEdit::AddCommands() {
   commands_.Add(ipe::SelectAll, [this] { editor_.SelectAll(); Redraw(); }, always);
   commands_.Add(ipe::FontDialog, [this] { RunFontDialog(); }, always);
   commands_.Add(ipe::Split, [this] { SplitAtCaret(); }, always);
+  commands_.Add(ipe::RevokeDrop, [this] { OnRevokeDrop(); }, always);
   commands_.Add(ipe::SaveChanges, [this] { SaveChanges(); }, always);
   commands_.Add(ipe::SaveAndTranslate, [this] { SaveAndTranslate(); }, always);
   commands_.Add(ipe::Confirm, [this] { ConfirmSentence(); }, always);

@@ -82,6 +82,7 @@ inline int CloudRequestFromEditor = 0;
 namespace ipe {
 inline constexpr int UndoOnce = 101, Cut = 102, Copy = 103, Paste = 104, Clear = 105;
 inline constexpr int SelectAll = 106, FontDialog = 107, UndoAll = 108, Split = 109;
+inline constexpr int RevokeDrop = 272;
 inline constexpr int SaveChanges = 209, SaveAndTranslate = 210, Confirm = 1205;
 // The column-1 selection submenu's French item: its own id, 1205 as purpose code.
 inline constexpr int SourceSelectionToFrench = 1262;
@@ -162,7 +163,8 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   void RunAfterKey();
   bool AfterKeyPending() const { return afterKey_ != 0; }
   // A typed (or replayed) character; the editor inserts it itself.
-  bool OnChar(wchar_t c);
+  // replayed: the grid's first key, posted again without repeat count and flags.
+  bool OnChar(wchar_t c, bool replayed = false);
   void OnKillFocus();
   // The content's height changed.
   void OnRequestResize();
@@ -170,6 +172,43 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   bool OnMouseWheel();
   // A system input method starts (true) or ends (false) a composition.
   void OnComposition(bool starting);
+  // Key release and the mouse.
+  void OnKeyUp(int key, KeyMods mods);
+  void OnLButtonDown() { HidePopupWindows(L"1E"); }
+  void OnLButtonUp();
+  void OnMouseMove() { HidePopupWindows(L"10|20"); }
+  // Activation and focus make this the last active editor.
+  void OnNcActivate();
+  void OnSetFocus();
+  // Command 272: no more drops; link notifications on.
+  void OnRevokeDrop();
+  bool DropTarget() const { return dropTarget_; }
+  // The window closes: the input aids and their pop-ups go.
+  void OnClose();
+
+  // ---- typing aids
+  // The input method: the code typed since the candidate start becomes candidates.
+  void ComposeCandidates(std::wstring_view code);
+  void SelectPreviousCandidate();
+  void SelectNextCandidate();
+  void PageCandidatesUp();
+  void PageCandidatesDown();
+  // The word completion's list for a word.
+  void ShowCompletions(std::wstring_view word);
+  // Forgets the word being completed and ends a composition.
+  void ResetTypingState();
+  // A meaning of the meaning pop-up at the caret (only the meaning is used).
+  void InsertMeaning(int wordIndex, const std::wstring& sourceWord, const std::wstring& meaning,
+                     const std::wstring& posCode);
+  // The format at the caret to the frame's format controls and the toggle flags.
+  void SyncFormat();
+  // VU++: a caret or range at a unit's edge goes into the unit's target.
+  void PlaceCaretInUnit();
+  // Where the pop-ups stand: the caret in screen coordinates.
+  struct ScreenPoint {
+    int x = 0, y = 0;
+  };
+  virtual ScreenPoint CaretOnScreen() const { return {rect_.x, rect_.y}; }
 
   // ---- the guarded clipboard commands and the smart delete's pieces
   void OnEditCut();
@@ -216,6 +255,8 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   // The noted selection of the smart delete and the typing aids.
   rt::Pos rememberedSelStart = 0;
   rt::Pos rememberedSelEnd = 0;
+  // The text length after the last insertion of a typing aid.
+  rt::Pos notedTextLength = 0;
 
   int Row() const { return row_; }
   int Column() const { return column_; }
@@ -247,6 +288,8 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   virtual bool CopySelection();
   virtual bool PasteClipboard();
   virtual bool CanPaste() const;
+  // The window stops accepting drops.
+  virtual void RevokeDrop() {}
   // Runs the font dialog over the choice; true on OK.
   virtual bool ChooseFont(FontChoice& choice) { (void)choice; return false; }
 
@@ -254,6 +297,8 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
 
  private:
   void InitFields();
+  // The input method's code tracking and the word completion after a character.
+  void RunTypingAids(wchar_t c, bool replayed);
   void AddCommands();
   bool IsGridEditor() const { return row_ >= 0; }
   void ExitToGrid(int key);
@@ -293,6 +338,7 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   bool exitOnArrows_ = true;
   bool fontDialogOpen_ = false;
   bool shown_ = true;
+  bool dropTarget_ = true;
   int afterKey_ = 0;
   int protectionBeforeComposition_ = 0;
   rt::Pos insertionStart_ = 0;

@@ -1,0 +1,568 @@
+#include "editor/TypingAids.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/MainFrameServices.h"
+#include "common/Globals.h"
+#include "common/LangCodes.h"
+#include "document/VelumirDoc.h"
+#include "editor/EditorServices.h"
+#include "memory/TransLocal.h"
+#include "platform/Profile.h"
+#include "app/AppHelpers.h"
+#include "editor/UnitGuards.h"
+
+namespace editor {
+
+using rt::Pos;
+
+namespace {
+
+bool Yes(const std::wstring& value) { return value == L"Yes"; }
+
+// Drops the characters of chars from the front (and from the back) of text.
+void StripFront(std::wstring& text, std::wstring_view chars) {
+  const std::size_t at = text.find_first_not_of(chars);
+  text.erase(0, at == std::wstring::npos ? text.size() : at);
+}
+void StripBack(std::wstring& text, std::wstring_view chars) {
+  const std::size_t at = text.find_last_not_of(chars);
+  text.erase(at == std::wstring::npos ? 0 : at + 1);
+}
+
+int TextWidth(std::wstring_view text, int fontHeight) {
+  int width = 0;
+  for (wchar_t c : text) width += c < 128 ? fontHeight / 2 : fontHeight;
+  return width;
+}
+
+// A pop-up of an aid: a click on a row goes to the target editor (the candidates replace the
+// code, a completion replaces the word) and closes the pop-up.
+std::unique_ptr<IListPopup> AidPopup(PopupKind kind, CInPlaceRichEdit* parent, int fontHeight) {
+  std::unique_ptr<IListPopup> popup = MakeListPopup(kind, parent, fontHeight);
+  IListPopup* raw = popup.get();
+  const int mode = kind == PopupKind::Candidates ? app::kReplaceSelection : app::kCommitCandidate;
+  raw->onPick = [raw, mode](int row) {
+    const std::wstring text = raw->RowText(row);
+    app::InsertIntoTargetEditor(text, mode);
+    raw->Hide();
+    ForgetPopup(raw);
+  };
+  return popup;
+}
+
+int RowsPerPage() { return common::ImeCandidateCount > 0 ? common::ImeCandidateCount : 5; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- the pop-up without a window
+
+void ListPopup::Clear() {
+  rows_.clear();
+  labels_.clear();
+  selection_ = -1;
+  top_ = 0;
+}
+
+void ListPopup::AddRow(std::wstring text, std::wstring label) {
+  rows_.push_back(std::move(text));
+  labels_.push_back(std::move(label));
+}
+
+std::wstring ListPopup::RowText(int row) const {
+  return row >= 0 && row < RowCount() ? rows_[static_cast<std::size_t>(row)] : std::wstring();
+}
+
+std::wstring ListPopup::LabelText(int row) const {
+  return row >= 0 && row < RowCount() ? labels_[static_cast<std::size_t>(row)] : std::wstring();
+}
+
+void ListPopup::Select(int row) { selection_ = row >= 0 && row < RowCount() ? row : -1; }
+
+void ListPopup::SetTopRow(int row) { top_ = std::clamp(row, 0, std::max(0, RowCount() - 1)); }
+
+ListExtent ListPopup::CalcListExtent() const {
+  ListExtent extent{0, fontHeight_ + 4};
+  for (const std::wstring& row : rows_) extent.widest = std::max(extent.widest, TextWidth(row, fontHeight_));
+  return extent;
+}
+
+std::unique_ptr<IListPopup> MakeListPopup(PopupKind kind, CInPlaceRichEdit* parent, int fontHeight) {
+  if (ListPopups) return ListPopups(kind, parent, fontHeight);
+  return std::make_unique<ListPopup>(fontHeight);
+}
+
+// ---------------------------------------------------------------- candidates
+
+std::wstring CandidateLabel(int n) { return n == 10 ? L"0" : std::to_wstring(n); }
+
+bool IsDigitCode(std::wstring_view code) { return code >= L"0" && code <= L"9"; }
+
+std::wstring_view PunctuationAtOnce(std::wstring_view code) {
+  static constexpr std::array<std::pair<std::wstring_view, std::wstring_view>, 7> kMarks = {{
+      {L",", L"\uFF0C"}, {L".", L"\u3002"}, {L"?", L"\uFF1F"}, {L";", L"\uFF1B"},
+      {L":", L"\uFF1A"}, {L"\\", L"\u3001"}, {L"!", L"\uFF01"},
+  }};
+  for (const auto& [mark, chinese] : kMarks) {
+    if (code == mark) return chinese;
+  }
+  return {};
+}
+
+std::wstring JoinCandidateSources(IImeEngine& engine, std::wstring_view code) {
+  constexpr int kMaxPhrases = 10;
+  struct Scheme {
+    std::wstring keyRow, preferred, phrases;
+  };
+  Scheme full, initials, wubi;
+  if (Yes(common::ImeFullPinyin)) {
+    full = {engine.GetPinyinKeyCandidates(code), engine.GetPreferredQuanpinCandidates(code),
+            engine.LookupPinyinPhrases(code, kMaxPhrases)};
+  }
+  if (Yes(common::ImeAbbreviatedPinyin)) {
+    initials = {engine.GetPinyinKeyCandidates(code), engine.GetPreferredJianpinCandidates(code), L""};
+  }
+  if (Yes(common::ImeWubi)) {
+    wubi = {engine.GetWubiKeyCandidates(code), engine.GetPreferredWubiCandidates(code),
+            engine.LookupWubiPhrases(code, kMaxPhrases)};
+  }
+  std::wstring joined;
+  const auto add = [&joined](const std::wstring& part) { joined += part + L"\n"; };
+  const std::wstring& option = common::ImeScheme;
+  static constexpr std::array<std::wstring_view, 6> kOptions = {L"Option1", L"Option2", L"Option3",
+                                                                L"Option4", L"Option5", L"Option6"};
+  const auto known = std::find(kOptions.begin(), kOptions.end(), option);
+  if (known == kOptions.end()) {
+    for (const std::wstring* part : {&initials.preferred, &initials.keyRow, &full.preferred,
+                                     &full.keyRow, &full.phrases, &wubi.preferred, &wubi.keyRow,
+                                     &wubi.phrases}) {
+      add(*part);
+    }
+    return joined;
+  }
+  // The scheme order of each option: 0 abbreviated, 1 full, 2 wubi.
+  static constexpr std::array<std::array<int, 3>, 6> kOrders = {{
+      {0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 1, 0}, {2, 0, 1},
+  }};
+  const Scheme* schemes[3] = {&initials, &full, &wubi};
+  const bool oneChar = code.size() == 1;
+  for (int s : kOrders[static_cast<std::size_t>(known - kOptions.begin())]) {
+    const Scheme& scheme = *schemes[s];
+    if (oneChar) add(scheme.keyRow);
+    add(scheme.preferred);
+    add(scheme.phrases);
+  }
+  return joined;
+}
+
+std::vector<std::wstring> SplitCandidates(std::wstring_view joinedText, std::wstring_view code) {
+  std::vector<std::wstring> out;
+  std::wstring seen = L"|";
+  std::wstring joined(joinedText);
+  StripFront(joined, L"\r\n|");
+  const bool questionCode = code == L"?";
+  while (!joined.empty()) {
+    const std::size_t nl = joined.find(L'\n');
+    std::wstring line = joined.substr(0, nl);
+    joined.erase(0, nl == std::wstring::npos ? joined.size() : nl + 1);
+    const std::size_t tab = line.find(L'\t');
+    if (tab != std::wstring::npos) {
+      const std::size_t after = line.find_first_not_of(L'\t', tab);
+      line.erase(0, after == std::wstring::npos ? line.size() : after);
+    }
+    StripFront(joined, L"\r\n|");
+    StripBack(joined, L"|");
+    if (line.empty()) continue;
+    if (line == L"?" && !questionCode) continue;
+    while (!line.empty()) {
+      StripFront(line, L"\r\n|");
+      StripBack(line, L"|\r\n");
+      std::wstring candidate;
+      bool last = false;
+      const std::size_t bar = line.find(L'|');
+      if (bar != std::wstring::npos) {
+        candidate = line.substr(0, bar);
+        line.erase(0, bar + 1);
+      } else {
+        candidate = line;
+        line.clear();
+        last = true;
+      }
+      const std::wstring barred = L"|" + candidate + L"|";
+      const bool known = seen.find(barred) != std::wstring::npos;
+      if (last && known) break;
+      if (candidate.empty() || known || (candidate == L"?" && !questionCode)) continue;
+      seen += candidate + L"|";
+      out.push_back(std::move(candidate));
+    }
+  }
+  return out;
+}
+
+std::vector<std::wstring> CompletionsOf(const std::vector<common::CDictEntry>& entries,
+                                        std::wstring_view word) {
+  std::vector<std::wstring> out;
+  if (word.empty()) return out;
+  for (const common::CDictEntry& entry : entries) {
+    std::wstring_view meanings = entry.translations;
+    while (!meanings.empty()) {
+      const std::size_t bar = meanings.find(L'|');
+      const std::wstring_view meaning = meanings.substr(0, bar);
+      meanings.remove_prefix(bar == std::wstring_view::npos ? meanings.size() : bar + 1);
+      if (meaning.size() >= word.size() && meaning.compare(0, word.size(), word) == 0) {
+        out.emplace_back(meaning);
+      }
+    }
+  }
+  return out;
+}
+
+int CandidateFontHeight() {
+  if (app::HasMainFrame()) {
+    if (auto* view = dynamic_cast<ICurSent*>(app::MainFrame().GetPane(app::PaneKind::CurrentSentence))) {
+      return view->FontSize();
+    }
+  }
+  return platform::ReadProfileInt(L"CURSNET", L"FontSize", 12, common::ConfigFilePath);
+}
+
+// ---------------------------------------------------------------- the input method
+
+CChineseInput::CChineseInput(CInPlaceRichEdit& editor) : editor_(editor) {
+  if (ImeEngineFactory) engine_ = ImeEngineFactory();
+  popup_ = AidPopup(PopupKind::Candidates, &editor_, CandidateFontHeight());
+}
+
+CChineseInput::~CChineseInput() {
+  if (popup_) ForgetPopup(popup_.get());
+}
+
+void CChineseInput::EndComposition() { editor_.candidateStart = -1; }
+
+int CChineseInput::SetPreferredWords(std::wstring_view words) {
+  if (words.empty() || words == L" ") return 1;
+  if (!Yes(common::ImeEnabled) || !engine_) return 1;
+  engine_->SetPreferredWords(words);
+  return 0;
+}
+
+// The code typed since the candidate start, read by selecting it; the selection stays.
+void CChineseInput::AfterChar(wchar_t c) {
+  rt::COleRichEditCtrl& ed = editor_.Editor();
+  const Pos caret = ed.GetSel().start;
+  if (editor_.candidateStart < 0) {
+    if (c == L'\b' || caret == 0) return;
+    editor_.candidateStart = caret - 1;
+  }
+  if (caret < editor_.candidateStart) {
+    HidePopupWindows(L"1C");
+    EndComposition();
+    return;
+  }
+  ed.SetSel(editor_.candidateStart, caret);
+  const std::wstring code = ed.GetSelText();
+  const auto endAtSelectionEnd = [&] {
+    ed.SetSel(ed.GetSel().end, ed.GetSel().end);
+    HidePopupWindows(L"1C");
+    EndComposition();
+  };
+  if (code.empty()) {
+    HidePopupWindows(L"1C");
+    EndComposition();
+    return;
+  }
+  if (code == L" ") {
+    endAtSelectionEnd();
+    return;
+  }
+  HidePopupWindows(L"10|20");
+  if (!Yes(common::ImeDigitKeys) && IsDigitCode(code)) {
+    endAtSelectionEnd();
+    return;
+  }
+  ComposeCandidates(code);
+}
+
+void CChineseInput::PlaceAtCaret(int rows, int numbersWidth) {
+  const ListExtent extent = popup_->CalcListExtent();
+  const int width = extent.widest + 36;
+  const int height = rows * extent.lineHeight;
+  const CInPlaceRichEdit::ScreenPoint caret = editor_.CaretOnScreen();
+  PopupLayout layout;
+  layout.numbers = {0, 0, numbersWidth, height + 4};
+  layout.list = {numbersWidth, 0, width, height + 4};
+  layout.window = {caret.x + 10, caret.y + 20, width, height + 6};
+  popup_->Place(layout);
+}
+
+void CChineseInput::ComposeCandidates(std::wstring_view code) {
+  const int fontHeight = CandidateFontHeight();
+  if (popup_ && popup_->FontHeight() != fontHeight) {
+    ForgetPopup(popup_.get());
+    popup_ = AidPopup(PopupKind::Candidates, nullptr, fontHeight);
+  }
+  if (code == L" " || !Yes(common::ImeEnabled)) return;
+  if (Yes(common::ImePunctuation) && common::IsSpacedSourceLanguage(common::DirectionCode)) {
+    const std::wstring_view mark = PunctuationAtOnce(code);
+    if (!mark.empty()) {
+      editor_.ReplaceSelection(mark);
+      return;
+    }
+  }
+  if (!popup_) popup_ = AidPopup(PopupKind::Candidates, &editor_, fontHeight);
+  popup_->Clear();
+  const std::vector<std::wstring> candidates =
+      engine_ ? SplitCandidates(JoinCandidateSources(*engine_, code), code) : std::vector<std::wstring>{};
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    popup_->AddRow(candidates[i], CandidateLabel(static_cast<int>(i) + 1));
+  }
+  if (candidates.empty() && editor_.candidateStart >= 0) {
+    if (editor_.missMark == 1) {
+      editor_.missMark = -1;
+      rt::COleRichEditCtrl& ed = editor_.Editor();
+      ed.SetSel(ed.GetSel().end, ed.GetSel().end);
+      EndComposition();
+      return;
+    }
+    editor_.missMark = 1;
+  }
+  if (IsDigitCode(code)) editor_.digitCodeMark = true;
+  if (candidates.size() == 1 && Yes(common::ImeSingleCandidate)) {
+    editor_.ReplaceSelection(candidates.front());
+    return;
+  }
+  const int rows = std::min(static_cast<int>(candidates.size()), RowsPerPage());
+  PlaceAtCaret(rows, 16);
+  if (candidates.empty()) return;
+  popup_->Select(0);
+  popup_->Show();
+  PopupIn(PopupSlot::Candidates) = popup_.get();
+  editor_.missMark = -1;
+}
+
+void CChineseInput::SelectPreviousCandidate() {
+  if (!popup_) return;
+  const int top = popup_->TopRow(), current = popup_->Selection(), n = RowsPerPage();
+  if (editor_.pagingToggle <= 0 && top < current && current <= top + n - 1) {
+    popup_->Select(current - 1);
+    ++editor_.pagingToggle;
+    editor_.Focus();
+  } else if (editor_.pagingToggle > 0) {
+    editor_.pagingToggle = 0;
+  }
+}
+
+void CChineseInput::SelectNextCandidate() {
+  if (!popup_) return;
+  const int top = popup_->TopRow(), current = popup_->Selection(), n = RowsPerPage();
+  if (editor_.pagingToggle <= 0 && top <= current && current < top + n - 1 &&
+      current + 1 < popup_->RowCount()) {
+    popup_->Select(current + 1);
+    ++editor_.pagingToggle;
+    editor_.Focus();
+  } else if (editor_.pagingToggle > 0) {
+    editor_.pagingToggle = 0;
+  }
+}
+
+void CChineseInput::PageCandidatesUp() {
+  if (!popup_) return;
+  if (editor_.pagingToggle >= 1) {
+    editor_.pagingToggle = 0;
+    return;
+  }
+  const int n = RowsPerPage(), top = popup_->TopRow();
+  if (top < n) return;
+  const int newTop = top - n;
+  popup_->SetTopRow(newTop);
+  popup_->Select(newTop);
+  if (popup_->RowCount() - newTop > n) {
+    PlaceAtCaret(n, 12);
+    popup_->SetTopRow(newTop);
+    popup_->Select(newTop);
+  }
+  ++editor_.pagingToggle;
+  editor_.Focus();
+}
+
+void CChineseInput::PageCandidatesDown() {
+  if (!popup_) return;
+  if (editor_.pagingToggle >= 1) {
+    editor_.pagingToggle = 0;
+    return;
+  }
+  const int n = RowsPerPage(), top = popup_->TopRow(), count = popup_->RowCount();
+  if (top + n >= count) return;
+  const int newTop = top + n;
+  popup_->SetTopRow(newTop);
+  popup_->Select(newTop);
+  if (count - newTop < n) {
+    PlaceAtCaret(count - newTop, 12);
+    popup_->SetTopRow(newTop);
+    popup_->Select(newTop);
+  }
+  ++editor_.pagingToggle;
+  editor_.Focus();
+}
+
+void CChineseInput::MoveSelection(int delta) {
+  if (delta < 0) {
+    SelectPreviousCandidate();
+  } else {
+    SelectNextCandidate();
+  }
+}
+
+bool CChineseInput::Page(bool down) {
+  if (down) {
+    PageCandidatesDown();
+  } else {
+    PageCandidatesUp();
+  }
+  return true;
+}
+
+// Position index of the visible page; a position past the rows shown picks nothing.
+bool CChineseInput::Pick(int index) {
+  if (!popup_) return false;
+  const int top = popup_->TopRow();
+  const int shown = std::min(popup_->RowCount(), top + RowsPerPage());
+  const int row = top + index;
+  if (index < 0 || row >= shown) return false;
+  popup_->Select(row);
+  editor_.ReplaceSelection(popup_->RowText(row));
+  HidePopupWindows(L"1C");
+  EndComposition();
+  return true;
+}
+
+void CChineseInput::CommitSelection() {
+  if (popup_) editor_.ReplaceSelection(popup_->RowText(popup_->Selection()));
+}
+
+// ---------------------------------------------------------------- word completion
+
+CWordCompletion::CWordCompletion(CInPlaceRichEdit& editor) : editor_(editor) {
+  popup_ = AidPopup(PopupKind::Completion, &editor_, CandidateFontHeight());
+}
+
+CWordCompletion::~CWordCompletion() {
+  if (popup_) ForgetPopup(popup_.get());
+}
+
+void CWordCompletion::Reset() {
+  const rt::Range sel = editor_.Editor().GetSel();
+  editor_.completionPrefix.clear();
+  editor_.completionStart = sel.start;
+  editor_.completionEnd = sel.end;
+}
+
+void CWordCompletion::AfterChar(wchar_t c) {
+  if (common::IsCjkTargetLanguage(common::DirectionCode)) return;
+  rt::COleRichEditCtrl& ed = editor_.Editor();
+  const rt::Range sel = ed.GetSel();
+  const Pos s = sel.start, e = sel.end;
+  const auto remember = [&] {
+    editor_.rememberedSelStart = s;
+    editor_.rememberedSelEnd = e;
+  };
+  if (e == editor_.completionEnd) {
+    remember();
+    return;
+  }
+  HidePopupWindows(L"1E");
+  if (c == L' ') {
+    const bool hadWord = !editor_.completionPrefix.empty();
+    Reset();
+    if (!hadWord) {
+      remember();
+      return;
+    }
+  }
+  if (editor_.rememberedSelStart == 0) {
+    editor_.completionStart = 0;
+    if (s == 0 && e == 0) {
+      editor_.completionPrefix.clear();
+      editor_.completionEnd = 0;
+    }
+  }
+  editor_.completionEnd = e;
+  const Pos start = editor_.completionStart;
+  editor_.completionPrefix = start < e ? ed.TextRange(start, e) : std::wstring();
+  const std::wstring& word = editor_.completionPrefix;
+  if (word.empty()) {
+    HidePopupWindows(L"1E");
+  } else {
+    bool complete = start <= 0;
+    if (!complete) {
+      const std::wstring before = ed.TextRange(start - 1, start);
+      complete = before == L" " || before == std::wstring(1, kBoundaryMark);
+    }
+    if (complete) {
+      ShowCompletions(word);
+      HidePopupWindows(L"10|20");
+    }
+  }
+  editor_.Focus();
+  if (popup_ && popup_->RowCount() == 0) {
+    popup_->Hide();
+    ForgetPopup(popup_.get());
+  }
+  if (e <= editor_.completionStart) Reset();
+  if (c == L' ' && !editor_.completionPrefix.empty() && !PopupVisible()) Reset();
+  remember();
+}
+
+void CWordCompletion::ShowCompletions(std::wstring_view word) {
+  if (!popup_) popup_ = AidPopup(PopupKind::Completion, &editor_, CandidateFontHeight());
+  popup_->Clear();
+  static const std::vector<common::CDictEntry> kNone;
+  const std::vector<common::CDictEntry>* entries = CompletionEntries ? CompletionEntries() : nullptr;
+  for (std::wstring& meaning : CompletionsOf(entries ? *entries : kNone, word)) {
+    popup_->AddRow(std::move(meaning), L"");
+  }
+  constexpr int kMaxRows = 6;
+  const ListExtent extent = popup_->CalcListExtent();
+  const int width = extent.widest + 20;
+  const int height = std::min(popup_->RowCount(), kMaxRows) * extent.lineHeight;
+  const CInPlaceRichEdit::ScreenPoint caret = editor_.CaretOnScreen();
+  PopupLayout layout;
+  layout.list = {0, 0, width, height + 2};
+  layout.window = {caret.x + 10, caret.y + 20, width, height + 2};
+  popup_->Place(layout);
+  if (popup_->RowCount() == 0) return;
+  popup_->Select(0);
+  popup_->Show();
+  PopupIn(PopupSlot::Completion) = popup_.get();
+}
+
+// Up from the first row goes to the last, Down from the last to the first.
+void CWordCompletion::MoveSelection(int delta) {
+  if (!popup_ || popup_->RowCount() == 0) return;
+  const int count = popup_->RowCount();
+  popup_->Select(((popup_->Selection() + delta) % count + count) % count);
+}
+
+void CWordCompletion::CommitSelection() {
+  if (popup_) editor_.CommitCandidate(popup_->RowText(popup_->Selection()));
+}
+
+// ---------------------------------------------------------------- installation
+
+void InstallTypingAids() {
+  InputAids.inputMethod = [](CInPlaceRichEdit& editor) -> std::unique_ptr<IInputAid> {
+    return std::make_unique<CChineseInput>(editor);
+  };
+  InputAids.completion = [](CInPlaceRichEdit& editor) -> std::unique_ptr<IInputAid> {
+    return std::make_unique<CWordCompletion>(editor);
+  };
+  if (!CompletionEntries) {
+    CompletionEntries = []() -> const std::vector<common::CDictEntry>* {
+      doc::CVelumirDoc* document = doc::TheDocument();
+      return document ? &document->Knowledge().Entries : nullptr;
+    };
+  }
+}
+
+}  // namespace editor

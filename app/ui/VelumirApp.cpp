@@ -13,6 +13,7 @@
 #include "app/ui/DocumentDialogs.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ModalDialogs.h"
+#include "app/ui/PreTransSettingDialog.h"
 #include "app/ui/Screenshot.h"
 #include "app/ui/SmallDialogs.h"
 #include "app/ui/WxUi.h"
@@ -108,6 +109,7 @@ int CVelumirApp::OnExit() {
   RunExitSteps();  // when the frame went without closing (the display went away)
   app::WorkModes = nullptr;
   doc::SetDlgSentSetDialog({});
+  doc::SetPreTransSettingDialog({});
   doc::SetDlgFileTypeSelectDialog({});
   SetMainThreadDispatcher(nullptr);
   CloudDialogs() = {};
@@ -177,6 +179,15 @@ void CVelumirApp::WireServices() {
 }
 
 void CVelumirApp::InstallDocumentDialogs() {
+  doc::SetPreTransSettingDialog([](doc::PreTransSettingForm& form) {
+    DlgPreTransSetting dialog(
+        wxTheApp->GetTopWindow(), form,
+        [] {
+          if (TheApp().cloud) TheApp().cloud->ShowCloudEngineSettings();
+        },
+        [] { return TheApp().cloudSwitches.cloudApiEnabled != 0; });
+    return ShowModalDialog(dialog) == wxID_OK;
+  });
   doc::SetDlgSentSetDialog([](doc::DlgSentSetPresenter& presenter) {
     doc::ui::DlgSentSet dialog(wxTheApp->GetTopWindow(), presenter);
     return ShowModalDialog(dialog) == wxID_OK;

@@ -18,6 +18,10 @@ struct CloudRequest {
   std::wstring text2;         // the text with term markers
   std::wstring answer;        // the answer of the road that ran last
   std::wstring termMarkers;   // the marker list of the text; empty unless purpose 1
+  // Instructions put before the text for the language-model engines (Chinese, English);
+  // empty for plain translation.
+  std::wstring instructionZh;
+  std::wstring instructionEn;
 };
 
 }  // namespace cloud

@@ -97,6 +97,8 @@ RunSleeper SetRunSleeper(RunSleeper sleeper) {
   return previous;
 }
 
+void RunSleep(int milliseconds) { Sleeper()(milliseconds); }
+
 // ---------------------------------------------------------------- settings and switches
 
 void SetPreTransSettingDialog(PreTransSettingDialog dialog) { SettingDialog() = std::move(dialog); }
@@ -141,6 +143,9 @@ void CVelumirDoc::InstallProjectHooks() {
   ProjectHooks& hooks = GetProjectHooks();
   hooks.checkSingleEngineSelection = [this] { CheckSingleEngineSelection(); };
   hooks.toggleLocalTmPriority = [this] { ToggleLocalTmPriority(); };
+  hooks.preTranslate = [this](const std::wstring& path, bool localFirst, bool f2, bool account) {
+    PreTranslateDocument(path, localFirst, f2, account);
+  };
   hooks.formNextPair = [this] {
     std::wstring pair;
     return FormNextPair(pair) == 1;
@@ -156,6 +161,7 @@ void RemoveDocumentProjectHooks() {
   hooks.checkSingleEngineSelection = nullptr;
   hooks.toggleLocalTmPriority = nullptr;
   hooks.formNextPair = nullptr;
+  hooks.preTranslate = nullptr;
   GetProjectSwitches().toggleLocalTmPriority = nullptr;
 }
 

@@ -16,6 +16,11 @@ inline constexpr int kStepTranslated = 3;
 inline constexpr int kStepEngineFailed = 20;
 inline constexpr int kStepNoBalance = 21;
 
+// The commands of the runs.
+inline constexpr int kPreTranslateCommand = 32834;
+inline constexpr int kContinuousPreTranslateCommand = 33062;
+inline constexpr int kFullTextPreTranslateCommand = 33282;
+
 // The counts a whole-file run writes into <stem>_PreTrans.txt.
 struct PreTranslateCounts {
   int untranslatedCount = 0;
@@ -43,6 +48,8 @@ bool WritePreTranslateRecord(const std::wstring& projectInfoPath, const std::wst
 // The pause after a failed engine call (1000 ms); tests install one that does not sleep.
 using RunSleeper = std::function<void(int milliseconds)>;
 RunSleeper SetRunSleeper(RunSleeper sleeper);
+// Waits through the installed sleeper.
+void RunSleep(int milliseconds);
 
 // The pre-translation settings dialog's members (all off when made).
 struct PreTransSettingForm {

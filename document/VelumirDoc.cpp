@@ -156,6 +156,7 @@ void CVelumirDoc::AddCommands() {
   AddImportCommands();
   AddLookupCommands();
   AddOptionCommands();
+  AddPreTranslateCommands();
 }
 
 // ---------------------------------------------------------------- sentence rules

@@ -35,6 +35,7 @@ class ITermTables;
 class ITermsSent;
 class IQualityControl;
 class ISentenceTerms;
+class INewTermMining;
 }
 namespace aids {
 class IInterPart;
@@ -69,6 +70,8 @@ struct DocumentLinks {
   cloud::ICloudServices* cloud = nullptr;
   memory::IRefSmartShowPopup* matchPopup = nullptr;
   terms::ISentenceTerms* sentenceTerms = nullptr;
+  // The new-term mining of the whole-file runs; null mines nothing.
+  terms::INewTermMining* termMining = nullptr;
 };
 
 // Hook of the gate: turns the document at path into a project silently (the marker is
@@ -222,6 +225,26 @@ class CVelumirDoc : public app::IDocumentServices,
   void ToggleLocalTmPriority();
   // Offers the pre-translation settings once when more than one kind of engine is on.
   void CheckSingleEngineSelection();
+  // The per-sentence steps (PreTranslateSteps.cpp); the results are doc::kStep... codes.
+  // The next sentence after the caret, for the rich-text and Word runs; the run writes it.
+  int PreTranslateNextSentence(bool localFirst, bool useF2, bool useCloud);
+  // Grid row (1 and up) of the table runs; writes the row and the document behind it.
+  int PreTranslateTableRow(int row, bool localFirst, bool useF2, bool useCloud);
+  // The sentence at the caret for the statistics and the term extraction; writes nothing.
+  int TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCloud);
+  // The analysed current sentence of review: panes, editor and engines; always true.
+  bool TranslateSentenceForReview(int a, int b, int c, int d);
+  // The runs (PreTranslateRuns.cpp): 1 when run to the end, 0 when not started, interrupted
+  // or the record file could not be written.
+  int PreTranslateDocument(const std::wstring& path, bool localFirst, bool useF2, bool useCloud);
+  int PreTranslateTable(const std::wstring& path, bool localFirst, bool useF2, bool useCloud);
+  int ContinuePreTranslateDocument(const std::wstring& path, bool localFirst, bool useF2,
+                                   bool useCloud);
+  int ContinuePreTranslateTable(const std::wstring& path, bool localFirst, bool useF2,
+                                bool useCloud);
+  void OnPreTranslate();            // 32834
+  void OnContinuousPreTranslate();  // 33062
+  void OnFullTextPreTranslate();    // 33282
 
   // ---- mode operations (table mode does nothing, "Doc" goes to Word, "Rtf" to the view)
   void LeaveSegmentMarks();
@@ -376,6 +399,11 @@ class CVelumirDoc : public app::IDocumentServices,
   void AddCommands();
   void AddSentenceCycleCommands();
   void AddOptionCommands();
+  void AddPreTranslateCommands();
+  // Steps shared by the per-sentence steps.
+  void AnalyseBatchSentence();
+  bool TakeDirectWord();
+  bool TakeMemoryHit();
   // Fills the project creation's hooks and switch with the document's own steps.
   void InstallProjectHooks();
   bool TakeTableRow();

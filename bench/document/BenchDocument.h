@@ -114,7 +114,8 @@ class BenchDocument {
     std::mt19937 rng(4711);
     std::wstring text;
     for (int s = 0; s < sentences; ++s) {
-      const int pick = static_cast<int>(rng() % 5);
+      // Without stored sentences every sentence is new.
+      const int pick = stored_.empty() ? 4 : static_cast<int>(rng() % 5);
       std::vector<std::wstring> units;
       if (pick == 0) {
         kinds.push_back(Kind::Exact);

@@ -1,0 +1,364 @@
+// The per-sentence steps of the whole-file runs, the statistics and review: find the sentence,
+// analyse it, take a single word's dictionary translation or a memory hit and, when nothing
+// local was found, ask the F2 engine and the account engines.
+#include "app/AppCore.h"
+#include "app/MainFrameServices.h"
+#include "cloud/CloudServices.h"
+#include "common/Globals.h"
+#include "common/LangCodes.h"
+#include "common/StringUtil.h"
+#include "common/TextHelpers.h"
+#include "document/DocGlobals.h"
+#include "document/PreTranslate.h"
+#include "document/VelumirDoc.h"
+#include "memory/TransLocal.h"
+#include "table/TableServices.h"
+#include "terms/TermServices.h"
+
+namespace doc {
+namespace {
+
+constexpr std::size_t npos = std::wstring::npos;
+
+const app::CloudSwitches& Switches() { return app::TheApp().cloudSwitches; }
+bool AccountEnginesOn() { return Switches().cloudApiEnabled || Switches().giftTrafficEnabled; }
+
+// Each step keeps its own request for the life of the process.
+cloud::CloudRequest& SentenceRequest() {
+  static cloud::CloudRequest request;
+  return request;
+}
+cloud::CloudRequest& RowRequest() {
+  static cloud::CloudRequest request;
+  return request;
+}
+cloud::CloudRequest& BatchRequest() {
+  static cloud::CloudRequest request;
+  return request;
+}
+
+void TrimLineEnds(std::wstring& text) {
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) text.pop_back();
+}
+
+// An engine's answer as the steps take it: the engines' empty leading fields dropped, the
+// account engines' "name=msg:" prefixes removed and the line ends at its end trimmed on request.
+std::wstring AnswerText(std::wstring_view prefix, const std::wstring& answer, bool account) {
+  std::wstring a = L"|||" + std::wstring(prefix) + answer;
+  if (account) a = common::StripEngineMessagePrefix(a);
+  common::TrimLeftChar(a, L'|');
+  if (account) TrimLineEnds(a);
+  return a;
+}
+
+// An engine appends its list of new terms from the first "{>" after the text's start.
+void TakeNewTerms(std::wstring& a, cloud::ICloudServices& cloud, int purpose) {
+  const std::size_t at = a.find(L"{>");
+  if (at == npos || at == 0) return;
+  cloud.MergeNewTerms(a.substr(at), purpose);
+  a.resize(at);
+  while (!a.empty() && a.back() == L'\n') a.pop_back();
+}
+
+// The row step keeps the first line and what follows the first "=msg:" after its start.
+void CleanRowTarget(std::wstring& target) {
+  target = common::FirstToken(target, L'\n');
+  TrimLineEnds(target);
+  const std::size_t at = target.find(L"=msg:");
+  if (at != npos && at > 0) target = target.substr(at + 5);
+  TrimLineEnds(target);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- shared steps
+
+void CVelumirDoc::AnalyseBatchSentence() {
+  NormalizePhrase(curWorkSource, common::DirectionCode);
+  batchWordCount = common::CountWords(curWorkSource);
+  batchUnitCount = static_cast<int>(memory::SentenceUnitList.size());
+}
+
+// A one-entry analysis with a dictionary translation when word direct is on.
+bool CVelumirDoc::TakeDirectWord() {
+  const auto& entries = transLocal_->Entries;
+  if (wordDirect != 1) return false;
+  if (entries.size() != 1) {
+    matchField = L"00";
+    hasResult = false;
+    return false;
+  }
+  std::wstring v = entries.front().translations;
+  if (v.empty()) return false;
+  v = common::PopToken(v, L'|');
+  const std::wstring record = L"{0>" + curWorkSource + L"<}100{>" + v + L"<0}";
+  memory::LastMatchResult.hits[0] = {record, 1.0f, L""};
+  memory::LastMatchResult.bestPass.clear();
+  tmSecondResult.clear();
+  matchField = L"100";
+  common::MatchRateText = L"100";
+  hasResult = true;
+  batchMatchField = matchField;
+  batchBestHit = record;
+  batchMatchValue = 100;
+  batchHitExtraA.clear();
+  batchHitExtraB.clear();
+  batchTarget = v;
+  return true;
+}
+
+bool CVelumirDoc::TakeMemoryHit() {
+  std::wstring record, target, number;
+  hasResult = LookupTm(record, target, number, common::MatchRateText);
+  if (!hasResult) {
+    matchField = L"00";
+    return false;
+  }
+  matchField = common::MatchRateText;
+  batchMatchField = matchField;
+  batchBestHit = record;
+  batchMatchValue = static_cast<int>(tmScore * 100.0 + 1e-4);
+  batchHitExtraA = number;
+  batchHitExtraB = memory::LastMatchResult.bestPass;
+  batchTarget = memory::SentLib::GetRecordPart(batchBestHit, 3);
+  return true;
+}
+
+namespace {
+
+// The request of one sentence; marks gets the term markers of the marked source.
+void FillRequest(CVelumirDoc& doc, cloud::CloudRequest& request, std::wstring& marks) {
+  const std::wstring& direction = common::DirectionCode;
+  request.source = direction.size() > 0 ? direction[0] - L'1' : 0;
+  request.target = direction.size() > 1 ? direction[1] - L'1' : 0;
+  request.purpose = 1;
+  request.value = -1;
+  request.text = doc.curSource;
+  request.answer.clear();
+  request.text2 = doc.curSource;
+  marks.clear();
+  if (terms::ISentenceTerms* terms = doc.Links().sentenceTerms)
+    request.text2 = terms->MarkTermsInSource(doc.curSource, marks);
+  request.termMarkers = marks;
+  request.instructionZh.clear();
+  request.instructionEn.clear();
+}
+
+std::wstring EngineTermList(CVelumirDoc& doc) {
+  terms::ISentenceTerms* terms = doc.Links().sentenceTerms;
+  if (doc.termToGen != 1 || !terms) return {};
+  std::wstring list;
+  terms->GetSentenceTermList(list);
+  return list.empty() ? list : L"参照下列术语：" + list;
+}
+
+std::wstring Restored(CVelumirDoc& doc, const std::wstring& a, const std::wstring& marks) {
+  terms::ISentenceTerms* terms = doc.Links().sentenceTerms;
+  return marks.empty() || !terms ? a : terms->RestoreMarkedTerms(a, marks);
+}
+
+// Removes "?" from both ends of the source; false when nothing remains.
+bool TrimQuestionMarks(std::wstring& source) {
+  common::TrimLeftChar(source, L'?');
+  common::TrimRightChar(source, L'?');
+  return !source.empty();
+}
+
+// The gate before the engines: a result code when the step ends here, else -100.
+constexpr int kAskEngines = -100;
+int EngineGate(CVelumirDoc& doc, bool useF2, bool useCloud) {
+  if ((!useF2 && !useCloud) || doc.hasResult) return kStepNoResult;
+  if (!TrimQuestionMarks(doc.curSource)) return kStepNoSentence;
+  return doc.Links().cloud ? kAskEngines : kStepNoResult;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- sentence step
+
+int CVelumirDoc::PreTranslateNextSentence(bool localFirst, bool useF2, bool useCloud) {
+  ResetCurrentSentence();
+  if (!GetASentOrPair(false, false)) {
+    CaretOnPairCopy = caretOnPair;
+    return kStepNoSentence;
+  }
+  // The writers of the run tell a pair from a plain sentence by this copy.
+  CaretOnPairCopy = caretOnPair;
+  if (curSource.empty()) return kStepNoSentence;
+  if (!curWorkPair.empty()) {
+    std::wstring target = GetPairField(curWorkPair, 3);
+    if (!common::TrimWhiteSpaceLeft(target).empty()) return kStepTranslated;
+  }
+  AnalyseBatchSentence();
+  if (TakeDirectWord()) return kStepLocal;
+  if (localFirst && TakeMemoryHit()) return kStepLocal;
+  if (const int gate = EngineGate(*this, useF2, useCloud); gate != kAskEngines) return gate;
+  cloud::ICloudServices* cloud = links_.cloud;
+
+  cloud::CloudRequest& request = SentenceRequest();
+  std::wstring marks;
+  FillRequest(*this, request, marks);
+  request.instructionZh = L"严格按照专利翻译要求（真实于原文、准确表达、不少译多译、术语前后一致），";
+  request.instructionEn =
+      L"Strictly follow the patent translation requirements (faithful to the source text, "
+      L"accurate expression, no omittin or adding any information, and ensuring consistent "
+      L"terminology throughout), ";
+  const std::wstring termList = EngineTermList(*this);
+  matchField = batchMatchField = L"AT";
+  int result = kStepEngineFailed;
+  if (Switches().f2Enabled) {
+    matchField = batchMatchField = L"VL";
+    const int code = cloud->TranslateWithEnginePlugin(request, L"SentP", termList);
+    std::wstring a = AnswerText(L"", request.answer, false);
+    if (code == 0) {
+      TakeNewTerms(a, *cloud, request.purpose);
+      batchTarget += Restored(*this, a, marks);
+      result = kStepEngine;
+    } else if (!AccountEnginesOn()) {
+      cloud->HandleCloudTranslationFailure(a, code);
+    }
+  }
+  if (AccountEnginesOn()) {
+    matchField = batchMatchField = L"VL";
+    request.answer.clear();
+    const int code = cloud->TranslateWithCloudAccount(request);
+    std::wstring a = AnswerText(L"", request.answer, true);
+    if (code == 1) {
+      // A success is no failure: the prompt is not shown.
+      TakeNewTerms(a, *cloud, request.purpose);
+      batchTarget += Restored(*this, a, marks);
+      result = kStepEngine;
+    } else {
+      cloud->HandleCloudTranslationFailure(a, code);
+      // An empty answer means an exhausted balance, unless the F2 engine has answered.
+      if (a.empty() && result != kStepEngine) result = kStepNoBalance;
+    }
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------- row step
+
+int CVelumirDoc::PreTranslateTableRow(int row, bool localFirst, bool useF2, bool useCloud) {
+  table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
+  if (!grid || row >= grid->RowCount()) return kStepNoSentence;
+  ResetCurrentSentence();
+  grid->SetCurrentRow(row);
+  grid->GetCurrentSegment(curSource, matchField, curTarget);
+  curWorkSource = curSource;
+  curPair = L"{0>" + curSource + L"<}" + matchField + L"{>" + curTarget + L"<0}";
+  if (curSource.empty()) return kStepNoSentence;
+  if (!common::TrimmedWhiteSpace(curTarget).empty()) return kStepTranslated;
+  AnalyseBatchSentence();
+  curWorkPair = L"{0>" + curWorkSource + L"<}" + matchField + L"{>" + curTarget + L"<0}";
+  const auto writeRow = [&] {
+    grid->SetItemText(row, 2, batchMatchField);
+    grid->SetItemText(row, 3, batchTarget);
+    links_.gridView->UpdateSegment(curSource, batchMatchField, batchTarget, row, L"23");
+  };
+  if (localFirst && TakeMemoryHit()) {
+    writeRow();
+    return kStepLocal;
+  }
+  if (const int gate = EngineGate(*this, useF2, useCloud); gate != kAskEngines) return gate;
+  cloud::ICloudServices* cloud = links_.cloud;
+
+  cloud::CloudRequest& request = RowRequest();
+  std::wstring marks;
+  FillRequest(*this, request, marks);
+  const std::wstring termList = EngineTermList(*this);
+  matchField = batchMatchField = L"VL";
+  if (Switches().f2Enabled) {
+    request.answer.clear();
+    const int code = cloud->TranslateWithEnginePlugin(request, L"SentR", termList);
+    const std::wstring a = AnswerText(L"F2=msg:", request.answer, false);
+    if (code == 0) {
+      batchTarget += Restored(*this, a, marks);
+      CleanRowTarget(batchTarget);
+      writeRow();
+      return kStepEngine;
+    }
+    if (!AccountEnginesOn()) {
+      cloud->HandleCloudTranslationFailure(a, code);
+      return kStepEngineFailed;
+    }
+  }
+  if (AccountEnginesOn()) {
+    request.answer.clear();
+    const int code = cloud->TranslateWithCloudAccount(request);
+    std::wstring a = AnswerText(L"", request.answer, false);
+    TrimLineEnds(a);
+    if (code == 1) {
+      batchTarget += Restored(*this, a, marks);
+      CleanRowTarget(batchTarget);
+      writeRow();
+      return kStepEngine;
+    }
+    if (Switches().f2Enabled) return kStepNoResult;
+    cloud->HandleCloudTranslationFailure(a, code);
+    return kStepEngineFailed;
+  }
+  return kStepNoResult;
+}
+
+// ---------------------------------------------------------------- statistics step
+
+int CVelumirDoc::TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCloud) {
+  ResetCurrentSentence();
+  if (!GetASentOrPair(false, false)) {
+    CaretOnPairCopy = caretOnPair;
+    return kStepNoSentence;
+  }
+  if (curSource.empty()) return kStepNoSentence;
+  AnalyseBatchSentence();
+  if (useLocal && (TakeDirectWord() || TakeMemoryHit())) return kStepLocal;
+  if (const int gate = EngineGate(*this, useF2, useCloud); gate != kAskEngines) return gate;
+  cloud::ICloudServices* cloud = links_.cloud;
+
+  cloud::CloudRequest& request = BatchRequest();
+  std::wstring marks;
+  FillRequest(*this, request, marks);
+  matchField = batchMatchField = L"AT";
+  if (Switches().f2Enabled) {
+    matchField = batchMatchField = L"VL";
+    request.answer.clear();
+    const int code = cloud->TranslateWithEnginePlugin(request, L"Stas", L"");
+    const std::wstring a = AnswerText(L"", request.answer, false);
+    if (code == 0) {
+      batchTarget += Restored(*this, a, marks);
+      return kStepEngine;
+    }
+    if (!Switches().giftTrafficEnabled) cloud->HandleCloudTranslationFailure(a, code);
+  }
+  if (!AccountEnginesOn()) return kStepNoResult;
+  matchField = batchMatchField = Switches().giftTrafficEnabled ? L"VL" : L"AT";
+  request.answer.clear();
+  const int code = cloud->TranslateWithCloudAccount(request);
+  const std::wstring a = AnswerText(L"", request.answer, true);
+  if (code == 1) {
+    // A success is no failure: the prompt is not shown.
+    batchTarget += Restored(*this, a, marks);
+    return kStepEngine;
+  }
+  cloud->HandleCloudTranslationFailure(a, code);
+  return kStepNoResult;
+}
+
+// ---------------------------------------------------------------- review step
+
+bool CVelumirDoc::TranslateSentenceForReview(int a, int b, int c, int d) {
+  (void)a, (void)b, (void)c, (void)d;
+  if (!TranslateSingleWord()) {
+    if (common::LocalTmFirst == 1) {
+      app::MainFrame().SetStatusText(0, L"TMTransCurSent");
+      TranslateFromMemory(!BatchRunActive);
+    } else {
+      hasResult = false;
+    }
+    TranslateInCloud();
+  }
+  FinishTranslate();
+  return true;
+}
+
+}  // namespace doc

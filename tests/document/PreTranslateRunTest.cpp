@@ -38,7 +38,7 @@ class ScriptedCloud : public fakes::FakeCloudServices {
     instructions.push_back(request.instructionZh + L"|" + request.instructionEn);
     return Take(plugin, request);
   }
-  int TranslateWithCloudAccount(cloud::CloudRequest& request) override {
+  int TranslateWithCloudAccount(cloud::CloudRequest& request, std::wstring_view) override {
     ++calls;
     return Take(account, request);
   }

@@ -347,7 +347,7 @@ int CVelumirDoc::TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCl
 // ---------------------------------------------------------------- review step
 
 bool CVelumirDoc::TranslateSentenceForReview(int a, int b, int c, int d) {
-  (void)a, (void)b, (void)c, (void)d;
+  (void)b, (void)c, (void)d;
   if (!TranslateSingleWord()) {
     if (common::LocalTmFirst == 1) {
       app::MainFrame().SetStatusText(0, L"TMTransCurSent");
@@ -355,7 +355,7 @@ bool CVelumirDoc::TranslateSentenceForReview(int a, int b, int c, int d) {
     } else {
       hasResult = false;
     }
-    TranslateInCloud();
+    if (a != 0) TranslateInCloud();
   }
   FinishTranslate();
   return true;

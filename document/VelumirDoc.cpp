@@ -157,6 +157,7 @@ void CVelumirDoc::AddCommands() {
   AddLookupCommands();
   AddOptionCommands();
   AddPreTranslateCommands();
+  AddReviewCommands();
 }
 
 // ---------------------------------------------------------------- sentence rules

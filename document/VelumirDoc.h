@@ -232,7 +232,8 @@ class CVelumirDoc : public app::IDocumentServices,
   int PreTranslateTableRow(int row, bool localFirst, bool useF2, bool useCloud);
   // The sentence at the caret for the statistics and the term extraction; writes nothing.
   int TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCloud);
-  // The analysed current sentence of review: panes, editor and engines; always true.
+  // The analysed current sentence of review: panes, editor and engines; always true. With a
+  // 0 (a silent review walk) no engine is asked; b, c and d are not used.
   bool TranslateSentenceForReview(int a, int b, int c, int d);
   // The runs (PreTranslateRuns.cpp): 1 when run to the end, 0 when not started, interrupted
   // or the record file could not be written.
@@ -245,6 +246,24 @@ class CVelumirDoc : public app::IDocumentServices,
   void OnPreTranslate();            // 32834
   void OnContinuousPreTranslate();  // 33062
   void OnFullTextPreTranslate();    // 33282
+
+  // ---- review (Review.cpp); the picks return doc::kReview... results
+  int ReviewCaretSentence(std::wstring& message, bool show);
+  int ReviewGridRow(int& row, std::wstring& message, bool show);
+  int ReviewAllRows();
+  int ReviewAllSentences();
+  int FindNextReviewStop();
+  void OnReviewCurrentSentence();  // 33601, 33314
+  void OnReviewNextSentence();     // 33602
+  void OnReviewConfirm();          // 33603
+  void OnReviewConfirmNext();      // 33604
+  void OnReviewAll();              // 33605
+  void OnMergeTableParagraphs();   // 33205
+  // Writes reviewReport to the project's <stem>.qat and opens it.
+  void WriteReviewReport();
+  std::wstring reviewReport;
+  int reviewAutoTranslate = 0;
+  int reviewConfirmWithQc = 1;
 
   // ---- mode operations (table mode does nothing, "Doc" goes to Word, "Rtf" to the view)
   void LeaveSegmentMarks();
@@ -400,6 +419,10 @@ class CVelumirDoc : public app::IDocumentServices,
   void AddSentenceCycleCommands();
   void AddOptionCommands();
   void AddPreTranslateCommands();
+  void AddReviewCommands();
+  bool TranslateForReview(std::wstring& message, bool show);
+  void ListSentenceTerms();
+  int CheckReviewTarget(std::wstring& message, bool show);
   // Steps shared by the per-sentence steps.
   void AnalyseBatchSentence();
   bool TakeDirectWord();

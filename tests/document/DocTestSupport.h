@@ -10,7 +10,9 @@
 #include "app/AppCore.h"
 #include "app/MainFrameServices.h"
 #include "common/Globals.h"
+#include "dict/BaseListFormat.h"
 #include "document/DocGlobals.h"
+#include "document/LibDialogs.h"
 #include "document/VelumirDoc.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
@@ -20,8 +22,49 @@
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 #include "richtext/PlainText.h"
+#include "table/TableServices.h"
 
 namespace doc_test {
+
+// A grid of rows (row 0 the header) behind a table view that records its segment updates.
+class RowGrid : public table::IGridCtrl {
+ public:
+  struct Row {
+    std::wstring source, match, target;
+  };
+  std::vector<Row> rows{{}};
+  int current = 1;
+  int autoSized = 0;
+  void GetCurrentSegment(std::wstring& s, std::wstring& m, std::wstring& t) override {
+    s = rows[current].source;
+    m = rows[current].match;
+    t = rows[current].target;
+  }
+  void GetCurrentRowText(std::wstring&, int) override {}
+  void ConfirmCurrentSentence(const std::wstring&, const std::wstring&,
+                              const std::wstring&) override {}
+  void GoToNextSentence() override {}
+  void OnMergeNextSentence() override {}
+  void SetItemText(int row, int column, const std::wstring& text) override {
+    (column == 2 ? rows[row].match : rows[row].target) = text;
+  }
+  void AutoSizeRows() override { ++autoSized; }
+  int CurrentRow() const override { return current; }
+  void SetCurrentRow(int row) override { current = row; }
+  int RowCount() const override { return static_cast<int>(rows.size()); }
+};
+
+class RowGridView : public fakes::FakeGridView {
+ public:
+  RowGrid grid;
+  std::vector<std::wstring> updates;
+  table::IGridCtrl* Grid() override { return &grid; }
+  void UpdateSegment(const std::wstring& source, const std::wstring& match,
+                     const std::wstring& target, int row, std::wstring_view fields) override {
+    updates.push_back(std::to_wstring(row) + L":" + std::wstring(fields) + L":" + source + L"|" +
+                      match + L"|" + target);
+  }
+};
 
 inline void ResetProcessValues() {
   doc::ResetDocumentGlobals();
@@ -85,6 +128,19 @@ class DocTest : public ::testing::Test {
     std::filesystem::create_directories(
         std::filesystem::path(platform::WideToUtf8(Path(name))).parent_path());
     WriteBytes(name, "{\\rtf1\\ansi " + text + "\\par\r\n}");
+  }
+  // A small English dictionary, and a knowledge base made over it through the document.
+  void CreateEnglishKnowledgeBase() {
+    std::string bytes;
+    std::wstring error;
+    ASSERT_TRUE(dict::PackBaseList({L"device^设备^|^n^|", L"housing^外壳^|^n^|", L"layer^层^|^n^|"},
+                                   bytes, &error));
+    WriteBytes(L"engkx.bnd", bytes);
+    for (const wchar_t* name : {L"KXtrans.APS", L"KX-ChnAOI.sao", L"KX-EngAOI.sao"})
+      WriteBytes(name, "\xFF\xFE");
+    doc::SetLibNewDialog([](doc::LibNewPresenter&) { return true; });
+    ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", true));
+    doc::SetLibNewDialog({});
   }
   std::wstring Config(std::wstring_view section, std::wstring_view key) const {
     return platform::ReadProfileString(section, key, L"<missing>", 2000, Path(L"config.ini"));

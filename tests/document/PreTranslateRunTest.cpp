@@ -63,64 +63,16 @@ class ScriptedCloud : public fakes::FakeCloudServices {
   }
 };
 
-// A grid of rows (row 0 the header) behind a table view that records its segment updates.
-class RowGrid : public table::IGridCtrl {
- public:
-  struct Row {
-    std::wstring source, match, target;
-  };
-  std::vector<Row> rows{{}};
-  int current = 1;
-  int autoSized = 0;
-  void GetCurrentSegment(std::wstring& s, std::wstring& m, std::wstring& t) override {
-    s = rows[current].source;
-    m = rows[current].match;
-    t = rows[current].target;
-  }
-  void GetCurrentRowText(std::wstring&, int) override {}
-  void ConfirmCurrentSentence(const std::wstring&, const std::wstring&,
-                              const std::wstring&) override {}
-  void GoToNextSentence() override {}
-  void OnMergeNextSentence() override {}
-  void SetItemText(int row, int column, const std::wstring& text) override {
-    (column == 2 ? rows[row].match : rows[row].target) = text;
-  }
-  void AutoSizeRows() override { ++autoSized; }
-  int CurrentRow() const override { return current; }
-  void SetCurrentRow(int row) override { current = row; }
-  int RowCount() const override { return static_cast<int>(rows.size()); }
-};
-
-class RowGridView : public fakes::FakeGridView {
- public:
-  RowGrid grid;
-  std::vector<std::wstring> updates;
-  table::IGridCtrl* Grid() override { return &grid; }
-  void UpdateSegment(const std::wstring& source, const std::wstring& match,
-                     const std::wstring& target, int row, std::wstring_view fields) override {
-    updates.push_back(std::to_wstring(row) + L":" + std::wstring(fields) + L":" + source + L"|" +
-                      match + L"|" + target);
-  }
-};
-
 class PreTranslateRunTest : public doc_test::DocTest {
  protected:
   PreTranslateRunTest() {
     common::LocalTmFirst = 1;
     SetConfig(L"RQX60", L"MatchRate", L"50");
-    std::string bytes;
-    std::wstring error;
-    dict::PackBaseList({L"device^设备^|^n^|", L"housing^外壳^|^n^|", L"layer^层^|^n^|"},
-                       bytes, &error);
-    WriteBytes(L"engkx.bnd", bytes);
-    for (const wchar_t* name : {L"KXtrans.APS", L"KX-ChnAOI.sao", L"KX-EngAOI.sao"})
-      WriteBytes(name, "\xFF\xFE");
     doc::SetRunSleeper([this](int ms) { slept += ms; });
   }
   ~PreTranslateRunTest() override {
     doc_.reset();
     doc::SetRunSleeper({});
-    doc::SetLibNewDialog({});
     app::TheApp().cloudSwitches = {};
     common::LocalTmFirst = 0;
   }
@@ -129,8 +81,7 @@ class PreTranslateRunTest : public doc_test::DocTest {
   // A knowledge base whose library holds the pairs; a project whose bilingual file holds text.
   void OpenProject(const std::vector<std::pair<std::wstring, std::wstring>>& pairs,
                    const std::wstring& text) {
-    doc::SetLibNewDialog([](doc::LibNewPresenter&) { return true; });
-    ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", true));
+    CreateEnglishKnowledgeBase();
     memory::SentLib& library = *Doc().Knowledge().Library;
     for (const auto& [source, target] : pairs) {
       Doc().NormalizePhrase(source, L"12");
@@ -218,7 +169,7 @@ TEST_F(FourSentenceTest, TextRunWritesPairsLibraryFileAndRecord) {
 
 TEST_F(FourSentenceTest, TableRunWritesRowsDocumentAndTheSameRecord) {
   Open(L"");
-  RowGridView view;
+  doc_test::RowGridView view;
   view.path = Path(L"proj_Bil.rtf");
   for (const std::wstring& source : {kExact, kNear, kFar, kNew})
     view.grid.rows.push_back({source, L"00", L""});
@@ -301,7 +252,7 @@ TEST_F(FourSentenceTest, ContinuousRunsStopAtTheFirstTranslatedSentence) {
   EXPECT_EQ(ProjectPairs(), std::vector<std::wstring>{L"甲。"});
   EXPECT_EQ(ReadBytes(L"proj_PreTrans.txt"), "");  // no record file
 
-  RowGridView view;
+  doc_test::RowGridView view;
   for (const std::wstring& source : {kExact, kNear, kFar})
     view.grid.rows.push_back({source, L"00", L""});
   view.grid.rows[3].target = L"已译。";
@@ -403,7 +354,7 @@ class EngineStepTest : public PreTranslateRunTest {
     Select(0, 0);
   }
   MarkingTerms terms_;
-  RowGridView grid_;
+  doc_test::RowGridView grid_;
 };
 
 TEST_F(EngineStepTest, AnswersThroughTheSentenceAndTheRowStep) {

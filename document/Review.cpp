@@ -1,0 +1,381 @@
+// Review, the second pass over a translated file: each sentence (or grid row) is checked with
+// the QC checks of the current sentence, its target goes into the current-sentence editor for
+// correction and the reviewer confirms it with the checks forced on; the full-text review
+// walks every sentence silently and writes the project's <stem>.qat report.
+#include "document/Review.h"
+
+#include <algorithm>
+
+#include "app/MainFrameServices.h"
+#include "common/Globals.h"
+#include "common/StringUtil.h"
+#include "document/DocGlobals.h"
+#include "document/FileCommands.h"
+#include "document/VelumirDoc.h"
+#include "editor/EditorServices.h"
+#include "memory/TransLocal.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+#include "platform/System.h"
+#include "platform/Utf.h"
+#include "platform/ui.h"
+#include "richtext/RtfTextFunctions.h"
+#include "richtext/Placeholders.h"
+#include "table/TableServices.h"
+#include "terms/TermServices.h"
+
+namespace doc {
+namespace {
+
+constexpr std::size_t npos = std::wstring::npos;
+constexpr wchar_t kTip[] = L"温馨提示";
+
+NextPromptTransDialog& PromptDialog() {
+  static NextPromptTransDialog dialog;
+  return dialog;
+}
+
+bool HasPlaceholder(std::wstring_view text) {
+  for (std::wstring_view p : {L"{Object#", L"{Picture#", L"{Link#", L"{Field#"})
+    if (text.find(p) != npos) return true;
+  return false;
+}
+
+void SetStatus(std::wstring_view text) { app::MainFrame().SetStatusText(0, text); }
+
+// The plain text of the current-sentence editor as the check reads it.
+std::wstring EditorPlainText(editor::ICurSent* curSent) {
+  std::wstring text;
+  if (curSent) curSent->GetTranslation(text, false);
+  common::ReplaceAllWide(text, L"\\par\r\n}", L"}");
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the translate prompt
+
+DlgNextPromptTrans::DlgNextPromptTrans(CVelumirDoc& doc)
+    : doc_(doc), autoTranslate(doc.reviewAutoTranslate != 0) {}
+
+void DlgNextPromptTrans::ToggleAutoTranslate() {
+  autoTranslate = !autoTranslate;
+  doc_.reviewAutoTranslate = autoTranslate ? 1 : 0;
+}
+
+void SetNextPromptTransDialog(NextPromptTransDialog dialog) { PromptDialog() = std::move(dialog); }
+
+bool AskTranslateFirst(CVelumirDoc& doc) {
+  DlgNextPromptTrans prompt(doc);
+  if (PromptDialog()) return PromptDialog()(prompt);
+  // Without the window the question goes through the message box (no check box there).
+  return platform::ShowMessage(DlgNextPromptTrans::kText, L"VELUMIR", platform::Buttons::YesNo,
+                               platform::Icon::Question) == platform::Answer::Yes;
+}
+
+// ---------------------------------------------------------------- the two picks
+
+// An untranslated sentence: translated into the editor (its text becomes the target to check),
+// or declined with the message of its units; false when declined.
+bool CVelumirDoc::TranslateForReview(std::wstring& message, bool show) {
+  if (reviewAutoTranslate != 1 && !AskTranslateFirst(*this)) {
+    const std::size_t units = memory::SentenceUnitList.size();
+    message = units == 1 ? curSource + L"未翻译" : std::to_wstring(units) + L"个单元未翻译";
+    return false;
+  }
+  // A silent walk never sends a sentence to the paid engines: it would drop their answers.
+  TranslateSentenceForReview(show ? 1 : 0, 1, 1, 1);
+  curTargetMasked = EditorPlainText(links_.curSent);
+  return true;
+}
+
+void CVelumirDoc::ListSentenceTerms() {
+  const auto& entries = transLocal_->Entries;
+  if (entries.empty() || !links_.termsSent) return;
+  links_.termsSent->Clear();
+  std::wstring seen;
+  for (const common::CDictEntry& entry : entries) {
+    if (entry.partOfSpeech.find(L'S') == npos) continue;
+    if (seen.find(entry.head + L"|") != npos) continue;
+    links_.termsSent->AddTerm(entry.head + L"^" + entry.translations + L"^" + entry.association +
+                              L"^" + entry.partOfSpeech + L"^" + entry.remark);
+    seen += entry.head + L"|";
+  }
+  if (links_.termTables) links_.termTables->PostShowTab(terms::kSentenceTermsTab);
+}
+
+int CVelumirDoc::CheckReviewTarget(std::wstring& message, bool show) {
+  sentenceQaText.clear();
+  if (common::TrimmedWhiteSpace(curTargetMasked).empty()) curTargetMasked = GetPairField(curPair, 3);
+  std::wstring qa;
+  const bool findings = links_.qc && links_.qc->QcCurrentSentence(transLocal_->Entries,
+                                                                   curTargetMasked, qa);
+  if (findings) {
+    if (show && links_.targets) links_.targets->ShowQaError(qa);
+    message = qa;
+    common::ReplaceAllWide(message, L"\n\n", L"\n");
+    return kReviewProblem;
+  }
+  if (show && links_.targets) links_.targets->ShowQaInfo(links_.qc ? qa : L"未发现质量问题");
+  message = L"QA未发现问题";
+  return kReviewClean;
+}
+
+int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
+  if (TableMode) return kReviewNone;
+  ClearResultPanes();
+  ResetCurrentSentence();
+  LeaveSegmentMarks();
+  message.clear();
+  SetStatus(L"GetASentOrPair");
+  const bool found = GetASentOrPair(caretOnPair, true);
+  // The confirm of the reviewed sentence tells a pair from a plain sentence by this copy.
+  CaretOnPairCopy = caretOnPair;
+  if (!found) return kReviewNone;
+  if (curSource.empty()) {
+    message = L"原文为空";
+    return kReviewProblem;
+  }
+  const std::size_t limit = paragraphMode == 1 ? 4801 : 2001;
+  if (curSource.size() > limit) {
+    message = L"句子不能超过2001字符！ / 段落不能超过4801字符！";
+    return kReviewProblem;
+  }
+  curWorkSource = curSource;
+  SetStatus(L"ParseCurSent...");
+  NormalizePhrase(HasPlaceholder(curAnalysisSource) ? curAnalysisSource : curWorkSource,
+                  common::DirectionCode);
+  if (!caretOnPair) {
+    if (!TranslateForReview(message, show)) return kReviewUntranslated;
+  } else if (show && links_.curSent) {
+    const std::wstring t = GetPairField(curPair, 3);
+    if (!t.empty() && t != L" ") {
+      curTargetRtf = rt::GetSegmentPart(curPairRtf, 3);
+      curTargetMasked = rt::MaskRtfObjects(curTargetRtf, curTargetRtfMasked, curSourceRtf);
+      links_.curSent->SetTranslation(curTargetRtfMasked, editor::kRtfContent);
+    } else {
+      links_.curSent->SetTranslation(t, editor::kRtfContent);
+    }
+  }
+  if (show) {
+    reviewFlagA = reviewFlagB = true;
+    ListSentenceTerms();
+    FinishTranslate();
+  }
+  return CheckReviewTarget(message, show);
+}
+
+int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
+  ClearResultPanes();
+  ResetCurrentSentence();
+  table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
+  if (!TableMode || !grid) return kReviewNone;
+  message.clear();
+  if (row < 0 || row >= grid->RowCount()) return kReviewNone;
+  if (!show) grid->SetCurrentRow(row);
+  std::wstring source, middle, target;
+  grid->GetCurrentSegment(source, middle, target);
+  curSource = curWorkSource = source;
+  matchField = middle;
+  curPair = curWorkPair = L"{0>" + source + L"<}" + middle + L"{>" + target + L"<0}";
+  NormalizePhrase(curWorkSource, common::DirectionCode);
+  curTargetMasked = common::TrimmedWhiteSpace(target);
+  if (curTargetMasked.empty()) {
+    if (show && links_.curSent) links_.curSent->LoadTranslationRtf(L"");
+    if (!TranslateForReview(message, show)) return kReviewUntranslated;
+  } else if (show && links_.curSent) {
+    links_.curSent->LoadTranslationRtf(target);
+  }
+  if (show) {
+    reviewFlagA = reviewFlagB = true;
+    ListSentenceTerms();
+  }
+  return CheckReviewTarget(message, show);
+}
+
+// ---------------------------------------------------------------- full-text review
+
+namespace {
+
+struct ReviewTally {
+  int untranslated = 0;
+  int problems = 0;
+  std::wstring entries;
+  // Counts a pick's result; false when the walk ends.
+  bool Add(int result, int number, const std::wstring& message) {
+    if (result == kReviewNone) return false;
+    if (result == kReviewClean) return true;
+    ++(result == kReviewUntranslated ? untranslated : problems);
+    entries += L"句" + std::to_wstring(number) + L": " + message + L"\n";
+    return true;
+  }
+  std::wstring Report(int total) const {
+    return L"总句子数：" + std::to_wstring(total) + L"\n其中未翻译句子数：" +
+           std::to_wstring(untranslated) + L"\n其中有问题句子数：" + std::to_wstring(problems) +
+           L"\n\n" + entries;
+  }
+};
+
+struct BusyCursor {
+  BusyCursor() { platform::GetUi().SetBusy(true); }
+  ~BusyCursor() { platform::GetUi().SetBusy(false); }
+};
+
+}  // namespace
+
+int CVelumirDoc::ReviewAllRows() {
+  table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
+  if (!TableMode || !grid) return 0;
+  BusyCursor busy;
+  RunProgress = 0;
+  reviewReport.clear();
+  ReviewTally tally;
+  int n = 0;
+  std::wstring message;
+  for (int row = 1; row < grid->RowCount(); ++row) {
+    ++n;
+    int at = row;
+    if (!tally.Add(ReviewGridRow(at, message, false), n, message)) break;
+  }
+  reviewReport = tally.Report(n);
+  return 1;
+}
+
+int CVelumirDoc::ReviewAllSentences() {
+  if (TableMode || !CheckTranslatableDocument()) return 0;
+  LeaveSegmentMarks();
+  MoveCaretToStart();
+  BusyCursor busy;
+  int n = -1;
+  RunProgress = -1;
+  reviewReport.clear();
+  ReviewTally tally;
+  std::wstring message;
+  for (;;) {
+    ++n;
+    if (!tally.Add(ReviewCaretSentence(message, false), n, message)) break;
+    CollapseSelectionToEnd();
+  }
+  reviewReport = tally.Report(n);
+  return 1;
+}
+
+int CVelumirDoc::FindNextReviewStop() {
+  if (TableMode) {
+    if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr)
+      grid->GoToNextSentence();
+    return kReviewNone;
+  }
+  LeaveSegmentMarks();
+  BusyCursor busy;
+  reviewReport.clear();
+  CollapseSelectionToEnd();
+  std::wstring message;
+  for (;;) {
+    const int result = ReviewCaretSentence(message, false);
+    if (result != kReviewClean) return result;
+    CollapseSelectionToEnd();
+  }
+}
+
+// ---------------------------------------------------------------- commands
+
+void CVelumirDoc::OnReviewCurrentSentence() {
+  if (!CheckTranslatableDocument()) return;
+  std::wstring message;
+  if (TableMode) {
+    table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
+    int row = grid ? grid->CurrentRow() : -1;
+    ReviewGridRow(row, message, true);
+  } else {
+    ReviewCaretSentence(message, true);
+  }
+}
+
+void CVelumirDoc::OnReviewNextSentence() {
+  if (!CheckTranslatableDocument()) return;
+  if (!TableMode) {
+    // The search leaves the caret on the first sentence that needs the reviewer.
+    FindNextReviewStop();
+    // The pick below finds the same sentence again with the caret at its start.
+    const rt::Range sel = text_.GetSel();
+    if (!InDocMode()) text_.SetSel(sel.start, sel.start);
+  } else {
+    FindNextReviewStop();
+  }
+  OnReviewCurrentSentence();
+}
+
+void CVelumirDoc::OnReviewConfirm() {
+  const std::wstring qc = QcOnConfirm;
+  if (qc != L"YES" && reviewConfirmWithQc == 1) QcOnConfirm = L"YES";
+  commands_.OnCommand(kConfirmSentenceCommand);
+  QcOnConfirm = qc;
+  reviewFlagA = reviewFlagB = false;
+}
+
+void CVelumirDoc::OnReviewConfirmNext() {
+  reviewConfirmWithQc = 0;
+  OnReviewConfirm();
+  reviewConfirmWithQc = 1;
+  OnReviewNextSentence();
+}
+
+void CVelumirDoc::OnReviewAll() {
+  table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
+  if (TableMode) {
+    if (!grid) return;
+    const int row = std::max(1, grid->CurrentRow());
+    ReviewAllRows();
+    grid->SetCurrentRow(row);
+  } else {
+    if (!CheckTranslatableDocument()) {
+      platform::ShowMessage(L"只有在双语文件（_Bil)中才能进行此项操作", kTip, platform::Buttons::Ok,
+                            platform::Icon::Information);
+      return;
+    }
+    const rt::Range sel = text_.GetSel();
+    ReviewAllSentences();
+    text_.SetSel(sel.start, sel.end);
+  }
+  WriteReviewReport();
+}
+
+void CVelumirDoc::WriteReviewReport() {
+  std::wstring path = ProjectInfoPath;
+  common::ReplaceAllWide(path, L".vlp", L".qat");
+  if (!path.empty() && path != ProjectInfoPath && platform::FileExists(path) &&
+      platform::ShowMessage(L"该项目质检报告文件(.qat)已经存在，是否替换？", L"Velumir",
+                            platform::Buttons::YesNo,
+                            platform::Icon::Question) != platform::Answer::Yes) {
+    return;
+  }
+  if (path.empty() || path == ProjectInfoPath ||
+      !platform::WriteFileAtomic(path, "\xFF\xFE" + platform::WideToUtf16LE(reviewReport))) {
+    platform::ShowMessage(L"无法创建项目质检报告（.qat）文件！");
+    return;
+  }
+  OpenInTextViewer(path);
+}
+
+void CVelumirDoc::OnMergeTableParagraphs() {
+  if (!TableMode || !links_.gridView) return;
+  links_.gridView->MergeSegmentsIntoParagraphs();
+  if (table::IGridCtrl* grid = links_.gridView->Grid()) grid->SetCurrentRow(1);
+}
+
+void CVelumirDoc::AddReviewCommands() {
+  commands_.Add(kReviewCurrentCommand, [this] { OnReviewCurrentSentence(); });
+  commands_.Add(kQaCurrentCommand, [this] { OnReviewCurrentSentence(); });
+  commands_.Add(kReviewNextCommand, [this] { OnReviewNextSentence(); });
+  commands_.Add(kReviewConfirmCommand, [this] { OnReviewConfirm(); },
+                [this](app::CommandState& state) { state.enabled = reviewFlagA; });
+  commands_.Add(kReviewConfirmNextCommand, [this] { OnReviewConfirmNext(); },
+                [this](app::CommandState& state) { state.enabled = reviewFlagB; });
+  commands_.Add(kReviewAllCommand, [this] { OnReviewAll(); },
+                [](app::CommandState& state) { state.enabled = OpenFileKind == kFileBilingual; });
+  commands_.Add(kMergeTableParagraphsCommand, [this] { OnMergeTableParagraphs(); });
+}
+
+}  // namespace doc

@@ -1,0 +1,48 @@
+// Review of a translated file: the results of one sentence's review, the commands, and the
+// prompt that offers an untranslated sentence for translation before it is reviewed.
+#pragma once
+#include <functional>
+#include <string_view>
+
+namespace doc {
+
+class CVelumirDoc;
+
+// Results of ReviewCaretSentence and ReviewGridRow.
+inline constexpr int kReviewNone = -1;          // no sentence
+inline constexpr int kReviewUntranslated = 0;   // the translation was declined
+inline constexpr int kReviewProblem = 1;        // empty, too long, or QC findings
+inline constexpr int kReviewClean = 9000;       // the QC checks found nothing
+
+inline constexpr int kReviewCurrentCommand = 33601;
+inline constexpr int kQaCurrentCommand = 33314;
+inline constexpr int kReviewNextCommand = 33602;
+inline constexpr int kReviewConfirmCommand = 33603;
+inline constexpr int kReviewConfirmNextCommand = 33604;
+inline constexpr int kReviewAllCommand = 33605;
+inline constexpr int kMergeTableParagraphsCommand = 33205;
+inline constexpr int kConfirmSentenceCommand = 32795;
+
+// The prompt 13128. Its check box mirrors the document's reviewAutoTranslate and changes it
+// at once when clicked, also when the prompt then ends with "否".
+class DlgNextPromptTrans {
+ public:
+  static constexpr std::wstring_view kText = L"请先翻译，然后再做审校。\n\n现在就翻译吗？";
+  static constexpr std::wstring_view kCheckText = L"下次直接翻译，不再提示";
+  explicit DlgNextPromptTrans(CVelumirDoc& doc);
+  // The check box was clicked.
+  void ToggleAutoTranslate();
+  bool autoTranslate;
+
+ private:
+  CVelumirDoc& doc_;
+};
+
+// Shows the prompt modally; true for "是". The GUI installs the window; without one the
+// question is asked through the message box.
+using NextPromptTransDialog = std::function<bool(DlgNextPromptTrans&)>;
+void SetNextPromptTransDialog(NextPromptTransDialog dialog);
+// Asks whether to translate the sentence first.
+bool AskTranslateFirst(CVelumirDoc& doc);
+
+}  // namespace doc

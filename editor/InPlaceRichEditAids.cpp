@@ -126,12 +126,10 @@ void CInPlaceRichEdit::OnClose() {
 
 // ---------------------------------------------------------------- upkeep
 
+// The classic interface's frame does its own sync; with the ribbon the editor takes the focus
+// first. An empty paragraph format leaves the alignment flags as they are.
 void CInPlaceRichEdit::SyncFormat() {
-  if (common::RibbonStyle == L"0") {
-    app::MainFrame().SyncFormatControls(editor_.GetCharFormat(), rt::ParaFormat());
-    return;
-  }
-  TakeFocus();
+  if (common::RibbonStyle != L"0") TakeFocus();
   SyncEditorFormatState(editor_.GetCharFormat(), rt::ParaFormat(), SharedFormatToggles);
 }
 

@@ -300,7 +300,7 @@ void CChineseInput::ComposeCandidates(std::wstring_view code) {
   const int fontHeight = CandidateFontHeight();
   if (popup_ && popup_->FontHeight() != fontHeight) {
     ForgetPopup(popup_.get());
-    popup_ = AidPopup(PopupKind::Candidates, nullptr, fontHeight);
+    popup_ = AidPopup(PopupKind::Candidates, &editor_, fontHeight);
   }
   if (code == L" " || !Yes(common::ImeEnabled)) return;
   if (Yes(common::ImePunctuation) && common::IsSpacedSourceLanguage(common::DirectionCode)) {

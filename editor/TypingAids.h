@@ -79,7 +79,7 @@ class ListPopup : public IListPopup {
   void Place(const PopupLayout& layout) override { layout_ = layout; }
   void Show() override { visible_ = true; }
   int FontHeight() const override { return fontHeight_; }
-  const PopupLayout& Layout() const { return layout_; }
+  const PopupLayout& Placed() const { return layout_; }
 
  private:
   std::vector<std::wstring> rows_, labels_;
@@ -90,8 +90,7 @@ class ListPopup : public IListPopup {
   PopupLayout layout_;
 };
 
-// Makes the pop-ups; the window layer installs its own (parent null: a pop-up without owner).
-// Empty: ListPopup.
+// Makes the pop-ups over their editor; the window layer installs its own. Empty: ListPopup.
 inline std::function<std::unique_ptr<IListPopup>(PopupKind kind, CInPlaceRichEdit* parent,
                                                  int fontHeight)>
     ListPopups;

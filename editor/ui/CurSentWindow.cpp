@@ -13,10 +13,6 @@ KeyMods ModsOf(const wxKeyEvent& event) {
   return {.ctrl = event.ControlDown(), .alt = event.AltDown(), .shift = event.ShiftDown()};
 }
 
-bool IsNavigationKey(int key) {
-  return key == vk::Prior || key == vk::Next || (key >= vk::Left && key <= vk::Down);
-}
-
 }  // namespace
 
 detail::CurSentPanel::CurSentPanel(wxWindow* parent)
@@ -45,14 +41,6 @@ void CurSentWindow::InstallHooks() {
     if (!CCurSent::PreTranslateKeyDown(VirtualKeyOf(event), ModsOf(event))) return false;
     editor->Sync();
     return true;
-  };
-  hooks.mouseUp = [this](wxMouseEvent& event) {
-    if (event.LeftUp()) CallAfter([this] { SyncFormatState(); });
-    return false;
-  };
-  hooks.keyUp = [this](wxKeyEvent& event) {
-    if (IsNavigationKey(VirtualKeyOf(event))) SyncFormatState();
-    return false;
   };
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
     if (!CCurSent::OnCommand(event.GetId())) event.Skip();

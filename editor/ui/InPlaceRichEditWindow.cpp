@@ -6,6 +6,8 @@
 
 #include "app/ui/CommandBars.h"
 #include "app/ui/ExFontDialog.h"
+#include "common/Globals.h"
+#include "editor/ui/ListPopupWindow.h"
 #include "editor/ui/VelumirViewWindow.h"
 
 namespace editor::ui {
@@ -21,6 +23,9 @@ KeyMods ModsOf(const wxKeyEvent& event) {
 InPlaceRichEditWindow::InPlaceRichEditWindow(wxWindow* parent, wxWindowID id)
     : CInPlaceRichEdit(), RichEditCtrl(parent, id, &Editor()) {
   InstallHooks();
+  // The aids made while the editor was not yet a window get their window pop-ups now.
+  InstallTypingAidWindows();
+  if (!AidsDirection(1).empty()) InitInputMethod(AidsDirection(1), 1, true);
 }
 
 InPlaceRichEditWindow::InPlaceRichEditWindow(wxWindow* gridWindow, table::IEditGrid& grid,
@@ -30,7 +35,14 @@ InPlaceRichEditWindow::InPlaceRichEditWindow(wxWindow* gridWindow, table::IEditG
       RichEditCtrl(gridWindow, id, &Editor(), wxPoint(cell.x, cell.y),
                    wxSize(cell.width, cell.height), style) {
   InstallHooks();
+  InstallTypingAidWindows();
   BeginGridEdit();
+}
+
+CInPlaceRichEdit::ScreenPoint InPlaceRichEditWindow::CaretOnScreen() const {
+  const wxRect caret = const_cast<InPlaceRichEditWindow*>(this)->CaretClientRect();
+  const wxPoint at = ClientToScreen(caret.GetTopLeft());
+  return {at.x, at.y};
 }
 
 void InPlaceRichEditWindow::MoveEditor(CellRect rect) {
@@ -124,7 +136,28 @@ void InPlaceRichEditWindow::InstallHooks() {
   };
   hooks.mouseWheel = [this](wxMouseEvent&) { return OnMouseWheel(); };
   hooks.focus = [this](wxFocusEvent& event) {
-    if (event.GetEventType() == wxEVT_KILL_FOCUS) OnKillFocus();
+    if (event.GetEventType() == wxEVT_KILL_FOCUS) {
+      OnKillFocus();
+    } else {
+      OnSetFocus();
+    }
+    return false;
+  };
+  hooks.keyUp = [this](wxKeyEvent& event) {
+    CInPlaceRichEdit::OnKeyUp(VirtualKeyOf(event), ModsOf(event));
+    return false;
+  };
+  hooks.mouseDown = [this](wxMouseEvent& event) {
+    if (event.LeftDown()) OnLButtonDown();
+    return false;
+  };
+  // The release's own handling (the caret under the pointer) comes first.
+  hooks.mouseUp = [this](wxMouseEvent& event) {
+    if (event.LeftUp()) CallAfter([this] { OnLButtonUp(); });
+    return false;
+  };
+  hooks.mouseMove = [this](wxMouseEvent&) {
+    CInPlaceRichEdit::OnMouseMove();
     return false;
   };
   hooks.contextMenu = [this](const wxPoint& at, bool) {

@@ -17,6 +17,8 @@ class InPlaceRichEditWindow : public CInPlaceRichEdit, public rt::ui::RichEditCt
   // A grid editor over the cell, a child of the grid window; it takes the focus and the first key.
   InPlaceRichEditWindow(wxWindow* gridWindow, table::IEditGrid& grid, table::IEditGridView* view,
                         CellRect cell, long style, wxWindowID id, int firstKey, bool makeAids);
+  // The aids' pop-ups go before the window's children do.
+  ~InPlaceRichEditWindow() override { OnClose(); }
 
   // Shows the menu (command items) at the point, in client coordinates; the items are enabled
   // by the editor's update handlers.
@@ -24,6 +26,8 @@ class InPlaceRichEditWindow : public CInPlaceRichEdit, public rt::ui::RichEditCt
 
  protected:
   void TakeFocus() override { SetFocus(); }
+  ScreenPoint CaretOnScreen() const override;
+  void RevokeDrop() override { SetDropEnabled(false); }
   bool EditorHasFocus() const override { return wxWindow::HasFocus(); }
   void ShowEditor(bool show) override { Show(show); }
   bool EditorShown() const override { return wxWindow::IsShown(); }

@@ -246,14 +246,14 @@ TEST_F(AidsTest, ElevenCandidatesPageByTenWithTheLabelsOfTheFirstPage) {
   EXPECT_EQ(popup->LabelText(10), L"11");
   const int line = popup->CalcListExtent().lineHeight;
   const int width = popup->CalcListExtent().widest + 36;
-  EXPECT_EQ(popup->Layout().window, (editor::PopupRect{10, 20, width, 10 * line + 6}));
-  EXPECT_EQ(popup->Layout().numbers, (editor::PopupRect{0, 0, 16, 10 * line + 4}));
-  EXPECT_EQ(popup->Layout().list, (editor::PopupRect{16, 0, width, 10 * line + 4}));
+  EXPECT_EQ(popup->Placed().window, (editor::PopupRect{10, 20, width, 10 * line + 6}));
+  EXPECT_EQ(popup->Placed().numbers, (editor::PopupRect{0, 0, 16, 10 * line + 4}));
+  EXPECT_EQ(popup->Placed().list, (editor::PopupRect{16, 0, width, 10 * line + 4}));
 
   Press(*ed, vk::Next);
   EXPECT_EQ(popup->TopRow(), 10);
   EXPECT_EQ(popup->Selection(), 10);
-  EXPECT_EQ(popup->Layout().window.height, line + 6);
+  EXPECT_EQ(popup->Placed().window.height, line + 6);
   EXPECT_EQ(popup->LabelText(0), L"1");
   // The toggle set by the page makes the next page request only clear it.
   Press(*ed, vk::Prior);
@@ -492,7 +492,7 @@ TEST_F(CompletionTest, MoreThanSixRowsScrollAndUpWrapsToTheLast) {
   auto* popup = dynamic_cast<editor::ListPopup*>(Completion(*ed)->Popup());
   ASSERT_EQ(popup->RowCount(), 8);
   const int line = popup->CalcListExtent().lineHeight;
-  EXPECT_EQ(popup->Layout().window.height, 6 * line + 2);
+  EXPECT_EQ(popup->Placed().window.height, 6 * line + 2);
   Press(*ed, vk::Up);
   EXPECT_EQ(popup->Selection(), 7);
   Press(*ed, vk::Down);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "common/Globals.h"
@@ -13,6 +14,7 @@
 #include "document/DocTestSupport.h"
 #include "editor/TargetText.h"
 #include "editor/VelumirView.h"
+#include "platform/Profile.h"
 #include "platform/RecordingUi.h"
 
 namespace {
@@ -615,6 +617,46 @@ TEST_F(AidsTest, MouseMoveHidesTheMeaningPopupsActivationMarksTheEditor) {
   EXPECT_TRUE(ed->OnCommand(editor::ipe::RevokeDrop));
   EXPECT_FALSE(ed->DropTarget());
   EXPECT_NE(ed->Editor().GetEventMask() & rt::ev::Link, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AidsTest, ANewFontSizeRecreatesThePopupOnTheNextKey) {
+  const std::string dir = ::testing::TempDir() + "aids-font";
+  std::filesystem::create_directories(dir);
+  const std::wstring saved = common::ConfigFilePath;
+  common::ConfigFilePath = std::filesystem::path(dir + "/config.ini").wstring();
+  std::filesystem::remove(std::filesystem::path(common::ConfigFilePath));
+  FakeEngine::answers[L"qp:a"] = L"|啊|阿|";
+  FakeEngine::answers[L"qp:ab"] = L"|阿伯|";
+  auto ed = MakeEditor(L"12");
+  Type(*ed, L"a");
+  IListPopup* before = Ime(*ed)->Popup();
+  EXPECT_EQ(before->FontHeight(), 12);
+  ASSERT_TRUE(platform::WriteProfileInt(L"CURSNET", L"FontSize", 16, common::ConfigFilePath));
+  Type(*ed, L"b");
+  EXPECT_EQ(Ime(*ed)->Popup()->FontHeight(), 16);
+  EXPECT_EQ(Rows(Ime(*ed)->Popup()), std::vector<std::wstring>{L"阿伯"});
+  EXPECT_TRUE(CandidatesShown());
+  common::ConfigFilePath = saved;
+}
+
+TEST_F(AidsTest, NavigationReleaseWithVuPlusPlusTakesTheCaretIntoTheUnit) {
+  common::TmPlusPlusEnabled = 1;
+  auto ed = MakeEditor(L"21");
+  LoadTarget(ed->Editor(), L"ab~{\\pump|=|泵/}~cd");
+  ed->rememberedSelStart = 3;
+  ed->Editor().SetSel(3, 3);
+  ed->OnKeyUp(vk::Left, {});
+  EXPECT_EQ(ed->Editor().GetSel().start, 12);
+  EXPECT_EQ(ed->rememberedSelStart, 3);
+  // A typed key only notes the selection.
+  ed->Editor().SetSel(1, 1);
+  ed->OnKeyUp('X', {});
+  EXPECT_EQ(ed->Editor().GetSel().start, 1);
+  EXPECT_EQ(ed->rememberedSelStart, 1);
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <map>
 
+#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/DocTestSupport.h"
+#include "editor/FormatCommands.h"
 #include "editor/TargetText.h"
 #include "editor/VelumirView.h"
 #include "platform/Profile.h"
@@ -657,6 +659,56 @@ TEST_F(AidsTest, NavigationReleaseWithVuPlusPlusTakesTheCaretIntoTheUnit) {
   ed->OnKeyUp('X', {});
   EXPECT_EQ(ed->Editor().GetSel().start, 1);
   EXPECT_EQ(ed->rememberedSelStart, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A frame that records the classic format sync and holds the ribbon's boxes.
+class SyncFrame : public app::NullMainFrame {
+ public:
+  int classicSyncs = 0;
+  std::map<int, std::wstring> boxes;
+  void SyncFormatControls(const rt::CharFormat&, const rt::ParaFormat&) override { ++classicSyncs; }
+  void SetFormatBoxText(int id, std::wstring_view text) override { boxes[id] = std::wstring(text); }
+};
+
+TEST_F(AidsTest, ClickSyncsTheRibbonOrLeavesItToTheClassicFrame) {
+  SyncFrame frame;
+  app::IMainFrame* previous = app::SetMainFrame(&frame);
+  auto ed = MakeEditor(L"21");
+  rt::CharFormat boldRed = rt::DefaultCharFormat();
+  boldRed.effects = (boldRed.effects | rt::cf::Bold) & ~rt::cf::AutoColor;
+  boldRed.color = rt::Rgb(255, 0, 0);
+  boldRed.face = L"Arial";
+  boldRed.height = 280;
+  rt::Document doc;
+  doc.AppendText(L"plain ", rt::DefaultCharFormat());
+  doc.AppendText(L"loud", boldRed);
+  ASSERT_TRUE(ed->Editor().SetContent(doc));
+  editor::SharedFormatToggles = {};
+  editor::SharedFormatToggles.centred = 1;
+
+  ed->Editor().SetSel(8, 8);
+  ed->OnLButtonUp();
+  EXPECT_EQ(editor::SharedFormatToggles.bold, 1);
+  EXPECT_EQ(editor::SharedFormatToggles.red, 1);
+  EXPECT_EQ(editor::SharedFormatToggles.centred, 1);  // alignment never changes here
+  EXPECT_EQ(frame.boxes[editor::fmt::RibbonFontName], L"Arial");
+  EXPECT_EQ(frame.boxes[editor::fmt::RibbonFontSize], L"14");
+  ed->Editor().SetSel(2, 2);
+  ed->OnLButtonUp();
+  EXPECT_EQ(editor::SharedFormatToggles.red, 0);
+  EXPECT_EQ(frame.classicSyncs, 0);
+
+  common::RibbonStyle = L"0";
+  editor::SharedFormatToggles.bold = 7;
+  ed->Editor().SetSel(8, 8);
+  ed->OnLButtonUp();
+  EXPECT_EQ(frame.classicSyncs, 1);
+  EXPECT_EQ(editor::SharedFormatToggles.bold, 7);
+  app::SetMainFrame(previous);
 }
 
 }  // namespace

@@ -1,8 +1,17 @@
 #include "document/Statistics.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "common/TextHelpers.h"
+#include "dict/DictFiles.h"
+#include "platform/File.h"
+#include "platform/Utf.h"
+#include "terms/TermFile.h"
 
 namespace doc {
 
@@ -50,6 +59,127 @@ void BuildMatchRateDistribution(const std::vector<std::wstring>& units,
   };
   for (auto g = groups.rbegin(); g != groups.rend(); ++g) emit(*g);
   for (std::size_t c = kFixed; c >= 1; --c) emit(fixed[c]);
+}
+
+std::wstring RepeatedSentenceEntry(std::wstring_view hitText, int score,
+                                   std::wstring hitSource, int n, std::wstring workSource,
+                                   std::wstring_view sourceLanguage) {
+  std::replace(hitSource.begin(), hitSource.end(), L'\a', L' ');
+  if (sourceLanguage == L"2" || sourceLanguage == L"3" || sourceLanguage == L"4") {
+    std::erase(hitSource, L' ');
+    std::erase(workSource, L' ');
+  }
+  const std::wstring rate = L" " + std::to_wstring(score) + L"%] ";
+  std::wstring entry = L"[句";
+  entry += hitText;
+  entry += rate;
+  entry += hitSource;
+  entry += L"\n[句";
+  entry += std::to_wstring(n);
+  entry += rate;
+  entry += workSource;
+  entry += L"\n\n";
+  return entry;
+}
+
+namespace {
+
+// The source of a term line: its text before the first "^".
+std::wstring_view TermSource(std::wstring_view line) { return line.substr(0, line.find(L'^')); }
+
+// Ascending order of the line's source by UTF-16 code units; lines of one source keep their
+// order.
+void SortBySource(std::vector<std::wstring>& lines) {
+  std::vector<std::pair<std::u16string, std::wstring>> keyed;
+  keyed.reserve(lines.size());
+  for (std::wstring& line : lines) {
+    keyed.emplace_back(platform::WideToUtf16(TermSource(line)), std::move(line));
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  lines.clear();
+  for (auto& entry : keyed) lines.push_back(std::move(entry.second));
+}
+
+}  // namespace
+
+std::vector<std::wstring> MergeProjectTermLines(const std::vector<std::wstring>& runLines,
+                                                const std::vector<std::wstring>& existingLines) {
+  std::unordered_set<std::wstring_view> runSources;
+  for (const std::wstring& line : runLines) runSources.insert(TermSource(line));
+  std::vector<std::wstring> merged = runLines;
+  for (const std::wstring& line : existingLines) {
+    if (!line.empty() && runSources.count(TermSource(line)) == 0) merged.push_back(line);
+  }
+  SortBySource(merged);
+  return merged;
+}
+
+bool WriteProjectTermFile(const std::wstring& path, const std::vector<std::wstring>& runLines) {
+  std::vector<std::wstring> existing;
+  dict::ReadTextLines(path, [&](std::wstring& line) {
+    existing.push_back(std::move(line));
+  });
+  return platform::WriteFileAtomic(
+      path, dict::EncodeUtf16LeLines(MergeProjectTermLines(runLines, existing)));
+}
+
+void StatisticsTotals::AddRepeat(int score, long sentenceWords) {
+  int band = -1;
+  if (score >= 100) {
+    band = 0;
+  } else if (score >= 60) {
+    band = 4 - (score - 60) / 10;
+  }
+  if (band < 0) return;
+  ++bands[band].sentences;
+  bands[band].words += sentenceWords;
+}
+
+std::wstring StatisticsReportText(const StatisticsTotals& totals) {
+  static constexpr std::array<std::wstring_view, 5> kBandNames{
+      L"100%重复句子: ", L" 90%重复句子: ", L" 80%重复句子: ", L" 70%重复句子: ",
+      L" 60%重复句子: "};
+  std::wstring text = L"单词总数(含标点符号): " + std::to_wstring(totals.words);
+  text += L"\r\n单元总数(含标点符号): " + std::to_wstring(totals.units);
+  text += L"\r\n单元数(不计重复):   " + std::to_wstring(totals.distinctUnits);
+  text += L"\r\n\r\n句子总数:          " + std::to_wstring(totals.sentences);
+  text += L"\r\n";
+  for (std::size_t b = 0; b < kBandNames.size(); ++b) {
+    text += L"\r\n";
+    text += kBandNames[b];
+    text += std::to_wstring(totals.bands[b].sentences) + L"句（" +
+            std::to_wstring(totals.bands[b].words) + L"字/词）";
+  }
+  return text;
+}
+
+FrequencyUnits SortFrequencyUnits(const std::vector<std::wstring>& frequencyList,
+                                  const std::function<std::wstring(const std::wstring&)>& lookup) {
+  static constexpr std::array<std::wstring_view, 9> kFunctionMarks{
+      L"WH", L"BE", L"art", L"pre", L"Pre", L"adv", L"con", L"Con", L"no"};
+  FrequencyUnits out;
+  for (const std::wstring& entry : frequencyList) {
+    const std::size_t caret = entry.find(L'^');
+    const std::wstring unit = caret == std::wstring::npos ? L"" : entry.substr(caret + 1);
+    if (unit.size() <= 1) continue;
+    const std::wstring line = lookup(unit);
+    const std::wstring pos = common::GetCaretField4(line);
+    const bool functionWord = std::any_of(kFunctionMarks.begin(), kFunctionMarks.end(),
+                                          [&](std::wstring_view mark) {
+                                            return pos.find(mark) != std::wstring::npos;
+                                          });
+    if (functionWord) continue;
+    const std::wstring translation = common::GetCaretField2(line);
+    if (translation.empty()) {
+      out.unknownText += L"\n" + entry;
+    } else if (terms::IsTermPartOfSpeech(pos)) {
+      out.termLines.push_back(unit + L"^" + translation + L"^^" + pos + L"^" +
+                              entry.substr(0, caret));
+    }
+  }
+  SortBySource(out.termLines);
+  return out;
 }
 
 }  // namespace doc

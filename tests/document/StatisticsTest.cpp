@@ -1,7 +1,13 @@
 #include "document/Statistics.h"
 
+#include "platform/PlatformTestSupport.h"
+#include "platform/Utf.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -113,6 +119,129 @@ TEST(Distribution, MatchesTheTextTallyOrder) {
   EXPECT_EQ(list, TextTallyOrder(units));
   // The input reaches past 100, so both placements are compared.
   EXPECT_GT(std::stoi(list.front()), 100);
+}
+
+struct EntryCase {
+  const char* name;
+  std::wstring language;
+  std::wstring hitSource;
+  std::wstring workSource;
+  std::wstring expected;
+};
+
+class RepeatedEntryTable : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(RepeatedEntryTable, WritesBothSentencesAndAnEmptyLine) {
+  const EntryCase& c = GetParam();
+  EXPECT_EQ(doc::RepeatedSentenceEntry(L"0", 100, c.hitSource, 2, c.workSource, c.language),
+            c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, RepeatedEntryTable,
+    testing::Values(
+        EntryCase{"EnglishBellBecomesBlank", L"1", L"The cat\asat.", L"The cat sat.",
+                  L"[句0 100%] The cat sat.\n[句2 100%] The cat sat.\n\n"},
+        EntryCase{"ChineseWithoutBlanks", L"2", L"我 爱\a你。", L"我 爱 你。",
+                  L"[句0 100%] 我爱你。\n[句2 100%] 我爱你。\n\n"},
+        EntryCase{"KoreanWithoutBlanks", L"4", L"a b", L"a  b", L"[句0 100%] ab\n[句2 100%] ab\n\n"}),
+    [](const testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
+
+TEST(RepeatedEntry, ScoreAndHitTextAsGiven) {
+  EXPECT_EQ(doc::RepeatedSentenceEntry(L"12", 86, L"x y", 40, L"x z", L"1"),
+            L"[句12 86%] x y\n[句40 86%] x z\n\n");
+}
+
+TEST(ProjectTermLines, RunRowWinsAndOtherRowsStayInSourceOrder) {
+  const std::vector<std::wstring> run{L"alpha^阿尔法^^S^3", L"delta^德尔塔^^S^2"};
+  const std::vector<std::wstring> existing{L"zeta^泽塔^^S", L"alpha^旧^^S^1", L"",
+                                           L"beta^贝塔^^SS", L"\U0001F600^笑^^S",
+                                           L"\uFF01^叹^^S"};
+  // Sources compare by UTF-16 code units: the surrogate pair sorts before U+FF01.
+  EXPECT_EQ(doc::MergeProjectTermLines(run, existing),
+            (std::vector<std::wstring>{L"alpha^阿尔法^^S^3", L"beta^贝塔^^SS",
+                                       L"delta^德尔塔^^S^2", L"zeta^泽塔^^S",
+                                       L"\U0001F600^笑^^S", L"\uFF01^叹^^S"}));
+}
+
+class ProjectTermFile : public testing::Test {
+ protected:
+  std::string Read() const {
+    std::ifstream in(folder_.Path() / "patent.ter", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static std::string Utf16File(const std::wstring& text) {
+    return "\xFF\xFE" + platform::WideToUtf16LE(text);
+  }
+  platform_test::ScratchFolder folder_;
+  std::wstring path_ = folder_.Wide(L"patent.ter");
+};
+
+TEST_F(ProjectTermFile, FreshProjectGetsTheRunsLines) {
+  ASSERT_TRUE(doc::WriteProjectTermFile(path_, {L"bolt^螺栓^^S^4", L"nut^螺母^^S^2"}));
+  EXPECT_EQ(Read(), Utf16File(L"bolt^螺栓^^S^4\nnut^螺母^^S^2\n"));
+}
+
+TEST_F(ProjectTermFile, TranslatorsTermSurvivesTheRewrite) {
+  std::ofstream(folder_.Path() / "patent.ter", std::ios::binary)
+      << Utf16File(L"washer^垫圈^^S\r\nbolt^旧译^^S^1\r\n");
+  ASSERT_TRUE(doc::WriteProjectTermFile(path_, {L"bolt^螺栓^^S^4"}));
+  EXPECT_EQ(Read(), Utf16File(L"bolt^螺栓^^S^4\nwasher^垫圈^^S\n"));
+}
+
+TEST_F(ProjectTermFile, MissingFolderFails) {
+  EXPECT_FALSE(doc::WriteProjectTermFile(folder_.Wide(L"none/patent.ter"), {L"bolt^螺栓^^S^4"}));
+}
+
+TEST(StatisticsReport, ElevenLinesJoinedByCrLf) {
+  doc::StatisticsTotals totals;
+  totals.words = 12;
+  totals.units = 15;
+  totals.distinctUnits = 9;
+  totals.sentences = 3;
+  totals.AddRepeat(100, 4);
+  totals.AddRepeat(72, 5);
+  EXPECT_EQ(doc::StatisticsReportText(totals),
+            L"单词总数(含标点符号): 12\r\n单元总数(含标点符号): 15\r\n"
+            L"单元数(不计重复):   9\r\n\r\n句子总数:          3\r\n\r\n"
+            L"100%重复句子: 1句（4字/词）\r\n 90%重复句子: 0句（0字/词）\r\n"
+            L" 80%重复句子: 0句（0字/词）\r\n 70%重复句子: 1句（5字/词）\r\n"
+            L" 60%重复句子: 0句（0字/词）");
+}
+
+TEST(StatisticsReport, ScoresFallIntoTheirBands) {
+  const std::vector<std::pair<int, int>> cases{{100, 0}, {99, 1}, {90, 1}, {89, 2}, {80, 2},
+                                               {79, 3}, {70, 3}, {69, 4}, {60, 4}};
+  for (const auto& [score, band] : cases) {
+    doc::StatisticsTotals totals;
+    totals.AddRepeat(score, 7);
+    for (int b = 0; b < 5; ++b) {
+      EXPECT_EQ(totals.bands[b].sentences, b == band ? 1 : 0) << score << " band " << b;
+      EXPECT_EQ(totals.bands[b].words, b == band ? 7 : 0) << score << " band " << b;
+    }
+  }
+  doc::StatisticsTotals below;
+  below.AddRepeat(59, 7);
+  below.AddRepeat(0, 7);
+  for (const auto& band : below.bands) EXPECT_EQ(band.sentences, 0);
+}
+
+TEST(FrequencyUnits, UnknownUnitsAndSortedTermLines) {
+  const std::map<std::wstring, std::wstring> dictionary{
+      {L"the", L"the^这^^art"},   {L"of", L"of^的^^pre"},      {L"nut", L"nut^螺母^^S"},
+      {L"bolt", L"bolt^螺栓^^nS"}, {L"red", L"red^红^^adj"},   {L"foo", L"foo^^^no"},
+      {L"a", L"a^一^^S"}};
+  const auto lookup = [&](const std::wstring& unit) {
+    auto it = dictionary.find(unit);
+    return it == dictionary.end() ? std::wstring() : it->second;
+  };
+  const doc::FrequencyUnits units = doc::SortFrequencyUnits(
+      {L"5^the", L"4^nut", L"3^xyzzy", L"2^bolt", L"2^a", L"2^b", L"1^red", L"1^foo", L"1^of",
+       L"1^qux"},
+      lookup);
+  EXPECT_EQ(units.unknownText, L"\n3^xyzzy\n1^qux");
+  EXPECT_EQ(units.termLines,
+            (std::vector<std::wstring>{L"bolt^螺栓^^nS^2", L"nut^螺母^^S^4"}));
 }
 
 }  // namespace

@@ -150,6 +150,7 @@ void CVelumirDoc::InstallProjectHooks() {
     std::wstring pair;
     return FormNextPair(pair) == 1;
   };
+  hooks.runStatistics = [this](const std::wstring&) { OnSourceStatistics(); };
   GetProjectSwitches().toggleLocalTmPriority = [this] {
     ToggleLocalTmPriority();
     return common::LocalTmFirst != 0;
@@ -162,6 +163,7 @@ void RemoveDocumentProjectHooks() {
   hooks.toggleLocalTmPriority = nullptr;
   hooks.formNextPair = nullptr;
   hooks.preTranslate = nullptr;
+  hooks.runStatistics = nullptr;
   GetProjectSwitches().toggleLocalTmPriority = nullptr;
 }
 

@@ -402,6 +402,10 @@ void ShowProjectView(const std::wstring& path) {
   if (FillProjectView(path, form) && projectViewDialog) projectViewDialog(form);
 }
 
+void ShowProjectViewForm(ProjectViewForm& form) {
+  if (projectViewDialog) projectViewDialog(form);
+}
+
 // ---- binding an opened file
 
 void CVelumirDoc::BindOpenedFile(const std::wstring& path) {

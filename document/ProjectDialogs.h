@@ -99,5 +99,7 @@ void SetProjectCreateDialog(ProjectCreateDialog dialog);
 void SetProjectViewDialog(ProjectViewDialog dialog);
 // Fills and shows the project view of a project file.
 void ShowProjectView(const std::wstring& path);
+// Shows the project view with the fields as given.
+void ShowProjectViewForm(ProjectViewForm& form);
 
 }  // namespace doc

@@ -158,6 +158,7 @@ void CVelumirDoc::AddCommands() {
   AddOptionCommands();
   AddPreTranslateCommands();
   AddReviewCommands();
+  AddStatisticsCommands();
 }
 
 // ---------------------------------------------------------------- sentence rules

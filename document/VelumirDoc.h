@@ -265,6 +265,11 @@ class CVelumirDoc : public app::IDocumentServices,
   int reviewAutoTranslate = 0;
   int reviewConfirmWithQc = 1;
 
+  // ---- source statistics (SourceStatistics.cpp)
+  // Command 32831: counts, repeated sentences, unit frequencies and terms of the open
+  // document, written into the project's statistics files and shown in the project view.
+  void OnSourceStatistics();
+
   // ---- mode operations (table mode does nothing, "Doc" goes to Word, "Rtf" to the view)
   void LeaveSegmentMarks();
   std::wstring GetSelectedText();
@@ -420,6 +425,11 @@ class CVelumirDoc : public app::IDocumentServices,
   void AddOptionCommands();
   void AddPreTranslateCommands();
   void AddReviewCommands();
+  void AddStatisticsCommands();
+  // The steps of the statistics run after its questions; bilingual tells the run's kind.
+  void RunSourceStatistics(bool bilingual);
+  // The saving or reloading of the document after a source run.
+  void KeepSourceRunResult(const std::wstring& path);
   bool TranslateForReview(std::wstring& message, bool show);
   void ListSentenceTerms();
   int CheckReviewTarget(std::wstring& message, bool show);

@@ -11,12 +11,6 @@ namespace {
 
 constexpr std::size_t npos = std::wstring::npos;
 
-// Where the file name of path begins.
-std::size_t NameStart(std::wstring_view path) {
-  const std::size_t slash = path.find_last_of(L"/\\");
-  return slash == npos ? 0 : slash + 1;
-}
-
 }  // namespace
 
 bool SplitTermLine(std::wstring_view line, std::vector<std::wstring>& fields) {
@@ -67,20 +61,6 @@ std::wstring PreferredTarget(std::wstring_view target) {
 std::wstring WithoutTermMarks(std::wstring partOfSpeech) {
   for (std::wstring_view mark : {L"SS", L"ST", L"S"}) common::ReplaceAllWide(partOfSpeech, mark, L"");
   return partOfSpeech;
-}
-
-std::wstring WithTermExtension(std::wstring_view path) {
-  const std::size_t dot = path.rfind(L'.');
-  if (dot == npos || dot < NameStart(path)) return L"";
-  std::wstring result = std::wstring(path.substr(0, dot)) + L".ter";
-  return result == L".ter" ? L"" : result;
-}
-
-std::wstring DocumentTermPath(std::wstring_view documentPath) {
-  const std::size_t start = NameStart(documentPath);
-  std::wstring name(documentPath.substr(start));
-  for (std::wstring_view marker : {L"_Bil.", L"_Tar.", L"_Ori."}) common::ReplaceAllWide(name, marker, L".");
-  return WithTermExtension(std::wstring(documentPath.substr(0, start)) + name);
 }
 
 bool ReadTermFile(const std::wstring& path,

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/StringUtil.h"
+
 namespace terms {
 
 inline constexpr int kTermColumns = 5;
@@ -43,12 +45,29 @@ inline bool IsTermPartOfSpeech(std::wstring_view partOfSpeech) {
 // the dictionary keeps when a term goes back to being an ordinary word.
 std::wstring WithoutTermMarks(std::wstring partOfSpeech);
 
+// Where the file name of path begins.
+inline std::size_t FileNameStart(std::wstring_view path) {
+  const std::size_t slash = path.find_last_of(L"/\\");
+  return slash == std::wstring_view::npos ? 0 : slash + 1;
+}
 // The path with the text from the last "." of its file name replaced by ".ter"; "" when the
 // file name has no "." or the result would be a bare ".ter".
-std::wstring WithTermExtension(std::wstring_view path);
+inline std::wstring WithTermExtension(std::wstring_view path) {
+  const std::size_t dot = path.rfind(L'.');
+  if (dot == std::wstring_view::npos || dot < FileNameStart(path)) return L"";
+  std::wstring result = std::wstring(path.substr(0, dot)) + L".ter";
+  return result == L".ter" ? L"" : result;
+}
 // The project term file of a document: "_Bil.", "_Tar." and "_Ori." in the file name become
-// ".", then the extension becomes ".ter" (patent_Bil.rtf gives patent.ter).
-std::wstring DocumentTermPath(std::wstring_view documentPath);
+// ".", then the extension becomes ".ter" (patent_Bil.rtf gives patent.ter). Inline, so that
+// the document's own code (which the term lists build on) names the file the same way.
+inline std::wstring DocumentTermPath(std::wstring_view documentPath) {
+  const std::size_t start = FileNameStart(documentPath);
+  std::wstring name(documentPath.substr(start));
+  for (std::wstring_view marker : {L"_Bil.", L"_Tar.", L"_Ori."})
+    common::ReplaceAllWide(name, marker, L".");
+  return WithTermExtension(std::wstring(documentPath.substr(0, start)) + name);
+}
 
 // Calls onLine(fields, raw line) for each accepted line, the line without its CR and LF.
 // False when the file cannot be opened.

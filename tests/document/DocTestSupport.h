@@ -129,12 +129,13 @@ class DocTest : public ::testing::Test {
         std::filesystem::path(platform::WideToUtf8(Path(name))).parent_path());
     WriteBytes(name, "{\\rtf1\\ansi " + text + "\\par\r\n}");
   }
-  // A small English dictionary, and a knowledge base made over it through the document.
-  void CreateEnglishKnowledgeBase() {
+  // A small English dictionary (the given entries, or three nouns), and a knowledge base made
+  // over it through the document.
+  void CreateEnglishKnowledgeBase(std::vector<std::wstring> entries = {
+                                      L"device^设备^|^n^|", L"housing^外壳^|^n^|", L"layer^层^|^n^|"}) {
     std::string bytes;
     std::wstring error;
-    ASSERT_TRUE(dict::PackBaseList({L"device^设备^|^n^|", L"housing^外壳^|^n^|", L"layer^层^|^n^|"},
-                                   bytes, &error));
+    ASSERT_TRUE(dict::PackBaseList(entries, bytes, &error));
     WriteBytes(L"engkx.bnd", bytes);
     for (const wchar_t* name : {L"KXtrans.APS", L"KX-ChnAOI.sao", L"KX-EngAOI.sao"})
       WriteBytes(name, "\xFF\xFE");

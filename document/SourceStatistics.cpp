@@ -1,0 +1,348 @@
+// The source statistics run (command 32831): walks every sentence of the open document,
+// counts its words and units, finds the sentences that repeat earlier ones through the
+// project's statistics library, lists the units by frequency and writes the project's
+// statistics files, then shows the project view. A source document comes out as a bilingual
+// working file of empty pairs that the user may keep as the "_Bil." file.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainFrameServices.h"
+#include "cloud/CloudServices.h"
+#include "common/Globals.h"
+#include "common/StringUtil.h"
+#include "common/TextHelpers.h"
+#include "dict/IDict.h"
+#include "document/DocGlobals.h"
+#include "document/PreTranslate.h"
+#include "document/ProjectDialogs.h"
+#include "document/Projects.h"
+#include "document/Statistics.h"
+#include "document/VelumirDoc.h"
+#include "memory/TransLocal.h"
+#include "memory/WordIndex.h"
+#include "platform/CodePage.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+#include "platform/Utf.h"
+#include "platform/ui.h"
+#include "terms/TermFile.h"
+#include "terms/TermServices.h"
+#include "word/WordServices.h"
+
+namespace doc {
+namespace {
+
+constexpr std::size_t npos = std::wstring::npos;
+constexpr std::string_view kBom = "\xFF\xFE";
+
+bool Contains(const std::wstring& text, std::wstring_view part) {
+  return text.find(part) != npos;
+}
+
+std::wstring WithoutMarkers(std::wstring path) {
+  for (std::wstring_view marker : {L"_Bil.", L"_Tar.", L"_Ori."})
+    common::ReplaceAllWide(path, marker, L".");
+  return path;
+}
+
+// The report named from the document: the markers removed, the extension replaced by
+// "_sat.txt"; a name without "." stays as it is.
+std::wstring ReportPathOf(const std::wstring& documentPath) {
+  std::wstring name = WithoutMarkers(documentPath);
+  const std::size_t dot = name.rfind(L'.');
+  if (dot != npos) name = name.substr(0, dot) + L"_sat.txt";
+  return name;
+}
+
+// A statistics file of the open project: its information file with ".vlp" replaced; "" when
+// no project is open (every write to it then fails).
+std::wstring ProjectFile(std::wstring_view suffix) {
+  std::wstring path = ProjectInfoPath;
+  if (common::ReplaceAllWide(path, L".vlp", suffix) == 0) return L"";
+  return path;
+}
+
+// The project folder's place and name from a file in it: the text before the last separator
+// but one and the part between the last two; a path with fewer separators gives itself.
+void SplitProjectFolder(const std::wstring& path, ProjectViewForm& form) {
+  const std::size_t last = path.find_last_of(L"/\\");
+  const std::size_t before = last == npos || last == 0 ? npos : path.find_last_of(L"/\\", last - 1);
+  if (before == npos) {
+    form.location = form.subfolder = path;
+    return;
+  }
+  form.location = path.substr(0, before);
+  form.subfolder = path.substr(before + 1, last - before - 1);
+}
+
+bool Ask(std::wstring_view question, std::wstring_view caption = {}) {
+  return platform::ShowMessage(question, caption, platform::Buttons::YesNo,
+                               platform::Icon::Question) == platform::Answer::Yes;
+}
+
+bool WriteUtf16File(const std::wstring& path, const std::wstring& text) {
+  return !path.empty() && platform::WriteFileAtomic(path, std::string(kBom) + platform::WideToUtf16LE(text));
+}
+
+// Everything the run holds while it goes on; its end clears the run flag and the wait
+// cursor, whichever way the command leaves.
+class StatisticsRun {
+ public:
+  StatisticsRun() {
+    platform::GetUi().SetBusy(true);
+    busy_ = true;
+    StatisticsRunActive = true;
+  }
+  ~StatisticsRun() {
+    progress.reset();
+    EndBusy();
+    StatisticsRunActive = false;
+  }
+  StatisticsRun(const StatisticsRun&) = delete;
+  StatisticsRun& operator=(const StatisticsRun&) = delete;
+  void EndBusy() {
+    if (busy_) platform::GetUi().SetBusy(false);
+    busy_ = false;
+  }
+
+  StatisticsTotals totals;
+  std::vector<std::wstring> units;
+  std::wstring repeats;
+  std::unique_ptr<platform::Progress> progress;
+
+ private:
+  bool busy_ = false;
+};
+
+}  // namespace
+
+void CVelumirDoc::OnSourceStatistics() {
+  if (TableMode) return;
+  const std::wstring path = GetPathName();
+  const std::wstring report = ReportPathOf(path);
+  if (report.find(L'.') == npos && ProjectInfoPath.empty()) {
+    platform::ShowMessage(L"请先创建项目。");
+    return;
+  }
+
+  if (platform::FindExistingFile(report)) {
+    const platform::Answer answer = platform::ShowMessage(
+        L"统计文件（*_sat.txt）已经存在，是否重新统计？\n\n点击“否”可打开查看该文件。", L"VELUMIR",
+        platform::Buttons::YesNoCancel, platform::Icon::Question);
+    if (answer == platform::Answer::Cancel) return;
+    if (answer == platform::Answer::No) {
+      ProjectViewForm form;
+      std::string bytes;
+      platform::ReadFileBytes(*platform::FindExistingFile(report), bytes);
+      if (bytes.size() > 800) bytes.resize(800);
+      form.statistics = platform::AnsiToWide(bytes);
+      form.direction = GetDirectionName(common::DirectionCode);
+      SplitProjectFolder(ProjectLibraryKey, form);
+      const auto named = [&](std::wstring_view marker) {
+        std::wstring file = report;
+        common::ReplaceAllWide(file, L"_sat.", marker);
+        return file;
+      };
+      form.frequencyFile = named(L"_fop.");
+      form.newPhraseFile = named(L"_nep.");
+      form.repeatFile = named(L"_mds.");
+      // The term file by the project's rule for every file type, not only ".rtf".
+      form.termFile = terms::DocumentTermPath(path);
+      ProjectTermPath = form.termFile;
+      ShowProjectViewForm(form);
+      return;
+    }
+  }
+
+  if (Contains(path, L"_Bil.")) {
+    RunSourceStatistics(true);
+  } else if (Contains(path, L"_Ori.")) {
+    RunSourceStatistics(false);
+  } else if (Contains(path, L"_Tar.")) {
+    platform::ShowMessage(L"请打开原文文件再进行该操作！");
+  } else if (Ask(L"需要先创建好项目再进行该操作，是否现在创建项目？") &&
+             CreateProject(path, L"_Bil")) {
+    RunSourceStatistics(false);
+  }
+}
+
+void CVelumirDoc::RunSourceStatistics(bool bilingual) {
+  const std::wstring path = GetPathName();
+  MoveCaretToStart();
+  StatisticsRun run;
+
+  const std::wstring repeatPath = ProjectFile(L"_mds.txt");
+  if (!WriteUtf16File(repeatPath, L"")) {
+    platform::ShowMessage(L"无法打开/创建当前项目库_mds文件，请检查磁盘。");
+    return;
+  }
+  const std::wstring satTec = ProjectFile(L"_sat.tec");
+  if (!platform::WriteFileAtomic(satTec, kBom)) {
+    platform::ShowMessage(L"无法创建_sat.tec文件！");
+    return;
+  }
+  if (!platform::WriteFileAtomic(ProjectFile(L"_sat.tws"), "")) {
+    platform::ShowMessage(L"无法创建_sat.tws文件！");
+    return;
+  }
+
+  memory::SentLib* library = OpenSentenceLibrary();
+  if (library) {
+    library->StatisticsPairs.clear();
+    library->StatisticsIndex = std::make_unique<memory::WordIndex>();
+  }
+  statisticsMap_.clear();
+  if (links_.cloud) links_.cloud->HandleCloudTranslationFailure(L"", 0);
+  const int startKey = LastViewKey;
+  RunProgress = -1;
+  int n = -1;
+  run.progress = platform::GetUi().BeginProgress(L"原文统计分析", true);
+  const auto stopAsked = [&] {
+    if (LastViewKey != startKey || platform::GetUi().IsEscDown()) return true;
+    if (!run.progress) return false;
+    const rt::Pos length = text_.TextLength();
+    const int percent = length <= 0 ? 100 : static_cast<int>(text_.GetSel().end * 100LL / length);
+    return !run.progress->Update(percent, L"统计...") || run.progress->Cancelled();
+  };
+
+  // A source run writes every sentence as an empty pair, so no engine is asked for it.
+  while (TranslateSentenceForBatch(true, bilingual, bilingual) >= 0) {
+    if (termNew == 1) StripMatchNoise(curWorkSource);
+    if (stopAsked()) break;
+    const std::wstring hitSource =
+        batchBestHit.empty() ? L"" : memory::SentLib::GetRecordPart(batchBestHit, 1);
+    if (curSource.empty() && curPair.empty()) break;
+    CaretOnPairCopy = caretOnPair;
+    if (bilingual) {
+      if (curPair.empty() || !caretOnPair) WritePairTarget(batchTarget);
+      if (library) library->AddStatisticsPair(curUnits, matchField, batchTarget);
+    } else {
+      WritePairWithMatch(L"00", L" ");
+      if (library) library->AddStatisticsPair(curUnits, L"00", L" ");
+    }
+    run.totals.words += batchWordCount;
+    run.totals.units += batchUnitCount;
+    run.units.insert(run.units.end(), memory::SentenceUnitList.begin(),
+                     memory::SentenceUnitList.end());
+    ++run.totals.sentences;
+    RunProgress = ++n;
+    if (!hitSource.empty()) {
+      if (batchUnitCount > 0) {
+        const std::wstring language = common::DirectionCode.substr(0, 1);
+        run.repeats += RepeatedSentenceEntry(batchHitExtraA, batchMatchValue, hitSource, n,
+                                             curWorkSource, language);
+      }
+      run.totals.AddRepeat(batchMatchValue, common::CountWords(curWorkSource));
+    }
+    memory::SentenceUnitList.clear();
+    CollapseSelectionToEnd();
+  }
+  run.progress.reset();
+
+  if (library) {
+    library->SaveStatisticsLibrary(ProjectInfoPath);
+    library->StatisticsPairs.clear();
+    library->StatisticsIndex.reset();
+  }
+  if (!run.repeats.empty() && !WriteUtf16File(repeatPath, run.repeats))
+    platform::ShowMessage(L"无法打开/创建当前项目库_mds文件，请检查磁盘。");
+
+  if (bilingual) {
+    SaveWorkingFile(path);
+  } else {
+    KeepSourceRunResult(path);
+  }
+  if (BatchRunActive) {
+    FocusWorkView();
+    if (library) library->SaveProjectLibrary(path);
+  }
+
+  std::vector<std::wstring> frequency;
+  BuildMatchRateDistribution(run.units, frequency);
+  run.totals.distinctUnits = static_cast<long>(frequency.size());
+  dict::IDict* dictionary = DictionaryMember();
+  const FrequencyUnits sorted = SortFrequencyUnits(frequency, [&](const std::wstring& unit) {
+    std::wstring line;
+    int found = 0;
+    if (!dictionary || !dictionary->LookupWord(unit, line, found)) line.clear();
+    return line;
+  });
+  if (!WriteUtf16File(ProjectFile(L"_fop.txt"), sorted.unknownText + L"\n")) {
+    platform::ShowMessage(L"无法打开/创建当前项目库.fop文件，请检查磁盘。");
+    return;
+  }
+  const std::wstring termPath = ProjectFile(L".ter");
+  if (!termPath.empty() && WriteProjectTermFile(termPath, sorted.termLines)) {
+    ProjectTermPath = termPath;
+  } else {
+    platform::ShowMessage(L"无法打开/创建当前项目库.ter文件，请检查磁盘。");
+  }
+  if (termNew == 1 && links_.termMining && !common::DirectionCode.empty()) {
+    if (common::DirectionCode[0] == L'1') links_.termMining->MineNewTermsEnglish();
+    if (common::DirectionCode[0] == L'2') links_.termMining->MineNewTermsChinese();
+  }
+  const std::wstring text = StatisticsReportText(run.totals);
+
+  MoveCaretToStart();
+  run.EndBusy();
+  const std::wstring reportPath = ProjectFile(L"_sat.txt");
+  if (reportPath.empty() || !platform::WriteFileAtomic(reportPath, platform::WideToAnsi(text)))
+    platform::ShowMessage(L"无法打开/创建当前项目统计文件*_sat.txt，请检查磁盘。");
+
+  ProjectViewForm form;
+  form.statistics = text;
+  form.direction = GetDirectionName(common::DirectionCode);
+  SplitProjectFolder(ProjectInfoPath, form);
+  form.frequencyFile = ProjectFile(L"_fop.txt");
+  form.newPhraseFile = ProjectFile(L"_nep.txt");
+  form.termFile = termPath;
+  form.repeatFile = repeatPath;
+  ShowProjectViewForm(form);
+
+  StatisticsRunActive = false;
+  if (terms::ITerms* projectTerms = ProjectTerms(); projectTerms && !ProjectTermPath.empty())
+    projectTerms->OpenTermFile(ProjectTermPath);
+}
+
+void CVelumirDoc::KeepSourceRunResult(const std::wstring& path) {
+  std::wstring bilingual = path;
+  common::ReplaceAllWide(bilingual, L"_Ori.", L"_Bil.");
+  const bool keep = Ask(L"双语格式已经准备好，是否保存到双语（_Bil.)文件?");
+  const bool existed = platform::FindExistingFile(bilingual).has_value();
+  const bool replace =
+      keep && (!existed ||
+               platform::ShowMessage(L"双语（_Bil.)文件已经存在，是否替换并打开？\n（如果之前有翻译结果，请不要替换）",
+                                     L"Velumir", platform::Buttons::YesNo,
+                                     platform::Icon::Question) == platform::Answer::Yes);
+  const bool doc = InDocMode();
+  word::IWordFormView* word = doc ? WordView() : nullptr;
+  if (!replace) {
+    // The pairs of the run are dropped and nothing is saved, in either work mode.
+    if (!doc) {
+      OnOpenDocument(path);
+    } else if (word) {
+      word->OpenDocument(path);
+    }
+    return;
+  }
+  if (!doc) {
+    if (!OnSaveDocument(bilingual)) return;
+  } else if (word) {
+    if (existed)
+      word->SaveDocumentCopy(bilingual);
+    else
+      word->SaveDocumentAs(bilingual);
+  }
+  SetPathName(bilingual, true);
+  OpenFileKind = kFileBilingual;
+  currentFilePath = bilingual;
+  app::MainFrame().SetTitleText(bilingual);
+}
+
+void CVelumirDoc::AddStatisticsCommands() {
+  commands_.Add(kSourceStatisticsCommand, [this] { OnSourceStatistics(); },
+                [](app::CommandState& state) { state.enabled = !TableMode; });
+}
+
+}  // namespace doc

@@ -654,6 +654,16 @@ std::vector<FormatButtonState> FormatButtonStates(const rt::CharFormat& format,
           {33008, on(format.Is(rt::cf::Subscript))}};
 }
 
+const std::vector<int>& DocumentTableCommands() {
+  static const std::vector<int> ids = {32831};
+  return ids;
+}
+
+bool ServedByDocument(int id) {
+  const auto& ids = DocumentTableCommands();
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 bool AwaitsHandler(int id) {
   const auto& ids = CommandsAwaitingHandlers();
   return std::binary_search(ids.begin(), ids.end(), id);

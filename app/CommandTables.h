@@ -120,6 +120,10 @@ std::vector<FormatButtonState> FormatButtonStates(const rt::CharFormat& format,
 // until then, on purpose.
 const std::vector<int>& CommandsAwaitingHandlers();
 bool AwaitsHandler(int id);
+// Commands that the document serves through its own command table; the frame's chain reaches
+// them through the document, so a frame over a stand-in document does not serve them.
+const std::vector<int>& DocumentTableCommands();
+bool ServedByDocument(int id);
 
 // Every id that the tables above name (ribbon, menus, tool bars, accelerators), sorted, once.
 std::vector<int> AllTableCommands();

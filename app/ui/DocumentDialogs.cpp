@@ -6,9 +6,11 @@
 #include "app/ui/ModalDialogs.h"
 #include "document/DocConverter.h"
 #include "document/LibreOfficeConverter.h"
+#include "document/Review.h"
 #include "document/ui/DlgLibInfoShow.h"
 #include "document/ui/DlgLibNew.h"
 #include "document/ui/DlgLibSelect.h"
+#include "document/ui/DlgNextPromptTrans.h"
 #include "document/ui/DlgProjectCreate.h"
 #include "document/ui/DlgProjectView.h"
 
@@ -51,6 +53,7 @@ void InstallDocumentDialogs() {
     ShowModalDialog(dialog);
   });
   doc::SetDocConverter(&Converter());
+  doc::SetNextPromptTransDialog(ShowOver<doc::ui::DlgNextPromptTrans, doc::DlgNextPromptTrans>);
 }
 
 void RemoveDocumentDialogs() {
@@ -60,6 +63,7 @@ void RemoveDocumentDialogs() {
   doc::SetProjectCreateDialog({});
   doc::SetProjectViewDialog({});
   doc::SetDocConverter(nullptr);
+  doc::SetNextPromptTransDialog({});
 }
 
 }  // namespace app::ui

@@ -17,9 +17,6 @@ using namespace app;
 // Commands the frame serves itself, besides its settings commands and the application's.
 const std::set<int> kFrameOwn = {cmd::ID_APP_EXIT, cmd::ID_CHECK_QATOOLBAR, cmd::IDC_STATIC_LOGIN,
                                  cmd::ID_VIEW_STATUS_BAR};
-// Commands the document's own table serves (the frame's chain reaches it); the document's
-// tests run them.
-const std::set<int> kDocumentOwn = {cmd::ID_ORI_STASTATIC};
 
 // A frame layout that does nothing: only which ids are served matters here.
 class NoLayout : public IFrameLayout {
@@ -40,7 +37,7 @@ bool ServedNow(int id) {
   static NullDocument document;
   static RibbonFlags flags;
   static FrameSettingsCommands settings(frame, layout, document, flags);
-  return kFrameOwn.contains(id) || kDocumentOwn.contains(id) || app.Serves(id) || settings.Serves(id);
+  return kFrameOwn.contains(id) || ServedByDocument(id) || app.Serves(id) || settings.Serves(id);
 }
 
 TEST(CommandTables, EveryIdIsServedOrAwaitsItsHandlerOnPurpose) {

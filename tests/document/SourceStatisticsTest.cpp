@@ -1,6 +1,7 @@
 // The source statistics command over the real dictionary, memory and segment rules: the files
 // it writes, the save or reload of the document, the stops and the failures.
 #include "DocTestSupport.h"
+#include "app/CommandTables.h"
 #include "cloud/CloudServices.h"
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
@@ -290,7 +291,9 @@ TEST_F(SourceStatisticsTest, ABilingualRunKeepsPairsAndWritesItsSentencesWithThe
   EXPECT_TRUE(ui_.Texts().empty());
   EXPECT_EQ(views.size(), 1u);
 
-  // The command is off in table mode; the project creation runs it through its hook.
+  // The document serves every command the tables leave to it; this one is off in table mode;
+  // the project creation runs it through its hook.
+  for (int id : app::DocumentTableCommands()) EXPECT_TRUE(Doc().Commands().Serves(id)) << id;
   app::CommandState state;
   doc::TableMode = true;
   EXPECT_TRUE(Doc().OnUpdateCommand(doc::kSourceStatisticsCommand, state));

@@ -154,10 +154,15 @@ std::wstring StatisticsReportText(const StatisticsTotals& totals) {
   return text;
 }
 
+bool HasFunctionMark(std::wstring_view partOfSpeech, std::span<const std::wstring_view> marks) {
+  return std::any_of(marks.begin(), marks.end(), [&](std::wstring_view mark) {
+    return partOfSpeech.find(mark) != std::wstring_view::npos;
+  });
+}
+
 FrequencyUnits SortFrequencyUnits(const std::vector<std::wstring>& frequencyList,
-                                  const std::function<std::wstring(const std::wstring&)>& lookup) {
-  static constexpr std::array<std::wstring_view, 9> kFunctionMarks{
-      L"WH", L"BE", L"art", L"pre", L"Pre", L"adv", L"con", L"Con", L"no"};
+                                  const std::function<std::wstring(const std::wstring&)>& lookup,
+                                  std::span<const std::wstring_view> functionMarks) {
   FrequencyUnits out;
   for (const std::wstring& entry : frequencyList) {
     const std::size_t caret = entry.find(L'^');
@@ -165,18 +170,16 @@ FrequencyUnits SortFrequencyUnits(const std::vector<std::wstring>& frequencyList
     if (unit.size() <= 1) continue;
     const std::wstring line = lookup(unit);
     const std::wstring pos = common::GetCaretField4(line);
-    const bool functionWord = std::any_of(kFunctionMarks.begin(), kFunctionMarks.end(),
-                                          [&](std::wstring_view mark) {
-                                            return pos.find(mark) != std::wstring::npos;
-                                          });
-    if (functionWord) continue;
+    if (HasFunctionMark(pos, functionMarks)) continue;
     const std::wstring translation = common::GetCaretField2(line);
     if (translation.empty()) {
       out.unknownText += L"\n" + entry;
-    } else if (terms::IsTermPartOfSpeech(pos)) {
+      continue;
+    }
+    out.knownText += entry + L"^" + translation + L"^^" + pos + L"^\n";
+    if (terms::IsTermPartOfSpeech(pos))
       out.termLines.push_back(unit + L"^" + translation + L"^^" + pos + L"^" +
                               entry.substr(0, caret));
-    }
   }
   SortBySource(out.termLines);
   return out;

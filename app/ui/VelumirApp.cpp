@@ -33,6 +33,8 @@
 #include "terms/QualityControl.h"
 #include "terms/EntryEditing.h"
 #include "terms/TermFileChoice.h"
+#include "terms/NewTermMining.h"
+#include "terms/TermExtraction.h"
 #include "terms/SentenceTerms.h"
 #include "terms/ui/QcDialogs.h"
 #include "terms/ui/TermEntryDialog.h"
@@ -148,6 +150,9 @@ void CVelumirApp::WireServices() {
   terms::AddQcCommands(document->Commands());
   terms::AddEntryCommands(document->Commands());
   terms::AddTermFileChoiceCommands(document->Commands());
+  terms::AddTermExtractionCommands(document->Commands());
+  newTermMining_ = std::make_unique<terms::NewTermMining>(*document);
+  document->Links().termMining = newTermMining_.get();
   doc::CVelumirDoc* documentPtr = document.get();
   cloudRequests_ = std::make_unique<doc::CloudRequests>(*document);
   document->Links().cloud = cloudRequests_.get();

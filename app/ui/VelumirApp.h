@@ -21,6 +21,7 @@
 namespace terms {
 class QualityControl;
 class SentenceTerms;
+class NewTermMining;
 }
 
 namespace doc {
@@ -86,6 +87,7 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   // QC switches through them when it is made.
   std::unique_ptr<terms::QualityControl> qualityControl_;
   std::unique_ptr<terms::SentenceTerms> sentenceTerms_;
+  std::unique_ptr<terms::NewTermMining> newTermMining_;
   std::unique_ptr<doc::WorkModes> workModes_;
   // The document's cloud requests, and the memory's way to them for unknown words.
   std::unique_ptr<doc::CloudRequests> cloudRequests_;

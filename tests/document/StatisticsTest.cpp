@@ -240,8 +240,18 @@ TEST(FrequencyUnits, UnknownUnitsAndSortedTermLines) {
        L"1^qux"},
       lookup);
   EXPECT_EQ(units.unknownText, L"\n3^xyzzy\n1^qux");
+  EXPECT_EQ(units.knownText, L"4^nut^螺母^^S^\n2^bolt^螺栓^^nS^\n1^red^红^^adj^\n");
   EXPECT_EQ(units.termLines,
             (std::vector<std::wstring>{L"bolt^螺栓^^nS^2", L"nut^螺母^^S^4"}));
+  // The term extraction's marks also leave out the small "be".
+  const doc::FrequencyUnits wider = doc::SortFrequencyUnits(
+      {L"2^is", L"2^red"},
+      [](const std::wstring& unit) { return unit == L"is" ? L"is^是^^be" : L"red^红^^adj"; },
+      doc::kTermFunctionMarks);
+  EXPECT_EQ(wider.knownText, L"2^red^红^^adj^\n");
+  EXPECT_EQ(doc::SortFrequencyUnits({L"2^is"}, [](const std::wstring&) { return L"is^是^^be"; })
+                .knownText,
+            L"2^is^是^^be^\n");
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+#include "terms/TermExtraction.h"
+
+#include <memory>
+
+#include "cloud/CloudServices.h"
+#include "common/Globals.h"
+#include "dict/CDict.h"
+#include "document/DocGlobals.h"
+#include "document/FileCommands.h"
+#include "document/Statistics.h"
+#include "document/VelumirDoc.h"
+#include "document/ViewCommands.h"
+#include "memory/MemoryState.h"
+#include "memory/TransLocal.h"
+#include "platform/File.h"
+#include "platform/Utf.h"
+#include "platform/ui.h"
+#include "terms/TermServices.h"
+
+namespace terms {
+
+namespace {
+
+constexpr std::size_t npos = std::wstring::npos;
+constexpr wchar_t kTip[] = L"温馨提示";
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+dict::IDict* Member(doc::CVelumirDoc& document) {
+  dict::CDict* holder = document.Knowledge().Dictionary.get();
+  return holder ? holder->member.get() : nullptr;
+}
+
+bool Contains(const std::wstring& text, std::wstring_view part) { return text.find(part) != npos; }
+
+// The project's term file: the one the list is bound to, else the project's own.
+std::wstring TermFileOf(doc::CVelumirDoc& document) {
+  ITerms* terms = document.ProjectTerms();
+  if (terms && !terms->BoundPath().empty()) return terms->BoundPath();
+  return doc::ReplaceNameMarker(doc::ProjectInfoPath, L".vlp", L".ter");
+}
+
+// The questions before the extraction; false when the command ends there.
+bool ExtractionWanted(doc::CVelumirDoc& document) {
+  ITerms* terms = document.ProjectTerms();
+  const std::wstring bound = terms ? terms->BoundPath() : L"";
+  if (bound.empty()) {
+    if (!doc::ProjectInfoPath.empty()) return true;
+    platform::ShowMessage(kCreateProjectFirst);
+    return false;
+  }
+  const Answer answer =
+      platform::ShowMessage(kExtractAgainQuestion, L"Velumir", Buttons::YesNoCancel, Icon::Question);
+  if (answer == Answer::Yes) return true;
+  if (answer == Answer::No) doc::OpenInTextViewer(bound);
+  return false;
+}
+
+// What the run holds while it goes on: the wait cursor, the statistics-run flag that the memory
+// reads, and the progress window; all end on every way out of the run.
+class ExtractionRun {
+ public:
+  explicit ExtractionRun(doc::CVelumirDoc& document) : document_(document) {
+    platform::GetUi().SetBusy(true);
+    doc::StatisticsRunActive = true;
+    startKey_ = doc::LastViewKey;
+    progress_ = platform::GetUi().BeginProgress(L"术语提取加工", true);
+  }
+  ~ExtractionRun() {
+    progress_.reset();
+    doc::StatisticsRunActive = false;
+    platform::GetUi().SetBusy(false);
+  }
+  ExtractionRun(const ExtractionRun&) = delete;
+  ExtractionRun& operator=(const ExtractionRun&) = delete;
+
+  // A key recorded in the views since the start (the cloud prompt records Esc), Esc held down
+  // or the progress window cancelled.
+  bool StopAsked() {
+    if (doc::LastViewKey != startKey_ || platform::GetUi().IsEscDown()) return true;
+    if (!progress_) return false;
+    const rt::Pos length = document_.Text().TextLength();
+    const int percent =
+        length <= 0 ? 100 : static_cast<int>(document_.Text().GetSel().end * 100LL / length);
+    return !progress_->Update(percent, L"术语提取...") || progress_->Cancelled();
+  }
+  void CloseProgress() { progress_.reset(); }
+
+ private:
+  doc::CVelumirDoc& document_;
+  int startKey_ = 0;
+  std::unique_ptr<platform::Progress> progress_;
+};
+
+// The units of every sentence from the caret on, until the end or a stop.
+std::vector<std::wstring> CollectUnits(doc::CVelumirDoc& document, ExtractionRun& run) {
+  std::vector<std::wstring> units;
+  doc::RunProgress = -1;
+  int sentence = -1;
+  while (document.TranslateSentenceForBatch(false, false, false) >= 0) {
+    if (document.termNew == 1) document.StripMatchNoise(document.curWorkSource);
+    if (run.StopAsked()) break;
+    if (document.curSource.empty() && document.curPair.empty()) break;
+    units.insert(units.end(), memory::SentenceUnitList.begin(), memory::SentenceUnitList.end());
+    doc::RunProgress = ++sentence;
+    document.CollapseSelectionToEnd();
+  }
+  return units;
+}
+
+void MineForSource(doc::CVelumirDoc& document) {
+  INewTermMining* mining = document.Links().termMining;
+  if (document.termNew != 1 || !mining || common::DirectionCode.empty()) return;
+  if (common::DirectionCode[0] == L'1') mining->MineNewTermsEnglish();
+  if (common::DirectionCode[0] == L'2') mining->MineNewTermsChinese();
+}
+
+// The extraction proper; false when the frequency file could not be written.
+bool ExtractTerms(doc::CVelumirDoc& document) {
+  ExtractionRun run(document);
+  document.MoveCaretToStart();
+  document.StatisticsMap().clear();
+  if (cloud::ICloudServices* cloud = document.Links().cloud)
+    cloud->HandleCloudTranslationFailure(L"", 0);
+  const std::vector<std::wstring> units = CollectUnits(document, run);
+  run.CloseProgress();
+
+  // The file first: when it cannot be written, no term goes into the list either.
+  const ExtractedUnits extracted = ExtractUnits(units, Member(document));
+  const std::wstring path = FrequencyFilePath();
+  if (path.empty() ||
+      !platform::WriteFileAtomic(path, "\xFF\xFE" + platform::WideToUtf16LE(extracted.frequencyText))) {
+    platform::ShowMessage(kFrequencyFileError);
+    return false;
+  }
+  ITerms* terms = document.ProjectTerms();
+  if (terms) {
+    for (const std::wstring& row : extracted.termRows)
+      terms->AddTerm(row, kMergeExistingFirst, false, true);
+  }
+  if (!extracted.termRows.empty())
+    platform::ShowMessage(L"本次从本地词库中提取" + std::to_wstring(extracted.termRows.size()) + L"条术语；",
+                          kTip, Buttons::Ok, Icon::Information);
+  if (terms) terms->SaveTermFile();
+
+  document.MoveCaretToStart();
+  MineForSource(document);
+  return true;
+}
+
+// The extraction when the open file is a project's source or bilingual file; the others get
+// their message or the offer to make a project. False when the command ends here.
+bool ExtractFromOpenFile(doc::CVelumirDoc& document) {
+  if (doc::TableMode) return true;
+  const std::wstring path = document.GetPathName();
+  if (Contains(path, L"_Bil.") || Contains(path, L"_Ori.")) return ExtractTerms(document);
+  if (Contains(path, L"_Tar.")) {
+    platform::ShowMessage(kOpenSourceFirst);
+  } else if (platform::ShowMessage(kCreateProjectQuestion, {}, Buttons::YesNo, Icon::Question) ==
+             Answer::Yes) {
+    document.CreateProject(path, L"_Bil");
+  }
+  return true;
+}
+
+void OfferTermFile(doc::CVelumirDoc& document) {
+  if (platform::ShowMessage(kOpenTermFileQuestion, kTip, Buttons::YesNo, Icon::Question) != Answer::Yes)
+    return;
+  const std::wstring path = TermFileOf(document);
+  doc::OpenInTextViewer(path);
+  if (platform::ShowMessage(kReloadTermFileQuestion, {}, Buttons::YesNo, Icon::Question) != Answer::Yes)
+    return;
+  if (ITerms* terms = document.ProjectTerms()) terms->OpenTermFile(path);
+}
+
+}  // namespace
+
+std::wstring FrequencyFilePath() {
+  return doc::ReplaceNameMarker(doc::ProjectInfoPath, L".vlp", L"_fop.txt");
+}
+
+ExtractedUnits ExtractUnits(const std::vector<std::wstring>& units, dict::IDict* dictionary) {
+  std::vector<std::wstring> frequency;
+  doc::BuildMatchRateDistribution(units, frequency);
+  doc::FrequencyUnits sorted = doc::SortFrequencyUnits(
+      frequency,
+      [dictionary](const std::wstring& unit) {
+        std::wstring line;
+        int found = 0;
+        if (!dictionary || !dictionary->LookupWord(unit, line, found)) line.clear();
+        return line;
+      },
+      doc::kTermFunctionMarks);
+  return {sorted.knownText + sorted.unknownText, std::move(sorted.termLines)};
+}
+
+void RunTermExtraction(doc::CVelumirDoc& document) {
+  if (!ExtractionWanted(document)) return;
+  if (ExtractFromOpenFile(document)) OfferTermFile(document);
+}
+
+void AddTermExtractionCommands(app::CommandTable& commands) {
+  commands.Add(kTermExtractionCommand, [] {
+    if (doc::CVelumirDoc* document = doc::TheDocument()) RunTermExtraction(*document);
+  });
+}
+
+}  // namespace terms

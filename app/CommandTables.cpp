@@ -611,7 +611,7 @@ const std::vector<int>& CommandsAwaitingHandlers() {
   static const std::vector<int> ids = {
       1018, 1045, 1067, 1069, 1070, 1203, 1213, 32784, 32792, 32795,
       32797, 32802, 32804, 32805, 32817, 32819, 32820, 32821, 32822,
-      32823, 32824, 32825, 32826, 32827, 32828, 32833, 32834, 32836,
+      32823, 32824, 32825, 32826, 32827, 32828, 32834, 32836,
       32839, 32840, 32842, 32843, 32845, 32846, 32848, 32850, 32851, 32852,
       32853, 32854, 32855, 32856, 32858, 32861, 32865, 32867, 32869, 32870,
       32896, 32905, 32910, 32921, 32923, 32935, 32940, 32945, 32946, 32947,
@@ -655,7 +655,7 @@ std::vector<FormatButtonState> FormatButtonStates(const rt::CharFormat& format,
 }
 
 const std::vector<int>& DocumentTableCommands() {
-  static const std::vector<int> ids = {32831};
+  static const std::vector<int> ids = {32831, 32833};
   return ids;
 }
 

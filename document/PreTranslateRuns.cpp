@@ -115,6 +115,12 @@ int WriteRecordOrSay(const PreTranslateCounts& counts, bool blank70, bool blank6
 
 }  // namespace
 
+void CVelumirDoc::MineNewTerms() {
+  if (termNew != 1 || !links_.termMining || common::DirectionCode.empty()) return;
+  if (common::DirectionCode[0] == L'1') links_.termMining->MineNewTermsEnglish();
+  if (common::DirectionCode[0] == L'2') links_.termMining->MineNewTermsChinese();
+}
+
 // ---------------------------------------------------------------- rich-text and Word runs
 
 int CVelumirDoc::PreTranslateDocument(const std::wstring& path, bool localFirst, bool useF2,
@@ -185,10 +191,7 @@ int CVelumirDoc::PreTranslateDocument(const std::wstring& path, bool localFirst,
   SaveWorkingFile(path);
   MoveCaretToStart();
   if (library) library->SaveProjectLibrary(ProjectInfoPath);
-  if (termNew == 1 && links_.termMining && !common::DirectionCode.empty()) {
-    if (common::DirectionCode[0] == L'1') links_.termMining->MineNewTermsEnglish();
-    if (common::DirectionCode[0] == L'2') links_.termMining->MineNewTermsChinese();
-  }
+  MineNewTerms();
   const int written = WriteRecordOrSay(counts, common::MatchThreshold > 0.7f,
                                        common::MatchThreshold > 0.6f);
   return written && !run.interrupted ? 1 : 0;

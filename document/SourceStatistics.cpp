@@ -278,10 +278,7 @@ void CVelumirDoc::RunSourceStatistics(bool bilingual) {
   } else {
     platform::ShowMessage(L"无法打开/创建当前项目库.ter文件，请检查磁盘。");
   }
-  if (termNew == 1 && links_.termMining && !common::DirectionCode.empty()) {
-    if (common::DirectionCode[0] == L'1') links_.termMining->MineNewTermsEnglish();
-    if (common::DirectionCode[0] == L'2') links_.termMining->MineNewTermsChinese();
-  }
+  MineNewTerms();
   const std::wstring text = StatisticsReportText(run.totals);
 
   MoveCaretToStart();

@@ -243,6 +243,9 @@ class CVelumirDoc : public app::IDocumentServices,
                                    bool useCloud);
   int ContinuePreTranslateTable(const std::wstring& path, bool localFirst, bool useF2,
                                 bool useCloud);
+  // New-term mining at the end of a whole-file run while the switch is on: the English or the
+  // Chinese variant by the source language; other sources are not mined.
+  void MineNewTerms();
   void OnPreTranslate();            // 32834
   void OnContinuousPreTranslate();  // 33062
   void OnFullTextPreTranslate();    // 33282

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "cloud/CloudServices.h"
-#include "common/Globals.h"
 #include "dict/CDict.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommands.h"
@@ -110,13 +109,6 @@ std::vector<std::wstring> CollectUnits(doc::CVelumirDoc& document, ExtractionRun
   return units;
 }
 
-void MineForSource(doc::CVelumirDoc& document) {
-  INewTermMining* mining = document.Links().termMining;
-  if (document.termNew != 1 || !mining || common::DirectionCode.empty()) return;
-  if (common::DirectionCode[0] == L'1') mining->MineNewTermsEnglish();
-  if (common::DirectionCode[0] == L'2') mining->MineNewTermsChinese();
-}
-
 // The extraction proper; false when the frequency file could not be written.
 bool ExtractTerms(doc::CVelumirDoc& document) {
   ExtractionRun run(document);
@@ -146,7 +138,7 @@ bool ExtractTerms(doc::CVelumirDoc& document) {
   if (terms) terms->SaveTermFile();
 
   document.MoveCaretToStart();
-  MineForSource(document);
+  document.MineNewTerms();
   return true;
 }
 

@@ -210,8 +210,11 @@ void CVelumirDoc::RunSourceStatistics(bool bilingual) {
   while (TranslateSentenceForBatch(true, bilingual, bilingual) >= 0) {
     if (termNew == 1) StripMatchNoise(curWorkSource);
     if (stopAsked()) break;
-    const std::wstring hitSource =
-        batchBestHit.empty() ? L"" : memory::SentLib::GetRecordPart(batchBestHit, 1);
+    // Only a memory hit names an earlier sentence (its number); a one-word sentence that the
+    // dictionary translates repeats nothing.
+    const std::wstring hitSource = batchBestHit.empty() || batchHitExtraA.empty()
+                                       ? L""
+                                       : memory::SentLib::GetRecordPart(batchBestHit, 1);
     if (curSource.empty() && curPair.empty()) break;
     CaretOnPairCopy = caretOnPair;
     if (bilingual) {

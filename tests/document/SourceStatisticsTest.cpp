@@ -62,8 +62,10 @@ class SourceStatisticsTest : public doc_test::DocTest {
   }
 
   // A project in <folder>/p whose document (named name) holds text; housing is a term.
-  void Open(const std::wstring& text, const std::wstring& name = L"p/proj_Ori.rtf") {
-    CreateEnglishKnowledgeBase({L"device^设备^|^n^|", L"housing^外壳^|^nS^|", L"layer^层^|^n^|",
+  void Open(const std::wstring& text, const std::wstring& name = L"p/proj_Ori.rtf",
+            bool withKnowledgeBase = true) {
+    if (withKnowledgeBase)
+      CreateEnglishKnowledgeBase({L"device^设备^|^n^|", L"housing^外壳^|^nS^|", L"layer^层^|^n^|",
                                 L"covers^覆盖^|^v^|", L"the^这^|^art^|"});
     std::string ascii(text.begin(), text.end());
     WriteRtf(name, ascii);
@@ -244,6 +246,15 @@ TEST_F(SourceStatisticsTest, AStopMidWalkWritesWhatWasCounted) {
   }
 }
 
+TEST_F(SourceStatisticsTest, AOneWordSentenceTranslatedByTheDictionaryRepeatsNothing) {
+  Open(kFirst + L" housing");
+  ui_.answers = {Answer::Yes};
+  Doc().OnCommand(doc::kSourceStatisticsCommand);
+  EXPECT_EQ(Doc().Text().Text(), EmptyPair(kFirst) + L" " + EmptyPair(L"housing"));
+  EXPECT_EQ(ReadBytes(L"p/proj_mds.txt"), "\xFF\xFE");
+  EXPECT_EQ(ReadBytes(L"p/proj_sat.txt"), platform::WideToAnsi(Report(2, 6, 7, 6, 0, 0)));
+}
+
 TEST_F(SourceStatisticsTest, FileFailuresSayWhyAndEndTheRunWhereTheyMust) {
   struct Case {
     const wchar_t* blocked;  // made a folder, so it cannot be written
@@ -261,7 +272,7 @@ TEST_F(SourceStatisticsTest, FileFailuresSayWhyAndEndTheRunWhereTheyMust) {
     SCOPED_TRACE(c.message);
     doc_.reset();
     std::filesystem::remove_all(platform::WideToUtf8(Path(L"p")));
-    Open(kFirst, L"p/proj_Bil.rtf");
+    Open(kFirst, L"p/proj_Bil.rtf", false);  // the failures need no knowledge base
     if (c.blocked)
       std::filesystem::create_directories(platform::WideToUtf8(Path(c.blocked)));
     else

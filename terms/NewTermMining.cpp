@@ -191,12 +191,14 @@ void NewTermMining::MineNewTermsEnglish() { Mine({{L"the"}, 4}); }
 void NewTermMining::MineNewTermsChinese() { Mine({{L"该", L"所述"}, 0}); }
 
 void NewTermMining::Mine(const Variant& variant) {
-  // In the order of the phrases, so that a run's record and list do not depend on hashing.
-  std::vector<std::pair<std::wstring, int>> candidates(document_.StatisticsMap().begin(),
-                                                       document_.StatisticsMap().end());
+  // In the order of the phrases, so that a run's record and list do not depend on hashing;
+  // most phrases are counted once or twice and never mined, so they are not copied.
+  std::vector<std::pair<std::wstring_view, int>> candidates;
+  for (const auto& [phrase, n] : document_.StatisticsMap())
+    if (n > 2) candidates.emplace_back(phrase, n);
   std::sort(candidates.begin(), candidates.end());
   Miner miner(document_, variant.openings, variant.cut);
-  for (const auto& [candidate, n] : candidates) miner.Take(candidate, n);
+  for (const auto& [candidate, n] : candidates) miner.Take(std::wstring(candidate), n);
   miner.Finish();
 }
 

@@ -27,6 +27,13 @@ class PhraseCloud : public fakes::FakeCloudServices {
   std::map<std::wstring, std::wstring> answers;
   std::vector<std::wstring> asked;
   int runStarts = 0;
+  int sentenceCalls = 0;
+  int TranslateWithEnginePlugin(cloud::CloudRequest&, std::wstring_view, std::wstring_view) override {
+    return ++sentenceCalls, -1;
+  }
+  int TranslateWithCloudAccount(cloud::CloudRequest&, std::wstring_view) override {
+    return ++sentenceCalls, -1;
+  }
   void CloudTranslatePhrase(std::wstring& phrase, std::wstring& result, int show) override {
     EXPECT_EQ(show, 0);
     asked.push_back(phrase);
@@ -82,7 +89,10 @@ class TermExtractionTest : public terms_test::TermsDocTest {
                               "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n");
     ::chmod(platform::WideToUtf8(Path(L"bin/xdg-open")).c_str(), 0755);
   }
-  ~TermExtractionTest() override { doc::TableMode = false; }
+  ~TermExtractionTest() override {
+    doc::TableMode = false;
+    app::TheApp().cloudSwitches = {};
+  }
 
   void OpenDocument(const std::wstring& text, const std::wstring& name = L"proj_Bil.rtf") {
     SetText(text);
@@ -122,8 +132,11 @@ class TermExtractionTest : public terms_test::TermsDocTest {
 TEST_F(TermExtractionTest, ThreeSentencesGiveTheFrequencyFileTheDictionaryTermAndTheMinedOne) {
   OpenDocument(kSentence + L" " + kSentence + L" " + kSentence);
   cloud_.answers = {{L"upper housing", L"上壳体"}};
+  // With the engines on, the sentences still go to none of them.
+  app::TheApp().cloudSwitches.f2Enabled = app::TheApp().cloudSwitches.cloudApiEnabled = 1;
   ui_.answers = {Answer::Yes, Answer::Ok, Answer::Ok, Answer::No};
   Run();
+  EXPECT_EQ(cloud_.sentenceCalls, 0);
 
   EXPECT_EQ(ui_.Texts(),
             (std::vector<std::wstring>{std::wstring(terms::kExtractAgainQuestion),

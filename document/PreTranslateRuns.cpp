@@ -12,6 +12,7 @@
 #include "dict/CDict.h"
 #include "document/DocGlobals.h"
 #include "document/PreTranslate.h"
+#include "document/RunWatch.h"
 #include "document/VelumirDoc.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
@@ -37,11 +38,10 @@ class RunScope {
     RunProgress = progressStart;
     doc.CheckSingleEngineSelection();
     if (cloud::ICloudServices* cloud = doc.Links().cloud) cloud->HandleCloudTranslationFailure(L"", 0);
-    startKey_ = LastViewKey;
-    progress_ = platform::GetUi().BeginProgress(L"全文预翻译", true);
+    watch_ = std::make_unique<RunWatch>(L"全文预翻译");
   }
   ~RunScope() {
-    progress_.reset();
+    watch_.reset();
     BatchRunActive = false;
     platform::GetUi().SetBusy(false);
   }
@@ -50,10 +50,7 @@ class RunScope {
 
   // A recorded key (the cloud prompt writes Esc) or a cancelled progress stops the run.
   bool StopHolds(int percent) {
-    if (!interrupted && LastViewKey != startKey_) interrupted = true;
-    if (!interrupted && progress_ &&
-        (!progress_->Update(percent, L"预翻译...") || progress_->Cancelled()))
-      interrupted = true;
+    if (!interrupted && watch_->StopAsked(percent, L"预翻译...")) interrupted = true;
     return interrupted;
   }
   // The pause after a failed engine call, then the stop test.
@@ -61,14 +58,13 @@ class RunScope {
     RunSleep(1000);
     return StopHolds(percent);
   }
-  void Finish() { progress_.reset(); }
+  void Finish() { watch_->Close(); }
 
   PreTranslateCounts counts;
   bool interrupted = false;
 
  private:
-  int startKey_ = 0;
-  std::unique_ptr<platform::Progress> progress_;
+  std::unique_ptr<RunWatch> watch_;
 };
 
 int Percent(long long done, long long all) {
@@ -131,7 +127,7 @@ int CVelumirDoc::PreTranslateDocument(const std::wstring& path, bool localFirst,
   RunScope run(*this, -1);
   PreTranslateCounts& counts = run.counts;
   memory::SentLib* library = OpenSentenceLibrary();
-  const auto percent = [this] { return Percent(text_.GetSel().end, text_.TextLength()); };
+  const auto percent = [this] { return CaretPercent(text_); };
 
   bool stop = run.StopHolds(percent());
   while (!stop) {
@@ -203,7 +199,7 @@ int CVelumirDoc::ContinuePreTranslateDocument(const std::wstring& path, bool loc
   LeaveSegmentMarks();
   RunScope run(*this, -1);
   memory::SentLib* library = OpenSentenceLibrary();
-  const auto percent = [this] { return Percent(text_.GetSel().end, text_.TextLength()); };
+  const auto percent = [this] { return CaretPercent(text_); };
 
   for (;;) {
     const int result = PreTranslateNextSentence(localFirst, useF2, useCloud);

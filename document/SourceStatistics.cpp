@@ -16,6 +16,7 @@
 #include "document/DocGlobals.h"
 #include "document/PreTranslate.h"
 #include "document/ProjectDialogs.h"
+#include "document/RunWatch.h"
 #include "document/Projects.h"
 #include "document/Statistics.h"
 #include "document/VelumirDoc.h"
@@ -95,7 +96,7 @@ class StatisticsRun {
     StatisticsRunActive = true;
   }
   ~StatisticsRun() {
-    progress.reset();
+    watch.reset();
     EndBusy();
     StatisticsRunActive = false;
   }
@@ -109,7 +110,7 @@ class StatisticsRun {
   StatisticsTotals totals;
   std::vector<std::wstring> units;
   std::wstring repeats;
-  std::unique_ptr<platform::Progress> progress;
+  std::unique_ptr<RunWatch> watch;
 
  private:
   bool busy_ = false;
@@ -194,17 +195,10 @@ void CVelumirDoc::RunSourceStatistics(bool bilingual) {
   }
   statisticsMap_.clear();
   if (links_.cloud) links_.cloud->HandleCloudTranslationFailure(L"", 0);
-  const int startKey = LastViewKey;
   RunProgress = -1;
   int n = -1;
-  run.progress = platform::GetUi().BeginProgress(L"原文统计分析", true);
-  const auto stopAsked = [&] {
-    if (LastViewKey != startKey || platform::GetUi().IsEscDown()) return true;
-    if (!run.progress) return false;
-    const rt::Pos length = text_.TextLength();
-    const int percent = length <= 0 ? 100 : static_cast<int>(text_.GetSel().end * 100LL / length);
-    return !run.progress->Update(percent, L"统计...") || run.progress->Cancelled();
-  };
+  run.watch = std::make_unique<RunWatch>(L"原文统计分析");
+  const auto stopAsked = [&] { return run.watch->StopAsked(CaretPercent(text_), L"统计..."); };
 
   // A source run writes every sentence as an empty pair, so no engine is asked for it.
   while (TranslateSentenceForBatch(true, bilingual, bilingual) >= 0) {
@@ -241,7 +235,7 @@ void CVelumirDoc::RunSourceStatistics(bool bilingual) {
     memory::SentenceUnitList.clear();
     CollapseSelectionToEnd();
   }
-  run.progress.reset();
+  run.watch->Close();
 
   if (library) {
     library->SaveStatisticsLibrary(ProjectInfoPath);

@@ -6,6 +6,7 @@
 #include "dict/CDict.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommands.h"
+#include "document/RunWatch.h"
 #include "document/Statistics.h"
 #include "document/VelumirDoc.h"
 #include "document/ViewCommands.h"
@@ -57,40 +58,23 @@ bool ExtractionWanted(doc::CVelumirDoc& document) {
   return false;
 }
 
-// What the run holds while it goes on: the wait cursor, the statistics-run flag that the memory
-// reads, and the progress window; all end on every way out of the run.
+// What the run holds while it goes on: the wait cursor and the statistics-run flag that the
+// memory reads; both end on every way out of the run.
 class ExtractionRun {
  public:
-  explicit ExtractionRun(doc::CVelumirDoc& document) : document_(document) {
+  ExtractionRun() {
     platform::GetUi().SetBusy(true);
     doc::StatisticsRunActive = true;
-    startKey_ = doc::LastViewKey;
-    progress_ = platform::GetUi().BeginProgress(L"术语提取加工", true);
   }
   ~ExtractionRun() {
-    progress_.reset();
+    watch.reset();
     doc::StatisticsRunActive = false;
     platform::GetUi().SetBusy(false);
   }
   ExtractionRun(const ExtractionRun&) = delete;
   ExtractionRun& operator=(const ExtractionRun&) = delete;
 
-  // A key recorded in the views since the start (the cloud prompt records Esc), Esc held down
-  // or the progress window cancelled.
-  bool StopAsked() {
-    if (doc::LastViewKey != startKey_ || platform::GetUi().IsEscDown()) return true;
-    if (!progress_) return false;
-    const rt::Pos length = document_.Text().TextLength();
-    const int percent =
-        length <= 0 ? 100 : static_cast<int>(document_.Text().GetSel().end * 100LL / length);
-    return !progress_->Update(percent, L"术语提取...") || progress_->Cancelled();
-  }
-  void CloseProgress() { progress_.reset(); }
-
- private:
-  doc::CVelumirDoc& document_;
-  int startKey_ = 0;
-  std::unique_ptr<platform::Progress> progress_;
+  std::unique_ptr<doc::RunWatch> watch;
 };
 
 // The units of every sentence from the caret on, until the end or a stop.
@@ -100,7 +84,7 @@ std::vector<std::wstring> CollectUnits(doc::CVelumirDoc& document, ExtractionRun
   int sentence = -1;
   while (document.TranslateSentenceForBatch(false, false, false) >= 0) {
     if (document.termNew == 1) document.StripMatchNoise(document.curWorkSource);
-    if (run.StopAsked()) break;
+    if (run.watch->StopAsked(doc::CaretPercent(document.Text()), L"术语提取...")) break;
     if (document.curSource.empty() && document.curPair.empty()) break;
     units.insert(units.end(), memory::SentenceUnitList.begin(), memory::SentenceUnitList.end());
     doc::RunProgress = ++sentence;
@@ -111,13 +95,14 @@ std::vector<std::wstring> CollectUnits(doc::CVelumirDoc& document, ExtractionRun
 
 // The extraction proper; false when the frequency file could not be written.
 bool ExtractTerms(doc::CVelumirDoc& document) {
-  ExtractionRun run(document);
+  ExtractionRun run;
   document.MoveCaretToStart();
   document.StatisticsMap().clear();
   if (cloud::ICloudServices* cloud = document.Links().cloud)
     cloud->HandleCloudTranslationFailure(L"", 0);
+  run.watch = std::make_unique<doc::RunWatch>(L"术语提取加工");
   const std::vector<std::wstring> units = CollectUnits(document, run);
-  run.CloseProgress();
+  run.watch->Close();
 
   // The file first: when it cannot be written, no term goes into the list either.
   const ExtractedUnits extracted = ExtractUnits(units, Member(document));

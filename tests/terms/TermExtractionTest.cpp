@@ -40,8 +40,10 @@ class PhraseCloud : public fakes::FakeCloudServices {
     auto it = answers.find(phrase);
     result = it == answers.end() ? L"" : it->second;
   }
+  std::function<void()> onRunStart;
   int HandleCloudTranslationFailure(const std::wstring& text, int code) override {
     if (text.empty() && code == 0) ++runStarts;
+    if (onRunStart) onRunStart();
     return 0;
   }
 };
@@ -187,16 +189,37 @@ TEST_F(TermExtractionTest, WithoutMiningNoCandidateIsCountedAndNoRecordWritten) 
 }
 
 TEST_F(TermExtractionTest, AStoppedExtractionStillWritesWhatItCounted) {
-  OpenDocument(L"The cover 5 holds the housing 12. The housing 12 holds.");
-  Doc().termNew = 0;
-  ui_.cancelAfterUpdates = 2;  // the progress is cancelled at the second sentence
-  ui_.answers = {Answer::Yes, Answer::Ok, Answer::No};
-  Run();
-  EXPECT_EQ(ReadBytes(L"proj_fop.txt"),
-            Utf16File(L"1^housing^壳体^^nS^\n1^holds^保持^^v^\n1^cover^盖^^n^\n\n1^12"));
-  EXPECT_EQ(ProjectRows(), std::vector<std::wstring>{L"housing^壳体^^nS^1"});
-  EXPECT_FALSE(doc::StatisticsRunActive);
-  EXPECT_EQ(ui_.busyDepth, 0);
+  // A key recorded while the run's start prompt is shown does not stop it; one recorded during
+  // the walk does, as does the cancelled progress window and Esc held down.
+  enum class Stop { Progress, Key, Esc };
+  for (Stop stop : {Stop::Progress, Stop::Key, Stop::Esc}) {
+    SCOPED_TRACE(static_cast<int>(stop));
+    OpenDocument(L"The cover 5 holds the housing 12. The housing 12 holds.");
+    WriteBytes(L"proj.ter", "\xFF\xFE");
+    std::filesystem::remove(platform::WideToUtf8(Path(L"proj_fop.txt")));
+    tables_.Project().OpenTermFile(Path(L"proj.ter"));
+    Doc().termNew = 0;
+    cloud_.onRunStart = [] { doc::LastViewKey = 65; };
+    int analysed = 0;
+    dict_->normalize = [&](std::wstring s) {
+      // The second sentence is analysed, then the stop test holds.
+      if (++analysed == 2 && stop == Stop::Key) doc::LastViewKey = 27;
+      if (analysed == 2 && stop == Stop::Esc) ui_.escDown = true;
+      common::ReplaceAllWide(s, L".", L" .");
+      return s;
+    };
+    ui_.cancelAfterUpdates = stop == Stop::Progress ? 2 : -1;
+    ui_.answers = {Answer::Yes, Answer::Ok, Answer::No};
+    Run();
+    EXPECT_EQ(analysed, 2);
+    EXPECT_EQ(ReadBytes(L"proj_fop.txt"),
+              Utf16File(L"1^housing^壳体^^nS^\n1^holds^保持^^v^\n1^cover^盖^^n^\n\n1^12"));
+    EXPECT_EQ(ProjectRows(), std::vector<std::wstring>{L"housing^壳体^^nS^1"});
+    EXPECT_FALSE(doc::StatisticsRunActive);
+    EXPECT_EQ(ui_.busyDepth, 0);
+    ui_.escDown = false;
+    doc::LastViewKey = 0;
+  }
 }
 
 TEST_F(TermExtractionTest, AnUnwritableFrequencyFileEndsTheCommandWithItsMessage) {

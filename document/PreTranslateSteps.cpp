@@ -312,6 +312,8 @@ int CVelumirDoc::TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCl
   if (curSource.empty()) return kStepNoSentence;
   AnalyseBatchSentence();
   if (useLocal && (TakeDirectWord() || TakeMemoryHit())) return kStepLocal;
+  // An existing pair keeps its target, so an engine's answer would have nowhere to go.
+  if (caretOnPair && !curPair.empty()) return kStepNoResult;
   if (const int gate = EngineGate(*this, useF2, useCloud); gate != kAskEngines) return gate;
   cloud::ICloudServices* cloud = links_.cloud;
 

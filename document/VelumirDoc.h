@@ -230,7 +230,8 @@ class CVelumirDoc : public app::IDocumentServices,
   int PreTranslateNextSentence(bool localFirst, bool useF2, bool useCloud);
   // Grid row (1 and up) of the table runs; writes the row and the document behind it.
   int PreTranslateTableRow(int row, bool localFirst, bool useF2, bool useCloud);
-  // The sentence at the caret for the statistics and the term extraction; writes nothing.
+  // The sentence at the caret for the statistics and the term extraction; writes nothing and
+  // asks no engine for an existing pair.
   int TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCloud);
   // The analysed current sentence of review: panes, editor and engines; always true. With a
   // 0 (a silent review walk) no engine is asked; b, c and d are not used.

@@ -289,12 +289,14 @@ TEST_F(SourceStatisticsTest, FileFailuresSayWhyAndEndTheRunWhereTheyMust) {
 
 TEST_F(SourceStatisticsTest, ABilingualRunKeepsPairsAndWritesItsSentencesWithTheirTargets) {
   const std::wstring pair = L"{0>" + kFirst + L"<}95K{>已译。<0}";
-  Open(kFirst + L" " + pair, L"p/proj_Bil.rtf");
+  const std::wstring unmatched = L"{0>Wheels turn slowly!<}95K{>轮子慢慢转动！<0}";
+  Open(kFirst + L" " + pair + L" " + unmatched, L"p/proj_Bil.rtf");
   app::TheApp().cloudSwitches.f2Enabled = 1;
   Doc().OnCommand(doc::kSourceStatisticsCommand);
-  // The first sentence has no earlier match and goes to the engine; the pair repeats it.
+  // The first sentence has no earlier match and goes to the engine; the first pair repeats it;
+  // the second pair matches nothing, but a pair is never sent to an engine.
   EXPECT_EQ(engines_.calls, 1);
-  const std::wstring text = L"{0>" + kFirst + L"<}VL{>引擎译文。<0} " + pair;
+  const std::wstring text = L"{0>" + kFirst + L"<}VL{>引擎译文。<0} " + pair + L" " + unmatched;
   EXPECT_EQ(Doc().Text().Text(), text);
   auto saved = rt::LoadDocumentFile(Path(L"p/proj_Bil.rtf"));
   ASSERT_TRUE(saved);

@@ -32,6 +32,23 @@ class RunWatch {
   std::unique_ptr<platform::Progress> progress_;
 };
 
+// What a source statistics or term extraction run holds while it goes on: the wait cursor and
+// the statistics-run flag that the memory reads, both ended on every way out, and its stop test.
+class StatisticsRunScope {
+ public:
+  StatisticsRunScope();
+  ~StatisticsRunScope();
+  StatisticsRunScope(const StatisticsRunScope&) = delete;
+  StatisticsRunScope& operator=(const StatisticsRunScope&) = delete;
+  // Ends the wait cursor before the run's last questions.
+  void EndBusy();
+
+  std::unique_ptr<RunWatch> watch;
+
+ private:
+  bool busy_ = true;
+};
+
 // The caret's place in the text, in percent (100 for an empty text).
 int CaretPercent(const rt::COleRichEditCtrl& text);
 

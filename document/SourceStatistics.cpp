@@ -88,32 +88,10 @@ bool WriteUtf16File(const std::wstring& path, const std::wstring& text) {
 
 // Everything the run holds while it goes on; its end clears the run flag and the wait
 // cursor, whichever way the command leaves.
-class StatisticsRun {
- public:
-  StatisticsRun() {
-    platform::GetUi().SetBusy(true);
-    busy_ = true;
-    StatisticsRunActive = true;
-  }
-  ~StatisticsRun() {
-    watch.reset();
-    EndBusy();
-    StatisticsRunActive = false;
-  }
-  StatisticsRun(const StatisticsRun&) = delete;
-  StatisticsRun& operator=(const StatisticsRun&) = delete;
-  void EndBusy() {
-    if (busy_) platform::GetUi().SetBusy(false);
-    busy_ = false;
-  }
-
+struct StatisticsRun : StatisticsRunScope {
   StatisticsTotals totals;
   std::vector<std::wstring> units;
   std::wstring repeats;
-  std::unique_ptr<RunWatch> watch;
-
- private:
-  bool busy_ = false;
 };
 
 }  // namespace

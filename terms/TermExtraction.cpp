@@ -58,27 +58,8 @@ bool ExtractionWanted(doc::CVelumirDoc& document) {
   return false;
 }
 
-// What the run holds while it goes on: the wait cursor and the statistics-run flag that the
-// memory reads; both end on every way out of the run.
-class ExtractionRun {
- public:
-  ExtractionRun() {
-    platform::GetUi().SetBusy(true);
-    doc::StatisticsRunActive = true;
-  }
-  ~ExtractionRun() {
-    watch.reset();
-    doc::StatisticsRunActive = false;
-    platform::GetUi().SetBusy(false);
-  }
-  ExtractionRun(const ExtractionRun&) = delete;
-  ExtractionRun& operator=(const ExtractionRun&) = delete;
-
-  std::unique_ptr<doc::RunWatch> watch;
-};
-
 // The units of every sentence from the caret on, until the end or a stop.
-std::vector<std::wstring> CollectUnits(doc::CVelumirDoc& document, ExtractionRun& run) {
+std::vector<std::wstring> CollectUnits(doc::CVelumirDoc& document, doc::StatisticsRunScope& run) {
   std::vector<std::wstring> units;
   doc::RunProgress = -1;
   int sentence = -1;
@@ -95,7 +76,7 @@ std::vector<std::wstring> CollectUnits(doc::CVelumirDoc& document, ExtractionRun
 
 // The extraction proper; false when the frequency file could not be written.
 bool ExtractTerms(doc::CVelumirDoc& document) {
-  ExtractionRun run;
+  doc::StatisticsRunScope run;
   document.MoveCaretToStart();
   document.StatisticsMap().clear();
   if (cloud::ICloudServices* cloud = document.Links().cloud)

@@ -202,7 +202,10 @@ TEST_F(TermExtractionTest, AStoppedExtractionStillWritesWhatItCounted) {
     cloud_.onRunStart = [] { doc::LastViewKey = 65; };
     int analysed = 0;
     dict_->normalize = [&](std::wstring s) {
-      // The second sentence is analysed, then the stop test holds.
+      // The memory sees a statistics run; the second sentence is analysed, then the stop test
+      // holds.
+      EXPECT_TRUE(doc::StatisticsRunActive);
+      EXPECT_EQ(ui_.busyDepth, 1);
       if (++analysed == 2 && stop == Stop::Key) doc::LastViewKey = 27;
       if (analysed == 2 && stop == Stop::Esc) ui_.escDown = true;
       common::ReplaceAllWide(s, L".", L" .");

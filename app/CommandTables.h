@@ -120,10 +120,16 @@ std::vector<FormatButtonState> FormatButtonStates(const rt::CharFormat& format,
 // until then, on purpose.
 const std::vector<int>& CommandsAwaitingHandlers();
 bool AwaitsHandler(int id);
-// Commands that the document serves through its own command table; the frame's chain reaches
-// them through the document, so a frame over a stand-in document does not serve them.
+// Commands that the document serves through its own command table (with what the term and
+// cloud parts add to it) or through the file table the application makes around it; the
+// frame's chain reaches them through the document, so a frame over a stand-in document does
+// not serve them. Sorted.
 const std::vector<int>& DocumentTableCommands();
 bool ServedByDocument(int id);
+// Commands that the work view, the in-place editors or the current-sentence view serve through
+// their own tables; the frame reaches them through the active view. Sorted.
+const std::vector<int>& ViewTableCommands();
+bool ServedByViews(int id);
 
 // Every id that the tables above name (ribbon, menus, tool bars, accelerators), sorted, once.
 std::vector<int> AllTableCommands();

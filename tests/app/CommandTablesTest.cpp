@@ -37,16 +37,19 @@ bool ServedNow(int id) {
   static NullDocument document;
   static RibbonFlags flags;
   static FrameSettingsCommands settings(frame, layout, document, flags);
-  return kFrameOwn.contains(id) || ServedByDocument(id) || app.Serves(id) || settings.Serves(id);
+  return kFrameOwn.contains(id) || ServedByDocument(id) || ServedByViews(id) || app.Serves(id) ||
+         settings.Serves(id);
 }
 
 TEST(CommandTables, EveryIdIsServedOrAwaitsItsHandlerOnPurpose) {
   for (int id : AllTableCommands()) {
     EXPECT_NE(ServedNow(id), AwaitsHandler(id)) << id;
   }
-  for (int id : CommandsAwaitingHandlers()) {
-    const auto all = AllTableCommands();
-    EXPECT_TRUE(std::binary_search(all.begin(), all.end(), id)) << id << " is in no table";
+  const auto all = AllTableCommands();
+  for (const auto* list : {&CommandsAwaitingHandlers(), &DocumentTableCommands(), &ViewTableCommands()}) {
+    EXPECT_TRUE(std::is_sorted(list->begin(), list->end()));
+    for (int id : *list)
+      EXPECT_TRUE(std::binary_search(all.begin(), all.end(), id)) << id << " is in no table";
   }
 }
 

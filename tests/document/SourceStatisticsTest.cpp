@@ -304,11 +304,9 @@ TEST_F(SourceStatisticsTest, ABilingualRunKeepsPairsAndWritesItsSentencesWithThe
   EXPECT_TRUE(ui_.Texts().empty());
   EXPECT_EQ(views.size(), 1u);
 
-  // The document serves every command the tables leave to it (the term extraction, 32833, is
-  // added to its table by the term subsystem, whose tests run it); this one is off in table
-  // mode; the project creation runs it through its hook.
-  for (int id : app::DocumentTableCommands())
-    if (id != 32833) EXPECT_TRUE(Doc().Commands().Serves(id)) << id;
+  // The document serves the command; it is off in table mode; the project creation runs it
+  // through its hook.
+  EXPECT_TRUE(Doc().Commands().Serves(doc::kSourceStatisticsCommand));
   app::CommandState state;
   doc::TableMode = true;
   EXPECT_TRUE(Doc().OnUpdateCommand(doc::kSourceStatisticsCommand, state));

@@ -8,6 +8,8 @@
 #include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
+#include "editor/CurSent.h"
+#include "editor/InPlaceRichEdit.h"
 #include "platform/Clipboard.h"
 #include "platform/RecordingUi.h"
 #include "richtext/OleRichEditCtrl.h"
@@ -451,3 +453,16 @@ TEST_F(ViewTest, ActivationMarksTheMainViewAsTheLastActiveEditor) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- command tables
+
+TEST_F(ViewTest, TheViewsServeEveryCommandLeftToThem) {
+  editor::CInPlaceRichEdit inPlace;
+  editor::CCurSent current(inPlace);
+  for (int id : app::ViewTableCommands()) {
+    app::CommandState a, b, c;
+    EXPECT_TRUE(view.OnUpdateCommand(id, a) || inPlace.OnUpdateCommand(id, b) ||
+                current.OnUpdateCommand(id, c))
+        << id;
+  }
+}

@@ -166,8 +166,9 @@ TEST_F(CommandSurfacesTest, CommandsReachTheirHandlersAndTheRestIsDisabled) {
   app::CommandRouter& router = frame.Router();
   for (int id : app::AllTableCommands()) {
     if (id == app::cmd::ID_TRANS_ASENT) continue;  // this test's view serves it
-    // The document's own commands need the real document, which this frame does not have.
-    if (app::ServedByDocument(id)) continue;
+    // The document's and the views' own commands need the real document and views, which this
+    // frame does not have.
+    if (app::ServedByDocument(id) || app::ServedByViews(id)) continue;
     EXPECT_EQ(router.Serves(id), !app::AwaitsHandler(id)) << id;
   }
   EXPECT_FALSE(router.Update(app::cmd::ID_BIL_PRETRANS).enabled);

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <set>
 
+#include "app/AccountCloudClient.h"
 #include "app/AppCommands.h"
+#include "app/CloudCommands.h"
 #include "app/CommandId.h"
 #include "app/CommandRouter.h"
 #include "app/FrameSettingsCommands.h"
+#include "app/LocalDatabase.h"
 
 namespace {
 
@@ -29,9 +32,26 @@ class NoLayout : public IFrameLayout {
   void SetPaneButton(int, int, std::wstring_view) override {}
 };
 
-bool ServedNow(int id) {
+class NoStatus : public IStatusSink {
+ public:
+  void SetStatusText(int, std::wstring_view) override {}
+  std::wstring GetStatusText(int) const override { return {}; }
+};
+
+// The application's table as the program wires it: its own commands and the cloud client's.
+AppCommands& WiredAppCommands() {
   static AppCore core;
+  static LocalDatabase database;
+  static NoStatus status;
+  static AccountCloudClient client(core, database, status);
   static AppCommands app(core);
+  static const bool cloudAdded = (AddCloudCommands(app, client), true);
+  (void)cloudAdded;
+  return app;
+}
+
+bool ServedNow(int id) {
+  static AppCommands& app = WiredAppCommands();
   static NullMainFrame frame;
   static NoLayout layout;
   static NullDocument document;

@@ -6,9 +6,12 @@
 #include <wx/panel.h>
 #include <wx/ribbon/bar.h>
 
+#include "app/AccountCloudClient.h"
 #include "app/AppTestSupport.h"
+#include "app/CloudCommands.h"
 #include "app/CommandId.h"
 #include "app/CommandTables.h"
+#include "app/LocalDatabase.h"
 #include "app/gui/GuiTestSupport.h"
 #include "app/ui/CommandBars.h"
 #include "app/AppCommands.h"
@@ -160,6 +163,9 @@ TEST_F(CommandSurfacesTest, CommandsReachTheirHandlersAndTheRestIsDisabled) {
   SetConfig(L"RQX60", L"QABARPROMPT", L"0");
   app::AppCommands appCommands(app::TheApp());
   CMainFrame& frame = Make();
+  app::LocalDatabase database;
+  app::AccountCloudClient cloud(app::TheApp(), database, frame);
+  app::AddCloudCommands(appCommands, cloud);
   frame.SetAppCommands(&appCommands);
   EXPECT_TRUE(SendMenu(app::cmd::ID_TRANS_ASENT));  // frame -> work view
   EXPECT_EQ(events_, Events{L"translate current"});

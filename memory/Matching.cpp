@@ -31,6 +31,13 @@ bool Repeats(const std::wstring& record, const MatchHit& hit) {
          SentLib::GetRecordPart(record, 3) == SentLib::GetRecordPart(hit.record, 3);
 }
 
+// Whether RankHit looks at a candidate of this score at all: false exactly where it returns
+// at once, so a record that is not kept is never copied.
+bool MayRank(const MatchResult& result, float score) {
+  return score >= result.hits[0].score || score >= result.hits[1].score ||
+         score >= result.hits[2].score;
+}
+
 }  // namespace
 
 void SentLib::RankHit(MatchResult& result, float score, std::wstring record,
@@ -88,23 +95,25 @@ void SentLib::LookupWordIndex(const std::vector<std::wstring>& units,
   }
 }
 
-std::wstring SentLib::FetchCandidate(int pass, long long i, int n, float threshold) const {
+std::wstring_view SentLib::FetchCandidate(int pass, long long i, int n, float threshold,
+                                          std::wstring& buffer) const {
   if (i < 0) return {};
   if (pass == kLibraryPass) {
     if (static_cast<unsigned long long>(i) >= Records.size()) return {};
     const std::string_view bytes = Records.Utf8(static_cast<std::size_t>(i));
     const std::size_t bar = bytes.find("| ");
-    if (bar == std::string_view::npos ||
-        !LengthFilter(platform::Utf8ToWide(bytes.substr(0, bar)), n, threshold))
-      return {};
-    return platform::Utf8ToWide(bytes);
+    if (bar == std::string_view::npos) return {};
+    platform::Utf8ToWide(bytes.substr(0, bar), buffer);
+    if (!LengthFilter(buffer, n, threshold)) return {};
+    platform::Utf8ToWide(bytes, buffer);
+    return buffer;
   }
   const std::vector<std::wstring>* pairs = pass == kProjectPass      ? &ProjectPairs
                                            : pass == kStatisticsPass ? &StatisticsPairs
                                                                      : nullptr;
   if (!pairs || static_cast<unsigned long long>(i) >= pairs->size()) return {};
   const std::wstring& line = (*pairs)[static_cast<std::size_t>(i)];
-  if (!LengthFilter(GetRecordPart(line, 0), n, threshold)) return {};
+  if (!LengthFilter(GetRecordFields(line).header, n, threshold)) return {};
   return line;
 }
 
@@ -127,29 +136,34 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
   LookupWordIndex(units, lists, pass);
   if (!CollectCandidates(lists, candidates, threshold)) return false;
   const int n = static_cast<int>(units.size());
-  std::vector<std::wstring> sentence, words, candidate;
+  std::vector<std::wstring> sentence;
   NormalizeUnitsForComparison(units, sentence);
+  ScoringUnits sentenceUnits, candidateUnits;
+  sentenceUnits.Assign(sentence, sentence.size());
+  // Buffers of one candidate after the other: the widened record and its words.
+  std::wstring buffer, count;
+  std::vector<std::wstring> words;
   for (const std::wstring& token : candidates) {
     const long long i = DecodeSentenceIndex(token);
     if (pass == kStatisticsPass && StatisticsRun && i > StatisticsSentenceNumber) continue;
-    std::wstring line = FetchCandidate(pass, i, n, threshold);
+    const std::wstring_view line = FetchCandidate(pass, i, n, threshold, buffer);
     if (line.empty()) continue;
-    const std::wstring target = GetRecordPart(line, 3);
-    if (pass == kProjectPass && IsBlankTarget(target)) continue;
-    std::wstring count;
-    GetRecordUnitCount(GetRecordPart(line, 0), count);
-    words.clear();
-    SplitSourceWords(GetRecordPart(line, 1), words);
-    if (words.empty()) continue;
-    NormalizeUnitsForComparison(words, candidate);
-    const float s = ScoreUnits(count, sentence, candidate, threshold);
+    const RecordFields fields = GetRecordFields(line);
+    if (pass == kProjectPass && IsBlankTarget(fields.target)) continue;
+    const int unitCount = GetRecordUnitCount(fields.header, count);
+    const std::size_t m = FillSourceWords(fields.source, words, 0);
+    if (m == 0) continue;
+    NormalizeUnitsForComparison(words, m);
+    candidateUnits.Assign(words, m);
+    const float s = ScoreUnits(unitCount, sentenceUnits, candidateUnits, threshold);
     if (pass == kProjectPass) {
-      if (s < 1.0f && GetRecordPart(line, 2).find(L'K') == npos) continue;
+      if (s < 1.0f && fields.rate.find(L'K') == npos) continue;
       if (s < threshold && !StatisticsRun) continue;
     }
-    if (BatchRun && IsBlankTarget(target)) continue;
+    if (BatchRun && IsBlankTarget(fields.target)) continue;
     if (s == 1.0f && pass == kProjectPass) ExactHit = true;
-    RankHit(LastMatchResult, s, std::move(line), DecodeSentenceNumber(token));
+    if (!MayRank(LastMatchResult, s)) continue;
+    RankHit(LastMatchResult, s, std::wstring(line), DecodeSentenceNumber(token));
   }
   if (!WriteBestHit(record, number, score)) return false;
   return StatisticsRun || LastMatchResult.hits[0].score >= threshold;
@@ -167,9 +181,10 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
   LookupWordIndex(words, lists, pass);
   if (!CollectCandidates(lists, candidates, threshold)) return false;
   std::vector<std::wstring> cWords, cUnits;
+  std::wstring buffer;
   for (const std::wstring& token : candidates) {
     const long long i = DecodeSentenceIndex(token);
-    std::wstring line = FetchCandidate(pass, i, n, threshold);
+    std::wstring line(FetchCandidate(pass, i, n, threshold, buffer));
     if (line.empty()) continue;
     const std::wstring target = GetRecordPart(line, 3);
     if (IsBlankTarget(target)) continue;

@@ -110,8 +110,8 @@ RecordParts SplitRecord(std::wstring_view record) {
 bool SourceIsSpaced() { return common::IsSpacedSourceLanguage(common::DirectionCode); }
 
 // U+0007 becomes a blank for spaced source languages and goes for the others.
-std::wstring TreatJoiners(std::wstring_view piece, bool spaced) {
-  std::wstring out;
+void TreatJoiners(std::wstring_view piece, bool spaced, std::wstring& out) {
+  out.clear();
   out.reserve(piece.size());
   for (wchar_t c : piece) {
     if (c != kJoiner)
@@ -119,23 +119,32 @@ std::wstring TreatJoiners(std::wstring_view piece, bool spaced) {
     else if (spaced)
       out += L' ';
   }
+}
+
+std::wstring TreatJoiners(std::wstring_view piece, bool spaced) {
+  std::wstring out;
+  TreatJoiners(piece, spaced, out);
   return out;
 }
 
 }  // namespace
 
-std::wstring SentLib::GetRecordPart(std::wstring_view record, int part) {
+SentLib::RecordFields SentLib::GetRecordFields(std::wstring_view record) {
   if (record.empty()) return {};
   const RecordParts p = SplitRecord(record);
+  return {p.header, p.hasSource ? p.source : record, p.hasRate ? p.rate : record,
+          p.hasTarget ? p.target : record};
+}
+
+std::wstring SentLib::GetRecordPart(std::wstring_view record, int part) {
+  if (record.empty()) return {};
+  if (part >= 0 && part <= 3) {
+    const RecordFields f = GetRecordFields(record);
+    const std::wstring_view fields[] = {f.header, f.source, f.rate, f.target};
+    return std::wstring(fields[part]);
+  }
+  const RecordParts p = SplitRecord(record);
   switch (part) {
-    case 0:
-      return std::wstring(p.header);
-    case 1:
-      return p.hasSource ? std::wstring(p.source) : std::wstring(record);
-    case 2:
-      return p.hasRate ? std::wstring(p.rate) : std::wstring(record);
-    case 3:
-      return p.hasTarget ? std::wstring(p.target) : std::wstring(record);
     case 13:
       return std::wstring(p.source) + L'\n' + std::wstring(p.target);
     case 123:
@@ -225,14 +234,25 @@ int SentLib::GetRecordCounts(std::wstring_view header, std::wstring& words, std:
 }
 
 void SentLib::SplitSourceWords(std::wstring_view source, std::vector<std::wstring>& words) {
+  words.resize(FillSourceWords(source, words, words.size()));
+}
+
+std::size_t SentLib::FillSourceWords(std::wstring_view source, std::vector<std::wstring>& words,
+                                     std::size_t at) {
   const bool spaced = SourceIsSpaced();
+  auto slot = [&]() -> std::wstring& { return at < words.size() ? words[at] : words.emplace_back(); };
   std::size_t blank;
   while ((blank = source.find(L' ')) != npos) {
-    std::wstring piece = TreatJoiners(source.substr(0, blank), spaced);
-    if (!piece.empty() && piece != L" ") words.push_back(std::move(piece));
+    std::wstring& piece = slot();
+    TreatJoiners(source.substr(0, blank), spaced, piece);
+    if (!piece.empty() && piece != L" ") ++at;
     source.remove_prefix(blank + 1);
   }
-  if (!source.empty()) words.push_back(TreatJoiners(source, spaced));
+  if (!source.empty()) {
+    TreatJoiners(source, spaced, slot());
+    ++at;
+  }
+  return at;
 }
 
 int SentLib::SplitWordsAndUnits(std::wstring_view text, std::vector<std::wstring>& words,

@@ -301,21 +301,25 @@ void SentLib::IndexUnitParts(std::wstring_view text, std::wstring_view code) {
 
 void SentLib::NormalizeUnitsForComparison(const std::vector<std::wstring>& units,
                                           std::vector<std::wstring>& out) const {
-  out.clear();
-  const bool cjk = SourceIsCjk(), spaced = SourceIsSpaced();
+  out.assign(units.begin(), units.end());
+  NormalizeUnitsForComparison(out, out.size());
+}
+
+void SentLib::NormalizeUnitsForComparison(std::vector<std::wstring>& units,
+                                          std::size_t count) const {
   dict::IDict* member = Dictionary();
-  for (std::wstring unit : units) {
-    if (member) {
-      if (cjk && unit.size() > 1) {
-        unit = member->SegmentText(unit);
-      } else if (spaced && unit.find(L' ') != npos) {
-        unit = member->SegmentText(unit);
-      } else if (spaced && unit.find(L'-') != npos) {
-        std::replace(unit.begin(), unit.end(), L'-', L' ');
-        unit = member->SegmentText(unit);
-      }
+  if (!member) return;
+  const bool cjk = SourceIsCjk(), spaced = SourceIsSpaced();
+  for (std::size_t k = 0; k < count; ++k) {
+    std::wstring& unit = units[k];
+    if (cjk && unit.size() > 1) {
+      unit = member->SegmentText(unit);
+    } else if (spaced && unit.find(L' ') != npos) {
+      unit = member->SegmentText(unit);
+    } else if (spaced && unit.find(L'-') != npos) {
+      std::replace(unit.begin(), unit.end(), L'-', L' ');
+      unit = member->SegmentText(unit);
     }
-    out.push_back(std::move(unit));
   }
 }
 

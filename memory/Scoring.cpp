@@ -2,8 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
-#include <unordered_set>
+#include <cstdint>
 
 #include "common/Convert.h"
 #include "common/TextHelpers.h"
@@ -28,6 +27,64 @@ void ForEachToken(std::wstring_view list, Fn fn) {
     start = list.find_first_not_of(L'|', end);
   }
 }
+
+// The seed numbers of a candidate collection with their counts: open addressing over views
+// of the lists (a number is never empty, so an empty key marks a free slot). Kept by the thread
+// and cleared by a new generation, so a collection allocates only when it needs more slots.
+class TokenCounts {
+ public:
+  struct Entry {
+    int lists = 0;
+    int last = -1;
+    bool taken = false;
+  };
+  // Room for the numbers of lists of this many characters, all slots free.
+  void Reset(std::size_t chars) {
+    std::size_t wanted = 64;
+    while (wanted < chars + 1) wanted <<= 1;  // a number and its "|" take two characters
+    if (wanted > slots_.size()) {
+      slots_.assign(wanted, Slot{});
+      generation_ = 0;
+    }
+    mask_ = slots_.size() - 1;
+    if (++generation_ == 0) {
+      for (Slot& slot : slots_) slot.generation = 0;
+      generation_ = 1;
+    }
+  }
+  Entry& Insert(std::wstring_view key) {
+    Slot* slot = Probe(key);
+    if (slot->generation != generation_) {
+      slot->generation = generation_;
+      slot->key = key;
+      slot->entry = Entry{};
+    }
+    return slot->entry;
+  }
+  Entry* Find(std::wstring_view key) {
+    Slot* slot = Probe(key);
+    return slot->generation == generation_ ? &slot->entry : nullptr;
+  }
+
+ private:
+  struct Slot {
+    std::wstring_view key;
+    unsigned generation = 0;
+    Entry entry;
+  };
+  // The slot of key, or the free slot where it would go.
+  Slot* Probe(std::wstring_view key) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (wchar_t c : key) h = (h ^ static_cast<std::uint32_t>(c)) * 1099511628211ull;
+    std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & mask_;
+    while (slots_[at].generation == generation_ && slots_[at].key != key) at = (at + 1) & mask_;
+    return &slots_[at];
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  unsigned generation_ = 0;
+};
 
 // (n - |u - n|) / n in float.
 float Ratio(int u, int n) {
@@ -118,6 +175,23 @@ int Tolerance(int n, float x) {
   return n - static_cast<int>(std::trunc(product));
 }
 
+int CandidateTolerance(int n, int dropped, float x) {
+  int e = Tolerance(n, x);
+  const float h = static_cast<float>(n) - static_cast<float>(n) * x;
+  const int g = dropped;
+  const double hd = static_cast<double>(h);
+  if (hd < 1.0) {
+    if (n == 2 || n == 3) e = g == 0 ? 1 : 0;
+    else if (n == 4) e = g <= 1 ? 1 : 0;
+    else if (n == 5) e = g <= 2 ? 1 : 0;
+  } else if (hd > 1.0 && hd < 2.0) {
+    if (n == 2 || n == 3) e = g == 0 ? 1 : 0;
+    else if (n == 4) e = g == 0 ? 2 : g == 1 ? 1 : 0;
+    else if (n == 5) e = g <= 1 ? 2 : g == 2 ? 1 : 0;
+  }
+  return e;
+}
+
 bool CollectCandidates(const std::vector<std::wstring>& lists, std::vector<std::wstring>& candidates,
                        float x) {
   // Shortest first, the absent "|" last, equal lengths later first. A dropped "o||" list is as
@@ -141,33 +215,21 @@ bool CollectCandidates(const std::vector<std::wstring>& lists, std::vector<std::
   }
   const int n = static_cast<int>(ordered.size());
   if (n == 0) return false;
-  int e = Tolerance(n, x);
-  const float h = static_cast<float>(n) - static_cast<float>(n) * x;
   const int g = static_cast<int>(dropped);
-  const double hd = static_cast<double>(h);
-  if (hd < 1.0) {
-    if (n == 2 || n == 3) e = g == 0 ? 1 : 0;
-    else if (n == 4) e = g <= 1 ? 1 : 0;
-    else if (n == 5) e = g <= 2 ? 1 : 0;
-  } else if (hd > 1.0 && hd < 2.0) {
-    if (n == 2 || n == 3) e = g == 0 ? 1 : 0;
-    else if (n == 4) e = g == 0 ? 2 : g == 1 ? 1 : 0;
-    else if (n == 5) e = g <= 1 ? 2 : g == 2 ? 1 : 0;
-  }
+  const int e = CandidateTolerance(n, g, x);
   const int need = n - e;
   const int seedEnd = std::min(g + e + 1, n);
 
   // A number found in N - e lists is found in one of the seed lists; its first seed list and
   // every list after it count, so counting the lists that hold each seed number once over all
   // lists gives what walking the lists for each number gives, in one pass.
-  struct Count {
-    int lists = 0;
-    int last = -1;
-  };
-  std::unordered_map<std::wstring_view, Count> counts;
+  std::size_t seedChars = 0;
+  for (int i = g; i < seedEnd; ++i) seedChars += ordered[i].size();
+  thread_local TokenCounts counts;
+  counts.Reset(seedChars);
   for (int i = g; i < seedEnd; ++i) {
     ForEachToken(ordered[i], [&](std::wstring_view t) {
-      Count& c = counts[t];
+      TokenCounts::Entry& c = counts.Insert(t);
       if (c.last != i) {
         ++c.lists;
         c.last = i;
@@ -177,23 +239,23 @@ bool CollectCandidates(const std::vector<std::wstring>& lists, std::vector<std::
   for (int i = seedEnd; i < n; ++i) {
     if (ordered[i] == kAbsent) continue;
     ForEachToken(ordered[i], [&](std::wstring_view t) {
-      auto it = counts.find(t);
-      if (it != counts.end() && it->second.last != i) {
-        ++it->second.lists;
-        it->second.last = i;
+      TokenCounts::Entry* c = counts.Find(t);
+      if (c && c->last != i) {
+        ++c->lists;
+        c->last = i;
       }
     });
   }
-  std::unordered_set<std::wstring_view> seen;
+  // Each number once, in the order of the seed lists; one that falls short falls short again.
   std::wstring_view previous;
   bool havePrevious = false;
   for (int i = g; i < seedEnd; ++i) {
     if (havePrevious && ordered[i] == previous) continue;
     ForEachToken(ordered[i], [&](std::wstring_view t) {
-      if (seen.contains(t)) return;
-      if (g + counts[t].lists < need) return;
+      TokenCounts::Entry& c = *counts.Find(t);
+      if (c.taken || g + c.lists < need) return;
       candidates.emplace_back(t);
-      seen.insert(t);
+      c.taken = true;
     });
     previous = ordered[i];
     havePrevious = true;
@@ -241,20 +303,42 @@ bool IsSplitMatchBetter(int b, std::wstring_view sa, std::wstring_view ca, int c
   return f < m;
 }
 
+void ScoringUnits::Assign(const std::vector<std::wstring>& units, std::size_t n) {
+  count = n;
+  if (firsts.size() < n) firsts.resize(n);
+  seconds.resize(n);
+  thirds.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::wstring_view unit = units[k];
+    std::wstring& first = firsts[k];
+    first.assign(CaretField(unit, 0));
+    for (wchar_t& c : first)
+      if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    seconds[k] = CaretField(unit, 1);
+    thirds[k] = CaretField(unit, 2);
+  }
+}
+
 float ScoreUnits(std::wstring_view countText, const std::vector<std::wstring>& sentence,
                  const std::vector<std::wstring>& candidate, float x) {
-  int b = static_cast<int>(sentence.size());
-  int c = common::StringToInt(countText);
+  ScoringUnits s, c;
+  s.Assign(sentence, sentence.size());
+  c.Assign(candidate, candidate.size());
+  return ScoreUnits(common::StringToInt(countText), s, c, x);
+}
+
+float ScoreUnits(int unitCount, const ScoringUnits& sentence, const ScoringUnits& candidate,
+                 float x) {
+  const int n = static_cast<int>(sentence.count);
+  int b = n;
+  int c = unitCount;
   int w = Tolerance(b, x);
   int e = 0;
-  const int m = static_cast<int>(candidate.size());
-  std::vector<std::wstring> firsts;
-  firsts.reserve(candidate.size());
-  for (const std::wstring& item : candidate) firsts.push_back(Lowered(CaretField(item, 0)));
-  for (int i = 0; i < static_cast<int>(sentence.size()); ++i) {
-    const std::wstring_view unit = sentence[i];
-    const std::wstring s = Lowered(CaretField(unit, 0));
-    const std::wstring_view a1 = CaretField(unit, 1), a2 = CaretField(unit, 2);
+  const int m = static_cast<int>(candidate.count);
+  const std::vector<std::wstring>& firsts = candidate.firsts;
+  for (int i = 0; i < n; ++i) {
+    const std::wstring& s = sentence.firsts[i];
+    const std::wstring_view a1 = sentence.seconds[i], a2 = sentence.thirds[i];
     int from, to;
     PositionWindow(i, w, m, from, to);
     bool matched = false;
@@ -288,7 +372,7 @@ float ScoreUnits(std::wstring_view countText, const std::vector<std::wstring>& s
     };
     for (int k = from; k <= to; ++k) {
       const std::wstring& d = firsts[k];
-      const std::wstring_view d1 = CaretField(candidate[k], 1), d2 = CaretField(candidate[k], 2);
+      const std::wstring_view d1 = candidate.seconds[k], d2 = candidate.thirds[k];
       if (unitSplit(a1, d) || itemSplit(d1) || unitSplit(a2, d) || itemSplit(d2) ||
           bothSplit(a1, d1) || bothSplit(a1, d2) || bothSplit(a2, d1) || bothSplit(a2, d2))
         break;

@@ -2,6 +2,7 @@
 // input an argument. Thresholds are floats and every product with one is a float product, as the
 // match rates shown to the user depend on it (10 x 0.7f truncates to 7, in double to 6).
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ int Tolerance(int n, float x);
 // 0 .. i + w at the head, i - w .. i + w in the middle, i - w .. m - 1 at the tail, clipped
 // to the items (from > to when none).
 void PositionWindow(int i, int w, int m, int& from, int& to);
+
+// How many of n lists (dropped of them "o||") a candidate may be missing from: Tolerance,
+// with fixed allowances for two to five lists.
+int CandidateTolerance(int n, int dropped, float x);
 
 // The sentence numbers (tokens, in the order accepted) found in at least N - e of the lists,
 // seeded from the e + 1 shortest lists after the "o||" lists, which count as present
@@ -30,10 +35,25 @@ bool LengthFilterStrict(std::wstring_view text, int n, float x);
 // (b - |a - b|) / b >= x in float; true also when the ratio is not a number.
 bool IsLengthRatioWithin(int a, int b, float x);
 
+// Units made ready for scoring: of each unit's "^" fields the first with A to Z lowered, the
+// second and third as they stand (views into the units, which must outlive them). A matcher
+// makes its sentence's once and reuses one for each candidate, so no unit is lowered twice and
+// the buffers grow only while the units get longer.
+struct ScoringUnits {
+  std::vector<std::wstring> firsts;  // the first count are in use
+  std::vector<std::wstring_view> seconds, thirds;
+  std::size_t count = 0;
+
+  void Assign(const std::vector<std::wstring>& units, std::size_t n);
+};
+
 // Score of candidate words against sentence units (both already normalised), with the "^"
 // alternative segmentations; countText's leading number is the candidate's unit count.
 float ScoreUnits(std::wstring_view countText, const std::vector<std::wstring>& sentence,
                  const std::vector<std::wstring>& candidate, float x);
+// The same on prepared units; unitCount is countText's leading number.
+float ScoreUnits(int unitCount, const ScoringUnits& sentence, const ScoringUnits& candidate,
+                 float x);
 // The same without alternatives.
 float ScoreWords(std::wstring_view countText, const std::vector<std::wstring>& sentence,
                  const std::vector<std::wstring>& candidate, float x);

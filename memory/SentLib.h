@@ -125,6 +125,8 @@ class SentLib {
   // For comparison: units of unspaced languages and multiword units split by the dictionary.
   void NormalizeUnitsForComparison(const std::vector<std::wstring>& units,
                                    std::vector<std::wstring>& out) const;
+  // The same in place on the first count units.
+  void NormalizeUnitsForComparison(std::vector<std::wstring>& units, std::size_t count) const;
 
   // --- Sentence-pair import (PairImport.cpp) ---
 
@@ -143,6 +145,11 @@ class SentLib {
   // Parts of a record line: 0 header, 1 source, 2 rate, 3 target, 13 source LF target,
   // 123 source LF rate LF target, 213 rate LF source LF target; any other the whole line.
   static std::wstring GetRecordPart(std::wstring_view record, int part);
+  // Parts 0 to 3 of a record line as views into it, each as GetRecordPart gives it.
+  struct RecordFields {
+    std::wstring_view header, source, rate, target;
+  };
+  static RecordFields GetRecordFields(std::wstring_view record);
 
   // Sentence numbers in the word indexes: a character for each pair of decimal digits.
   // An empty decimal text leaves out unchanged.
@@ -158,6 +165,10 @@ class SentLib {
   static int GetRecordCounts(std::wstring_view header, std::wstring& words, std::wstring& units);
   // The words of a record source; U+0007 becomes a blank (spaced sources) or goes.
   static void SplitSourceWords(std::wstring_view source, std::vector<std::wstring>& words);
+  // The same into words[at], words[at + 1], ..., reusing the strings there; the count of words
+  // in use after the call (strings past it are left over).
+  static std::size_t FillSourceWords(std::wstring_view source, std::vector<std::wstring>& words,
+                                     std::size_t at);
   // Words and units of a text whose units are separated by blanks; joins after the call.
   static int SplitWordsAndUnits(std::wstring_view text, std::vector<std::wstring>& words,
                                 std::vector<std::wstring>& units, int joins);
@@ -283,8 +294,10 @@ class SentLib {
                            const std::vector<std::wstring>& units);
   // The record of sentence i of a pass when its header passes the length filter for n units
   // or words, else "" (also for an i outside the list). A knowledge-base record is widened
-  // from its stored bytes only once its header passed.
-  std::wstring FetchCandidate(int pass, long long i, int n, float threshold) const;
+  // from its stored bytes into buffer only once its header passed; the view is valid until
+  // buffer or the pass's list changes.
+  std::wstring_view FetchCandidate(int pass, long long i, int n, float threshold,
+                                   std::wstring& buffer) const;
   // The matchers' common end: the best hit into the outputs; false when it has no text.
   bool WriteBestHit(std::wstring& record, std::wstring& number, float& score) const;
   // Whether CapNumberList drops a list of this length.

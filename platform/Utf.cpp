@@ -66,11 +66,16 @@ std::string WideToUtf8(std::wstring_view text) {
 
 std::wstring Utf8ToWide(std::string_view bytes) {
   std::wstring out;
+  Utf8ToWide(bytes, out);
+  return out;
+}
+
+void Utf8ToWide(std::string_view bytes, std::wstring& out) {
+  out.clear();
   out.reserve(bytes.size());
   size_t i = 0;
   bool ok;
   while (i < bytes.size()) out += static_cast<wchar_t>(DecodeUtf8(bytes, i, ok));
-  return out;
 }
 
 bool IsValidUtf8(std::string_view bytes) {

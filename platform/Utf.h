@@ -8,6 +8,8 @@ namespace platform {
 
 std::string WideToUtf8(std::wstring_view text);
 std::wstring Utf8ToWide(std::string_view bytes);
+// The same into out, whose storage is reused.
+void Utf8ToWide(std::string_view bytes, std::wstring& out);
 
 // UTF-16 code units; characters above U+FFFF become surrogate pairs, pairs are joined back
 // and a lone surrogate becomes U+FFFD.

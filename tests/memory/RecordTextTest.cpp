@@ -97,6 +97,23 @@ TEST_F(SplitTest, SourceWordsOfSpacedAndUnspacedLanguages) {
   EXPECT_EQ(words, (std::vector<std::wstring>{L"a", L"b"}));
 }
 
+TEST_F(SplitTest, FilledWordsReuseTheStringsLeftFromALongerSource) {
+  common::DirectionCode = L"12";
+  std::vector<std::wstring> words(6, L"left from before");
+  const std::vector<std::wstring> sources = {std::wstring(L"the power") + kBel + L"supply unit",
+                                             L"a  b ", L" ", std::wstring(L"x ") + kBel, L""};
+  for (const std::wstring& source : sources) {
+    std::vector<std::wstring> fresh;
+    SentLib::SplitSourceWords(source, fresh);
+    const std::size_t count = SentLib::FillSourceWords(source, words, 1);
+    ASSERT_EQ(count, fresh.size() + 1);
+    EXPECT_EQ(std::vector<std::wstring>(words.begin() + 1,
+                                        words.begin() + static_cast<std::ptrdiff_t>(count)),
+              fresh);
+    EXPECT_EQ(words[0], L"left from before");
+  }
+}
+
 TEST_F(SplitTest, WordsUnitsAndJoins) {
   common::DirectionCode = L"12";
   std::vector<std::wstring> words, units;

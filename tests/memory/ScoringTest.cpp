@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "memory/Scoring.h"
@@ -87,6 +91,148 @@ TEST(ScoreWords, WindowAndTheFallback) {
   EXPECT_FLOAT_EQ(memory::ScoreUnits(L"004-0", four, Words({L"the", L"unit", L"is", L"on"}), 0.8f),
                   1.0f);
   EXPECT_FLOAT_EQ(memory::ScoreUnits(L"0", four, four, 0.8f), 0.0f);  // no count: no score
+}
+
+// The straightforward forms of the candidate collection and the unit score, which the
+// matchers' faster forms must agree with on any input.
+namespace reference {
+
+template <typename Fn>
+void ForEachToken(std::wstring_view list, Fn fn) {
+  std::size_t start = list.find_first_not_of(L'|');
+  while (start != std::wstring_view::npos) {
+    std::size_t end = list.find(L'|', start);
+    if (end == std::wstring_view::npos) end = list.size();
+    fn(list.substr(start, end - start));
+    start = list.find_first_not_of(L'|', end);
+  }
+}
+
+bool CollectCandidates(const std::vector<std::wstring>& lists,
+                       std::vector<std::wstring>& candidates, float x) {
+  std::vector<std::wstring_view> ordered;
+  std::size_t dropped = 0;
+  for (const std::wstring& list : lists) {
+    if (list == L"o||") {
+      ordered.insert(ordered.begin(), list);
+      ++dropped;
+    } else if (list == L"|") {
+      ordered.push_back(list);
+    } else {
+      std::size_t at = dropped;
+      while (at < ordered.size() && ordered[at].size() < list.size() && ordered[at] != L"|") ++at;
+      ordered.insert(ordered.begin() + static_cast<std::ptrdiff_t>(at), list);
+    }
+  }
+  const int n = static_cast<int>(ordered.size());
+  if (n == 0) return false;
+  const int g = static_cast<int>(dropped);
+  const int e = memory::CandidateTolerance(n, g, x);
+  const int need = n - e, seedEnd = std::min(g + e + 1, n);
+  struct Count {
+    int lists = 0;
+    int last = -1;
+  };
+  // Seed numbers enter the count; numbers of the later lists only count.
+  std::unordered_map<std::wstring_view, Count> counts;
+  for (int i = g; i < n; ++i) {
+    ForEachToken(ordered[i], [&](std::wstring_view t) {
+      if (i >= seedEnd && !counts.contains(t)) return;
+      Count& c = counts[t];
+      if (c.last != i) {
+        ++c.lists;
+        c.last = i;
+      }
+    });
+  }
+  std::unordered_set<std::wstring_view> seen;
+  for (int i = g; i < seedEnd; ++i)
+    ForEachToken(ordered[i], [&](std::wstring_view t) {
+      if (!seen.contains(t) && g + counts[t].lists >= need) {
+        candidates.emplace_back(t);
+        seen.insert(t);
+      }
+    });
+  return !candidates.empty();
+}
+
+}  // namespace reference
+
+constexpr float kThresholds[] = {0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
+
+TEST(CollectCandidates, AgreesWithTheStraightforwardCountOnGeneratedLists) {
+  // Large and small collections one after the other, so that the counting table is reused
+  // with slots of earlier, longer lists.
+  std::mt19937 rng(17);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 400; ++round) {
+    const int pool = 1 + pick(round % 3 == 0 ? 3000 : 40);
+    std::vector<std::wstring> lists;
+    const int n = 1 + pick(36);
+    for (int l = 0; l < n; ++l) {
+      const int kind = pick(20);
+      if (kind == 0) {
+        lists.push_back(L"o||");
+      } else if (kind == 1) {
+        lists.push_back(L"|");
+      } else if (kind == 2 && !lists.empty()) {
+        lists.push_back(lists.back());
+      } else {
+        std::wstring list = L"|";
+        for (int t = pick(round % 3 == 0 ? 800 : 12); t >= 0; --t) {
+          list += memory::SentLib::EncodeSentenceNumber(pick(pool));
+          list += pick(10) == 0 ? L"||" : L"|";
+        }
+        lists.push_back(list);
+      }
+    }
+    const float x = kThresholds[pick(5)];
+    std::vector<std::wstring> expected, actual;
+    const bool found = reference::CollectCandidates(lists, expected, x);
+    ASSERT_EQ(CollectCandidates(lists, actual, x), found) << "round " << round;
+    ASSERT_EQ(actual, expected) << "round " << round;
+  }
+}
+
+TEST(ScoreUnits, AReusedPreparationScoresAsAFreshOne) {
+  // Units with case differences and "^" alternatives of one to three "|" parts; one prepared
+  // candidate is reused for candidates of every length, as the matcher reuses it.
+  std::mt19937 rng(29);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const std::vector<std::wstring> vocabulary = {L"unit", L"Unit", L"power", L"supply", L"A",
+                                                L"a", L"layer", L"Layer", L"cover", L""};
+  auto word = [&] { return vocabulary[static_cast<std::size_t>(pick(10))]; };
+  auto parts = [&] {
+    std::wstring text = word();
+    for (int k = pick(3); k > 0; --k) text += L"|" + word();
+    return text;
+  };
+  auto units = [&](int n) {
+    std::vector<std::wstring> out;
+    for (int k = 0; k < n; ++k) {
+      std::wstring text = word();
+      const int kind = pick(6);
+      if (kind >= 3) text += L"^" + parts();
+      if (kind >= 5) text += L"^" + parts();
+      if (kind == 2) text += L"^^" + parts();
+      out.push_back(text);
+    }
+    return out;
+  };
+  memory::ScoringUnits prepared, reused;
+  for (int round = 0; round < 300; ++round) {
+    const std::vector<std::wstring> sentence = units(1 + pick(30));
+    prepared.Assign(sentence, sentence.size());
+    const float x = kThresholds[pick(5)];
+    for (int k = 0; k < 6; ++k) {
+      const std::vector<std::wstring> candidate = units(1 + pick(34));
+      const int count = static_cast<int>(candidate.size()) + pick(7) - 3;
+      reused.Assign(candidate, candidate.size());
+      ASSERT_EQ(memory::ScoreUnits(count, prepared, reused, x),
+                memory::ScoreUnits(std::to_wstring(count) + L"-0|0|1", sentence, candidate, x))
+          << "round " << round;
+    }
+  }
 }
 
 TEST(CountParts, SeparatorsAtTheEndsDoNotCount) {

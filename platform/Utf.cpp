@@ -71,11 +71,21 @@ std::wstring Utf8ToWide(std::string_view bytes) {
 }
 
 void Utf8ToWide(std::string_view bytes, std::wstring& out) {
-  out.clear();
-  out.reserve(bytes.size());
+  // Every sequence, and every malformed byte, gives one character: never more than the bytes.
+  out.resize(bytes.size());
+  wchar_t* p = out.data();
   size_t i = 0;
   bool ok;
-  while (i < bytes.size()) out += static_cast<wchar_t>(DecodeUtf8(bytes, i, ok));
+  while (i < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      *p++ = static_cast<wchar_t>(b);
+      ++i;
+    } else {
+      *p++ = static_cast<wchar_t>(DecodeUtf8(bytes, i, ok));
+    }
+  }
+  out.resize(static_cast<size_t>(p - out.data()));
 }
 
 bool IsValidUtf8(std::string_view bytes) {

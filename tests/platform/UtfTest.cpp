@@ -22,8 +22,11 @@ TEST(Utf, MalformedInputBecomesReplacement) {
       {"a\xFF" "b", L"a\uFFFDb"},
       {"\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
   };
+  std::wstring reused = L"a longer text of an earlier record";
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8ToWide(c.bytes), c.expected);
+    Utf8ToWide(c.bytes, reused);
+    EXPECT_EQ(reused, c.expected);
     EXPECT_FALSE(IsValidUtf8(c.bytes));
   }
   EXPECT_EQ(Utf16ToWide(std::u16string{0xD800, u'a'}), L"\uFFFDa");

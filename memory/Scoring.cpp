@@ -52,6 +52,12 @@ class TokenCounts {
       generation_ = 1;
     }
   }
+  // Gives back a table grown past kKept slots, so a thread keeps at most about 2 MB.
+  void Trim() {
+    if (slots_.size() <= kKept) return;
+    slots_ = {};
+    generation_ = 0;
+  }
   Entry& Insert(std::wstring_view key) {
     Slot* slot = Probe(key);
     if (slot->generation != generation_) {
@@ -80,6 +86,8 @@ class TokenCounts {
     while (slots_[at].generation == generation_ && slots_[at].key != key) at = (at + 1) & mask_;
     return &slots_[at];
   }
+
+  static constexpr std::size_t kKept = std::size_t{1} << 16;
 
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
@@ -260,6 +268,7 @@ bool CollectCandidates(const std::vector<std::wstring>& lists, std::vector<std::
     previous = ordered[i];
     havePrevious = true;
   }
+  counts.Trim();
   return !candidates.empty();
 }
 

@@ -149,7 +149,7 @@ void ExportTmx(CVelumirDoc& doc, memory::CParseFile::Version version) {
 // instead; true when the command ends there.
 bool OpenExistingReference(CVelumirDoc& doc) {
   if (ProjectInfoPath.empty()) return false;
-  const std::wstring reference = ReplaceNameMarker(ProjectInfoPath, L".vlp", L"_Ref.rtf");
+  const std::wstring reference = ProjectFilePath(L"_Ref.rtf");
   const auto existing = reference.empty() ? std::nullopt : platform::FindExistingFile(reference);
   if (!existing) return false;
   const platform::Answer answer = platform::ShowMessage(

@@ -287,8 +287,7 @@ void ViewProjectInformation() {
 }
 
 void ViewProjectTerms() {
-  std::wstring path = ProjectInfoPath;
-  common::ReplaceAllWide(path, L".vlp", L".ter");
+  const std::wstring path = ProjectFilePath(L".ter");
   if (!path.empty() && platform::FindExistingFile(path))
     OpenInTextViewer(path);
   else

@@ -12,6 +12,7 @@
 #include "common/StringUtil.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
+#include "document/ViewCommands.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "platform/File.h"
@@ -119,6 +120,10 @@ std::wstring ProjectSiblingPath(std::wstring_view path, std::wstring_view extens
   const std::size_t dot = name.rfind(L'.');
   if (dot != std::wstring::npos) name.resize(dot);
   return result.substr(0, start) + name + L"." + std::wstring(extension);
+}
+
+std::wstring ProjectFilePath(std::wstring_view suffix) {
+  return ReplaceNameMarker(ProjectInfoPath, L".vlp", suffix);
 }
 
 // ---- creation

@@ -30,6 +30,9 @@ bool IsProjectFileName(std::wstring_view path);
 // The path with the file name's project marker replaced by "." and the extension by
 // extension (without the dot): report_Bil.rtf -> report.vlp.
 std::wstring ProjectSiblingPath(std::wstring_view path, std::wstring_view extension);
+// A file of the open project: its information file with ".vlp" in the file name replaced by
+// suffix ("_fop.txt", ".ter"); "" when no project is open.
+std::wstring ProjectFilePath(std::wstring_view suffix);
 
 // What project creation calls of the runs and switches that other parts of the document own.
 // Each is empty until its owner installs it; an empty hook does nothing (formNextPair forms

@@ -11,6 +11,7 @@
 #include "common/StringUtil.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommands.h"
+#include "document/Projects.h"
 #include "document/VelumirDoc.h"
 #include "editor/EditorServices.h"
 #include "memory/TransLocal.h"
@@ -343,15 +344,14 @@ void CVelumirDoc::OnReviewAll() {
 }
 
 void CVelumirDoc::WriteReviewReport() {
-  std::wstring path = ProjectInfoPath;
-  common::ReplaceAllWide(path, L".vlp", L".qat");
-  if (!path.empty() && path != ProjectInfoPath && platform::FileExists(path) &&
+  const std::wstring path = ProjectFilePath(L".qat");
+  if (!path.empty() && platform::FileExists(path) &&
       platform::ShowMessage(L"该项目质检报告文件(.qat)已经存在，是否替换？", L"Velumir",
                             platform::Buttons::YesNo,
                             platform::Icon::Question) != platform::Answer::Yes) {
     return;
   }
-  if (path.empty() || path == ProjectInfoPath ||
+  if (path.empty() ||
       !platform::WriteFileAtomic(path, "\xFF\xFE" + platform::WideToUtf16LE(reviewReport))) {
     platform::ShowMessage(L"无法创建项目质检报告（.qat）文件！");
     return;

@@ -56,14 +56,6 @@ std::wstring ReportPathOf(const std::wstring& documentPath) {
   return name;
 }
 
-// A statistics file of the open project: its information file with ".vlp" replaced; "" when
-// no project is open (every write to it then fails).
-std::wstring ProjectFile(std::wstring_view suffix) {
-  std::wstring path = ProjectInfoPath;
-  if (common::ReplaceAllWide(path, L".vlp", suffix) == 0) return L"";
-  return path;
-}
-
 // The project folder's place and name from a file in it: the text before the last separator
 // but one and the part between the last two; a path with fewer separators gives itself.
 void SplitProjectFolder(const std::wstring& path, ProjectViewForm& form) {
@@ -151,17 +143,17 @@ void CVelumirDoc::RunSourceStatistics(bool bilingual) {
   MoveCaretToStart();
   StatisticsRun run;
 
-  const std::wstring repeatPath = ProjectFile(L"_mds.txt");
+  const std::wstring repeatPath = ProjectFilePath(L"_mds.txt");
   if (!WriteUtf16File(repeatPath, L"")) {
     platform::ShowMessage(L"无法打开/创建当前项目库_mds文件，请检查磁盘。");
     return;
   }
-  const std::wstring satTec = ProjectFile(L"_sat.tec");
+  const std::wstring satTec = ProjectFilePath(L"_sat.tec");
   if (!platform::WriteFileAtomic(satTec, kBom)) {
     platform::ShowMessage(L"无法创建_sat.tec文件！");
     return;
   }
-  if (!platform::WriteFileAtomic(ProjectFile(L"_sat.tws"), "")) {
+  if (!platform::WriteFileAtomic(ProjectFilePath(L"_sat.tws"), "")) {
     platform::ShowMessage(L"无法创建_sat.tws文件！");
     return;
   }
@@ -243,11 +235,11 @@ void CVelumirDoc::RunSourceStatistics(bool bilingual) {
     if (!dictionary || !dictionary->LookupWord(unit, line, found)) line.clear();
     return line;
   });
-  if (!WriteUtf16File(ProjectFile(L"_fop.txt"), sorted.unknownText + L"\n")) {
+  if (!WriteUtf16File(ProjectFilePath(L"_fop.txt"), sorted.unknownText + L"\n")) {
     platform::ShowMessage(L"无法打开/创建当前项目库.fop文件，请检查磁盘。");
     return;
   }
-  const std::wstring termPath = ProjectFile(L".ter");
+  const std::wstring termPath = ProjectFilePath(L".ter");
   if (!termPath.empty() && WriteProjectTermFile(termPath, sorted.termLines)) {
     ProjectTermPath = termPath;
   } else {
@@ -258,7 +250,7 @@ void CVelumirDoc::RunSourceStatistics(bool bilingual) {
 
   MoveCaretToStart();
   run.EndBusy();
-  const std::wstring reportPath = ProjectFile(L"_sat.txt");
+  const std::wstring reportPath = ProjectFilePath(L"_sat.txt");
   if (reportPath.empty() || !platform::WriteFileAtomic(reportPath, platform::WideToAnsi(text)))
     platform::ShowMessage(L"无法打开/创建当前项目统计文件*_sat.txt，请检查磁盘。");
 
@@ -266,8 +258,8 @@ void CVelumirDoc::RunSourceStatistics(bool bilingual) {
   form.statistics = text;
   form.direction = GetDirectionName(common::DirectionCode);
   SplitProjectFolder(ProjectInfoPath, form);
-  form.frequencyFile = ProjectFile(L"_fop.txt");
-  form.newPhraseFile = ProjectFile(L"_nep.txt");
+  form.frequencyFile = ProjectFilePath(L"_fop.txt");
+  form.newPhraseFile = ProjectFilePath(L"_nep.txt");
   form.termFile = termPath;
   form.repeatFile = repeatPath;
   ShowProjectViewForm(form);

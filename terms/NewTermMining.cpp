@@ -11,9 +11,9 @@
 #include "common/TextHelpers.h"
 #include "dict/CDict.h"
 #include "document/DocGlobals.h"
+#include "document/Projects.h"
 #include "document/Statistics.h"
 #include "document/VelumirDoc.h"
-#include "document/ViewCommands.h"
 #include "memory/TransLocal.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
@@ -30,7 +30,7 @@ struct NewTermMining::Variant {
 };
 
 std::wstring MiningRecordPath() {
-  return doc::ReplaceNameMarker(doc::ProjectInfoPath, L".vlp", L"_new.ter");
+  return doc::ProjectFilePath(L"_new.ter");
 }
 
 namespace {

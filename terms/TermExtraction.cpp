@@ -6,10 +6,10 @@
 #include "dict/CDict.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommands.h"
+#include "document/Projects.h"
 #include "document/RunWatch.h"
 #include "document/Statistics.h"
 #include "document/VelumirDoc.h"
-#include "document/ViewCommands.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
 #include "platform/File.h"
@@ -39,7 +39,7 @@ bool Contains(const std::wstring& text, std::wstring_view part) { return text.fi
 std::wstring TermFileOf(doc::CVelumirDoc& document) {
   ITerms* terms = document.ProjectTerms();
   if (terms && !terms->BoundPath().empty()) return terms->BoundPath();
-  return doc::ReplaceNameMarker(doc::ProjectInfoPath, L".vlp", L".ter");
+  return doc::ProjectFilePath(L".ter");
 }
 
 // The questions before the extraction; false when the command ends there.
@@ -136,7 +136,7 @@ void OfferTermFile(doc::CVelumirDoc& document) {
 }  // namespace
 
 std::wstring FrequencyFilePath() {
-  return doc::ReplaceNameMarker(doc::ProjectInfoPath, L".vlp", L"_fop.txt");
+  return doc::ProjectFilePath(L"_fop.txt");
 }
 
 ExtractedUnits ExtractUnits(const std::vector<std::wstring>& units, dict::IDict* dictionary) {

@@ -225,7 +225,9 @@ bool SpacedEngine::TrySlotKey(std::wstring key, const std::wstring& candidate,
     entry = key + L"^" + *probe.value;
     return true;
   }
-  stop = answer.verdict == KeyVerdict::Stop;
+  // A remembered miss speaks only for its own key: the phrase pass remembers the run as
+  // written, which says nothing of the template keys after it.
+  stop = answer.verdict == KeyVerdict::Stop && probe.kind != WordProbe::Kind::Miss;
   return false;
 }
 

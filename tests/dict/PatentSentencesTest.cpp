@@ -1,0 +1,129 @@
+// Patent claim sentences of every member, analysed as an open knowledge base analyses them: a
+// knowledge base with the files the creation command writes, the member's base list in the
+// program folder, claim templates in the update file, opened through the holder by its
+// direction code, each sentence normalised by the member and translated through the holder.
+#include "DictTestSupport.h"
+#include "HolderAnalysis.h"
+#include "dict/CDict.h"
+#include "platform/Profile.h"
+
+namespace dict_test {
+namespace {
+
+using Strings = std::vector<std::wstring>;
+
+struct MemberData {
+  const wchar_t* code;
+  const wchar_t* baseList;  // file stem in the program folder; nullptr for none
+  Strings entries;          // base list, or user entries where the member reads no list
+  Strings templates;        // update file
+};
+
+class PatentSentencesTest : public DictTest {
+ protected:
+  // The files of a new knowledge base as the creation command writes them.
+  void CreateKnowledgeBase(const std::wstring& code) {
+    Write(IndexPath(), "\xFF\xFE");
+    platform::WriteProfileString(L"KX-Lib", L"Version", L"V6.0", IndexPath());
+    platform::WriteProfileString(L"KX-Lib", L"Direction", code, IndexPath());
+    platform::WriteProfileString(L"KX-Lib", L"LibName", L"kb", IndexPath());
+    for (const wchar_t* ext : {L".Kxd", L".Usr", L".Kxu", L".pws"}) Write(Kb(L"kb") + ext, "\xFF\xFE");
+    for (const wchar_t* ext : {L".Bnd", L".pec"}) Write(Kb(L"kb") + ext, "");
+    for (const wchar_t* name : {L"KXtrans.APS", L"KX-ChnAOI.sao", L"KX-EngAOI.sao"})
+      WriteUtf16(Prog(name), {});
+  }
+
+  // Opens the member of data.code over a new knowledge base holding its lists.
+  void OpenMember(const MemberData& data) {
+    holder.Close();
+    CreateKnowledgeBase(data.code);
+    if (data.baseList) {
+      PackBnd(Prog(std::wstring(data.baseList) + L".bnd"), data.entries);
+    } else {
+      Strings user;
+      for (const std::wstring& entry : data.entries) user.push_back(L"n^" + entry);
+      WriteUtf16(Kb(L"kb.Usr"), user);
+    }
+    WriteUtf16(Kb(L"kb.Kxu"), data.templates);
+    common::DirectionCode = data.code;
+    ASSERT_TRUE(holder.Open(IndexPath(), data.code));
+  }
+
+  // Each sentence analysed twice: the second analysis meets the misses the first remembered.
+  void ExpectAnalyses(const std::vector<std::pair<std::wstring, Strings>>& cases) {
+    for (const auto& [sentence, units] : cases) {
+      SCOPED_TRACE(platform::WideToUtf8(sentence));
+      EXPECT_EQ(AnalyseThroughHolder(holder, sentence), units);
+      EXPECT_EQ(AnalyseThroughHolder(holder, sentence), units) << "analysed again";
+    }
+  }
+
+  dict::CDict holder;
+};
+
+// ---- spaced members: the claim template after the phrase pass remembered its misses
+
+TEST_F(PatentSentencesTest, FrenchClaimTemplate) {
+  OpenMember({L"62", L"frkx",
+              {L"dispositif^装置^|^n^|", L"vanne^阀^|^n^|", L"selon^根据^|^prep^|", L"la^该^|^art^|",
+               L"revendication^权利要求^|^n^|", L"comprenant^包括^|^v^|"},
+              {L"{\\replacable1/} selon la revendication {\\digit1/}^根据权利要求{\\digit1/}所述的{\\replacable1/}"}});
+  ExpectAnalyses({
+      {L"Dispositif selon la revendication 1",
+       {L"Dispositif selon la revendication 1=Dispositif selon la revendication 1^根据权利要求1所述的装置"}},
+      {L"Vanne selon la revendication 12, comprenant",
+       {L"Vanne selon la revendication 12=Vanne selon la revendication 12^根据权利要求12所述的阀",
+        L",=,^", L"comprenant=comprenant^包括"}},
+  });
+}
+
+TEST_F(PatentSentencesTest, ClaimTemplatesOfTheOtherSpacedMembers) {
+  struct Case {
+    MemberData data;
+    std::wstring sentence;
+    Strings units;
+  };
+  const Case cases[] = {
+      {{L"81", L"itakx",
+        {L"dispositivo^device^|^n^|", L"secondo^according to^|^prep^|", L"la^the^|^art^|",
+         L"rivendicazione^claim^|^n^|"},
+        {L"{\\replacable1/} secondo la rivendicazione {\\digit1/}^{\\replacable1/} according to claim {\\digit1/}"}},
+       L"Dispositivo secondo la rivendicazione 2",
+       {L"Dispositivo secondo la rivendicazione 2=Dispositivo secondo la rivendicazione 2^device according to claim 2"}},
+      {{L"71", L"spakx",
+        {L"dispositivo^device^|^n^|", L"según^according to^|^prep^|", L"la^the^|^art^|",
+         L"reivindicación^claim^|^n^|"},
+        {L"{\\replacable1/} según la reivindicación {\\digit1/}^{\\replacable1/} according to claim {\\digit1/}"}},
+       L"Dispositivo según la reivindicación 3",
+       {L"Dispositivo según la reivindicación 3=Dispositivo según la reivindicación 3^device according to claim 3"}},
+      {{L"91", L"ruskx",
+        {L"устройство^device^|^n^|", L"по^by^|^prep^|", L"пункту^item^|^n^|"},
+        {L"{\\replacable1/} по пункту {\\digit1/}^{\\replacable1/} according to claim {\\digit1/}"}},
+       L"Устройство по пункту 4",
+       {L"Устройство по пункту 4=Устройство по пункту 4^device according to claim 4"}},
+      {{L"52", L"gekx",
+        {L"Vorrichtung^装置^|^n^|", L"nach^根据^|^prep^|", L"Anspruch^权利要求^|^n^|"},
+        {L"{\\replacable1/} nach Anspruch {\\digit1/}^根据权利要求{\\digit1/}所述的{\\replacable1/}"}},
+       L"Vorrichtung nach Anspruch 5",
+       {L"Vorrichtung nach Anspruch 5=Vorrichtung nach Anspruch 5^根据权利要求5所述的装置"}},
+      {{L"A1", L"porkx",
+        {L"dispositivo^device^|^n^|", L"segundo^according to^|^prep^|", L"a^the^|^art^|",
+         L"reivindicação^claim^|^n^|"},
+        {L"{\\replacable1/} segundo a reivindicação {\\digit1/}^{\\replacable1/} according to claim {\\digit1/}"}},
+       L"Dispositivo segundo a reivindicação 6",
+       {L"Dispositivo segundo a reivindicação 6=Dispositivo segundo a reivindicação 6^device according to claim 6"}},
+      {{L"U2", nullptr,
+        {L"cihaz^装置^|^n^|", L"istem^权利要求^|^n^|", L"göre^根据^|^prep^|"},
+        {L"{\\replacable1/} göre {\\replacable2/} {\\digit1/}^根据权利要求{\\digit1/}所述的{\\replacable1/}"}},
+       L"Cihaz göre istem 7",
+       {L"Cihaz göre istem 7=Cihaz göre istem 7^根据权利要求7所述的装置"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.data.code));
+    OpenMember(c.data);
+    ExpectAnalyses({{c.sentence, c.units}});
+  }
+}
+
+}  // namespace
+}  // namespace dict_test

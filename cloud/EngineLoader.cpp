@@ -6,15 +6,30 @@
 
 namespace cloud {
 
+namespace {
+
+// A character that no plug-in name needs: folder separators, controls, and what shells and
+// the ini files treat specially.
+bool IsPlainNameChar(wchar_t c) {
+  return c >= 0x20 && c != 0x7F && c != L'/' && c != L'\\' && c != L':' && c != L'*' &&
+         c != L'?' && c != L'"' && c != L'<' && c != L'>' && c != L'|';
+}
+
+}  // namespace
+
 std::optional<std::wstring> PluginPath(std::wstring_view fileName) {
-  if (fileName.empty() || fileName.find_first_of(L"/\\") != std::wstring_view::npos ||
-      fileName.find(L"..") != std::wstring_view::npos)
-    return std::nullopt;
-  std::wstring name(fileName);
   constexpr std::wstring_view kDll = L".dll";
+  constexpr std::wstring_view kSo = L".so";
+  if (fileName.find(L"..") != std::wstring_view::npos || fileName.starts_with(L'.')) return std::nullopt;
+  for (wchar_t c : fileName)
+    if (!IsPlainNameChar(c)) return std::nullopt;
+  std::wstring name(fileName);
   if (name.size() > kDll.size() &&
       common::ToLowerText(std::wstring_view(name).substr(name.size() - kDll.size())) == kDll)
-    name.replace(name.size() - kDll.size(), kDll.size(), L".so");
+    name.replace(name.size() - kDll.size(), kDll.size(), kSo);
+  // Only a library: the server names the file a download is written to, and nothing else of
+  // the program folder (config.ini, data.tc, the log, the program) ends in ".so".
+  if (name.size() <= kSo.size() || !name.ends_with(kSo)) return std::nullopt;
   return platform::JoinPath(common::ProgramFolder, name);
 }
 

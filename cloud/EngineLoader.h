@@ -1,5 +1,5 @@
 // Loads an engine plug-in from the program folder for one call and frees it again. Only a
-// plain file name is loadable; a name of the ".dll" form loads the ".so" of the same stem.
+// plain library file name is loadable; a name of the ".dll" form loads the ".so" of the same stem.
 #pragma once
 #include <optional>
 #include <string>
@@ -10,7 +10,8 @@
 namespace cloud {
 
 // The program folder, "/" and the file name, a final ".dll" (any case) made ".so"; nullopt
-// for an empty name or one holding "/", "\" or "..".
+// unless the name is a plain library name: it ends in ".so" (after that mapping), does not
+// start with ".", and holds no "/", "\", "..", control or shell-special character.
 std::optional<std::wstring> PluginPath(std::wstring_view fileName);
 
 class EnginePlugin {

@@ -3,6 +3,7 @@
 #include <cjson/cJSON.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -191,9 +192,37 @@ void ReloadEngines() {
   RefreshSelectedEngines();
 }
 
+// The numbers of a version text in order ("v1.10.2": 1, 10, 2); each saturates.
+std::vector<unsigned long long> VersionNumbers(std::string_view text) {
+  std::vector<unsigned long long> numbers;
+  bool inNumber = false;
+  for (char c : text) {
+    if (c < '0' || c > '9') {
+      inNumber = false;
+      continue;
+    }
+    if (!inNumber) numbers.push_back(0);
+    inNumber = true;
+    unsigned long long& n = numbers.back();
+    n = n > (~0ull - 9) / 10 ? ~0ull : n * 10 + static_cast<unsigned>(c - '0');
+  }
+  return numbers;
+}
+
+// The installed engine's version would go down: the add or upgrade is refused.
+bool WouldDowngrade(const EngineUpdateRecord& record) {
+  CloudEngine installed;
+  if (FindEngineRow(Wide(ValueOf(record, "cn")), kInstalledList, installed) != 0) return false;
+  return IsLowerVersion(ValueOf(record, "cv"), Narrow(RowValue(installed, L"cv")));
+}
+
 std::int32_t AddOrUpgrade(const EngineUpdateRecord& record, bool logged) {
   const std::string cn = ValueOf(record, "cn");
   if (logged) common::LogInfo(1, "Entry - " + cn, kAddRoutine, Line(__LINE__));
+  if (WouldDowngrade(record)) {
+    common::LogError(kUpdateDowngrade, "older version refused - " + cn, kAddRoutine, Line(__LINE__));
+    return kUpdateDowngrade;
+  }
   std::string received;
   std::int32_t result = CCTransUpgradeTask::download(record, received);
   if (result != 0) {
@@ -240,6 +269,15 @@ std::int32_t VerifyPluginSignature(std::string_view received, std::string& libra
     return kUpdateBadSignature;
   library.assign(received.data(), length);
   return 0;
+}
+
+bool IsLowerVersion(std::string_view candidate, std::string_view installed) {
+  std::vector<unsigned long long> a = VersionNumbers(candidate), b = VersionNumbers(installed);
+  if (a.empty() || b.empty()) return false;
+  const std::size_t size = std::max(a.size(), b.size());
+  a.resize(size, 0);
+  b.resize(size, 0);
+  return a < b;
 }
 
 std::int32_t ReadEngineListReply(const std::string& reply,
@@ -402,6 +440,9 @@ std::int32_t CCTransUpgradeTask::storagedll(const std::string& name, std::string
   const bool wasInstalled = FindEngineRow(wideName, kInstalledList, installed) == 0;
   if (!path) {
     result = kUpdateNotStored;
+  } else if (wasInstalled &&
+             IsLowerVersion(ValueOf(record, "cv"), Narrow(RowValue(installed, L"cv")))) {
+    result = kUpdateDowngrade;
   } else if (CloudDb()) {
     common::LogInfo(0, "dll path : " + Narrow(*path), kStoreRoutine, Line(__LINE__));
     common::LogInfo(0, "dll length : " + std::to_string(library.size()), kStoreRoutine,

@@ -37,6 +37,7 @@ enum : std::int32_t {
   kUpdateUnknownOp = -2,
   kUpdateNotStored = -10,
   kUpdateBadSignature = -30,
+  kUpdateDowngrade = -32,
   kUpdateServerMessage = 36864,
 };
 
@@ -67,7 +68,8 @@ class CCTransUpgradeTask : public CMyTask {
   // failure code (-1, -4, -20, 36864).
   static std::int32_t download(const EngineUpdateRecord& record, std::string& bytes);
   // Writes the library under the record's cp and replaces the engine's rows; the caller holds
-  // PluginStoreLock. 0 done, -10 not written.
+  // PluginStoreLock. 0 done, -10 not written (also a cp that is no plug-in library name), -32
+  // the record's version is lower than the installed one's (nothing changed).
   static std::int32_t storagedll(const std::string& name, std::string_view library,
                                  const EngineUpdateRecord& record);
 
@@ -78,6 +80,10 @@ class CCTransUpgradeTask : public CMyTask {
 // Checks the signature of downloaded bytes against [CLOUDS] PluginSignKey; 0 with the library
 // bytes (without signature and mark) in library, -30 otherwise (no key, no mark, bad signature).
 std::int32_t VerifyPluginSignature(std::string_view received, std::string& library);
+
+// True when both texts hold version numbers and candidate's are lower ("v1.9" < "V1.10"); a
+// replayed old library must not roll an installed engine back.
+bool IsLowerVersion(std::string_view candidate, std::string_view installed);
 
 // Steps after the exchange: reads the engine list reply, refreshes the credentials of the
 // engines that are current and collects the records that need a task. 0, -4, -80 or 0x9000.

@@ -350,6 +350,77 @@ TEST_F(PluginUpdateTest, FileNamesWithFolderPartsStoreNothing) {
   EXPECT_EQ(Query("SELECT count(*) FROM tblCT WHERE cn = 'Evil'"), "0");
 }
 
+// The server names the file a signed library is written to: only a plug-in library name is
+// taken, so a valid signature cannot carry bytes over the settings, the database or the log.
+TEST_F(PluginUpdateTest, SignedDownloadsUnderOtherFileNamesStoreNothing) {
+  Install("DeepL", "V1.0", 3, "deepl.so", "the old library bytes");
+  std::ofstream(folder_.Path() / "logcat.log", std::ios::binary) << "log lines";
+  const std::string configBefore = ReadBytes(folder_.Path() / "config.ini");
+  const std::string dbBefore = ReadBytes(DbPath());
+  ASSERT_FALSE(configBefore.empty());
+  const std::string delivered = Signed(library_);
+  for (const char* cp : {"config.ini", "data.tc", "logcat.log", "F2Api.ini", "Velumir", ".so",
+                         "deepl.so.old", "deepl"}) {
+    SCOPED_TRACE(cp);
+    ServeDownload(delivered);
+    EXPECT_EQ(CCTransUpgradeTask::upgrade(Record("82", "DeepL", cp, delivered.size())),
+              cloud::kUpdateNotStored);
+    EXPECT_EQ(ReadBytes(folder_.Path() / "config.ini"), configBefore);
+    EXPECT_EQ(ReadBytes(DbPath()), dbBefore);
+    EXPECT_EQ(ReadBytes(folder_.Path() / "logcat.log"), "log lines");
+    EXPECT_EQ(ReadBytes(folder_.Path() / "deepl.so"), "the old library bytes");
+    EXPECT_EQ(Rows(), "DeepL|V1.0|3|deepl.so||1.0");
+  }
+  EXPECT_FALSE(fs::exists(folder_.Path() / "F2Api.ini"));
+  EXPECT_FALSE(fs::exists(folder_.Path() / "Velumir"));
+}
+
+TEST(PluginVersionTest, LowerVersionsByTheirNumbers) {
+  struct Case {
+    const char* candidate;
+    const char* installed;
+    bool lower;
+  };
+  const Case cases[] = {
+      {"v1.9", "V1.10", true},   {"V1.10", "v1.9", false}, {"1.0", "1.0.1", true},
+      {"1.0.0", "1.0", false},   {"v2", "v2.0", false},    {"v1.0.0", "V2.0", true},
+      {"beta", "v1.0", false},   {"v1.0", "", false},      {"99999999999999999999999", "1", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cloud::IsLowerVersion(c.candidate, c.installed), c.lower)
+        << c.candidate << " against " << c.installed;
+}
+
+// A replayed old library, validly signed, must not roll a fixed engine back.
+TEST_F(PluginUpdateTest, OlderVersionIsRefusedBeforeTheDownload) {
+  Install("DeepL", "V2.1", 3, "deepl.so", "the fixed library");
+  const std::string delivered = Signed(library_);
+  for (const char* op : {"82", "81"}) {
+    SCOPED_TRACE(op);
+    ServeDownload(delivered);
+    EngineUpdateRecord record = Record(op, "DeepL", "deepl.so", delivered.size());
+    record["cv"] = "v2.0.9";
+    EXPECT_EQ(op == std::string("82") ? CCTransUpgradeTask::upgrade(record)
+                                      : CCTransUpgradeTask::add(record),
+              cloud::kUpdateDowngrade);
+    EXPECT_EQ(ReadBytes(folder_.Path() / "deepl.so"), "the fixed library");
+    EXPECT_EQ(Rows(), "DeepL|V2.1|3|deepl.so||1.0");
+    // Under the store lock too, whoever calls it.
+    EXPECT_EQ(CCTransUpgradeTask::storagedll("DeepL", "library", record), cloud::kUpdateDowngrade);
+    EXPECT_EQ(ReadBytes(folder_.Path() / "deepl.so"), "the fixed library");
+  }
+  EXPECT_TRUE(BodiesOn(server_, paths::kDownload).empty());
+  // The same version again and a higher one are taken.
+  EngineUpdateRecord record = Record("82", "DeepL", "deepl.so", delivered.size());
+  record["cv"] = "V2.1";
+  EXPECT_EQ(CCTransUpgradeTask::upgrade(record), 0);
+  ServeDownload(delivered);
+  record["cv"] = "v2.2";
+  EXPECT_EQ(CCTransUpgradeTask::upgrade(record), 0);
+  EXPECT_EQ(ReadBytes(folder_.Path() / "deepl.so"), library_);
+  EXPECT_EQ(Query("SELECT cv FROM tblCT WHERE cn = 'DeepL'"), "v2.2");
+}
+
 TEST_F(PluginUpdateTest, RemoveRerankAndDispatch) {
   Install("DeepL", "V1.0", 3, "deepl.so");
   Install("Google", "1", 1, "google.so");

@@ -79,6 +79,8 @@ void SetChineseInputDialogMaker(ChineseInputDialogMaker maker) {
 }
 
 void SetTableModeQuery(std::function<bool()> query) { TableModeQuery() = std::move(query); }
+bool HasTableModeQuery() { return static_cast<bool>(TableModeQuery()); }
+bool HasChineseInputDialogMaker() { return static_cast<bool>(DialogMaker()); }
 
 bool InTableMode() { return TableModeQuery() && TableModeQuery()(); }
 

@@ -73,9 +73,11 @@ class IChineseInputDialog {
 using ChineseInputDialogMaker = std::function<std::unique_ptr<IChineseInputDialog>()>;
 // The aids install the dialog; until then command 33130 is disabled.
 void SetChineseInputDialogMaker(ChineseInputDialogMaker maker);
+bool HasChineseInputDialogMaker();
 
 // Whether the table view is the work view; the program answers from the document's switch.
 void SetTableModeQuery(std::function<bool()> query);
+bool HasTableModeQuery();
 bool InTableMode();
 
 // Command ids with their sizes.

@@ -60,6 +60,12 @@ void SetMainThreadDispatcher(MainThreadDispatcher dispatcher) {
   d.mainThread = std::this_thread::get_id();
 }
 
+bool HasMainThreadDispatcher() {
+  Dispatch& d = TheDispatch();
+  std::lock_guard guard(d.lock);
+  return static_cast<bool>(d.dispatcher);
+}
+
 bool IsMainThread() {
   Dispatch& d = TheDispatch();
   std::lock_guard guard(d.lock);

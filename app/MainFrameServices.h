@@ -110,6 +110,7 @@ IStatusSink& MainFrameStatus();
 // the work runs at once.
 using MainThreadDispatcher = std::function<void(std::function<void()>)>;
 void SetMainThreadDispatcher(MainThreadDispatcher dispatcher);
+bool HasMainThreadDispatcher();
 bool IsMainThread();
 void RunOnMainThread(std::function<void()> work);
 

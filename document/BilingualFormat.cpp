@@ -193,6 +193,7 @@ std::optional<BilingualLayout> DlgFileTypeSelectPresenter::Chosen() const {
 void SetDlgFileTypeSelectDialog(DlgFileTypeSelectDialog dialog) {
   InstalledDialog() = std::move(dialog);
 }
+bool HasDlgFileTypeSelectDialog() { return static_cast<bool>(InstalledDialog()); }
 
 bool ShowDlgFileTypeSelectDialog(DlgFileTypeSelectPresenter& presenter) {
   return InstalledDialog() && InstalledDialog()(presenter);

@@ -50,6 +50,7 @@ class DlgFileTypeSelectPresenter {
 // the GUI; tests install scripted ones. Without one the dialog counts as cancelled.
 using DlgFileTypeSelectDialog = std::function<bool(DlgFileTypeSelectPresenter&)>;
 void SetDlgFileTypeSelectDialog(DlgFileTypeSelectDialog dialog);
+bool HasDlgFileTypeSelectDialog();
 bool ShowDlgFileTypeSelectDialog(DlgFileTypeSelectPresenter& presenter);
 
 }  // namespace doc

@@ -38,6 +38,8 @@ IDocConverter* SetDocConverter(IDocConverter* converter) {
   return previous;
 }
 
+bool HasDocConverter() { return installed != nullptr; }
+
 bool IsWordFileName(const std::wstring& path) {
   const std::wstring ext = common::ToLowerText(platform::ExtensionOf(path));
   return ext == L".doc" || ext == L".docx";

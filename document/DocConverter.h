@@ -24,6 +24,8 @@ std::wstring NoConverterMessage(const std::wstring& path);
 IDocConverter& GetDocConverter();
 // Installs converter (not owned); nullptr restores the default. Returns the previous one.
 IDocConverter* SetDocConverter(IDocConverter* converter);
+// True while an installed converter stands in place of the default.
+bool HasDocConverter();
 
 // A path whose extension is ".doc" or ".docx" (any letter case).
 bool IsWordFileName(const std::wstring& path);

@@ -113,6 +113,7 @@ void DlgProgress::SetProgress(int percent, int /*done*/) {
 }
 
 void SetProgressWindowMaker(ProgressWindowMaker maker) { WindowMaker() = std::move(maker); }
+bool HasProgressWindowMaker() { return static_cast<bool>(WindowMaker()); }
 
 ScopedImportProgress::ScopedImportProgress()
     : ForwardingUi(platform::GetUi()), installedBefore_(platform::SetUi(this)) {}

@@ -107,6 +107,7 @@ class DlgProgress {
 // Makes the progress window of an import; installed by the GUI.
 using ProgressWindowMaker = std::function<std::unique_ptr<IProgressWindow>()>;
 void SetProgressWindowMaker(ProgressWindowMaker maker);
+bool HasProgressWindowMaker();
 
 // For its lifetime, the progress of the runs started through platform::GetUi() shows in
 // DlgProgress when a progress window maker is installed; every other call goes to the

@@ -214,6 +214,9 @@ void LibSelectPresenter::OnNew() {
 void SetLibNewDialog(LibNewDialog dialog) { libNewDialog = std::move(dialog); }
 void SetLibSelectDialog(LibSelectDialog dialog) { libSelectDialog = std::move(dialog); }
 void SetLibInfoDialog(LibInfoDialog dialog) { libInfoDialog = std::move(dialog); }
+bool HasLibNewDialog() { return static_cast<bool>(libNewDialog); }
+bool HasLibSelectDialog() { return static_cast<bool>(libSelectDialog); }
+bool HasLibInfoDialog() { return static_cast<bool>(libInfoDialog); }
 void ShowLibInfoDialog(const LibInfoForm& form) {
   if (libInfoDialog) libInfoDialog(form);
 }

@@ -44,6 +44,7 @@ void DlgSentSetPresenter::OnHelp() {
 }
 
 void SetDlgSentSetDialog(DlgSentSetDialog dialog) { dlgSentSetDialog = std::move(dialog); }
+bool HasDlgSentSetDialog() { return static_cast<bool>(dlgSentSetDialog); }
 
 bool ShowDlgSentSetDialog(DlgSentSetPresenter& presenter) {
   return dlgSentSetDialog && dlgSentSetDialog(presenter);

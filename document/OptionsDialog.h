@@ -47,6 +47,7 @@ class DlgSentSetPresenter {
 // Installed by the GUI; tests install scripted ones. Without one the dialog counts as cancelled.
 using DlgSentSetDialog = std::function<bool(DlgSentSetPresenter&)>;
 void SetDlgSentSetDialog(DlgSentSetDialog dialog);
+bool HasDlgSentSetDialog();
 bool ShowDlgSentSetDialog(DlgSentSetPresenter& presenter);
 
 }  // namespace doc

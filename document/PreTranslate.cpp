@@ -102,6 +102,7 @@ void RunSleep(int milliseconds) { Sleeper()(milliseconds); }
 // ---------------------------------------------------------------- settings and switches
 
 void SetPreTransSettingDialog(PreTransSettingDialog dialog) { SettingDialog() = std::move(dialog); }
+bool HasPreTransSettingDialog() { return static_cast<bool>(SettingDialog()); }
 
 void ShowPreTranslationSettings() {
   app::CloudSwitches& cloud = app::TheApp().cloudSwitches;

@@ -63,6 +63,8 @@ ProjectSwitches& GetProjectSwitches() {
 
 void SetProjectCreateDialog(ProjectCreateDialog dialog) { projectCreateDialog = std::move(dialog); }
 void SetProjectViewDialog(ProjectViewDialog dialog) { projectViewDialog = std::move(dialog); }
+bool HasProjectCreateDialog() { return static_cast<bool>(projectCreateDialog); }
+bool HasProjectViewDialog() { return static_cast<bool>(projectViewDialog); }
 
 // ---- the creation dialog
 

@@ -97,6 +97,8 @@ using ProjectCreateDialog = std::function<bool(ProjectCreatePresenter&)>;
 using ProjectViewDialog = std::function<void(ProjectViewForm&)>;
 void SetProjectCreateDialog(ProjectCreateDialog dialog);
 void SetProjectViewDialog(ProjectViewDialog dialog);
+bool HasProjectCreateDialog();
+bool HasProjectViewDialog();
 // Fills and shows the project view of a project file.
 void ShowProjectView(const std::wstring& path);
 // Shows the project view with the fields as given.

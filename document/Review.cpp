@@ -66,6 +66,7 @@ void DlgNextPromptTrans::ToggleAutoTranslate() {
 }
 
 void SetNextPromptTransDialog(NextPromptTransDialog dialog) { PromptDialog() = std::move(dialog); }
+bool HasNextPromptTransDialog() { return static_cast<bool>(PromptDialog()); }
 
 bool AskTranslateFirst(CVelumirDoc& doc) {
   DlgNextPromptTrans prompt(doc);

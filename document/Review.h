@@ -42,6 +42,7 @@ class DlgNextPromptTrans {
 // question is asked through the message box.
 using NextPromptTransDialog = std::function<bool(DlgNextPromptTrans&)>;
 void SetNextPromptTransDialog(NextPromptTransDialog dialog);
+bool HasNextPromptTransDialog();
 // Asks whether to translate the sentence first.
 bool AskTranslateFirst(CVelumirDoc& doc);
 

@@ -179,11 +179,13 @@ void CVelumirApp::WireServices() {
   InstallAppDialogs();
   InstallCloudWindows();
   doc::ui::InstallImportDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
-  InstallDocumentDialogs();
+  InstallSettingsDialogs();
+  app::ui::InstallDocumentDialogs();
   SetTableModeQuery([] { return doc::TableMode; });
 }
 
-void CVelumirApp::InstallDocumentDialogs() {
+void CVelumirApp::InstallSettingsDialogs() {
+  AppDialogs().preTranslationSettings = [] { doc::ShowPreTranslationSettings(); };
   doc::SetPreTransSettingDialog([](doc::PreTransSettingForm& form) {
     DlgPreTransSetting dialog(
         wxTheApp->GetTopWindow(), form,

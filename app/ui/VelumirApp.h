@@ -68,8 +68,9 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   void EndProcessNow(int code) override;
 
   void WireServices();
-  // The document's dialogs over the program's top window.
-  void InstallDocumentDialogs();
+  // The settings dialogs of the document over the program's top window (its other dialogs come
+  // from app::ui::InstallDocumentDialogs).
+  void InstallSettingsDialogs();
   void ArmTestClose();
   // A close that did not come from the frame (a signal, the test's timer): carried out once no
   // dialog is open, without the frame's save question.

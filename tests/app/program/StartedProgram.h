@@ -1,0 +1,83 @@
+// The real application object started in this test process through its own OnInit, with a
+// scratch program folder and the command line given, and closed through its frame and OnExit.
+// wx runs once per process: ctest starts each test in a process of its own.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/toplevel.h>
+
+#include "app/ui/VelumirApp.h"
+#include "platform/PlatformTestSupport.h"
+
+namespace app_test {
+
+class StartedProgram {
+ public:
+  // args: the command line after the program's name.
+  explicit StartedProgram(std::vector<std::string> args = {"--headless-dialogs"}) {
+    args.insert(args.begin(), "Velumir");
+    args_ = std::move(args);
+    for (std::string& arg : args_) argv_.push_back(arg.data());
+    argv_.push_back(nullptr);
+  }
+  ~StartedProgram() { Close(); }
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  std::filesystem::path Home() const { return folder_.Path(); }
+
+  // Runs the program's own start-up; false when wx could not start or the start-up refused.
+  bool Start() {
+    if (!std::getenv("DISPLAY")) return false;
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                          const wxString& cond, const wxString& msg) {
+      ADD_FAILURE_AT(file.utf8_str(), line) << func.utf8_str() << ": " << cond.utf8_str() << " "
+                                            << msg.utf8_str();
+    });
+    wxApp::SetInstance(new app::ui::CVelumirApp);
+    int argc = static_cast<int>(args_.size());
+    if (!wxEntryStart(argc, argv_.data())) return false;
+    entered_ = true;
+    started_ = wxTheApp->CallOnInit();
+    return started_;
+  }
+
+  // Lets the pending events and idle work run.
+  void Settle() {
+    for (int round = 0; round < 5; ++round) {
+      wxTheApp->ProcessPendingEvents();
+      wxTheApp->ProcessIdle();
+    }
+  }
+
+  void Close() {
+    if (!entered_) return;
+    entered_ = false;
+    if (started_) {
+      if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
+      Settle();
+      wxTheApp->OnExit();
+    }
+    wxEntryCleanup();
+  }
+
+ private:
+  platform_test::ScratchFolder folder_;
+  platform_test::ScopedEnv home_{"VELUMIR_HOME", folder_.Path().string()};
+  // Its own runtime and config folders keep it apart from any other running copy.
+  platform_test::ScopedEnv runtime_{"XDG_RUNTIME_DIR", folder_.Path().string()};
+  platform_test::ScopedEnv config_{"XDG_CONFIG_HOME", (folder_.Path() / "user").string()};
+  std::vector<std::string> args_;
+  std::vector<char*> argv_;
+  bool entered_ = false;
+  bool started_ = false;
+};
+
+}  // namespace app_test

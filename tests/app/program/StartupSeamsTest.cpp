@@ -1,0 +1,118 @@
+// Every dialog and service seam the program declares, as the program's own start-up leaves it:
+// a seam nobody installs leaves its commands silently dead in the running program.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/AccountCloudClient.h"
+#include "app/AppCommands.h"
+#include "app/FrameSettingsCommands.h"
+#include "app/MainFrameServices.h"
+#include "StartedProgram.h"
+#include "document/BilingualFormat.h"
+#include "document/DocConverter.h"
+#include "document/ImportDialogs.h"
+#include "document/LibDialogs.h"
+#include "document/Lookup.h"
+#include "document/OptionsDialog.h"
+#include "document/PreTranslate.h"
+#include "document/ProjectDialogs.h"
+#include "document/Projects.h"
+#include "document/Review.h"
+#include "memory/MemoryHost.h"
+#include "platform/Clipboard.h"
+#include "platform/ui.h"
+#include "terms/QualityControl.h"
+
+namespace {
+
+// Whether a seam of the "install returns the previous one" kind holds something now.
+template <typename T>
+bool Holds(T* (*set)(T*)) {
+  T* previous = set(nullptr);
+  set(previous);
+  return previous != nullptr;
+}
+
+enum class Want { Installed, NotBuilt };
+
+struct Seam {
+  const char* name;
+  std::function<bool()> installed;
+  // NotBuilt: the program has no window for it yet and its command stays disabled; the row
+  // turns to Installed with the window that fills it.
+  Want want = Want::Installed;
+};
+
+const Seam kSeams[] = {
+    // Services.
+    {"platform::Ui", [] { return Holds(platform::SetUi); }},
+    {"platform::Clipboard", [] { return Holds(platform::SetClipboard); }},
+    {"memory::MemoryHost", [] { return Holds(memory::SetMemoryHost); }},
+    {"app::MainFrame", [] { return app::HasMainFrame(); }},
+    {"app::MainThreadDispatcher", [] { return app::HasMainThreadDispatcher(); }},
+    {"app::TableModeQuery", [] { return app::HasTableModeQuery(); }},
+    {"app::WorkModes", [] { return app::WorkModes != nullptr; }},
+    {"app::TermListCommands", [] { return app::TermListCommands != nullptr; }},
+    {"doc::DocConverter", [] { return doc::HasDocConverter(); }},
+    {"doc::ProgressWindowMaker", [] { return doc::HasProgressWindowMaker(); }},
+    {"doc::ProjectHooks::runStatistics", [] { return bool(doc::GetProjectHooks().runStatistics); }},
+    {"doc::ProjectHooks::checkSingleEngineSelection",
+     [] { return bool(doc::GetProjectHooks().checkSingleEngineSelection); }},
+    {"doc::ProjectHooks::toggleLocalTmPriority",
+     [] { return bool(doc::GetProjectHooks().toggleLocalTmPriority); }},
+    {"doc::ProjectHooks::preTranslate", [] { return bool(doc::GetProjectHooks().preTranslate); }},
+    {"doc::ProjectHooks::formNextPair", [] { return bool(doc::GetProjectHooks().formNextPair); }},
+    {"CloudDialogs::documentCloud", [] { return bool(app::CloudDialogs().documentCloud); }},
+    // The document's dialogs.
+    {"doc::LibNewDialog", [] { return doc::HasLibNewDialog(); }},
+    {"doc::LibSelectDialog", [] { return doc::HasLibSelectDialog(); }},
+    {"doc::LibInfoDialog", [] { return doc::HasLibInfoDialog(); }},
+    {"doc::ProjectCreateDialog", [] { return doc::HasProjectCreateDialog(); }},
+    {"doc::ProjectViewDialog", [] { return doc::HasProjectViewDialog(); }},
+    {"doc::NextPromptTransDialog", [] { return doc::HasNextPromptTransDialog(); }},
+    {"doc::DlgSentSetDialog", [] { return doc::HasDlgSentSetDialog(); }},
+    {"doc::PreTransSettingDialog", [] { return doc::HasPreTransSettingDialog(); }},
+    {"doc::DlgFileTypeSelectDialog", [] { return doc::HasDlgFileTypeSelectDialog(); }},
+    {"doc::SentImportDialog", [] { return doc::HasSentImportDialog(); }},
+    {"doc::DictImportDialog", [] { return doc::HasDictImportDialog(); }, Want::NotBuilt},
+    {"doc::SentLibCheckDialog", [] { return doc::HasSentLibCheckDialog(); }, Want::NotBuilt},
+    // The application's dialogs.
+    {"AppDialogs::showAbout", [] { return bool(app::AppDialogs().showAbout); }},
+    {"AppDialogs::showShortcutList", [] { return bool(app::AppDialogs().showShortcutList); }},
+    {"AppDialogs::preTranslationSettings",
+     [] { return bool(app::AppDialogs().preTranslationSettings); }},
+    {"AppDialogs::tableSettings", [] { return bool(app::AppDialogs().tableSettings); },
+     Want::NotBuilt},
+    {"app::ChineseInputDialogMaker", [] { return app::HasChineseInputDialogMaker(); },
+     Want::NotBuilt},
+    // The cloud windows.
+    {"CloudDialogs::showRecharge", [] { return bool(app::CloudDialogs().showRecharge); }},
+    {"CloudDialogs::showRechargeModal", [] { return bool(app::CloudDialogs().showRechargeModal); }},
+    {"CloudDialogs::showRechargeRecords",
+     [] { return bool(app::CloudDialogs().showRechargeRecords); }},
+    {"CloudDialogs::showTranslationRecords",
+     [] { return bool(app::CloudDialogs().showTranslationRecords); }},
+    {"CloudDialogs::showCloudSettings", [] { return bool(app::CloudDialogs().showCloudSettings); }},
+    {"CloudDialogs::login", [] { return bool(app::CloudDialogs().login); }},
+    {"CloudDialogs::showHtmlFile", [] { return bool(app::CloudDialogs().showHtmlFile); }},
+    {"CloudDialogs::showPricePage", [] { return bool(app::CloudDialogs().showPricePage); }},
+    {"CloudDialogs::showAccountPage", [] { return bool(app::CloudDialogs().showAccountPage); }},
+    // The quality checks' dialogs (openFile falls back to the desktop's viewer by design).
+    {"QcDialogs::editOptions", [] { return bool(terms::QcDialogs().editOptions); }},
+    {"QcDialogs::askSave", [] { return bool(terms::QcDialogs().askSave); }},
+};
+
+TEST(StartupSeams, TheProgramsOwnStartUpInstallsEverySeam) {
+  app_test::StartedProgram program;
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(program.Start());
+  program.Settle();
+  for (const Seam& seam : kSeams) {
+    SCOPED_TRACE(seam.name);
+    EXPECT_EQ(seam.installed(), seam.want == Want::Installed);
+  }
+}
+
+}  // namespace

@@ -331,15 +331,19 @@ bool CVelumirDoc::WriteProjectFiles(const std::wstring& folderText, const std::w
         word->OpenDocument(b);
     }
   } else {
-    SaveCurrentDocument();
+    // Only an untitled document is saved (under a name the user gives); the user's own file is
+    // never written, the project's files are copies of it.
+    if (pathName_.empty()) SaveCurrentDocument();
+    const std::wstring original = UnchangedDocumentFile();
     if (!pathName_.empty()) {
       const std::wstring copy = platform::JoinPath(folder, platform::FileNameOf(pathName_));
-      if (!platform::FileExists(copy) && WriteDocumentTo(copy)) SetPathName(copy, true);
+      if (!platform::FileExists(copy) && WriteProjectCopy(original, copy)) SetPathName(copy, true);
     }
     const std::pair<const std::wstring*, std::wstring_view> files[] = {
         {&a, kSourceQuestion}, {&b, kBilingualQuestion}, {&t, kTargetQuestion}};
     for (const auto& [path, question] : files)
-      if (!platform::FileExists(*path) || AskReplace(question, L"Velumir")) WriteDocumentTo(*path);
+      if (!platform::FileExists(*path) || AskReplace(question, L"Velumir"))
+        WriteProjectCopy(original, *path);
   }
   const std::wstring info = ProjectSiblingPath(a, L"vlp");
   const bool replaceInfo = !platform::FindExistingFile(info) ||

@@ -188,6 +188,22 @@ bool CVelumirDoc::WriteDocumentTo(const std::wstring& path) {
   return stored;
 }
 
+std::wstring CVelumirDoc::UnchangedDocumentFile() const {
+  if (pathName_.empty() || text_.IsModified() || !platform::FileExists(pathName_)) return {};
+  return pathName_;
+}
+
+bool CVelumirDoc::WriteProjectCopy(const std::wstring& original, const std::wstring& path) {
+  const auto extension = [](const std::wstring& file) {
+    return common::ToLowerText(platform::ExtensionOf(file));
+  };
+  if (!original.empty() && extension(original) == extension(path) &&
+      platform::CopyFileTo(original, path, true)) {
+    return true;
+  }
+  return WriteDocumentTo(path);
+}
+
 bool CVelumirDoc::WriteProjectFilesSilently(const std::wstring& folderText,
                                             const std::wstring& source,
                                             const std::wstring& bilingual,
@@ -204,13 +220,15 @@ bool CVelumirDoc::WriteProjectFilesSilently(const std::wstring& folderText,
       word->SaveDocumentAs(b);
     }
   } else {
-    const std::wstring own = pathName_.empty() ? platform::JoinPath(folder, L"无标题.rtf") : pathName_;
-    if (WriteDocumentTo(own) && pathName_.empty()) SetPathName(own, true);
-    const std::wstring copy = platform::JoinPath(folder, platform::FileNameOf(own));
-    if (!platform::FileExists(copy) && WriteDocumentTo(copy)) SetPathName(copy, true);
-    WriteDocumentTo(a);
-    WriteDocumentTo(b);
-    WriteDocumentTo(t);
+    // The user's own file is never written: the project's files are copies of it.
+    if (pathName_.empty()) {
+      const std::wstring untitled = platform::JoinPath(folder, L"无标题.rtf");
+      if (WriteDocumentTo(untitled)) SetPathName(untitled, true);
+    }
+    const std::wstring original = UnchangedDocumentFile();
+    const std::wstring copy = platform::JoinPath(folder, platform::FileNameOf(pathName_));
+    if (!platform::FileExists(copy) && WriteProjectCopy(original, copy)) SetPathName(copy, true);
+    for (const std::wstring* path : {&a, &b, &t}) WriteProjectCopy(original, *path);
   }
   return CreateProjectInfoFiles(ProjectSiblingPath(a, L"vlp"), false, false);
 }

@@ -484,6 +484,11 @@ class CVelumirDoc : public app::IDocumentServices,
   void CompleteProject();
   void RunProjectFollowUps(bool preForm, bool statistics, bool projectTerms);
   bool WriteDocumentTo(const std::wstring& path);
+  // The document's own file while the document holds it unchanged, else "".
+  std::wstring UnchangedDocumentFile() const;
+  // A project file made from the document: the bytes of original when given (and of the same
+  // extension), else the document written out; our writer would drop what it does not model.
+  bool WriteProjectCopy(const std::wstring& original, const std::wstring& path);
   bool CreateProjectInfoFiles(const std::wstring& infoPath, bool replaceInfo, bool replaceTerms);
   void EmptyProjectLibrary();
   void SaveOpenProject();

@@ -1,6 +1,8 @@
 // Projects: the names a document's project gets, the silent creation with its files, the
 // project sentence library, binding an opened file to its project and its caret, the file
 // commands' classification of project files, and creation with the dialog.
+#include <filesystem>
+
 #include "DocTestSupport.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
@@ -9,6 +11,8 @@
 #include "document/Projects.h"
 #include "memory/TransLocal.h"
 #include "platform/File.h"
+#include "platform/Paths.h"
+#include "platform/Utf.h"
 #include "terms/TermServices.h"
 
 namespace {
@@ -149,6 +153,43 @@ TEST_F(ProjectsTest, CreatingAgainKeepsTheLibraryPairsAndTheCaretPosition) {
   EXPECT_EQ(platform::ReadProfileString(L"BIL", L"LASTPOS", L"", 20,
                                         Path(ProjectFile(L"report.vlp"))),
             L"5");
+}
+
+// A file another program wrote holds what our writer does not keep (style sheet, fonts): both
+// roads leave it as it was, and the project's copies of an unchanged document are its bytes.
+TEST_F(ProjectsTest, CreationNeverWritesTheUsersFileAndCopiesItsBytes) {
+  std::string original;
+  ASSERT_TRUE(platform::ReadFileBytes(
+      platform::Utf8ToWide(VELUMIR_FIXTURES "/rtf/libreoffice-road.rtf"), original));
+  const auto create = [&](bool dialogRoad) {
+    if (!dialogRoad) return Doc().CreateProjectSilently(Doc().GetPathName(), L"_Bil");
+    doc::SetProjectCreateDialog([](doc::ProjectCreatePresenter& dialog) {
+      dialog.OnPreFormClicked(false);
+      return true;
+    });
+    return Doc().CreateProject(Doc().GetPathName(), L"_Bil");
+  };
+  for (bool dialogRoad : {false, true}) {
+    SCOPED_TRACE(dialogRoad ? "dialog road" : "silent road");
+    std::filesystem::remove_all(platform::NativePath(Path(L"VelumirProjects")));
+    WriteBytes(L"report.rtf", original);
+    ASSERT_TRUE(Doc().OnOpenDocument(Path(L"report.rtf")));
+    ASSERT_TRUE(create(dialogRoad));
+    EXPECT_EQ(ReadBytes(L"report.rtf"), original);
+    for (const auto* name : {L"report.rtf", L"report_Ori.rtf", L"report_Bil.rtf", L"report_Tar.rtf"})
+      EXPECT_EQ(ReadBytes(ProjectFile(name)), original) << name;
+    EXPECT_EQ(Doc().GetPathName(), Path(ProjectFile(L"report_Bil.rtf")));
+    EXPECT_NE(Doc().Text().Text().find(L"The sensor layer is mounted"), std::wstring::npos);
+
+    // An edited document goes into the project as it now stands; the user's file stays.
+    std::filesystem::remove_all(platform::NativePath(Path(L"VelumirProjects")));
+    ASSERT_TRUE(Doc().OnOpenDocument(Path(L"report.rtf")));
+    Select(0, 0);
+    Doc().Text().ReplaceSel(L"Edited. ");
+    ASSERT_TRUE(create(dialogRoad));
+    EXPECT_EQ(ReadBytes(L"report.rtf"), original);
+    EXPECT_NE(ReadBytes(ProjectFile(L"report_Ori.rtf")).find("Edited. "), std::string::npos);
+  }
 }
 
 TEST_F(ProjectsTest, ReopeningTheBilingualFileFindsItsProjectAndCaret) {

@@ -43,15 +43,12 @@ void Inform(std::wstring_view text) {
   platform::ShowMessage(text, kTip, platform::Buttons::Ok, platform::Icon::Information);
 }
 
-// The edition's own knowledge base for "12"; false for an executable of neither edition.
-bool EditionDefault(const std::wstring& programFolder, const std::wstring& exeFileName,
+// The edition's own knowledge base for "12". This program is the patent edition whatever its
+// executable is called; only a general-edition ("JUX") executable takes the general one.
+void EditionDefault(const std::wstring& programFolder, const std::wstring& exeFileName,
                     std::wstring& path) {
-  std::wstring_view relative;
-  if (exeFileName.find(L"QEV") != std::wstring::npos) relative = kPatentLib;
-  else if (exeFileName.find(L"JUX") != std::wstring::npos) relative = kGeneralLib;
-  else return false;
-  path = platform::JoinPath(programFolder, relative);
-  return true;
+  const bool general = exeFileName.find(L"JUX") != std::wstring::npos;
+  path = platform::JoinPath(programFolder, general ? kGeneralLib : kPatentLib);
 }
 
 struct KbFile {
@@ -134,7 +131,7 @@ bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,
   knowledgeBasePath = settings::ReadText(keys::Lib);
   common::DirectionCode = settings::ReadText(keys::S2T);
   auto applyDefault = [&] {
-    if (!EditionDefault(programFolder, exeFileName, knowledgeBasePath)) return;
+    EditionDefault(programFolder, exeFileName, knowledgeBasePath);
     common::DirectionCode = L"12";
     settings::WriteText(keys::Lib, knowledgeBasePath);
     settings::WriteText(keys::S2T, common::DirectionCode);

@@ -1,5 +1,6 @@
 // Knowledge bases: direction names, the creation dialog's logic, the seven files of a new
 // knowledge base, opening and remembering, and the start-up fallbacks.
+#include <algorithm>
 #include <functional>
 
 #include "DocTestSupport.h"
@@ -187,21 +188,47 @@ TEST_F(KnowledgeBaseTest, LongPathIsUsedButNotRemembered) {
   EXPECT_EQ(Config(L"RQX60", L"Lib"), L"<missing>");
 }
 
-TEST_F(KnowledgeBaseTest, StartUpFallsBackToTheEditionKnowledgeBase) {
-  Doc().OpenLastKnowledgeBase(folder_.Wide(), L"Velumir-QEV 6.0");
-  EXPECT_EQ(common::DirectionCode, L"12");
-  EXPECT_EQ(Config(L"RQX60", L"Lib"),
-            Path(L"KnowledgeLibs/英中专利智能知识库/英中专利智能知识库.idx"));
-  EXPECT_EQ(Config(L"RQX60", L"S2T"), L"12");
-  ASSERT_GE(ui_.Texts().size(), 2u);
-  EXPECT_EQ(ui_.Texts().back().substr(0, 14), L"未能打开本软件自带英中知识库");
+TEST_F(KnowledgeBaseTest, FirstStartTakesTheEditionKnowledgeBaseEvenWhileItIsMissing) {
+  struct Case {
+    const wchar_t* exe;
+    const wchar_t* lib;
+  };
+  for (const Case& c : {Case{L"Velumir", L"英中专利智能知识库"},
+                        Case{L"Velumir-QEV 6.0", L"英中专利智能知识库"},
+                        Case{L"Velumir-JUX 6.0", L"英中科技智能知识库"}}) {
+    SCOPED_TRACE(c.exe);
+    ui_.Clear();
+    common::DirectionCode.clear();
+    SetConfig(L"RQX60", L"Lib", L"");
+    SetConfig(L"RQX60", L"S2T", L"");
+    Doc().OpenLastKnowledgeBase(folder_.Wide(), c.exe);
+    EXPECT_EQ(common::DirectionCode, L"12");
+    EXPECT_EQ(Config(L"RQX60", L"Lib"),
+              Path(L"KnowledgeLibs/" + std::wstring(c.lib) + L"/" + c.lib + L".idx"));
+    EXPECT_EQ(Config(L"RQX60", L"S2T"), L"12");
+    ASSERT_GE(ui_.Texts().size(), 2u);
+    EXPECT_EQ(ui_.Texts().back().substr(0, 14), L"未能打开本软件自带英中知识库");
+  }
 }
 
-TEST_F(KnowledgeBaseTest, StartUpOfAnotherEditionWritesNothing) {
+TEST_F(KnowledgeBaseTest, AFailedRememberedKnowledgeBaseFallsBackToTheEditionOne) {
+  AcceptCreation();
+  ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", false));
+  SetConfig(L"RQX60", L"Lib", Path(L"gone/gone.idx"));
+  SetConfig(L"RQX60", L"S2T", L"21");
+  ui_.Clear();
   Doc().OpenLastKnowledgeBase(folder_.Wide(), L"Velumir");
-  ASSERT_EQ(ui_.Texts().size(), 2u);
-  EXPECT_EQ(ui_.Texts()[0].substr(0, 12), L"未能打开上次使用的知识库");
-  EXPECT_EQ(Config(L"RQX60", L"Lib"), L"<missing>");
+  const auto texts = ui_.Texts();
+  EXPECT_TRUE(std::ranges::any_of(texts, [](const std::wstring& text) {
+    return text.starts_with(L"未能打开上次使用的知识库");
+  }));
+  EXPECT_FALSE(std::ranges::any_of(texts, [](const std::wstring& text) {
+    return text.starts_with(L"未能打开本软件自带英中知识库");
+  }));
+  EXPECT_EQ(common::DirectionCode, L"12");
+  EXPECT_EQ(doc::LibDisplayName, L"英中专利智能知识库");
+  EXPECT_EQ(Config(L"RQX60", L"Lib"),
+            Path(L"KnowledgeLibs/英中专利智能知识库/英中专利智能知识库.idx"));
 }
 
 TEST_F(KnowledgeBaseTest, StartUpOpensTheRememberedKnowledgeBase) {

@@ -9,6 +9,7 @@
 #include "app/AppCommands.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/MainFrameServices.h"
+#include "common/Globals.h"
 #include "StartedProgram.h"
 #include "document/BilingualFormat.h"
 #include "document/DocConverter.h"
@@ -22,6 +23,8 @@
 #include "document/Review.h"
 #include "memory/MemoryHost.h"
 #include "platform/Clipboard.h"
+#include "platform/Profile.h"
+#include "platform/Utf.h"
 #include "platform/ui.h"
 #include "terms/QualityControl.h"
 
@@ -113,6 +116,23 @@ TEST(StartupSeams, TheProgramsOwnStartUpInstallsEverySeam) {
     SCOPED_TRACE(seam.name);
     EXPECT_EQ(seam.installed(), seam.want == Want::Installed);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FirstStart, TakesThePatentKnowledgeBaseAndItsDirectionWhileItIsMissing) {
+  app_test::StartedProgram program;
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(program.Start());
+  const std::wstring config = platform::Utf8ToWide((program.Home() / "config.ini").string());
+  EXPECT_EQ(common::DirectionCode, L"12");
+  EXPECT_EQ(platform::ReadProfileString(L"RQX60", L"S2T", L"", 100, config), L"12");
+  EXPECT_EQ(platform::ReadProfileString(L"RQX60", L"Lib", L"", 1000, config),
+            platform::Utf8ToWide(
+                (program.Home() / "KnowledgeLibs/英中专利智能知识库/英中专利智能知识库.idx")
+                    .string()));
 }
 
 }  // namespace

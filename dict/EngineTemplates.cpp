@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "common/StringUtil.h"
 #include "common/TextClass.h"
@@ -98,22 +99,31 @@ bool IsReplaceableWord(std::wstring_view, std::wstring_view tagField, int& termF
 }
 
 void RenumberReplaceableSlots(std::wstring& key, std::wstring& captures) {
-  const std::wstring one = std::wstring(kReplaceableSlot) + L"1";
-  const std::wstring two = std::wstring(kReplaceableSlot) + L"2";
-  const std::wstring three = std::wstring(kReplaceableSlot) + L"3";
-  bool hasOne = key.find(one) != std::wstring::npos;
-  bool hasTwo = key.find(two) != std::wstring::npos;
-  bool hasThree = key.find(three) != std::wstring::npos;
-  if (hasOne && !hasTwo && hasThree) {
-    std::wstring first = common::PopToken(captures, L'|');
-    common::PopToken(captures, L'|');
-    captures = first + L"|" + captures;
-    common::ReplaceAllWide(key, three, two);
-  } else if (!hasOne && hasTwo) {
-    common::PopToken(captures, L'|');
-    common::ReplaceAllWide(key, two, one);
-    common::ReplaceAllWide(key, three, two);
+  // The captures in slot order; a slot whose word was given back loses its capture, and the
+  // slots left count from 1 again, whichever of them went.
+  std::vector<std::wstring> items;
+  for (std::wstring rest = captures; rest.find_first_not_of(L'|') != std::wstring::npos;)
+    items.push_back(common::PopToken(rest, L'|'));
+  int highest = 0;
+  for (std::size_t at = key.find(kReplaceableSlot); at != std::wstring::npos;
+       at = key.find(kReplaceableSlot, at + 1)) {
+    std::size_t digits = at + kReplaceableSlot.size();
+    int number = 0;
+    while (digits < key.size() && key[digits] >= L'0' && key[digits] <= L'9' && number < 1000)
+      number = number * 10 + (key[digits++] - L'0');
+    if (key.compare(digits, kUnitClose.size(), kUnitClose) == 0) highest = std::max(highest, number);
   }
+  std::wstring kept;
+  int next = 0;
+  for (int slot = 1; slot <= highest; ++slot) {
+    const std::wstring text = SlotText(kReplaceableSlot, slot);
+    if (key.find(text) == std::wstring::npos) continue;
+    if (slot <= static_cast<int>(items.size())) kept += L"|" + items[slot - 1];
+    // Lower numbers are renamed first, so the new number is never one still in use.
+    if (++next != slot) common::ReplaceAllWide(key, text, SlotText(kReplaceableSlot, next));
+  }
+  for (std::size_t slot = highest; slot < items.size(); ++slot) kept += L"|" + items[slot];
+  captures = std::move(kept);
 }
 
 std::wstring WithWordsGivenBack(std::wstring templ, std::initializer_list<int> slots,

@@ -125,5 +125,21 @@ TEST_F(PatentSentencesTest, ClaimTemplatesOfTheOtherSpacedMembers) {
   }
 }
 
+// ---- Chinese: the template with some slots given back their words
+
+TEST_F(PatentSentencesTest, ChineseClaimTemplateWithEveryWordInTheDictionary) {
+  OpenMember({L"21", L"chnkx",
+              {L"权利要求^claim^|^n^|", L"所述^said^|^n^|", L"装置^device^|^n^|", L"根据^according to^|^p^|",
+               L"包括^comprising^|^v^|"},
+              {L"根据权利要求{\\digit1/}所述的{\\replacable1/}^the {\\replacable1/} according to claim {\\digit1/}",
+               L"{\\replacable1/}包括{\\replacable2/}^{\\replacable1/} comprising {\\replacable2/}"}});
+  ExpectAnalyses({
+      {L"根据权利要求1所述的装置",
+       {L"根据 权利要求 1 所述 的 装置=根据权利要求1所述的装置^the device according to claim 1"}},
+      {L"根据权利要求12所述的装置，",
+       {L"根据 权利要求 12 所述 的 装置=根据权利要求12所述的装置^the device according to claim 12", L"，=，^"}},
+  });
+}
+
 }  // namespace
 }  // namespace dict_test

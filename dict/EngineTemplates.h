@@ -93,6 +93,11 @@ void FillReplaceableSlots(const std::wstring& value, std::wstring& result, std::
 bool FillTemplateValue(std::wstring& value, const CaptureLists& lists,
                        const std::wstring* replaceables);
 
+// Whether a candidate key holds a slot or a capture unit. A remembered miss is written under a
+// run as it stands, so it ends only the literal forms of a look-up; keys with slots are still
+// asked.
+inline bool HoldsSlot(std::wstring_view key) { return key.find(L"{\\") != std::wstring_view::npos; }
+
 // The candidate with every capture unit reduced to its bare slot ("{\digit1|=|5/}" ->
 // "{\digit1/}"); a candidate without units is returned as it is.
 std::wstring ReduceCaptureUnits(std::wstring_view candidate);

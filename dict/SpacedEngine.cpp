@@ -184,7 +184,9 @@ bool SpacedEngine::LookupPhraseCandidate(const std::wstring& candidateText, std:
     unitText = BlanksToJoiner(candidate);
     return false;
   };
+  bool missed = false;
   for (const std::wstring& key : keys) {
+    if (missed && !HoldsSlot(key)) continue;
     WordProbe probe = ProbeWordTables(key);
     KeyAnswer answer = JudgePhraseKey(probe);
     if (answer.known) status = 1;
@@ -192,6 +194,10 @@ bool SpacedEngine::LookupPhraseCandidate(const std::wstring& candidateText, std:
       entry = key + L"^" + *probe.value;
       unitText = BlanksToJoiner(key);
       return true;
+    }
+    if (answer.verdict == KeyVerdict::Stop && probe.kind == WordProbe::Kind::Miss) {
+      missed = true;
+      continue;
     }
     if (answer.verdict == KeyVerdict::Stop) return notFound();
     if (answer.verdict == KeyVerdict::Next) continue;
@@ -209,7 +215,7 @@ bool SpacedEngine::LookupPhraseCandidate(const std::wstring& candidateText, std:
 
 bool SpacedEngine::TrySlotKey(std::wstring key, const std::wstring& candidate,
                               const CaptureLists& lists, std::wstring& entry, int& status,
-                              bool& stop) {
+                              bool& stop, bool& missed) {
   std::wstring replaceables = lists.replaceables;
   RenumberReplaceableSlots(key, replaceables);
   std::wstring value;
@@ -225,9 +231,8 @@ bool SpacedEngine::TrySlotKey(std::wstring key, const std::wstring& candidate,
     entry = key + L"^" + *probe.value;
     return true;
   }
-  // A remembered miss speaks only for its own key: the phrase pass remembers the run as
-  // written, which says nothing of the template keys after it.
-  stop = answer.verdict == KeyVerdict::Stop && probe.kind != WordProbe::Kind::Miss;
+  missed = answer.verdict == KeyVerdict::Stop && probe.kind == WordProbe::Kind::Miss;
+  stop = answer.verdict == KeyVerdict::Stop && !missed;
   return false;
 }
 
@@ -238,10 +243,13 @@ bool SpacedEngine::LookupSlotCandidate(const std::wstring& candidate, std::wstri
   std::vector<std::wstring> keys;
   CaptureLists lists;
   BuildSlotCandidates(rawCandidate, keys, lists);
-  bool stop = false;
+  bool stop = false, missed = false;
   for (const std::wstring& key : keys) {
-    if (TrySlotKey(key, candidate, lists, entry, status, stop)) return true;
+    if (missed && !HoldsSlot(key)) continue;
+    bool keyMissed = false;
+    if (TrySlotKey(key, candidate, lists, entry, status, stop, keyMissed)) return true;
     if (stop) break;
+    missed = missed || keyMissed;
   }
   if (!stop && status == 0) RememberMiss(candidate);
   entry = candidate + L"^";

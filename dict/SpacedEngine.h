@@ -94,7 +94,7 @@ class SpacedEngine : public SpacedDict {
                 std::vector<std::wstring>& units, std::vector<std::wstring>& secondUnits,
                 std::vector<std::wstring>& entries);
   bool TrySlotKey(std::wstring key, const std::wstring& candidate, const CaptureLists& lists,
-                  std::wstring& entry, int& status, bool& stop);
+                  std::wstring& entry, int& status, bool& stop, bool& missed);
 };
 
 }  // namespace dict

@@ -132,7 +132,8 @@ bool DictJ::AddEndingForms(const std::wstring& phrase, std::vector<std::wstring>
   if (!SplitParticle(phrase, form) && !SplitPostposition(phrase, form) && !SplitCopula(phrase, form))
     return false;
   forms.push_back(std::move(form));
-  return true;
+  // A single word is its stem and ending; a longer phrase may still be a template's words.
+  return phrase.find(L' ') == std::wstring::npos;
 }
 
 bool DictJ::SplitParticle(const std::wstring& word, std::wstring& form) const {

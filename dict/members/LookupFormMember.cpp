@@ -86,7 +86,14 @@ void WalkLongestMatch(std::size_t wordCount, LookUp lookUp, Emit emit) {
 
 // --- lookup forms ---
 
-void LookupFormMember::BuildLookupForms(const std::wstring& phrase, std::vector<std::wstring>& forms) {
+std::wstring LookupFormMember::FirstTranslation(const std::wstring& word) {
+  std::wstring value;
+  LookupValue(word, value);
+  return common::FirstToken(common::FirstToken(value, L'^'), L'|');
+}
+
+void LookupFormMember::BuildLookupForms(const std::wstring& phrase, std::vector<std::wstring>& forms,
+                                        CaptureLists* lists) {
   forms.clear();
   if (AddEndingForms(phrase, forms)) return;
   forms.push_back(phrase);
@@ -101,12 +108,15 @@ void LookupFormMember::BuildLookupForms(const std::wstring& phrase, std::vector<
     std::wstring piece = word;
     std::wstring tag;
     int indicator = 0;
+    if (lists) lists->numbers += present.numbers;
     if (IsNumberToken(word)) {
       piece = SlotText(kDigitSlot, ++digits);
+      if (lists) lists->numbers += L"|" + word;
     } else if (FindTemplateWord(word, tag) && IsNominalTag(word, tag, indicator) &&
                (word.size() >= 2 || indicator == 1)) {
       piece = SlotText(kReplaceableSlot, ++slots);
       if (slots <= 3) filled[slots - 1] = word;
+      if (lists) lists->replaceables += L"|" + FirstTranslation(word);
     }
     if (!unitString.empty()) unitString += L' ';
     unitString += piece;
@@ -142,22 +152,35 @@ bool LookupFormMember::LookupWordForm(const std::wstring& phrase, std::wstring& 
   endingForm = phrase;
   hit = 0;
   std::vector<std::wstring> forms;
-  BuildLookupForms(phrase, forms);
+  CaptureLists lists;
+  BuildLookupForms(phrase, forms, &lists);
+  bool missed = false;
   for (std::wstring& form : forms) {
     if (form.find(kEndingsMarker) != std::wstring::npos) {
       endingForm = form;
       form = StripEndings(form);
     }
-    std::wstring noCaptures;
-    RenumberReplaceableSlots(form, noCaptures);
+    // A remembered miss is the phrase's own; its template forms are still asked.
+    if (missed && !HoldsSlot(form)) continue;
+    std::wstring replaceables = lists.replaceables;
+    RenumberReplaceableSlots(form, replaceables);
     WordProbe probe = ProbeWordTables(form);
     KeyAnswer answer = JudgePhraseKey(probe);
     if (probe.termPrefix) entry = form + L"^";
     if (answer.known) hit = 1;
     if (answer.verdict == KeyVerdict::Match) {
       bool blankFree = probe.source == WordProbe::Source::Base && !KeepsMatchedHeadBlanks();
-      entry = (blankFree ? RemoveBlanks(form) : form) + L"^" + *probe.value;
+      std::wstring value = *probe.value;
+      // A template is reported under the phrase with its slots filled from the phrase.
+      if (HoldsSlot(form) && FillTemplateValue(value, lists, &replaceables))
+        entry = (KeepsMatchedHeadBlanks() ? phrase : RemoveBlanks(phrase)) + L"^" + value;
+      else
+        entry = (blankFree ? RemoveBlanks(form) : form) + L"^" + value;
       return true;
+    }
+    if (answer.verdict == KeyVerdict::Stop && probe.kind == WordProbe::Kind::Miss) {
+      missed = true;
+      continue;
     }
     if (answer.verdict == KeyVerdict::Stop) return false;
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dict/DictBase.h"
+#include "dict/EngineTemplates.h"
 
 namespace dict {
 
@@ -47,8 +48,11 @@ class LookupFormMember : public DictBase {
 
   // The forms the phrase pass tries.
   virtual void PhraseForms(const std::wstring& phrase, std::vector<std::wstring>& forms);
-  // The lookup forms of a phrase, in the order they are tried.
-  void BuildLookupForms(const std::wstring& phrase, std::vector<std::wstring>& forms);
+  // The lookup forms of a phrase, in the order they are tried. lists, when given, gets the
+  // numbers and the first translations of the words that stand as slots in the template
+  // forms, in slot order, for filling the value of a template that matches.
+  void BuildLookupForms(const std::wstring& phrase, std::vector<std::wstring>& forms,
+                        CaptureLists* lists = nullptr);
   // One candidate of the sentence pass through its lookup forms. hit is 1 when a table knew a
   // form at all; endingForm is the last form with an ending (the phrase when none had one).
   bool LookupWordForm(const std::wstring& phrase, std::wstring& entry, int& hit,
@@ -69,10 +73,13 @@ class LookupFormMember : public DictBase {
  protected:
   std::wstring SaoFileName() const override { return L"KX-EngAOI.sao"; }
 
-  // Appends the phrase's ending forms; true when they are the only forms of the phrase.
+  // Appends the phrase's ending forms; true when they are the only forms of the phrase (a
+  // phrase of several words always goes on to its templates).
   virtual bool AddEndingForms(const std::wstring& phrase, std::vector<std::wstring>& forms) = 0;
   // Whether a word of a phrase is a dictionary word, and the tag field it is judged by.
   virtual bool FindTemplateWord(const std::wstring& word, std::wstring& tag) = 0;
+  // The first meaning of a word's value, which fills its replaceable slot.
+  std::wstring FirstTranslation(const std::wstring& word);
   // Whether a base head that the sentence pass matches keeps its blanks in the entry.
   virtual bool KeepsMatchedHeadBlanks() const { return false; }
 };

@@ -141,5 +141,27 @@ TEST_F(PatentSentencesTest, ChineseClaimTemplateWithEveryWordInTheDictionary) {
   });
 }
 
+// ---- Japanese and Korean: claim templates through the lookup forms
+
+TEST_F(PatentSentencesTest, JapaneseAndKoreanClaimTemplates) {
+  OpenMember({L"32", L"jpkx",
+              {L"請求項^权利要求^|^n^|", L"記載^记载^|^n^|", L"装置^装置^|^n^|",
+               L"請求項{\\digit1/}に記載の{\\replacable1/}^根据权利要求{\\digit1/}所述的{\\replacable1/}"},
+              {}});
+  ExpectAnalyses({{L"請求項2に記載の装置。",
+                   {L"請求項 2 に 記載の 装置=請求項2に記載の装置^根据权利要求2所述的装置", L"。=。^"}}});
+  OpenMember({L"42", L"krkx",
+              {L"청구항^权利要求^|^n^|", L"장치^装置^|^n^|", L"따른^根据^|^v^|",
+               L"청구항 {\\digit1/}에 있어서^根据权利要求{\\digit1/}",
+               L"청구항 {\\digit1/}에 따른 {\\replacable1/}^根据权利要求{\\digit1/}所述的{\\replacable1/}"},
+              {}});
+  ExpectAnalyses({
+      {L"청구항 1에 있어서, 장치.",
+       {L"청구항 1 에 있어서=청구항 1 에 있어서^根据权利要求1", L",=,^", L"장치=장치^装置", L".=.^"}},
+      {L"청구항 3에 따른 장치.",
+       {L"청구항 3 에 따른 장치=청구항 3 에 따른 장치^根据权利要求3所述的装置", L".=.^"}},
+  });
+}
+
 }  // namespace
 }  // namespace dict_test

@@ -110,10 +110,18 @@ TEST_F(EngineTest, MissOnAUserHeadIsNotRemembered) {
 }
 
 TEST_F(EngineTest, ReanalysisPassesOverRememberedMisses) {
+  EXPECT_EQ(Translate(L"Widgets").entries, Strings{L"Widgets^"});
+  member->baseTable->Set(L"widget", L"部件");
+  EXPECT_EQ(Translate(L"Widgets").entries, Strings{L"Widgets^"});
+  dict::ReanalysisFlag = 1;
+  Analysis a = Translate(L"Widgets");
+  EXPECT_EQ(a.units, Strings{L"widget"});
+  EXPECT_EQ(a.entries, Strings{L"widget^部件"});
+}
+
+TEST_F(EngineTest, RememberedMissLeavesTemplateKeysToBeAsked) {
   EXPECT_EQ(Translate(L"5").entries, Strings{L"5^"});
   member->updateTable->Set(L"{\\digit1/}", L"数{\\digit1/}");
-  EXPECT_EQ(Translate(L"5").entries, Strings{L"5^"});
-  dict::ReanalysisFlag = 1;
   Analysis a = Translate(L"5");
   EXPECT_EQ(a.units, Strings{L"5"});
   EXPECT_EQ(a.entries, Strings{L"5^数5"});

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/StringUtil.h"
+#include "platform/CodePage.h"
 #include "platform/System.h"
 
 namespace common {
@@ -77,6 +78,18 @@ bool IsSpacedTargetLanguage(std::wstring_view direction) {
 }
 bool IsCjkTargetLanguage(std::wstring_view direction) { return IsCjkCodeChar(CharAt(direction, 1)); }
 bool IsChineseTargetLanguage(std::wstring_view direction) { return CharAt(direction, 1) == L'2'; }
+
+std::vector<int> NarrowFileCodePages(std::wstring_view direction) {
+  int own = 0;
+  switch (CharAt(direction, 0)) {
+    case L'5': case L'6': case L'7': case L'8': case L'A': own = 1252; break;
+    case L'9': own = 1251; break;
+    case L'U': own = 1254; break;
+    default: return {};
+  }
+  if (IsCjkTargetLanguage(direction)) return {platform::AnsiCodePage(), own};
+  return {own};
+}
 
 int LanguageListIndexToNumber(int index) {
   if (index == 11) return 30;

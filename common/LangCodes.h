@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -16,6 +17,12 @@ bool IsSpacedTargetLanguage(std::wstring_view direction);
 bool IsCjkTargetLanguage(std::wstring_view direction);
 // The target is Chinese ("2" second).
 bool IsChineseTargetLanguage(std::wstring_view direction);
+
+// The code pages in which a narrow file of this direction's knowledge base or project is read
+// when it is not UTF-8: a source language written in another code page than the ANSI one
+// (1252 German, French, Spanish, Italian, Portuguese; 1251 Russian; 1254 Turkish), after the
+// ANSI code page when the target is Chinese, Japanese or Korean; empty for the common rule.
+std::vector<int> NarrowFileCodePages(std::wstring_view direction);
 
 // Language lists show Turkish and Arabic at positions 11 and 12; their numbers are 30 and 34.
 int LanguageListIndexToNumber(int index);

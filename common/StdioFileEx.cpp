@@ -78,15 +78,6 @@ FileException WriteError(int code) {
   return FileException(code, "the file could not be written: " + platform::ErrnoText(code));
 }
 
-// A mark-less file read in the ANSI code page is taken as UTF-8 when the one decoding rule
-// says so; ASCII reads alike in both and keeps the ANSI code page.
-bool ReadsAsUtf8(const std::wstring& path) {
-  std::string bytes;
-  if (!platform::ReadFileBytes(path, bytes)) return false;
-  return platform::LongestUtf8Sequence(bytes) > 1 &&
-         platform::NarrowTextCodePage(bytes) == platform::kCodePageUtf8;
-}
-
 bool Truncates(unsigned flags) {
   return (flags & CStdioFileEx::modeCreate) && !(flags & CStdioFileEx::modeNoTruncate);
 }
@@ -126,17 +117,32 @@ int CStdioFileEx::NarrowCodePage() const {
 bool CStdioFileEx::Open(std::wstring_view path, unsigned flags, FileError* error) {
   Close();
   path_ = platform::ExistingFileOr(path);
-  const platform::TextMark mark = platform::ByteOrderMarkOf(FileStart(path_, 3));
-  utf16Mark_ = mark == platform::TextMark::Utf16Le;
-  utf8Mark_ = mark == platform::TextMark::Utf8;
-  if (utf16Mark_) flags = (flags ^ typeText) | typeBinary;
+  // A file opened for reading is decoded by the one rule for text files; one that is written
+  // (replaced or appended to) keeps the mark of its start.
+  std::string bytes;
+  const bool reading = !(flags & modeWrite) && !Truncates(flags) && platform::ReadFileBytes(path_, bytes);
+  if (reading) {
+    encoding_ = platform::DetectTextEncoding(bytes, narrowCodePages_);
+  } else {
+    encoding_ = {};
+    encoding_.mark = platform::ByteOrderMarkOf(FileStart(path_, 3));
+    encoding_.utf16 = encoding_.mark == platform::TextMark::Utf16Le;
+  }
+  utf16Mark_ = encoding_.mark == platform::TextMark::Utf16Le;
+  utf8Mark_ = encoding_.mark == platform::TextMark::Utf8;
+  if (encoding_.utf16) flags = (flags ^ typeText) | typeBinary;
   flags_ = flags;
-  // The caller's code page holds for every file without a UTF-8 mark, also on reuse.
+  // The caller's code page holds for every narrow file without a UTF-8 mark, also on reuse.
   codePage_ = utf8Mark_ ? platform::kCodePageUtf8 : callerCodePage_;
-  if (codePage_ == -1 && !utf16Mark_ && !Truncates(flags) && ReadsAsUtf8(path_))
-    codePage_ = platform::kCodePageUtf8;
+  // ASCII reads alike in every code page and keeps the ANSI one.
+  const int longest = platform::LongestUtf8Sequence(bytes);
+  const bool ascii = longest == 0 || longest == 1;
+  if (reading && codePage_ == -1 && !encoding_.utf16 && !utf8Mark_ && !ascii &&
+      encoding_.codePage != platform::AnsiCodePage())
+    codePage_ = encoding_.codePage;
+  if (!encoding_.utf16 && !utf8Mark_) encoding_.codePage = NarrowCodePage();
   carry_.clear();
-  if (!utf16Mark_ && !platform::IsCodePageSupported(NarrowCodePage())) {
+  if (!encoding_.utf16 && !platform::IsCodePageSupported(NarrowCodePage())) {
     // Every line would read empty and every character be written as "#".
     if (error)
       *error = FileError{EINVAL, path_,
@@ -180,10 +186,10 @@ bool CStdioFileEx::ReadText(std::wstring& line, std::size_t narrowLimit) {
   if (atStart_) {
     atStart_ = false;
     // The mark is no part of the first line.
-    std::size_t mark = utf16Mark_ ? 2 : utf8Mark_ ? 3 : 0;
+    const std::size_t mark = platform::MarkSize(encoding_.mark);
     for (std::size_t i = 0; i < mark; ++i) GetByte();
   }
-  bool read = utf16Mark_ ? ReadUtf16Line(line) : ReadNarrowPiece(line, narrowLimit);
+  bool read = encoding_.utf16 ? ReadUtf16Line(line) : ReadNarrowPiece(line, narrowLimit);
   if (read) StripLineEnd(line);
   return read;
 }
@@ -195,6 +201,7 @@ bool CStdioFileEx::ReadUtf16Line(std::wstring& line) {
     int lo = GetByte();
     if (lo == EOF) break;
     int hi = GetByte();
+    if (encoding_.bigEndian && hi != EOF) std::swap(lo, hi);
     bytes += static_cast<char>(lo);
     if (hi == EOF) break;
     bytes += static_cast<char>(hi);

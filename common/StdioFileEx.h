@@ -1,6 +1,7 @@
-// Line-oriented text file that picks its decoding from the byte-order mark: UTF-16LE after FF FE,
-// UTF-8 after EF BB BF, else narrow text in the code page set; by default the ANSI code page,
-// or UTF-8 when the file's bytes are UTF-8 by the rule of platform::NarrowTextCodePage.
+// Line-oriented text file that reads by the one decoder of text files (platform::
+// DetectTextEncoding): UTF-16LE after FF FE, UTF-16BE after FE FF, UTF-8 after EF BB BF,
+// UTF-16 of either order without a mark, else narrow text in the code page set; by default
+// the ANSI code page, or UTF-8 when the file's bytes are UTF-8 by that rule.
 // Every data file of the program (base lists, user files, term files, import lists) is read
 // through it; the dictionaries also write their narrow reports with it.
 #pragma once
@@ -8,6 +9,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/CodePage.h"
 
 namespace common {
 
@@ -49,6 +53,10 @@ class CStdioFileEx {
 
   // Code page of narrow text; -1 is the ANSI code page, resolved at each conversion.
   void SetCodePage(int codePage);
+  // The code pages of a file's narrow text when it is not UTF-8, tried in order (a member's
+  // language written in another code page than the ANSI one); empty for the common rule.
+  // Applies to the following opens for reading.
+  void SetNarrowCodePages(std::vector<int> codePages) { narrowCodePages_ = std::move(codePages); }
 
   // Probes the marks, then opens the file (a UTF-16 file always as raw bytes). A file that
   // differs only in letter case is taken when path does not exist. Fails (EINVAL) when the
@@ -70,6 +78,8 @@ class CStdioFileEx {
 
   bool IsOpen() const { return file_ != nullptr; }
   bool HasUtf16Mark() const { return utf16Mark_; }
+  // How the file opened for reading is written (mark, UTF-16 order or narrow code page).
+  const platform::TextEncoding& Encoding() const { return encoding_; }
   bool HasUtf8Mark() const { return utf8Mark_; }
   unsigned OpenFlags() const { return flags_; }
   int CodePage() const { return codePage_; }
@@ -88,6 +98,8 @@ class CStdioFileEx {
   std::wstring path_;
   bool utf16Mark_ = false;
   bool utf8Mark_ = false;
+  platform::TextEncoding encoding_;
+  std::vector<int> narrowCodePages_;
   unsigned flags_ = typeText | modeReadWrite;
   int codePage_ = -1;
   int callerCodePage_ = -1;

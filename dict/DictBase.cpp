@@ -86,6 +86,7 @@ void DictBase::Close() {
   foreignUserLines_.clear();
   builtInUpdateEntry_ = false;
   userFileProtected_ = false;
+  updateFileProtected_ = false;
   hiddenUntilReopen_.clear();
 }
 
@@ -139,9 +140,11 @@ bool DictBase::LoadUserFile() {
   userFlagTable = MakeTable(kUserFlagBuckets);
   foreignUserLines_.clear();
   userFileProtected_ = false;
+  userFileRefusalShown_ = false;
   savedUserDigest_ = UserEntriesDigest();
   if (userFilePath.empty()) return false;
   const std::wstring readPath = SideFileToRead(userFilePath, indexPath_);
+  TextFileRead read;
   bool opened = !readPath.empty() && ReadTextLines(readPath, [this](std::wstring& line) {
     std::wstring_view rest;
     std::wstring_view flag = HeadBefore(line, &rest);
@@ -168,7 +171,9 @@ bool DictBase::LoadUserFile() {
       if (baseTable) baseTable->Set(head, kDeletedValue);
       userFlagTable->Set(head, L"d");
     }
-  });
+  }, common::NarrowFileCodePages(pairCode_), &read);
+  // What garbled bytes read as must not replace them.
+  if (opened && !read.clean) userFileProtected_ = true;
   if (!opened) {
     userFileProtected_ = !readPath.empty();
     ShowOk(kCannotOpenUserOrUpdate);
@@ -224,6 +229,10 @@ void DictBase::SaveUserFile() {
   if (userFileProtected_) {
     common::LogError(0, "user file exists but could not be read; not overwritten",
                      "DictBase::SaveUserFile", std::to_string(__LINE__));
+    if (!userFileRefusalShown_) {
+      userFileRefusalShown_ = true;
+      ShowOk(KeptUnreadFileMessage(userFilePath));
+    }
     return;
   }
   std::vector<std::wstring> lines;
@@ -255,7 +264,9 @@ bool DictBase::LoadUpdateFile() {
   // so the file's own "test" replaces it rather than merging with it.
   builtInUpdateEntry_ = updateTable && common::IsChineseTargetLanguage(pairCode_);
   if (builtInUpdateEntry_) updateTable->Set(kBuiltInUpdateHead, kBuiltInUpdateValue);
+  updateFileProtected_ = false;
   const std::wstring readPath = SideFileToRead(updateFilePath, indexPath_);
+  TextFileRead read;
   bool opened = !readPath.empty() && ReadTextLines(readPath, [this](std::wstring& line) {
     std::wstring_view value;
     std::wstring_view head = HeadBefore(line, &value);
@@ -271,7 +282,8 @@ bool DictBase::LoadUpdateFile() {
     else
       updateTable->Set(key, value);
     AddUpdatePrefixes(key);
-  });
+  }, common::NarrowFileCodePages(pairCode_), &read);
+  updateFileProtected_ = (opened && !read.clean) || (!opened && !readPath.empty());
   if (!opened) {
     ShowOk(kCannotOpenUserOrUpdate);
     return false;
@@ -292,6 +304,10 @@ bool DictBase::SaveUpdateFile() {
   std::sort(lines.begin(), lines.end(), [](const std::wstring& a, const std::wstring& b) {
     return HeadBefore(a) < HeadBefore(b);
   });
+  if (updateFileProtected_) {
+    ShowOk(KeptUnreadFileMessage(updateFilePath));
+    return false;
+  }
   // An existing file only, under its own name.
   if (updateFilePath.empty() || !platform::FileExists(updateFilePath) ||
       !platform::WriteFileAtomic(updateFilePath, EncodeUtf16LeLines(lines))) {

@@ -125,8 +125,12 @@ class DictBase : public IDict {
   std::vector<std::wstring> foreignUserLines_;
   // The update table's "test" is still the built-in entry, which no save writes.
   bool builtInUpdateEntry_ = false;
-  // An existing user file that could not be read is never overwritten.
+  // An existing user file that could not be read, or did not read cleanly as text, is never
+  // overwritten; the first save that keeps it says so.
   bool userFileProtected_ = false;
+  bool userFileRefusalShown_ = false;
+  // The same for the update file.
+  bool updateFileProtected_ = false;
 };
 
 }  // namespace dict

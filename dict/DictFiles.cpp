@@ -6,6 +6,7 @@
 #include "common/Log.h"
 #include "common/StdioFileEx.h"
 #include "common/StringUtil.h"
+#include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 
@@ -54,17 +55,31 @@ bool IsUserListPath(std::wstring_view path) {
   return common::ToLowerText(platform::ExtensionOf(path)) == L".usr";
 }
 
-bool ReadTextLines(const std::wstring& path, const std::function<void(std::wstring& line)>& onLine) {
+std::wstring KeptUnreadFileMessage(const std::wstring& path) {
+  return L"文件" + path + L"的编码无法完整识别，为保护原文件，修改未保存到该文件。";
+}
+
+bool ReadTextLines(const std::wstring& path, const std::function<void(std::wstring& line)>& onLine,
+                   const std::vector<int>& narrowCodePages, TextFileRead* read) {
   common::CStdioFileEx file;
+  file.SetNarrowCodePages(narrowCodePages);
   if (path.empty() ||
       !file.Open(path, common::CStdioFileEx::modeRead | common::CStdioFileEx::typeText))
     return false;
   std::wstring line;
+  bool whole = true;
   try {
     while (file.ReadLine(line)) onLine(line);
   } catch (const common::FileException& e) {
     // What was read so far stays loaded; the rest of a damaged file is not guessed at.
+    whole = false;
     common::LogError(e.Code(), e.what(), "dict::ReadTextLines", std::to_string(__LINE__));
+  }
+  if (read) {
+    read->encoding = file.Encoding();
+    std::string bytes;
+    read->clean = whole && platform::ReadFileBytes(file.FilePath(), bytes) &&
+                  platform::IsCleanText(bytes, read->encoding);
   }
   return true;
 }

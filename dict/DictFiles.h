@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CodePage.h"
+
 namespace dict {
 
 // The index path with its extension replaced (".idx" -> ".usr"); only the file name's
@@ -29,10 +31,21 @@ std::wstring ExistingOrSame(const std::wstring& path);
 // True when a word list is in the user-file form: its extension is ".usr" (any letter case).
 bool IsUserListPath(std::wstring_view path);
 
-// Calls onLine for every line of a text file (UTF-16LE after FF FE, UTF-8 after EF BB BF,
-// else the ANSI code page), whole however long and without its line end. False when the file
-// cannot be opened.
-bool ReadTextLines(const std::wstring& path, const std::function<void(std::wstring& line)>& onLine);
+// What reading a text file found: whether every byte read as text of its encoding. A file
+// that did not is never written back over.
+struct TextFileRead {
+  bool clean = true;
+  platform::TextEncoding encoding;
+};
+
+// What a save says when it keeps a file that did not read cleanly instead of writing over it.
+std::wstring KeptUnreadFileMessage(const std::wstring& path);
+
+// Calls onLine for every line of a text file (decoded as common::CStdioFileEx decodes it;
+// narrowCodePages as CStdioFileEx::SetNarrowCodePages), whole however long and without its
+// line end. False when the file cannot be opened.
+bool ReadTextLines(const std::wstring& path, const std::function<void(std::wstring& line)>& onLine,
+                   const std::vector<int>& narrowCodePages = {}, TextFileRead* read = nullptr);
 
 // FF FE, then every line in UTF-16LE followed by a line feed.
 std::string EncodeUtf16LeLines(const std::vector<std::wstring>& lines);

@@ -30,7 +30,7 @@ bool CDict::LoadTermFile(const std::wstring& path) {
       table.Set(source, value);
       AddTermFilePrefixes(source);
     }
-  });
+  }, common::NarrowFileCodePages(common::DirectionCode));
   if (!opened) platform::ShowMessage(L"无法打开指定的术语文件，请重新指定！");
   return opened;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -283,21 +284,133 @@ std::wstring DecodeNarrowText(std::string_view bytes) {
   return CodePageToWide(bytes, NarrowTextCodePage(bytes));
 }
 
-std::wstring DecodeMarkedText(std::string_view bytes) {
-  const TextMark mark = ByteOrderMarkOf(bytes);
-  const std::string_view body = bytes.substr(MarkSize(mark));
-  switch (mark) {
-    case TextMark::Utf8: return Utf8ToWide(body);
-    case TextMark::Utf16Le: return Utf16LEToWide(body);
-    case TextMark::Utf16Be: {
-      std::string swapped(body);
-      for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
-      return Utf16LEToWide(swapped);
+namespace {
+
+// Counts of zero bytes at even and odd offsets (of the first megabyte: enough to tell).
+void CountZeros(std::string_view bytes, std::size_t& even, std::size_t& odd) {
+  even = odd = 0;
+  const std::size_t end = std::min<std::size_t>(bytes.size(), 1 << 20);
+  for (std::size_t i = 0; i < end; ++i) {
+    if (bytes[i] == '\0') ++(i % 2 ? odd : even);
+  }
+}
+
+char16_t UnitAt(std::string_view bytes, std::size_t i, bool bigEndian) {
+  const auto a = static_cast<unsigned char>(bytes[i]);
+  const auto b = static_cast<unsigned char>(bytes[i + 1]);
+  return static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+}
+
+// Even length, surrogates in pairs; with asText also no zero unit and no control character
+// that text does not hold (what tells mark-less UTF-16 from other binary data).
+bool IsUtf16Text(std::string_view bytes, bool bigEndian, bool asText) {
+  if (bytes.size() % 2) return false;
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    const char16_t unit = UnitAt(bytes, i, bigEndian);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      if (i + 3 >= bytes.size()) return false;
+      const char16_t low = UnitAt(bytes, i + 2, bigEndian);
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      i += 2;
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      return false;
+    } else if (asText && unit < 0x20 && unit != L'\t' && unit != L'\n' && unit != L'\r' &&
+               unit != L'\v' && unit != L'\f') {
+      return false;
     }
+  }
+  return true;
+}
+
+std::string SwappedPairs(std::string_view bytes) {
+  std::string swapped(bytes);
+  for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+  return swapped;
+}
+
+int NarrowCodePageOf(std::string_view body, const std::vector<int>& narrowCodePages) {
+  if (narrowCodePages.empty()) return NarrowTextCodePage(body);
+  if (LongestUtf8Sequence(body) > 1) return kCodePageUtf8;
+  for (int codePage : narrowCodePages) {
+    if (IsValidInCodePage(body, codePage)) return codePage;
+  }
+  return narrowCodePages.back();
+}
+
+}  // namespace
+
+TextEncoding DetectTextEncoding(std::string_view bytes, const std::vector<int>& narrowCodePages) {
+  TextEncoding encoding;
+  encoding.mark = ByteOrderMarkOf(bytes);
+  switch (encoding.mark) {
+    case TextMark::Utf8: return encoding;
+    case TextMark::Utf16Le: encoding.utf16 = true; return encoding;
+    case TextMark::Utf16Be: encoding.utf16 = encoding.bigEndian = true; return encoding;
     case TextMark::None: break;
   }
-  return DecodeNarrowText(body);
+  std::size_t even = 0, odd = 0;
+  CountZeros(bytes, even, odd);
+  if (even + odd > 0) {
+    // ASCII and the zero high byte of Latin letters put the zeros on one side; the other
+    // side has a zero only for the rare character U+xx00.
+    if (odd > 0 && even * 4 <= odd && IsUtf16Text(bytes, false, true)) {
+      encoding.utf16 = true;
+      return encoding;
+    }
+    if (even > 0 && odd * 4 <= even && IsUtf16Text(bytes, true, true)) {
+      encoding.utf16 = encoding.bigEndian = true;
+      return encoding;
+    }
+  }
+  encoding.codePage = NarrowCodePageOf(bytes, narrowCodePages);
+  return encoding;
 }
+
+bool IsCleanText(std::string_view bytes, const TextEncoding& encoding) {
+  const std::string_view body = bytes.substr(std::min(bytes.size(), MarkSize(encoding.mark)));
+  if (encoding.utf16) return IsUtf16Text(body, encoding.bigEndian, false);
+  if (body.find('\0') != std::string_view::npos) return false;
+  return IsValidInCodePage(body, encoding.codePage);
+}
+
+DecodedText DecodeTextFile(std::string_view bytes, const std::vector<int>& narrowCodePages) {
+  DecodedText decoded;
+  decoded.encoding = DetectTextEncoding(bytes, narrowCodePages);
+  const std::string_view body = bytes.substr(MarkSize(decoded.encoding.mark));
+  if (decoded.encoding.utf16) {
+    decoded.text = decoded.encoding.bigEndian ? Utf16LEToWide(SwappedPairs(body)) : Utf16LEToWide(body);
+  } else {
+    decoded.text = CodePageToWide(body, decoded.encoding.codePage);
+  }
+  decoded.clean = IsCleanText(bytes, decoded.encoding);
+  return decoded;
+}
+
+std::string EncodeTextFile(std::wstring_view text, const TextEncoding& encoding) {
+  std::string out;
+  switch (encoding.mark) {
+    case TextMark::Utf8: out = "\xEF\xBB\xBF"; break;
+    case TextMark::Utf16Le: out = "\xFF\xFE"; break;
+    case TextMark::Utf16Be: out = "\xFE\xFF"; break;
+    case TextMark::None: break;
+  }
+  if (encoding.utf16) {
+    const std::string units = WideToUtf16LE(text);
+    out += encoding.bigEndian ? SwappedPairs(units) : units;
+  } else if (encoding.mark == TextMark::Utf8 || encoding.codePage == kCodePageUtf8) {
+    out += WideToUtf8(text);
+  } else {
+    out += WideToCodePage(text, encoding.codePage);
+  }
+  return out;
+}
+
+bool EncodingHolds(std::wstring_view text, const TextEncoding& encoding) {
+  if (encoding.utf16 || encoding.mark == TextMark::Utf8) return true;
+  return CodePageHolds(text, encoding.codePage);
+}
+
+std::wstring DecodeMarkedText(std::string_view bytes) { return DecodeTextFile(bytes).text; }
 
 std::string EncodeAnsiOrUtf8(std::wstring_view text) {
   if (CodePageHolds(text, AnsiCodePage())) return WideToAnsi(text);

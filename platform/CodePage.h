@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -43,8 +44,36 @@ int NarrowTextCodePage(std::string_view bytes);
 // Mark-less narrow text decoded by that rule.
 std::wstring DecodeNarrowText(std::string_view bytes);
 
-// Text of a file that people or other programs write: a byte-order mark (UTF-16LE, UTF-16BE,
-// UTF-8) decides, else the rule of NarrowTextCodePage.
+// How a text file is written, so that a rewrite can keep its form.
+struct TextEncoding {
+  TextMark mark = TextMark::None;  // the byte-order mark it begins with
+  bool utf16 = false;              // UTF-16, with or without a mark
+  bool bigEndian = false;          // UTF-16 in big-endian order
+  int codePage = kCodePageUtf8;    // narrow text: its code page
+};
+
+// The one decoder of text files that people or other programs write. A byte-order mark
+// (UTF-16LE, UTF-16BE, UTF-8) decides; else UTF-16 without a mark is recognised by its zero
+// bytes (narrow text has none); else narrow text. narrowCodePages names the code pages of
+// narrow text that is not UTF-8, tried in order (the first that reads every byte wins, the
+// last when none does); without any, the rule of NarrowTextCodePage decides.
+TextEncoding DetectTextEncoding(std::string_view bytes, const std::vector<int>& narrowCodePages = {});
+// True when every byte reads as text of that encoding: UTF-16 of even length with paired
+// surrogates, well-formed UTF-8, or narrow bytes without zeros that the code page reads.
+bool IsCleanText(std::string_view bytes, const TextEncoding& encoding);
+
+struct DecodedText {
+  std::wstring text;
+  TextEncoding encoding;
+  bool clean = true;  // IsCleanText: a rewrite in the same encoding gives the bytes back
+};
+DecodedText DecodeTextFile(std::string_view bytes, const std::vector<int>& narrowCodePages = {});
+// The text as a file in that encoding, its mark first.
+std::string EncodeTextFile(std::wstring_view text, const TextEncoding& encoding);
+// True when the encoding holds every character of text.
+bool EncodingHolds(std::wstring_view text, const TextEncoding& encoding);
+
+// The text of DecodeTextFile with the NarrowTextCodePage rule.
 std::wstring DecodeMarkedText(std::string_view bytes);
 // The ANSI code page when it holds every character, else UTF-8 with its mark, so that writing a
 // narrow file never loses a character.

@@ -167,6 +167,63 @@ TEST_F(StdioFileExScratchTest, AMarklessFileIsDecodedByTheOneRule) {
   }
 }
 
+// UTF-16 of either order, with or without a mark, and narrow files of a member's own code page.
+TEST_F(StdioFileExScratchTest, EveryFormOfUtf16AndAMembersCodePageRead) {
+  auto swapped = [](std::string bytes) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+  };
+  const std::wstring text = L"压紧弹簧^pressing spring\r\nvalve^阀\r\n";
+  const std::vector<std::wstring> lines = {L"压紧弹簧^pressing spring", L"valve^阀"};
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::vector<int> codePages;
+    std::vector<std::wstring> lines;
+    bool utf16, bigEndian;
+  };
+  const std::string latin = platform::WideToCodePage(L"n^clé à molette^wrench\n", 1252);
+  for (const Row& r : {
+           Row{"BE mark", "\xFE\xFF" + swapped(platform::WideToUtf16LE(text)), {}, lines, true, true},
+           Row{"LE no mark", platform::WideToUtf16LE(text), {}, lines, true, false},
+           Row{"BE no mark", swapped(platform::WideToUtf16LE(text)), {}, lines, true, true},
+           Row{"1252 member", latin, {1252}, {L"n^clé à molette^wrench"}, false, false},
+           Row{"1252 member, CJK target", latin, {936, 1252}, {L"n^clé à molette^wrench"}, false, false},
+           Row{"UTF-8 beats the member's", platform::WideToUtf8(L"clé\n"), {1252}, {L"clé"}, false, false},
+           Row{"1251 member", platform::WideToCodePage(L"ключ^key\n", 1251), {1251}, {L"ключ^key"}, false, false},
+       }) {
+    SCOPED_TRACE(r.name);
+    CStdioFileEx file;
+    file.SetNarrowCodePages(r.codePages);
+    ASSERT_TRUE(file.Open(Write(r.bytes), CStdioFileEx::modeRead));
+    EXPECT_EQ(file.Encoding().utf16, r.utf16);
+    EXPECT_EQ(file.Encoding().bigEndian, r.bigEndian);
+    EXPECT_EQ(ReadAll(file), r.lines);
+  }
+}
+
+TEST(TextFileDecoder, TellsTextFromOtherBytesAndWritesTheFormBack) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    bool clean;
+  };
+  for (const Row& r : {
+           Row{"PNG", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16), false},
+           Row{"ELF", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16), false},
+           Row{"UTF-16 cut in a unit", "\xFF\xFE" "a\0b", false},
+           Row{"lone surrogate", std::string("\xFF\xFE\x00\xD8" "a\0", 6), false},
+           Row{"GBK", platform::WideToCodePage(L"中文", 936), true},
+           Row{"empty", "", true},
+           Row{"UTF-16LE no mark", std::string("a\0^\0b\0", 6), true},
+       }) {
+    SCOPED_TRACE(r.name);
+    platform::DecodedText decoded = platform::DecodeTextFile(r.bytes);
+    EXPECT_EQ(decoded.clean, r.clean);
+    if (r.clean) EXPECT_EQ(platform::EncodeTextFile(decoded.text, decoded.encoding), r.bytes);
+  }
+}
+
 TEST_F(StdioFileExScratchTest, ACodePageTheSystemLacksFailsTheOpen) {
   const std::wstring path = Write("text\n");
   CStdioFileEx file;

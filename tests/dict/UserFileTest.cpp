@@ -4,6 +4,10 @@
 #include "dict/DictC.h"
 #include "dict/DictE.h"
 #include "dict/DictFiles.h"
+#include "dict/members/DictF.h"
+#include "common/StringUtil.h"
+#include "platform/CodePage.h"
+#include "platform/Utf.h"
 #include "platform/Paths.h"
 
 namespace dict_test {
@@ -281,6 +285,77 @@ TEST_F(UserFileTest, AnIndexNamedLikeAUserFileIsNeverWritten) {
   }
   EXPECT_EQ(ReadBytes(Kb(L"lib.USR")), index);
   EXPECT_FALSE(platform::FileExists(Kb(L"lib.usr")));
+}
+
+// ---------------------------------------------------------------- user files other programs wrote
+
+std::string Swapped(std::string bytes) {
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+  return bytes;
+}
+
+std::vector<std::wstring> Sorted(std::vector<std::wstring> lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+TEST_F(UserFileTest, AUserFileInAnyEncodingKeepsItsEntriesThroughAnAddedOne) {
+  PackBnd(Prog(L"frkx.bnd"), {L"maison^房子^|^n^|"});
+  const std::wstring chinese = L"n^update^更新\r\nm^run^跑\r\nd^gone\r\n";
+  const std::wstring french = L"n^clé à molette^wrench\nn^pièce^part\n";
+  struct Case {
+    const char* name;
+    std::wstring direction;
+    std::string bytes;
+    std::wstring text;
+  } cases[] = {
+      {"UTF-16BE with its mark", L"12", "\xFE\xFF" + Swapped(platform::WideToUtf16LE(chinese)), chinese},
+      {"UTF-16LE without a mark", L"12", platform::WideToUtf16LE(chinese), chinese},
+      {"UTF-16BE without a mark", L"12", Swapped(platform::WideToUtf16LE(chinese)), chinese},
+      {"GBK", L"12", platform::WideToCodePage(chinese, 936), chinese},
+      {"Latin-1 of the French member", L"61", platform::WideToCodePage(french, 1252), french},
+      {"Latin-1 of the French member, Chinese target", L"62", platform::WideToCodePage(french, 1252), french},
+      {"UTF-8 of the French member", L"62", platform::WideToUtf8(french), french},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(Kb(L"kb.usr"), c.bytes);
+    std::unique_ptr<dict::IDict> dict;
+    if (c.direction[0] == L'6') {
+      dict = std::make_unique<dict::DictF>();
+    } else {
+      dict = std::make_unique<dict::DictE>();
+    }
+    ASSERT_TRUE(dict->Open(IndexPath(), c.direction));
+    std::vector<std::wstring> lines;
+    common::SplitToArray(c.text, L"\n", lines, 0);
+    for (std::wstring& line : lines) common::TrimWhiteSpaceRight(line);
+    for (const std::wstring& line : lines) {
+      const std::wstring head = line.substr(2, line.find(L'^', 2) - 2);
+      EXPECT_EQ(ValueOf(dict->userFlagTable, head), line.substr(0, 1)) << platform::WideToUtf8(head);
+    }
+    std::wstring value = L"新";
+    ASSERT_TRUE(static_cast<dict::DictBase&>(*dict).StoreUserEntry(L"added", value, 1));
+    dict->SaveUserFile();
+    lines.push_back(L"n^added^新");
+    EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.usr")), Sorted(lines));
+    dict->Close();
+    EXPECT_TRUE(ui.Texts().empty());
+  }
+}
+
+TEST_F(UserFileTest, AUserFileThatDidNotReadCleanlyIsKeptAndTheSaveSaysSo) {
+  // Latin-1 in an English-Chinese knowledge base: neither GBK nor UTF-8.
+  const std::string bytes = platform::WideToCodePage(L"n^clé à molette^扳手\n", 1252);
+  Write(Kb(L"kb.usr"), bytes);
+  auto dict = OpenE();
+  std::wstring value = L"新";
+  ASSERT_TRUE(dict->StoreUserEntry(L"added", value, 1));
+  dict->SaveUserFile();
+  dict->SaveUserFile();
+  dict->Close();
+  EXPECT_EQ(ReadBytes(Kb(L"kb.usr")), bytes);
+  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{dict::KeptUnreadFileMessage(Kb(L"kb.usr"))});
 }
 
 TEST(DerivedKbPath, OnlyTheFileNamesExtensionChanges) {

@@ -1,7 +1,8 @@
 #include "terms/TermFile.h"
 
 #include "common/StringUtil.h"
-#include "dict/DictFiles.h"
+#include "common/Globals.h"
+#include "common/LangCodes.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 
@@ -15,6 +16,8 @@ constexpr std::size_t npos = std::wstring::npos;
 
 bool SplitTermLine(std::wstring_view line, std::vector<std::wstring>& fields) {
   common::SplitToArray(line, L"^", fields, 1);
+  // The split trims the line and what follows each "^"; a field keeps no blank before the next.
+  for (std::wstring& field : fields) common::TrimWhiteSpaceRight(field);
   return fields.size() >= 2 && !fields[1].empty();
 }
 
@@ -63,20 +66,35 @@ std::wstring WithoutTermMarks(std::wstring partOfSpeech) {
   return partOfSpeech;
 }
 
-bool ReadTermFile(const std::wstring& path,
-                  const std::function<void(const std::vector<std::wstring>& fields,
-                                           const std::wstring& line)>& onLine) {
-  std::vector<std::wstring> fields;
-  return dict::ReadTextLines(path, [&](std::wstring& line) {
-    while (!line.empty() && (line.back() == L'\r' || line.back() == L'\n')) line.pop_back();
-    if (SplitTermLine(line, fields)) onLine(fields, line);
-  });
+bool ReadTermFileContent(const std::wstring& path, TermFileContent& content) {
+  content = {};
+  const std::optional<std::wstring> existing = platform::FindExistingFile(path);
+  std::string bytes;
+  if (!existing || !platform::ReadFileBytes(*existing, bytes)) return false;
+  platform::DecodedText decoded =
+      platform::DecodeTextFile(bytes, common::NarrowFileCodePages(common::DirectionCode));
+  content.encoding = decoded.encoding;
+  content.clean = decoded.clean;
+  const std::wstring& text = decoded.text;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t feed = text.find(L'\n', start);
+    const std::size_t stop = feed == npos ? text.size() : feed + 1;
+    TermFileLine line{text.substr(start, stop - start), L""};
+    std::size_t content_end = line.text.size();
+    while (content_end > 0 && (line.text[content_end - 1] == L'\n' || line.text[content_end - 1] == L'\r'))
+      --content_end;
+    line.end = line.text.substr(content_end);
+    line.text.resize(content_end);
+    content.lines.push_back(std::move(line));
+    start = stop;
+  }
+  return true;
 }
 
-bool WriteTermFile(const std::wstring& path, const std::vector<std::wstring>& lines) {
+bool WriteTermFileBytes(const std::wstring& path, const std::string& bytes) {
   const std::optional<std::wstring> existing = platform::FindExistingFile(path);
   if (!existing) return false;
-  return platform::WriteFileAtomic(*existing, dict::EncodeUtf16LeLines(lines));
+  return platform::WriteFileAtomic(*existing, bytes);
 }
 
 }  // namespace terms

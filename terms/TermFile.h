@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/StringUtil.h"
+#include "platform/CodePage.h"
 
 namespace terms {
 
@@ -19,8 +20,8 @@ using TermRow = std::array<std::wstring, kTermColumns>;
 inline constexpr std::wstring_view kTermFileError =
     L"无法打开当前项目库术语文件.ter文件，请检查磁盘。";
 
-// The fields of a line split at every "^", empty fields kept; false (fields as split) for a
-// line the lists skip: fewer than two fields or an empty target.
+// The fields of a line split at every "^", empty fields kept, each trimmed of white space;
+// false (fields as split) for a line the lists skip: fewer than two fields or an empty target.
 bool SplitTermLine(std::wstring_view line, std::vector<std::wstring>& fields);
 // The first five fields as a row; missing ones stay empty.
 TermRow RowFromFields(const std::vector<std::wstring>& fields);
@@ -69,14 +70,24 @@ inline std::wstring DocumentTermPath(std::wstring_view documentPath) {
   return WithTermExtension(std::wstring(documentPath.substr(0, start)) + name);
 }
 
-// Calls onLine(fields, raw line) for each accepted line, the line without its CR and LF.
-// False when the file cannot be opened.
-bool ReadTermFile(const std::wstring& path,
-                  const std::function<void(const std::vector<std::wstring>& fields,
-                                           const std::wstring& line)>& onLine);
-// Rewrites the existing file (a missing one is not made) with FF FE and each line followed by
-// a line feed. The new content goes to a temporary file that replaces the old one, so a
-// failure leaves the old file whole. False when the file is missing or cannot be replaced.
-bool WriteTermFile(const std::wstring& path, const std::vector<std::wstring>& lines);
+// A line of a term file as read: its text and its line end ("\n", "\r\n", or "" for a last
+// line without one).
+struct TermFileLine {
+  std::wstring text;
+  std::wstring end;
+};
+// A term file as read: every line, and how the file is written.
+struct TermFileContent {
+  std::vector<TermFileLine> lines;
+  platform::TextEncoding encoding;
+  bool clean = true;  // every byte read as text: the file may be written back over
+};
+// Reads the whole file by the one decoder of text files (narrow text of the current
+// direction's code pages, common::NarrowFileCodePages). False when it cannot be opened.
+bool ReadTermFileContent(const std::wstring& path, TermFileContent& content);
+// Replaces the existing file (a missing one is not made) by bytes. The new content goes to a
+// temporary file that replaces the old one, so a failure leaves the old file whole. False when
+// the file is missing or cannot be replaced.
+bool WriteTermFileBytes(const std::wstring& path, const std::string& bytes);
 
 }  // namespace terms

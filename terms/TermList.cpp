@@ -1,6 +1,7 @@
 #include "terms/TermList.h"
 
 #include "aids/AidsServices.h"
+#include "dict/DictFiles.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
 #include "editor/EditorServices.h"
@@ -8,6 +9,7 @@
 #include "editor/VelumirView.h"
 #include "memory/TransLocal.h"
 #include "platform/Clipboard.h"
+#include "platform/Paths.h"
 #include "platform/ui.h"
 #include "table/TableServices.h"
 #include "terms/TermServices.h"
@@ -68,11 +70,19 @@ int TermList::FindRow(std::wstring_view source) const {
 
 void TermList::InsertRow(int index, TermRow row) {
   rows_.insert(rows_.begin() + index, std::move(row));
+  origins_.insert(origins_.begin() + index, RowOrigin{});
   if (selected_ >= index) ++selected_;
 }
 
 void TermList::EraseRow(int index) {
+  // The lines that stood above the row now stand above the next one.
+  std::vector<TermFileLine> before = std::move(origins_[static_cast<std::size_t>(index)].before);
+  std::vector<TermFileLine>& into = static_cast<std::size_t>(index) + 1 < origins_.size()
+                                        ? origins_[static_cast<std::size_t>(index) + 1].before
+                                        : trailing_;
+  into.insert(into.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
   rows_.erase(rows_.begin() + index);
+  origins_.erase(origins_.begin() + index);
   if (selected_ == index) {
     selected_ = -1;
   } else if (selected_ > index) {
@@ -81,8 +91,24 @@ void TermList::EraseRow(int index) {
 }
 
 void TermList::ClearRows() {
+  std::vector<TermFileLine> unused;
+  for (RowOrigin& origin : origins_)
+    unused.insert(unused.end(), std::make_move_iterator(origin.before.begin()),
+                  std::make_move_iterator(origin.before.end()));
+  trailing_.insert(trailing_.begin(), std::make_move_iterator(unused.begin()),
+                   std::make_move_iterator(unused.end()));
   rows_.clear();
+  origins_.clear();
   selected_ = -1;
+}
+
+void TermList::ForgetFile() {
+  ClearRows();
+  trailing_.clear();
+  loadedPath_.clear();
+  loadedEncoding_ = {};
+  loadedClean_ = true;
+  refusalShown_ = false;
 }
 
 int TermList::SortedPlace(const std::wstring& source, bool& found) const {
@@ -98,25 +124,50 @@ int TermList::SortedPlace(const std::wstring& source, bool& found) const {
 }
 
 bool TermList::LoadRows(const std::wstring& path, bool append, TermTable table, bool blankless) {
-  std::vector<TermRow> rows;
-  std::vector<std::wstring> lines;
-  const bool opened = ReadTermFile(path, [&](const std::vector<std::wstring>& fields,
-                                             const std::wstring& line) {
-    rows.push_back(RowFromFields(fields));
-    lines.push_back(line);
-  });
-  if (!opened) {
+  TermFileContent content;
+  if (!ReadTermFileContent(path, content)) {
     platform::ShowMessage(kTermFileError);
     return false;
   }
+  std::vector<TermRow> rows;
+  std::vector<RowOrigin> origins;
+  std::vector<TermFileLine> unused;
+  std::vector<std::wstring> fields;
+  for (TermFileLine& line : content.lines) {
+    if (!SplitTermLine(line.text, fields)) {
+      unused.push_back(std::move(line));
+      continue;
+    }
+    RowOrigin origin;
+    origin.fromFile = true;
+    origin.read = RowFromFields(fields);
+    // Everything from the fifth "^" on: the fields that have no column.
+    std::size_t caret = std::wstring::npos;
+    for (int i = 0; i < kTermColumns; ++i) {
+      caret = line.text.find(L'^', caret == std::wstring::npos ? 0 : caret + 1);
+      if (caret == std::wstring::npos) break;
+    }
+    if (caret != std::wstring::npos) origin.beyond = line.text.substr(caret);
+    origin.line = std::move(line);
+    // An appended file is another one: its unused lines do not come along.
+    if (!append) origin.before = std::move(unused);
+    unused.clear();
+    rows.push_back(origin.read);
+    origins.push_back(std::move(origin));
+  }
   if (!append) {
-    ClearRows();
+    ForgetFile();
     dictionary_.ClearTable(table);
+    trailing_ = std::move(unused);
+    loadedPath_ = path;
+    loadedEncoding_ = content.encoding;
+    loadedClean_ = content.clean;
   }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::wstring& name = rows[i][0];
+    const std::wstring& line = origins[i].line.text;
     // All fields after the source, a sixth and more included.
-    const std::wstring value = lines[i].substr(lines[i].find(L'^') + 1);
+    const std::wstring value = line.substr(line.find(L'^') + 1);
     std::wstring present;
     if (dictionary_.FindTerm(table, name, present)) {
       dictionary_.SetTerm(table, name, dictionary_.MergeValues(value, present));
@@ -132,8 +183,58 @@ bool TermList::LoadRows(const std::wstring& path, bool append, TermTable table, 
   // The file's terms come first, in file order, above any rows already listed.
   rows_.insert(rows_.begin(), std::make_move_iterator(rows.begin()),
                std::make_move_iterator(rows.end()));
+  origins_.insert(origins_.begin(), std::make_move_iterator(origins.begin()),
+                  std::make_move_iterator(origins.end()));
   selected_ = -1;
   Redraw();
+  return true;
+}
+
+bool TermList::WriteRows(const std::wstring& path, bool& refused) {
+  refused = false;
+  const bool same = !loadedPath_.empty() && platform::FindExistingFile(loadedPath_) == platform::FindExistingFile(path);
+  if (same && !loadedClean_) {
+    refused = true;
+    if (!refusalShown_) platform::ShowMessage(dict::KeptUnreadFileMessage(path));
+    refusalShown_ = true;
+    return false;
+  }
+  // New lines end as the file's lines do.
+  std::wstring end = L"\n";
+  for (const RowOrigin& origin : origins_) {
+    if (origin.fromFile && !origin.line.end.empty()) {
+      end = origin.line.end;
+      break;
+    }
+  }
+  std::vector<TermFileLine> lines;
+  lines.reserve(rows_.size() + trailing_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const RowOrigin& origin = origins_[i];
+    lines.insert(lines.end(), origin.before.begin(), origin.before.end());
+    if (!origin.fromFile) {
+      lines.push_back({JoinRow(rows_[i]), end});
+    } else if (rows_[i] == origin.read) {
+      lines.push_back(origin.line);
+    } else {
+      lines.push_back({JoinRow(rows_[i]) + origin.beyond, origin.line.end});
+    }
+  }
+  lines.insert(lines.end(), trailing_.begin(), trailing_.end());
+  std::wstring text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    text += lines[i].text;
+    // Only the last line may go without an end.
+    text += lines[i].end.empty() && i + 1 < lines.size() ? end : lines[i].end;
+  }
+  platform::TextEncoding encoding = same ? loadedEncoding_ : platform::TextEncoding{};
+  if (!same || !platform::EncodingHolds(text, encoding)) {
+    encoding = {};
+    encoding.mark = platform::TextMark::Utf16Le;
+    encoding.utf16 = true;
+  }
+  if (!WriteTermFileBytes(path, platform::EncodeTextFile(text, encoding))) return false;
+  if (same) loadedEncoding_ = encoding;
   return true;
 }
 

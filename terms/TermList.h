@@ -84,7 +84,10 @@ class TermList {
  protected:
   void InsertRow(int index, TermRow row);
   void EraseRow(int index);
+  // Takes every row out; the lines the list does not use stay for the file.
   void ClearRows();
+  // Takes every row out and forgets the file's unused lines and how it was written.
+  void ForgetFile();
   TermRow& MutableRow(int index) { return rows_.at(static_cast<std::size_t>(index)); }
   // Where a new source goes to keep the rows sorted by code units; found when the row at
   // the place has this very source.
@@ -97,6 +100,13 @@ class TermList {
   bool LoadRows(const std::wstring& path, bool append, TermTable table, bool blankless);
   // Writes the list's file (the sentence list has none): 1 written or nothing to write.
   virtual int SaveRows() = 0;
+  // Writes the rows to the existing term file at path: a row as read goes back as its line
+  // was read, an edited one as its five columns and the fields after the fifth it was read
+  // with, a new one as its five columns; the lines the list does not use stay where they
+  // stood. The file keeps its encoding while that holds every character (else UTF-16LE with
+  // FF FE). A file that did not read cleanly is not written over: false with refused set
+  // (and the message the first time). False otherwise when the file cannot be replaced.
+  bool WriteRows(const std::wstring& path, bool& refused);
   // Takes the source out of the table and its first row out of the list, then saves; the
   // row's index, or -1 (the table entry goes all the same).
   int DeleteSourceRow(const std::wstring& source, TermTable table);
@@ -122,7 +132,23 @@ class TermList {
   std::vector<TermRow> rows_;
 
  private:
+  // Where a row came from in the term file.
+  struct RowOrigin {
+    bool fromFile = false;
+    TermFileLine line;   // the line as read
+    TermRow read;        // the row as read; while it is unchanged the line goes back as read
+    std::wstring beyond;  // "^" and the fields after the fifth, kept through an edit
+    std::vector<TermFileLine> before;  // lines the list does not use that stood above it
+  };
+
   void CopySelected(int column, bool preferred);
+
+  std::vector<RowOrigin> origins_;  // one per row
+  std::vector<TermFileLine> trailing_;  // unused lines below the last row
+  std::wstring loadedPath_;
+  platform::TextEncoding loadedEncoding_;
+  bool loadedClean_ = true;
+  bool refusalShown_ = false;
 
   TermDictionary dictionary_;
   int selected_ = -1;

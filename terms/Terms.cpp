@@ -30,7 +30,7 @@ Terms::~Terms() {
 
 void Terms::CloseTermFile() {
   path_.clear();
-  ClearRows();
+  ForgetFile();
   Dictionary().ClearTable(TermTable::ProjectTerms);
   modified_ = false;
   Redraw();
@@ -63,16 +63,14 @@ int Terms::SaveTerms() {
   TermDictionary& dictionary = Dictionary();
   dictionary.ClearTable(TermTable::ProjectTerms);
   if (path_.empty()) return 1;
-  std::vector<std::wstring> lines;
-  lines.reserve(rows_.size());
-  for (const TermRow& row : rows_) lines.push_back(JoinRow(row));
-  const bool written = WriteTermFile(path_, lines);
+  bool refused = false;
+  const bool written = WriteRows(path_, refused);
   // The dictionary follows the list even when the file could not be written, so the terms
   // keep winning in the translation until the next save.
   for (const TermRow& row : rows_)
     dictionary.SetTermWithPrefixes(TermTable::ProjectTerms, row[0], RowValue(row));
   if (!written) {
-    platform::ShowMessage(kTermFileError);
+    if (!refused) platform::ShowMessage(kTermFileError);
     return 0;
   }
   return 1;

@@ -30,11 +30,9 @@ bool TermsUser::LoadTermFile(const std::wstring& path, bool append) {
 
 int TermsUser::SaveTermFile() {
   if (path_.empty()) return 1;
-  std::vector<std::wstring> lines;
-  lines.reserve(rows_.size());
-  for (const TermRow& row : rows_) lines.push_back(JoinRow(row));
-  if (WriteTermFile(path_, lines)) return 1;
-  platform::ShowMessage(kTermFileError);
+  bool refused = false;
+  if (WriteRows(path_, refused)) return 1;
+  if (!refused) platform::ShowMessage(kTermFileError);
   return 0;
 }
 

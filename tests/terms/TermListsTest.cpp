@@ -3,6 +3,7 @@
 // tables each list keeps in step, and the commands with their messages.
 #include "aids/AidsServices.h"
 #include "dict/CDict.h"
+#include "dict/DictFiles.h"
 #include "dict/DictTestSupport.h"
 #include "document/DocGlobals.h"
 #include "platform/Clipboard.h"
@@ -355,7 +356,8 @@ TEST_F(TermListsTest, SaveAsCopiesTheTermFileWhateverTheExtension) {
   ui.files = {Kb(L"copy.doc"), Kb(L"plain")};
   Project().OnSaveTermsAs();
   Project().OnSaveTermsAs();
-  EXPECT_EQ(ReadBytes(Kb(L"copy.doc")), dict_test::Utf16LeFile({L"valve^阀^^^"}));
+  // The line comes back as it was read.
+  EXPECT_EQ(ReadBytes(Kb(L"copy.doc")), dict_test::Utf16LeFile({L"valve^阀"}));
   EXPECT_EQ(ReadBytes(Kb(L"plain.txt")), ReadBytes(Kb(L"patent.ter")));
 }
 
@@ -412,7 +414,9 @@ TEST_F(TermListsTest, UserAddPlacesByTheListEvenWhenTheFileWasChangedBehindIt) {
   User().AddTerm(L"d^three");
   EXPECT_EQ(RowsOf(User()), (std::vector<std::wstring>{L"0^first^^^", L"b^1^^^", L"c^new^^^",
                                                        L"d^three^^^"}));
-  EXPECT_EQ(dict_test::ReadUtf16LeLines(Kb(L"mine.ter")), RowsOf(User()));
+  // The row left as read keeps its line.
+  EXPECT_EQ(dict_test::ReadUtf16LeLines(Kb(L"mine.ter")),
+            (std::vector<std::wstring>{L"0^first^^^", L"b^1", L"c^new^^^", L"d^three^^^"}));
   EXPECT_EQ(ValueOf(Member().termFileTable, L"d"), L"three");
 }
 
@@ -431,6 +435,128 @@ TEST_F(TermListsTest, AUserTermIsFoundAfterAddAndNotAfterDelete) {
   EXPECT_EQ(ValueOf(Member().userFlagTable, L"flux capacitor"), L"d");
   EXPECT_EQ(User().RowCount(), 0);
   EXPECT_EQ(ReadBytes(Kb(L"mine.ter")), "\xFF\xFE");
+}
+
+// ---------------------------------------------------------------- the file as another editor left it
+
+enum class Form { Utf16LeMark, Utf16Le, Utf16BeMark, Utf16Be, Utf8Mark, Utf8, Narrow };
+
+std::string Swapped(std::string bytes) {
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+  return bytes;
+}
+
+std::string InForm(const std::wstring& text, Form form, int codePage) {
+  switch (form) {
+    case Form::Utf16LeMark: return "\xFF\xFE" + platform::WideToUtf16LE(text);
+    case Form::Utf16Le: return platform::WideToUtf16LE(text);
+    case Form::Utf16BeMark: return "\xFE\xFF" + Swapped(platform::WideToUtf16LE(text));
+    case Form::Utf16Be: return Swapped(platform::WideToUtf16LE(text));
+    case Form::Utf8Mark: return "\xEF\xBB\xBF" + platform::WideToUtf8(text);
+    case Form::Utf8: return platform::WideToUtf8(text);
+    case Form::Narrow: return platform::WideToCodePage(text, codePage);
+  }
+  return {};
+}
+
+struct RoundTripCase {
+  const char* name;
+  Form form;
+  int codePage;            // of the narrow form
+  std::wstring direction;  // whose code pages read a narrow file
+  std::wstring text;       // the file; its line "check valve^..." is edited
+  std::wstring targetWas, targetNow;
+  std::vector<std::wstring> rows;
+  bool rewrittenAsUtf16 = false;  // the edit needs characters the file's code page lacks
+};
+
+const std::wstring kChineseFile =
+    L"// 项目术语，另一个编辑器写的\r\n源^^^S^\r\n只有原文\r\n  压紧弹簧 ^ pressing spring ^\r\n"
+    L"check valve^止回阀^a^S^o^six\r\nnote^x^^S^见^附录\r\nvalve^阀";
+const std::vector<std::wstring> kChineseRows = {L"压紧弹簧^pressing spring^^^", L"check valve^单向阀^a^S^o",
+                                                L"note^x^^S^见", L"valve^阀^^^"};
+
+TEST_F(TermListsTest, ATermFileComesBackAsItWasReadSaveTheEditedLine) {
+  const std::wstring latin = L"# lexique\nclé à molette^wrench\npièce^^^S^\ncheck valve^clapet^a^S^o^six\n";
+  const RoundTripCase cases[] = {
+      {"UTF-16LE with its mark", Form::Utf16LeMark, 0, L"12", kChineseFile, L"止回阀", L"单向阀", kChineseRows},
+      {"UTF-16LE without a mark", Form::Utf16Le, 0, L"12", kChineseFile, L"止回阀", L"单向阀", kChineseRows},
+      {"UTF-16BE with its mark", Form::Utf16BeMark, 0, L"12", kChineseFile, L"止回阀", L"单向阀", kChineseRows},
+      {"UTF-16BE without a mark", Form::Utf16Be, 0, L"12", kChineseFile, L"止回阀", L"单向阀", kChineseRows},
+      {"UTF-8 with its mark", Form::Utf8Mark, 0, L"12", kChineseFile, L"止回阀", L"单向阀", kChineseRows},
+      {"UTF-8 without a mark", Form::Utf8, 0, L"12", kChineseFile, L"止回阀", L"单向阀", kChineseRows},
+      {"GBK", Form::Narrow, 936, L"12", kChineseFile, L"止回阀", L"单向阀", kChineseRows},
+      {"French in 1252", Form::Narrow, 1252, L"61", latin, L"clapet", L"clapet anti-retour",
+       {L"clé à molette^wrench^^^", L"check valve^clapet anti-retour^a^S^o"}},
+      {"French in 1252, Chinese target", Form::Narrow, 1252, L"62", latin, L"clapet", L"clapet à bille",
+       {L"clé à molette^wrench^^^", L"check valve^clapet à bille^a^S^o"}},
+      {"Russian in 1251", Form::Narrow, 1251, L"91",
+       L"ключ^wrench\r\ncheck valve^клапан^a^S^o^six\r\n", L"клапан", L"обратный клапан",
+       {L"ключ^wrench^^^", L"check valve^обратный клапан^a^S^o"}},
+      {"Turkish in 1254", Form::Narrow, 1254, L"U1", L"şişe^bottle\ncheck valve^çek valf^a^S^o^six",
+       L"çek valf", L"geri dönüşsüz valf", {L"şişe^bottle^^^", L"check valve^geri dönüşsüz valf^a^S^o"}},
+      {"a character the code page lacks", Form::Narrow, 1252, L"61", latin, L"clapet", L"止回阀",
+       {L"clé à molette^wrench^^^", L"check valve^止回阀^a^S^o"}, true},
+  };
+  for (const RoundTripCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    common::DirectionCode = c.direction;
+    ui.shown.clear();
+    Write(Kb(L"patent.ter"), InForm(c.text, c.form, c.codePage));
+    ASSERT_EQ(Project().OpenTermFile(Kb(L"patent.vlp")), 1);
+    const int row = Project().FindRow(L"check valve");
+    ASSERT_GE(row, 0);
+    Project().Select(row);
+    EnterInDialog({L"check valve", c.targetNow, L"a", L"S", L"o"});
+    Project().OnModifyTerm();
+    EXPECT_EQ(RowsOf(Project()), c.rows);
+    std::wstring edited = c.text;
+    common::ReplaceAllWide(edited, L"check valve^" + c.targetWas + L"^", L"check valve^" + c.targetNow + L"^");
+    EXPECT_EQ(ReadBytes(Kb(L"patent.ter")),
+              c.rewrittenAsUtf16 ? InForm(edited, Form::Utf16LeMark, 0) : InForm(edited, c.form, c.codePage));
+    EXPECT_TRUE(ui.Texts().empty());
+  }
+}
+
+TEST_F(TermListsTest, FieldsAreTrimmedAndTheDictionaryKeepsTheFieldsWithoutAColumn) {
+  Write(Kb(L"patent.ter"), InForm(kChineseFile, Form::Utf16LeMark, 0));
+  ASSERT_EQ(Project().OpenTermFile(Kb(L"patent.vlp")), 1);
+  EXPECT_EQ(Project().Row(0)[0], L"压紧弹簧");
+  EXPECT_EQ(ValueOf(Member().projectTermTable, L"压紧弹簧"), L" pressing spring ^");
+  EXPECT_EQ(ValueOf(Member().projectTermTable, L"note"), L"x^^S^见^附录");
+  // A separator list keeps its own rule: the text before a separator is not trimmed.
+  std::vector<std::wstring> parts;
+  common::SplitToArray(L"a ^ b", L"^", parts, 1);
+  EXPECT_EQ(parts, (std::vector<std::wstring>{L"a ", L"b"}));
+}
+
+TEST_F(TermListsTest, DeletedAndClearedTermsLeaveTheLinesTheListDoesNotUse) {
+  Write(Kb(L"patent.ter"), InForm(kChineseFile, Form::Utf16LeMark, 0));
+  ASSERT_EQ(Project().OpenTermFile(Kb(L"patent.vlp")), 1);
+  ASSERT_EQ(Project().DeleteTerm(L"压紧弹簧"), 0);
+  EXPECT_EQ(ReadBytes(Kb(L"patent.ter")),
+            InForm(L"// 项目术语，另一个编辑器写的\r\n源^^^S^\r\n只有原文\r\n"
+                   L"check valve^止回阀^a^S^o^six\r\nnote^x^^S^见^附录\r\nvalve^阀",
+                   Form::Utf16LeMark, 0));
+  Project().AddTerm(L"zz^新", terms::kMergeNewFirst, true, true);
+  ui.answers = {platform::Answer::Yes};
+  Project().OnCommand(terms::kClearTermsCommand);
+  EXPECT_EQ(ReadBytes(Kb(L"patent.ter")),
+            InForm(L"// 项目术语，另一个编辑器写的\r\n源^^^S^\r\n只有原文\r\n", Form::Utf16LeMark, 0));
+}
+
+TEST_F(TermListsTest, AFileThatDidNotReadCleanlyIsNotWrittenOver) {
+  // Latin-1 bytes in a Chinese-English project: no GBK, no UTF-8.
+  const std::string bytes = platform::WideToCodePage(L"clé à molette^wrench\ncheck valve^clapet\n", 1252);
+  Write(Kb(L"patent.ter"), bytes);
+  ASSERT_EQ(Project().OpenTermFile(Kb(L"patent.vlp")), 1);
+  Project().AddTerm(L"zz^新", terms::kMergeNewFirst, true, true);
+  EXPECT_EQ(Project().SaveTerms(), 0);
+  EXPECT_EQ(ReadBytes(Kb(L"patent.ter")), bytes);
+  // Said once, not at every save.
+  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{dict::KeptUnreadFileMessage(Kb(L"patent.ter"))});
+  // The terms still work in the translation.
+  EXPECT_EQ(ValueOf(Member().projectTermTable, L"zz"), L"新^^^");
 }
 
 }  // namespace

@@ -44,15 +44,20 @@ struct CHttpClient::Transfer {
   std::uint32_t capacity = 0;
   std::uint32_t filled = 0;
   bool cut = false;             // the buffer was full and the rest of the reply left unread
+  bool tooLarge = false;        // the text form's reply outgrew kMaxReplyText
   bool connected = false;
   bool sent = false;
   Clock::time_point lastActivity;
+  Clock::time_point deadline;   // of the whole request, every attempt included
 
   void Reset() {
     text.clear();
     filled = 0;
-    cut = false;
+    cut = tooLarge = false;
     connected = sent = false;
+  }
+  std::chrono::milliseconds Left(Clock::time_point now) const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
   }
 
   static std::size_t OnData(char* data, std::size_t size, std::size_t n, void* self) {
@@ -60,6 +65,10 @@ struct CHttpClient::Transfer {
     const std::size_t bytes = size * n;
     t.lastActivity = Clock::now();
     if (!t.buffer) {
+      if (bytes > kMaxReplyText - t.text.size()) {
+        t.tooLarge = true;
+        return 0;  // stops the transfer
+      }
       t.text.append(data, bytes);
       return bytes;
     }
@@ -118,6 +127,7 @@ std::int32_t CHttpClient::SendRequest(std::string_view verb, std::wstring_view u
     transfer.buffer = buffer;
     transfer.capacity = *count;
   }
+  transfer.deadline = Clock::now() + timeouts_.total;
   const std::int32_t result = Perform(transfer);
   if (result != kHttpOk) return result;
   if (buffer) *count = transfer.filled;
@@ -131,7 +141,9 @@ std::int32_t CHttpClient::Perform(Transfer& transfer) {
     transfer.Reset();
     bool connectTimedOut = false;
     const std::int32_t result = PerformOnce(transfer, connectTimedOut);
-    if (!connectTimedOut || attempt >= timeouts_.connectAttempts) return result;
+    if (!connectTimedOut || attempt >= timeouts_.connectAttempts ||
+        transfer.Left(Clock::now()).count() <= 0)
+      return result;
   }
 }
 
@@ -165,8 +177,9 @@ std::int32_t CHttpClient::PerformOnce(Transfer& t, bool& connectTimedOut) {
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "deflate");
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(timeouts_.connect.count()));
+  const auto connectLimit = std::clamp(t.Left(Clock::now()), std::chrono::milliseconds(1),
+                                      timeouts_.connect);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimit.count()));
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   const std::string caFile =
@@ -189,13 +202,37 @@ std::int32_t CHttpClient::PerformOnce(Transfer& t, bool& connectTimedOut) {
   curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
 
   curl_multi_add_handle(multi, easy);
+  if (const std::int32_t stopped = Drive(t); stopped != kHttpOk) return stopped;
+
+  CURLcode code = CURLE_FAILED_INIT;
+  int pending = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &pending)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == easy) code = message->data.result;
+  }
+  if (code == CURLE_OK) return kHttpOk;
+  if (code == CURLE_WRITE_ERROR && t.cut) return kHttpOk;
+  if (t.tooLarge) return kHttpFailed;
+  if (code == CURLE_OPERATION_TIMEDOUT) {
+    connectTimedOut = !t.connected;
+    return kHttpTimedOut;
+  }
+  return kHttpFailed;
+}
+
+// Runs the transfer until libcurl ends it (kHttpOk; its result is read afterwards), or a
+// time-out ends it first: the one of the current phase since its last progress, or the
+// request's deadline, however steadily bytes arrive.
+std::int32_t CHttpClient::Drive(Transfer& t) {
+  auto* easy = static_cast<CURL*>(request_);
+  auto* multi = static_cast<CURLM*>(multi_);
   const curl_off_t bodySize = t.verb == "GET" ? 0 : static_cast<curl_off_t>(t.body->size());
   curl_off_t uploaded = 0;
   int running = 1;
   while (true) {
     if (curl_multi_perform(multi, &running) != CURLM_OK) return kHttpFailed;
-    if (!running) break;
+    if (!running) return kHttpOk;
     const auto now = Clock::now();
+    if (t.Left(now).count() <= 0) return kHttpTimedOut;
     auto limit = timeouts_.connect;
     if (t.connected) {
       curl_off_t up = 0;
@@ -212,22 +249,10 @@ std::int32_t CHttpClient::PerformOnce(Transfer& t, bool& connectTimedOut) {
     const auto left = t.connected ? limit - std::chrono::duration_cast<std::chrono::milliseconds>(
                                                 now - t.lastActivity)
                                   : std::chrono::milliseconds(100);
-    const int waitMs = static_cast<int>(std::clamp<long long>(left.count(), 1, 100));
+    const auto wait = std::min(left, t.Left(now));
+    const int waitMs = static_cast<int>(std::clamp<long long>(wait.count(), 1, 100));
     curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
   }
-
-  CURLcode code = CURLE_FAILED_INIT;
-  int pending = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi, &pending)) {
-    if (message->msg == CURLMSG_DONE && message->easy_handle == easy) code = message->data.result;
-  }
-  if (code == CURLE_OK) return kHttpOk;
-  if (code == CURLE_WRITE_ERROR && t.cut) return kHttpOk;
-  if (code == CURLE_OPERATION_TIMEDOUT) {
-    connectTimedOut = !t.connected;
-    return kHttpTimedOut;
-  }
-  return kHttpFailed;
 }
 
 void CHttpClient::CloseRequest() {

@@ -3,6 +3,7 @@
 // Over libcurl; certificates are always verified ([CLOUDS] CaFile adds a trusted CA file).
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,11 +18,19 @@ inline constexpr char kHttpAgent[] =
 // Results of the request operations.
 enum : std::int32_t { kHttpOk = 0, kHttpFailed = 1, kHttpTimedOut = 2 };
 
+// The largest reply the text form takes: the server's answers are small JSON objects and
+// pages; anything larger is a failure, not memory spent on it.
+inline constexpr std::size_t kMaxReplyText = 4u * 1024 * 1024;
+
 struct HttpTimeouts {
   std::chrono::milliseconds connect{3000};  // per attempt, TLS handshake included
   int connectAttempts = 3;
   std::chrono::milliseconds send{10000};    // without progress while the request goes out
   std::chrono::milliseconds receive{3000};  // without a byte of the reply
+  // The whole request, every attempt included: the connect attempts, the send and the
+  // session's receive time-out (20000 ms) added up, so a server that drips its reply a byte at
+  // a time cannot hold a request longer.
+  std::chrono::milliseconds total{3 * 3000 + 10000 + 20000};
 };
 
 class CHttpClient {
@@ -51,6 +60,7 @@ class CHttpClient {
   struct Transfer;
   std::int32_t Perform(Transfer& transfer);
   std::int32_t PerformOnce(Transfer& transfer, bool& connectTimedOut);
+  std::int32_t Drive(Transfer& transfer);
 
   std::string codePage_;
   std::string agent_;

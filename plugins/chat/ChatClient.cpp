@@ -92,6 +92,7 @@ int PostChatRequest(const ServiceAccess& access, const std::string& body, std::s
   switch (HttpsPostJson(access.endpoint, access.key, access.caFile, body, reply)) {
     case 0: return kClientOk;
     case 2: return kNoSession;
+    case kPostDeadlinePassed: return kNoSession;  // reported as a time-out, as the session's
     default: return kTransferFailed;
   }
 }

@@ -46,7 +46,8 @@ struct ServiceAccess {
   std::string key;
 };
 
-// 0 with the reply, -9 (endpoint or key empty, nothing sent), -3 (no session) or -21.
+// 0 with the reply, -9 (endpoint or key empty, nothing sent), -3 (no session, or the exchange
+// outlived its total time) or -21 (also a reply too large to be an answer).
 int PostChatRequest(const ServiceAccess& access, const std::string& body, std::string& reply);
 
 // 0 with the answer, -30 with the service's error message, -4 with nothing or with "parse

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -46,11 +47,24 @@ bool SecureUrl(const std::string& url, std::string& secure) {
   return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
 struct Transfer {
   std::string* reply;
+  Clock::time_point deadline;
   bool headersDone = false;
   bool bodyFailed = false;
+  bool tooLarge = false;
+  bool late = false;
 };
+
+// libcurl calls it while bytes move and about once a second when none do.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* transfer = static_cast<Transfer*>(user);
+  if (Clock::now() < transfer->deadline) return 0;
+  transfer->late = true;
+  return 1;  // aborts the transfer
+}
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
@@ -63,6 +77,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
+  if (size * count > kMaxReplyBytes - transfer->reply->size()) {
+    transfer->tooLarge = true;
+    return 0;
+  }
   try {
     transfer->reply->append(data, size * count);
   } catch (...) {
@@ -97,7 +115,7 @@ int HttpsPostJson(const std::string& url, const std::string& key, const std::str
   if (!curl) return Fail(kOpenSession, "Failed to initialize WinHTTP session.");
   if (!Setup(curl.get(), secureUrl, caFile, timeouts))
     return Fail(kConnect, "Failed to connect to server.");
-  Transfer transfer{&reply};
+  Transfer transfer{&reply, Clock::now() + std::chrono::milliseconds(timeouts.totalMs)};
   if (curl_easy_setopt(curl.get(), CURLOPT_POST, 1L) != CURLE_OK ||
       curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.data()) != CURLE_OK ||
       curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE,
@@ -105,7 +123,10 @@ int HttpsPostJson(const std::string& url, const std::string& key, const std::str
       curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, &OnHeader) != CURLE_OK ||
       curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &transfer) != CURLE_OK ||
       curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &OnBody) != CURLE_OK ||
-      curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer) != CURLE_OK)
+      curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer) != CURLE_OK ||
+      curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, &OnProgress) != CURLE_OK ||
+      curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &transfer) != CURLE_OK ||
+      curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L) != CURLE_OK)
     return Fail(kOpenRequest, "Failed to create HTTP request.");
   // The two headers and nothing that libcurl would add of its own (Accept, Expect).
   curl_slist* headers = nullptr;
@@ -125,6 +146,15 @@ int HttpsPostJson(const std::string& url, const std::string& key, const std::str
   reply.clear();
   const CURLcode result = curl_easy_perform(curl.get());
   if (result == CURLE_OK) return 0;
+  if (transfer.tooLarge) {
+    reply.clear();
+    return Fail(kReceiveResponse, "Failed to read data.");
+  }
+  // Past the total time, what was read so far is no reply.
+  if (transfer.late) {
+    reply.clear();
+    return Fail(kPostDeadlinePassed, "Failed to receive HTTP response in time.");
+  }
   if (transfer.headersDone) {
     // The reply read so far is what there is.
     std::fprintf(stderr, "%s\n", "Failed to read data.");

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -30,9 +31,10 @@ int WaitFor(int fd, short events, Clock::time_point deadline) {
   }
 }
 
-// The whole request within the send time; false when it could not all go.
-bool SendAll(int fd, const std::string& request) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kSendMilliseconds);
+// The whole request within the send time (and before the exchange's end); false when it could
+// not all go.
+bool SendAll(int fd, const std::string& request, Clock::time_point end) {
+  const auto deadline = std::min(end, Clock::now() + std::chrono::milliseconds(kSendMilliseconds));
   for (std::size_t sent = 0; sent < request.size();) {
     const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
     if (n > 0) {
@@ -48,12 +50,13 @@ bool SendAll(int fd, const std::string& request) {
   return true;
 }
 
-// Reads until the first empty read after data; nothing within kEmptyPolls empty reads gives an
-// empty result.
-std::string Receive(int fd) {
+// Reads until the first empty read after data; nothing within kEmptyPolls empty reads, or a
+// reply still coming at the end of the exchange, gives an empty result.
+std::string Receive(int fd, Clock::time_point end) {
   std::vector<char> buffer(kReplyBufferSize, '\0');
   std::size_t received = 0;
   for (int budget = kEmptyPolls; budget > 0;) {
+    if (Clock::now() >= end) return {};
     const std::size_t room = buffer.size() - 1 - received;  // the last byte stays the terminator
     const ssize_t n = room > 0 ? recv(fd, buffer.data() + received, room, 0) : 0;
     if (n > 0) {
@@ -106,17 +109,19 @@ int ConnectWithTimeout(int& socketOut, const std::string& address, unsigned shor
   return kClientOk;
 }
 
-int RelayExchange(const RelayAddresses& relays, const std::string& query, std::string& reply) {
+int RelayExchange(const RelayAddresses& relays, const std::string& query, std::string& reply,
+                  std::chrono::milliseconds deadline) {
+  const auto finish = Clock::now() + deadline;
   const std::string request = "RWEB" + query;
   int fd = -1;
   int connected = ConnectWithTimeout(fd, relays.relay1, kRelayPort, kConnectSeconds);
   if (connected == kTimedOut) connected = ConnectWithTimeout(fd, relays.relay2, kRelayPort, kConnectSeconds);
   if (connected != kClientOk) return connected;
-  if (!SendAll(fd, request)) {
+  if (!SendAll(fd, request, finish)) {
     close(fd);
     return kTimedOut;
   }
-  const std::string received = Receive(fd);
+  const std::string received = Receive(fd, finish);
   close(fd);
   if (received.empty()) return kTimedOut;
   if (received.compare(0, 4, "RWEB") != 0) {

@@ -1,6 +1,7 @@
 // The web-translation client of Dorvane: the encoded query, the exchange with a relay and the
 // parsers of the service's answer that the relay passes back.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,6 +45,11 @@ inline constexpr int kSendMilliseconds = 10000;
 inline constexpr int kEmptyPolls = 40;
 inline constexpr int kPollPauseMilliseconds = kSendMilliseconds / kEmptyPolls;
 inline constexpr std::size_t kReplyBufferSize = 102404;  // with the terminating zero
+// The whole exchange: both connect attempts, the send and the polling budget added up, so a
+// relay that drips its reply cannot hold the caller for longer.
+inline constexpr std::chrono::milliseconds kExchangeDeadline{2 * kConnectSeconds * 1000 +
+                                                             kSendMilliseconds +
+                                                             kEmptyPolls * kPollPauseMilliseconds};
 inline constexpr char kInvalidReply[] = " Response Invalid Data";
 
 // A non-blocking TCP connection to a dotted IPv4 address within seconds: 0 with the socket
@@ -52,8 +58,10 @@ inline constexpr char kInvalidReply[] = " Response Invalid Data";
 int ConnectWithTimeout(int& socketOut, const std::string& address, unsigned short port, int seconds);
 
 // "RWEB" and the query to relay 1, or to relay 2 when relay 1 gives -3; the reply after the
-// "RWEB" tag (kInvalidReply without it). 0, -1, -3 or -21.
-int RelayExchange(const RelayAddresses& relays, const std::string& query, std::string& reply);
+// "RWEB" tag (kInvalidReply without it). 0, -1, -3 or -21; -3 also when the exchange is not
+// over by the deadline (counted from the call).
+int RelayExchange(const RelayAddresses& relays, const std::string& query, std::string& reply,
+                  std::chrono::milliseconds deadline = kExchangeDeadline);
 int RelayTranslate(const RelayAddresses& relays, const std::string& query, std::string& reply);
 
 // The translated pieces of a reply joined, 0; -4 when the reply holds none. ParseWebReplyLf

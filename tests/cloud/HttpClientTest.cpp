@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <memory>
@@ -223,6 +224,52 @@ TEST_F(HttpClientTest, ServerSilentPastTheReceiveTimeoutGivesTwo) {
   EXPECT_EQ(Client()->Post(server_.Url("/slow"), reply, "{}"), cloud::kHttpTimedOut);
   EXPECT_EQ(reply, "");
   EXPECT_EQ(server_.Requests().size(), 1u);
+}
+
+// Peak resident memory of the process in KiB.
+long PeakResidentKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST_F(HttpClientTest, TextRepliesAboveTheCapFailAndKeepNothing) {
+  const long before = PeakResidentKiB();
+  server_.Script("/huge", Reply::Streamed(300u * 1024 * 1024));
+  server_.Script("/at-cap", Reply::Streamed(cloud::kMaxReplyText, 'y'));
+  server_.Script("/above-cap", Reply::Streamed(cloud::kMaxReplyText + 1));
+  std::string reply = "stale";
+  EXPECT_EQ(Client()->Post(server_.Url("/huge"), reply, "{}"), cloud::kHttpFailed);
+  EXPECT_EQ(reply, "");
+  EXPECT_LT(PeakResidentKiB() - before, 64 * 1024) << "the reply was held in memory";
+  EXPECT_EQ(Client()->Get(server_.Url("/at-cap"), reply), cloud::kHttpOk);
+  EXPECT_EQ(reply, std::string(cloud::kMaxReplyText, 'y'));
+  EXPECT_EQ(Client()->Get(server_.Url("/above-cap"), reply), cloud::kHttpFailed);
+  EXPECT_EQ(reply, "");
+}
+
+// Every byte comes well within the receive time-out, but the whole request has its deadline.
+TEST_F(HttpClientTest, ADrippingServerIsGivenUpAtTheDeadline) {
+  for (const bool buffer : {false, true}) {
+    SCOPED_TRACE(buffer ? "buffer form" : "text form");
+    server_.Script("/drip", Reply::Drip(std::string(1000, 'd'), 20ms));
+    auto client = Client();
+    cloud::HttpTimeouts timeouts;
+    timeouts.receive = 2000ms;
+    timeouts.total = 600ms;
+    client->SetTimeouts(timeouts);
+    const auto start = std::chrono::steady_clock::now();
+    std::string reply = "stale";
+    std::string bytes(2000, '\0');
+    std::uint32_t count = static_cast<std::uint32_t>(bytes.size());
+    EXPECT_EQ(buffer ? client->PostToBuffer(server_.Url("/drip"), bytes.data(), "{}", &count)
+                     : client->Post(server_.Url("/drip"), reply, "{}"),
+              cloud::kHttpTimedOut);
+    EXPECT_EQ(reply, buffer ? "stale" : "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);  // the drip alone takes 20 s
+  }
+  // The default deadline is the time-outs added up.
+  EXPECT_EQ(cloud::HttpTimeouts().total, 39000ms);
 }
 
 TEST_F(HttpClientTest, HttpsTrustsOnlyTheConfiguredCaFile) {

@@ -66,6 +66,8 @@ class Connection {
     ::close(fd_);
   }
 
+  bool Expired() const { return Clock::now() >= deadline_; }
+
   bool Handshake() {
     if (!ssl_) return true;
     while (true) {
@@ -175,12 +177,23 @@ bool ReadRequest(Connection& connection, RecordedRequest& request) {
   return true;
 }
 
-std::string ReplyText(const Reply& reply) {
+std::string ReplyHead(const Reply& reply) {
+  const std::size_t length = reply.streamedSize > 0 ? reply.streamedSize : reply.body.size();
   std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonOf(reply.status) +
-                     "\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                     "\r\nContent-Length: " + std::to_string(length) +
                      "\r\nConnection: close\r\n";
   for (const auto& [name, value] : reply.headers) text += name + ": " + value + "\r\n";
-  return text + "\r\n" + reply.body;
+  return text + "\r\n";
+}
+
+// The streamed body in chunks, until all went or the client stopped taking it.
+void WriteStreamed(Connection& connection, const Reply& reply) {
+  const std::string chunk(64 * 1024, reply.fill);
+  for (std::size_t left = reply.streamedSize; left > 0;) {
+    const std::size_t n = std::min(left, chunk.size());
+    if (!connection.WriteAll(std::string_view(chunk).substr(0, n))) return;
+    left -= n;
+  }
 }
 
 }  // namespace
@@ -190,6 +203,19 @@ Reply Reply::Json(std::string json, int status) {
   reply.status = status;
   reply.headers = {{"Content-Type", "application/json"}};
   reply.body = std::move(json);
+  return reply;
+}
+
+Reply Reply::Drip(std::string body, std::chrono::milliseconds every) {
+  Reply reply = Json(std::move(body));
+  reply.dripEvery = every;
+  return reply;
+}
+
+Reply Reply::Streamed(std::size_t size, char fill) {
+  Reply reply = Raw("", "text/plain");
+  reply.streamedSize = size;
+  reply.fill = fill;
   return reply;
 }
 
@@ -348,7 +374,16 @@ void FakeHttpServer::HandleConnection(int fd) {
   const Reply reply = NextReply(path);
   if (reply.closeAtOnce) return;
   if (reply.delay.count() > 0 && !Pause(reply.delay)) return;
-  connection.WriteAll(ReplyText(reply));
+  if (reply.streamedSize > 0) {
+    if (connection.WriteAll(ReplyHead(reply))) WriteStreamed(connection, reply);
+  } else if (reply.dripEvery.count() > 0) {
+    bool going = connection.WriteAll(ReplyHead(reply));
+    for (std::size_t i = 0; going && i < reply.body.size(); ++i)
+      going = Pause(reply.dripEvery) && !connection.Expired() &&
+              connection.WriteAll(std::string_view(reply.body).substr(i, 1));
+  } else {
+    connection.WriteAll(ReplyHead(reply) + reply.body);
+  }
   ERR_clear_error();
 }
 

@@ -27,8 +27,15 @@ struct Reply {
   std::string body;
   std::chrono::milliseconds delay{0};  // silence before anything is sent
   bool closeAtOnce = false;            // close the connection without a reply
+  // With it, the head goes out at once and the body one byte at a time, this far apart.
+  std::chrono::milliseconds dripEvery{0};
+  // Above 0, the body is that many copies of fill, made while it is sent (body unused).
+  std::size_t streamedSize = 0;
+  char fill = 'x';
 
   static Reply Json(std::string json, int status = 200);
+  static Reply Drip(std::string body, std::chrono::milliseconds every);
+  static Reply Streamed(std::size_t size, char fill = 'x');
   static Reply Raw(std::string bytes, std::string contentType = "application/octet-stream");
   static Reply Html(int status, std::string page);
   static Reply Close();

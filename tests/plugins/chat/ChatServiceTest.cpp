@@ -179,6 +179,9 @@ TEST_F(ChatServiceTest, RepliesBecomeAnswersAndCodes) {
       {"escaped line break", Reply::Json(Content("one\\\\ntwo")), 9000, "one\r\ntwo"},
       {"escaped CR LF", Reply::Json(Content("one\\\\r\\\\ntwo\\\\nthree")), 9000, "one\r\ntwo\\nthree"},
       {"above the buffer", Reply::Json(Content(longText)), 9000, longText.substr(0, 4095)},
+      // Never held in memory: the transfer stops at the cap.
+      {"300 MB", Reply::Streamed(300u * 1024 * 1024), 8110, ""},
+      {"one byte above the cap", Reply::Streamed(chat::kMaxReplyBytes + 1), 8110, ""},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,7 +189,9 @@ TEST_F(ChatServiceTest, RepliesBecomeAnswersAndCodes) {
     TranslateConfig config = Block();
     std::vector<char> answer(ENGINE_ANSWER_SIZE_F2 + 1, '\0');
     answer[ENGINE_ANSWER_SIZE_F2] = '#';
+    testing::internal::CaptureStderr();
     EXPECT_EQ(plugin_.Translate("EnterDLL_TranslateF2")("x", answer.data(), 1, 2, &config), c.code);
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::string(answer.data()), c.answer);
     EXPECT_EQ(answer[ENGINE_ANSWER_SIZE_F2], '#');
   }
@@ -269,6 +274,25 @@ TEST(ChatTransportTest, ASilentServiceIsGivenUpAfterTheIdleTime) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to receive HTTP response.\n");
   EXPECT_EQ(step, 7);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+// Each byte well within the idle time, the whole reply far beyond the total time.
+TEST(ChatTransportTest, ADrippingServiceIsGivenUpAtTheTotalTime) {
+  FakeHttpServer server(LocalhostCertificate());
+  server.Script(kPath, Reply::Drip(Content(std::string(1000, 'd')), std::chrono::milliseconds(20)));
+  std::string reply;
+  chat::PostTimeouts timeouts;
+  timeouts.totalMs = 600;
+  const auto start = std::chrono::steady_clock::now();
+  testing::internal::CaptureStderr();
+  const int step = chat::HttpsPostJson(platform::WideToUtf8(server.Url(kPath)), "k",
+                                       LocalhostCertificate().certificate, "{}", reply, timeouts);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to receive HTTP response in time.\n");
+  EXPECT_EQ(step, chat::kPostDeadlinePassed);
+  EXPECT_EQ(reply, "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+  // Reported as the time-out it is; the defaults add up the connect, send and receive times.
+  EXPECT_EQ(chat::PostTimeouts().totalMs, 120000);
 }
 
 }  // namespace

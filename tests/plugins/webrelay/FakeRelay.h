@@ -25,6 +25,7 @@ struct RelayScript {
     Answer,      // the first part, then the second after the pause, then close
     Silence,     // read the request, answer nothing, hold the connection
     CloseEarly,  // read a little of the request, end the stream and close
+    Drip,        // the first part a byte at a time, the pause between bytes
   };
   Kind kind = Kind::Answer;
   std::string first;
@@ -36,6 +37,9 @@ struct RelayScript {
     return {Kind::Answer, std::move(a), std::move(b), pause};
   }
   static RelayScript Silence() { return {Kind::Silence, "", "", 0ms}; }
+  static RelayScript Drip(std::string reply, std::chrono::milliseconds every) {
+    return {Kind::Drip, std::move(reply), "", every};
+  }
   static RelayScript CloseEarly() { return {Kind::CloseEarly, "", "", 0ms}; }
 };
 
@@ -127,6 +131,10 @@ class FakeRelay {
       case RelayScript::Kind::Silence:
         // Until the client gives up and closes.
         while (WaitReadable(fd, 60s) && recv(fd, chunk, sizeof chunk, 0) > 0) continue;
+        return;
+      case RelayScript::Kind::Drip:
+        for (char c : script_.first)
+          if (!Sleep(script_.pause) || send(fd, &c, 1, MSG_NOSIGNAL) != 1) return;
         return;
       case RelayScript::Kind::Answer:
         SendText(fd, script_.first);

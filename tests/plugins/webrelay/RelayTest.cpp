@@ -88,6 +88,18 @@ TEST(RelayTest, ASilentRelayIsATimeOut) {
   EXPECT_EQ(relay2.Connections(), 0) << "relay 1 accepted";
 }
 
+// Every read brings a byte, so the polling budget never runs out; the exchange's deadline ends
+// it with a time-out instead of hours of waiting.
+TEST(RelayTest, ADrippingRelayIsGivenUpAtTheDeadline) {
+  FakeRelay relay1(kRelay1, RelayScript::Drip("RWEB" + std::string(2000, 'd'), 50ms));
+  std::string reply = "stale";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(webrelay::RelayExchange({kRelay1, kRelay2}, "&q=x", reply, 800ms), webrelay::kTimedOut);
+  EXPECT_EQ(reply, "stale");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);  // the drip alone takes 100 s
+  EXPECT_EQ(webrelay::kExchangeDeadline, 24s);
+}
+
 TEST(RelayTest, RepliesBecomeAnswersAndCodes) {
   struct Case {
     const char* name;

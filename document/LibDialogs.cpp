@@ -32,14 +32,6 @@ void SelectLists(LibForm& form) {
   form.targetPosition = ListPositionOfCodeChar(form.direction[1]);
 }
 
-// The direction after a list change: the changed list's character with the other one kept.
-std::wstring ChangedDirection(const std::wstring& direction, int position, bool source) {
-  const std::wstring other =
-      direction.size() > (source ? 1u : 0u) ? direction.substr(source ? 1 : 0, 1) : L"";
-  const std::wstring changed = CodeCharOfListPosition(position);
-  return source ? changed + other : other + changed;
-}
-
 }  // namespace
 
 const std::wstring& LanguageListEntry(int position) {
@@ -53,6 +45,10 @@ const std::wstring& LanguageListEntry(int position) {
 std::wstring CodeCharOfListPosition(int position) {
   if (position <= 0 || position >= kLanguageListSize) return {};
   return common::LanguageNumberToCodeChar(common::LanguageListIndexToNumber(position));
+}
+
+std::wstring DirectionOfListPositions(int sourcePosition, int targetPosition) {
+  return CodeCharOfListPosition(sourcePosition) + CodeCharOfListPosition(targetPosition);
 }
 
 int ListPositionOfCodeChar(wchar_t codeChar) {
@@ -102,6 +98,10 @@ void LibNewPresenter::OnInitDialog(std::wstring_view direction) {
     return;
   }
   SelectLists(form);
+  ProposeDefault();
+}
+
+void LibNewPresenter::ProposeDefault() {
   form.name = DefaultKnowledgeBaseName(form.direction);
   form.folder = platform::JoinPath(KnowledgeLibsFolder(), form.name) + L"/";
   FillFileNames(form);
@@ -109,12 +109,12 @@ void LibNewPresenter::OnInitDialog(std::wstring_view direction) {
 
 void LibNewPresenter::OnSelchangeSource(int position) {
   form.sourcePosition = position;
-  ChangeDirection(ChangedDirection(form.direction, position, true));
+  ChangeDirection(DirectionOfListPositions(form.sourcePosition, form.targetPosition));
 }
 
 void LibNewPresenter::OnSelchangeTarget(int position) {
   form.targetPosition = position;
-  ChangeDirection(ChangedDirection(form.direction, position, false));
+  ChangeDirection(DirectionOfListPositions(form.sourcePosition, form.targetPosition));
 }
 
 void LibNewPresenter::ChangeDirection(std::wstring direction) {
@@ -127,6 +127,8 @@ void LibNewPresenter::ChangeDirection(std::wstring direction) {
       common::ReplaceAllWide(*field, oldName, newName);
   }
   form.direction = std::move(direction);
+  // Opened without a direction: the first whole one proposes its default, as opening with it does.
+  if (form.name.empty() && form.direction.size() == 2) ProposeDefault();
 }
 
 void LibNewPresenter::OnChangeName(std::wstring name) {
@@ -157,14 +159,17 @@ void LibSelectPresenter::OnInitDialog(std::wstring_view direction) {
 }
 
 void LibSelectPresenter::OnSelchangeSource(int position) {
-  ChangeDirection(ChangedDirection(form.direction, position, true));
+  form.sourcePosition = position;
+  ChangeDirection(DirectionOfListPositions(form.sourcePosition, form.targetPosition));
 }
 
 void LibSelectPresenter::OnSelchangeTarget(int position) {
-  ChangeDirection(ChangedDirection(form.direction, position, false));
+  form.targetPosition = position;
+  ChangeDirection(DirectionOfListPositions(form.sourcePosition, form.targetPosition));
 }
 
 void LibSelectPresenter::ChangeDirection(std::wstring direction) {
+  // The lists keep showing the choice; the fields wait for the other language.
   if (direction.size() != 2) {
     platform::ShowMessage(kDirectionUnknown);
     return;
@@ -202,6 +207,10 @@ void LibSelectPresenter::OnChangeName(std::wstring name) {
 }
 
 void LibSelectPresenter::OnNew() {
+  if (DirectionOfListPositions(form.sourcePosition, form.targetPosition).size() != 2) {
+    platform::ShowMessage(kDirectionUnknown);
+    return;
+  }
   if (form.sourcePosition == form.targetPosition) {
     platform::ShowMessage(L"译文不能与原文相同");
     return;

@@ -15,6 +15,10 @@ const std::wstring& LanguageListEntry(int position);
 std::wstring CodeCharOfListPosition(int position);
 // The list position of a direction-code character (0 when it names no listed language).
 int ListPositionOfCodeChar(wchar_t codeChar);
+// The direction the two lists show, source first; shorter than two characters while either
+// shows "请选择". A list change is combined with what the other list shows, not with the
+// dialog's direction, so two choices from an empty direction make a whole one.
+std::wstring DirectionOfListPositions(int sourcePosition, int targetPosition);
 
 // Fields shared by both dialogs.
 struct LibForm {
@@ -57,6 +61,8 @@ class LibNewPresenter {
 
  private:
   void ChangeDirection(std::wstring direction);
+  // The name, folder and file names of the direction's default knowledge base.
+  void ProposeDefault();
 };
 
 // Dialog 13120 "选用知识库".

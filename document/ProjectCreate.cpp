@@ -90,7 +90,7 @@ void ProjectCreatePresenter::OnInitDialog() {
 }
 
 std::wstring ProjectCreatePresenter::ChosenDirection() const {
-  return CodeCharOfListPosition(form.sourcePosition) + CodeCharOfListPosition(form.targetPosition);
+  return DirectionOfListPositions(form.sourcePosition, form.targetPosition);
 }
 
 std::wstring ProjectCreatePresenter::CheckBeforeOk() const {
@@ -109,14 +109,12 @@ void ProjectCreatePresenter::ChangeDirection(std::wstring direction) {
 
 void ProjectCreatePresenter::OnSelchangeSource(int position) {
   form.sourcePosition = position;
-  const std::wstring target = form.direction.size() > 1 ? form.direction.substr(1, 1) : L"";
-  ChangeDirection(CodeCharOfListPosition(position) + target);
+  ChangeDirection(ChosenDirection());
 }
 
 void ProjectCreatePresenter::OnSelchangeTarget(int position) {
   form.targetPosition = position;
-  const std::wstring source = form.direction.substr(0, 1);
-  ChangeDirection(source + CodeCharOfListPosition(position));
+  ChangeDirection(ChosenDirection());
 }
 
 void ProjectCreatePresenter::OnPreFormClicked(bool checked) {
@@ -197,6 +195,10 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
     dialog.OnInitDialog();
     if (!projectCreateDialog || !projectCreateDialog(dialog)) return false;
     const std::wstring chosen = dialog.ChosenDirection();
+    if (chosen.size() != 2) {
+      platform::ShowMessage(L"当前翻译方向不明！");
+      continue;
+    }
     if (dialog.form.sourcePosition == dialog.form.targetPosition) {
       platform::ShowMessage(L"译文不能与原文相同");
       continue;

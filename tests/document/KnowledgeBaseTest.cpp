@@ -91,6 +91,62 @@ TEST_F(KnowledgeBaseTest, CreationDialogFollowsListsAndName) {
   EXPECT_TRUE(unknown.form.name.empty());
 }
 
+// Both lists start at "请选择" when there is no direction; each choice is combined with what
+// the other list shows, in either order.
+TEST_F(KnowledgeBaseTest, FromNoDirectionChoosingBothLanguagesCompletesTheDirection) {
+  const std::wstring unknown = L"当前翻译方向不明！";
+  for (const bool sourceFirst : {true, false}) {
+    SCOPED_TRACE(sourceFirst ? "source first" : "target first");
+    auto choose = [sourceFirst](auto& dialog, int step) {
+      if ((step == 0) == sourceFirst) dialog.OnSelchangeSource(1);  // 英文
+      else dialog.OnSelchangeTarget(2);                              // 中文
+    };
+    common::DirectionCode.clear();
+    ui_.Clear();
+    std::vector<std::wstring> created;
+    doc::LibSelectPresenter select([&](const std::wstring& d) { created.push_back(d); });
+    select.OnInitDialog(L"");
+    choose(select, 0);
+    // The half choice stays shown; "新建" refuses it.
+    EXPECT_EQ(sourceFirst ? select.form.sourcePosition : select.form.targetPosition,
+              sourceFirst ? 1 : 2);
+    select.OnNew();
+    EXPECT_TRUE(created.empty());
+    EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{unknown, unknown, unknown}));
+    choose(select, 1);
+    EXPECT_EQ(ui_.Texts().size(), 3u);
+    EXPECT_EQ(select.form.direction, L"12");
+    EXPECT_EQ(select.form.sourcePosition, 1);
+    EXPECT_EQ(select.form.targetPosition, 2);
+    EXPECT_EQ(select.OkLabel(), L"新建");
+    select.OnNew();
+    EXPECT_EQ(created, std::vector<std::wstring>{L"12"});
+    EXPECT_EQ(ui_.Texts().size(), 3u);
+
+    doc::LibNewPresenter create;
+    create.OnInitDialog(L"");
+    choose(create, 0);
+    choose(create, 1);
+    EXPECT_EQ(create.form.direction, L"12");
+    EXPECT_EQ(create.form.name, L"英中专利智能知识库");
+    EXPECT_EQ(create.form.folder, Path(L"KnowledgeLibs/英中专利智能知识库/"));
+    EXPECT_EQ(create.form.indexFile, L"英中专利智能知识库.idx");
+  }
+}
+
+TEST_F(KnowledgeBaseTest, CreationWithoutADirectionTakesTheTwoChosenLanguages) {
+  common::DirectionCode.clear();
+  AcceptCreation([](doc::LibNewPresenter& dialog) {
+    dialog.OnSelchangeTarget(2);
+    dialog.OnSelchangeSource(1);
+  });
+  ASSERT_TRUE(Doc().CreateKnowledgeBase(L"", true));
+  EXPECT_EQ(dialogShown_, 1);
+  EXPECT_EQ(ui_.LastText(), L"新建知识库成功并已打开。");
+  EXPECT_EQ(common::DirectionCode, L"12");
+  EXPECT_EQ(Config(L"RQX60", L"Lib"), Path(KbFile(L"英中专利智能知识库", L".idx")));
+}
+
 TEST_F(KnowledgeBaseTest, NewKnowledgeBaseHasItsSevenFilesAndOpens) {
   AcceptCreation([](doc::LibNewPresenter& dialog) { dialog.form.comment = L"说明"; });
   ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", true));

@@ -352,6 +352,30 @@ TEST_F(ProjectsTest, CreationDialogChangesTheFolderWithTheDirection) {
   EXPECT_EQ(doc::ProjectFileType, L"doc");
 }
 
+TEST_F(ProjectsTest, CreationDialogFromNoDirectionTakesBothChosenLanguages) {
+  common::DirectionCode.clear();
+  doc::ProjectCreatePresenter dialog(Doc());
+  dialog.OnInitDialog();
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"当前翻译方向不明！"});
+  dialog.OnSelchangeTarget(2);
+  EXPECT_EQ(dialog.ChosenDirection(), L"2");
+  dialog.OnSelchangeSource(1);
+  EXPECT_EQ(dialog.form.direction, L"12");
+  EXPECT_EQ(dialog.ChosenDirection(), L"12");
+}
+
+TEST_F(ProjectsTest, DialogRoadRefusesAHalfChosenDirection) {
+  OpenPlainDocument();
+  int shown = 0;
+  doc::SetProjectCreateDialog([&](doc::ProjectCreatePresenter& dialog) {
+    if (++shown == 1) dialog.OnSelchangeTarget(0);
+    return shown < 2;
+  });
+  EXPECT_FALSE(Doc().CreateProject(Doc().GetPathName(), L"_Bil"));
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"当前翻译方向不明！"});
+  EXPECT_FALSE(platform::FolderExists(Path(L"VelumirProjects/英中/report")));
+}
+
 TEST_F(ProjectsTest, ProjectViewShowsTheStatisticsReport) {
   platform::CreateFolders(Path(L"VelumirProjects/英中/report"));
   WriteBytes(ProjectFile(L"report_sat.txt"), std::string(900, 'x'));

@@ -77,6 +77,34 @@ std::wstring ToLowerText(std::wstring_view text) {
   return out;
 }
 
+wchar_t ToUpperChar(wchar_t c, CaseMapping mapping) {
+  if (mapping == CaseMapping::Turkish) {
+    if (c == L'i') return L'\u0130';
+    if (c == L'\u0131') return L'I';
+  }
+  return ToUpperChar(c);
+}
+
+wchar_t ToLowerChar(wchar_t c, CaseMapping mapping) {
+  if (mapping == CaseMapping::Turkish) {
+    if (c == L'I') return L'\u0131';
+    if (c == L'\u0130') return L'i';
+  }
+  return ToLowerChar(c);
+}
+
+std::wstring ToUpperText(std::wstring_view text, CaseMapping mapping) {
+  std::wstring out(text);
+  for (auto& c : out) c = ToUpperChar(c, mapping);
+  return out;
+}
+
+std::wstring ToLowerText(std::wstring_view text, CaseMapping mapping) {
+  std::wstring out(text);
+  for (auto& c : out) c = ToLowerChar(c, mapping);
+  return out;
+}
+
 int SplitToArray(std::wstring_view text, std::wstring_view separator,
                  std::vector<std::wstring>& parts, int keepEmpty) {
   parts.clear();

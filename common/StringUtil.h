@@ -32,6 +32,12 @@ wchar_t ToUpperChar(wchar_t c);
 wchar_t ToLowerChar(wchar_t c);
 std::wstring ToUpperText(std::wstring_view text);
 std::wstring ToLowerText(std::wstring_view text);
+// Turkish (and Azerbaijani) pair the dotted and the dotless i on their own: I and ı, İ and i.
+enum class CaseMapping { Unicode, Turkish };
+wchar_t ToUpperChar(wchar_t c, CaseMapping mapping);
+wchar_t ToLowerChar(wchar_t c, CaseMapping mapping);
+std::wstring ToUpperText(std::wstring_view text, CaseMapping mapping);
+std::wstring ToLowerText(std::wstring_view text, CaseMapping mapping);
 
 // Splits text at every occurrence of separator (case-sensitive). The text is trimmed of white
 // space first; white space after a separator is dropped, white space before one stays in its

@@ -245,12 +245,18 @@ std::wstring LowercaseFirst(std::wstring_view text) {
 }
 
 void CapitalizeWords(std::wstring_view source, std::wstring& output) {
+  CapitalizeWords(source, output, CaseMapping::Unicode);
+}
+
+void CapitalizeWords(std::wstring_view source, std::wstring& output, CaseMapping mapping) {
   if (source.empty()) return;
-  std::wstring out = CapitalizeFirst(source);
+  std::wstring out(source);
+  out[0] = ToUpperChar(out[0], mapping);
   TrimWhiteSpaceRight(out);
   // Only a-z: other characters after a blank may be unit markup such as "{\".
   for (size_t i = 1; i + 1 < out.size(); ++i) {
-    if (out[i] == L' ' && out[i + 1] >= L'a' && out[i + 1] <= L'z') out[i + 1] -= 32;
+    if (out[i] == L' ' && out[i + 1] >= L'a' && out[i + 1] <= L'z')
+      out[i + 1] = ToUpperChar(out[i + 1], mapping);
   }
   TrimLeftChar(out, L' ');
   output = std::move(out);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/StringUtil.h"
+
 namespace common {
 
 // Marks unit boundaries in the plain text of the current-sentence view.
@@ -54,6 +56,8 @@ std::wstring LowercaseFirst(std::wstring_view text);
 // output := source with its first character and every "a"-"z" after an inner blank in
 // capitals, trailing white space and leading blanks removed. An empty source leaves output.
 void CapitalizeWords(std::wstring_view source, std::wstring& output);
+// The same with the capitals of a language's case mapping.
+void CapitalizeWords(std::wstring_view source, std::wstring& output, CaseMapping mapping);
 // 0 for ""; else the number of blanks plus one.
 int CountWords(std::wstring_view text);
 // Appends to target each item of source that target lacks; both are "|" lists. target ends

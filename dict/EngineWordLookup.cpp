@@ -23,8 +23,9 @@ std::wstring WithoutLast(std::wstring_view text, std::size_t count) {
 class FormList {
  public:
   // Appends to forms; with fresh, forms is emptied first.
-  FormList(std::wstring_view word, std::vector<std::wstring>& forms, bool fresh = true)
-      : word_(word), lower_(common::ToLowerText(word)), forms_(forms) {
+  FormList(std::wstring_view word, std::vector<std::wstring>& forms, bool fresh = true,
+           common::CaseMapping mapping = common::CaseMapping::Unicode)
+      : word_(word), lower_(common::ToLowerText(word, mapping)), forms_(forms) {
     if (fresh) forms_.clear();
     forms_.reserve(forms_.size() + 13);  // the most any word gets
   }
@@ -49,21 +50,35 @@ class FormList {
   std::vector<std::wstring>& forms_;
 };
 
+std::wstring CapitalizeFirstLetter(std::wstring_view text, common::CaseMapping mapping) {
+  std::wstring out(text);
+  if (!out.empty()) out[0] = common::ToUpperChar(out[0], mapping);
+  return out;
+}
+
+std::wstring CapitalizeEveryWord(std::wstring_view text, common::CaseMapping mapping) {
+  std::wstring words(text);
+  common::CapitalizeWords(text, words, mapping);
+  return words;
+}
+
 void AddCaseForms(std::wstring_view word, FormList& list, const BaseFormRules& rules) {
+  const common::CaseMapping mapping = rules.caseMapping;
   list.Add(std::wstring(word));
   list.AddIfNotWord(list.Lower());
   if (rules.phraseCase) {
-    std::wstring first = common::CapitalizeFirst(word);
+    std::wstring first = CapitalizeFirstLetter(word, mapping);
     if (first != word) list.Add(first);
-    std::wstring words = first;
-    common::CapitalizeWords(first, words);
+    std::wstring words = CapitalizeEveryWord(first, mapping);
     if (words != first) list.Add(std::move(words));
   } else {
-    std::wstring words(word);
-    common::CapitalizeWords(word, words);
-    list.AddIfNotWord(words);
+    list.AddIfNotWord(CapitalizeEveryWord(word, mapping));
   }
-  list.AddIfNotWord(common::ToUpperText(word));
+  list.AddIfNotWord(common::ToUpperText(word, mapping));
+  if (mapping == common::CaseMapping::Turkish) {
+    std::wstring capitalised = CapitalizeFirstLetter(list.Lower(), mapping);
+    if (capitalised != word && capitalised != list.Lower()) list.Add(std::move(capitalised));
+  }
   if (word.find(L'-') != std::wstring_view::npos) {
     std::wstring unhyphenated(word);
     std::replace(unhyphenated.begin(), unhyphenated.end(), L'-', L' ');
@@ -115,7 +130,7 @@ void AddSuffixForms(std::wstring_view w, FormList& list, const BaseFormRules& ru
 
 void EnglishBaseForms(std::wstring_view word, const DictTable* apsTable,
                       std::vector<std::wstring>& forms, BaseFormRules rules) {
-  FormList list(word, forms);
+  FormList list(word, forms, true, rules.caseMapping);
   AddCaseForms(word, list, rules);
   if (apsTable) {
     if (const std::wstring* other = apsTable->Find(word)) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/StringUtil.h"
+
 #include "dict/IDict.h"
 
 namespace dict {
@@ -17,6 +19,9 @@ struct BaseFormRules {
   bool phraseCase = false;
   // The "ed" rule ends for a word of fewer than four characters before the doubled-letter test.
   bool edNeedsFourLetters = true;
+  // The case forms by the language's letters; with the Turkish pairs of i the lower-case
+  // copy capitalised follows the upper-case form ("İZMİR" -> "İzmir").
+  common::CaseMapping caseMapping = common::CaseMapping::Unicode;
 };
 
 // forms := the text, its lower-case, capitalised and upper-case forms and its form with

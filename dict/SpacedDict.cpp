@@ -9,13 +9,15 @@ namespace dict {
 void SpacedDict::AddPhrasePrefixes(const std::wstring& head) {
   if (!baseTable) return;
   auto mark = [this](const std::wstring& prefix) { baseTable->SetPrefixMarker(prefix); };
-  ForEachWordPrefix(head, true, mark);
+  ForEachWordPrefix(head, true, mark, LetterCase());
   ForEachWordPrefix(head, false, mark);
 }
 
 void SpacedDict::AddUpdatePrefixes(const std::wstring& head) {
   if (!updateTable) return;
-  ForEachWordPrefix(head, true, [this](const std::wstring& prefix) { updateTable->SetPrefixMarker(prefix); });
+  ForEachWordPrefix(
+      head, true, [this](const std::wstring& prefix) { updateTable->SetPrefixMarker(prefix); },
+      LetterCase());
 }
 
 std::wstring SpacedDict::SpacePunctuation(const std::wstring& text) const {

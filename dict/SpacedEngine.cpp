@@ -18,10 +18,10 @@ bool NextToken(std::wstring& rest, std::wstring& token) {
 
 // The template form of a phrase and its lower-case form, each only where it is new.
 void AddTemplateForms(const std::wstring& phrase, const std::wstring& templ,
-                      std::vector<std::wstring>& candidates) {
+                      std::vector<std::wstring>& candidates, common::CaseMapping mapping) {
   if (templ.empty() || templ == phrase) return;
   candidates.push_back(templ);
-  std::wstring lower = common::ToLowerText(templ);
+  std::wstring lower = common::ToLowerText(templ, mapping);
   if (lower != templ) candidates.push_back(std::move(lower));
 }
 
@@ -39,7 +39,7 @@ bool SpacedEngine::LookupWord(const std::wstring& word, std::wstring& result, in
 }
 
 void SpacedEngine::GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) {
-  EnglishBaseForms(word, apsTable.get(), forms);
+  EnglishBaseForms(word, apsTable.get(), forms, BaseFormRules{.caseMapping = LetterCase()});
 }
 
 bool SpacedEngine::FindBaseForm(const std::wstring& word, std::wstring& baseForm) {
@@ -47,7 +47,8 @@ bool SpacedEngine::FindBaseForm(const std::wstring& word, std::wstring& baseForm
 }
 
 void SpacedEngine::GetPhraseForms(const std::wstring& phrase, std::vector<std::wstring>& forms) {
-  EnglishBaseForms(phrase, apsTable.get(), forms, BaseFormRules{.phraseCase = true});
+  EnglishBaseForms(phrase, apsTable.get(), forms,
+                   BaseFormRules{.phraseCase = true, .caseMapping = LetterCase()});
 }
 
 std::wstring SpacedEngine::ClassifyToken(std::wstring_view token) const {
@@ -112,7 +113,7 @@ void SpacedEngine::BuildCaptureCandidates(const std::wstring& phrase,
     templ += L" " + piece;
   }
   common::TrimLeftChar(templ, L' ');
-  AddTemplateForms(phrase, templ, candidates);
+  AddTemplateForms(phrase, templ, candidates, LetterCase());
 }
 
 void SpacedEngine::BuildSlotCandidates(const std::wstring& phrase,
@@ -148,10 +149,14 @@ void SpacedEngine::BuildSlotCandidates(const std::wstring& phrase,
   }
   common::TrimLeftChar(templ, L' ');
   if (templ.empty() || templ == phrase) return;
-  AddTemplateForms(phrase, templ, candidates);
-  // The template with replaceable words given back, for heads that keep those words.
+  AddTemplateForms(phrase, templ, candidates, LetterCase());
+  // The template with replaceable words given back, for heads that keep those words; a word
+  // given back at the start of a sentence stands in capitals, so its lower-case form follows.
   auto addGivenBack = [&](std::wstring key) {
-    if (key != phrase && key != templ) candidates.push_back(std::move(key));
+    if (key == phrase || key == templ) return;
+    std::wstring lower = common::ToLowerText(key, LetterCase());
+    candidates.push_back(std::move(key));
+    if (lower != candidates.back() && lower != phrase) candidates.push_back(std::move(lower));
   };
   const std::wstring slotOne = SlotText(kReplaceableSlot, 1);
   const std::wstring slotTwo = SlotText(kReplaceableSlot, 2);

@@ -5,7 +5,8 @@
 namespace dict {
 
 void ForEachWordPrefix(std::wstring_view head, bool lowerCase,
-                       const std::function<void(const std::wstring& prefix)>& onPrefix) {
+                       const std::function<void(const std::wstring& prefix)>& onPrefix,
+                       common::CaseMapping mapping) {
   std::wstring_view rest = head;
   std::wstring prefix;
   for (std::size_t blank = rest.find(L' '); blank != std::wstring_view::npos; blank = rest.find(L' ')) {
@@ -13,7 +14,7 @@ void ForEachWordPrefix(std::wstring_view head, bool lowerCase,
     rest.remove_prefix(blank);
     rest.remove_prefix(std::min(rest.find_first_not_of(L' '), rest.size()));
     if (!prefix.empty()) prefix += L' ';
-    prefix += lowerCase ? common::ToLowerText(word) : std::wstring(word);
+    prefix += lowerCase ? common::ToLowerText(word, mapping) : std::wstring(word);
     onPrefix(prefix);
   }
 }

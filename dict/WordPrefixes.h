@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/StringUtil.h"
+
 namespace dict {
 
 // Calls onPrefix for the first word, the first two words, ... up to all but the last word of
@@ -12,6 +14,7 @@ namespace dict {
 // case when lowerCase is set. A blank at the end makes the last word a prefix too; one at the
 // start gives the empty prefix first.
 void ForEachWordPrefix(std::wstring_view head, bool lowerCase,
-                       const std::function<void(const std::wstring& prefix)>& onPrefix);
+                       const std::function<void(const std::wstring& prefix)>& onPrefix,
+                       common::CaseMapping mapping = common::CaseMapping::Unicode);
 
 }  // namespace dict

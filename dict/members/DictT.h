@@ -8,6 +8,8 @@ namespace dict {
 class DictT : public DictA {
  public:
   DictT() : DictA(L'U') {}
+
+  common::CaseMapping LetterCase() const override { return common::CaseMapping::Turkish; }
 };
 
 }  // namespace dict

@@ -112,11 +112,6 @@ TEST_F(PatentSentencesTest, ClaimTemplatesOfTheOtherSpacedMembers) {
         {L"{\\replacable1/} segundo a reivindicação {\\digit1/}^{\\replacable1/} according to claim {\\digit1/}"}},
        L"Dispositivo segundo a reivindicação 6",
        {L"Dispositivo segundo a reivindicação 6=Dispositivo segundo a reivindicação 6^device according to claim 6"}},
-      {{L"U2", nullptr,
-        {L"cihaz^装置^|^n^|", L"istem^权利要求^|^n^|", L"göre^根据^|^prep^|"},
-        {L"{\\replacable1/} göre {\\replacable2/} {\\digit1/}^根据权利要求{\\digit1/}所述的{\\replacable1/}"}},
-       L"Cihaz göre istem 7",
-       {L"Cihaz göre istem 7=Cihaz göre istem 7^根据权利要求7所述的装置"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.data.code));
@@ -160,6 +155,25 @@ TEST_F(PatentSentencesTest, JapaneseAndKoreanClaimTemplates) {
        {L"청구항 1 에 있어서=청구항 1 에 있어서^根据权利要求1", L",=,^", L"장치=장치^装置", L".=.^"}},
       {L"청구항 3에 따른 장치.",
        {L"청구항 3 에 따른 장치=청구항 3 에 따른 장치^根据权利要求3所述的装置", L".=.^"}},
+  });
+}
+
+// ---- letter case and punctuation of single languages
+
+TEST_F(PatentSentencesTest, TurkishPairsTheDottedAndDotlessI) {
+  OpenMember({L"U2", nullptr,
+              {L"ışık^光^|^n^|", L"ışık kaynağı^光源^|^n^|", L"dış yüzey^外表面^|^n^|", L"diş^齿^|^n^|",
+               L"İzmir^伊兹密尔^|^n^|", L"istem^权利要求^|^n^|", L"cihaz^装置^|^n^|"},
+              {L"istem {\\digit1/} ' e göre {\\replacable1/}^根据权利要求{\\digit1/}所述的{\\replacable1/}"}});
+  ExpectAnalyses({
+      // A last word is written as it was found.
+      {L"Işık", {L"ışık=ışık^光"}},
+      {L"Işık verir", {L"Işık=ışık^光", L"verir=verir^"}},
+      {L"IŞIK KAYNAĞI ve DIŞ YÜZEY",
+       {L"ışık kaynağı=ışık kaynağı^光源", L"ve=ve^", L"dış yüzey=dış yüzey^外表面"}},
+      {L"DİŞ", {L"diş=diş^齿"}},
+      {L"İZMİR", {L"İzmir=İzmir^伊兹密尔"}},
+      {L"İstem 3'e göre cihaz", {L"İstem 3 ' e göre cihaz=İstem 3 ' e göre cihaz^根据权利要求3所述的装置"}},
   });
 }
 

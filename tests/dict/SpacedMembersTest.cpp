@@ -332,8 +332,9 @@ TEST_F(MembersTest, LowerCasePrefixesOfEveryScript) {
   } cases[] = {
       {L"91", L"Река Волга Север", {L"река", L"река волга", L"Река", L"Река Волга"}},
       {L"U1", L"Şehir Merkezi Yolu", {L"şehir", L"şehir merkezi", L"Şehir", L"Şehir Merkezi"}},
-      // I and İ take the mapping of every other language: "i" both.
-      {L"U1", L"IŞIK İstanbul Limanı", {L"işik", L"işik istanbul", L"IŞIK", L"IŞIK İstanbul"}},
+      // Turkish pairs I with ı and İ with i.
+      {L"U1", L"IŞIK İstanbul Limanı", {L"ışık", L"ışık istanbul", L"IŞIK", L"IŞIK İstanbul"}},
+      {L"91", L"IŞIK İstanbul Limanı", {L"işik", L"işik istanbul", L"IŞIK", L"IŞIK İstanbul"}},
       {L"62", L"Été Indien Chaud", {L"été", L"été indien", L"Été", L"Été Indien"}},
   };
   for (const auto& c : cases) {

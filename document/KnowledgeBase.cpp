@@ -9,6 +9,7 @@
 #include "common/Settings.h"
 #include "common/StringUtil.h"
 #include "document/DocGlobals.h"
+#include "document/KnowledgeBaseFiles.h"
 #include "document/LibDialogs.h"
 #include "document/VelumirDoc.h"
 #include "editor/EditorServices.h"
@@ -34,10 +35,6 @@ constexpr std::wstring_view kLastOpenFailed =
 constexpr std::wstring_view kBuiltInFailed =
     L"未能打开本软件自带英中知识库；\n"
     L"请通过菜单（知识库-选用）选用本软件已有的其它知识库，或检查软件是否正确安装！";
-constexpr std::wstring_view kCannotCreate = L"无法创建文件，请检查是否为只读介质或磁盘已满。";
-constexpr std::wstring_view kCannotCreatePec =
-    L"无法创建文件.pec，请检查是否为只读介质或磁盘已满。";
-constexpr std::string_view kBom = "\xFF\xFE";
 
 void Inform(std::wstring_view text) {
   platform::ShowMessage(text, kTip, platform::Buttons::Ok, platform::Icon::Information);
@@ -50,17 +47,6 @@ void EditionDefault(const std::wstring& programFolder, const std::wstring& exeFi
   const bool general = exeFileName.find(L"JUX") != std::wstring::npos;
   path = platform::JoinPath(programFolder, general ? kGeneralLib : kPatentLib);
 }
-
-struct KbFile {
-  std::wstring_view extension;
-  std::string_view content;
-  std::wstring_view failure;
-};
-// The files besides the index, in the order they are made.
-constexpr KbFile kKbFiles[] = {
-    {L".Kxd", kBom, kCannotCreate}, {L".Usr", kBom, kCannotCreate},
-    {L".Kxu", kBom, kCannotCreate}, {L".Bnd", "", kCannotCreate},
-    {L".pec", "", kCannotCreatePec}, {L".pws", kBom, kCannotCreate}};
 
 // An index path of the choice dialog's fields: folder + "/" + name + ".idx".
 std::wstring IndexPathOf(const LibForm& form) {
@@ -300,25 +286,10 @@ bool CVelumirDoc::CreateKnowledgeBase(const std::wstring& direction, bool openAt
 bool CVelumirDoc::WriteKnowledgeBaseFiles(const std::wstring& basePath,
                                           const std::wstring& direction,
                                           const std::wstring& name, const std::wstring& comment) {
-  const std::wstring indexPath = platform::ExistingFileOr(basePath + L".idx");
-  if (!platform::WriteFileAtomic(indexPath, kBom) ||
-      !settings::WriteText(keys::IndexVersion, L"V6.0", indexPath) ||
-      !settings::WriteText(keys::IndexDirection, direction, indexPath) ||
-      !settings::WriteText(keys::IndexLibName, name, indexPath) ||
-      !settings::WriteText(keys::IndexComment, comment, indexPath)) {
-    platform::ShowMessage(kCannotCreate);
-    return false;
-  }
-  // A file that already holds a knowledge base's records or user entries is kept: only the
-  // index is rewritten over an existing knowledge base.
-  for (const KbFile& file : kKbFiles) {
-    if (platform::FindExistingFile(basePath + std::wstring(file.extension))) continue;
-    if (!platform::WriteFileAtomic(basePath + std::wstring(file.extension), file.content)) {
-      platform::ShowMessage(file.failure);
-      return false;
-    }
-  }
-  return true;
+  std::wstring failure;
+  if (WriteKnowledgeBaseFolder(basePath, direction, name, comment, &failure)) return true;
+  platform::ShowMessage(failure);
+  return false;
 }
 
 }  // namespace doc

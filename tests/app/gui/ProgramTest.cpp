@@ -291,8 +291,14 @@ TEST_F(ProgramTest, RunScriptKeepsTheProgramFolderInTheUsersDataFolder) {
       {"XDG_DATA_HOME set", true, Home() / "xdg" / "velumir"},
       {"HOME only", false, Home() / "home" / ".local" / "share" / "velumir"},
   };
+  // The program's own knowledge base, when the build made it, is seeded beside a user file the
+  // user already has, which stays as it was.
+  const bool ownKnowledge = fs::exists(buildApp / "engkx.bnd");
+  const fs::path ownBase = fs::path("KnowledgeLibs") / "英中专利智能知识库" / "英中专利智能知识库";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    fs::create_directories((c.dataFolder / ownBase).parent_path());
+    std::ofstream(c.dataFolder / ownBase += ".Usr", std::ios::binary) << "\xFF\xFEm";
     std::vector<std::string> env = Env();
     env.insert(env.end(), {"VELUMIR_HOME", "VELUMIR_SKIP_BUILD=1",
                            std::string("VELUMIR_BUILD=") + VELUMIR_BUILD_DIR,
@@ -305,6 +311,12 @@ TEST_F(ProgramTest, RunScriptKeepsTheProgramFolderInTheUsersDataFolder) {
     ASSERT_EQ(run.Wait(120s), 0) << ReadAll(Home() / "run.txt");
     for (const char* file : {"config.ini", "logcat.log", "data.tc", "MarbeckDS.so", "Kivastra.so"}) {
       EXPECT_TRUE(fs::exists(c.dataFolder / file)) << file;
+    }
+    EXPECT_EQ(ReadAll(fs::path(c.dataFolder / ownBase) += ".Usr"), "\xFF\xFEm");
+    if (ownKnowledge) {
+      for (const char* file : {"engkx.bnd", "chnkx.bnd"}) EXPECT_TRUE(fs::exists(c.dataFolder / file)) << file;
+      EXPECT_TRUE(fs::exists(fs::path(c.dataFolder / ownBase) += ".idx"));
+      EXPECT_TRUE(fs::exists(fs::path(c.dataFolder / ownBase) += ".Kxu"));
     }
   }
   EXPECT_EQ(FilesUnder(buildApp), buildBefore);

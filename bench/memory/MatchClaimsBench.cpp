@@ -1,0 +1,184 @@
+// Sentence matching on a library of one technical field (generated claim sentences imported as
+// TMX pairs are): 100,000 pairs and 2,000 queries, a third of them stored sentences, a third
+// with one or two words changed, a third new; and the same at 1,000,000 pairs with the resident
+// memory of the library. Reports median, 99th percentile and worst lookup.
+//
+// The hit lists can be written and compared, so that a faster matcher is seen to find exactly
+// what the one before found (same records, scores, numbers and order):
+//   VELUMIR_BENCH_HITS_OUT=<file>  writes every query's hits
+//   VELUMIR_BENCH_HITS_IN=<file>   compares with a file written before; counter hit_mismatches
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/memory/ClaimText.h"
+#include "common/Globals.h"
+#include "memory/MemoryState.h"
+#include "memory/SentLib.h"
+#include "platform/Utf.h"
+
+namespace {
+
+using memory::SentLib;
+using Words = std::vector<std::wstring>;
+
+constexpr int kQueries = 2000;
+
+double ResidentBytes() {
+  malloc_trim(0);
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * 4096.0;
+}
+
+struct Fixture {
+  SentLib lib;
+  std::vector<Words> queries;
+  double libraryBytes = 0;
+
+  explicit Fixture(int records) {
+    common::DirectionCode = L"12";
+    common::MatchThreshold = 0.8f;
+    const double before = ResidentBytes();
+    lib.LibraryIndex = std::make_unique<memory::WordIndex>();
+    lib.ProjectIndex = std::make_unique<memory::WordIndex>();
+    bench_memory::ClaimText text;
+    std::vector<Words> sample;
+    const int every = std::max(1, records / 5000);
+    for (int i = 0; i < records; ++i) {
+      Words words = text.Words();
+      lib.AddImportedPair(bench_memory::ClaimText::Join(words),
+                          bench_memory::ClaimText::Translation(words));
+      if (i % every == 0) sample.push_back(std::move(words));
+    }
+    libraryBytes = ResidentBytes() - before;
+    std::mt19937& rng = text.Rng();
+    for (int q = 0; q < kQueries; ++q) {
+      switch (q % 3) {
+        case 0:
+          queries.push_back(sample[rng() % sample.size()]);
+          break;
+        case 1: {
+          Words words = sample[rng() % sample.size()];
+          const int changes = 1 + static_cast<int>(rng() % 2);
+          for (int c = 0; c < changes; ++c) text.ChangeWord(words);
+          queries.push_back(std::move(words));
+          break;
+        }
+        default:
+          queries.push_back(text.Words());
+          break;
+      }
+    }
+  }
+};
+
+Fixture& Library(int records) {
+  static std::map<int, std::unique_ptr<Fixture>> fixtures;
+  std::unique_ptr<Fixture>& f = fixtures[records];
+  if (!f) f = std::make_unique<Fixture>(records);
+  return *f;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(at, values.size() - 1)];
+}
+
+// Everything a lookup leaves for the document: the answer, the pass and the three hits.
+std::string HitList(bool found) {
+  std::ostringstream out;
+  out << found << ' ' << platform::WideToUtf8(memory::LastMatchResult.bestPass);
+  for (const memory::MatchHit& hit : memory::LastMatchResult.hits) {
+    char score[32];
+    std::snprintf(score, sizeof score, "%a", static_cast<double>(hit.score));
+    out << '\t' << score << ' ' << platform::WideToUtf8(hit.number) << ' '
+        << platform::WideToUtf8(hit.record);
+  }
+  return out.str();
+}
+
+// Compares with the hit lists written by an earlier build; the number of queries that differ.
+int CompareHitLists(const std::vector<std::string>& lists, const char* path, int records) {
+  std::ifstream in(std::string(path) + "." + std::to_string(records));
+  if (!in) {
+    std::fprintf(stderr, "no hit lists in %s.%d\n", path, records);
+    return -1;
+  }
+  int mismatches = 0;
+  std::string line;
+  for (std::size_t q = 0; q < lists.size(); ++q) {
+    if (!std::getline(in, line) || line != lists[q]) {
+      if (mismatches++ < 3)
+        std::fprintf(stderr, "query %zu differs:\n  was %s\n  now %s\n", q, line.c_str(),
+                     lists[q].c_str());
+    }
+  }
+  return mismatches;
+}
+
+void MatchAll(benchmark::State& state, int records, bool batch) {
+  Fixture& f = Library(records);
+  memory::BatchRun = batch;
+  std::vector<double> times;
+  std::vector<std::string> lists;
+  for (auto _ : state) {
+    times.clear();
+    lists.clear();
+    for (const Words& query : f.queries) {
+      memory::SentenceUnitList = query;
+      int joins = 0;
+      const std::wstring source = SentLib::JoinUnits(query, joins);
+      std::wstring record, number;
+      float score = 0.0f;
+      const auto t0 = std::chrono::steady_clock::now();
+      const bool found = f.lib.MatchSentence(source, record, number, score);
+      times.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+              .count());
+      lists.push_back(HitList(found));
+    }
+  }
+  memory::BatchRun = false;
+  const std::string road = batch ? ".batch" : "";
+  if (const char* out = std::getenv("VELUMIR_BENCH_HITS_OUT")) {
+    std::ofstream file(std::string(out) + road + "." + std::to_string(records));
+    for (const std::string& list : lists) file << list << '\n';
+  }
+  if (const char* in = std::getenv("VELUMIR_BENCH_HITS_IN"))
+    state.counters["hit_mismatches"] =
+        CompareHitLists(lists, (std::string(in) + road).c_str(), records);
+  int found = 0;
+  for (const std::string& list : lists) found += list[0] == '1';
+  state.counters["median_ms"] = Percentile(times, 0.5);
+  state.counters["p99_ms"] = Percentile(times, 0.99);
+  state.counters["max_ms"] = Percentile(times, 1.0);
+  state.counters["found"] = found;
+  state.counters["library_MB"] = f.libraryBytes / 1e6;
+}
+
+void BM_ClaimsInteractive100k(benchmark::State& state) { MatchAll(state, 100000, false); }
+BENCHMARK(BM_ClaimsInteractive100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ClaimsBatch100k(benchmark::State& state) { MatchAll(state, 100000, true); }
+BENCHMARK(BM_ClaimsBatch100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ClaimsInteractive1M(benchmark::State& state) { MatchAll(state, 1000000, false); }
+BENCHMARK(BM_ClaimsInteractive1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -134,9 +134,14 @@ void ExportTmx(CVelumirDoc& doc, memory::CParseFile::Version version) {
     return;
   }
   const std::wstring tmxPath = ProjectSiblingPath(path, L"tmx");
-  std::vector<std::wstring> pairs;
-  if (common::WorkMode == L"Doc") doc.CollectWordPairs(pairs);
-  else doc.CollectViewPairs(pairs);
+  std::vector<memory::TmxPair> pairs;
+  if (common::WorkMode == L"Doc") {
+    std::vector<std::wstring> joined;
+    doc.CollectWordPairs(joined);
+    for (const std::wstring& pair : joined) pairs.push_back(memory::CParseFile::SplitPairString(pair));
+  } else {
+    doc.CollectViewPairs(pairs);
+  }
   memory::CParseFile writer;
   switch (version) {
     case memory::CParseFile::Version::Tmx11: writer.ExportTmx11(tmxPath, pairs); break;
@@ -250,7 +255,7 @@ void CVelumirDoc::ExportTmx11File() { ExportTmx(*this, memory::CParseFile::Versi
 void CVelumirDoc::ExportTmx14File() { ExportTmx(*this, memory::CParseFile::Version::Tmx14); }
 void CVelumirDoc::ExportTmx14bFile() { ExportTmx(*this, memory::CParseFile::Version::Tmx14b); }
 
-int CVelumirDoc::CollectViewPairs(std::vector<std::wstring>& pairs) {
+int CVelumirDoc::CollectViewPairs(std::vector<memory::TmxPair>& pairs) {
   const std::wstring text = text_.Text();
   constexpr std::size_t npos = std::wstring::npos;
   for (std::size_t from = 0;;) {
@@ -264,9 +269,8 @@ int CVelumirDoc::CollectViewPairs(std::vector<std::wstring>& pairs) {
     const std::wstring source = text.substr(s + 3, a - s - 3);
     const std::wstring target = text.substr(c + 2, f - c - 2);
     text_.SetSel(static_cast<rt::Pos>(c + 2), static_cast<rt::Pos>(f));
-    // "|^|" keeps a "^" of the source in the source when the writer splits the pair.
-    if (!source.empty() && !target.empty() && target != L" ")
-      pairs.push_back(source + L"|^|" + target);
+    // The two texts apart: a "|^|" or "^" of either stays in it.
+    if (!source.empty() && !target.empty() && target != L" ") pairs.push_back({source, target});
     from = f;
   }
   return 1;

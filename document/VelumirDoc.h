@@ -19,6 +19,7 @@
 namespace memory {
 class TransLocal;
 class IRefSmartShowPopup;
+struct TmxPair;
 class SentLib;
 }
 namespace dict {
@@ -362,9 +363,9 @@ class CVelumirDoc : public app::IDocumentServices,
   void ExportTmx11File();
   void ExportTmx14File();
   void ExportTmx14bFile();
-  // Appends "source|^|target" for each pair of the bilingual text whose source is not empty
+  // Appends source and target of each pair of the bilingual text whose source is not empty
   // and whose target is neither empty nor one blank; 1.
-  int CollectViewPairs(std::vector<std::wstring>& pairs);
+  int CollectViewPairs(std::vector<memory::TmxPair>& pairs);
   // The same through the Word view; false without one or when it refused.
   bool CollectWordPairs(std::vector<std::wstring>& pairs);
 

@@ -160,12 +160,9 @@ bool AdmitImportedPair(SentLib& library, std::wstring_view source, std::wstring_
   // A source written without blanks is stored as its units: compare that form as well, or a
   // second import of the same file would add every pair again.
   if (dedupe && recordSource != analysed->normalised && stored(recordSource)) return false;
-  // "^" separates an imported record; "|^|" where the texts would make "^" split it wrongly.
-  const bool plainSeparator =
-      recordSource.find(L'^') == npos && target.find(L"|^|") == std::wstring_view::npos;
   std::wstring record = SentLib::MakeHeader(static_cast<int>(analysed->first.size()),
                                             analysed->joins);
-  record.append(L"|  ").append(recordSource).append(plainSeparator ? L"^" : L"|^|").append(target);
+  record.append(L"|  ").append(SentLib::JoinRecordTexts(recordSource, target));
   library.AppendRecord(std::move(record));
   library.IndexLibraryUnits(analysed->first);
   // Words and units are the same list for a sentence without multiword units.
@@ -291,12 +288,10 @@ class ImportRun {
       ++outcome_.setAside;
       return false;
     }
-    std::wstring_view target = std::wstring_view(line).substr(separator + length);
-    const std::size_t start = target.find_first_not_of(L"|^");
-    target.remove_prefix(start == npos ? target.size() : start);
-    const std::size_t end = target.find_last_not_of(L"|^");
-    target = target.substr(0, end == npos ? 0 : end + 1);
-    if (IsEmptySide(target)) return Reject(line);
+    // Only the separator goes: a target may begin or end with "|" or "^" of its own. One of
+    // nothing but bars, carets and blanks holds no text.
+    const std::wstring_view target = std::wstring_view(line).substr(separator + length);
+    if (target.find_first_not_of(L"|^ ") == npos) return Reject(line);
     if (AdmitImportedPair(library_, source, target, analysed ? &*analysed : nullptr))
       ++outcome_.imported;
     else
@@ -430,9 +425,7 @@ std::wstring SentLib::GetRecordTarget(std::wstring_view record) {
     length = 1;
   }
   if (separator == npos) return {};
-  std::wstring_view target = rest.substr(separator + length);
-  target.remove_prefix(std::min(target.find_first_not_of(L"|^"), target.size()));
-  return common::StripUnitHeads(target);
+  return common::StripUnitHeads(rest.substr(separator + length));
 }
 
 }  // namespace memory

@@ -9,6 +9,8 @@
 #include "common/Globals.h"
 #include "common/StdioFileEx.h"
 #include "common/StringUtil.h"
+#include "memory/SentLib.h"
+#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"
@@ -24,6 +26,8 @@ constexpr std::wstring_view kVersionError = L"获取TMX 版本错误！";
 constexpr std::wstring_view kCannotCreate = L"无法创建文件，请检查是否为只读介质或磁盘已满。";
 constexpr std::wstring_view kExported = L"导出TMX格式文件成功，此次共导出句对：";
 constexpr std::wstring_view kWriteFailed = L"写入文件失败！";
+constexpr std::wstring_view kUnknownEncoding = L"无法识别TMX文件声明的字符编码：";
+constexpr std::wstring_view kBadBytes = L"TMX文件中有不符合其字符编码的字节，文件未导入。字符编码：";
 
 // Entity references stay as the file writes them (the cleaners see the markup as it stands and
 // resolve them last); white space between inline tags is text.
@@ -229,23 +233,17 @@ void AddEmptyAttributes(pugi::xml_node node, std::initializer_list<const char*> 
   for (const char* name : names) node.append_attribute(name) = "";
 }
 
-// Source and target of a pair string: U+0007 is a blank, the separator is the first "|^|" or
-// else the first "^"; without one the whole string is the target.
-void SplitPairString(std::wstring pair, std::wstring& source, std::wstring& target) {
-  for (wchar_t& c : pair)
-    if (c == 0x07) c = L' ';
-  common::TrimWhiteSpaceLeft(pair);
-  std::size_t sep = pair.find(L"|^|");
-  if (sep == std::wstring::npos) sep = pair.find(L'^');
-  if (sep == std::wstring::npos) {
-    source.clear();
-    target = pair;
-    return;
-  }
-  source = pair.substr(0, sep);
-  target = pair.substr(sep);
-  const std::size_t start = target.find_first_not_of(L"|^");
-  target.erase(0, start == std::wstring::npos ? target.size() : start);
+// After a removed code at i: the blank after it goes when one stands before it already.
+void SkipDoubledBlank(const std::wstring& result, std::wstring_view text, std::size_t& i) {
+  if (!result.empty() && result.back() == L' ')
+    while (i < text.size() && text[i] == L' ') ++i;
+}
+
+// Text that followed a removed inline code: a blank on both sides of the code stays one blank.
+void AppendAfterCode(std::wstring& result, std::wstring_view text) {
+  if (!result.empty() && (result.back() == L' ' || result.back() == L'\t'))
+    while (!text.empty() && text.front() == L' ') text.remove_prefix(1);
+  result.append(text);
 }
 
 bool ReadTmxBody(pugi::xml_node tmx, CParseFile::Version version, std::wstring_view pairPath,
@@ -282,7 +280,8 @@ bool ReadTmxBody(pugi::xml_node tmx, CParseFile::Version version, std::wstring_v
           texts[side] = CParseFile::SegmentText(platform::Utf8ToWide(markup), version);
         }
       }
-      line.assign(texts[0]).append(L"|^|").append(texts[1]).push_back(L'\n');
+      // The pair line's first "|^|" is its separator.
+      line.assign(SentLib::WithoutSeparator(std::move(texts[0]))).append(L"|^|").append(texts[1]).push_back(L'\n');
       pairs.WriteString(line);
       ++count;
     }
@@ -294,6 +293,66 @@ bool ReadTmxBody(pugi::xml_node tmx, CParseFile::Version version, std::wstring_v
   return true;
 }
 
+// The value of the encoding declared in the XML declaration at the start of bytes; empty when
+// there is none.
+std::string DeclaredEncoding(std::string_view bytes) {
+  if (!bytes.starts_with("<?xml")) return {};
+  const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+  std::size_t at = declaration.find("encoding");
+  if (at == std::string_view::npos) return {};
+  at = declaration.find_first_not_of(" \t\r\n=", at + 8);
+  if (at == std::string_view::npos || (declaration[at] != '"' && declaration[at] != '\'')) return {};
+  const std::size_t end = declaration.find(declaration[at], at + 1);
+  if (end == std::string_view::npos) return {};
+  std::string name(declaration.substr(at + 1, end - at - 1));
+  for (char& c : name) c = AsciiLower(c);
+  return name;
+}
+
+// The code page of an encoding name that XML files declare; -1 for a name not known here.
+int CodePageOfEncoding(const std::string& name) {
+  static const std::array<std::pair<const char*, int>, 30> kNames{{
+      {"utf-8", platform::kCodePageUtf8}, {"utf8", platform::kCodePageUtf8},
+      {"us-ascii", 20127}, {"ascii", 20127},
+      {"iso-8859-1", 28591}, {"latin1", 28591}, {"latin-1", 28591}, {"iso_8859-1", 28591},
+      {"windows-1250", 1250}, {"windows-1251", 1251}, {"windows-1252", 1252},
+      {"windows-1253", 1253}, {"windows-1254", 1254}, {"windows-1255", 1255},
+      {"windows-1256", 1256}, {"windows-1257", 1257}, {"windows-1258", 1258},
+      {"cp1252", 1252}, {"gbk", 936}, {"gb2312", 936}, {"cp936", 936}, {"x-gbk", 936},
+      {"big5", 950}, {"shift_jis", 932}, {"shift-jis", 932}, {"windows-31j", 932},
+      {"euc-kr", 949}, {"ks_c_5601-1987", 949}, {"macintosh", 10000}, {"x-mac-roman", 10000},
+  }};
+  for (const auto& [known, codePage] : kNames)
+    if (name == known) return codePage;
+  return -1;
+}
+
+// A file without a byte-order mark read as UTF-8 whatever it declares: a narrow code page is
+// converted first, and bytes that do not fit the encoding refuse the file, so that no
+// character is stored as U+FFFD. False after the message.
+bool ToUtf8(std::string& bytes) {
+  if (platform::ByteOrderMarkOf(bytes) != platform::TextMark::None) return true;
+  // UTF-16 and UTF-32 without a mark start with 0 bytes; the XML reader knows them.
+  if (bytes.size() >= 2 && (bytes[0] == 0 || bytes[1] == 0)) return true;
+  const std::string declared = DeclaredEncoding(bytes);
+  const std::string name = declared.empty() ? "utf-8" : declared;
+  if (name.starts_with("utf-16") || name.starts_with("utf-32") || name == "ucs-2") return true;
+  const int codePage = CodePageOfEncoding(name);
+  if (codePage < 0 || !platform::IsCodePageSupported(codePage)) {
+    platform::ShowMessage(std::wstring(kUnknownEncoding) + platform::Utf8ToWide(declared));
+    return false;
+  }
+  const bool valid = codePage == platform::kCodePageUtf8 ? platform::IsValidUtf8(bytes)
+                                                         : platform::IsValidInCodePage(bytes, codePage);
+  if (!valid) {
+    platform::ShowMessage(std::wstring(kBadBytes) + platform::Utf8ToWide(name));
+    return false;
+  }
+  if (codePage != platform::kCodePageUtf8)
+    bytes = platform::WideToUtf8(platform::CodePageToWide(bytes, codePage));
+  return true;
+}
+
 }  // namespace
 
 bool CParseFile::ImportTmx(std::wstring_view tmxPath, std::wstring_view pairPath, int& count) {
@@ -301,10 +360,16 @@ bool CParseFile::ImportTmx(std::wstring_view tmxPath, std::wstring_view pairPath
   std::string bytes;
   const std::wstring path = platform::FindExistingFile(tmxPath).value_or(std::wstring(tmxPath));
   if (!platform::ReadFileBytes(path, bytes)) return false;
+  if (!ToUtf8(bytes)) return false;
   pugi::xml_document document;
-  // Read in place: the document's texts point into bytes.
-  if (!document.load_buffer_inplace(bytes.data(), bytes.size(), kReadOptions,
-                                    pugi::encoding_auto)) {
+  // Read in place: the document's texts point into bytes. A file without a mark is UTF-8
+  // by now, whatever its declaration says.
+  const pugi::xml_encoding encoding =
+      platform::ByteOrderMarkOf(bytes) == platform::TextMark::None && bytes.size() >= 2 &&
+              bytes[0] != 0 && bytes[1] != 0
+          ? pugi::encoding_utf8
+          : pugi::encoding_auto;
+  if (!document.load_buffer_inplace(bytes.data(), bytes.size(), kReadOptions, encoding)) {
     platform::ShowMessage(kLoadFailed);
     return false;
   }
@@ -368,7 +433,12 @@ std::wstring CParseFile::StripPlaceholderTags(std::wstring_view text) {
   std::size_t ph;
   while ((ph = rest.find(L"<ph")) != npos) {
     if (ph > 0) {
-      if (!IsBlankText(rest.substr(0, ph))) result.append(rest.substr(0, ph));
+      const std::wstring_view before = rest.substr(0, ph);
+      // A blank that stands alone between placeholders keeps the words apart.
+      if (!IsBlankText(before))
+        AppendAfterCode(result, before);
+      else if (!result.empty() && !IsBlankText(result.substr(result.size() - 1)))
+        result += L' ';
       rest.remove_prefix(ph);
       continue;
     }
@@ -383,7 +453,7 @@ std::wstring CParseFile::StripPlaceholderTags(std::wstring_view text) {
     if (end == npos) return result;
     rest.remove_prefix(end + 5);
   }
-  if (!IsBlankText(rest)) result.append(rest);
+  if (!IsBlankText(rest)) AppendAfterCode(result, rest);
   return result;
 }
 
@@ -502,7 +572,11 @@ std::wstring CParseFile::DropInlineMarkup(std::wstring_view text) {
     }
     const bool selfClosing = text[gt - 1] == L'/';
     i = gt + 1;
-    if (closing || selfClosing || !IsNativeCode(name)) continue;
+    const bool native = IsNativeCode(name);
+    if (closing || selfClosing || !native) {
+      if (native) SkipDoubledBlank(result, text, i);
+      continue;
+    }
     // A native code goes with its content, up to its own end tag.
     for (int depth = 1; depth > 0 && i < text.size();) {
       const std::size_t next = text.find(L'<', i);
@@ -521,6 +595,7 @@ std::wstring CParseFile::DropInlineMarkup(std::wstring_view text) {
         ++depth;
       i = end + 1;
     }
+    SkipDoubledBlank(result, text, i);
   }
   return result;
 }
@@ -565,7 +640,25 @@ std::wstring CParseFile::ResolveEntities(std::wstring_view text) {
   return result;
 }
 
-std::string CParseFile::BuildTmx(Version version, const std::vector<std::wstring>& pairs) {
+TmxPair CParseFile::SplitPairString(std::wstring_view text) {
+  std::wstring pair(text);
+  for (wchar_t& c : pair)
+    if (c == 0x07) c = L' ';
+  common::TrimWhiteSpaceLeft(pair);
+  std::size_t sep = pair.find(L"|^|"), length = 3;
+  if (sep == std::wstring::npos) {
+    sep = pair.find(L'^');
+    length = 1;
+  }
+  if (sep == std::wstring::npos) return {std::wstring(), pair};
+  // A joined string cannot tell its separator from the target's own bars and carets: those at
+  // the target's start go with it. Callers that have the two texts give them apart.
+  std::wstring target = pair.substr(sep + length);
+  target.erase(0, std::min(target.find_first_not_of(L"|^"), target.size()));
+  return {pair.substr(0, sep), std::move(target)};
+}
+
+std::string CParseFile::BuildTmx(Version version, const std::vector<TmxPair>& pairs) {
   const bool v11 = version == Version::Tmx11, v14 = version == Version::Tmx14;
   pugi::xml_document document;
   pugi::xml_node tmx = document.append_child("tmx");
@@ -599,9 +692,7 @@ std::string CParseFile::BuildTmx(Version version, const std::vector<std::wstring
   pugi::xml_node body = tmx.append_child("body");
   const char* langAttribute = v11 ? "lang" : "xml:lang";
   const std::string targetTag = LanguageTag(*sides[1], version);
-  std::wstring source, target;
-  for (const std::wstring& pair : pairs) {
-    SplitPairString(pair, source, target);
+  for (const TmxPair& pair : pairs) {
     pugi::xml_node tu = body.append_child("tu");
     if (v14) {
       AddEmptyAttributes(tu, {"creationdate", "creationid", "changedate", "changeid",
@@ -615,7 +706,7 @@ std::string CParseFile::BuildTmx(Version version, const std::vector<std::wstring
     for (int side = 0; side < 2; ++side) {
       pugi::xml_node tuv = tu.append_child("tuv");
       tuv.append_attribute(langAttribute) = side == 0 ? sourceTag.c_str() : targetTag.c_str();
-      tuv.append_child("seg").text() = XmlText(side == 0 ? source : target).c_str();
+      tuv.append_child("seg").text() = XmlText(side == 0 ? pair.source : pair.target).c_str();
     }
   }
 
@@ -628,6 +719,14 @@ std::string CParseFile::BuildTmx(Version version, const std::vector<std::wstring
 
 void CParseFile::Export(Version version, std::wstring_view tmxPath,
                         const std::vector<std::wstring>& pairs) {
+  std::vector<TmxPair> split;
+  split.reserve(pairs.size());
+  for (const std::wstring& pair : pairs) split.push_back(SplitPairString(pair));
+  Export(version, tmxPath, split);
+}
+
+void CParseFile::Export(Version version, std::wstring_view tmxPath,
+                        const std::vector<TmxPair>& pairs) {
   if (tmxPath.empty()) return;
   if (!platform::WriteFileAtomic(tmxPath, BuildTmx(version, pairs))) {
     platform::ShowMessage(kWriteFailed);
@@ -636,6 +735,15 @@ void CParseFile::Export(Version version, std::wstring_view tmxPath,
   platform::ShowMessage(std::wstring(kExported) + std::to_wstring(pairs.size()));
 }
 
+void CParseFile::ExportTmx11(std::wstring_view tmxPath, const std::vector<TmxPair>& pairs) {
+  Export(Version::Tmx11, tmxPath, pairs);
+}
+void CParseFile::ExportTmx14(std::wstring_view tmxPath, const std::vector<TmxPair>& pairs) {
+  Export(Version::Tmx14, tmxPath, pairs);
+}
+void CParseFile::ExportTmx14b(std::wstring_view tmxPath, const std::vector<TmxPair>& pairs) {
+  Export(Version::Tmx14b, tmxPath, pairs);
+}
 void CParseFile::ExportTmx11(std::wstring_view tmxPath, const std::vector<std::wstring>& pairs) {
   Export(Version::Tmx11, tmxPath, pairs);
 }

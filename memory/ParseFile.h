@@ -8,6 +8,14 @@
 
 namespace memory {
 
+// One sentence pair as the TMX writers take it: the two texts apart, so that no separator in
+// a text can split it.
+struct TmxPair {
+  std::wstring source;
+  std::wstring target;
+  bool operator==(const TmxPair&) const = default;
+};
+
 class CParseFile {
  public:
   enum class Version { Tmx11, Tmx14, Tmx14b };
@@ -20,15 +28,24 @@ class CParseFile {
   // cannot be read (no message) or after the message of what went wrong.
   bool ImportTmx(std::wstring_view tmxPath, std::wstring_view pairPath, int& count);
 
-  // Write the pair strings ("source^target" or "source|^|target") as TMX of that version and
-  // report the outcome; nothing happens for an empty path.
+  // Write the pairs as TMX of that version and report the outcome; nothing happens for an
+  // empty path.
+  void ExportTmx11(std::wstring_view tmxPath, const std::vector<TmxPair>& pairs);
+  void ExportTmx14(std::wstring_view tmxPath, const std::vector<TmxPair>& pairs);
+  void ExportTmx14b(std::wstring_view tmxPath, const std::vector<TmxPair>& pairs);
+  // The same for pair strings ("source^target" or "source|^|target"), split by SplitPairString.
   void ExportTmx11(std::wstring_view tmxPath, const std::vector<std::wstring>& pairs);
   void ExportTmx14(std::wstring_view tmxPath, const std::vector<std::wstring>& pairs);
   void ExportTmx14b(std::wstring_view tmxPath, const std::vector<std::wstring>& pairs);
 
   // The document of a TMX file as a string, for the writers and their tests; the prologue
   // line comes first.
-  static std::string BuildTmx(Version version, const std::vector<std::wstring>& pairs);
+  static std::string BuildTmx(Version version, const std::vector<TmxPair>& pairs);
+
+  // A pair string's source and target: U+0007 is a blank, leading white space goes, the
+  // separator is the first "|^|" or else the first "^", and every "|" and "^" at the start of
+  // the target goes with it; without a separator the whole string is the target.
+  static TmxPair SplitPairString(std::wstring_view pair);
 
   // The number of translation units read by the last import.
   int UnitCount() const { return unitCount_; }
@@ -59,6 +76,7 @@ class CParseFile {
   static std::wstring SegmentText(std::wstring_view markup, Version version);
 
  private:
+  void Export(Version version, std::wstring_view tmxPath, const std::vector<TmxPair>& pairs);
   void Export(Version version, std::wstring_view tmxPath, const std::vector<std::wstring>& pairs);
 
   int unitCount_ = 0;

@@ -97,8 +97,8 @@ RecordParts SplitRecord(std::wstring_view record) {
   }
   if (sep != npos) {
     p.source = p.rest.substr(0, sep);
+    // Only the separator goes: a target may begin with "|" or "^" of its own.
     p.target = p.rest.substr(sep + sepLength);
-    RemoveLeading(p.target, L"|^");
     p.hasSource = p.hasRate = p.hasTarget = true;
   } else {
     p.markup = true;

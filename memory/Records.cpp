@@ -60,13 +60,22 @@ void ForEachWord(std::wstring_view text, Fn fn) {
   }
 }
 
-// The first "|^|" of a line ends its source, so a source keeps none: each becomes "^".
-std::wstring WithoutSeparator(std::wstring source) {
+}  // namespace
+
+std::wstring SentLib::WithoutSeparator(std::wstring source) {
   for (std::size_t at; (at = source.find(L"|^|")) != npos;) source.replace(at, 3, L"^");
+  // "x|^" before the separator would make "x|^||^|", whose first "|^|" is the wrong one.
+  if (source.ends_with(L"|^")) source.replace(source.size() - 2, 2, L"^");
   return source;
 }
 
-}  // namespace
+std::wstring SentLib::JoinRecordTexts(std::wstring_view source, std::wstring_view target) {
+  const std::wstring kept = WithoutSeparator(std::wstring(source));
+  // "^" when it is the first separator the reader finds and no "|^|" forms across it.
+  std::wstring joined = kept + L"^" + std::wstring(target);
+  if (kept.find(L'^') == npos && joined.find(L"|^|") == npos) return joined;
+  return kept + L"|^|" + std::wstring(target);
+}
 
 dict::IDict* SentLib::Dictionary() const { return holder_ ? holder_->member.get() : nullptr; }
 

@@ -581,6 +581,9 @@ std::wstring SentLib::RewriteHitTarget(std::wstring_view target,
     }
     removeNew(0, 0);
   }
+  // A new unit left out would give a target without its word (and perhaps without the old
+  // one the first phase removed): the repair gives up, and the translator gets the fuzzy hit.
+  if (!diffN.empty()) return {};
   return T;
 }
 

@@ -104,6 +104,13 @@ class SentLib {
   // A record line never holds a line break (each CR LF, CR or LF becomes one blank) nor a 0
   // character: the files keep one record per line, and positions are sentence numbers.
   static std::wstring OneLine(std::wstring text) { return memory::OneLine(std::move(text)); }
+  // A source as a record or a pair line keeps it: the reader ends a source at its first
+  // "|^|", so each "|^|" in it becomes "^" (and a final "|^" too).
+  static std::wstring WithoutSeparator(std::wstring source);
+  // Source, separator and target of a knowledge-base record: "^", or "|^|" where "^" would
+  // not be the separator the reader finds. Both texts read back as they are given, apart from
+  // WithoutSeparator on the source.
+  static std::wstring JoinRecordTexts(std::wstring_view source, std::wstring_view target);
 
   // Unit indexing: files the units under the newest line of the library.
   void IndexLibraryUnits(const std::vector<std::wstring>& units);
@@ -230,7 +237,8 @@ class SentLib {
   // The text without unit heads "{\" ... "|" ... "|" and without "/}".
   static std::wstring StripRepairUnits(std::wstring_view text);
   // The renumbered hit target rewritten for the new sentence; "" when it gives up (every unit
-  // of a side differs, or the hit differs in more units than the new sentence allows).
+  // of a side differs, the hit differs in more units than the new sentence allows, or a new
+  // unit finds no place in the target, which would then lack its word).
   std::wstring RewriteHitTarget(std::wstring_view target, const std::vector<std::wstring>& hitUnits,
                                 const std::vector<unsigned>& hitDiffs,
                                 const std::vector<std::wstring>& newUnits,

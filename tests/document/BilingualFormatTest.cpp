@@ -99,6 +99,16 @@ TEST_F(BilingualFormatTest, Tmx14ExportsThePairsWithTargetsAndKeepsTheirCarets) 
   EXPECT_EQ(Doc().GetPathName(), Path(L"x_Bil.rtf")) << "a TMX export leaves the document";
 }
 
+TEST_F(BilingualFormatTest, TmxExportKeepsSeparatorsInsideThePairsTexts) {
+  OpenFile(L"x_Bil.rtf", L"{0>Use a |^| b.<}00{>| 乙^丙<0} {0>x^y z.<}00{>^甲<0}");
+  ChooseInDialog(1089, true);
+  Run(doc::kBilingualFormatCommand);
+  const std::string tmx = ReadBytes(L"x.tmx");
+  for (const char* seg : {"<seg>Use a |^| b.</seg>", "<seg>| 乙^丙</seg>", "<seg>x^y z.</seg>",
+                          "<seg>^甲</seg>"})
+    EXPECT_NE(tmx.find(seg), std::string::npos) << seg << "\n" << tmx;
+}
+
 TEST_F(BilingualFormatTest, CancelledDialogWritesNothing) {
   OpenFile(L"x_Bil.rtf", kTwoPairs);
   doc::SetDlgFileTypeSelectDialog([](doc::DlgFileTypeSelectPresenter&) { return false; });

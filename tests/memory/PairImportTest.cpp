@@ -11,6 +11,7 @@
 #include "memory/FakeDict.h"
 #include "memory/MemoryTestSupport.h"
 #include "memory/PairImport.h"
+#include "memory/ParseFile.h"
 #include "memory/SentLib.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -141,8 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"caret in the source", 0, L"a^b|^|c", Fate::Imported, L"a^b", L"c"},
         LineCase{"bars in the target", 1, L"two words|^|x|^|y", Fate::Imported, L"two words",
                  L"x|^|y"},
-        LineCase{"trimmed, target without outer bars and carets", 1,
-                 L"  padded words|^||^译文^|  ", Fate::Imported, L"padded words", L"译文"},
+        // Only the separator goes: bars and carets of the target's own stay.
+        LineCase{"trimmed, the target's own bars and carets kept", 1,
+                 L"  padded words|^||^译文^|  ", Fate::Imported, L"padded words", L"|^译文^|"},
+        LineCase{"target starting with a bar", 1, L"Quelle und Ziel|^|| Ziel", Fate::Imported,
+                 L"Quelle und Ziel", L"| Ziel"},
+        LineCase{"target starting with a caret", 1, L"Quelle und Ziel^^Ziel", Fate::Imported,
+                 L"Quelle und Ziel", L"^Ziel"},
         LineCase{"no separator", 1, L"no separator here", Fate::Error},
         LineCase{"empty source", 1, L"|^|x", Fate::Error},
         LineCase{"empty target", 1, L"two words|^|^^", Fate::Error},
@@ -387,6 +393,108 @@ TEST_F(PairImport, TmxRunThatCannotReadTheFile) {
             std::vector<std::wstring>{L"无法识别要导入的文件类型，未导入任何句对：\n" + tmx});
 }
 
+// TMX files of the shapes that other tools write, through the import road into the library and
+// back out through the export: placeholders with a blank between them, a target starting with
+// "|", a source holding "|^|".
+const std::string kShapesTmx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<tmx version="1.4"><header srclang="en-US"/><body>
+<tu><tuv xml:lang="en-US"><seg>Select File<ph x="1"/> <ph x="2"/>Open now.</seg></tuv>
+    <tuv xml:lang="zh-CN"><seg>选择文件<ph x="1"/> <ph x="2"/>打开。</seg></tuv></tu>
+<tu><tuv xml:lang="en-US"><seg>Cliquez <ph x="1"/> Enregistrer ici.</seg></tuv>
+    <tuv xml:lang="zh-CN"><seg>点击保存。</seg></tuv></tu>
+<tu><tuv xml:lang="en-US"><seg>The target starts with a bar.</seg></tuv>
+    <tuv xml:lang="zh-CN"><seg>| 目标以竖线开头。</seg></tuv></tu>
+<tu><tuv xml:lang="en-US"><seg>Use a |^| b as joiner.</seg></tuv>
+    <tuv xml:lang="zh-CN"><seg>用|^|连接^。</seg></tuv></tu>
+</body></tmx>
+)";
+
+TEST_F(PairImport, TmxShapesComeInWholeAndGoBackOutAsTheyCame) {
+  const ImportOutcome outcome = memory::ImportSentencePairs(*lib, Write(L"shapes.tmx", kShapesTmx), {});
+  EXPECT_EQ(outcome.imported, 4);
+  // A library source cannot hold the record's separator: its "|^|" is kept as "^".
+  const Pairs stored{{L"Select File Open now.", L"选择文件 打开。"},
+                     {L"Cliquez Enregistrer ici.", L"点击保存。"},
+                     {L"The target starts with a bar.", L"| 目标以竖线开头。"},
+                     {L"Use a ^ b as joiner.", L"用|^|连接^。"}};
+  EXPECT_EQ(Imported(), stored);
+
+  std::vector<memory::TmxPair> pairs;
+  for (const auto& [source, target] : Imported()) pairs.push_back({source, target});
+  memory::CParseFile writer;
+  writer.ExportTmx14(scratch.Wide(L"back.tmx"), pairs);
+  ui.Clear();
+  lib = std::make_unique<SentLib>();
+  lib->SetDictionary(&holder);
+  platform::RemoveFile(scratch.Wide(L"kb.pec"));
+  MakeKnowledgeBase(L"kb2");
+  ASSERT_TRUE(lib->OpenLibrary(scratch.Wide(L"kb2.idx")));
+  EXPECT_EQ(memory::ImportSentencePairs(*lib, scratch.Wide(L"back.tmx"), {}).imported, 4);
+  EXPECT_EQ(Imported(), stored);
+}
+
+TEST_F(PairImport, ExportTakesThePairsTextsApart) {
+  const std::string tmx = memory::CParseFile::BuildTmx(
+      memory::CParseFile::Version::Tmx14,
+      {{L"Use a |^| b.", L"| 乙^丙"}, {L"a^b", L"^c"}});
+  for (const char* seg : {"<seg>Use a |^| b.</seg>", "<seg>| 乙^丙</seg>", "<seg>a^b</seg>",
+                          "<seg>^c</seg>"})
+    EXPECT_NE(tmx.find(seg), std::string::npos) << seg;
+}
+
+struct EncodingCase {
+  const char* name;
+  std::string declaration;  // the XML declaration's encoding, empty for none
+  std::string english;      // the bytes of the English segment
+  std::wstring source;      // what the library holds, empty when the file is refused
+  std::vector<std::wstring> messages;
+};
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+
+class TmxEncodings : public PairImport, public ::testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(TmxEncodings, NarrowEncodingsAreConvertedOrTheFileIsRefused) {
+  const EncodingCase& c = GetParam();
+  const std::string declaration =
+      c.declaration.empty() ? "<?xml version=\"1.0\"?>"
+                            : "<?xml version=\"1.0\" encoding=\"" + c.declaration + "\"?>";
+  // The Chinese side as character references, which every encoding holds.
+  const std::string file = declaration + "\n<tmx version=\"1.4\"><body><tu>"
+                           "<tuv xml:lang=\"en-US\"><seg>" + c.english + "</seg></tuv>"
+                           "<tuv xml:lang=\"zh-CN\"><seg>&#x8D39;&#x7528;&#x3002;</seg></tuv>"
+                           "</tu></body></tmx>";
+  const ImportOutcome outcome = memory::ImportSentencePairs(*lib, Write(L"enc.tmx", file), {});
+  if (c.source.empty()) {
+    EXPECT_EQ(outcome.imported, 0);
+    EXPECT_TRUE(lib->Records.empty());
+    EXPECT_EQ(ui.Texts(), c.messages);
+    return;
+  }
+  EXPECT_EQ(Imported(), (Pairs{{c.source, L"费用。"}}));
+  for (const std::wstring& record : lib->Records)
+    EXPECT_EQ(record.find(L'\xFFFD'), std::wstring::npos);
+}
+
+const std::wstring kRefused = L"解晰tmx文件失败！";
+const std::wstring kBadBytes = L"TMX文件中有不符合其字符编码的字节，文件未导入。字符编码：";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TmxEncodings,
+    ::testing::Values(
+        EncodingCase{"Windows1252", "windows-1252", "R\xE9sum\xE9 f\xFCr 5 \x80 pro St\xFC" "ck.",
+                     L"Résumé für 5 € pro Stück."},
+        EncodingCase{"Latin1UpperCase", "ISO-8859-1", "Caf\xE9 cr\xE8me br\xFBl\xE9" "e.",
+                     L"Café crème brûlée."},
+        EncodingCase{"Gbk", "GBK", "Cost \xB7\xD1\xD3\xC3 paid.", L"Cost 费用 paid."},
+        EncodingCase{"Utf8Declared", "UTF-8", "Caf\xC3\xA9 au lait.", L"Café au lait."},
+        EncodingCase{"ByteOutsideWindows1252", "windows-1252", "Bad \x81 byte here.", L"",
+                     {kBadBytes + L"windows-1252", kRefused}},
+        EncodingCase{"Latin1BytesInAFileWithoutDeclaration", "", "Caf\xE9 au lait.", L"",
+                     {kBadBytes + L"utf-8", kRefused}},
+        EncodingCase{"UnknownEncoding", "KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4 world.", L"",
+                     {L"无法识别TMX文件声明的字符编码：koi8-r", kRefused}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PairImport, AFailedSaveIsNoSuccess) {
   platform::RemoveFile(scratch.Wide(L"kb.pws"));
   const ImportOutcome outcome = ImportText({L"How are you?|^|你好吗？"});
@@ -413,7 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RecordTargets,
     ::testing::Values(TargetCase{L"002-0|0|1|u||240101|  abc^{\\x abc|=|甲/}", L"甲"},
                       TargetCase{L"002-0|0|1|u||240101| a b|^|{\\a|0|甲/}{\\b|1|乙/}", L"甲乙"},
-                      TargetCase{L"002-0|0|1|u||240101|  a^^|b^c", L"b^c"},
+                      TargetCase{L"002-0|0|1|u||240101|  a^^|b^c", L"^|b^c"},
                       TargetCase{L"002-0|0|1|u||240101|  no separator", L""},
                       TargetCase{L"noblank^x", L""}, TargetCase{L"", L""}));
 

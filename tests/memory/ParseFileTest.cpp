@@ -143,6 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Press <bpt i='1'>&lt;b&gt;</bpt>bold<ept i='1'>&lt;/b&gt;</ept> now",
                     L"Press bold now"},
         SegmentCase{"placeholder", "1.4", "A<ph x='1'/> B", L"A B"},
+        // A blank alone between placeholders keeps the words apart; blanks on both sides of
+        // a placeholder stay one.
+        SegmentCase{"blank between placeholders", "1.4", "Select File<ph x=\"1\"/> <ph x=\"2\"/>Open",
+                    L"Select File Open"},
+        SegmentCase{"blanks around a placeholder", "1.4", "Cliquez <ph/> Enregistrer",
+                    L"Cliquez Enregistrer"},
+        SegmentCase{"placeholders without blanks", "1.4", "a<ph x='1'/><ph x='2'/>b", L"ab"},
+        SegmentCase{"blanks around an isolated code", "1.4",
+                    "x <it pos='begin'>&lt;i&gt;</it> y", L"x y"},
         SegmentCase{"placeholder with content keeps what follows", "1.4",
                     "<ph x='1'>&lt;br/&gt;</ph>keep this<ph x='2'/> too", L"keep this too"},
         SegmentCase{"isolated code", "1.4", "x <it pos='begin'>&lt;i&gt;</it>y", L"x y"},
@@ -277,8 +286,10 @@ std::vector<std::string> AttributeNames(pugi::xml_node node) {
 TEST_P(TmxExport, WritesTheLayoutOfItsVersion) {
   const ExportCase& c = GetParam();
   common::DirectionCode = L"12";
-  const std::string text = CParseFile::BuildTmx(
-      c.version, {L"a & b^甲<乙", L"  Power\x07supply|^||^电源", L"no separator"});
+  std::vector<memory::TmxPair> pairs;
+  for (const wchar_t* pair : {L"a & b^甲<乙", L"  Power\x07supply|^||^电源", L"no separator"})
+    pairs.push_back(CParseFile::SplitPairString(pair));
+  const std::string text = CParseFile::BuildTmx(c.version, pairs);
   ASSERT_TRUE(text.starts_with(std::string(c.prologue) + "\r\n")) << text.substr(0, 60);
   EXPECT_EQ(text.find("\xEF\xBB\xBF"), std::string::npos);
   EXPECT_NE(text.find("<seg>a &amp; b</seg>"), std::string::npos);

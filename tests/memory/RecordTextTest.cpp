@@ -43,8 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
         PartCase{kRecord, 1, L"the power\x07supply"}, PartCase{kRecord, 2, L""},
         PartCase{kRecord, 3, L"电源"}, PartCase{kRecord, 13, L"the power\x07supply\n电源"},
         PartCase{kRecord, 7, kRecord},
-        // Imported records: two blanks after the header and "^"; the target loses its "^".
-        PartCase{kImported, 1, L"Hallo!"}, PartCase{kImported, 3, L"你好！"},
+        // Imported records: two blanks after the header and "^"; only the separator goes.
+        PartCase{kImported, 1, L"Hallo!"}, PartCase{kImported, 3, L"^你好！"},
+        PartCase{L"h|  Quelle^| Ziel", 3, L"| Ziel"}, PartCase{L"h| a|^||b", 3, L"|b"},
         // Pair lines are read by their marks, also when their texts hold a "^".
         PartCase{kPair, 1, L"x^2 plus"}, PartCase{kPair, 2, L"95K"}, PartCase{kPair, 3, L"x^2 加"},
         PartCase{kPair, 123, L"x^2 plus\n95K\nx^2 加"},

@@ -302,3 +302,63 @@ TEST_F(Repair, NumbersUnknownToTheDictionaryAreFoundByTheirOwnText) {
 }
 
 }  // namespace
+
+// The same sentences repaired from an imported pair (a plain target) and from a confirmed one
+// (every unit marked up): a new word that finds no place leaves the hit unrepaired, and its
+// differences marked, never a target that lacks a word.
+struct RepairRow {
+  const char* name;
+  Units hit;
+  Units now;
+  std::wstring target;    // the hit's target
+  std::wstring repaired;  // what the translator gets
+  Positions repairedUnits, hitDifferences;
+};
+void PrintTo(const RepairRow& r, std::ostream* os) { *os << r.name; }
+
+const Units kBoardHit{L"The", L"inner", L"housing", L"supports", L"an", L"auxiliary",
+                      L"printed", L"circuit", L"board", L"."};
+// "auxiliary" becomes "second", and "printed circuit" changes its order.
+const Units kBoardSwapped{L"The", L"inner", L"housing", L"supports", L"an", L"second",
+                          L"circuit", L"printed", L"board", L"."};
+const Units kBoardSecond{L"The", L"inner", L"housing", L"supports", L"an", L"second",
+                         L"printed", L"circuit", L"board", L"."};
+const std::wstring kBoardPlain = L"内壳体支撑一块辅助印刷电路板。";
+const std::wstring kBoardMarked =
+    L"{\\The|0|该/}{\\inner|1|内/}{\\housing|2|壳体/}{\\supports|3|支撑/}{\\an|4|一块/}"
+    L"{\\auxiliary|5|辅助/}{\\printed|6|印刷/}{\\circuit|7|电路/}{\\board|8|板/}{\\.|9|。/}";
+
+class RepairTable : public Repair, public ::testing::WithParamInterface<RepairRow> {};
+
+TEST_P(RepairTable, NewWordIsPlacedOrTheHitStaysUnrepaired) {
+  const RepairRow& r = GetParam();
+  dictionary->baseTable->Set(L"auxiliary", L"辅助^^adj^");
+  dictionary->baseTable->Set(L"second", L"第二^^adj^");
+  Analysed(r.now);
+  EXPECT_EQ(RepairOf(HitRecord(r.hit, r.target)), r.repaired);
+  EXPECT_EQ(LastRepairState.repairedUnits, r.repairedUnits);
+  EXPECT_EQ(LastRepairState.hitDifferences, r.hitDifferences);
+  EXPECT_NE(LastRepairState.markedHitSource.find(L"[[auxiliary]]"), std::wstring::npos);
+  EXPECT_NE(markedNew.find(L"[[second]]"), std::wstring::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RepairTable,
+    ::testing::Values(
+        RepairRow{"ImportedSameOrder", kBoardHit, kBoardSecond, kBoardPlain,
+                  L"内壳体支撑一块{\\second|5|第二/}印刷电路板。", {5}, {5}},
+        RepairRow{"ConfirmedSameOrder", kBoardHit, kBoardSecond, kBoardMarked,
+                  L"{\\The|0|该/}{\\inner|1|内/}{\\housing|2|壳体/}{\\supports|3|支撑/}"
+                  L"{\\an|4|一块/}{\\second|5|第二/}{\\printed|6|印刷/}{\\circuit|7|电路/}"
+                  L"{\\board|8|板/}{\\.|9|。/}",
+                  {5}, {5}},
+        // The old word goes, and the plain target has no neighbour unit for the new one.
+        RepairRow{"ImportedNoPlaceForTheNewWord", kBoardHit, kBoardSwapped, kBoardPlain,
+                  kBoardPlain, {5}, {5}},
+        // The unit before the new word is there: the new word follows it.
+        RepairRow{"ConfirmedNewWordAfterItsNeighbour", kBoardHit, kBoardSwapped, kBoardMarked,
+                  L"{\\The|0|该/}{\\inner|1|内/}{\\housing|2|壳体/}{\\supports|3|支撑/}"
+                  L"{\\an|4|一块/}{\\second|5|第二/}{\\printed|7|印刷/}{\\circuit|6|电路/}"
+                  L"{\\board|8|板/}{\\.|9|。/}",
+                  {5}, {5}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <mutex>
+#include <thread>
+
+#include "cloud/ThreadPool.h"
 
 #include "common/Convert.h"
 #include "common/Settings.h"
@@ -33,7 +36,37 @@ bool IsHttpScheme(std::string_view url) {
   return scheme == "http" || scheme == "https";
 }
 
+struct WaitHook {
+  std::mutex lock;
+  std::function<void()> hook;
+  std::thread::id thread;
+};
+
+WaitHook& TheWaitHook() {
+  static WaitHook waitHook;
+  return waitHook;
+}
+
+// Runs the hook when this thread installed it; outside the lock, as the hook runs other code.
+void RunWaitHook() {
+  std::function<void()> hook;
+  {
+    WaitHook& w = TheWaitHook();
+    std::lock_guard guard(w.lock);
+    if (!w.hook || w.thread != std::this_thread::get_id()) return;
+    hook = w.hook;
+  }
+  hook();
+}
+
 }  // namespace
+
+void SetWaitHook(std::function<void()> hook) {
+  WaitHook& w = TheWaitHook();
+  std::lock_guard guard(w.lock);
+  w.hook = std::move(hook);
+  w.thread = std::this_thread::get_id();
+}
 
 struct CHttpClient::Transfer {
   std::string_view verb;
@@ -231,6 +264,8 @@ std::int32_t CHttpClient::Drive(Transfer& t) {
   while (true) {
     if (curl_multi_perform(multi, &running) != CURLM_OK) return kHttpFailed;
     if (!running) return kHttpOk;
+    if (PoolWorkerStopping()) return kHttpFailed;
+    RunWaitHook();
     const auto now = Clock::now();
     if (t.Left(now).count() <= 0) return kHttpTimedOut;
     auto limit = timeouts_.connect;

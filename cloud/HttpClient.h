@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,10 @@ struct HttpTimeouts {
   // a time cannot hold a request longer.
   std::chrono::milliseconds total{3 * 3000 + 10000 + 20000};
 };
+
+// Called about every 100 ms while a request of the thread that installed it waits (the GUI
+// installs one on the main thread that keeps the windows painted); nothing by default.
+void SetWaitHook(std::function<void()> hook);
 
 class CHttpClient {
  public:

@@ -19,18 +19,23 @@ CThreadPool::CThreadPool(unsigned requested, unsigned hardware)
   }
 }
 
+namespace {
+// The running flag of the pool worker on this thread; null on every other thread.
+thread_local const std::atomic<int>* workerRunning = nullptr;
+}  // namespace
+
+bool PoolWorkerStopping() { return workerRunning && workerRunning->load() == 0; }
+
 CThreadPool::~CThreadPool() {
   std::lock_guard workers(workerLock_);
-  for (Worker& worker : workers_) {
-    DropQueuedTasks();
-    {
-      // Under the task lock, so a worker between its test and its wait cannot miss the signal.
-      std::lock_guard tasks(taskLock_);
-      worker.running = 0;
-    }
-    stopSignal_.notify_all();
-    worker.thread.join();
+  DropQueuedTasks();
+  {
+    // Under the task lock, so a worker between its test and its wait cannot miss the signal.
+    std::lock_guard tasks(taskLock_);
+    for (Worker& worker : workers_) worker.running = 0;
   }
+  stopSignal_.notify_all();
+  for (Worker& worker : workers_) worker.thread.join();
   workers_.clear();
 }
 
@@ -50,6 +55,7 @@ void CThreadPool::addTask(CMyTask* task) {
 }
 
 void CThreadPool::WorkerLoop(Worker& worker) {
+  workerRunning = &worker.running;
   while (worker.running) {
     std::unique_ptr<CMyTask> task;
     {

@@ -27,7 +27,8 @@ class CThreadPool {
   // hardware is what the machine reports (0 when it cannot tell); tests pass their own.
   explicit CThreadPool(unsigned requested,
                        unsigned hardware = std::thread::hardware_concurrency());
-  // Drops the tasks still queued without running them and waits for every worker to end.
+  // Drops the tasks still queued without running them, tells every worker to stop (their
+  // requests end at once, see PoolWorkerStopping) and waits for each to end.
   virtual ~CThreadPool();
   CThreadPool(const CThreadPool&) = delete;
   CThreadPool& operator=(const CThreadPool&) = delete;
@@ -56,6 +57,10 @@ class CThreadPool {
   // Lets a stopping worker leave its idle wait at once instead of at the next poll.
   std::condition_variable stopSignal_;
 };
+
+// True on a worker of a pool that is being destroyed: its network waits give up at once, so
+// the exit waits no longer than the engine call that may be running.
+bool PoolWorkerStopping();
 
 // The process-wide pool, made with two requested workers on first use.
 CThreadPool& GetThreadPool();

@@ -1,12 +1,14 @@
 #include "app/ui/CloudWindows.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/weakref.h>
 
 #include "app/AccountCloudClient.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/AppCore.h"
 #include "cloud/CloudServices.h"
+#include "cloud/HttpClient.h"
 #include "cloud/ui/ChatDialog.h"
 #include "cloud/ui/CloudErrPrompt.h"
 #include "cloud/ui/DlgLogin.h"
@@ -87,6 +89,17 @@ void OpenFailurePrompt(const std::wstring& text, cloud::FailurePromptLinks links
 }
 
 void InstallCloudWindows() {
+  // A slow account server must not keep the main window from appearing: while a request of
+  // the main thread waits, the windows go on painting and sizing (input waits its turn).
+  cloud::SetWaitHook([] {
+    if (!wxTheApp) return;
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+      if (!loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_UI);
+      return;
+    }
+    wxGUIEventLoop starting;  // the start-up runs before the main loop
+    starting.YieldFor(wxEVT_CATEGORY_UI);
+  });
   CloudDialogHooks& hooks = CloudDialogs();
   hooks.showRecharge = [] { ShowModeless(new cloud::ui::CDlgRecharge(nullptr)); };
   hooks.showCloudSettings = [](int giftTraffic, int f2, int f2Terms) {

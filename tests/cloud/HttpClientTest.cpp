@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "cloud/ThreadPool.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/PlatformTestSupport.h"
@@ -270,6 +272,48 @@ TEST_F(HttpClientTest, ADrippingServerIsGivenUpAtTheDeadline) {
   }
   // The default deadline is the time-outs added up.
   EXPECT_EQ(cloud::HttpTimeouts().total, 39000ms);
+}
+
+// A task whose request is under way when the pool goes: the request gives up at once, so the
+// exit does not wait for a slow server.
+TEST_F(HttpClientTest, StoppingThePoolEndsTheRequestsOfItsWorkers) {
+  server_.Script("/drip", Reply::Drip(std::string(1000, 'd'), 20ms));
+  struct Task : cloud::CMyTask {
+    std::int32_t* result;
+    std::wstring url;
+    Task(std::int32_t* r, std::wstring u) : result(r), url(std::move(u)) {}
+    void runTask() override {
+      std::string reply;
+      *result = Client()->Post(url, reply, "{}");
+    }
+  };
+  std::int32_t result = -1;
+  auto pool = std::make_unique<cloud::CThreadPool>(1, 2);
+  pool->addTask(new Task(&result, server_.Url("/drip")));
+  ASSERT_TRUE(server_.WaitForRequests(1, 30s));
+  const auto start = std::chrono::steady_clock::now();
+  pool.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);  // the drip alone takes 20 s
+  EXPECT_EQ(result, cloud::kHttpFailed);
+}
+
+// The GUI keeps its windows painted through the hook while the main thread waits for a server.
+TEST_F(HttpClientTest, TheWaitHookRunsOnlyOnTheThreadThatSetIt) {
+  int calls = 0;
+  cloud::SetWaitHook([&calls] { ++calls; });
+  server_.Script("/late", Reply::Json("{}").After(150ms));
+  server_.Script("/late", Reply::Json("{}").After(150ms));
+  std::string reply;
+  EXPECT_EQ(Client()->Post(server_.Url("/late"), reply, "{}"), cloud::kHttpOk);
+  EXPECT_GT(calls, 0);
+  const int onThisThread = calls;
+  std::thread other([&] {
+    std::string otherReply;
+    EXPECT_EQ(Client()->Post(server_.Url("/late"), otherReply, "{}"), cloud::kHttpOk);
+  });
+  other.join();
+  EXPECT_EQ(calls, onThisThread);
+  cloud::SetWaitHook(nullptr);
 }
 
 TEST_F(HttpClientTest, HttpsTrustsOnlyTheConfiguredCaFile) {

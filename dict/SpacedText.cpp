@@ -9,9 +9,10 @@
 namespace dict {
 namespace {
 
+// ASCII punctuation, and the inverted marks that open a Spanish question or exclamation.
 bool IsPaddedPunctuation(wchar_t c) {
   return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x3F) || (c >= 0x5B && c <= 0x60) ||
-         (c >= 0x7B && c <= 0x7E);
+         (c >= 0x7B && c <= 0x7E) || c == L'\u00BF' || c == L'\u00A1';
 }
 
 void ReplaceEach(std::wstring& text, std::initializer_list<std::pair<std::wstring_view, std::wstring_view>> joins) {

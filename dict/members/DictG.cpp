@@ -30,6 +30,22 @@ bool EndsWith(std::wstring_view text, std::wstring_view small, std::wstring_view
   return text.ends_with(small) || text.ends_with(capital);
 }
 
+// Capitals have no sharp s, so "SS" in a word in capitals may stand for "ß": the lower-case
+// form with "ß" there ("GRÖSSE" -> "größe"); empty when the text holds no "SS".
+std::wstring SharpSVariant(std::wstring_view text, std::wstring_view lower) {
+  if (text.find(L"SS") == std::wstring_view::npos) return {};
+  std::wstring out;
+  for (std::size_t i = 0; i < lower.size(); ++i) {
+    if (i + 1 < text.size() && text[i] == L'S' && text[i + 1] == L'S') {
+      out += L'ß';
+      ++i;
+    } else {
+      out += lower[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void DictG::GetPhraseForms(const std::wstring& phrase, std::vector<std::wstring>& forms) {
@@ -56,6 +72,17 @@ void DictG::GetPhraseForms(const std::wstring& phrase, std::vector<std::wstring>
   if (words != first) forms.push_back(words);
   for (const std::wstring* variant : {&hyphens, &umlauts})
     if (*variant != w) forms.push_back(*variant);
+  // A noun written in capitals is stored with one ("HUND" -> "Hund").
+  if (w == upper && lower != w) {
+    std::wstring noun = common::CapitalizeFirst(lower);
+    if (noun != w) forms.push_back(std::move(noun));
+  }
+  // Before any ending comes off, so "STRASSE" finds "Straße" and not "strass".
+  if (std::wstring sharp = SharpSVariant(w, lower); !sharp.empty()) {
+    std::wstring capital = common::CapitalizeFirst(sharp);
+    forms.push_back(std::move(sharp));
+    if (capital != forms.back()) forms.push_back(std::move(capital));
+  }
 
   if (apsTable) {
     for (const std::wstring* key : {&w, &lower}) {

@@ -177,5 +177,31 @@ TEST_F(PatentSentencesTest, TurkishPairsTheDottedAndDotlessI) {
   });
 }
 
+TEST_F(PatentSentencesTest, SpanishInvertedMarksStandApart) {
+  OpenMember({L"71", L"spakx",
+              {L"cuál^which^|^pron^|", L"la^the^|^art^|", L"válvula^valve^|^n^|", L"abre^opens^|^v^|",
+               L"es^is^|^v^|"},
+              {}});
+  ExpectAnalyses({
+      {L"¿Cuál es la válvula?",
+       {L"¿=¿^", L"Cuál=cuál^which", L"es=es^is", L"la=la^the", L"válvula=válvula^valve", L"?=?^"}},
+      {L"¡La válvula abre!",
+       {L"¡=¡^", L"La=la^the", L"válvula=válvula^valve", L"abre=abre^opens", L"!=!^"}},
+  });
+}
+
+TEST_F(PatentSentencesTest, GermanCapitalsTrySharpSBeforeEndings) {
+  OpenMember({L"52", L"gekx",
+              {L"Größe^大小^|^n^|", L"Straße^街道^|^n^|", L"strass^水钻^|^n^|", L"die^该^|^art^|",
+               L"Masse^质量^|^n^|"},
+              {}});
+  ExpectAnalyses({
+      {L"DIE GRÖSSE DER", {L"DIE=die^该", L"GRÖSSE=Größe^大小", L"DER=DER^"}},
+      {L"STRASSE DER", {L"STRASSE=Straße^街道", L"DER=DER^"}},
+      {L"MASSE DER", {L"MASSE=Masse^质量", L"DER=DER^"}},
+      {L"Strass DER", {L"Strass=strass^水钻", L"DER=DER^"}},
+  });
+}
+
 }  // namespace
 }  // namespace dict_test

@@ -21,6 +21,7 @@
 #include "memory/MatchPopup.h"
 #include "memory/TransLocal.h"
 #include "platform/Clipboard.h"
+#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"
@@ -52,6 +53,24 @@ bool Contains(std::wstring_view text, std::wstring_view part) { return text.find
 
 // How a working file is read and written, by the end of its name.
 enum class FileFormat { Plain, Rtf, Word };
+
+// What a person could have written: no zero, no control character but tabs, line and page
+// ends and the old end-of-file mark.
+bool ReadsAsText(std::wstring_view text) {
+  for (wchar_t c : text) {
+    if (c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r' && c != L'\v' && c != L'\f' && c != 0x1A)
+      return false;
+  }
+  return true;
+}
+
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+  const std::optional<std::wstring> fa = platform::FindExistingFile(a);
+  const std::optional<std::wstring> fb = platform::FindExistingFile(b);
+  if (!fa || !fb) return a == b;
+  std::error_code error;
+  return std::filesystem::equivalent(platform::NativePath(*fa), platform::NativePath(*fb), error);
+}
 
 FileFormat FormatOfName(const std::wstring& path) {
   if (IsWordFileName(path)) return FileFormat::Word;
@@ -224,6 +243,7 @@ bool CVelumirDoc::OnNewDocument() {
     links_.view->Activate();
   }
   pathName_.clear();
+  partlyReadFile_.clear();
   app::MainFrame().SetTitleText(kUntitled);
   return true;
 }
@@ -269,17 +289,37 @@ void CVelumirDoc::WriteLastPosition() {
 
 bool CVelumirDoc::LoadFile(const std::wstring& path) {
   std::optional<rt::Document> loaded;
-  switch (FormatOfName(path)) {
+  std::wstring notice;
+  const FileFormat format = FormatOfName(path);
+  switch (format) {
     case FileFormat::Rtf:
-      loaded = rt::LoadDocumentFile(path);
-      break;
     case FileFormat::Plain: {
       std::string bytes;
       if (!platform::FileExists(path) || !platform::ReadFileBytes(path, bytes)) {
         platform::ShowMessage(L"打开文档失败。");
         return false;
       }
-      loaded = rt::PlainTextToDocument(rt::DecodePlainTextBytes(bytes));
+      rt::RtfReadResult result;
+      if (format == FileFormat::Rtf && rt::IsRtfFileStart(bytes)) {
+        loaded = rt::ReadRtfDocument(bytes, {}, &result);
+        if (!result.complete)
+          notice = L"文件" + path + L"的RTF内容不完整（文件在格式组结束之前中断），部分内容未能读出。";
+      }
+      if (!loaded || !result.ok) {
+        // Not RTF, whatever the name says: text only when it reads as text.
+        const platform::DecodedText decoded = platform::DecodeTextFile(bytes);
+        if (!ReadsAsText(decoded.text)) {
+          platform::ShowMessage(L"无法打开文件：" + path + L"\n该文件既不是RTF文档，也不是可识别的文本文件。",
+                                {}, platform::Buttons::Ok, platform::Icon::Error);
+          return false;
+        }
+        loaded = rt::PlainTextToDocument(decoded.text);
+        if (!decoded.clean) {
+          notice = L"文件" + path + L"中有部分字符无法识别，已显示为替换符号。";
+        } else if (format == FileFormat::Rtf) {
+          notice = L"文件" + path + L"不是RTF格式，已作为纯文本打开。";
+        }
+      }
       break;
     }
     case FileFormat::Word: {
@@ -299,8 +339,13 @@ bool CVelumirDoc::LoadFile(const std::wstring& path) {
     }
   }
   if (!loaded) return false;
-  rt::ProtectMarkupOff unprotected;
-  return text_.SetContent(*loaded);
+  {
+    rt::ProtectMarkupOff unprotected;
+    if (!text_.SetContent(*loaded)) return false;
+  }
+  partlyReadFile_ = notice.empty() ? std::wstring() : path;
+  if (!notice.empty()) platform::ShowMessage(notice, L"温馨提示", platform::Buttons::Ok, platform::Icon::Warning);
+  return true;
 }
 
 bool CVelumirDoc::StoreFile(const std::wstring& path) {
@@ -313,6 +358,14 @@ bool CVelumirDoc::StoreFile(const std::wstring& path) {
 }
 
 bool CVelumirDoc::OnSaveDocument(const std::wstring& path) {
+  if (!partlyReadFile_.empty() && SameFile(path, partlyReadFile_)) {
+    if (platform::ShowMessage(L"文件" + partlyReadFile_ +
+                                  L"打开时未能完整读入，保存将以当前内容替换该文件，未读出的内容将丢失。\n是否仍要保存？",
+                              L"温馨提示", platform::Buttons::YesNo,
+                              platform::Icon::Question) != platform::Answer::Yes)
+      return false;
+    partlyReadFile_.clear();
+  }
   if (!Serialize(path, true)) return false;
   text_.SetModified(false);
   return true;

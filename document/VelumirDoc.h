@@ -516,6 +516,9 @@ class CVelumirDoc : public app::IDocumentServices,
   app::CommandTable commands_;
   CreateProjectHook createProject_;
   bool refusePlainSelectionNow_ = false;
+  // A file the document could read only in part (cut-short RTF, characters that did not
+  // decode, text under an RTF name): its first save over it asks first.
+  std::wstring partlyReadFile_;
 };
 
 // The process-wide document; null while none exists.

@@ -4,7 +4,10 @@
 
 #include "DocTestSupport.h"
 #include "common/Settings.h"
+#include "common/StringUtil.h"
 #include "document/DocConverter.h"
+#include "platform/CodePage.h"
+#include "richtext/RtfFile.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 
@@ -171,6 +174,87 @@ TEST_F(DocumentFilesTest, MissingFilesAreRefused) {
   EXPECT_EQ(ui_.LastText(), L"无法打开文件：" + Path(L"missing.rtf"));
   EXPECT_EQ(Doc().Text().Text(), L"unchanged");
   EXPECT_EQ(Doc().GetPathName(), L"");
+}
+
+// Files that are not what their name says, as a user meets them.
+TEST_F(DocumentFilesTest, AForeignFileOpensOnlyAsWhatItIsAndItsFirstSaveAsks) {
+  std::string tenLines = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\r\n";
+  for (int i = 1; i <= 10; ++i) tenLines += "{\\b line " + std::to_string(i) + "}\\par\r\n";
+  tenLines += "}";
+  const std::string truncated = tenLines.substr(0, tenLines.find("line 4") - 3);
+  const std::string png("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 29);
+  const std::string elf = std::string("\x7F" "ELF\x02\x01\x01\0", 8) + std::string(24, '\0');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool opens;
+    std::wstring text;    // the document after a successful open
+    std::wstring notice;  // what the open says ("" for nothing), with <path> for the file's path
+  } cases[] = {
+      {"whole RTF", tenLines, true,
+       L"line 1\rline 2\rline 3\rline 4\rline 5\rline 6\rline 7\rline 8\rline 9\rline 10", L""},
+      {"truncated RTF", truncated, true, L"line 1\rline 2\rline 3",
+       L"文件<path>的RTF内容不完整（文件在格式组结束之前中断），部分内容未能读出。"},
+      {"0-byte", "", true, L"", L"文件<path>不是RTF格式，已作为纯文本打开。"},
+      {"plain text named .rtf", platform::WideToCodePage(L"设备说明\r\n第二行", 936), true, L"设备说明\r第二行",
+       L"文件<path>不是RTF格式，已作为纯文本打开。"},
+      {"UTF-16 text named .rtf", "\xFE\xFF" + std::string("\0a\0b", 4), true, L"ab",
+       L"文件<path>不是RTF格式，已作为纯文本打开。"},
+      {"PNG named .rtf", png, false, L"", L"无法打开文件：<path>\n该文件既不是RTF文档，也不是可识别的文本文件。"},
+      {"ELF named .rtf", elf, false, L"", L"无法打开文件：<path>\n该文件既不是RTF文档，也不是可识别的文本文件。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Doc().OnNewDocument());
+    SetText(L"before");
+    ui_.shown.clear();
+    const std::wstring name = L"report.rtf";
+    const std::wstring path = Path(name);
+    WriteBytes(name, c.bytes);
+    std::wstring notice = c.notice;
+    common::ReplaceAllWide(notice, L"<path>", path);
+    EXPECT_EQ(Doc().OnOpenDocument(path), c.opens);
+    EXPECT_EQ(ui_.Texts(), notice.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{notice});
+    if (!c.opens) {
+      // Nothing replaced: not the document, not the file.
+      EXPECT_EQ(Doc().Text().Text(), L"before");
+      EXPECT_EQ(ReadBytes(name), c.bytes);
+      continue;
+    }
+    EXPECT_EQ(Doc().Text().Text(), c.text);
+    ui_.shown.clear();
+    if (notice.empty()) {
+      ASSERT_TRUE(Doc().OnSaveDocument(path));
+      EXPECT_TRUE(ui_.Texts().empty());
+      continue;
+    }
+    const std::wstring question =
+        L"文件" + path + L"打开时未能完整读入，保存将以当前内容替换该文件，未读出的内容将丢失。\n是否仍要保存？";
+    ui_.answers = {platform::Answer::No};
+    EXPECT_FALSE(Doc().OnSaveDocument(path));
+    EXPECT_EQ(ReadBytes(name), c.bytes);
+    // Saving elsewhere is no replacement.
+    ASSERT_TRUE(Doc().OnSaveDocument(Path(L"copy.rtf")));
+    ui_.answers = {platform::Answer::Yes};
+    ASSERT_TRUE(Doc().OnSaveDocument(path));
+    EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{question, question}));
+    EXPECT_TRUE(rt::IsRtfFileStart(ReadBytes(name)));
+    // Asked once: the next save goes ahead.
+    ui_.shown.clear();
+    ASSERT_TRUE(Doc().OnSaveDocument(path));
+    EXPECT_TRUE(ui_.Texts().empty());
+  }
+}
+
+TEST_F(DocumentFilesTest, TextThatDidNotDecodeOpensWithAWarning) {
+  // Latin-1 in a GBK system: not GBK, not UTF-8.
+  const std::string bytes = platform::WideToCodePage(L"clé à molette", 1252);
+  WriteBytes(L"notes.txt", bytes);
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(L"notes.txt")));
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"文件" + Path(L"notes.txt") + L"中有部分字符无法识别，已显示为替换符号。"});
+  ui_.answers = {platform::Answer::No};
+  EXPECT_FALSE(Doc().OnSaveDocument(Path(L"notes.txt")));
+  EXPECT_EQ(ReadBytes(L"notes.txt"), bytes);
 }
 
 TEST_F(DocumentFilesTest, StoringWritesTheCaretIntoTheOpenProject) {

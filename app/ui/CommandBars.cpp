@@ -226,17 +226,20 @@ void RibbonUi::BuildPanel(const RibbonPanelSpec& spec, wxWindow* page) {
                 current = new wxRibbonButtonBar(panel);
                 sizer->Add(current, 0, wxALIGN_CENTER_VERTICAL);
               }
-              const int size = element.kind == ItemKind::Large ? 32 : 16;
-              const wxBitmap icon = CommandIcon(element.id, size);
               const bool toggle = element.kind == ItemKind::CheckBox;
-              if (toggle) {
-                current->AddToggleButton(element.id, Wx(element.text), icon);
-              } else if (!element.items.empty()) {
-                current->AddHybridButton(element.id, Wx(element.text), icon);
+              const wxRibbonButtonKind kind = toggle ? wxRIBBON_BUTTON_TOGGLE
+                                              : !element.items.empty() ? wxRIBBON_BUTTON_HYBRID
+                                                                       : wxRIBBON_BUTTON_NORMAL;
+              // Both sizes of icon: given one, the bar sizes its small buttons for an icon of
+              // half that, and a column of 16-pixel buttons then draws its labels over each
+              // other.
+              current->AddButton(element.id, Wx(element.text), CommandIcon(element.id, 32),
+                                 CommandIcon(element.id, 16), wxNullBitmap, wxNullBitmap, kind);
+              // A small button stays a row of icon and label.
+              if (element.kind != ItemKind::Large)
+                current->SetButtonMaxSizeClass(element.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
+              if (kind == wxRIBBON_BUTTON_HYBRID)
                 menus_[element.id] = &element.items;  // the table's own, alive for the run
-              } else {
-                current->AddButton(element.id, Wx(element.text), icon);
-              }
               buttons_.push_back({current, element.id, toggle, Wx(element.text)});
               break;
             }

@@ -328,7 +328,9 @@ class ImportRun {
     const std::wstring_view summary = unsaved              ? kNotSaved
                                       : outcome_.cancelled ? kCancelled
                                                            : kImported;
-    platform::ShowMessage(std::wstring(summary) + std::to_wstring(outcome_.imported));
+    platform::ShowMessage(std::wstring(summary) + std::to_wstring(outcome_.imported), {},
+                          platform::Buttons::Ok,
+                          unsaved ? platform::Icon::Warning : platform::Icon::Information);
     if (!outcome_.errorPath.empty()) platform::ShowMessage(std::wstring(kSeeErrors) + outcome_.errorPath);
     if (!outcome_.wordPath.empty()) platform::ShowMessage(std::wstring(kSeeWords) + outcome_.wordPath);
     return outcome_;

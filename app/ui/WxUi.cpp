@@ -36,15 +36,16 @@ long ButtonStyle(platform::Buttons buttons) {
   return wxOK;
 }
 
+// No icon is no icon bit: the generic box draws its stop icon for wxICON_NONE.
 long IconStyle(platform::Icon icon) {
   switch (icon) {
-    case platform::Icon::None: return wxICON_NONE;
+    case platform::Icon::None: return 0;
     case platform::Icon::Information: return wxICON_INFORMATION;
     case platform::Icon::Warning: return wxICON_WARNING;
     case platform::Icon::Error: return wxICON_ERROR;
     case platform::Icon::Question: return wxICON_QUESTION;
   }
-  return wxICON_NONE;
+  return 0;
 }
 
 platform::Answer ToAnswer(int id, platform::Buttons buttons) {

@@ -184,6 +184,7 @@ TEST_F(PairImport, RecordLayoutAndIndex) {
   for (const wchar_t* word : {L"How", L"are", L"you?"})
     EXPECT_EQ(lib->LibraryIndex->ListOf(word), L"|0|") << word;
   EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(kImported) + L"1"});
+  EXPECT_EQ(ui.shown.at(0).icon, platform::Icon::Information);
   Reopen();  // saved at the end of the run
   EXPECT_EQ(lib->GetPairCount(), 1);
 }

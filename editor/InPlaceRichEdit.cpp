@@ -573,6 +573,8 @@ bool CInPlaceRichEdit::OnChar(wchar_t c, bool replayed) {
     return true;
   }
   if (c < 32 && c != L'\t' && c != L'\r') return false;
+  // A character typed over a selection replaces it, so the selection must keep units whole.
+  if (!editor_.GetSel().Empty() && !GuardSelection(true)) return true;
   protection_ = common::ProofMarkOn;
   {
     ProtectionLifted lifted(protection_);
@@ -629,6 +631,8 @@ void CInPlaceRichEdit::OnComposition(bool starting) {
     protection_ = protectionBeforeComposition_;
     return;
   }
+  // The composed text replaces the selection as typing does; one that would cut a unit stays.
+  if (!editor_.GetSel().Empty() && !GuardSelection(true)) CollapseToEnd();
   rememberedSelStart = editor_.GetSel().start;
   rememberedSelEnd = editor_.GetSel().end;
   protectionBeforeComposition_ = protection_;

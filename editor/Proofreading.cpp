@@ -129,7 +129,7 @@ bool PasteClipboardText(rt::Editor& editor) {
   if (!clipboard.Open()) return false;
   const std::optional<std::wstring> text = clipboard.GetText();
   clipboard.Close();
-  return text && editor.ReplaceSel(*text, true, rt::Origin::User);
+  return text && editor.PasteText(*text, rt::Origin::User);
 }
 
 }  // namespace editor

@@ -10,6 +10,7 @@
 #include "editor/PopupRecord.h"
 #include "platform/Clipboard.h"
 #include "platform/ui.h"
+#include "richtext/segments/MarkupPaste.h"
 #include "richtext/segments/SelectionDisplay.h"
 
 namespace editor {
@@ -77,6 +78,7 @@ FormatState FormatStateFor(const CharFormat& format, const rt::ParaFormat& parag
 CVelumirView::CVelumirView(rt::Editor& editor, const seg::SentenceSettings& settings)
     : editor_(editor), segments_(editor, settings) {
   editor_.SetProtectionHook(rt::MarkupGuardHook());
+  editor_.SetPasteHook(seg::MarkupPasteHook());
   editor_.SetEventMask(editor_.GetEventMask() | rt::ev::Change | rt::ev::Protected);
   changeListener_ =
       editor_.AddChangeListener([this](const rt::ChangeEvent& change) { OnEditChange(change); });
@@ -426,7 +428,12 @@ bool CVelumirView::PasteClipboard() { return PasteClipboardText(editor_); }
 
 void CVelumirView::OnEditCopy() { CopySelection(); }
 
+// A cut the guard refuses leaves the clipboard alone.
 void CVelumirView::OnEditCut() {
+  if (!editor_.GetSel().Empty() && !editor_.CanReplaceSel(rt::Origin::User)) {
+    platform::GetUi().Beep();
+    return;
+  }
   if (!InProofreading()) {
     if (CopySelection()) editor_.Clear(rt::Origin::User);
     Redraw();

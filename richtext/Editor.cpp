@@ -7,16 +7,35 @@
 
 namespace rt {
 
-ProtectionHook MarkupGuardHook() {
-  return [](const ProtectionRequest&) { return ProtectMarkup == 0; };
-}
-
 namespace {
+
+// A caret between two marks where a text of the segment or raw text goes: an empty target or
+// source, or the place between two segments. Typing there changes no mark.
+bool BetweenMarks(const Document& doc, Pos p) {
+  const std::wstring_view text = doc.Text();
+  if (p < 0 || p > static_cast<Pos>(text.size())) return false;
+  const auto at = static_cast<std::size_t>(p);
+  const auto before = [&](std::wstring_view mark) {
+    return at >= mark.size() && text.substr(at - mark.size(), mark.size()) == mark;
+  };
+  const auto after = [&](std::wstring_view mark) { return text.substr(at, mark.size()) == mark; };
+  if (before(L"{>") && after(L"<0}")) return true;
+  if (before(L"{0>") && after(L"<}")) return true;
+  return (before(L"<0}") || before(L"<*}")) && (after(L"{0>") || after(L"{*>"));
+}
 
 // Typed text does not inherit these from the character before it.
 constexpr std::uint32_t kNotInherited = cf::Hidden | cf::Protected | cf::Link;
 
 }  // namespace
+
+ProtectionHook MarkupGuardHook() {
+  return [](const ProtectionRequest& r) {
+    if (ProtectMarkup == 0) return true;
+    return r.kind == ChangeKind::Text && r.start == r.end && r.document &&
+           BetweenMarks(*r.document, r.start);
+  };
+}
 
 Pos Editor::Insertion::Length() const {
   return fragment ? fragment->Length() : static_cast<Pos>(text.size());
@@ -107,7 +126,7 @@ Pos Editor::SnapOutOfHidden(Pos p, bool forward) const {
 // ---------------------------------------------------------------- protection
 
 bool Editor::Ask(ChangeKind kind, Pos a, Pos b, Origin origin) const {
-  return protectionHook_(ProtectionRequest{origin, kind, a, b});
+  return protectionHook_(ProtectionRequest{origin, kind, a, b, &doc_});
 }
 
 // A caret between two protected characters.
@@ -164,7 +183,22 @@ CharFormat Editor::TypingFormat() const {
 CharFormat Editor::TypingFormatAt(Pos p) const {
   p = std::clamp<Pos>(p, 0, doc_.Length());
   const bool useBefore = p > 0 && doc_.CharAt(p - 1) != kParagraphMark;
-  CharFormat f = doc_.FormatAt(useBefore ? p - 1 : p);
+  Pos from = useBefore ? p - 1 : p;
+  // Between two protected characters (a text emptied between two marks) typing takes the look
+  // of the paragraph's last unprotected text before it, not the marks'.
+  if (useBefore && InsideProtected(p)) {
+    const Pos paraStart = doc_.Paragraph(doc_.ParagraphIndexAt(p)).start;
+    for (std::size_t i = doc_.RunIndexAt(p - 1);; --i) {
+      const RunInfo run = doc_.Run(i);
+      if (run.end <= paraStart) break;
+      if (!run.format->Is(cf::Protected)) {
+        from = std::min(run.end, p) - 1;
+        break;
+      }
+      if (i == 0) break;
+    }
+  }
+  CharFormat f = doc_.FormatAt(from);
   f.effects &= ~kNotInherited;
   f.mask = cf::All;
   return f;
@@ -174,6 +208,26 @@ bool Editor::ReplaceSel(std::wstring_view text, bool canUndo, Origin origin) {
   const std::wstring marks = ToParagraphMarks(text);
   return ReplaceRange(sel_.start, sel_.end, Insertion{nullptr, marks, TypingFormat()}, canUndo,
                       origin, StepKind::Other);
+}
+
+bool Editor::CanReplaceSel(Origin origin) const {
+  if (origin == Origin::User && readOnly_) return false;
+  return TextChangeAllowed(sel_.start, sel_.end, origin);
+}
+
+bool Editor::Paste(Document content, Origin origin) {
+  if (origin == Origin::User && readOnly_) return false;
+  if (pasteHook_ && !pasteHook_(doc_, sel_, content)) return false;
+  return InsertFragment(content, true, origin);
+}
+
+bool Editor::PasteText(std::wstring_view text, Origin origin) {
+  if (!pasteHook_) return ReplaceSel(text, true, origin);
+  const CharFormat format = TypingFormat();
+  Document content(doc_.DefaultFormat());
+  content.SetFinalMark(format, doc_.ParaFormatAt(sel_.start));
+  content.AppendText(ToParagraphMarks(text), format);
+  return Paste(std::move(content), origin);
 }
 
 bool Editor::InsertFragment(const Document& fragment, bool canUndo, Origin origin) {
@@ -276,9 +330,10 @@ bool Editor::ReplaceRange(Pos a, Pos b, const Insertion& ins, bool canUndo, Orig
       edit = nullptr;
     }
     if (!edit)
-      Record(Step{kind, TextEdit{a, inserted.Length(), std::move(removed)}, before, sel_}, true);
+      Record(Step{kind, origin, TextEdit{a, inserted.Length(), std::move(removed)}, before, sel_},
+             true);
   } else {
-    Record(Step{StepKind::Other, FormatEdit{}, before, sel_}, false);
+    Record(Step{StepKind::Other, origin, FormatEdit{}, before, sel_}, false);
   }
   typingOpen_ = kind != StepKind::Other;
   Changed(origin, ChangeKind::Text, a, b - a, inserted.Length());
@@ -442,7 +497,7 @@ bool Editor::SetDefaultFormat(const CharFormat& change, bool canUndo, Origin ori
   if (!DefaultChangeAllowed(origin)) return false;
   DefaultEdit edit{doc_.DefaultFormat()};
   doc_.SetDefaultFormat(change);
-  Record(Step{StepKind::Other, std::move(edit), sel_, sel_}, canUndo);
+  Record(Step{StepKind::Other, origin, std::move(edit), sel_, sel_}, canUndo);
   Changed(origin, ChangeKind::CharFormat, 0, 0, 0);
   return true;
 }
@@ -455,7 +510,7 @@ bool Editor::ApplyCharFormatRange(Pos a, Pos b, const CharFormat& change, bool c
   if (!FormatChangeAllowed(a, b, change, origin)) return false;
   FormatEdit edit{a, b, canUndo ? doc_.RunsIn(a, b) : std::vector<Document::RunSpan>{}};
   doc_.FormatRange(a, b, change);
-  Record(Step{StepKind::Other, std::move(edit), sel_, sel_}, canUndo);
+  Record(Step{StepKind::Other, origin, std::move(edit), sel_, sel_}, canUndo);
   Changed(origin, ChangeKind::CharFormat, a, b - a, b - a);
   return true;
 }
@@ -472,7 +527,7 @@ bool Editor::SetParaFormat(const ParaFormat& change, bool canUndo, Origin origin
   const auto [first, last] = doc_.ParagraphSpan(sel_.start, sel_.end);
   ParaEdit edit{sel_, first, canUndo ? doc_.ParaIds(first, last) : std::vector<std::uint32_t>{}};
   doc_.FormatParagraphs(sel_.start, sel_.end, change);
-  Record(Step{StepKind::Other, std::move(edit), sel_, sel_}, canUndo);
+  Record(Step{StepKind::Other, origin, std::move(edit), sel_, sel_}, canUndo);
   ParagraphsChanged(first, last, origin);
   return true;
 }
@@ -558,10 +613,11 @@ void Editor::SetUndoLimit(std::size_t steps) {
 }
 
 bool Editor::ApplyStep(Step& step, Origin origin) {
+  const bool ask = step.origin != Origin::User;
   if (auto* t = std::get_if<TextEdit>(&step.edit)) {
     const Pos a = t->pos;
     const Pos b = t->pos + t->inserted;
-    if (!TextChangeAllowed(a, b, origin)) return false;
+    if (ask && !TextChangeAllowed(a, b, origin)) return false;
     Document removed = doc_.Copy(a, b);
     const Range r = doc_.Replace(a, b, t->removed);
     Changed(origin, ChangeKind::Text, a, b - a, r.Length());
@@ -569,7 +625,7 @@ bool Editor::ApplyStep(Step& step, Origin origin) {
     return true;
   }
   if (auto* f = std::get_if<FormatEdit>(&step.edit)) {
-    if (protectionHook_ && (eventMask_ & ev::Protected)) {
+    if (ask && protectionHook_ && (eventMask_ & ev::Protected)) {
       bool touches = doc_.AnyHasEffect(f->start, f->end, cf::Protected);
       for (const auto& span : f->runs)
         touches = touches || doc_.styles_[span.style].format.Is(cf::Protected);
@@ -582,7 +638,7 @@ bool Editor::ApplyStep(Step& step, Origin origin) {
     return true;
   }
   if (auto* d = std::get_if<DefaultEdit>(&step.edit)) {
-    if (!DefaultChangeAllowed(origin)) return false;
+    if (ask && !DefaultChangeAllowed(origin)) return false;
     CharFormat current = doc_.DefaultFormat();
     current.mask = cf::All;
     d->format.mask = cf::All;
@@ -592,7 +648,7 @@ bool Editor::ApplyStep(Step& step, Origin origin) {
     return true;
   }
   auto& p = std::get<ParaEdit>(step.edit);
-  if (!ParaChangeAllowed(p.range, origin)) return false;
+  if (ask && !ParaChangeAllowed(p.range, origin)) return false;
   const std::size_t last = p.first + p.ids.size() - 1;
   auto current = doc_.ParaIds(p.first, last);
   doc_.RestoreParaIds(p.first, p.ids);
@@ -601,12 +657,15 @@ bool Editor::ApplyStep(Step& step, Origin origin) {
   return true;
 }
 
+// A refused step cannot be passed, and the older steps lie behind it: they go with it, so that
+// the history offers nothing it would refuse for good.
 bool Editor::Revert(std::deque<Step>& from, std::deque<Step>& to, bool undo, Origin origin) {
   if (from.empty() || (origin == Origin::User && readOnly_)) return false;
   Step step = std::move(from.back());
   from.pop_back();
+  typingOpen_ = false;
   if (!ApplyStep(step, origin)) {
-    from.push_back(std::move(step));
+    from.clear();
     return false;
   }
   SetSelInternal(undo ? step.selBefore : step.selAfter, true);

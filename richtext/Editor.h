@@ -91,6 +91,13 @@ class Editor {
   Document CopyFragment(Pos start, Pos end) const { return doc_.Copy(start, end); }
   // Deletes the selection (undoable).
   bool Clear(Origin origin = Origin::Program) { return ReplaceSel(L"", true, origin); }
+  // Whether replacing the selection would pass read-only and protection (asks the hook): a cut
+  // asks before it puts anything on the clipboard.
+  bool CanReplaceSel(Origin origin = Origin::User) const;
+  // The user's paste or drop at the selection (undoable): the paste hook may take out of the
+  // content what must not go there, or refuse it. Plain text takes the typing format.
+  bool Paste(Document content, Origin origin = Origin::User);
+  bool PasteText(std::wstring_view text, Origin origin = Origin::User);
 
   // ---- the program's own edits away from the selection: [start, end) is replaced, the
   // selection keeps its place in the text (it moves with the edit, and collapses to start when
@@ -133,6 +140,7 @@ class Editor {
   // ---- protection
   // Without a hook (or without ev::Protected in the event mask) every change is allowed.
   void SetProtectionHook(ProtectionHook hook) { protectionHook_ = std::move(hook); }
+  void SetPasteHook(PasteHook hook) { pasteHook_ = std::move(hook); }
 
   // ---- notifications, sent after the change
   using ListenerId = int;
@@ -192,6 +200,9 @@ class Editor {
   enum class StepKind { Other, Typing, BackDelete, ForwardDelete };
   struct Step {
     StepKind kind = StepKind::Other;
+    // Undoing and redoing the user's own steps goes back to states that passed the protection
+    // hook once, so they are not asked again.
+    Origin origin = Origin::Program;
     std::variant<TextEdit, FormatEdit, ParaEdit, DefaultEdit> edit;
     Range selBefore;
     Range selAfter;
@@ -232,6 +243,7 @@ class Editor {
   std::optional<CharFormat> typing_;
   bool selectionHidden_ = false;
   ProtectionHook protectionHook_;
+  PasteHook pasteHook_;
   std::uint32_t eventMask_ = ev::All;
   struct Listener {
     ListenerId id;

@@ -7,6 +7,9 @@
 
 namespace rt {
 
+class Document;
+struct Range;
+
 // Who caused a change: the user's keys and mouse, or the program.
 enum class Origin { User, Program };
 
@@ -27,14 +30,21 @@ struct ProtectionRequest {
   ChangeKind kind = ChangeKind::Text;
   Pos start = 0;
   Pos end = 0;
+  const Document* document = nullptr;  // the content before the change
 };
 
 // Answers true to allow the change, false to refuse it.
 using ProtectionHook = std::function<bool(const ProtectionRequest&)>;
 
+// Asked before the user's paste or drop replaces the range `at` of the document: may take out
+// of `content` what must not go there, or refuse the paste (false).
+using PasteHook = std::function<bool(const Document& document, Range at, Document& content)>;
+
 // Process-wide guard of the segment markup: while it is 1 the editors whose hook is
 // MarkupGuardHook() refuse changes of protected text; the program sets it to 0 around its own
-// writes (use ProtectMarkupOff) and back to 1.
+// writes (use ProtectMarkupOff) and back to 1. Typing into the gap between two marks that
+// holds a text of the segment or raw text (an empty target between "{>" and "<0}", an empty
+// source, the place between two segments) is no change of the marks and passes.
 inline int ProtectMarkup = 1;
 
 ProtectionHook MarkupGuardHook();

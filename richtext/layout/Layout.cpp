@@ -234,10 +234,15 @@ void Layout::Update(const ChangeEvent& change) {
                     std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     estimated_ += last - first + 1;
     const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(newCount) - static_cast<std::ptrdiff_t>(oldCount);
+    const Pos delta = change.inserted - change.removed;
     std::vector<std::size_t> kept;
     for (std::size_t i : kept_) {
       if (i < first) kept.push_back(i);
-      if (static_cast<std::ptrdiff_t>(i) > lastOld) kept.push_back(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + shift));
+      if (static_cast<std::ptrdiff_t>(i) <= lastOld) continue;
+      const auto moved = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + shift);
+      kept.push_back(moved);
+      // The paragraph kept its layout; its text now starts elsewhere.
+      if (entries_[moved].layout) entries_[moved].layout->Shift(delta);
     }
     kept_ = std::move(kept);
     topsValidTo_ = std::min(topsValidTo_, first + 1);

@@ -59,6 +59,11 @@ class ParagraphLayout {
   int TextBytes() const { return bytes_; }
   // The line (from 0) of the caret at p.
   int LineOf(Pos p) const;
+  // Text before the paragraph grew or shrank by delta: the same paragraph, at other positions.
+  void Shift(Pos delta) {
+    start_ += delta;
+    mark_ += delta;
+  }
 
  private:
   void Build(const Document& doc, const ParaFormat& para, const ParagraphGeometry& geometry,

@@ -84,15 +84,20 @@ void EditView::Dirty(int top, int bottom) {
   dirty_.push_back(Band{top, bottom});
 }
 
+// Whole paragraphs: a highlight covers its lines' full height, which a caret next to smaller
+// text (the segment marks) does not reach.
 void EditView::DirtyRange(Pos a, Pos b) {
   if (a > b) std::swap(a, b);
-  const Rect ra = layout_.CaretRect(a);
-  const Rect rb = a == b ? ra : layout_.CaretRect(b);
-  Dirty(std::min(ra.y, rb.y), std::max(ra.y + ra.height, rb.y + rb.height));
+  const Document& doc = editor_.Doc();
+  const std::size_t first = doc.ParagraphIndexAt(Clamp(a));
+  const std::size_t last = doc.ParagraphIndexAt(Clamp(b));
+  Dirty(layout_.ParagraphTop(first), layout_.ParagraphTop(last) + layout_.ParagraphHeight(last));
 }
 
 std::vector<Band> EditView::TakeDirty() {
-  const Range sel = editor_.GetSel();
+  // What the screen shows: a hidden selection shows no highlight.
+  Range sel = editor_.GetSel();
+  if (editor_.IsSelectionHidden()) sel.end = sel.start;
   if (sel != shown_) {
     DirtyRange(std::min(sel.start, shown_.start), std::max(sel.start, shown_.start));
     DirtyRange(std::min(sel.end, shown_.end), std::max(sel.end, shown_.end));

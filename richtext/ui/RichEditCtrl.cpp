@@ -528,8 +528,10 @@ bool RichEditCtrl::Copy() {
   return wxTheClipboard->SetData(data);
 }
 
+// A cut that would be refused puts nothing on the clipboard.
 bool RichEditCtrl::Cut() {
-  if (editor_->IsReadOnly()) {
+  if (editor_->GetSel().Empty()) return false;
+  if (!editor_->CanReplaceSel(Origin::User)) {
     Refused(false);
     return false;
   }
@@ -559,12 +561,8 @@ bool RichEditCtrl::Paste() {
     }
   }
   if (rtf.empty() && text.empty()) return false;
-  bool ok;
-  if (!rtf.empty()) {
-    ok = editor_->InsertFragment(ReadRtfFragment(rtf), true, Origin::User);
-  } else {
-    ok = editor_->ReplaceSel(text, true, Origin::User);
-  }
+  const bool ok = !rtf.empty() ? editor_->Paste(ReadRtfFragment(rtf), Origin::User)
+                               : editor_->PasteText(text, Origin::User);
   Refused(ok);
   view_->ScrollToCaret();
   Sync();
@@ -584,8 +582,8 @@ bool RichEditCtrl::DropData(wxCoord x, wxCoord y, const std::string& rtf, const 
   }
   const Pos at = view_->HitTest(x, y);
   view_->Select(at, at);
-  const bool ok = !rtf.empty() ? editor_->InsertFragment(ReadRtfFragment(rtf), true, Origin::User)
-                               : editor_->ReplaceSel(text, true, Origin::User);
+  const bool ok = !rtf.empty() ? editor_->Paste(ReadRtfFragment(rtf), Origin::User)
+                               : editor_->PasteText(text, Origin::User);
   Refused(ok);
   Sync();
   return ok;

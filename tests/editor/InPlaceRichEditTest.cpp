@@ -162,6 +162,36 @@ TEST_F(InPlaceTest, SelectionDeletesAreSnappedToWholeUnitsOrRefused) {
   }
 }
 
+// A character typed over a selection replaces it through the same guard as Delete: the unit's
+// hidden end never goes, and undo brings the text before back.
+TEST_F(InPlaceTest, TypingOverASelectionKeepsUnitsWhole) {
+  const struct {
+    const char* name;
+    std::wstring_view from, to;  // the selection runs from the first text's start to the second's
+    std::wstring_view after;
+  } cases[] = {
+      {"from a target into plain text, the longer part after the unit", L"mp/}", L"d",
+       L"ab ~{\\pump|=|pump/}~Xd"},
+      {"from a target into plain text, the longer part inside", L"ump/}", L"cd",
+       L"ab ~{\\pump|=|pX/}~ cd"},
+      // The key's upkeep takes a selection that reaches into a unit's head out of the unit first.
+      {"into a hidden head", L"ab", L"mp|", L"Xab ~{\\pump|=|pump/}~ cd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.Clear();
+    CInPlaceRichEdit ed;
+    LoadTarget(ed.Editor(), L"ab ~{\\pump|=|pump/}~ cd");
+    const std::wstring before = Shown(ed.Editor());
+    ed.Editor().SetSel(At(ed.Editor(), c.from), At(ed.Editor(), c.to));
+    Type(ed, L"X");
+    EXPECT_EQ(Shown(ed.Editor()), std::wstring(c.after));
+    EXPECT_TRUE(ui.shown.empty());
+    ASSERT_TRUE(ed.Editor().Undo());
+    EXPECT_EQ(Shown(ed.Editor()), before);
+  }
+}
+
 TEST_F(InPlaceTest, WithoutVuPlusPlusNoGuardRuns) {
   common::TmPlusPlusEnabled = 0;
   CInPlaceRichEdit ed;

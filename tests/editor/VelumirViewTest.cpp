@@ -446,6 +446,40 @@ TEST_F(ViewTest, CutInProofreadingStrikesTheTextAndCopiesIt) {
   EXPECT_EQ(Codes(), "DDDDIIII.DDDD");
 }
 
+// The view's clipboard commands pass the markup guard: a refused cut leaves the clipboard as it
+// was, and a paste brings no marks into a segment.
+TEST_F(ViewTest, ClipboardCommandsKeepTheMarkupWhole) {
+  for (const int proofreading : {0, 1}) {
+    SCOPED_TRACE(proofreading);
+    common::ProofMarkOn = proofreading;
+    ui.beeps = 0;
+    const std::wstring text = L"raw {0>src<}99{>tgt<0}";
+    Load(text, "....PPP...PPPPPP...PPP");
+    ASSERT_TRUE(platform::CopyTextToClipboard(L"before"));
+    editor.SetSel(8, 17);  // "rc<}99{>t"
+    view.OnEditCut();
+    EXPECT_EQ(Text(), text);
+    EXPECT_EQ(ui.beeps, 1);
+    platform::Clipboard& clipboard = platform::GetClipboard();
+    ASSERT_TRUE(clipboard.Open());
+    EXPECT_EQ(clipboard.GetText().value_or(L""), L"before");
+    clipboard.Close();
+
+    // A piece of a pair into raw text: nothing is left once its marks are out.
+    ASSERT_TRUE(platform::CopyTextToClipboard(L"<}99{>"));
+    editor.SetSel(1, 1);
+    view.OnEditPaste();
+    EXPECT_EQ(Text(), text);
+    // Marks typed elsewhere into a target: only the text goes in, and undo takes it out.
+    ASSERT_TRUE(platform::CopyTextToClipboard(L"x<0}{0>y"));
+    editor.SetSel(18, 18);  // in "tgt"
+    view.OnEditPaste();
+    EXPECT_EQ(Text(), L"raw {0>src<}99{>tgxyt<0}");
+    while (editor.CanUndo()) ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(Text(), text);
+  }
+}
+
 TEST_F(ViewTest, ActivationMarksTheMainViewAsTheLastActiveEditor) {
   editor::LastActiveEditor = editor::kInPlaceEditorActive;
   view.Activate();

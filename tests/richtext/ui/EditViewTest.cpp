@@ -225,3 +225,90 @@ TEST_F(EditViewTest, PaintsCaretOnlyWithAnEmptySelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every highlight of a selection the program moves away goes with it: the stale bands cover the
+// whole lines it was drawn on, also where small marks begin and end it on lines of taller text.
+TEST_F(EditViewTest, StaleBandsCoverTheWholeOldHighlight) {
+  rt::Document doc;
+  rt::CharFormat small = rt::DefaultCharFormat();
+  small.height = 130;
+  rt::CharFormat big = rt::DefaultCharFormat();
+  big.height = 480;
+  for (int i = 0; i < 6; ++i) {
+    doc.AppendText(L"{0>", small);
+    doc.AppendText(L"text ", rt::DefaultCharFormat());
+    doc.AppendText(L"BIG", big);
+    doc.AppendText(L"<0}\r", small);
+  }
+  ed_.SetContent(doc);
+  view_.SetViewSize(400, 600);
+  view_.GetLayout().MakeExact();
+  const auto covered = [](const std::vector<rt::ui::Band>& bands, const rt::Rect& r) {
+    for (int y = r.y; y < r.y + r.height; ++y) {
+      bool in = false;
+      for (const auto& b : bands) in |= y >= b.top && y < b.bottom;
+      if (!in) return false;
+    }
+    return true;
+  };
+  const Pos line = 15;  // "{0>text BIG<0}" and its paragraph mark
+  const Range moves[][2] = {
+      {{line, line + 14}, {5 * line, 5 * line + 2}},         // a segment, then far below
+      {{line + 1, line + 2}, {4 * line + 1, 4 * line + 1}},  // inside a mark, then a caret
+      {{2 * line + 11, 3 * line + 3}, {0, 1}},               // over a paragraph mark, then above
+  };
+  for (const auto& m : moves) {
+    view_.Select(m[0].start, m[0].end);
+    view_.TakeDirty();
+    const auto old = view_.GetLayout().SelectionRects(m[0].start, m[0].end, 0, 600);
+    ASSERT_FALSE(old.empty());
+    ed_.SetSel(m[1].start, m[1].end);  // the program moves it
+    const auto bands = view_.TakeDirty();
+    for (const rt::Rect& r : old)
+      EXPECT_TRUE(covered(bands, r)) << "highlight at y " << r.y << ".." << r.y + r.height
+                                     << " left on screen after " << m[0].start << ".." << m[0].end;
+  }
+  // Hiding the selection during a scan takes its highlight away; showing it brings it back.
+  view_.Select(line, 2 * line);
+  view_.TakeDirty();
+  const auto shown = view_.GetLayout().SelectionRects(line, 2 * line, 0, 600);
+  for (const bool hide : {true, false}) {
+    ed_.HideSelection(hide);
+    const auto bands = view_.TakeDirty();
+    for (const rt::Rect& r : shown) EXPECT_TRUE(covered(bands, r)) << "hidden " << hide;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An edit that makes a paragraph longer moves the text of every paragraph below it: clicks,
+// carets and highlights there still find the characters drawn under them.
+TEST_F(EditViewTest, ParagraphsBelowAnEditKeepTheirPlaceInTheText) {
+  std::wstring text;
+  for (int i = 1; i <= 6; ++i)
+    text += L"The pump " + std::to_wstring(i) + L" draws water from the tank. The valve closes.\r";
+  ed_.SetText(text);
+  view_.SetViewSize(500, 600);
+  view_.GetLayout().MakeExact();
+  const auto check = [&](const char* when) {
+    for (std::size_t i = 0; i < ed_.Doc().ParagraphCount() - 1; ++i) {
+      const Pos p = view_.HitTest(150, view_.GetLayout().ParagraphTop(i) + 5);
+      EXPECT_EQ(ed_.Doc().ParagraphIndexAt(p), i) << when << ", paragraph " << i;
+      EXPECT_NEAR(view_.GetLayout().CaretRect(p).x, 150, 12) << when << ", paragraph " << i;
+    }
+  };
+  check("before");
+  const Pos at = static_cast<Pos>(text.find(L"The valve", text.find(L"pump 2")));
+  ed_.SetSel(at, at);
+  ASSERT_TRUE(ed_.PasteText(L"A long addition that wraps the paragraph onto another line. "));
+  check("after a paste that wraps a line");
+  ed_.SetSel(at, at + 30);
+  ASSERT_TRUE(ed_.Clear(rt::Origin::User));
+  check("after a deletion");
+}
+
+}  // namespace

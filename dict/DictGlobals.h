@@ -13,6 +13,12 @@ namespace dict {
 // from [NSP] for the source language. NormalizeText uses the entries ending in ".".
 inline std::vector<std::wstring> NspList;
 
+// The English abbreviations of that list, which the languages written with Latin letters start
+// with, "|"-separated with a bar at either end.
+inline constexpr std::wstring_view kEnglishNoSplitWords =
+    L"|A.M.|a.m.|Apr.|Aug.|Dec.|e.g.|etc.|Feb.|Fig.|fig.|FIG.|FIGs.|FIGS.|Figs.|figs.|figs|i.e.|"
+    L"Jan.|Jul.|Jun.|Mar.|May.|Mr.|Mrs.|Ms.|No.|Nov.|Oct.|P.M.|p.m.|PP.|pp.|Sep.|U.S.|U.S.A.|US.|";
+
 // 1 while the current sentence is analysed again after a dictionary edit: the look-ups then
 // pass over remembered misses. The document clears it before every translate command.
 inline int ReanalysisFlag = 0;

@@ -80,9 +80,6 @@ FileFormat FormatOfName(const std::wstring& path) {
 
 // The lists a direction's source language starts with when its [SP] / [NSP] key is empty;
 // nullopt for languages without defaults (nothing is written for them).
-constexpr std::wstring_view kEnglishAbbreviations =
-    L"|A.M.|a.m.|Apr.|Aug.|Dec.|e.g.|etc.|Feb.|Fig.|fig.|FIG.|FIGs.|FIGS.|Figs.|figs.|figs|i.e.|"
-    L"Jan.|Jul.|Jun.|Mar.|May.|Mr.|Mrs.|Ms.|No.|Nov.|Oct.|P.M.|p.m.|PP.|pp.|Sep.|U.S.|U.S.A.|US.";
 
 std::optional<std::wstring> DefaultDelimiters(wchar_t language) {
   switch (language) {
@@ -97,7 +94,7 @@ std::optional<std::wstring> DefaultDelimiters(wchar_t language) {
 std::optional<std::wstring> DefaultNonDelimiters(wchar_t language) {
   switch (language) {
     case L'1': case L'5': case L'6': case L'7': case L'8': case L'9': case L'A':
-      return std::wstring(kEnglishAbbreviations);
+      return std::wstring(dict::kEnglishNoSplitWords.substr(0, dict::kEnglishNoSplitWords.size() - 1));
     case L'2': case L'3': case L'4': return L"";
     default: return std::nullopt;
   }

@@ -3,7 +3,9 @@
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
+#include "dict/DictGlobals.h"
 #include "memory/SentLib.h"
+#include "platform/CharCase.h"
 
 namespace terms {
 
@@ -17,6 +19,47 @@ constexpr wchar_t kBell = L'\x07';
 enum class Variant { Cloud, Current, Pair };
 
 bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// The first occurrence of part at or after from whose neighbours are not joined, by the test,
+// to it (a part that begins or ends with such a character needs none there).
+template <class Joined>
+std::size_t FindBounded(std::wstring_view text, std::wstring_view part, std::size_t from,
+                        Joined joined) {
+  if (part.empty()) return text.find(part, from);
+  for (std::size_t at = text.find(part, from); at != npos; at = text.find(part, at + 1)) {
+    const std::size_t end = at + part.size();
+    const bool openLeft = at == 0 || !joined(text[at - 1]) || !joined(part.front());
+    const bool openRight = end >= text.size() || !joined(text[end]) || !joined(part.back());
+    if (openLeft && openRight) return at;
+  }
+  return npos;
+}
+
+// A whole word of a text written with blanks: no letter or digit right before or after it.
+std::size_t FindWord(std::wstring_view text, std::wstring_view part, std::size_t from = 0) {
+  return FindBounded(text, part, from, [](wchar_t c) { return platform::IsAlnumChar(c); });
+}
+
+// A whole number: no digit right before or after it, so "1" is not found in "10".
+std::size_t FindNumber(std::wstring_view text, std::wstring_view part) {
+  return FindBounded(text, part, 0, IsDigit);
+}
+
+// The abbreviations after which a full stop ends no sentence: the source language's list and
+// the English one, since the capital checks read English targets.
+bool IsNoSplitWord(std::wstring_view word) {
+  if (word.empty()) return false;
+  for (const std::wstring& item : dict::NspList)
+    if (item == word) return true;
+  std::wstring_view list = dict::kEnglishNoSplitWords;
+  for (std::size_t at = list.find(word); at != npos; at = list.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if (at > 0 && list[at - 1] == L'|' && end < list.size() && list[end] == L'|') return true;
+  }
+  return false;
+}
 
 std::wstring Number(std::size_t n) { return std::to_wstring(n); }
 
@@ -71,6 +114,16 @@ class QcRun {
   }
   const std::wstring& Search() const { return variant_ == Variant::Cloud ? text_ : search_; }
   bool Found(std::wstring_view part) const { return Contains(Search(), part); }
+  // In a target written with blanks another translation counts only as a whole word, so
+  // "board" is not found in "keyboard".
+  bool SpacedTarget() const { return !common::IsCjkTargetLanguage(direction_); }
+  std::size_t FindAlternative(std::wstring_view text, std::wstring_view part,
+                              std::size_t from = 0) const {
+    return SpacedTarget() ? FindWord(text, part, from) : text.find(part, from);
+  }
+  bool FoundAlternative(std::wstring_view part) const {
+    return FindAlternative(Search(), part) != npos;
+  }
 
   // True when the empty target ends the check.
   bool CheckEmptyTarget() {
@@ -165,7 +218,7 @@ class QcRun {
       if (other.empty()) continue;
       if (repair) {
         any = ReplaceByPreferred(head, other, preferred) || any;
-      } else if (Found(other)) {
+      } else if (FoundAlternative(other)) {
         qa_ += OtherTranslationText(head, fileTerm, other, preferred);
         any = true;
       }
@@ -191,8 +244,8 @@ class QcRun {
   bool ReplaceByPreferred(const std::wstring& head, const std::wstring& other,
                           const std::wstring& preferred) {
     bool any = false;
-    for (std::size_t at = text_.find(other); at != npos;
-         at = text_.find(other, at + preferred.size())) {
+    for (std::size_t at = FindAlternative(text_, other); at != npos;
+         at = FindAlternative(text_, other, at + preferred.size())) {
       text_.replace(at, other.size(), preferred);
       qa_ += head + L"的译文（" + other + L"）不是首选词（" + preferred + L"）\n系统已经将该非首选项（" +
              other + L"）替换成首选项（" + preferred + L"）；\n\n";
@@ -204,7 +257,7 @@ class QcRun {
   bool CheckNumber(const common::CDictEntry& unit, const std::wstring& number) {
     const int kind = memory::ClassifyNumericToken(unit.head, unit.translations);
     if (kind < 1 || kind > 3) return true;
-    if (!Found(unit.head)) {
+    if (FindNumber(Search(), unit.head) == npos) {
       qa_ += L"第" + number + (kind == 3 ? L"单元的数字字母 \"" : L"单元的数字 \"") + unit.head +
              L"\" 在译文中未找到\n\n";
     }
@@ -242,11 +295,26 @@ class QcRun {
     }
   }
 
+  // The blank-free word of the raw target that ends at end (exclusive) or starts at start.
+  std::wstring_view WordEndingAt(std::size_t end) const {
+    const std::size_t blank = std::wstring_view(raw_).substr(0, end).find_last_of(L' ');
+    const std::size_t start = blank == npos ? 0 : blank + 1;
+    return std::wstring_view(raw_).substr(start, end - start);
+  }
+  std::wstring_view WordStartingAt(std::size_t start) const {
+    const std::wstring_view rest = std::wstring_view(raw_).substr(std::min(start, raw_.size()));
+    return rest.substr(0, rest.find(L' '));
+  }
+
+  // An abbreviation of the no-split list is no sentence end and no new sentence: "FIG. 1,
+  // FIG. 2" and "e.g. a valve" are written so.
   void CheckCapitals() {
     for (std::size_t p = 0; p + 1 < raw_.size(); ++p) {
       const std::size_t index = kMarks.find(raw_[p]);
       if (index == npos || index < 1 || index > 4 || raw_[p + 1] != L' ') continue;
       const wchar_t letter = SecondAfter(p);
+      if (index == 1 && IsNoSplitWord(WordEndingAt(p + 1))) continue;
+      if (index > 1 && IsNoSplitWord(WordStartingAt(p + 2))) continue;
       if (index == 1 && letter >= L'a' && letter <= L'z') {
         qa_ += L"第" + Number(p) + L"个字符处（句号）后面第一个为字母为小字\n\n";
       } else if (index > 1 && letter >= L'A' && letter <= L'Z') {

@@ -311,4 +311,71 @@ TEST(QcChecksTest, CleanSentenceWithEverySwitchOn) {
   }
 }
 
+// Chinese patent sentences and their English translations as an engine gives them: the units
+// a Chinese analysis makes, every switch on.
+TEST(QcChecksTest, PatentPairs) {
+  const common::CDictEntry plate = Unit(L"板", L"plate|board", L"S");
+  const common::CDictEntry pin = Unit(L"销", L"pin|bolt", L"S");
+  const std::wstring plateRepair =
+      L"第1单元的（由词库定义的）术语 \"板\" 的译文（board）不是首选词（plate）\n"
+      L"系统已经将该非首选项（board）替换成首选项（plate）；\n\n";
+  struct Case {
+    const char* name;
+    QcUnits units;
+    std::wstring target;
+    std::wstring qa;        // of the current target ("" when clean)
+    std::wstring repaired;  // of the machine translation ("" when as given)
+  };
+  const Case cases[] = {
+      {"a word that holds another translation is left whole",
+       {plate, Unit(L"键盘", L"keyboard")},
+       L"The cover is fixed to the keyboard.",
+       L"第1单元的（由词库定义的）术语 \"板\" 未找到相应的译文（plate）\n\n", L""},
+      {"a preferred translation found",
+       {plate, Unit(L"键盘", L"keyboard")},
+       L"The plate is fixed to the keyboard.", L"", L""},
+      {"the other translation as a word is replaced",
+       {plate, Unit(L"底座", L"base")},
+       L"The board is fixed to the base.",
+       L"第1单元的（由词库定义的）术语 \"板\" 的译文（board）不是首选词（plate）\n\n",
+       L"The plate is fixed to the base."},
+      {"an inflected word is no other translation",
+       {pin, Unit(L"连接", L"connected")},
+       L"The pin is bolted and connected.", L"", L""},
+      {"a term found nowhere as a word",
+       {pin},
+       L"The parts are bolted together.", L"第1单元的（由词库定义的）术语 \"销\" 未找到相应的译文（pin）\n\n",
+       L""},
+      {"a claim number inside a reference sign",
+       {Unit(L"权利要求", L"claim"), Unit(L"1"), Unit(L"所述", L"said")},
+       L"The device of claim 2, wherein the valve 10 opens.",
+       L"第2单元的数字 \"1\" 在译文中未找到\n\n", L""},
+      {"the claim number as a number",
+       {Unit(L"权利要求", L"claim"), Unit(L"1"), Unit(L"所述", L"said")},
+       L"The device of claim 1, wherein the valve 10 opens.", L"", L""},
+      {"figure citations after a comma",
+       {Unit(L"参见", L"see"), Unit(L"图", L"FIG."), Unit(L"1"), Unit(L"2")},
+       L"see FIG. 1, FIG. 2 shows the valve, Fig. 3 the pin.", L"", L""},
+      {"a capital after a comma that begins no abbreviation",
+       {Unit(L"阀", L"valve")},
+       L"The valve, The pin.", L"第9个字符处（逗号、封号或冒号）后面第一个为字母为大字\n\n", L""},
+      {"a small letter after an abbreviation's point",
+       {Unit(L"例如", L"e.g.")},
+       L"A part, e.g. a valve, opens.", L"", L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Check(V::Current, c.units, c.target, All(), L"21").qa,
+              c.qa.empty() ? terms::kQcClean : c.qa);
+    const Outcome cloud = Check(V::Cloud, c.units, c.target, All(), L"21");
+    EXPECT_EQ(cloud.repaired, c.repaired.empty() ? c.target : c.repaired);
+  }
+  // The repair inside a Chinese target still finds the other translation within a text.
+  std::wstring repaired, qa;
+  const QcUnits words = {Unit(L"plate", L"板材|板", L"S")};
+  EXPECT_TRUE(terms::QcCloudResult(words, L"该板固定", repaired, qa, All(), L"12"));
+  EXPECT_EQ(repaired, L"该板材固定");
+  EXPECT_EQ(Check(V::Cloud, {plate}, L"a board", All(), L"21").qa, plateRepair);
+}
+
 }  // namespace

@@ -260,6 +260,9 @@ bool CVelumirDoc::OnOpenDocument(const std::wstring& path) {
                           platform::Icon::Error);
     return false;
   }
+  // A file given at start-up is opened without a new document first: the views and panes
+  // the results go to are found here too.
+  FindViews();
   if (!Serialize(path, false)) return false;
   SetPathName(path, true);
   currentFilePath = pathName_;

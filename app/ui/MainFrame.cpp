@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/aui/auibar.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/ribbon/bar.h>
@@ -10,6 +11,7 @@
 #include <wx/ribbon/panel.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
+#include <wx/toolbar.h>
 
 #include "app/AppCore.h"
 #include "app/CommandId.h"
@@ -25,6 +27,14 @@
 namespace app::ui {
 
 namespace {
+
+// A window that is not one of the command bars (menus, tool bars and the ribbon carry command
+// items; any other window with an id is a control of its own).
+bool IsPlainWindow(wxObject* object) {
+  if (!dynamic_cast<wxWindow*>(object)) return false;
+  return !dynamic_cast<wxToolBarBase*>(object) && !dynamic_cast<wxAuiToolBar*>(object) &&
+         !dynamic_cast<wxRibbonControl*>(object);
+}
 
 namespace k = common::settings::keys;
 
@@ -321,7 +331,12 @@ void CMainFrame::BindCommandEvents() {
   });
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
     if (event.GetId() <= 0) return event.Skip();
-    const CommandState state = router_.Update(FromWxId(event.GetId()));
+    const int id = FromWxId(event.GetId());
+    // A window whose id only happens to be a command id (the current sentence's editor is 1188)
+    // is no command item: unless a target serves that command it is left as it is, never
+    // disabled (a disabled editor takes neither the focus nor the mouse).
+    if (IsPlainWindow(event.GetEventObject()) && !router_.Serves(id)) return event.Skip();
+    const CommandState state = router_.Update(id);
     event.Enable(state.enabled);
     if (event.IsCheckable()) event.Check(state.checked);
     if (state.text) event.SetText(*state.text);

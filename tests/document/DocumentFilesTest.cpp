@@ -366,6 +366,21 @@ TEST_F(DocumentFilesTest, NewDocumentFindsItsViewsAmongTheAttachedOnes) {
   EXPECT_EQ(document.Links().gridView, &grid);
 }
 
+// A file given at start-up is opened without a new document first: its sentence results still
+// reach the current-sentence editor and the panes.
+TEST_F(DocumentFilesTest, OpeningAFileFindsTheViewsToo) {
+  SetText(L"First.");
+  ASSERT_TRUE(Doc().OnSaveDocument(Path(L"a.rtf")));
+  doc::CVelumirDoc document;  // no links given
+  fakes::FakeCurSent curSent;
+  fakes::FakeTargets targets;
+  document.AttachView(&curSent);
+  document.AttachView(&targets);
+  ASSERT_TRUE(document.OnOpenDocument(Path(L"a.rtf")));
+  EXPECT_EQ(document.Links().curSent, &curSent);
+  EXPECT_EQ(document.Links().targets, &targets);
+}
+
 TEST_F(DocumentFilesTest, DelimiterListsFollowTheSourceLanguage) {
   struct Case {
     const wchar_t* direction;

@@ -273,6 +273,24 @@ TEST_F(MainFrameTest, HandsOutItsPanesByKind) {
   EXPECT_EQ(frame.GetPane(K::RichTextView), nullptr);
 }
 
+// Update events of every window reach the frame; a window whose id is only a command id
+// (the current sentence's editor, 1188) is no command item and keeps taking the focus.
+TEST_F(MainFrameTest, AWindowWithAnUnservedCommandIdStaysEnabled) {
+  CMainFrame& frame = Make();
+  auto* pane = dynamic_cast<wxWindow*>(frame.GetPane(app::PaneKind::CurrentSentence));
+  ASSERT_NE(pane, nullptr);
+  wxWindow* editor = pane->FindWindow(1188);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_FALSE(frame.Router().Serves(1188));
+  frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  EXPECT_TRUE(editor->IsThisEnabled());
+  // A menu item nobody serves is still disabled.
+  wxMenu menu;
+  menu.Append(1188, "x");
+  menu.UpdateUI(&frame);
+  EXPECT_FALSE(menu.IsEnabled(1188));
+}
+
 // A subsystem's view, as it registers itself for its pane.
 class TermTablesView : public wxPanel, public app::IPaneView {
  public:

@@ -126,7 +126,7 @@ std::wstring GetSelectedEngineNames() {
 double ReadGiftTrafficBalance() {
   if (!CloudDb() || !TableExists(kSelectionTable)) return 0;
   const auto& accounts = EngineAccounts();
-  return accounts.empty() ? 0 : accounts.front().unused;
+  return accounts.empty() ? 0 : accounts.front().unused.Get();
 }
 
 std::wstring LanguageNameOfCode(wchar_t code) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -89,14 +90,26 @@ class CloudJobsTest : public cloud_test::CloudDbTest {
     cJSON_Delete(json);
     return value;
   }
-  // Waits for a condition a late task makes true.
-  template <class Condition>
-  static bool Eventually(Condition condition) {
-    for (int i = 0; i < 100; ++i) {
-      if (condition()) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return condition();
+  // A boolean of a copy's last call; nullopt when it is missing.
+  std::optional<bool> SeenFlag(const std::string& file, const char* key) const {
+    std::ifstream in(folder_.Path() / (file + ".so.seen.json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    cJSON* json = cJSON_Parse(text.str().c_str());
+    const cJSON* item = cJSON_GetObjectItem(json, key);
+    const std::optional<bool> value =
+        cJSON_IsBool(item) ? std::optional<bool>(cJSON_IsTrue(item)) : std::nullopt;
+    cJSON_Delete(json);
+    return value;
+  }
+  // The file a held engine call waits for; LetGo makes it.
+  std::string Release() const { return (folder_.Path() / "release").string(); }
+  void LetGo() const { std::ofstream(Release()) << "go"; }
+  void TearDown() override {
+    LetGo();  // no held call outlives its test
+    cloud::StopThreadPool();
+    manager_.reset();
+    CloudDbTest::TearDown();
   }
 
   test_support::FakeHttpServer server_;
@@ -251,35 +264,61 @@ TEST_F(CloudJobsTest, ThePromptSlotsReachTheEngine) {
 
 TEST_F(CloudJobsTest, AJobPastTheLimitGives8604AndStillRecordsItsCall) {
   common::settings::WriteNumber(keys::JobTimeout, 1);
+  // The call is held until the test lets it go, however long the machine takes.
   Engine("Google", "Kivastra", 0, 1,
-         R"({"count":4,"affordable":4,"cost":0.1,"remaining":4.9,"answer":"late","sleepMs":2000})");
+         R"({"count":4,"affordable":4,"cost":0.1,"remaining":4.9,"answer":"late","await":")" +
+             Release() + R"("})");
   Start(5);
   UploadsAnswer(paths::kUsage, 1, R"({"co":"200","bn":4.9})");
-  const auto start = std::chrono::steady_clock::now();
   std::string result;
   EXPECT_EQ(cloud::RunCloudJobs("text", result, 1, 2, "", 0, nullptr), 8604);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 1900ms);
   EXPECT_EQ(result, "Google=msg:;err:8604(网络(收或发)超时)");
+  LetGo();
   // The late task finishes on the job it shares and reports the call.
-  EXPECT_TRUE(Eventually([&] { return BodiesOn(server_, paths::kUsage).size() == 1; }));
-  EXPECT_TRUE(Eventually([&] { return Query("SELECT dt,cf FROM '" + ThisMonth() + "'") == "late|1"; }));
+  EXPECT_TRUE(server_.WaitForRequests(1, 30s));
+  cloud::StopThreadPool();
+  EXPECT_EQ(SeenFlag("Kivastra", "met"), true);
+  EXPECT_EQ(BodiesOn(server_, paths::kUsage).size(), 1u);
+  EXPECT_EQ(Query("SELECT dt,cf FROM '" + ThisMonth() + "'"), "late|1");
+}
+
+// A job past the limit still pays from the balance on its worker while the next request is
+// priced on the main thread from that same balance.
+TEST_F(CloudJobsTest, TheNextRequestIsPricedWhileALateJobPays) {
+  common::settings::WriteNumber(keys::JobTimeout, 1);
+  Engine("Google", "Kivastra", 1.0, 1,
+         R"({"priced":true,"count":1000,"cost":1.0,"answer":"late","await":")" + Release() +
+             R"("})");
+  Start(5);
+  UploadsAnswer(paths::kUsage, 2, R"({"co":"200","bn":4})");
+  std::string result;
+  EXPECT_EQ(cloud::RunCloudJobs("first", result, 1, 2, "", 0, nullptr), 8604);
+  LetGo();
+  for (int i = 0; i < 20; ++i) {
+    cloud::PrepareCloudJobs("second", 1, 2, "");
+    EXPECT_EQ(cloud::PreparedEngines().size(), 1u);
+  }
+  EXPECT_TRUE(server_.WaitForRequests(1, 30s));
+  cloud::StopThreadPool();
+  EXPECT_DOUBLE_EQ(Account().balance, 4);
 }
 
 TEST_F(CloudJobsTest, TwoEngineJobsRunAtOnce) {
   if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one worker only";
-  Engine("Google", "Kivastra", 0, 1, R"({"count":4,"affordable":4,"sleepMs":400})");
-  Engine("DeepL", "Zandel", 0, 4, R"({"count":4,"affordable":4,"sleepMs":400})");
+  // Each call waits until the other one has started: they meet only when both run at once.
+  const std::string google = (folder_.Path() / "google.started").string();
+  const std::string deepl = (folder_.Path() / "deepl.started").string();
+  Engine("Google", "Kivastra", 0, 1,
+         R"({"count":4,"affordable":4,"arrive":")" + google + R"(","await":")" + deepl + R"("})");
+  Engine("DeepL", "Zandel", 0, 4,
+         R"({"count":4,"affordable":4,"arrive":")" + deepl + R"(","await":")" + google + R"("})");
   Start(5);
   UploadsAnswer(paths::kUsage, 2, R"({"co":"200","bn":5})");
   std::string result;
   EXPECT_EQ(cloud::RunCloudJobs("text", result, 1, 2, "", 0, nullptr), 0);
   EXPECT_EQ(result, "Google=msg:fake answer|||DeepL=msg:fake answer");
-  const long long firstStart = std::stoll(SeenText("Kivastra", "startMs"));
-  const long long firstEnd = std::stoll(SeenText("Kivastra", "endMs"));
-  const long long secondStart = std::stoll(SeenText("Zandel", "startMs"));
-  const long long secondEnd = std::stoll(SeenText("Zandel", "endMs"));
-  EXPECT_LT(secondStart, firstEnd);
-  EXPECT_LT(firstStart, secondEnd);
+  EXPECT_EQ(SeenFlag("Kivastra", "met"), true);
+  EXPECT_EQ(SeenFlag("Zandel", "met"), true);
   EXPECT_EQ(Query("SELECT count(*) FROM '" + ThisMonth() + "'"), "2");
 }
 

@@ -214,8 +214,8 @@ TEST_F(PluginUpdateTest, SignedPluginIsAddedFromTheServer) {
                              R"(","pfuc":"plain-model","db":"0.8"}]})"));
   ServeDownload(delivered);
   ASSERT_EQ(manager_->ManageDLLUpdate(fields_, L"DLL_ALL"), 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (cloud::InstalledEngines().empty() && std::chrono::steady_clock::now() < deadline)
+  // Until the task has listed the engine (a loaded machine may take long), then the pool goes.
+  for (int i = 0; i < 3000 && cloud::InstalledEngines().empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   cloud::StopThreadPool();
   ASSERT_EQ(BodiesOn(server_, paths::kDownload).size(), 1u);

@@ -76,6 +76,16 @@ void AddConfig(cJSON* seen, const TranslateConfig* config) {
     cJSON_AddItemToArray(prompts, prompt ? cJSON_CreateString(prompt) : cJSON_CreateNull());
 }
 
+bool WaitForFile(const std::string& path, double milliseconds) {
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::milliseconds(static_cast<long>(milliseconds));
+  while (!std::ifstream(path)) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 uint16_t Answer(const char* exportName, const char* text, char* answer, int32_t src, int32_t dst,
                 TranslateConfig* config) {
   const Script script;
@@ -92,6 +102,13 @@ uint16_t Answer(const char* exportName, const char* text, char* answer, int32_t 
   };
   cJSON_AddNumberToObject(seen, "startMs", static_cast<double>(now()));
   std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(script.Number("sleepMs", 0))));
+  // "arrive" names a file made as the call starts, "await" one the call waits for ("met" false
+  // when it did not come within "awaitMs"): tests hold a call until they let it go.
+  const std::string arrive = script.Text("arrive", "");
+  if (!arrive.empty()) std::ofstream(arrive) << "here";
+  const std::string await = script.Text("await", "");
+  if (!await.empty())
+    cJSON_AddBoolToObject(seen, "met", WaitForFile(await, script.Number("awaitMs", 30000)));
   cJSON_AddNumberToObject(seen, "endMs", static_cast<double>(now()));
   Record(seen);
   if (script.Flag("throw")) throw std::runtime_error("scripted failure");

@@ -100,6 +100,8 @@ class DictBase : public IDict {
   // Remembers a candidate that no table knows as a miss, in memory only; a head the user
   // file writes is never turned into one, so analysis cannot reach the file.
   void RememberMiss(const std::wstring& candidate);
+  // The pair code the member was opened with; empty before Open.
+  const std::wstring& PairCode() const { return pairCode_; }
 
  private:
   void StoreBaseEntry(const std::wstring& head, const std::wstring& value, bool forward);

@@ -54,7 +54,10 @@ void DictC::AddPhrasePrefixes(const std::wstring& head) {
 void DictC::AddUpdatePrefixes(const std::wstring& head) {
   if (!updateTable) return;
   std::wstring words = head;
-  if (common::IsCjkSourceLanguage(common::DirectionCode)) {
+  // The member's own direction: while a knowledge base of another direction is being replaced
+  // by this one, the process-wide code still names the old one.
+  const std::wstring& direction = PairCode().empty() ? common::DirectionCode : PairCode();
+  if (common::IsCjkSourceLanguage(direction)) {
     words = SpacePunctuation(head);
     common::TrimWhiteSpace(words);
   }

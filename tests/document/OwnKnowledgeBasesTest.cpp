@@ -34,6 +34,7 @@ class OwnKnowledgeBasesTest : public doc_test::DocTest {
     return platform::Utf8ToWide(std::string("KnowledgeLibs/") + name + "/" + name + ".idx");
   }
   void Open(const std::wstring& direction, const char* name) {
+    if (Doc().knowledgeBasePath == Path(IndexPath(name))) return;
     ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(direction, Path(IndexPath(name))));
     ASSERT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.shown.front().text);
   }
@@ -95,19 +96,31 @@ TEST_F(OwnKnowledgeBasesTest, ASelectedWordGetsItsTranslationAsTheTarget) {
   EXPECT_EQ(Doc().matchField, L"100");
 }
 
-TEST_F(OwnKnowledgeBasesTest, EnglishClaimGetsTheClaimTemplateAndThePatentWords) {
-  Open(L"12", kEnglishChinese);
-  const std::wstring target =
-      Translate(L"The device according to claim 1 comprises a housing.", L"");
-  for (const wchar_t* part : {L"根据权利要求1所述的", L"装置", L"包括", L"壳体"})
-    EXPECT_NE(target.find(part), std::wstring::npos) << platform::WideToUtf8(target);
-}
-
-TEST_F(OwnKnowledgeBasesTest, ChineseClaimGetsTheOpenDataAndThePatentWords) {
-  Open(L"21", kChineseEnglish);
-  const std::wstring target = Translate(L"一种电池模块，包括壳体。", L" ");
-  EXPECT_NE(target.find(L"battery module"), std::wstring::npos) << platform::WideToUtf8(target);
-  EXPECT_NE(target.find(L"housing"), std::wstring::npos) << platform::WideToUtf8(target);
+// Claim sentences in both directions: each target holds the parts given. The Chinese
+// knowledge base opens in place of the English one, as a choice during a run does.
+TEST_F(OwnKnowledgeBasesTest, ClaimSentencesGetThePatentPhrasesAndTheOpenDataWords) {
+  struct Case {
+    const wchar_t* direction;
+    const char* knowledgeBase;
+    std::wstring sentence;
+    std::vector<std::wstring> parts;
+  };
+  const Case cases[] = {
+      {L"12", kEnglishChinese, L"The device according to claim 1 comprises a housing.",
+       {L"根据权利要求1所述的", L"装置", L"包括", L"壳体"}},
+      {L"12", kEnglishChinese, L"FIG. 2 shows a sectional view of the battery module.",
+       {L"图2", L"剖视图", L"电池模块"}},
+      {L"21", kChineseEnglish, L"根据权利要求3所述的装置，其特征在于，所述壳体包括底板。",
+       {L"device according to claim 3", L"characterized in that", L"housing", L"base plate"}},
+      {L"21", kChineseEnglish, L"一种电池模块，包括壳体。", {L"battery module", L"housing"}},
+  };
+  for (const Case& c : cases) {
+    Open(c.direction, c.knowledgeBase);
+    const std::wstring target = Translate(c.sentence, c.direction == std::wstring(L"21") ? L" " : L"");
+    for (const std::wstring& part : c.parts)
+      EXPECT_NE(target.find(part), std::wstring::npos)
+          << platform::WideToUtf8(c.sentence) << " -> " << platform::WideToUtf8(target);
+  }
 }
 
 }  // namespace

@@ -70,7 +70,12 @@ void SentLib::RankHit(MatchResult& result, float score, std::wstring record,
 
 void SentLib::LookupWordIndex(const std::vector<std::wstring>& units,
                               std::vector<std::wstring>& lists, int pass) {
-  LastMatchResult.unitIndexLists.clear();
+  LookupWordIndex(units, pass);
+  lists = LastMatchResult.unitIndexLists;
+}
+
+void SentLib::LookupWordIndex(const std::vector<std::wstring>& units, int pass) {
+  std::vector<std::wstring>& lists = LastMatchResult.unitIndexLists;
   lists.clear();
   if (units.empty()) return;
   const WordIndex* index = pass == kLibraryPass      ? LibraryIndex.get()
@@ -91,8 +96,13 @@ void SentLib::LookupWordIndex(const std::vector<std::wstring>& units,
         if ((list = index->Find(form))) break;
     }
     lists.push_back(list ? *list : std::wstring(L"|"));
-    LastMatchResult.unitIndexLists.push_back(lists.back());
   }
+}
+
+const RecordForms* SentLib::LibraryForms(int pass) {
+  if (pass != kLibraryPass) return nullptr;
+  libraryForms_.Update(Records, common::IsSpacedSourceLanguage(common::DirectionCode));
+  return &libraryForms_;
 }
 
 std::wstring_view SentLib::FetchCandidate(int pass, long long i, int n, float threshold,
@@ -132,9 +142,9 @@ bool SentLib::WriteBestHit(std::wstring& record, std::wstring& number, float& sc
 
 bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring& record,
                            std::wstring& number, float& score, float threshold, int pass) {
-  std::vector<std::wstring> lists, candidates;
-  LookupWordIndex(units, lists, pass);
-  if (!CollectCandidates(lists, candidates, threshold)) return false;
+  std::vector<std::wstring> candidates;
+  LookupWordIndex(units, pass);
+  if (!CollectCandidates(LastMatchResult.unitIndexLists, candidates, threshold)) return false;
   const int n = static_cast<int>(units.size());
   std::vector<std::wstring> sentence;
   NormalizeUnitsForComparison(units, sentence);
@@ -143,27 +153,62 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
   // Buffers of one candidate after the other: the widened record and its words.
   std::wstring buffer, count;
   std::vector<std::wstring> words;
-  for (const std::wstring& token : candidates) {
-    const long long i = DecodeSentenceIndex(token);
-    if (pass == kStatisticsPass && StatisticsRun && i > StatisticsSentenceNumber) continue;
+  auto scoreRecord = [&](const std::wstring& token, long long i) {
     const std::wstring_view line = FetchCandidate(pass, i, n, threshold, buffer);
-    if (line.empty()) continue;
+    if (line.empty()) return;
     const RecordFields fields = GetRecordFields(line);
-    if (pass == kProjectPass && IsBlankTarget(fields.target)) continue;
+    if (pass == kProjectPass && IsBlankTarget(fields.target)) return;
     const int unitCount = GetRecordUnitCount(fields.header, count);
     const std::size_t m = FillSourceWords(fields.source, words, 0);
-    if (m == 0) continue;
+    if (m == 0) return;
     NormalizeUnitsForComparison(words, m);
     candidateUnits.Assign(words, m);
     const float s = ScoreUnits(unitCount, sentenceUnits, candidateUnits, threshold);
     if (pass == kProjectPass) {
-      if (s < 1.0f && fields.rate.find(L'K') == npos) continue;
-      if (s < threshold && !StatisticsRun) continue;
+      if (s < 1.0f && fields.rate.find(L'K') == npos) return;
+      if (s < threshold && !StatisticsRun) return;
     }
-    if (BatchRun && IsBlankTarget(fields.target)) continue;
+    if (BatchRun && IsBlankTarget(fields.target)) return;
     if (s == 1.0f && pass == kProjectPass) ExactHit = true;
-    if (!MayRank(LastMatchResult, s)) continue;
+    if (!MayRank(LastMatchResult, s)) return;
     RankHit(LastMatchResult, s, std::wstring(line), DecodeSentenceNumber(token));
+  };
+
+  // The library's records by their forms, where no unit has alternatives and the comparison's
+  // normalisation leaves the record's words as they are.
+  const RecordForms* forms = LibraryForms(pass);
+  bool plainSentence = forms != nullptr;
+  for (std::size_t k = 0; plainSentence && k < sentenceUnits.count; ++k)
+    plainSentence = sentenceUnits.seconds[k].empty() && sentenceUnits.thirds[k].empty();
+  std::vector<std::int32_t> sentenceIds;
+  if (plainSentence)
+    for (std::size_t k = 0; k < sentenceUnits.count; ++k)
+      sentenceIds.push_back(forms->IdOf(sentenceUnits.firsts[k]));
+  const bool normalises = Dictionary() != nullptr;
+  const bool cjk = common::IsCjkSourceLanguage(common::DirectionCode);
+  const bool spaced = common::IsSpacedSourceLanguage(common::DirectionCode);
+
+  for (const std::wstring& token : candidates) {
+    const long long i = DecodeSentenceIndex(token);
+    if (pass == kStatisticsPass && StatisticsRun && i > StatisticsSentenceNumber) continue;
+    if (!plainSentence) {
+      scoreRecord(token, i);
+      continue;
+    }
+    const RecordForms::Form* form = forms->Find(i);
+    if (!form || !form->candidate) continue;
+    const RecordForms::Form& f = *form;
+    const bool changes = normalises && ((cjk && f.piecesLong) || (spaced && f.piecesBlankOrDash));
+    if (!f.exact || f.piecesHaveCaret || changes) {
+      scoreRecord(token, i);
+      continue;
+    }
+    if (!LengthFilterOnField(f.Field(), f.headerJoins, n, threshold)) continue;
+    if (f.pieceCount == 0) continue;
+    const float s = ScoreIds(f.recordUnits, sentenceIds, forms->Pieces(f), threshold);
+    if (BatchRun && f.blankTarget) continue;
+    if (!MayRank(LastMatchResult, s)) continue;
+    RankHit(LastMatchResult, s, Records[static_cast<std::size_t>(i)], DecodeSentenceNumber(token));
   }
   if (!WriteBestHit(record, number, score)) return false;
   return StatisticsRun || LastMatchResult.hits[0].score >= threshold;
@@ -177,18 +222,17 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
   SplitWordsAndUnits(text, words, units, 0);
   if (words.size() < 2) return false;
   const int n = static_cast<int>(words.size());
-  std::vector<std::wstring> lists, candidates;
-  LookupWordIndex(words, lists, pass);
-  if (!CollectCandidates(lists, candidates, threshold)) return false;
+  std::vector<std::wstring> candidates;
+  LookupWordIndex(words, pass);
+  if (!CollectCandidates(LastMatchResult.unitIndexLists, candidates, threshold)) return false;
   std::vector<std::wstring> cWords, cUnits;
   std::wstring buffer;
-  for (const std::wstring& token : candidates) {
-    const long long i = DecodeSentenceIndex(token);
+  auto scoreRecord = [&](const std::wstring& token, long long i) {
     std::wstring line(FetchCandidate(pass, i, n, threshold, buffer));
-    if (line.empty()) continue;
+    if (line.empty()) return;
     const std::wstring target = GetRecordPart(line, 3);
-    if (IsBlankTarget(target)) continue;
-    if (pass == kProjectPass && common::StringToInt(GetRecordPart(line, 2)) < 60) continue;
+    if (IsBlankTarget(target)) return;
+    if (pass == kProjectPass && common::StringToInt(GetRecordPart(line, 2)) < 60) return;
     std::wstring wordCount, unitCount;
     GetRecordCounts(GetRecordPart(line, 0), wordCount, unitCount);
     SplitWordsAndUnits(GetRecordPart(line, 1), cWords, cUnits, 0);
@@ -196,6 +240,39 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
                              ScoreWords(unitCount, SentenceUnitList, cUnits, threshold));
     if (s == 1.0f && pass == kProjectPass) ExactHit = true;
     RankHit(LastMatchResult, s, std::move(line), DecodeSentenceNumber(token));
+  };
+
+  const RecordForms* forms = LibraryForms(pass);
+  std::vector<std::int32_t> wordIds, unitIds;
+  if (forms) {
+    forms->IdsOf(words, wordIds);
+    forms->IdsOf(SentenceUnitList, unitIds);
+  }
+  // A sentence and a record without multiword units score their words and units alike.
+  const bool unitsAreWords = wordIds == unitIds;
+  for (const std::wstring& token : candidates) {
+    const long long i = DecodeSentenceIndex(token);
+    if (!forms) {
+      scoreRecord(token, i);
+      continue;
+    }
+    const RecordForms::Form* form = forms->Find(i);
+    if (!form || !form->candidate) continue;
+    const RecordForms::Form& f = *form;
+    if (!f.exact) {
+      scoreRecord(token, i);
+      continue;
+    }
+    if (!LengthFilterOnField(f.Field(), f.headerJoins, n, threshold)) continue;
+    if (f.blankTarget) continue;
+    const float byWords = ScoreIds(f.headerWords, wordIds, forms->Words(f), threshold);
+    const bool same = unitsAreWords && f.units == f.words && f.unitCount == f.wordCount &&
+                      f.headerUnits == f.headerWords;
+    const float s =
+        same ? byWords
+             : std::max(byWords, ScoreIds(f.headerUnits, unitIds, forms->Units(f), threshold));
+    if (!MayRank(LastMatchResult, s)) continue;
+    RankHit(LastMatchResult, s, Records[static_cast<std::size_t>(i)], DecodeSentenceNumber(token));
   }
   if (!WriteBestHit(record, number, score)) return false;
   return static_cast<double>(LastMatchResult.hits[0].score) >=

@@ -1,6 +1,7 @@
 #include "memory/RecordList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "common/TextHelpers.h"
@@ -21,6 +22,38 @@ RecordList& RecordList::operator=(const RecordList& other) {
     *this = std::move(copy);
   }
   return *this;
+}
+
+RecordList::RecordList(RecordList&& other) noexcept
+    : chunks_(std::move(other.chunks_)),
+      chunkSizes_(std::move(other.chunkSizes_)),
+      used_(other.used_),
+      spans_(std::move(other.spans_)),
+      textBytes_(other.textBytes_),
+      revision_(other.revision_) {
+  other.clear();
+}
+
+RecordList& RecordList::operator=(RecordList&& other) noexcept {
+  if (this != &other) {
+    chunks_ = std::move(other.chunks_);
+    chunkSizes_ = std::move(other.chunkSizes_);
+    used_ = other.used_;
+    spans_ = std::move(other.spans_);
+    textBytes_ = other.textBytes_;
+    revision_ = other.revision_;
+    other.clear();
+  }
+  return *this;
+}
+
+std::uint64_t RecordList::NextRevision() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+
+void RecordList::Wide(std::size_t i, std::wstring& out) const {
+  platform::Utf8ToWide(Utf8(i), out);
 }
 
 std::string_view RecordList::Utf8(std::size_t i) const {
@@ -58,6 +91,7 @@ void RecordList::push_back(std::wstring_view record) {
 void RecordList::Set(std::size_t i, std::wstring_view record) {
   // The old bytes stay unused in their chunk; edits are rare next to appends.
   const std::string bytes = platform::WideToUtf8(OneLine(std::wstring(record)));
+  revision_ = NextRevision();
   textBytes_ -= spans_[i].length;
   spans_[i] = Store(bytes);
   textBytes_ += bytes.size();
@@ -71,6 +105,7 @@ void RecordList::assign(std::size_t count, std::wstring_view record) {
 }
 
 void RecordList::resize(std::size_t count) {
+  revision_ = NextRevision();
   while (spans_.size() > count) {
     textBytes_ -= spans_.back().length;
     spans_.pop_back();
@@ -79,6 +114,7 @@ void RecordList::resize(std::size_t count) {
 }
 
 void RecordList::clear() {
+  revision_ = NextRevision();
   chunks_.clear();
   chunkSizes_.clear();
   spans_.clear();

@@ -23,8 +23,8 @@ class RecordList {
   RecordList() = default;
   RecordList(const RecordList& other);
   RecordList& operator=(const RecordList& other);
-  RecordList(RecordList&&) noexcept = default;
-  RecordList& operator=(RecordList&&) noexcept = default;
+  RecordList(RecordList&& other) noexcept;
+  RecordList& operator=(RecordList&& other) noexcept;
 
   std::size_t size() const { return spans_.size(); }
   bool empty() const { return spans_.empty(); }
@@ -33,6 +33,11 @@ class RecordList {
   std::wstring back() const { return (*this)[size() - 1]; }
   // The stored bytes of record i.
   std::string_view Utf8(std::size_t i) const;
+  // Record i widened into out.
+  void Wide(std::size_t i, std::wstring& out) const;
+  // Changes whenever a record is replaced or records go; appending keeps it. No two lists
+  // share one, so what is kept beside a list knows when it is out of date.
+  std::uint64_t Revision() const { return revision_; }
 
   void push_back(std::wstring_view record);
   // Bytes that are UTF-8 already and hold no line break nor 0 byte (as read from a file).
@@ -92,6 +97,9 @@ class RecordList {
   std::size_t used_ = 0;                 // bytes used in the last chunk
   std::vector<Span> spans_;
   std::size_t textBytes_ = 0;
+  std::uint64_t revision_ = NextRevision();
+
+  static std::uint64_t NextRevision();
 };
 
 }  // namespace memory

@@ -6,6 +6,7 @@
 
 #include "common/Convert.h"
 #include "common/TextHelpers.h"
+#include "memory/SentLib.h"
 
 namespace memory {
 namespace {
@@ -19,18 +20,20 @@ constexpr wchar_t kJoiner = 0x07;
 // next "|", with the "|" characters after it.
 template <typename Fn>
 void ForEachToken(std::wstring_view list, Fn fn) {
-  std::size_t start = list.find_first_not_of(L'|');
-  while (start != npos) {
-    std::size_t end = list.find(L'|', start);
-    if (end == npos) end = list.size();
-    fn(list.substr(start, end - start));
-    start = list.find_first_not_of(L'|', end);
+  const wchar_t* p = list.data();
+  const wchar_t* const end = p + list.size();
+  while (p < end) {
+    while (p < end && *p == L'|') ++p;
+    const wchar_t* start = p;
+    while (p < end && *p != L'|') ++p;
+    if (p > start) fn(std::wstring_view(start, static_cast<std::size_t>(p - start)));
   }
 }
 
-// The seed numbers of a candidate collection with their counts: open addressing over views
-// of the lists (a number is never empty, so an empty key marks a free slot). Kept by the thread
-// and cleared by a new generation, so a collection allocates only when it needs more slots.
+// The seed numbers of a candidate collection with their counts: open addressing over keys of
+// the numbers, cleared by a new generation, so a collection allocates only when it needs more
+// slots. Keys are the numbers' texts, or (NumberKey) their values with their lengths.
+template <typename Key>
 class TokenCounts {
  public:
   struct Entry {
@@ -58,7 +61,7 @@ class TokenCounts {
     slots_ = {};
     generation_ = 0;
   }
-  Entry& Insert(std::wstring_view key) {
+  Entry& Insert(Key key) {
     Slot* slot = Probe(key);
     if (slot->generation != generation_) {
       slot->generation = generation_;
@@ -67,22 +70,29 @@ class TokenCounts {
     }
     return slot->entry;
   }
-  Entry* Find(std::wstring_view key) {
+  Entry* Find(Key key) {
     Slot* slot = Probe(key);
     return slot->generation == generation_ ? &slot->entry : nullptr;
   }
 
  private:
   struct Slot {
-    std::wstring_view key;
+    Key key{};
     unsigned generation = 0;
     Entry entry;
   };
-  // The slot of key, or the free slot where it would go.
-  Slot* Probe(std::wstring_view key) {
+  static std::uint64_t HashOf(std::wstring_view key) {
     std::uint64_t h = 1469598103934665603ull;
     for (wchar_t c : key) h = (h ^ static_cast<std::uint32_t>(c)) * 1099511628211ull;
-    std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & mask_;
+    return h ^ (h >> 29);
+  }
+  static std::uint64_t HashOf(std::uint64_t key) {
+    const std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 32);
+  }
+  // The slot of key, or the free slot where it would go.
+  Slot* Probe(Key key) {
+    std::size_t at = static_cast<std::size_t>(HashOf(key)) & mask_;
     while (slots_[at].generation == generation_ && slots_[at].key != key) at = (at + 1) & mask_;
     return &slots_[at];
   }
@@ -93,6 +103,69 @@ class TokenCounts {
   std::size_t mask_ = 0;
   unsigned generation_ = 0;
 };
+
+// A number's value with its length: one key for each text of the notation (base-100 digits of
+// a given length), so that counting by it counts the texts; 0 for a text outside the notation.
+std::uint64_t NumberKey(std::wstring_view token) {
+  const long long value = token.size() > 9 ? -1 : SentLib::DecodeSentenceIndex(token);
+  if (value < 0) return 0;
+  return static_cast<std::uint64_t>(value) << 4 | token.size();
+}
+
+// The collection over the keys that keyOf makes; false, with nothing added, when keyOf gives
+// the empty key for a seed number.
+template <typename Key, typename KeyOf>
+bool CountAndCollect(const std::vector<std::wstring_view>& ordered, int g, int seedEnd, int need,
+                     KeyOf keyOf, std::vector<std::wstring>& candidates) {
+  using Entry = typename TokenCounts<Key>::Entry;
+  const int n = static_cast<int>(ordered.size());
+  // A number found in N - e lists is found in one of the seed lists; its first seed list and
+  // every list after it count, so counting the lists that hold each seed number once over all
+  // lists gives what walking the lists for each number gives, in one pass.
+  std::size_t seedChars = 0;
+  for (int i = g; i < seedEnd; ++i) seedChars += ordered[i].size();
+  thread_local TokenCounts<Key> counts;
+  counts.Reset(seedChars);
+  bool keyed = true;
+  for (int i = g; i < seedEnd && keyed; ++i) {
+    ForEachToken(ordered[i], [&](std::wstring_view t) {
+      const Key key = keyOf(t);
+      if (key == Key{}) keyed = false;
+      Entry& c = counts.Insert(key);
+      if (c.last != i) {
+        ++c.lists;
+        c.last = i;
+      }
+    });
+  }
+  if (!keyed) return false;
+  for (int i = seedEnd; i < n; ++i) {
+    if (ordered[i] == kAbsent) continue;
+    ForEachToken(ordered[i], [&](std::wstring_view t) {
+      Entry* c = counts.Find(keyOf(t));
+      if (c && c->last != i) {
+        ++c->lists;
+        c->last = i;
+      }
+    });
+  }
+  // Each number once, in the order of the seed lists; one that falls short falls short again.
+  std::wstring_view previous;
+  bool havePrevious = false;
+  for (int i = g; i < seedEnd; ++i) {
+    if (havePrevious && ordered[i] == previous) continue;
+    ForEachToken(ordered[i], [&](std::wstring_view t) {
+      Entry& c = *counts.Find(keyOf(t));
+      if (c.taken || g + c.lists < need) return;
+      candidates.emplace_back(t);
+      c.taken = true;
+    });
+    previous = ordered[i];
+    havePrevious = true;
+  }
+  counts.Trim();
+  return true;
+}
 
 // (n - |u - n|) / n in float.
 float Ratio(int u, int n) {
@@ -132,9 +205,10 @@ float FinalScore(int e, int b, int c) {
   return score;
 }
 
-bool LengthFilterStages(std::wstring_view text, int n, float x, bool strict) {
+// The stages on the first field f of a header; joins() counts its U+0007, needed last.
+template <typename Joins>
+bool LengthFilterStages(std::wstring_view f, Joins joins, int n, float x, bool strict) {
   if (n <= 0) return false;
-  const std::wstring_view f = text.substr(0, text.find(L'|'));
   const double near = static_cast<double>(x) - 0.1, far = static_cast<double>(x) - 0.3;
   const std::size_t dash = f.find(L'-');
   if (dash != npos) {
@@ -154,11 +228,18 @@ bool LengthFilterStages(std::wstring_view text, int n, float x, bool strict) {
   if (static_cast<double>(g2) < far) return false;
   if (static_cast<double>(g2) > near) return true;
   // Multiword units written with U+0007 count as their words.
-  const std::wstring_view beforeCaret = text.substr(0, text.find(L'^'));
-  int joins = 0;
-  for (std::size_t k = beforeCaret.size(); k > 0 && joins < 50; --k)
-    if (beforeCaret[k - 1] == kJoiner) ++joins;
-  return IsLengthRatioWithin(c + joins, n, x);
+  return IsLengthRatioWithin(c + joins(), n, x);
+}
+
+bool LengthFilterStages(std::wstring_view text, int n, float x, bool strict) {
+  auto joins = [text] {
+    const std::wstring_view beforeCaret = text.substr(0, text.find(L'^'));
+    int count = 0;
+    for (std::size_t k = beforeCaret.size(); k > 0 && count < 50; --k)
+      if (beforeCaret[k - 1] == kJoiner) ++count;
+    return count;
+  };
+  return LengthFilterStages(text.substr(0, text.find(L'|')), joins, n, x, strict);
 }
 
 }  // namespace
@@ -228,52 +309,19 @@ bool CollectCandidates(const std::vector<std::wstring>& lists, std::vector<std::
   const int need = n - e;
   const int seedEnd = std::min(g + e + 1, n);
 
-  // A number found in N - e lists is found in one of the seed lists; its first seed list and
-  // every list after it count, so counting the lists that hold each seed number once over all
-  // lists gives what walking the lists for each number gives, in one pass.
-  std::size_t seedChars = 0;
-  for (int i = g; i < seedEnd; ++i) seedChars += ordered[i].size();
-  thread_local TokenCounts counts;
-  counts.Reset(seedChars);
-  for (int i = g; i < seedEnd; ++i) {
-    ForEachToken(ordered[i], [&](std::wstring_view t) {
-      TokenCounts::Entry& c = counts.Insert(t);
-      if (c.last != i) {
-        ++c.lists;
-        c.last = i;
-      }
-    });
-  }
-  for (int i = seedEnd; i < n; ++i) {
-    if (ordered[i] == kAbsent) continue;
-    ForEachToken(ordered[i], [&](std::wstring_view t) {
-      TokenCounts::Entry* c = counts.Find(t);
-      if (c && c->last != i) {
-        ++c->lists;
-        c->last = i;
-      }
-    });
-  }
-  // Each number once, in the order of the seed lists; one that falls short falls short again.
-  std::wstring_view previous;
-  bool havePrevious = false;
-  for (int i = g; i < seedEnd; ++i) {
-    if (havePrevious && ordered[i] == previous) continue;
-    ForEachToken(ordered[i], [&](std::wstring_view t) {
-      TokenCounts::Entry& c = *counts.Find(t);
-      if (c.taken || g + c.lists < need) return;
-      candidates.emplace_back(t);
-      c.taken = true;
-    });
-    previous = ordered[i];
-    havePrevious = true;
-  }
-  counts.Trim();
+  // Numbers by their values, or by their texts where a list holds one outside the notation.
+  if (!CountAndCollect<std::uint64_t>(ordered, g, seedEnd, need, NumberKey, candidates))
+    CountAndCollect<std::wstring_view>(ordered, g, seedEnd, need,
+                                       [](std::wstring_view t) { return t; }, candidates);
   return !candidates.empty();
 }
 
 bool LengthFilter(std::wstring_view text, int n, float x) {
   return LengthFilterStages(text, n, x, false);
+}
+
+bool LengthFilterOnField(std::wstring_view field, int headerJoins, int n, float x) {
+  return LengthFilterStages(field, [headerJoins] { return headerJoins; }, n, x, false);
 }
 
 bool LengthFilterStrict(std::wstring_view text, int n, float x) {
@@ -385,6 +433,26 @@ float ScoreUnits(int unitCount, const ScoringUnits& sentence, const ScoringUnits
       if (unitSplit(a1, d) || itemSplit(d1) || unitSplit(a2, d) || itemSplit(d2) ||
           bothSplit(a1, d1) || bothSplit(a1, d2) || bothSplit(a2, d1) || bothSplit(a2, d2))
         break;
+    }
+  }
+  return FinalScore(e, b, c);
+}
+
+float ScoreIds(int c, std::span<const std::int32_t> sentence,
+               std::span<const std::int32_t> candidate, float x) {
+  const int b = static_cast<int>(sentence.size());
+  const int w = Tolerance(b, x);
+  const int m = static_cast<int>(candidate.size());
+  int e = 0;
+  for (int i = 0; i < b; ++i) {
+    const std::int32_t s = sentence[static_cast<std::size_t>(i)];
+    int from, to;
+    PositionWindow(i, w, m, from, to);
+    for (int k = from; k <= to; ++k) {
+      if (candidate[static_cast<std::size_t>(k)] == s) {
+        ++e;
+        break;
+      }
     }
   }
   return FinalScore(e, b, c);

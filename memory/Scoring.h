@@ -3,6 +3,8 @@
 // match rates shown to the user depend on it (10 x 0.7f truncates to 7, in double to 6).
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,9 @@ bool CollectCandidates(const std::vector<std::wstring>& lists, std::vector<std::
 // Whether a record whose header (or whole line) is text stays a candidate for a sentence of n
 // units or words.
 bool LengthFilter(std::wstring_view text, int n, float x);
+// The same for a record header given as its first field and the number of U+0007 in it before
+// its first "^" (at most 50), as LengthFilter reads a header.
+bool LengthFilterOnField(std::wstring_view field, int headerJoins, int n, float x);
 // The same, rejecting at once a unit-count ratio below x - 0.3.
 bool LengthFilterStrict(std::wstring_view text, int n, float x);
 // (b - |a - b|) / b >= x in float; true also when the ratio is not a number.
@@ -57,6 +62,11 @@ float ScoreUnits(int unitCount, const ScoringUnits& sentence, const ScoringUnits
 // The same without alternatives.
 float ScoreWords(std::wstring_view countText, const std::vector<std::wstring>& sentence,
                  const std::vector<std::wstring>& candidate, float x);
+
+// ScoreWords, and ScoreUnits where no unit holds a "^" field, on words given as ids (equal ids
+// for equal words with A to Z lowered); c is the candidate's count.
+float ScoreIds(int c, std::span<const std::int32_t> sentence,
+               std::span<const std::int32_t> candidate, float x);
 
 // 0 for "", else 1 plus the separators left once those at both ends are removed.
 int CountParts(std::wstring_view text, wchar_t separator);

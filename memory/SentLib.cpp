@@ -250,6 +250,8 @@ bool SentLib::LoadLibraryFiles(std::wstring_view indexPath) {
     return false;
   }
   state_ = State::Loaded;
+  // Made while the library opens, so that the first lookup is as quick as the others.
+  LibraryForms(kLibraryPass);
   return true;
 }
 
@@ -313,6 +315,7 @@ bool SentLib::LoadWordIndex(const std::wstring& flag) {
 void SentLib::CloseLibrary() {
   SaveLibrary();
   Records.clear();
+  libraryForms_.Clear();
   LibraryIndex.reset();
   if (!ProjectLibraryPath.empty()) SaveProjectLibrary(ProjectLibraryPath);
   ProjectPairs.clear();

@@ -13,6 +13,7 @@
 #include "memory/MemoryState.h"
 #include "memory/RecordKeys.h"
 #include "memory/RecordList.h"
+#include "memory/RecordForms.h"
 #include "memory/WordIndex.h"
 
 namespace dict {
@@ -276,6 +277,8 @@ class SentLib {
   std::wstring WordIndexPath;  // <kb>.pws
   std::unique_ptr<WordIndex> LibraryIndex;
   RecordList Records;
+  // The matchers' forms of Records, kept up to date by the matchers themselves.
+  RecordForms libraryForms_;
   // Absent until OpenLibrary succeeds.
   std::unique_ptr<WordIndex> ProjectIndex;
   // Exists only during a source statistics run, which creates and destroys it.
@@ -306,6 +309,10 @@ class SentLib {
   // buffer or the pass's list changes.
   std::wstring_view FetchCandidate(int pass, long long i, int n, float threshold,
                                    std::wstring& buffer) const;
+  // LookupWordIndex into LastMatchResult.unitIndexLists alone, the lists the matchers read.
+  void LookupWordIndex(const std::vector<std::wstring>& units, int pass);
+  // The forms of the knowledge-base records, up to date, for the library pass; else null.
+  const RecordForms* LibraryForms(int pass);
   // The matchers' common end: the best hit into the outputs; false when it has no text.
   bool WriteBestHit(std::wstring& record, std::wstring& number, float& score) const;
   // Whether CapNumberList drops a list of this length.

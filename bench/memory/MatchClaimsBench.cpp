@@ -169,7 +169,10 @@ void MatchAll(benchmark::State& state, int records, bool batch) {
   state.counters["p99_ms"] = Percentile(times, 0.99);
   state.counters["max_ms"] = Percentile(times, 1.0);
   state.counters["found"] = found;
+  // The records and index as built, and the whole process after the lookups (which made the
+  // matchers' forms of the records at the first one, as opening a library makes them).
   state.counters["library_MB"] = f.libraryBytes / 1e6;
+  state.counters["resident_MB"] = ResidentBytes() / 1e6;
 }
 
 void BM_ClaimsInteractive100k(benchmark::State& state) { MatchAll(state, 100000, false); }

@@ -113,6 +113,33 @@ TEST_F(Matching, PlantedNearDuplicatesRankAtTheirScores) {
   EXPECT_FALSE(lib.ExactHit);  // only a project pair sets it
 }
 
+TEST_F(Matching, RecordsAreMatchedAsTheyReadAfterEveryChange) {
+  FillLibrary();
+  ASSERT_TRUE(Match(kSentence));
+  EXPECT_EQ(number, L"17");
+  // A browser edit replaces the exact record; a record appended after a lookup is found by
+  // the next one.
+  lib.Records.Set(17, SentLib::GetRecordPart(lib.Records[19], 0) + L"| " +
+                          SentLib::GetRecordPart(lib.Records[19], 1) + L"|^|改过");
+  AddRecord(Replaced(kSentence, {9}), L"新加");
+  ASSERT_TRUE(Match(kSentence));
+  // Of two equal scores the later record ranks first.
+  EXPECT_EQ(HitTarget(0), L"新加");
+  EXPECT_EQ(HitTarget(1), L"九成");
+  EXPECT_FLOAT_EQ(score, 0.9f);
+  // A record with a header field longer than usual and one whose words hold "^" fields are
+  // read as they stand.
+  int joins = 0;
+  lib.Records.push_back(L"000000000000010-0|0|1|u||240101| " +
+                        SentLib::JoinUnits(kSentence, joins) + L"|^|长头");
+  lib.IndexLibraryUnits(kSentence);
+  ASSERT_TRUE(Match(kSentence));
+  EXPECT_EQ(number, L"21");
+  EXPECT_EQ(HitTarget(0), L"长头");
+  lib.Records = memory::RecordList();
+  ASSERT_FALSE(Match(kSentence));
+}
+
 TEST_F(Matching, UnitMatcherOfChineseSourcesScoresTheSameRecords) {
   common::DirectionCode = L"21";
   const Units sentence{L"打印机", L"通过", L"电缆", L"发送", L"信号", L"给", L"控制",

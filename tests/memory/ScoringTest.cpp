@@ -9,6 +9,7 @@
 
 #include "memory/Scoring.h"
 #include "memory/SentLib.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -179,8 +180,16 @@ TEST(CollectCandidates, AgreesWithTheStraightforwardCountOnGeneratedLists) {
         lists.push_back(lists.back());
       } else {
         std::wstring list = L"|";
+        // Now and then a number written as the notation never writes it: "05" beside "5",
+        // a character outside the notation, a text too long for a number.
+        const bool odd = round % 7 == 0;
         for (int t = pick(round % 3 == 0 ? 800 : 12); t >= 0; --t) {
-          list += memory::SentLib::EncodeSentenceNumber(pick(pool));
+          const std::wstring number = memory::SentLib::EncodeSentenceNumber(pick(pool));
+          const int shape = odd ? pick(12) : 3;
+          list += shape == 0   ? L"0" + number
+                  : shape == 1 ? number + L"\u20AC"
+                  : shape == 2 ? L"1234567890" + number
+                               : number;
           list += pick(10) == 0 ? L"||" : L"|";
         }
         lists.push_back(list);
@@ -191,6 +200,49 @@ TEST(CollectCandidates, AgreesWithTheStraightforwardCountOnGeneratedLists) {
     const bool found = reference::CollectCandidates(lists, expected, x);
     ASSERT_EQ(CollectCandidates(lists, actual, x), found) << "round " << round;
     ASSERT_EQ(actual, expected) << "round " << round;
+  }
+}
+
+TEST(ScoreIds, AgreesWithScoreWordsAndPlainScoreUnits) {
+  // Words of a small vocabulary in mixed case: ids are equal where the words are equal with A
+  // to Z lowered, as ScoreWords compares them.
+  std::mt19937 rng(41);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const std::vector<std::wstring> vocabulary{L"valve", L"Valve", L"VALVE", L"seal", L"Seal",
+                                             L"ring", L"ÉCROU", L"écrou", L"a", L"A"};
+  auto id = [&](const std::wstring& word) {
+    std::wstring lowered = word;
+    for (wchar_t& c : lowered)
+      if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    return static_cast<std::int32_t>(std::hash<std::wstring>{}(lowered) & 0x7FFFFFFF);
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<std::wstring> sentence(static_cast<std::size_t>(pick(14))),
+        candidate(static_cast<std::size_t>(pick(14)));
+    for (auto* words : {&sentence, &candidate})
+      for (std::wstring& word : *words) word = vocabulary[static_cast<std::size_t>(pick(10))];
+    std::vector<std::int32_t> sentenceIds, candidateIds;
+    for (const std::wstring& word : sentence) sentenceIds.push_back(id(word));
+    for (const std::wstring& word : candidate) candidateIds.push_back(id(word));
+    const int count = pick(16);
+    const float x = kThresholds[pick(5)];
+    const float byIds = memory::ScoreIds(count, sentenceIds, candidateIds, x);
+    ASSERT_EQ(byIds, ScoreWords(std::to_wstring(count), sentence, candidate, x)) << round;
+    ASSERT_EQ(byIds, memory::ScoreUnits(std::to_wstring(count), sentence, candidate, x)) << round;
+  }
+}
+
+TEST(LengthFilter, OnTheHeadersFirstFieldAsOnTheHeader) {
+  for (const std::wstring header :
+       {L"012-2|0|1|u||240101", L"7|0|1", L"010-0|0|1|u\x07x\x07y||240101", L"009|0|1|a\x07b^c\x07",
+        L"012--3|0", L"x-y|0", L"|0|1", L"030-20|0|1|u||240101"}) {
+    const std::wstring_view field = std::wstring_view(header).substr(0, header.find(L'|'));
+    const std::wstring_view beforeCaret = std::wstring_view(header).substr(0, header.find(L'^'));
+    const int joins = static_cast<int>(std::count(beforeCaret.begin(), beforeCaret.end(), L'\x07'));
+    for (int n = 0; n < 40; ++n)
+      for (float x : kThresholds)
+        ASSERT_EQ(memory::LengthFilterOnField(field, joins, n, x), memory::LengthFilter(header, n, x))
+            << platform::WideToUtf8(header) << " n " << n << " x " << x;
   }
 }
 

@@ -1,0 +1,130 @@
+#include "memory/RecordForms.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "common/Convert.h"
+#include "memory/RecordList.h"
+#include "memory/SentLib.h"
+
+namespace memory {
+namespace {
+
+constexpr wchar_t kJoiner = 0x07;
+constexpr auto npos = std::wstring_view::npos;
+
+void Lower(std::wstring_view text, std::wstring& out) {
+  out.assign(text);
+  for (wchar_t& c : out)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+}
+
+bool IsBlankTarget(std::wstring_view target) { return target.empty() || target == L" "; }
+
+}  // namespace
+
+void RecordForms::Clear() {
+  forms_.clear();
+  ids_.clear();
+  vocabulary_.clear();
+}
+
+void RecordForms::Update(const RecordList& records, bool spaced) {
+  if (records.Revision() != revision_ || spaced != spaced_ || forms_.size() > records.size()) {
+    Clear();
+    revision_ = records.Revision();
+    spaced_ = spaced;
+  }
+  if (forms_.size() == records.size()) return;
+  forms_.reserve(records.size());
+  std::wstring record;
+  for (std::size_t i = forms_.size(); i < records.size(); ++i) {
+    records.Wide(i, record);
+    forms_.push_back(Make(record));
+  }
+}
+
+std::int32_t RecordForms::Intern(std::wstring_view lowered) {
+  auto found = vocabulary_.find(lowered);
+  if (found != vocabulary_.end()) return found->second;
+  const auto id = static_cast<std::int32_t>(vocabulary_.size());
+  vocabulary_.emplace(std::wstring(lowered), id);
+  return id;
+}
+
+std::uint32_t RecordForms::AddIds(const std::vector<std::wstring>& texts, std::size_t count) {
+  const auto at = static_cast<std::uint32_t>(ids_.size());
+  for (std::size_t k = 0; k < count; ++k) {
+    Lower(texts[k], lowered_);
+    ids_.push_back(Intern(lowered_));
+  }
+  return at;
+}
+
+RecordForms::Form RecordForms::Make(const std::wstring& record) {
+  Form f;
+  const std::size_t bar = record.find(L"| ");
+  if (bar == npos) return f;
+  f.candidate = true;
+  const SentLib::RecordFields fields = SentLib::GetRecordFields(record);
+  const std::wstring_view header = fields.header;
+  f.blankTarget = IsBlankTarget(fields.target);
+
+  // The length filter reads the header's first field and its joiners before a "^".
+  const std::wstring_view field = header.substr(0, header.find(L'|'));
+  const std::wstring_view beforeCaret = header.substr(0, header.find(L'^'));
+  int joins = 0;
+  for (std::size_t k = beforeCaret.size(); k > 0 && joins < 50; --k)
+    if (beforeCaret[k - 1] == kJoiner) ++joins;
+  f.headerJoins = static_cast<std::uint8_t>(joins);
+  std::wstring wordsText, unitsText, count;
+  SentLib::GetRecordCounts(header, wordsText, unitsText);
+  f.headerWords = common::StringToInt(wordsText);
+  f.headerUnits = common::StringToInt(unitsText);
+  f.recordUnits = SentLib::GetRecordUnitCount(header, count);
+
+  SentLib::SplitWordsAndUnits(fields.source, words_, units_, 0);
+  const std::size_t pieces = SentLib::FillSourceWords(fields.source, pieces_, 0);
+  constexpr std::size_t kMost = std::numeric_limits<std::uint16_t>::max();
+  // A record too long for the form, or whose field does not fit, is read as before.
+  if (field.size() > std::size(f.field) || words_.size() > kMost || units_.size() > kMost ||
+      pieces > kMost)
+    return f;
+  std::copy(field.begin(), field.end(), f.field);
+  f.fieldLength = static_cast<std::uint8_t>(field.size());
+
+  f.words = AddIds(words_, words_.size());
+  f.wordCount = static_cast<std::uint16_t>(words_.size());
+  f.units = units_ == words_ ? f.words : AddIds(units_, units_.size());
+  f.unitCount = static_cast<std::uint16_t>(units_.size());
+  const bool piecesAreWords =
+      pieces == words_.size() && std::equal(words_.begin(), words_.end(), pieces_.begin());
+  f.pieces = piecesAreWords ? f.words : AddIds(pieces_, pieces);
+  f.pieceCount = static_cast<std::uint16_t>(pieces);
+  for (std::size_t k = 0; k < pieces; ++k) {
+    const std::wstring& piece = pieces_[k];
+    f.piecesHaveCaret |= piece.find(L'^') != npos;
+    f.piecesLong |= piece.size() > 1;
+    f.piecesBlankOrDash |= piece.find_first_of(L" -") != npos;
+  }
+  f.exact = true;
+  return f;
+}
+
+std::int32_t RecordForms::IdOf(std::wstring_view text) const {
+  std::wstring lowered;
+  Lower(text, lowered);
+  const auto found = vocabulary_.find(std::wstring_view(lowered));
+  return found == vocabulary_.end() ? kUnknown : found->second;
+}
+
+void RecordForms::IdsOf(const std::vector<std::wstring>& texts,
+                        std::vector<std::int32_t>& out) const {
+  for (const std::wstring& text : texts) out.push_back(IdOf(text));
+}
+
+std::size_t RecordForms::Bytes() const {
+  return forms_.capacity() * sizeof(Form) + ids_.capacity() * sizeof(std::int32_t);
+}
+
+}  // namespace memory

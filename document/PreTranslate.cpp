@@ -186,22 +186,29 @@ void CVelumirDoc::StripMatchNoise(const std::wstring& text) {
     return;
   }
   const bool english = source == L'1';
+  const std::wstring_view marks = english ? std::wstring_view(L",.?!;:'\"")
+                                          : std::wstring_view(L"，。？！；：‘’“”");
+  // Each phrase is counted once where it grows, so a count is the number of its occurrences.
   std::wstring phrase;
-  const auto count = [this](const std::wstring& p) { ++statisticsMap_[p]; };
+  const auto grow = [&](std::wstring_view word) {
+    if (phrase.empty()) return;
+    phrase.append(L" ").append(word);
+    ++statisticsMap_[phrase];
+  };
   for (const std::wstring& token : tokens) {
     const bool start = english ? IsOneOf(token, {L"the", L"The", L"THE"})
                                : IsOneOf(token, {L"该", L"所述", L"这些", L"前述", L"上述"});
-    const bool punctuation =
-        english ? IsOneOf(token, {L",", L".", L"?", L"!", L";", L":", L"'", L"\""})
-                : IsOneOf(token, {L"，", L"。", L"？", L"！", L"；", L"：", L"‘", L"’", L"“", L"”"});
     if (start) {
-      if (!phrase.empty()) count(phrase);
       phrase = token;
-    } else if (punctuation) {
+    } else if (token.size() == 1 && marks.find(token[0]) != std::wstring_view::npos) {
       phrase.clear();
-    } else if (!phrase.empty()) {
-      phrase += L" " + token;
-      count(phrase);
+    } else if (const std::size_t end = token.find_last_not_of(marks);
+               end != std::wstring::npos && end + 1 < token.size()) {
+      // A mark written against the word ("roller 21.") ends the phrase after the word.
+      grow(std::wstring_view(token).substr(0, end + 1));
+      phrase.clear();
+    } else {
+      grow(token);
     }
   }
 }

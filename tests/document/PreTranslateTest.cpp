@@ -47,18 +47,26 @@ TEST_F(PreTranslateTest, PhraseCounterOfEnglishAndChineseSentences) {
   const auto& map = Doc().StatisticsMap();
   EXPECT_EQ(map.size(), 3u);
   EXPECT_EQ(map.at(L"the device"), 1);
-  EXPECT_EQ(map.at(L"the device comprises"), 2);
+  EXPECT_EQ(map.at(L"the device comprises"), 1);
   EXPECT_EQ(map.at(L"the housing"), 1);
   Doc().StatisticsMap().clear();
   Doc().StripMatchNoise(L"the device , a layer");
   EXPECT_EQ(map.size(), 1u);
+  // A mark against the last word ends the phrase without joining it.
+  Doc().StatisticsMap().clear();
+  Doc().StripMatchNoise(L"the roller 21, the roller 21 and the roller 21.");
+  EXPECT_EQ(map.at(L"the roller"), 3);
+  EXPECT_EQ(map.at(L"the roller 21"), 3);
+  EXPECT_EQ(map.at(L"the roller 21 and"), 1);
+  EXPECT_EQ(map.count(L"the roller 21."), 0u);
+  EXPECT_EQ(map.size(), 3u);
 
   Doc().StatisticsMap().clear();
   common::DirectionCode = L"21";
   memory::SentenceUnitList = {L"所述", L"装置", L"包括", L"上述", L"壳体"};
   Doc().StripMatchNoise(L"ignored");
   EXPECT_EQ(map.at(L"所述 装置"), 1);
-  EXPECT_EQ(map.at(L"所述 装置 包括"), 2);
+  EXPECT_EQ(map.at(L"所述 装置 包括"), 1);
   EXPECT_EQ(map.at(L"上述 壳体"), 1);
   common::DirectionCode = L"31";
   Doc().StatisticsMap().clear();

@@ -297,6 +297,51 @@ TEST_F(TermExtractionTest, FilesOutsideAProjectGetTheirMessageAndTheLastQuestion
   }
 }
 
+// A paragraph of a patent description, analysed by the English member of a knowledge base
+// that the creation command made: the numbered parts that recur become terms, whatever
+// punctuation ends their sentences.
+TEST_F(TermExtractionTest, PatentParagraphThroughTheEnglishMember) {
+  CreateEnglishKnowledgeBase({L"the^这^^art^", L"The^这^^art^", L"a^一^^art^", L"and^和^^conj^",
+                              L"roller^辊^^n^", L"heating^加热^^n^", L"pressure roller^压辊^^n^",
+                              L"pressure^压力^^n^", L"heat source^热源^^n^", L"comprises^包括^^v^",
+                              L"has^具有^^v^", L"is^是^^v^", L"rotates^旋转^^v^", L"heats^加热^^v^",
+                              L"controls^控制^^v^", L"starts^启动^^v^", L"detects^检测^^v^",
+                              L"passes^通过^^v^", L"fixes^定影^^v^", L"of^的^^prep^", L"to^到^^prep^",
+                              L"between^之间^^prep^", L"against^抵靠^^prep^", L"on^上^^prep^"});
+  ASSERT_NE(Doc().Knowledge().Dictionary->member, nullptr);
+  OpenDocument(
+      L"The fixing device 10 comprises a heating roller 21 and a pressure roller 22. "
+      L"The heating roller 21 has a heat source 23 inside. "
+      L"The pressure roller 22 is pressed against the heating roller 21. "
+      L"A recording sheet P passes between the heating roller 21 and the pressure roller 22. "
+      L"The heat source 23 heats the heating roller 21 to a fixing temperature. "
+      L"A temperature sensor 24 detects the surface temperature of the heating roller 21. "
+      L"The controller 30 controls the heat source 23 based on the output of the temperature sensor 24. "
+      L"When the fixing temperature is reached, the controller 30 starts the motor 31. "
+      L"The motor 31 rotates the pressure roller 22. "
+      L"The fixing device 10 thus fixes the toner image while the pressure roller 22 rotates.");
+  cloud_.answers = {{L"heating roller", L"加热辊"}};
+  ui_.answers = {Answer::Yes, Answer::Ok, Answer::Ok, Answer::No};
+  Run();
+  const auto& counts = Doc().StatisticsMap();
+  const std::pair<const wchar_t*, int> expected[] = {
+      {L"the heating roller 21", 4}, {L"the heating roller", 4}, {L"the pressure roller 22", 3},
+      {L"the heat source 23", 1},    {L"the controller 30", 1},  {L"the motor 31", 1},
+      {L"the fixing temperature", 1}, {L"the heating roller 21 and", 1}};
+  for (const auto& [phrase, n] : expected) {
+    auto it = counts.find(phrase);
+    EXPECT_EQ(it == counts.end() ? 0 : it->second, n) << platform::WideToUtf8(phrase);
+  }
+  for (const auto& [phrase, n] : counts)
+    EXPECT_FALSE(phrase.ends_with(L".") || phrase.ends_with(L",")) << platform::WideToUtf8(phrase);
+  EXPECT_EQ(cloud_.asked, std::vector<std::wstring>{L"heating roller"});
+  EXPECT_EQ(ProjectRows(), (std::vector<std::wstring>{L"heating roller^加热辊^FromCloud^S^4",
+                                                      L"pressure roller^压辊^^n|S^3"}));
+  EXPECT_EQ(Record(terms::kNumberedSection, L"heating roller 21"), L"4");
+  EXPECT_EQ(Record(terms::kNumberedSection, L"pressure roller 22"), L"3");
+  EXPECT_EQ(Record(terms::kNumberedSection, L"heat source 23"), L"<missing>");
+}
+
 // ---------------------------------------------------------------- mining over a given table
 
 class NewTermMiningTest : public TermExtractionTest {

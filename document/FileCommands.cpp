@@ -257,8 +257,8 @@ void UpdateTargetFromBilingual(CVelumirDoc& doc) {
 void CreateProjectFromDocument(CVelumirDoc& doc) {
   const std::wstring direction = CVelumirDoc::GetDirectionName(common::DirectionCode);
   if (doc.GetPathName().empty()) {
-    const std::wstring folder = platform::JoinPath(common::ProgramFolder, L"VelumirProjects");
-    const std::wstring untitled = platform::JoinPath(folder, direction + L"-无标题.rtf");
+    const std::wstring untitled = UntitledDocumentPath(common::DirectionCode);
+    const std::wstring folder = platform::FolderOf(untitled);
     const std::wstring question =
         L"将当前内容另存为：\n" + untitled + L"；\n" + L"点击“确定”继续，否则点击“取消”。\n" +
         L"(可通过点击“另存为”按钮将当前内容保存为其它目录和文件句）";

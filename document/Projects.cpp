@@ -126,6 +126,21 @@ std::wstring ProjectFilePath(std::wstring_view suffix) {
   return ReplaceNameMarker(ProjectInfoPath, L".vlp", suffix);
 }
 
+std::wstring UntitledDocumentPath(std::wstring_view direction) {
+  const std::wstring projects = platform::JoinPath(common::ProgramFolder, L"VelumirProjects");
+  const std::wstring name = CVelumirDoc::GetDirectionName(direction) + L"-无标题";
+  std::wstring path;
+  for (int n = 1; n < 10000; ++n) {
+    const std::wstring stem = n == 1 ? name : name + std::to_wstring(n);
+    path = platform::JoinPath(projects, stem + L".rtf");
+    ProjectFileNames names;
+    if (!platform::FindExistingFile(path) && ProjectNamesFromPath(path, direction, names) &&
+        !platform::FolderExists(names.folder))
+      break;
+  }
+  return path;
+}
+
 // ---- creation
 
 bool CVelumirDoc::CreateProjectSilently(const std::wstring& path, std::wstring_view kind) {
@@ -215,9 +230,13 @@ bool CVelumirDoc::WriteProjectFilesSilently(const std::wstring& folderText,
   const std::wstring t = platform::JoinPath(folder, target);
   if (InDocMode()) {
     if (auto* word = WordView()) {
-      word->SaveDocumentAs(t);
+      if (!HoldsData(t)) word->SaveDocumentAs(t);
       word->SaveDocumentAs(a);
-      word->SaveDocumentAs(b);
+      if (HoldsData(b)) {
+        word->OpenDocument(b);
+      } else {
+        word->SaveDocumentAs(b);
+      }
     }
   } else {
     // The user's own file is never written: the project's files are copies of it.
@@ -228,7 +247,11 @@ bool CVelumirDoc::WriteProjectFilesSilently(const std::wstring& folderText,
     const std::wstring original = UnchangedDocumentFile();
     const std::wstring copy = platform::JoinPath(folder, platform::FileNameOf(pathName_));
     if (!platform::FileExists(copy) && WriteProjectCopy(original, copy)) SetPathName(copy, true);
-    for (const std::wstring* path : {&a, &b, &t}) WriteProjectCopy(original, *path);
+    // The bilingual and target files of a project made before hold the translation.
+    WriteProjectCopy(original, a);
+    for (const std::wstring* path : {&b, &t}) {
+      if (!HoldsData(*path)) WriteProjectCopy(original, *path);
+    }
   }
   return CreateProjectInfoFiles(ProjectSiblingPath(a, L"vlp"), false, false);
 }

@@ -27,6 +27,10 @@ int FileKindOf(std::wstring_view path);
 int LastMarkerKindOf(std::wstring_view path);
 // True when the file name holds "_Bil.", "_Ori.", "_Tar." or "_Ref." after its first character.
 bool IsProjectFileName(std::wstring_view path);
+// Where an untitled document is saved before it becomes a project: "<direction name>-无标题.rtf"
+// in the projects folder, with 2, 3, ... after "无标题" while a file of that name or its
+// project folder exists, so that a second untitled document never takes the first one's.
+std::wstring UntitledDocumentPath(std::wstring_view direction);
 // The path with the file name's project marker replaced by "." and the extension by
 // extension (without the dot): report_Bil.rtf -> report.vlp.
 std::wstring ProjectSiblingPath(std::wstring_view path, std::wstring_view extension);

@@ -1,5 +1,6 @@
 #include "document/VelumirDoc.h"
 #include "document/PreTranslate.h"
+#include "document/Projects.h"
 
 #include <filesystem>
 #include <optional>
@@ -372,12 +373,13 @@ bool CVelumirDoc::OnSaveDocument(const std::wstring& path) {
 }
 
 bool CVelumirDoc::SaveCurrentDocument() {
-  if (pathName_.empty() || Contains(pathName_, kUntitled)) return SaveDocumentAs();
+  // Untitled is a state of the document, not a name: a project's "英中-无标题_Bil.rtf" has a path.
+  if (pathName_.empty()) return SaveDocumentAs();
   return OnSaveDocument(pathName_);
 }
 
 std::wstring CVelumirDoc::DefaultSaveAsPath() const {
-  if (!pathName_.empty() && !Contains(pathName_, kUntitled)) return pathName_;
+  if (!pathName_.empty()) return pathName_;
   std::wstring candidate;
   for (int n = 1; n <= 19; ++n) {
     candidate = platform::JoinPath(common::ProgramFolder, L"Velumir Doc" + std::to_wstring(n));
@@ -661,7 +663,7 @@ bool CVelumirDoc::AskDirection(std::wstring_view tip) {
 bool CVelumirDoc::CheckTranslatableDocument() {
   if (common::WorkMode != L"Rtf") return true;
   const std::wstring path = pathName_;
-  if (!path.empty() && !Contains(path, kUntitled)) {
+  if (!path.empty()) {
     std::wstring_view refusal;
     if (Contains(path, L"_Ori.")) {
       refusal = L"原文状态不允许翻译，请回到双语状态再翻译。";
@@ -684,10 +686,8 @@ bool CVelumirDoc::CheckTranslatableDocument() {
     common::ReplaceAllWide(tip, L"译文", L"目标语言");
   }
   if (!AskDirection(tip)) return false;
-  const std::wstring folder = platform::JoinPath(common::ProgramFolder, L"VelumirProjects");
-  const std::wstring untitled =
-      platform::JoinPath(folder, GetDirectionName(common::DirectionCode) + L"-无标题.rtf");
-  platform::CreateFolders(folder);
+  const std::wstring untitled = UntitledDocumentPath(common::DirectionCode);
+  platform::CreateFolders(platform::FolderOf(untitled));
   if (!OnSaveDocument(untitled)) return false;
   SetPathName(untitled, true);
   currentFilePath = pathName_;

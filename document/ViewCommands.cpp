@@ -23,7 +23,6 @@ namespace doc {
 
 namespace {
 
-constexpr std::wstring_view kUntitledName = L"无标题";
 
 bool InDocMode() { return common::WorkMode == L"Doc"; }
 
@@ -251,10 +250,8 @@ void ShowTargetOfOtherDocument(CVelumirDoc& doc, const std::wstring& path) {
 // ---- back to the bilingual file
 
 void SaveUntitledAndCreateProject(CVelumirDoc& doc) {
-  const std::wstring folder = platform::JoinPath(common::ProgramFolder, L"VelumirProjects");
-  platform::CreateFolders(folder);
-  const std::wstring path = platform::JoinPath(
-      folder, CVelumirDoc::GetDirectionName(common::DirectionCode) + L"-无标题.rtf");
+  const std::wstring path = UntitledDocumentPath(common::DirectionCode);
+  platform::CreateFolders(platform::FolderOf(path));
   {
     rt::ProtectMarkupOff unprotected;
     if (!doc.OnSaveDocument(path)) return;
@@ -460,7 +457,7 @@ void BackToBilingual(CVelumirDoc& doc) {
   }
   ProtectMarkup = 1;
   const std::wstring path = doc.GetPathName();
-  if (path.empty() || Holds(path, kUntitledName)) {
+  if (path.empty()) {
     SaveUntitledAndCreateProject(doc);
     return;
   }

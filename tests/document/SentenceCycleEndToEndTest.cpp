@@ -197,4 +197,77 @@ TEST_F(SentenceCycleEndToEndTest, ConfirmWithALargeLibrarySavesTheBilingualFileA
   EXPECT_GT(ReadBytes(pec).size(), pecBefore.size() + 100001 * 10);
 }
 
+// Making the project again from the user's file keeps the translated bilingual and target
+// files: the second Ctrl+D goes on with the translation instead of starting it over.
+TEST_F(SentenceCycleEndToEndTest, MakingTheProjectAgainKeepsTheTranslatedFiles) {
+  CreateKnowledgeBase();
+  WriteSourceRtf();
+  ASSERT_TRUE(doc::OpenDocumentFile(Doc(), Path(L"report.rtf")));
+  Doc().SetWorkViews(nullptr, nullptr);
+  Select(0, 0);
+  Doc().OnTranslateCurrentSentence();
+  ASSERT_EQ(Doc().GetPathName(), Bilingual());
+  curSent_.content = kOneTarget;
+  ASSERT_TRUE(Doc().OnConfirmSentence());
+  const std::string bilingual = ReadBytes(L"VelumirProjects/英中/report/report_Bil.rtf");
+  const std::string target = ReadBytes(L"VelumirProjects/英中/report/report_Tar.rtf");
+  ASSERT_NE(bilingual.find("{0>"), std::string::npos);
+
+  ASSERT_TRUE(doc::OpenDocumentFile(Doc(), Path(L"report.rtf")));
+  Select(0, 0);
+  ui_.Clear();
+  ui_.answers = {Answer::Yes};
+  Doc().OnTranslateCurrentSentence();
+  EXPECT_EQ(ui_.Texts().size(), 1u);  // the direction question
+  EXPECT_EQ(Doc().GetPathName(), Bilingual());
+  EXPECT_EQ(ReadBytes(L"VelumirProjects/英中/report/report_Bil.rtf"), bilingual);
+  EXPECT_EQ(ReadBytes(L"VelumirProjects/英中/report/report_Tar.rtf"), target);
+  EXPECT_EQ(Doc().Text().Text().substr(0, 3), L"{0>");
+  EXPECT_EQ(Doc().curSource, kOne);
+  EXPECT_EQ(Doc().matchField, L"00K");
+}
+
+// An untitled document becomes a project under a path of its own: confirming saves the
+// bilingual file without a Save As, the gate does not ask again, the source copy holds no pair
+// markup, and a second untitled document makes a second project.
+TEST_F(SentenceCycleEndToEndTest, AnUntitledDocumentsProjectIsSavedAndKeptApart) {
+  CreateKnowledgeBase();
+  const std::wstring first = L"VelumirProjects/英中/英中-无标题/英中-无标题";
+  const std::wstring second = L"VelumirProjects/英中/英中-无标题2/英中-无标题2";
+  struct Round {
+    std::wstring text, target, project;
+  } rounds[] = {{kOne + L" " + kTwo, kOneTarget, first}, {kTwo, L"盖子盖住开口。", second}};
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(platform::WideToUtf8(round.project));
+    ASSERT_TRUE(Doc().OnNewDocument());
+    Doc().SetWorkViews(nullptr, nullptr);
+    SetText(round.text);
+    Doc().Text().SetModified(true);
+    Select(0, 0);
+    ui_.Clear();
+    ui_.answers = {Answer::Yes};
+    Doc().OnTranslateCurrentSentence();
+    ASSERT_EQ(Doc().GetPathName(), Path(round.project + L"_Bil.rtf"));
+    ASSERT_EQ(Doc().curSource, round.text.substr(0, round.text.find(L'.') + 1));
+    curSent_.content = round.target;
+    ASSERT_TRUE(Doc().OnConfirmSentence());
+    // The one question was the direction; nothing asked for a file name.
+    EXPECT_EQ(ui_.Texts().size(), 1u);
+    auto saved = rt::LoadDocumentFile(Path(round.project + L"_Bil.rtf"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Text().substr(0, 3), L"{0>");
+    EXPECT_EQ(ReadBytes(round.project + L"_Ori.rtf").find("{0>"), std::string::npos);
+    // The next sentence command passes the gate without a question.
+    ui_.Clear();
+    Doc().OnTranslateCurrentSentence();
+    EXPECT_TRUE(ui_.Texts().empty());
+    EXPECT_EQ(Doc().GetPathName(), Path(round.project + L"_Bil.rtf"));
+  }
+  auto kept = rt::LoadDocumentFile(Path(first + L"_Bil.rtf"));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->Text().substr(0, 3 + kOne.size()), L"{0>" + kOne);
+  EXPECT_TRUE(platform::FileExists(Path(L"VelumirProjects/英中-无标题.rtf")));
+  EXPECT_TRUE(platform::FileExists(Path(L"VelumirProjects/英中-无标题2.rtf")));
+}
+
 }  // namespace

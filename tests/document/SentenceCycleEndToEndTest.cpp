@@ -222,9 +222,8 @@ TEST_F(SentenceCycleEndToEndTest, MakingTheProjectAgainKeepsTheTranslatedFiles) 
   EXPECT_EQ(Doc().GetPathName(), Bilingual());
   EXPECT_EQ(ReadBytes(L"VelumirProjects/英中/report/report_Bil.rtf"), bilingual);
   EXPECT_EQ(ReadBytes(L"VelumirProjects/英中/report/report_Tar.rtf"), target);
-  EXPECT_EQ(Doc().Text().Text().substr(0, 3), L"{0>");
-  EXPECT_EQ(Doc().curSource, kOne);
-  EXPECT_EQ(Doc().matchField, L"00K");
+  // The document is the translated bilingual file.
+  EXPECT_EQ(Doc().Text().Text().find(Pair(kOne, L"00K", kOneTarget)), 0u);
 }
 
 // An untitled document becomes a project under a path of its own: confirming saves the

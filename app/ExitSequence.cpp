@@ -1,5 +1,8 @@
 #include "app/ExitSequence.h"
 
+#include <chrono>
+
+#include "cloud/HttpClient.h"
 #include "cloud/ThreadPool.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -12,6 +15,9 @@ namespace app {
 namespace k = common::settings::keys;
 
 int ExitSequence::Run() {
+  // However slow the account server, the exit's exchanges and its wait for running ones end
+  // within one request's deadline.
+  cloud::EndRequestsBy(std::chrono::steady_clock::now() + cloud::HttpTimeouts().total);
   // Before the cloud manager and the other process-wide records go: no worker may still use them.
   cloud::StopThreadPool();
   app_.cloud->DeleteCloudManager();

@@ -1,5 +1,5 @@
 // The exit of the program in its fixed order: the thread pool stops (queued tasks dropped,
-// running ones finished), the cloud manager goes, the two table-view
+// running ones finished, their requests ended), the cloud manager goes, the two table-view
 // settings are written, the workspace values are removed, the logout notice is sent and the
 // account server's version decides whether the updater starts, before the recent files are saved.
 #pragma once

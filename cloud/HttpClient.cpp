@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -36,6 +37,14 @@ bool IsHttpScheme(std::string_view url) {
   return scheme == "http" || scheme == "https";
 }
 
+// EndRequestsBy's limit in steady-clock ticks; 0 for none.
+std::atomic<Clock::rep> requestLimit{0};
+
+Clock::time_point RequestLimit() {
+  const Clock::rep ticks = requestLimit.load();
+  return ticks == 0 ? Clock::time_point::max() : Clock::time_point(Clock::duration(ticks));
+}
+
 struct WaitHook {
   std::mutex lock;
   std::function<void()> hook;
@@ -60,6 +69,10 @@ void RunWaitHook() {
 }
 
 }  // namespace
+
+void EndRequestsBy(Clock::time_point limit) {
+  requestLimit = limit == Clock::time_point() ? 0 : std::max<Clock::rep>(limit.time_since_epoch().count(), 1);
+}
 
 void SetWaitHook(std::function<void()> hook) {
   WaitHook& w = TheWaitHook();
@@ -90,7 +103,7 @@ struct CHttpClient::Transfer {
     connected = sent = false;
   }
   std::chrono::milliseconds Left(Clock::time_point now) const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::min(deadline, RequestLimit()) - now);
   }
 
   static std::size_t OnData(char* data, std::size_t size, std::size_t n, void* self) {

@@ -34,6 +34,11 @@ struct HttpTimeouts {
   std::chrono::milliseconds total{3 * 3000 + 10000 + 20000};
 };
 
+// No request, begun or under way, lasts past limit: the exit sets one request's deadline, so its
+// own exchanges and its wait for running ones take no longer together. A default time point
+// lifts the limit.
+void EndRequestsBy(std::chrono::steady_clock::time_point limit);
+
 // Called about every 100 ms while a request of the thread that installed it waits (the GUI
 // installs one on the main thread that keeps the windows painted); nothing by default.
 void SetWaitHook(std::function<void()> hook);

@@ -297,6 +297,35 @@ TEST_F(HttpClientTest, StoppingThePoolEndsTheRequestsOfItsWorkers) {
   EXPECT_EQ(result, cloud::kHttpFailed);
 }
 
+// The exit's limit cuts a request under way on another thread and every later one, whatever
+// their own deadlines.
+TEST_F(HttpClientTest, RequestsEndByTheExitsLimit) {
+  FakeHttpServer later;  // the fake serves one connection at a time
+  server_.Script("/drip", Reply::Drip(std::string(1000, 'd'), 20ms));
+  later.Script("/drip", Reply::Drip(std::string(1000, 'd'), 20ms));
+  cloud::HttpTimeouts patient;
+  patient.receive = 5000ms;  // only the limit can end these
+  auto post = [&](const std::wstring& url) {
+    CHttpClient client(cloud::kHttpCodePage, cloud::kHttpAgent);
+    client.SetTimeouts(patient);
+    std::string reply;
+    return client.Post(url, reply, "{}");
+  };
+  std::int32_t running = -1;
+  std::thread other([&] { running = post(server_.Url("/drip")); });
+  ASSERT_TRUE(server_.WaitForRequests(1, 30s));
+  const auto start = std::chrono::steady_clock::now();
+  cloud::EndRequestsBy(start + 500ms);
+  EXPECT_EQ(post(later.Url("/drip")), cloud::kHttpTimedOut);
+  other.join();
+  EXPECT_EQ(running, cloud::kHttpTimedOut);
+  EXPECT_EQ(later.Requests().size(), 1u);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);  // each drip alone takes 20 s
+  cloud::EndRequestsBy({});
+  server_.Script("/ok", Reply::Json("{}"));
+  EXPECT_EQ(post(server_.Url("/ok")), cloud::kHttpOk);
+}
+
 // The GUI keeps its windows painted through the hook while the main thread waits for a server.
 TEST_F(HttpClientTest, TheWaitHookRunsOnlyOnTheThreadThatSetIt) {
   int calls = 0;

@@ -1,6 +1,7 @@
 #include "richtext/RtfReader.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -67,12 +68,14 @@ struct WordInfo {
 
 bool IsDestination(W id) { return id >= W::Fonttbl && id <= W::Skip; }
 
-const std::unordered_map<std::string_view, WordInfo>& Words() {
+using WordTable = std::unordered_map<std::string_view, WordInfo>;
+
+const WordTable& Words() {
   using PT = Object::PictureType;
   auto pt = [](PT t) { return static_cast<std::uint32_t>(t); };
   auto al = [](Align a) { return static_cast<std::uint32_t>(a); };
-  static const std::unordered_map<std::string_view, WordInfo> words = [&] {
-    std::unordered_map<std::string_view, WordInfo> table = {
+  static const WordTable words = [&] {
+    WordTable table = {
       {"ansi", {W::Ansi, 1252}}, {"mac", {W::Ansi, 10000}}, {"ansicpg", {W::Ansicpg}},
       {"deff", {W::Deff}},
       {"fonttbl", {W::Fonttbl}}, {"colortbl", {W::Colortbl}}, {"pict", {W::Pict}},
@@ -186,12 +189,17 @@ bool IsRowWord(std::string_view name) {
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// The value of each byte as a hex digit, -1 for other bytes.
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+  std::array<std::int8_t, 256> t{};
+  for (auto& v : t) v = -1;
+  for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) t[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'a' + 10);
+  for (int c = 'A'; c <= 'F'; ++c) t[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'A' + 10);
+  return t;
+}();
+
+int HexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
 bool IsDbcs(int codePage) {
   return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
@@ -383,6 +391,7 @@ class Parser {
   void FlushSurrogate();
   void EmitChar(wchar_t c) { EmitText(std::wstring_view(&c, 1)); }
   void Unicode(std::int64_t n);
+  void UnicodeRun();
   void AppendStory(std::wstring_view text);
   void FlushPending();
   void ParagraphMark();
@@ -450,6 +459,7 @@ class Parser {
   int ucSkip_ = 0;
   wchar_t highSurrogate_ = 0;
   std::wstring scratch_;
+  std::wstring unicodeRun_;
 
   std::wstring pending_;
   CharFormat pendingFormat_;
@@ -503,22 +513,26 @@ bool Parser::Run() {
 
 ParsedWord Parser::ParseWord() {
   ParsedWord w;
-  const std::size_t nameStart = pos_;
-  while (pos_ < in_.size() && IsLetter(in_[pos_])) ++pos_;
-  w.name = in_.substr(nameStart, pos_ - nameStart);
+  const char* const begin = in_.data();
+  const char* const end = begin + in_.size();
+  const char* p = begin + pos_;
+  const char* const nameStart = p;
+  while (p < end && IsLetter(*p)) ++p;
+  w.name = std::string_view(nameStart, static_cast<std::size_t>(p - nameStart));
   bool negative = false;
-  if (pos_ + 1 < in_.size() && in_[pos_] == '-' && IsDigit(in_[pos_ + 1])) {
+  if (p + 1 < end && *p == '-' && IsDigit(p[1])) {
     negative = true;
-    ++pos_;
+    ++p;
   }
-  while (pos_ < in_.size() && IsDigit(in_[pos_])) {
+  std::int64_t param = 0;
+  for (; p < end && IsDigit(*p); ++p) {
     w.hasParam = true;
-    if (w.param < (std::int64_t{1} << 40)) w.param = w.param * 10 + (in_[pos_] - '0');
-    ++pos_;
+    if (param < (std::int64_t{1} << 40)) param = param * 10 + (*p - '0');
   }
-  if (negative) w.param = -w.param;
-  w.param = std::clamp<std::int64_t>(w.param, INT32_MIN, UINT32_MAX);
-  if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
+  if (negative) param = -param;
+  w.param = std::clamp<std::int64_t>(param, INT32_MIN, UINT32_MAX);
+  if (p < end && *p == ' ') ++p;
+  pos_ = static_cast<std::size_t>(p - begin);
   return w;
 }
 
@@ -585,10 +599,18 @@ void Parser::Symbol(char c) {
     }
     // A cut-off escape ("\'4" at a brace or the end) is dropped.
     if (digits == 2 && !stack_.empty()) {
-      const char byte = static_cast<char>(value);
       Top().clean = false;
       Top().star = false;
-      AddBytes(std::string_view(&byte, 1), true);
+      // Escapes come in long runs (text of another code page): taken together.
+      char run[64];
+      std::size_t n = 0;
+      run[n++] = static_cast<char>(value);
+      while (n < sizeof run && pos_ + 3 < in_.size() && in_[pos_] == '\\' && in_[pos_ + 1] == '\'' &&
+             HexValue(in_[pos_ + 2]) >= 0 && HexValue(in_[pos_ + 3]) >= 0) {
+        run[n++] = static_cast<char>(HexValue(in_[pos_ + 2]) * 16 + HexValue(in_[pos_ + 3]));
+        pos_ += 4;
+      }
+      AddBytes(std::string_view(run, n), true);
     }
     return;
   }
@@ -634,8 +656,13 @@ void Parser::Symbol(char c) {
 void Parser::Word(const ParsedWord& word) {
   if (stack_.empty()) return;
   const auto& words = Words();
-  const auto it = words.find(word.name);
-  const WordInfo* w = it == words.end() ? nullptr : &it->second;
+  // "\u" stands before every character of a text written in Unicode: found without the table.
+  static const WordInfo* const unicodeWord = &words.at("u");
+  const WordInfo* w = unicodeWord;
+  if (word.name != "u") {
+    const auto it = words.find(word.name);
+    w = it == words.end() ? nullptr : &it->second;
+  }
   if (ucSkip_ > 0) {
     --ucSkip_;
     if (w && w->id == W::Bin) TakeBinary(word.param);
@@ -769,21 +796,45 @@ void Parser::ReadText() {
   AddBytes(chunk, false);
 }
 
+// Picture data is most of a file with drawings: decoded in one pass, two digits at a time
+// where they stand together, line ends and other bytes between the digits passed over.
 void Parser::ReadHex() {
   PictureBuild& p = *pict_;
-  while (pos_ < in_.size()) {
-    const char c = in_[pos_];
-    if (c == '{' || c == '}' || c == '\\') return;
-    ++pos_;
-    const int v = HexValue(c);
-    if (v < 0) continue;
-    if (p.nibble < 0) {
-      p.nibble = v;
+  const char* c = in_.data() + pos_;
+  const char* const stop = in_.data() + in_.size();
+  char block[4096];
+  std::size_t n = 0;
+  int nibble = p.nibble;
+  while (c < stop) {
+    if (n + 1 >= sizeof block) {
+      p.data.append(block, n);
+      n = 0;
+    }
+    const int hi = HexValue(*c);
+    if (hi >= 0 && nibble < 0 && c + 1 < stop) {
+      const int lo = HexValue(c[1]);
+      if (lo >= 0) {
+        block[n++] = static_cast<char>((hi << 4) | lo);
+        c += 2;
+        continue;
+      }
+    }
+    if (hi < 0) {
+      if (*c == '{' || *c == '}' || *c == '\\') break;
+      ++c;
+      continue;
+    }
+    ++c;
+    if (nibble < 0) {
+      nibble = hi;
     } else {
-      p.data.push_back(static_cast<char>((p.nibble << 4) | v));
-      p.nibble = -1;
+      block[n++] = static_cast<char>((nibble << 4) | hi);
+      nibble = -1;
     }
   }
+  p.data.append(block, n);
+  p.nibble = nibble;
+  pos_ = static_cast<std::size_t>(c - in_.data());
 }
 
 // ---------------------------------------------------------------- groups
@@ -936,6 +987,7 @@ void Parser::TextWord(const WordInfo& w, const ParsedWord& word) {
       return;
     case W::U:
       Unicode(word.param);
+      UnicodeRun();
       return;
     case W::Uc:
       s.uc = Clamp32(word.param, 0, 64);
@@ -1258,6 +1310,40 @@ void Parser::Unicode(std::int64_t n) {
     return;
   }
   EmitChar(static_cast<wchar_t>(u));
+}
+
+// Text in Unicode is a long run of "\\uN?" (one fallback character each): the characters
+// that follow the first are taken here in one go, as the word-by-word road would take them.
+// Anything else (other fallbacks, surrogates, another word) is left to that road.
+void Parser::UnicodeRun() {
+  if (Top().uc != 1 || Top().dest != Dest::Text || highSurrogate_) return;
+  const std::size_t n = in_.size();
+  const auto plain = [](char c) {
+    return c != '\\' && c != '{' && c != '}' && c != '\r' && c != '\n';
+  };
+  unicodeRun_.clear();
+  while (ucSkip_ == 1 && pos_ < n && plain(in_[pos_])) {
+    std::size_t q = pos_ + 1;
+    if (q + 2 >= n || in_[q] != '\\' || in_[q + 1] != 'u') break;
+    q += 2;
+    const bool negative = in_[q] == '-';
+    if (negative) ++q;
+    std::int64_t v = 0;
+    int digits = 0;
+    while (q < n && IsDigit(in_[q]) && digits < 6) {
+      v = v * 10 + (in_[q++] - '0');
+      ++digits;
+    }
+    if (digits == 0 || (q < n && IsDigit(in_[q]))) break;
+    if (negative) v = -v;
+    if (v < -32768 || v > 0xFFFF) break;
+    const auto u = static_cast<std::uint32_t>(v < 0 ? v + 65536 : v);
+    if (u >= 0xD800 && u <= 0xDFFF) break;
+    if (q < n && in_[q] == ' ') ++q;
+    pos_ = q;  // the fallback, the word and its delimiter
+    unicodeRun_ += static_cast<wchar_t>(u);
+  }
+  if (!unicodeRun_.empty()) EmitText(unicodeRun_);
 }
 
 void Parser::AppendStory(std::wstring_view text) {

@@ -97,6 +97,12 @@ TEST(RtfReader, TakesUnicodeEscapesAndSkipsTheirFallbacks) {
       {"{\\rtf1 a\\u-8704?b}", L"a\uFFFDb"},              // a lone low half
       {"{\\rtf1 \\u99999?x}", L"\uFFFDx"},
       {"{\\rtf1 \\u0?x}", L"x"},                          // NUL is no character
+      // Long runs as our writer and other programs write them.
+      {"{\\rtf1 \\u20013?\\u25991 ?\\u-24011?\\u20013?\\ul x}", L"中文\uA235中x"},
+      {"{\\rtf1 \\u20013?\\u-10179?\\u-8704?\\u25991?}", L"中\U0001F600文"},
+      {"{\\rtf1 \\u20013?\r\n\\u25991?\\u25991?abc}", L"中文文abc"},
+      {"{\\rtf1 \\u20013?\\u1234567?\\u25991?x}", L"中\uFFFD文x"},
+      {"{\\rtf1 \\u20013?\\u0?\\u25991?}", L"中文"},
   });
 }
 
@@ -297,6 +303,12 @@ TEST(RtfReader, KeepsPicturesWithTheirOwnBytes) {
   EXPECT_EQ(hex.heightTwips, 200);
   const auto from = rtf.find("{\\pict{\\*\\picprop");
   EXPECT_EQ(hex.raw, rtf.substr(from, rtf.find("}}{\\nonshppict") + 1 - from));
+  // Digits split by line ends, other bytes and an inner group still pair up in order; an odd
+  // last digit is dropped.
+  const Document odd = Read("{\\rtf1 {\\pict\\pngblip 4\r\n1 42x{\\*\\blipuid 00}4\r\n34 4 5}}");
+  const std::vector<ObjectId> oddIds = odd.ObjectsIn(0, odd.Length());
+  ASSERT_EQ(oddIds.size(), 1u);
+  EXPECT_EQ(odd.FindObject(oddIds[0])->data, "ABCD");
   const Object& bin = *d.FindObject(ids[1]);
   EXPECT_EQ(bin.data, hex.data) << "\\bin data";
   EXPECT_EQ(bin.raw.substr(0, 7), "{\\pict\\");

@@ -398,6 +398,7 @@ void CVelumirDoc::TranslateInCloud() {
 void CVelumirDoc::FinishTranslate() {
   app::MainFrame().ShowBottomPanes();
   app::MainFrame().ShowRightPane();
+  if (links_.view) links_.view->ShowCurrentSentence();
   if (links_.sentenceTerms) links_.sentenceTerms->FillSentenceTerms();
   // The translator goes on in the current sentence's editor; without one, in the work view.
   editor::IInPlaceRichEdit* target = links_.curSent ? links_.curSent->TargetEditor() : nullptr;
@@ -511,7 +512,29 @@ bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
         L"当前翻译/校对句子之前内容有变化影响了当前翻译/校对句子的位置，请重新翻译/校对当前句！");
     return false;
   }
-  return ask(L"当前翻译/校对句子内容已变化，继续保存吗？");
+  if (!ask(L"当前翻译/校对句子内容已变化，继续保存吗？")) return false;
+  TakeEditedPair(sel);
+  return true;
+}
+
+// The pair at the remembered start as it now stands, the translator's edits in the view and
+// all, is selected whole; a target edited there is the one confirmed.
+void CVelumirDoc::TakeEditedPair(std::wstring& sel) {
+  if (text_.TextRange(lastSelStart, lastSelStart + 3) != L"{0>") return;
+  rt::Range open, close;
+  const auto find = [this](std::wstring_view what, rt::Pos from, rt::Range* found) {
+    return text_.FindText(from, -1, what, rt::find::Down | rt::find::MatchCase, found) >= 0;
+  };
+  if (!find(L"<}", lastSelStart, &open) || !find(L"{>", open.end, &open) ||
+      !find(L"<0}", open.end, &close)) {
+    return;
+  }
+  lastSelEnd = close.end;
+  RestoreSelection(lastSelStart, lastSelEnd);
+  rt::Pos start = 0, end = 0;
+  sel = GetSelectionAndText(start, end);
+  if (!links_.curSent || GetPairField(sel, 3) == GetPairField(curPair, 3)) return;
+  links_.curSent->SetTranslation(text_.GetRangeRtf(open.end, close.start, true), editor::kRtfContent);
 }
 
 // The editor's target, plain and without unit markup; false (after the message) when empty.

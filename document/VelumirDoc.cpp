@@ -206,10 +206,12 @@ void CVelumirDoc::FindViews() {
   links_.view = nullptr;
   links_.gridView = nullptr;
   links_.interPart = nullptr;
+  app::IMainFrame& frame = app::MainFrame();
+  // The frame's work view first: the work views given to the document take precedence.
   std::vector<app::IPaneView*> views = views_;
+  views.insert(views.begin(), frame.GetWorkView());
   views.push_back(richTextView_);
   views.push_back(tableView_);
-  app::IMainFrame& frame = app::MainFrame();
   for (app::PaneKind kind : {app::PaneKind::CurrentSentence, app::PaneKind::InteractiveArea,
                              app::PaneKind::ResultPanes, app::PaneKind::TermTables}) {
     views.push_back(frame.GetPane(kind));

@@ -457,6 +457,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void FinishTranslate();
   bool ConfirmInTable();
   bool CheckSentenceUnchanged(std::wstring& sel);
+  void TakeEditedPair(std::wstring& sel);
   bool ConfirmedTarget(std::wstring& plain, std::wstring& target);
   bool PassQc(const std::wstring& plain, const std::wstring& target);
   void WritePairIntoText(std::wstring rtf);

@@ -47,6 +47,9 @@ class IVelumirView {
   virtual void SetChangeFlag(int flag) = 0;
   // Gives the view the keyboard focus and makes it the frame's active view.
   virtual void Activate() = 0;
+  // Scrolls the current sentence (the selection's end) into sight, also once the panes around
+  // the view have changed its size.
+  virtual void ShowCurrentSentence() = 0;
 };
 
 // The in-place target editor of the current-sentence view and of the grid cells.

@@ -126,6 +126,7 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
   void SetChangeFlag(int flag) override { changeFlag_ = flag; }
   int ChangeFlag() const { return changeFlag_; }
   void Activate() override;
+  void ShowCurrentSentence() override { ScrollToSelection(); }
 
   // ---- window events the wx view passes on; true: consumed, the control does nothing more
   bool OnKeyDown(int key);
@@ -192,6 +193,7 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
  protected:
   // What the window adds; the defaults serve a view without one.
   virtual void TakeFocus() {}
+  virtual void ScrollToSelection() {}
   virtual void Redraw() {}
   // The selection to and from the user's clipboard; the defaults move plain text.
   virtual bool CopySelection();

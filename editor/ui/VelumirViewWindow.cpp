@@ -63,6 +63,12 @@ void VelumirViewWindow::OnInitialUpdate() {
 
 void VelumirViewWindow::TakeFocus() { SetFocus(); }
 
+// Now, and again once the size events of panes opened meanwhile have been handled.
+void VelumirViewWindow::ScrollToSelection() {
+  ShowCaret();
+  CallAfter([this] { ShowCaret(); });
+}
+
 void VelumirViewWindow::Redraw() {
   Sync();
   ShowCaret();

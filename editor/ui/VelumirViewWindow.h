@@ -40,6 +40,7 @@ class VelumirViewWindow : private detail::OwnBilingualText,
 
  protected:
   void TakeFocus() override;
+  void ScrollToSelection() override;
   void Redraw() override;
   bool CopySelection() override { return Copy(); }
   bool PasteClipboard() override { return Paste(); }

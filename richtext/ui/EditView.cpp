@@ -117,14 +117,24 @@ void EditView::ApplyOptions() {
 }
 
 void EditView::SetViewSize(int width, int height) {
-  height_ = std::max(0, height);
+  height = std::max(0, height);
   width = std::max(1, width);
+  // A caret in sight stays in sight where it was: panes opening beside or above the view wrap
+  // the text anew and move every line below the top.
+  const bool caretShown = height_ > 0 && CaretInSight();
+  const int offset = CaretRect().y - top_;
+  height_ = height;
   if (width != width_) {
     width_ = width;
     options_.width = width;
     ApplyOptions();
   }
   layout_.SetViewport(top_, height_);
+  if (!caretShown) return;
+  const Rect after = CaretRect();
+  const int old = top_;
+  ScrollTo(after.y - std::clamp(offset, 0, std::max(0, height_ - after.height)));
+  if (top_ != old) scrolled_ = true;
 }
 
 void EditView::SetMargins(int left, int top, int right, int bottom) {
@@ -148,6 +158,17 @@ void EditView::ScrollTo(int top) {
   layout_.SetViewport(top_, height_);
 }
 
+bool EditView::CaretInSight() {
+  // Paragraphs out of sight are not laid out for the question.
+  const std::size_t para = editor_.Doc().ParagraphIndexAt(caret_);
+  if (para < layout_.ParagraphAtY(top_) ||
+      para > layout_.ParagraphAtY(top_ + std::max(0, height_ - 1))) {
+    return false;
+  }
+  const Rect r = CaretRect();
+  return r.y + r.height > top_ && r.y < top_ + height_;
+}
+
 bool EditView::ScrollToCaret() {
   const Rect r = CaretRect();
   const int old = top_;
@@ -163,7 +184,10 @@ bool EditView::ScrollToCaret() {
 
 bool EditView::Refine(std::chrono::microseconds budget) {
   if (layout_.IsExact()) return false;
-  const std::size_t topPara = layout_.ParagraphAtY(top_);
+  // The paragraph that keeps its place on the screen: the caret's while it is in sight (the
+  // reader's sentence), else the top one.
+  const std::size_t topPara =
+      CaretInSight() ? editor_.Doc().ParagraphIndexAt(caret_) : layout_.ParagraphAtY(top_);
   const int offset = top_ - layout_.ParagraphTop(topPara);
   const std::size_t bottomPara = layout_.ParagraphAtY(top_ + height_);
   const int bottomTop = layout_.ParagraphTop(bottomPara);

@@ -56,6 +56,8 @@ class EditView {
   void ScrollTo(int top);  // clamped to the content
   // Scrolls the least that shows the caret; true when the view moved.
   bool ScrollToCaret();
+  // Some of the caret is between the view's top and bottom.
+  bool CaretInSight();
   // Lays out estimated paragraphs for about budget, keeping the paragraph at the view's top
   // where it is on screen. True while some are still estimated.
   bool Refine(std::chrono::microseconds budget);

@@ -376,9 +376,19 @@ TEST_F(DocumentFilesTest, OpeningAFileFindsTheViewsToo) {
   fakes::FakeTargets targets;
   document.AttachView(&curSent);
   document.AttachView(&targets);
+  // The frame's own work view is the bilingual view (the export reduces it to the target).
+  struct WorkViewFrame : app::NullMainFrame {
+    app::IPaneView* work = nullptr;
+    app::IPaneView* GetWorkView() override { return work; }
+  } frame;
+  fakes::FakeVelumirView view;
+  frame.work = &view;
+  app::IMainFrame* previous = app::SetMainFrame(&frame);
   ASSERT_TRUE(document.OnOpenDocument(Path(L"a.rtf")));
+  app::SetMainFrame(previous);
   EXPECT_EQ(document.Links().curSent, &curSent);
   EXPECT_EQ(document.Links().targets, &targets);
+  EXPECT_EQ(document.Links().view, &view);
 }
 
 TEST_F(DocumentFilesTest, DelimiterListsFollowTheSourceLanguage) {

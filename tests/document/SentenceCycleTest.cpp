@@ -131,6 +131,30 @@ TEST_F(SentenceCycleTest, ConfirmAfterTheSentenceChangedIsRefused) {
   EXPECT_EQ(Doc().Text().Text().find(L"{0>"), std::wstring::npos);
 }
 
+// The translator edits a pair's target in the view and confirms it: the edited target is the
+// one saved, over the whole pair as it now stands.
+TEST_F(SentenceCycleTest, ConfirmingAPairEditedInTheViewSavesTheEditedTarget) {
+  OpenBilingual(L"{0>Source one.<}85K{>Target one.<0} Source two.");
+  Select(5, 5);
+  Doc().OnTranslateCurrentSentence();
+  ASSERT_TRUE(Doc().caretOnPair);
+  {
+    rt::ProtectMarkupOff unprotected;
+    const rt::Pos at = static_cast<rt::Pos>(Doc().Text().Text().find(L".<0}"));
+    Doc().Text().ReplaceRangeAt(at, at, L" edited");
+  }
+  ui_.shown.clear();
+  ui_.answers = {platform::Answer::Yes};
+  ASSERT_TRUE(Doc().OnConfirmSentence());
+  ASSERT_FALSE(ui_.shown.empty());
+  EXPECT_EQ(ui_.shown.front().text, L"当前翻译/校对句子内容已变化，继续保存吗？");
+  EXPECT_EQ(ui_.shown.size(), 1u) << Shown();
+  const std::wstring text = Doc().Text().Text();
+  EXPECT_NE(text.find(L"{>Target one edited.<0} Source two."), std::wstring::npos) << text;
+  EXPECT_EQ(text.find(L"Target one.<0}"), std::wstring::npos) << text;
+  EXPECT_NE(SavedText().find(L"Target one edited."), std::wstring::npos) << SavedText();
+}
+
 TEST_F(SentenceCycleTest, WriterMakesAMarkedUpPairWithABlankTarget) {
   OpenBilingual(L"Source one. Source two.");
   Select(0, 11);

@@ -58,6 +58,7 @@ class FakeVelumirView : public editor::IVelumirView, public app::IPaneView {
   void SetEditedBeforeSentence(bool edited) override { editedBefore = edited; }
   void SetChangeFlag(int flag) override { changeFlags.push_back(flag); }
   void Activate() override { ++activateCalls; }
+  void ShowCurrentSentence() override {}
 };
 
 class FakeCurSent : public editor::ICurSent, public app::IPaneView {

@@ -199,6 +199,38 @@ TEST_F(EditViewTest, TopParagraphStaysPutWhileHeightsBecomeExact) {
   EXPECT_EQ(view_.ViewTop() - view_.GetLayout().ParagraphTop(250), offset);
 }
 
+// The side panes open when a sentence is translated: the text wraps anew in a narrower and
+// lower view, and the current sentence stays in sight.
+TEST_F(EditViewTest, CaretInSightStaysInSightWhenTheViewChangesSize) {
+  std::wstring text;
+  for (int i = 0; i < 3000; ++i) {
+    text += L"Sentence number " + std::to_wstring(i) + L" of the claims, which the reader wraps.";
+    text += i % 3 == 2 ? L"\r" : L" ";
+  }
+  ed_.SetText(text);
+  view_.SetViewSize(1200, 600);
+  view_.Move(Motion::DocEnd, false);
+  const auto inSight = [&] {
+    const rt::Rect caret = view_.CaretRect();
+    return caret.y >= view_.ViewTop() && caret.y + caret.height <= view_.ViewTop() + view_.ViewHeight();
+  };
+  ASSERT_TRUE(inSight());
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{900, 540}, Size{500, 300}, Size{1300, 700}}) {
+    view_.SetViewSize(size.width, size.height);
+    EXPECT_TRUE(inSight()) << size.width;
+    while (view_.Refine(std::chrono::milliseconds(5))) {
+    }
+    EXPECT_TRUE(inSight()) << size.width << " once the heights are exact";
+  }
+  // A caret out of sight leaves the view where it is.
+  view_.ScrollTo(0);
+  view_.SetViewSize(800, 500);
+  EXPECT_EQ(view_.ViewTop(), 0);
+}
+
 TEST_F(EditViewTest, PaintsCaretOnlyWithAnEmptySelection) {
   ed_.SetText(L"caret");
   view_.SetViewSize(100, 40);

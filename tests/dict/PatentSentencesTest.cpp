@@ -112,6 +112,18 @@ TEST_F(PatentSentencesTest, ClaimTemplatesOfTheOtherSpacedMembers) {
         {L"{\\replacable1/} segundo a reivindicação {\\digit1/}^{\\replacable1/} according to claim {\\digit1/}"}},
        L"Dispositivo segundo a reivindicação 6",
        {L"Dispositivo segundo a reivindicação 6=Dispositivo segundo a reivindicação 6^device according to claim 6"}},
+      // The words after the slot are one phrase of the dictionary.
+      {{L"A1", L"porkx",
+        {L"dispositivo^device^|^n^|", L"de acordo com^according to^|^prep^|", L"a^the^|^art^|",
+         L"reivindicação^claim^|^n^|"},
+        {L"{\\replacable1/} de acordo com a reivindicação {\\digit1/}^{\\replacable1/} according to claim {\\digit1/}"}},
+       L"Dispositivo de acordo com a reivindicação 7",
+       {L"Dispositivo de acordo com a reivindicação 7=Dispositivo de acordo com a reivindicação 7^device according to claim 7"}},
+      {{L"52", L"gekx",
+        {L"Vorrichtung^装置^|^n^|", L"gemäß einem der^根据之一^|^prep^|", L"Ansprüche^权利要求^|^n^|"},
+        {L"{\\replacable1/} gemäß einem der Ansprüche {\\digit1/}^根据权利要求{\\digit1/}之一所述的{\\replacable1/}"}},
+       L"Vorrichtung gemäß einem der Ansprüche 1",
+       {L"Vorrichtung gemäß einem der Ansprüche 1=Vorrichtung gemäß einem der Ansprüche 1^根据权利要求1之一所述的装置"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.data.code));

@@ -9,13 +9,11 @@
 #include <string>
 
 #include "bench/memory/PatentText.h"
+#include "bench/richtext/ui/ViewCanvas.h"
 #include "richtext/Editor.h"
 #include "richtext/ui/EditView.h"
 
 namespace {
-
-constexpr int kWidth = 1000;
-constexpr int kHeight = 800;
 
 rt::CharFormat Face(const wchar_t* face, std::uint32_t effects = 0) {
   rt::CharFormat f = rt::DefaultCharFormat();
@@ -51,32 +49,9 @@ const rt::Document& Million() {
   return doc;
 }
 
-struct Canvas {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-  cairo_t* cr = cairo_create(surface);
-  ~Canvas() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-  }
-  // Paints [top, bottom) of the document where the view shows it.
-  void Paint(rt::ui::EditView& view, int top, int bottom) {
-    top = std::max(top, view.ViewTop());
-    bottom = std::min(bottom, view.ViewTop() + kHeight);
-    if (bottom <= top) return;
-    cairo_save(cr);
-    cairo_translate(cr, 0, -view.ViewTop());
-    view.Paint(cr, top, bottom, rt::ui::ViewStyle{});
-    cairo_restore(cr);
-    cairo_surface_flush(surface);
-  }
-  void PaintStale(rt::ui::EditView& view) {
-    for (const auto& band : view.TakeDirty()) Paint(view, band.top, band.bottom);
-  }
-  void PaintFrame(rt::ui::EditView& view) {
-    view.TakeDirty();
-    Paint(view, view.ViewTop(), view.ViewTop() + kHeight);
-  }
-};
+using bench_ui::Canvas;
+using bench_ui::kHeight;
+using bench_ui::kWidth;
 
 // An editor over the text, its view scrolled to the middle with the caret in a paragraph there.
 struct Fixture {

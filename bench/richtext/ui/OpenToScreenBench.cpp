@@ -16,15 +16,13 @@
 #include <vector>
 
 #include "bench/memory/PatentText.h"
+#include "bench/richtext/ui/ViewCanvas.h"
 #include "richtext/Editor.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/ui/EditView.h"
 
 namespace {
-
-constexpr int kWidth = 1000;
-constexpr int kHeight = 800;
 
 rt::CharFormat Face(const wchar_t* face, int height = 240) {
   rt::CharFormat f = rt::DefaultCharFormat();
@@ -226,19 +224,9 @@ void Repeated(benchmark::internal::Benchmark* b) {
   });
 }
 
-struct Canvas {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-  cairo_t* cr = cairo_create(surface);
-  ~Canvas() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-  }
-  void PaintFirstScreen(rt::ui::EditView& view) {
-    view.TakeDirty();
-    view.Paint(cr, 0, kHeight, rt::ui::ViewStyle{});
-    cairo_surface_flush(surface);
-  }
-};
+using bench_ui::Canvas;
+using bench_ui::kHeight;
+using bench_ui::kWidth;
 
 // What the window holds once the file is shown; freed outside the timing.
 struct Opened {
@@ -249,7 +237,7 @@ struct Opened {
 void Show(Opened& o, Canvas& canvas) {
   o.view = std::make_unique<rt::ui::EditView>(*o.editor, rt::LayoutOptions{kWidth});
   o.view->SetViewSize(kWidth, kHeight);
-  canvas.PaintFirstScreen(*o.view);
+  canvas.PaintFrame(*o.view);
 }
 
 void OpenToFirstScreen(benchmark::State& state, const std::string& (*file)()) {

@@ -76,6 +76,8 @@ constexpr std::wstring_view kIndexBeyondRecords =
     L"也不改写它的文件：";
 constexpr std::wstring_view kProjectKept =
     L"项目句库的索引文件缺失或已损坏，为免丢失数据，不改写项目句库的文件：";
+constexpr std::wstring_view kPairFileKept =
+    L"项目句库文件的编码无法完整识别，为免丢失数据，不改写项目句库的文件：";
 constexpr std::wstring_view kDropped = L"o||";
 
 void SetIndexLine(WordIndex& index, std::wstring_view line) {
@@ -387,9 +389,17 @@ bool SentLib::OpenProjectLibrary(std::wstring_view projectPath) {
   const std::wstring base = ProjectBase(projectPath, false);
   keptProjectBase_.clear();
   ProjectPairs.clear();
-  if (!dict::ReadTextLines(ExistingOr(base + L".tec"),
-                     [&](const std::wstring& line) { ProjectPairs.push_back(line); })) {
+  const std::wstring tecPath = ExistingOr(base + L".tec");
+  dict::TextFileRead read;
+  if (!dict::ReadTextLines(tecPath, [&](const std::wstring& line) { ProjectPairs.push_back(line); },
+                           {}, &read)) {
     platform::ShowMessage(kTecOpenFailed);
+    return false;
+  }
+  if (!read.clean) {
+    // What garbled bytes read as must not replace them.
+    keptProjectBase_ = ProjectBase(projectPath, true);
+    platform::ShowMessage(std::wstring(kPairFileKept) + tecPath);
     return false;
   }
   if (ProjectIndex)

@@ -277,6 +277,13 @@ TEST_F(DamagedProject, AnIndexNamingMorePairsThanThereAre) {
   ExpectKeptAtClose(kProjectKept + scratch.Wide(L"doc.tws"));
 }
 
+TEST_F(DamagedProject, APairFileThatDidNotReadCleanly) {
+  // UTF-16 cut inside a unit.
+  platform::WriteFileAtomic(scratch.Wide(L"doc.tec"), Bytes(scratch.Wide(L"doc.tec")) + "x");
+  ExpectKeptAtClose(L"项目句库文件的编码无法完整识别，为免丢失数据，不改写项目句库的文件：" +
+                    scratch.Wide(L"doc.tec"));
+}
+
 TEST_F(DamagedProject, ANewProjectIsWrittenAtClose) {
   EXPECT_FALSE(lib.OpenProjectLibrary(scratch.Wide(L"new.vlp")));
   lib.ProjectPairs = {L"h| {0>a<}00{>甲<0}"};

@@ -1,5 +1,6 @@
 #include "cloud/EngineLoader.h"
 
+#include "cloud/EngineAbi.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "platform/Paths.h"
@@ -31,6 +32,17 @@ std::optional<std::wstring> PluginPath(std::wstring_view fileName) {
   // the program folder (config.ini, data.tc, the log, the program) ends in ".so".
   if (name.size() <= kSo.size() || !name.ends_with(kSo)) return std::nullopt;
   return platform::JoinPath(common::ProgramFolder, name);
+}
+
+std::optional<std::string> PluginVersion(std::wstring_view fileName) {
+  EnginePlugin plugin;
+  if (!plugin.Load(fileName)) return std::nullopt;
+  auto proc = plugin.Bind<EngineVersionProc>("Translate_GetVersion");
+  if (!proc) return std::nullopt;
+  char buffer[ENGINE_ANSWER_SIZE_VERSION] = {};
+  if (proc(buffer) != ENGINE_CODE_SUCCESS) return std::nullopt;
+  buffer[sizeof buffer - 1] = '\0';
+  return std::string(buffer);
 }
 
 bool EnginePlugin::Load(std::wstring_view fileName) {

@@ -14,6 +14,10 @@ namespace cloud {
 // start with ".", and holds no "/", "\", "..", control or shell-special character.
 std::optional<std::wstring> PluginPath(std::wstring_view fileName);
 
+// The version the plug-in of that file name reports; nullopt when it does not load, lacks the
+// export or fails.
+std::optional<std::string> PluginVersion(std::wstring_view fileName);
+
 class EnginePlugin {
  public:
   // False when the name is not plain or the file does not load (reason in Error()).

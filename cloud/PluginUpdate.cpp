@@ -2,8 +2,10 @@
 
 #include <cjson/cJSON.h>
 #include <sodium.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -216,6 +218,24 @@ bool WouldDowngrade(const EngineUpdateRecord& record) {
   return IsLowerVersion(ValueOf(record, "cv"), Narrow(RowValue(installed, L"cv")));
 }
 
+// The signed library's own version against the installed library's: the record's cv is only
+// the server's word, so a replayed old library announced under a new cv is caught here. The
+// library runs only for this, after its signature was verified, from a file of its own.
+bool LibraryWouldDowngrade(const std::string& cn, std::string_view library) {
+  CloudEngine installed;
+  if (FindEngineRow(Wide(cn), kInstalledList, installed) != 0) return false;
+  const std::optional<std::string> old = PluginVersion(RowValue(installed, L"cp"));
+  if (!old) return false;
+  static std::atomic<unsigned> serial{0};
+  const std::wstring name = L"vlmr-check-" + std::to_wstring(::getpid()) + L"-" +
+                            std::to_wstring(++serial) + L".so";
+  const std::optional<std::wstring> path = PluginPath(name);
+  if (!path || !platform::WriteFileAtomic(*path, library)) return false;
+  const std::optional<std::string> fresh = PluginVersion(name);
+  platform::RemoveFile(*path);
+  return fresh && IsLowerVersion(*fresh, *old);
+}
+
 std::int32_t AddOrUpgrade(const EngineUpdateRecord& record, bool logged) {
   const std::string cn = ValueOf(record, "cn");
   if (logged) common::LogInfo(1, "Entry - " + cn, kAddRoutine, Line(__LINE__));
@@ -232,7 +252,10 @@ std::int32_t AddOrUpgrade(const EngineUpdateRecord& record, bool logged) {
   std::string library;
   result = VerifyPluginSignature(received, library);
   received.clear();
-  if (result == 0) {
+  if (result == 0 && LibraryWouldDowngrade(cn, library)) {
+    common::LogError(kUpdateDowngrade, "older library refused - " + cn, kAddRoutine, Line(__LINE__));
+    result = kUpdateDowngrade;
+  } else if (result == 0) {
     std::lock_guard guard(PluginStoreLock());
     result = CCTransUpgradeTask::storagedll(cn, library, record);
   } else if (logged) {

@@ -158,18 +158,6 @@ std::string UpperAscii(std::string text) {
   return text;
 }
 
-// The version a plug-in reports; nullopt when it does not load, lacks the export or fails.
-std::optional<std::string> PluginVersion(const std::wstring& file) {
-  EnginePlugin plugin;
-  if (!plugin.Load(file)) return std::nullopt;
-  auto proc = plugin.Bind<EngineVersionProc>("Translate_GetVersion");
-  if (!proc) return std::nullopt;
-  char buffer[ENGINE_ANSWER_SIZE_VERSION] = {};
-  if (proc(buffer) != ENGINE_CODE_SUCCESS) return std::nullopt;
-  buffer[sizeof buffer - 1] = '\0';
-  return std::string(buffer);
-}
-
 // A number as SQLite shows a stored double ("0.05", "12.0" shown as "12").
 std::wstring NumberText(double value) {
   char text[32];

@@ -421,6 +421,33 @@ TEST_F(PluginUpdateTest, OlderVersionIsRefusedBeforeTheDownload) {
   EXPECT_EQ(Query("SELECT cv FROM tblCT WHERE cn = 'DeepL'"), "v2.2");
 }
 
+// The server's cv may lie: the signed library's own version decides.
+TEST_F(PluginUpdateTest, ALibraryOlderThanTheInstalledOneIsRefusedWhateverItsRecordSays) {
+  cloud_test::FakePlugin installed(folder_.Path(), "deepl.so");
+  installed.Script(R"({"version":"v3.0"})");
+  Exec("INSERT INTO 'tblCT' (cn,cv,cd,cen,cr,cp,tkey,tcode,db,ch,cl) "
+       "VALUES('DeepL','V3.0','desc',1,3,'deepl.so','','',1.0,'','')");
+  cloud::LoadEngineList();
+  const std::string before = ReadBytes(folder_.Path() / "deepl.so");
+  const std::string delivered = Signed(library_);  // reports v1.0.0
+  ServeDownload(delivered);
+  EngineUpdateRecord record = Record("82", "DeepL", "deepl.so", delivered.size());
+  record["cv"] = "v9.9";
+  EXPECT_EQ(CCTransUpgradeTask::upgrade(record), cloud::kUpdateDowngrade);
+  EXPECT_EQ(ReadBytes(folder_.Path() / "deepl.so"), before);
+  EXPECT_EQ(Query("SELECT cv FROM tblCT"), "V3.0");
+  // The copy that told its version is gone (the fake's record of the call stays beside it).
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder_.Path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("vlmr-check") &&
+                 entry.path().extension() == ".so")
+        << entry.path();
+  // The same library over an older one goes in.
+  installed.Script(R"({"version":"v0.9"})");
+  ServeDownload(delivered);
+  EXPECT_EQ(CCTransUpgradeTask::upgrade(record), 0);
+  EXPECT_EQ(ReadBytes(folder_.Path() / "deepl.so"), library_);
+}
+
 TEST_F(PluginUpdateTest, RemoveRerankAndDispatch) {
   Install("DeepL", "V1.0", 3, "deepl.so");
   Install("Google", "1", 1, "google.so");

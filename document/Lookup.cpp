@@ -1,4 +1,5 @@
-// The tools' commands: F9 looks a word up in the library, F10 matches the current sentence.
+// The tools' commands: 32852 shows the library, F9 looks a word up in it, F10 matches the
+// current sentence.
 #include "document/Lookup.h"
 
 #include <utility>
@@ -19,6 +20,10 @@ SentLibCheckDialog& Dialog() {
 }
 
 }  // namespace
+
+SentLibBrowserFields LibraryViewFields(std::wstring_view units, int recordCount) {
+  return {std::to_wstring(recordCount), std::wstring(units), {}, L"1"};
+}
 
 SentLibBrowserFields WordLookupFields(std::wstring_view units, int recordCount) {
   SentLibBrowserFields fields{std::to_wstring(recordCount), {}, {}, L"3"};
@@ -50,12 +55,18 @@ void CVelumirDoc::AddLookupCommands() {
   const auto browsable = [this](app::CommandState& state) {
     state.enabled = HasSentLibCheckDialog() && transLocal_->Library;
   };
+  commands_.Add(kViewSentenceLibraryCommand, [this] { OnViewSentenceLibrary(); }, browsable);
   commands_.Add(kLibraryWordLookupCommand, [this] { OnLibraryWordLookup(); }, browsable);
   commands_.Add(kLibraryExampleMatchCommand, [this] { OnLibraryExampleMatch(); }, browsable);
 }
 
 int CVelumirDoc::LibraryRecordCount() const {
   return transLocal_->Library ? transLocal_->Library->GetPairCount() : 0;
+}
+
+void CVelumirDoc::OnViewSentenceLibrary() {
+  SentLibBrowserFields fields = LibraryViewFields(curUnits, LibraryRecordCount());
+  ShowSentLibCheckDialog(fields);
 }
 
 void CVelumirDoc::OnLibraryWordLookup() {

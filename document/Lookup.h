@@ -1,5 +1,5 @@
 // The sentence-library lookup tools: the library browser opened from the current sentence,
-// either to look a word up in the library's sentences or to match the sentence itself.
+// to page through the library, to look a word up in its sentences or to match the sentence.
 #pragma once
 #include <functional>
 #include <string>
@@ -12,12 +12,15 @@ struct SentLibBrowserFields {
   std::wstring recordCount;  // records of the library, in decimal
   std::wstring sentence;
   std::wstring word;
-  // "3": the browser looks the word up at once; "4": it matches the sentence at once.
+  // "1": the browser shows the library's first page; "3": it looks the word up at once; "4":
+  // it matches the sentence at once.
   std::wstring mode;
 
   bool operator==(const SentLibBrowserFields&) const = default;
 };
 
+// The fields of the library view (32852) for the units of the current sentence.
+SentLibBrowserFields LibraryViewFields(std::wstring_view units, int recordCount);
 // The fields of the word lookup (F9) and of the example match (F10) for the units of the
 // last analysis joined by blanks.
 SentLibBrowserFields WordLookupFields(std::wstring_view units, int recordCount);
@@ -29,6 +32,7 @@ void SetSentLibCheckDialog(SentLibCheckDialog dialog);
 bool HasSentLibCheckDialog();
 void ShowSentLibCheckDialog(SentLibBrowserFields& fields);
 
+inline constexpr int kViewSentenceLibraryCommand = 32852;
 inline constexpr int kLibraryWordLookupCommand = 32858;
 inline constexpr int kLibraryExampleMatchCommand = 32968;
 

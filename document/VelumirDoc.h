@@ -346,6 +346,7 @@ class CVelumirDoc : public app::IDocumentServices,
                             int* count = nullptr);
 
   // ---- sentence-library lookup tools (Lookup.cpp)
+  void OnViewSentenceLibrary();  // 32852
   void OnLibraryWordLookup();    // 32858, F9
   void OnLibraryExampleMatch();  // 32968, F10
 

@@ -47,12 +47,13 @@ class DefaultHost : public PairImportHost {};
 DefaultHost defaultHost;
 PairImportHost* installedHost = nullptr;
 
-enum class FileKind { Text, Tmx, Unknown };
+enum class FileKind { Text, Bilingual, Tmx, Unknown };
 
 // By the file name's extension, in any letter case.
 FileKind KindOf(std::wstring_view path) {
   const std::wstring extension = common::ToLowerText(platform::ExtensionOf(path));
   if (extension == L".txt") return FileKind::Text;
+  if (extension == L".bil") return FileKind::Bilingual;
   if (extension == L".tmx") return FileKind::Tmx;
   return FileKind::Unknown;
 }
@@ -176,6 +177,8 @@ struct RunSpec {
   int pairCount = 0;            // 1 or more: the progress follows the pairs imported
   bool alwaysSave = false;      // else only after at least one imported pair
   bool askOptions = false;
+  // A bilingual line holding both segment kinds is read as a hidden segment.
+  bool hiddenFirst = false;
 };
 
 class ImportRun {
@@ -206,6 +209,7 @@ class ImportRun {
       return Finish();
     library_.importKeys.Clear();
     platform::BusyCursor busy;
+    kind_ = kind;
     if (kind == FileKind::Tmx) {
       input.Close();
       std::wstring pairPath;
@@ -249,7 +253,7 @@ class ImportRun {
                                         : static_cast<long long>(platform::WideToUtf8(line).size()) + 1;
         common::TrimWhiteSpace(line);
         if (line.empty()) continue;
-        if (!ReadTextLine(line)) continue;
+        if (!(kind_ == FileKind::Bilingual ? ReadBilingualLine(line) : ReadTextLine(line))) continue;
         int percent = 0;
         if (spec_.pairCount >= 1) {
           if (outcome_.imported <= spec_.pairCount)
@@ -292,6 +296,40 @@ class ImportRun {
     // nothing but bars, carets and blanks holds no text.
     const std::wstring_view target = std::wstring_view(line).substr(separator + length);
     if (target.find_first_not_of(L"|^ ") == npos) return Reject(line);
+    if (AdmitImportedPair(library_, source, target, analysed ? &*analysed : nullptr))
+      ++outcome_.imported;
+    else
+      Reject(line);
+    return true;
+  }
+
+  // One trimmed line of a bilingual file: a normal segment "{0>" source "<}" rate "{>" target
+  // "<0}" or a hidden one "{*>" ... "<*}", after any text; the rate is not imported.
+  bool ReadBilingualLine(const std::wstring& line) {
+    const bool normal = line.find(L"{0>") != npos, hidden = line.find(L"{*>") != npos;
+    if (!normal && !hidden) return Reject(line);
+    const bool asHidden = hidden && (spec_.hiddenFirst || !normal);
+    const std::wstring_view open = asHidden ? L"{*>" : L"{0>";
+    const std::wstring_view close = asHidden ? L"<*}" : L"<0}";
+    const std::size_t from = line.find(open) + open.size();
+    const std::size_t sourceEnd = line.find(L"<}", from);
+    const std::wstring source =
+        sourceEnd == npos ? std::wstring() : line.substr(from, sourceEnd - from);
+    if (IsEmptySide(source)) return Reject(line);
+    std::optional<ImportedSource> analysed;
+    // Only a hidden segment holds a single word apart.
+    if (asHidden && library_.importSettings.wordsApart == 1 && IsSingleWord(source, analysed)) {
+      words_.Add(line);
+      ++outcome_.setAside;
+      return false;
+    }
+    const std::size_t targetMark = line.find(L"{>", sourceEnd);
+    if (targetMark == npos) return Reject(line);
+    const std::size_t targetStart = targetMark + 2;
+    const std::size_t targetEnd = line.find(close, targetStart);
+    const std::wstring target = line.substr(
+        targetStart, targetEnd == npos ? std::wstring::npos : targetEnd - targetStart);
+    if (IsEmptySide(target)) return Reject(line);
     if (AdmitImportedPair(library_, source, target, analysed ? &*analysed : nullptr))
       ++outcome_.imported;
     else
@@ -346,6 +384,7 @@ class ImportRun {
   SentLib& library_;
   std::wstring path_;
   RunSpec spec_;
+  FileKind kind_ = FileKind::Text;
   ReportFile words_;
   ReportFile errors_;
   ImportOutcome outcome_;
@@ -408,7 +447,8 @@ ImportOutcome ImportSentencePairs(SentLib& library, std::wstring_view path,
 
 ImportOutcome SentLib::ImportPairFile(std::wstring_view path, int pairCount) {
   return ImportRun(*this, std::wstring(path),
-                   RunSpec{.pairCount = pairCount, .alwaysSave = true, .askOptions = true})
+                   RunSpec{.pairCount = pairCount, .alwaysSave = true, .askOptions = true,
+                           .hiddenFirst = true})
       .Run();
 }
 

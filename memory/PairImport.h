@@ -1,5 +1,6 @@
 // Sentence-pair import into the knowledge-base library of the open knowledge base: text files of
-// "source|^|target" (or "^", or tab) lines and TMX files read through their pair file. Lines
+// "source|^|target" (or "^", or tab) lines, bilingual files of one segment per line and TMX
+// files read through their pair file. Lines
 // that are not imported go to an error file, single words (with "words apart" on) to a word
 // file, both beside the input file.
 #pragma once
@@ -44,7 +45,7 @@ PairImportHost* SetPairImportHost(PairImportHost* host);
 // when a file of that name exists: a file of the user's is never overwritten.
 bool ConvertTmxToPairFile(std::wstring_view tmxPath, std::wstring& pairPath, int& count);
 
-// The import of the import dialog's start button over a "txt" or "tmx" file, with the dialog's
+// The import of the import dialog's start button over a "txt", "bil" or "tmx" file, with the dialog's
 // options (copied to the library); saves the library when anything was imported.
 ImportOutcome ImportSentencePairs(SentLib& library, std::wstring_view path,
                                   const ImportSettings& options);

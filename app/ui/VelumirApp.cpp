@@ -9,6 +9,8 @@
 #include "app/AccountCloudClient.h"
 #include "app/CloudCommands.h"
 #include "app/LocalDatabase.h"
+#include "app/MainFrameServices.h"
+#include "app/PaneView.h"
 #include "app/ui/CloudWindows.h"
 #include "app/ui/DocumentDialogs.h"
 #include "app/ui/MainFrame.h"
@@ -26,6 +28,12 @@
 #include "document/OptionsDialog.h"
 #include "document/ui/DlgFileTypeSelect.h"
 #include "document/ui/DlgSentSet.h"
+#include "document/Lookup.h"
+#include "memory/LibraryBrowser.h"
+#include "memory/SentLib.h"
+#include "memory/TransLocal.h"
+#include "memory/ui/DlgRefSmartShowPopup.h"
+#include "memory/ui/DlgSentLibCheck.h"
 #include "common/LocalDb.h"
 #include "platform/System.h"
 #include "platform/Utf.h"
@@ -113,12 +121,14 @@ int CVelumirApp::OnExit() {
   doc::SetDlgSentSetDialog({});
   doc::SetPreTransSettingDialog({});
   doc::SetDlgFileTypeSelectDialog({});
+  doc::SetSentLibCheckDialog({});
   SetMainThreadDispatcher(nullptr);
   CloudDialogs() = {};
   // The document saves its libraries as it goes: here, while every process-wide object it
   // writes through still exists (static destruction would run in an unknown order).
   fileCommands_.reset();
   TheApp().document.reset();
+  matchPopup_.reset();
   memory::SetMemoryHost(nullptr);
   RemoveDocumentDialogs();
   common::CloseLocalDatabase();
@@ -143,7 +153,13 @@ void CVelumirApp::WireServices() {
   common::InitProgramPaths();
   qualityControl_ = std::make_unique<terms::QualityControl>();
   sentenceTerms_ = std::make_unique<terms::SentenceTerms>();
+  // The pop-up stands below the interactive area's window while there is one.
+  matchPopup_ = std::make_unique<memory::ui::MatchPopup>(doc::AutoPopMatch, [] {
+    auto* area = dynamic_cast<wxWindow*>(app::MainFrame().GetPane(app::PaneKind::InteractiveArea));
+    return area && area->IsShownOnScreen() ? area->GetScreenRect() : wxRect();
+  });
   doc::DocumentLinks links;
+  links.matchPopup = matchPopup_.get();
   links.qc = qualityControl_.get();
   links.sentenceTerms = sentenceTerms_.get();
   auto document = std::make_unique<doc::CVelumirDoc>(links);
@@ -180,6 +196,7 @@ void CVelumirApp::WireServices() {
   InstallCloudWindows();
   doc::ui::InstallImportDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   InstallSettingsDialogs();
+  InstallMemoryDialogs();
   app::ui::InstallDocumentDialogs();
   SetTableModeQuery([] { return doc::TableMode; });
 }
@@ -202,6 +219,22 @@ void CVelumirApp::InstallSettingsDialogs() {
   doc::SetDlgFileTypeSelectDialog([](doc::DlgFileTypeSelectPresenter& presenter) {
     doc::ui::DlgFileTypeSelect dialog(wxTheApp->GetTopWindow(), presenter);
     return ShowModalDialog(dialog) == wxID_OK;
+  });
+}
+
+void CVelumirApp::InstallMemoryDialogs() {
+  doc::SetSentLibCheckDialog([](doc::SentLibBrowserFields& fields) {
+    auto* document = dynamic_cast<doc::CVelumirDoc*>(TheApp().document.get());
+    memory::TransLocal* knowledge = document ? &document->Knowledge() : nullptr;
+    if (!knowledge || !knowledge->Library) return;
+    memory::LibraryBrowserModel model(*knowledge->Library, knowledge->Library->Dictionary());
+    model.libraryTotal = fields.recordCount;
+    model.sentence = fields.sentence;
+    model.word = fields.word;
+    model.mode = fields.mode;
+    model.currentSources = {document->curUnits, document->curSource};
+    memory::ui::DlgSentLibCheck dialog(wxTheApp->GetTopWindow(), model);
+    ShowModalDialog(dialog);
   });
 }
 
@@ -258,7 +291,10 @@ IMainFrame* CVelumirApp::CreateMainFrame() {
     frame_->Router().Append([this]() -> ICommandTarget* { return fileCommands_.get(); });
   }
   frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-    if (event.GetEventObject() == frame_) frame_ = nullptr;
+    if (event.GetEventObject() == frame_) {
+      frame_ = nullptr;
+      if (matchPopup_) matchPopup_->DestroyWindow();
+    }
     event.Skip();
   });
   SetTopWindow(frame_);

@@ -24,6 +24,10 @@ class SentenceTerms;
 class NewTermMining;
 }
 
+namespace memory::ui {
+class MatchPopup;
+}
+
 namespace doc {
 class CloudRequests;
 class CloudWordListHost;
@@ -71,6 +75,8 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   // The settings dialogs of the document over the program's top window (its other dialogs come
   // from app::ui::InstallDocumentDialogs).
   void InstallSettingsDialogs();
+  // The sentence-library browser over the document's open library.
+  void InstallMemoryDialogs();
   void ArmTestClose();
   // A close that did not come from the frame (a signal, the test's timer): carried out once no
   // dialog is open, without the frame's save question.
@@ -94,6 +100,8 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   std::unique_ptr<doc::CloudRequests> cloudRequests_;
   std::unique_ptr<doc::CloudWordListHost> wordListHost_;
   std::unique_ptr<doc::FileCommandTable> fileCommands_;
+  // The document's example-match pop-up; its window goes with the main frame.
+  std::unique_ptr<memory::ui::MatchPopup> matchPopup_;
   std::unique_ptr<platform::SingleInstanceLock> instanceLock_;
   CMainFrame* frame_ = nullptr;
   wxTimer closeTimer_;

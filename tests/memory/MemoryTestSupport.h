@@ -3,10 +3,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/Globals.h"
+#include "dict/CDict.h"
+#include "memory/FakeDict.h"
+#include "memory/SentLib.h"
 #include "memory/MemoryState.h"
 #include "platform/File.h"
 #include "platform/PlatformTestSupport.h"
@@ -53,6 +57,20 @@ class MemoryTest : public ::testing::Test {
 
  private:
   std::wstring savedFolder_;
+};
+
+// An empty knowledge base "kb" opened, its dictionary holder holding a FakeDict.
+class OpenLibraryTest : public MemoryTest {
+ protected:
+  void SetUp() override {
+    MemoryTest::SetUp();
+    holder.member = std::make_unique<FakeDict>();
+    lib.SetDictionary(&holder);
+    ASSERT_TRUE(lib.OpenLibrary(MakeKnowledgeBase(L"kb")));
+  }
+
+  dict::CDict holder;
+  memory::SentLib lib;
 };
 
 }  // namespace memory_test

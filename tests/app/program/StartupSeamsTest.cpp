@@ -80,7 +80,7 @@ const Seam kSeams[] = {
     {"doc::DlgFileTypeSelectDialog", [] { return doc::HasDlgFileTypeSelectDialog(); }},
     {"doc::SentImportDialog", [] { return doc::HasSentImportDialog(); }},
     {"doc::DictImportDialog", [] { return doc::HasDictImportDialog(); }, Want::NotBuilt},
-    {"doc::SentLibCheckDialog", [] { return doc::HasSentLibCheckDialog(); }, Want::NotBuilt},
+    {"doc::SentLibCheckDialog", [] { return doc::HasSentLibCheckDialog(); }},
     // The application's dialogs.
     {"AppDialogs::showAbout", [] { return bool(app::AppDialogs().showAbout); }},
     {"AppDialogs::showShortcutList", [] { return bool(app::AppDialogs().showShortcutList); }},

@@ -1,0 +1,155 @@
+// The memory's windows as the started program opens them: the sentence-library browser from
+// command 32852 over the open knowledge base, and the example-match pop-up from 33119.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <wx/checkbox.h>
+#include <wx/button.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "StartedProgram.h"
+#include "app/AppCore.h"
+#include "app/ui/MainFrame.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "document/DocGlobals.h"
+#include "document/VelumirDoc.h"
+#include "memory/MemoryState.h"
+#include "memory/SentLib.h"
+#include "memory/TransLocal.h"
+#include "memory/ui/DlgRefSmartShowPopup.h"
+#include "memory/ui/DlgSentLibCheck.h"
+#include "platform/Utf.h"
+#include "richtext/Editor.h"
+#include "richtext/ui/RichEditCtrl.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program with the build's own English-Chinese knowledge base in its folder, which the
+// first start opens.
+class MemoryWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const fs::path built = fs::path(VELUMIR_BUILD_DIR) / "app";
+    const fs::path base = fs::path("KnowledgeLibs") / "英中专利智能知识库";
+    ASSERT_TRUE(fs::exists(built / base)) << "the build makes its knowledge bases";
+    for (const char* file : {"engkx.bnd", "chnkx.bnd"})
+      fs::copy_file(built / file, program.Home() / file);
+    fs::create_directories(program.Home() / base);
+    fs::copy(built / base, program.Home() / base);
+    ASSERT_TRUE(program.Start());
+    program.Settle();
+    frame = dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
+    document = dynamic_cast<doc::CVelumirDoc*>(app::TheApp().document.get());
+    ASSERT_TRUE(frame && document);
+    library = document->Knowledge().Library.get();
+    ASSERT_NE(library, nullptr);
+  }
+
+  // Runs the command; act sees the modal dialog of type T it opens, which is then closed.
+  template <typename T>
+  bool WithModalDialog(int command, const std::function<void(T&)>& act) {
+    wxTimer timer;
+    bool seen = false;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<T*>(window);
+        if (seen || !dialog || !dialog->IsModal()) continue;
+        seen = true;
+        act(*dialog);
+        dialog->EndModal(wxID_CANCEL);
+      }
+    });
+    timer.Start(20);
+    EXPECT_TRUE(frame->ExecuteCommand(command));
+    timer.Stop();
+    return seen;
+  }
+
+  app_test::StartedProgram program;
+  app::ui::CMainFrame* frame = nullptr;
+  doc::CVelumirDoc* document = nullptr;
+  memory::SentLib* library = nullptr;
+};
+
+TEST_F(MemoryWindows, Command32852BrowsesTheLibraryAndCtrlSSavesTheEditedTarget) {
+  for (const wchar_t* source : {L"The power supply is on.", L"The cat sleeps.", L"A dog runs."})
+    ASSERT_TRUE(library->AddImportedPair(source, L"译文"));
+  EXPECT_TRUE(frame->Router().Update(32852).enabled);
+  const bool seen = WithModalDialog<memory::ui::DlgSentLibCheck>(32852, [&](auto& dialog) {
+    EXPECT_EQ(dialog.PageLabel().GetValue(), L"1-3/3");
+    EXPECT_EQ(dialog.CountLine().GetValue(), L"共 3 句");
+    rt::Editor& page = dialog.PageView().GetEditor();
+    EXPECT_TRUE(page.Text().starts_with(L"[原文]  The power supply is on .\r[译文] 译文\r\r"))
+        << platform::WideToUtf8(page.Text());
+    EXPECT_FALSE(dialog.SaveButton().IsEnabled());
+    // The translator types into the second record's target and presses Ctrl+S.
+    const long at = static_cast<long>(page.Text().find(L"译文\r\r[原文]  A dog"));
+    page.SetSel(at, at);
+    page.TypeText(L"猫在睡。");
+    EXPECT_TRUE(dialog.SaveButton().IsEnabled());
+    page.SetSel(at, at);
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = 'S';
+    key.m_controlDown = true;
+    key.SetEventObject(&dialog.PageView());
+    dialog.PageView().GetEventHandler()->ProcessEvent(key);
+  });
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(memory::SentLib::GetRecordTarget((*library).Records[1]), L"猫在睡。译文");
+}
+
+TEST_F(MemoryWindows, Command33119ShowsTheBestHitWithItsDifferenceColoured) {
+  memory::LastMatchResult.hits[0].record = L"003-0|0|1|||261215| the power supply|^|{\\power|1|电源/}单元";
+  memory::LastMatchResult.hits[0].score = 0.85f;
+  memory::LastRepairState.hitDifferences = {1};
+  ASSERT_TRUE(frame->ExecuteCommand(33119));
+  memory::ui::DlgRefSmartShowPopup* popup = nullptr;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* found = dynamic_cast<memory::ui::DlgRefSmartShowPopup*>(window)) popup = found;
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsShown());
+  EXPECT_EQ(popup->GetParent(), nullptr);
+  EXPECT_TRUE(popup->HasFlag(wxSTAY_ON_TOP));
+  rt::Editor& source = popup->SourcePane().GetEditor();
+  EXPECT_EQ(source.Text(), L"[85%] the power supply");
+  source.SetSel(10, 15);
+  EXPECT_EQ(source.GetCharFormat().color, rt::Rgb(215, 50, 50));
+  rt::Editor& target = popup->TargetPane().GetEditor();
+  EXPECT_EQ(target.Text(), L"[85%]  电源 单元");
+  EXPECT_EQ(target.GetSel(), (rt::Range{0, target.TextLength() + 1}));
+  // Unticking the box turns the automatic pop-up off for good; 33119 still shows it.
+  const wxPoint placed = popup->GetPosition();
+  ASSERT_TRUE(popup->AutoPopupBox().GetValue());
+  popup->AutoPopupBox().SetValue(false);
+  popup->OnAutoPopupCheck();
+  EXPECT_EQ(doc::AutoPopMatch, 0);
+  EXPECT_EQ(common::settings::ReadNumber(common::settings::keys::AutoPopMatch), 0);
+  popup->Hide();
+  popup->Move(placed + wxPoint(30, 20));
+  ASSERT_TRUE(frame->ExecuteCommand(33119));
+  EXPECT_TRUE(popup->IsShown());
+  // A window the user moved stays where it is.
+  EXPECT_EQ(popup->GetPosition(), placed + wxPoint(30, 20));
+}
+
+TEST_F(MemoryWindows, WithoutTheInteractiveAreasWindowThePopupStandsByTheMainFrame) {
+  memory::ResetMemoryState();
+  int autoPopup = 1;
+  memory::ui::MatchPopup popup(autoPopup, [] { return wxRect(); });
+  popup.ShowBestMatch();
+  popup.Show();
+  ASSERT_NE(popup.Window(), nullptr);
+  const wxPoint expected = frame->ClientToScreen(wxPoint(0, 0)) + wxPoint(100, 150);
+  EXPECT_EQ(popup.Window()->GetPosition(), expected);
+  EXPECT_EQ(popup.Window()->SourcePane().GetEditor().Text(), L"No Matched Sentence");
+  EXPECT_EQ(popup.Window()->TargetPane().GetEditor().Text(), L"没有匹配句子");
+}
+
+}  // namespace

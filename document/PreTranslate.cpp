@@ -200,7 +200,7 @@ void CVelumirDoc::StripMatchNoise(const std::wstring& text) {
                                : IsOneOf(token, {L"该", L"所述", L"这些", L"前述", L"上述"});
     if (start) {
       phrase = token;
-    } else if (token.size() == 1 && marks.find(token[0]) != std::wstring_view::npos) {
+    } else if (token.find_first_not_of(marks) == std::wstring::npos) {
       phrase.clear();
     } else if (const std::size_t end = token.find_last_not_of(marks);
                end != std::wstring::npos && end + 1 < token.size()) {

@@ -148,6 +148,16 @@ TEST_F(PatentSentencesTest, ChineseClaimTemplateWithEveryWordInTheDictionary) {
   });
 }
 
+TEST_F(PatentSentencesTest, TemplateStoredAfterASentenceLeftItsMisses) {
+  const std::wstring head = L"根据权利要求{\\digit1/}所述的{\\replacable1/}";
+  OpenMember({L"21", L"chnkx", {L"权利要求^claim^|^n^|", L"所述^said^|^n^|", L"装置^device^|^n^|"}, {}});
+  AnalyseThroughHolder(holder, L"根据权利要求3所述的装置");
+  holder.member->updateTable->Set(head, L"the {\\replacable1/} according to claim {\\digit1/}");
+  holder.member->AddUpdatePrefixes(head);
+  ExpectAnalyses({{L"根据权利要求3所述的装置",
+                   {L"根 据 权利要求 3 所述 的 装置=根据权利要求3所述的装置^the device according to claim 3"}}});
+}
+
 // ---- Japanese and Korean: claim templates through the lookup forms
 
 TEST_F(PatentSentencesTest, JapaneseAndKoreanClaimTemplates) {

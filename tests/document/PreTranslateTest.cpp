@@ -60,6 +60,11 @@ TEST_F(PreTranslateTest, PhraseCounterOfEnglishAndChineseSentences) {
   EXPECT_EQ(map.at(L"the roller 21 and"), 1);
   EXPECT_EQ(map.count(L"the roller 21."), 0u);
   EXPECT_EQ(map.size(), 3u);
+  Doc().StatisticsMap().clear();
+  Doc().StripMatchNoise(L"the roller ... the belt \",");
+  EXPECT_EQ(map.size(), 2u);
+  EXPECT_EQ(map.at(L"the roller"), 1);
+  EXPECT_EQ(map.at(L"the belt"), 1);
 
   Doc().StatisticsMap().clear();
   common::DirectionCode = L"21";

@@ -99,7 +99,7 @@ void SentLib::LookupWordIndex(const std::vector<std::wstring>& units, int pass) 
   }
 }
 
-const RecordForms* SentLib::LibraryForms(int pass) {
+RecordForms* SentLib::LibraryForms(int pass) {
   if (pass != kLibraryPass) return nullptr;
   libraryForms_.Update(Records, common::IsSpacedSourceLanguage(common::DirectionCode));
   return &libraryForms_;
@@ -176,7 +176,7 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
 
   // The library's records by their forms, where no unit has alternatives and the comparison's
   // normalisation leaves the record's words as they are.
-  const RecordForms* forms = LibraryForms(pass);
+  RecordForms* forms = LibraryForms(pass);
   bool plainSentence = forms != nullptr;
   for (std::size_t k = 0; plainSentence && k < sentenceUnits.count; ++k)
     plainSentence = sentenceUnits.seconds[k].empty() && sentenceUnits.thirds[k].empty();
@@ -195,7 +195,7 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
       scoreRecord(token, i);
       continue;
     }
-    const RecordForms::Form* form = forms->Find(i);
+    const RecordForms::Form* form = forms->Get(i, Records);
     if (!form || !form->candidate) continue;
     const RecordForms::Form& f = *form;
     const bool changes = normalises && ((cjk && f.piecesLong) || (spaced && f.piecesBlankOrDash));
@@ -242,7 +242,7 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
     RankHit(LastMatchResult, s, std::move(line), DecodeSentenceNumber(token));
   };
 
-  const RecordForms* forms = LibraryForms(pass);
+  RecordForms* forms = LibraryForms(pass);
   std::vector<std::int32_t> wordIds, unitIds;
   if (forms) {
     forms->IdsOf(words, wordIds);
@@ -256,7 +256,7 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
       scoreRecord(token, i);
       continue;
     }
-    const RecordForms::Form* form = forms->Find(i);
+    const RecordForms::Form* form = forms->Get(i, Records);
     if (!form || !form->candidate) continue;
     const RecordForms::Form& f = *form;
     if (!f.exact) {

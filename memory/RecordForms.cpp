@@ -26,7 +26,7 @@ bool IsBlankTarget(std::wstring_view target) { return target.empty() || target =
 void RecordForms::Clear() {
   forms_.clear();
   ids_.clear();
-  vocabulary_.clear();
+  vocabulary_.Clear();
 }
 
 void RecordForms::Update(const RecordList& records, bool spaced) {
@@ -35,28 +35,73 @@ void RecordForms::Update(const RecordList& records, bool spaced) {
     revision_ = records.Revision();
     spaced_ = spaced;
   }
-  if (forms_.size() == records.size()) return;
-  forms_.reserve(records.size());
-  std::wstring record;
-  for (std::size_t i = forms_.size(); i < records.size(); ++i) {
-    records.Wide(i, record);
-    forms_.push_back(Make(record));
+  forms_.resize(records.size());
+}
+
+const RecordForms::Form* RecordForms::Get(long long i, const RecordList& records) {
+  if (i < 0 || static_cast<unsigned long long>(i) >= forms_.size()) return nullptr;
+  Form& form = forms_[static_cast<std::size_t>(i)];
+  if (!form.made) {
+    records.Wide(static_cast<std::size_t>(i), record_);
+    form = Make(record_);
+    form.made = true;
+  }
+  return &form;
+}
+
+std::uint32_t RecordForms::Vocabulary::HashOf(std::wstring_view word) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (wchar_t c : word) h = (h ^ static_cast<std::uint32_t>(c)) * 1099511628211ull;
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+std::size_t RecordForms::Vocabulary::SlotOf(std::wstring_view word, std::uint32_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = hash & mask;
+  while (slots_[at].id != kUnknown &&
+         (slots_[at].hash != hash || words_[static_cast<std::size_t>(slots_[at].id)] != word))
+    at = (at + 1) & mask;
+  return at;
+}
+
+std::int32_t RecordForms::Vocabulary::Intern(std::wstring_view word) {
+  if (2 * (words_.size() + 1) > slots_.size()) Grow();
+  const std::uint32_t hash = HashOf(word);
+  Slot& slot = slots_[SlotOf(word, hash)];
+  if (slot.id != kUnknown) return slot.id;
+  slot = {hash, static_cast<std::int32_t>(words_.size())};
+  words_.emplace_back(word);
+  return slot.id;
+}
+
+void RecordForms::Vocabulary::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max<std::size_t>(1024, old.size() * 2), Slot{});
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.id == kUnknown) continue;
+    std::size_t at = slot.hash & mask;
+    while (slots_[at].id != kUnknown) at = (at + 1) & mask;
+    slots_[at] = slot;
   }
 }
 
-std::int32_t RecordForms::Intern(std::wstring_view lowered) {
-  auto found = vocabulary_.find(lowered);
-  if (found != vocabulary_.end()) return found->second;
-  const auto id = static_cast<std::int32_t>(vocabulary_.size());
-  vocabulary_.emplace(std::wstring(lowered), id);
-  return id;
+void RecordForms::Vocabulary::Clear() {
+  slots_.clear();
+  words_.clear();
+}
+
+std::size_t RecordForms::Vocabulary::Bytes() const {
+  std::size_t bytes = slots_.capacity() * sizeof(Slot);
+  for (const std::wstring& word : words_) bytes += sizeof(word) + word.capacity() * sizeof(wchar_t);
+  return bytes;
 }
 
 std::uint32_t RecordForms::AddIds(const std::vector<std::wstring>& texts, std::size_t count) {
   const auto at = static_cast<std::uint32_t>(ids_.size());
   for (std::size_t k = 0; k < count; ++k) {
     Lower(texts[k], lowered_);
-    ids_.push_back(Intern(lowered_));
+    ids_.push_back(vocabulary_.Intern(lowered_));
   }
   return at;
 }
@@ -111,20 +156,19 @@ RecordForms::Form RecordForms::Make(const std::wstring& record) {
   return f;
 }
 
-std::int32_t RecordForms::IdOf(std::wstring_view text) const {
-  std::wstring lowered;
-  Lower(text, lowered);
-  const auto found = vocabulary_.find(std::wstring_view(lowered));
-  return found == vocabulary_.end() ? kUnknown : found->second;
+std::int32_t RecordForms::IdOf(std::wstring_view text) {
+  Lower(text, lowered_);
+  return vocabulary_.Intern(lowered_);
 }
 
 void RecordForms::IdsOf(const std::vector<std::wstring>& texts,
-                        std::vector<std::int32_t>& out) const {
+                        std::vector<std::int32_t>& out) {
   for (const std::wstring& text : texts) out.push_back(IdOf(text));
 }
 
 std::size_t RecordForms::Bytes() const {
-  return forms_.capacity() * sizeof(Form) + ids_.capacity() * sizeof(std::int32_t);
+  return forms_.capacity() * sizeof(Form) + ids_.capacity() * sizeof(std::int32_t) +
+         vocabulary_.Bytes();
 }
 
 }  // namespace memory

@@ -1,16 +1,14 @@
-// The knowledge-base records as the matchers compare them, made once per record and kept beside
-// the record list: the words and units of each source as ids of one vocabulary of lowered
-// words, the header's counts, and whether the target is blank. A lookup then neither widens nor
-// splits a record it does not keep, and compares integers where it compared strings; the
-// scores and the order of the hits stay exactly those of the string comparison.
+// The knowledge-base records as the matchers compare them, kept beside the record list and made
+// for each record the first time it is a candidate: the words and units of its source as ids of
+// one vocabulary of lowered words, the header's counts, and whether the target is blank. A
+// lookup then neither widens nor splits a record it does not keep, and compares integers where
+// it compared strings; the scores and the order of the hits stay those of the strings.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace memory {
@@ -19,7 +17,7 @@ class RecordList;
 
 class RecordForms {
  public:
-  // The id of a word that no record holds; never equal to a record's id.
+  // No word's id: marks a free slot of the vocabulary.
   static constexpr std::int32_t kUnknown = -1;
 
   struct Form {
@@ -32,6 +30,7 @@ class RecordForms {
     wchar_t field[8] = {};
     std::uint8_t fieldLength = 0;
     std::uint8_t headerJoins = 0;
+    bool made = false;         // the form has been made from its record
     bool candidate = false;    // the record has a header: the matchers look at it at all
     bool exact = false;        // the form stands for the record; else the record is read
     bool blankTarget = false;  // the target is empty or one blank
@@ -42,49 +41,60 @@ class RecordForms {
     std::wstring_view Field() const { return {field, fieldLength}; }
   };
 
-  // Brings the forms up to the records: the new records at the end are added, and all are made
-  // again when records were changed or the split rule (spaced source) is another.
+  // Brings the forms up to the records: room for the new records at the end, and all forms
+  // dropped when records were changed or the split rule (spaced source) is another.
   void Update(const RecordList& records, bool spaced);
   void Clear();
 
-  // The form of record i; null for a number past the records.
-  const Form* Find(long long i) const {
-    return i >= 0 && static_cast<unsigned long long>(i) < forms_.size()
-               ? &forms_[static_cast<std::size_t>(i)]
-               : nullptr;
-  }
+  // The form of record i of records (those of the last Update), made when it is not yet;
+  // null for a number past the records.
+  const Form* Get(long long i, const RecordList& records);
   std::span<const std::int32_t> Words(const Form& f) const { return {ids_.data() + f.words, f.wordCount}; }
   std::span<const std::int32_t> Units(const Form& f) const { return {ids_.data() + f.units, f.unitCount}; }
   std::span<const std::int32_t> Pieces(const Form& f) const {
     return {ids_.data() + f.pieces, f.pieceCount};
   }
-  // The id of a text as the record words' ids are made: A to Z lowered.
-  std::int32_t IdOf(std::wstring_view text) const;
+  // The id of a text as the record words' ids are made (A to Z lowered). A text new to the
+  // vocabulary gets its id now, so that a record made later with the word has the same.
+  std::int32_t IdOf(std::wstring_view text);
   // Ids of texts, appended to out.
-  void IdsOf(const std::vector<std::wstring>& texts, std::vector<std::int32_t>& out) const;
+  void IdsOf(const std::vector<std::wstring>& texts, std::vector<std::int32_t>& out);
 
   std::size_t Bytes() const;
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::wstring_view key) const noexcept {
-      return std::hash<std::wstring_view>{}(key);
-    }
+  // The lowered words and their ids: open addressing over the ids, each slot holding an id
+  // and its word's hash, so that a lookup touches one small slot before it compares a word.
+  class Vocabulary {
+   public:
+    std::int32_t Intern(std::wstring_view word);
+    void Clear();
+    std::size_t Bytes() const;
+
+   private:
+    struct Slot {
+      std::uint32_t hash = 0;
+      std::int32_t id = kUnknown;
+    };
+    static std::uint32_t HashOf(std::wstring_view word);
+    std::size_t SlotOf(std::wstring_view word, std::uint32_t hash) const;
+    void Grow();
+
+    std::vector<Slot> slots_;
+    std::vector<std::wstring> words_;
   };
 
   Form Make(const std::wstring& record);
   std::uint32_t AddIds(const std::vector<std::wstring>& texts, std::size_t count);
-  std::int32_t Intern(std::wstring_view lowered);
 
   std::vector<Form> forms_;
   std::vector<std::int32_t> ids_;
-  std::unordered_map<std::wstring, std::int32_t, Hash, std::equal_to<>> vocabulary_;
+  Vocabulary vocabulary_;
   std::uint64_t revision_ = 0;
   bool spaced_ = false;
   // Buffers of the record being made.
   std::vector<std::wstring> words_, units_, pieces_;
-  std::wstring lowered_;
+  std::wstring lowered_, record_;
 };
 
 }  // namespace memory

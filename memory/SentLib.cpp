@@ -252,8 +252,6 @@ bool SentLib::LoadLibraryFiles(std::wstring_view indexPath) {
     return false;
   }
   state_ = State::Loaded;
-  // Made while the library opens, so that the first lookup is as quick as the others.
-  LibraryForms(kLibraryPass);
   return true;
 }
 

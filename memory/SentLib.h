@@ -312,7 +312,7 @@ class SentLib {
   // LookupWordIndex into LastMatchResult.unitIndexLists alone, the lists the matchers read.
   void LookupWordIndex(const std::vector<std::wstring>& units, int pass);
   // The forms of the knowledge-base records, up to date, for the library pass; else null.
-  const RecordForms* LibraryForms(int pass);
+  RecordForms* LibraryForms(int pass);
   // The matchers' common end: the best hit into the outputs; false when it has no text.
   bool WriteBestHit(std::wstring& record, std::wstring& number, float& score) const;
   // Whether CapNumberList drops a list of this length.

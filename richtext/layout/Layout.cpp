@@ -312,23 +312,26 @@ Rect Layout::CaretRect(Pos p) {
   p = std::clamp<Pos>(p, 0, doc_.Length());
   const std::size_t i = ParagraphOf(p);
   ParagraphLayout& pl = Get(i);
+  const ParagraphLayout::Piece& piece = pl.PieceOf(p);
   PangoRectangle strong;
-  pango_layout_get_cursor_pos(pl.Pango(), pl.ByteOf(p), &strong, nullptr);
+  pango_layout_get_cursor_pos(piece.layout, ParagraphLayout::ByteOf(piece, p), &strong, nullptr);
   EnsureTops();
-  return Rect{Left() + pl.Left() + PANGO_PIXELS(strong.x), Top() + tops_[i] + pl.Top() + PANGO_PIXELS(strong.y),
-              1, std::max(1, PANGO_PIXELS(strong.height))};
+  return Rect{Left() + pl.Left() + piece.x + PANGO_PIXELS(strong.x),
+              Top() + tops_[i] + pl.Top() + PANGO_PIXELS(strong.y), 1,
+              std::max(1, PANGO_PIXELS(strong.height))};
 }
 
 Pos Layout::HitInParagraph(std::size_t i, int x, int y) {
   ParagraphLayout& pl = Get(i);
   EnsureTops();
+  const ParagraphLayout::Piece& piece = pl.PieceAtX(x - Left() - pl.Left());
   int w = 0, h = 0;
-  pango_layout_get_size(pl.Pango(), &w, &h);
-  const int lx = x - Left() - pl.Left();
+  pango_layout_get_size(piece.layout, &w, &h);
+  const int lx = x - Left() - pl.Left() - piece.x;
   const int ly = std::clamp((y - Top() - tops_[i] - pl.Top()) * PANGO_SCALE, 0, std::max(h - 1, 0));
   int index = 0, trailing = 0;
-  pango_layout_xy_to_index(pl.Pango(), lx * PANGO_SCALE, ly, &index, &trailing);
-  return pl.FromIndex(index, trailing);
+  pango_layout_xy_to_index(piece.layout, lx * PANGO_SCALE, ly, &index, &trailing);
+  return ParagraphLayout::FromIndex(piece, index, trailing);
 }
 
 Pos Layout::HitTest(int x, int y) {
@@ -372,7 +375,13 @@ Pos Layout::LineIndex(int line) {
     }
     ParagraphLayout& pl = Get(i);
     if (line == 0) return pl.Start();
-    return pl.LastAt(pango_layout_get_line_readonly(pl.Pango(), line)->start_index);
+    // In a table row, the first cell that has that many lines.
+    for (std::size_t k = 0; k < pl.PieceCount(); ++k) {
+      const ParagraphLayout::Piece& piece = pl.PieceAt(k);
+      if (line < pl.PieceLineCount(piece))
+        return ParagraphLayout::LastAt(piece, pango_layout_get_line_readonly(piece.layout, line)->start_index);
+    }
+    return pl.Start();
   }
   return -1;
 }
@@ -380,25 +389,30 @@ Pos Layout::LineIndex(int line) {
 Range Layout::LineRange(Pos p) {
   p = std::clamp<Pos>(p, 0, doc_.Length());
   ParagraphLayout& pl = Get(ParagraphOf(p));
+  const ParagraphLayout::Piece& piece = pl.PieceOf(p);
   const int k = pl.LineOf(p);
-  const PangoLayoutLine* line = pango_layout_get_line_readonly(pl.Pango(), k);
-  const Pos start = k == 0 ? pl.Start() : pl.LastAt(line->start_index);
+  const PangoLayoutLine* line = pango_layout_get_line_readonly(piece.layout, k);
+  const Pos start = k == 0 ? piece.start : ParagraphLayout::LastAt(piece, line->start_index);
   bool byBreak = false;
-  const int end = LineEnd(pl.Pango(), line, &byBreak);
-  return Range{start, byBreak ? pl.LastAt(end - 3) : pl.FirstAt(end)};
+  const int end = LineEnd(piece.layout, line, &byBreak);
+  Pos stop = byBreak ? ParagraphLayout::LastAt(piece, end - 3) : ParagraphLayout::FirstAt(piece, end);
+  if (piece.cell) stop = std::min(stop, piece.end - 1);  // the cell's end is not on the line
+  return Range{start, stop};
 }
 
 Pos Layout::HitOnLine(std::size_t i, int line, int x) {
   ParagraphLayout& pl = Get(i);
-  PangoLayoutIter* it = pango_layout_get_iter(pl.Pango());
+  const ParagraphLayout::Piece& piece = pl.PieceAtX(x - Left() - pl.Left());
+  PangoLayoutIter* it = pango_layout_get_iter(piece.layout);
   for (int k = 0; k < line && pango_layout_iter_next_line(it); ++k) {
   }
   int y0 = 0, y1 = 0;
   pango_layout_iter_get_line_yrange(it, &y0, &y1);
   pango_layout_iter_free(it);
   int index = 0, trailing = 0;
-  pango_layout_xy_to_index(pl.Pango(), (x - Left() - pl.Left()) * PANGO_SCALE, (y0 + y1) / 2, &index, &trailing);
-  return pl.FromIndex(index, trailing);
+  pango_layout_xy_to_index(piece.layout, (x - Left() - pl.Left() - piece.x) * PANGO_SCALE, (y0 + y1) / 2,
+                           &index, &trailing);
+  return ParagraphLayout::FromIndex(piece, index, trailing);
 }
 
 // The position at x on the line step (-1 or 1) lines from p's, across paragraphs.
@@ -407,7 +421,7 @@ Pos Layout::PosOnLineBeside(Pos p, int x, int step) {
   const std::size_t i = ParagraphOf(p);
   ParagraphLayout& pl = Get(i);
   const int line = pl.LineOf(p) + step;
-  if (line >= 0 && line < pl.LineCount()) return HitOnLine(i, line, x);
+  if (line >= 0 && line < pl.PieceLineCount(pl.PieceOf(p))) return HitOnLine(i, line, x);
   if (step < 0) return i == 0 ? p : HitOnLine(i - 1, Get(i - 1).LineCount() - 1, x);
   return i + 1 >= entries_.size() ? p : HitOnLine(i + 1, 0, x);
 }
@@ -418,26 +432,32 @@ Pos Layout::PosBelow(Pos p, int x) { return PosOnLineBeside(p, x, 1); }
 void Layout::AppendSelection(std::size_t i, Pos a, Pos b, std::vector<Rect>& out) {
   ParagraphLayout& pl = Get(i);
   EnsureTops();
-  const int left = Left() + pl.Left(), top = Top() + tops_[i] + pl.Top();
-  const int bs = pl.ByteOf(std::max(a, pl.Start())), be = pl.ByteOf(std::min(b, pl.Mark()));
-  PangoLayoutIter* it = pango_layout_get_iter(pl.Pango());
-  do {
-    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
-    const int s = std::max(bs, line->start_index), e = std::min(be, line->start_index + line->length);
-    if (s >= e) continue;
-    int y0 = 0, y1 = 0;
-    pango_layout_iter_get_line_yrange(it, &y0, &y1);
-    int* ranges = nullptr;
-    int n = 0;
-    pango_layout_line_get_x_ranges(line, s, e, &ranges, &n);
-    for (int k = 0; k < n; ++k) {
-      const int x0 = PANGO_PIXELS(ranges[2 * k]), x1 = PANGO_PIXELS(ranges[2 * k + 1]);
-      out.push_back(Rect{left + x0, top + PANGO_PIXELS(y0), std::max(1, x1 - x0),
-                         PANGO_PIXELS(y1) - PANGO_PIXELS(y0)});
-    }
-    g_free(ranges);
-  } while (pango_layout_iter_next_line(it));
-  pango_layout_iter_free(it);
+  const int top = Top() + tops_[i] + pl.Top();
+  for (std::size_t k = 0; k < pl.PieceCount(); ++k) {
+    const ParagraphLayout::Piece& piece = pl.PieceAt(k);
+    if (b <= piece.start || a >= piece.end) continue;
+    const int left = Left() + pl.Left() + piece.x;
+    const int bs = ParagraphLayout::ByteOf(piece, std::max(a, piece.start));
+    const int be = ParagraphLayout::ByteOf(piece, std::min(b, piece.end));
+    PangoLayoutIter* it = pango_layout_get_iter(piece.layout);
+    do {
+      PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+      const int s = std::max(bs, line->start_index), e = std::min(be, line->start_index + line->length);
+      if (s >= e) continue;
+      int y0 = 0, y1 = 0;
+      pango_layout_iter_get_line_yrange(it, &y0, &y1);
+      int* ranges = nullptr;
+      int n = 0;
+      pango_layout_line_get_x_ranges(line, s, e, &ranges, &n);
+      for (int r = 0; r < n; ++r) {
+        const int x0 = PANGO_PIXELS(ranges[2 * r]), x1 = PANGO_PIXELS(ranges[2 * r + 1]);
+        out.push_back(Rect{left + x0, top + PANGO_PIXELS(y0), std::max(1, x1 - x0),
+                           PANGO_PIXELS(y1) - PANGO_PIXELS(y0)});
+      }
+      g_free(ranges);
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+  }
   if (b > pl.Mark()) {  // the paragraph mark is selected too
     const Rect caret = CaretRect(pl.Mark());
     out.push_back(Rect{caret.x, caret.y, std::max(4, caret.height / 3), caret.height});
@@ -480,8 +500,20 @@ void Layout::Paint(cairo_t* cr, int top, int bottom, const PaintStyle& style) {
       cairo_fill(cr);
     }
     SetSource(cr, style.text);
-    cairo_move_to(cr, Left() + pl.Left(), y + pl.Top());
-    pango_cairo_show_layout(cr, pl.Pango());
+    for (std::size_t k = 0; k < pl.PieceCount(); ++k) {
+      const ParagraphLayout::Piece& piece = pl.PieceAt(k);
+      cairo_move_to(cr, Left() + pl.Left() + piece.x, y + pl.Top());
+      pango_cairo_show_layout(cr, piece.layout);
+    }
+    // A table row's cells in their borders.
+    for (const ParagraphLayout::Cell& cell : pl.Cells()) {
+      cairo_rectangle(cr, Left() + pl.Left() + cell.left + 0.5, y + 0.5, cell.right - cell.left,
+                      pl.Height());
+    }
+    if (!pl.Cells().empty()) {
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+    }
   }
   cairo_restore(cr);
 }

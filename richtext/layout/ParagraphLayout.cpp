@@ -30,6 +30,22 @@ std::vector<long> CellBoundaries(const std::string& row) {
   return cells;
 }
 
+RowGeometry RowGeometryOf(const std::string& row) {
+  RowGeometry g;
+  const auto number = [&](std::string_view word, long* out) {
+    for (std::size_t at = row.find(word); at != std::string::npos; at = row.find(word, at + 1)) {
+      const char* p = row.c_str() + at + word.size();
+      if (*p != '-' && (*p < '0' || *p > '9')) continue;  // a longer word
+      *out = std::clamp<long>(std::strtol(p, nullptr, 10), -31680, 31680);
+      return;
+    }
+  };
+  number("\\trleft", &g.left);
+  number("\\trgaph", &g.gap);
+  g.gap = std::clamp<long>(g.gap, 0, 1440);
+  return g;
+}
+
 namespace {
 
 constexpr wchar_t kLineSeparator = 0x2028;
@@ -195,29 +211,33 @@ ParagraphLayout::ParagraphLayout(const Document& doc, std::size_t index,
 }
 
 ParagraphLayout::~ParagraphLayout() {
-  if (layout_) g_object_unref(layout_);
+  for (Piece& piece : pieces_)
+    if (piece.layout) g_object_unref(piece.layout);
 }
 
-void ParagraphLayout::Build(const Document& doc, const ParaFormat& para,
-                            const ParagraphGeometry& g, PictureCache* pictures) {
-  layout_ = pango_layout_new(LayoutContext());
+void ParagraphLayout::BuildPiece(Piece& piece, const Document& doc, const ParaFormat& para,
+                                 const ParagraphGeometry& g, int right, bool cell,
+                                 PictureCache* pictures) {
+  piece.layout = pango_layout_new(LayoutContext());
   PangoAttrList* attrs = pango_attr_list_new();
   std::wstring shown;
-  shown.reserve(static_cast<std::size_t>(mark_ - start_));
-  byteOf_.resize(static_cast<std::size_t>(mark_ - start_) + 1);
+  shown.reserve(static_cast<std::size_t>(piece.end - piece.start));
+  piece.byteOf.resize(static_cast<std::size_t>(piece.end - piece.start) + 1);
   const std::wstring& story = doc.Story();
   std::uint32_t bytes = 0;
-  for (std::size_t r = doc.RunIndexAt(start_); r < doc.RunCount(); ++r) {
+  for (std::size_t r = doc.RunIndexAt(piece.start); r < doc.RunCount(); ++r) {
     const RunInfo run = doc.Run(r);
-    if (run.start >= mark_) break;
-    const Pos a = std::max(run.start, start_);
-    const Pos b = std::min(run.end, mark_);
+    if (run.start >= piece.end) break;
+    const Pos a = std::max(run.start, piece.start);
+    const Pos b = std::min(run.end, piece.end);
     const bool hidden = run.format->Is(cf::Hidden);
     const guint from = bytes;
     for (Pos p = a; p < b; ++p) {
-      byteOf_[static_cast<std::size_t>(p - start_)] = bytes;
+      piece.byteOf[static_cast<std::size_t>(p - piece.start)] = bytes;
       if (hidden) continue;
-      const wchar_t c = DisplayChar(story[static_cast<std::size_t>(p)]);
+      const wchar_t raw = story[static_cast<std::size_t>(p)];
+      // A cell's end is its border, not a tab.
+      const wchar_t c = cell && run.cellEnd && raw == L'\t' ? kWordJoiner : DisplayChar(raw);
       shown += c;
       bytes += Utf8Length(c);
     }
@@ -226,57 +246,146 @@ void ParagraphLayout::Build(const Document& doc, const ParaFormat& para,
     if (run.object) AddObjectShape(attrs, doc, run.object, pictures, from, bytes);
   }
   const std::string text = platform::WideToUtf8(shown);
-  bytes_ = static_cast<int>(text.size());
-  byteOf_.back() = static_cast<std::uint32_t>(bytes_);
+  piece.bytes = static_cast<int>(text.size());
+  piece.byteOf.back() = static_cast<std::uint32_t>(piece.bytes);
 
-  // The mark's format sizes an empty paragraph and the caret after the last character.
-  PangoFontDescription* markFont = FontOf(doc.FormatAt(mark_));
-  pango_layout_set_font_description(layout_, markFont);
+  // The mark's format (a cell's: its end's) sizes an empty piece and the caret after the last
+  // character.
+  const Pos sized = cell && piece.end > piece.start ? piece.end - 1 : mark_;
+  PangoFontDescription* markFont = FontOf(doc.FormatAt(sized));
+  pango_layout_set_font_description(piece.layout, markFont);
   pango_font_description_free(markFont);
-
-  const int first = TwipsToPixels(para.firstLineIndent);
-  left_ = TwipsToPixels(para.startIndent) + std::min(first, 0);
-  const int right = TwipsToPixels(para.rightIndent);
-  ApplyParagraphFormat(layout_, attrs, para, g, left_, right);
-  pango_layout_set_text(layout_, text.data(), bytes_);
-  pango_layout_set_attributes(layout_, attrs);
+  if (cell) {
+    ParaFormat inCell = para;
+    inCell.inTable = false;
+    inCell.firstLineIndent = inCell.startIndent = inCell.rightIndent = 0;
+    ApplyParagraphFormat(piece.layout, attrs, inCell, ParagraphGeometry{g.width, true}, 0, 0);
+  } else {
+    ApplyParagraphFormat(piece.layout, attrs, para, g, left_, right);
+  }
+  pango_layout_set_text(piece.layout, text.data(), piece.bytes);
+  pango_layout_set_attributes(piece.layout, attrs);
   pango_attr_list_unref(attrs);
+}
 
+void ParagraphLayout::Build(const Document& doc, const ParaFormat& para,
+                            const ParagraphGeometry& g, PictureCache* pictures) {
   top_ = std::clamp(TwipsToPixels(para.spaceBefore), 0, 2000);
   const int after = std::clamp(TwipsToPixels(para.spaceAfter), 0, 2000);
-  int w = 0, h = 0;
-  pango_layout_get_size(layout_, &w, &h);
+  std::vector<Pos> cellEnds;
+  if (para.inTable)
+    for (Pos p = start_; p < mark_; ++p)
+      if (doc.CharAt(p) == L'\t' && doc.IsCellEnd(p)) cellEnds.push_back(p + 1);
+  int h = 0;
+  if (cellEnds.empty()) {
+    const int first = TwipsToPixels(para.firstLineIndent);
+    left_ = TwipsToPixels(para.startIndent) + std::min(first, 0);
+    Piece& piece = pieces_.emplace_back();
+    piece.start = start_;
+    piece.end = mark_;
+    BuildPiece(piece, doc, para, g, TwipsToPixels(para.rightIndent), false, pictures);
+    int w = 0;
+    pango_layout_get_size(piece.layout, &w, &h);
+    lines_ = pango_layout_get_line_count(piece.layout);
+  } else {
+    // A table row: each cell wraps its text inside the cell's borders; what follows the last
+    // cell (the row's mark) stands at the last border.
+    left_ = 0;
+    const RowGeometry row = RowGeometryOf(para.tableRow);
+    const std::vector<long> bounds = CellBoundaries(para.tableRow);
+    long cellLeft = row.left;
+    Pos from = start_;
+    lines_ = 1;
+    for (std::size_t k = 0; k <= cellEnds.size(); ++k) {
+      const bool isCell = k < cellEnds.size();
+      long cellRight = cellLeft;
+      if (isCell) {
+        cellRight = k < bounds.size() ? bounds[k] : cellLeft + 1440;
+        cellRight = std::max(cellRight, cellLeft + 2 * row.gap + 150);
+        cells_.push_back(Cell{TwipsToPixels(cellLeft), TwipsToPixels(cellRight)});
+      }
+      Piece& piece = pieces_.emplace_back();
+      piece.start = from;
+      piece.end = isCell ? cellEnds[k] : mark_;
+      piece.x = TwipsToPixels(cellLeft + (isCell ? row.gap : 0));
+      piece.cell = isCell;
+      const int width = isCell ? std::max(1, TwipsToPixels(cellRight - cellLeft - 2 * row.gap))
+                               : std::max(1, g.width - piece.x);
+      BuildPiece(piece, doc, para, ParagraphGeometry{width, g.wrap}, 0, isCell, pictures);
+      int w = 0, ph = 0;
+      pango_layout_get_size(piece.layout, &w, &ph);
+      h = std::max(h, ph);
+      lines_ = std::max(lines_, pango_layout_get_line_count(piece.layout));
+      from = piece.end;
+      cellLeft = cellRight;
+    }
+    top_ += kCellPadding;
+    h += kCellPadding * PANGO_SCALE;
+  }
   height_ = top_ + (h + PANGO_SCALE - 1) / PANGO_SCALE + after;
-  lines_ = pango_layout_get_line_count(layout_);
 }
 
-int ParagraphLayout::ByteOf(Pos p) const {
-  const Pos i = std::clamp<Pos>(p - start_, 0, mark_ - start_);
-  return static_cast<int>(byteOf_[static_cast<std::size_t>(i)]);
+const ParagraphLayout::Piece& ParagraphLayout::PieceOf(Pos p) const {
+  std::size_t i = 0;
+  while (i + 1 < pieces_.size() && pieces_[i + 1].start <= p) ++i;
+  return pieces_[i];
 }
 
-Pos ParagraphLayout::FirstAt(int byte) const {
-  const auto it = std::lower_bound(byteOf_.begin(), byteOf_.end(), static_cast<std::uint32_t>(std::max(byte, 0)));
-  return start_ + static_cast<Pos>(std::min<std::ptrdiff_t>(it - byteOf_.begin(), mark_ - start_));
+const ParagraphLayout::Piece& ParagraphLayout::PieceAtX(int x) const {
+  for (std::size_t k = 0; k < cells_.size(); ++k)
+    if (x < cells_[k].right) return pieces_[k];
+  return pieces_.back();
 }
 
-Pos ParagraphLayout::LastAt(int byte) const {
-  const auto it = std::upper_bound(byteOf_.begin(), byteOf_.end(), static_cast<std::uint32_t>(std::max(byte, 0)));
-  return start_ + static_cast<Pos>(std::max<std::ptrdiff_t>(it - byteOf_.begin() - 1, 0));
+int ParagraphLayout::PieceLineCount(const Piece& piece) const {
+  return pango_layout_get_line_count(piece.layout);
+}
+
+int ParagraphLayout::ByteOf(const Piece& piece, Pos p) {
+  const Pos i = std::clamp<Pos>(p - piece.start, 0, piece.end - piece.start);
+  return static_cast<int>(piece.byteOf[static_cast<std::size_t>(i)]);
+}
+
+Pos ParagraphLayout::FirstAt(const Piece& piece, int byte) {
+  const auto& map = piece.byteOf;
+  const auto it = std::lower_bound(map.begin(), map.end(), static_cast<std::uint32_t>(std::max(byte, 0)));
+  return piece.start + static_cast<Pos>(std::min<std::ptrdiff_t>(it - map.begin(), piece.end - piece.start));
+}
+
+Pos ParagraphLayout::LastAt(const Piece& piece, int byte) {
+  const auto& map = piece.byteOf;
+  const auto it = std::upper_bound(map.begin(), map.end(), static_cast<std::uint32_t>(std::max(byte, 0)));
+  return piece.start + static_cast<Pos>(std::max<std::ptrdiff_t>(it - map.begin() - 1, 0));
 }
 
 int ParagraphLayout::LineOf(Pos p) const {
+  const Piece& piece = PieceOf(p);
   int line = 0, x = 0;
-  pango_layout_index_to_line_x(layout_, ByteOf(p), FALSE, &line, &x);
+  pango_layout_index_to_line_x(piece.layout, ByteOf(piece, p), FALSE, &line, &x);
   return line;
 }
 
-Pos ParagraphLayout::FromIndex(int index, int trailing) const {
-  if (trailing <= 0) return LastAt(index);
-  const char* text = pango_layout_get_text(layout_);
-  const char* p = text + std::clamp(index, 0, bytes_);
-  for (int k = 0; k < trailing && p < text + bytes_; ++k) p = g_utf8_next_char(p);
-  return FirstAt(static_cast<int>(p - text));
+// A hit inside a cell stays before the cell's end: past it begins the next cell.
+Pos ParagraphLayout::FromIndex(const Piece& piece, int index, int trailing) {
+  Pos p;
+  if (trailing <= 0) {
+    p = LastAt(piece, index);
+  } else {
+    const char* text = pango_layout_get_text(piece.layout);
+    const char* c = text + std::clamp(index, 0, piece.bytes);
+    for (int k = 0; k < trailing && c < text + piece.bytes; ++k) c = g_utf8_next_char(c);
+    p = FirstAt(piece, static_cast<int>(c - text));
+  }
+  return piece.cell ? std::min(p, piece.end - 1) : p;
+}
+
+void ParagraphLayout::Shift(Pos delta) {
+  start_ += delta;
+  mark_ += delta;
+  for (Piece& piece : pieces_) {
+    piece.start += delta;
+    piece.end += delta;
+  }
 }
 
 }  // namespace rt

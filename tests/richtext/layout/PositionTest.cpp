@@ -1,5 +1,7 @@
 // The map between model positions and the layout: caret rectangles and hit tests around hidden
 // runs, objects, line breaks, wrapped line ends and the final mark; line queries.
+#include <cairo.h>
+
 #include "LayoutTestSupport.h"
 
 namespace {
@@ -211,6 +213,69 @@ TEST_F(LayoutTest, ParagraphFormatsPlaceTheText) {
   one.FormatParagraphs(0, 0, pf);
   rt::Layout right(one, rt::LayoutOptions{300});
   EXPECT_EQ(right.CaretRect(3).x, 300);
+}
+
+}  // namespace
+
+namespace {
+
+using rt::Pos;
+
+// A table row lays each cell out in its own column: long text wraps inside the cell's borders
+// instead of running into the next column, the row is as tall as its tallest cell, and carets,
+// clicks, lines and the borders follow the cells.
+TEST_F(LayoutTest, TableCellsWrapInsideTheirBordersAndArePaintedInThem) {
+  rt::Document doc;
+  const std::wstring longText =
+      L"A long description of the reference sign that cannot stand on one line of the cell";
+  layouttest::AppendTableRow(doc, {longText.c_str(), L"short"},
+                             "\\trowd\\trgaph108\\trleft-108\\cellx2880\\cellx5760");
+  doc.AppendText(L"after", layouttest::Format());
+  rt::Layout layout(doc, rt::LayoutOptions{600});
+  layout.MakeExact();
+  const auto len = static_cast<Pos>(longText.size());
+  // gap 108 twips = 7 px; the first cell's text from -108 + 108 = 0, the second's from 2880 + 108.
+  const int firstRight = rt::TwipsToPixels(2880 - 108);
+  for (Pos p = 0; p <= len; ++p) {
+    EXPECT_GE(layout.CaretRect(p).x, 0) << p;
+    EXPECT_LE(layout.CaretRect(p).x, firstRight) << p;
+  }
+  const Pos second = len + 1;
+  EXPECT_EQ(layout.CaretRect(second).x, rt::TwipsToPixels(2880 + 108));
+  EXPECT_EQ(layout.CaretRect(second).y, layout.CaretRect(0).y) << "both cells start at the top";
+  EXPECT_GT(layout.CaretRect(len).y, layout.CaretRect(0).y) << "the long text wrapped";
+  const int lineHeight = layout.CaretRect(0).height;
+  EXPECT_GE(layout.ParagraphHeight(0), 3 * lineHeight);
+  EXPECT_EQ(layout.ParagraphTop(1), layout.ParagraphTop(0) + layout.ParagraphHeight(0));
+
+  // Clicks land in the cell under them; right of a cell's last line, before the cell's end.
+  const rt::Rect lastLine = layout.CaretRect(len);
+  EXPECT_EQ(layout.HitTest(firstRight - 1, lastLine.y + 2), len);
+  EXPECT_EQ(layout.HitTest(rt::TwipsToPixels(2880 + 108) + 1, layout.CaretRect(0).y + 2), second);
+  EXPECT_EQ(layout.LineRange(0).start, 0);
+  EXPECT_LT(layout.LineRange(0).end, len);
+  // Down from the first line of the long cell stays in it; from the short cell it leaves the row.
+  const Pos below = layout.PosBelow(2, layout.CaretRect(2).x);
+  EXPECT_GT(below, 2);
+  EXPECT_LT(below, len);
+  EXPECT_GT(layout.PosBelow(second + 1, layout.CaretRect(second + 1).x), second + 6);
+
+  // The borders: dark lines at the cells' edges, down the whole row.
+  const int height = layout.TotalHeight();
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, height);
+  cairo_t* cr = cairo_create(s);
+  layout.Paint(cr, 0, height, rt::PaintStyle{});
+  cairo_surface_flush(s);
+  const auto dark = [&](int x, int y) {
+    const unsigned char* px = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4;
+    return px[0] < 128 && px[1] < 128 && px[2] < 128;
+  };
+  const int middle = layout.ParagraphHeight(0) / 2;
+  EXPECT_TRUE(dark(rt::TwipsToPixels(2880), middle)) << "the border between the cells";
+  EXPECT_TRUE(dark(rt::TwipsToPixels(5760), middle)) << "the row's right border";
+  EXPECT_TRUE(dark(rt::TwipsToPixels(4000), 0)) << "the row's top border";
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
 }
 
 }  // namespace

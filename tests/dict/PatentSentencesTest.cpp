@@ -225,5 +225,26 @@ TEST_F(PatentSentencesTest, GermanCapitalsTrySharpSBeforeEndings) {
   });
 }
 
+TEST_F(PatentSentencesTest, ClaimTemplatesAsUserEntries) {
+  OpenMember({L"32", nullptr,
+              {L"請求項^权利要求^|^n^|", L"記載^记载^|^n^|", L"装置^装置^|^n^|",
+               L"請求項{\\digit1/}に記載の{\\replacable1/}^根据权利要求{\\digit1/}所述的{\\replacable1/}"},
+              {}});
+  ExpectAnalyses({{L"請求項2に記載の装置。",
+                   {L"請求項 2 に 記載の 装置=請求項2に記載の装置^根据权利要求2所述的装置", L"。=。^"}}});
+  OpenMember({L"42", nullptr,
+              {L"청구항^权利要求^|^n^|", L"장치^装置^|^n^|", L"따른^根据^|^v^|",
+               L"청구항 {\\digit1/}에 따른 {\\replacable1/}^根据权利要求{\\digit1/}所述的{\\replacable1/}"},
+              {}});
+  ExpectAnalyses({{L"청구항 3에 따른 장치.",
+                   {L"청구항 3 에 따른 장치=청구항 3 에 따른 장치^根据权利要求3所述的装置", L".=.^"}}});
+  OpenMember({L"62", nullptr,
+              {L"dispositif^装置^|^n^|", L"selon^根据^|^prep^|", L"la^该^|^art^|",
+               L"revendication^权利要求^|^n^|"},
+              {L"{\\replacable1/} selon la revendication {\\digit1/}^根据权利要求{\\digit1/}所述的{\\replacable1/}"}});
+  ExpectAnalyses({{L"Dispositif selon la revendication 1",
+                   {L"Dispositif selon la revendication 1=Dispositif selon la revendication 1^根据权利要求1所述的装置"}}});
+}
+
 }  // namespace
 }  // namespace dict_test

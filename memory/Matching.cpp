@@ -191,19 +191,21 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
   for (const std::wstring& token : candidates) {
     const long long i = DecodeSentenceIndex(token);
     if (pass == kStatisticsPass && StatisticsRun && i > StatisticsSentenceNumber) continue;
-    if (!plainSentence) {
+    if (!forms) {
       scoreRecord(token, i);
       continue;
     }
     const RecordForms::Form* form = forms->Get(i, Records);
     if (!form || !form->candidate) continue;
     const RecordForms::Form& f = *form;
+    // The length filter first, as reading the record would apply it; then the record is read
+    // where its form cannot stand for it.
+    if (f.exact && !LengthFilterOnField(f.Field(), f.headerJoins, n, threshold)) continue;
     const bool changes = normalises && ((cjk && f.piecesLong) || (spaced && f.piecesBlankOrDash));
-    if (!f.exact || f.piecesHaveCaret || changes) {
+    if (!plainSentence || !f.exact || f.piecesHaveCaret || changes) {
       scoreRecord(token, i);
       continue;
     }
-    if (!LengthFilterOnField(f.Field(), f.headerJoins, n, threshold)) continue;
     if (f.pieceCount == 0) continue;
     const float s = ScoreIds(f.recordUnits, sentenceIds, forms->Pieces(f), threshold);
     if (BatchRun && f.blankTarget) continue;

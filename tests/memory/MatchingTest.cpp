@@ -140,6 +140,30 @@ TEST_F(Matching, RecordsAreMatchedAsTheyReadAfterEveryChange) {
   ASSERT_FALSE(Match(kSentence));
 }
 
+TEST_F(Matching, UnitsWithAlternativeSegmentationsAreScoredFromTheRecords) {
+  // A dictionary member that gives every unit of two characters its characters as an
+  // alternative segmentation, as the Chinese member does: the records are read and scored
+  // with the alternatives.
+  common::DirectionCode = L"21";
+  dict::CDict holder;
+  auto fake = std::make_unique<memory_test::FakeDict>();
+  fake->segment = [](const std::wstring& s) {
+    return s.size() == 2 ? s + L"^" + s.substr(0, 1) + L"|" + s.substr(1) + L"|^" : s;
+  };
+  holder.member = std::move(fake);
+  lib.SetDictionary(&holder);
+  const Units sentence{L"打印", L"通过", L"电缆", L"发送", L"信号", L"给", L"控制",
+                       L"单元", L"每", L"秒"};
+  AddRecord(Units{L"无关", L"句子", L"电缆"}, L"unrelated");
+  AddRecord(sentence, L"exact");
+  ASSERT_TRUE(Match(sentence));
+  EXPECT_EQ(number, L"1");
+  EXPECT_FLOAT_EQ(score, 1.0f);
+  EXPECT_EQ(HitTarget(0), L"exact");
+  EXPECT_TRUE(LastMatchResult.hits[1].record.empty()) << "the short record is filtered out";
+  lib.SetDictionary(nullptr);
+}
+
 TEST_F(Matching, UnitMatcherOfChineseSourcesScoresTheSameRecords) {
   common::DirectionCode = L"21";
   const Units sentence{L"打印机", L"通过", L"电缆", L"发送", L"信号", L"给", L"控制",

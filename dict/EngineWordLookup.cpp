@@ -76,8 +76,11 @@ void AddCaseForms(std::wstring_view word, FormList& list, const BaseFormRules& r
   }
   list.AddIfNotWord(common::ToUpperText(word, mapping));
   if (mapping == common::CaseMapping::Turkish) {
-    std::wstring capitalised = CapitalizeFirstLetter(list.Lower(), mapping);
-    if (capitalised != word && capitalised != list.Lower()) list.Add(std::move(capitalised));
+    // Capitals lose the dot of i, so the written capitals are made again from the small letters.
+    std::wstring first = CapitalizeFirstLetter(list.Lower(), mapping);
+    std::wstring words = CapitalizeEveryWord(list.Lower(), mapping);
+    if (first != word && first != list.Lower()) list.Add(first);
+    if (words != word && words != first) list.Add(std::move(words));
   }
   if (word.find(L'-') != std::wstring_view::npos) {
     std::wstring unhyphenated(word);

@@ -20,7 +20,8 @@ struct BaseFormRules {
   // The "ed" rule ends for a word of fewer than four characters before the doubled-letter test.
   bool edNeedsFourLetters = true;
   // The case forms by the language's letters; with the Turkish pairs of i the lower-case
-  // copy capitalised follows the upper-case form ("İZMİR" -> "İzmir").
+  // copy capitalised, first its first word and then every word, follows the upper-case form
+  // ("İZMİR" -> "İzmir").
   common::CaseMapping caseMapping = common::CaseMapping::Unicode;
 };
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/StringUtil.h"
 #include "dict/DictTable.h"
 
 namespace dict {
@@ -76,6 +77,8 @@ class IDict {
   bool LookupValue(const std::wstring& word, std::wstring& value);
   // The base-form look-ups exclude no entry.
   bool IsEntryExcluded(const std::wstring& entry) const;
+  // How the source language pairs small and capital letters in word forms and prefixes.
+  virtual common::CaseMapping LetterCase() const { return common::CaseMapping::Unicode; }
 
   // One key through the word tables. A prefix marker in a term table does not hide what the
   // base table holds for the same key: the base table still answers (a remembered miss

@@ -4,7 +4,6 @@
 #pragma once
 #include <string>
 
-#include "common/StringUtil.h"
 #include "dict/DictBase.h"
 
 namespace dict {
@@ -15,9 +14,6 @@ class SpacedDict : public DictBase {
   void AddUpdatePrefixes(const std::wstring& head) override;
   std::wstring NormalizeText(std::wstring text) const override;
   std::wstring SpacePunctuation(const std::wstring& text) const override;
-
-  // How the language pairs small and capital letters in its word forms and prefixes.
-  virtual common::CaseMapping LetterCase() const { return common::CaseMapping::Unicode; }
 };
 
 }  // namespace dict

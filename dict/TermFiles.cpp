@@ -56,11 +56,13 @@ void CDict::AddTermPrefixesTo(DictTable* table, const std::wstring& term) {
   auto add = [table](const std::wstring& prefix) {
     if (!table->Contains(prefix)) table->Set(prefix, L"");
   };
-  ForEachWordPrefix(unspaced ? SpaceOutWideChars(term) : term, true,
-                    [&](const std::wstring& prefix) {
-                      add(prefix);
-                      if (unspaced) add(RemoveBlanks(prefix));
-                    });
+  ForEachWordPrefix(
+      unspaced ? SpaceOutWideChars(term) : term, true,
+      [&](const std::wstring& prefix) {
+        add(prefix);
+        if (unspaced) add(RemoveBlanks(prefix));
+      },
+      member ? member->LetterCase() : common::CaseMapping::Unicode);
 }
 
 std::wstring CDict::SpaceOutWideChars(const std::wstring& text) { return dict::SpaceOutWideChars(text); }

@@ -197,6 +197,10 @@ TEST_F(PatentSentencesTest, TurkishPairsTheDottedAndDotlessI) {
       {L"İZMİR", {L"İzmir=İzmir^伊兹密尔"}},
       {L"İstem 3'e göre cihaz", {L"İstem 3 ' e göre cihaz=İstem 3 ' e göre cihaz^根据权利要求3所述的装置"}},
   });
+  // A term of the term file, written in capitals in the sentence.
+  WriteUtf16(Kb(L"terms.ter"), {L"Isıtma Elemanı^加热元件"});
+  ASSERT_TRUE(holder.LoadTermFile(Kb(L"terms.ter")));
+  ExpectAnalyses({{L"ISITMA ELEMANI yanar", {L"Isıtma Elemanı=Isıtma Elemanı^加热元件", L"yanar=yanar^"}}});
 }
 
 TEST_F(PatentSentencesTest, SpanishInvertedMarksStandApart) {

@@ -73,7 +73,7 @@ void Layout::Estimate(std::size_t i) {
   const ParagraphGeometry g = Geometry();
   const int avail = std::max(1, g.width - TwipsToPixels(para.startIndent) - TwipsToPixels(para.rightIndent));
   double em = doc_.FormatAt(info.mark).height / kTwipsPerPixel;
-  double lineHeight = em * 1.3, width = 0;
+  double lineHeight = em * 1.3, width = 0, widest = 0;
   int lines = 1;
   const std::wstring& story = doc_.Story();
   for (std::size_t r = doc_.RunIndexAt(info.start); r < doc_.RunCount(); ++r) {
@@ -93,6 +93,7 @@ void Layout::Estimate(std::size_t i) {
       const wchar_t c = story[static_cast<std::size_t>(p)];
       if (c == kLineBreak || c == kPageBreak) {
         ++lines;
+        widest = std::max(widest, width);
         width = 0;
         continue;
       }
@@ -107,6 +108,7 @@ void Layout::Estimate(std::size_t i) {
                       std::clamp(TwipsToPixels(para.spaceAfter), 0, 2000);
   Entry& e = entries_[i];
   e.exact = false;
+  e.width = TwipsToPixels(para.startIndent) + static_cast<int>(std::ceil(std::max(widest, width)));
   SetHeight(i, spacing + static_cast<int>(std::ceil(lines * lineHeight)), lines);
 }
 
@@ -138,6 +140,7 @@ void Layout::Measure(std::size_t i) {
   Entry& e = entries_[i];
   if (e.layout) return;
   ParagraphLayout pl(doc_, i, Geometry(), &pictures_);
+  e.width = pl.Width();
   SetHeight(i, pl.Height(), pl.LineCount());
   if (!e.exact) --estimated_;
   e.exact = true;
@@ -148,6 +151,7 @@ ParagraphLayout& Layout::Get(std::size_t i) {
   e.used = ++tick_;
   if (e.layout) return *e.layout;
   e.layout = std::make_unique<ParagraphLayout>(doc_, i, Geometry(), &pictures_);
+  e.width = e.layout->Width();
   SetHeight(i, e.layout->Height(), e.layout->LineCount());
   if (!e.exact) --estimated_;
   e.exact = true;
@@ -283,6 +287,13 @@ int Layout::TotalHeight() {
 int Layout::ParagraphTop(std::size_t paragraph) {
   EnsureTops();
   return Top() + tops_[std::min(paragraph, entries_.size() - 1)];
+}
+
+int Layout::ContentWidth() const {
+  if (options_.wrap) return options_.width;
+  int widest = 0;
+  for (const Entry& e : entries_) widest = std::max(widest, e.width);
+  return std::max(options_.width, Left() + widest + TwipsToPixels(options_.marginRight) + 1);
 }
 
 int Layout::ParagraphHeight(std::size_t paragraph) const {
@@ -482,7 +493,7 @@ void Layout::Paint(cairo_t* cr, int top, int bottom, const PaintStyle& style) {
   cairo_save(cr);
   if (style.fillBackground) {
     SetSource(cr, style.background);
-    cairo_rectangle(cr, 0, top, options_.width, bottom - top);
+    cairo_rectangle(cr, 0, top, options_.wrap ? options_.width : ContentWidth(), bottom - top);
     cairo_fill(cr);
   }
   const Range sel{std::min(style.selection.start, style.selection.end),

@@ -76,6 +76,9 @@ class Layout {
   int TotalHeight();  // margins included; estimated paragraphs count with their estimate
   int ParagraphTop(std::size_t paragraph);
   int ParagraphHeight(std::size_t paragraph) const;
+  // The width the content needs: the view's width when lines wrap, else the longest line's
+  // (estimated paragraphs count with their estimate), margins included.
+  int ContentWidth() const;
   std::size_t ParagraphAtY(int y);
   // The height of a document at a width (every paragraph laid out).
   static int HeightForWidth(const Document& doc, const LayoutOptions& options);
@@ -101,6 +104,7 @@ class Layout {
  private:
   struct Entry {
     int height = 0;
+    int width = 0;  // from the text's left edge to the end of its longest line
     int lines = 1;
     bool exact = false;
     std::unique_ptr<ParagraphLayout> layout;  // kept near the viewport only

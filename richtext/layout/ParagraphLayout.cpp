@@ -325,6 +325,17 @@ void ParagraphLayout::Build(const Document& doc, const ParaFormat& para,
   height_ = top_ + (h + PANGO_SCALE - 1) / PANGO_SCALE + after;
 }
 
+int ParagraphLayout::Width() const {
+  int right = 0;
+  for (const Piece& piece : pieces_) {
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(piece.layout, &w, &h);
+    right = std::max(right, piece.x + w);
+  }
+  for (const Cell& cell : cells_) right = std::max(right, cell.right + 1);
+  return left_ + right;
+}
+
 const ParagraphLayout::Piece& ParagraphLayout::PieceOf(Pos p) const {
   std::size_t i = 0;
   while (i + 1 < pieces_.size() && pieces_[i + 1].start <= p) ++i;

@@ -72,6 +72,8 @@ class ParagraphLayout {
   int Height() const { return height_; }  // spacing before and after included
   int LineCount() const { return lines_; }
   int Left() const { return left_; }      // the layouts' left, from the text's left edge
+  // From the text's left edge to the right end of the longest line (or of the row's last cell).
+  int Width() const;
   int Top() const { return top_; }        // the space before
 
   // ---- pieces

@@ -149,6 +149,7 @@ void EditView::SetWordWrap(bool wrap) {
   if (options_.wrap == wrap) return;
   options_.wrap = wrap;
   ApplyOptions();
+  if (wrap) left_ = 0;
 }
 
 void EditView::ScrollTo(int top) {
@@ -169,15 +170,28 @@ bool EditView::CaretInSight() {
   return r.y + r.height > top_ && r.y < top_ + height_;
 }
 
+void EditView::ScrollToX(int left) {
+  left_ = std::clamp(left, 0, std::max(0, ContentWidth() - width_));
+}
+
 bool EditView::ScrollToCaret() {
   const Rect r = CaretRect();
-  const int old = top_;
+  const int old = top_, oldLeft = left_;
   if (r.y < top_) {
     ScrollTo(r.y);
   } else if (r.y + r.height > top_ + height_) {
     ScrollTo(r.y + r.height - height_);
   }
-  if (top_ == old) return false;
+  if (!options_.wrap) {
+    // A caret that leaves the view sideways brings a third of the view along with it.
+    const int margin = width_ / 3;
+    if (r.x < left_) {
+      ScrollToX(r.x - margin);
+    } else if (r.x + r.width > left_ + width_) {
+      ScrollToX(r.x + r.width - width_ + margin);
+    }
+  }
+  if (top_ == old && left_ == oldLeft) return false;
   scrolled_ = true;
   return true;
 }
@@ -280,7 +294,7 @@ int EditView::GoalX() {
 
 Rect EditView::CaretRect() { return layout_.CaretRect(caret_); }
 
-Pos EditView::HitTest(int x, int y) { return layout_.HitTest(x, y + top_); }
+Pos EditView::HitTest(int x, int y) { return layout_.HitTest(x + left_, y + top_); }
 
 Pos EditView::Target(Motion motion) {
   switch (motion) {

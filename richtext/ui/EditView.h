@@ -50,10 +50,14 @@ class EditView {
   void SetMargins(int left, int top, int right, int bottom);
   void SetWordWrap(bool wrap);
   int ContentHeight() { return layout_.TotalHeight(); }
+  // Wider than the view only with wrapping off.
+  int ContentWidth() const { return layout_.ContentWidth(); }
 
-  // ---- scrolling: the document's y at the view's top
+  // ---- scrolling: the document's y at the view's top, x at its left (0 unless wrap is off)
   int ViewTop() const { return top_; }
+  int ViewLeft() const { return left_; }
   void ScrollTo(int top);  // clamped to the content
+  void ScrollToX(int left);
   // Scrolls the least that shows the caret; true when the view moved.
   bool ScrollToCaret();
   // Some of the caret is between the view's top and bottom.
@@ -118,6 +122,7 @@ class EditView {
   int width_ = 0;
   int height_ = 0;
   int top_ = 0;
+  int left_ = 0;
   bool scrolled_ = false;
   std::vector<Band> dirty_;
 };

@@ -100,7 +100,7 @@ ColorRef FromWx(const wxColour& c) { return Rgb(c.Red(), c.Green(), c.Blue()); }
 
 RichEditCtrl::RichEditCtrl(wxWindow* parent, wxWindowID id, Editor* editor, const wxPoint& pos,
                            const wxSize& size, long style)
-    : wxScrolledCanvas(parent, id, pos, size, style | wxWANTS_CHARS | wxVSCROLL),
+    : wxScrolledCanvas(parent, id, pos, size, style | wxWANTS_CHARS | wxVSCROLL | wxHSCROLL),
       blink_(this),
       autoScroll_(this) {
   if (!editor) {
@@ -121,7 +121,7 @@ RichEditCtrl::~RichEditCtrl() {
 
 void RichEditCtrl::Init() {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
-  SetScrollRate(0, 1);
+  SetScrollRate(1, 1);
   const wxSize client = GetClientSize();
   LayoutOptions options;
   options.width = std::max(1, client.GetWidth());
@@ -197,9 +197,11 @@ void RichEditCtrl::HideSelection(bool hide) {
 // ---------------------------------------------------------------- syncing the screen
 
 void RichEditCtrl::FollowScroll() {
-  const int y = GetViewStart().y;
-  if (y != view_->ViewTop()) view_->ScrollTo(y);
+  const wxPoint at = GetViewStart();
+  if (at.y != view_->ViewTop()) view_->ScrollTo(at.y);
+  if (at.x != view_->ViewLeft()) view_->ScrollToX(at.x);
   scrolledTo_ = view_->ViewTop();
+  scrolledToX_ = view_->ViewLeft();
 }
 
 void RichEditCtrl::RefreshBand(const Band& band) {
@@ -212,11 +214,13 @@ void RichEditCtrl::RefreshBand(const Band& band) {
 
 void RichEditCtrl::Sync() {
   const int height = view_->ContentHeight();
-  if (GetVirtualSize().GetHeight() != height)
-    SetVirtualSize(GetClientSize().GetWidth(), height);
-  if (view_->TakeScrolled() || view_->ViewTop() != scrolledTo_) {
-    Scroll(0, view_->ViewTop());
+  // With wrapping off the lines may be wider than the window: it scrolls sideways too.
+  const int width = std::max(GetClientSize().GetWidth(), view_->ContentWidth());
+  if (GetVirtualSize() != wxSize(width, height)) SetVirtualSize(width, height);
+  if (view_->TakeScrolled() || view_->ViewTop() != scrolledTo_ || view_->ViewLeft() != scrolledToX_) {
+    Scroll(view_->ViewLeft(), view_->ViewTop());
     scrolledTo_ = view_->ViewTop();
+    scrolledToX_ = view_->ViewLeft();
   }
   FollowScroll();
   for (const Band& band : view_->TakeDirty()) RefreshBand(band);
@@ -230,7 +234,7 @@ void RichEditCtrl::Sync() {
 wxRect RichEditCtrl::CaretClientRect() {
   FollowScroll();
   const Rect r = view_->CaretRect();
-  return wxRect(r.x, r.y - view_->ViewTop(), std::max(1, r.width), r.height);
+  return wxRect(r.x - view_->ViewLeft(), r.y - view_->ViewTop(), std::max(1, r.width), r.height);
 }
 
 void RichEditCtrl::ShowCaret() {
@@ -276,7 +280,7 @@ void RichEditCtrl::OnPaint(wxPaintEvent&) {
   style.background = FromWx(background_);
   style.showCaret = caretOn_ && HasFocus();
   cairo_save(cr);
-  cairo_translate(cr, 0, -top);
+  cairo_translate(cr, -view_->ViewLeft(), -top);
   view_->Paint(cr, top + box.y, top + box.y + box.height, style);
   cairo_restore(cr);
 }
@@ -473,11 +477,15 @@ void RichEditCtrl::OnAutoScroll(wxTimerEvent&) {
 void RichEditCtrl::OnWheel(wxMouseEvent& event) {
   FollowScroll();
   if (hooks_.mouseWheel && hooks_.mouseWheel(event)) return;
-  if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0) return;
+  if (event.GetWheelDelta() == 0) return;
   const int line = std::max(16, view_->CaretRect().height);
   const int lines = event.GetLinesPerAction() > 0 ? event.GetLinesPerAction() : 3;
   const int notches = event.GetWheelRotation() / event.GetWheelDelta();
-  view_->ScrollTo(view_->ViewTop() - notches * lines * line);
+  if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
+    view_->ScrollToX(view_->ViewLeft() + notches * lines * line);
+  } else {
+    view_->ScrollTo(view_->ViewTop() - notches * lines * line);
+  }
   Sync();
 }
 

@@ -127,6 +127,7 @@ class RichEditCtrl : public wxScrolledCanvas {
   bool dropEnabled_ = false;
   int reportedHeight_ = -1;
   int scrolledTo_ = 0;
+  int scrolledToX_ = 0;
 };
 
 }  // namespace rt::ui

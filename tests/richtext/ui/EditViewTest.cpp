@@ -344,3 +344,40 @@ TEST_F(EditViewTest, ParagraphsBelowAnEditKeepTheirPlaceInTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// With wrapping off a long line runs past the view: the view scrolls sideways to keep the caret
+// in sight and clicks find the text under them; with wrapping on it never does.
+TEST_F(EditViewTest, WrapOffScrollsSidewaysWithTheCaret) {
+  std::wstring line;
+  for (int i = 0; i < 40; ++i) line += L"word" + std::to_wstring(i) + L" ";
+  ed_.SetText(line + L"\rshort\r");
+  view_.SetViewSize(400, 300);
+  EXPECT_EQ(view_.ContentWidth(), 400);
+  view_.Move(Motion::LineEnd, false);
+  EXPECT_EQ(view_.ViewLeft(), 0) << "a wrapped line needs no sideways scrolling";
+
+  view_.SetWordWrap(false);
+  view_.GetLayout().MakeExact();
+  EXPECT_GT(view_.ContentWidth(), 1000);
+  view_.Select(0, 0);
+  view_.Move(Motion::LineEnd, false);
+  const rt::Rect caret = view_.CaretRect();
+  EXPECT_GT(view_.ViewLeft(), 0);
+  EXPECT_GE(caret.x, view_.ViewLeft());
+  EXPECT_LE(caret.x, view_.ViewLeft() + 400);
+  EXPECT_LE(view_.ViewLeft(), view_.ContentWidth() - 400);
+  // A click at the view's left edge lands where the view now starts, not at the line's start.
+  const Pos hit = view_.HitTest(2, caret.y - view_.ViewTop() + 2);
+  EXPECT_NEAR(view_.GetLayout().CaretRect(hit).x, view_.ViewLeft(), 40);
+  EXPECT_TRUE(view_.TakeScrolled());
+  view_.Move(Motion::DocStart, false);
+  EXPECT_EQ(view_.ViewLeft(), 0);
+  view_.ScrollToX(1 << 20);
+  EXPECT_EQ(view_.ViewLeft(), view_.ContentWidth() - 400) << "clamped to the content";
+  view_.SetWordWrap(true);
+  EXPECT_EQ(view_.ViewLeft(), 0);
+}
+
+}  // namespace

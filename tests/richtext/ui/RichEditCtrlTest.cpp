@@ -127,6 +127,26 @@ TEST_F(CtrlTest, WheelScrollsWithoutMovingTheSelection) {
   uitest::Screenshot(frame_, "richedit-wheel");
 }
 
+// With wrapping off the window scrolls sideways after the caret, and clicks still land on the
+// characters drawn under them.
+TEST_F(CtrlTest, WrapOffScrollsTheWindowSideways) {
+  std::wstring line;
+  for (int i = 0; i < 60; ++i) line += L"word" + std::to_wstring(i) + L" ";
+  Ed().SetText(line + L"\rnext");
+  ctrl_->SetWordWrap(false);
+  ctrl_->Sync();
+  ASSERT_EQ(Send("key End"), 0);
+  ASSERT_TRUE(WaitFor([&] { return ctrl_->GetViewStart().x > 0; }));
+  EXPECT_EQ(ctrl_->GetView().ViewLeft(), ctrl_->GetViewStart().x);
+  EXPECT_TRUE(SelIs(static_cast<Pos>(line.size()), static_cast<Pos>(line.size())));
+  const Pos near = static_cast<Pos>(line.size()) - 12;
+  ASSERT_EQ(uitest::Xdotool("mousemove " + At(ScreenAt(near)) + " click 1"), 0);
+  EXPECT_TRUE(SelIs(near, near));
+  uitest::Screenshot(frame_, "richedit-wrap-off");
+  ASSERT_EQ(Send("key Home"), 0);
+  EXPECT_TRUE(WaitFor([&] { return ctrl_->GetViewStart().x == 0; }));
+}
+
 TEST_F(CtrlTest, ShiftArrowsPassOverAHiddenRun) {
   Ed().SetText(L"abXYZcd");
   Ed().SetSel(2, 5);

@@ -60,7 +60,7 @@ class CtrlTest : public ::testing::Test {
     ctrl_->Sync();
     rt::ui::EditView& view = ctrl_->GetView();
     const rt::Rect c = view.GetLayout().CaretRect(p);
-    return ctrl_->ClientToScreen(wxPoint(c.x, c.y - view.ViewTop() + c.height / 2));
+    return ctrl_->ClientToScreen(wxPoint(c.x - view.ViewLeft(), c.y - view.ViewTop() + c.height / 2));
   }
   static std::string At(const wxPoint& p) {
     return std::to_string(p.x) + " " + std::to_string(p.y);

@@ -38,21 +38,6 @@ constexpr std::wstring_view kBrokenMarkup[3] = {
 constexpr std::size_t kOwnGroup = 0, kFirstBucket = 1, kBuckets = 10,
                       kWordGroup = kFirstBucket + kBuckets;
 
-// Source and target of a record line; false for a line without header blank or separator.
-bool ReadRecord(std::wstring_view record, std::wstring& source, std::wstring& target) {
-  const std::size_t blank = record.find(L' ');
-  if (blank == npos) return false;
-  const std::wstring_view body = record.substr(blank + 1);
-  std::size_t separator = body.find(L"|^|");
-  if (separator == npos) separator = body.find(L'^');
-  if (separator == npos) return false;
-  source = body.substr(0, separator);
-  std::wstring_view rest = body.substr(separator);
-  rest.remove_prefix(std::min(rest.find_first_not_of(L"|^"), rest.size()));
-  target = rest;
-  return true;
-}
-
 std::wstring Block(std::wstring_view source, std::wstring_view target) {
   std::wstring block(kSourceLabel);
   block.append(source).append(L"\n").append(kTargetLabel).append(target).append(L"\n\n");
@@ -150,7 +135,7 @@ void LibraryBrowserModel::RenderLibraryPage(std::size_t start) {
   const bool spaced = common::IsSpacedSourceLanguage(common::DirectionCode);
   std::wstring source, target;
   for (std::size_t i = start; i < library_.Records.size() && i < start + kPageSize; ++i) {
-    if (!ReadRecord(library_.Records[i], source, target)) continue;
+    if (!SplitHitRecord(library_.Records[i], source, target)) continue;
     std::replace(source.begin(), source.end(), kJoiner, L'_');
     if (!spaced) std::erase(source, L'_');
     pageText += Block(source, target);
@@ -273,7 +258,7 @@ void LibraryBrowserModel::RenderWordResults() {
     const std::size_t i = RecordOfReference(results_[r]);
     if (i == npos) continue;
     const std::wstring record = library_.Records[i];
-    if (!ReadRecord(record, source, target)) continue;
+    if (!SplitHitRecord(record, source, target)) continue;
     std::replace(source.begin(), source.end(), kJoiner, L' ');
     pageText += Block(source, SentLib::StripRepairUnits(target));
     blockRecords_.push_back(i);
@@ -407,7 +392,7 @@ void LibraryBrowserModel::MatchSentence() {
   std::vector<std::size_t> shownRecords;
   std::wstring source, target;
   for (std::size_t r = 0; r < count && r < kPageSize; ++r) {
-    if (!ReadRecord(library_.Records[blockRecords_[r]], source, target)) continue;
+    if (!SplitHitRecord(library_.Records[blockRecords_[r]], source, target)) continue;
     std::replace(source.begin(), source.end(), kJoiner, L'_');
     const std::wstring label = L"[" + ScoreLabel(shownScores[r]) + L"] ";
     pageText += label + source + L"\n" + label + target + L"\n" + std::wstring(56, L'=') + L"\n";

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/StringUtil.h"
+#include "memory/SentLib.h"
 
 namespace memory {
 namespace {
@@ -54,6 +55,28 @@ const std::array<PopupColour, 16> kPopupColours = {{
     {215, 50, 50}, {50, 150, 215}, {150, 215, 50}, {215, 50, 215},
     {50, 215, 150}, {215, 150, 50}, {215, 215, 50}, {50, 215, 215},
 }};
+
+bool SplitHitRecord(std::wstring_view record, std::wstring& source, std::wstring& target) {
+  source.clear();
+  target.clear();
+  const std::size_t blank = record.find(L' ');
+  const std::wstring_view body = blank == npos ? std::wstring_view() : record.substr(blank + 1);
+  std::size_t separator = body.find(L"|^|");
+  if (separator == npos) separator = body.find(L'^');
+  if (separator == npos) {
+    if (body.find(L"{0>") == npos && body.find(L"{*>") == npos) return false;
+    const SentLib::RecordFields fields = SentLib::GetRecordFields(record);
+    source = fields.source;
+    target = fields.target;
+    return true;
+  }
+  source = body.substr(0, separator);
+  std::wstring_view rest = body.substr(separator);
+  rest.remove_prefix(std::min(rest.find_first_not_of(L"|^"), rest.size()));
+  target = rest;
+  return true;
+}
+
 
 std::wstring ScoreLabel(float score) {
   char buffer[64];
@@ -131,13 +154,8 @@ PopupContent BuildPopupContent(const MatchResult& match, const RepairState& repa
     return content;
   }
   const std::wstring prefix = L"[" + ScoreLabel(match.hits[0].score) + L"] ";
-  const std::size_t blank = record.find(L' ');
-  const std::wstring_view body =
-      blank == npos ? std::wstring_view() : std::wstring_view(record).substr(blank + 1);
-  std::size_t separator = body.find(L"|^|");
-  if (separator == npos) separator = body.find(L'^');
-
-  std::wstring source(separator == npos ? std::wstring_view() : body.substr(0, separator));
+  std::wstring source, target;
+  SplitHitRecord(record, source, target);
   if (repair.wordByWord) std::replace(source.begin(), source.end(), kJoiner, L' ');
   if (!source.empty()) {
     std::replace(source.begin(), source.end(), kJoiner, L'_');
@@ -145,12 +163,6 @@ PopupContent BuildPopupContent(const MatchResult& match, const RepairState& repa
   }
   content.source = WithoutRepairBrackets(source);
 
-  std::wstring target;
-  if (separator != npos) {
-    std::wstring_view rest = body.substr(separator);
-    rest.remove_prefix(std::min(rest.find_first_not_of(L"|^"), rest.size()));
-    target = rest;
-  }
   if (!target.empty()) target.insert(0, prefix);
   content.target = FlattenUnits(target);
 

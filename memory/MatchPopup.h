@@ -24,6 +24,12 @@ class IRefSmartShowPopup {
 // "85%", 1.0 "100%", 0.05 "05%".
 std::wstring ScoreLabel(float score);
 
+// Source and target of a hit: a knowledge-base record's parts around its first "|^|" (or "^")
+// after the header's blank, the target without leading "|" and "^"; a project pair carries its
+// segment markup instead, whose parts are taken. False, both left empty, for a record with
+// neither.
+bool SplitHitRecord(std::wstring_view record, std::wstring& source, std::wstring& target);
+
 // The colours of the hit's differences, one per entry of the difference list (RGB, the eight
 // of the first half again in the second).
 struct PopupColour {

@@ -61,6 +61,13 @@ TEST(PopupContent, ShowsTheHitHeadedByItsScore) {
   EXPECT_EQ(broken.target, L"");
 }
 
+TEST(PopupContent, AProjectPairHitShowsTheTextsOfItsSegment) {
+  const auto content = BuildPopupContent(
+      Hit(L"002-0|0|1|||261215| {0>the cat<}100K{>猫<0}", 1.0f), RepairState(), L"12");
+  EXPECT_EQ(content.source, L"[100%] the cat");
+  EXPECT_EQ(content.target, L"[100%] 猫");
+}
+
 TEST(PopupContent, ColoursTheDifferingWordAndItsUnitInTheFirstColour) {
   RepairState repair;
   repair.hitDifferences = {1};

@@ -105,6 +105,26 @@ TEST_F(MemoryWindows, Command32852BrowsesTheLibraryAndCtrlSSavesTheEditedTarget)
   EXPECT_EQ(memory::SentLib::GetRecordTarget((*library).Records[1]), L"猫在睡。译文");
 }
 
+TEST_F(MemoryWindows, F9OpensTheLibraryAndASelectedWordIsSearched) {
+  for (const wchar_t* source : {L"The power supply is on.", L"The cat sleeps."})
+    ASSERT_TRUE(library->AddImportedPair(source, L"译文"));
+  const bool seen = WithModalDialog<memory::ui::DlgSentLibCheck>(32858, [&](auto& dialog) {
+    // Without a current sentence the prompts stand in the boxes and the library is shown.
+    EXPECT_EQ(dialog.SentenceBox().GetEditor().Text(), L"[当前翻译句子]");
+    EXPECT_EQ(dialog.WordBox().GetValue(), L"[待查单词或词组]");
+    EXPECT_EQ(dialog.CountLine().GetValue(), L"共 2 句");
+    rt::Editor& sentence = dialog.SentenceBox().GetEditor();
+    sentence.SetText(L"the cat sleeps");
+    sentence.SetSel(4, 7);
+    EXPECT_EQ(dialog.WordBox().GetValue(), L"cat");
+    wxCommandEvent click(wxEVT_BUTTON, memory::ui::DlgSentLibCheck::kFindId);
+    dialog.FindWindow(memory::ui::DlgSentLibCheck::kFindId)->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(dialog.CountLine().GetValue(), L"查找到 1 句");
+    EXPECT_EQ(dialog.PageView().GetEditor().Text(), L"[原文]  The cat sleeps .\r[译文] 译文\r\r");
+  });
+  EXPECT_TRUE(seen);
+}
+
 TEST_F(MemoryWindows, Command33119ShowsTheBestHitWithItsDifferenceColoured) {
   memory::LastMatchResult.hits[0].record = L"003-0|0|1|||261215| the power supply|^|{\\power|1|电源/}单元";
   memory::LastMatchResult.hits[0].score = 0.85f;

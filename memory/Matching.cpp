@@ -153,6 +153,7 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
   // Buffers of one candidate after the other: the widened record and its words.
   std::wstring buffer, count;
   std::vector<std::wstring> words;
+  SegmentMemo segments;
   auto scoreRecord = [&](const std::wstring& token, long long i) {
     const std::wstring_view line = FetchCandidate(pass, i, n, threshold, buffer);
     if (line.empty()) return;
@@ -161,7 +162,7 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
     const int unitCount = GetRecordUnitCount(fields.header, count);
     const std::size_t m = FillSourceWords(fields.source, words, 0);
     if (m == 0) return;
-    NormalizeUnitsForComparison(words, m);
+    NormalizeUnitsForComparison(words, m, &segments);
     candidateUnits.Assign(words, m);
     const float s = ScoreUnits(unitCount, sentenceUnits, candidateUnits, threshold);
     if (pass == kProjectPass) {

@@ -314,21 +314,28 @@ void SentLib::NormalizeUnitsForComparison(const std::vector<std::wstring>& units
   NormalizeUnitsForComparison(out, out.size());
 }
 
-void SentLib::NormalizeUnitsForComparison(std::vector<std::wstring>& units,
-                                          std::size_t count) const {
+void SentLib::NormalizeUnitsForComparison(std::vector<std::wstring>& units, std::size_t count,
+                                          SegmentMemo* memo) const {
   dict::IDict* member = Dictionary();
   if (!member) return;
   const bool cjk = SourceIsCjk(), spaced = SourceIsSpaced();
   for (std::size_t k = 0; k < count; ++k) {
     std::wstring& unit = units[k];
-    if (cjk && unit.size() > 1) {
-      unit = member->SegmentText(unit);
-    } else if (spaced && unit.find(L' ') != npos) {
-      unit = member->SegmentText(unit);
-    } else if (spaced && unit.find(L'-') != npos) {
-      std::replace(unit.begin(), unit.end(), L'-', L' ');
-      unit = member->SegmentText(unit);
+    const bool blank = spaced && unit.find(L' ') != npos;
+    const bool dash = spaced && !blank && unit.find(L'-') != npos;
+    if (!(cjk && unit.size() > 1) && !blank && !dash) continue;
+    if (memo) {
+      const auto known = memo->find(unit);
+      if (known != memo->end()) {
+        unit = known->second;
+        continue;
+      }
     }
+    std::wstring text = unit;
+    if (!(cjk && unit.size() > 1) && dash) std::replace(text.begin(), text.end(), L'-', L' ');
+    std::wstring segmented = member->SegmentText(text);
+    if (memo) memo->emplace(unit, segmented);
+    unit = std::move(segmented);
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -133,8 +134,11 @@ class SentLib {
   // For comparison: units of unspaced languages and multiword units split by the dictionary.
   void NormalizeUnitsForComparison(const std::vector<std::wstring>& units,
                                    std::vector<std::wstring>& out) const;
-  // The same in place on the first count units.
-  void NormalizeUnitsForComparison(std::vector<std::wstring>& units, std::size_t count) const;
+  // The same in place on the first count units. A matcher passes one memo for all its
+  // candidates: the member segments each text once per lookup.
+  using SegmentMemo = std::unordered_map<std::wstring, std::wstring>;
+  void NormalizeUnitsForComparison(std::vector<std::wstring>& units, std::size_t count,
+                                   SegmentMemo* memo = nullptr) const;
 
   // --- Sentence-pair import (PairImport.cpp) ---
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -147,7 +148,9 @@ TEST_F(Matching, UnitsWithAlternativeSegmentationsAreScoredFromTheRecords) {
   common::DirectionCode = L"21";
   dict::CDict holder;
   auto fake = std::make_unique<memory_test::FakeDict>();
-  fake->segment = [](const std::wstring& s) {
+  std::map<std::wstring, int> segmented;
+  fake->segment = [&segmented](const std::wstring& s) {
+    ++segmented[s];
     return s.size() == 2 ? s + L"^" + s.substr(0, 1) + L"|" + s.substr(1) + L"|^" : s;
   };
   holder.member = std::move(fake);
@@ -156,11 +159,16 @@ TEST_F(Matching, UnitsWithAlternativeSegmentationsAreScoredFromTheRecords) {
                        L"单元", L"每", L"秒"};
   AddRecord(Units{L"无关", L"句子", L"电缆"}, L"unrelated");
   AddRecord(sentence, L"exact");
+  AddRecord(sentence, L"again");
+  segmented.clear();
   ASSERT_TRUE(Match(sentence));
-  EXPECT_EQ(number, L"1");
+  // The sentence's units and then each text of the two records once.
+  EXPECT_EQ(segmented[L"电缆"], 2);
+  EXPECT_EQ(number, L"2");
   EXPECT_FLOAT_EQ(score, 1.0f);
-  EXPECT_EQ(HitTarget(0), L"exact");
-  EXPECT_TRUE(LastMatchResult.hits[1].record.empty()) << "the short record is filtered out";
+  EXPECT_EQ(HitTarget(0), L"again");
+  EXPECT_EQ(HitTarget(1), L"exact");
+  EXPECT_TRUE(LastMatchResult.hits[2].record.empty()) << "the short record is filtered out";
   lib.SetDictionary(nullptr);
 }
 

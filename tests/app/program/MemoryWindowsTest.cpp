@@ -120,7 +120,14 @@ TEST_F(MemoryWindows, F9OpensTheLibraryAndASelectedWordIsSearched) {
     wxCommandEvent click(wxEVT_BUTTON, memory::ui::DlgSentLibCheck::kFindId);
     dialog.FindWindow(memory::ui::DlgSentLibCheck::kFindId)->GetEventHandler()->ProcessEvent(click);
     EXPECT_EQ(dialog.CountLine().GetValue(), L"查找到 1 句");
-    EXPECT_EQ(dialog.PageView().GetEditor().Text(), L"[原文]  The cat sleeps .\r[译文] 译文\r\r");
+    rt::Editor& page = dialog.PageView().GetEditor();
+    EXPECT_EQ(page.Text(), L"[原文]  The cat sleeps .\r[译文] 译文\r\r");
+    // The word found stands out in bold dark red.
+    const long at = static_cast<long>(page.Text().find(L"cat"));
+    page.SetSel(at, at + 3);
+    const rt::CharFormat found = page.GetCharFormat();
+    EXPECT_TRUE(found.Is(rt::cf::Bold));
+    EXPECT_EQ(found.color, rt::Rgb(200, 0, 0));
   });
   EXPECT_TRUE(seen);
 }

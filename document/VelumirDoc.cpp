@@ -169,6 +169,9 @@ void CVelumirDoc::ReadSettings() {
 void CVelumirDoc::AddCommands() {
   commands_.Add(kCopySourceCommand, [this] { CopySourceToClipboard(); });
   commands_.Add(kCopyTargetCommand, [this] { CopyTargetToClipboard(); });
+  // The classic edit menu's copies of the two.
+  commands_.Add(kClassicCopySourceCommand, [this] { CopySourceToClipboard(); });
+  commands_.Add(kClassicCopyTargetCommand, [this] { CopyTargetToClipboard(); });
   AddSentenceCycleCommands();
   AddImportCommands();
   AddLookupCommands();

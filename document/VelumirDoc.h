@@ -529,6 +529,8 @@ CVelumirDoc* TheDocument();
 // Command ids of the document's clipboard commands.
 inline constexpr int kCopySourceCommand = 33623;
 inline constexpr int kCopyTargetCommand = 33624;
+inline constexpr int kClassicCopySourceCommand = 33900;
+inline constexpr int kClassicCopyTargetCommand = 33901;
 // The match-rate box of the ribbon.
 inline constexpr int kMatchRateBox = 33074;
 

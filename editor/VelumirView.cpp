@@ -39,18 +39,18 @@ int MarkKindOf(const CharFormat& f) {
 // The format of a selection as one attribute's probe reads it: known only when uniform.
 bool UniformlyOn(const CharFormat& f, std::uint32_t effect) { return f.Has(effect) && f.Is(effect); }
 
+void Inform(std::wstring_view text) {
+  platform::ShowMessage(text, msg::kCaption, platform::Buttons::Ok, platform::Icon::Information);
+}
+
+}  // namespace
+
 std::wstring WithCount(std::wstring_view text, int count) {
   std::wstring out(text);
   const std::size_t at = out.find(L"%d");
   if (at != std::wstring::npos) out.replace(at, 2, std::to_wstring(count));
   return out;
 }
-
-void Inform(std::wstring_view text) {
-  platform::ShowMessage(text, msg::kCaption, platform::Buttons::Ok, platform::Icon::Information);
-}
-
-}  // namespace
 
 FormatState FormatStateFor(const CharFormat& format, const rt::ParaFormat& paragraph,
                            bool previousRed) {
@@ -209,19 +209,22 @@ bool CVelumirView::ProofChar(wchar_t c) {
   return true;
 }
 
-void CVelumirView::ReplaceWithRevision(std::wstring_view text) {
+bool CVelumirView::ReplaceWithRevision(std::wstring_view text) {
+  // Asked first: striking the old text through must not go ahead of a refused insertion.
+  if (!editor_.CanReplaceSel(rt::Origin::User)) return false;
   if (!InProofreading() || editor_.GetSel().Empty()) {
-    editor_.ReplaceSel(text, true, rt::Origin::User);
+    const bool replaced = editor_.ReplaceSel(text, true, rt::Origin::User);
     Redraw();
-    return;
+    return replaced;
   }
   RemoveOrMarkSelection(editor_);
   const Pos at = editor_.GetSel().start;
-  if (!editor_.ReplaceSel(text, true, rt::Origin::User)) return;
+  if (!editor_.ReplaceSel(text, true, rt::Origin::User)) return false;
   const Pos end = editor_.GetSel().end;
   MarkInserted(editor_, {at, end});
   editor_.SetSel(end, end);
   Redraw();
+  return true;
 }
 
 // ---------------------------------------------------------------- revisions and marks

@@ -78,6 +78,9 @@ std::wstring GuideHintText(std::wstring_view direction);
 class CVelumirView;
 inline std::function<void(CVelumirView&)> FindReplaceDialogFactory;
 
+// A count message: its "%d" replaced by the number.
+std::wstring WithCount(std::wstring_view text, int count);
+
 // Messages of the view.
 namespace msg {
 inline constexpr std::wstring_view kCaption = L"VELUMIR";
@@ -149,8 +152,9 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
   }
   void SetSelectionStrikeout(bool on) { editor::SetSelectionStrikeout(editor_, on); }
   void SetSelectionUnderline(bool on) { editor::SetSelectionUnderline(editor_, on); }
-  // Replaces the selection; in proofreading mode the old text stays, struck through.
-  void ReplaceWithRevision(std::wstring_view text);
+  // Replaces the selection; in proofreading mode the old text stays, struck through. False,
+  // with the text unchanged, when the markup guard refuses the change.
+  bool ReplaceWithRevision(std::wstring_view text);
 
   // ---- revisions
   // Selects the next revision run from the position (kInsertedRun, kDeletedRun) or reports the
@@ -178,6 +182,8 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
   // ---- the rest of the view's commands
   void OnGuideHintCommand();
   void OpenFindDialog();
+  // The find dialog moved the selection or marked it: show it.
+  void ShowFindResult() { Redraw(); }
   FormatState& Format() { return format_; }
   const FormatState& Format() const { return format_; }
   // The menu of a right click; the menu key shows the edit menu "编辑" (119).

@@ -13,19 +13,30 @@ namespace app::ui {
 
 class DlgPreTransSetting : public wxDialog {
  public:
+  // A click of a box: the box's id and the form read from the boxes; the form it leaves is
+  // shown.
+  using BoxToggle = std::function<void(int box, doc::PreTransSettingForm& form)>;
+
   // showCloudSettings runs "查看"; afterwards accountEngines tells the account-engines switch.
   DlgPreTransSetting(wxWindow* parent, doc::PreTransSettingForm& form,
-                     std::function<void()> showCloudSettings, std::function<bool()> accountEngines);
+                     std::function<void()> showCloudSettings, std::function<bool()> accountEngines,
+                     BoxToggle toggle = {});
 
   void OnView();
   // Reads the boxes into the form.
   void ReadBoxes();
+  // Shows the form in the boxes.
+  void ShowBoxes();
+  // A click of the box with that id, as the box runs it.
+  void OnBox(int id);
   wxCheckBox* AccountEnginesBox() const { return accountEngines_; }
+  wxCheckBox* Box(int id) const;
 
  private:
   doc::PreTransSettingForm& form_;
   std::function<void()> showCloudSettings_;
   std::function<bool()> accountEnginesOn_;
+  BoxToggle toggle_;
   wxCheckBox* wordDirect_ = nullptr;
   wxCheckBox* localTm_ = nullptr;
   wxCheckBox* f2_ = nullptr;

@@ -34,6 +34,9 @@
 #include "memory/TransLocal.h"
 #include "memory/ui/DlgRefSmartShowPopup.h"
 #include "memory/ui/DlgSentLibCheck.h"
+#include "document/PreTransSettingBoxes.h"
+#include "editor/ui/AutoReplaceTansDlg.h"
+#include "editor/ui/RichTextReplaceDlg.h"
 #include "common/LocalDb.h"
 #include "platform/System.h"
 #include "platform/Utf.h"
@@ -122,6 +125,8 @@ int CVelumirApp::OnExit() {
   doc::SetPreTransSettingDialog({});
   doc::SetDlgFileTypeSelectDialog({});
   doc::SetSentLibCheckDialog({});
+  AppDialogs().tableSettings = nullptr;
+  editor::ui::RemoveFindReplaceDialog();
   SetMainThreadDispatcher(nullptr);
   CloudDialogs() = {};
   // The document saves its libraries as it goes: here, while every process-wide object it
@@ -209,9 +214,11 @@ void CVelumirApp::InstallSettingsDialogs() {
         [] {
           if (TheApp().cloud) TheApp().cloud->ShowCloudEngineSettings();
         },
-        [] { return TheApp().cloudSwitches.cloudApiEnabled != 0; });
+        [] { return TheApp().cloudSwitches.cloudApiEnabled != 0; }, doc::RunPreTransSettingBox);
     return ShowModalDialog(dialog) == wxID_OK;
   });
+  editor::ui::InstallTableSettingsDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  editor::ui::InstallFindReplaceDialog();
   doc::SetDlgSentSetDialog([](doc::DlgSentSetPresenter& presenter) {
     doc::ui::DlgSentSet dialog(wxTheApp->GetTopWindow(), presenter);
     return ShowModalDialog(dialog) == wxID_OK;

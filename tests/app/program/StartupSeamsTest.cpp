@@ -21,6 +21,7 @@
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
 #include "document/Review.h"
+#include "editor/VelumirView.h"
 #include "memory/MemoryHost.h"
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"
@@ -86,10 +87,11 @@ const Seam kSeams[] = {
     {"AppDialogs::showShortcutList", [] { return bool(app::AppDialogs().showShortcutList); }},
     {"AppDialogs::preTranslationSettings",
      [] { return bool(app::AppDialogs().preTranslationSettings); }},
-    {"AppDialogs::tableSettings", [] { return bool(app::AppDialogs().tableSettings); },
-     Want::NotBuilt},
+    {"AppDialogs::tableSettings", [] { return bool(app::AppDialogs().tableSettings); }},
     {"app::ChineseInputDialogMaker", [] { return app::HasChineseInputDialogMaker(); },
      Want::NotBuilt},
+    // The editor's dialogs.
+    {"editor::FindReplaceDialogFactory", [] { return bool(editor::FindReplaceDialogFactory); }},
     // The cloud windows.
     {"CloudDialogs::showRecharge", [] { return bool(app::CloudDialogs().showRecharge); }},
     {"CloudDialogs::showRechargeModal", [] { return bool(app::CloudDialogs().showRechargeModal); }},

@@ -1,0 +1,36 @@
+#include "document/PreTransSettingBoxes.h"
+
+#include "app/AppCore.h"
+#include "cloud/CloudServices.h"
+#include "common/Globals.h"
+#include "document/DocGlobals.h"
+#include "document/VelumirDoc.h"
+
+namespace doc {
+
+void ShowPreTransSwitches(PreTransSettingForm& form) {
+  const app::CloudSwitches& cloud = app::TheApp().cloudSwitches;
+  form.localTm = common::LocalTmFirst != 0;
+  form.f2 = cloud.f2Enabled != 0;
+  form.f2Term = cloud.f2TermEnabled != 0;
+  form.giftTraffic = cloud.giftTrafficEnabled != 0;
+  form.accountEngines = cloud.cloudApiEnabled != 0;
+}
+
+void RunPreTransSettingBox(int box, PreTransSettingForm& form) {
+  CVelumirDoc* document = TheDocument();
+  if (!document) return;
+  cloud::ICloudServices* cloud = document->Links().cloud;
+  switch (box) {
+    case prebox::kLocalTm: document->ToggleLocalTmPriority(); break;
+    case prebox::kWordDirect: document->wordDirect = form.wordDirect ? 1 : 0; break;
+    case prebox::kF2: if (cloud) cloud->ToggleF2Translation(); break;
+    case prebox::kF2Term: if (cloud) cloud->ToggleF2Term(); break;
+    case prebox::kGiftTraffic: if (cloud) cloud->ToggleGiftTraffic(); break;
+    case prebox::kAccountEngines: if (cloud) cloud->ToggleCloudTranslation(); break;
+    default: return;
+  }
+  ShowPreTransSwitches(form);
+}
+
+}  // namespace doc

@@ -1,0 +1,223 @@
+#include "editor/RichTextReplace.h"
+
+#include <algorithm>
+
+#include "editor/Proofreading.h"
+#include "editor/VelumirView.h"
+#include "platform/ui.h"
+#include "richtext/CharClass.h"
+#include "richtext/Editor.h"
+
+namespace editor {
+
+using rt::Pos;
+using rt::Range;
+namespace cf = rt::cf;
+
+void RememberInHistory(std::vector<std::wstring>& history, std::wstring_view text) {
+  if (text.empty()) return;
+  std::erase(history, text);
+  history.insert(history.begin(), std::wstring(text));
+}
+
+std::wstring NewestInHistory(const std::vector<std::wstring>& history) {
+  return history.empty() ? std::wstring() : history.front();
+}
+
+namespace {
+
+std::wstring Folded(std::wstring_view text) {
+  std::wstring out(text);
+  for (wchar_t& c : out) c = rt::chars::Fold(c);
+  return out;
+}
+
+}  // namespace
+
+RichTextReplace::RichTextReplace(CVelumirView& view) : view_(view) {}
+
+void RichTextReplace::Open() {
+  findText = NewestInHistory(FindHistory);
+  replaceText = NewestInHistory(ReplaceHistory);
+  statusText.clear();
+  direction = FindDirection::All;
+  const rt::Editor& editor = view_.Editor();
+  position_ = editor.GetSel().start;
+  if (!editor.GetSel().Empty()) findText = editor.GetSelText().substr(0, kFindFieldLimit);
+}
+
+void RichTextReplace::OnAllDirection() {
+  direction = FindDirection::All;
+  position_ = view_.Editor().GetSel().start;
+}
+
+bool RichTextReplace::EmptyFindText(std::wstring_view message) const {
+  if (!findText.empty()) return false;
+  platform::ShowMessage(message);
+  return true;
+}
+
+std::uint32_t RichTextReplace::SearchFlags() const {
+  std::uint32_t flags = 0;
+  if (matchCase) flags |= rt::find::MatchCase;
+  if (wholeWord) flags |= rt::find::WholeWord;
+  if (direction != FindDirection::Up) flags |= rt::find::Down;
+  return flags;
+}
+
+// A hit inside hidden text cannot be selected (the selection collapses to its start); the
+// next search then goes on from the hit, not from the collapsed caret, or it would find the
+// same hit for ever.
+Range RichTextReplace::SearchSelection() const {
+  const Range sel = view_.Editor().GetSel();
+  if (sel.Empty() && lastHit_.start >= 0 && sel.start == lastHit_.start) return lastHit_;
+  return sel;
+}
+
+void RichTextReplace::SelectHit(Range hit) {
+  view_.Editor().SetSel(hit.start, hit.end);
+  lastHit_ = hit;
+  found_ = true;
+  view_.ShowFindResult();
+}
+
+bool RichTextReplace::FindFromSelection() {
+  const rt::Editor& editor = view_.Editor();
+  const Range sel = SearchSelection();
+  const std::uint32_t flags = SearchFlags();
+  Range hit;
+  Pos from = sel.end;
+  Pos to = -1;
+  if (direction == FindDirection::Up) {
+    from = sel.start;
+    to = 0;
+  } else if (direction == FindDirection::All && sel.end < position_) {
+    to = position_;
+  }
+  if (editor.FindText(from, to, findText, flags, &hit) >= 0) {
+    SelectHit(hit);
+    return true;
+  }
+  found_ = false;
+  if (direction != FindDirection::All) {
+    platform::ShowMessage(findmsg::kNotFound);
+    return false;
+  }
+  if (position_ >= 1) {
+    // Round the end of the text to where the search began.
+    from = sel.start >= position_ ? 0 : sel.end;
+    if (editor.FindText(from, position_, findText, flags, &hit) >= 0) {
+      SelectHit(hit);
+      return true;
+    }
+  }
+  platform::ShowMessage(findmsg::kDocumentSearched);
+  return false;
+}
+
+bool RichTextReplace::OnFindNext() {
+  if (findText.empty()) {
+    found_ = false;
+    platform::ShowMessage(findmsg::kEnterFindOrReplace);
+    return false;
+  }
+  RememberInHistory(FindHistory, findText);
+  statusText.clear();
+  return FindFromSelection();
+}
+
+bool RichTextReplace::ReplaceCurrentMatch() {
+  const rt::Editor& editor = view_.Editor();
+  const Range sel = editor.GetSel();
+  if (sel.Empty() || editor.GetSelText() != findText) return false;
+  if (!view_.ReplaceWithRevision(replaceText)) return false;
+  // Searching up goes on before the replaced text, never into what was put in.
+  if (direction == FindDirection::Up) view_.Editor().SetSel(sel.start, sel.start);
+  lastHit_ = {-1, -1};
+  return true;
+}
+
+bool RichTextReplace::OnReplace() {
+  statusText.clear();
+  if (EmptyFindText(findmsg::kEnterFind)) {
+    found_ = false;
+    return false;
+  }
+  RememberInHistory(ReplaceHistory, replaceText);
+  const bool replaced = ReplaceCurrentMatch();
+  OnFindNext();
+  return replaced;
+}
+
+// Counts what was replaced: a match of another case (found while match case is off) and one
+// the markup guard kept are found and passed over, not counted.
+int RichTextReplace::OnReplaceAll() {
+  statusText.clear();
+  if (EmptyFindText(findmsg::kEnterFind)) return 0;
+  const Range saved = view_.Editor().GetSel();
+  int count = 0;
+  do {
+    if (OnReplace()) ++count;
+  } while (found_);
+  view_.Editor().SetSel(saved.start, saved.end);
+  view_.ShowFindResult();
+  statusText = WithCount(findmsg::kReplacedCount, count);
+  ShowCount(statusText);
+  return count;
+}
+
+void RichTextReplace::MarkCurrentMatch() {
+  rt::Editor& editor = view_.Editor();
+  const rt::CharFormat f = editor.GetCharFormat();
+  rt::CharFormat change;
+  const bool automatic = f.Has(cf::BackColor) && f.Is(cf::AutoBackColor);
+  if (markFlag_ && automatic) {
+    change.mask = cf::BackColor;
+    change.backColor = kMarkColor;
+  } else if (!markFlag_ && f.Has(cf::BackColor) && !f.Is(cf::AutoBackColor) &&
+             f.backColor == kMarkColor) {
+    change = FormatChange(cf::BackColor, cf::AutoBackColor);
+  }
+  const std::wstring selected = editor.GetSelText();
+  const bool matches = !selected.empty() &&
+                       (selected == findText || (!matchCase && Folded(selected) == Folded(findText)));
+  if (matches && change.mask != 0) {
+    UserFormat(editor, change);
+    view_.ShowFindResult();
+  }
+  OnFindNext();
+}
+
+void RichTextReplace::OnMark() {
+  statusText.clear();
+  if (EmptyFindText(findmsg::kEnterFind)) return;
+  markFlag_ = true;
+  MarkCurrentMatch();
+}
+
+int RichTextReplace::OnMarkAll() {
+  statusText.clear();
+  if (EmptyFindText(findmsg::kEnterFind)) return 0;
+  const Range saved = view_.Editor().GetSel();
+  markFlag_ = true;
+  int count = 0;
+  OnFindNext();
+  if (found_) {
+    while (found_) {
+      MarkCurrentMatch();
+      ++count;
+    }
+    view_.Editor().SetSel(saved.start, saved.end);
+    view_.ShowFindResult();
+  }
+  statusText = WithCount(findmsg::kMarkedCount, count);
+  ShowCount(statusText);
+  return count;
+}
+
+void RichTextReplace::ShowCount(std::wstring_view text) {
+  platform::ShowMessage(text, findmsg::kCountCaption, platform::Buttons::Ok,
+                        platform::Icon::Information);
+}
+
+}  // namespace editor

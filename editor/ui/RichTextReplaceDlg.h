@@ -1,0 +1,68 @@
+// The modeless find/replace/mark dialog "查找/替换/标记" over the main bilingual view: its
+// controls exchange their values with editor::RichTextReplace, which does the work. One
+// instance at a time: every opener (the view's find and replace commands, the table's) goes
+// through ShowFindReplaceDialog, which closes an open one first.
+#pragma once
+#include <wx/dialog.h>
+
+#include "editor/RichTextReplace.h"
+
+class wxButton;
+class wxCheckBox;
+class wxRadioButton;
+class wxTextCtrl;
+
+namespace editor::ui {
+
+class CRichTextReplaceDlg : public wxDialog {
+ public:
+  // Control ids of the dialog.
+  enum : int {
+    kFindNext = 1012, kUp = 1013, kDown = 1014, kWholeWord = 1015, kReplaceField = 1016,
+    kMatchCase = 1017, kReplace = 1018, kReplaceAll = 1019, kFindField = 1020, kMarkAll = 1021,
+    kScopeSource = 1022, kScopeTarget = 1023, kStatus = 1024, kAll = 1025, kScopeMode = 1026,
+    kMark = 1027,
+  };
+
+  CRichTextReplaceDlg(wxWindow* parent, CVelumirView& view);
+  ~CRichTextReplaceDlg() override;
+
+  RichTextReplace& Logic() { return logic_; }
+  // The button handlers, as a click runs them.
+  void OnFindNext();
+  void OnReplace();
+  void OnReplaceAll();
+  void OnMark();
+  void OnMarkAll();
+
+ private:
+  void Build();
+  void ReadControls();
+  void ShowFields();
+  // Runs a handler between reading the controls and showing the fields again.
+  template <typename F>
+  void Run(F handler);
+
+  RichTextReplace logic_;
+  wxTextCtrl* find_ = nullptr;
+  wxTextCtrl* replace_ = nullptr;
+  wxTextCtrl* status_ = nullptr;
+  wxRadioButton* up_ = nullptr;
+  wxRadioButton* down_ = nullptr;
+  wxRadioButton* all_ = nullptr;
+  wxCheckBox* wholeWord_ = nullptr;
+  wxCheckBox* matchCase_ = nullptr;
+};
+
+// The open dialog, null while none is open.
+CRichTextReplaceDlg* OpenFindReplaceDialog();
+// Closes an open dialog and opens a new one over the view; it goes when the view goes.
+CRichTextReplaceDlg* ShowFindReplaceDialog(CVelumirView& view);
+// Closes the open dialog at once.
+void CloseFindReplaceDialog();
+
+// Installs the opener as editor::FindReplaceDialogFactory; the removal closes the dialog too.
+void InstallFindReplaceDialog();
+void RemoveFindReplaceDialog();
+
+}  // namespace editor::ui

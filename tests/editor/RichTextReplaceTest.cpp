@@ -1,0 +1,384 @@
+// Find, replace and mark over the main bilingual view, without the dialog's window: the
+// directions and the round to the start, the histories, replace all's count, the markup guard,
+// marking, and the table settings' buttons.
+#include "editor/RichTextReplace.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Globals.h"
+#include "document/DocGlobals.h"
+#include "editor/AutoReplaceTans.h"
+#include "editor/VelumirView.h"
+#include "platform/RecordingUi.h"
+#include "richtext/OleRichEditCtrl.h"
+
+namespace {
+
+using editor::FindDirection;
+using editor::RichTextReplace;
+using rt::Pos;
+namespace cf = rt::cf;
+namespace findmsg = editor::findmsg;
+
+// Per character: '.' plain, 'P' protected markup, 'H' hidden, 'M' marked, 'B' another background.
+rt::CharFormat FormatOf(char code) {
+  rt::CharFormat f = rt::DefaultCharFormat();
+  switch (code) {
+    case 'P': f.effects |= cf::Protected; break;
+    case 'H': f.effects |= cf::Hidden; break;
+    case 'M': f.effects &= ~cf::AutoBackColor; f.backColor = editor::kMarkColor; break;
+    case 'B': f.effects &= ~cf::AutoBackColor; f.backColor = rt::Rgb(255, 255, 0); break;
+    default: break;
+  }
+  return f;
+}
+
+char CodeOf(const rt::CharFormat& f) {
+  if (!f.Is(cf::AutoBackColor)) return f.backColor == editor::kMarkColor ? 'M' : 'B';
+  if (f.Is(cf::Protected)) return 'P';
+  if (f.Is(cf::Hidden)) return 'H';
+  return '.';
+}
+
+class FindReplaceTest : public ::testing::Test {
+ protected:
+  FindReplaceTest() {
+    doc::ResetDocumentGlobals();
+    common::ProofMarkOn = 0;
+    editor::FindHistory.clear();
+    editor::ReplaceHistory.clear();
+  }
+  ~FindReplaceTest() override {
+    common::ProofMarkOn = 0;
+    editor::FindHistory.clear();
+    editor::ReplaceHistory.clear();
+    doc::ResetDocumentGlobals();
+  }
+
+  void Load(std::wstring_view text, std::string_view codes = {}) {
+    rt::Document doc;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      doc.AppendText(text.substr(i, 1), FormatOf(i < codes.size() ? codes[i] : '.'));
+    rt::ProtectMarkupOff unprotected;
+    ASSERT_TRUE(editor.SetContent(doc));
+  }
+  std::string Codes() const {
+    std::string out;
+    for (Pos p = 0; p < editor.TextLength(); ++p) out += CodeOf(editor.Doc().FormatAt(p));
+    return out;
+  }
+  // The dialog opened with this selection, then the fields set.
+  void Open(Pos start, Pos end, std::wstring find, FindDirection direction,
+            std::wstring replace = {}) {
+    editor.SetSel(start, end);
+    dialog.Open();
+    dialog.findText = std::move(find);
+    dialog.replaceText = std::move(replace);
+    if (direction == FindDirection::All) {
+      dialog.OnAllDirection();
+    } else {
+      dialog.direction = direction;
+    }
+  }
+  rt::Range Sel() const { return editor.GetSel(); }
+
+  platform::ScopedRecordingUi ui;
+  seg::FixedSentenceSettings settings;
+  rt::COleRichEditCtrl editor;
+  editor::CVelumirView view{editor, settings};
+  RichTextReplace dialog{view};
+};
+
+// ---------------------------------------------------------------- find
+
+struct FindCase {
+  const char* name;
+  std::wstring text;
+  std::string codes;
+  Pos selStart, selEnd;
+  std::wstring find;
+  FindDirection direction;
+  bool wholeWord, matchCase;
+  Pos hitStart, hitEnd;  // -1: not found, the selection stays
+  std::wstring message;
+};
+
+TEST_F(FindReplaceTest, FindNextByDirectionCaseAndWholeWord) {
+  const FindCase cases[] = {
+      {"case off takes another case", L"Abc abc", "", 0, 0, L"abc", FindDirection::Down, false,
+       false, 0, 3, L""},
+      {"match case passes it over", L"Abc abc", "", 0, 0, L"abc", FindDirection::Down, false,
+       true, 4, 7, L""},
+      {"down starts at the selection's end", L"ab ab ab", "", 0, 2, L"ab", FindDirection::Down,
+       false, false, 3, 5, L""},
+      {"whole word skips a word's inside", L"concat cat", "", 0, 0, L"cat", FindDirection::Down,
+       true, false, 7, 10, L""},
+      {"without whole word the inside counts", L"concat cat", "", 0, 0, L"cat",
+       FindDirection::Down, false, false, 3, 6, L""},
+      {"up finds the one before the selection", L"ab ab ab", "", 6, 8, L"ab", FindDirection::Up,
+       false, false, 3, 5, L""},
+      {"up at the start finds nothing", L"ab ab", "", 0, 2, L"ab", FindDirection::Up, false,
+       false, -1, -1, std::wstring(findmsg::kNotFound)},
+      {"down past the last finds nothing", L"ab ab", "", 3, 5, L"ab", FindDirection::Down, false,
+       false, -1, -1, std::wstring(findmsg::kNotFound)},
+      {"the segment markup is text like any other", L"{0>a<}0{>b<0}", "PPP.PPPPP.PPP", 0, 0,
+       L"<0}", FindDirection::Down, false, false, 10, 13, L""},
+      {"all from the start searches to the end only", L"ab", "", 0, 0, L"x", FindDirection::All,
+       false, false, -1, -1, std::wstring(findmsg::kDocumentSearched)},
+  };
+  for (const FindCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.text, c.codes);
+    ui.Clear();
+    Open(c.selStart, c.selEnd, c.find, c.direction);
+    dialog.wholeWord = c.wholeWord;
+    dialog.matchCase = c.matchCase;
+    const bool found = dialog.OnFindNext();
+    EXPECT_EQ(found, c.hitStart >= 0);
+    if (c.hitStart >= 0) {
+      EXPECT_EQ(Sel(), (rt::Range{c.hitStart, c.hitEnd}));
+    } else {
+      EXPECT_EQ(Sel(), (rt::Range{c.selStart, c.selEnd}));
+    }
+    EXPECT_EQ(ui.LastText(), c.message);
+  }
+}
+
+TEST_F(FindReplaceTest, AllRoundsTheEndAndStopsWhereTheDialogOpened) {
+  Load(L"x1 x2 x3");
+  Open(3, 3, L"x", FindDirection::All);
+  ASSERT_EQ(dialog.RememberedStart(), 3);
+  std::vector<Pos> hits;
+  while (dialog.OnFindNext()) hits.push_back(Sel().start);
+  EXPECT_EQ(hits, (std::vector<Pos>{3, 6, 0}));
+  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(findmsg::kDocumentSearched)});
+  EXPECT_EQ(Sel(), (rt::Range{0, 1}));
+}
+
+TEST_F(FindReplaceTest, AHitInHiddenTextIsFoundOnceAndTheSearchGoesOn) {
+  // The hidden "xy" cannot be selected: the caret stands at its start.
+  Load(L"abxycd xy", "..HH");
+  Open(0, 0, L"xy", FindDirection::Down);
+  ASSERT_TRUE(dialog.OnFindNext());
+  EXPECT_EQ(Sel(), (rt::Range{2, 2}));
+  ASSERT_TRUE(dialog.OnFindNext());
+  EXPECT_EQ(Sel(), (rt::Range{7, 9}));
+  EXPECT_FALSE(dialog.OnFindNext());
+  // Mark all ends too, marking only what could be selected.
+  ui.Clear();
+  Open(0, 0, L"xy", FindDirection::Down);
+  EXPECT_EQ(dialog.OnMarkAll(), 2);
+  EXPECT_EQ(Codes(), "..HH...MM");
+}
+
+TEST_F(FindReplaceTest, AnEmptyFindTextIsAskedFor) {
+  Load(L"abc");
+  struct Step {
+    const char* name;
+    void (*run)(RichTextReplace&);
+    std::wstring_view message;
+  };
+  const Step steps[] = {
+      {"find next", [](RichTextReplace& d) { d.OnFindNext(); }, findmsg::kEnterFindOrReplace},
+      {"replace", [](RichTextReplace& d) { d.OnReplace(); }, findmsg::kEnterFind},
+      {"replace all", [](RichTextReplace& d) { d.OnReplaceAll(); }, findmsg::kEnterFind},
+      {"mark", [](RichTextReplace& d) { d.OnMark(); }, findmsg::kEnterFind},
+      {"mark all", [](RichTextReplace& d) { d.OnMarkAll(); }, findmsg::kEnterFind},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ui.Clear();
+    Open(0, 0, L"", FindDirection::Down, L"x");
+    step.run(dialog);
+    EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(step.message)});
+    EXPECT_EQ(editor.Text(), L"abc");
+  }
+}
+
+// ---------------------------------------------------------------- replace
+
+struct ReplaceAllCase {
+  const char* name;
+  std::wstring text;
+  std::string codes;
+  std::wstring find, replace;
+  bool matchCase;
+  int proofreading;
+  std::wstring after;
+  int count;
+};
+
+TEST_F(FindReplaceTest, ReplaceAllCountsWhatItReplacedAndLeavesTheMarkupAlone) {
+  const ReplaceAllCase cases[] = {
+      {"another case is found, not replaced, not counted", L"abc Abc abc", "", L"abc", L"X",
+       false, 0, L"X Abc X", 2},
+      {"a replacement holding the find text ends", L"a a", "", L"a", L"aa", true, 0, L"aa aa",
+       2},
+      {"the texts of a pair are replaced", L"{0>a<}0{>a<0}", "PPP.PPPPP.PPP", L"a", L"bb", true,
+       0, L"{0>bb<}0{>bb<0}", 2},
+      {"the markup refuses: nothing changes, nothing counts", L"{0>a<}0{>a<0}",
+       "PPP.PPPPP.PPP", L"<}", L"x", true, 0, L"{0>a<}0{>a<0}", 0},
+      {"a match reaching into the markup is refused", L"{0>a<}0{>a<0}", "PPP.PPPPP.PPP",
+       L"a<", L"x", true, 0, L"{0>a<}0{>a<0}", 0},
+      {"proofreading strikes nothing the markup keeps", L"{0>a<}0{>a<0}", "PPP.PPPPP.PPP",
+       L"<0}", L"x", true, 1, L"{0>a<}0{>a<0}", 0},
+  };
+  for (const ReplaceAllCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.text, c.codes);
+    const std::string codesBefore = Codes();
+    common::ProofMarkOn = c.proofreading;
+    ui.Clear();
+    Open(0, 0, c.find, FindDirection::Down, c.replace);
+    dialog.matchCase = c.matchCase;
+    EXPECT_EQ(dialog.OnReplaceAll(), c.count);
+    EXPECT_EQ(editor.Text(), c.after);
+    if (c.count == 0) EXPECT_EQ(Codes(), codesBefore);
+    const std::wstring countText = L"已替换" + std::to_wstring(c.count) + L"个匹配项";
+    EXPECT_EQ(dialog.statusText, countText);
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().text, countText);
+    EXPECT_EQ(ui.shown.back().caption, findmsg::kCountCaption);
+    EXPECT_EQ(ui.shown.back().icon, platform::Icon::Information);
+    common::ProofMarkOn = 0;
+  }
+}
+
+TEST_F(FindReplaceTest, ReplaceTakesOnlyAnExactSelectionThenFindsTheNext) {
+  Load(L"Abc abc");
+  Open(0, 3, L"abc", FindDirection::Down, L"X");
+  // "Abc" is selected but differs in case: it is only passed over.
+  EXPECT_FALSE(dialog.OnReplace());
+  EXPECT_EQ(editor.Text(), L"Abc abc");
+  EXPECT_EQ(Sel(), (rt::Range{4, 7}));
+  EXPECT_TRUE(dialog.OnReplace());
+  EXPECT_EQ(editor.Text(), L"Abc X");
+}
+
+TEST_F(FindReplaceTest, ReplaceAllUpwardsEndsWhenTheReplacementHoldsTheFindText) {
+  Load(L"a a a");
+  Open(5, 5, L"a", FindDirection::Up, L"aa");
+  dialog.matchCase = true;
+  EXPECT_EQ(dialog.OnReplaceAll(), 3);
+  EXPECT_EQ(editor.Text(), L"aa aa aa");
+}
+
+// ---------------------------------------------------------------- histories
+
+TEST_F(FindReplaceTest, HistoriesCompareWholeEntriesNewestFirst) {
+  struct Case {
+    const char* name;
+    std::vector<std::wstring> searched;
+    std::vector<std::wstring> history;
+  };
+  const Case cases[] = {
+      {"a part of an entry is an entry of its own", {L"abc", L"b"}, {L"b", L"abc"}},
+      {"the start of the newest is no repeat", {L"abc", L"a"}, {L"a", L"abc"}},
+      {"a repeat moves to the front, once", {L"a", L"b", L"a"}, {L"a", L"b"}},
+      {"the newest again changes nothing", {L"a", L"b", L"b"}, {L"b", L"a"}},
+      {"a bar is a character like any other", {L"a|b", L"a"}, {L"a", L"a|b"}},
+      {"an empty text is not remembered", {L"a", L""}, {L"a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::wstring> history;
+    for (const std::wstring& text : c.searched) editor::RememberInHistory(history, text);
+    EXPECT_EQ(history, c.history);
+  }
+}
+
+TEST_F(FindReplaceTest, TheDialogRemembersWhatWasSearchedAndReplaced) {
+  Load(L"abc b abc");
+  Open(0, 0, L"abc", FindDirection::Down, L"X");
+  dialog.OnFindNext();
+  dialog.findText = L"b";
+  dialog.OnReplace();
+  EXPECT_EQ(editor::FindHistory, (std::vector<std::wstring>{L"b", L"abc"}));
+  EXPECT_EQ(editor::ReplaceHistory, std::vector<std::wstring>{L"X"});
+  // Opened again without a selection: the newest texts; with one: the selected text.
+  RichTextReplace again(view);
+  editor.SetSel(3, 3);
+  again.Open();
+  EXPECT_EQ(again.findText, L"b");
+  EXPECT_EQ(again.replaceText, L"X");
+  editor.SetSel(0, 3);
+  again.Open();
+  EXPECT_EQ(again.findText, editor.TextRange(0, 3));
+  EXPECT_EQ(again.RememberedStart(), 0);
+  EXPECT_EQ(again.direction, FindDirection::All);
+}
+
+// ---------------------------------------------------------------- marks
+
+TEST_F(FindReplaceTest, MarkAllMarksEveryMatchAndKeepsAnotherBackground) {
+  Load(L"ab Ab ab ab", "......BB");
+  Open(1, 1, L"ab", FindDirection::Down);
+  EXPECT_EQ(dialog.OnMarkAll(), 3);
+  // Case off: "Ab" is marked too; the yellow one stays yellow.
+  EXPECT_EQ(Codes(), "...MM.BB.MM");
+  EXPECT_EQ(Sel(), (rt::Range{1, 1}));
+  EXPECT_EQ(dialog.statusText, L"查找标记匹配字符串共 3个");
+  EXPECT_EQ(ui.shown.back().caption, findmsg::kCountCaption);
+  ui.Clear();
+  Open(0, 0, L"zz", FindDirection::Down);
+  EXPECT_EQ(dialog.OnMarkAll(), 0);
+  EXPECT_EQ(ui.Texts(), (std::vector<std::wstring>{std::wstring(findmsg::kNotFound),
+                                                   L"查找标记匹配字符串共 0个"}));
+}
+
+TEST_F(FindReplaceTest, MarkMarksTheSelectedMatchAndFindsTheNext) {
+  Load(L"ab ab {0>", "......PPP");
+  Open(0, 2, L"ab", FindDirection::Down);
+  dialog.OnMark();
+  EXPECT_EQ(Codes(), "MM....PPP");
+  EXPECT_EQ(Sel(), (rt::Range{3, 5}));
+  // The markup keeps its format.
+  Open(0, 0, L"{0>", FindDirection::Down);
+  EXPECT_EQ(dialog.OnMarkAll(), 1);
+  EXPECT_EQ(Codes(), "MM....PPP");
+}
+
+// ---------------------------------------------------------------- the table settings
+
+TEST(TableSettingButtons, ChoicesToButtonsAndBack) {
+  using editor::TableSettingButtons;
+  struct Case {
+    const char* name;
+    int replace, save;
+    TableSettingButtons shown;
+  };
+  const Case cases[] = {
+      {"defaults: the hidden ask and yes", 0, 1, {true, false, false, false, true}},
+      {"yes and no", 1, 0, {false, true, false, true, false}},
+      {"no", 2, 1, {false, false, true, false, true}},
+      {"unknown values check nothing", 3, 5, {false, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(editor::ButtonsForTableSettings(c.replace, c.save), c.shown);
+    int replace = c.replace, save = c.save;
+    editor::ReadTableSettingButtons(c.shown, replace, save);
+    // Unchanged buttons keep the replace choice; a save choice without a button becomes 0.
+    EXPECT_EQ(replace, c.replace);
+    EXPECT_EQ(save, c.save == 1 ? 1 : 0);
+  }
+  struct Pick {
+    const char* name;
+    TableSettingButtons buttons;
+    int replace, save;
+  };
+  const Pick picks[] = {
+      {"yes picked", {false, true, false, false, true}, 1, 1},
+      {"no picked", {false, false, true, true, false}, 2, 0},
+      {"the later test wins", {true, true, true, true, true}, 2, 0},
+  };
+  for (const Pick& p : picks) {
+    SCOPED_TRACE(p.name);
+    int replace = 7, save = 7;
+    editor::ReadTableSettingButtons(p.buttons, replace, save);
+    EXPECT_EQ(replace, p.replace);
+    EXPECT_EQ(save, p.save);
+  }
+}
+
+}  // namespace

@@ -16,6 +16,11 @@ using IMeaningPopup = editor::IPopupWindow;
 inline IMeaningPopup*& InterPartMeaningPopup = editor::PopupIn(editor::PopupSlot::InterPartMeaning);
 inline IMeaningPopup*& SourceMeaningPopup = editor::PopupIn(editor::PopupSlot::SourceMeaning);
 
+// Opens the interactive area's meaning pop-up for word n of the last analysis with its top-left
+// corner at the screen point, and returns it (the area puts it into the "10" slot); installed
+// by the meaning pop-up, while none is the area shows none.
+inline std::function<IMeaningPopup*(int word, int screenX, int screenY)> ShowInterPartPopup;
+
 // Set by the interactive area's right-button handling when it selected the whole target;
 // cleared whenever a translation is put into the current-sentence view.
 inline int WholeTargetSelected = 0;
@@ -31,7 +36,16 @@ class IInterPart {
   virtual void SetFontHeight(int points) = 0;
   // Lays the words out again on the next paint.
   virtual void ResetLayout() = 0;
+  // After an analysis that asked for it: measures and lays the words out again and repaints;
+  // for a new sentence also scrolls back to the top and fits its row to the words again.
+  virtual void RefreshAfterAnalysis(bool newSentence) = 0;
+  // Sets the first compound mark to the word (-1 clears it) and repaints; the meaning pop-up's
+  // head-unit and tail-unit buttons use it.
+  virtual void MarkCompoundHead(int word) = 0;
 };
+
+// The word for which the interactive area last opened its pop-up.
+inline int LastHoveredWord = 0;
 
 // The five fields of the lexicon entry dialog (CAdjustMeansDlg) and the unit of the current
 // sentence it shows (-1 none).
@@ -42,6 +56,9 @@ struct AdjustMeansEntry {
   std::wstring partOfSpeech;
   std::wstring other;
   int unitIndex = -1;
+  // Set by a caller before the dialog opens: the source-conversion button copies the source
+  // without blanks to the clipboard instead of lower-casing it.
+  bool copyMode = false;
 };
 
 // Shows the lexicon entry dialog modally over the fields the caller filled: true on OK with
@@ -50,5 +67,7 @@ inline std::function<bool(AdjustMeansEntry& entry)> ShowAdjustMeansDlg;
 // The association the dialog proposes for an entry without one; the dialog lets the user set
 // it (empty at start).
 inline std::wstring DefaultAssociation;
+// The same for the "other" field.
+inline std::wstring DefaultOther;
 
 }  // namespace aids

@@ -29,8 +29,11 @@ class IDocumentServices {
   virtual void ShowProjectTitle() = 0;
   virtual void ResetCurrentSentence() = 0;
   virtual void ClearResultPanes() = 0;
-  // The open knowledge base analyses the text (an empty text empties the last analysis).
-  virtual void NormalizePhrase(std::wstring_view text, std::wstring_view direction) = 0;
+  // The open knowledge base analyses the text (an empty text empties the last analysis). keep
+  // 1: the same sentence again, pending entries stay pending; refresh 1: the interactive area
+  // lays the new analysis out and repaints (for keep 0 from its top).
+  virtual void NormalizePhrase(std::wstring_view text, std::wstring_view direction, int keep = 0,
+                               int refresh = 0) = 0;
 
   // The views attached to the document, and its two work-view pointers; they always name the
   // view in the work pane, or none.
@@ -52,9 +55,12 @@ class NullDocument : public IDocumentServices {
   void ShowProjectTitle() override;
   void ResetCurrentSentence() override {}
   void ClearResultPanes() override {}
-  void NormalizePhrase(std::wstring_view text, std::wstring_view direction) override {
+  void NormalizePhrase(std::wstring_view text, std::wstring_view direction, int keep = 0,
+                       int refresh = 0) override {
     (void)text;
     (void)direction;
+    (void)keep;
+    (void)refresh;
   }
   void DetachAllViews() override {}
   void AttachView(IPaneView* view) override { (void)view; }

@@ -54,4 +54,27 @@ std::wstring ForeignTargetValue(std::wstring value) {
   return first + L"^" + std::wstring(kNotThisLanguage) + L"^" + value;
 }
 
+std::wstring StoredEntryField(std::wstring_view field) {
+  std::wstring out;
+  out.reserve(field.size());
+  bool inBreak = false;
+  for (wchar_t c : field) {
+    const bool lineBreak = c == L'\r' || c == L'\n' || c == L'\v';
+    if (lineBreak) {
+      if (!inBreak) out += L'|';
+      inBreak = true;
+      continue;
+    }
+    inBreak = false;
+    if (c != L'^') out += c;
+  }
+  return out;
+}
+
+std::wstring StoredEntryValue(std::wstring_view meanings, std::wstring_view associations,
+                              std::wstring_view kind, std::wstring_view other) {
+  return StoredEntryField(meanings) + L'^' + StoredEntryField(associations) + L'^' +
+         StoredEntryField(kind) + L'^' + StoredEntryField(other);
+}
+
 }  // namespace dict

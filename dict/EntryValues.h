@@ -11,6 +11,16 @@ namespace dict {
 // are dropped.
 std::wstring MergeEntryValues(const std::wstring& first, const std::wstring& second);
 
+// One field of a stored value or user-file line as typed or answered: every run of line breaks
+// (CR, LF, CR LF, U+000B) becomes one "|", every "^" is dropped, so the field can neither
+// shift the fields after it nor split its line.
+std::wstring StoredEntryField(std::wstring_view field);
+
+// The value stored for a head: meanings "^" associations "^" kind "^" other, each field made
+// storable by StoredEntryField. Every writer of a typed or answered entry goes through it.
+std::wstring StoredEntryValue(std::wstring_view meanings, std::wstring_view associations,
+                              std::wstring_view kind, std::wstring_view other);
+
 // Whether a head can stand in a dictionary line and be read back under itself: not empty, and
 // without "^" (which ends the head) and without line breaks (which end the line).
 bool IsStorableHead(std::wstring_view head);

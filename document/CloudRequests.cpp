@@ -5,6 +5,7 @@
 
 #include "app/AccountCloudClient.h"
 #include "app/AppCore.h"
+#include "aids/AidsServices.h"
 #include "app/MainFrameServices.h"
 #include "cloud/CloudAccount.h"
 #include "cloud/CloudJobs.h"
@@ -502,7 +503,7 @@ void CloudRequests::FinishExplicitMerge() {
     member->modified = 0;
   }
   const bool masked = HasObjectPlaceholder(doc_.curSourceMasked);
-  doc_.NormalizePhrase(masked ? doc_.curSourceMasked : doc_.curWorkSource, common::DirectionCode);
+  doc_.NormalizePhrase(masked ? doc_.curSourceMasked : doc_.curWorkSource, common::DirectionCode, 1, 1);
 }
 
 // ---------------------------------------------------------------- words and phrases
@@ -589,6 +590,17 @@ int CloudRequests::CloudTranslateWordList(const std::vector<std::wstring>& words
     if (!DistributeLines(part, results)) return 0;
   }
   return roads + 1;
+}
+
+// ---------------------------------------------------------------- the memory's host
+
+void CloudWordListHost::ShowMatchRate(std::wstring_view rate) {
+  app::MainFrame().SetFormatBoxText(kMatchRateBox, rate);
+}
+
+void CloudWordListHost::RefreshInteractiveArea(bool reset) {
+  if (!document_ || TableMode) return;
+  if (aids::IInterPart* area = document_->Links().interPart) area->RefreshAfterAnalysis(reset);
 }
 
 }  // namespace doc

@@ -159,17 +159,23 @@ class CloudRequests : public cloud::ICloudServices {
   bool dictionaryChanged_ = false;
 };
 
-// The memory's host for the cloud translation of the words the dictionary does not know.
+// The memory's host: the cloud translation of the words the dictionary does not know, the
+// ribbon's match-rate box and the document's interactive area.
 class CloudWordListHost : public memory::MemoryHost {
  public:
-  explicit CloudWordListHost(cloud::ICloudServices& cloud) : cloud_(cloud) {}
+  explicit CloudWordListHost(cloud::ICloudServices& cloud, CVelumirDoc* document = nullptr)
+      : cloud_(cloud), document_(document) {}
   bool CloudTranslateWordList(const std::vector<std::wstring>& words,
                               std::vector<std::wstring>& translations) override {
     return cloud_.CloudTranslateWordList(words, translations) > 0;
   }
+  void ShowMatchRate(std::wstring_view rate) override;
+  // The table view shows no interactive area: nothing is refreshed while it is the work view.
+  void RefreshInteractiveArea(bool reset) override;
 
  private:
   cloud::ICloudServices& cloud_;
+  CVelumirDoc* document_;
 };
 
 }  // namespace doc

@@ -147,7 +147,7 @@ int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
   curWorkSource = curSource;
   SetStatus(L"ParseCurSent...");
   NormalizePhrase(HasPlaceholder(curAnalysisSource) ? curAnalysisSource : curWorkSource,
-                  common::DirectionCode);
+                  common::DirectionCode, 0, show ? 1 : 0);
   if (!caretOnPair) {
     if (!TranslateForReview(message, show)) return kReviewUntranslated;
   } else if (show && links_.curSent) {

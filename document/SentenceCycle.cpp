@@ -241,7 +241,7 @@ void CVelumirDoc::AnalyseCurrentSentence() {
   const std::wstring& text = masked ? curAnalysisSource : curWorkSource;
   const bool previous = memory::CloudAnalysis;
   if (masked) memory::CloudAnalysis = true;
-  NormalizePhrase(text, common::DirectionCode);
+  NormalizePhrase(text, common::DirectionCode, 0, 1);
   memory::CloudAnalysis = previous;
   analysedForConfirm = true;
   analysedForContinue = true;

@@ -434,10 +434,11 @@ void CVelumirDoc::LoadSentenceDelimiters() {
 
 // ---------------------------------------------------------------- knowledge base and panes
 
-void CVelumirDoc::NormalizePhrase(std::wstring_view text, std::wstring_view direction) {
+void CVelumirDoc::NormalizePhrase(std::wstring_view text, std::wstring_view direction, int keep,
+                                  int refresh) {
   (void)direction;  // the analysis follows common::DirectionCode
   std::wstring sentence(text);
-  transLocal_->NormalizePhrase(sentence, false, false);
+  transLocal_->NormalizePhrase(sentence, keep != 0, refresh != 0);
   curUnits = memory::JoinedSentenceUnits;
   curUnitJoinCount += memory::SentenceJoinCount;
 }

@@ -13,6 +13,7 @@
 #include "document/DocGlobals.h"
 #include "editor/Proofreading.h"
 #include "editor/UnitGuards.h"
+#include "editor/UnitMirror.h"
 #include "editor/VelumirView.h"
 #include "memory/MemoryState.h"
 #include "platform/Clipboard.h"
@@ -138,6 +139,7 @@ void CCurSent::SetTranslation(const std::wstring& given, int kind) {
   ed.SetFontSize(fontSize_);
   const std::wstring text = given == L" " ? std::wstring() : given;
   const bool rtf = text.starts_with(L"{\\rtf");
+  if (kind == kReplaceContent || text.empty() || kind == kRtfContent) UnitTextMirror.clear();
   if (kind == kReplaceContent || text.empty()) {
     ed.SetRtf(text);
   } else if (kind == kTranslationResult && VuPlusPlusOn()) {
@@ -147,6 +149,7 @@ void CCurSent::SetTranslation(const std::wstring& given, int kind) {
     GreyBoundaryMarks();
     HideUnitMarks();
     ColourRepairedUnits(marked, from);
+    UnitTextMirror = ed.Text();
   } else if (kind == kTranslationResult) {
     std::wstring plain = common::StripUnitHeads(text);
     std::erase(plain, kBoundaryMark);
@@ -180,6 +183,7 @@ void CCurSent::GetTranslation(std::wstring& text, bool rtf) {
 }
 
 void CCurSent::LoadTranslationRtf(const std::wstring& rtf) {
+  UnitTextMirror.clear();
   editor_->SetProtection(0);
   rt::COleRichEditCtrl& ed = editor_->Editor();
   ed.SelectAll();
@@ -423,6 +427,7 @@ void CCurSent::InsertMeaning(int wordIndex, const std::wstring& sourceWord,
     editor_->InsertAtCaret(text);
   } else {
     InsertUnit(wordIndex, sourceWord, meaning);
+    UnitTextMirror = ed.Text();
     NoteSelection();
     return;
   }
@@ -495,28 +500,62 @@ bool CCurSent::OnKeyDown(int key, KeyMods mods) {
   const auto markAt = [&](Pos p) { return p >= 0 && p < len && t[static_cast<std::size_t>(p)] == kBoundaryMark; };
   const bool deleting = key == vk::Delete || key == vk::Back;
   if (sel.start == 0 && sel.end >= len) {
-    if (deleting) ed.ReplaceSel(L"", false, rt::Origin::User);
+    if (deleting) {
+      ed.ReplaceSel(L"", false, rt::Origin::User);
+      UnitTextMirror.clear();
+    }
     NoteSelection();
     return deleting;
   }
   if (!deleting) return true;  // nothing else while VU++ is on
   if (sel.Empty()) {
     const Pos mark = key == vk::Delete ? sel.start : sel.start - 1;
+    const Pos from = key == vk::Delete ? sel.start : sel.start - 1;
     if (markAt(mark)) {
       const Pos to = key == vk::Delete ? sel.start + 1 : sel.start - 1;
       ed.SetSel(to, to);
-    } else if (key == vk::Delete) {
-      ed.DeleteForward();
+    } else if (from < 0 || from >= len) {
+      // Nothing to delete at either end of the text.
+    } else if (!CheckUnitRange(from, from + 1, false)) {
+      // refused: the text stays as it is
     } else {
-      ed.DeleteBackward();
+      if (key == vk::Delete) {
+        ed.DeleteForward();
+      } else {
+        ed.DeleteBackward();
+      }
+      CutUnitMirror(from, from + 1);
     }
   } else if (sel.end - sel.start == 1 && markAt(sel.start)) {
     ed.SetSel(sel.start, sel.start);
-  } else {
+  } else if (CheckUnitRange(sel.start, sel.end, true)) {
     ed.ReplaceSel(L"", false, rt::Origin::User);
+    CutUnitMirror(sel.start, sel.end);
   }
   NoteSelection();
   return true;
+}
+
+bool CCurSent::CheckUnitRange(Pos start, Pos end, bool selection) {
+  if (UnitTextMirror.empty()) return true;
+  // Text typed since the units went in moved the positions: the mirror follows the editor.
+  const std::wstring text = editor_->Editor().Text();
+  if (UnitTextMirror.size() != text.size()) UnitTextMirror = text;
+  const std::size_t from = static_cast<std::size_t>(std::max<Pos>(start, 0));
+  const std::wstring_view range = std::wstring_view(UnitTextMirror).substr(
+      std::min(from, UnitTextMirror.size()), static_cast<std::size_t>(std::max<Pos>(end - start, 0)));
+  const bool passes = selection || range.size() != 1 ? IsWholeUnitRange(range)
+                                                     : !SplitsUnitMark(UnitTextMirror, from);
+  if (passes) return true;
+  platform::ShowMessage(UnitRangeRefusal(selection, range));
+  return false;
+}
+
+void CCurSent::CutUnitMirror(Pos start, Pos end) {
+  if (UnitTextMirror.empty() || start < 0 || end <= start) return;
+  const std::size_t from = static_cast<std::size_t>(start);
+  if (from >= UnitTextMirror.size()) return;
+  UnitTextMirror.erase(from, static_cast<std::size_t>(end - start));
 }
 
 void CCurSent::OnKeyUp(int key, KeyMods mods) {

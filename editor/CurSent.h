@@ -63,7 +63,8 @@ class CCurSent : public ICurSent, public app::ICommandTarget {
 
   // ---- meanings
   void InsertMeaning(int wordIndex, const std::wstring& sourceWord, const std::wstring& meaning,
-                     const std::wstring& posCode);
+                     const std::wstring& posCode) override;
+  int CurrentKey() const override { return lastKey_; }
   void InsertPlainMeaning(int wordIndex, const std::wstring& sourceWord,
                           const std::wstring& meaning, const std::wstring& posCode);
   // Replaces [start, end) with the text, its first letter and blanks fixed; the code of the fixes
@@ -90,6 +91,11 @@ class CCurSent : public ICurSent, public app::ICommandTarget {
   bool PreTranslateKeyDown(int key, KeyMods mods);
   void SyncFormatState();
   int LastKey() const { return lastKey_; }
+
+  // ---- the unit-text mirror of the smart delete
+  // Whether [start, end) may go as a whole-unit range of the mirror; a refusal is reported.
+  bool CheckUnitRange(rt::Pos start, rt::Pos end, bool selection);
+  void CutUnitMirror(rt::Pos start, rt::Pos end);
 
   // ---- the guarded clipboard commands
   void OnEditCut();

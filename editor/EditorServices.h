@@ -66,6 +66,9 @@ class IInPlaceRichEdit {
   virtual void ReplaceSelection(std::wstring_view text) = 0;
   // Drops the input aids; with create set makes new ones for the direction in slot kind (1, 2).
   virtual void InitInputMethod(std::wstring_view direction, int kind, bool create) = 0;
+  // A meaning chosen in a meaning pop-up, at the caret (only the meaning is used).
+  virtual void InsertMeaning(int wordIndex, const std::wstring& sourceWord,
+                             const std::wstring& meaning, const std::wstring& posCode) = 0;
 };
 
 // Kinds of CCurSent::SetTranslation.
@@ -91,6 +94,12 @@ class ICurSent {
   virtual int FontSize() const = 0;
   virtual void SetFontSize(int points) = 0;
   virtual IInPlaceRichEdit* TargetEditor() = 0;
+  // A word or meaning chosen in the interactive area, at the caret with case and spacing fixed
+  // for the target language (as a unit while VU++ is on).
+  virtual void InsertMeaning(int wordIndex, const std::wstring& sourceWord,
+                             const std::wstring& meaning, const std::wstring& posCode) = 0;
+  // The last key pressed in the view (16 Shift, 17 Ctrl), 0 after a meaning went in.
+  virtual int CurrentKey() const = 0;
 };
 
 // The tabbed result panes: memory matches, cloud answers, QA messages.

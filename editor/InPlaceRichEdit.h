@@ -199,7 +199,7 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   void ResetTypingState();
   // A meaning of the meaning pop-up at the caret (only the meaning is used).
   void InsertMeaning(int wordIndex, const std::wstring& sourceWord, const std::wstring& meaning,
-                     const std::wstring& posCode);
+                     const std::wstring& posCode) override;
   // The format at the caret to the frame's format controls and the toggle flags.
   void SyncFormat();
   // VU++: a caret or range at a unit's edge goes into the unit's target.

@@ -6,6 +6,7 @@
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
 #include "dict/CDict.h"
+#include "dict/EntryValues.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
 #include "editor/EditorServices.h"
@@ -142,8 +143,9 @@ void StoreEntry(dict::IDict* member, const std::wstring& word, const std::wstrin
 void ApplySameWord(doc::CVelumirDoc& document, int unitIndex, const aids::AdjustMeansEntry& former,
                    const aids::AdjustMeansEntry& edited) {
   dict::IDict* member = Member(document);
-  const std::wstring value = edited.translation + L"^|" + edited.association + L"^|" +
-                             edited.partOfSpeech + L"^|" + edited.other;
+  // An edit of the same word keeps its "^|" separators: the stored lists begin with an empty item.
+  const std::wstring value = dict::StoredEntryValue(edited.translation, L"|" + edited.association,
+                                                    L"|" + edited.partOfSpeech, L"|" + edited.other);
   StoreEntry(member, edited.word, value, former.translation.empty() ? L"n" : L"m");
   ITerms* project = document.ProjectTerms();
   if (project && IsTermPartOfSpeech(edited.partOfSpeech)) {
@@ -165,9 +167,10 @@ void ApplyChangedWord(doc::CVelumirDoc& document, int unitIndex,
   if (member && common::IsCjkSourceLanguage(common::DirectionCode))
     edited.word = member->NormalizeText(edited.word);
   if (edited.other.empty()) edited.other = common::TodayYymmdd();
+  edited.word = dict::StoredEntryField(edited.word);
   if (edited.word.empty() || edited.translation.empty()) return;
-  const std::wstring value = edited.translation + L"^" + edited.association + L"^" +
-                             edited.partOfSpeech + L"^" + edited.other;
+  const std::wstring value = dict::StoredEntryValue(edited.translation, edited.association,
+                                                    edited.partOfSpeech, edited.other);
   StoreEntry(member, edited.word, value, L"n");
   Reanalyse(document, unitIndex, edited.word, false);
   if (document.ProjectTerms() && IsTermPartOfSpeech(edited.partOfSpeech)) {

@@ -1,6 +1,7 @@
 #include "terms/TermDictionary.h"
 
 #include "dict/CDict.h"
+#include "dict/EntryValues.h"
 #include "document/VelumirDoc.h"
 #include "memory/TransLocal.h"
 
@@ -80,7 +81,7 @@ void TermDictionary::StoreUserEntry(const std::wstring& source, const std::wstri
 void TermDictionary::ReturnToBase(const TermRow& row) {
   dict::IDict* member = Member();
   if (!member || !member->baseTable || !member->baseTable->Contains(row[0])) return;
-  member->baseTable->Set(row[0], row[1] + L"^" + row[2] + L"^" + WithoutTermMarks(row[3]) + L"^" + row[4]);
+  member->baseTable->Set(row[0], dict::StoredEntryValue(row[1], row[2], WithoutTermMarks(row[3]), row[4]));
   if (member->userFlagTable) member->userFlagTable->Set(row[0], L"m");
   SaveUserFile();
 }

@@ -1,6 +1,7 @@
 #include "terms/TermFile.h"
 
 #include "common/StringUtil.h"
+#include "dict/EntryValues.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "platform/File.h"
@@ -42,7 +43,7 @@ std::wstring TrimmedLine(std::wstring line) {
 std::wstring TrimmedRowLine(const TermRow& row) { return TrimmedLine(JoinRow(row)); }
 
 std::wstring RowValue(const TermRow& row) {
-  return row[1] + L"^" + row[2] + L"^" + row[3] + L"^" + row[4];
+  return dict::StoredEntryValue(row[1], row[2], row[3], row[4]);
 }
 
 std::wstring LineSource(std::wstring_view line) {

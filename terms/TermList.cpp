@@ -1,7 +1,9 @@
 #include "terms/TermList.h"
 
 #include "aids/AidsServices.h"
+#include "common/Globals.h"
 #include "dict/DictFiles.h"
+#include "dict/EntryValues.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
 #include "editor/EditorServices.h"
@@ -293,7 +295,10 @@ bool TermList::EditInEntryDialog(TermRow& row) {
   if (!aids::ShowAdjustMeansDlg) return false;
   aids::AdjustMeansEntry entry{row[0], row[1], row[2], row[3], row[4]};
   if (!aids::ShowAdjustMeansDlg(entry)) return false;
-  row = {entry.word, entry.translation, entry.association, entry.partOfSpeech, entry.other};
+  // Typed fields become storable ones: a "^" or a line break would shift or split the line.
+  row = {dict::StoredEntryField(entry.word), dict::StoredEntryField(entry.translation),
+         dict::StoredEntryField(entry.association), dict::StoredEntryField(entry.partOfSpeech),
+         dict::StoredEntryField(entry.other)};
   return true;
 }
 
@@ -339,7 +344,8 @@ void ReanalyseCurrentSentence(const std::wstring& source, bool showQc) {
   doc::CVelumirDoc* document = doc::TheDocument();
   if (!document) return;
   std::wstring text = HasObjectPlaceholder(document->curSourceMasked) ? document->curSourceMasked : source;
-  document->Knowledge().NormalizePhrase(text, true, true);
+  // Through the document, so its unit text follows the new analysis too.
+  document->NormalizePhrase(text, common::DirectionCode, 1, 1);
   if (IQualityControl* qc = showQc ? document->Links().qc : nullptr) qc->ShowSentenceQc();
 }
 

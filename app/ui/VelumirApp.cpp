@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "aids/ui/InterPartWindow.h"
 #include "app/AccountCloudClient.h"
 #include "app/CloudCommands.h"
 #include "app/LocalDatabase.h"
@@ -48,7 +49,6 @@
 #include "terms/TermExtraction.h"
 #include "terms/SentenceTerms.h"
 #include "terms/ui/QcDialogs.h"
-#include "terms/ui/TermEntryDialog.h"
 
 namespace app::ui {
 
@@ -187,14 +187,15 @@ void CVelumirApp::WireServices() {
                              [requests](bool off) { requests->SetFailurePromptOff(off); },
                              {}});
   });
-  wordListHost_ = std::make_unique<doc::CloudWordListHost>(*cloudRequests_);
+  wordListHost_ = std::make_unique<doc::CloudWordListHost>(*cloudRequests_, documentPtr);
   memory::SetMemoryHost(wordListHost_.get());
   workModes_ = std::make_unique<doc::WorkModes>(*document);
   app::WorkModes = workModes_.get();
   core.document = std::move(document);
   CloudDialogs().documentCloud = [documentPtr] { return documentPtr->Links().cloud; };
   terms::ui::InstallQcDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
-  terms::ui::InstallTermEntryDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  // Before the frame is made: it makes the interactive area at construction.
+  aids::ui::InstallInteractiveAids([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   appCommands_ = std::make_unique<AppCommands>(core);
   AddCloudCommands(*appCommands_, cloud);
   InstallAppDialogs();

@@ -51,6 +51,7 @@ class RecordingEditor : public editor::IInPlaceRichEdit {
     calls.push_back(L"replace [" + std::wstring(text) + L"]");
   }
   void InitInputMethod(std::wstring_view, int, bool) override {}
+  void InsertMeaning(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
 };
 
 class CurSentWithEditor : public fakes::FakeCurSent {

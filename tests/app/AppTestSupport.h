@@ -176,7 +176,8 @@ class FakeDocument : public app::NullDocument {
   void ShowProjectTitle() override { Note(L"ShowProjectTitle"); }
   void ResetCurrentSentence() override { Note(L"ResetCurrentSentence"); }
   void ClearResultPanes() override { Note(L"ClearResultPanes"); }
-  void NormalizePhrase(std::wstring_view text, std::wstring_view direction) override {
+  void NormalizePhrase(std::wstring_view text, std::wstring_view direction, int = 0,
+                       int = 0) override {
     Note(L"NormalizePhrase '" + std::wstring(text) + L"' " + std::wstring(direction));
   }
   void DetachAllViews() override { Note(L"DetachAllViews"); }

@@ -80,6 +80,13 @@ class FakeCurSent : public editor::ICurSent, public app::IPaneView {
   int FontSize() const override { return fontSize; }
   void SetFontSize(int points) override { fontSize = points; }
   editor::IInPlaceRichEdit* TargetEditor() override { return nullptr; }
+  std::vector<std::wstring> meanings;  // each inserted meaning
+  int currentKey = 0;
+  void InsertMeaning(int, const std::wstring&, const std::wstring& meaning,
+                     const std::wstring&) override {
+    meanings.push_back(meaning);
+  }
+  int CurrentKey() const override { return currentKey; }
 };
 
 class FakeTargets : public editor::ITargets, public app::IPaneView {

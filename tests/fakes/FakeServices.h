@@ -111,6 +111,10 @@ class FakeInterPart : public aids::IInterPart, public app::IPaneView {
   int FontHeight() const override { return fontHeight; }
   void SetFontHeight(int points) override { fontHeight = points; }
   void ResetLayout() override { ++layoutResets; }
+  std::vector<bool> refreshes;  // newSentence of each RefreshAfterAnalysis
+  void RefreshAfterAnalysis(bool newSentence) override { refreshes.push_back(newSentence); }
+  int compoundHead = -1;
+  void MarkCompoundHead(int word) override { compoundHead = word; }
 };
 
 class FakeGridView : public table::IMyGridView, public app::IPaneView {

@@ -16,6 +16,7 @@ class RecordingEditor : public editor::IInPlaceRichEdit {
   void CommitCandidate(std::wstring_view) override {}
   void ReplaceSelection(std::wstring_view text) override { events.push_back(std::wstring(text)); }
   void InitInputMethod(std::wstring_view, int, bool) override {}
+  void InsertMeaning(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
 };
 
 class CurSentWithEditor : public fakes::FakeCurSent {

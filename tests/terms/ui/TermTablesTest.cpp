@@ -7,7 +7,6 @@
 #include "platform/File.h"
 #include "platform/PlatformTestSupport.h"
 #include "platform/RecordingUi.h"
-#include "terms/ui/TermEntryDialog.h"
 #include "terms/ui/TermTablesWindow.h"
 
 #include <wx/textctrl.h>
@@ -84,39 +83,6 @@ TEST_F(TermTablesTest, TabsListsAndThePostedSwitch) {
   EXPECT_EQ(window_->GetSelection(), terms::kSentenceTermsTab);
   window_->SentenceTerms()->AddTerm(L"valve^阀^^S^");
   EXPECT_EQ(window_->ListCtrl(terms::kSentenceTermsTab)->GetItemCount(), 1);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(TermEntryDialogTest, FieldsGoInAndComeBackOnlyOnOk) {
-  VELUMIR_REQUIRE_DISPLAY();
-  aids::ShowAdjustMeansDlg = {};
-  int answer = wxID_OK;
-  terms::ui::InstallTermEntryDialog([&answer](wxDialog& dialog) {
-    dialog.TransferDataToWindow();
-    auto* word = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(terms::ui::TermEntryDialog::kFieldIds[0]));
-    auto* kind = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(terms::ui::TermEntryDialog::kFieldIds[3]));
-    EXPECT_EQ(word->GetValue(), L"valve");
-    EXPECT_EQ(kind->GetValue(), L"S");
-    word->ChangeValue(L"ball valve");
-    dialog.TransferDataFromWindow();
-    return answer;
-  });
-  aids::AdjustMeansEntry entry{L"valve", L"阀", L"", L"S", L""};
-  ASSERT_TRUE(aids::ShowAdjustMeansDlg(entry));
-  EXPECT_EQ(entry.word, L"ball valve");
-  EXPECT_EQ(entry.translation, L"阀");
-  answer = wxID_CANCEL;
-  entry.word = L"valve";
-  EXPECT_FALSE(aids::ShowAdjustMeansDlg(entry));
-  EXPECT_EQ(entry.word, L"valve");
-  // A dialog installed before is kept.
-  auto installed = aids::ShowAdjustMeansDlg;
-  terms::ui::InstallTermEntryDialog([](wxDialog&) { return wxID_OK; });
-  EXPECT_EQ(aids::ShowAdjustMeansDlg.target_type(), installed.target_type());
-  aids::ShowAdjustMeansDlg = {};
 }
 
 }  // namespace

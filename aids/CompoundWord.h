@@ -1,0 +1,41 @@
+// Compound words of the interactive area: the two marked words and the words between become
+// one new dictionary entry through the lexicon entry dialog.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "aids/AidsServices.h"
+#include "common/DictEntry.h"
+
+namespace dict {
+class IDict;
+}
+namespace doc {
+class CVelumirDoc;
+}
+
+namespace aids {
+
+// Source and explanation of the compound of words lo..hi. selection: the current-sentence
+// editor's selection, trimmed, when it is not empty and not the editor's whole text (its unit
+// heads and boundary marks are dropped); else the words' meanings make the explanation.
+AdjustMeansEntry ComposeCompound(const std::vector<common::CDictEntry>& words, int lo, int hi,
+                                 const std::wstring& direction, const std::wstring& selection);
+
+// Words lo..hi that were tagged "组合词" lose the tag and are stored again as user entries.
+void DropCompoundTags(dict::IDict& member, std::vector<common::CDictEntry>& words, int lo, int hi);
+
+// Stores the entry the dialog returned as a new user entry ("n"), an empty other taking today's
+// date; for a source written without blanks also the form with " · " as one blank.
+void StoreCompoundEntry(dict::IDict& member, AdjustMeansEntry entry, const std::wstring& direction);
+
+// The whole routine over the document's last analysis: compose, drop the tags, open the dialog;
+// after OK store the entry, analyse the current sentence again (same sentence, area refreshed)
+// and show its QC findings. True when the dialog ended with OK.
+bool MakeCompoundWord(doc::CVelumirDoc& document, int firstMark, int secondMark);
+
+// The current-sentence editor's selection as a compound explanation ("" when there is none or
+// it covers the whole text).
+std::wstring CompoundSelection(doc::CVelumirDoc& document);
+
+}  // namespace aids

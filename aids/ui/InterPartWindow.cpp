@@ -1,0 +1,362 @@
+#include "aids/ui/InterPartWindow.h"
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+#include "aids/CompoundWord.h"
+#include "aids/ui/AdjustMeansDlg.h"
+#include "app/MainFrameServices.h"
+#include "app/ui/PaneFactory.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "document/DocGlobals.h"
+#include "document/VelumirDoc.h"
+#include "editor/EditorServices.h"
+#include "editor/PopupRecord.h"
+#include "memory/MemoryState.h"
+#include "memory/TransLocal.h"
+
+namespace aids::ui {
+
+namespace {
+
+namespace settings = common::settings;
+namespace keys = common::settings::keys;
+
+constexpr int kAreaRow = 1;  // row 1 of the work column
+constexpr int kDwellMs = 80;
+constexpr int kShiftKey = 16;
+
+wxColour Colour(Rgb c) { return wxColour(c.r, c.g, c.b); }
+
+Rgb FromColour(const wxColour& c) {
+  return {static_cast<std::uint8_t>(c.Red()), static_cast<std::uint8_t>(c.Green()),
+          static_cast<std::uint8_t>(c.Blue())};
+}
+
+wxRect ToRect(const Rect& r) { return wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+// Measures through a device context of the window in the area's two fonts.
+class DcMeasurer : public ITextMeasurer {
+ public:
+  DcMeasurer(wxDC& dc, const wxFont& source, const wxFont& meaning)
+      : dc_(dc), source_(source), meaning_(meaning) {}
+  Extent SourceExtent(const std::wstring& text) override { return Measure(text, source_); }
+  Extent MeaningExtent(const std::wstring& text) override { return Measure(text, meaning_); }
+
+ private:
+  Extent Measure(const std::wstring& text, const wxFont& font) {
+    dc_.SetFont(font);
+    wxCoord w = 0, h = 0;
+    dc_.GetTextExtent(text.empty() ? wxString(L" ") : wxString(text), &w, &h);
+    return {text.empty() ? 0 : w, h};
+  }
+  wxDC& dc_;
+  const wxFont& source_;
+  const wxFont& meaning_;
+};
+
+doc::CVelumirDoc* Document() { return doc::TheDocument(); }
+
+editor::ICurSent* CurrentSentence() {
+  doc::CVelumirDoc* document = Document();
+  return document ? document->Links().curSent : nullptr;
+}
+
+wxFont AreaFont(int height, bool cjk) {
+  // The font size is a cell height in pixels.
+  return wxFont(wxFontInfo(wxSize(0, std::max(height, 1))).FaceName(cjk ? L"宋体" : L"Arial"));
+}
+
+}  // namespace
+
+CInterPartWindow::CInterPartWindow(wxWindow* parent)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
+      dwell_(this) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  SetScrollRate(0, 10);
+  SetVirtualSize(20, 20);
+  InterPartMeaningPopup = nullptr;
+  Bind(wxEVT_PAINT, &CInterPartWindow::OnPaint, this);
+  Bind(wxEVT_SIZE, &CInterPartWindow::OnSize, this);
+  Bind(wxEVT_MOTION, &CInterPartWindow::OnMotion, this);
+  Bind(wxEVT_LEAVE_WINDOW, &CInterPartWindow::OnLeave, this);
+  Bind(wxEVT_LEFT_DOWN, &CInterPartWindow::OnLeftDown, this);
+  Bind(wxEVT_RIGHT_DOWN, &CInterPartWindow::OnRightDown, this);
+  Bind(wxEVT_LEFT_UP, &CInterPartWindow::OnButtonUp, this);
+  Bind(wxEVT_RIGHT_UP, &CInterPartWindow::OnButtonUp, this);
+  Bind(wxEVT_KEY_DOWN, &CInterPartWindow::OnKeyDown, this);
+  Bind(wxEVT_KEY_UP, &CInterPartWindow::OnKeyUp, this);
+  dwell_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    // The pointer rested: open the pop-up only when it is still on the same word.
+    const int word = dwellWord_;
+    dwellWord_ = -1;
+    if (word < 0 || !BindInputs()) return;
+    const wxPoint at = Logical(ScreenToClient(wxGetMousePosition()));
+    if (model_.HitTest(at.x, at.y) != word) return;
+    model_.currentWord = word;
+    LastHoveredWord = word;
+    if (ShowInterPartPopup) {
+      const wxRect meaning = MeaningRect(word);
+      const wxPoint corner = ClientToScreen(meaning.GetBottomLeft());
+      InterPartMeaningPopup = ShowInterPartPopup(word, corner.x, corner.y);
+    }
+    RepaintWord(model_.previousWord);
+    RepaintWord(word);
+  });
+  OnInitialUpdate();
+}
+
+void CInterPartWindow::OnInitialUpdate() {
+  // Anything but "NO" (compared as written) switches term-only on.
+  model_.termOnly = settings::ReadText(keys::TermOnly) != L"NO";
+  LoadFontSettings();
+}
+
+void CInterPartWindow::LoadFontSettings() {
+  model_.fontSize = settings::ReadNumber(keys::InterPartFontSize);
+  const std::wstring& direction = common::DirectionCode;
+  sourceFont_ = AreaFont(model_.fontSize, CjkSource(direction));
+  meaningFont_ = AreaFont(model_.fontSize, CjkTarget(direction));
+}
+
+void CInterPartWindow::ResetLayout() {
+  model_.measured = model_.laidOut = false;
+  Refresh();
+}
+
+void CInterPartWindow::RefreshAfterAnalysis(bool newSentence) {
+  model_.Invalidate(newSentence);
+  // The fonts follow the direction of the knowledge base the sentence was analysed with.
+  if (newSentence) {
+    LoadFontSettings();
+    Scroll(0, 0);
+  }
+  Refresh();
+}
+
+bool CInterPartWindow::BindInputs() {
+  if (doc::TableMode) return false;
+  doc::CVelumirDoc* document = Document();
+  model_.words = document ? &document->Knowledge().Entries : nullptr;
+  model_.differences = &memory::LastRepairState.repairedUnits;
+  model_.direction = common::DirectionCode;
+  return true;
+}
+
+wxPoint CInterPartWindow::Logical(wxPoint client) const { return CalcUnscrolledPosition(client); }
+
+wxRect CInterPartWindow::SourceRect(int i) const {
+  if (i < 0 || i >= static_cast<int>(model_.sourceRects.size())) return {};
+  wxRect r = ToRect(model_.sourceRects[static_cast<std::size_t>(i)]);
+  r.SetPosition(CalcScrolledPosition(r.GetPosition()));
+  return r;
+}
+
+wxRect CInterPartWindow::MeaningRect(int i) const {
+  if (i < 0 || i >= static_cast<int>(model_.meaningRects.size())) return {};
+  wxRect r = ToRect(model_.meaningRects[static_cast<std::size_t>(i)]);
+  r.SetPosition(CalcScrolledPosition(r.GetPosition()));
+  return r;
+}
+
+void CInterPartWindow::RepaintWord(int i) {
+  if (i < 0 || i >= static_cast<int>(model_.sourceRects.size())) i = 0;
+  const wxRect r = SourceRect(i).Union(MeaningRect(i));
+  if (!r.IsEmpty()) RefreshRect(r);
+}
+
+void CInterPartWindow::FitRow(int height) {
+  // Fitting the row sizes the area; that size change must not fit the row again.
+  CallAfter([height] {
+    app::MainFrame().SetWorkRowInfo(kAreaRow, height, 0);
+    app::MainFrame().RecalcWorkLayout();
+  });
+}
+
+void CInterPartWindow::OnPaint(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+  dc.Clear();
+  if (!BindInputs()) return;
+  if (!common::InteractiveAreaShown) {
+    model_.measured = model_.laidOut = false;
+    FitRow(1);
+    return;
+  }
+  DoPrepareDC(dc);
+  Draw(dc);
+}
+
+void CInterPartWindow::Draw(wxDC& dc) {
+  if (model_.NeedsMeasuring()) {
+    DcMeasurer measurer(dc, sourceFont_, meaningFont_);
+    model_.MeasureWords(measurer);
+  }
+  if (!model_.laidOut) {
+    const int rowHeight = model_.LayoutWords(GetClientSize().GetWidth());
+    if (!model_.resized) FitRow(rowHeight);
+  }
+  if (model_.WordTotal() == 0) return;
+  const int lineStep = model_.LineStep();
+  const wxRect clip = [&] {
+    wxCoord x, y, w, h;
+    dc.GetClippingBox(&x, &y, &w, &h);
+    if (w == 0 || h == 0) {
+      const wxPoint origin = Logical(wxPoint(0, 0));
+      return wxRect(origin, GetClientSize());
+    }
+    return wxRect(x, y, w, h);
+  }();
+  const Rect clipBox{clip.GetLeft(), clip.GetTop(), clip.GetRight() + 1, clip.GetBottom() + 1};
+  const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+  const int n = static_cast<int>(std::min(model_.sourceRects.size(), model_.meaningRects.size()));
+  dc.SetFont(sourceFont_);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+  for (int i = 0; i < n; ++i) {
+    const Rect& r = model_.sourceRects[static_cast<std::size_t>(i)];
+    if (!r.Meets(clipBox)) continue;
+    const wxColour background = Colour(model_.SourceBackground(i, FromColour(window)));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(background));
+    dc.DrawRectangle(ToRect(r));
+    dc.SetTextForeground(Colour(kSourceColour));
+    dc.SetTextBackground(background);
+    dc.DrawText(model_.SourceText(i), r.left, r.top);
+    if (model_.HasBottomEdge(i)) {
+      // A raised edge along the bottom marks terms and units.
+      dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DHIGHLIGHT)));
+      dc.DrawLine(r.left, r.bottom - 2, r.right, r.bottom - 2);
+      dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW)));
+      dc.DrawLine(r.left, r.bottom - 1, r.right, r.bottom - 1);
+    }
+  }
+  model_.previousWord = model_.currentWord;
+  dc.SetFont(meaningFont_);
+  for (int i = 0; i < n; ++i) {
+    const Rect& r = model_.meaningRects[static_cast<std::size_t>(i)];
+    if (!r.Meets(clipBox)) continue;
+    const wxColour background = Colour(model_.MeaningBackground(i, FromColour(window)));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(background));
+    dc.DrawRectangle(ToRect(r));
+    dc.SetTextForeground(Colour(model_.MeaningTextColour(i)));
+    dc.SetTextBackground(background);
+    wxDCClipper clipper(dc, ToRect(r));
+    dc.DrawText(FirstMeaning(model_.Word(i)), r.left, r.top);
+  }
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  const int bottom = model_.ContentBottom();
+  if (GetVirtualSize().GetHeight() != bottom) SetVirtualSize(GetClientSize().GetWidth(), bottom);
+  SetScrollRate(0, std::max(lineStep, 1));
+  app::MainFrame().SetInteractiveRowHeight(3 * lineStep);
+}
+
+void CInterPartWindow::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  if (doc::TableMode) return;
+  model_.laidOut = false;
+  model_.resized = true;
+  Refresh();
+}
+
+void CInterPartWindow::HidePopup() {
+  editor::HidePopupWindows(L"10");
+  InterPartMeaningPopup = nullptr;
+}
+
+void CInterPartWindow::EndDwell() {
+  dwell_.Stop();
+  dwellWord_ = -1;
+}
+
+void CInterPartWindow::OnMotion(wxMouseEvent& event) {
+  if (!BindInputs()) return;
+  const wxPoint at = Logical(event.GetPosition());
+  int old = model_.currentWord;
+  if (old > model_.wordCount) old = -1;
+  const int word = model_.HitTest(at.x, at.y);
+  model_.currentWord = word;
+  if (model_.hitPart == HitPart::Nothing) {
+    EndDwell();
+    HidePopup();
+    if (old >= 0 && model_.WordTotal() > 0) RepaintWord(old);
+    return;
+  }
+  // A new word: the pop-up opens when the pointer is still on it 80 ms later.
+  if (word != old && word >= 0) {
+    dwellWord_ = word;
+    dwell_.StartOnce(kDwellMs);
+  }
+}
+
+void CInterPartWindow::OnLeave(wxMouseEvent& event) {
+  event.Skip();
+  EndDwell();
+}
+
+void CInterPartWindow::OnLeftDown(wxMouseEvent& event) {
+  HidePopup();
+  EndDwell();
+  if (!BindInputs()) return;
+  event.Skip();
+  doc::CVelumirDoc* document = Document();
+  editor::ICurSent* curSent = CurrentSentence();
+  if (!document || !curSent) return;
+  std::vector<common::CDictEntry>& words = document->Knowledge().Entries;
+  const int word = model_.currentWord;
+  const std::wstring text = model_.ClickText(words, curSent->CurrentKey() == kShiftKey);
+  if (text.empty()) return;
+  const std::vector<std::wstring>& units = memory::SentenceUnitList;
+  const std::wstring unit =
+      word < static_cast<int>(units.size()) ? units[static_cast<std::size_t>(word)] : std::wstring();
+  curSent->InsertMeaning(word, unit, text, words[static_cast<std::size_t>(word)].partOfSpeech);
+}
+
+void CInterPartWindow::OnButtonUp(wxMouseEvent& event) {
+  event.Skip();
+  // The translator goes on writing in the current sentence.
+  if (editor::ICurSent* curSent = CurrentSentence()) {
+    if (editor::IInPlaceRichEdit* target = curSent->TargetEditor()) target->Focus();
+  }
+}
+
+void CInterPartWindow::OnRightDown(wxMouseEvent&) {
+  if (!BindInputs()) return;
+  EndDwell();
+  const bool both = model_.MarkCurrentWord();
+  Refresh();
+  if (!both) return;
+  const int first = model_.firstMark, second = model_.secondMark;
+  if (first != second) {
+    HidePopup();
+    if (doc::CVelumirDoc* document = Document()) MakeCompoundWord(*document, first, second);
+  }
+  model_.ClearMarks();
+  Refresh();
+}
+
+void CInterPartWindow::OnKeyDown(wxKeyEvent& event) {
+  if (!doc::TableMode) doc::LastViewKey = event.GetKeyCode() == WXK_SHIFT     ? 16
+                                        : event.GetKeyCode() == WXK_CONTROL ? 17
+                                                                            : event.GetKeyCode();
+  event.Skip();
+}
+
+void CInterPartWindow::OnKeyUp(wxKeyEvent& event) {
+  if (!doc::TableMode) doc::LastViewKey = 0;
+  event.Skip();
+}
+
+void InstallInteractiveAids(std::function<int(wxDialog&)> showModal) {
+  app::ui::RegisterPaneFactory(app::PaneKind::InteractiveArea,
+                               [](wxWindow* parent) { return new CInterPartWindow(parent); });
+  InstallAdjustMeansDlg(std::move(showModal));
+}
+
+}  // namespace aids::ui

@@ -1,0 +1,76 @@
+// The interactive area's window: a scrolled window under the current sentence that paints the
+// words of the last analysis from the headless model (aids/InterPart.h), opens the meaning
+// pop-up after the pointer rests 80 ms on a word, inserts a clicked word or meaning into the
+// current-sentence editor and makes a compound word of two right-clicked words.
+#pragma once
+#include <functional>
+
+#include <wx/dialog.h>
+#include <wx/font.h>
+#include <wx/scrolwin.h>
+#include <wx/timer.h>
+
+#include "aids/AidsServices.h"
+#include "aids/InterPart.h"
+#include "app/PaneView.h"
+
+namespace aids::ui {
+
+class CInterPartWindow : public wxScrolledWindow, public IInterPart, public app::IPaneView {
+ public:
+  explicit CInterPartWindow(wxWindow* parent);
+
+  // ---- IPaneView
+  app::PaneKind Kind() const override { return app::PaneKind::InteractiveArea; }
+  void OnInitialUpdate() override;
+
+  // ---- IInterPart
+  void LoadFontSettings() override;
+  int FontHeight() const override { return model_.fontSize; }
+  void SetFontHeight(int points) override { model_.fontSize = points; }
+  void ResetLayout() override;
+  void RefreshAfterAnalysis(bool newSentence) override;
+  void MarkCompoundHead(int word) override {
+    model_.firstMark = word;
+    Refresh();
+  }
+
+  CInterPart& Model() { return model_; }
+  // The client rectangle of word i's source or meaning (device coordinates).
+  wxRect SourceRect(int i) const;
+  wxRect MeaningRect(int i) const;
+  // The word the dwell waits on (-1 none) and what ends the wait.
+  int DwellWord() const { return dwellWord_; }
+  void EndDwell();
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnMotion(wxMouseEvent& event);
+  void OnLeave(wxMouseEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+  void OnRightDown(wxMouseEvent& event);
+  void OnButtonUp(wxMouseEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+  void OnKeyUp(wxKeyEvent& event);
+
+  // The model's inputs as they are now; false in table mode.
+  bool BindInputs();
+  void Draw(wxDC& dc);
+  void FitRow(int height);
+  void RepaintWord(int i);
+  void HidePopup();
+  wxPoint Logical(wxPoint client) const;
+
+  CInterPart model_;
+  wxFont sourceFont_;
+  wxFont meaningFont_;
+  wxTimer dwell_;
+  int dwellWord_ = -1;
+};
+
+// Registers the area as the pane of the interactive area and the lexicon entry dialog as
+// ShowAdjustMeansDlg; showModal runs a dialog (the program's own modal runner).
+void InstallInteractiveAids(std::function<int(wxDialog&)> showModal);
+
+}  // namespace aids::ui

@@ -464,7 +464,19 @@ void CCurSent::InsertUnit(int wordIndex, const std::wstring& sourceWord, const s
     if (pad != L"| ") ++start;
     ed.SetSel(start, start);
   }
-  const CharFormat saved = ed.TypingFormat();
+  CharFormat saved = ed.TypingFormat();
+  // After a unit the caret follows its grey mark: the next unit's meaning is not written in
+  // the mark's grey at 8 points, but in the format of the text before the marks.
+  {
+    const std::wstring t = ed.Text();
+    Pos before = start;
+    while (before > 0 && t[static_cast<std::size_t>(before - 1)] == kBoundaryMark) --before;
+    if (before != start) {
+      // The format of the text before the marks (for a first unit after a mark, the default).
+      saved = before > 0 ? ed.TypingFormatAt(before) : ed.GetDefaultCharFormat();
+      saved.effects &= ~cf::Hidden;
+    }
+  }
   CharFormat hidden = saved;
   hidden.mask = cf::All;
   hidden.effects |= cf::Hidden;

@@ -76,8 +76,7 @@ wxFont AreaFont(int height, bool cjk) {
 
 CInterPartWindow::CInterPartWindow(wxWindow* parent)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                       wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
-      dwell_(this) {
+                       wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetScrollRate(0, 10);
   SetVirtualSize(20, 20);
@@ -92,6 +91,7 @@ CInterPartWindow::CInterPartWindow(wxWindow* parent)
   Bind(wxEVT_RIGHT_UP, &CInterPartWindow::OnButtonUp, this);
   Bind(wxEVT_KEY_DOWN, &CInterPartWindow::OnKeyDown, this);
   Bind(wxEVT_KEY_UP, &CInterPartWindow::OnKeyUp, this);
+  // The timer is its own owner: its event comes to the handler bound on it.
   dwell_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
     // The pointer rested: open the pop-up only when it is still on the same word.
     const int word = dwellWord_;

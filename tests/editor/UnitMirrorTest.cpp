@@ -130,3 +130,22 @@ TEST_F(UnitMirrorViewTest, AnEmptyMirrorPassesEveryRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two meanings clicked one after the other: the second unit follows the first one's grey mark
+// but is written in the view's colour and size, not the mark's.
+TEST_F(UnitMirrorViewTest, ASecondMeaningIsNotWrittenInTheMarksGrey) {
+  view_.InsertMeaning(0, L"valve", L"阀门", L"n");
+  view_.InsertMeaning(1, L"fluid", L"流体", L"n");
+  const std::wstring text = Ed().Text();
+  const std::size_t second = text.find(L"流体");
+  ASSERT_NE(second, std::wstring::npos);
+  const rt::CharFormat f = Ed().Doc().FormatAt(static_cast<Pos>(second));
+  EXPECT_NE(f.color, editor::kBoundaryMarkColor);
+  EXPECT_NE(f.height, editor::kBoundaryMarkTwips);
+  EXPECT_EQ(f.height, Ed().Doc().FormatAt(static_cast<Pos>(text.find(L"阀门"))).height);
+  EXPECT_EQ(editor::UnitTextMirror, text);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "aids/AidsServices.h"
 #include "app/AccountCloudClient.h"
 #include "app/AppCommands.h"
 #include "app/FrameSettingsCommands.h"
@@ -104,6 +105,8 @@ const Seam kSeams[] = {
     {"CloudDialogs::showHtmlFile", [] { return bool(app::CloudDialogs().showHtmlFile); }},
     {"CloudDialogs::showPricePage", [] { return bool(app::CloudDialogs().showPricePage); }},
     {"CloudDialogs::showAccountPage", [] { return bool(app::CloudDialogs().showAccountPage); }},
+    // The interactive aids' lexicon entry dialog (the term lists and entry commands open it).
+    {"aids::ShowAdjustMeansDlg", [] { return bool(aids::ShowAdjustMeansDlg); }},
     // The quality checks' dialogs (openFile falls back to the desktop's viewer by design).
     {"QcDialogs::editOptions", [] { return bool(terms::QcDialogs().editOptions); }},
     {"QcDialogs::askSave", [] { return bool(terms::QcDialogs().askSave); }},

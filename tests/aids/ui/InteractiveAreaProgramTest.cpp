@@ -1,0 +1,182 @@
+// The interactive area in the running program: the program started through its own start-up
+// with the knowledge base the build made and a claim sentence open, Ctrl+J shows the sentence
+// word by word; resting the pointer on a word makes it the hovered one, a click on a meaning
+// puts it into the current sentence, two right clicks open the lexicon entry dialog and its OK
+// stores the compound word, which the area then shows as one word.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <wx/timer.h>
+
+#include "aids/ui/AdjustMeansDlg.h"
+#include "aids/ui/InterPartWindow.h"
+#include "app/CommandId.h"
+#include "app/MainFrameServices.h"
+#include "app/program/StartedProgram.h"
+#include "app/ui/MainFrame.h"
+#include "common/Globals.h"
+#include "dict/CDict.h"
+#include "dict/IDict.h"
+#include "document/VelumirDoc.h"
+#include "editor/EditorServices.h"
+#include "memory/TransLocal.h"
+#include "platform/RecordingUi.h"
+#include "platform/Utf.h"
+// Last: the X headers it brings define names such as None.
+#include "app/gui/GuiInput.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_test::WaitFor;
+using app_test::Xdotool;
+
+const fs::path kBuilt = fs::path(VELUMIR_BUILD_DIR) / "app";
+const fs::path kShipped = fs::path(VELUMIR_FIXTURES) / ".." / ".." / "resources" / "home";
+
+bool KnowledgeBaseBuilt() {
+  return fs::exists(kBuilt / "engkx.bnd") && fs::exists(kBuilt / "KnowledgeLibs" / "英中专利智能知识库");
+}
+
+// The program folder as scripts/run fills it: the shipped files and what the build made.
+void FillHome(const fs::path& home) {
+  fs::copy(kShipped, home, fs::copy_options::recursive | fs::copy_options::skip_existing);
+  for (const char* name : {"engkx.bnd", "chnkx.bnd"})
+    if (fs::exists(kBuilt / name)) fs::copy(kBuilt / name, home / name);
+  fs::copy(kBuilt / "KnowledgeLibs", home / "KnowledgeLibs", fs::copy_options::recursive);
+}
+
+std::string At(const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+int IndexOf(const std::vector<common::CDictEntry>& words, const std::wstring& unit) {
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (words[i].unit == unit) return static_cast<int>(i);
+  return -1;
+}
+
+class InteractiveAreaProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!KnowledgeBaseBuilt()) GTEST_SKIP() << "the build made no knowledge base";
+    std::ofstream(rtf_) << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
+                           "A check valve is arranged in the fluid line of the pump.\\par}";
+    FillHome(program_.Home());
+    ASSERT_TRUE(program_.Start());
+    // From here on every question is answered with its first button (Yes).
+    previousUi_ = platform::SetUi(&ui_);
+    frame_ = dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
+    ASSERT_NE(frame_, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return frame_->IsShownOnScreen(); }));
+  }
+  void TearDown() override {
+    if (previousUi_) platform::SetUi(previousUi_);
+  }
+  doc::CVelumirDoc& Doc() { return *doc::TheDocument(); }
+  aids::ui::CInterPartWindow* Area() {
+    return dynamic_cast<aids::ui::CInterPartWindow*>(frame_->GetPane(app::PaneKind::InteractiveArea));
+  }
+  std::wstring Target() {
+    std::wstring text;
+    if (editor::ICurSent* curSent = Doc().Links().curSent) curSent->GetTranslation(text, false);
+    return text;
+  }
+  // Moves the pointer onto the middle of a rectangle of the area, the last pixel as a hand would.
+  void PointAt(const wxRect& r) {
+    const wxPoint at = Area()->ClientToScreen(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+    Xdotool("mousemove " + At(at - wxPoint(1, 0)) + " mousemove " + At(at));
+  }
+  // The dialog of the compound word ends with its own OK as soon as it shows; what it opened
+  // with is kept.
+  void AnswerDialogWithOk() {
+    okTimer_ = std::make_unique<wxTimer>();
+    okTimer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      for (wxWindow* top : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<aids::ui::CAdjustMeansDlg*>(top);
+        if (!dialog || !dialog->IsModal()) continue;
+        okTimer_->Stop();
+        opened_ = dialog->Presenter().Entry();
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog);
+        dialog->ProcessWindowEvent(ok);
+        return;
+      }
+    });
+    okTimer_->Start(20);
+  }
+
+  platform_test::ScratchFolder files_;
+  std::string rtf_ = (fs::path(files_.Path()) / "claim.rtf").string();
+  app_test::StartedProgram program_{{"--headless-dialogs", rtf_}};
+  platform::RecordingUi ui_;
+  platform::Ui* previousUi_ = nullptr;
+  app::ui::CMainFrame* frame_ = nullptr;
+  std::unique_ptr<wxTimer> okTimer_;  // made once wx runs
+  aids::AdjustMeansEntry opened_;
+};
+
+TEST_F(InteractiveAreaProgramTest, HoverClickTwoRightClicksAndOk) {
+  if (!common::InteractiveAreaShown) frame_->ExecuteCommand(app::cmd::ID_CHECK_INTERPART);
+  ASSERT_EQ(common::InteractiveAreaShown, 1);
+  ASSERT_TRUE(frame_->ExecuteCommand(32792));  // Ctrl+J: translate the current sentence
+  const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
+  const int fluid = IndexOf(words, L"fluid"), line = IndexOf(words, L"line");
+  ASSERT_GE(fluid, 0);
+  ASSERT_EQ(line, fluid + 1);
+  // The area fits its row to the words and lays them out.
+  ASSERT_TRUE(WaitFor([&] {
+    aids::ui::CInterPartWindow* area = Area();
+    return area && area->IsShownOnScreen() && area->Model().laidOut &&
+           area->Model().wordCount == static_cast<int>(words.size()) &&
+           area->MeaningRect(line).GetBottom() < area->GetClientSize().GetHeight();
+  }));
+  aids::ui::CInterPartWindow* area = Area();
+  // The analysis of the sentence changes with the compound: what the test compares is kept.
+  const std::wstring fluidMeaning = aids::FirstMeaning(words[static_cast<std::size_t>(fluid)]);
+  const std::wstring lineMeaning = aids::FirstMeaning(words[static_cast<std::size_t>(line)]);
+  ASSERT_FALSE(fluidMeaning.empty());
+
+  // Resting on a meaning makes the word the hovered one.
+  aids::LastHoveredWord = -1;
+  PointAt(area->MeaningRect(fluid));
+  ASSERT_TRUE(WaitFor([&] { return aids::LastHoveredWord == fluid; }));
+  EXPECT_EQ(area->Model().currentWord, fluid);
+  EXPECT_EQ(area->Model().hitPart, aids::HitPart::Meaning);
+
+  // A click puts the first meaning into the current sentence and notes the choice.
+  ui_.shown.clear();
+  Xdotool("click 1");
+  ASSERT_TRUE(WaitFor([&] { return Target().find(fluidMeaning) != std::wstring::npos; }));
+  EXPECT_EQ(words[static_cast<std::size_t>(fluid)].extra, L"2");
+  EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.shown.front().text);
+
+  // Two right clicks, on "fluid" and on "line": the dialog opens with the compound; OK stores it.
+  PointAt(area->SourceRect(fluid));
+  ASSERT_TRUE(WaitFor([&] { return area->Model().currentWord == fluid; }));
+  Xdotool("click 3");
+  ASSERT_TRUE(WaitFor([&] { return area->Model().firstMark == fluid; }));
+  PointAt(area->SourceRect(line));
+  ASSERT_TRUE(WaitFor([&] { return area->Model().currentWord == line; }));
+  AnswerDialogWithOk();
+  Xdotool("click 3");
+  dict::IDict* member = Doc().Knowledge().Dictionary->member.get();
+  ASSERT_TRUE(WaitFor([&] { return member->baseTable->Find(L"fluid line") != nullptr; }));
+  EXPECT_EQ(opened_.word, L"fluid line");
+  EXPECT_EQ(opened_.translation, fluidMeaning + lineMeaning);
+  EXPECT_EQ(area->Model().firstMark, -1);
+  EXPECT_EQ(area->Model().secondMark, -1);
+  const std::wstring* flag = member->userFlagTable->Find(L"fluid line");
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(*flag, L"n");
+  // The sentence was analysed again: the compound is one word of the area now.
+  ASSERT_TRUE(WaitFor([&] { return IndexOf(Doc().Knowledge().Entries, L"fluid line") >= 0; }));
+  EXPECT_TRUE(WaitFor([&] {
+    return area->Model().laidOut &&
+           area->Model().wordCount == static_cast<int>(Doc().Knowledge().Entries.size());
+  }));
+  app_test::Screenshot(frame_, "interactive_area_compound");
+}
+
+}  // namespace

@@ -682,6 +682,18 @@ bool CInPlaceRichEdit::GuardSelection(bool trimMarks, int* units) {
   return true;
 }
 
+bool CInPlaceRichEdit::MayDragSelection() {
+  if (InProofreading()) return false;
+  return GuardSelection(true);
+}
+
+bool CInPlaceRichEdit::MayDropAt(Pos at) const {
+  if (!VuPlusPlusOn()) return true;
+  Pos s = at, e = at;
+  bool targetEmpty = false;
+  return !FindEnclosingUnit(s, e, targetEmpty, editor_.Text()) || at <= s || at >= e;
+}
+
 // ---------------------------------------------------------------- character formatting
 
 void CInPlaceRichEdit::ToggleBold() { ToggleFormat(editor_, fmt::Bold, SharedFormatToggles); }

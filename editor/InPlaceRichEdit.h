@@ -219,6 +219,10 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   // the selection snapped to whole units (their count in units) and selected. False after the
   // message when it cannot be made whole.
   bool GuardSelection(bool trimMarks, int* units = nullptr);
+  // A drag moves text: only a selection of whole units, outside proofreading mode (which keeps
+  // removed text struck through); a drop never lands inside a unit.
+  bool MayDragSelection();
+  bool MayDropAt(rt::Pos at) const;
 
   // ---- character formatting; the flags are the process-wide SharedFormatToggles
   void ToggleBold();

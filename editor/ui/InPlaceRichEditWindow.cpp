@@ -135,6 +135,8 @@ void InPlaceRichEditWindow::InstallHooks() {
     return CInPlaceRichEdit::OnChar(static_cast<wchar_t>(c));
   };
   hooks.mouseWheel = [this](wxMouseEvent&) { return OnMouseWheel(); };
+  hooks.dragStart = [this] { return !MayDragSelection(); };
+  hooks.drop = [this](rt::Pos at) { return !MayDropAt(at); };
   hooks.focus = [this](wxFocusEvent& event) {
     if (event.GetEventType() == wxEVT_KILL_FOCUS) {
       OnKillFocus();

@@ -405,6 +405,37 @@ bool EditView::Type(std::wstring_view text) {
   return Edited(ok);
 }
 
+bool EditView::DropRange(Range from, Pos at, bool copy) {
+  const Range before = editor_.GetSel();
+  if (from.Empty() || (at > from.start && at < from.end) ||
+      (!copy && (at == from.start || at == from.end)))
+    return false;
+  const auto refuse = [&] {
+    editor_.SetSel(before.start, before.end);
+    return false;
+  };
+  if (!copy) {
+    editor_.SetSel(from.start, from.end);
+    if (!editor_.CanReplaceSel(Origin::User)) return refuse();
+  }
+  Document piece = editor_.CopyFragment(from.start, from.end);
+  editor_.SetSel(at, at);
+  if (!editor_.Paste(std::move(piece), Origin::User)) return refuse();
+  Range dropped{at, editor_.GetSel().end};
+  if (!copy) {
+    const Pos grown = dropped.Length();
+    const Pos shift = at < from.start ? grown : 0;
+    if (!editor_.ReplaceRangeAt(from.start + shift, from.end + shift, std::wstring_view(), true,
+                                Origin::User)) {
+      editor_.Undo(Origin::User);  // the insertion goes again: nothing moved
+      return refuse();
+    }
+    if (at > from.start) dropped = Range{dropped.start - from.Length(), dropped.end - from.Length()};
+  }
+  Select(dropped.start, dropped.end);
+  return Edited(true);
+}
+
 bool EditView::Backspace() { return Edited(editor_.DeleteBackward()); }
 bool EditView::Delete() { return Edited(editor_.DeleteForward()); }
 bool EditView::Undo() { return Edited(editor_.Undo(Origin::User)); }

@@ -85,6 +85,10 @@ class EditView {
   bool Delete();
   bool Undo();
   bool Redo();
+  // A dragged selection dropped at a position: moved there (or copied, leaving it), the removal
+  // and the insertion each passing the editor's protection and paste hooks; the dropped text
+  // ends selected. False when refused or when dropped into itself (nothing changes).
+  bool DropRange(Range from, Pos at, bool copy);
 
   // ---- painting, in document coordinates ([top, bottom) of the document's y)
   void Paint(cairo_t* cr, int top, int bottom, const ViewStyle& style);

@@ -8,6 +8,8 @@
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
 #include <wx/dnd.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
 
 #include "platform/ui.h"
 #include "richtext/PlainText.h"
@@ -411,6 +413,16 @@ void RichEditCtrl::OnMouseDown(wxMouseEvent& event) {
   if (hooks_.mouseDown && hooks_.mouseDown(event)) return;
   SetFocus();
   if (!event.LeftDown() && !event.LeftDClick()) return;
+  const Range sel = editor_->GetSel();
+  if (event.LeftDown() && !event.ShiftDown() && dropEnabled_ && !sel.Empty()) {
+    const Pos p = view_->HitTest(event.GetX(), event.GetY());
+    if (p > sel.start && p < sel.end) {
+      dragPending_ = true;
+      dragAt_ = event.GetPosition();
+      if (!HasCapture()) CaptureMouse();
+      return;
+    }
+  }
   if (event.LeftDClick()) {
     view_->SelectWordAt(event.GetX(), event.GetY());
   } else {
@@ -426,6 +438,14 @@ void RichEditCtrl::OnMouseDown(wxMouseEvent& event) {
 void RichEditCtrl::OnMouseUp(wxMouseEvent& event) {
   FollowScroll();
   if (hooks_.mouseUp && hooks_.mouseUp(event)) return;
+  if (event.LeftUp() && dragPending_) {
+    // Pressed and released in the selection without a drag: an ordinary click.
+    dragPending_ = false;
+    if (HasCapture()) ReleaseMouse();
+    view_->ClickAt(event.GetX(), event.GetY(), false);
+    Sync();
+    RestartBlink();
+  }
   if (event.LeftUp() && dragging_) {
     // The release ends the drag where it is: motions just before it may have been merged away.
     const int h = GetClientSize().GetHeight();
@@ -440,12 +460,28 @@ void RichEditCtrl::OnMouseUp(wxMouseEvent& event) {
 
 void RichEditCtrl::OnMouseLost(wxMouseCaptureLostEvent&) {
   dragging_ = false;
+  dragPending_ = false;
   autoScroll_.Stop();
 }
 
 void RichEditCtrl::OnMouseMove(wxMouseEvent& event) {
   FollowScroll();
   if (hooks_.mouseMove && hooks_.mouseMove(event)) return;
+  if (dragPending_ && event.LeftIsDown()) {
+    const wxPoint moved = event.GetPosition() - dragAt_;
+    const int slack = std::max(3, wxSystemSettings::GetMetric(wxSYS_DRAG_X));
+    if (std::abs(moved.x) >= slack || std::abs(moved.y) >= slack) {
+      dragPending_ = false;
+      if (HasCapture()) ReleaseMouse();
+      if (hooks_.dragStart && hooks_.dragStart()) {
+        view_->ClickAt(dragAt_.x, dragAt_.y, false);
+        Sync();
+        return;
+      }
+      DragSelection();
+    }
+    return;
+  }
   if (!dragging_ || !event.LeftIsDown()) return;
   dragAt_ = event.GetPosition();
   const int h = GetClientSize().GetHeight();
@@ -521,19 +557,43 @@ bool RichEditCtrl::CanPaste() const {
          wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT);
 }
 
-bool RichEditCtrl::Copy() {
+// The selection as RTF and as Unicode text, for the clipboard and for drags.
+wxDataObject* RichEditCtrl::SelectionData() const {
   const Range sel = editor_->GetSel();
-  if (sel.Empty()) return false;
   const std::string rtf = RtfWriter().Write(editor_->Doc(), sel.start, sel.end);
   const std::wstring text = DocumentToPlainText(editor_->Doc(), sel.start, sel.end);
-  wxClipboardLocker lock;
-  if (!lock) return false;
   auto* data = new wxDataObjectComposite;
   auto* rtfData = new wxCustomDataObject(RtfFormat());
   rtfData->SetData(rtf.size(), rtf.data());
   data->Add(rtfData, true);
   data->Add(new wxTextDataObject(wxString(text)));
-  return wxTheClipboard->SetData(data);
+  return data;
+}
+
+bool RichEditCtrl::Copy() {
+  if (editor_->GetSel().Empty()) return false;
+  wxClipboardLocker lock;
+  if (!lock) return false;
+  return wxTheClipboard->SetData(SelectionData());
+}
+
+// A drag of the selection. Dropped in this control it moves or copies there (DropData); dropped
+// into another program as a move, the selection goes when the guards let it.
+void RichEditCtrl::DragSelection() {
+  dragFrom_ = editor_->GetSel();
+  droppedHere_ = false;
+  std::unique_ptr<wxDataObject> data(SelectionData());
+  wxDropSource source(*data, this);
+  const wxDragResult result = source.DoDragDrop(wxDrag_AllowMove);
+  const Range from = dragFrom_;
+  dragFrom_ = Range{-1, -1};
+  if (droppedHere_ || result != wxDragMove || editor_->IsReadOnly()) {
+    Sync();
+    return;
+  }
+  editor_->SetSel(from.start, from.end);
+  Refused(editor_->CanReplaceSel(Origin::User) && editor_->Clear(Origin::User));
+  Sync();
 }
 
 // A cut that would be refused puts nothing on the clipboard.
@@ -589,6 +649,21 @@ bool RichEditCtrl::DropData(wxCoord x, wxCoord y, const std::string& rtf, const 
     return false;
   }
   const Pos at = view_->HitTest(x, y);
+  if (hooks_.drop && hooks_.drop(at)) {
+    Refused(false);
+    if (dragFrom_.start >= 0) droppedHere_ = true;  // refused here, not moved elsewhere
+    return false;
+  }
+  if (dragFrom_.start >= 0) {
+    // The control's own selection: moved, or copied with Ctrl.
+    droppedHere_ = true;
+    const bool copy = wxGetKeyState(WXK_CONTROL);
+    const bool inside = at >= dragFrom_.start && at <= dragFrom_.end;
+    const bool ok = view_->DropRange(dragFrom_, at, copy);
+    if (!ok && !inside) Refused(false);
+    Sync();
+    return ok;
+  }
   view_->Select(at, at);
   const bool ok = !rtf.empty() ? editor_->Paste(ReadRtfFragment(rtf), Origin::User)
                                : editor_->PasteText(text, Origin::User);

@@ -13,6 +13,7 @@
 #include "richtext/Editor.h"
 #include "richtext/ui/EditView.h"
 
+class wxDataObject;
 class wxDropTarget;
 typedef struct _GtkIMContext GtkIMContext;
 
@@ -36,6 +37,10 @@ struct RichEditHooks {
   std::function<bool(int height)> requestResize;
   // An input-method composition starts (true) or ends (false).
   std::function<bool(bool starting)> composition;
+  // A drag of the selection is about to start (consumed: it does not, the press is a click).
+  std::function<bool()> dragStart;
+  // Something is dropped at a position (consumed: the drop is refused).
+  std::function<bool(Pos at)> drop;
 };
 
 class RichEditCtrl : public wxScrolledCanvas {
@@ -62,7 +67,8 @@ class RichEditCtrl : public wxScrolledCanvas {
   bool Copy();
   bool Cut();
   bool Paste();
-  // Drops of RTF or text onto the control (on at the start).
+  // Drops of RTF or text onto the control, and drags of the selection to move it (Ctrl: copy)
+  // within the control or into other programs (on at the start).
   void SetDropEnabled(bool enabled);
   bool IsDropEnabled() const { return dropEnabled_; }
 
@@ -110,6 +116,8 @@ class RichEditCtrl : public wxScrolledCanvas {
   void FollowScroll();
   void UpdateImCursor();
   void ConnectInputMethod();
+  wxDataObject* SelectionData() const;
+  void DragSelection();
 
   std::unique_ptr<Editor> ownEditor_;
   Editor* editor_ = nullptr;
@@ -125,6 +133,9 @@ class RichEditCtrl : public wxScrolledCanvas {
   GtkIMContext* imConnected_ = nullptr;
   unsigned long releaseHandler_ = 0;
   bool dropEnabled_ = false;
+  bool dragPending_ = false;      // pressed inside the selection: a drag or, released, a click
+  Range dragFrom_{-1, -1};         // the selection being dragged
+  bool droppedHere_ = false;
   int reportedHeight_ = -1;
   int scrolledTo_ = 0;
   int scrolledToX_ = 0;

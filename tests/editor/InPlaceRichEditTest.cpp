@@ -192,6 +192,29 @@ TEST_F(InPlaceTest, TypingOverASelectionKeepsUnitsWhole) {
   }
 }
 
+// A drag of the selection moves text, so it takes whole units only, and nothing is dropped
+// inside a unit.
+TEST_F(InPlaceTest, DragsTakeWholeUnitsAndDropsStayOutOfUnits) {
+  CInPlaceRichEdit ed;
+  LoadTarget(ed.Editor(), L"ab ~{\\pump|=|pump/}~ cd");
+  ed.Editor().SetSel(At(ed.Editor(), L"mp/}"), At(ed.Editor(), L"d"));
+  EXPECT_TRUE(ed.MayDragSelection());
+  EXPECT_EQ(ed.Editor().GetSel(), (rt::Range{At(ed.Editor(), L" cd"), At(ed.Editor(), L"d")}))
+      << "the part after the unit, as the guard snaps it";
+  ed.Editor().SetSel(At(ed.Editor(), L"ab"), At(ed.Editor(), L"mp|"));
+  EXPECT_FALSE(ed.MayDragSelection());
+  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(editor::kBrokenUnitMessage)});
+  EXPECT_FALSE(ed.MayDropAt(At(ed.Editor(), L"ump/}")));
+  EXPECT_TRUE(ed.MayDropAt(At(ed.Editor(), L" cd")));
+  EXPECT_TRUE(ed.MayDropAt(0));
+  common::ProofMarkOn = 1;
+  ed.Editor().SetSel(0, 2);
+  EXPECT_FALSE(ed.MayDragSelection()) << "proofreading keeps removed text struck through";
+  common::ProofMarkOn = 0;
+  common::TmPlusPlusEnabled = 0;
+  EXPECT_TRUE(ed.MayDropAt(At(ed.Editor(), L"ump/}")));
+}
+
 TEST_F(InPlaceTest, WithoutVuPlusPlusNoGuardRuns) {
   common::TmPlusPlusEnabled = 0;
   CInPlaceRichEdit ed;

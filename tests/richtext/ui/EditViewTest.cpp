@@ -381,3 +381,47 @@ TEST_F(EditViewTest, WrapOffScrollsSidewaysWithTheCaret) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dragged selection dropped elsewhere moves there (or, with Ctrl, is copied); its formats go
+// with it, a drop into itself changes nothing, and the markup guard refuses to move marks.
+TEST_F(EditViewTest, DroppedSelectionMovesOrCopiesThroughTheGuards) {
+  ed_.SetText(L"one two three");
+  rt::CharFormat bold;
+  bold.mask = rt::cf::Bold;
+  bold.effects = rt::cf::Bold;
+  ed_.SetSel(4, 8);
+  ed_.SetCharFormat(bold, rt::FormatScope::Selection, false);
+  EXPECT_TRUE(view_.DropRange({4, 8}, 13, false));
+  EXPECT_EQ(ed_.Text(), L"one threetwo ");
+  EXPECT_EQ(ed_.GetSel(), (Range{9, 13}));
+  EXPECT_TRUE(ed_.Doc().FormatAt(9).Is(rt::cf::Bold));
+  EXPECT_TRUE(view_.DropRange({9, 13}, 0, true));
+  EXPECT_EQ(ed_.Text(), L"two one threetwo ");
+  EXPECT_EQ(ed_.GetSel(), (Range{0, 4}));
+  EXPECT_FALSE(view_.DropRange({0, 4}, 2, false)) << "into itself";
+  EXPECT_FALSE(view_.DropRange({0, 4}, 4, false)) << "where it stands";
+  EXPECT_EQ(ed_.Text(), L"two one threetwo ");
+  while (ed_.CanUndo()) ASSERT_TRUE(ed_.Undo());
+  EXPECT_EQ(ed_.Text(), L"one two three");
+
+  // Marks cannot move: the drop is refused and nothing changes.
+  rt::Document doc;
+  rt::CharFormat mark = rt::DefaultCharFormat();
+  mark.effects |= rt::cf::Protected;
+  doc.AppendText(L"raw ", rt::DefaultCharFormat());
+  doc.AppendText(L"{0>", mark);
+  doc.AppendText(L"source", rt::DefaultCharFormat());
+  {
+    rt::ProtectMarkupOff loading;
+    ed_.SetContent(doc);
+  }
+  ed_.SetProtectionHook(rt::MarkupGuardHook());
+  EXPECT_FALSE(view_.DropRange({2, 9}, 13, false));
+  EXPECT_EQ(ed_.Text(), L"raw {0>source");
+  EXPECT_TRUE(view_.DropRange({0, 4}, 13, false)) << "raw text moves";
+  EXPECT_EQ(ed_.Text(), L"{0>sourceraw ");
+}
+
+}  // namespace

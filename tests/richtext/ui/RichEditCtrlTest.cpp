@@ -95,7 +95,9 @@ TEST_F(CtrlTest, DragSelectsFromThePressToTheRelease) {
                             At(to) + " sleep 0.2 mouseup 1"), 0);
   EXPECT_TRUE(SelIs(5, 21));
   EXPECT_EQ(ctrl_->GetView().Anchor(), 5);
-  // Dragging back past the anchor reverses the selection around it.
+  // Dragging back past the anchor reverses the selection around it (from a caret: a press in
+  // the selection would drag the selection itself).
+  Ed().SetSel(10, 10);
   ASSERT_EQ(uitest::Xdotool("mousemove " + At(ScreenAt(10)) + " mousedown 1 sleep 0.2 mousemove " +
                             At(ScreenAt(0)) + " sleep 0.2 mouseup 1"), 0);
   EXPECT_TRUE(SelIs(0, 10));
@@ -145,6 +147,24 @@ TEST_F(CtrlTest, WrapOffScrollsTheWindowSideways) {
   uitest::Screenshot(frame_, "richedit-wrap-off");
   ASSERT_EQ(Send("key Home"), 0);
   EXPECT_TRUE(WaitFor([&] { return ctrl_->GetViewStart().x == 0; }));
+}
+
+// The mouse drags the selection to another place of the text; a press and release inside it
+// without moving is a click.
+TEST_F(CtrlTest, DraggingTheSelectionMovesIt) {
+  Ed().SetText(L"move these words here");
+  Ed().SetSel(5, 11);  // "these "
+  ctrl_->Sync();
+  const wxPoint from = ScreenAt(7), to = ScreenAt(21);
+  std::string path = "mousemove " + At(from) + " mousedown 1";
+  for (int k = 1; k <= 8; ++k)
+    path += " sleep 0.05 mousemove " + At(wxPoint(from.x + (to.x - from.x) * k / 8, from.y));
+  ASSERT_EQ(uitest::Xdotool(path + " sleep 0.2 mouseup 1"), 0);
+  EXPECT_TRUE(TextIs(L"move words herethese "));
+  EXPECT_TRUE(SelIs(15, 21));
+  uitest::Screenshot(frame_, "richedit-drag-move");
+  ASSERT_EQ(uitest::Xdotool("sleep 1 mousemove " + At(ScreenAt(17)) + " click 1"), 0);
+  EXPECT_TRUE(SelIs(17, 17));
 }
 
 TEST_F(CtrlTest, ShiftArrowsPassOverAHiddenRun) {

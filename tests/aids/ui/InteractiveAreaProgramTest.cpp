@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "aids/ui/AdjustMeansDlg.h"
@@ -22,6 +23,7 @@
 #include "document/VelumirDoc.h"
 #include "editor/EditorServices.h"
 #include "memory/TransLocal.h"
+#include "terms/EntryEditing.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 // Last: the X headers it brings define names such as None.
@@ -91,16 +93,35 @@ class InteractiveAreaProgramTest : public ::testing::Test {
   // The dialog of the compound word ends with its own OK as soon as it shows; what it opened
   // with is kept.
   void AnswerDialogWithOk() {
+    WorkDialog([](aids::ui::CAdjustMeansDlg& dialog) { Press(dialog, wxID_OK); });
+  }
+  static void Press(wxWindow& dialog, int id) {
+    wxWindow* button = dialog.FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+  }
+  static void Key(wxWindow& dialog, int key) {
+    wxKeyEvent hook(wxEVT_CHAR_HOOK);
+    hook.m_keyCode = key;
+    hook.SetEventObject(&dialog);
+    dialog.ProcessWindowEvent(hook);
+  }
+  static std::wstring Field(wxWindow& dialog, int id) {
+    auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(id));
+    return field ? field->GetValue().ToStdWstring() : L"<none>";
+  }
+  // Runs act on the lexicon entry dialog once it is shown modally.
+  void WorkDialog(std::function<void(aids::ui::CAdjustMeansDlg&)> act) {
     okTimer_ = std::make_unique<wxTimer>();
-    okTimer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    okTimer_->Bind(wxEVT_TIMER, [this, act](wxTimerEvent&) {
       for (wxWindow* top : wxTopLevelWindows) {
         auto* dialog = dynamic_cast<aids::ui::CAdjustMeansDlg*>(top);
         if (!dialog || !dialog->IsModal()) continue;
         okTimer_->Stop();
         opened_ = dialog->Presenter().Entry();
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        ok.SetEventObject(dialog);
-        dialog->ProcessWindowEvent(ok);
+        act(*dialog);
         return;
       }
     });
@@ -177,6 +198,52 @@ TEST_F(InteractiveAreaProgramTest, HoverClickTwoRightClicksAndOk) {
            area->Model().wordCount == static_cast<int>(Doc().Knowledge().Entries.size());
   }));
   app_test::Screenshot(frame_, "interactive_area_compound");
+}
+
+// The document's entry command opens the lexicon entry dialog on the sentence's first word:
+// Down steps through the words, "定义短语" marks one a phrase, OK stores it; Esc stores nothing.
+TEST_F(InteractiveAreaProgramTest, TheEntryCommandOpensTheLexiconEntryDialog) {
+  ASSERT_TRUE(frame_->ExecuteCommand(32792));  // Ctrl+J
+  Doc().CollapseSelectionToEnd();  // no selected text: the entry starts from the first word
+  const std::vector<common::CDictEntry> words = Doc().Knowledge().Entries;
+  ASSERT_GE(words.size(), 3u);
+  dict::IDict* member = Doc().Knowledge().Dictionary->member.get();
+  const std::wstring head = words[1].head;
+  const std::wstring* before = member->baseTable->Find(head);
+  const std::wstring former = before ? *before : L"";
+
+  std::wstring shownFirst, shownAfterDown, kindAfterPhrase;
+  WorkDialog([&](aids::ui::CAdjustMeansDlg& dialog) {
+    shownFirst = Field(dialog, aids::ui::CAdjustMeansDlg::kSource);
+    Key(dialog, WXK_DOWN);
+    Key(dialog, WXK_DOWN);
+    Key(dialog, WXK_DOWN);
+    Key(dialog, WXK_UP);  // word 1
+    shownAfterDown = Field(dialog, aids::ui::CAdjustMeansDlg::kSource);
+    Press(dialog, aids::ui::CAdjustMeansDlg::kDefinePhrase);
+    kindAfterPhrase = Field(dialog, aids::ui::CAdjustMeansDlg::kPartOfSpeech);
+    Press(dialog, wxID_OK);
+  });
+  ASSERT_TRUE(frame_->ExecuteCommand(terms::kEditEntryCommand));
+  EXPECT_EQ(shownFirst, words[0].unit);
+  EXPECT_EQ(shownAfterDown, head);
+  EXPECT_TRUE(kindAfterPhrase.starts_with(L"Phr")) << platform::WideToUtf8(kindAfterPhrase);
+  const std::wstring* after = member->baseTable->Find(head);
+  ASSERT_NE(after, nullptr);
+  EXPECT_NE(after->find(L"Phr"), std::wstring::npos) << platform::WideToUtf8(*after);
+
+  // Esc cancels: nothing changes.
+  const std::wstring stored = *after;
+  WorkDialog([&](aids::ui::CAdjustMeansDlg& dialog) {
+    Key(dialog, WXK_DOWN);
+    Press(dialog, aids::ui::CAdjustMeansDlg::kSmartTemplate);  // no template source: a message
+    Key(dialog, WXK_ESCAPE);
+  });
+  ui_.shown.clear();
+  ASSERT_TRUE(frame_->ExecuteCommand(terms::kEditEntryCommand));
+  ASSERT_FALSE(ui_.shown.empty());
+  EXPECT_EQ(ui_.shown.back().text, aids::kTemplateFormat);
+  EXPECT_EQ(*member->baseTable->Find(head), stored);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "dict/CDict.h"
+#include "app/MainFrameServices.h"
 #include "document/CloudRequests.h"
 #include "memory/FakeDict.h"
 #include "memory/MemoryHost.h"
@@ -195,6 +196,24 @@ TEST_F(CompoundRoutineTest, TranslatingTheCurrentSentenceRefreshesTheArea) {
   host_->RefreshInteractiveArea(true);
   doc::TableMode = false;
   EXPECT_EQ(interPart_.refreshes, std::vector<bool>{true});
+}
+
+}  // namespace
+
+namespace {
+
+// The memory's host shows the match rate in the frame's match-rate box (33074).
+TEST(MemoryHost, TheMatchRateGoesToTheFramesBox) {
+  struct BoxFrame : app::NullMainFrame {
+    std::map<int, std::wstring> boxes;
+    void SetFormatBoxText(int id, std::wstring_view text) override { boxes[id] = text; }
+  } frame;
+  app::IMainFrame* previous = app::SetMainFrame(&frame);
+  fakes::FakeCloudServices cloud;
+  doc::CloudWordListHost host(cloud);
+  host.ShowMatchRate(L"85");
+  app::SetMainFrame(previous);
+  EXPECT_EQ(frame.boxes[33074], L"85");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "aids/ImeVelumir.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "aids/TextLines.h"
@@ -95,6 +96,9 @@ CImeVelumir::CImeVelumir(std::shared_ptr<const ImeTables> tables) : m_tables(std
   for (auto* list : {&m_quanpinCodes, &m_quanpinWords, &m_jianpinCodes, &m_jianpinWords,
                      &m_wubiCodes, &m_wubiWords, &m_preferredWords}) {
     list->reserve(kPreferredRoom);
+  }
+  for (const std::wstring& syllable : m_tables->syllables) {
+    m_longestSyllable = std::max(m_longestSyllable, syllable.size());
   }
 }
 

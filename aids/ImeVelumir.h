@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aids/ImePhraseTable.h"
+#include "editor/ImeEngine.h"
 
 namespace aids {
 
@@ -35,14 +36,41 @@ std::shared_ptr<const ImeTables> LoadImeTables(std::wstring_view folder);
 // The tables of ImeTableFolder(), loaded (and missing files reported) on the first call only.
 std::shared_ptr<const ImeTables> SharedImeTables();
 
-class CImeVelumir {
+// The engine of every in-place target editor with a Chinese target. Candidate lists are the
+// text "|" followed by each candidate and "|"; "|" alone has none, empty text refuses the code.
+class CImeVelumir : public editor::IImeEngine {
  public:
   // On the process's shared tables.
   CImeVelumir();
   explicit CImeVelumir(std::shared_ptr<const ImeTables> tables);
 
   // Words separated by blanks become the preferred words, replacing the last ones.
-  void SetPreferredWords(std::wstring_view text);
+  void SetPreferredWords(std::wstring_view text) override;
+
+  // The preferred words under a code: full pinyin (refused at five syllables), abbreviated
+  // pinyin (its first four letters) and wubi (refused from five keys); a single blank is refused.
+  std::wstring GetPreferredQuanpinCandidates(std::wstring_view code) override;
+  std::wstring GetPreferredJianpinCandidates(std::wstring_view code) override;
+  std::wstring GetPreferredWubiCandidates(std::wstring_view code) override;
+  // The fixed row of the code's first key; "|" for a key without one.
+  std::wstring GetPinyinKeyCandidates(std::wstring_view code) override;
+  std::wstring GetWubiKeyCandidates(std::wstring_view code) override;
+  // Lines of the pinyin or wubi phrase table ("key TAB value", joined by CR LF), at most max
+  // from each block read; prefix: every key that begins with the code, else the key itself.
+  std::wstring LookupPinyinPhrases(std::wstring_view code, int max, bool prefix);
+  std::wstring LookupWubiPhrases(std::wstring_view code, int max, bool prefix);
+  std::wstring LookupPinyinPhrases(std::wstring_view code, int max) override {
+    return LookupPinyinPhrases(code, max, true);
+  }
+  std::wstring LookupWubiPhrases(std::wstring_view code, int max) override {
+    return LookupWubiPhrases(code, max, true);
+  }
+
+  // The code's syllables, longest leading syllable first; a letter that begins no listed
+  // syllable comes out alone. Stops after limit syllables.
+  std::vector<std::wstring> SplitSyllables(std::wstring_view code, std::size_t limit = 5) const;
+  // Removes the longest leading syllable of code (or its first letter) and returns it.
+  std::wstring TakeSyllable(std::wstring_view& code) const;
 
   // A character's line of "quanpin.pin" or "wb.code"; empty when it is not listed.
   std::wstring GetCharPinyin(std::wstring_view character) const;
@@ -74,6 +102,9 @@ class CImeVelumir {
   void BuildPinyinCodes(std::wstring_view word, std::wstring& full, std::wstring& initials) const;
   // Empty when a character has no wubi code.
   std::wstring BuildWubiCode(std::wstring_view word) const;
+  // tag, letter, tag for each of the first four letters: "1z1", "2g2".
+  std::vector<std::wstring> BuildInitialTags(std::wstring_view code) const;
+  std::wstring LookupPhrases(CImePhraseTable* table, std::wstring_view code, int max, bool prefix);
 
   std::vector<std::wstring> m_quanpinCodes, m_quanpinWords;
   std::vector<std::wstring> m_jianpinCodes, m_jianpinWords;
@@ -81,6 +112,7 @@ class CImeVelumir {
   std::vector<std::wstring> m_preferredWords;
   int m_codePage = kImeCodePage;
   std::shared_ptr<const ImeTables> m_tables;
+  std::size_t m_longestSyllable = 0;
 };
 
 }  // namespace aids

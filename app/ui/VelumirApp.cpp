@@ -6,8 +6,11 @@
 #include <csignal>
 #include <cstdio>
 
+#include "aids/ImeVelumir.h"
+#include "aids/ui/DlgVelumirChineseInput.h"
 #include "aids/ui/InterPartWindow.h"
 #include "app/AccountCloudClient.h"
+#include "app/AppHelpers.h"
 #include "app/CloudCommands.h"
 #include "app/LocalDatabase.h"
 #include "app/MainFrameServices.h"
@@ -21,10 +24,12 @@
 #include "app/ui/SmallDialogs.h"
 #include "app/ui/WxUi.h"
 #include "common/Globals.h"
+#include "dict/DictGlobals.h"
 #include "document/CloudRequests.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommandTable.h"
 #include "document/VelumirDoc.h"
+#include "editor/ImeEngine.h"
 #include "document/ui/ImportDialogsUi.h"
 #include "document/OptionsDialog.h"
 #include "document/ui/DlgFileTypeSelect.h"
@@ -127,6 +132,8 @@ int CVelumirApp::OnExit() {
   doc::SetSentLibCheckDialog({});
   AppDialogs().tableSettings = nullptr;
   editor::ui::RemoveFindReplaceDialog();
+  app::SetChineseInputDialogMaker(nullptr);
+  dict::SetPreferredInputWordsHandler({});
   SetMainThreadDispatcher(nullptr);
   CloudDialogs() = {};
   // The document saves its libraries as it goes: here, while every process-wide object it
@@ -204,6 +211,7 @@ void CVelumirApp::WireServices() {
   InstallSettingsDialogs();
   InstallMemoryDialogs();
   app::ui::InstallDocumentDialogs();
+  InstallInputMethod();
   SetTableModeQuery([] { return doc::TableMode; });
 }
 
@@ -228,6 +236,15 @@ void CVelumirApp::InstallSettingsDialogs() {
     doc::ui::DlgFileTypeSelect dialog(wxTheApp->GetTopWindow(), presenter);
     return ShowModalDialog(dialog) == wxID_OK;
   });
+}
+
+void CVelumirApp::InstallInputMethod() {
+  // Every Chinese target editor gets an engine over the tables beside the program, loaded once.
+  editor::ImeEngineFactory = [] { return std::make_unique<aids::CImeVelumir>(); };
+  // The meanings of each analysed sentence become the target editor's preferred words.
+  dict::SetPreferredInputWordsHandler(
+      [](std::wstring_view words) { SetPreferredInputWords(words); });
+  aids::ui::InstallChineseInputDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
 }
 
 void CVelumirApp::InstallMemoryDialogs() {

@@ -77,6 +77,8 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   void InstallSettingsDialogs();
   // The sentence-library browser over the document's open library.
   void InstallMemoryDialogs();
+  // The input method's engine of the target editors and its settings dialog.
+  void InstallInputMethod();
   void ArmTestClose();
   // A close that did not come from the frame (a signal, the test's timer): carried out once no
   // dialog is open, without the frame's save question.

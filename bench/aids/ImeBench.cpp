@@ -53,9 +53,8 @@ void BM_PrefixLookupWubi(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefixLookupWubi)->Unit(benchmark::kMicrosecond);
 
-void BM_SetPreferredWords100(benchmark::State& state) {
-  if (!HaveTables(state)) return;
-  // The first word of every 50th line of the pinyin phrase table: 100 real words.
+// The first word of every 50th line of the pinyin phrase table: 100 real words.
+std::wstring HundredWords() {
   std::string table;
   platform::ReadFileBytes(kFolder + L"pyhb.lxm", table);
   std::wstring text;
@@ -70,10 +69,65 @@ void BM_SetPreferredWords100(benchmark::State& state) {
     }
     at = end + 1;
   }
+  return text;
+}
+
+void BM_SetPreferredWords100(benchmark::State& state) {
+  if (!HaveTables(state)) return;
+  const std::wstring text = HundredWords();
   aids::CImeVelumir ime(aids::LoadImeTables(kFolder));
   for (auto _ : state) ime.SetPreferredWords(text);
   state.SetLabel(std::to_string(ime.PreferredWords().size()) + " words");
 }
 BENCHMARK(BM_SetPreferredWords100)->Unit(benchmark::kMicrosecond);
+
+// Each candidate operation of a typed key, as the editor asks for it: codes growing a key at a
+// time, against 100 preferred words and the built tables. The goal is under 0.5 ms each.
+using Operation = std::wstring (*)(aids::CImeVelumir&, std::wstring_view);
+void RunOperation(benchmark::State& state, Operation operation) {
+  if (!HaveTables(state)) return;
+  aids::CImeVelumir ime(aids::LoadImeTables(kFolder));
+  ime.SetPreferredWords(HundredWords());
+  const wchar_t* codes[] = {L"z", L"zh", L"zho", L"zhon", L"zhong", L"zhongg", L"zhonggu",
+                            L"zhongguo", L"s", L"sh", L"shi", L"x", L"xi", L"xian", L"k", L"kh"};
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(operation(ime, codes[i++ % std::size(codes)]));
+}
+void BM_PreferredQuanpin(benchmark::State& state) {
+  RunOperation(state, [](aids::CImeVelumir& ime, std::wstring_view code) {
+    return ime.GetPreferredQuanpinCandidates(code);
+  });
+}
+void BM_PreferredJianpin(benchmark::State& state) {
+  RunOperation(state, [](aids::CImeVelumir& ime, std::wstring_view code) {
+    return ime.GetPreferredJianpinCandidates(code);
+  });
+}
+void BM_PreferredWubi(benchmark::State& state) {
+  RunOperation(state, [](aids::CImeVelumir& ime, std::wstring_view code) {
+    return ime.GetPreferredWubiCandidates(code);
+  });
+}
+void BM_KeyRows(benchmark::State& state) {
+  RunOperation(state, [](aids::CImeVelumir& ime, std::wstring_view code) {
+    return ime.GetPinyinKeyCandidates(code) + ime.GetWubiKeyCandidates(code);
+  });
+}
+void BM_PinyinPhrasesWide(benchmark::State& state) {
+  RunOperation(state, [](aids::CImeVelumir& ime, std::wstring_view code) {
+    return ime.LookupPinyinPhrases(code, 10);
+  });
+}
+void BM_WubiPhrasesWide(benchmark::State& state) {
+  RunOperation(state, [](aids::CImeVelumir& ime, std::wstring_view code) {
+    return ime.LookupWubiPhrases(code, 10);
+  });
+}
+BENCHMARK(BM_PreferredQuanpin)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreferredJianpin)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreferredWubi)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PinyinPhrasesWide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WubiPhrasesWide)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

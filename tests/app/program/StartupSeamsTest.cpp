@@ -12,6 +12,7 @@
 #include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "StartedProgram.h"
+#include "dict/DictGlobals.h"
 #include "document/BilingualFormat.h"
 #include "document/DocConverter.h"
 #include "document/ImportDialogs.h"
@@ -21,6 +22,7 @@
 #include "document/PreTranslate.h"
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
+#include "editor/ImeEngine.h"
 #include "document/Review.h"
 #include "editor/VelumirView.h"
 #include "memory/MemoryHost.h"
@@ -89,8 +91,14 @@ const Seam kSeams[] = {
     {"AppDialogs::preTranslationSettings",
      [] { return bool(app::AppDialogs().preTranslationSettings); }},
     {"AppDialogs::tableSettings", [] { return bool(app::AppDialogs().tableSettings); }},
-    {"app::ChineseInputDialogMaker", [] { return app::HasChineseInputDialogMaker(); },
-     Want::NotBuilt},
+    {"app::ChineseInputDialogMaker", [] { return app::HasChineseInputDialogMaker(); }},
+    {"editor::ImeEngineFactory", [] { return bool(editor::ImeEngineFactory); }},
+    {"dict::PreferredInputWordsHandler", [] {
+       auto handler = dict::SetPreferredInputWordsHandler({});
+       const bool held = bool(handler);
+       dict::SetPreferredInputWordsHandler(std::move(handler));
+       return held;
+     }},
     // The editor's dialogs.
     {"editor::FindReplaceDialogFactory", [] { return bool(editor::FindReplaceDialogFactory); }},
     // The cloud windows.

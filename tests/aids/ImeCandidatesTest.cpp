@@ -1,0 +1,180 @@
+// The candidates of a typed code: the preferred words under each method's code, the key rows,
+// the phrase tables, and what the target editor lists from them in the scheme's order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ImeTestTables.h"
+#include "aids/ImeVelumir.h"
+#include "common/Globals.h"
+#include "editor/TypingAids.h"
+
+namespace {
+
+using aids::CImeVelumir;
+
+class ImeCandidatesTest : public aids_test::ImeTablesTest {
+ protected:
+  // A table of key TAB value lines in byte order, with its index.
+  void WritePhrases(const std::wstring& stem, const std::vector<std::wstring>& lines) {
+    std::wstring text;
+    for (const auto& line : lines) text += line + L"\r\n";
+    const std::string bytes = platform::WideToCodePage(text, 936);
+    ASSERT_TRUE(platform::WriteFileAtomic(folder_.Wide(stem + L".lxm"), bytes));
+    ASSERT_TRUE(platform::WriteFileAtomic(folder_.Wide(stem + L".idx"),
+                                          aids::CImePhraseTable::MakeIndex(bytes, 100)));
+  }
+  struct Case {
+    std::wstring code, list;
+  };
+  using Method = std::wstring (CImeVelumir::*)(std::wstring_view);
+  void ExpectLists(const std::wstring& words, Method method, const std::vector<Case>& cases) {
+    CImeVelumir ime(Load());
+    ime.SetPreferredWords(words);
+    for (const Case& c : cases) EXPECT_EQ((ime.*method)(c.code), c.list) << "code " << c.code;
+  }
+};
+
+TEST_F(ImeCandidatesTest, FullPinyinMatchesSyllableByCharacter) {
+  // g is no syllable of the table: zhongg is zhong and g.
+  ExpectLists(L"中国 重", &CImeVelumir::GetPreferredQuanpinCandidates,
+              {{L"zhongg", L"|中国|"},
+               {L"zhong", L"|中国|重|"},
+               {L"chong", L"|重|"},
+               {L"zhongguo", L"|中国|"},
+               {L"zh", L"|"},
+               {L"zhonggu", L"|"},
+               {L"guo", L"|"},
+               {L" ", L""}});
+  // Five syllables refuse the code, also when a word would match its first four.
+  ExpectLists(L"控制装置 中国", &CImeVelumir::GetPreferredQuanpinCandidates,
+              {{L"kongzhizhuangzhi", L"|控制装置|"},
+               {L"kongzhizhuangzhizhong", L""},
+               {L"zhongguozhongguozhong", L""}});
+  // last is no syllable (four letters alone), but a whole reading of 长: short codes find it.
+  ExpectLists(L"长 中国", &CImeVelumir::GetPreferredQuanpinCandidates,
+              {{L"last", L"|长|"}, {L"zhang", L"|长|"}, {L"lastx", L""}});
+}
+
+TEST_F(ImeCandidatesTest, SyllablesAreTakenLongestFirst) {
+  CImeVelumir ime(Load());
+  using List = std::vector<std::wstring>;
+  EXPECT_EQ(ime.SplitSyllables(L"xianggang"), (List{L"xiang", L"gang"}));
+  EXPECT_EQ(ime.SplitSyllables(L"zhongg"), (List{L"zhong", L"g"}));
+  EXPECT_EQ(ime.SplitSyllables(L"zhuangzhi"), (List{L"zhuang", L"zhi"}));
+  EXPECT_EQ(ime.SplitSyllables(L"qz"), (List{L"q", L"z"}));
+  EXPECT_EQ(ime.SplitSyllables(L""), List{});
+  std::wstring_view code = L"hangx";
+  EXPECT_EQ(ime.TakeSyllable(code), L"hang");
+  EXPECT_EQ(code, L"x");
+}
+
+TEST_F(ImeCandidatesTest, AbbreviatedPinyinNeedsACharacterPerLetter) {
+  ExpectLists(L"中国 重 控制装置", &CImeVelumir::GetPreferredJianpinCandidates,
+              {{L"zg", L"|中国|"},
+               {L"zgr", L"|"},
+               {L"z", L"|中国|重|"},
+               {L"c", L"|重|"},
+               {L"kzzz", L"|控制装置|"},
+               {L"kzzzz", L"|控制装置|"},  // only the first four letters count
+               {L" ", L""}});
+}
+
+TEST_F(ImeCandidatesTest, WubiMatchesTheBeginningOfTheWordsCode) {
+  // 甲 abcd and 乙 efgh make the word code abef.
+  ExpectLists(L"甲乙 中", &CImeVelumir::GetPreferredWubiCandidates,
+              {{L"a", L"|甲乙|"},
+               {L"ab", L"|甲乙|"},
+               {L"abe", L"|甲乙|"},
+               {L"abef", L"|甲乙|"},
+               {L"abeg", L"|"},
+               {L"abefg", L""},
+               {L"khk", L"|中|"},
+               {L"k", L"|中|"},
+               {L" ", L""}});
+}
+
+TEST_F(ImeCandidatesTest, BeforeAnyPreferredWordsEveryAcceptedCodeHasNone) {
+  CImeVelumir ime(Load());
+  for (const wchar_t* code : {L"zhon", L"z", L"abef", L"1"}) {
+    EXPECT_EQ(ime.GetPreferredQuanpinCandidates(code), L"|") << code;
+    EXPECT_EQ(ime.GetPreferredJianpinCandidates(code), L"|") << code;
+    EXPECT_EQ(ime.GetPreferredWubiCandidates(code), L"|") << code;
+  }
+  EXPECT_EQ(ime.GetPreferredWubiCandidates(L"abcde"), L"");
+}
+
+TEST_F(ImeCandidatesTest, KeyRowsOfTheFirstKey) {
+  struct Row {
+    std::wstring code, pinyin, wubi;
+  };
+  const Row rows[] = {
+      {L",", L"|，|,|", L"|，|,|"},
+      {L"1", L"|１|一|壹|1|", L"|１|一|壹|1|"},
+      {L"\"", L"|“|”|\"|", L"|“|”|\"|"},
+      {L"\\", L"|、|＼|\\|", L"|、|＼|\\|"},
+      {L"^", L"|＾|…|……|^|", L"|＾|…|……|^|"},
+      {L"zh", L"|在|中|制|字|这|", L"|"},
+      {L"i", L"|", L"|不|江|湛|"},
+      {L"e", L"|额|俄|饿|饿|呃|", L"|有|月|及|肛|腻|"},
+      {L"A", L"|", L"|"},
+      {L"", L"|", L"|"},
+  };
+  CImeVelumir ime(Load());
+  for (const Row& row : rows) {
+    EXPECT_EQ(ime.GetPinyinKeyCandidates(row.code), row.pinyin) << row.code;
+    EXPECT_EQ(ime.GetWubiKeyCandidates(row.code), row.wubi) << row.code;
+  }
+}
+
+TEST_F(ImeCandidatesTest, PhraseTablesAnswerInWideText) {
+  WritePhrases(L"pyhb", {L"a\t|啊|", L"zhong\t|中|重|", L"zhongguo\t|中国|", L"zhuang\t|装|"});
+  WritePhrases(L"wbhb", {L"a\t|工|", L"khk\t|中|", L"khlg\t|中国|"});
+  CImeVelumir ime(Load());
+  EXPECT_EQ(ime.LookupPinyinPhrases(L"zhong", 10), L"zhong\t|中|重|\r\nzhongguo\t|中国|");
+  EXPECT_EQ(ime.LookupPinyinPhrases(L"zhong", 1), L"zhong\t|中|重|");
+  EXPECT_EQ(ime.LookupPinyinPhrases(L"zhong", 10, false), L"zhong\t|中|重|");
+  EXPECT_EQ(ime.LookupPinyinPhrases(L"a", 10), L"a\t|啊|");
+  EXPECT_EQ(ime.LookupPinyinPhrases(L"", 10), L"");
+  EXPECT_EQ(ime.LookupPinyinPhrases(L"中", 10), L"");
+  EXPECT_EQ(ime.LookupWubiPhrases(L"kh", 10), L"khk\t|中|\r\nkhlg\t|中国|");
+  EXPECT_EQ(ime.LookupWubiPhrases(L"zhong", 10), L"");
+}
+
+// What the target editor lists: each method's preferred words before its phrase lines, the
+// methods in the scheme's order, each candidate once at its first place.
+TEST_F(ImeCandidatesTest, TheEditorListsTheSentencesWordsBeforeThePhraseTables) {
+  WritePhrases(L"pyhb", {L"a\t|啊|", L"zhong\t|中|重|种|", L"zhongguo\t|中国|"});
+  WritePhrases(L"wbhb", {L"a\t|工|", L"khk\t|中|"});
+  const std::wstring saved[] = {common::ImeScheme, common::ImeFullPinyin,
+                                common::ImeAbbreviatedPinyin, common::ImeWubi};
+  common::ImeFullPinyin = common::ImeAbbreviatedPinyin = common::ImeWubi = L"Yes";
+  CImeVelumir ime(Load());
+  ime.SetPreferredWords(L"重 中国 控制装置");
+  struct Case {
+    std::wstring scheme, code;
+    std::vector<std::wstring> listed;
+  };
+  const Case cases[] = {
+      {L"Option3", L"zhong", {L"重", L"中国", L"中", L"种"}},
+      {L"Option1", L"zhong", {L"重", L"中国", L"中", L"种"}},
+      // Abbreviated first: the key row of z, its preferred words, then full pinyin's phrases.
+      {L"Option1", L"z", {L"在", L"中", L"制", L"字", L"这", L"重", L"中国", L"种"}},
+      // Wubi first: its key row of k and 中国 (khlg); its phrase 中 is listed already.
+      {L"Option5", L"k", {L"中", L"口", L"只", L"呀", L"哎", L"中国", L"可", L"看", L"库", L"块",
+                          L"快", L"控制装置"}},
+      {L"Option4", L"kzzz", {L"控制装置"}},
+  };
+  for (const Case& c : cases) {
+    common::ImeScheme = c.scheme;
+    EXPECT_EQ(editor::SplitCandidates(editor::JoinCandidateSources(ime, c.code), c.code), c.listed)
+        << c.scheme << " " << c.code;
+  }
+  common::ImeScheme = saved[0];
+  common::ImeFullPinyin = saved[1];
+  common::ImeAbbreviatedPinyin = saved[2];
+  common::ImeWubi = saved[3];
+}
+
+}  // namespace

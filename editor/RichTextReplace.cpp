@@ -166,6 +166,12 @@ int RichTextReplace::OnReplaceAll() {
   return count;
 }
 
+bool RichTextReplace::SelectionMatches() const {
+  const std::wstring selected = view_.Editor().GetSelText();
+  return !selected.empty() &&
+         (selected == findText || (!matchCase && Folded(selected) == Folded(findText)));
+}
+
 void RichTextReplace::MarkCurrentMatch() {
   rt::Editor& editor = view_.Editor();
   const rt::CharFormat f = editor.GetCharFormat();
@@ -178,10 +184,7 @@ void RichTextReplace::MarkCurrentMatch() {
              f.backColor == kMarkColor) {
     change = FormatChange(cf::BackColor, cf::AutoBackColor);
   }
-  const std::wstring selected = editor.GetSelText();
-  const bool matches = !selected.empty() &&
-                       (selected == findText || (!matchCase && Folded(selected) == Folded(findText)));
-  if (matches && change.mask != 0) {
+  if (SelectionMatches() && change.mask != 0) {
     UserFormat(editor, change);
     view_.ShowFindResult();
   }
@@ -201,7 +204,13 @@ int RichTextReplace::OnMarkAll() {
   const Range saved = view_.Editor().GetSel();
   markFlag_ = true;
   int count = 0;
-  OnFindNext();
+  // A match already selected (the last find's) is marked too, as replace all replaces it.
+  if (SelectionMatches()) {
+    RememberInHistory(FindHistory, findText);
+    found_ = true;
+  } else {
+    OnFindNext();
+  }
   if (found_) {
     while (found_) {
       MarkCurrentMatch();

@@ -74,13 +74,16 @@ void VelumirViewWindow::Redraw() {
   ShowCaret();
 }
 
-// Cut and paste keep revisions in proofreading mode, so their keys take the view's commands.
-bool VelumirViewWindow::OnClipboardKey(const wxKeyEvent& event) {
+// Cut and paste keep revisions in proofreading mode, so their keys take the view's commands;
+// Ctrl+F and Ctrl+H open the find dialog.
+bool VelumirViewWindow::OnCommandKey(const wxKeyEvent& event) {
   if (!event.ControlDown() || event.AltDown() || event.ShiftDown()) return false;
   switch (event.GetKeyCode()) {
     case 'X': CVelumirView::OnEditCut(); return true;
     case 'C': CVelumirView::OnEditCopy(); return true;
     case 'V': CVelumirView::OnEditPaste(); return true;
+    // The keys the edit menu shows for find and replace.
+    case 'F': case 'H': CVelumirView::OpenFindDialog(); return true;
     default: return false;
   }
 }
@@ -88,7 +91,7 @@ bool VelumirViewWindow::OnClipboardKey(const wxKeyEvent& event) {
 void VelumirViewWindow::InstallHooks() {
   rt::ui::RichEditHooks& hooks = Hooks();
   hooks.keyDown = [this](wxKeyEvent& event) {
-    if (OnClipboardKey(event)) {
+    if (OnCommandKey(event)) {
       doc::LastViewKey = VirtualKeyOf(event);
       Redraw();
       return true;

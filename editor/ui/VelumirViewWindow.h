@@ -48,7 +48,7 @@ class VelumirViewWindow : private detail::OwnBilingualText,
 
  private:
   void InstallHooks();
-  bool OnClipboardKey(const wxKeyEvent& event);
+  bool OnCommandKey(const wxKeyEvent& event);
 };
 
 }  // namespace editor::ui

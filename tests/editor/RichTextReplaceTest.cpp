@@ -326,6 +326,17 @@ TEST_F(FindReplaceTest, MarkAllMarksEveryMatchAndKeepsAnotherBackground) {
                                                    L"查找标记匹配字符串共 0个"}));
 }
 
+TEST_F(FindReplaceTest, MarkAllAfterAFindMarksTheFoundMatchToo) {
+  // Opened at the end: the find goes round to the first match, which mark all then takes.
+  Load(L"sensor Sensor x");
+  Open(15, 15, L"sensor", FindDirection::All);
+  ASSERT_TRUE(dialog.OnFindNext());
+  ASSERT_EQ(Sel(), (rt::Range{0, 6}));
+  EXPECT_EQ(dialog.OnMarkAll(), 2);
+  EXPECT_EQ(Codes(), "MMMMMM.MMMMMM..");
+  EXPECT_EQ(Sel(), (rt::Range{0, 6}));
+}
+
 TEST_F(FindReplaceTest, MarkMarksTheSelectedMatchAndFindsTheNext) {
   Load(L"ab ab {0>", "......PPP");
   Open(0, 2, L"ab", FindDirection::Down);

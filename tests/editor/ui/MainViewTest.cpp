@@ -121,3 +121,19 @@ TEST_F(MainViewTest, ResultPaneTabComesForwardAfterTheCallerReturns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainViewTest, CtrlFAndCtrlHOpenTheFindDialogAndTypeNothing) {
+  int opened = 0;
+  editor::FindReplaceDialogFactory = [&](editor::CVelumirView&) { ++opened; };
+  const std::wstring before = view_->Editor().Text();
+  Send("key ctrl+f");
+  EXPECT_TRUE(WaitFor([&] { return opened == 1; }));
+  Send("key ctrl+h");
+  EXPECT_TRUE(WaitFor([&] { return opened == 2; }));
+  editor::FindReplaceDialogFactory = nullptr;
+  EXPECT_EQ(view_->Editor().Text(), before);
+}
+
+}  // namespace

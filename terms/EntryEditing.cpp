@@ -143,9 +143,9 @@ void StoreEntry(dict::IDict* member, const std::wstring& word, const std::wstrin
 void ApplySameWord(doc::CVelumirDoc& document, int unitIndex, const aids::AdjustMeansEntry& former,
                    const aids::AdjustMeansEntry& edited) {
   dict::IDict* member = Member(document);
-  // An edit of the same word keeps its "^|" separators: the stored lists begin with an empty item.
-  const std::wstring value = dict::StoredEntryValue(edited.translation, L"|" + edited.association,
-                                                    L"|" + edited.partOfSpeech, L"|" + edited.other);
+  // Plain "^" separators as every other write: a leading "|" would break the kind tests.
+  const std::wstring value = dict::StoredEntryValue(edited.translation, edited.association,
+                                                    edited.partOfSpeech, edited.other);
   StoreEntry(member, edited.word, value, former.translation.empty() ? L"n" : L"m");
   ITerms* project = document.ProjectTerms();
   if (project && IsTermPartOfSpeech(edited.partOfSpeech)) {

@@ -80,7 +80,7 @@ TEST_F(EntryEditingTest, DownInTheDialogAppliesTheNextUnit) {
   });
   Run(terms::kEditEntryCommand);
   EXPECT_EQ(opened_, std::vector<std::wstring>{L"check^止回|检查^默认^v^@0"});
-  EXPECT_EQ(Base(L"valve"), L"阀门|阀^|^|n^|");
+  EXPECT_EQ(Base(L"valve"), L"阀门|阀^^n^");
   EXPECT_EQ(Flag(L"valve"), L"m");
   EXPECT_EQ(Base(L"check"), L"<absent>");
   EXPECT_EQ(dict_->prefixesAdded, std::vector<std::wstring>{L"valve"});
@@ -90,10 +90,10 @@ TEST_F(EntryEditingTest, DefiningATermAppendsTheMarkAndFillsBothLists) {
   Dialog([](aids::AdjustMeansEntry&) {});
   Run(terms::kDefineTermCommand);
   EXPECT_EQ(opened_, std::vector<std::wstring>{L"check^止回|检查^^v|S^@0"});
-  const std::wstring row = L"check^止回|检查^|^|v|S^|";
-  EXPECT_EQ(Base(L"check"), L"止回|检查^|^|v|S^|");
+  const std::wstring row = L"check^止回|检查^^v|S^";
+  EXPECT_EQ(Base(L"check"), L"止回|检查^^v|S^");
   ASSERT_EQ(tables_.Project().RowCount(), 1);
-  EXPECT_EQ(terms::JoinRow(tables_.Project().Row(0)), L"check^止回|检查^|^|v|S^|");
+  EXPECT_EQ(terms::JoinRow(tables_.Project().Row(0)), L"check^止回|检查^^v|S^");
   ASSERT_EQ(tables_.Sentence().RowCount(), 1);
   EXPECT_EQ(terms::JoinRow(tables_.Sentence().Row(0)), row);
   EXPECT_EQ(tabs_, std::vector<int>{terms::kSentenceTermsTab});

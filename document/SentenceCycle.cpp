@@ -529,6 +529,8 @@ void CVelumirDoc::TakeEditedPair(std::wstring& sel) {
       !find(L"<0}", open.end, &close)) {
     return;
   }
+  const std::wstring pair = text_.TextRange(lastSelStart, close.end);
+  if (GetPairField(pair, 1) != GetPairField(curPair, 1)) return;  // another pair: changed text
   lastSelEnd = close.end;
   RestoreSelection(lastSelStart, lastSelEnd);
   rt::Pos start = 0, end = 0;

@@ -600,6 +600,11 @@ bool CVelumirDoc::TakeSelectedPair(const std::wstring& selection) {
   curPair = curWorkPair = selection;
   curWorkPair = TrimSelectionText(curWorkPair);
   selectedPairText = selection;
+  // The selected pair is the current sentence: the confirm finds it by this range.
+  rt::Pos start = 0, end = 0;
+  GetSelectionAndText(start, end);
+  lastSelStart = start;
+  lastSelEnd = end;
   curSource = GetPairField(curPair, 1);
   curWorkSource = curSource;
   TakePairFields(curWorkPair);

@@ -49,7 +49,13 @@ int PrimaryScreenHeight() {
 
 void ShowTab(wxAuiNotebook* book, int index) {
   if (!book || index < 0 || index >= static_cast<int>(book->GetPageCount())) return;
+  // The notebook takes the focus with its page; a result shown keeps the translator typing
+  // where he was (the current sentence's editor after a translate step).
+  wxWindow* focus = wxWindow::FindFocus();
   book->SetSelection(static_cast<std::size_t>(index));
+  if (focus && focus != book && !book->IsDescendant(focus) && wxWindow::FindFocus() != focus) {
+    focus->SetFocus();
+  }
 }
 
 void PostShowTab(wxAuiNotebook* book, int index) {

@@ -134,13 +134,19 @@ TEST_F(SentenceCycleTest, ConfirmAfterTheSentenceChangedIsRefused) {
 // The translator edits a pair's target in the view and confirms it: the edited target is the
 // one saved, over the whole pair as it now stands.
 TEST_F(SentenceCycleTest, ConfirmingAPairEditedInTheViewSavesTheEditedTarget) {
-  OpenBilingual(L"{0>Source one.<}85K{>Target one.<0} Source two.");
-  Select(5, 5);
+  // The pair selected whole, as a confirm leaves it; the save after that confirm reset the
+  // remembered start to the text's start, where another pair stands.
+  const std::wstring first = L"{0>Source zero.<}00K{>Target zero.<0} ";
+  const std::wstring second = L"{0>Source one.<}85K{>Target one.<0}";
+  OpenBilingual(first + second + L" Source two.");
+  Select(static_cast<rt::Pos>(first.size()), static_cast<rt::Pos>(first.size() + second.size()));
+  doc::lastSelStart = 0;
   Doc().OnTranslateCurrentSentence();
   ASSERT_TRUE(Doc().caretOnPair);
+  ASSERT_EQ(Doc().curSource, L"Source one.");
   {
     rt::ProtectMarkupOff unprotected;
-    const rt::Pos at = static_cast<rt::Pos>(Doc().Text().Text().find(L".<0}"));
+    const rt::Pos at = static_cast<rt::Pos>(Doc().Text().Text().rfind(L".<0}"));
     Doc().Text().ReplaceRangeAt(at, at, L" edited");
   }
   ui_.shown.clear();
@@ -152,6 +158,7 @@ TEST_F(SentenceCycleTest, ConfirmingAPairEditedInTheViewSavesTheEditedTarget) {
   const std::wstring text = Doc().Text().Text();
   EXPECT_NE(text.find(L"{>Target one edited.<0} Source two."), std::wstring::npos) << text;
   EXPECT_EQ(text.find(L"Target one.<0}"), std::wstring::npos) << text;
+  EXPECT_EQ(text.find(first), 0u) << text;
   EXPECT_NE(SavedText().find(L"Target one edited."), std::wstring::npos) << SavedText();
 }
 

@@ -21,7 +21,12 @@ namespace app_test {
 class StartedProgram {
  public:
   // args: the command line after the program's name.
-  explicit StartedProgram(std::vector<std::string> args = {"--headless-dialogs"}) {
+  explicit StartedProgram(std::vector<std::string> args = {"--headless-dialogs"})
+      : StartedProgram(std::move(args), std::filesystem::path()) {}
+  // Over a program folder of the caller's, which outlives the program (a second start finds
+  // what the first one left there); an empty path takes a scratch folder.
+  StartedProgram(std::vector<std::string> args, const std::filesystem::path& home)
+      : home_(home.empty() ? folder_.Path() : home) {
     args.insert(args.begin(), "Velumir");
     args_ = std::move(args);
     for (std::string& arg : args_) argv_.push_back(arg.data());
@@ -31,7 +36,7 @@ class StartedProgram {
   StartedProgram(const StartedProgram&) = delete;
   StartedProgram& operator=(const StartedProgram&) = delete;
 
-  std::filesystem::path Home() const { return folder_.Path(); }
+  std::filesystem::path Home() const { return home_; }
 
   // Runs the program's own start-up; false when wx could not start or the start-up refused.
   bool Start() {
@@ -70,10 +75,11 @@ class StartedProgram {
 
  private:
   platform_test::ScratchFolder folder_;
-  platform_test::ScopedEnv home_{"VELUMIR_HOME", folder_.Path().string()};
+  std::filesystem::path home_;
+  platform_test::ScopedEnv programFolder_{"VELUMIR_HOME", home_.string()};
   // Its own runtime and config folders keep it apart from any other running copy.
-  platform_test::ScopedEnv runtime_{"XDG_RUNTIME_DIR", folder_.Path().string()};
-  platform_test::ScopedEnv config_{"XDG_CONFIG_HOME", (folder_.Path() / "user").string()};
+  platform_test::ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.string()};
+  platform_test::ScopedEnv config_{"XDG_CONFIG_HOME", (home_ / "user").string()};
   std::vector<std::string> args_;
   std::vector<char*> argv_;
   bool entered_ = false;

@@ -22,6 +22,8 @@
 #include "app/ui/StaticSplitter.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
+#include "editor/EditorServices.h"
+#include "editor/InPlaceRichEdit.h"
 #include "platform/ui.h"
 
 namespace app::ui {
@@ -267,6 +269,17 @@ void CMainFrame::UpdateLanguageButtons(std::wstring_view direction) {
   if (direction.size() < 2) return;
   if (ribbonUi_) ribbonUi_->ShowLanguages(direction);
   if (classicBars_) classicBars_->ShowLanguages(direction);
+  FollowDirectionInTargetEditor(direction);
+}
+
+// The current-sentence editor's input aids belong to one direction: those made before the first
+// knowledge base gave the program one (a first start) or for another direction are made anew.
+// In table mode the grid's editor has the aids.
+void CMainFrame::FollowDirectionInTargetEditor(std::wstring_view direction) {
+  if (InTableMode()) return;
+  auto* curSent = dynamic_cast<editor::ICurSent*>(GetPane(PaneKind::CurrentSentence));
+  auto* target = curSent ? dynamic_cast<editor::CInPlaceRichEdit*>(curSent->TargetEditor()) : nullptr;
+  if (target && target->AidsDirection(1) != direction) target->InitInputMethod(direction, 1, true);
 }
 
 void CMainFrame::SyncFormatControls(const rt::CharFormat& format,

@@ -85,6 +85,7 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane, private
   wxRibbonBar* Ribbon() const { return ribbon_; }
 
  private:
+  void FollowDirectionInTargetEditor(std::wstring_view direction);
   // IWorkPane
   IPaneView* CurrentWorkView() override;
   IPaneView* CurrentSentenceView() override;

@@ -26,29 +26,13 @@
 #include "terms/EntryEditing.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
-// Last: the X headers it brings define names such as None.
-#include "app/gui/GuiInput.h"
+#include "ClaimProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using app_test::WaitFor;
 using app_test::Xdotool;
-
-const fs::path kBuilt = fs::path(VELUMIR_BUILD_DIR) / "app";
-const fs::path kShipped = fs::path(VELUMIR_FIXTURES) / ".." / ".." / "resources" / "home";
-
-bool KnowledgeBaseBuilt() {
-  return fs::exists(kBuilt / "engkx.bnd") && fs::exists(kBuilt / "KnowledgeLibs" / "英中专利智能知识库");
-}
-
-// The program folder as scripts/run fills it: the shipped files and what the build made.
-void FillHome(const fs::path& home) {
-  fs::copy(kShipped, home, fs::copy_options::recursive | fs::copy_options::skip_existing);
-  for (const char* name : {"engkx.bnd", "chnkx.bnd"})
-    if (fs::exists(kBuilt / name)) fs::copy(kBuilt / name, home / name);
-  fs::copy(kBuilt / "KnowledgeLibs", home / "KnowledgeLibs", fs::copy_options::recursive);
-}
 
 std::string At(const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
@@ -58,32 +42,10 @@ int IndexOf(const std::vector<common::CDictEntry>& words, const std::wstring& un
   return -1;
 }
 
-class InteractiveAreaProgramTest : public ::testing::Test {
+class InteractiveAreaProgramTest : public aids_test::ClaimProgramTest {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    if (!KnowledgeBaseBuilt()) GTEST_SKIP() << "the build made no knowledge base";
-    std::ofstream(rtf_) << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
-                           "A check valve is arranged in the fluid line of the pump.\\par}";
-    FillHome(program_.Home());
-    ASSERT_TRUE(program_.Start());
-    // From here on every question is answered with its first button (Yes).
-    previousUi_ = platform::SetUi(&ui_);
-    frame_ = dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
-    ASSERT_NE(frame_, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return frame_->IsShownOnScreen(); }));
-  }
-  void TearDown() override {
-    if (previousUi_) platform::SetUi(previousUi_);
-  }
-  doc::CVelumirDoc& Doc() { return *doc::TheDocument(); }
   aids::ui::CInterPartWindow* Area() {
     return dynamic_cast<aids::ui::CInterPartWindow*>(frame_->GetPane(app::PaneKind::InteractiveArea));
-  }
-  std::wstring Target() {
-    std::wstring text;
-    if (editor::ICurSent* curSent = Doc().Links().curSent) curSent->GetTranslation(text, false);
-    return text;
   }
   // Moves the pointer onto the middle of a rectangle of the area, the last pixel as a hand would.
   void PointAt(const wxRect& r) {
@@ -128,12 +90,6 @@ class InteractiveAreaProgramTest : public ::testing::Test {
     okTimer_->Start(20);
   }
 
-  platform_test::ScratchFolder files_;
-  std::string rtf_ = (fs::path(files_.Path()) / "claim.rtf").string();
-  app_test::StartedProgram program_{{"--headless-dialogs", rtf_}};
-  platform::RecordingUi ui_;
-  platform::Ui* previousUi_ = nullptr;
-  app::ui::CMainFrame* frame_ = nullptr;
   std::unique_ptr<wxTimer> okTimer_;  // made once wx runs
   aids::AdjustMeansEntry opened_;
 };

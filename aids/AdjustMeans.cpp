@@ -142,14 +142,21 @@ bool CAdjustMeansPresenter::OnStepWord(bool down) {
   if (!services_.words || services_.words->empty()) return false;
   const int last = static_cast<int>(services_.words->size()) - 1;
   wordIndex_ = down ? std::min(wordIndex_ + 1, last) : std::max(wordIndex_ - 1, 0);
-  const common::CDictEntry& word = (*services_.words)[static_cast<std::size_t>(wordIndex_)];
-  entry_.word = word.head;
-  entry_.translation = word.translations;
-  entry_.association = word.association;
-  entry_.partOfSpeech = word.partOfSpeech;
-  entry_.other = word.remark;
-  entry_.unitIndex = wordIndex_;
+  const bool copyMode = entry_.copyMode;
+  entry_ = FieldsOf((*services_.words)[static_cast<std::size_t>(wordIndex_)], wordIndex_);
+  entry_.copyMode = copyMode;
   return true;
+}
+
+AdjustMeansEntry FieldsOf(const common::CDictEntry& word, int index) {
+  AdjustMeansEntry fields;
+  fields.word = word.head;
+  fields.translation = word.translations;
+  fields.association = word.association;
+  fields.partOfSpeech = word.partOfSpeech;
+  fields.other = word.remark;
+  fields.unitIndex = index;
+  return fields;
 }
 
 }  // namespace aids

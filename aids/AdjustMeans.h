@@ -39,6 +39,8 @@ inline constexpr std::wstring_view kPartOfSpeechHelp =
 // Kind rules of the three kind buttons: empty becomes the code, one without it gets the code
 // and "|" in front ("S" stays where any "S" is).
 std::wstring TermKind(const std::wstring& kind);
+// The dialog's five fields from an analysed word, for word index.
+AdjustMeansEntry FieldsOf(const common::CDictEntry& word, int index);
 std::wstring PhraseKind(const std::wstring& kind);
 std::wstring TemplateKind(const std::wstring& kind);
 

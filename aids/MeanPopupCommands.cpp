@@ -1,0 +1,313 @@
+#include "aids/MeanPopupCommands.h"
+
+#include <algorithm>
+
+#include "aids/AdjustMeans.h"
+#include "cloud/CloudServices.h"
+#include "common/Globals.h"
+#include "common/LangCodes.h"
+#include "common/StringUtil.h"
+#include "common/TextHelpers.h"
+#include "dict/CDict.h"
+#include "dict/EntryValues.h"
+#include "dict/IDict.h"
+#include "document/DocGlobals.h"
+#include "document/Lookup.h"
+#include "document/VelumirDoc.h"
+#include "memory/SentLib.h"
+#include "memory/TransLocal.h"
+#include "platform/ui.h"
+#include "terms/TermList.h"
+#include "terms/TermServices.h"
+
+namespace aids {
+
+namespace {
+
+constexpr std::size_t npos = std::wstring::npos;
+constexpr wchar_t kBel = 7;
+
+bool Has(const std::wstring& text, const wchar_t* part) { return text.find(part) != npos; }
+
+dict::IDict* Member(doc::CVelumirDoc& document) {
+  dict::CDict* holder = document.Knowledge().Dictionary.get();
+  return holder ? holder->member.get() : nullptr;
+}
+
+common::CDictEntry* EntryAt(doc::CVelumirDoc& document, int n) {
+  std::vector<common::CDictEntry>& entries = document.Knowledge().Entries;
+  if (n < 0 || n >= static_cast<int>(entries.size())) return nullptr;
+  return &entries[static_cast<std::size_t>(n)];
+}
+
+void Store(dict::IDict& member, const std::wstring& head, const std::wstring& value,
+           const wchar_t* flag, bool prefixes) {
+  if (prefixes) member.AddPhrasePrefixes(head);
+  if (member.baseTable) member.baseTable->Set(head, value);
+  if (member.userFlagTable) member.userFlagTable->Set(head, flag);
+  member.SaveUserFile();
+}
+
+void Reanalyse(doc::CVelumirDoc& document, bool qc) {
+  terms::ReanalyseCurrentSentence(document.curWorkSource, qc);
+}
+
+void ShowQc(doc::CVelumirDoc& document) {
+  if (terms::IQualityControl* qc = document.Links().qc) qc->ShowSentenceQc();
+}
+
+// A term into the project list (merge mode) and the sentence's terms, whose tab comes forward.
+void PutTerm(doc::CVelumirDoc& document, const std::wstring& row, int mode, bool showTab) {
+  terms::ITerms* project = document.ProjectTerms();
+  if (!project) return;
+  project->AddTerm(row, mode, true, true);
+  const doc::DocumentLinks& links = document.Links();
+  if (links.termsSent) links.termsSent->AddTerm(row);
+  if (showTab && links.termTables) links.termTables->PostShowTab(terms::kSentenceTermsTab);
+}
+
+void FillSentenceTerms(doc::CVelumirDoc& document) {
+  if (terms::ISentenceTerms* sentence = document.Links().sentenceTerms) sentence->FillSentenceTerms();
+}
+
+bool ProtectedTerm(const std::wstring& kind) {
+  const std::wstring& d = common::DirectionCode;
+  return Has(kind, L"SS") || (Has(kind, L"ST") && (d == L"21" || d == L"23" || d == L"32"));
+}
+
+bool CjkSourceCode(const std::wstring& direction) {
+  return !direction.empty() && (direction[0] == L'2' || direction[0] == L'3' || direction[0] == L'4');
+}
+
+std::wstring Answer(doc::CVelumirDoc& document, std::wstring query) {
+  cloud::ICloudServices* cloud = document.Links().cloud;
+  if (!cloud) return L"";
+  std::wstring result;
+  cloud->CloudTranslatePhrase(query, result, 0);
+  // Whatever the engine sent becomes one storable field: breaks to "|", no "^".
+  return dict::StoredEntryField(result);
+}
+
+}  // namespace
+
+std::wstring SelectionAsMeaning(std::wstring selection) {
+  common::TrimWhiteSpace(selection);
+  if (selection.empty()) return selection;
+  selection = common::StripUnitHeads(selection);
+  const std::size_t first = selection.find_first_not_of(kBel);
+  if (first == npos) return L"";
+  selection = selection.substr(first, selection.find_last_not_of(kBel) - first + 1);
+  std::erase(selection, kBel);
+  return selection;
+}
+
+AdjustMeansEntry EntryFields(doc::CVelumirDoc& document, int n) {
+  const common::CDictEntry* entry = EntryAt(document, n);
+  return entry ? FieldsOf(*entry, n) : AdjustMeansEntry{};
+}
+
+void StorePromotedMeanings(doc::CVelumirDoc& document, int n, const std::wstring& meanings) {
+  common::CDictEntry* entry = EntryAt(document, n);
+  dict::IDict* member = Member(document);
+  if (!entry || meanings.empty()) return;
+  entry->translations = meanings;
+  const std::wstring value =
+      dict::StoredEntryValue(meanings, entry->association, entry->partOfSpeech, entry->remark);
+  if (member) Store(*member, entry->head, value, L"o", false);
+  if (Has(entry->partOfSpeech, L"S"))
+    PutTerm(document, entry->head + L"^" + value, terms::kReplaceTerm, true);
+  Reanalyse(document, true);
+}
+
+void SaveEditedEntry(doc::CVelumirDoc& document, int n, const AdjustMeansEntry& former,
+                     const AdjustMeansEntry& edited) {
+  if (ProtectedTerm(edited.partOfSpeech)) {
+    platform::ShowMessage(kTermNotEditable);
+    return;
+  }
+  if (edited.word == former.word && edited.translation == former.translation &&
+      edited.association == former.association && edited.partOfSpeech == former.partOfSpeech &&
+      edited.other == former.other)
+    return;
+  dict::IDict* member = Member(document);
+  if (edited.word != former.word) {
+    if (platform::ShowMessage(kHeadChangedQuestion, {}, platform::Buttons::YesNo,
+                              platform::Icon::Question) != platform::Answer::Yes)
+      return;
+    std::wstring head = edited.word;
+    if (member && CjkSourceCode(common::DirectionCode)) head = member->NormalizeText(head);
+    head = dict::StoredEntryField(head);
+    const std::wstring other = edited.other.empty() ? common::TodayYymmdd() : edited.other;
+    if (!dict::IsStorableHead(head) || edited.translation.empty()) return;
+    const std::wstring value =
+        dict::StoredEntryValue(edited.translation, edited.association, edited.partOfSpeech, other);
+    if (member) Store(*member, head, value, L"n", true);
+    Reanalyse(document, false);
+    if (document.ProjectTerms()) {
+      if (Has(edited.partOfSpeech, L"S"))
+        PutTerm(document, head + L"^" + value, terms::kReplaceTerm, true);
+      else if (Has(former.partOfSpeech, L"S"))
+        FillSentenceTerms(document);
+    }
+    ShowQc(document);
+    return;
+  }
+  common::CDictEntry* entry = EntryAt(document, n);
+  if (entry) {
+    entry->head = edited.word;
+    entry->translations = edited.translation;
+    entry->partOfSpeech = edited.partOfSpeech;
+    entry->association = edited.association;
+    entry->remark = edited.other;
+  }
+  // The same "^" fields every other write stores: a leading "|" would break the kind tests.
+  const std::wstring value = dict::StoredEntryValue(edited.translation, edited.association,
+                                                    edited.partOfSpeech, edited.other);
+  if (member) Store(*member, edited.word, value, former.translation.empty() ? L"n" : L"m", true);
+  if (terms::ITerms* project = document.ProjectTerms()) {
+    if (Has(edited.partOfSpeech, L"S")) {
+      PutTerm(document, edited.word + L"^" + value, terms::kReplaceTerm, true);
+    } else if (Has(former.partOfSpeech, L"S")) {
+      if (member && member->projectTermTable) project->DeleteTerm(edited.word);
+      project->SetChanged(true);
+      FillSentenceTerms(document);
+    }
+  }
+  Reanalyse(document, true);
+}
+
+void EditEntry(doc::CVelumirDoc& document, int n, const std::wstring& selection) {
+  if (!EntryAt(document, n) || !ShowAdjustMeansDlg) return;
+  const AdjustMeansEntry former = EntryFields(document, n);
+  AdjustMeansEntry edited = former;
+  if (edited.translation.empty()) edited.translation = SelectionAsMeaning(selection);
+  if (edited.association.empty() || edited.association == L"|") edited.association = DefaultAssociation;
+  if (edited.other.empty() || edited.other == L"|") edited.other = DefaultOther;
+  if (!ShowAdjustMeansDlg(edited)) return;
+  SaveEditedEntry(document, n, former, edited);
+}
+
+CloudRows CloudLookup(doc::CVelumirDoc& document, int n) {
+  CloudRows rows;
+  cloud::ICloudServices* cloud = document.Links().cloud;
+  if (!cloud || cloud->CheckCloudAccount(0) == 0) return rows;
+  common::CDictEntry* entry = EntryAt(document, n);
+  if (!entry) return rows;
+  const AdjustMeansEntry former = EntryFields(document, n);
+  AdjustMeansEntry changed = former;
+  const std::wstring q = entry->head;
+  const std::wstring& direction = common::DirectionCode;
+  const std::wstring a = Answer(document, q);
+  if (!a.empty()) {
+    changed.translation = former.translation + L"|" + a;
+    entry->translations = changed.translation;
+    if (direction == L"15" || direction == L"25") rows.meaning = a;
+  }
+  const std::wstring& kind = entry->partOfSpeech;
+  if ((direction == L"15" || direction == L"25") && (kind.empty() || Has(kind, L"n") || Has(kind, L"S"))) {
+    const std::wstring probe = LookupProbes(direction, q);
+    const std::wstring b = Answer(document, probe);
+    if (!b.empty()) {
+      changed.association = former.association + L"|" + b;
+      entry->association = changed.association;
+      rows.form = b;
+    }
+  }
+  SaveEditedEntry(document, n, former, changed);
+  return rows;
+}
+
+void DeleteEntry(doc::CVelumirDoc& document, int n) {
+  if (platform::ShowMessage(kDeleteEntryQuestion, {}, platform::Buttons::OkCancel) !=
+      platform::Answer::Ok)
+    return;
+  common::CDictEntry* entry = EntryAt(document, n);
+  if (!entry || Has(entry->partOfSpeech, L"SS")) return;
+  const std::wstring head = entry->head;
+  const std::wstring kind = entry->partOfSpeech;
+  if (dict::IDict* member = Member(document)) {
+    // Entries learnt from the cloud go altogether rather than standing as deleted.
+    if (!member->sourceTag.empty() && entry->association.find(member->sourceTag) != npos) {
+      if (member->userFlagTable) member->userFlagTable->Remove(head);
+      if (member->baseTable) member->baseTable->Remove(head);
+    } else {
+      if (member->userFlagTable) member->userFlagTable->Set(head, L"d");
+      if (member->baseTable) member->baseTable->Set(head, L"[deleted]");
+    }
+    member->SaveUserFile();
+  }
+  Reanalyse(document, false);
+  if (terms::ITerms* project = document.ProjectTerms(); project && Has(kind, L"S")) {
+    project->DeleteTerm(head);
+    const doc::DocumentLinks& links = document.Links();
+    if (links.termsSent) links.termsSent->RemoveTerm(head);
+    if (links.termTables) links.termTables->PostShowTab(terms::kSentenceTermsTab);
+  }
+  ShowQc(document);
+}
+
+void TempDeleteEntry(doc::CVelumirDoc& document, int n) {
+  common::CDictEntry* entry = EntryAt(document, n);
+  if (!entry) return;
+  const std::wstring pending = entry->head + L"^" +
+                               dict::StoredEntryValue(entry->translations, entry->association,
+                                                      entry->partOfSpeech, entry->remark);
+  if (dict::IDict* member = Member(document)) member->DeleteEntry(entry->head, false);
+  document.Knowledge().PendingEntries.push_back(pending);
+  Reanalyse(document, false);
+}
+
+void DefineTerm(doc::CVelumirDoc& document, int n, const std::wstring& selection) {
+  common::CDictEntry* entry = EntryAt(document, n);
+  if (!entry) return;
+  const std::wstring kind = TermKind(entry->partOfSpeech);
+  const std::wstring meaning = SelectionAsMeaning(selection);
+  if (entry->translations.empty() && !doc::TableMode && !meaning.empty()) {
+    entry->translations = meaning;
+    if (dict::IDict* member = Member(document))
+      Store(*member, entry->head,
+            dict::StoredEntryValue(entry->translations, entry->association, kind, entry->remark),
+            L"n", false);
+    const std::wstring head = entry->head;
+    Reanalyse(document, true);
+    entry = nullptr;
+    // The analysis rebuilt the entries: the term text comes from what was stored.
+    PutTerm(document, head + L"^" + dict::StoredEntryValue(meaning, L"", kind, L""),
+            terms::kMergeExistingFirst, false);
+    return;
+  }
+  PutTerm(document,
+          entry->head + L"^" +
+              dict::StoredEntryValue(entry->translations, entry->association, kind, entry->remark),
+          terms::kMergeExistingFirst, false);
+}
+
+void MarkAsTerm(doc::CVelumirDoc& document, int n, const std::wstring& selection) {
+  common::CDictEntry* entry = EntryAt(document, n);
+  if (!entry || Has(entry->partOfSpeech, L"S")) return;
+  if (entry->translations.empty() && !doc::TableMode) {
+    const std::wstring meaning = SelectionAsMeaning(selection);
+    if (!meaning.empty()) entry->translations = meaning;
+  }
+  entry->partOfSpeech = TermKind(entry->partOfSpeech);
+  if (entry->remark.empty()) entry->remark = common::TodayYymmdd();
+  const std::wstring value = dict::StoredEntryValue(entry->translations, entry->association,
+                                                    entry->partOfSpeech, entry->remark);
+  if (dict::IDict* member = Member(document)) Store(*member, entry->head, value, L"m", true);
+  PutTerm(document, entry->head + L"^" + value, terms::kMergeExistingFirst, true);
+  Reanalyse(document, true);
+}
+
+void ShowExampleSentences(doc::CVelumirDoc& document, int n) {
+  common::CDictEntry* entry = EntryAt(document, n);
+  if (!entry || !doc::HasSentLibCheckDialog()) return;
+  doc::SentLibBrowserFields fields;
+  fields.word = entry->head;
+  fields.sentence = document.curSource;
+  const memory::SentLib* library = document.Knowledge().Library.get();
+  fields.recordCount = std::to_wstring(library ? library->GetPairCount() : 0);
+  fields.mode = L"3";
+  doc::ShowSentLibCheckDialog(fields);
+}
+
+}  // namespace aids

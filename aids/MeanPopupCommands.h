@@ -1,0 +1,67 @@
+// What the meaning pop-up does to the dictionary entry of its word: promote a meaning, save an
+// edited entry, look the word up in the cloud, delete it for good or for this sentence, make it
+// a term. Each works on entry n of the document's last analysis and does nothing for an index
+// outside it; afterwards the current sentence is analysed again where the entry changed.
+#pragma once
+#include <string>
+
+#include "aids/AidsServices.h"
+
+namespace doc {
+class CVelumirDoc;
+}
+
+namespace aids {
+
+// The message of an edit the pop-up refuses for a term.
+inline constexpr const wchar_t* kTermNotEditable =
+    L"专业术语不允许修改，如需修改须先修改词性，或通过菜单“术语表->编辑”进行修改。";
+inline constexpr const wchar_t* kHeadChangedQuestion =
+    L"原文已改变，以当前原文作为另一词条保存？\n注：当前原文的词条如果已经存在，将会被替代。";
+inline constexpr const wchar_t* kDeleteEntryQuestion =
+    L"此操作将删除该词条的所有释义、词性和联想信息。\n\n确实要删除该词条吗？";
+
+// The entry's five fields as the lexicon entry dialog holds them.
+AdjustMeansEntry EntryFields(doc::CVelumirDoc& document, int n);
+
+// Stores the promoted order (meanings as PromoteRow gave them) with flag "o" and puts a term
+// into the term lists; the sentence is analysed again.
+void StorePromotedMeanings(doc::CVelumirDoc& document, int n, const std::wstring& meanings);
+
+// Saves what the entry dialog changed (former: the entry's values before).
+void SaveEditedEntry(doc::CVelumirDoc& document, int n, const AdjustMeansEntry& former,
+                     const AdjustMeansEntry& edited);
+
+// The edit button: the entry dialog over entry n (its meanings from the target editor's
+// selection when it has none), then SaveEditedEntry. selection: the target editor's selection.
+void EditEntry(doc::CVelumirDoc& document, int n, const std::wstring& selection);
+
+// The cloud button: the engines' answers for the head (and, for German targets, for the
+// declension probes) join the meanings and associations; returns the rows to add to the
+// meaning and form lists.
+struct CloudRows {
+  std::wstring meaning;
+  std::wstring form;
+};
+CloudRows CloudLookup(doc::CVelumirDoc& document, int n);
+
+// The delete button: asks, then removes a cloud entry or marks the entry "[deleted]".
+void DeleteEntry(doc::CVelumirDoc& document, int n);
+
+// Deletes the entry for the current sentence: back after the next sentence's analysis.
+void TempDeleteEntry(doc::CVelumirDoc& document, int n);
+
+// Command 1045: the entry into the term lists with a term kind (stored with flag "n" only when
+// it had no meanings and the selection gave some).
+void DefineTerm(doc::CVelumirDoc& document, int n, const std::wstring& selection);
+
+// Word mode's term button: the entry becomes a term unless it is one.
+void MarkAsTerm(doc::CVelumirDoc& document, int n, const std::wstring& selection);
+
+// The sentence library browser searching the entry's head.
+void ShowExampleSentences(doc::CVelumirDoc& document, int n);
+
+// The target editor's selection as a meaning: trimmed, unit heads stripped, no BEL.
+std::wstring SelectionAsMeaning(std::wstring selection);
+
+}  // namespace aids

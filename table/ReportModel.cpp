@@ -347,6 +347,20 @@ void ReportModel::PaintRowFromCheck(int row) {
   std::fill(r.backColours.begin(), r.backColours.end(), r.check > 0 ? kSelectedRowColour : kWhite);
 }
 
+void ReportModel::SetSelected(int row, bool selected) {
+  if (ValidRow(row)) rows_[row].selected = selected;
+}
+
+void ReportModel::SelectOnly(int row) {
+  for (ReportRow& r : rows_) r.selected = false;
+  SetSelected(row, true);
+}
+
+void ReportModel::SetFocusRow(int row) {
+  for (ReportRow& r : rows_) r.focused = false;
+  if (ValidRow(row)) rows_[row].focused = true;
+}
+
 bool ReportModel::SetRowStates(int row, int states) {
   if (!ValidRow(row)) return false;
   ReportRow& r = rows_[row];

@@ -148,6 +148,10 @@ class ReportModel {
   // background from its check state.
   bool SetRowStates(int row, int states);
   int SetStates(int filter, int states);
+  // The user's own selection and focus: no repaint.
+  void SetSelected(int row, bool selected);
+  void SelectOnly(int row);
+  void SetFocusRow(int row);
   // Background of every column from the check state: selection blue when checked, else white.
   void PaintRowFromCheck(int row);
 

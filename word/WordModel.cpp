@@ -122,7 +122,10 @@ class Find : public IWordFind {
   std::wstring text_;
   int wrap_ = 0;
   bool matchCase_ = false;
+  // The last hit while it is still the selection it made.
   std::optional<rt::Range> lastHit_;
+  const Document* hitDoc_ = nullptr;
+  unsigned hitSerial_ = 0;
 };
 
 class Document : public IWordDocument {
@@ -150,11 +153,14 @@ class Document : public IWordDocument {
     return sel_;
   }
   void Select(rt::Range r) {
+    ++selSerial_;
     sel_ = r;
     editor_.SetSel(r.start, r.end);
     shown_ = editor_.GetSel();
   }
 
+  // Changes with every selection the program sets.
+  unsigned SelSerial() const { return selSerial_; }
   void Load(const std::wstring& path);
   void SetUntitledName(const std::wstring& name) { name_ = name; }
   const std::wstring& FullPath() const { return path_; }
@@ -167,6 +173,7 @@ class Document : public IWordDocument {
   rt::Editor editor_;
   rt::Range sel_;
   rt::Range shown_;
+  unsigned selSerial_ = 0;
   std::wstring path_;
   std::wstring folder_;
   std::wstring name_;
@@ -562,8 +569,11 @@ bool Find::Execute() {
   const rt::Editor& editor = doc.Editor();
   const rt::Range sel = doc.Sel();
   const std::uint32_t flags = rt::find::Down | (matchCase_ ? rt::find::MatchCase : 0u);
-  // Searching again from the text the last search selected goes on behind its start.
-  const rt::Pos from = (lastHit_ && *lastHit_ == sel) ? sel.start + 1 : sel.start;
+  // Searching again from the text the last search selected goes on behind its start; a
+  // selection set since then is searched from its start.
+  const bool again =
+      lastHit_ && hitDoc_ == &doc && hitSerial_ == doc.SelSerial() && *lastHit_ == sel;
+  const rt::Pos from = again ? sel.start + 1 : sel.start;
   rt::Range hit;
   if (editor.FindText(from, -1, text_, flags, &hit) < 0 &&
       (wrap_ != 1 || editor.FindText(0, -1, text_, flags, &hit) < 0)) {
@@ -572,7 +582,9 @@ bool Find::Execute() {
   }
   if (editor.Doc().AllHaveEffect(hit.start, hit.end, rt::cf::Hidden)) hit.end = hit.start;
   doc.Select(hit);
-  lastHit_ = hit;
+  lastHit_ = doc.Sel();
+  hitDoc_ = &doc;
+  hitSerial_ = doc.SelSerial();
   return true;
 }
 

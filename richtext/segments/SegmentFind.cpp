@@ -1,6 +1,8 @@
 // Reading the bilingual text: searches for marks, the segment at a position, the next sentence
 // and the sentence and paragraph cuts.
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "common/LangCodes.h"
 #include "platform/ui.h"
@@ -175,6 +177,101 @@ bool SegmentView::ParseSegmentFrom(Pos s, Pos position, Pos limit, FoundSegment&
   return true;
 }
 
+// ---------------------------------------------------------------- the sentence at the caret
+
+namespace {
+
+// What the cuts depend on besides the text.
+struct CutRules {
+  std::wstring direction;
+  bool paragraphMode = false;
+  bool userDelimitersOn = false;
+  bool nonBreakOn = false;
+  std::vector<std::wstring> userDelimiters;
+  std::vector<std::wstring> nonBreakList;
+  bool operator==(const CutRules&) const = default;
+};
+
+CutRules RulesOf(const SentenceSettings& settings) {
+  return {settings.DirectionCode(), settings.ParagraphMode(), settings.UserDelimitersOn(),
+          settings.NonBreakOn(),    settings.UserDelimiters(), settings.NonBreakList()};
+}
+
+// The sentence last located and cut, valid while the text and the rules are unchanged: a walk
+// from sentence to sentence then cuts each sentence once.
+struct LocatedSentence {
+  const rt::Editor* editor = nullptr;
+  std::uint64_t revision = 0;
+  CutRules rules;
+  Pos start = -1;
+  Pos end = -1;  // -1 until it was cut
+};
+LocatedSentence lastLocated;  // main thread only, as every segment operation
+
+}  // namespace
+
+// No sentence at the caret starts before q: q is the start of the text, or follows a line
+// break, tab or page break, or a mark of a segment or hidden segment.
+bool SegmentView::IsCutBoundary(Pos q) const {
+  if (q <= 0) return true;
+  const wchar_t c = editor_.Doc().CharAt(q - 1);
+  if (IsBreakSpace(c)) return !HiddenAt(q - 1);
+  for (std::wstring_view mark :
+       {kSegmentClose, kHiddenClose, kSegmentOpen, kHiddenOpen, kSourceEnd}) {
+    const auto m = static_cast<Pos>(mark.size());
+    if (c == mark.back() && TextAt(q - m, mark)) return true;
+  }
+  return false;
+}
+
+Pos SegmentView::CutEnd(Pos start) const {
+  return settings_.ParagraphMode() ? ScanParagraphEnd(start) : SentenceCutEnd(start);
+}
+
+// A caret inside a raw sentence stands for the whole sentence: the text is cut again by the
+// sentence rules from the last point no sentence crosses, and the sentence that holds p begins
+// at its own start. A p that begins a sentence, and one the cuts cannot reach, stay as they are.
+Pos SegmentView::SentenceStartAt(Pos p) const {
+  const CutRules rules = RulesOf(settings_);
+  Pos s = -1;
+  if (lastLocated.editor == &editor_ && lastLocated.revision == editor_.Revision() &&
+      lastLocated.rules == rules) {
+    if (lastLocated.end >= 0 && lastLocated.end <= p)
+      s = lastLocated.end;
+    else if (lastLocated.start >= 0 && lastLocated.start <= p)
+      s = lastLocated.start;
+    for (Pos q = s + 1; s >= 0 && q <= p; ++q)
+      if (IsCutBoundary(q)) s = -1;
+  }
+  if (s < 0) {
+    s = p;
+    while (!IsCutBoundary(s)) --s;
+  }
+  Pos found = p;
+  for (;;) {
+    s = SkipToSentenceStart(s);
+    if (s >= p) break;
+    const Pos end = CutEnd(s);
+    if (end <= s) {  // a mark no cut passes: p begins no cut
+      lastLocated = LocatedSentence{};
+      return p;
+    }
+    if (p < end) {
+      found = s;
+      break;
+    }
+    s = end;
+  }
+  lastLocated = LocatedSentence{&editor_, editor_.Revision(), rules, found, -1};
+  return found;
+}
+
+void SegmentView::NoteCutEnd(Pos start, Pos end) const {
+  if (lastLocated.editor == &editor_ && lastLocated.revision == editor_.Revision() &&
+      lastLocated.start == start)
+    lastLocated.end = end;
+}
+
 // ---------------------------------------------------------------- the next sentence
 
 // The end mark of a hidden segment never begins a sentence: a caret inside the segment's
@@ -213,10 +310,12 @@ int SegmentView::GetNextSentence(std::wstring& sentence, std::wstring& pairText,
     if (rtf) *rtf = std::move(found.rtf);
     return kSegment;
   }
+  p = SentenceStartAt(p);
   if (settings_.ParagraphMode())
     CutParagraph(p, p, sentence, rtf);
   else
     CutSentence(p, p, sentence, rtf);
+  NoteCutEnd(p, editor_.GetSel().end);
   return kRawSentence;
 }
 
@@ -321,6 +420,11 @@ Pos SegmentView::ApplyUserDelimiters(Pos start, Pos end) const {
   return end;
 }
 
+Pos SegmentView::SentenceCutEnd(Pos start) const {
+  const Pos end = ScanSentenceEnd(start);
+  return EmptyOrOneBlank(editor_.TextRange(start, end)) ? end : ApplyUserDelimiters(start, end);
+}
+
 bool SegmentView::FinishCut(Pos start, Pos end, std::wstring& text, std::string* rtf) {
   editor_.SetSel(start, end);
   text = editor_.TextRange(start, end);
@@ -334,9 +438,7 @@ bool SegmentView::FinishCut(Pos start, Pos end, std::wstring& text, std::string*
 bool SegmentView::CutSentence(Pos start, Pos end, std::wstring& text, std::string* rtf) {
   if (start != end) return true;
   SelectionDisplay display(editor_);
-  end = ScanSentenceEnd(start);
-  if (!EmptyOrOneBlank(editor_.TextRange(start, end))) end = ApplyUserDelimiters(start, end);
-  return FinishCut(start, end, text, rtf);
+  return FinishCut(start, SentenceCutEnd(start), text, rtf);
 }
 
 bool SegmentView::CutParagraph(Pos start, Pos end, std::wstring& text, std::string* rtf) {

@@ -58,7 +58,8 @@ class SegmentView {
   bool FindSegmentAt(rt::Pos position, rt::Pos limit, FoundSegment* found, bool wantRtf,
                      bool report);
   // Moves from the caret over what cannot begin a sentence and takes the segment there (pair
-  // text = the segment, kSegment) or cuts a raw sentence (kRawSentence); kEndOfText at the end.
+  // text = the segment, kSegment) or cuts the raw sentence there (kRawSentence), from its own
+  // start when the caret stands inside it; kEndOfText at the end.
   // *rtf, when given, receives the RTF of what was found.
   int GetNextSentence(std::wstring& sentence, std::wstring& pairText, std::string* rtf = nullptr);
   // The sentence from start by the sentence rules (start == end; a range given as start < end
@@ -125,6 +126,11 @@ class SegmentView {
   bool HasLineBreak(rt::Pos a, rt::Pos b) const;
   rt::Pos ScanParagraphEnd(rt::Pos start) const;
   rt::Pos ApplyUserDelimiters(rt::Pos start, rt::Pos end) const;
+  rt::Pos SentenceCutEnd(rt::Pos start) const;
+  rt::Pos CutEnd(rt::Pos start) const;
+  bool IsCutBoundary(rt::Pos q) const;
+  rt::Pos SentenceStartAt(rt::Pos p) const;
+  void NoteCutEnd(rt::Pos start, rt::Pos end) const;
   bool FinishCut(rt::Pos start, rt::Pos end, std::wstring& text, std::string* rtf);
   bool IsEndMark(wchar_t c) const;
 

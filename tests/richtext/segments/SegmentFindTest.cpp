@@ -176,8 +176,18 @@ std::vector<std::wstring> Walk(seg::SegmentView& view, rt::Editor& editor) {
   return got;
 }
 
+// The switches of a case, with the lists every case reads.
+void UseRules(seg::FixedSentenceSettings& settings, const std::wstring& direction, bool nonBreakOn,
+              bool userDelimitersOn, bool paragraphMode) {
+  settings.direction = direction;
+  settings.nonBreakOn = nonBreakOn;
+  settings.userDelimitersOn = userDelimitersOn;
+  settings.paragraphMode = paragraphMode;
+  settings.nonBreakList = {L"Fig.", L"e.g."};
+  settings.userDelimiters = {L", characterized", L", wherein", L";"};
+}
+
 TEST_F(SegmentTest, NextSentenceFollowsTheSentenceRules) {
-  const std::vector<std::wstring> fig = {L"Fig.", L"e.g."};
   const SentenceCase cases[] = {
       {"non-break entry keeps the sentence", L"12", L"See Fig. 3 for details. Next one.",
        {L"See Fig. 3 for details.", L"Next one."}},
@@ -202,17 +212,93 @@ TEST_F(SegmentTest, NextSentenceFollowsTheSentenceRules) {
   };
   for (const SentenceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    settings.direction = c.direction;
-    settings.nonBreakOn = c.nonBreakOn;
-    settings.userDelimitersOn = c.userDelimitersOn;
-    settings.paragraphMode = c.paragraphMode;
-    settings.nonBreakList = fig;
-    settings.userDelimiters = {L", characterized", L", wherein", L";"};
+    UseRules(settings, c.direction, c.nonBreakOn, c.userDelimitersOn, c.paragraphMode);
     LoadBilingual(c.text);
     EXPECT_EQ(Walk(view, editor), c.expected);
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_FALSE(editor.IsSelectionHidden());
   }
+}
+
+// A caret inside a raw sentence stands for the whole sentence, cut as a walk from sentence to
+// sentence cuts it; a caret that begins a sentence, or stands before one, keeps the sentence that
+// begins there.
+struct CaretCase {
+  const char* name;
+  std::wstring direction;
+  std::wstring text;
+  std::wstring anchor;  // the caret is put this far into the anchor's first occurrence
+  Pos offset;
+  std::wstring expected;
+  bool nonBreakOn = true;
+  bool userDelimitersOn = false;
+  bool paragraphMode = false;
+  Pos start = -1;  // of the sentence expected; -1: where it first occurs
+};
+
+TEST_F(SegmentTest, CaretInsideASentenceTakesItFromItsStart) {
+  const std::wstring tiny(2500, L'a');
+  const CaretCase cases[] = {
+      {"first letter", L"12", L"The device works. Next one.", L"The", 1, L"The device works."},
+      {"middle", L"12", L"The device works. Next one.", L"works", 0, L"The device works."},
+      {"before its full stop", L"12", L"The device works. Next one.", L".", 0,
+       L"The device works."},
+      {"just after a full stop: the next one", L"12", L"The device works. Next one.", L". ", 1,
+       L"Next one."},
+      {"second sentence", L"12", L"The device works. Next one.", L"ext", 0, L"Next one."},
+      {"end of a paragraph: the next one", L"12", L"One. Two.\r\nThree.", L"\r", 0, L"Three."},
+      {"after a tab", L"12", L"First.\r\n\tSecond part.", L"part", 1, L"Second part."},
+      {"past a non-break entry", L"12", L"See Fig. 3 for details. Next one.", L"3 for", 0,
+       L"See Fig. 3 for details."},
+      {"after a bracketed number", L"12", L"[0001] A device has an arm.", L"device", 2,
+       L"A device has an arm."},
+      {"in the bracketed number", L"12", L"[0001] A device has an arm.", L"0001", 2, L"[0001]"},
+      {"after a user delimiter", L"12", L"A device, wherein the arm moves.", L"arm", 1,
+       L"wherein the arm moves.", true, true},
+      {"before a user delimiter", L"12", L"A device, wherein the arm moves.", L"vice", 0,
+       L"A device,", true, true},
+      {"after a segment", L"12", L"{0>S.<}90{>T.<0} Raw sentence here.", L"sentence", 3,
+       L"Raw sentence here."},
+      {"Chinese", L"21", L"第一句。第二句！第三句", L"二", 0, L"第二句！"},
+      {"paragraph mode", L"12", L"First. Second.\r\nThird.", L"cond", 0, L"First. Second.", true,
+       false, true},
+      {"past the step limit", L"12", tiny, L"a", 2100, std::wstring(499, L'a'), false, false,
+       false, 2001},
+  };
+  for (const CaretCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseRules(settings, c.direction, c.nonBreakOn, c.userDelimitersOn, c.paragraphMode);
+    LoadBilingual(c.text);
+    const Pos p = PosOf(c.anchor) + c.offset;
+    editor.SetSel(p, p);
+    std::wstring sentence, pair;
+    ASSERT_EQ(view.GetNextSentence(sentence, pair), seg::kRawSentence);
+    EXPECT_EQ(sentence, c.expected);
+    const Pos start = c.start >= 0 ? c.start : PosOf(c.expected);
+    EXPECT_EQ(Sel(), (rt::Range{start, start + static_cast<Pos>(c.expected.size())}));
+    EXPECT_EQ((rt::Range{seg::lastSelStart, seg::lastSelEnd}), Sel());
+    EXPECT_TRUE(ui.shown.empty());
+  }
+}
+
+// The cuts of one call are not taken for the next when the text or the rules have changed.
+TEST_F(SegmentTest, CaretSentenceFollowsRuleChangesAndEdits) {
+  LoadPlain(L"See Fig. 3 now. End.");
+  const auto atNow = [&] {
+    std::wstring sentence, pair;
+    editor.SetSel(PosOf(L"now"), PosOf(L"now"));
+    EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kRawSentence);
+    return sentence;
+  };
+  EXPECT_EQ(atNow(), L"3 now.");
+  settings.nonBreakList = {L"Fig."};
+  EXPECT_EQ(atNow(), L"See Fig. 3 now.");
+  settings.nonBreakList.clear();
+  EXPECT_EQ(atNow(), L"3 now.");
+  // The full stop after "Fig" becomes a comma: the sentence starts at "See" again.
+  editor.SetSel(PosOf(L". 3"), PosOf(L". 3") + 1);
+  ASSERT_TRUE(editor.ReplaceSel(L","));
+  EXPECT_EQ(atNow(), L"See Fig, 3 now.");
 }
 
 TEST_F(SegmentTest, NextSentenceGivesTheRtfOfWhatItFound) {

@@ -51,6 +51,17 @@ inline constexpr int Right = 39;
 inline constexpr int Down = 40;
 inline constexpr int Insert = 45;
 inline constexpr int Delete = 46;
+inline constexpr int Oem1 = 0xBA;  // ;:
+inline constexpr int OemPlus = 0xBB;
+inline constexpr int OemComma = 0xBC;
+inline constexpr int OemMinus = 0xBD;
+inline constexpr int OemPeriod = 0xBE;
+inline constexpr int Oem2 = 0xBF;  // /?
+inline constexpr int Oem3 = 0xC0;  // `~
+inline constexpr int Oem4 = 0xDB;  // [{
+inline constexpr int Oem5 = 0xDC;  // \|
+inline constexpr int Oem6 = 0xDD;  // ]}
+inline constexpr int Oem7 = 0xDE;  // '"
 }  // namespace vk
 
 // Kinds of a revision run.

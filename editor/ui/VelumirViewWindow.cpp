@@ -23,6 +23,34 @@ const seg::SentenceSettings& SettingsFor(detail::OwnBilingualText& own) {
   return own.settings;
 }
 
+// The key of a punctuation character on a US layout: its digit when shifted, else its OEM code.
+int PunctuationKeyOf(int code) {
+  switch (code) {
+    case ')': return '0';
+    case '!': return '1';
+    case '@': return '2';
+    case '#': return '3';
+    case '$': return '4';
+    case '%': return '5';
+    case '^': return '6';
+    case '&': return '7';
+    case '*': return '8';
+    case '(': return '9';
+    case ';': case ':': return vk::Oem1;
+    case '=': case '+': return vk::OemPlus;
+    case ',': case '<': return vk::OemComma;
+    case '-': case '_': return vk::OemMinus;
+    case '.': case '>': return vk::OemPeriod;
+    case '/': case '?': return vk::Oem2;
+    case '`': case '~': return vk::Oem3;
+    case '[': case '{': return vk::Oem4;
+    case '\\': case '|': return vk::Oem5;
+    case ']': case '}': return vk::Oem6;
+    case '\'': case '"': return vk::Oem7;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 int VirtualKeyOf(const wxKeyEvent& event) {
@@ -46,6 +74,9 @@ int VirtualKeyOf(const wxKeyEvent& event) {
   }
   if (code >= WXK_F1 && code <= WXK_F24) return 112 + (code - WXK_F1);
   if (code >= 'a' && code <= 'z') return code - 'a' + 'A';
+  // A punctuation key reports its character, and the characters 33-47 are the codes of the
+  // paging, arrow, Insert and Delete keys ("." is Delete): each is given its key's own code.
+  if (const int punctuation = PunctuationKeyOf(code); punctuation != 0) return punctuation;
   return code < 256 ? code : 0;
 }
 

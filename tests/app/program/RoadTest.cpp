@@ -70,7 +70,7 @@ const std::wstring kSources[] = {
 const std::wstring kStored = L"该传感器层安装在冷却板上。";
 const std::wstring kEngine2 = L"该传感器层通过连接件从冷却通道接收信号。";
 const std::wstring kEngine3 = L"壳体由盖封闭。";
-const std::wstring kTyped3 = L"Typed target three";
+const std::wstring kTyped3 = L"Typed target three.";
 const std::wstring kEngine4 = L"该盖带有密封件。";
 const std::wstring kEdited4 = L"该盖带有密封件edited。";
 

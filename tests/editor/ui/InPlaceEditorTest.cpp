@@ -131,3 +131,40 @@ TEST_F(InPlaceEditorTest, CurrentSentenceShowsATranslationWithItsUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Punctuation keys report characters whose codes are those of Delete, Insert and the arrows:
+// typed into a target between two letters, each must go in as itself and delete nothing.
+TEST_F(InPlaceEditorTest, CurrentSentenceTakesTypedPunctuation) {
+  struct Case {
+    const char* keys;
+    std::wstring shown;
+  };
+  const Case cases[] = {
+      {"'.'", L"A.B"},  {"','", L"A,B"},  {"'-'", L"A-B"},   {"'!'", L"A!B"},  {"'('", L"A(B"},
+      {"')'", L"A)B"},  {"'%'", L"A%B"},  {"'$'", L"A$B"},   {"'#'", L"A#B"},  {"'&'", L"A&B"},
+      {"\"'\"", L"A'B"}, {"'\"'", L"A\"B"}, {"'/'", L"A/B"}, {"'?'", L"A?B"},  {"':;'", L"A:;B"},
+  };
+  auto* view = new editor::ui::CurSentWindow(frame_);
+  frame_->SetSizer(new wxBoxSizer(wxVERTICAL));
+  frame_->GetSizer()->Add(view, 1, wxEXPAND);
+  frame_->Layout();
+  ShowFrame(&view->EditorWindow());
+  rt::COleRichEditCtrl& ed = view->Target().Editor();
+  for (const Case& c : cases) {
+    ed.SetText(L"AB");
+    ed.SetSel(1, 1);
+    view->EditorWindow().Sync();
+    ASSERT_EQ(Send(&view->EditorWindow(), std::string("type --delay 40 ") + c.keys), 0);
+    EXPECT_TRUE(WaitFor([&] { return ed.Text() == c.shown; })) << c.keys << " gave " << ed.Text().size();
+  }
+  // The period at the end of a typed sentence, as a translator types it.
+  ed.SetText(L"");
+  view->EditorWindow().Sync();
+  ASSERT_EQ(Send(&view->EditorWindow(), "type --delay 40 'Typed target three.'"), 0);
+  EXPECT_TRUE(WaitFor([&] { return ed.Text() == L"Typed target three."; }));
+  EXPECT_TRUE(ui_.shown.empty());
+}
+
+}  // namespace

@@ -126,6 +126,9 @@ TEST_F(WordTest, DocxRoundTripThroughLibreOffice) {
   doc::LibreOfficeConverter converter;
   if (!converter.Available()) GTEST_SKIP() << "LibreOffice is not installed";
   doc::SetDocConverter(&converter);
+  struct Restore {
+    ~Restore() { doc::SetDocConverter(nullptr); }
+  } restore;
   WriteBytes(L"a.rtf", "{\\rtf1\\ansi Claim one: \\u20013?\\u25991?.\\par}");
   IWordDocument& doc = app_->GetDocuments().Open(Path(L"a.rtf"));
   doc.SaveAs(Path(L"a.docx"), format::Docx);
@@ -133,9 +136,15 @@ TEST_F(WordTest, DocxRoundTripThroughLibreOffice) {
   EXPECT_EQ(doc.GetSaveFormat(), format::Docx);
   auto second = CreateWordApplication();
   IWordDocument& reread = second->GetDocuments().Open(Path(L"a.docx"));
-  doc::SetDocConverter(nullptr);
   EXPECT_EQ(reread.GetSaveFormat(), format::Docx);
   EXPECT_NE(reread.Editor().Text().find(L"Claim one: 中文."), std::wstring::npos);
+
+  // RTF as LibreOffice writes it comes back byte for byte from an unchanged document.
+  const std::optional<std::string> foreign = converter.ToRtf(Path(L"a.docx"));
+  ASSERT_TRUE(foreign);
+  WriteBytes(L"lo.rtf", *foreign);
+  second->GetDocuments().Open(Path(L"lo.rtf")).Save();
+  EXPECT_EQ(ReadBytes(L"lo.rtf"), *foreign);
 }
 
 TEST_F(WordTest, AddNamesUntitledAndSaveAsksForAName) {

@@ -29,7 +29,12 @@ class FakeImageList : public GridImageList {
   }
 };
 
-class FakeGridHost : public GridHost {
+// The test fonts before any default cell measures its font.
+struct TestFonts {
+  TestFonts() { layouttest::UseTestFonts(); }
+};
+
+class FakeGridHost : private TestFonts, public GridHost {
  public:
   FakeGridHost() {
     fixedRow.SetBackClr(RGB(192, 192, 192));

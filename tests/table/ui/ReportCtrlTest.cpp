@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/sizer.h>
 
 #include "richtext/ui/UiTestSupport.h"
@@ -201,6 +202,38 @@ TEST_F(ReportCtrlTest, HeaderPaintsGradientPastLastColumn) {
   }
   list_->SetHeaderHeight(2.0f);
   EXPECT_GT(list_->GetColLabelSize(), 40);
+}
+
+TEST_F(ReportCtrlTest, ProgramCallsEndEditsAndImagesShow) {
+  ASSERT_TRUE(list_->StartEdit(0, 1));
+  EXPECT_FALSE(list_->StartEdit(0, 0));  // column 0 is never edited
+  EXPECT_EQ(list_->EditedColumn(), 1);
+  list_->GetEditControl()->ChangeValue(L"衬底");
+  list_->SetEditable(false);  // switching off saves the open edit
+  EXPECT_FALSE(list_->IsEditing());
+  EXPECT_EQ(list_->GetItemText(0, 1), L"衬底");
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0].row, 0);
+  EXPECT_FALSE(list_->StartEdit(1, 1));
+  EXPECT_FALSE(list_->EndEdit(true));  // nothing open
+
+  // A red image before the text of cell (1, 0); an edit of column 1 is not moved by it.
+  wxImage red(16, 16);
+  red.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+  auto* images = new wxImageList(16, 16, false);
+  images->Add(wxBitmap(red));
+  list_->SetImageList(images);
+  ASSERT_TRUE(list_->SetItemImage(1, 0, 0));
+  ASSERT_TRUE(WaitFor([&] {
+    const wxRect r = list_->CellToRect(1, 0);
+    return PixelAt(list_->GetGridWindow()->ClientToScreen(wxPoint(r.x + 8, r.y + r.height / 2))) ==
+           wxColour(255, 0, 0);
+  }));
+  uitest::Screenshot(dialog_, "report_list_image");
+
+  EXPECT_EQ(list_->DeleteAllItems(table::kStateAll), 3);
+  EXPECT_EQ(list_->GetItemCount(), 0);
+  ASSERT_TRUE(WaitFor([&] { return list_->GetNumberRows() == 0; }));
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ class IWordSelection {
   // next.
   virtual void SetFont(const IWordFont& font) = 0;
   virtual IWordFind& GetFind() = 0;
-  // The selection as RTF on the clipboard (plain text beside it).
+  // The selection's text on the clipboard (the clipboard carries text only; a range's RTF is
+  // read from the model instead).
   virtual void Copy() = 0;
 };
 

@@ -21,6 +21,10 @@ inline IMeaningPopup*& SourceMeaningPopup = editor::PopupIn(editor::PopupSlot::S
 // by the meaning pop-up, while none is the area shows none.
 inline std::function<IMeaningPopup*(int word, int screenX, int screenY)> ShowInterPartPopup;
 
+// Shows the help dialog with its two texts, modally; installed by the application (the aids'
+// windows do not reach the application's dialogs).
+inline std::function<void(const std::wstring& left, const std::wstring& right)> ShowHelpNote;
+
 // Set by the interactive area's right-button handling when it selected the whole target;
 // cleared whenever a translation is put into the current-sentence view.
 inline int WholeTargetSelected = 0;

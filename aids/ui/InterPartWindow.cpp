@@ -9,6 +9,7 @@
 
 #include "aids/CompoundWord.h"
 #include "aids/ui/AdjustMeansDlg.h"
+#include "aids/ui/MeanPopupWindow.h"
 #include "app/MainFrameServices.h"
 #include "app/ui/PaneFactory.h"
 #include "common/Globals.h"
@@ -81,6 +82,8 @@ CInterPartWindow::CInterPartWindow(wxWindow* parent)
   SetScrollRate(0, 10);
   SetVirtualSize(20, 20);
   InterPartMeaningPopup = nullptr;
+  // The meaning pop-up lives as long as the area.
+  CreateInterPartPopup(this);
   Bind(wxEVT_PAINT, &CInterPartWindow::OnPaint, this);
   Bind(wxEVT_SIZE, &CInterPartWindow::OnSize, this);
   Bind(wxEVT_MOTION, &CInterPartWindow::OnMotion, this);

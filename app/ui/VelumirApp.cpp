@@ -203,6 +203,12 @@ void CVelumirApp::WireServices() {
   terms::ui::InstallQcDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   // Before the frame is made: it makes the interactive area at construction.
   aids::ui::InstallInteractiveAids([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  aids::ShowHelpNote = [](const std::wstring& left, const std::wstring& right) {
+    DlgHelpSpecialNote dialog(wxTheApp->GetTopWindow());
+    dialog.firstText = left;
+    dialog.secondText = right;
+    ShowModalDialog(dialog);
+  };
   appCommands_ = std::make_unique<AppCommands>(core);
   AddCloudCommands(*appCommands_, cloud);
   InstallAppDialogs();

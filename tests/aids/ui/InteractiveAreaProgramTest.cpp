@@ -13,6 +13,7 @@
 
 #include "aids/ui/AdjustMeansDlg.h"
 #include "aids/ui/InterPartWindow.h"
+#include "aids/ui/MeanPopupWindow.h"
 #include "app/CommandId.h"
 #include "app/MainFrameServices.h"
 #include "app/program/StartedProgram.h"
@@ -20,6 +21,7 @@
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "dict/IDict.h"
+#include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
 #include "editor/EditorServices.h"
 #include "memory/TransLocal.h"
@@ -200,6 +202,67 @@ TEST_F(InteractiveAreaProgramTest, TheEntryCommandOpensTheLexiconEntryDialog) {
   ASSERT_FALSE(ui_.shown.empty());
   EXPECT_EQ(ui_.shown.back().text, aids::kTemplateFormat);
   EXPECT_EQ(*member->baseTable->Find(head), stored);
+}
+
+}  // namespace
+
+namespace {
+
+// Resting on a word opens its meaning pop-up under the word; with eleven meanings the list
+// pages, page down shows the second page, and a click on a row there puts that meaning into
+// the current sentence and notes the choice.
+TEST_F(InteractiveAreaProgramTest, HoverPageAndPickInTheMeaningPopup) {
+  if (!common::InteractiveAreaShown) frame_->ExecuteCommand(app::cmd::ID_CHECK_INTERPART);
+  ASSERT_TRUE(frame_->ExecuteCommand(32792));  // Ctrl+J
+  std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
+  const int fluid = IndexOf(words, L"fluid");
+  ASSERT_GE(fluid, 0);
+  ASSERT_TRUE(WaitFor([&] {
+    aids::ui::CInterPartWindow* area = Area();
+    return area && area->IsShownOnScreen() && area->Model().laidOut &&
+           area->Model().wordCount == static_cast<int>(words.size()) &&
+           area->MeaningRect(fluid).GetBottom() < area->GetClientSize().GetHeight();
+  }));
+  aids::ui::CInterPartWindow* area = Area();
+  std::wstring eleven = L"流体";
+  for (int i = 2; i <= 11; ++i) eleven += L"|流" + std::to_wstring(i);
+  words[static_cast<std::size_t>(fluid)].translations = eleven;
+
+  PointAt(area->MeaningRect(fluid));
+  ASSERT_TRUE(WaitFor([&] { return aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible(); }));
+  auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(aids::InterPartMeaningPopup);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->m_wordIndex, fluid);
+  ASSERT_EQ(popup->Meanings().Rows().size(), 20u);
+  EXPECT_EQ(popup->Meanings().Rows()[0], L"流体");
+  EXPECT_EQ(aids::PopButtonMode, aids::PopButtonModeKind::Paging);
+  EXPECT_TRUE(popup->Button(aids::kModeButton1)->IsEnabled());
+  EXPECT_FALSE(popup->Button(aids::kModeButton2)->IsEnabled());
+  // Under the word, left edges together.
+  const wxRect word = area->MeaningRect(fluid);
+  EXPECT_EQ(popup->GetPosition().x, area->ClientToScreen(word.GetBottomLeft()).x);
+  app_test::Screenshot(frame_, "meaning_popup_first_page");
+
+  // Page down with the pointer.
+  const auto centre = [](wxWindow* w) {
+    return w->ClientToScreen(wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2));
+  };
+  Xdotool("mousemove " + At(centre(popup->Button(aids::kModeButton1))) + " click 1");
+  ASSERT_TRUE(WaitFor([&] { return popup->TopRow() == 10; }));
+  app_test::Screenshot(frame_, "meaning_popup_second_page");
+  EXPECT_FALSE(popup->Button(aids::kModeButton1)->IsEnabled());
+  EXPECT_TRUE(popup->Button(aids::kModeButton2)->IsEnabled());
+
+  // The first row of the second page is the eleventh meaning.
+  aids::ui::PopList& list = popup->Meanings();
+  const wxPoint row = list.ClientToScreen(wxPoint(20, list.lineHeight / 2));
+  Xdotool("mousemove " + At(row) + " click 1");
+  ASSERT_TRUE(WaitFor([&] { return Target().find(L"流11") != std::wstring::npos; }))
+      << platform::WideToUtf8(Target());
+  EXPECT_EQ(Doc().Knowledge().Entries[static_cast<std::size_t>(fluid)].extra, L"2");
+  EXPECT_EQ(list.GetSelection(), wxNOT_FOUND) << "the pick clears the selection";
+  EXPECT_EQ(popup->m_lastMeaningSel, 10) << "kept for a double click's promotion";
+  app_test::Screenshot(frame_, "meaning_popup_picked");
 }
 
 }  // namespace

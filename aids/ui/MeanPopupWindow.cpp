@@ -1,0 +1,525 @@
+#include "aids/ui/MeanPopupWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+#include "aids/AidsServices.h"
+#include "aids/CompoundWord.h"
+#include "aids/MeanPopupCommands.h"
+#include "common/Globals.h"
+#include "dict/CDict.h"
+#include "dict/InflectionSource.h"
+#include "document/DocGlobals.h"
+#include "document/VelumirDoc.h"
+#include "editor/EditorServices.h"
+#include "editor/InPlaceRichEdit.h"
+#include "memory/TransLocal.h"
+
+namespace aids::ui {
+
+namespace {
+
+constexpr int kNumbersList = 1112;
+constexpr int kMeaningList = 1100;
+constexpr int kFormList = 1106;
+constexpr int kShift = 16;
+constexpr int kCtrl = 17;
+const wxColour kListGrey(214, 214, 214);
+
+doc::CVelumirDoc* Document() { return doc::TheDocument(); }
+
+editor::ICurSent* CurrentSentence() {
+  doc::CVelumirDoc* document = Document();
+  return document ? document->Links().curSent : nullptr;
+}
+
+dict::IDict* Member() {
+  doc::CVelumirDoc* document = Document();
+  dict::CDict* holder = document ? document->Knowledge().Dictionary.get() : nullptr;
+  return holder ? holder->member.get() : nullptr;
+}
+
+const common::CDictEntry* EntryAt(int n) {
+  doc::CVelumirDoc* document = Document();
+  if (!document) return nullptr;
+  const std::vector<common::CDictEntry>& entries = document->Knowledge().Entries;
+  if (n < 0 || n >= static_cast<int>(entries.size())) return nullptr;
+  return &entries[static_cast<std::size_t>(n)];
+}
+
+// The pictures of the buttons, drawn on a light face.
+wxBitmap Picture(int id) {
+  const int w = 16, h = 14;
+  wxBitmap bitmap(w, h);
+  wxMemoryDC dc(bitmap);
+  dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+  dc.Clear();
+  const auto text = [&](const wxString& s, const wxColour& colour) {
+    dc.SetFont(wxFont(wxFontInfo(wxSize(0, 12)).Bold()));
+    dc.SetTextForeground(colour);
+    wxCoord tw = 0, th = 0;
+    dc.GetTextExtent(s, &tw, &th);
+    dc.DrawText(s, (w - tw) / 2, (h - th) / 2);
+  };
+  const wxColour blue(0, 0, 200), darkRed(140, 0, 0), purple(128, 0, 160);
+  switch (id) {
+    case 360: text(L"{*", blue); break;
+    case 361: text(L"*}", blue); break;
+    case 367: text(L"+", purple); break;
+    case 366: text(L"V", darkRed); break;
+    case 365:
+      dc.SetBrush(wxBrush(wxColour(220, 0, 0)));
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.DrawCircle(w / 2, h / 2, 6);
+      text(L"X", *wxWHITE);
+      break;
+    case 362:
+    case 363: {
+      dc.SetBrush(wxBrush(darkRed));
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      const wxPoint down[] = {{3, 4}, {13, 4}, {8, 10}};
+      const wxPoint up[] = {{3, 10}, {13, 10}, {8, 4}};
+      dc.DrawPolygon(3, id == 362 ? down : up);
+      break;
+    }
+    case 357: text(L"=", wxColour(0, 170, 190)); break;
+    case 364: text(L"x", wxColour(220, 0, 0)); break;
+    case 370: text(L"?", blue); break;
+    case 371: text(L"{}", blue); break;
+    case 390: text(L"W", blue); break;
+    case 388: text(L"T", wxColour(200, 170, 0)); break;
+    default: break;
+  }
+  dc.SelectObject(wxNullBitmap);
+  return bitmap;
+}
+
+struct ButtonPlace {
+  int id;
+  int picture;
+  int x;
+};
+// Left to right as the dialog units place them.
+constexpr ButtonPlace kButtons[] = {
+    {kHeadUnitButton, 360, 2},  {kTailUnitButton, 361, 18},   {kEditEntryButton, 367, 38},
+    {kTempDeleteButton, 366, 54}, {kDeleteEntryButton, 365, 70}, {kModeButton1, 362, 88},
+    {kModeButton2, 363, 103},   {kCloudButton, 357, 118},     {kCloseButton, 364, 133},
+};
+
+// Measures in the lists' font.
+class ListMeasurer : public IListMeasurer {
+ public:
+  explicit ListMeasurer(wxWindow* window) : dc_(window) { dc_.SetFont(window->GetFont()); }
+  Extent ListTextExtent(const std::wstring& text) override {
+    wxCoord w = 0, h = 0;
+    dc_.GetTextExtent(text.empty() ? wxString(L" ") : wxString(text), &w, &h);
+    return {text.empty() ? 0 : w, h};
+  }
+
+ private:
+  wxClientDC dc_;
+};
+
+wxSize ScreenSize() {
+  int w = 0, h = 0;
+  wxDisplaySize(&w, &h);
+  return {w, h};
+}
+
+}  // namespace
+
+PopList::PopList(wxWindow* parent, int id)
+    : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE) {
+  SetBackgroundColour(kListGrey);
+}
+
+void PopList::SetRows(const std::vector<std::wstring>& rows) {
+  rows_ = rows;
+  SetSelection(-1);
+  SetItemCount(rows_.size());
+  ScrollToRow(0);
+  Refresh();
+}
+
+void PopList::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const {
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(IsSelected(n) ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT) : kListGrey));
+  dc.DrawRectangle(rect);
+}
+
+void PopList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
+  if (n >= rows_.size()) return;
+  dc.SetFont(GetFont());
+  dc.SetTextForeground(IsSelected(n) ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
+                                     : *wxBLACK);
+  dc.DrawText(rows_[n], rect.x + 1, rect.y);
+}
+
+CPopMeanDialog::CPopMeanDialog(wxWindow* parent) : wxPopupWindow(parent, wxBORDER_SIMPLE), area_(parent) {
+  SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  const int fontHeight = static_cast<int>(std::lround(ScreenSize().GetHeight() * 16.0 / 1000.0));
+  const wxFont listFont(wxFontInfo(wxSize(0, std::max(fontHeight, 8))).FaceName(L"宋体"));
+  numbers_ = new PopList(this, kNumbersList);
+  meanings_ = new PopList(this, kMeaningList);
+  forms_ = new PopList(this, kFormList);
+  for (PopList* list : {numbers_, meanings_, forms_}) list->SetFont(listFont);
+  for (const ButtonPlace& place : kButtons) {
+    auto* button = new wxBitmapButton(this, place.id, Picture(place.picture), wxPoint(place.x, 2),
+                                      wxSize(16, 14), wxBORDER_NONE);
+    button->Bind(wxEVT_BUTTON, [this, id = place.id](wxCommandEvent& event) {
+      if (id == kModeButton1) OnModeButton1(event);
+      else if (id == kModeButton2) OnModeButton2(event);
+      else if (id == kCloseButton) Hide();
+      else OnEntryButton(event);
+    });
+  }
+  meanings_->Bind(wxEVT_LISTBOX, &CPopMeanDialog::OnSelchangeMeaningList, this);
+  // The first click of a double click inserted the meaning and cleared the selection: the
+  // second promotes it rather than inserting it again.
+  meanings_->Bind(wxEVT_LEFT_DCLICK, &CPopMeanDialog::OnMeaningDoubleClick, this);
+  forms_->Bind(wxEVT_LISTBOX, &CPopMeanDialog::OnSelchangeFormList, this);
+  // The numbers are only read.
+  numbers_->Bind(wxEVT_LEFT_DOWN, [](wxMouseEvent&) {});
+  numbers_->SetRows(RowNumbers());
+}
+
+CPopMeanDialog::~CPopMeanDialog() {
+  editor::ForgetPopup(this);
+  if (ShowInterPartPopup && area_) ShowInterPartPopup = {};
+}
+
+void CPopMeanDialog::Hide() {
+  wxPopupWindow::Show(false);
+  m_lastMeaningSel = -1;
+  editor::ForgetPopup(this);
+}
+
+bool CPopMeanDialog::ShowForWord(int n, int screenX, int screenY) {
+  return Fill(n, PopOwner::Hover, 0, screenX, screenY);
+}
+
+bool CPopMeanDialog::ShowForRow(int n, int s) {
+  const wxPoint at = GetPosition();
+  return Fill(n, PopOwner::Selection, s, at.x, at.y + 2);
+}
+
+bool CPopMeanDialog::Fill(int n, PopOwner owner, int row, int screenX, int screenY) {
+  const common::CDictEntry* entry = EntryAt(n);
+  if (!entry) return false;
+  dict::InflectionSource source(Member());
+  MeaningLists lists;
+  if (!FillMeaningLists(*entry, common::DirectionCode, owner, row, &source, lists)) return false;
+  lists_ = std::move(lists);
+  wordHead_ = entry->head;
+  topRow_ = 0;
+  meanings_->SetRows(lists_.meanings);
+  forms_->SetRows(lists_.forms);
+  if (lists_.selected >= 0) {
+    meanings_->SetSelection(lists_.selected);
+    if (lists_.selected >= 10) {
+      topRow_ = lists_.selected / 10 * 10;
+      meanings_->ScrollToRow(topRow_);
+    }
+  }
+  ListMeasurer measurer(meanings_);
+  const wxSize screen = ScreenSize();
+  const PopGeometry g = LayoutPopup(lists_, owner, measurer, screen.GetWidth(), screen.GetHeight(),
+                                    screenX, screenY);
+  ApplyGeometry(g);
+  m_wordIndex = n;
+  UpdateButtons();
+  m_lastMeaningSel = -1;
+  wxPopupWindow::Show(true);
+  editor::PopupIn(editor::PopupSlot::InterPartMeaning) = this;
+  if (owner == PopOwner::Hover) CtrlSearch();
+  FocusTarget();
+  return true;
+}
+
+void CPopMeanDialog::ApplyGeometry(const PopGeometry& g) {
+  const int line = std::max(ListMeasurer(meanings_).ListTextExtent(L"中文").height, 1);
+  for (PopList* list : {numbers_, meanings_, forms_}) list->lineHeight = line;
+  const auto place = [](wxWindow* w, const Rect& r) {
+    w->SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  };
+  place(numbers_, g.numbers);
+  place(meanings_, g.meanings);
+  place(forms_, g.forms);
+  for (PopList* list : {numbers_, meanings_, forms_}) list->RefreshAll();
+  SetSize(g.x, g.y, g.width, g.height);
+}
+
+void CPopMeanDialog::UpdateButtons() {
+  const PopButtons b = ButtonsFor(static_cast<int>(lists_.meanings.size()), topRow_, wordHead_);
+  PopButtonMode = b.mode;
+  auto* one = dynamic_cast<wxBitmapButton*>(FindWindow(kModeButton1));
+  auto* two = dynamic_cast<wxBitmapButton*>(FindWindow(kModeButton2));
+  const int pictures[3][2] = {{362, 363}, {370, 371}, {390, 388}};
+  const int mode = static_cast<int>(b.mode);
+  if (one) one->SetBitmapLabel(Picture(pictures[mode][0]));
+  if (two) two->SetBitmapLabel(Picture(pictures[mode][1]));
+  if (one) one->Enable(b.modeButton1Enabled);
+  if (two) two->Enable(b.modeButton2Enabled);
+  for (int id : {kDeleteEntryButton, kTempDeleteButton})
+    if (wxWindow* w = FindWindow(id)) w->Enable(b.deleteEnabled);
+  for (const auto& [id, tip] : b.tooltips)
+    if (wxWindow* w = FindWindow(id)) w->SetToolTip(tip);
+}
+
+void CPopMeanDialog::FocusTarget() {
+  if (editor::ICurSent* curSent = CurrentSentence())
+    if (editor::IInPlaceRichEdit* target = curSent->TargetEditor()) target->Focus();
+  // Focusing the editor raises its frame, which would cover the pop-up.
+  CallAfter([this] {
+    if (!IsShown()) return;
+    // Without a window manager a raise does not reach an override-redirect window: map again.
+    wxPopupWindow::Show(false);
+    wxPopupWindow::Show(true);
+  });
+}
+
+std::wstring CPopMeanDialog::TargetSelection() {
+  editor::ICurSent* curSent = CurrentSentence();
+  auto* own = dynamic_cast<editor::CInPlaceRichEdit*>(curSent ? curSent->TargetEditor() : nullptr);
+  return own ? own->Editor().GetSelText() : std::wstring();
+}
+
+void CPopMeanDialog::CtrlSearch() {
+  if (doc::LastViewKey != kCtrl && !wxGetKeyState(WXK_CONTROL)) return;
+  doc::LastViewKey = 0;
+  editor::ICurSent* curSent = CurrentSentence();
+  auto* own = dynamic_cast<editor::CInPlaceRichEdit*>(curSent ? curSent->TargetEditor() : nullptr);
+  if (!own) return;
+  rt::COleRichEditCtrl& ed = own->Editor();
+  if (lists_.meanings.empty()) {
+    const auto sel = ed.GetSel();
+    if (sel.end > sel.start) ed.SetSel(sel.end, sel.end);
+    return;
+  }
+  const auto [at, length] = FindMeaningInText(ed.Text(), lists_.meanings);
+  if (at != std::wstring::npos)
+    ed.SetSel(static_cast<rt::Pos>(at), static_cast<rt::Pos>(at + length));
+}
+
+void CPopMeanDialog::Insert(const std::wstring& unit, const std::wstring& text,
+                            const std::wstring& kind) {
+  if (editor::ICurSent* curSent = CurrentSentence()) curSent->InsertMeaning(m_wordIndex, unit, text, kind);
+  FocusTarget();
+}
+
+void CPopMeanDialog::RefillFormsFor(const std::wstring& meaning) {
+  const common::CDictEntry* entry = EntryAt(m_wordIndex);
+  if (!entry) return;
+  dict::InflectionSource source(Member());
+  RefillForms(*entry, common::DirectionCode, meaning, &source, lists_);
+  forms_->SetRows(lists_.forms);
+  const std::size_t top = static_cast<std::size_t>(topRow_);
+  meanings_->SetRows(lists_.meanings);
+  if (top) meanings_->ScrollToRow(top);
+}
+
+void CPopMeanDialog::ClearSelections() {
+  meanings_->SetSelection(-1);
+  forms_->SetSelection(-1);
+}
+
+void CPopMeanDialog::OnSelchangeMeaningList(wxCommandEvent&) {
+  FocusTarget();
+  if (doc::LastViewKey == kShift || wxGetKeyState(WXK_SHIFT)) {
+    PromoteSelectedMeaning();
+    doc::LastViewKey = 0;
+    return;
+  }
+  if (doc::LastViewKey != 0 && wxGetKeyState(WXK_ALT)) {
+    if (!doc::TableMode) ShowForRow(m_wordIndex, meanings_->GetSelection());
+    return;
+  }
+  const int r = meanings_->GetSelection();
+  m_lastMeaningSel = r;
+  if (r < 0 || r >= static_cast<int>(lists_.meanings.size())) return;
+  const std::wstring text = lists_.meanings[static_cast<std::size_t>(r)];
+  if (text.empty()) return;
+  doc::CVelumirDoc* document = Document();
+  if (!document || !EntryAt(m_wordIndex)) return;
+  common::CDictEntry& entry = document->Knowledge().Entries[static_cast<std::size_t>(m_wordIndex)];
+  entry.extra = L"2";
+  const std::vector<std::wstring>& units = memory::SentenceUnitList;
+  const std::wstring unit = m_wordIndex < static_cast<int>(units.size())
+                                ? units[static_cast<std::size_t>(m_wordIndex)]
+                                : std::wstring();
+  const std::wstring kind = entry.partOfSpeech;
+  Insert(unit, text, kind);
+  std::wstring trimmed = text;
+  RefillFormsFor(trimmed);
+  ClearSelections();
+}
+
+void CPopMeanDialog::OnMeaningDoubleClick(wxMouseEvent&) { PromoteSelectedMeaning(); }
+
+void CPopMeanDialog::PromoteSelectedMeaning() {
+  int r = meanings_->GetSelection();
+  if (r < 0) {
+    r = m_lastMeaningSel;
+    m_lastMeaningSel = -1;
+  }
+  const common::CDictEntry* entry = EntryAt(m_wordIndex);
+  if (!entry) return;
+  const std::wstring stored = PromoteRow(lists_.meanings, r, entry->translations);
+  if (stored.empty()) return;
+  const int n = m_wordIndex;
+  RefillFormsFor(lists_.meanings[0]);
+  ClearSelections();
+  if (doc::CVelumirDoc* document = Document()) StorePromotedMeanings(*document, n, stored);
+}
+
+void CPopMeanDialog::InsertSelectedMeaning() {
+  FocusTarget();
+  editor::ICurSent* curSent = CurrentSentence();
+  if (curSent && curSent->CurrentKey() == kShift) PromoteSelectedMeaning();
+  const int r = meanings_->GetSelection();
+  if (r < 0 || r >= static_cast<int>(lists_.meanings.size())) return;
+  const std::wstring text = lists_.meanings[static_cast<std::size_t>(r)];
+  doc::CVelumirDoc* document = Document();
+  if (text.empty() || !document || !EntryAt(m_wordIndex)) return;
+  common::CDictEntry& entry = document->Knowledge().Entries[static_cast<std::size_t>(m_wordIndex)];
+  entry.extra = L"2";
+  const std::vector<std::wstring>& units = memory::SentenceUnitList;
+  const std::wstring unit = m_wordIndex < static_cast<int>(units.size())
+                                ? units[static_cast<std::size_t>(m_wordIndex)]
+                                : std::wstring();
+  Insert(unit, text, entry.partOfSpeech);
+}
+
+void CPopMeanDialog::OnMeaningSelected() {
+  wxCommandEvent event(wxEVT_LISTBOX, kMeaningList);
+  OnSelchangeMeaningList(event);
+}
+
+void CPopMeanDialog::OnSelchangeFormList(wxCommandEvent&) {
+  FocusTarget();
+  const int r = forms_->GetSelection();
+  const common::CDictEntry* entry = EntryAt(m_wordIndex);
+  if (r >= 0 && r < static_cast<int>(lists_.forms.size()) && entry) {
+    const std::wstring text = lists_.forms[static_cast<std::size_t>(r)];
+    editor::ICurSent* curSent = CurrentSentence();
+    if (curSent && curSent->CurrentKey() == kCtrl) {
+      const std::vector<std::wstring>& units = memory::SentenceUnitList;
+      const std::wstring unit = m_wordIndex < static_cast<int>(units.size())
+                                    ? units[static_cast<std::size_t>(m_wordIndex)]
+                                    : std::wstring();
+      Insert(unit, text, entry->partOfSpeech);
+    } else {
+      Insert(L"", text, L"special");
+    }
+  }
+  ClearSelections();
+}
+
+void CPopMeanDialog::OnModeButton1(wxCommandEvent&) {
+  switch (PopButtonMode) {
+    case PopButtonModeKind::Word: {
+      const int n = m_wordIndex;
+      Hide();
+      if (doc::CVelumirDoc* document = Document()) ShowExampleSentences(*document, n);
+      break;
+    }
+    case PopButtonModeKind::Paging:
+      topRow_ = aids::PageDown(topRow_, static_cast<int>(lists_.meanings.size()));
+      meanings_->ScrollToRow(static_cast<std::size_t>(topRow_));
+      UpdateButtons();
+      FocusTarget();
+      break;
+    case PopButtonModeKind::Help:
+      if (ShowHelpNote) ShowHelpNote(UsageTips(), ShortcutList());
+      break;
+  }
+}
+
+void CPopMeanDialog::OnModeButton2(wxCommandEvent&) {
+  switch (PopButtonMode) {
+    case PopButtonModeKind::Word:
+      if (doc::CVelumirDoc* document = Document()) MarkAsTerm(*document, m_wordIndex, TargetSelection());
+      break;
+    case PopButtonModeKind::Paging:
+      topRow_ = aids::PageUp(topRow_);
+      meanings_->ScrollToRow(static_cast<std::size_t>(topRow_));
+      UpdateButtons();
+      FocusTarget();
+      break;
+    case PopButtonModeKind::Help:
+      if (ShowHelpNote) ShowHelpNote(PhraseMethod1(), PhraseMethod2());
+      break;
+  }
+}
+
+void CPopMeanDialog::MarkPhraseUnit(bool head) {
+  doc::CVelumirDoc* document = Document();
+  if (!document) return;
+  const int i = m_wordIndex;
+  if (!EntryAt(i)) return;
+  if (m_phraseUnits[0] < 0) {
+    m_phraseUnits[0] = i;
+  } else {
+    m_phraseUnits[1] = i;
+    if (m_phraseUnits[1] == m_phraseUnits[0]) m_phraseUnits[1] = -1;
+  }
+  IInterPart* area = document->Links().interPart;
+  if (m_phraseUnits[0] >= 0 && m_phraseUnits[1] >= 0) {
+    const int first = m_phraseUnits[0], second = m_phraseUnits[1];
+    Hide();
+    MakeCompoundWord(*document, first, second);
+    m_phraseUnits[0] = m_phraseUnits[1] = -1;
+    if (area) area->MarkCompoundHead(-1);
+    return;
+  }
+  if (area) area->MarkCompoundHead(head ? m_phraseUnits[0] : -1);
+}
+
+void CPopMeanDialog::OnEntryButton(wxCommandEvent& event) {
+  doc::CVelumirDoc* document = Document();
+  if (!document) return;
+  const int n = m_wordIndex;
+  switch (event.GetId()) {
+    case kHeadUnitButton: MarkPhraseUnit(true); break;
+    case kTailUnitButton: MarkPhraseUnit(false); break;
+    case kEditEntryButton: {
+      const std::wstring selection = TargetSelection();
+      Hide();
+      EditEntry(*document, n, selection);
+      break;
+    }
+    case kDeleteEntryButton:
+      Hide();
+      DeleteEntry(*document, n);
+      break;
+    case kTempDeleteButton:
+      Hide();
+      TempDeleteEntry(*document, n);
+      break;
+    case kCloudButton: {
+      const CloudRows rows = CloudLookup(*document, n);
+      if (!rows.meaning.empty()) lists_.meanings.push_back(rows.meaning);
+      if (!rows.form.empty()) lists_.forms.push_back(rows.form);
+      meanings_->SetRows(lists_.meanings);
+      forms_->SetRows(lists_.forms);
+      break;
+    }
+    default: break;
+  }
+}
+
+CPopMeanDialog* CreateInterPartPopup(wxWindow* area) {
+  auto* popup = new CPopMeanDialog(area);
+  ShowInterPartPopup = [popup](int word, int x, int y) -> IMeaningPopup* {
+    return popup->ShowForWord(word, x, y) ? popup : nullptr;
+  };
+  return popup;
+}
+
+}  // namespace aids::ui

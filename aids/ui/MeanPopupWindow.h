@@ -1,0 +1,98 @@
+// The meaning pop-up (CPopMeanDialog): a borderless pop-up that never takes the keyboard, with
+// the row numbers, the meanings and the forms of one analysed word in three owner-drawn lists
+// paged by their top row, and a row of flat picture buttons for the word's entry. It fills
+// and places itself through the headless model (aids/MeanPopup.h) and acts on the entry
+// through aids/MeanPopupCommands.h; the chosen meaning goes into the current sentence.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <wx/bmpbuttn.h>
+#include <wx/popupwin.h>
+#include <wx/vlbox.h>
+
+#include "aids/MeanPopup.h"
+#include "editor/PopupRecord.h"
+
+namespace aids::ui {
+
+// One of the pop-up's lists: plain rows in the lists' font on the grey list brush.
+class PopList : public wxVListBox {
+ public:
+  PopList(wxWindow* parent, int id);
+  void SetRows(const std::vector<std::wstring>& rows);
+  const std::vector<std::wstring>& Rows() const { return rows_; }
+  int lineHeight = 14;
+  // No scroll bar: the pop-up's paging buttons move the rows.
+  void SetScrollbar(int orient, int, int, int, bool refresh = true) override {
+    wxVListBox::SetScrollbar(orient, 0, 0, 0, refresh);
+  }
+
+ private:
+  void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
+  wxCoord OnMeasureItem(size_t) const override { return lineHeight; }
+  void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override;
+  std::vector<std::wstring> rows_;
+};
+
+class CPopMeanDialog : public wxPopupWindow, public editor::IPopupWindow {
+ public:
+  // parent: the interactive area's window.
+  explicit CPopMeanDialog(wxWindow* parent);
+  ~CPopMeanDialog() override;
+
+  // ---- IPopupWindow
+  bool IsVisible() const override { return IsShown(); }
+  void Hide() override;
+
+  // Fills, places and shows the pop-up for word n of the last analysis, its anchor at the
+  // screen point; false (nothing shown) for an index outside the entries.
+  bool ShowForWord(int n, int screenX, int screenY);
+  // The selection path: the same word again with meaning row s chosen.
+  bool ShowForRow(int n, int s);
+
+  void UpdateButtons();
+  // The keyboard's pick of row r (digit keys) and Space or Enter.
+  void InsertSelectedMeaning();
+  void OnMeaningSelected();
+
+  PopList& Meanings() { return *meanings_; }
+  PopList& Forms() { return *forms_; }
+  wxWindow* Button(int id) { return FindWindow(id); }
+  int TopRow() const { return topRow_; }
+
+  int m_wordIndex = -1;
+  int m_phraseUnits[2] = {-1, -1};
+  int m_lastMeaningSel = -1;
+
+ private:
+  bool Fill(int n, PopOwner owner, int row, int screenX, int screenY);
+  void ApplyGeometry(const PopGeometry& g);
+  void OnSelchangeMeaningList(wxCommandEvent& event);
+  void OnMeaningDoubleClick(wxMouseEvent& event);
+  void OnSelchangeFormList(wxCommandEvent& event);
+  void OnModeButton1(wxCommandEvent& event);
+  void OnModeButton2(wxCommandEvent& event);
+  void OnEntryButton(wxCommandEvent& event);
+  void PromoteSelectedMeaning();
+  void Insert(const std::wstring& unit, const std::wstring& text, const std::wstring& kind);
+  void RefillFormsFor(const std::wstring& meaning);
+  void ClearSelections();
+  void FocusTarget();
+  void CtrlSearch();
+  void MarkPhraseUnit(bool head);
+  std::wstring TargetSelection();
+
+  PopList* numbers_ = nullptr;
+  PopList* meanings_ = nullptr;
+  PopList* forms_ = nullptr;
+  MeaningLists lists_;
+  int topRow_ = 0;
+  std::wstring wordHead_;
+  wxWindow* area_ = nullptr;
+};
+
+// Creates the interactive area's pop-up with the area and installs it as ShowInterPartPopup.
+CPopMeanDialog* CreateInterPartPopup(wxWindow* area);
+
+}  // namespace aids::ui

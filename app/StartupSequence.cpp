@@ -1,7 +1,5 @@
 #include "app/StartupSequence.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "app/ContextMenus.h"
@@ -83,8 +81,9 @@ bool StartupSequence::GuardSingleInstance() {
 }
 
 std::string ProgramFolderProblem(const std::wstring& folder) {
-  if (::access(platform::NativePath(folder).c_str(), W_OK | X_OK) == 0) return {};
-  return platform::ErrnoText(errno);
+  errno = 0;
+  if (platform::IsWritable(folder) && platform::IsExecutable(folder)) return {};
+  return platform::ErrnoText(errno != 0 ? errno : ENOENT);
 }
 
 // Without this the settings, the log and the knowledge bases would vanish without a word, and

@@ -34,8 +34,8 @@ std::wstring FindOnPath(const std::wstring& name) {
     if (end == std::string::npos) end = entries.size();
     std::string folder = entries.substr(start, end - start);
     if (!folder.empty()) {
-      const std::string candidate = folder + "/" + platform::WideToUtf8(name);
-      if (::access(candidate.c_str(), X_OK) == 0) return platform::Utf8ToWide(candidate);
+      const std::wstring candidate = platform::Utf8ToWide(folder) + L"/" + name;
+      if (platform::IsExecutable(candidate)) return candidate;
     }
     start = end + 1;
   }
@@ -108,7 +108,7 @@ LibreOfficeConverter::LibreOfficeConverter(std::wstring program, int timeoutSeco
 std::wstring LibreOfficeConverter::Program() const {
   if (!program_.empty()) {
     if (program_.find(L'/') == std::wstring::npos) return FindOnPath(program_);
-    return ::access(platform::NativePath(program_).c_str(), X_OK) == 0 ? program_ : L"";
+    return platform::IsExecutable(program_) ? program_ : L"";
   }
   std::wstring found = FindOnPath(L"soffice");
   return found.empty() ? FindOnPath(L"libreoffice") : found;

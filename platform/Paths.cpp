@@ -279,6 +279,10 @@ bool IsWritable(std::wstring_view path) {
   return !path.empty() && ::access(NativePath(path).c_str(), W_OK) == 0;
 }
 
+bool IsExecutable(std::wstring_view path) {
+  return !path.empty() && ::access(NativePath(path).c_str(), X_OK) == 0;
+}
+
 std::vector<std::wstring> ListFolder(std::wstring_view folder, std::wstring_view pattern,
                                      bool foldersOnly) {
   std::vector<std::wstring> names;

@@ -58,6 +58,8 @@ std::optional<std::wstring> FindExistingFile(std::wstring_view path);
 std::wstring ExistingFileOr(std::wstring_view path);
 // True when the process may write the existing file or folder at path.
 bool IsWritable(std::wstring_view path);
+// True when the process may run the existing file (or search the folder) at path.
+bool IsExecutable(std::wstring_view path);
 
 // Names (not paths) in a folder matching a pattern with * and ?, case-insensitive, sorted;
 // files and folders alike unless foldersOnly.

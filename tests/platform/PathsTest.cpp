@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "PlatformTestSupport.h"
@@ -142,6 +144,21 @@ TEST_F(FileSystem, ExistsSizeAndCreateFolders) {
   EXPECT_TRUE(FolderExists(scratch.Wide(L"a/b/c")));
   EXPECT_FALSE(CreateFolders(scratch.Wide(L"f.txt/sub")));
   EXPECT_FALSE(CreateFolders(L""));
+}
+
+TEST_F(FileSystem, WritableAndExecutableByMode) {
+  Put(L"plain.txt");
+  Put(L"tool.sh", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod(platform::NativePath(scratch.Wide(L"tool.sh")).c_str(), 0755), 0);
+  EXPECT_TRUE(IsWritable(scratch.Wide(L"plain.txt")));
+  EXPECT_FALSE(IsExecutable(scratch.Wide(L"plain.txt")));
+  EXPECT_TRUE(IsExecutable(scratch.Wide(L"tool.sh")));
+  // A folder counts as executable when it can be searched.
+  EXPECT_TRUE(IsExecutable(scratch.Wide()));
+  EXPECT_FALSE(IsExecutable(scratch.Wide(L"none")));
+  EXPECT_FALSE(IsWritable(scratch.Wide(L"none")));
+  EXPECT_FALSE(IsExecutable(L""));
+  EXPECT_FALSE(IsWritable(L""));
 }
 
 TEST_F(FileSystem, FindExistingFileToleratesLetterCase) {

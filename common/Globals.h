@@ -56,6 +56,14 @@ inline int ImeCandidateCount = 5;
 inline int ApplicationLook = 210;
 inline std::wstring WorkDocumentPath;
 
+// Values of the document and its projects that the editor and the term lists read and set as
+// well (the document keeps them under the same names).
+inline bool TableMode = false;                 // the table view is the work view
+inline std::wstring ProjectInfoPath;           // the open project's .vlp, "" without one
+inline std::wstring ProjectTermPath;           // the project term list's bound file
+inline std::wstring QcOnConfirm = L"NO";       // [RQX60] QC: "YES" runs QC on confirm
+inline int LastViewKey = 0;                    // last key code in the views (27 stops a run)
+
 // Fills ModulePath, ProgramFolder, ExeFileName and ConfigFilePath from the running program.
 void InitProgramPaths();
 // Sets ProgramFolder (and ConfigFilePath beside it) to folder; for tests and tools.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Globals.h"
 #include "dict/DictGlobals.h"
 #include "memory/MemoryState.h"
 #include "richtext/CharFormat.h"
@@ -20,14 +21,14 @@ inline constexpr int kFileTarget = 2;      // "_Tar."
 inline constexpr int kFileBilingual = 12;  // "_Bil."
 
 // The table view is the work view.
-inline bool TableMode = false;
+inline bool& TableMode = common::TableMode;
 // Kind of the file last opened (kFile...).
 inline int OpenFileKind = kFileOther;
 
 // The open project: <folder>/<stem>.vlp, its term file, <folder>/<stem>.idx as the key of its
 // sentence library, its name and the file type of new projects ([PROJECT] ProjectType).
-inline std::wstring ProjectInfoPath;
-inline std::wstring ProjectTermPath;
+inline std::wstring& ProjectInfoPath = common::ProjectInfoPath;
+inline std::wstring& ProjectTermPath = common::ProjectTermPath;
 // The memory saves the project library under this key when it closes.
 inline std::wstring& ProjectLibraryKey = memory::ProjectLibraryPath;
 inline std::wstring ProjectName;
@@ -44,7 +45,7 @@ inline std::vector<std::wstring>& NonDelimiters = dict::NspList;
 // The bilingual views refuse edits of protected markup while this is 1.
 inline int& ProtectMarkup = rt::ProtectMarkup;
 // [RQX60] QC: "YES" runs the QC checks on confirm.
-inline std::wstring QcOnConfirm = L"NO";
+inline std::wstring& QcOnConfirm = common::QcOnConfirm;
 // Show the example-match pop-up after each memory hit.
 inline int AutoPopMatch = 1;
 // The table view runs the translate command on a row.
@@ -55,7 +56,7 @@ inline bool& BatchRunActive = memory::BatchRun;
 inline bool& StatisticsRunActive = memory::StatisticsRun;
 inline int& RunProgress = memory::StatisticsSentenceNumber;
 // Code of the last key pressed in the views and editors (27 asks a run to stop).
-inline int LastViewKey = 0;
+inline int& LastViewKey = common::LastViewKey;
 
 // The dictionary members' shared look-up flag, cleared before every translate command.
 inline int& DictLookupFlag = dict::ReanalysisFlag;

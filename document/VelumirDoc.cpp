@@ -123,6 +123,10 @@ constexpr std::wstring_view kTipUntitled =
 
 CVelumirDoc* TheDocument() { return theDocument; }
 
+std::wstring CVelumirDoc::ProjectFile(std::wstring_view suffix) const {
+  return ProjectFilePath(suffix);
+}
+
 CVelumirDoc::CVelumirDoc(DocumentLinks links)
     : newWordCloud(memory::NewWordCloudTranslation),
       links_(links),

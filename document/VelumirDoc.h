@@ -13,73 +13,26 @@
 
 #include "app/CommandRouter.h"
 #include "app/DocumentServices.h"
+#include "document/DocServices.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/segments/SentenceSettings.h"
 
 namespace memory {
-class TransLocal;
-class IRefSmartShowPopup;
 struct TmxPair;
 class SentLib;
 }
 namespace dict {
 class IDict;
 }
-namespace editor {
-class IVelumirView;
-class ICurSent;
-class ITargets;
-}
-namespace terms {
-class ITerms;
-class ITermTables;
-class ITermsSent;
-class IQualityControl;
-class ISentenceTerms;
-class INewTermMining;
-}
-namespace aids {
-class IInterPart;
-}
-namespace table {
-class IMyGridView;
-}
-namespace cloud {
-class ICloudServices;
-}
-namespace word {
-class IWordFormView;
-}
 
 namespace doc {
-
-// The neighbours the document works through; none is owned. The view pointers are refilled by
-// OnNewDocument from the attached views and the frame's panes; the services are given.
-struct DocumentLinks {
-  editor::IVelumirView* view = nullptr;
-  editor::ICurSent* curSent = nullptr;
-  editor::ITargets* targets = nullptr;
-  terms::ITermsSent* termsSent = nullptr;
-  aids::IInterPart* interPart = nullptr;
-  table::IMyGridView* gridView = nullptr;
-  // The Word view of work mode "Doc"; null takes the frame's work view when it is one.
-  word::IWordFormView* wordView = nullptr;
-  // The project term list; null takes the term tables' project list.
-  terms::ITerms* terms = nullptr;
-  terms::ITermTables* termTables = nullptr;
-  terms::IQualityControl* qc = nullptr;
-  cloud::ICloudServices* cloud = nullptr;
-  memory::IRefSmartShowPopup* matchPopup = nullptr;
-  terms::ISentenceTerms* sentenceTerms = nullptr;
-  // The new-term mining of the whole-file runs; null mines nothing.
-  terms::INewTermMining* termMining = nullptr;
-};
 
 // Hook of the gate: turns the document at path into a project silently (the marker is
 // "_Bil"); its result is the gate's. Until projects are built it refuses.
 using CreateProjectHook = std::function<bool(const std::wstring& path, std::wstring_view marker)>;
 
 class CVelumirDoc : public app::IDocumentServices,
+                    public IDocServices,
                     public app::ICommandTarget,
                     public seg::SentenceSettings {
  public:
@@ -101,16 +54,16 @@ class CVelumirDoc : public app::IDocumentServices,
   CVelumirDoc& operator=(const CVelumirDoc&) = delete;
 
   // ---- the bilingual text, the links, the knowledge base
-  rt::COleRichEditCtrl& Text() { return text_; }
+  rt::COleRichEditCtrl& Text() override { return text_; }
   const rt::COleRichEditCtrl& Text() const { return text_; }
-  DocumentLinks& Links() { return links_; }
-  memory::TransLocal& Knowledge() { return *transLocal_; }
-  std::unordered_map<std::wstring, int>& StatisticsMap() { return statisticsMap_; }
+  DocumentLinks& Links() override { return links_; }
+  memory::TransLocal& Knowledge() override { return *transLocal_; }
+  std::unordered_map<std::wstring, int>& StatisticsMap() override { return statisticsMap_; }
   void SetCreateProjectHook(CreateProjectHook hook) { createProject_ = std::move(hook); }
   // The document's command table, for the subsystems whose commands the document serves.
   app::CommandTable& Commands() { return commands_; }
   // The project term list: the given one, else the term tables' project list.
-  terms::ITerms* ProjectTerms() const;
+  terms::ITerms* ProjectTerms() const override;
 
   // ---- application services
   bool OnNewDocument() override;
@@ -199,7 +152,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void OnTranslateNextSentence();
   void OnConfirmAndContinue();
   void OnAddContent();
-  void SavePairToTM(const std::wstring& source, const std::wstring& target);
+  void SavePairToTM(const std::wstring& source, const std::wstring& target) override;
   // Saves the working file after a confirm; false when the save failed.
   bool SaveAfterConfirm();
   // Writers of the whole-file runs: the found sentence becomes a pair (or the found pair gets
@@ -219,7 +172,7 @@ class CVelumirDoc : public app::IDocumentServices,
 
   // ---- pre-translation (PreTranslate.cpp)
   // Counts the candidate term phrases of one analysed sentence into the statistics map.
-  void StripMatchNoise(const std::wstring& text);
+  void StripMatchNoise(const std::wstring& text) override;
   // Turns the next sentence into an empty pair (or takes the next pair as it is); 1 when the
   // record holds a sentence or pair afterwards. pairText gets a new pair's text.
   int FormNextPair(std::wstring& pairText);
@@ -234,7 +187,7 @@ class CVelumirDoc : public app::IDocumentServices,
   int PreTranslateTableRow(int row, bool localFirst, bool useF2, bool useCloud);
   // The sentence at the caret for the statistics and the term extraction; writes nothing and
   // asks no engine for an existing pair.
-  int TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCloud);
+  int TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCloud) override;
   // The analysed current sentence of review: panes, editor and engines; always true. With a
   // 0 (a silent review walk) no engine is asked; b, c and d are not used.
   bool TranslateSentenceForReview(int a, int b, int c, int d);
@@ -248,7 +201,7 @@ class CVelumirDoc : public app::IDocumentServices,
                                 bool useCloud);
   // New-term mining at the end of a whole-file run while the switch is on: the English or the
   // Chinese variant by the source language; other sources are not mined.
-  void MineNewTerms();
+  void MineNewTerms() override;
   void OnPreTranslate();            // 32834
   void OnContinuousPreTranslate();  // 33062
   void OnFullTextPreTranslate();    // 33282
@@ -278,10 +231,10 @@ class CVelumirDoc : public app::IDocumentServices,
 
   // ---- mode operations (table mode does nothing, "Doc" goes to Word, "Rtf" to the view)
   void LeaveSegmentMarks();
-  std::wstring GetSelectedText();
+  std::wstring GetSelectedText() override;
   std::wstring GetSelectionAndText(rt::Pos& start, rt::Pos& end);
   void RestoreSelection(rt::Pos start, rt::Pos end);
-  void MoveCaretToStart();
+  void MoveCaretToStart() override;
   void SaveWorkingFile(const std::wstring& path);
   void FindNextSentence(std::wstring& source, std::wstring& pair);
   int FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf);
@@ -290,7 +243,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void FocusWorkView();
 
   // ---- selection operations
-  void CollapseSelectionToEnd();
+  void CollapseSelectionToEnd() override;
   std::wstring TrimSelectionText(std::wstring text);
   // The RTF of the bilingual text's selection.
   std::wstring GetSelectionRtf() const;
@@ -317,7 +270,7 @@ class CVelumirDoc : public app::IDocumentServices,
   std::wstring knowledgeBasePath;
 
   // ---- projects (Projects.cpp, ProjectCreate.cpp, FileCommands.cpp)
-  bool CreateProject(const std::wstring& path, std::wstring_view kind);
+  bool CreateProject(const std::wstring& path, std::wstring_view kind) override;
   bool CreateProjectSilently(const std::wstring& path, std::wstring_view kind);
   bool WriteProjectFiles(const std::wstring& folder, const std::wstring& source,
                          const std::wstring& bilingual, const std::wstring& target,
@@ -424,6 +377,22 @@ class CVelumirDoc : public app::IDocumentServices,
   bool selectionRefused = false;
   std::wstring hit1Target, hit2Target, hit3Target;
   std::wstring hit1Rate, hit2Rate, hit3Rate;
+
+  // ---- the neighbours' view of the record and the process-wide values
+  std::wstring& CurSource() override { return curSource; }
+  std::wstring& CurWorkSource() override { return curWorkSource; }
+  std::wstring& CurPair() override { return curPair; }
+  std::wstring& CurTarget() override { return curTarget; }
+  std::wstring& CurSourceMasked() override { return curSourceMasked; }
+  std::wstring& CurTargetMasked() override { return curTargetMasked; }
+  std::wstring& SentenceQaText() override { return sentenceQaText; }
+  int& TermNewSwitch() override { return termNew; }
+  int& TermNewGenSwitch() override { return termNewGen; }
+  int& TermToGenSwitch() override { return termToGen; }
+  std::wstring ProjectFile(std::wstring_view suffix) const override;
+  std::wstring PairField(std::wstring_view pair, int field) const override {
+    return GetPairField(pair, field);
+  }
 
  private:
   void ReadSettings();

@@ -7,12 +7,12 @@
 #include "common/TextHelpers.h"
 #include "dict/CDict.h"
 #include "dict/EntryValues.h"
-#include "document/DocGlobals.h"
-#include "document/VelumirDoc.h"
+#include "document/DocServices.h"
 #include "editor/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
+#include "terms/DocumentLink.h"
 #include "terms/TermDictionary.h"
 #include "terms/TermList.h"
 #include "terms/TermServices.h"
@@ -51,7 +51,7 @@ std::wstring UnitQuestion(int command) {
   }
 }
 
-dict::IDict* Member(doc::CVelumirDoc& document) {
+dict::IDict* Member(doc::IDocServices& document) {
   dict::CDict* holder = document.Knowledge().Dictionary.get();
   return holder ? holder->member.get() : nullptr;
 }
@@ -65,7 +65,7 @@ void FillFromUnit(const common::CDictEntry& unit, aids::AdjustMeansEntry& entry)
 }
 
 // The selected word and what the dictionary knows of it.
-void FillFromLookup(doc::CVelumirDoc& document, const std::wstring& word,
+void FillFromLookup(doc::IDocServices& document, const std::wstring& word,
                     aids::AdjustMeansEntry& entry) {
   entry.word = word;
   dict::IDict* member = Member(document);
@@ -94,7 +94,7 @@ void CombineFirstUnits(const std::vector<common::CDictEntry>& units, aids::Adjus
 
 // The selection of the current-sentence editor, trimmed, its unit markup reduced to the
 // targets and without the unit boundary marks.
-std::wstring CurrentEditorSelection(doc::CVelumirDoc& document) {
+std::wstring CurrentEditorSelection(doc::IDocServices& document) {
   editor::ICurSent* curSent = document.Links().curSent;
   auto* own = dynamic_cast<editor::CInPlaceRichEdit*>(curSent ? curSent->TargetEditor() : nullptr);
   if (!own) return L"";
@@ -105,20 +105,20 @@ std::wstring CurrentEditorSelection(doc::CVelumirDoc& document) {
   return text;
 }
 
-bool SourceHolds(const doc::CVelumirDoc& document, const std::wstring& word) {
-  return !word.empty() && document.curSource.find(word) != npos;
+bool SourceHolds(doc::IDocServices& document, const std::wstring& word) {
+  return !word.empty() && document.CurSource().find(word) != npos;
 }
 
 // Analyses the current sentence again (for a word outside the sentence's units only when the
 // sentence holds it); with qc its findings are shown too.
-void Reanalyse(doc::CVelumirDoc& document, int unitIndex, const std::wstring& word, bool qc) {
+void Reanalyse(doc::IDocServices& document, int unitIndex, const std::wstring& word, bool qc) {
   if (unitIndex < 0 && !SourceHolds(document, word)) return;
-  ReanalyseCurrentSentence(document.curWorkSource, qc);
+  ReanalyseCurrentSentence(document.CurWorkSource(), qc);
 }
 
 // The edited term into the project list (replacing its row, saved at once) and into the
 // sentence's terms, whose tab comes forward.
-void PutTermIntoLists(doc::CVelumirDoc& document, int unitIndex, const std::wstring& row) {
+void PutTermIntoLists(doc::IDocServices& document, int unitIndex, const std::wstring& row) {
   if (ITerms* project = document.ProjectTerms()) project->AddTerm(row, kReplaceTerm, true, true);
   const doc::DocumentLinks& links = document.Links();
   if (unitIndex >= 0 || SourceHolds(document, LineSource(row))) {
@@ -127,7 +127,7 @@ void PutTermIntoLists(doc::CVelumirDoc& document, int unitIndex, const std::wstr
   if (links.termTables) links.termTables->PostShowTab(kSentenceTermsTab);
 }
 
-void FillSentenceTermsAgain(doc::CVelumirDoc& document) {
+void FillSentenceTermsAgain(doc::IDocServices& document) {
   if (ISentenceTerms* sentence = document.Links().sentenceTerms) sentence->FillSentenceTerms();
 }
 
@@ -140,7 +140,7 @@ void StoreEntry(dict::IDict* member, const std::wstring& word, const std::wstrin
   member->SaveUserFile();
 }
 
-void ApplySameWord(doc::CVelumirDoc& document, int unitIndex, const aids::AdjustMeansEntry& former,
+void ApplySameWord(doc::IDocServices& document, int unitIndex, const aids::AdjustMeansEntry& former,
                    const aids::AdjustMeansEntry& edited) {
   dict::IDict* member = Member(document);
   // Plain "^" separators as every other write: a leading "|" would break the kind tests.
@@ -158,7 +158,7 @@ void ApplySameWord(doc::CVelumirDoc& document, int unitIndex, const aids::Adjust
   Reanalyse(document, unitIndex, edited.word, true);
 }
 
-void ApplyChangedWord(doc::CVelumirDoc& document, int unitIndex,
+void ApplyChangedWord(doc::IDocServices& document, int unitIndex,
                       const aids::AdjustMeansEntry& former, aids::AdjustMeansEntry edited) {
   if (platform::ShowMessage(kChangedWordQuestion, {}, platform::Buttons::YesNo,
                             platform::Icon::Question) != platform::Answer::Yes)
@@ -188,13 +188,13 @@ void ToggleSwitch(int& value, const common::settings::Key& key) {
 
 }  // namespace
 
-bool PrefillEntry(doc::CVelumirDoc& document, int command, aids::AdjustMeansEntry& entry) {
+bool PrefillEntry(doc::IDocServices& document, int command, aids::AdjustMeansEntry& entry) {
   entry = {};
-  std::wstring selection = doc::TableMode ? L"" : document.GetSelectedText();
+  std::wstring selection = common::TableMode ? L"" : document.GetSelectedText();
   common::TrimWhiteSpaceRight(selection);
   const std::vector<common::CDictEntry>& units = document.Knowledge().Entries;
   bool fromUnit = false;
-  if (units.empty() || (!selection.empty() && selection != document.curPair)) {
+  if (units.empty() || (!selection.empty() && selection != document.CurPair())) {
     if (!selection.empty()) FillFromLookup(document, selection, entry);
   } else if (selection.empty()) {
     fromUnit = true;
@@ -207,7 +207,7 @@ bool PrefillEntry(doc::CVelumirDoc& document, int command, aids::AdjustMeansEntr
     entry.unitIndex = 0;
     FillFromUnit(units[0], entry);
   }
-  if (entry.translation.empty() && !doc::TableMode) entry.translation = CurrentEditorSelection(document);
+  if (entry.translation.empty() && !common::TableMode) entry.translation = CurrentEditorSelection(document);
   if (entry.association.empty() || entry.association == L"|")
     entry.association = aids::DefaultAssociation;
   if (command == kDefineTermCommand && !IsTermPartOfSpeech(entry.partOfSpeech))
@@ -217,7 +217,7 @@ bool PrefillEntry(doc::CVelumirDoc& document, int command, aids::AdjustMeansEntr
   return true;
 }
 
-void RunEntryCommand(doc::CVelumirDoc& document, int command) {
+void RunEntryCommand(doc::IDocServices& document, int command) {
   aids::AdjustMeansEntry former;
   if (!PrefillEntry(document, command, former) || !aids::ShowAdjustMeansDlg) return;
   aids::AdjustMeansEntry edited = former;
@@ -232,7 +232,7 @@ void RunEntryCommand(doc::CVelumirDoc& document, int command) {
   ApplyEntryEdit(document, unitIndex, former, edited);
 }
 
-void ApplyEntryEdit(doc::CVelumirDoc& document, int unitIndex,
+void ApplyEntryEdit(doc::IDocServices& document, int unitIndex,
                     const aids::AdjustMeansEntry& former, const aids::AdjustMeansEntry& edited) {
   if (edited.partOfSpeech.find(L"SS") != npos || edited.partOfSpeech.find(L"ST") != npos) {
     platform::ShowMessage(kTermEditRefused);
@@ -248,22 +248,22 @@ void ApplyEntryEdit(doc::CVelumirDoc& document, int unitIndex,
 void AddEntryCommands(app::CommandTable& commands) {
   for (int command : {kEditEntryCommand, kDefineTermCommand, kCombineUnitsCommand}) {
     commands.Add(command, [command] {
-      if (doc::CVelumirDoc* document = doc::TheDocument()) RunEntryCommand(*document, command);
+      if (doc::IDocServices* document = Document()) RunEntryCommand(*document, command);
     });
   }
-  auto addToggle = [&commands](int id, int doc::CVelumirDoc::*value, const common::settings::Key& key) {
+  auto addToggle = [&commands](int id, int& (doc::IDocServices::*value)(), const common::settings::Key& key) {
     commands.Add(
         id,
         [value, &key] {
-          if (doc::CVelumirDoc* document = doc::TheDocument()) ToggleSwitch(document->*value, key);
+          if (doc::IDocServices* document = Document()) ToggleSwitch((document->*value)(), key);
         },
         [value](app::CommandState& state) {
-          doc::CVelumirDoc* document = doc::TheDocument();
-          state.checked = document && document->*value == 1;
+          doc::IDocServices* document = Document();
+          state.checked = document && (document->*value)() == 1;
         });
   };
-  addToggle(kTerm2AgiCommand, &doc::CVelumirDoc::termToGen, keys::Term2Agi);
-  addToggle(kTermNewAgiCommand, &doc::CVelumirDoc::termNewGen, keys::TermNewAgi);
+  addToggle(kTerm2AgiCommand, &doc::IDocServices::TermToGenSwitch, keys::Term2Agi);
+  addToggle(kTermNewAgiCommand, &doc::IDocServices::TermNewGenSwitch, keys::TermNewAgi);
 }
 
 }  // namespace terms

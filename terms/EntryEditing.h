@@ -9,7 +9,7 @@
 #include "app/CommandRouter.h"
 
 namespace doc {
-class CVelumirDoc;
+class IDocServices;
 }
 
 namespace terms {
@@ -28,12 +28,12 @@ inline constexpr std::wstring_view kChangedWordQuestion =
 // The fields the dialog opens with for the command (one of the three entry commands); false
 // when the command ends before the dialog (it never does today: a No to the unit question
 // still opens it empty).
-bool PrefillEntry(doc::CVelumirDoc& document, int command, aids::AdjustMeansEntry& entry);
+bool PrefillEntry(doc::IDocServices& document, int command, aids::AdjustMeansEntry& entry);
 // Pre-fill, dialog, apply.
-void RunEntryCommand(doc::CVelumirDoc& document, int command);
+void RunEntryCommand(doc::IDocServices& document, int command);
 // Writes the edited entry into the open dictionary and its user file, keeps the project and
 // sentence term lists in step, analyses the current sentence again and shows its QC.
-void ApplyEntryEdit(doc::CVelumirDoc& document, int unitIndex,
+void ApplyEntryEdit(doc::IDocServices& document, int unitIndex,
                     const aids::AdjustMeansEntry& former, const aids::AdjustMeansEntry& edited);
 
 // The five commands as the document serves them.

@@ -10,13 +10,12 @@
 #include "common/TextClass.h"
 #include "common/TextHelpers.h"
 #include "dict/CDict.h"
-#include "document/DocGlobals.h"
-#include "document/Projects.h"
+#include "document/DocServices.h"
 #include "document/Statistics.h"
-#include "document/VelumirDoc.h"
 #include "memory/TransLocal.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
+#include "terms/DocumentLink.h"
 #include "terms/TermFile.h"
 
 namespace terms {
@@ -30,7 +29,8 @@ struct NewTermMining::Variant {
 };
 
 std::wstring MiningRecordPath() {
-  return doc::ProjectFilePath(L"_new.ter");
+  doc::IDocServices* document = Document();
+  return document ? document->ProjectFile(L"_new.ter") : L"";
 }
 
 namespace {
@@ -63,7 +63,7 @@ std::wstring AsTermField(std::wstring answer) {
 // One mining pass: the dictionary, the project list, the cloud and the record it works with.
 class Miner {
  public:
-  Miner(doc::CVelumirDoc& document, std::vector<std::wstring_view> openings, std::size_t cut)
+  Miner(doc::IDocServices& document, std::vector<std::wstring_view> openings, std::size_t cut)
       : openings_(std::move(openings)), cut_(cut), terms_(document.ProjectTerms()),
         cloud_(document.Links().cloud) {
     if (dict::CDict* holder = document.Knowledge().Dictionary.get()) member_ = holder->member.get();

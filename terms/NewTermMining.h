@@ -11,7 +11,7 @@
 #include "terms/TermServices.h"
 
 namespace doc {
-class CVelumirDoc;
+class IDocServices;
 }
 
 namespace terms {
@@ -27,7 +27,7 @@ std::wstring MiningRecordPath();
 
 class NewTermMining : public INewTermMining {
  public:
-  explicit NewTermMining(doc::CVelumirDoc& document) : document_(document) {}
+  explicit NewTermMining(doc::IDocServices& document) : document_(document) {}
   // The English variant accepts the opening "the"; the Chinese one "该" and "所述".
   void MineNewTermsEnglish() override;
   void MineNewTermsChinese() override;
@@ -36,7 +36,7 @@ class NewTermMining : public INewTermMining {
   struct Variant;
   void Mine(const Variant& variant);
 
-  doc::CVelumirDoc& document_;
+  doc::IDocServices& document_;
 };
 
 }  // namespace terms

@@ -5,13 +5,13 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
-#include "document/DocGlobals.h"
-#include "document/FileCommands.h"
-#include "document/VelumirDoc.h"
+#include "document/DocServices.h"
 #include "editor/EditorServices.h"
 #include "memory/TransLocal.h"
 #include "platform/Paths.h"
+#include "platform/System.h"
 #include "platform/ui.h"
+#include "terms/DocumentLink.h"
 
 namespace terms {
 
@@ -24,7 +24,7 @@ namespace keys = common::settings::keys;
 constexpr std::wstring_view kBrokenPair = L"格式错误";
 
 editor::ITargets* QaPane() {
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = Document();
   return document ? document->Links().targets : nullptr;
 }
 
@@ -39,7 +39,7 @@ void ShowFindings(editor::ITargets* pane, const std::wstring& qaText, bool found
 }
 
 aids::IInterPart* InteractiveArea() {
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = Document();
   if (document && document->Links().interPart) return document->Links().interPart;
   return dynamic_cast<aids::IInterPart*>(app::MainFrame().GetPane(app::PaneKind::InteractiveArea));
 }
@@ -74,22 +74,22 @@ bool QualityControl::QcSentencePair(const QcUnits& units, const std::wstring& ta
 }
 
 void QualityControl::ShowSentenceQc() {
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = Document();
   if (!document) return;
   editor::ITargets* pane = document->Links().targets;
   if (pane) pane->SetQaText(L"");
-  if (document->curTargetMasked.empty()) {
-    const std::wstring target = doc::CVelumirDoc::GetPairField(document->curPair, 3);
-    if (target != kBrokenPair) document->curTargetMasked = target;
+  if (document->CurTargetMasked().empty()) {
+    const std::wstring target = document->PairField(document->CurPair(), 3);
+    if (target != kBrokenPair) document->CurTargetMasked() = target;
   }
-  document->sentenceQaText.clear();
-  const std::wstring& target = doc::TableMode ? document->curTarget : document->curTargetMasked;
+  document->SentenceQaText().clear();
+  const std::wstring& target = common::TableMode ? document->CurTarget() : document->CurTargetMasked();
   std::wstring qaText;
   const bool found = QcCurrentSentence(document->Knowledge().Entries, target, qaText);
   ShowFindings(pane, qaText, found);
-  if (found && !doc::TableMode) {
-    document->sentenceQaText = qaText;
-    common::ReplaceAllWide(document->sentenceQaText, L"\n\n", L"\n");
+  if (found && !common::TableMode) {
+    document->SentenceQaText() = qaText;
+    common::ReplaceAllWide(document->SentenceQaText(), L"\n\n", L"\n");
   }
 }
 
@@ -123,16 +123,16 @@ void OnQcOptions() {
   if (QcDialogs().editOptions && QcDialogs().editOptions(switches)) SaveQcSettings(switches);
 }
 
-bool QcOnConfirmIsOn() { return doc::QcOnConfirm == L"YES"; }
+bool QcOnConfirmIsOn() { return common::QcOnConfirm == L"YES"; }
 
 void OnToggleQcOnConfirm() {
   if (QcOnConfirmIsOn()) {
-    doc::QcOnConfirm = L"NO";
+    common::QcOnConfirm = L"NO";
     QcPrompt.rememberChoice = false;
   } else {
-    doc::QcOnConfirm = L"YES";
+    common::QcOnConfirm = L"YES";
   }
-  settings::WriteText(keys::Qc, doc::QcOnConfirm);
+  settings::WriteText(keys::Qc, common::QcOnConfirm);
   if (aids::IInterPart* area = InteractiveArea()) area->ResetLayout();
 }
 
@@ -143,7 +143,7 @@ std::wstring QaReportPath(const std::wstring& projectInfoPath) {
 }
 
 void OnShowQaReport() {
-  const std::wstring path = QaReportPath(doc::ProjectInfoPath);
+  const std::wstring path = QaReportPath(common::ProjectInfoPath);
   const std::optional<std::wstring> found =
       path.empty() ? std::nullopt : platform::FindExistingFile(path);
   if (!found) {
@@ -153,7 +153,7 @@ void OnShowQaReport() {
   if (QcDialogs().openFile) {
     QcDialogs().openFile(*found);
   } else {
-    doc::OpenInTextViewer(*found);
+    platform::ShellOpen(*found);
   }
 }
 

@@ -2,8 +2,9 @@
 
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
-#include "document/VelumirDoc.h"
+#include "document/DocServices.h"
 #include "memory/TransLocal.h"
+#include "terms/DocumentLink.h"
 
 namespace terms {
 
@@ -61,7 +62,7 @@ void FillSentenceTerms(const std::vector<common::CDictEntry>& units, ITermsSent*
 }
 
 void SentenceTerms::FillSentenceTerms() {
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = Document();
   if (!document) return;
   const doc::DocumentLinks& links = document->Links();
   terms::FillSentenceTerms(document->Knowledge().Entries, links.termsSent,
@@ -69,7 +70,7 @@ void SentenceTerms::FillSentenceTerms() {
 }
 
 std::wstring SentenceTerms::GetSentenceTermList(std::wstring& out) {
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = Document();
   out = BuildSentenceTermList(document ? document->Knowledge().Entries : NoUnits());
   return out;
 }

@@ -2,13 +2,14 @@
 
 #include "dict/CDict.h"
 #include "dict/EntryValues.h"
-#include "document/VelumirDoc.h"
+#include "document/DocServices.h"
 #include "memory/TransLocal.h"
+#include "terms/DocumentLink.h"
 
 namespace terms {
 
 dict::CDict* DocumentDictionary() {
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = Document();
   return document ? document->Knowledge().Dictionary.get() : nullptr;
 }
 

@@ -3,18 +3,18 @@
 #include <memory>
 
 #include "cloud/CloudServices.h"
+#include "common/Globals.h"
 #include "dict/CDict.h"
-#include "document/DocGlobals.h"
-#include "document/FileCommands.h"
-#include "document/Projects.h"
+#include "document/DocServices.h"
 #include "document/RunWatch.h"
 #include "document/Statistics.h"
-#include "document/VelumirDoc.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
 #include "platform/File.h"
+#include "platform/System.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
+#include "terms/DocumentLink.h"
 #include "terms/TermServices.h"
 
 namespace terms {
@@ -28,7 +28,7 @@ using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 
-dict::IDict* Member(doc::CVelumirDoc& document) {
+dict::IDict* Member(doc::IDocServices& document) {
   dict::CDict* holder = document.Knowledge().Dictionary.get();
   return holder ? holder->member.get() : nullptr;
 }
@@ -36,46 +36,46 @@ dict::IDict* Member(doc::CVelumirDoc& document) {
 bool Contains(const std::wstring& text, std::wstring_view part) { return text.find(part) != npos; }
 
 // The project's term file: the one the list is bound to, else the project's own.
-std::wstring TermFileOf(doc::CVelumirDoc& document) {
+std::wstring TermFileOf(doc::IDocServices& document) {
   ITerms* terms = document.ProjectTerms();
   if (terms && !terms->BoundPath().empty()) return terms->BoundPath();
-  return doc::ProjectFilePath(L".ter");
+  return document.ProjectFile(L".ter");
 }
 
 // The questions before the extraction; false when the command ends there.
-bool ExtractionWanted(doc::CVelumirDoc& document) {
+bool ExtractionWanted(doc::IDocServices& document) {
   ITerms* terms = document.ProjectTerms();
   const std::wstring bound = terms ? terms->BoundPath() : L"";
   if (bound.empty()) {
-    if (!doc::ProjectInfoPath.empty()) return true;
+    if (!common::ProjectInfoPath.empty()) return true;
     platform::ShowMessage(kCreateProjectFirst);
     return false;
   }
   const Answer answer =
       platform::ShowMessage(kExtractAgainQuestion, L"Velumir", Buttons::YesNoCancel, Icon::Question);
   if (answer == Answer::Yes) return true;
-  if (answer == Answer::No) doc::OpenInTextViewer(bound);
+  if (answer == Answer::No) platform::ShellOpen(bound);
   return false;
 }
 
 // The units of every sentence from the caret on, until the end or a stop.
-std::vector<std::wstring> CollectUnits(doc::CVelumirDoc& document, doc::StatisticsRunScope& run) {
+std::vector<std::wstring> CollectUnits(doc::IDocServices& document, doc::StatisticsRunScope& run) {
   std::vector<std::wstring> units;
-  doc::RunProgress = -1;
+  memory::StatisticsSentenceNumber = -1;
   int sentence = -1;
   while (document.TranslateSentenceForBatch(false, false, false) >= 0) {
-    if (document.termNew == 1) document.StripMatchNoise(document.curWorkSource);
+    if (document.TermNewSwitch() == 1) document.StripMatchNoise(document.CurWorkSource());
     if (run.watch->StopAsked(doc::CaretPercent(document.Text()), L"术语提取...")) break;
-    if (document.curSource.empty() && document.curPair.empty()) break;
+    if (document.CurSource().empty() && document.CurPair().empty()) break;
     units.insert(units.end(), memory::SentenceUnitList.begin(), memory::SentenceUnitList.end());
-    doc::RunProgress = ++sentence;
+    memory::StatisticsSentenceNumber = ++sentence;
     document.CollapseSelectionToEnd();
   }
   return units;
 }
 
 // The extraction proper; false when the frequency file could not be written.
-bool ExtractTerms(doc::CVelumirDoc& document) {
+bool ExtractTerms(doc::IDocServices& document) {
   doc::StatisticsRunScope run;
   document.MoveCaretToStart();
   document.StatisticsMap().clear();
@@ -110,8 +110,8 @@ bool ExtractTerms(doc::CVelumirDoc& document) {
 
 // The extraction when the open file is a project's source or bilingual file; the others get
 // their message or the offer to make a project. False when the command ends here.
-bool ExtractFromOpenFile(doc::CVelumirDoc& document) {
-  if (doc::TableMode) return true;
+bool ExtractFromOpenFile(doc::IDocServices& document) {
+  if (common::TableMode) return true;
   const std::wstring path = document.GetPathName();
   if (Contains(path, L"_Bil.") || Contains(path, L"_Ori.")) return ExtractTerms(document);
   if (Contains(path, L"_Tar.")) {
@@ -123,11 +123,11 @@ bool ExtractFromOpenFile(doc::CVelumirDoc& document) {
   return true;
 }
 
-void OfferTermFile(doc::CVelumirDoc& document) {
+void OfferTermFile(doc::IDocServices& document) {
   if (platform::ShowMessage(kOpenTermFileQuestion, kTip, Buttons::YesNo, Icon::Question) != Answer::Yes)
     return;
   const std::wstring path = TermFileOf(document);
-  doc::OpenInTextViewer(path);
+  platform::ShellOpen(path);
   if (platform::ShowMessage(kReloadTermFileQuestion, {}, Buttons::YesNo, Icon::Question) != Answer::Yes)
     return;
   if (ITerms* terms = document.ProjectTerms()) terms->OpenTermFile(path);
@@ -136,7 +136,8 @@ void OfferTermFile(doc::CVelumirDoc& document) {
 }  // namespace
 
 std::wstring FrequencyFilePath() {
-  return doc::ProjectFilePath(L"_fop.txt");
+  doc::IDocServices* document = Document();
+  return document ? document->ProjectFile(L"_fop.txt") : L"";
 }
 
 ExtractedUnits ExtractUnits(const std::vector<std::wstring>& units, dict::IDict* dictionary) {
@@ -154,14 +155,14 @@ ExtractedUnits ExtractUnits(const std::vector<std::wstring>& units, dict::IDict*
   return {sorted.knownText + sorted.unknownText, std::move(sorted.termLines)};
 }
 
-void RunTermExtraction(doc::CVelumirDoc& document) {
+void RunTermExtraction(doc::IDocServices& document) {
   if (!ExtractionWanted(document)) return;
   if (ExtractFromOpenFile(document)) OfferTermFile(document);
 }
 
 void AddTermExtractionCommands(app::CommandTable& commands) {
   commands.Add(kTermExtractionCommand, [] {
-    if (doc::CVelumirDoc* document = doc::TheDocument()) RunTermExtraction(*document);
+    if (doc::IDocServices* document = Document()) RunTermExtraction(*document);
   });
 }
 

@@ -11,7 +11,7 @@
 #include "app/CommandRouter.h"
 
 namespace doc {
-class CVelumirDoc;
+class IDocServices;
 }
 namespace dict {
 class IDict;
@@ -47,7 +47,7 @@ struct ExtractedUnits {
 ExtractedUnits ExtractUnits(const std::vector<std::wstring>& units, dict::IDict* dictionary);
 
 // The whole command: its questions, the extraction, the mining and the offer to edit the file.
-void RunTermExtraction(doc::CVelumirDoc& document);
+void RunTermExtraction(doc::IDocServices& document);
 
 void AddTermExtractionCommands(app::CommandTable& commands);
 

@@ -3,8 +3,9 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "dict/CDict.h"
-#include "document/VelumirDoc.h"
+#include "document/DocServices.h"
 #include "platform/ui.h"
+#include "terms/DocumentLink.h"
 #include "terms/TermDictionary.h"
 
 namespace terms {
@@ -40,14 +41,14 @@ void AddTermFileChoiceCommands(app::CommandTable& commands) {
   commands.Add(
       kTermMiningCommand,
       [] {
-        doc::CVelumirDoc* document = doc::TheDocument();
+        doc::IDocServices* document = Document();
         if (!document) return;
-        document->termNew = document->termNew == 1 ? 0 : 1;
-        common::settings::WriteNumber(keys::TermNew, document->termNew);
+        document->TermNewSwitch() = document->TermNewSwitch() == 1 ? 0 : 1;
+        common::settings::WriteNumber(keys::TermNew, document->TermNewSwitch());
       },
       [](app::CommandState& state) {
-        doc::CVelumirDoc* document = doc::TheDocument();
-        state.checked = document && document->termNew == 1;
+        doc::IDocServices* document = Document();
+        state.checked = document && document->TermNewSwitch() == 1;
       });
 }
 

@@ -4,8 +4,7 @@
 #include "common/Globals.h"
 #include "dict/DictFiles.h"
 #include "dict/EntryValues.h"
-#include "document/DocGlobals.h"
-#include "document/VelumirDoc.h"
+#include "document/DocServices.h"
 #include "editor/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/VelumirView.h"
@@ -14,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "table/TableServices.h"
+#include "terms/DocumentLink.h"
 #include "terms/TermServices.h"
 
 namespace terms {
@@ -29,7 +29,7 @@ bool HasObjectPlaceholder(std::wstring_view text) {
   return false;
 }
 
-void InsertIntoTableEditor(doc::CVelumirDoc& document, const std::wstring& text) {
+void InsertIntoTableEditor(doc::IDocServices& document, const std::wstring& text) {
   table::IMyGridView* grid = document.Links().gridView;
   editor::IInPlaceRichEdit* editor = grid ? grid->InPlaceEditor() : nullptr;
   if (!editor) return;
@@ -42,7 +42,7 @@ void InsertIntoTableEditor(doc::CVelumirDoc& document, const std::wstring& text)
   editor->Focus();
 }
 
-void InsertIntoLastEditor(doc::CVelumirDoc& document, const std::wstring& text) {
+void InsertIntoLastEditor(doc::IDocServices& document, const std::wstring& text) {
   const doc::DocumentLinks& links = document.Links();
   if (editor::LastActiveEditor == editor::kInPlaceEditorActive) {
     editor::IInPlaceRichEdit* target = links.curSent ? links.curSent->TargetEditor() : nullptr;
@@ -264,7 +264,7 @@ void TermList::ApplySameSourceEdit(int index, const TermRow& row, TermTable tabl
   RefreshCurrentSentence();
   if (!IsTermPartOfSpeech(row[3])) {
     if (DeleteSourceRow(row[0], table) < 0) SaveRows();
-    doc::CVelumirDoc* document = doc::TheDocument();
+    doc::IDocServices* document = Document();
     if (ISentenceTerms* sentence = document ? document->Links().sentenceTerms : nullptr)
       sentence->FillSentenceTerms();
     return;
@@ -278,7 +278,7 @@ void TermList::ApplySameSourceEdit(int index, const TermRow& row, TermTable tabl
 
 ITermsSent* TermList::SentenceList() const {
   if (ITermsSent* sentence = tabs ? tabs->SentenceTerms() : nullptr) return sentence;
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = Document();
   return document ? document->Links().termsSent : nullptr;
 }
 
@@ -330,10 +330,10 @@ void TermList::CopySelected(int column, bool preferred) {
 void TermList::InsertPreferredTarget() {
   TermRow row;
   if (!SelectedRow(row, kSelectTermToModify)) return;
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = Document();
   if (!document) return;
   const std::wstring text = PreferredTarget(row[1]);
-  if (doc::TableMode) {
+  if (common::TableMode) {
     InsertIntoTableEditor(*document, text);
   } else {
     InsertIntoLastEditor(*document, text);
@@ -341,16 +341,16 @@ void TermList::InsertPreferredTarget() {
 }
 
 void ReanalyseCurrentSentence(const std::wstring& source, bool showQc) {
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = Document();
   if (!document) return;
-  std::wstring text = HasObjectPlaceholder(document->curSourceMasked) ? document->curSourceMasked : source;
+  std::wstring text = HasObjectPlaceholder(document->CurSourceMasked()) ? document->CurSourceMasked() : source;
   // Through the document, so its unit text follows the new analysis too.
   document->NormalizePhrase(text, common::DirectionCode, 1, 1);
   if (IQualityControl* qc = showQc ? document->Links().qc : nullptr) qc->ShowSentenceQc();
 }
 
 void RefreshCurrentSentence() {
-  if (doc::CVelumirDoc* document = doc::TheDocument()) ReanalyseCurrentSentence(document->curSource, true);
+  if (doc::IDocServices* document = Document()) ReanalyseCurrentSentence(document->CurSource(), true);
 }
 
 }  // namespace terms

@@ -3,10 +3,10 @@
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
-#include "document/DocGlobals.h"
-#include "document/VelumirDoc.h"
+#include "document/DocServices.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
+#include "terms/DocumentLink.h"
 
 namespace terms {
 
@@ -45,7 +45,7 @@ int Terms::OpenTermFile(const std::wstring& path) {
 }
 
 int Terms::OpenDocumentTermFile() {
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = Document();
   const std::wstring termPath = document ? DocumentTermPath(document->GetPathName()) : L"";
   if (termPath.empty()) return 0;
   path_ = termPath;
@@ -55,7 +55,7 @@ int Terms::OpenDocumentTermFile() {
 
 bool Terms::LoadTermFile(const std::wstring& path, bool append) {
   if (!LoadRows(path, append, TermTable::ProjectTerms, KoreanSource())) return false;
-  doc::ProjectTermPath = path;
+  common::ProjectTermPath = path;
   return true;
 }
 

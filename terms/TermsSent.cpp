@@ -1,9 +1,10 @@
 #include "terms/TermsSent.h"
 
 #include "common/TextHelpers.h"
-#include "document/VelumirDoc.h"
+#include "document/DocServices.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
+#include "terms/DocumentLink.h"
 #include "terms/SentenceTerms.h"
 
 namespace terms {
@@ -88,7 +89,7 @@ bool TermsSent::OnCommand(int id) {
 
 void TermsSent::OnAddTerm() {
   if (Terms* project = Project()) project->OnAddTerm();
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = Document();
   if (document) RebuildFromUnits(document->Knowledge().Entries);
 }
 

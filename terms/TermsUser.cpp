@@ -2,7 +2,6 @@
 
 #include "common/Globals.h"
 #include "common/TextHelpers.h"
-#include "document/VelumirDoc.h"
 #include "platform/ui.h"
 #include "terms/Terms.h"
 

@@ -100,9 +100,12 @@ class DocTest : public ::testing::Test {
       doc_ = std::make_unique<doc::CVelumirDoc>(links);
       doc_->AttachView(&view_);
       doc_->SetWorkViews(&view_, nullptr);
+      DocumentMade(*doc_);
     }
     return *doc_;
   }
+  // A fixture may hand the new document to the subsystems it tests.
+  virtual void DocumentMade(doc::CVelumirDoc& document) { (void)document; }
   // A fixture may put its own services into the links before the document is made.
   virtual void CompleteLinks(doc::DocumentLinks& links) { (void)links; }
   // Plain text into the bilingual text; "\n" makes a paragraph.

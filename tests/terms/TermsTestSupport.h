@@ -2,6 +2,7 @@
 // the QC dialogs scripted; the QC switches, the prompt memory and the hooks start fresh.
 #pragma once
 #include "document/DocTestSupport.h"
+#include "terms/DocumentLink.h"
 #include "terms/QualityControl.h"
 #include "terms/SentenceTerms.h"
 
@@ -26,7 +27,12 @@ inline void ResetTermsValues() {
 class TermsDocTest : public doc_test::DocTest {
  protected:
   TermsDocTest() { ResetTermsValues(); }
-  ~TermsDocTest() override { ResetTermsValues(); }
+  ~TermsDocTest() override {
+    terms::UseDocument(nullptr);
+    ResetTermsValues();
+  }
+
+  void DocumentMade(doc::CVelumirDoc& document) override { terms::UseDocument(&document); }
 
   void CompleteLinks(doc::DocumentLinks& links) override {
     links.qc = &quality_;

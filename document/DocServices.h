@@ -14,6 +14,9 @@ class IRefSmartShowPopup;
 namespace rt {
 class COleRichEditCtrl;
 }
+namespace seg {
+class SentenceSettings;
+}
 namespace editor {
 class IVelumirView;
 class ICurSent;
@@ -64,6 +67,27 @@ struct DocumentLinks {
   terms::INewTermMining* termMining = nullptr;
 };
 
+// The code written into a pair's match field for a result source: 0 and 1 "00", 2 "HD", 3 "MT",
+// 4 "AT", 5 "GG", 6 "XN", 7 "YF", 8 "SG", 9 "DL", 11 "VL", 12 "BD"; 10 the text with "K"
+// appended unless it is empty or ends with "K"; any other index the text.
+inline std::wstring MatchFieldCode(const std::wstring& text, int index) {
+  switch (index) {
+    case 0: case 1: return L"00";
+    case 2: return L"HD";
+    case 3: return L"MT";
+    case 4: return L"AT";
+    case 5: return L"GG";
+    case 6: return L"XN";
+    case 7: return L"YF";
+    case 8: return L"SG";
+    case 9: return L"DL";
+    case 10: return text.empty() || text.back() == L'K' ? text : text + L"K";
+    case 11: return L"VL";
+    case 12: return L"BD";
+    default: return text;
+  }
+}
+
 class IDocServices {
  public:
   virtual ~IDocServices() = default;
@@ -95,6 +119,8 @@ class IDocServices {
   virtual void SavePairToTM(const std::wstring& source, const std::wstring& target) = 0;
   // New-term mining over the statistics map while its switch is on.
   virtual void MineNewTerms() = 0;
+  // The sentence rules of the direction, for the bilingual view's sentence finder.
+  virtual const seg::SentenceSettings& SentenceRules() const = 0;
   // Project creation of the document at path (kind "_Bil" for a bilingual file).
   virtual bool CreateProject(const std::wstring& path, std::wstring_view kind) = 0;
 

@@ -90,17 +90,7 @@ std::wstring CVelumirDoc::GetKnowledgeBaseForDirection(std::wstring_view directi
 }
 
 std::wstring CVelumirDoc::GetLanguageSuffix(std::wstring_view direction, int form) {
-  if (form != 1 || direction.size() < 2) return {};
-  if (common::CodeCharToLanguageNumber(direction[0]) > 61) return {};
-  auto code = [](wchar_t c) -> std::wstring {
-    static constexpr std::wstring_view chars = L"123456789AUY";
-    static constexpr std::wstring_view names[] = {L"EN", L"CN", L"JP", L"KR", L"GE", L"FR",
-                                                  L"SP", L"IT", L"RU", L"PU", L"TR", L"AR"};
-    const std::size_t at = chars.find(c);
-    return at == std::wstring_view::npos ? L"" : std::wstring(names[at]);
-  };
-  const std::wstring target = code(direction[1]);
-  return code(direction[0]) + (target.empty() ? L"" : L"-" + target);
+  return common::LanguageSuffix(direction, form);
 }
 
 // ---- opening

@@ -134,21 +134,7 @@ void CVelumirDoc::AddSentenceCycleCommands() {
 }
 
 std::wstring CVelumirDoc::GetRateCode(const std::wstring& text, int index) {
-  switch (index) {
-    case 0: case 1: return L"00";
-    case 2: return L"HD";
-    case 3: return L"MT";
-    case 4: return L"AT";
-    case 5: return L"GG";
-    case 6: return L"XN";
-    case 7: return L"YF";
-    case 8: return L"SG";
-    case 9: return L"DL";
-    case 10: return text.empty() || text.back() == L'K' ? text : text + L"K";
-    case 11: return L"VL";
-    case 12: return L"BD";
-    default: return text;
-  }
+  return MatchFieldCode(text, index);
 }
 
 std::wstring CVelumirDoc::JoinSentenceUnits(int& count) const {

@@ -390,6 +390,7 @@ class CVelumirDoc : public app::IDocumentServices,
   int& TermNewGenSwitch() override { return termNewGen; }
   int& TermToGenSwitch() override { return termToGen; }
   std::wstring ProjectFile(std::wstring_view suffix) const override;
+  const seg::SentenceSettings& SentenceRules() const override { return *this; }
   std::wstring PairField(std::wstring_view pair, int field) const override {
     return GetPairField(pair, field);
   }

@@ -10,7 +10,6 @@
 #include "common/LangCodes.h"
 #include "common/TextClass.h"
 #include "common/TextHelpers.h"
-#include "document/DocGlobals.h"
 #include "editor/Proofreading.h"
 #include "editor/UnitGuards.h"
 #include "editor/UnitMirror.h"
@@ -420,7 +419,7 @@ void CCurSent::InsertMeaning(int wordIndex, const std::wstring& sourceWord,
     std::wstring text = CapitalizeAtSentenceStart(start, direction, meaning);
     text = PadForInsertion(start, end, direction, text, TextWithoutMarks());
     ed.ReplaceSel(text, false, rt::Origin::User);
-  } else if (!common::IsNominalPosTag(static_cast<unsigned char>(doc::LastViewKey), posCode) ||
+  } else if (!common::IsNominalPosTag(static_cast<unsigned char>(common::LastViewKey), posCode) ||
              (IsAltDown && IsAltDown())) {
     std::wstring text = CapitalizeAtSentenceStart(start, direction, meaning);
     text = PadForUnitInsertion(start, end, direction, text, TextWithoutMarks());
@@ -500,7 +499,7 @@ void CCurSent::InsertUnit(int wordIndex, const std::wstring& sourceWord, const s
 
 bool CCurSent::OnKeyDown(int key, KeyMods mods) {
   lastKey_ = key;
-  doc::LastViewKey = key;
+  common::LastViewKey = key;
   if ((key < vk::Prior || key > vk::Down) && !mods.ctrl && !mods.alt && !mods.shift) {
     HidePopupWindows(L"10");
   }
@@ -580,7 +579,7 @@ void CCurSent::OnKeyUp(int key, KeyMods mods) {
   }
   // Select-all is the Ctrl+A chord; a typed "a" is only a letter.
   if (key == 'A' && mods.ctrl) editor_->Editor().SelectAll();
-  doc::LastViewKey = 0;
+  common::LastViewKey = 0;
 }
 
 bool CCurSent::PreTranslateKeyDown(int key, KeyMods mods) {
@@ -593,7 +592,7 @@ bool CCurSent::PreTranslateKeyDown(int key, KeyMods mods) {
       default: break;
     }
   }
-  doc::LastViewKey = key;
+  common::LastViewKey = key;
   lastKey_ = key;
   return false;
 }

@@ -2,7 +2,6 @@
 #include <array>
 
 #include "common/LangCodes.h"
-#include "document/VelumirDoc.h"
 #include "editor/VelumirView.h"
 
 namespace editor {
@@ -112,7 +111,7 @@ std::wstring GuideHintText(std::wstring_view direction) {
   const int slot = SlotOf(direction);
   if (slot < 0) {
     std::wstring text(kEnglishHint);
-    ReplaceEvery(text, L"English-Chinese", doc::CVelumirDoc::GetLanguageSuffix(direction, 1));
+    ReplaceEvery(text, L"English-Chinese", common::LanguageSuffix(direction, 1));
     return text;
   }
   const GuideSlot& s = Slots()[static_cast<std::size_t>(slot)];

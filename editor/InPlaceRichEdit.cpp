@@ -7,9 +7,9 @@
 #include "cloud/CloudServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
-#include "document/DocGlobals.h"
-#include "document/VelumirDoc.h"
 #include "app/MainFrameServices.h"
+#include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 #include "editor/FormatCommands.h"
 #include "editor/Proofreading.h"
 #include "editor/UnitGuards.h"
@@ -408,7 +408,7 @@ bool CInPlaceRichEdit::UpDownKey(int key) {
 }
 
 bool CInPlaceRichEdit::OnKeyDown(int key, KeyMods mods) {
-  doc::LastViewKey = key;
+  common::LastViewKey = key;
   KeyboardActive = 1;
   afterKey_ = 0;
   if (IsGridEditor() && (key == vk::Prior || key == vk::Next) && (exitOnArrows_ || mods.ctrl)) {
@@ -815,11 +815,11 @@ void CInPlaceRichEdit::SaveAndTranslate() {
 
 void CInPlaceRichEdit::ConfirmSentence() {
   if (!grid_ || !gridView_) return;
-  const std::wstring matchValue = doc::CVelumirDoc::GetRateCode(grid_->GetCurrentRowText(2), 10);
+  const std::wstring matchValue = doc::MatchFieldCode(grid_->GetCurrentRowText(2), 10);
   std::wstring source, target;
   // A confirm the quality check stopped stores nothing.
   if (!gridView_->ConfirmCurrentSentence(source, matchValue, target, row_)) return;
-  if (doc::CVelumirDoc* document = doc::TheDocument()) {
+  if (doc::IDocServices* document = Document()) {
     document->SavePairToTM(rt::RtfToPlainText(source), rt::RtfToPlainText(target));
   }
 }
@@ -836,7 +836,7 @@ void CInPlaceRichEdit::CloudCommand(int id, int purpose, bool selectionOnly) {
   }
   text = Trimmed(text);
   if (text.empty()) return;
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = Document();
   cloud::ICloudServices* cloud = document ? document->Links().cloud : nullptr;
   if (!cloud) return;
   CloudRequestFromEditor = 1;

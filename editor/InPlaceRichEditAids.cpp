@@ -4,7 +4,6 @@
 #include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
-#include "document/DocGlobals.h"
 #include "editor/CurSent.h"
 #include "editor/FormatCommands.h"
 #include "editor/InPlaceRichEdit.h"
@@ -73,7 +72,7 @@ void CInPlaceRichEdit::CommitCandidate(std::wstring_view text) {
   editor_.SetSel(caret, caret);
   rememberedSelStart = rememberedSelEnd = caret;
   notedTextLength = editor_.TextLength();
-  doc::LastViewKey = 0;
+  common::LastViewKey = 0;
   completionPrefix.clear();
   completionStart = completionEnd = caret;
   Redraw();
@@ -113,7 +112,7 @@ void CInPlaceRichEdit::InsertMeaning(int wordIndex, const std::wstring& sourceWo
   }
   editor_.SetSel(rememberedSelStart, rememberedSelEnd);
   InsertAtCaret(insert);
-  doc::LastViewKey = 0;
+  common::LastViewKey = 0;
   rememberedSelStart = editor_.GetSel().start;
   rememberedSelEnd = editor_.GetSel().end;
   notedTextLength = editor_.TextLength();
@@ -178,7 +177,7 @@ void CInPlaceRichEdit::OnLButtonUp() {
 
 void CInPlaceRichEdit::OnKeyUp(int key, KeyMods mods) {
   if (!EditorShown()) {
-    doc::LastViewKey = 0;
+    common::LastViewKey = 0;
     return;
   }
   KeyboardActive = 1;
@@ -223,7 +222,7 @@ void CInPlaceRichEdit::OnKeyUp(int key, KeyMods mods) {
       completionEnd = after.end;
     }
     r = s;
-    doc::LastViewKey = 0;
+    common::LastViewKey = 0;
     Redraw();
     return;
   }
@@ -232,7 +231,7 @@ void CInPlaceRichEdit::OnKeyUp(int key, KeyMods mods) {
   if (SyncsFormat(key)) SyncFormat();
   rememberedSelStart = editor_.GetSel().start;
   rememberedSelEnd = editor_.GetSel().end;
-  doc::LastViewKey = 0;
+  common::LastViewKey = 0;
   Redraw();
 }
 

@@ -6,7 +6,8 @@
 #include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
-#include "document/VelumirDoc.h"
+#include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 #include "editor/EditorServices.h"
 #include "memory/TransLocal.h"
 #include "platform/Profile.h"
@@ -559,7 +560,7 @@ void InstallTypingAids() {
   };
   if (!CompletionEntries) {
     CompletionEntries = []() -> const std::vector<common::CDictEntry>* {
-      doc::CVelumirDoc* document = doc::TheDocument();
+      doc::IDocServices* document = Document();
       return document ? &document->Knowledge().Entries : nullptr;
     };
   }

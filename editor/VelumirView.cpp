@@ -5,7 +5,6 @@
 #include "app/ContextMenus.h"
 #include "app/MainFrameServices.h"
 #include "common/Globals.h"
-#include "document/DocGlobals.h"
 #include "editor/FormatCommands.h"
 #include "editor/PopupRecord.h"
 #include "platform/Clipboard.h"
@@ -139,7 +138,7 @@ void CVelumirView::OnGuideHintCommand() {
 // ---------------------------------------------------------------- keys and mouse
 
 bool CVelumirView::OnKeyDown(int key) {
-  doc::LastViewKey = key;
+  common::LastViewKey = key;
   if (!InProofreading()) return false;
   if (key == vk::Delete) return ProofDelete(editor_);
   if (key == vk::Back) return ProofBackspace(editor_);

@@ -8,11 +8,11 @@
 #include "dict/CDict.h"
 #include "dict/EntryValues.h"
 #include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 #include "editor/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
-#include "terms/DocumentLink.h"
 #include "terms/TermDictionary.h"
 #include "terms/TermList.h"
 #include "terms/TermServices.h"
@@ -248,17 +248,17 @@ void ApplyEntryEdit(doc::IDocServices& document, int unitIndex,
 void AddEntryCommands(app::CommandTable& commands) {
   for (int command : {kEditEntryCommand, kDefineTermCommand, kCombineUnitsCommand}) {
     commands.Add(command, [command] {
-      if (doc::IDocServices* document = Document()) RunEntryCommand(*document, command);
+      if (doc::IDocServices* document = editor::Document()) RunEntryCommand(*document, command);
     });
   }
   auto addToggle = [&commands](int id, int& (doc::IDocServices::*value)(), const common::settings::Key& key) {
     commands.Add(
         id,
         [value, &key] {
-          if (doc::IDocServices* document = Document()) ToggleSwitch((document->*value)(), key);
+          if (doc::IDocServices* document = editor::Document()) ToggleSwitch((document->*value)(), key);
         },
         [value](app::CommandState& state) {
-          doc::IDocServices* document = Document();
+          doc::IDocServices* document = editor::Document();
           state.checked = document && (document->*value)() == 1;
         });
   };

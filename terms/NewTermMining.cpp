@@ -12,10 +12,10 @@
 #include "dict/CDict.h"
 #include "document/DocServices.h"
 #include "document/Statistics.h"
+#include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
-#include "terms/DocumentLink.h"
 #include "terms/TermFile.h"
 
 namespace terms {
@@ -29,7 +29,7 @@ struct NewTermMining::Variant {
 };
 
 std::wstring MiningRecordPath() {
-  doc::IDocServices* document = Document();
+  doc::IDocServices* document = editor::Document();
   return document ? document->ProjectFile(L"_new.ter") : L"";
 }
 

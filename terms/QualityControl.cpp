@@ -6,12 +6,12 @@
 #include "common/Settings.h"
 #include "common/StringUtil.h"
 #include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 #include "editor/EditorServices.h"
 #include "memory/TransLocal.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/ui.h"
-#include "terms/DocumentLink.h"
 
 namespace terms {
 
@@ -24,7 +24,7 @@ namespace keys = common::settings::keys;
 constexpr std::wstring_view kBrokenPair = L"格式错误";
 
 editor::ITargets* QaPane() {
-  doc::IDocServices* document = Document();
+  doc::IDocServices* document = editor::Document();
   return document ? document->Links().targets : nullptr;
 }
 
@@ -39,7 +39,7 @@ void ShowFindings(editor::ITargets* pane, const std::wstring& qaText, bool found
 }
 
 aids::IInterPart* InteractiveArea() {
-  doc::IDocServices* document = Document();
+  doc::IDocServices* document = editor::Document();
   if (document && document->Links().interPart) return document->Links().interPart;
   return dynamic_cast<aids::IInterPart*>(app::MainFrame().GetPane(app::PaneKind::InteractiveArea));
 }
@@ -74,7 +74,7 @@ bool QualityControl::QcSentencePair(const QcUnits& units, const std::wstring& ta
 }
 
 void QualityControl::ShowSentenceQc() {
-  doc::IDocServices* document = Document();
+  doc::IDocServices* document = editor::Document();
   if (!document) return;
   editor::ITargets* pane = document->Links().targets;
   if (pane) pane->SetQaText(L"");

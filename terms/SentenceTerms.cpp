@@ -3,8 +3,8 @@
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
 #include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
-#include "terms/DocumentLink.h"
 
 namespace terms {
 
@@ -62,7 +62,7 @@ void FillSentenceTerms(const std::vector<common::CDictEntry>& units, ITermsSent*
 }
 
 void SentenceTerms::FillSentenceTerms() {
-  doc::IDocServices* document = Document();
+  doc::IDocServices* document = editor::Document();
   if (!document) return;
   const doc::DocumentLinks& links = document->Links();
   terms::FillSentenceTerms(document->Knowledge().Entries, links.termsSent,
@@ -70,7 +70,7 @@ void SentenceTerms::FillSentenceTerms() {
 }
 
 std::wstring SentenceTerms::GetSentenceTermList(std::wstring& out) {
-  doc::IDocServices* document = Document();
+  doc::IDocServices* document = editor::Document();
   out = BuildSentenceTermList(document ? document->Knowledge().Entries : NoUnits());
   return out;
 }

@@ -3,13 +3,13 @@
 #include "dict/CDict.h"
 #include "dict/EntryValues.h"
 #include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
-#include "terms/DocumentLink.h"
 
 namespace terms {
 
 dict::CDict* DocumentDictionary() {
-  doc::IDocServices* document = Document();
+  doc::IDocServices* document = editor::Document();
   return document ? document->Knowledge().Dictionary.get() : nullptr;
 }
 

@@ -8,13 +8,13 @@
 #include "document/DocServices.h"
 #include "document/RunWatch.h"
 #include "document/Statistics.h"
+#include "editor/DocumentLink.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
 #include "platform/File.h"
 #include "platform/System.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
-#include "terms/DocumentLink.h"
 #include "terms/TermServices.h"
 
 namespace terms {
@@ -136,7 +136,7 @@ void OfferTermFile(doc::IDocServices& document) {
 }  // namespace
 
 std::wstring FrequencyFilePath() {
-  doc::IDocServices* document = Document();
+  doc::IDocServices* document = editor::Document();
   return document ? document->ProjectFile(L"_fop.txt") : L"";
 }
 
@@ -162,7 +162,7 @@ void RunTermExtraction(doc::IDocServices& document) {
 
 void AddTermExtractionCommands(app::CommandTable& commands) {
   commands.Add(kTermExtractionCommand, [] {
-    if (doc::IDocServices* document = Document()) RunTermExtraction(*document);
+    if (doc::IDocServices* document = editor::Document()) RunTermExtraction(*document);
   });
 }
 

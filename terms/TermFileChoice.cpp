@@ -4,8 +4,8 @@
 #include "common/Settings.h"
 #include "dict/CDict.h"
 #include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 #include "platform/ui.h"
-#include "terms/DocumentLink.h"
 #include "terms/TermDictionary.h"
 
 namespace terms {
@@ -41,13 +41,13 @@ void AddTermFileChoiceCommands(app::CommandTable& commands) {
   commands.Add(
       kTermMiningCommand,
       [] {
-        doc::IDocServices* document = Document();
+        doc::IDocServices* document = editor::Document();
         if (!document) return;
         document->TermNewSwitch() = document->TermNewSwitch() == 1 ? 0 : 1;
         common::settings::WriteNumber(keys::TermNew, document->TermNewSwitch());
       },
       [](app::CommandState& state) {
-        doc::IDocServices* document = Document();
+        doc::IDocServices* document = editor::Document();
         state.checked = document && document->TermNewSwitch() == 1;
       });
 }

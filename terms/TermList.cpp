@@ -5,6 +5,7 @@
 #include "dict/DictFiles.h"
 #include "dict/EntryValues.h"
 #include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 #include "editor/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/VelumirView.h"
@@ -13,7 +14,6 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "table/TableServices.h"
-#include "terms/DocumentLink.h"
 #include "terms/TermServices.h"
 
 namespace terms {
@@ -264,7 +264,7 @@ void TermList::ApplySameSourceEdit(int index, const TermRow& row, TermTable tabl
   RefreshCurrentSentence();
   if (!IsTermPartOfSpeech(row[3])) {
     if (DeleteSourceRow(row[0], table) < 0) SaveRows();
-    doc::IDocServices* document = Document();
+    doc::IDocServices* document = editor::Document();
     if (ISentenceTerms* sentence = document ? document->Links().sentenceTerms : nullptr)
       sentence->FillSentenceTerms();
     return;
@@ -278,7 +278,7 @@ void TermList::ApplySameSourceEdit(int index, const TermRow& row, TermTable tabl
 
 ITermsSent* TermList::SentenceList() const {
   if (ITermsSent* sentence = tabs ? tabs->SentenceTerms() : nullptr) return sentence;
-  doc::IDocServices* document = Document();
+  doc::IDocServices* document = editor::Document();
   return document ? document->Links().termsSent : nullptr;
 }
 
@@ -330,7 +330,7 @@ void TermList::CopySelected(int column, bool preferred) {
 void TermList::InsertPreferredTarget() {
   TermRow row;
   if (!SelectedRow(row, kSelectTermToModify)) return;
-  doc::IDocServices* document = Document();
+  doc::IDocServices* document = editor::Document();
   if (!document) return;
   const std::wstring text = PreferredTarget(row[1]);
   if (common::TableMode) {
@@ -341,7 +341,7 @@ void TermList::InsertPreferredTarget() {
 }
 
 void ReanalyseCurrentSentence(const std::wstring& source, bool showQc) {
-  doc::IDocServices* document = Document();
+  doc::IDocServices* document = editor::Document();
   if (!document) return;
   std::wstring text = HasObjectPlaceholder(document->CurSourceMasked()) ? document->CurSourceMasked() : source;
   // Through the document, so its unit text follows the new analysis too.
@@ -350,7 +350,7 @@ void ReanalyseCurrentSentence(const std::wstring& source, bool showQc) {
 }
 
 void RefreshCurrentSentence() {
-  if (doc::IDocServices* document = Document()) ReanalyseCurrentSentence(document->CurSource(), true);
+  if (doc::IDocServices* document = editor::Document()) ReanalyseCurrentSentence(document->CurSource(), true);
 }
 
 }  // namespace terms

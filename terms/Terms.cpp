@@ -4,9 +4,9 @@
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
 #include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "terms/DocumentLink.h"
 
 namespace terms {
 
@@ -45,7 +45,7 @@ int Terms::OpenTermFile(const std::wstring& path) {
 }
 
 int Terms::OpenDocumentTermFile() {
-  doc::IDocServices* document = Document();
+  doc::IDocServices* document = editor::Document();
   const std::wstring termPath = document ? DocumentTermPath(document->GetPathName()) : L"";
   if (termPath.empty()) return 0;
   path_ = termPath;

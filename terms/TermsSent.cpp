@@ -2,9 +2,9 @@
 
 #include "common/TextHelpers.h"
 #include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
-#include "terms/DocumentLink.h"
 #include "terms/SentenceTerms.h"
 
 namespace terms {
@@ -89,7 +89,7 @@ bool TermsSent::OnCommand(int id) {
 
 void TermsSent::OnAddTerm() {
   if (Terms* project = Project()) project->OnAddTerm();
-  doc::IDocServices* document = Document();
+  doc::IDocServices* document = editor::Document();
   if (document) RebuildFromUnits(document->Knowledge().Entries);
 }
 

@@ -29,6 +29,7 @@
 #include "document/DocGlobals.h"
 #include "document/FileCommandTable.h"
 #include "document/VelumirDoc.h"
+#include "editor/DocumentLink.h"
 #include "editor/ImeEngine.h"
 #include "document/ui/ImportDialogsUi.h"
 #include "document/OptionsDialog.h"
@@ -47,7 +48,6 @@
 #include "platform/System.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
-#include "terms/DocumentLink.h"
 #include "terms/QualityControl.h"
 #include "terms/EntryEditing.h"
 #include "terms/TermFileChoice.h"
@@ -140,7 +140,7 @@ int CVelumirApp::OnExit() {
   // The document saves its libraries as it goes: here, while every process-wide object it
   // writes through still exists (static destruction would run in an unknown order).
   fileCommands_.reset();
-  terms::UseDocument(nullptr);
+  editor::UseDocument(nullptr);
   TheApp().document.reset();
   matchPopup_.reset();
   memory::SetMemoryHost(nullptr);
@@ -177,7 +177,7 @@ void CVelumirApp::WireServices() {
   links.qc = qualityControl_.get();
   links.sentenceTerms = sentenceTerms_.get();
   auto document = std::make_unique<doc::CVelumirDoc>(links);
-  terms::UseDocument(document.get());
+  editor::UseDocument(document.get());
   terms::AddQcCommands(document->Commands());
   terms::AddEntryCommands(document->Commands());
   terms::AddTermFileChoiceCommands(document->Commands());

@@ -5,21 +5,22 @@
 #include <wx/menu.h>
 
 #include "app/ui/CommandBars.h"
-#include "document/DocGlobals.h"
-#include "document/VelumirDoc.h"
+#include "common/Globals.h"
+#include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 
 namespace editor::ui {
 
 namespace {
 
 rt::Editor* TextFor(detail::OwnBilingualText& own) {
-  if (doc::CVelumirDoc* document = doc::TheDocument()) return &document->Text();
+  if (doc::IDocServices* document = Document()) return &document->Text();
   own.text = std::make_unique<rt::COleRichEditCtrl>();
   return own.text.get();
 }
 
 const seg::SentenceSettings& SettingsFor(detail::OwnBilingualText& own) {
-  if (doc::CVelumirDoc* document = doc::TheDocument()) return *document;
+  if (doc::IDocServices* document = Document()) return document->SentenceRules();
   return own.settings;
 }
 
@@ -123,7 +124,7 @@ void VelumirViewWindow::InstallHooks() {
   rt::ui::RichEditHooks& hooks = Hooks();
   hooks.keyDown = [this](wxKeyEvent& event) {
     if (OnCommandKey(event)) {
-      doc::LastViewKey = VirtualKeyOf(event);
+      common::LastViewKey = VirtualKeyOf(event);
       Redraw();
       return true;
     }

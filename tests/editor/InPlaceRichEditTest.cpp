@@ -8,6 +8,7 @@
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/DocTestSupport.h"
+#include "editor/DocumentLink.h"
 #include "editor/FakeGrid.h"
 #include "editor/TargetText.h"
 #include "editor/UnitGuards.h"
@@ -592,6 +593,8 @@ class RecordingCloud : public fakes::FakeCloudServices {
 class InPlaceDocTest : public doc_test::DocTest {
  protected:
   void CompleteLinks(doc::DocumentLinks& links) override { links.cloud = &cloud; }
+  void DocumentMade(doc::CVelumirDoc& document) override { editor::UseDocument(&document); }
+  ~InPlaceDocTest() override { editor::UseDocument(nullptr); }
   void SetUp() override {
     Switches::Reset();
     Doc();

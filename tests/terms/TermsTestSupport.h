@@ -2,7 +2,7 @@
 // the QC dialogs scripted; the QC switches, the prompt memory and the hooks start fresh.
 #pragma once
 #include "document/DocTestSupport.h"
-#include "terms/DocumentLink.h"
+#include "editor/DocumentLink.h"
 #include "terms/QualityControl.h"
 #include "terms/SentenceTerms.h"
 
@@ -28,11 +28,11 @@ class TermsDocTest : public doc_test::DocTest {
  protected:
   TermsDocTest() { ResetTermsValues(); }
   ~TermsDocTest() override {
-    terms::UseDocument(nullptr);
+    editor::UseDocument(nullptr);
     ResetTermsValues();
   }
 
-  void DocumentMade(doc::CVelumirDoc& document) override { terms::UseDocument(&document); }
+  void DocumentMade(doc::CVelumirDoc& document) override { editor::UseDocument(&document); }
 
   void CompleteLinks(doc::DocumentLinks& links) override {
     links.qc = &quality_;

@@ -1,6 +1,6 @@
-#include "terms/DocumentLink.h"
+#include "editor/DocumentLink.h"
 
-namespace terms {
+namespace editor {
 
 namespace {
 doc::IDocServices* handed = nullptr;
@@ -9,4 +9,4 @@ doc::IDocServices* handed = nullptr;
 doc::IDocServices* Document() { return handed; }
 void UseDocument(doc::IDocServices* document) { handed = document; }
 
-}  // namespace terms
+}  // namespace editor

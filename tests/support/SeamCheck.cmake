@@ -1,0 +1,31 @@
+# cmake -DROOT=<source dir> -DFOLDERS=<folder>[,<folder>...] -DMODE=document-includes|system-calls
+#       -P SeamCheck.cmake
+# document-includes: the folders' sources include no header of document/ but its services
+# interface (document/DocServices.h). system-calls: no source outside platform/ asks the file
+# system for permissions itself (::access); platform/ answers that.
+string(REPLACE "," ";" folders "${FOLDERS}")
+set(sources "")
+foreach(folder IN LISTS folders)
+  file(GLOB_RECURSE more "${ROOT}/${folder}/*.cpp" "${ROOT}/${folder}/*.h")
+  list(APPEND sources ${more})
+endforeach()
+set(found "")
+foreach(source IN LISTS sources)
+  file(RELATIVE_PATH name "${ROOT}" "${source}")
+  if(MODE STREQUAL "system-calls" AND name MATCHES "^platform/")
+    continue()
+  endif()
+  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"document/|::access[ \t]*\\(")
+  foreach(line IN LISTS lines)
+    if(MODE STREQUAL "document-includes")
+      if(line MATCHES "\"document/" AND NOT line MATCHES "\"document/DocServices\\.h\"")
+        string(APPEND found "${name}: ${line}\n")
+      endif()
+    elseif(line MATCHES "::access[ \t]*\\(")
+      string(APPEND found "${name}: ${line}\n")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "${MODE} outside their seam:\n${found}")
+endif()

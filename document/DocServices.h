@@ -3,9 +3,13 @@
 // read and write, and the few document steps they run. The document implements it; the program
 // hands it to them where it wires its services, so neither includes the document's class.
 #pragma once
+#include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace memory {
 class TransLocal;
@@ -88,6 +92,26 @@ inline std::wstring MatchFieldCode(const std::wstring& text, int index) {
   }
 }
 
+// The units of a frequency list sorted out by their dictionary lines (SortFrequencyUnits).
+struct FrequencyUnits {
+  std::wstring knownText;
+  std::wstring unknownText;
+  std::vector<std::wstring> termLines;
+};
+
+// A statistics run over the document while it goes on: the wait cursor and the statistics-run
+// flag until it is destroyed, and once watched its progress window and stop test.
+class IStatisticsRun {
+ public:
+  virtual ~IStatisticsRun() = default;
+  // Opens the progress window; a key the views record from here on stops the run.
+  virtual void Watch(std::wstring_view title) = 0;
+  // True when the run must stop; otherwise the window shows the caret's place and the text.
+  virtual bool StopAsked(std::wstring_view text) = 0;
+  // Closes the progress window (before the run's own messages).
+  virtual void CloseWatch() = 0;
+};
+
 class IDocServices {
  public:
   virtual ~IDocServices() = default;
@@ -123,6 +147,18 @@ class IDocServices {
   virtual const seg::SentenceSettings& SentenceRules() const = 0;
   // Project creation of the document at path (kind "_Bil" for a bilingual file).
   virtual bool CreateProject(const std::wstring& path, std::wstring_view kind) = 0;
+
+  // Starts a statistics run (a term extraction).
+  virtual std::unique_ptr<IStatisticsRun> BeginStatisticsRun() = 0;
+  // One text per distinct unit: its count in decimal, "^" and the unit, by falling count.
+  virtual void MatchRateDistribution(const std::vector<std::wstring>& units,
+                                     std::vector<std::wstring>& list) const = 0;
+  // The frequency list's units sorted out by their dictionary lines (lookup gives "" for a
+  // unit the dictionary lacks), units whose part of speech holds one of the marks left out.
+  virtual FrequencyUnits SortedFrequencyUnits(
+      const std::vector<std::wstring>& frequencyList,
+      const std::function<std::wstring(const std::wstring&)>& lookup,
+      std::span<const std::wstring_view> functionMarks) const = 0;
 
   // ---- fields of the current-sentence record
   virtual std::wstring& CurSource() = 0;

@@ -154,12 +154,6 @@ std::wstring StatisticsReportText(const StatisticsTotals& totals) {
   return text;
 }
 
-bool HasFunctionMark(std::wstring_view partOfSpeech, std::span<const std::wstring_view> marks) {
-  return std::any_of(marks.begin(), marks.end(), [&](std::wstring_view mark) {
-    return partOfSpeech.find(mark) != std::wstring_view::npos;
-  });
-}
-
 FrequencyUnits SortFrequencyUnits(const std::vector<std::wstring>& frequencyList,
                                   const std::function<std::wstring(const std::wstring&)>& lookup,
                                   std::span<const std::wstring_view> functionMarks) {

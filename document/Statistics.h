@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "document/DocServices.h"
+#include "terms/TermFile.h"
+
 namespace doc {
 
 // The source statistics command.
@@ -60,27 +63,18 @@ struct StatisticsTotals {
 // end after the last.
 std::wstring StatisticsReportText(const StatisticsTotals& totals);
 
-// Part-of-speech marks of function words, which are no terms: the statistics' set, and the
-// term extraction's, which also knows the small "be".
-inline constexpr std::array<std::wstring_view, 9> kStatisticsFunctionMarks{
-    L"WH", L"BE", L"art", L"pre", L"Pre", L"adv", L"con", L"Con", L"no"};
-inline constexpr std::array<std::wstring_view, 10> kTermFunctionMarks{
-    L"WH", L"BE", L"be", L"art", L"pre", L"Pre", L"adv", L"con", L"Con", L"no"};
-// True when the part of speech holds one of the marks.
-bool HasFunctionMark(std::wstring_view partOfSpeech, std::span<const std::wstring_view> marks);
+// The function-word marks, kept with the term marks.
+using terms::HasFunctionMark;
+using terms::kStatisticsFunctionMarks;
+using terms::kTermFunctionMarks;
 
-// The units of the frequency list sorted out by their dictionary line (lookup gives "" for a
+// FrequencyUnits (document/DocServices.h): the units of the frequency list sorted out by their dictionary line (lookup gives "" for a
 // unit the dictionary lacks). One-character units and units whose part of speech holds one of
 // functionMarks are left out; a unit without translation goes into the unknown-unit text
 // ("\n", count, "^", unit); a translated unit goes into the known-unit text (count, "^", unit,
 // "^", translation, "^^", pos, "^", "\n", in list order) and, when its part of speech holds "S",
 // gives the term line unit^translation^^pos^count. Term lines come in ascending order of the
 // unit.
-struct FrequencyUnits {
-  std::wstring knownText;
-  std::wstring unknownText;
-  std::vector<std::wstring> termLines;
-};
 FrequencyUnits SortFrequencyUnits(
     const std::vector<std::wstring>& frequencyList,
     const std::function<std::wstring(const std::wstring&)>& lookup,

@@ -391,6 +391,13 @@ class CVelumirDoc : public app::IDocumentServices,
   int& TermToGenSwitch() override { return termToGen; }
   std::wstring ProjectFile(std::wstring_view suffix) const override;
   const seg::SentenceSettings& SentenceRules() const override { return *this; }
+  std::unique_ptr<IStatisticsRun> BeginStatisticsRun() override;
+  void MatchRateDistribution(const std::vector<std::wstring>& units,
+                             std::vector<std::wstring>& list) const override;
+  FrequencyUnits SortedFrequencyUnits(
+      const std::vector<std::wstring>& frequencyList,
+      const std::function<std::wstring(const std::wstring&)>& lookup,
+      std::span<const std::wstring_view> functionMarks) const override;
   std::wstring PairField(std::wstring_view pair, int field) const override {
     return GetPairField(pair, field);
   }

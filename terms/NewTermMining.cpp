@@ -11,7 +11,6 @@
 #include "common/TextHelpers.h"
 #include "dict/CDict.h"
 #include "document/DocServices.h"
-#include "document/Statistics.h"
 #include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
 #include "platform/Profile.h"
@@ -49,7 +48,7 @@ std::vector<std::wstring> Words(const std::wstring& text) {
 
 // A part of speech that no mined term may carry in any of its words.
 bool ExcludedForMining(std::wstring_view partOfSpeech) {
-  return partOfSpeech == L"v" || doc::HasFunctionMark(partOfSpeech, doc::kTermFunctionMarks);
+  return partOfSpeech == L"v" || HasFunctionMark(partOfSpeech, kTermFunctionMarks);
 }
 
 // An engine answer as one field of a term line: the line format has no room for line breaks

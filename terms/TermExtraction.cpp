@@ -6,8 +6,6 @@
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "document/DocServices.h"
-#include "document/RunWatch.h"
-#include "document/Statistics.h"
 #include "editor/DocumentLink.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
@@ -15,6 +13,7 @@
 #include "platform/System.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
+#include "terms/TermFile.h"
 #include "terms/TermServices.h"
 
 namespace terms {
@@ -59,13 +58,13 @@ bool ExtractionWanted(doc::IDocServices& document) {
 }
 
 // The units of every sentence from the caret on, until the end or a stop.
-std::vector<std::wstring> CollectUnits(doc::IDocServices& document, doc::StatisticsRunScope& run) {
+std::vector<std::wstring> CollectUnits(doc::IDocServices& document, doc::IStatisticsRun& run) {
   std::vector<std::wstring> units;
   memory::StatisticsSentenceNumber = -1;
   int sentence = -1;
   while (document.TranslateSentenceForBatch(false, false, false) >= 0) {
     if (document.TermNewSwitch() == 1) document.StripMatchNoise(document.CurWorkSource());
-    if (run.watch->StopAsked(doc::CaretPercent(document.Text()), L"术语提取...")) break;
+    if (run.StopAsked(L"术语提取...")) break;
     if (document.CurSource().empty() && document.CurPair().empty()) break;
     units.insert(units.end(), memory::SentenceUnitList.begin(), memory::SentenceUnitList.end());
     memory::StatisticsSentenceNumber = ++sentence;
@@ -76,17 +75,17 @@ std::vector<std::wstring> CollectUnits(doc::IDocServices& document, doc::Statist
 
 // The extraction proper; false when the frequency file could not be written.
 bool ExtractTerms(doc::IDocServices& document) {
-  doc::StatisticsRunScope run;
+  const std::unique_ptr<doc::IStatisticsRun> run = document.BeginStatisticsRun();
   document.MoveCaretToStart();
   document.StatisticsMap().clear();
   if (cloud::ICloudServices* cloud = document.Links().cloud)
     cloud->HandleCloudTranslationFailure(L"", 0);
-  run.watch = std::make_unique<doc::RunWatch>(L"术语提取加工");
-  const std::vector<std::wstring> units = CollectUnits(document, run);
-  run.watch->Close();
+  run->Watch(L"术语提取加工");
+  const std::vector<std::wstring> units = CollectUnits(document, *run);
+  run->CloseWatch();
 
   // The file first: when it cannot be written, no term goes into the list either.
-  const ExtractedUnits extracted = ExtractUnits(units, Member(document));
+  const ExtractedUnits extracted = ExtractUnits(document, units, Member(document));
   const std::wstring path = FrequencyFilePath();
   if (path.empty() ||
       !platform::WriteFileAtomic(path, "\xFF\xFE" + platform::WideToUtf16LE(extracted.frequencyText))) {
@@ -140,10 +139,11 @@ std::wstring FrequencyFilePath() {
   return document ? document->ProjectFile(L"_fop.txt") : L"";
 }
 
-ExtractedUnits ExtractUnits(const std::vector<std::wstring>& units, dict::IDict* dictionary) {
+ExtractedUnits ExtractUnits(const doc::IDocServices& document, const std::vector<std::wstring>& units,
+                            dict::IDict* dictionary) {
   std::vector<std::wstring> frequency;
-  doc::BuildMatchRateDistribution(units, frequency);
-  doc::FrequencyUnits sorted = doc::SortFrequencyUnits(
+  document.MatchRateDistribution(units, frequency);
+  doc::FrequencyUnits sorted = document.SortedFrequencyUnits(
       frequency,
       [dictionary](const std::wstring& unit) {
         std::wstring line;
@@ -151,7 +151,7 @@ ExtractedUnits ExtractUnits(const std::vector<std::wstring>& units, dict::IDict*
         if (!dictionary || !dictionary->LookupWord(unit, line, found)) line.clear();
         return line;
       },
-      doc::kTermFunctionMarks);
+      kTermFunctionMarks);
   return {sorted.knownText + sorted.unknownText, std::move(sorted.termLines)};
 }
 

@@ -44,7 +44,8 @@ struct ExtractedUnits {
   std::wstring frequencyText;
   std::vector<std::wstring> termRows;
 };
-ExtractedUnits ExtractUnits(const std::vector<std::wstring>& units, dict::IDict* dictionary);
+ExtractedUnits ExtractUnits(const doc::IDocServices& document, const std::vector<std::wstring>& units,
+                            dict::IDict* dictionary);
 
 // The whole command: its questions, the extraction, the mining and the offer to edit the file.
 void RunTermExtraction(doc::IDocServices& document);

@@ -2,6 +2,8 @@
 // term a line of source, target, association, part of speech and other joined by "^", the
 // target's alternatives joined by "|" with the preferred one first.
 #pragma once
+#include <span>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -41,6 +43,19 @@ std::wstring PreferredTarget(std::wstring_view target);
 // A part of speech holding "S" marks a term.
 inline bool IsTermPartOfSpeech(std::wstring_view partOfSpeech) {
   return partOfSpeech.find(L'S') != std::wstring_view::npos;
+}
+// Part-of-speech marks of function words, which are no terms: the statistics' set, and the
+// term extraction's, which also knows the small "be".
+inline constexpr std::array<std::wstring_view, 9> kStatisticsFunctionMarks{
+    L"WH", L"BE", L"art", L"pre", L"Pre", L"adv", L"con", L"Con", L"no"};
+inline constexpr std::array<std::wstring_view, 10> kTermFunctionMarks{
+    L"WH", L"BE", L"be", L"art", L"pre", L"Pre", L"adv", L"con", L"Con", L"no"};
+// True when the part of speech holds one of the marks.
+inline bool HasFunctionMark(std::wstring_view partOfSpeech,
+                            std::span<const std::wstring_view> marks) {
+  return std::any_of(marks.begin(), marks.end(), [&](std::wstring_view mark) {
+    return partOfSpeech.find(mark) != std::wstring_view::npos;
+  });
 }
 // The part of speech without "SS", "ST" and "S" (every occurrence, in that order): the entry
 // the dictionary keeps when a term goes back to being an ordinary word.

@@ -14,6 +14,7 @@
 #include "dict/IDict.h"
 #include "dict/tools/KnowledgeBaseMaker.h"
 #include "document/DocTestSupport.h"
+#include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
 #include "platform/File.h"
 #include "platform/Profile.h"
@@ -222,6 +223,9 @@ class KnowledgeBaseFilesTest : public doc_test::DocTest {
     for (const wchar_t* name : {L"KXtrans.APS", L"KX-ChnAOI.sao", L"KX-EngAOI.sao"})
       WriteBytes(name, "\xFF\xFE");
   }
+  ~KnowledgeBaseFilesTest() override { editor::UseDocument(nullptr); }
+  // The entry command finds the document the way the program hands it over.
+  void DocumentMade(doc::CVelumirDoc& document) override { editor::UseDocument(&document); }
   void Make(const kbmake::KnowledgeData& data) {
     std::wstring error;
     ASSERT_TRUE(kbmake::WriteProgramData(folder_.Wide(), data, error)) << platform::WideToUtf8(error);

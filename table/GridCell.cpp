@@ -152,36 +152,15 @@ bool CGridCellBase::Draw(cairo_t* cr, int row, int col, CellRect rect, bool eras
   if (!def) return false;
   cairo_save(cr);
 
-  Colour text = GetTextClr() == CLR_DEFAULT ? def->GetTextClr() : GetTextClr();
-  Colour back = def->GetBackClr();
-  if (GetBackClr() != CLR_DEFAULT) {
-    back = GetBackClr();
-    erase = true;
-  }
-  if (text == CLR_DEFAULT) text = kWindowText;
-  if (back == CLR_DEFAULT) back = kWindow;
+  const Colours colours = EffectiveColours(*def, erase);
+  const Colour text = colours.text;
   const bool selected = IsSelected();
-  if (selected) {
-    back = SelectionTint(back);
-    erase = true;
-  }
-
   const bool lines = grid->GetGridLines() != 0;
   auto widen = [&](int by) {
     rect.right += by;
     rect.bottom += by;
   };
-  if (IsFocused() || IsDropHighlighted()) {
-    widen(1);
-    if (erase) FillRect(cr, rect, back);
-    if (lines) widen(-1);
-    if (grid->GetFrameFocusCell()) FrameRect(cr, rect, text);
-    if (!lines) widen(-1);
-  } else if (selected || erase) {
-    widen(1);
-    FillRect(cr, rect, back);
-    widen(-1);
-  }
+  DrawBackground(cr, *grid, rect, colours);
 
   if (IsFixed() && lines) {
     const CCellID focus = grid->GetFocusCell();
@@ -247,6 +226,42 @@ bool CGridCellBase::Draw(cairo_t* cr, int row, int col, CellRect rect, bool eras
 
   if ((col == 2 || col == 4) && selected) grid->PlaceButtonBar(row, col);
   return true;
+}
+
+CGridCellBase::Colours CGridCellBase::EffectiveColours(const CGridDefaultCell& def,
+                                                       bool erase) const {
+  Colours c{GetTextClr() == CLR_DEFAULT ? def.GetTextClr() : GetTextClr(), def.GetBackClr(), erase};
+  if (GetBackClr() != CLR_DEFAULT) {
+    c.back = GetBackClr();
+    c.erase = true;
+  }
+  if (c.text == CLR_DEFAULT) c.text = kWindowText;
+  if (c.back == CLR_DEFAULT) c.back = kWindow;
+  if (IsSelected()) {
+    c.back = SelectionTint(c.back);
+    c.erase = true;
+  }
+  return c;
+}
+
+void CGridCellBase::DrawBackground(cairo_t* cr, GridHost& grid, CellRect& rect,
+                                   const Colours& colours) {
+  const bool lines = grid.GetGridLines() != 0;
+  auto widen = [&](int by) {
+    rect.right += by;
+    rect.bottom += by;
+  };
+  if (IsFocused() || IsDropHighlighted()) {
+    widen(1);
+    if (colours.erase) FillRect(cr, rect, colours.back);
+    if (lines) widen(-1);
+    if (grid.GetFrameFocusCell()) FrameRect(cr, rect, colours.text);
+    if (!lines) widen(-1);
+  } else if (colours.erase) {
+    widen(1);
+    FillRect(cr, rect, colours.back);
+    widen(-1);
+  }
 }
 
 bool CGridCellBase::GetTextRect(CellRect& rect) {

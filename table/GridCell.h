@@ -116,6 +116,17 @@ class CGridCellBase {
   int TextWidthFor(int columnWidth);
   // The font's escapement says the text runs up or down.
   bool Vertical() const;
+  // Text and background colour (own, else the default cell's; a selected cell's tinted) and
+  // whether the background is filled.
+  struct Colours {
+    Colour text;
+    Colour back;
+    bool erase;
+  };
+  Colours EffectiveColours(const CGridDefaultCell& def, bool erase) const;
+  // The cell's background, focus frame and text colour; rect is adjusted as the drawing goes
+  // on with it.
+  void DrawBackground(cairo_t* cr, GridHost& grid, CellRect& rect, const Colours& colours);
 
   unsigned state_ = 0;
   int row_ = -1;

@@ -12,9 +12,6 @@
 namespace table {
 namespace {
 
-constexpr Colour kWindowText = RGB(0, 0, 0);
-constexpr Colour kWindow = RGB(255, 255, 255);
-
 // Splits [a, b) at the runs of doc and colours each piece by its own background.
 void AddMatch(const rt::Document& doc, rt::Pos a, rt::Pos b, std::vector<CellMark>& out) {
   a = std::clamp<rt::Pos>(a, 0, doc.Length());
@@ -124,19 +121,10 @@ bool CGridCellRich::Draw(cairo_t* cr, int row, int col, CellRect rect, bool eras
   CGridDefaultCell* def = GetDefaultCell();
   if (!def) return false;
 
-  Colour text = GetTextClr() == CLR_DEFAULT ? def->GetTextClr() : GetTextClr();
-  Colour back = def->GetBackClr();
-  if (GetBackClr() != CLR_DEFAULT) {
-    back = GetBackClr();
-    erase = true;
-  }
-  if (text == CLR_DEFAULT) text = kWindowText;
-  if (back == CLR_DEFAULT) back = kWindow;
+  const Colours colours = EffectiveColours(*def, erase);
+  const Colour text = colours.text;
+  const Colour back = colours.back;
   const bool selected = IsSelected();
-  if (selected) {
-    back = SelectionTint(back);
-    erase = true;
-  }
 
   // The editors follow the current row; the grid moves them after the paint.
   if (selected && grid->GetCurrentRow() != -1 && (col == 1 || col == 3))
@@ -146,30 +134,11 @@ bool CGridCellRich::Draw(cairo_t* cr, int row, int col, CellRect rect, bool eras
   const int width = LayoutWidth(rect.Width() + 1);
 
   cairo_save(cr);
-  const bool lines = grid->GetGridLines() != 0;
-  auto widen = [&](int by) {
-    rect.right += by;
-    rect.bottom += by;
-  };
+  DrawBackground(cr, *grid, rect, colours);
   if (IsFocused() || IsDropHighlighted()) {
-    widen(1);
-    if (erase) FillRect(cr, rect, back);
-    if (lines) widen(-1);
-    if (grid->GetFrameFocusCell()) {
-      const CellRect r = rect;
-      FillRect(cr, CellRect{r.left, r.top, r.right, r.top + 1}, text);
-      FillRect(cr, CellRect{r.left, r.bottom - 1, r.right, r.bottom}, text);
-      FillRect(cr, CellRect{r.left, r.top, r.left + 1, r.bottom}, text);
-      FillRect(cr, CellRect{r.right - 1, r.top, r.right, r.bottom}, text);
-    }
-    if (!lines) widen(-1);
     rect.top += 1;
     rect.right -= 1;
     rect.bottom -= 1;
-  } else if (selected || erase) {
-    widen(1);
-    FillRect(cr, rect, back);
-    widen(-1);
   }
 
   GetTextRect(rect);

@@ -373,7 +373,9 @@ TEST_F(GridCellTest, SelectedCellsOfColumnsTwoAndFourPlaceTheButtonBar) {
     cell.SetState(c.state);
     cell.Draw(canvas.cr(), 6, c.col, CellRect{0, 0, 50, 20});
     EXPECT_EQ(grid_.bars.size(), c.bar ? 1u : 0u) << c.col << " " << c.state;
-    if (c.bar) EXPECT_EQ(grid_.bars.front(), std::make_pair(6, c.col));
+    if (c.bar) {
+      EXPECT_EQ(grid_.bars.front(), std::make_pair(6, c.col));
+    }
   }
 }
 

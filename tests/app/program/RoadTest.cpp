@@ -28,6 +28,8 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -38,10 +40,12 @@
 #include "StartedProgram.h"
 #include "app/AppCore.h"
 #include "app/MainFrameServices.h"
+#include "app/ui/CommandBars.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "document/VelumirDoc.h"
 #include "editor/EditorServices.h"
+#include "platform/Profile.h"
 #include "platform/Utf.h"
 #include "richtext/RtfFile.h"
 #include "richtext/PlainText.h"
@@ -176,6 +180,42 @@ void FrameKeys(const std::string& keys) {
 void FrameType(const std::wstring& text) {
   FocusTop(OnMain([] { return wxTheApp->GetTopWindow(); }));
   Type(text);
+}
+
+// The middle of a menu title's or a menu item's widget on the screen; none while it is unmapped.
+wxPoint MiddleOf(GtkWidget* widget) {
+  if (!widget || !gtk_widget_get_mapped(widget)) return {};
+  GtkAllocation box;
+  gtk_widget_get_allocation(widget, &box);
+  int x = 0, y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
+  return {x + box.x + box.width / 2, y + box.y + box.height / 2};
+}
+
+// Runs a command of the classic menus as the user does: a click on the menu's title, then one on
+// the item.
+void MenuCommand(const std::wstring& title, int id) {
+  const auto menuBar = [] {
+    auto* frame = dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow());
+    return frame ? frame->GetMenuBar() : nullptr;
+  };
+  const wxPoint at = OnMain([&] {
+    wxMenuBar* bar = menuBar();
+    const int index = bar ? bar->FindMenu(title) : wxNOT_FOUND;
+    return index == wxNOT_FOUND ? wxPoint() : MiddleOf(bar->GetMenu(static_cast<size_t>(index))->m_owner);
+  });
+  Require(at != wxPoint(), "no menu " + Utf8(title));
+  FocusTop(OnMain([] { return wxTheApp->GetTopWindow(); }));
+  ClickAt(at);
+  wxPoint item;
+  Require(Until([&] {
+            wxMenuBar* bar = menuBar();
+            wxMenuItem* found = bar ? bar->FindItem(app::ui::ToWxId(id)) : nullptr;
+            item = found ? MiddleOf(found->GetMenuItem()) : wxPoint();
+            return item != wxPoint();
+          }),
+          "the menu " + Utf8(title) + " shows no item " + std::to_string(id));
+  ClickAt(item);
 }
 
 // ---------------------------------------------------------------- what is on the screen
@@ -642,8 +682,9 @@ void FirstRoad(const fs::path& home, const fs::path& tmx, const fs::path& rtf) {
   (void)home;
 }
 
-// The second start with the bilingual file: its four pairs, then the target exported.
-void SecondRoad(const fs::path& bilingual, const fs::path& target) {
+// The second start with the bilingual file, in the classic interface: its four pairs, then the
+// pairs exported as TMX and the target exported.
+void SecondRoad(const fs::path& bilingual, const fs::path& target, const fs::path& tmx) {
   AwaitStarted();
   Require(Until([&] { return Document().GetPathName() == platform::Utf8ToWide(bilingual.string()); }),
           "the bilingual file did not open");
@@ -652,8 +693,17 @@ void SecondRoad(const fs::path& bilingual, const fs::path& target) {
   for (int i = 0; i < 4; ++i)
     Require(HoldsPair(text, kSources[i], targets[i]), "pair " + std::to_string(i + 1) + " is missing");
 
-  // The translation exported under a name of the user's.
-  ClickCommand(32959);
+  // The pairs as TMX 1.4: the classic menu's 项目 - 双语格式变换, whose layout dialog offers TMX.
+  MenuCommand(L"项目(&P)", 32836);
+  wxDialog* layouts = AwaitDialog(L"双语输出格式选择");
+  Click(OnMain([layouts] { return layouts->FindWindow(1089); }));
+  Click(OnMain([layouts] { return layouts->FindWindow(wxID_OK); }));
+  AwaitClosed(layouts);
+  Answer(L"导出TMX格式文件成功，此次共导出句对：4", wxID_OK);
+  Require(Until([&] { return fs::exists(tmx); }), "the TMX was not written");
+
+  // The translation exported under a name of the user's: 项目 - 导出译文.
+  MenuCommand(L"项目(&P)", 32959);
   FillFileChooser("ctrl+a", platform::Utf8ToWide(target.filename().string()));
   Require(Until([&] { return fs::exists(target); }), "the export was not written");
   CloseProgram();
@@ -718,6 +768,9 @@ TEST(TranslatorsRoad, FromAFirstStartToTheExportedTarget) {
   // The user's own file is as LibreOffice wrote it.
   EXPECT_EQ(ReadAll(rtf), original);
 
+  // The second start takes the classic menus, where the bilingual file's TMX export is.
+  ASSERT_TRUE(platform::WriteProfileString(L"RQX60", L"RIBBON", L"0",
+                                           platform::Utf8ToWide((home / "config.ini").string())));
   const fs::path output = home / "second-start.txt";
   const int code = StartAgain(home, output);
   EXPECT_EQ(code, 0) << ReadAll(output);
@@ -732,6 +785,19 @@ TEST(TranslatorsRoad, FromAFirstStartToTheExportedTarget) {
     for (const std::wstring& t : targets) EXPECT_NE(text.find(t), std::wstring::npos) << file;
     for (const std::wstring& s : kSources) EXPECT_EQ(text.find(s), std::wstring::npos) << file;
   }
+  // The TMX holds the four pairs, each in a unit of its own.
+  const std::string exported = ReadAll(project / "road.tmx");
+  std::size_t units = 0;
+  for (std::size_t at = exported.find("<tu"); at != std::string::npos; at = exported.find("<tu", at + 3))
+    if (exported[at + 3] == '>' || exported[at + 3] == ' ') ++units;
+  EXPECT_EQ(units, 4u) << exported;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t source = exported.find("<seg>" + Utf8(kSources[i]) + "</seg>");
+    const std::size_t target = exported.find("<seg>" + Utf8(targets[i]) + "</seg>", source);
+    EXPECT_NE(source, std::string::npos) << i << ": " << exported;
+    EXPECT_NE(target, std::string::npos) << i << ": " << exported;
+    EXPECT_GT(exported.find("</tu>", source), target) << i << ": not in one unit";
+  }
 }
 
 TEST(TranslatorsRoad, SecondStartOfTheProgram) {
@@ -739,7 +805,9 @@ TEST(TranslatorsRoad, SecondStartOfTheProgram) {
   if (!home) GTEST_SKIP() << "started by FromAFirstStartToTheExportedTarget";
   const fs::path bilingual = ProjectFolder(home) / "road_Bil.rtf";
   app_test::StartedProgram program({bilingual.string()}, home);
-  RunProgram(program, [&] { SecondRoad(bilingual, ProjectFolder(home) / "road_out.rtf"); });
+  RunProgram(program, [&] {
+    SecondRoad(bilingual, ProjectFolder(home) / "road_out.rtf", ProjectFolder(home) / "road.tmx");
+  });
 }
 
 }  // namespace

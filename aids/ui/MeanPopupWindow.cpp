@@ -324,6 +324,20 @@ void CPopMeanDialog::RefillFormsFor(const std::wstring& meaning) {
   if (top) meanings_->ScrollToRow(top);
 }
 
+std::wstring CPopMeanDialog::UnitText() const {
+  const std::vector<std::wstring>& units = memory::SentenceUnitList;
+  return m_wordIndex >= 0 && m_wordIndex < static_cast<int>(units.size())
+             ? units[static_cast<std::size_t>(m_wordIndex)]
+             : std::wstring();
+}
+
+void CPopMeanDialog::ScrollTo(int top) {
+  topRow_ = top;
+  meanings_->ScrollToRow(static_cast<std::size_t>(topRow_));
+  UpdateButtons();
+  FocusTarget();
+}
+
 void CPopMeanDialog::ClearSelections() {
   meanings_->SetSelection(-1);
   forms_->SetSelection(-1);
@@ -349,10 +363,7 @@ void CPopMeanDialog::OnSelchangeMeaningList(wxCommandEvent&) {
   if (!document || !EntryAt(m_wordIndex)) return;
   common::CDictEntry& entry = document->Knowledge().Entries[static_cast<std::size_t>(m_wordIndex)];
   entry.extra = L"2";
-  const std::vector<std::wstring>& units = memory::SentenceUnitList;
-  const std::wstring unit = m_wordIndex < static_cast<int>(units.size())
-                                ? units[static_cast<std::size_t>(m_wordIndex)]
-                                : std::wstring();
+  const std::wstring unit = UnitText();
   const std::wstring kind = entry.partOfSpeech;
   Insert(unit, text, kind);
   std::wstring trimmed = text;
@@ -389,10 +400,7 @@ void CPopMeanDialog::InsertSelectedMeaning() {
   if (text.empty() || !document || !EntryAt(m_wordIndex)) return;
   common::CDictEntry& entry = document->Knowledge().Entries[static_cast<std::size_t>(m_wordIndex)];
   entry.extra = L"2";
-  const std::vector<std::wstring>& units = memory::SentenceUnitList;
-  const std::wstring unit = m_wordIndex < static_cast<int>(units.size())
-                                ? units[static_cast<std::size_t>(m_wordIndex)]
-                                : std::wstring();
+  const std::wstring unit = UnitText();
   Insert(unit, text, entry.partOfSpeech);
 }
 
@@ -409,11 +417,7 @@ void CPopMeanDialog::OnSelchangeFormList(wxCommandEvent&) {
     const std::wstring text = lists_.forms[static_cast<std::size_t>(r)];
     editor::ICurSent* curSent = CurrentSentence();
     if (curSent && curSent->CurrentKey() == kCtrl) {
-      const std::vector<std::wstring>& units = memory::SentenceUnitList;
-      const std::wstring unit = m_wordIndex < static_cast<int>(units.size())
-                                    ? units[static_cast<std::size_t>(m_wordIndex)]
-                                    : std::wstring();
-      Insert(unit, text, entry->partOfSpeech);
+      Insert(UnitText(), text, entry->partOfSpeech);
     } else {
       Insert(L"", text, L"special");
     }
@@ -430,10 +434,7 @@ void CPopMeanDialog::OnModeButton1(wxCommandEvent&) {
       break;
     }
     case PopButtonModeKind::Paging:
-      topRow_ = aids::PageDown(topRow_, static_cast<int>(lists_.meanings.size()));
-      meanings_->ScrollToRow(static_cast<std::size_t>(topRow_));
-      UpdateButtons();
-      FocusTarget();
+      ScrollTo(aids::PageDown(topRow_, static_cast<int>(lists_.meanings.size())));
       break;
     case PopButtonModeKind::Help:
       if (ShowHelpNote) ShowHelpNote(UsageTips(), ShortcutList());
@@ -447,10 +448,7 @@ void CPopMeanDialog::OnModeButton2(wxCommandEvent&) {
       if (doc::CVelumirDoc* document = Document()) MarkAsTerm(*document, m_wordIndex, TargetSelection());
       break;
     case PopButtonModeKind::Paging:
-      topRow_ = aids::PageUp(topRow_);
-      meanings_->ScrollToRow(static_cast<std::size_t>(topRow_));
-      UpdateButtons();
-      FocusTarget();
+      ScrollTo(aids::PageUp(topRow_));
       break;
     case PopButtonModeKind::Help:
       if (ShowHelpNote) ShowHelpNote(PhraseMethod1(), PhraseMethod2());

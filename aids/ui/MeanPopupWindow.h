@@ -78,6 +78,9 @@ class CPopMeanDialog : public wxPopupWindow, public editor::IPopupWindow {
   void Insert(const std::wstring& unit, const std::wstring& text, const std::wstring& kind);
   void RefillFormsFor(const std::wstring& meaning);
   void ClearSelections();
+  // The unit text of the shown word in the last analysis.
+  std::wstring UnitText() const;
+  void ScrollTo(int top);
   void FocusTarget();
   void CtrlSearch();
   void MarkPhraseUnit(bool head);

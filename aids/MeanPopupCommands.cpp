@@ -262,24 +262,17 @@ void DefineTerm(doc::CVelumirDoc& document, int n, const std::wstring& selection
   if (!entry) return;
   const std::wstring kind = TermKind(entry->partOfSpeech);
   const std::wstring meaning = SelectionAsMeaning(selection);
-  if (entry->translations.empty() && !doc::TableMode && !meaning.empty()) {
-    entry->translations = meaning;
-    if (dict::IDict* member = Member(document))
-      Store(*member, entry->head,
-            dict::StoredEntryValue(entry->translations, entry->association, kind, entry->remark),
-            L"n", false);
-    const std::wstring head = entry->head;
+  const bool filled = entry->translations.empty() && !doc::TableMode && !meaning.empty();
+  if (filled) entry->translations = meaning;
+  const std::wstring value =
+      dict::StoredEntryValue(entry->translations, entry->association, kind, entry->remark);
+  // Taken before the analysis rebuilds the entries.
+  const std::wstring row = entry->head + L"^" + value;
+  if (filled) {
+    if (dict::IDict* member = Member(document)) Store(*member, entry->head, value, L"n", false);
     Reanalyse(document, true);
-    entry = nullptr;
-    // The analysis rebuilt the entries: the term text comes from what was stored.
-    PutTerm(document, head + L"^" + dict::StoredEntryValue(meaning, L"", kind, L""),
-            terms::kMergeExistingFirst, false);
-    return;
   }
-  PutTerm(document,
-          entry->head + L"^" +
-              dict::StoredEntryValue(entry->translations, entry->association, kind, entry->remark),
-          terms::kMergeExistingFirst, false);
+  PutTerm(document, row, terms::kMergeExistingFirst, false);
 }
 
 void MarkAsTerm(doc::CVelumirDoc& document, int n, const std::wstring& selection) {

@@ -6,7 +6,8 @@
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "dict/EntryValues.h"
-#include "document/VelumirDoc.h"
+#include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
 #include "platform/Clipboard.h"
 #include "platform/ui.h"
@@ -55,7 +56,7 @@ std::wstring LookupProbes(const std::wstring& direction, const std::wstring& s) 
 AdjustMeansServices DocumentAdjustMeansServices() {
   AdjustMeansServices services;
   services.direction = common::DirectionCode;
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = editor::Document();
   if (!document) return services;
   services.cloud = document->Links().cloud;
   services.projectTerms = document->ProjectTerms();

@@ -9,7 +9,7 @@
 #include "dict/CDict.h"
 #include "dict/EntryValues.h"
 #include "dict/IDict.h"
-#include "document/VelumirDoc.h"
+#include "document/DocServices.h"
 #include "editor/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "memory/TransLocal.h"
@@ -113,7 +113,7 @@ void StoreCompoundEntry(dict::IDict& member, AdjustMeansEntry entry, const std::
   member.SaveUserFile();
 }
 
-std::wstring CompoundSelection(doc::CVelumirDoc& document) {
+std::wstring CompoundSelection(doc::IDocServices& document) {
   editor::ICurSent* curSent = document.Links().curSent;
   auto* own = dynamic_cast<editor::CInPlaceRichEdit*>(curSent ? curSent->TargetEditor() : nullptr);
   if (!own) return L"";
@@ -126,7 +126,7 @@ std::wstring CompoundSelection(doc::CVelumirDoc& document) {
   return text;
 }
 
-bool MakeCompoundWord(doc::CVelumirDoc& document, int firstMark, int secondMark) {
+bool MakeCompoundWord(doc::IDocServices& document, int firstMark, int secondMark) {
   const int lo = std::min(firstMark, secondMark), hi = std::max(firstMark, secondMark);
   dict::CDict* holder = document.Knowledge().Dictionary.get();
   dict::IDict* member = holder ? holder->member.get() : nullptr;
@@ -137,7 +137,7 @@ bool MakeCompoundWord(doc::CVelumirDoc& document, int firstMark, int secondMark)
   AdjustMeansEntry entry = ComposeCompound(words, lo, hi, direction, CompoundSelection(document));
   if (!ShowAdjustMeansDlg(entry)) return false;
   StoreCompoundEntry(*member, entry, direction);
-  terms::ReanalyseCurrentSentence(document.curWorkSource, true);
+  terms::ReanalyseCurrentSentence(document.CurWorkSource(), true);
   return true;
 }
 

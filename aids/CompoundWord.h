@@ -11,7 +11,7 @@ namespace dict {
 class IDict;
 }
 namespace doc {
-class CVelumirDoc;
+class IDocServices;
 }
 
 namespace aids {
@@ -32,10 +32,10 @@ void StoreCompoundEntry(dict::IDict& member, AdjustMeansEntry entry, const std::
 // The whole routine over the document's last analysis: compose, drop the tags, open the dialog;
 // after OK store the entry, analyse the current sentence again (same sentence, area refreshed)
 // and show its QC findings. True when the dialog ended with OK.
-bool MakeCompoundWord(doc::CVelumirDoc& document, int firstMark, int secondMark);
+bool MakeCompoundWord(doc::IDocServices& document, int firstMark, int secondMark);
 
 // The current-sentence editor's selection as a compound explanation ("" when there is none or
 // it covers the whole text).
-std::wstring CompoundSelection(doc::CVelumirDoc& document);
+std::wstring CompoundSelection(doc::IDocServices& document);
 
 }  // namespace aids

@@ -11,10 +11,7 @@
 #include "dict/CDict.h"
 #include "dict/EntryValues.h"
 #include "dict/IDict.h"
-#include "document/DocGlobals.h"
-#include "document/Lookup.h"
-#include "document/VelumirDoc.h"
-#include "memory/SentLib.h"
+#include "document/DocServices.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
 #include "terms/TermList.h"
@@ -29,12 +26,12 @@ constexpr wchar_t kBel = 7;
 
 bool Has(const std::wstring& text, const wchar_t* part) { return text.find(part) != npos; }
 
-dict::IDict* Member(doc::CVelumirDoc& document) {
+dict::IDict* Member(doc::IDocServices& document) {
   dict::CDict* holder = document.Knowledge().Dictionary.get();
   return holder ? holder->member.get() : nullptr;
 }
 
-common::CDictEntry* EntryAt(doc::CVelumirDoc& document, int n) {
+common::CDictEntry* EntryAt(doc::IDocServices& document, int n) {
   std::vector<common::CDictEntry>& entries = document.Knowledge().Entries;
   if (n < 0 || n >= static_cast<int>(entries.size())) return nullptr;
   return &entries[static_cast<std::size_t>(n)];
@@ -48,16 +45,16 @@ void Store(dict::IDict& member, const std::wstring& head, const std::wstring& va
   member.SaveUserFile();
 }
 
-void Reanalyse(doc::CVelumirDoc& document, bool qc) {
-  terms::ReanalyseCurrentSentence(document.curWorkSource, qc);
+void Reanalyse(doc::IDocServices& document, bool qc) {
+  terms::ReanalyseCurrentSentence(document.CurWorkSource(), qc);
 }
 
-void ShowQc(doc::CVelumirDoc& document) {
+void ShowQc(doc::IDocServices& document) {
   if (terms::IQualityControl* qc = document.Links().qc) qc->ShowSentenceQc();
 }
 
 // A term into the project list (merge mode) and the sentence's terms, whose tab comes forward.
-void PutTerm(doc::CVelumirDoc& document, const std::wstring& row, int mode, bool showTab) {
+void PutTerm(doc::IDocServices& document, const std::wstring& row, int mode, bool showTab) {
   terms::ITerms* project = document.ProjectTerms();
   if (!project) return;
   project->AddTerm(row, mode, true, true);
@@ -66,7 +63,7 @@ void PutTerm(doc::CVelumirDoc& document, const std::wstring& row, int mode, bool
   if (showTab && links.termTables) links.termTables->PostShowTab(terms::kSentenceTermsTab);
 }
 
-void FillSentenceTerms(doc::CVelumirDoc& document) {
+void FillSentenceTerms(doc::IDocServices& document) {
   if (terms::ISentenceTerms* sentence = document.Links().sentenceTerms) sentence->FillSentenceTerms();
 }
 
@@ -79,7 +76,7 @@ bool CjkSourceCode(const std::wstring& direction) {
   return !direction.empty() && (direction[0] == L'2' || direction[0] == L'3' || direction[0] == L'4');
 }
 
-std::wstring Answer(doc::CVelumirDoc& document, std::wstring query) {
+std::wstring Answer(doc::IDocServices& document, std::wstring query) {
   cloud::ICloudServices* cloud = document.Links().cloud;
   if (!cloud) return L"";
   std::wstring result;
@@ -101,12 +98,12 @@ std::wstring SelectionAsMeaning(std::wstring selection) {
   return selection;
 }
 
-AdjustMeansEntry EntryFields(doc::CVelumirDoc& document, int n) {
+AdjustMeansEntry EntryFields(doc::IDocServices& document, int n) {
   const common::CDictEntry* entry = EntryAt(document, n);
   return entry ? FieldsOf(*entry, n) : AdjustMeansEntry{};
 }
 
-void StorePromotedMeanings(doc::CVelumirDoc& document, int n, const std::wstring& meanings) {
+void StorePromotedMeanings(doc::IDocServices& document, int n, const std::wstring& meanings) {
   common::CDictEntry* entry = EntryAt(document, n);
   dict::IDict* member = Member(document);
   if (!entry || meanings.empty()) return;
@@ -119,7 +116,7 @@ void StorePromotedMeanings(doc::CVelumirDoc& document, int n, const std::wstring
   Reanalyse(document, true);
 }
 
-void SaveEditedEntry(doc::CVelumirDoc& document, int n, const AdjustMeansEntry& former,
+void SaveEditedEntry(doc::IDocServices& document, int n, const AdjustMeansEntry& former,
                      const AdjustMeansEntry& edited) {
   if (ProtectedTerm(edited.partOfSpeech)) {
     platform::ShowMessage(kTermNotEditable);
@@ -176,7 +173,7 @@ void SaveEditedEntry(doc::CVelumirDoc& document, int n, const AdjustMeansEntry& 
   Reanalyse(document, true);
 }
 
-void EditEntry(doc::CVelumirDoc& document, int n, const std::wstring& selection) {
+void EditEntry(doc::IDocServices& document, int n, const std::wstring& selection) {
   if (!EntryAt(document, n) || !ShowAdjustMeansDlg) return;
   const AdjustMeansEntry former = EntryFields(document, n);
   AdjustMeansEntry edited = former;
@@ -187,7 +184,7 @@ void EditEntry(doc::CVelumirDoc& document, int n, const std::wstring& selection)
   SaveEditedEntry(document, n, former, edited);
 }
 
-CloudRows CloudLookup(doc::CVelumirDoc& document, int n) {
+CloudRows CloudLookup(doc::IDocServices& document, int n) {
   CloudRows rows;
   cloud::ICloudServices* cloud = document.Links().cloud;
   if (!cloud || cloud->CheckCloudAccount(0) == 0) return rows;
@@ -217,7 +214,7 @@ CloudRows CloudLookup(doc::CVelumirDoc& document, int n) {
   return rows;
 }
 
-void DeleteEntry(doc::CVelumirDoc& document, int n) {
+void DeleteEntry(doc::IDocServices& document, int n) {
   if (platform::ShowMessage(kDeleteEntryQuestion, {}, platform::Buttons::OkCancel) !=
       platform::Answer::Ok)
     return;
@@ -246,7 +243,7 @@ void DeleteEntry(doc::CVelumirDoc& document, int n) {
   ShowQc(document);
 }
 
-void TempDeleteEntry(doc::CVelumirDoc& document, int n) {
+void TempDeleteEntry(doc::IDocServices& document, int n) {
   common::CDictEntry* entry = EntryAt(document, n);
   if (!entry) return;
   const std::wstring pending = entry->head + L"^" +
@@ -257,12 +254,12 @@ void TempDeleteEntry(doc::CVelumirDoc& document, int n) {
   Reanalyse(document, false);
 }
 
-void DefineTerm(doc::CVelumirDoc& document, int n, const std::wstring& selection) {
+void DefineTerm(doc::IDocServices& document, int n, const std::wstring& selection) {
   common::CDictEntry* entry = EntryAt(document, n);
   if (!entry) return;
   const std::wstring kind = TermKind(entry->partOfSpeech);
   const std::wstring meaning = SelectionAsMeaning(selection);
-  const bool filled = entry->translations.empty() && !doc::TableMode && !meaning.empty();
+  const bool filled = entry->translations.empty() && !common::TableMode && !meaning.empty();
   if (filled) entry->translations = meaning;
   const std::wstring value =
       dict::StoredEntryValue(entry->translations, entry->association, kind, entry->remark);
@@ -275,10 +272,10 @@ void DefineTerm(doc::CVelumirDoc& document, int n, const std::wstring& selection
   PutTerm(document, row, terms::kMergeExistingFirst, false);
 }
 
-void MarkAsTerm(doc::CVelumirDoc& document, int n, const std::wstring& selection) {
+void MarkAsTerm(doc::IDocServices& document, int n, const std::wstring& selection) {
   common::CDictEntry* entry = EntryAt(document, n);
   if (!entry || Has(entry->partOfSpeech, L"S")) return;
-  if (entry->translations.empty() && !doc::TableMode) {
+  if (entry->translations.empty() && !common::TableMode) {
     const std::wstring meaning = SelectionAsMeaning(selection);
     if (!meaning.empty()) entry->translations = meaning;
   }
@@ -291,16 +288,8 @@ void MarkAsTerm(doc::CVelumirDoc& document, int n, const std::wstring& selection
   Reanalyse(document, true);
 }
 
-void ShowExampleSentences(doc::CVelumirDoc& document, int n) {
-  common::CDictEntry* entry = EntryAt(document, n);
-  if (!entry || !doc::HasSentLibCheckDialog()) return;
-  doc::SentLibBrowserFields fields;
-  fields.word = entry->head;
-  fields.sentence = document.curSource;
-  const memory::SentLib* library = document.Knowledge().Library.get();
-  fields.recordCount = std::to_wstring(library ? library->GetPairCount() : 0);
-  fields.mode = L"3";
-  doc::ShowSentLibCheckDialog(fields);
+void ShowExampleSentences(doc::IDocServices& document, int n) {
+  if (const common::CDictEntry* entry = EntryAt(document, n)) document.LookUpInLibrary(entry->head);
 }
 
 }  // namespace aids

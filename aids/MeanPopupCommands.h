@@ -8,7 +8,7 @@
 #include "aids/AidsServices.h"
 
 namespace doc {
-class CVelumirDoc;
+class IDocServices;
 }
 
 namespace aids {
@@ -22,19 +22,19 @@ inline constexpr const wchar_t* kDeleteEntryQuestion =
     L"此操作将删除该词条的所有释义、词性和联想信息。\n\n确实要删除该词条吗？";
 
 // The entry's five fields as the lexicon entry dialog holds them.
-AdjustMeansEntry EntryFields(doc::CVelumirDoc& document, int n);
+AdjustMeansEntry EntryFields(doc::IDocServices& document, int n);
 
 // Stores the promoted order (meanings as PromoteRow gave them) with flag "o" and puts a term
 // into the term lists; the sentence is analysed again.
-void StorePromotedMeanings(doc::CVelumirDoc& document, int n, const std::wstring& meanings);
+void StorePromotedMeanings(doc::IDocServices& document, int n, const std::wstring& meanings);
 
 // Saves what the entry dialog changed (former: the entry's values before).
-void SaveEditedEntry(doc::CVelumirDoc& document, int n, const AdjustMeansEntry& former,
+void SaveEditedEntry(doc::IDocServices& document, int n, const AdjustMeansEntry& former,
                      const AdjustMeansEntry& edited);
 
 // The edit button: the entry dialog over entry n (its meanings from the target editor's
 // selection when it has none), then SaveEditedEntry. selection: the target editor's selection.
-void EditEntry(doc::CVelumirDoc& document, int n, const std::wstring& selection);
+void EditEntry(doc::IDocServices& document, int n, const std::wstring& selection);
 
 // The cloud button: the engines' answers for the head (and, for German targets, for the
 // declension probes) join the meanings and associations; returns the rows to add to the
@@ -43,23 +43,23 @@ struct CloudRows {
   std::wstring meaning;
   std::wstring form;
 };
-CloudRows CloudLookup(doc::CVelumirDoc& document, int n);
+CloudRows CloudLookup(doc::IDocServices& document, int n);
 
 // The delete button: asks, then removes a cloud entry or marks the entry "[deleted]".
-void DeleteEntry(doc::CVelumirDoc& document, int n);
+void DeleteEntry(doc::IDocServices& document, int n);
 
 // Deletes the entry for the current sentence: back after the next sentence's analysis.
-void TempDeleteEntry(doc::CVelumirDoc& document, int n);
+void TempDeleteEntry(doc::IDocServices& document, int n);
 
 // Command 1045: the entry into the term lists with a term kind (stored with flag "n" only when
 // it had no meanings and the selection gave some).
-void DefineTerm(doc::CVelumirDoc& document, int n, const std::wstring& selection);
+void DefineTerm(doc::IDocServices& document, int n, const std::wstring& selection);
 
 // Word mode's term button: the entry becomes a term unless it is one.
-void MarkAsTerm(doc::CVelumirDoc& document, int n, const std::wstring& selection);
+void MarkAsTerm(doc::IDocServices& document, int n, const std::wstring& selection);
 
 // The sentence library browser searching the entry's head.
-void ShowExampleSentences(doc::CVelumirDoc& document, int n);
+void ShowExampleSentences(doc::IDocServices& document, int n);
 
 // The target editor's selection as a meaning: trimmed, unit heads stripped, no BEL.
 std::wstring SelectionAsMeaning(std::wstring selection);

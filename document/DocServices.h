@@ -145,6 +145,9 @@ class IDocServices {
   virtual void MineNewTerms() = 0;
   // The sentence rules of the direction, for the bilingual view's sentence finder.
   virtual const seg::SentenceSettings& SentenceRules() const = 0;
+  // The sentence-library browser looks the word up in the library beside the current
+  // sentence; nothing while no browser is installed.
+  virtual void LookUpInLibrary(const std::wstring& word) = 0;
   // Project creation of the document at path (kind "_Bil" for a bilingual file).
   virtual bool CreateProject(const std::wstring& path, std::wstring_view kind) = 0;
 

@@ -87,4 +87,10 @@ void CVelumirDoc::OnLibraryExampleMatch() {
   ShowSentLibCheckDialog(fields);
 }
 
+void CVelumirDoc::LookUpInLibrary(const std::wstring& word) {
+  if (!HasSentLibCheckDialog()) return;
+  SentLibBrowserFields fields{std::to_wstring(LibraryRecordCount()), curSource, word, L"3"};
+  ShowSentLibCheckDialog(fields);
+}
+
 }  // namespace doc

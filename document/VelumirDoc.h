@@ -303,6 +303,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void OnViewSentenceLibrary();  // 32852
   void OnLibraryWordLookup();    // 32858, F9
   void OnLibraryExampleMatch();  // 32968, F10
+  void LookUpInLibrary(const std::wstring& word) override;
 
   // ---- bilingual format transform (BilingualFormat.cpp)
   // Command 32836: a reading layout, written as "<base>_Ref.<ext>" or over the bilingual

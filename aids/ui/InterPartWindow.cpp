@@ -14,8 +14,8 @@
 #include "app/ui/PaneFactory.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
-#include "document/DocGlobals.h"
-#include "document/VelumirDoc.h"
+#include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 #include "editor/EditorServices.h"
 #include "editor/PopupRecord.h"
 #include "memory/MemoryState.h"
@@ -61,10 +61,10 @@ class DcMeasurer : public ITextMeasurer {
   const wxFont& meaning_;
 };
 
-doc::CVelumirDoc* Document() { return doc::TheDocument(); }
+doc::IDocServices* Document() { return editor::Document(); }
 
 editor::ICurSent* CurrentSentence() {
-  doc::CVelumirDoc* document = Document();
+  doc::IDocServices* document = Document();
   return document ? document->Links().curSent : nullptr;
 }
 
@@ -144,8 +144,8 @@ void CInterPartWindow::RefreshAfterAnalysis(bool newSentence) {
 }
 
 bool CInterPartWindow::BindInputs() {
-  if (doc::TableMode) return false;
-  doc::CVelumirDoc* document = Document();
+  if (common::TableMode) return false;
+  doc::IDocServices* document = Document();
   model_.words = document ? &document->Knowledge().Entries : nullptr;
   model_.differences = &memory::LastRepairState.repairedUnits;
   model_.direction = common::DirectionCode;
@@ -262,7 +262,7 @@ void CInterPartWindow::Draw(wxDC& dc) {
 
 void CInterPartWindow::OnSize(wxSizeEvent& event) {
   event.Skip();
-  if (doc::TableMode) return;
+  if (common::TableMode) return;
   model_.laidOut = false;
   model_.resized = true;
   Refresh();
@@ -308,7 +308,7 @@ void CInterPartWindow::OnLeftDown(wxMouseEvent& event) {
   EndDwell();
   if (!BindInputs()) return;
   event.Skip();
-  doc::CVelumirDoc* document = Document();
+  doc::IDocServices* document = Document();
   editor::ICurSent* curSent = CurrentSentence();
   if (!document || !curSent) return;
   std::vector<common::CDictEntry>& words = document->Knowledge().Entries;
@@ -338,21 +338,21 @@ void CInterPartWindow::OnRightDown(wxMouseEvent&) {
   const int first = model_.firstMark, second = model_.secondMark;
   if (first != second) {
     HidePopup();
-    if (doc::CVelumirDoc* document = Document()) MakeCompoundWord(*document, first, second);
+    if (doc::IDocServices* document = Document()) MakeCompoundWord(*document, first, second);
   }
   model_.ClearMarks();
   Refresh();
 }
 
 void CInterPartWindow::OnKeyDown(wxKeyEvent& event) {
-  if (!doc::TableMode) doc::LastViewKey = event.GetKeyCode() == WXK_SHIFT     ? 16
+  if (!common::TableMode) common::LastViewKey = event.GetKeyCode() == WXK_SHIFT     ? 16
                                         : event.GetKeyCode() == WXK_CONTROL ? 17
                                                                             : event.GetKeyCode();
   event.Skip();
 }
 
 void CInterPartWindow::OnKeyUp(wxKeyEvent& event) {
-  if (!doc::TableMode) doc::LastViewKey = 0;
+  if (!common::TableMode) common::LastViewKey = 0;
   event.Skip();
 }
 

@@ -15,8 +15,8 @@
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "dict/InflectionSource.h"
-#include "document/DocGlobals.h"
-#include "document/VelumirDoc.h"
+#include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 #include "editor/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "memory/TransLocal.h"
@@ -32,21 +32,21 @@ constexpr int kShift = 16;
 constexpr int kCtrl = 17;
 const wxColour kListGrey(214, 214, 214);
 
-doc::CVelumirDoc* Document() { return doc::TheDocument(); }
+doc::IDocServices* Document() { return editor::Document(); }
 
 editor::ICurSent* CurrentSentence() {
-  doc::CVelumirDoc* document = Document();
+  doc::IDocServices* document = Document();
   return document ? document->Links().curSent : nullptr;
 }
 
 dict::IDict* Member() {
-  doc::CVelumirDoc* document = Document();
+  doc::IDocServices* document = Document();
   dict::CDict* holder = document ? document->Knowledge().Dictionary.get() : nullptr;
   return holder ? holder->member.get() : nullptr;
 }
 
 const common::CDictEntry* EntryAt(int n) {
-  doc::CVelumirDoc* document = Document();
+  doc::IDocServices* document = Document();
   if (!document) return nullptr;
   const std::vector<common::CDictEntry>& entries = document->Knowledge().Entries;
   if (n < 0 || n >= static_cast<int>(entries.size())) return nullptr;
@@ -291,8 +291,8 @@ std::wstring CPopMeanDialog::TargetSelection() {
 }
 
 void CPopMeanDialog::CtrlSearch() {
-  if (doc::LastViewKey != kCtrl && !wxGetKeyState(WXK_CONTROL)) return;
-  doc::LastViewKey = 0;
+  if (common::LastViewKey != kCtrl && !wxGetKeyState(WXK_CONTROL)) return;
+  common::LastViewKey = 0;
   editor::ICurSent* curSent = CurrentSentence();
   auto* own = dynamic_cast<editor::CInPlaceRichEdit*>(curSent ? curSent->TargetEditor() : nullptr);
   if (!own) return;
@@ -345,13 +345,13 @@ void CPopMeanDialog::ClearSelections() {
 
 void CPopMeanDialog::OnSelchangeMeaningList(wxCommandEvent&) {
   FocusTarget();
-  if (doc::LastViewKey == kShift || wxGetKeyState(WXK_SHIFT)) {
+  if (common::LastViewKey == kShift || wxGetKeyState(WXK_SHIFT)) {
     PromoteSelectedMeaning();
-    doc::LastViewKey = 0;
+    common::LastViewKey = 0;
     return;
   }
-  if (doc::LastViewKey != 0 && wxGetKeyState(WXK_ALT)) {
-    if (!doc::TableMode) ShowForRow(m_wordIndex, meanings_->GetSelection());
+  if (common::LastViewKey != 0 && wxGetKeyState(WXK_ALT)) {
+    if (!common::TableMode) ShowForRow(m_wordIndex, meanings_->GetSelection());
     return;
   }
   const int r = meanings_->GetSelection();
@@ -359,7 +359,7 @@ void CPopMeanDialog::OnSelchangeMeaningList(wxCommandEvent&) {
   if (r < 0 || r >= static_cast<int>(lists_.meanings.size())) return;
   const std::wstring text = lists_.meanings[static_cast<std::size_t>(r)];
   if (text.empty()) return;
-  doc::CVelumirDoc* document = Document();
+  doc::IDocServices* document = Document();
   if (!document || !EntryAt(m_wordIndex)) return;
   common::CDictEntry& entry = document->Knowledge().Entries[static_cast<std::size_t>(m_wordIndex)];
   entry.extra = L"2";
@@ -386,7 +386,7 @@ void CPopMeanDialog::PromoteSelectedMeaning() {
   const int n = m_wordIndex;
   RefillFormsFor(lists_.meanings[0]);
   ClearSelections();
-  if (doc::CVelumirDoc* document = Document()) StorePromotedMeanings(*document, n, stored);
+  if (doc::IDocServices* document = Document()) StorePromotedMeanings(*document, n, stored);
 }
 
 void CPopMeanDialog::InsertSelectedMeaning() {
@@ -396,7 +396,7 @@ void CPopMeanDialog::InsertSelectedMeaning() {
   const int r = meanings_->GetSelection();
   if (r < 0 || r >= static_cast<int>(lists_.meanings.size())) return;
   const std::wstring text = lists_.meanings[static_cast<std::size_t>(r)];
-  doc::CVelumirDoc* document = Document();
+  doc::IDocServices* document = Document();
   if (text.empty() || !document || !EntryAt(m_wordIndex)) return;
   common::CDictEntry& entry = document->Knowledge().Entries[static_cast<std::size_t>(m_wordIndex)];
   entry.extra = L"2";
@@ -430,7 +430,7 @@ void CPopMeanDialog::OnModeButton1(wxCommandEvent&) {
     case PopButtonModeKind::Word: {
       const int n = m_wordIndex;
       Hide();
-      if (doc::CVelumirDoc* document = Document()) ShowExampleSentences(*document, n);
+      if (doc::IDocServices* document = Document()) ShowExampleSentences(*document, n);
       break;
     }
     case PopButtonModeKind::Paging:
@@ -445,7 +445,7 @@ void CPopMeanDialog::OnModeButton1(wxCommandEvent&) {
 void CPopMeanDialog::OnModeButton2(wxCommandEvent&) {
   switch (PopButtonMode) {
     case PopButtonModeKind::Word:
-      if (doc::CVelumirDoc* document = Document()) MarkAsTerm(*document, m_wordIndex, TargetSelection());
+      if (doc::IDocServices* document = Document()) MarkAsTerm(*document, m_wordIndex, TargetSelection());
       break;
     case PopButtonModeKind::Paging:
       ScrollTo(aids::PageUp(topRow_));
@@ -457,7 +457,7 @@ void CPopMeanDialog::OnModeButton2(wxCommandEvent&) {
 }
 
 void CPopMeanDialog::MarkPhraseUnit(bool head) {
-  doc::CVelumirDoc* document = Document();
+  doc::IDocServices* document = Document();
   if (!document) return;
   const int i = m_wordIndex;
   if (!EntryAt(i)) return;
@@ -480,7 +480,7 @@ void CPopMeanDialog::MarkPhraseUnit(bool head) {
 }
 
 void CPopMeanDialog::OnEntryButton(wxCommandEvent& event) {
-  doc::CVelumirDoc* document = Document();
+  doc::IDocServices* document = Document();
   if (!document) return;
   const int n = m_wordIndex;
   switch (event.GetId()) {

@@ -183,4 +183,11 @@ bool CInterPart::MarkCurrentWord() {
   return firstMark != -1 && secondMark != -1;
 }
 
+int CInterPart::MovedWord(int delta, bool popupShown, int lastHovered) const {
+  const int total = WordTotal();
+  if (total == 0) return -1;
+  const int word = !popupShown && lastHovered == 0 ? 0 : lastHovered + delta;
+  return std::clamp(word, 0, total - 1);
+}
+
 }  // namespace aids

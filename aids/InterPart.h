@@ -120,6 +120,11 @@ class CInterPart {
   bool MarkCurrentWord();
   void ClearMarks() { firstMark = secondMark = -1; }
 
+  // The word the keys move the selection to: delta words from the last hovered one, the first
+  // word when no pop-up is shown and none was hovered yet; kept inside the words, -1 without
+  // words.
+  int MovedWord(int delta, bool popupShown, int lastHovered) const;
+
   // After an analysis: measure and lay out again; a new sentence also fits the row again.
   void Invalidate(bool newSentence) {
     measured = laidOut = false;

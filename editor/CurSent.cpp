@@ -104,7 +104,13 @@ class SelectionKept {
 
 rt::ColorRef RepairedUnitColor(std::size_t k) { return kRepairColors[k % kRepairColors.size()]; }
 
-CCurSent::CCurSent(CInPlaceRichEdit& editor) : editor_(&editor) {}
+CCurSent::CCurSent(CInPlaceRichEdit& editor) : editor_(&editor) {
+  // Space or Enter over an empty meaning pop-up puts the word's default meaning in.
+  editor.insertPlainMeaning = [this](const std::wstring& meaning) {
+    InsertPlainMeaning(-1, L"", meaning, L"");
+    editor_->Focus();
+  };
+}
 
 CCurSent::~CCurSent() { editor_->InitInputMethod(common::DirectionCode, 1, false); }
 

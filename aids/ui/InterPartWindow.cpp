@@ -83,7 +83,7 @@ CInterPartWindow::CInterPartWindow(wxWindow* parent)
   SetVirtualSize(20, 20);
   InterPartMeaningPopup = nullptr;
   // The meaning pop-up lives as long as the area.
-  CreateInterPartPopup(this);
+  popup_ = CreateInterPartPopup(this);
   Bind(wxEVT_PAINT, &CInterPartWindow::OnPaint, this);
   Bind(wxEVT_SIZE, &CInterPartWindow::OnSize, this);
   Bind(wxEVT_MOTION, &CInterPartWindow::OnMotion, this);
@@ -276,6 +276,27 @@ void CInterPartWindow::HidePopup() {
 void CInterPartWindow::EndDwell() {
   dwell_.Stop();
   dwellWord_ = -1;
+}
+
+void CInterPartWindow::MoveSelection(int delta, int meaning) {
+  if (!BindInputs()) return;
+  const bool shown = InterPartMeaningPopup && InterPartMeaningPopup->IsVisible();
+  const int word = model_.MovedWord(delta, shown, LastHoveredWord);
+  HidePopup();
+  if (word < 0) return;
+  model_.currentWord = word;
+  LastHoveredWord = word;
+  OpenMeaningPopupAt(word, meaning);
+  RepaintWord(word);
+  RepaintWord(model_.previousWord);
+}
+
+bool CInterPartWindow::OpenMeaningPopupAt(int word, int meaning) {
+  if (meaning < 0 || !popup_) return false;
+  const wxPoint corner = ClientToScreen(MeaningRect(word).GetBottomLeft());
+  if (!popup_->ShowForRow(word, meaning, corner.x, corner.y)) return false;
+  InterPartMeaningPopup = popup_;
+  return true;
 }
 
 void CInterPartWindow::OnMotion(wxMouseEvent& event) {

@@ -16,6 +16,8 @@
 
 namespace aids::ui {
 
+class CPopMeanDialog;
+
 class CInterPartWindow : public wxScrolledWindow, public IInterPart, public app::IPaneView {
  public:
   explicit CInterPartWindow(wxWindow* parent);
@@ -43,6 +45,13 @@ class CInterPartWindow : public wxScrolledWindow, public IInterPart, public app:
   int DwellWord() const { return dwellWord_; }
   void EndDwell();
 
+  // The keys' road (digit picks, the meaning list with Alt): the word delta words from the last
+  // hovered one, its pop-up opened again with meaning row `meaning` chosen.
+  void MoveSelection(int delta, int meaning);
+  // Shows the pop-up under word n with meaning row s chosen; false (nothing shown) for a
+  // negative row or one beyond the word's meanings.
+  bool OpenMeaningPopupAt(int word, int meaning);
+
  private:
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
@@ -65,6 +74,7 @@ class CInterPartWindow : public wxScrolledWindow, public IInterPart, public app:
   CInterPart model_;
   wxFont sourceFont_;
   wxFont meaningFont_;
+  CPopMeanDialog* popup_ = nullptr;  // lives as long as the area
   wxTimer dwell_;
   int dwellWord_ = -1;
 };

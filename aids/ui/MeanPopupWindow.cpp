@@ -12,6 +12,7 @@
 #include "aids/AidsServices.h"
 #include "aids/CompoundWord.h"
 #include "aids/MeanPopupCommands.h"
+#include "aids/ui/InterPartWindow.h"
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "dict/InflectionSource.h"
@@ -161,7 +162,8 @@ void PopList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   dc.DrawText(rows_[n], rect.x + 1, rect.y);
 }
 
-CPopMeanDialog::CPopMeanDialog(wxWindow* parent) : wxPopupWindow(parent, wxBORDER_SIMPLE), area_(parent) {
+CPopMeanDialog::CPopMeanDialog(wxWindow* parent, editor::PopupSlot slot)
+    : wxPopupWindow(parent, wxBORDER_SIMPLE), area_(parent), slot_(slot) {
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   const int fontHeight = static_cast<int>(std::lround(ScreenSize().GetHeight() * 16.0 / 1000.0));
   const wxFont listFont(wxFontInfo(wxSize(0, std::max(fontHeight, 8))).FaceName(L"宋体"));
@@ -204,9 +206,8 @@ bool CPopMeanDialog::ShowForWord(int n, int screenX, int screenY) {
   return Fill(n, PopOwner::Hover, 0, screenX, screenY);
 }
 
-bool CPopMeanDialog::ShowForRow(int n, int s) {
-  const wxPoint at = GetPosition();
-  return Fill(n, PopOwner::Selection, s, at.x, at.y + 2);
+bool CPopMeanDialog::ShowForRow(int n, int s, int screenX, int screenY) {
+  return Fill(n, PopOwner::Selection, s, screenX, screenY);
 }
 
 bool CPopMeanDialog::Fill(int n, PopOwner owner, int row, int screenX, int screenY) {
@@ -236,8 +237,8 @@ bool CPopMeanDialog::Fill(int n, PopOwner owner, int row, int screenX, int scree
   UpdateButtons();
   m_lastMeaningSel = -1;
   wxPopupWindow::Show(true);
-  editor::PopupIn(editor::PopupSlot::InterPartMeaning) = this;
-  if (owner == PopOwner::Hover) CtrlSearch();
+  editor::PopupIn(slot_) = this;
+  if (owner != PopOwner::Selection) CtrlSearch();
   FocusTarget();
   return true;
 }
@@ -351,7 +352,9 @@ void CPopMeanDialog::OnSelchangeMeaningList(wxCommandEvent&) {
     return;
   }
   if (common::LastViewKey != 0 && wxGetKeyState(WXK_ALT)) {
-    if (!common::TableMode) ShowForRow(m_wordIndex, meanings_->GetSelection());
+    // The form list follows the meaning: the area shows the pop-up again at that row.
+    if (auto* area = dynamic_cast<CInterPartWindow*>(area_); area && !common::TableMode)
+      area->MoveSelection(0, meanings_->GetSelection());
     return;
   }
   const int r = meanings_->GetSelection();
@@ -391,11 +394,13 @@ void CPopMeanDialog::PromoteSelectedMeaning() {
 
 void CPopMeanDialog::InsertSelectedMeaning() {
   FocusTarget();
+  const int r = meanings_->GetSelection();
+  const std::wstring text = r >= 0 && r < static_cast<int>(lists_.meanings.size())
+                                ? lists_.meanings[static_cast<std::size_t>(r)]
+                                : std::wstring();
+  // Shift promotes the row; the promoted meaning goes in all the same.
   editor::ICurSent* curSent = CurrentSentence();
   if (curSent && curSent->CurrentKey() == kShift) PromoteSelectedMeaning();
-  const int r = meanings_->GetSelection();
-  if (r < 0 || r >= static_cast<int>(lists_.meanings.size())) return;
-  const std::wstring text = lists_.meanings[static_cast<std::size_t>(r)];
   doc::IDocServices* document = Document();
   if (text.empty() || !document || !EntryAt(m_wordIndex)) return;
   common::CDictEntry& entry = document->Knowledge().Entries[static_cast<std::size_t>(m_wordIndex)];
@@ -512,7 +517,77 @@ void CPopMeanDialog::OnEntryButton(wxCommandEvent& event) {
   }
 }
 
+CInterPartWindow* CPopMeanDialog::Area() const {
+  return slot_ == editor::PopupSlot::InterPartMeaning ? dynamic_cast<CInterPartWindow*>(area_)
+                                                      : nullptr;
+}
+
+void CPopMeanDialog::SelectRow(int r) {
+  if (r < 0 || r >= static_cast<int>(lists_.meanings.size())) return;
+  meanings_->SetSelection(r);
+  if (r < topRow_ || r >= topRow_ + 10) ScrollTo(r / 10 * 10);
+}
+
+void CPopMeanDialog::MoveRow(int delta) {
+  const int rows = static_cast<int>(lists_.meanings.size());
+  if (rows == 0) return;
+  const int r = meanings_->GetSelection();
+  int next = r == wxNOT_FOUND ? 0 : r + delta;
+  if (next >= rows) next = 0;
+  if (next < 0) next = 0;
+  SelectRow(next);
+  // With Alt the list's own selection handling shows the pop-up again for the meaning.
+  if (CInterPartWindow* area = Area(); area && wxGetKeyState(WXK_ALT) && !common::TableMode)
+    area->MoveSelection(0, next);
+}
+
+namespace {
+
+// The editors' keys reach the open meaning pop-ups through their slots.
+class PopupKeys : public editor::IMeaningKeys {
+ public:
+  int ItemCount(editor::PopupSlot slot) const override {
+    CPopMeanDialog* popup = Open(slot);
+    return popup ? static_cast<int>(popup->Meanings().Rows().size()) : 0;
+  }
+  bool HasSelection(editor::PopupSlot slot) const override {
+    CPopMeanDialog* popup = Open(slot);
+    return popup && popup->Meanings().GetSelection() != wxNOT_FOUND;
+  }
+  void OnMeaningSelected(editor::PopupSlot slot) override {
+    if (CPopMeanDialog* popup = Open(slot)) popup->OnMeaningSelected();
+  }
+  void SelectItem(editor::PopupSlot slot, int index) override {
+    if (CPopMeanDialog* popup = Open(slot)) popup->SelectRow(index);
+  }
+  void InsertSelectedMeaning(editor::PopupSlot slot) override {
+    if (CPopMeanDialog* popup = Open(slot)) popup->InsertSelectedMeaning();
+  }
+  void MoveSelection(editor::PopupSlot slot, int delta) override {
+    if (CPopMeanDialog* popup = Open(slot)) popup->MoveRow(delta);
+  }
+  void MoveInterPartSelection(int index) override {
+    CPopMeanDialog* popup = Open(editor::PopupSlot::InterPartMeaning);
+    if (CInterPartWindow* area = popup ? popup->Area() : nullptr) area->MoveSelection(0, index);
+  }
+  std::wstring CurrentWordMeaning() const override {
+    CPopMeanDialog* popup = Open(editor::PopupSlot::InterPartMeaning);
+    const common::CDictEntry* entry = popup ? EntryAt(popup->m_wordIndex) : nullptr;
+    return entry ? FirstMeaning(*entry) : std::wstring();
+  }
+
+ private:
+  static CPopMeanDialog* Open(editor::PopupSlot slot) {
+    return dynamic_cast<CPopMeanDialog*>(editor::PopupIn(slot));
+  }
+};
+
+PopupKeys popupKeys;
+
+}  // namespace
+
 CPopMeanDialog* CreateInterPartPopup(wxWindow* area) {
+  editor::MeaningKeys = &popupKeys;
   auto* popup = new CPopMeanDialog(area);
   ShowInterPartPopup = [popup](int word, int x, int y) -> IMeaningPopup* {
     return popup->ShowForWord(word, x, y) ? popup : nullptr;

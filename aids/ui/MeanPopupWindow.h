@@ -16,6 +16,8 @@
 
 namespace aids::ui {
 
+class CInterPartWindow;
+
 // One of the pop-up's lists: plain rows in the lists' font on the grey list brush.
 class PopList : public wxVListBox {
  public:
@@ -37,8 +39,10 @@ class PopList : public wxVListBox {
 
 class CPopMeanDialog : public wxPopupWindow, public editor::IPopupWindow {
  public:
-  // parent: the interactive area's window.
-  explicit CPopMeanDialog(wxWindow* parent);
+  // parent: the interactive area's window (slot "10"), or the grid that owns a source editor
+  // (slot "20").
+  explicit CPopMeanDialog(wxWindow* parent,
+                          editor::PopupSlot slot = editor::PopupSlot::InterPartMeaning);
   ~CPopMeanDialog() override;
 
   // ---- IPopupWindow
@@ -48,10 +52,15 @@ class CPopMeanDialog : public wxPopupWindow, public editor::IPopupWindow {
   // Fills, places and shows the pop-up for word n of the last analysis, its anchor at the
   // screen point; false (nothing shown) for an index outside the entries.
   bool ShowForWord(int n, int screenX, int screenY);
-  // The selection path: the same word again with meaning row s chosen.
-  bool ShowForRow(int n, int s);
+  // The selection path: word n with meaning row s chosen, anchored at the screen point; false
+  // (nothing shown) when s is negative or beyond the word's meanings.
+  bool ShowForRow(int n, int s, int screenX, int screenY);
 
   void UpdateButtons();
+  // The editors' keys: a row chosen by its number, the selection one row up or down (down
+  // wraps to the first row after the last; with Alt held the forms follow the meaning).
+  void SelectRow(int r);
+  void MoveRow(int delta);
   // The keyboard's pick of row r (digit keys) and Space or Enter.
   void InsertSelectedMeaning();
   void OnMeaningSelected();
@@ -60,6 +69,9 @@ class CPopMeanDialog : public wxPopupWindow, public editor::IPopupWindow {
   PopList& Forms() { return *forms_; }
   wxWindow* Button(int id) { return FindWindow(id); }
   int TopRow() const { return topRow_; }
+  // The interactive area that owns the pop-up; null for a source editor's.
+  CInterPartWindow* Area() const;
+  editor::PopupSlot Slot() const { return slot_; }
 
   int m_wordIndex = -1;
   int m_phraseUnits[2] = {-1, -1};
@@ -93,6 +105,7 @@ class CPopMeanDialog : public wxPopupWindow, public editor::IPopupWindow {
   int topRow_ = 0;
   std::wstring wordHead_;
   wxWindow* area_ = nullptr;
+  editor::PopupSlot slot_;
 };
 
 // Creates the interactive area's pop-up with the area and installs it as ShowInterPartPopup.

@@ -271,4 +271,29 @@ TEST(InterPartPointer, TwoRightClicksSetTheMarksEmptySpaceSetsNone) {
   EXPECT_EQ(area.model.firstMark, -1);
 }
 
+TEST(InterPartKeys, TheMovedWordStartsAtTheFirstWordAndStaysInsideTheWords) {
+  struct Case {
+    int words, delta;
+    bool popupShown;
+    int lastHovered, expected;
+  };
+  const Case cases[] = {
+      {3, 2, false, 0, 0},   // nothing hovered yet: the first word, the delta not applied
+      {3, 0, true, 0, 0},    // the pop-up of the first word
+      {3, 1, true, 0, 1},    // shown on the first word: the delta counts
+      {3, 1, false, 1, 2},   // hovered before, pop-up hidden since
+      {3, 0, true, 2, 2},    // a digit pick: the same word again
+      {3, 5, true, 1, 2},    // beyond the last word: the last
+      {3, -4, true, 1, 0},   // before the first: the first
+      {0, 0, true, 0, -1},   // no words: nothing to select
+  };
+  for (const Case& c : cases) {
+    std::vector<common::CDictEntry> words;
+    for (int i = 0; i < c.words; ++i) words.push_back(Word(L"w" + std::to_wstring(i)));
+    Area area(words);
+    EXPECT_EQ(area.model.MovedWord(c.delta, c.popupShown, c.lastHovered), c.expected)
+        << c.words << " words, delta " << c.delta << ", last hovered " << c.lastHovered;
+  }
+}
+
 }  // namespace

@@ -49,6 +49,22 @@ class InteractiveAreaProgramTest : public aids_test::ClaimProgramTest {
   aids::ui::CInterPartWindow* Area() {
     return dynamic_cast<aids::ui::CInterPartWindow*>(frame_->GetPane(app::PaneKind::InteractiveArea));
   }
+  // Ctrl+J with the area shown; the area once it has laid every word out with word `last`
+  // in sight, null when it does not.
+  aids::ui::CInterPartWindow* TranslateIntoArea(const std::wstring& last) {
+    if (!common::InteractiveAreaShown) frame_->ExecuteCommand(app::cmd::ID_CHECK_INTERPART);
+    if (!frame_->ExecuteCommand(32792)) return nullptr;  // Ctrl+J
+    const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
+    const int word = IndexOf(words, last);
+    if (word < 0) return nullptr;
+    const bool ready = WaitFor([&] {
+      aids::ui::CInterPartWindow* area = Area();
+      return area && area->IsShownOnScreen() && area->Model().laidOut &&
+             area->Model().wordCount == static_cast<int>(words.size()) &&
+             area->MeaningRect(word).GetBottom() < area->GetClientSize().GetHeight();
+    });
+    return ready ? Area() : nullptr;
+  }
   // Moves the pointer onto the middle of a rectangle of the area, the last pixel as a hand would.
   void PointAt(const wxRect& r) {
     const wxPoint at = Area()->ClientToScreen(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
@@ -97,21 +113,13 @@ class InteractiveAreaProgramTest : public aids_test::ClaimProgramTest {
 };
 
 TEST_F(InteractiveAreaProgramTest, HoverClickTwoRightClicksAndOk) {
-  if (!common::InteractiveAreaShown) frame_->ExecuteCommand(app::cmd::ID_CHECK_INTERPART);
+  // The area fits its row to the words and lays them out.
+  aids::ui::CInterPartWindow* area = TranslateIntoArea(L"line");
+  ASSERT_NE(area, nullptr);
   ASSERT_EQ(common::InteractiveAreaShown, 1);
-  ASSERT_TRUE(frame_->ExecuteCommand(32792));  // Ctrl+J: translate the current sentence
   const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
   const int fluid = IndexOf(words, L"fluid"), line = IndexOf(words, L"line");
-  ASSERT_GE(fluid, 0);
   ASSERT_EQ(line, fluid + 1);
-  // The area fits its row to the words and lays them out.
-  ASSERT_TRUE(WaitFor([&] {
-    aids::ui::CInterPartWindow* area = Area();
-    return area && area->IsShownOnScreen() && area->Model().laidOut &&
-           area->Model().wordCount == static_cast<int>(words.size()) &&
-           area->MeaningRect(line).GetBottom() < area->GetClientSize().GetHeight();
-  }));
-  aids::ui::CInterPartWindow* area = Area();
   // The analysis of the sentence changes with the compound: what the test compares is kept.
   const std::wstring fluidMeaning = aids::FirstMeaning(words[static_cast<std::size_t>(fluid)]);
   const std::wstring lineMeaning = aids::FirstMeaning(words[static_cast<std::size_t>(line)]);
@@ -212,18 +220,10 @@ namespace {
 // pages, page down shows the second page, and a click on a row there puts that meaning into
 // the current sentence and notes the choice.
 TEST_F(InteractiveAreaProgramTest, HoverPageAndPickInTheMeaningPopup) {
-  if (!common::InteractiveAreaShown) frame_->ExecuteCommand(app::cmd::ID_CHECK_INTERPART);
-  ASSERT_TRUE(frame_->ExecuteCommand(32792));  // Ctrl+J
+  aids::ui::CInterPartWindow* area = TranslateIntoArea(L"fluid");
+  ASSERT_NE(area, nullptr);
   std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
   const int fluid = IndexOf(words, L"fluid");
-  ASSERT_GE(fluid, 0);
-  ASSERT_TRUE(WaitFor([&] {
-    aids::ui::CInterPartWindow* area = Area();
-    return area && area->IsShownOnScreen() && area->Model().laidOut &&
-           area->Model().wordCount == static_cast<int>(words.size()) &&
-           area->MeaningRect(fluid).GetBottom() < area->GetClientSize().GetHeight();
-  }));
-  aids::ui::CInterPartWindow* area = Area();
   std::wstring eleven = L"流体";
   for (int i = 2; i <= 11; ++i) eleven += L"|流" + std::to_wstring(i);
   words[static_cast<std::size_t>(fluid)].translations = eleven;
@@ -263,6 +263,80 @@ TEST_F(InteractiveAreaProgramTest, HoverPageAndPickInTheMeaningPopup) {
   EXPECT_EQ(list.GetSelection(), wxNOT_FOUND) << "the pick clears the selection";
   EXPECT_EQ(popup->m_lastMeaningSel, 10) << "kept for a double click's promotion";
   app_test::Screenshot(frame_, "meaning_popup_picked");
+}
+
+}  // namespace
+
+namespace {
+
+// The keys of the current-sentence editor while the pop-up is open, pressed for real: a digit
+// puts that row's meaning in, Alt+Down moves the selection with the pop-up following it, Space
+// puts the selected meaning in, Shift with a digit promotes that row and puts it in, and Esc
+// only closes the pop-up.
+TEST_F(InteractiveAreaProgramTest, TheEditorsKeysPickFromTheMeaningPopup) {
+  aids::ui::CInterPartWindow* area = TranslateIntoArea(L"line");
+  ASSERT_NE(area, nullptr);
+  std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
+  const int fluid = IndexOf(words, L"fluid"), line = IndexOf(words, L"line");
+  ASSERT_GE(fluid, 0);
+  words[static_cast<std::size_t>(fluid)].translations = L"流体|液体|流质";
+  ASSERT_EQ(Xdotool("windowfocus --sync " + std::to_string(app_test::XidOf(frame_))), 0);
+  const auto popup = [&]() -> aids::ui::CPopMeanDialog* {
+    return dynamic_cast<aids::ui::CPopMeanDialog*>(aids::InterPartMeaningPopup);
+  };
+  const auto shownFor = [&](int word) {
+    return popup() && popup()->IsVisible() && popup()->m_wordIndex == word;
+  };
+  // Opens the pop-up of "fluid" afresh: the pointer rests on another word first.
+  const auto hoverFluid = [&] {
+    PointAt(area->MeaningRect(line));
+    ASSERT_TRUE(WaitFor([&] { return shownFor(line); }));
+    PointAt(area->MeaningRect(fluid));
+    ASSERT_TRUE(WaitFor([&] { return shownFor(fluid); }));
+  };
+  const auto count = [&](const std::wstring& text) {
+    const std::wstring target = Target();
+    std::size_t n = 0;
+    for (std::size_t at = target.find(text); at != std::wstring::npos; at = target.find(text, at + 1)) ++n;
+    return n;
+  };
+
+  hoverFluid();
+  EXPECT_EQ(popup()->Meanings().GetSelection(), 0);
+  ASSERT_EQ(Xdotool("key 2"), 0);
+  ASSERT_TRUE(WaitFor([&] { return count(L"液体") == 1; })) << platform::WideToUtf8(Target());
+  EXPECT_FALSE(aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible());
+  EXPECT_EQ(aids::LastHoveredWord, fluid);
+  EXPECT_EQ(words[static_cast<std::size_t>(fluid)].extra, L"2");
+
+  // Alt+Down twice: the third row, the pop-up shown again over the same word.
+  hoverFluid();
+  ASSERT_EQ(Xdotool("keydown alt key Down key Down keyup alt"), 0);
+  ASSERT_TRUE(WaitFor([&] { return shownFor(fluid) && popup()->Meanings().GetSelection() == 2; }));
+  EXPECT_EQ(count(L"流质"), 0u) << "moving the selection inserts nothing";
+  ASSERT_EQ(Xdotool("key space"), 0);
+  ASSERT_TRUE(WaitFor([&] { return count(L"流质") == 1; })) << platform::WideToUtf8(Target());
+  EXPECT_FALSE(aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible());
+  EXPECT_EQ(Target().find(L' '), std::wstring::npos) << "Space went to the pop-up, not the text";
+
+  // Esc closes and puts nothing in.
+  hoverFluid();
+  const std::wstring before = Target();
+  ASSERT_EQ(Xdotool("key Escape"), 0);
+  ASSERT_TRUE(WaitFor([&] { return !aids::InterPartMeaningPopup; }));
+  EXPECT_EQ(Target(), before);
+
+  // Shift with "3": the third meaning goes in and to the top of the entry for good.
+  hoverFluid();
+  ASSERT_EQ(Xdotool("key shift+3"), 0);
+  ASSERT_TRUE(WaitFor([&] { return count(L"流质") == 2; })) << platform::WideToUtf8(Target());
+  dict::IDict* member = Doc().Knowledge().Dictionary->member.get();
+  const std::wstring* stored = member->baseTable->Find(words[static_cast<std::size_t>(fluid)].head);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_TRUE(stored->starts_with(L"流质|流体|液体^")) << platform::WideToUtf8(*stored);
+  const std::wstring* flag = member->userFlagTable->Find(words[static_cast<std::size_t>(fluid)].head);
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(*flag, L"o");
 }
 
 }  // namespace

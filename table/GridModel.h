@@ -1,0 +1,447 @@
+// The segment grid without its window: the cells of a chosen cell class with the four default
+// cells, counts and fixed counts, row heights (running sums in a tree) and column widths with
+// automatic sizing, marks, the focus and the selection, the key and mouse rules, the geometry
+// and the scroll arithmetic, and the four-pass painting into a cairo context. The window
+// (table/ui/GridCtrl) feeds it events and carries out what it asks through GridWindow.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "table/GridCell.h"
+#include "table/GridHost.h"
+#include "table/GridTypes.h"
+#include "table/SizeTree.h"
+
+typedef struct _cairo cairo_t;
+
+namespace table {
+
+// Makes a cell of the grid's cell class.
+using CellFactory = std::function<std::unique_ptr<CGridCellBase>()>;
+template <class Cell>
+CellFactory CellClass() {
+  return [] { return std::make_unique<Cell>(); };
+}
+
+// Notification codes sent to the grid's owner.
+inline constexpr int GVN_SELCHANGING = -100;
+inline constexpr int GVN_SELCHANGED = -101;
+inline constexpr int NM_CLICK = -2;
+inline constexpr int NM_DBLCLK = -3;
+inline constexpr int NM_RCLICK = -5;
+
+// Item mask bits of SetItem beyond text and parameter.
+inline constexpr unsigned GVIF_IMAGE = 0x002;
+inline constexpr unsigned GVIF_STATE = 0x008;
+inline constexpr unsigned GVIF_BKCLR = 0x010;
+inline constexpr unsigned GVIF_FGCLR = 0x020;
+inline constexpr unsigned GVIF_FORMAT = 0x040;
+inline constexpr unsigned GVIF_FONT = 0x080;
+inline constexpr unsigned GVIF_MARGIN = 0x100;
+
+// Everything SetItem may set; mask says which.
+struct GridItemFull {
+  int row = 0;
+  int col = 0;
+  unsigned mask = 0;
+  unsigned state = 0;
+  unsigned format = 0;
+  int image = -1;
+  Colour back = CLR_DEFAULT;
+  Colour fore = CLR_DEFAULT;
+  std::intptr_t lParam = 0;
+  CellFont font;
+  unsigned margin = 0;
+  std::wstring text;
+};
+
+// Keys the grid handles (the platform's virtual-key numbers).
+namespace gridkey {
+inline constexpr int Tab = 9, Prior = 33, Next = 34, End = 35, Home = 36, Left = 37, Up = 38;
+inline constexpr int Right = 39, Down = 40, Delete = 46, A = 65, Add = 107, F2 = 113;
+}  // namespace gridkey
+
+struct GridKeyMods {
+  bool ctrl = false;
+  bool shift = false;
+};
+
+// Scroll request codes (vertical names; the horizontal ones have the same values).
+namespace sb {
+inline constexpr int LineUp = 0, LineDown = 1, PageUp = 2, PageDown = 3, ThumbPosition = 4;
+inline constexpr int ThumbTrack = 5, Top = 6, Bottom = 7, EndScroll = 8;
+}  // namespace sb
+
+enum class GridCursor { Arrow, SizeNS, SizeWE };
+
+// Mouse modes.
+namespace mouse {
+inline constexpr int Nothing = 0, SelectAll = 1, SelectCols = 2, SelectRows = 3;
+inline constexpr int SelectCells = 4, OverRowDivide = 6, SizingRow = 7, OverColDivide = 8;
+inline constexpr int SizingCol = 9, PrepareEdit = 10;
+}  // namespace mouse
+
+// The two scroll bars as the grid wants them.
+struct ScrollBars {
+  bool horizontal = false;
+  bool vertical = false;
+  int hMax = 0, hPage = 0, hPos = 0;
+  int vMax = 0, vPage = 0, vPos = 0;
+  bool operator==(const ScrollBars&) const = default;
+};
+
+// The tracker band of a resize drag: x of a vertical band (column) or y of a horizontal one.
+struct TrackerBand {
+  bool shown = false;
+  bool vertical = true;
+  int at = 0;
+};
+
+// What the grid asks of its window, its owner and the table view behind it. Every operation
+// does nothing by default.
+class GridWindow {
+ public:
+  virtual ~GridWindow() = default;
+  // Client rectangle parts to paint again (right and bottom exclusive), or all of it.
+  virtual void InvalidateRect(CellRect) {}
+  virtual void InvalidateAll() {}
+  virtual void ApplyScrollBars(const ScrollBars&) {}
+  // A notification to the owner (GVN_*, NM_*); the owner's answer.
+  virtual int Notify(int code, int row, int col) { (void)code, (void)row, (void)col; return 0; }
+  // After a release on a valid cell the owner gets the grid's command (posted).
+  virtual void PostClickCommand() {}
+  // The owner's user message 2 (98 and 96 hide the table view's two button bars); posted.
+  virtual void PostOwnerMessage(int wParam, int lParam) { (void)wParam, (void)lParam; }
+  // Hides the source viewer, the target editor and the editable source editor.
+  virtual void HideEditors() {}
+  // The row the target editor shows while it is visible, else -1.
+  virtual int ShownEditorRow() { return -1; }
+  // The target editor's content when it shows row row and was edited.
+  virtual bool EditedTarget(int row, std::wstring& rtf) { (void)row, (void)rtf; return false; }
+  virtual void SetGridCursor(GridCursor) {}
+  virtual void Capture(bool) {}
+  virtual void ShowTracker(const TrackerBand&) {}
+  virtual void TakeKeyboardFocus() {}
+  // Closes the meaning pop-ups ("10|20").
+  virtual void HideMeaningPopups() {}
+  // The current row changed by a row selection: the document translates its sentence and the
+  // stored result is written into the row.
+  virtual void RowMadeCurrent() {}
+  // Cell hand-overs of GridHost, run after the paint.
+  virtual void PlaceButtonBar(int row, int column) { (void)row, (void)column; }
+  virtual void PlaceRichEditors(int, int, const std::wstring&, CellRect, Colour) {}
+  virtual IPlainInPlaceEdit* CreatePlainEditor(CellRect, int, int, int, const std::wstring&, int) {
+    return nullptr;
+  }
+  virtual void OnEndCellEdit(const GridDispInfo&) {}
+  // Rows need fitting after a width change: the window runs FitPendingRows when idle.
+  virtual void RowsPendingFit() {}
+};
+
+// The measure of one cell for AutoSize*; by default the cell's own extent.
+using CellMeasurer = std::function<CellSize(CGridCellBase& cell, int row, int col)>;
+
+class GridModel : public GridHost {
+ public:
+  GridModel(int rows = 0, int cols = 0, int fixedRows = 0, int fixedCols = 0);
+  ~GridModel() override;
+  GridModel(const GridModel&) = delete;
+  GridModel& operator=(const GridModel&) = delete;
+
+  void SetWindow(GridWindow* window) { window_ = window ? window : &noWindow_; }
+  GridWindow& Window() { return *window_; }
+
+  // ---------------------------------------------------------------- storage
+  int GetRowCount() const { return rows_.Count(); }
+  int GetColumnCount() override { return cols_.Count(); }
+  int GetFixedRowCount() const { return fixedRows_; }
+  int GetFixedColumnCount() const { return fixedCols_; }
+  bool SetRowCount(int count);
+  bool SetColumnCount(int count);
+  bool SetFixedRowCount(int count);
+  bool SetFixedColumnCount(int count);
+  int InsertRow(const std::wstring& heading, int position = -1);
+  bool DeleteRow(int row);
+  bool DeleteAllItems();
+
+  void SetCellClass(CellFactory factory) { cellClass_ = std::move(factory); }
+  std::unique_ptr<CGridCellBase> CreateCell(int row, int col);
+  void DestroyCell(int row, int col);
+  CGridCellBase* GetCell(int row, int col) const;
+  // Stores a cell that the grid then owns; the previous cell is deleted.
+  bool SetCell(int row, int col, std::unique_ptr<CGridCellBase> cell);
+  bool SetCellType(int row, int col, const CellFactory& cellClass);
+
+  bool SetItem(const GridItemFull& item);
+  bool SetItemText(int row, int col, const std::wstring& text);
+  std::wstring GetItemText(int row, int col) const;
+  bool SetItemState(int row, int col, unsigned state);
+  unsigned GetItemState(int row, int col) const;
+  bool SetItemBkColour(int row, int col, Colour colour);
+  bool SetItemFgColour(int row, int col, Colour colour);
+  bool SetItemImage(int row, int col, int image);
+  CellSize GetTextExtent(int row, int col, const std::wstring& text);
+
+  void SetModified(bool modified, int row = -1, int col = -1);
+  bool GetModified() const { return modified_; }
+  void SetSortColumn(int col);
+  int GetSortColumn() override { return sortColumn_; }
+  bool GetSortAscending() override { return ascending_; }
+  void SetSortAscending(bool ascending) { ascending_ = ascending; }
+
+  // ---------------------------------------------------------------- sizes
+  int GetRowHeight(int row) override;
+  int GetColumnWidth(int col) override;
+  void SetRowHeight(int row, int height) override;
+  bool SetColumnWidth(int col, int width);
+  int GetFixedRowHeight() const;
+  int GetFixedColumnWidth() const;
+  std::int64_t GetVirtualHeight() const { return rows_.Total(); }
+  std::int64_t GetVirtualWidth() const { return cols_.Total(); }
+  // The top of a row counted from row 0 (hidden rows add nothing).
+  std::int64_t RowTop(int row) const { return rows_.Before(row); }
+
+  void SetMeasurer(CellMeasurer measurer) { measurer_ = std::move(measurer); }
+  bool AutoSizeColumn(int col, unsigned style = 0, bool resetScroll = true);
+  bool AutoSizeRow(int row, bool resetScroll = true);
+  void AutoSizeColumns(unsigned style = 0);
+  void AutoSizeRows();
+  // Every row gets its tallest cell's height: the rows on screen at once, the others in idle
+  // slices (FitPendingRows); the heights come out as AutoSizeRows gives them.
+  void FitRowHeightsToContent();
+  // Fits pending rows for about budget; true while rows are still pending.
+  bool FitPendingRows(std::chrono::microseconds budget);
+  int PendingFitCount() const { return pendingFit_; }
+
+  void SetAutoSizeStyle(unsigned style) { autoSizeStyle_ = style; }
+  unsigned GetAutoSizeStyle() const { return autoSizeStyle_; }
+  void SetEditable(bool on) { editable_ = on; }
+  bool IsEditable() const { return editable_; }
+  void SetGridBkColor(Colour c) { gridBk_ = c; }
+  Colour GetGridBkColor() const { return gridBk_; }
+  Colour GetGridLineColor() const { return gridLine_; }
+  void SetGridLines(int kind);
+  int GetGridLines() override { return gridLines_; }
+  void SetListMode(bool on);
+  bool GetListMode() const { return listMode_; }
+  void SetSingleRowSelection(bool on) { singleRowSelection_ = on; }
+  void SetSingleColSelection(bool on) { singleColSelection_ = on; }
+  void SetDoubleBuffering(bool on) { doubleBuffer_ = on; }
+  bool GetDoubleBuffering() const { return doubleBuffer_; }
+  void SetTrackFocusCell(bool on) { trackFocus_ = on; }
+  bool GetTrackFocusCell() override { return trackFocus_; }
+  void SetFrameFocusCell(bool on) { frameFocus_ = on; }
+  bool GetFrameFocusCell() override { return frameFocus_; }
+  void SetImageList(GridImageList* images) { images_ = images; }
+  GridImageList* GetImageList() override { return images_; }
+  void EnableSelection(bool on) { enableSelection_ = on; }
+  void SetFixedRowSelection(bool on) { fixedRowSelection_ = on; }
+  void SetFixedColumnSelection(bool on) { fixedColSelection_ = on; }
+  void SetRowResize(bool on) { allowRowResize_ = on; }
+  void SetColumnResize(bool on) { allowColResize_ = on; }
+  void SetHiding(bool rows, bool cols) { allowRowHide_ = rows, allowColHide_ = cols; }
+  void SetHandleTab(bool on) { handleTab_ = on; }
+  bool GetHandleTab() const { return handleTab_; }
+  void SetWheelLines(int lines) { wheelLines_ = lines; }
+  void SetAllowDraw(bool on) { allowDraw_ = on; }
+  bool GetAllowDraw() const { return allowDraw_; }
+  // Repaints the whole window while drawing is allowed.
+  void Refresh();
+
+  // The four default cells' font; cells given their own font keep it.
+  void SetDefaultFont(const CellFont& font);
+  CGridDefaultCell* GetDefaultCell(bool fixedRow, bool fixedCol) override;
+
+  // ---------------------------------------------------------------- the table view's state
+  int currentRow = -1;       // the current sentence row
+  int chosenColumn = -1;     // 1 or 3 after a header click on that column
+  unsigned changedText = 0;  // kSourceUnsaved, kTargetUnsaved
+  int markedRow = -1, markedCol = -1;
+  int markStart = 0, markEnd = 0;
+  bool highlight1 = false, highlight2 = false;
+  int GetCurrentRow() override { return currentRow; }
+  const GridMarkSettings& MarkSettings() override { return marks_; }
+  GridMarkSettings& Marks() { return marks_; }
+  GridMarkSearch& MarkSearch() override { return search_; }
+  int RememberedRow() const { return rememberedRow_; }
+
+  // ---------------------------------------------------------------- focus and selection
+  CCellID GetFocusCell() override { return focus_; }
+  CCellID SetFocusCell(CCellID cell);
+  CCellID SetFocusCell(int row, int col) { return SetFocusCell(CCellID(row, col)); }
+  CCellID GetSelectionStart() const { return selectionStart_; }
+  void SetSelectionStart(CCellID cell) { selectionStart_ = cell; }
+  CCellID GetClickDownCell() const { return clickDown_; }
+  void SetSelectedRange(int r1, int c1, int r2, int c2, bool force = false, bool select = true);
+  void SelectAllCells();
+  void SelectColumns(CCellID cell, bool force = false, bool select = true);
+  void SelectRows(CCellID cell, bool force = false, bool select = true);
+  void SelectCells(CCellID cell, bool force = false, bool select = true);
+  void ResetSelectedRange();
+  virtual void SelectAll();
+  void OnSelecting(CCellID cell);
+  bool IsCellSelected(int row, int col) const;
+  bool IsCellEditable(int row, int col) const;
+  bool IsValid(int row, int col) const {
+    return row >= 0 && row < GetRowCount() && col >= 0 && col < cols_.Count();
+  }
+  bool IsValid(const CCellID& cell) override { return IsValid(cell.row, cell.col); }
+  std::size_t SelectedCount() const { return selected_.size(); }
+  virtual bool OnFixedRowClick(CCellID cell);
+  virtual bool OnFixedColumnClick(CCellID cell);
+
+  virtual void OnEditCell(int row, int col, int x, int y, int key);
+  virtual void OnEndEditCell(int, int, const std::wstring&) {}
+  virtual bool ValidateEdit(int row, int col, const std::wstring& text);
+  virtual void EndEditing();
+
+  // ---------------------------------------------------------------- keys and mouse
+  // True when the key also gets the default handling.
+  bool OnKeyDown(int key, GridKeyMods mods);
+  int GetMouseMode() const { return mouseMode_; }
+  bool IsLeftButtonDown() const { return leftDown_; }
+  void ClearMouseFlag() { leftDown_ = false; }
+  bool IsOnColumnResizeZone(int x, int y);
+  bool IsOnRowResizeZone(int x, int y);
+  void OnLButtonDown(int x, int y, GridKeyMods mods);
+  void OnMouseMove(int x, int y, bool leftDown);
+  void OnLButtonUp(int x, int y);
+  void OnLButtonDblClk(int x, int y);
+  // The cursor of the cell under a point (fixed cells included).
+  GridCursor CursorAt(int x, int y);
+
+  // ---------------------------------------------------------------- geometry
+  // The client area (scroll bars excluded) and the bars' thickness, from the window.
+  void SetClientSize(int width, int height);
+  int ClientWidth() const { return clientW_; }
+  int ClientHeight() const { return clientH_; }
+  void SetScrollBarSize(int vWidth, int hHeight) { vBarWidth_ = vWidth, hBarHeight_ = hHeight; }
+  CCellID GetTopleftNonFixedCell(bool force = false);
+  GridCellRange GetVisibleNonFixedCellRange(CellRect* rect = nullptr, bool force = false);
+  GridCellRange GetVisibleFixedCellRange(CellRect* rect = nullptr, bool force = false);
+  bool GetCellOrigin(int row, int col, int& x, int& y);
+  bool GetCellRect(int row, int col, CellRect& rect);
+  bool GetTextRect(int row, int col, CellRect& rect);
+  CCellID GetCellFromPt(int x, int y, bool allowFixed = true);
+  void GetPointInCell(int row, int col, int& x, int& y);
+  bool IsCellVisible(int row, int col);
+  void EnsureVisible(int row, int col);
+  bool InvalidateCellRect(int row, int col);
+  bool RedrawCell(int row, int col);
+  bool RedrawRow(int row);
+  bool RedrawColumn(int col);
+
+  // ---------------------------------------------------------------- scrolling
+  void ResetScrollBars();
+  const ScrollBars& Bars() const { return bars_; }
+  int GetScrollPos32(bool vertical) const { return vertical ? bars_.vPos : bars_.hPos; }
+  // Clamped to the bar's range as the platform does.
+  void SetScrollPos32(bool vertical, int position);
+  // trackPos: the thumb's position for ThumbTrack and ThumbPosition.
+  void OnVScroll(int code, int trackPos = 0);
+  void OnHScroll(int code, int trackPos = 0);
+  // The scroll requests one wheel movement posts: code (LineUp, LineDown, PageUp, PageDown)
+  // and how many.
+  std::pair<int, int> WheelScroll(int delta) const;
+  void OnTimer();
+
+  // ---------------------------------------------------------------- painting
+  // Paints the clip rectangle (client pixels, right and bottom exclusive).
+  void OnDraw(cairo_t* cr, CellRect clip);
+  void FillBackground(cairo_t* cr, CellRect clip);
+
+  // ---------------------------------------------------------------- GridHost hand-overs
+  void PlaceButtonBar(int row, int column) override { window_->PlaceButtonBar(row, column); }
+  void PlaceRichEditors(int row, int column, const std::wstring& text, CellRect rect,
+                        Colour background) override {
+    window_->PlaceRichEditors(row, column, text, rect, background);
+  }
+  IPlainInPlaceEdit* CreatePlainEditor(CellRect rect, int id, int row, int column,
+                                       const std::wstring& text, int firstChar) override {
+    return window_->CreatePlainEditor(rect, id, row, column, text, firstChar);
+  }
+  void OnEndCellEdit(const GridDispInfo& info) override { window_->OnEndCellEdit(info); }
+
+ protected:
+  int Notify(int code, CCellID cell) { return window_->Notify(code, cell.row, cell.col); }
+
+ private:
+  using Row = std::vector<std::unique_ptr<CGridCellBase>>;
+  static std::uint64_t Key(int row, int col) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32) |
+           static_cast<std::uint32_t>(row);
+  }
+  std::unique_ptr<Row> MakeRow(int row);
+  void DropTopLeft() { topLeft_ = CCellID(); }
+  // Deselects everything but keeps the focus (a row insert or delete keeps it on its data).
+  void ClearSelection();
+  void RedrawFocusHeaders(CCellID cell, CCellID other);
+  void RepaintIfVisible(int row, int col, const GridCellRange& a, const GridCellRange& b);
+  int FitRow(int row);  // tallest cell extent of the row
+  // Rows off the screen keep no laid-out text.
+  void DropLayouts(int row);
+  CellSize Measure(int row, int col);
+  void ShiftPendingFit(int row, bool insert);
+  int NextShownRow(int row, int step, int stop) const;
+  int NextShownCol(int col, int step, int stop) const;
+  void ScrollAxis(bool vertical, int code, int trackPos);
+  void DrawCellsPass(cairo_t* cr, CellRect clip, int r0, int r1, int c0, int c1, int x0, int y0,
+                     bool clipTest);
+  void StartResize(int x, int y, bool column);
+  void EndResize(int x, int y, bool column);
+  int ClampTracker(int value, bool column) const;
+
+  GridWindow noWindow_;
+  GridWindow* window_ = &noWindow_;
+  CellFactory cellClass_ = CellClass<CGridCell>();
+  CellMeasurer measurer_;
+  CGridDefaultCell defaults_[4];  // normal, fixed column, fixed row, corner
+  std::vector<std::unique_ptr<Row>> cells_;
+  SizeTree rows_, cols_;
+  int fixedRows_ = 0, fixedCols_ = 0;
+  std::vector<std::uint8_t> fitPending_;
+  int pendingFit_ = 0;
+  int fitCursor_ = 0;
+
+  GridMarkSettings marks_;
+  GridMarkSearch search_;
+  Colour gridBk_;
+  Colour gridLine_ = RGB(192, 192, 192);
+  GridImageList* images_ = nullptr;
+
+  int gridLines_ = 3;
+  bool editable_ = true, modified_ = false, listMode_ = false;
+  bool singleRowSelection_ = false, singleColSelection_ = false;
+  bool allowDraw_ = true, enableSelection_ = true;
+  bool fixedRowSelection_ = true, fixedColSelection_ = true;
+  bool handleTab_ = true, doubleBuffer_ = true;
+  bool hiddenColUnhide_ = true, hiddenRowUnhide_ = true;
+  bool allowColHide_ = true, allowRowHide_ = true;
+  bool trackFocus_ = true, frameFocus_ = true;
+  unsigned autoSizeStyle_ = 3;
+  bool allowRowResize_ = true, allowColResize_ = true;
+  int resizeCaptureRange_ = 3;
+  int wheelLines_ = 3;
+
+  int mouseMode_ = mouse::Nothing;
+  bool leftDown_ = false;
+  int downX_ = 0, downY_ = 0, lastX_ = 0, lastY_ = 0;
+  CCellID clickDown_, selectionStart_, focus_, topLeft_;
+  int sizedIndex_ = -1, sizedOrigin_ = 0;  // the column or row a drag resizes
+  TrackerBand tracker_;
+  std::unordered_map<std::uint64_t, CCellID> selected_, previous_;
+  bool ascending_ = true;
+  int sortColumn_ = -1;
+  int rememberedRow_ = -1;
+
+  int clientW_ = 0, clientH_ = 0;
+  int vBarWidth_ = 0, hBarHeight_ = 0;
+  ScrollBars bars_;
+};
+
+}  // namespace table

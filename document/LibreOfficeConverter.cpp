@@ -1,12 +1,5 @@
 #include "document/LibreOfficeConverter.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -17,8 +10,6 @@
 #include "platform/System.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
-
-extern char** environ;
 
 namespace doc {
 namespace fs = std::filesystem;
@@ -57,27 +48,6 @@ std::string FileUrl(const std::string& folder) {
   }
   return url;
 }
-
-// A private folder (mode 0700) for one conversion; removed with everything in it.
-class WorkFolder {
- public:
-  WorkFolder() {
-    std::string pattern = platform::NativePath(platform::TempFolder()) + "/velumir-convert-XXXXXX";
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~WorkFolder() {
-    if (path_.empty()) return;
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  WorkFolder(const WorkFolder&) = delete;
-  WorkFolder& operator=(const WorkFolder&) = delete;
-  bool Ok() const { return !path_.empty(); }
-  std::wstring Path() const { return platform::Utf8ToWide(path_); }
-
- private:
-  std::string path_;
-};
 
 // The one file soffice wrote into folder; empty when there is none.
 std::wstring OutputFile(const std::wstring& folder) {
@@ -134,51 +104,22 @@ LibreOfficeConverter::RunResult LibreOfficeConverter::Run(const std::wstring& in
   if (program.empty()) return RunResult::Missing;
   const std::string work = platform::NativePath(workFolder);
   platform::CreateFolders(platform::JoinPath(workFolder, L"out"));
-  std::vector<std::string> strings = {
-      platform::NativePath(program),
-      "-env:UserInstallation=" + FileUrl(work + "/profile"),
-      "--headless", "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
-      "--convert-to", platform::WideToUtf8(filter),
-      "--outdir", work + "/out",
-      platform::NativePath(input)};
-  std::vector<char*> argv;
-  for (auto& s : strings) argv.push_back(s.data());
-  argv.push_back(nullptr);
-
-  // Its own process group, so the time-out ends soffice.bin as well as its starter; no
-  // terminal output.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int rc = ::posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (rc != 0) return RunResult::Missing;
-
-  const std::uint64_t deadline = platform::TickCount() + 1000ull * timeoutSeconds_;
-  int status = 0;
-  for (;;) {
-    const pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child) break;
-    if (done < 0 && errno != EINTR) return RunResult::Failed;
-    if (platform::TickCount() >= deadline) {
-      ::kill(-child, SIGKILL);
-      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-      return RunResult::TimedOut;
-    }
-    platform::SleepMs(50);
+  const std::vector<std::wstring> args = {
+      platform::Utf8ToWide("-env:UserInstallation=" + FileUrl(work + "/profile")),
+      L"--headless", L"--invisible", L"--nologo", L"--norestore", L"--nodefault", L"--nolockcheck",
+      L"--convert-to", filter,
+      L"--outdir", platform::JoinPath(workFolder, L"out"),
+      input};
+  // Its own process group, so the time-out ends soffice.bin as well as its starter.
+  const platform::ProgramRun run =
+      platform::RunProgram(program, args, 1000ull * static_cast<std::uint64_t>(timeoutSeconds_));
+  switch (run.result) {
+    case platform::RunResult::NotStarted: return RunResult::Missing;
+    case platform::RunResult::TimedOut: return RunResult::TimedOut;
+    case platform::RunResult::Failed: return RunResult::Failed;
+    case platform::RunResult::Exited: break;
   }
-  // Helpers left in the group would keep the profile folder busy.
-  ::kill(-child, SIGKILL);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? RunResult::Done : RunResult::Failed;
+  return run.Succeeded() ? RunResult::Done : RunResult::Failed;
 }
 
 void LibreOfficeConverter::Report(RunResult result, const std::wstring& path) const {
@@ -189,7 +130,7 @@ void LibreOfficeConverter::Report(RunResult result, const std::wstring& path) co
 }
 
 std::optional<std::string> LibreOfficeConverter::ToRtf(const std::wstring& path) {
-  WorkFolder work;
+  platform::TempWorkFolder work(L"velumir-convert-");
   if (!work.Ok()) {
     Report(RunResult::Failed, path);
     return std::nullopt;
@@ -209,7 +150,7 @@ std::optional<std::string> LibreOfficeConverter::ToRtf(const std::wstring& path)
 }
 
 bool LibreOfficeConverter::FromRtf(const std::string& rtf, const std::wstring& path) {
-  WorkFolder work;
+  platform::TempWorkFolder work(L"velumir-convert-");
   RunResult result = RunResult::Failed;
   if (work.Ok()) {
     // The output takes the input's stem; the target is written only after a full conversion.

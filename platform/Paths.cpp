@@ -183,6 +183,17 @@ std::wstring TempFolder() {
   return folder.empty() ? L"/tmp" : folder;
 }
 
+TempWorkFolder::TempWorkFolder(std::wstring_view prefix) {
+  std::string pattern = NativePath(TempFolder()) + "/" + WideToUtf8(prefix) + "XXXXXX";
+  if (::mkdtemp(pattern.data())) path_ = Utf8ToWide(pattern);
+}
+
+TempWorkFolder::~TempWorkFolder() {
+  if (path_.empty()) return;
+  std::error_code error;
+  std::filesystem::remove_all(NativePath(path_), error);
+}
+
 std::wstring NormalizeSlashes(std::wstring_view path) {
   std::wstring out(path);
   std::replace(out.begin(), out.end(), L'\\', L'/');

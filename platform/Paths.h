@@ -29,6 +29,22 @@ std::wstring SessionRuntimeFolder();
 std::wstring RuntimeFolder();
 std::wstring TempFolder();
 
+// A new folder of this user alone (mode 0700) under TempFolder, named prefix and six random
+// characters; removed with everything in it when destroyed.
+class TempWorkFolder {
+ public:
+  explicit TempWorkFolder(std::wstring_view prefix);
+  ~TempWorkFolder();
+  TempWorkFolder(const TempWorkFolder&) = delete;
+  TempWorkFolder& operator=(const TempWorkFolder&) = delete;
+  // False when the folder could not be made.
+  bool Ok() const { return !path_.empty(); }
+  const std::wstring& Path() const { return path_; }
+
+ private:
+  std::wstring path_;
+};
+
 // Joins with exactly one "/" between the parts; backslashes in either part become "/".
 // An empty folder gives the name alone (never a path under the root).
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);

@@ -48,6 +48,13 @@ class SpawnAttributes {
     posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   }
   ~SpawnAttributes() { posix_spawnattr_destroy(&attr_); }
+  // The child leads a new process group (its id the child's).
+  void NewGroup() {
+    short flags = 0;
+    posix_spawnattr_getflags(&attr_, &flags);
+    posix_spawnattr_setflags(&attr_, static_cast<short>(flags | POSIX_SPAWN_SETPGROUP));
+    posix_spawnattr_setpgroup(&attr_, 0);
+  }
   SpawnAttributes(const SpawnAttributes&) = delete;
   SpawnAttributes& operator=(const SpawnAttributes&) = delete;
   const posix_spawnattr_t* Get() const { return &attr_; }
@@ -147,7 +154,29 @@ void* DynamicLibrary::Symbol(const char* name) {
   return address;
 }
 
-bool StartProgram(std::wstring_view program, const std::vector<std::wstring>& args, int* pid) {
+namespace {
+
+// The standard streams of a child on /dev/null.
+class QuietStreams {
+ public:
+  QuietStreams() {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0);
+  }
+  ~QuietStreams() { posix_spawn_file_actions_destroy(&actions_); }
+  QuietStreams(const QuietStreams&) = delete;
+  QuietStreams& operator=(const QuietStreams&) = delete;
+  const posix_spawn_file_actions_t* Get() const { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
+// posix_spawn(p) of program with args; 0 when it could not start.
+pid_t Spawn(std::wstring_view program, const std::vector<std::wstring>& args,
+            const posix_spawn_file_actions_t* actions, const SpawnAttributes& attributes) {
   std::vector<std::string> strings;
   strings.reserve(args.size() + 1);
   strings.push_back(NativePath(program));
@@ -155,14 +184,54 @@ bool StartProgram(std::wstring_view program, const std::vector<std::wstring>& ar
   std::vector<char*> argv;
   for (auto& s : strings) argv.push_back(s.data());
   argv.push_back(nullptr);
-
-  SpawnAttributes attributes;
   pid_t child = 0;
   const bool searchPath = program.find(L'/') == std::wstring_view::npos;
   int rc = searchPath
-               ? ::posix_spawnp(&child, argv[0], nullptr, attributes.Get(), argv.data(), environ)
-               : ::posix_spawn(&child, argv[0], nullptr, attributes.Get(), argv.data(), environ);
-  if (rc != 0) return false;
+               ? ::posix_spawnp(&child, argv[0], actions, attributes.Get(), argv.data(), environ)
+               : ::posix_spawn(&child, argv[0], actions, attributes.Get(), argv.data(), environ);
+  return rc == 0 ? child : 0;
+}
+
+}  // namespace
+
+ProgramRun RunProgram(std::wstring_view program, const std::vector<std::wstring>& args,
+                      std::uint64_t timeoutMs) {
+  SpawnAttributes attributes;
+  attributes.NewGroup();
+  QuietStreams streams;
+  const pid_t child = Spawn(program, args, streams.Get(), attributes);
+  if (child == 0) return {};
+  const std::uint64_t deadline = TickCount() + timeoutMs;
+  ProgramRun run;
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) break;
+    if (done < 0 && errno != EINTR) {
+      ::kill(-child, SIGKILL);
+      run.result = RunResult::Failed;
+      return run;
+    }
+    if (TickCount() >= deadline) {
+      ::kill(-child, SIGKILL);
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      run.result = RunResult::TimedOut;
+      return run;
+    }
+    SleepMs(50);
+  }
+  // Helpers left in the group would keep the program's files busy.
+  ::kill(-child, SIGKILL);
+  run.result = RunResult::Exited;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+bool StartProgram(std::wstring_view program, const std::vector<std::wstring>& args, int* pid) {
+  SpawnAttributes attributes;
+  const pid_t child = Spawn(program, args, nullptr, attributes);
+  if (child == 0) return false;
   if (pid) {
     *pid = child;
   } else {

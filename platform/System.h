@@ -55,6 +55,25 @@ class DynamicLibrary {
 // without, the child is reaped in the background so no zombie stays.
 bool StartProgram(std::wstring_view program, const std::vector<std::wstring>& args,
                   int* pid = nullptr);
+// How a program run to its end went.
+enum class RunResult {
+  Exited,     // it ended by itself; exitCode tells how
+  NotStarted, // it could not be started
+  TimedOut,   // it was still running at the time limit and was ended
+  Failed,     // waiting for it failed
+};
+struct ProgramRun {
+  RunResult result = RunResult::NotStarted;
+  int exitCode = -1;  // the exit code after Exited, -1 when it ended by a signal
+  bool Succeeded() const { return result == RunResult::Exited && exitCode == 0; }
+};
+// Runs program with arguments (no shell; without "/" looked up on PATH) in a process group of
+// its own, the standard streams on /dev/null, and waits at most timeoutMs for it. The whole
+// group is ended afterwards, so helpers it left behind (or, at the time limit, the program and
+// its helpers) do not outlive the run.
+ProgramRun RunProgram(std::wstring_view program, const std::vector<std::wstring>& args,
+                      std::uint64_t timeoutMs);
+
 // Opens a file or page with the desktop's default program (xdg-open), never through a shell.
 bool ShellOpen(std::wstring_view fileOrUrl);
 

@@ -119,6 +119,35 @@ TEST(Paths, UserFolders) {
   }
 }
 
+TEST(Paths, TempWorkFolderIsPrivateAndGoesWithItsContent) {
+  ScratchFolder scratch;
+  ScopedEnv tmp("TMPDIR", NativePath(scratch.Wide()));
+  std::wstring kept;
+  {
+    TempWorkFolder first(L"velumir-convert-");
+    TempWorkFolder second(L"velumir-convert-");
+    ASSERT_TRUE(first.Ok() && second.Ok());
+    EXPECT_NE(first.Path(), second.Path());
+    const std::wstring prefix = scratch.Wide(L"velumir-convert-");
+    EXPECT_EQ(first.Path().substr(0, prefix.size()), prefix);
+    EXPECT_EQ(first.Path().size(), prefix.size() + 6);
+    struct stat st {};
+    ASSERT_EQ(::stat(NativePath(first.Path()).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_TRUE(CreateFolders(JoinPath(first.Path(), L"out/deep")));
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(first.Path(), L"out/deep/文件.rtf"), "{\\rtf1}"));
+    kept = first.Path();
+  }
+  EXPECT_FALSE(FolderExists(kept));
+  EXPECT_TRUE(ListFolder(scratch.Wide()).empty());
+
+  ScopedEnv missing("TMPDIR", NativePath(scratch.Wide(L"no/such/folder")));
+  TempWorkFolder none(L"velumir-convert-");
+  EXPECT_FALSE(none.Ok());
+  EXPECT_TRUE(none.Path().empty());
+}
+
 class FileSystem : public testing::Test {
  protected:
   void Put(const std::wstring& name, std::string_view bytes = "x") {

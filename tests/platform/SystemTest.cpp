@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 #include "PlatformTestSupport.h"
 #include "platform/File.h"
@@ -184,6 +188,71 @@ TEST(StartProgram, RunsWithoutShellAndPassesArguments) {
   EXPECT_EQ(WaitForExit(pid), 0);
   EXPECT_FALSE(StartProgram(L"/nonexistent/program", {}, &pid));
   EXPECT_FALSE(StartProgram(L"velumir-no-such-program", {}));
+}
+
+// True once the process pid has ended (a zombie or gone): waits on its exit through a pidfd.
+bool Ended(pid_t pid) {
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return errno == ESRCH;
+  pollfd ready{fd, POLLIN, 0};
+  const bool ended = ::poll(&ready, 1, 10000) == 1;  // a generous bound against a hang only
+  ::close(fd);
+  return ended;
+}
+
+struct RunCase {
+  const wchar_t* program;
+  std::vector<std::wstring> args;
+  RunResult result;
+  int exitCode;
+};
+
+TEST(RunProgram, TellsHowTheProgramEnded) {
+  const RunCase cases[] = {
+      {L"/bin/sh", {L"-c", L"exit 0"}, RunResult::Exited, 0},
+      {L"/bin/sh", {L"-c", L"exit 3"}, RunResult::Exited, 3},
+      {L"sh", {L"-c", L"[ \"$0\" = 'a b;$(x)' ]", L"a b;$(x)"}, RunResult::Exited, 0},
+      // The three standard streams are /dev/null.
+      {L"/bin/sh",
+       {L"-c", L"for n in 0 1 2; do [ \"$(readlink /proc/$$/fd/$n)\" = /dev/null ] || exit 1; done"},
+       RunResult::Exited, 0},
+      // The program leads its own group.
+      {L"/bin/sh", {L"-c", L"[ \"$(ps -o pgid= -p $$ | tr -d ' ')\" = $$ ]"}, RunResult::Exited, 0},
+      {L"/bin/sh", {L"-c", L"kill -9 $$"}, RunResult::Exited, -1},
+      {L"/nonexistent/program", {}, RunResult::NotStarted, -1},
+      {L"velumir-no-such-program", {}, RunResult::NotStarted, -1},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.args.empty() ? c.program : c.args.back()));
+    const ProgramRun run = RunProgram(c.program, c.args, 60000);
+    EXPECT_EQ(run.result, c.result);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.Succeeded(), c.result == RunResult::Exited && c.exitCode == 0);
+  }
+}
+
+TEST(RunProgram, HelpersEndWithTheRunAndTheTimeLimitEndsAll) {
+  ScratchFolder scratch;
+  const std::string pidFile = NativePath(scratch.Wide(L"helper.pid"));
+  const auto helperPid = [&] {
+    std::string bytes;
+    return ReadFileBytes(Utf8ToWide(pidFile), bytes) ? std::atoi(bytes.c_str()) : 0;
+  };
+  // The program ends and leaves a helper behind in its group.
+  const ProgramRun left =
+      RunProgram(L"/bin/sh", {L"-c", Utf8ToWide("sleep 30 & echo $! > '" + pidFile + "'")}, 60000);
+  EXPECT_TRUE(left.Succeeded());
+  ASSERT_GT(helperPid(), 0);
+  EXPECT_TRUE(Ended(helperPid()));
+
+  // The program waits for its helper past the time limit.
+  ASSERT_TRUE(RemoveFile(Utf8ToWide(pidFile)));
+  const ProgramRun hanging = RunProgram(
+      L"/bin/sh", {L"-c", Utf8ToWide("sleep 30 & echo $! > '" + pidFile + "'; wait")}, 1000);
+  EXPECT_EQ(hanging.result, RunResult::TimedOut);
+  EXPECT_FALSE(hanging.Succeeded());
+  ASSERT_GT(helperPid(), 0) << "the helper was not started within the time limit";
+  EXPECT_TRUE(Ended(helperPid()));
 }
 
 TEST(ShellOpen, HandsTheArgumentToXdgOpenUnchanged) {

@@ -92,6 +92,12 @@ void AppCommands::AddDialogs(AppCore& app) {
 }
 
 void AppCommands::AddTermCommands() {
+  Add(
+      cmd::ID_TERM_DEFINE,
+      [] {
+        if (DefineTermCommand && DefineTermCommand->HasWord()) DefineTermCommand->OnDefineTerm();
+      },
+      [](CommandState& state) { state.enabled = DefineTermCommand && DefineTermCommand->HasWord(); });
   const std::pair<int, void (ITermListCommands::*)()> commands[] = {
       {cmd::ID_PROJECT_TERM_SAVE_AS, &ITermListCommands::OnSaveTermsAs},
       {cmd::ID_PROJECT_TERM_ADD, &ITermListCommands::OnAddTerm},

@@ -38,6 +38,17 @@ class ITermListCommands {
 // The term list while it exists; its commands are disabled while this is null.
 inline ITermListCommands* TermListCommands = nullptr;
 
+// Command 1045 (术语表 > 定义术语): the meaning pop-up makes the word it was last shown for a
+// term. The pop-up installs itself; the command is disabled while none is there or it has no
+// word of the current analysis.
+class IDefineTermCommand {
+ public:
+  virtual ~IDefineTermCommand() = default;
+  virtual bool HasWord() const = 0;
+  virtual void OnDefineTerm() = 0;
+};
+inline IDefineTermCommand* DefineTermCommand = nullptr;
+
 // Table mode and the opening of recent files, which work on the document in the view of the
 // work mode; the document subsystem installs them. Until then the table-mode commands are
 // disabled and a recent file is opened by the document alone.

@@ -137,6 +137,8 @@ void CInterPartWindow::RefreshAfterAnalysis(bool newSentence) {
   model_.Invalidate(newSentence);
   // The fonts follow the direction of the knowledge base the sentence was analysed with.
   if (newSentence) {
+    // The pop-up's word was one of the sentence before.
+    if (popup_) popup_->m_wordIndex = -1;
     LoadFontSettings();
     Scroll(0, 0);
   }

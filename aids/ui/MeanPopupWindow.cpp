@@ -193,6 +193,7 @@ CPopMeanDialog::CPopMeanDialog(wxWindow* parent, editor::PopupSlot slot)
 
 CPopMeanDialog::~CPopMeanDialog() {
   editor::ForgetPopup(this);
+  if (app::DefineTermCommand == this) app::DefineTermCommand = nullptr;
   if (ShowInterPartPopup && area_) ShowInterPartPopup = {};
 }
 
@@ -200,6 +201,16 @@ void CPopMeanDialog::Hide() {
   wxPopupWindow::Show(false);
   m_lastMeaningSel = -1;
   editor::ForgetPopup(this);
+}
+
+bool CPopMeanDialog::HasWord() const {
+  // In table mode the word is a source editor's.
+  return !common::TableMode && EntryAt(m_wordIndex) != nullptr;
+}
+
+void CPopMeanDialog::OnDefineTerm() {
+  if (doc::IDocServices* document = Document(); document && HasWord())
+    DefineTerm(*document, m_wordIndex, TargetSelection());
 }
 
 bool CPopMeanDialog::ShowForWord(int n, int screenX, int screenY) {
@@ -589,6 +600,7 @@ PopupKeys popupKeys;
 CPopMeanDialog* CreateInterPartPopup(wxWindow* area) {
   editor::MeaningKeys = &popupKeys;
   auto* popup = new CPopMeanDialog(area);
+  app::DefineTermCommand = popup;
   ShowInterPartPopup = [popup](int word, int x, int y) -> IMeaningPopup* {
     return popup->ShowForWord(word, x, y) ? popup : nullptr;
   };

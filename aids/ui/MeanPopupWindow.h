@@ -12,6 +12,7 @@
 #include <wx/vlbox.h>
 
 #include "aids/MeanPopup.h"
+#include "app/AppCommands.h"
 #include "editor/PopupRecord.h"
 
 namespace aids::ui {
@@ -37,7 +38,9 @@ class PopList : public wxVListBox {
   std::vector<std::wstring> rows_;
 };
 
-class CPopMeanDialog : public wxPopupWindow, public editor::IPopupWindow {
+class CPopMeanDialog : public wxPopupWindow,
+                       public editor::IPopupWindow,
+                       public app::IDefineTermCommand {
  public:
   // parent: the interactive area's window (slot "10"), or the grid that owns a source editor
   // (slot "20").
@@ -48,6 +51,10 @@ class CPopMeanDialog : public wxPopupWindow, public editor::IPopupWindow {
   // ---- IPopupWindow
   bool IsVisible() const override { return IsShown(); }
   void Hide() override;
+
+  // ---- IDefineTermCommand: command 1045 on the word the pop-up was last shown for
+  bool HasWord() const override;
+  void OnDefineTerm() override;
 
   // Fills, places and shows the pop-up for word n of the last analysis, its anchor at the
   // screen point; false (nothing shown) for an index outside the entries.

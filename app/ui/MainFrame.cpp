@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
@@ -14,6 +15,7 @@
 #include <wx/toolbar.h>
 
 #include "app/AppCore.h"
+#include "app/AppHelpers.h"
 #include "app/CommandId.h"
 #include "app/CommandTables.h"
 #include "app/ui/CommandBars.h"
@@ -137,6 +139,8 @@ CMainFrame::CMainFrame(IDocumentServices& document, ICloudClient& cloud,
   }
   CreateStatusPanes();
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+  // The meaning pop-ups float above every window: they go when the program goes behind another.
+  if (wxTheApp) wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CMainFrame::OnActivateApp, this);
   BindCommandEvents();
   SetAcceleratorTable(BuildAccelerators());
   UpdateLanguageButtons(common::DirectionCode);
@@ -146,8 +150,14 @@ CMainFrame::CMainFrame(IDocumentServices& document, ICloudClient& cloud,
 }
 
 CMainFrame::~CMainFrame() {
+  if (wxTheApp) wxTheApp->Unbind(wxEVT_ACTIVATE_APP, &CMainFrame::OnActivateApp, this);
   if (aui_.GetManagedWindow()) aui_.UnInit();
   SetMainFrame(previousFrame_);
+}
+
+void CMainFrame::OnActivateApp(wxActivateEvent& event) {
+  event.Skip();
+  if (!event.GetActive()) HidePopups(L"10|20");
 }
 
 // The settings of the close belong to a frame that started and closes, never to a frame that a

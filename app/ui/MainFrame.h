@@ -116,6 +116,7 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane, private
   void CreateStatusPanes();
   void OnStatusBarDoubleClick(wxMouseEvent& event);
   void OnClose(wxCloseEvent& event);
+  void OnActivateApp(wxActivateEvent& event);
   void WriteActiveCategory();
   wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id,
                                  const wxString& name) override;

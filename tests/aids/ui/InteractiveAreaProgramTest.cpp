@@ -24,6 +24,7 @@
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
 #include "editor/EditorServices.h"
+#include "editor/InPlaceRichEdit.h"
 #include "memory/TransLocal.h"
 #include "terms/EntryEditing.h"
 #include "platform/RecordingUi.h"
@@ -337,6 +338,68 @@ TEST_F(InteractiveAreaProgramTest, TheEditorsKeysPickFromTheMeaningPopup) {
   const std::wstring* flag = member->userFlagTable->Find(words[static_cast<std::size_t>(fluid)].head);
   ASSERT_NE(flag, nullptr);
   EXPECT_EQ(*flag, L"o");
+}
+
+}  // namespace
+
+namespace {
+
+// Command 1045 (术语表 > 定义术语) works on the word the pop-up was last shown for: disabled
+// until the pop-up showed one; a word without meanings takes the target's selection as its
+// meaning and is stored as a user entry of a term kind. A new sentence forgets the word.
+TEST_F(InteractiveAreaProgramTest, TheDefineTermCommandTakesThePopupsWord) {
+  aids::ui::CInterPartWindow* area = TranslateIntoArea(L"pump");
+  ASSERT_NE(area, nullptr);
+  std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
+  const int pump = IndexOf(words, L"pump");
+  EXPECT_FALSE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
+  words[static_cast<std::size_t>(pump)].translations.clear();
+  const std::wstring head = words[static_cast<std::size_t>(pump)].head;
+  auto* target = dynamic_cast<editor::CInPlaceRichEdit*>(Doc().Links().curSent->TargetEditor());
+  ASSERT_NE(target, nullptr);
+  target->Editor().SelectAll();
+  target->Editor().ReplaceSel(L"泵体", false, rt::Origin::User);
+  target->Editor().SelectAll();
+
+  PointAt(area->MeaningRect(pump));
+  ASSERT_TRUE(WaitFor([&] {
+    auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(aids::InterPartMeaningPopup);
+    return popup && popup->IsVisible() && popup->m_wordIndex == pump;
+  }));
+  ASSERT_TRUE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TERM_DEFINE));
+  dict::IDict* member = Doc().Knowledge().Dictionary->member.get();
+  const std::wstring* stored = member->baseTable->Find(head);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_TRUE(stored->starts_with(L"泵体^")) << platform::WideToUtf8(*stored);
+  EXPECT_NE(stored->find(L"^S"), std::wstring::npos) << platform::WideToUtf8(*stored);
+  const std::wstring* flag = member->userFlagTable->Find(head);
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(*flag, L"n");
+
+  ASSERT_TRUE(frame_->ExecuteCommand(32792));  // the sentence again, as a new one
+  EXPECT_FALSE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
+}
+
+}  // namespace
+
+namespace {
+
+// The program going behind another one takes the pop-up with it.
+TEST_F(InteractiveAreaProgramTest, DeactivatingTheProgramHidesThePopup) {
+  aids::ui::CInterPartWindow* area = TranslateIntoArea(L"fluid");
+  ASSERT_NE(area, nullptr);
+  const int fluid = IndexOf(Doc().Knowledge().Entries, L"fluid");
+  PointAt(area->MeaningRect(fluid));
+  ASSERT_TRUE(WaitFor([&] { return aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible(); }));
+  wxWindow* popup = dynamic_cast<wxWindow*>(aids::InterPartMeaningPopup);
+  wxActivateEvent active(wxEVT_ACTIVATE_APP, true);
+  wxTheApp->SafelyProcessEvent(active);
+  EXPECT_TRUE(popup->IsShown());
+  wxActivateEvent inactive(wxEVT_ACTIVATE_APP, false);
+  wxTheApp->SafelyProcessEvent(inactive);
+  EXPECT_FALSE(popup->IsShown());
+  EXPECT_EQ(aids::InterPartMeaningPopup, nullptr);
 }
 
 }  // namespace

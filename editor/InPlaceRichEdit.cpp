@@ -126,7 +126,8 @@ void CInPlaceRichEdit::BeginGridEdit() {
   TakeFocus();
   const int key = firstKey_;
   bool replayed = false;
-  if (key == 1 || key == vk::Return) {
+  // 41: the grid made the editor ahead of any edit; no key to replay.
+  if (key == 1 || key == vk::Return || key == kNoFirstKey) {
     // content and caret stay
   } else if (key == vk::Tab || (key >= vk::Space && key <= vk::Down)) {
     editor_.SelectAll();

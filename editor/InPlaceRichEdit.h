@@ -118,6 +118,9 @@ struct FontChoice {
 std::wstring CellRtfForCommit(std::wstring rtf);
 std::wstring CellRtfForFocusLoss(std::wstring rtf);
 
+// The first key of an editor that the grid makes before any edit: nothing is replayed.
+inline constexpr int kNoFirstKey = 41;
+
 class CInPlaceRichEdit : public IInPlaceRichEdit,
                          public table::IInPlaceEdit,
                          public app::ICommandTarget {

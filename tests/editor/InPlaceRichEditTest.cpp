@@ -363,6 +363,7 @@ TEST_F(InPlaceTest, TheGridsFirstKeyDecidesContentAndCaret) {
   } cases[] = {
       {1, L"old", 0, 0, false, false, false},       // the mouse
       {vk::Return, L"old", 0, 0, false, false, true},
+      {editor::kNoFirstKey, L"old", 0, 0, false, false, true},  // made by the grid ahead of an edit
       {vk::Tab, L"old", 0, 4, false, false, true},  // everything, the final mark too
       {vk::Left, L"old", 0, 4, false, false, true},
       {'a', L"a", 1, 1, true, false, true},         // a letter replaces the content

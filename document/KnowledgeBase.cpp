@@ -209,11 +209,16 @@ void CVelumirDoc::OnSelectKnowledgeBase() {
 
 // ---- information
 
+std::wstring CVelumirDoc::InformationFilePath() const {
+  std::wstring path = knowledgeBasePath;
+  if (common::ToLowerText(platform::ExtensionOf(path)) == L".idx")
+    path.replace(path.size() - 4, 4, L".Kxd");
+  return path;
+}
+
 void CVelumirDoc::OnKnowledgeBaseInfo() {
   LibInfoForm form;
-  form.path = knowledgeBasePath;
-  if (common::ToLowerText(platform::ExtensionOf(form.path)) == L".idx")
-    form.path.replace(form.path.size() - 4, 4, L".Kxd");
+  form.path = InformationFilePath();
   std::wstring notes;
   if (!form.path.empty())
     memory::TransLocal::ReadLibraryInfo(form.path, form.name, notes, form.vocabulary, form.pairs);

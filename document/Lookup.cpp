@@ -1,11 +1,12 @@
 // The tools' commands: 32852 shows the library, F9 looks a word up in it, F10 matches the
-// current sentence.
+// current sentence; 32843 shows the dictionary's user entries.
 #include "document/Lookup.h"
 
 #include <utility>
 #include <vector>
 
 #include "app/AppHelpers.h"
+#include "dict/CDict.h"
 #include "document/VelumirDoc.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
@@ -16,6 +17,11 @@ namespace {
 
 SentLibCheckDialog& Dialog() {
   static SentLibCheckDialog dialog;
+  return dialog;
+}
+
+DictCheckDialog& DictDialog() {
+  static DictCheckDialog dialog;
   return dialog;
 }
 
@@ -49,6 +55,12 @@ void ShowSentLibCheckDialog(SentLibBrowserFields& fields) {
   if (Dialog()) Dialog()(fields);
 }
 
+void SetDictCheckDialog(DictCheckDialog dialog) { DictDialog() = std::move(dialog); }
+bool HasDictCheckDialog() { return static_cast<bool>(DictDialog()); }
+void ShowDictCheckDialog(const DictCheckContext& context) {
+  if (DictDialog()) DictDialog()(context);
+}
+
 // ---------------------------------------------------------------- commands
 
 void CVelumirDoc::AddLookupCommands() {
@@ -58,6 +70,9 @@ void CVelumirDoc::AddLookupCommands() {
   commands_.Add(kViewSentenceLibraryCommand, [this] { OnViewSentenceLibrary(); }, browsable);
   commands_.Add(kLibraryWordLookupCommand, [this] { OnLibraryWordLookup(); }, browsable);
   commands_.Add(kLibraryExampleMatchCommand, [this] { OnLibraryExampleMatch(); }, browsable);
+  commands_.Add(kViewLexiconCommand, [this] { OnViewLexicon(); }, [this](app::CommandState& state) {
+    state.enabled = HasDictCheckDialog() && DictionaryMember();
+  });
 }
 
 int CVelumirDoc::LibraryRecordCount() const {
@@ -67,6 +82,19 @@ int CVelumirDoc::LibraryRecordCount() const {
 void CVelumirDoc::OnViewSentenceLibrary() {
   SentLibBrowserFields fields = LibraryViewFields(curUnits, LibraryRecordCount());
   ShowSentLibCheckDialog(fields);
+}
+
+void CVelumirDoc::OnViewLexicon() {
+  app::HidePopups(L"10|20");
+  if (!transLocal_->Dictionary) return;
+  DictCheckContext context;
+  context.dictionary = transLocal_->Dictionary.get();
+  const std::wstring information = InformationFilePath();
+  if (!information.empty()) {
+    std::wstring name, notes, pairs;
+    memory::TransLocal::ReadLibraryInfo(information, name, notes, context.informationText, pairs);
+  }
+  ShowDictCheckDialog(context);
 }
 
 void CVelumirDoc::OnLibraryWordLookup() {

@@ -1,9 +1,14 @@
-// The sentence-library lookup tools: the library browser opened from the current sentence,
-// to page through the library, to look a word up in its sentences or to match the sentence.
+// The knowledge base's browsers: the sentence-library lookup tools (the library browser opened
+// from the current sentence, to page through the library, to look a word up in its sentences or
+// to match the sentence) and the dictionary browser of the user entries.
 #pragma once
 #include <functional>
 #include <string>
 #include <string_view>
+
+namespace dict {
+class CDict;
+}
 
 namespace doc {
 
@@ -32,6 +37,20 @@ void SetSentLibCheckDialog(SentLibCheckDialog dialog);
 bool HasSentLibCheckDialog();
 void ShowSentLibCheckDialog(SentLibBrowserFields& fields);
 
+// What the dictionary browser works on: the open knowledge base's dictionary and the first short
+// field of its information record.
+struct DictCheckContext {
+  dict::CDict* dictionary = nullptr;
+  std::wstring informationText;
+};
+
+// Shows the dictionary browser modally; installed by the GUI, scripted by tests.
+using DictCheckDialog = std::function<void(const DictCheckContext&)>;
+void SetDictCheckDialog(DictCheckDialog dialog);
+bool HasDictCheckDialog();
+void ShowDictCheckDialog(const DictCheckContext& context);
+
+inline constexpr int kViewLexiconCommand = 32843;
 inline constexpr int kViewSentenceLibraryCommand = 32852;
 inline constexpr int kLibraryWordLookupCommand = 32858;
 inline constexpr int kLibraryExampleMatchCommand = 32968;

@@ -261,6 +261,8 @@ class CVelumirDoc : public app::IDocumentServices,
   void OnNewKnowledgeBase();     // 32896
   void OnSelectKnowledgeBase();  // 32853
   void OnKnowledgeBaseInfo();    // 32956
+  // The information file (.Kxd) beside the open knowledge base's index file.
+  std::wstring InformationFilePath() const;
   static std::wstring DirectionCodeFromName(std::wstring_view name);
   static std::wstring GetGrandparentFolderName(std::wstring_view path);
   // Relative to <ProgramFolder>/KnowledgeLibs.
@@ -299,7 +301,8 @@ class CVelumirDoc : public app::IDocumentServices,
   bool ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstring& pairPath,
                             int* count = nullptr);
 
-  // ---- sentence-library lookup tools (Lookup.cpp)
+  // ---- knowledge-base browsers (Lookup.cpp)
+  void OnViewLexicon();          // 32843
   void OnViewSentenceLibrary();  // 32852
   void OnLibraryWordLookup();    // 32858, F9
   void OnLibraryExampleMatch();  // 32968, F10

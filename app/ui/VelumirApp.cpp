@@ -25,6 +25,7 @@
 #include "app/ui/WxUi.h"
 #include "common/Globals.h"
 #include "dict/DictGlobals.h"
+#include "dict/ui/DictDialogsUi.h"
 #include "document/CloudRequests.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommandTable.h"
@@ -131,6 +132,7 @@ int CVelumirApp::OnExit() {
   doc::SetPreTransSettingDialog({});
   doc::SetDlgFileTypeSelectDialog({});
   doc::SetSentLibCheckDialog({});
+  dict::ui::RemoveDictDialogs();
   AppDialogs().tableSettings = nullptr;
   editor::ui::RemoveFindReplaceDialog();
   app::SetChineseInputDialogMaker(nullptr);
@@ -217,6 +219,7 @@ void CVelumirApp::WireServices() {
   InstallAppDialogs();
   InstallCloudWindows();
   doc::ui::InstallImportDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  dict::ui::InstallDictDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   InstallSettingsDialogs();
   InstallMemoryDialogs();
   app::ui::InstallDocumentDialogs();

@@ -7,10 +7,13 @@
 
 #include "DocTestSupport.h"
 #include "aids/AidsServices.h"
+#include "dict/CDict.h"
+#include "dict/DictE.h"
 #include "document/Lookup.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -97,6 +100,62 @@ TEST_F(LookupTest, ToolsStayDisabledWithoutTheBrowser) {
     Doc().OnUpdateCommand(id, state);
     EXPECT_FALSE(state.enabled);
   }
+}
+
+// The knowledge base's information block with only its vocabulary field filled.
+std::string VocabularyBlock(const std::wstring& vocabulary) {
+  std::string block(memory::kInfoBlockSize, '\0');
+  std::string field = platform::WideToUtf8(vocabulary);
+  field.resize(memory::kInfoVocabularyLength, '\0');
+  memory::ScrambleInfoField(reinterpret_cast<unsigned char*>(field.data()), field.size());
+  block.replace(memory::kInfoVocabularyOffset, field.size(), field);
+  return block;
+}
+
+TEST_F(LookupTest, ViewLexiconHidesThePopupsThenBrowsesTheDictionary) {
+  auto& knowledge = Doc().Knowledge();
+  knowledge.Dictionary = std::make_unique<dict::CDict>();
+  knowledge.Dictionary->member = std::make_unique<dict::DictE>();
+  struct Case {
+    std::wstring indexFile;
+    std::string information;  // written beside the index as .Kxd; empty: none
+    std::wstring shownInformation;
+  };
+  const Case cases[] = {
+      {L"kb.idx", VocabularyBlock(L"86000"), L"86000"},
+      {L"other.idx", "", L""},  // no information file: the text stays empty
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.indexFile));
+    if (!c.information.empty()) WriteBytes(L"kb.Kxd", c.information);
+    Doc().knowledgeBasePath = Path(c.indexFile);
+    FakePopup area, source;
+    aids::InterPartMeaningPopup = &area;
+    aids::SourceMeaningPopup = &source;
+    std::vector<doc::DictCheckContext> opened;
+    bool popupsShownAtOpen = true;
+    doc::SetDictCheckDialog([&](const doc::DictCheckContext& context) {
+      popupsShownAtOpen = area.visible || source.visible;
+      opened.push_back(context);
+    });
+    app::CommandState state;
+    ASSERT_TRUE(Doc().OnUpdateCommand(doc::kViewLexiconCommand, state));
+    EXPECT_TRUE(state.enabled);
+    ASSERT_TRUE(Doc().OnCommand(doc::kViewLexiconCommand));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(popupsShownAtOpen);
+    EXPECT_EQ(opened[0].dictionary, knowledge.Dictionary.get());
+    EXPECT_EQ(opened[0].informationText, c.shownInformation);
+  }
+  doc::SetDictCheckDialog({});
+  app::CommandState state;
+  Doc().OnUpdateCommand(doc::kViewLexiconCommand, state);
+  EXPECT_FALSE(state.enabled);
+  doc::SetDictCheckDialog([](const doc::DictCheckContext&) {});
+  knowledge.Dictionary->member.reset();
+  Doc().OnUpdateCommand(doc::kViewLexiconCommand, state);
+  EXPECT_FALSE(state.enabled);
+  doc::SetDictCheckDialog({});
 }
 
 }  // namespace

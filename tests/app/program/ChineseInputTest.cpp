@@ -51,21 +51,8 @@ class ChineseInputDialog : public ::testing::Test {
 
   // Runs command 33130; act works the dialog once it is on screen and ends it.
   bool WithDialog(const std::function<void(ChineseInputWindow&)>& act) {
-    wxTimer timer;
-    bool seen = false;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<ChineseInputWindow*>(window);
-        if (seen || !dialog || !dialog->IsModal() || !dialog->IsShown()) continue;
-        seen = true;
-        act(*dialog);
-        if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-      }
-    });
-    timer.Start(20);
-    EXPECT_TRUE(frame->ExecuteCommand(app::cmd::ID_VELUMIR_CHINESE_INPUT));
-    timer.Stop();
-    return seen;
+    return app_test::WithModalDialog<ChineseInputWindow>(
+        [&] { return frame->ExecuteCommand(app::cmd::ID_VELUMIR_CHINESE_INPUT); }, act);
   }
 
   // A click as the control reports it, also on a radio that is chosen already.

@@ -36,13 +36,8 @@ class MemoryWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    const fs::path built = fs::path(VELUMIR_BUILD_DIR) / "app";
-    const fs::path base = fs::path("KnowledgeLibs") / "英中专利智能知识库";
-    ASSERT_TRUE(fs::exists(built / base)) << "the build makes its knowledge bases";
-    for (const char* file : {"engkx.bnd", "chnkx.bnd"})
-      fs::copy_file(built / file, program.Home() / file);
-    fs::create_directories(program.Home() / base);
-    fs::copy(built / base, program.Home() / base);
+    ASSERT_TRUE(app_test::CopyBuiltKnowledgeBase(program.Home()))
+        << "the build makes its knowledge bases";
     ASSERT_TRUE(program.Start());
     program.Settle();
     frame = dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
@@ -55,21 +50,7 @@ class MemoryWindows : public ::testing::Test {
   // Runs the command; act sees the modal dialog of type T it opens, which is then closed.
   template <typename T>
   bool WithModalDialog(int command, const std::function<void(T&)>& act) {
-    wxTimer timer;
-    bool seen = false;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<T*>(window);
-        if (seen || !dialog || !dialog->IsModal()) continue;
-        seen = true;
-        act(*dialog);
-        dialog->EndModal(wxID_CANCEL);
-      }
-    });
-    timer.Start(20);
-    EXPECT_TRUE(frame->ExecuteCommand(command));
-    timer.Stop();
-    return seen;
+    return app_test::WithModalDialog<T>([&] { return frame->ExecuteCommand(command); }, act);
   }
 
   app_test::StartedProgram program;

@@ -6,11 +6,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/init.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
 #include "app/ui/VelumirApp.h"
@@ -85,5 +88,39 @@ class StartedProgram {
   bool entered_ = false;
   bool started_ = false;
 };
+
+// Puts the build's own English-Chinese knowledge base and its base lists into a program folder,
+// where the first start opens it; false when the build has not made them.
+inline bool CopyBuiltKnowledgeBase(const std::filesystem::path& home) {
+  namespace fs = std::filesystem;
+  const fs::path built = fs::path(VELUMIR_BUILD_DIR) / "app";
+  const fs::path base = fs::path("KnowledgeLibs") / "英中专利智能知识库";
+  if (!fs::exists(built / base)) return false;
+  for (const char* file : {"engkx.bnd", "chnkx.bnd"}) fs::copy_file(built / file, home / file);
+  fs::create_directories(home / base);
+  fs::copy(built / base, home / base);
+  return true;
+}
+
+// Calls run (which opens a modal dialog of type T); act works the dialog once it is on screen,
+// and a dialog act leaves open is then cancelled. True when such a dialog was seen.
+template <typename T>
+bool WithModalDialog(const std::function<bool()>& run, const std::function<void(T&)>& act) {
+  wxTimer timer;
+  bool seen = false;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<T*>(window);
+      if (seen || !dialog || !dialog->IsModal() || !dialog->IsShown()) continue;
+      seen = true;
+      act(*dialog);
+      if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    }
+  });
+  timer.Start(20);
+  EXPECT_TRUE(run());
+  timer.Stop();
+  return seen;
+}
 
 }  // namespace app_test

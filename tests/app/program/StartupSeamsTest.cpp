@@ -83,7 +83,8 @@ const Seam kSeams[] = {
     {"doc::PreTransSettingDialog", [] { return doc::HasPreTransSettingDialog(); }},
     {"doc::DlgFileTypeSelectDialog", [] { return doc::HasDlgFileTypeSelectDialog(); }},
     {"doc::SentImportDialog", [] { return doc::HasSentImportDialog(); }},
-    {"doc::DictImportDialog", [] { return doc::HasDictImportDialog(); }, Want::NotBuilt},
+    {"doc::DictImportDialog", [] { return doc::HasDictImportDialog(); }},
+    {"doc::DictCheckDialog", [] { return doc::HasDictCheckDialog(); }},
     {"doc::SentLibCheckDialog", [] { return doc::HasSentLibCheckDialog(); }},
     // The application's dialogs.
     {"AppDialogs::showAbout", [] { return bool(app::AppDialogs().showAbout); }},

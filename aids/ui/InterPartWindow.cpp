@@ -135,6 +135,8 @@ void CInterPartWindow::ResetLayout() {
 
 void CInterPartWindow::RefreshAfterAnalysis(bool newSentence) {
   model_.Invalidate(newSentence);
+  // The words are new: the pointer's next move over one opens its pop-up again.
+  model_.currentWord = model_.previousWord = -1;
   // The fonts follow the direction of the knowledge base the sentence was analysed with.
   if (newSentence) {
     // The pop-up's word was one of the sentence before.

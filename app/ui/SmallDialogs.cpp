@@ -69,9 +69,11 @@ DlgHelpSpecialNote::DlgHelpSpecialNote(wxWindow* parent)
   const long style = wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2;
   first_ = new wxTextCtrl(this, kFirstTextId, L"", wxDefaultPosition, wxDefaultSize, style);
   second_ = new wxTextCtrl(this, kSecondTextId, L"", wxDefaultPosition, wxDefaultSize, style);
+  auto* texts = new wxBoxSizer(wxHORIZONTAL);
+  texts->Add(first_, 1, wxEXPAND | wxRIGHT, 8);
+  texts->Add(second_, 1, wxEXPAND);
   auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(first_, 0, wxEXPAND | wxALL, 8);
-  top->Add(second_, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+  top->Add(texts, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
   top->Add(CreateButtonSizer(wxOK), 0, wxALIGN_RIGHT | wxALL, 8);
   SetSizer(top);
 }
@@ -80,6 +82,8 @@ bool DlgHelpSpecialNote::TransferDataToWindow() {
   first_->SetValue(Wx(firstText));
   first_->Show(!firstText.empty());
   second_->SetValue(Wx(secondText));
+  // Two texts need twice the width.
+  if (!firstText.empty()) SetSize(FromDIP(wxSize(900, 420)));
   Layout();
   return wxDialog::TransferDataToWindow();
 }

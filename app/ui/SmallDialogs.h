@@ -26,7 +26,8 @@ class DlgShotCutList : public wxDialog {
   wxListCtrl* list_ = nullptr;
 };
 
-// The caller puts its help text into the second text; the first stays empty.
+// Two read-only texts side by side; a caller with one help text puts it into the second and
+// leaves the first empty (then hidden).
 class DlgHelpSpecialNote : public wxDialog {
  public:
   static constexpr int kFirstTextId = 1080;

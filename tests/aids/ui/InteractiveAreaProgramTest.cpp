@@ -18,6 +18,7 @@
 #include "app/MainFrameServices.h"
 #include "app/program/StartedProgram.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/SmallDialogs.h"
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "dict/IDict.h"
@@ -93,20 +94,27 @@ class InteractiveAreaProgramTest : public aids_test::ClaimProgramTest {
     auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(id));
     return field ? field->GetValue().ToStdWstring() : L"<none>";
   }
-  // Runs act on the lexicon entry dialog once it is shown modally.
-  void WorkDialog(std::function<void(aids::ui::CAdjustMeansDlg&)> act) {
+  // Runs act on a dialog of the class once it is shown modally.
+  template <class Dialog>
+  void WhenModal(std::function<void(Dialog&)> act) {
     okTimer_ = std::make_unique<wxTimer>();
     okTimer_->Bind(wxEVT_TIMER, [this, act](wxTimerEvent&) {
       for (wxWindow* top : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<aids::ui::CAdjustMeansDlg*>(top);
+        auto* dialog = dynamic_cast<Dialog*>(top);
         if (!dialog || !dialog->IsModal()) continue;
         okTimer_->Stop();
-        opened_ = dialog->Presenter().Entry();
         act(*dialog);
         return;
       }
     });
     okTimer_->Start(20);
+  }
+  // The same for the lexicon entry dialog, noting what it opened with.
+  void WorkDialog(std::function<void(aids::ui::CAdjustMeansDlg&)> act) {
+    WhenModal<aids::ui::CAdjustMeansDlg>([this, act](aids::ui::CAdjustMeansDlg& dialog) {
+      opened_ = dialog.Presenter().Entry();
+      act(dialog);
+    });
   }
 
   std::unique_ptr<wxTimer> okTimer_;  // made once wx runs
@@ -338,6 +346,12 @@ TEST_F(InteractiveAreaProgramTest, TheEditorsKeysPickFromTheMeaningPopup) {
   const std::wstring* flag = member->userFlagTable->Find(words[static_cast<std::size_t>(fluid)].head);
   ASSERT_NE(flag, nullptr);
   EXPECT_EQ(*flag, L"o");
+
+  // The promotion analysed the sentence again: the pointer, still on the word, opens the
+  // pop-up with its next move, the promoted meaning first.
+  PointAt(area->MeaningRect(fluid));
+  ASSERT_TRUE(WaitFor([&] { return shownFor(fluid); }));
+  EXPECT_EQ(popup()->Meanings().Rows()[0], L"流质");
 }
 
 }  // namespace
@@ -400,6 +414,54 @@ TEST_F(InteractiveAreaProgramTest, DeactivatingTheProgramHidesThePopup) {
   wxTheApp->SafelyProcessEvent(inactive);
   EXPECT_FALSE(popup->IsShown());
   EXPECT_EQ(aids::InterPartMeaningPopup, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A word of one letter puts the pop-up into Help mode: its two mode buttons, clicked, show the
+// usage tips beside the shortcut list and the two ways of building a phrase side by side, each
+// text whole in its own box.
+TEST_F(InteractiveAreaProgramTest, TheHelpButtonsShowTheirTextsSideBySide) {
+  aids::ui::CInterPartWindow* area = TranslateIntoArea(L"A");
+  ASSERT_NE(area, nullptr);
+  const int a = IndexOf(Doc().Knowledge().Entries, L"A");
+  ASSERT_EQ(a, 0);
+  PointAt(area->MeaningRect(a));
+  ASSERT_TRUE(WaitFor([&] { return aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible(); }));
+  auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(aids::InterPartMeaningPopup);
+  ASSERT_EQ(aids::PopButtonMode, aids::PopButtonModeKind::Help);
+  struct Case {
+    int button;
+    std::wstring left, right;
+  };
+  const Case cases[] = {
+      {aids::kModeButton1, aids::UsageTips(), aids::ShortcutList()},
+      {aids::kModeButton2, aids::PhraseMethod1(), aids::PhraseMethod2()},
+  };
+  for (const Case& c : cases) {
+    std::wstring left, right;
+    bool sideBySide = false;
+    WhenModal<app::ui::DlgHelpSpecialNote>([&](app::ui::DlgHelpSpecialNote& dialog) {
+      auto* first = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(app::ui::DlgHelpSpecialNote::kFirstTextId));
+      auto* second = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(app::ui::DlgHelpSpecialNote::kSecondTextId));
+      left = first->GetValue().ToStdWstring();
+      right = second->GetValue().ToStdWstring();
+      const wxRect l = first->GetRect(), r = second->GetRect();
+      sideBySide = first->IsShown() && l.y == r.y && l.height == r.height && l.GetRight() < r.x &&
+                   l.height > 10 * first->GetCharHeight();
+      dialog.EndModal(wxID_OK);
+    });
+    wxWindow* button = popup->Button(c.button);
+    const wxPoint at = button->ClientToScreen(wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2));
+    Xdotool("mousemove " + At(at) + " click 1");
+    ASSERT_TRUE(WaitFor([&] { return !right.empty(); })) << c.button;
+    // A rich text box hands its line breaks back as they went in.
+    EXPECT_EQ(left, c.left) << c.button;
+    EXPECT_EQ(right, c.right) << c.button;
+    EXPECT_TRUE(sideBySide) << c.button;
+  }
 }
 
 }  // namespace

@@ -10,11 +10,14 @@
 #include "common/LangCodes.h"
 #include "common/TextClass.h"
 #include "common/TextHelpers.h"
+#include "document/DocServices.h"
+#include "editor/DocumentLink.h"
 #include "editor/Proofreading.h"
 #include "editor/UnitGuards.h"
 #include "editor/UnitMirror.h"
 #include "editor/VelumirView.h"
 #include "memory/MemoryState.h"
+#include "memory/TransLocal.h"
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
@@ -144,7 +147,7 @@ void CCurSent::SetTranslation(const std::wstring& given, int kind) {
   ed.SetFontSize(fontSize_);
   const std::wstring text = given == L" " ? std::wstring() : given;
   const bool rtf = text.starts_with(L"{\\rtf");
-  if (kind == kReplaceContent || text.empty() || kind == kRtfContent) UnitTextMirror.clear();
+  if (kind == kReplaceContent || text.empty() || kind == kRtfContent) ClearUnitMirror();
   if (kind == kReplaceContent || text.empty()) {
     ed.SetRtf(text);
   } else if (kind == kTranslationResult && VuPlusPlusOn()) {
@@ -155,6 +158,7 @@ void CCurSent::SetTranslation(const std::wstring& given, int kind) {
     HideUnitMarks();
     ColourRepairedUnits(marked, from);
     UnitTextMirror = ed.Text();
+    KeepChoicesOf(UnitTextMirror, UnitChoices);
   } else if (kind == kTranslationResult) {
     std::wstring plain = common::StripUnitHeads(text);
     std::erase(plain, kBoundaryMark);
@@ -188,7 +192,7 @@ void CCurSent::GetTranslation(std::wstring& text, bool rtf) {
 }
 
 void CCurSent::LoadTranslationRtf(const std::wstring& rtf) {
-  UnitTextMirror.clear();
+  ClearUnitMirror();
   editor_->SetProtection(0);
   rt::COleRichEditCtrl& ed = editor_->Editor();
   ed.SelectAll();
@@ -431,8 +435,10 @@ void CCurSent::InsertMeaning(int wordIndex, const std::wstring& sourceWord,
     text = PadForUnitInsertion(start, end, direction, text, TextWithoutMarks());
     editor_->InsertAtCaret(text);
   } else {
-    InsertUnit(wordIndex, sourceWord, meaning);
+    const bool put = InsertUnit(wordIndex, sourceWord, meaning);
     UnitTextMirror = ed.Text();
+    if (put) NoteChoice(wordIndex, sourceWord);
+    KeepChoicesOf(UnitTextMirror, UnitChoices);
     NoteSelection();
     return;
   }
@@ -442,7 +448,18 @@ void CCurSent::InsertMeaning(int wordIndex, const std::wstring& sourceWord,
 
 // A unit "{\" word "|" index "|" meaning "/}" with its head and end hidden and a grey mark on
 // each side, put in at the caret; a caret inside a unit takes the meaning as plain text.
-void CCurSent::InsertUnit(int wordIndex, const std::wstring& sourceWord, const std::wstring& meaning) {
+// The area and the pop-up note the translator's choice on the word's entry before they insert.
+void CCurSent::NoteChoice(int wordIndex, const std::wstring& sourceWord) {
+  doc::IDocServices* document = Document();
+  if (!document || wordIndex < 0) return;
+  const std::vector<common::CDictEntry>& words = document->Knowledge().Entries;
+  if (wordIndex >= static_cast<int>(words.size())) return;
+  const std::wstring& choice = words[static_cast<std::size_t>(wordIndex)].extra;
+  if (choice.empty() || (choice.back() != L'1' && choice.back() != L'2')) return;
+  UnitChoices.push_back({UnitHead(sourceWord, wordIndex), choice.back()});
+}
+
+bool CCurSent::InsertUnit(int wordIndex, const std::wstring& sourceWord, const std::wstring& meaning) {
   rt::COleRichEditCtrl& ed = editor_->Editor();
   Range sel = ed.GetSel();
   if (!sel.Empty()) {
@@ -460,7 +477,7 @@ void CCurSent::InsertUnit(int wordIndex, const std::wstring& sourceWord, const s
   bool empty = false;
   if (FindEnclosingUnit(s, e, empty, ed.Text())) {
     editor_->InsertAtCaret(text);
-    return;
+    return false;
   }
   Pos start = sel.end;
   const std::wstring pad = PadForUnitInsertion(start, start, common::DirectionCode, L"|", TextWithoutMarks());
@@ -493,12 +510,13 @@ void CCurSent::InsertUnit(int wordIndex, const std::wstring& sourceWord, const s
   unit.AppendText(text, shown);
   unit.AppendText(L"/}", hidden);
   const std::optional<Range> put = ed.ReplaceRangeAt(start, start, unit, true, rt::Origin::User);
-  if (!put) return;
+  if (!put) return false;
   InsertMarkAt(put->end);
   InsertMarkAt(start);
   const Pos caret = start + static_cast<Pos>(sourceWord.size() + std::to_wstring(wordIndex).size() +
                                              text.size()) + 8;
   ed.SetSel(caret, caret);
+  return true;
 }
 
 // ---------------------------------------------------------------- keys, mouse and format state
@@ -519,7 +537,7 @@ bool CCurSent::OnKeyDown(int key, KeyMods mods) {
   if (sel.start == 0 && sel.end >= len) {
     if (deleting) {
       ed.ReplaceSel(L"", false, rt::Origin::User);
-      UnitTextMirror.clear();
+      ClearUnitMirror();
     }
     NoteSelection();
     return deleting;
@@ -542,12 +560,14 @@ bool CCurSent::OnKeyDown(int key, KeyMods mods) {
         ed.DeleteBackward();
       }
       CutUnitMirror(from, from + 1);
+      RemoveEmptiedUnit(from);
     }
   } else if (sel.end - sel.start == 1 && markAt(sel.start)) {
     ed.SetSel(sel.start, sel.start);
   } else if (CheckUnitRange(sel.start, sel.end, true)) {
     ed.ReplaceSel(L"", false, rt::Origin::User);
     CutUnitMirror(sel.start, sel.end);
+    RemoveEmptiedUnit(sel.start);
   }
   NoteSelection();
   return true;
@@ -557,7 +577,10 @@ bool CCurSent::CheckUnitRange(Pos start, Pos end, bool selection) {
   if (UnitTextMirror.empty()) return true;
   // Text typed since the units went in moved the positions: the mirror follows the editor.
   const std::wstring text = editor_->Editor().Text();
-  if (UnitTextMirror.size() != text.size()) UnitTextMirror = text;
+  if (UnitTextMirror.size() != text.size()) {
+    UnitTextMirror = text;
+    KeepChoicesOf(UnitTextMirror, UnitChoices);
+  }
   const std::size_t from = static_cast<std::size_t>(std::max<Pos>(start, 0));
   const std::wstring_view range = std::wstring_view(UnitTextMirror).substr(
       std::min(from, UnitTextMirror.size()), static_cast<std::size_t>(std::max<Pos>(end - start, 0)));
@@ -573,6 +596,26 @@ void CCurSent::CutUnitMirror(Pos start, Pos end) {
   const std::size_t from = static_cast<std::size_t>(start);
   if (from >= UnitTextMirror.size()) return;
   UnitTextMirror.erase(from, static_cast<std::size_t>(end - start));
+  KeepChoicesOf(UnitTextMirror, UnitChoices);
+}
+
+// A unit whose target the deletion emptied goes as a whole, with its marks: left standing,
+// its hidden head and end would stay in the target where no one can see or remove them.
+void CCurSent::RemoveEmptiedUnit(Pos at) {
+  if (UnitTextMirror.empty() || at < 0) return;
+  const auto unit = EmptiedUnit(UnitTextMirror, static_cast<std::size_t>(at));
+  if (!unit) return;
+  rt::COleRichEditCtrl& ed = editor_->Editor();
+  const Pos first = static_cast<Pos>(unit->first), second = static_cast<Pos>(unit->second);
+  // Only where the editor holds the mirror's unit.
+  const std::wstring text = ed.Text();
+  if (text.compare(unit->first, unit->second - unit->first, UnitTextMirror, unit->first,
+                   unit->second - unit->first) != 0)
+    return;
+  ed.SetSel(first, second);
+  ed.ReplaceSel(L"", false, rt::Origin::User);
+  CutUnitMirror(first, second);
+  ed.SetSel(first, first);
 }
 
 void CCurSent::OnKeyUp(int key, KeyMods mods) {

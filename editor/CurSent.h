@@ -96,6 +96,8 @@ class CCurSent : public ICurSent, public app::ICommandTarget {
   // Whether [start, end) may go as a whole-unit range of the mirror; a refusal is reported.
   bool CheckUnitRange(rt::Pos start, rt::Pos end, bool selection);
   void CutUnitMirror(rt::Pos start, rt::Pos end);
+  // After a deletion whose caret ended at `at`: a unit it emptied goes with its marks.
+  void RemoveEmptiedUnit(rt::Pos at);
 
   // ---- the guarded clipboard commands
   void OnEditCut();
@@ -112,7 +114,10 @@ class CCurSent : public ICurSent, public app::ICommandTarget {
   void NoteSelection();
   std::wstring TextWithoutMarks() const;
   bool SameAsMeaning(const std::wstring& meaning) const;
-  void InsertUnit(int wordIndex, const std::wstring& sourceWord, const std::wstring& meaning);
+  // True when the unit went in (a caret inside a unit takes the meaning as plain text).
+  bool InsertUnit(int wordIndex, const std::wstring& sourceWord, const std::wstring& meaning);
+  // Notes the choice the word's entry holds for the unit just put in.
+  void NoteChoice(int wordIndex, const std::wstring& sourceWord);
   void InsertMarkAt(rt::Pos p);
   void ClassicFontSize();
 

@@ -26,6 +26,8 @@
 #include "document/VelumirDoc.h"
 #include "editor/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
+#include "editor/UnitMirror.h"
+#include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
 #include "terms/EntryEditing.h"
 #include "platform/RecordingUi.h"
@@ -147,6 +149,11 @@ TEST_F(InteractiveAreaProgramTest, HoverClickTwoRightClicksAndOk) {
   ASSERT_TRUE(WaitFor([&] { return Target().find(fluidMeaning) != std::wstring::npos; }));
   EXPECT_EQ(words[static_cast<std::size_t>(fluid)].extra, L"2");
   EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.shown.front().text);
+  // The unit-text mirror holds the unit the click put in, with the choice noted for it.
+  const std::wstring head =
+      editor::UnitHead(memory::SentenceUnitList.at(static_cast<std::size_t>(fluid)), fluid);
+  EXPECT_NE(editor::UnitTextMirror.find(head), std::wstring::npos) << platform::WideToUtf8(Target());
+  EXPECT_EQ(editor::UnitChoices, (std::vector<editor::UnitChoice>{{head, L'2'}}));
 
   // Two right clicks, on "fluid" and on "line": the dialog opens with the compound; OK stores it.
   PointAt(area->SourceRect(fluid));

@@ -194,7 +194,7 @@ CPopMeanDialog::CPopMeanDialog(wxWindow* parent, editor::PopupSlot slot)
 CPopMeanDialog::~CPopMeanDialog() {
   editor::ForgetPopup(this);
   if (app::DefineTermCommand == this) app::DefineTermCommand = nullptr;
-  if (ShowInterPartPopup && area_) ShowInterPartPopup = {};
+  if (ShowInterPartPopup && slot_ == editor::PopupSlot::InterPartMeaning) ShowInterPartPopup = {};
 }
 
 void CPopMeanDialog::Hide() {
@@ -215,6 +215,10 @@ void CPopMeanDialog::OnDefineTerm() {
 
 bool CPopMeanDialog::ShowForWord(int n, int screenX, int screenY) {
   return Fill(n, PopOwner::Hover, 0, screenX, screenY);
+}
+
+bool CPopMeanDialog::ShowForSourceWord(int n, int screenX, int screenY) {
+  return Fill(n, PopOwner::SourceEditor, 0, screenX, screenY);
 }
 
 bool CPopMeanDialog::ShowForRow(int n, int s, int screenX, int screenY) {
@@ -605,6 +609,11 @@ CPopMeanDialog* CreateInterPartPopup(wxWindow* area) {
     return popup->ShowForWord(word, x, y) ? popup : nullptr;
   };
   return popup;
+}
+
+CPopMeanDialog* CreateSourceEditorPopup(wxWindow* grid) {
+  editor::MeaningKeys = &popupKeys;
+  return new CPopMeanDialog(grid, editor::PopupSlot::SourceMeaning);
 }
 
 }  // namespace aids::ui

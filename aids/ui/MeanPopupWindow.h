@@ -59,6 +59,8 @@ class CPopMeanDialog : public wxPopupWindow,
   // Fills, places and shows the pop-up for word n of the last analysis, its anchor at the
   // screen point; false (nothing shown) for an index outside the entries.
   bool ShowForWord(int n, int screenX, int screenY);
+  // A source editor's form: word n under the screen point the editor gives.
+  bool ShowForSourceWord(int n, int screenX, int screenY);
   // The selection path: word n with meaning row s chosen, anchored at the screen point; false
   // (nothing shown) when s is negative or beyond the word's meanings.
   bool ShowForRow(int n, int s, int screenX, int screenY);
@@ -117,5 +119,8 @@ class CPopMeanDialog : public wxPopupWindow,
 
 // Creates the interactive area's pop-up with the area and installs it as ShowInterPartPopup.
 CPopMeanDialog* CreateInterPartPopup(wxWindow* area);
+// Creates the pop-up of a source editor over a grid cell, owned by the grid; it goes into slot
+// "20" when shown. The grid's source viewer makes one with itself.
+CPopMeanDialog* CreateSourceEditorPopup(wxWindow* grid);
 
 }  // namespace aids::ui

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <wx/display.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -469,6 +470,48 @@ TEST_F(InteractiveAreaProgramTest, TheHelpButtonsShowTheirTextsSideBySide) {
     EXPECT_EQ(right, c.right) << c.button;
     EXPECT_TRUE(sideBySide) << c.button;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A source editor's pop-up (slot "20") shown at a point by the screen's bottom-right corner
+// moves left to end at the edge and opens above the point; with the interactive area's pop-up
+// closed, Enter in the current sentence puts its selected meaning in, and Esc closes it.
+TEST_F(InteractiveAreaProgramTest, ASourceEditorsPopupStaysOnScreenAndTakesTheEditorsKeys) {
+  ASSERT_NE(TranslateIntoArea(L"pump"), nullptr);
+  const int pump = IndexOf(Doc().Knowledge().Entries, L"pump");
+  const std::wstring first = aids::FirstMeaning(Doc().Knowledge().Entries[static_cast<std::size_t>(pump)]);
+  ASSERT_FALSE(first.empty());
+  aids::ui::CPopMeanDialog* popup = aids::ui::CreateSourceEditorPopup(frame_);
+  int screenW = 0, screenH = 0;
+  wxDisplaySize(&screenW, &screenH);
+  const wxPoint anchor(screenW - 10, screenH - 10);
+  ASSERT_TRUE(popup->ShowForSourceWord(pump, anchor.x, anchor.y));
+  ASSERT_TRUE(WaitFor([&] { return popup->IsShownOnScreen(); }));
+  EXPECT_EQ(aids::SourceMeaningPopup, popup);
+  EXPECT_EQ(aids::InterPartMeaningPopup, nullptr);
+  const wxRect placed = popup->GetScreenRect();
+  EXPECT_GE(placed.width, 170);
+  EXPECT_EQ(placed.GetRight() + 1, screenW);
+  EXPECT_LT(placed.GetBottom(), anchor.y);
+  EXPECT_EQ(popup->Meanings().GetSelection(), 0);
+
+  ASSERT_EQ(Xdotool("windowfocus --sync " + std::to_string(app_test::XidOf(frame_))), 0);
+  const std::wstring before = Target();
+  ASSERT_EQ(Xdotool("key Return"), 0);
+  ASSERT_TRUE(WaitFor([&] { return Target() != before; }));
+  EXPECT_NE(Target().find(first), std::wstring::npos) << platform::WideToUtf8(Target());
+  EXPECT_FALSE(popup->IsShown());
+  EXPECT_EQ(aids::SourceMeaningPopup, nullptr);
+
+  ASSERT_TRUE(popup->ShowForSourceWord(pump, anchor.x, anchor.y));
+  const std::wstring kept = Target();
+  ASSERT_EQ(Xdotool("key Escape"), 0);
+  ASSERT_TRUE(WaitFor([&] { return !popup->IsShown(); }));
+  EXPECT_EQ(Target(), kept);
+  popup->Destroy();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 #include <cairo.h>
 
@@ -22,15 +24,6 @@ rt::Document MakeDocument(std::wstring_view text, const rt::CharFormat& font, un
     doc.FormatParagraphs(0, doc.Length(), align);
   }
   return doc;
-}
-
-int WidestLine(const rt::Document& doc) {
-  rt::LayoutOptions options;
-  options.wrap = false;
-  options.width = 0;
-  rt::Layout layout(doc, options);
-  layout.MakeExact();
-  return std::max(0, layout.ContentWidth() - 1);  // the layout adds a pixel for the caret
 }
 
 void SetColour(cairo_t* cr, Colour c) {
@@ -57,18 +50,61 @@ rt::CharFormat CellCharFormat(const CellFont& font) {
   return f;
 }
 
-CellSize MeasureCellText(std::wstring_view text, const rt::CharFormat& font, unsigned format,
-                         int width) {
-  const rt::Document doc = MakeDocument(text, font, format);
-  const int widest = WidestLine(doc);
-  if (!Wraps(format) || width < 0) {
-    rt::LayoutOptions options;
-    options.wrap = false;
-    return CellSize{widest, rt::Layout::HeightForWidth(doc, options)};
+namespace {
+
+// Short cell texts (row numbers, match values) repeat: their sizes are kept, per font, format
+// and width. The fonts never change while the program runs.
+struct MeasureKey {
+  std::wstring text;
+  std::wstring face;
+  int height, weight, width;
+  unsigned format;
+  std::uint32_t effects;
+  bool operator==(const MeasureKey&) const = default;
+};
+struct MeasureKeyHash {
+  std::size_t operator()(const MeasureKey& k) const {
+    std::size_t h = std::hash<std::wstring>()(k.text) ^ (std::hash<std::wstring>()(k.face) << 1);
+    for (std::size_t v : {std::size_t(k.height), std::size_t(k.weight), std::size_t(k.width),
+                          std::size_t(k.format), std::size_t(k.effects)})
+      h = h * 1000003u ^ v;
+    return h;
   }
+};
+constexpr std::size_t kKeptTextLength = 32;
+constexpr std::size_t kKeptSizes = 8192;
+
+CellSize MeasureNow(std::wstring_view text, const rt::CharFormat& font, unsigned format,
+                    int width) {
+  const rt::Document doc = MakeDocument(text, font, format);
   rt::LayoutOptions options;
+  options.wrap = false;
+  options.width = 0;
+  rt::Layout lines(doc, options);
+  lines.MakeExact();
+  const int widest = std::max(0, lines.ContentWidth() - 1);  // the layout adds a caret pixel
+  // Lines that all fit the width wrap nowhere: the unwrapped height is the height.
+  if (!Wraps(format) || width < 0 || widest < std::max(1, width))
+    return CellSize{Wraps(format) && width >= 0 ? std::min(widest, std::max(1, width)) : widest,
+                    lines.TotalHeight()};
+  options.wrap = true;
   options.width = std::max(1, width);
   return CellSize{std::min(widest, options.width), rt::Layout::HeightForWidth(doc, options)};
+}
+
+}  // namespace
+
+CellSize MeasureCellText(std::wstring_view text, const rt::CharFormat& font, unsigned format,
+                         int width) {
+  if (text.size() > kKeptTextLength) return MeasureNow(text, font, format, width);
+  static std::unordered_map<MeasureKey, CellSize, MeasureKeyHash> kept;
+  MeasureKey key{std::wstring(text), font.face, font.height, font.weight, width, format,
+                 font.effects};
+  if (auto it = kept.find(key); it != kept.end()) return it->second;
+  if (kept.size() >= kKeptSizes) kept.clear();
+  const CellSize size = MeasureNow(text, font, format, width);
+  kept.emplace(std::move(key), size);
+  return size;
 }
 
 void DrawCellText(cairo_t* cr, std::wstring_view text, const rt::CharFormat& font,

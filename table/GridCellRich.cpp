@@ -85,7 +85,10 @@ void CGridCellRich::SetText(const std::wstring& text) {
   doc_.reset();
 }
 
-void CGridCellRich::DropLayout() { layout_.reset(); }
+void CGridCellRich::DropLayout() {
+  layout_.reset();
+  doc_.reset();  // read again from the text when the cell is next laid out
+}
 
 rt::Layout& CGridCellRich::LayoutAt(int width) {
   if (layout_ && layout_->Options().width == width) return *layout_;

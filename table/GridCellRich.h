@@ -51,7 +51,8 @@ class CGridCellRich : public CGridCell {
   static int LayoutWidth(int columnWidth);
   // The text as a document (RTF, or plain text in the document default).
   static rt::Document ReadCellText(const std::wstring& text);
-  // Frees the kept layout (a cell far from the screen); it is made again when needed.
+  // Frees the kept layout and the parsed text (a cell far from the screen); both are made
+  // again when needed.
   void DropLayout();
   bool HasLayout() const { return layout_ != nullptr; }
 

@@ -479,7 +479,8 @@ void GridModel::AutoSizeRows() {
 void GridModel::FitRowHeightsToContent() {
   std::fill(fitPending_.begin(), fitPending_.end(), 1);
   pendingFit_ = GetRowCount();
-  fitCursor_ = 0;
+  // The idle slices go on from the screen downwards, then wrap round to the top.
+  fitCursor_ = std::max(0, GetTopleftNonFixedCell().row);
   // The rows on screen now, so what the user sees is right at once; fitting them can bring
   // more rows into view, so go again until the range settles.
   for (int pass = 0; pass < 4; ++pass) {

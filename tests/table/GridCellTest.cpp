@@ -406,3 +406,32 @@ TEST_F(GridCellTest, SortMarkPointsTheSortWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Short texts are measured once per font, format and width: each of those still tells sizes
+// apart, and a wrapped text that fits measures as the unwrapped one.
+TEST(CellTextMeasureTest, KeptSizesFollowFontFormatAndWidth) {
+  table_test::TestFonts fonts;
+  const rt::CharFormat normal = table::CellCharFormat(table::CellFont{});
+  table::CellFont bigFont;
+  bigFont.height = -24;
+  const rt::CharFormat big = table::CellCharFormat(bigFont);
+  table::CellFont boldFont;
+  boldFont.weight = 700;
+  const rt::CharFormat bold = table::CellCharFormat(boldFont);
+  const unsigned wrap = table::DT_WORDBREAK;
+  const std::wstring text = L"two words";
+  const table::CellSize line = table::MeasureCellText(text, normal, table::DT_SINGLELINE, -1);
+  for (int pass = 0; pass < 2; ++pass) {  // the second pass reads what the first kept
+    EXPECT_EQ(table::MeasureCellText(text, normal, table::DT_SINGLELINE, -1), line);
+    EXPECT_GT(table::MeasureCellText(text, big, table::DT_SINGLELINE, -1).cy, line.cy);
+    EXPECT_GT(table::MeasureCellText(text, bold, table::DT_SINGLELINE, -1).cx, line.cx);
+    EXPECT_EQ(table::MeasureCellText(text, normal, wrap, line.cx + 20), line);
+    const table::CellSize narrow = table::MeasureCellText(text, normal, wrap, line.cx / 2);
+    EXPECT_GT(narrow.cy, line.cy);
+    EXPECT_LE(narrow.cx, line.cx / 2);
+  }
+}
+
+}  // namespace

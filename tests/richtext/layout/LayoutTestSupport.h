@@ -9,18 +9,14 @@
 #include "richtext/Document.h"
 #include "richtext/layout/FontSetup.h"
 #include "richtext/layout/Layout.h"
+#include "richtext/layout/TestFontOptions.h"
 
 namespace layouttest {
 
 inline void UseTestFonts() {
   static const bool ready = [] {
-    rt::FontSetupOptions o;
-    o.aliasFile = VELUMIR_SOURCE_DIR "/resources/fonts/velumir-fonts.conf";
-    o.fontDirs = {"/usr/share/fonts/opentype/noto", "/usr/share/fonts/truetype/liberation2",
-                  "/usr/share/fonts/truetype/dejavu"};
-    o.cacheDir = VELUMIR_BUILD_DIR "/fontconfig-cache";
     std::string error;
-    const bool ok = rt::UseFonts(o, &error);
+    const bool ok = rt::UseFonts(TestFontOptions(), &error);
     EXPECT_TRUE(ok) << error;
     return ok;
   }();

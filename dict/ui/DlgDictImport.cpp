@@ -18,7 +18,10 @@ using doc::ui::Wx;
 
 std::vector<platform::FileFilter> WordListFilters() {
   // The file chooser matches letter case; the knowledge bases' own user files end ".Usr".
-  return {{L"Txt File(*.txt)", L"*.txt;*.TXT;*.Txt"}, {L"Usr File(*.usr)", L"*.usr;*.USR;*.Usr"}};
+  // The TMX word lists of 导入TMX词库 are imported by their own kind, so they may be chosen too.
+  return {{L"Txt File(*.txt)", L"*.txt;*.TXT;*.Txt"},
+          {L"Usr File(*.usr)", L"*.usr;*.USR;*.Usr"},
+          {L"Tmx File(*.tmx)", L"*.tmx;*.TMX;*.Tmx"}};
 }
 
 DlgDictImport::DlgDictImport(wxWindow* parent, doc::DictImportChoices& choices,

@@ -14,7 +14,7 @@ class wxTextCtrl;
 
 namespace dict::ui {
 
-// The chooser's filters: both extensions in the letter cases files come with.
+// The chooser's filters: the word-list extensions in the letter cases files come with.
 std::vector<platform::FileFilter> WordListFilters();
 
 class DlgDictImport : public wxDialog {

@@ -45,7 +45,7 @@ RibbonFlags ReadRibbonFlags() {
 }
 
 void ReportWordUnavailable() {
-  platform::ShowMessage(L"启动Word应用服务失败，请检查是否已经正常安装，或Word是否正版软件！");
+  platform::ShowMessage(kDocModeUnavailable);
   common::WordStartFailed = 1;
   common::settings::WriteText(k::Mode, L"Rtf");
 }

@@ -1,5 +1,5 @@
-// The settings the main frame takes over when it is made, and the outcome of a Word view that
-// cannot start Word (there is no Word on this system).
+// The settings the main frame takes over when it is made, and the outcome of a Doc-mode view
+// that cannot start.
 #pragma once
 #include <string>
 
@@ -23,8 +23,9 @@ void ReadImeSettings();
 // Read when the ribbon interface is made; also sets InteractiveAreaShown.
 RibbonFlags ReadRibbonFlags();
 
-// What the Word view does when Word cannot be started: tells the user, sets WordStartFailed
-// and stores "Rtf" as the work mode.
+// What the Doc-mode view does when its document layer cannot start: tells the user, sets
+// WordStartFailed and stores "Rtf" as the work mode.
+inline constexpr wchar_t kDocModeUnavailable[] = L"启动文档编辑服务失败，已改用RTF模式。";
 void ReportWordUnavailable();
 
 }  // namespace app

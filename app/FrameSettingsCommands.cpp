@@ -218,6 +218,10 @@ void FrameSettingsCommands::EnterWordEnvironment(const std::wstring& path) {
 }
 
 void FrameSettingsCommands::LeaveWordEnvironment(const std::wstring& path) {
+  // A document with unsaved changes whose question was cancelled keeps the view.
+  if (auto* word = dynamic_cast<word::IWordFormView*>(frame_.GetPane(PaneKind::WordView))) {
+    if (!word->QueryCloseDocuments()) return;
+  }
   frame_.SwitchWorkView(kRichTextViewKind);
   common::WorkMode = L"Rtf";
   if (path.empty()) {

@@ -91,7 +91,7 @@ void FileCommandTable::AddKnowledgeBaseCommands(CVelumirDoc& doc) {
 void NewProject(CVelumirDoc& doc) {
   platform::ShowMessage(L"打开要翻译的文档");
   if (common::WorkMode == L"Doc") {
-    auto* word = doc.Links().wordView;
+    auto* word = WordViewOf(doc);
     if (!word) return;
     word->RunFileOpen();
     std::wstring folder, name;

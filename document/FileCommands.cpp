@@ -10,6 +10,7 @@
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
+#include "document/ViewCommands.h"
 #include "editor/EditorServices.h"
 #include "table/TableServices.h"
 #include "platform/File.h"
@@ -62,7 +63,7 @@ bool ConvertIfWord(std::wstring& path) {
 
 // Takes Word's active document as the document's path; false when Word has none.
 bool TakeWordDocument(CVelumirDoc& doc) {
-  auto* word = doc.Links().wordView;
+  auto* word = WordViewOf(doc);
   if (!word) return false;
   std::wstring folder, name;
   const std::wstring path = word->GetDocumentPath(folder, name);
@@ -86,7 +87,7 @@ void OpenInTextViewer(const std::wstring& path) { platform::ShellOpen(path); }
 
 void FileNew(CVelumirDoc& doc) {
   if (InDocMode()) {
-    auto* word = doc.Links().wordView;
+    auto* word = WordViewOf(doc);
     if (!word) return;
     word->NewDocument();
     if (TakeWordDocument(doc)) {
@@ -105,7 +106,7 @@ void FileNew(CVelumirDoc& doc) {
 
 void FileOpen(CVelumirDoc& doc) {
   if (InDocMode()) {
-    auto* word = doc.Links().wordView;
+    auto* word = WordViewOf(doc);
     if (!word) return;
     word->RunFileOpen();
     std::wstring folder, name;
@@ -179,7 +180,7 @@ void FileSave(CVelumirDoc& doc) {
   }
   platform::BusyCursor busy;
   if (InDocMode()) {
-    if (auto* word = doc.Links().wordView) {
+    if (auto* word = WordViewOf(doc)) {
       word->RunFileSave();
       TakeWordDocument(doc);
     }
@@ -205,7 +206,7 @@ void SaveDocument(CVelumirDoc& doc) {
 
 void SaveProjectFiles(CVelumirDoc& doc) {
   if (InDocMode()) {
-    auto* word = doc.Links().wordView;
+    auto* word = WordViewOf(doc);
     if (!word) return;
     word->RunFileSave();
     if (TakeWordDocument(doc) && OpenFileKind == kFileBilingual) UpdateTargetFromBilingual(doc);
@@ -224,7 +225,7 @@ void SaveProjectFiles(CVelumirDoc& doc) {
 
 void FileSaveAs(CVelumirDoc& doc) {
   if (InDocMode()) {
-    auto* word = doc.Links().wordView;
+    auto* word = WordViewOf(doc);
     if (!word) return;
     word->RunFileSaveAs();
     if (!TakeWordDocument(doc)) return;
@@ -247,7 +248,7 @@ void UpdateTargetFromBilingual(CVelumirDoc& doc) {
   }
   const std::wstring path = doc.GetPathName();
   if (InDocMode()) {
-    if (auto* word = doc.Links().wordView) word->UpdateTargetFile(path);
+    if (auto* word = WordViewOf(doc)) word->UpdateTargetFile(path);
     return;
   }
   if (path.find(L"_Bil.") != std::wstring::npos && doc.Links().view)

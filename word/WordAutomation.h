@@ -147,10 +147,23 @@ class IWordEvents {
 };
 
 namespace event {
+// After a document closed or another became the active one.
+inline constexpr int DocumentChange = 3;
 inline constexpr int DocumentOpen = 4;
+// A document is about to close, its editor still there.
+inline constexpr int DocumentBeforeClose = 6;
 inline constexpr int NewDocument = 9;
 inline constexpr int WindowSelectionChange = 12;
 }  // namespace event
+
+// The dialogs that commands run by name open; the host view supplies them.
+class IWordDialogs {
+ public:
+  virtual ~IWordDialogs() = default;
+  // The find dialog, or with replace the same dialog for replacing.
+  virtual void ShowFind(bool replace) = 0;
+  virtual void ShowPasteSpecial() = 0;
+};
 
 class IWordApplication {
  public:
@@ -171,8 +184,11 @@ class IWordApplication {
   // Runs a command by name; an unknown name throws WordError.
   virtual void Run(std::wstring_view command) = 0;
   virtual void Quit(SaveChanges saveChanges = SaveChanges::Prompt) = 0;
-  // One observer (null: none), told of opened and new documents and selection changes.
+  // One observer (null: none), told of opened, new, activated and closing documents and of
+  // selection changes.
   virtual void SetEvents(IWordEvents* events) = 0;
+  // Null: the commands that open a dialog fail.
+  virtual void SetDialogs(IWordDialogs* dialogs) = 0;
 };
 
 // A new application with no documents; each is independent of every other.

@@ -273,6 +273,7 @@ class Application : public IWordApplication {
   void Run(std::wstring_view command) override;
   void Quit(SaveChanges saveChanges) override { documents_.Close(saveChanges); }
   void SetEvents(IWordEvents* events) override { events_ = events; }
+  void SetDialogs(IWordDialogs* dialogs) override { dialogs_ = dialogs; }
 
   void Notify(int id) {
     if (events_) events_->OnEvent(id);
@@ -285,6 +286,10 @@ class Application : public IWordApplication {
   }
 
  private:
+  IWordDialogs& Dialogs() {
+    if (!dialogs_) Fail(L"此命令当前不可用。");
+    return *dialogs_;
+  }
   void ToggleEffect(std::uint32_t effect);
   void ToggleBackColor(rt::ColorRef color);
   void Align(rt::Align alignment);
@@ -293,6 +298,7 @@ class Application : public IWordApplication {
   Selection selection_;
   CommandBars bars_;
   IWordEvents* events_ = nullptr;
+  IWordDialogs* dialogs_ = nullptr;
   bool visible_ = false;
   bool statusBar_ = true;
   bool p452_ = true;
@@ -345,7 +351,11 @@ void Document::Load(const std::wstring& path) {
   shown_ = sel_ = editor_.GetSel();
 }
 
-void Document::Activate() { app_.Docs().SetActive(this); }
+void Document::Activate() {
+  if (app_.Docs().Active() == this) return;
+  app_.Docs().SetActive(this);
+  app_.Notify(event::DocumentChange);
+}
 
 void Document::Save() {
   if (path_.empty()) {
@@ -408,7 +418,7 @@ void Document::WriteFile(const std::wstring& path, int fileFormat) {
 
 void Document::Close(SaveChanges saveChanges) {
   if (saveChanges == SaveChanges::Prompt && editor_.IsModified()) {
-    switch (platform::ShowMessage(L"是否保存对“" + name_ + L"”的更改？", {},
+    switch (platform::ShowMessage(SaveChangesQuestion(name_), {},
                                   platform::Buttons::YesNoCancel, platform::Icon::Question)) {
       case platform::Answer::Yes:
         saveChanges = SaveChanges::Save;
@@ -425,7 +435,10 @@ void Document::Close(SaveChanges saveChanges) {
 
 void Document::CloseWithoutAsking(SaveChanges saveChanges) {
   if (saveChanges == SaveChanges::Save && editor_.IsModified()) Save();
-  app_.Docs().Remove(this);  // deletes this
+  Application& app = app_;
+  app.Notify(event::DocumentBeforeClose);
+  app.Docs().Remove(this);  // deletes this
+  app.Notify(event::DocumentChange);
 }
 
 Document& Documents::Insert(std::unique_ptr<Document> doc) {
@@ -445,7 +458,7 @@ IWordDocument& Documents::Add() {
 IWordDocument& Documents::Open(const std::wstring& path) {
   for (const auto& doc : docs_)
     if (!doc->FullPath().empty() && doc->FullPath() == path) {
-      active_ = doc.get();
+      doc->Activate();
       return *doc;
     }
   auto doc = std::make_unique<Document>(app_, path, format::Rtf);
@@ -620,6 +633,14 @@ void Application::Align(rt::Align alignment) {
   if (!ActiveOrFail().Editor().SetParaFormat(change)) Refused();
 }
 
+void SaveAsChosen(Document& doc) {
+  const std::optional<std::wstring> path = platform::GetUi().ChooseSaveFile(
+      L"另存为", {{L"RTF 文档", L"*.rtf"}, {L"Word 文档", L"*.docx;*.doc"}, {L"文本", L"*.txt"}},
+      platform::JoinPath(doc.GetPath(),
+                         doc.FullPath().empty() ? doc.GetName() + L".rtf" : doc.GetName()));
+  if (path) doc.SaveAs(*path, FormatForName(*path, doc.GetSaveFormat()));
+}
+
 void Application::Run(std::wstring_view command) {
   using Action = void (*)(Application&);
   struct Entry {
@@ -645,6 +666,10 @@ void Application::Run(std::wstring_view command) {
        }},
       {L"EditUndo", [](Application& a) { a.ActiveOrFail().Editor().Undo(); }},
       {L"EditRedo", [](Application& a) { a.ActiveOrFail().Editor().Redo(); }},
+      {L"EditFind", [](Application& a) { a.ActiveOrFail(), a.Dialogs().ShowFind(false); }},
+      {L"EditReplace", [](Application& a) { a.ActiveOrFail(), a.Dialogs().ShowFind(true); }},
+      {L"EditPasteSpecial",
+       [](Application& a) { a.ActiveOrFail(), a.Dialogs().ShowPasteSpecial(); }},
       {L"EditSelectAll",
        [](Application& a) {
          Document& doc = a.ActiveOrFail();
@@ -668,15 +693,14 @@ void Application::Run(std::wstring_view command) {
              L"打开", {{L"文档", L"*.rtf;*.doc;*.docx;*.txt"}}, L"");
          if (path) a.documents_.Open(*path);
        }},
-      {L"FileSave", [](Application& a) { a.ActiveOrFail().Save(); }},
-      {L"FileSaveAs",
+      // A document never saved asks for its name, as save as does; cancelling is no failure.
+      {L"FileSave",
        [](Application& a) {
          Document& doc = a.ActiveOrFail();
-         const std::optional<std::wstring> path = platform::GetUi().ChooseSaveFile(
-             L"另存为", {{L"RTF 文档", L"*.rtf"}, {L"Word 文档", L"*.docx;*.doc"}, {L"文本", L"*.txt"}},
-             platform::JoinPath(doc.GetPath(), doc.GetName()));
-         if (path) doc.SaveAs(*path, FormatForName(*path, doc.GetSaveFormat()));
+         if (doc.FullPath().empty()) return SaveAsChosen(doc);
+         doc.Save();
        }},
+      {L"FileSaveAs", [](Application& a) { SaveAsChosen(a.ActiveOrFail()); }},
   };
   for (const Entry& e : kCommands)
     if (e.name == command) {

@@ -1,7 +1,5 @@
-// What the document and the frame need of the view that hosts Word in work mode "Doc". Word
-// does not exist on this platform: no view implements this in the program, the Word view
-// never starts, and the work mode stays "Rtf". The document's "Doc" branches call it all the
-// same (tests drive them with a fake), so they are ready for a Word layer.
+// What the document and the frame need of the work view of mode "Doc" (word::WordFormView,
+// our own editor on the Word layer of word/WordAutomation.h).
 #pragma once
 #include <string>
 #include <string_view>
@@ -25,6 +23,9 @@ class IWordFormView {
   // Full path of Word's active document with its folder and name; "" when none.
   virtual std::wstring GetDocumentPath(std::wstring& folder, std::wstring& name) = 0;
   virtual void ShowWordToolbars(bool show) = 0;
+  // Before the view goes: asks about each document with unsaved changes; false when the user
+  // cancelled, and then the view is to stay.
+  virtual bool QueryCloseDocuments() { return true; }
   virtual void ToggleProofMode() = 0;
   // Finds and selects the sentence or segment at Word's selection; stores its range in
   // doc::lastSelStart / doc::lastSelEnd.

@@ -40,4 +40,8 @@ std::wstring ToWordBreaks(std::wstring_view text) {
   return out;
 }
 
+std::wstring SaveChangesQuestion(std::wstring_view documentName) {
+  return L"是否保存对“" + std::wstring(documentName) + L"”的更改？";
+}
+
 }  // namespace word

@@ -17,4 +17,7 @@ int FormatForName(std::wstring_view path, int fallback);
 // CR LF and CR end a paragraph (CR), a lone LF is a line break (VT).
 std::wstring ToWordBreaks(std::wstring_view text);
 
+// The question asked before a document with unsaved changes goes.
+std::wstring SaveChangesQuestion(std::wstring_view documentName);
+
 }  // namespace word

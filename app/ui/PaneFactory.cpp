@@ -46,7 +46,7 @@ class PlaceholderPane : public wxPanel, public IPaneView {
   PaneKind kind_;
 };
 
-// There is no Word on this system: the view reports that Word cannot be started.
+// The Doc-mode view of a frame whose program registered none: it cannot start.
 class WordUnavailablePane : public PlaceholderPane {
  public:
   explicit WordUnavailablePane(wxWindow* parent) : PlaceholderPane(parent, PaneKind::WordView) {}

@@ -1,7 +1,7 @@
 // Makes the window of each pane of the main frame. A registered factory of a PaneKind wins;
 // otherwise the bilingual view and the result panes are the editor's windows, the term tab
-// view is the term subsystem's, the Word view takes the "Word could not be started" road when
-// it starts, and the rest get a placeholder.
+// view is the term subsystem's, the Doc-mode view (registered by the program's start-up) takes
+// the "could not be started" road in a frame without it, and the rest get a placeholder.
 #pragma once
 #include <functional>
 

@@ -56,6 +56,7 @@
 #include "terms/TermExtraction.h"
 #include "terms/SentenceTerms.h"
 #include "terms/ui/QcDialogs.h"
+#include "word/ui/WordFormViewWindow.h"
 
 namespace app::ui {
 
@@ -208,6 +209,7 @@ void CVelumirApp::WireServices() {
   terms::ui::InstallQcDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   // Before the frame is made: it makes the interactive area at construction.
   aids::ui::InstallInteractiveAids([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  word::ui::InstallWordView();
   aids::ShowHelpNote = [](const std::wstring& left, const std::wstring& right) {
     DlgHelpSpecialNote dialog(wxTheApp->GetTopWindow());
     dialog.firstText = left;

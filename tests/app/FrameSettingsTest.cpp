@@ -59,7 +59,7 @@ TEST_F(FrameSettingsTest, WordUnavailableTellsTheUserAndStoresRtf) {
   SetConfig(L"WORDMODE", L"Mode", L"Doc");
   app::ReportWordUnavailable();
   EXPECT_EQ(ui.Texts(), (std::vector<std::wstring>{
-                            L"启动Word应用服务失败，请检查是否已经正常安装，或Word是否正版软件！"}));
+                            L"启动文档编辑服务失败，已改用RTF模式。"}));
   EXPECT_EQ(common::WordStartFailed, 1);
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
 }

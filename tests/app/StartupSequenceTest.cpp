@@ -193,7 +193,7 @@ TEST_F(StartupTest, DocModeWithoutWordEndsInRtf) {
   };
   ASSERT_TRUE(Run());
   EXPECT_TRUE(Happened(L"SwitchWorkView 263"));
-  EXPECT_EQ(ui_.LastText(), L"启动Word应用服务失败，请检查是否已经正常安装，或Word是否正版软件！");
+  EXPECT_EQ(ui_.LastText(), L"启动文档编辑服务失败，已改用RTF模式。");
   EXPECT_EQ(common::WorkMode, L"Rtf");
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
 }

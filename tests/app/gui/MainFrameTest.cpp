@@ -178,7 +178,7 @@ TEST_F(MainFrameTest, WordViewFallsBackToTheRichTextView) {
   CMainFrame& frame = Make();
   ASSERT_EQ(frame.SwitchWorkView(app::kTableViewKind), 1);
   EXPECT_EQ(frame.SwitchWorkView(app::kWordViewKind), 1);
-  EXPECT_EQ(ui_.LastText(), L"启动Word应用服务失败，请检查是否已经正常安装，或Word是否正版软件！");
+  EXPECT_EQ(ui_.LastText(), L"启动文档编辑服务失败，已改用RTF模式。");
   EXPECT_EQ(common::WordStartFailed, 1);
   EXPECT_EQ(frame.GetWorkView()->Kind(), app::PaneKind::RichTextView);
   EXPECT_EQ(Row(0), 60);  // a new current-sentence view, 60 high

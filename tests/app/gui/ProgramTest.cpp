@@ -186,13 +186,14 @@ TEST_F(ProgramTest, SecondStartIsRefusedAndTheFirstKeepsRunning) {
 }
 
 TEST_F(ProgramTest, WithoutDatabaseOrServerTheProgramStillStartsAndEnds) {
-  // No data.tc, no network, no knowledge base, and Word mode stored from another machine.
+  // No data.tc, no network, no knowledge base, and Doc mode stored by the last run: the
+  // program starts in Doc mode and keeps it.
   SetConfig(L"WORDMODE", L"Mode", L"Doc");
   Program program({"--headless-dialogs", "--exit-after-start-ms=500"}, Env(),
                   Home() / "stderr.txt");
   ASSERT_EQ(program.Wait(60s), 0) << ReadAll(Home() / "stderr.txt");
-  EXPECT_NE(ReadAll(Home() / "stderr.txt").find("启动Word应用服务失败"), std::string::npos);
-  EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
+  EXPECT_EQ(ReadAll(Home() / "stderr.txt").find("启动文档编辑服务失败"), std::string::npos);
+  EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Doc");
 }
 
 TEST_F(ProgramTest, SignalWithAMessageBoxOpenEndsTheBoxThenRunsTheExitSteps) {

@@ -1,0 +1,170 @@
+// Doc mode in the started program: the frame's work-mode command brings the Doc-mode view, the
+// program's file, format and mode commands act on the document it shows, and neither leaving
+// the mode nor closing the program drops a document with unsaved changes without its question.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/CommandId.h"
+#include "app/program/StartedProgram.h"
+#include "app/ui/MainFrame.h"
+#include "common/Globals.h"
+#include "platform/Profile.h"
+#include "platform/RecordingUi.h"
+#include "platform/Utf.h"
+#include "richtext/Editor.h"
+#include "richtext/ui/RichEditCtrl.h"
+#include "word/WordAutomation.h"
+#include "word/ui/WordFormViewWindow.h"
+// Last: the X11 headers it brings define names the others use.
+#include "app/gui/GuiInput.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Answer;
+
+constexpr char kRtf[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 Hello world\\par}";
+
+class DocModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(program_.Start());
+    program_.Settle();
+    ui_ = std::make_unique<platform::ScopedRecordingUi>();
+    std::ofstream(File("a.rtf"), std::ios::binary) << kRtf;
+  }
+  void TearDown() override {
+    program_.Close();
+    ui_.reset();
+  }
+
+  app::ui::CMainFrame& Frame() {
+    return *dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
+  }
+  fs::path File(const std::string& name) { return program_.Home() / name; }
+  std::wstring Wide(const fs::path& path) { return platform::Utf8ToWide(path.string()); }
+  std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  std::wstring Config(const wchar_t* section, const wchar_t* key) {
+    return platform::ReadProfileString(section, key, L"<missing>", 100, Wide(File("config.ini")));
+  }
+  void Run(int command) {
+    EXPECT_TRUE(Frame().ExecuteCommand(command)) << command;
+    program_.Settle();
+  }
+  word::ui::WordFormViewWindow* View() {
+    return dynamic_cast<word::ui::WordFormViewWindow*>(Frame().GetWorkView());
+  }
+  // Doc mode with a.rtf open through the program's own open command.
+  rt::Editor& OpenInDocMode() {
+    Run(app::cmd::ID_VIEW_WORD_MODE);
+    EXPECT_EQ(common::WorkMode, L"Doc");
+    EXPECT_NE(View(), nullptr);
+    ui_->files.push_back(Wide(File("a.rtf")));
+    Run(app::cmd::ID_FILE_OPEN);
+    EXPECT_NE(View()->Control(), nullptr);
+    return View()->Control()->GetEditor();
+  }
+
+  app_test::StartedProgram program_;
+  std::unique_ptr<platform::ScopedRecordingUi> ui_;
+};
+
+TEST_F(DocModeTest, BoldAndRedTextSavedFromTheProgramsCommands) {
+  rt::Editor& text = OpenInDocMode();
+  EXPECT_EQ(text.Text(), L"Hello world");
+  EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Doc");
+  EXPECT_EQ(common::WordStartFailed, 0);
+
+  text.SetSel(0, 5);
+  Run(app::cmd::ID_CHAR_BOLD);
+  Run(app::cmd::ID_CHAR_COLOR);
+  EXPECT_TRUE(text.Doc().AllHaveEffect(0, 5, rt::cf::Bold));
+  EXPECT_FALSE(text.Doc().AnyHasEffect(5, 11, rt::cf::Bold));
+  EXPECT_EQ(text.Doc().FormatAt(0).color, rt::Rgb(255, 0, 0));
+  EXPECT_TRUE(ui_->Texts().empty());
+
+  ASSERT_TRUE(app_test::WaitFor([&] { return View()->Control()->IsShownOnScreen(); }));
+  app_test::Screenshot(&Frame(), "doc-mode-bold-red");
+
+  Run(app::cmd::ID_FILE_SAVE);
+  EXPECT_TRUE(ui_->Texts().empty());
+  EXPECT_FALSE(text.IsModified());
+  // What was written reads back with the same formats.
+  auto check = word::CreateWordApplication();
+  check->GetDocuments().Open(Wide(File("a.rtf")));
+  const rt::Document& saved = check->GetActiveDocument()->Editor().Doc();
+  EXPECT_EQ(check->GetActiveDocument()->Editor().Text(), L"Hello world");
+  EXPECT_TRUE(saved.AllHaveEffect(0, 5, rt::cf::Bold));
+  EXPECT_EQ(saved.FormatAt(0).color, rt::Rgb(255, 0, 0));
+  EXPECT_NE(saved.FormatAt(6).color, rt::Rgb(255, 0, 0));
+
+  // Nothing unsaved: back to "Rtf" without a question.
+  Run(app::cmd::ID_VIEW_WORD_MODE);
+  EXPECT_EQ(common::WorkMode, L"Rtf");
+  EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
+  EXPECT_TRUE(ui_->Texts().empty());
+}
+
+TEST_F(DocModeTest, LeavingTheModeAsksAboutUnsavedChanges) {
+  struct Case {
+    const char* name;
+    Answer answer;
+    const wchar_t* mode;  // afterwards
+    bool saved;
+  };
+  const Case cases[] = {
+      {"cancel stays in Doc mode", Answer::Cancel, L"Doc", false},
+      {"no leaves without saving", Answer::No, L"Rtf", false},
+      {"yes saves and leaves", Answer::Yes, L"Rtf", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (common::WorkMode == L"Doc") {  // the view the last case kept
+      ui_->answers = {Answer::No};
+      Run(app::cmd::ID_VIEW_WORD_MODE);
+    }
+    std::ofstream(File("a.rtf"), std::ios::binary) << kRtf;
+    rt::Editor& text = OpenInDocMode();
+    text.SetSel(0, 0);
+    text.ReplaceSel(L"Oh ");
+    ui_->Clear();
+    ui_->answers = {c.answer};
+    Run(app::cmd::ID_VIEW_WORD_MODE);
+    EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{L"是否保存对“a.rtf”的更改？"});
+    EXPECT_EQ(common::WorkMode, c.mode);
+    EXPECT_EQ(Read(File("a.rtf")).find("Oh Hello") != std::string::npos, c.saved);
+  }
+  // Closing the program asks too.
+  ASSERT_EQ(common::WorkMode, L"Rtf");
+  rt::Editor& text = OpenInDocMode();
+  text.SetSel(0, 0);
+  text.ReplaceSel(L"Bye ");
+  // A close the user cancels keeps the program and the document.
+  ui_->Clear();
+  ui_->answers = {Answer::Cancel};
+  EXPECT_FALSE(Frame().Close(false));
+  program_.Settle();
+  EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{L"是否保存对“a.rtf”的更改？"});
+  ASSERT_NE(View(), nullptr);
+  EXPECT_EQ(View()->Control()->GetEditor().Text(), L"Bye Oh Hello world");
+  ui_->Clear();
+  ui_->answers = {Answer::Yes};
+  program_.Close();
+  EXPECT_EQ(ui_->Texts().front(), L"是否保存对“a.rtf”的更改？");
+  EXPECT_NE(Read(File("a.rtf")).find("Bye Oh Hello"), std::string::npos);
+}
+
+}  // namespace

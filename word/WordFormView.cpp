@@ -1,0 +1,318 @@
+#include "word/WordFormView.h"
+
+#include <string>
+
+#include "app/AppHelpers.h"
+#include "app/FrameSettings.h"
+#include "app/MainFrameServices.h"
+#include "common/Convert.h"
+#include "common/Globals.h"
+#include "platform/Utf.h"
+#include "platform/ui.h"
+#include "richtext/Editor.h"
+#include "word/WordText.h"
+
+namespace word {
+
+namespace {
+
+ApplicationFactory& Factory() {
+  static ApplicationFactory factory;
+  return factory;
+}
+
+// Word's colour value of red (BGR).
+constexpr int kRed = 255;
+
+struct TableEntry {
+  int id;
+  std::wstring_view command;
+};
+
+constexpr TableEntry kCommandTable[] = {
+    {57635, L"EditCut"},          {57634, L"EditCopy"},
+    {57637, L"EditPaste"},        {57643, L"EditUndo"},
+    {57644, L"EditRedo"},         {57639, L"EditPasteSpecial"},
+    {57642, L"EditSelectAll"},    {57636, L"EditFind"},
+    {57641, L"EditReplace"},      {cmd::Bold, L"Bold"},
+    {cmd::Italic, L"Italic"},     {cmd::Underline, L"Underline"},
+    {cmd::Strikeout, L"Strickout"}, {cmd::Highlight, L"Highlight"},
+    {cmd::Superscript, L"Superscript"}, {cmd::Subscript, L"Subscript"},
+    {cmd::MenuSuperscript, L"Superscript"}, {cmd::MenuSubscript, L"Subscript"},
+    {cmd::AlignLeft, L"LeftPara"}, {cmd::Centre, L"CenterPara"},
+    {cmd::AlignRight, L"RightPara"},
+};
+
+bool IsFontSizeBox(int id) { return id == cmd::ClassicFontSize || id == cmd::RibbonFontSize; }
+
+}  // namespace
+
+ApplicationFactory SetApplicationFactory(ApplicationFactory factory) {
+  ApplicationFactory previous = std::move(Factory());
+  Factory() = std::move(factory);
+  return previous;
+}
+
+std::wstring_view WordCommandOf(int id) {
+  for (const TableEntry& e : kCommandTable)
+    if (e.id == id) return e.command;
+  return {};
+}
+
+WordFormView::WordFormView() : sink_(*this) { AddCommands(); }
+
+WordFormView::~WordFormView() {
+  // The window ends the layer while it can still ask; this is for a view without one.
+  if (app_) {
+    app_->SetEvents(nullptr);
+    app_->SetDialogs(nullptr);
+  }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+bool WordFormView::StartWord() {
+  try {
+    app_ = Factory() ? Factory()() : CreateWordApplication();
+    if (app_) app_->GetDocuments().Add();
+  } catch (const WordError&) {
+    app_.reset();
+  }
+  if (!app_) {
+    app::ReportWordUnavailable();
+    return false;
+  }
+  app_->SetEvents(this);
+  app_->SetDialogs(this);
+  app_->SetVisible(true);
+  ShowActiveDocument();
+  common::WorkMode = L"Doc";
+  common::WordStartFailed = 0;
+  shaded_ = 0;
+  return true;
+}
+
+bool WordFormView::CloseDocuments(bool allowCancel) {
+  if (!app_) return true;
+  IWordDocuments& documents = app_->GetDocuments();
+  for (int i = documents.GetCount(); i >= 1; --i) {
+    IWordDocument& document = documents.Item(i);
+    if (!document.Editor().IsModified()) continue;
+    document.Activate();
+    const platform::Answer answer =
+        platform::ShowMessage(SaveChangesQuestion(document.GetName()), {},
+                              allowCancel ? platform::Buttons::YesNoCancel : platform::Buttons::YesNo,
+                              platform::Icon::Question);
+    if (answer == platform::Answer::No) {
+      document.Close(SaveChanges::DoNotSave);
+      continue;
+    }
+    if (answer != platform::Answer::Yes) return false;
+    try {
+      if (document.GetPath().empty()) {
+        app_->Run(L"FileSaveAs");
+      } else {
+        document.Save();
+      }
+    } catch (const WordError& e) {
+      platform::ShowMessage(platform::Utf8ToWide(e.what()));
+    }
+    // Still unsaved (no name was given, or writing failed): asked again.
+    if (document.Editor().IsModified()) ++i;
+  }
+  return true;
+}
+
+void WordFormView::EndWord() {
+  if (!app_) return;
+  CloseDocuments(false);
+  app_->SetEvents(nullptr);
+  app_->SetDialogs(nullptr);
+  ReleaseDocument();
+  app_->Quit(SaveChanges::DoNotSave);  // nothing unsaved is left
+  app_.reset();
+}
+
+rt::Editor* WordFormView::ActiveEditor() {
+  IWordDocument* document = app_ ? app_->GetActiveDocument() : nullptr;
+  return document ? &document->Editor() : nullptr;
+}
+
+// An opened or new document: shown, ready for typing.
+void WordFormView::RestyleWordWindow(bool resize) {
+  (void)resize;
+  ShowActiveDocument();
+  TakeFocus();
+}
+
+void WordFormView::OnEvent(int dispatchId) {
+  switch (dispatchId) {
+    case event::DocumentBeforeClose:
+      ReleaseDocument();
+      break;
+    case event::DocumentChange:
+      ShowActiveDocument();
+      break;
+    default:
+      sink_.OnEvent(dispatchId);
+  }
+}
+
+// ---------------------------------------------------------------- commands
+
+void WordFormView::RunWordMacro(std::wstring_view command) {
+  if (!app_) return;
+  TakeFocus();
+  try {
+    app_->Run(command);
+  } catch (const WordError&) {
+    // A command the document cannot carry out has no effect.
+  }
+  Redraw();
+}
+
+void WordFormView::RunFileCommand(std::wstring_view command) {
+  if (!app_) return;
+  TakeFocus();
+  try {
+    app_->Run(command);
+  } catch (const WordError& e) {
+    platform::ShowMessage(platform::Utf8ToWide(e.what()));
+  }
+  Redraw();
+}
+
+void WordFormView::RunFileOpen() { RunFileCommand(L"FileOpen"); }
+void WordFormView::RunFileSave() { RunFileCommand(L"FileSave"); }
+void WordFormView::RunFileSaveAs() { RunFileCommand(L"FileSaveAs"); }
+
+void WordFormView::NewDocument() {
+  if (!app_) return;
+  TakeFocus();
+  // The user kept a document: no new one.
+  if (!CloseDocuments(true)) return;
+  app_->GetDocuments().Close(SaveChanges::DoNotSave);  // none has unsaved changes now
+  RunWordMacro(L"FileNewDefault");
+}
+
+std::wstring WordFormView::GetDocumentPath(std::wstring& folder, std::wstring& name) {
+  TakeFocus();
+  IWordDocument* document = app_ ? app_->GetActiveDocument() : nullptr;
+  if (!document) return {};
+  folder = document->GetPath();
+  name = document->GetName();
+  return folder + L"/" + name;
+}
+
+std::wstring WordFormView::WindowText() {
+  IWordDocument* document = app_ ? app_->GetActiveDocument() : nullptr;
+  return document ? document->GetName() : std::wstring();
+}
+
+void WordFormView::SetRedText() {
+  IWordSelection* selection = app_ ? app_->GetSelection() : nullptr;
+  if (!selection) return;
+  try {
+    std::unique_ptr<IWordFont> font = selection->GetFont();
+    font->SetColor(kRed);
+    selection->SetFont(*font);
+  } catch (const WordError&) {
+    // A refused change leaves the text as it was.
+  }
+  Redraw();
+}
+
+void WordFormView::ApplyFontBox(int id) {
+  TakeFocus();
+  IWordSelection* selection = app_ ? app_->GetSelection() : nullptr;
+  if (!selection || selection->GetStart() == selection->GetEnd()) return;
+  const bool size = IsFontSizeBox(id);
+  const bool ribbon = common::RibbonStyle != L"0";
+  const int box = size ? (ribbon ? cmd::RibbonFontSize : cmd::ClassicFontSize)
+                       : (ribbon ? cmd::RibbonFontName : cmd::ClassicFontName);
+  const std::wstring text = app::MainFrame().FormatBoxText(box);
+  try {
+    std::unique_ptr<IWordFont> font = selection->GetFont();
+    if (size) {
+      // Whole points only: "10.5" sets 10.
+      const int points = common::StringToInt(text);
+      if (points <= 0) return;
+      font->SetSize(static_cast<float>(points));
+    } else {
+      if (text.empty()) return;
+      font->SetName(text);
+    }
+    selection->SetFont(*font);
+  } catch (const WordError&) {
+    // A refused change leaves the text as it was.
+  }
+  Redraw();
+}
+
+void WordFormView::OnUserInput() { app::HidePopups(L"10"); }
+
+// Every command is enabled and none checked: the document's own format state is not shown.
+void WordFormView::AddCommands() {
+  for (const TableEntry& e : kCommandTable) {
+    const std::wstring command(e.command);
+    commands_.Add(e.id, [this, command] { RunWordMacro(command); });
+  }
+  commands_.Add(cmd::Red, [this] { SetRedText(); });
+  for (int id : {cmd::ClassicFontName, cmd::ClassicFontSize, cmd::RibbonFontName,
+                 cmd::RibbonFontSize}) {
+    commands_.Add(id, [this, id] { ApplyFontBox(id); });
+  }
+}
+
+// ---------------------------------------------------------------- the segment operations
+
+void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimiters,
+                                       const std::vector<std::wstring>& nonDelimiters,
+                                       std::wstring& source, std::wstring& pair, int limit) {
+  (void)delimiters, (void)nonDelimiters, (void)limit;
+  source.clear();
+  pair.clear();
+}
+
+std::wstring WordFormView::GetSelectedTextAndRange(rt::Pos& start, rt::Pos& end) {
+  start = end = 0;
+  return {};
+}
+
+void WordFormView::ConfirmSentence(const std::wstring& targetRtf, std::wstring_view matchField,
+                                   bool caretOnPair, bool protect) {
+  (void)targetRtf, (void)matchField, (void)caretOnPair, (void)protect;
+}
+
+int WordFormView::CheckTranslationFormatMarks(const std::wstring& pair) {
+  (void)pair;
+  return 0;
+}
+
+void WordFormView::ExtendSentence(std::wstring& text, const std::vector<std::wstring>& delimiters,
+                                  const std::vector<std::wstring>& nonDelimiters, int limit) {
+  (void)text, (void)delimiters, (void)nonDelimiters, (void)limit;
+}
+
+bool WordFormView::FindText(const std::wstring& text, rt::Pos& start, rt::Pos& end) {
+  (void)text, (void)start, (void)end;
+  return false;
+}
+
+bool WordFormView::ReplaceSelection(const std::wstring& text) {
+  (void)text;
+  return false;
+}
+
+void WordFormView::WriteSegmentTranslation(const std::wstring& target,
+                                           std::wstring_view matchField, bool caretOnPair,
+                                           bool protect) {
+  (void)target, (void)matchField, (void)caretOnPair, (void)protect;
+}
+
+bool WordFormView::CollectSegmentPairs(std::vector<std::wstring>& pairs) {
+  (void)pairs;
+  return false;
+}
+
+}  // namespace word

@@ -1,0 +1,155 @@
+// The work view of mode "Doc" without its window: it starts the Word layer (through a factory
+// that tests replace), keeps an empty document open, takes the layer's events and dialogs,
+// carries out the program's edit, format and file commands on the active document and, at
+// the end, asks about every document with unsaved changes before the layer goes. The wx panel
+// (word/ui) derives from it and shows the active document in the rich-text control.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/CommandRouter.h"
+#include "word/WordAutomation.h"
+#include "word/WordServices.h"
+
+namespace word {
+
+// Makes the application the view starts; null or a WordError: it cannot start.
+using ApplicationFactory = std::function<std::unique_ptr<IWordApplication>()>;
+// Installs the factory (an empty one: CreateWordApplication); returns the one it replaces.
+ApplicationFactory SetApplicationFactory(ApplicationFactory factory);
+
+// Command ids the view serves besides the edit commands.
+namespace cmd {
+inline constexpr int Bold = 32821, Italic = 32822, Underline = 32826, Strikeout = 32923;
+inline constexpr int Highlight = 32827, Red = 32828;
+// The Word command table's ids of superscript and subscript, and the program's menu ids.
+inline constexpr int Superscript = 32829, Subscript = 32830;
+inline constexpr int MenuSuperscript = 33007, MenuSubscript = 33008;
+inline constexpr int AlignLeft = 32823, Centre = 32824, AlignRight = 32825;
+inline constexpr int ClassicFontName = 32819, ClassicFontSize = 32820;
+inline constexpr int RibbonFontName = 33031, RibbonFontSize = 33032;
+}  // namespace cmd
+
+// The command run by name for a command id; "" for an id outside the table.
+std::wstring_view WordCommandOf(int id);
+
+class WordFormView : public IWordFormView,
+                     public app::ICommandTarget,
+                     private IWordHost,
+                     private IWordEvents,
+                     private IWordDialogs {
+ public:
+  WordFormView();
+  ~WordFormView() override;
+  WordFormView(const WordFormView&) = delete;
+  WordFormView& operator=(const WordFormView&) = delete;
+
+  // Starts the layer with an empty document: WorkMode "Doc" and WordStartFailed 0; false after
+  // reporting a start that failed (the frame then falls back to "Rtf").
+  bool StartWord();
+  // Each document with unsaved changes is asked about: saved, or closed without saving, or
+  // (with allowCancel) the whole close given up: false. Saved documents stay open.
+  bool CloseDocuments(bool allowCancel);
+  // The end of the view: the questions without cancel, then the layer goes.
+  void EndWord();
+
+  IWordApplication* Application() { return app_.get(); }
+  // The active document's editor; null without one.
+  rt::Editor* ActiveEditor();
+  int ShadedFlag() const { return shaded_; }
+
+  // ---- IWordFormView
+  bool QueryCloseDocuments() override { return CloseDocuments(true); }
+  std::wstring GetDocumentPath(std::wstring& folder, std::wstring& name) override;
+  void ShowWordToolbars(bool show) override { (void)show; }  // no bars of Word's to show
+  void RunWordMacro(std::wstring_view command) override;
+  void RunFileOpen() override;
+  void RunFileSave() override;
+  void RunFileSaveAs() override;
+  void NewDocument() override;
+  std::wstring WindowText() override;
+
+  // The segment operations, the document switches and the layouts come with their own work.
+  void OpenDocument(const std::wstring& path) override { (void)path; }
+  void ToggleProofMode() override {}
+  void FindCurrentSentence(const std::vector<std::wstring>& delimiters,
+                           const std::vector<std::wstring>& nonDelimiters, std::wstring& source,
+                           std::wstring& pair, int limit) override;
+  void LeaveCurrentSegment() override {}
+  std::wstring GetSelectedText() override { return {}; }
+  std::wstring GetSelectedTextAndRange(rt::Pos& start, rt::Pos& end) override;
+  void SetSelectionRange(rt::Pos start, rt::Pos end) override { (void)start, (void)end; }
+  void CollapseSelectionToEnd() override {}
+  void ConfirmSentence(const std::wstring& targetRtf, std::wstring_view matchField,
+                       bool caretOnPair, bool protect) override;
+  int CheckTranslationFormatMarks(const std::wstring& pair) override;
+  void ExtendSentence(std::wstring& text, const std::vector<std::wstring>& delimiters,
+                      const std::vector<std::wstring>& nonDelimiters, int limit) override;
+  bool FindText(const std::wstring& text, rt::Pos& start, rt::Pos& end) override;
+  bool ReplaceSelection(const std::wstring& text) override;
+  void WriteSegmentTranslation(const std::wstring& target, std::wstring_view matchField,
+                               bool caretOnPair, bool protect) override;
+  void ConvertToSingleLineLayout(int& fileKind) override { (void)fileKind; }
+  void ConvertToTwoLineLayout(int& fileKind) override { (void)fileKind; }
+  void ConvertToParagraphSegmentLayout(int& fileKind) override { (void)fileKind; }
+  void ConvertToTwoParagraphLayout(int& fileKind) override { (void)fileKind; }
+  bool CollectSegmentPairs(std::vector<std::wstring>& pairs) override;
+  void SaveDocumentCopy(const std::wstring& path) override { (void)path; }
+  void SaveDocumentAs(const std::wstring& path) override { (void)path; }
+  void UpdateTargetFile(const std::wstring& bilingualPath) override { (void)bilingualPath; }
+  void GoToTranslationMark() override {}
+  void ShowSourceFile() override {}
+  void ShowBilingualFile() override {}
+  void ShowTargetFile() override {}
+
+  // ---- the view's commands
+  bool OnCommand(int id) override { return commands_.OnCommand(id); }
+  bool OnUpdateCommand(int id, app::CommandState& state) override {
+    return commands_.OnUpdateCommand(id, state);
+  }
+  // Red text: colour 255 on the selection, or on what is typed next at a caret.
+  void SetRedText();
+  // The font-name or font-size box sent its command: its text on a selection that is not
+  // collapsed.
+  void ApplyFontBox(int id);
+
+  // Keys and clicks close the interactive area's meaning pop-up first.
+  static void OnUserInput();
+
+ protected:
+  // What the window adds; the defaults serve a view without one.
+  // The active document changed: show it (or nothing).
+  virtual void ShowActiveDocument() {}
+  virtual void TakeFocus() {}
+  // The document changed under the control: paint it again.
+  virtual void Redraw() {}
+  // The document is about to close: stop showing it and close what works on it.
+  virtual void ReleaseDocument() {}
+  virtual void OpenFindDialog(bool replace) { (void)replace; }
+  virtual void OpenPasteSpecial() {}
+
+ private:
+  // IWordHost
+  void RestyleWordWindow(bool resize) override;
+  // The frame routes the commands to its work view anyway; taking the focus at each selection
+  // change would take it from the find dialog.
+  void ActivateView() override {}
+  // IWordEvents
+  void OnEvent(int dispatchId) override;
+  // IWordDialogs
+  void ShowFind(bool replace) override { OpenFindDialog(replace); }
+  void ShowPasteSpecial() override { OpenPasteSpecial(); }
+
+  void AddCommands();
+  // A file command: a failure other than the user's cancelling is told.
+  void RunFileCommand(std::wstring_view command);
+
+  std::unique_ptr<IWordApplication> app_;
+  AppEventSink sink_;
+  app::CommandTable commands_;
+  int shaded_ = 0;
+};
+
+}  // namespace word

@@ -1,7 +1,8 @@
-// What the bilingual editor and the term lists need of the one document: its links to the
-// views and panes, its knowledge base and text, the fields of the current-sentence record they
-// read and write, and the few document steps they run. The document implements it; the program
-// hands it to them where it wires its services, so neither includes the document's class.
+// What the bilingual editor, the term lists and the interactive aids need of the one document:
+// its links to the views and panes, its knowledge base and text, the fields of the
+// current-sentence record they read and write, and the few document steps they run. The
+// document implements it; the program hands it to them where it wires its services, so none of
+// them includes the document's class.
 #pragma once
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-// The document the bilingual views, the target editors, the term lists and QC work on. The program hands it over
+// The document the bilingual views, the target editors, the term lists, QC and the interactive aids work on. The program hands it over
 // where it wires its services (tests hand theirs); null while none is handed.
 #pragma once
 

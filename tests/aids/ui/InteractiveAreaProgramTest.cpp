@@ -336,6 +336,14 @@ TEST_F(InteractiveAreaProgramTest, TheEditorsKeysPickFromTheMeaningPopup) {
   EXPECT_FALSE(aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible());
   EXPECT_EQ(Target().find(L' '), std::wstring::npos) << "Space went to the pop-up, not the text";
 
+  // Plain Down moves the selection of the open pop-up, which stays as it is; Space takes it.
+  hoverFluid();
+  ASSERT_EQ(Xdotool("key Down"), 0);
+  ASSERT_TRUE(WaitFor([&] { return popup()->Meanings().GetSelection() == 1; }));
+  EXPECT_TRUE(shownFor(fluid));
+  ASSERT_EQ(Xdotool("key space"), 0);
+  ASSERT_TRUE(WaitFor([&] { return count(L"液体") == 2; })) << platform::WideToUtf8(Target());
+
   // Esc closes and puts nothing in.
   hoverFluid();
   const std::wstring before = Target();

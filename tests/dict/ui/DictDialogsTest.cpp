@@ -158,6 +158,9 @@ TEST_F(DictDialogs, StartImportsWithTheChoicesOfThatMomentAndTheDialogStaysOpen)
     EXPECT_FALSE(Control<wxRadioButton>(dialog, 1076).GetValue());
     EXPECT_FALSE(Control<wxRadioButton>(dialog, 1079).GetValue());
     EXPECT_FALSE(Control<wxTextCtrl>(dialog, 1077).IsEditable());
+    // Before a file is chosen the import says it cannot open one.
+    Click(dialog, 1050);
+    EXPECT_EQ(ui->LastText(), L"无法打开指定文件!");
     Click(dialog, 1078);
     EXPECT_EQ(Control<wxTextCtrl>(dialog, 1077).GetValue(), standard);
     Click(dialog, 1050);
@@ -282,6 +285,35 @@ TEST_F(DictDialogs, AVeryLargeUserDictionaryIsListedOnlyWithConsent) {
   EXPECT_EQ(ui->shown[0].text, L"用户词库超过了2万，显示时间较长，是否继续？");
   EXPECT_EQ(ui->shown[0].buttons, platform::Buttons::YesNo);
   EXPECT_EQ(ui->shown[0].icon, platform::Icon::Question);
+}
+
+TEST_F(DictDialogs, TheCloseBoxAsksOnlyAfterASaveEvenOfNoRow) {
+  member->ImportWordList(WriteFile("list.txt", "fuel pump^燃油泵\n"), 0, 1);
+  struct Case {
+    bool save;
+    std::vector<std::wstring> asked;
+  };
+  const Case cases[] = {
+      {false, {}},
+      {true, {L"您修改了词条内容，是否重新翻译当前句？"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.save);
+    ui->Clear();
+    ui->answers = {platform::Answer::No};
+    document->curUnits = L"unchanged";
+    const bool seen = WithModalDialog<DlgDictCheck>(32843, [&](DlgDictCheck& dialog) {
+      ASSERT_EQ(dialog.List().GetNextItem(table::kStateSelected), -1);
+      if (c.save) PressKey(dialog, 'S', true);
+      dialog.Close();
+      EXPECT_FALSE(dialog.IsModal());
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(ui->Texts(), c.asked);
+    // No: the sentence is not analysed again.
+    EXPECT_EQ(document->curUnits, L"unchanged");
+    EXPECT_EQ(ValueOf(member->baseTable, L"fuel pump"), L"燃油泵");
+  }
 }
 
 }  // namespace

@@ -118,6 +118,19 @@ CellSize CGridCellRich::GetTextExtent(const std::wstring* text) {
 
 CellSize CGridCellRich::GetCellExtent() { return GetTextExtent(nullptr); }
 
+CellSize CGridCellRich::GetEstimatedExtent() {
+  GridHost* grid = GetGrid();
+  const int columnWidth = grid && col_ >= 0 ? grid->GetColumnWidth(col_) : 0;
+  const int width = LayoutWidth(columnWidth);
+  if (layout_ && layout_->Options().width == width) return GetCellExtent();
+  std::unique_ptr<rt::Document> read;
+  if (!doc_) read = std::make_unique<rt::Document>(ReadCellText(text_));
+  rt::LayoutOptions options;
+  options.width = width;
+  rt::Layout estimate(doc_ ? *doc_ : *read, options);
+  return CellSize{columnWidth + 1, estimate.TotalHeight() + 1};
+}
+
 bool CGridCellRich::Draw(cairo_t* cr, int row, int col, CellRect rect, bool erase) {
   GridHost* grid = GetGrid();
   if (!grid || !cr || rect.Width() <= 0 || rect.Height() <= 0) return false;

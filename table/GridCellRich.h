@@ -44,6 +44,9 @@ class CGridCellRich : public CGridCell {
   bool Draw(cairo_t* cr, int row, int col, CellRect rect, bool erase = true) override;
   CellSize GetTextExtent(const std::wstring* text) override;
   CellSize GetCellExtent() override;
+  // The extent from the layout's estimate, without laying the text out (exact once the cell
+  // keeps a layout); nothing of it is kept.
+  CellSize GetEstimatedExtent();
   // The grid's rich editors do the editing.
   bool Edit(int, int, CellRect, int, int, int, int) override { return true; }
 

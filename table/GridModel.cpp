@@ -28,7 +28,12 @@ void SetFixedBits(CGridCellBase& cell, bool fixed, bool otherFixed, unsigned bit
 
 }  // namespace
 
-GridModel::GridModel(int rows, int cols, int fixedRows, int fixedCols) : gridBk_(kBtnShadow) {
+GridModel::GridModel(int rows, int cols, int fixedRows, int fixedCols)
+    : gridBk_(kBtnShadow),
+      sysWindowText_(kSysWindowText),
+      sysWindow_(kSysWindow),
+      sysBtnFace_(kSysBtnFace),
+      sysShadow_(kBtnShadow) {
   for (CGridDefaultCell& d : defaults_) {
     d.SetGrid(this);
     d.SetTextClr(kSysWindowText);
@@ -58,6 +63,21 @@ CGridDefaultCell* GridModel::GetDefaultCell(bool fixedRow, bool fixedCol) {
 
 void GridModel::SetDefaultFont(const CellFont& font) {
   for (CGridDefaultCell& d : defaults_) d.SetFont(&font);
+  Refresh();
+}
+
+void GridModel::SystemColoursChanged(Colour windowText, Colour window, Colour buttonFace,
+                                     Colour shadow) {
+  for (int k : {kNormal, kFixedRow, kFixedCol, kCorner}) {
+    CGridDefaultCell& d = defaults_[k];
+    if (d.GetTextClr() == sysWindowText_) d.SetTextClr(windowText);
+    if (d.GetBackClr() == sysWindow_) d.SetBackClr(window);
+  }
+  if (gridBk_ == sysShadow_) gridBk_ = shadow;
+  sysWindowText_ = windowText;
+  sysWindow_ = window;
+  sysBtnFace_ = buttonFace;
+  sysShadow_ = shadow;
   Refresh();
 }
 
@@ -134,8 +154,9 @@ bool GridModel::SetRowCount(int count) {
   const int normalHeight = defaults_[kNormal].GetHeight();
   cells_.resize(count);
   rows_.Resize(count, normalHeight);
-  fitPending_.resize(count, 0);
-  pendingFit_ = static_cast<int>(std::count(fitPending_.begin(), fitPending_.end(), 1));
+  fitPending_.resize(count, kExact);
+  pendingFit_ = static_cast<int>(count - std::count(fitPending_.begin(), fitPending_.end(), kExact));
+  estimatePending_ = static_cast<int>(std::count(fitPending_.begin(), fitPending_.end(), kEstimate));
   for (int r = old; r < count; ++r) cells_[r] = MakeRow(r);
   SetModified(true);
   ResetScrollBars();
@@ -205,9 +226,9 @@ bool GridModel::SetFixedColumnCount(int count) {
 
 void GridModel::ShiftPendingFit(int row, bool insert) {
   if (insert) {
-    fitPending_.insert(fitPending_.begin() + row, 0);
+    fitPending_.insert(fitPending_.begin() + row, kExact);
   } else {
-    if (fitPending_[row]) --pendingFit_;
+    ClearPending(row);
     fitPending_.erase(fitPending_.begin() + row);
   }
   fitCursor_ = 0;
@@ -274,7 +295,7 @@ bool GridModel::DeleteAllItems() {
   rows_.Clear();
   cols_.Clear();
   fitPending_.clear();
-  pendingFit_ = 0;
+  pendingFit_ = estimatePending_ = 0;
   fitCursor_ = 0;
   focus_ = CCellID();
   clickDown_ = CCellID();
@@ -454,10 +475,7 @@ bool GridModel::AutoSizeRow(int row, bool resetScroll) {
   if (row < 0 || row >= GetRowCount() || rows_.Size(row) == 0) return false;
   rows_.Set(row, FitRow(row));
   if (!IsCellVisible(row, std::max(fixedCols_, 0))) DropLayouts(row);
-  if (fitPending_[row]) {
-    fitPending_[row] = 0;
-    --pendingFit_;
-  }
+  ClearPending(row);
   if (resetScroll) ResetScrollBars();
   return true;
 }
@@ -477,8 +495,8 @@ void GridModel::AutoSizeRows() {
 }
 
 void GridModel::FitRowHeightsToContent() {
-  std::fill(fitPending_.begin(), fitPending_.end(), 1);
-  pendingFit_ = GetRowCount();
+  std::fill(fitPending_.begin(), fitPending_.end(), kEstimate);
+  pendingFit_ = estimatePending_ = GetRowCount();
   // The idle slices go on from the screen downwards, then wrap round to the top.
   fitCursor_ = std::max(0, GetTopleftNonFixedCell().row);
   // The rows on screen now, so what the user sees is right at once; fitting them can bring
@@ -486,20 +504,34 @@ void GridModel::FitRowHeightsToContent() {
   for (int pass = 0; pass < 4; ++pass) {
     const GridCellRange visible = GetVisibleNonFixedCellRange();
     bool changed = false;
-    for (int r = 0; r < fixedRows_; ++r) {
-      if (fitPending_[r]) changed |= (AutoSizeRow(r, false), true);
-    }
-    for (int r = std::max(visible.minRow, 0); r <= visible.maxRow && r < GetRowCount(); ++r) {
-      if (fitPending_[r]) {
+    auto fit = [&](int r) {
+      if (fitPending_[r] && rows_.Size(r) > 0) {
         AutoSizeRow(r, false);
         changed = true;
       }
-    }
+    };
+    for (int r = 0; r < fixedRows_; ++r) fit(r);
+    for (int r = std::max(visible.minRow, 0); r <= visible.maxRow && r < GetRowCount(); ++r) fit(r);
     if (!changed) break;
   }
   ResetScrollBars();
   Refresh();
   if (pendingFit_ > 0) window_->RowsPendingFit();
+}
+
+int GridModel::EstimateRow(int row) {
+  int height = -1;
+  for (int c = 0; c < cols_.Count(); ++c) {
+    if (auto* rich = dynamic_cast<CGridCellRich*>(GetCell(row, c)))
+      height = std::max(height, rich->GetEstimatedExtent().cy);
+  }
+  return height < 0 ? rows_.Size(row) : std::max(height, rows_.Size(row) > 0 ? 1 : 0);
+}
+
+void GridModel::ClearPending(int row) {
+  if (fitPending_[row] == kEstimate) --estimatePending_;
+  if (fitPending_[row]) --pendingFit_;
+  fitPending_[row] = kExact;
 }
 
 bool GridModel::FitPendingRows(std::chrono::microseconds budget) {
@@ -509,23 +541,39 @@ bool GridModel::FitPendingRows(std::chrono::microseconds budget) {
   std::int64_t shift = 0;
   bool visibleChanged = false;
   const GridCellRange visible = GetVisibleNonFixedCellRange();
+  // First a cheap estimate of every row (no measured measurer, so the scroll bar is about
+  // right at once), then the exact heights.
+  const bool estimating = estimatePending_ > 0 && !measurer_;
   int done = 0;
   while (pendingFit_ > 0) {
-    while (fitCursor_ < GetRowCount() && !fitPending_[fitCursor_]) ++fitCursor_;
+    while (fitCursor_ < GetRowCount() &&
+           (estimating ? fitPending_[fitCursor_] != kEstimate : !fitPending_[fitCursor_]))
+      ++fitCursor_;
     if (fitCursor_ >= GetRowCount()) {
       fitCursor_ = 0;
+      if (estimating && estimatePending_ == 0) break;
       continue;
     }
     const int r = fitCursor_;
     const int before = rows_.Size(r);
-    if (before > 0) rows_.Set(r, FitRow(r));
-    fitPending_[r] = 0;
-    --pendingFit_;
+    const bool onScreen = visible.InRange(r, std::max(visible.minCol, 0));
+    if (estimating) {
+      if (before > 0) rows_.Set(r, EstimateRow(r));
+      fitPending_[r] = kMeasure;
+      --estimatePending_;
+    } else {
+      if (before > 0) rows_.Set(r, FitRow(r));
+      ClearPending(r);
+      if (!onScreen) DropLayouts(r);
+    }
     // Rows above the screen keep the rows on screen where they are.
     if (r >= fixedRows_ && top.row >= 0 && r < top.row) shift += rows_.Size(r) - before;
-    if (visible.InRange(r, std::max(visible.minCol, 0))) visibleChanged = true;
-    if (!visible.InRange(r, std::max(visible.minCol, 0))) DropLayouts(r);
+    if (onScreen) visibleChanged = true;
     if ((++done & 7) == 0 && std::chrono::steady_clock::now() >= end) break;
+    if (estimating && estimatePending_ == 0) {
+      fitCursor_ = std::max(0, top.row);
+      break;
+    }
   }
   if (shift != 0) {
     bars_.vPos = static_cast<int>(std::max<std::int64_t>(0, bars_.vPos + shift));

@@ -240,6 +240,7 @@ class GridModel : public GridHost {
   void SetImageList(GridImageList* images) { images_ = images; }
   GridImageList* GetImageList() override { return images_; }
   void EnableSelection(bool on) { enableSelection_ = on; }
+  bool GetEnableSelection() const { return enableSelection_; }
   void SetFixedRowSelection(bool on) { fixedRowSelection_ = on; }
   void SetFixedColumnSelection(bool on) { fixedColSelection_ = on; }
   void SetRowResize(bool on) { allowRowResize_ = on; }
@@ -255,6 +256,8 @@ class GridModel : public GridHost {
 
   // The four default cells' font; cells given their own font keep it.
   void SetDefaultFont(const CellFont& font);
+  // New system colours: default-cell and outside colours that were the old ones follow.
+  void SystemColoursChanged(Colour windowText, Colour window, Colour buttonFace, Colour shadow);
   CGridDefaultCell* GetDefaultCell(bool fixedRow, bool fixedCol) override;
 
   // ---------------------------------------------------------------- the table view's state
@@ -385,6 +388,9 @@ class GridModel : public GridHost {
   int FitRow(int row);  // tallest cell extent of the row
   // Rows off the screen keep no laid-out text.
   void DropLayouts(int row);
+  // The row's height from its rich cells' estimates (no text laid out); its height when none.
+  int EstimateRow(int row);
+  void ClearPending(int row);
   CellSize Measure(int row, int col);
   void ShiftPendingFit(int row, bool insert);
   int NextShownRow(int row, int step, int stop) const;
@@ -404,14 +410,18 @@ class GridModel : public GridHost {
   std::vector<std::unique_ptr<Row>> cells_;
   SizeTree rows_, cols_;
   int fixedRows_ = 0, fixedCols_ = 0;
+  // Per row: exact, waiting for its measure, or waiting for an estimate and then its measure.
+  static constexpr std::uint8_t kExact = 0, kMeasure = 1, kEstimate = 2;
   std::vector<std::uint8_t> fitPending_;
-  int pendingFit_ = 0;
+  int pendingFit_ = 0;       // rows not exact
+  int estimatePending_ = 0;  // rows not estimated yet
   int fitCursor_ = 0;
 
   GridMarkSettings marks_;
   GridMarkSearch search_;
   Colour gridBk_;
   Colour gridLine_ = RGB(192, 192, 192);
+  Colour sysWindowText_, sysWindow_, sysBtnFace_, sysShadow_;
   GridImageList* images_ = nullptr;
 
   int gridLines_ = 3;

@@ -48,12 +48,19 @@ CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
   Bind(wxEVT_MOUSEWHEEL, &CGridCtrl::OnWheel, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &CGridCtrl::OnCaptureLost, this);
   Bind(wxEVT_IDLE, &CGridCtrl::OnIdle, this);
+  Bind(wxEVT_SYS_COLOUR_CHANGED, &CGridCtrl::OnSysColourChanged, this);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { model_.SelectAll(); }, wxID_SELECTALL);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(model_.GetEnableSelection()); },
+       wxID_SELECTALL);
   // The first paint after creation comes with correct scroll bars.
   SetTimer(kRefreshTimer, kStartTimerMs);
 }
 
 CGridCtrl::~CGridCtrl() {
   for (auto& [id, timer] : timers_) timer->Stop();
+  // The editors call back into the grid while they close: they go while it is whole.
+  DestroyChildren();
+  sourceEditor_ = targetEditor_ = nullptr;
   model_.SetWindow(nullptr);
   model_.DeleteAllItems();
 }
@@ -66,6 +73,32 @@ void CGridCtrl::CreateEditors(IEditGridView* view) {
                                                         editor::kNoFirstKey, true);
   sourceEditor_->Hide();
   targetEditor_->Hide();
+}
+
+bool CGridCtrl::SetFont(const wxFont& font) {
+  const bool changed = wxWindow::SetFont(font);
+  if (!font.IsOk()) return changed;
+  CellFont cell;
+  cell.face = font.GetFaceName().ToStdWstring();
+  cell.height = -font.GetPixelSize().GetHeight();
+  if (cell.height == 0) cell.height = -static_cast<int>(font.GetFractionalPointSize() * 96 / 72 + 0.5);
+  cell.weight = font.GetNumericWeight();
+  cell.italic = font.GetStyle() != wxFONTSTYLE_NORMAL;
+  cell.underline = font.GetUnderlined();
+  cell.strikeOut = font.GetStrikethrough();
+  model_.SetDefaultFont(cell);
+  return changed;
+}
+
+// Default cells still in the old system colours take the new ones; colours set on purpose stay.
+void CGridCtrl::OnSysColourChanged(wxSysColourChangedEvent& event) {
+  event.Skip();
+  auto colour = [](wxSystemColour index) {
+    const wxColour c = wxSystemSettings::GetColour(index);
+    return RGB(c.Red(), c.Green(), c.Blue());
+  };
+  model_.SystemColoursChanged(colour(wxSYS_COLOUR_WINDOWTEXT), colour(wxSYS_COLOUR_WINDOW),
+                              colour(wxSYS_COLOUR_BTNFACE), colour(wxSYS_COLOUR_BTNSHADOW));
 }
 
 // ---------------------------------------------------------------- timers

@@ -46,6 +46,8 @@ class CGridCtrl : public wxWindow,
   ~CGridCtrl() override;
 
   GridModel& Model() { return model_; }
+  // The four default cells take the font; cells given a font of their own keep it.
+  bool SetFont(const wxFont& font) override;
   GridOwner& Owner() { return owner_; }
 
   // The editable source editor (id 9) and the target editor (id 8), children of the grid,
@@ -124,6 +126,7 @@ class CGridCtrl : public wxWindow,
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
   void OnIdle(wxIdleEvent& event);
   void OnTimer(wxTimerEvent& event);
+  void OnSysColourChanged(wxSysColourChangedEvent& event);
   void UpdateClientSize();
   // While painting, window changes wait until the paint is over.
   void AfterPaint(std::function<void()> action);

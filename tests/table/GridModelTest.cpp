@@ -251,6 +251,33 @@ TEST(GridModelTest, CellTypeKeepsTheCellsPropertiesAndModifiedMarksClearTheSort)
   EXPECT_FALSE(g.GetModified());
 }
 
+TEST(GridModelTest, DefaultFontAndSystemColoursLeaveWhatWasSetOnPurpose) {
+  TestGrid t(3, 2, 1, 0);
+  GridModel& g = t.grid;
+  CellFont own;
+  own.face = L"Liberation Mono";
+  g.GetCell(2, 1)->SetFont(&own);
+  CellFont font;
+  font.face = L"Liberation Serif";
+  font.height = -19;
+  g.SetDefaultFont(font);
+  for (bool row : {false, true})
+    for (bool col : {false, true}) EXPECT_EQ(*g.GetDefaultCell(row, col)->GetFont(), font);
+  EXPECT_EQ(g.GetCell(2, 1)->GetFont()->face, L"Liberation Mono");
+  EXPECT_EQ(g.GetCell(1, 1)->GetFont()->face, L"Liberation Serif");  // from its default cell
+
+  g.GetDefaultCell(true, false)->SetBackClr(RGB(10, 20, 30));
+  g.SystemColoursChanged(RGB(1, 1, 1), RGB(250, 250, 240), RGB(200, 200, 200), RGB(90, 90, 90));
+  EXPECT_EQ(g.GetDefaultCell(false, false)->GetBackClr(), RGB(250, 250, 240));
+  EXPECT_EQ(g.GetDefaultCell(false, false)->GetTextClr(), RGB(1, 1, 1));
+  EXPECT_EQ(g.GetDefaultCell(true, false)->GetBackClr(), RGB(10, 20, 30));
+  EXPECT_EQ(g.GetGridBkColor(), RGB(90, 90, 90));
+  g.SetGridBkColor(RGB(5, 5, 5));
+  g.SystemColoursChanged(RGB(0, 0, 0), RGB(255, 255, 255), RGB(240, 240, 240), RGB(160, 160, 160));
+  EXPECT_EQ(g.GetGridBkColor(), RGB(5, 5, 5));
+  EXPECT_EQ(g.GetDefaultCell(false, false)->GetBackClr(), RGB(255, 255, 255));
+}
+
 // ---------------------------------------------------------------- keys
 
 TEST(GridModelTest, KeyNavigationTable) {
@@ -706,6 +733,49 @@ TEST(GridModelTest, DoubleClickOnAHeaderEdgeFitsTheColumn) {
   t.grid.OnMouseMove(198, 10, false);
   t.grid.OnLButtonDblClk(198, 10);
   EXPECT_EQ(t.grid.GetColumnWidth(1), 12 * 9);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace table;
+
+// Rich cells of long and short sentences: the idle slices first give every row its layout's
+// estimate, then its exact height, the same as fitting every row at once.
+TEST(GridModelFitTest, RichRowsAreEstimatedFirstThenExact) {
+  auto fill = [](TestGrid& t) {
+    for (int r = 1; r < t.grid.GetRowCount(); ++r) {
+      t.grid.SetCellType(r, 1, CellClass<CGridCellRich>());
+      std::wstring words;
+      for (int w = 0; w < 5 + (r * 13) % 60; ++w) words += L"fastening ";
+      t.grid.SetItemText(r, 1, L"{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs20 " +
+                                   words + L"\\par\r\n}");
+    }
+  };
+  TestGrid idle(120, 2, 1, 0, 20, 220, 400, 200);
+  TestGrid whole(120, 2, 1, 0, 20, 220, 400, 200);
+  fill(idle);
+  fill(whole);
+  whole.grid.AutoSizeRows();
+
+  idle.grid.FitRowHeightsToContent();
+  const GridCellRange visible = idle.grid.GetVisibleNonFixedCellRange();
+  for (int r = visible.minRow; r <= visible.maxRow; ++r)
+    EXPECT_EQ(idle.grid.GetRowHeight(r), whole.grid.GetRowHeight(r)) << r;
+  const int pending = idle.grid.PendingFitCount();
+  EXPECT_TRUE(idle.grid.FitPendingRows(std::chrono::seconds(10)));  // the estimates, all of them
+  EXPECT_EQ(idle.grid.PendingFitCount(), pending);
+  // Estimated: no row far below is left at the height it had, each within twice its height.
+  for (int r = 100; r < 120; ++r) {
+    const int exact = whole.grid.GetRowHeight(r);
+    EXPECT_NE(idle.grid.GetRowHeight(r), 20) << r;
+    EXPECT_GE(idle.grid.GetRowHeight(r), exact / 2) << r;
+    EXPECT_LE(idle.grid.GetRowHeight(r), exact * 2) << r;
+  }
+  while (idle.grid.FitPendingRows(std::chrono::milliseconds(2))) {
+  }
+  for (int r = 0; r < 120; ++r) ASSERT_EQ(idle.grid.GetRowHeight(r), whole.grid.GetRowHeight(r)) << r;
 }
 
 }  // namespace

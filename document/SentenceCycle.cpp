@@ -443,7 +443,8 @@ bool CVelumirDoc::ConfirmInTable() {
   common::TrimRightChar(target, L' ');
   grid->GetCurrentRowText(middle, 2);
   middle = rt::RtfToPlainText(middle);
-  grid->ConfirmCurrentSentence(source, middle, target);
+  // A confirm the QC prompt stopped stores nothing.
+  if (!grid->ConfirmCurrentSentence(source, middle, target)) return false;
   SavePairToTM(rt::RtfToPlainText(source), rt::RtfToPlainText(target));
   SetStatus(L"SavedIntoTM");
   return true;
@@ -665,10 +666,12 @@ void CVelumirDoc::OnTranslateNextSentence() {
   OnTranslateCurrentSentence();
 }
 
-// A refused confirm stays on its sentence, so the translator can mend it.
+// A refused confirm stays on its sentence, so the translator can mend it; the grid's rows move
+// on after a confirm the QC prompt stopped as well, as its own command does.
 void CVelumirDoc::OnConfirmAndContinue() {
   if (!CheckTranslatableDocument()) return;
-  if (!OnConfirmSentence()) return;
+  const bool confirmed = OnConfirmSentence();
+  if (!confirmed && !TableMode) return;
   if (TableMode) {
     if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
       grid->GoToNextSentence();

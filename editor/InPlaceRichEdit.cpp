@@ -214,16 +214,19 @@ void CInPlaceRichEdit::SaveEdit(int row, int column, const std::wstring& text, C
         const bool save = autoSave == 1 ||
                           platform::ShowMessage(kAutoSaveQuestion, {}, platform::Buttons::YesNo,
                                                 platform::Icon::Question) == platform::Answer::Yes;
-        if (save) {
-          if (gridView_) {
-            gridView_->UpdateSegment(grid_->GetItemText(row_, 1), grid_->GetItemText(row_, 2),
-                                     target, row_, L"23", 1);
-          }
-        } else if (column == 1) {
-          grid_->AddUnsavedFlags(table::kSourceUnsaved);
-        } else if (column == 3) {
-          grid_->AddUnsavedFlags(table::kTargetUnsaved);
+        const auto result =
+            save && gridView_
+                ? gridView_->UpdateSegment(grid_->GetItemText(row_, 1), grid_->GetItemText(row_, 2),
+                                           target, row_, L"23", 1)
+                : table::SegmentUpdate::Unchanged;
+        // A row the document did not take stays changed, as an unsaved one does.
+        if (result == table::SegmentUpdate::Failed) {
+          platform::ShowMessage(table::RowNotWrittenMessage(row_), {}, platform::Buttons::Ok,
+                                platform::Icon::Warning);
         }
+        const bool unsaved = !save || result == table::SegmentUpdate::Failed;
+        if (unsaved && column == 1) grid_->AddUnsavedFlags(table::kSourceUnsaved);
+        if (unsaved && column == 3) grid_->AddUnsavedFlags(table::kTargetUnsaved);
       }
       row_ = row;
       editor_.SetRtf(text);

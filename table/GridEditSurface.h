@@ -22,6 +22,18 @@ inline constexpr int kTargetUnsaved = 2;
 inline constexpr int kRefreshTimer = 1;
 inline constexpr int kRefreshDelayMs = 50;
 
+// What a write of one row into the bilingual document did.
+enum class SegmentUpdate {
+  Unchanged,  // nothing needed writing
+  Written,
+  Failed,     // the document did not take the row: the grid keeps it as changed
+};
+
+// The translator's notice of a row the document did not take.
+inline std::wstring RowNotWrittenMessage(int row) {
+  return L"第" + std::to_wstring(row) + L"句未能写入双语文件，表格中的修改仍保留，请检查文件后再保存。";
+}
+
 // The segment grid as its in-place editors see it. Columns: 1 source, 2 match value, 3 target.
 class IEditGrid {
  public:
@@ -55,8 +67,8 @@ class IEditGridView {
  public:
   virtual ~IEditGridView() = default;
   // Writes one row back into the bilingual document (fields: the digits of the texts to write,
-  // "23" match value and target).
-  virtual int UpdateSegment(const std::wstring& source, const std::wstring& matchValue,
+  // "23" match value and target; flag 1 saves the file).
+  virtual SegmentUpdate UpdateSegment(const std::wstring& source, const std::wstring& matchValue,
                             const std::wstring& target, int row, std::wstring_view fields,
                             int flag) = 0;
   // Confirms the row through the grid's confirm step and gives its source and target back;

@@ -280,6 +280,9 @@ class GridModel : public GridHost {
   CCellID GetSelectionStart() const { return selectionStart_; }
   void SetSelectionStart(CCellID cell) { selectionStart_ = cell; }
   CCellID GetClickDownCell() const { return clickDown_; }
+  // The next-sentence move: the row after the current one becomes the current and clicked row
+  // and is selected as a click selects it (the document translates it); false on the last row.
+  bool AdvanceCurrentRow();
   void SetSelectedRange(int r1, int c1, int r2, int c2, bool force = false, bool select = true);
   void SelectAllCells();
   void SelectColumns(CCellID cell, bool force = false, bool select = true);

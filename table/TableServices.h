@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "table/GridEditSurface.h"
+
 namespace editor {
 class IInPlaceRichEdit;
 }
@@ -18,9 +20,11 @@ class IGridCtrl {
   virtual void GetCurrentSegment(std::wstring& source, std::wstring& matchField,
                                  std::wstring& target) = 0;
   virtual void GetCurrentRowText(std::wstring& text, int column) = 0;
-  // Confirms the current row (QC, memory, row texts, table view update).
-  virtual void ConfirmCurrentSentence(const std::wstring& source, const std::wstring& middle,
-                                      const std::wstring& target) = 0;
+  // Confirms the current row (QC, row texts, table view update); the three texts are taken
+  // from the row where empty and hold the confirmed texts afterwards. False when the QC prompt
+  // stopped it: nothing was written and nothing may be stored.
+  virtual bool ConfirmCurrentSentence(std::wstring& source, std::wstring& middle,
+                                      std::wstring& target) = 0;
   // Hides the in-place editor and moves to the next row (staying on the last one).
   virtual void GoToNextSentence() = 0;
   virtual void OnMergeNextSentence() = 0;
@@ -43,8 +47,19 @@ class IMyGridView {
   virtual bool RowsWritten() const = 0;
   // Writes the fields named by the digits of fields ("1" source, "2" match field, "3" target)
   // of the row into the bilingual document behind the table.
-  virtual void UpdateSegment(const std::wstring& source, const std::wstring& matchField,
-                             const std::wstring& target, int row, std::wstring_view fields) = 0;
+  virtual SegmentUpdate UpdateSegment(const std::wstring& source, const std::wstring& matchField,
+                                      const std::wstring& target, int row,
+                                      std::wstring_view fields) = 0;
+  // The grid's structural edits, carried into the document: an empty segment above ("Above")
+  // or below ("Below") the row's; the split-off second part of row - 1 as segment row; the
+  // row's segment joined with the next one (the texts are the joined ones).
+  virtual SegmentUpdate InsertBlankSegment(const std::wstring& source, const std::wstring& value,
+                                           const std::wstring& target, int row,
+                                           std::wstring_view position) = 0;
+  virtual SegmentUpdate SplitSegment(const std::wstring& source, const std::wstring& value,
+                                     const std::wstring& target, int row) = 0;
+  virtual SegmentUpdate MergeWithNextSegment(const std::wstring& source, const std::wstring& value,
+                                             const std::wstring& target, int row) = 0;
   virtual bool WriteDocumentFile(const std::wstring& path) = 0;
   // The Word-mode writer: writes nothing and returns false.
   virtual bool WriteWordDocumentFile(const std::wstring& path) = 0;

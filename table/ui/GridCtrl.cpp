@@ -45,6 +45,8 @@ CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
   Bind(wxEVT_KEY_DOWN, &CGridCtrl::OnKeyDown, this);
   for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION})
     Bind(type, &CGridCtrl::OnMouse, this);
+  Bind(wxEVT_RIGHT_UP, &CGridCtrl::OnRightUp, this);
+  Bind(wxEVT_MENU, &CGridCtrl::OnMenuCommand, this);
   Bind(wxEVT_MOUSEWHEEL, &CGridCtrl::OnWheel, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &CGridCtrl::OnCaptureLost, this);
   Bind(wxEVT_IDLE, &CGridCtrl::OnIdle, this);
@@ -66,6 +68,7 @@ CGridCtrl::~CGridCtrl() {
 }
 
 void CGridCtrl::CreateEditors(IEditGridView* view) {
+  view_ = view;
   if (targetEditor_) return;
   sourceEditor_ = new editor::ui::InPlaceRichEditWindow(this, *this, view, {}, 0, kSourceEditorId,
                                                         editor::kNoFirstKey, false);
@@ -268,6 +271,7 @@ void CGridCtrl::OnIdle(wxIdleEvent& event) {
 
 void CGridCtrl::OnKeyDown(wxKeyEvent& event) {
   const int key = GridKey(event);
+  if (PreTranslateKey(key, event.ControlDown())) return;
   if (key == gridkey::Tab && (!model_.GetHandleTab() || event.ControlDown())) {
     event.Skip();
     return;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/timer.h>
@@ -34,6 +36,14 @@ inline constexpr int kSourceEditorId = 9;
 inline constexpr int kSourceViewerId = 10;
 // The second refresh timer, started by the row commands.
 inline constexpr int kRowsTimer = 2;
+
+// An item of the grid's context menus: a command, a separator (id 0) or a submenu.
+struct GridMenuItem {
+  int id = 0;
+  std::wstring text;
+  std::vector<GridMenuItem> submenu;
+  bool enabled = true;
+};
 
 class CGridCtrl : public wxWindow,
                   public GridWindow,
@@ -81,8 +91,8 @@ class CGridCtrl : public wxWindow,
   void GetCurrentSegment(std::wstring& source, std::wstring& matchField,
                          std::wstring& target) override;
   void GetCurrentRowText(std::wstring& text, int column) override;
-  void ConfirmCurrentSentence(const std::wstring& source, const std::wstring& middle,
-                              const std::wstring& target) override;
+  bool ConfirmCurrentSentence(std::wstring& source, std::wstring& middle,
+                              std::wstring& target) override;
   void GoToNextSentence() override;
   void OnMergeNextSentence() override;
   void AutoSizeRows() override { model_.AutoSizeRows(); }
@@ -111,10 +121,49 @@ class CGridCtrl : public wxWindow,
                         Colour background) override;
   void RowsPendingFit() override;
 
+  // ---- the sentence commands on the clicked or the current row (GridCtrlSentence.cpp); every
+  // change that reaches the file goes through the table view given to CreateEditors
+  void MergeWithNextRow();         // 204
+  void InsertBlankRow();           // 205
+  void OnEditSourceCell();         // 2003
+  void OnEditTargetCell();         // 2005
+  void OnCommitRow();              // 209
+  void OnCommitRowAndTranslate();  // 210
+  void SaveColumnUpdates();        // 203
+  // Empty texts are filled from the current row, the others written into it.
+  void SetCurrentRowTexts(std::wstring& source, std::wstring& value, std::wstring& target);
+  void OnConfirmSentence();        // 1205
+  void OnNextSentence() { GoToNextSentence(); }  // 33203
+  void OnConfirmAndNext();         // 33204
+  // 9, 11 and the reference translations into a language (1300-1334, 1400-1434).
+  void OnCloudCommand(int id);
+  // A single-sentence cloud result for the current row: kept, then written once the message
+  // loop runs again (the document calls this inside its request).
+  void PostCloudResult(const std::wstring& result);
+  // Writes the kept cloud result into the row (-1: the current row); 1 for a column other
+  // than the target's, else 0.
+  int OnCloudResult(int row, int column);
+  void WriteResultToCurrentRow(const std::wstring& value, const std::wstring& target);
+  // Hits of the find settings' text in the column searched, over every data row.
+  int CountMarkMatches();
+
+  // ---- menus and keys (GridMenus.cpp)
+  // 201, 202, Ctrl+F, Ctrl+R: the find and replace dialog over the chosen column.
+  void OnFindReplace();
+  void ShowFindReplaceDialog() { OnFindReplace(); }
+  // Ctrl+F and Ctrl+R before any other handling; true when eaten.
+  bool PreTranslateKey(int key, bool ctrl);
+  // A right-button release at a client point: the column or the sentence menu.
+  void OnRButtonUp(int x, int y);
+  // The menu a right click on the row and column of the clicked cell shows; empty for none.
+  std::vector<GridMenuItem> ContextMenuItems(int row, int column);
+  // Runs a command of the grid's menus; false for one it does not handle.
+  bool RunGridCommand(int id);
+  bool IsGridCommandEnabled(int id);
+
  protected:
-  // The stored result of the last engine answer goes into the current row (the confirm and
-  // next-sentence commands fill this in).
-  virtual void WriteStoredResult() {}
+  // The document's translation of the row just made current goes into it.
+  virtual void WriteStoredResult();
 
  private:
   void OnPaint(wxPaintEvent& event);
@@ -128,6 +177,26 @@ class CGridCtrl : public wxWindow,
   void OnTimer(wxTimerEvent& event);
   void OnSysColourChanged(wxSysColourChangedEvent& event);
   void UpdateClientSize();
+  void OnRightUp(wxMouseEvent& event);
+  void OnMenuCommand(wxCommandEvent& event);
+  // Sentence command helpers.
+  IMyGridView* TableView() const;
+  SegmentUpdate WriteRow(const std::wstring& source, const std::wstring& value,
+                         const std::wstring& target, int row, std::wstring_view fields, int save);
+  void ReportStructuralEdit(SegmentUpdate result, int row);
+  void SetUpNewRow(int row, Colour background);
+  void RenumberRows(int from);
+  void AfterStructuralEdit(int first, int last);
+  void TakeEditorEdits();
+  void ShowEditorsOn(int row, const std::wstring& source, const std::wstring& target);
+  void PutEditor(editor::ui::InPlaceRichEditWindow* editor, int row, int column,
+                 const std::wstring& text, bool show);
+  // The editor's RTF under the cell's ending rule when it shows the row, else "".
+  std::wstring EditorRtf(editor::ui::InPlaceRichEditWindow* editor, int row) const;
+  bool PassesQc(const std::wstring& target);
+  std::wstring PresentTarget(int row);
+  void ReplaceEditorText(const std::wstring& text);
+  bool WriteResult(int row, const std::wstring& value, const std::wstring& text);
   // While painting, window changes wait until the paint is over.
   void AfterPaint(std::function<void()> action);
 
@@ -144,6 +213,9 @@ class CGridCtrl : public wxWindow,
   TrackerBand tracker_;
   editor::ui::InPlaceRichEditWindow* sourceEditor_ = nullptr;
   editor::ui::InPlaceRichEditWindow* targetEditor_ = nullptr;
+  IEditGridView* view_ = nullptr;
+  std::wstring cloudResult_;  // the kept single-sentence cloud result
+  int menuColumn_ = -1;       // the chosen column the column menu was opened for
 };
 
 }  // namespace table::ui

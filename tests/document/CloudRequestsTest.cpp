@@ -106,8 +106,9 @@ class FakeGrid : public table::IGridCtrl {
     t = target;
   }
   void GetCurrentRowText(std::wstring&, int) override {}
-  void ConfirmCurrentSentence(const std::wstring&, const std::wstring&,
-                              const std::wstring&) override {}
+  bool ConfirmCurrentSentence(std::wstring&, std::wstring&, std::wstring&) override {
+    return true;
+  }
   void GoToNextSentence() override {}
   void OnMergeNextSentence() override {}
   void SetItemText(int, int, const std::wstring&) override {}

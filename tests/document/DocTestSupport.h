@@ -41,8 +41,9 @@ class RowGrid : public table::IGridCtrl {
     t = rows[current].target;
   }
   void GetCurrentRowText(std::wstring&, int) override {}
-  void ConfirmCurrentSentence(const std::wstring&, const std::wstring&,
-                              const std::wstring&) override {}
+  bool ConfirmCurrentSentence(std::wstring&, std::wstring&, std::wstring&) override {
+    return true;
+  }
   void GoToNextSentence() override {}
   void OnMergeNextSentence() override {}
   void SetItemText(int row, int column, const std::wstring& text) override {
@@ -59,10 +60,12 @@ class RowGridView : public fakes::FakeGridView {
   RowGrid grid;
   std::vector<std::wstring> updates;
   table::IGridCtrl* Grid() override { return &grid; }
-  void UpdateSegment(const std::wstring& source, const std::wstring& match,
-                     const std::wstring& target, int row, std::wstring_view fields) override {
+  table::SegmentUpdate UpdateSegment(const std::wstring& source, const std::wstring& match,
+                                     const std::wstring& target, int row,
+                                     std::wstring_view fields) override {
     updates.push_back(std::to_wstring(row) + L":" + std::wstring(fields) + L":" + source + L"|" +
                       match + L"|" + target);
+    return table::SegmentUpdate::Written;
   }
 };
 

@@ -19,6 +19,7 @@ class FakeGrid : public table::IEditGrid, public table::IEditGridView {
   int unsavedFlags = 0;
   int focused = 0;
   bool confirmPasses = true;
+  table::SegmentUpdate updateResult = table::SegmentUpdate::Written;
 
   std::wstring GetItemText(int row, int column) override { return cells[{row, column}]; }
   std::wstring GetCurrentRowText(int column) override { return cells[{currentRow, column}]; }
@@ -51,12 +52,12 @@ class FakeGrid : public table::IEditGrid, public table::IEditGridView {
   }
   void TakeFocus() override { ++focused; }
 
-  int UpdateSegment(const std::wstring& source, const std::wstring& matchValue,
+  table::SegmentUpdate UpdateSegment(const std::wstring& source, const std::wstring& matchValue,
                     const std::wstring& target, int row, std::wstring_view fields,
                     int flag) override {
     Log(L"UpdateSegment [" + source + L"] [" + matchValue + L"] [" + target + L"] " +
         std::to_wstring(row) + L" " + std::wstring(fields) + L" " + std::to_wstring(flag));
-    return 1;
+    return updateResult;
   }
   bool ConfirmCurrentSentence(std::wstring& source, const std::wstring& matchValue,
                               std::wstring& target, int row) override {

@@ -414,16 +414,21 @@ TEST_F(InPlaceTest, MovingToAnotherRowWritesTheChangedCellAndAsksBeforeTheDocume
     platform::Answer answer;
     bool asked, updated;
     int unsaved;
+    table::SegmentUpdate written = table::SegmentUpdate::Written;
   } cases[] = {
       {"auto-save", 1, platform::Answer::No, false, true, 0},
       {"answered Yes", 0, platform::Answer::Yes, true, true, 0},
       {"answered No", 0, platform::Answer::No, true, false, table::kTargetUnsaved},
+      // The document refused the row: it stays changed and the translator hears of it.
+      {"write failed", 1, platform::Answer::Ok, false, true, table::kTargetUnsaved,
+       table::SegmentUpdate::Failed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ui.Clear();
     ui.answers = {c.answer};
     FakeGrid grid;
+    grid.updateResult = c.written;
     grid.cells[{1, 1}] = L"The pump.";
     grid.cells[{1, 2}] = L"95";
     CInPlaceRichEdit ed(grid, &grid, kCell, 1, false);
@@ -440,8 +445,12 @@ TEST_F(InPlaceTest, MovingToAnotherRowWritesTheChangedCellAndAsksBeforeTheDocume
     const std::wstring cell = grid.cells[{1, 3}];
     EXPECT_EQ(rt::RtfToPlainText(cell), L"泵站");
     EXPECT_TRUE(cell.ends_with(L"\\par\r\n}"));
-    EXPECT_EQ(ui.Texts(), c.asked ? std::vector<std::wstring>{std::wstring(editor::kAutoSaveQuestion)}
-                                   : std::vector<std::wstring>{});
+    std::vector<std::wstring> shown;
+    if (c.asked) shown.push_back(std::wstring(editor::kAutoSaveQuestion));
+    if (c.written == table::SegmentUpdate::Failed) {
+      shown.push_back(L"第1句未能写入双语文件，表格中的修改仍保留，请检查文件后再保存。");
+    }
+    EXPECT_EQ(ui.Texts(), shown);
     const auto updates = grid.CallsOf(L"UpdateSegment");
     ASSERT_EQ(updates.size(), c.updated ? 1u : 0u);
     if (c.updated) {

@@ -134,8 +134,22 @@ class FakeGridView : public table::IMyGridView, public app::IPaneView {
   std::wstring BilingualPath() const override { return path; }
   bool HasUnsavedChanges() const override { return unsaved; }
   bool RowsWritten() const override { return rowsWritten; }
-  void UpdateSegment(const std::wstring&, const std::wstring&, const std::wstring&, int,
-                     std::wstring_view) override {}
+  table::SegmentUpdate UpdateSegment(const std::wstring&, const std::wstring&, const std::wstring&,
+                                     int, std::wstring_view) override {
+    return table::SegmentUpdate::Written;
+  }
+  table::SegmentUpdate InsertBlankSegment(const std::wstring&, const std::wstring&,
+                                          const std::wstring&, int, std::wstring_view) override {
+    return table::SegmentUpdate::Written;
+  }
+  table::SegmentUpdate SplitSegment(const std::wstring&, const std::wstring&, const std::wstring&,
+                                    int) override {
+    return table::SegmentUpdate::Written;
+  }
+  table::SegmentUpdate MergeWithNextSegment(const std::wstring&, const std::wstring&,
+                                            const std::wstring&, int) override {
+    return table::SegmentUpdate::Written;
+  }
   bool WriteDocumentFile(const std::wstring& file) override {
     filesWritten.push_back(file);
     return !fileWriter || fileWriter(file);

@@ -29,6 +29,18 @@ const seg::SentenceSettings& SentenceRules() {
   return fixed;
 }
 
+// The command a Ctrl key runs; "" for the keys the control handles itself.
+std::wstring_view CommandOfKey(int key) {
+  switch (key) {
+    case 'B': return L"Bold";
+    case 'I': return L"Italic";
+    case 'U': return L"Underline";
+    case 'F': return L"EditFind";
+    case 'H': return L"EditReplace";
+    default: return {};
+  }
+}
+
 }  // namespace
 
 // The find dialog works on a bilingual view: this one stands over the active document's
@@ -115,9 +127,9 @@ void WordFormViewWindow::ShowActiveDocument() {
     control_ = new rt::ui::RichEditCtrl(this, wxID_ANY, text);
     control_->SetMargins(kMarginTwips, kMarginTwips, kMarginTwips, kMarginTwips);
     rt::ui::RichEditHooks& hooks = control_->Hooks();
-    hooks.keyDown = [](wxKeyEvent&) {
+    hooks.keyDown = [this](wxKeyEvent& event) {
       OnUserInput();
-      return false;
+      return OnCommandKey(event);
     };
     hooks.mouseMove = [](wxMouseEvent&) {
       OnUserInput();
@@ -134,6 +146,15 @@ void WordFormViewWindow::ShowActiveDocument() {
 }
 
 void WordFormViewWindow::ReleaseDocument() { DropControl(); }
+
+// The format and find keys the edit menu shows; the control keeps its own editing keys.
+bool WordFormViewWindow::OnCommandKey(const wxKeyEvent& event) {
+  if (!event.ControlDown() || event.AltDown() || event.ShiftDown()) return false;
+  const std::wstring_view command = CommandOfKey(event.GetKeyCode());
+  if (command.empty()) return false;
+  RunWordMacro(command);
+  return true;
+}
 
 void WordFormViewWindow::TakeFocus() {
   if (control_) {

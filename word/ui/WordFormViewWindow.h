@@ -11,6 +11,7 @@
 #include "word/WordFormView.h"
 
 class wxCloseEvent;
+class wxKeyEvent;
 
 namespace rt::ui {
 class RichEditCtrl;
@@ -46,6 +47,7 @@ class WordFormViewWindow : public wxPanel, public app::IPaneView, public word::W
 
  private:
   void DropControl();
+  bool OnCommandKey(const wxKeyEvent& event);
   void OnFrameClose(wxCloseEvent& event);
 
   rt::ui::RichEditCtrl* control_ = nullptr;

@@ -10,10 +10,15 @@
 #include <sstream>
 #include <string>
 
+#include <wx/choicdlg.h>
+#include <wx/timer.h>
+
 #include "app/CommandId.h"
 #include "app/program/StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
+#include "editor/ui/RichTextReplaceDlg.h"
+#include "platform/Clipboard.h"
 #include "platform/Profile.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
@@ -96,6 +101,15 @@ TEST_F(DocModeTest, BoldAndRedTextSavedFromTheProgramsCommands) {
   EXPECT_EQ(text.Doc().FormatAt(0).color, rt::Rgb(255, 0, 0));
   EXPECT_TRUE(ui_->Texts().empty());
 
+  // The keys the edit menu shows, pressed in the document.
+  wxKeyEvent key(wxEVT_KEY_DOWN);
+  key.m_keyCode = 'I';
+  key.m_controlDown = true;
+  View()->Control()->ProcessWindowEvent(key);
+  EXPECT_TRUE(text.Doc().AllHaveEffect(0, 5, rt::cf::Italic));
+  View()->Control()->ProcessWindowEvent(key);
+  EXPECT_FALSE(text.Doc().AnyHasEffect(0, 11, rt::cf::Italic));
+
   ASSERT_TRUE(app_test::WaitFor([&] { return View()->Control()->IsShownOnScreen(); }));
   app_test::Screenshot(&Frame(), "doc-mode-bold-red");
 
@@ -116,6 +130,58 @@ TEST_F(DocModeTest, BoldAndRedTextSavedFromTheProgramsCommands) {
   EXPECT_EQ(common::WorkMode, L"Rtf");
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
   EXPECT_TRUE(ui_->Texts().empty());
+}
+
+TEST_F(DocModeTest, FindAndReplaceGoThroughTheProgramsDialog) {
+  rt::Editor& text = OpenInDocMode();
+  for (int command : {app::cmd::ID_EDIT_FIND, app::cmd::ID_EDIT_REPLACE}) {
+    SCOPED_TRACE(command);
+    editor::ui::CloseFindReplaceDialog();
+    text.SetSel(0, 0);
+    Run(command);
+    editor::ui::CRichTextReplaceDlg* dialog = editor::ui::OpenFindReplaceDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Logic().findText = L"world";
+    EXPECT_TRUE(dialog->Logic().OnFindNext());
+    EXPECT_EQ(text.GetSelText(), L"world");
+  }
+  editor::ui::CloseFindReplaceDialog();
+  text.SetSel(0, 0);
+  Run(app::cmd::ID_EDIT_REPLACE);
+  editor::ui::CRichTextReplaceDlg* dialog = editor::ui::OpenFindReplaceDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->Logic().findText = L"o";
+  dialog->Logic().replaceText = L"0";
+  EXPECT_EQ(dialog->Logic().OnReplaceAll(), 2);
+  EXPECT_EQ(text.Text(), L"Hell0 w0rld");
+  EXPECT_TRUE(text.IsModified());
+  // The dialog goes with the document it works on.
+  ui_->answers = {Answer::No};
+  Run(app::cmd::ID_FILE_NEW);
+  EXPECT_EQ(editor::ui::OpenFindReplaceDialog(), nullptr);
+  EXPECT_EQ(View()->Control()->GetEditor().Text(), L"");
+}
+
+TEST_F(DocModeTest, PasteSpecialAsksForTheKindOfText) {
+  rt::Editor& text = OpenInDocMode();
+  ASSERT_TRUE(platform::CopyTextToClipboard(L"new "));
+  text.SetSel(0, 0);
+  bool chose = false;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<wxSingleChoiceDialog*>(window);
+      if (chose || !dialog || !dialog->IsModal() || dialog->GetTitle() != L"选择性粘贴") continue;
+      chose = true;
+      dialog->SetSelection(1);  // plain text
+      dialog->EndModal(wxID_OK);
+    }
+  });
+  timer.Start(20);
+  Run(app::cmd::ID_EDIT_PASTE_SPECIAL);
+  timer.Stop();
+  ASSERT_TRUE(chose);
+  EXPECT_EQ(text.Text(), L"new Hello world");
 }
 
 TEST_F(DocModeTest, LeavingTheModeAsksAboutUnsavedChanges) {

@@ -368,7 +368,7 @@ void CPopMeanDialog::OnSelchangeMeaningList(wxCommandEvent&) {
   }
   if (common::LastViewKey != 0 && wxGetKeyState(WXK_ALT)) {
     // The form list follows the meaning: the area shows the pop-up again at that row.
-    if (auto* area = dynamic_cast<CInterPartWindow*>(area_); area && !common::TableMode)
+    if (CInterPartWindow* area = Area(); area && !common::TableMode)
       area->MoveSelection(0, meanings_->GetSelection());
     return;
   }

@@ -175,6 +175,16 @@ TEST(GridModelTest, CountsSizesAndFixedStates) {
   EXPECT_EQ(g.InsertRow(L"7", -1), 7);
   EXPECT_EQ(g.GetItemText(7, 0), L"7");
 
+  // Rows that stop being fixed keep only what their fixed column gives them, and take the
+  // default cell's colours.
+  g.SetFixedRowCount(3);
+  g.SetItemBkColour(2, 2, RGB(9, 9, 9));
+  EXPECT_EQ(g.GetItemState(2, 2) & 0x70u, 0x30u);
+  g.SetFixedRowCount(1);
+  EXPECT_EQ(g.GetItemState(2, 2) & 0x70u, 0u);
+  EXPECT_EQ(g.GetItemState(2, 0) & 0x70u, 0x50u);
+  EXPECT_EQ(g.GetCell(2, 2)->GetBackClr(), CLR_DEFAULT);
+
   // Fewer rows than fixed rows lowers the fixed count; outside reads are refused.
   g.SetFixedRowCount(3);
   g.SetRowCount(2);

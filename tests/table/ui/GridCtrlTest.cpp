@@ -220,3 +220,23 @@ TEST_F(GridCtrlTest, TenThousandRowsScrolledToTheMiddleOnScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// One wheel notch away from the user scrolls three rows; the window's bar follows the model.
+TEST_F(GridCtrlTest, TheWheelScrollsThreeRowsAndTheBarFollows) {
+  CGridCtrl* grid = Show(300);
+  GridModel& g = grid->Model();
+  ASSERT_EQ(g.GetTopleftNonFixedCell().row, 1);
+  EXPECT_EQ(grid->GetScrollRange(wxVERTICAL), g.Bars().vMax + 1);
+  EXPECT_EQ(grid->GetScrollThumb(wxVERTICAL), g.Bars().vPage);
+  ASSERT_EQ(Send("mousemove " + Centre(4, 1) + " click 5"), 0);
+  ASSERT_TRUE(WaitFor([&] { return g.GetTopleftNonFixedCell().row == 4; }));
+  EXPECT_EQ(g.GetScrollPos32(true), g.RowTop(4) - g.RowTop(1));
+  EXPECT_EQ(grid->GetScrollPos(wxVERTICAL), g.GetScrollPos32(true));
+  ASSERT_EQ(Send("click 4"), 0);
+  ASSERT_TRUE(WaitFor([&] { return g.GetTopleftNonFixedCell().row == 1; }));
+  EXPECT_EQ(grid->GetScrollPos(wxVERTICAL), 0);
+}
+
+}  // namespace

@@ -219,7 +219,27 @@ bool CVelumirDoc::TakeSentenceAtCaret() {
     platform::ShowMessage(L"句子不能超过2001字符！ / 段落不能超过4801字符！");
     return false;
   }
+  if (InDocMode() && !caretOnPair) WrapSentenceInWorkMarks();
   return true;
+}
+
+// In Word the sentence under work stands between "{*]" and "[*}", shaded: the confirm turns the
+// marks into the segment's, leaving the sentence takes them away. The recorded range and the
+// source are the text between them.
+void CVelumirDoc::WrapSentenceInWorkMarks() {
+  word::IWordFormView* word = WordView();
+  if (!word) return;
+  const rt::Pos s = lastSelStart, e = lastSelEnd;
+  word->SetSelectionRange(e, e);
+  if (!word->ReplaceSelection(L"[*}")) return;
+  word->SetSelectionRange(s, s);
+  if (!word->ReplaceSelection(L"{*]")) return;
+  lastSelStart = s + 3;
+  lastSelEnd = e + 3;
+  word->SetSelectionRange(lastSelStart, lastSelEnd);
+  word->RunWordMacro(L"DefaultCharShading");
+  curSource = word->GetSelectedText();
+  curWorkSource = curSource;
 }
 
 void CVelumirDoc::AnalyseCurrentSentence() {
@@ -465,7 +485,15 @@ bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
   sel = GetSelectionAndText(start, end);
   const bool editedBefore = links_.view && links_.view->EditedBeforeSentence();
   if (!CaretOnPairCopy) {
-    if (word) return word->CheckTranslationFormatMarks(curPair) == 1;
+    if (word) {
+      if (sel == curSource) return true;
+      if (word->CheckTranslationFormatMarks(curPair) != 1) return false;
+      // The text between the working marks is the sentence now.
+      sel = GetSelectionAndText(start, end);
+      lastSelStart = start;
+      lastSelEnd = end;
+      return true;
+    }
     if (sel == curSource) return true;
     if (editedBefore) {
       platform::ShowMessage(
@@ -582,6 +610,7 @@ bool CVelumirDoc::OnConfirmSentence() {
 void CVelumirDoc::WritePairIntoText(std::wstring rtf) {
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
+      word->SetSelectionRange(lastSelStart, lastSelEnd);
       word->ConfirmSentence(rtf, matchField, CaretOnPairCopy, ProtectMarkup != 0);
     }
     return;

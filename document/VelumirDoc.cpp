@@ -823,7 +823,8 @@ int CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair, b
       word->FindCurrentSentence(SentenceDelimiters, NonDelimiters, source, pair,
                                 word::kSentenceLimit);
     }
-    return -1;
+    // The kinds of the rich-text finder: a sentence, a segment, or nothing.
+    return !source.empty() ? seg::kRawSentence : !pair.empty() ? seg::kSegment : seg::kEndOfText;
   }
   return FindInRichText(source, pair, withRtf);
 }

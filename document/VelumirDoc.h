@@ -429,6 +429,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void InstallProjectHooks();
   bool TakeTableRow();
   bool TakeSentenceAtCaret();
+  void WrapSentenceInWorkMarks();
   void AnalyseCurrentSentence();
   void ShowExistingTarget();
   void QcExistingPair();

@@ -266,50 +266,6 @@ void WordFormView::AddCommands() {
 
 // ---------------------------------------------------------------- the segment operations
 
-void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimiters,
-                                       const std::vector<std::wstring>& nonDelimiters,
-                                       std::wstring& source, std::wstring& pair, int limit) {
-  (void)delimiters, (void)nonDelimiters, (void)limit;
-  source.clear();
-  pair.clear();
-}
-
-std::wstring WordFormView::GetSelectedTextAndRange(rt::Pos& start, rt::Pos& end) {
-  start = end = 0;
-  return {};
-}
-
-void WordFormView::ConfirmSentence(const std::wstring& targetRtf, std::wstring_view matchField,
-                                   bool caretOnPair, bool protect) {
-  (void)targetRtf, (void)matchField, (void)caretOnPair, (void)protect;
-}
-
-int WordFormView::CheckTranslationFormatMarks(const std::wstring& pair) {
-  (void)pair;
-  return 0;
-}
-
-void WordFormView::ExtendSentence(std::wstring& text, const std::vector<std::wstring>& delimiters,
-                                  const std::vector<std::wstring>& nonDelimiters, int limit) {
-  (void)text, (void)delimiters, (void)nonDelimiters, (void)limit;
-}
-
-bool WordFormView::FindText(const std::wstring& text, rt::Pos& start, rt::Pos& end) {
-  (void)text, (void)start, (void)end;
-  return false;
-}
-
-bool WordFormView::ReplaceSelection(const std::wstring& text) {
-  (void)text;
-  return false;
-}
-
-void WordFormView::WriteSegmentTranslation(const std::wstring& target,
-                                           std::wstring_view matchField, bool caretOnPair,
-                                           bool protect) {
-  (void)target, (void)matchField, (void)caretOnPair, (void)protect;
-}
-
 bool WordFormView::CollectSegmentPairs(std::vector<std::wstring>& pairs) {
   (void)pairs;
   return false;

@@ -71,26 +71,37 @@ class WordFormView : public IWordFormView,
   void NewDocument() override;
   std::wstring WindowText() override;
 
-  // The segment operations, the document switches and the layouts come with their own work.
+  // The document switches and the layouts come with their own work.
   void OpenDocument(const std::wstring& path) override { (void)path; }
-  void ToggleProofMode() override {}
+
+  // ---- the current sentence (CurrentSentence.cpp)
   void FindCurrentSentence(const std::vector<std::wstring>& delimiters,
                            const std::vector<std::wstring>& nonDelimiters, std::wstring& source,
                            std::wstring& pair, int limit) override;
-  void LeaveCurrentSegment() override {}
-  std::wstring GetSelectedText() override { return {}; }
-  std::wstring GetSelectedTextAndRange(rt::Pos& start, rt::Pos& end) override;
-  void SetSelectionRange(rt::Pos start, rt::Pos end) override { (void)start, (void)end; }
-  void CollapseSelectionToEnd() override {}
-  void ConfirmSentence(const std::wstring& targetRtf, std::wstring_view matchField,
-                       bool caretOnPair, bool protect) override;
-  int CheckTranslationFormatMarks(const std::wstring& pair) override;
   void ExtendSentence(std::wstring& text, const std::vector<std::wstring>& delimiters,
                       const std::vector<std::wstring>& nonDelimiters, int limit) override;
-  bool FindText(const std::wstring& text, rt::Pos& start, rt::Pos& end) override;
+  // False when the text ends with an entry of the no-split list followed by one blank.
+  static bool IsSentenceEnd(const std::vector<std::wstring>& nonDelimiters,
+                            std::wstring_view text);
+  std::wstring GetSelectedText() override;
+  std::wstring GetSelectedTextAndRange(rt::Pos& start, rt::Pos& end) override;
+  void SetSelectionRange(rt::Pos start, rt::Pos end) override;
+  void CollapseSelectionToEnd() override;
   bool ReplaceSelection(const std::wstring& text) override;
+  bool FindText(const std::wstring& text, rt::Pos& start, rt::Pos& end) override;
+  void GoToTranslationMark() override;
+  // The selection's shading switched (the default character shading).
+  void ToggleShading();
+
+  // ---- writing segments (SegmentWriter.cpp)
+  void ConfirmSentence(const std::wstring& targetRtf, std::wstring_view matchField,
+                       bool caretOnPair, bool protect) override;
   void WriteSegmentTranslation(const std::wstring& target, std::wstring_view matchField,
                                bool caretOnPair, bool protect) override;
+  int CheckTranslationFormatMarks(const std::wstring& pair) override;
+  void LeaveCurrentSegment() override;
+  void ToggleProofMode() override;
+
   void ConvertToSingleLineLayout(int& fileKind) override { (void)fileKind; }
   void ConvertToTwoLineLayout(int& fileKind) override { (void)fileKind; }
   void ConvertToParagraphSegmentLayout(int& fileKind) override { (void)fileKind; }
@@ -99,7 +110,6 @@ class WordFormView : public IWordFormView,
   void SaveDocumentCopy(const std::wstring& path) override { (void)path; }
   void SaveDocumentAs(const std::wstring& path) override { (void)path; }
   void UpdateTargetFile(const std::wstring& bilingualPath) override { (void)bilingualPath; }
-  void GoToTranslationMark() override {}
   void ShowSourceFile() override {}
   void ShowBilingualFile() override {}
   void ShowTargetFile() override {}
@@ -143,6 +153,19 @@ class WordFormView : public IWordFormView,
   void ShowPasteSpecial() override { OpenPasteSpecial(); }
 
   void AddCommands();
+  IWordSelection* Selection() { return app_ ? app_->GetSelection() : nullptr; }
+  // The active document's text of [a, b), clamped to its text; reads leave the selection.
+  std::wstring Read(long a, long b);
+  void Select(long a, long b);
+  // Selected and its text.
+  std::wstring SelectAndRead(long a, long b);
+  // The whole segment around the sentence that begins at s0, selected; false when it is
+  // broken.
+  bool TakeWholeSegment(long s0, long end, int limit, std::wstring& pair);
+  // The target of the segment that begins at s replaced; false when a mark is missing.
+  bool UpdateSegmentTarget(long s, long e, const std::wstring& target, std::wstring_view close);
+  // The marks of a new segment formatted: "{0>" at s, the tail [ts, te) of value length n.
+  void FormatNewSegment(long s, long ts, long te, long n);
   // A file command: a failure other than the user's cancelling is told.
   void RunFileCommand(std::wstring_view command);
 

@@ -165,7 +165,7 @@ TEST_F(ModesTest, DocModeWorksInWord) {
   Doc().MoveCaretToStart();
   EXPECT_EQ(word_.selEnd, 0);
   std::wstring source, pair;
-  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, true), -1);
+  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, true), seg::kRawSentence);
   EXPECT_EQ(source, L"Word holds");
   Doc().LeaveSegmentMarks();
   Doc().SaveWorkingFile(Path(L"w.rtf"));
@@ -178,6 +178,44 @@ TEST_F(ModesTest, DocModeWorksInWord) {
   word_.text.clear();
   Doc().RestoreSelection(3, 4);
   EXPECT_EQ(word_.selStart, 0);
+}
+
+// In Word the translate command puts the sentence it found between the working marks, which
+// the confirm expects; a segment found stays as it is.
+TEST_F(ModesTest, DocModeTranslateWrapsANewSentenceInTheWorkingMarks) {
+  struct Case {
+    const char* name;
+    std::wstring source, pair;
+    std::wstring text;  // Word's text afterwards
+    rt::Pos start, end;
+  };
+  const Case cases[] = {
+      {"a new sentence", L"Two words here. ", L"", L"One. {*]Two words here.[*} Three.", 8, 23},
+      {"an existing segment", L"", L"{0>Two<}00{>Zwei<0}", L"One. Two words here. Three.", 5, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    common::WorkMode = L"Doc";
+    word_.text = L"One. Two words here. Three.";
+    word_.selStart = word_.selEnd = 7;
+    word_.macros.clear();
+    word_.foundSource = c.source;
+    word_.foundPair = c.pair;
+    word_.foundStart = 5;
+    word_.foundEnd = 20;  // the range keeps the full stop, not the blank
+    Doc().OnTranslateCurrentSentence();
+    EXPECT_EQ(word_.text, c.text);
+    EXPECT_EQ(doc::lastSelStart, c.start);
+    EXPECT_EQ(doc::lastSelEnd, c.end);
+    if (c.pair.empty()) {
+      EXPECT_EQ(word_.Selected(), L"Two words here.");
+      EXPECT_EQ(Doc().curSource, L"Two words here.");
+      EXPECT_EQ(word_.macros, std::vector<std::wstring>{L"DefaultCharShading"});
+    } else {
+      EXPECT_EQ(Doc().curSource, L"Two");
+      EXPECT_TRUE(word_.macros.empty());
+    }
+  }
 }
 
 TEST_F(ModesTest, TableModeDoesNothing) {

@@ -9,6 +9,7 @@
 #include "app/PaneView.h"
 #include "cloud/CloudServices.h"
 #include "memory/MatchPopup.h"
+#include "richtext/segments/SegmentView.h"
 #include "table/TableServices.h"
 #include "terms/TermServices.h"
 #include "word/WordServices.h"
@@ -170,9 +171,11 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   std::wstring text;
   rt::Pos selStart = 0, selEnd = 0;
   std::wstring foundSource, foundPair;  // what FindCurrentSentence finds
+  rt::Pos foundStart = -1, foundEnd = -1;  // and the range it records, when set
   int findCalls = 0;
   int saves = 0;
   int leaves = 0;
+  std::vector<std::wstring> macros;  // commands run by name
   std::vector<std::wstring> opened;  // OpenDocument's paths
   // What GetDocumentPath reports: Word's active document, none while empty.
   std::wstring documentFolder, documentName;
@@ -192,6 +195,10 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
     ++findCalls;
     source = foundSource;
     pair = foundPair;
+    if (foundStart >= 0) {
+      seg::lastSelStart = foundStart;
+      seg::lastSelEnd = foundEnd;
+    }
   }
   void LeaveCurrentSegment() override { ++leaves; }
   std::wstring GetSelectedText() override { return Selected(); }
@@ -211,9 +218,14 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   int CheckTranslationFormatMarks(const std::wstring&) override { return 1; }
   void ExtendSentence(std::wstring&, const std::vector<std::wstring>&,
                       const std::vector<std::wstring>&, int) override {}
-  void RunWordMacro(std::wstring_view) override {}
+  void RunWordMacro(std::wstring_view command) override { macros.emplace_back(command); }
   bool FindText(const std::wstring&, rt::Pos&, rt::Pos&) override { return false; }
-  bool ReplaceSelection(const std::wstring&) override { return false; }
+  // As Word's: the inserted text is selected afterwards.
+  bool ReplaceSelection(const std::wstring& with) override {
+    text.replace(selStart, selEnd - selStart, with);
+    selEnd = selStart + static_cast<rt::Pos>(with.size());
+    return true;
+  }
   void WriteSegmentTranslation(const std::wstring&, std::wstring_view, bool, bool) override {}
   void ConvertToSingleLineLayout(int& kind) override { kind = 0; }
   void ConvertToTwoLineLayout(int& kind) override { kind = 0; }

@@ -1,0 +1,438 @@
+// The sentence cycle of the Doc-mode view over small RTF documents: the sentence or segment
+// at the cursor, its extension with the three questions, confirming new and existing
+// sentences with the marks' formats, the working-mark checks, leaving a sentence, batch
+// writing and the proof mode.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppTestSupport.h"
+#include "common/Globals.h"
+#include "document/DocGlobals.h"
+#include "platform/RecordingUi.h"
+#include "platform/Utf.h"
+#include "richtext/Editor.h"
+#include "word/WordFormView.h"
+
+namespace {
+
+using platform::Answer;
+
+// RTF of a plain text: CR a paragraph, VT a line break, TAB a tab, the rest as Unicode.
+std::string Rtf(std::wstring_view text) {
+  std::string body;
+  for (wchar_t c : text) {
+    switch (c) {
+      case L'\r': body += "\\par "; break;
+      case L'\v': body += "\\line "; break;
+      case L'\t': body += "\\tab "; break;
+      case L'{': body += "\\{"; break;
+      case L'}': body += "\\}"; break;
+      case L'\\': body += "\\\\"; break;
+      default:
+        if (c < 128) {
+          body += static_cast<char>(c);
+        } else {
+          body += "\\u" + std::to_string(static_cast<int>(c)) + "?";
+        }
+    }
+  }
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 " + body + "\\par}";
+}
+
+class SentenceTest : public app_test::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    previousFactory_ = word::SetApplicationFactory({});
+    view_ = std::make_unique<word::WordFormView>();
+    ASSERT_TRUE(view_->StartWord());
+    common::TabDelimiter = L"Yes";
+    common::LineBreakDelimiter = L"Yes";
+    common::HideSourceInWord = 0;
+  }
+  void TearDown() override {
+    view_.reset();
+    word::SetApplicationFactory(std::move(previousFactory_));
+    ProgramFolderTest::TearDown();
+  }
+
+  // Each text in a file of its own: opening a file already open only activates it.
+  void Open(std::wstring_view text) {
+    const std::wstring name = L"doc" + std::to_wstring(++opened_) + L".rtf";
+    WriteFile(name, Rtf(text));
+    view_->Application()->GetDocuments().Open(Path(name));
+  }
+  int opened_ = 0;
+  rt::Editor& Ed() { return *view_->ActiveEditor(); }
+  void Select(rt::Pos a, rt::Pos b) { view_->SetSelectionRange(a, b); }
+  rt::Range Sel() {
+    rt::Pos a = -1, b = -1;
+    view_->GetSelectedTextAndRange(a, b);
+    return {a, b};
+  }
+  rt::CharFormat FormatAt(rt::Pos p) { return Ed().Doc().FormatAt(p); }
+  // The first position of what in the text.
+  rt::Pos At(std::wstring_view what) {
+    const std::size_t p = Ed().Text().find(what);
+    EXPECT_NE(p, std::wstring::npos) << platform::WideToUtf8(std::wstring(what));
+    return static_cast<rt::Pos>(p);
+  }
+
+  platform::ScopedRecordingUi ui_;
+  std::unique_ptr<word::WordFormView> view_;
+  word::ApplicationFactory previousFactory_;
+};
+
+TEST_F(SentenceTest, FindCurrentSentence) {
+  struct Case {
+    const char* name;
+    std::wstring text;
+    rt::Pos caret;
+    std::wstring source, pair;
+    rt::Pos start, end;
+    std::vector<std::wstring> nonDelimiters = {};
+    std::vector<std::wstring> delimiters = {};
+    const wchar_t* stopAtTab = L"Yes";
+    const wchar_t* stopAtLineBreak = L"Yes";
+  };
+  const Case cases[] = {
+      {"a full stop and a blank: the blank is in the source, not in the range",
+       L"First one. Second one. ", 0, L"First one. ", L"", 0, 10},
+      {"blanks before the sentence are skipped", L"  First one. Next", 0, L"First one. ", L"", 2,
+       12},
+      {"an abbreviation of the no-split list does not end the sentence",
+       L"See Fig. 1 for it. Next.", 0, L"See Fig. 1 for it. ", L"", 0, 18, {L"Fig."}},
+      {"without the list it does", L"See Fig. 1 for it. Next.", 0, L"See Fig. ", L"", 0, 8},
+      {"a heading number in square brackets ends after its blank", L"[0001] The device. ", 0,
+       L"[0001]", L"", 0, 7},
+      {"full-width brackets need no blank", L"【0001】本发明涉及。", 0, L"【0001】", L"", 0, 6},
+      {"a wide full stop in the second place of a window is in the range",
+       L"本发明涉及一种装置。下一句。", 0, L"本发明涉及一种装置。", L"", 0, 10},
+      {"stop at a tab", L"Name\tValue here. ", 0, L"Name", L"", 0, 4},
+      {"a tab in the first window is taken", L"A\tB c. ", 0, L"A\t", L"", 0, 2},
+      {"no stop at a tab when switched off", L"Name\tValue here. ", 0, L"Name\tValue here. ",
+       L"", 0, 16, {}, {}, L"No"},
+      {"stop at a line break", L"Top line\vnext part. ", 0, L"Top line", L"", 0, 8},
+      {"no stop at a line break when switched off", L"Top line\vnext part. ", 0,
+       L"Top line\vnext part. ", L"", 0, 19, {}, {}, L"Yes", L"No"},
+      {"stop at a paragraph mark", L"No end mark\rNext", 0, L"No end mark", L"", 0, 11},
+      {"a delimiter cuts after its first character", L"alpha, beta gamma. ", 0, L"alpha,", L"",
+       0, 6, {}, {L", "}},
+      {"the next segment stops the sentence before it", L"Plain text{0>S<}00{>T<0}", 0,
+       L"Plain text", L"", 0, 10},
+      {"the cursor before a segment takes it whole", L"{0>Src.<}00{>Tgt.<0} Next.", 0, L"",
+       L"{0>Src.<}00{>Tgt.<0}", 0, 20},
+      {"the cursor in a segment's source takes it whole", L"A. {0>Src.<}00{>Tgt.<0} Next.", 7,
+       L"", L"{0>Src.<}00{>Tgt.<0}", 3, 23},
+      {"a hidden segment", L"{*>Src<}hid<*} Next.", 0, L"", L"{*>Src<}hid<*}", 0, 14},
+      {"seven paragraph marks at the end", L"Text.\r\r\r\r\r\r\r", 5, L"", L"", -7, -7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.text);
+    common::TabDelimiter = c.stopAtTab;
+    common::LineBreakDelimiter = c.stopAtLineBreak;
+    doc::lastSelStart = doc::lastSelEnd = -7;
+    Select(c.caret, c.caret);
+    std::wstring source = L"old", pair = L"old";
+    view_->FindCurrentSentence(c.delimiters, c.nonDelimiters, source, pair, word::kSentenceLimit);
+    EXPECT_EQ(source, c.source);
+    EXPECT_EQ(pair, c.pair);
+    EXPECT_EQ(doc::lastSelStart, c.start);
+    EXPECT_EQ(doc::lastSelEnd, c.end);
+    if (c.start >= 0) EXPECT_EQ(Sel(), (rt::Range{c.start, c.end}));
+  }
+}
+
+TEST_F(SentenceTest, ASelectionIsTakenAsItStands) {
+  Open(L"One two. {0>S<}00{>T<0}");
+  struct Case {
+    rt::Pos a, b;
+    std::wstring source, pair;
+  };
+  const Case cases[] = {{0, 3, L"One", L""}, {9, 23, L"", L"{0>S<}00{>T<0}"}};
+  for (const Case& c : cases) {
+    Select(c.a, c.b);
+    std::wstring source, pair;
+    view_->FindCurrentSentence({}, {}, source, pair, word::kSentenceLimit);
+    EXPECT_EQ(source, c.source);
+    EXPECT_EQ(pair, c.pair);
+    EXPECT_EQ(doc::lastSelStart, c.a);
+    EXPECT_EQ(doc::lastSelEnd, c.b);
+  }
+}
+
+TEST_F(SentenceTest, IsSentenceEnd) {
+  const std::vector<std::wstring> list = {L"Fig.", L"e.g."};
+  struct Case {
+    std::wstring text;
+    bool end;
+  };
+  const Case cases[] = {
+      {L"See Fig. ", false}, {L"See fig. ", true}, {L"See Fig.", true},
+      {L"as e.g. ", false},  {L"Done. ", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(word::WordFormView::IsSentenceEnd(list, c.text), c.end) << platform::WideToUtf8(c.text);
+  EXPECT_TRUE(word::WordFormView::IsSentenceEnd({L""}, L"Done. "));
+}
+
+TEST_F(SentenceTest, ExtendSentenceAsksBeforeEachStop) {
+  struct Case {
+    const char* name;
+    std::wstring text;
+    Answer answer;
+    std::wstring question, caption;
+    std::wstring extended;
+    rt::Pos end;
+  };
+  const std::wstring lineBreak = L"增加内容时碰到一个手动换行符（假回车），是否跨过该手动换行符取句？";
+  const std::wstring tab = L"增加内容时碰到一个制表符，是否跨过该制表符取句？";
+  const std::wstring paragraph = L"增加内容时碰到一个段落符，是否跨过该段落取句？";
+  const Case cases[] = {
+      {"line break, No", L"One. Two\vthree. Four", Answer::No, lineBreak, L"Kaltavisoft",
+       L"One. Two", 8},
+      {"line break, Yes", L"One. Two\vthree. Four", Answer::Yes, lineBreak, L"Kaltavisoft",
+       L"One. Two\vthree. ", 15},
+      {"tab, No", L"One. Two\tthree. Four", Answer::No, tab, L"Kaltavisoft", L"One. Two", 8},
+      {"tab, Yes", L"One. Two\tthree. Four", Answer::Yes, tab, L"Kaltavisoft",
+       L"One. Two\tthree. ", 15},
+      {"paragraph, No", L"One. Two\rthree. Four", Answer::No, paragraph, L"Velumir", L"One. Two",
+       8},
+      {"paragraph, Yes", L"One. Two\rthree. Four", Answer::Yes, paragraph, L"Velumir",
+       L"One. Two\rthree. ", 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.text);
+    ui_.Clear();
+    ui_.answers = {c.answer};
+    Select(0, 4);  // "One."
+    std::wstring text = L"One.";
+    view_->ExtendSentence(text, {}, {}, word::kSentenceLimit);
+    ASSERT_EQ(ui_.shown.size(), 1u);
+    EXPECT_EQ(ui_.shown[0].text, c.question);
+    EXPECT_EQ(ui_.shown[0].caption, c.caption);
+    EXPECT_EQ(ui_.shown[0].buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(ui_.shown[0].icon, platform::Icon::Question);
+    EXPECT_EQ(text, c.extended);
+    EXPECT_EQ(doc::lastSelStart, 0);
+    EXPECT_EQ(doc::lastSelEnd, c.end);
+    EXPECT_EQ(Sel(), (rt::Range{0, c.end}));
+  }
+}
+
+TEST_F(SentenceTest, ExtendSentenceCutsOnlyTheAddedPart) {
+  // Each delimiter is sought in the whole added part " Cc - dd, ee ff. ", so the last listed
+  // one that occurs decides; the ", " of the old sentence does not count.
+  Open(L"A, b. Cc - dd, ee ff. G");
+  Select(0, 5);  // "A, b."
+  std::wstring text = L"A, b.";
+  view_->ExtendSentence(text, {L" - ", L", "}, {}, word::kSentenceLimit);
+  EXPECT_EQ(text, L"A, b. Cc - dd,");
+  EXPECT_EQ(doc::lastSelEnd, 14);
+  EXPECT_TRUE(ui_.Texts().empty());
+}
+
+// What the translate step leaves: the sentence between the working marks, shaded.
+constexpr std::wstring_view kMarked = L"Before. {*]Source text.[*} After.";
+
+TEST_F(SentenceTest, ConfirmANewSentence) {
+  struct Case {
+    const char* name;
+    bool hide;
+    bool withMarks;  // the selection holds the marks
+  };
+  const Case cases[] = {
+      {"source shown", false, false},
+      {"source hidden", true, false},
+      {"the selection holds the marks", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(kMarked);
+    common::HideSourceInWord = c.hide ? 1 : 0;
+    Select(11, 23);
+    view_->RunWordMacro(L"DefaultCharShading");
+    if (c.withMarks) Select(8, 26);
+    // The document hands the target as RTF; its plain text goes in.
+    view_->ConfirmSentence(L"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Target.\\par\r\n}", L"85",
+                           false, true);
+    const std::wstring segment = L"{0>Source text.<}85{>Target.<0}";
+    EXPECT_EQ(Ed().Text(), L"Before. " + segment + L" After.");
+    EXPECT_TRUE(ui_.Texts().empty());
+    EXPECT_EQ(Sel(), (rt::Range{8, 8 + static_cast<rt::Pos>(segment.size())}));
+    const rt::Pos open = 8, source = 11, tail = At(L"<}85{>"), target = At(L"Target."),
+                  close = At(L"<0}");
+    // The three mark runs.
+    for (rt::Pos p : {open, open + 2, tail, tail + 5, close, close + 2}) {
+      const rt::CharFormat f = FormatAt(p);
+      EXPECT_EQ(f.face, L"Courier New") << p;
+      EXPECT_EQ(f.height, 200) << p;
+      EXPECT_TRUE(f.Is(rt::cf::Subscript)) << p;
+      EXPECT_EQ(f.color, 0x800080u) << p;
+    }
+    // The source and the target keep the document's look; the shading is gone; the source is
+    // hidden with the marks.
+    for (rt::Pos p : {source, target}) {
+      const rt::CharFormat f = FormatAt(p);
+      EXPECT_EQ(f.face, L"Times New Roman") << p;
+      EXPECT_EQ(f.height, 240) << p;
+      EXPECT_FALSE(f.Is(rt::cf::Subscript)) << p;
+      EXPECT_EQ(f.Is(rt::cf::Hidden), c.hide && p == source) << p;
+      EXPECT_TRUE(!f.Has(rt::cf::BackColor) || f.Is(rt::cf::AutoBackColor)) << p;
+    }
+    // Hidden with the source: "{0>" through "{>", and "<0}".
+    EXPECT_EQ(Ed().Doc().AllHaveEffect(open, tail + 6, rt::cf::Hidden), c.hide);
+    EXPECT_EQ(Ed().Doc().AllHaveEffect(close, close + 3, rt::cf::Hidden), c.hide);
+    EXPECT_FALSE(Ed().Doc().AnyHasEffect(target, close, rt::cf::Hidden));
+  }
+}
+
+TEST_F(SentenceTest, AMissingWorkingMarkStopsTheConfirm) {
+  struct Case {
+    std::wstring text;
+    rt::Pos a, b;
+    std::wstring message;
+  };
+  const Case cases[] = {
+      {L"Before. Source text.[*} After.", 8, 20, L"翻译格式符{*]未找到。"},
+      {L"Before. {*]Source text. After.", 11, 23, L"翻译格式符[*}未找到。"},
+      {L"Source text.", 0, 12, L"翻译格式符{*]未找到。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.text));
+    Open(c.text);
+    ui_.Clear();
+    Select(c.a, c.b);
+    view_->ConfirmSentence(L"Target.", L"85", false, true);
+    EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{c.message});
+    EXPECT_EQ(Ed().Text(), c.text);
+    EXPECT_FALSE(Ed().Doc().AnyHasEffect(0, Ed().TextLength(), rt::cf::Subscript));
+  }
+}
+
+TEST_F(SentenceTest, ConfirmAnExistingSegmentReplacesOnlyItsTarget) {
+  struct Case {
+    const char* name;
+    std::wstring text;
+    std::wstring after;  // "" when nothing may change
+  };
+  const Case cases[] = {
+      {"a segment", L"{0>Src.<}85K{>Old one.<0} Tail.", L"{0>Src.<}85K{>New.<0} Tail."},
+      {"a hidden segment", L"{*>Src.<}85{>Old one.<*} Tail.", L"{*>Src.<}85{>New.<*} Tail."},
+      {"no target mark in the segment: unchanged", L"{0>Src.<}85K Old.<0} X{>Y<0}", L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.text);
+    ui_.Clear();
+    const rt::Pos close = static_cast<rt::Pos>(c.text.find(L"} ") + 1);
+    Select(0, close);
+    view_->ConfirmSentence(L"New.", L"99", true, true);
+    EXPECT_TRUE(ui_.Texts().empty());
+    if (c.after.empty()) {
+      EXPECT_EQ(Ed().Text(), c.text);
+      continue;
+    }
+    EXPECT_EQ(Ed().Text(), c.after);
+    const rt::Pos behind = static_cast<rt::Pos>(c.after.find(L"} ") + 1);
+    EXPECT_EQ(Sel(), (rt::Range{behind, behind}));
+  }
+}
+
+TEST_F(SentenceTest, CheckTranslationFormatMarks) {
+  struct Case {
+    std::wstring text;
+    int result;
+    std::wstring message;
+  };
+  const Case cases[] = {
+      {L"No marks here.", 0, L"翻译格式已破坏/校对内容有变化，请重新翻译此句。"},
+      {L"Open {*]only.", 0, L"翻译格式已破坏，请重新翻译此句。\n\n请将光标放在{*]前，以恢复翻译格式。"},
+      {L"Wrong [*}order {*]here.", 0,
+       L"翻译格式已破坏，请重新翻译此句。\n\n请将光标放在{*]前，以恢复翻译格式。"},
+      {L"A. {*]Both marks.[*} B.", 1, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.text));
+    Open(c.text);
+    ui_.Clear();
+    Select(0, 0);
+    EXPECT_EQ(view_->CheckTranslationFormatMarks(L""), c.result);
+    EXPECT_EQ(ui_.Texts(), c.message.empty() ? std::vector<std::wstring>{}
+                                             : std::vector<std::wstring>{c.message});
+    if (c.result == 1) EXPECT_EQ(view_->GetSelectedText(), L"Both marks.");
+  }
+}
+
+TEST_F(SentenceTest, LeavingTheSentenceTakesTheMarksAway) {
+  struct Case {
+    const char* name;
+    rt::Pos a, b;
+    rt::Range after;
+  };
+  // "A. {*]Bb cc.[*} D."
+  const Case cases[] = {
+      {"the sentence selected", 6, 12, {3, 9}},
+      {"a cursor between the marks goes to the sentence's start", 8, 8, {3, 3}},
+      {"a cursor behind the sentence keeps its character", 17, 17, {11, 11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(L"A. {*]Bb cc.[*} D.");
+    Select(6, 12);
+    view_->RunWordMacro(L"DefaultCharShading");
+    doc::CaretOnPairCopy = false;
+    Select(c.a, c.b);
+    view_->LeaveCurrentSegment();
+    EXPECT_EQ(Ed().Text(), L"A. Bb cc. D.");
+    EXPECT_EQ(Sel(), c.after);
+    EXPECT_FALSE(Ed().Doc().FormatAt(4).Has(rt::cf::BackColor) &&
+                 !Ed().Doc().FormatAt(4).Is(rt::cf::AutoBackColor));
+  }
+}
+
+TEST_F(SentenceTest, WriteSegmentTranslationAroundAPlainSentence) {
+  Open(L"One two. Next.");
+  Select(0, 8);
+  view_->WriteSegmentTranslation(L"Eins zwei.", L"00", false, true);
+  const std::wstring segment = L"{0>One two.<}00{>Eins zwei.<0}";
+  EXPECT_EQ(Ed().Text(), segment + L" Next.");
+  const rt::Pos behind = static_cast<rt::Pos>(segment.size());
+  EXPECT_EQ(Sel(), (rt::Range{behind, behind}));
+  EXPECT_EQ(FormatAt(0).face, L"Courier New");
+  EXPECT_EQ(FormatAt(At(L"Eins")).face, L"Times New Roman");
+}
+
+TEST_F(SentenceTest, FindTextWrapsAndTheTranslationMarkIsFound) {
+  Open(L"A {*]mark. B and more.");
+  Select(12, 12);
+  rt::Pos a = -1, b = -1;
+  EXPECT_TRUE(view_->FindText(L"mark", a, b));  // only before the cursor
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 9);
+  EXPECT_FALSE(view_->FindText(L"absent", a, b));
+  Select(15, 15);
+  view_->GoToTranslationMark();
+  EXPECT_EQ(Sel(), (rt::Range{2, 2}));
+}
+
+TEST_F(SentenceTest, ProofModeTwiceComesBack) {
+  Open(L"Text.");
+  common::ProofMarkOn = 0;
+  word::IWordDocument& document = *view_->Application()->GetActiveDocument();
+  view_->ToggleProofMode();
+  EXPECT_TRUE(document.GetTrackRevisions());
+  EXPECT_EQ(common::ProofMarkOn, 1);
+  EXPECT_EQ(Config(L"RQX60", L"ProofMark"), L"YES");
+  view_->ToggleProofMode();
+  EXPECT_FALSE(document.GetTrackRevisions());
+  EXPECT_EQ(common::ProofMarkOn, 0);
+  EXPECT_EQ(Config(L"RQX60", L"ProofMark"), L"NO");
+}
+
+}  // namespace

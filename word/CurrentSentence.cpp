@@ -1,0 +1,428 @@
+// The sentence cycle's reading side in mode "Doc": the sentence or segment at the cursor, its
+// extension to the next sentence end, and the selection operations the document's commands
+// use. Windows of two or three characters are read from the document's model directly; only
+// the ranges the commands act on are selected, so a scan does not flood the view with
+// selection changes.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Globals.h"
+#include "document/DocGlobals.h"
+#include "platform/ui.h"
+#include "richtext/Editor.h"
+#include "richtext/segments/SegmentView.h"
+#include "word/WordFormView.h"
+
+namespace word {
+
+namespace {
+
+constexpr auto npos = std::wstring::npos;
+constexpr wchar_t kCr = L'\r', kLf = L'\n', kVt = L'\v', kTab = L'\t';
+constexpr wchar_t kWideSpace = L'\x3000';
+
+bool Has(std::wstring_view text, std::wstring_view what) { return text.find(what) != npos; }
+bool HasChar(std::wstring_view text, wchar_t c) { return text.find(c) != npos; }
+
+// The one-character marks that end a sentence wherever they stand.
+constexpr std::wstring_view kWideEnds = L"。？！；：";
+
+// A window that ends a sentence; at is where its mark stands in it.
+bool IsEndWindow(std::wstring_view window, std::size_t& at) {
+  static constexpr std::wstring_view kExact[] = {L". ", L"? ", L"! ", L"; ", L": "};
+  for (std::wstring_view e : kExact)
+    if (window == e) {
+      at = 0;
+      return true;
+    }
+  at = window.find_first_of(kWideEnds);
+  return at != npos;
+}
+
+// A selection that holds a whole segment, plain or hidden.
+bool IsSegmentText(std::wstring_view t) {
+  return (Has(t, L"{*>") && Has(t, L"<}") && Has(t, L"{>") && Has(t, L"<*}")) ||
+         (Has(t, L"{0>") && Has(t, L"<}") && Has(t, L"{>") && Has(t, L"<0}"));
+}
+
+// Opening bracket of a heading number and the window that closes it.
+bool ClosesHeading(std::wstring_view head, std::wstring_view window) {
+  if (head.empty() || window.empty()) return false;
+  switch (head[0]) {
+    case L'[':
+      return window == L"] ";
+    case L'［':
+      return window[0] == L'］';
+    case L'【':
+      return window[0] == L'】';
+    case L'〖':
+      return window[0] == L'〗';
+    default:
+      return false;
+  }
+}
+
+bool IsBlankChar(wchar_t c) { return c == L' ' || c == kWideSpace; }
+
+bool Yes(const std::wstring& setting) { return setting == L"Yes"; }
+
+// Cut after the first character of each delimiter in turn: the end becomes origin plus the
+// delimiter's place in the searched text plus one.
+template <typename SearchedFn, typename CutFn>
+void CutAtDelimiters(const std::vector<std::wstring>& delimiters, long origin,
+                     SearchedFn searched, CutFn cut) {
+  for (const std::wstring& d : delimiters) {
+    if (d.empty()) continue;
+    const std::size_t p = searched().find(d);
+    if (p != npos) cut(origin + static_cast<long>(p) + 1);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- reading and selecting
+
+std::wstring WordFormView::Read(long a, long b) {
+  const rt::Editor* editor = ActiveEditor();
+  if (!editor) return {};
+  const long length = editor->TextLength();
+  a = std::clamp<long>(a, 0, length);
+  b = std::clamp<long>(b, a, length);
+  return editor->TextRange(a, b);
+}
+
+void WordFormView::Select(long a, long b) {
+  IWordSelection* selection = Selection();
+  if (!selection) return;
+  selection->SetStart(a);
+  selection->SetEnd(b);
+}
+
+std::wstring WordFormView::SelectAndRead(long a, long b) {
+  IWordSelection* selection = Selection();
+  if (!selection) return {};
+  Select(a, b);
+  return selection->GetText();
+}
+
+// ---------------------------------------------------------------- the sentence at the cursor
+
+bool WordFormView::IsSentenceEnd(const std::vector<std::wstring>& nonDelimiters,
+                                 std::wstring_view text) {
+  for (const std::wstring& w : nonDelimiters) {
+    if (w.empty()) continue;  // an empty entry would refuse every end before a blank
+    if (text.size() > w.size() && text.back() == L' ' &&
+        text.substr(text.size() - w.size() - 1, w.size()) == w) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WordFormView::TakeWholeSegment(long s0, long end, int limit, std::wstring& pair) {
+  rt::Editor* editor = ActiveEditor();
+  if (!editor) return false;
+  const long from = std::max<long>(end - 1, s0);
+  const long to = std::min<long>(from + limit + 3, editor->TextLength());
+  const rt::Pos plainClose = editor->FindText(from, to, L"<0}", rt::find::Down | rt::find::MatchCase);
+  const rt::Pos hiddenClose = editor->FindText(from, to, L"<*}", rt::find::Down | rt::find::MatchCase);
+  if (plainClose < 0 && hiddenClose < 0) return false;
+  long start = 0, close = 0;
+  if (plainClose >= 0 && (hiddenClose < 0 || plainClose < hiddenClose)) {
+    seg::FixedSentenceSettings settings;
+    seg::FoundSegment found;
+    if (!seg::SegmentView(*editor, settings).FindSegmentAt(s0, to, &found, false, false))
+      return false;
+    start = found.start;
+    close = found.end;
+  } else {
+    // A hidden segment opens with its own mark, not with a plain segment's.
+    const rt::Pos open = editor->FindText(s0 + 2, std::max<long>(s0 - limit, 0), L"{*>",
+                                          rt::find::MatchCase);
+    if (open < 0) return false;
+    start = open;
+    close = hiddenClose + 3;
+  }
+  pair = SelectAndRead(start, close);
+  doc::lastSelStart = start;
+  doc::lastSelEnd = close;
+  return true;
+}
+
+void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimiters,
+                                       const std::vector<std::wstring>& nonDelimiters,
+                                       std::wstring& source, std::wstring& pair, int limit) {
+  IWordSelection* selection = Selection();
+  if (!selection) return;
+  TakeFocus();
+  source.clear();
+  pair.clear();
+  long s = selection->GetStart();
+  long e = selection->GetEnd();
+  if (s != e) {
+    const std::wstring t = selection->GetText();
+    (IsSegmentText(t) ? pair : source) = t;
+    doc::lastSelStart = s;
+    doc::lastSelEnd = e;
+    return;
+  }
+
+  // To the sentence's start over blanks and line ends.
+  int loneMarks = 0;
+  std::wstring head;
+  for (;;) {
+    head = Read(s, e + 2);
+    if (head == L"\r" && ++loneMarks > 6) return;  // the end of the document
+    if (head.empty()) return;
+    if (head == L"\r\n" || head == L"\n\r") {
+      s += 2;
+      e += 2;
+    } else if (head[0] == kCr || head[0] == kLf || head[0] == kVt || HasChar(head, kCr) ||
+               HasChar(head, kLf) || head[0] == kWideSpace || head[0] == L' ' ||
+               head[0] == kTab) {
+      ++s;
+      ++e;
+    } else {
+      break;
+    }
+  }
+  const long s0 = s;
+  const std::wstring opening = Read(s0, s0 + 3);
+  if (opening == L"{*>" || opening == L"{0>") {
+    long end = s0;
+    if (opening == L"{0>") {
+      seg::FixedSentenceSettings settings;
+      seg::FoundSegment found;
+      if (seg::SegmentView(*ActiveEditor(), settings)
+              .FindSegmentAt(s0, s0 + 3 + limit + 3, &found, false, false)) {
+        end = found.end;
+      }
+    } else {
+      const rt::Pos close = ActiveEditor()->FindText(s0 + 3, s0 + 3 + limit + 3, L"<*}",
+                                                     rt::find::Down | rt::find::MatchCase);
+      if (close >= 0) end = close + 3;
+    }
+    pair = SelectAndRead(s0, end);
+    doc::lastSelStart = s0;
+    doc::lastSelEnd = end;
+    return;
+  }
+
+  long end = e;
+  long k = e;
+  bool finished = false;  // finish: source is read from the range, then cut
+  bool cut = false;       // source already read: only the cut follows
+  const bool stopAtTab = Yes(common::TabDelimiter);
+  const bool stopAtLineBreak = Yes(common::LineBreakDelimiter);
+  for (int i = 0; i < limit && !finished && !cut; ++i) {
+    const std::wstring t = Read(k, k + 2);
+    if (t.empty()) break;
+    if (stopAtTab && HasChar(t, kTab) && end > s0) break;
+    if (stopAtLineBreak && HasChar(t, kVt) && end > s0) break;
+    if ((HasChar(t, kCr) || HasChar(t, kLf)) && end > s0) break;
+    if (i > 0 && (Has(t, L"{*") || Has(t, L"{0"))) {
+      if (end > s0) --end;
+      break;
+    }
+    if (Has(t, L"<}")) {
+      if (!TakeWholeSegment(s0, end, limit, pair)) pair.clear();
+      return;
+    }
+    std::size_t at = 0;
+    if (IsEndWindow(t, at)) {
+      if (Has(Read(k + 2, k + 4), L"<}")) {
+        if (!TakeWholeSegment(s0, end, limit, pair)) pair.clear();
+        return;
+      }
+      source = Read(s0, k + 2);
+      if (IsSentenceEnd(nonDelimiters, source)) {
+        // The range takes the mark wherever it stands in the window (a blank after it stays
+        // out).
+        end = std::max<long>(end, k + static_cast<long>(at) + 1);
+        cut = true;
+        continue;
+      }
+      source.clear();
+    }
+    if (ClosesHeading(head, t)) {
+      source = Read(s0, k + 1);
+      // A full-width bracket needs no blank after it: the next sentence's first character
+      // stays out of the range.
+      end = (t.size() > 1 && (t == L"] " || IsBlankChar(t[1]))) ? k + 2 : k + 1;
+      cut = true;
+      continue;
+    }
+    end = k + 2;
+    ++k;
+  }
+  end = std::min<long>(end, ActiveEditor()->TextLength());
+  if (!cut) source = Read(s0, end);
+  // Each delimiter is sought in the text the earlier ones left.
+  CutAtDelimiters(
+      delimiters, s0, [&] { return source; },
+      [&](long cutEnd) {
+        end = cutEnd;
+        source = Read(s0, end);
+      });
+  Select(s0, end);
+  doc::lastSelStart = s0;
+  doc::lastSelEnd = end;
+  pair.clear();
+}
+
+void WordFormView::ExtendSentence(std::wstring& text, const std::vector<std::wstring>& delimiters,
+                                  const std::vector<std::wstring>& nonDelimiters, int limit) {
+  IWordSelection* selection = Selection();
+  if (!selection) return;
+  TakeFocus();
+  const std::wstring old = selection->GetText();
+  const long start = selection->GetStart();
+  long end = selection->GetEnd();
+  const long end0 = end;
+  long k = end;
+  const bool stopAtTab = Yes(common::TabDelimiter);
+  const bool stopAtLineBreak = Yes(common::LineBreakDelimiter);
+  // Shows the stretch so far and asks whether to go on across the stop at k.
+  const auto crossing = [&](long shown, std::wstring_view question, std::wstring_view caption) {
+    Select(start, shown);
+    ToggleShading();
+    RunWordMacro(L"DefaultCharShading");
+    return platform::ShowMessage(question, caption, platform::Buttons::YesNo,
+                                 platform::Icon::Question) == platform::Answer::Yes;
+  };
+  bool readSource = true;  // the source is read from the range at the end
+  for (int i = 0; i < limit; ++i) {
+    const std::wstring t = Read(k, k + 2);
+    if (t.empty()) break;
+    if (stopAtLineBreak && t[0] == kVt && end > start &&
+        !crossing(k, L"增加内容时碰到一个手动换行符（假回车），是否跨过该手动换行符取句？",
+                  L"Kaltavisoft")) {
+      end = k;
+      break;
+    }
+    if (stopAtTab && t[0] == kTab && end > start &&
+        !crossing(k, L"增加内容时碰到一个制表符，是否跨过该制表符取句？", L"Kaltavisoft")) {
+      end = k;
+      break;
+    }
+    if ((t[0] == kCr || t[0] == kLf) && end > start &&
+        !crossing(k + 1, L"增加内容时碰到一个段落符，是否跨过该段落取句？", L"Velumir")) {
+      end = k;
+      break;
+    }
+    if (Has(t, L"{*")) {
+      if (end > start) end = k;
+      break;
+    }
+    std::size_t at = 0;
+    if (IsEndWindow(t, at)) {
+      const std::wstring source = Read(start, k + 2);
+      if (IsSentenceEnd(nonDelimiters, source)) {
+        text = source;
+        end = std::max<long>(end, k + static_cast<long>(at) + 1);
+        readSource = false;
+        break;
+      }
+    }
+    end = k + 2;
+    ++k;
+  }
+  end = std::min<long>(end, ActiveEditor()->TextLength());
+  if (readSource) text = Read(start, end);
+  // Only the added part is cut; every delimiter is sought in all of it.
+  if (text.size() > old.size()) {
+    const std::wstring added = text.substr(old.size());
+    CutAtDelimiters(
+        delimiters, end0, [&] { return added; },
+        [&](long cutEnd) {
+          end = cutEnd;
+          text = Read(start, end);
+        });
+  }
+  Select(start, end);
+  doc::lastSelStart = start;
+  doc::lastSelEnd = end;
+}
+
+// ---------------------------------------------------------------- the selection
+
+std::wstring WordFormView::GetSelectedText() {
+  IWordSelection* selection = Selection();
+  if (!selection) return {};
+  TakeFocus();
+  if (selection->GetStart() == selection->GetEnd()) return {};
+  return selection->GetText();
+}
+
+std::wstring WordFormView::GetSelectedTextAndRange(rt::Pos& start, rt::Pos& end) {
+  IWordSelection* selection = Selection();
+  if (!selection) return {};
+  TakeFocus();
+  start = selection->GetStart();
+  end = selection->GetEnd();
+  return start == end ? std::wstring() : selection->GetText();
+}
+
+void WordFormView::SetSelectionRange(rt::Pos start, rt::Pos end) {
+  if (!Selection()) return;
+  TakeFocus();
+  Select(start, end);
+}
+
+void WordFormView::CollapseSelectionToEnd() {
+  IWordSelection* selection = Selection();
+  if (!selection) return;
+  TakeFocus();
+  const long end = selection->GetEnd();
+  Select(end, end);
+}
+
+bool WordFormView::ReplaceSelection(const std::wstring& text) {
+  IWordSelection* selection = Selection();
+  if (!selection) return false;
+  TakeFocus();
+  try {
+    selection->SetText(text);
+  } catch (const WordError&) {
+    return false;
+  }
+  Redraw();
+  return true;
+}
+
+bool WordFormView::FindText(const std::wstring& text, rt::Pos& start, rt::Pos& end) {
+  IWordSelection* selection = Selection();
+  if (!selection) return false;
+  IWordFind& find = selection->GetFind();
+  find.ClearFormatting();
+  find.SetText(text);
+  find.SetWrap(1);
+  find.SetMatchCase(true);
+  if (!find.Execute()) return false;
+  start = selection->GetStart();
+  end = selection->GetEnd();
+  return true;
+}
+
+void WordFormView::GoToTranslationMark() {
+  if (!Selection()) return;
+  TakeFocus();
+  rt::Pos start = 0, end = 0;
+  if (FindText(L"{*]", start, end)) Select(start, start);
+}
+
+void WordFormView::ToggleShading() {
+  IWordSelection* selection = Selection();
+  if (!selection) return;
+  TakeFocus();
+  try {
+    selection->SetFont(*selection->GetFont());
+  } catch (const WordError&) {
+    // The shading below is what counts.
+  }
+  RunWordMacro(L"DefaultCharShading");
+}
+
+}  // namespace word

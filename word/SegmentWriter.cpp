@@ -1,0 +1,260 @@
+// The sentence cycle's writing side in mode "Doc": a confirmed sentence becomes the segment
+// "{0>" source "<}" value "{>" target "<0}" in the document, its marks small violet Courier
+// subscript (hidden with the source when the source is to be hidden); the working marks "{*]"
+// and "[*}" around the sentence under work are checked and taken away; the proof mode is the
+// document's revision tracking.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "document/DocGlobals.h"
+#include "platform/Utf.h"
+#include "platform/ui.h"
+#include "richtext/Editor.h"
+#include "richtext/RtfTextFunctions.h"
+#include "word/WordFormView.h"
+
+namespace word {
+
+namespace {
+
+constexpr auto npos = std::wstring::npos;
+// Word's colour value of violet (BGR).
+constexpr int kViolet = 0x800080;
+constexpr int kOn = 3;
+
+constexpr std::wstring_view kNoOpenMark = L"翻译格式符{*]未找到。";
+constexpr std::wstring_view kNoCloseMark = L"翻译格式符[*}未找到。";
+
+void SetMarkFormat(IWordFont& font) {
+  font.SetSize(10);
+  font.SetName(L"Courier New");
+  font.SetSubscript(kOn);
+  font.SetColor(kViolet);
+}
+
+// The document hands its target as RTF; the text goes in plain and takes the source's format.
+std::wstring PlainTarget(const std::wstring& target) { return rt::RtfToPlainText(target); }
+
+bool HideSource() { return common::HideSourceInWord == 1; }
+
+// An existing segment, hidden or not, and the mark that closes it.
+bool IsSegment(std::wstring_view t) { return t.find(L"{*>") != npos || t.find(L"{0>") != npos; }
+std::wstring_view CloseOf(std::wstring_view t) {
+  return t.find(L"{*>") != npos ? L"<*}" : L"<0}";
+}
+
+}  // namespace
+
+bool WordFormView::UpdateSegmentTarget(long s, long e, const std::wstring& target,
+                                       std::wstring_view close) {
+  Select(s, s);
+  rt::Pos openStart = 0, openEnd = 0, closeStart = 0, closeEnd = 0;
+  // The search goes on at the document's start: a mark found outside the segment is not its.
+  if (!FindText(L"{>", openStart, openEnd) || openStart < s || openEnd > e) return false;
+  if (!FindText(std::wstring(close), closeStart, closeEnd) || closeStart < openEnd ||
+      closeEnd > e) {
+    return false;
+  }
+  Select(openStart + 2, closeEnd - 3);
+  IWordSelection* selection = Selection();
+  selection->SetText(target);
+  const long end = selection->GetEnd();
+  Select(end + 3, end + 3);
+  return true;
+}
+
+void WordFormView::FormatNewSegment(long s, long ts, long te, long n) {
+  IWordSelection* selection = Selection();
+  Select(ts, ts + n + 4);  // "<}" value "{>"
+  std::unique_ptr<IWordFont> font = selection->GetFont();
+  SetMarkFormat(*font);
+  selection->SetFont(*font);
+  if (HideSource()) {
+    Select(s, ts + n + 4);
+    std::unique_ptr<IWordFont> hidden = selection->GetFont();
+    hidden->SetHidden(kOn);
+    selection->SetFont(*hidden);
+  }
+  Select(te - 3, te);  // "<0}"
+  font = selection->GetFont();
+  SetMarkFormat(*font);
+  if (HideSource()) font->SetHidden(kOn);
+  selection->SetFont(*font);
+}
+
+void WordFormView::ConfirmSentence(const std::wstring& targetRtf, std::wstring_view matchField,
+                                   bool caretOnPair, bool protect) {
+  (void)protect;  // the document's marks carry no protection here
+  IWordSelection* selection = Selection();
+  if (!selection) return;
+  TakeFocus();
+  const std::wstring target = PlainTarget(targetRtf);
+  const std::wstring value(matchField);
+  try {
+    long s = selection->GetStart();
+    long e = selection->GetEnd();
+    const std::wstring t = selection->GetText();
+    if (caretOnPair && IsSegment(t)) {
+      UpdateSegmentTarget(s, e, target, CloseOf(t));
+    } else {
+      // The working marks stand right outside the sentence unless it was selected with them.
+      if (t.find(L"{*]") == npos && t.find(L"[*}") == npos) {
+        s -= 3;
+        e += 3;
+      }
+      // Both marks are checked before anything changes: writing over characters that are not
+      // the marks would take the translator's text.
+      if (s < 0 || Read(s, s + 3) != L"{*]") {
+        platform::ShowMessage(kNoOpenMark);
+        return;
+      }
+      if (e - 3 < s + 3 || Read(e - 3, e) != L"[*}") {
+        platform::ShowMessage(kNoCloseMark);
+        return;
+      }
+      // The shading was the sentence's, between the marks.
+      Select(s + 3, e - 3);
+      ToggleShading();
+      Select(s, s + 3);
+      selection->SetText(L"");
+      selection->SetText(L"{0>");
+      std::unique_ptr<IWordFont> font = selection->GetFont();
+      SetMarkFormat(*font);
+      selection->SetFont(*font);
+      Select(e - 3, e);
+      selection->SetText(L"");
+      selection->SetText(L"<}" + value + L"{>" + target + L"<0}");
+      // Only the spacing of the inserted tail changes; its target keeps the source's look.
+      font = selection->GetFont();
+      font->SetSpacing(0);
+      selection->SetFont(*font);
+      const long ts = selection->GetStart();
+      const long te = selection->GetEnd();
+      FormatNewSegment(s, ts, te, static_cast<long>(value.size()));
+      Select(s, te);
+    }
+  } catch (const WordError& error) {
+    platform::ShowMessage(platform::Utf8ToWide(error.what()));
+  }
+  Redraw();
+}
+
+void WordFormView::WriteSegmentTranslation(const std::wstring& target,
+                                           std::wstring_view matchField, bool caretOnPair,
+                                           bool protect) {
+  (void)protect;
+  IWordSelection* selection = Selection();
+  if (!selection) return;
+  TakeFocus();
+  const std::wstring plain = PlainTarget(target);
+  const std::wstring value(matchField);
+  try {
+    const long s = selection->GetStart();
+    long e = selection->GetEnd();
+    const std::wstring t = selection->GetText();
+    if (caretOnPair && IsSegment(t)) {
+      UpdateSegmentTarget(s, e, plain, CloseOf(t));
+    } else {
+      Select(s, s);
+      selection->SetText(L"{0>");
+      std::unique_ptr<IWordFont> font = selection->GetFont();
+      SetMarkFormat(*font);
+      selection->SetFont(*font);
+      e += 3;
+      Select(e, e);
+      selection->SetText(L"<}" + value + L"{>" + plain + L"<0}");
+      const long ts = selection->GetStart();
+      const long te = selection->GetEnd();
+      FormatNewSegment(s, ts, te, static_cast<long>(value.size()));
+      Select(te, te);
+    }
+  } catch (const WordError& error) {
+    platform::ShowMessage(platform::Utf8ToWide(error.what()));
+  }
+  Redraw();
+}
+
+int WordFormView::CheckTranslationFormatMarks(const std::wstring& pair) {
+  (void)pair;
+  if (!Selection()) return 0;
+  TakeFocus();
+  rt::Pos openStart = 0, openEnd = 0, closeStart = 0, closeEnd = 0;
+  if (!FindText(L"{*]", openStart, openEnd)) {
+    platform::ShowMessage(L"翻译格式已破坏/校对内容有变化，请重新翻译此句。");
+    return 0;
+  }
+  // A "[*}" only before the "{*]" (found by going on at the start) closes nothing.
+  if (!FindText(L"[*}", closeStart, closeEnd) || closeStart < openEnd) {
+    platform::ShowMessage(L"翻译格式已破坏，请重新翻译此句。\n\n请将光标放在{*]前，以恢复翻译格式。");
+    return 0;
+  }
+  Select(openEnd, closeStart);
+  return 1;
+}
+
+void WordFormView::LeaveCurrentSegment() {
+  IWordSelection* selection = Selection();
+  if (!selection) return;
+  TakeFocus();
+  try {
+    long s0 = selection->GetStart();
+    long e0 = selection->GetEnd();
+    std::wstring t = selection->GetText();
+    const auto confirmedSegment = [](const std::wstring& text) {
+      return text.starts_with(L"{0>") && text.size() >= 6 && text.find(L"<0}") == text.size() - 3;
+    };
+    if (doc::CaretOnPairCopy) {
+      if (confirmedSegment(t)) {
+        RunWordMacro(L"DefaultCharShading");
+      } else {
+        t = SelectAndRead(doc::lastSelStart, doc::lastSelEnd);
+        if (confirmedSegment(t)) RunWordMacro(L"DefaultCharShading");
+      }
+      Select(s0, e0);
+    }
+    if (t.find(L"{*]") != npos) e0 = s0;
+    rt::Pos a = 0, b = 0, c = 0, d = 0;
+    // A cursor between the marks goes to the sentence's start.
+    if (FindText(L"{*]", a, b) && t.empty() && s0 > a && FindText(L"[*}", c, d) && s0 < d) {
+      Select(b, b);
+      s0 = e0 = b;
+    }
+    rt::Pos x = 0, xEnd = 0;
+    if (FindText(L"{*]", x, xEnd)) {
+      selection->SetText(L"");
+      const long shift = s0 >= x + 3 ? 3 : s0 == x + 2 ? 2 : s0 == x + 1 ? 1 : 0;
+      s0 -= shift;
+      e0 -= shift;
+      if (FindText(L"[*}", c, d)) {
+        selection->SetText(L"");
+        const long back = s0 >= d ? 3 : s0 == d - 1 ? 2 : s0 == d - 2 ? 1 : 0;
+        s0 -= back;
+        e0 -= back;
+        if (c >= x) {
+          Select(x, c);
+          ToggleShading();
+        }
+      }
+    }
+    Select(s0, e0);
+  } catch (const WordError& error) {
+    platform::ShowMessage(platform::Utf8ToWide(error.what()));
+  }
+  Redraw();
+}
+
+void WordFormView::ToggleProofMode() {
+  TakeFocus();
+  IWordDocument* document = app_ ? app_->GetActiveDocument() : nullptr;
+  if (!document) return;
+  const bool on = common::ProofMarkOn != 1;
+  document->SetTrackRevisions(on);
+  document->Activate();
+  common::ProofMarkOn = on ? 1 : 0;
+  common::settings::WriteText(common::settings::keys::ProofMark, on ? L"YES" : L"NO");
+}
+
+}  // namespace word

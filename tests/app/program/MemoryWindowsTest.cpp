@@ -36,10 +36,7 @@ class MemoryWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(app_test::CopyBuiltKnowledgeBase(program.Home()))
-        << "the build makes its knowledge bases";
-    ASSERT_TRUE(program.Start());
-    program.Settle();
+    ASSERT_TRUE(app_test::StartOverBuiltKnowledgeBase(program));
     frame = dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
     document = dynamic_cast<doc::CVelumirDoc*>(app::TheApp().document.get());
     ASSERT_TRUE(frame && document);

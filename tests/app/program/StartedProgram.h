@@ -102,6 +102,18 @@ inline bool CopyBuiltKnowledgeBase(const std::filesystem::path& home) {
   return true;
 }
 
+// Starts the program over the build's knowledge base; false (with a failure noted when the
+// build has not made it) when it did not start.
+inline bool StartOverBuiltKnowledgeBase(StartedProgram& program) {
+  if (!CopyBuiltKnowledgeBase(program.Home())) {
+    ADD_FAILURE() << "the build makes its knowledge bases";
+    return false;
+  }
+  if (!program.Start()) return false;
+  program.Settle();
+  return true;
+}
+
 // Calls run (which opens a modal dialog of type T); act works the dialog once it is on screen,
 // and a dialog act leaves open is then cancelled. True when such a dialog was seen.
 template <typename T>

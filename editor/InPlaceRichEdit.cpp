@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cwctype>
+#include <optional>
 
 #include "cloud/CloudServices.h"
 #include "common/Globals.h"
@@ -46,6 +47,25 @@ bool IsForwardMotion(int key) {
 bool ImeOn() { return common::ImeEnabled == L"Yes"; }
 bool ChineseTarget() { return common::IsChineseTargetLanguage(common::DirectionCode); }
 bool VuPlusPlusOn() { return common::TmPlusPlusEnabled != 0; }
+
+// Where Backspace at the start of a unit's target (or Delete at its end) puts the caret: past the
+// hidden head (end) and the mark beyond it. The control's own deletion would skip the hidden
+// text and take the mark.
+std::optional<Pos> PastHiddenUnitEdge(bool backward, Pos caret, std::wstring_view t) {
+  Pos s = caret, e = caret;
+  bool targetEmpty = false;
+  if (!FindEnclosingUnit(s, e, targetEmpty, t)) return std::nullopt;
+  const Pos n = static_cast<Pos>(t.size());
+  const auto markAt = [&](Pos p) { return p >= 0 && p < n && t[static_cast<std::size_t>(p)] == kBoundaryMark; };
+  if (backward) {
+    const std::size_t first = t.find(L'|', static_cast<std::size_t>(s));
+    const std::size_t second = first == std::wstring_view::npos ? first : t.find(L'|', first + 1);
+    if (second == std::wstring_view::npos || static_cast<Pos>(second) + 1 != caret) return std::nullopt;
+    return markAt(s - 1) ? s - 1 : s;
+  }
+  if (caret != e - 2) return std::nullopt;
+  return markAt(e) ? e + 1 : e;
+}
 
 bool PopupOpen(PopupSlot slot) {
   const IPopupWindow* popup = PopupIn(slot);
@@ -486,6 +506,11 @@ bool CInPlaceRichEdit::SmartDelete(int key) {
       Redraw();
       return true;
     }
+    if (const std::optional<Pos> past = PastHiddenUnitEdge(key == vk::Back, sel.start, t)) {
+      editor_.SetSel(*past, *past);
+      Redraw();
+      return true;
+    }
   } else if (sel.end - sel.start == 1 && markAt(sel.start)) {
     const bool touchesUnit = (sel.start > 0 && t[static_cast<std::size_t>(sel.start - 1)] == L'}') ||
                              (sel.end < len && t[static_cast<std::size_t>(sel.end)] == L'{');
@@ -514,7 +539,7 @@ bool CInPlaceRichEdit::SmartDelete(int key) {
   } else {
     editor_.DeleteForward();
   }
-  CleanUpUnitAt();
+  CleanUpUnitAt(true);
   Redraw();
   return true;
 }
@@ -532,12 +557,18 @@ void CInPlaceRichEdit::RunAfterKey() {
 }
 
 // After a key the caret is taken out of the unit it stands in, to the unit's start; a unit whose
-// target was emptied goes with its two marks.
-void CInPlaceRichEdit::CleanUpUnitAt() {
+// target was emptied goes with its two marks. A deletion inside a target leaves the caret where
+// it deleted, so that the next Backspace or Delete takes the next character of that target.
+void CInPlaceRichEdit::CleanUpUnitAt(bool afterDeletion) {
   const std::wstring t = editor_.Text();
   Pos s = editor_.GetSel().start, e = editor_.GetSel().end;
   bool targetEmpty = false;
   if (!FindEnclosingUnit(s, e, targetEmpty, t)) return;
+  if (afterDeletion && !targetEmpty) {
+    rememberedSelStart = editor_.GetSel().start;
+    rememberedSelEnd = editor_.GetSel().end;
+    return;
+  }
   ProtectionLifted lifted(protection_);
   if (targetEmpty) editor_.ReplaceRangeAt(s, e, std::wstring_view(), false, rt::Origin::User);
   const std::wstring now = editor_.Text();

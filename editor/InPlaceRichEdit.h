@@ -318,7 +318,7 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   bool DigitKey(int key);
   bool UpDownKey(int key);
   bool SmartDelete(int key);
-  void CleanUpUnitAt();
+  void CleanUpUnitAt(bool afterDeletion = false);
   void KeepCaretOutOfUnit(int key);
   void CollapseToEnd();
   void PrepareTyping();

@@ -112,14 +112,14 @@ TEST_F(InPlaceTest, BackspaceStepsOverTheClosingMarkThenEmptiesAndRemovesTheUnit
   EXPECT_TRUE(ui.shown.empty());
 }
 
-TEST_F(InPlaceTest, BackspaceInsideALongerTargetDeletesOneCharacterAndLeavesTheCaretAtTheUnit) {
+TEST_F(InPlaceTest, BackspaceInsideALongerTargetDeletesOneCharacterAndLeavesTheCaretWhereItDeleted) {
   CInPlaceRichEdit ed;
   LoadTarget(ed.Editor(), L"a ~{\\pump|=|泵站/}~~{\\valve|1|阀/}~");
   const Pos afterStation = At(ed.Editor(), L"/}~~");
   ed.Editor().SetSel(afterStation, afterStation);
   Press(ed, vk::Back);
   EXPECT_EQ(Shown(ed.Editor()), L"a ~{\\pump|=|泵/}~~{\\valve|1|阀/}~");
-  EXPECT_EQ(ed.Editor().GetSel().start, At(ed.Editor(), L"{\\pump"));
+  EXPECT_EQ(ed.Editor().GetSel().start, At(ed.Editor(), L"/}~~"));
 
   // Delete before a head's mark steps over it; the emptied second unit goes with its marks,
   // and the two marks that then meet go too.
@@ -131,6 +131,44 @@ TEST_F(InPlaceTest, BackspaceInsideALongerTargetDeletesOneCharacterAndLeavesTheC
   ed.Editor().SetSel(valveTarget, valveTarget + 1);
   Press(ed, vk::Delete);
   EXPECT_EQ(Shown(ed.Editor()), L"a ~{\\pump|=|泵/}~");
+}
+
+// Held Backspace or Delete goes on through a unit's target character by character and past its
+// hidden head or end to the text beyond; the marks stay until the unit goes with its target.
+TEST_F(InPlaceTest, RepeatedDeletesWalkThroughATargetAndOnPastItsEdges) {
+  const struct {
+    const char* name;
+    std::wstring_view text;
+    std::wstring_view caretBefore;  // the caret starts where this text starts
+    int key;
+    int presses;
+    std::wstring_view after;
+    std::wstring_view caretAt;  // and ends where this text starts ("" for the end)
+  } cases[] = {
+      {"backspace from the end of the line", L"pump ~{\\valve|3|valve/}~", L"", vk::Back, 4,
+       L"pump ~{\\valve|3|va/}~", L"/}~"},
+      {"backspace until the target is gone", L"pump ~{\\valve|3|valve/}~", L"", vk::Back, 6,
+       L"pump ", L""},
+      {"backspace at the target's start steps over head and mark", L"ab~{\\p|=|泵站/}~",
+       L"泵", vk::Back, 2, L"a~{\\p|=|泵站/}~", L"~{"},
+      {"delete from inside a target", L"~{\\p|=|泵站阀/}~ z", L"站", vk::Delete, 2,
+       L"~{\\p|=|泵/}~ z", L"/}~"},
+      {"delete at the target's end steps over end and mark", L"~{\\p|=|泵站/}~cd", L"/}",
+       vk::Delete, 2, L"~{\\p|=|泵站/}~d", L"d"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CInPlaceRichEdit ed;
+    LoadTarget(ed.Editor(), c.text);
+    const Pos from = c.caretBefore.empty() ? ed.Editor().TextLength() : At(ed.Editor(), c.caretBefore);
+    ed.Editor().SetSel(from, from);
+    for (int i = 0; i < c.presses; ++i) Press(ed, c.key);
+    EXPECT_EQ(Shown(ed.Editor()), std::wstring(c.after));
+    const Pos caret = c.caretAt.empty() ? ed.Editor().TextLength() : At(ed.Editor(), c.caretAt);
+    EXPECT_EQ(ed.Editor().GetSel().start, caret);
+    EXPECT_EQ(ed.Editor().GetSel().end, caret);
+  }
+  EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(InPlaceTest, SelectionDeletesAreSnappedToWholeUnitsOrRefused) {

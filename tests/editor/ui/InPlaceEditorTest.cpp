@@ -13,6 +13,7 @@
 #include "editor/TargetText.h"
 #include "editor/VelumirView.h"
 #include "platform/RecordingUi.h"
+#include "platform/Utf.h"
 #include "richtext/ui/UiTestSupport.h"
 
 namespace {
@@ -76,6 +77,23 @@ TEST_F(InPlaceEditorTest, TypingAndBackspaceKeepTheUnitWholeUntilItsTargetIsGone
   ASSERT_EQ(Send(ed, "key BackSpace"), 0);
   EXPECT_TRUE(WaitFor([&] { return ed->Editor().Text().empty(); }, std::chrono::seconds(10)))
       << Shown(ed->Editor()).size();
+  EXPECT_TRUE(ui_.shown.empty());
+}
+
+// End and held Backspace over a word the translator clicked in: each press after the closing
+// mark takes one letter of the word, never the text before the unit.
+TEST_F(InPlaceEditorTest, EndThenBackspacesTakeTheUnitsLettersOneByOne) {
+  auto* ed = new InPlaceRichEditWindow(frame_);
+  LoadTarget(ed->Editor(), L"pump ~{\\valve|3|valve/}~");
+  ed->Editor().SetSel(0, 0);
+  ShowFrame(ed);
+  ASSERT_EQ(Send(ed, "key --delay 40 End BackSpace BackSpace BackSpace BackSpace"), 0);
+  ASSERT_TRUE(WaitFor([&] { return Shown(ed->Editor()) == L"pump ~{\\valve|3|va/}~"; },
+                      std::chrono::seconds(10)))
+      << platform::WideToUtf8(Shown(ed->Editor()));
+  ASSERT_EQ(Send(ed, "key --delay 40 BackSpace BackSpace"), 0);
+  EXPECT_TRUE(WaitFor([&] { return Shown(ed->Editor()) == L"pump "; }, std::chrono::seconds(10)))
+      << platform::WideToUtf8(Shown(ed->Editor()));
   EXPECT_TRUE(ui_.shown.empty());
 }
 

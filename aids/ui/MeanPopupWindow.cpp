@@ -558,12 +558,13 @@ void CPopMeanDialog::MoveRow(int delta) {
 
 namespace {
 
-// The editors' keys reach the open meaning pop-ups through their slots.
+// The editors' keys reach the open meaning pop-ups through their slots. A digit counts from
+// the page on screen, as the row numbers beside it do.
 class PopupKeys : public editor::IMeaningKeys {
  public:
   int ItemCount(editor::PopupSlot slot) const override {
     CPopMeanDialog* popup = Open(slot);
-    return popup ? static_cast<int>(popup->Meanings().Rows().size()) : 0;
+    return popup ? static_cast<int>(popup->Meanings().Rows().size()) - popup->TopRow() : 0;
   }
   bool HasSelection(editor::PopupSlot slot) const override {
     CPopMeanDialog* popup = Open(slot);
@@ -573,7 +574,7 @@ class PopupKeys : public editor::IMeaningKeys {
     if (CPopMeanDialog* popup = Open(slot)) popup->OnMeaningSelected();
   }
   void SelectItem(editor::PopupSlot slot, int index) override {
-    if (CPopMeanDialog* popup = Open(slot)) popup->SelectRow(index);
+    if (CPopMeanDialog* popup = Open(slot)) popup->SelectRow(popup->TopRow() + index);
   }
   void InsertSelectedMeaning(editor::PopupSlot slot) override {
     if (CPopMeanDialog* popup = Open(slot)) popup->InsertSelectedMeaning();
@@ -583,7 +584,8 @@ class PopupKeys : public editor::IMeaningKeys {
   }
   void MoveInterPartSelection(int index) override {
     CPopMeanDialog* popup = Open(editor::PopupSlot::InterPartMeaning);
-    if (CInterPartWindow* area = popup ? popup->Area() : nullptr) area->MoveSelection(0, index);
+    if (CInterPartWindow* area = popup ? popup->Area() : nullptr)
+      area->MoveSelection(0, popup->TopRow() + index);
   }
   std::wstring CurrentWordMeaning() const override {
     CPopMeanDialog* popup = Open(editor::PopupSlot::InterPartMeaning);

@@ -233,17 +233,17 @@ TEST_F(InteractiveAreaProgramTest, TheEntryCommandOpensTheLexiconEntryDialog) {
 
 namespace {
 
-// Resting on a word opens its meaning pop-up under the word; with eleven meanings the list
-// pages, page down shows the second page, and a click on a row there puts that meaning into
-// the current sentence and notes the choice.
+// Resting on a word opens its meaning pop-up under the word; with twelve meanings the list
+// pages, page down shows the second page, a click on a row there puts that meaning into the
+// current sentence and notes the choice, and a digit picks by the numbers beside that page.
 TEST_F(InteractiveAreaProgramTest, HoverPageAndPickInTheMeaningPopup) {
   aids::ui::CInterPartWindow* area = TranslateIntoArea(L"fluid");
   ASSERT_NE(area, nullptr);
   std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
   const int fluid = IndexOf(words, L"fluid");
-  std::wstring eleven = L"流体";
-  for (int i = 2; i <= 11; ++i) eleven += L"|流" + std::to_wstring(i);
-  words[static_cast<std::size_t>(fluid)].translations = eleven;
+  std::wstring twelve = L"流体";
+  for (int i = 2; i <= 12; ++i) twelve += L"|流" + std::to_wstring(i);
+  words[static_cast<std::size_t>(fluid)].translations = twelve;
 
   PointAt(area->MeaningRect(fluid));
   ASSERT_TRUE(WaitFor([&] { return aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible(); }));
@@ -280,6 +280,14 @@ TEST_F(InteractiveAreaProgramTest, HoverPageAndPickInTheMeaningPopup) {
   EXPECT_EQ(list.GetSelection(), wxNOT_FOUND) << "the pick clears the selection";
   EXPECT_EQ(popup->m_lastMeaningSel, 10) << "kept for a double click's promotion";
   app_test::Screenshot(frame_, "meaning_popup_picked");
+
+  // On the second page "2" is the row the number 2 stands beside: the twelfth meaning.
+  ASSERT_TRUE(popup->IsShown());
+  ASSERT_EQ(popup->TopRow(), 10);
+  ASSERT_EQ(Xdotool("windowfocus --sync " + std::to_string(app_test::XidOf(frame_)) + " key 2"), 0);
+  ASSERT_TRUE(WaitFor([&] { return Target().find(L"流12") != std::wstring::npos; }))
+      << platform::WideToUtf8(Target());
+  EXPECT_FALSE(popup->IsShown());
 }
 
 }  // namespace

@@ -397,6 +397,7 @@ void GridModel::OnDraw(cairo_t* cr, CellRect clip) {
   DrawCellsPass(cr, clip, tl.row, visible.maxRow, 0, fixedCols_ - 1, 0, fixedH, true);
   DrawCellsPass(cr, clip, 0, fixedRows_ - 1, tl.col, visible.maxCol, fixedW, 0, true);
   DrawCellsPass(cr, clip, tl.row, visible.maxRow, tl.col, visible.maxCol, fixedW, fixedH, true);
+  KeepLayoutsNear(tl.row, visible.maxRow);
 
   // The editors must not float over rows that are no longer shown.
   const int editorRow = window_->ShownEditorRow();

@@ -225,6 +225,13 @@ bool GridModel::SetFixedColumnCount(int count) {
 }
 
 void GridModel::ShiftPendingFit(int row, bool insert) {
+  std::vector<int> laidOut;
+  for (int r : laidOut_) {
+    if (r < row) laidOut.push_back(r);
+    else if (insert) laidOut.push_back(r + 1);
+    else if (r > row) laidOut.push_back(r - 1);
+  }
+  laidOut_.swap(laidOut);
   if (insert) {
     fitPending_.insert(fitPending_.begin() + row, kExact);
   } else {
@@ -292,6 +299,7 @@ bool GridModel::DeleteRow(int row) {
 bool GridModel::DeleteAllItems() {
   ResetSelectedRange();
   cells_.clear();
+  laidOut_.clear();
   rows_.Clear();
   cols_.Clear();
   fitPending_.clear();
@@ -469,6 +477,20 @@ void GridModel::DropLayouts(int row) {
   for (int c = 0; c < cols_.Count(); ++c) {
     if (auto* rich = dynamic_cast<CGridCellRich*>(GetCell(row, c))) rich->DropLayout();
   }
+}
+
+void GridModel::KeepLayoutsNear(int first, int last) {
+  const int span = std::max(1, last - first + 1);
+  const int from = first - span, to = last + span;
+  std::vector<int> kept;
+  for (int r : laidOut_) {
+    if (r >= from && r <= to && r < GetRowCount()) kept.push_back(r);
+    else if (r < GetRowCount()) DropLayouts(r);
+  }
+  for (int r = std::max(first, 0); r <= last && r < GetRowCount(); ++r) {
+    if (std::find(kept.begin(), kept.end(), r) == kept.end()) kept.push_back(r);
+  }
+  laidOut_.swap(kept);
 }
 
 bool GridModel::AutoSizeRow(int row, bool resetScroll) {

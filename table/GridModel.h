@@ -391,6 +391,9 @@ class GridModel : public GridHost {
   int FitRow(int row);  // tallest cell extent of the row
   // Rows off the screen keep no laid-out text.
   void DropLayouts(int row);
+  // Rows drawn lately keep their laid-out text while they are within a screen of the rows
+  // shown (first to last); the others let it go.
+  void KeepLayoutsNear(int first, int last);
   // The row's height from its rich cells' estimates (no text laid out); its height when none.
   int EstimateRow(int row);
   void ClearPending(int row);
@@ -411,6 +414,7 @@ class GridModel : public GridHost {
   CellMeasurer measurer_;
   CGridDefaultCell defaults_[4];  // normal, fixed column, fixed row, corner
   std::vector<std::unique_ptr<Row>> cells_;
+  std::vector<int> laidOut_;  // rows whose rich cells may keep a layout
   SizeTree rows_, cols_;
   int fixedRows_ = 0, fixedCols_ = 0;
   // Per row: exact, waiting for its measure, or waiting for an estimate and then its measure.

@@ -2,7 +2,8 @@
 // (painting into an image surface of 1280 x 1024). Goals: fill and first screen under 300 ms;
 // every row height exact in idle slices under 3 s; a scroll frame under 16 ms; a y-to-row
 // lookup under 5 us; the grid's memory under 200 MB (counter grid_mb: the growth of the
-// heap while the grid is filled and fitted, the pairs' own texts not counted).
+// heap while the grid is filled and fitted, the pairs' own texts not counted; paged_mb: the
+// growth while paging through every row).
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -183,6 +184,27 @@ void BM_ScrollFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMillisecond);
+
+// Paging from the top to the bottom, a screen a frame: the laid-out rows stay near the screen,
+// so the heap does not grow with the rows seen (counter paged_mb: the growth).
+void BM_PageThroughAll(benchmark::State& state) {
+  Table& t = Fitted();
+  Surface s;
+  for (auto _ : state) {
+    t.grid.OnVScroll(sb::Top);
+    t.Paint(s.cr);
+    const double before = HeapMb();
+    int frames = 0;
+    while (t.grid.GetTopleftNonFixedCell().row < kPairs - 40) {
+      t.grid.OnVScroll(sb::PageDown);
+      t.Paint(s.cr);
+      ++frames;
+    }
+    state.counters["frames"] = frames;
+    state.counters["paged_mb"] = HeapMb() - before;
+  }
+}
+BENCHMARK(BM_PageThroughAll)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_YToRow(benchmark::State& state) {
   Table& t = Fitted();

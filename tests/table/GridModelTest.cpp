@@ -3,6 +3,8 @@
 // past 65,536 rows, scroll arithmetic at the end, and fitting rows after a width change.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <random>
 #include <string>
 #include <utility>
@@ -786,6 +788,36 @@ TEST(GridModelFitTest, RichRowsAreEstimatedFirstThenExact) {
   while (idle.grid.FitPendingRows(std::chrono::milliseconds(2))) {
   }
   for (int r = 0; r < 120; ++r) ASSERT_EQ(idle.grid.GetRowHeight(r), whole.grid.GetRowHeight(r)) << r;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace table;
+
+// Painting keeps the laid-out text of the rows near the screen only.
+TEST(GridModelPaintTest, RowsFarFromTheScreenLetTheirLayoutsGo) {
+  TestGrid t(200, 2, 1, 0, 20, 200, 400, 200);
+  for (int r = 1; r < 200; ++r) {
+    t.grid.SetCellType(r, 1, CellClass<CGridCellRich>());
+    t.grid.SetItemText(r, 1, L"{\\rtf1\\ansi\\f0\\fs20 a short sentence\\par\r\n}");
+  }
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 200);
+  cairo_t* cr = cairo_create(surface);
+  auto rich = [&](int r) { return dynamic_cast<CGridCellRich*>(t.grid.GetCell(r, 1)); };
+  t.grid.OnDraw(cr, CellRect{0, 0, 400, 200});
+  EXPECT_TRUE(rich(2)->HasLayout());
+  t.grid.OnVScroll(sb::Bottom);
+  t.grid.OnDraw(cr, CellRect{0, 0, 400, 200});
+  EXPECT_FALSE(rich(2)->HasLayout());
+  EXPECT_TRUE(rich(199)->HasLayout());
+  // Rows inserted above keep the record on the same rows.
+  t.grid.InsertRow(L"", 5);
+  t.grid.OnDraw(cr, CellRect{0, 0, 400, 200});
+  EXPECT_TRUE(rich(200)->HasLayout());
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
 }
 
 }  // namespace

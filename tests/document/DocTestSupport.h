@@ -41,10 +41,14 @@ class RowGrid : public table::IGridCtrl {
     t = rows[current].target;
   }
   void GetCurrentRowText(std::wstring&, int) override {}
-  bool ConfirmCurrentSentence(std::wstring&, std::wstring&, std::wstring&) override {
-    return true;
+  bool confirmPasses = true;  // false: the QC prompt stops the confirm
+  int nexts = 0;
+  bool ConfirmCurrentSentence(std::wstring& s, std::wstring&, std::wstring& t) override {
+    s = rows[current].source;
+    t = rows[current].target;
+    return confirmPasses;
   }
-  void GoToNextSentence() override {}
+  void GoToNextSentence() override { ++nexts; }
   void OnMergeNextSentence() override {}
   void SetItemText(int row, int column, const std::wstring& text) override {
     (column == 2 ? rows[row].match : rows[row].target) = text;

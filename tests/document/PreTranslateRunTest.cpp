@@ -196,6 +196,26 @@ TEST_F(FourSentenceTest, TableRunWritesRowsDocumentAndTheSameRecord) {
             L"\r\n      70%重复句子: 0句（0字/词）\r\n      60%重复句子: 0句（0字/词）");
 }
 
+TEST_F(FourSentenceTest, TableConfirmStoresThePairUnlessQcStopsItAndCtrlEnterMovesOnEither) {
+  Open(L"");
+  for (bool passes : {true, false}) {
+    SCOPED_TRACE(passes);
+    doc_test::RowGridView view;
+    view.grid.rows.push_back({kNew, L"00", L"新。"});
+    view.grid.confirmPasses = passes;
+    Doc().SetWorkViews(nullptr, &view);
+    doc::TableMode = true;
+    const std::size_t pairs = ProjectPairs().size();
+    EXPECT_EQ(Doc().OnConfirmSentence(), passes);
+    EXPECT_EQ(ProjectPairs().size(), pairs + (passes ? 1 : 0));
+    Doc().OnConfirmAndContinue();
+    doc::TableMode = false;
+    EXPECT_EQ(ProjectPairs().size(), pairs + (passes ? 2 : 0));
+    EXPECT_EQ(view.grid.nexts, 1);
+    Doc().SetWorkViews(nullptr, nullptr);
+  }
+}
+
 TEST_F(FourSentenceTest, CancelAfterTheSecondSentenceStillSavesEverythingWritten) {
   const std::wstring done = Pair(L"Already done here.", L"95K", L"已译。");
   Open(done + L" " + kExact + L" " + kNear + L" " + kNew);

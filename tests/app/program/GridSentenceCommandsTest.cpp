@@ -16,10 +16,13 @@
 #include "common/Globals.h"
 #include "document/DocServices.h"
 #include "document/VelumirDoc.h"
+#include "editor/VelumirView.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
+#include "editor/ui/RichTextReplaceDlg.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "platform/RecordingUi.h"
+#include "platform/Utf.h"
 #include "richtext/RtfTextFunctions.h"
 #include "table/GridCellRich.h"
 #include "table/GridCommands.h"
@@ -495,6 +498,76 @@ TEST_F(GridSentenceCommands, TheSentenceMenusTranslateItemGoesToTheFramesTransla
   Click(1);
   Menu(1201);
   EXPECT_EQ(translated, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridSentenceCommands, FindAndReplaceOpenOneDialogOverTheChosenColumn) {
+  ASSERT_NE(dynamic_cast<editor::CVelumirView*>(document->Links().view), nullptr);
+  Menu(201);
+  editor::ui::CRichTextReplaceDlg* first = editor::ui::OpenFindReplaceDialog();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsShown());
+  EXPECT_EQ(grid->Model().MarkSettings().column, 3) << "the target when no column is chosen";
+
+  // Ctrl+R in the grid opens it anew over the chosen source column.
+  grid->Model().chosenColumn = 1;
+  wxKeyEvent key(wxEVT_KEY_DOWN);
+  key.m_keyCode = 'R';
+  key.m_controlDown = true;
+  key.SetEventObject(grid);
+  grid->ProcessWindowEvent(key);
+  program.Settle();
+  ASSERT_NE(editor::ui::OpenFindReplaceDialog(), nullptr);
+  EXPECT_NE(editor::ui::OpenFindReplaceDialog(), first);
+  EXPECT_EQ(grid->Model().MarkSettings().column, 1);
+  editor::ui::CloseFindReplaceDialog();
+}
+
+TEST_F(GridSentenceCommands, MarkCountAddsTheHitsOfEveryRowInTheColumnSearched) {
+  struct Case {
+    int column;
+    const wchar_t* text;
+    bool wholeWord, matchCase;
+    int hits;
+  } cases[] = {
+      {1, L"the", false, false, 1}, {1, L"the", false, true, 0},  {1, L"a", false, false, 2},
+      {1, L"pu", false, false, 1},  {1, L"pu", true, false, 0},   {3, L"泵", false, false, 1},
+      {3, L"。", false, false, 2},   {0, L"1", false, false, 0},   {5, L"a", false, false, 0},
+      {1, L"", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.column << " " << platform::WideToUtf8(c.text));
+    table::GridMarkSettings& marks = grid->Model().Marks();
+    marks.column = c.column;
+    marks.text = c.text;
+    marks.wholeWord = c.wholeWord;
+    marks.matchCase = c.matchCase;
+    EXPECT_EQ(grid->CountMarkMatches(), c.hits);
+  }
+}
+
+TEST_F(GridSentenceCommands, EditingACellPutsItsEditorOverTheFocusRow) {
+  Click(2);
+  Menu(2003);
+  editor::ui::InPlaceRichEditWindow* source = grid->SourceEditor();
+  ASSERT_TRUE(app_test::WaitFor([&] { return source->IsShown() && source->Row() == 2; }));
+  EXPECT_EQ(source->Column(), 1);
+  EXPECT_EQ(source->Editor().Text(), L" It runs.");
+  Menu(2005);
+  editor::ui::InPlaceRichEditWindow* target = grid->TargetEditor();
+  ASSERT_TRUE(app_test::WaitFor([&] { return target->IsShown() && target->Row() == 2; }));
+  EXPECT_EQ(target->Column(), 3);
+
+  // The source edited there is what the commit (209) writes.
+  source->Editor().SetSel(0, -1);
+  source->Editor().ReplaceSel(L"It runs fast.", true);
+  view.calls.clear();
+  Menu(209);
+  EXPECT_EQ(Plain(grid->Model().GetItemText(2, 1)), L"It runs fast.");
+  EXPECT_EQ(view.calls, Texts{L"Update [It runs fast.] [00] [] 2 123 1"});
 }
 
 }  // namespace

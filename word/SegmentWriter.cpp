@@ -46,6 +46,25 @@ std::wstring_view CloseOf(std::wstring_view t) {
   return t.find(L"{*>") != npos ? L"<*}" : L"<0}";
 }
 
+// The marks are the program's own: written and taken away without revision marks even in
+// the proof mode, where a tracked deletion would leave them in the text.
+class UntrackedEdits {
+ public:
+  explicit UntrackedEdits(IWordDocument* document)
+      : document_(document), was_(document && document->GetTrackRevisions()) {
+    if (was_) document_->SetTrackRevisions(false);
+  }
+  ~UntrackedEdits() {
+    if (was_) document_->SetTrackRevisions(true);
+  }
+  UntrackedEdits(const UntrackedEdits&) = delete;
+  UntrackedEdits& operator=(const UntrackedEdits&) = delete;
+
+ private:
+  IWordDocument* document_;
+  bool was_;
+};
+
 }  // namespace
 
 bool WordFormView::UpdateSegmentTarget(long s, long e, const std::wstring& target,
@@ -115,6 +134,7 @@ void WordFormView::ConfirmSentence(const std::wstring& targetRtf, std::wstring_v
         platform::ShowMessage(kNoCloseMark);
         return;
       }
+      UntrackedEdits untracked(app_->GetActiveDocument());
       // The shading was the sentence's, between the marks.
       Select(s + 3, e - 3);
       ToggleShading();
@@ -158,6 +178,7 @@ void WordFormView::WriteSegmentTranslation(const std::wstring& target,
     if (caretOnPair && IsSegment(t)) {
       UpdateSegmentTarget(s, e, plain, CloseOf(t));
     } else {
+      UntrackedEdits untracked(app_->GetActiveDocument());
       Select(s, s);
       selection->SetText(L"{0>");
       std::unique_ptr<IWordFont> font = selection->GetFont();
@@ -216,6 +237,7 @@ void WordFormView::LeaveCurrentSegment() {
       Select(s0, e0);
     }
     if (t.find(L"{*]") != npos) e0 = s0;
+    UntrackedEdits untracked(app_->GetActiveDocument());
     rt::Pos a = 0, b = 0, c = 0, d = 0;
     // A cursor between the marks goes to the sentence's start.
     if (FindText(L"{*]", a, b) && t.empty() && s0 > a && FindText(L"[*}", c, d) && s0 < d) {

@@ -436,3 +436,32 @@ TEST_F(SentenceTest, ProofModeTwiceComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the proof mode the translator's changes of a target are tracked; the program's marks are
+// not, so none of them stays behind as a deleted revision.
+TEST_F(SentenceTest, InTheProofModeOnlyTheTargetIsTracked) {
+  Open(kMarked);
+  view_->Application()->GetActiveDocument()->SetTrackRevisions(true);
+  Select(11, 23);
+  view_->ConfirmSentence(L"Target.", L"85", false, true);
+  EXPECT_EQ(Ed().Text(), L"Before. {0>Source text.<}85{>Target.<0} After.");
+  EXPECT_FALSE(Ed().Doc().AnyHasEffect(0, Ed().TextLength(), rt::cf::Deleted));
+
+  Select(8, At(L" After."));
+  view_->ConfirmSentence(L"Better.", L"85", true, true);
+  EXPECT_EQ(Ed().Text(), L"Before. {0>Source text.<}85{>Target.Better.<0} After.");
+  const rt::Pos old = At(L"Target."), added = At(L"Better.");
+  EXPECT_TRUE(Ed().Doc().AllHaveEffect(old, old + 7, rt::cf::Deleted));
+  EXPECT_TRUE(Ed().Doc().AllHaveEffect(added, added + 7, rt::cf::Revised));
+
+  Open(L"A. {*]Bb cc.[*} D.");
+  view_->Application()->GetActiveDocument()->SetTrackRevisions(true);
+  Select(8, 8);
+  view_->LeaveCurrentSegment();
+  EXPECT_EQ(Ed().Text(), L"A. Bb cc. D.");
+  EXPECT_TRUE(view_->Application()->GetActiveDocument()->GetTrackRevisions());
+}
+
+}  // namespace

@@ -26,6 +26,7 @@
 #include "richtext/ui/RichEditCtrl.h"
 #include "word/WordAutomation.h"
 #include "word/ui/WordFormViewWindow.h"
+#include "DocModeProgram.h"
 // Last: the X11 headers it brings define names the others use.
 #include "app/gui/GuiInput.h"
 
@@ -37,25 +38,8 @@ using platform::Answer;
 constexpr char kRtf[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 Hello world\\par}";
 
-class DocModeTest : public ::testing::Test {
+class DocModeTest : public word_ui_test::DocModeProgramTest {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(program_.Start());
-    program_.Settle();
-    ui_ = std::make_unique<platform::ScopedRecordingUi>();
-    std::ofstream(File("a.rtf"), std::ios::binary) << kRtf;
-  }
-  void TearDown() override {
-    program_.Close();
-    ui_.reset();
-  }
-
-  app::ui::CMainFrame& Frame() {
-    return *dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
-  }
-  fs::path File(const std::string& name) { return program_.Home() / name; }
-  std::wstring Wide(const fs::path& path) { return platform::Utf8ToWide(path.string()); }
   std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -65,26 +49,6 @@ class DocModeTest : public ::testing::Test {
   std::wstring Config(const wchar_t* section, const wchar_t* key) {
     return platform::ReadProfileString(section, key, L"<missing>", 100, Wide(File("config.ini")));
   }
-  void Run(int command) {
-    EXPECT_TRUE(Frame().ExecuteCommand(command)) << command;
-    program_.Settle();
-  }
-  word::ui::WordFormViewWindow* View() {
-    return dynamic_cast<word::ui::WordFormViewWindow*>(Frame().GetWorkView());
-  }
-  // Doc mode with a.rtf open through the program's own open command.
-  rt::Editor& OpenInDocMode() {
-    Run(app::cmd::ID_VIEW_WORD_MODE);
-    EXPECT_EQ(common::WorkMode, L"Doc");
-    EXPECT_NE(View(), nullptr);
-    ui_->files.push_back(Wide(File("a.rtf")));
-    Run(app::cmd::ID_FILE_OPEN);
-    EXPECT_NE(View()->Control(), nullptr);
-    return View()->Control()->GetEditor();
-  }
-
-  app_test::StartedProgram program_;
-  std::unique_ptr<platform::ScopedRecordingUi> ui_;
 };
 
 TEST_F(DocModeTest, BoldAndRedTextSavedFromTheProgramsCommands) {

@@ -1,0 +1,92 @@
+// The sentence cycle of Doc mode in the started program: translate puts the sentence at the
+// cursor between the working marks, confirm writes the segment and saves the file, translate
+// next takes the marks away and moves on, and the proof-mode command switches the document's
+// revision tracking.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandId.h"
+#include "app/program/StartedProgram.h"
+#include "app/ui/MainFrame.h"
+#include "common/Globals.h"
+#include "document/VelumirDoc.h"
+#include "editor/EditorServices.h"
+#include "platform/RecordingUi.h"
+#include "platform/Utf.h"
+#include "richtext/Editor.h"
+#include "richtext/ui/RichEditCtrl.h"
+#include "word/WordAutomation.h"
+#include "word/ui/WordFormViewWindow.h"
+#include "DocModeProgram.h"
+
+namespace {
+
+class DocModeCycleTest : public word_ui_test::DocModeProgramTest {
+ protected:
+  std::string Rtf() const override {
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
+           "The device has a motor. The motor drives a wheel.\\par}";
+  }
+  editor::ICurSent& CurSent() { return *doc::TheDocument()->Links().curSent; }
+};
+
+TEST_F(DocModeCycleTest, TranslateConfirmAndMoveOn) {
+  rt::Editor& text = OpenInDocMode();
+  text.SetSel(0, 0);  // before the first sentence
+  Run(app::cmd::ID_TRANS_ASENT);
+  EXPECT_EQ(text.Text(), L"{*]The device has a motor.[*} The motor drives a wheel.");
+  EXPECT_EQ(text.GetSelText(), L"The device has a motor.");
+
+  CurSent().LoadTranslationRtf(L"{\\rtf1\\ansi Das Gerät hat einen Motor.}");
+  Run(app::cmd::ID_TRANS_OK);
+  EXPECT_TRUE(ui_->Texts().empty());
+  const std::wstring segment = L"{0>The device has a motor.<}00K{>Das Gerät hat einen Motor.<0}";
+  EXPECT_EQ(text.Text(), segment + L" The motor drives a wheel.");
+  // The confirm saved the file; the marks read back in their format.
+  auto check = word::CreateWordApplication();
+  check->GetDocuments().Open(Wide(File("a.rtf")));
+  const rt::Editor& saved = check->GetActiveDocument()->Editor();
+  EXPECT_EQ(saved.Text(), segment + L" The motor drives a wheel.");
+  EXPECT_EQ(saved.Doc().FormatAt(0).face, L"Courier New");
+  EXPECT_TRUE(saved.Doc().FormatAt(0).Is(rt::cf::Subscript));
+  const rt::Pos target = static_cast<rt::Pos>(segment.find(L"Das"));
+  EXPECT_EQ(saved.Doc().FormatAt(target).face, L"Times New Roman");
+
+  Run(app::cmd::ID_TRANS_GONEXT);
+  EXPECT_EQ(text.Text(), segment + L" {*]The motor drives a wheel.[*}");
+  // Leaving the sentence unconfirmed takes its marks away.
+  Run(app::cmd::ID_TRANS_GONEXT);
+  EXPECT_EQ(text.Text(), segment + L" The motor drives a wheel.");
+
+  word::IWordDocument* document = View()->Application()->GetActiveDocument();
+  ASSERT_NE(document, nullptr);
+  const bool tracking = document->GetTrackRevisions();
+  Run(app::cmd::ID_TRANS_CHECKSTATE);
+  EXPECT_NE(document->GetTrackRevisions(), tracking);
+  Run(app::cmd::ID_TRANS_CHECKSTATE);
+  EXPECT_EQ(document->GetTrackRevisions(), tracking);
+}
+
+// A working mark the translator deleted: the confirm says so and leaves the text as it was.
+TEST_F(DocModeCycleTest, AConfirmWithoutItsWorkingMarkChangesNothing) {
+  rt::Editor& text = OpenInDocMode();
+  text.SetSel(0, 0);
+  Run(app::cmd::ID_TRANS_ASENT);
+  const std::wstring marked = L"{*]The device has a motor.[*} The motor drives a wheel.";
+  ASSERT_EQ(text.Text(), marked);
+  const rt::Pos close = static_cast<rt::Pos>(marked.find(L"[*}"));
+  ASSERT_TRUE(text.ReplaceRangeAt(close, close + 3, std::wstring_view(L"")));
+  const std::wstring broken = text.Text();
+  CurSent().LoadTranslationRtf(L"{\\rtf1\\ansi Eins.}");
+  Run(app::cmd::ID_TRANS_OK);
+  EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{L"翻译格式符[*}未找到。"});
+  EXPECT_EQ(text.Text(), broken);
+}
+
+}  // namespace

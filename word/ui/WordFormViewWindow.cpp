@@ -147,9 +147,13 @@ void WordFormViewWindow::ShowActiveDocument() {
 
 void WordFormViewWindow::ReleaseDocument() { DropControl(); }
 
-// The format and find keys the edit menu shows; the control keeps its own editing keys.
+// The format, find and save keys the menus show; the control keeps its own editing keys.
 bool WordFormViewWindow::OnCommandKey(const wxKeyEvent& event) {
   if (!event.ControlDown() || event.AltDown() || event.ShiftDown()) return false;
+  if (event.GetKeyCode() == 'S') {
+    RunFileSave();  // the document's own save, as its window saves it
+    return true;
+  }
   const std::wstring_view command = CommandOfKey(event.GetKeyCode());
   if (command.empty()) return false;
   RunWordMacro(command);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include <wx/choicdlg.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "app/CommandId.h"
@@ -80,6 +81,16 @@ TEST_F(DocModeTest, BoldAndRedTextSavedFromTheProgramsCommands) {
   Run(app::cmd::ID_FILE_SAVE);
   EXPECT_TRUE(ui_->Texts().empty());
   EXPECT_FALSE(text.IsModified());
+  // Ctrl+S in the document saves it too.
+  text.SetSel(11, 11);
+  text.ReplaceSel(L"!");
+  key.m_keyCode = 'S';
+  View()->Control()->ProcessWindowEvent(key);
+  EXPECT_FALSE(text.IsModified());
+  EXPECT_NE(Read(File("a.rtf")).find("world!"), std::string::npos);
+  text.SetSel(11, 12);
+  text.ReplaceSel(L"");
+  Run(app::cmd::ID_FILE_SAVE);
   // What was written reads back with the same formats.
   auto check = word::CreateWordApplication();
   check->GetDocuments().Open(Wide(File("a.rtf")));
@@ -114,9 +125,15 @@ TEST_F(DocModeTest, FindAndReplaceGoThroughTheProgramsDialog) {
   Run(app::cmd::ID_EDIT_REPLACE);
   editor::ui::CRichTextReplaceDlg* dialog = editor::ui::OpenFindReplaceDialog();
   ASSERT_NE(dialog, nullptr);
-  dialog->Logic().findText = L"o";
-  dialog->Logic().replaceText = L"0";
-  EXPECT_EQ(dialog->Logic().OnReplaceAll(), 2);
+  // As the user fills the fields and presses the buttons.
+  using Dlg = editor::ui::CRichTextReplaceDlg;
+  dynamic_cast<wxTextCtrl*>(dialog->FindWindow(Dlg::kFindField))->SetValue(L"o");
+  dynamic_cast<wxTextCtrl*>(dialog->FindWindow(Dlg::kReplaceField))->SetValue(L"0");
+  dialog->OnFindNext();
+  EXPECT_EQ(text.GetSel(), (rt::Range{4, 5}));
+  dialog->OnReplace();
+  EXPECT_EQ(text.Text(), L"Hell0 world");
+  dialog->OnReplaceAll();
   EXPECT_EQ(text.Text(), L"Hell0 w0rld");
   EXPECT_TRUE(text.IsModified());
   // The dialog goes with the document it works on.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "app/program/StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
+#include "editor/PopupRecord.h"
 #include "editor/ui/RichTextReplaceDlg.h"
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"
@@ -163,6 +165,51 @@ TEST_F(DocModeTest, PasteSpecialAsksForTheKindOfText) {
   timer.Stop();
   ASSERT_TRUE(chose);
   EXPECT_EQ(text.Text(), L"new Hello world");
+}
+
+// A meaning pop-up as the pop-up record sees it.
+struct Popup : editor::IPopupWindow {
+  bool visible = true;
+  bool IsVisible() const override { return visible; }
+  void Hide() override { visible = false; }
+};
+
+TEST_F(DocModeTest, KeysAndClicksInTheDocumentCloseTheInteractiveAreasPopup) {
+  OpenInDocMode();
+  struct Case {
+    const char* name;
+    std::function<void(wxWindow&)> send;
+  };
+  const Case cases[] = {
+      {"a key", [](wxWindow& w) {
+         wxKeyEvent key(wxEVT_KEY_DOWN);
+         key.m_keyCode = WXK_RIGHT;
+         w.ProcessWindowEvent(key);
+       }},
+      {"a mouse move", [](wxWindow& w) {
+         wxMouseEvent move(wxEVT_MOTION);
+         w.ProcessWindowEvent(move);
+       }},
+      {"a left click", [](wxWindow& w) {
+         wxMouseEvent press(wxEVT_LEFT_DOWN);
+         w.ProcessWindowEvent(press);
+         wxMouseEvent release(wxEVT_LEFT_UP);
+         w.ProcessWindowEvent(release);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (wxWindow* target : {static_cast<wxWindow*>(View()->Control()), static_cast<wxWindow*>(View())}) {
+      SCOPED_TRACE(c.name);
+      Popup interPart, source;
+      editor::PopupIn(editor::PopupSlot::InterPartMeaning) = &interPart;
+      editor::PopupIn(editor::PopupSlot::SourceMeaning) = &source;
+      c.send(*target);
+      EXPECT_FALSE(interPart.visible);
+      EXPECT_TRUE(source.visible);  // only the interactive area's
+      editor::ForgetPopup(&interPart);
+      editor::ForgetPopup(&source);
+    }
+  }
 }
 
 TEST_F(DocModeTest, LeavingTheModeAsksAboutUnsavedChanges) {

@@ -56,6 +56,7 @@
 #include "terms/TermExtraction.h"
 #include "terms/SentenceTerms.h"
 #include "terms/ui/QcDialogs.h"
+#include "table/ui/MyGridView.h"
 #include "word/ui/WordFormViewWindow.h"
 
 namespace app::ui {
@@ -210,6 +211,7 @@ void CVelumirApp::WireServices() {
   // Before the frame is made: it makes the interactive area at construction.
   aids::ui::InstallInteractiveAids([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   word::ui::InstallWordView();
+  table::ui::InstallTableView();
   aids::ShowHelpNote = [](const std::wstring& left, const std::wstring& right) {
     DlgHelpSpecialNote dialog(wxTheApp->GetTopWindow());
     dialog.firstText = left;

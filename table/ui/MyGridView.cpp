@@ -1,0 +1,345 @@
+#include "table/ui/MyGridView.h"
+
+#include <cairo.h>
+
+#include <wx/settings.h>
+
+#include "app/ui/PaneFactory.h"
+#include "common/Globals.h"
+#include "common/LangCodes.h"
+#include "document/VelumirDoc.h"
+#include "editor/ui/InPlaceRichEditWindow.h"
+#include "platform/ui.h"
+#include "table/GridCellRich.h"
+#include "table/GridCommands.h"
+#include "table/GridHost.h"
+#include "table/ui/GridCtrl.h"
+
+namespace table::ui {
+
+namespace {
+
+constexpr int kImageWidth = 33, kImageHeight = 15;
+constexpr int kHeaderHeight = 25;
+constexpr int kValueImage = 0, kAuxImage = 1;
+constexpr int kMinColumnsWidth = 142;
+constexpr Colour kCellBackground = RGB(255, 255, 224);
+constexpr int kColumnPercent[5] = {3, 43, 6, 43, 5};
+
+}  // namespace
+
+// The four images of columns 2 and 4: grey arrow, grey "e" with a grey check mark, and the
+// blue arrow and the blue "e" with an orange check mark of the row in hand.
+class ColumnImages : public GridImageList {
+ public:
+  int GetImageCount() const override { return 4; }
+  CellSize GetImageSize() const override { return {kImageWidth, kImageHeight}; }
+  void Draw(cairo_t* cr, int index, int x, int y) override {
+    if (index < 0 || index > 3) return;
+    const bool current = index >= 2;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_set_line_width(cr, 2);
+    if (index % 2 == 0) {
+      // An arrow pointing right.
+      SetColour(cr, current ? 0x1f5fbf : 0x9a9a9a);
+      cairo_move_to(cr, 6, 7.5);
+      cairo_line_to(cr, 24, 7.5);
+      cairo_stroke(cr);
+      cairo_move_to(cr, 27, 7.5);
+      cairo_line_to(cr, 20, 2.5);
+      cairo_line_to(cr, 20, 12.5);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+    } else {
+      SetColour(cr, current ? 0x1f5fbf : 0x9a9a9a);
+      cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+      cairo_set_font_size(cr, 13);
+      cairo_move_to(cr, 5, 12);
+      cairo_show_text(cr, "e");
+      SetColour(cr, current ? 0xf08c1e : 0x9a9a9a);
+      cairo_move_to(cr, 18, 8);
+      cairo_line_to(cr, 21, 12);
+      cairo_line_to(cr, 28, 3);
+      cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+  }
+
+ private:
+  static void SetColour(cairo_t* cr, unsigned rgb) {
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
+                         (rgb & 0xff) / 255.0);
+  }
+};
+
+CMyGridView::CMyGridView(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY), images_(std::make_unique<ColumnImages>()) {
+  grid_ = new CGridCtrl(this, 1005);
+  Bind(wxEVT_SIZE, &CMyGridView::OnSize, this);
+}
+
+CMyGridView::~CMyGridView() {
+  // The grid and its editors go before the image list and the document they point at.
+  if (grid_) grid_->Model().SetImageList(nullptr);
+}
+
+void CMyGridView::OnInitialUpdate() {
+  if (!columnsReady_) SetupColumns();
+  if (common::WorkMode == L"Rtf") mode_ = 1;
+  if (common::WorkMode == L"Doc") mode_ = 2;
+  path_ = common::WorkDocumentPath;
+  LoadRows(path_);
+}
+
+void CMyGridView::ResetInputMethod(std::wstring_view direction, int kind) {
+  if (grid_ && grid_->TargetEditor()) grid_->TargetEditor()->InitInputMethod(direction, kind, false);
+}
+
+void CMyGridView::SetupColumns() {
+  if (columnsReady_) return;
+  const wxSize client = GetClientSize();
+  grid_->SetSize(client);
+  GridModel& model = grid_->Model();
+  model.SetColumnCount(5);
+  model.SetRowCount(1);
+  model.SetFixedRowCount(1);
+  model.SetFixedColumnCount(0);
+  model.SetEditable(true);
+  model.SetListMode(true);
+  model.SetSingleRowSelection(true);
+  model.SetSingleColSelection(true);
+  model.SetGridBkColor(kCellBackground);
+  model.SetDoubleBuffering(true);
+  model.SetAutoSizeStyle(3);
+  model.SetGridLines(3);
+  model.SetTrackFocusCell(false);
+  model.SetFrameFocusCell(false);
+  const std::wstring_view headers[5] = {L"", kSourceHeader, kValueHeader, kTargetHeader,
+                                        kAuxHeader};
+  for (int column = 0; column < 5; ++column) {
+    GridItemFull item;
+    item.row = 0;
+    item.col = column;
+    item.mask = GVIF_TEXT | GVIF_FORMAT;
+    item.format = DT_CENTER | DT_WORDBREAK;
+    item.text = std::wstring(headers[column]);
+    model.SetItem(item);
+  }
+  const int scroll = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+  if ((client.GetWidth() - scroll - 144) / 2 > kMinColumnsWidth) {
+    FitColumns(client.GetWidth() - scroll - 2);
+  }
+  model.SetRowHeight(0, kHeaderHeight);
+  model.SetImageList(images_.get());
+  grid_->CreateEditors(this);
+  columnsReady_ = true;
+  grid_->Refresh();
+}
+
+void CMyGridView::FitColumns(int width) {
+  for (int column = 0; column < 5; ++column) {
+    grid_->Model().SetColumnWidth(column, (width * kColumnPercent[column] + 50) / 100);
+  }
+}
+
+void CMyGridView::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  const wxSize client = GetClientSize();
+  if (client.GetWidth() <= 0 || client.GetHeight() <= 0 || !grid_ || !columnsReady_) return;
+  const int scroll = grid_->Model().Bars().vertical
+                         ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this)
+                         : 0;
+  const int width = client.GetWidth() - scroll - 2;
+  if (width > kMinColumnsWidth) FitColumns(width);
+  grid_->SetSize(client);
+  grid_->Refresh();
+}
+
+int CMyGridView::LoadRows(const std::wstring& path) {
+  if (mode_ == 1) return LoadRtfDocument(path);
+  // The Doc-mode rows come from the view's own Word.
+  return 0;
+}
+
+int CMyGridView::LoadRtfDocument(const std::wstring& path) {
+  document_ = std::make_unique<SegmentWriter>();
+  document_->Load(path);
+  return FillRowsFromRtf();
+}
+
+int CMyGridView::FillRowsFromRtf() {
+  if (!document_) return 0;
+  const std::vector<SegmentRow> rows = document_->Rows();
+  GridModel& model = grid_->Model();
+  grid_->HideEditors();
+  model.SetRowCount(1 + static_cast<int>(rows.size()));
+  for (int column = 0; column < 5; ++column) model.SetItemBkColour(0, column, kParagraphColourA);
+  Colour colour = kParagraphColourB;
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    const int row = i + 1;
+    model.SetCellType(row, 1, CellClass<CGridCellRich>());
+    model.SetCellType(row, 3, CellClass<CGridCellRich>());
+    for (int column : {0, 2, 4}) model.SetItemState(row, column, GCS_READONLY);
+    model.SetItemText(row, 0, std::to_wstring(row));
+    model.SetItemText(row, 1, rows[i].source);
+    // The stored value stays in the file; the column shows the code of a value not yet given.
+    model.SetItemText(row, 2, std::wstring(kNewRowValue));
+    model.SetItemImage(row, 2, kValueImage);
+    model.SetItemText(row, 3, rows[i].target);
+    model.SetItemText(row, 4, L"");
+    model.SetItemImage(row, 4, kAuxImage);
+    for (int column = 0; column < 5; ++column) model.SetItemBkColour(row, column, colour);
+    if (rows[i].endsParagraph) {
+      colour = colour == kParagraphColourA ? kParagraphColourB : kParagraphColourA;
+    }
+  }
+  model.FitRowHeightsToContent();
+  model.changedText = 0;
+  if (doc::CVelumirDoc* document = doc::TheDocument()) document->SetModified(false);
+  grid_->Refresh();
+  return 0;
+}
+
+bool CMyGridView::HasUnsavedChanges() const { return grid_ && grid_->Model().changedText != 0; }
+
+SegmentRow CMyGridView::RowForWrite(int row) {
+  GridModel& model = grid_->Model();
+  return CellsForWrite(model.GetItemText(row, 1), model.GetItemText(row, 2),
+                       model.GetItemText(row, 3));
+}
+
+SegmentUpdate CMyGridView::UpdateSegment(const std::wstring& source, const std::wstring& matchField,
+                                         const std::wstring& target, int row,
+                                         std::wstring_view fields) {
+  if (mode_ != 1 || !document_) return SegmentUpdate::Unchanged;
+  const SegmentUpdate result =
+      document_->UpdateSegmentRtf(source, ValueForWrite(matchField), target, row, fields, true);
+  if (result != SegmentUpdate::Failed) grid_->Model().changedText = 0;
+  return result;
+}
+
+SegmentUpdate CMyGridView::UpdateSegment(const std::wstring& source, const std::wstring& matchValue,
+                                         const std::wstring& target, int row,
+                                         std::wstring_view fields, int flag) {
+  // The file is written with every row that changed, whatever the caller asks.
+  (void)flag;
+  return UpdateSegment(source, matchValue, target, row, fields);
+}
+
+SegmentUpdate CMyGridView::AfterStructuralEdit(SegmentUpdate result) {
+  if (result != SegmentUpdate::Failed) grid_->Model().changedText = 0;
+  return result;
+}
+
+SegmentUpdate CMyGridView::InsertBlankSegment(const std::wstring& source, const std::wstring& value,
+                                              const std::wstring& target, int row,
+                                              std::wstring_view position) {
+  if (mode_ != 1 || !document_) return SegmentUpdate::Unchanged;
+  if (position == L"Above") {
+    return AfterStructuralEdit(document_->InsertSegmentAbove(source, value, target, row));
+  }
+  if (position == L"Below") {
+    return AfterStructuralEdit(document_->InsertSegmentBelow(source, value, target, row));
+  }
+  return SegmentUpdate::Unchanged;
+}
+
+SegmentUpdate CMyGridView::SplitSegment(const std::wstring& source, const std::wstring& value,
+                                        const std::wstring& target, int row) {
+  if (mode_ != 1 || !document_) return SegmentUpdate::Unchanged;
+  return AfterStructuralEdit(
+      document_->SplitSegmentRtf(RowForWrite(row - 1), source, value, target, row));
+}
+
+SegmentUpdate CMyGridView::MergeWithNextSegment(const std::wstring& source, const std::wstring& value,
+                                                const std::wstring& target, int row) {
+  if (mode_ != 1 || !document_) return SegmentUpdate::Unchanged;
+  return AfterStructuralEdit(document_->MergeWithNextSegmentRtf(source, value, target, row));
+}
+
+void CMyGridView::SaveTableToDocument() {
+  if (!document_) return;
+  GridModel& model = grid_->Model();
+  std::vector<SegmentRow> rows;
+  for (int row = 1; row < model.GetRowCount(); ++row) rows.push_back(RowForWrite(row));
+  const SegmentWriter::RowsWritten written = document_->WriteRows(rows);
+  if (!written.saved) return;  // the rows stay unsaved; the writer has said so
+  if (written.firstFailed < 0) {
+    model.changedText = 0;
+    return;
+  }
+  platform::ShowMessage(RowNotWrittenMessage(written.firstFailed), {}, platform::Buttons::Ok,
+                        platform::Icon::Warning);
+}
+
+bool CMyGridView::WriteDocumentFile(const std::wstring& path) {
+  return document_ && document_->WriteDocumentFile(path);
+}
+
+bool CMyGridView::WriteWordDocumentFile(const std::wstring& path) {
+  // Every Doc-mode write has saved Word's document already.
+  (void)path;
+  return false;
+}
+
+void CMyGridView::MergeSegmentsIntoParagraphs() {
+  if (!document_) return;
+  document_->MergeSegmentsIntoParagraphs(common::IsSpacedTargetLanguage(common::DirectionCode));
+  if (common::WorkMode == L"Doc") {
+    WriteWordDocumentFile(path_);
+  } else {
+    WriteDocumentFile(path_);
+  }
+  FillRowsFromRtf();
+}
+
+void CMyGridView::QuerySaveTable() {
+  const bool unsaved = HasUnsavedChanges();
+  if (mode_ == 1) {
+    if (!unsaved) return;
+    const platform::Answer answer = platform::ShowMessage(
+        kTableModified, kInfoCaption, platform::Buttons::YesNo, platform::Icon::Question);
+    if (answer == platform::Answer::Yes) {
+      if (HasUnsavedChanges()) SaveTableToDocument();
+    } else if (!RowsWritten()) {
+      // The document holds every row written so far.
+      WriteDocumentFile(path_);
+    }
+    return;
+  }
+  if (mode_ == 2) {
+    if (unsaved && platform::ShowMessage(kWordTableModified, kInfoCaption,
+                                         platform::Buttons::YesNo,
+                                         platform::Icon::Question) != platform::Answer::Yes) {
+      return;
+    }
+    WriteWordDocumentFile(path_);
+  }
+}
+
+bool CMyGridView::ConfirmCurrentSentence(std::wstring& source, const std::wstring& matchValue,
+                                         std::wstring& target, int row) {
+  std::wstring value = matchValue;
+  if (!grid_->ConfirmCurrentSentence(source, value, target)) return false;
+  if (QcStopFlag) return false;
+  UpdateSegment(source, value, target, row, L"23");
+  return true;
+}
+
+IGridCtrl* CMyGridView::Grid() { return grid_; }
+
+editor::IInPlaceRichEdit* CMyGridView::InPlaceEditor() {
+  return grid_ ? grid_->TargetEditor() : nullptr;
+}
+
+void CMyGridView::PostCloudResult(const std::wstring& result) {
+  if (grid_) grid_->PostCloudResult(result);
+}
+
+void InstallTableView() {
+  app::ui::RegisterPaneFactory(app::PaneKind::TableView,
+                               [](wxWindow* parent) { return new CMyGridView(parent); });
+}
+
+}  // namespace table::ui

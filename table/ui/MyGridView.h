@@ -1,0 +1,111 @@
+// The table view of the bilingual file: a pane holding the segment grid, one row per segment
+// of the document behind it (SegmentWriter, Rtf mode), which it writes every changed row into
+// and saves. The frame makes it for table mode (InstallTableView) and destroys it on leaving.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <wx/panel.h>
+
+#include "app/PaneView.h"
+#include "table/GridEditSurface.h"
+#include "table/GridTypes.h"
+#include "table/SegmentWriter.h"
+#include "table/TableServices.h"
+
+namespace table::ui {
+
+class CGridCtrl;
+class ColumnImages;
+
+// Header texts of columns 1, 3 and 4, and the messages of the save question.
+inline constexpr std::wstring_view kSourceHeader = L"原文";
+inline constexpr std::wstring_view kValueHeader = L"翻译";
+inline constexpr std::wstring_view kTargetHeader = L"译文";
+inline constexpr std::wstring_view kAuxHeader = L"辅助";
+inline constexpr std::wstring_view kTableModified = L"双语表格内容已经被修改是否保存？";
+inline constexpr std::wstring_view kWordTableModified = L"双语文件已经被修改是否保存？";
+inline constexpr std::wstring_view kInfoCaption = L"信息提示";
+// Row backgrounds: the header and every other paragraph, and the first paragraph.
+inline constexpr Colour kParagraphColourA = RGB(214, 240, 238);
+inline constexpr Colour kParagraphColourB = RGB(255, 255, 255);
+
+class CMyGridView : public wxPanel,
+                    public app::IPaneView,
+                    public IMyGridView,
+                    public IEditGridView {
+ public:
+  explicit CMyGridView(wxWindow* parent);
+  ~CMyGridView() override;
+
+  // ---- IPaneView
+  app::PaneKind Kind() const override { return app::PaneKind::TableView; }
+  void OnInitialUpdate() override;
+  void ResetInputMethod(std::wstring_view direction, int kind) override;
+
+  // 1 Rtf, 2 Doc, 0 before the initial update.
+  int Mode() const { return mode_; }
+  // Loads the file into the rows by the mode; 0 as the loaders give it.
+  int LoadRows(const std::wstring& path);
+  int LoadRtfDocument(const std::wstring& path);
+  int FillRowsFromRtf();
+  void SetupColumns();
+  CGridCtrl& GridWindow() { return *grid_; }
+  SegmentWriter* Document() { return document_.get(); }
+
+  // ---- IMyGridView
+  void SaveTableToDocument() override;
+  std::wstring BilingualPath() const override { return path_; }
+  bool HasUnsavedChanges() const override;
+  // The file has been written and holds every row: a row changed after the last write is not
+  // covered by an earlier one.
+  bool RowsWritten() const override {
+    return document_ && document_->Written() && !HasUnsavedChanges();
+  }
+  SegmentUpdate UpdateSegment(const std::wstring& source, const std::wstring& matchField,
+                              const std::wstring& target, int row,
+                              std::wstring_view fields) override;
+  SegmentUpdate InsertBlankSegment(const std::wstring& source, const std::wstring& value,
+                                   const std::wstring& target, int row,
+                                   std::wstring_view position) override;
+  SegmentUpdate SplitSegment(const std::wstring& source, const std::wstring& value,
+                             const std::wstring& target, int row) override;
+  SegmentUpdate MergeWithNextSegment(const std::wstring& source, const std::wstring& value,
+                                     const std::wstring& target, int row) override;
+  bool WriteDocumentFile(const std::wstring& path) override;
+  bool WriteWordDocumentFile(const std::wstring& path) override;
+  void MergeSegmentsIntoParagraphs() override;
+  void QuerySaveTable() override;
+  IGridCtrl* Grid() override;
+  editor::IInPlaceRichEdit* InPlaceEditor() override;
+  void PostCloudResult(const std::wstring& result) override;
+
+  // ---- IEditGridView
+  SegmentUpdate UpdateSegment(const std::wstring& source, const std::wstring& matchValue,
+                              const std::wstring& target, int row, std::wstring_view fields,
+                              int flag) override;
+  bool ConfirmCurrentSentence(std::wstring& source, const std::wstring& matchValue,
+                              std::wstring& target, int row) override;
+
+ private:
+  void OnSize(wxSizeEvent& event);
+  void FitColumns(int width);
+  // The row's texts as they go into its segment; the value only when the translator changed
+  // it, so a segment keeps the value it was loaded with.
+  SegmentRow RowForWrite(int row);
+  // After a structural edit of the document went through, the grid has nothing unsaved.
+  SegmentUpdate AfterStructuralEdit(SegmentUpdate result);
+
+  CGridCtrl* grid_ = nullptr;
+  std::unique_ptr<ColumnImages> images_;
+  std::unique_ptr<SegmentWriter> document_;
+  int mode_ = 0;
+  std::wstring path_;
+  bool columnsReady_ = false;
+};
+
+// Registers the table view as the frame's table-mode pane.
+void InstallTableView();
+
+}  // namespace table::ui

@@ -1,0 +1,137 @@
+// Table mode in the started program: a bilingual file from the command line, the table-mode
+// command (32811) shows one row per well-formed segment in paragraph colours, a committed row
+// reaches its own segment of the file at once, and leaving the table keeps every stored value
+// and brings the written segment back into the bilingual view.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "StartedProgram.h"
+#include "app/ui/MainFrame.h"
+#include "common/Globals.h"
+#include "document/VelumirDoc.h"
+#include "platform/RecordingUi.h"
+#include "richtext/RtfTextFunctions.h"
+#include "table/SegmentWriter.h"
+#include "table/ui/GridCtrl.h"
+#include "table/ui/MyGridView.h"
+// Last: the X headers it brings define names such as None.
+#include "app/gui/GuiInput.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_test::WaitFor;
+
+constexpr int kTableModeCommand = 32811;
+
+// A segment without "<}" before the second row, and a paragraph break after the second row.
+constexpr const char* kFile =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n"
+    "\\pard\\f0\\fs20 \\{0>First source.<\\}85\\{>First target.<0\\} "
+    "\\{0>Broken source\\{>lost<0\\} "
+    "\\{0>Second source.<\\}70\\{>Second target.<0\\}\\par\n"
+    "\\{0>Third source.<\\}100\\{>Third target.<0\\}\\par\n}";
+
+std::vector<std::array<std::wstring, 3>> FileRows(const std::wstring& path) {
+  table::SegmentWriter reader;
+  EXPECT_TRUE(reader.Load(path));
+  std::vector<std::array<std::wstring, 3>> out;
+  for (const table::SegmentRow& row : reader.Rows()) {
+    out.push_back({rt::RtfToPlainText(row.source), row.value, rt::RtfToPlainText(row.target)});
+  }
+  return out;
+}
+
+class TableViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    path_ = folder_.Path() / "claims_Bil.rtf";
+    std::ofstream(path_, std::ios::binary) << kFile;
+    program_ = std::make_unique<app_test::StartedProgram>(
+        std::vector<std::string>{"--headless-dialogs", path_.string()});
+    ASSERT_TRUE(program_->Start());
+    previousUi_ = platform::SetUi(&ui_);  // every question gets its first button (Yes)
+    frame_ = dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
+    ASSERT_NE(frame_, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return frame_->IsShownOnScreen(); }));
+  }
+  void TearDown() override {
+    if (previousUi_) platform::SetUi(previousUi_);
+  }
+  table::ui::CMyGridView* Table() {
+    return dynamic_cast<table::ui::CMyGridView*>(frame_->GetPane(app::PaneKind::TableView));
+  }
+  std::wstring Path() const { return path_.wstring(); }
+
+  platform_test::ScratchFolder folder_;
+  fs::path path_;
+  std::unique_ptr<app_test::StartedProgram> program_;
+  platform::RecordingUi ui_;
+  platform::Ui* previousUi_ = nullptr;
+  app::ui::CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(TableViewTest, RowsShowTheFileAndACommittedRowReachesItsSegment) {
+  ASSERT_TRUE(frame_->ExecuteCommand(kTableModeCommand));
+  program_->Settle();
+  table::ui::CMyGridView* view = Table();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Mode(), 1);
+  EXPECT_EQ(view->BilingualPath(), Path());
+  table::GridModel& model = view->GridWindow().Model();
+  ASSERT_EQ(model.GetRowCount(), 4);
+  EXPECT_EQ(model.GetItemText(0, 1), L"原文");
+  EXPECT_EQ(model.GetItemText(0, 3), L"译文");
+  struct Row {
+    std::wstring number, source, value, target;
+    table::Colour colour;
+  };
+  const Row rows[] = {
+      {L"1", L"First source.", L"00", L"First target.", table::ui::kParagraphColourB},
+      {L"2", L"Second source.", L"00", L"Second target.", table::ui::kParagraphColourB},
+      {L"3", L"Third source.", L"00", L"Third target.", table::ui::kParagraphColourA},
+  };
+  for (int row = 1; row <= 3; ++row) {
+    SCOPED_TRACE(row);
+    const Row& want = rows[row - 1];
+    EXPECT_EQ(model.GetItemText(row, 0), want.number);
+    EXPECT_EQ(rt::RtfToPlainText(model.GetItemText(row, 1)), want.source);
+    EXPECT_EQ(model.GetItemText(row, 2), want.value);
+    EXPECT_EQ(rt::RtfToPlainText(model.GetItemText(row, 3)), want.target);
+    EXPECT_EQ(model.GetCell(row, 0)->GetBackClr(), want.colour);
+  }
+  EXPECT_EQ(model.GetCell(0, 0)->GetBackClr(), table::ui::kParagraphColourA);
+
+  // The grid's commit of row 2 (after the malformed segment) writes the file at once.
+  view->GridWindow().SetCurrentRow(2);
+  view->GridWindow().CommitRowToDocument(L"", L"", L"{\\rtf1\\ansi Second new.}");
+  EXPECT_FALSE(view->HasUnsavedChanges());
+  const std::vector<std::array<std::wstring, 3>> written = {
+      {L"First source.", L"85", L"First target."},
+      {L"Second source.", L"70", L"Second new."},
+      {L"Third source.", L"100", L"Third target."},
+  };
+  EXPECT_EQ(FileRows(Path()), written);
+
+  // A row changed in the grid only: leaving asks, Yes saves the table; the stored values stay.
+  model.SetItemText(3, 3, L"{\\rtf1\\ansi Third new.}");
+  model.changedText = table::kTargetUnsaved;
+  ASSERT_TRUE(frame_->ExecuteCommand(kTableModeCommand));
+  program_->Settle();
+  EXPECT_EQ(Table(), nullptr);
+  const std::vector<std::array<std::wstring, 3>> saved = {
+      {L"First source.", L"85", L"First target."},
+      {L"Second source.", L"70", L"Second new."},
+      {L"Third source.", L"100", L"Third new."},
+  };
+  EXPECT_EQ(FileRows(Path()), saved);
+  const std::wstring text(doc::TheDocument()->Text().Text());
+  EXPECT_NE(text.find(L"{0>Broken source{>lost<0}"), std::wstring::npos);
+  EXPECT_NE(text.find(L"{0>Second source.<}70{>Second new.<0}"), std::wstring::npos);
+}
+
+}  // namespace

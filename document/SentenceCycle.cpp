@@ -219,7 +219,7 @@ bool CVelumirDoc::TakeSentenceAtCaret() {
     platform::ShowMessage(L"句子不能超过2001字符！ / 段落不能超过4801字符！");
     return false;
   }
-  if (InDocMode() && !caretOnPair) WrapSentenceInWorkMarks();
+  if (InDocMode() && !caretOnPair && !curSource.empty()) WrapSentenceInWorkMarks();
   return true;
 }
 

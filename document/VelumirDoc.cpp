@@ -579,7 +579,9 @@ void CVelumirDoc::FillPairRtf() {
 }
 
 bool CVelumirDoc::AcceptPlainSelection() {
-  rt::Range sel = text_.GetSel();
+  // The selection of the text the mode works on: Word's document in mode "Doc".
+  rt::Range sel;
+  const std::wstring selected = GetSelectionAndText(sel.start, sel.end);
   const bool remembered = lastSelStart != 0 || lastSelEnd != 0;
   const bool accepted = !refusePlainSelectionNow_ && !caretOnPair && !CaretOnPairCopy &&
                         (sel.start == lastSelStart || sel.end == lastSelEnd ||
@@ -590,7 +592,7 @@ bool CVelumirDoc::AcceptPlainSelection() {
     caretOnPair = false;
     return false;
   }
-  curSource = curWorkSource = text_.GetSelText();
+  curSource = curWorkSource = selected;
   curPair.clear();
   curWorkPair.clear();
   selectedPairText.clear();

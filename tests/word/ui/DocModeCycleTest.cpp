@@ -89,4 +89,22 @@ TEST_F(DocModeCycleTest, AConfirmWithoutItsWorkingMarkChangesNothing) {
   EXPECT_EQ(text.Text(), broken);
 }
 
+// The sentence under work stays selected: translating it again marks it once, and add content
+// takes the next sentence into it.
+TEST_F(DocModeCycleTest, TranslateAgainAndAddContent) {
+  rt::Editor& text = OpenInDocMode();
+  text.SetSel(0, 0);
+  Run(app::cmd::ID_TRANS_ASENT);
+  const std::wstring marked = L"{*]The device has a motor.[*} The motor drives a wheel.";
+  ASSERT_EQ(text.Text(), marked);
+  Run(app::cmd::ID_TRANS_ASENT);
+  EXPECT_EQ(text.Text(), marked);
+  EXPECT_EQ(doc::TheDocument()->curSource, L"The device has a motor.");
+
+  Run(app::cmd::ID_TRANS_ASENT_PLUS);
+  EXPECT_EQ(text.Text(), L"{*]The device has a motor. The motor drives a wheel.[*}");
+  EXPECT_EQ(doc::TheDocument()->curSource, L"The device has a motor. The motor drives a wheel.");
+  EXPECT_TRUE(ui_->Texts().empty());
+}
+
 }  // namespace

@@ -113,9 +113,18 @@ CCurSent::CCurSent(CInPlaceRichEdit& editor) : editor_(&editor) {
     InsertPlainMeaning(-1, L"", meaning, L"");
     editor_->Focus();
   };
+  // The editor has the keys: its smart delete asks the mirror and tells it what went.
+  editor.unitRangeCheck = [this](Pos start, Pos end, bool selection) {
+    return CheckUnitRange(start, end, selection);
+  };
+  editor.unitRangeDeleted = [this](Pos start, Pos end) { UnitRangeDeleted(start, end); };
 }
 
-CCurSent::~CCurSent() { editor_->InitInputMethod(common::DirectionCode, 1, false); }
+CCurSent::~CCurSent() {
+  editor_->unitRangeCheck = nullptr;
+  editor_->unitRangeDeleted = nullptr;
+  editor_->InitInputMethod(common::DirectionCode, 1, false);
+}
 
 void CCurSent::InitialUpdate() {
   fontSize_ = platform::ReadProfileInt(L"CURSNET", L"FontSize", 12, common::ConfigFilePath);
@@ -573,14 +582,17 @@ bool CCurSent::OnKeyDown(int key, KeyMods mods) {
   return true;
 }
 
+// Text typed since the units went in moved the positions: the mirror follows the editor.
+void CCurSent::FollowEditor() {
+  const std::wstring text = editor_->Editor().Text();
+  if (UnitTextMirror.size() == text.size()) return;
+  UnitTextMirror = text;
+  KeepChoicesOf(UnitTextMirror, UnitChoices);
+}
+
 bool CCurSent::CheckUnitRange(Pos start, Pos end, bool selection) {
   if (UnitTextMirror.empty()) return true;
-  // Text typed since the units went in moved the positions: the mirror follows the editor.
-  const std::wstring text = editor_->Editor().Text();
-  if (UnitTextMirror.size() != text.size()) {
-    UnitTextMirror = text;
-    KeepChoicesOf(UnitTextMirror, UnitChoices);
-  }
+  FollowEditor();
   const std::size_t from = static_cast<std::size_t>(std::max<Pos>(start, 0));
   const std::wstring_view range = std::wstring_view(UnitTextMirror).substr(
       std::min(from, UnitTextMirror.size()), static_cast<std::size_t>(std::max<Pos>(end - start, 0)));
@@ -597,6 +609,17 @@ void CCurSent::CutUnitMirror(Pos start, Pos end) {
   if (from >= UnitTextMirror.size()) return;
   UnitTextMirror.erase(from, static_cast<std::size_t>(end - start));
   KeepChoicesOf(UnitTextMirror, UnitChoices);
+}
+
+void CCurSent::UnitRangeDeleted(Pos start, Pos end) {
+  if (UnitTextMirror.empty()) return;
+  CutUnitMirror(start, end);
+  // The editor took a unit whose target went, with its marks: so does the mirror.
+  if (UnitTextMirror.size() != static_cast<std::size_t>(editor_->Editor().TextLength())) {
+    if (const auto unit = EmptiedUnit(UnitTextMirror, static_cast<std::size_t>(start)))
+      CutUnitMirror(static_cast<Pos>(unit->first), static_cast<Pos>(unit->second));
+  }
+  if (!UnitTextMirror.empty()) FollowEditor();
 }
 
 // A unit whose target the deletion emptied goes as a whole, with its marks: left standing,

@@ -96,6 +96,8 @@ class CCurSent : public ICurSent, public app::ICommandTarget {
   // Whether [start, end) may go as a whole-unit range of the mirror; a refusal is reported.
   bool CheckUnitRange(rt::Pos start, rt::Pos end, bool selection);
   void CutUnitMirror(rt::Pos start, rt::Pos end);
+  // The editor's smart delete took [start, end) and perhaps the unit it emptied.
+  void UnitRangeDeleted(rt::Pos start, rt::Pos end);
   // After a deletion whose caret ended at `at`: a unit it emptied goes with its marks.
   void RemoveEmptiedUnit(rt::Pos at);
 
@@ -112,6 +114,7 @@ class CCurSent : public ICurSent, public app::ICommandTarget {
 
  private:
   void NoteSelection();
+  void FollowEditor();
   std::wstring TextWithoutMarks() const;
   bool SameAsMeaning(const std::wstring& meaning) const;
   // True when the unit went in (a caret inside a unit takes the meaning as plain text).

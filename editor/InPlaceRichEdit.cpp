@@ -485,6 +485,7 @@ bool CInPlaceRichEdit::SmartDelete(int key) {
   if (sel.start == 0 && sel.end >= len) {
     if (deleting) {
       editor_.ReplaceSel(L"", false, rt::Origin::User);
+      if (unitRangeDeleted) unitRangeDeleted(0, len);
       Redraw();
     }
     noteSelection();
@@ -494,6 +495,9 @@ bool CInPlaceRichEdit::SmartDelete(int key) {
     afterKey_ = key;
     return false;
   }
+  // The view's mirror judges a selection as the translator made it, before it is trimmed or
+  // made whole here: a refusal is its one message.
+  if (!sel.Empty() && unitRangeCheck && !unitRangeCheck(sel.start, sel.end, true)) return true;
   const auto markAt = [&](Pos p) { return p >= 0 && p < len && t[static_cast<std::size_t>(p)] == kBoundaryMark; };
   if (sel.Empty()) {
     const Pos neighbour = key == vk::Back ? sel.start - 1 : sel.start;
@@ -511,6 +515,9 @@ bool CInPlaceRichEdit::SmartDelete(int key) {
       Redraw();
       return true;
     }
+    // The character the control would take, past hidden text.
+    const Pos one = editor_.VisibleNeighbour(key == vk::Back);
+    if (one >= 0 && unitRangeCheck && !unitRangeCheck(one, one + 1, false)) return true;
   } else if (sel.end - sel.start == 1 && markAt(sel.start)) {
     const bool touchesUnit = (sel.start > 0 && t[static_cast<std::size_t>(sel.start - 1)] == L'}') ||
                              (sel.end < len && t[static_cast<std::size_t>(sel.end)] == L'{');
@@ -534,12 +541,19 @@ bool CInPlaceRichEdit::SmartDelete(int key) {
       editor_.SetSel(start, end);
     }
   }
+  Range gone = editor_.GetSel();
+  if (gone.Empty()) {
+    const Pos one = editor_.VisibleNeighbour(key == vk::Back);
+    gone = {one, one + 1};
+  }
   if (key == vk::Back) {
     editor_.DeleteBackward();
   } else {
     editor_.DeleteForward();
   }
   CleanUpUnitAt(true);
+  if (unitRangeDeleted && gone.start >= 0 && gone.end <= len && editor_.TextLength() < len)
+    unitRangeDeleted(gone.start, gone.end);
   Redraw();
   return true;
 }

@@ -279,6 +279,10 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   // The current-sentence view's plain meaning insertion (Space or Enter on an empty meaning
   // list) and its focus.
   std::function<void(const std::wstring&)> insertPlainMeaning;
+  // The current-sentence view's unit-text mirror, asked by the smart delete before a key
+  // deletes [start, end) (false: refused and reported, nothing goes) and told what went.
+  std::function<bool(rt::Pos start, rt::Pos end, bool selection)> unitRangeCheck;
+  std::function<void(rt::Pos start, rt::Pos end)> unitRangeDeleted;
 
  protected:
   // What the window adds; the defaults serve an editor without one.

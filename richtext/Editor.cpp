@@ -359,13 +359,18 @@ bool Editor::DeleteOne(bool backward) {
   if (readOnly_) return false;
   if (!sel_.Empty())
     return ReplaceRange(sel_.start, sel_.end, Insertion{}, true, Origin::User, StepKind::Other);
+  const Pos x = VisibleNeighbour(backward);
+  if (x < 0) return false;
+  return ReplaceRange(x, x + 1, Insertion{}, true, Origin::User,
+                      backward ? StepKind::BackDelete : StepKind::ForwardDelete);
+}
+
+Pos Editor::VisibleNeighbour(bool backward) const {
   const Pos len = doc_.Length();
   const auto hidden = [&](Pos q) { return doc_.FormatAt(q).Is(cf::Hidden); };
   Pos x = backward ? sel_.start - 1 : sel_.start;
   while (x >= 0 && x < len && hidden(x)) x += backward ? -1 : 1;
-  if (x < 0 || x >= len) return false;
-  return ReplaceRange(x, x + 1, Insertion{}, true, Origin::User,
-                      backward ? StepKind::BackDelete : StepKind::ForwardDelete);
+  return x < 0 || x >= len ? -1 : x;
 }
 
 // ---------------------------------------------------------------- find

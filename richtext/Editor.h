@@ -117,6 +117,8 @@ class Editor {
   bool TypeText(std::wstring_view text);
   bool DeleteBackward();  // Backspace: the selection, else the visible character before
   bool DeleteForward();   // Delete: the selection, else the visible character after
+  // The visible character beside the caret those two take without a selection; -1 when none.
+  Pos VisibleNeighbour(bool backward) const;
 
   // ---- find: forward, the first match lying wholly in [from, to); backward, the last match
   // lying wholly in [to, from]. to = -1 means the end (forward) or the start (backward).

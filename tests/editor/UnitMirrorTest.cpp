@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -117,6 +118,29 @@ class UnitMirrorViewTest : public ::testing::Test {
   rt::COleRichEditCtrl& Ed() { return editor_.Editor(); }
   // A result with one unit, as the document puts it in: "~{\pump|=|泵/}~ ok".
   void PutResult() { view_.SetTranslation(L"{\\pump|=|泵/} ok", editor::kTranslationResult); }
+  // A key over a selection of the fresh result: its one message or none, and the text after.
+  struct Case {
+    const char* name;
+    Pos start, end;
+    int key;
+    std::wstring message;  // "" when the deletion goes through
+    std::wstring after;
+  };
+  void Run(const Case& c, const std::function<bool(int key)>& press) {
+    SCOPED_TRACE(c.name);
+    view_.SetTranslation(L"", editor::kReplaceContent);
+    PutResult();
+    ASSERT_FALSE(editor::UnitTextMirror.empty());
+    ui_.shown.clear();
+    Ed().SetSel(c.start, c.end);
+    EXPECT_TRUE(press(c.key));
+    EXPECT_EQ(ui_.Texts(), c.message.empty() ? std::vector<std::wstring>{}
+                                             : std::vector<std::wstring>{c.message});
+    std::wstring text = Ed().Text();
+    std::replace(text.begin(), text.end(), editor::kBoundaryMark, L'~');
+    EXPECT_EQ(text, c.after);
+    EXPECT_EQ(editor::UnitTextMirror, Ed().Text());  // cut in step with the editor
+  }
 
   platform_test::ScratchFolder folder_;
   platform::ScopedRecordingUi ui_;
@@ -139,13 +163,6 @@ TEST_F(UnitMirrorViewTest, AResultAndAMeaningFillTheMirrorOtherContentEmptiesIt)
 TEST_F(UnitMirrorViewTest, RangesThatWouldBreakAUnitAreRefusedWithTheirMessage) {
   // Positions in "~{\pump|=|泵/}~ ok": 0 mark, 1 "{", 10 泵, 11 "/", 13 mark. A selection of
   // hidden characters only collapses, so each selection holds visible text.
-  struct Case {
-    const char* name;
-    Pos start, end;
-    int key;
-    std::wstring message;  // "" when the deletion goes through
-    std::wstring after;
-  };
   const Case cases[] = {
       // A unit whose target goes, goes with its marks.
       {"the unit's target", 10, 11, vk::Delete, L"", L" ok"},
@@ -159,32 +176,44 @@ TEST_F(UnitMirrorViewTest, RangesThatWouldBreakAUnitAreRefusedWithTheirMessage) 
        std::wstring(editor::kSmartFormatDeleteRefused), L"~{\\pump|=|泵/}~ ok"},
       {"one character of the text", 15, 15, vk::Back, L"", L"~{\\pump|=|泵/}~ok"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    view_.SetTranslation(L"", editor::kReplaceContent);
-    PutResult();
-    ui_.shown.clear();
-    Ed().SetSel(c.start, c.end);
-    EXPECT_TRUE(view_.OnKeyDown(c.key, {}));
-    if (c.message.empty()) {
-      EXPECT_TRUE(ui_.shown.empty());
-    } else {
-      ASSERT_EQ(ui_.shown.size(), 1u);
-      EXPECT_EQ(ui_.shown[0].text, c.message);
-    }
-    std::wstring text = Ed().Text();
-    std::replace(text.begin(), text.end(), editor::kBoundaryMark, L'~');
-    EXPECT_EQ(text, c.after);
-    EXPECT_EQ(editor::UnitTextMirror, Ed().Text());  // cut in step with the editor
-  }
+  for (const Case& c : cases) Run(c, [this](int key) { return view_.OnKeyDown(key, {}); });
 }
 
+// The translator's keys reach the editor, not the view: the editor's smart delete asks the
+// view's mirror first, so a refusal is the mirror's one message and what goes is cut from it.
+TEST_F(UnitMirrorViewTest, TheEditorsKeysAskTheMirrorFirst) {
+  const std::wstring whole = L"~{\\pump|=|泵/}~ ok";
+  const Case cases[] = {
+      // The editor alone would take the whole unit; the mirror refuses half of it.
+      {"a head without its end", 1, 11, vk::Delete, std::wstring(editor::kSmartDeleteRefused), whole},
+      // The editor alone would warn of a broken unit as well: one message only.
+      {"an end without its head, with a mark", 11, 14, vk::Back,
+       std::wstring(editor::kSmartDeleteCheckSelection), whole},
+      {"the unit's target by Backspace", 11, 11, vk::Back, L"", L" ok"},
+      {"the unit's target by Delete", 10, 10, vk::Delete, L"", L" ok"},
+      {"a whole unit with its marks", 0, 14, vk::Delete, L"", L" ok"},
+      {"everything", 0, 17, vk::Back, L"", L""},
+      {"one character of the text", 15, 15, vk::Back, L"", L"~{\\pump|=|泵/}~ok"},
+  };
+  for (const Case& c : cases) Run(c, [this](int key) { return editor_.OnKeyDown(key, {}); });
+}
+
+// Without units put in through the view nothing is refused: the view's keys and the editor's
+// (whose own rule makes a selection holding a head whole) both take the unit.
 TEST_F(UnitMirrorViewTest, AnEmptyMirrorPassesEveryRange) {
-  editor_test::LoadTarget(Ed(), L"~{\\pump|=|泵/}~ ok");
-  Ed().SetSel(1, 11);
-  EXPECT_TRUE(view_.OnKeyDown(vk::Delete, {}));
-  EXPECT_TRUE(ui_.shown.empty());
-  EXPECT_EQ(Ed().Text().find(L"{\\"), std::wstring::npos);
+  const std::pair<const char*, std::function<bool()>> roads[] = {
+      {"the view's keys", [this] { return view_.OnKeyDown(vk::Delete, {}); }},
+      {"the editor's keys", [this] { return editor_.OnKeyDown(vk::Delete, {}); }},
+  };
+  for (const auto& [name, press] : roads) {
+    SCOPED_TRACE(name);
+    editor_test::LoadTarget(Ed(), L"~{\\pump|=|泵/}~ ok");
+    Ed().SetSel(1, 11);
+    EXPECT_TRUE(press());
+    EXPECT_TRUE(ui_.shown.empty());
+    EXPECT_EQ(Ed().Text().find(L"{\\"), std::wstring::npos);
+    EXPECT_TRUE(editor::UnitTextMirror.empty());
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "editor/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/UnitMirror.h"
+#include "editor/ui/CurSentWindow.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
 #include "terms/EntryEditing.h"
@@ -528,6 +529,75 @@ TEST_F(InteractiveAreaProgramTest, ASourceEditorsPopupStaysOnScreenAndTakesTheEd
   ASSERT_TRUE(WaitFor([&] { return !popup->IsShown(); }));
   EXPECT_EQ(Target(), kept);
   popup->Destroy();
+}
+
+// The translator's Backspace in the current sentence after a meaning was clicked in: the keys
+// go to the target editor, whose smart delete asks the view's unit-text mirror. A selection
+// that would leave the unit's head without its end is refused with the mirror's message and
+// nothing goes; the unit's letters taken one by one leave the mirror with the unit and its note.
+TEST_F(InteractiveAreaProgramTest, BackspaceInTheTargetAsksTheUnitMirror) {
+  aids::ui::CInterPartWindow* area = TranslateIntoArea(L"line");
+  ASSERT_NE(area, nullptr);
+  const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
+  const int fluid = IndexOf(words, L"fluid");
+  ASSERT_GE(fluid, 0);
+  const std::wstring meaning = aids::FirstMeaning(words[static_cast<std::size_t>(fluid)]);
+  ASSERT_FALSE(meaning.empty());
+  PointAt(area->MeaningRect(fluid));
+  ASSERT_TRUE(WaitFor([&] { return area->Model().currentWord == fluid; }));
+  Xdotool("click 1");
+  const std::wstring head =
+      editor::UnitHead(memory::SentenceUnitList.at(static_cast<std::size_t>(fluid)), fluid);
+  ASSERT_TRUE(WaitFor([&] { return editor::UnitTextMirror.find(head) != std::wstring::npos; }));
+
+  auto* view = dynamic_cast<editor::ui::CurSentWindow*>(frame_->GetPane(app::PaneKind::CurrentSentence));
+  ASSERT_NE(view, nullptr);
+  rt::COleRichEditCtrl& ed = view->Target().Editor();
+  const std::wstring unit = head + meaning + L"/}";
+  const std::size_t unitAt = ed.Text().find(unit);
+  ASSERT_NE(unitAt, std::wstring::npos) << platform::WideToUtf8(ed.Text());
+  const rt::Pos afterUnit = static_cast<rt::Pos>(unitAt + unit.size()) + 1;  // past its mark
+  ASSERT_EQ(ed.GetSel(), (rt::Range{afterUnit, afterUnit}));
+  const std::string window = std::to_string(app_test::XidOf(frame_));
+  const auto keys = [&](const std::string& names) {
+    view->EditorWindow().SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return view->EditorWindow().HasFocus(); }));
+    ASSERT_EQ(Xdotool("windowfocus --sync " + window + " key --delay 60 " + names), 0);
+  };
+
+  // Shift+Left from behind the unit until the selection holds its last letter: its mark, its
+  // end and a part of its target, without the head.
+  for (int press = 0; press < 8 && ed.GetSel().start >= static_cast<rt::Pos>(unitAt + unit.size() - 2);
+       ++press) {
+    const rt::Range before = ed.GetSel();
+    keys("shift+Left");
+    ASSERT_TRUE(WaitFor([&] { return !(ed.GetSel() == before); }));
+  }
+  ASSERT_EQ(ed.GetSel().end, afterUnit);
+  ASSERT_GT(ed.GetSel().start, static_cast<rt::Pos>(unitAt + head.size()));
+  const std::wstring kept = ed.Text();
+  ui_.shown.clear();
+  keys("BackSpace");
+  ASSERT_TRUE(WaitFor([&] { return !ui_.shown.empty(); }));
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{std::wstring(editor::kSmartDeleteCheckSelection)});
+  EXPECT_EQ(ed.Text(), kept);
+  app_test::Screenshot(frame_, "unit_mirror_refusal");
+
+  // Right puts the caret back behind the unit; the first Backspace steps over the mark, each next one takes
+  // a letter, the last one the unit with its marks.
+  ui_.shown.clear();
+  keys("Right");
+  ASSERT_TRUE(WaitFor([&] { return ed.GetSel() == (rt::Range{afterUnit, afterUnit}); }))
+      << ed.GetSel().start << "-" << ed.GetSel().end;
+  std::string backspaces;
+  for (std::size_t i = 0; i <= meaning.size(); ++i) backspaces += " BackSpace";
+  keys(backspaces);
+  ASSERT_TRUE(WaitFor([&] { return ed.Text().find(head) == std::wstring::npos; }))
+      << platform::WideToUtf8(ed.Text());
+  EXPECT_EQ(ed.Text().size(), kept.size() - unit.size() - 2);
+  EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.shown.front().text);
+  EXPECT_EQ(editor::UnitTextMirror, ed.Text());
+  for (const editor::UnitChoice& note : editor::UnitChoices) EXPECT_NE(note.head, head);
 }
 
 }  // namespace

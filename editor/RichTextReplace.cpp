@@ -43,12 +43,15 @@ void RichTextReplace::Open() {
   direction = FindDirection::All;
   const rt::Editor& editor = view_.Editor();
   position_ = editor.GetSel().start;
+  wrapped_ = false;
+  lastHit_ = {-1, -1};
   if (!editor.GetSel().Empty()) findText = editor.GetSelText().substr(0, kFindFieldLimit);
 }
 
 void RichTextReplace::OnAllDirection() {
   direction = FindDirection::All;
   position_ = view_.Editor().GetSel().start;
+  wrapped_ = false;
 }
 
 bool RichTextReplace::EmptyFindText(std::wstring_view message) const {
@@ -65,34 +68,48 @@ std::uint32_t RichTextReplace::SearchFlags() const {
   return flags;
 }
 
-// A hit inside hidden text cannot be selected (the selection collapses to its start); the
-// next search then goes on from the hit, not from the collapsed caret, or it would find the
-// same hit for ever.
+// A hit inside hidden text cannot be selected (the selection collapses to its start); while
+// the caret stays there, the next search goes on from the hit, not from the collapsed caret,
+// or it would find the same hit for ever.
 Range RichTextReplace::SearchSelection() const {
   const Range sel = view_.Editor().GetSel();
-  if (sel.Empty() && lastHit_.start >= 0 && sel.start == lastHit_.start) return lastHit_;
+  if (sel.Empty() && lastHit_.start >= 0 && sel == leftSel_) return lastHit_;
   return sel;
 }
 
 void RichTextReplace::SelectHit(Range hit) {
   view_.Editor().SetSel(hit.start, hit.end);
   lastHit_ = hit;
+  leftSel_ = view_.Editor().GetSel();
   found_ = true;
   view_.ShowFindResult();
 }
 
+bool RichTextReplace::PastTheEnd(Range sel) const {
+  return sel.start < position_ || (wrapped_ && sel == leftSel_);
+}
+
+Pos RichTextReplace::RoundEnd() const {
+  return position_ + static_cast<Pos>(findText.size()) - 1;
+}
+
+// "全部" goes from the selection to the end of the text, then from the start of the text round to
+// the remembered start. Behind the end, the search takes every match that begins before the
+// remembered start, a match the start lies inside included, and nothing after it, so each match
+// is found once in a round.
 bool RichTextReplace::FindFromSelection() {
   const rt::Editor& editor = view_.Editor();
   const Range sel = SearchSelection();
   const std::uint32_t flags = SearchFlags();
+  const bool pastTheEnd = direction == FindDirection::All && PastTheEnd(editor.GetSel());
   Range hit;
   Pos from = sel.end;
   Pos to = -1;
   if (direction == FindDirection::Up) {
     from = sel.start;
     to = 0;
-  } else if (direction == FindDirection::All && sel.end < position_) {
-    to = position_;
+  } else if (pastTheEnd) {
+    to = RoundEnd();
   }
   if (editor.FindText(from, to, findText, flags, &hit) >= 0) {
     SelectHit(hit);
@@ -105,12 +122,14 @@ bool RichTextReplace::FindFromSelection() {
   }
   if (position_ >= 1) {
     // Round the end of the text to where the search began.
-    from = sel.start >= position_ ? 0 : sel.end;
-    if (editor.FindText(from, position_, findText, flags, &hit) >= 0) {
+    from = pastTheEnd ? sel.end : 0;
+    if (editor.FindText(from, RoundEnd(), findText, flags, &hit) >= 0) {
+      wrapped_ = true;
       SelectHit(hit);
       return true;
     }
   }
+  wrapped_ = false;
   platform::ShowMessage(findmsg::kDocumentSearched);
   return false;
 }
@@ -130,10 +149,20 @@ bool RichTextReplace::ReplaceCurrentMatch() {
   const rt::Editor& editor = view_.Editor();
   const Range sel = editor.GetSel();
   if (sel.Empty() || editor.GetSelText() != findText) return false;
+  const Pos lengthBefore = editor.TextLength();
   if (!view_.ReplaceWithRevision(replaceText)) return false;
+  // The remembered start stays on the same text: a replacement before it moves it, and the
+  // match it lay inside is gone, so the round ends where that match began.
+  if (sel.end <= position_) {
+    position_ += editor.TextLength() - lengthBefore;
+  } else if (sel.start < position_) {
+    position_ = sel.start;
+    wrapped_ = true;
+  }
   // Searching up goes on before the replaced text, never into what was put in.
   if (direction == FindDirection::Up) view_.Editor().SetSel(sel.start, sel.start);
   lastHit_ = {-1, -1};
+  leftSel_ = editor.GetSel();
   return true;
 }
 

@@ -83,6 +83,12 @@ class RichTextReplace {
   // The selection, with a hit that could not be selected (hidden text) standing for it.
   rt::Range SearchSelection() const;
   std::uint32_t SearchFlags() const;
+  // "全部" has gone round the end of the text: the selection lies before the remembered start,
+  // or is where the round behind the end left it.
+  bool PastTheEnd(rt::Range sel) const;
+  // The last position a match found behind the end of the text may reach: one that begins
+  // before the remembered start.
+  rt::Pos RoundEnd() const;
   bool EmptyFindText(std::wstring_view message) const;
   void ShowCount(std::wstring_view text);
 
@@ -91,6 +97,9 @@ class RichTextReplace {
   bool found_ = false;
   bool markFlag_ = false;
   rt::Range lastHit_{-1, -1};
+  // The round of "全部" went past the end of the text, and the selection it left then.
+  bool wrapped_ = false;
+  rt::Range leftSel_{-1, -1};
 };
 
 }  // namespace editor

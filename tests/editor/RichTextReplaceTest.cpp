@@ -155,6 +155,116 @@ TEST_F(FindReplaceTest, AllRoundsTheEndAndStopsWhereTheDialogOpened) {
   EXPECT_EQ(Sel(), (rt::Range{0, 1}));
 }
 
+// A caret inside, at the start or at the end of a match: every match is found once, "全部"
+// ending with the one the remembered start lies inside; up and down pass that one over.
+struct RoundCase {
+  const char* name;
+  std::wstring text;
+  Pos caret;
+  std::wstring find;
+  FindDirection direction;
+  std::vector<Pos> hits;
+  std::wstring_view message;
+};
+
+TEST_F(FindReplaceTest, EachMatchIsFoundOnceWhereverTheCaretStands) {
+  // "the housing and housing": the matches begin at 4 and 16.
+  const std::wstring two = L"the housing and housing";
+  const RoundCase cases[] = {
+      {"the only match holds the caret", L"a housing", 5, L"housing", FindDirection::All, {2},
+       findmsg::kDocumentSearched},
+      {"inside the first", two, 7, L"housing", FindDirection::All, {16, 4},
+       findmsg::kDocumentSearched},
+      {"inside the last", two, 19, L"housing", FindDirection::All, {4, 16},
+       findmsg::kDocumentSearched},
+      {"one character into a match", two, 5, L"housing", FindDirection::All, {16, 4},
+       findmsg::kDocumentSearched},
+      {"one character before a match's end", two, 10, L"housing", FindDirection::All, {16, 4},
+       findmsg::kDocumentSearched},
+      {"at a match's start", two, 4, L"housing", FindDirection::All, {4, 16},
+       findmsg::kDocumentSearched},
+      {"at a match's end", two, 11, L"housing", FindDirection::All, {16, 4},
+       findmsg::kDocumentSearched},
+      {"at the text's end, after the last match", two, 23, L"housing", FindDirection::All,
+       {4, 16}, findmsg::kDocumentSearched},
+      {"before the matches", two, 2, L"housing", FindDirection::All, {4, 16},
+       findmsg::kDocumentSearched},
+      {"overlapping matches", L"aaa", 1, L"aa", FindDirection::All, {1, 0},
+       findmsg::kDocumentSearched},
+      {"down from inside goes to the next", two, 7, L"housing", FindDirection::Down, {16},
+       findmsg::kNotFound},
+      {"up from inside goes to the one before", two, 19, L"housing", FindDirection::Up, {4},
+       findmsg::kNotFound},
+  };
+  for (const RoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.text);
+    ui.Clear();
+    Open(c.caret, c.caret, c.find, c.direction);
+    std::vector<Pos> hits;
+    // Bounded: a search that goes round for ever shows as extra hits.
+    for (std::size_t i = 0; i <= c.hits.size() + 2 && dialog.OnFindNext(); ++i)
+      hits.push_back(Sel().start);
+    EXPECT_EQ(hits, c.hits);
+    EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(c.message)});
+  }
+}
+
+struct RoundEditCase {
+  const char* name;
+  std::wstring text;
+  Pos caret;
+  std::wstring replace;
+  int proofreading;
+  std::wstring after;
+  int count;
+};
+
+TEST_F(FindReplaceTest, ReplaceAllAndMarkAllTakeTheMatchTheCaretStandsIn) {
+  const std::wstring two = L"the housing and housing";
+  const RoundEditCase cases[] = {
+      {"the only match", L"a housing", 5, L"case", 0, L"a case", 1},
+      {"inside the first", two, 7, L"case", 0, L"the case and case", 2},
+      {"inside the last", two, 19, L"case", 0, L"the case and case", 2},
+      {"at a match's end", two, 11, L"case", 0, L"the case and case", 2},
+      {"at a match's start", two, 4, L"case", 0, L"the case and case", 2},
+      {"the replacement holds the find text, caret inside the first", two, 7, L"big housing", 0,
+       L"the big housing and big housing", 2},
+      // The match before the caret's grows the text in front of the remembered start.
+      {"the replacement holds the find text, caret inside the last", two, 19, L"big housing", 0,
+       L"the big housing and big housing", 2},
+      {"the replacement holds the find text, caret at a match's end", two, 11, L"housings", 0,
+       L"the housings and housings", 2},
+      {"the replacement holds the find text, caret at a match's start", two, 4, L"housings",
+       0, L"the housings and housings", 2},
+      {"a shorter replacement before the start", two, 19, L"h", 0, L"the h and h", 2},
+      {"proofreading keeps the struck text", L"a housing", 5, L"case", 1, L"a housingcase", 1},
+  };
+  for (const RoundEditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.text);
+    common::ProofMarkOn = c.proofreading;
+    ui.Clear();
+    Open(c.caret, c.caret, L"housing", FindDirection::All, c.replace);
+    EXPECT_EQ(dialog.OnReplaceAll(), c.count);
+    EXPECT_EQ(editor.Text(), c.after);
+    EXPECT_EQ(ui.LastText(), L"已替换" + std::to_wstring(c.count) + L"个匹配项");
+    common::ProofMarkOn = 0;
+
+    if (c.proofreading != 0) continue;
+    Load(c.text);
+    ui.Clear();
+    Open(c.caret, c.caret, L"housing", FindDirection::All);
+    EXPECT_EQ(dialog.OnMarkAll(), c.count);
+    std::string marked(c.text.size(), '.');
+    for (std::size_t at = c.text.find(L"housing"); at != std::wstring::npos;
+         at = c.text.find(L"housing", at + 1))
+      marked.replace(at, 7, "MMMMMMM");
+    EXPECT_EQ(Codes(), marked);
+    EXPECT_EQ(ui.LastText(), L"查找标记匹配字符串共 " + std::to_wstring(c.count) + L"个");
+  }
+}
+
 TEST_F(FindReplaceTest, AHitInHiddenTextIsFoundOnceAndTheSearchGoesOn) {
   // The hidden "xy" cannot be selected: the caret stands at its start.
   Load(L"abxycd xy", "..HH");

@@ -148,6 +148,38 @@ TEST_F(EditorDialogsTest, FindAndReplaceOpenOneModelessDialogOverTheView) {
   EXPECT_EQ(editor::ui::OpenFindReplaceDialog(), nullptr);
 }
 
+TEST_F(EditorDialogsTest, TheWholeTextSearchTakesTheWordTheCaretStandsIn) {
+  {
+    rt::ProtectMarkupOff unprotected;
+    ASSERT_TRUE(Doc().Text().SetText(L"a housing"));
+  }
+  // The caret inside "housing" when the dialog opens.
+  Doc().Text().SetSel(5, 5);
+  ASSERT_TRUE(Frame().ExecuteCommand(app::cmd::ID_EDIT_REPLACE));
+  CRichTextReplaceDlg* dialog = editor::ui::OpenFindReplaceDialog();
+  ASSERT_NE(dialog, nullptr);
+  dynamic_cast<wxTextCtrl*>(dialog->FindWindow(CRichTextReplaceDlg::kFindField))
+      ->SetValue(L"housing");
+  dynamic_cast<wxTextCtrl*>(dialog->FindWindow(CRichTextReplaceDlg::kReplaceField))
+      ->SetValue(L"case");
+  Press(*dialog, CRichTextReplaceDlg::kFindNext);
+  EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{2, 9}));
+  Press(*dialog, CRichTextReplaceDlg::kFindNext);
+  EXPECT_EQ(ui_->LastText(), L"已完成对文档的搜索");
+  // Replace all from the caret inside the word again: replaced once, and the round ends.
+  Doc().Text().SetSel(5, 5);
+  wxWindow* all = dialog->FindWindow(CRichTextReplaceDlg::kAll);
+  ASSERT_NE(all, nullptr);
+  wxCommandEvent pick(wxEVT_RADIOBUTTON, CRichTextReplaceDlg::kAll);
+  pick.SetEventObject(all);
+  all->ProcessWindowEvent(pick);
+  ui_->Clear();
+  Press(*dialog, CRichTextReplaceDlg::kReplaceAll);
+  EXPECT_EQ(Doc().Text().Text(), L"a case");
+  EXPECT_EQ(ui_->Texts(), (std::vector<std::wstring>{L"已完成对文档的搜索", L"已替换1个匹配项"}));
+  editor::ui::CloseFindReplaceDialog();
+}
+
 TEST_F(EditorDialogsTest, ReplaceAllInTheProgramLeavesTheSegmentMarkupAlone) {
   // Segment markup as the bilingual file holds it: protected.
   rt::Document pair;

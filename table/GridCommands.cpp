@@ -22,6 +22,11 @@ ResultReplace ReplaceRuleFor(std::wstring_view presentTarget, int cloudReplace) 
   return ResultReplace::Ask;
 }
 
+Colour ParagraphColour(GridModel& model, int row) {
+  CGridCellBase* cell = model.GetCell(row, 0);
+  return cell ? cell->GetBackClr() : CLR_DEFAULT;
+}
+
 int UnsavedBitsOf(std::wstring_view fields) {
   int bits = 0;
   if (fields.find(L'1') != std::wstring_view::npos) bits |= kSourceUnsaved;

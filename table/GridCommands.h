@@ -4,7 +4,14 @@
 #pragma once
 #include <string_view>
 
+#include "table/GridTypes.h"
+
 namespace table {
+
+class GridModel;
+
+// The background of the row's number cell: consecutive rows with the same one are a paragraph.
+Colour ParagraphColour(GridModel& model, int row);
 
 // Set by a confirm the QC prompt stopped, cleared when a confirm goes past the check; the
 // table view's confirm and the grid's confirm command read it right after the confirm.

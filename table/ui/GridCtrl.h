@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
@@ -157,6 +158,8 @@ class CGridCtrl : public wxWindow,
   void OnRButtonUp(int x, int y);
   // The menu a right click on the row and column of the clicked cell shows; empty for none.
   std::vector<GridMenuItem> ContextMenuItems(int row, int column);
+  // The menu of the items; its commands come back to the grid as the menu's events.
+  std::unique_ptr<wxMenu> MakeContextMenu(const std::vector<GridMenuItem>& items);
   // Runs a command of the grid's menus; false for one it does not handle.
   bool RunGridCommand(int id);
   bool IsGridCommandEnabled(int id);
@@ -216,6 +219,7 @@ class CGridCtrl : public wxWindow,
   IEditGridView* view_ = nullptr;
   std::wstring cloudResult_;  // the kept single-sentence cloud result
   int menuColumn_ = -1;       // the chosen column the column menu was opened for
+  std::vector<int> popupCommands_;  // the commands of the last context menu's items
 };
 
 }  // namespace table::ui

@@ -56,11 +56,6 @@ bool IsDataRow(GridModel& model, int row) {
   return row >= model.GetFixedRowCount() && row < model.GetRowCount();
 }
 
-Colour RowColour(GridModel& model, int row) {
-  CGridCellBase* cell = model.GetCell(row, 0);
-  return cell ? cell->GetBackClr() : CLR_DEFAULT;
-}
-
 // Puts the text into an editor that shows the row, as its unedited content.
 void LoadEditor(InPlaceRichEditWindow* editor, int row, const std::wstring& text) {
   if (!editor || editor->Row() != row) return;
@@ -188,7 +183,7 @@ void CGridCtrl::MergeWithNextRow() {
   if (!IsDataRow(model_, row)) row = model_.currentRow;
   // The last row has nothing to join.
   if (!IsDataRow(model_, row) || row + 1 >= model_.GetRowCount()) return;
-  if (RowColour(model_, row) != RowColour(model_, row + 1)) {
+  if (ParagraphColour(model_, row) != ParagraphColour(model_, row + 1)) {
     platform::ShowMessage(kMergeAcrossParagraphs);
     return;
   }
@@ -212,7 +207,7 @@ void CGridCtrl::InsertBlankRow() {
   const int row = model_.GetClickDownCell().row;
   if (!IsDataRow(model_, row)) return;
   TakeEditorEdits();
-  const Colour background = RowColour(model_, row);
+  const Colour background = ParagraphColour(model_, row);
   if (model_.InsertRow(std::to_wstring(row), row) < 0) return;
   SetUpNewRow(row, background);
   RenumberRows(row + 1);
@@ -231,7 +226,7 @@ void CGridCtrl::SplitSentenceAtCaret(const std::wstring& before, const std::wstr
                         : model_.GetClickDownCell().row;
   if (!IsDataRow(model_, split)) return;
   const int row = split + 1;
-  const Colour background = RowColour(model_, split);
+  const Colour background = ParagraphColour(model_, split);
   const int at = row < model_.GetRowCount() ? row : -1;
   if (model_.InsertRow(std::to_wstring(row), at) < 0) return;
   SetUpNewRow(row, background);

@@ -46,24 +46,25 @@ GridMenuItem LanguageMenu(const wchar_t* title, int base) {
   return menu;
 }
 
-void AddItems(wxMenu& menu, const std::vector<GridMenuItem>& items) {
+// Menu items take ids below 0x8000; the popup's items get ids of their own from here on and
+// come back to their commands through the popup's list.
+constexpr int kFirstPopupId = 0x6000;
+
+void AddItems(wxMenu& menu, const std::vector<GridMenuItem>& items, std::vector<int>& commands) {
   for (const GridMenuItem& item : items) {
     if (item.id == 0) {
       menu.AppendSeparator();
     } else if (!item.submenu.empty()) {
       auto* sub = new wxMenu;
-      AddItems(*sub, item.submenu);
+      AddItems(*sub, item.submenu, commands);
       menu.AppendSubMenu(sub, wxString(item.text));
     } else {
-      menu.Append(item.id, wxString(item.text));
-      menu.Enable(item.id, item.enabled);
+      const int wxId = kFirstPopupId + static_cast<int>(commands.size());
+      commands.push_back(item.id);
+      menu.Append(wxId, wxString(item.text));
+      menu.Enable(wxId, item.enabled);
     }
   }
-}
-
-Colour RowColour(GridModel& model, int row) {
-  CGridCellBase* cell = model.GetCell(row, 0);
-  return cell ? cell->GetBackClr() : CLR_DEFAULT;
 }
 
 }  // namespace
@@ -88,7 +89,7 @@ std::vector<GridMenuItem> CGridCtrl::ContextMenuItems(int row, int column) {
       Command(kTargetCloud, L"译文反向云翻译(&R)"),
       LanguageMenu(L"译文参考云翻译成:", 1400),
       Separator()};
-  if (row + 1 < model_.GetRowCount() && RowColour(model_, row) == RowColour(model_, row + 1)) {
+  if (row + 1 < model_.GetRowCount() && ParagraphColour(model_, row) == ParagraphColour(model_, row + 1)) {
     items.push_back(Command(kMerge, L"合并下一行(&M)"));
   }
   items.push_back(Command(kBlankRow, L"插入空行(&I)"));
@@ -113,13 +114,22 @@ void CGridCtrl::OnRButtonUp(int x, int y) {
   const std::vector<GridMenuItem> items = ContextMenuItems(cell.row, cell.col);
   if (items.empty()) return;
   menuColumn_ = model_.chosenColumn;
-  wxMenu menu;
-  AddItems(menu, items);
-  PopupMenu(&menu);
+  std::unique_ptr<wxMenu> menu = MakeContextMenu(items);
+  PopupMenu(menu.get());
+}
+
+std::unique_ptr<wxMenu> CGridCtrl::MakeContextMenu(const std::vector<GridMenuItem>& items) {
+  auto menu = std::make_unique<wxMenu>();
+  popupCommands_.clear();
+  AddItems(*menu, items, popupCommands_);
+  return menu;
 }
 
 void CGridCtrl::OnMenuCommand(wxCommandEvent& event) {
-  if (!RunGridCommand(event.GetId())) event.Skip();
+  int id = event.GetId();
+  const int index = id - kFirstPopupId;
+  if (index >= 0 && index < static_cast<int>(popupCommands_.size())) id = popupCommands_[index];
+  if (!RunGridCommand(id)) event.Skip();
 }
 
 bool CGridCtrl::IsGridCommandEnabled(int id) {

@@ -571,3 +571,32 @@ TEST_F(GridSentenceCommands, EditingACellPutsItsEditorOverTheFocusRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridSentenceCommands, TheSentenceMenusEntriesSendTheirCommandsToTheGrid) {
+  common::QcOnConfirm = L"NO";
+  Click(1);
+  std::unique_ptr<wxMenu> menu = grid->MakeContextMenu(grid->ContextMenuItems(1, 3));
+  // Each entry by its text, as the translator picks it.
+  const auto pick = [&](const wchar_t* text) {
+    const int id = menu->FindItem(wxString(text));
+    ASSERT_NE(id, wxNOT_FOUND) << platform::WideToUtf8(text);
+    EXPECT_LT(id, 0x8000);
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(menu.get());
+    grid->ProcessWindowEvent(event);
+  };
+  view.calls.clear();
+  pick(L"确认本句并翻译/校对下一句(Ctrl+Enter)");
+  EXPECT_EQ(view.calls.front(), L"Update [The pump.] [85K] [泵。] 1 123 1");
+  EXPECT_EQ(grid->Model().currentRow, 2);
+  pick(L"翻译/校对下一句(Ctrl+L)");
+  EXPECT_EQ(grid->Model().currentRow, 3);
+  view.calls.clear();
+  // The next-sentence moves made row 3 the clicked one.
+  pick(L"插入空行(&I)");
+  EXPECT_EQ(view.calls, Texts{L"Blank [] [00] [] 3 Above"});
+}
+
+}  // namespace

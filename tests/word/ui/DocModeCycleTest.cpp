@@ -107,4 +107,21 @@ TEST_F(DocModeCycleTest, TranslateAgainAndAddContent) {
   EXPECT_TRUE(ui_->Texts().empty());
 }
 
+// The translator changed the sentence in the document: the confirm takes the text between the
+// working marks as the source, after asking whether the memory is to keep it.
+TEST_F(DocModeCycleTest, ASentenceEditedInTheDocumentIsConfirmedBetweenItsMarks) {
+  rt::Editor& text = OpenInDocMode();
+  text.SetSel(0, 0);
+  Run(app::cmd::ID_TRANS_ASENT);
+  const rt::Pos motor = static_cast<rt::Pos>(text.Text().find(L"motor."));
+  ASSERT_TRUE(text.ReplaceRangeAt(motor, motor, std::wstring_view(L"big ")));
+  text.SetSel(0, 0);
+  CurSent().LoadTranslationRtf(L"{\\rtf1\\ansi Eins.}");
+  ui_->answers = {platform::Answer::Yes};
+  Run(app::cmd::ID_TRANS_OK);
+  EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{L"原文已改变，是否继续保存句库？"});
+  EXPECT_EQ(text.Text(),
+            L"{0>The device has a big motor.<}00K{>Eins.<0} The motor drives a wheel.");
+}
+
 }  // namespace

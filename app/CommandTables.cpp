@@ -381,10 +381,10 @@ const std::vector<CommandItem>& ClassicMenu() {
         Cmd(57860, L"对象属性\\tAlt+Enter(&R)"),
         Cmd(57888, L"<<此处显示 OLE 谓词>>")}),
       Sub(L"视图(&V)", {
-        Cmd(32941, L"交互翻译区"),
-        Cmd(59393, L"状态栏(&S)"),
-        Cmd(32925, L"Word环境(&W)"),
-        Cmd(32927, L"Word工具栏(&T)"),
+        Check(32941, L"交互翻译区"),
+        Check(59393, L"状态栏(&S)"),
+        Check(32925, L"Word环境(&W)"),
+        Check(32927, L"Word工具栏(&T)"),
         Sub(L"应用程序外观(&A)", {
           Cmd(217, L"Office 2007 (Silver)(&S)"),
           Cmd(215, L"Office 2007 (Blue)(&B)"),

@@ -186,10 +186,6 @@ void FrameSettingsCommands::AddWordCommands() {
         WriteText(k::ProofMark, common::ProofMarkOn ? L"YES" : L"NO");
       },
       [](CommandState& state) { state.checked = common::ProofMarkOn != 0; });
-  Add(
-      cmd::ID_VIEW_INTERPART,
-      [] { common::InteractiveAreaShown = common::InteractiveAreaShown ? 0 : 1; },
-      [](CommandState& state) { state.checked = common::InteractiveAreaShown != 0; });
 }
 
 void FrameSettingsCommands::OnWorkEnvironment() {
@@ -391,6 +387,11 @@ void FrameSettingsCommands::AddPaneCommands() {
   Add(
       cmd::ID_CHECK_INTERPART, [this] { OnToggleInteractiveView(); },
       [this](CommandState& state) { state.checked = flags_.interPartView != 0; });
+  // The classic menu's switch opens and closes the row at once, as the ribbon's check box does:
+  // flipping the flag alone left an opened area closed until the next sentence was analysed.
+  Add(
+      cmd::ID_VIEW_INTERPART, [this] { ShowInteractiveArea(common::InteractiveAreaShown == 0); },
+      [](CommandState& state) { state.checked = common::InteractiveAreaShown != 0; });
 }
 
 void FrameSettingsCommands::OnToggleTopPanes() {
@@ -431,21 +432,23 @@ void FrameSettingsCommands::OnToggleCurSentView() {
 }
 
 void FrameSettingsCommands::OnToggleInteractiveView() {
-  if (flags_.interPartView) {
-    frame_.SetWorkRowInfo(1, 1, 0);
-    flags_.interPartView = 0;
-    common::InteractiveAreaShown = 0;
-  } else {
+  flags_.interPartView = flags_.interPartView ? 0 : 1;
+  ShowInteractiveArea(flags_.interPartView != 0);
+  WriteNumber(k::InterPartView, flags_.interPartView);
+}
+
+void FrameSettingsCommands::ShowInteractiveArea(bool show) {
+  if (show) {
     const int wanted = frame_.InteractiveRowHeight();
     frame_.SetWorkRowInfo(1, wanted > 50 ? wanted : 50, 20);
     if (auto* area = dynamic_cast<aids::IInterPart*>(frame_.GetPane(PaneKind::InteractiveArea))) {
       area->ResetLayout();
     }
-    flags_.interPartView = 1;
-    common::InteractiveAreaShown = 1;
+  } else {
+    frame_.SetWorkRowInfo(1, 1, 0);
   }
+  common::InteractiveAreaShown = show ? 1 : 0;
   frame_.RecalcWorkLayout();
-  WriteNumber(k::InterPartView, flags_.interPartView);
 }
 
 }  // namespace app

@@ -104,6 +104,8 @@ class FrameSettingsCommands : public CommandTable {
   void OnToggleInteractiveView();
 
  private:
+  // Opens (the area's wanted height, at least 50) or closes row 1 and sets InteractiveAreaShown.
+  void ShowInteractiveArea(bool show);
   void AddLookCommands();
   void AddWordCommands();
   void AddSizeCommands();

@@ -179,8 +179,10 @@ void CInterPartWindow::RepaintWord(int i) {
 }
 
 void CInterPartWindow::FitRow(int height) {
-  // Fitting the row sizes the area; that size change must not fit the row again.
-  CallAfter([height] {
+  // Fitting the row sizes the area; that size change must not fit the row again. A switch of
+  // the area in between makes the fitting stale: a late collapse would close a reopened area.
+  CallAfter([height, shown = common::InteractiveAreaShown] {
+    if (common::InteractiveAreaShown != shown) return;
     app::MainFrame().SetWorkRowInfo(kAreaRow, height, 0);
     app::MainFrame().RecalcWorkLayout();
   });

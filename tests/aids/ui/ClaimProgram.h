@@ -43,6 +43,7 @@ class ClaimProgramTest : public ::testing::Test {
     std::ofstream(rtf_) << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
                            "A check valve is arranged in the fluid line of the pump.\\par}";
     FillHome(program_.Home());
+    PrepareHome(program_.Home());
     ASSERT_TRUE(program_.Start());
     // From here on every question is answered with its first button (Yes).
     previousUi_ = platform::SetUi(&ui_);
@@ -53,6 +54,8 @@ class ClaimProgramTest : public ::testing::Test {
   void TearDown() override {
     if (previousUi_) platform::SetUi(previousUi_);
   }
+  // What a fixture adds to the filled program folder before the start.
+  virtual void PrepareHome(const std::filesystem::path&) {}
   doc::CVelumirDoc& Doc() { return *doc::TheDocument(); }
   // The current sentence's target.
   std::wstring Target() {

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include <wx/display.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -18,6 +19,7 @@
 #include "app/CommandId.h"
 #include "app/MainFrameServices.h"
 #include "app/program/StartedProgram.h"
+#include "app/ui/CommandBars.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/SmallDialogs.h"
 #include "common/Globals.h"
@@ -31,6 +33,7 @@
 #include "editor/ui/CurSentWindow.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
+#include "platform/Profile.h"
 #include "terms/EntryEditing.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
@@ -598,6 +601,77 @@ TEST_F(InteractiveAreaProgramTest, BackspaceInTheTargetAsksTheUnitMirror) {
   EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.shown.front().text);
   EXPECT_EQ(editor::UnitTextMirror, ed.Text());
   for (const editor::UnitChoice& note : editor::UnitChoices) EXPECT_NE(note.head, head);
+}
+
+// With the classic menus (the first start's question answered No) the area is switched on and
+// off from 视图 > 交互翻译区: the item carries the switch's check mark, and one choice opens or
+// closes the area's row at once, a reopened area showing the sentence it holds.
+class ClassicMenuAreaTest : public InteractiveAreaProgramTest {
+ protected:
+  void PrepareHome(const fs::path& home) override {
+    ASSERT_TRUE(platform::WriteProfileString(L"RQX60", L"RIBBON", L"0", (home / "config.ini").wstring()));
+  }
+  wxMenuItem* Item() {
+    wxMenuBar* bar = frame_->GetMenuBar();
+    return bar ? bar->FindItem(app::ui::ToWxId(app::cmd::ID_VIEW_INTERPART)) : nullptr;
+  }
+  // The mark the item shows once its menu opens.
+  bool Checked() {
+    frame_->GetMenuBar()->UpdateMenus();
+    return Item()->IsChecked();
+  }
+  // 视图 > 交互翻译区 chosen with the mouse: a click on the menu's title, one on the item once it
+  // shows.
+  void Choose() {
+    wxMenuItem* item = Item();
+    ASSERT_EQ(Xdotool("mousemove " + At(Centre(item->GetMenu()->m_owner)) + " click 1"), 0);
+    ASSERT_TRUE(WaitFor([&] { return gtk_widget_get_mapped(item->GetMenuItem()) != 0; }));
+    ASSERT_EQ(Xdotool("mousemove " + At(Centre(item->GetMenuItem())) + " click 1"), 0);
+    ASSERT_TRUE(WaitFor([&] { return gtk_widget_get_mapped(item->GetMenuItem()) == 0; }));
+  }
+  static wxPoint Centre(GtkWidget* widget) {
+    GtkAllocation box;
+    gtk_widget_get_allocation(widget, &box);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
+    return {x + box.x + box.width / 2, y + box.y + box.height / 2};
+  }
+  int Row() { return frame_->GetWorkRowHeight(1); }
+};
+
+TEST_F(ClassicMenuAreaTest, OneChoiceClosesOrOpensTheAreaAndTheMarkFollows) {
+  ASSERT_EQ(common::RibbonStyle, L"0");
+  ASSERT_NE(Item(), nullptr);
+  ASSERT_TRUE(Item()->IsCheckable());
+  EXPECT_TRUE(Checked());
+  // Switched on from the start: the first sentence opens the row to its words.
+  aids::ui::CInterPartWindow* area = TranslateIntoArea(L"line");
+  ASSERT_NE(area, nullptr);
+  EXPECT_GT(Row(), 20);
+
+  Choose();
+  ASSERT_TRUE(WaitFor([&] { return common::InteractiveAreaShown == 0; }));
+  EXPECT_TRUE(WaitFor([&] { return Row() <= 1; })) << Row();
+  EXPECT_FALSE(Checked());
+
+  Choose();
+  ASSERT_TRUE(WaitFor([&] { return common::InteractiveAreaShown == 1; }));
+  EXPECT_TRUE(WaitFor([&] { return Row() >= 50 && area->Model().laidOut; })) << Row();
+  EXPECT_TRUE(Checked());
+  const int line = IndexOf(Doc().Knowledge().Entries, L"line");
+  EXPECT_EQ(area->Model().wordCount, static_cast<int>(Doc().Knowledge().Entries.size()));
+  EXPECT_FALSE(area->MeaningRect(line).IsEmpty());
+
+  // A closed area that painted (and so asked to keep its row closed) and is opened before that
+  // request is served stays open.
+  Choose();
+  ASSERT_TRUE(WaitFor([&] { return Row() <= 1; })) << Row();
+  area->Refresh();
+  area->Update();
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_VIEW_INTERPART));
+  ASSERT_TRUE(WaitFor([&] { return area->Model().laidOut; }));
+  EXPECT_GE(Row(), 50);
+  EXPECT_TRUE(Checked());
 }
 
 }  // namespace

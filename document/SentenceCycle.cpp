@@ -461,6 +461,8 @@ bool CVelumirDoc::ConfirmInTable() {
   }
   common::TrimLeftChar(target, L' ');
   common::TrimRightChar(target, L' ');
+  // An empty sentence editor gives RTF without text: the row's own target stays.
+  if (rt::RtfToPlainText(target).empty()) target.clear();
   grid->GetCurrentRowText(middle, 2);
   middle = rt::RtfToPlainText(middle);
   // A confirm the QC prompt stopped stores nothing.

@@ -1,6 +1,6 @@
 // Table mode in the started program: a bilingual file from the command line, the table-mode
 // command (32811) shows one row per well-formed segment in paragraph colours, a committed row
-// reaches its own segment of the file at once, and leaving the table keeps every stored value
+// reaches its own segment of the file at once, so does a target confirmed with Ctrl+K, and leaving the table keeps every stored value
 // and brings the written segment back into the bilingual view.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
+#include "editor/ui/InPlaceRichEditWindow.h"
 #include "platform/RecordingUi.h"
 #include "richtext/RtfTextFunctions.h"
 #include "table/SegmentWriter.h"
@@ -117,6 +118,20 @@ TEST_F(TableViewTest, RowsShowTheFileAndACommittedRowReachesItsSegment) {
   };
   EXPECT_EQ(FileRows(Path()), written);
 
+  // The target typed in the row's editor and confirmed with Ctrl+K (32795) reaches row 1's
+  // segment; the empty sentence editor of table mode takes nothing away.
+  view->GridWindow().SetCurrentRow(1);
+  view->GridWindow().OnEditTargetCell();
+  editor::ui::InPlaceRichEditWindow* target = view->GridWindow().TargetEditor();
+  ASSERT_NE(target, nullptr);
+  target->Editor().SelectAll();
+  ASSERT_TRUE(target->Editor().TypeText(L"Typed target."));
+  ASSERT_TRUE(frame_->ExecuteCommand(32795));
+  program_->Settle();
+  EXPECT_EQ(rt::RtfToPlainText(model.GetItemText(1, 3)), L"Typed target.");
+  EXPECT_EQ(FileRows(Path())[0][2], L"Typed target.");
+  EXPECT_EQ(FileRows(Path())[0][1], L"00K");
+
   // A row changed in the grid only: leaving asks, Yes saves the table; the stored values stay.
   model.SetItemText(3, 3, L"{\\rtf1\\ansi Third new.}");
   model.changedText = table::kTargetUnsaved;
@@ -124,7 +139,7 @@ TEST_F(TableViewTest, RowsShowTheFileAndACommittedRowReachesItsSegment) {
   program_->Settle();
   EXPECT_EQ(Table(), nullptr);
   const std::vector<std::array<std::wstring, 3>> saved = {
-      {L"First source.", L"85", L"First target."},
+      {L"First source.", L"00K", L"Typed target."},
       {L"Second source.", L"70", L"Second new."},
       {L"Third source.", L"100", L"Third new."},
   };

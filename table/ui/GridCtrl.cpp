@@ -47,6 +47,7 @@ CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     Bind(type, &CGridCtrl::OnMouse, this);
   Bind(wxEVT_RIGHT_UP, &CGridCtrl::OnRightUp, this);
   Bind(wxEVT_MENU, &CGridCtrl::OnMenuCommand, this);
+  BindMenuUpdates();
   Bind(wxEVT_MOUSEWHEEL, &CGridCtrl::OnWheel, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &CGridCtrl::OnCaptureLost, this);
   Bind(wxEVT_IDLE, &CGridCtrl::OnIdle, this);

@@ -182,6 +182,8 @@ class CGridCtrl : public wxWindow,
   void UpdateClientSize();
   void OnRightUp(wxMouseEvent& event);
   void OnMenuCommand(wxCommandEvent& event);
+  void OnMenuUpdate(wxUpdateUIEvent& event);
+  void BindMenuUpdates();
   // Sentence command helpers.
   IMyGridView* TableView() const;
   SegmentUpdate WriteRow(const std::wstring& source, const std::wstring& value,

@@ -125,6 +125,20 @@ std::unique_ptr<wxMenu> CGridCtrl::MakeContextMenu(const std::vector<GridMenuIte
   return menu;
 }
 
+// The frame's update handlers would disable ids they do not know: the grid answers for its own.
+void CGridCtrl::OnMenuUpdate(wxUpdateUIEvent& event) {
+  const int index = event.GetId() - kFirstPopupId;
+  if (index < 0 || index >= static_cast<int>(popupCommands_.size())) {
+    event.Skip();
+    return;
+  }
+  event.Enable(IsGridCommandEnabled(popupCommands_[index]));
+}
+
+void CGridCtrl::BindMenuUpdates() {
+  Bind(wxEVT_UPDATE_UI, &CGridCtrl::OnMenuUpdate, this, kFirstPopupId, kFirstPopupId + 0xFF);
+}
+
 void CGridCtrl::OnMenuCommand(wxCommandEvent& event) {
   int id = event.GetId();
   const int index = id - kFirstPopupId;

@@ -583,6 +583,11 @@ TEST_F(GridSentenceCommands, TheSentenceMenusEntriesSendTheirCommandsToTheGrid) 
     const int id = menu->FindItem(wxString(text));
     ASSERT_NE(id, wxNOT_FOUND) << platform::WideToUtf8(text);
     EXPECT_LT(id, 0x8000);
+    // Enabled as the menu is shown, past the frame's handlers of unknown ids.
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(menu.get());
+    grid->ProcessWindowEvent(update);
+    EXPECT_TRUE(update.GetEnabled());
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(menu.get());
     grid->ProcessWindowEvent(event);

@@ -8,11 +8,17 @@
 
 #include <wx/panel.h>
 
+#include "app/CommandRouter.h"
 #include "app/PaneView.h"
 #include "table/GridEditSurface.h"
+#include "table/GridMarks.h"
 #include "table/GridTypes.h"
 #include "table/SegmentWriter.h"
 #include "table/TableServices.h"
+
+namespace editor::ui {
+class InPlaceRichEditWindow;
+}
 
 namespace table::ui {
 
@@ -34,7 +40,8 @@ inline constexpr Colour kParagraphColourB = RGB(255, 255, 255);
 class CMyGridView : public wxPanel,
                     public app::IPaneView,
                     public IMyGridView,
-                    public IEditGridView {
+                    public IEditGridView,
+                    public app::ICommandTarget {
  public:
   explicit CMyGridView(wxWindow* parent);
   ~CMyGridView() override;
@@ -81,6 +88,15 @@ class CMyGridView : public wxPanel,
   editor::IInPlaceRichEdit* InPlaceEditor() override;
   void PostCloudResult(const std::wstring& result) override;
 
+  // ---- the editing commands of the menus and the ribbon (GridViewFormat.cpp)
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int id, app::CommandState& state) override;
+  // The mark background on the visible editors' selections; off the visible editor's
+  // selection, or off the mark found last when no editor is shown.
+  void OnMark();
+  void OnUnmark();
+  GridMarks& Marks() { return *marks_; }
+
   // ---- IEditGridView
   SegmentUpdate UpdateSegment(const std::wstring& source, const std::wstring& matchValue,
                               const std::wstring& target, int row, std::wstring_view fields,
@@ -97,7 +113,11 @@ class CMyGridView : public wxPanel,
   // After a structural edit of the document went through, the grid has nothing unsaved.
   SegmentUpdate AfterStructuralEdit(SegmentUpdate result);
 
+  // The visible target editor, else the visible source editor, else null.
+  editor::ui::InPlaceRichEditWindow* VisibleEditor() const;
+
   CGridCtrl* grid_ = nullptr;
+  std::unique_ptr<GridMarks> marks_;
   std::unique_ptr<ColumnImages> images_;
   std::unique_ptr<SegmentWriter> document_;
   int mode_ = 0;

@@ -1,7 +1,9 @@
 // Table mode in the started program: a bilingual file from the command line, the table-mode
 // command (32811) shows one row per well-formed segment in paragraph colours, a committed row
-// reaches its own segment of the file at once, so does a target confirmed with Ctrl+K, and leaving the table keeps every stored value
-// and brings the written segment back into the bilingual view.
+// reaches its own segment of the file at once, so does a target confirmed with Ctrl+K, and
+// leaving the table keeps every stored value and brings the written segment back into the
+// bilingual view. The editing commands sent through the frame reach the editor over the clicked
+// row, and the marks walk the chosen column.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,11 +12,14 @@
 
 #include "StartedProgram.h"
 #include "app/ui/MainFrame.h"
+#include "editor/FormatCommands.h"
+#include "editor/ui/InPlaceRichEditWindow.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "platform/RecordingUi.h"
 #include "richtext/RtfTextFunctions.h"
+#include "table/GridMarks.h"
 #include "table/SegmentWriter.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
@@ -44,6 +49,26 @@ std::vector<std::array<std::wstring, 3>> FileRows(const std::wstring& path) {
     out.push_back({rt::RtfToPlainText(row.source), row.value, rt::RtfToPlainText(row.target)});
   }
   return out;
+}
+
+constexpr int kMark = 33096, kNextMark = 33094, kRemoveAllMarks = 33319;
+
+std::vector<std::pair<int, int>> MarksIn(const std::wstring& rtf) {
+  rt::COleRichEditCtrl ed;
+  ed.SetRtf(rtf);
+  std::vector<std::pair<int, int>> out;
+  for (rt::Pos p = 0; auto span = table::FindMarkForward(ed.Doc(), p); p = span->end)
+    out.emplace_back(span->start, span->end);
+  return out;
+}
+
+// A click on the row's value cell, as the translator makes it: the editors come over the row.
+void Click(table::ui::CMyGridView* view, int row) {
+  table::GridModel& model = view->GridWindow().Model();
+  table::CellRect r;
+  ASSERT_TRUE(model.GetCellRect(row, 2, r));
+  model.OnLButtonDown((r.left + r.right) / 2, (r.top + r.bottom) / 2, {});
+  model.OnLButtonUp((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 class TableViewTest : public ::testing::Test {
@@ -147,6 +172,60 @@ TEST_F(TableViewTest, RowsShowTheFileAndACommittedRowReachesItsSegment) {
   const std::wstring text(doc::TheDocument()->Text().Text());
   EXPECT_NE(text.find(L"{0>Broken source{>lost<0}"), std::wstring::npos);
   EXPECT_NE(text.find(L"{0>Second source.<}70{>Second new.<0}"), std::wstring::npos);
+}
+
+TEST_F(TableViewTest, FormatAndMarkReachTheTargetEditorAndTheWalkFindsTheMark) {
+  ASSERT_TRUE(frame_->ExecuteCommand(kTableModeCommand));
+  program_->Settle();
+  table::ui::CMyGridView* view_ = Table();
+  ASSERT_NE(view_, nullptr);
+  Click(view_, 1);
+  program_->Settle();
+  editor::ui::InPlaceRichEditWindow* target = view_->GridWindow().TargetEditor();
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return target->IsShown() && target->Row() == 1; }));
+  rt::COleRichEditCtrl& ed = target->Editor();
+  ASSERT_EQ(ed.Text(), L"First target.");
+
+  // Bold on "First", through the frame's router; the toggle shows checked.
+  ed.SetSel(0, 5);
+  ASSERT_TRUE(frame_->ExecuteCommand(editor::fmt::Bold));
+  ed.SetSel(0, 5);
+  EXPECT_TRUE(ed.GetCharFormat().Is(rt::cf::Bold));
+  ed.SetSel(6, 12);
+  EXPECT_FALSE(ed.GetCharFormat().Is(rt::cf::Bold));
+
+  // The mark on "target": the editor's text and the row's cell hold it, the target is unsaved.
+  ed.SetSel(6, 12);
+  EXPECT_TRUE(frame_->Router().Update(kMark).enabled);
+  ASSERT_TRUE(frame_->ExecuteCommand(kMark));
+  table::GridModel& model = view_->GridWindow().Model();
+  EXPECT_EQ(MarksIn(model.GetItemText(1, 3)), (std::vector<std::pair<int, int>>{{6, 12}}));
+  EXPECT_TRUE(model.changedText & table::kTargetUnsaved);
+  // Marking it again changes nothing: a background of its own stays.
+  ASSERT_TRUE(frame_->ExecuteCommand(kMark));
+  EXPECT_EQ(MarksIn(model.GetItemText(1, 3)), (std::vector<std::pair<int, int>>{{6, 12}}));
+
+  // Without a chosen column the walk asks for one.
+  ui_.Clear();
+  view_->GridWindow().HideEditors();
+  model.chosenColumn = -1;
+  ASSERT_TRUE(frame_->ExecuteCommand(kNextMark));
+  ASSERT_EQ(ui_.shown.size(), 1u);
+  EXPECT_EQ(ui_.shown[0].text, table::kChooseColumnFirst);
+
+  // The target column chosen: the mark is found, then remove-all takes it off.
+  ui_.Clear();
+  model.chosenColumn = 3;
+  ASSERT_TRUE(frame_->ExecuteCommand(kNextMark));
+  EXPECT_TRUE(ui_.shown.empty());
+  EXPECT_EQ(model.MarkSearch().row, 1);
+  EXPECT_EQ(model.MarkSearch().start, 6);
+  EXPECT_EQ(model.MarkSearch().end, 12);
+  ASSERT_TRUE(frame_->ExecuteCommand(kRemoveAllMarks));
+  EXPECT_TRUE(MarksIn(model.GetItemText(1, 3)).empty());
+  ASSERT_EQ(ui_.shown.size(), 1u);
+  EXPECT_EQ(ui_.shown[0].text, table::kNoMarkBelow);
 }
 
 }  // namespace

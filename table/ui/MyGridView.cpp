@@ -77,6 +77,7 @@ CMyGridView::CMyGridView(wxWindow* parent)
     : wxPanel(parent, wxID_ANY), images_(std::make_unique<ColumnImages>()) {
   grid_ = new CGridCtrl(this, 1005);
   marks_ = std::make_unique<GridMarks>(grid_->Model());
+  CreateButtonBars();
   Bind(wxEVT_SIZE, &CMyGridView::OnSize, this);
 }
 

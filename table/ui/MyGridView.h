@@ -23,6 +23,7 @@ class InPlaceRichEditWindow;
 namespace table::ui {
 
 class CGridCtrl;
+class COperGrid;
 class ColumnImages;
 
 // Header texts of columns 1, 3 and 4, and the messages of the save question.
@@ -96,6 +97,13 @@ class CMyGridView : public wxPanel,
   void OnMark();
   void OnUnmark();
   GridMarks& Marks() { return *marks_; }
+  // The button bars (GridButtonBars.cpp): a cell (row, column 2 or 4) places its bar over it;
+  // a code past 100 shows, one up to 100 hides, bar 1 for |code - 100| == 2, else bar 2.
+  int OnPlaceButtonBar(int row, int code);
+  // 0 translates the current sentence, 1 sends it to the cloud, 2 confirms the row and stores
+  // the pair in the memory.
+  int OnButtonBarCommand(int action);
+  COperGrid* ButtonBar(int bar) const { return bar == 1 ? bar1_ : bar2_; }
 
   // ---- IEditGridView
   SegmentUpdate UpdateSegment(const std::wstring& source, const std::wstring& matchValue,
@@ -113,11 +121,14 @@ class CMyGridView : public wxPanel,
   // After a structural edit of the document went through, the grid has nothing unsaved.
   SegmentUpdate AfterStructuralEdit(SegmentUpdate result);
 
+  void CreateButtonBars();
   // The visible target editor, else the visible source editor, else null.
   editor::ui::InPlaceRichEditWindow* VisibleEditor() const;
 
   CGridCtrl* grid_ = nullptr;
   std::unique_ptr<GridMarks> marks_;
+  COperGrid* bar1_ = nullptr;
+  COperGrid* bar2_ = nullptr;
   std::unique_ptr<ColumnImages> images_;
   std::unique_ptr<SegmentWriter> document_;
   int mode_ = 0;

@@ -20,6 +20,7 @@
 #include "platform/RecordingUi.h"
 #include "richtext/RtfTextFunctions.h"
 #include "table/GridMarks.h"
+#include "table/ui/GridButtonBars.h"
 #include "table/SegmentWriter.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
@@ -226,6 +227,48 @@ TEST_F(TableViewTest, FormatAndMarkReachTheTargetEditorAndTheWalkFindsTheMark) {
   EXPECT_TRUE(MarksIn(model.GetItemText(1, 3)).empty());
   ASSERT_EQ(ui_.shown.size(), 1u);
   EXPECT_EQ(ui_.shown[0].text, table::kNoMarkBelow);
+}
+
+TEST_F(TableViewTest, TheButtonBarsFollowTheClickedRowAndConfirmWritesTheRow) {
+  ASSERT_TRUE(frame_->ExecuteCommand(kTableModeCommand));
+  program_->Settle();
+  table::ui::CMyGridView* view = Table();
+  ASSERT_NE(view, nullptr);
+  table::ui::COperGrid* bar1 = view->ButtonBar(1);
+  table::ui::COperGrid* bar2 = view->ButtonBar(2);
+  EXPECT_FALSE(bar1->IsShown());
+  EXPECT_FALSE(bar2->IsShown());
+  Click(view, 2);
+  ASSERT_TRUE(WaitFor([&] { return bar1->IsShown() && bar2->IsShown(); }));
+  table::GridModel& model = view->GridWindow().Model();
+  for (auto [bar, column] : {std::pair{bar1, 2}, std::pair{bar2, 4}}) {
+    SCOPED_TRACE(column);
+    table::CellRect r;
+    ASSERT_TRUE(model.GetCellRect(2, column, r));
+    EXPECT_EQ(bar->GetPosition(), wxPoint(r.left + 6, r.top + 4));
+  }
+  // A bar shows its own buttons only.
+  EXPECT_TRUE(bar1->FindWindow(table::ui::kBarTranslate)->IsShown());
+  EXPECT_FALSE(bar1->FindWindow(table::ui::kBarConfirm)->IsShown());
+  EXPECT_TRUE(bar2->FindWindow(table::ui::kBarConfirm)->IsShown());
+  EXPECT_FALSE(bar2->FindWindow(table::ui::kBarTranslate)->IsShown());
+
+  // Confirm: the row's target goes into its segment at once.
+  editor::ui::InPlaceRichEditWindow* target = view->GridWindow().TargetEditor();
+  ASSERT_TRUE(WaitFor([&] { return target->IsShown() && target->Row() == 2; }));
+  target->Editor().SelectAll();
+  target->Editor().ReplaceSel(L"Second confirmed.");
+  bar2->Press(table::ui::kBarConfirm);
+  ASSERT_TRUE(WaitFor([&] { return FileRows(Path()).at(1)[2] == L"Second confirmed."; }));
+
+  // The codes past 100 show a bar, the grid's (0, 98) and (0, 96) hide both.
+  view->OnPlaceButtonBar(0, 98);
+  view->OnPlaceButtonBar(0, 96);
+  EXPECT_FALSE(bar1->IsShown());
+  EXPECT_FALSE(bar2->IsShown());
+  view->OnPlaceButtonBar(0, 104);
+  EXPECT_TRUE(bar2->IsShown());
+  EXPECT_FALSE(bar1->IsShown());
 }
 
 }  // namespace

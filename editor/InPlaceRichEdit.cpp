@@ -873,6 +873,15 @@ void CInPlaceRichEdit::ConfirmSentence() {
   }
 }
 
+void CloudTranslateFromEditor(const std::wstring& text, int row, int purpose) {
+  doc::IDocServices* document = Document();
+  cloud::ICloudServices* cloud = document ? document->Links().cloud : nullptr;
+  if (!cloud) return;
+  CloudRequestFromEditor = 1;
+  cloud->CloudTranslate(text, row, purpose);
+  CloudRequestFromEditor = 0;
+}
+
 void CInPlaceRichEdit::CloudCommand(int id, int purpose, bool selectionOnly) {
   (void)id;
   std::wstring text;
@@ -885,12 +894,7 @@ void CInPlaceRichEdit::CloudCommand(int id, int purpose, bool selectionOnly) {
   }
   text = Trimmed(text);
   if (text.empty()) return;
-  doc::IDocServices* document = Document();
-  cloud::ICloudServices* cloud = document ? document->Links().cloud : nullptr;
-  if (!cloud) return;
-  CloudRequestFromEditor = 1;
-  cloud->CloudTranslate(text, row_, purpose);
-  CloudRequestFromEditor = 0;
+  CloudTranslateFromEditor(text, row_, purpose);
 }
 
 void CInPlaceRichEdit::SplitAtCaret() {

@@ -77,6 +77,8 @@ inline IMeaningKeys* MeaningKeys = nullptr;
 inline int KeyboardActive = 0;
 // 1 while a target editor's cloud command runs CloudTranslate.
 inline int CloudRequestFromEditor = 0;
+// Runs a cloud request for an editor's text with that flag up around it.
+void CloudTranslateFromEditor(const std::wstring& text, int row, int purpose);
 
 // Ids of the editor's own commands.
 namespace ipe {

@@ -9,6 +9,7 @@
 #include "aids/ImeVelumir.h"
 #include "aids/ui/DlgVelumirChineseInput.h"
 #include "aids/ui/InterPartWindow.h"
+#include "aids/ui/MeanPopupWindow.h"
 #include "app/AccountCloudClient.h"
 #include "app/AppHelpers.h"
 #include "app/CloudCommands.h"
@@ -44,6 +45,7 @@
 #include "memory/ui/DlgSentLibCheck.h"
 #include "document/PreTransSettingBoxes.h"
 #include "editor/ui/AutoReplaceTansDlg.h"
+#include "editor/ui/OriginalRichEditWindow.h"
 #include "editor/ui/RichTextReplaceDlg.h"
 #include "common/LocalDb.h"
 #include "platform/System.h"
@@ -60,6 +62,30 @@
 #include "word/ui/WordFormViewWindow.h"
 
 namespace app::ui {
+
+namespace {
+
+// A grid's source viewer drives the aids' meaning pop-up through this; the pop-up is the
+// grid's child, so the grid may already have destroyed it.
+class SourceViewerPopup : public editor::ui::ISourceMeaningPopup {
+ public:
+  explicit SourceViewerPopup(wxWindow* grid) : popup_(aids::ui::CreateSourceEditorPopup(grid)) {}
+  ~SourceViewerPopup() override {
+    if (popup_) popup_->Destroy();
+  }
+  editor::IPopupWindow& Window() override { return *popup_.get(); }
+  bool ShowForWord(int n, int screenX, int screenY) override {
+    return popup_ && popup_->ShowForSourceWord(n, screenX, screenY);
+  }
+  std::vector<std::wstring> MeaningRows() const override {
+    return popup_ ? popup_.get()->Meanings().Rows() : std::vector<std::wstring>{};
+  }
+
+ private:
+  wxWeakRef<aids::ui::CPopMeanDialog> popup_;
+};
+
+}  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::wstring>& args) {
   CommandLine line;
@@ -210,6 +236,9 @@ void CVelumirApp::WireServices() {
   terms::ui::InstallQcDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   // Before the frame is made: it makes the interactive area at construction.
   aids::ui::InstallInteractiveAids([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  editor::ui::MakeSourceMeaningPopup = [](wxWindow* grid) {
+    return std::unique_ptr<editor::ui::ISourceMeaningPopup>(new SourceViewerPopup(grid));
+  };
   word::ui::InstallWordView();
   table::ui::InstallTableView();
   aids::ShowHelpNote = [](const std::wstring& left, const std::wstring& right) {

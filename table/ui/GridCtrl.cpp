@@ -9,6 +9,7 @@
 #include "document/VelumirDoc.h"
 #include "editor/PopupRecord.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
+#include "editor/ui/OriginalRichEditWindow.h"
 #include "editor/ui/VelumirViewWindow.h"
 #include "richtext/RtfTextFunctions.h"
 
@@ -77,6 +78,8 @@ void CGridCtrl::CreateEditors(IEditGridView* view) {
                                                         editor::kNoFirstKey, true);
   sourceEditor_->Hide();
   targetEditor_->Hide();
+  sourceViewer_ = new editor::ui::OriginalRichEditWindow(this, *this, kSourceViewerId,
+                                                         editor::kNoFirstKey);
 }
 
 bool CGridCtrl::SetFont(const wxFont& font) {
@@ -332,6 +335,7 @@ void CGridCtrl::HideEditors() {
     for (auto* editor : {sourceEditor_, targetEditor_}) {
       if (editor) editor->Hide();
     }
+    if (sourceViewer_) sourceViewer_->ShowInCell(-1, 1, {}, {}, false);
   });
 }
 
@@ -364,13 +368,42 @@ void CGridCtrl::PlaceButtonBar(int row, int column) {
 void CGridCtrl::PlaceRichEditors(int row, int column, const std::wstring& text, CellRect rect,
                                  Colour background) {
   (void)background;
+  const editor::CellRect at{rect.left, rect.top, rect.Width() + 1, rect.Height() + 1};
+  if (column == 1 && sourceViewer_) {
+    auto* viewer = sourceViewer_;
+    auto* source = sourceEditor_;
+    AfterPaint([viewer, source, row, column, text, at] {
+      // While the source cell is edited the viewer keeps out of the editor's way.
+      const bool editing = source && source->IsShown() && source->Row() == row;
+      viewer->ShowInCell(row, column, text, at, !editing);
+    });
+    return;
+  }
   editor::ui::InPlaceRichEditWindow* editor = column == 3 ? targetEditor_ : nullptr;
   if (!editor) return;
-  const editor::CellRect at{rect.left, rect.top, rect.Width() + 1, rect.Height() + 1};
   AfterPaint([editor, row, column, text, at] { editor->SaveEdit(row, column, text, at, true); });
 }
 
 void CGridCtrl::RowsPendingFit() { wxWakeUpIdle(); }
+
+// ---------------------------------------------------------------- the source viewer's grid
+
+rt::ColorRef CGridCtrl::CellBackground(int row, int column) {
+  Colour colour = CLR_DEFAULT;
+  if (CGridCellBase* cell = model_.GetCell(row, column)) colour = cell->GetBackClr();
+  if (colour == CLR_DEFAULT) {
+    if (CGridDefaultCell* def = model_.GetDefaultCell(false, false)) colour = def->GetBackClr();
+  }
+  return colour == CLR_DEFAULT ? RGB(255, 255, 255) : colour;
+}
+
+int CGridCtrl::CellTextHeight(int row, int column, const std::wstring& rtf) {
+  CGridCellBase* cell = model_.GetCell(row, column);
+  return cell ? cell->GetTextExtent(&rtf).cy : 0;
+}
+
+editor::CInPlaceRichEdit* CGridCtrl::GridTargetEditor() { return targetEditor_; }
+
 
 // ---------------------------------------------------------------- the document's reads
 

@@ -14,12 +14,14 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include "editor/OriginalRichEdit.h"
 #include "table/GridEditSurface.h"
 #include "table/GridModel.h"
 #include "table/TableServices.h"
 
 namespace editor::ui {
 class InPlaceRichEditWindow;
+class OriginalRichEditWindow;
 }
 
 namespace table::ui {
@@ -49,7 +51,8 @@ struct GridMenuItem {
 class CGridCtrl : public wxWindow,
                   public GridWindow,
                   public IEditGrid,
-                  public IGridCtrl {
+                  public IGridCtrl,
+                  public editor::ISourceViewerGrid {
  public:
   CGridCtrl(wxWindow* parent, wxWindowID id = 1005, const wxPoint& pos = wxDefaultPosition,
             const wxSize& size = wxDefaultSize, int rows = 0, int cols = 0, int fixedRows = 0,
@@ -66,6 +69,8 @@ class CGridCtrl : public wxWindow,
   void CreateEditors(IEditGridView* view);
   editor::ui::InPlaceRichEditWindow* SourceEditor() const { return sourceEditor_; }
   editor::ui::InPlaceRichEditWindow* TargetEditor() const { return targetEditor_; }
+  // The read-only source viewer (id 10) over the current row's source cell.
+  editor::ui::OriginalRichEditWindow* SourceViewer() const { return sourceViewer_; }
 
   // Timers run once: a tick resets the scroll bars and repaints.
   bool TimerRunning(int id) const;
@@ -126,7 +131,7 @@ class CGridCtrl : public wxWindow,
   // change that reaches the file goes through the table view given to CreateEditors
   void MergeWithNextRow();         // 204
   void InsertBlankRow();           // 205
-  void OnEditSourceCell();         // 2003
+  void OnEditSourceCell() override;  // 2003
   void OnEditTargetCell();         // 2005
   void OnCommitRow();              // 209
   void OnCommitRowAndTranslate();  // 210
@@ -163,6 +168,13 @@ class CGridCtrl : public wxWindow,
   // Runs a command of the grid's menus; false for one it does not handle.
   bool RunGridCommand(int id);
   bool IsGridCommandEnabled(int id);
+
+  // ---- ISourceViewerGrid
+  IEditGrid& EditGrid() override { return *this; }
+  rt::ColorRef CellBackground(int row, int column) override;
+  int CellTextHeight(int row, int column, const std::wstring& rtf) override;
+  editor::CInPlaceRichEdit* GridTargetEditor() override;
+  void EndViewerEdit(const GridDispInfo& info) override { model_.OnEndCellEdit(info); }
 
  protected:
   // The document's translation of the row just made current goes into it.
@@ -222,6 +234,7 @@ class CGridCtrl : public wxWindow,
   std::wstring cloudResult_;  // the kept single-sentence cloud result
   int menuColumn_ = -1;       // the chosen column the column menu was opened for
   std::vector<int> popupCommands_;  // the commands of the last context menu's items
+  editor::ui::OriginalRichEditWindow* sourceViewer_ = nullptr;
 };
 
 }  // namespace table::ui

@@ -11,6 +11,7 @@
 #include "document/DocServices.h"
 #include "document/VelumirDoc.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
+#include "editor/ui/OriginalRichEditWindow.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
 #include "richtext/OleRichEditCtrl.h"
@@ -137,6 +138,7 @@ void CGridCtrl::OnEditSourceCell() {
   const int row = IsDataRow(model_, model_.GetFocusCell().row) ? model_.GetFocusCell().row
                                                               : model_.currentRow;
   if (!sourceEditor_ || !IsDataRow(model_, row)) return;
+  if (sourceViewer_) sourceViewer_->ShowInCell(-1, 1, {}, {}, false);
   PutEditor(sourceEditor_, row, 1, Cell(model_, row, 1), true);
   sourceEditor_->SetFocus();
 }

@@ -89,6 +89,8 @@ int LayoutHoverGeometry::LineBottom(Pos p) {
 
 Pos LayoutHoverGeometry::LineIndex(int line) { return layout_.LineIndex(line); }
 
+int LayoutHoverGeometry::LineFromPos(Pos p) { return layout_.LineFromPos(p); }
+
 HoverStep DecideHover(const std::vector<Range>& ranges, int hovered, bool popupExists,
                       bool popupVisible, ViewPoint mouse, IHoverGeometry& g) {
   using Kind = HoverStep::Kind;
@@ -122,7 +124,8 @@ HoverStep DecideHover(const std::vector<Range>& ranges, int hovered, bool popupE
     if (!((s.x < mouse.x && mouse.x < e.x) || s.y < e.y)) return end();
     // The word's bottom: the top of the line after it, or the cell's height for the word.
     ViewPoint anchor{s.x, 0};
-    int line = 0;
+    // The first line that begins after the word's start: the one after the start's line.
+    int line = g.LineFromPos(r.start) + 1;
     Pos lineStart = g.LineIndex(line);
     while (lineStart >= 0 && lineStart <= r.start) lineStart = g.LineIndex(++line);
     int bottom = 0;

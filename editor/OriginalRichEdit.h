@@ -65,6 +65,7 @@ class IHoverGeometry {
   virtual int LineBottom(rt::Pos p) = 0;
   // The first position of a line; -1 past the last line.
   virtual rt::Pos LineIndex(int line) = 0;
+  virtual int LineFromPos(rt::Pos p) = 0;
   // The height the grid cell reports for the range's text.
   virtual int RangeHeight(rt::Range range) = 0;
 };
@@ -79,6 +80,7 @@ class LayoutHoverGeometry : public IHoverGeometry {
   ViewPoint PosFromChar(rt::Pos p) override;
   int LineBottom(rt::Pos p) override;
   rt::Pos LineIndex(int line) override;
+  int LineFromPos(rt::Pos p) override;
   int RangeHeight(rt::Range range) override { return rangeHeight_ ? rangeHeight_(range) : 0; }
 
  private:

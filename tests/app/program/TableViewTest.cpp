@@ -132,6 +132,13 @@ TEST_F(TableViewTest, RowsShowTheFileAndACommittedRowReachesItsSegment) {
     EXPECT_EQ(model.GetCell(row, 0)->GetBackClr(), want.colour);
   }
   EXPECT_EQ(model.GetCell(0, 0)->GetBackClr(), table::ui::kParagraphColourA);
+  // The five columns share the pane's width 3 : 43 : 6 : 43 : 5.
+  const int width = view->GetClientSize().GetWidth();
+  int total = 0;
+  for (int column = 0; column < 5; ++column) total += model.GetColumnWidth(column);
+  EXPECT_NEAR(total, width, 40);
+  EXPECT_EQ(model.GetColumnWidth(1), model.GetColumnWidth(3));
+  EXPECT_NEAR(model.GetColumnWidth(1), 43 * model.GetColumnWidth(2) / 6, 4);
 
   // The grid's commit of row 2 (after the malformed segment) writes the file at once.
   view->GridWindow().SetCurrentRow(2);

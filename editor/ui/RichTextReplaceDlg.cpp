@@ -24,11 +24,17 @@ wxWindow* ParentFor(CVelumirView& view) {
 
 }  // namespace
 
-CRichTextReplaceDlg::CRichTextReplaceDlg(wxWindow* parent, CVelumirView& view)
+CRichTextReplaceDlg::CRichTextReplaceDlg(wxWindow* parent, CVelumirView& view,
+                                         std::unique_ptr<table::GridFindTarget> grid)
     : wxDialog(parent, wxID_ANY, L"查找/替换/标记", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE),
-      logic_(view) {
+      logic_(view),
+      grid_(std::move(grid)) {
   Build();
+  if (grid_) {
+    OpenOverTable();
+    return;
+  }
   logic_.Open();
   ShowFields();
   all_->SetValue(true);
@@ -36,6 +42,7 @@ CRichTextReplaceDlg::CRichTextReplaceDlg(wxWindow* parent, CVelumirView& view)
 
 CRichTextReplaceDlg::~CRichTextReplaceDlg() {
   if (g_open == this) g_open = nullptr;
+  if (table_) table_->Close();
 }
 
 void CRichTextReplaceDlg::Build() {
@@ -62,11 +69,13 @@ void CRichTextReplaceDlg::Build() {
   box = scope->GetStaticBox();
   const std::pair<int, const wchar_t*> scopes[] = {
       {kScopeSource, L"原文"}, {kScopeMode, L"模式"}, {kScopeTarget, L"译文"}};
+  int n = 0;
   for (const auto& [id, label] : scopes) {
     auto* radio = new wxRadioButton(box, id, label, wxDefaultPosition, wxDefaultSize,
                                     id == kScopeSource ? wxRB_GROUP : 0);
-    radio->Disable();
+    radio->Enable(grid_ != nullptr);
     scope->Add(radio, 0, wxALL, 3);
+    scopes_[n++] = radio;
   }
 
   auto* options = new wxBoxSizer(wxHORIZONTAL);
@@ -105,10 +114,53 @@ void CRichTextReplaceDlg::Build() {
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, wxID_CANCEL);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
     if (g_open == this) g_open = nullptr;
+    if (table_) table_->Close();
     Hide();
     Destroy();
   });
+  if (grid_) {
+    const std::pair<int, int> columns[] = {{kScopeSource, 1}, {kScopeMode, 2}, {kScopeTarget, 3}};
+    for (const auto& [id, column] : columns)
+      Bind(wxEVT_RADIOBUTTON, [this, c = column](wxCommandEvent&) { table_->OnScope(c); }, id);
+    const std::pair<int, table::GridFindDirection> directions[] = {
+        {kUp, table::GridFindDirection::Up},
+        {kDown, table::GridFindDirection::Down},
+        {kAll, table::GridFindDirection::All}};
+    for (const auto& [id, way] : directions)
+      Bind(wxEVT_RADIOBUTTON, [this, w = way](wxCommandEvent&) { table_->OnDirection(w); }, id);
+    return;
+  }
   Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { logic_.OnAllDirection(); }, kAll);
+}
+
+// The grid's opener left the column to search in its find settings (the target when none).
+void CRichTextReplaceDlg::OpenOverTable() {
+  table_ = std::make_unique<table::GridFind>(*grid_, kMarkColor);
+  const int column = grid_->Highlight().column;
+  table_->scopeColumn = column >= 1 && column <= 3 ? column : 3;
+  table_->Open(NewestInHistory(FindHistory), NewestInHistory(ReplaceHistory));
+  ShowTableFields();
+  down_->SetValue(true);
+  const int pick = table_->scopeColumn == 1 ? 0 : table_->scopeColumn == 2 ? 1 : 2;
+  scopes_[pick]->SetValue(true);
+}
+
+void CRichTextReplaceDlg::ReadTableControls() {
+  table_->findText = find_->GetValue().ToStdWstring();
+  table_->replaceText = replace_->GetValue().ToStdWstring();
+  table_->direction = up_->GetValue()     ? table::GridFindDirection::Up
+                      : down_->GetValue() ? table::GridFindDirection::Down
+                                          : table::GridFindDirection::All;
+  table_->wholeWord = wholeWord_->GetValue();
+  table_->matchCase = matchCase_->GetValue();
+}
+
+void CRichTextReplaceDlg::ShowTableFields() {
+  find_->ChangeValue(table_->findText);
+  replace_->ChangeValue(table_->replaceText);
+  wholeWord_->SetValue(table_->wholeWord);
+  matchCase_->SetValue(table_->matchCase);
+  status_->ChangeValue(table_->statusText);
 }
 
 void CRichTextReplaceDlg::ReadControls() {
@@ -136,11 +188,35 @@ void CRichTextReplaceDlg::Run(F handler) {
   ShowFields();
 }
 
-void CRichTextReplaceDlg::OnFindNext() { Run([this] { logic_.OnFindNext(); }); }
-void CRichTextReplaceDlg::OnReplace() { Run([this] { logic_.OnReplace(); }); }
-void CRichTextReplaceDlg::OnReplaceAll() { Run([this] { logic_.OnReplaceAll(); }); }
-void CRichTextReplaceDlg::OnMark() { Run([this] { logic_.OnMark(); }); }
-void CRichTextReplaceDlg::OnMarkAll() { Run([this] { logic_.OnMarkAll(); }); }
+template <typename F>
+void CRichTextReplaceDlg::RunOverTable(F handler, bool replacing) {
+  ReadTableControls();
+  RememberInHistory(FindHistory, table_->findText);
+  if (replacing) RememberInHistory(ReplaceHistory, table_->replaceText);
+  handler(*table_);
+  ShowTableFields();
+}
+
+void CRichTextReplaceDlg::OnFindNext() {
+  if (table_) return RunOverTable([](table::GridFind& t) { t.OnFindNext(); }, false);
+  Run([this] { logic_.OnFindNext(); });
+}
+void CRichTextReplaceDlg::OnReplace() {
+  if (table_) return RunOverTable([](table::GridFind& t) { t.OnReplace(); }, true);
+  Run([this] { logic_.OnReplace(); });
+}
+void CRichTextReplaceDlg::OnReplaceAll() {
+  if (table_) return RunOverTable([](table::GridFind& t) { t.OnReplaceAll(); }, true);
+  Run([this] { logic_.OnReplaceAll(); });
+}
+void CRichTextReplaceDlg::OnMark() {
+  if (table_) return RunOverTable([](table::GridFind& t) { t.OnMark(); }, false);
+  Run([this] { logic_.OnMark(); });
+}
+void CRichTextReplaceDlg::OnMarkAll() {
+  if (table_) return RunOverTable([](table::GridFind& t) { t.OnMarkAll(); }, false);
+  Run([this] { logic_.OnMarkAll(); });
+}
 
 CRichTextReplaceDlg* OpenFindReplaceDialog() { return g_open; }
 
@@ -152,9 +228,10 @@ void CloseFindReplaceDialog() {
   open->Destroy();
 }
 
-CRichTextReplaceDlg* ShowFindReplaceDialog(CVelumirView& view) {
+CRichTextReplaceDlg* ShowFindReplaceDialog(CVelumirView& view,
+                                           std::unique_ptr<table::GridFindTarget> grid) {
   CloseFindReplaceDialog();
-  g_open = new CRichTextReplaceDlg(ParentFor(view), view);
+  g_open = new CRichTextReplaceDlg(ParentFor(view), view, std::move(grid));
   if (auto* window = dynamic_cast<wxWindow*>(&view)) {
     CRichTextReplaceDlg* dialog = g_open;
     window->Bind(wxEVT_DESTROY, [window, dialog](wxWindowDestroyEvent& event) {

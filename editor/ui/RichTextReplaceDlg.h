@@ -3,9 +3,12 @@
 // instance at a time: every opener (the view's find and replace commands, the table's) goes
 // through ShowFindReplaceDialog, which closes an open one first.
 #pragma once
+#include <memory>
+
 #include <wx/dialog.h>
 
 #include "editor/RichTextReplace.h"
+#include "table/GridFind.h"
 
 class wxButton;
 class wxCheckBox;
@@ -24,10 +27,14 @@ class CRichTextReplaceDlg : public wxDialog {
     kMark = 1027,
   };
 
-  CRichTextReplaceDlg(wxWindow* parent, CVelumirView& view);
+  // With a grid the dialog searches the table's column instead of the view.
+  CRichTextReplaceDlg(wxWindow* parent, CVelumirView& view,
+                      std::unique_ptr<table::GridFindTarget> grid = nullptr);
   ~CRichTextReplaceDlg() override;
 
   RichTextReplace& Logic() { return logic_; }
+  // The table's search; null over the view.
+  table::GridFind* TableLogic() { return table_.get(); }
   // The button handlers, as a click runs them.
   void OnFindNext();
   void OnReplace();
@@ -39,11 +46,18 @@ class CRichTextReplaceDlg : public wxDialog {
   void Build();
   void ReadControls();
   void ShowFields();
+  void ReadTableControls();
+  void ShowTableFields();
+  void OpenOverTable();
   // Runs a handler between reading the controls and showing the fields again.
   template <typename F>
   void Run(F handler);
+  template <typename F>
+  void RunOverTable(F handler, bool replacing);
 
   RichTextReplace logic_;
+  std::unique_ptr<table::GridFindTarget> grid_;
+  std::unique_ptr<table::GridFind> table_;
   wxTextCtrl* find_ = nullptr;
   wxTextCtrl* replace_ = nullptr;
   wxTextCtrl* status_ = nullptr;
@@ -52,12 +66,15 @@ class CRichTextReplaceDlg : public wxDialog {
   wxRadioButton* all_ = nullptr;
   wxCheckBox* wholeWord_ = nullptr;
   wxCheckBox* matchCase_ = nullptr;
+  wxRadioButton* scopes_[3] = {};
 };
 
 // The open dialog, null while none is open.
 CRichTextReplaceDlg* OpenFindReplaceDialog();
 // Closes an open dialog and opens a new one over the view; it goes when the view goes.
-CRichTextReplaceDlg* ShowFindReplaceDialog(CVelumirView& view);
+// With a grid it searches the table.
+CRichTextReplaceDlg* ShowFindReplaceDialog(CVelumirView& view,
+                                           std::unique_ptr<table::GridFindTarget> grid = nullptr);
 // Closes the open dialog at once.
 void CloseFindReplaceDialog();
 

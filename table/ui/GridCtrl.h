@@ -153,6 +153,14 @@ class CGridCtrl : public wxWindow,
   // Hits of the find settings' text in the column searched, over every data row.
   int CountMarkMatches();
 
+  // ---- the find dialog over the grid (GridFindTarget.cpp)
+  // The cell's text, with an edit of the in-place editors taken into the cells first.
+  std::wstring FoundCellText(int row, int column);
+  // A replaced cell into the grid and the row's field into the document.
+  SegmentUpdate WriteFoundCell(int row, int column, const std::wstring& rtf);
+  // Puts a changed cell into the grid alone (the file gets it with the column's save).
+  void SetFoundCell(int row, int column, const std::wstring& rtf);
+
   // ---- menus and keys (GridMenus.cpp)
   // 201, 202, Ctrl+F, Ctrl+R: the find and replace dialog over the chosen column.
   void OnFindReplace();

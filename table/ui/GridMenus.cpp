@@ -12,6 +12,7 @@
 #include "editor/ui/RichTextReplaceDlg.h"
 #include "table/GridCommands.h"
 #include "table/ui/GridCtrl.h"
+#include "table/ui/GridFindTarget.h"
 
 namespace table::ui {
 namespace {
@@ -198,7 +199,7 @@ void CGridCtrl::OnFindReplace() {
                               : 3;
   doc::CVelumirDoc* document = doc::TheDocument();
   auto* view = document ? dynamic_cast<editor::CVelumirView*>(document->Links().view) : nullptr;
-  if (view) editor::ui::ShowFindReplaceDialog(*view);
+  if (view) editor::ui::ShowFindReplaceDialog(*view, MakeGridFindTarget(*this));
 }
 
 bool CGridCtrl::PreTranslateKey(int key, bool ctrl) {

@@ -24,18 +24,21 @@ wxWindow* ParentFor(CVelumirView& view) {
 
 }  // namespace
 
-CRichTextReplaceDlg::CRichTextReplaceDlg(wxWindow* parent, CVelumirView& view,
+CRichTextReplaceDlg::CRichTextReplaceDlg(wxWindow* parent,
                                          std::unique_ptr<table::GridFindTarget> grid)
     : wxDialog(parent, wxID_ANY, L"查找/替换/标记", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE),
-      logic_(view),
       grid_(std::move(grid)) {
   Build();
-  if (grid_) {
-    OpenOverTable();
-    return;
-  }
-  logic_.Open();
+  OpenOverTable();
+}
+
+CRichTextReplaceDlg::CRichTextReplaceDlg(wxWindow* parent, CVelumirView& view)
+    : wxDialog(parent, wxID_ANY, L"查找/替换/标记", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE),
+      own_(std::make_unique<RichTextReplace>(view)) {
+  Build();
+  own_->Open();
   ShowFields();
   all_->SetValue(true);
 }
@@ -130,7 +133,7 @@ void CRichTextReplaceDlg::Build() {
       Bind(wxEVT_RADIOBUTTON, [this, w = way](wxCommandEvent&) { table_->OnDirection(w); }, id);
     return;
   }
-  Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { logic_.OnAllDirection(); }, kAll);
+  Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { own_->OnAllDirection(); }, kAll);
 }
 
 // The grid's opener left the column to search in its find settings (the target when none).
@@ -164,21 +167,21 @@ void CRichTextReplaceDlg::ShowTableFields() {
 }
 
 void CRichTextReplaceDlg::ReadControls() {
-  logic_.findText = find_->GetValue().ToStdWstring();
-  logic_.replaceText = replace_->GetValue().ToStdWstring();
-  logic_.direction = up_->GetValue()     ? FindDirection::Up
+  own_->findText = find_->GetValue().ToStdWstring();
+  own_->replaceText = replace_->GetValue().ToStdWstring();
+  own_->direction = up_->GetValue()     ? FindDirection::Up
                      : down_->GetValue() ? FindDirection::Down
                                          : FindDirection::All;
-  logic_.wholeWord = wholeWord_->GetValue();
-  logic_.matchCase = matchCase_->GetValue();
+  own_->wholeWord = wholeWord_->GetValue();
+  own_->matchCase = matchCase_->GetValue();
 }
 
 void CRichTextReplaceDlg::ShowFields() {
-  find_->ChangeValue(logic_.findText);
-  replace_->ChangeValue(logic_.replaceText);
-  wholeWord_->SetValue(logic_.wholeWord);
-  matchCase_->SetValue(logic_.matchCase);
-  status_->ChangeValue(logic_.statusText);
+  find_->ChangeValue(own_->findText);
+  replace_->ChangeValue(own_->replaceText);
+  wholeWord_->SetValue(own_->wholeWord);
+  matchCase_->SetValue(own_->matchCase);
+  status_->ChangeValue(own_->statusText);
 }
 
 template <typename F>
@@ -199,23 +202,23 @@ void CRichTextReplaceDlg::RunOverTable(F handler, bool replacing) {
 
 void CRichTextReplaceDlg::OnFindNext() {
   if (table_) return RunOverTable([](table::GridFind& t) { t.OnFindNext(); }, false);
-  Run([this] { logic_.OnFindNext(); });
+  Run([this] { own_->OnFindNext(); });
 }
 void CRichTextReplaceDlg::OnReplace() {
   if (table_) return RunOverTable([](table::GridFind& t) { t.OnReplace(); }, true);
-  Run([this] { logic_.OnReplace(); });
+  Run([this] { own_->OnReplace(); });
 }
 void CRichTextReplaceDlg::OnReplaceAll() {
   if (table_) return RunOverTable([](table::GridFind& t) { t.OnReplaceAll(); }, true);
-  Run([this] { logic_.OnReplaceAll(); });
+  Run([this] { own_->OnReplaceAll(); });
 }
 void CRichTextReplaceDlg::OnMark() {
   if (table_) return RunOverTable([](table::GridFind& t) { t.OnMark(); }, false);
-  Run([this] { logic_.OnMark(); });
+  Run([this] { own_->OnMark(); });
 }
 void CRichTextReplaceDlg::OnMarkAll() {
   if (table_) return RunOverTable([](table::GridFind& t) { t.OnMarkAll(); }, false);
-  Run([this] { logic_.OnMarkAll(); });
+  Run([this] { own_->OnMarkAll(); });
 }
 
 CRichTextReplaceDlg* OpenFindReplaceDialog() { return g_open; }
@@ -228,10 +231,18 @@ void CloseFindReplaceDialog() {
   open->Destroy();
 }
 
-CRichTextReplaceDlg* ShowFindReplaceDialog(CVelumirView& view,
+CRichTextReplaceDlg* ShowFindReplaceDialog(wxWindow* parent,
                                            std::unique_ptr<table::GridFindTarget> grid) {
   CloseFindReplaceDialog();
-  g_open = new CRichTextReplaceDlg(ParentFor(view), view, std::move(grid));
+  g_open = new CRichTextReplaceDlg(parent ? wxGetTopLevelParent(parent) : nullptr,
+                                   std::move(grid));
+  g_open->Show();
+  return g_open;
+}
+
+CRichTextReplaceDlg* ShowFindReplaceDialog(CVelumirView& view) {
+  CloseFindReplaceDialog();
+  g_open = new CRichTextReplaceDlg(ParentFor(view), view);
   if (auto* window = dynamic_cast<wxWindow*>(&view)) {
     CRichTextReplaceDlg* dialog = g_open;
     window->Bind(wxEVT_DESTROY, [window, dialog](wxWindowDestroyEvent& event) {

@@ -27,12 +27,13 @@ class CRichTextReplaceDlg : public wxDialog {
     kMark = 1027,
   };
 
-  // With a grid the dialog searches the table's column instead of the view.
-  CRichTextReplaceDlg(wxWindow* parent, CVelumirView& view,
-                      std::unique_ptr<table::GridFindTarget> grid = nullptr);
+  CRichTextReplaceDlg(wxWindow* parent, CVelumirView& view);
+  // Over the bilingual table: searches the grid's column (there is no bilingual view then).
+  CRichTextReplaceDlg(wxWindow* parent, std::unique_ptr<table::GridFindTarget> grid);
   ~CRichTextReplaceDlg() override;
 
-  RichTextReplace& Logic() { return logic_; }
+  // The view's search; only over the view.
+  RichTextReplace& Logic() { return *own_; }
   // The table's search; null over the view.
   table::GridFind* TableLogic() { return table_.get(); }
   // The button handlers, as a click runs them.
@@ -55,7 +56,7 @@ class CRichTextReplaceDlg : public wxDialog {
   template <typename F>
   void RunOverTable(F handler, bool replacing);
 
-  RichTextReplace logic_;
+  std::unique_ptr<RichTextReplace> own_;
   std::unique_ptr<table::GridFindTarget> grid_;
   std::unique_ptr<table::GridFind> table_;
   wxTextCtrl* find_ = nullptr;
@@ -72,9 +73,10 @@ class CRichTextReplaceDlg : public wxDialog {
 // The open dialog, null while none is open.
 CRichTextReplaceDlg* OpenFindReplaceDialog();
 // Closes an open dialog and opens a new one over the view; it goes when the view goes.
-// With a grid it searches the table.
-CRichTextReplaceDlg* ShowFindReplaceDialog(CVelumirView& view,
-                                           std::unique_ptr<table::GridFindTarget> grid = nullptr);
+CRichTextReplaceDlg* ShowFindReplaceDialog(CVelumirView& view);
+// Closes an open dialog and opens one over the table's grid, a child of parent's window.
+CRichTextReplaceDlg* ShowFindReplaceDialog(wxWindow* parent,
+                                           std::unique_ptr<table::GridFindTarget> grid);
 // Closes the open dialog at once.
 void CloseFindReplaceDialog();
 

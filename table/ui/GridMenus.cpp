@@ -149,10 +149,6 @@ void CGridCtrl::OnMenuCommand(wxCommandEvent& event) {
 
 bool CGridCtrl::IsGridCommandEnabled(int id) {
   if (id == kSourceToPortuguese || id == kTargetToPortuguese) return false;
-  if (id == kFind || id == kReplace) {
-    doc::CVelumirDoc* document = doc::TheDocument();
-    return document && dynamic_cast<editor::CVelumirView*>(document->Links().view);
-  }
   return true;
 }
 
@@ -197,9 +193,7 @@ void CGridCtrl::OnFindReplace() {
   model_.Marks().column = model_.chosenColumn == 1 || model_.chosenColumn == 3
                               ? model_.chosenColumn
                               : 3;
-  doc::CVelumirDoc* document = doc::TheDocument();
-  auto* view = document ? dynamic_cast<editor::CVelumirView*>(document->Links().view) : nullptr;
-  if (view) editor::ui::ShowFindReplaceDialog(*view, MakeGridFindTarget(*this));
+  editor::ui::ShowFindReplaceDialog(this, MakeGridFindTarget(*this));
 }
 
 bool CGridCtrl::PreTranslateKey(int key, bool ctrl) {

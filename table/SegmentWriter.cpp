@@ -81,6 +81,14 @@ std::wstring ValueForWrite(const std::wstring& value) {
   return value == kNewRowValue ? std::wstring() : value;
 }
 
+std::wstring ConfirmedValue(const std::wstring& value, const std::wstring& stored) {
+  // A loaded row shows "00" whatever the segment holds, so its confirm arrives as "00K"; the
+  // segment's own match value is kept and only marked confirmed.
+  const std::wstring confirmedNew = std::wstring(kNewRowValue) + L"K";
+  if (value != confirmedNew || stored.empty() || stored == kNewRowValue) return value;
+  return stored.back() == L'K' ? stored : stored + L"K";
+}
+
 SegmentRow CellsForWrite(const std::wstring& source, const std::wstring& value,
                          const std::wstring& target) {
   SegmentRow out;
@@ -127,9 +135,10 @@ SegmentUpdate SegmentWriter::UpdateSegmentRtf(const std::wstring& source, const 
       changed = changed || done;
     }
   }
-  if (HasDigit(fields, L'2') && !value.empty() &&
-      value != editor_.TextRange(at.valueStart, valueEnd)) {
-    const bool done = editor_.ReplaceRangeAt(at.valueStart, valueEnd, std::wstring_view(value)).has_value();
+  const std::wstring stored = editor_.TextRange(at.valueStart, valueEnd);
+  const std::wstring written = ConfirmedValue(value, stored);
+  if (HasDigit(fields, L'2') && !written.empty() && written != stored) {
+    const bool done = editor_.ReplaceRangeAt(at.valueStart, valueEnd, std::wstring_view(written)).has_value();
     refused = refused || !done;
     changed = changed || done;
   }

@@ -87,6 +87,10 @@ std::wstring SegmentTextOfCell(std::wstring text);
 // The value column's text as it goes into a segment: "00", which every loaded row shows, writes
 // nothing, so the segment keeps the value it was loaded with.
 std::wstring ValueForWrite(const std::wstring& value);
+// The value a row write puts into a segment: a confirm of a loaded row ("00K") keeps the
+// segment's stored match value and marks it confirmed.
+std::wstring ConfirmedValue(const std::wstring& value, const std::wstring& stored);
+
 // A row's cells as they go into its segment.
 SegmentRow CellsForWrite(const std::wstring& source, const std::wstring& value,
                          const std::wstring& target);

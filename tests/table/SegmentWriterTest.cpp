@@ -207,10 +207,38 @@ TEST_F(SegmentWriterTest, SavingTheTableKeepsStoredValues) {
   EXPECT_EQ(written.firstFailed, -1);
   const auto rows = PlainRows(path);
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0], (std::array<std::wstring, 3>{L"First source.", L"00K", L"Confirmed."}));
+  EXPECT_EQ(rows[0], (std::array<std::wstring, 3>{L"First source.", L"85K", L"Confirmed."}));
   EXPECT_EQ(rows[1][1], L"70");
   EXPECT_EQ(rows[2][1], L"100");
   EXPECT_EQ(rows[3][1], L"");
+}
+
+// A loaded row shows "00" whatever its segment holds; confirming it must not wipe the match value.
+TEST_F(SegmentWriterTest, AConfirmedLoadedRowKeepsItsStoredMatchValue) {
+  struct Case {
+    int row;
+    const wchar_t* value;
+    const wchar_t* stored;
+  };
+  const Case cases[] = {
+      {1, L"00K", L"85K"},   // stored 85
+      {3, L"00K", L"100K"},  // stored 100
+      {4, L"00K", L"00K"},   // nothing stored
+      {1, L"70", L"70"},     // a value the grid gave is written as given
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::wstring path = WriteFile(kBilingual);
+    SegmentWriter writer;
+    ASSERT_TRUE(writer.Load(path));
+    const SegmentRow row = writer.Rows()[c.row - 1];
+    EXPECT_EQ(writer.UpdateSegmentRtf(row.source, c.value, row.target, c.row, L"23", true),
+              SegmentUpdate::Written);
+    EXPECT_EQ(PlainRows(path)[c.row - 1][1], c.stored);
+    // Confirming again keeps the one mark.
+    const std::wstring stored = c.stored;
+    if (stored.back() == L'K') EXPECT_EQ(ConfirmedValue(L"00K", stored), stored);
+  }
 }
 
 // Only a save that worked counts: a folder standing where the file was makes it fail.

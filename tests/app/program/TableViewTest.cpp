@@ -163,7 +163,8 @@ TEST_F(TableViewTest, RowsShowTheFileAndACommittedRowReachesItsSegment) {
   program_->Settle();
   EXPECT_EQ(rt::RtfToPlainText(model.GetItemText(1, 3)), L"Typed target.");
   EXPECT_EQ(FileRows(Path())[0][2], L"Typed target.");
-  EXPECT_EQ(FileRows(Path())[0][1], L"00K");
+  // The row shows "00"; its segment keeps its stored 85, now confirmed.
+  EXPECT_EQ(FileRows(Path())[0][1], L"85K");
 
   // A row changed in the grid only: leaving asks, Yes saves the table; the stored values stay.
   model.SetItemText(3, 3, L"{\\rtf1\\ansi Third new.}");
@@ -172,7 +173,7 @@ TEST_F(TableViewTest, RowsShowTheFileAndACommittedRowReachesItsSegment) {
   program_->Settle();
   EXPECT_EQ(Table(), nullptr);
   const std::vector<std::array<std::wstring, 3>> saved = {
-      {L"First source.", L"00K", L"Typed target."},
+      {L"First source.", L"85K", L"Typed target."},
       {L"Second source.", L"70", L"Second new."},
       {L"Third source.", L"100", L"Third new."},
   };

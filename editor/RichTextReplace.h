@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/FindDirection.h"
 #include "richtext/Document.h"
 
 namespace editor {
@@ -38,7 +39,7 @@ inline constexpr std::wstring_view kReplacedCount = L"已替换%d个匹配项";
 inline constexpr std::wstring_view kMarkedCount = L"查找标记匹配字符串共 %d个";
 }  // namespace findmsg
 
-enum class FindDirection { Up, Down, All };
+using FindDirection = common::FindDirection;
 
 class RichTextReplace {
  public:

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/FindDirection.h"
 #include "richtext/CharFormat.h"
 #include "table/GridHost.h"
 #include "table/GridEditSurface.h"
@@ -39,7 +40,7 @@ inline constexpr std::wstring_view kEnterReplace = L"请输入需要替换的字
 inline constexpr std::wstring_view kReplacedCount = L"替换%d个匹配项！";
 }  // namespace gridfindmsg
 
-enum class GridFindDirection { Up, Down, All };
+using GridFindDirection = common::FindDirection;
 
 class GridFind {
  public:

@@ -148,12 +148,15 @@ void CRichTextReplaceDlg::OpenOverTable() {
   scopes_[pick]->SetValue(true);
 }
 
+FindDirection CRichTextReplaceDlg::ChosenDirection() const {
+  if (up_->GetValue()) return FindDirection::Up;
+  return down_->GetValue() ? FindDirection::Down : FindDirection::All;
+}
+
 void CRichTextReplaceDlg::ReadTableControls() {
   table_->findText = find_->GetValue().ToStdWstring();
   table_->replaceText = replace_->GetValue().ToStdWstring();
-  table_->direction = up_->GetValue()     ? table::GridFindDirection::Up
-                      : down_->GetValue() ? table::GridFindDirection::Down
-                                          : table::GridFindDirection::All;
+  table_->direction = ChosenDirection();
   table_->wholeWord = wholeWord_->GetValue();
   table_->matchCase = matchCase_->GetValue();
 }
@@ -169,9 +172,7 @@ void CRichTextReplaceDlg::ShowTableFields() {
 void CRichTextReplaceDlg::ReadControls() {
   own_->findText = find_->GetValue().ToStdWstring();
   own_->replaceText = replace_->GetValue().ToStdWstring();
-  own_->direction = up_->GetValue()     ? FindDirection::Up
-                     : down_->GetValue() ? FindDirection::Down
-                                         : FindDirection::All;
+  own_->direction = ChosenDirection();
   own_->wholeWord = wholeWord_->GetValue();
   own_->matchCase = matchCase_->GetValue();
 }

@@ -48,6 +48,8 @@ class CRichTextReplaceDlg : public wxDialog {
   void ReadControls();
   void ShowFields();
   void ReadTableControls();
+  // The direction radios as one value, for either search.
+  FindDirection ChosenDirection() const;
   void ShowTableFields();
   void OpenOverTable();
   // Runs a handler between reading the controls and showing the fields again.

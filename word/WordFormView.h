@@ -102,6 +102,12 @@ class WordFormView : public IWordFormView,
   void LeaveCurrentSegment() override;
   void ToggleProofMode() override;
 
+  // ---- the whole-document passes (DocumentPasses.cpp)
+  // The active document cut down to its sources, or to its targets after the question about
+  // the blanks between segments; false when no document or hidden content stopped the pass.
+  bool ShowSourceOnly();
+  bool ShowTargetOnly();
+
   void ConvertToSingleLineLayout(int& fileKind) override { (void)fileKind; }
   void ConvertToTwoLineLayout(int& fileKind) override { (void)fileKind; }
   void ConvertToParagraphSegmentLayout(int& fileKind) override { (void)fileKind; }

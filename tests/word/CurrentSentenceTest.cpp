@@ -15,57 +15,23 @@
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
 #include "word/WordFormView.h"
+#include "WordTestSupport.h"
 
 namespace {
 
 using platform::Answer;
 
-// RTF of a plain text: CR a paragraph, VT a line break, TAB a tab, the rest as Unicode.
-std::string Rtf(std::wstring_view text) {
-  std::string body;
-  for (wchar_t c : text) {
-    switch (c) {
-      case L'\r': body += "\\par "; break;
-      case L'\v': body += "\\line "; break;
-      case L'\t': body += "\\tab "; break;
-      case L'{': body += "\\{"; break;
-      case L'}': body += "\\}"; break;
-      case L'\\': body += "\\\\"; break;
-      default:
-        if (c < 128) {
-          body += static_cast<char>(c);
-        } else {
-          body += "\\u" + std::to_string(static_cast<int>(c)) + "?";
-        }
-    }
-  }
-  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 " + body + "\\par}";
-}
+using word_test::Rtf;
 
-class SentenceTest : public app_test::ProgramFolderTest {
+class SentenceTest : public word_test::ViewTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    previousFactory_ = word::SetApplicationFactory({});
-    view_ = std::make_unique<word::WordFormView>();
-    ASSERT_TRUE(view_->StartWord());
+    ViewTest::SetUp();
     common::TabDelimiter = L"Yes";
     common::LineBreakDelimiter = L"Yes";
     common::HideSourceInWord = 0;
   }
-  void TearDown() override {
-    view_.reset();
-    word::SetApplicationFactory(std::move(previousFactory_));
-    ProgramFolderTest::TearDown();
-  }
 
-  // Each text in a file of its own: opening a file already open only activates it.
-  void Open(std::wstring_view text) {
-    const std::wstring name = L"doc" + std::to_wstring(++opened_) + L".rtf";
-    WriteFile(name, Rtf(text));
-    view_->Application()->GetDocuments().Open(Path(name));
-  }
-  int opened_ = 0;
   rt::Editor& Ed() { return *view_->ActiveEditor(); }
   void Select(rt::Pos a, rt::Pos b) { view_->SetSelectionRange(a, b); }
   rt::Range Sel() {
@@ -81,9 +47,6 @@ class SentenceTest : public app_test::ProgramFolderTest {
     return static_cast<rt::Pos>(p);
   }
 
-  platform::ScopedRecordingUi ui_;
-  std::unique_ptr<word::WordFormView> view_;
-  word::ApplicationFactory previousFactory_;
 };
 
 TEST_F(SentenceTest, FindCurrentSentence) {

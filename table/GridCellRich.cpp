@@ -105,15 +105,14 @@ CellSize CGridCellRich::GetTextExtent(const std::wstring* text) {
   GridHost* grid = GetGrid();
   const int columnWidth = grid && col_ >= 0 ? grid->GetColumnWidth(col_) : 0;
   const int width = LayoutWidth(columnWidth);
-  int height = 0;
-  if (!text || *text == text_) {
-    height = LayoutAt(width).TotalHeight();
-  } else {
-    rt::LayoutOptions options;
-    options.width = width;
-    height = rt::Layout::HeightForWidth(ReadCellText(*text), options);
-  }
-  return CellSize{columnWidth + 1, height + 1};
+  if (!text || *text == text_) return CellSize{columnWidth + 1, LayoutAt(width).TotalHeight() + 1};
+  return CellSize{columnWidth + 1, ExtentHeight(*text, width)};
+}
+
+int CGridCellRich::ExtentHeight(const std::wstring& text, int width) {
+  rt::LayoutOptions options;
+  options.width = width;
+  return rt::Layout::HeightForWidth(ReadCellText(text), options) + 1;
 }
 
 CellSize CGridCellRich::GetCellExtent() { return GetTextExtent(nullptr); }

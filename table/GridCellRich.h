@@ -52,6 +52,10 @@ class CGridCellRich : public CGridCell {
 
   // The width the text is laid out in, in a column this wide (the same in drawing).
   static int LayoutWidth(int columnWidth);
+  // The extent's height of a cell of this text laid out at width (LayoutWidth); safe on any
+  // thread that has a layout context (ThreadLayoutContext).
+  static int ExtentHeight(const std::wstring& text, int width);
+  const std::wstring& Text() const { return text_; }
   // The text as a document (RTF, or plain text in the document default).
   static rt::Document ReadCellText(const std::wstring& text);
   // Frees the kept layout and the parsed text (a cell far from the screen); both are made

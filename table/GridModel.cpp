@@ -2,6 +2,7 @@
 #include "table/GridModel.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "table/GridCellRich.h"
 
@@ -50,6 +51,7 @@ GridModel::GridModel(int rows, int cols, int fixedRows, int fixedCols)
 }
 
 GridModel::~GridModel() {
+  helpers_.reset();
   window_ = &noWindow_;
   cells_.clear();
 }
@@ -152,6 +154,7 @@ bool GridModel::SetRowCount(int count) {
     for (int c = 0; c < cols_.Count(); ++c) DestroyCell(r, c);
   }
   const int normalHeight = defaults_[kNormal].GetHeight();
+  ForgetMeasuringRows();
   cells_.resize(count);
   rows_.Resize(count, normalHeight);
   fitPending_.resize(count, kExact);
@@ -225,6 +228,7 @@ bool GridModel::SetFixedColumnCount(int count) {
 }
 
 void GridModel::ShiftPendingFit(int row, bool insert) {
+  ForgetMeasuringRows();
   std::vector<int> laidOut;
   for (int r : laidOut_) {
     if (r < row) laidOut.push_back(r);
@@ -298,6 +302,7 @@ bool GridModel::DeleteRow(int row) {
 
 bool GridModel::DeleteAllItems() {
   ResetSelectedRange();
+  ForgetMeasuringRows();
   cells_.clear();
   laidOut_.clear();
   rows_.Clear();
@@ -517,10 +522,11 @@ void GridModel::AutoSizeRows() {
 }
 
 void GridModel::FitRowHeightsToContent() {
+  ForgetMeasuringRows();
   std::fill(fitPending_.begin(), fitPending_.end(), kEstimate);
   pendingFit_ = estimatePending_ = GetRowCount();
   // The idle slices go on from the screen downwards, then wrap round to the top.
-  fitCursor_ = std::max(0, GetTopleftNonFixedCell().row);
+  fitCursor_ = helperCursor_ = std::max(0, GetTopleftNonFixedCell().row);
   // The rows on screen now, so what the user sees is right at once; fitting them can bring
   // more rows into view, so go again until the range settles.
   for (int pass = 0; pass < 4; ++pass) {
@@ -538,7 +544,10 @@ void GridModel::FitRowHeightsToContent() {
   }
   ResetScrollBars();
   Refresh();
-  if (pendingFit_ > 0) window_->RowsPendingFit();
+  if (pendingFit_ > 0) {
+    if (!measurer_) GiveRowsToHelpers();
+    window_->RowsPendingFit();
+  }
 }
 
 int GridModel::EstimateRow(int row) {
@@ -551,9 +560,117 @@ int GridModel::EstimateRow(int row) {
 }
 
 void GridModel::ClearPending(int row) {
-  if (fitPending_[row] == kEstimate) --estimatePending_;
-  if (fitPending_[row]) --pendingFit_;
+  const std::uint8_t state = fitPending_[row] & kFitState;
+  if (state == kEstimate) --estimatePending_;
+  if (state != kExact) --pendingFit_;
   fitPending_[row] = kExact;
+}
+
+void GridModel::SetFitThreads(int threads) {
+  ForgetMeasuringRows();
+  helpers_.reset();
+  fitThreads_ = threads;
+}
+
+int GridModel::FitThreads() {
+  if (fitThreads_ >= 0) return fitThreads_;
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 0, 4);
+}
+
+RowMeasureThreads* GridModel::Helpers() {
+  if (!helpers_) {
+    const int threads = FitThreads();
+    if (threads <= 0) return nullptr;
+    helpers_ = std::make_unique<RowMeasureThreads>(threads, &CGridCellRich::ExtentHeight);
+  }
+  return helpers_.get();
+}
+
+void GridModel::WaitForMeasuringThreads() {
+  if (helpers_) helpers_->WaitUntilIdle();
+}
+
+void GridModel::ForgetMeasuringRows() {
+  ++fitRound_;
+  if (helpers_) helpers_->DropWaiting();
+  for (std::uint8_t& state : fitPending_) state &= kFitState;
+}
+
+void GridModel::GiveRowsToHelpers() {
+  RowMeasureThreads* helpers = Helpers();
+  if (!helpers || pendingFit_ <= 0) return;
+  // Enough that the helpers never run dry between two slices, few enough that the copied
+  // texts stay small.
+  const std::size_t ahead = 64 * static_cast<std::size_t>(helpers->Threads());
+  std::size_t waiting = helpers->Waiting();
+  const int count = GetRowCount();
+  for (int scanned = 0; waiting < ahead && scanned < count; ++scanned) {
+    if (helperCursor_ >= count) helperCursor_ = 0;
+    const int r = helperCursor_++;
+    if (!(fitPending_[r] & kFitState) || (fitPending_[r] & kWithHelper) || rows_.Size(r) == 0)
+      continue;
+    RowMeasureJob job;
+    job.row = r;
+    job.round = fitRound_;
+    for (int c = 0; c < cols_.Count(); ++c) {
+      if (auto* rich = dynamic_cast<CGridCellRich*>(GetCell(r, c)))
+        job.texts.push_back({c, CGridCellRich::LayoutWidth(cols_.Size(c)), rich->Text()});
+    }
+    if (job.texts.empty()) continue;  // plain cells: quickly measured by the slices
+    fitPending_[r] |= kWithHelper;
+    helpers->Add(std::move(job));
+    ++waiting;
+  }
+}
+
+void GridModel::TakeMeasuredRows(const std::function<void(int, int)>& fitted) {
+  if (!helpers_) return;
+  for (RowMeasureJob& job : helpers_->TakeFinished()) {
+    const int r = job.row;
+    if (job.round != fitRound_ || r >= GetRowCount()) continue;
+    fitPending_[r] &= kFitState;
+    if (fitPending_[r] == kExact) continue;
+    // A text edited or a width changed since the copy: the row is measured again.
+    bool current = true;
+    for (const RowMeasureJob::Text& t : job.texts) {
+      auto* rich = dynamic_cast<CGridCellRich*>(GetCell(r, t.col));
+      current = current && t.height >= 0 && rich && rich->Text() == t.text &&
+                CGridCellRich::LayoutWidth(cols_.Size(t.col)) == t.width;
+    }
+    if (!current) continue;
+    const int before = rows_.Size(r);
+    if (before > 0) {
+      int height = 0;
+      std::size_t next = 0;
+      for (int c = 0; c < cols_.Count(); ++c) {
+        if (next < job.texts.size() && job.texts[next].col == c) {
+          height = std::max(height, job.texts[next++].height);
+        } else {
+          height = std::max(height, Measure(r, c).cy);
+        }
+      }
+      rows_.Set(r, height);
+    }
+    ClearPending(r);
+    fitted(r, before);
+  }
+}
+
+int GridModel::NextRowToMeasure(RowMeasureThreads* helpers) {
+  RowMeasureJob job;
+  while (helpers && helpers->TakeWaiting(job)) {
+    if (job.round != fitRound_ || job.row >= GetRowCount()) continue;
+    fitPending_[job.row] &= kFitState;
+    if (fitPending_[job.row] != kExact) return job.row;
+  }
+  const int count = GetRowCount();
+  for (int scanned = 0; scanned < count; ++scanned, ++fitCursor_) {
+    if (fitCursor_ >= count) fitCursor_ = 0;
+    const std::uint8_t state = fitPending_[fitCursor_];
+    if ((state & kFitState) != kExact && !(state & kWithHelper)) return fitCursor_;
+  }
+  return -1;  // every pending row is with a helper
 }
 
 bool GridModel::FitPendingRows(std::chrono::microseconds budget) {
@@ -563,39 +680,53 @@ bool GridModel::FitPendingRows(std::chrono::microseconds budget) {
   std::int64_t shift = 0;
   bool visibleChanged = false;
   const GridCellRange visible = GetVisibleNonFixedCellRange();
+  auto onScreen = [&](int r) { return visible.InRange(r, std::max(visible.minCol, 0)); };
+  auto fitted = [&](int r, int before) {
+    // Rows above the screen keep the rows on screen where they are.
+    if (r >= fixedRows_ && top.row >= 0 && r < top.row) shift += rows_.Size(r) - before;
+    if (onScreen(r)) visibleChanged = true;
+  };
+  RowMeasureThreads* helpers = measurer_ ? nullptr : Helpers();
+  TakeMeasuredRows(fitted);
+  if (helpers) GiveRowsToHelpers();
   // First a cheap estimate of every row (no measured measurer, so the scroll bar is about
   // right at once), then the exact heights.
   const bool estimating = estimatePending_ > 0 && !measurer_;
   int done = 0;
-  while (pendingFit_ > 0) {
-    while (fitCursor_ < GetRowCount() &&
-           (estimating ? fitPending_[fitCursor_] != kEstimate : !fitPending_[fitCursor_]))
-      ++fitCursor_;
-    if (fitCursor_ >= GetRowCount()) {
-      fitCursor_ = 0;
-      if (estimating && estimatePending_ == 0) break;
-      continue;
-    }
-    const int r = fitCursor_;
-    const int before = rows_.Size(r);
-    const bool onScreen = visible.InRange(r, std::max(visible.minCol, 0));
-    if (estimating) {
+  auto timeUp = [&] { return (++done & 7) == 0 && std::chrono::steady_clock::now() >= end; };
+  if (estimating) {
+    for (int wraps = 0; estimatePending_ > 0;) {
+      while (fitCursor_ < GetRowCount() && (fitPending_[fitCursor_] & kFitState) != kEstimate)
+        ++fitCursor_;
+      if (fitCursor_ >= GetRowCount()) {
+        fitCursor_ = 0;
+        if (++wraps > 1) break;
+        continue;
+      }
+      const int r = fitCursor_;
+      const int before = rows_.Size(r);
       if (before > 0) rows_.Set(r, EstimateRow(r));
-      fitPending_[r] = kMeasure;
+      fitPending_[r] = static_cast<std::uint8_t>((fitPending_[r] & kWithHelper) | kMeasure);
       --estimatePending_;
-    } else {
+      fitted(r, before);
+      if (estimatePending_ == 0) {
+        fitCursor_ = std::max(0, top.row);
+        break;
+      }
+      if (timeUp()) break;
+    }
+  } else {
+    while (pendingFit_ > 0) {
+      const int r = NextRowToMeasure(helpers);
+      if (r < 0) break;
+      const int before = rows_.Size(r);
       if (before > 0) rows_.Set(r, FitRow(r));
       ClearPending(r);
-      if (!onScreen) DropLayouts(r);
+      if (!onScreen(r)) DropLayouts(r);
+      fitted(r, before);
+      if (timeUp()) break;
     }
-    // Rows above the screen keep the rows on screen where they are.
-    if (r >= fixedRows_ && top.row >= 0 && r < top.row) shift += rows_.Size(r) - before;
-    if (onScreen) visibleChanged = true;
-    if ((++done & 7) == 0 && std::chrono::steady_clock::now() >= end) break;
-    if (estimating && estimatePending_ == 0) {
-      fitCursor_ = std::max(0, top.row);
-      break;
-    }
+    if (helpers) GiveRowsToHelpers();
   }
   if (shift != 0) {
     bars_.vPos = static_cast<int>(std::max<std::int64_t>(0, bars_.vPos + shift));

@@ -15,6 +15,7 @@
 #include "table/GridCell.h"
 #include "table/GridHost.h"
 #include "table/GridTypes.h"
+#include "table/RowMeasureThreads.h"
 #include "table/SizeTree.h"
 
 typedef struct _cairo cairo_t;
@@ -206,7 +207,10 @@ class GridModel : public GridHost {
   // The top of a row counted from row 0 (hidden rows add nothing).
   std::int64_t RowTop(int row) const { return rows_.Before(row); }
 
-  void SetMeasurer(CellMeasurer measurer) { measurer_ = std::move(measurer); }
+  void SetMeasurer(CellMeasurer measurer) {
+    ForgetMeasuringRows();  // heights of the helpers are not the measurer's
+    measurer_ = std::move(measurer);
+  }
   bool AutoSizeColumn(int col, unsigned style = 0, bool resetScroll = true);
   bool AutoSizeRow(int row, bool resetScroll = true);
   void AutoSizeColumns(unsigned style = 0);
@@ -214,9 +218,17 @@ class GridModel : public GridHost {
   // Every row gets its tallest cell's height: the rows on screen at once, the others in idle
   // slices (FitPendingRows); the heights come out as AutoSizeRows gives them.
   void FitRowHeightsToContent();
-  // Fits pending rows for about budget; true while rows are still pending.
+  // Fits pending rows for about budget; true while rows are still pending. Helper threads lay
+  // out rich rows meanwhile; a slice takes the heights they finished, each checked against the
+  // row's texts and widths as they are now.
   bool FitPendingRows(std::chrono::microseconds budget);
   int PendingFitCount() const { return pendingFit_; }
+  // The helper threads of the idle fitting: -1 (the default) as many as the machine spares, at
+  // most 4; 0 none (the slices measure every row themselves). No helper runs with a measurer.
+  void SetFitThreads(int threads);
+  int FitThreads();
+  // Blocks until the helpers have measured every row given to them (tests and benchmarks).
+  void WaitForMeasuringThreads();
 
   void SetAutoSizeStyle(unsigned style) { autoSizeStyle_ = style; }
   unsigned GetAutoSizeStyle() const { return autoSizeStyle_; }
@@ -397,6 +409,17 @@ class GridModel : public GridHost {
   // The row's height from its rich cells' estimates (no text laid out); its height when none.
   int EstimateRow(int row);
   void ClearPending(int row);
+  // Rows given to the helpers belong to the fitting round they were given in; a new round
+  // (rows moved, all rows pending again) leaves the older heights unused.
+  void ForgetMeasuringRows();
+  RowMeasureThreads* Helpers();
+  // Gives the helpers pending rows from the queue cursor on, so some are always waiting.
+  void GiveRowsToHelpers();
+  // The heights the helpers finished, for rows whose texts and widths are still those measured;
+  // fitted(row, heightBefore) for each row made exact.
+  void TakeMeasuredRows(const std::function<void(int, int)>& fitted);
+  // The next row a slice measures itself: one waiting for a helper, else one no helper has.
+  int NextRowToMeasure(RowMeasureThreads* helpers);
   CellSize Measure(int row, int col);
   void ShiftPendingFit(int row, bool insert);
   int NextShownRow(int row, int step, int stop) const;
@@ -417,12 +440,18 @@ class GridModel : public GridHost {
   std::vector<int> laidOut_;  // rows whose rich cells may keep a layout
   SizeTree rows_, cols_;
   int fixedRows_ = 0, fixedCols_ = 0;
-  // Per row: exact, waiting for its measure, or waiting for an estimate and then its measure.
-  static constexpr std::uint8_t kExact = 0, kMeasure = 1, kEstimate = 2;
+  // Per row: exact, waiting for its measure, or waiting for an estimate and then its measure;
+  // with kWithHelper while a helper thread measures it.
+  static constexpr std::uint8_t kExact = 0, kMeasure = 1, kEstimate = 2, kFitState = 3;
+  static constexpr std::uint8_t kWithHelper = 4;
   std::vector<std::uint8_t> fitPending_;
   int pendingFit_ = 0;       // rows not exact
   int estimatePending_ = 0;  // rows not estimated yet
   int fitCursor_ = 0;
+  int helperCursor_ = 0;
+  std::uint64_t fitRound_ = 0;
+  int fitThreads_ = -1;
+  std::unique_ptr<RowMeasureThreads> helpers_;
 
   GridMarkSettings marks_;
   GridMarkSearch search_;

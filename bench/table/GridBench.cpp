@@ -1,6 +1,7 @@
 // The segment grid over 10,000 generated sentence pairs of patent length, without a window
 // (painting into an image surface of 1280 x 1024). Goals: fill and first screen under 300 ms;
-// every row height exact in idle slices under 3 s; a scroll frame under 16 ms; a y-to-row
+// every row height exact in idle slices under 3 s (with the helper threads that measure rows
+// meanwhile); a scroll frame under 16 ms; a y-to-row
 // lookup under 5 us; the grid's memory under 200 MB (counter grid_mb: the growth of the
 // heap while the grid is filled and fitted, the pairs' own texts not counted; paged_mb: the
 // growth while paging through every row).
@@ -140,12 +141,15 @@ void BM_FillAndFirstScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_FillAndFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Argument: the helper threads (-1 as many as the machine spares, 0 the idle slices alone).
 void BM_AllHeightsInIdleSlices(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ThePairs();
     const double before = HeapMb();
     auto t = std::make_unique<Table>();
+    t->grid.SetFitThreads(static_cast<int>(state.range(0)));
+    state.counters["threads"] = t->grid.FitThreads();
     t->Fill();
     t->grid.FitRowHeightsToContent();
     state.ResumeTiming();
@@ -158,7 +162,7 @@ void BM_AllHeightsInIdleSlices(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_AllHeightsInIdleSlices)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AllHeightsInIdleSlices)->Arg(-1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One shared table for the frame and look-up goals, its heights exact.
 Table& Fitted() {

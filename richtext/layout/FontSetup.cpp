@@ -7,13 +7,36 @@
 #include <pango/pangofc-fontmap.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 namespace rt {
 namespace {
 
 PangoContext* g_context = nullptr;
+
+// The configuration of the shared context, for the threads' own contexts: kept under the
+// mutex, with a count of the changes so a thread sees when to make its context again.
+std::mutex g_configMutex;
+FcConfig* g_config = nullptr;  // null: the default one
+std::atomic<unsigned> g_fontsVersion{0};
+
+struct ThreadContext {
+  int holders = 0;
+  PangoContext* context = nullptr;
+  unsigned version = 0;
+};
+thread_local ThreadContext t_context;
+
+void ShareConfig(FcConfig* config) {
+  std::lock_guard<std::mutex> lock(g_configMutex);
+  if (config) FcConfigReference(config);
+  if (g_config) FcConfigDestroy(g_config);
+  g_config = config;
+  g_fontsVersion.fetch_add(1);
+}
 
 std::string ProgramFolder() {
   std::error_code ec;
@@ -101,15 +124,39 @@ bool UseFonts(const FontSetupOptions& options, std::string* error) {
   FcConfig* config = BuildConfig(options, error);
   if (!config) return false;
   PangoContext* ctx = MakeContext(config);
-  FcConfigDestroy(config);  // the font map holds its own reference
+  ShareConfig(config);
+  FcConfigDestroy(config);  // the font map and the shared record hold their own references
   if (g_context) g_object_unref(g_context);
   g_context = ctx;
   return true;
 }
 
 PangoContext* LayoutContext() {
-  if (!g_context && !UseFonts({})) g_context = MakeContext(nullptr);
+  ThreadContext& own = t_context;
+  if (own.holders > 0) {
+    const unsigned version = g_fontsVersion.load();
+    if (!own.context || own.version != version) {
+      if (own.context) g_object_unref(own.context);
+      std::lock_guard<std::mutex> lock(g_configMutex);
+      own.context = MakeContext(g_config);
+      own.version = g_fontsVersion.load();
+    }
+    return own.context;
+  }
+  if (!g_context && !UseFonts({})) {
+    g_context = MakeContext(nullptr);
+    ShareConfig(nullptr);
+  }
   return g_context;
+}
+
+ThreadLayoutContext::ThreadLayoutContext() { ++t_context.holders; }
+
+ThreadLayoutContext::~ThreadLayoutContext() {
+  ThreadContext& own = t_context;
+  if (--own.holders > 0 || !own.context) return;
+  g_object_unref(own.context);
+  own.context = nullptr;
 }
 
 }  // namespace rt

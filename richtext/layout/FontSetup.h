@@ -23,8 +23,22 @@ std::string DefaultFontAliasFile();
 // False (and *error) when the alias file cannot be read; the fonts then stay as they were.
 bool UseFonts(const FontSetupOptions& options, std::string* error = nullptr);
 
-// The shared measuring context (made with the default setup on first use). Not thread-safe:
-// layouts live on the user-interface thread.
+// The measuring context of the calling thread: the shared one (made with the default setup on
+// first use) on the user-interface thread, where layouts live; a thread's own while it holds a
+// ThreadLayoutContext.
 PangoContext* LayoutContext();
+
+// While it lives, layouts made on the thread that made it use a context of that thread's own,
+// over the fonts of the shared one (followed when UseFonts changes them), so measuring on
+// helper threads gives the heights of the user-interface thread without sharing its fonts.
+// Make the shared context (LayoutContext) on the user-interface thread before starting the
+// helpers.
+class ThreadLayoutContext {
+ public:
+  ThreadLayoutContext();
+  ~ThreadLayoutContext();
+  ThreadLayoutContext(const ThreadLayoutContext&) = delete;
+  ThreadLayoutContext& operator=(const ThreadLayoutContext&) = delete;
+};
 
 }  // namespace rt

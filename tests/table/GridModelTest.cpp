@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -770,6 +771,7 @@ TEST(GridModelFitTest, RichRowsAreEstimatedFirstThenExact) {
   fill(idle);
   fill(whole);
   whole.grid.AutoSizeRows();
+  idle.grid.SetFitThreads(0);  // helpers would make rows exact before their estimate
 
   idle.grid.FitRowHeightsToContent();
   const GridCellRange visible = idle.grid.GetVisibleNonFixedCellRange();
@@ -788,6 +790,102 @@ TEST(GridModelFitTest, RichRowsAreEstimatedFirstThenExact) {
   while (idle.grid.FitPendingRows(std::chrono::milliseconds(2))) {
   }
   for (int r = 0; r < 120; ++r) ASSERT_EQ(idle.grid.GetRowHeight(r), whole.grid.GetRowHeight(r)) << r;
+}
+
+// Pairs as the table view holds them: a number, an English source with bold and hidden words,
+// a value and a Chinese target.
+void FillPairs(GridModel& g) {
+  const wchar_t* words[] = {L"substrate", L"layer", L"electrode", L"wherein", L"insulating",
+                            L"surface", L"disposed", L"between"};
+  const std::wstring han = L"一种半导体装置其包括衬底设置在所述衬底上的第一电极层以及绝缘膜";
+  for (int r = 1; r < g.GetRowCount(); ++r) {
+    g.SetCellType(r, 1, CellClass<CGridCellRich>());
+    g.SetCellType(r, 3, CellClass<CGridCellRich>());
+    std::wstring source = L"{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs20 ";
+    for (int w = 0; w < 4 + (r * 7) % 45; ++w) {
+      const std::wstring word = words[(r + w) % 8];
+      source += w % 9 == 2 ? L"{\\b " + word + L"} " : w % 13 == 4 ? L"{\\v " + word + L"} " : word + L" ";
+    }
+    std::wstring target = L"{\\rtf1\\ansi{\\fonttbl{\\f0 SimSun;}}\\f0\\fs20 ";
+    for (int c = 0; c < 3 + (r * 11) % 90; ++c)
+      target += L"\\u" + std::to_wstring(static_cast<int>(han[(r + c) % han.size()])) + L"?";
+    g.SetItemText(r, 0, std::to_wstring(r));
+    g.SetItemText(r, 1, source + L"\\par\r\n}");
+    g.SetItemText(r, 2, L"00");
+    g.SetItemText(r, 3, target + L"\\par\r\n}");
+  }
+}
+
+void FitWhenIdle(GridModel& g) {
+  while (g.FitPendingRows(std::chrono::milliseconds(2))) {
+  }
+}
+
+// Whether the rows are measured by the slices alone or with helper threads, every height comes
+// out as fitting every row at once gives it.
+TEST(GridModelFitTest, HelperThreadsGiveTheHeightsOfFittingEveryRowAtOnce) {
+  TestGrid whole(150, 4, 1, 0, 20, 180, 700, 200);
+  FillPairs(whole.grid);
+  whole.grid.AutoSizeRows();
+  for (int threads : {0, 1, 3}) {
+    TestGrid idle(150, 4, 1, 0, 20, 180, 700, 200);
+    FillPairs(idle.grid);
+    idle.grid.SetFitThreads(threads);
+    idle.grid.FitRowHeightsToContent();
+    FitWhenIdle(idle.grid);
+    for (int r = 0; r < 150; ++r)
+      ASSERT_EQ(idle.grid.GetRowHeight(r), whole.grid.GetRowHeight(r)) << threads << " row " << r;
+  }
+  // Every row went to the helpers at once; once they are done, one slice of a microsecond
+  // takes all their heights.
+  TestGrid idle(150, 4, 1, 0, 20, 180, 700, 200);
+  FillPairs(idle.grid);
+  idle.grid.SetFitThreads(3);
+  idle.grid.FitRowHeightsToContent();
+  idle.grid.WaitForMeasuringThreads();
+  EXPECT_FALSE(idle.grid.FitPendingRows(std::chrono::microseconds(1)));
+  EXPECT_EQ(idle.grid.PendingFitCount(), 0);
+  for (int r = 0; r < 150; ++r) ASSERT_EQ(idle.grid.GetRowHeight(r), whole.grid.GetRowHeight(r)) << r;
+}
+
+// What changes while the helpers measure is measured again: no row keeps a height of the text,
+// cell or place it had when it was handed over.
+TEST(GridModelFitTest, RowsChangedWhileHelpersMeasureThemAreMeasuredAgain) {
+  const std::wstring longer = L"{\\rtf1\\ansi\\f0\\fs20 " + std::wstring(900, L'w') + L" end\\par\r\n}";
+  struct Case {
+    const char* what;
+    std::function<void(GridModel&)> change;
+  };
+  const Case cases[] = {
+      {"source edited", [&](GridModel& g) { g.SetItemText(60, 1, longer); }},
+      {"target edited to a short text", [](GridModel& g) { g.SetItemText(61, 3, L"short"); }},
+      {"rich cell made plain", [](GridModel& g) { g.SetCellType(62, 3, CellClass<CGridCell>()); }},
+      {"row inserted above", [](GridModel& g) { g.InsertRow(L"", 30); }},
+      {"row deleted above", [](GridModel& g) { g.DeleteRow(40); }},
+      {"column narrowed", [](GridModel& g) { g.SetColumnWidth(1, 120); }},
+      {"row hidden", [](GridModel& g) { g.SetRowHeight(63, 0); }},
+  };
+  for (const Case& c : cases) {
+    TestGrid whole(150, 4, 1, 0, 20, 180, 700, 200);
+    FillPairs(whole.grid);
+    const int before = whole.grid.GetRowCount();
+    c.change(whole.grid);
+    whole.grid.AutoSizeRows();
+
+    TestGrid idle(150, 4, 1, 0, 20, 180, 700, 200);
+    FillPairs(idle.grid);
+    idle.grid.SetFitThreads(2);
+    idle.grid.FitRowHeightsToContent();
+    c.change(idle.grid);
+    idle.grid.WaitForMeasuringThreads();  // the handed-over copies are all measured
+    FitWhenIdle(idle.grid);
+    // A row inserted by hand gets its heading's height, not its cells'.
+    const int inserted = whole.grid.GetRowCount() > before ? 30 : -1;
+    for (int r = 0; r < whole.grid.GetRowCount(); ++r) {
+      if (r != inserted)
+        ASSERT_EQ(idle.grid.GetRowHeight(r), whole.grid.GetRowHeight(r)) << c.what << " row " << r;
+    }
+  }
 }
 
 }  // namespace

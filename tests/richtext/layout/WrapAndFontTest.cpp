@@ -1,6 +1,9 @@
 // Line breaking of English and ideographs, and the fonts that document faces resolve to.
 #include <pango/pangocairo.h>
 
+#include <future>
+#include <thread>
+
 #include "LayoutTestSupport.h"
 
 namespace {
@@ -129,6 +132,52 @@ TEST(FontSetupTest, MissingAliasFileIsReported) {
   std::string error;
   EXPECT_FALSE(rt::UseFonts(o, &error));
   EXPECT_EQ(error, "The font alias file /nonexistent/aliases.conf cannot be read.");
+}
+
+// A thread with a context of its own lays text out in the fonts of the shared context, to the
+// same heights, and follows a later change of the fonts.
+TEST_F(LayoutTest, AThreadsOwnContextFollowsTheSharedFonts) {
+  rt::Document doc;
+  doc.AppendText(L"A fastening element 紧固件 wherein the first layer is disposed between",
+                 Format(L"Times New Roman", 200));
+  const rt::LayoutOptions narrow{90};
+  const int height = rt::Layout::HeightForWidth(doc, narrow);
+  PangoContext* shared = rt::LayoutContext();
+
+  std::promise<void> measured, fontsChanged;
+  std::shared_future<void> changed = fontsChanged.get_future().share();
+  struct Seen {
+    PangoContext* context = nullptr;
+    int height = 0;
+    std::string family;
+  } before, after;
+  std::thread helper([&] {
+    rt::ThreadLayoutContext own;
+    auto look = [&](Seen& seen) {
+      seen.context = rt::LayoutContext();
+      seen.height = rt::Layout::HeightForWidth(doc, narrow);
+      seen.family = FamilyUsed(L"Times New Roman", L"Claim");
+    };
+    look(before);
+    measured.set_value();
+    changed.wait();
+    look(after);
+  });
+  measured.get_future().wait();
+  // Only DejaVu from now on.
+  rt::FontSetupOptions dejavu = layouttest::TestFontOptions();
+  dejavu.fontDirs = {"/usr/share/fonts/truetype/dejavu"};
+  ASSERT_TRUE(rt::UseFonts(dejavu));
+  const std::string familyNow = FamilyUsed(L"Times New Roman", L"Claim");
+  fontsChanged.set_value();
+  helper.join();
+  ASSERT_TRUE(rt::UseFonts(layouttest::TestFontOptions()));  // as the other tests expect
+
+  EXPECT_NE(before.context, shared);
+  EXPECT_EQ(before.height, height);
+  EXPECT_EQ(before.family, "Liberation Serif");
+  EXPECT_EQ(familyNow.rfind("DejaVu", 0), 0u) << familyNow;
+  EXPECT_EQ(after.family, familyNow);
 }
 
 }  // namespace

@@ -137,7 +137,8 @@ void ExportTmx(CVelumirDoc& doc, memory::CParseFile::Version version) {
   std::vector<memory::TmxPair> pairs;
   if (common::WorkMode == L"Doc") {
     std::vector<std::wstring> joined;
-    doc.CollectWordPairs(joined);
+    // A walk stopped by hidden content has said so: no file of half the pairs.
+    if (!doc.CollectWordPairs(joined)) return;
     for (const std::wstring& pair : joined) pairs.push_back(memory::CParseFile::SplitPairString(pair));
   } else {
     doc.CollectViewPairs(pairs);

@@ -241,18 +241,18 @@ void FileSaveAs(CVelumirDoc& doc) {
   doc.currentFilePath = doc.GetPathName();
 }
 
-void UpdateTargetFromBilingual(CVelumirDoc& doc) {
+bool UpdateTargetFromBilingual(CVelumirDoc& doc) {
   if (TableMode) {
     platform::ShowMessage(L"请回到双语单栏模式后，再进行此操作。");
-    return;
+    return false;
   }
   const std::wstring path = doc.GetPathName();
   if (InDocMode()) {
-    if (auto* word = WordViewOf(doc)) word->UpdateTargetFile(path);
-    return;
+    auto* word = WordViewOf(doc);
+    return word && word->UpdateTargetFile(path);
   }
-  if (path.find(L"_Bil.") != std::wstring::npos && doc.Links().view)
-    doc.Links().view->UpdateTargetFile(path);
+  return path.find(L"_Bil.") != std::wstring::npos && doc.Links().view &&
+         doc.Links().view->UpdateTargetFile(path);
 }
 
 void CreateProjectFromDocument(CVelumirDoc& doc) {

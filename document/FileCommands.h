@@ -53,8 +53,9 @@ void FileSave(CVelumirDoc& doc);
 void SaveDocument(CVelumirDoc& doc);
 void SaveProjectFiles(CVelumirDoc& doc);
 void FileSaveAs(CVelumirDoc& doc);
-// Writes the target file of the open bilingual file.
-void UpdateTargetFromBilingual(CVelumirDoc& doc);
+// Writes the target file of the open bilingual file; false when it was not written (the user
+// has been told why, and an old target file is left as it was).
+bool UpdateTargetFromBilingual(CVelumirDoc& doc);
 // 33292: creates a project from the open document, or shows the project of a project file.
 void CreateProjectFromDocument(CVelumirDoc& doc);
 // 33296, 33298.

@@ -53,6 +53,10 @@ ApplicationFactory SetApplicationFactory(ApplicationFactory factory) {
   return previous;
 }
 
+std::unique_ptr<IWordApplication> NewWordApplication() {
+  return Factory() ? Factory()() : CreateWordApplication();
+}
+
 std::wstring_view WordCommandOf(int id) {
   for (const TableEntry& e : kCommandTable)
     if (e.id == id) return e.command;
@@ -73,7 +77,7 @@ WordFormView::~WordFormView() {
 
 bool WordFormView::StartWord() {
   try {
-    app_ = Factory() ? Factory()() : CreateWordApplication();
+    app_ = NewWordApplication();
     if (app_) app_->GetDocuments().Add();
   } catch (const WordError&) {
     app_.reset();
@@ -262,13 +266,6 @@ void WordFormView::AddCommands() {
                  cmd::RibbonFontSize}) {
     commands_.Add(id, [this, id] { ApplyFontBox(id); });
   }
-}
-
-// ---------------------------------------------------------------- the segment operations
-
-bool WordFormView::CollectSegmentPairs(std::vector<std::wstring>& pairs) {
-  (void)pairs;
-  return false;
 }
 
 }  // namespace word

@@ -19,6 +19,8 @@ namespace word {
 using ApplicationFactory = std::function<std::unique_ptr<IWordApplication>()>;
 // Installs the factory (an empty one: CreateWordApplication); returns the one it replaces.
 ApplicationFactory SetApplicationFactory(ApplicationFactory factory);
+// A new application from the installed factory; null or a WordError when it cannot start.
+std::unique_ptr<IWordApplication> NewWordApplication();
 
 // Command ids the view serves besides the edit commands.
 namespace cmd {
@@ -31,6 +33,10 @@ inline constexpr int AlignLeft = 32823, Centre = 32824, AlignRight = 32825;
 inline constexpr int ClassicFontName = 32819, ClassicFontSize = 32820;
 inline constexpr int RibbonFontName = 33031, RibbonFontSize = 33032;
 }  // namespace cmd
+
+// The reference file of a document: "_Bil." of its name becomes "_Ref.", else "_Ref" goes
+// before the name's last "."; "" for a name without a dot.
+std::wstring ReferencePathOf(std::wstring_view path);
 
 // The command run by name for a command id; "" for an id outside the table.
 std::wstring_view WordCommandOf(int id);
@@ -108,14 +114,22 @@ class WordFormView : public IWordFormView,
   bool ShowSourceOnly();
   bool ShowTargetOnly();
 
-  void ConvertToSingleLineLayout(int& fileKind) override { (void)fileKind; }
-  void ConvertToTwoLineLayout(int& fileKind) override { (void)fileKind; }
-  void ConvertToParagraphSegmentLayout(int& fileKind) override { (void)fileKind; }
-  void ConvertToTwoParagraphLayout(int& fileKind) override { (void)fileKind; }
+  // ---- the reference layouts (ReferenceLayouts.cpp)
+  void ConvertToSingleLineLayout(int& fileKind) override;
+  void ConvertToTwoLineLayout(int& fileKind) override;
+  void ConvertToParagraphSegmentLayout(int& fileKind) override;
+  void ConvertToTwoParagraphLayout(int& fileKind) override;
+  // The active document rewritten; false after telling of broken markup.
+  bool BuildSingleLineLayout();
+  bool BuildTwoLineLayout();
+  bool BuildParagraphSegmentLayout();
+  bool BuildTwoParagraphLayout();
+  // SegmentPairs.cpp
   bool CollectSegmentPairs(std::vector<std::wstring>& pairs) override;
   void SaveDocumentCopy(const std::wstring& path) override { (void)path; }
   void SaveDocumentAs(const std::wstring& path) override { (void)path; }
-  void UpdateTargetFile(const std::wstring& bilingualPath) override { (void)bilingualPath; }
+  // TargetFileUpdate.cpp
+  bool UpdateTargetFile(const std::wstring& bilingualPath) override;
   void ShowSourceFile() override {}
   void ShowBilingualFile() override {}
   void ShowTargetFile() override {}
@@ -174,6 +188,11 @@ class WordFormView : public IWordFormView,
   void FormatNewSegment(long s, long ts, long te, long n);
   // A file command: a failure other than the user's cancelling is told.
   void RunFileCommand(std::wstring_view command);
+  bool BuildSentenceLayout(std::wstring_view middle, std::wstring_view end);
+  bool BuildParagraphLayout(bool twoParagraphs);
+  void ConvertToReference(bool (WordFormView::*build)(), int& fileKind);
+  // The rewritten document closed unsaved and the file at path opened again.
+  void ReopenUnchanged(IWordDocument& rewritten, const std::wstring& path);
 
   std::unique_ptr<IWordApplication> app_;
   AppEventSink sink_;

@@ -403,10 +403,11 @@ void Document::WriteFile(const std::wstring& path, int fileFormat) {
         platform::RemoveFile(temp);
         Fail(L"无法转换文件：" + path);  // the converter told the user why
       }
-      if (!platform::RenameFile(temp, path)) {
-        platform::RemoveFile(temp);
-        Fail(L"保存文档失败：" + path);
-      }
+      // Copied over the old file through a temporary one of its own: a rename would not
+      // replace it.
+      const bool replaced = platform::CopyFileTo(temp, path, true);
+      platform::RemoveFile(temp);
+      if (!replaced) Fail(L"保存文档失败：" + path);
       rtfBytes_.reset();
       break;
     }

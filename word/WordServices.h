@@ -64,7 +64,9 @@ class IWordFormView {
   virtual void NewDocument() = 0;
   virtual void RunFileOpen() = 0;
   virtual void RunFileSaveAs() = 0;
-  virtual void UpdateTargetFile(const std::wstring& bilingualPath) = 0;
+  // Writes "<base>_Tar<ext>" beside the bilingual file from what is saved of it; false after
+  // telling why it was not written (an old target file is then left as it was).
+  virtual bool UpdateTargetFile(const std::wstring& bilingualPath) = 0;
   virtual void GoToTranslationMark() = 0;
   virtual void ShowSourceFile() = 0;
   virtual void ShowBilingualFile() = 0;

@@ -177,6 +177,8 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   int leaves = 0;
   std::vector<std::wstring> macros;  // commands run by name
   std::vector<std::wstring> opened;  // OpenDocument's paths
+  std::vector<std::wstring> targetUpdates;  // UpdateTargetFile's paths
+  bool targetUpdated = true;                // and what it returns
   // What GetDocumentPath reports: Word's active document, none while empty.
   std::wstring documentFolder, documentName;
 
@@ -237,7 +239,10 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   void NewDocument() override {}
   void RunFileOpen() override {}
   void RunFileSaveAs() override {}
-  void UpdateTargetFile(const std::wstring&) override {}
+  bool UpdateTargetFile(const std::wstring& path) override {
+    targetUpdates.push_back(path);
+    return targetUpdated;
+  }
   void GoToTranslationMark() override {}
   void ShowSourceFile() override {}
   void ShowBilingualFile() override {}

@@ -286,9 +286,10 @@ int GridFind::OnMarkAll() {
   if (EmptyFindText(kEnterFind)) return 0;
   GridMarkSettings& highlight = grid_.Highlight();
   const int rememberedColumn = highlight.column;
-  // Each press switches the grid's live marking of every match; the marks written stay.
-  markFlag_ = !markFlag_;
-  highlight.markAll = markFlag_;
+  // Each press switches the grid's live marking of every match; the marks written stay. The
+  // switch follows what the grid shows: a mark flag left set by mark or the last mark all
+  // would keep the live marks off for good.
+  highlight.markAll = !highlight.markAll;
   highlight.text = findText;
   highlight.wholeWord = wholeWord;
   highlight.matchCase = matchCase;

@@ -188,6 +188,8 @@ void CRichTextReplaceDlg::ShowFields() {
 template <typename F>
 void CRichTextReplaceDlg::Run(F handler) {
   ReadControls();
+  // Every button empties the last count first, before any message of its own shows.
+  status_->ChangeValue({});
   handler();
   ShowFields();
 }
@@ -195,6 +197,7 @@ void CRichTextReplaceDlg::Run(F handler) {
 template <typename F>
 void CRichTextReplaceDlg::RunOverTable(F handler, bool replacing) {
   ReadTableControls();
+  status_->ChangeValue({});
   RememberInHistory(FindHistory, table_->findText);
   if (replacing) RememberInHistory(ReplaceHistory, table_->replaceText);
   handler(*table_);

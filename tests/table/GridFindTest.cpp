@@ -260,6 +260,29 @@ TEST_F(GridFindTest, MarkWritesTheMarkIntoTheCellAndMarkAllSwitchesTheLiveMarks)
   EXPECT_EQ(grid->marks.matchRow, -1);
 }
 
+// The live marks follow each press, whatever mark or an earlier mark all left behind.
+TEST_F(GridFindTest, EveryPressOfMarkAllSwitchesTheLiveMarks) {
+  Make({L"ab", L"x ab"});
+  find->findText = L"ab";
+  find->OnMark();
+  find->OnMark();
+  ASSERT_EQ(find->Row(), 2);
+  const bool live[] = {true, false, true, false};
+  for (int press = 0; press < 4; ++press) {
+    SCOPED_TRACE(press);
+    find->OnMarkAll();
+    EXPECT_EQ(grid->marks.markAll, live[press]);
+    EXPECT_EQ(grid->marks.column, 3);
+  }
+  // A new search over the grid starts with the live marks off: the first press shows them.
+  find->Close();
+  GridFind again(*grid, kOrange);
+  again.scopeColumn = 3;
+  again.findText = L"ab";
+  again.OnMarkAll();
+  EXPECT_TRUE(grid->marks.markAll);
+}
+
 TEST_F(GridFindTest, AnotherScopeDropsTheOldHighlightAndSearchesFromTheTop) {
   Make({L"ab", L"ab"});
   find->findText = L"ab";

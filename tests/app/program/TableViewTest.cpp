@@ -25,14 +25,14 @@
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
 // Last: the X headers it brings define names such as None.
-#include "app/gui/GuiInput.h"
+#include "TableProgram.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using app_test::FileRows;
+using app_test::kTableModeCommand;
+using app_test::MarksIn;
 using app_test::WaitFor;
-
-constexpr int kTableModeCommand = 32811;
 
 // A segment without "<}" before the second row, and a paragraph break after the second row.
 constexpr const char* kFile =
@@ -42,26 +42,7 @@ constexpr const char* kFile =
     "\\{0>Second source.<\\}70\\{>Second target.<0\\}\\par\n"
     "\\{0>Third source.<\\}100\\{>Third target.<0\\}\\par\n}";
 
-std::vector<std::array<std::wstring, 3>> FileRows(const std::wstring& path) {
-  table::SegmentWriter reader;
-  EXPECT_TRUE(reader.Load(path));
-  std::vector<std::array<std::wstring, 3>> out;
-  for (const table::SegmentRow& row : reader.Rows()) {
-    out.push_back({rt::RtfToPlainText(row.source), row.value, rt::RtfToPlainText(row.target)});
-  }
-  return out;
-}
-
 constexpr int kMark = 33096, kNextMark = 33094, kRemoveAllMarks = 33319;
-
-std::vector<std::pair<int, int>> MarksIn(const std::wstring& rtf) {
-  rt::COleRichEditCtrl ed;
-  ed.SetRtf(rtf);
-  std::vector<std::pair<int, int>> out;
-  for (rt::Pos p = 0; auto span = table::FindMarkForward(ed.Doc(), p); p = span->end)
-    out.emplace_back(span->start, span->end);
-  return out;
-}
 
 // A click on the row's value cell, as the translator makes it: the editors come over the row.
 void Click(table::ui::CMyGridView* view, int row) {
@@ -72,34 +53,9 @@ void Click(table::ui::CMyGridView* view, int row) {
   model.OnLButtonUp((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-class TableViewTest : public ::testing::Test {
+class TableViewTest : public app_test::TableProgramTest {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    path_ = folder_.Path() / "claims_Bil.rtf";
-    std::ofstream(path_, std::ios::binary) << kFile;
-    program_ = std::make_unique<app_test::StartedProgram>(
-        std::vector<std::string>{"--headless-dialogs", path_.string()});
-    ASSERT_TRUE(program_->Start());
-    previousUi_ = platform::SetUi(&ui_);  // every question gets its first button (Yes)
-    frame_ = dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
-    ASSERT_NE(frame_, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return frame_->IsShownOnScreen(); }));
-  }
-  void TearDown() override {
-    if (previousUi_) platform::SetUi(previousUi_);
-  }
-  table::ui::CMyGridView* Table() {
-    return dynamic_cast<table::ui::CMyGridView*>(frame_->GetPane(app::PaneKind::TableView));
-  }
-  std::wstring Path() const { return path_.wstring(); }
-
-  platform_test::ScratchFolder folder_;
-  fs::path path_;
-  std::unique_ptr<app_test::StartedProgram> program_;
-  platform::RecordingUi ui_;
-  platform::Ui* previousUi_ = nullptr;
-  app::ui::CMainFrame* frame_ = nullptr;
+  TableViewTest() : TableProgramTest("claims_Bil.rtf", kFile) {}
 };
 
 TEST_F(TableViewTest, RowsShowTheFileAndACommittedRowReachesItsSegment) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "aids/MeanPopupCommands.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
@@ -42,7 +43,8 @@ void StoreNew(dict::IDict& member, const std::wstring& head, const std::wstring&
 }  // namespace
 
 AdjustMeansEntry ComposeCompound(const std::vector<common::CDictEntry>& words, int lo, int hi,
-                                 const std::wstring& direction, const std::wstring& selection) {
+                                 const std::wstring& direction, const std::wstring& selection,
+                                 CompoundMaker maker) {
   AdjustMeansEntry entry;
   std::wstring& s = entry.word;
   std::wstring& t = entry.translation;
@@ -53,6 +55,8 @@ AdjustMeansEntry ComposeCompound(const std::vector<common::CDictEntry>& words, i
     const common::CDictEntry& word = words[static_cast<std::size_t>(i)];
     if (source == L'3' && word.unit.find(L'?') != npos && word.head.find(L'\u00B7') != npos) {
       s += L" " + word.head;
+    } else if (maker == CompoundMaker::Popup && (source == L'2' || source == L'3' || source == L'4')) {
+      s += word.unit;
     } else if (source == L'2') {
       s += word.unit;
       std::erase(s, L' ');
@@ -70,6 +74,7 @@ AdjustMeansEntry ComposeCompound(const std::vector<common::CDictEntry>& words, i
   common::TrimWhiteSpaceLeft(s);
   entry.association = DefaultAssociation;
   entry.other = DefaultOther;
+  entry.copyMode = maker == CompoundMaker::Popup && (source == L'2' || source == L'3' || source == L'4');
   return entry;
 }
 
@@ -114,8 +119,7 @@ void StoreCompoundEntry(dict::IDict& member, AdjustMeansEntry entry, const std::
 }
 
 std::wstring CompoundSelection(doc::IDocServices& document) {
-  editor::ICurSent* curSent = document.Links().curSent;
-  auto* own = dynamic_cast<editor::CInPlaceRichEdit*>(curSent ? curSent->TargetEditor() : nullptr);
+  editor::CInPlaceRichEdit* own = ModeTargetEditor(document);
   if (!own) return L"";
   const rt::COleRichEditCtrl& ed = own->Editor();
   std::wstring text = ed.GetSelText();
@@ -126,7 +130,8 @@ std::wstring CompoundSelection(doc::IDocServices& document) {
   return text;
 }
 
-bool MakeCompoundWord(doc::IDocServices& document, int firstMark, int secondMark) {
+bool MakeCompoundWord(doc::IDocServices& document, int firstMark, int secondMark,
+                      CompoundMaker maker) {
   const int lo = std::min(firstMark, secondMark), hi = std::max(firstMark, secondMark);
   dict::CDict* holder = document.Knowledge().Dictionary.get();
   dict::IDict* member = holder ? holder->member.get() : nullptr;
@@ -134,10 +139,12 @@ bool MakeCompoundWord(doc::IDocServices& document, int firstMark, int secondMark
   if (lo == hi || lo < 0 || !member || !ShowAdjustMeansDlg) return false;
   const std::wstring& direction = common::DirectionCode;
   DropCompoundTags(*member, words, lo, hi);
-  AdjustMeansEntry entry = ComposeCompound(words, lo, hi, direction, CompoundSelection(document));
+  AdjustMeansEntry entry =
+      ComposeCompound(words, lo, hi, direction, CompoundSelection(document), maker);
   if (!ShowAdjustMeansDlg(entry)) return false;
   StoreCompoundEntry(*member, entry, direction);
   terms::ReanalyseCurrentSentence(document.CurWorkSource(), true);
+  RefreshSourceWords();
   return true;
 }
 

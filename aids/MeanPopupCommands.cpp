@@ -12,7 +12,11 @@
 #include "dict/EntryValues.h"
 #include "dict/IDict.h"
 #include "document/DocServices.h"
+#include "editor/EditorServices.h"
+#include "editor/InPlaceRichEdit.h"
+#include "editor/OriginalRichEdit.h"
 #include "memory/TransLocal.h"
+#include "table/TableServices.h"
 #include "platform/ui.h"
 #include "terms/TermList.h"
 #include "terms/TermServices.h"
@@ -87,6 +91,22 @@ std::wstring Answer(doc::IDocServices& document, std::wstring query) {
 
 }  // namespace
 
+editor::CInPlaceRichEdit* ModeTargetEditor(doc::IDocServices& document) {
+  const doc::DocumentLinks& links = document.Links();
+  editor::IInPlaceRichEdit* target = nullptr;
+  if (common::TableMode) {
+    target = links.gridView ? links.gridView->InPlaceEditor() : nullptr;
+  } else {
+    target = links.curSent ? links.curSent->TargetEditor() : nullptr;
+  }
+  return dynamic_cast<editor::CInPlaceRichEdit*>(target);
+}
+
+void RefreshSourceWords() {
+  if (!common::TableMode) return;
+  if (editor::COriginalRichEdit* viewer = editor::TableSourceViewer()) viewer->RefreshWordRanges();
+}
+
 std::wstring SelectionAsMeaning(std::wstring selection) {
   common::TrimWhiteSpace(selection);
   if (selection.empty()) return selection;
@@ -140,6 +160,7 @@ void SaveEditedEntry(doc::IDocServices& document, int n, const AdjustMeansEntry&
         dict::StoredEntryValue(edited.translation, edited.association, edited.partOfSpeech, other);
     if (member) Store(*member, head, value, L"n", true);
     Reanalyse(document, false);
+    RefreshSourceWords();
     if (document.ProjectTerms()) {
       if (Has(edited.partOfSpeech, L"S"))
         PutTerm(document, head + L"^" + value, terms::kReplaceTerm, true);
@@ -171,6 +192,7 @@ void SaveEditedEntry(doc::IDocServices& document, int n, const AdjustMeansEntry&
     }
   }
   Reanalyse(document, true);
+  RefreshSourceWords();
 }
 
 void EditEntry(doc::IDocServices& document, int n, const std::wstring& selection) {
@@ -233,7 +255,9 @@ void DeleteEntry(doc::IDocServices& document, int n) {
     }
     member->SaveUserFile();
   }
+  // In table mode too: the viewer's refresh alone would still offer the deleted meanings.
   Reanalyse(document, false);
+  RefreshSourceWords();
   if (terms::ITerms* project = document.ProjectTerms(); project && Has(kind, L"S")) {
     project->DeleteTerm(head);
     const doc::DocumentLinks& links = document.Links();
@@ -252,6 +276,7 @@ void TempDeleteEntry(doc::IDocServices& document, int n) {
   if (dict::IDict* member = Member(document)) member->DeleteEntry(entry->head, false);
   document.Knowledge().PendingEntries.push_back(pending);
   Reanalyse(document, false);
+  RefreshSourceWords();
 }
 
 void DefineTerm(doc::IDocServices& document, int n, const std::wstring& selection) {

@@ -10,6 +10,9 @@
 namespace doc {
 class IDocServices;
 }
+namespace editor {
+class CInPlaceRichEdit;
+}
 
 namespace aids {
 
@@ -60,6 +63,14 @@ void MarkAsTerm(doc::IDocServices& document, int n, const std::wstring& selectio
 
 // The sentence library browser searching the entry's head.
 void ShowExampleSentences(doc::IDocServices& document, int n);
+
+// The editor the pop-up's meanings go into and its selection is read from: in table mode the
+// grid's target editor, else the current sentence's; null while there is none.
+editor::CInPlaceRichEdit* ModeTargetEditor(doc::IDocServices& document);
+
+// In table mode the source viewer over the grid finds the analysis' words again after an entry
+// changed (its pop-up closes); nothing outside table mode.
+void RefreshSourceWords();
 
 // The target editor's selection as a meaning: trimmed, unit heads stripped, no BEL.
 std::wstring SelectionAsMeaning(std::wstring selection);

@@ -22,6 +22,8 @@ using rt::Range;
 // Guards EndEdit against the grid ending the edit again from inside it.
 bool EndingEdit = false;
 
+COriginalRichEdit* LastViewer = nullptr;
+
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000; }
 
 std::wstring WithoutBlanks(std::wstring text) {
@@ -182,7 +184,10 @@ std::wstring ColourlessSelectionRtf(const rt::Editor& editor) {
 
 // ---------------------------------------------------------------- the viewer
 
+COriginalRichEdit* TableSourceViewer() { return LastViewer; }
+
 COriginalRichEdit::COriginalRichEdit(ISourceViewerGrid& grid, int firstKey) : grid_(grid) {
+  LastViewer = this;
   editor_.SetEventMask(0);
   editor_.SetReadOnly(true);
   openedByKey_ = firstKey != kNoFirstKey;
@@ -192,6 +197,7 @@ COriginalRichEdit::COriginalRichEdit(ISourceViewerGrid& grid, int firstKey) : gr
 }
 
 COriginalRichEdit::~COriginalRichEdit() {
+  if (LastViewer == this) LastViewer = nullptr;
   if (PopupIn(PopupSlot::SourceMeaning) && PopupIn(PopupSlot::SourceMeaning) == Popup())
     PopupIn(PopupSlot::SourceMeaning) = nullptr;
 }
@@ -218,14 +224,15 @@ void COriginalRichEdit::ShowInCell(int row, int column, const std::wstring& rtf,
       row_ = row;
       column_ = column;
       hover_ = -1;
-      highlight_ = -1;
+      highlight_ = -1;  // the new text wears no highlight
+      highlightRange_ = {-1, -1};
       savedBackground_ = GetWordBackground();
     }
     rect_ = rect;
     MoveViewer(rect);
     const std::size_t before = WordRanges.size();
     RefreshWordRanges();
-    if (WordRanges.size() != before && highlight_ > 0) highlight_ = -1;
+    if (WordRanges.size() != before && highlight_ > 0) ClearHighlight();
     if (!ViewerShown()) ShowViewer(true);
   } else {
     ShowViewer(false);
@@ -242,7 +249,7 @@ void COriginalRichEdit::SetRangeBackground(Range r, rt::ColorRef colour) {
 void COriginalRichEdit::RefreshWordRanges() {
   if (ValidIndex(hover_, WordRanges.size())) {
     const Range r = WordRanges[static_cast<std::size_t>(hover_)];
-    if (r.start >= 0) SetRangeBackground(r, savedBackground_);
+    if (r.start >= 0) SetRangeBackground(r, HoveredOwnBackground());
     editor_.SetSel(-1, 0);
     HidePopup();
   }
@@ -277,18 +284,36 @@ void COriginalRichEdit::Unhighlight(int n, rt::ColorRef background) {
   if (r.start >= 0) SetRangeBackground(r, background);
 }
 
+rt::ColorRef COriginalRichEdit::HoveredOwnBackground() const {
+  // A hovered word that is also the marked one keeps the mark's colour.
+  return hover_ >= 0 && hover_ == highlight_ ? kWordHighlight : savedBackground_;
+}
+
+void COriginalRichEdit::ClearHighlight() {
+  if (highlight_ < 0) return;
+  const Range before = editor_.GetSel();
+  // The pointer's highlight stays on a word that is still hovered.
+  const bool hovered = ValidIndex(hover_, WordRanges.size()) && hover_ == highlight_;
+  if (highlightRange_.start >= 0)
+    SetRangeBackground(highlightRange_, hovered ? kWordHighlight : highlightBackground_);
+  if (hovered) savedBackground_ = highlightBackground_;
+  highlight_ = -1;
+  highlightRange_ = {-1, -1};
+  editor_.SetSel(before.start, before.end);
+}
+
 void COriginalRichEdit::HighlightWord(int n) {
-  if (highlight_ != n) Unhighlight(highlight_, savedBackground_);
-  if (!ValidIndex(n, WordRanges.size()) || WordRanges[static_cast<std::size_t>(n)].start < 0) {
-    highlight_ = -1;
-    return;
-  }
+  if (highlight_ == n && n >= 0) return;
+  ClearHighlight();
+  if (!ValidIndex(n, WordRanges.size()) || WordRanges[static_cast<std::size_t>(n)].start < 0) return;
   const Range before = editor_.GetSel();
   const Range r = WordRanges[static_cast<std::size_t>(n)];
   editor_.SetSel(r.start, r.end);
-  savedBackground_ = GetWordBackground();
+  // A hovered word already wears the highlight: its own colour is the one the hover saved.
+  highlightBackground_ = n == hover_ ? savedBackground_ : GetWordBackground();
   editor_.SetBackColor(kWordHighlight, false);
   highlight_ = n;
+  highlightRange_ = r;
   editor_.SetSel(before.start, before.end);
 }
 
@@ -315,7 +340,7 @@ void COriginalRichEdit::OnMouseMove(ViewPoint at) {
   IPopupWindow* popup = Popup();
   const HoverStep step = DecideHover(WordRanges, hover_, popup != nullptr,
                                      popup && popup->IsVisible(), at, *geometry);
-  if (step.unhighlight) Unhighlight(hover_, savedBackground_);
+  if (step.unhighlight) Unhighlight(hover_, HoveredOwnBackground());
   switch (step.kind) {
     case HoverStep::Kind::Nothing:
       break;
@@ -325,7 +350,7 @@ void COriginalRichEdit::OnMouseMove(ViewPoint at) {
     case HoverStep::Kind::Show: {
       const Range r = WordRanges[static_cast<std::size_t>(step.word)];
       editor_.SetSel(r.start, r.end);
-      savedBackground_ = GetWordBackground();
+      savedBackground_ = step.word == highlight_ ? highlightBackground_ : GetWordBackground();
       editor_.SetBackColor(kWordHighlight, false);
       showingPopup_ = true;
       ShowMeaningPopup(step.word, step.anchor);
@@ -338,7 +363,7 @@ void COriginalRichEdit::OnMouseMove(ViewPoint at) {
 
 void COriginalRichEdit::EndHover() {
   if (!ValidIndex(hover_, WordRanges.size())) return;
-  Unhighlight(hover_, savedBackground_);
+  Unhighlight(hover_, HoveredOwnBackground());
   editor_.SetSel(-1, 0);
   hover_ = static_cast<int>(WordRanges.size());
   HidePopup();

@@ -187,6 +187,9 @@ class COriginalRichEdit : public table::IInPlaceEdit {
   // The analysis' units differ from those the ranges were found for.
   bool UnitsChanged() const;
   void Unhighlight(int n, rt::ColorRef background);
+  // The colour the hovered word goes back to when the pointer leaves it.
+  rt::ColorRef HoveredOwnBackground() const;
+  void ClearHighlight();
   void SetRangeBackground(rt::Range r, rt::ColorRef colour);
   void CommitRow(bool translate);
   void CloudTranslateSource(int purpose);
@@ -202,7 +205,13 @@ class COriginalRichEdit : public table::IInPlaceEdit {
   int hover_ = -1;
   rt::ColorRef savedBackground_ = 0;
   int highlight_ = -1;
+  rt::Range highlightRange_{-1, -1};
+  rt::ColorRef highlightBackground_ = 0;
   std::vector<std::pair<std::wstring, std::wstring>> unitsSeen_;  // text and part of speech
 };
+
+// The source viewer of the table view's grid, the last one made while it lives; null while
+// none exists. The meaning pop-up's entry commands refresh its words through it.
+COriginalRichEdit* TableSourceViewer();
 
 }  // namespace editor

@@ -20,6 +20,7 @@
 #include "editor/DocumentLink.h"
 #include "editor/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
+#include "editor/OriginalRichEdit.h"
 #include "memory/TransLocal.h"
 
 namespace aids::ui {
@@ -253,7 +254,8 @@ bool CPopMeanDialog::Fill(int n, PopOwner owner, int row, int screenX, int scree
   m_lastMeaningSel = -1;
   wxPopupWindow::Show(true);
   editor::PopupIn(slot_) = this;
-  if (owner != PopOwner::Selection) CtrlSearch();
+  // A source viewer searches the grid's target editor for Ctrl itself.
+  if (owner == PopOwner::Hover) CtrlSearch();
   FocusTarget();
   return true;
 }
@@ -288,9 +290,24 @@ void CPopMeanDialog::UpdateButtons() {
     if (wxWindow* w = FindWindow(id)) w->SetToolTip(tip);
 }
 
+editor::CInPlaceRichEdit* CPopMeanDialog::TargetEditor() const {
+  doc::IDocServices* document = Document();
+  return document ? ModeTargetEditor(*document) : nullptr;
+}
+
+int CPopMeanDialog::TargetKey() const {
+  // The grid's editor leaves its last key where every view does.
+  if (common::TableMode) return common::LastViewKey;
+  editor::ICurSent* curSent = CurrentSentence();
+  return curSent ? curSent->CurrentKey() : 0;
+}
+
 void CPopMeanDialog::FocusTarget() {
-  if (editor::ICurSent* curSent = CurrentSentence())
-    if (editor::IInPlaceRichEdit* target = curSent->TargetEditor()) target->Focus();
+  if (editor::CInPlaceRichEdit* target = TargetEditor()) {
+    target->Focus();
+  } else if (editor::ICurSent* curSent = CurrentSentence()) {
+    if (editor::IInPlaceRichEdit* own = curSent->TargetEditor()) own->Focus();
+  }
   // Focusing the editor raises its frame, which would cover the pop-up.
   CallAfter([this] {
     if (!IsShown()) return;
@@ -301,16 +318,14 @@ void CPopMeanDialog::FocusTarget() {
 }
 
 std::wstring CPopMeanDialog::TargetSelection() {
-  editor::ICurSent* curSent = CurrentSentence();
-  auto* own = dynamic_cast<editor::CInPlaceRichEdit*>(curSent ? curSent->TargetEditor() : nullptr);
+  editor::CInPlaceRichEdit* own = TargetEditor();
   return own ? own->Editor().GetSelText() : std::wstring();
 }
 
 void CPopMeanDialog::CtrlSearch() {
   if (common::LastViewKey != kCtrl && !wxGetKeyState(WXK_CONTROL)) return;
   common::LastViewKey = 0;
-  editor::ICurSent* curSent = CurrentSentence();
-  auto* own = dynamic_cast<editor::CInPlaceRichEdit*>(curSent ? curSent->TargetEditor() : nullptr);
+  editor::CInPlaceRichEdit* own = TargetEditor();
   if (!own) return;
   rt::COleRichEditCtrl& ed = own->Editor();
   if (lists_.meanings.empty()) {
@@ -325,7 +340,15 @@ void CPopMeanDialog::CtrlSearch() {
 
 void CPopMeanDialog::Insert(const std::wstring& unit, const std::wstring& text,
                             const std::wstring& kind) {
-  if (editor::ICurSent* curSent = CurrentSentence()) curSent->InsertMeaning(m_wordIndex, unit, text, kind);
+  if (common::TableMode) {
+    // The grid's target editor over the current row, focused before and after.
+    if (editor::CInPlaceRichEdit* target = TargetEditor()) {
+      target->Focus();
+      target->InsertMeaning(m_wordIndex, unit, text, kind);
+    }
+  } else if (editor::ICurSent* curSent = CurrentSentence()) {
+    curSent->InsertMeaning(m_wordIndex, unit, text, kind);
+  }
   FocusTarget();
 }
 
@@ -414,8 +437,7 @@ void CPopMeanDialog::InsertSelectedMeaning() {
                                 ? lists_.meanings[static_cast<std::size_t>(r)]
                                 : std::wstring();
   // Shift promotes the row; the promoted meaning goes in all the same.
-  editor::ICurSent* curSent = CurrentSentence();
-  if (curSent && curSent->CurrentKey() == kShift) PromoteSelectedMeaning();
+  if (TargetKey() == kShift) PromoteSelectedMeaning();
   doc::IDocServices* document = Document();
   if (text.empty() || !document || !EntryAt(m_wordIndex)) return;
   common::CDictEntry& entry = document->Knowledge().Entries[static_cast<std::size_t>(m_wordIndex)];
@@ -435,8 +457,7 @@ void CPopMeanDialog::OnSelchangeFormList(wxCommandEvent&) {
   const common::CDictEntry* entry = EntryAt(m_wordIndex);
   if (r >= 0 && r < static_cast<int>(lists_.forms.size()) && entry) {
     const std::wstring text = lists_.forms[static_cast<std::size_t>(r)];
-    editor::ICurSent* curSent = CurrentSentence();
-    if (curSent && curSent->CurrentKey() == kCtrl) {
+    if (TargetKey() == kCtrl) {
       Insert(UnitText(), text, entry->partOfSpeech);
     } else {
       Insert(L"", text, L"special");
@@ -480,23 +501,31 @@ void CPopMeanDialog::MarkPhraseUnit(bool head) {
   doc::IDocServices* document = Document();
   if (!document) return;
   const int i = m_wordIndex;
-  if (!EntryAt(i)) return;
+  // In table mode the marked words show in the source viewer over the grid.
+  editor::COriginalRichEdit* viewer = common::TableMode ? editor::TableSourceViewer() : nullptr;
+  if (!EntryAt(i)) {
+    if (viewer) viewer->HighlightWord(i);
+    return;
+  }
   if (m_phraseUnits[0] < 0) {
     m_phraseUnits[0] = i;
   } else {
     m_phraseUnits[1] = i;
     if (m_phraseUnits[1] == m_phraseUnits[0]) m_phraseUnits[1] = -1;
   }
-  IInterPart* area = document->Links().interPart;
+  IInterPart* area = common::TableMode ? nullptr : document->Links().interPart;
   if (m_phraseUnits[0] >= 0 && m_phraseUnits[1] >= 0) {
     const int first = m_phraseUnits[0], second = m_phraseUnits[1];
     Hide();
-    MakeCompoundWord(*document, first, second);
+    // A saved phrase has the viewer find its words again.
+    MakeCompoundWord(*document, first, second, CompoundMaker::Popup);
     m_phraseUnits[0] = m_phraseUnits[1] = -1;
     if (area) area->MarkCompoundHead(-1);
+    if (viewer) viewer->HighlightWord(-1);
     return;
   }
   if (area) area->MarkCompoundHead(head ? m_phraseUnits[0] : -1);
+  if (viewer) viewer->HighlightWord(m_phraseUnits[0]);
 }
 
 void CPopMeanDialog::OnEntryButton(wxCommandEvent& event) {

@@ -15,6 +15,10 @@
 #include "app/AppCommands.h"
 #include "editor/PopupRecord.h"
 
+namespace editor {
+class CInPlaceRichEdit;
+}
+
 namespace aids::ui {
 
 class CInterPartWindow;
@@ -106,6 +110,9 @@ class CPopMeanDialog : public wxPopupWindow,
   void CtrlSearch();
   void MarkPhraseUnit(bool head);
   std::wstring TargetSelection();
+  // The editor a chosen meaning goes into (table mode: the grid's) and its last key.
+  editor::CInPlaceRichEdit* TargetEditor() const;
+  int TargetKey() const;
 
   PopList* numbers_ = nullptr;
   PopList* meanings_ = nullptr;

@@ -126,6 +126,10 @@ class CGridCtrl : public wxWindow,
   void PlaceRichEditors(int row, int column, const std::wstring& text, CellRect rect,
                         Colour background) override;
   void RowsPendingFit() override;
+  // An end of editing reaches the grid from its source viewer only (no cell of the table opens
+  // the plain editor), whose text is the marker of an unchanged source: the grid takes no
+  // action, so the marker never becomes cell text.
+  void OnEndCellEdit(const GridDispInfo&) override {}
 
   // ---- the sentence commands on the clicked or the current row (GridCtrlSentence.cpp); every
   // change that reaches the file goes through the table view given to CreateEditors

@@ -26,11 +26,14 @@ common::CDictEntry Word(std::wstring unit, std::wstring meanings, std::wstring h
 }
 
 TEST(CompoundWord, TheDialogOpensWithTheJoinedWordsAndFirstMeanings) {
+  using aids::CompoundMaker;
   struct Case {
     const char* name;
     std::vector<common::CDictEntry> words;
     int lo, hi;
     std::wstring direction, selection, source, explanation;
+    CompoundMaker maker = CompoundMaker::Area;
+    bool copyMode = false;
   };
   const Case cases[] = {
       {"English to Chinese: meanings joined directly",
@@ -50,14 +53,28 @@ TEST(CompoundWord, TheDialogOpensWithTheJoinedWordsAndFirstMeanings) {
        L"单向阀"},
       {"a Japanese unit with \"?\" takes its dotted head",
        {Word(L"ア?", L"a", L"ア·イ"), Word(L"ウ", L"b")}, 0, 1, L"31", L"", L"ア·イ ウ", L"a b"},
+      // The meaning pop-up's head and tail buttons keep the units of a Chinese, Japanese or
+      // Korean source as they stand and open the dialog in copy mode.
+      {"pop-up, Chinese source: units unchanged, blanks kept",
+       {Word(L"止回", L"check"), Word(L"阀 门", L"valve|gate")}, 0, 1, L"21", L"", L"止回阀 门",
+       L"check valve", CompoundMaker::Popup, true},
+      {"pop-up, Japanese source: no blank between the units",
+       {Word(L"ア", L"a"), Word(L"ウ", L"b")}, 0, 1, L"31", L"", L"アウ", L"a b",
+       CompoundMaker::Popup, true},
+      {"pop-up, Korean source", {Word(L"가", L"a"), Word(L"나", L"b")}, 0, 1, L"41", L"", L"가나",
+       L"a b", CompoundMaker::Popup, true},
+      {"pop-up, English source: a blank before each unit, no copy mode",
+       {Word(L"check", L"止回"), Word(L"valve", L"阀")}, 0, 1, L"12", L"", L"check valve",
+       L"止回阀", CompoundMaker::Popup, false},
   };
   aids::DefaultAssociation = L"默认联想";
   aids::DefaultOther = L"默认其它";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const aids::AdjustMeansEntry entry =
-        aids::ComposeCompound(c.words, c.lo, c.hi, c.direction, c.selection);
+        aids::ComposeCompound(c.words, c.lo, c.hi, c.direction, c.selection, c.maker);
     EXPECT_EQ(entry.word, c.source);
+    EXPECT_EQ(entry.copyMode, c.copyMode);
     EXPECT_EQ(entry.translation, c.explanation);
     EXPECT_EQ(entry.association, L"默认联想");
     EXPECT_EQ(entry.other, L"默认其它");

@@ -45,13 +45,8 @@ namespace fs = std::filesystem;
 using app_test::WaitFor;
 using app_test::Xdotool;
 
-std::string At(const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
-int IndexOf(const std::vector<common::CDictEntry>& words, const std::wstring& unit) {
-  for (std::size_t i = 0; i < words.size(); ++i)
-    if (words[i].unit == unit) return static_cast<int>(i);
-  return -1;
-}
+using aids_test::At;
+using aids_test::IndexOf;
 
 class InteractiveAreaProgramTest : public aids_test::ClaimProgramTest {
  protected:
@@ -84,48 +79,6 @@ class InteractiveAreaProgramTest : public aids_test::ClaimProgramTest {
   void AnswerDialogWithOk() {
     WorkDialog([](aids::ui::CAdjustMeansDlg& dialog) { Press(dialog, wxID_OK); });
   }
-  static void Press(wxWindow& dialog, int id) {
-    wxWindow* button = dialog.FindWindow(id);
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->ProcessWindowEvent(click);
-  }
-  static void Key(wxWindow& dialog, int key) {
-    wxKeyEvent hook(wxEVT_CHAR_HOOK);
-    hook.m_keyCode = key;
-    hook.SetEventObject(&dialog);
-    dialog.ProcessWindowEvent(hook);
-  }
-  static std::wstring Field(wxWindow& dialog, int id) {
-    auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(id));
-    return field ? field->GetValue().ToStdWstring() : L"<none>";
-  }
-  // Runs act on a dialog of the class once it is shown modally.
-  template <class Dialog>
-  void WhenModal(std::function<void(Dialog&)> act) {
-    okTimer_ = std::make_unique<wxTimer>();
-    okTimer_->Bind(wxEVT_TIMER, [this, act](wxTimerEvent&) {
-      for (wxWindow* top : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<Dialog*>(top);
-        if (!dialog || !dialog->IsModal()) continue;
-        okTimer_->Stop();
-        act(*dialog);
-        return;
-      }
-    });
-    okTimer_->Start(20);
-  }
-  // The same for the lexicon entry dialog, noting what it opened with.
-  void WorkDialog(std::function<void(aids::ui::CAdjustMeansDlg&)> act) {
-    WhenModal<aids::ui::CAdjustMeansDlg>([this, act](aids::ui::CAdjustMeansDlg& dialog) {
-      opened_ = dialog.Presenter().Entry();
-      act(dialog);
-    });
-  }
-
-  std::unique_ptr<wxTimer> okTimer_;  // made once wx runs
-  aids::AdjustMeansEntry opened_;
 };
 
 TEST_F(InteractiveAreaProgramTest, HoverClickTwoRightClicksAndOk) {

@@ -29,13 +29,8 @@ const std::wstring kSource =
     L"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 A check valve is arranged "
     L"in the fluid line of the pump.\\par}";
 
-std::string At(const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
-int IndexOf(const std::vector<common::CDictEntry>& words, const std::wstring& unit) {
-  for (std::size_t i = 0; i < words.size(); ++i)
-    if (words[i].unit == unit) return static_cast<int>(i);
-  return -1;
-}
+using aids_test::At;
+using aids_test::IndexOf;
 
 class SourceViewerProgramTest : public aids_test::ClaimProgramTest {
  protected:

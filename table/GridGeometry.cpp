@@ -247,6 +247,11 @@ void GridModel::SetScrollPos32(bool vertical, int position) {
 void GridModel::OnVScroll(int code, int trackPos) {
   window_->HideMeaningPopups();
   ScrollAxis(true, code, trackPos);
+  // Rows scrolled into view before the idle slices reached them are shown at their height.
+  if (FitShownRows()) {
+    ResetScrollBars();
+    Refresh();
+  }
 }
 
 void GridModel::OnHScroll(int code, int trackPos) { ScrollAxis(false, code, trackPos); }

@@ -433,6 +433,7 @@ int GridModel::GetColumnWidth(int col) {
 void GridModel::SetRowHeight(int row, int height) {
   if (row < 0 || row >= GetRowCount() || height < 0) return;
   rows_.Set(row, height);
+  ClearPending(row);  // a height given on purpose is not fitted over later
   ResetScrollBars();
 }
 
@@ -527,13 +528,24 @@ void GridModel::FitRowHeightsToContent() {
   pendingFit_ = estimatePending_ = GetRowCount();
   // The idle slices go on from the screen downwards, then wrap round to the top.
   fitCursor_ = helperCursor_ = std::max(0, GetTopleftNonFixedCell().row);
-  // The rows on screen now, so what the user sees is right at once; fitting them can bring
-  // more rows into view, so go again until the range settles.
+  FitShownRows();
+  ResetScrollBars();
+  Refresh();
+  if (pendingFit_ > 0) {
+    if (!measurer_) GiveRowsToHelpers();
+    window_->RowsPendingFit();
+  }
+}
+
+bool GridModel::FitShownRows() {
+  if (pendingFit_ <= 0) return false;
+  // Fitting them can bring more rows into view, so go again until the range settles.
+  bool any = false;
   for (int pass = 0; pass < 4; ++pass) {
     const GridCellRange visible = GetVisibleNonFixedCellRange();
     bool changed = false;
     auto fit = [&](int r) {
-      if (fitPending_[r] && rows_.Size(r) > 0) {
+      if ((fitPending_[r] & kFitState) != kExact && rows_.Size(r) > 0) {
         AutoSizeRow(r, false);
         changed = true;
       }
@@ -541,13 +553,9 @@ void GridModel::FitRowHeightsToContent() {
     for (int r = 0; r < fixedRows_; ++r) fit(r);
     for (int r = std::max(visible.minRow, 0); r <= visible.maxRow && r < GetRowCount(); ++r) fit(r);
     if (!changed) break;
+    any = true;
   }
-  ResetScrollBars();
-  Refresh();
-  if (pendingFit_ > 0) {
-    if (!measurer_) GiveRowsToHelpers();
-    window_->RowsPendingFit();
-  }
+  return any;
 }
 
 int GridModel::EstimateRow(int row) {

@@ -406,6 +406,8 @@ class GridModel : public GridHost {
   // Rows drawn lately keep their laid-out text while they are within a screen of the rows
   // shown (first to last); the others let it go.
   void KeepLayoutsNear(int first, int last);
+  // Makes the pending rows on screen exact (fixed rows too); true when one was.
+  bool FitShownRows();
   // The row's height from its rich cells' estimates (no text laid out); its height when none.
   int EstimateRow(int row);
   void ClearPending(int row);

@@ -848,6 +848,38 @@ TEST(GridModelFitTest, HelperThreadsGiveTheHeightsOfFittingEveryRowAtOnce) {
   for (int r = 0; r < 150; ++r) ASSERT_EQ(idle.grid.GetRowHeight(r), whole.grid.GetRowHeight(r)) << r;
 }
 
+// Rows scrolled into view before the idle slices reached them get their heights at once.
+TEST(GridModelFitTest, RowsScrolledIntoViewAreExactAtOnce) {
+  TestGrid whole(150, 4, 1, 0, 20, 180, 700, 200);
+  FillPairs(whole.grid);
+  whole.grid.AutoSizeRows();
+  struct Case {
+    const char* what;
+    int code;
+    int track;  // for the thumb: a share of the virtual height in percent
+    int times;
+  };
+  const Case cases[] = {{"thumb to the middle", sb::ThumbTrack, 50, 1},
+                        {"thumb released near the end", sb::ThumbPosition, 90, 1},
+                        {"pages down", sb::PageDown, 0, 6},
+                        {"lines down", sb::LineDown, 0, 12},
+                        {"to the bottom", sb::Bottom, 0, 1}};
+  for (const Case& c : cases) {
+    TestGrid idle(150, 4, 1, 0, 20, 180, 700, 200);
+    FillPairs(idle.grid);
+    idle.grid.SetFitThreads(0);
+    idle.grid.FitRowHeightsToContent();
+    const int pending = idle.grid.PendingFitCount();
+    for (int i = 0; i < c.times; ++i)
+      idle.grid.OnVScroll(c.code, static_cast<int>(idle.grid.GetVirtualHeight() * c.track / 100));
+    const GridCellRange visible = idle.grid.GetVisibleNonFixedCellRange();
+    EXPECT_GT(visible.minRow, 1) << c.what;
+    EXPECT_LT(idle.grid.PendingFitCount(), pending) << c.what;
+    for (int r = visible.minRow; r <= visible.maxRow; ++r)
+      EXPECT_EQ(idle.grid.GetRowHeight(r), whole.grid.GetRowHeight(r)) << c.what << " row " << r;
+  }
+}
+
 // What changes while the helpers measure is measured again: no row keeps a height of the text,
 // cell or place it had when it was handed over.
 TEST(GridModelFitTest, RowsChangedWhileHelpersMeasureThemAreMeasuredAgain) {
@@ -886,6 +918,15 @@ TEST(GridModelFitTest, RowsChangedWhileHelpersMeasureThemAreMeasuredAgain) {
         ASSERT_EQ(idle.grid.GetRowHeight(r), whole.grid.GetRowHeight(r)) << c.what << " row " << r;
     }
   }
+  // A height given on purpose (a dragged edge, a growing editor) is not fitted over.
+  TestGrid idle(150, 4, 1, 0, 20, 180, 700, 200);
+  FillPairs(idle.grid);
+  idle.grid.SetFitThreads(2);
+  idle.grid.FitRowHeightsToContent();
+  idle.grid.SetRowHeight(70, 33);
+  idle.grid.WaitForMeasuringThreads();
+  FitWhenIdle(idle.grid);
+  EXPECT_EQ(idle.grid.GetRowHeight(70), 33);
 }
 
 }  // namespace

@@ -177,8 +177,6 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   int leaves = 0;
   std::vector<std::wstring> macros;  // commands run by name
   std::vector<std::wstring> opened;  // OpenDocument's paths
-  std::vector<std::wstring> targetUpdates;  // UpdateTargetFile's paths
-  bool targetUpdated = true;                // and what it returns
   // What GetDocumentPath reports: Word's active document, none while empty.
   std::wstring documentFolder, documentName;
 
@@ -239,10 +237,7 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   void NewDocument() override {}
   void RunFileOpen() override {}
   void RunFileSaveAs() override {}
-  bool UpdateTargetFile(const std::wstring& path) override {
-    targetUpdates.push_back(path);
-    return targetUpdated;
-  }
+  bool UpdateTargetFile(const std::wstring&) override { return true; }
   void GoToTranslationMark() override {}
   void ShowSourceFile() override {}
   void ShowBilingualFile() override {}

@@ -2,8 +2,10 @@
 
 #include <cairo.h>
 
+#include <wx/app.h>
 #include <wx/settings.h>
 
+#include "app/AppCommands.h"
 #include "app/ui/PaneFactory.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
@@ -160,7 +162,7 @@ void CMyGridView::OnSize(wxSizeEvent& event) {
 
 int CMyGridView::LoadRows(const std::wstring& path) {
   if (mode_ == 1) return LoadRtfDocument(path);
-  // The Doc-mode rows come from the view's own Word.
+  if (mode_ == 2) return FillRowsFromWord(path);
   return 0;
 }
 
@@ -173,16 +175,42 @@ int CMyGridView::LoadRtfDocument(const std::wstring& path) {
 int CMyGridView::FillRowsFromRtf() {
   if (!document_) return 0;
   const std::vector<SegmentRow> rows = document_->Rows();
+  for (int column = 0; column < 5; ++column) {
+    grid_->Model().SetItemBkColour(0, column, kParagraphColourA);
+  }
+  ShowRows(rows, kParagraphColourB, kParagraphColourA);
+  if (doc::CVelumirDoc* document = doc::TheDocument()) document->SetModified(false);
+  return 0;
+}
+
+int CMyGridView::FillRowsFromWord(const std::wstring& path) {
+  if (!word_) word_ = std::make_unique<WordTableDocument>(path);
+  if (word_->StartWord() < 0) {
+    // Not the program's end: the table goes and the work mode's own view comes back.
+    word_.reset();
+    wxTheApp->CallAfter([] {
+      if (app::WorkModes && app::WorkModes->TableModeOn()) app::WorkModes->ToggleTableMode();
+    });
+    return 0;
+  }
+  const std::optional<std::vector<SegmentRow>> rows = word_->FillRowsFromWord();
+  if (!rows) return 0;
+  ShowRows(*rows, kWordParagraphColourA, kWordParagraphColourB);
+  return 1;
+}
+
+void CMyGridView::ShowRows(const std::vector<SegmentRow>& rows, Colour first, Colour second) {
   GridModel& model = grid_->Model();
   grid_->HideEditors();
   model.SetRowCount(1 + static_cast<int>(rows.size()));
-  for (int column = 0; column < 5; ++column) model.SetItemBkColour(0, column, kParagraphColourA);
-  Colour colour = kParagraphColourB;
+  Colour colour = first;
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
     const int row = i + 1;
     model.SetCellType(row, 1, CellClass<CGridCellRich>());
     model.SetCellType(row, 3, CellClass<CGridCellRich>());
     for (int column : {0, 2, 4}) model.SetItemState(row, column, GCS_READONLY);
+    // Word's document never takes a source from the table.
+    if (mode_ == 2) model.SetItemState(row, 1, GCS_READONLY);
     model.SetItemText(row, 0, std::to_wstring(row));
     model.SetItemText(row, 1, rows[i].source);
     // The stored value stays in the file; the column shows the code of a value not yet given.
@@ -192,15 +220,11 @@ int CMyGridView::FillRowsFromRtf() {
     model.SetItemText(row, 4, L"");
     model.SetItemImage(row, 4, kAuxImage);
     for (int column = 0; column < 5; ++column) model.SetItemBkColour(row, column, colour);
-    if (rows[i].endsParagraph) {
-      colour = colour == kParagraphColourA ? kParagraphColourB : kParagraphColourA;
-    }
+    if (rows[i].endsParagraph) colour = colour == first ? second : first;
   }
   model.FitRowHeightsToContent();
   model.changedText = 0;
-  if (doc::CVelumirDoc* document = doc::TheDocument()) document->SetModified(false);
   grid_->Refresh();
-  return 0;
 }
 
 bool CMyGridView::HasUnsavedChanges() const { return grid_ && grid_->Model().changedText != 0; }
@@ -214,9 +238,15 @@ SegmentRow CMyGridView::RowForWrite(int row) {
 SegmentUpdate CMyGridView::UpdateSegment(const std::wstring& source, const std::wstring& matchField,
                                          const std::wstring& target, int row,
                                          std::wstring_view fields) {
-  if (mode_ != 1 || !document_) return SegmentUpdate::Unchanged;
-  const SegmentUpdate result =
-      document_->UpdateSegmentRtf(source, ValueForWrite(matchField), target, row, fields, true);
+  SegmentUpdate result = SegmentUpdate::Unchanged;
+  if (mode_ == 1 && document_) {
+    result =
+        document_->UpdateSegmentRtf(source, ValueForWrite(matchField), target, row, fields, true);
+  } else if (mode_ == 2 && word_) {
+    result = word_->UpdateSegmentWord(ValueForWrite(matchField), target, row, fields);
+  } else {
+    return result;
+  }
   if (result != SegmentUpdate::Failed) grid_->Model().changedText = 0;
   return result;
 }
@@ -237,6 +267,8 @@ SegmentUpdate CMyGridView::AfterStructuralEdit(SegmentUpdate result) {
 SegmentUpdate CMyGridView::InsertBlankSegment(const std::wstring& source, const std::wstring& value,
                                               const std::wstring& target, int row,
                                               std::wstring_view position) {
+  // Doc mode: the blank row stands where the grid put it, before the clicked row's segment.
+  if (mode_ == 2 && word_) return AfterStructuralEdit(word_->InsertBlankSegmentWord(value, row));
   if (mode_ != 1 || !document_) return SegmentUpdate::Unchanged;
   if (position == L"Above") {
     return AfterStructuralEdit(document_->InsertSegmentAbove(source, value, target, row));
@@ -249,6 +281,8 @@ SegmentUpdate CMyGridView::InsertBlankSegment(const std::wstring& source, const 
 
 SegmentUpdate CMyGridView::SplitSegment(const std::wstring& source, const std::wstring& value,
                                         const std::wstring& target, int row) {
+  // Doc mode splits the segment of the row that was split, one above the new row.
+  if (mode_ == 2 && word_) return AfterStructuralEdit(word_->SplitSegmentWord(source, value, row - 1));
   if (mode_ != 1 || !document_) return SegmentUpdate::Unchanged;
   return AfterStructuralEdit(
       document_->SplitSegmentRtf(RowForWrite(row - 1), source, value, target, row));
@@ -256,16 +290,27 @@ SegmentUpdate CMyGridView::SplitSegment(const std::wstring& source, const std::w
 
 SegmentUpdate CMyGridView::MergeWithNextSegment(const std::wstring& source, const std::wstring& value,
                                                 const std::wstring& target, int row) {
+  if (mode_ == 2 && word_) return AfterStructuralEdit(word_->MergeWithNextSegmentWord(row));
   if (mode_ != 1 || !document_) return SegmentUpdate::Unchanged;
   return AfterStructuralEdit(document_->MergeWithNextSegmentRtf(source, value, target, row));
 }
 
-void CMyGridView::SaveTableToDocument() {
-  if (!document_) return;
-  GridModel& model = grid_->Model();
+std::vector<SegmentRow> CMyGridView::RowsForWrite() {
   std::vector<SegmentRow> rows;
-  for (int row = 1; row < model.GetRowCount(); ++row) rows.push_back(RowForWrite(row));
-  const SegmentWriter::RowsWritten written = document_->WriteRows(rows);
+  for (int row = 1; row < grid_->Model().GetRowCount(); ++row) rows.push_back(RowForWrite(row));
+  return rows;
+}
+
+void CMyGridView::SaveTableToDocument() {
+  GridModel& model = grid_->Model();
+  SegmentWriter::RowsWritten written;
+  if (mode_ == 2 && word_) {
+    written = word_->WriteRows(RowsForWrite());
+  } else if (document_) {
+    written = document_->WriteRows(RowsForWrite());
+  } else {
+    return;
+  }
   if (!written.saved) return;  // the rows stay unsaved; the writer has said so
   if (written.firstFailed < 0) {
     model.changedText = 0;
@@ -280,9 +325,8 @@ bool CMyGridView::WriteDocumentFile(const std::wstring& path) {
 }
 
 bool CMyGridView::WriteWordDocumentFile(const std::wstring& path) {
-  // Every Doc-mode write has saved Word's document already.
-  (void)path;
-  return false;
+  // Every Doc-mode write has saved Word's document already; this only makes sure of it.
+  return mode_ == 2 && word_ && path == word_->Path() && word_->Document() && word_->Save();
 }
 
 void CMyGridView::MergeSegmentsIntoParagraphs() {
@@ -316,6 +360,8 @@ void CMyGridView::QuerySaveTable() {
                                          platform::Icon::Question) != platform::Answer::Yes) {
       return;
     }
+    // Rows changed in the grid but not yet written go into the file, as the answer asked.
+    if (HasUnsavedChanges()) SaveTableToDocument();
     WriteWordDocumentFile(path_);
   }
 }

@@ -1,6 +1,6 @@
 // The table view of the bilingual file: a pane holding the segment grid, one row per segment
-// of the document behind it (SegmentWriter, Rtf mode), which it writes every changed row into
-// and saves. The frame makes it for table mode (InstallTableView) and destroys it on leaving.
+// of the document behind it (SegmentWriter in Rtf mode, WordTableDocument in Doc mode), which
+// it writes every changed row into and saves. The frame makes it for table mode (InstallTableView) and destroys it on leaving.
 #pragma once
 #include <memory>
 #include <string>
@@ -15,6 +15,7 @@
 #include "table/GridTypes.h"
 #include "table/SegmentWriter.h"
 #include "table/TableServices.h"
+#include "table/WordTableDocument.h"
 
 namespace editor::ui {
 class InPlaceRichEditWindow;
@@ -37,6 +38,9 @@ inline constexpr std::wstring_view kInfoCaption = L"信息提示";
 // Row backgrounds: the header and every other paragraph, and the first paragraph.
 inline constexpr Colour kParagraphColourA = RGB(214, 240, 238);
 inline constexpr Colour kParagraphColourB = RGB(255, 255, 255);
+// The paragraphs of a Doc-mode table, the first in A.
+inline constexpr Colour kWordParagraphColourA = RGB(255, 255, 232);
+inline constexpr Colour kWordParagraphColourB = RGB(232, 255, 255);
 
 class CMyGridView : public wxPanel,
                     public app::IPaneView,
@@ -58,9 +62,13 @@ class CMyGridView : public wxPanel,
   int LoadRows(const std::wstring& path);
   int LoadRtfDocument(const std::wstring& path);
   int FillRowsFromRtf();
+  // The Doc-mode rows through the view's own Word: 1 when the file could be read. A Word that
+  // cannot start has been reported; table mode is then left once the event loop runs again.
+  int FillRowsFromWord(const std::wstring& path);
   void SetupColumns();
   CGridCtrl& GridWindow() { return *grid_; }
   SegmentWriter* Document() { return document_.get(); }
+  WordTableDocument* WordDocument() { return word_.get(); }
 
   // ---- IMyGridView
   void SaveTableToDocument() override;
@@ -69,7 +77,8 @@ class CMyGridView : public wxPanel,
   // The file has been written and holds every row: a row changed after the last write is not
   // covered by an earlier one.
   bool RowsWritten() const override {
-    return document_ && document_->Written() && !HasUnsavedChanges();
+    const bool written = (document_ && document_->Written()) || (word_ && word_->Written());
+    return written && !HasUnsavedChanges();
   }
   SegmentUpdate UpdateSegment(const std::wstring& source, const std::wstring& matchField,
                               const std::wstring& target, int row,
@@ -120,6 +129,9 @@ class CMyGridView : public wxPanel,
   SegmentRow RowForWrite(int row);
   // After a structural edit of the document went through, the grid has nothing unsaved.
   SegmentUpdate AfterStructuralEdit(SegmentUpdate result);
+  // The rows into the grid, paragraphs alternating from first; Doc mode edits targets only.
+  void ShowRows(const std::vector<SegmentRow>& rows, Colour first, Colour second);
+  std::vector<SegmentRow> RowsForWrite();
 
   void CreateButtonBars();
   // The visible target editor, else the visible source editor, else null.
@@ -131,6 +143,8 @@ class CMyGridView : public wxPanel,
   COperGrid* bar2_ = nullptr;
   std::unique_ptr<ColumnImages> images_;
   std::unique_ptr<SegmentWriter> document_;
+  // The Doc-mode file in the view's own Word, which ends with the view.
+  std::unique_ptr<WordTableDocument> word_;
   int mode_ = 0;
   std::wstring path_;
   bool columnsReady_ = false;

@@ -206,7 +206,7 @@ void FrameSettingsCommands::EnterWordEnvironment(const std::wstring& path) {
   if (!path.empty()) {
     auto* word = dynamic_cast<word::IWordFormView*>(frame_.GetPane(PaneKind::WordView));
     if (!word) return;
-    word->OpenDocument(path);
+    if (!word->OpenDocument(path)) return;
     std::wstring folder, name;
     if (word->GetDocumentPath(folder, name).empty()) return;
   }

@@ -233,7 +233,8 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
   }
   const ProjectCreateForm& form = dialog.form;
   const std::wstring folder = form.folder;
-  WriteProjectFiles(folder, form.source, form.bilingual, form.target, kind);
+  // A bilingual file Word could not open ends the creation before anything is saved over it.
+  if (!WriteProjectFiles(folder, form.source, form.bilingual, form.target, kind)) return false;
   std::wstring cut = folder;
   while (!cut.empty() && (cut.back() == L' ' || cut.back() == L'/' || cut.back() == L'\\'))
     cut.pop_back();
@@ -243,8 +244,8 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
     if (!platform::FileExists(bilingual) ||
         AskReplace(kBilingualQuestion, L"VELUMIR"))
       WordView()->SaveDocumentAs(bilingual);
-    else
-      WordView()->OpenDocument(bilingual);
+    else if (!WordView()->OpenDocument(bilingual))
+      return false;
   } else {
     LeaveBilingualOpen(bilingual);
   }
@@ -329,8 +330,8 @@ bool CVelumirDoc::WriteProjectFiles(const std::wstring& folderText, const std::w
       if (!platform::FileExists(a) || AskReplace(kSourceQuestion, L"VELUMIR")) word->SaveDocumentAs(a);
       if (!platform::FileExists(b) || AskReplace(kBilingualQuestion, L"VELUMIR"))
         word->SaveDocumentAs(b);
-      else
-        word->OpenDocument(b);
+      else if (!word->OpenDocument(b))
+        return false;
     }
   } else {
     // Only an untitled document is saved (under a name the user gives); the user's own file is

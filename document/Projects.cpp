@@ -146,7 +146,9 @@ std::wstring UntitledDocumentPath(std::wstring_view direction) {
 bool CVelumirDoc::CreateProjectSilently(const std::wstring& path, std::wstring_view kind) {
   ProjectFileNames names;
   if (!ProjectNamesFromPath(path, common::DirectionCode, names)) return false;
-  WriteProjectFilesSilently(names.folder, names.source, names.bilingual, names.target, kind);
+  // A bilingual file Word could not open ends the creation before anything is saved over it.
+  if (!WriteProjectFilesSilently(names.folder, names.source, names.bilingual, names.target, kind))
+    return false;
   const std::wstring bilingual = platform::JoinPath(names.folder, names.bilingual);
   CreateProjectLibrary(bilingual);
   LeaveBilingualOpen(bilingual);
@@ -233,7 +235,7 @@ bool CVelumirDoc::WriteProjectFilesSilently(const std::wstring& folderText,
       if (!HoldsData(t)) word->SaveDocumentAs(t);
       word->SaveDocumentAs(a);
       if (HoldsData(b)) {
-        word->OpenDocument(b);
+        if (!word->OpenDocument(b)) return false;
       } else {
         word->SaveDocumentAs(b);
       }

@@ -140,7 +140,7 @@ int WorkModes::OpenInWordView(const std::wstring& path) {
   if (doc_.IsModified()) doc_.SetModified(false);
   word::IWordFormView* word = WordView();
   if (!word) return 0;
-  word->OpenDocument(path);
+  if (!word->OpenDocument(path)) return 0;
   std::wstring folder, name;
   const std::wstring full = word->GetDocumentPath(folder, name);
   if (folder.empty()) return 0;

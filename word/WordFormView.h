@@ -77,8 +77,10 @@ class WordFormView : public IWordFormView,
   void NewDocument() override;
   std::wstring WindowText() override;
 
-  // The document switches and the layouts come with their own work.
-  void OpenDocument(const std::wstring& path) override { (void)path; }
+  // ---- the bilingual, source and target documents (DocumentFiles.cpp)
+  // With more than one document open the active one is closed first; a failure says so and
+  // opens the previous document again.
+  bool OpenDocument(const std::wstring& path) override;
 
   // ---- the current sentence (CurrentSentence.cpp)
   void FindCurrentSentence(const std::vector<std::wstring>& delimiters,
@@ -126,13 +128,13 @@ class WordFormView : public IWordFormView,
   bool BuildTwoParagraphLayout();
   // SegmentPairs.cpp
   bool CollectSegmentPairs(std::vector<std::wstring>& pairs) override;
-  void SaveDocumentCopy(const std::wstring& path) override { (void)path; }
-  void SaveDocumentAs(const std::wstring& path) override { (void)path; }
+  void SaveDocumentCopy(const std::wstring& path) override;
+  void SaveDocumentAs(const std::wstring& path) override;
   // TargetFileUpdate.cpp
   bool UpdateTargetFile(const std::wstring& bilingualPath) override;
-  void ShowSourceFile() override {}
-  void ShowBilingualFile() override {}
-  void ShowTargetFile() override {}
+  void ShowSourceFile() override;
+  void ShowBilingualFile() override;
+  void ShowTargetFile() override;
 
   // ---- the view's commands
   bool OnCommand(int id) override { return commands_.OnCommand(id); }
@@ -186,6 +188,11 @@ class WordFormView : public IWordFormView,
   bool UpdateSegmentTarget(long s, long e, const std::wstring& target, std::wstring_view close);
   // The marks of a new segment formatted: "{0>" at s, the tail [ts, te) of value length n.
   void FormatNewSegment(long s, long ts, long te, long n);
+  // The source (or target) document of the active bilingual one, made when missing.
+  void ShowCounterpartFile(bool source);
+  // Under path in the document's own format, with or without saving it in place first.
+  void SaveActiveDocumentUnder(const std::wstring& path, bool saveFirst);
+  void CaretToStart();
   // A file command: a failure other than the user's cancelling is told.
   void RunFileCommand(std::wstring_view command);
   bool BuildSentenceLayout(std::wstring_view middle, std::wstring_view end);

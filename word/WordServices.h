@@ -18,8 +18,9 @@ inline bool ExtendedSentenceFlag = false;
 class IWordFormView {
  public:
   virtual ~IWordFormView() = default;
-  // Opens the file in the hosted Word; "没有找到此文件！" when it is missing.
-  virtual void OpenDocument(const std::wstring& path) = 0;
+  // Opens the file in the hosted Word; false after saying why it could not ("没有找到此文件！"
+  // when it is missing), and then the caller stops.
+  virtual bool OpenDocument(const std::wstring& path) = 0;
   // Full path of Word's active document with its folder and name; "" when none.
   virtual std::wstring GetDocumentPath(std::wstring& folder, std::wstring& name) = 0;
   virtual void ShowWordToolbars(bool show) = 0;

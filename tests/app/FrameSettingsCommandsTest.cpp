@@ -354,8 +354,6 @@ TEST_F(FrameSettingsCommandsTest, FontSizesAndHeights) {
 class WordWithPath : public fakes::FakeWordView {
  public:
   std::wstring activePath;
-  std::vector<std::wstring> opened;
-  void OpenDocument(const std::wstring& path) override { opened.push_back(path); }
   std::wstring GetDocumentPath(std::wstring&, std::wstring&) override { return activePath; }
 };
 
@@ -398,6 +396,13 @@ TEST_F(FrameSettingsCommandsTest, WorkEnvironmentInAndOut) {
   events_.clear();
   Run(cmd::ID_VIEW_WORD_MODE);
   EXPECT_EQ(events_, (Events{L"SwitchWorkView 305305", L"OnOpenDocument /p/a_Bil.rtf"}));
+
+  // A file Word could not open (it said why): the mode is not stored.
+  word.opens = false;
+  Run(cmd::ID_VIEW_WORD_MODE);
+  EXPECT_EQ(common::WorkMode, L"Doc");
+  EXPECT_EQ(word.opened.back(), L"/p/a_Bil.rtf");
+  EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
 
   // Table mode disables the command.
   SetTableModeQuery([] { return true; });

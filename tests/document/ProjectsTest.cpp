@@ -1,11 +1,13 @@
 // Projects: the names a document's project gets, the silent creation with its files, the
 // project sentence library, binding an opened file to its project and its caret, the file
 // commands' classification of project files, and creation with the dialog.
+#include <algorithm>
 #include <filesystem>
 
 #include "DocTestSupport.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
+#include "fakes/FakeServices.h"
 #include "document/FileCommands.h"
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
@@ -61,6 +63,34 @@ class ProjectsTest : public doc_test::DocTest {
   }
   FakeTerms terms_;
 };
+
+// In Doc mode a project made again opens its bilingual file in Word; when Word cannot, the
+// creation stops before the active document is saved over that file.
+TEST_F(ProjectsTest, InWordModeABilingualFileWordCannotOpenIsNeverSavedOver) {
+  OpenPlainDocument();
+  ASSERT_TRUE(Doc().CreateProjectSilently(Path(L"report.rtf"), L"_Bil"));
+  const std::string bilingual = ReadBytes(ProjectFile(L"report_Bil.rtf"));
+  fakes::FakeWordView word;
+  Doc().Links().wordView = &word;
+  common::WorkMode = L"Doc";
+  struct Case {
+    bool opens;
+    bool created;
+  };
+  for (const Case c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.opens);
+    word.opens = c.opens;
+    word.opened.clear();
+    word.savedAs.clear();
+    EXPECT_EQ(Doc().CreateProjectSilently(Path(L"report.rtf"), L"_Bil"), c.created);
+    EXPECT_EQ(word.opened, std::vector<std::wstring>{Path(ProjectFile(L"report_Bil.rtf"))});
+    const bool savedOver =
+        std::find(word.savedAs.begin(), word.savedAs.end(),
+                  Path(ProjectFile(L"report_Bil.rtf"))) != word.savedAs.end();
+    EXPECT_EQ(savedOver, c.opens);  // saved only as the document Word opened from it
+    EXPECT_EQ(ReadBytes(ProjectFile(L"report_Bil.rtf")), bilingual);
+  }
+}
 
 TEST_F(ProjectsTest, NamesOfAProjectFromItsDocument) {
   struct Case {

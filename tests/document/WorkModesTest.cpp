@@ -219,6 +219,14 @@ TEST_F(RecentFilesTest, InWordModeWordOpensItAndNamesTheFile) {
 
   word.documentFolder = L"/docs";
   word.documentName = L"notes_Ori.txt";
+  // A file Word could not open (it said why and shows the previous one): nothing is taken.
+  word.opens = false;
+  const std::wstring before = Doc().GetPathName();
+  EXPECT_EQ(modes_.OpenRecentDocument(L"/docs/gone_Bil.rtf"), 0);
+  EXPECT_EQ(Doc().GetPathName(), before);
+  EXPECT_TRUE(ui_.shown.empty());
+  word.opened.pop_back();
+  word.opens = true;
   EXPECT_EQ(modes_.OpenRecentDocument(L"/docs/notes_Ori.txt"), 1);
   EXPECT_EQ(word.opened,
             (std::vector<std::wstring>{L"/docs/notes.txt", L"/docs/notes_Ori.txt"}));

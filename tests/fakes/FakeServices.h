@@ -182,7 +182,12 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
 
   app::PaneKind Kind() const override { return app::PaneKind::WordView; }
   std::wstring Selected() const { return text.substr(selStart, selEnd - selStart); }
-  void OpenDocument(const std::wstring& path) override { opened.push_back(path); }
+  // False when the open is to fail.
+  bool opens = true;
+  bool OpenDocument(const std::wstring& path) override {
+    opened.push_back(path);
+    return opens;
+  }
   std::wstring GetDocumentPath(std::wstring& folder, std::wstring& name) override {
     folder = documentFolder;
     name = documentName;
@@ -233,7 +238,8 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   void ConvertToTwoParagraphLayout(int& kind) override { kind = 0; }
   bool CollectSegmentPairs(std::vector<std::wstring>&) override { return true; }
   void SaveDocumentCopy(const std::wstring&) override {}
-  void SaveDocumentAs(const std::wstring&) override {}
+  std::vector<std::wstring> savedAs;  // SaveDocumentAs's paths
+  void SaveDocumentAs(const std::wstring& path) override { savedAs.push_back(path); }
   void NewDocument() override {}
   void RunFileOpen() override {}
   void RunFileSaveAs() override {}

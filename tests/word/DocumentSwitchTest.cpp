@@ -1,0 +1,489 @@
+// The Doc-mode view's bilingual, source and target documents in a scratch folder: the name
+// rules, the switches that open or make a source or target file, the return to the bilingual
+// file, and the view's open and save-as.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "WordTestSupport.h"
+#include "common/Globals.h"
+#include "document/DocConverter.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+#include "platform/RecordingUi.h"
+#include "platform/Utf.h"
+#include "richtext/Editor.h"
+#include "word/DocumentFiles.h"
+#include "word/DocumentPasses.h"
+#include "word/WordFormView.h"
+
+namespace {
+
+using platform::Answer;
+using word::IWordDocument;
+using word_test::Rtf;
+
+constexpr wchar_t kNotFound[] = L"没有找到此文件！";
+constexpr wchar_t kTwoSegments[] = L"{0>A.<}00{>甲。<0} {0>B.<}00{>乙。<0}";
+
+std::string U8(const std::wstring& text) { return platform::WideToUtf8(text); }
+
+TEST(WordFileNames, RulesReadTheFileNameOnly) {
+  struct Case {
+    std::wstring name;
+    std::wstring existingSource, existingTarget;  // every "_Bil." replaced
+    std::wstring newSource, newTarget;            // the first "_Bil." replaced
+  };
+  const Case cases[] = {
+      {L"Report_Bil.docx", L"Report_Ori.docx", L"Report_Tar.docx", L"Report_Ori.docx",
+       L"Report_Tar.docx"},
+      {L"A_Bil.B_Bil.doc", L"A_Ori.B_Ori.doc", L"A_Tar.B_Tar.doc", L"A_Ori.B_Bil.doc",
+       L"A_Tar.B_Bil.doc"},
+      {L"Report.docx", L"Report.docx", L"Report.docx", L"", L""},
+      {L"Report_Bil", L"Report_Bil", L"Report_Bil", L"", L""},  // the dot belongs to the marker
+      {L"report_bil.rtf", L"report_bil.rtf", L"report_bil.rtf", L"", L""},  // case counts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(U8(c.name));
+    EXPECT_EQ(word::ReplaceEveryMarker(c.name, word::kBilingualMarker, word::kSourceMarker),
+              c.existingSource);
+    EXPECT_EQ(word::ReplaceEveryMarker(c.name, word::kBilingualMarker, word::kTargetMarker),
+              c.existingTarget);
+    EXPECT_EQ(word::NewCounterpartName(c.name, word::kSourceMarker), c.newSource);
+    EXPECT_EQ(word::NewCounterpartName(c.name, word::kTargetMarker), c.newTarget);
+  }
+  struct Back {
+    std::wstring name, bilingual;
+  };
+  const Back backs[] = {
+      {L"Report_Tar.doc", L"Report_Bil.doc"},
+      {L"A_Ori.B_Ori.rtf", L"A_Bil.B_Bil.rtf"},
+  };
+  for (const Back& b : backs) {
+    const std::wstring_view from =
+        b.name.find(L"_Ori.") != std::wstring::npos ? word::kSourceMarker : word::kTargetMarker;
+    EXPECT_EQ(word::ReplaceEveryMarker(b.name, from, word::kBilingualMarker), b.bilingual);
+  }
+  const Back plains[] = {
+      {L"Report.docx", L"Report_Bil.docx"},
+      {L"a.b.rtf", L"a.b_Bil.rtf"},
+      {L"Report", L"Report"},
+  };
+  for (const Back& p : plains) EXPECT_EQ(word::BilingualNameOfPlain(p.name), p.bilingual);
+}
+
+class WordSwitchTest : public word_test::ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    common::DirectionCode = L"13";  // no blank question
+    NextCase();
+  }
+  // Each case in a folder of its own.
+  void NextCase() {
+    case_ = L"case" + std::to_wstring(++cases_);
+    std::filesystem::create_directories(U8(Path(case_)));
+  }
+  std::wstring In(const std::wstring& name) const { return Path(case_ + L"/" + name); }
+  // Writes the RTF of text under name (a path in the case's folder) and opens it in the view.
+  void OpenFile(const std::wstring& name, std::wstring_view text) {
+    WriteText(name, text);
+    ASSERT_TRUE(view_->OpenDocument(In(name)));
+  }
+  void WriteText(const std::wstring& name, std::wstring_view text) {
+    std::filesystem::create_directories(std::filesystem::path(U8(In(name))).parent_path());
+    WriteFile(case_ + L"/" + name, Rtf(text));
+  }
+  std::string Bytes(const std::wstring& name) const {
+    std::string bytes;
+    EXPECT_TRUE(platform::ReadFileBytes(In(name), bytes)) << U8(name);
+    return bytes;
+  }
+  bool Exists(const std::wstring& name) const { return platform::FileExists(In(name)); }
+  IWordDocument& Active() { return *view_->Application()->GetActiveDocument(); }
+  std::wstring ActivePath() {
+    return platform::JoinPath(Active().GetPath(), Active().GetName());
+  }
+  // The text of the active document without its closing paragraph mark.
+  std::wstring Text() {
+    std::wstring text = Active().Editor().Text();
+    if (!text.empty() && text.back() == L'\r') text.pop_back();
+    return text;
+  }
+  // The text a file holds, read in an application of its own.
+  std::wstring FileText(const std::wstring& name) {
+    auto app = word::CreateWordApplication();
+    std::wstring text = app->GetDocuments().Open(In(name)).Editor().Text();
+    if (!text.empty() && text.back() == L'\r') text.pop_back();
+    return text;
+  }
+  std::set<std::wstring> Files() const {
+    std::set<std::wstring> names;
+    const std::filesystem::path root(U8(Path(case_)));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+      if (e.is_regular_file())
+        names.insert(
+            platform::Utf8ToWide(std::filesystem::relative(e.path(), root).generic_string()));
+    return names;
+  }
+  int cases_ = 0;
+  std::wstring case_;
+
+  bool CaretAtStart() {
+    word::IWordSelection* sel = view_->Application()->GetSelection();
+    return sel && sel->GetStart() == 0 && sel->GetEnd() == 0;
+  }
+};
+
+TEST_F(WordSwitchTest, AMissingSourceOrTargetIsMadeFromTheBilingualFile) {
+  struct Case {
+    const char* name;
+    bool source;
+    std::wstring bilingual, made, madeText;
+    bool foundLater;  // the next switch opens the made file
+  };
+  const Case cases[] = {
+      {"target", false, L"Report_Bil.rtf", L"Report_Tar.rtf", L"甲。 乙。", true},
+      {"source", true, L"Report_Bil.rtf", L"Report_Ori.rtf", L"A. B.", true},
+      {"a folder that looks bilingual", true, L"x_Bil.y/Report_Bil.rtf", L"x_Bil.y/Report_Ori.rtf",
+       L"A. B.", true},
+      // Only the first marker is replaced in the made name, every one in the name looked for.
+      {"the marker twice", false, L"A_Bil.B_Bil.rtf", L"A_Tar.B_Bil.rtf", L"甲。 乙。", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase();
+    OpenFile(c.bilingual, kTwoSegments);
+    const std::string before = Bytes(c.bilingual);
+    ui_.Clear();
+    c.source ? view_->ShowSourceFile() : view_->ShowTargetFile();
+    EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{kNotFound});
+    EXPECT_EQ(Files(), (std::set<std::wstring>{c.bilingual, c.made}));
+    EXPECT_EQ(Bytes(c.bilingual), before);  // the bilingual file keeps its markup
+    EXPECT_EQ(U8(FileText(c.made)), U8(c.madeText));
+    EXPECT_EQ(ActivePath(), In(c.made));
+    EXPECT_EQ(Active().GetSaveFormat(), word::format::Rtf);
+    EXPECT_TRUE(CaretAtStart());
+    EXPECT_FALSE(Active().Editor().IsModified());
+    if (!c.foundLater) continue;
+    // A second switch finds the file it made.
+    view_->ShowBilingualFile();
+    EXPECT_EQ(ActivePath(), In(c.bilingual));
+    ui_.Clear();
+    c.source ? view_->ShowSourceFile() : view_->ShowTargetFile();
+    EXPECT_TRUE(ui_.Texts().empty());
+    EXPECT_EQ(ActivePath(), In(c.made));
+  }
+}
+
+TEST_F(WordSwitchTest, AnExistingSourceIsOpenedAndNothingElseWritten) {
+  struct Case {
+    const char* name;
+    std::wstring bilingual, source;
+  };
+  const Case cases[] = {
+      {"one marker", L"Report_Bil.rtf", L"Report_Ori.rtf"},
+      {"the marker twice", L"A_Bil.B_Bil.rtf", L"A_Ori.B_Ori.rtf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase();
+    WriteText(c.source, L"Own source.");
+    OpenFile(c.bilingual, kTwoSegments);
+    const int count = view_->Application()->GetDocuments().GetCount();
+    const std::string bilingual = Bytes(c.bilingual), source = Bytes(c.source);
+    ui_.Clear();
+    view_->ShowSourceFile();
+    EXPECT_TRUE(ui_.Texts().empty());
+    EXPECT_EQ(ActivePath(), In(c.source));
+    EXPECT_EQ(Text(), L"Own source.");
+    EXPECT_EQ(Files(), (std::set<std::wstring>{c.bilingual, c.source}));
+    EXPECT_EQ(Bytes(c.bilingual), bilingual);
+    EXPECT_EQ(Bytes(c.source), source);
+    // With the empty document beside it, the bilingual one was closed first.
+    EXPECT_EQ(view_->Application()->GetDocuments().GetCount(), count);
+  }
+}
+
+TEST_F(WordSwitchTest, WhatTheNameAlreadySaysStopsTheSwitch) {
+  struct Case {
+    const char* name;
+    std::wstring file;
+    bool source;
+    std::vector<std::wstring> shown;
+  };
+  const Case cases[] = {
+      {"source of a source", L"Report_Ori.rtf", true, {}},
+      {"target of a target", L"Report_Tar.rtf", false, {}},
+      {"source of a target", L"Report_Tar.rtf", true, {L"请先返回到双语对照状态下再显示原文！"}},
+      {"target of a source", L"Report_Ori.rtf", false, {L"请先返回到双语对照状态下再显示译文！"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase();
+    OpenFile(c.file, kTwoSegments);
+    ui_.Clear();
+    c.source ? view_->ShowSourceFile() : view_->ShowTargetFile();
+    EXPECT_EQ(ui_.Texts(), c.shown);
+    EXPECT_EQ(ActivePath(), In(c.file));
+    EXPECT_EQ(U8(Text()), U8(kTwoSegments));
+    EXPECT_EQ(Files(), std::set<std::wstring>{c.file});
+  }
+}
+
+TEST_F(WordSwitchTest, APlainDocumentIsCutInPlaceWithoutANewFile) {
+  OpenFile(L"Report.rtf", kTwoSegments);
+  const std::string before = Bytes(L"Report.rtf");
+  view_->ShowSourceFile();
+  EXPECT_TRUE(ui_.Texts().empty());
+  EXPECT_EQ(ActivePath(), In(L"Report.rtf"));
+  EXPECT_EQ(U8(Text()), U8(L"A. B."));
+  EXPECT_EQ(Files(), std::set<std::wstring>{L"Report.rtf"});
+  EXPECT_EQ(Bytes(L"Report.rtf"), before);
+}
+
+// A pass stopped by hidden content, or a source or target that cannot be written, leaves no
+// half-cut file and no cut document under the bilingual name.
+TEST_F(WordSwitchTest, AStoppedSwitchLeavesTheBilingualDocumentAsSaved) {
+  struct Case {
+    const char* name;
+    std::wstring text;
+    bool blockTarget;  // a folder stands where the target file would go
+    std::wstring message;
+  };
+  const std::wstring hidden = L"{0>A.<}00{>甲。<0} \x01{0>\x02" L"B.<}00{>乙。<0}";
+  const Case cases[] = {
+      {"hidden content", hidden, false, word::kHiddenContentMessage},
+      {"hidden content in a plain document", hidden, false, word::kHiddenContentMessage},
+      {"the target cannot be written", kTwoSegments, true, L"保存文档失败："},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase();
+    const std::wstring file =
+        std::string_view(c.name).find("plain") != std::string_view::npos ? L"Report.rtf"
+                                                                          : L"Report_Bil.rtf";
+    if (c.blockTarget) std::filesystem::create_directories(U8(In(L"Report_Tar.rtf")));
+    OpenFile(file, c.text);
+    const std::string before = Bytes(file);
+    const std::wstring text = Text();
+    ui_.Clear();
+    view_->ShowTargetFile();
+    ASSERT_FALSE(ui_.Texts().empty());
+    EXPECT_EQ(ui_.Texts().back(), c.blockTarget ? c.message + In(L"Report_Tar.rtf") : c.message);
+    EXPECT_EQ(Files(), std::set<std::wstring>{file});
+    EXPECT_EQ(Bytes(file), before);
+    EXPECT_EQ(ActivePath(), In(file));
+    EXPECT_EQ(U8(Text()), U8(text));
+    EXPECT_FALSE(Active().Editor().IsModified());
+  }
+}
+
+TEST_F(WordSwitchTest, BackToTheBilingualFile) {
+  struct Case {
+    const char* name;
+    std::wstring file;
+    std::vector<Answer> answers;
+    std::wstring shownAfter;  // "" when the file stays shown
+    std::set<std::wstring> files;
+    std::vector<std::wstring> asked;
+  };
+  const std::wstring question = L"创建并启用双语文件？";
+  const Case cases[] = {
+      {"from a source", L"Report_Ori.rtf", {}, L"Report_Bil.rtf",
+       {L"Report_Ori.rtf", L"Report_Bil.rtf"}, {}},
+      {"from a target", L"Report_Tar.rtf", {}, L"Report_Bil.rtf",
+       {L"Report_Tar.rtf", L"Report_Bil.rtf"}, {}},
+      {"a plain document made bilingual", L"Report.rtf", {Answer::Ok}, L"Report_Bil.rtf",
+       {L"Report.rtf", L"Report_Bil.rtf"}, {question}},
+      {"in a folder that looks bilingual", L"x_Bil.y/Report.rtf", {Answer::Ok},
+       L"x_Bil.y/Report_Bil.rtf", {L"x_Bil.y/Report.rtf", L"x_Bil.y/Report_Bil.rtf"}, {question}},
+      {"the question cancelled", L"Report.rtf", {Answer::Cancel}, L"", {L"Report.rtf"},
+       {question}},
+      {"already bilingual", L"Report_Bil.rtf", {}, L"", {L"Report_Bil.rtf"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase();
+    WriteText(L"Report_Bil.rtf", kTwoSegments);
+    OpenFile(c.file, kTwoSegments);
+    std::set<std::wstring> files = c.files;
+    files.insert(L"Report_Bil.rtf");
+    ui_.Clear();
+    ui_.answers.assign(c.answers.begin(), c.answers.end());
+    view_->ShowBilingualFile();
+    EXPECT_EQ(ui_.Texts(), c.asked);
+    for (const auto& shown : ui_.shown) {
+      EXPECT_EQ(shown.buttons, platform::Buttons::OkCancel);
+      EXPECT_EQ(shown.icon, platform::Icon::Information);
+    }
+    EXPECT_EQ(ActivePath(), In(c.shownAfter.empty() ? c.file : c.shownAfter));
+    EXPECT_EQ(Files(), files);
+    if (!c.shownAfter.empty()) {
+      EXPECT_TRUE(CaretAtStart());
+      EXPECT_EQ(U8(FileText(c.shownAfter)), U8(kTwoSegments));
+    }
+  }
+}
+
+TEST_F(WordSwitchTest, APlainNameWithoutADotIsSavedUnderItself) {
+  WriteText(L"Report", kTwoSegments);
+  ASSERT_TRUE(view_->OpenDocument(In(L"Report")));
+  ui_.answers = {Answer::Ok};
+  view_->ShowBilingualFile();
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"创建并启用双语文件？"});
+  EXPECT_EQ(ActivePath(), In(L"Report"));
+  EXPECT_FALSE(Exists(L"Report_Bil"));
+}
+
+TEST_F(WordSwitchTest, AFailedOpenSaysSoAndBringsThePreviousDocumentBack) {
+  struct Case {
+    const char* name;
+    int othersOpen;  // documents open beside the previous one
+    std::wstring missing;
+    std::wstring message;
+  };
+  const Case cases[] = {
+      {"beside the empty document", 1, L"gone.rtf", kNotFound},
+      {"alone", 0, L"gone.rtf", kNotFound},
+      // Without a converter a Word file cannot be read.
+      {"a Word file", 1, L"broken.docx", L"无法转换文件："},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase();
+    WriteFile(case_ + L"/broken.docx", std::string("PK\x03\x04", 4) + "zip");
+    auto& documents = view_->Application()->GetDocuments();
+    while (documents.GetCount() > 0) documents.Item(1).Close(word::SaveChanges::DoNotSave);
+    for (int i = 0; i < c.othersOpen; ++i) documents.Add();
+    OpenFile(L"Report_Bil.rtf", kTwoSegments);
+    const int count = documents.GetCount();
+    ui_.Clear();
+    EXPECT_FALSE(view_->OpenDocument(In(c.missing)));
+    std::vector<std::wstring> messages{c.message};
+    if (c.message != kNotFound)  // the converter's own word first
+      messages = {doc::NoConverterMessage(In(c.missing)), c.message + In(c.missing)};
+    EXPECT_EQ(ui_.Texts(), messages);
+    EXPECT_EQ(ActivePath(), In(L"Report_Bil.rtf"));
+    EXPECT_EQ(documents.GetCount(), count);
+  }
+}
+
+TEST_F(WordSwitchTest, OneDocumentOpenStaysBesideTheNewOneMoreAreClosedFirst) {
+  WriteText(L"a.rtf", L"A");
+  WriteText(L"b.rtf", L"B");
+  auto& documents = view_->Application()->GetDocuments();
+  documents.Item(1).Close(word::SaveChanges::DoNotSave);
+  ASSERT_TRUE(view_->OpenDocument(In(L"a.rtf")));
+  ASSERT_TRUE(view_->OpenDocument(In(L"b.rtf")));
+  EXPECT_EQ(documents.GetCount(), 2);  // a.rtf was alone and stays
+  ASSERT_TRUE(view_->OpenDocument(In(L"a.rtf")));
+  EXPECT_EQ(documents.GetCount(), 1);  // b.rtf was closed first
+  EXPECT_EQ(ActivePath(), In(L"a.rtf"));
+}
+
+TEST_F(WordSwitchTest, SaveAsKeepsTheDocumentsOwnFormat) {
+  struct Case {
+    const char* name;
+    bool copy;
+    bool modified;
+  };
+  const Case cases[] = {{"save as", false, true}, {"copy", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase();
+    OpenFile(L"Report.rtf", L"Text.");
+    const std::string before = Bytes(L"Report.rtf");
+    Active().Editor().SetSel(0, 0);
+    Active().Editor().ReplaceSel(L"New ");
+    c.copy ? view_->SaveDocumentCopy(In(L"Report_Bil.docx"))
+           : view_->SaveDocumentAs(In(L"Report_Bil.docx"));
+    EXPECT_TRUE(ui_.Texts().empty());
+    // An RTF document under a name that says DOCX is still written as RTF.
+    EXPECT_EQ(Bytes(L"Report_Bil.docx").rfind("{\\rtf", 0), 0u);
+    EXPECT_EQ(U8(FileText(L"Report_Bil.docx")), U8(L"New Text."));
+    EXPECT_EQ(ActivePath(), In(L"Report_Bil.docx"));
+    // Save as saves the document where it was first; a copy leaves that file alone.
+    EXPECT_EQ(Bytes(L"Report.rtf") == before, c.copy);
+  }
+}
+
+// Stands in for the outside converter: a "Word file" is its marker and the RTF.
+class MarkerConverter : public doc::IDocConverter {
+ public:
+  MarkerConverter() : previous_(doc::SetDocConverter(this)) {}
+  ~MarkerConverter() override { doc::SetDocConverter(previous_); }
+  std::optional<std::string> ToRtf(const std::wstring& path) override {
+    std::string bytes;
+    if (!platform::ReadFileBytes(path, bytes)) return std::nullopt;
+    return bytes.substr(4);
+  }
+  bool FromRtf(const std::string& rtf, const std::wstring& path) override {
+    written.push_back(platform::ExtensionOf(path));
+    return platform::WriteFileAtomic(path, std::string("PK\x03\x04", 4) + rtf);
+  }
+  std::vector<std::wstring> written;  // the extensions of the files written
+
+ private:
+  doc::IDocConverter* previous_;
+};
+
+TEST_F(WordSwitchTest, AWordDocumentIsSavedAsAWordDocumentWhateverTheName) {
+  MarkerConverter converter;
+  WriteFile(case_ + L"/Report.docx", std::string("PK\x03\x04", 4) + Rtf(kTwoSegments));
+  ASSERT_TRUE(view_->OpenDocument(In(L"Report.docx")));
+  ASSERT_EQ(Active().GetSaveFormat(), word::format::Docx);
+  view_->SaveDocumentAs(In(L"Report_Bil.rtf"));
+  EXPECT_TRUE(ui_.Texts().empty()) << U8(ui_.LastText());
+  EXPECT_EQ(converter.written, (std::vector<std::wstring>{L".docx", L".docx"}));
+  EXPECT_EQ(Bytes(L"Report_Bil.rtf").rfind("PK", 0), 0u);
+  EXPECT_EQ(ActivePath(), In(L"Report_Bil.rtf"));
+  // The target made from it is a Word file too.
+  ui_.Clear();
+  view_->ShowTargetFile();
+  EXPECT_EQ(Bytes(L"Report_Tar.rtf").rfind("PK", 0), 0u);
+  EXPECT_EQ(U8(FileText(L"Report_Tar.rtf")), U8(L"甲。 乙。"));
+}
+
+TEST_F(WordSwitchTest, AnUnsavedDocumentAsksForANameOnlyForSaveAs) {
+  struct Case {
+    const char* name;
+    bool copy;
+    std::vector<std::wstring> chosen;  // the name the user gives; none: cancelled
+    bool written;
+  };
+  const Case cases[] = {
+      {"save as, named", false, {L"named.rtf"}, true},
+      {"save as, cancelled", false, {}, false},
+      {"copy", true, {L"named.rtf"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase();
+    view_->NewDocument();
+    ui_.Clear();
+    for (const auto& name : c.chosen) ui_.files.push_back(In(name));
+    c.copy ? view_->SaveDocumentCopy(In(L"p_Bil.rtf")) : view_->SaveDocumentAs(In(L"p_Bil.rtf"));
+    EXPECT_EQ(Exists(L"p_Bil.rtf"), c.written);
+    EXPECT_EQ(Exists(L"named.rtf"), c.written);
+    EXPECT_EQ(ui_.files.empty(), !c.copy);  // a copy asks nothing
+    EXPECT_TRUE(ui_.Texts().empty());
+  }
+}
+
+TEST_F(WordSwitchTest, NoDocumentNothingHappens) {
+  view_->Application()->GetDocuments().Close(word::SaveChanges::DoNotSave);
+  view_->ShowSourceFile();
+  view_->ShowTargetFile();
+  view_->ShowBilingualFile();
+  view_->SaveDocumentAs(In(L"x_Bil.rtf"));
+  view_->SaveDocumentCopy(In(L"x_Bil.rtf"));
+  EXPECT_TRUE(ui_.Texts().empty());
+  EXPECT_TRUE(Files().empty());
+}
+
+}  // namespace

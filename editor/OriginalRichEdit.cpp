@@ -77,21 +77,65 @@ std::vector<Range> FindUnitRanges(const rt::Editor& editor,
 
 // ---------------------------------------------------------------- hover geometry
 
+void LayoutHoverGeometry::Forget() {
+  lineStarts_.clear();
+  carets_.clear();
+  width_ = layout_.Options().width;
+  length_ = layout_.Doc().Length();
+  exact_ = false;
+}
+
+void LayoutHoverGeometry::Check() {
+  if (width_ != layout_.Options().width || length_ != layout_.Doc().Length()) Forget();
+  // Boxes kept must not move when an estimated paragraph above is laid out later.
+  if (!exact_) {
+    layout_.MakeExact();
+    exact_ = true;
+  }
+}
+
+const LayoutHoverGeometry::Box& LayoutHoverGeometry::Caret(Pos p) {
+  Check();
+  auto it = carets_.find(p);
+  if (it == carets_.end()) {
+    const rt::Rect r = layout_.CaretRect(p);
+    it = carets_.emplace(p, Box{r.x, r.y, r.height}).first;
+  }
+  return it->second;
+}
+
+const std::vector<Pos>& LayoutHoverGeometry::LineStarts() {
+  Check();
+  if (lineStarts_.empty()) {
+    for (Pos start = layout_.LineIndex(0); start >= 0;
+         start = layout_.LineIndex(static_cast<int>(lineStarts_.size())))
+      lineStarts_.push_back(start);
+  }
+  return lineStarts_;
+}
+
 Pos LayoutHoverGeometry::CharFromPos(ViewPoint at) { return layout_.HitTest(at.x + left_, at.y + top_); }
 
 ViewPoint LayoutHoverGeometry::PosFromChar(Pos p) {
-  const rt::Rect r = layout_.CaretRect(p);
+  const Box& r = Caret(p);
   return {r.x - left_, r.y - top_};
 }
 
 int LayoutHoverGeometry::LineBottom(Pos p) {
-  const rt::Rect r = layout_.CaretRect(p);
+  const Box& r = Caret(p);
   return r.y + r.height - top_;
 }
 
-Pos LayoutHoverGeometry::LineIndex(int line) { return layout_.LineIndex(line); }
+Pos LayoutHoverGeometry::LineIndex(int line) {
+  const std::vector<Pos>& starts = LineStarts();
+  return line >= 0 && static_cast<std::size_t>(line) < starts.size() ? starts[static_cast<std::size_t>(line)] : -1;
+}
 
-int LayoutHoverGeometry::LineFromPos(Pos p) { return layout_.LineFromPos(p); }
+int LayoutHoverGeometry::LineFromPos(Pos p) {
+  const std::vector<Pos>& starts = LineStarts();
+  const auto after = std::upper_bound(starts.begin(), starts.end(), p);
+  return after == starts.begin() ? 0 : static_cast<int>(after - starts.begin()) - 1;
+}
 
 HoverStep DecideHover(const std::vector<Range>& ranges, int hovered, bool popupExists,
                       bool popupVisible, ViewPoint mouse, IHoverGeometry& g) {

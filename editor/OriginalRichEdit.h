@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -70,7 +71,9 @@ class IHoverGeometry {
   virtual int RangeHeight(rt::Range range) = 0;
 };
 
-// The geometry over the control's layout, scrolled to top and left.
+// The geometry over the control's layout, scrolled to top and left. It keeps what it measured
+// (the lines' first positions, the caret boxes asked for) while the text stays laid out at one
+// width, so a pointer moving over words already passed asks the layout for one hit test only.
 class LayoutHoverGeometry : public IHoverGeometry {
  public:
   LayoutHoverGeometry(rt::Layout& layout, int top, int left,
@@ -83,11 +86,31 @@ class LayoutHoverGeometry : public IHoverGeometry {
   int LineFromPos(rt::Pos p) override;
   int RangeHeight(rt::Range range) override { return rangeHeight_ ? rangeHeight_(range) : 0; }
 
+  bool Over(const rt::Layout& layout) const { return &layout == &layout_; }
+  // The view scrolled: the same boxes, other client coordinates.
+  void Scroll(int top, int left) { top_ = top, left_ = left; }
+  // The text was laid out anew (another text or size): everything is measured again.
+  void Forget();
+
  private:
+  // Forgets what was kept when the layout's width or text length changed under it.
+  void Check();
+  // A caret's box in the layout's pixels.
+  struct Box {
+    int x = 0, y = 0, height = 0;
+  };
+  const Box& Caret(rt::Pos p);
+  const std::vector<rt::Pos>& LineStarts();
+
   rt::Layout& layout_;
   int top_;
   int left_;
   std::function<int(rt::Range)> rangeHeight_;
+  int width_ = -1;
+  rt::Pos length_ = -1;
+  bool exact_ = false;
+  std::vector<rt::Pos> lineStarts_;  // empty: not measured
+  std::unordered_map<rt::Pos, Box> carets_;
 };
 
 // What a pointer move over the viewer does.

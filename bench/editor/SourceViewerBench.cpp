@@ -1,7 +1,10 @@
 // The source viewer over a grid cell on a source of about 2,000 characters with 300 units (one
 // in ten a term): finding every unit's place with the term underlines, which must stay under
-// 2 ms, and one pointer move over a word in the middle, which must stay under 50 µs.
+// 2 ms, and a pointer move over a word in the middle, which must stay under 50 µs: the first
+// move onto it, and moves over words passed before.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "../memory/PatentText.h"
 #include "editor/OriginalRichEdit.h"
@@ -53,26 +56,63 @@ void BM_FindUnitRangesWithTerms(benchmark::State& state) {
 }
 BENCHMARK(BM_FindUnitRangesWithTerms)->Unit(benchmark::kMicrosecond);
 
-void BM_HoverDecisionOverAWord(benchmark::State& state) {
-  const Source& s = TheSource();
+// The viewer's text laid out as the viewer shows it, the word ranges found.
+struct HoverFixture {
   rt::COleRichEditCtrl editor;
-  editor.SetText(s.text);
-  const std::vector<rt::Range> ranges = editor::FindUnitRanges(editor, s.units, false);
-  rt::LayoutOptions options;
-  options.width = 400;
-  rt::Layout layout(editor.Doc(), options);
-  layout.MakeExact();
-  editor::LayoutHoverGeometry geometry(layout, 0, 0, [](rt::Range) { return 18; });
-  std::size_t middle = ranges.size() / 2;
-  while (ranges[middle].start < 0) ++middle;
-  const rt::Rect at = layout.CaretRect(ranges[middle].start);
-  const editor::ViewPoint mouse{at.x + 2, at.y + at.height / 2};
+  std::vector<rt::Range> ranges;
+  std::unique_ptr<rt::Layout> layout;
+  HoverFixture() {
+    const Source& s = TheSource();
+    editor.SetText(s.text);
+    ranges = editor::FindUnitRanges(editor, s.units, false);
+    rt::LayoutOptions options;
+    options.width = 400;
+    layout = std::make_unique<rt::Layout>(editor.Doc(), options);
+    layout->MakeExact();
+  }
+  std::unique_ptr<editor::LayoutHoverGeometry> Geometry() {
+    return std::make_unique<editor::LayoutHoverGeometry>(*layout, 0, 0, [](rt::Range) { return 18; });
+  }
+  // The pointer over the first character of word n.
+  editor::ViewPoint Over(std::size_t n) {
+    const rt::Rect at = layout->CaretRect(ranges[n].start);
+    return {at.x + 2, at.y + at.height / 2};
+  }
+  std::size_t Middle() const {
+    std::size_t middle = ranges.size() / 2;
+    while (ranges[middle].start < 0) ++middle;
+    return middle;
+  }
+};
+
+// The pointer comes onto a word for the first time since the text was laid out.
+void BM_HoverDecisionOverAWord(benchmark::State& state) {
+  HoverFixture f;
+  const editor::ViewPoint mouse = f.Over(f.Middle());
   for (auto _ : state) {
-    editor::HoverStep step = editor::DecideHover(ranges, -1, true, false, mouse, geometry);
+    auto geometry = f.Geometry();
+    editor::HoverStep step = editor::DecideHover(f.ranges, -1, true, false, mouse, *geometry);
     benchmark::DoNotOptimize(step);
   }
 }
 BENCHMARK(BM_HoverDecisionOverAWord)->Unit(benchmark::kMicrosecond);
+
+// The pointer goes back and forth over twenty words it passed before (the viewer keeps its
+// geometry from move to move).
+void BM_HoverDecisionOverWordsPassedBefore(benchmark::State& state) {
+  HoverFixture f;
+  std::vector<editor::ViewPoint> points;
+  for (std::size_t n = f.Middle(); points.size() < 20 && n < f.ranges.size(); ++n)
+    if (f.ranges[n].start >= 0) points.push_back(f.Over(n));
+  auto geometry = f.Geometry();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    editor::HoverStep step =
+        editor::DecideHover(f.ranges, -1, true, false, points[i++ % points.size()], *geometry);
+    benchmark::DoNotOptimize(step);
+  }
+}
+BENCHMARK(BM_HoverDecisionOverWordsPassedBefore)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

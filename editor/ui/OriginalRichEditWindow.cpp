@@ -35,10 +35,14 @@ OriginalRichEditWindow::~OriginalRichEditWindow() {
 
 IHoverGeometry* OriginalRichEditWindow::Geometry() {
   rt::ui::EditView& view = GetView();
-  geometry_ = std::make_unique<LayoutHoverGeometry>(
-      view.GetLayout(), view.ViewTop(), view.ViewLeft(), [this](rt::Range r) {
-        return grid_.CellTextHeight(Row(), Column(), Editor().GetRangeRtf(r.start, r.end, true));
-      });
+  // Kept from move to move while the text stays laid out as it is.
+  if (!geometry_ || !geometry_->Over(view.GetLayout())) {
+    geometry_ = std::make_unique<LayoutHoverGeometry>(
+        view.GetLayout(), view.ViewTop(), view.ViewLeft(), [this](rt::Range r) {
+          return grid_.CellTextHeight(Row(), Column(), Editor().GetRangeRtf(r.start, r.end, true));
+        });
+  }
+  geometry_->Scroll(view.ViewTop(), view.ViewLeft());
   return geometry_.get();
 }
 
@@ -47,6 +51,8 @@ void OriginalRichEditWindow::MoveViewer(CellRect rect) {
   SetSize(rect.x, rect.y, rect.width, rect.height);
   Sync();
   Refresh();
+  // A new text or size: the words stand elsewhere.
+  if (geometry_) geometry_->Forget();
 }
 
 void OriginalRichEditWindow::ShowMeaningPopup(int n, ViewPoint anchor) {

@@ -227,6 +227,92 @@ TEST_F(ViewerTest, HighlightMovesBetweenWordsAndGivesTheOldOneItsBackgroundBack)
   EXPECT_EQ(viewer.GetWordBackground(), rt::Rgb(1, 2, 3));
 }
 
+// The head button marks the hovered word: the mark stays when the pointer leaves it, and
+// taking the mark off gives every word its own background back, hovered or not.
+TEST_F(ViewerTest, AMarkedWordKeepsItsMarkWhenThePointerLeavesIt) {
+  common::DirectionCode = L"12";
+  SetUnits({Unit(L"rod"), Unit(L"pin"), Unit(L"nut")});
+  grid.background = rt::Rgb(200, 100, 50);
+  const rt::ColorRef tinted = rt::Rgb(196, 99, 35);
+  LaidOutViewer viewer(grid, editor::kNoFirstKey);
+  viewer.ShowInCell(1, 1, L"rod pin nut", kCell, true);
+  rt::Layout& layout = viewer.Lay();
+  const auto back = [&](Pos p) {
+    const rt::CharFormat& f = viewer.Editor().Doc().FormatAt(p);
+    return f.Is(cf::AutoBackColor) ? rt::ColorRef(0) : f.backColor;
+  };
+  const auto onWord = [&](int n) {
+    const rt::Rect r = layout.CaretRect(editor::WordRanges[static_cast<std::size_t>(n)].start);
+    viewer.OnMouseMove({r.x + 2, r.y + 4});
+    ASSERT_EQ(viewer.HoverIndex(), n);
+  };
+  const auto offTheWords = [&] {
+    const rt::Rect r = layout.CaretRect(11);
+    viewer.OnMouseMove({r.x + 40, r.y + 4});
+    ASSERT_EQ(viewer.HoverIndex(), 3);
+  };
+
+  onWord(1);
+  viewer.HighlightWord(1);
+  offTheWords();
+  EXPECT_EQ(back(4), editor::kWordHighlight);
+  EXPECT_EQ(viewer.HighlightIndex(), 1);
+  viewer.HighlightWord(-1);
+  EXPECT_EQ(back(4), tinted);
+
+  // Marked first, then hovered; the mark taken off while the pointer is on it.
+  viewer.HighlightWord(0);
+  onWord(0);
+  viewer.HighlightWord(-1);
+  EXPECT_EQ(back(0), editor::kWordHighlight);  // the pointer's highlight
+  offTheWords();
+  EXPECT_EQ(back(0), tinted);
+
+  // Hovering another word leaves the mark where it is.
+  viewer.HighlightWord(2);
+  onWord(1);
+  onWord(0);
+  offTheWords();
+  EXPECT_EQ(back(0), tinted);
+  EXPECT_EQ(back(4), tinted);
+  EXPECT_EQ(back(8), editor::kWordHighlight);
+  EXPECT_EQ(viewer.Editor().Text(), L"rod pin nut");
+}
+
+// The hover geometry keeps the boxes it measured while the text stays laid out: the scroll
+// only moves them, a new text (another length, or after Forget) is measured again, and the
+// lines are the layout's.
+TEST(HoverGeometry, KeptBoxesFollowTheScrollAndANewText) {
+  rt::COleRichEditCtrl ed;
+  ed.SetText(L"alpha beta\vgamma delta");
+  rt::LayoutOptions options;
+  options.width = 300;
+  rt::Layout layout(ed.Doc(), options);
+  layout.MakeExact();
+  editor::LayoutHoverGeometry g(layout, 0, 0, {});
+  const auto box = [&](Pos p, int top, int left) {
+    const rt::Rect r = layout.CaretRect(p);
+    return ViewPoint{r.x - left, r.y - top};
+  };
+  EXPECT_EQ(g.PosFromChar(6), box(6, 0, 0));
+  for (Pos p : {0, 5, 10, 11, 16, 22})
+    EXPECT_EQ(g.LineFromPos(p), layout.LineFromPos(p)) << p;
+  for (int line : {0, 1, 2}) EXPECT_EQ(g.LineIndex(line), layout.LineIndex(line)) << line;
+  g.Scroll(5, 2);
+  EXPECT_EQ(g.PosFromChar(6), box(6, 5, 2));
+  EXPECT_EQ(g.LineBottom(12), layout.CaretRect(12).y + layout.CaretRect(12).height - 5);
+
+  ed.SetText(L"a much longer first word beta");
+  layout.Rebuild();
+  EXPECT_EQ(g.PosFromChar(6), box(6, 5, 2));
+  EXPECT_EQ(g.LineIndex(1), layout.LineIndex(1));
+  // The same length: the viewer says the text was laid out anew.
+  ed.SetText(L"wwwwwwwwwwwwwwwwwwwwwwwwwwwww");
+  layout.Rebuild();
+  g.Forget();
+  EXPECT_EQ(g.PosFromChar(6), box(6, 5, 2));
+}
+
 // ---------------------------------------------------------------- hover
 
 TEST_F(ViewerTest, HoverOpensUnderTheWordAndEndsWhenThePointerLeavesTheWords) {

@@ -68,7 +68,11 @@ bool WriteLayoutInWord(CVelumirDoc& doc, const LayoutCalls& calls) {
   word->GetDocumentPath(folder, name);
   (word->*calls.word)(OpenFileKind);
   const std::wstring path = word->GetDocumentPath(folder, name);
-  if (!folder.empty() || !name.empty()) doc.SetPathName(path, true);
+  if (folder.empty() && name.empty()) return true;
+  // The reference document (or the bilingual one again) is what the title names.
+  doc.SetPathName(path, true);
+  doc.currentFilePath = doc.GetPathName();
+  app::MainFrame().SetTitleText(doc.GetPathName());
   return true;
 }
 

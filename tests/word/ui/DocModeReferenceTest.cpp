@@ -106,6 +106,7 @@ TEST_F(DocModeReferenceTest, EachLayoutOfTheFormatCommand) {
     EXPECT_EQ(Read(base + "_Bil.rtf"), bilingual);
     // The document is the reference file now, shown from its start.
     EXPECT_EQ(PathName(), Wide(File(base + "_Ref.rtf")));
+    EXPECT_NE(Frame().GetTitle().find(base + "_Ref.rtf"), wxString::npos) << Frame().GetTitle();
     EXPECT_EQ(doc::OpenFileKind, doc::kFileOther);
     rt::Editor& shown = View()->Control()->GetEditor();
     EXPECT_EQ(shown.Text(), c.reference);

@@ -606,12 +606,12 @@ void GridModel::ForgetMeasuringRows() {
 }
 
 void GridModel::GiveRowsToHelpers() {
-  RowMeasureThreads* helpers = Helpers();
-  if (!helpers || pendingFit_ <= 0) return;
+  if (pendingFit_ <= 0 || FitThreads() <= 0) return;
   // Enough that the helpers never run dry between two slices, few enough that the copied
-  // texts stay small.
-  const std::size_t ahead = 64 * static_cast<std::size_t>(helpers->Threads());
-  std::size_t waiting = helpers->Waiting();
+  // texts stay small. The threads start with the first rich row.
+  const std::size_t ahead = 64 * static_cast<std::size_t>(FitThreads());
+  RowMeasureThreads* helpers = helpers_.get();
+  std::size_t waiting = helpers ? helpers->Waiting() : 0;
   const int count = GetRowCount();
   for (int scanned = 0; waiting < ahead && scanned < count; ++scanned) {
     if (helperCursor_ >= count) helperCursor_ = 0;
@@ -626,6 +626,7 @@ void GridModel::GiveRowsToHelpers() {
         job.texts.push_back({c, CGridCellRich::LayoutWidth(cols_.Size(c)), rich->Text()});
     }
     if (job.texts.empty()) continue;  // plain cells: quickly measured by the slices
+    if (!helpers && !(helpers = Helpers())) return;
     fitPending_[r] |= kWithHelper;
     helpers->Add(std::move(job));
     ++waiting;
@@ -694,9 +695,9 @@ bool GridModel::FitPendingRows(std::chrono::microseconds budget) {
     if (r >= fixedRows_ && top.row >= 0 && r < top.row) shift += rows_.Size(r) - before;
     if (onScreen(r)) visibleChanged = true;
   };
-  RowMeasureThreads* helpers = measurer_ ? nullptr : Helpers();
   TakeMeasuredRows(fitted);
-  if (helpers) GiveRowsToHelpers();
+  if (!measurer_) GiveRowsToHelpers();
+  RowMeasureThreads* helpers = measurer_ ? nullptr : helpers_.get();
   // First a cheap estimate of every row (no measured measurer, so the scroll bar is about
   // right at once), then the exact heights.
   const bool estimating = estimatePending_ > 0 && !measurer_;

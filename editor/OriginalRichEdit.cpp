@@ -463,6 +463,16 @@ std::vector<app::CommandItem> COriginalRichEdit::BuildContextMenu() const {
   };
 }
 
+bool COriginalRichEdit::HandlesCommand(int id) {
+  return id == ore::EditSource || id == ore::CommitRow || id == ore::CommitRowAndTranslate ||
+         (id >= ore::CloudFirst && id <= ore::CloudLast) ||
+         (id >= ore::ReferenceFirst && id <= ore::ReferenceLast);
+}
+
+bool COriginalRichEdit::IsCommandEnabled(int id) {
+  return HandlesCommand(id) && id != ore::ReferencePortuguese;
+}
+
 bool COriginalRichEdit::OnCommand(int id) {
   if (id == ore::EditSource) {
     grid_.OnEditSourceCell();

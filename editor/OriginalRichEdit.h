@@ -40,6 +40,7 @@ inline constexpr int EditSource = 2003;
 inline constexpr int CommitRow = 209, CommitRowAndTranslate = 210;
 inline constexpr int CloudFirst = 9, CloudLast = 11;
 inline constexpr int ReferenceFirst = 1300, ReferenceLast = 1361;
+inline constexpr int ReferencePortuguese = 1309;
 }  // namespace ore
 
 // Finds each unit's text in the editor, without regard to case, after the unit before it; a
@@ -179,6 +180,9 @@ class COriginalRichEdit : public table::IInPlaceEdit {
   bool OnMouseWheel();
 
   std::vector<app::CommandItem> BuildContextMenu() const;
+  // The commands of the menu and 209, 210; Portuguese has no cloud request and stays off.
+  static bool HandlesCommand(int id);
+  static bool IsCommandEnabled(int id);
   bool OnCommand(int id);
 
   // ---- IInPlaceEdit

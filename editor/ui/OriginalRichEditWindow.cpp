@@ -95,11 +95,22 @@ void OriginalRichEditWindow::ShowMenu(const wxPoint& at) {
 }
 
 void OriginalRichEditWindow::OnMenuCommand(wxCommandEvent& event) {
-  if (!OnCommand(event.GetId())) event.Skip();
+  if (!OnCommand(app::ui::FromWxId(event.GetId()))) event.Skip();
+}
+
+void OriginalRichEditWindow::OnMenuUpdate(wxUpdateUIEvent& event) {
+  // The viewer's own items: the frame would grey them out as commands it does not know.
+  const int id = app::ui::FromWxId(event.GetId());
+  if (!HandlesCommand(id)) {
+    event.Skip();
+    return;
+  }
+  event.Enable(IsCommandEnabled(id));
 }
 
 void OriginalRichEditWindow::InstallHooks() {
   Bind(wxEVT_MENU, &OriginalRichEditWindow::OnMenuCommand, this);
+  Bind(wxEVT_UPDATE_UI, &OriginalRichEditWindow::OnMenuUpdate, this);
   rt::ui::RichEditHooks& hooks = Hooks();
   hooks.preKey = [this](wxKeyEvent& event) {
     // Alt with a key is the menu bar's; the viewer swallows it.

@@ -49,6 +49,7 @@ class OriginalRichEditWindow : public COriginalRichEdit, public rt::ui::RichEdit
  private:
   void InstallHooks();
   void OnMenuCommand(wxCommandEvent& event);
+  void OnMenuUpdate(wxUpdateUIEvent& event);
 
   std::unique_ptr<ISourceMeaningPopup> popup_;
   std::unique_ptr<LayoutHoverGeometry> geometry_;

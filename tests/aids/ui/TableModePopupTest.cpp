@@ -9,6 +9,7 @@
 
 #include "aids/MeanPopup.h"
 #include "aids/ui/MeanPopupWindow.h"
+#include "app/ui/CommandBars.h"
 #include "common/Globals.h"
 #include "editor/OriginalRichEdit.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
@@ -223,6 +224,24 @@ TEST_F(TableModePopupTest, TheViewersEndOfEditLeavesTheTableAsItWas) {
   EXPECT_TRUE(Viewer().IsShown());
   EXPECT_EQ(Viewer().Row(), 1);
   EXPECT_EQ(Viewer().Editor().Text(), kSourceText);
+}
+
+// The viewer's context menu asks for its items' state: the viewer's own commands are enabled
+// (the frame would grey them out as unknown), Portuguese has no cloud request and stays off.
+TEST_F(TableModePopupTest, TheViewersMenuItemsAreEnabled) {
+  OpenFirstRow();
+  struct Case {
+    int id;
+    bool enabled;
+  };
+  for (const Case c : {Case{2003, true}, Case{9, true}, Case{1300, true}, Case{1334, true},
+                       Case{1309, false}}) {
+    wxUpdateUIEvent update(app::ui::ToWxId(c.id));
+    update.SetEventObject(&Viewer());
+    Viewer().ProcessWindowEvent(update);
+    EXPECT_TRUE(update.GetSetEnabled()) << c.id;
+    EXPECT_EQ(update.GetEnabled(), c.enabled) << c.id;
+  }
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ class IMyGridView {
   virtual SegmentUpdate MergeWithNextSegment(const std::wstring& source, const std::wstring& value,
                                              const std::wstring& target, int row) = 0;
   virtual bool WriteDocumentFile(const std::wstring& path) = 0;
-  // The Word-mode writer: writes nothing and returns false.
+  // The Doc-mode writer: every Doc-mode edit has saved the file already; true when the file
+  // holds the document (nothing to write, or written now).
   virtual bool WriteWordDocumentFile(const std::wstring& path) = 0;
   virtual void MergeSegmentsIntoParagraphs() = 0;
   // The save question of table mode.

@@ -1,8 +1,8 @@
 // Table mode over a bilingual file in work mode "Doc", in the started program: the table-mode
 // command (32811) shows the rows through the table's own Word in the Doc colours with only the
-// target editable, and a committed target, a split and a merge each reach the file on disk at
-// once. A Word that cannot start for the table is told, table mode is left and the program
-// goes on in its Word view.
+// target editable; a committed target, a split and a merge each reach the file on disk at once,
+// and so does a row left unsaved in the grid when the table closes. A Word that cannot start
+// for the table is told, table mode is left and the program goes on in its Word view.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -134,11 +134,16 @@ TEST_F(TableDocModeTest, RowsComeThroughTheTablesWordAndEveryEditReachesTheFile)
                             {L"Third source.", L"100", L"Third target."}}));
   EXPECT_TRUE(ui_->Texts().empty());
 
-  // Leaving the table: nothing is asked, the Word view comes back.
+  // A row changed in the grid only: leaving asks, and Yes writes it into the file.
+  model.SetItemText(3, 3, L"{\\rtf1\\ansi Drittes.}");
+  model.changedText = table::kTargetUnsaved;
   Run(kTableModeCommand);
   EXPECT_EQ(Table(), nullptr);
   EXPECT_NE(View(), nullptr);
-  EXPECT_TRUE(ui_->Texts().empty());
+  EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{L"双语表格内容已经被修改是否保存？"});
+  EXPECT_EQ(OnDisk(), (Rows{{L"First ", L"85", L"First target."},
+                            {L"source. Second half.", L"00", L"Zweites Ziel."},
+                            {L"Third source.", L"100", L"Drittes."}}));
 }
 
 TEST_F(TableDocModeTest, AWordThatCannotStartForTheTableLeavesTableModeAndTheProgramUp) {
@@ -167,6 +172,36 @@ TEST_F(TableDocModeTest, AWordThatCannotStartForTheTableLeavesTableModeAndThePro
   ASSERT_NE(Table(), nullptr);
   EXPECT_EQ(Table()->GridWindow().Model().GetRowCount(), 4);
   word::SetApplicationFactory(previous);
+}
+
+// File Save in the table asks about rows changed in the grid only: Yes writes them into the
+// file, No leaves the file and the rows as they are.
+TEST_F(TableDocModeTest, SavingTheTableAsksAndYesWritesTheUnsavedRows) {
+  OpenBilingualInDocMode();
+  Run(kTableModeCommand);
+  table::ui::CMyGridView* view = Table();
+  ASSERT_NE(view, nullptr);
+  table::GridModel& model = view->GridWindow().Model();
+  const Rows loaded = OnDisk();
+  struct Case {
+    platform::Answer answer;
+    std::wstring target;
+    bool written;
+  };
+  for (const Case& c : {Case{platform::Answer::No, L"Nicht.", false},
+                        Case{platform::Answer::Yes, L"Gespeichert.", true}}) {
+    SCOPED_TRACE(c.written);
+    ui_->Clear();
+    ui_->answers = {c.answer};
+    model.SetItemText(1, 3, L"{\\rtf1\\ansi " + c.target + L"}");
+    model.changedText = table::kTargetUnsaved;
+    Run(app::cmd::ID_FILE_SAVE);
+    EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{std::wstring(table::ui::kWordTableModified)});
+    Rows expected = loaded;
+    if (c.written) expected[0][2] = c.target;
+    EXPECT_EQ(OnDisk(), expected);
+    EXPECT_EQ(view->HasUnsavedChanges(), !c.written);
+  }
 }
 
 }  // namespace

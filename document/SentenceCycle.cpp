@@ -592,12 +592,31 @@ bool CVelumirDoc::OnConfirmSentence() {
       if (written.size() <= 3 && written != matchField) matchField = written;
     }
   }
-  SavePairToTM(CaretOnPairCopy ? GetPairField(sel, 1) : sel, plain);
-  SetStatus(L"SavedIntoTM");
+  const std::wstring source = CaretOnPairCopy ? GetPairField(sel, 1) : sel;
+  if (InDocMode()) {
+    // Word checks the working marks as it writes the pair: a pair it refused to write goes
+    // into the memory no more than into the file.
+    const std::wstring field = matchField;
+    matchField = GetRateCode(matchField, 10);
+    if (!WritePairIntoText(ConfirmedRtf(target))) {
+      matchField = field;
+      return false;
+    }
+    SavePairToTM(source, plain);
+    SetStatus(L"SavedIntoTM");
+  } else {
+    SavePairToTM(source, plain);
+    SetStatus(L"SavedIntoTM");
+    matchField = GetRateCode(matchField, 10);
+    WritePairIntoText(ConfirmedRtf(target));
+  }
   analysedForConfirm = false;
   analysedForContinue = false;
-  matchField = GetRateCode(matchField, 10);
+  return SaveAfterConfirm();
+}
 
+// The editor's content as RTF with the source's embedded objects back in their places.
+std::wstring CVelumirDoc::ConfirmedRtf(const std::wstring& target) {
   std::wstring rtfText;
   if (links_.curSent) links_.curSent->GetTranslation(rtfText, true);
   if (HasObjectPlaceholder(target) || Contains(target, L"{Field")) {
@@ -605,17 +624,15 @@ bool CVelumirDoc::OnConfirmSentence() {
     rt::RestoreRtfObjects(rtfText, restored, curSourceRtf);
     rtfText = restored;
   }
-  WritePairIntoText(rtfText);
-  return SaveAfterConfirm();
+  return rtfText;
 }
 
-void CVelumirDoc::WritePairIntoText(std::wstring rtf) {
+bool CVelumirDoc::WritePairIntoText(std::wstring rtf) {
   if (InDocMode()) {
-    if (word::IWordFormView* word = WordView()) {
-      word->SetSelectionRange(lastSelStart, lastSelEnd);
-      word->ConfirmSentence(rtf, matchField, CaretOnPairCopy, ProtectMarkup != 0);
-    }
-    return;
+    word::IWordFormView* word = WordView();
+    if (!word) return false;
+    word->SetSelectionRange(lastSelStart, lastSelEnd);
+    return word->ConfirmSentence(rtf, matchField, CaretOnPairCopy, ProtectMarkup != 0);
   }
   ProtectMarkup = 0;
   if (common::TmPlusPlusEnabled) StripHiddenUnitMarkup(rtf);
@@ -628,6 +645,7 @@ void CVelumirDoc::WritePairIntoText(std::wstring rtf) {
   }
   ProtectMarkup = 1;
   CaretOnPairCopy = false;
+  return true;
 }
 
 bool CVelumirDoc::SaveAfterConfirm() {

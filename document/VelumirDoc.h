@@ -444,7 +444,9 @@ class CVelumirDoc : public app::IDocumentServices,
   void TakeEditedPair(std::wstring& sel);
   bool ConfirmedTarget(std::wstring& plain, std::wstring& target);
   bool PassQc(const std::wstring& plain, const std::wstring& target);
-  void WritePairIntoText(std::wstring rtf);
+  // False when the pair was not written (Word refused it).
+  bool WritePairIntoText(std::wstring rtf);
+  std::wstring ConfirmedRtf(const std::wstring& target);
   void WritePair(std::wstring_view match, const std::wstring& target);
   void WritePairInWord(std::wstring_view match, const std::wstring& target);
   void FindViews();

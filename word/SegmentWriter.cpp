@@ -104,20 +104,21 @@ void WordFormView::FormatNewSegment(long s, long ts, long te, long n) {
   selection->SetFont(*font);
 }
 
-void WordFormView::ConfirmSentence(const std::wstring& targetRtf, std::wstring_view matchField,
+bool WordFormView::ConfirmSentence(const std::wstring& targetRtf, std::wstring_view matchField,
                                    bool caretOnPair, bool protect) {
   (void)protect;  // the document's marks carry no protection here
   IWordSelection* selection = Selection();
-  if (!selection) return;
+  if (!selection) return false;
   TakeFocus();
   const std::wstring target = PlainTarget(targetRtf);
   const std::wstring value(matchField);
+  bool written = false;
   try {
     long s = selection->GetStart();
     long e = selection->GetEnd();
     const std::wstring t = selection->GetText();
     if (caretOnPair && IsSegment(t)) {
-      UpdateSegmentTarget(s, e, target, CloseOf(t));
+      written = UpdateSegmentTarget(s, e, target, CloseOf(t));
     } else {
       // The working marks stand right outside the sentence unless it was selected with them.
       if (t.find(L"{*]") == npos && t.find(L"[*}") == npos) {
@@ -128,11 +129,11 @@ void WordFormView::ConfirmSentence(const std::wstring& targetRtf, std::wstring_v
       // the marks would take the translator's text.
       if (s < 0 || Read(s, s + 3) != L"{*]") {
         platform::ShowMessage(kNoOpenMark);
-        return;
+        return false;
       }
       if (e - 3 < s + 3 || Read(e - 3, e) != L"[*}") {
         platform::ShowMessage(kNoCloseMark);
-        return;
+        return false;
       }
       UntrackedEdits untracked(app_->GetActiveDocument());
       // The shading was the sentence's, between the marks.
@@ -155,11 +156,14 @@ void WordFormView::ConfirmSentence(const std::wstring& targetRtf, std::wstring_v
       const long te = selection->GetEnd();
       FormatNewSegment(s, ts, te, static_cast<long>(value.size()));
       Select(s, te);
+      written = true;
     }
   } catch (const WordError& error) {
     platform::ShowMessage(platform::Utf8ToWide(error.what()));
+    written = false;
   }
   Redraw();
+  return written;
 }
 
 void WordFormView::WriteSegmentTranslation(const std::wstring& target,

@@ -102,7 +102,7 @@ class WordFormView : public IWordFormView,
   void ToggleShading();
 
   // ---- writing segments (SegmentWriter.cpp)
-  void ConfirmSentence(const std::wstring& targetRtf, std::wstring_view matchField,
+  bool ConfirmSentence(const std::wstring& targetRtf, std::wstring_view matchField,
                        bool caretOnPair, bool protect) override;
   void WriteSegmentTranslation(const std::wstring& target, std::wstring_view matchField,
                                bool caretOnPair, bool protect) override;

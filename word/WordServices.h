@@ -42,7 +42,9 @@ class IWordFormView {
   // The window text of the hosted document (empty while Word shows none).
   virtual std::wstring WindowText() = 0;
   virtual void RunFileSave() = 0;
-  virtual void ConfirmSentence(const std::wstring& targetRtf, std::wstring_view matchField,
+  // False when nothing was written (a working mark missing, after saying so; a segment whose
+  // marks are broken): the confirm then stores nothing either.
+  virtual bool ConfirmSentence(const std::wstring& targetRtf, std::wstring_view matchField,
                                bool caretOnPair, bool protect) = 0;
   // 1 when "{*]" and "[*}" follow the cursor; another value after reporting the broken format.
   virtual int CheckTranslationFormatMarks(const std::wstring& pair) = 0;

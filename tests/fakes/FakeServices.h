@@ -219,7 +219,7 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   void CollapseSelectionToEnd() override { selStart = selEnd; }
   std::wstring WindowText() override { return text; }
   void RunFileSave() override { ++saves; }
-  void ConfirmSentence(const std::wstring&, std::wstring_view, bool, bool) override {}
+  bool ConfirmSentence(const std::wstring&, std::wstring_view, bool, bool) override { return true; }
   int CheckTranslationFormatMarks(const std::wstring&) override { return 1; }
   void ExtendSentence(std::wstring&, const std::vector<std::wstring>&,
                       const std::vector<std::wstring>&, int) override {}

@@ -222,8 +222,8 @@ TEST_F(SentenceTest, ConfirmANewSentence) {
     view_->RunWordMacro(L"DefaultCharShading");
     if (c.withMarks) Select(8, 26);
     // The document hands the target as RTF; its plain text goes in.
-    view_->ConfirmSentence(L"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Target.\\par\r\n}", L"85",
-                           false, true);
+    EXPECT_TRUE(view_->ConfirmSentence(
+        L"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Target.\\par\r\n}", L"85", false, true));
     const std::wstring segment = L"{0>Source text.<}85{>Target.<0}";
     EXPECT_EQ(Ed().Text(), L"Before. " + segment + L" After.");
     EXPECT_TRUE(ui_.Texts().empty());
@@ -271,7 +271,7 @@ TEST_F(SentenceTest, AMissingWorkingMarkStopsTheConfirm) {
     Open(c.text);
     ui_.Clear();
     Select(c.a, c.b);
-    view_->ConfirmSentence(L"Target.", L"85", false, true);
+    EXPECT_FALSE(view_->ConfirmSentence(L"Target.", L"85", false, true));
     EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{c.message});
     EXPECT_EQ(Ed().Text(), c.text);
     EXPECT_FALSE(Ed().Doc().AnyHasEffect(0, Ed().TextLength(), rt::cf::Subscript));
@@ -295,7 +295,7 @@ TEST_F(SentenceTest, ConfirmAnExistingSegmentReplacesOnlyItsTarget) {
     ui_.Clear();
     const rt::Pos close = static_cast<rt::Pos>(c.text.find(L"} ") + 1);
     Select(0, close);
-    view_->ConfirmSentence(L"New.", L"99", true, true);
+    EXPECT_EQ(view_->ConfirmSentence(L"New.", L"99", true, true), !c.after.empty());
     EXPECT_TRUE(ui_.Texts().empty());
     if (c.after.empty()) {
       EXPECT_EQ(Ed().Text(), c.text);

@@ -17,6 +17,8 @@
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
 #include "editor/EditorServices.h"
+#include "memory/SentLib.h"
+#include "memory/TransLocal.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
@@ -34,6 +36,11 @@ class DocModeCycleTest : public word_ui_test::DocModeProgramTest {
            "The device has a motor. The motor drives a wheel.\\par}";
   }
   editor::ICurSent& CurSent() { return *doc::TheDocument()->Links().curSent; }
+  // The pairs the memory holds.
+  int Stored() {
+    const memory::SentLib* library = doc::TheDocument()->Knowledge().Library.get();
+    return library ? library->GetPairCount() : -1;
+  }
 };
 
 TEST_F(DocModeCycleTest, TranslateConfirmAndMoveOn) {
@@ -44,8 +51,11 @@ TEST_F(DocModeCycleTest, TranslateConfirmAndMoveOn) {
   EXPECT_EQ(text.GetSelText(), L"The device has a motor.");
 
   CurSent().LoadTranslationRtf(L"{\\rtf1\\ansi Das Gerät hat einen Motor.}");
+  const int stored = Stored();
+  ASSERT_GE(stored, 0);
   Run(app::cmd::ID_TRANS_OK);
   EXPECT_TRUE(ui_->Texts().empty());
+  EXPECT_EQ(Stored(), stored + 1);
   const std::wstring segment = L"{0>The device has a motor.<}00K{>Das Gerät hat einen Motor.<0}";
   EXPECT_EQ(text.Text(), segment + L" The motor drives a wheel.");
   // The confirm saved the file; the marks read back in their format.
@@ -73,7 +83,8 @@ TEST_F(DocModeCycleTest, TranslateConfirmAndMoveOn) {
   EXPECT_EQ(document->GetTrackRevisions(), tracking);
 }
 
-// A working mark the translator deleted: the confirm says so and leaves the text as it was.
+// A working mark the translator deleted: the confirm says so and leaves the text, the file
+// and the memory as they were.
 TEST_F(DocModeCycleTest, AConfirmWithoutItsWorkingMarkChangesNothing) {
   rt::Editor& text = OpenInDocMode();
   text.SetSel(0, 0);
@@ -84,9 +95,16 @@ TEST_F(DocModeCycleTest, AConfirmWithoutItsWorkingMarkChangesNothing) {
   ASSERT_TRUE(text.ReplaceRangeAt(close, close + 3, std::wstring_view(L"")));
   const std::wstring broken = text.Text();
   CurSent().LoadTranslationRtf(L"{\\rtf1\\ansi Eins.}");
+  const int stored = Stored();
+  ASSERT_GE(stored, 0);
   Run(app::cmd::ID_TRANS_OK);
   EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{L"翻译格式符[*}未找到。"});
   EXPECT_EQ(text.Text(), broken);
+  EXPECT_EQ(Stored(), stored);
+  auto check = word::CreateWordApplication();
+  check->GetDocuments().Open(Wide(File("a.rtf")));
+  EXPECT_EQ(check->GetActiveDocument()->Editor().Text(),
+            L"The device has a motor. The motor drives a wheel.");
 }
 
 // The sentence under work stays selected: translating it again marks it once, and add content

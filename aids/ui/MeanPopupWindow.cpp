@@ -205,8 +205,14 @@ void CPopMeanDialog::Hide() {
 }
 
 bool CPopMeanDialog::HasWord() const {
-  // In table mode the word is a source editor's.
-  return !common::TableMode && EntryAt(m_wordIndex) != nullptr;
+  // In table mode the word is the source viewer's, of the row it still shows; else the area's.
+  if (slot_ == editor::PopupSlot::SourceMeaning) {
+    const editor::COriginalRichEdit* viewer = editor::TableSourceViewer();
+    if (!common::TableMode || !viewer || viewer->Row() != wordRow_) return false;
+  } else if (common::TableMode) {
+    return false;
+  }
+  return EntryAt(m_wordIndex) != nullptr;
 }
 
 void CPopMeanDialog::OnDefineTerm() {
@@ -250,10 +256,13 @@ bool CPopMeanDialog::Fill(int n, PopOwner owner, int row, int screenX, int scree
                                     screenX, screenY);
   ApplyGeometry(g);
   m_wordIndex = n;
+  if (const editor::COriginalRichEdit* viewer = editor::TableSourceViewer()) wordRow_ = viewer->Row();
   UpdateButtons();
   m_lastMeaningSel = -1;
   wxPopupWindow::Show(true);
   editor::PopupIn(slot_) = this;
+  // Command 1045 takes the word of the pop-up shown last.
+  app::DefineTermCommand = this;
   // A source viewer searches the grid's target editor for Ctrl itself.
   if (owner == PopOwner::Hover) CtrlSearch();
   FocusTarget();

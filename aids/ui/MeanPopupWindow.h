@@ -56,7 +56,7 @@ class CPopMeanDialog : public wxPopupWindow,
   bool IsVisible() const override { return IsShown(); }
   void Hide() override;
 
-  // ---- IDefineTermCommand: command 1045 on the word the pop-up was last shown for
+  // ---- IDefineTermCommand: command 1045 on the word the pop-up shown last was shown for
   bool HasWord() const override;
   void OnDefineTerm() override;
 
@@ -122,6 +122,7 @@ class CPopMeanDialog : public wxPopupWindow,
   std::wstring wordHead_;
   wxWindow* area_ = nullptr;
   editor::PopupSlot slot_;
+  int wordRow_ = -1;  // the grid row the source viewer showed with the word
 };
 
 // Creates the interactive area's pop-up with the area and installs it as ShowInterPartPopup.

@@ -9,7 +9,10 @@
 
 #include "aids/MeanPopup.h"
 #include "aids/ui/MeanPopupWindow.h"
+#include "app/CommandId.h"
 #include "app/ui/CommandBars.h"
+#include "dict/CDict.h"
+#include "dict/IDict.h"
 #include "common/Globals.h"
 #include "editor/OriginalRichEdit.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
@@ -242,6 +245,37 @@ TEST_F(TableModePopupTest, TheViewersMenuItemsAreEnabled) {
     EXPECT_TRUE(update.GetSetEnabled()) << c.id;
     EXPECT_EQ(update.GetEnabled(), c.enabled) << c.id;
   }
+}
+
+// Command 1045 (术语表 > 定义术语) in table mode takes the word of the viewer's pop-up, while
+// the viewer shows that word's row; a word without meanings gets none from the grid editor's
+// selection (only outside table mode), so the dictionary keeps its entry.
+TEST_F(TableModePopupTest, TheDefineTermCommandTakesTheViewersWord) {
+  OpenFirstRow();
+  EXPECT_FALSE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
+  const int pump = Word(L"pump");
+  common::CDictEntry& entry = Doc().Knowledge().Entries[static_cast<std::size_t>(pump)];
+  entry.translations.clear();
+  const std::wstring head = entry.head;
+  dict::IDict* member = Doc().Knowledge().Dictionary->member.get();
+  const std::wstring* stored = member->baseTable->Find(head);
+  const std::wstring before = stored ? *stored : L"<absent>";
+  GridTarget().Editor().SelectAll();
+
+  PointAtWord(pump);
+  ASSERT_TRUE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TERM_DEFINE));
+  stored = member->baseTable->Find(head);
+  EXPECT_EQ(stored ? *stored : L"<absent>", before);
+  EXPECT_EQ(member->userFlagTable->Find(head), nullptr);
+
+  // Another row: the pop-up's word was one of the row before.
+  table::CellRect r;
+  ASSERT_TRUE(grid_->Model().GetCellRect(2, 0, r));  // the button bar stands by column 2
+  const wxPoint centre = grid_->ClientToScreen(wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  ASSERT_EQ(Send("mousemove " + At(centre) + " click 1"), 0);
+  ASSERT_TRUE(WaitFor([&] { return Viewer().Row() == 2; }));
+  EXPECT_FALSE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/CommandId.h"
@@ -17,6 +18,7 @@
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
 #include "richtext/ui/RichEditCtrl.h"
+#include "word/WordAutomation.h"
 #include "word/ui/WordFormViewWindow.h"
 
 namespace word_ui_test {
@@ -45,6 +47,17 @@ class DocModeProgramTest : public ::testing::Test {
   }
   fs::path File(const std::string& name) { return program_.Home() / name; }
   std::wstring Wide(const fs::path& path) { return platform::Utf8ToWide(path.string()); }
+  std::string Read(const std::string& name) {
+    std::ifstream in(File(name), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  // The text of a file as an application of its own reads it.
+  std::wstring FileText(const std::string& name) {
+    auto app = word::CreateWordApplication();
+    return app->GetDocuments().Open(Wide(File(name))).Editor().Text();
+  }
   void Run(int command) {
     EXPECT_TRUE(Frame().ExecuteCommand(command)) << command;
     program_.Settle();

@@ -32,16 +32,6 @@ constexpr char kOldTarget[] = "{\\rtf1 old\\par}";
 
 class DocModeReferenceTest : public word_ui_test::DocModeProgramTest {
  protected:
-  std::string Read(const std::string& name) {
-    std::ifstream in(File(name), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  std::wstring FileText(const std::string& name) {
-    auto app = word::CreateWordApplication();
-    return app->GetDocuments().Open(Wide(File(name))).Editor().Text();
-  }
   // Doc mode with a bilingual file open through the program's open command (a file already
   // open would only be activated: each content gets a name of its own).
   void OpenBilingual(const std::string& rtf, const std::string& base = "a") {

@@ -115,13 +115,23 @@ TEST_F(WordTableDocumentTest, RowsAreTheWellFormedSegmentsWithParagraphsAndNoCli
   clipboard.Close();
 }
 
-TEST_F(WordTableDocumentTest, AFileWithoutSegmentsGivesNoRowsAndAMissingFileIsTold) {
+TEST_F(WordTableDocumentTest, AFileWithoutSegmentsOrWithABrokenLastOneAndAMissingFile) {
   std::ofstream(folder_.Path() / "plain_Bil.rtf", std::ios::binary)
       << "{\\rtf1\\ansi No segments here.\\par}";
   WordTableDocument plain(folder_.Wide(L"plain_Bil.rtf"));
   const auto none = plain.FillRowsFromWord();
   ASSERT_TRUE(none.has_value());
   EXPECT_TRUE(none->empty());
+
+  // A last segment without its "<0}": Find going on at the top finds an earlier one, which is
+  // not this segment's.
+  std::ofstream(folder_.Path() / "open_Bil.rtf", std::ios::binary)
+      << "{\\rtf1\\ansi \\{0>A.<\\}85\\{>Eins.<0\\} \\{0>B.<\\}70\\{>Zwei.\\par}";
+  WordTableDocument open(folder_.Wide(L"open_Bil.rtf"));
+  const auto one = open.FillRowsFromWord();
+  ASSERT_TRUE(one.has_value());
+  EXPECT_EQ(Plain(*one), (Rows{{L"A.", L"85", L"Eins."}}));
+  EXPECT_EQ(open.UpdateSegmentWord(L"", L"x", 2, L"23"), SegmentUpdate::Failed);
 
   WordTableDocument missing(folder_.Wide(L"gone_Bil.rtf"));
   EXPECT_FALSE(missing.FillRowsFromWord().has_value());
@@ -170,6 +180,30 @@ TEST_F(WordTableDocumentTest, WritingARowChangesValueAndTargetOnDiskNeverTheSour
     expected[c.row - 1] = c.rowAfter;
     EXPECT_EQ(OnDisk(), expected);
   }
+}
+
+// With the source hidden (its marks too, as Doc mode hides them), Find still finds every mark,
+// and a written value stays hidden with the marks around it.
+TEST_F(WordTableDocumentTest, ASegmentWithAHiddenSourceIsFoundAndWrittenInItsLook) {
+  std::ofstream(folder_.Path() / "claims_Bil.rtf", std::ios::binary | std::ios::trunc)
+      << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0 "
+         "{\\v \\{0>Hidden source.<\\}85\\{>}Shown target.{\\v <0\\}} "
+         "{\\v \\{0>Second.<\\}70\\{>}Zwei.{\\v <0\\}}\\par}";
+  WordTableDocument document(path_);
+  const auto rows = document.FillRowsFromWord();
+  ASSERT_TRUE(rows.has_value());
+  EXPECT_EQ(Plain(*rows), (Rows{{L"Hidden source.", L"85", L"Shown target."},
+                                {L"Second.", L"70", L"Zwei."}}));
+  ASSERT_EQ(document.UpdateSegmentWord(L"92", L"Neu.", 2, L"23"), SegmentUpdate::Written);
+  EXPECT_EQ(OnDisk(), (Rows{{L"Hidden source.", L"85", L"Shown target."},
+                            {L"Second.", L"92", L"Neu."}}));
+  auto app = word::CreateWordApplication();
+  const rt::Editor& saved = app->GetDocuments().Open(path_).Editor();
+  const std::wstring text = saved.Text();
+  const rt::Pos value = static_cast<rt::Pos>(text.find(L"92"));
+  const rt::Pos target = static_cast<rt::Pos>(text.find(L"Neu."));
+  EXPECT_TRUE(saved.Doc().FormatAt(value).Is(rt::cf::Hidden));
+  EXPECT_FALSE(saved.Doc().FormatAt(target).Is(rt::cf::Hidden));
 }
 
 TEST_F(WordTableDocumentTest, AWrittenTargetTakesTheLookOfTheTextNotOfTheMarks) {

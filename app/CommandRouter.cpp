@@ -39,11 +39,12 @@ bool CommandRouter::Execute(int id) {
   return false;
 }
 
-CommandState CommandRouter::Update(int id) {
+CommandState CommandRouter::Update(int id, bool checkedBefore) {
   for (const auto& source : chain_) {
     ICommandTarget* target = source();
     CommandState state;
     state.enabled = true;
+    state.checked = checkedBefore;
     if (target && target->OnUpdateCommand(id, state)) return state;
   }
   return {};

@@ -53,7 +53,9 @@ class CommandRouter {
 
   // False when no target serves the id.
   bool Execute(int id);
-  CommandState Update(int id);
+  // checkedBefore is the check state the serving target's update starts from: an update that
+  // leaves it as it was gives its item no check mark of its own.
+  CommandState Update(int id, bool checkedBefore = false);
   bool Serves(int id);
 
  private:

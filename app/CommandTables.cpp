@@ -9,8 +9,8 @@ CommandItem Cmd(int id, std::wstring text, std::wstring keys) {
   return {ItemKind::Command, id, std::move(text), 0, {}, std::move(keys)};
 }
 CommandItem Large(int id, std::wstring text) { return {ItemKind::Large, id, std::move(text), 0, {}, {}}; }
-CommandItem Check(int id, std::wstring text) {
-  return {ItemKind::CheckBox, id, std::move(text), 0, {}, {}};
+CommandItem Check(int id, std::wstring text, std::wstring keys) {
+  return {ItemKind::CheckBox, id, std::move(text), 0, {}, std::move(keys)};
 }
 CommandItem Box(int id, std::wstring text, int width) {
   return {ItemKind::Box, id, std::move(text), width, {}, {}};
@@ -356,17 +356,17 @@ const std::vector<CommandItem>& ClassicMenu() {
         Cmd(57642, L"全选(&L)", L"Ctrl+A"),
         Sep(),
         Sub(L"字体", {
-          Cmd(32821, L"粗体(&B)", L"Ctrl+B"),
-          Cmd(32822, L"斜体(&I)", L"Ctrl+I"),
-          Cmd(32826, L"下划线(&U)", L"Ctrl+U"),
-          Cmd(33007, L"上标(&SO)", L"Ctrl+Shift+Oemplus"),
-          Cmd(33008, L"下标(&O)", L"Ctrl+Oemplus"),
-          Cmd(32827, L"标黄(&H)", L"Shift+H"),
-          Cmd(32828, L"红色(&R)", L"Shift+R")}),
+          Check(32821, L"粗体(&B)", L"Ctrl+B"),
+          Check(32822, L"斜体(&I)", L"Ctrl+I"),
+          Check(32826, L"下划线(&U)", L"Ctrl+U"),
+          Check(33007, L"上标(&SO)", L"Ctrl+Shift+Oemplus"),
+          Check(33008, L"下标(&O)", L"Ctrl+Oemplus"),
+          Check(32827, L"标黄(&H)", L"Shift+H"),
+          Check(32828, L"红色(&R)", L"Shift+R")}),
         Sub(L"段落", {
-          Cmd(32823, L"左对齐(&L)", L"Ctrl+Shift+L"),
-          Cmd(32824, L"居中(&C)", L"Ctrl+Shift+C"),
-          Cmd(32825, L"右对齐(&R)", L"Ctrl+Shift+R")}),
+          Check(32823, L"左对齐(&L)", L"Ctrl+Shift+L"),
+          Check(32824, L"居中(&C)", L"Ctrl+Shift+C"),
+          Check(32825, L"右对齐(&R)", L"Ctrl+Shift+R")}),
         Sep(),
         Cmd(57636, L"查找(&F)...", L"Ctrl+F"),
         Cmd(57640, L"查找下一个(&I)", L"F3"),
@@ -386,10 +386,10 @@ const std::vector<CommandItem>& ClassicMenu() {
         Check(32925, L"Word环境(&W)"),
         Check(32927, L"Word工具栏(&T)"),
         Sub(L"应用程序外观(&A)", {
-          Cmd(217, L"Office 2007 (Silver)(&S)"),
-          Cmd(215, L"Office 2007 (Blue)(&B)"),
-          Cmd(218, L"Office 2007 (Aqua)(&A)"),
-          Cmd(207, L"Windows XP(&W)")})}),
+          Check(217, L"Office 2007 (Silver)(&S)"),
+          Check(215, L"Office 2007 (Blue)(&B)"),
+          Check(218, L"Office 2007 (Aqua)(&A)"),
+          Check(207, L"Windows XP(&W)")})}),
       Sub(L"翻译(&T)", {
         Cmd(32792, L"翻译当前句(&D)", L"Ctrl+D"),
         Cmd(32784, L"增加内容(&M)", L"Ctrl+M"),
@@ -402,7 +402,7 @@ const std::vector<CommandItem>& ClassicMenu() {
         Sep(),
         Cmd(32834, L"全文预翻译"),
         Sep(),
-        Cmd(32915, L"校对状态"),
+        Check(32915, L"校对状态"),
         Sep(),
         Cmd(1203, L"云翻译当前句"),
         Cmd(33050, L"云翻译当前句（反向）"),
@@ -472,45 +472,45 @@ const std::vector<CommandItem>& ClassicMenu() {
         Cmd(32922, L"表格翻译设置(&B)"),
         Sep(),
         Sub(L"云翻译开关", {
-          Cmd(33101, L"自动翻译"),
-          Cmd(1213, L"F2云翻译"),
-          Cmd(33134, L"F2术语一致")}),
+          Check(33101, L"自动翻译"),
+          Check(1213, L"F2云翻译"),
+          Check(33134, L"F2术语一致")}),
         Cmd(33009, L"云翻译账户配置(&C)"),
         Cmd(33026, L"云翻译账户充值(&R)"),
         Sep(),
         Sub(L"TM匹配设置", {
-          Cmd(33103, L"TM"),
-          Cmd(33124, L"TM+"),
-          Cmd(33104, L"VU++"),
-          Cmd(33085, L"只显示100%")}),
+          Check(33103, L"TM"),
+          Check(33124, L"TM+"),
+          Check(33104, L"VU++"),
+          Check(33085, L"只显示100%")}),
         Cmd(33099, L"预翻译设置"),
         Sub(L"译文区设置", {
-          Cmd(33131, L"启用英文智能输入提示"),
-          Cmd(1214, L"启用中文智能输入法"),
+          Check(33131, L"启用英文智能输入提示"),
+          Check(1214, L"启用中文智能输入法"),
           Cmd(33130, L"澄澜智能输入法设置"),
-          Cmd(33169, L"默认字号 > 8"),
-          Cmd(33170, L"默认字号 > 10"),
-          Cmd(33171, L"默认字号 > 12"),
-          Cmd(33172, L"默认字号 > 14"),
-          Cmd(33173, L"默认字号 > 16"),
-          Cmd(33174, L"默认字号 > 18"),
-          Cmd(33175, L"默认字号 > 22"),
-          Cmd(33191, L"默认字号 > 26")}),
+          Check(33169, L"默认字号 > 8"),
+          Check(33170, L"默认字号 > 10"),
+          Check(33171, L"默认字号 > 12"),
+          Check(33172, L"默认字号 > 14"),
+          Check(33173, L"默认字号 > 16"),
+          Check(33174, L"默认字号 > 18"),
+          Check(33175, L"默认字号 > 22"),
+          Check(33191, L"默认字号 > 26")}),
         Sub(L"交互区设置", {
-          Cmd(33190, L"字体高度 > 5"),
-          Cmd(33176, L"字体高度 > 6"),
-          Cmd(33188, L"字体高度 > 7"),
-          Cmd(33177, L"字体高度 > 8"),
-          Cmd(33178, L"字体高度 > 9"),
-          Cmd(33179, L"字体高度 > 10"),
-          Cmd(33181, L"字体高度 > 12"),
-          Cmd(33182, L"字体高度 > 14"),
-          Cmd(33183, L"字体高度 > 16"),
-          Cmd(33184, L"字体高度 > 18"),
-          Cmd(33185, L"字体高度 > 20"),
-          Cmd(33192, L"字体高度 > 22")}),
+          Check(33190, L"字体高度 > 5"),
+          Check(33176, L"字体高度 > 6"),
+          Check(33188, L"字体高度 > 7"),
+          Check(33177, L"字体高度 > 8"),
+          Check(33178, L"字体高度 > 9"),
+          Check(33179, L"字体高度 > 10"),
+          Check(33181, L"字体高度 > 12"),
+          Check(33182, L"字体高度 > 14"),
+          Check(33183, L"字体高度 > 16"),
+          Check(33184, L"字体高度 > 18"),
+          Check(33185, L"字体高度 > 20"),
+          Check(33192, L"字体高度 > 22")}),
         Sub(L"工具栏", {
-          Cmd(33279, L"显示/隐藏快速访问工具栏")})}),
+          Check(33279, L"显示/隐藏快速访问工具栏")})}),
       Sub(L"帮助(&H)", {
         Cmd(57664, L"关于 Velumir(&A)..."),
         Cmd(13116, L"快捷键列表(&S)"),
@@ -530,9 +530,9 @@ const std::vector<CommandItem>& ApplicationMenu() {
 const std::vector<CommandItem>& TabSideItems() {
   static const std::vector<CommandItem> items = {
       Cmd(33097, L"软件用户登录"),
-      Cmd(0, L"样式").WithMenu({Cmd(215, L"Office 2007 (蓝色样式)"),
-                                 Cmd(217, L"Office 2007 (银色样式)"),
-                                 Cmd(218, L"Office 2007 (水绿样式)"), Cmd(207, L"Windows XP")})};
+      Cmd(0, L"样式").WithMenu({Check(215, L"Office 2007 (蓝色样式)"),
+                                 Check(217, L"Office 2007 (银色样式)"),
+                                 Check(218, L"Office 2007 (水绿样式)"), Check(207, L"Windows XP")})};
   return items;
 }
 

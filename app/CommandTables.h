@@ -42,7 +42,7 @@ struct CommandItem {
 
 CommandItem Cmd(int id, std::wstring text, std::wstring keys = {});
 CommandItem Large(int id, std::wstring text);
-CommandItem Check(int id, std::wstring text);
+CommandItem Check(int id, std::wstring text, std::wstring keys = {});
 CommandItem Box(int id, std::wstring text, int width);
 CommandItem FontBox(int id, std::wstring text, int width);
 CommandItem Label();

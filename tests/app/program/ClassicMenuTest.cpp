@@ -1,0 +1,108 @@
+// The classic menus of the started program: every item whose command shows a check state is a
+// check item, and its mark follows the setting it stands for.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/menu.h>
+
+#include "StartedProgram.h"
+#include "app/CommandId.h"
+#include "app/ui/CommandBars.h"
+#include "app/ui/MainFrame.h"
+#include "platform/Profile.h"
+#include "platform/RecordingUi.h"
+#include "platform/Utf.h"
+
+namespace {
+
+class ClassicMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const std::wstring config = platform::Utf8ToWide((program_.Home() / "config.ini").string());
+    ASSERT_TRUE(platform::WriteProfileString(L"RQX60", L"RIBBON", L"0", config));
+    ASSERT_TRUE(program_.Start());
+    program_.Settle();
+    ui_ = std::make_unique<platform::ScopedRecordingUi>();
+  }
+  void TearDown() override { ui_.reset(); }
+
+  app::ui::CMainFrame& Frame() {
+    return *dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
+  }
+  wxMenuItem* Item(int id) {
+    wxMenuBar* bar = Frame().GetMenuBar();
+    return bar ? bar->FindItem(app::ui::ToWxId(id)) : nullptr;
+  }
+  // The menus as they are about to open.
+  void Refresh() {
+    wxMenuBar* bar = Frame().GetMenuBar();
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(&Frame());
+  }
+
+  app_test::StartedProgram program_;
+  std::unique_ptr<platform::ScopedRecordingUi> ui_;
+};
+
+void Collect(wxMenu* menu, std::vector<wxMenuItem*>& out) {
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->IsSubMenu()) {
+      Collect(item->GetSubMenu(), out);
+    } else if (!item->IsSeparator()) {
+      out.push_back(item);
+    }
+  }
+}
+
+TEST_F(ClassicMenuTest, ItemsWhoseCommandsShowACheckStateAreCheckItems) {
+  wxMenuBar* bar = Frame().GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  std::vector<wxMenuItem*> items;
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i) Collect(bar->GetMenu(i), items);
+  ASSERT_FALSE(items.empty());
+  for (wxMenuItem* item : items) {
+    const int id = app::ui::FromWxId(item->GetId());
+    // An update that sets the mark whatever it was before gives the item a check state.
+    app::CommandRouter& router = Frame().Router();
+    const bool shows = router.Serves(id) && (router.Update(id, true).checked != true ||
+                                              router.Update(id, false).checked != false);
+    EXPECT_EQ(item->IsCheckable(), shows)
+        << id << " " << item->GetItemLabelText().utf8_str();
+  }
+}
+
+TEST_F(ClassicMenuTest, TheMarksFollowTheSettings) {
+  struct Case {
+    const char* name;
+    int command;                 // run first
+    std::vector<int> checked;    // then marked
+    std::vector<int> unchecked;  // and not
+  };
+  const Case cases[] = {
+      {"a sentence font size", 33171, {33171}, {33169, 33170, 33172, 33191}},
+      {"another one", 33174, {33174}, {33171}},
+      {"an interactive font height", 33181, {33181}, {33190, 33179, 33192}},
+      {"the memory's 100% switch on", 33085, {33085}, {}},
+      {"and off", 33085, {}, {33085}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(Frame().ExecuteCommand(c.command));
+    program_.Settle();
+    Refresh();
+    for (int id : c.checked) {
+      wxMenuItem* item = Item(id);
+      ASSERT_NE(item, nullptr) << id;
+      EXPECT_TRUE(item->IsChecked()) << id;
+    }
+    for (int id : c.unchecked) {
+      wxMenuItem* item = Item(id);
+      ASSERT_NE(item, nullptr) << id;
+      EXPECT_FALSE(item->IsChecked()) << id;
+    }
+  }
+}
+
+}  // namespace

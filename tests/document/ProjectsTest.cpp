@@ -49,6 +49,7 @@ class ProjectsTest : public doc_test::DocTest {
     ui_.answers.clear();
   }
   ~ProjectsTest() override {
+    Doc().Links().wordView = nullptr;  // a test's own Word view is gone by now
     doc::GetProjectHooks() = {};
     doc::SetProjectCreateDialog({});
   }
@@ -61,18 +62,24 @@ class ProjectsTest : public doc_test::DocTest {
   std::wstring ProjectFile(const std::wstring& name) const {
     return L"VelumirProjects/英中/report/" + name;
   }
+  // The project of report.rtf made once, then Doc mode with word as its view; bilingual gets
+  // the bytes of the project's bilingual file.
+  void MadeBeforeNowInWordMode(fakes::FakeWordView& word, std::string& bilingual) {
+    OpenPlainDocument();
+    ASSERT_TRUE(Doc().CreateProjectSilently(Path(L"report.rtf"), L"_Bil"));
+    bilingual = ReadBytes(ProjectFile(L"report_Bil.rtf"));
+    Doc().Links().wordView = &word;
+    common::WorkMode = L"Doc";
+  }
   FakeTerms terms_;
 };
 
 // In Doc mode a project made again opens its bilingual file in Word; when Word cannot, the
 // creation stops before the active document is saved over that file.
 TEST_F(ProjectsTest, InWordModeABilingualFileWordCannotOpenIsNeverSavedOver) {
-  OpenPlainDocument();
-  ASSERT_TRUE(Doc().CreateProjectSilently(Path(L"report.rtf"), L"_Bil"));
-  const std::string bilingual = ReadBytes(ProjectFile(L"report_Bil.rtf"));
   fakes::FakeWordView word;
-  Doc().Links().wordView = &word;
-  common::WorkMode = L"Doc";
+  std::string bilingual;
+  ASSERT_NO_FATAL_FAILURE(MadeBeforeNowInWordMode(word, bilingual));
   struct Case {
     bool opens;
     bool created;
@@ -88,6 +95,31 @@ TEST_F(ProjectsTest, InWordModeABilingualFileWordCannotOpenIsNeverSavedOver) {
         std::find(word.savedAs.begin(), word.savedAs.end(),
                   Path(ProjectFile(L"report_Bil.rtf"))) != word.savedAs.end();
     EXPECT_EQ(savedOver, c.opens);  // saved only as the document Word opened from it
+    EXPECT_EQ(ReadBytes(ProjectFile(L"report_Bil.rtf")), bilingual);
+  }
+}
+
+// The same through the creation dialog: the files kept (every replace question answered No)
+// and Word unable to open the bilingual file, the creation ends there without its message.
+TEST_F(ProjectsTest, InWordModeTheDialogRoadStopsWhenWordCannotOpenTheBilingualFile) {
+  fakes::FakeWordView word;
+  std::string bilingual;
+  ASSERT_NO_FATAL_FAILURE(MadeBeforeNowInWordMode(word, bilingual));
+  doc::SetProjectCreateDialog([](doc::ProjectCreatePresenter& dialog) {
+    dialog.OnPreFormClicked(false);
+    return true;
+  });
+  for (const bool opens : {false, true}) {
+    SCOPED_TRACE(opens);
+    word.opens = opens;
+    word.opened.clear();
+    ui_.Clear();
+    ui_.answers.assign(6, Answer::No);
+    EXPECT_EQ(Doc().CreateProject(Path(L"report.rtf"), L"_Bil"), opens);
+    EXPECT_TRUE(word.savedAs.empty());  // nothing saved over the kept files
+    ASSERT_FALSE(word.opened.empty());
+    EXPECT_EQ(word.opened.front(), Path(ProjectFile(L"report_Bil.rtf")));
+    EXPECT_EQ(word.opened.size(), opens ? 2u : 1u);
     EXPECT_EQ(ReadBytes(ProjectFile(L"report_Bil.rtf")), bilingual);
   }
 }

@@ -449,17 +449,29 @@ TEST_F(WordSwitchTest, AWordDocumentIsSavedAsAWordDocumentWhateverTheName) {
   EXPECT_EQ(U8(FileText(L"Report_Tar.rtf")), U8(L"甲。 乙。"));
 }
 
-TEST_F(WordSwitchTest, AnUnsavedDocumentAsksForANameOnlyForSaveAs) {
+// A document never saved is named first (a copy asks nothing and writes nothing); cancelling
+// ends the command without a word and without a file, where the bare name would otherwise go
+// to the root folder.
+TEST_F(WordSwitchTest, AnUnsavedDocumentIsNamedFirst) {
+  enum Command { Source, Bilingual, SaveAs, Copy };
   struct Case {
     const char* name;
-    bool copy;
+    Command command;
     std::vector<std::wstring> chosen;  // the name the user gives; none: cancelled
-    bool written;
+    std::vector<Answer> answers;
+    std::set<std::wstring> files;
+    std::vector<std::wstring> shown;
   };
   const Case cases[] = {
-      {"save as, named", false, {L"named.rtf"}, true},
-      {"save as, cancelled", false, {}, false},
-      {"copy", true, {L"named.rtf"}, false},
+      {"source, cancelled", Source, {}, {}, {}, {}},
+      {"source of a name given as bilingual", Source, {L"n_Bil.rtf"}, {},
+       {L"n_Bil.rtf", L"n_Ori.rtf"}, {kNotFound}},
+      {"bilingual, cancelled", Bilingual, {}, {}, {}, {}},
+      {"bilingual of a plain name given", Bilingual, {L"n.rtf"}, {Answer::Ok},
+       {L"n.rtf", L"n_Bil.rtf"}, {L"创建并启用双语文件？"}},
+      {"save as, named", SaveAs, {L"n.rtf"}, {}, {L"n.rtf", L"p_Bil.rtf"}, {}},
+      {"save as, cancelled", SaveAs, {}, {}, {}, {}},
+      {"copy", Copy, {L"n.rtf"}, {}, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -467,11 +479,17 @@ TEST_F(WordSwitchTest, AnUnsavedDocumentAsksForANameOnlyForSaveAs) {
     view_->NewDocument();
     ui_.Clear();
     for (const auto& name : c.chosen) ui_.files.push_back(In(name));
-    c.copy ? view_->SaveDocumentCopy(In(L"p_Bil.rtf")) : view_->SaveDocumentAs(In(L"p_Bil.rtf"));
-    EXPECT_EQ(Exists(L"p_Bil.rtf"), c.written);
-    EXPECT_EQ(Exists(L"named.rtf"), c.written);
-    EXPECT_EQ(ui_.files.empty(), !c.copy);  // a copy asks nothing
-    EXPECT_TRUE(ui_.Texts().empty());
+    ui_.answers.assign(c.answers.begin(), c.answers.end());
+    switch (c.command) {
+      case Source: view_->ShowSourceFile(); break;
+      case Bilingual: view_->ShowBilingualFile(); break;
+      case SaveAs: view_->SaveDocumentAs(In(L"p_Bil.rtf")); break;
+      case Copy: view_->SaveDocumentCopy(In(L"p_Bil.rtf")); break;
+    }
+    EXPECT_EQ(ui_.Texts(), c.shown);
+    EXPECT_EQ(Files(), c.files);
+    EXPECT_EQ(ui_.files.empty(), c.command != Copy);
+    EXPECT_FALSE(platform::FileExists(L"/文档1"));
   }
 }
 

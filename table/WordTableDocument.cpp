@@ -329,11 +329,11 @@ SegmentUpdate WordTableDocument::InsertBlankSegmentWord(const std::wstring& valu
   const rt::CharFormat text =
       TextFormat(doc, at.SourceStart(), at.sourceEnd, at.TargetStart(), at.close);
   rt::Document blank = rt::PlainTextToDocument(std::wstring(seg::kSegmentOpen), marks);
-  for (const auto& [piece, look] :
+  for (const auto& [chunk, look] :
        {std::pair{std::wstring(L" "), text},
         std::pair{std::wstring(seg::kSourceEnd) + value + std::wstring(seg::kValueEnd), marks},
         std::pair{std::wstring(L" "), text}, std::pair{std::wstring(seg::kSegmentClose), marks}}) {
-    blank = Joined(std::move(blank), rt::PlainTextToDocument(piece, look));
+    blank = Joined(std::move(blank), rt::PlainTextToDocument(chunk, look));
   }
   if (!Put(editor, at.open, at.open, blank)) return SegmentUpdate::Failed;
   return Saved(true);

@@ -177,7 +177,7 @@ void CVelumirDoc::ShowProjectTitle() {
   const std::wstring folder = platform::FolderOf(ProjectLibraryKey);
   const std::wstring above = platform::FolderOf(folder);
   if (folder.empty() || above.empty()) return;
-  frame.SetStatusText(1, L"项目：" + platform::FileNameOf(above) + L"\\" +
+  frame.SetStatusText(1, L"项目：" + platform::FileNameOf(above) + L"/" +
                              platform::FileNameOf(folder));
 }
 

@@ -307,7 +307,7 @@ TEST_F(KnowledgeBaseTest, StatusPanesShowKnowledgeBaseAndProject) {
   doc::ProjectLibraryKey = L"/p/VelumirProjects/中英/report/report.idx";
   Doc().ShowProjectTitle();
   EXPECT_EQ(frame_.GetStatusText(2), L"《中英》");
-  EXPECT_EQ(frame_.GetStatusText(1), L"项目：中英\\report");
+  EXPECT_EQ(frame_.GetStatusText(1), L"项目：中英/report");
 }
 
 TEST_F(KnowledgeBaseTest, ChoiceDialogOffersCreationWithoutADefault) {

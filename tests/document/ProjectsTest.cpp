@@ -192,7 +192,7 @@ TEST_F(ProjectsTest, SilentCreationMakesTheProjectFilesAndOpensTheBilingualFile)
   EXPECT_EQ(Doc().GetPathName(), Path(ProjectFile(L"report_Bil.rtf")));
   EXPECT_EQ(Doc().currentFilePath, Doc().GetPathName());
   EXPECT_EQ(frame_.GetStatusText(0), L"ProjectCreated");
-  EXPECT_EQ(frame_.GetStatusText(1), L"项目：英中\\report");
+  EXPECT_EQ(frame_.GetStatusText(1), L"项目：英中/report");
   EXPECT_EQ(terms_.bound, vlp);
   EXPECT_EQ(Config(L"PROJECT", L"ProjectType"), L"rtf");
   EXPECT_TRUE(ui_.Texts().empty());

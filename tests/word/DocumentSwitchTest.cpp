@@ -330,6 +330,21 @@ TEST_F(WordSwitchTest, BackToTheBilingualFile) {
   }
 }
 
+// The source was closed to open its bilingual file, which is not there: it comes back.
+TEST_F(WordSwitchTest, ASourceWithoutItsBilingualFileSaysSoAndStays) {
+  for (const wchar_t* file : {L"Report_Ori.rtf", L"Report_Tar.rtf"}) {
+    SCOPED_TRACE(U8(file));
+    NextCase();
+    OpenFile(file, L"Own text.");
+    ui_.Clear();
+    view_->ShowBilingualFile();
+    EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{kNotFound});
+    EXPECT_EQ(ActivePath(), In(file));
+    EXPECT_EQ(Text(), L"Own text.");
+    EXPECT_EQ(Files(), std::set<std::wstring>{file});
+  }
+}
+
 TEST_F(WordSwitchTest, APlainNameWithoutADotIsSavedUnderItself) {
   WriteText(L"Report", kTwoSegments);
   ASSERT_TRUE(view_->OpenDocument(In(L"Report")));

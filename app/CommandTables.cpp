@@ -552,7 +552,10 @@ const std::vector<Accelerator>& Accelerators() {
   static const std::vector<Accelerator> keys = {
       {kCtrl, 'J', 32792, L"Ctrl+J"},        {kCtrl, 'M', 32784, L"Ctrl+M"},
       {kCtrl, 'K', 32795, L"Ctrl+K"},        {kCtrl, 'L', 32797, L"Ctrl+L"},
-      {kCtrl, kKeyEnter, 32817, L"Ctrl+Enter"}};
+      {kCtrl, kKeyEnter, 32817, L"Ctrl+Enter"},
+      // The file keys the menus show and the shortcut list names: new, open, save.
+      {kCtrl, 'N', 57600, L"Ctrl+N"},        {kCtrl, 'O', 57601, L"Ctrl+O"},
+      {kCtrl, 'S', 32940, L"Ctrl+S"}};
   return keys;
 }
 

@@ -117,7 +117,9 @@ TEST(CommandTables, MenusShowTheAcceleratorsAndBindNoOtherKey) {
   } cases[] = {
       {cmd::ID_TRANS_ASENT, L"Ctrl+J", true},      {cmd::ID_TRANS_ASENT_PLUS, L"Ctrl+M", true},
       {cmd::ID_TRANS_OK, L"Ctrl+K", true},         {cmd::ID_TRANS_GONEXT, L"Ctrl+L", true},
-      {cmd::ID_TRANS_OKGONEXT, L"Ctrl+Enter", true}, {cmd::ID_CHAR_HIGHLIGHT, L"Shift+H", false},
+      {cmd::ID_TRANS_OKGONEXT, L"Ctrl+Enter", true}, {57600, L"Ctrl+N", true},
+      {57601, L"Ctrl+O", true},                    {32940, L"Ctrl+S", true},
+      {cmd::ID_CHAR_HIGHLIGHT, L"Shift+H", false},
       {cmd::ID_CHAR_COLOR, L"Shift+R", false},     {cmd::ID_EDIT_COPY, L"Ctrl+C", false},
       {cmd::ID_APP_EXIT, L"", false},
   };
@@ -139,7 +141,7 @@ TEST(CommandTables, MenusShowTheAcceleratorsAndBindNoOtherKey) {
     EXPECT_EQ(keys.text, c.text);
     EXPECT_EQ(keys.bound, c.bound);
   }
-  EXPECT_EQ(Accelerators().size(), 5u);
+  EXPECT_EQ(Accelerators().size(), 8u);
 }
 
 TEST(CommandTables, QuickAccessSetsPerCategory) {

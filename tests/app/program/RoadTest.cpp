@@ -6,6 +6,7 @@
 // start of the program, found again and exported as target.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -676,8 +677,14 @@ void FirstRoad(const fs::path& home, const fs::path& tmx, const fs::path& rtf) {
   Require(Until([] { return HoldsPair(std::wstring(Document().Text().Text()), kSources[3], kEdited4); }),
           "the edited pair was not confirmed: " + Utf8(DocumentText()));
 
-  // Saved, and the program closed.
-  ClickCommand(32940);
+  // Saved with Ctrl+S, and the program closed.
+  // A confirm has written the file already; marked changed, the key has something to save.
+  OnMain([] { Document().SetModified(true); });
+  FrameKeys("ctrl+s");
+  // Out of the way of the next start's first box: one that opens under a resting pointer
+  // ignores a click without a window manager.
+  Xdotool("mousemove 0 0");
+  Require(Until([] { return !Document().IsModified(); }), "Ctrl+S did not save the file");
   CloseProgram();
   (void)home;
 }
@@ -718,8 +725,13 @@ int StartAgain(const fs::path& home, const fs::path& output) {
   const pid_t child = fork();
   if (child == 0) {
     setenv(kHomeVariable, home.c_str(), 1);
-    std::freopen(output.c_str(), "w", stdout);
-    std::freopen(output.c_str(), "a", stderr);
+    // One open file for both, so the buffered test output does not overwrite the driver's trace.
+    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+      dup2(fd, STDOUT_FILENO);
+      dup2(fd, STDERR_FILENO);
+      close(fd);
+    }
     execl(self.c_str(), self.c_str(), filter.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -92,6 +92,37 @@ wxString MenuLabel(const CommandItem& item) {
   return Wx(item.text) + L"    " + Wx(keys.text);
 }
 
+namespace {
+
+void InsertRecentFiles(wxMenu* menu, size_t at, const std::vector<std::wstring>& files) {
+  for (size_t n = 0; n < files.size() && n < cmd::kRecentFileCommandCount; ++n) {
+    menu->Insert(at + n, ToWxId(cmd::ID_FILE_MRU_FILE1 + static_cast<int>(n)),
+                 wxString::Format(L"&%zu %s", n + 1, Wx(files[n])));
+  }
+}
+
+}  // namespace
+
+bool RefreshRecentFiles(wxMenu* menu, const std::vector<std::wstring>& files) {
+  size_t at = 0;
+  if (!menu || !menu->FindChildItem(ToWxId(cmd::ID_FILE_MRU_FILE1), &at)) return false;
+  for (int n = 0; n < cmd::kRecentFileCommandCount; ++n) {
+    if (menu->FindChildItem(ToWxId(cmd::ID_FILE_MRU_FILE1 + n))) {
+      menu->Destroy(ToWxId(cmd::ID_FILE_MRU_FILE1 + n));
+    }
+  }
+  if (files.empty()) {
+    CommandItem place = Cmd(cmd::ID_FILE_MRU_FILE1, L"最近的文件");
+    for (const CommandItem& item : ClassicMenu().front().items) {
+      if (item.id == cmd::ID_FILE_MRU_FILE1) place = item;
+    }
+    menu->Insert(at, ToWxId(cmd::ID_FILE_MRU_FILE1), MenuLabel(place));
+  } else {
+    InsertRecentFiles(menu, at, files);
+  }
+  return true;
+}
+
 wxMenu* BuildMenu(const std::vector<CommandItem>& items,
                   const std::vector<std::wstring>& recentFiles) {
   auto* menu = new wxMenu;
@@ -101,10 +132,7 @@ wxMenu* BuildMenu(const std::vector<CommandItem>& items,
     } else if (item.IsSubmenu() || (item.id == 0 && !item.items.empty())) {
       menu->AppendSubMenu(BuildMenu(item.items, recentFiles), Wx(item.text));
     } else if (item.id == cmd::ID_FILE_MRU_FILE1 && !recentFiles.empty()) {
-      for (size_t n = 0; n < recentFiles.size() && n < cmd::kRecentFileCommandCount; ++n) {
-        menu->Append(ToWxId(cmd::ID_FILE_MRU_FILE1 + static_cast<int>(n)),
-                     wxString::Format(L"&%zu %s", n + 1, Wx(recentFiles[n])));
-      }
+      InsertRecentFiles(menu, menu->GetMenuItemCount(), recentFiles);
     } else if (item.id == 0) {
       // Named in the tables without a command of its own.
       menu->Append(wxWindow::NewControlId(), Wx(item.text))->Enable(false);

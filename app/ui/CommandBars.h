@@ -37,6 +37,9 @@ wxString MenuLabel(const CommandItem& item);
 wxMenu* BuildMenu(const std::vector<CommandItem>& items,
                   const std::vector<std::wstring>& recentFiles = {});
 wxMenuBar* BuildMenuBar(const std::vector<std::wstring>& recentFiles);
+// Puts the list as it is now in the place of the recent-file entries of a menu built so; false
+// when the menu has no such place.
+bool RefreshRecentFiles(wxMenu* menu, const std::vector<std::wstring>& files);
 wxAcceleratorTable BuildAccelerators();
 
 // The ribbon, the quick-access row above it (wx's ribbon has no quick-access bar) with the user

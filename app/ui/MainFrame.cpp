@@ -322,6 +322,11 @@ void CMainFrame::SetFormatBoxText(int id, std::wstring_view text) {
 
 void CMainFrame::BuildClassicUi() {
   SetMenuBar(BuildMenuBar(TheApp().recentFiles.Files()));
+  // The list grows while the program runs: the file menu shows it as it is when it opens.
+  Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& event) {
+    event.Skip();
+    RefreshRecentFiles(event.GetMenu(), TheApp().recentFiles.Files());
+  });
   aui_.SetManagedWindow(this);
   aui_.AddPane(outer_, wxAuiPaneInfo().Name(L"work").CenterPane());
   classicBars_ = std::make_unique<ClassicBars>(this, aui_);

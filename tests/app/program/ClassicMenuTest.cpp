@@ -2,6 +2,7 @@
 // check item, and its mark follows the setting it stands for.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,48 @@ TEST_F(ClassicMenuTest, TheMarksFollowTheSettings) {
       EXPECT_FALSE(item->IsChecked()) << id;
     }
   }
+}
+
+// A file opened during the run is in the file menu the next time it opens, ahead of the older
+// ones, and its entry opens it again.
+TEST_F(ClassicMenuTest, TheFileMenuShowsTheRecentFilesOfThisRun) {
+  wxMenuBar* bar = Frame().GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  wxMenu* file = bar->GetMenu(0);
+  const auto open = [&] {
+    wxMenuEvent event(wxEVT_MENU_OPEN, 0, file);
+    event.SetEventObject(file);
+    Frame().GetEventHandler()->ProcessEvent(event);
+  };
+  const auto label = [&](int n) {
+    wxMenuItem* item = file->FindChildItem(app::ui::ToWxId(app::cmd::ID_FILE_MRU_FILE1 + n));
+    return item ? item->GetItemLabelText().ToStdWstring() : std::wstring(L"<none>");
+  };
+  open();
+  EXPECT_EQ(label(0), L"最近的文件");
+  std::vector<std::wstring> paths;
+  for (const char* name : {"first.rtf", "second.rtf"}) {
+    const auto path = program_.Home() / name;
+    std::ofstream(path, std::ios::binary)
+        << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0 The device.\\par}";
+    paths.push_back(platform::Utf8ToWide(path.string()));
+    ui_->files.push_back(paths.back());
+    EXPECT_TRUE(Frame().ExecuteCommand(app::cmd::ID_FILE_OPEN));
+    program_.Settle();
+  }
+  open();
+  EXPECT_EQ(label(0), L"1 " + paths[1]);
+  EXPECT_EQ(label(1), L"2 " + paths[0]);
+  EXPECT_EQ(label(2), L"<none>");
+  // The place stays where it was: after 另存为, before the exit item.
+  size_t at = 0;
+  ASSERT_NE(file->FindChildItem(app::ui::ToWxId(app::cmd::ID_FILE_MRU_FILE1), &at), nullptr);
+  EXPECT_EQ(file->FindItemByPosition(at - 2)->GetId(), app::ui::ToWxId(app::cmd::ID_FILE_SAVE_AS_60));
+  EXPECT_EQ(file->FindItemByPosition(at + 3)->GetId(), app::ui::ToWxId(app::cmd::ID_APP_EXIT));
+
+  EXPECT_TRUE(Frame().ExecuteCommand(app::cmd::ID_FILE_MRU_FILE1 + 1));
+  program_.Settle();
+  EXPECT_EQ(Frame().GetTitle().ToStdWstring().find(L"first.rtf"), 0u);
 }
 
 }  // namespace

@@ -141,8 +141,9 @@ bool CGridCellRich::Draw(cairo_t* cr, int row, int col, CellRect rect, bool eras
   const Colour back = colours.back;
   const bool selected = IsSelected();
 
-  // The editors follow the current row; the grid moves them after the paint.
-  if (selected && grid->GetCurrentRow() != -1 && (col == 1 || col == 3))
+  // The editors follow the current row; the grid moves them after the paint. A selected row
+  // that is not the current one gets none: a confirm would write the current row.
+  if (selected && row == grid->GetCurrentRow() && (col == 1 || col == 3))
     grid->PlaceRichEditors(row, col, text_, rect, back);
 
   // The layout's width comes from the rectangle as given, so a focus frame does not re-wrap.

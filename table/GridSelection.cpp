@@ -516,6 +516,11 @@ void GridModel::OnMouseMove(int x, int y, bool leftDown) {
       const CCellID cell = GetCellFromPt(x, y);
       if (!IsValid(cell)) return;
       if (cell != focus_) {
+        // A press dragged into another row of a one-row list selects that row: it becomes
+        // the current row, as a press on it would make it, so the editors come over it.
+        if (mouseMode_ == mouse::SelectRows && listMode_ && singleRowSelection_ &&
+            cell.row >= fixedRows_)
+          currentRow = cell.row;
         OnSelecting(cell);
         if ((cell.row >= fixedRows_ && cell.col >= fixedCols_) ||
             mouseMode_ == mouse::SelectCols || mouseMode_ == mouse::SelectRows)

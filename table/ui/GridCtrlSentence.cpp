@@ -116,9 +116,19 @@ void CGridCtrl::TakeEditorEdits() {
 
 void CGridCtrl::ShowEditorsOn(int row, const std::wstring& source, const std::wstring& target) {
   // An editable source editor that is open follows its row; the target editor shows the row.
-  if (sourceEditor_ && sourceEditor_->IsShown()) {
+  const bool editingSource = sourceEditor_ && sourceEditor_->IsShown();
+  if (editingSource) {
     LoadEditor(sourceEditor_, sourceEditor_->Row(), source);
     PutEditor(sourceEditor_, row, 1, source, true);
+  }
+  // The viewer shows the row's new source, not what stood there before.
+  if (sourceViewer_) {
+    CellRect cell;
+    if (!model_.GetTextRect(row, 1, cell)) model_.GetCellRect(row, 1, cell);
+    sourceViewer_->ShowInCell(row, 1, source,
+                              editor::CellRect{cell.left, cell.top, cell.Width() + 1,
+                                               cell.Height() + 1},
+                              !editingSource);
   }
   if (targetEditor_) {
     LoadEditor(targetEditor_, targetEditor_->Row(), target);
@@ -128,6 +138,8 @@ void CGridCtrl::ShowEditorsOn(int row, const std::wstring& source, const std::ws
 
 void CGridCtrl::PutEditor(InPlaceRichEditWindow* editor, int row, int column,
                           const std::wstring& text, bool show) {
+  // The sentence commands act on the current row: it is the row whose editor holds the text.
+  if (show && IsDataRow(model_, row)) model_.currentRow = row;
   CellRect cell;
   if (!model_.GetTextRect(row, column, cell)) model_.GetCellRect(row, column, cell);
   const editor::CellRect at{cell.left, cell.top, cell.Width() + 1, cell.Height() + 1};

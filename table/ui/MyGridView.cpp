@@ -367,11 +367,12 @@ void CMyGridView::QuerySaveTable() {
 }
 
 bool CMyGridView::ConfirmCurrentSentence(std::wstring& source, const std::wstring& matchValue,
-                                         std::wstring& target, int row) {
+                                         std::wstring& target, int) {
   std::wstring value = matchValue;
   if (!grid_->ConfirmCurrentSentence(source, value, target)) return false;
   if (QcStopFlag) return false;
-  UpdateSegment(source, value, target, row, L"23");
+  // The texts are those of the row the grid confirmed; another row must not get them.
+  UpdateSegment(source, value, target, grid_->CurrentRow(), L"23");
   return true;
 }
 

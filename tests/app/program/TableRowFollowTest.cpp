@@ -1,0 +1,166 @@
+// The row a confirm writes in the started program's table view is the row whose target editor
+// holds the typed text, whatever road put the editor there: a press dragged into the next row,
+// the document's merge after arrow-key moves, a blank row followed by the edit-target command.
+// After a join or a blank row the source viewer over the row shows the row's new text.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "document/VelumirDoc.h"
+#include "editor/ui/InPlaceRichEditWindow.h"
+#include "editor/ui/OriginalRichEditWindow.h"
+#include "richtext/RtfTextFunctions.h"
+#include "table/ui/GridCtrl.h"
+#include "table/ui/MyGridView.h"
+// Last: the X headers it brings define names such as None.
+#include "TableProgram.h"
+
+namespace {
+
+using app_test::FileRows;
+using app_test::kTableModeCommand;
+using app_test::WaitFor;
+using table::GridModel;
+using table::ui::CGridCtrl;
+
+// Three segments of one paragraph.
+constexpr const char* kFile =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n"
+    "\\pard\\f0\\fs20 \\{0>First source.<\\}85\\{>First target.<0\\} "
+    "\\{0>Second source.<\\}70\\{>Second target.<0\\} "
+    "\\{0>Third source.<\\}100\\{>Third target.<0\\}\\par\n}";
+
+constexpr int kConfirmKey = 32795;  // Ctrl+K
+constexpr int kMergeCommand = 204, kBlankRowCommand = 205, kEditTargetCommand = 2005;
+
+class TableRowFollowTest : public app_test::TableProgramTest {
+ public:
+  TableRowFollowTest() : TableProgramTest("claims_Bil.rtf", kFile) {}
+
+  void SetUp() override {
+    TableProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(frame_->ExecuteCommand(kTableModeCommand));
+    program_->Settle();
+    ASSERT_NE(Table(), nullptr);
+    grid_ = &Table()->GridWindow();
+  }
+  GridModel& Model() { return grid_->Model(); }
+  // The grid paints once more (the rich cells place the editors while they draw).
+  void Paint() {
+    program_->Settle();
+    const int before = grid_->Paints();
+    grid_->Refresh();
+    ASSERT_TRUE(WaitFor([&] { return grid_->Paints() > before; }));
+    program_->Settle();
+  }
+  table::CellRect Cell(int row) {
+    table::CellRect r;
+    EXPECT_TRUE(Model().GetCellRect(row, 2, r));
+    return r;
+  }
+  void Click(int row) {
+    const table::CellRect r = Cell(row);
+    Model().OnLButtonDown((r.left + r.right) / 2, (r.top + r.bottom) / 2, {});
+    Model().OnLButtonUp((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Paint();
+  }
+  void Key(int key) {
+    Model().OnKeyDown(key, {});
+    Paint();
+  }
+  void Menu(int id) {
+    ASSERT_TRUE(grid_->RunGridCommand(id));
+    Paint();
+  }
+
+  CGridCtrl* grid_ = nullptr;
+};
+
+struct Road {
+  const char* name;
+  std::function<void(TableRowFollowTest&)> steps;
+  // The rows of the file after the typed target was confirmed with Ctrl+K.
+  std::vector<std::wstring> targets;
+};
+
+TEST_F(TableRowFollowTest, TheConfirmWritesTheRowWhoseEditorHoldsTheText) {
+  const Road roads[] = {
+      {"a press on row 2 dragged into row 3",
+       [](TableRowFollowTest& t) {
+         const table::CellRect from = t.Cell(2), to = t.Cell(3);
+         const int x = (from.left + from.right) / 2;
+         t.Model().OnLButtonDown(x, (from.top + from.bottom) / 2, {});
+         t.Model().OnMouseMove(x, (to.top + to.bottom) / 2, true);
+         t.Model().OnLButtonUp(x, (to.top + to.bottom) / 2);
+         t.Paint();
+       },
+       {L"First target.", L"Second target.", L"Typed."}},
+      {"the document's merge after arrow keys left the clicked row behind",
+       [](TableRowFollowTest& t) {
+         t.Click(1);
+         t.Key(table::gridkey::Down);
+         t.Key(table::gridkey::Down);
+         doc::TheDocument()->OnAddContent();
+         t.Paint();
+       },
+       {L"Typed.", L"Third target."}},
+      {"a blank row above row 2, then the edit-target command on the focus row",
+       [](TableRowFollowTest& t) {
+         t.Click(2);
+         t.Menu(kBlankRowCommand);
+         t.Menu(kEditTargetCommand);
+       },
+       {L"First target.", L" ", L"Typed.", L"Third target."}},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    // Each road starts from the file as written and the table shown afresh.
+    ASSERT_TRUE(frame_->ExecuteCommand(kTableModeCommand));
+    program_->Settle();
+    { std::ofstream(path_, std::ios::binary) << rtf_; }
+    ASSERT_TRUE(frame_->ExecuteCommand(kTableModeCommand));
+    program_->Settle();
+    ASSERT_NE(Table(), nullptr);
+    grid_ = &Table()->GridWindow();
+    ui_.Clear();
+
+    road.steps(*this);
+    editor::ui::InPlaceRichEditWindow* target = grid_->TargetEditor();
+    ASSERT_TRUE(target->IsShown());
+    const int editorRow = target->Row();
+    EXPECT_EQ(Model().currentRow, editorRow);
+    target->Editor().SelectAll();
+    ASSERT_TRUE(target->Editor().TypeText(L"Typed."));
+    ASSERT_TRUE(frame_->ExecuteCommand(kConfirmKey));
+    program_->Settle();
+    EXPECT_EQ(rt::RtfToPlainText(Model().GetItemText(editorRow, 3)), L"Typed.");
+    std::vector<std::wstring> targets;
+    for (const auto& row : FileRows(Path())) targets.push_back(row[2]);
+    EXPECT_EQ(targets, road.targets);
+  }
+}
+
+TEST_F(TableRowFollowTest, TheSourceViewerShowsTheRowsNewTextAfterAJoinOrABlankRow) {
+  editor::ui::OriginalRichEditWindow* viewer = grid_->SourceViewer();
+  auto shown = [&] {
+    rt::COleRichEditCtrl& edit = viewer->Editor();
+    return edit.TextRange(0, edit.TextLength());
+  };
+  Click(1);
+  ASSERT_EQ(viewer->Row(), 1);
+  EXPECT_EQ(shown(), L"First source.");
+  Menu(kMergeCommand);
+  EXPECT_EQ(viewer->Row(), 1);
+  EXPECT_EQ(shown(), L"First source.Second source.");
+  EXPECT_EQ(shown(), rt::RtfToPlainText(Model().GetItemText(1, 1)));
+  Click(2);
+  ASSERT_EQ(shown(), L"Third source.");
+  Menu(kBlankRowCommand);
+  EXPECT_EQ(viewer->Row(), 2);
+  EXPECT_EQ(shown(), L"");
+  EXPECT_EQ(Model().currentRow, 2);
+}
+
+}  // namespace

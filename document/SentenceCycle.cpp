@@ -259,7 +259,13 @@ void CVelumirDoc::ShowExistingTarget() {
   if (!curTargetRtf.empty()) {
     curTargetMasked = rt::MaskRtfObjects(curTargetRtf, curTargetRtfMasked, curSourceRtf);
   }
-  if (links_.curSent) links_.curSent->SetTranslation(curTargetRtfMasked, editor::kRtfContent);
+  if (!links_.curSent) return;
+  if (InDocMode() && curTargetRtfMasked.empty()) {
+    // Word's pair has no RTF: its target goes into the editor as it reads.
+    links_.curSent->SetTranslation(target, editor::kInsertAtCaret);
+    return;
+  }
+  links_.curSent->SetTranslation(curTargetRtfMasked, editor::kRtfContent);
 }
 
 void CVelumirDoc::QcExistingPair() {

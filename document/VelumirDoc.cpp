@@ -550,7 +550,8 @@ void CVelumirDoc::TakePairFields(const std::wstring& pair) {
 }
 
 void CVelumirDoc::FillSourceRtf() {
-  curSourceRtf = GetSelectionRtf();
+  // Word's document is not the own view's text: its sentence comes as plain text only.
+  curSourceRtf = InDocMode() ? std::wstring() : GetSelectionRtf();
   curSourceMasked = rt::MaskRtfPictures(curSourceRtf, curSourceRtfMasked);
   curAnalysisSource = curSourceMasked;
 }
@@ -558,6 +559,19 @@ void CVelumirDoc::FillSourceRtf() {
 // The pair is the selection of the bilingual text: the RTF of its source and of its target is
 // that of the text between the marks.
 void CVelumirDoc::FillPairRtf() {
+  if (InDocMode()) {
+    // Word's pair comes as plain text: no RTF of its parts, its target as it reads.
+    curPairRtf.clear();
+    curSourceRtf.clear();
+    curTargetRtf.clear();
+    curSourceRtfMasked.clear();
+    curSourceMasked.clear();
+    curAnalysisSource.clear();
+    curTargetRtfMasked.clear();
+    curTarget = GetPairField(curPair, 3);
+    curTargetMasked = curTarget;
+    return;
+  }
   const rt::Range sel = text_.GetSel();
   const std::wstring pair = text_.TextRange(sel.start, sel.end);
   curPairRtf = GetSelectionRtf();

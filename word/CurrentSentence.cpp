@@ -151,6 +151,17 @@ bool WordFormView::TakeWholeSegment(long s0, long end, int limit, std::wstring& 
   return true;
 }
 
+bool WordFormView::InsideSegment(long position, int limit) {
+  const rt::Editor* editor = ActiveEditor();
+  if (!editor) return false;
+  const rt::Pos from = std::max<rt::Pos>(position - limit, 0);
+  const auto last = [&](std::wstring_view mark) {
+    return editor->FindText(position, from, mark, rt::find::MatchCase);
+  };
+  const rt::Pos open = std::max(last(L"{0>"), last(L"{*>"));
+  return open >= 0 && open > std::max(last(L"<0}"), last(L"<*}"));
+}
+
 void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimiters,
                                        const std::vector<std::wstring>& nonDelimiters,
                                        std::wstring& source, std::wstring& pair, int limit) {
@@ -207,6 +218,13 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
     pair = SelectAndRead(s0, end);
     doc::lastSelStart = s0;
     doc::lastSelEnd = end;
+    return;
+  }
+
+  // The cursor stood in a segment's match value or target: the segment is the pair, as it is
+  // from its source. Working marks put around a part of a segment would break it.
+  if (InsideSegment(s0, limit)) {
+    if (!TakeWholeSegment(s0, s0, limit, pair)) pair.clear();
     return;
   }
 

@@ -184,6 +184,9 @@ class WordFormView : public IWordFormView,
   // The whole segment around the sentence that begins at s0, selected; false when it is
   // broken.
   bool TakeWholeSegment(long s0, long end, int limit, std::wstring& pair);
+  // An opening mark of a segment stands before position, within limit, and no closing mark
+  // after it.
+  bool InsideSegment(long position, int limit);
   // The target of the segment that begins at s replaced; false when a mark is missing.
   bool UpdateSegmentTarget(long s, long e, const std::wstring& target, std::wstring_view close);
   // The marks of a new segment formatted: "{0>" at s, the tail [ts, te) of value length n.

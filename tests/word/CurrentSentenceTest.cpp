@@ -91,6 +91,16 @@ TEST_F(SentenceTest, FindCurrentSentence) {
       {"the cursor in a segment's source takes it whole", L"A. {0>Src.<}00{>Tgt.<0} Next.", 7,
        L"", L"{0>Src.<}00{>Tgt.<0}", 3, 23},
       {"a hidden segment", L"{*>Src<}hid<*} Next.", 0, L"", L"{*>Src<}hid<*}", 0, 14},
+      {"the cursor in a segment's target takes it whole", L"A. {0>Src.<}00{>Tgt.<0} Next.",
+       17, L"", L"{0>Src.<}00{>Tgt.<0}", 3, 23},
+      {"the cursor in a segment's match value takes it whole",
+       L"A. {0>Src.<}00{>Tgt.<0} Next.", 12, L"", L"{0>Src.<}00{>Tgt.<0}", 3, 23},
+      {"the cursor before a segment's closing mark takes it whole",
+       L"A. {0>Src.<}00{>Tgt.<0} Next.", 20, L"", L"{0>Src.<}00{>Tgt.<0}", 3, 23},
+      {"the cursor in a hidden segment's target takes it whole", L"A. {*>Src<}hid<*} Next.", 12,
+       L"", L"{*>Src<}hid<*}", 3, 17},
+      {"the cursor behind a segment takes the next sentence", L"A. {0>Src.<}00{>Tgt.<0} Next.",
+       23, L"Next.", L"", 24, 29},
       {"seven paragraph marks at the end", L"Text.\r\r\r\r\r\r\r", 5, L"", L"", -7, -7},
   };
   for (const Case& c : cases) {

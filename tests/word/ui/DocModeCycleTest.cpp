@@ -143,3 +143,43 @@ TEST_F(DocModeCycleTest, ASentenceEditedInTheDocumentIsConfirmedBetweenItsMarks)
 }
 
 }  // namespace
+
+// A bilingual file with a confirmed segment: the cursor in its match value or target takes the
+// whole segment, as from its source; its target comes into the sentence editor and no working
+// mark goes inside the segment.
+class DocModeConfirmedSegmentTest : public DocModeCycleTest {
+ protected:
+  std::string Rtf() const override {
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
+           "\\{0>The device has a motor.<\\}100K\\{>Das Ger\\u228?t hat einen Motor.<0\\} "
+           "The motor drives a wheel.\\par}";
+  }
+};
+
+TEST_F(DocModeConfirmedSegmentTest, TheCursorInATargetTakesTheWholeSegment) {
+  const std::wstring segment =
+      L"{0>The device has a motor.<}100K{>Das Gerät hat einen Motor.<0}";
+  const std::wstring text = segment + L" The motor drives a wheel.";
+  struct Case {
+    const char* where;
+    std::wstring_view before;  // the cursor stands in front of this
+  };
+  const Case cases[] = {
+      {"in the target", L"hat einen"}, {"in the match value", L"00K"}, {"before the close", L"<0}"}};
+  rt::Editor& document = OpenInDocMode();
+  ASSERT_EQ(document.Text(), text);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const rt::Pos caret = static_cast<rt::Pos>(text.find(c.before));
+    document.SetSel(caret, caret);
+    Run(app::cmd::ID_TRANS_ASENT);
+    EXPECT_EQ(document.Text(), text);
+    EXPECT_EQ(doc::TheDocument()->curPair, segment);
+    EXPECT_TRUE(doc::TheDocument()->caretOnPair);
+    EXPECT_EQ(document.GetSelText(), segment);
+    std::wstring shown;
+    CurSent().GetTranslation(shown, false);
+    EXPECT_EQ(shown, L"Das Gerät hat einen Motor.");
+    EXPECT_TRUE(ui_->Texts().empty());
+  }
+}

@@ -1,7 +1,8 @@
 // The row a confirm writes in the started program's table view is the row whose target editor
 // holds the typed text, whatever road put the editor there: a press dragged into the next row,
 // the document's merge after arrow-key moves, a blank row followed by the edit-target command.
-// After a join or a blank row the source viewer over the row shows the row's new text.
+// After a join or a blank row the source viewer over the row shows the row's new text. A table
+// taller than its pane, scrolled to the end with the thumb, shows its last row whole.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -161,6 +162,48 @@ TEST_F(TableRowFollowTest, TheSourceViewerShowsTheRowsNewTextAfterAJoinOrABlankR
   EXPECT_EQ(viewer->Row(), 2);
   EXPECT_EQ(shown(), L"");
   EXPECT_EQ(Model().currentRow, 2);
+}
+
+}  // namespace
+namespace {
+
+// Eighty segments: the table is taller than its pane.
+std::string LongFile() {
+  std::string body;
+  for (int i = 1; i <= 80; ++i) {
+    body += "\\{0>Source sentence number " + std::to_string(i) + ".<\\}85\\{>Target " +
+            std::to_string(i) + ".<0\\} ";
+  }
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n\\pard\\f0\\fs20 " + body +
+         "\\par\n}";
+}
+const std::string kLongFile = LongFile();
+
+class LongTableTest : public app_test::TableProgramTest {
+ protected:
+  LongTableTest() : TableProgramTest("long_Bil.rtf", kLongFile.c_str()) {}
+};
+
+TEST_F(LongTableTest, WithTheThumbAtTheEndTheLastRowShowsWholeInsideThePane) {
+  ASSERT_TRUE(frame_->ExecuteCommand(kTableModeCommand));
+  program_->Settle();
+  table::ui::CMyGridView* view = Table();
+  ASSERT_NE(view, nullptr);
+  CGridCtrl& grid = view->GridWindow();
+  GridModel& model = grid.Model();
+  // The grid fills its pane and no more; the pane lies inside the area its parent gives it.
+  EXPECT_TRUE(wxRect(view->GetClientSize()).Contains(grid.GetRect()));
+  EXPECT_TRUE(wxRect(view->GetParent()->GetClientSize()).Contains(view->GetRect()));
+  EXPECT_EQ(model.ClientHeight(), grid.GetClientSize().GetHeight());
+  ASSERT_TRUE(model.Bars().vertical);
+
+  model.OnVScroll(table::sb::ThumbTrack, model.Bars().vMax);
+  model.OnVScroll(table::sb::ThumbPosition, model.Bars().vMax);
+  program_->Settle();
+  table::CellRect last;
+  ASSERT_TRUE(model.GetCellRect(model.GetRowCount() - 1, 1, last));
+  EXPECT_GT(last.top, model.GetFixedRowHeight());
+  EXPECT_LE(last.bottom, grid.GetClientSize().GetHeight());
 }
 
 }  // namespace

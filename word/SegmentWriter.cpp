@@ -67,6 +67,17 @@ class UntrackedEdits {
 
 }  // namespace
 
+void WordFormView::TakeLook(long a, long b, rt::CharFormat look) {
+  rt::Editor* editor = ActiveEditor();
+  if (!editor || a >= b) return;
+  constexpr std::uint32_t kTracked = rt::cf::Revised | rt::cf::Deleted | rt::cf::RevisionInfo;
+  look.mask = rt::cf::All & ~kTracked & ~rt::cf::Protected & ~rt::cf::Link & ~rt::cf::Hidden;
+  const rt::Range kept = editor->GetSel();
+  editor->SetSel(a, b);
+  editor->SetCharFormat(look);
+  editor->SetSel(kept.start, kept.end);
+}
+
 bool WordFormView::UpdateSegmentTarget(long s, long e, const std::wstring& target,
                                        std::wstring_view close) {
   Select(s, s);
@@ -77,10 +88,15 @@ bool WordFormView::UpdateSegmentTarget(long s, long e, const std::wstring& targe
       closeEnd > e) {
     return false;
   }
-  Select(openStart + 2, closeEnd - 3);
+  // The new target looks as the old one did (as the source where it was empty), not as the
+  // mark before it, which the text put in would take.
+  const long oldStart = openStart + 2, oldEnd = closeEnd - 3;
+  const rt::CharFormat look = ActiveEditor()->TypingFormatAt(oldStart < oldEnd ? oldStart + 1 : s + 4);
+  Select(oldStart, oldEnd);
   IWordSelection* selection = Selection();
   selection->SetText(target);
   const long end = selection->GetEnd();
+  TakeLook(selection->GetStart(), end, look);
   Select(end + 3, end + 3);
   return true;
 }

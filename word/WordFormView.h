@@ -189,6 +189,8 @@ class WordFormView : public IWordFormView,
   bool InsideSegment(long position, int limit);
   // The target of the segment that begins at s replaced; false when a mark is missing.
   bool UpdateSegmentTarget(long s, long e, const std::wstring& target, std::wstring_view close);
+  // [a, b) given the format look, its revision marks and hidden state kept.
+  void TakeLook(long a, long b, rt::CharFormat look);
   // The marks of a new segment formatted: "{0>" at s, the tail [ts, te) of value length n.
   void FormatNewSegment(long s, long ts, long te, long n);
   // The source (or target) document of the active bilingual one, made when missing.

@@ -317,6 +317,37 @@ TEST_F(SentenceTest, ConfirmAnExistingSegmentReplacesOnlyItsTarget) {
   }
 }
 
+// The target put in again takes the look of the target it replaces (of the source where that
+// was empty), not the mark format of the "{>" before it.
+TEST_F(SentenceTest, AConfirmedAgainTargetKeepsTheTargetsLook) {
+  struct Case {
+    const char* name;
+    std::wstring first;  // the target of the first confirm
+  };
+  const Case cases[] = {{"a target", L"Old."}, {"an empty target", L""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(kMarked);
+    Select(11, 23);
+    view_->RunWordMacro(L"DefaultCharShading");
+    ASSERT_TRUE(view_->ConfirmSentence(c.first, L"85", false, true));
+    const rt::CharFormat source = FormatAt(At(L"Source"));
+    const std::wstring segment = L"{0>Source text.<}85{>" + c.first + L"<0}";
+    Select(At(L"{0>"), At(L"{0>") + static_cast<rt::Pos>(segment.size()));
+    ASSERT_TRUE(view_->ConfirmSentence(L"New one.", L"85", true, true));
+    EXPECT_EQ(Ed().Text(), L"Before. {0>Source text.<}85{>New one.<0} After.");
+    const rt::Pos target = At(L"New one.");
+    for (rt::Pos p = target; p < target + 8; ++p) {
+      const rt::CharFormat look = FormatAt(p);
+      EXPECT_EQ(look.face, source.face) << p;
+      EXPECT_EQ(look.height, source.height) << p;
+      EXPECT_FALSE(look.Is(rt::cf::Subscript)) << p;
+      EXPECT_EQ(look.color, source.color) << p;
+    }
+    EXPECT_EQ(FormatAt(At(L"<0}")).face, L"Courier New");
+  }
+}
+
 TEST_F(SentenceTest, CheckTranslationFormatMarks) {
   struct Case {
     std::wstring text;

@@ -4,6 +4,7 @@
 #pragma once
 #include <string_view>
 
+#include "richtext/segments/SegmentMarks.h"
 #include "word/WordAutomation.h"
 
 namespace word {
@@ -17,8 +18,8 @@ struct SegmentForm {
   std::wstring_view open;
   std::wstring_view close;
 };
-inline constexpr SegmentForm kSegmentForm{L"{0>", L"<0}"};
-inline constexpr SegmentForm kHiddenSegmentForm{L"{*>", L"<*}"};
+inline constexpr SegmentForm kSegmentForm{seg::kSegmentOpen, seg::kSegmentClose};
+inline constexpr SegmentForm kHiddenSegmentForm{seg::kHiddenOpen, seg::kHiddenClose};
 
 // Cuts every segment of the given form down to its target: the open mark, the source, "<}",
 // the match value, "{>" and the close mark go; text outside the segments stays. This is the

@@ -6,14 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "richtext/segments/SegmentMarks.h"
 #include "word/WordAutomation.h"
 
 namespace word {
 
-inline constexpr std::wstring_view kOpenMark = L"{0>";
-inline constexpr std::wstring_view kSourceMark = L"<}";
-inline constexpr std::wstring_view kValueMark = L"{>";
-inline constexpr std::wstring_view kCloseMark = L"<0}";
+inline constexpr std::wstring_view kOpenMark = seg::kSegmentOpen;
+inline constexpr std::wstring_view kSourceMark = seg::kSourceEnd;
+inline constexpr std::wstring_view kValueMark = seg::kValueEnd;
+inline constexpr std::wstring_view kCloseMark = seg::kSegmentClose;
 
 // Where a found mark stands. Find leaves a mark that lies in hidden text collapsed at its
 // start; its range is still the mark's length.

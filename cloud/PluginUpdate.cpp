@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,21 +69,45 @@ bool SameIgnoringCase(std::wstring_view a, std::wstring_view b) {
   return common::ToLowerText(a) == common::ToLowerText(b);
 }
 
+// The longest text the server may give for a member (bytes of UTF-8): names, versions, file
+// names and codes are short, descriptions and the enciphered credentials somewhat longer. A
+// longer one makes the reply bad instead of being stored.
+constexpr std::size_t kNameMax = 256;
+constexpr std::size_t kLongTextMax = 8192;
+std::size_t TextLimitOf(std::string_view key) {
+  return key == "cd" || key == "ch" || key == "cl" || key == "pfkey" || key == "pfuc" ? kLongTextMax
+                                                                                      : kNameMax;
+}
+
+// The numbers cen, cr and db may hold: integers of 32 bits for cen and cr, prices below this.
+constexpr double kPriceMax = 1e9;
+
+// A reply member that no engine can have: the reply is bad as a whole.
+struct BadMember {};
+
 // What a reply member puts into the record: the text of a string, nullopt otherwise.
 std::optional<std::string> TextMember(const cJSON* element, const char* key) {
   const cJSON* item = cJSON_GetObjectItemCaseSensitive(element, key);
-  if (cJSON_IsString(item)) return std::string(item->valuestring);
-  return std::nullopt;
+  if (!cJSON_IsString(item)) return std::nullopt;
+  std::string text(item->valuestring);
+  if (text.size() > TextLimitOf(key)) throw BadMember{};
+  return text;
 }
 
-// cen and cr: a string cut to 31 characters, a number's integer value in decimal.
+// cen and cr: a string cut to 31 characters, a number's integer value in decimal (a number
+// beyond 32 bits, or none at all, makes the reply bad).
 std::optional<std::string> ShortNumberMember(const cJSON* item) {
   if (cJSON_IsString(item)) return CutUtf8(item->valuestring, kShortTextMax);
-  if (cJSON_IsNumber(item)) return std::to_string(static_cast<long long>(item->valuedouble));
+  if (cJSON_IsNumber(item)) {
+    const double value = item->valuedouble;
+    if (!std::isfinite(value) || value <= -2147483649.0 || value >= 2147483648.0) throw BadMember{};
+    return std::to_string(static_cast<long long>(value));
+  }
   return std::nullopt;
 }
 
 // Fills the record from one element of the reply's "mo"; false when the element is skipped.
+// Throws BadMember for a member out of range.
 bool ReadReplyElement(const cJSON* element, EngineUpdateRecord& record) {
   const auto op = TextMember(element, "op");
   const auto cn = TextMember(element, "cn");
@@ -109,9 +134,10 @@ bool ReadReplyElement(const cJSON* element, EngineUpdateRecord& record) {
   record.emplace("ct", TextMember(element, "ct").value_or("dll"));
   record.emplace("cs", TextMember(element, "cs").value_or("0"));
   const cJSON* db = cJSON_GetObjectItemCaseSensitive(element, "db");
-  if (cJSON_IsString(db)) {
-    record.emplace("db", db->valuestring);
+  if (const auto text = TextMember(element, "db")) {
+    record.emplace("db", *text);
   } else if (cJSON_IsNumber(db)) {
+    if (!std::isfinite(db->valuedouble) || std::fabs(db->valuedouble) >= kPriceMax) throw BadMember{};
     char text[64];
     std::snprintf(text, sizeof text, "%.03f", db->valuedouble);
     record.emplace("db", text);
@@ -212,34 +238,57 @@ std::vector<unsigned long long> VersionNumbers(std::string_view text) {
 }
 
 // The installed engine's version would go down: the add or upgrade is refused.
-bool WouldDowngrade(const EngineUpdateRecord& record) {
+bool WouldDowngrade(const EngineUpdateRecord& record, const std::string& owner) {
   CloudEngine installed;
-  if (FindEngineRow(Wide(ValueOf(record, "cn")), kInstalledList, installed) != 0) return false;
+  if (FindEngineRow(Wide(owner), kInstalledList, installed) != 0) return false;
   return IsLowerVersion(ValueOf(record, "cv"), Narrow(RowValue(installed, L"cv")));
 }
 
-// The signed library's own version against the installed library's: the record's cv is only
-// the server's word, so a replayed old library announced under a new cv is caught here. The
-// library runs only for this, after its signature was verified, from a file of its own.
-bool LibraryWouldDowngrade(const std::string& cn, std::string_view library) {
-  CloudEngine installed;
-  if (FindEngineRow(Wide(cn), kInstalledList, installed) != 0) return false;
-  const std::optional<std::string> old = PluginVersion(RowValue(installed, L"cp"));
-  if (!old) return false;
+// The installed engine whose library file the record's cp names, else the record's cn: a
+// download over an installed engine's file updates that engine, with its checks, whatever
+// name the record gives it.
+std::string OwnerOf(const std::string& cn, const std::string& cp) {
+  const std::optional<std::wstring> target = PluginPath(Wide(cp));
+  if (!target) return cn;
+  for (const CloudEngine& row : InstalledEngines())
+    if (PluginPath(RowValue(row, L"cp")) == target) return Narrow(RowValue(row, L"cn"));
+  return cn;
+}
+
+// How long a library may take to load and tell its version in its child process.
+constexpr std::uint64_t kVersionTimeoutMs = 30000;
+
+// The signed library checked before anything is stored: a whole shared object that loads and
+// tells its version in a child process of its own (a damaged one takes only the child along),
+// and that version not lower than the installed library's (the record's cv is only the
+// server's word, so a replayed old library announced under a new cv is caught here). 0,
+// kUpdateBadLibrary or kUpdateDowngrade.
+std::int32_t CheckLibrary(const std::string& cn, std::string_view library) {
+  if (!IsWholeSharedObject(library)) return kUpdateBadLibrary;
   static std::atomic<unsigned> serial{0};
   const std::wstring name = L"vlmr-check-" + std::to_wstring(::getpid()) + L"-" +
                             std::to_wstring(++serial) + L".so";
   const std::optional<std::wstring> path = PluginPath(name);
-  if (!path || !platform::WriteFileAtomic(*path, library)) return false;
-  const std::optional<std::string> fresh = PluginVersion(name);
+  if (!path || !platform::WriteFileAtomic(*path, library)) return kUpdateBadLibrary;
+  const std::optional<std::string> fresh = PluginVersionApart(*path, kVersionTimeoutMs);
   platform::RemoveFile(*path);
-  return fresh && IsLowerVersion(*fresh, *old);
+  if (!fresh) return kUpdateBadLibrary;
+  CloudEngine installed;
+  if (FindEngineRow(Wide(cn), kInstalledList, installed) != 0) return 0;
+  const std::optional<std::wstring> oldPath = PluginPath(RowValue(installed, L"cp"));
+  if (!oldPath) return 0;
+  const std::optional<std::string> old = PluginVersionApart(*oldPath, kVersionTimeoutMs);
+  return old && IsLowerVersion(*fresh, *old) ? kUpdateDowngrade : 0;
 }
 
 std::int32_t AddOrUpgrade(const EngineUpdateRecord& record, bool logged) {
   const std::string cn = ValueOf(record, "cn");
   if (logged) common::LogInfo(1, "Entry - " + cn, kAddRoutine, Line(__LINE__));
-  if (WouldDowngrade(record)) {
+  const std::string owner = OwnerOf(cn, ValueOf(record, "cp"));
+  if (owner != cn)
+    common::LogInfo(0, "file of engine " + owner + " - update of " + owner, kAddRoutine,
+                    Line(__LINE__));
+  if (WouldDowngrade(record, owner)) {
     common::LogError(kUpdateDowngrade, "older version refused - " + cn, kAddRoutine, Line(__LINE__));
     return kUpdateDowngrade;
   }
@@ -252,14 +301,15 @@ std::int32_t AddOrUpgrade(const EngineUpdateRecord& record, bool logged) {
   std::string library;
   result = VerifyPluginSignature(received, library);
   received.clear();
-  if (result == 0 && LibraryWouldDowngrade(cn, library)) {
-    common::LogError(kUpdateDowngrade, "older library refused - " + cn, kAddRoutine, Line(__LINE__));
-    result = kUpdateDowngrade;
-  } else if (result == 0) {
+  if (result != 0) {
+    if (logged) common::LogError(result, "signature refused - " + cn, kAddRoutine, Line(__LINE__));
+  } else if ((result = CheckLibrary(owner, library)) == kUpdateDowngrade) {
+    common::LogError(result, "older library refused - " + cn, kAddRoutine, Line(__LINE__));
+  } else if (result != 0) {
+    common::LogError(result, "damaged library refused - " + cn, kAddRoutine, Line(__LINE__));
+  } else {
     std::lock_guard guard(PluginStoreLock());
-    result = CCTransUpgradeTask::storagedll(cn, library, record);
-  } else if (logged) {
-    common::LogError(result, "signature refused - " + cn, kAddRoutine, Line(__LINE__));
+    result = CCTransUpgradeTask::storagedll(owner, library, record);
   }
   if (logged) common::LogInfo(1, "End - " + cn, kAddRoutine, Line(__LINE__));
   return result;
@@ -317,15 +367,25 @@ std::int32_t ReadEngineListReply(const std::string& reply,
   if (std::strcmp(co->valuestring, "200") != 0) return kUpdateRefused;
   const cJSON* mo = cJSON_GetObjectItemCaseSensitive(json.get(), "mo");
   if (!cJSON_IsArray(mo)) return kUpdateNoList;
-  const std::vector<CloudEngine> installed = InstalledEngines();
+  // Every element is read before any is acted on: a member out of range makes the reply bad
+  // and changes nothing.
+  std::vector<EngineUpdateRecord> records;
   const cJSON* element = nullptr;
-  cJSON_ArrayForEach(element, mo) {
-    EngineUpdateRecord record;
-    for (const char* key : {"sn", "ip", "un"}) {
-      auto it = fields.find(key);
-      record.emplace(key, it == fields.end() ? std::string() : it->second);
+  try {
+    cJSON_ArrayForEach(element, mo) {
+      EngineUpdateRecord record;
+      for (const char* key : {"sn", "ip", "un"}) {
+        auto it = fields.find(key);
+        record.emplace(key, it == fields.end() ? std::string() : it->second);
+      }
+      if (ReadReplyElement(element, record)) records.push_back(std::move(record));
     }
-    if (!ReadReplyElement(element, record)) continue;
+  } catch (const BadMember&) {
+    common::LogError(kUpdateBadRequest, "reply member out of range", kListRoutine, Line(__LINE__));
+    return kUpdateBadRequest;
+  }
+  const std::vector<CloudEngine> installed = InstalledEngines();
+  for (EngineUpdateRecord& record : records) {
     if (record["op"] == "0" || IsCurrent(record, installed))
       UpdateEngineCredentials(Wide(record["cn"]), record["pfkey"], record["pfuc"], record["db"]);
     else
@@ -456,7 +516,9 @@ std::int32_t CCTransUpgradeTask::storagedll(const std::string& name, std::string
                                             const EngineUpdateRecord& record) {
   common::LogInfo(1, "Entry", kStoreRoutine, Line(__LINE__));
   std::int32_t result = 0;
-  const std::wstring wideName = Wide(name);
+  // The file of another installed engine makes this that engine's update.
+  const std::string owner = OwnerOf(name, ValueOf(record, "cp"));
+  const std::wstring wideName = Wide(owner);
   const std::optional<std::wstring> path = PluginPath(Wide(ValueOf(record, "cp")));
   CloudEngine selected, installed;
   const bool wasSelected = FindEngineRow(wideName, kSelectedList, selected) == 0;
@@ -483,15 +545,15 @@ std::int32_t CCTransUpgradeTask::storagedll(const std::string& name, std::string
       RemoveEngineRow(wideName, kInstalledList);
       RemoveEngineRow(wideName, kSelectedList);
       std::vector<std::pair<std::string, std::vector<SqlValue>>> steps;
-      AddDeleteSteps(name, steps);
+      AddDeleteSteps(owner, steps);
       if (wasSelected && TableExists("tblCTS"))
         steps.push_back({"INSERT INTO 'tblCTS' (crs, cn, un) VALUES(?, ?, ?)",
                          {static_cast<std::int64_t>(IntegerOf(Narrow(RowValue(selected, L"crs")))),
-                          name, Account().accountKey}});
+                          owner, Account().accountKey}});
       if (TableExists("tblCT"))
         steps.push_back({"INSERT INTO 'tblCT' (cn, cv, cd, cen, cr, cp, tkey, tcode, db, ch, cl) "
                          "VALUES(?, ?, ?, ?, ?, ?, '', '', 1.0, ?, ?)",
-                         {name, ValueOf(record, "cv"), ValueOf(record, "cd"),
+                         {owner, ValueOf(record, "cv"), ValueOf(record, "cd"),
                           ValueOf(record, "cen"), ValueOf(record, "cr"), ValueOf(record, "cp"),
                           ValueOf(record, "ch"), ValueOf(record, "cl")}});
       if (!ExecTransaction(steps))

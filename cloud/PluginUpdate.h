@@ -37,6 +37,7 @@ enum : std::int32_t {
   kUpdateUnknownOp = -2,
   kUpdateNotStored = -10,
   kUpdateBadSignature = -30,
+  kUpdateBadLibrary = -31,
   kUpdateDowngrade = -32,
   kUpdateServerMessage = 36864,
 };
@@ -68,8 +69,10 @@ class CCTransUpgradeTask : public CMyTask {
   // failure code (-1, -4, -20, 36864).
   static std::int32_t download(const EngineUpdateRecord& record, std::string& bytes);
   // Writes the library under the record's cp and replaces the engine's rows; the caller holds
-  // PluginStoreLock. 0 done, -10 not written (also a cp that is no plug-in library name), -32
-  // the record's version is lower than the installed one's (nothing changed).
+  // PluginStoreLock. A cp that is the library file of another installed engine makes this an
+  // update of that engine (its rows are replaced, name's are not made). 0 done, -10 not written
+  // (also a cp that is no plug-in library name), -32 the record's version is lower than the
+  // installed one's (nothing changed).
   static std::int32_t storagedll(const std::string& name, std::string_view library,
                                  const EngineUpdateRecord& record);
 

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string.h>
@@ -226,6 +227,83 @@ ProgramRun RunProgram(std::wstring_view program, const std::vector<std::wstring>
   run.result = RunResult::Exited;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+std::optional<std::string> AnswerOfChild(const std::function<std::optional<std::string>()>& work,
+                                         std::size_t maxBytes, std::uint64_t timeoutMs) {
+  int channel[2];
+  if (::pipe2(channel, O_CLOEXEC) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(channel[0]);
+    ::close(channel[1]);
+    return std::nullopt;
+  }
+  if (child == 0) {
+    // A group of its own: whatever the work starts goes with it.
+    ::setpgid(0, 0);
+    ::close(channel[0]);
+    const int quiet = ::open("/dev/null", O_RDWR);
+    if (quiet >= 0) {
+      for (int fd : {0, 1, 2}) ::dup2(quiet, fd);
+      if (quiet > 2) ::close(quiet);
+    }
+    std::optional<std::string> answer;
+    try {
+      answer = work();
+    } catch (...) {
+      ::_exit(3);
+    }
+    if (!answer) ::_exit(2);
+    // The answer after a mark: work that ends the process itself gives no mark, so no answer.
+    const std::string sent = "+" + answer->substr(0, maxBytes + 1);
+    const std::size_t length = sent.size();
+    std::size_t written = 0;
+    while (written < length) {
+      const ssize_t n = ::write(channel[1], sent.data() + written, length - written);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ::_exit(4);
+      written += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  // Read until the child closes its end (it ends) or the time is up.
+  const std::uint64_t deadline = TickCount() + timeoutMs;
+  std::string answer;
+  bool timedOut = false;
+  char buffer[4096];
+  for (;;) {
+    const std::uint64_t now = TickCount();
+    if (now >= deadline) {
+      timedOut = true;
+      break;
+    }
+    pollfd wait{channel[0], POLLIN, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(std::min<std::uint64_t>(deadline - now, 1000)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) {
+      timedOut = true;
+      break;
+    }
+    if (ready == 0) continue;
+    const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    // The mark and one byte beyond maxBytes are enough to tell an answer that is too long.
+    const std::size_t room = maxBytes + 2 - std::min(answer.size(), maxBytes + 2);
+    answer.append(buffer, std::min(static_cast<std::size_t>(n), room));
+  }
+  ::close(channel[0]);
+  if (timedOut) ::kill(child, SIGKILL);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  ::kill(-child, SIGKILL);
+  if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty() ||
+      answer[0] != '+' || answer.size() > maxBytes + 1)
+    return std::nullopt;
+  return answer.substr(1);
 }
 
 bool StartProgram(std::wstring_view program, const std::vector<std::wstring>& args, int* pid) {

@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,14 @@ struct ProgramRun {
 // its helpers) do not outlive the run.
 ProgramRun RunProgram(std::wstring_view program, const std::vector<std::wstring>& args,
                       std::uint64_t timeoutMs);
+
+// Runs work in a forked copy of this process and returns the text it gave, at most maxBytes;
+// nullopt when work gave nothing, the child died (a signal, a fault of the loader), or it was
+// still running after timeoutMs and was killed. The child's standard streams are /dev/null and
+// it ends with _exit, so nothing of this process (files, exit handlers) is flushed twice. For
+// work that may crash or hang and must not take the program along (probing an unknown library).
+std::optional<std::string> AnswerOfChild(const std::function<std::optional<std::string>()>& work,
+                                         std::size_t maxBytes, std::uint64_t timeoutMs);
 
 // Opens a file or page with the desktop's default program (xdg-open), never through a shell.
 bool ShellOpen(std::wstring_view fileOrUrl);

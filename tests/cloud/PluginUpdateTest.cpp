@@ -1,9 +1,11 @@
 #include "cloud/PluginUpdate.h"
 
 #include <gtest/gtest.h>
+#include <elf.h>
 #include <sodium.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -79,6 +81,17 @@ class PluginUpdateTest : public cloud_test::CloudDbTest {
          cv + "','desc',1," + std::to_string(cr) + ",'" + cp + "','','',1.0,'','')");
     std::ofstream(folder_.Path() / cp, std::ios::binary) << bytes;
     cloud::LoadEngineList();
+  }
+  // An installed engine whose library is a real plug-in reporting version.
+  std::unique_ptr<cloud_test::FakePlugin> InstallPlugin(const std::string& cn, const std::string& cv,
+                                                        const std::string& cp,
+                                                        const std::string& version) {
+    auto plugin = std::make_unique<cloud_test::FakePlugin>(folder_.Path(), cp);
+    plugin->Script(R"({"version":")" + version + R"("})");
+    Exec("INSERT INTO 'tblCT' (cn,cv,cd,cen,cr,cp,tkey,tcode,db,ch,cl) VALUES('" + cn + "','" + cv +
+         "','desc',1,3,'" + cp + "','','',1.0,'','')");
+    cloud::LoadEngineList();
+    return plugin;
   }
   std::string Signed(const std::string& bytes, const unsigned char* secret = nullptr) const {
     unsigned char signature[crypto_sign_BYTES];
@@ -446,6 +459,184 @@ TEST_F(PluginUpdateTest, ALibraryOlderThanTheInstalledOneIsRefusedWhateverItsRec
   ServeDownload(delivered);
   EXPECT_EQ(CCTransUpgradeTask::upgrade(record), 0);
   EXPECT_EQ(ReadBytes(folder_.Path() / "deepl.so"), library_);
+}
+
+// The library's bytes with one header field changed (the header is copied out and back).
+template <class Header, class Change>
+std::string Altered(std::string bytes, std::size_t offset, Change change) {
+  Header header;
+  std::memcpy(&header, bytes.data() + offset, sizeof header);
+  change(header);
+  std::memcpy(bytes.data() + offset, &header, sizeof header);
+  return bytes;
+}
+
+// Signed but damaged libraries: none is loaded into the program, none is stored, and the
+// installed library keeps working.
+TEST_F(PluginUpdateTest, DamagedSignedLibrariesAreRefusedAndTheInstalledOneStays) {
+  const auto installed = InstallPlugin("DeepL", "V0.5", "deepl.so", "v0.5");
+  const std::string before = ReadBytes(folder_.Path() / "deepl.so");
+  Elf64_Ehdr header;
+  std::memcpy(&header, library_.data(), sizeof header);
+  // The first loadable segment's program header.
+  std::size_t firstLoad = 0;
+  for (std::size_t i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment;
+    std::memcpy(&segment, library_.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+    if (segment.p_type == PT_LOAD) {
+      firstLoad = header.e_phoff + i * sizeof segment;
+      break;
+    }
+  }
+  ASSERT_NE(firstLoad, 0u);
+  const std::size_t size = library_.size();
+  const std::pair<const char*, std::string> cases[] = {
+      {"first tenth", library_.substr(0, size / 10)},
+      {"first half", library_.substr(0, size / 2)},
+      {"all but the last byte", library_.substr(0, size - 1)},
+      {"only the header", library_.substr(0, sizeof header)},
+      {"no library at all", "plain text, signed"},
+      {"32-bit class", Altered<Elf64_Ehdr>(library_, 0, [](Elf64_Ehdr& h) { h.e_ident[EI_CLASS] = ELFCLASS32; })},
+      {"big-endian", Altered<Elf64_Ehdr>(library_, 0, [](Elf64_Ehdr& h) { h.e_ident[EI_DATA] = ELFDATA2MSB; })},
+      {"a program, not a library", Altered<Elf64_Ehdr>(library_, 0, [](Elf64_Ehdr& h) { h.e_type = ET_EXEC; })},
+      {"another machine", Altered<Elf64_Ehdr>(library_, 0, [](Elf64_Ehdr& h) { h.e_machine = EM_ARM; })},
+      {"program headers past the end", Altered<Elf64_Ehdr>(library_, 0, [size](Elf64_Ehdr& h) { h.e_phoff = size - 8; })},
+      {"program header count overflowing", Altered<Elf64_Ehdr>(library_, 0, [](Elf64_Ehdr& h) { h.e_phoff = ~0ull - 16; })},
+      {"section headers past the end", Altered<Elf64_Ehdr>(library_, 0, [size](Elf64_Ehdr& h) { h.e_shoff = size; })},
+      {"a segment past the end", Altered<Elf64_Phdr>(library_, firstLoad, [size](Elf64_Phdr& p) { p.p_filesz = size * 2; p.p_memsz = size * 2; })},
+      {"a segment larger in the file than in memory", Altered<Elf64_Phdr>(library_, firstLoad, [](Elf64_Phdr& p) { p.p_memsz = p.p_filesz - 1; })},
+      {"dies while it loads", ReadBytes(FAKE_ENGINE_CRASH)},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    const std::string delivered = Signed(bytes);
+    ServeDownload(delivered);
+    EXPECT_EQ(CCTransUpgradeTask::upgrade(Record("82", "DeepL", "deepl.so", delivered.size())),
+              cloud::kUpdateBadLibrary);
+    EXPECT_EQ(ReadBytes(folder_.Path() / "deepl.so"), before);
+    EXPECT_EQ(Rows(), "DeepL|V0.5|3|deepl.so||1.0");
+    // A new engine's damaged library is not stored either.
+    ServeDownload(delivered);
+    EXPECT_EQ(CCTransUpgradeTask::add(Record("81", "Google", "google.so", delivered.size())),
+              cloud::kUpdateBadLibrary);
+    EXPECT_FALSE(fs::exists(folder_.Path() / "google.so"));
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_.Path()))
+      EXPECT_FALSE(entry.path().filename().string().starts_with("vlmr-check") &&
+                   entry.path().extension() == ".so")
+          << entry.path();
+  }
+  // The engine still loads in the program, and a whole library is still taken.
+  EXPECT_EQ(cloud::PluginVersion(L"deepl.so"), "v0.5");
+  const std::string whole = Signed(library_);
+  ServeDownload(whole);
+  EXPECT_EQ(CCTransUpgradeTask::upgrade(Record("82", "DeepL", "deepl.so", whole.size())), 0);
+  EXPECT_EQ(ReadBytes(folder_.Path() / "deepl.so"), library_);
+}
+
+// The record's name does not decide which engine a download updates: its file does.
+TEST_F(PluginUpdateTest, ADownloadOverAnotherEnginesFileIsThatEnginesUpdate) {
+  const auto installed = InstallPlugin("DeepL", "V3.0", "deepl.so", "v3.0");
+  Exec("INSERT INTO 'tblCTS' (crs,cn,un) VALUES(2,'DeepL','O''Brien@7788')");
+  cloud::RefreshSelectedEngines();
+  const std::string before = ReadBytes(folder_.Path() / "deepl.so");
+  const std::string delivered = Signed(library_);  // reports v1.0.0
+  struct Case {
+    const char* what;
+    const char* op;
+    const char* cn;
+    const char* cp;
+    const char* cv;
+    bool downloads;
+  };
+  const Case cases[] = {
+      {"new name, older library under a higher cv", "81", "Fresh", "deepl.so", "v9.9", true},
+      {"new name, lower cv", "81", "Fresh", "deepl.so", "v1.0", false},
+      {"new name, the file by its .dll name", "81", "Fresh", "deepl.dll", "v9.9", true},
+      {"upgrade of another name", "82", "deepl-2", "deepl.so", "v9.9", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t downloads = BodiesOn(server_, paths::kDownload).size();
+    ServeDownload(delivered);
+    EngineUpdateRecord record = Record(c.op, c.cn, c.cp, delivered.size());
+    record["cv"] = c.cv;
+    EXPECT_EQ(std::string(c.op) == "81" ? CCTransUpgradeTask::add(record)
+                                        : CCTransUpgradeTask::upgrade(record),
+              cloud::kUpdateDowngrade);
+    EXPECT_EQ(BodiesOn(server_, paths::kDownload).size(), downloads + (c.downloads ? 1 : 0));
+    EXPECT_EQ(ReadBytes(folder_.Path() / "deepl.so"), before);
+    EXPECT_EQ(Rows(), "DeepL|V3.0|3|deepl.so||1.0");
+    EXPECT_EQ(Query("SELECT crs,cn FROM tblCTS"), "2|DeepL");
+    // Stored directly, the record's lower cv is refused against the file's engine as well.
+    record["cv"] = "v1.0";
+    EXPECT_EQ(CCTransUpgradeTask::storagedll(c.cn, "library", record), cloud::kUpdateDowngrade);
+    EXPECT_EQ(ReadBytes(folder_.Path() / "deepl.so"), before);
+  }
+  // A newer library over the file under another name upgrades the file's engine: its row and
+  // selection stay, no row of the record's name is made.
+  installed->Script(R"({"version":"v0.9"})");
+  ServeDownload(delivered);
+  EngineUpdateRecord record = Record("81", "Fresh", "deepl.so", delivered.size());
+  record["cv"] = "v9.9";
+  EXPECT_EQ(CCTransUpgradeTask::add(record), 0);
+  EXPECT_EQ(ReadBytes(folder_.Path() / "deepl.so"), library_);
+  EXPECT_EQ(Rows(), "DeepL|v9.9|4|deepl.so|model-x|2.0");
+  EXPECT_EQ(Query("SELECT crs,cn FROM tblCTS"), "2|DeepL");
+  ASSERT_EQ(cloud::InstalledEngines().size(), 1u);
+  EXPECT_EQ(cloud::InstalledEngines()[0].at(L"cn"), L"DeepL");
+}
+
+// Members beyond what any engine has make the reply bad as a whole: nothing is refreshed or
+// queued, nothing is stored.
+TEST_F(PluginUpdateTest, RepliesWithMembersOutOfRangeChangeNothing) {
+  Install("DeepL", "V1.0", 3, "deepl.so");
+  const std::string huge(3 * 1024 * 1024, 'N');
+  const std::string long9k(9000, 'k');
+  const std::pair<const char*, std::string> bad[] = {
+      {"3 MiB engine name", R"({"op":"81","cn":")" + huge + R"(","cv":"v1","cp":"g.so"})"},
+      {"long version", R"({"op":"82","cn":"Google","cv":")" + std::string(300, '1') + R"("})"},
+      {"long file name", R"({"op":"81","cn":"Google","cv":"v1","cp":")" + std::string(300, 'g') + R"(.so"})"},
+      {"long description", R"({"op":"83","cn":"Google","cd":")" + long9k + R"("})"},
+      {"long credential", R"({"op":"0","cn":"DeepL","pfkey":")" + long9k + R"("})"},
+      {"long price text", R"({"op":"0","cn":"DeepL","db":")" + std::string(300, '9') + R"("})"},
+      {"cen 1e300", R"({"op":"83","cn":"Google","cen":1e300})"},
+      {"cr 1e300", R"({"op":"10","cn":"DeepL","cr":1e300})"},
+      {"cr -1e300", R"({"op":"10","cn":"DeepL","cr":-1e300})"},
+      {"cr just past 32 bits", R"({"op":"10","cn":"DeepL","cr":2147483648})"},
+      {"cen just below 32 bits", R"({"op":"83","cn":"Google","cen":-2147483649})"},
+      {"price 1e300", R"({"op":"0","cn":"DeepL","db":1e300})"},
+  };
+  for (const auto& [what, element] : bad) {
+    SCOPED_TRACE(what);
+    std::vector<EngineUpdateRecord> updates;
+    // A good element before the bad one is not acted on either.
+    EXPECT_EQ(cloud::ReadEngineListReply(
+                  R"({"co":"200","mo":[{"op":"0","cn":"DeepL","db":"2.5"},)"
+                  R"({"op":"83","cn":"Other"},)" + element + "]}",
+                  fields_, updates),
+              cloud::kUpdateBadRequest);
+    EXPECT_TRUE(updates.empty());
+    EXPECT_EQ(Query("SELECT db FROM tblCT"), "1.0");
+  }
+  // The ends of the ranges are taken.
+  std::vector<EngineUpdateRecord> updates;
+  ASSERT_EQ(cloud::ReadEngineListReply(
+                R"({"co":"200","mo":[{"op":"10","cn":"DeepL","cr":2147483647,"cen":-2147483648,)"
+                R"("db":999999.5,"cd":")" + std::string(8192, 'd') + R"("}]})",
+                fields_, updates),
+            0);
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0].at("cr"), "2147483647");
+  EXPECT_EQ(updates[0].at("cen"), "-2147483648");
+  EXPECT_EQ(updates[0].at("db"), "999999.500");
+  // Through the exchange with the server: a bad reply queues no task.
+  server_.Script(paths::kEngineList,
+                 Reply::Json(R"({"co":"200","mo":[{"op":"81","cn":"Google","cv":"v1",)"
+                             R"("cp":"g.so","cs":"100","cr":1e300}]})"));
+  EXPECT_EQ(manager_->ManageDLLUpdate(fields_, L"DLL_ALL"), cloud::kUpdateBadRequest);
+  cloud::StopThreadPool();
+  EXPECT_TRUE(BodiesOn(server_, paths::kDownload).empty());
+  EXPECT_EQ(Query("SELECT count(*) FROM tblCT"), "1");
 }
 
 TEST_F(PluginUpdateTest, RemoveRerankAndDispatch) {

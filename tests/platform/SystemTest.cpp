@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 
 #include "PlatformTestSupport.h"
 #include "platform/File.h"
@@ -253,6 +256,49 @@ TEST(RunProgram, HelpersEndWithTheRunAndTheTimeLimitEndsAll) {
   EXPECT_FALSE(hanging.Succeeded());
   ASSERT_GT(helperPid(), 0) << "the helper was not started within the time limit";
   EXPECT_TRUE(Ended(helperPid()));
+}
+
+// Work that may crash or hang runs in a child: what it gives comes back, anything else is
+// nothing, and this process goes on.
+TEST(AnswerOfChild, GivesTheAnswerOnlyOfAChildThatEndedWell) {
+  struct Case {
+    const char* what;
+    std::function<std::optional<std::string>()> work;
+    std::optional<std::string> answer;
+  };
+  const std::string big(10000, 'b');
+  const Case cases[] = {
+      {"an answer", [] { return std::optional<std::string>("v1.2"); }, "v1.2"},
+      {"an empty answer", [] { return std::optional<std::string>(""); }, ""},
+      {"a long answer up to the limit", [big] { return std::optional<std::string>(big.substr(0, 4096)); },
+       big.substr(0, 4096)},
+      {"an answer beyond the limit", [big] { return std::optional<std::string>(big); }, std::nullopt},
+      {"no answer", [] { return std::optional<std::string>(); }, std::nullopt},
+      {"a throw", []() -> std::optional<std::string> { throw std::runtime_error("x"); }, std::nullopt},
+      {"a fault", []() -> std::optional<std::string> { ::raise(SIGSEGV); return "after"; }, std::nullopt},
+      {"a bus error", []() -> std::optional<std::string> { ::raise(SIGBUS); return "after"; }, std::nullopt},
+      {"an exit of its own", []() -> std::optional<std::string> { ::_exit(0); }, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(AnswerOfChild(c.work, 4096, 60000), c.answer);
+  }
+}
+
+TEST(AnswerOfChild, TheTimeLimitEndsTheChildAndWhatItStarted) {
+  ScratchFolder scratch;
+  const std::string pidFile = NativePath(scratch.Wide(L"helper.pid"));
+  // The child starts a helper and then hangs.
+  const auto answer = AnswerOfChild(
+      [&]() -> std::optional<std::string> {
+        ::system(("sleep 30 & echo $! > '" + pidFile + "'").c_str());
+        for (;;) ::pause();
+      },
+      100, 1000);
+  EXPECT_EQ(answer, std::nullopt);
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(Utf8ToWide(pidFile), bytes)) << "the helper was not started";
+  EXPECT_TRUE(Ended(std::atoi(bytes.c_str())));
 }
 
 TEST(ShellOpen, HandsTheArgumentToXdgOpenUnchanged) {

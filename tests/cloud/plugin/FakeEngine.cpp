@@ -126,6 +126,12 @@ uint16_t Answer(const char* exportName, const char* text, char* answer, int32_t 
 
 }  // namespace
 
+#ifdef FAKE_ENGINE_CRASHES_ON_LOAD
+// A copy that dies while the loader runs its constructors, as a damaged library does.
+#include <csignal>
+__attribute__((constructor)) static void DieOnLoad() { std::raise(SIGBUS); }
+#endif
+
 extern "C" {
 
 #ifndef FAKE_ENGINE_WITHOUT_TRANSLATE

@@ -91,6 +91,8 @@ std::string ProgramFolderProblem(const std::wstring& folder) {
 void StartupSequence::WarnIfProgramFolderReadOnly() {
   const std::string problem = ProgramFolderProblem(common::ProgramFolder);
   if (problem.empty()) return;
+  // This message covers config.ini too.
+  common::settings::NoteConfigFailureTold();
   platform::ShowMessage(L"程序文件夹无法写入：" + common::ProgramFolder + L"\n（" +
                             platform::Utf8ToWide(problem) +
                             L"）\n设置、日志和知识库都将无法保存。请设置 VELUMIR_HOME 为可写的文件夹。",

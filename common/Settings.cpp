@@ -1,8 +1,12 @@
 #include "common/Settings.h"
 
+#include <atomic>
+
 #include "common/Globals.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "platform/Utf.h"
+#include "platform/ui.h"
 
 namespace common::settings {
 namespace {
@@ -100,9 +104,44 @@ bool ReadSwitch(const Key& key, std::wstring_view path) {
   return ReadNumber(key, path) != 0;
 }
 
+namespace {
+
+// Set once a failed write of the program's settings file was told; cleared by a write that
+// succeeds, so a run of failures is told once.
+std::atomic<bool> configWriteFailureShown{false};
+
+}  // namespace
+
+void NoteConfigFailureTold() { configWriteFailureShown = true; }
+
+std::wstring UnwrittenSettingsMessage(std::wstring_view path, std::wstring_view reason) {
+  return L"设置未能保存到文件" + std::wstring(path) + L"：" + std::wstring(reason);
+}
+
 bool WriteText(const Key& key, std::wstring_view value, std::wstring_view path) {
   // An empty name or path fails in the profile writer.
-  return platform::WriteProfileString(key.section, KeyName(key), value, StorePath(key, path));
+  const std::wstring file = StorePath(key, path);
+  const std::wstring name = KeyName(key);
+  bool reached = false, accepted = false;
+  std::string error;
+  const bool written = platform::UpdateProfile(
+      file,
+      [&](platform::ProfileFile& f) {
+        reached = true;
+        accepted = f.Set(key.section, name, value);
+        return accepted;
+      },
+      &error);
+  if (key.store != Store::Config || file.empty()) return written;
+  if (written) {
+    configWriteFailureShown = false;
+  } else if (accepted || !reached) {
+    // A file that cannot be read, or a value it takes but cannot keep, is a failed write; a
+    // name or value the format refuses is the caller's to handle.
+    if (!configWriteFailureShown.exchange(true))
+      platform::ShowMessage(UnwrittenSettingsMessage(file, platform::Utf8ToWide(error)));
+  }
+  return written;
 }
 
 bool WriteNumber(const Key& key, int value, std::wstring_view path) {

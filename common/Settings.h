@@ -196,10 +196,17 @@ bool ReadSwitch(const Key& key, std::wstring_view path = {});
 std::wstring ReadText(const Key& key, const platform::ProfileFile& file);
 int ReadNumber(const Key& key, const platform::ProfileFile& file);
 
-// False when the file could not be written (or a Given key has no path).
+// False when the file could not be written (or a Given key has no path). A failed write of
+// config.ini is told to the user, once for a run of failures.
 bool WriteText(const Key& key, std::wstring_view value, std::wstring_view path = {});
 bool WriteNumber(const Key& key, int value, std::wstring_view path = {});
 bool WriteSwitch(const Key& key, bool on, std::wstring_view path = {});
+
+// The message of a failed write of config.ini at path; reason: the system's words.
+std::wstring UnwrittenSettingsMessage(std::wstring_view path, std::wstring_view reason);
+// For a caller that told the user already that config.ini cannot be written (the start-up's
+// check of the program folder): the failures until the next successful write are not told.
+void NoteConfigFailureTold();
 
 // [TYPE] F2Api of F2Api.ini, at most 20 characters; empty when missing.
 std::wstring ReadF2ApiType();

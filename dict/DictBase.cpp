@@ -1,7 +1,6 @@
 #include "dict/DictBase.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
 #include "common/LangCodes.h"
@@ -12,6 +11,7 @@
 #include "dict/EntryValues.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
+#include "platform/Utf.h"
 #include "platform/ui.h"
 
 namespace dict {
@@ -50,7 +50,14 @@ bool DictBase::Open(const std::wstring& indexPath, const std::wstring& direction
   // The index may come from a setting written where names ignore case; its side files are
   // named after the file actually found.
   indexPath_ = ExistingOrSame(indexPath);
-  userFilePath = DerivedKbPath(indexPath_, L".usr");
+  // The name a made knowledge base gives its user file; LoadUserFile keeps the name of a
+  // variant it reads instead, so the entries go back to the file they came from.
+  userFilePath = DerivedKbPath(indexPath_, L".Usr");
+  // Another installation's knowledge base has ".usr" instead (for twin indexes whose names
+  // differ in case, the name is the only sign of whose file it is).
+  if (const std::wstring other = DerivedKbPath(indexPath_, L".usr");
+      !other.empty() && !platform::FileExists(userFilePath) && platform::FileExists(other))
+    userFilePath = other;
   platform::BusyCursor busy;
   if (!LoadBaseList(directionCode)) {
     ShowOk(L"导入词库信息失败！");
@@ -86,6 +93,7 @@ void DictBase::Close() {
   foreignUserLines_.clear();
   builtInUpdateEntry_ = false;
   userFileProtected_ = false;
+  userFileWriteFailureShown_ = false;
   updateFileProtected_ = false;
   hiddenUntilReopen_.clear();
 }
@@ -144,6 +152,7 @@ bool DictBase::LoadUserFile() {
   savedUserDigest_ = UserEntriesDigest();
   if (userFilePath.empty()) return false;
   const std::wstring readPath = SideFileToRead(userFilePath, indexPath_);
+  if (!readPath.empty()) userFilePath = readPath;
   TextFileRead read;
   bool opened = !readPath.empty() && ReadTextLines(readPath, [this](std::wstring& line) {
     std::wstring_view rest;
@@ -250,9 +259,15 @@ void DictBase::SaveUserFile() {
   std::sort(lines.begin(), lines.end());
   std::string error;
   if (!platform::WriteFileAtomic(userFilePath, EncodeUtf16LeLines(lines), &error)) {
-    common::LogError(errno, error, "DictBase::SaveUserFile", std::to_string(__LINE__));
+    // The entries stay in the tables and the digest stays old, so the next save tries again;
+    // the user hears of it once until a save succeeds.
+    if (!userFileWriteFailureShown_) {
+      userFileWriteFailureShown_ = true;
+      ShowOk(UnwrittenUserFileMessage(userFilePath, platform::Utf8ToWide(error)));
+    }
     return;
   }
+  userFileWriteFailureShown_ = false;
   savedUserDigest_ = digest;
 }
 

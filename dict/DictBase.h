@@ -131,6 +131,8 @@ class DictBase : public IDict {
   // overwritten; the first save that keeps it says so.
   bool userFileProtected_ = false;
   bool userFileRefusalShown_ = false;
+  // Set once a failed write of the user file was told; cleared by a write that succeeds.
+  bool userFileWriteFailureShown_ = false;
   // The same for the update file.
   bool updateFileProtected_ = false;
 };

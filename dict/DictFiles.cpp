@@ -59,6 +59,11 @@ std::wstring KeptUnreadFileMessage(const std::wstring& path) {
   return L"文件" + path + L"的编码无法完整识别，为保护原文件，修改未保存到该文件。";
 }
 
+std::wstring UnwrittenUserFileMessage(const std::wstring& path, const std::wstring& reason) {
+  return L"用户词条未能保存到文件" + path + L"：" + reason +
+         L"\n词条仍保留在打开的知识库中，下次保存时再写入该文件。";
+}
+
 bool ReadTextLines(const std::wstring& path, const std::function<void(std::wstring& line)>& onLine,
                    const std::vector<int>& narrowCodePages, TextFileRead* read) {
   common::CStdioFileEx file;

@@ -19,7 +19,7 @@ std::wstring DerivedKbPath(const std::wstring& indexPath, std::wstring_view exte
 // the side path itself when it exists; else a file whose name differs only in letter case,
 // but only when no other index file of the folder has the opened index's name in another
 // letter case (then the variant may be that knowledge base's); "" when there is none. The
-// side files are written to the side path itself, never to a variant.
+// update file is written to the side path itself; the user file goes back to the file read.
 std::wstring SideFileToRead(const std::wstring& sidePath, const std::wstring& indexPath);
 
 // A file of the program folder: ProgramFolder joined with name.
@@ -40,6 +40,8 @@ struct TextFileRead {
 
 // What a save says when it keeps a file that did not read cleanly instead of writing over it.
 std::wstring KeptUnreadFileMessage(const std::wstring& path);
+// The user file could not be written (reason: the system's words); the entries are kept.
+std::wstring UnwrittenUserFileMessage(const std::wstring& path, const std::wstring& reason);
 
 // Calls onLine for every line of a text file (decoded as common::CStdioFileEx decodes it;
 // narrowCodePages as CStdioFileEx::SetNarrowCodePages), whole however long and without its

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <set>
 
 #include "common/Globals.h"
@@ -8,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/PlatformTestSupport.h"
 #include "platform/Profile.h"
+#include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -157,6 +160,56 @@ TEST_F(SettingsTest, ReadersSeeWhatWasWrittenByHandInTheMeantime) {
   ASSERT_TRUE(settings::WriteText(keys::MatchRate, L"85"));
   ASSERT_TRUE(platform::WriteProfileString(L"rqx60", L"matchrate", L"70", common::ConfigFilePath));
   EXPECT_EQ(settings::ReadText(keys::MatchRate), L"70");
+}
+
+// A config.ini that cannot be written is told, once for a run of failures, naming the file and
+// the system's reason; the file keeps what it held. Files of a project are their callers' to
+// report.
+TEST_F(SettingsTest, AFailedWriteOfConfigIniIsToldOnce) {
+  platform::ScopedRecordingUi ui;
+  ASSERT_TRUE(settings::WriteText(keys::MatchRate, L"85"));
+  std::string before;
+  ASSERT_TRUE(platform::ReadFileBytes(common::ConfigFilePath, before));
+  const std::wstring start = settings::UnwrittenSettingsMessage(common::ConfigFilePath, L"");
+  struct Case {
+    const char* name;
+    bool configIsFolder;  // else the disk is full
+    const wchar_t* reason;
+  } cases[] = {
+      {"disk full", false, L"File too large"},
+      {"config.ini is a folder", true, L"it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.Clear();
+    {
+      std::optional<platform_test::ScopedFileSizeLimit> full;
+      if (c.configIsFolder) {
+        ASSERT_TRUE(platform::RemoveFile(common::ConfigFilePath));
+        ASSERT_TRUE(platform::CreateFolders(common::ConfigFilePath));
+      } else {
+        full.emplace(8);
+        ASSERT_TRUE(full->Ok());
+      }
+      EXPECT_FALSE(settings::WriteText(keys::MatchRate, L"70"));
+      EXPECT_FALSE(settings::WriteSwitch(keys::Qc, true));
+      settings::WriteNumber(keys::LastPos, 4, GivenPath());
+    }
+    ASSERT_EQ(ui.Texts().size(), 1u);
+    const std::wstring told = ui.Texts()[0];
+    EXPECT_TRUE(told.starts_with(start)) << platform::WideToUtf8(told);
+    EXPECT_NE(told.find(c.reason), std::wstring::npos) << platform::WideToUtf8(told);
+    if (c.configIsFolder) {
+      std::filesystem::remove(platform::NativePath(common::ConfigFilePath));
+      ASSERT_TRUE(platform::WriteFileAtomic(common::ConfigFilePath, before));
+    } else {
+      std::string after;
+      ASSERT_TRUE(platform::ReadFileBytes(common::ConfigFilePath, after));
+      EXPECT_EQ(after, before);
+    }
+    // A write that succeeds ends the run: the next failure is told again.
+    ASSERT_TRUE(settings::WriteText(keys::MatchRate, L"85"));
+  }
 }
 
 }  // namespace

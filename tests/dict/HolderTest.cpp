@@ -152,7 +152,8 @@ TEST_F(HolderTest, KnowledgeBaseWithoutItsFilesStillOpens) {
   EXPECT_TRUE(m.termFileTable->Empty());
   EXPECT_TRUE(m.baseTable->Empty());
   EXPECT_EQ(ValueOf(m.updateTable, L"test"), L"测试");
-  EXPECT_EQ(m.userFilePath, Kb(L"kb.usr"));
+  // Without a user file, the name a made knowledge base gives it.
+  EXPECT_EQ(m.userFilePath, Kb(L"kb.Usr"));
   EXPECT_EQ(m.updateFilePath, Kb(L"kb.Kxu"));
   EXPECT_GT(ui.maxBusyDepth, 0);
 }

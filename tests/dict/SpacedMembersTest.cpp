@@ -354,9 +354,9 @@ TEST_F(MembersTest, SideFilesFollowTheIndexFileOnly) {
     const char* name;
     std::wstring folder, index, user, update;
   } cases[] = {
-      {"a folder named like an index", Kb(L"lib.idx"), Kb(L"lib.idx/base.idx"), Kb(L"lib.idx/base.usr"),
+      {"a folder named like an index", Kb(L"lib.idx"), Kb(L"lib.idx/base.idx"), Kb(L"lib.idx/base.Usr"),
        Kb(L"lib.idx/base.Kxu")},
-      {"an extension in capitals", Kb(), Kb(L"KB.IDX"), Kb(L"KB.usr"), Kb(L"KB.Kxu")},
+      {"an extension in capitals", Kb(), Kb(L"KB.IDX"), Kb(L"KB.Usr"), Kb(L"KB.Kxu")},
   };
   // The knowledge base of kb.usr lies beside the ones under test.
   Write(IndexPath(), "the other index");

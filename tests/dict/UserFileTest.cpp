@@ -194,7 +194,9 @@ TEST_F(UserFileTest, MissingUserFileIsCreatedOnlyForEntries) {
     dict->StoreUserEntry(L"update", value, 0);
     dict->Close();
   }
-  EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.usr")), std::vector<std::wstring>{L"n^update^更新^|^v^|"});
+  // Under the name a made knowledge base gives it.
+  EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.Usr")), std::vector<std::wstring>{L"n^update^更新^|^v^|"});
+  EXPECT_FALSE(platform::FileExists(Kb(L"kb.usr")));
 }
 
 TEST_F(UserFileTest, StoreStepFollowsThePolicy) {
@@ -248,29 +250,61 @@ TEST_F(UserFileTest, KnowledgeBasesWhoseNamesDifferInCaseKeepTheirOwnFiles) {
     lower.StoreUserEntry(L"lower", value, 1);
   }
   EXPECT_EQ(ReadBytes(Kb(L"Patent.usr")), upperUser);
-  EXPECT_EQ(ReadUtf16LeLines(Kb(L"patent.usr")), std::vector<std::wstring>{L"n^lower^小"});
+  EXPECT_EQ(ReadUtf16LeLines(Kb(L"patent.Usr")), std::vector<std::wstring>{L"n^lower^小"});
   dict::DictE upper;
   ASSERT_TRUE(upper.Open(Kb(L"Patent.idx"), L"12"));
   EXPECT_EQ(ValueOf(upper.baseTable, L"upper"), L"大");
   EXPECT_EQ(ValueOf(upper.baseTable, L"lower"), L"<absent>");
 }
 
-TEST_F(UserFileTest, ACaseVariantIsReadOnlyForALoneIndexAndNeverWritten) {
+TEST_F(UserFileTest, ALoneIndexWritesTheCaseVariantItRead) {
   WriteUtf16(Kb(L"Solo.idx"), {L"[KX-Lib]"});
   WriteUtf16(Kb(L"SOLO.USR"), {L"n^copied^抄"});
-  const std::string variant = ReadBytes(Kb(L"SOLO.USR"));
   {
     dict::DictE dict;
     // An index path from a setting written where names ignore case.
     ASSERT_TRUE(dict.Open(Kb(L"solo.IDX"), L"12"));
-    EXPECT_EQ(dict.userFilePath, Kb(L"Solo.usr"));
+    EXPECT_EQ(dict.userFilePath, Kb(L"SOLO.USR"));
     EXPECT_EQ(ValueOf(dict.baseTable, L"copied"), L"抄");
     std::wstring value = L"新";
     dict.StoreUserEntry(L"added", value, 1);
   }
-  EXPECT_EQ(ReadBytes(Kb(L"SOLO.USR")), variant);
-  EXPECT_EQ(ReadUtf16LeLines(Kb(L"Solo.usr")),
+  EXPECT_EQ(ReadUtf16LeLines(Kb(L"SOLO.USR")),
             (std::vector<std::wstring>{L"n^added^新", L"n^copied^抄"}));
+  EXPECT_FALSE(platform::FileExists(Kb(L"Solo.Usr")));
+  EXPECT_FALSE(platform::FileExists(Kb(L"Solo.usr")));
+}
+
+// A made knowledge base has "X.Usr"; another installation's may have "X.usr". Entries go back
+// to the one file the dictionary read, so no second file differing only in case appears.
+TEST_F(UserFileTest, EntriesAreSavedToTheUserFileThatWasRead) {
+  struct Case {
+    const char* name;
+    const wchar_t* present;  // nullptr: no user file yet
+    const wchar_t* written;
+  } cases[] = {
+      {"made knowledge base", L"Made.Usr", L"Made.Usr"},
+      {"lower-case extension", L"Made.usr", L"Made.usr"},
+      {"no user file yet", nullptr, L"Made.Usr"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const wchar_t* name : {L"Made.Usr", L"Made.usr"}) platform::RemoveFile(Kb(name));
+    WriteUtf16(Kb(L"Made.idx"), {L"[KX-Lib]"});
+    if (c.present) WriteUtf16(Kb(c.present), {L"n^kept^留"});
+    {
+      dict::DictE dict;
+      ASSERT_TRUE(dict.Open(Kb(L"Made.idx"), L"12"));
+      EXPECT_EQ(dict.userFilePath, Kb(c.written));
+      std::wstring value = L"新";
+      dict.StoreUserEntry(L"added", value, 1);
+      dict.SaveUserFile();
+    }
+    std::vector<std::wstring> expected{L"n^added^新"};
+    if (c.present) expected.push_back(L"n^kept^留");
+    EXPECT_EQ(ReadUtf16LeLines(Kb(c.written)), expected);
+    EXPECT_EQ(platform::ListFolder(Kb(), L"Made.usr"), std::vector<std::wstring>{c.written});
+  }
 }
 
 TEST_F(UserFileTest, AnIndexNamedLikeAUserFileIsNeverWritten) {
@@ -356,6 +390,53 @@ TEST_F(UserFileTest, AUserFileThatDidNotReadCleanlyIsKeptAndTheSaveSaysSo) {
   dict->Close();
   EXPECT_EQ(ReadBytes(Kb(L"kb.usr")), bytes);
   EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{dict::KeptUnreadFileMessage(Kb(L"kb.usr"))});
+}
+
+// ---------------------------------------------------------------- a user file that cannot be written
+
+std::wstring MessageStart(const std::wstring& path) {
+  const std::wstring message = dict::UnwrittenUserFileMessage(path, L"<reason>");
+  return message.substr(0, message.find(L"<reason>"));
+}
+
+// A full disk: the user is told once, naming the file and the system's reason; the entries
+// stay, the old file stays whole, and the first save that can write writes them all.
+TEST_F(UserFileTest, AFailedWriteIsToldOnceAndTheEntriesWaitForTheNextSave) {
+  WriteUtf16(Kb(L"kb.usr"), {L"n^kept^留"});
+  const std::string before = ReadBytes(Kb(L"kb.usr"));
+  auto dict = OpenE();
+  {
+    platform_test::ScopedFileSizeLimit full(8);
+    ASSERT_TRUE(full.Ok());
+    for (const wchar_t* head : {L"first", L"second"}) {
+      std::wstring value = L"新";
+      ASSERT_TRUE(dict->StoreUserEntry(head, value, 1));
+      dict->SaveUserFile();
+    }
+  }
+  ASSERT_EQ(ui.Texts().size(), 1u);
+  const std::wstring told = ui.Texts()[0];
+  EXPECT_TRUE(told.starts_with(MessageStart(Kb(L"kb.usr")))) << platform::WideToUtf8(told);
+  EXPECT_NE(told.find(L"File too large"), std::wstring::npos) << platform::WideToUtf8(told);
+  EXPECT_EQ(ReadBytes(Kb(L"kb.usr")), before);
+  EXPECT_EQ(ValueOf(dict->baseTable, L"first"), L"新");
+
+  dict->SaveUserFile();
+  EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.usr")),
+            (std::vector<std::wstring>{L"n^first^新", L"n^kept^留", L"n^second^新"}));
+
+  // A failure after a save that succeeded is told again, also by the close.
+  ui.Clear();
+  std::wstring value = L"三";
+  dict->StoreUserEntry(L"third", value, 1);
+  const std::string saved = ReadBytes(Kb(L"kb.usr"));
+  {
+    platform_test::ScopedFileSizeLimit full(8);
+    dict->Close();
+  }
+  ASSERT_EQ(ui.Texts().size(), 1u);
+  EXPECT_TRUE(ui.Texts()[0].starts_with(MessageStart(Kb(L"kb.usr"))));
+  EXPECT_EQ(ReadBytes(Kb(L"kb.usr")), saved);
 }
 
 TEST(DerivedKbPath, OnlyTheFileNamesExtensionChanges) {

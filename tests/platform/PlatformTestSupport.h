@@ -1,8 +1,10 @@
 // Helpers shared by the platform tests: a scoped environment variable and a scratch folder.
 #pragma once
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +64,31 @@ class ScratchFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// A full disk for this process while it lives: no regular file grows past bytes (writes fail
+// with "File too large", also for root, whom a read-only folder does not stop).
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old_;
+    small.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+  }
+  ~ScopedFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+  bool Ok() const { return ok_; }
+
+ private:
+  struct rlimit old_ {};
+  void (*oldHandler_)(int) = nullptr;
+  bool ok_ = false;
 };
 
 // Runs body(0) .. body(count - 1) in that many child processes at once: each child waits

@@ -343,15 +343,12 @@ TEST(ProfileAtomic, AFailedRewriteLeavesTheOldFileAndNoTemporaryFile) {
   std::string before = "[RQX60]\r\nS2T=12\r\n";
   Put(path, before);
 
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  bool written = platform::WriteProfileString(L"RQX60", L"Lib", std::wstring(200, L'x'), path);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  bool written = true;
+  {
+    platform_test::ScopedFileSizeLimit full(64);
+    ASSERT_TRUE(full.Ok());
+    written = platform::WriteProfileString(L"RQX60", L"Lib", std::wstring(200, L'x'), path);
+  }
 
   EXPECT_FALSE(written);
   EXPECT_EQ(Bytes(path), before);

@@ -7,6 +7,7 @@
 
 #include "common/Globals.h"
 #include "common/Settings.h"
+#include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
@@ -34,6 +35,7 @@ bool StartupSequence::Run(const StartupOptions& options) {
   ResetStartState();
   if (!GuardSingleInstance()) return false;
   common::InitProgramPaths();
+  platform::RemoveStaleTempFiles(common::ProgramFolder);
   WarnIfProgramFolderReadOnly();
   ChooseRegistryKey();
   LoadStdProfileSettings();

@@ -357,6 +357,8 @@ bool CVelumirDoc::BindProjectToFile(const std::wstring& path) {
     statisticsMap_.clear();
   }
   ProjectInfoPath = ProjectSiblingPath(path, L"vlp");
+  // Rewrites of the project's files that a kill cut off leave their temporary files behind.
+  platform::RemoveStaleTempFiles(platform::FolderOf(ProjectInfoPath));
   if (auto* library = transLocal_->Library.get()) library->OpenProjectLibrary(ProjectInfoPath);
   if (auto* terms = ProjectTerms()) terms->OpenTermFile(ProjectInfoPath);
   ProjectTermPath = ProjectSiblingPath(path, L"ter");

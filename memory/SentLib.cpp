@@ -200,6 +200,33 @@ bool HighestCode(const WordIndex& index, long long& highest) {
   return sound;
 }
 
+// A save writes the records and then the index, each file whole. Before it begins, the pair as
+// it stands is noted beside them; the note goes once both are written. An open that finds the
+// note, the records rewritten and the index still the one noted, knows that the save was cut
+// off between the two files: that index lacks the newest records.
+constexpr std::wstring_view kSaveNoteExtension = L".saving";
+constexpr std::wstring_view kIndexRebuilt =
+    L"上次保存知识库时被中断，句库索引与句库文件不一致，已根据句库文件重建索引：";
+
+std::string SaveNote(const std::wstring& pecPath, const std::wstring& pwsPath) {
+  return "pec " + platform::FileIdentity(pecPath) + "\npws " + platform::FileIdentity(pwsPath) +
+         "\n";
+}
+
+bool SaveWasCutOff(const std::wstring& notePath, const std::wstring& pecPath,
+                   const std::wstring& pwsPath) {
+  std::string note;
+  if (!platform::ReadFileBytes(notePath, note)) return false;
+  const std::size_t lineEnd = note.find('\n');
+  if (!note.starts_with("pec ") || lineEnd == std::string::npos ||
+      note.compare(lineEnd + 1, 4, "pws ") != 0 || !note.ends_with("\n"))
+    return false;
+  const std::string pecBefore = note.substr(4, lineEnd - 4);
+  const std::string pwsBefore = note.substr(lineEnd + 5, note.size() - lineEnd - 6);
+  return !pwsBefore.empty() && platform::FileIdentity(pecPath) != pecBefore &&
+         platform::FileIdentity(pwsPath) == pwsBefore;
+}
+
 }  // namespace
 
 SentLib::SentLib() {
@@ -236,6 +263,13 @@ bool SentLib::LoadLibraryFiles(std::wstring_view indexPath) {
     RefuseDamaged(std::wstring(kDamagedFile) + pecPath);
     return false;
   }
+  const std::wstring pwsPath = ExistingOr(WordIndexPath);
+  if (SaveWasCutOff(SiblingPath(indexPath, kSaveNoteExtension), pecPath, pwsPath)) {
+    RebuildLibraryIndex();
+    platform::ShowMessage(std::wstring(kIndexRebuilt) + pwsPath);
+    state_ = State::Loaded;
+    return true;
+  }
   std::wstring flag;
   if (pecPath.find(L"英中") != std::wstring::npos)
     flag = common::settings::ReadText(keys::Pws12);
@@ -253,6 +287,25 @@ bool SentLib::LoadLibraryFiles(std::wstring_view indexPath) {
   }
   state_ = State::Loaded;
   return true;
+}
+
+void SentLib::RebuildLibraryIndex() {
+  platform::BusyCursor busy;
+  LibraryIndex->Clear();
+  // Each record is filed as it was added: as the newest line, under the words and units of
+  // its source.
+  RecordList all = std::move(Records);
+  Records.clear();
+  Records.reserve(all.size());
+  std::wstring record;
+  std::vector<std::wstring> words, units;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    Records.PushUtf8(all.Utf8(i));
+    all.Wide(i, record);
+    SplitWordsAndUnits(GetRecordFields(record).source, words, units, 0);
+    IndexLibraryUnits(words);
+    if (units != words) IndexLibraryUnits(units);
+  }
 }
 
 void SentLib::RefuseDamaged(std::wstring_view message) {
@@ -337,6 +390,13 @@ bool SentLib::SaveLibrary() {
     platform::ShowMessage(kSaveFilesMissing);
     return false;
   }
+  // The note of a save cut off earlier still tells how the files stand, so it is kept.
+  const std::wstring notePath = SiblingPath(LibraryPath, kSaveNoteExtension);
+  if (!SaveWasCutOff(notePath, *pecPath, *pwsPath) &&
+      !platform::WriteFileAtomic(notePath, SaveNote(*pecPath, *pwsPath))) {
+    platform::ShowMessage(kSaveFilesMissing);
+    return false;
+  }
   if (!WriteRecordFile(*pecPath, Records)) {
     platform::ShowMessage(kSaveFilesMissing);
     return false;
@@ -345,6 +405,7 @@ bool SentLib::SaveLibrary() {
     platform::ShowMessage(kFileMissing);
     return false;
   }
+  platform::RemoveFile(notePath);
   if (common::DirectionCode == L"12")
     common::settings::WriteText(keys::Pws12, L"L");
   else if (common::DirectionCode == L"21")

@@ -299,6 +299,8 @@ class SentLib {
   enum class State { Closed, Loaded, Missing, Damaged };
 
   bool LoadWordIndex(const std::wstring& flag);
+  // The word index made again from Records, for an index that a cut-off save left behind.
+  void RebuildLibraryIndex();
   // Shows why the library's files are not used and leaves it empty.
   void RefuseDamaged(std::wstring_view message);
   void AppendPair(std::vector<std::wstring>& pairs, std::wstring_view source,

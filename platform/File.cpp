@@ -1,7 +1,10 @@
 #include "platform/File.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +13,8 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/Paths.h"
 #include "platform/System.h"
@@ -88,6 +93,53 @@ std::string NameForTemp(const std::string& target) {
   return slash == std::string::npos ? target : target.substr(slash + 1);
 }
 
+// ".NAME.tmpPID-N" as TempFile names it: the process number, or 0 for another name.
+pid_t TempFileProcess(std::string_view name) {
+  const size_t tmp = name.rfind(".tmp");
+  if (name.size() < 2 || name[0] != '.' || tmp == std::string_view::npos || tmp < 2) return 0;
+  std::string_view rest = name.substr(tmp + 4);
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9 || dash + 1 == rest.size()) return 0;
+  auto digits = [](std::string_view text) {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return 0;
+  return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+bool ProcessIsGone(pid_t pid) {
+  if (pid == ::getpid()) return false;
+  // Another user's live process answers EPERM.
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+int RemoveStaleTempFilesIn(const std::string& folder) {
+  FileDescriptor dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dirFd.Valid()) return 0;
+  DIR* dir = ::fdopendir(::dup(dirFd.Get()));
+  if (!dir) return 0;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t pid = TempFileProcess(entry->d_name);
+    if (pid > 0 && ProcessIsGone(pid)) stale.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  int removed = 0;
+  for (const std::string& name : stale) {
+    FileDescriptor fd(::openat(dirFd.Get(), name.c_str(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+      continue;
+    // A writer holds its temporary file locked, also one whose process number this system
+    // does not know (another machine on a shared folder).
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (::unlinkat(dirFd.Get(), name.c_str(), 0) == 0) ++removed;
+  }
+  return removed;
+}
+
 // A temporary file beside the target; removed unless committed.
 class TempFile {
  public:
@@ -102,12 +154,15 @@ class TempFile {
   bool Create(const std::string& target, std::string* error) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = FolderForTemp(target);
+    RemoveStaleTempFilesIn(folder);
     // Short enough that the suffix never makes the name too long for the file system.
     const std::string base = folder + "/." + NameForTemp(target).substr(0, 200) + ".tmp";
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = base + std::to_string(::getpid()) + "-" + std::to_string(counter++);
       int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd >= 0) {
+        // Held until the file is renamed or removed: the sweep above leaves it alone.
+        ::flock(fd, LOCK_EX | LOCK_NB);
         fd_.Reset(fd);
         name_ = std::move(name);
         return true;
@@ -286,6 +341,18 @@ bool CopyFileTo(std::wstring_view from, std::wstring_view to, bool overwrite) {
     if (!temp.Write(buffer, static_cast<size_t>(n), nullptr)) return false;
   }
   return temp.Commit(target, &source, overwrite, nullptr);
+}
+
+std::string FileIdentity(std::wstring_view path) {
+  struct stat st;
+  if (::stat(NativePath(path).c_str(), &st) != 0) return {};
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+         std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec);
+}
+
+int RemoveStaleTempFiles(std::wstring_view folder) {
+  return RemoveStaleTempFilesIn(folder.empty() ? std::string(".") : NativePath(folder));
 }
 
 int ReadByte(std::FILE* stream) { return getc_unlocked(stream); }

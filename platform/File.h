@@ -14,6 +14,18 @@ bool ReadFileBytes(std::wstring_view path, std::string& out);
 // *error when given) on failure; the old file is then untouched.
 bool WriteFileAtomic(std::wstring_view path, std::string_view bytes, std::string* error = nullptr);
 
+// What tells this file's present content from any earlier one: device, file number, size and
+// time of the last change. Every WriteFileAtomic of the path changes it. Empty when there is
+// no such file.
+std::string FileIdentity(std::wstring_view path);
+
+// Removes this user's temporary files of rewrites that were cut off in folder: the names
+// ".NAME.tmpPID-N" the rewrites above make, whose process PID is gone and which no writer
+// holds. Anything else, and the file of a live writer, stays. The rewrites call it for their
+// folder before they write; the program also calls it at start-up and for an opened project.
+// Returns how many files were removed.
+int RemoveStaleTempFiles(std::wstring_view folder);
+
 // The next byte of a stream that one thread reads, or EOF; no stream lock per byte.
 int ReadByte(std::FILE* stream);
 

@@ -1,5 +1,8 @@
 #include "app/StartupSequence.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/AccountCloudClient.h"
 #include "app/ContextMenus.h"
 #include "app/LocalDatabase.h"
@@ -317,6 +320,20 @@ TEST_F(StartupTest, ProgramFolderThatCannotBeWrittenIsReportedOnceAndTheStartGoe
                                    L"请设置 VELUMIR_HOME 为可写的文件夹。");
   EXPECT_EQ(ui_.shown[0].icon, platform::Icon::Warning);
   EXPECT_EQ(Markers(events_).back(), L"Started");
+}
+
+// A save that a kill cut off left its temporary file in the program folder.
+TEST_F(StartupTest, TheStartRemovesTemporaryFilesOfEndedSaves) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::wstring stale = L".config.ini.tmp" + std::to_wstring(ended) + L"-0";
+  const std::wstring own = L".config.ini.tmp" + std::to_wstring(::getpid()) + L"-0";
+  WriteFile(stale, "half");
+  WriteFile(own, "being written");
+  ASSERT_TRUE(Run());
+  EXPECT_FALSE(platform::FileExists(Path(stale)));
+  EXPECT_TRUE(platform::FileExists(Path(own)));
 }
 
 TEST_F(StartupTest, WritableProgramFolderSaysNothing) {

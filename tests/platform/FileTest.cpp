@@ -1,6 +1,9 @@
 #include "platform/File.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -207,6 +210,116 @@ TEST_F(FileOperations, RemoveTakesFilesOnly) {
   EXPECT_FALSE(RemoveFile(a));
   EXPECT_FALSE(RemoveFile(scratch.Wide()));
   EXPECT_TRUE(FolderExists(scratch.Wide()));
+}
+
+// ---------------------------------------------------------------- temporary files left by a kill
+
+// A child that begins a rewrite of path, says so through the pipe and waits to be killed.
+class WriterChild {
+ public:
+  explicit WriterChild(const std::wstring& path) {
+    int said[2], hold[2];
+    if (::pipe(said) != 0 || ::pipe(hold) != 0) return;
+    std::fflush(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(said[0]);
+      ::close(hold[1]);
+      AtomicFileWriter writer;
+      const bool begun = writer.Open(path) && writer.Write("half a file");
+      const char report = begun ? 'w' : 'x';
+      if (::write(said[1], &report, 1) != 1) ::_exit(1);
+      char never;
+      while (::read(hold[0], &never, 1) != 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(said[1]);
+    ::close(hold[0]);
+    hold_ = hold[1];
+    char report = 0;
+    begun_ = pid_ > 0 && ::read(said[0], &report, 1) == 1 && report == 'w';
+    ::close(said[0]);
+  }
+  ~WriterChild() { Kill(); }
+  bool Begun() const { return begun_; }
+  pid_t Pid() const { return pid_; }
+  void Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    ::close(hold_);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int hold_ = -1;
+  bool begun_ = false;
+};
+
+// The number of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+std::vector<std::wstring> TempFilesOf(const std::wstring& folder, const std::wstring& name) {
+  return ListFolder(folder, L"." + name + L".tmp*");
+}
+
+// A kill in the middle of a rewrite leaves the temporary file; it goes at the next sweep of
+// its folder (by itself, or by the next rewrite there), while the files of a live writer,
+// the files another process holds and every other name stay.
+TEST(StaleTempFiles, TheTempFilesOfEndedWritersGoAndNothingElse) {
+  struct Road {
+    const char* name;
+    std::function<void(const std::wstring& folder)> sweep;
+  } roads[] = {
+      {"sweep of the folder", [](const std::wstring& folder) { RemoveStaleTempFiles(folder); }},
+      {"next rewrite in the folder",
+       [](const std::wstring& folder) { ASSERT_TRUE(WriteFileAtomic(folder + L"/other.txt", "x")); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    ScratchFolder scratch;
+    const std::wstring folder = scratch.Wide();
+    ASSERT_TRUE(WriteFileAtomic(scratch.Wide(L"big.txt"), "old"));
+    WriterChild killed(scratch.Wide(L"big.txt"));
+    ASSERT_TRUE(killed.Begun());
+    killed.Kill();
+    const std::vector<std::wstring> left = TempFilesOf(folder, L"big.txt");
+    ASSERT_EQ(left.size(), 1u);
+    WriterChild live(scratch.Wide(L"live.txt"));
+    ASSERT_TRUE(live.Begun());
+    const std::vector<std::wstring> writing = TempFilesOf(folder, L"live.txt");
+    ASSERT_EQ(writing.size(), 1u);
+
+    const std::wstring ended = std::to_wstring(EndedProcess());
+    const std::vector<std::wstring> kept = {
+        L"big.txt.tmp" + ended + L"-0",         L".big.txt.tmpx" + ended + L"-0",
+        L".big.txt.tmp" + ended + L"-",         L".big.txt.tmp" + ended + L"-0.bak",
+        L".tmp" + ended + L"-0",                L".held.txt.tmp" + ended + L"-3",
+    };
+    for (const std::wstring& name : kept) ASSERT_TRUE(WriteFileAtomic(scratch.Wide(name), "keep"));
+    ASSERT_TRUE(CreateFolders(scratch.Wide(L".dir.tmp" + ended + L"-1")));
+    // Held as a writer holds its file, by a process this system does not know of.
+    const int held = ::open(NativePath(scratch.Wide(L".held.txt.tmp" + ended + L"-3")).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    road.sweep(folder);
+
+    EXPECT_FALSE(FileExists(scratch.Wide(left[0]))) << NativePath(left[0]);
+    EXPECT_EQ(Contents(scratch.Wide(L"big.txt")), "old");
+    EXPECT_TRUE(FileExists(scratch.Wide(writing[0]))) << NativePath(writing[0]);
+    for (const std::wstring& name : kept) EXPECT_TRUE(FileExists(scratch.Wide(name))) << NativePath(name);
+    EXPECT_TRUE(FolderExists(scratch.Wide(L".dir.tmp" + ended + L"-1")));
+    ::close(held);
+    live.Kill();
+  }
 }
 
 }  // namespace

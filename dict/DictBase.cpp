@@ -82,7 +82,11 @@ void DictBase::Close() {
   apsTable.reset();
   saoTable.reset();
   if (userFlagTable) {
+    // No later save can write what this one cannot: its failure is told whatever was told
+    // before.
+    closing_ = true;
     if (baseTable) SaveUserFile();
+    closing_ = false;
     userFlagTable.reset();
   }
   baseTable.reset();
@@ -261,9 +265,12 @@ void DictBase::SaveUserFile() {
   if (!platform::WriteFileAtomic(userFilePath, EncodeUtf16LeLines(lines), &error)) {
     // The entries stay in the tables and the digest stays old, so the next save tries again;
     // the user hears of it once until a save succeeds.
-    if (!userFileWriteFailureShown_) {
+    const std::wstring reason = platform::Utf8ToWide(error);
+    if (closing_) {
+      ShowOk(LostUserEntriesMessage(userFilePath, reason));
+    } else if (!userFileWriteFailureShown_) {
       userFileWriteFailureShown_ = true;
-      ShowOk(UnwrittenUserFileMessage(userFilePath, platform::Utf8ToWide(error)));
+      ShowOk(UnwrittenUserFileMessage(userFilePath, reason));
     }
     return;
   }

@@ -133,6 +133,8 @@ class DictBase : public IDict {
   bool userFileRefusalShown_ = false;
   // Set once a failed write of the user file was told; cleared by a write that succeeds.
   bool userFileWriteFailureShown_ = false;
+  // Set while Close saves the user file for the last time.
+  bool closing_ = false;
   // The same for the update file.
   bool updateFileProtected_ = false;
 };

@@ -64,6 +64,11 @@ std::wstring UnwrittenUserFileMessage(const std::wstring& path, const std::wstri
          L"\n词条仍保留在打开的知识库中，下次保存时再写入该文件。";
 }
 
+std::wstring LostUserEntriesMessage(const std::wstring& path, const std::wstring& reason) {
+  return L"关闭知识库时用户词条未能保存到文件" + path + L"：" + reason +
+         L"\n上次保存后添加或修改的词条未能保存。";
+}
+
 bool ReadTextLines(const std::wstring& path, const std::function<void(std::wstring& line)>& onLine,
                    const std::vector<int>& narrowCodePages, TextFileRead* read) {
   common::CStdioFileEx file;

@@ -42,6 +42,8 @@ struct TextFileRead {
 std::wstring KeptUnreadFileMessage(const std::wstring& path);
 // The user file could not be written (reason: the system's words); the entries are kept.
 std::wstring UnwrittenUserFileMessage(const std::wstring& path, const std::wstring& reason);
+// The same at the knowledge base's close, when the entries not written are gone with it.
+std::wstring LostUserEntriesMessage(const std::wstring& path, const std::wstring& reason);
 
 // Calls onLine for every line of a text file (decoded as common::CStdioFileEx decodes it;
 // narrowCodePages as CStdioFileEx::SetNarrowCodePages), whole however long and without its

@@ -394,8 +394,9 @@ TEST_F(UserFileTest, AUserFileThatDidNotReadCleanlyIsKeptAndTheSaveSaysSo) {
 
 // ---------------------------------------------------------------- a user file that cannot be written
 
-std::wstring MessageStart(const std::wstring& path) {
-  const std::wstring message = dict::UnwrittenUserFileMessage(path, L"<reason>");
+std::wstring MessageStart(const std::wstring& path, bool closing = false) {
+  const std::wstring message = closing ? dict::LostUserEntriesMessage(path, L"<reason>")
+                                       : dict::UnwrittenUserFileMessage(path, L"<reason>");
   return message.substr(0, message.find(L"<reason>"));
 }
 
@@ -425,17 +426,21 @@ TEST_F(UserFileTest, AFailedWriteIsToldOnceAndTheEntriesWaitForTheNextSave) {
   EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.usr")),
             (std::vector<std::wstring>{L"n^first^新", L"n^kept^留", L"n^second^新"}));
 
-  // A failure after a save that succeeded is told again, also by the close.
+  // A failure after a save that succeeded is told again; the close, after which no save can
+  // write the entries, tells its own failure even when the one before it was told.
   ui.Clear();
   std::wstring value = L"三";
   dict->StoreUserEntry(L"third", value, 1);
   const std::string saved = ReadBytes(Kb(L"kb.usr"));
   {
     platform_test::ScopedFileSizeLimit full(8);
+    dict->SaveUserFile();
     dict->Close();
   }
-  ASSERT_EQ(ui.Texts().size(), 1u);
+  ASSERT_EQ(ui.Texts().size(), 2u);
   EXPECT_TRUE(ui.Texts()[0].starts_with(MessageStart(Kb(L"kb.usr"))));
+  EXPECT_TRUE(ui.Texts()[1].starts_with(MessageStart(Kb(L"kb.usr"), true)))
+      << platform::WideToUtf8(ui.Texts()[1]);
   EXPECT_EQ(ReadBytes(Kb(L"kb.usr")), saved);
 }
 

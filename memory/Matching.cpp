@@ -38,7 +38,96 @@ bool MayRank(const MatchResult& result, float score) {
          score >= result.hits[2].score;
 }
 
+bool HasDroppedList(const std::vector<std::wstring>& lists) {
+  return std::find(lists.begin(), lists.end(), std::wstring_view(L"o||")) != lists.end();
+}
+
+// The candidate collection of CollectCandidates on the records' own word lists, which are never
+// dropped: the same order of lists (shortest first, of equal ones the later first, empty ones
+// last), the same tolerance and the numbers in the order they are accepted, as tokens. A
+// number is accepted once it is in need lists; it is given up once the lists left cannot bring
+// it there, and the long lists of common words are asked only for the numbers still open.
+void CollectFromWordLists(const RecordForms& forms, const std::vector<std::int32_t>& ids,
+                          std::size_t records, float x, std::vector<std::wstring>& candidates) {
+  struct List {
+    std::int32_t id;
+    std::span<const std::uint32_t> numbers;
+    std::size_t input;
+  };
+  std::vector<List> lists;
+  for (std::size_t k = 0; k < ids.size(); ++k) lists.push_back({ids[k], forms.RecordsWith(ids[k]), k});
+  std::stable_sort(lists.begin(), lists.end(), [](const List& a, const List& b) {
+    if (a.numbers.empty() || b.numbers.empty()) return !a.numbers.empty() && b.numbers.empty();
+    if (a.numbers.size() != b.numbers.size()) return a.numbers.size() < b.numbers.size();
+    return a.input > b.input;
+  });
+  const int n = static_cast<int>(lists.size());
+  if (n == 0) return;
+  const int need = n - CandidateTolerance(n, 0, x);
+  const int seedEnd = std::min(n - need + 1, n);
+
+  // Per record: the generation that saw it and the number of lists that hold it.
+  thread_local std::vector<std::uint32_t> seenIn;
+  thread_local std::vector<std::uint16_t> count;
+  thread_local std::uint32_t generation = 0;
+  if (seenIn.size() < records) {
+    seenIn.assign(records, 0);
+    count.assign(records, 0);
+    generation = 0;
+  }
+  if (++generation == 0) {
+    std::fill(seenIn.begin(), seenIn.end(), 0);
+    generation = 1;
+  }
+  auto seen = [&](std::uint32_t r) { return r < records && seenIn[r] == generation; };
+  std::vector<std::uint32_t> open;
+  for (int i = 0; i < seedEnd; ++i) {
+    for (const std::uint32_t r : lists[i].numbers) {
+      if (r >= records) continue;
+      if (seenIn[r] != generation) {
+        seenIn[r] = generation;
+        count[r] = 0;
+        open.push_back(r);
+      }
+      ++count[r];
+    }
+  }
+  for (int i = seedEnd; i < n; ++i) {
+    const int left = n - i;
+    std::erase_if(open, [&](std::uint32_t r) { return count[r] >= need || count[r] + left < need; });
+    if (open.empty()) break;
+    const List& list = lists[i];
+    if (list.numbers.size() <= 4 * open.size()) {
+      for (const std::uint32_t r : list.numbers)
+        if (seen(r)) ++count[r];
+    } else {
+      for (const std::uint32_t r : open)
+        if (forms.Holds(list.id, r)) ++count[r];
+    }
+  }
+  for (int i = 0; i < seedEnd; ++i) {
+    const auto numbers = lists[i].numbers;
+    if (i > 0 && std::ranges::equal(numbers, lists[i - 1].numbers)) continue;
+    for (const std::uint32_t r : numbers) {
+      if (!seen(r) || count[r] < need) continue;
+      seenIn[r] = 0;  // taken
+      candidates.push_back(SentLib::EncodeSentenceNumber(static_cast<long long>(r)));
+    }
+  }
+}
+
 }  // namespace
+
+bool SentLib::CollectFromRecordWords(const std::vector<std::wstring>& texts, int pass,
+                                     float threshold, std::vector<std::wstring>& candidates) {
+  RecordForms* forms = LibraryForms(pass);
+  if (!forms || !HasDroppedList(LastMatchResult.unitIndexLists)) return false;
+  forms->Cover(Records);
+  std::vector<std::int32_t> ids;
+  forms->IdsOf(texts, ids);
+  CollectFromWordLists(*forms, ids, Records.size(), threshold, candidates);
+  return !candidates.empty();
+}
 
 void SentLib::RankHit(MatchResult& result, float score, std::wstring record,
                       std::wstring number) {
@@ -144,7 +233,9 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
                            std::wstring& number, float& score, float threshold, int pass) {
   std::vector<std::wstring> candidates;
   LookupWordIndex(units, pass);
-  if (!CollectCandidates(LastMatchResult.unitIndexLists, candidates, threshold)) return false;
+  if (!CollectCandidates(LastMatchResult.unitIndexLists, candidates, threshold) &&
+      !CollectFromRecordWords(units, pass, threshold, candidates))
+    return false;
   const int n = static_cast<int>(units.size());
   std::vector<std::wstring> sentence;
   NormalizeUnitsForComparison(units, sentence);
@@ -227,7 +318,9 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
   const int n = static_cast<int>(words.size());
   std::vector<std::wstring> candidates;
   LookupWordIndex(words, pass);
-  if (!CollectCandidates(LastMatchResult.unitIndexLists, candidates, threshold)) return false;
+  if (!CollectCandidates(LastMatchResult.unitIndexLists, candidates, threshold) &&
+      !CollectFromRecordWords(words, pass, threshold, candidates))
+    return false;
   std::vector<std::wstring> cWords, cUnits;
   std::wstring buffer;
   auto scoreRecord = [&](const std::wstring& token, long long i) {

@@ -27,6 +27,9 @@ void RecordForms::Clear() {
   forms_.clear();
   ids_.clear();
   vocabulary_.Clear();
+  lists_.clear();
+  bits_.clear();
+  covered_ = 0;
 }
 
 void RecordForms::Update(const RecordList& records, bool spaced) {
@@ -166,9 +169,83 @@ void RecordForms::IdsOf(const std::vector<std::wstring>& texts,
   for (const std::wstring& text : texts) out.push_back(IdOf(text));
 }
 
+void RecordForms::AddToLists(std::uint32_t record, std::wstring_view source) {
+  // The words of the source and its multiword units (their joiners read as blanks), each id
+  // once per record.
+  recordIds_.clear();
+  auto add = [&](std::wstring_view text) {
+    if (text.empty()) return;
+    Lower(text, lowered_);
+    recordIds_.push_back(vocabulary_.Intern(lowered_));
+  };
+  auto eachPart = [](std::wstring_view text, wchar_t separator, auto fn) {
+    while (true) {
+      const std::size_t at = text.find(separator);
+      fn(text.substr(0, at));
+      if (at == npos) return;
+      text.remove_prefix(at + 1);
+    }
+  };
+  eachPart(source, L' ', [&](std::wstring_view token) {
+    if (token.find(kJoiner) == npos) return add(token);
+    std::wstring unit(token);
+    std::replace(unit.begin(), unit.end(), kJoiner, L' ');
+    add(unit);
+    eachPart(token, kJoiner, add);
+  });
+  std::sort(recordIds_.begin(), recordIds_.end());
+  recordIds_.erase(std::unique(recordIds_.begin(), recordIds_.end()), recordIds_.end());
+  for (const std::int32_t id : recordIds_) {
+    const auto at = static_cast<std::size_t>(id);
+    if (at >= lists_.size()) lists_.resize(at + 1);
+    lists_[at].push_back(record);
+    if (at < bits_.size() && !bits_[at].empty()) {
+      std::vector<std::uint64_t>& bits = bits_[at];
+      if (record / 64 >= bits.size()) bits.resize(record / 64 + 1, 0);
+      bits[record / 64] |= std::uint64_t{1} << (record % 64);
+    }
+  }
+}
+
+void RecordForms::Cover(const RecordList& records) {
+  if (covered_ >= forms_.size()) return;
+  for (std::size_t i = covered_; i < forms_.size(); ++i) {
+    records.Wide(i, record_);
+    if (record_.find(L"| ") == npos) continue;
+    AddToLists(static_cast<std::uint32_t>(i), SentLib::GetRecordFields(record_).source);
+  }
+  covered_ = forms_.size();
+  // A list that has become common gets its bits; those that have them were kept up above.
+  const std::size_t words = (covered_ + 63) / 64;
+  bits_.resize(lists_.size());
+  for (std::size_t id = 0; id < lists_.size(); ++id) {
+    std::vector<std::uint64_t>& bits = bits_[id];
+    if (!bits.empty() || lists_[id].size() * kDense < covered_) continue;
+    bits.assign(words, 0);
+    for (const std::uint32_t r : lists_[id]) bits[r / 64] |= std::uint64_t{1} << (r % 64);
+  }
+}
+
+std::span<const std::uint32_t> RecordForms::RecordsWith(std::int32_t id) const {
+  if (id < 0 || static_cast<std::size_t>(id) >= lists_.size()) return {};
+  return lists_[static_cast<std::size_t>(id)];
+}
+
+bool RecordForms::Holds(std::int32_t id, std::uint32_t record) const {
+  if (id < 0 || static_cast<std::size_t>(id) >= lists_.size()) return false;
+  const std::vector<std::uint64_t>& bits = bits_[static_cast<std::size_t>(id)];
+  if (!bits.empty())
+    return record / 64 < bits.size() && (bits[record / 64] >> (record % 64) & 1) != 0;
+  const std::vector<std::uint32_t>& list = lists_[static_cast<std::size_t>(id)];
+  return std::binary_search(list.begin(), list.end(), record);
+}
+
 std::size_t RecordForms::Bytes() const {
-  return forms_.capacity() * sizeof(Form) + ids_.capacity() * sizeof(std::int32_t) +
-         vocabulary_.Bytes();
+  std::size_t bytes = forms_.capacity() * sizeof(Form) + ids_.capacity() * sizeof(std::int32_t) +
+                      vocabulary_.Bytes();
+  for (const auto& list : lists_) bytes += list.capacity() * sizeof(std::uint32_t);
+  for (const auto& bits : bits_) bytes += bits.capacity() * sizeof(std::uint64_t);
+  return bytes;
 }
 
 }  // namespace memory

@@ -60,6 +60,14 @@ class RecordForms {
   // Ids of texts, appended to out.
   void IdsOf(const std::vector<std::wstring>& texts, std::vector<std::int32_t>& out);
 
+  // The records that hold a word or unit of this id, ascending: every record of the last
+  // Update once Cover has run, whatever the word indexes kept of its words. The lists of the
+  // word index drop a word that too many records hold; these are never dropped.
+  void Cover(const RecordList& records);
+  std::span<const std::uint32_t> RecordsWith(std::int32_t id) const;
+  // Whether record is in RecordsWith(id): a bit test for the lists of common words.
+  bool Holds(std::int32_t id, std::uint32_t record) const;
+
   std::size_t Bytes() const;
 
  private:
@@ -87,8 +95,17 @@ class RecordForms {
   Form Make(const std::wstring& record);
   std::uint32_t AddIds(const std::vector<std::wstring>& texts, std::size_t count);
 
+  void AddToLists(std::uint32_t record, std::wstring_view source);
+
   std::vector<Form> forms_;
   std::vector<std::int32_t> ids_;
+  // RecordsWith of each id for the first covered_ records; a bit per record beside the lists
+  // that hold at least one record in kDense.
+  static constexpr std::size_t kDense = 32;
+  std::vector<std::vector<std::uint32_t>> lists_;
+  std::vector<std::vector<std::uint64_t>> bits_;
+  std::size_t covered_ = 0;
+  std::vector<std::int32_t> recordIds_;
   Vocabulary vocabulary_;
   std::uint64_t revision_ = 0;
   bool spaced_ = false;

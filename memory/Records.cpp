@@ -161,12 +161,15 @@ bool SentLib::AddCodeToKey(WordIndex& index, std::wstring_view key, std::wstring
   if (code.empty() || IsBlankText(key) ||
       key.find_first_of(std::wstring_view(L"^\r\n\0", 4)) != npos)
     return false;
-  std::wstring& list = index.At(key);
+  WordIndex::Entry& entry = index.EntryOf(key);
+  std::wstring& list = entry.list;
   if (list.empty()) list = L"|";
-  // The newest line's code usually stands at the end of its lists, so that is looked at first;
-  // a list read from a file or filled out of order may hold it anywhere.
+  // The newest line's code is above every number of a list the indexing built, so the list
+  // is read only where it came from a file with tokens outside the notation, or was filled
+  // out of order.
+  const long long number = DecodeSentenceIndex(code);
   const std::size_t need = code.size() + 2;
-  if (list.size() >= need) {
+  if ((entry.below < 0 || number < 0 || number < entry.below) && list.size() >= need) {
     const std::wstring_view tail = std::wstring_view(list).substr(list.size() - need);
     if (tail.front() == L'|' && tail.back() == L'|' && tail.substr(1, code.size()) == code)
       return false;
@@ -176,9 +179,12 @@ bool SentLib::AddCodeToKey(WordIndex& index, std::wstring_view key, std::wstring
     }
   }
   list.append(code).append(L"|");
+  entry.below = entry.below < 0 || number < 0 ? -1 : std::max(entry.below, number + 1);
   // A dropped list is "o||" and what was appended after it; codes never hold "|".
-  if (list.size() > kCapLength ? ListIsDropped(key, list.size()) : list.starts_with(kDropped))
+  if (list.size() > kCapLength ? ListIsDropped(key, list.size()) : list.starts_with(kDropped)) {
     list = kDropped;
+    entry.below = 0;
+  }
   return true;
 }
 

@@ -317,6 +317,11 @@ class SentLib {
                                    std::wstring& buffer) const;
   // LookupWordIndex into LastMatchResult.unitIndexLists alone, the lists the matchers read.
   void LookupWordIndex(const std::vector<std::wstring>& units, int pass);
+  // Where the knowledge-base index dropped the lists of common words (a library of hundreds of
+  // thousands of records of one field drops nearly all) and its lists gave no candidate: the
+  // candidates collected on the records' own word lists instead, for the library pass.
+  bool CollectFromRecordWords(const std::vector<std::wstring>& texts, int pass, float threshold,
+                              std::vector<std::wstring>& candidates);
   // The forms of the knowledge-base records, up to date, for the library pass; else null.
   RecordForms* LibraryForms(int pass);
   // The matchers' common end: the best hit into the outputs; false when it has no text.

@@ -26,8 +26,19 @@ class WordIndex {
 
   // Maps key to value; a key that is there already keeps its place and takes the new value.
   void Set(std::wstring_view key, std::wstring value);
-  // The stored list of a key, created empty when it is missing.
-  std::wstring& At(std::wstring_view key);
+
+  // A key's list as the indexing grows it: the list, and a bound on its numbers that spares
+  // the look for a number already in it. below >= 0: every token of the list is the code of a
+  // number below it, so a number from below on is not in the list; -1: the list holds a
+  // token outside the notation and has to be read.
+  struct Entry {
+    std::wstring list;
+    long long below = 0;
+  };
+  // The key's entry, created with an empty list ("") when it is missing.
+  Entry& EntryOf(std::wstring_view key);
+  // The bound of a list as a file gave it: from its tokens; 0 for the dropped "o||".
+  static long long BoundOf(std::wstring_view list);
 
   std::size_t Size() const { return order_.size(); }
   bool Empty() const { return order_.empty(); }
@@ -37,7 +48,7 @@ class WordIndex {
   void ForEach(
       const std::function<void(const std::wstring& key, const std::wstring& list)>& fn) const;
 
-  bool operator==(const WordIndex& other) const { return map_ == other.map_; }
+  bool operator==(const WordIndex& other) const;
 
  private:
   struct Hash {
@@ -46,7 +57,7 @@ class WordIndex {
       return std::hash<std::wstring_view>{}(key);
     }
   };
-  using Map = std::unordered_map<std::wstring, std::wstring, Hash, std::equal_to<>>;
+  using Map = std::unordered_map<std::wstring, Entry, Hash, std::equal_to<>>;
 
   Map map_;
   // Nodes of an unordered_map never move, so pointers to them stay valid until Clear.

@@ -8,7 +8,6 @@
 //   VELUMIR_BENCH_HITS_OUT=<file>  writes every query's hits
 //   VELUMIR_BENCH_HITS_IN=<file>   compares with a file written before; counter hit_mismatches
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "bench/memory/ClaimText.h"
+#include "bench/memory/MatchReport.h"
 #include "common/Globals.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
@@ -34,16 +34,6 @@ using Words = std::vector<std::wstring>;
 
 constexpr int kQueries = 2000;
 
-double ResidentBytes() {
-  malloc_trim(0);
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<double>(resident) * 4096.0;
-}
-
 struct Fixture {
   SentLib lib;
   std::vector<Words> queries;
@@ -52,7 +42,7 @@ struct Fixture {
   explicit Fixture(int records) {
     common::DirectionCode = L"12";
     common::MatchThreshold = 0.8f;
-    const double before = ResidentBytes();
+    const double before = bench_memory::ResidentBytes();
     lib.LibraryIndex = std::make_unique<memory::WordIndex>();
     lib.ProjectIndex = std::make_unique<memory::WordIndex>();
     bench_memory::ClaimText text;
@@ -64,7 +54,7 @@ struct Fixture {
                           bench_memory::ClaimText::Translation(words));
       if (i % every == 0) sample.push_back(std::move(words));
     }
-    libraryBytes = ResidentBytes() - before;
+    libraryBytes = bench_memory::ResidentBytes() - before;
     std::mt19937& rng = text.Rng();
     for (int q = 0; q < kQueries; ++q) {
       switch (q % 3) {
@@ -93,45 +83,6 @@ Fixture& Library(int records) {
   return *f;
 }
 
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
-}
-
-// Everything a lookup leaves for the document: the answer, the pass and the three hits.
-std::string HitList(bool found) {
-  std::ostringstream out;
-  out << found << ' ' << platform::WideToUtf8(memory::LastMatchResult.bestPass);
-  for (const memory::MatchHit& hit : memory::LastMatchResult.hits) {
-    char score[32];
-    std::snprintf(score, sizeof score, "%a", static_cast<double>(hit.score));
-    out << '\t' << score << ' ' << platform::WideToUtf8(hit.number) << ' '
-        << platform::WideToUtf8(hit.record);
-  }
-  return out.str();
-}
-
-// Compares with the hit lists written by an earlier build; the number of queries that differ.
-int CompareHitLists(const std::vector<std::string>& lists, const char* path, int records) {
-  std::ifstream in(std::string(path) + "." + std::to_string(records));
-  if (!in) {
-    std::fprintf(stderr, "no hit lists in %s.%d\n", path, records);
-    return -1;
-  }
-  int mismatches = 0;
-  std::string line;
-  for (std::size_t q = 0; q < lists.size(); ++q) {
-    if (!std::getline(in, line) || line != lists[q]) {
-      if (mismatches++ < 3)
-        std::fprintf(stderr, "query %zu differs:\n  was %s\n  now %s\n", q, line.c_str(),
-                     lists[q].c_str());
-    }
-  }
-  return mismatches;
-}
-
 void MatchAll(benchmark::State& state, int records, bool batch) {
   Fixture& f = Library(records);
   memory::BatchRun = batch;
@@ -151,28 +102,24 @@ void MatchAll(benchmark::State& state, int records, bool batch) {
       times.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
               .count());
-      lists.push_back(HitList(found));
+      lists.push_back(bench_memory::HitList(found));
     }
   }
   memory::BatchRun = false;
   const std::string road = batch ? ".batch" : "";
-  if (const char* out = std::getenv("VELUMIR_BENCH_HITS_OUT")) {
-    std::ofstream file(std::string(out) + road + "." + std::to_string(records));
-    for (const std::string& list : lists) file << list << '\n';
-  }
-  if (const char* in = std::getenv("VELUMIR_BENCH_HITS_IN"))
-    state.counters["hit_mismatches"] =
-        CompareHitLists(lists, (std::string(in) + road).c_str(), records);
+  int mismatches = 0;
+  if (bench_memory::KeepHitLists(lists, road + "." + std::to_string(records), mismatches))
+    state.counters["hit_mismatches"] = mismatches;
   int found = 0;
   for (const std::string& list : lists) found += list[0] == '1';
-  state.counters["median_ms"] = Percentile(times, 0.5);
-  state.counters["p99_ms"] = Percentile(times, 0.99);
-  state.counters["max_ms"] = Percentile(times, 1.0);
+  state.counters["median_ms"] = bench_memory::Percentile(times, 0.5);
+  state.counters["p99_ms"] = bench_memory::Percentile(times, 0.99);
+  state.counters["max_ms"] = bench_memory::Percentile(times, 1.0);
   state.counters["found"] = found;
   // The records and index as built, and the whole process after the lookups (which made the
   // matchers' forms of the records at the first one, as opening a library makes them).
   state.counters["library_MB"] = f.libraryBytes / 1e6;
-  state.counters["resident_MB"] = ResidentBytes() / 1e6;
+  state.counters["resident_MB"] = bench_memory::ResidentBytes() / 1e6;
 }
 
 void BM_ClaimsInteractive100k(benchmark::State& state) { MatchAll(state, 100000, false); }

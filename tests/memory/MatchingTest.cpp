@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -195,6 +196,57 @@ TEST_F(Matching, NoListNoCandidateNoHit) {
   for (const memory::MatchHit& hit : LastMatchResult.hits) EXPECT_TRUE(hit.record.empty());
   EXPECT_EQ(LastMatchResult.unitIndexLists,
             (std::vector<std::wstring>{L"|", L"|", L"|", L"|"}));
+}
+
+// A library of one field drops the lists of its common words from the index ("o||", as the
+// file keeps them); a sentence made only of such words is still found, with its near
+// duplicates, while the index keeps its markers.
+TEST_F(Matching, SentenceOfOnlyDroppedWordsIsFoundFromTheRecords) {
+  FillLibrary();
+  ASSERT_TRUE(Match(kSentence));
+  const std::array<memory::MatchHit, 3> kept = LastMatchResult.hits;
+  for (const std::wstring& word : kSentence) lib.LibraryIndex->Set(word, L"o||");
+  // Not a list left: the lists of the records' own words give the same hits.
+  ASSERT_TRUE(Match(kSentence));
+  EXPECT_EQ(number, L"17");
+  EXPECT_FLOAT_EQ(score, 1.0f);
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    EXPECT_EQ(LastMatchResult.hits[k].record, kept[k].record) << k;
+    EXPECT_EQ(LastMatchResult.hits[k].number, kept[k].number) << k;
+  }
+  EXPECT_EQ(LastMatchResult.unitIndexLists, std::vector<std::wstring>(kSentence.size(), L"o||"));
+  // Two words unknown to the library, the rest dropped: the 0.8 record is found.
+  ASSERT_TRUE(Match(Replaced(kSentence, {2, 6})));
+  EXPECT_FLOAT_EQ(score, 0.8f);
+  EXPECT_EQ(HitTarget(0), L"全同");
+  // A word list that is kept and gives candidates decides alone, as before: this one holds
+  // only a record the dropped words lead nowhere near.
+  lib.LibraryIndex->Set(L"printer", L"|0|");
+  EXPECT_FALSE(Match(kSentence));
+  EXPECT_EQ(HitTarget(0), SentLib::GetRecordPart(lib.Records[0], 3));
+}
+
+TEST_F(Matching, ListsThatGrowPastTheLimitAreDroppedYetTheirSentencesFound) {
+  // Sixteen thousand records of nine of the ten words each: every word's list passes the
+  // limit of the index and is dropped; the tenth record from the end is the sentence itself.
+  const int records = 16000;
+  for (int k = 0; k < records; ++k) {
+    const std::size_t left = static_cast<std::size_t>(k % 10);
+    Units units = k == records - 10 ? kSentence : Replaced(kSentence, {left});
+    AddRecord(units, L"译" + std::to_wstring(k));
+  }
+  for (const std::wstring& word : kSentence)
+    EXPECT_TRUE(lib.LibraryIndex->ListOf(word) == L"o||") << "not dropped: " << platform::WideToUtf8(word);
+  ASSERT_TRUE(Match(kSentence));
+  EXPECT_EQ(number, std::to_wstring(records - 10));
+  EXPECT_FLOAT_EQ(score, 1.0f);
+  EXPECT_FLOAT_EQ(LastMatchResult.hits[1].score, 0.9f);
+  EXPECT_FLOAT_EQ(LastMatchResult.hits[2].score, 0.9f);
+  // A record added after the lookup is found by the next one.
+  AddRecord(kSentence, L"新加");
+  ASSERT_TRUE(Match(kSentence));
+  EXPECT_EQ(HitTarget(0), L"新加");
+  EXPECT_EQ(HitTarget(1), L"译" + std::to_wstring(records - 10));
 }
 
 TEST_F(Matching, OneWordSentenceFallsBackToTheUnitMatcher) {

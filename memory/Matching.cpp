@@ -44,11 +44,11 @@ bool HasDroppedList(const std::vector<std::wstring>& lists) {
 
 // The candidate collection of CollectCandidates on the records' own word lists, which are never
 // dropped: the same order of lists (shortest first, of equal ones the later first, empty ones
-// last), the same tolerance and the numbers in the order they are accepted, as tokens. A
+// last), the same tolerance and the numbers in the order they are accepted. A
 // number is accepted once it is in need lists; it is given up once the lists left cannot bring
 // it there, and the long lists of common words are asked only for the numbers still open.
 void CollectFromWordLists(const RecordForms& forms, const std::vector<std::int32_t>& ids,
-                          std::size_t records, float x, std::vector<std::wstring>& candidates) {
+                          RecordCounts& counts, float x, std::vector<std::uint32_t>& candidates) {
   struct List {
     std::int32_t id;
     std::span<const std::uint32_t> numbers;
@@ -65,53 +65,35 @@ void CollectFromWordLists(const RecordForms& forms, const std::vector<std::int32
   if (n == 0) return;
   const int need = n - CandidateTolerance(n, 0, x);
   const int seedEnd = std::min(n - need + 1, n);
-
-  // Per record: the generation that saw it and the number of lists that hold it.
-  thread_local std::vector<std::uint32_t> seenIn;
-  thread_local std::vector<std::uint16_t> count;
-  thread_local std::uint32_t generation = 0;
-  if (seenIn.size() < records) {
-    seenIn.assign(records, 0);
-    count.assign(records, 0);
-    generation = 0;
-  }
-  if (++generation == 0) {
-    std::fill(seenIn.begin(), seenIn.end(), 0);
-    generation = 1;
-  }
-  auto seen = [&](std::uint32_t r) { return r < records && seenIn[r] == generation; };
   std::vector<std::uint32_t> open;
   for (int i = 0; i < seedEnd; ++i) {
     for (const std::uint32_t r : lists[i].numbers) {
-      if (r >= records) continue;
-      if (seenIn[r] != generation) {
-        seenIn[r] = generation;
-        count[r] = 0;
-        open.push_back(r);
-      }
-      ++count[r];
+      const bool fresh = !counts.Seen(r);
+      if (counts.Count(r, i) && fresh) open.push_back(r);
     }
   }
   for (int i = seedEnd; i < n; ++i) {
     const int left = n - i;
-    std::erase_if(open, [&](std::uint32_t r) { return count[r] >= need || count[r] + left < need; });
+    std::erase_if(open, [&](std::uint32_t r) {
+      return counts.Lists(r) >= need || counts.Lists(r) + left < need;
+    });
     if (open.empty()) break;
     const List& list = lists[i];
     if (list.numbers.size() <= 4 * open.size()) {
       for (const std::uint32_t r : list.numbers)
-        if (seen(r)) ++count[r];
+        if (counts.Seen(r)) counts.Count(r, i);
     } else {
       for (const std::uint32_t r : open)
-        if (forms.Holds(list.id, r)) ++count[r];
+        if (forms.Holds(list.id, r)) counts.Count(r, i);
     }
   }
   for (int i = 0; i < seedEnd; ++i) {
     const auto numbers = lists[i].numbers;
     if (i > 0 && std::ranges::equal(numbers, lists[i - 1].numbers)) continue;
     for (const std::uint32_t r : numbers) {
-      if (!seen(r) || count[r] < need) continue;
-      seenIn[r] = 0;  // taken
-      candidates.push_back(SentLib::EncodeSentenceNumber(static_cast<long long>(r)));
+      if (!counts.Seen(r) || counts.Lists(r) < need) continue;
+      counts.Forget(r);
+      candidates.push_back(r);
     }
   }
 }
@@ -119,14 +101,51 @@ void CollectFromWordLists(const RecordForms& forms, const std::vector<std::int32
 }  // namespace
 
 bool SentLib::CollectFromRecordWords(const std::vector<std::wstring>& texts, int pass,
-                                     float threshold, std::vector<std::wstring>& candidates) {
+                                     float threshold, std::vector<std::uint32_t>& candidates) {
   RecordForms* forms = LibraryForms(pass);
   if (!forms || !HasDroppedList(LastMatchResult.unitIndexLists)) return false;
   forms->Cover(Records);
   std::vector<std::int32_t> ids;
   forms->IdsOf(texts, ids);
-  CollectFromWordLists(*forms, ids, Records.size(), threshold, candidates);
+  counts_.Reset(Records.size());
+  CollectFromWordLists(*forms, ids, counts_, threshold, candidates);
   return !candidates.empty();
+}
+
+bool SentLib::CollectFor(const std::vector<std::wstring>& texts, int pass, float threshold,
+                         std::vector<std::uint32_t>& candidates) {
+  const std::size_t records = pass == kLibraryPass      ? Records.size()
+                              : pass == kProjectPass    ? ProjectPairs.size()
+                              : pass == kStatisticsPass ? StatisticsPairs.size()
+                                                        : 0;
+  // The lists' numbers where every token is a number's own code; else the texts are read.
+  bool compact = !lookedUp_.empty();
+  std::vector<NumberList> lists;
+  for (const WordIndex::Entry* entry : lookedUp_) {
+    if (!entry || entry->list == L"|") {
+      lists.push_back({{}, 1, true, false});
+      continue;
+    }
+    if (!entry->compact || entry->below > static_cast<long long>(records)) {
+      compact = false;
+      break;
+    }
+    lists.push_back({entry->numbers, entry->list.size(), false, entry->list == L"o||"});
+  }
+  bool found = false;
+  if (compact) {
+    counts_.Reset(records);
+    found = CollectCandidateNumbers(lists, counts_, threshold, candidates);
+  } else {
+    std::vector<std::wstring> tokens;
+    found = CollectCandidates(LastMatchResult.unitIndexLists, tokens, threshold);
+    // A token outside the notation names no record; one past the records is skipped later.
+    for (const std::wstring& token : tokens) {
+      const long long i = DecodeSentenceIndex(token);
+      if (i >= 0 && i <= UINT32_MAX) candidates.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  return found || CollectFromRecordWords(texts, pass, threshold, candidates);
 }
 
 void SentLib::RankHit(MatchResult& result, float score, std::wstring record,
@@ -166,6 +185,7 @@ void SentLib::LookupWordIndex(const std::vector<std::wstring>& units,
 void SentLib::LookupWordIndex(const std::vector<std::wstring>& units, int pass) {
   std::vector<std::wstring>& lists = LastMatchResult.unitIndexLists;
   lists.clear();
+  lookedUp_.clear();
   if (units.empty()) return;
   const WordIndex* index = pass == kLibraryPass      ? LibraryIndex.get()
                            : pass == kProjectPass    ? ProjectIndex.get()
@@ -177,14 +197,15 @@ void SentLib::LookupWordIndex(const std::vector<std::wstring>& units, int pass) 
   dict::IDict* member = pass == kLibraryPass ? nullptr : Dictionary();
   std::vector<std::wstring> forms;
   for (const std::wstring& unit : units) {
-    const std::wstring* list = index->Find(unit);
-    if (!list && member) {
+    const WordIndex::Entry* entry = index->FindEntry(unit);
+    if (!entry && member) {
       forms.clear();
       member->GetBaseForms(unit, forms);
       for (const std::wstring& form : forms)
-        if ((list = index->Find(form))) break;
+        if ((entry = index->FindEntry(form))) break;
     }
-    lists.push_back(list ? *list : std::wstring(L"|"));
+    lists.push_back(entry ? entry->list : std::wstring(L"|"));
+    lookedUp_.push_back(entry);
   }
 }
 
@@ -231,11 +252,9 @@ bool SentLib::WriteBestHit(std::wstring& record, std::wstring& number, float& sc
 
 bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring& record,
                            std::wstring& number, float& score, float threshold, int pass) {
-  std::vector<std::wstring> candidates;
+  std::vector<std::uint32_t> candidates;
   LookupWordIndex(units, pass);
-  if (!CollectCandidates(LastMatchResult.unitIndexLists, candidates, threshold) &&
-      !CollectFromRecordWords(units, pass, threshold, candidates))
-    return false;
+  if (!CollectFor(units, pass, threshold, candidates)) return false;
   const int n = static_cast<int>(units.size());
   std::vector<std::wstring> sentence;
   NormalizeUnitsForComparison(units, sentence);
@@ -245,7 +264,7 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
   std::wstring buffer, count;
   std::vector<std::wstring> words;
   SegmentMemo segments;
-  auto scoreRecord = [&](const std::wstring& token, long long i) {
+  auto scoreRecord = [&](long long i) {
     const std::wstring_view line = FetchCandidate(pass, i, n, threshold, buffer);
     if (line.empty()) return;
     const RecordFields fields = GetRecordFields(line);
@@ -263,7 +282,7 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
     if (BatchRun && IsBlankTarget(fields.target)) return;
     if (s == 1.0f && pass == kProjectPass) ExactHit = true;
     if (!MayRank(LastMatchResult, s)) return;
-    RankHit(LastMatchResult, s, std::wstring(line), DecodeSentenceNumber(token));
+    RankHit(LastMatchResult, s, std::wstring(line), std::to_wstring(i));
   };
 
   // The library's records by their forms, where no unit has alternatives and the comparison's
@@ -280,11 +299,11 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
   const bool cjk = common::IsCjkSourceLanguage(common::DirectionCode);
   const bool spaced = common::IsSpacedSourceLanguage(common::DirectionCode);
 
-  for (const std::wstring& token : candidates) {
-    const long long i = DecodeSentenceIndex(token);
+  for (const std::uint32_t candidate : candidates) {
+    const long long i = candidate;
     if (pass == kStatisticsPass && StatisticsRun && i > StatisticsSentenceNumber) continue;
     if (!forms) {
-      scoreRecord(token, i);
+      scoreRecord(i);
       continue;
     }
     const RecordForms::Form* form = forms->Get(i, Records);
@@ -295,14 +314,14 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
     if (f.exact && !LengthFilterOnField(f.Field(), f.headerJoins, n, threshold)) continue;
     const bool changes = normalises && ((cjk && f.piecesLong) || (spaced && f.piecesBlankOrDash));
     if (!plainSentence || !f.exact || f.piecesHaveCaret || changes) {
-      scoreRecord(token, i);
+      scoreRecord(i);
       continue;
     }
     if (f.pieceCount == 0) continue;
     const float s = ScoreIds(f.recordUnits, sentenceIds, forms->Pieces(f), threshold);
     if (BatchRun && f.blankTarget) continue;
     if (!MayRank(LastMatchResult, s)) continue;
-    RankHit(LastMatchResult, s, Records[static_cast<std::size_t>(i)], DecodeSentenceNumber(token));
+    RankHit(LastMatchResult, s, Records[static_cast<std::size_t>(i)], std::to_wstring(i));
   }
   if (!WriteBestHit(record, number, score)) return false;
   return StatisticsRun || LastMatchResult.hits[0].score >= threshold;
@@ -316,14 +335,12 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
   SplitWordsAndUnits(text, words, units, 0);
   if (words.size() < 2) return false;
   const int n = static_cast<int>(words.size());
-  std::vector<std::wstring> candidates;
+  std::vector<std::uint32_t> candidates;
   LookupWordIndex(words, pass);
-  if (!CollectCandidates(LastMatchResult.unitIndexLists, candidates, threshold) &&
-      !CollectFromRecordWords(words, pass, threshold, candidates))
-    return false;
+  if (!CollectFor(words, pass, threshold, candidates)) return false;
   std::vector<std::wstring> cWords, cUnits;
   std::wstring buffer;
-  auto scoreRecord = [&](const std::wstring& token, long long i) {
+  auto scoreRecord = [&](long long i) {
     std::wstring line(FetchCandidate(pass, i, n, threshold, buffer));
     if (line.empty()) return;
     const std::wstring target = GetRecordPart(line, 3);
@@ -335,7 +352,7 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
     const float s = std::max(ScoreWords(wordCount, words, cWords, threshold),
                              ScoreWords(unitCount, SentenceUnitList, cUnits, threshold));
     if (s == 1.0f && pass == kProjectPass) ExactHit = true;
-    RankHit(LastMatchResult, s, std::move(line), DecodeSentenceNumber(token));
+    RankHit(LastMatchResult, s, std::move(line), std::to_wstring(i));
   };
 
   RecordForms* forms = LibraryForms(pass);
@@ -346,17 +363,17 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
   }
   // A sentence and a record without multiword units score their words and units alike.
   const bool unitsAreWords = wordIds == unitIds;
-  for (const std::wstring& token : candidates) {
-    const long long i = DecodeSentenceIndex(token);
+  for (const std::uint32_t candidate : candidates) {
+    const long long i = candidate;
     if (!forms) {
-      scoreRecord(token, i);
+      scoreRecord(i);
       continue;
     }
     const RecordForms::Form* form = forms->Get(i, Records);
     if (!form || !form->candidate) continue;
     const RecordForms::Form& f = *form;
     if (!f.exact) {
-      scoreRecord(token, i);
+      scoreRecord(i);
       continue;
     }
     if (!LengthFilterOnField(f.Field(), f.headerJoins, n, threshold)) continue;
@@ -368,7 +385,7 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
         same ? byWords
              : std::max(byWords, ScoreIds(f.headerUnits, unitIds, forms->Units(f), threshold));
     if (!MayRank(LastMatchResult, s)) continue;
-    RankHit(LastMatchResult, s, Records[static_cast<std::size_t>(i)], DecodeSentenceNumber(token));
+    RankHit(LastMatchResult, s, Records[static_cast<std::size_t>(i)], std::to_wstring(i));
   }
   if (!WriteBestHit(record, number, score)) return false;
   return static_cast<double>(LastMatchResult.hits[0].score) >=

@@ -6,6 +6,7 @@
 #include "common/Convert.h"
 #include "memory/RecordList.h"
 #include "memory/SentLib.h"
+#include "platform/Utf.h"
 
 namespace memory {
 namespace {
@@ -29,6 +30,7 @@ void RecordForms::Clear() {
   vocabulary_.Clear();
   lists_.clear();
   bits_.clear();
+  byteIds_.clear();
   covered_ = 0;
 }
 
@@ -193,6 +195,18 @@ void RecordForms::AddToLists(std::uint32_t record, std::wstring_view source) {
     add(unit);
     eachPart(token, kJoiner, add);
   });
+  AddIdsToLists(record);
+}
+
+std::int32_t RecordForms::IdOfBytes(std::string_view word) {
+  const auto known = byteIds_.find(word);
+  if (known != byteIds_.end()) return known->second;
+  const std::int32_t id = IdOf(platform::Utf8ToWide(word));
+  byteIds_.emplace(std::string(word), id);
+  return id;
+}
+
+void RecordForms::AddIdsToLists(std::uint32_t record) {
   std::sort(recordIds_.begin(), recordIds_.end());
   recordIds_.erase(std::unique(recordIds_.begin(), recordIds_.end()), recordIds_.end());
   for (const std::int32_t id : recordIds_) {
@@ -210,9 +224,29 @@ void RecordForms::AddToLists(std::uint32_t record, std::wstring_view source) {
 void RecordForms::Cover(const RecordList& records) {
   if (covered_ >= forms_.size()) return;
   for (std::size_t i = covered_; i < forms_.size(); ++i) {
-    records.Wide(i, record_);
-    if (record_.find(L"| ") == npos) continue;
-    AddToLists(static_cast<std::uint32_t>(i), SentLib::GetRecordFields(record_).source);
+    // Most sources are read from their stored bytes: words without joiners are looked up by
+    // their bytes; the rest is widened as the matchers read it.
+    std::string_view bytes = records.Utf8(i);
+    const std::size_t bar = bytes.find("| ");
+    if (bar == std::string_view::npos) continue;
+    bytes.remove_prefix(std::min(bytes.find_first_not_of("| ", bar), bytes.size()));
+    std::size_t end = bytes.find("|^|");
+    if (end == std::string_view::npos) end = bytes.find('^');
+    const std::string_view source = bytes.substr(0, end);
+    if (end == std::string_view::npos || source.find('\x07') != std::string_view::npos) {
+      records.Wide(i, record_);
+      AddToLists(static_cast<std::uint32_t>(i), SentLib::GetRecordFields(record_).source);
+      continue;
+    }
+    recordIds_.clear();
+    for (std::string_view rest = source; !rest.empty();) {
+      const std::size_t blank = rest.find(' ');
+      const std::string_view word = rest.substr(0, blank);
+      if (!word.empty()) recordIds_.push_back(IdOfBytes(word));
+      if (blank == std::string_view::npos) break;
+      rest.remove_prefix(blank + 1);
+    }
+    AddIdsToLists(static_cast<std::uint32_t>(i));
   }
   covered_ = forms_.size();
   // A list that has become common gets its bits; those that have them were kept up above.

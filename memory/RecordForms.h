@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace memory {
@@ -96,6 +97,8 @@ class RecordForms {
   std::uint32_t AddIds(const std::vector<std::wstring>& texts, std::size_t count);
 
   void AddToLists(std::uint32_t record, std::wstring_view source);
+  void AddIdsToLists(std::uint32_t record);
+  std::int32_t IdOfBytes(std::string_view word);
 
   std::vector<Form> forms_;
   std::vector<std::int32_t> ids_;
@@ -106,6 +109,14 @@ class RecordForms {
   std::vector<std::vector<std::uint64_t>> bits_;
   std::size_t covered_ = 0;
   std::vector<std::int32_t> recordIds_;
+  // Ids of words by their stored bytes, as Cover meets them.
+  struct BytesHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view word) const noexcept {
+      return std::hash<std::string_view>{}(word);
+    }
+  };
+  std::unordered_map<std::string, std::int32_t, BytesHash, std::equal_to<>> byteIds_;
   Vocabulary vocabulary_;
   std::uint64_t revision_ = 0;
   bool spaced_ = false;

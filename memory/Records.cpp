@@ -179,11 +179,14 @@ bool SentLib::AddCodeToKey(WordIndex& index, std::wstring_view key, std::wstring
     }
   }
   list.append(code).append(L"|");
-  entry.below = entry.below < 0 || number < 0 ? -1 : std::max(entry.below, number + 1);
   // A dropped list is "o||" and what was appended after it; codes never hold "|".
   if (list.size() > kCapLength ? ListIsDropped(key, list.size()) : list.starts_with(kDropped)) {
     list = kDropped;
+    entry.numbers = {};
     entry.below = 0;
+    entry.compact = true;
+  } else {
+    entry.Appended(code, number);
   }
   return true;
 }

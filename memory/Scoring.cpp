@@ -316,6 +316,61 @@ bool CollectCandidates(const std::vector<std::wstring>& lists, std::vector<std::
   return !candidates.empty();
 }
 
+void RecordCounts::Reset(std::size_t records) {
+  if (slots_.size() < records) slots_.resize(records);
+  if (++generation_ == 0) {
+    for (Slot& slot : slots_) slot.generation = 0;
+    generation_ = 1;
+  }
+}
+
+bool CollectCandidateNumbers(const std::vector<NumberList>& lists, RecordCounts& counts, float x,
+                             std::vector<std::uint32_t>& candidates) {
+  // The order of CollectCandidates: "o||" at the head, "|" at the end, the rest by length.
+  std::vector<const NumberList*> ordered;
+  std::size_t dropped = 0;
+  for (const NumberList& list : lists) {
+    if (list.dropped) {
+      ordered.insert(ordered.begin(), &list);
+      ++dropped;
+      continue;
+    }
+    if (list.absent) {
+      ordered.push_back(&list);
+      continue;
+    }
+    std::size_t at = dropped;
+    while (at < ordered.size() && ordered[at]->length < list.length && !ordered[at]->absent) ++at;
+    ordered.insert(ordered.begin() + static_cast<std::ptrdiff_t>(at), &list);
+  }
+  const int n = static_cast<int>(ordered.size());
+  if (n == 0) return false;
+  const int g = static_cast<int>(dropped);
+  const int need = n - CandidateTolerance(n, g, x);
+  const int seedEnd = std::min(g + n - need + 1, n);
+  // As CountAndCollect: the seed lists' numbers counted in every list that holds them.
+  for (int i = g; i < seedEnd; ++i)
+    for (const std::uint32_t r : ordered[i]->numbers) counts.Count(r, i);
+  for (int i = seedEnd; i < n; ++i)
+    for (const std::uint32_t r : ordered[i]->numbers)
+      if (counts.Seen(r)) counts.Count(r, i);
+  const NumberList* previous = nullptr;
+  for (int i = g; i < seedEnd; ++i) {
+    const NumberList* list = ordered[i];
+    // A seed list equal to the one before gives nothing new.
+    if (previous && previous->absent == list->absent &&
+        std::ranges::equal(previous->numbers, list->numbers))
+      continue;
+    for (const std::uint32_t r : list->numbers) {
+      if (!counts.Seen(r) || g + counts.Lists(r) < need) continue;
+      candidates.push_back(r);
+      counts.Forget(r);
+    }
+    previous = list;
+  }
+  return !candidates.empty();
+}
+
 bool LengthFilter(std::wstring_view text, int n, float x) {
   return LengthFilterStages(text, n, x, false);
 }

@@ -29,6 +29,50 @@ int CandidateTolerance(int n, int dropped, float x);
 bool CollectCandidates(const std::vector<std::wstring>& lists, std::vector<std::wstring>& candidates,
                        float x);
 
+// Per record number, for one candidate collection at a time: whether the collection has seen
+// it, how many lists hold it and the last list that counted it. A new collection starts in
+// constant time (a new generation); the table grows with the records.
+class RecordCounts {
+ public:
+  void Reset(std::size_t records);
+  bool Seen(std::uint32_t r) const { return r < slots_.size() && slots_[r].generation == generation_; }
+  // Counts list for r once, r seen from now on; false when r is past the records.
+  bool Count(std::uint32_t r, int list) {
+    if (r >= slots_.size()) return false;
+    Slot& slot = slots_[r];
+    if (slot.generation != generation_) slot = {generation_, 0, -1};
+    if (slot.last != list) {
+      ++slot.lists;
+      slot.last = list;
+    }
+    return true;
+  }
+  int Lists(std::uint32_t r) const { return slots_[r].lists; }
+  // Seen no more: a number taken once is not taken again.
+  void Forget(std::uint32_t r) { slots_[r].generation = 0; }
+
+ private:
+  struct Slot {
+    std::uint32_t generation = 0;
+    std::int32_t lists = 0;
+    std::int32_t last = -1;
+  };
+  std::vector<Slot> slots_;
+  std::uint32_t generation_ = 0;
+};
+
+// A sentence-number list given by its numbers: the absent "|" and the dropped "o||" marked,
+// length the characters of its text (which orders the lists as the texts are ordered).
+struct NumberList {
+  std::span<const std::uint32_t> numbers;
+  std::size_t length = 0;
+  bool absent = false, dropped = false;
+};
+// CollectCandidates on lists whose every token is a number's own code below the records of
+// counts: the same numbers in the same order.
+bool CollectCandidateNumbers(const std::vector<NumberList>& lists, RecordCounts& counts, float x,
+                             std::vector<std::uint32_t>& candidates);
+
 // Whether a record whose header (or whole line) is text stays a candidate for a sentence of n
 // units or words.
 bool LengthFilter(std::wstring_view text, int n, float x);

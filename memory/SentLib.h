@@ -15,6 +15,7 @@
 #include "memory/RecordKeys.h"
 #include "memory/RecordList.h"
 #include "memory/RecordForms.h"
+#include "memory/Scoring.h"
 #include "memory/WordIndex.h"
 
 namespace dict {
@@ -321,7 +322,12 @@ class SentLib {
   // thousands of records of one field drops nearly all) and its lists gave no candidate: the
   // candidates collected on the records' own word lists instead, for the library pass.
   bool CollectFromRecordWords(const std::vector<std::wstring>& texts, int pass, float threshold,
-                              std::vector<std::wstring>& candidates);
+                              std::vector<std::uint32_t>& candidates);
+  // The candidates of the lists of the last lookup (of texts, in the pass), as numbers: from
+  // the lists' numbers, or their texts where a list holds a token that is no number's own
+  // code, or from the records' words where the dropped lists left none.
+  bool CollectFor(const std::vector<std::wstring>& texts, int pass, float threshold,
+                  std::vector<std::uint32_t>& candidates);
   // The forms of the knowledge-base records, up to date, for the library pass; else null.
   RecordForms* LibraryForms(int pass);
   // The matchers' common end: the best hit into the outputs; false when it has no text.
@@ -336,6 +342,10 @@ class SentLib {
                       const std::vector<std::wstring>& pairs, const WordIndex& index,
                       std::wstring_view tecMessage, std::wstring_view twsMessage);
 
+  // The entries of the lists of the last lookup (null for a unit the index lacks), and the
+  // counts of the candidate collection.
+  std::vector<const WordIndex::Entry*> lookedUp_;
+  RecordCounts counts_;
   dict::CDict* holder_ = nullptr;
   const std::vector<common::CDictEntry>* entries_ = nullptr;
   State state_ = State::Closed;

@@ -26,27 +26,61 @@ WordIndex::Entry& WordIndex::EntryOf(std::wstring_view key) {
   return inserted->second;
 }
 
-long long WordIndex::BoundOf(std::wstring_view list) {
-  if (list == L"o||") return 0;
-  long long below = 0;
-  for (std::size_t at = 0; at < list.size();) {
-    if (list[at] == L'|') {
+const WordIndex::Entry* WordIndex::FindEntry(std::wstring_view key) const {
+  auto it = map_.find(key);
+  return it == map_.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+// Whether a token is the code EncodeSentenceNumber gives its number.
+bool IsOwnCode(std::wstring_view token, long long number) {
+  std::size_t length = 1;
+  for (long long rest = number; rest >= 100; rest /= 100) ++length;
+  return token.size() == length;
+}
+
+}  // namespace
+
+void WordIndex::Entry::Appended(std::wstring_view code, long long number) {
+  below = below < 0 || number < 0 ? -1 : std::max(below, number + 1);
+  if (!compact) return;
+  if (number < 0 || number > UINT32_MAX || !IsOwnCode(code, number)) {
+    compact = false;
+    numbers = {};
+    return;
+  }
+  numbers.push_back(static_cast<std::uint32_t>(number));
+}
+
+void WordIndex::Entry::Read() {
+  below = 0;
+  compact = true;
+  numbers.clear();
+  if (list == L"o||") return;
+  const std::wstring_view text = list;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == L'|') {
       ++at;
       continue;
     }
-    const std::size_t end = std::min(list.find(L'|', at), list.size());
-    const long long number = SentLib::DecodeSentenceIndex(list.substr(at, end - at));
-    if (number < 0) return -1;
-    below = std::max(below, number + 1);
+    const std::size_t end = std::min(text.find(L'|', at), text.size());
+    const std::wstring_view token = text.substr(at, end - at);
+    const long long number = SentLib::DecodeSentenceIndex(token);
+    if (below >= 0) Appended(token, number);
+    if (below < 0) {
+      compact = false;
+      numbers = {};
+      return;
+    }
     at = end;
   }
-  return below;
 }
 
 void WordIndex::Set(std::wstring_view key, std::wstring value) {
   Entry& entry = EntryOf(key);
-  entry.below = BoundOf(value);
   entry.list = std::move(value);
+  entry.Read();
 }
 
 void WordIndex::Clear() {

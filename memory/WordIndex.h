@@ -3,6 +3,7 @@
 // came in, so files and walks over the index come out the same every time.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,18 +28,26 @@ class WordIndex {
   // Maps key to value; a key that is there already keeps its place and takes the new value.
   void Set(std::wstring_view key, std::wstring value);
 
-  // A key's list as the indexing grows it: the list, and a bound on its numbers that spares
-  // the look for a number already in it. below >= 0: every token of the list is the code of a
-  // number below it, so a number from below on is not in the list; -1: the list holds a
-  // token outside the notation and has to be read.
+  // A key's list as the indexing grows it: the list, and its numbers as values.
   struct Entry {
     std::wstring list;
+    // A bound that spares the look for a number already in the list. below >= 0: every token
+    // of the list is the code of a number below it, so a number from below on is not in the
+    // list; -1: the list holds a token outside the notation and has to be read.
     long long below = 0;
+    // The tokens' numbers in list order, where compact: every token is a number's own code (no
+    // leading zeros), so a number stands for its token; a dropped "o||" list has none.
+    std::vector<std::uint32_t> numbers;
+    bool compact = true;
+
+    // Keeps below and numbers with a code just appended to the list.
+    void Appended(std::wstring_view code, long long number);
+    // The list's numbers and bound anew from its text.
+    void Read();
   };
   // The key's entry, created with an empty list ("") when it is missing.
   Entry& EntryOf(std::wstring_view key);
-  // The bound of a list as a file gave it: from its tokens; 0 for the dropped "o||".
-  static long long BoundOf(std::wstring_view list);
+  const Entry* FindEntry(std::wstring_view key) const;
 
   std::size_t Size() const { return order_.size(); }
   bool Empty() const { return order_.empty(); }

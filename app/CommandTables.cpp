@@ -418,8 +418,8 @@ const std::vector<CommandItem>& ClassicMenu() {
           Cmd(33060, L"俄文")})}),
       Sub(L"审校", {
         Cmd(33601, L"审校当前句(&J)", L"Alt+J"),
-        Cmd(33603, L"确认当前句(&K)", L"Atl+K"),
-        Cmd(33604, L"确认并下一句(&Enter)", L"Atl+Enter"),
+        Cmd(33603, L"确认当前句(&K)", L"Alt+K"),
+        Cmd(33604, L"确认并下一句(&Enter)", L"Alt+Enter"),
         Cmd(33602, L"审校下一句(&L)", L"Alt+L")}),
       Sub(L"知识库(&L)", {
         Cmd(32896, L"新建知识库(&N)"),
@@ -553,9 +553,16 @@ const std::vector<Accelerator>& Accelerators() {
       {kCtrl, 'J', 32792, L"Ctrl+J"},        {kCtrl, 'M', 32784, L"Ctrl+M"},
       {kCtrl, 'K', 32795, L"Ctrl+K"},        {kCtrl, 'L', 32797, L"Ctrl+L"},
       {kCtrl, kKeyEnter, 32817, L"Ctrl+Enter"},
+      // The review menu's keys.
+      {kAlt, 'J', 33601, L"Alt+J"},          {kAlt, 'K', 33603, L"Alt+K"},
+      {kAlt, kKeyEnter, 33604, L"Alt+Enter"}, {kAlt, 'L', 33602, L"Alt+L"},
       // The file keys the menus show and the shortcut list names: new, open, save.
       {kCtrl, 'N', 57600, L"Ctrl+N"},        {kCtrl, 'O', 57601, L"Ctrl+O"},
-      {kCtrl, 'S', 32940, L"Ctrl+S"}};
+      {kCtrl, 'S', 32940, L"Ctrl+S"},
+      // Find, find next and replace; the tools menu.
+      {kCtrl, 'F', 57636, L"Ctrl+F"},        {0, FunctionKey(3), 57640, L"F3"},
+      {kCtrl, 'H', 57641, L"Ctrl+H"},        {0, FunctionKey(9), 32858, L"F9"},
+      {0, FunctionKey(10), 32968, L"F10"},   {0, FunctionKey(12), 32861, L"F12"}};
   return keys;
 }
 
@@ -614,7 +621,7 @@ const std::vector<int>& CommandsAwaitingHandlers() {
   static const std::vector<int> ids = {
       32842, 32850, 32851, 32854, 32856, 32861, 32905,
       32947, 33045, 33050, 33060, 33082, 33139, 33168, 33227, 33228, 33229,
-      33297, 33702, 57639, 57640, 57857, 57860, 57888,
+      33297, 33702, 57857, 57860, 57888,
   };
   return ids;
 }
@@ -666,7 +673,7 @@ const std::vector<int>& ViewTableCommands() {
       1213, 32819, 32820, 32821, 32822, 32823, 32824, 32825, 32826, 32827,
       32828, 32923, 33007, 33008, 33031, 33032, 33092, 33093, 33094, 33096,
       33319, 33612, 33613, 33615, 33616, 33617, 57634, 57635, 57636, 57637,
-      57641, 57642, 57643,
+      57639, 57640, 57641, 57642, 57643,
   };
   return ids;
 }

@@ -76,18 +76,23 @@ const std::vector<ToolBarSpec>& ClassicToolBars();
 
 enum KeyModifier : int { kCtrl = 1, kShift = 2, kAlt = 4 };
 inline constexpr int kKeyEnter = 13;
+// The function keys: F1 is kKeyF1, F12 is kKeyF1 + 11 (codes apart from the letters').
+inline constexpr int kKeyF1 = 0x70;
+constexpr int FunctionKey(int n) { return kKeyF1 + n - 1; }
 struct Accelerator {
   int modifiers;
-  int key;  // an upper-case letter, or kKeyEnter
+  int key;  // an upper-case letter, kKeyEnter or a function key
   int id;
   std::wstring_view text;  // as menus show it
 };
-// The frame's keys for the sentence commands; no other key is bound.
+// The frame's keys: the sentence and review commands, the file keys, find and the tools. A key
+// runs its command only while the command's update handler enables it, and is taken either way.
 const std::vector<Accelerator>& Accelerators();
 const Accelerator* FindAccelerator(int id);
 // The keys a menu item shows and whether they are bound: a command with an accelerator shows
-// that key (bound); other keys of the tables are shown as text only, so that they never catch a
-// typed key (Shift+H, Ctrl+C in an editor).
+// that key (bound); the editing and format keys of the tables are shown as text only, since the
+// editor that has the focus handles them itself and a key of the frame would catch them first
+// (Shift+H typed in an editor, Ctrl+C in a text box).
 struct MenuKeys {
   std::wstring text;
   bool bound = false;

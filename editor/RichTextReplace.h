@@ -18,6 +18,13 @@ class CVelumirView;
 // Searched and replacement texts of this run, newest first, each once; never stored on disk.
 inline std::vector<std::wstring> FindHistory;
 inline std::vector<std::wstring> ReplaceHistory;
+// The options the find dialog searched with last; F3 repeats that search, with the newest
+// searched text, downwards.
+struct FindOptions {
+  bool wholeWord = false;
+  bool matchCase = false;
+};
+inline FindOptions LastFindOptions;
 
 // Puts text in front of the history; an equal entry further back goes away. An empty text is
 // not remembered.

@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "editor/FormatCommands.h"
 #include "editor/PopupRecord.h"
+#include "editor/RichTextReplace.h"
 #include "platform/Clipboard.h"
 #include "platform/ui.h"
 #include "richtext/segments/MarkupPaste.h"
@@ -462,10 +463,28 @@ void CVelumirView::OnEditPaste() {
   Redraw();
 }
 
+void CVelumirView::OnEditPasteSpecial() {
+  const std::optional<bool> rich = AskPasteRichText();
+  if (!rich) return;
+  pastePlain_ = !*rich;
+  OnEditPaste();
+  pastePlain_ = false;
+}
+
 // ---------------------------------------------------------------- dialogs and menus
 
 void CVelumirView::OpenFindDialog() {
   if (FindReplaceDialogFactory) FindReplaceDialogFactory(*this);
+}
+
+void CVelumirView::RepeatFind() {
+  if (!repeatFind_) repeatFind_ = std::make_unique<RichTextReplace>(*this);
+  RichTextReplace& find = *repeatFind_;
+  find.findText = NewestInHistory(FindHistory);
+  find.wholeWord = LastFindOptions.wholeWord;
+  find.matchCase = LastFindOptions.matchCase;
+  find.direction = FindDirection::Down;
+  find.OnFindNext();
 }
 
 std::vector<app::CommandItem> CVelumirView::BuildContextMenu() const {
@@ -570,6 +589,11 @@ void CVelumirView::AddCommands() {
   };
   commands_.Add(57636, [this] { OpenFindDialog(); }, findEnabled);
   commands_.Add(57641, [this] { OpenFindDialog(); }, findEnabled);
+  commands_.Add(57640, [this] { RepeatFind(); }, [this](app::CommandState& s) {
+    s.enabled = !FindHistory.empty() && editor_.TextLength() > 0;
+  });
+  commands_.Add(57639, [this] { OnEditPasteSpecial(); },
+                [this](app::CommandState& s) { s.enabled = CanPaste(); });
   commands_.Add(33096, [this] { Mark(); }, enabled);
   commands_.Add(33092, [this] { Unmark(); }, enabled);
   commands_.Add(33093, [this] { PreviousMark(); Redraw(); }, enabled);

@@ -6,6 +6,7 @@
 // wx window (editor/ui) derives from it and supplies focus, redraw, menus and the clipboard.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +88,7 @@ std::wstring GuideHintText(std::wstring_view direction);
 // Opens the find/replace/mark dialog for the view; empty until that dialog exists, and then
 // the find and replace commands are disabled.
 class CVelumirView;
+class RichTextReplace;
 inline std::function<void(CVelumirView&)> FindReplaceDialogFactory;
 
 // A count message: its "%d" replaced by the number.
@@ -189,10 +191,14 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
   void OnEditCopy();
   void OnEditCut();
   void OnEditPaste();
+  // The clipboard's rich text or its plain text, as the user picks.
+  void OnEditPasteSpecial();
 
   // ---- the rest of the view's commands
   void OnGuideHintCommand();
   void OpenFindDialog();
+  // F3: the find dialog's last search once more, downwards from the selection.
+  void RepeatFind();
   // The find dialog moved the selection or marked it: show it.
   void ShowFindResult() { Redraw(); }
   FormatState& Format() { return format_; }
@@ -216,6 +222,11 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
   virtual bool CopySelection();
   virtual bool PasteClipboard();
   virtual bool CanPaste() const { return true; }
+  // Which of the clipboard's texts to paste: true its rich text, false its plain text, nullopt
+  // when the user cancelled. A view without a window takes the plain text.
+  virtual std::optional<bool> AskPasteRichText() { return false; }
+  // A paste that takes the clipboard's plain text only is running.
+  bool PastingPlainText() const { return pastePlain_; }
 
  private:
   void AddCommands();
@@ -238,6 +249,8 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
   bool editedBefore_ = false;
   int changeFlag_ = 1;
   bool searchFound_ = false;
+  bool pastePlain_ = false;
+  std::unique_ptr<RichTextReplace> repeatFind_;
 };
 
 }  // namespace editor

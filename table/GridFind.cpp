@@ -159,6 +159,20 @@ bool GridFind::OnFindNext() {
   }
 }
 
+bool GridFind::FindAgainFrom(int row) {
+  direction = GridFindDirection::Down;
+  LeaveOtherColumn();
+  const GridMarkSettings& highlight = grid_.Highlight();
+  if (highlight.column == scopeColumn && highlight.matchRow >= 1) {
+    row_ = highlight.matchRow;
+    position_ = highlight.matchStart + 1;
+  } else {
+    row_ = std::max(row, 0);
+    position_ = 0;
+  }
+  return OnFindNext();
+}
+
 bool GridFind::SelectionMatches(std::wstring_view selected) const {
   return !selected.empty() &&
          (selected == findText || (!matchCase && Folded(selected) == Folded(findText)));

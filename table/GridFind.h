@@ -72,6 +72,9 @@ class GridFind {
   int OnMarkAll();
   // Cancel or close: the highlight and the live marks go.
   void Close();
+  // F3: the search once more, downwards, from just after the match the grid shows in the scope
+  // column, or from the start of the row given when it shows none there.
+  bool FindAgainFrom(int row);
 
   bool Found() const { return found_; }
   int Row() const { return row_; }

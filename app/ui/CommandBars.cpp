@@ -153,14 +153,25 @@ wxMenuBar* BuildMenuBar(const std::vector<std::wstring>& recentFiles) {
   return bar;
 }
 
-wxAcceleratorTable BuildAccelerators() {
+namespace {
+
+int WxKeyOf(int key) {
+  if (key == kKeyEnter) return WXK_RETURN;
+  if (key >= kKeyF1 && key < FunctionKey(25)) return WXK_F1 + (key - kKeyF1);
+  return key;
+}
+
+}  // namespace
+
+wxAcceleratorTable BuildAccelerators(int firstId) {
   std::vector<wxAcceleratorEntry> entries;
+  int id = firstId;
   for (const Accelerator& key : Accelerators()) {
     int flags = 0;
     if (key.modifiers & kCtrl) flags |= wxACCEL_CTRL;
     if (key.modifiers & kShift) flags |= wxACCEL_SHIFT;
     if (key.modifiers & kAlt) flags |= wxACCEL_ALT;
-    entries.emplace_back(flags, key.key == kKeyEnter ? WXK_RETURN : key.key, ToWxId(key.id));
+    entries.emplace_back(flags, WxKeyOf(key.key), id++);
   }
   return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
 }

@@ -40,7 +40,9 @@ wxMenuBar* BuildMenuBar(const std::vector<std::wstring>& recentFiles);
 // Puts the list as it is now in the place of the recent-file entries of a menu built so; false
 // when the menu has no such place.
 bool RefreshRecentFiles(wxMenu* menu, const std::vector<std::wstring>& files);
-wxAcceleratorTable BuildAccelerators();
+// The frame's keys: the key of Accelerators()[n] sends the menu event firstId + n, which the frame
+// runs as a key (its command only while enabled) rather than as a menu item.
+wxAcceleratorTable BuildAccelerators(int firstId);
 
 // The ribbon, the quick-access row above it (wx's ribbon has no quick-access bar) with the user
 // and look buttons at its right end.

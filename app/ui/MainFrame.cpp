@@ -141,8 +141,9 @@ CMainFrame::CMainFrame(IDocumentServices& document, ICloudClient& cloud,
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   // The meaning pop-ups float above every window: they go when the program goes behind another.
   if (wxTheApp) wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CMainFrame::OnActivateApp, this);
+  firstKeyId_ = wxWindow::NewControlId(static_cast<int>(Accelerators().size()));
   BindCommandEvents();
-  SetAcceleratorTable(BuildAccelerators());
+  SetAcceleratorTable(BuildAccelerators(firstKeyId_));
   UpdateLanguageButtons(common::DirectionCode);
   Layout();
   if (ribbon_) RestoreRibbonCategory();
@@ -353,8 +354,20 @@ void CMainFrame::AddFrameCommands() {
       [this](CommandState& state) { state.checked = statusBar_ && statusBar_->IsShown(); });
 }
 
+// A key runs its command as the command's menu item would be offered: only while the update
+// handler enables it. The key is taken either way, so that it never reaches the text.
+bool CMainFrame::RunKeyCommand(int id) {
+  if (!router_.Update(id).enabled) return false;
+  return router_.Execute(id);
+}
+
 void CMainFrame::BindCommandEvents() {
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+    const int key = event.GetId() - firstKeyId_;
+    if (key >= 0 && key < static_cast<int>(Accelerators().size())) {
+      RunKeyCommand(Accelerators()[static_cast<size_t>(key)].id);
+      return;
+    }
     if (!router_.Execute(FromWxId(event.GetId()))) event.Skip();
   });
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {

@@ -65,6 +65,9 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane, private
   CommandRouter& Router() { return router_; }
   // Runs a command as a menu or ribbon item would; false when no target serves it.
   bool ExecuteCommand(int id) { return router_.Execute(id); }
+  // Runs a command as its key does: only while its update handler enables it; false when it did
+  // not run.
+  bool RunKeyCommand(int id);
   // The category change of the ribbon: the quick-access commands for it.
   void OnRibbonCategoryChanged(std::wstring_view category);
   // Brings every ribbon button and tool to its state now (the idle refresh does it later).
@@ -146,6 +149,8 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane, private
   ICommandTarget* appCommands_ = nullptr;
   wxStopWatch sinceRefresh_;
   int quickAccessPrompt_ = 1;
+  // The menu event id of the first key; the others follow in the order of Accelerators().
+  int firstKeyId_ = 0;
   bool closing_ = false;
   // What the panes show, readable from any thread.
   mutable std::mutex paneTextLock_;

@@ -8,6 +8,7 @@
 #include "app/ui/ExFontDialog.h"
 #include "common/Globals.h"
 #include "editor/ui/ListPopupWindow.h"
+#include "editor/ui/PasteSpecial.h"
 #include "editor/ui/VelumirViewWindow.h"
 
 namespace editor::ui {
@@ -76,6 +77,14 @@ bool InPlaceRichEditWindow::ChooseFont(FontChoice& choice) {
   choice.autoBackground = dialog.autoBackground;
   choice.script = dialog.script;
   return true;
+}
+
+void InPlaceRichEditWindow::OnEditPasteSpecial() {
+  const std::optional<bool> rich = AskPasteRichText(this);
+  if (!rich) return;
+  pastePlain_ = !*rich;
+  OnEditPaste();
+  pastePlain_ = false;
 }
 
 void InPlaceRichEditWindow::ShowMenu(const std::vector<app::CommandItem>& items,

@@ -23,6 +23,8 @@ class InPlaceRichEditWindow : public CInPlaceRichEdit, public rt::ui::RichEditCt
   // Shows the menu (command items) at the point, in client coordinates; the items are enabled
   // by the editor's update handlers.
   void ShowMenu(const std::vector<app::CommandItem>& items, const wxPoint& at);
+  // Paste special: the clipboard's rich text or its plain text, as the user picks.
+  void OnEditPasteSpecial();
 
  protected:
   void TakeFocus() override { SetFocus(); }
@@ -36,13 +38,17 @@ class InPlaceRichEditWindow : public CInPlaceRichEdit, public rt::ui::RichEditCt
   void Redraw() override;
   void ReplayKey(wchar_t c, bool ime) override;
   bool CopySelection() override { return Copy(); }
-  bool PasteClipboard() override { return Paste(); }
+  bool PasteClipboard() override {
+    return pastePlain_ ? CInPlaceRichEdit::PasteClipboard() : Paste();
+  }
   bool CanPaste() const override { return RichEditCtrl::CanPaste(); }
   bool ChooseFont(FontChoice& choice) override;
 
  private:
   void InstallHooks();
   void OnMenuCommand(wxCommandEvent& event);
+
+  bool pastePlain_ = false;
 };
 
 }  // namespace editor::ui

@@ -159,6 +159,7 @@ void CRichTextReplaceDlg::ReadTableControls() {
   table_->direction = ChosenDirection();
   table_->wholeWord = wholeWord_->GetValue();
   table_->matchCase = matchCase_->GetValue();
+  LastFindOptions = {table_->wholeWord, table_->matchCase};
 }
 
 void CRichTextReplaceDlg::ShowTableFields() {
@@ -175,6 +176,7 @@ void CRichTextReplaceDlg::ReadControls() {
   own_->direction = ChosenDirection();
   own_->wholeWord = wholeWord_->GetValue();
   own_->matchCase = matchCase_->GetValue();
+  LastFindOptions = {own_->wholeWord, own_->matchCase};
 }
 
 void CRichTextReplaceDlg::ShowFields() {

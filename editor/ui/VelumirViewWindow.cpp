@@ -8,6 +8,7 @@
 #include "common/Globals.h"
 #include "document/DocServices.h"
 #include "editor/DocumentLink.h"
+#include "editor/ui/PasteSpecial.h"
 
 namespace editor::ui {
 
@@ -94,6 +95,8 @@ void VelumirViewWindow::OnInitialUpdate() {
 }
 
 void VelumirViewWindow::TakeFocus() { SetFocus(); }
+
+std::optional<bool> VelumirViewWindow::AskPasteRichText() { return ui::AskPasteRichText(this); }
 
 // Now, and again once the size events of panes opened meanwhile have been handled.
 void VelumirViewWindow::ScrollToSelection() {

@@ -43,8 +43,11 @@ class VelumirViewWindow : private detail::OwnBilingualText,
   void ScrollToSelection() override;
   void Redraw() override;
   bool CopySelection() override { return Copy(); }
-  bool PasteClipboard() override { return Paste(); }
+  bool PasteClipboard() override {
+    return PastingPlainText() ? CVelumirView::PasteClipboard() : Paste();
+  }
   bool CanPaste() const override { return RichEditCtrl::CanPaste(); }
+  std::optional<bool> AskPasteRichText() override;
 
  private:
   void InstallHooks();

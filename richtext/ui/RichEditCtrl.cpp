@@ -363,7 +363,8 @@ bool RichEditCtrl::HandleKey(wxKeyEvent& event) {
 
 void RichEditCtrl::OnChar(wxKeyEvent& event) {
   if (hooks_.keyChar && hooks_.keyChar(event)) return;
-  if ((event.ControlDown() && !event.AltDown()) || !HandleChar(event.GetUnicodeKey())) {
+  // A key held with Ctrl or Alt is a command's or a menu's, never a character of the text.
+  if (event.ControlDown() || event.AltDown() || !HandleChar(event.GetUnicodeKey())) {
     event.Skip();
     return;
   }

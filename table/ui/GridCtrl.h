@@ -169,6 +169,9 @@ class CGridCtrl : public wxWindow,
   // 201, 202, Ctrl+F, Ctrl+R: the find and replace dialog over the chosen column.
   void OnFindReplace();
   void ShowFindReplaceDialog() { OnFindReplace(); }
+  // F3: the find dialog's last search once more, downwards over the chosen column (the target
+  // when none is chosen), from the match shown or else from the current row.
+  void RepeatFind();
   // Ctrl+F and Ctrl+R before any other handling; true when eaten.
   bool PreTranslateKey(int key, bool ctrl);
   // A right-button release at a client point: the column or the sentence menu.

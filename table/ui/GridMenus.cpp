@@ -8,6 +8,7 @@
 #include "app/CommandId.h"
 #include "document/DocServices.h"
 #include "document/VelumirDoc.h"
+#include "editor/RichTextReplace.h"
 #include "editor/VelumirView.h"
 #include "editor/ui/RichTextReplaceDlg.h"
 #include "table/GridCommands.h"
@@ -194,6 +195,16 @@ void CGridCtrl::OnFindReplace() {
                               ? model_.chosenColumn
                               : 3;
   editor::ui::ShowFindReplaceDialog(this, MakeGridFindTarget(*this));
+}
+
+void CGridCtrl::RepeatFind() {
+  const std::unique_ptr<GridFindTarget> target = MakeGridFindTarget(*this);
+  GridFind find(*target, editor::kMarkColor);
+  find.findText = editor::NewestInHistory(editor::FindHistory);
+  find.wholeWord = editor::LastFindOptions.wholeWord;
+  find.matchCase = editor::LastFindOptions.matchCase;
+  find.scopeColumn = model_.chosenColumn == 1 || model_.chosenColumn == 3 ? model_.chosenColumn : 3;
+  find.FindAgainFrom(model_.currentRow);
 }
 
 bool CGridCtrl::PreTranslateKey(int key, bool ctrl) {

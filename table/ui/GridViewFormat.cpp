@@ -2,6 +2,7 @@
 // visible editor, the marks to the editors' selections or, with no editor shown, to the cells
 // of the chosen column.
 #include "editor/FormatCommands.h"
+#include "editor/RichTextReplace.h"
 #include "editor/VelumirView.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "table/ui/GridCtrl.h"
@@ -15,6 +16,7 @@ namespace {
 
 namespace fmt = editor::fmt;
 constexpr int kCopy = 57634, kCut = 57635, kFind = 57636, kPaste = 57637, kReplace = 57641;
+constexpr int kPasteSpecial = 57639, kFindNext = 57640;
 constexpr int kMark = 33096, kUnmark = 33092, kPreviousMark = 33093, kNextMark = 33094;
 constexpr int kRemoveAllMarks = 33319;
 
@@ -46,8 +48,15 @@ bool CMyGridView::OnCommand(int id) {
       if (id == kPaste) shown->OnEditPaste();
       shown->Refresh();
     }
+  } else if (id == kPasteSpecial) {
+    if (editor::ui::InPlaceRichEditWindow* shown = VisibleEditor()) {
+      shown->OnEditPasteSpecial();
+      shown->Refresh();
+    }
   } else if (id == kFind || id == kReplace) {
     grid_->ShowFindReplaceDialog();
+  } else if (id == kFindNext) {
+    grid_->RepeatFind();
   } else if (id == kMark) {
     OnMark();
   } else if (id == kUnmark) {
@@ -73,6 +82,10 @@ bool CMyGridView::OnUpdateCommand(int id, app::CommandState& state) {
     state.enabled = shown && !shown->Editor().GetSelText().empty();
   } else if (id == kPaste || id == kFind || id == kMark) {
     state.enabled = hasRows;
+  } else if (id == kPasteSpecial) {
+    state.enabled = VisibleEditor() != nullptr;
+  } else if (id == kFindNext) {
+    state.enabled = hasRows && !editor::FindHistory.empty();
   } else if (id != fmt::ClassicFontName && id != fmt::ClassicFontSize &&
              id != fmt::RibbonFontName && id != fmt::RibbonFontSize && id != kReplace &&
              id != kUnmark && id != kRemoveAllMarks && id != kNextMark && id != kPreviousMark) {

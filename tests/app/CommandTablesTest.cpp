@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <string>
 
 #include "app/AccountCloudClient.h"
 #include "app/AppCommands.h"
@@ -12,6 +14,7 @@
 #include "app/CommandRouter.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/LocalDatabase.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -119,6 +122,10 @@ TEST(CommandTables, MenusShowTheAcceleratorsAndBindNoOtherKey) {
       {cmd::ID_TRANS_OK, L"Ctrl+K", true},         {cmd::ID_TRANS_GONEXT, L"Ctrl+L", true},
       {cmd::ID_TRANS_OKGONEXT, L"Ctrl+Enter", true}, {57600, L"Ctrl+N", true},
       {57601, L"Ctrl+O", true},                    {32940, L"Ctrl+S", true},
+      {cmd::ID_QA_ASENT, L"Alt+J", true},          {cmd::ID_QA_OK, L"Alt+K", true},
+      {cmd::ID_QA_OKGONEXT, L"Alt+Enter", true},   {cmd::ID_QA_GONEXT, L"Alt+L", true},
+      {cmd::ID_SENTLIB_WORD, L"F9", true},         {cmd::ID_SENTLIB_SENT_MATCH, L"F10", true},
+      {cmd::ID_EDIT_REPEAT, L"F3", true},          {cmd::ID_EDIT_FIND, L"Ctrl+F", true},
       {cmd::ID_CHAR_HIGHLIGHT, L"Shift+H", false},
       {cmd::ID_CHAR_COLOR, L"Shift+R", false},     {cmd::ID_EDIT_COPY, L"Ctrl+C", false},
       {cmd::ID_APP_EXIT, L"", false},
@@ -141,7 +148,59 @@ TEST(CommandTables, MenusShowTheAcceleratorsAndBindNoOtherKey) {
     EXPECT_EQ(keys.text, c.text);
     EXPECT_EQ(keys.bound, c.bound);
   }
-  EXPECT_EQ(Accelerators().size(), 8u);
+}
+
+// A key text as modifiers and key: {modifiers, key}, or {-1, 0} when it names no key.
+std::pair<int, int> ParseKey(std::wstring_view text) {
+  int modifiers = 0;
+  for (;;) {
+    const std::size_t plus = text.find(L'+');
+    if (plus == std::wstring_view::npos || plus + 1 == text.size()) break;
+    const std::wstring_view part = text.substr(0, plus);
+    if (part == L"Ctrl") modifiers |= kCtrl;
+    else if (part == L"Shift") modifiers |= kShift;
+    else if (part == L"Alt") modifiers |= kAlt;
+    else return {-1, 0};
+    text.remove_prefix(plus + 1);
+  }
+  if (text.size() == 1 && text[0] >= L'A' && text[0] <= L'Z') return {modifiers, text[0]};
+  if (text == L"Enter") return {modifiers, kKeyEnter};
+  if (text == L"Oemplus") return {modifiers, L'='};
+  if (text.size() >= 2 && text[0] == L'F') {
+    const int n = std::stoi(std::wstring(text.substr(1)));
+    if (n >= 1 && n <= 24) return {modifiers, FunctionKey(n)};
+  }
+  return {-1, 0};
+}
+
+void EveryMenuItem(const std::vector<CommandItem>& items,
+                   const std::function<void(const CommandItem&)>& visit) {
+  for (const auto& item : items) {
+    visit(item);
+    EveryMenuItem(item.items, visit);
+  }
+}
+
+// Every key a menu names is a key, spelled as one, and runs the item's command; only the keys
+// the focused editor handles itself stay text.
+TEST(CommandTables, EveryKeyAMenuNamesIsBoundSaveTheEditorsOwn) {
+  const std::set<std::wstring> editorKeys = {
+      L"Ctrl+Z", L"Ctrl+X", L"Ctrl+C", L"Ctrl+V", L"Ctrl+A", L"Ctrl+B", L"Ctrl+I", L"Ctrl+U",
+      L"Ctrl+Shift+Oemplus", L"Ctrl+Oemplus", L"Shift+H", L"Shift+R", L"Ctrl+Shift+L",
+      L"Ctrl+Shift+C", L"Ctrl+Shift+R"};
+  EveryMenuItem(ClassicMenu(), [&](const CommandItem& item) {
+    if (item.keys.empty()) return;
+    SCOPED_TRACE(item.id);
+    EXPECT_NE(ParseKey(item.keys).first, -1) << platform::WideToUtf8(item.keys);
+    if (FindAccelerator(item.id)) return;
+    EXPECT_TRUE(editorKeys.contains(item.keys)) << platform::WideToUtf8(item.keys);
+  });
+  std::set<std::pair<int, int>> keys;
+  for (const Accelerator& key : Accelerators()) {
+    SCOPED_TRACE(key.id);
+    EXPECT_EQ(ParseKey(key.text), (std::pair<int, int>{key.modifiers, key.key}));
+    EXPECT_TRUE(keys.insert({key.modifiers, key.key}).second) << "bound twice";
+  }
 }
 
 TEST(CommandTables, QuickAccessSetsPerCategory) {

@@ -1,14 +1,13 @@
 #include "word/ui/WordFormViewWindow.h"
 
-#include <wx/choicdlg.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
-#include "app/ui/ModalDialogs.h"
 #include "app/ui/PaneFactory.h"
 #include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "editor/VelumirView.h"
+#include "editor/ui/PasteSpecial.h"
 #include "editor/ui/RichTextReplaceDlg.h"
 #include "platform/Clipboard.h"
 #include "richtext/Editor.h"
@@ -187,10 +186,7 @@ void WordFormViewWindow::OpenFindDialog(bool replace) {
 
 void WordFormViewWindow::OpenPasteSpecial() {
   if (!control_) return;
-  const wxString choices[] = {L"带格式文本 (RTF)", L"无格式文本"};
-  wxSingleChoiceDialog dialog(this, L"粘贴为：", L"选择性粘贴", 2, choices);
-  if (app::ui::ShowModalDialog(dialog) != wxID_OK) return;
-  PasteSpecial(dialog.GetSelection() == 0);
+  if (const std::optional<bool> rich = editor::ui::AskPasteRichText(this)) PasteSpecial(*rich);
 }
 
 void WordFormViewWindow::PasteSpecial(bool formatted) {

@@ -13,6 +13,7 @@
 #include <wx/window.h>
 
 #include "StartedProgram.h"
+#include "ViewWindow.h"
 #include "app/CommandId.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
@@ -30,6 +31,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using app_test::FindView;
 using app_test::WaitFor;
 
 const fs::path kBuilt = fs::path(VELUMIR_BUILD_DIR) / "app";
@@ -45,14 +47,6 @@ const std::wstring kT1 = L"传感器层安装在冷却板上。";
 const std::wstring kT2 = L"该传感器层通过连接件从冷却通道接收信号。";
 const std::wstring kT3 = L"壳体由盖封闭。";
 const std::wstring kT4 = L"盖带有密封件。";
-
-rt::ui::RichEditCtrl* FindView(wxWindow* window, const rt::Editor& text) {
-  if (auto* view = dynamic_cast<rt::ui::RichEditCtrl*>(window); view && &view->GetEditor() == &text)
-    return view;
-  for (wxWindow* child : window->GetChildren())
-    if (rt::ui::RichEditCtrl* found = FindView(child, text)) return found;
-  return nullptr;
-}
 
 class CaretSentenceTest : public ::testing::Test {
  protected:

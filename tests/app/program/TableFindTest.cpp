@@ -334,4 +334,50 @@ TEST_F(TableFindTest, MarkAndMarkAllWriteTheMarksAndEachMarkAllSwitchesTheLiveMa
   EXPECT_EQ(Highlight().matchRow, -1);
 }
 
+// F3 in the grid repeats the dialog's last search with its options, downwards over the chosen
+// column from the match shown, or from the current row once the dialog took its highlight away.
+TEST_F(TableFindTest, F3RepeatsTheLastSearchDownTheChosenColumn) {
+  ClickHeading(3);
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_EDIT_FIND));
+  Dlg* dialog = OpenedDialog();
+  ASSERT_NE(dialog, nullptr);
+  SetField(*dialog, Dlg::kFindField, L"valve");
+  ClickOn(*dialog, Dlg::kMatchCase);  // "Valve" is passed over
+  ClickOn(*dialog, Dlg::kFindNext);
+  ASSERT_EQ((Hit{Highlight().matchRow, Highlight().matchStart, Highlight().matchEnd}),
+            (Hit{1, 4, 9}));
+  const auto pressF3 = [&] {
+    const Hit before{Highlight().matchRow, Highlight().matchStart, Highlight().matchEnd};
+    const std::size_t messages = ui_.shown.size();
+    view_->GridWindow().SetFocus();
+    ASSERT_EQ(app_test::Xdotool("windowfocus --sync " + std::to_string(app_test::XidOf(frame_)) +
+                                " key F3"),
+              0);
+    ASSERT_TRUE(WaitFor([&] {
+      return ui_.shown.size() > messages ||
+             Hit{Highlight().matchRow, Highlight().matchStart, Highlight().matchEnd} != before;
+    })) << "F3 did nothing";
+  };
+  // With the dialog open, from its match on.
+  pressF3();
+  EXPECT_EQ((Hit{Highlight().matchRow, Highlight().matchStart, Highlight().matchEnd}),
+            (Hit{1, 20, 25}));
+  dialog->Close();  // as its cancel button does
+  ASSERT_TRUE(WaitFor([] { return editor::ui::OpenFindReplaceDialog() == nullptr; }));
+  ASSERT_EQ(Highlight().matchRow, -1);
+
+  // Closed: from the current row, the same search again.
+  view_->GridWindow().SetCurrentRow(1);
+  ui_.Clear();
+  std::vector<Hit> hits;
+  for (int press = 0; press < 6 && ui_.shown.empty(); ++press) {
+    pressF3();
+    if (ui_.shown.empty())
+      hits.push_back({Highlight().matchRow, Highlight().matchStart, Highlight().matchEnd});
+  }
+  EXPECT_EQ(hits, (std::vector<Hit>{{1, 4, 9}, {1, 20, 25}, {3, 4, 9}}));
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"查询结束！"});
+  EXPECT_EQ(Highlight().column, 3);
+}
+
 }  // namespace

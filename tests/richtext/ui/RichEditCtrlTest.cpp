@@ -219,6 +219,21 @@ TEST_F(CtrlTest, ConsumedPreKeyReachesNoAccelerator) {
   uitest::Screenshot(frame_, "richedit-prekey");
 }
 
+// A letter held with Alt or Ctrl belongs to a menu or a command: it never goes into the text,
+// whether or not anything takes the key.
+TEST_F(CtrlTest, LettersWithAltOrCtrlAreNoText) {
+  const char* const keys[] = {"alt+j", "alt+shift+l", "ctrl+alt+j", "ctrl+q", "alt+2"};
+  std::wstring expected;
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    ASSERT_EQ(Send(std::string("key ") + key), 0);
+    ASSERT_EQ(Send("type x"), 0);  // a later key shows the earlier one was handled through
+    expected += L"x";
+    ASSERT_TRUE(TextIs(expected));
+  }
+  EXPECT_TRUE(SelIs(5, 5));
+}
+
 TEST_F(CtrlTest, CutAndPasteKeepFormats) {
   Ed().SetText(L"plain BOLD tail");
   Ed().SetSel(6, 10);

@@ -1,8 +1,7 @@
 #include "document/DocConverter.h"
 
-#include "common/StringUtil.h"
-#include "platform/Paths.h"
 #include "platform/ui.h"
+#include "richtext/RtfFile.h"
 
 namespace doc {
 namespace {
@@ -41,8 +40,7 @@ IDocConverter* SetDocConverter(IDocConverter* converter) {
 bool HasDocConverter() { return installed != nullptr; }
 
 bool IsWordFileName(const std::wstring& path) {
-  const std::wstring ext = common::ToLowerText(platform::ExtensionOf(path));
-  return ext == L".doc" || ext == L".docx";
+  return rt::FileFormatOfName(path) == rt::FileFormat::Word;
 }
 
 }  // namespace doc

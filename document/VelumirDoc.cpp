@@ -52,8 +52,7 @@ constexpr std::wstring_view kUntitled = L"无标题";
 
 bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
 
-// How a working file is read and written, by the end of its name.
-enum class FileFormat { Plain, Rtf, Word };
+using rt::FileFormat;
 
 // What a person could have written: no zero, no control character but tabs, line and page
 // ends and the old end-of-file mark.
@@ -71,12 +70,6 @@ bool SameFile(const std::wstring& a, const std::wstring& b) {
   if (!fa || !fb) return a == b;
   std::error_code error;
   return std::filesystem::equivalent(platform::NativePath(*fa), platform::NativePath(*fb), error);
-}
-
-FileFormat FormatOfName(const std::wstring& path) {
-  if (IsWordFileName(path)) return FileFormat::Word;
-  const std::wstring ext = common::ToLowerText(platform::ExtensionOf(path));
-  return ext == L".rtf" ? FileFormat::Rtf : FileFormat::Plain;
 }
 
 // The lists a direction's source language starts with when its [SP] / [NSP] key is empty;
@@ -300,7 +293,7 @@ void CVelumirDoc::WriteLastPosition() {
 bool CVelumirDoc::LoadFile(const std::wstring& path) {
   std::optional<rt::Document> loaded;
   std::wstring notice;
-  const FileFormat format = FormatOfName(path);
+  const FileFormat format = rt::FileFormatOfName(path);
   switch (format) {
     case FileFormat::Rtf:
     case FileFormat::Plain: {
@@ -359,7 +352,7 @@ bool CVelumirDoc::LoadFile(const std::wstring& path) {
 }
 
 bool CVelumirDoc::StoreFile(const std::wstring& path) {
-  switch (FormatOfName(path)) {
+  switch (rt::FileFormatOfName(path)) {
     case FileFormat::Rtf: return rt::SaveDocumentFile(path, text_.Doc(), true);
     case FileFormat::Plain: return rt::SaveDocumentFile(path, text_.Doc(), false);
     case FileFormat::Word: return GetDocConverter().FromRtf(rt::WriteRtf(text_.Doc()), path);
@@ -414,6 +407,12 @@ bool CVelumirDoc::SaveDocumentAs() {
 }
 
 bool CVelumirDoc::SaveModified() {
+  // In table mode the work is in the table, which writes the file itself; the text behind it
+  // is not saved (Serialize leaves it), so the question is the table's.
+  if (TableMode) {
+    table::IMyGridView* grid = Links().gridView;
+    return !grid || grid->QueryCloseTable();
+  }
   if (!text_.IsModified()) return true;
   const std::wstring name =
       pathName_.empty() ? std::wstring(kUntitled) : platform::FileNameOf(pathName_);

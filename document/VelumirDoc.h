@@ -70,6 +70,7 @@ class CVelumirDoc : public app::IDocumentServices,
   // Loads the file (by its type) and makes it the document's path.
   bool OnOpenDocument(const std::wstring& path) override;
   // Asks whether to save a modified document: Yes saves (false when that fails), Cancel false.
+  // In table mode the table asks about its rows instead.
   bool SaveModified() override;
   std::wstring GetPathName() const override { return pathName_; }
   bool OpenLastKnowledgeBase(const std::wstring& programFolder,

@@ -106,6 +106,21 @@ bool OpenInPlace(CVelumirDoc& doc, const std::wstring& path) {
   return doc.OnOpenDocument(path);
 }
 
+// The bilingual file is saved before a view or an export is made of it; when that fails the
+// writer has said why and the command stops, with the bilingual document open as it was.
+bool SaveBilingual(CVelumirDoc& doc, const std::wstring& path) {
+  rt::ProtectMarkupOff unprotected;
+  return doc.OnSaveDocument(path);
+}
+
+// A view file made from the saved bilingual file could not be written (the writer has said
+// why): the document, already reduced, goes back to the bilingual file it came from.
+bool BackToSavedBilingual(CVelumirDoc& doc, const std::wstring& bilingual) {
+  doc.SetModified(false);
+  if (OpenInPlace(doc, bilingual)) OpenFileKind = kFileBilingual;
+  return false;
+}
+
 // The view commands lower the markup guard for their rewrites; a command that ends on the
 // bilingual file puts it back up, so the markup of the open pairs stays protected.
 class GuardForBilingualFile {
@@ -155,23 +170,25 @@ bool StartViewCommand(CVelumirDoc& doc, const ViewRoad& road) {
 
 // ---- source
 
-bool WriteSourceFile(CVelumirDoc& doc, const std::wstring& sourcePath) {
+bool WriteSourceFile(CVelumirDoc& doc, const std::wstring& bilingual,
+                     const std::wstring& sourcePath) {
   editor::IVelumirView* view = doc.Links().view;
   if (!view || !view->ShowSourceOnly()) return false;
   doc.SetPathName(sourcePath, true);
-  return doc.OnSaveDocument(doc.GetPathName());
+  if (doc.OnSaveDocument(doc.GetPathName())) return true;
+  return BackToSavedBilingual(doc, bilingual);
 }
 
 void ShowSourceOfBilingual(CVelumirDoc& doc, const std::wstring& path) {
-  doc.OnSaveDocument(path);
+  if (!SaveBilingual(doc, path)) return;
   const std::wstring source = ReplaceNameMarker(path, L"_Bil.", L"_Ori.");
   if (AskYes(L"是否更新原文文件？", L"VELUMIR")) {
-    if (!WriteSourceFile(doc, source)) return;
+    if (!WriteSourceFile(doc, path, source)) return;
   } else if (const auto existing = platform::FindExistingFile(source)) {
     if (!OpenDocumentFile(doc, *existing)) return;
   } else {
     if (!AskYes(L"不存在相应的原文文件（*_Ori.*)，从双语文件中导出译文？")) return;
-    if (!WriteSourceFile(doc, source)) return;
+    if (!WriteSourceFile(doc, path, source)) return;
   }
   OpenFileKind = kFileSource;
   ShowAsCurrent(doc);
@@ -197,7 +214,11 @@ bool WriteTargetFile(CVelumirDoc& doc, const std::wstring& bilingual, bool adjus
   if (editor::IVelumirView* view = doc.Links().view) view->ShowTargetOnly(adjustBlanks);
   {
     rt::ProtectMarkupOff unprotected;
-    doc.OnSaveDocument(doc.GetPathName());
+    // The target file would keep the bilingual copy under the target's name.
+    if (!doc.OnSaveDocument(doc.GetPathName())) {
+      platform::RemoveFile(target);
+      return BackToSavedBilingual(doc, bilingual);
+    }
   }
   doc.SetModified(false);
   OpenFileKind = kFileTarget;
@@ -214,7 +235,7 @@ void OpenExistingTarget(CVelumirDoc& doc, const std::wstring& target) {
 }
 
 void ShowTargetOfBilingual(CVelumirDoc& doc, const std::wstring& path) {
-  doc.OnSaveDocument(path);
+  if (!SaveBilingual(doc, path)) return;
   if (AskYes(L"是否更新译文？", L"VELUMIR")) {
     WriteTargetFile(doc, path, false);
     return;
@@ -225,7 +246,7 @@ void ShowTargetOfBilingual(CVelumirDoc& doc, const std::wstring& path) {
     return;
   }
   if (!AskYes(L"不存在相应的译文文件（*_Tar.*)，从双语文件中导出译文？")) return;
-  doc.OnSaveDocument(path);
+  if (!SaveBilingual(doc, path)) return;
   WriteTargetFile(doc, path, false);
 }
 
@@ -381,10 +402,7 @@ void SaveExportedTarget(CVelumirDoc& doc, const std::wstring& target, std::wstri
 }
 
 void ExportBilingual(CVelumirDoc& doc, const std::wstring& path) {
-  {
-    rt::ProtectMarkupOff unprotected;
-    doc.OnSaveDocument(path);
-  }
+  if (!SaveBilingual(doc, path)) return;
   if (!WriteTargetFile(doc, path, true)) return;
   const std::wstring target = doc.GetPathName();
   const auto chosen = ChooseSavePath(ExportFilters(false), target);

@@ -73,7 +73,9 @@ void WorkModes::ToggleTableMode() {
 
 void WorkModes::KeepTableChanges() {
   table::IMyGridView* grid = doc_.Links().gridView;
-  if (!grid || !grid->HasUnsavedChanges()) return;
+  if (!grid) return;
+  grid->TakeEditorEdits();
+  if (!grid->HasUnsavedChanges()) return;
   if (platform::ShowMessage(kTableSaveQuestion, {}, platform::Buttons::YesNo,
                             platform::Icon::Question) != platform::Answer::Yes)
     return;

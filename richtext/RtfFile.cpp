@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/File.h"
+#include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "richtext/PlainText.h"
@@ -71,11 +72,22 @@ std::optional<Document> LoadDocumentFile(std::wstring_view path, const RtfReadOp
 bool SaveDocumentFile(std::wstring_view path, const Document& doc, bool asRtf) {
   const std::string bytes =
       asRtf ? WriteRtf(doc) : EncodePlainTextBytes(DocumentToPlainText(doc));
-  if (path.empty() || !platform::WriteFileAtomic(path, bytes)) {
-    platform::ShowMessage(kSaveFailed);
+  std::string why;
+  if (!platform::WriteFileAtomic(path, bytes, &why)) {
+    // The writer's reason names the file and what the system said.
+    platform::ShowMessage(std::wstring(kSaveFailed) + L"\n" + platform::Utf8ToWide(why));
     return false;
   }
   return true;
+}
+
+FileFormat FileFormatOfName(std::wstring_view path) {
+  std::wstring ext = platform::ExtensionOf(path);
+  for (wchar_t& c : ext)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  if (ext == L".rtf") return FileFormat::Rtf;
+  if (ext == L".doc" || ext == L".docx") return FileFormat::Word;
+  return FileFormat::Plain;
 }
 
 }  // namespace rt

@@ -29,7 +29,12 @@ std::optional<Document> LoadDocumentFile(std::wstring_view path, const RtfReadOp
 
 // Saves the whole content as RTF or as plain text (EncodePlainTextBytes) through a temporary
 // file renamed over the old one, so a failure leaves the old file whole. A failure shows
-// "保存文档失败。" and gives false.
+// "保存文档失败。" with the file and the system's reason on the lines after it, and gives false.
 bool SaveDocumentFile(std::wstring_view path, const Document& doc, bool asRtf);
+
+// What a working file holds by the end of its name (letter case aside): RTF for ".rtf", a Word
+// document for ".doc" and ".docx", plain text for any other name.
+enum class FileFormat { Plain, Rtf, Word };
+FileFormat FileFormatOfName(std::wstring_view path);
 
 }  // namespace rt

@@ -306,7 +306,9 @@ bool SegmentWriter::SaveDocumentFile() { return WriteDocumentFile(path_); }
 bool SegmentWriter::WriteDocumentFile(const std::wstring& path) {
   if (writingDocument || path.empty()) return false;
   writingDocument = true;
-  const bool saved = editor_.SaveFile(path, true);
+  // The working file keeps its own format: a file of a plain-text name is read back as text,
+  // so RTF in it would show its codes and break its pairs. A Word name holds RTF, as it reads.
+  const bool saved = editor_.SaveFile(path, rt::FileFormatOfName(path) != rt::FileFormat::Plain);
   writingDocument = false;
   if (saved) written_ = true;
   return saved;

@@ -61,7 +61,8 @@ class SegmentWriter {
   // stopped it (what was joined before stays and is written).
   bool MergeSegmentsIntoParagraphs(bool spacedTarget);
 
-  // Writes the document to its file / to path; only a write that worked sets the written flag.
+  // Writes the document to its file / to path, as plain text for a plain-text name and as RTF
+  // otherwise; only a write that worked sets the written flag.
   bool SaveDocumentFile();
   bool WriteDocumentFile(const std::wstring& path);
 

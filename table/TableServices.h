@@ -45,6 +45,9 @@ class IMyGridView {
   virtual std::wstring BilingualPath() const = 0;
   virtual bool HasUnsavedChanges() const = 0;
   virtual bool RowsWritten() const = 0;
+  // What is typed in the grid's open editors and not yet in their cells goes there and counts
+  // as an unsaved change; every road that saves or drops the table takes it first.
+  virtual void TakeEditorEdits() = 0;
   // Writes the fields named by the digits of fields ("1" source, "2" match field, "3" target)
   // of the row into the bilingual document behind the table.
   virtual SegmentUpdate UpdateSegment(const std::wstring& source, const std::wstring& matchField,
@@ -67,6 +70,9 @@ class IMyGridView {
   virtual void MergeSegmentsIntoParagraphs() = 0;
   // The save question of table mode.
   virtual void QuerySaveTable() = 0;
+  // The same question as the program closes, with Cancel besides Yes and No; false when it was
+  // cancelled and the program stays.
+  virtual bool QueryCloseTable() = 0;
   virtual IGridCtrl* Grid() = 0;
   virtual editor::IInPlaceRichEdit* InPlaceEditor() = 0;
   // Keeps an engine's translation of the current row as the pending cloud result and posts

@@ -156,6 +156,9 @@ class CGridCtrl : public wxWindow,
   void WriteResultToCurrentRow(const std::wstring& value, const std::wstring& target);
   // Hits of the find settings' text in the column searched, over every data row.
   int CountMarkMatches();
+  // The text of an editor changed since it came over its row goes into the row's cell, which
+  // then counts as unsaved.
+  void TakeEditorEdits();
 
   // ---- the find dialog over the grid (GridFindTarget.cpp)
   // The cell's text, with an edit of the in-place editors taken into the cells first.
@@ -219,7 +222,6 @@ class CGridCtrl : public wxWindow,
   void SetUpNewRow(int row, Colour background);
   void RenumberRows(int from);
   void AfterStructuralEdit(int first, int last);
-  void TakeEditorEdits();
   void ShowEditorsOn(int row, const std::wstring& source, const std::wstring& target);
   void PutEditor(editor::ui::InPlaceRichEditWindow* editor, int row, int column,
                  const std::wstring& text, bool show);

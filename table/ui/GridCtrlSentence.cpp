@@ -105,12 +105,14 @@ std::wstring CGridCtrl::EditorRtf(InPlaceRichEditWindow* editor, int row) const 
   return editor::CellRtfForCommit(rtf);
 }
 
-// An edit not yet in its cell goes there before rows move under the editors.
+// An edit not yet in its cell goes there before rows move under the editors, and before a
+// save or a close looks for what is unsaved: the cell now differs from the file.
 void CGridCtrl::TakeEditorEdits() {
   for (InPlaceRichEditWindow* editor : {sourceEditor_, targetEditor_}) {
     if (!editor || !IsDataRow(model_, editor->Row()) || !editor->Editor().IsModified()) continue;
     model_.SetItemText(editor->Row(), editor->Column(), EditorRtf(editor, editor->Row()));
     editor->Editor().SetModified(false);
+    model_.changedText |= editor->Column() == 1 ? kSourceUnsaved : kTargetUnsaved;
   }
 }
 

@@ -340,30 +340,52 @@ void CMyGridView::MergeSegmentsIntoParagraphs() {
   FillRowsFromRtf();
 }
 
-void CMyGridView::QuerySaveTable() {
+void CMyGridView::TakeEditorEdits() {
+  if (grid_) grid_->TakeEditorEdits();
+}
+
+void CMyGridView::QuerySaveTable() { AskToSave(platform::Buttons::YesNo); }
+
+bool CMyGridView::QueryCloseTable() { return AskToSave(platform::Buttons::YesNoCancel); }
+
+bool CMyGridView::AskToSave(platform::Buttons buttons) {
+  // Text still in an editor is work too: it goes into its cell and counts as unsaved.
+  TakeEditorEdits();
   const bool unsaved = HasUnsavedChanges();
+  const auto ask = [buttons](std::wstring_view question) {
+    const platform::Answer answer =
+        platform::ShowMessage(question, kInfoCaption, buttons, platform::Icon::Question);
+    // Only a box with Cancel can be cancelled; any other answer than Yes is No.
+    if (answer == platform::Answer::Yes) return platform::Answer::Yes;
+    return buttons == platform::Buttons::YesNoCancel && answer == platform::Answer::Cancel
+               ? platform::Answer::Cancel
+               : platform::Answer::No;
+  };
   if (mode_ == 1) {
-    if (!unsaved) return;
-    const platform::Answer answer = platform::ShowMessage(
-        kTableModified, kInfoCaption, platform::Buttons::YesNo, platform::Icon::Question);
+    if (!unsaved) return true;
+    const platform::Answer answer = ask(kTableModified);
+    if (answer == platform::Answer::Cancel) return false;
     if (answer == platform::Answer::Yes) {
       if (HasUnsavedChanges()) SaveTableToDocument();
-    } else if (!RowsWritten()) {
-      // The document holds every row written so far.
-      WriteDocumentFile(path_);
+      // A save that failed has said why; the rows stay, and so does a closing program.
+      return !HasUnsavedChanges();
     }
-    return;
+    // The document holds every row written so far.
+    if (!RowsWritten()) WriteDocumentFile(path_);
+    return true;
   }
   if (mode_ == 2) {
-    if (unsaved && platform::ShowMessage(kWordTableModified, kInfoCaption,
-                                         platform::Buttons::YesNo,
-                                         platform::Icon::Question) != platform::Answer::Yes) {
-      return;
+    if (unsaved) {
+      const platform::Answer answer = ask(kWordTableModified);
+      if (answer == platform::Answer::Cancel) return false;
+      if (answer == platform::Answer::No) return true;
     }
     // Rows changed in the grid but not yet written go into the file, as the answer asked.
     if (HasUnsavedChanges()) SaveTableToDocument();
     WriteWordDocumentFile(path_);
+    return !HasUnsavedChanges();
   }
+  return true;
 }
 
 bool CMyGridView::ConfirmCurrentSentence(std::wstring& source, const std::wstring& matchValue,

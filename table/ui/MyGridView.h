@@ -10,6 +10,7 @@
 
 #include "app/CommandRouter.h"
 #include "app/PaneView.h"
+#include "platform/ui.h"
 #include "table/GridEditSurface.h"
 #include "table/GridMarks.h"
 #include "table/GridTypes.h"
@@ -94,6 +95,8 @@ class CMyGridView : public wxPanel,
   bool WriteWordDocumentFile(const std::wstring& path) override;
   void MergeSegmentsIntoParagraphs() override;
   void QuerySaveTable() override;
+  bool QueryCloseTable() override;
+  void TakeEditorEdits() override;
   IGridCtrl* Grid() override;
   editor::IInPlaceRichEdit* InPlaceEditor() override;
   void PostCloudResult(const std::wstring& result) override;
@@ -132,6 +135,10 @@ class CMyGridView : public wxPanel,
   // The rows into the grid, paragraphs alternating from first; Doc mode edits targets only.
   void ShowRows(const std::vector<SegmentRow>& rows, Colour first, Colour second);
   std::vector<SegmentRow> RowsForWrite();
+
+  // The save question with the buttons given (Yes / No, or with Cancel); false when it was
+  // cancelled or a Yes could not save the rows.
+  bool AskToSave(platform::Buttons buttons);
 
   void CreateButtonBars();
   // The visible target editor, else the visible source editor, else null.

@@ -135,6 +135,8 @@ class FakeGridView : public table::IMyGridView, public app::IPaneView {
   std::wstring BilingualPath() const override { return path; }
   bool HasUnsavedChanges() const override { return unsaved; }
   bool RowsWritten() const override { return rowsWritten; }
+  int editsTaken = 0;
+  void TakeEditorEdits() override { ++editsTaken; }
   table::SegmentUpdate UpdateSegment(const std::wstring&, const std::wstring&, const std::wstring&,
                                      int, std::wstring_view) override {
     return table::SegmentUpdate::Written;
@@ -158,6 +160,7 @@ class FakeGridView : public table::IMyGridView, public app::IPaneView {
   bool WriteWordDocumentFile(const std::wstring&) override { return false; }
   void MergeSegmentsIntoParagraphs() override {}
   void QuerySaveTable() override {}
+  bool QueryCloseTable() override { return true; }
   table::IGridCtrl* Grid() override { return grid; }
   editor::IInPlaceRichEdit* InPlaceEditor() override { return nullptr; }
   table::IGridCtrl* grid = nullptr;

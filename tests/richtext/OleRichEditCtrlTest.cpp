@@ -4,6 +4,7 @@
 #include "RtfTestSupport.h"
 #include "platform/PlatformTestSupport.h"
 #include "platform/RecordingUi.h"
+#include "platform/Utf.h"
 #include "richtext/Fragment.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/RtfWriter.h"
@@ -184,7 +185,9 @@ TEST(OleRichEditCtrl, FilesLoadAndSaveAndFailuresKeepTheContent) {
   ASSERT_TRUE(e.SaveFile(path, true));
   EXPECT_FALSE(e.LoadFile(folder.Wide(L"missing.rtf")));
   EXPECT_FALSE(e.SaveFile(folder.Wide(L"no/such/out.rtf"), true));
-  EXPECT_EQ(ui.Texts(), (std::vector<std::wstring>{L"文件名不正确。", L"保存文档失败。"}));
+  ASSERT_EQ(ui.Texts().size(), 2u);
+  EXPECT_EQ(ui.Texts()[0], L"文件名不正确。");
+  EXPECT_TRUE(ui.Texts()[1].starts_with(L"保存文档失败。\n")) << platform::WideToUtf8(ui.Texts()[1]);
   EXPECT_EQ(e.Text(), L"kept");
   COleRichEditCtrl other;
   ASSERT_TRUE(other.LoadFile(path));

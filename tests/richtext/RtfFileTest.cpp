@@ -9,6 +9,7 @@
 #include "platform/File.h"
 #include "platform/PlatformTestSupport.h"
 #include "platform/RecordingUi.h"
+#include "platform/Utf.h"
 #include "richtext/RtfFile.h"
 #include "richtext/RtfWriter.h"
 
@@ -116,10 +117,44 @@ TEST_F(RtfFileTest, SavesRtfOrTextAndReplacesTheOldFile) {
   EXPECT_TRUE(ui_.shown.empty());
 }
 
+// The message names what could not be written and the system's reason on the lines after it.
 TEST_F(RtfFileTest, ReportsAFailedSaveAndLeavesWhatWasThere) {
   const Document d = ReadRtfOrText(L"text");
-  EXPECT_FALSE(SaveDocumentFile(folder_.Wide(L"no-such-folder/out.rtf"), d, true));
-  EXPECT_FALSE(SaveDocumentFile(folder_.Wide(), d, false));  // a folder stands there
-  EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{L"保存文档失败。", L"保存文档失败。"}));
+  struct Case {
+    std::wstring path;
+    bool asRtf;
+    std::wstring named;  // part of the path the message names
+  };
+  const Case cases[] = {
+      {folder_.Wide(L"no-such-folder/out.rtf"), true, L"no-such-folder"},
+      {folder_.Wide(), false, folder_.Wide()},  // a folder stands there
+      {L"", true, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.path));
+    ui_.Clear();
+    EXPECT_FALSE(SaveDocumentFile(c.path, d, c.asRtf));
+    ASSERT_EQ(ui_.shown.size(), 1u);
+    const std::wstring& said = ui_.shown[0].text;
+    EXPECT_TRUE(said.starts_with(L"保存文档失败。\n")) << platform::WideToUtf8(said);
+    EXPECT_GT(said.size(), std::wstring_view(L"保存文档失败。\n").size()) << "a reason follows";
+    EXPECT_NE(said.find(c.named), std::wstring::npos) << platform::WideToUtf8(said);
+  }
   EXPECT_TRUE(std::filesystem::is_directory(folder_.Path()));
+}
+
+TEST(RtfFileNames, TheFormatOfAWorkingFileFollowsTheEndOfItsName) {
+  struct Case {
+    std::wstring_view path;
+    FileFormat format;
+  };
+  const Case cases[] = {
+      {L"/a/b_Bil.rtf", FileFormat::Rtf},    {L"/a/b_Bil.RtF", FileFormat::Rtf},
+      {L"/a/b_Bil.doc", FileFormat::Word},   {L"/a/b_Bil.DOCX", FileFormat::Word},
+      {L"/a/b_Bil.txt", FileFormat::Plain},  {L"/a/b_Bil", FileFormat::Plain},
+      {L"/a.rtf/b_Bil.txt", FileFormat::Plain}, {L"/a/b.rtf.txt", FileFormat::Plain},
+      {L"/a/.rtf", FileFormat::Plain},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FileFormatOfName(c.path), c.format) << platform::WideToUtf8(c.path);
 }

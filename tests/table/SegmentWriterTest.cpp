@@ -10,6 +10,7 @@
 
 #include "../platform/PlatformTestSupport.h"
 #include "platform/RecordingUi.h"
+#include "platform/Utf.h"
 #include "platform/ui.h"
 #include "richtext/RtfTextFunctions.h"
 #include "table/SegmentWriter.h"
@@ -253,7 +254,9 @@ TEST_F(SegmentWriterTest, AFailedSaveIsAFailedWrite) {
   EXPECT_FALSE(writer.SaveDocumentFile());
   EXPECT_EQ(writer.InsertSegmentAbove(L"", L"00", L"", 1), SegmentUpdate::Failed);
   EXPECT_FALSE(writer.Written());
-  EXPECT_EQ(ui_.LastText(), L"保存文档失败。");
+  // The message names the file and the system's reason.
+  EXPECT_TRUE(ui_.LastText().starts_with(L"保存文档失败。\n")) << platform::WideToUtf8(ui_.LastText());
+  EXPECT_NE(ui_.LastText().find(path), std::wstring::npos);
   // The edit stays in the document for a later save elsewhere.
   EXPECT_TRUE(writer.WriteDocumentFile(folder_.Wide(L"b_Bil.rtf")));
   EXPECT_TRUE(writer.Written());
@@ -331,6 +334,46 @@ TEST_F(SegmentWriterTest, ParagraphMergeJoinsEachParagraphIntoItsLastSegment) {
   EXPECT_FALSE(broken.MergeSegmentsIntoParagraphs(true));
   EXPECT_EQ(ui_.LastText(), std::wstring(kMergeFormatBroken));
   EXPECT_EQ(broken.Rows().size(), 3u);  // rows 3 and 4 joined; row 1 and 2 stay apart
+}
+
+// A working file is written in the format its name says: a file of a plain-text name is read
+// back as text, so RTF in it would turn its pairs into codes.
+TEST_F(SegmentWriterTest, TheFileIsWrittenInTheFormatOfItsName) {
+  constexpr const char* kPlain =
+      "{0>First source.<}85{>First target.<0} {0>Second source.<}70{>Second target.<0}\r\n"
+      "{0>Third source.<}100{>Third target.<0}\r\n";
+  struct Case {
+    std::wstring name;
+    const char* content;
+    bool rtf;  // written as RTF
+  };
+  const Case cases[] = {
+      {L"t_Bil.txt", kPlain, false},      {L"t_Bil.TXT", kPlain, false},
+      {L"t_Bil", kPlain, false},          {L"t_Bil.rtf", kBilingual, true},
+      {L"t_Bil.RTF", kBilingual, true},   {L"t_Bil.doc", kBilingual, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.name));
+    const std::wstring path = WriteFile(c.content, c.name);
+    SegmentWriter writer;
+    ASSERT_TRUE(writer.Load(path));
+    ASSERT_EQ(writer.UpdateSegmentRtf(L"", L"", L"{\\rtf1\\ansi {\\b New} target.}", 1, L"3", true),
+              SegmentUpdate::Written);
+    const std::string bytes = Bytes(folder_.Path() / std::filesystem::path(c.name));
+    EXPECT_EQ(bytes.starts_with("{\\rtf"), c.rtf) << bytes.substr(0, 60);
+    const auto rows = PlainRows(path);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::array<std::wstring, 3>{L"First source.", L"85", L"New target."}));
+    EXPECT_EQ(rows[2][2], L"Third target.");
+    if (!c.rtf) {
+      // Everything but the row written is as it was, byte for byte.
+      std::string expected = c.content;
+      const std::string old = "First target.";
+      expected.replace(expected.find(old), old.size(), "New target.");
+      EXPECT_EQ(bytes, expected);
+    }
+  }
+  EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.LastText());
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ class RecordingTableView : public table::IMyGridView,
   std::wstring BilingualPath() const override { return {}; }
   bool HasUnsavedChanges() const override { return false; }
   bool RowsWritten() const override { return false; }
+  void TakeEditorEdits() override {
+    if (grid) grid->TakeEditorEdits();
+  }
   SegmentUpdate UpdateSegment(const std::wstring& s, const std::wstring& v, const std::wstring& t,
                               int row, std::wstring_view fields) override {
     return Log(L"Update", s, v, t, row, std::wstring(fields));
@@ -80,6 +83,7 @@ class RecordingTableView : public table::IMyGridView,
   bool WriteWordDocumentFile(const std::wstring&) override { return false; }
   void MergeSegmentsIntoParagraphs() override {}
   void QuerySaveTable() override { ++saveQuestions; }
+  bool QueryCloseTable() override { return true; }
   table::IGridCtrl* Grid() override { return grid; }
   editor::IInPlaceRichEdit* InPlaceEditor() override { return grid->TargetEditor(); }
   void PostCloudResult(const std::wstring& text) override { grid->PostCloudResult(text); }

@@ -67,22 +67,26 @@ void WorkModes::ToggleTableMode() {
     doc_.SetModified(false);
     return;
   }
-  KeepTableChanges();
+  if (!KeepTableChanges()) return;
   if (LeaveTableMode() == 1) TableMode = false;
 }
 
-void WorkModes::KeepTableChanges() {
+bool WorkModes::KeepTableChanges() {
   table::IMyGridView* grid = doc_.Links().gridView;
-  if (!grid) return;
+  if (!grid) return true;
   grid->TakeEditorEdits();
-  if (!grid->HasUnsavedChanges()) return;
+  if (!grid->HasUnsavedChanges()) return true;
   if (platform::ShowMessage(kTableSaveQuestion, {}, platform::Buttons::YesNo,
                             platform::Icon::Question) != platform::Answer::Yes)
-    return;
-  if (grid->HasUnsavedChanges() && !grid->RowsWritten()) grid->SaveTableToDocument();
+    return true;
+  if (grid->HasUnsavedChanges() && !grid->RowsWritten()) {
+    grid->SaveTableToDocument();
+    if (grid->HasUnsavedChanges()) return false;
+  }
   // Leaving reads the bilingual file again, so the rows must reach the file, not only the text
   // behind the table.
-  if (!InDocMode() && !doc_.GetPathName().empty()) grid->WriteDocumentFile(doc_.GetPathName());
+  if (!InDocMode() && !doc_.GetPathName().empty()) return grid->WriteDocumentFile(doc_.GetPathName());
+  return true;
 }
 
 int WorkModes::LeaveTableMode() {

@@ -38,7 +38,9 @@ class WorkModes : public app::IWorkModes {
   bool BilingualFileOpen() const override;
 
  private:
-  void KeepTableChanges();
+  // The table's save question before leaving; false when a Yes could not write the rows (the
+  // writer has said why), and the table stays.
+  bool KeepTableChanges();
   int LeaveToWordView();
   int LeaveToRichTextView();
   int OpenInRichTextView(const std::wstring& path);

@@ -151,6 +151,7 @@ SegmentUpdate SegmentWriter::UpdateSegmentRtf(const std::wstring& source, const 
     refused = refused || !done;
     changed = changed || done;
   }
+  pending_ = pending_ || changed;
   if (refused) return SegmentUpdate::Failed;
   if (!changed) return SegmentUpdate::Unchanged;
   if (save && !SaveDocumentFile()) return SegmentUpdate::Failed;
@@ -166,7 +167,8 @@ SegmentWriter::RowsWritten SegmentWriter::WriteRows(const std::vector<SegmentRow
     out.changed = out.changed || result == SegmentUpdate::Written;
     if (result == SegmentUpdate::Failed && out.firstFailed < 0) out.firstFailed = static_cast<int>(i) + 1;
   }
-  if (out.changed) out.saved = SaveDocumentFile();
+  // Rows a failed save left in the document are unchanged now, and still not in the file.
+  if (out.changed || pending_) out.saved = SaveDocumentFile();
   return out;
 }
 
@@ -185,6 +187,7 @@ bool SegmentWriter::InsertAt(Pos p, const std::wstring& text, Pos& end) {
 // The document's segments moved: the writer counts from the top again.
 SegmentUpdate SegmentWriter::AfterStructuralEdit(bool done) {
   locator_.Reset();
+  pending_ = pending_ || done;
   if (!done || !SaveDocumentFile()) return SegmentUpdate::Failed;
   return SegmentUpdate::Written;
 }
@@ -296,6 +299,7 @@ bool SegmentWriter::MergeSegmentsIntoParagraphs(bool spacedTarget) {
     }
   }
   locator_.Reset();
+  pending_ = true;
   editor_.SetSel(0, 0);
   if (broken) platform::ShowMessage(kMergeFormatBroken);
   return !broken;
@@ -311,6 +315,7 @@ bool SegmentWriter::WriteDocumentFile(const std::wstring& path) {
   const bool saved = editor_.SaveFile(path, rt::FileFormatOfName(path) != rt::FileFormat::Plain);
   writingDocument = false;
   if (saved) written_ = true;
+  if (saved && path == path_) pending_ = false;
   return saved;
 }
 

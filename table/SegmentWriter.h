@@ -37,7 +37,8 @@ class SegmentWriter {
                                  const std::wstring& target, int row, std::wstring_view fields,
                                  bool save);
   // Writes every row (row i + 1 from rows[i]) with "123" and saves the file once when any
-  // changed. firstFailed: the first row that could not be written, -1 for none.
+  // changed or the document holds edits an earlier save could not write. firstFailed: the first
+  // row that could not be written, -1 for none.
   struct RowsWritten {
     bool changed = false;
     bool saved = true;
@@ -80,6 +81,8 @@ class SegmentWriter {
   SegmentLocator locator_;
   std::wstring path_;
   bool written_ = false;
+  // The document holds edits its own file does not have yet (a save failed or was not asked).
+  bool pending_ = false;
 };
 
 // A cell's RTF as it goes into a segment: every "\par\r\n}" made "}", and the final line ends

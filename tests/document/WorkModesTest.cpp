@@ -111,6 +111,28 @@ TEST_F(WorkModesTest, LeavingReadsTheBilingualFileAgainWithTheAnsweredChanges) {
   }
 }
 
+// Leaving reads the file again: when a Yes could not write the rows, the table stays with them.
+TEST_F(WorkModesTest, AYesThatCannotWriteTheRowsStaysInTheTable) {
+  struct Case {
+    const char* name;
+    bool saveFails, writeFails;
+  } cases[] = {{"the rows are not saved", true, false}, {"the file is not written", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc::TableMode = false;
+    EnterTableWithChanges();
+    grid_.saveFails = c.saveFails;
+    if (c.writeFails) grid_.fileWriter = [](const std::wstring&) { return false; };
+    ui_.answers = {Answer::Yes};
+    modes_.ToggleTableMode();
+    EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"双语表格内容已经被修改是否保存？"});
+    EXPECT_TRUE(doc::TableMode);
+    EXPECT_TRUE(pane_.switches.empty());
+    EXPECT_EQ(Text(), L"Edited in the table.");
+    grid_.saveFails = false;
+  }
+}
+
 TEST_F(WorkModesTest, RowsWrittenAlreadyAreNotWrittenTwiceAndAFailedSwitchStaysInTheTable) {
   EnterTableWithChanges();
   grid_.rowsWritten = true;

@@ -128,9 +128,13 @@ class FakeGridView : public table::IMyGridView, public app::IPaneView {
   std::function<bool(const std::wstring&)> fileWriter;
   std::vector<std::wstring> filesWritten;
   app::PaneKind Kind() const override { return app::PaneKind::TableView; }
+  // A save that works leaves nothing unsaved; saveFails keeps the rows unsaved.
+  bool saveFails = false;
   void SaveTableToDocument() override {
     ++saves;
+    if (saveFails) return;
     rowsWritten = true;
+    unsaved = false;
   }
   std::wstring BilingualPath() const override { return path; }
   bool HasUnsavedChanges() const override { return unsaved; }

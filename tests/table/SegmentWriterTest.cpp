@@ -263,6 +263,31 @@ TEST_F(SegmentWriterTest, AFailedSaveIsAFailedWrite) {
   EXPECT_EQ(PlainRows(folder_.Wide(L"b_Bil.rtf"))[1][2], L"New");
 }
 
+// The table's save after a failed one: the rows are in the document already and so unchanged,
+// and the file still gets them.
+TEST_F(SegmentWriterTest, ASaveAfterAFailedOneWritesWhatTheFailedOneLeft) {
+  const std::wstring path = WriteFile(kBilingual);
+  SegmentWriter writer;
+  ASSERT_TRUE(writer.Load(path));
+  std::vector<SegmentRow> rows = writer.Rows();
+  rows[0].target = L"New";
+  std::filesystem::remove(folder_.Path() / "a_Bil.rtf");
+  std::filesystem::create_directory(folder_.Path() / "a_Bil.rtf");
+  const SegmentWriter::RowsWritten failed = writer.WriteRows(rows);
+  EXPECT_TRUE(failed.changed);
+  EXPECT_FALSE(failed.saved);
+  std::filesystem::remove(folder_.Path() / "a_Bil.rtf");
+  const SegmentWriter::RowsWritten again = writer.WriteRows(rows);
+  EXPECT_FALSE(again.changed);
+  EXPECT_TRUE(again.saved);
+  ASSERT_TRUE(std::filesystem::is_regular_file(folder_.Path() / "a_Bil.rtf"));
+  EXPECT_EQ(PlainRows(path)[0][2], L"New");
+  // Once written, an unchanged table writes nothing more.
+  std::filesystem::remove(folder_.Path() / "a_Bil.rtf");
+  EXPECT_TRUE(writer.WriteRows(rows).saved);
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "a_Bil.rtf"));
+}
+
 TEST_F(SegmentWriterTest, StructuralEditsChangeTheRightSegments) {
   struct Case {
     const char* name;

@@ -1,7 +1,7 @@
 // Work in the started program's table view is not dropped on the way out: a target typed into
 // the row's editor with real keys and not confirmed, and a mark, are asked about when the table
 // is left (32811), on File Save (Ctrl+S) and when the program closes; Yes writes them, Cancel at
-// the close keeps the program open with the work in the table. A working file of a plain-text
+// the close keeps the program open with the work in the table, and so does a save that fails. A working file of a plain-text
 // name is written back as plain text. A bilingual file that cannot be saved stops the view and
 // export commands with the writer's reason, and the bilingual document stays as it was.
 #include <gtest/gtest.h>
@@ -216,6 +216,49 @@ TEST_F(TableUnsavedWorkTest, CancelAtTheCloseKeepsTheProgramAndYesThenWritesTheW
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rt::RtfToPlainText(rows[1].target), L"Typed and marked.");
   EXPECT_EQ(app_test::MarksIn(rows[1].target), (app_test::MarkSpans{{0, 5}}));
+}
+
+// A Yes whose save fails says why and keeps the work in the table, on leaving the table and at
+// the close (which then keeps the program open); once the file can be written, it gets it.
+TEST_F(TableUnsavedWorkTest, AFailedSaveKeepsTheTableAndItsWork) {
+  struct Road {
+    const char* name;
+    std::function<bool()> leave;  // true when the table went
+  };
+  const Road roads[] = {
+      {"leaving the table",
+       [this] {
+         EXPECT_TRUE(frame_->ExecuteCommand(kTableModeCommand));
+         program_->Settle();
+         return Table() == nullptr;
+       }},
+      {"closing the program", [this] { return CloseProgram(); }},
+  };
+  EnterTable();
+  TypeTarget(2, "Typed.");
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    fs::remove(path_);
+    fs::create_directory(path_);
+    ui_.Clear();
+    ui_.answers = {Answer::Yes};
+    EXPECT_FALSE(road.leave());
+    ASSERT_EQ(ui_.shown.size(), 2u);
+    EXPECT_EQ(ui_.shown[0].text, kQuestion);
+    EXPECT_TRUE(ui_.shown[1].text.starts_with(L"保存文档失败。\n"));
+    EXPECT_NE(ui_.shown[1].text.find(Path()), std::wstring::npos);
+    ASSERT_EQ(wxTheApp->GetTopWindow(), frame_);
+    ASSERT_NE(Table(), nullptr);
+    EXPECT_TRUE(doc::TableMode);
+    EXPECT_TRUE(Table()->HasUnsavedChanges());
+    EXPECT_EQ(rt::RtfToPlainText(Model().GetItemText(2, 3)), L"Typed.");
+    fs::remove(path_);
+  }
+  ui_.Clear();
+  ui_.answers = {Answer::Yes};
+  EXPECT_TRUE(CloseProgram());
+  EXPECT_EQ(Targets(Path()),
+            (std::vector<std::wstring>{L"First target.", L"Typed.", L"Third target."}));
 }
 
 // Without anything unsaved the close asks nothing about the table.

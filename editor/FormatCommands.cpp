@@ -163,17 +163,21 @@ void UpdateFormatToggle(const FormatToggles& flags, int id, app::CommandState& s
   if (const int* flag = FlagOf(copy, id)) state.checked = *flag == 1;
 }
 
-void SyncEditorFormatState(const CharFormat& format, const rt::ParaFormat& paragraph,
-                           FormatToggles& flags) {
+void ShowFormatInRibbonBoxes(const CharFormat& format) {
   app::IMainFrame& frame = app::MainFrame();
-  if (common::RibbonStyle == L"0") {
-    frame.SyncFormatControls(format, paragraph);
-    return;
-  }
   if (format.Has(cf::Face)) frame.SetFormatBoxText(fmt::RibbonFontName, format.face);
   if (format.Has(cf::Size)) {
     frame.SetFormatBoxText(fmt::RibbonFontSize, std::to_wstring(format.height / 20));
   }
+}
+
+void SyncEditorFormatState(const CharFormat& format, const rt::ParaFormat& paragraph,
+                           FormatToggles& flags) {
+  if (common::RibbonStyle == L"0") {
+    app::MainFrame().SyncFormatControls(format, paragraph);
+    return;
+  }
+  ShowFormatInRibbonBoxes(format);
   const FormatState s = FormatStateFor(format, paragraph, flags.red == 1);
   const auto on = [](bool b) { return b ? 1 : 0; };
   flags.bold = on(s.bold);

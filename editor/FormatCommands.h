@@ -46,6 +46,9 @@ void UpdateFormatToggle(const FormatToggles& flags, int id, app::CommandState& s
 // toggle flags do (a paragraph format without alignment leaves the alignment flags).
 void SyncEditorFormatState(const rt::CharFormat& format, const rt::ParaFormat& paragraph,
                            FormatToggles& flags);
+// The ribbon's font-name and font-size boxes show the face and the size (whole points) of the
+// format, each where the format knows it.
+void ShowFormatInRibbonBoxes(const rt::CharFormat& format);
 
 // Font commands: the face of a box (at most 31 characters), a size in twips.
 void ApplyFontName(rt::Editor& editor, std::wstring_view face);

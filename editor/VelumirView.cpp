@@ -22,9 +22,6 @@ namespace cf = rt::cf;
 
 namespace {
 
-constexpr int kFontNameBox = 32819;
-constexpr int kFontSizeBox = 32820;
-
 int RevisionKindOf(const CharFormat& f) {
   if (!IsProofRed(f)) return kNoRevision;
   if (f.Is(cf::Underline)) return kInsertedRun;
@@ -186,10 +183,7 @@ void CVelumirView::SyncFormat() {
     app::MainFrame().SyncFormatControls(format, paragraph);
     return;
   }
-  // The ribbon's boxes: a frame without them ignores the texts.
-  app::IMainFrame& frame = app::MainFrame();
-  if (format.Has(cf::Face)) frame.SetFormatBoxText(kFontNameBox, format.face);
-  if (format.Has(cf::Size)) frame.SetFormatBoxText(kFontSizeBox, std::to_wstring(format.height / 20));
+  ShowFormatInRibbonBoxes(format);
   const bool keepAlignment = !paragraph.Has(rt::pf::Alignment);
   const FormatState old = format_;
   format_ = FormatStateFor(format, paragraph, old.red);

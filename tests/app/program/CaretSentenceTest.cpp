@@ -26,7 +26,7 @@
 #include "richtext/Editor.h"
 #include "richtext/ui/RichEditCtrl.h"
 // Last: the X headers it brings define names such as None.
-#include "app/gui/GuiInput.h"
+#include "ViewClick.h"
 
 namespace {
 
@@ -91,19 +91,7 @@ class CaretSentenceTest : public ::testing::Test {
     return static_cast<rt::Pos>(at) + offset;
   }
   // A left click on the view where the caret stands at p; the caret is moved away first.
-  void ClickAt(rt::Pos p) {
-    rt::ui::RichEditCtrl* view = FindView(frame_, Text());
-    ASSERT_NE(view, nullptr);
-    Text().SetSel(p, p);
-    view->Sync();
-    const wxRect caret = view->CaretClientRect();
-    const wxPoint at = view->ClientToScreen(wxPoint(caret.x, caret.y + caret.height / 2));
-    Text().SetSel(Text().TextLength(), Text().TextLength());
-    app_test::Xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) +
-                      " click 1");
-    ASSERT_TRUE(WaitFor([&] { return Text().GetSel() == rt::Range{p, p}; }))
-        << Text().GetSel().start;
-  }
+  void ClickAt(rt::Pos p) { app_test::ClickAtCaret(frame_, Text(), p); }
 
   // Every place of a sentence: the caret there, Ctrl+J takes the sentence and its memory hit,
   // Ctrl+K writes the pair; the text is then put back for the next place.

@@ -160,6 +160,16 @@ void DlgSentLibCheck::OnCharHook(wxKeyEvent& event) {
     if (save_->IsEnabled()) OnSaveTarget();
     return;
   }
+  // The browser has no cancel button that would take Esc: Esc ends it as cancelled, from
+  // whichever of its fields has the focus.
+  if (event.GetModifiers() == wxMOD_NONE && event.GetKeyCode() == WXK_ESCAPE) {
+    if (IsModal()) {
+      EndModal(wxID_CANCEL);
+    } else {
+      Close();
+    }
+    return;
+  }
   event.Skip();
 }
 

@@ -25,6 +25,8 @@
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
 #include "richtext/ui/RichEditCtrl.h"
+// Last: the X headers it brings define names such as None.
+#include "app/gui/GuiInput.h"
 
 namespace {
 
@@ -81,6 +83,34 @@ TEST_F(MemoryWindows, Command32852BrowsesTheLibraryAndCtrlSSavesTheEditedTarget)
   });
   EXPECT_TRUE(seen);
   EXPECT_EQ(memory::SentLib::GetRecordTarget((*library).Records[1]), L"猫在睡。译文");
+}
+
+// Esc closes the browser from whichever of its fields has the keyboard, as a real key press.
+TEST_F(MemoryWindows, EscClosesTheLibraryBrowser) {
+  ASSERT_TRUE(library->AddImportedPair(L"The cat sleeps.", L"猫在睡。"));
+  struct Case {
+    const char* name;
+    std::function<wxWindow&(memory::ui::DlgSentLibCheck&)> field;
+  };
+  const Case cases[] = {
+      {"the sentence box", [](auto& d) -> wxWindow& { return d.SentenceBox(); }},
+      {"the word box", [](auto& d) -> wxWindow& { return d.WordBox(); }},
+      {"the page view", [](auto& d) -> wxWindow& { return d.PageView(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool closedByEsc = false;
+    const bool seen = WithModalDialog<memory::ui::DlgSentLibCheck>(32852, [&](auto& dialog) {
+      const std::string window = std::to_string(app_test::XidOf(&dialog));
+      ASSERT_EQ(app_test::Xdotool("windowfocus --sync " + window), 0);
+      c.field(dialog).SetFocus();
+      ASSERT_TRUE(app_test::WaitFor([&] { return wxWindow::FindFocus() == &c.field(dialog); }));
+      ASSERT_EQ(app_test::Xdotool("windowfocus --sync " + window + " key Escape"), 0);
+      closedByEsc = app_test::WaitFor([&] { return !dialog.IsModal(); });
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(closedByEsc) << "Esc left the browser open";
+  }
 }
 
 TEST_F(MemoryWindows, F9OpensTheLibraryAndASelectedWordIsSearched) {

@@ -1,5 +1,7 @@
 #include "editor/Proofreading.h"
 
+#include <algorithm>
+
 #include "common/Globals.h"
 #include "platform/Clipboard.h"
 
@@ -21,6 +23,22 @@ CharFormat FormatChange(std::uint32_t mask, std::uint32_t effects, rt::ColorRef 
 }
 
 bool IsProofRed(const CharFormat& f) { return !f.Is(cf::AutoColor) && f.color == kProofRed; }
+
+bool IsDeletedRevision(const CharFormat& f) {
+  if (f.Is(cf::Deleted)) return true;
+  return IsProofRed(f) && f.Is(cf::Strikeout) && !f.Is(cf::Underline);
+}
+
+bool HoldsDeletedRevision(const rt::Document& document, Range range) {
+  const Pos end = std::min(range.end, document.Length());
+  if (range.start >= end) return false;
+  for (std::size_t i = document.RunIndexAt(range.start); i < document.RunCount(); ++i) {
+    const rt::RunInfo run = document.Run(i);
+    if (run.start >= end) break;
+    if (run.end > range.start && IsDeletedRevision(*run.format)) return true;
+  }
+  return false;
+}
 
 CharFormat DeletedFormat() {
   return FormatChange(cf::Color | cf::Strikeout | cf::Underline, cf::Strikeout, kProofRed);

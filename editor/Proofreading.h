@@ -18,6 +18,12 @@ rt::CharFormat FormatChange(std::uint32_t mask, std::uint32_t effects, rt::Color
 // Pure red, not the automatic colour.
 bool IsProofRed(const rt::CharFormat& format);
 
+// Text a revision removed: red and struck through, not underlined, or marked deleted by the
+// document's own revision tracking. It stays only to be seen; find and replace pass it over.
+bool IsDeletedRevision(const rt::CharFormat& format);
+// Some character of [start, end) is such text.
+bool HoldsDeletedRevision(const rt::Document& document, rt::Range range);
+
 // Red, struck through, not underlined; red, underlined, not struck through; black (automatic
 // for the views), neither.
 rt::CharFormat DeletedFormat();

@@ -32,6 +32,19 @@ std::wstring Folded(std::wstring_view text) {
   return out;
 }
 
+// The first match in the window that holds no text a revision removed: struck-through
+// deleted text only stands to be seen, so a match in it (or reaching into it) is passed over.
+bool FindLiveText(const rt::Editor& editor, Pos from, Pos to, std::wstring_view what,
+                  std::uint32_t flags, Range* hit) {
+  const bool down = (flags & rt::find::Down) != 0;
+  while (editor.FindText(from, to, what, flags, hit) >= 0) {
+    if (!HoldsDeletedRevision(editor.Doc(), *hit)) return true;
+    // On behind (or before) the match's first character: an overlapping match may be live.
+    from = down ? hit->start + 1 : hit->end - 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 RichTextReplace::RichTextReplace(CVelumirView& view) : view_(view) {}
@@ -111,7 +124,7 @@ bool RichTextReplace::FindFromSelection() {
   } else if (pastTheEnd) {
     to = RoundEnd();
   }
-  if (editor.FindText(from, to, findText, flags, &hit) >= 0) {
+  if (FindLiveText(editor, from, to, findText, flags, &hit)) {
     SelectHit(hit);
     return true;
   }
@@ -123,7 +136,7 @@ bool RichTextReplace::FindFromSelection() {
   if (position_ >= 1) {
     // Round the end of the text to where the search began.
     from = pastTheEnd ? sel.end : 0;
-    if (editor.FindText(from, RoundEnd(), findText, flags, &hit) >= 0) {
+    if (FindLiveText(editor, from, RoundEnd(), findText, flags, &hit)) {
       wrapped_ = true;
       SelectHit(hit);
       return true;
@@ -149,6 +162,8 @@ bool RichTextReplace::ReplaceCurrentMatch() {
   const rt::Editor& editor = view_.Editor();
   const Range sel = editor.GetSel();
   if (sel.Empty() || editor.GetSelText() != findText) return false;
+  // Removed text is never replaced again, even when selected by hand.
+  if (HoldsDeletedRevision(editor.Doc(), sel)) return false;
   const Pos lengthBefore = editor.TextLength();
   if (!view_.ReplaceWithRevision(replaceText)) return false;
   // The remembered start stays on the same text: a replacement before it moves it, and the
@@ -197,6 +212,7 @@ int RichTextReplace::OnReplaceAll() {
 
 bool RichTextReplace::SelectionMatches() const {
   const std::wstring selected = view_.Editor().GetSelText();
+  if (HoldsDeletedRevision(view_.Editor().Doc(), view_.Editor().GetSel())) return false;
   return !selected.empty() &&
          (selected == findText || (!matchCase && Folded(selected) == Folded(findText)));
 }

@@ -85,7 +85,8 @@ class RichTextReplace {
   // Replaces the selection when it is the find text; true when the text was replaced.
   bool ReplaceCurrentMatch();
   void MarkCurrentMatch();
-  // The selection is the find text (in either case while match case is off).
+  // The selection is the find text (in either case while match case is off) and holds no
+  // text a revision removed.
   bool SelectionMatches() const;
   void SelectHit(rt::Range hit);
   // The selection, with a hit that could not be selected (hidden text) standing for it.

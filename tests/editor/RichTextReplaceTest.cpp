@@ -354,6 +354,50 @@ TEST_F(FindReplaceTest, ReplaceAllCountsWhatItReplacedAndLeavesTheMarkupAlone) {
   }
 }
 
+// In proofreading the replaced text stays, struck through as deleted: a second run, in any
+// direction, finds none of it, and neither find, mark nor replace takes it.
+TEST_F(FindReplaceTest, TextStruckThroughAsDeletedIsNeverFoundAgain) {
+  struct Case {
+    const char* name;
+    FindDirection direction;
+    Pos caret;
+  };
+  const Case cases[] = {{"down", FindDirection::Down, 0},
+                        {"up", FindDirection::Up, 11},
+                        {"all from the middle", FindDirection::All, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(L"abc abc abc");
+    common::ProofMarkOn = 1;
+    Open(c.caret, c.caret, L"abc", c.direction, L"xyz");
+    dialog.matchCase = true;
+    ASSERT_EQ(dialog.OnReplaceAll(), 3);
+    const std::wstring once = editor.Text();
+    EXPECT_EQ(once, L"abcxyz abcxyz abcxyz");
+    for (int run = 0; run < 2; ++run) {
+      Open(c.caret, c.caret, L"abc", c.direction, L"xyz");
+      dialog.matchCase = true;
+      EXPECT_EQ(dialog.OnReplaceAll(), 0) << run;
+      EXPECT_EQ(dialog.statusText, L"已替换0个匹配项");
+      EXPECT_EQ(editor.Text(), once);
+    }
+    // Find and mark all pass the struck-through text over too; the new text is found.
+    Open(0, 0, L"abc", FindDirection::Down);
+    EXPECT_FALSE(dialog.OnFindNext());
+    EXPECT_EQ(dialog.OnMarkAll(), 0);
+    Open(0, 0, L"cx", FindDirection::Down);
+    EXPECT_FALSE(dialog.OnFindNext()) << "a match reaching into deleted text";
+    Open(0, 0, L"xyz", FindDirection::Down);
+    EXPECT_TRUE(dialog.OnFindNext());
+    EXPECT_EQ(Sel(), (rt::Range{3, 6}));
+    // Selected by hand, deleted text is not replaced either.
+    Open(0, 3, L"abc", FindDirection::Down, L"xyz");
+    EXPECT_FALSE(dialog.OnReplace());
+    EXPECT_EQ(editor.Text(), once);
+    common::ProofMarkOn = 0;
+  }
+}
+
 TEST_F(FindReplaceTest, ReplaceTakesOnlyAnExactSelectionThenFindsTheNext) {
   Load(L"Abc abc");
   Open(0, 3, L"abc", FindDirection::Down, L"X");

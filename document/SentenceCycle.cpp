@@ -197,9 +197,10 @@ bool CVelumirDoc::TakeTableRow() {
     return true;
   }
   if (links_.curSent) {
-    std::wstring rtf;
-    app::MainFrame().AuxEditor(app::AuxEditorId::HiddenConvert).GetRtf(rtf, true);
-    links_.curSent->LoadTranslationRtf(rtf);
+    // The row's own target cell, with its formatting, as the sentence editor's text.
+    std::wstring cell;
+    grid->GetCurrentRowText(cell, 3);
+    links_.curSent->LoadTranslationRtf(cell);
   }
   if (GridCommandRunning) return true;
   curWorkSource = curSource;
@@ -467,8 +468,12 @@ bool CVelumirDoc::ConfirmInTable() {
   }
   common::TrimLeftChar(target, L' ');
   common::TrimRightChar(target, L' ');
-  // An empty sentence editor gives RTF without text: the row's own target stays.
-  if (rt::RtfToPlainText(target).empty()) target.clear();
+  // An empty sentence editor gives RTF without text: the row's own target stays. So does a
+  // sentence editor that still holds the target of the row as it was taken: the text to
+  // confirm is then the grid's target editor's, where the translator types.
+  std::wstring plain = rt::RtfToPlainText(target);
+  if (common::TrimWhiteSpace(plain).empty() || plain == common::TrimmedWhiteSpace(curTarget))
+    target.clear();
   grid->GetCurrentRowText(middle, 2);
   middle = rt::RtfToPlainText(middle);
   // A confirm the QC prompt stopped stores nothing.

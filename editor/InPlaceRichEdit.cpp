@@ -9,6 +9,7 @@
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "app/MainFrameServices.h"
+#include "document/DocGlobals.h"
 #include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "editor/FormatCommands.h"
@@ -877,9 +878,9 @@ void CloudTranslateFromEditor(const std::wstring& text, int row, int purpose) {
   doc::IDocServices* document = Document();
   cloud::ICloudServices* cloud = document ? document->Links().cloud : nullptr;
   if (!cloud) return;
-  CloudRequestFromEditor = 1;
+  doc::CloudCurrentSentenceFlag = 1;
   cloud->CloudTranslate(text, row, purpose);
-  CloudRequestFromEditor = 0;
+  doc::CloudCurrentSentenceFlag = 0;
 }
 
 void CInPlaceRichEdit::CloudCommand(int id, int purpose, bool selectionOnly) {

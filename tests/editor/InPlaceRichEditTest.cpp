@@ -43,7 +43,6 @@ struct Switches {
     common::ImeEnabled = L"Yes";
     editor::VisiblePopups = {};
     editor::KeyboardActive = 0;
-    editor::CloudRequestFromEditor = 0;
     editor::MeaningKeys = nullptr;
     editor::InputAids = {};
   }
@@ -634,7 +633,7 @@ class RecordingCloud : public fakes::FakeCloudServices {
   };
   std::vector<Call> calls;
   void CloudTranslate(const std::wstring& text, int row, int purpose) override {
-    calls.push_back({text, row, purpose, editor::CloudRequestFromEditor});
+    calls.push_back({text, row, purpose, doc::CloudCurrentSentenceFlag});
   }
 };
 
@@ -668,7 +667,7 @@ TEST_F(InPlaceDocTest, CloudCommandsSendTheirTextWithTheRowAndTheirIdAsPurpose) 
   EXPECT_EQ(cloud.calls[2].text, L"The pump starts.");
   EXPECT_EQ(cloud.calls[2].purpose, ipe::TranslateSource);
   EXPECT_EQ(source.Editor().GetSel().end, 0);
-  EXPECT_EQ(editor::CloudRequestFromEditor, 0);
+  EXPECT_EQ(doc::CloudCurrentSentenceFlag, 0);
   EXPECT_TRUE(grid.CallsOf(L"Confirm").empty());
 
   source.Editor().SetSel(0, 2);  // blanks only: nothing to send

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/Globals.h"
+#include "document/DocGlobals.h"
 #include "document/DocTestSupport.h"
 #include "editor/DocumentLink.h"
 #include "editor/FakeGrid.h"
@@ -121,9 +122,12 @@ class ViewerTest : public doc_test::DocTest {
    public:
     std::vector<std::pair<std::wstring, int>> calls;  // text, purpose
     int row = -1;
+    // Each request came as a command's: the document's explicit-command flag was up.
+    bool allExplicit = true;
     void CloudTranslate(const std::wstring& text, int r, int purpose) override {
       calls.push_back({text, purpose});
       row = r;
+      allExplicit = allExplicit && doc::CloudCurrentSentenceFlag == 1;
     }
   } cloud;
   ViewerGrid grid;
@@ -478,7 +482,8 @@ TEST_F(ViewerTest, MenuCommandsReachTheGridAndTheCloud) {
   EXPECT_EQ(cloud.calls[0], (std::pair<std::wstring, int>{L"The pump starts.", 1334}));
   EXPECT_EQ(cloud.calls[1].second, 9);
   EXPECT_EQ(cloud.row, 6);
-  EXPECT_EQ(editor::CloudRequestFromEditor, 0);
+  EXPECT_TRUE(cloud.allExplicit);
+  EXPECT_EQ(doc::CloudCurrentSentenceFlag, 0);
   EXPECT_EQ(viewer.Editor().GetSel(), (Range{0, 0}));
 
   EXPECT_TRUE(viewer.OnCommand(ore::EditSource));

@@ -21,7 +21,6 @@
 namespace {
 
 using app_test::FileRows;
-using app_test::kTableModeCommand;
 using app_test::MarksIn;
 using app_test::WaitFor;
 using Dlg = editor::ui::CRichTextReplaceDlg;
@@ -45,17 +44,14 @@ std::vector<Spans> FileTargetMarks(const std::wstring& path) {
   return out;
 }
 
-class TableFindTest : public app_test::TableProgramTest {
+class TableFindTest : public app_test::TableModeProgramTest {
  protected:
-  TableFindTest() : TableProgramTest("valves_Bil.rtf", kFile) {}
+  TableFindTest() : TableModeProgramTest("valves_Bil.rtf", kFile) {}
 
   void SetUp() override {
-    TableProgramTest::SetUp();
+    TableModeProgramTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(frame_->ExecuteCommand(kTableModeCommand));
-    program_->Settle();
     view_ = Table();
-    ASSERT_NE(view_, nullptr);
     ASSERT_EQ(Model().GetRowCount(), 4);
   }
 

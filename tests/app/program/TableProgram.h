@@ -67,6 +67,12 @@ class TableProgramTest : public ::testing::Test {
   void TearDown() override {
     if (previousUi_) platform::SetUi(previousUi_);
   }
+  // Table mode (32811) over the file, the table view shown.
+  void EnterTableMode() {
+    ASSERT_TRUE(frame_->ExecuteCommand(kTableModeCommand));
+    program_->Settle();
+    ASSERT_NE(Table(), nullptr);
+  }
   table::ui::CMyGridView* Table() {
     return dynamic_cast<table::ui::CMyGridView*>(frame_->GetPane(app::PaneKind::TableView));
   }
@@ -80,6 +86,17 @@ class TableProgramTest : public ::testing::Test {
   platform::RecordingUi ui_;
   platform::Ui* previousUi_ = nullptr;
   app::ui::CMainFrame* frame_ = nullptr;
+};
+
+// The same with the table view shown from the start (32811).
+class TableModeProgramTest : public TableProgramTest {
+ protected:
+  using TableProgramTest::TableProgramTest;
+  void SetUp() override {
+    TableProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    EnterTableMode();
+  }
 };
 
 }  // namespace app_test

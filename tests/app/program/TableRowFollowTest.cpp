@@ -35,17 +35,13 @@ constexpr const char* kFile =
 constexpr int kConfirmKey = 32795;  // Ctrl+K
 constexpr int kMergeCommand = 204, kBlankRowCommand = 205, kEditTargetCommand = 2005;
 
-class TableRowFollowTest : public app_test::TableProgramTest {
+class TableRowFollowTest : public app_test::TableModeProgramTest {
  public:
-  TableRowFollowTest() : TableProgramTest("claims_Bil.rtf", kFile) {}
+  TableRowFollowTest() : TableModeProgramTest("claims_Bil.rtf", kFile) {}
 
   void SetUp() override {
-    TableProgramTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(frame_->ExecuteCommand(kTableModeCommand));
-    program_->Settle();
-    ASSERT_NE(Table(), nullptr);
-    grid_ = &Table()->GridWindow();
+    TableModeProgramTest::SetUp();
+    if (!IsSkipped() && !HasFatalFailure()) grid_ = &Table()->GridWindow();
   }
   GridModel& Model() { return grid_->Model(); }
   // The grid paints once more (the rich cells place the editors while they draw).

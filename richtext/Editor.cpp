@@ -24,8 +24,10 @@ bool BetweenMarks(const Document& doc, Pos p) {
   return (before(L"<0}") || before(L"<*}")) && (after(L"{0>") || after(L"{*>"));
 }
 
-// Typed text does not inherit these from the character before it.
-constexpr std::uint32_t kNotInherited = cf::Hidden | cf::Protected | cf::Link;
+// Typed text does not inherit these from the character before it: nor a revision mark, which
+// only revision tracking sets.
+constexpr std::uint32_t kNotInherited =
+    cf::Hidden | cf::Protected | cf::Link | cf::Revised | cf::Deleted;
 
 }  // namespace
 
@@ -272,6 +274,8 @@ bool Editor::ReplaceRange(Pos a, Pos b, const Insertion& ins, bool canUndo, Orig
   const Pos len = doc_.Length();
   a = std::clamp<Pos>(a, 0, len);
   b = std::clamp<Pos>(b, a, len);
+  if (origin == Origin::User && trackChanges_ && !inTrackedEdit_)
+    return TrackedUserEdit(a, b, ins, canUndo, kind, moveCaret, insertedOut);
   Pos n = ins.Length();
   if (origin == Origin::User) {
     if (readOnly_) return false;
@@ -338,6 +342,94 @@ bool Editor::ReplaceRange(Pos a, Pos b, const Insertion& ins, bool canUndo, Orig
   typingOpen_ = kind != StepKind::Other;
   Changed(origin, ChangeKind::Text, a, b - a, inserted.Length());
   if (moveCaret && (eventMask_ & ev::SelChange) && !(before == sel_)) {
+    const auto listeners = listeners_;
+    for (const Listener& l : listeners)
+      if (l.selection) l.selection(sel_);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- revision tracking
+
+namespace {
+
+constexpr std::uint32_t kRevisionMarks = cf::Revised | cf::Deleted;
+
+bool IsTrackedInsertion(const CharFormat& f) { return f.Is(cf::Revised) && !f.Is(cf::Deleted); }
+
+CharFormat RevisionMark(std::uint32_t effect) {
+  CharFormat mark;
+  mark.mask = kRevisionMarks;
+  mark.effects = effect;
+  return mark;
+}
+
+}  // namespace
+
+Document Editor::TrackedRemoval(Pos a, Pos b) const {
+  Document kept(doc_.DefaultFormat());
+  for (std::size_t i = doc_.RunIndexAt(a); i < doc_.RunCount(); ++i) {
+    const RunInfo run = doc_.Run(i);
+    if (run.start >= b) break;
+    if (run.end <= a || IsTrackedInsertion(*run.format)) continue;
+    kept.Replace(kept.Length(), kept.Length(), doc_.Copy(std::max(run.start, a), std::min(run.end, b)));
+  }
+  kept.FormatRange(0, kept.Length(), RevisionMark(cf::Deleted));
+  return kept;
+}
+
+std::optional<Range> Editor::ReplaceRangeTracked(Pos start, Pos end, const Document& fragment,
+                                                 bool canUndo, Origin origin) {
+  const Pos len = doc_.Length();
+  const Pos a = std::clamp<Pos>(start, 0, len);
+  const Pos b = std::clamp<Pos>(end, a, len);
+  Document edit = a < b ? TrackedRemoval(a, b) : Document(doc_.DefaultFormat());
+  const Pos kept = edit.Length();
+  edit.Replace(kept, kept, fragment);
+  edit.FormatRange(kept, edit.Length(), RevisionMark(cf::Revised));
+  Range range;
+  const bool nested = inTrackedEdit_;
+  inTrackedEdit_ = true;
+  const bool done = ReplaceRange(a, b, Insertion{&edit, {}, {}}, canUndo, origin,
+                                 StepKind::Other, false, &range);
+  inTrackedEdit_ = nested;
+  if (!done) return std::nullopt;
+  return Range{range.start + kept, range.end};
+}
+
+bool Editor::TrackedUserEdit(Pos a, Pos b, const Insertion& ins, bool canUndo, StepKind kind,
+                             bool moveCaret, Range* insertedOut) {
+  if (readOnly_) return false;
+  const Range before = sel_;
+  // What stays takes no room of the limit: only the new text does.
+  const Pos n = std::min<Pos>(ins.Length(), std::max<Pos>(0, limit_ - doc_.Length()));
+  if (n == 0 && a == b) {
+    if (ins.Length() > 0) return false;
+    if (insertedOut) *insertedOut = Range{a, a};
+    return true;
+  }
+  Range in{b, b};
+  // Taking away what is already marked deleted only moves the caret over it.
+  const bool edits = n > 0 || !doc_.AllHaveEffect(a, b, cf::Deleted);
+  if (edits) {
+    Document content(doc_.DefaultFormat());
+    if (ins.fragment) {
+      content = ins.fragment->Copy(0, n);
+    } else {
+      content.SetFinalMark(ins.format, doc_.ParaFormatAt(a));
+      content.AppendText(ins.text.substr(0, static_cast<std::size_t>(n)), ins.format);
+    }
+    const std::optional<Range> done = ReplaceRangeTracked(a, b, content, canUndo, Origin::User);
+    if (!done) return false;
+    in = *done;
+  }
+  if (insertedOut) *insertedOut = in;
+  if (!moveCaret) return true;
+  // Backspace goes on before the text it marked; anything else leaves the caret behind.
+  const Pos caret = n == 0 && kind == StepKind::BackDelete ? a : in.end;
+  SetSelInternal(Range{caret, caret}, false);
+  if (edits && canUndo && !undo_.empty()) undo_.back().selAfter = sel_;
+  if ((eventMask_ & ev::SelChange) && !(before == sel_)) {
     const auto listeners = listeners_;
     for (const Listener& l : listeners)
       if (l.selection) l.selection(sel_);

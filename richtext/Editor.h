@@ -120,6 +120,18 @@ class Editor {
   // The visible character beside the caret those two take without a selection; -1 when none.
   Pos VisibleNeighbour(bool backward) const;
 
+  // ---- revision tracking. While it is on, the user's edits (typing, deleting, cutting,
+  // pasting, dropping) keep the text they take away, marked deleted, and mark what they put
+  // in as inserted; taking away a tracked insertion removes it for good. Undo and redo, and
+  // the program's own edits, are not tracked.
+  void SetTrackChanges(bool on) { trackChanges_ = on; }
+  bool TracksChanges() const { return trackChanges_; }
+  // One edit as tracking makes it: [start, end) stays, marked deleted (tracked insertions in
+  // it go), and the fragment follows it, marked inserted. Returns the inserted range (empty,
+  // behind what stays, when the fragment is empty); nullopt when refused.
+  std::optional<Range> ReplaceRangeTracked(Pos start, Pos end, const Document& fragment,
+                                           bool canUndo = true, Origin origin = Origin::Program);
+
   // ---- find: forward, the first match lying wholly in [from, to); backward, the last match
   // lying wholly in [to, from]. to = -1 means the end (forward) or the start (backward).
   // Returns the match start or -1.
@@ -233,6 +245,11 @@ class Editor {
   Range WordAt(Pos p) const;
   Range WidenToWords(Range r) const;
   bool DeleteOne(bool backward);
+  // The user's edit of ReplaceRange while tracking is on.
+  bool TrackedUserEdit(Pos a, Pos b, const Insertion& ins, bool canUndo, StepKind kind,
+                       bool moveCaret, Range* insertedOut);
+  // [a, b) as tracking leaves it: tracked insertions gone, everything else marked deleted.
+  Document TrackedRemoval(Pos a, Pos b) const;
   void Record(Step step, bool canUndo);
   bool ApplyStep(Step& step, Origin origin);  // reverts step in place into its inverse
   bool Revert(std::deque<Step>& from, std::deque<Step>& to, bool undo, Origin origin);
@@ -264,6 +281,8 @@ class Editor {
   std::uint64_t revision_ = 0;
   Pos limit_ = kNoTextLimit;
   bool readOnly_ = false;
+  bool trackChanges_ = false;
+  bool inTrackedEdit_ = false;  // the tracked edit's own replacement is not tracked again
 };
 
 }  // namespace rt

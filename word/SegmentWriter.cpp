@@ -288,6 +288,11 @@ void WordFormView::LeaveCurrentSegment() {
   Redraw();
 }
 
+void WordFormView::FollowProofMode() {
+  IWordDocument* document = app_ ? app_->GetActiveDocument() : nullptr;
+  if (document) document->SetTrackRevisions(common::ProofMarkOn == 1);
+}
+
 void WordFormView::ToggleProofMode() {
   TakeFocus();
   IWordDocument* document = app_ ? app_->GetActiveDocument() : nullptr;

@@ -89,6 +89,7 @@ bool WordFormView::StartWord() {
   app_->SetEvents(this);
   app_->SetDialogs(this);
   app_->SetVisible(true);
+  FollowProofMode();
   ShowActiveDocument();
   common::WorkMode = L"Doc";
   common::WordStartFailed = 0;
@@ -145,6 +146,7 @@ rt::Editor* WordFormView::ActiveEditor() {
 // An opened or new document: shown, ready for typing.
 void WordFormView::RestyleWordWindow(bool resize) {
   (void)resize;
+  FollowProofMode();
   ShowActiveDocument();
   TakeFocus();
 }

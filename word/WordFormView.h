@@ -109,6 +109,9 @@ class WordFormView : public IWordFormView,
   int CheckTranslationFormatMarks(const std::wstring& pair) override;
   void LeaveCurrentSegment() override;
   void ToggleProofMode() override;
+  // The proof mode stands for every document shown: the active one tracks its revisions
+  // while the mode is on.
+  void FollowProofMode();
 
   // ---- the whole-document passes (DocumentPasses.cpp)
   // The active document cut down to its sources, or to its targets after the question about

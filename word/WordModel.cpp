@@ -136,7 +136,11 @@ class Document : public IWordDocument {
   std::wstring GetPath() const override { return folder_; }
   int GetSaveFormat() const override { return format_; }
   bool GetTrackRevisions() const override { return trackRevisions_; }
-  void SetTrackRevisions(bool on) override { trackRevisions_ = on; }
+  // The user's own edits in the view are tracked by the editor itself.
+  void SetTrackRevisions(bool on) override {
+    trackRevisions_ = on;
+    editor_.SetTrackChanges(on);
+  }
   void Activate() override;
   void Save() override;
   void SaveAs(const std::wstring& path, int fileFormat) override;
@@ -517,18 +521,10 @@ void Selection::SetText(const std::wstring& text) {
   const std::wstring marks = ToWordBreaks(text);
   if (doc.GetTrackRevisions()) {
     // The replaced text stays, marked deleted; the new text follows it, marked inserted.
-    if (!r.Empty()) {
-      rt::Document removed = editor.CopyFragment(r.start, r.end);
-      rt::CharFormat mark;
-      mark.mask = rt::cf::Deleted | rt::cf::Revised;
-      mark.effects = rt::cf::Deleted;
-      removed.FormatRange(0, removed.Length(), mark);
-      if (!editor.ReplaceRangeAt(r.start, r.end, removed, true)) Refused();
-    }
     rt::CharFormat look = editor.TypingFormatAt(r.end);
-    look.effects = (look.effects & ~rt::cf::Deleted) | rt::cf::Revised;
-    const std::optional<rt::Range> in =
-        editor.ReplaceRangeAt(r.end, r.end, rt::PlainTextToDocument(marks, look), true);
+    look.effects &= ~rt::cf::Deleted;
+    const std::optional<rt::Range> in = editor.ReplaceRangeTracked(
+        r.start, r.end, rt::PlainTextToDocument(marks, look), true);
     if (!in) Refused();
     doc.Select(*in);
     return;
@@ -652,7 +648,8 @@ void Application::Run(std::wstring_view command) {
       {L"EditCut",
        [](Application& a) {
          a.selection_.Copy();
-         if (!a.ActiveOrFail().Editor().Clear()) Refused();
+         // The user's cut, tracked in the proof mode as a key's would be.
+         if (!a.ActiveOrFail().Editor().Clear(rt::Origin::User)) Refused();
        }},
       {L"EditCopy", [](Application& a) { a.selection_.Copy(); }},
       {L"EditPaste",

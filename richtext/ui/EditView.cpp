@@ -425,12 +425,15 @@ bool EditView::DropRange(Range from, Pos at, bool copy) {
   if (!copy) {
     const Pos grown = dropped.Length();
     const Pos shift = at < from.start ? grown : 0;
+    const Pos lengthBefore = editor_.TextLength();
     if (!editor_.ReplaceRangeAt(from.start + shift, from.end + shift, std::wstring_view(), true,
                                 Origin::User)) {
       editor_.Undo(Origin::User);  // the insertion goes again: nothing moved
       return refuse();
     }
-    if (at > from.start) dropped = Range{dropped.start - from.Length(), dropped.end - from.Length()};
+    // What the move took away (nothing while revisions are tracked: the text stays, marked).
+    const Pos removed = lengthBefore - editor_.TextLength();
+    if (at > from.start) dropped = Range{dropped.start - removed, dropped.end - removed};
   }
   Select(dropped.start, dropped.end);
   return Edited(true);

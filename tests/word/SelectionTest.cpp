@@ -268,6 +268,39 @@ TEST_F(WordTest, TrackRevisionsKeepsReplacedTextMarkedDeleted) {
   EXPECT_EQ(doc.Editor().Text(), L"oldnew t");
 }
 
+// The view edits the document's editor itself: its typing, deleting, cutting and pasting are
+// tracked as the layer's own edits are.
+TEST_F(WordTest, TrackRevisionsTracksTheViewsOwnEdits) {
+  IWordSelection& sel = OpenRtf("{\\rtf1 one two\\par}");
+  IWordDocument& doc = *app_->GetActiveDocument();
+  rt::Editor& editor = doc.Editor();
+  doc.SetTrackRevisions(true);
+  editor.SetSel(3, 3);
+  ASSERT_TRUE(editor.TypeText(L"!"));
+  editor.SetSel(0, 1);
+  ASSERT_TRUE(editor.DeleteBackward());
+  EXPECT_EQ(editor.Text(), L"one! two");
+  const rt::Document& model = editor.Doc();
+  EXPECT_TRUE(model.AllHaveEffect(0, 1, rt::cf::Deleted));
+  EXPECT_TRUE(model.AllHaveEffect(3, 4, rt::cf::Revised));
+  EXPECT_FALSE(model.AnyHasEffect(4, 8, rt::cf::Deleted | rt::cf::Revised));
+  // The menu's cut keeps the text, marked deleted.
+  Select(sel, 5, 8);
+  app_->Run(L"EditCut");
+  EXPECT_EQ(editor.Text(), L"one! two");
+  EXPECT_TRUE(model.AllHaveEffect(5, 8, rt::cf::Deleted));
+  // Replacing the own insertion through the layer takes it out.
+  Select(sel, 3, 4);
+  sel.SetText(L"?");
+  EXPECT_EQ(editor.Text(), L"one? two");
+  EXPECT_TRUE(model.AllHaveEffect(3, 4, rt::cf::Revised));
+  EXPECT_FALSE(model.AnyHasEffect(3, 4, rt::cf::Deleted));
+  doc.SetTrackRevisions(false);
+  editor.SetSel(4, 4);
+  ASSERT_TRUE(editor.TypeText(L"-"));
+  EXPECT_FALSE(model.AnyHasEffect(4, 5, rt::cf::Deleted | rt::cf::Revised));
+}
+
 TEST_F(WordTest, TheSelectionIsTheViewsSelection) {
   IWordSelection& sel = OpenRtf("{\\rtf1 abcdef\\par}");
   rt::Editor& editor = app_->GetActiveDocument()->Editor();

@@ -262,3 +262,65 @@ TEST_F(DocModeTest, LeavingTheModeAsksAboutUnsavedChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each character of the document as '.' (untouched), '-' (marked deleted) or '+' (inserted).
+std::wstring RevisionMarks(const rt::Editor& text) {
+  std::wstring out;
+  for (rt::Pos p = 0; p < text.TextLength(); ++p) {
+    const rt::CharFormat f = text.Doc().FormatAt(p);
+    out += f.Is(rt::cf::Deleted) ? L'-' : f.Is(rt::cf::Revised) ? L'+' : L'.';
+  }
+  return out;
+}
+
+// The proof mode (32915) in Doc mode tracks what the translator does in the view itself, from
+// the keyboard: typing is marked inserted, Backspace takes the own typing out and marks older
+// text deleted, Delete over a selection and a paste are tracked; out of the mode the same keys
+// edit plainly.
+TEST_F(DocModeTest, TheProofModeTracksTypingDeletingAndPastingInTheView) {
+  rt::Editor& text = OpenInDocMode();
+  ASSERT_EQ(text.Text(), L"Hello world");
+  ASSERT_EQ(common::ProofMarkOn, 0);
+  Run(app::cmd::ID_TRANS_CHECKSTATE);
+  ASSERT_EQ(common::ProofMarkOn, 1);
+  ASSERT_TRUE(platform::CopyTextToClipboard(L"Earth"));
+  rt::ui::RichEditCtrl* control = View()->Control();
+  control->SetFocus();
+  const auto keys = [&](const std::string& names) {
+    ASSERT_EQ(app_test::Xdotool("windowfocus --sync " + std::to_string(app_test::XidOf(&Frame())) +
+                                " key --delay 20 " + names),
+              0);
+  };
+  struct Step {
+    const char* name;
+    rt::Range sel;  // put before the keys; {-1, -1} leaves the caret where it is
+    std::string keys;
+    std::wstring text, marks;
+  };
+  const Step steps[] = {
+      {"typing", {5, 5}, "comma", L"Hello, world", L".....+......"},
+      {"Backspace over the own typing, then over old text", {-1, -1}, "BackSpace BackSpace",
+       L"Hello world", L"....-......"},
+      {"Delete over a selection", {6, 11}, "Delete", L"Hello world", L"....-.-----"},
+      {"a paste", {11, 11}, "ctrl+v", L"Hello worldEarth", L"....-.-----+++++"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    if (s.sel.start >= 0) text.SetSel(s.sel.start, s.sel.end);
+    keys(s.keys);
+    ASSERT_TRUE(app_test::WaitFor([&] { return text.Text() == s.text && RevisionMarks(text) == s.marks; }))
+        << platform::WideToUtf8(text.Text()) << " " << platform::WideToUtf8(RevisionMarks(text));
+  }
+  // Out of the proof mode the keys edit as ever.
+  Run(app::cmd::ID_TRANS_CHECKSTATE);
+  ASSERT_EQ(common::ProofMarkOn, 0);
+  control->SetFocus();
+  text.SetSel(0, 0);
+  keys("x");
+  ASSERT_TRUE(app_test::WaitFor([&] { return text.Text() == L"xHello worldEarth"; }));
+  EXPECT_EQ(RevisionMarks(text), L".....-.-----+++++");
+}
+
+}  // namespace

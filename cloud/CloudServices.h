@@ -22,6 +22,11 @@ class ICloudServices {
   // Translates the text for the current sentence with the switched-on engines (purpose 1 may
   // fill the current-sentence editor, 0 only the cloud pane); reports failures itself.
   virtual void CloudTranslate(const std::wstring& text, int value, int purpose) = 0;
+  // The same request as a command asks for it, from an editor's menu or key: the engine choice
+  // is offered when no engine is switched on.
+  virtual void CloudTranslateForCommand(const std::wstring& text, int value, int purpose) {
+    CloudTranslate(text, value, purpose);
+  }
   // 0 with the answer in request.answer; another value with the error text there; -1 for a
   // text that is empty after removing "?".
   virtual int TranslateWithEnginePlugin(CloudRequest& request, std::wstring_view purposeCode,

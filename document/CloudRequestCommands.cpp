@@ -113,6 +113,11 @@ void CloudRequests::AddCommands(app::CommandTable& table) {
   table.Add(kChat35Command, [this] { OpenChat(L"Orlin_35.dll"); }, chat);
 }
 
+void CloudRequests::CloudTranslateForCommand(const std::wstring& text, int value, int purpose) {
+  ExplicitCommand flag;
+  CloudTranslate(text, value, purpose);
+}
+
 int CloudRequests::TableRowValue() const {
   table::IMyGridView* view = doc_.Links().gridView;
   table::IGridCtrl* grid = view ? view->Grid() : nullptr;

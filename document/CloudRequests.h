@@ -79,6 +79,8 @@ class CloudRequests : public cloud::ICloudServices {
 
   // ---- cloud::ICloudServices
   void CloudTranslate(const std::wstring& text, int value, int purpose) override;
+  // With the explicit-command flag up around the request.
+  void CloudTranslateForCommand(const std::wstring& text, int value, int purpose) override;
   int TranslateWithEnginePlugin(cloud::CloudRequest& request, std::wstring_view purposeCode,
                                 std::wstring_view termList) override;
   int TranslateWithCloudAccount(cloud::CloudRequest& request,

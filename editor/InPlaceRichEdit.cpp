@@ -9,7 +9,6 @@
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "app/MainFrameServices.h"
-#include "document/DocGlobals.h"
 #include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "editor/FormatCommands.h"
@@ -878,9 +877,7 @@ void CloudTranslateFromEditor(const std::wstring& text, int row, int purpose) {
   doc::IDocServices* document = Document();
   cloud::ICloudServices* cloud = document ? document->Links().cloud : nullptr;
   if (!cloud) return;
-  doc::CloudCurrentSentenceFlag = 1;
-  cloud->CloudTranslate(text, row, purpose);
-  doc::CloudCurrentSentenceFlag = 0;
+  cloud->CloudTranslateForCommand(text, row, purpose);
 }
 
 void CInPlaceRichEdit::CloudCommand(int id, int purpose, bool selectionOnly) {

@@ -75,8 +75,8 @@ inline IMeaningKeys* MeaningKeys = nullptr;
 
 // 1 after every key-down and character in a target editor; the pop-up keys act only then.
 inline int KeyboardActive = 0;
-// Runs a cloud request for an editor's text as a command asks for it: the document's
-// explicit-command flag is up around it (the engine choice is offered when no engine is on).
+// Runs a cloud request for an editor's text as a command asks for it (the engine choice is
+// offered when no engine is on).
 void CloudTranslateFromEditor(const std::wstring& text, int row, int purpose);
 
 // Ids of the editor's own commands.

@@ -632,8 +632,12 @@ class RecordingCloud : public fakes::FakeCloudServices {
     int row, purpose, flag;
   };
   std::vector<Call> calls;
+  // flag: 1 for a request made as a command's.
   void CloudTranslate(const std::wstring& text, int row, int purpose) override {
-    calls.push_back({text, row, purpose, doc::CloudCurrentSentenceFlag});
+    calls.push_back({text, row, purpose, 0});
+  }
+  void CloudTranslateForCommand(const std::wstring& text, int row, int purpose) override {
+    calls.push_back({text, row, purpose, 1});
   }
 };
 

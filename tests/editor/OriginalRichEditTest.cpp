@@ -122,12 +122,16 @@ class ViewerTest : public doc_test::DocTest {
    public:
     std::vector<std::pair<std::wstring, int>> calls;  // text, purpose
     int row = -1;
-    // Each request came as a command's: the document's explicit-command flag was up.
+    // Each request came as a command's.
     bool allExplicit = true;
     void CloudTranslate(const std::wstring& text, int r, int purpose) override {
       calls.push_back({text, purpose});
       row = r;
-      allExplicit = allExplicit && doc::CloudCurrentSentenceFlag == 1;
+      allExplicit = false;
+    }
+    void CloudTranslateForCommand(const std::wstring& text, int r, int purpose) override {
+      calls.push_back({text, purpose});
+      row = r;
     }
   } cloud;
   ViewerGrid grid;

@@ -31,7 +31,9 @@ bool IsTermKind(const std::wstring& kind) {
 
 Rgb DifferenceColour(std::size_t k) { return kDifferenceColours[k % kDifferenceColours.size()]; }
 
+// A number without a meaning stands under itself, as it is written.
 std::wstring FirstMeaning(const common::CDictEntry& entry) {
+  if (entry.translations.empty() && common::IsWrittenNumber(entry.unit)) return WithoutBlanks(entry.unit);
   return common::FirstToken(entry.translations, L'|');
 }
 

@@ -311,4 +311,27 @@ std::wstring MarkUnitBoundaries(std::wstring_view text) {
   return MarkAfterEnds(marked);
 }
 
+bool IsParagraphNumber(std::wstring_view text) {
+  if (text.size() < 2 || text.size() > 5) return false;
+  const wchar_t mark = text.back();
+  if (mark != L'.' && mark != L')' && mark != L'\uFF0E' && mark != L'\uFF09') return false;
+  text.remove_suffix(1);
+  for (wchar_t c : text)
+    if (c < L'0' || c > L'9') return false;
+  return true;
+}
+
+bool IsWrittenNumber(std::wstring_view text) {
+  bool digit = false;
+  for (wchar_t c : text) {
+    if (c >= L'0' && c <= L'9') {
+      digit = true;
+    } else if (std::wstring_view(L" .,-~+/:%()[]\u2013\u00B1\uFF08\uFF09\uFF05\uFF5E").find(c) ==
+               std::wstring_view::npos) {
+      return false;
+    }
+  }
+  return digit;
+}
+
 }  // namespace common

@@ -79,4 +79,16 @@ std::wstring ReplaceUnitMarks(std::wstring_view text);
 // units; a text without both "{\" and "/}" is returned as it is.
 std::wstring MarkUnitBoundaries(std::wstring_view text);
 
+// --- Sentence cuts. ---
+
+// A claim or list number as a paragraph begins with it: one to four digits closed by a full
+// stop or a bracket ("1.", "12.", "1)"). Such a number ends no sentence; it belongs to the
+// sentence after it.
+bool IsParagraphNumber(std::wstring_view text);
+
+// A number as the text writes it: digits with points, commas, ranges, brackets, signs or a per
+// cent mark ("10", "(10)", "2.0", "0.5-2.0", "45%", "2."), blanks aside. It is kept as it stands,
+// never translated into words.
+bool IsWrittenNumber(std::wstring_view text);
+
 }  // namespace common

@@ -129,7 +129,14 @@ void JoinAbbreviations(std::wstring& text) {
 void JoinSpacedFullStops(std::wstring& text) {
   std::size_t first = text.find(L" . ");
   if (first == std::wstring::npos || text.size() < 3 || first >= text.size() - 3) return;
+  // A claim or list number at the start ("2 . The device") stays a word of its own ("2."):
+  // joined to the next word it would hide that word from the dictionary.
+  std::size_t lead = 0;
+  while (lead < text.size() && text[lead] >= L'0' && text[lead] <= L'9') ++lead;
+  const bool number = lead > 0 && lead <= 4 && first == lead && lead + 3 < text.size() &&
+                      !(text[lead + 3] >= L'0' && text[lead + 3] <= L'9');
   common::ReplaceAllWide(text, L" . ", L".");
+  if (number) text.insert(lead + 1, 1, L' ');
 }
 
 void CompactPlaceholders(std::wstring& text) {

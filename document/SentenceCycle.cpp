@@ -332,7 +332,12 @@ bool CVelumirDoc::LookupTm(std::wstring& hitRecord, std::wstring& target,
   if (!library) return false;
   float score = 0.0f;
   tmScore = 0.0;
-  if (!library->MatchSentence(curWorkSource, hitRecord, secondResult, score)) return false;
+  // The memory holds its sources as the dictionary normalises them (punctuation apart from
+  // words, as an import or a confirm stores them): the sentence is looked up in that form, so
+  // a stored sentence meets itself whole.
+  dict::IDict* member = transLocal_->Dictionary ? transLocal_->Dictionary->member.get() : nullptr;
+  const std::wstring source = member ? member->NormalizeText(curWorkSource) : curWorkSource;
+  if (!library->MatchSentence(source, hitRecord, secondResult, score)) return false;
   tmScore = score;
   rateText = RateOf(score);
   tmSecondResult = secondResult;

@@ -13,6 +13,7 @@
 #include "editor/DocumentLink.h"
 #include "editor/FormatCommands.h"
 #include "editor/Proofreading.h"
+#include "editor/TypingAids.h"
 #include "editor/UnitGuards.h"
 #include "editor/VelumirView.h"
 #include "platform/Clipboard.h"
@@ -313,7 +314,8 @@ bool CInPlaceRichEdit::PreTranslateKeyDown(int key, KeyMods mods) {
   if (mods.ctrl) return false;
   if (key == vk::Escape && KeyboardActive == 1) return EscapeKey();
   if (key == vk::Space || key == vk::Return) return SpaceOrEnterKey(key);
-  if (key >= '0' && key <= '9') return DigitKey(key);
+  // A shifted digit key types a mark ("(" and ")" on most layouts), never a digit.
+  if (key >= '0' && key <= '9' && !mods.shift) return DigitKey(key);
   if ((key == vk::Prior || key == vk::Next) && KeyboardActive == 1 && inputMethod_ &&
       inputMethod_->PopupVisible()) {
     inputMethod_->Page(key == vk::Next);
@@ -395,6 +397,16 @@ bool CInPlaceRichEdit::DigitKey(int key) {
     // After a digit code the next digit is part of the code.
     if (digitCodeMark) {
       digitCodeMark = false;
+      return false;
+    }
+    // A digit picks only among the candidates of a letter code; after a mark it goes in as
+    // typed, the mark staying as it was typed.
+    const Pos caret = editor_.GetSel().end;
+    if (candidateStart < 0 || candidateStart > caret ||
+        !HoldsLetter(editor_.TextRange(candidateStart, caret))) {
+      CollapseToEnd();
+      HidePopupWindows(L"1C");
+      candidateStart = -1;
       return false;
     }
     return inputMethod_->Pick(index);

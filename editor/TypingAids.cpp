@@ -100,6 +100,13 @@ std::wstring CandidateLabel(int n) { return n == 10 ? L"0" : std::to_wstring(n);
 
 bool IsDigitCode(std::wstring_view code) { return code >= L"0" && code <= L"9"; }
 
+bool IsBracketKey(wchar_t c) { return std::wstring_view(L"()[]{}").find(c) != std::wstring_view::npos; }
+
+bool HoldsLetter(std::wstring_view code) {
+  return std::any_of(code.begin(), code.end(),
+                     [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); });
+}
+
 std::wstring_view PunctuationAtOnce(std::wstring_view code) {
   static constexpr std::array<std::pair<std::wstring_view, std::wstring_view>, 7> kMarks = {{
       {L",", L"\uFF0C"}, {L".", L"\u3002"}, {L"?", L"\uFF1F"}, {L";", L"\uFF1B"},
@@ -278,6 +285,19 @@ void CChineseInput::AfterChar(wchar_t c) {
     return;
   }
   HidePopupWindows(L"10|20");
+  // A bracket typed where no code stands goes in at once as the scheme's bracket: a choice it
+  // opened would take the digit of the reference sign typed next ("(10)").
+  if (IsBracketKey(c) && code.back() == c && !HoldsLetter(code) && Yes(common::ImeEnabled) &&
+      engine_) {
+    const std::wstring key(1, c);
+    const std::vector<std::wstring> row = SplitCandidates(engine_->GetPinyinKeyCandidates(key), key);
+    if (!row.empty()) {
+      ed.SetSel(caret - 1, caret);
+      editor_.ReplaceSelection(row.front());
+      HidePopupWindows(L"1C");
+      return;
+    }
+  }
   if (!Yes(common::ImeDigitKeys) && IsDigitCode(code)) {
     endAtSelectionEnd();
     return;

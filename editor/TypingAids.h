@@ -101,6 +101,10 @@ std::wstring CandidateLabel(int n);
 // A code between "0" and "9" by whole-text comparison: every code that begins with "0" to "8",
 // and "9" itself.
 bool IsDigitCode(std::wstring_view code);
+// The keys "(", ")", "[", "]", "{" and "}".
+bool IsBracketKey(wchar_t c);
+// A code of a letter key: pinyin or wubi, whose candidates the digit keys pick.
+bool HoldsLetter(std::wstring_view code);
 // The Chinese mark a punctuation code becomes at once, or empty.
 std::wstring_view PunctuationAtOnce(std::wstring_view code);
 // The engine's answers for a code, joined in the order of the scheme setting, each followed by

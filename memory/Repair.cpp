@@ -9,6 +9,7 @@
 
 #include "common/Convert.h"
 #include "common/Globals.h"
+#include "common/LangCodes.h"
 #include "common/TextClass.h"
 #include "common/TextHelpers.h"
 #include "dict/IDict.h"
@@ -213,6 +214,39 @@ void MapWordsToUnits(const std::vector<std::wstring>& units, const std::vector<u
   }
 }
 
+// The words of a unit list in order, each unit cut at its blanks.
+std::vector<std::wstring_view> WordsOf(const std::vector<std::wstring>& units) {
+  std::vector<std::wstring_view> words;
+  for (const std::wstring& unit : units) {
+    std::wstring_view rest = unit;
+    while (!rest.empty()) {
+      const std::size_t blank = rest.find(L' ');
+      if (blank != 0) words.push_back(rest.substr(0, blank));
+      rest.remove_prefix(blank == npos ? rest.size() : blank + 1);
+    }
+  }
+  return words;
+}
+
+// The hit's source units. A source stored without its unit marks (an imported sentence of a
+// language written with blanks: its words as the dictionary normalised them) is analysed as the
+// new sentence was, so that a phrase such as "battery pack" stands as one unit on both sides
+// and its translation is kept or replaced whole.
+std::vector<std::wstring> HitSourceUnits(std::wstring_view source, dict::IDict* member) {
+  std::vector<std::wstring> units;
+  SentLib::SplitSourceWords(source, units);
+  if (!member || units.size() < 2 || source.find(L'\a') != npos ||
+      !common::IsSpacedSourceLanguage(common::DirectionCode))
+    return units;
+  std::vector<std::wstring> analysed, values, entries;
+  std::wstring sentence;
+  for (const std::wstring& unit : units) sentence.append(sentence.empty() ? L"" : L" ").append(unit);
+  member->TranslateSentence(sentence, analysed, values, entries);
+  // The analysis may only group the stored words, never change them.
+  if (analysed.empty() || WordsOf(analysed) != WordsOf(units)) return units;
+  return analysed;
+}
+
 }  // namespace
 
 int ClassifyNumericToken(std::wstring_view unit, std::wstring_view translations) {
@@ -295,18 +329,23 @@ std::wstring SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, std::wstring
                                        std::wstring& markedHit, float factor) {
   RepairState& state = LastRepairState;
   const std::vector<std::wstring> newUnits = SentenceUnitList;
-  std::vector<std::wstring> hitUnits;
-  SplitSourceWords(GetRecordPart(hitRecord, 1), hitUnits);
+  dict::IDict* member = Dictionary();
+  const std::vector<std::wstring> hitUnits = HitSourceUnits(GetRecordPart(hitRecord, 1), member);
   const std::wstring hitTarget = GetRecordPart(hitRecord, 3);
   // The hit's target without its unit heads: what the translator gets when no repair is made.
   const std::wstring unrepaired = IsBlankTarget(hitTarget) ? hitTarget : StripRepairUnits(hitTarget);
   const int allowance = Allowance(newUnits.size(), factor);
-  dict::IDict* member = Dictionary();
 
   state.wordByWord = false;
   state.wordText.clear();
   std::vector<unsigned> dN, dH;
   AlignUnits(newUnits, hitUnits, dN, dH, factor);
+  // The same words grouped otherwise are the same sentence: nothing differs, nothing is
+  // replaced.
+  if ((!dN.empty() || !dH.empty()) && WordsOf(newUnits) == WordsOf(hitUnits)) {
+    dN.clear();
+    dH.clear();
+  }
 
   // Renumbers the hit's target to the new sentence and rewrites it with the hit units given.
   auto rewrite = [&](const std::vector<std::wstring>& hit) {

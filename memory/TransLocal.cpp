@@ -9,6 +9,7 @@
 #include "common/Settings.h"
 #include "common/StringUtil.h"
 #include "common/TextClass.h"
+#include "common/TextHelpers.h"
 #include "memory/MemoryHost.h"
 #include "memory/MemoryState.h"
 #include "platform/File.h"
@@ -119,6 +120,7 @@ void TransLocal::NormalizePhrase(std::wstring& sentence, bool skipPending, bool 
     sentence = member->NormalizeText(std::move(sentence));
     if (!skipPending) ApplyPendingEntries(*member);
     Dictionary->TranslateSentence(sentence, SentenceValueList, SentenceUnitList, Entries);
+    KeepNumbersAsWritten();
     if (CloudAnalysis && NewWordCloudTranslation) TranslateNewWords(*member);
     MarkParticles();
     if (refreshAids && common::InteractiveAreaShown)
@@ -175,6 +177,15 @@ void TransLocal::TranslateNewWords(dict::IDict& member) {
         entry.association = tag;
       }
     }
+  }
+}
+
+// A number of the text (a reference sign, a measure, a range) is written as it stands: the
+// number words a dictionary may list under it ("10" ten, "20" twenty) never stand for it.
+void TransLocal::KeepNumbersAsWritten() {
+  for (common::CDictEntry& entry : Entries) {
+    if (entry.translations.empty() || !common::IsWrittenNumber(entry.unit)) continue;
+    if (!common::IsWrittenNumber(entry.translations)) entry.translations.clear();
   }
 }
 

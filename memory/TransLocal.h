@@ -66,6 +66,7 @@ class TransLocal {
   void ApplyPendingEntries(dict::IDict& member);
   void TranslateNewWords(dict::IDict& member);
   void MarkParticles();
+  void KeepNumbersAsWritten();
 };
 
 }  // namespace memory

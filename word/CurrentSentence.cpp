@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Globals.h"
+#include "common/TextHelpers.h"
 #include "document/DocGlobals.h"
 #include "platform/ui.h"
 #include "richtext/Editor.h"
@@ -40,6 +41,8 @@ bool IsEndWindow(std::wstring_view window, std::size_t& at) {
   at = window.find_first_of(kWideEnds);
   return at != npos;
 }
+
+bool IsBreakChar(wchar_t c) { return c == kCr || c == kLf || c == kVt || c == L'\f'; }
 
 // A selection that holds a whole segment, plain or hidden.
 bool IsSegmentText(std::wstring_view t) {
@@ -228,6 +231,9 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
     return;
   }
 
+  // A claim or list number at the paragraph's start ("1. ") belongs to the sentence after it.
+  const std::wstring before = s0 > 0 ? Read(s0 - 1, s0) : std::wstring();
+  const bool opensParagraph = before.empty() || IsBreakChar(before.front());
   long end = e;
   long k = e;
   bool finished = false;  // finish: source is read from the range, then cut
@@ -249,7 +255,8 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
       return;
     }
     std::size_t at = 0;
-    if (IsEndWindow(t, at)) {
+    if (IsEndWindow(t, at) && !(at == 0 && opensParagraph &&
+                                common::IsParagraphNumber(Read(s0, k + 1)))) {
       if (Has(Read(k + 2, k + 4), L"<}")) {
         if (!TakeWholeSegment(s0, end, limit, pair)) pair.clear();
         return;

@@ -129,6 +129,12 @@ bool IsUsableHead(std::wstring_view head) {
   return !head.empty() && head.find_first_of(L"^|\t\r\n") == std::wstring_view::npos;
 }
 
+// A head of digits and marks only ("10", "2.0", "110") names no word: a number is written as it
+// stands, never translated into words.
+bool NamesNoWord(std::wstring_view head) {
+  return std::none_of(head.begin(), head.end(), [](wchar_t c) { return IsLetter(c) || c > 0x24F; });
+}
+
 std::wstring EntryValue(const std::wstring& translations, const std::wstring& tag) {
   return translations + L"^|^" + tag + L"^|";
 }
@@ -204,23 +210,38 @@ PhraseLines PhrasesOf(const std::vector<Phrase>& phrases, bool english) {
 }
 
 // The open data's lines with the phrase list's base lines put first: a head both give keeps
-// the list's translations ahead of the data's and the list's tag.
+// the list's translations ahead of the data's and the list's tag. A head the list gives twice
+// keeps the first line's translations first (its patent sense), then the later line's, then
+// the data's, and the first line's tag.
 std::vector<std::wstring> MergedLines(std::vector<std::pair<std::wstring, std::wstring>> data,
                                       const PhraseLines& phrases) {
   std::unordered_map<std::wstring, std::size_t> at;
   for (std::size_t i = 0; i < data.size(); ++i) at.emplace(data[i].first, i);
+  struct Listed {
+    std::wstring translations, data;  // the list's, the open data's
+  };
+  std::unordered_map<std::wstring, Listed> listed;
   for (const auto& [head, value] : phrases.base) {
+    std::wstring ours = common::FirstToken(value, L'^');
     const auto it = at.find(head);
     if (it == at.end()) {
       at.emplace(head, data.size());
       data.emplace_back(head, value);
+      listed.emplace(head, Listed{ours, L""});
       continue;
     }
     std::wstring& old = data[it->second].second;
-    std::wstring ours = common::FirstToken(value, L'^');
-    std::wstring theirs = common::FirstToken(old, L'^');
-    const std::wstring rest = value.substr(value.find(L'^'));
-    old = common::MergeBarLists(ours, theirs) + rest;
+    auto known = listed.find(head);
+    std::wstring rest;
+    if (known == listed.end()) {
+      known = listed.emplace(head, Listed{ours, common::FirstToken(old, L'^')}).first;
+      rest = value.substr(value.find(L'^'));
+    } else {
+      common::MergeBarLists(known->second.translations, ours);
+      rest = old.substr(old.find(L'^'));
+    }
+    std::wstring first = known->second.translations, then = known->second.data;
+    old = common::MergeBarLists(first, then) + rest;
   }
   std::sort(data.begin(), data.end());
   std::vector<std::wstring> lines;
@@ -245,7 +266,7 @@ std::vector<std::pair<std::wstring, std::wstring>> EnglishEntries(
       const std::optional<Gloss> gloss = CleanGloss(row.glosses[sense], kHeadWords);
       if (!gloss) continue;
       const std::wstring head = EnglishHead(gloss->text);
-      if (!IsUsableHead(head)) continue;
+      if (!IsUsableHead(head) || NamesNoWord(head)) continue;
       AddCandidate(heads[head], row.simplified, weight / static_cast<double>(1 + sense),
                    gloss->verb);
     }
@@ -273,7 +294,7 @@ std::vector<std::pair<std::wstring, std::wstring>> ChineseEntries(
   for (bool names : {false, true}) {
     for (const CedictEntry& row : rows) {
       if (IsProperName(row) != names || !IsUsableHead(row.simplified) ||
-          row.simplified.find(L' ') != std::wstring::npos)
+          NamesNoWord(row.simplified) || row.simplified.find(L' ') != std::wstring::npos)
         continue;
       auto [it, fresh] = heads.try_emplace(row.simplified);
       if (fresh) order.push_back(row.simplified);

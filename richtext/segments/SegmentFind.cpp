@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/LangCodes.h"
+#include "common/TextHelpers.h"
 #include "platform/ui.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/segments/SegmentView.h"
@@ -343,6 +344,15 @@ bool SegmentView::IsEndMark(wchar_t c) const {
   return direction[0] == L'4' && kSpacedEndMarks.find(c) != std::wstring_view::npos;
 }
 
+// The text from start to end is the claim or list number that the paragraph begins with
+// ("1.", "12."): it belongs to the sentence after it.
+bool SegmentView::OpensWithNumber(Pos start, Pos end) const {
+  if (end - start > 5) return false;
+  Pos q = start;
+  while (q > 0 && IsBlank(editor_.Doc().CharAt(q - 1))) --q;
+  return IsCutBoundary(q) && common::IsParagraphNumber(editor_.TextRange(start, end));
+}
+
 // The end of the sentence from start: the first position that the scan stops at, or the
 // position after an end mark or a closing bracket that ends it.
 Pos SegmentView::ScanSentenceEnd(Pos start) const {
@@ -367,7 +377,7 @@ Pos SegmentView::ScanSentenceEnd(Pos start) const {
     if (t == L'{' && TextAt(p, kSegmentOpen)) return p;
     if (t == L'<' && TextAt(p, kSourceEnd)) return p;
     if (IsBreakSpace(t)) return p;
-    if (IsEndMark(t)) {
+    if (IsEndMark(t) && !OpensWithNumber(start, p + 1)) {
       if (spaced) {
         if (p + 1 >= n || HiddenAt(p + 1)) {  // nothing visible follows
           ++p;

@@ -133,6 +133,7 @@ class SegmentView {
   void NoteCutEnd(rt::Pos start, rt::Pos end) const;
   bool FinishCut(rt::Pos start, rt::Pos end, std::wstring& text, std::string* rtf);
   bool IsEndMark(wchar_t c) const;
+  bool OpensWithNumber(rt::Pos start, rt::Pos end) const;
 
   // Edits without undo.
   void Erase(rt::Pos a, rt::Pos b);

@@ -37,6 +37,10 @@ TEST_F(DictTest, SpacedNormalisation) {
       {L"{Object#150} {Object#0}", L"{ Object # 150 } { Object # 0 }"},
       {L"中文，完成。", L"中文，完成。"},
       {L"user@example", L"user@example"},
+      {L"2. The device (10) is 0.5 mm to 2.0 mm. Next.", L"2. The device ( 10 ) is 0.5 mm to 2.0 mm.Next ."},
+      {L"12. The device.", L"12. The device ."},
+      {L"2.5 mm of the layer.", L"2.5 mm of the layer ."},
+      {L"12345. The device.", L"12345.The device ."},
   };
   dict::DictE dict;
   for (const auto& c : cases) {

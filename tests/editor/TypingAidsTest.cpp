@@ -342,6 +342,60 @@ TEST_F(AidsTest, DigitCodes) {
   EXPECT_EQ(digits->Editor().Text(), L"五六a1");
 }
 
+// Keys as a US layout gives them: "(" and ")" are the shifted 9 and 0, other marks their
+// own code.
+void TypeKeys(CInPlaceRichEdit& ed, std::wstring_view text) {
+  for (wchar_t c : text) {
+    const bool shifted = c == L'(' || c == L')';
+    const int key = c == L'(' ? '9' : c == L')' ? '0' : c == L'-' ? vk::OemMinus : KeyOf(c);
+    KeyMods mods;
+    mods.shift = shifted;
+    if (ed.PreTranslateKeyDown(key, mods)) continue;
+    ed.OnKeyDown(key, mods);
+    ed.OnChar(c);
+  }
+}
+
+// Reference signs and ranges: a digit goes in as typed, whatever candidates a mark before it
+// offered, and a bracket typed where no code stands becomes the key row's bracket at once. A
+// letter code's candidates are still picked by their digits.
+TEST_F(AidsTest, ReferenceSignsAndRangesAreTypedAsWritten) {
+  auto& a = FakeEngine::answers;
+  a[L"pykey:("] = L"|（|(|";
+  a[L"pykey:)"] = L"|）|)|";
+  a[L"pykey:["] = L"|［|【|[|";
+  a[L"pykey:]"] = L"|］|】|]|";
+  a[L"pykey:-"] = L"|－|—|-|";
+  a[L"pykey:1"] = a[L"pykey:10"] = a[L"pykey:2"] = a[L"pykey:20"] = L"|１|一|";
+  a[L"qp:ke"] = L"|壳|可|";
+  struct Case {
+    const char* name;
+    const wchar_t* digitKeys;
+    std::wstring keys;
+    std::wstring text;
+  };
+  const Case cases[] = {
+      {"a reference sign", L"No", L"(10)", L"（10）"},
+      {"a reference sign with the digit keys on", L"Yes", L"(10)", L"（10）"},
+      {"two of them", L"No", L"(10)(20)", L"（10）（20）"},
+      {"a square bracket", L"No", L"[1]", L"［1］"},
+      {"a range", L"No", L"1-2", L"1-2"},
+      {"a mark then a digit", L"No", L"-5", L"-5"},
+      {"a letter code's candidate picked by its digit", L"No", L"ke2(10)", L"可（10）"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    common::ImeDigitKeys = c.digitKeys;
+    auto ed = MakeEditor(L"12");
+    TypeKeys(*ed, c.keys);
+    // The composition of a last digit code or mark ends with the next key; Return ends it here.
+    Press(*ed, vk::Return);
+    EXPECT_EQ(ed->Editor().Text(), c.text);
+    EXPECT_EQ(ed->candidateStart, -1);
+    EXPECT_FALSE(CandidatesShown());
+  }
+}
+
 TEST_F(AidsTest, TwoMissesEndTheCompositionAndLeaveTheCode) {
   auto ed = MakeEditor(L"12");
   Type(*ed, L"x");

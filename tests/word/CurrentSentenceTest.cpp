@@ -102,6 +102,12 @@ TEST_F(SentenceTest, FindCurrentSentence) {
       {"the cursor behind a segment takes the next sentence", L"A. {0>Src.<}00{>Tgt.<0} Next.",
        23, L"Next.", L"", 24, 29},
       {"seven paragraph marks at the end", L"Text.\r\r\r\r\r\r\r", 5, L"", L"", -7, -7},
+      {"a claim's number belongs to its claim", L"1. A device. Next.", 0, L"1. A device. ", L"",
+       0, 12},
+      {"so does a later claim's", L"Claims\r12. The device. Next.", 7, L"12. The device. ", L"",
+       7, 22},
+      {"a number inside a paragraph ends its sentence", L"See page 4. Next.", 9, L"4. ", L"", 9,
+       11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -162,6 +162,39 @@ TEST(KnowledgeBaseMakerTest, EnglishHeadsListTheirWordsMostFrequentFirst) {
   EXPECT_TRUE(std::is_sorted(data.englishBase.begin(), data.englishBase.end()));
 }
 
+// A number is written as it stands: a gloss of digits ("10" for 十) is no English head, and a
+// head the phrase lists give twice keeps the first line's sense first (the lists are read in
+// order, the claim phrases before the patent senses).
+TEST(KnowledgeBaseMakerTest, NumbersAreNoHeadsAndTheFirstListedSenseLeads) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"十", L"shi2", {L"ten", L"10"}},
+      {L"二十", L"er4 shi2", {L"twenty", L"20"}},
+      {L"包", L"bao1", {L"pack", L"bag"}},
+      {L"110", L"yao1 yao1 ling2", {L"emergency number"}},
+  };
+  std::vector<kbmake::Phrase> phrases;
+  std::wstring error;
+  ASSERT_TRUE(kbmake::ParsePhraseList("battery pack^电池组^n\npack^组件^n\npack^包装^n^12\n"
+                                      "battery pack^蓄电池组^n\n",
+                                      phrases, error));
+  const kbmake::KnowledgeData data = kbmake::BuildKnowledgeData(rows, {}, phrases);
+  struct Case {
+    const std::vector<std::wstring>& lines;
+    std::wstring head, line;
+  };
+  const Case cases[] = {
+      {data.englishBase, L"ten", L"ten^十^|^n^|"},
+      {data.englishBase, L"10", L"<absent>"},
+      {data.englishBase, L"20", L"<absent>"},
+      {data.englishBase, L"pack", L"pack^组件|包装|包^|^n^|"},
+      {data.englishBase, L"battery pack", L"battery pack^电池组|蓄电池组^|^n^|"},
+      {data.chineseBase, L"十", L"十^ten|10^|^n^|"},
+      {data.chineseBase, L"110", L"<absent>"},
+      {data.chineseBase, L"电池组", L"电池组^battery pack^|^n^|"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LineOf(c.lines, c.head), c.line) << platform::WideToUtf8(c.head);
+}
+
 TEST(KnowledgeBaseMakerTest, ChineseHeadsListTheCleanedGlosses) {
   const kbmake::KnowledgeData data = SampleData();
   struct Case {

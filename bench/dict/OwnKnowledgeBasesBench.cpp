@@ -43,16 +43,18 @@ class MadeFolder {
     fs::remove_all(root_, ec);
   }
   bool Make() const {
-    std::string cedict, rime, phrases;
+    std::string cedict, rime, phrases, senses;
     if (!ReadInput(VELUMIR_CEDICT_FILE, cedict) || !ReadInput(VELUMIR_RIME_FILE, rime) ||
-        !ReadInput(VELUMIR_PHRASE_FILE, phrases))
+        !ReadInput(VELUMIR_PHRASE_FILE, phrases) || !ReadInput(VELUMIR_SENSES_FILE, senses))
       return false;
     std::vector<kbmake::CedictEntry> rows;
-    std::vector<kbmake::Phrase> list;
+    std::vector<kbmake::Phrase> list, more;
     std::wstring error;
     if (!kbmake::ParseCedictModule(cedict, rows, error) ||
-        !kbmake::ParsePhraseList(phrases, list, error))
+        !kbmake::ParsePhraseList(phrases, list, error) ||
+        !kbmake::ParsePhraseList(senses, more, error))
       return false;
+    list.insert(list.end(), more.begin(), more.end());
     const kbmake::KnowledgeData data =
         kbmake::BuildKnowledgeData(rows, kbmake::ParseRimeWeights(rime), list);
     return kbmake::WriteProgramData(platform::Utf8ToWide(root_.string()), data, error);

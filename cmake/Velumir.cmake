@@ -43,3 +43,41 @@ function(velumir_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
+
+# Whether the compiler builds libFuzzer programs (clang with -fsanitize=fuzzer).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT DEFINED VELUMIR_HAVE_LIBFUZZER)
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS -fsanitize=fuzzer)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=fuzzer)
+  check_cxx_source_compiles(
+    "#include <cstddef>\n#include <cstdint>\nextern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }"
+    VELUMIR_HAVE_LIBFUZZER)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+endif()
+
+# velumir_fuzz(<name> HARNESS <file> CORPUS <folder> LABEL <label> DEPS <targets...>
+#              [FUZZ_SOURCES <globs...>])
+# A fuzzing harness of one reader (LLVMFuzzerTestOneInput). Always built: replay_<name>, the
+# harness over every file of the committed seed corpus, run by CTest as fuzz.<name> (labels
+# fuzz and <label>); a crash or a failed check of the harness fails it. Where the compiler has
+# libFuzzer, also fuzz_<name> for fuzzing by hand, e.g.
+#   build/<folder>/fuzz/fuzz_<name> -max_len=65536 new-corpus/ <seed corpus>
+# with the reader's sources (FUZZ_SOURCES) compiled in, so that the fuzzer sees their coverage.
+function(velumir_fuzz name)
+  cmake_parse_arguments(A "" "HARNESS;CORPUS;LABEL" "DEPS;FUZZ_SOURCES" ${ARGN})
+  add_executable(replay_${name} ${A_HARNESS} ${PROJECT_SOURCE_DIR}/tests/support/fuzz/FuzzReplay.cpp)
+  target_include_directories(replay_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(replay_${name} PRIVATE ${A_DEPS})
+  add_test(NAME fuzz.${name} COMMAND replay_${name} ${A_CORPUS})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS "fuzz;${A_LABEL}")
+  if(NOT VELUMIR_HAVE_LIBFUZZER)
+    return()
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${A_FUZZ_SOURCES})
+  add_executable(fuzz_${name} ${A_HARNESS} ${srcs})
+  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(fuzz_${name} PRIVATE ${A_DEPS} ${CMAKE_DL_LIBS})
+endfunction()

@@ -116,49 +116,66 @@ void AppendAttributeValue(const char* value, std::string& out) {
   }
 }
 
+void AppendCdata(const char* text, std::string& out) {
+  for (const char* p = text; *p; ++p) {
+    if (*p == '&')
+      out += "&amp;";
+    else if (*p == '<')
+      out += "&lt;";
+    else if (*p == '>')
+      out += "&gt;";
+    else
+      out += *p;
+  }
+}
+
+void AppendStartTag(pugi::xml_node element, std::string& out) {
+  out += '<';
+  out += element.name();
+  for (pugi::xml_attribute attribute : element.attributes()) {
+    out += ' ';
+    out += attribute.name();
+    out += "=\"";
+    AppendAttributeValue(attribute.value(), out);
+    out += '"';
+  }
+}
+
 // The content of an element as markup: child tags as text, entity references as the file
-// writes them. CDATA text is escaped so that it reads back as itself.
-void AppendInnerMarkup(pugi::xml_node node, std::string& out) {
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    switch (child.type()) {
+// writes them. CDATA text is escaped so that it reads back as itself. The walk goes down and
+// up through the nodes' own links, never deeper on the stack, so inline markup nested however
+// deep is read like any other.
+void AppendInnerMarkup(pugi::xml_node root, std::string& out) {
+  pugi::xml_node node = root.first_child();
+  while (node) {
+    switch (node.type()) {
       case pugi::node_pcdata:
-        out += child.value();
+        out += node.value();
         break;
       case pugi::node_cdata:
-        for (const char* p = child.value(); *p; ++p) {
-          if (*p == '&')
-            out += "&amp;";
-          else if (*p == '<')
-            out += "&lt;";
-          else if (*p == '>')
-            out += "&gt;";
-          else
-            out += *p;
-        }
+        AppendCdata(node.value(), out);
         break;
       case pugi::node_element:
-        out += '<';
-        out += child.name();
-        for (pugi::xml_attribute attribute : child.attributes()) {
-          out += ' ';
-          out += attribute.name();
-          out += "=\"";
-          AppendAttributeValue(attribute.value(), out);
-          out += '"';
-        }
-        if (!child.first_child()) {
-          out += "/>";
-        } else {
+        AppendStartTag(node, out);
+        if (node.first_child()) {
           out += '>';
-          AppendInnerMarkup(child, out);
-          out += "</";
-          out += child.name();
-          out += '>';
+          node = node.first_child();
+          continue;
         }
+        out += "/>";
         break;
       default:  // comments and processing instructions are no text
         break;
     }
+    // Past the last child of each element, up to the next node along.
+    while (!node.next_sibling()) {
+      node = node.parent();
+      if (!node || node == root) return;
+      out += "</";
+      out += node.name();
+      out += '>';
+    }
+    node = node.next_sibling();
   }
 }
 
@@ -205,14 +222,23 @@ std::wstring FoldLineBreaks(std::wstring_view text) {
 }
 
 // Characters that XML 1.0 cannot hold, not even as references, become blanks.
+// The character as an XML file can hold it: controls other than TAB and the line ends, and
+// the two non-characters, become a blank, a lone surrogate the replacement character.
+wchar_t XmlChar(wchar_t c) {
+  if ((c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r') || c == 0xFFFE || c == 0xFFFF)
+    return L' ';
+  if (c >= 0xD800 && c <= 0xDFFF) return 0xFFFD;
+  return c;
+}
+
+// The text with every character as XmlChar gives it.
+void MakeXmlChars(std::wstring& text) {
+  for (wchar_t& c : text) c = XmlChar(c);
+}
+
 std::string XmlText(std::wstring_view text) {
   std::wstring safe(text);
-  for (wchar_t& c : safe) {
-    if ((c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r') || c == 0xFFFE || c == 0xFFFF)
-      c = L' ';
-    else if (c >= 0xD800 && c <= 0xDFFF)
-      c = 0xFFFD;
-  }
+  MakeXmlChars(safe);
   return platform::WideToUtf8(safe);
 }
 
@@ -397,6 +423,9 @@ std::wstring CParseFile::SegmentText(std::wstring_view markup, Version version) 
   else if (tags)
     text = DropInlineMarkup(StripPlaceholderTags(StripPairedTags(text)));
   if (text.find(L'&') != npos) text = ResolveEntities(text);
+  // What a TMX file cannot hold (a reference to a control, bytes of a damaged file) is read as
+  // the writer writes it, so that the pair reads back the same from a file written of it.
+  MakeXmlChars(text);
   if (text.find_first_of(L"\r\n") != npos) text = FoldLineBreaks(text);
   return common::TrimWhiteSpace(text);
 }

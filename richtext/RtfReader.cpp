@@ -324,6 +324,7 @@ struct ObjectBuild {
 struct FieldBuild {
   std::size_t depth = 0;
   FieldId id = 0;
+  std::vector<FieldId> before;  // the parts of its result before a row end (rows end fields)
   std::string modifiers;
   std::wstring instruction;
   std::string rawInstruction;
@@ -425,6 +426,10 @@ class Parser {
   void FinishFieldInst(bool closed);
   void FinishField();
   FieldId EnsureField();
+  void SplitFieldAtRowEnd();
+  // The open field's parts, each as the field group gives them (modifiers, instruction).
+  template <class Change>
+  void ForEachFieldPart(Change change);
 
   void Finish();
 
@@ -1421,6 +1426,29 @@ void Parser::RowMark() {
   lastWasPar_ = false;
   inRowDef_ = false;
   s.para.inTable = false;
+  SplitFieldAtRowEnd();
+}
+
+// Rows stand outside fields: the result of a field that goes on after a row end goes on as a
+// field of its own with the same instruction, as it is written and read back.
+void Parser::SplitFieldAtRowEnd() {
+  if (!field_ || !field_->id || Top().field != field_->id) return;
+  const Field* part = doc_.FindField(field_->id);
+  if (!part) return;
+  const FieldId old = field_->id;
+  const FieldId next = doc_.AddField(Field(*part));
+  for (State& state : stack_)
+    if (state.field == old) state.field = next;
+  field_->before.push_back(old);
+  field_->id = next;
+  MarkDirty();
+}
+
+template <class Change>
+void Parser::ForEachFieldPart(Change change) {
+  for (const FieldId id : field_->before)
+    if (Field* f = doc_.FindField(id)) change(*f);
+  if (Field* f = field_->id ? doc_.FindField(field_->id) : nullptr) change(*f);
 }
 
 const CharFormat& Parser::Current() {
@@ -1628,18 +1656,18 @@ void Parser::FinishFieldInst(bool closed) {
   field_->instDepth = 0;
   // Kept without the line ends that RTF ignores, as the writer gives it back.
   if (closed) field_->rawInstruction = rtf::WithoutLineEnds(TakeRaw(field_->instFrom));
-  if (Field* f = field_->id ? doc_.FindField(field_->id) : nullptr) {
-    f->instruction = Trimmed(field_->instruction);
-    f->rawInstruction = field_->rawInstruction;
-  }
+  ForEachFieldPart([this](Field& f) {
+    f.instruction = Trimmed(field_->instruction);
+    f.rawInstruction = field_->rawInstruction;
+  });
 }
 
 void Parser::FinishField() {
-  if (Field* f = field_->id ? doc_.FindField(field_->id) : nullptr) {
-    f->modifiers = field_->modifiers;
+  ForEachFieldPart([this](Field& f) {
+    f.modifiers = field_->modifiers;
     // Without an instruction group of its own, the field keeps the one it is written with.
-    if (f->rawInstruction.empty()) f->rawInstruction = rtf::InstructionGroup(f->instruction);
-  }
+    if (f.rawInstruction.empty()) f.rawInstruction = rtf::InstructionGroup(f.instruction);
+  });
   field_.reset();
 }
 

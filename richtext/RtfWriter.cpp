@@ -297,11 +297,11 @@ class Writer {
     SyncFormat(*r.format);
   }
 
-  // A mark stays inside a field whose result goes on after it (one field, not one per
-  // paragraph); otherwise the field ends before the mark.
+  // A paragraph mark stays inside a field whose result goes on after it (one field, not one
+  // per paragraph); otherwise the field ends before the mark. A row end always stands outside.
   void WriteMark(const RunInfo& r, Pos at) {
     if (needPara_) StartParagraph();
-    if (!(field_ && at + 1 < e_ && doc_.FieldAt(at + 1) == field_)) CloseField();
+    if (row_ || !(field_ && at + 1 < e_ && doc_.FieldAt(at + 1) == field_)) CloseField();
     SyncFormat(*r.format);
     out_.Mark(row_ ? "row" : "par");
     ++para_;

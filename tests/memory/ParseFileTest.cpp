@@ -168,6 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                     L"a & b <c> \"d\" A中文"},
         SegmentCase{"references that are no characters stay", "1.4",
                     "&amp;amp; &#0; &#xD800; &#12a;", L"&amp; &#0; &#xD800; &#12a;"},
+        // what a TMX file cannot hold reads as the writer writes it
+        SegmentCase{"references to controls", "1.4", "a&#5;b&#x1F;c &#1;", L"a b c"},
+        SegmentCase{"non-characters", "1.4", "x&#xFFFE;y", L"x y"},
         SegmentCase{"character data", "1.4", "<![CDATA[a <b> & c]]>", L"a <b> & c"},
         SegmentCase{"line break inside", "1.4", "two\n      lines\r\nand &#10;more",
                     L"two lines and more"},
@@ -181,6 +184,52 @@ INSTANTIATE_TEST_SUITE_P(
         SegmentCase{"codes in 1.1", "1.1", "<bpt i='1'>{\\b </bpt>bold<ept i='1'>}</ept>!",
                     L"bold!"},
         SegmentCase{"entities in 1.1", "1.1", "R&amp;D &lt;1&gt;", L"R&D <1>"}));
+
+// Inline markup nested far deeper than any tool writes reads as other markup does: the text
+// stays, the codes go, the units around it are read too.
+TEST_F(Tmx, DeeplyNestedInlineMarkupIsRead) {
+  constexpr int kDepth = 40000;
+  const auto nested = [](const std::string& open, const std::string& close, const std::string& each,
+                         const std::string& inner) {
+    std::string seg;
+    for (int i = 0; i < kDepth; ++i) seg += open + each;
+    seg += inner;
+    for (int i = 0; i < kDepth; ++i) seg += close;
+    return seg;
+  };
+  struct Case {
+    const char* what;
+    const char* version;
+    std::string seg;
+    std::wstring text;
+  };
+  const Case cases[] = {
+      {"highlights", "1.4", nested("<hi>", "</hi>", "", "deep"), L"deep"},
+      {"highlights with text at each level", "1.4", nested("<hi>", "</hi>", "a", "z"),
+       std::wstring(kDepth, L'a') + L"z"},
+      {"subflows", "1.4b", nested("<sub>", "</sub>", "", "deep"), L"deep"},
+      {"under a paired code", "1.4", "x<bpt i='1'>" + nested("<sub>", "</sub>", "", "c") +
+                                         "</bpt>y<ept i='1'>e</ept>z",
+       L"xyz"},
+      {"empty elements at the bottom", "1.4", nested("<hi>", "</hi>", "", "<ph/>end"), L"end"},
+      {"in 1.1", "1.1", nested("<hi>", "</hi>", "", "deep"), L"deep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string attribute = std::string(c.version) == "1.1" ? "lang" : "xml:lang";
+    const std::string unit = "<tu><tuv " + attribute + "=\"EN-US\"><seg>";
+    const std::string file = std::string("<tmx version=\"") + c.version + "\"><body>" + unit +
+                             "before</seg></tuv></tu>" + unit + c.seg + "</seg></tuv><tuv " +
+                             attribute + "=\"ZH-CN\"><seg>中</seg></tuv></tu>" + unit +
+                             "after</seg></tuv></tu></body></tmx>";
+    const std::vector<std::wstring> lines = Lines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], L"before|^|");
+    EXPECT_EQ(lines[1], c.text + L"|^|中");
+    EXPECT_EQ(lines[2], L"after|^|");
+    EXPECT_TRUE(ui.shown.empty());
+  }
+}
 
 TEST_F(Tmx, CleanersOnTheirOwn) {
   EXPECT_EQ(CParseFile::StripUtTags(L"a<ut>code</ut>b"), L"acodeb");

@@ -155,6 +155,40 @@ TEST(RtfRobustness, ReadsBackWhatItWroteForOnceUnstableInputs) {
   EXPECT_EQ(ReadRtfDocument(cases[6].rtf).FormatAt(2).face, L"B");
 }
 
+// Rows stand outside fields: a field result that goes on past a row end reads as one field up
+// to the row end and one of the same instruction after it, as it is written and read back.
+TEST(RtfRobustness, AFieldResultPastARowEndReadsAsItIsWritten) {
+  struct Case {
+    const char* rtf;
+    std::size_t fields;
+  };
+  const Case cases[] = {
+      {"{\\rtf1 {\\field{\\fldrslt{l\\row}1", 2},
+      {"{\\rtf1 {\\field{\\*\\fldinst X}{\\fldrslt a\\row b\\row c}}}", 3},
+      {"{\\rtf1\\trowd\\cellx99\\intbl{\\field\\fldlock{\\*\\fldinst HYPERLINK \"u\"}"
+       "{\\fldrslt a\\cell b\\row c}}\\par}",
+       2},
+      {"{\\rtf1 {\\field{\\*\\fldinst X}{\\fldrslt a\\row}}b}", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    Document first;
+    RtfReader().Read(c.rtf, first);
+    ASSERT_EQ(first.CheckInvariants(), "");
+    const std::vector<FieldId> parts = first.FieldsIn(0, first.Length());
+    EXPECT_EQ(parts.size(), c.fields);
+    for (const FieldId id : parts) {
+      EXPECT_EQ(first.FindField(id)->instruction, first.FindField(parts[0])->instruction);
+      EXPECT_EQ(first.FindField(id)->modifiers, first.FindField(parts[0])->modifiers);
+    }
+    const std::string written = WriteRtf(first);
+    const Document second = ReadRtfDocument(written);
+    EXPECT_EQ(rtftest::Describe(second), rtftest::Describe(first));
+    EXPECT_EQ(second.FieldsIn(0, second.Length()).size(), c.fields);
+    EXPECT_EQ(WriteRtf(second), written);
+  }
+}
+
 TEST(RtfRobustness, GivesAnObjectTheFormatWhereItBegins) {
   const Document d = ReadRtfDocument(
       "{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 B;}}\\f0 x{\\object\\objemb{\\result\\f1\\b{\\pict\\pngblip 01}}}z}");

@@ -19,14 +19,17 @@
 namespace app_test {
 
 inline void Pump() {
+  // A fixture that skipped for want of a display never started the toolkit: nothing to handle.
+  if (!wxTheApp) return;
   for (int i = 0; i < 50 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
   wxTheApp->ProcessPendingEvents();
   wxTheApp->ProcessIdle();
 }
 
-// Handles events until done() holds or the time is up (generous: the machine may be busy).
+// Handles events until done() holds or the time is up (generous: a loaded two-core machine may
+// take many times longer than a quiet one, and a condition that holds returns at once).
 inline bool WaitFor(const std::function<bool()>& done,
-                    std::chrono::seconds limit = std::chrono::seconds(20)) {
+                    std::chrono::seconds limit = std::chrono::seconds(90)) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;

@@ -48,17 +48,61 @@ void SetStatus(std::wstring_view text) { app::MainFrame().SetStatusText(0, text)
 
 void RemoveChar(std::wstring& text, wchar_t c) { std::erase(text, c); }
 
-// "[85%] source\ntarget" per hit, U+0007 shown as "_" for spaced sources, else dropped.
+bool IsAsciiWordChar(wchar_t c) {
+  return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
+
+// A stored source of a language written without blanks as the translator wrote it: the blanks
+// between its analysis units go, except between two Latin words or numbers ("0.5 mm"), and a
+// unit's own blanks come back.
+std::wstring UnspacedSource(std::wstring_view stored) {
+  std::wstring out;
+  out.reserve(stored.size());
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const wchar_t c = stored[i];
+    if (c == kJoin) {
+      out += L' ';
+    } else if (c != L' ') {
+      out += c;
+    } else if (!out.empty() && i + 1 < stored.size() && IsAsciiWordChar(out.back()) &&
+               IsAsciiWordChar(stored[i + 1])) {
+      out += L' ';
+    }
+  }
+  return out;
+}
+
+// A stored source of a spaced language as written: a unit's joined words with their blank,
+// and the punctuation the analysis stands apart back against its words ("pack ." -> "pack.",
+// "( 10 )" -> "(10)").
+std::wstring SpacedSource(std::wstring_view stored) {
+  static constexpr std::wstring_view kClosing = L".,;:!?)]}%";
+  static constexpr std::wstring_view kOpening = L"([{";
+  std::wstring out;
+  out.reserve(stored.size());
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const wchar_t c = stored[i];
+    if (c == L' ') {
+      const bool beforeClosing = i + 1 < stored.size() && kClosing.find(stored[i + 1]) != npos;
+      const bool afterOpening = !out.empty() && kOpening.find(out.back()) != npos;
+      if (beforeClosing || afterOpening) continue;
+    }
+    out += c == kJoin ? L' ' : c;
+  }
+  return out;
+}
+
+// "[85%] source\ntarget" per hit, the pair as the translator wrote it: no analysis blanks or
+// joins in the source, the target's units as their targets.
 std::wstring HitBlock(const memory::MatchHit& hit) {
   const int percent = static_cast<int>(hit.score * 100.0f + 1e-4f);
-  std::wstring block = L"[" + std::to_wstring(percent) + L"%] " +
-                       memory::SentLib::GetRecordPart(hit.record, 13);
-  if (common::IsSpacedSourceLanguage(common::DirectionCode)) {
-    std::replace(block.begin(), block.end(), kJoin, L'_');
-  } else {
-    RemoveChar(block, kJoin);
-  }
-  return block;
+  const std::wstring stored = memory::SentLib::GetRecordPart(hit.record, 1);
+  const std::wstring source = common::IsSpacedSourceLanguage(common::DirectionCode)
+                                  ? SpacedSource(stored)
+                                  : UnspacedSource(stored);
+  std::wstring target = common::StripUnitHeads(memory::SentLib::GetRecordPart(hit.record, 3));
+  RemoveChar(target, kJoin);
+  return L"[" + std::to_wstring(percent) + L"%] " + source + L"\n" + target;
 }
 
 std::wstring RateOf(float score) {

@@ -9,6 +9,7 @@
 
 #include "common/Globals.h"
 #include "common/Settings.h"
+#include "common/TextHelpers.h"
 #include "document/DocGlobals.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
@@ -36,7 +37,13 @@ void SetMarkFormat(IWordFont& font) {
 }
 
 // The document hands its target as RTF; the text goes in plain and takes the source's format.
-std::wstring PlainTarget(const std::wstring& target) { return rt::RtfToPlainText(target); }
+// The editor's translation units go in as their targets: their markup and boundary marks are
+// the editor's own, never the document's text.
+std::wstring PlainTarget(const std::wstring& target) {
+  std::wstring plain = common::StripUnitHeads(rt::RtfToPlainText(target));
+  std::erase(plain, common::kUnitBoundaryMark);
+  return plain;
+}
 
 bool HideSource() { return common::HideSourceInWord == 1; }
 

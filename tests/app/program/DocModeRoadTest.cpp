@@ -1,0 +1,172 @@
+// Doc mode on a short patent that LibreOffice wrote, in the started program with its own
+// knowledge base, driven by a real click and real keys: a memory hit confirmed leaves no unit
+// markup and no analysis blank in the document, on disk or in the memory pane.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <wx/window.h>
+
+#include "StartedProgram.h"
+#include "app/CommandId.h"
+#include "app/ui/MainFrame.h"
+#include "common/Globals.h"
+#include "document/VelumirDoc.h"
+#include "editor/EditorServices.h"
+#include "memory/SentLib.h"
+#include "memory/TransLocal.h"
+#include "platform/RecordingUi.h"
+#include "platform/Utf.h"
+#include "richtext/Editor.h"
+#include "richtext/ui/RichEditCtrl.h"
+#include "word/WordAutomation.h"
+#include "word/ui/WordFormViewWindow.h"
+// Last: the X headers they bring define names such as None.
+#include "TextClick.h"
+#include "app/gui/GuiInput.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_test::WaitFor;
+
+const fs::path kBuilt = fs::path(VELUMIR_BUILD_DIR) / "app";
+
+std::string Utf8(std::wstring_view text) { return platform::WideToUtf8(std::wstring(text)); }
+
+class DocModeRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  }
+  void TearDown() override {
+    program_.reset();
+    if (previousUi_) platform::SetUi(previousUi_);
+  }
+  // The program started with the knowledge base of the direction, the pairs in its memory and
+  // the fixture opened in Doc mode through the program's own commands.
+  void Start(const std::string& fixture, const fs::path& base,
+             const std::vector<std::pair<std::wstring, std::wstring>>& pairs) {
+    ASSERT_TRUE(fs::exists(kBuilt / base)) << "the build makes its knowledge bases";
+    program_ = std::make_unique<app_test::StartedProgram>();
+    for (const char* name : {"engkx.bnd", "chnkx.bnd"})
+      fs::copy_file(kBuilt / name, program_->Home() / name);
+    fs::create_directories(program_->Home() / base);
+    fs::copy(kBuilt / base, program_->Home() / base);
+    file_ = program_->Home() / fixture;
+    fs::copy_file(fs::path(VELUMIR_FIXTURES) / "rtf" / fixture, file_);
+    ASSERT_TRUE(program_->Start());
+    previousUi_ = platform::SetUi(&ui_);
+    frame_ = dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
+    ASSERT_NE(frame_, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return frame_->IsShownOnScreen(); })) << "the main window shown";
+    // The knowledge base of the direction its folder names, as 知识库 > 选用 opens it.
+    const std::wstring name = platform::Utf8ToWide(base.filename().string());
+    const std::wstring direction = name.starts_with(L"中英") ? L"21" : L"12";
+    if (common::DirectionCode != direction) {
+      const fs::path index = program_->Home() / base / (base.filename().string() + ".idx");
+      ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(direction, platform::Utf8ToWide(index.string())));
+    }
+    memory::SentLib* library = Doc().Knowledge().Library.get();
+    ASSERT_NE(library, nullptr);
+    for (const auto& [source, target] : pairs) ASSERT_TRUE(library->AddImportedPair(source, target));
+    if (common::LocalTmFirst != 1) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
+    ASSERT_EQ(common::LocalTmFirst, 1);
+    ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_VIEW_WORD_MODE));
+    ASSERT_EQ(common::WorkMode, L"Doc");
+    ui_.files.push_back(platform::Utf8ToWide(file_.string()));
+    ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_FILE_OPEN));
+    ASSERT_TRUE(WaitFor([&] { return View() && View()->Control(); })) << "the Word view";
+    ui_.Clear();
+  }
+  doc::CVelumirDoc& Doc() { return *doc::TheDocument(); }
+  word::ui::WordFormViewWindow* View() {
+    return dynamic_cast<word::ui::WordFormViewWindow*>(frame_->GetWorkView());
+  }
+  rt::Editor& Text() { return View()->Control()->GetEditor(); }
+  editor::ICurSent& CurSent() { return *Doc().Links().curSent; }
+  rt::Pos At(std::wstring_view what, rt::Pos offset = 0) {
+    const std::size_t at = std::wstring_view(Text().Text()).find(what);
+    EXPECT_NE(at, std::wstring::npos) << Utf8(what);
+    return static_cast<rt::Pos>(at) + offset;
+  }
+  // A left click on the Word view where the caret stands at p.
+  void ClickAt(rt::Pos p) { app_test::ClickInText(*View()->Control(), p); }
+  // Keys as the translator presses them, to the main window.
+  void Keys(const std::string& keys) {
+    app_test::Xdotool("windowfocus --sync " + std::to_string(app_test::XidOf(frame_)) +
+                      " key --delay 40 " + keys);
+    program_->Settle();
+  }
+  // The file on disk as another opening of it reads it.
+  std::wstring OnDisk() {
+    auto app = word::CreateWordApplication();
+    return std::wstring(app->GetDocuments().Open(platform::Utf8ToWide(file_.string())).Editor().Text());
+  }
+
+  std::unique_ptr<app_test::StartedProgram> program_;
+  fs::path file_;
+  platform::RecordingUi ui_;
+  platform::Ui* previousUi_ = nullptr;
+  app::ui::CMainFrame* frame_ = nullptr;
+};
+
+const fs::path kEnglishChinese = fs::path("KnowledgeLibs") / "英中专利智能知识库";
+
+const std::wstring kAbstract1 = L"The invention discloses a heat dissipation device for a battery pack.";
+
+// A fuzzy memory hit repaired in the sentence editor and confirmed: the document, in the view
+// and on disk, holds the target as text, without the units' markup or boundary marks; the
+// memory pane shows the stored pair as it was written.
+TEST_F(DocModeRoadTest, ARepairedHitConfirmedLeavesNoUnitMarkupInTheDocument) {
+  const std::wstring stored = L"The invention discloses a heat dissipation device for a battery module.";
+  const std::wstring target = L"本发明公开了一种电池模块的散热装置。";
+  Start("libreoffice-patent-en.rtf", kEnglishChinese, {{stored, target}});
+  const std::wstring before(Text().Text());
+  ClickAt(At(kAbstract1));
+  Keys("ctrl+j");
+  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+  ASSERT_EQ(Doc().curSource, kAbstract1);
+  ASSERT_TRUE(Doc().hasResult) << "the memory's hit";
+  const std::wstring pane = Doc().Links().targets->MemoryText();
+  EXPECT_NE(pane.find(stored), std::wstring::npos) << Utf8(pane);
+  for (std::wstring_view notation : {L"{\\", L"/}", L"\x07"})
+    EXPECT_EQ(pane.find(notation), std::wstring::npos) << Utf8(pane);
+
+  Keys("ctrl+k");
+  ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
+  const std::wstring text(Text().Text());
+  const std::size_t open = text.find(L"{0>" + kAbstract1 + L"<}");
+  ASSERT_NE(open, std::wstring::npos) << Utf8(text);
+  const std::size_t close = text.find(L"<0}", open);
+  ASSERT_NE(close, std::wstring::npos);
+  const std::wstring written = text.substr(open, close + 3 - open);
+  const std::wstring writtenTarget = written.substr(written.find(L"{>") + 2);
+  EXPECT_NE(writtenTarget.find(L"散热装置"), std::wstring::npos) << Utf8(written);
+  for (std::wstring_view notation : {L"{\\", L"/}", L"|", L"\x07"})
+    EXPECT_EQ(writtenTarget.find(notation), std::wstring::npos) << Utf8(written);
+  EXPECT_EQ(OnDisk(), text);
+  EXPECT_EQ(text.substr(0, open), before.substr(0, open));
+}
+
+const fs::path kChineseEnglish = fs::path("KnowledgeLibs") / "中英专利智能知识库";
+
+// A Chinese stored source is shown in the memory pane as written: the analysis does not put
+// blanks between its units.
+TEST_F(DocModeRoadTest, AChineseStoredSourceShowsWithoutAnalysisBlanks) {
+  const std::wstring source = L"本发明公开了一种电池组的散热装置。";
+  Start("libreoffice-patent-zh.rtf", kChineseEnglish,
+        {{source, L"The invention discloses a heat dissipation device for a battery pack."}});
+  ASSERT_EQ(common::DirectionCode, L"21");
+  ClickAt(At(source));
+  Keys("ctrl+j");
+  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+  EXPECT_EQ(Doc().curSource, source);
+  ASSERT_TRUE(Doc().hasResult) << "the memory's hit";
+  const std::wstring pane = Doc().Links().targets->MemoryText();
+  EXPECT_NE(pane.find(L"] " + source + L"\n"), std::wstring::npos) << Utf8(pane);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// A real left click on a text view where its caret would stand at a position, as the
+// translator puts the caret into a sentence.
+#pragma once
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "richtext/Editor.h"
+#include "richtext/ui/RichEditCtrl.h"
+// Last: the X headers it brings define names such as None.
+#include "app/gui/GuiInput.h"
+
+namespace app_test {
+
+// The caret is moved away first, so the click is what puts it at p.
+inline void ClickInText(rt::ui::RichEditCtrl& view, rt::Pos p) {
+  rt::Editor& text = view.GetEditor();
+  text.SetSel(p, p);
+  view.Sync();
+  const wxRect caret = view.CaretClientRect();
+  const wxPoint at = view.ClientToScreen(wxPoint(caret.x, caret.y + caret.height / 2));
+  text.SetSel(text.TextLength(), text.TextLength());
+  Xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+  ASSERT_TRUE(WaitFor([&] { return text.GetSel() == rt::Range{p, p}; }))
+      << "the click's caret at " << p << ", it stands at " << text.GetSel().start;
+}
+
+}  // namespace app_test

@@ -82,8 +82,8 @@ std::wstring ValueForWrite(const std::wstring& value) {
 }
 
 std::wstring ConfirmedValue(const std::wstring& value, const std::wstring& stored) {
-  // A loaded row shows "00" whatever the segment holds, so its confirm arrives as "00K"; the
-  // segment's own match value is kept and only marked confirmed.
+  // A row that showed "00" confirms as "00K"; a match value the segment holds is kept and only
+  // marked confirmed.
   const std::wstring confirmedNew = std::wstring(kNewRowValue) + L"K";
   if (value != confirmedNew || stored.empty() || stored == kNewRowValue) return value;
   return stored.back() == L'K' ? stored : stored + L"K";

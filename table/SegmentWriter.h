@@ -88,11 +88,11 @@ class SegmentWriter {
 // A cell's RTF as it goes into a segment: every "\par\r\n}" made "}", and the final line ends
 // cut.
 std::wstring SegmentTextOfCell(std::wstring text);
-// The value column's text as it goes into a segment: "00", which every loaded row shows, writes
-// nothing, so the segment keeps the value it was loaded with.
+// The value column's text as it goes into a segment: "00", the value of a row not yet
+// translated, writes nothing, so the segment keeps the value it holds.
 std::wstring ValueForWrite(const std::wstring& value);
-// The value a row write puts into a segment: a confirm of a loaded row ("00K") keeps the
-// segment's stored match value and marks it confirmed.
+// The value a row write puts into a segment: a confirm of a row that showed "00" ("00K")
+// keeps a match value the segment holds and marks it confirmed.
 std::wstring ConfirmedValue(const std::wstring& value, const std::wstring& stored);
 
 // A row's cells as they go into its segment.

@@ -213,8 +213,9 @@ void CMyGridView::ShowRows(const std::vector<SegmentRow>& rows, Colour first, Co
     if (mode_ == 2) model.SetItemState(row, 1, GCS_READONLY);
     model.SetItemText(row, 0, std::to_wstring(row));
     model.SetItemText(row, 1, rows[i].source);
-    // The stored value stays in the file; the column shows the code of a value not yet given.
-    model.SetItemText(row, 2, std::wstring(kNewRowValue));
+    // The row shows the segment's own match value, so a confirm marks that value and never
+    // writes another one over it.
+    model.SetItemText(row, 2, rows[i].value);
     model.SetItemImage(row, 2, kValueImage);
     model.SetItemText(row, 3, rows[i].target);
     model.SetItemText(row, 4, L"");

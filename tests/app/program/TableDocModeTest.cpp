@@ -15,6 +15,7 @@
 #include "app/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
+#include "editor/ui/InPlaceRichEditWindow.h"
 #include "richtext/RtfTextFunctions.h"
 #include "table/WordTableDocument.h"
 #include "table/ui/GridCtrl.h"
@@ -90,9 +91,9 @@ TEST_F(TableDocModeTest, RowsComeThroughTheTablesWordAndEveryEditReachesTheFile)
   const table::Colour colours[] = {table::ui::kWordParagraphColourA,
                                    table::ui::kWordParagraphColourA,
                                    table::ui::kWordParagraphColourB};
-  const Rows loaded = {{L"First source.", L"00", L"First target."},
-                       {L"Second half.", L"00", L"Second target."},
-                       {L"Third source.", L"00", L"Third target."}};
+  const Rows loaded = {{L"First source.", L"85", L"First target."},
+                       {L"Second half.", L"70", L"Second target."},
+                       {L"Third source.", L"100", L"Third target."}};
   for (int row = 1; row <= 3; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(rt::RtfToPlainText(model.GetItemText(row, 1)), loaded[row - 1][0]);
@@ -202,6 +203,35 @@ TEST_F(TableDocModeTest, SavingTheTableAsksAndYesWritesTheUnsavedRows) {
     EXPECT_EQ(OnDisk(), expected);
     EXPECT_EQ(view->HasUnsavedChanges(), !c.written);
   }
+}
+
+// Each row shows the value its segment holds, and a target confirmed with Ctrl+K (32795) marks
+// that value confirmed, in the row and in the file: a stored 100 never becomes 00K.
+TEST_F(TableDocModeTest, ARowShowsItsStoredValueAndTheConfirmKeepsIt) {
+  OpenBilingualInDocMode();
+  Run(kTableModeCommand);
+  table::ui::CMyGridView* view = Table();
+  ASSERT_NE(view, nullptr);
+  table::GridModel& model = view->GridWindow().Model();
+  const std::wstring stored[] = {L"85", L"70", L"100"};
+  Rows expected = OnDisk();
+  for (int row = 1; row <= 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(model.GetItemText(row, 2), stored[row - 1]);
+    Click(view, row);
+    program_.Settle();
+    view->GridWindow().OnEditTargetCell();
+    editor::ui::InPlaceRichEditWindow* target = view->GridWindow().TargetEditor();
+    ASSERT_NE(target, nullptr);
+    target->Editor().SelectAll();
+    ASSERT_TRUE(target->Editor().TypeText(L"Bestätigt."));
+    Run(app::cmd::ID_TRANS_OK);
+    EXPECT_EQ(model.GetItemText(row, 2), stored[row - 1] + L"K");
+    expected[row - 1][1] = stored[row - 1] + L"K";
+    expected[row - 1][2] = L"Bestätigt.";
+    EXPECT_EQ(OnDisk(), expected);
+  }
+  EXPECT_TRUE(ui_->Texts().empty());
 }
 
 }  // namespace

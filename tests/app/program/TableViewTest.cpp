@@ -74,9 +74,9 @@ TEST_F(TableViewTest, RowsShowTheFileAndACommittedRowReachesItsSegment) {
     table::Colour colour;
   };
   const Row rows[] = {
-      {L"1", L"First source.", L"00", L"First target.", table::ui::kParagraphColourB},
-      {L"2", L"Second source.", L"00", L"Second target.", table::ui::kParagraphColourB},
-      {L"3", L"Third source.", L"00", L"Third target.", table::ui::kParagraphColourA},
+      {L"1", L"First source.", L"85", L"First target.", table::ui::kParagraphColourB},
+      {L"2", L"Second source.", L"70", L"Second target.", table::ui::kParagraphColourB},
+      {L"3", L"Third source.", L"100", L"Third target.", table::ui::kParagraphColourA},
   };
   for (int row = 1; row <= 3; ++row) {
     SCOPED_TRACE(row);
@@ -119,8 +119,9 @@ TEST_F(TableViewTest, RowsShowTheFileAndACommittedRowReachesItsSegment) {
   program_->Settle();
   EXPECT_EQ(rt::RtfToPlainText(model.GetItemText(1, 3)), L"Typed target.");
   EXPECT_EQ(FileRows(Path())[0][2], L"Typed target.");
-  // The row shows "00"; its segment keeps its stored 85, now confirmed.
+  // The row shows its stored 85; the confirm marks that value, in the row and in the file.
   EXPECT_EQ(FileRows(Path())[0][1], L"85K");
+  EXPECT_EQ(model.GetItemText(1, 2), L"85K");
 
   // A row changed in the grid only: leaving asks, Yes saves the table; the stored values stay.
   model.SetItemText(3, 3, L"{\\rtf1\\ansi Third new.}");

@@ -89,6 +89,15 @@ std::wstring Answer(doc::IDocServices& document, std::wstring query) {
   return dict::StoredEntryField(result);
 }
 
+// The analysed word takes what the entry dialog ended with.
+void TakeFields(common::CDictEntry& entry, const AdjustMeansEntry& edited) {
+  entry.head = edited.word;
+  entry.translations = edited.translation;
+  entry.partOfSpeech = edited.partOfSpeech;
+  entry.association = edited.association;
+  entry.remark = edited.other;
+}
+
 }  // namespace
 
 editor::CInPlaceRichEdit* ModeTargetEditor(doc::IDocServices& document) {
@@ -170,14 +179,7 @@ void SaveEditedEntry(doc::IDocServices& document, int n, const AdjustMeansEntry&
     ShowQc(document);
     return;
   }
-  common::CDictEntry* entry = EntryAt(document, n);
-  if (entry) {
-    entry->head = edited.word;
-    entry->translations = edited.translation;
-    entry->partOfSpeech = edited.partOfSpeech;
-    entry->association = edited.association;
-    entry->remark = edited.other;
-  }
+  if (common::CDictEntry* entry = EntryAt(document, n)) TakeFields(*entry, edited);
   // The same "^" fields every other write stores: a leading "|" would break the kind tests.
   const std::wstring value = dict::StoredEntryValue(edited.translation, edited.association,
                                                     edited.partOfSpeech, edited.other);
@@ -195,13 +197,25 @@ void SaveEditedEntry(doc::IDocServices& document, int n, const AdjustMeansEntry&
   RefreshSourceWords();
 }
 
+namespace {
+
+// The entry dialog's fields for entry n as the pop-up's commands offer them: the word's
+// meanings (the target editor's selection for a word without any) and the defaults.
+AdjustMeansEntry OfferedFields(doc::IDocServices& document, int n, const std::wstring& selection) {
+  AdjustMeansEntry offered = EntryFields(document, n);
+  if (offered.translation.empty() && !common::TableMode)
+    offered.translation = SelectionAsMeaning(selection);
+  if (offered.association.empty() || offered.association == L"|") offered.association = DefaultAssociation;
+  if (offered.other.empty() || offered.other == L"|") offered.other = DefaultOther;
+  return offered;
+}
+
+}  // namespace
+
 void EditEntry(doc::IDocServices& document, int n, const std::wstring& selection) {
   if (!EntryAt(document, n) || !ShowAdjustMeansDlg) return;
   const AdjustMeansEntry former = EntryFields(document, n);
-  AdjustMeansEntry edited = former;
-  if (edited.translation.empty()) edited.translation = SelectionAsMeaning(selection);
-  if (edited.association.empty() || edited.association == L"|") edited.association = DefaultAssociation;
-  if (edited.other.empty() || edited.other == L"|") edited.other = DefaultOther;
+  AdjustMeansEntry edited = OfferedFields(document, n, selection);
   if (!ShowAdjustMeansDlg(edited)) return;
   SaveEditedEntry(document, n, former, edited);
 }
@@ -279,37 +293,46 @@ void TempDeleteEntry(doc::IDocServices& document, int n) {
   RefreshSourceWords();
 }
 
+// Both term commands open the entry dialog on the word with its meanings offered and the term
+// kind set: the translator keeps the one meaning that is the term's, or types it.
 void DefineTerm(doc::IDocServices& document, int n, const std::wstring& selection) {
-  common::CDictEntry* entry = EntryAt(document, n);
-  if (!entry) return;
-  const std::wstring kind = TermKind(entry->partOfSpeech);
-  const std::wstring meaning = SelectionAsMeaning(selection);
-  const bool filled = entry->translations.empty() && !common::TableMode && !meaning.empty();
-  if (filled) entry->translations = meaning;
-  const std::wstring value =
-      dict::StoredEntryValue(entry->translations, entry->association, kind, entry->remark);
-  // Taken before the analysis rebuilds the entries.
-  const std::wstring row = entry->head + L"^" + value;
-  if (filled) {
-    if (dict::IDict* member = Member(document)) Store(*member, entry->head, value, L"n", false);
-    Reanalyse(document, true);
+  if (!EntryAt(document, n) || !ShowAdjustMeansDlg) return;
+  const AdjustMeansEntry former = EntryFields(document, n);
+  AdjustMeansEntry edited = OfferedFields(document, n, selection);
+  edited.partOfSpeech = TermKind(edited.partOfSpeech);
+  // A term without a translation defines nothing.
+  if (!ShowAdjustMeansDlg(edited) || edited.translation.empty()) return;
+  if (edited.word == former.word && edited.translation == former.translation &&
+      edited.association == former.association && edited.partOfSpeech == former.partOfSpeech &&
+      edited.other == former.other) {
+    // A term kept as it was still goes into the term lists.
+    const std::wstring value = dict::StoredEntryValue(edited.translation, edited.association,
+                                                      edited.partOfSpeech, edited.other);
+    PutTerm(document, edited.word + L"^" + value, terms::kMergeExistingFirst, false);
+    return;
   }
-  PutTerm(document, row, terms::kMergeExistingFirst, false);
+  SaveEditedEntry(document, n, former, edited);
 }
 
 void MarkAsTerm(doc::IDocServices& document, int n, const std::wstring& selection) {
   common::CDictEntry* entry = EntryAt(document, n);
-  if (!entry || Has(entry->partOfSpeech, L"S")) return;
-  if (entry->translations.empty() && !common::TableMode) {
-    const std::wstring meaning = SelectionAsMeaning(selection);
-    if (!meaning.empty()) entry->translations = meaning;
+  if (!entry || Has(entry->partOfSpeech, L"S") || !ShowAdjustMeansDlg) return;
+  const AdjustMeansEntry former = EntryFields(document, n);
+  AdjustMeansEntry edited = OfferedFields(document, n, selection);
+  edited.partOfSpeech = TermKind(edited.partOfSpeech);
+  if (edited.other.empty()) edited.other = common::TodayYymmdd();
+  if (!ShowAdjustMeansDlg(edited) || edited.translation.empty()) return;
+  if (edited.word != former.word || ProtectedTerm(edited.partOfSpeech)) {
+    SaveEditedEntry(document, n, former, edited);
+    return;
   }
-  entry->partOfSpeech = TermKind(entry->partOfSpeech);
-  if (entry->remark.empty()) entry->remark = common::TodayYymmdd();
-  const std::wstring value = dict::StoredEntryValue(entry->translations, entry->association,
-                                                    entry->partOfSpeech, entry->remark);
+  entry = EntryAt(document, n);
+  if (!entry) return;
+  TakeFields(*entry, edited);
+  const std::wstring value = dict::StoredEntryValue(edited.translation, edited.association,
+                                                    edited.partOfSpeech, edited.other);
   if (dict::IDict* member = Member(document)) Store(*member, entry->head, value, L"m", true);
-  PutTerm(document, entry->head + L"^" + value, terms::kMergeExistingFirst, true);
+  PutTerm(document, entry->head + L"^" + value, terms::kReplaceTerm, true);
   Reanalyse(document, true);
 }
 

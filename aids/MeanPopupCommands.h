@@ -54,11 +54,12 @@ void DeleteEntry(doc::IDocServices& document, int n);
 // Deletes the entry for the current sentence: back after the next sentence's analysis.
 void TempDeleteEntry(doc::IDocServices& document, int n);
 
-// Command 1045: the entry into the term lists with a term kind (stored with flag "n" only when
-// it had no meanings and the selection gave some).
+// Command 1045: the entry dialog opens on the word with its meanings offered (the selection
+// for a word without any) and the term kind; what it ends with is stored as the edit button
+// stores it and goes into the term lists. A term kept unchanged only joins the term lists.
 void DefineTerm(doc::IDocServices& document, int n, const std::wstring& selection);
 
-// Word mode's term button: the entry becomes a term unless it is one.
+// Word mode's term button: the same dialog, dated, unless the entry is a term already.
 void MarkAsTerm(doc::IDocServices& document, int n, const std::wstring& selection);
 
 // The sentence library browser searching the entry's head.

@@ -224,15 +224,25 @@ TEST_F(MeanPopupCommandsTest, TermCommands) {
   EXPECT_EQ(aids::TermKind(L""), L"S");
   EXPECT_EQ(aids::TermKind(L"n|S"), L"n|S");
   EXPECT_EQ(aids::TermKind(L"n"), L"S|n");
+  // Both term commands open the entry dialog; here it is closed with OK as it opened.
+  std::vector<aids::AdjustMeansEntry> opened;
+  aids::ShowAdjustMeansDlg = [&](aids::AdjustMeansEntry& entry) {
+    opened.push_back(entry);
+    return true;
+  };
   // The term button takes a meaningless entry's meaning from the selection.
   aids::MarkAsTerm(QcDoc(), 2, L"  \a机\a体\a ");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].translation, L"机体");
+  EXPECT_EQ(opened[0].partOfSpeech, L"S|n");
   EXPECT_EQ(Base(L"body"), L"机体^^S|n^" + common::TodayYymmdd());
   EXPECT_EQ(Flag(L"body"), L"m");
-  // An entry that is a term already: nothing.
+  // An entry that is a term already: nothing, and no dialog.
   Words({Word(L"valve", L"阀", L"S")});
   aids::MarkAsTerm(QcDoc(), 0, L"");
   EXPECT_EQ(Base(L"valve"), L"<absent>");
-  // Command 1045 on a term with meanings stores nothing in the dictionary.
+  EXPECT_EQ(opened.size(), 1u);
+  // Command 1045 on a term with meanings kept as they were stores nothing in the dictionary.
   aids::DefineTerm(QcDoc(), 0, L"x");
   EXPECT_EQ(Base(L"valve"), L"<absent>");
   // ... and on an entry without meanings stores the selection with "n".
@@ -240,6 +250,46 @@ TEST_F(MeanPopupCommandsTest, TermCommands) {
   aids::DefineTerm(QcDoc(), 0, L"密封");
   EXPECT_EQ(Base(L"seal"), L"密封^^S|n^");
   EXPECT_EQ(Flag(L"seal"), L"n");
+}
+
+// The term commands offer every meaning of the word in the dialog, editable: the translator
+// keeps the term's own translation or types it, and only that is stored; Cancel stores nothing.
+TEST_F(MeanPopupCommandsTest, TheTermDialogOffersTheMeaningsAndStoresWhatTheTranslatorKept) {
+  struct Case {
+    const char* name;
+    void (*command)(doc::IDocServices&, int, const std::wstring&);
+    std::function<bool(aids::AdjustMeansEntry&)> dialog;
+    std::wstring value, flag;
+  };
+  const std::wstring today = common::TodayYymmdd();
+  const auto typed = [](aids::AdjustMeansEntry& e) {
+    e.translation = L"控制器";
+    return true;
+  };
+  const auto cancelled = [](aids::AdjustMeansEntry&) { return false; };
+  const Case cases[] = {
+      {"command 1045, the term typed", aids::DefineTerm, typed, L"控制器^^S|n^", L"m"},
+      {"command 1045, cancelled", aids::DefineTerm, cancelled, L"<absent>", L"<absent>"},
+      {"the term button, the term typed", aids::MarkAsTerm, typed, L"控制器^^S|n^" + today, L"m"},
+      {"the term button, cancelled", aids::MarkAsTerm, cancelled, L"<absent>", L"<absent>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dict_->baseTable->Remove(L"controller");
+    dict_->userFlagTable->Remove(L"controller");
+    Words({Word(L"the", L"该", L""), Word(L"controller", L"主计|游戏设备", L"n")});
+    aids::AdjustMeansEntry shown;
+    aids::ShowAdjustMeansDlg = [&](aids::AdjustMeansEntry& entry) {
+      shown = entry;
+      return c.dialog(entry);
+    };
+    c.command(QcDoc(), 1, L"");
+    EXPECT_EQ(shown.word, L"controller");
+    EXPECT_EQ(shown.translation, L"主计|游戏设备");
+    EXPECT_EQ(shown.partOfSpeech, L"S|n");
+    EXPECT_EQ(Base(L"controller"), c.value);
+    EXPECT_EQ(Flag(L"controller"), c.flag);
+  }
 }
 
 TEST_F(MeanPopupCommandsTest, ExampleSentencesSearchTheHead) {

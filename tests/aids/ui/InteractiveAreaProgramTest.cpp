@@ -340,8 +340,9 @@ TEST_F(InteractiveAreaProgramTest, TheEditorsKeysPickFromTheMeaningPopup) {
 namespace {
 
 // Command 1045 (术语表 > 定义术语) works on the word the pop-up was last shown for: disabled
-// until the pop-up showed one; a word without meanings takes the target's selection as its
-// meaning and is stored as a user entry of a term kind. A new sentence forgets the word.
+// until the pop-up showed one; for a word without meanings the entry dialog offers the
+// target's selection as its meaning, stored on OK as a user entry of a term kind. A new
+// sentence forgets the word.
 TEST_F(InteractiveAreaProgramTest, TheDefineTermCommandTakesThePopupsWord) {
   aids::ui::CInterPartWindow* area = TranslateIntoArea(L"pump");
   ASSERT_NE(area, nullptr);
@@ -362,7 +363,16 @@ TEST_F(InteractiveAreaProgramTest, TheDefineTermCommandTakesThePopupsWord) {
     return popup && popup->IsVisible() && popup->m_wordIndex == pump;
   }));
   ASSERT_TRUE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
+  // The entry dialog opens on the word, the selection offered as its meaning, a term kind set.
+  std::wstring offered, kind;
+  WorkDialog([&](aids::ui::CAdjustMeansDlg& dialog) {
+    offered = Field(dialog, aids::ui::CAdjustMeansDlg::kExplain);
+    kind = Field(dialog, aids::ui::CAdjustMeansDlg::kPartOfSpeech);
+    Press(dialog, wxID_OK);
+  });
   ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TERM_DEFINE));
+  EXPECT_EQ(offered, L"泵体");
+  EXPECT_NE(kind.find(L'S'), std::wstring::npos) << platform::WideToUtf8(kind);
   dict::IDict* member = Doc().Knowledge().Dictionary->member.get();
   const std::wstring* stored = member->baseTable->Find(head);
   ASSERT_NE(stored, nullptr);
@@ -625,6 +635,38 @@ TEST_F(ClassicMenuAreaTest, OneChoiceClosesOrOpensTheAreaAndTheMarkFollows) {
   ASSERT_TRUE(WaitFor([&] { return area->Model().laidOut; }));
   EXPECT_GE(Row(), 50);
   EXPECT_TRUE(Checked());
+}
+
+// Command 1045 on a word with dictionary meanings offers all of them, editable: what the
+// translator types there is the term stored, not every meaning of the dictionary.
+TEST_F(InteractiveAreaProgramTest, TheDefineTermDialogOffersTheMeaningsAndTakesTheTypedTerm) {
+  aids::ui::CInterPartWindow* area = TranslateIntoArea(L"pump");
+  ASSERT_NE(area, nullptr);
+  const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
+  const int pump = IndexOf(words, L"pump");
+  const std::wstring head = words[static_cast<std::size_t>(pump)].head;
+  const std::wstring meanings = words[static_cast<std::size_t>(pump)].translations;
+  ASSERT_FALSE(meanings.empty());
+  PointAt(area->MeaningRect(pump));
+  ASSERT_TRUE(WaitFor([&] {
+    auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(aids::InterPartMeaningPopup);
+    return popup && popup->IsVisible() && popup->m_wordIndex == pump;
+  }));
+  std::wstring offered;
+  WorkDialog([&](aids::ui::CAdjustMeansDlg& dialog) {
+    offered = Field(dialog, aids::ui::CAdjustMeansDlg::kExplain);
+    auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(aids::ui::CAdjustMeansDlg::kExplain));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->IsEditable());
+    field->SetValue(L"输送泵");
+    Press(dialog, wxID_OK);
+  });
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TERM_DEFINE));
+  EXPECT_EQ(offered, meanings);
+  const std::wstring* stored = Doc().Knowledge().Dictionary->member->baseTable->Find(head);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_TRUE(stored->starts_with(L"输送泵^")) << platform::WideToUtf8(*stored);
+  EXPECT_NE(stored->find(L"^S"), std::wstring::npos) << platform::WideToUtf8(*stored);
 }
 
 }  // namespace

@@ -249,7 +249,8 @@ TEST_F(TableModePopupTest, TheViewersMenuItemsAreEnabled) {
 
 // Command 1045 (术语表 > 定义术语) in table mode takes the word of the viewer's pop-up, while
 // the viewer shows that word's row; a word without meanings gets none from the grid editor's
-// selection (only outside table mode), so the dictionary keeps its entry.
+// selection (only outside table mode), so the entry dialog offers none and the dictionary keeps
+// its entry.
 TEST_F(TableModePopupTest, TheDefineTermCommandTakesTheViewersWord) {
   OpenFirstRow();
   EXPECT_FALSE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
@@ -264,7 +265,11 @@ TEST_F(TableModePopupTest, TheDefineTermCommandTakesTheViewersWord) {
 
   PointAtWord(pump);
   ASSERT_TRUE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
+  // The entry dialog offers no meaning; closed as it opened, it defines nothing.
+  WorkDialog([](aids::ui::CAdjustMeansDlg& dialog) { Press(dialog, wxID_OK); });
   ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TERM_DEFINE));
+  EXPECT_EQ(opened_.word, head);
+  EXPECT_EQ(opened_.translation, L"");
   stored = member->baseTable->Find(head);
   EXPECT_EQ(stored ? *stored : L"<absent>", before);
   EXPECT_EQ(member->userFlagTable->Find(head), nullptr);

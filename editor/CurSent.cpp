@@ -118,9 +118,17 @@ CCurSent::CCurSent(CInPlaceRichEdit& editor) : editor_(&editor) {
     return CheckUnitRange(start, end, selection);
   };
   editor.unitRangeDeleted = [this](Pos start, Pos end) { UnitRangeDeleted(start, end); };
+  // After every edit and caret move: text put in beside a boundary mark or a unit head takes
+  // the target's look (a pasted or inserted text takes the typing format too).
+  lookListener_ = editor.Editor().AddViewListener(
+      [this](const rt::ChangeEvent& change) {
+        if (change.kind == rt::ChangeKind::Text) KeepTargetLook(editor_->Editor().GetSel());
+      },
+      [this](Range sel) { KeepTargetLook(sel); });
 }
 
 CCurSent::~CCurSent() {
+  editor_->Editor().RemoveListener(lookListener_);
   editor_->unitRangeCheck = nullptr;
   editor_->unitRangeDeleted = nullptr;
   editor_->InitInputMethod(common::DirectionCode, 1, false);
@@ -142,9 +150,49 @@ void CCurSent::InitialUpdate() {
   }
 }
 
+// The whole target takes the size, its boundary marks keeping theirs: a size given to the word
+// at the caret alone left the target in several sizes.
 void CCurSent::SetFontSize(int points) {
   fontSize_ = points;
-  editor_->Editor().SetFontSize(points);
+  rt::COleRichEditCtrl& ed = editor_->Editor();
+  {
+    SelectionKept kept(ed);
+    CharFormat size;
+    size.mask = cf::Size;
+    size.height = points * 20;
+    if (ed.TextLength() > 0) FormatRange(ed, 0, ed.TextLength(), size);
+    GreyBoundaryMarks();
+  }
+  ed.SetFontSize(points);
+}
+
+CharFormat CCurSent::TargetLookAt(Pos p) const {
+  const rt::Editor& ed = editor_->Editor();
+  const rt::Document& doc = ed.Doc();
+  const Pos n = ed.TextLength();
+  const auto own = [&](Pos q) {
+    return q >= 0 && q < n && doc.CharAt(q) != kBoundaryMark && !doc.FormatAt(q).Is(cf::Hidden);
+  };
+  Pos from = -1;
+  for (Pos q = p - 1; q >= 0 && from < 0; --q)
+    if (own(q)) from = q;
+  for (Pos q = p; q < n && from < 0; ++q)
+    if (own(q)) from = q;
+  CharFormat look = from >= 0 ? doc.FormatAt(from) : ed.GetDefaultCharFormat();
+  if (from < 0) look.height = fontSize_ * 20;
+  look.mask = cf::All & ~(cf::Protected | cf::Link);
+  look.effects &= ~(cf::Hidden | cf::Protected | cf::Link);
+  return look;
+}
+
+void CCurSent::KeepTargetLook(Range sel) {
+  rt::COleRichEditCtrl& ed = editor_->Editor();
+  if (!sel.Empty() || ed.TextLength() == 0) return;
+  const CharFormat typing = ed.TypingFormatAt(sel.start);
+  const bool markLook = typing.Is(cf::Hidden) ||
+                        (typing.height == kBoundaryMarkTwips && typing.color == kBoundaryMarkColor);
+  if (!markLook) return;
+  ed.SetCharFormat(TargetLookAt(sel.start), rt::FormatScope::Selection, false, rt::Origin::Program);
 }
 
 // ---------------------------------------------------------------- translations in and out

@@ -123,8 +123,14 @@ class CCurSent : public ICurSent, public app::ICommandTarget {
   void NoteChoice(int wordIndex, const std::wstring& sourceWord);
   void InsertMarkAt(rt::Pos p);
   void ClassicFontSize();
+  // The look of the target's own text nearest p: never a unit boundary mark's or a hidden
+  // unit head's.
+  rt::CharFormat TargetLookAt(rt::Pos p) const;
+  // A caret beside a boundary mark or a unit head types in the target's look.
+  void KeepTargetLook(rt::Range sel);
 
   CInPlaceRichEdit* editor_;
+  rt::Editor::ListenerId lookListener_ = 0;
   rt::Pos rememberedSelEnd_ = 0;
   rt::Pos rememberedSelStart_ = 0;
   rt::Pos textLength_ = 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "app/MainFrameServices.h"
@@ -18,6 +19,7 @@
 #include "platform/PlatformTestSupport.h"
 #include "platform/Profile.h"
 #include "platform/RecordingUi.h"
+#include "platform/Utf.h"
 #include "richtext/RtfWriter.h"
 
 namespace {
@@ -242,6 +244,57 @@ TEST_F(CurSentTest, MeaningsGoInAsUnitsOrAsPlainText) {
   view_.InsertMeaning(7, L"water", L"水", L"n");
   EXPECT_EQ(Shown(Ed()), L"x~{\\pump|5|水泵/}~启动");
   EXPECT_EQ(view_.LastKey(), 0);
+}
+
+// Whatever goes into the target beside a unit's boundary mark (typed, a clicked meaning, a
+// repaired hit's next text) takes the target's own look, never the small grey one of the mark;
+// the view's font size is the whole target's size, the marks keeping theirs.
+TEST_F(CurSentTest, TheTargetKeepsOneLookBesideItsUnitMarks) {
+  const struct {
+    const char* name;
+    std::wstring result;                                  // the memory's repaired target
+    Pos (*caret)(const rt::Editor&);                      // where the translator goes on
+    std::function<void(CCurSent&, rt::Editor&)> goOn;    // what comes in there
+    std::wstring_view added;
+  } cases[] = {
+      {"typed after the last unit", L"启动{\\pump|=|泵/}", [](const rt::Editor& e) { return e.TextLength(); },
+       [](CCurSent&, rt::Editor& e) { e.TypeText(L"了"); }, L"了"},
+      {"typed before the first unit", L"{\\pump|=|泵/}启动", [](const rt::Editor&) { return Pos{0}; },
+       [](CCurSent&, rt::Editor& e) { e.TypeText(L"水"); }, L"水"},
+      {"a clicked meaning after the last unit", L"启动{\\pump|=|泵/}",
+       [](const rt::Editor& e) { return e.TextLength(); },
+       [](CCurSent& v, rt::Editor&) { v.InsertMeaning(6, L"starts", L"运转", L"v"); }, L"运转"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ed().SetText(L"");
+    Ed().SetSel(0, 0);
+    view_.SetTranslation(c.result, 1);
+    ASSERT_NE(Shown(Ed()).find(L"~"), std::wstring::npos);
+    const Pos caret = c.caret(Ed());
+    Ed().SetSel(caret, caret);
+    c.goOn(view_, Ed());
+    ASSERT_NE(Shown(Ed()).find(c.added), std::wstring::npos) << platform::WideToUtf8(Shown(Ed()));
+    const rt::CharFormat added = FormatAt(c.added), unit = FormatAt(L"泵");
+    EXPECT_EQ(added.height, unit.height);
+    EXPECT_EQ(added.color, unit.color);
+    EXPECT_FALSE(added.Is(cf::Hidden));
+    EXPECT_EQ(FormatAt(L"~").height, editor::kBoundaryMarkTwips);
+  }
+
+  // A target loaded in one size and part of it in another: the view's size makes it one.
+  Ed().SetText(L"");
+  view_.SetTranslation(L"{\\pump|=|泵/}启动", 1);
+  const Pos start = static_cast<Pos>(Shown(Ed()).find(L"启"));
+  rt::CharFormat small;
+  small.mask = cf::Size;
+  small.height = 200;
+  Ed().SetSel(start, start + 1);
+  Ed().SetCharFormat(small);
+  Ed().SetSel(Ed().TextLength(), Ed().TextLength());
+  view_.SetFontSize(14);
+  for (std::wstring_view text : {L"泵", L"启", L"动"}) EXPECT_EQ(FormatAt(text).height, 280);
+  EXPECT_EQ(FormatAt(L"~").height, editor::kBoundaryMarkTwips);
 }
 
 TEST_F(CurSentTest, ViewSmartDeleteStepsOverMarksAndEmptiesEverythingWithoutUndo) {

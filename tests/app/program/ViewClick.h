@@ -10,17 +10,9 @@
 #include "richtext/Editor.h"
 #include "richtext/ui/RichEditCtrl.h"
 #include "app/gui/GuiInput.h"
+#include "app/program/ViewWindow.h"
 
 namespace app_test {
-
-// The view below window that shows the editor; null when there is none.
-inline rt::ui::RichEditCtrl* FindView(wxWindow* window, const rt::Editor& text) {
-  if (auto* view = dynamic_cast<rt::ui::RichEditCtrl*>(window); view && &view->GetEditor() == &text)
-    return view;
-  for (wxWindow* child : window->GetChildren())
-    if (rt::ui::RichEditCtrl* found = FindView(child, text)) return found;
-  return nullptr;
-}
 
 // A left click on the view of text (below top) where the caret stands at p; the caret is moved
 // away first, and the click is waited for to put it back.

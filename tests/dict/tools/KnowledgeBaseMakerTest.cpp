@@ -328,8 +328,8 @@ TEST_F(KnowledgeBaseFilesTest, AUserEntrySurvivesARebuild) {
   };
   ASSERT_TRUE(Doc().OnCommand(terms::kEditEntryCommand));
   aids::ShowAdjustMeansDlg = {};
-  // The dictionary writes its user file under the name it derives from the index.
-  const std::wstring userPath = Base(L"英中专利智能知识库") + L".usr";
+  // The dictionary writes its user file back under the name the maker created.
+  const std::wstring userPath = Base(L"英中专利智能知识库") + L".Usr";
   const std::string userFile = ReadBytes(userPath);
   ASSERT_NE(userFile.find(platform::WideToUtf16LE(L"m^valve^止回阀")), std::string::npos);
   doc_.reset();

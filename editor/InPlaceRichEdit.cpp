@@ -314,8 +314,7 @@ bool CInPlaceRichEdit::PreTranslateKeyDown(int key, KeyMods mods) {
   if (mods.ctrl) return false;
   if (key == vk::Escape && KeyboardActive == 1) return EscapeKey();
   if (key == vk::Space || key == vk::Return) return SpaceOrEnterKey(key);
-  // A shifted digit key types a mark ("(" and ")" on most layouts), never a digit.
-  if (key >= '0' && key <= '9' && !mods.shift) return DigitKey(key);
+  if (key >= '0' && key <= '9') return DigitKey(key, mods.shift);
   if ((key == vk::Prior || key == vk::Next) && KeyboardActive == 1 && inputMethod_ &&
       inputMethod_->PopupVisible()) {
     inputMethod_->Page(key == vk::Next);
@@ -391,9 +390,12 @@ bool CInPlaceRichEdit::SpaceOrEnterKey(int key) {
   return false;
 }
 
-bool CInPlaceRichEdit::DigitKey(int key) {
+bool CInPlaceRichEdit::DigitKey(int key, bool shifted) {
   const int index = key == '0' ? 9 : key - '1';
   if (inputMethod_ && inputMethod_->PopupVisible()) {
+    // A shifted digit key types a mark ("(" and ")" on most layouts), never a digit: it picks
+    // no candidate.
+    if (shifted) return false;
     // After a digit code the next digit is part of the code.
     if (digitCodeMark) {
       digitCodeMark = false;

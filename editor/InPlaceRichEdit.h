@@ -320,7 +320,7 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   bool ProofreadingClipboardKey(int key);
   bool EscapeKey();
   bool SpaceOrEnterKey(int key);
-  bool DigitKey(int key);
+  bool DigitKey(int key, bool shifted);
   bool UpDownKey(int key);
   bool SmartDelete(int key);
   void CleanUpUnitAt(bool afterDeletion = false);

@@ -231,16 +231,34 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
     return;
   }
 
+  // A cursor inside a sentence stands for the whole sentence: it begins at its own start.
+  const long start = SentenceStartAt(s0, delimiters, nonDelimiters, limit);
+  long end = start;
+  if (!ScanSentence(start, delimiters, nonDelimiters, limit, end, source)) {
+    source.clear();
+    if (!TakeWholeSegment(start, end, limit, pair)) pair.clear();
+    return;
+  }
+  Select(start, end);
+  doc::lastSelStart = start;
+  doc::lastSelEnd = end;
+  pair.clear();
+}
+
+bool WordFormView::ScanSentence(long s0, const std::vector<std::wstring>& delimiters,
+                                const std::vector<std::wstring>& nonDelimiters, int limit,
+                                long& end, std::wstring& source) {
+  source.clear();
+  const std::wstring head = Read(s0, s0 + 2);
   // A claim or list number at the paragraph's start ("1. ") belongs to the sentence after it.
   const std::wstring before = s0 > 0 ? Read(s0 - 1, s0) : std::wstring();
   const bool opensParagraph = before.empty() || IsBreakChar(before.front());
-  long end = e;
-  long k = e;
-  bool finished = false;  // finish: source is read from the range, then cut
-  bool cut = false;       // source already read: only the cut follows
+  end = s0;
+  long k = s0;
+  bool cut = false;  // source already read: only the cut follows
   const bool stopAtTab = Yes(common::TabDelimiter);
   const bool stopAtLineBreak = Yes(common::LineBreakDelimiter);
-  for (int i = 0; i < limit && !finished && !cut; ++i) {
+  for (int i = 0; i < limit && !cut; ++i) {
     const std::wstring t = Read(k, k + 2);
     if (t.empty()) break;
     if (stopAtTab && HasChar(t, kTab) && end > s0) break;
@@ -250,17 +268,11 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
       if (end > s0) --end;
       break;
     }
-    if (Has(t, L"<}")) {
-      if (!TakeWholeSegment(s0, end, limit, pair)) pair.clear();
-      return;
-    }
+    if (Has(t, L"<}")) return false;
     std::size_t at = 0;
     if (IsEndWindow(t, at) && !(at == 0 && opensParagraph &&
                                 common::IsParagraphNumber(Read(s0, k + 1)))) {
-      if (Has(Read(k + 2, k + 4), L"<}")) {
-        if (!TakeWholeSegment(s0, end, limit, pair)) pair.clear();
-        return;
-      }
+      if (Has(Read(k + 2, k + 4), L"<}")) return false;
       source = Read(s0, k + 2);
       if (IsSentenceEnd(nonDelimiters, source)) {
         // The range takes the mark wherever it stands in the window (a blank after it stays
@@ -291,10 +303,43 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
         end = cutEnd;
         source = Read(s0, end);
       });
-  Select(s0, end);
-  doc::lastSelStart = s0;
-  doc::lastSelEnd = end;
-  pair.clear();
+  return true;
+}
+
+long WordFormView::SentenceStartAt(long p, const std::vector<std::wstring>& delimiters,
+                                   const std::vector<std::wstring>& nonDelimiters, int limit) {
+  const bool stopAtTab = Yes(common::TabDelimiter);
+  const bool stopAtLineBreak = Yes(common::LineBreakDelimiter);
+  // No sentence crosses a line end, a stop the settings make one, or a segment's or working
+  // mark.
+  const auto crossesNone = [&](long q) {
+    if (q <= 0) return true;
+    const std::wstring before = Read(q - 3, q);
+    const wchar_t c = before.empty() ? L'\0' : before.back();
+    if (c == kCr || c == kLf || (stopAtTab && c == kTab) || (stopAtLineBreak && c == kVt))
+      return true;
+    return before == L"<0}" || before == L"<*}" || before == L"{*]" || before == L"[*}";
+  };
+  const auto isSkipped = [](wchar_t c) {
+    return c == kCr || c == kLf || c == kVt || c == kTab || c == L' ' || c == kWideSpace;
+  };
+  long from = p;
+  for (int i = 0; i < limit && !crossesNone(from); ++i) --from;
+  if (!crossesNone(from)) return p;
+  for (int i = 0; i < limit; ++i) {
+    long s = from;
+    for (std::wstring c = Read(s, s + 1); s < p && !c.empty() && isSkipped(c[0]);
+         c = Read(s, s + 1)) {
+      ++s;
+    }
+    if (s >= p) return p;
+    long end = s;
+    std::wstring source;
+    if (!ScanSentence(s, delimiters, nonDelimiters, limit, end, source) || end <= s) return p;
+    if (p < end) return s;
+    from = end;
+  }
+  return p;
 }
 
 void WordFormView::ExtendSentence(std::wstring& text, const std::vector<std::wstring>& delimiters,

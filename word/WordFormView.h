@@ -190,6 +190,16 @@ class WordFormView : public IWordFormView,
   // An opening mark of a segment stands before position, within limit, and no closing mark
   // after it.
   bool InsideSegment(long position, int limit);
+  // The sentence that begins at s0 by the scan rules: its end and text (already cut at the
+  // delimiters). False when the scan ran into an existing segment's source end; end is then
+  // where it stood.
+  bool ScanSentence(long s0, const std::vector<std::wstring>& delimiters,
+                    const std::vector<std::wstring>& nonDelimiters, int limit, long& end,
+                    std::wstring& source);
+  // The start of the sentence that holds p, from the last point no sentence crosses; p itself
+  // when p begins a sentence or the scans cannot reach it.
+  long SentenceStartAt(long p, const std::vector<std::wstring>& delimiters,
+                       const std::vector<std::wstring>& nonDelimiters, int limit);
   // The target of the segment that begins at s replaced; false when a mark is missing.
   bool UpdateSegmentTarget(long s, long e, const std::wstring& target, std::wstring_view close);
   // [a, b) given the format look, its revision marks and hidden state kept.

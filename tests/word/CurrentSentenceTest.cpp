@@ -106,8 +106,23 @@ TEST_F(SentenceTest, FindCurrentSentence) {
        0, 12},
       {"so does a later claim's", L"Claims\r12. The device. Next.", 7, L"12. The device. ", L"",
        7, 22},
-      {"a number inside a paragraph ends its sentence", L"See page 4. Next.", 9, L"4. ", L"", 9,
-       11},
+      {"so does a claim's, from a cursor in its words", L"Claims\r12. The device. Next.", 16,
+       L"12. The device. ", L"", 7, 22},
+      {"a number inside a paragraph ends its sentence", L"See page 4. Next.", 9, L"See page 4. ",
+       L"", 0, 11},
+      // A cursor inside a sentence stands for the whole sentence, from its start.
+      {"the cursor inside a title's first word", L"Heat dissipation device\rNext", 2,
+       L"Heat dissipation device", L"", 0, 23},
+      {"the cursor inside a second sentence", L"First one. Second one. ", 14, L"Second one. ",
+       L"", 11, 22},
+      {"the cursor inside a Chinese second sentence", L"本发明涉及一种装置。该装置包括壳体。", 12,
+       L"该装置包括壳体。", L"", 10, 18},
+      {"the cursor inside a sentence behind a segment", L"A. {0>Src.<}00{>Tgt.<0} Next one.",
+       27, L"Next one.", L"", 24, 33},
+      {"the cursor behind a delimiter's cut", L"alpha, beta gamma. ", 9, L"beta gamma. ", L"",
+       7, 18, {}, {L", "}},
+      {"the cursor inside a paragraph's second line", L"Top.\rThe fan runs. It stops.", 22,
+       L"It stops.", L"", 19, 28},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,8 @@
 // Doc mode on a short patent that LibreOffice wrote, in the started program with its own
-// knowledge base, driven by a real click and real keys: a memory hit confirmed leaves no unit
-// markup and no analysis blank in the document, on disk or in the memory pane.
+// knowledge base, driven by a real click and real keys: a click somewhere in a sentence and
+// Ctrl+J take the whole sentence between the working marks, and Ctrl+K writes it whole as the
+// pair's source; a memory hit confirmed leaves no unit markup and no analysis blank in the
+// document, on disk or in the memory pane.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -116,6 +118,55 @@ class DocModeRoadTest : public ::testing::Test {
 const fs::path kEnglishChinese = fs::path("KnowledgeLibs") / "英中专利智能知识库";
 
 const std::wstring kAbstract1 = L"The invention discloses a heat dissipation device for a battery pack.";
+
+const std::wstring kTitle = L"Heat dissipation device for a battery pack";
+const std::wstring kAbstract2 =
+    L"The device comprises a housing (10), a cooling channel (20) and a controller (30).";
+const std::wstring kDescription1 = L"The fan (40) is connected to the cooling plate (50).";
+const std::wstring kDescription2 =
+    L"When the temperature rises, the controller (30) starts the fan (40).";
+
+// Wherever the click puts the caret in a sentence, Ctrl+J takes the sentence from its start,
+// and Ctrl+K writes it whole as the pair's source, in the view and on disk.
+TEST_F(DocModeRoadTest, AClickInsideAWordTakesTheWholeSentence) {
+  Start("libreoffice-patent-en.rtf", kEnglishChinese, {});
+  struct Place {
+    const char* name;
+    std::wstring_view anchor;  // the caret is put this far into the anchor's first occurrence
+    rt::Pos offset;
+    const std::wstring& sentence;
+  };
+  const Place places[] = {
+      {"inside the title's first word", kTitle, 2, kTitle},
+      {"in the middle of a sentence", L"dissipation device for a battery pack.", 4, kAbstract1},
+      {"in a second sentence, after a reference sign", L"cooling channel (20)", 3, kAbstract2},
+      {"inside the first word of a paragraph's sentence", L"fan (40) is", 1, kDescription1},
+      {"in a sentence after a comma", L"controller (30) starts", 4, kDescription2},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    const std::wstring before(Text().Text());
+    ASSERT_EQ(before.find(L"{*]"), std::wstring::npos);
+    ClickAt(At(place.anchor, place.offset));
+    Keys("ctrl+j");
+    ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+    EXPECT_EQ(Doc().curSource, place.sentence);
+    std::wstring marked = before;
+    const std::size_t start = before.find(place.sentence);
+    marked.insert(start + place.sentence.size(), L"[*}");
+    marked.insert(start, L"{*]");
+    EXPECT_EQ(std::wstring(Text().Text()), marked);
+
+    CurSent().LoadTranslationRtf(L"{\\rtf1\\ansi \\u35793?.}");  // 译.
+    Keys("ctrl+k");
+    std::wstring written = before;
+    written.replace(start, place.sentence.size(), L"{0>" + place.sentence + L"<}00K{>译.<0}");
+    ASSERT_TRUE(WaitFor([&] { return std::wstring(Text().Text()) == written; }))
+        << "the pair written: " << Utf8(Text().Text());
+    EXPECT_EQ(OnDisk(), written);
+    EXPECT_TRUE(ui_.shown.empty()) << Utf8(ui_.LastText());
+  }
+}
 
 // A fuzzy memory hit repaired in the sentence editor and confirmed: the document, in the view
 // and on disk, holds the target as text, without the units' markup or boundary marks; the

@@ -52,7 +52,8 @@ PluginSettings ReadPluginSettings(const std::string& iniPath) {
   text << in.rdbuf();
   const std::string ini = text.str();
   return PluginSettings{IniValue(ini, "Service", "Endpoint"), IniValue(ini, "Service", "CaFile"),
-                        IniValue(ini, "Relay", "Relay1"), IniValue(ini, "Relay", "Relay2")};
+                        IniValue(ini, "Relay", "Relay1"), IniValue(ini, "Relay", "Relay2"),
+                        IniValue(ini, "Relay", "Port")};
 }
 
 std::string SettingsPathOf(const void* address) {

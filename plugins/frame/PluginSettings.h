@@ -11,6 +11,7 @@ struct PluginSettings {
   std::string caFile;    // [Service] CaFile: an extra CA file to trust
   std::string relay1;    // [Relay] Relay1: dotted IPv4 address
   std::string relay2;    // [Relay] Relay2
+  std::string relayPort; // [Relay] Port: the relays' TCP port; empty for the usual one
 };
 
 // The value of key in section of an ini text: names compared without regard to ASCII case,

@@ -73,6 +73,17 @@ std::string Receive(int fd, Clock::time_point end) {
 
 }  // namespace
 
+RelayAddresses RelayAddressesOf(const std::string& relay1, const std::string& relay2,
+                                const std::string& port) {
+  RelayAddresses relays{relay1, relay2};
+  if (port.empty()) return relays;
+  unsigned long number = 0;
+  const bool digits = port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+  if (digits) number = std::stoul(port);
+  relays.port = digits && number >= 1 && number <= 65535 ? static_cast<unsigned short>(number) : 0;
+  return relays;
+}
+
 int ConnectWithTimeout(int& socketOut, const std::string& address, unsigned short port, int seconds) {
   sockaddr_in peer{};
   peer.sin_family = AF_INET;
@@ -114,8 +125,9 @@ int RelayExchange(const RelayAddresses& relays, const std::string& query, std::s
   const auto finish = Clock::now() + deadline;
   const std::string request = "RWEB" + query;
   int fd = -1;
-  int connected = ConnectWithTimeout(fd, relays.relay1, kRelayPort, kConnectSeconds);
-  if (connected == kTimedOut) connected = ConnectWithTimeout(fd, relays.relay2, kRelayPort, kConnectSeconds);
+  if (relays.port == 0) return kSocketFailed;
+  int connected = ConnectWithTimeout(fd, relays.relay1, relays.port, kConnectSeconds);
+  if (connected == kTimedOut) connected = ConnectWithTimeout(fd, relays.relay2, relays.port, kConnectSeconds);
   if (connected != kClientOk) return connected;
   if (!SendAll(fd, request, finish)) {
     close(fd);

@@ -35,11 +35,18 @@ std::string EncodeText(std::string_view text);
 int BuildWebQuery(std::string_view encoded, std::int32_t source, std::int32_t target,
                   std::string& query);
 
+// The port the relays listen on unless their settings name another.
+inline constexpr unsigned short kRelayPort = 9120;
+
 struct RelayAddresses {
   std::string relay1, relay2;  // dotted IPv4
+  unsigned short port = kRelayPort;  // both relays'; 0 for a setting that is no port
 };
 
-inline constexpr unsigned short kRelayPort = 9120;
+// The relays of a plug-in's settings: the port kRelayPort when the setting is empty, the
+// number from 1 to 65535 it holds, else 0 (nothing is sent).
+RelayAddresses RelayAddressesOf(const std::string& relay1, const std::string& relay2,
+                                const std::string& port);
 inline constexpr int kConnectSeconds = 2;
 inline constexpr int kSendMilliseconds = 10000;
 inline constexpr int kEmptyPolls = 40;
@@ -57,7 +64,8 @@ inline constexpr char kInvalidReply[] = " Response Invalid Data";
 // made; -3 when the connection is refused or not accepted in time; -21 when waiting fails.
 int ConnectWithTimeout(int& socketOut, const std::string& address, unsigned short port, int seconds);
 
-// "RWEB" and the query to relay 1, or to relay 2 when relay 1 gives -3; the reply after the
+// "RWEB" and the query to relay 1, or to relay 2 when relay 1 gives -3 (both at the port of
+// relays; -1 when that is 0); the reply after the
 // "RWEB" tag (kInvalidReply without it). 0, -1, -3 or -21; -3 also when the exchange is not
 // over by the deadline (counted from the call).
 int RelayExchange(const RelayAddresses& relays, const std::string& query, std::string& reply,

@@ -1,6 +1,6 @@
-// A relay inside the test process: a listener on one loopback address at the relay port, a
-// thread serving every connection from its script, and a record of what each one sent. Stops
-// when destroyed.
+// A relay inside the test process: a listener on one loopback address at a port the system
+// gave this process (so two test runs on one machine never meet), a thread serving every
+// connection from its script, and a record of what each one sent. Stops when destroyed.
 #pragma once
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -43,9 +43,9 @@ struct RelayScript {
   static RelayScript CloseEarly() { return {Kind::CloseEarly, "", "", 0ms}; }
 };
 
-// Binds address:port; backlog 0 and no serving thread makes a relay that stops accepting once
-// one connection waits (see FillBacklog).
-inline int Listen(const char* address, unsigned short port, int backlog) {
+// A socket bound to address:port that others may bind too while it does not listen; -1 when
+// the port is taken.
+inline int Bind(const char* address, unsigned short port) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -53,17 +53,48 @@ inline int Listen(const char* address, unsigned short port, int backlog) {
   where.sin_family = AF_INET;
   where.sin_port = htons(port);
   inet_pton(AF_INET, address, &where.sin_addr);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 || listen(fd, backlog) != 0) {
+  if (bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
     close(fd);
     return -1;
   }
   return fd;
 }
 
+// Binds address:port and listens; backlog 0 and no serving thread makes a relay that stops
+// accepting once one connection waits (see FullRelay).
+inline int Listen(const char* address, unsigned short port, int backlog) {
+  const int fd = Bind(address, port);
+  if (fd >= 0 && listen(fd, backlog) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The port of this process's relays on both addresses: one the system gave (a bind to port 0)
+// and left free on the other address too. It stays bound, without listening, for the life of
+// the process, so no other process is given it while the relays come and go.
+inline unsigned short RelayPort(const char* address1, const char* address2) {
+  static const unsigned short port = [&] {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const int first = Bind(address1, 0);
+      if (first < 0) break;
+      sockaddr_in bound{};
+      socklen_t length = sizeof bound;
+      getsockname(first, reinterpret_cast<sockaddr*>(&bound), &length);
+      const unsigned short found = ntohs(bound.sin_port);
+      if (Bind(address2, found) >= 0) return found;
+      close(first);
+    }
+    return static_cast<unsigned short>(0);
+  }();
+  return port;
+}
+
 class FakeRelay {
  public:
-  FakeRelay(const char* address, RelayScript script) : script_(std::move(script)) {
-    listener_ = Listen(address, 9120, 8);
+  FakeRelay(const char* address, unsigned short port, RelayScript script) : script_(std::move(script)) {
+    listener_ = Listen(address, port, 8);
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) == 0) wakeRead_ = pipeFds[0], wakeWrite_ = pipeFds[1];
     if (listener_ >= 0) thread_ = std::thread([this] { Serve(); });
@@ -164,12 +195,12 @@ class FakeRelay {
 // a connection that is never accepted, so further connections are left hanging.
 class FullRelay {
  public:
-  explicit FullRelay(const char* address) {
-    listener_ = Listen(address, 9120, 0);
+  FullRelay(const char* address, unsigned short port) {
+    listener_ = Listen(address, port, 0);
     waiting_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in where{};
     where.sin_family = AF_INET;
-    where.sin_port = htons(9120);
+    where.sin_port = htons(port);
     inet_pton(AF_INET, address, &where.sin_addr);
     filled_ = listener_ >= 0 && connect(waiting_, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0;
   }

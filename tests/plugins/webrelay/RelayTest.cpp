@@ -1,5 +1,5 @@
-// Dorvane against fake relays on 127.0.0.2 and 127.0.0.3, port 9120, loaded as the program
-// loads it.
+// Dorvane against fake relays on 127.0.0.2 and 127.0.0.3, loaded as the program loads it; the
+// relays listen on a port the system left free, which the plug-in's settings name.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,7 +18,12 @@ using namespace std::chrono_literals;
 
 constexpr char kRelay1[] = "127.0.0.2";
 constexpr char kRelay2[] = "127.0.0.3";
-const std::string kBothRelays = "[Relay]\nRelay1=127.0.0.2\nRelay2=127.0.0.3\n";
+
+unsigned short Port() { return relay_test::RelayPort(kRelay1, kRelay2); }
+
+std::string PortLine() { return "Port=" + std::to_string(Port()) + "\n"; }
+
+std::string BothRelays() { return "[Relay]\nRelay1=127.0.0.2\nRelay2=127.0.0.3\n" + PortLine(); }
 
 struct Result {
   std::uint16_t code;
@@ -26,7 +31,7 @@ struct Result {
 };
 
 Result Translate(const std::string& text, std::int32_t source, std::int32_t target,
-                 const std::string& ini = kBothRelays, const char* exportName = "EnterDLL_TranslateF2") {
+                 const std::string& ini = BothRelays(), const char* exportName = "EnterDLL_TranslateF2") {
   plugin_test::InstalledPlugin plugin(WEB_PLUGIN, "Kivastra.so", ini);
   std::vector<char> answer(ENGINE_ANSWER_SIZE_API);
   const std::uint16_t code = plugin.Translate(exportName)(text.c_str(), answer.data(), source, target, nullptr);
@@ -50,8 +55,8 @@ TEST(WebQueryTest, OnlyAsciiLettersPassUnencoded) {
 }
 
 TEST(RelayTest, TheQueryGoesToRelayOneBehindItsTag) {
-  FakeRelay relay1(kRelay1, RelayScript::Answer("RWEB[[[\"你好 5！\",\"Hi 5!\",null]],null,\"en\"]"));
-  FakeRelay relay2(kRelay2, RelayScript::Answer("RWEB[[[\"never\",\"x\"]],null,"));
+  FakeRelay relay1(kRelay1, Port(), RelayScript::Answer("RWEB[[[\"你好 5！\",\"Hi 5!\",null]],null,\"en\"]"));
+  FakeRelay relay2(kRelay2, Port(), RelayScript::Answer("RWEB[[[\"never\",\"x\"]],null,"));
   ASSERT_TRUE(relay1.Listening() && relay2.Listening());
   const Result result = Translate("Hi 5!", 1, 2);
   EXPECT_EQ(result.code, 9000);
@@ -61,14 +66,14 @@ TEST(RelayTest, TheQueryGoesToRelayOneBehindItsTag) {
 }
 
 TEST(RelayTest, RelayTwoWhenRelayOneRefusesOrDoesNotAccept) {
-  FakeRelay relay2(kRelay2, RelayScript::Answer("RWEB[[[\"Bonjour\",\"Hello\",null]],null,\"en\"]"));
+  FakeRelay relay2(kRelay2, Port(), RelayScript::Answer("RWEB[[[\"Bonjour\",\"Hello\",null]],null,\"en\"]"));
   {
     SCOPED_TRACE("refusing");
     EXPECT_EQ(Translate("Hello", 1, 6).answer, "Bonjour");
   }
   {
     SCOPED_TRACE("not accepting");
-    relay_test::FullRelay relay1(kRelay1);
+    relay_test::FullRelay relay1(kRelay1, Port());
     ASSERT_TRUE(relay1.Full());
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Translate("Hello", 1, 6).answer, "Bonjour");
@@ -78,8 +83,8 @@ TEST(RelayTest, RelayTwoWhenRelayOneRefusesOrDoesNotAccept) {
 }
 
 TEST(RelayTest, ASilentRelayIsATimeOut) {
-  FakeRelay relay1(kRelay1, RelayScript::Silence());
-  FakeRelay relay2(kRelay2, RelayScript::Silence());
+  FakeRelay relay1(kRelay1, Port(), RelayScript::Silence());
+  FakeRelay relay2(kRelay2, Port(), RelayScript::Silence());
   const auto start = std::chrono::steady_clock::now();
   const Result result = Translate("Hello", 1, 2);
   EXPECT_EQ(result.code, 8604);
@@ -91,10 +96,10 @@ TEST(RelayTest, ASilentRelayIsATimeOut) {
 // Every read brings a byte, so the polling budget never runs out; the exchange's deadline ends
 // it with a time-out instead of hours of waiting.
 TEST(RelayTest, ADrippingRelayIsGivenUpAtTheDeadline) {
-  FakeRelay relay1(kRelay1, RelayScript::Drip("RWEB" + std::string(2000, 'd'), 50ms));
+  FakeRelay relay1(kRelay1, Port(), RelayScript::Drip("RWEB" + std::string(2000, 'd'), 50ms));
   std::string reply = "stale";
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(webrelay::RelayExchange({kRelay1, kRelay2}, "&q=x", reply, 800ms), webrelay::kTimedOut);
+  EXPECT_EQ(webrelay::RelayExchange({kRelay1, kRelay2, Port()}, "&q=x", reply, 800ms), webrelay::kTimedOut);
   EXPECT_EQ(reply, "stale");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);  // the drip alone takes 100 s
   EXPECT_EQ(webrelay::kExchangeDeadline, 24s);
@@ -128,7 +133,7 @@ TEST(RelayTest, RepliesBecomeAnswersAndCodes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeRelay relay1(kRelay1, RelayScript::Answer(c.reply));
+    FakeRelay relay1(kRelay1, Port(), RelayScript::Answer(c.reply));
     const Result result = Translate("x", c.source, c.target);
     EXPECT_EQ(result.code, c.code);
     EXPECT_EQ(result.answer, c.answer);
@@ -136,7 +141,7 @@ TEST(RelayTest, RepliesBecomeAnswersAndCodes) {
 }
 
 TEST(RelayTest, AReplyInTwoPartsIsCutAtThePause) {
-  FakeRelay relay1(kRelay1, RelayScript::TwoParts("RWEB[[[\"Eins\",\"one\",null],", 1500ms,
+  FakeRelay relay1(kRelay1, Port(), RelayScript::TwoParts("RWEB[[[\"Eins\",\"one\",null],", 1500ms,
                                                   "[\"Zwei\",\"two\",null]],null,\"en\"]"));
   const Result result = Translate("one two", 1, 5);
   EXPECT_EQ(result.code, 8502);
@@ -144,20 +149,46 @@ TEST(RelayTest, AReplyInTwoPartsIsCutAtThePause) {
 }
 
 TEST(RelayTest, MissingOrMalformedAddressesSendNothing) {
-  FakeRelay relay2(kRelay2, RelayScript::Answer("RWEB[[[\"x\",\"y\"]],null,"));
+  FakeRelay relay2(kRelay2, Port(), RelayScript::Answer("RWEB[[[\"x\",\"y\"]],null,"));
   for (const char* relay1 : {"", "300.1.2.3", "localhost", "127.0.0.2:9120"}) {
     SCOPED_TRACE(relay1);
-    EXPECT_EQ(Translate("Hello", 1, 2, std::string("[Relay]\nRelay1=") + relay1 + "\nRelay2=127.0.0.3\n").code, 8500);
+    EXPECT_EQ(Translate("Hello", 1, 2, std::string("[Relay]\nRelay1=") + relay1 + "\nRelay2=127.0.0.3\n" +
+                                           PortLine()).code,
+              8500);
+  }
+  // A port that is none sends nothing either, rather than falling back to another one.
+  for (const char* port : {"0", "65536", "99999999", "x", "-1", "9120a"}) {
+    SCOPED_TRACE(port);
+    EXPECT_EQ(Translate("Hello", 1, 2, std::string("[Relay]\nRelay1=127.0.0.2\nRelay2=127.0.0.3\nPort=") + port + "\n").code,
+              8500);
   }
   EXPECT_EQ(Translate("Hello", 1, 2, "").code, 8500);
   EXPECT_EQ(relay2.Connections(), 0);
+}
+
+// The relays' own port unless the settings name another.
+TEST(RelayTest, ThePortIsTheRelaysOwnUnlessTheSettingsNameOne) {
+  struct Case {
+    const char* setting;
+    unsigned short port;
+  };
+  for (const Case& c : {Case{"", webrelay::kRelayPort}, Case{"1", 1}, Case{"65535", 65535}, Case{"04711", 4711},
+                        Case{"0", 0}, Case{"65536", 0}, Case{" 80", 0}, Case{"8o", 0}}) {
+    SCOPED_TRACE(c.setting);
+    const webrelay::RelayAddresses relays = webrelay::RelayAddressesOf(kRelay1, kRelay2, c.setting);
+    EXPECT_EQ(relays.port, c.port);
+    EXPECT_EQ(relays.relay1, kRelay1);
+    EXPECT_EQ(relays.relay2, kRelay2);
+  }
+  EXPECT_EQ(webrelay::kRelayPort, 9120) << "the port the relays listen on";
+  EXPECT_EQ(webrelay::RelayAddresses{}.port, webrelay::kRelayPort);
 }
 
 TEST(RelayTest, ARelayClosingMidRequestEndsTheCallNotTheProgram) {
   // Far more than the socket buffers take, so sending goes on after the relay has closed.
   std::string text;
   for (int i = 0; i < 2'000'000; ++i) text += "中";
-  FakeRelay relay1(kRelay1, RelayScript::CloseEarly());
+  FakeRelay relay1(kRelay1, Port(), RelayScript::CloseEarly());
   const Result result = Translate(text, 2, 1);
   EXPECT_EQ(result.code, 8604);
   ASSERT_EQ(relay1.Requests().size(), 1u);
@@ -166,7 +197,7 @@ TEST(RelayTest, ARelayClosingMidRequestEndsTheCallNotTheProgram) {
 
 TEST(RelayTest, LongQueriesAreSentWhole) {
   std::string text(300'000, 'a');
-  FakeRelay relay1(kRelay1, RelayScript::Answer("RWEB[[[\"ok\",\"a\"]],null,"));
+  FakeRelay relay1(kRelay1, Port(), RelayScript::Answer("RWEB[[[\"ok\",\"a\"]],null,"));
   EXPECT_EQ(Translate(text, 1, 2).answer, "ok");
   ASSERT_EQ(relay1.Requests().size(), 1u);
   EXPECT_EQ(relay1.Requests()[0], "RWEB&sl=en&tl=zh-CN&q=" + text);

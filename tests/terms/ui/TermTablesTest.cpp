@@ -30,6 +30,7 @@ class TermTablesTest : public ::testing::Test {
     Flush();
   }
   static void Flush() {
+    if (!wxTheApp) return;  // skipped for want of a display: nothing started
     for (int i = 0; i < 5; ++i) {
       wxTheApp->ProcessPendingEvents();
       wxYield();

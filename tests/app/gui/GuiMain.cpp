@@ -1,8 +1,0 @@
-// The GUI tests' own main: wx is started only when a test needs it, so listing the tests works
-// without a display.
-#include <gtest/gtest.h>
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

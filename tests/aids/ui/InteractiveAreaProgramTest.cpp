@@ -61,13 +61,18 @@ class InteractiveAreaProgramTest : public aids_test::ClaimProgramTest {
     const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
     const int word = IndexOf(words, last);
     if (word < 0) return nullptr;
-    const bool ready = WaitFor([&] {
+    const ::testing::AssertionResult ready = WaitFor([&] {
       aids::ui::CInterPartWindow* area = Area();
       return area && area->IsShownOnScreen() && area->Model().laidOut &&
              area->Model().wordCount == static_cast<int>(words.size()) &&
              area->MeaningRect(word).GetBottom() < area->GetClientSize().GetHeight();
     });
-    return ready ? Area() : nullptr;
+    if (!ready) {
+      ADD_FAILURE() << ready.message() << " for the interactive area to lay out every word with \""
+                    << wxString(last).utf8_str() << "\" in sight";
+      return nullptr;
+    }
+    return Area();
   }
   // Moves the pointer onto the middle of a rectangle of the area, the last pixel as a hand would.
   void PointAt(const wxRect& r) {

@@ -1,14 +1,23 @@
 // Real input for GUI tests under Xvfb: events handled while waiting on a condition (no
-// sleeps), xdotool run while this process keeps handling the events it sends, and the real
-// screen under a window saved as a PNG in build/screenshots/.
+// sleeps; a wait that gives up says where it waited), xdotool run while this process keeps
+// handling the events it sends, and the real screen under a window saved as a PNG in
+// build/screenshots/.
 #pragma once
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
-#include <future>
+#include <source_location>
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -26,27 +35,59 @@ inline void Pump() {
   wxTheApp->ProcessIdle();
 }
 
-// Handles events until done() holds or the time is up (generous: a loaded two-core machine may
-// take many times longer than a quiet one, and a condition that holds returns at once).
-inline bool WaitFor(const std::function<bool()>& done,
-                    std::chrono::seconds limit = std::chrono::seconds(90)) {
+// How long a wait of the GUI tests goes on before it gives up: generous, since a loaded
+// two-core machine may take many times longer than a quiet one, and a condition that holds
+// returns at once.
+inline constexpr std::chrono::seconds kWaitLimit{90};
+
+// Handles events until done() holds or the time is up. A wait that gives up is a failure that
+// says so, with the place that waited (an ASSERT_TRUE around the call adds the condition):
+// "gave up after 90 s waiting at DocModeTest.cpp:120".
+inline ::testing::AssertionResult WaitFor(
+    const std::function<bool()>& done, std::chrono::seconds limit = kWaitLimit,
+    std::source_location where = std::source_location::current()) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
+    if (std::chrono::steady_clock::now() > end) {
+      const std::string file = std::filesystem::path(where.file_name()).filename().string();
+      return ::testing::AssertionFailure() << "gave up after " << limit.count() << " s waiting at "
+                                           << file << ":" << where.line();
+    }
     Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   Pump();
-  return true;
+  return ::testing::AssertionSuccess();
 }
 
-// Runs xdotool with args while this process keeps handling the events it sends.
+// Runs xdotool with args while this process keeps handling the events it sends; its wait
+// status as std::system gives it (0 when it did it all). One that has not ended within the
+// wait limit (a --sync wait for a window that never comes) is stopped, and the test fails
+// naming it.
 inline int Xdotool(const std::string& args) {
-  auto run = std::async(std::launch::async,
-                        [args] { return std::system(("xdotool " + args).c_str()); });
-  WaitFor([&] { return run.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-          std::chrono::seconds(60));
-  return run.get();
+  const std::string command = "xdotool " + args;
+  char shell[] = "/bin/sh", dashC[] = "-c";
+  char* argv[] = {shell, dashC, const_cast<char*>(command.c_str()), nullptr};
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);  // its own group, so it can be stopped whole
+  pid_t pid = 0;
+  const int error = posix_spawn(&pid, shell, nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) {
+    ADD_FAILURE() << "could not run " << command << ": " << std::strerror(error);
+    return -1;
+  }
+  int status = 0;
+  const bool ended = static_cast<bool>(WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }));
+  if (!ended) {
+    kill(-pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ADD_FAILURE() << command << " did not end within " << kWaitLimit.count() << " s";
+    return -1;
+  }
+  return status;
 }
 
 inline unsigned long XidOf(wxWindow* window) {

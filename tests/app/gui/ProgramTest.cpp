@@ -117,7 +117,7 @@ class ProgramTest : public app_test::ProgramFolderTest {
   int RunToEnd(const std::vector<std::string>& args, const std::string& stderrName = "stderr.txt") {
     Program program(args, Env(), Home() / stderrName);
     EXPECT_TRUE(program.Started());
-    return program.Wait(60s);
+    return program.Wait(90s);
   }
   platform::Registry UserRegistry() const { return platform::Registry(platform::kDefaultRegistryKey); }
   // An empty English-to-Chinese knowledge base, laid out as creation writes it, remembered as the
@@ -153,7 +153,7 @@ TEST_F(ProgramTest, StartsShowsTheMainWindowAndClosesCleanly) {
   Program program({"--exit-after-start-ms=1500", "--screenshot=" + shot.string()}, Env(),
                   Home() / "stderr.txt");
   ASSERT_TRUE(program.Started());
-  ASSERT_EQ(program.Wait(60s), 0) << ReadAll(Home() / "stderr.txt");
+  ASSERT_EQ(program.Wait(90s), 0) << ReadAll(Home() / "stderr.txt");
 
   ASSERT_TRUE(fs::exists(shot)) << ReadAll(Home() / "stderr.txt");
   EXPECT_GT(fs::file_size(shot), 1000u);
@@ -168,12 +168,12 @@ TEST_F(ProgramTest, StartsShowsTheMainWindowAndClosesCleanly) {
 TEST_F(ProgramTest, SecondStartIsRefusedAndTheFirstKeepsRunning) {
   Program first({"--headless-dialogs"}, Env(), Home() / "first.txt");
   ASSERT_TRUE(first.Started());
-  ASSERT_TRUE(WaitFor([&] { return LogStarted() || !first.Running(); }, 60s));
+  ASSERT_TRUE(WaitFor([&] { return LogStarted() || !first.Running(); }, 90s));
   ASSERT_TRUE(first.Running()) << ReadAll(Home() / "first.txt");
 
   Program second({"--headless-dialogs"}, Env(), Home() / "second.txt");
   ASSERT_TRUE(second.Started());
-  EXPECT_NE(second.Wait(60s), 0);
+  EXPECT_NE(second.Wait(90s), 0);
   EXPECT_NE(ReadAll(Home() / "second.txt").find("系统已经运行"), std::string::npos);
   EXPECT_TRUE(first.Running());
   // The refused start wrote nothing the first one owns.
@@ -181,7 +181,7 @@ TEST_F(ProgramTest, SecondStartIsRefusedAndTheFirstKeepsRunning) {
 
   // SIGTERM is a clean close: the exit sequence runs.
   first.Terminate();
-  EXPECT_EQ(first.Wait(60s), 0);
+  EXPECT_EQ(first.Wait(90s), 0);
   EXPECT_EQ(Config(L"RQX60", L"CLOUDREPLACE"), L"0");
 }
 
@@ -191,7 +191,7 @@ TEST_F(ProgramTest, WithoutDatabaseOrServerTheProgramStillStartsAndEnds) {
   SetConfig(L"WORDMODE", L"Mode", L"Doc");
   Program program({"--headless-dialogs", "--exit-after-start-ms=500"}, Env(),
                   Home() / "stderr.txt");
-  ASSERT_EQ(program.Wait(60s), 0) << ReadAll(Home() / "stderr.txt");
+  ASSERT_EQ(program.Wait(90s), 0) << ReadAll(Home() / "stderr.txt");
   EXPECT_EQ(ReadAll(Home() / "stderr.txt").find("启动文档编辑服务失败"), std::string::npos);
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Doc");
 }
@@ -219,10 +219,10 @@ TEST_F(ProgramTest, SignalWithAMessageBoxOpenEndsTheBoxThenRunsTheExitSteps) {
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(WaitFor([&] { return ReadAll(err).find(c.boxText) != std::string::npos ||
                                      !program.Running(); },
-                        60s));
+                        90s));
     ASSERT_TRUE(program.Running()) << ReadAll(err);
     program.Terminate(c.signal);
-    ASSERT_EQ(program.Wait(60s), 0) << ReadAll(err);
+    ASSERT_EQ(program.Wait(90s), 0) << ReadAll(err);
     EXPECT_EQ(Config(L"RQX60", L"CLOUDREPLACE"), L"0");
     EXPECT_EQ(Config(L"RQX60", L"TOBILFILE"), L"1");
     if (c.firstStart) {

@@ -106,7 +106,7 @@ TEST_F(MemoryWindows, EscClosesTheLibraryBrowser) {
       c.field(dialog).SetFocus();
       ASSERT_TRUE(app_test::WaitFor([&] { return wxWindow::FindFocus() == &c.field(dialog); }));
       ASSERT_EQ(app_test::Xdotool("windowfocus --sync " + window + " key Escape"), 0);
-      closedByEsc = app_test::WaitFor([&] { return !dialog.IsModal(); });
+      closedByEsc = static_cast<bool>(app_test::WaitFor([&] { return !dialog.IsModal(); }));
     });
     EXPECT_TRUE(seen);
     EXPECT_TRUE(closedByEsc) << "Esc left the browser open";

@@ -157,7 +157,7 @@ class PatentTextTest : public ::testing::Test {
     EXPECT_NE(view, nullptr);
     if (!view) return {};
     Keys(view, "key ctrl+j");
-    EXPECT_TRUE(WaitFor([&] { return !Doc().curSource.empty(); }, std::chrono::seconds(60)))
+    EXPECT_TRUE(WaitFor([&] { return !Doc().curSource.empty(); }))
         << "Ctrl+J took no sentence";
     return Doc().curSource;
   }

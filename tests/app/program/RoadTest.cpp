@@ -109,6 +109,10 @@ void Require(bool condition, const std::string& what) {
   if (!condition) throw RoadFailure(what);
 }
 
+// How long a step waits for what it waits for: generous, since a loaded two-core machine may
+// take many times longer than a quiet one, and a condition that holds returns at once.
+constexpr std::chrono::seconds kLimit = 90s;
+
 // Work done on the main thread, which runs the program and every modal loop in it.
 template <typename Work>
 auto OnMain(Work work) -> decltype(work()) {
@@ -116,12 +120,14 @@ auto OnMain(Work work) -> decltype(work()) {
   auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
   std::future<Result> result = task->get_future();
   wxTheApp->CallAfter([task] { (*task)(); });
-  Require(result.wait_for(60s) == std::future_status::ready, "the program stopped answering");
+  Require(result.wait_for(kLimit) == std::future_status::ready,
+          "the program stopped answering: its main thread did not take a call within " +
+              std::to_string(kLimit.count()) + " s");
   return result.get();
 }
 
 // Waits (asking the main thread) until done holds.
-bool Until(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+bool Until(const std::function<bool()>& done, std::chrono::seconds limit = kLimit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!OnMain(done)) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -135,7 +141,10 @@ void Trace(const std::string& step) { std::fprintf(stderr, "road: %s\n", step.c_
 
 void Xdotool(const std::string& args) {
   Trace("xdotool " + args);
-  Require(std::system(("xdotool " + args).c_str()) == 0, "xdotool " + args);
+  // A --sync wait for a window that never comes is stopped at the limit.
+  const std::string limit = std::to_string(kLimit.count());
+  Require(std::system(("timeout -s KILL " + limit + " xdotool " + args).c_str()) == 0,
+          "xdotool " + args + " failed or did not end within " + limit + " s");
 }
 
 std::string Quoted(const std::wstring& text) {
@@ -254,7 +263,7 @@ std::wstring TextsOf(wxWindow* window) {
 }
 
 // Waits for a modal dialog whose texts hold part; the dialog.
-wxDialog* AwaitDialog(const std::wstring& part, std::chrono::seconds limit = 30s) {
+wxDialog* AwaitDialog(const std::wstring& part, std::chrono::seconds limit = kLimit) {
   Trace("awaiting \"" + Utf8(part) + "\"");
   wxDialog* found = nullptr;
   const bool shown = Until(
@@ -272,8 +281,13 @@ wxDialog* AwaitDialog(const std::wstring& part, std::chrono::seconds limit = 30s
   return found;
 }
 
+// The dialog may be gone by now: it is read only while it is still the one open.
 void AwaitClosed(wxDialog* dialog) {
-  Require(Until([dialog] { return ModalDialog() != dialog; }), "the dialog stayed open");
+  if (Until([dialog] { return ModalDialog() != dialog; })) return;
+  const std::string texts = OnMain([dialog] {
+    return ModalDialog() == dialog ? Utf8(TextsOf(dialog)) : std::string("(closed just now)");
+  });
+  throw RoadFailure("the dialog \"" + texts + "\" stayed open for " + std::to_string(kLimit.count()) + " s");
 }
 
 // Answers the message box that says part with the button of that id.
@@ -302,7 +316,7 @@ void DismissNotes() {
 
 // The start-up has run to its end ("Started"), its notes closed on the way.
 void AwaitStarted() {
-  const auto end = std::chrono::steady_clock::now() + 90s;
+  const auto end = std::chrono::steady_clock::now() + kLimit;
   for (;;) {
     DismissNotes();
     if (OnMain([] {
@@ -333,7 +347,7 @@ void Choose(wxChoice* list, const wxString& entry) {
   Xdotool("mousemove --sync " + std::to_string(r.x + r.width / 2) + " " +
           std::to_string(r.y + r.height / 2) + " click --repeat " +
           std::to_string(std::abs(target - now)) + " --delay 60 " + (target > now ? "5" : "4"));
-  Require(Until([list, target] { return list->GetSelection() == target; }, 10s),
+  Require(Until([list, target] { return list->GetSelection() == target; }),
           "the list did not move to " + Utf8(entry.ToStdWstring()));
 }
 
@@ -472,7 +486,8 @@ void RunProgram(app_test::StartedProgram& program, const std::function<void()>& 
   std::thread driver([&] {
     try {
       // The application object comes with the start; its events run from then on.
-      for (int i = 0; i < 6000 && !wxTheApp; ++i) std::this_thread::sleep_for(10ms);
+      const auto end = std::chrono::steady_clock::now() + kLimit;
+      while (!wxTheApp && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
       Require(wxTheApp != nullptr, "the program never started");
       drive();
     } catch (const std::exception& error) {
@@ -572,7 +587,7 @@ void CloseProgram() {
   wxTheApp->CallAfter([] {
     if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(false);
   });
-  const auto end = std::chrono::steady_clock::now() + 60s;
+  const auto end = std::chrono::steady_clock::now() + kLimit;
   while (OnMain([] { return wxTheApp->GetTopWindow() != nullptr; })) {
     if (wxDialog* box = OnMain(ModalDialog)) {
       throw RoadFailure("closing asks: " + OnMain([box] { return Utf8(TextsOf(box)); }));

@@ -62,7 +62,7 @@ class TableProgramTest : public ::testing::Test {
     previousUi_ = platform::SetUi(&ui_);
     frame_ = dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
     ASSERT_NE(frame_, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return frame_->IsShownOnScreen(); }));
+    ASSERT_TRUE(WaitFor([&] { return frame_->IsShownOnScreen(); })) << "the main window on screen";
   }
   void TearDown() override {
     if (previousUi_) platform::SetUi(previousUi_);

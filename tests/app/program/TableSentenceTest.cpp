@@ -133,7 +133,7 @@ TEST_F(TableSentenceTest, TheSourceViewersReferenceCommandAsksTheEngineForTheSou
       if (seen.called) asked = &seen;
     }
     return asked != nullptr;
-  }, std::chrono::seconds(60))) << "the engine was never asked";
+  })) << "the engine was never asked";
   chooser.Stop();
   ASSERT_TRUE(keys.valid());
   EXPECT_EQ(keys.get(), 0);

@@ -102,11 +102,12 @@ class TableWork : public app_test::TableProgramTest {
     ASSERT_TRUE(WaitFor([&] { return ui_.shown.size() > before; })) << "Ctrl+S asked nothing";
   }
 
-  // The main window closed as the user closes it; true when it went.
-  bool CloseProgram() {
-    frame_->Close(false);
+  // The main window closed as the user closes it: a failure at once when the close is refused
+  // (the answers are given as it asks), else success once the window has gone.
+  ::testing::AssertionResult CloseProgram() {
+    if (!frame_->Close(false)) return ::testing::AssertionFailure() << "the close was refused";
     program_->Settle();
-    return WaitFor([] { return wxTheApp->GetTopWindow() == nullptr; }, std::chrono::seconds(5));
+    return WaitFor([] { return wxTheApp->GetTopWindow() == nullptr; }) << " for the main window to go";
   }
 
   table::ui::CGridCtrl* grid_ = nullptr;
@@ -232,7 +233,7 @@ TEST_F(TableUnsavedWorkTest, AFailedSaveKeepsTheTableAndItsWork) {
          program_->Settle();
          return Table() == nullptr;
        }},
-      {"closing the program", [this] { return CloseProgram(); }},
+      {"closing the program", [this] { return static_cast<bool>(CloseProgram()); }},
   };
   EnterTable();
   TypeTarget(2, "Typed.");

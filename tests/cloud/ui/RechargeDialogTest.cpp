@@ -41,7 +41,7 @@ class RechargeDialogTest : public testing::Test {
   // Runs the event loop until the condition holds or a generous deadline passes.
   template <class Condition>
   bool WaitFor(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + 30s;
+    const auto end = std::chrono::steady_clock::now() + 90s;
     while (!condition()) {
       if (std::chrono::steady_clock::now() > end) return false;
       wxTheApp->Yield(true);

@@ -77,8 +77,8 @@ class DocumentDialogsTest : public doc_test::DocTest {
         acted = true;  // first: act handles events, this timer's among them
         app_test::Xdotool("windowfocus --sync " + std::to_string(app_test::XidOf(dialog)));
         act(*dialog);
-        if (!app_test::WaitFor([&] { return ModalDialog(title) != dialog; }, 10s)) {
-          ADD_FAILURE() << "the dialog stayed open";
+        if (!app_test::WaitFor([&] { return ModalDialog(title) != dialog; })) {
+          ADD_FAILURE() << "the dialog \"" << title.utf8_str() << "\" stayed open";
           dialog->EndModal(wxID_CANCEL);
         }
       } else if (dialog && std::chrono::steady_clock::now() > deadline) {
@@ -121,7 +121,7 @@ class DocumentDialogsTest : public doc_test::DocTest {
     Click(edit);
     Keys("ctrl+a BackSpace");
     if (!text.empty()) Type(text);
-    EXPECT_TRUE(app_test::WaitFor([&] { return edit->GetValue().ToStdWstring() == text; }, 10s))
+    EXPECT_TRUE(app_test::WaitFor([&] { return edit->GetValue().ToStdWstring() == text; }))
         << Utf8(edit->GetValue().ToStdWstring());
   }
   // Turns the mouse wheel over a drop-down list: each notch selects the next (down) or the
@@ -130,18 +130,18 @@ class DocumentDialogsTest : public doc_test::DocTest {
     const int target = list->GetSelection() + notches;
     app_test::Xdotool(MoveToCentre(list) + " click --repeat " +
                       std::to_string(std::abs(notches)) + " " + (notches > 0 ? "5" : "4"));
-    EXPECT_TRUE(app_test::WaitFor([&] { return list->GetSelection() == target; }, 10s));
+    EXPECT_TRUE(app_test::WaitFor([&] { return list->GetSelection() == target; }));
   }
   static void Toggle(wxCheckBox* box) {
     const bool before = box->GetValue();
     Click(box);
-    EXPECT_TRUE(app_test::WaitFor([&] { return box->GetValue() != before; }, 10s));
+    EXPECT_TRUE(app_test::WaitFor([&] { return box->GetValue() != before; }));
   }
   // Presses Enter on a dialog whose OK must refuse, and waits for the refusal.
   void RefusedOk(wxDialog& dialog, const std::wstring& message) {
     const size_t before = ui_.shown.size();
     Keys("Return");
-    ASSERT_TRUE(app_test::WaitFor([&] { return ui_.shown.size() > before; }, 10s));
+    ASSERT_TRUE(app_test::WaitFor([&] { return ui_.shown.size() > before; }));
     EXPECT_EQ(ui_.LastText(), message);
     EXPECT_TRUE(dialog.IsModal());
   }
@@ -349,7 +349,7 @@ TEST_F(DocumentDialogsTest, ProjectViewShowsTheProjectAndOpensItsFiles) {
   const std::string information = Utf8(Path(project + L"report.vlp")) + "\n";
   const std::string frequency = Utf8(Path(project + L"report_fop.txt")) + "\n";
   EXPECT_TRUE(app_test::WaitFor(
-      [&] { return ReadBytes(L"opened.txt").size() == information.size() + frequency.size(); }, 10s));
+      [&] { return ReadBytes(L"opened.txt").size() == information.size() + frequency.size(); }));
   const std::string opened = ReadBytes(L"opened.txt");
   EXPECT_NE(opened.find(information), std::string::npos) << opened;
   EXPECT_NE(opened.find(frequency), std::string::npos) << opened;

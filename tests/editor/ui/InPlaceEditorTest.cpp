@@ -65,8 +65,7 @@ TEST_F(InPlaceEditorTest, TypingAndBackspaceKeepTheUnitWholeUntilItsTargetIsGone
   ed->Editor().SetSel(-1, -1);
   ShowFrame(ed);
   ASSERT_EQ(Send(ed, "type --delay 40 'ab'"), 0);
-  ASSERT_TRUE(WaitFor([&] { return Shown(ed->Editor()) == L"~{\\pump|=|泵/}~ab"; },
-                      std::chrono::seconds(10)))
+  ASSERT_TRUE(WaitFor([&] { return Shown(ed->Editor()) == L"~{\\pump|=|泵/}~ab"; }))
       << Shown(ed->Editor()).size();
   uitest::Screenshot(frame_, "editor-in-place");
 
@@ -75,7 +74,7 @@ TEST_F(InPlaceEditorTest, TypingAndBackspaceKeepTheUnitWholeUntilItsTargetIsGone
   ASSERT_TRUE(WaitFor([&] { return Shown(ed->Editor()) == L"~{\\pump|=|泵/}~"; }));
   EXPECT_EQ(ed->Editor().GetSel().start, ed->Editor().TextLength() - 1);
   ASSERT_EQ(Send(ed, "key BackSpace"), 0);
-  EXPECT_TRUE(WaitFor([&] { return ed->Editor().Text().empty(); }, std::chrono::seconds(10)))
+  EXPECT_TRUE(WaitFor([&] { return ed->Editor().Text().empty(); }))
       << Shown(ed->Editor()).size();
   EXPECT_TRUE(ui_.shown.empty());
 }
@@ -88,11 +87,10 @@ TEST_F(InPlaceEditorTest, EndThenBackspacesTakeTheUnitsLettersOneByOne) {
   ed->Editor().SetSel(0, 0);
   ShowFrame(ed);
   ASSERT_EQ(Send(ed, "key --delay 40 End BackSpace BackSpace BackSpace BackSpace"), 0);
-  ASSERT_TRUE(WaitFor([&] { return Shown(ed->Editor()) == L"pump ~{\\valve|3|va/}~"; },
-                      std::chrono::seconds(10)))
+  ASSERT_TRUE(WaitFor([&] { return Shown(ed->Editor()) == L"pump ~{\\valve|3|va/}~"; }))
       << platform::WideToUtf8(Shown(ed->Editor()));
   ASSERT_EQ(Send(ed, "key --delay 40 BackSpace BackSpace"), 0);
-  EXPECT_TRUE(WaitFor([&] { return Shown(ed->Editor()) == L"pump "; }, std::chrono::seconds(10)))
+  EXPECT_TRUE(WaitFor([&] { return Shown(ed->Editor()) == L"pump "; }))
       << platform::WideToUtf8(Shown(ed->Editor()));
   EXPECT_TRUE(ui_.shown.empty());
 }
@@ -108,8 +106,7 @@ TEST_F(InPlaceEditorTest, RightClickMenuRunsTheEditorsCommands) {
                             " click 3 sleep 0.6 key Down sleep 0.2 key Right sleep 0.3 key End "
                             "sleep 0.2 key Return"),
             0);
-  EXPECT_TRUE(WaitFor([&] { return ed->Editor().GetSel() == rt::Range{0, 5}; },
-                      std::chrono::seconds(10)))
+  EXPECT_TRUE(WaitFor([&] { return ed->Editor().GetSel() == rt::Range{0, 5}; }))
       << ed->Editor().GetSel().start << "-" << ed->Editor().GetSel().end;
 }
 

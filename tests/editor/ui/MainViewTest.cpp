@@ -90,8 +90,7 @@ TEST_F(MainViewTest, TypingIntoTheMarkupChangesNothingAndPlainTextTakesTheKeys) 
   const rt::Pos valve = PosOf(L"valve");
   view_->Editor().SetSel(valve, valve);
   ASSERT_EQ(Send("type --delay 30 'big '"), 0);
-  EXPECT_TRUE(WaitFor([&] { return view_->Editor().Text().find(L"big valve") != std::wstring::npos; },
-                      std::chrono::seconds(10)));
+  EXPECT_TRUE(WaitFor([&] { return view_->Editor().Text().find(L"big valve") != std::wstring::npos; }));
   EXPECT_FALSE(view_->EditedBeforeSentence());
   uitest::Screenshot(frame_, "editor-main-view");
 }

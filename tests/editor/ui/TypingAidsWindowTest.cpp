@@ -88,8 +88,7 @@ class TypingAidsWindowTest : public ::testing::Test {
 TEST_F(TypingAidsWindowTest, ZhongOffersCandidatesAtTheCaretAndOnePicks) {
   InPlaceRichEditWindow* ed = Show(L"12");
   ASSERT_EQ(Send(ed, "type --delay 40 'zhong'"), 0);
-  ASSERT_TRUE(WaitFor([&] { return Shown(PopupSlot::Candidates) && ed->Editor().GetSelText() == L"zhong"; },
-                      std::chrono::seconds(10)));
+  ASSERT_TRUE(WaitFor([&] { return Shown(PopupSlot::Candidates) && ed->Editor().GetSelText() == L"zhong"; }));
   editor::ui::ListPopupWindow* popup = Shown(PopupSlot::Candidates);
   EXPECT_TRUE(popup->IsShownOnScreen());
   EXPECT_TRUE(ed->HasFocus());
@@ -107,7 +106,7 @@ TEST_F(TypingAidsWindowTest, ZhongOffersCandidatesAtTheCaretAndOnePicks) {
 TEST_F(TypingAidsWindowTest, ClickOnACandidateRowPicksIt) {
   InPlaceRichEditWindow* ed = Show(L"12");
   ASSERT_EQ(Send(ed, "type --delay 40 'z'"), 0);
-  ASSERT_TRUE(WaitFor([&] { return Shown(PopupSlot::Candidates) != nullptr; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(WaitFor([&] { return Shown(PopupSlot::Candidates) != nullptr; }));
   editor::ui::ListPopupWindow* popup = Shown(PopupSlot::Candidates);
   // The click reaches the editor through the target-editor helper, which has no view here:
   // the row's pick is checked through the pop-up's own action.
@@ -119,13 +118,13 @@ TEST_F(TypingAidsWindowTest, ClickOnACandidateRowPicksIt) {
   ASSERT_EQ(uitest::Xdotool("mousemove --sync " + std::to_string(second.x) + " " +
                             std::to_string(second.y) + " click 1"),
             0);
-  EXPECT_TRUE(WaitFor([&] { return picked == L"种"; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(WaitFor([&] { return picked == L"种"; }));
 }
 
 TEST_F(TypingAidsWindowTest, EnterTakesTheCompletion) {
   InPlaceRichEditWindow* ed = Show(L"21");
   ASSERT_EQ(Send(ed, "type --delay 40 'a de'"), 0);
-  ASSERT_TRUE(WaitFor([&] { return Shown(PopupSlot::Completion) != nullptr; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(WaitFor([&] { return Shown(PopupSlot::Completion) != nullptr; }));
   EXPECT_TRUE(ed->HasFocus());
   uitest::Screenshot(frame_, "editor-completion");
   ASSERT_EQ(Send(ed, "key Return"), 0);

@@ -38,7 +38,8 @@ class CtrlTest : public ::testing::Test {
     ctrl_ = new rt::ui::RichEditCtrl(frame_);
     frame_->Show();
     frame_->Raise();
-    ASSERT_TRUE(WaitFor([&] { return XidOf(frame_) != 0 && ctrl_->IsShownOnScreen(); }));
+    ASSERT_TRUE(WaitFor([&] { return XidOf(frame_) != 0 && ctrl_->IsShownOnScreen(); }))
+        << "the editing window on screen";
     Focus();
   }
   void TearDown() override {
@@ -49,7 +50,7 @@ class CtrlTest : public ::testing::Test {
   void Focus() {
     Xdotool("windowfocus --sync " + std::to_string(XidOf(frame_)));
     ctrl_->SetFocus();
-    ASSERT_TRUE(WaitFor([&] { return ctrl_->HasFocus(); }));
+    ASSERT_TRUE(WaitFor([&] { return ctrl_->HasFocus(); })) << "the editing window taking the focus";
   }
   // xdotool commands sent to this frame after giving it the focus.
   int Send(const std::string& commands) {
@@ -66,13 +67,13 @@ class CtrlTest : public ::testing::Test {
     return std::to_string(p.x) + " " + std::to_string(p.y);
   }
   ::testing::AssertionResult SelIs(rt::Pos a, rt::Pos b) {
-    if (WaitFor([&] { return Ed().GetSel() == rt::Range{a, b}; }, std::chrono::seconds(10)))
+    if (WaitFor([&] { return Ed().GetSel() == rt::Range{a, b}; }))
       return ::testing::AssertionSuccess();
     const rt::Range s = Ed().GetSel();
     return ::testing::AssertionFailure() << "selection " << s.start << "-" << s.end;
   }
   ::testing::AssertionResult TextIs(const std::wstring& text) {
-    if (WaitFor([&] { return Ed().Text() == text; }, std::chrono::seconds(10)))
+    if (WaitFor([&] { return Ed().Text() == text; }))
       return ::testing::AssertionSuccess();
     std::string shown;
     for (wchar_t c : Ed().Text())

@@ -74,8 +74,9 @@ class InPlaceEditTest : public ::testing::Test {
     return app_test::Xdotool("windowfocus --sync " + std::to_string(app_test::XidOf(frame_)) +
                              " " + commands);
   }
-  bool Ended() {
-    return WaitFor([&] { return !grid_.ended.empty() && OpenPlainEditor() == nullptr; });
+  ::testing::AssertionResult Ended() {
+    return WaitFor([&] { return !grid_.ended.empty() && OpenPlainEditor() == nullptr; })
+           << " for the editor to end and close";
   }
 
   WindowGrid grid_;

@@ -351,6 +351,11 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
     SplitWordsAndUnits(GetRecordPart(line, 1), cWords, cUnits, 0);
     const float s = std::max(ScoreWords(wordCount, words, cWords, threshold),
                              ScoreWords(unitCount, SentenceUnitList, cUnits, threshold));
+    // A batch run takes a project pair only as the unit matcher does: the same sentence, or
+    // a confirmed one within the threshold.
+    if (BatchRun && pass == kProjectPass &&
+        ((s < 1.0f && GetRecordPart(line, 2).find(L'K') == npos) || s < threshold))
+      return;
     if (s == 1.0f && pass == kProjectPass) ExactHit = true;
     RankHit(LastMatchResult, s, std::move(line), std::to_wstring(i));
   };
@@ -388,8 +393,23 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
     RankHit(LastMatchResult, s, Records[static_cast<std::size_t>(i)], std::to_wstring(i));
   }
   if (!WriteBestHit(record, number, score)) return false;
-  return static_cast<double>(LastMatchResult.hits[0].score) >=
-         static_cast<double>(threshold) - 0.2;
+  // The translator sees a hit a little below the threshold; a batch run writes its hit into
+  // the text, so there it must reach the threshold, as on the unit matcher.
+  const double accepted = BatchRun ? static_cast<double>(threshold)
+                                   : static_cast<double>(threshold) - 0.2;
+  return static_cast<double>(LastMatchResult.hits[0].score) >= accepted;
+}
+
+bool SentLib::MatchPass(std::wstring_view source, std::wstring& record, std::wstring& number,
+                        float& score, float threshold, int pass) {
+  const std::wstring& direction = common::DirectionCode;
+  if (common::IsSpacedSourceLanguage(direction)) {
+    return MatchByWords(source, record, number, score, threshold, pass) ||
+           MatchByUnits(SentenceUnitList, record, number, score, threshold, pass);
+  }
+  if (BatchRun || common::IsCjkSourceLanguage(direction))
+    return MatchByUnits(SentenceUnitList, record, number, score, threshold, pass);
+  return false;
 }
 
 bool SentLib::MatchSentence(std::wstring_view source, std::wstring& record, std::wstring& number,
@@ -408,34 +428,19 @@ bool SentLib::MatchSentence(std::wstring_view source, std::wstring& record, std:
     return true;
   }
 
+  // The translator's road and a batch run look the sentence up alike (MatchPass), so a
+  // sentence meets its stored record on both; a batch run keeps the best pass it found and
+  // stops at a confirmed exact project pair.
+  if (!BatchRun) LastMatchResult.bestPass.clear();
   bool found = false;
-  if (BatchRun) {
-    for (int pass : {kProjectPass, kLibraryPass}) {
-      if (!MatchByUnits(SentenceUnitList, record, number, score, x, pass)) continue;
-      found = true;
-      LastMatchResult.bestPass = PassCode(pass);
-      // A confirmed exact project pair settles the sentence.
-      if (pass == kProjectPass && score == 1.0f && GetRecordPart(record, 2).find(L'K') != npos)
-        return true;
-    }
-    return found;
-  }
-
-  LastMatchResult.bestPass.clear();
-  const bool spaced = common::IsSpacedSourceLanguage(common::DirectionCode);
-  const bool cjk = !spaced && common::IsCjkSourceLanguage(common::DirectionCode);
   for (int pass : {kProjectPass, kLibraryPass}) {
-    bool ok = false;
-    if (spaced) {
-      ok = MatchByWords(source, record, number, score, x, pass) ||
-           MatchByUnits(SentenceUnitList, record, number, score, x, pass);
-    } else if (cjk) {
-      ok = MatchByUnits(SentenceUnitList, record, number, score, x, pass);
-    }
-    if (ok) {
-      found = true;
-      LastMatchResult.bestPass = PassCode(pass);
-    }
+    if (!MatchPass(source, record, number, score, x, pass)) continue;
+    found = true;
+    LastMatchResult.bestPass = PassCode(pass);
+    // A confirmed exact project pair settles the sentence of a batch run.
+    if (BatchRun && pass == kProjectPass && score == 1.0f &&
+        GetRecordPart(record, 2).find(L'K') != npos)
+      return true;
   }
   return found;
 }

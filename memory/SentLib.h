@@ -209,6 +209,13 @@ class SentLib {
                     std::wstring& number, float& score, float threshold, int pass);
   bool MatchByWords(std::wstring_view source, std::wstring& record, std::wstring& number,
                     float& score, float threshold, int pass);
+  // One pass of the search, the same on the translator's road and in a batch run: a source
+  // language written with blanks by its words, then by its units (a record stored as words,
+  // as an import stores it, meets the sentence whole although the analysis joins some of its
+  // words into units); Chinese, Japanese and Korean by their units; any other language only
+  // in a batch run, by its units.
+  bool MatchPass(std::wstring_view source, std::wstring& record, std::wstring& number,
+                 float& score, float threshold, int pass);
   // Puts a scored record into the three best hits of result. Among equal scores the later
   // candidate stands higher; one that repeats the source and target of a hit of the same
   // score is not kept twice.

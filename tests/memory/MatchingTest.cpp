@@ -273,6 +273,23 @@ TEST_F(Matching, WordMatcherAcceptsDownToTwoTenthsBelowTheThreshold) {
   EXPECT_EQ(HitTarget(0), L"移位");
 }
 
+// An imported sentence is stored as its words; the analysis of the same sentence joins some of
+// them into units. Both roads, the translator's and the batch run's, meet it whole.
+TEST_F(Matching, ARecordStoredAsWordsIsAnExactHitOnBothRoads) {
+  const std::wstring source = L"The invention discloses a heat dissipation device for a battery pack .";
+  ASSERT_TRUE(lib.AddImportedPair(source, L"本发明公开了一种电池组的散热装置。"));
+  const Units units{L"The", L"invention", L"discloses", L"a", L"heat dissipation", L"device",
+                    L"for", L"a", L"battery pack", L"."};
+  for (bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "batch run" : "translator's road");
+    memory::BatchRun = batch;
+    ASSERT_TRUE(Match(units));
+    EXPECT_FLOAT_EQ(score, 1.0f);
+    EXPECT_EQ(SentLib::GetRecordPart(record, 3), L"本发明公开了一种电池组的散热装置。");
+    EXPECT_EQ(LastMatchResult.bestPass, L"1");
+  }
+}
+
 TEST_F(Matching, ProjectPairsCountInTheUnitMatcherOnlyWhenExactOrConfirmed) {
   memory::BatchRun = true;
   AddProject(Replaced(kSentence, {2}), L"90", L"未确认");

@@ -3,13 +3,21 @@
 // own knowledge bases, in both directions: Ctrl+J (a real key) takes each claim whole with its
 // number, the abstract's stored sentence comes back at 100 % with its stored target, numbers
 // stand as written under the analysis, reference signs are typed into the current sentence's
-// editor as written, and the full-text pre-translation keeps every claim whole.
+// editor as written, and the full-text pre-translation keeps every claim whole and gives the
+// sentence imported from a TMX file through the program's command its stored target at 100 %,
+// which the table view shows, as the table's own pre-translation does for its rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <wx/dialog.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include "StartedProgram.h"
@@ -19,7 +27,11 @@
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
 #include "common/TextHelpers.h"
+#include "common/StringUtil.h"
+#include "document/Import.h"
+#include "document/PreTranslate.h"
 #include "document/VelumirDoc.h"
+#include "document/ui/ImportDialogsUi.h"
 #include "editor/CurSent.h"
 #include "editor/EditorServices.h"
 #include "memory/SentLib.h"
@@ -27,7 +39,11 @@
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
-// Last: the X headers it brings define names such as None.
+#include "table/GridModel.h"
+#include "table/ui/GridCtrl.h"
+#include "table/ui/MyGridView.h"
+// Last: the X headers they bring define names such as None.
+#include "TableProgram.h"
 #include "app/gui/GuiInput.h"
 
 namespace {
@@ -44,6 +60,7 @@ struct Direction {
   std::vector<std::wstring> claims;  // each whole, its number first
   std::wstring stored, storedTarget;  // a sentence of the abstract and its stored translation
   std::vector<std::wstring> numbers;  // units of claim 2 that are numbers
+  std::wstring second, secondTarget;  // the abstract's other sentence and its translation
 };
 
 const Direction kEnglish{
@@ -61,7 +78,9 @@ const Direction kEnglish{
      L"45 °C."},
     L"The invention discloses a heat dissipation device for a battery pack.",
     L"本发明公开了一种电池组的散热装置。",
-    {L"20", L"0.5", L"2.0"}};
+    {L"20", L"0.5", L"2.0"},
+    L"The device comprises a housing (10), a cooling channel (20) and a heat sink (30).",
+    L"该装置包括壳体(10)、冷却通道(20)和散热器(30)。"};
 
 const Direction kChinese{
     "Chinese to English",
@@ -74,7 +93,9 @@ const Direction kChinese{
      L"4.根据权利要求1所述的装置，其中控制器(40)使温度保持在45 °C以下。"},
     L"本发明公开了一种电池组的散热装置。",
     L"The invention discloses a heat dissipation device for a battery pack.",
-    {L"(20)", L"0.5", L"2.0"}};
+    {L"(20)", L"0.5", L"2.0"},
+    L"该装置包括壳体(10)、冷却通道(20)和散热器(30)。",
+    L"The device comprises a housing (10), a cooling channel (20) and a heat sink (30)."};
 
 // Answers the questions of the full-text run: no cloud engine, sentences rather than whole
 // paragraphs; every other question with its first button.
@@ -121,10 +142,124 @@ class PatentTextTest : public ::testing::Test {
     ASSERT_EQ(common::DirectionCode, d.code);
     memory::SentLib* library = Doc().Knowledge().Library.get();
     ASSERT_NE(library, nullptr);
-    ASSERT_TRUE(library->AddImportedPair(d.stored, d.storedTarget));
+    if (importTmx_) {
+      ImportTmx({{d.stored, d.storedTarget}});
+    } else {
+      ASSERT_TRUE(library->AddImportedPair(d.stored, d.storedTarget));
+    }
     if (common::LocalTmFirst != 1) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
     ASSERT_EQ(common::LocalTmFirst, 1);
     ASSERT_EQ(common::TmPlusPlusEnabled, 1) << "the repair is on as the program starts";
+  }
+
+  // Pairs as a TMX file, imported with the
+  // program's command (导入TMX语料库): the options before the run with OK, the import dialog
+  // it offers after the run closed.
+  void ImportTmx(const std::vector<std::pair<std::wstring, std::wstring>>& pairs) {
+    const bool english = common::DirectionCode == L"12";
+    std::string tmx =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx version=\"1.4\">\n<header "
+        "creationtool=\"hand\" creationtoolversion=\"1\" segtype=\"sentence\" o-tmf=\"hand\" "
+        "adminlang=\"en-US\" srclang=\"" +
+        std::string(english ? "en-US" : "zh-CN") + "\" datatype=\"plaintext\"/>\n<body>\n";
+    for (const auto& [source, target] : pairs) {
+      const std::wstring& en = english ? source : target;
+      const std::wstring& zh = english ? target : source;
+      tmx += "<tu><tuv xml:lang=\"en-US\"><seg>" + platform::WideToUtf8(en) +
+             "</seg></tuv><tuv xml:lang=\"zh-CN\"><seg>" + platform::WideToUtf8(zh) +
+             "</seg></tuv></tu>\n";
+    }
+    tmx += "</body>\n</tmx>\n";
+    const fs::path path = files_.Path() / "abstract.tmx";
+    std::ofstream(path, std::ios::binary) << tmx;
+    ui_.files.push_back(path.wstring());
+    int dialogs = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<doc::ui::DlgSentImportOptions*>(window);
+        if (!dialog || !dialog->IsModal() || !dialog->IsShown()) continue;
+        dialog->EndModal(dialogs++ == 0 ? wxID_OK : wxID_CANCEL);
+      }
+    });
+    timer.Start(20);
+    ASSERT_TRUE(frame_->ExecuteCommand(doc::kImportTmxCorpusCommand));
+    timer.Stop();
+    EXPECT_EQ(dialogs, 2);
+    const std::vector<std::wstring> texts = ui_.Texts();
+    const std::wstring imported = L"句库导入成功，共导入句对：" + std::to_wstring(pairs.size());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), imported), texts.end())
+        << platform::WideToUtf8(ui_.LastText());
+  }
+
+  // 全文预译 from its command with the memory alone (no engine is asked), to its closing note.
+  void RunFullTextPreTranslation() {
+    app::AppCore& core = app::TheApp();
+    core.cloudSwitches.f2Enabled = core.cloudSwitches.giftTrafficEnabled =
+        core.cloudSwitches.cloudApiEnabled = 0;
+    for (auto& selected : core.engineSelection) selected = 0;
+    ui_.Clear();
+    ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_START_TRANS));
+    ASSERT_TRUE(WaitFor([&] { return ui_.LastText().find(L"全文预翻译已完成") != std::wstring::npos; },
+                        std::chrono::seconds(120)))
+        << "the run did not end: " << platform::WideToUtf8(std::wstring(Text().Text()));
+  }
+
+  table::ui::CMyGridView* Table() {
+    return dynamic_cast<table::ui::CMyGridView*>(frame_->GetPane(app::PaneKind::TableView));
+  }
+  // The table row whose source is source, or -1.
+  int RowOf(const std::wstring& source) {
+    table::GridModel& model = Table()->GridWindow().Model();
+    for (int row = 1; row < model.GetRowCount(); ++row)
+      if (rt::RtfToPlainText(model.GetItemText(row, 1)) == source) return row;
+    return -1;
+  }
+
+  void PreTranslateAndShowTable(const Direction& d) {
+    importTmx_ = true;
+    Start(d);
+    RunFullTextPreTranslation();
+    const std::wstring text(Text().Text());
+    for (const std::wstring& claim : d.claims)
+      EXPECT_NE(text.find(L"{0>" + claim + L"<}"), std::wstring::npos) << platform::WideToUtf8(text);
+    for (const wchar_t* alone : {L"{0>1.<}", L"{0>2.<}", L"{0>3.<}", L"{0>4.<}"})
+      EXPECT_EQ(text.find(alone), std::wstring::npos) << platform::WideToUtf8(alone);
+    EXPECT_NE(text.find(L"{0>" + d.stored + L"<}100{>" + d.storedTarget + L"<0}"),
+              std::wstring::npos)
+        << platform::WideToUtf8(text);
+    if (d.code == L"12") {
+      // The heading's patent sense, as a single word takes it from the dictionary.
+      EXPECT_NE(text.find(L"{0>Abstract<}100{>摘要<0}"), std::wstring::npos);
+    }
+
+    // The table view: the stored sentence's row with its value and target, the other sentence
+    // of the abstract untranslated.
+    ASSERT_TRUE(frame_->ExecuteCommand(app_test::kTableModeCommand));
+    program_->Settle();
+    ASSERT_NE(Table(), nullptr);
+    table::GridModel& model = Table()->GridWindow().Model();
+    const int stored = RowOf(d.stored), second = RowOf(d.second);
+    ASSERT_GT(stored, 0);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(model.GetItemText(stored, 2), L"100");
+    EXPECT_EQ(rt::RtfToPlainText(model.GetItemText(stored, 3)), d.storedTarget);
+    EXPECT_EQ(common::TrimmedWhiteSpace(rt::RtfToPlainText(model.GetItemText(second, 3))), L"");
+
+    // The other sentence imported now, and the table's pre-translation over the rows.
+    ImportTmx({{d.second, d.secondTarget}});
+    ASSERT_TRUE(frame_->ExecuteCommand(doc::kPreTranslateCommand));
+    program_->Settle();
+    EXPECT_EQ(model.GetItemText(second, 2), L"100");
+    EXPECT_EQ(rt::RtfToPlainText(model.GetItemText(second, 3)), d.secondTarget);
+    EXPECT_EQ(model.GetItemText(stored, 2), L"100");
+    EXPECT_EQ(rt::RtfToPlainText(model.GetItemText(stored, 3)), d.storedTarget);
+    // The file holds both rows as the table shows them.
+    const std::vector<std::array<std::wstring, 3>> rows = app_test::FileRows(Table()->BilingualPath());
+    const std::array<std::wstring, 3> want[] = {{d.stored, L"100", d.storedTarget},
+                                                {d.second, L"100", d.secondTarget}};
+    for (const auto& row : want)
+      EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << platform::WideToUtf8(row[0]);
   }
 
   doc::CVelumirDoc& Doc() { return *doc::TheDocument(); }
@@ -180,6 +315,7 @@ class PatentTextTest : public ::testing::Test {
   platform_test::ScratchFolder files_;
   std::unique_ptr<app_test::StartedProgram> program_;
   RunUi ui_;
+  bool importTmx_ = false;  // the pair comes through the TMX command, not straight into the library
   platform::Ui* previousUi_ = nullptr;
   app::ui::CMainFrame* frame_ = nullptr;
 };
@@ -242,26 +378,13 @@ TEST_F(PatentTextTest, ReferenceSignsAreTypedAsWritten) {
   EXPECT_EQ(curSent->Target().candidateStart, -1);
 }
 
-// 全文预译 with the memory alone: every claim is one segment, its number in its source; no
-// number is a segment of its own.
-TEST_F(PatentTextTest, FullTextPreTranslationKeepsClaimsWhole) {
-  Start(kEnglish);
-  // The memory alone: no engine is asked.
-  app::AppCore& core = app::TheApp();
-  core.cloudSwitches.f2Enabled = core.cloudSwitches.giftTrafficEnabled =
-      core.cloudSwitches.cloudApiEnabled = 0;
-  for (auto& selected : core.engineSelection) selected = 0;
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_START_TRANS));
-  ASSERT_TRUE(WaitFor([&] { return std::wstring(Text().Text()).find(L"{0>4.") != std::wstring::npos; },
-                      std::chrono::seconds(120)))
-      << platform::WideToUtf8(std::wstring(Text().Text()));
-  const std::wstring text(Text().Text());
-  for (const std::wstring& claim : kEnglish.claims)
-    EXPECT_NE(text.find(L"{0>" + claim + L"<}"), std::wstring::npos) << platform::WideToUtf8(text);
-  for (const wchar_t* alone : {L"{0>1.<}", L"{0>2.<}", L"{0>3.<}", L"{0>4.<}"})
-    EXPECT_EQ(text.find(alone), std::wstring::npos) << platform::WideToUtf8(alone);
-  // The heading's patent sense, as a single word takes it from the dictionary.
-  EXPECT_NE(text.find(L"{0>Abstract<}100{>摘要<0}"), std::wstring::npos);
-}
+// 全文预译 with the memory alone after the TMX import: every claim is one segment with its
+// number; the stored sentence, whose units include multiword ones ("heat dissipation",
+// "battery pack"), is a 100 % hit with its stored target unchanged. The table view shows that
+// row's value and target; the table's own pre-translation (预翻译) gives a sentence the run left
+// untranslated, imported after it, the same.
+TEST_F(PatentTextTest, EnglishFullTextPreTranslationAndTable) { PreTranslateAndShowTable(kEnglish); }
+
+TEST_F(PatentTextTest, ChineseFullTextPreTranslationAndTable) { PreTranslateAndShowTable(kChinese); }
 
 }  // namespace

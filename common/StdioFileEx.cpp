@@ -120,7 +120,15 @@ bool CStdioFileEx::Open(std::wstring_view path, unsigned flags, FileError* error
   // A file opened for reading is decoded by the one rule for text files; one that is written
   // (replaced or appended to) keeps the mark of its start.
   std::string bytes;
-  const bool reading = !(flags & modeWrite) && !Truncates(flags) && platform::ReadFileBytes(path_, bytes);
+  bool reading = !(flags & modeWrite) && !Truncates(flags);
+  if (reading) {
+    // A byte-order mark tells the encoding alone: only a file without one is read whole.
+    std::string start = FileStart(path_, 3);
+    if (platform::ByteOrderMarkOf(start) != platform::TextMark::None)
+      bytes = std::move(start);
+    else
+      reading = platform::ReadFileBytes(path_, bytes);
+  }
   if (reading) {
     encoding_ = platform::DetectTextEncoding(bytes, narrowCodePages_);
   } else {
@@ -134,11 +142,14 @@ bool CStdioFileEx::Open(std::wstring_view path, unsigned flags, FileError* error
   flags_ = flags;
   // The caller's code page holds for every narrow file without a UTF-8 mark, also on reuse.
   codePage_ = utf8Mark_ ? platform::kCodePageUtf8 : callerCodePage_;
-  // ASCII reads alike in every code page and keeps the ANSI one.
-  const int longest = platform::LongestUtf8Sequence(bytes);
-  const bool ascii = longest == 0 || longest == 1;
-  if (reading && codePage_ == -1 && !encoding_.utf16 && !utf8Mark_ && !ascii &&
-      encoding_.codePage != platform::AnsiCodePage())
+  // ASCII reads alike in every code page and keeps the ANSI one. The whole file is scanned
+  // for that only where the answer can change the code page.
+  const auto ascii = [&] {
+    const int longest = platform::LongestUtf8Sequence(bytes);
+    return longest == 0 || longest == 1;
+  };
+  if (reading && codePage_ == -1 && !encoding_.utf16 && !utf8Mark_ &&
+      encoding_.codePage != platform::AnsiCodePage() && !ascii())
     codePage_ = encoding_.codePage;
   if (!encoding_.utf16 && !utf8Mark_) encoding_.codePage = NarrowCodePage();
   carry_.clear();
@@ -196,7 +207,8 @@ bool CStdioFileEx::ReadText(std::wstring& line, std::size_t narrowLimit) {
 
 bool CStdioFileEx::ReadUtf16Line(std::wstring& line) {
   line.clear();
-  std::string bytes;
+  std::string& bytes = lineBytes_;
+  bytes.clear();
   for (;;) {
     int lo = GetByte();
     if (lo == EOF) break;

@@ -106,6 +106,7 @@ class CStdioFileEx {
   bool atStart_ = false;
   bool writing_ = false;
   std::string carry_;  // bytes read ahead: the start of a character cut off a piece
+  std::string lineBytes_;  // the bytes of the UTF-16 line being read, kept for the next
 };
 
 // The probes that decide how a plain-text file without a mark is loaded; both look at the

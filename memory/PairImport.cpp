@@ -49,6 +49,15 @@ PairImportHost* installedHost = nullptr;
 
 enum class FileKind { Text, Bilingual, Tmx, Unknown };
 
+// Whether the file (found in any letter case) opens for reading.
+bool Opens(std::wstring_view path) {
+  const int fd = ::open(platform::NativePath(platform::ExistingFileOr(path)).c_str(),
+                        O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 // By the file name's extension, in any letter case.
 FileKind KindOf(std::wstring_view path) {
   const std::wstring extension = common::ToLowerText(platform::ExtensionOf(path));
@@ -192,8 +201,9 @@ class ImportRun {
       platform::ShowMessage(std::wstring(kUnknownKind) + path_);
       return outcome_;
     }
+    // A TMX file is read whole by its own reader: here it only has to open.
     common::CStdioFileEx input;
-    if (!input.Open(path_, common::CStdioFileEx::modeRead)) {
+    if (kind == FileKind::Tmx ? !Opens(path_) : !input.Open(path_, common::CStdioFileEx::modeRead)) {
       platform::ShowMessage(kInputMissing);
       return outcome_;
     }

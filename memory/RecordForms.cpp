@@ -35,9 +35,15 @@ void RecordForms::Clear() {
 }
 
 void RecordForms::Update(const RecordList& records, bool spaced) {
-  if (records.Revision() != revision_ || spaced != spaced_ || forms_.size() > records.size()) {
+  if (records.Revision() != revision_ || forms_.size() > records.size()) {
     Clear();
     revision_ = records.Revision();
+    spaced_ = spaced;
+  } else if (spaced != spaced_) {
+    // The other split rule makes other forms; the records that hold each word are the same, so
+    // the lists made when the library opened stay (and the ids they hold with them).
+    std::fill(forms_.begin(), forms_.end(), Form{});
+    ids_.clear();
     spaced_ = spaced;
   }
   forms_.resize(records.size());

@@ -268,6 +268,7 @@ bool SentLib::LoadLibraryFiles(std::wstring_view indexPath) {
     RebuildLibraryIndex();
     platform::ShowMessage(std::wstring(kIndexRebuilt) + pwsPath);
     state_ = State::Loaded;
+    PrepareRecordWords();
     return true;
   }
   std::wstring flag;
@@ -286,7 +287,12 @@ bool SentLib::LoadLibraryFiles(std::wstring_view indexPath) {
     return false;
   }
   state_ = State::Loaded;
+  PrepareRecordWords();
   return true;
+}
+
+void SentLib::PrepareRecordWords() {
+  if (RecordForms* forms = LibraryForms(kLibraryPass)) forms->Cover(Records);
 }
 
 void SentLib::RebuildLibraryIndex() {

@@ -67,6 +67,10 @@ class SentLib {
   // library empty and are never written over: every save of it does nothing.
   bool OpenLibrary(std::wstring_view indexPath);
   bool LoadLibraryFiles(std::wstring_view indexPath);
+  // Makes the records' own word lists that a lookup reads where the index dropped a word's
+  // list, so that the first lookup after opening a large library does not make them; records
+  // added later are taken in by the next lookup.
+  void PrepareRecordWords();
   // Saves and empties the knowledge-base and project libraries; a second close writes nothing.
   void CloseLibrary();
   // Rewrites <kb>.pec and <kb>.pws; both must exist already. Each file is replaced whole,

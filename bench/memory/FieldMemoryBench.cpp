@@ -1,7 +1,8 @@
 // A knowledge base of one narrow technical field (FieldText.h), made at bench time as a TMX file
 // and as a pair list in a scratch folder: importing either into an empty library (reading,
 // records, index and the save at the end), the resident memory of the library, and matching
-// 2,000 queries on the interactive and on the batch road, at 100,000 and at 1,000,000 pairs.
+// 2,000 queries on the interactive and on the batch road, and opening the saved knowledge base
+// with its first lookup, at 100,000 and at 1,000,000 pairs.
 // Lookups report median, 99th percentile and worst time, the queries that found a hit, those
 // whose best hit scores 70 % or more, and the stored sentences among the queries found at
 // 100 %. The hit lists can be written and compared between builds (MatchReport.h); the files
@@ -172,6 +173,19 @@ std::vector<std::wstring> WordsOf(const std::wstring& text) {
   return words;
 }
 
+// Matches a query as the current sentence; whether it hit, and the milliseconds it took.
+bool TimedLookup(SentLib& lib, const std::wstring& text, double& ms) {
+  memory::SentenceUnitList = WordsOf(text);
+  int joins = 0;
+  const std::wstring source = SentLib::JoinUnits(memory::SentenceUnitList, joins);
+  std::wstring record, number;
+  float score = 0.0f;
+  const auto t0 = std::chrono::steady_clock::now();
+  const bool hit = lib.MatchSentence(source, record, number, score);
+  ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  return hit;
+}
+
 void MatchField(benchmark::State& state, bool batch) {
   const int pairs = static_cast<int>(state.range(0));
   Field& field = Current(pairs);
@@ -189,16 +203,9 @@ void MatchField(benchmark::State& state, bool batch) {
     lists.clear();
     found = hit70 = exact = exactFound = 0;
     for (const FieldText::Query& query : field.files->queries) {
-      memory::SentenceUnitList = WordsOf(query.text);
-      int joins = 0;
-      const std::wstring source = SentLib::JoinUnits(memory::SentenceUnitList, joins);
-      std::wstring record, number;
-      float score = 0.0f;
-      const auto t0 = std::chrono::steady_clock::now();
-      const bool hit = lib.MatchSentence(source, record, number, score);
-      times.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-              .count());
+      double ms = 0;
+      const bool hit = TimedLookup(lib, query.text, ms);
+      times.push_back(ms);
       lists.push_back(bench_memory::HitList(hit));
       const memory::MatchHit& best = memory::LastMatchResult.hits[0];
       found += hit;
@@ -225,6 +232,34 @@ void MatchField(benchmark::State& state, bool batch) {
   state.counters["resident_MB"] = bench_memory::ResidentBytes() / 1e6;
 }
 
+// Opening the knowledge base that the TMX import saved, and the first lookup after it: what the
+// translator waits for between opening a large memory and the first hit.
+void BM_FieldOpen(benchmark::State& state) {
+  const int pairs = static_cast<int>(state.range(0));
+  Field& field = Current(pairs);
+  if (!field.library) ImportTmx(field);
+  if (!field.library) return state.SkipWithError("import failed");
+  const std::wstring indexPath = field.library->LibraryPath;
+  field.library->LibraryPath.clear();  // the files stay as the import saved them
+  field.library.reset();
+  common::DirectionCode = L"12";
+  common::MatchThreshold = 0.8f;
+  memory::BatchRun = false;
+  double openSeconds = 0, firstMs = 0;
+  for (auto _ : state) {
+    field.library.reset();
+    const auto t0 = std::chrono::steady_clock::now();
+    auto lib = std::make_unique<SentLib>();
+    if (!lib->OpenLibrary(indexPath)) return state.SkipWithError("open failed");
+    openSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    TimedLookup(*lib, field.files->queries.front().text, firstMs);
+    field.library = std::move(lib);
+  }
+  state.counters["open_s"] = openSeconds;
+  state.counters["first_lookup_ms"] = firstMs;
+  state.counters["resident_MB"] = bench_memory::ResidentBytes() / 1e6;
+}
+
 void BM_FieldInteractive(benchmark::State& state) { MatchField(state, false); }
 void BM_FieldBatch(benchmark::State& state) { MatchField(state, true); }
 
@@ -233,9 +268,11 @@ BENCHMARK(BM_FieldImportPairs)->Arg(100000)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_FieldImportTmx)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FieldInteractive)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FieldBatch)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FieldOpen)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FieldImportPairs)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FieldImportTmx)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FieldInteractive)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FieldBatch)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FieldOpen)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

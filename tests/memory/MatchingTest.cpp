@@ -226,6 +226,38 @@ TEST_F(Matching, SentenceOfOnlyDroppedWordsIsFoundFromTheRecords) {
   EXPECT_EQ(HitTarget(0), SentLib::GetRecordPart(lib.Records[0], 3));
 }
 
+// The records' own word lists are made when the library opens, while the knowledge base's
+// direction may still be that of the one open before; a lookup under the new direction finds
+// what a library opened under it finds.
+TEST_F(Matching, WordListsMadeWhenTheLibraryOpensServeTheDirectionSetAfterIt) {
+  const std::wstring idx = MakeKnowledgeBase(L"kb");
+  ASSERT_TRUE(lib.OpenLibrary(idx));
+  FillLibrary();
+  for (const std::wstring& word : kSentence) lib.LibraryIndex->Set(word, L"o||");
+  ASSERT_TRUE(Match(kSentence));
+  const std::array<memory::MatchHit, 3> kept = LastMatchResult.hits;
+  ASSERT_TRUE(lib.SaveLibrary());
+  for (const std::wstring& direction : {L"21", L"12"}) {
+    common::DirectionCode = direction;
+    SentLib reopened;
+    ASSERT_TRUE(reopened.OpenLibrary(idx));
+    common::DirectionCode = L"12";
+    Analysed(kSentence);
+    int joins = 0;
+    std::wstring found, at;
+    float best = 0.0f;
+    ASSERT_TRUE(reopened.MatchSentence(SentLib::JoinUnits(kSentence, joins), found, at, best))
+        << platform::WideToUtf8(direction);
+    EXPECT_EQ(at, L"17");
+    EXPECT_FLOAT_EQ(best, 1.0f);
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      EXPECT_EQ(LastMatchResult.hits[k].record, kept[k].record) << k;
+      EXPECT_EQ(LastMatchResult.hits[k].number, kept[k].number) << k;
+    }
+    reopened.LibraryPath.clear();  // closing without a save
+  }
+}
+
 TEST_F(Matching, ListsThatGrowPastTheLimitAreDroppedYetTheirSentencesFound) {
   // Sixteen thousand records of nine of the ten words each: every word's list passes the
   // limit of the index and is dropped; the tenth record from the end is the sentence itself.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cloud/CloudServices.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "dict/EntryValues.h"
@@ -11,7 +10,8 @@
 #include "memory/TransLocal.h"
 #include "platform/Clipboard.h"
 #include "platform/ui.h"
-#include "terms/TermServices.h"
+#include "services/CloudServices.h"
+#include "services/TermServices.h"
 
 namespace aids {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "aids/AidsServices.h"
 #include "common/DictEntry.h"
+#include "services/AidsServices.h"
 
 namespace cloud {
 class ICloudServices;

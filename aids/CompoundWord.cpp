@@ -11,9 +11,9 @@
 #include "dict/EntryValues.h"
 #include "dict/IDict.h"
 #include "document/DocServices.h"
-#include "editor/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "memory/TransLocal.h"
+#include "services/EditorServices.h"
 #include "terms/TermList.h"
 
 namespace aids {

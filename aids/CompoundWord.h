@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "aids/AidsServices.h"
 #include "common/DictEntry.h"
+#include "services/AidsServices.h"
 
 namespace dict {
 class IDict;

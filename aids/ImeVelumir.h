@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "aids/ImePhraseTable.h"
-#include "editor/ImeEngine.h"
+#include "services/EditorServices.h"
 
 namespace aids {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "aids/AdjustMeans.h"
-#include "cloud/CloudServices.h"
+#include "services/CloudServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
@@ -12,14 +12,14 @@
 #include "dict/EntryValues.h"
 #include "dict/IDict.h"
 #include "document/DocServices.h"
-#include "editor/EditorServices.h"
+#include "services/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/OriginalRichEdit.h"
 #include "memory/TransLocal.h"
-#include "table/TableServices.h"
+#include "services/TableServices.h"
 #include "platform/ui.h"
 #include "terms/TermList.h"
-#include "terms/TermServices.h"
+#include "services/TermServices.h"
 
 namespace aids {
 

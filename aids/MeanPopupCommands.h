@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "aids/AidsServices.h"
+#include "services/AidsServices.h"
 
 namespace doc {
 class IDocServices;

@@ -1,11 +1,10 @@
 #include "app/AppHelpers.h"
 
-#include "aids/AidsServices.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/MainFrameServices.h"
-#include "editor/EditorServices.h"
-#include "editor/PopupRecord.h"
-#include "table/TableServices.h"
+#include "services/AidsServices.h"
+#include "services/EditorServices.h"
+#include "services/TableServices.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "app/CloudCommands.h"
 
 #include "app/CommandId.h"
-#include "cloud/CloudServices.h"
+#include "services/CloudServices.h"
 
 namespace app {
 

@@ -2,14 +2,14 @@
 
 #include <cwchar>
 
-#include "aids/AidsServices.h"
 #include "app/AppCore.h"
 #include "app/CommandId.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
-#include "editor/EditorServices.h"
 #include "platform/ui.h"
-#include "word/WordServices.h"
+#include "services/AidsServices.h"
+#include "services/EditorServices.h"
+#include "services/WordServices.h"
 
 namespace app {
 

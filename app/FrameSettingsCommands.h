@@ -14,6 +14,7 @@
 #include "app/DocumentServices.h"
 #include "app/FrameSettings.h"
 #include "app/MainFrameServices.h"
+#include "services/AidsServices.h"
 
 namespace app {
 
@@ -46,34 +47,6 @@ class IFrameLayout {
   // The large image number and the text of a ribbon button (33259, 33260).
   virtual void SetPaneButton(int id, int image, std::wstring_view text) = 0;
 };
-
-// The built-in input method's settings dialog, as the settings commands fill and read it. A
-// new dialog holds its own defaults; schemes are numbered 1 to 6, 0 selects none.
-struct ImeSchemeBoxes {
-  bool abbreviatedPinyin = false;  // 简拼
-  bool fullPinyin = false;         // 全拼
-  bool wubi = false;               // 五笔
-};
-struct ChineseInputChoices {
-  int scheme = 0;
-  std::array<ImeSchemeBoxes, 6> boxes{};
-  bool tenCandidates = false;  // "10个候选项", else "5个候选项"
-  bool enabled = false;        // "启用澄澜中文输入法"
-  bool digitKeys = false;      // "数字键"
-  bool punctuation = false;    // "标点符号"
-  bool singleCandidate = false;  // "单候直入"
-};
-class IChineseInputDialog {
- public:
-  virtual ~IChineseInputDialog() = default;
-  virtual ChineseInputChoices& Choices() = 0;
-  // True when the user closed it with OK.
-  virtual bool ShowModal() = 0;
-};
-using ChineseInputDialogMaker = std::function<std::unique_ptr<IChineseInputDialog>()>;
-// The aids install the dialog; until then command 33130 is disabled.
-void SetChineseInputDialogMaker(ChineseInputDialogMaker maker);
-bool HasChineseInputDialogMaker();
 
 // Whether the table view is the work view; the program answers from the document's switch.
 void SetTableModeQuery(std::function<bool()> query);

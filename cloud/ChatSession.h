@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "cloud/EngineAbi.h"
+#include "services/EngineAbi.h"
 
 namespace cloud {
 

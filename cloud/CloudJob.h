@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "cloud/EngineAbi.h"
+#include "services/EngineAbi.h"
 
 namespace cloud {
 

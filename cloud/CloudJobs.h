@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cloud/EngineAbi.h"
+#include "services/EngineAbi.h"
 
 namespace cloud {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "cloud/CloudRequest.h"
-#include "cloud/EngineAbi.h"
+#include "services/CloudServices.h"
+#include "services/EngineAbi.h"
 
 namespace cloud {
 

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "cloud/EngineAbi.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "platform/Paths.h"
+#include "services/EngineAbi.h"
 
 namespace cloud {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "cloud/ClientM.h"
-#include "cloud/EngineAbi.h"
 #include "cloud/HttpClient.h"
+#include "services/EngineAbi.h"
 
 namespace cloud {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "cloud/CloudJob.h"
-#include "cloud/EngineAbi.h"
 #include "cloud/EngineLoader.h"
 #include "cloud/ThreadPool.h"
+#include "services/EngineAbi.h"
 
 namespace cloud {
 

@@ -13,11 +13,11 @@
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
 #include "document/ViewCommands.h"
-#include "editor/EditorServices.h"
 #include "memory/ParseFile.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "word/WordServices.h"
+#include "services/EditorServices.h"
+#include "services/WordServices.h"
 
 namespace doc {
 

@@ -15,9 +15,9 @@
 #include "document/DocGlobals.h"
 #include "document/PreTranslate.h"
 #include "document/VelumirDoc.h"
-#include "editor/EditorServices.h"
 #include "platform/ui.h"
-#include "table/TableServices.h"
+#include "services/EditorServices.h"
+#include "services/TableServices.h"
 
 namespace doc {
 

@@ -5,7 +5,7 @@
 
 #include "app/AccountCloudClient.h"
 #include "app/AppCore.h"
-#include "aids/AidsServices.h"
+#include "services/AidsServices.h"
 #include "app/MainFrameServices.h"
 #include "cloud/CloudAccount.h"
 #include "cloud/CloudJobs.h"
@@ -19,11 +19,11 @@
 #include "dict/IDict.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
-#include "editor/EditorServices.h"
+#include "services/EditorServices.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
-#include "table/TableServices.h"
-#include "terms/TermServices.h"
+#include "services/TableServices.h"
+#include "services/TermServices.h"
 
 namespace doc {
 

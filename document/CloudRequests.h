@@ -8,11 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cloud/CloudRequest.h"
+#include "services/CloudServices.h"
 #include "cloud/ChatWindow.h"
-#include "cloud/CloudServices.h"
-#include "cloud/EngineAbi.h"
-#include "memory/MemoryHost.h"
+#include "services/EngineAbi.h"
+#include "services/MemoryServices.h"
 
 namespace app {
 class CommandTable;

@@ -11,7 +11,7 @@
 #include "document/ViewCommands.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "word/WordServices.h"
+#include "services/WordServices.h"
 
 namespace doc {
 

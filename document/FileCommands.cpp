@@ -11,13 +11,13 @@
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
 #include "document/ViewCommands.h"
-#include "editor/EditorServices.h"
-#include "table/TableServices.h"
+#include "services/EditorServices.h"
+#include "services/TableServices.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/ui.h"
-#include "word/WordServices.h"
+#include "services/WordServices.h"
 
 namespace doc {
 namespace settings = common::settings;

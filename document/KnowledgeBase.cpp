@@ -12,12 +12,12 @@
 #include "document/KnowledgeBaseFiles.h"
 #include "document/LibDialogs.h"
 #include "document/VelumirDoc.h"
-#include "editor/EditorServices.h"
 #include "memory/TransLocal.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
+#include "services/EditorServices.h"
 
 namespace doc {
 namespace settings = common::settings;

@@ -4,7 +4,7 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "document/VelumirDoc.h"
-#include "editor/EditorServices.h"
+#include "services/EditorServices.h"
 
 namespace doc {
 namespace settings = common::settings;

@@ -1,10 +1,10 @@
 #include "document/PreTransSettingBoxes.h"
 
 #include "app/AppCore.h"
-#include "cloud/CloudServices.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
+#include "services/CloudServices.h"
 
 namespace doc {
 

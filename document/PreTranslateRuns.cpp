@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/AppCore.h"
-#include "cloud/CloudServices.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/TextHelpers.h"
@@ -16,8 +15,9 @@
 #include "document/VelumirDoc.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
-#include "table/TableServices.h"
-#include "terms/TermServices.h"
+#include "services/CloudServices.h"
+#include "services/TableServices.h"
+#include "services/TermServices.h"
 
 namespace doc {
 namespace {

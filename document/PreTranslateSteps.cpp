@@ -3,7 +3,6 @@
 // local was found, ask the F2 engine and the account engines.
 #include "app/AppCore.h"
 #include "app/MainFrameServices.h"
-#include "cloud/CloudServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
@@ -12,8 +11,9 @@
 #include "document/PreTranslate.h"
 #include "document/VelumirDoc.h"
 #include "memory/TransLocal.h"
-#include "table/TableServices.h"
-#include "terms/TermServices.h"
+#include "services/CloudServices.h"
+#include "services/TableServices.h"
+#include "services/TermServices.h"
 
 namespace doc {
 namespace {

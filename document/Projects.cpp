@@ -18,8 +18,8 @@
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "terms/TermServices.h"
-#include "word/WordServices.h"
+#include "services/TermServices.h"
+#include "services/WordServices.h"
 
 namespace doc {
 namespace settings = common::settings;

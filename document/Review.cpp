@@ -13,7 +13,7 @@
 #include "document/FileCommands.h"
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
-#include "editor/EditorServices.h"
+#include "services/EditorServices.h"
 #include "memory/TransLocal.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
@@ -22,8 +22,8 @@
 #include "platform/ui.h"
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/Placeholders.h"
-#include "table/TableServices.h"
-#include "terms/TermServices.h"
+#include "services/TableServices.h"
+#include "services/TermServices.h"
 
 namespace doc {
 namespace {

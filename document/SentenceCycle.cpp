@@ -5,7 +5,7 @@
 
 #include "app/AppCore.h"
 #include "app/MainFrameServices.h"
-#include "cloud/CloudServices.h"
+#include "services/CloudServices.h"
 #include "common/Globals.h"
 #include "common/Convert.h"
 #include "common/LangCodes.h"
@@ -14,7 +14,7 @@
 #include "dict/CDict.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
-#include "editor/EditorServices.h"
+#include "services/EditorServices.h"
 #include "memory/MatchPopup.h"
 #include "memory/TransLocal.h"
 #include "platform/Utf.h"
@@ -25,9 +25,9 @@
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/segments/SegmentMarks.h"
 #include "richtext/segments/SegmentView.h"
-#include "table/TableServices.h"
-#include "terms/TermServices.h"
-#include "word/WordServices.h"
+#include "services/TableServices.h"
+#include "services/TermServices.h"
+#include "services/WordServices.h"
 
 namespace doc {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/MainFrameServices.h"
-#include "cloud/CloudServices.h"
+#include "services/CloudServices.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -28,8 +28,8 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "terms/TermFile.h"
-#include "terms/TermServices.h"
-#include "word/WordServices.h"
+#include "services/TermServices.h"
+#include "services/WordServices.h"
 
 namespace doc {
 namespace {

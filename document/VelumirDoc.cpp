@@ -6,10 +6,10 @@
 #include <optional>
 #include <system_error>
 
-#include "aids/AidsServices.h"
+#include "services/AidsServices.h"
 #include "app/AppCore.h"
 #include "app/MainFrameServices.h"
-#include "cloud/CloudServices.h"
+#include "services/CloudServices.h"
 #include "common/Convert.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
@@ -18,7 +18,7 @@
 #include "document/DocConverter.h"
 #include "document/DocGlobals.h"
 #include "document/Options.h"
-#include "editor/EditorServices.h"
+#include "services/EditorServices.h"
 #include "memory/MatchPopup.h"
 #include "memory/TransLocal.h"
 #include "platform/Clipboard.h"
@@ -34,9 +34,9 @@
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/segments/SegmentView.h"
-#include "table/TableServices.h"
-#include "terms/TermServices.h"
-#include "word/WordServices.h"
+#include "services/TableServices.h"
+#include "services/TermServices.h"
+#include "services/WordServices.h"
 
 namespace doc {
 namespace settings = common::settings;

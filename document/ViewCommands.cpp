@@ -14,10 +14,10 @@
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
 #include "document/WorkModes.h"
-#include "editor/EditorServices.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "word/WordServices.h"
+#include "services/EditorServices.h"
+#include "services/WordServices.h"
 
 namespace doc {
 

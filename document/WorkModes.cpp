@@ -8,8 +8,8 @@
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
 #include "platform/ui.h"
-#include "table/TableServices.h"
-#include "word/WordServices.h"
+#include "services/TableServices.h"
+#include "services/WordServices.h"
 
 namespace doc {
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <optional>
 
-#include "aids/AidsServices.h"
 #include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
@@ -21,6 +20,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
+#include "services/AidsServices.h"
 
 namespace editor {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "app/CommandRouter.h"
-#include "editor/EditorServices.h"
 #include "editor/FormatCommands.h"
 #include "editor/InPlaceRichEdit.h"
+#include "services/EditorServices.h"
 
 namespace editor {
 

@@ -5,7 +5,7 @@
 #include <cwctype>
 #include <optional>
 
-#include "cloud/CloudServices.h"
+#include "services/CloudServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "app/MainFrameServices.h"

@@ -13,10 +13,9 @@
 
 #include "app/CommandRouter.h"
 #include "app/CommandTables.h"
-#include "editor/EditorServices.h"
-#include "editor/PopupRecord.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "table/GridEditSurface.h"
+#include "services/EditorServices.h"
+#include "services/TableServices.h"
 
 namespace editor {
 

@@ -16,8 +16,7 @@
 #include "common/DictEntry.h"
 #include "editor/InPlaceRichEdit.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "table/GridEditSurface.h"
-#include "table/GridHost.h"
+#include "services/TableServices.h"
 
 namespace rt {
 class Layout;

@@ -4,8 +4,8 @@
 #pragma once
 #include <string_view>
 
-#include "editor/EditorServices.h"
 #include "richtext/Editor.h"
+#include "services/EditorServices.h"
 
 namespace editor {
 

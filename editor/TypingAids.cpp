@@ -8,7 +8,7 @@
 #include "common/LangCodes.h"
 #include "document/DocServices.h"
 #include "editor/DocumentLink.h"
-#include "editor/EditorServices.h"
+#include "services/EditorServices.h"
 #include "memory/TransLocal.h"
 #include "platform/Profile.h"
 #include "app/AppHelpers.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/DictEntry.h"
-#include "editor/ImeEngine.h"
 #include "editor/InPlaceRichEdit.h"
+#include "services/EditorServices.h"
 
 namespace editor {
 

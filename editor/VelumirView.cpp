@@ -6,12 +6,12 @@
 #include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "editor/FormatCommands.h"
-#include "editor/PopupRecord.h"
 #include "editor/RichTextReplace.h"
 #include "platform/Clipboard.h"
 #include "platform/ui.h"
 #include "richtext/segments/MarkupPaste.h"
 #include "richtext/segments/SelectionDisplay.h"
+#include "services/EditorServices.h"
 
 namespace editor {
 

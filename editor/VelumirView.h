@@ -14,10 +14,10 @@
 
 #include "app/CommandRouter.h"
 #include "app/CommandTables.h"
-#include "editor/EditorServices.h"
 #include "editor/Proofreading.h"
 #include "richtext/Editor.h"
 #include "richtext/segments/SegmentView.h"
+#include "services/EditorServices.h"
 
 namespace editor {
 

@@ -1,6 +1,6 @@
 #include "memory/MemoryState.h"
 
-#include "memory/MemoryHost.h"
+#include "services/MemoryServices.h"
 
 namespace memory {
 namespace {

@@ -8,12 +8,12 @@
 #include "common/Settings.h"
 #include "dict/DictFiles.h"
 #include "memory/BlockFile.h"
-#include "memory/MemoryHost.h"
 #include "memory/MemoryState.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
+#include "services/MemoryServices.h"
 
 namespace memory {
 namespace {

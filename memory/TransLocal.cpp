@@ -10,12 +10,12 @@
 #include "common/StringUtil.h"
 #include "common/TextClass.h"
 #include "common/TextHelpers.h"
-#include "memory/MemoryHost.h"
 #include "memory/MemoryState.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
+#include "services/MemoryServices.h"
 
 namespace memory {
 namespace {

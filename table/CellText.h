@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "richtext/CharFormat.h"
-#include "table/GridTypes.h"
+#include "services/TableServices.h"
 
 typedef struct _cairo cairo_t;
 

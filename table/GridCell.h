@@ -7,9 +7,7 @@
 #include <string>
 
 #include "richtext/CharFormat.h"
-#include "table/GridEditSurface.h"
-#include "table/GridHost.h"
-#include "table/GridTypes.h"
+#include "services/TableServices.h"
 
 typedef struct _cairo cairo_t;
 

@@ -1,6 +1,6 @@
 #include "table/GridCommands.h"
 
-#include "table/GridEditSurface.h"
+#include "services/TableServices.h"
 #include "table/GridModel.h"
 
 namespace table {

@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-#include "table/GridTypes.h"
+#include "services/TableServices.h"
 
 namespace table {
 

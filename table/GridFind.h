@@ -7,8 +7,7 @@
 
 #include "common/FindDirection.h"
 #include "richtext/CharFormat.h"
-#include "table/GridHost.h"
-#include "table/GridEditSurface.h"
+#include "services/TableServices.h"
 
 namespace rt {
 class COleRichEditCtrl;

@@ -4,7 +4,7 @@
 
 #include "platform/ui.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "table/GridEditSurface.h"
+#include "services/TableServices.h"
 #include "table/GridModel.h"
 
 namespace table {

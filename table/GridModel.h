@@ -12,9 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "services/TableServices.h"
 #include "table/GridCell.h"
-#include "table/GridHost.h"
-#include "table/GridTypes.h"
 #include "table/RowMeasureThreads.h"
 #include "table/SizeTree.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "richtext/OleRichEditCtrl.h"
-#include "table/GridEditSurface.h"
+#include "services/TableServices.h"
 #include "table/SegmentRows.h"
 
 namespace table {

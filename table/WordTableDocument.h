@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "table/GridEditSurface.h"
+#include "services/TableServices.h"
 #include "table/SegmentRows.h"
 #include "table/SegmentWriter.h"
 

@@ -9,13 +9,13 @@
 #include "dict/EntryValues.h"
 #include "document/DocServices.h"
 #include "editor/DocumentLink.h"
-#include "editor/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
+#include "services/EditorServices.h"
+#include "services/TermServices.h"
 #include "terms/TermDictionary.h"
 #include "terms/TermList.h"
-#include "terms/TermServices.h"
 #include "terms/Terms.h"
 
 namespace terms {

@@ -5,8 +5,8 @@
 #pragma once
 #include <string_view>
 
-#include "aids/AidsServices.h"
 #include "app/CommandRouter.h"
+#include "services/AidsServices.h"
 
 namespace doc {
 class IDocServices;

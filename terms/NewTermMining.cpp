@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "cloud/CloudServices.h"
 #include "common/StringUtil.h"
 #include "common/TextClass.h"
 #include "common/TextHelpers.h"
@@ -15,6 +14,7 @@
 #include "memory/TransLocal.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
+#include "services/CloudServices.h"
 #include "terms/TermFile.h"
 
 namespace terms {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "terms/TermServices.h"
+#include "services/TermServices.h"
 
 namespace doc {
 class IDocServices;

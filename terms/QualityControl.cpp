@@ -1,17 +1,17 @@
 #include "terms/QualityControl.h"
 
-#include "aids/AidsServices.h"
 #include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
 #include "document/DocServices.h"
 #include "editor/DocumentLink.h"
-#include "editor/EditorServices.h"
 #include "memory/TransLocal.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/ui.h"
+#include "services/AidsServices.h"
+#include "services/EditorServices.h"
 
 namespace terms {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/CommandRouter.h"
+#include "services/TermServices.h"
 #include "terms/QcChecks.h"
-#include "terms/TermServices.h"
 
 namespace terms {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/DictEntry.h"
-#include "terms/TermServices.h"
+#include "services/TermServices.h"
 
 namespace terms {
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "cloud/CloudServices.h"
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "document/DocServices.h"
@@ -13,8 +12,9 @@
 #include "platform/System.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
+#include "services/CloudServices.h"
+#include "services/TermServices.h"
 #include "terms/TermFile.h"
-#include "terms/TermServices.h"
 
 namespace terms {
 

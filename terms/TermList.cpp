@@ -1,20 +1,20 @@
 #include "terms/TermList.h"
 
-#include "aids/AidsServices.h"
 #include "common/Globals.h"
 #include "dict/DictFiles.h"
 #include "dict/EntryValues.h"
 #include "document/DocServices.h"
 #include "editor/DocumentLink.h"
-#include "editor/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/VelumirView.h"
 #include "memory/TransLocal.h"
 #include "platform/Clipboard.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "table/TableServices.h"
-#include "terms/TermServices.h"
+#include "services/AidsServices.h"
+#include "services/EditorServices.h"
+#include "services/TableServices.h"
+#include "services/TermServices.h"
 
 namespace terms {
 

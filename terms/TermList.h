@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "services/TermServices.h"
 #include "terms/TermDictionary.h"
 #include "terms/TermFile.h"
-#include "terms/TermServices.h"
 
 namespace terms {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <functional>
 
-#include "terms/TermServices.h"
+#include "services/TermServices.h"
 #include "terms/Terms.h"
 #include "terms/TermsSent.h"
 #include "terms/TermsUser.h"

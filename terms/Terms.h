@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/AppCommands.h"
+#include "services/TermServices.h"
 #include "terms/TermList.h"
-#include "terms/TermServices.h"
 
 namespace terms {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "app/CommandRouter.h"
+#include "services/WordServices.h"
 #include "word/WordAutomation.h"
-#include "word/WordServices.h"
 
 namespace word {
 

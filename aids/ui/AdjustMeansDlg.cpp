@@ -10,7 +10,7 @@
 #include <wx/generic/stattextg.h>
 #include <wx/textctrl.h>
 
-#include "editor/PopupRecord.h"
+#include "services/EditorServices.h"
 
 namespace aids::ui {
 

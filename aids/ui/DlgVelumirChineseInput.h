@@ -10,7 +10,7 @@
 #include <wx/dialog.h>
 
 #include "aids/ChineseInputSettings.h"
-#include "app/FrameSettingsCommands.h"
+#include "services/AidsServices.h"
 
 class wxCheckBox;
 class wxRadioButton;

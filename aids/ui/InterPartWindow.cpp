@@ -16,10 +16,9 @@
 #include "common/Settings.h"
 #include "document/DocServices.h"
 #include "editor/DocumentLink.h"
-#include "editor/EditorServices.h"
-#include "editor/PopupRecord.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
+#include "services/EditorServices.h"
 
 namespace aids::ui {
 

@@ -10,9 +10,9 @@
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
-#include "aids/AidsServices.h"
 #include "aids/InterPart.h"
 #include "app/PaneView.h"
+#include "services/AidsServices.h"
 
 namespace aids::ui {
 

@@ -9,7 +9,6 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
-#include "aids/AidsServices.h"
 #include "aids/CompoundWord.h"
 #include "aids/MeanPopupCommands.h"
 #include "aids/ui/InterPartWindow.h"
@@ -18,10 +17,11 @@
 #include "dict/InflectionSource.h"
 #include "document/DocServices.h"
 #include "editor/DocumentLink.h"
-#include "editor/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/OriginalRichEdit.h"
 #include "memory/TransLocal.h"
+#include "services/AidsServices.h"
+#include "services/EditorServices.h"
 
 namespace aids::ui {
 

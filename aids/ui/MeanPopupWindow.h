@@ -13,7 +13,7 @@
 
 #include "aids/MeanPopup.h"
 #include "app/AppCommands.h"
-#include "editor/PopupRecord.h"
+#include "services/EditorServices.h"
 
 namespace editor {
 class CInPlaceRichEdit;

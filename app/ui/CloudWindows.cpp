@@ -7,7 +7,7 @@
 #include "app/AccountCloudClient.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/AppCore.h"
-#include "cloud/CloudServices.h"
+#include "services/CloudServices.h"
 #include "cloud/HttpClient.h"
 #include "cloud/ui/ChatDialog.h"
 #include "cloud/ui/CloudErrPrompt.h"

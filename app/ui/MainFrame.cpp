@@ -18,15 +18,16 @@
 #include "app/AppHelpers.h"
 #include "app/CommandId.h"
 #include "app/CommandTables.h"
+#include "app/FrameSettingsCommands.h"
 #include "app/ui/CommandBars.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/PaneFactory.h"
 #include "app/ui/StaticSplitter.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
-#include "editor/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "platform/ui.h"
+#include "services/EditorServices.h"
 
 namespace app::ui {
 

@@ -4,8 +4,8 @@
 #include <wx/display.h>
 #include <wx/weakref.h>
 
-#include "editor/PopupRecord.h"
 #include "richtext/ui/RichEditCtrl.h"
+#include "services/EditorServices.h"
 
 namespace editor::ui {
 

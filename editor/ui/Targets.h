@@ -9,9 +9,9 @@
 #include <wx/aui/auibook.h>
 
 #include "app/PaneView.h"
-#include "editor/EditorServices.h"
 #include "editor/ResultPanes.h"
 #include "richtext/OleRichEditCtrl.h"
+#include "services/EditorServices.h"
 
 namespace rt::ui {
 class RichEditCtrl;

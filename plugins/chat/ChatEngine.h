@@ -5,10 +5,10 @@
 #include <mutex>
 #include <string>
 
-#include "cloud/EngineAbi.h"
 #include "plugins/chat/ChatClient.h"
 #include "plugins/frame/PluginFrame.h"
 #include "plugins/frame/PluginSettings.h"
+#include "services/EngineAbi.h"
 
 namespace chat {
 

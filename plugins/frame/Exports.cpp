@@ -1,7 +1,7 @@
 // The nine exports of an engine plug-in. Each plug-in supplies its engine's translate and chat
 // flows and its default price; no exception leaves an export.
-#include "cloud/EngineAbi.h"
 #include "plugins/frame/PluginFrame.h"
+#include "services/EngineAbi.h"
 
 using plugin::TranslateExport;
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "cloud/EngineAbi.h"
+#include "services/EngineAbi.h"
 
 namespace plugin {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "cloud/EngineAbi.h"
 #include "plugins/frame/PluginFrame.h"
 #include "plugins/frame/PluginSettings.h"
 #include "plugins/webrelay/WebClient.h"
+#include "services/EngineAbi.h"
 
 namespace webrelay {
 

@@ -5,9 +5,9 @@
 #include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
 
-#include "cloud/CloudServices.h"
 #include "document/VelumirDoc.h"
 #include "richtext/RtfTextFunctions.h"
+#include "services/CloudServices.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
 

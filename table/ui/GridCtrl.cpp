@@ -7,11 +7,11 @@
 #include <wx/settings.h>
 
 #include "document/VelumirDoc.h"
-#include "editor/PopupRecord.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"
 #include "editor/ui/VelumirViewWindow.h"
 #include "richtext/RtfTextFunctions.h"
+#include "services/EditorServices.h"
 
 namespace table::ui {
 namespace {

@@ -15,9 +15,8 @@
 #include <wx/window.h>
 
 #include "editor/OriginalRichEdit.h"
-#include "table/GridEditSurface.h"
+#include "services/TableServices.h"
 #include "table/GridModel.h"
-#include "table/TableServices.h"
 
 namespace editor::ui {
 class InPlaceRichEditWindow;

@@ -5,7 +5,6 @@
 // did not take stays marked as changed and is reported.
 #include <algorithm>
 
-#include "cloud/CloudServices.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/DocServices.h"
@@ -17,10 +16,11 @@
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/Protection.h"
 #include "richtext/RtfTextFunctions.h"
+#include "services/CloudServices.h"
+#include "services/TermServices.h"
 #include "table/GridCellRich.h"
 #include "table/GridCommands.h"
 #include "table/ui/GridCtrl.h"
-#include "terms/TermServices.h"
 
 namespace table::ui {
 namespace {

@@ -12,9 +12,9 @@
 #include "document/VelumirDoc.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "platform/ui.h"
+#include "services/TableServices.h"
 #include "table/GridCellRich.h"
 #include "table/GridCommands.h"
-#include "table/GridHost.h"
 #include "table/ui/GridCtrl.h"
 
 namespace table::ui {

@@ -11,11 +11,9 @@
 #include "app/CommandRouter.h"
 #include "app/PaneView.h"
 #include "platform/ui.h"
-#include "table/GridEditSurface.h"
+#include "services/TableServices.h"
 #include "table/GridMarks.h"
-#include "table/GridTypes.h"
 #include "table/SegmentWriter.h"
-#include "table/TableServices.h"
 #include "table/WordTableDocument.h"
 
 namespace editor::ui {

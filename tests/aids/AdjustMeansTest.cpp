@@ -8,7 +8,7 @@
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeServices.h"
 #include "platform/RecordingUi.h"
-#include "terms/TermServices.h"
+#include "services/TermServices.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "app/MainFrameServices.h"
 #include "document/CloudRequests.h"
 #include "memory/FakeDict.h"
-#include "memory/MemoryHost.h"
+#include "services/MemoryServices.h"
 #include "memory/TransLocal.h"
 #include "terms/TermsTestSupport.h"
 

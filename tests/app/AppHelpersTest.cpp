@@ -1,12 +1,12 @@
 #include "app/AppHelpers.h"
 
 #include "AppTestSupport.h"
-#include "aids/AidsServices.h"
 #include "app/AppCommands.h"
 #include "app/CommandId.h"
 #include "app/FrameSettingsCommands.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
+#include "services/AidsServices.h"
 
 namespace {
 

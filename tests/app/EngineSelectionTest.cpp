@@ -3,8 +3,8 @@
 #include "CloudClientFixture.h"
 #include "app/CloudCommands.h"
 #include "app/CommandId.h"
-#include "cloud/CloudServices.h"
 #include "cloud/SelectedEngines.h"
+#include "services/CloudServices.h"
 
 namespace {
 

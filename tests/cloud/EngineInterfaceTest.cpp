@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cloud/EngineAbi.h"
+#include "services/EngineAbi.h"
 #include "cloud/EngineErrors.h"
 #include "cloud/EngineLoader.h"
 #include "common/Globals.h"

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "cloud/ClientRun.h"
-#include "cloud/EngineAbi.h"
+#include "services/EngineAbi.h"
 #include "cloud/EngineLoader.h"
 #include "cloud/SelectedEngines.h"
 #include "cloud/ThreadPool.h"

@@ -22,7 +22,7 @@
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 #include "richtext/PlainText.h"
-#include "table/TableServices.h"
+#include "services/TableServices.h"
 
 namespace doc_test {
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "DocTestSupport.h"
-#include "aids/AidsServices.h"
 #include "dict/CDict.h"
 #include "dict/DictE.h"
 #include "document/Lookup.h"
@@ -14,6 +13,7 @@
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "platform/Utf.h"
+#include "services/AidsServices.h"
 
 namespace {
 

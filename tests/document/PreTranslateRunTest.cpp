@@ -3,7 +3,6 @@
 #include <deque>
 
 #include "DocTestSupport.h"
-#include "cloud/CloudServices.h"
 #include "common/StringUtil.h"
 #include "dict/BaseListFormat.h"
 #include "document/LibDialogs.h"
@@ -11,8 +10,9 @@
 #include "document/Projects.h"
 #include "memory/TransLocal.h"
 #include "richtext/RtfFile.h"
-#include "table/TableServices.h"
-#include "terms/TermServices.h"
+#include "services/CloudServices.h"
+#include "services/TableServices.h"
+#include "services/TermServices.h"
 
 namespace {
 

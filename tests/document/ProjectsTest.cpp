@@ -15,7 +15,7 @@
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"
-#include "terms/TermServices.h"
+#include "services/TermServices.h"
 
 namespace {
 

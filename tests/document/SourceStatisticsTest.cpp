@@ -2,14 +2,14 @@
 // it writes, the save or reload of the document, the stops and the failures.
 #include "DocTestSupport.h"
 #include "app/CommandTables.h"
-#include "cloud/CloudServices.h"
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
 #include "document/Statistics.h"
 #include "memory/TransLocal.h"
 #include "platform/CodePage.h"
 #include "richtext/RtfFile.h"
-#include "terms/TermServices.h"
+#include "services/CloudServices.h"
+#include "services/TermServices.h"
 
 namespace {
 

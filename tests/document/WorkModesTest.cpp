@@ -1,6 +1,7 @@
 // Table mode in and out of the work pane, and recent files opened in the view of the work mode
 // with the caret where work stopped.
 #include "DocTestSupport.h"
+#include "app/FrameSettingsCommands.h"
 #include "document/FileCommands.h"
 #include "document/WorkModes.h"
 #include "richtext/RtfFile.h"

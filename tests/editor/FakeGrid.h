@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "table/GridEditSurface.h"
+#include "services/TableServices.h"
 
 namespace editor_test {
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "aids/AidsServices.h"
-#include "editor/PopupRecord.h"
 #include "fakes/FakeEditor.h"
 #include "richtext/OleRichEditCtrl.h"
+#include "services/AidsServices.h"
+#include "services/EditorServices.h"
 
 namespace {
 

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "app/PaneView.h"
-#include "editor/EditorServices.h"
-#include "editor/PopupRecord.h"
+#include "services/EditorServices.h"
 
 namespace fakes {
 

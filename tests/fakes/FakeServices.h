@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "aids/AidsServices.h"
 #include "app/PaneView.h"
-#include "cloud/CloudServices.h"
 #include "memory/MatchPopup.h"
 #include "richtext/segments/SegmentView.h"
-#include "table/TableServices.h"
-#include "terms/TermServices.h"
-#include "word/WordServices.h"
+#include "services/AidsServices.h"
+#include "services/CloudServices.h"
+#include "services/TableServices.h"
+#include "services/TermServices.h"
+#include "services/WordServices.h"
 
 namespace fakes {
 

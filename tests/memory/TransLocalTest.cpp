@@ -8,11 +8,11 @@
 #include "common/LangCodes.h"
 #include "common/Settings.h"
 #include "memory/FakeDict.h"
-#include "memory/MemoryHost.h"
 #include "memory/MemoryTestSupport.h"
 #include "memory/TransLocal.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"
+#include "services/MemoryServices.h"
 
 namespace {
 

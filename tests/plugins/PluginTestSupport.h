@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "cloud/EngineAbi.h"
 #include "cloud/EngineLoader.h"
 #include "common/Globals.h"
 #include "platform/PlatformTestSupport.h"
 #include "platform/Utf.h"
+#include "services/EngineAbi.h"
 
 namespace plugin_test {
 

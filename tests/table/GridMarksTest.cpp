@@ -8,7 +8,7 @@
 
 #include "platform/RecordingUi.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "table/GridEditSurface.h"
+#include "services/TableServices.h"
 #include "table/GridMarks.h"
 #include "table/GridModel.h"
 

@@ -2,8 +2,8 @@
 // in-place editor in table mode, else the current-sentence editor or the main view; and a term
 // command brings the current sentence's analysis and QC up to date.
 #include "TermsTestSupport.h"
-#include "editor/EditorServices.h"
 #include "editor/VelumirView.h"
+#include "services/EditorServices.h"
 #include "terms/TermTables.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The project, sentence and user term lists over a real dictionary member: the term file as
 // other programs and our writer leave it, sorted adds and their merge modes, the dictionary
 // tables each list keeps in step, and the commands with their messages.
-#include "aids/AidsServices.h"
 #include "dict/CDict.h"
 #include "dict/DictFiles.h"
 #include "dict/DictTestSupport.h"
 #include "document/DocGlobals.h"
 #include "platform/Clipboard.h"
+#include "services/AidsServices.h"
 #include "terms/TermTables.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "aids/ImeVelumir.h"
 #include "app/CommandId.h"
 #include "common/Globals.h"
-#include "editor/PopupRecord.h"
+#include "services/EditorServices.h"
 #include "editor/TypingAids.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"

@@ -27,7 +27,7 @@
 #include "dict/IDict.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
-#include "editor/EditorServices.h"
+#include "services/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/UnitMirror.h"
 #include "editor/ui/CurSentWindow.h"

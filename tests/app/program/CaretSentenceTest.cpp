@@ -18,13 +18,13 @@
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
-#include "editor/EditorServices.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
 #include "richtext/ui/RichEditCtrl.h"
+#include "services/EditorServices.h"
 // Last: the X headers it brings define names such as None.
 #include "ViewClick.h"
 

@@ -29,7 +29,6 @@
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
-#include "editor/EditorServices.h"
 #include "editor/RichTextReplace.h"
 #include "editor/ui/RichTextReplaceDlg.h"
 #include "memory/SentLib.h"
@@ -39,6 +38,7 @@
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
 #include "richtext/ui/RichEditCtrl.h"
+#include "services/EditorServices.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
 // Last: the X headers it brings define names such as None.

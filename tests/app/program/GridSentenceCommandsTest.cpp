@@ -26,7 +26,7 @@
 #include "richtext/RtfTextFunctions.h"
 #include "table/GridCellRich.h"
 #include "table/GridCommands.h"
-#include "table/TableServices.h"
+#include "services/TableServices.h"
 #include "table/ui/GridCtrl.h"
 #include "terms/QcSettings.h"
 #include "terms/ui/QcDialogs.h"

@@ -33,7 +33,7 @@
 #include "document/VelumirDoc.h"
 #include "document/ui/ImportDialogsUi.h"
 #include "editor/CurSent.h"
-#include "editor/EditorServices.h"
+#include "services/EditorServices.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "platform/RecordingUi.h"

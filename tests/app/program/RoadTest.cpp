@@ -45,7 +45,7 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "document/VelumirDoc.h"
-#include "editor/EditorServices.h"
+#include "services/EditorServices.h"
 #include "platform/Profile.h"
 #include "platform/Utf.h"
 #include "richtext/RtfFile.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "aids/AidsServices.h"
+#include "services/AidsServices.h"
 #include "app/AccountCloudClient.h"
 #include "app/AppCommands.h"
 #include "app/FrameSettingsCommands.h"
@@ -22,10 +22,10 @@
 #include "document/PreTranslate.h"
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
-#include "editor/ImeEngine.h"
+#include "services/EditorServices.h"
 #include "document/Review.h"
 #include "editor/VelumirView.h"
-#include "memory/MemoryHost.h"
+#include "services/MemoryServices.h"
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"
 #include "platform/Utf.h"

@@ -21,9 +21,9 @@
 #include "common/Globals.h"
 #include "document/PreTransSettingBoxes.h"
 #include "document/VelumirDoc.h"
-#include "editor/EditorServices.h"
 #include "editor/ui/OriginalRichEditWindow.h"
 #include "platform/Utf.h"
+#include "services/EditorServices.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
 // Last: the X headers it brings define names such as None.

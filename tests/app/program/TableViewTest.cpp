@@ -16,7 +16,6 @@
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
-#include "editor/ui/InPlaceRichEditWindow.h"
 #include "platform/RecordingUi.h"
 #include "richtext/RtfTextFunctions.h"
 #include "table/GridMarks.h"

@@ -1,2 +1,2 @@
 /* The engine interface header compiles as C, with its layout checks. */
-#include "cloud/EngineAbi.h"
+#include "services/EngineAbi.h"

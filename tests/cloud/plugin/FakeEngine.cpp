@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "cloud/EngineAbi.h"
+#include "services/EngineAbi.h"
 
 namespace {
 

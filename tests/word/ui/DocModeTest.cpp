@@ -19,7 +19,7 @@
 #include "app/program/StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
-#include "editor/PopupRecord.h"
+#include "services/EditorServices.h"
 #include "editor/ui/RichTextReplaceDlg.h"
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"

@@ -1,8 +1,8 @@
 /* The binary interface between the program and its engine plug-ins, one definition for both
    sides: the nine exports, the configuration block and the price records. 64-bit Linux only;
    every text is NUL-terminated UTF-8; the caller owns and zeroes every buffer and record. */
-#ifndef VELUMIR_CLOUD_ENGINE_ABI_H
-#define VELUMIR_CLOUD_ENGINE_ABI_H
+#ifndef VELUMIR_SERVICES_ENGINE_ABI_H
+#define VELUMIR_SERVICES_ENGINE_ABI_H
 
 #include <stddef.h>
 #include <stdint.h>

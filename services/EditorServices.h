@@ -1,12 +1,17 @@
+// What the other subsystems need of the bilingual editor: the services of its views, the record
+// of the pop-ups shown at the moment, and the input-method engine its target editors ask.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
 // What the document and the frame need of the bilingual editor: the bilingual view's sentence
 // finder, pair writer and whole-text transforms, the current-sentence view and its target
 // editor, the result panes and the pop-ups. RTF is held as wide text, as the rich-edit control
 // family streams it; the placeholder and segment-part functions are richtext's. The editor's views implement these; the document finds them through the main
 // frame's panes and casts (dynamic_cast) to the interface it needs.
-#pragma once
-#include <string>
-#include <string_view>
-
 namespace editor {
 
 // Markup colour of the bilingual views, RGB.
@@ -129,5 +134,88 @@ class IPopupWindows {
   // Hides the visible pop-ups named in the bar list of codes and forgets them.
   virtual void HidePopupWindows(std::wstring_view codes) = 0;
 };
+
+}  // namespace editor
+
+// The process-wide record of the pop-ups shown at the moment: one slot per code, "1C" the
+// candidate pop-up of a target editor, "1E" its word-completion pop-up, "10" the meaning
+// pop-up of the interactive area, "20" that of the source editor. Whoever shows a pop-up puts
+// it into its slot; HidePopupWindows hides the ones a bar list names and empties their slots.
+namespace editor {
+
+// A pop-up window as the record sees it.
+class IPopupWindow {
+ public:
+  virtual ~IPopupWindow() = default;
+  virtual bool IsVisible() const = 0;
+  virtual void Hide() = 0;
+};
+
+enum class PopupSlot { Candidates, Completion, InterPartMeaning, SourceMeaning };
+
+inline constexpr std::array<std::wstring_view, 4> kPopupCodes = {L"1C", L"1E", L"10", L"20"};
+
+// The slots, in the order of PopupSlot.
+inline std::array<IPopupWindow*, 4> VisiblePopups = {};
+
+inline IPopupWindow*& PopupIn(PopupSlot slot) {
+  return VisiblePopups[static_cast<std::size_t>(slot)];
+}
+
+// A pop-up that is destroyed leaves every slot that holds it.
+inline void ForgetPopup(const IPopupWindow* popup) {
+  for (IPopupWindow*& held : VisiblePopups) {
+    if (held == popup) held = nullptr;
+  }
+}
+
+// For each code of the record that occurs in codes (a substring search, so "10|20" names
+// two), the pop-up in that slot is hidden when it is visible and the slot emptied. Other codes
+// are ignored.
+inline void HidePopupWindows(std::wstring_view codes) {
+  for (std::size_t i = 0; i < kPopupCodes.size(); ++i) {
+    if (codes.find(kPopupCodes[i]) == std::wstring_view::npos) continue;
+    IPopupWindow*& popup = VisiblePopups[i];
+    if (!popup || !popup->IsVisible()) continue;
+    popup->Hide();
+    popup = nullptr;
+  }
+}
+
+// The same for the two meaning pop-ups only ("10", "20").
+inline void HidePopups(std::wstring_view codes) {
+  const bool inter = codes.find(L"10") != std::wstring_view::npos;
+  const bool source = codes.find(L"20") != std::wstring_view::npos;
+  HidePopupWindows(std::wstring_view(inter && source ? L"10|20" : inter ? L"10" : source ? L"20" : L""));
+}
+
+}  // namespace editor
+
+// What the in-place editor's input method asks of the Chinese input engine. Codes and answers
+// are wide text; the engine converts to and from its tables' code page itself. Every answer
+// holds candidates each between two bars; phrase answers may hold several lines, each led by
+// its key and a TAB.
+namespace editor {
+
+class IImeEngine {
+ public:
+  virtual ~IImeEngine() = default;
+  // The key rows of a one-character code.
+  virtual std::wstring GetPinyinKeyCandidates(std::wstring_view code) = 0;
+  virtual std::wstring GetWubiKeyCandidates(std::wstring_view code) = 0;
+  // The current sentence's preferred words under a code of each scheme.
+  virtual std::wstring GetPreferredQuanpinCandidates(std::wstring_view code) = 0;
+  virtual std::wstring GetPreferredJianpinCandidates(std::wstring_view code) = 0;
+  virtual std::wstring GetPreferredWubiCandidates(std::wstring_view code) = 0;
+  // At most maxPhrases phrases of the phrase tables.
+  virtual std::wstring LookupPinyinPhrases(std::wstring_view code, int maxPhrases) = 0;
+  virtual std::wstring LookupWubiPhrases(std::wstring_view code, int maxPhrases) = 0;
+  // Words separated by blanks become the preferred vocabulary of the three schemes.
+  virtual void SetPreferredWords(std::wstring_view words) = 0;
+};
+
+// Makes an editor's engine; the aids install it. Empty: the input method has no engine and
+// offers nothing.
+inline std::function<std::unique_ptr<IImeEngine>()> ImeEngineFactory;
 
 }  // namespace editor

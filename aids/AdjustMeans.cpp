@@ -5,12 +5,12 @@
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "dict/EntryValues.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
 #include "platform/Clipboard.h"
 #include "platform/ui.h"
 #include "services/CloudServices.h"
+#include "services/DocumentServices.h"
 #include "services/TermServices.h"
 
 namespace aids {

@@ -10,9 +10,9 @@
 #include "dict/CDict.h"
 #include "dict/EntryValues.h"
 #include "dict/IDict.h"
-#include "document/DocServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "memory/TransLocal.h"
+#include "services/DocumentServices.h"
 #include "services/EditorServices.h"
 #include "terms/TermList.h"
 

@@ -11,7 +11,7 @@
 #include "dict/CDict.h"
 #include "dict/EntryValues.h"
 #include "dict/IDict.h"
-#include "document/DocServices.h"
+#include "services/DocumentServices.h"
 #include "services/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/OriginalRichEdit.h"

@@ -11,9 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppCore.h"
-#include "app/CloudClient.h"
-#include "app/MainFrameServices.h"
+#include "services/AppServices.h"
 
 namespace cloud {
 class CTransCloundManage;
@@ -33,36 +31,6 @@ struct EngineToggle {
 inline constexpr int kEngineToggleCount = 10;
 // In the order of the application's selection flags.
 const std::array<EngineToggle, kEngineToggleCount>& EngineToggles();
-
-// What the login dialog is handed: the stored [USER] values and the saved (protected) login.
-struct LoginFields {
-  std::wstring nickname, userName, userCode, mobilePhone, userKey;
-};
-
-// The account page's record: user name and user code as NUL-terminated UTF-8, at most 63 bytes.
-struct AccountPageFields {
-  char userName[64] = {};
-  char userCode[64] = {};
-};
-static_assert(sizeof(AccountPageFields) == 128);
-
-struct CloudDialogHooks {
-  std::function<void()> showRecharge;       // recharge dialog, modeless, a new one each time
-  std::function<void()> showRechargeModal;  // the same dialog, modal
-  std::function<void()> showRechargeRecords;
-  std::function<void()> showTranslationRecords;
-  // The engine settings with the stored gift-traffic, F2 and F2-terms switches.
-  std::function<void(int giftTraffic, int f2, int f2Terms)> showCloudSettings;
-  // The login dialog, modal; true on OK.
-  std::function<bool(const LoginFields& fields, int mode)> login;
-  // A local page in the HTML dialog, modal.
-  std::function<void(const std::wstring& control, const std::wstring& path)> showHtmlFile;
-  std::function<void()> showPricePage;  // the price web page, modeless
-  std::function<void(const AccountPageFields& fields)> showAccountPage;  // modeless
-  // The document's cloud services (its switch toggles); null while it has none.
-  std::function<cloud::ICloudServices*()> documentCloud;
-};
-CloudDialogHooks& CloudDialogs();
 
 class AccountCloudClient : public ICloudClient {
  public:

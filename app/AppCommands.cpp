@@ -1,7 +1,7 @@
 #include "app/AppCommands.h"
 
 #include "app/AppHelpers.h"
-#include "app/CommandId.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "platform/System.h"
 

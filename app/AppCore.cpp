@@ -1,4 +1,4 @@
-#include "app/AppCore.h"
+#include "services/AppServices.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #include "app/AppHelpers.h"
 
 #include "app/FrameSettingsCommands.h"
-#include "app/MainFrameServices.h"
 #include "services/AidsServices.h"
+#include "services/AppServices.h"
 #include "services/EditorServices.h"
 #include "services/TableServices.h"
 

@@ -1,8 +1,8 @@
 // The three auxiliary rich-text editors the main frame owns for conversions and measuring,
 // set up as the subsystems that borrow them expect. They have no window.
 #pragma once
-#include "app/MainFrameServices.h"
 #include "richtext/RichEditWnd.h"
+#include "services/AppServices.h"
 
 namespace app {
 

@@ -1,6 +1,7 @@
 #include "app/CloudCommands.h"
 
-#include "app/CommandId.h"
+#include "app/AccountCloudClient.h"
+#include "common/CommandId.h"
 #include "services/CloudServices.h"
 
 namespace app {

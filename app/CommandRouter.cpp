@@ -1,4 +1,4 @@
-#include "app/CommandRouter.h"
+#include "services/AppServices.h"
 
 namespace app {
 

@@ -1,25 +1,9 @@
-// Pop-up menus that the application registers by name at start-up and that views show later
-// (the edit menu 119 "编辑" of the bilingual view), as data the GUI turns into menus.
+// The application's own pop-up menus, registered by name at start-up.
 #pragma once
-#include <string>
-#include <string_view>
-#include <vector>
 
-#include "app/CommandTables.h"
+#include "services/AppServices.h"
 
 namespace app {
-
-struct ContextMenuSpec {
-  int resourceId = 0;
-  std::wstring name;
-  std::vector<CommandItem> items;
-};
-
-// Registers the menu under its name, replacing one registered before under that name.
-void RegisterContextMenu(ContextMenuSpec menu);
-// Null when no menu has that name.
-const ContextMenuSpec* FindContextMenu(std::wstring_view name);
-void ClearContextMenus();
 
 // The start-up's registration of the application's pop-up menus, before the workspace
 // state is read.

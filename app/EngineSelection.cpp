@@ -2,12 +2,12 @@
 // selection (tblCTS) is the master: the ten flags, the account-engines switch and [CLOUDS] API
 // follow it. Engine names go to the store as they are (UTF-8 there), never through a code page.
 #include "app/AccountCloudClient.h"
-#include "app/CommandId.h"
 #include "cloud/ClientRun.h"
 #include "cloud/CloudAccount.h"
 #include "cloud/CloudText.h"
 #include "cloud/PricePage.h"
 #include "cloud/SelectedEngines.h"
+#include "common/CommandId.h"
 #include "common/Settings.h"
 #include "platform/ui.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppCore.h"
+#include "services/AppServices.h"
 
 namespace app {
 

@@ -1,7 +1,8 @@
-// The settings the main frame takes over when it is made, and the outcome of a Doc-mode view
-// that cannot start.
+// The settings the main frame takes over when it is made.
 #pragma once
 #include <string>
+
+#include "services/AppServices.h"
 
 namespace app {
 
@@ -22,10 +23,5 @@ void ReadImeSettings();
 
 // Read when the ribbon interface is made; also sets InteractiveAreaShown.
 RibbonFlags ReadRibbonFlags();
-
-// What the Doc-mode view does when its document layer cannot start: tells the user, sets
-// WordStartFailed and stores "Rtf" as the work mode.
-inline constexpr wchar_t kDocModeUnavailable[] = L"启动文档编辑服务失败，已改用RTF模式。";
-void ReportWordUnavailable();
 
 }  // namespace app

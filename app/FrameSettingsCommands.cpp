@@ -2,12 +2,13 @@
 
 #include <cwchar>
 
-#include "app/AppCore.h"
-#include "app/CommandId.h"
+#include "app/FrameSettings.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/ui.h"
 #include "services/AidsServices.h"
+#include "services/AppServices.h"
 #include "services/EditorServices.h"
 #include "services/WordServices.h"
 

@@ -10,11 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/CommandRouter.h"
-#include "app/DocumentServices.h"
 #include "app/FrameSettings.h"
-#include "app/MainFrameServices.h"
 #include "services/AidsServices.h"
+#include "services/AppServices.h"
 
 namespace app {
 

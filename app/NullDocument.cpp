@@ -1,12 +1,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/AppCore.h"
-#include "app/DocumentServices.h"
-#include "app/MainFrameServices.h"
+#include "app/NullDocument.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
+#include "services/AppServices.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/RecentFiles.h"
+#include "services/AppServices.h"
 
 #include <algorithm>
 

@@ -6,10 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppCore.h"
-#include "app/CloudClient.h"
-#include "app/DocumentServices.h"
-#include "app/MainFrameServices.h"
+#include "services/AppServices.h"
 
 namespace app {
 

@@ -4,8 +4,7 @@
 // The frame supplies the windows through IWorkPane; the steps live here so that their order is
 // the same in the GUI and in tests.
 #pragma once
-#include "app/DocumentServices.h"
-#include "app/PaneView.h"
+#include "services/AppServices.h"
 
 namespace app {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommands.h"
@@ -16,6 +15,7 @@
 #include "memory/ParseFile.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
+#include "services/AppServices.h"
 #include "services/EditorServices.h"
 #include "services/WordServices.h"
 

@@ -1,10 +1,6 @@
 // The document's cloud commands: the current sentence, the references and the back
 // translation (from the current sentence or, in table mode, from the grid's current row), the
 // switch toggles, the engine settings and the chat window.
-#include "app/AccountCloudClient.h"
-#include "app/AppCore.h"
-#include "app/CommandRouter.h"
-#include "app/MainFrameServices.h"
 #include "cloud/CloudAccount.h"
 #include "cloud/SelectedEngines.h"
 #include "common/Globals.h"
@@ -16,6 +12,7 @@
 #include "document/PreTranslate.h"
 #include "document/VelumirDoc.h"
 #include "platform/ui.h"
+#include "services/AppServices.h"
 #include "services/EditorServices.h"
 #include "services/TableServices.h"
 

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/AccountCloudClient.h"
-#include "app/AppCore.h"
+#include "services/AppServices.h"
 #include "services/AidsServices.h"
-#include "app/MainFrameServices.h"
 #include "cloud/CloudAccount.h"
 #include "cloud/CloudJobs.h"
 #include "cloud/DefaultEngine.h"

@@ -1,10 +1,10 @@
 #include "document/Export.h"
 
-#include "app/MainFrameServices.h"
 #include "document/DocConverter.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
+#include "services/AppServices.h"
 
 namespace doc {
 

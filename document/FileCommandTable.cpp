@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommands.h"
@@ -11,6 +10,7 @@
 #include "document/ViewCommands.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
+#include "services/AppServices.h"
 #include "services/WordServices.h"
 
 namespace doc {

@@ -6,7 +6,7 @@
 #pragma once
 #include <functional>
 
-#include "app/CommandRouter.h"
+#include "services/AppServices.h"
 
 namespace doc {
 

@@ -3,7 +3,6 @@
 // of a new one with its seven files, and the direction names that name knowledge bases.
 #include <string>
 
-#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
@@ -17,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
+#include "services/AppServices.h"
 #include "services/EditorServices.h"
 
 namespace doc {

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppHelpers.h"
 #include "dict/CDict.h"
 #include "document/VelumirDoc.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
+#include "services/AppServices.h"
 
 namespace doc {
 namespace {

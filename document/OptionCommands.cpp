@@ -1,7 +1,6 @@
 // The document's option commands: the memory, match and splitting switches with their update
 // handlers, the translation of the current paragraph and the sentence-delimiter settings.
-#include "app/CommandId.h"
-#include "app/MainFrameServices.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "document/DocGlobals.h"
@@ -9,6 +8,7 @@
 #include "document/OptionsDialog.h"
 #include "document/ProjectDialogs.h"
 #include "document/VelumirDoc.h"
+#include "services/AppServices.h"
 
 namespace doc {
 namespace settings = common::settings;

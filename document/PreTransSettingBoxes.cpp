@@ -1,9 +1,9 @@
 #include "document/PreTransSettingBoxes.h"
 
-#include "app/AppCore.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
+#include "services/AppServices.h"
 #include "services/CloudServices.h"
 
 namespace doc {

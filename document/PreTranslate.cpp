@@ -6,7 +6,6 @@
 #include <chrono>
 #include <thread>
 
-#include "app/AppCore.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
@@ -17,6 +16,7 @@
 #include "memory/MemoryState.h"
 #include "platform/File.h"
 #include "platform/Utf.h"
+#include "services/AppServices.h"
 
 namespace doc {
 namespace {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/AppCore.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/TextHelpers.h"
@@ -15,6 +14,7 @@
 #include "document/VelumirDoc.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
+#include "services/AppServices.h"
 #include "services/CloudServices.h"
 #include "services/TableServices.h"
 #include "services/TermServices.h"

@@ -1,8 +1,6 @@
 // The per-sentence steps of the whole-file runs, the statistics and review: find the sentence,
 // analyse it, take a single word's dictionary translation or a memory hit and, when nothing
 // local was found, ask the F2 engine and the account engines.
-#include "app/AppCore.h"
-#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
@@ -11,6 +9,7 @@
 #include "document/PreTranslate.h"
 #include "document/VelumirDoc.h"
 #include "memory/TransLocal.h"
+#include "services/AppServices.h"
 #include "services/CloudServices.h"
 #include "services/TableServices.h"
 #include "services/TermServices.h"

@@ -2,8 +2,6 @@
 // each replacement, the project view, and the binding of every opened file to its project.
 #include <string>
 
-#include "app/AppCore.h"
-#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
@@ -17,6 +15,7 @@
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
+#include "services/AppServices.h"
 #include "services/TermServices.h"
 #include "services/WordServices.h"
 

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
@@ -18,6 +17,7 @@
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
+#include "services/AppServices.h"
 #include "services/TermServices.h"
 #include "services/WordServices.h"
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/MainFrameServices.h"
+#include "services/AppServices.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "document/DocGlobals.h"

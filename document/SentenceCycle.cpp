@@ -3,8 +3,7 @@
 // and the two writers of the whole-file runs.
 #include <algorithm>
 
-#include "app/AppCore.h"
-#include "app/MainFrameServices.h"
+#include "services/AppServices.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
 #include "common/Convert.h"

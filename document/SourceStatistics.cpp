@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MainFrameServices.h"
+#include "services/AppServices.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"

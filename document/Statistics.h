@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/DocServices.h"
+#include "services/DocumentServices.h"
 #include "terms/TermFile.h"
 
 namespace doc {

@@ -7,8 +7,7 @@
 #include <system_error>
 
 #include "services/AidsServices.h"
-#include "app/AppCore.h"
-#include "app/MainFrameServices.h"
+#include "services/AppServices.h"
 #include "services/CloudServices.h"
 #include "common/Convert.h"
 #include "common/Globals.h"

@@ -11,11 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/CommandRouter.h"
-#include "app/DocumentServices.h"
-#include "document/DocServices.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/segments/SentenceSettings.h"
+#include "services/AppServices.h"
+#include "services/DocumentServices.h"
 
 namespace memory {
 struct TmxPair;

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "document/DocGlobals.h"
@@ -16,6 +15,7 @@
 #include "document/WorkModes.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
+#include "services/AppServices.h"
 #include "services/EditorServices.h"
 #include "services/WordServices.h"
 

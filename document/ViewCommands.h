@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/CommandRouter.h"
+#include "services/AppServices.h"
 
 namespace word {
 class IWordFormView;

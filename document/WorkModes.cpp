@@ -1,13 +1,12 @@
 #include "document/WorkModes.h"
 
-#include "app/MainFrameServices.h"
-#include "app/PaneView.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommands.h"
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
 #include "platform/ui.h"
+#include "services/AppServices.h"
 #include "services/TableServices.h"
 #include "services/WordServices.h"
 

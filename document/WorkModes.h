@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "app/AppCommands.h"
+#include "services/AppServices.h"
 
 namespace word {
 class IWordFormView;

@@ -4,12 +4,10 @@
 #include <array>
 #include <optional>
 
-#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/TextClass.h"
 #include "common/TextHelpers.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "editor/Proofreading.h"
 #include "editor/UnitGuards.h"
@@ -21,6 +19,8 @@
 #include "platform/Profile.h"
 #include "platform/ui.h"
 #include "services/AidsServices.h"
+#include "services/AppServices.h"
+#include "services/DocumentServices.h"
 
 namespace editor {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/CommandRouter.h"
 #include "editor/FormatCommands.h"
 #include "editor/InPlaceRichEdit.h"
+#include "services/AppServices.h"
 #include "services/EditorServices.h"
 
 namespace editor {

@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "app/MainFrameServices.h"
 #include "common/Convert.h"
 #include "common/Globals.h"
 #include "editor/Proofreading.h"
 #include "editor/VelumirView.h"
+#include "services/AppServices.h"
 
 namespace editor {
 

@@ -4,8 +4,8 @@
 // command's update handler shows; the main view keeps its own flags, the current-sentence view
 // and every in-place editor share one process-wide set.
 #pragma once
-#include "app/CommandRouter.h"
 #include "richtext/Editor.h"
+#include "services/AppServices.h"
 
 namespace editor {
 

@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CommandRouter.h"
-#include "app/CommandTables.h"
 #include "richtext/OleRichEditCtrl.h"
+#include "services/AppServices.h"
 #include "services/EditorServices.h"
 #include "services/TableServices.h"
 

@@ -1,7 +1,6 @@
 // The in-place editor's side of its typing aids and its upkeep after key releases and clicks.
 #include <algorithm>
 
-#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "editor/CurSent.h"
@@ -10,6 +9,7 @@
 #include "editor/TypingAids.h"
 #include "editor/UnitGuards.h"
 #include "editor/VelumirView.h"
+#include "services/AppServices.h"
 
 namespace editor {
 

@@ -5,12 +5,12 @@
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "editor/VelumirView.h"
 #include "memory/TransLocal.h"
 #include "richtext/Fragment.h"
 #include "richtext/layout/Layout.h"
+#include "services/DocumentServices.h"
 
 namespace editor {
 

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/CommandTables.h"
 #include "common/DictEntry.h"
 #include "editor/InPlaceRichEdit.h"
 #include "richtext/OleRichEditCtrl.h"
+#include "services/AppServices.h"
 #include "services/TableServices.h"
 
 namespace rt {

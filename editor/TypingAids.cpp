@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <array>
 
-#include "app/MainFrameServices.h"
+#include "services/AppServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
-#include "document/DocServices.h"
+#include "services/DocumentServices.h"
 #include "editor/DocumentLink.h"
 #include "services/EditorServices.h"
 #include "memory/TransLocal.h"
 #include "platform/Profile.h"
-#include "app/AppHelpers.h"
 #include "editor/UnitGuards.h"
 
 namespace editor {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/ContextMenus.h"
-#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "editor/FormatCommands.h"
 #include "editor/RichTextReplace.h"
@@ -11,6 +9,7 @@
 #include "platform/ui.h"
 #include "richtext/segments/MarkupPaste.h"
 #include "richtext/segments/SelectionDisplay.h"
+#include "services/AppServices.h"
 #include "services/EditorServices.h"
 
 namespace editor {

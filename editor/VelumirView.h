@@ -12,11 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CommandRouter.h"
-#include "app/CommandTables.h"
 #include "editor/Proofreading.h"
 #include "richtext/Editor.h"
 #include "richtext/segments/SegmentView.h"
+#include "services/AppServices.h"
 #include "services/EditorServices.h"
 
 namespace editor {

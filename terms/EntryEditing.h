@@ -5,8 +5,8 @@
 #pragma once
 #include <string_view>
 
-#include "app/CommandRouter.h"
 #include "services/AidsServices.h"
+#include "services/AppServices.h"
 
 namespace doc {
 class IDocServices;

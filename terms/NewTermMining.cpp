@@ -9,12 +9,12 @@
 #include "common/TextClass.h"
 #include "common/TextHelpers.h"
 #include "dict/CDict.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
 #include "services/CloudServices.h"
+#include "services/DocumentServices.h"
 #include "terms/TermFile.h"
 
 namespace terms {

@@ -1,16 +1,16 @@
 #include "terms/QualityControl.h"
 
-#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/ui.h"
 #include "services/AidsServices.h"
+#include "services/AppServices.h"
+#include "services/DocumentServices.h"
 #include "services/EditorServices.h"
 
 namespace terms {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/CommandRouter.h"
+#include "services/AppServices.h"
 #include "services/TermServices.h"
 #include "terms/QcChecks.h"
 

@@ -2,9 +2,9 @@
 
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
+#include "services/DocumentServices.h"
 
 namespace terms {
 

@@ -2,9 +2,9 @@
 
 #include "dict/CDict.h"
 #include "dict/EntryValues.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
+#include "services/DocumentServices.h"
 
 namespace terms {
 

@@ -4,7 +4,6 @@
 
 #include "common/Globals.h"
 #include "dict/CDict.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
@@ -13,6 +12,7 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "services/CloudServices.h"
+#include "services/DocumentServices.h"
 #include "services/TermServices.h"
 #include "terms/TermFile.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CommandRouter.h"
+#include "services/AppServices.h"
 
 namespace doc {
 class IDocServices;

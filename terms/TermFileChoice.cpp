@@ -3,9 +3,9 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "dict/CDict.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "platform/ui.h"
+#include "services/DocumentServices.h"
 #include "terms/TermDictionary.h"
 
 namespace terms {

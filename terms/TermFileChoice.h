@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "app/CommandRouter.h"
+#include "services/AppServices.h"
 
 namespace terms {
 

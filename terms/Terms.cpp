@@ -3,10 +3,10 @@
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
+#include "services/DocumentServices.h"
 
 namespace terms {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "app/AppCommands.h"
+#include "services/AppServices.h"
 #include "services/TermServices.h"
 #include "terms/TermList.h"
 

@@ -1,10 +1,10 @@
 #include "terms/TermsSent.h"
 
 #include "common/TextHelpers.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
+#include "services/DocumentServices.h"
 #include "terms/SentenceTerms.h"
 
 namespace terms {

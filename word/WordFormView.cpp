@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include "app/AppHelpers.h"
-#include "app/FrameSettings.h"
-#include "app/MainFrameServices.h"
 #include "common/Convert.h"
 #include "common/Globals.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "richtext/Editor.h"
+#include "services/AppServices.h"
 #include "word/WordText.h"
 
 namespace word {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/CommandRouter.h"
+#include "services/AppServices.h"
 #include "services/WordServices.h"
 #include "word/WordAutomation.h"
 

@@ -10,14 +10,14 @@
 #include "aids/CompoundWord.h"
 #include "aids/ui/AdjustMeansDlg.h"
 #include "aids/ui/MeanPopupWindow.h"
-#include "app/MainFrameServices.h"
 #include "app/ui/PaneFactory.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
+#include "services/AppServices.h"
+#include "services/DocumentServices.h"
 #include "services/EditorServices.h"
 
 namespace aids::ui {

@@ -11,8 +11,8 @@
 #include <wx/timer.h>
 
 #include "aids/InterPart.h"
-#include "app/PaneView.h"
 #include "services/AidsServices.h"
+#include "services/AppServices.h"
 
 namespace aids::ui {
 

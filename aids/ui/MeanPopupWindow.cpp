@@ -15,12 +15,12 @@
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "dict/InflectionSource.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/OriginalRichEdit.h"
 #include "memory/TransLocal.h"
 #include "services/AidsServices.h"
+#include "services/DocumentServices.h"
 #include "services/EditorServices.h"
 
 namespace aids::ui {

@@ -6,7 +6,7 @@
 
 #include "app/AccountCloudClient.h"
 #include "app/ui/ModalDialogs.h"
-#include "app/AppCore.h"
+#include "services/AppServices.h"
 #include "services/CloudServices.h"
 #include "cloud/HttpClient.h"
 #include "cloud/ui/ChatDialog.h"

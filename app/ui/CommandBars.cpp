@@ -17,8 +17,9 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
-#include "app/CommandId.h"
+#include "app/CommandTables.h"
 #include "app/ui/CommandIcons.h"
+#include "common/CommandId.h"
 #include "common/LangCodes.h"
 
 namespace app::ui {

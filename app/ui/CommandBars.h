@@ -9,8 +9,8 @@
 #include <wx/accel.h>
 #include <wx/string.h>
 
-#include "app/CommandRouter.h"
 #include "app/CommandTables.h"
+#include "services/AppServices.h"
 
 class wxAuiManager;
 class wxAuiToolBar;

@@ -14,19 +14,20 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
-#include "app/AppCore.h"
-#include "app/AppHelpers.h"
-#include "app/CommandId.h"
 #include "app/CommandTables.h"
+#include "app/FrameSettings.h"
 #include "app/FrameSettingsCommands.h"
+#include "app/MainFrameServices.h"
 #include "app/ui/CommandBars.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/PaneFactory.h"
 #include "app/ui/StaticSplitter.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "editor/InPlaceRichEdit.h"
 #include "platform/ui.h"
+#include "services/AppServices.h"
 #include "services/EditorServices.h"
 
 namespace app::ui {

@@ -13,13 +13,11 @@
 #include <wx/stopwatch.h>
 
 #include "app/AuxEditors.h"
-#include "app/CloudClient.h"
-#include "app/CommandRouter.h"
-#include "app/DocumentServices.h"
+#include "app/CommandTables.h"
 #include "app/FrameSettings.h"
 #include "app/FrameSettingsCommands.h"
-#include "app/MainFrameServices.h"
 #include "app/WorkViewSwitcher.h"
+#include "services/AppServices.h"
 
 class wxRibbonBar;
 class wxStatusBar;

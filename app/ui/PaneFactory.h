@@ -7,7 +7,7 @@
 
 #include <wx/window.h>
 
-#include "app/PaneView.h"
+#include "services/AppServices.h"
 
 namespace app::ui {
 

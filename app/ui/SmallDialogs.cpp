@@ -8,9 +8,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/AppCommands.h"
 #include "app/AppHelpers.h"
 #include "app/ui/ModalDialogs.h"
+#include "services/AppServices.h"
 
 namespace app::ui {
 

@@ -5,8 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
-#include "app/MainFrameServices.h"
 #include "cloud/CloudAccount.h"
+#include "services/AppServices.h"
 
 namespace cloud::ui {
 

@@ -5,10 +5,10 @@
 #include "dict/CDict.h"
 #include "dict/ui/DlgDictCheck.h"
 #include "dict/ui/DlgDictImport.h"
-#include "document/DocServices.h"
 #include "document/ImportDialogs.h"
 #include "document/Lookup.h"
 #include "editor/DocumentLink.h"
+#include "services/DocumentServices.h"
 #include "terms/TermList.h"
 
 namespace dict::ui {

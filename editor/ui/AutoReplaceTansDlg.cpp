@@ -7,7 +7,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "app/AppCommands.h"
+#include "services/AppServices.h"
 
 namespace editor::ui {
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <wx/panel.h>
 
-#include "app/PaneView.h"
 #include "editor/CurSent.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
+#include "services/AppServices.h"
 
 namespace editor::ui {
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <vector>
 
-#include "app/CommandTables.h"
 #include "editor/InPlaceRichEdit.h"
 #include "richtext/ui/RichEditCtrl.h"
+#include "services/AppServices.h"
 
 namespace editor::ui {
 

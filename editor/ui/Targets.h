@@ -8,9 +8,9 @@
 
 #include <wx/aui/auibook.h>
 
-#include "app/PaneView.h"
 #include "editor/ResultPanes.h"
 #include "richtext/OleRichEditCtrl.h"
+#include "services/AppServices.h"
 #include "services/EditorServices.h"
 
 namespace rt::ui {

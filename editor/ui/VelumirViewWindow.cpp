@@ -6,9 +6,9 @@
 
 #include "app/ui/CommandBars.h"
 #include "common/Globals.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "editor/ui/PasteSpecial.h"
+#include "services/DocumentServices.h"
 
 namespace editor::ui {
 

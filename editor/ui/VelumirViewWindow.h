@@ -5,11 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/CommandTables.h"
-#include "app/PaneView.h"
 #include "editor/VelumirView.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/ui/RichEditCtrl.h"
+#include "services/AppServices.h"
 
 namespace editor::ui {
 

@@ -7,7 +7,6 @@
 
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
-#include "document/DocServices.h"
 #include "document/VelumirDoc.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"
@@ -17,6 +16,7 @@
 #include "richtext/Protection.h"
 #include "richtext/RtfTextFunctions.h"
 #include "services/CloudServices.h"
+#include "services/DocumentServices.h"
 #include "services/TermServices.h"
 #include "table/GridCellRich.h"
 #include "table/GridCommands.h"

@@ -5,12 +5,12 @@
 
 #include <wx/menu.h>
 
-#include "app/CommandId.h"
-#include "document/DocServices.h"
+#include "common/CommandId.h"
 #include "document/VelumirDoc.h"
 #include "editor/RichTextReplace.h"
 #include "editor/VelumirView.h"
 #include "editor/ui/RichTextReplaceDlg.h"
+#include "services/DocumentServices.h"
 #include "table/GridCommands.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/GridFindTarget.h"

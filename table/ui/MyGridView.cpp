@@ -5,13 +5,13 @@
 #include <wx/app.h>
 #include <wx/settings.h>
 
-#include "app/AppCommands.h"
 #include "app/ui/PaneFactory.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "document/VelumirDoc.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "platform/ui.h"
+#include "services/AppServices.h"
 #include "services/TableServices.h"
 #include "table/GridCellRich.h"
 #include "table/GridCommands.h"

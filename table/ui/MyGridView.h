@@ -8,9 +8,8 @@
 
 #include <wx/panel.h>
 
-#include "app/CommandRouter.h"
-#include "app/PaneView.h"
 #include "platform/ui.h"
+#include "services/AppServices.h"
 #include "services/TableServices.h"
 #include "table/GridMarks.h"
 #include "table/SegmentWriter.h"

@@ -6,8 +6,8 @@
 
 #include <wx/listctrl.h>
 
-#include "app/PaneView.h"
 #include "editor/ui/Targets.h"
+#include "services/AppServices.h"
 #include "terms/TermTables.h"
 
 namespace terms::ui {

@@ -1,4 +1,4 @@
-#include "app/AccountCloudClient.h"
+#include "services/AppServices.h"
 
 #include "CloudClientFixture.h"
 #include "cloud/EngineCredentials.h"

@@ -2,8 +2,10 @@
 
 #include "AppTestSupport.h"
 #include "app/AppCommands.h"
-#include "app/CommandId.h"
+#include "app/NullDocument.h"
 #include "app/FrameSettingsCommands.h"
+#include "app/MainFrameServices.h"
+#include "common/CommandId.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "services/AidsServices.h"

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppCore.h"
-#include "app/CloudClient.h"
-#include "app/DocumentServices.h"
+#include "services/AppServices.h"
+#include "app/NullDocument.h"
 #include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "common/LocalDb.h"

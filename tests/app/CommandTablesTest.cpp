@@ -10,11 +10,14 @@
 #include "app/AccountCloudClient.h"
 #include "app/AppCommands.h"
 #include "app/CloudCommands.h"
-#include "app/CommandId.h"
-#include "app/CommandRouter.h"
+#include "app/NullDocument.h"
+#include "app/FrameSettings.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/LocalDatabase.h"
+#include "app/MainFrameServices.h"
+#include "common/CommandId.h"
 #include "platform/Utf.h"
+#include "services/AppServices.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "CloudClientFixture.h"
 #include "app/CloudCommands.h"
-#include "app/CommandId.h"
 #include "cloud/SelectedEngines.h"
+#include "common/CommandId.h"
 #include "services/CloudServices.h"
 
 namespace {

@@ -1,3 +1,4 @@
+#include "app/FrameSettings.h"
 #include "app/FrameSettingsCommands.h"
 
 #include <filesystem>
@@ -5,7 +6,8 @@
 #include <tuple>
 
 #include "AppTestSupport.h"
-#include "app/CommandId.h"
+#include "app/MainFrameServices.h"
+#include "common/CommandId.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "platform/RecordingUi.h"

@@ -1,6 +1,7 @@
-#include "app/DocumentServices.h"
+#include "app/NullDocument.h"
 
-#include "app/AppCore.h"
+#include "app/MainFrameServices.h"
+#include "services/AppServices.h"
 
 #include "AppTestSupport.h"
 #include "platform/RecordingUi.h"

@@ -4,10 +4,9 @@
 #include <unistd.h>
 
 #include "app/AccountCloudClient.h"
-#include "app/ContextMenus.h"
+#include "services/AppServices.h"
 #include "app/LocalDatabase.h"
 
-#include "app/FrameSettings.h"
 #include "AppTestSupport.h"
 #include "platform/RecordingUi.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AppCommands.h"
-#include "app/CommandId.h"
-#include "app/CommandRouter.h"
+#include "common/CommandId.h"
+#include "services/AppServices.h"
 
 namespace {
 

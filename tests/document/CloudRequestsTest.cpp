@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "DocTestSupport.h"
-#include "app/CommandRouter.h"
 #include "cloud/CloudAccount.h"
 #include "cloud/DefaultEngine.h"
 #include "common/Convert.h"
@@ -15,6 +14,7 @@
 #include "document/PreTranslate.h"
 #include "memory/FakeDict.h"
 #include "memory/TransLocal.h"
+#include "services/AppServices.h"
 
 namespace {
 

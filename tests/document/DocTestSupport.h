@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/AppCore.h"
+#include "services/AppServices.h"
 #include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "dict/BaseListFormat.h"

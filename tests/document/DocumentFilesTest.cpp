@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "DocTestSupport.h"
+#include "app/MainFrameServices.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
 #include "document/DocConverter.h"

@@ -5,7 +5,8 @@
 #include <map>
 
 #include "DocTestSupport.h"
-#include "app/CommandId.h"
+#include "app/MainFrameServices.h"
+#include "common/CommandId.h"
 #include "document/Options.h"
 #include "document/OptionsDialog.h"
 

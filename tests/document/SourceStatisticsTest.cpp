@@ -1,13 +1,13 @@
 // The source statistics command over the real dictionary, memory and segment rules: the files
 // it writes, the save or reload of the document, the stops and the failures.
 #include "DocTestSupport.h"
-#include "app/CommandTables.h"
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
 #include "document/Statistics.h"
 #include "memory/TransLocal.h"
 #include "platform/CodePage.h"
 #include "richtext/RtfFile.h"
+#include "services/AppServices.h"
 #include "services/CloudServices.h"
 #include "services/TermServices.h"
 

@@ -2,6 +2,7 @@
 // with the caret where work stopped.
 #include "DocTestSupport.h"
 #include "app/FrameSettingsCommands.h"
+#include "app/MainFrameServices.h"
 #include "document/FileCommands.h"
 #include "document/WorkModes.h"
 #include "richtext/RtfFile.h"

@@ -1,11 +1,11 @@
 // The main bilingual view without its window: proofreading keys, revisions, marks, the
 // edited-before test, guide hints, format state and menus, on a headless editor.
+#include "app/CommandTables.h"
 #include "editor/VelumirView.h"
 
 #include <gtest/gtest.h>
 
 #include "app/ContextMenus.h"
-#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "editor/CurSent.h"
@@ -13,6 +13,7 @@
 #include "platform/Clipboard.h"
 #include "platform/RecordingUi.h"
 #include "richtext/OleRichEditCtrl.h"
+#include "services/AppServices.h"
 
 namespace {
 

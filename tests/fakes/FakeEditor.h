@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PaneView.h"
+#include "services/AppServices.h"
 #include "services/EditorServices.h"
 
 namespace fakes {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/PaneView.h"
 #include "memory/MatchPopup.h"
 #include "richtext/segments/SegmentView.h"
 #include "services/AidsServices.h"
+#include "services/AppServices.h"
 #include "services/CloudServices.h"
 #include "services/TableServices.h"
 #include "services/TermServices.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/AppTestSupport.h"
-#include "app/FrameSettings.h"
+#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "fakes/FakeClipboard.h"
 #include "platform/File.h"
@@ -18,6 +18,7 @@
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
 #include "richtext/RtfWriter.h"
+#include "services/AppServices.h"
 #include "word/WordFormView.h"
 
 namespace {

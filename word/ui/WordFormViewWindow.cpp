@@ -4,7 +4,6 @@
 #include <wx/toplevel.h>
 
 #include "app/ui/PaneFactory.h"
-#include "document/DocServices.h"
 #include "editor/DocumentLink.h"
 #include "editor/VelumirView.h"
 #include "editor/ui/PasteSpecial.h"
@@ -13,6 +12,7 @@
 #include "richtext/Editor.h"
 #include "richtext/segments/SentenceSettings.h"
 #include "richtext/ui/RichEditCtrl.h"
+#include "services/DocumentServices.h"
 #include "word/WordText.h"
 
 namespace word::ui {

@@ -7,7 +7,7 @@
 
 #include <wx/panel.h>
 
-#include "app/PaneView.h"
+#include "services/AppServices.h"
 #include "word/WordFormView.h"
 
 class wxCloseEvent;

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "aids/ImeVelumir.h"
-#include "app/CommandId.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "services/EditorServices.h"
 #include "editor/TypingAids.h"

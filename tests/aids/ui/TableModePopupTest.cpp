@@ -9,7 +9,7 @@
 
 #include "aids/MeanPopup.h"
 #include "aids/ui/MeanPopupWindow.h"
-#include "app/CommandId.h"
+#include "common/CommandId.h"
 #include "app/ui/CommandBars.h"
 #include "dict/CDict.h"
 #include "dict/IDict.h"

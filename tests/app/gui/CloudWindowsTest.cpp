@@ -6,13 +6,13 @@
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 
-#include "app/AccountCloudClient.h"
 #include "app/AppTestSupport.h"
 #include "app/gui/GuiTestSupport.h"
 #include "app/ui/CloudWindows.h"
 #include "cloud/ui/RechargeDialogs.h"
 #include "cloud/ui/TranslateQuery.h"
 #include "cloud/ui/WebDialogs.h"
+#include "services/AppServices.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/AccountCloudClient.h"
 #include "app/AppTestSupport.h"
 #include "app/CloudCommands.h"
-#include "app/CommandId.h"
+#include "common/CommandId.h"
 #include "app/CommandTables.h"
 #include "app/LocalDatabase.h"
 #include "app/gui/GuiTestSupport.h"

@@ -1,3 +1,4 @@
+#include "app/MainFrameServices.h"
 #include "app/ui/MainFrame.h"
 
 #include <thread>
@@ -10,7 +11,7 @@
 #include <wx/statusbr.h>
 
 #include "app/AppTestSupport.h"
-#include "app/CommandId.h"
+#include "common/CommandId.h"
 #include "app/ui/CommandBars.h"
 #include "app/ui/PaneFactory.h"
 #include "app/ui/StaticSplitter.h"

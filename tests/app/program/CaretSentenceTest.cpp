@@ -14,8 +14,8 @@
 
 #include "StartedProgram.h"
 #include "ViewWindow.h"
-#include "app/CommandId.h"
 #include "app/ui/MainFrame.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
 #include "memory/SentLib.h"

@@ -9,9 +9,9 @@
 #include <wx/menu.h>
 
 #include "StartedProgram.h"
-#include "app/CommandId.h"
 #include "app/ui/CommandBars.h"
 #include "app/ui/MainFrame.h"
+#include "common/CommandId.h"
 #include "platform/Profile.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"

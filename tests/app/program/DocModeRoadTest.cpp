@@ -12,8 +12,8 @@
 #include <wx/window.h>
 
 #include "StartedProgram.h"
-#include "app/CommandId.h"
 #include "app/ui/MainFrame.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
 #include "memory/SentLib.h"

@@ -12,8 +12,8 @@
 #include <wx/timer.h>
 
 #include "StartedProgram.h"
-#include "app/AppCore.h"
-#include "app/CommandId.h"
+#include "services/AppServices.h"
+#include "common/CommandId.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"

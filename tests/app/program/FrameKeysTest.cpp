@@ -24,9 +24,9 @@
 
 #include "StartedProgram.h"
 #include "ViewWindow.h"
-#include "app/CommandId.h"
 #include "app/CommandTables.h"
 #include "app/ui/MainFrame.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
 #include "editor/RichTextReplace.h"

@@ -10,11 +10,11 @@
 
 #include <wx/app.h>
 
-#include "app/PaneView.h"
+#include "services/AppServices.h"
 #include "StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
-#include "document/DocServices.h"
+#include "services/DocumentServices.h"
 #include "document/VelumirDoc.h"
 #include "editor/VelumirView.h"
 #include "editor/ui/InPlaceRichEditWindow.h"

@@ -11,7 +11,6 @@
 #include <wx/timer.h>
 
 #include "StartedProgram.h"
-#include "app/AppCore.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -25,6 +24,7 @@
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
 #include "richtext/ui/RichEditCtrl.h"
+#include "services/AppServices.h"
 // Last: the X headers it brings define names such as None.
 #include "app/gui/GuiInput.h"
 

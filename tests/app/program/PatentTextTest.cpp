@@ -22,8 +22,8 @@
 
 #include "StartedProgram.h"
 #include "aids/InterPart.h"
-#include "app/AppCore.h"
-#include "app/CommandId.h"
+#include "services/AppServices.h"
+#include "common/CommandId.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
 #include "common/TextHelpers.h"

@@ -39,8 +39,7 @@
 #include <wx/textctrl.h>
 
 #include "StartedProgram.h"
-#include "app/AppCore.h"
-#include "app/MainFrameServices.h"
+#include "services/AppServices.h"
 #include "app/ui/CommandBars.h"
 #include "common/Globals.h"
 #include "common/Settings.h"

@@ -6,10 +6,8 @@
 #include <string>
 
 #include "services/AidsServices.h"
-#include "app/AccountCloudClient.h"
-#include "app/AppCommands.h"
+#include "services/AppServices.h"
 #include "app/FrameSettingsCommands.h"
-#include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "StartedProgram.h"
 #include "dict/DictGlobals.h"

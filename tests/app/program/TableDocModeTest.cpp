@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "GridClick.h"
-#include "app/CommandId.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "editor/ui/InPlaceRichEditWindow.h"

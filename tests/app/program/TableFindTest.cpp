@@ -12,7 +12,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "app/CommandId.h"
+#include "common/CommandId.h"
 #include "editor/ui/RichTextReplaceDlg.h"
 #include "table/ui/GridCtrl.h"
 // Last: the X headers it brings define names such as None.

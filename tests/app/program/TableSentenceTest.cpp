@@ -14,7 +14,6 @@
 #include <wx/checkbox.h>
 #include <wx/timer.h>
 
-#include "app/AppCore.h"
 #include "app/ui/PreTransSettingDialog.h"
 #include "cloud/DefaultEngine.h"
 #include "cloud/FakePlugin.h"
@@ -23,6 +22,7 @@
 #include "document/VelumirDoc.h"
 #include "editor/ui/OriginalRichEditWindow.h"
 #include "platform/Utf.h"
+#include "services/AppServices.h"
 #include "services/EditorServices.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"

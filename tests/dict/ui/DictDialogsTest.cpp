@@ -11,7 +11,6 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "app/AppCore.h"
 #include "app/program/StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
@@ -27,6 +26,7 @@
 #include "platform/File.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
+#include "services/AppServices.h"
 #include "table/ReportModel.h"
 #include "table/ui/ReportCtrl.h"
 // Last: the X headers it brings define names such as None.

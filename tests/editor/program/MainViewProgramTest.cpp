@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/CommandId.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "richtext/Editor.h"
 #include "aids/ui/ClaimProgram.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandId.h"
+#include "common/CommandId.h"
 #include "app/program/StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandId.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"

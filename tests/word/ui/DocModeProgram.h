@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/CommandId.h"
 #include "app/program/StartedProgram.h"
 #include "app/ui/MainFrame.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"

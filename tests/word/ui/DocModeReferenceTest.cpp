@@ -13,7 +13,7 @@
 #include <wx/radiobut.h>
 #include <wx/timer.h>
 
-#include "app/CommandId.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"

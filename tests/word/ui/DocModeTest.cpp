@@ -15,7 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "app/CommandId.h"
+#include "common/CommandId.h"
 #include "app/program/StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"

@@ -1,8 +1,7 @@
-// What the bilingual editor, the term lists and the interactive aids need of the one document:
-// its links to the views and panes, its knowledge base and text, the fields of the
-// current-sentence record they read and write, and the few document steps they run. The
-// document implements it; the program hands it to them where it wires its services, so none of
-// them includes the document's class.
+// What the other subsystems need of the one document: the services the views, the term lists,
+// QC, the aids, the grid and the Word layer work through. The document implements them; the
+// application hands it to its neighbours at start-up (what the application itself asks of the
+// document is app::IDocumentServices, in services/AppServices.h).
 #pragma once
 #include <functional>
 #include <memory>
@@ -12,6 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
+// What the bilingual editor, the term lists and the interactive aids need of the one document:
+// its links to the views and panes, its knowledge base and text, the fields of the
+// current-sentence record they read and write, and the few document steps they run. The
+// document implements it; the program hands it to them where it wires its services, so none of
+// them includes the document's class.
 namespace memory {
 class TransLocal;
 class IRefSmartShowPopup;

@@ -11,6 +11,7 @@
 #include "richtext/CharFormat.h"
 #include "richtext/Protection.h"
 #include "richtext/segments/SegmentView.h"
+#include "services/DocumentServices.h"
 
 namespace doc {
 
@@ -48,8 +49,6 @@ inline int& ProtectMarkup = rt::ProtectMarkup;
 inline std::wstring& QcOnConfirm = common::QcOnConfirm;
 // Show the example-match pop-up after each memory hit.
 inline int AutoPopMatch = 1;
-// The table view runs the translate command on a row.
-inline int GridCommandRunning = 0;
 
 // Whole-file runs: a batch run or a statistics run is going on, and the sentence it reached.
 inline bool& BatchRunActive = memory::BatchRun;
@@ -63,9 +62,8 @@ inline int& DictLookupFlag = dict::ReanalysisFlag;
 // 1 while CloudTranslate runs for the current sentence.
 inline int CloudCurrentSentenceFlag = 0;
 
-// Shared with the current-sentence record: the caret-on-pair flag, the text range of the
-// current sentence as last found or selected, and the pair text as selected.
-inline bool CaretOnPairCopy = false;
+// Shared with the current-sentence record: the text range of the current sentence as last found
+// or selected, and the pair text as selected.
 inline rt::Pos& lastSelStart = seg::lastSelStart;
 inline rt::Pos& lastSelEnd = seg::lastSelEnd;
 inline std::wstring selectedPairText;

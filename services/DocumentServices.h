@@ -117,6 +117,11 @@ class IStatisticsRun {
   virtual void CloseWatch() = 0;
 };
 
+// Shared with the grid and the Word layer: the table view runs the translate command on a row;
+// the caret stands on the current pair as the current-sentence record last found it.
+inline int GridCommandRunning = 0;
+inline bool CaretOnPairCopy = false;
+
 class IDocServices {
  public:
   virtual ~IDocServices() = default;

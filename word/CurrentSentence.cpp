@@ -10,7 +10,6 @@
 
 #include "common/Globals.h"
 #include "common/TextHelpers.h"
-#include "document/DocGlobals.h"
 #include "platform/ui.h"
 #include "richtext/Editor.h"
 #include "richtext/segments/SegmentView.h"
@@ -149,8 +148,8 @@ bool WordFormView::TakeWholeSegment(long s0, long end, int limit, std::wstring& 
     close = hiddenClose + 3;
   }
   pair = SelectAndRead(start, close);
-  doc::lastSelStart = start;
-  doc::lastSelEnd = close;
+  seg::lastSelStart = start;
+  seg::lastSelEnd = close;
   return true;
 }
 
@@ -178,8 +177,8 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
   if (s != e) {
     const std::wstring t = selection->GetText();
     (IsSegmentText(t) ? pair : source) = t;
-    doc::lastSelStart = s;
-    doc::lastSelEnd = e;
+    seg::lastSelStart = s;
+    seg::lastSelEnd = e;
     return;
   }
 
@@ -219,8 +218,8 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
       if (close >= 0) end = close + 3;
     }
     pair = SelectAndRead(s0, end);
-    doc::lastSelStart = s0;
-    doc::lastSelEnd = end;
+    seg::lastSelStart = s0;
+    seg::lastSelEnd = end;
     return;
   }
 
@@ -240,8 +239,8 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
     return;
   }
   Select(start, end);
-  doc::lastSelStart = start;
-  doc::lastSelEnd = end;
+  seg::lastSelStart = start;
+  seg::lastSelEnd = end;
   pair.clear();
 }
 
@@ -412,8 +411,8 @@ void WordFormView::ExtendSentence(std::wstring& text, const std::vector<std::wst
         });
   }
   Select(start, end);
-  doc::lastSelStart = start;
-  doc::lastSelEnd = end;
+  seg::lastSelStart = start;
+  seg::lastSelEnd = end;
 }
 
 // ---------------------------------------------------------------- the selection

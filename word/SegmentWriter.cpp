@@ -10,11 +10,12 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/TextHelpers.h"
-#include "document/DocGlobals.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "richtext/Editor.h"
 #include "richtext/RtfTextFunctions.h"
+#include "richtext/segments/SegmentView.h"
+#include "services/DocumentServices.h"
 #include "word/WordFormView.h"
 
 namespace word {
@@ -258,7 +259,7 @@ void WordFormView::LeaveCurrentSegment() {
       if (confirmedSegment(t)) {
         RunWordMacro(L"DefaultCharShading");
       } else {
-        t = SelectAndRead(doc::lastSelStart, doc::lastSelEnd);
+        t = SelectAndRead(seg::lastSelStart, seg::lastSelEnd);
         if (confirmedSegment(t)) RunWordMacro(L"DefaultCharShading");
       }
       Select(s0, e0);

@@ -10,7 +10,6 @@
 #include "aids/CompoundWord.h"
 #include "aids/ui/AdjustMeansDlg.h"
 #include "aids/ui/MeanPopupWindow.h"
-#include "app/ui/PaneFactory.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "editor/DocumentLink.h"
@@ -382,9 +381,9 @@ void CInterPartWindow::OnKeyUp(wxKeyEvent& event) {
   event.Skip();
 }
 
+wxWindow* NewInteractiveArea(wxWindow* parent) { return new CInterPartWindow(parent); }
+
 void InstallInteractiveAids(std::function<int(wxDialog&)> showModal) {
-  app::ui::RegisterPaneFactory(app::PaneKind::InteractiveArea,
-                               [](wxWindow* parent) { return new CInterPartWindow(parent); });
   InstallAdjustMeansDlg(std::move(showModal));
 }
 

@@ -79,8 +79,11 @@ class CInterPartWindow : public wxScrolledWindow, public IInterPart, public app:
   int dwellWord_ = -1;
 };
 
-// Registers the area as the pane of the interactive area and the lexicon entry dialog as
-// ShowAdjustMeansDlg; showModal runs a dialog (the program's own modal runner).
+// A new interactive area in parent; the program makes the frame's pane with it.
+wxWindow* NewInteractiveArea(wxWindow* parent);
+
+// Installs the lexicon entry dialog as ShowAdjustMeansDlg; showModal runs a dialog (the
+// program's own modal runner).
 void InstallInteractiveAids(std::function<int(wxDialog&)> showModal);
 
 }  // namespace aids::ui

@@ -12,6 +12,7 @@
 #include "aids/ui/MeanPopupWindow.h"
 #include "app/AccountCloudClient.h"
 #include "app/AppCommands.h"
+#include "app/ui/PaneFactory.h"
 #include "services/AppServices.h"
 #include "app/CloudCommands.h"
 #include "app/FrameSettingsCommands.h"
@@ -235,12 +236,13 @@ void CVelumirApp::WireServices() {
   CloudDialogs().documentCloud = [documentPtr] { return documentPtr->Links().cloud; };
   terms::ui::InstallQcDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   // Before the frame is made: it makes the interactive area at construction.
+  RegisterPaneFactory(PaneKind::InteractiveArea, aids::ui::NewInteractiveArea);
   aids::ui::InstallInteractiveAids([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   editor::ui::MakeSourceMeaningPopup = [](wxWindow* grid) {
     return std::unique_ptr<editor::ui::ISourceMeaningPopup>(new SourceViewerPopup(grid));
   };
-  word::ui::InstallWordView();
-  table::ui::InstallTableView();
+  RegisterPaneFactory(PaneKind::WordView, word::ui::NewWordView);
+  RegisterPaneFactory(PaneKind::TableView, table::ui::NewTableView);
   aids::ShowHelpNote = [](const std::wstring& left, const std::wstring& right) {
     DlgHelpSpecialNote dialog(wxTheApp->GetTopWindow());
     dialog.firstText = left;

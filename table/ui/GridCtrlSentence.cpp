@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "common/Globals.h"
-#include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"

@@ -5,7 +5,6 @@
 #include <wx/app.h>
 #include <wx/settings.h>
 
-#include "app/ui/PaneFactory.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "document/VelumirDoc.h"
@@ -409,9 +408,6 @@ void CMyGridView::PostCloudResult(const std::wstring& result) {
   if (grid_) grid_->PostCloudResult(result);
 }
 
-void InstallTableView() {
-  app::ui::RegisterPaneFactory(app::PaneKind::TableView,
-                               [](wxWindow* parent) { return new CMyGridView(parent); });
-}
+wxWindow* NewTableView(wxWindow* parent) { return new CMyGridView(parent); }
 
 }  // namespace table::ui

@@ -1,6 +1,6 @@
 // The table view of the bilingual file: a pane holding the segment grid, one row per segment
 // of the document behind it (SegmentWriter in Rtf mode, WordTableDocument in Doc mode), which
-// it writes every changed row into and saves. The frame makes it for table mode (InstallTableView) and destroys it on leaving.
+// it writes every changed row into and saves. The frame makes it for table mode (NewTableView) and destroys it on leaving.
 #pragma once
 #include <memory>
 #include <string>
@@ -154,7 +154,7 @@ class CMyGridView : public wxPanel,
   bool columnsReady_ = false;
 };
 
-// Registers the table view as the frame's table-mode pane.
-void InstallTableView();
+// A new table view in parent; the program makes the frame's table-mode pane with it.
+wxWindow* NewTableView(wxWindow* parent);
 
 }  // namespace table::ui

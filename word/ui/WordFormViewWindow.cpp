@@ -3,7 +3,6 @@
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
-#include "app/ui/PaneFactory.h"
 #include "editor/DocumentLink.h"
 #include "editor/VelumirView.h"
 #include "editor/ui/PasteSpecial.h"
@@ -203,9 +202,6 @@ void WordFormViewWindow::PasteSpecial(bool formatted) {
   Redraw();
 }
 
-void InstallWordView() {
-  app::ui::RegisterPaneFactory(app::PaneKind::WordView,
-                               [](wxWindow* parent) { return new WordFormViewWindow(parent); });
-}
+wxWindow* NewWordView(wxWindow* parent) { return new WordFormViewWindow(parent); }
 
 }  // namespace word::ui

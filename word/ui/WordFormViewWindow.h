@@ -55,7 +55,7 @@ class WordFormViewWindow : public wxPanel, public app::IPaneView, public word::W
   wxWindow* frame_ = nullptr;
 };
 
-// Makes WordFormViewWindow the window of the frame's Word pane.
-void InstallWordView();
+// A new Doc-mode view in parent; the program makes the frame's Word pane with it.
+wxWindow* NewWordView(wxWindow* parent);
 
 }  // namespace word::ui

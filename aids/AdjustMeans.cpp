@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "aids/DocumentLink.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "dict/EntryValues.h"
-#include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
 #include "platform/Clipboard.h"
 #include "platform/ui.h"
@@ -56,7 +56,7 @@ std::wstring LookupProbes(const std::wstring& direction, const std::wstring& s) 
 AdjustMeansServices DocumentAdjustMeansServices() {
   AdjustMeansServices services;
   services.direction = common::DirectionCode;
-  doc::IDocServices* document = editor::Document();
+  doc::IDocServices* document = Document();
   if (!document) return services;
   services.cloud = document->Links().cloud;
   services.projectTerms = document->ProjectTerms();

@@ -83,12 +83,6 @@ class ExplicitCommand {
 
 }  // namespace
 
-void ShowCloudEngineChoice() {
-  const int termsBefore = Switches().f2TermEnabled;
-  ShowPreTranslationSettings();
-  if (Switches().f2TermEnabled != termsBefore) DefaultEngineQcOn = Switches().f2TermEnabled != 0;
-}
-
 void CloudRequests::AddCommands(app::CommandTable& table) {
   const auto enabled = [](app::CommandState& state) { state.enabled = true; };
   for (int id : kTranslateSentenceCommands)
@@ -214,7 +208,7 @@ void CloudRequests::OnReferenceHint(bool target) {
 }
 
 void CloudRequests::OnPreTranslationSettings() {
-  ShowCloudEngineChoice();
+  ShowCloudEngineChoice(doc_);
   Switches().anyCloudEngineOn = CombinedSwitch();
 }
 

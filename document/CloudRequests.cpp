@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/PreTranslate.h"
 #include "services/AppServices.h"
 #include "services/AidsServices.h"
 #include "cloud/CloudAccount.h"
@@ -198,6 +199,12 @@ std::wstring FailurePromptText(std::wstring_view errorText) {
 CloudRequests::CloudRequests(CVelumirDoc& document, ICloudRoads& roads)
     : doc_(document), roads_(roads) {}
 
+void ShowCloudEngineChoice(CVelumirDoc& document) {
+  const int termsBefore = Switches().f2TermEnabled;
+  ShowPreTranslationSettings(&document);
+  if (Switches().f2TermEnabled != termsBefore) DefaultEngineQcOn = Switches().f2TermEnabled != 0;
+}
+
 int CloudRequests::EnginesOn() const {
   const app::CloudSwitches& s = Switches();
   return (s.giftTrafficEnabled != 0) + (s.f2Enabled != 0) + (s.cloudApiEnabled != 0);
@@ -207,7 +214,7 @@ bool CloudRequests::AnyEngineOn() const { return EnginesOn() > 0; }
 
 void CloudRequests::OfferEngineChoice(int& counter) {
   if (counter == 0 && EnginesOn() > 1) {
-    ShowCloudEngineChoice();
+    ShowCloudEngineChoice(doc_);
     ++counter;
   }
 }
@@ -238,7 +245,7 @@ void CloudRequests::CloudTranslate(const std::wstring& text, int value, int purp
 
   if (CloudCurrentSentenceFlag) {
     OfferEngineChoice(sentencePrompts);
-    if (!AnyEngineOn()) ShowCloudEngineChoice();
+    if (!AnyEngineOn()) ShowCloudEngineChoice(doc_);
   }
   std::wstring work;
   if (Switches().f2Enabled) RunDefaultEngine(work, termList, purpose);

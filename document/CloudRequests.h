@@ -45,7 +45,7 @@ inline bool DefaultEngineQcOn = false;
 
 // The pre-translation settings as the engine choice; the default engine's QC follows a
 // changed F2TERM.
-void ShowCloudEngineChoice();
+void ShowCloudEngineChoice(CVelumirDoc& document);
 
 // Texts of the commands and the failure prompt.
 inline constexpr wchar_t kNoUserMessage[] =

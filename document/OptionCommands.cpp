@@ -49,9 +49,7 @@ void CVelumirDoc::AddOptionCommands() {
   commands_.Add(cmd::ID_SENT_END, [this] { ShowSentenceDelimiterSettings(); });
   commands_.Add(cmd::ID_SENT_END_CLASSIC, [this] { ShowSentenceDelimiterSettings(); });
   // The project dialog's delimiter button shows the same dialog.
-  GetProjectSwitches().showSentenceDelimiterSettings = [] {
-    if (CVelumirDoc* doc = TheDocument()) doc->ShowSentenceDelimiterSettings();
-  };
+  GetProjectSwitches().showSentenceDelimiterSettings = [this] { ShowSentenceDelimiterSettings(); };
 }
 
 void CVelumirDoc::OnTranslateCurrentParagraph() {

@@ -17,8 +17,7 @@ void ShowPreTransSwitches(PreTransSettingForm& form) {
   form.accountEngines = cloud.cloudApiEnabled != 0;
 }
 
-void RunPreTransSettingBox(int box, PreTransSettingForm& form) {
-  CVelumirDoc* document = TheDocument();
+void RunPreTransSettingBox(CVelumirDoc* document, int box, PreTransSettingForm& form) {
   if (!document) return;
   cloud::ICloudServices* cloud = document->Links().cloud;
   switch (box) {

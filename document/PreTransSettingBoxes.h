@@ -18,7 +18,7 @@ inline constexpr int kF2Term = 1213;
 
 // The form as the boxes show it after a click of box (read from the boxes first). Without a
 // document the switches stay as they are.
-void RunPreTransSettingBox(int box, PreTransSettingForm& form);
+void RunPreTransSettingBox(CVelumirDoc* document, int box, PreTransSettingForm& form);
 
 // The switches' members of the form from the switches (word-direct is the box's own).
 void ShowPreTransSwitches(PreTransSettingForm& form);

@@ -104,9 +104,8 @@ void RunSleep(int milliseconds) { Sleeper()(milliseconds); }
 void SetPreTransSettingDialog(PreTransSettingDialog dialog) { SettingDialog() = std::move(dialog); }
 bool HasPreTransSettingDialog() { return static_cast<bool>(SettingDialog()); }
 
-void ShowPreTranslationSettings() {
+void ShowPreTranslationSettings(CVelumirDoc* document) {
   app::CloudSwitches& cloud = app::TheApp().cloudSwitches;
-  CVelumirDoc* document = TheDocument();
   PreTransSettingForm form;
   form.wordDirect = document && document->wordDirect == 1;
   form.localTm = common::LocalTmFirst != 0;
@@ -137,7 +136,7 @@ void CVelumirDoc::CheckSingleEngineSelection() {
   const app::CloudSwitches& cloud = app::TheApp().cloudSwitches;
   const int on = (cloud.cloudApiEnabled != 0) + (cloud.giftTrafficEnabled != 0) +
                  (cloud.f2Enabled != 0);
-  if (on > 1) ShowPreTranslationSettings();
+  if (on > 1) ShowPreTranslationSettings(this);
 }
 
 void CVelumirDoc::InstallProjectHooks() {
@@ -166,6 +165,7 @@ void RemoveDocumentProjectHooks() {
   hooks.preTranslate = nullptr;
   hooks.runStatistics = nullptr;
   GetProjectSwitches().toggleLocalTmPriority = nullptr;
+  GetProjectSwitches().showSentenceDelimiterSettings = nullptr;
 }
 
 // ---------------------------------------------------------------- phrase counter

@@ -7,6 +7,8 @@
 
 namespace doc {
 
+class CVelumirDoc;
+
 // Results of the per-sentence steps.
 inline constexpr int kStepNoSentence = -1;
 inline constexpr int kStepNoResult = 0;
@@ -68,8 +70,8 @@ bool HasPreTransSettingDialog();
 
 // Shows the settings with the current switches and applies them on OK: the three cloud
 // switches and the F2 term list (written to config.ini), the local memory first switch
-// ([PRETRANS] LOCALTM) and the open document's word-direct switch.
-void ShowPreTranslationSettings();
+// ([PRETRANS] LOCALTM) and the document's word-direct switch (none without a document).
+void ShowPreTranslationSettings(CVelumirDoc* document);
 
 // Empties the hooks and the switch that a document installed when it was made.
 void RemoveDocumentProjectHooks();

@@ -359,13 +359,13 @@ bool SettleEngines(CVelumirDoc& doc) {
   if (kinds == 0) {
     if (Ask(L"未选择云翻译引擎，是否选择？", kTip)) {
       doc.ribbonCommand = 1;
-      ShowPreTranslationSettings();
+      ShowPreTranslationSettings(&doc);
       doc.ribbonCommand = 0;
       if (SelectedEngineKinds() == 0) return false;
     }
   } else if (kinds > 1) {
     if (Ask(L"选择了两个或以上云翻译引擎（可能导致双倍费用），是否重新选择？", kTip)) {
-      ShowPreTranslationSettings();
+      ShowPreTranslationSettings(&doc);
       if (SelectedEngineKinds() == 0) return false;
     }
   }

@@ -190,6 +190,13 @@ std::wstring CVelumirDoc::JoinSentenceValues(int& count) const {
 
 // ---------------------------------------------------------------- translate
 
+bool CVelumirDoc::StoredResult(std::wstring& field, std::wstring& target) const {
+  if (!hasResult || tmTarget.empty()) return false;
+  field = matchField;
+  target = tmTarget;
+  return true;
+}
+
 void CVelumirDoc::OnTranslateCurrentSentence() {
   rt::Pos start = 0, end = 0;
   GetSelectionAndText(start, end);

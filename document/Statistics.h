@@ -68,7 +68,7 @@ using terms::HasFunctionMark;
 using terms::kStatisticsFunctionMarks;
 using terms::kTermFunctionMarks;
 
-// FrequencyUnits (document/DocServices.h): the units of the frequency list sorted out by their dictionary line (lookup gives "" for a
+// FrequencyUnits (services/DocumentServices.h): the units of the frequency list sorted out by their dictionary line (lookup gives "" for a
 // unit the dictionary lacks). One-character units and units whose part of speech holds one of
 // functionMarks are left out; a unit without translation goes into the unknown-unit text
 // ("\n", count, "^", unit); a translated unit goes into the known-unit text (count, "^", unit,

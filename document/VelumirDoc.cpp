@@ -45,7 +45,8 @@ const std::wstring& CVelumirDoc::bracketPairs = memory::BracketText;
 
 namespace {
 
-CVelumirDoc* theDocument = nullptr;
+// The document whose project hooks are installed (the one made last).
+const CVelumirDoc* hooksOwner = nullptr;
 constexpr std::size_t npos = std::wstring::npos;
 constexpr std::wstring_view kUntitled = L"无标题";
 
@@ -113,7 +114,6 @@ constexpr std::wstring_view kTipUntitled =
 
 }  // namespace
 
-CVelumirDoc* TheDocument() { return theDocument; }
 
 std::wstring CVelumirDoc::ProjectFile(std::wstring_view suffix) const {
   return ProjectFilePath(suffix);
@@ -130,13 +130,13 @@ CVelumirDoc::CVelumirDoc(DocumentLinks links)
   createProject_ = [this](const std::wstring& path, std::wstring_view marker) {
     return CreateProjectSilently(path, marker);
   };
-  theDocument = this;
+  hooksOwner = this;
   InstallProjectHooks();
 }
 
 CVelumirDoc::~CVelumirDoc() {
-  if (theDocument == this) {
-    theDocument = nullptr;
+  if (hooksOwner == this) {
+    hooksOwner = nullptr;
     RemoveDocumentProjectHooks();
   }
   transLocal_.reset();

@@ -113,7 +113,7 @@ class CVelumirDoc : public app::IDocumentServices,
   // The name save-as proposes for the document's path.
   std::wstring DefaultSaveAsPath() const;
   void SetPathName(const std::wstring& path, bool addToRecent);
-  void SetModified(bool modified) { text_.SetModified(modified); }
+  void SetModified(bool modified) override { text_.SetModified(modified); }
   bool IsModified() const { return text_.IsModified(); }
 
   // Fills SentenceDelimiters and NonDelimiters for the current direction's source language.
@@ -134,7 +134,8 @@ class CVelumirDoc : public app::IDocumentServices,
 
   // ---- the sentence cycle (SentenceCycle.cpp)
   // Command 32792 (and 33311): translate the sentence or pair at the caret.
-  void OnTranslateCurrentSentence();
+  void OnTranslateCurrentSentence() override;
+  bool StoredResult(std::wstring& matchField, std::wstring& target) const override;
   // Memory lookup of curWorkSource: the best hit's record, its (repaired) target, its sentence
   // number and its rate text. False when nothing passed the threshold.
   bool LookupTm(std::wstring& hitRecord, std::wstring& target, std::wstring& secondResult,
@@ -507,9 +508,6 @@ class CVelumirDoc : public app::IDocumentServices,
   // decode, text under an RTF name): its first save over it asks first.
   std::wstring partlyReadFile_;
 };
-
-// The process-wide document; null while none exists.
-CVelumirDoc* TheDocument();
 
 // Command ids of the document's clipboard commands.
 inline constexpr int kCopySourceCommand = 33623;

@@ -49,6 +49,13 @@ class IInterPart {
   // Sets the first compound mark to the word (-1 clears it) and repaints; the meaning pop-up's
   // head-unit and tail-unit buttons use it.
   virtual void MarkCompoundHead(int word) = 0;
+  // The keys' road (digit picks, the meaning list with Alt): the word delta words from the last
+  // hovered one, its pop-up opened again with meaning row `meaning` chosen; an area without
+  // words to move through ignores it.
+  virtual void MoveSelection(int delta, int meaning) {
+    (void)delta;
+    (void)meaning;
+  }
 };
 
 // The word for which the interactive area last opened its pop-up.

@@ -117,10 +117,23 @@ class IStatisticsRun {
   virtual void CloseWatch() = 0;
 };
 
+class IDocServices;
+
 // Shared with the grid and the Word layer: the table view runs the translate command on a row;
 // the caret stands on the current pair as the current-sentence record last found it.
 inline int GridCommandRunning = 0;
 inline bool CaretOnPairCopy = false;
+
+// The document one neighbour works on: the program hands it over where it wires its services
+// (tests hand theirs); null while none is handed. Each neighbour keeps its own link.
+class DocumentLink {
+ public:
+  IDocServices* Get() const { return document_; }
+  void Use(IDocServices* document) { document_ = document; }
+
+ private:
+  IDocServices* document_ = nullptr;
+};
 
 class IDocServices {
  public:
@@ -160,6 +173,13 @@ class IDocServices {
   virtual void LookUpInLibrary(const std::wstring& word) = 0;
   // Project creation of the document at path (kind "_Bil" for a bilingual file).
   virtual bool CreateProject(const std::wstring& path, std::wstring_view kind) = 0;
+  // Command 32792: translates the sentence at the caret (in table mode the current row's).
+  virtual void OnTranslateCurrentSentence() = 0;
+  // Marks the bilingual text changed, or saved (false).
+  virtual void SetModified(bool modified) = 0;
+  // The result the last translation of the current sentence left for its row: false when it
+  // left none or an empty target; else its match field and target.
+  virtual bool StoredResult(std::wstring& matchField, std::wstring& target) const = 0;
 
   // Starts a statistics run (a term extraction).
   virtual std::unique_ptr<IStatisticsRun> BeginStatisticsRun() = 0;

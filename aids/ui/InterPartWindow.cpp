@@ -8,11 +8,11 @@
 #include <wx/utils.h>
 
 #include "aids/CompoundWord.h"
+#include "aids/DocumentLink.h"
 #include "aids/ui/AdjustMeansDlg.h"
 #include "aids/ui/MeanPopupWindow.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
-#include "editor/DocumentLink.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
 #include "services/AppServices.h"
@@ -58,8 +58,6 @@ class DcMeasurer : public ITextMeasurer {
   const wxFont& source_;
   const wxFont& meaning_;
 };
-
-doc::IDocServices* Document() { return editor::Document(); }
 
 editor::ICurSent* CurrentSentence() {
   doc::IDocServices* document = Document();

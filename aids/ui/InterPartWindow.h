@@ -45,9 +45,7 @@ class CInterPartWindow : public wxScrolledWindow, public IInterPart, public app:
   int DwellWord() const { return dwellWord_; }
   void EndDwell();
 
-  // The keys' road (digit picks, the meaning list with Alt): the word delta words from the last
-  // hovered one, its pop-up opened again with meaning row `meaning` chosen.
-  void MoveSelection(int delta, int meaning);
+  void MoveSelection(int delta, int meaning) override;
   // Shows the pop-up under word n with meaning row s chosen; false (nothing shown) for a
   // negative row or one beyond the word's meanings.
   bool OpenMeaningPopupAt(int word, int meaning);

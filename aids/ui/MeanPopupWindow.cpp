@@ -10,12 +10,11 @@
 #include <wx/utils.h>
 
 #include "aids/CompoundWord.h"
+#include "aids/DocumentLink.h"
 #include "aids/MeanPopupCommands.h"
-#include "aids/ui/InterPartWindow.h"
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "dict/InflectionSource.h"
-#include "editor/DocumentLink.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/OriginalRichEdit.h"
 #include "memory/TransLocal.h"
@@ -33,8 +32,6 @@ constexpr int kFormList = 1106;
 constexpr int kShift = 16;
 constexpr int kCtrl = 17;
 const wxColour kListGrey(214, 214, 214);
-
-doc::IDocServices* Document() { return editor::Document(); }
 
 editor::ICurSent* CurrentSentence() {
   doc::IDocServices* document = Document();
@@ -400,7 +397,7 @@ void CPopMeanDialog::OnSelchangeMeaningList(wxCommandEvent&) {
   }
   if (common::LastViewKey != 0 && wxGetKeyState(WXK_ALT)) {
     // The form list follows the meaning: the area shows the pop-up again at that row.
-    if (CInterPartWindow* area = Area(); area && !common::TableMode)
+    if (IInterPart* area = Area(); area && !common::TableMode)
       area->MoveSelection(0, meanings_->GetSelection());
     return;
   }
@@ -570,8 +567,8 @@ void CPopMeanDialog::OnEntryButton(wxCommandEvent& event) {
   }
 }
 
-CInterPartWindow* CPopMeanDialog::Area() const {
-  return slot_ == editor::PopupSlot::InterPartMeaning ? dynamic_cast<CInterPartWindow*>(area_)
+IInterPart* CPopMeanDialog::Area() const {
+  return slot_ == editor::PopupSlot::InterPartMeaning ? dynamic_cast<IInterPart*>(area_)
                                                       : nullptr;
 }
 
@@ -590,7 +587,7 @@ void CPopMeanDialog::MoveRow(int delta) {
   if (next < 0) next = 0;
   SelectRow(next);
   // With Alt the list's own selection handling shows the pop-up again for the meaning.
-  if (CInterPartWindow* area = Area(); area && wxGetKeyState(WXK_ALT) && !common::TableMode)
+  if (IInterPart* area = Area(); area && wxGetKeyState(WXK_ALT) && !common::TableMode)
     area->MoveSelection(0, next);
 }
 
@@ -622,7 +619,7 @@ class PopupKeys : public editor::IMeaningKeys {
   }
   void MoveInterPartSelection(int index) override {
     CPopMeanDialog* popup = Open(editor::PopupSlot::InterPartMeaning);
-    if (CInterPartWindow* area = popup ? popup->Area() : nullptr)
+    if (IInterPart* area = popup ? popup->Area() : nullptr)
       area->MoveSelection(0, popup->TopRow() + index);
   }
   std::wstring CurrentWordMeaning() const override {

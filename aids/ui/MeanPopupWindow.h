@@ -19,9 +19,11 @@ namespace editor {
 class CInPlaceRichEdit;
 }
 
-namespace aids::ui {
+namespace aids {
+class IInterPart;
+}
 
-class CInterPartWindow;
+namespace aids::ui {
 
 // One of the pop-up's lists: plain rows in the lists' font on the grey list brush.
 class PopList : public wxVListBox {
@@ -83,7 +85,7 @@ class CPopMeanDialog : public wxPopupWindow,
   wxWindow* Button(int id) { return FindWindow(id); }
   int TopRow() const { return topRow_; }
   // The interactive area that owns the pop-up; null for a source editor's.
-  CInterPartWindow* Area() const;
+  IInterPart* Area() const;
   editor::PopupSlot Slot() const { return slot_; }
 
   int m_wordIndex = -1;

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "aids/DocumentLink.h"
 #include "aids/ImeVelumir.h"
 #include "aids/ui/DlgVelumirChineseInput.h"
 #include "aids/ui/InterPartWindow.h"
@@ -52,6 +53,7 @@
 #include "platform/System.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
+#include "table/DocumentLink.h"
 #include "terms/QualityControl.h"
 #include "terms/EntryEditing.h"
 #include "terms/TermFileChoice.h"
@@ -60,11 +62,17 @@
 #include "terms/SentenceTerms.h"
 #include "terms/ui/QcDialogs.h"
 #include "table/ui/MyGridView.h"
+#include "word/DocumentLink.h"
 #include "word/ui/WordFormViewWindow.h"
 
 namespace app::ui {
 
 namespace {
+
+// The document the start-up made and owns (null before it and after the exit).
+doc::CVelumirDoc* ProgramDocument() {
+  return dynamic_cast<doc::CVelumirDoc*>(TheApp().document.get());
+}
 
 // A grid's source viewer drives the aids' meaning pop-up through this; the pop-up is the
 // grid's child, so the grid may already have destroyed it.
@@ -172,6 +180,9 @@ int CVelumirApp::OnExit() {
   // writes through still exists (static destruction would run in an unknown order).
   fileCommands_.reset();
   editor::UseDocument(nullptr);
+  aids::UseDocument(nullptr);
+  table::UseDocument(nullptr);
+  word::UseDocument(nullptr);
   TheApp().document.reset();
   matchPopup_.reset();
   memory::SetMemoryHost(nullptr);
@@ -209,6 +220,9 @@ void CVelumirApp::WireServices() {
   links.sentenceTerms = sentenceTerms_.get();
   auto document = std::make_unique<doc::CVelumirDoc>(links);
   editor::UseDocument(document.get());
+  aids::UseDocument(document.get());
+  table::UseDocument(document.get());
+  word::UseDocument(document.get());
   terms::AddQcCommands(document->Commands());
   terms::AddEntryCommands(document->Commands());
   terms::AddTermFileChoiceCommands(document->Commands());
@@ -263,14 +277,17 @@ void CVelumirApp::WireServices() {
 }
 
 void CVelumirApp::InstallSettingsDialogs() {
-  AppDialogs().preTranslationSettings = [] { doc::ShowPreTranslationSettings(); };
+  AppDialogs().preTranslationSettings = [] { doc::ShowPreTranslationSettings(ProgramDocument()); };
   doc::SetPreTransSettingDialog([](doc::PreTransSettingForm& form) {
     DlgPreTransSetting dialog(
         wxTheApp->GetTopWindow(), form,
         [] {
           if (TheApp().cloud) TheApp().cloud->ShowCloudEngineSettings();
         },
-        [] { return TheApp().cloudSwitches.cloudApiEnabled != 0; }, doc::RunPreTransSettingBox);
+        [] { return TheApp().cloudSwitches.cloudApiEnabled != 0; },
+        [](int box, doc::PreTransSettingForm& boxes) {
+          doc::RunPreTransSettingBox(ProgramDocument(), box, boxes);
+        });
     return ShowModalDialog(dialog) == wxID_OK;
   });
   editor::ui::InstallTableSettingsDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });

@@ -5,9 +5,10 @@
 #include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
 
-#include "document/VelumirDoc.h"
 #include "richtext/RtfTextFunctions.h"
 #include "services/CloudServices.h"
+#include "services/DocumentServices.h"
+#include "table/DocumentLink.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
 
@@ -115,7 +116,7 @@ int CMyGridView::OnPlaceButtonBar(int row, int code) {
 }
 
 int CMyGridView::OnButtonBarCommand(int action) {
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = table::Document();
   if (!document) return 0;
   if (action == 0) {
     document->OnTranslateCurrentSentence();

@@ -6,12 +6,13 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
-#include "document/VelumirDoc.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"
 #include "editor/ui/VelumirViewWindow.h"
 #include "richtext/RtfTextFunctions.h"
+#include "services/DocumentServices.h"
 #include "services/EditorServices.h"
+#include "table/DocumentLink.h"
 
 namespace table::ui {
 namespace {
@@ -353,7 +354,7 @@ bool CGridCtrl::EditedTarget(int row, std::wstring& rtf) {
 void CGridCtrl::HideMeaningPopups() { editor::HidePopupWindows(L"10|20"); }
 
 void CGridCtrl::RowMadeCurrent() {
-  if (doc::CVelumirDoc* doc = doc::TheDocument()) doc->OnTranslateCurrentSentence();
+  if (doc::IDocServices* document = table::Document()) document->OnTranslateCurrentSentence();
   WriteStoredResult();
   editor::HidePopupWindows(L"10|20");
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "common/Globals.h"
-#include "document/VelumirDoc.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"
 #include "memory/TransLocal.h"
@@ -17,6 +16,7 @@
 #include "services/CloudServices.h"
 #include "services/DocumentServices.h"
 #include "services/TermServices.h"
+#include "table/DocumentLink.h"
 #include "table/GridCellRich.h"
 #include "table/GridCommands.h"
 #include "table/ui/GridCtrl.h"
@@ -293,7 +293,7 @@ void CGridCtrl::CommitRowToDocument(const std::wstring& source, const std::wstri
 void CGridCtrl::CommitRowAndTranslate(const std::wstring& source, const std::wstring& matchValue,
                                       const std::wstring& target) {
   CommitRowToDocument(source, matchValue, target);
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = table::Document();
   if (!document) return;
   // With the flag up, the translate command only shows the row's target in the sentence editor.
   doc::GridCommandRunning = 1;
@@ -388,7 +388,7 @@ bool CGridCtrl::ConfirmCurrentSentence(std::wstring& source, std::wstring& middl
 }
 
 bool CGridCtrl::PassesQc(const std::wstring& target) {
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = table::Document();
   terms::IQualityControl* qc = document ? document->Links().qc : nullptr;
   if (!qc) return true;
   return qc->ConfirmWithQc(document->Knowledge().Entries, rt::RtfToPlainText(target));
@@ -403,7 +403,7 @@ void CGridCtrl::OnConfirmSentence() {
   const bool confirmed = view_ ? view_->ConfirmCurrentSentence(source, value, target, row)
                                : ConfirmCurrentSentence(source, value, target);
   if (!confirmed || QcStopFlag) return;
-  if (doc::CVelumirDoc* document = doc::TheDocument()) {
+  if (doc::IDocServices* document = table::Document()) {
     document->SavePairToTM(rt::RtfToPlainText(source), rt::RtfToPlainText(target));
   }
 }
@@ -427,7 +427,7 @@ void CGridCtrl::OnMergeNextSentence() { MergeWithNextRow(); }
 
 void CGridCtrl::OnCloudCommand(int id) {
   if (!IsCloudCommand(id)) return;
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::IDocServices* document = table::Document();
   cloud::ICloudServices* cloud = document ? document->Links().cloud : nullptr;
   if (cloud) cloud->CloudTranslateCurrent(static_cast<unsigned>(id), model_.currentRow);
 }
@@ -449,10 +449,9 @@ void CGridCtrl::WriteResultToCurrentRow(const std::wstring& value, const std::ws
 }
 
 void CGridCtrl::WriteStoredResult() {
-  doc::CVelumirDoc* document = doc::TheDocument();
-  if (document && document->hasResult && !document->tmTarget.empty()) {
-    WriteResultToCurrentRow(document->matchField, document->tmTarget);
-  }
+  doc::IDocServices* document = table::Document();
+  std::wstring field, target;
+  if (document && document->StoredResult(field, target)) WriteResultToCurrentRow(field, target);
 }
 
 std::wstring CGridCtrl::PresentTarget(int row) {

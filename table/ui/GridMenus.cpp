@@ -6,7 +6,6 @@
 #include <wx/menu.h>
 
 #include "common/CommandId.h"
-#include "document/VelumirDoc.h"
 #include "editor/RichTextReplace.h"
 #include "editor/VelumirView.h"
 #include "editor/ui/RichTextReplaceDlg.h"

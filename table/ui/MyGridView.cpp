@@ -7,11 +7,12 @@
 
 #include "common/Globals.h"
 #include "common/LangCodes.h"
-#include "document/VelumirDoc.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "platform/ui.h"
 #include "services/AppServices.h"
+#include "services/DocumentServices.h"
 #include "services/TableServices.h"
+#include "table/DocumentLink.h"
 #include "table/GridCellRich.h"
 #include "table/GridCommands.h"
 #include "table/ui/GridCtrl.h"
@@ -178,7 +179,7 @@ int CMyGridView::FillRowsFromRtf() {
     grid_->Model().SetItemBkColour(0, column, kParagraphColourA);
   }
   ShowRows(rows, kParagraphColourB, kParagraphColourA);
-  if (doc::CVelumirDoc* document = doc::TheDocument()) document->SetModified(false);
+  if (doc::IDocServices* document = table::Document()) document->SetModified(false);
   return 0;
 }
 

@@ -454,10 +454,8 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   EXPECT_FALSE(doc::TableMode);
   EXPECT_EQ(doc::ProtectMarkup, 1);
   EXPECT_TRUE(Doc().newWordCloud);
-  EXPECT_EQ(doc::TheDocument(), &Doc());
 
   doc_.reset();
-  EXPECT_EQ(doc::TheDocument(), nullptr);
   SetConfig(L"RQX60", L"MatchRate", L"about eighty");
   SetConfig(L"RQX60", L"AUTOPOPMATCH", L"0");
   Doc();

@@ -3,7 +3,6 @@
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
-#include "editor/DocumentLink.h"
 #include "editor/VelumirView.h"
 #include "editor/ui/PasteSpecial.h"
 #include "editor/ui/RichTextReplaceDlg.h"
@@ -12,6 +11,7 @@
 #include "richtext/segments/SentenceSettings.h"
 #include "richtext/ui/RichEditCtrl.h"
 #include "services/DocumentServices.h"
+#include "word/DocumentLink.h"
 #include "word/WordText.h"
 
 namespace word::ui {
@@ -23,7 +23,7 @@ constexpr int kMarginTwips = 1080;
 
 const seg::SentenceSettings& SentenceRules() {
   static const seg::FixedSentenceSettings fixed;
-  if (doc::IDocServices* document = editor::Document()) return document->SentenceRules();
+  if (doc::IDocServices* document = word::Document()) return document->SentenceRules();
   return fixed;
 }
 

@@ -23,6 +23,7 @@
 #include "services/EditorServices.h"
 #include "platform/RecordingUi.h"
 #include "app/gui/GuiInput.h"
+#include "support/ProgramDocument.h"
 
 namespace aids_test {
 
@@ -83,7 +84,7 @@ class ClaimProgramTest : public ::testing::Test {
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
            "A check valve is arranged in the fluid line of the pump.\\par}";
   }
-  doc::CVelumirDoc& Doc() { return *doc::TheDocument(); }
+  doc::CVelumirDoc& Doc() { return *test_support::ProgramDocument(); }
   // The current sentence's target.
   std::wstring Target() {
     std::wstring text;

@@ -27,6 +27,7 @@
 #include "services/EditorServices.h"
 // Last: the X headers it brings define names such as None.
 #include "ViewClick.h"
+#include "support/ProgramDocument.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ class CaretSentenceTest : public ::testing::Test {
   void TearDown() override {
     if (previousUi_) platform::SetUi(previousUi_);
   }
-  doc::CVelumirDoc& Doc() { return *doc::TheDocument(); }
+  doc::CVelumirDoc& Doc() { return *test_support::ProgramDocument(); }
   rt::Editor& Text() { return Doc().Text(); }
   std::wstring Target() {
     std::wstring text;

@@ -23,6 +23,7 @@
 #include "richtext/Editor.h"
 #include "richtext/ui/RichEditCtrl.h"
 #include "services/EditorServices.h"
+#include "support/ProgramDocument.h"
 #include "word/WordAutomation.h"
 #include "word/ui/WordFormViewWindow.h"
 // Last: the X headers they bring define names such as None.
@@ -83,7 +84,7 @@ class DocModeRoadTest : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return View() && View()->Control(); })) << "the Word view";
     ui_.Clear();
   }
-  doc::CVelumirDoc& Doc() { return *doc::TheDocument(); }
+  doc::CVelumirDoc& Doc() { return *test_support::ProgramDocument(); }
   word::ui::WordFormViewWindow* View() {
     return dynamic_cast<word::ui::WordFormViewWindow*>(frame_->GetWorkView());
   }

@@ -26,6 +26,7 @@
 #include "platform/Profile.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
+#include "support/ProgramDocument.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class EditorDialogsTest : public ::testing::Test {
   app::ui::CMainFrame& Frame() {
     return *dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
   }
-  doc::CVelumirDoc& Doc() { return *doc::TheDocument(); }
+  doc::CVelumirDoc& Doc() { return *test_support::ProgramDocument(); }
   std::wstring Config(const wchar_t* section, const wchar_t* key) {
     const std::wstring path = platform::Utf8ToWide((program_.Home() / "config.ini").string());
     return platform::ReadProfileString(section, key, L"<missing>", 100, path);

@@ -39,6 +39,7 @@
 #include "richtext/Editor.h"
 #include "richtext/ui/RichEditCtrl.h"
 #include "services/EditorServices.h"
+#include "support/ProgramDocument.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
 // Last: the X headers it brings define names such as None.
@@ -151,7 +152,7 @@ class FrameKeysTest : public ::testing::Test {
     if (previousUi_) platform::SetUi(previousUi_);
   }
 
-  doc::CVelumirDoc& Doc() { return *doc::TheDocument(); }
+  doc::CVelumirDoc& Doc() { return *test_support::ProgramDocument(); }
   rt::Editor& Text() { return Doc().Text(); }
   std::wstring Target() {
     std::wstring text;

@@ -24,6 +24,7 @@
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 #include "richtext/RtfTextFunctions.h"
+#include "support/ProgramDocument.h"
 #include "table/GridCellRich.h"
 #include "table/GridCommands.h"
 #include "services/TableServices.h"
@@ -124,7 +125,7 @@ class GridSentenceCommands : public ::testing::Test {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     ASSERT_TRUE(app_test::StartOverBuiltKnowledgeBase(program));
     frame = dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
-    document = doc::TheDocument();
+    document = test_support::ProgramDocument();
     ASSERT_TRUE(frame && document);
     library = document->Knowledge().Library.get();
     ASSERT_NE(library, nullptr);

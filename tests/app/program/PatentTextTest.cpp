@@ -39,6 +39,7 @@
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
+#include "support/ProgramDocument.h"
 #include "table/GridModel.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
@@ -262,7 +263,7 @@ class PatentTextTest : public ::testing::Test {
       EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << platform::WideToUtf8(row[0]);
   }
 
-  doc::CVelumirDoc& Doc() { return *doc::TheDocument(); }
+  doc::CVelumirDoc& Doc() { return *test_support::ProgramDocument(); }
   rt::Editor& Text() { return Doc().Text(); }
   rt::Pos At(std::wstring_view what) {
     const std::size_t at = Text().Text().find(what);

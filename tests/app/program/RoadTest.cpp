@@ -53,6 +53,7 @@
 #include "richtext/ui/RichEditCtrl.h"
 #include "platform/PlatformTestSupport.h"
 #include "support/FakeHttpServer.h"
+#include "support/ProgramDocument.h"
 // Last: the X11 headers behind it define words such as None.
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -446,7 +447,7 @@ void ClickCommand(int id) {
 
 // ---- the document and its views
 
-doc::CVelumirDoc& Document() { return *doc::TheDocument(); }
+doc::CVelumirDoc& Document() { return *test_support::ProgramDocument(); }
 
 std::wstring DocumentText() { return OnMain([] { return std::wstring(Document().Text().Text()); }); }
 

@@ -12,6 +12,7 @@
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"
 #include "richtext/RtfTextFunctions.h"
+#include "support/ProgramDocument.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
 // Last: the X headers it brings define names such as None.
@@ -99,7 +100,7 @@ TEST_F(TableRowFollowTest, TheConfirmWritesTheRowWhoseEditorHoldsTheText) {
          t.Click(1);
          t.Key(table::gridkey::Down);
          t.Key(table::gridkey::Down);
-         doc::TheDocument()->OnAddContent();
+         test_support::ProgramDocument()->OnAddContent();
          t.Paint();
        },
        {L"Typed.", L"Third target."}},

@@ -24,6 +24,7 @@
 #include "platform/Utf.h"
 #include "services/AppServices.h"
 #include "services/EditorServices.h"
+#include "support/ProgramDocument.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
 // Last: the X headers it brings define names such as None.
@@ -64,7 +65,7 @@ class TableSentenceTest : public app_test::TableModeProgramTest {
   }
   std::wstring SentenceEditorText() {
     std::wstring text;
-    if (editor::ICurSent* curSent = doc::TheDocument()->Links().curSent)
+    if (editor::ICurSent* curSent = test_support::ProgramDocument()->Links().curSent)
       curSent->GetTranslation(text, false);
     return text;
   }

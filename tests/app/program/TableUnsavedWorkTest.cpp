@@ -20,6 +20,7 @@
 #include "document/ViewCommands.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "richtext/RtfTextFunctions.h"
+#include "support/ProgramDocument.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
 // Last: the X headers it brings define names such as None.
@@ -179,7 +180,7 @@ TEST_F(TableUnsavedWorkTest, NoOnSaveKeepsTheFileAndTheTableStillHoldsTheTypedTa
   EXPECT_EQ(Targets(Path()),
             (std::vector<std::wstring>{L"First target.", L"Typed.", L"Third target."}));
   // The bilingual view shows what the table wrote.
-  const std::wstring text(doc::TheDocument()->Text().Text());
+  const std::wstring text(test_support::ProgramDocument()->Text().Text());
   EXPECT_NE(text.find(L"{0>Second source.<}70{>Typed.<0}"), std::wstring::npos) << text.size();
 }
 
@@ -295,7 +296,7 @@ TEST_F(PlainTextTableTest, TheTableWritesATextWorkingFileAsText) {
   ASSERT_TRUE(frame_->ExecuteCommand(kTableModeCommand));
   program_->Settle();
   EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.LastText());
-  const std::wstring text(doc::TheDocument()->Text().Text());
+  const std::wstring text(test_support::ProgramDocument()->Text().Text());
   EXPECT_EQ(text.find(L"rtf1"), std::wstring::npos);
   EXPECT_NE(text.find(L"{0>Second source.<}70{>Typed.<0}"), std::wstring::npos);
   EnterTable();
@@ -320,7 +321,7 @@ TEST_F(FailedBilingualSaveTest, TheViewAndExportCommandsStopWhenTheBilingualFile
   const Case cases[] = {{"view source", doc::kViewSourceCommand},
                         {"view target", doc::kViewTargetCommand},
                         {"export the translation", doc::kExportTranslationCommand}};
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::CVelumirDoc* document = test_support::ProgramDocument();
   ASSERT_NE(document, nullptr);
   ASSERT_EQ(doc::OpenFileKind, doc::kFileBilingual);
   const std::wstring text(document->Text().Text());
@@ -347,7 +348,7 @@ TEST_F(FailedBilingualSaveTest, TheViewAndExportCommandsStopWhenTheBilingualFile
 // The bilingual file saved, but the source file cannot be written: the document goes back to
 // the bilingual file instead of staying a source-only text under the source's name.
 TEST_F(FailedBilingualSaveTest, ASourceFileThatCannotBeWrittenLeavesTheBilingualFileOpen) {
-  doc::CVelumirDoc* document = doc::TheDocument();
+  doc::CVelumirDoc* document = test_support::ProgramDocument();
   ASSERT_NE(document, nullptr);
   const std::wstring text(document->Text().Text());
   fs::create_directory(Sibling("claims_Ori.rtf"));

@@ -18,6 +18,7 @@
 #include "document/VelumirDoc.h"
 #include "platform/RecordingUi.h"
 #include "richtext/RtfTextFunctions.h"
+#include "support/ProgramDocument.h"
 #include "table/GridMarks.h"
 #include "table/ui/GridButtonBars.h"
 #include "table/SegmentWriter.h"
@@ -134,7 +135,7 @@ TEST_F(TableViewTest, RowsShowTheFileAndACommittedRowReachesItsSegment) {
       {L"Third source.", L"100", L"Third new."},
   };
   EXPECT_EQ(FileRows(Path()), saved);
-  const std::wstring text(doc::TheDocument()->Text().Text());
+  const std::wstring text(test_support::ProgramDocument()->Text().Text());
   EXPECT_NE(text.find(L"{0>Broken source{>lost<0}"), std::wstring::npos);
   EXPECT_NE(text.find(L"{0>Second source.<}70{>Second new.<0}"), std::wstring::npos);
 }

@@ -23,6 +23,7 @@
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
 #include "richtext/ui/RichEditCtrl.h"
+#include "support/ProgramDocument.h"
 #include "word/WordAutomation.h"
 #include "word/ui/WordFormViewWindow.h"
 #include "DocModeProgram.h"
@@ -35,10 +36,10 @@ class DocModeCycleTest : public word_ui_test::DocModeProgramTest {
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
            "The device has a motor. The motor drives a wheel.\\par}";
   }
-  editor::ICurSent& CurSent() { return *doc::TheDocument()->Links().curSent; }
+  editor::ICurSent& CurSent() { return *test_support::ProgramDocument()->Links().curSent; }
   // The pairs the memory holds.
   int Stored() {
-    const memory::SentLib* library = doc::TheDocument()->Knowledge().Library.get();
+    const memory::SentLib* library = test_support::ProgramDocument()->Knowledge().Library.get();
     return library ? library->GetPairCount() : -1;
   }
 };
@@ -117,11 +118,11 @@ TEST_F(DocModeCycleTest, TranslateAgainAndAddContent) {
   ASSERT_EQ(text.Text(), marked);
   Run(app::cmd::ID_TRANS_ASENT);
   EXPECT_EQ(text.Text(), marked);
-  EXPECT_EQ(doc::TheDocument()->curSource, L"The device has a motor.");
+  EXPECT_EQ(test_support::ProgramDocument()->curSource, L"The device has a motor.");
 
   Run(app::cmd::ID_TRANS_ASENT_PLUS);
   EXPECT_EQ(text.Text(), L"{*]The device has a motor. The motor drives a wheel.[*}");
-  EXPECT_EQ(doc::TheDocument()->curSource, L"The device has a motor. The motor drives a wheel.");
+  EXPECT_EQ(test_support::ProgramDocument()->curSource, L"The device has a motor. The motor drives a wheel.");
   EXPECT_TRUE(ui_->Texts().empty());
 }
 
@@ -174,8 +175,8 @@ TEST_F(DocModeConfirmedSegmentTest, TheCursorInATargetTakesTheWholeSegment) {
     document.SetSel(caret, caret);
     Run(app::cmd::ID_TRANS_ASENT);
     EXPECT_EQ(document.Text(), text);
-    EXPECT_EQ(doc::TheDocument()->curPair, segment);
-    EXPECT_TRUE(doc::TheDocument()->caretOnPair);
+    EXPECT_EQ(test_support::ProgramDocument()->curPair, segment);
+    EXPECT_TRUE(test_support::ProgramDocument()->caretOnPair);
     EXPECT_EQ(document.GetSelText(), segment);
     std::wstring shown;
     CurSent().GetTranslation(shown, false);

@@ -14,6 +14,7 @@
 #include "document/VelumirDoc.h"
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
+#include "support/ProgramDocument.h"
 #include "word/DocumentPasses.h"
 #include "word/WordAutomation.h"
 #include "DocModeProgram.h"
@@ -43,7 +44,7 @@ class DocModeFilesTest : public word_ui_test::DocModeProgramTest {
     ASSERT_EQ(PathName(), Wide(File(base + "_Bil.rtf")));
     ui_->Clear();
   }
-  std::wstring PathName() { return doc::TheDocument()->GetPathName(); }
+  std::wstring PathName() { return test_support::ProgramDocument()->GetPathName(); }
   std::wstring Shown() { return View()->Control()->GetEditor().Text(); }
 };
 

@@ -19,6 +19,7 @@
 #include "document/VelumirDoc.h"
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
+#include "support/ProgramDocument.h"
 #include "word/WordAutomation.h"
 #include "DocModeProgram.h"
 #include "word/WordTestSupport.h"
@@ -71,7 +72,7 @@ class DocModeReferenceTest : public word_ui_test::DocModeProgramTest {
     timer.Stop();
     EXPECT_TRUE(answered);
   }
-  std::wstring PathName() { return doc::TheDocument()->GetPathName(); }
+  std::wstring PathName() { return test_support::ProgramDocument()->GetPathName(); }
 };
 
 TEST_F(DocModeReferenceTest, EachLayoutOfTheFormatCommand) {

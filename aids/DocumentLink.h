@@ -1,0 +1,11 @@
+// The document the interactive area, the meaning pop-ups and the entry dialog work on, as the program hands it over.
+#pragma once
+#include "services/DocumentServices.h"
+
+namespace aids {
+
+inline doc::DocumentLink handedDocument;
+inline doc::IDocServices* Document() { return handedDocument.Get(); }
+inline void UseDocument(doc::IDocServices* document) { handedDocument.Use(document); }
+
+}  // namespace aids

@@ -11,6 +11,7 @@
 
 #include "app/CommandTables.h"
 #include "services/AppServices.h"
+#include "services/ui/AppUiServices.h"
 
 class wxAuiManager;
 class wxAuiToolBar;
@@ -25,17 +26,9 @@ class wxWindow;
 
 namespace app::ui {
 
-// wx wants menu and window ids below 32767 and most command ids lie above: those get a wx id of
-// their own from a fixed range, and events come back to the command id through FromWxId.
-int ToWxId(int commandId);
-int FromWxId(int wxId);
-
 // The text of a menu item with the keys it shows: a bound key after a tab (wx binds it), any
 // other key as plain text after the name, so it catches no typed key.
 wxString MenuLabel(const CommandItem& item);
-// recentFiles fill the place of the recent-file item (ID_FILE_MRU_FILE1).
-wxMenu* BuildMenu(const std::vector<CommandItem>& items,
-                  const std::vector<std::wstring>& recentFiles = {});
 wxMenuBar* BuildMenuBar(const std::vector<std::wstring>& recentFiles);
 // Puts the list as it is now in the place of the recent-file entries of a menu built so; false
 // when the menu has no such place.

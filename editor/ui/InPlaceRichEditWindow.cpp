@@ -4,12 +4,12 @@
 
 #include <wx/menu.h>
 
-#include "app/ui/CommandBars.h"
 #include "app/ui/ExFontDialog.h"
 #include "common/Globals.h"
 #include "editor/ui/ListPopupWindow.h"
 #include "editor/ui/PasteSpecial.h"
 #include "editor/ui/VelumirViewWindow.h"
+#include "services/ui/AppUiServices.h"
 
 namespace editor::ui {
 

@@ -4,10 +4,10 @@
 
 #include <wx/menu.h>
 
-#include "app/ui/CommandBars.h"
 #include "common/Globals.h"
 #include "editor/ui/VelumirViewWindow.h"
 #include "services/AppServices.h"
+#include "services/ui/AppUiServices.h"
 
 namespace editor::ui {
 

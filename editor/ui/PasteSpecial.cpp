@@ -1,8 +1,8 @@
 #include "editor/ui/PasteSpecial.h"
+#include "services/ui/AppUiServices.h"
 
 #include <wx/choicdlg.h>
 
-#include "app/ui/ModalDialogs.h"
 
 namespace editor::ui {
 

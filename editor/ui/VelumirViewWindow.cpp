@@ -4,11 +4,11 @@
 
 #include <wx/menu.h>
 
-#include "app/ui/CommandBars.h"
 #include "common/Globals.h"
 #include "editor/DocumentLink.h"
 #include "editor/ui/PasteSpecial.h"
 #include "services/DocumentServices.h"
+#include "services/ui/AppUiServices.h"
 
 namespace editor::ui {
 

@@ -1,10 +1,10 @@
 #include "terms/ui/TermTablesWindow.h"
+#include "services/ui/AppUiServices.h"
 
 #include <memory>
 
 #include <wx/menu.h>
 
-#include "app/ui/CommandBars.h"
 
 namespace terms::ui {
 

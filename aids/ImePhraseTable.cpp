@@ -1,11 +1,6 @@
 #include "aids/ImePhraseTable.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <limits>
 
@@ -33,15 +28,11 @@ CImePhraseTable::CImePhraseTable(std::wstring tablePath, std::wstring indexPath,
     : m_tablePath(std::move(tablePath)), m_indexPath(std::move(indexPath)), m_step(step) {
   m_index.reserve(5000);
   if (build) BuildIndex(m_tablePath, m_indexPath, m_step);
-  m_table = ::open(platform::NativePath(m_tablePath).c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (m_table >= 0 && ::fstat(m_table, &st) == 0) m_fileSize = st.st_size;
+  m_table.Open(m_tablePath);
   LoadIndex();
 }
 
-CImePhraseTable::~CImePhraseTable() {
-  if (m_table >= 0) ::close(m_table);
-}
+CImePhraseTable::~CImePhraseTable() = default;
 
 std::string CImePhraseTable::MakeIndex(std::string_view table, int step) {
   std::string index = std::to_string(table.size()) + "\r\n";
@@ -89,7 +80,7 @@ bool CImePhraseTable::LoadIndex() {
   bool ok = platform::ReadFileBytes(m_indexPath, bytes);
   std::vector<std::string_view> lines;
   if (ok) lines = SplitLines(std::string_view(bytes));
-  ok = ok && !lines.empty() && ParseOffset(lines[0], m_tableSize) && m_tableSize <= m_fileSize;
+  ok = ok && !lines.empty() && ParseOffset(lines[0], m_tableSize) && m_tableSize <= m_table.Size();
   std::int32_t previous = -1;
   for (std::size_t i = 1; ok && i < lines.size() && !lines[i].empty(); ++i) {
     std::size_t tab = lines[i].find('\t');
@@ -160,14 +151,14 @@ std::string CImePhraseTable::Lookup(std::string_view code, int max, bool prefix)
 std::string CImePhraseTable::ScanBlock(std::string_view code, std::int32_t offset,
                                        std::int32_t length, int max, bool prefix) {
   std::string result;
-  if (m_table < 0 || offset < 0 || length <= 0 ||
+  if (!m_table.IsOpen() || offset < 0 || length <= 0 ||
       static_cast<std::size_t>(length) + 3 > m_block.size()) {
     return result;
   }
   // The buffer starts with the line feed before the block, so the block's first line matches
   // like any other; before the table's first line there is none, so one is put there.
   std::size_t filled = 1;
-  off_t from = offset;
+  long long from = offset;
   std::size_t want = static_cast<std::size_t>(length);
   if (offset > 0) {
     from = offset - 1;
@@ -176,14 +167,7 @@ std::string CImePhraseTable::ScanBlock(std::string_view code, std::int32_t offse
   } else {
     m_block[0] = '\n';
   }
-  while (want > 0) {
-    ssize_t got = ::pread(m_table, m_block.data() + filled, want, from);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    filled += static_cast<std::size_t>(got);
-    from += got;
-    want -= static_cast<std::size_t>(got);
-  }
+  filled += m_table.ReadAt(from, m_block.data() + filled, want);
   m_block[filled] = '\0';
   const std::string_view data(m_block.data(), filled);
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/File.h"
+
 namespace aids {
 
 struct ImeIndexEntry {
@@ -56,8 +58,7 @@ class CImePhraseTable {
   // One byte before a block, the block, a terminating zero and a spare byte.
   std::vector<char> m_block;
   std::string m_pattern;
-  int m_table = -1;  // descriptor of the table, read with pread
-  long long m_fileSize = 0;
+  platform::ReadOnlyFile m_table;
   std::vector<ImeIndexEntry> m_index;
 };
 

@@ -1,12 +1,9 @@
 #include "cloud/EngineCredentials.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <mutex>
 
 #include "common/Log.h"
+#include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Utf.h"
@@ -61,12 +58,8 @@ std::wstring CredentialsFolder() { return platform::JoinPath(platform::UserConfi
 bool PreparePrivateFile(const std::wstring& path) {
   const std::wstring folder = CredentialsFolder();
   if (!platform::CreateFolders(folder)) return false;
-  ::chmod(platform::NativePath(folder).c_str(), 0700);
-  const int fd = ::open(platform::NativePath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool ok = ::fchmod(fd, 0600) == 0;
-  ::close(fd);
-  return ok;
+  platform::MakePrivate(folder);
+  return platform::CreatePrivateFile(path);
 }
 
 std::wstring ReadFileCredential(std::wstring_view section, std::wstring_view name) {

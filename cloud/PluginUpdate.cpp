@@ -2,7 +2,6 @@
 
 #include <cjson/cJSON.h>
 #include <sodium.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,6 +27,7 @@
 #include "common/StringUtil.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
+#include "platform/System.h"
 
 namespace cloud {
 namespace {
@@ -266,7 +266,7 @@ constexpr std::uint64_t kVersionTimeoutMs = 30000;
 std::int32_t CheckLibrary(const std::string& cn, std::string_view library) {
   if (!IsWholeSharedObject(library)) return kUpdateBadLibrary;
   static std::atomic<unsigned> serial{0};
-  const std::wstring name = L"vlmr-check-" + std::to_wstring(::getpid()) + L"-" +
+  const std::wstring name = L"vlmr-check-" + std::to_wstring(platform::ProcessId()) + L"-" +
                             std::to_wstring(++serial) + L".so";
   const std::optional<std::wstring> path = PluginPath(name);
   if (!path || !platform::WriteFileAtomic(*path, library)) return kUpdateBadLibrary;

@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <gio/gio.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +11,10 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include "platform/Paths.h"
+#include "platform/System.h"
+#include "platform/Utf.h"
 
 namespace cloud {
 
@@ -53,12 +56,9 @@ const Library* LoadedLibrary() {
 // The session bus is there to be asked: an address in the environment, or the bus socket of
 // the session's runtime folder. Without either nothing is asked, so no bus is started for it.
 bool SessionBusKnown() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address && *address) return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!runtime || !*runtime) return false;
-  struct stat st;
-  return ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+  if (!platform::EnvironmentValue("DBUS_SESSION_BUS_ADDRESS").empty()) return true;
+  const std::string runtime = platform::EnvironmentValue("XDG_RUNTIME_DIR");
+  return !runtime.empty() && platform::SocketExists(platform::Utf8ToWide(runtime + "/bus"));
 }
 
 GHashTable* AttributeTable(const SecretStore::Attributes& attributes) {

@@ -1,7 +1,5 @@
 #include "cloud/TransCloundManage.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -99,10 +97,7 @@ void ReadAccountRow(const ResultTable& table) {
 // The stored data.tc keeps balances and engine credentials: nobody but the user reads it.
 void NarrowDatabaseMode() {
   auto path = platform::FindExistingFile(platform::JoinPath(common::ProgramFolder, L"data.tc"));
-  struct stat info {};
-  if (!path) return;
-  const std::string native = platform::NativePath(*path);
-  if (stat(native.c_str(), &info) == 0 && (info.st_mode & 0077) != 0) chmod(native.c_str(), 0600);
+  if (path) platform::MakePrivate(*path);
 }
 
 int HexDigit(wchar_t c) {

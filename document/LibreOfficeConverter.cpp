@@ -1,6 +1,5 @@
 #include "document/LibreOfficeConverter.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -14,24 +13,6 @@
 namespace doc {
 namespace fs = std::filesystem;
 namespace {
-
-std::wstring FindOnPath(const std::wstring& name) {
-  const char* path = std::getenv("PATH");
-  if (!path) return {};
-  std::string entries = path;
-  std::size_t start = 0;
-  while (start <= entries.size()) {
-    std::size_t end = entries.find(':', start);
-    if (end == std::string::npos) end = entries.size();
-    std::string folder = entries.substr(start, end - start);
-    if (!folder.empty()) {
-      const std::wstring candidate = platform::Utf8ToWide(folder) + L"/" + name;
-      if (platform::IsExecutable(candidate)) return candidate;
-    }
-    start = end + 1;
-  }
-  return {};
-}
 
 // "file://" URL of a local folder, every byte outside the unreserved set percent-encoded.
 std::string FileUrl(const std::string& folder) {
@@ -77,11 +58,11 @@ LibreOfficeConverter::LibreOfficeConverter(std::wstring program, int timeoutSeco
 
 std::wstring LibreOfficeConverter::Program() const {
   if (!program_.empty()) {
-    if (program_.find(L'/') == std::wstring::npos) return FindOnPath(program_);
+    if (program_.find(L'/') == std::wstring::npos) return platform::FindProgramOnPath(program_);
     return platform::IsExecutable(program_) ? program_ : L"";
   }
-  std::wstring found = FindOnPath(L"soffice");
-  return found.empty() ? FindOnPath(L"libreoffice") : found;
+  std::wstring found = platform::FindProgramOnPath(L"soffice");
+  return found.empty() ? platform::FindProgramOnPath(L"libreoffice") : found;
 }
 
 std::wstring LibreOfficeConverter::MissingMessage(const std::wstring& path) {

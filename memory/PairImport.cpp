@@ -1,9 +1,6 @@
 // The sentence-pair import runs, the admission of an imported pair and the target of a record.
 #include "memory/PairImport.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -51,11 +48,8 @@ enum class FileKind { Text, Bilingual, Tmx, Unknown };
 
 // Whether the file (found in any letter case) opens for reading.
 bool Opens(std::wstring_view path) {
-  const int fd = ::open(platform::NativePath(platform::ExistingFileOr(path)).c_str(),
-                        O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  platform::ReadOnlyFile file;
+  return file.Open(platform::ExistingFileOr(path));
 }
 
 // By the file name's extension, in any letter case.
@@ -424,13 +418,9 @@ std::wstring CreateFreshFile(std::wstring_view path) {
                : std::wstring(stem) + L"(" + std::to_wstring(n) + L")" + extension;
     // A name that differs only in letter case is taken as well: it may be the user's file.
     if (platform::FindExistingFile(candidate)) continue;
-    const int fd = ::open(platform::NativePath(candidate).c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return candidate;
-    }
-    if (errno != EEXIST) return {};
+    const platform::NewFileResult made = platform::CreateNewFile(candidate);
+    if (made == platform::NewFileResult::Created) return candidate;
+    if (made == platform::NewFileResult::Failed) return {};
   }
   return {};
 }

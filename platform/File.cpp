@@ -363,4 +363,48 @@ bool RenameFile(std::wstring_view from, std::wstring_view to) {
   return RenameNoReplace(NativePath(from), NativePath(to)) == 0;
 }
 
+bool CreatePrivateFile(std::wstring_view path) {
+  if (path.empty()) return false;
+  FileDescriptor fd(::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+  return fd.Valid() && ::fchmod(fd.Get(), 0600) == 0;
+}
+
+NewFileResult CreateNewFile(std::wstring_view path) {
+  if (path.empty()) return NewFileResult::Failed;
+  FileDescriptor fd(
+      ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (fd.Valid()) return NewFileResult::Created;
+  return errno == EEXIST ? NewFileResult::Exists : NewFileResult::Failed;
+}
+
+ReadOnlyFile::~ReadOnlyFile() { Close(); }
+
+bool ReadOnlyFile::Open(std::wstring_view path) {
+  Close();
+  if (path.empty()) return false;
+  fd_ = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = st.st_size;
+  return fd_ >= 0;
+}
+
+void ReadOnlyFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  size_ = 0;
+}
+
+std::size_t ReadOnlyFile::ReadAt(long long offset, char* buffer, std::size_t size) const {
+  if (fd_ < 0 || offset < 0) return 0;
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::pread(fd_, buffer + done, size - done, static_cast<off_t>(offset) +
+                                                                     static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
 }  // namespace platform

@@ -26,6 +26,17 @@ std::string FileIdentity(std::wstring_view path);
 // Returns how many files were removed.
 int RemoveStaleTempFiles(std::wstring_view folder);
 
+// Makes the file at path when it is missing (empty) and gives it mode 0600, so that only its
+// owner reads and writes it; an existing file keeps its content. False when it can be neither
+// made nor narrowed.
+bool CreatePrivateFile(std::wstring_view path);
+
+// How CreateNewFile went.
+enum class NewFileResult { Created, Exists, Failed };
+// Makes an empty file at path only when nothing stands there yet (mode 0666 less the umask):
+// Exists when something does, Failed when the file cannot be made for another reason.
+NewFileResult CreateNewFile(std::wstring_view path);
+
 // The next byte of a stream that one thread reads, or EOF; no stream lock per byte.
 int ReadByte(std::FILE* stream);
 
@@ -46,6 +57,31 @@ class AtomicFileWriter {
  private:
   struct State;
   State* state_;
+};
+
+// A file opened for reading at any offset: each read names its own, so there is no shared
+// position. Closed when destroyed.
+class ReadOnlyFile {
+ public:
+  ReadOnlyFile() = default;
+  ~ReadOnlyFile();
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  // False when the file cannot be opened for reading; a file opened before is closed first.
+  bool Open(std::wstring_view path);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  // The file's size when it was opened; 0 when none is open.
+  long long Size() const { return size_; }
+  // Reads up to size bytes from offset into buffer; an interrupted read is taken up again.
+  // How many bytes it read: fewer than size at the end of the file or on a read error, 0
+  // when no file is open.
+  std::size_t ReadAt(long long offset, char* buffer, std::size_t size) const;
+
+ private:
+  int fd_ = -1;
+  long long size_ = 0;
 };
 
 }  // namespace platform

@@ -294,6 +294,16 @@ bool IsExecutable(std::wstring_view path) {
   return !path.empty() && ::access(NativePath(path).c_str(), X_OK) == 0;
 }
 
+bool SocketExists(std::wstring_view path) { return !path.empty() && StatIs(path, S_IFSOCK); }
+
+bool MakePrivate(std::wstring_view path) {
+  if (path.empty()) return false;
+  const std::string native = NativePath(path);
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0) return false;
+  return (st.st_mode & 077) == 0 || ::chmod(native.c_str(), st.st_mode & 07700) == 0;
+}
+
 std::vector<std::wstring> ListFolder(std::wstring_view folder, std::wstring_view pattern,
                                      bool foldersOnly) {
   std::vector<std::wstring> names;

@@ -76,6 +76,11 @@ std::wstring ExistingFileOr(std::wstring_view path);
 bool IsWritable(std::wstring_view path);
 // True when the process may run the existing file (or search the folder) at path.
 bool IsExecutable(std::wstring_view path);
+// True when a local socket stands at path.
+bool SocketExists(std::wstring_view path);
+// Takes every permission of the group and of others from the existing file or folder at path;
+// the owner's stay. False when there is none or its mode cannot be changed.
+bool MakePrivate(std::wstring_view path);
 
 // Names (not paths) in a folder matching a pattern with * and ?, case-insensitive, sorted;
 // files and folders alike unless foldersOnly.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -321,6 +322,30 @@ bool StartProgram(std::wstring_view program, const std::vector<std::wstring>& ar
   }
   return true;
 }
+
+std::wstring FindProgramOnPath(std::wstring_view name) {
+  if (name.empty()) return {};
+  const std::string entries = EnvironmentValue("PATH");
+  std::size_t start = 0;
+  while (start < entries.size()) {
+    std::size_t end = entries.find(':', start);
+    if (end == std::string::npos) end = entries.size();
+    const std::string folder = entries.substr(start, end - start);
+    if (!folder.empty()) {
+      const std::wstring candidate = Utf8ToWide(folder) + L"/" + std::wstring(name);
+      if (FileExists(candidate) && IsExecutable(candidate)) return candidate;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = name ? std::getenv(name) : nullptr;
+  return value ? std::string(value) : std::string();
+}
+
+int ProcessId() { return static_cast<int>(::getpid()); }
 
 bool ShellOpen(std::wstring_view fileOrUrl) {
   return StartProgram(L"xdg-open", {std::wstring(fileOrUrl)});

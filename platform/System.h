@@ -84,6 +84,15 @@ ProgramRun RunProgram(std::wstring_view program, const std::vector<std::wstring>
 std::optional<std::string> AnswerOfChild(const std::function<std::optional<std::string>()>& work,
                                          std::size_t maxBytes, std::uint64_t timeoutMs);
 
+// The first file called name in the folders of PATH that this process may run; empty when
+// there is none (or PATH is unset).
+std::wstring FindProgramOnPath(std::wstring_view name);
+
+// The value of the environment variable name; empty when it is unset or empty.
+std::string EnvironmentValue(const char* name);
+// This process's id.
+int ProcessId();
+
 // Opens a file or page with the desktop's default program (xdg-open), never through a shell.
 bool ShellOpen(std::wstring_view fileOrUrl);
 

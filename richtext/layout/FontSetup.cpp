@@ -1,11 +1,11 @@
 #include "richtext/layout/FontSetup.h"
 
 #include "richtext/layout/Pictures.h"
+#include "platform/System.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -111,7 +111,7 @@ FcConfig* BuildConfig(const FontSetupOptions& options, std::string* error) {
 }  // namespace
 
 std::string DefaultFontAliasFile() {
-  if (const char* env = std::getenv("VELUMIR_FONT_ALIASES"); env && *env) return env;
+  if (std::string env = platform::EnvironmentValue("VELUMIR_FONT_ALIASES"); !env.empty()) return env;
   const std::string beside = ProgramFolder() + "/resources/fonts/velumir-fonts.conf";
   if (std::filesystem::is_regular_file(beside)) return beside;
 #ifdef VELUMIR_SOURCE_FONT_ALIASES

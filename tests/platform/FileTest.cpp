@@ -212,6 +212,83 @@ TEST_F(FileOperations, RemoveTakesFilesOnly) {
   EXPECT_TRUE(FolderExists(scratch.Wide()));
 }
 
+TEST_F(FileOperations, CreatePrivateFileMakesOrNarrowsAndKeepsTheContent) {
+  ASSERT_EQ(::chmod(NativePath(b).c_str(), 0664), 0);
+  EXPECT_TRUE(CreatePrivateFile(b));
+  EXPECT_EQ(ModeOf(b) & 0777, 0600u);
+  EXPECT_EQ(Contents(b), "BBB");
+  EXPECT_TRUE(CreatePrivateFile(c));
+  EXPECT_EQ(ModeOf(c) & 0777, 0600u);
+  EXPECT_EQ(Contents(c), "");
+  EXPECT_FALSE(CreatePrivateFile(scratch.Wide(L"none/d.txt")));
+  EXPECT_FALSE(FolderExists(scratch.Wide(L"none")));
+  EXPECT_FALSE(CreatePrivateFile(scratch.Wide()));
+  EXPECT_FALSE(CreatePrivateFile(L""));
+}
+
+struct NewFileCase {
+  std::wstring name;
+  NewFileResult expected;
+};
+
+TEST_F(FileOperations, CreateNewFileMakesOnlyWhatIsNotThere) {
+  ASSERT_TRUE(CreateFolders(scratch.Wide(L"sub")));
+  // In order: the second try at c finds the file the first made.
+  const NewFileCase cases[] = {
+      {L"c.txt", NewFileResult::Created}, {L"c.txt", NewFileResult::Exists},
+      {L"a.txt", NewFileResult::Exists},  {L"sub", NewFileResult::Exists},
+      {L"none/d.txt", NewFileResult::Failed},
+  };
+  for (const NewFileCase& test : cases) {
+    SCOPED_TRACE(NativePath(test.name));
+    EXPECT_EQ(CreateNewFile(scratch.Wide(test.name)), test.expected);
+  }
+  EXPECT_EQ(CreateNewFile(L""), NewFileResult::Failed);
+  EXPECT_EQ(Contents(a), "AAA");
+  EXPECT_EQ(ModeOf(a) & 0777, 0600u);
+  EXPECT_EQ(Contents(c), "");
+}
+
+struct ReadAtCase {
+  long long offset;
+  std::size_t size;
+  std::string expected;
+};
+
+TEST_F(FileOperations, ReadOnlyFileReadsAtAnyOffsetWithoutASharedPosition) {
+  ASSERT_TRUE(WriteFileAtomic(c, "0123456789"));
+  ReadOnlyFile file;
+  ASSERT_TRUE(file.Open(c));
+  EXPECT_TRUE(file.IsOpen());
+  EXPECT_EQ(file.Size(), 10);
+  const ReadAtCase cases[] = {
+      {6, 4, "6789"}, {0, 4, "0123"}, {8, 10, "89"}, {10, 3, ""},
+      {20, 3, ""},    {-1, 3, ""},    {3, 0, ""},    {2, 3, "234"},
+  };
+  for (const ReadAtCase& test : cases) {
+    SCOPED_TRACE(std::to_string(test.offset) + "+" + std::to_string(test.size));
+    std::string buffer(16, '#');
+    const std::size_t got = file.ReadAt(test.offset, buffer.data(), test.size);
+    EXPECT_EQ(buffer.substr(0, got), test.expected);
+    EXPECT_EQ(buffer.substr(got), std::string(16 - got, '#'));
+  }
+  // A rewrite puts another file in its place; the open one still reads what it opened.
+  ASSERT_TRUE(WriteFileAtomic(c, "abc"));
+  std::string buffer(4, '#');
+  EXPECT_EQ(file.ReadAt(0, buffer.data(), 4), 4u);
+  EXPECT_EQ(buffer, "0123");
+  EXPECT_EQ(file.Size(), 10);
+
+  // A failed open leaves no file open, also when one was open before.
+  EXPECT_FALSE(file.Open(scratch.Wide(L"none")));
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(file.Size(), 0);
+  char byte = '#';
+  EXPECT_EQ(file.ReadAt(0, &byte, 1), 0u);
+  EXPECT_EQ(byte, '#');
+  EXPECT_FALSE(file.Open(L""));
+}
+
 // ---------------------------------------------------------------- temporary files left by a kill
 
 // A child that begins a rewrite of path, says so through the pipe and waits to be killed.

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -188,6 +193,51 @@ TEST_F(FileSystem, WritableAndExecutableByMode) {
   EXPECT_FALSE(IsWritable(scratch.Wide(L"none")));
   EXPECT_FALSE(IsExecutable(L""));
   EXPECT_FALSE(IsWritable(L""));
+}
+
+struct PrivateCase {
+  std::wstring name;
+  bool folder;
+  mode_t before, after;
+};
+
+TEST_F(FileSystem, MakePrivateTakesTheGroupsAndOthersPermissionsAway) {
+  const PrivateCase cases[] = {
+      {L"open.txt", false, 0664, 0600}, {L"tool.sh", false, 0755, 0700},
+      {L"mine.txt", false, 0600, 0600}, {L"read-only.txt", false, 0444, 0400},
+      {L"folder", true, 0755, 0700},    {L"shared", true, 0777, 0700},
+  };
+  for (const PrivateCase& test : cases) {
+    SCOPED_TRACE(NativePath(test.name));
+    if (test.folder) Folder(test.name);
+    else Put(test.name);
+    const std::string native = NativePath(scratch.Wide(test.name));
+    ASSERT_EQ(::chmod(native.c_str(), test.before), 0);
+    EXPECT_TRUE(MakePrivate(scratch.Wide(test.name)));
+    struct stat st {};
+    ASSERT_EQ(::stat(native.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, test.after);
+  }
+  EXPECT_FALSE(MakePrivate(scratch.Wide(L"none")));
+  EXPECT_FALSE(MakePrivate(L""));
+}
+
+TEST_F(FileSystem, SocketExistsOnlyForASocket) {
+  Put(L"plain.txt");
+  const std::string socketPath = NativePath(scratch.Wide(L"bus"));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address {};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  EXPECT_TRUE(SocketExists(scratch.Wide(L"bus")));
+  EXPECT_FALSE(SocketExists(scratch.Wide(L"plain.txt")));
+  EXPECT_FALSE(SocketExists(scratch.Wide()));
+  EXPECT_FALSE(SocketExists(scratch.Wide(L"none")));
+  EXPECT_FALSE(SocketExists(L""));
+  ::close(fd);
 }
 
 TEST_F(FileSystem, FindExistingFileToleratesLetterCase) {

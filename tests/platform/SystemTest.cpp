@@ -301,6 +301,54 @@ TEST(AnswerOfChild, TheTimeLimitEndsTheChildAndWhatItStarted) {
   EXPECT_TRUE(Ended(std::atoi(bytes.c_str())));
 }
 
+TEST(FindProgramOnPath, TakesTheFirstFileOfPathThatRuns) {
+  ScratchFolder scratch;
+  ASSERT_TRUE(CreateFolders(scratch.Wide(L"folder/tool")));
+  for (const wchar_t* folder : {L"plain", L"first", L"second"}) {
+    ASSERT_TRUE(CreateFolders(scratch.Wide(folder)));
+    ASSERT_TRUE(WriteFileAtomic(scratch.Wide(std::wstring(folder) + L"/tool"), "#!/bin/sh\n"));
+  }
+  ASSERT_EQ(::chmod(NativePath(scratch.Wide(L"first/tool")).c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(NativePath(scratch.Wide(L"second/tool")).c_str(), 0755), 0);
+  const std::string root = NativePath(scratch.Wide());
+  {
+    // Empty entries are passed over, as are a file that does not run and a folder.
+    ScopedEnv path("PATH", ":" + root + "/plain::" + root + "/folder:" + root + "/first:" + root +
+                               "/second:");
+    EXPECT_EQ(FindProgramOnPath(L"tool"), scratch.Wide(L"first/tool"));
+    EXPECT_EQ(FindProgramOnPath(L"no-such-tool"), L"");
+    EXPECT_EQ(FindProgramOnPath(L""), L"");
+  }
+  {
+    ScopedEnv path("PATH", std::nullopt);
+    EXPECT_EQ(FindProgramOnPath(L"tool"), L"");
+  }
+}
+
+TEST(EnvironmentValue, EmptyWhenUnsetOrEmpty) {
+  {
+    ScopedEnv value("VELUMIR_TEST_VALUE", "a b=c");
+    EXPECT_EQ(EnvironmentValue("VELUMIR_TEST_VALUE"), "a b=c");
+  }
+  {
+    ScopedEnv value("VELUMIR_TEST_VALUE", "");
+    EXPECT_EQ(EnvironmentValue("VELUMIR_TEST_VALUE"), "");
+  }
+  ScopedEnv value("VELUMIR_TEST_VALUE", std::nullopt);
+  EXPECT_EQ(EnvironmentValue("VELUMIR_TEST_VALUE"), "");
+  EXPECT_EQ(EnvironmentValue(nullptr), "");
+}
+
+TEST(ProcessId, AChildHasItsOwn) {
+  const int parent = ProcessId();
+  EXPECT_GT(parent, 0);
+  const std::optional<std::string> child = AnswerOfChild(
+      [] { return std::optional<std::string>(std::to_string(ProcessId())); }, 32, 60000);
+  ASSERT_TRUE(child.has_value()) << "no answer from the child within 60 s";
+  EXPECT_NE(*child, std::to_string(parent));
+  EXPECT_NE(*child, "0");
+}
+
 TEST(ShellOpen, HandsTheArgumentToXdgOpenUnchanged) {
   ScratchFolder scratch;
   const std::wstring script = scratch.Wide(L"xdg-open");

@@ -119,9 +119,9 @@ void StoreCompoundEntry(dict::IDict& member, AdjustMeansEntry entry, const std::
 }
 
 std::wstring CompoundSelection(doc::IDocServices& document) {
-  editor::CInPlaceRichEdit* own = ModeTargetEditor(document);
+  editor::IInPlaceRichEdit* own = ModeTargetEditor(document);
   if (!own) return L"";
-  const rt::COleRichEditCtrl& ed = own->Editor();
+  const rt::COleRichEditCtrl& ed = *own->Control();
   std::wstring text = ed.GetSelText();
   common::TrimWhiteSpace(text);
   if (text.empty() || ed.GetSelText() == ed.Text()) return L"";

@@ -100,7 +100,7 @@ void TakeFields(common::CDictEntry& entry, const AdjustMeansEntry& edited) {
 
 }  // namespace
 
-editor::CInPlaceRichEdit* ModeTargetEditor(doc::IDocServices& document) {
+editor::IInPlaceRichEdit* ModeTargetEditor(doc::IDocServices& document) {
   const doc::DocumentLinks& links = document.Links();
   editor::IInPlaceRichEdit* target = nullptr;
   if (common::TableMode) {
@@ -108,7 +108,7 @@ editor::CInPlaceRichEdit* ModeTargetEditor(doc::IDocServices& document) {
   } else {
     target = links.curSent ? links.curSent->TargetEditor() : nullptr;
   }
-  return dynamic_cast<editor::CInPlaceRichEdit*>(target);
+  return target && target->Control() ? target : nullptr;
 }
 
 void RefreshSourceWords() {

@@ -11,7 +11,7 @@ namespace doc {
 class IDocServices;
 }
 namespace editor {
-class CInPlaceRichEdit;
+class IInPlaceRichEdit;
 }
 
 namespace aids {
@@ -66,8 +66,9 @@ void MarkAsTerm(doc::IDocServices& document, int n, const std::wstring& selectio
 void ShowExampleSentences(doc::IDocServices& document, int n);
 
 // The editor the pop-up's meanings go into and its selection is read from: in table mode the
-// grid's target editor, else the current sentence's; null while there is none.
-editor::CInPlaceRichEdit* ModeTargetEditor(doc::IDocServices& document);
+// grid's target editor, else the current sentence's; null while there is none or it edits in no
+// rich-edit control.
+editor::IInPlaceRichEdit* ModeTargetEditor(doc::IDocServices& document);
 
 // In table mode the source viewer over the grid finds the analysis' words again after an entry
 // changed (its pop-up closes); nothing outside table mode.

@@ -50,27 +50,6 @@ struct InputAidFactory {
 };
 inline InputAidFactory InputAids;
 
-// What the key routing uses of the meaning pop-ups ("10" of the interactive area, "20" of the
-// source editor) and of the interactive area. Null: no pop-up and no current word.
-class IMeaningKeys {
- public:
-  virtual ~IMeaningKeys() = default;
-  virtual int ItemCount(PopupSlot slot) const = 0;
-  virtual bool HasSelection(PopupSlot slot) const = 0;
-  // The list's selection handling for a selection made from the editor's keyboard.
-  virtual void OnMeaningSelected(PopupSlot slot) = 0;
-  virtual void SelectItem(PopupSlot slot, int index) = 0;
-  // Inserts the selected meaning into the active target editor.
-  virtual void InsertSelectedMeaning(PopupSlot slot) = 0;
-  // Down wraps to the first item after the last.
-  virtual void MoveSelection(PopupSlot slot, int delta) = 0;
-  // Moves the interactive area's selected word.
-  virtual void MoveInterPartSelection(int delta) = 0;
-  // The default meaning (first field of its dictionary entry) of the interactive area's word.
-  virtual std::wstring CurrentWordMeaning() const = 0;
-};
-inline IMeaningKeys* MeaningKeys = nullptr;
-
 // 1 after every key-down and character in a target editor; the pop-up keys act only then.
 inline int KeyboardActive = 0;
 // Runs a cloud request for an editor's text as a command asks for it (the engine choice is
@@ -143,6 +122,7 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
 
   // ---- IInPlaceRichEdit
   void Focus() override { TakeFocus(); }
+  rt::COleRichEditCtrl* Control() override { return &editor_; }
   int SetPreferredWords(std::wstring_view words) override;
   void CommitCandidate(std::wstring_view text) override;
   void ReplaceSelection(std::wstring_view text) override;

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace rt {
+class COleRichEditCtrl;
+}
+
 // What the document and the frame need of the bilingual editor: the bilingual view's sentence
 // finder, pair writer and whole-text transforms, the current-sentence view and its target
 // editor, the result panes and the pop-ups. RTF is held as wide text, as the rich-edit control
@@ -63,6 +67,8 @@ class IInPlaceRichEdit {
   virtual ~IInPlaceRichEdit() = default;
   // Takes the keyboard focus.
   virtual void Focus() = 0;
+  // The rich-edit control the editor edits in; null for an editor without one.
+  virtual rt::COleRichEditCtrl* Control() { return nullptr; }
   // Hands the meanings to the input method as preferred words; nonzero when it did nothing.
   virtual int SetPreferredWords(std::wstring_view words) = 0;
   // Replaces the typed input-method code by the text.
@@ -188,6 +194,27 @@ inline void HidePopups(std::wstring_view codes) {
   const bool source = codes.find(L"20") != std::wstring_view::npos;
   HidePopupWindows(std::wstring_view(inter && source ? L"10|20" : inter ? L"10" : source ? L"20" : L""));
 }
+
+// What the key routing uses of the meaning pop-ups ("10" of the interactive area, "20" of the
+// source editor) and of the interactive area. Null: no pop-up and no current word.
+class IMeaningKeys {
+ public:
+  virtual ~IMeaningKeys() = default;
+  virtual int ItemCount(PopupSlot slot) const = 0;
+  virtual bool HasSelection(PopupSlot slot) const = 0;
+  // The list's selection handling for a selection made from the editor's keyboard.
+  virtual void OnMeaningSelected(PopupSlot slot) = 0;
+  virtual void SelectItem(PopupSlot slot, int index) = 0;
+  // Inserts the selected meaning into the active target editor.
+  virtual void InsertSelectedMeaning(PopupSlot slot) = 0;
+  // Down wraps to the first item after the last.
+  virtual void MoveSelection(PopupSlot slot, int delta) = 0;
+  // Moves the interactive area's selected word.
+  virtual void MoveInterPartSelection(int delta) = 0;
+  // The default meaning (first field of its dictionary entry) of the interactive area's word.
+  virtual std::wstring CurrentWordMeaning() const = 0;
+};
+inline IMeaningKeys* MeaningKeys = nullptr;
 
 }  // namespace editor
 

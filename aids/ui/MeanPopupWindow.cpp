@@ -15,9 +15,9 @@
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "dict/InflectionSource.h"
-#include "editor/InPlaceRichEdit.h"
 #include "editor/OriginalRichEdit.h"
 #include "memory/TransLocal.h"
+#include "richtext/OleRichEditCtrl.h"
 #include "services/AidsServices.h"
 #include "services/DocumentServices.h"
 #include "services/EditorServices.h"
@@ -296,7 +296,7 @@ void CPopMeanDialog::UpdateButtons() {
     if (wxWindow* w = FindWindow(id)) w->SetToolTip(tip);
 }
 
-editor::CInPlaceRichEdit* CPopMeanDialog::TargetEditor() const {
+editor::IInPlaceRichEdit* CPopMeanDialog::TargetEditor() const {
   doc::IDocServices* document = Document();
   return document ? ModeTargetEditor(*document) : nullptr;
 }
@@ -309,7 +309,7 @@ int CPopMeanDialog::TargetKey() const {
 }
 
 void CPopMeanDialog::FocusTarget() {
-  if (editor::CInPlaceRichEdit* target = TargetEditor()) {
+  if (editor::IInPlaceRichEdit* target = TargetEditor()) {
     target->Focus();
   } else if (editor::ICurSent* curSent = CurrentSentence()) {
     if (editor::IInPlaceRichEdit* own = curSent->TargetEditor()) own->Focus();
@@ -324,16 +324,16 @@ void CPopMeanDialog::FocusTarget() {
 }
 
 std::wstring CPopMeanDialog::TargetSelection() {
-  editor::CInPlaceRichEdit* own = TargetEditor();
-  return own ? own->Editor().GetSelText() : std::wstring();
+  editor::IInPlaceRichEdit* own = TargetEditor();
+  return own ? own->Control()->GetSelText() : std::wstring();
 }
 
 void CPopMeanDialog::CtrlSearch() {
   if (common::LastViewKey != kCtrl && !wxGetKeyState(WXK_CONTROL)) return;
   common::LastViewKey = 0;
-  editor::CInPlaceRichEdit* own = TargetEditor();
+  editor::IInPlaceRichEdit* own = TargetEditor();
   if (!own) return;
-  rt::COleRichEditCtrl& ed = own->Editor();
+  rt::COleRichEditCtrl& ed = *own->Control();
   if (lists_.meanings.empty()) {
     const auto sel = ed.GetSel();
     if (sel.end > sel.start) ed.SetSel(sel.end, sel.end);
@@ -348,7 +348,7 @@ void CPopMeanDialog::Insert(const std::wstring& unit, const std::wstring& text,
                             const std::wstring& kind) {
   if (common::TableMode) {
     // The grid's target editor over the current row, focused before and after.
-    if (editor::CInPlaceRichEdit* target = TargetEditor()) {
+    if (editor::IInPlaceRichEdit* target = TargetEditor()) {
       target->Focus();
       target->InsertMeaning(m_wordIndex, unit, text, kind);
     }

@@ -15,10 +15,6 @@
 #include "services/AppServices.h"
 #include "services/EditorServices.h"
 
-namespace editor {
-class CInPlaceRichEdit;
-}
-
 namespace aids {
 class IInterPart;
 }
@@ -113,7 +109,7 @@ class CPopMeanDialog : public wxPopupWindow,
   void MarkPhraseUnit(bool head);
   std::wstring TargetSelection();
   // The editor a chosen meaning goes into (table mode: the grid's) and its last key.
-  editor::CInPlaceRichEdit* TargetEditor() const;
+  editor::IInPlaceRichEdit* TargetEditor() const;
   int TargetKey() const;
 
   PopList* numbers_ = nullptr;

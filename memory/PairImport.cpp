@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/Globals.h"
@@ -101,6 +102,81 @@ class ReportFile {
   int lines_ = 0;
 };
 
+// The lines of an input file as CStdioFileEx reads them (line ends removed). A file marked
+// UTF-16LE, as the pair file of a TMX file always is, is read here in large pieces and cut at
+// its line feeds: reading a character at a time took a good part of a large import.
+class InputLines {
+ public:
+  bool Open(const std::wstring& path) {
+    Close();
+    char start[3];
+    if (raw_.Open(platform::ExistingFileOr(path))) {
+      const std::size_t got = raw_.ReadAt(0, start, sizeof start);
+      utf16_ = platform::ByteOrderMarkOf(std::string_view(start, got)) ==
+               platform::TextMark::Utf16Le;
+      if (utf16_) {
+        offset_ = 2;
+        return true;
+      }
+      raw_.Close();
+    }
+    return text_.Open(path, common::CStdioFileEx::modeRead);
+  }
+  void Close() {
+    raw_.Close();
+    text_.Close();
+    utf16_ = false;
+    buffer_.clear();
+    at_ = 0;
+    offset_ = 0;
+  }
+  bool HasUtf16Mark() const { return utf16_ || text_.HasUtf16Mark(); }
+  // False at the end of the file; a read error ends it too (common::FileException from the
+  // text reader).
+  bool ReadLine(std::wstring& line) {
+    if (!utf16_) return text_.ReadLine(line);
+    std::size_t end = FindLineFeed();
+    while (end == npos && Refill()) end = FindLineFeed();
+    if (end == npos) end = buffer_.size();  // the last line, without a line feed
+    if (end == at_) return false;
+    line = platform::Utf16LEToWide(std::string_view(buffer_).substr(at_, end - at_));
+    at_ = end;
+    if (line.ends_with(L"\r\n"))
+      line.resize(line.size() - 2);
+    else if (!line.empty() && (line.back() == L'\r' || line.back() == L'\n'))
+      line.pop_back();
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+  // The end of the line at at_, after its line feed; npos when the buffer holds no whole line.
+  std::size_t FindLineFeed() const {
+    for (std::size_t i = at_; i + 1 < buffer_.size(); i += 2)
+      if (buffer_[i] == '\n' && buffer_[i + 1] == 0) return i + 2;
+    return npos;
+  }
+  // More of the file after what the buffer holds; false at its end.
+  bool Refill() {
+    buffer_.erase(0, at_);
+    at_ = 0;
+    const std::size_t held = buffer_.size();
+    buffer_.resize(held + kPiece);
+    const std::size_t got = raw_.ReadAt(offset_, buffer_.data() + held, kPiece);
+    buffer_.resize(held + got);
+    offset_ += static_cast<long long>(got);
+    return got > 0;
+  }
+
+  platform::ReadOnlyFile raw_;
+  common::CStdioFileEx text_;
+  bool utf16_ = false;
+  std::string buffer_;
+  std::size_t at_ = 0;
+  long long offset_ = 0;
+};
+
 // A source as the import analyses it: normalised by the dictionary member, then split into
 // words and units (spaced sources, or a text that holds units) or analysed by the dictionary.
 struct ImportedSource {
@@ -115,21 +191,36 @@ bool HoldsUnits(std::wstring_view text) {
   return text.find(kJoiner) != npos && text.find(L' ') != npos;
 }
 
-ImportedSource AnalyseSource(SentLib& library, std::wstring_view source) {
-  ImportedSource analysed;
+// The analysis of source into analysed, whose lists are reused.
+void AnalyseSource(SentLib& library, std::wstring_view source, ImportedSource& analysed) {
   dict::IDict* member = library.Dictionary();
-  analysed.normalised = member ? member->NormalizeText(std::wstring(source)) : std::wstring(source);
+  if (member)
+    analysed.normalised = member->NormalizeText(std::wstring(source));
+  else
+    analysed.normalised.assign(source);
+  analysed.joins = 0;
   analysed.split =
       HoldsUnits(analysed.normalised) || common::IsSpacedSourceLanguage(common::DirectionCode);
   if (analysed.split) {
     analysed.joins = SentLib::SplitWordsAndUnits(analysed.normalised, analysed.first,
                                                  analysed.second, 0);
-  } else if (member) {
+    return;
+  }
+  analysed.first.clear();
+  analysed.second.clear();
+  if (member) {
     std::vector<std::wstring> secondUnits, entries;
     member->TranslateSentence(analysed.normalised, analysed.first, secondUnits, entries);
   }
-  return analysed;
 }
+
+// What the admission keeps from one pair to the next of a run: the header's tail (the account
+// and the date, read once) and the source's analysis, whose lists are reused.
+struct AdmitScratch {
+  std::wstring headerTail = SentLib::HeaderTail();
+  ImportedSource source;
+  bool analysed = false;  // source holds the analysis of the pair's source already
+};
 
 // The record source: the normalised text, or for an analysed sentence of a language written
 // without blanks its units joined by blanks.
@@ -146,10 +237,11 @@ std::wstring RecordSource(const ImportedSource& analysed) {
 bool IsEmptySide(std::wstring_view text) { return text.empty() || text == L" "; }
 
 bool AdmitImportedPair(SentLib& library, std::wstring_view source, std::wstring_view target,
-                       ImportedSource* analysed) {
+                       AdmitScratch& scratch) {
+  const bool ready = std::exchange(scratch.analysed, false);
   if (IsEmptySide(source) || IsEmptySide(target)) return false;
-  std::optional<ImportedSource> own;
-  if (!analysed) analysed = &own.emplace(AnalyseSource(library, source));
+  ImportedSource* analysed = &scratch.source;
+  if (!ready) AnalyseSource(library, source, *analysed);
   const bool dedupe = library.importSettings.dedupe == 1;
   auto stored = [&](std::wstring_view from) {
     for (std::wstring_view separator : {L"^", L"|^|"}) {
@@ -165,7 +257,7 @@ bool AdmitImportedPair(SentLib& library, std::wstring_view source, std::wstring_
   // second import of the same file would add every pair again.
   if (dedupe && recordSource != analysed->normalised && stored(recordSource)) return false;
   std::wstring record = SentLib::MakeHeader(static_cast<int>(analysed->first.size()),
-                                            analysed->joins);
+                                            analysed->joins, scratch.headerTail);
   record.append(L"|  ").append(SentLib::JoinRecordTexts(recordSource, target));
   library.AppendRecord(std::move(record));
   library.IndexLibraryUnits(analysed->first);
@@ -196,8 +288,8 @@ class ImportRun {
       return outcome_;
     }
     // A TMX file is read whole by its own reader: here it only has to open.
-    common::CStdioFileEx input;
-    if (kind == FileKind::Tmx ? !Opens(path_) : !input.Open(path_, common::CStdioFileEx::modeRead)) {
+    InputLines input;
+    if (kind == FileKind::Tmx ? !Opens(path_) : !input.Open(path_)) {
       platform::ShowMessage(kInputMissing);
       return outcome_;
     }
@@ -222,8 +314,8 @@ class ImportRun {
         platform::ShowMessage(kTmxFailed);
         return Finish();
       }
-      common::CStdioFileEx pairs;
-      const bool opened = pairs.Open(pairPath, common::CStdioFileEx::modeRead);
+      InputLines pairs;
+      const bool opened = pairs.Open(pairPath);
       if (opened) ReadLines(pairs, pairPath);
       if (opened) pairs.Close();
       platform::RemoveFile(pairPath);
@@ -239,7 +331,7 @@ class ImportRun {
   }
 
  private:
-  void ReadLines(common::CStdioFileEx& file, const std::wstring& path) {
+  void ReadLines(InputLines& file, const std::wstring& path) {
     const long long size = platform::FileSize(path).value_or(0);
     const std::wstring total = spec_.pairCount >= 1
                                    ? std::wstring(kTotalPairs) + std::to_wstring(spec_.pairCount)
@@ -257,6 +349,7 @@ class ImportRun {
                                         : static_cast<long long>(platform::WideToUtf8(line).size()) + 1;
         common::TrimWhiteSpace(line);
         if (line.empty()) continue;
+        scratch_.analysed = false;  // no analysis of an earlier line is taken for this one
         if (!(kind_ == FileKind::Bilingual ? ReadBilingualLine(line) : ReadTextLine(line))) continue;
         int percent = 0;
         if (spec_.pairCount >= 1) {
@@ -290,8 +383,7 @@ class ImportRun {
     if (separator == npos) separator = line.find(L'\t');
     if (separator == npos || separator == 0) return Reject(line);
     const std::wstring source = line.substr(0, separator);
-    std::optional<ImportedSource> analysed;
-    if (library_.importSettings.wordsApart == 1 && IsSingleWord(source, analysed)) {
+    if (library_.importSettings.wordsApart == 1 && IsSingleWord(source)) {
       words_.Add(line);
       ++outcome_.setAside;
       return false;
@@ -300,7 +392,7 @@ class ImportRun {
     // nothing but bars, carets and blanks holds no text.
     const std::wstring_view target = std::wstring_view(line).substr(separator + length);
     if (target.find_first_not_of(L"|^ ") == npos) return Reject(line);
-    if (AdmitImportedPair(library_, source, target, analysed ? &*analysed : nullptr))
+    if (AdmitImportedPair(library_, source, target, scratch_))
       ++outcome_.imported;
     else
       Reject(line);
@@ -320,9 +412,8 @@ class ImportRun {
     const std::wstring source =
         sourceEnd == npos ? std::wstring() : line.substr(from, sourceEnd - from);
     if (IsEmptySide(source)) return Reject(line);
-    std::optional<ImportedSource> analysed;
     // Only a hidden segment holds a single word apart.
-    if (asHidden && library_.importSettings.wordsApart == 1 && IsSingleWord(source, analysed)) {
+    if (asHidden && library_.importSettings.wordsApart == 1 && IsSingleWord(source)) {
       words_.Add(line);
       ++outcome_.setAside;
       return false;
@@ -334,7 +425,7 @@ class ImportRun {
     const std::wstring target = line.substr(
         targetStart, targetEnd == npos ? std::wstring::npos : targetEnd - targetStart);
     if (IsEmptySide(target)) return Reject(line);
-    if (AdmitImportedPair(library_, source, target, analysed ? &*analysed : nullptr))
+    if (AdmitImportedPair(library_, source, target, scratch_))
       ++outcome_.imported;
     else
       Reject(line);
@@ -344,12 +435,15 @@ class ImportRun {
   // A word of a spaced language is a source without blanks; for a language written without
   // blanks it is a source that the dictionary analyses as one unit, so that whole sentences
   // are never set aside as words.
-  bool IsSingleWord(const std::wstring& source, std::optional<ImportedSource>& analysed) {
+  // The analysis made for that is kept in the scratch for the pair's admission.
+  bool IsSingleWord(const std::wstring& source) {
+    scratch_.analysed = false;
     if (source.find(L' ') != npos) return false;
     if (common::IsSpacedSourceLanguage(common::DirectionCode)) return true;
     if (!library_.Dictionary()) return false;
-    analysed = AnalyseSource(library_, source);
-    return analysed->first.size() <= 1;
+    AnalyseSource(library_, source, scratch_.source);
+    scratch_.analysed = true;
+    return scratch_.source.first.size() <= 1;
   }
 
   bool Reject(const std::wstring& line) {
@@ -392,6 +486,7 @@ class ImportRun {
   ReportFile words_;
   ReportFile errors_;
   ImportOutcome outcome_;
+  AdmitScratch scratch_;
 };
 
 }  // namespace
@@ -453,7 +548,8 @@ ImportOutcome SentLib::ImportPairFile(std::wstring_view path, int pairCount) {
 }
 
 bool SentLib::AddImportedPair(std::wstring_view source, std::wstring_view target) {
-  return AdmitImportedPair(*this, source, target, nullptr);
+  AdmitScratch scratch;
+  return AdmitImportedPair(*this, source, target, scratch);
 }
 
 std::wstring SentLib::GetRecordTarget(std::wstring_view record) {

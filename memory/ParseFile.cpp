@@ -272,10 +272,14 @@ void AppendAfterCode(std::wstring& result, std::wstring_view text) {
   result.append(text);
 }
 
+// The characters of pair lines gathered before they are written.
+constexpr std::size_t kPairPiece = 1 << 16;
+
 bool ReadTmxBody(pugi::xml_node tmx, CParseFile::Version version, std::wstring_view pairPath,
                  int& count) {
   count = 0;
-  // Written line by line: the text of a large file is never held a second time.
+  // Written in pieces of some thousand lines: the text of a large file is never held a second
+  // time, and a line costs no write of its own.
   common::CStdioFileEx pairs;
   if (!pairs.Open(pairPath, common::CStdioFileEx::modeCreate | common::CStdioFileEx::modeWrite |
                                 common::CStdioFileEx::modeWriteUnicode)) {
@@ -285,7 +289,7 @@ bool ReadTmxBody(pugi::xml_node tmx, CParseFile::Version version, std::wstring_v
   const std::array<const TmxLanguage*, 2> sides = DirectionLanguages();
   const char* ownAttribute = version == CParseFile::Version::Tmx11 ? "lang" : "xml:lang";
   const char* otherAttribute = version == CParseFile::Version::Tmx11 ? "xml:lang" : "lang";
-  std::wstring line;
+  std::wstring lines, wide;
   std::string markup;
   try {
     pairs.WriteString(L"");  // the byte-order mark, also for a file without units
@@ -303,14 +307,19 @@ bool ReadTmxBody(pugi::xml_node tmx, CParseFile::Version version, std::wstring_v
           ranks[side] = rank;
           markup.clear();
           AppendInnerMarkup(tuv.child("seg"), markup);
-          texts[side] = CParseFile::SegmentText(platform::Utf8ToWide(markup), version);
+          platform::Utf8ToWide(markup, wide);
+          texts[side] = CParseFile::SegmentText(wide, version);
         }
       }
       // The pair line's first "|^|" is its separator.
-      line.assign(SentLib::WithoutSeparator(std::move(texts[0]))).append(L"|^|").append(texts[1]).push_back(L'\n');
-      pairs.WriteString(line);
+      lines.append(SentLib::WithoutSeparator(std::move(texts[0]))).append(L"|^|").append(texts[1]).push_back(L'\n');
+      if (lines.size() >= kPairPiece) {
+        pairs.WriteString(lines);
+        lines.clear();
+      }
       ++count;
     }
+    if (!lines.empty()) pairs.WriteString(lines);
     pairs.Close();
   } catch (const common::FileException&) {
     platform::ShowMessage(kCannotCreate);

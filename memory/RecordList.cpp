@@ -84,8 +84,20 @@ void RecordList::PushUtf8(std::string_view utf8) {
   textBytes_ += utf8.size();
 }
 
+namespace {
+
+bool FitsOneLine(std::wstring_view text) {
+  for (const wchar_t c : text)
+    if (c == L'\r' || c == L'\n' || c == L'\0') return false;
+  return true;
+}
+
+}  // namespace
+
 void RecordList::push_back(std::wstring_view record) {
-  PushUtf8(platform::WideToUtf8(OneLine(std::wstring(record))));
+  // Nearly every record is one line already; only the others are copied to be made one.
+  PushUtf8(FitsOneLine(record) ? platform::WideToUtf8(record)
+                               : platform::WideToUtf8(OneLine(std::wstring(record))));
 }
 
 void RecordList::Set(std::size_t i, std::wstring_view record) {

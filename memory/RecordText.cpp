@@ -257,26 +257,34 @@ std::size_t SentLib::FillSourceWords(std::wstring_view source, std::vector<std::
 
 int SentLib::SplitWordsAndUnits(std::wstring_view text, std::vector<std::wstring>& words,
                                 std::vector<std::wstring>& units, int joins) {
-  words.clear();
-  units.clear();
+  // The strings already in the lists are reused: a caller that splits one text after another
+  // into the same lists allocates for a word only when it is longer than any before it there.
   const bool spaced = SourceIsSpaced();
+  std::size_t wordCount = 0, unitCount = 0;
+  auto put = [](std::vector<std::wstring>& list, std::size_t& count, std::wstring_view text) {
+    if (count < list.size())
+      list[count].assign(text);
+    else
+      list.emplace_back(text);
+    ++count;
+  };
   auto takeToken = [&](std::wstring_view token) {
     if (token.find(kJoiner) == npos) {
-      words.emplace_back(token);
-      units.emplace_back(token);
+      put(words, wordCount, token);
+      put(units, unitCount, token);
       return;
     }
-    units.push_back(TreatJoiners(token, spaced));
+    put(units, unitCount, TreatJoiners(token, spaced));
     std::wstring joined = TreatJoiners(token, true);
     std::wstring_view rest = joined;
     std::size_t blank;
     while ((blank = rest.find(L' ')) != npos) {
       ++joins;
-      words.emplace_back(rest.substr(0, blank));
+      put(words, wordCount, rest.substr(0, blank));
       rest.remove_prefix(blank);
       RemoveLeadingWhiteSpace(rest);
     }
-    if (!rest.empty()) words.emplace_back(rest);
+    if (!rest.empty()) put(words, wordCount, rest);
   };
   std::size_t blank;
   while ((blank = text.find(L' ')) != npos) {
@@ -285,6 +293,8 @@ int SentLib::SplitWordsAndUnits(std::wstring_view text, std::vector<std::wstring
     RemoveLeadingWhiteSpace(text);
   }
   if (!text.empty()) takeToken(text);
+  words.resize(wordCount);
+  units.resize(unitCount);
   return joins;
 }
 

@@ -79,14 +79,22 @@ std::wstring SentLib::JoinRecordTexts(std::wstring_view source, std::wstring_vie
 
 dict::IDict* SentLib::Dictionary() const { return holder_ ? holder_->member.get() : nullptr; }
 
-std::wstring SentLib::MakeHeader(int wordCount, int joinCount) {
+std::wstring SentLib::HeaderTail() {
   const std::wstring& user = !common::UserName.empty()   ? common::UserName
                              : !common::UserCode.empty() ? common::UserCode
                                                          : std::wstring(L"Velumir");
-  std::wstring header = std::to_wstring(wordCount + 1000).substr(1) + L'-' +
-                        std::to_wstring(joinCount) + L"|0|1|" + user + L'|' + common::UserCode +
-                        L'|' + common::TodayYymmdd();
-  return RemoveBlanks(std::move(header));
+  return RemoveBlanks(L"|0|1|" + user + L'|' + common::UserCode + L'|' + common::TodayYymmdd());
+}
+
+std::wstring SentLib::MakeHeader(int wordCount, int joinCount) {
+  return MakeHeader(wordCount, joinCount, HeaderTail());
+}
+
+std::wstring SentLib::MakeHeader(int wordCount, int joinCount, std::wstring_view tail) {
+  // The counts hold no blank: only the tail had any to lose.
+  std::wstring header = std::to_wstring(wordCount + 1000).substr(1);
+  header.append(L"-").append(std::to_wstring(joinCount)).append(tail);
+  return header;
 }
 
 std::wstring SentLib::JoinUnits(const std::vector<std::wstring>& units, int& joinCount) {
@@ -155,19 +163,30 @@ bool SentLib::IsBlankText(std::wstring_view text) {
   return text.size() <= 5 && text.find_first_not_of(L' ') == npos;
 }
 
-bool SentLib::AddCodeToKey(WordIndex& index, std::wstring_view key, std::wstring_view code) {
+bool SentLib::CanBeKey(std::wstring_view key) {
   // The index files cut a line at its first "^" and end it at a line feed: such a key could
   // not come back as itself and would overwrite another key's list.
-  if (code.empty() || IsBlankText(key) ||
-      key.find_first_of(std::wstring_view(L"^\r\n\0", 4)) != npos)
-    return false;
-  WordIndex::Entry& entry = index.EntryOf(key);
+  if (IsBlankText(key)) return false;
+  for (const wchar_t c : key)
+    if (c == L'^' || c == L'\r' || c == L'\n' || c == L'\0') return false;
+  return true;
+}
+
+bool SentLib::AddCodeToKey(WordIndex& index, std::wstring_view key, std::wstring_view code) {
+  if (code.empty() || !CanBeKey(key)) return false;
+  return AddCodeToEntry(index.EntryOf(key), key, code, DecodeSentenceIndex(code));
+}
+
+bool SentLib::AddCodeToEntry(WordIndex::Entry& entry, std::wstring_view key,
+                             std::wstring_view code, long long number) {
   std::wstring& list = entry.list;
+  // A dropped list takes the code and is dropped again at once (codes never hold "|", so
+  // "o||" cannot hold one): it stays as it is.
+  if (list.size() == kDropped.size() && list == kDropped) return true;
   if (list.empty()) list = L"|";
   // The newest line's code is above every number of a list the indexing built, so the list
   // is read only where it came from a file with tokens outside the notation, or was filled
   // out of order.
-  const long long number = DecodeSentenceIndex(code);
   const std::size_t need = code.size() + 2;
   if ((entry.below < 0 || number < 0 || number < entry.below) && list.size() >= need) {
     const std::wstring_view tail = std::wstring_view(list).substr(list.size() - need);
@@ -221,25 +240,40 @@ std::wstring SentLib::IndexKeyFor(const WordIndex& index, const std::wstring& un
 
 void SentLib::IndexLibraryUnits(const std::vector<std::wstring>& units) {
   if (!LibraryIndex || Records.empty()) return;
-  const std::wstring code = NewestCode(Records);
-  for (std::wstring unit : units) {
-    if (IsBlankText(unit)) continue;
-    if (SourceIsCjk()) {
-      unit = RemoveBlanks(std::move(unit));
-      if (unit.empty()) continue;
+  const long long number = static_cast<long long>(Records.size()) - 1;
+  const std::wstring code = EncodeSentenceNumber(number);
+  const bool cjk = SourceIsCjk(), spaced = SourceIsSpaced();
+  std::wstring changed, found;
+  for (const std::wstring& given : units) {
+    if (IsBlankText(given)) continue;
+    const std::wstring* unit = &given;
+    if (cjk || given.find(kJoiner) != npos) {
+      changed = given;
+      if (cjk) {
+        changed = RemoveBlanks(std::move(changed));
+        if (changed.empty()) continue;
+      }
+      unit = &changed;
+      if (changed.find(kJoiner) != npos) {
+        std::replace(changed.begin(), changed.end(), kJoiner, L' ');
+        if (IsBlankText(changed)) continue;
+        AddUnknownPhrase(changed);
+      }
     }
-    if (unit.find(kJoiner) != npos) {
-      std::replace(unit.begin(), unit.end(), kJoiner, L' ');
-      if (IsBlankText(unit)) continue;
-      AddUnknownPhrase(unit);
+    // Nearly every unit of an import is a key already: its entry, found once, takes the code.
+    bool isBaseForm = false, skip = false, added = false;
+    std::wstring_view key = *unit;
+    if (WordIndex::Entry* entry = LibraryIndex->FindEntry(*unit)) {
+      added = CanBeKey(key) && AddCodeToEntry(*entry, key, code, number);
+    } else {
+      found = IndexKeyFor(*LibraryIndex, *unit, isBaseForm, skip);
+      if (skip) continue;
+      key = found;
+      added = AddCodeToKey(*LibraryIndex, key, code);
     }
-    bool isBaseForm = false, skip = false;
-    const std::wstring key = IndexKeyFor(*LibraryIndex, unit, isBaseForm, skip);
-    if (skip) continue;
-    const bool added = AddCodeToKey(*LibraryIndex, key, code);
     if (isBaseForm && !added)
-      IndexUnitWords(*LibraryIndex, common::ToLowerText(unit), code);
-    else if (SourceIsSpaced())
+      IndexUnitWords(*LibraryIndex, common::ToLowerText(*unit), code);
+    else if (spaced)
       IndexUnitWords(*LibraryIndex, key, code);
     else
       IndexUnitParts(key, code);

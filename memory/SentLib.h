@@ -105,6 +105,10 @@ class SentLib {
 
   // The six-field header: "WWW-J|0|1|user|usercode|yymmdd", without blanks.
   static std::wstring MakeHeader(int wordCount, int joinCount);
+  // The header's fields after the counts, "|0|1|user|usercode|yymmdd" without blanks, and the
+  // header made with a tail read before: an import reads the account and the date once.
+  static std::wstring HeaderTail();
+  static std::wstring MakeHeader(int wordCount, int joinCount, std::wstring_view tail);
   // Units joined by single blanks as a record source, each unit's own blanks written as
   // U+0007, leading white space removed; adds the runs of U+0007 to joinCount.
   static std::wstring JoinUnits(const std::vector<std::wstring>& units, int& joinCount);
@@ -131,6 +135,11 @@ class SentLib {
   // Adds the code to the key's list (the common step of every indexing); false when the list
   // held it already or the key cannot be one: blank, or holding "^" or a line break.
   static bool AddCodeToKey(WordIndex& index, std::wstring_view key, std::wstring_view code);
+  // The same on the key's entry, found before; number is the code's number.
+  static bool AddCodeToEntry(WordIndex::Entry& entry, std::wstring_view key,
+                             std::wstring_view code, long long number);
+  // Not blank and without "^" or a line break: a text the index files keep as a key.
+  static bool CanBeKey(std::wstring_view key);
   // Empty or one to five blanks: never a key.
   static bool IsBlankText(std::wstring_view text);
   // The cap of a list that grew past 30000 characters: "o||" above 40000 or for a stop word.
@@ -186,7 +195,8 @@ class SentLib {
   // in use after the call (strings past it are left over).
   static std::size_t FillSourceWords(std::wstring_view source, std::vector<std::wstring>& words,
                                      std::size_t at);
-  // Words and units of a text whose units are separated by blanks; joins after the call.
+  // Words and units (two lists) of a text whose units are separated by blanks; joins after
+  // the call.
   static int SplitWordsAndUnits(std::wstring_view text, std::vector<std::wstring>& words,
                                 std::vector<std::wstring>& units, int joins);
 

@@ -31,6 +31,11 @@ const WordIndex::Entry* WordIndex::FindEntry(std::wstring_view key) const {
   return it == map_.end() ? nullptr : &it->second;
 }
 
+WordIndex::Entry* WordIndex::FindEntry(std::wstring_view key) {
+  auto it = map_.find(key);
+  return it == map_.end() ? nullptr : &it->second;
+}
+
 namespace {
 
 // Whether a token is the code EncodeSentenceNumber gives its number.

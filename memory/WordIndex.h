@@ -48,6 +48,7 @@ class WordIndex {
   // The key's entry, created with an empty list ("") when it is missing.
   Entry& EntryOf(std::wstring_view key);
   const Entry* FindEntry(std::wstring_view key) const;
+  Entry* FindEntry(std::wstring_view key);
 
   std::size_t Size() const { return order_.size(); }
   bool Empty() const { return order_.empty(); }

@@ -177,6 +177,25 @@ TEST_F(PairImport, ReadsTextFilesAsOtherProgramsSaveThem) {
   }
 }
 
+TEST_F(PairImport, AUtf16FileLargerThanAReadPieceKeepsEveryLineWhole) {
+  // Lines of uneven lengths, so that the ends of the file's pieces fall inside lines; CR LF and
+  // LF alone, and a last line without a line end.
+  std::wstring text;
+  Pairs expected;
+  for (int i = 0; i < 800; ++i) {
+    const std::wstring source = L"line " + std::to_wstring(i) + L" " + std::wstring(700 + i % 13, L'x');
+    const std::wstring target = L"译文" + std::to_wstring(i);
+    expected.emplace_back(source, target);
+    text += source + L"|^|" + target + (i == 799 ? L"" : i % 2 ? L"\r\n" : L"\n");
+  }
+  ASSERT_GT(text.size() * 2, std::size_t{1} << 20);
+  const ImportOutcome outcome =
+      memory::ImportSentencePairs(*lib, Write(L"pairs.txt", "\xFF\xFE" + platform::WideToUtf16LE(text)), {});
+  EXPECT_EQ(outcome.imported, 800);
+  EXPECT_EQ(outcome.errorPath, L"");
+  EXPECT_EQ(Imported(), expected);
+}
+
 TEST_F(PairImport, RecordLayoutAndIndex) {
   ImportText({L"How are you?|^|你好吗？"});
   ASSERT_EQ(lib->Records.size(), 1u);

@@ -19,6 +19,7 @@
 
 #include "app/CommandTables.h"
 #include "app/ui/CommandIcons.h"
+#include "app/ui/WxText.h"
 #include "common/CommandId.h"
 #include "common/LangCodes.h"
 
@@ -26,11 +27,9 @@ namespace app::ui {
 
 namespace {
 
-wxString Wx(std::wstring_view text) { return wxString(text.data(), text.size()); }
-
 wxArrayString Choices(const std::vector<std::wstring>& texts) {
   wxArrayString choices;
-  for (const auto& text : texts) choices.Add(Wx(text));
+  for (const auto& text : texts) choices.Add(WxText(text));
   return choices;
 }
 
@@ -88,9 +87,9 @@ int FromWxId(int wxId) {
 
 wxString MenuLabel(const CommandItem& item) {
   const MenuKeys keys = KeysOf(item);
-  if (keys.text.empty()) return Wx(item.text);
-  if (keys.bound) return Wx(item.text) + L"\t" + Wx(keys.text);
-  return Wx(item.text) + L"    " + Wx(keys.text);
+  if (keys.text.empty()) return WxText(item.text);
+  if (keys.bound) return WxText(item.text) + L"\t" + WxText(keys.text);
+  return WxText(item.text) + L"    " + WxText(keys.text);
 }
 
 namespace {
@@ -98,7 +97,7 @@ namespace {
 void InsertRecentFiles(wxMenu* menu, size_t at, const std::vector<std::wstring>& files) {
   for (size_t n = 0; n < files.size() && n < cmd::kRecentFileCommandCount; ++n) {
     menu->Insert(at + n, ToWxId(cmd::ID_FILE_MRU_FILE1 + static_cast<int>(n)),
-                 wxString::Format(L"&%zu %s", n + 1, Wx(files[n])));
+                 wxString::Format(L"&%zu %s", n + 1, WxText(files[n])));
   }
 }
 
@@ -131,12 +130,12 @@ wxMenu* BuildMenu(const std::vector<CommandItem>& items,
     if (item.IsSeparator()) {
       menu->AppendSeparator();
     } else if (item.IsSubmenu() || (item.id == 0 && !item.items.empty())) {
-      menu->AppendSubMenu(BuildMenu(item.items, recentFiles), Wx(item.text));
+      menu->AppendSubMenu(BuildMenu(item.items, recentFiles), WxText(item.text));
     } else if (item.id == cmd::ID_FILE_MRU_FILE1 && !recentFiles.empty()) {
       InsertRecentFiles(menu, menu->GetMenuItemCount(), recentFiles);
     } else if (item.id == 0) {
       // Named in the tables without a command of its own.
-      menu->Append(wxWindow::NewControlId(), Wx(item.text))->Enable(false);
+      menu->Append(wxWindow::NewControlId(), WxText(item.text))->Enable(false);
     } else if (item.kind == ItemKind::CheckBox) {
       menu->AppendCheckItem(ToWxId(item.id), MenuLabel(item));
     } else {
@@ -149,7 +148,7 @@ wxMenu* BuildMenu(const std::vector<CommandItem>& items,
 wxMenuBar* BuildMenuBar(const std::vector<std::wstring>& recentFiles) {
   auto* bar = new wxMenuBar;
   for (const CommandItem& top : ClassicMenu()) {
-    bar->Append(BuildMenu(top.items, recentFiles), Wx(top.text));
+    bar->Append(BuildMenu(top.items, recentFiles), WxText(top.text));
   }
   return bar;
 }
@@ -196,11 +195,11 @@ RibbonUi::RibbonUi(wxWindow* parent) {
                         wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxTB_TEXT | wxTB_NOICONS);
   for (const CommandItem& item : TabSideItems()) {
     if (item.id != 0) {
-      side_->AddTool(ToWxId(item.id), Wx(item.text), wxNullBitmap);
+      side_->AddTool(ToWxId(item.id), WxText(item.text), wxNullBitmap);
     } else {
       // The look menu: its button opens the menu.
       const int id = wxWindow::NewControlId();
-      side_->AddTool(id, Wx(item.text), wxNullBitmap, wxNullBitmap, wxITEM_DROPDOWN);
+      side_->AddTool(id, WxText(item.text), wxNullBitmap, wxNullBitmap, wxITEM_DROPDOWN);
       side_->SetDropdownMenu(id, BuildMenu(item.items));
     }
   }
@@ -215,7 +214,7 @@ RibbonUi::RibbonUi(wxWindow* parent) {
                          wxRIBBON_BAR_DEFAULT_STYLE & ~wxRIBBON_BAR_SHOW_PAGE_ICONS);
   std::vector<wxRibbonPage*> pages;
   for (const auto& name : RibbonCategoryNames()) {
-    pages.push_back(new wxRibbonPage(bar_, wxID_ANY, Wx(name)));
+    pages.push_back(new wxRibbonPage(bar_, wxID_ANY, WxText(name)));
   }
   for (const auto& panel : RibbonPanels()) BuildPanel(panel, pages.at(panel.category));
   bar_->Realize();
@@ -223,9 +222,9 @@ RibbonUi::RibbonUi(wxWindow* parent) {
 }
 
 void RibbonUi::BuildPanel(const RibbonPanelSpec& spec, wxWindow* page) {
-  auto* panel = new wxRibbonPanel(page, wxID_ANY, Wx(spec.panelName), wxNullBitmap,
-                                  wxDefaultPosition, wxDefaultSize,
-                                  wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+  auto* panel =
+      new wxRibbonPanel(page, wxID_ANY, WxText(spec.panelName), wxNullBitmap, wxDefaultPosition,
+                        wxDefaultSize, wxRIBBON_PANEL_NO_AUTO_MINIMISE);
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);
   panel->SetSizer(sizer);
   // Buttons in a row share one button bar; a group, a box or a separator starts another.
@@ -242,7 +241,7 @@ void RibbonUi::BuildPanel(const RibbonPanelSpec& spec, wxWindow* page) {
             case ItemKind::Box:
             case ItemKind::FontBox: {
               if (!element.text.empty()) {
-                sizer->Add(new wxStaticText(panel, wxID_ANY, Wx(element.text)), 0,
+                sizer->Add(new wxStaticText(panel, wxID_ANY, WxText(element.text)), 0,
                            wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
               }
               const wxArrayString choices =
@@ -273,14 +272,14 @@ void RibbonUi::BuildPanel(const RibbonPanelSpec& spec, wxWindow* page) {
               // Both sizes of icon: given one, the bar sizes its small buttons for an icon of
               // half that, and a column of 16-pixel buttons then draws its labels over each
               // other.
-              current->AddButton(element.id, Wx(element.text), CommandIcon(element.id, 32),
+              current->AddButton(element.id, WxText(element.text), CommandIcon(element.id, 32),
                                  CommandIcon(element.id, 16), wxNullBitmap, wxNullBitmap, kind);
               // A small button stays a row of icon and label.
               if (element.kind != ItemKind::Large)
                 current->SetButtonMaxSizeClass(element.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
               if (kind == wxRIBBON_BUTTON_HYBRID)
                 menus_[element.id] = &element.items;  // the table's own, alive for the run
-              buttons_.push_back({current, element.id, toggle, Wx(element.text)});
+              buttons_.push_back({current, element.id, toggle, WxText(element.text)});
               break;
             }
           }
@@ -303,7 +302,8 @@ void RibbonUi::SetQuickAccess(const std::vector<int>& ids) {
   quickAccess_ = ids;
   quick_->ClearTools();
   for (int id : ids) {
-    quick_->AddTool(ToWxId(id), Wx(CommandText(id)), CommandIcon(id, 16), Wx(CommandText(id)));
+    quick_->AddTool(ToWxId(id), WxText(CommandText(id)), CommandIcon(id, 16),
+                    WxText(CommandText(id)));
   }
   quick_->Realize();
   row_->Layout();
@@ -320,9 +320,9 @@ void RibbonUi::ShowLanguages(std::wstring_view direction) {
       if (button.id != id) continue;
       button.bar->SetButtonIcon(id, LanguageIcon(code, 32), LanguageIcon(code, 16));
       if (id == cmd::ID_BN_SOURCE || id == cmd::ID_BN_TARGET) {
-        button.bar->SetButtonText(id, Wx(common::LanguageNameAndCode(code, 2, 0)));
+        button.bar->SetButtonText(id, WxText(common::LanguageNameAndCode(code, 2, 0)));
         for (Button& b : buttons_) {
-          if (b.id == id) b.label = Wx(common::LanguageNameAndCode(code, 2, 0));
+          if (b.id == id) b.label = WxText(common::LanguageNameAndCode(code, 2, 0));
         }
       }
     }
@@ -335,9 +335,9 @@ void RibbonUi::Refresh(CommandRouter& router) {
     const CommandState state = router.Update(button.id);
     button.bar->EnableButton(button.id, state.enabled);
     if (button.toggle) button.bar->ToggleButton(button.id, state.checked);
-    if (state.text && Wx(*state.text) != button.label) {
-      button.bar->SetButtonText(button.id, Wx(*state.text));
-      button.label = Wx(*state.text);
+    if (state.text && WxText(*state.text) != button.label) {
+      button.bar->SetButtonText(button.id, WxText(*state.text));
+      button.label = WxText(*state.text);
     }
   }
   for (const auto& [id, box] : boxes_) box->Enable(router.Update(id).enabled);
@@ -347,8 +347,8 @@ void RibbonUi::Refresh(CommandRouter& router) {
     const CommandState state = router.Update(item.id);
     const int wxId = ToWxId(item.id);
     side_->EnableTool(wxId, state.enabled);
-    if (state.text && side_->FindById(wxId)->GetLabel() != Wx(*state.text)) {
-      side_->FindById(wxId)->SetLabel(Wx(*state.text));
+    if (state.text && side_->FindById(wxId)->GetLabel() != WxText(*state.text)) {
+      side_->FindById(wxId)->SetLabel(WxText(*state.text));
       side_->Realize();
     }
   }
@@ -430,7 +430,7 @@ ClassicBars::ClassicBars(wxFrame* frame, wxAuiManager& manager) {
                                Choices(ClassicFontSizes()));
         bar->AddControl(fontSize_);
       } else {
-        const wxString text = Wx(CommandText(id));
+        const wxString text = WxText(CommandText(id));
         // The format buttons show the caret's format as pressed or released.
         const bool format = spec.name == L"标准";
         bar->AddTool(ToWxId(id), text, CommandIcon(id, 16), text,
@@ -439,8 +439,8 @@ ClassicBars::ClassicBars(wxFrame* frame, wxAuiManager& manager) {
     }
     bar->Realize();
     manager.AddPane(bar, wxAuiPaneInfo()
-                             .Name(Wx(spec.name))
-                             .Caption(Wx(spec.name))
+                             .Name(WxText(spec.name))
+                             .Caption(WxText(spec.name))
                              .ToolbarPane()
                              .Top()
                              .Row(row)
@@ -465,11 +465,11 @@ void ClassicBars::SyncFormat(const rt::CharFormat& format, const rt::ParaFormat&
   wxAuiToolBar* main = bars_.front();
   if (fontSize_) fontSize_->SetValue(wxString::Format(L"%d", format.height / 20));
   if (fontName_) {
-    const int index = fontName_->FindString(Wx(format.face));
+    const int index = fontName_->FindString(WxText(format.face));
     if (index != wxNOT_FOUND) {
       fontName_->SetSelection(index);
     } else {
-      fontName_->SetValue(Wx(format.face));
+      fontName_->SetValue(WxText(format.face));
     }
   }
   for (const FormatButtonState& state : FormatButtonStates(format, paragraph)) {

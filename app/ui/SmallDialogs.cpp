@@ -10,15 +10,10 @@
 
 #include "app/AppHelpers.h"
 #include "app/ui/ModalDialogs.h"
+#include "app/ui/WxText.h"
 #include "services/AppServices.h"
 
 namespace app::ui {
-
-namespace {
-
-wxString Wx(std::wstring_view text) { return wxString(text.data(), text.size()); }
-
-}  // namespace
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, L"关于 Velumir") {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -57,8 +52,8 @@ void DlgShotCutList::FillList() {
   }
   long row = 0;
   for (const ShortcutRow& texts : ShortcutListRows()) {
-    list_->InsertItem(row, Wx(texts[0]));
-    for (int c = 1; c < 4; ++c) list_->SetItem(row, c, Wx(texts[c]));
+    list_->InsertItem(row, WxText(texts[0]));
+    for (int c = 1; c < 4; ++c) list_->SetItem(row, c, WxText(texts[c]));
     ++row;
   }
 }
@@ -79,9 +74,9 @@ DlgHelpSpecialNote::DlgHelpSpecialNote(wxWindow* parent)
 }
 
 bool DlgHelpSpecialNote::TransferDataToWindow() {
-  first_->SetValue(Wx(firstText));
+  first_->SetValue(WxText(firstText));
   first_->Show(!firstText.empty());
-  second_->SetValue(Wx(secondText));
+  second_->SetValue(WxText(secondText));
   // Two texts need twice the width.
   if (!firstText.empty()) SetSize(FromDIP(wxSize(900, 420)));
   Layout();

@@ -14,14 +14,13 @@
 
 #include "app/HeadlessDialogs.h"
 #include "app/ui/ModalDialogs.h"
+#include "app/ui/WxText.h"
 
 namespace app::ui {
 
 namespace {
 
 const wchar_t kProgramTitle[] = L"Velumir";
-
-wxString Wx(std::wstring_view text) { return wxString(text.data(), text.size()); }
 
 wxWindow* Owner() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
 
@@ -63,7 +62,7 @@ wxString Wildcard(const std::vector<platform::FileFilter>& filters) {
   wxString wildcard;
   for (const auto& filter : filters) {
     if (!wildcard.empty()) wildcard += L"|";
-    wildcard += Wx(filter.description) + L"|" + Wx(filter.patterns);
+    wildcard += WxText(filter.description) + L"|" + WxText(filter.patterns);
   }
   return wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wildcard;
 }
@@ -71,8 +70,8 @@ wxString Wildcard(const std::vector<platform::FileFilter>& filters) {
 std::optional<std::wstring> ChooseOneFile(std::wstring_view title,
                                           const std::vector<platform::FileFilter>& filters,
                                           std::wstring_view initialPath, long style) {
-  const wxFileName initial(Wx(initialPath));
-  wxFileDialog dialog(Owner(), Wx(title), initial.GetPath(), initial.GetFullName(),
+  const wxFileName initial(WxText(initialPath));
+  wxFileDialog dialog(Owner(), WxText(title), initial.GetPath(), initial.GetFullName(),
                       Wildcard(filters), style);
   if (ShowModalDialog(dialog) != wxID_OK) return std::nullopt;
   return dialog.GetPath().ToStdWstring();
@@ -81,11 +80,12 @@ std::optional<std::wstring> ChooseOneFile(std::wstring_view title,
 class WxProgress : public platform::Progress {
  public:
   WxProgress(std::wstring_view title, bool cancellable)
-      : dialog_(Wx(title), L" ", 100, Owner(),
+      : dialog_(WxText(title), L" ", 100, Owner(),
                 wxPD_APP_MODAL | wxPD_AUTO_HIDE | (cancellable ? wxPD_CAN_ABORT : 0)) {}
   // A close request of the program cancels the run, as the cancel button would.
   bool Update(int percent, std::wstring_view text) override {
-    if (!dialog_.Update(std::clamp(percent, 0, 100), Wx(text)) || ClosePending()) cancelled_ = true;
+    if (!dialog_.Update(std::clamp(percent, 0, 100), WxText(text)) || ClosePending())
+      cancelled_ = true;
     return !cancelled_;
   }
   bool Cancelled() const override { return cancelled_; }
@@ -100,8 +100,9 @@ class WxProgress : public platform::Progress {
 platform::Answer WxUi::MessageBox(std::wstring_view text, std::wstring_view caption,
                                   platform::Buttons buttons, platform::Icon icon) {
   // The generic box runs wx's modal loop, so a close request can end it (ModalDialogs).
-  wxGenericMessageDialog dialog(Owner(), Wx(text), caption.empty() ? wxString(kProgramTitle) : Wx(caption),
-                         ButtonStyle(buttons) | IconStyle(icon));
+  wxGenericMessageDialog dialog(Owner(), WxText(text),
+                                caption.empty() ? wxString(kProgramTitle) : WxText(caption),
+                                ButtonStyle(buttons) | IconStyle(icon));
   if (buttons == platform::Buttons::RetryCancel) dialog.SetOKCancelLabels(L"重试", L"取消");
   // The text also goes to stderr: a run's messages stay readable after the box is gone.
   EchoMessage(text, caption);
@@ -119,8 +120,8 @@ std::optional<std::wstring> WxUi::ChooseOpenFile(std::wstring_view title,
 std::vector<std::wstring> WxUi::ChooseOpenFiles(std::wstring_view title,
                                                 const std::vector<platform::FileFilter>& filters,
                                                 std::wstring_view initialFolder) {
-  wxFileDialog dialog(Owner(), Wx(title), Wx(initialFolder), wxEmptyString, Wildcard(filters),
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+  wxFileDialog dialog(Owner(), WxText(title), WxText(initialFolder), wxEmptyString,
+                      Wildcard(filters), wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
   std::vector<std::wstring> files;
   if (ShowModalDialog(dialog) != wxID_OK) return files;
   wxArrayString paths;
@@ -137,15 +138,16 @@ std::optional<std::wstring> WxUi::ChooseSaveFile(std::wstring_view title,
 
 std::optional<std::wstring> WxUi::ChooseFolder(std::wstring_view title,
                                                std::wstring_view initialFolder) {
-  wxDirDialog dialog(Owner(), Wx(title), Wx(initialFolder));
+  wxDirDialog dialog(Owner(), WxText(title), WxText(initialFolder));
   if (ShowModalDialog(dialog) != wxID_OK) return std::nullopt;
   return dialog.GetPath().ToStdWstring();
 }
 
 std::optional<std::wstring> WxUi::AskText(std::wstring_view prompt, std::wstring_view caption,
                                           std::wstring_view initial) {
-  wxTextEntryDialog dialog(Owner(), Wx(prompt),
-                           caption.empty() ? wxString(kProgramTitle) : Wx(caption), Wx(initial));
+  wxTextEntryDialog dialog(Owner(), WxText(prompt),
+                           caption.empty() ? wxString(kProgramTitle) : WxText(caption),
+                           WxText(initial));
   if (ShowModalDialog(dialog) != wxID_OK) return std::nullopt;
   return dialog.GetValue().ToStdWstring();
 }

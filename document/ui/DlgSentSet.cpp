@@ -7,14 +7,14 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "document/ui/FormControls.h"
+
 namespace doc::ui {
 
 namespace {
 
-wxString Wx(const std::wstring& text) { return wxString(text.c_str(), text.size()); }
-
 // The dialog's own font: 宋体 of 12 pixels, thin, of the Swiss family.
-wxFont DialogFont() {
+wxFont SentSetFont() {
   return wxFont(wxFontInfo(wxSize(0, 12))
                     .FaceName(L"宋体")
                     .Family(wxFONTFAMILY_SWISS)
@@ -26,7 +26,7 @@ wxFont DialogFont() {
 DlgSentSet::DlgSentSet(wxWindow* parent, DlgSentSetPresenter& presenter)
     : wxDialog(parent, wxID_ANY, L"断句设置"), presenter_(presenter) {
   CreateControls();
-  const wxFont font = DialogFont();
+  const wxFont font = SentSetFont();
   if (font.IsOk()) {
     for (wxWindow* child : GetChildren()) child->SetFont(font);
   }

@@ -14,10 +14,10 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "document/ui/FormControls.h"
+
 namespace doc::ui {
 namespace {
-
-wxString Wx(std::wstring_view text) { return wxString(text.data(), text.size()); }
 
 constexpr const wchar_t* kBoxTexts[4] = {
     L"不导入单词（另存为单词文件）", L"去重（原文和译文都相同情况不导入）",

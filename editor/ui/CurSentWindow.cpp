@@ -9,7 +9,7 @@ namespace editor::ui {
 
 namespace {
 
-KeyMods ModsOf(const wxKeyEvent& event) {
+KeyMods KeyModsOf(const wxKeyEvent& event) {
   return {.ctrl = event.ControlDown(), .alt = event.AltDown(), .shift = event.ShiftDown()};
 }
 
@@ -38,7 +38,7 @@ void CurSentWindow::InstallHooks() {
   rt::ui::RichEditHooks& hooks = editor->Hooks();
   hooks.preKey = [this, inner = hooks.preKey](wxKeyEvent& event) {
     if (inner && inner(event)) return true;
-    if (!CCurSent::PreTranslateKeyDown(VirtualKeyOf(event), ModsOf(event))) return false;
+    if (!CCurSent::PreTranslateKeyDown(VirtualKeyOf(event), KeyModsOf(event))) return false;
     editor->Sync();
     return true;
   };
@@ -47,10 +47,10 @@ void CurSentWindow::InstallHooks() {
     editor->Sync();
   });
   Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-    if (!CCurSent::OnKeyDown(VirtualKeyOf(event), ModsOf(event))) event.Skip();
+    if (!CCurSent::OnKeyDown(VirtualKeyOf(event), KeyModsOf(event))) event.Skip();
   });
   Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
-    CCurSent::OnKeyUp(VirtualKeyOf(event), ModsOf(event));
+    CCurSent::OnKeyUp(VirtualKeyOf(event), KeyModsOf(event));
     event.Skip();
   });
   Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {

@@ -15,7 +15,7 @@ static_assert(kMarkColour == editor::kMarkColor, "the table marks as the editors
 namespace {
 
 namespace fmt = editor::fmt;
-constexpr int kCopy = 57634, kCut = 57635, kFind = 57636, kPaste = 57637, kReplace = 57641;
+constexpr int kCopy = 57634, kCut = 57635, kEditFind = 57636, kPaste = 57637, kEditReplace = 57641;
 constexpr int kPasteSpecial = 57639, kFindNext = 57640;
 constexpr int kMark = 33096, kUnmark = 33092, kPreviousMark = 33093, kNextMark = 33094;
 constexpr int kRemoveAllMarks = 33319;
@@ -53,7 +53,7 @@ bool CMyGridView::OnCommand(int id) {
       shown->OnEditPasteSpecial();
       shown->Refresh();
     }
-  } else if (id == kFind || id == kReplace) {
+  } else if (id == kEditFind || id == kEditReplace) {
     grid_->ShowFindReplaceDialog();
   } else if (id == kFindNext) {
     grid_->RepeatFind();
@@ -80,14 +80,14 @@ bool CMyGridView::OnUpdateCommand(int id, app::CommandState& state) {
   } else if (id == kCopy || id == kCut) {
     const editor::ui::InPlaceRichEditWindow* shown = VisibleEditor();
     state.enabled = shown && !shown->Editor().GetSelText().empty();
-  } else if (id == kPaste || id == kFind || id == kMark) {
+  } else if (id == kPaste || id == kEditFind || id == kMark) {
     state.enabled = hasRows;
   } else if (id == kPasteSpecial) {
     state.enabled = VisibleEditor() != nullptr;
   } else if (id == kFindNext) {
     state.enabled = hasRows && !editor::FindHistory.empty();
   } else if (id != fmt::ClassicFontName && id != fmt::ClassicFontSize &&
-             id != fmt::RibbonFontName && id != fmt::RibbonFontSize && id != kReplace &&
+             id != fmt::RibbonFontName && id != fmt::RibbonFontSize && id != kEditReplace &&
              id != kUnmark && id != kRemoveAllMarks && id != kNextMark && id != kPreviousMark) {
     return false;
   }

@@ -19,11 +19,12 @@
 
 #include <gtest/gtest.h>
 
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <wx/app.h>
 #include <wx/window.h>
+
+#include "support/x11/XWindow.h"
 
 namespace app_test {
 
@@ -91,8 +92,7 @@ inline int Xdotool(const std::string& args) {
 }
 
 inline unsigned long XidOf(wxWindow* window) {
-  GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
-  return gdk ? GDK_WINDOW_XID(gdk) : 0;
+  return x11_test::XWindowOf(gtk_widget_get_window(window->GetHandle()));
 }
 
 inline std::string ScreenshotPath(const std::string& name) {

@@ -35,7 +35,6 @@ namespace fs = std::filesystem;
 using app_test::FindView;
 using app_test::WaitFor;
 
-const fs::path kBuilt = fs::path(VELUMIR_BUILD_DIR) / "app";
 const fs::path kBase = fs::path("KnowledgeLibs") / "英中专利智能知识库";
 
 // The four sentences of the LibreOffice fixture, two paragraphs of two, and their stored targets.
@@ -53,15 +52,16 @@ class CaretSentenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(fs::exists(kBuilt / kBase)) << "the build makes its knowledge bases";
+    ASSERT_TRUE(fs::exists(app_test::BuiltProgramFolder() / kBase))
+        << "the build makes its knowledge bases";
   }
   void Start(const fs::path& file) {
     program_ = std::make_unique<app_test::StartedProgram>(
         std::vector<std::string>{"--headless-dialogs", file.string()});
     for (const char* name : {"engkx.bnd", "chnkx.bnd"})
-      fs::copy_file(kBuilt / name, program_->Home() / name);
+      fs::copy_file(app_test::BuiltProgramFolder() / name, program_->Home() / name);
     fs::create_directories(program_->Home() / kBase);
-    fs::copy(kBuilt / kBase, program_->Home() / kBase);
+    fs::copy(app_test::BuiltProgramFolder() / kBase, program_->Home() / kBase);
     ASSERT_TRUE(program_->Start());
     // From here on every question is answered with its first button (Yes).
     previousUi_ = platform::SetUi(&ui_);

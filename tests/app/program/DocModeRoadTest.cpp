@@ -35,10 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using app_test::WaitFor;
 
-const fs::path kBuilt = fs::path(VELUMIR_BUILD_DIR) / "app";
-
-std::string Utf8(std::wstring_view text) { return platform::WideToUtf8(std::wstring(text)); }
-
 class DocModeRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,12 +48,13 @@ class DocModeRoadTest : public ::testing::Test {
   // the fixture opened in Doc mode through the program's own commands.
   void Start(const std::string& fixture, const fs::path& base,
              const std::vector<std::pair<std::wstring, std::wstring>>& pairs) {
-    ASSERT_TRUE(fs::exists(kBuilt / base)) << "the build makes its knowledge bases";
+    ASSERT_TRUE(fs::exists(app_test::BuiltProgramFolder() / base))
+        << "the build makes its knowledge bases";
     program_ = std::make_unique<app_test::StartedProgram>();
     for (const char* name : {"engkx.bnd", "chnkx.bnd"})
-      fs::copy_file(kBuilt / name, program_->Home() / name);
+      fs::copy_file(app_test::BuiltProgramFolder() / name, program_->Home() / name);
     fs::create_directories(program_->Home() / base);
-    fs::copy(kBuilt / base, program_->Home() / base);
+    fs::copy(app_test::BuiltProgramFolder() / base, program_->Home() / base);
     file_ = program_->Home() / fixture;
     fs::copy_file(fs::path(VELUMIR_FIXTURES) / "rtf" / fixture, file_);
     ASSERT_TRUE(program_->Start());
@@ -92,7 +89,7 @@ class DocModeRoadTest : public ::testing::Test {
   editor::ICurSent& CurSent() { return *Doc().Links().curSent; }
   rt::Pos At(std::wstring_view what, rt::Pos offset = 0) {
     const std::size_t at = std::wstring_view(Text().Text()).find(what);
-    EXPECT_NE(at, std::wstring::npos) << Utf8(what);
+    EXPECT_NE(at, std::wstring::npos) << platform::WideToUtf8(what);
     return static_cast<rt::Pos>(at) + offset;
   }
   // A left click on the Word view where the caret stands at p.
@@ -163,9 +160,9 @@ TEST_F(DocModeRoadTest, AClickInsideAWordTakesTheWholeSentence) {
     std::wstring written = before;
     written.replace(start, place.sentence.size(), L"{0>" + place.sentence + L"<}00K{>译.<0}");
     ASSERT_TRUE(WaitFor([&] { return std::wstring(Text().Text()) == written; }))
-        << "the pair written: " << Utf8(Text().Text());
+        << "the pair written: " << platform::WideToUtf8(Text().Text());
     EXPECT_EQ(OnDisk(), written);
-    EXPECT_TRUE(ui_.shown.empty()) << Utf8(ui_.LastText());
+    EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.LastText());
   }
 }
 
@@ -183,22 +180,22 @@ TEST_F(DocModeRoadTest, ARepairedHitConfirmedLeavesNoUnitMarkupInTheDocument) {
   ASSERT_EQ(Doc().curSource, kAbstract1);
   ASSERT_TRUE(Doc().hasResult) << "the memory's hit";
   const std::wstring pane = Doc().Links().targets->MemoryText();
-  EXPECT_NE(pane.find(stored), std::wstring::npos) << Utf8(pane);
+  EXPECT_NE(pane.find(stored), std::wstring::npos) << platform::WideToUtf8(pane);
   for (std::wstring_view notation : {L"{\\", L"/}", L"\x07"})
-    EXPECT_EQ(pane.find(notation), std::wstring::npos) << Utf8(pane);
+    EXPECT_EQ(pane.find(notation), std::wstring::npos) << platform::WideToUtf8(pane);
 
   Keys("ctrl+k");
   ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
   const std::wstring text(Text().Text());
   const std::size_t open = text.find(L"{0>" + kAbstract1 + L"<}");
-  ASSERT_NE(open, std::wstring::npos) << Utf8(text);
+  ASSERT_NE(open, std::wstring::npos) << platform::WideToUtf8(text);
   const std::size_t close = text.find(L"<0}", open);
   ASSERT_NE(close, std::wstring::npos);
   const std::wstring written = text.substr(open, close + 3 - open);
   const std::wstring writtenTarget = written.substr(written.find(L"{>") + 2);
-  EXPECT_NE(writtenTarget.find(L"散热装置"), std::wstring::npos) << Utf8(written);
+  EXPECT_NE(writtenTarget.find(L"散热装置"), std::wstring::npos) << platform::WideToUtf8(written);
   for (std::wstring_view notation : {L"{\\", L"/}", L"|", L"\x07"})
-    EXPECT_EQ(writtenTarget.find(notation), std::wstring::npos) << Utf8(written);
+    EXPECT_EQ(writtenTarget.find(notation), std::wstring::npos) << platform::WideToUtf8(written);
   EXPECT_EQ(OnDisk(), text);
   EXPECT_EQ(text.substr(0, open), before.substr(0, open));
 }
@@ -218,7 +215,7 @@ TEST_F(DocModeRoadTest, AChineseStoredSourceShowsWithoutAnalysisBlanks) {
   EXPECT_EQ(Doc().curSource, source);
   ASSERT_TRUE(Doc().hasResult) << "the memory's hit";
   const std::wstring pane = Doc().Links().targets->MemoryText();
-  EXPECT_NE(pane.find(L"] " + source + L"\n"), std::wstring::npos) << Utf8(pane);
+  EXPECT_NE(pane.find(L"] " + source + L"\n"), std::wstring::npos) << platform::WideToUtf8(pane);
 }
 
 }  // namespace

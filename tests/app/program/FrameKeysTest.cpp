@@ -52,10 +52,10 @@ using app_test::FindView;
 using app_test::WaitFor;
 
 // No letter j in the text: a "j" typed by Alt+J would show.
-const std::wstring kS1 = L"The cover carries a seal.";
-const std::wstring kS2 = L"The Cover holds the cover plate.";
-const std::wstring kT1 = L"盖带有密封件。";
-const std::wstring kT2 = L"盖保持盖板。";
+const std::wstring kSealSource = L"The cover carries a seal.";
+const std::wstring kPlateSource = L"The Cover holds the cover plate.";
+const std::wstring kSealTarget = L"盖带有密封件。";
+const std::wstring kPlateTarget = L"盖保持盖板。";
 
 // The message boxes, and whether a file chooser was asked at all.
 struct CountingUi : platform::RecordingUi {
@@ -114,7 +114,8 @@ class FrameKeysTest : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     const fs::path file = files_.Path() / "cover.txt";
-    std::ofstream(file, std::ios::binary) << platform::WideToUtf8(kS1 + L" " + kS2 + L"\r\n");
+    std::ofstream(file, std::ios::binary)
+        << platform::WideToUtf8(kSealSource + L" " + kPlateSource + L"\r\n");
     program_ = std::make_unique<app_test::StartedProgram>(
         std::vector<std::string>{"--headless-dialogs", file.string()});
     ASSERT_TRUE(app_test::CopyBuiltKnowledgeBase(program_->Home()))
@@ -128,7 +129,8 @@ class FrameKeysTest : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return frame_->IsShownOnScreen(); }));
     memory::SentLib* library = Doc().Knowledge().Library.get();
     ASSERT_NE(library, nullptr);
-    for (const auto& [source, target] : {std::pair{kS1, kT1}, {kS2, kT2}})
+    for (const auto& [source, target] :
+         {std::pair{kSealSource, kSealTarget}, {kPlateSource, kPlateTarget}})
       ASSERT_TRUE(library->AddImportedPair(source, target));
     if (common::LocalTmFirst != 1) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
     // Every modal dialog a key opens is seen, worked by the case's hand, and cancelled.
@@ -253,10 +255,10 @@ TEST_F(FrameKeysTest, KeysRunOnlyTheCommandsTheirStateEnables) {
 
   // An enabled key runs its command: Ctrl+J translates the sentence, Ctrl+K confirms it.
   Press("ctrl+j");
-  ASSERT_EQ(Doc().curSource, kS1);
-  ASSERT_EQ(Target(), kT1);
+  ASSERT_EQ(Doc().curSource, kSealSource);
+  ASSERT_EQ(Target(), kSealTarget);
   Press("ctrl+k");
-  const std::wstring pair = L"{0>" + kS1 + L"<}100K{>" + kT1 + L"<0}";
+  const std::wstring pair = L"{0>" + kSealSource + L"<}100K{>" + kSealTarget + L"<0}";
   ASSERT_NE(std::wstring(Text().Text()).find(pair), std::wstring::npos);
   {
     SCOPED_TRACE("right after a confirm");
@@ -291,7 +293,7 @@ TEST_F(FrameKeysTest, ToolAndReviewKeysReachTheirCommands) {
   onDialog_ = nullptr;
   seenTitles_.clear();
   Press("alt+j");
-  EXPECT_EQ(Doc().curSource, kS1);
+  EXPECT_EQ(Doc().curSource, kSealSource);
   EXPECT_EQ(seenTitles_.size(), 1u);
   EXPECT_EQ(std::wstring(Text().Text()).find(L'j'), std::wstring::npos);
 }

@@ -52,8 +52,6 @@ namespace {
 namespace fs = std::filesystem;
 using app_test::WaitFor;
 
-const fs::path kBuilt = fs::path(VELUMIR_BUILD_DIR) / "app";
-
 struct Direction {
   const char* name;
   std::wstring code, knowledgeBase;
@@ -115,7 +113,8 @@ class PatentTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(fs::exists(kBuilt / "KnowledgeLibs")) << "the build makes its knowledge bases";
+    ASSERT_TRUE(fs::exists(app_test::BuiltProgramFolder() / "KnowledgeLibs"))
+        << "the build makes its knowledge bases";
   }
   void TearDown() override {
     if (previousUi_) platform::SetUi(previousUi_);
@@ -127,8 +126,8 @@ class PatentTextTest : public ::testing::Test {
     program_ = std::make_unique<app_test::StartedProgram>(
         std::vector<std::string>{"--headless-dialogs", file.string()});
     for (const char* name : {"engkx.bnd", "chnkx.bnd"})
-      fs::copy_file(kBuilt / name, program_->Home() / name);
-    fs::copy(kBuilt / "KnowledgeLibs", program_->Home() / "KnowledgeLibs",
+      fs::copy_file(app_test::BuiltProgramFolder() / name, program_->Home() / name);
+    fs::copy(app_test::BuiltProgramFolder() / "KnowledgeLibs", program_->Home() / "KnowledgeLibs",
              fs::copy_options::recursive);
     ASSERT_TRUE(program_->Start());
     previousUi_ = platform::SetUi(&ui_);

@@ -54,8 +54,7 @@
 #include "platform/PlatformTestSupport.h"
 #include "support/FakeHttpServer.h"
 #include "support/ProgramDocument.h"
-// Last: the X11 headers behind it define words such as None.
-#include <gdk/gdkx.h>
+#include "support/x11/XWindow.h"
 #include <gtk/gtk.h>
 
 namespace {
@@ -154,8 +153,7 @@ std::string Quoted(const std::wstring& text) {
 }
 
 unsigned long XidOf(wxWindow* window) {
-  GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
-  return gdk ? GDK_WINDOW_XID(gdk) : 0;
+  return x11_test::XWindowOf(gtk_widget_get_window(window->GetHandle()));
 }
 
 // The pointer to a point of the screen and a click there; a synced move waits until the pointer
@@ -359,7 +357,7 @@ unsigned long FileChooserXid() {
     GtkWidget* window = GTK_WIDGET(item->data);
     if (GTK_IS_FILE_CHOOSER(window) && gtk_widget_get_visible(window) &&
         gtk_widget_get_window(window)) {
-      xid = GDK_WINDOW_XID(gtk_widget_get_window(window));
+      xid = x11_test::XWindowOf(gtk_widget_get_window(window));
     }
   }
   g_list_free(windows);

@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -89,11 +91,16 @@ class StartedProgram {
   bool started_ = false;
 };
 
+// The build's program folder: the program, its data files and the knowledge bases it made.
+inline std::filesystem::path BuiltProgramFolder() {
+  return std::filesystem::path(VELUMIR_BUILD_DIR) / "app";
+}
+
 // Puts the build's own English-Chinese knowledge base and its base lists into a program folder,
 // where the first start opens it; false when the build has not made them.
 inline bool CopyBuiltKnowledgeBase(const std::filesystem::path& home) {
   namespace fs = std::filesystem;
-  const fs::path built = fs::path(VELUMIR_BUILD_DIR) / "app";
+  const fs::path built = BuiltProgramFolder();
   const fs::path base = fs::path("KnowledgeLibs") / "英中专利智能知识库";
   if (!fs::exists(built / base)) return false;
   for (const char* file : {"engkx.bnd", "chnkx.bnd"}) fs::copy_file(built / file, home / file);
@@ -112,6 +119,12 @@ inline bool StartOverBuiltKnowledgeBase(StartedProgram& program) {
   if (!program.Start()) return false;
   program.Settle();
   return true;
+}
+
+// The whole content of a file, as bytes.
+inline std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Calls run (which opens a modal dialog of type T); act works the dialog once it is on screen,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GridClick.h"
+#include "TableProgram.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
@@ -25,11 +26,11 @@
 
 namespace {
 
-constexpr int kTableModeCommand = 32811;
+using app_test::kTableModeCommand;
 
 #define MARK(m) "{\\f1\\fs20\\sub\\cf1 " m "}"
 // Rows 1 and 2 in one paragraph, row 3 in the next.
-constexpr const char* kFile =
+constexpr const char* kDocModeFile =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Courier New;}}"
     "{\\colortbl;\\red128\\green0\\blue128;}\n"
     "\\pard\\f0\\fs24 " MARK("\\{0>") "First source." MARK("<\\}85\\{>") "First target." MARK(
@@ -39,11 +40,6 @@ constexpr const char* kFile =
 
 using Rows = std::vector<std::array<std::wstring, 3>>;
 
-std::string Bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 using app_test::Click;
 
 class TableDocModeTest : public word_ui_test::DocModeProgramTest {
@@ -51,7 +47,7 @@ class TableDocModeTest : public word_ui_test::DocModeProgramTest {
   void SetUp() override {
     DocModeProgramTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    std::ofstream(File("claims_Bil.rtf"), std::ios::binary) << kFile;
+    std::ofstream(File("claims_Bil.rtf"), std::ios::binary) << kDocModeFile;
   }
   std::wstring Path() { return Wide(File("claims_Bil.rtf")); }
   // Doc mode with the bilingual file open through the program's own open command.
@@ -156,7 +152,7 @@ TEST_F(TableDocModeTest, AWordThatCannotStartForTheTableLeavesTableModeAndThePro
         if (++starts == 1) return nullptr;
         return word::CreateWordApplication();
       });
-  const std::string before = Bytes(File("claims_Bil.rtf"));
+  const std::string before = app_test::FileBytes(File("claims_Bil.rtf"));
   Run(kTableModeCommand);
   program_.Settle();
   EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{std::wstring(table::kWordStartFailed)});
@@ -166,7 +162,7 @@ TEST_F(TableDocModeTest, AWordThatCannotStartForTheTableLeavesTableModeAndThePro
   EXPECT_EQ(common::WorkMode, L"Doc");
   ASSERT_NE(wxTheApp->GetTopWindow(), nullptr);
   EXPECT_TRUE(wxTheApp->GetTopWindow()->IsShown());
-  EXPECT_EQ(Bytes(File("claims_Bil.rtf")), before);
+  EXPECT_EQ(app_test::FileBytes(File("claims_Bil.rtf")), before);
 
   // The program goes on: table mode works once Word starts again.
   Run(kTableModeCommand);

@@ -29,7 +29,7 @@ using Spans = app_test::MarkSpans;
 constexpr int kSaveCommand = 32940;
 
 // Targets: "valve" twice in row 1, capitalised in row 2, inside "valves" in row 3.
-constexpr const char* kFile =
+constexpr const char* kFindFile =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n"
     "\\pard\\f0\\fs20 \\{0>First valve.<\\}85\\{>The valve opens the valve.<0\\} "
     "\\{0>Second Valve.<\\}70\\{>A Valve closes.<0\\}\\par\n"
@@ -46,7 +46,7 @@ std::vector<Spans> FileTargetMarks(const std::wstring& path) {
 
 class TableFindTest : public app_test::TableModeProgramTest {
  protected:
-  TableFindTest() : TableModeProgramTest("valves_Bil.rtf", kFile) {}
+  TableFindTest() : TableModeProgramTest("valves_Bil.rtf", kFindFile) {}
 
   void SetUp() override {
     TableModeProgramTest::SetUp();
@@ -181,7 +181,7 @@ TEST_F(TableFindTest, FindWalksTheChosenColumnDownUpAndFromTheTop) {
   // Nothing found changes the file.
   std::ostringstream file;
   file << std::ifstream(path_, std::ios::binary).rdbuf();
-  EXPECT_EQ(file.str(), kFile);
+  EXPECT_EQ(file.str(), kFindFile);
 }
 
 TEST_F(TableFindTest, ReplaceAndReplaceAllReachTheFileAndCountWhatWasReplaced) {

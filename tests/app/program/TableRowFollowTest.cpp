@@ -27,7 +27,7 @@ using table::GridModel;
 using table::ui::CGridCtrl;
 
 // Three segments of one paragraph.
-constexpr const char* kFile =
+constexpr const char* kRowFollowFile =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n"
     "\\pard\\f0\\fs20 \\{0>First source.<\\}85\\{>First target.<0\\} "
     "\\{0>Second source.<\\}70\\{>Second target.<0\\} "
@@ -38,7 +38,7 @@ constexpr int kMergeCommand = 204, kBlankRowCommand = 205, kEditTargetCommand = 
 
 class TableRowFollowTest : public app_test::TableModeProgramTest {
  public:
-  TableRowFollowTest() : TableModeProgramTest("claims_Bil.rtf", kFile) {}
+  TableRowFollowTest() : TableModeProgramTest("claims_Bil.rtf", kRowFollowFile) {}
 
   void SetUp() override {
     TableModeProgramTest::SetUp();

@@ -35,7 +35,7 @@ namespace {
 using app_test::WaitFor;
 
 // Three segments of one paragraph, each translated.
-constexpr const char* kFile =
+constexpr const char* kSentenceFile =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n\\pard\\f0\\fs20 "
     "\\{0>The pump starts.<\\}85\\{>Pump-target.<0\\} "
     "\\{0>The valve opens.<\\}70\\{>Valve-target.<0\\} "
@@ -45,7 +45,7 @@ std::string At(const wxPoint& p) { return std::to_string(p.x) + " " + std::to_st
 
 class TableSentenceTest : public app_test::TableModeProgramTest {
  public:
-  TableSentenceTest() : TableModeProgramTest("pumps_Bil.rtf", kFile) {}
+  TableSentenceTest() : TableModeProgramTest("pumps_Bil.rtf", kSentenceFile) {}
 
   void SetUp() override {
     TableModeProgramTest::SetUp();

@@ -47,11 +47,6 @@ constexpr const char* kTextFile =
 constexpr int kMarkCommand = 33096;
 const std::wstring kQuestion(table::ui::kTableModified);
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::wstring> Targets(const std::wstring& path) {
   std::vector<std::wstring> out;
   for (const auto& row : FileRows(path)) out.push_back(row[2]);
@@ -156,7 +151,7 @@ TEST_F(TableUnsavedWorkTest, ATypedTargetIsAskedAboutAndYesWritesItOnEveryRoad) 
               (std::vector<std::wstring>{L"First target.", L"Typed.", L"Third target."}));
     // The stored values stay; the file is still RTF.
     EXPECT_EQ(FileRows(Path())[1][1], L"70");
-    EXPECT_TRUE(Bytes(path_).starts_with("{\\rtf"));
+    EXPECT_TRUE(app_test::FileBytes(path_).starts_with("{\\rtf"));
   }
 }
 
@@ -193,7 +188,7 @@ TEST_F(TableUnsavedWorkTest, CancelAtTheCloseKeepsTheProgramAndYesThenWritesTheW
   target->Editor().SetSel(0, 5);
   ASSERT_TRUE(frame_->ExecuteCommand(kMarkCommand));
   program_->Settle();
-  const std::string before = Bytes(path_);
+  const std::string before = app_test::FileBytes(path_);
 
   ui_.answers = {Answer::Cancel};
   EXPECT_FALSE(CloseProgram());
@@ -203,7 +198,7 @@ TEST_F(TableUnsavedWorkTest, CancelAtTheCloseKeepsTheProgramAndYesThenWritesTheW
   EXPECT_TRUE(frame_->IsShown());
   ASSERT_NE(Table(), nullptr);
   EXPECT_TRUE(doc::TableMode);
-  EXPECT_EQ(Bytes(path_), before);
+  EXPECT_EQ(app_test::FileBytes(path_), before);
   EXPECT_EQ(rt::RtfToPlainText(Model().GetItemText(2, 3)), L"Typed and marked.");
   EXPECT_EQ(app_test::MarksIn(Model().GetItemText(2, 3)), (app_test::MarkSpans{{0, 5}}));
 
@@ -266,10 +261,10 @@ TEST_F(TableUnsavedWorkTest, AFailedSaveKeepsTheTableAndItsWork) {
 // Without anything unsaved the close asks nothing about the table.
 TEST_F(TableUnsavedWorkTest, TheCloseAsksNothingWhenTheTableHoldsNothingUnsaved) {
   EnterTable();
-  const std::string before = Bytes(path_);
+  const std::string before = app_test::FileBytes(path_);
   EXPECT_TRUE(CloseProgram());
   for (const std::wstring& text : ui_.Texts()) EXPECT_NE(text, kQuestion);
-  EXPECT_EQ(Bytes(path_), before);
+  EXPECT_EQ(app_test::FileBytes(path_), before);
 }
 
 class PlainTextTableTest : public TableWork {
@@ -285,7 +280,7 @@ TEST_F(PlainTextTableTest, TheTableWritesATextWorkingFileAsText) {
   TypeTarget(2, "Typed.");
   PressSave();
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{kQuestion});
-  const std::string bytes = Bytes(path_);
+  const std::string bytes = app_test::FileBytes(path_);
   EXPECT_FALSE(bytes.starts_with("{\\rtf")) << bytes.substr(0, 40);
   EXPECT_NE(bytes.find("{0>Second source.<}70{>Typed.<0}"), std::string::npos) << bytes;
   EXPECT_NE(bytes.find("{0>First source.<}85{>First target.<0}"), std::string::npos) << bytes;

@@ -25,6 +25,7 @@
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
 // Last: the X headers it brings define names such as None.
+#include "GridClick.h"
 #include "TableProgram.h"
 
 namespace {
@@ -35,7 +36,7 @@ using app_test::MarksIn;
 using app_test::WaitFor;
 
 // A segment without "<}" before the second row, and a paragraph break after the second row.
-constexpr const char* kFile =
+constexpr const char* kViewFile =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n"
     "\\pard\\f0\\fs20 \\{0>First source.<\\}85\\{>First target.<0\\} "
     "\\{0>Broken source\\{>lost<0\\} "
@@ -44,18 +45,11 @@ constexpr const char* kFile =
 
 constexpr int kMark = 33096, kNextMark = 33094, kRemoveAllMarks = 33319;
 
-// A click on the row's value cell, as the translator makes it: the editors come over the row.
-void Click(table::ui::CMyGridView* view, int row) {
-  table::GridModel& model = view->GridWindow().Model();
-  table::CellRect r;
-  ASSERT_TRUE(model.GetCellRect(row, 2, r));
-  model.OnLButtonDown((r.left + r.right) / 2, (r.top + r.bottom) / 2, {});
-  model.OnLButtonUp((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
+using app_test::Click;
 
 class TableViewTest : public app_test::TableProgramTest {
  protected:
-  TableViewTest() : TableProgramTest("claims_Bil.rtf", kFile) {}
+  TableViewTest() : TableProgramTest("claims_Bil.rtf", kViewFile) {}
 };
 
 TEST_F(TableViewTest, RowsShowTheFileAndACommittedRowReachesItsSegment) {

@@ -18,6 +18,7 @@
 #include "cloud/UsageDbTest.h"
 #include "cloud/ui/RechargeDialogs.h"
 #include "cloud/ui/TranslateQuery.h"
+#include "ListCell.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ void Click(wxButton* button) {
   button->ProcessWindowEvent(event);
 }
 
-std::wstring Cell(wxListCtrl* list, long row, int column) {
-  return list->GetItemText(row, column).ToStdWstring();
-}
+using cloud_ui_test::Cell;
 
 // What the page controls show: texts and the enabled buttons "<<", "<", ">", ">>".
 struct PagerState {

@@ -15,14 +15,13 @@
 #include "cloud/TransCloundManage.h"
 #include "cloud/ui/TransCloudSet.h"
 #include "common/Globals.h"
+#include "ListCell.h"
 
 namespace {
 
 using Texts = std::vector<std::wstring>;
 
-std::wstring Cell(wxListCtrl* list, long row, int column) {
-  return list->GetItemText(row, column).ToStdWstring();
-}
+using cloud_ui_test::Cell;
 
 class TransCloudSetTest : public cloud_test::CloudDbTest {
  protected:

@@ -143,8 +143,6 @@ TEST_F(DocModeCycleTest, ASentenceEditedInTheDocumentIsConfirmedBetweenItsMarks)
             L"{0>The device has a big motor.<}00K{>Eins.<0} The motor drives a wheel.");
 }
 
-}  // namespace
-
 // A bilingual file with a confirmed segment: the cursor in its match value or target takes the
 // whole segment, as from its source; its target comes into the sentence editor and no working
 // mark goes inside the segment.
@@ -184,3 +182,5 @@ TEST_F(DocModeConfirmedSegmentTest, TheCursorInATargetTakesTheWholeSegment) {
     EXPECT_TRUE(ui_->Texts().empty());
   }
 }
+
+}  // namespace

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr wchar_t kTwoSegments[] = L"Claims {0>A.<}00{>甲。<0} {0>B.<}85{>乙。<0}";
+constexpr wchar_t kReferenceSegments[] = L"Claims {0>A.<}00{>甲。<0} {0>B.<}85{>乙。<0}";
 // Doc mode's confirm with the source hidden: the marks and the source hidden, the target not.
 constexpr wchar_t kHiddenSegment[] = L"{0>A.<}00{>甲。<0} \x01{0>B.<}00{>\x02乙。\x01<0}\x02";
 constexpr char kOldTarget[] = "{\\rtf1 old\\par}";
@@ -88,7 +88,7 @@ TEST_F(DocModeReferenceTest, EachLayoutOfTheFormatCommand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.radio);
-    const std::string bilingual = word_test::Rtf(kTwoSegments);
+    const std::string bilingual = word_test::Rtf(kReferenceSegments);
     const std::string base = "r" + std::to_string(c.radio);
     OpenBilingual(bilingual, base);
     RunFormatCommand(c.radio);
@@ -121,13 +121,13 @@ TEST_F(DocModeReferenceTest, ABrokenSegmentKeepsTheBilingualDocumentAndSavesNoRe
 }
 
 TEST_F(DocModeReferenceTest, TmxOfTheSegmentPairs) {
-  OpenBilingual(word_test::Rtf(kTwoSegments));
+  OpenBilingual(word_test::Rtf(kReferenceSegments));
   RunFormatCommand(1089);
   EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{L"导出TMX格式文件成功，此次共导出句对：2"});
   const std::string tmx = Read("a.tmx");
   for (const char* text : {"A.", "B.", "甲。", "乙。"})
     EXPECT_NE(tmx.find(std::string("<seg>") + text + "</seg>"), std::string::npos) << text << tmx;
-  EXPECT_EQ(View()->Control()->GetEditor().Text(), kTwoSegments);
+  EXPECT_EQ(View()->Control()->GetEditor().Text(), kReferenceSegments);
 
   // Hidden content stops the walk with its message, and no TMX is written of half the pairs.
   OpenBilingual(word_test::Rtf(kHiddenSegment), "h");
@@ -138,7 +138,7 @@ TEST_F(DocModeReferenceTest, TmxOfTheSegmentPairs) {
 
 TEST_F(DocModeReferenceTest, SaveProjectWritesTheTargetFile) {
   std::ofstream(File("a_Tar.rtf"), std::ios::binary) << kOldTarget;
-  OpenBilingual(word_test::Rtf(kTwoSegments));
+  OpenBilingual(word_test::Rtf(kReferenceSegments));
   rt::Editor& text = View()->Control()->GetEditor();
   text.SetSel(0, 6);
   text.ReplaceSel(L"Claim");

@@ -1,6 +1,7 @@
 #include "document/LibreOfficeConverter.h"
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "common/StringUtil.h"
@@ -51,6 +52,51 @@ std::wstring WordFilter(const std::wstring& path) {
   return ext == L".doc" ? L"doc:MS Word 97" : L"docx:MS Word 2007 XML";
 }
 
+// The "major.minor" version of the LibreOffice installation behind program, from the bootstraprc
+// beside its real executable ("ProductKey=LibreOffice 7.4"); empty when it cannot be told.
+std::string InstalledVersion(const std::wstring& program) {
+  std::error_code error;
+  const fs::path real = fs::canonical(platform::NativePath(program), error);
+  if (error) return {};
+  std::string rc;
+  const fs::path settings = real.parent_path() / "bootstraprc";
+  if (!platform::ReadFileBytes(platform::Utf8ToWide(settings.string()), rc)) return {};
+  const std::string key = "ProductKey=";
+  const std::size_t line = rc.rfind(key, 0) == 0 ? 0 : rc.find("\n" + key);
+  if (line == std::string::npos) return {};
+  const std::size_t start = rc.find(key, line) + key.size();
+  const std::string value = rc.substr(start, rc.find_first_of("\r\n", start) - start);
+  // The last word, its first two parts, digits only: nothing else goes into the profile.
+  const std::string word = value.substr(value.find_last_of(' ') + 1);
+  const std::size_t dot = word.find('.');
+  const std::size_t end = dot == std::string::npos ? dot : word.find('.', dot + 1);
+  const std::string version = word.substr(0, end);
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (dot == std::string::npos || !digits(std::string_view(version).substr(0, dot)) ||
+      !digits(std::string_view(version).substr(dot + 1)))
+    return {};
+  return version;
+}
+
+// A new profile makes LibreOffice take itself for freshly installed or upgraded, and such a start
+// first runs its graphics self-test: several seconds of every conversion. The profile's settings
+// say that this version has run in it before.
+void SeedProfile(const std::wstring& profileFolder, const std::string& version) {
+  const std::wstring user = platform::JoinPath(profileFolder, L"user");
+  if (version.empty() || !platform::CreateFolders(user)) return;
+  platform::WriteFileAtomic(
+      platform::JoinPath(user, L"registrymodifications.xcu"),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+      "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+      "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" "
+      "oor:op=\"fuse\"><value>" + version + "</value></prop></item>\n"
+      "</oor:items>\n");
+}
+
 }  // namespace
 
 LibreOfficeConverter::LibreOfficeConverter(std::wstring program, int timeoutSeconds)
@@ -85,6 +131,7 @@ LibreOfficeConverter::RunResult LibreOfficeConverter::Run(const std::wstring& in
   if (program.empty()) return RunResult::Missing;
   const std::string work = platform::NativePath(workFolder);
   platform::CreateFolders(platform::JoinPath(workFolder, L"out"));
+  SeedProfile(platform::JoinPath(workFolder, L"profile"), InstalledVersion(program));
   const std::vector<std::wstring> args = {
       platform::Utf8ToWide("-env:UserInstallation=" + FileUrl(work + "/profile")),
       L"--headless", L"--invisible", L"--nologo", L"--norestore", L"--nodefault", L"--nolockcheck",

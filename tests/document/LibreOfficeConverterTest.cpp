@@ -6,6 +6,7 @@
 #include "document/FileCommands.h"
 #include "document/LibreOfficeConverter.h"
 #include "platform/File.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -80,6 +81,64 @@ TEST_F(ConverterTest, ConverterGetsItsOwnProfileAndOutputFolders) {
   EXPECT_NE(noted.find("--headless\n"), std::string::npos);
   EXPECT_NE(noted.find("--convert-to\nrtf:Rich Text Format\n"), std::string::npos);
   EXPECT_NE(noted.find(platform::WideToUtf8(Path(L"in put.docx")) + "\n"), std::string::npos);
+}
+
+// A fresh profile would make LibreOffice run its graphics self-test before every conversion; the
+// converter's profile tells it that the installed version has run before.
+TEST_F(ConverterTest, TheProfileNamesTheVersionOfTheInstallationBehindTheProgram) {
+  struct Case {
+    const char* name;
+    const char* bootstraprc;  // nullptr: none beside the program
+    const char* expected;     // the version in the profile; nullptr: no settings written
+  };
+  const Case cases[] = {
+      {"distribution", "[Bootstrap]\nInstallMode=<installmode>\nProductKey=LibreOffice 7.4\n",
+       "7.4"},
+      {"first line, three parts", "ProductKey=LibreOffice 24.2.1\r\nUserInstallation=x\r\n",
+       "24.2"},
+      {"last line without its end", "[Bootstrap]\nProductKey=LibreOffice 25.8", "25.8"},
+      {"no bootstraprc", nullptr, nullptr},
+      {"no product key", "[Bootstrap]\nInstallMode=<installmode>\n", nullptr},
+      {"no version", "[Bootstrap]\nProductKey=LibreOffice\n", nullptr},
+      {"markup in the key", "[Bootstrap]\nProductKey=LibreOffice 7.4<x>\n", nullptr},
+      {"a major version only", "[Bootstrap]\nProductKey=LibreOffice 7\n", nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The stand-in installation: program/soffice notes the profile's settings and writes an RTF;
+    // the converter is given a link to it, as /usr/bin/soffice is one.
+    const std::wstring install = Path(L"lo" + std::to_wstring(++n));
+    std::filesystem::create_directories(platform::NativePath(install + L"/program"));
+    std::filesystem::create_directories(platform::NativePath(install + L"/bin"));
+    const std::wstring seen = install + L"/seen.txt";
+    const std::wstring soffice = Script(
+        L"lo" + std::to_wstring(n) + L"/program/soffice",
+        "profile=$(echo \"$1\" | sed 's|^-env:UserInstallation=file://||')\n"
+        "cat \"$profile/user/registrymodifications.xcu\" > '" + platform::WideToUtf8(seen) +
+            "' 2>/dev/null || echo none > '" + platform::WideToUtf8(seen) + "'\n"
+            "while [ \"$1\" != --outdir ]; do shift; done\n"
+            "printf '{\\\\rtf1 ok}' > \"$2/out.rtf\"");
+    if (c.bootstraprc) WriteBytes(L"lo" + std::to_wstring(n) + L"/program/bootstraprc",
+                                  c.bootstraprc);
+    std::filesystem::create_symlink(platform::NativePath(soffice),
+                                    platform::NativePath(install + L"/bin/soffice"));
+    LibreOfficeConverter converter(install + L"/bin/soffice");
+    WriteBytes(L"a.docx", "PK");
+    ASSERT_TRUE(converter.ToRtf(Path(L"a.docx")));
+    std::string settings;
+    ASSERT_TRUE(platform::ReadFileBytes(seen, settings));
+    if (!c.expected) {
+      EXPECT_EQ(settings, "none\n");
+      continue;
+    }
+    EXPECT_NE(settings.find("<item oor:path=\"/org.openoffice.Setup/Product\"><prop "
+                            "oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\"><value>" +
+                            std::string(c.expected) + "</value></prop></item>"),
+              std::string::npos)
+        << settings;
+  }
+  EXPECT_TRUE(ui_.Texts().empty());
 }
 
 }  // namespace

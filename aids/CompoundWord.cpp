@@ -20,17 +20,17 @@ namespace aids {
 
 namespace {
 
-constexpr std::size_t npos = std::wstring::npos;
+constexpr std::size_t kCompoundNpos = std::wstring::npos;
 constexpr std::wstring_view kCompoundTag = L"组合词";
 constexpr std::wstring_view kMiddleDot = L" \u00B7 ";
 
 void RemoveAll(std::wstring& text, std::wstring_view what) {
-  for (std::size_t at = text.find(what); at != npos; at = text.find(what, at))
+  for (std::size_t at = text.find(what); at != kCompoundNpos; at = text.find(what, at))
     text.erase(at, what.size());
 }
 
 std::wstring ReplaceAll(std::wstring text, std::wstring_view what, std::wstring_view with) {
-  for (std::size_t at = text.find(what); at != npos; at = text.find(what, at + with.size()))
+  for (std::size_t at = text.find(what); at != kCompoundNpos; at = text.find(what, at + with.size()))
     text.replace(at, what.size(), with);
   return text;
 }
@@ -53,7 +53,7 @@ AdjustMeansEntry ComposeCompound(const std::vector<common::CDictEntry>& words, i
   hi = std::min(hi, static_cast<int>(words.size()) - 1);
   for (int i = std::max(lo, 0); i <= hi; ++i) {
     const common::CDictEntry& word = words[static_cast<std::size_t>(i)];
-    if (source == L'3' && word.unit.find(L'?') != npos && word.head.find(L'\u00B7') != npos) {
+    if (source == L'3' && word.unit.find(L'?') != kCompoundNpos && word.head.find(L'\u00B7') != kCompoundNpos) {
       s += L" " + word.head;
     } else if (maker == CompoundMaker::Popup && (source == L'2' || source == L'3' || source == L'4')) {
       s += word.unit;
@@ -82,7 +82,7 @@ void DropCompoundTags(dict::IDict& member, std::vector<common::CDictEntry>& word
   hi = std::min(hi, static_cast<int>(words.size()) - 1);
   for (int i = std::max(lo, 0); i <= hi; ++i) {
     common::CDictEntry& word = words[static_cast<std::size_t>(i)];
-    if (word.association.find(kCompoundTag) == npos) continue;
+    if (word.association.find(kCompoundTag) == kCompoundNpos) continue;
     RemoveAll(word.association, kCompoundTag);
     StoreNew(member, word.head,
              dict::StoredEntryValue(word.translations, word.association, word.partOfSpeech,
@@ -100,7 +100,7 @@ void StoreCompoundEntry(dict::IDict& member, AdjustMeansEntry entry, const std::
   if (common::IsCjkSourceLanguage(direction)) {
     member.AddPhrasePrefixes(head);
     StoreNew(member, head, value);
-    if (head.find(kMiddleDot) != npos) {
+    if (head.find(kMiddleDot) != kCompoundNpos) {
       const std::wstring blanked = ReplaceAll(head, kMiddleDot, L" ");
       if (!blanked.empty()) {
         member.AddPhrasePrefixes(blanked);
@@ -108,7 +108,7 @@ void StoreCompoundEntry(dict::IDict& member, AdjustMeansEntry entry, const std::
       }
     }
   } else {
-    if (entry.partOfSpeech.find(L"Tem") != npos) {
+    if (entry.partOfSpeech.find(L"Tem") != kCompoundNpos) {
       member.AddUpdatePrefixes(head + L"^" + value.substr(0, value.rfind(L'^')));
     } else {
       member.AddPhrasePrefixes(head);

@@ -11,7 +11,7 @@ namespace aids {
 
 namespace {
 
-constexpr std::size_t npos = std::wstring::npos;
+constexpr std::size_t kMeanPopupNpos = std::wstring::npos;
 constexpr std::size_t kPage = 10;
 
 // Every non-empty piece of a "|" list.
@@ -50,14 +50,14 @@ void FillFormsFrom(const common::CDictEntry& entry, const std::wstring& directio
                                  dictionary);
   std::wstring seen = entry.association;
   for (const std::wstring& t : Pieces(companions)) {
-    if (seen == t || seen.find(L"|" + t + L"|") != npos || StartsWith(seen, t)) continue;
+    if (seen == t || seen.find(L"|" + t + L"|") != kMeanPopupNpos || StartsWith(seen, t)) continue;
     if (lists.forms.size() > 9) continue;
     lists.forms.push_back(t);
     seen += L"|" + t;
   }
   const std::wstring& own = entry.translations;
   for (const std::wstring& t : Pieces(translation)) {
-    if (own == t || own.find(L"|" + t + L"|") != npos || EndsWith(own, t)) continue;
+    if (own == t || own.find(L"|" + t + L"|") != kMeanPopupNpos || EndsWith(own, t)) continue;
     // Choosing a meaning fills the candidates again: the rows already there stay once.
     if (std::find(lists.meanings.begin(), lists.meanings.end(), t) != lists.meanings.end()) continue;
     if (lists.meanings.size() < kPage) lists.meanings.push_back(t);
@@ -209,9 +209,9 @@ std::pair<std::size_t, std::size_t> FindMeaningInText(const std::wstring& text,
   for (const std::wstring& row : rows) {
     if (row.empty()) continue;
     const std::size_t at = text.find(row);
-    if (at != npos) return {at, row.size()};
+    if (at != kMeanPopupNpos) return {at, row.size()};
   }
-  return {npos, 0};
+  return {kMeanPopupNpos, 0};
 }
 
 std::wstring UsageTips() {

@@ -25,10 +25,10 @@ namespace aids {
 
 namespace {
 
-constexpr std::size_t npos = std::wstring::npos;
+constexpr std::size_t kMeanCommandsNpos = std::wstring::npos;
 constexpr wchar_t kBel = 7;
 
-bool Has(const std::wstring& text, const wchar_t* part) { return text.find(part) != npos; }
+bool Has(const std::wstring& text, const wchar_t* part) { return text.find(part) != kMeanCommandsNpos; }
 
 dict::IDict* Member(doc::IDocServices& document) {
   dict::CDict* holder = document.Knowledge().Dictionary.get();
@@ -121,7 +121,7 @@ std::wstring SelectionAsMeaning(std::wstring selection) {
   if (selection.empty()) return selection;
   selection = common::StripUnitHeads(selection);
   const std::size_t first = selection.find_first_not_of(kBel);
-  if (first == npos) return L"";
+  if (first == kMeanCommandsNpos) return L"";
   selection = selection.substr(first, selection.find_last_not_of(kBel) - first + 1);
   std::erase(selection, kBel);
   return selection;
@@ -260,7 +260,7 @@ void DeleteEntry(doc::IDocServices& document, int n) {
   const std::wstring kind = entry->partOfSpeech;
   if (dict::IDict* member = Member(document)) {
     // Entries learnt from the cloud go altogether rather than standing as deleted.
-    if (!member->sourceTag.empty() && entry->association.find(member->sourceTag) != npos) {
+    if (!member->sourceTag.empty() && entry->association.find(member->sourceTag) != kMeanCommandsNpos) {
       if (member->userFlagTable) member->userFlagTable->Remove(head);
       if (member->baseTable) member->baseTable->Remove(head);
     } else {

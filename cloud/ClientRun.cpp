@@ -25,19 +25,19 @@ namespace {
 
 namespace keys = common::settings::keys;
 
-struct JsonDeleter {
+struct RunJsonDeleter {
   void operator()(cJSON* json) const { cJSON_Delete(json); }
 };
-using Json = std::unique_ptr<cJSON, JsonDeleter>;
+using RunJson = std::unique_ptr<cJSON, RunJsonDeleter>;
 
 enum class Exchange { Answered, NotBuilt, Failed, Unreadable };
 
 struct ServerReply {
   Exchange state = Exchange::Failed;
-  Json json;
+  RunJson json;
 };
 
-double Round3(double value) { return common::RoundToDigits(value, 3); }
+double RunRound3(double value) { return common::RoundToDigits(value, 3); }
 
 std::string Format3(double value) {
   char text[64];
@@ -97,8 +97,8 @@ double ReplyNumber(const cJSON* reply, const char* key, double ifMissing, double
   const cJSON* item = cJSON_GetObjectItemCaseSensitive(reply, key);
   if (!item) return ifMissing;
   if (cJSON_IsString(item))
-    return Round3(common::StringToDouble(common::Utf8ToCString(item->valuestring)));
-  if (cJSON_IsNumber(item)) return Round3(item->valuedouble);
+    return RunRound3(common::StringToDouble(common::Utf8ToCString(item->valuestring)));
+  if (cJSON_IsNumber(item)) return RunRound3(item->valuedouble);
   return ifOther;
 }
 
@@ -136,7 +136,7 @@ void RecordRecharge(const cJSON* reply, double rc) {
 void MarkUsageRow(const CloudJob& job, double rc, bool confirm) {
   std::string sql = "update " + QuotedIdentifier(job.tableName) + " set rc = ?";
   if (confirm) sql += ", cf = 1";
-  ExecSql(sql + " where id = ?", {Round3(rc), static_cast<std::int64_t>(job.rowId)});
+  ExecSql(sql + " where id = ?", {RunRound3(rc), static_cast<std::int64_t>(job.rowId)});
 }
 
 // The fields every upload sends about the call, "cn" to "ot".
@@ -147,8 +147,8 @@ bool AddCallFields(cJSON* body, const CloudJob& job) {
          AddText(body, "dd", job.dateText) && AddText(body, "ot", job.sourceText);
 }
 
-Json UsageBody(const char* reg, const CloudJob& job) {
-  Json body(cJSON_CreateObject());
+RunJson UsageBody(const char* reg, const CloudJob& job) {
+  RunJson body(cJSON_CreateObject());
   if (!body || !AddIdentity(body.get(), reg) || !AddCallFields(body.get(), job) ||
       !AddText(body.get(), "dt", job.answer) || !AddNumber(body.get(), "oc", job.charCount) ||
       !AddNumber(body.get(), "dc", job.chargedCharCount))
@@ -197,8 +197,8 @@ void MergeServerLevels(const cJSON* reply) {
 }
 
 // The A00111 body; nullptr (with the detail text) when it could not be made.
-Json AuthBody(std::wstring& detail) {
-  Json body(cJSON_CreateObject());
+RunJson AuthBody(std::wstring& detail) {
+  RunJson body(cJSON_CreateObject());
   const CloudAccount& account = Account();
   if (!body || !AddText(body.get(), "reg", "A00111") || !AddText(body.get(), "un", Common("un")) ||
       !AddText(body.get(), "uc", Common("uc")) || !AddText(body.get(), "sn", Common("sn")) ||
@@ -234,7 +234,7 @@ Json AuthBody(std::wstring& detail) {
 
 // Sets and writes the balance, recording the reply's recharge against the new balance.
 void TakeBalance(const cJSON* reply, double balance, double rc) {
-  Account().balance = Round3(balance);
+  Account().balance = RunRound3(balance);
   RecordRecharge(reply, rc);
   UpdateAccountBalance(Account().balance, 0, 1);
 }
@@ -244,7 +244,7 @@ void TakeBalance(const cJSON* reply, double balance, double rc) {
 std::int32_t ApplyAuthAnswer(const cJSON* reply, long code, bool& resend) {
   CloudAccount& account = Account();
   const double rc = ReplyNumber(reply, "rc", 0, 0);
-  const double bn = ReplyNumber(reply, "bn", Round3(account.balance), 0);
+  const double bn = ReplyNumber(reply, "bn", RunRound3(account.balance), 0);
   const double ded = ReplyNumber(reply, "ded", 0, 0);
   if (account.stateMarker == kFreshAccountMarker) {
     if (code == 100) UpdateAccountBalance(0, 0, 1);
@@ -255,7 +255,7 @@ std::int32_t ApplyAuthAnswer(const cJSON* reply, long code, bool& resend) {
     case 200:
       TakeBalance(reply, bn + rc - account.unconfirmed, rc);
       if (ded > 0) {
-        account.balance = ded < account.balance ? Round3(account.balance - ded) : 0;
+        account.balance = ded < account.balance ? RunRound3(account.balance - ded) : 0;
         UpdateAccountBalance(account.balance, 0, 1);
       }
       resend = true;
@@ -268,7 +268,7 @@ std::int32_t ApplyAuthAnswer(const cJSON* reply, long code, bool& resend) {
       if (account.balance + account.unconfirmed > serverTotal) {
         TakeBalance(reply, serverTotal - account.unconfirmed, rc);
       } else if (account.balance + account.unconfirmed > bn + ded) {
-        account.balance = Round3(bn + ded - account.unconfirmed);
+        account.balance = RunRound3(bn + ded - account.unconfirmed);
         UpdateAccountBalance(account.balance, 0, 1);
       }
       return -1;
@@ -349,7 +349,7 @@ std::string CClientRun::GetLocalIp() {
 }
 
 std::wstring CClientRun::GetSoftVersion() {
-  Json body(cJSON_CreateObject());
+  RunJson body(cJSON_CreateObject());
   if (!body || !AddText(body.get(), "sn", "Velumir-QEV 6.0 Upgrade")) return {};
   ServerReply reply = Post(kVersionPath, body.get());
   if (reply.state != Exchange::Answered) return {};
@@ -364,7 +364,7 @@ std::int32_t CClientRun::ClientAuth2(std::wstring& detail, std::wstring& message
   common::LogInfo(1, "Entry", kRoutine, std::to_string(__LINE__));
   std::int32_t result = 0;
   bool resend = false;
-  Json body;
+  RunJson body;
   {
     std::lock_guard guard(UsageLock());
     body = AuthBody(detail);
@@ -403,7 +403,7 @@ std::int32_t CClientRun::ClientAuth2(std::wstring& detail, std::wstring& message
 }
 
 void CClientRun::LogoutClose() {
-  Json body(cJSON_CreateObject());
+  RunJson body(cJSON_CreateObject());
   if (!body || !AddIdentity(body.get(), "A002") ||
       !AddText(body.get(), "ct", common::GetLocalTimeText()))
     return;
@@ -412,7 +412,7 @@ void CClientRun::LogoutClose() {
 
 void CClientRun::UploadUsage(CloudJob& job, std::int32_t resend) {
   CloudAccount& account = Account();
-  Json body = UsageBody("C001", job);
+  RunJson body = UsageBody("C001", job);
   const double sentBalance = resend ? job.balanceAfter : job.balanceAfter + job.estimatedCost;
   if (body && (!AddText(body.get(), "op", Format3(job.estimatedCost)) ||
                !AddText(body.get(), "bn", Format3(sentBalance)) ||
@@ -420,7 +420,7 @@ void CClientRun::UploadUsage(CloudJob& job, std::int32_t resend) {
     body.reset();
   auto keepUnconfirmed = [&] {
     if (resend) return;
-    account.unconfirmed = Round3(account.unconfirmed + job.estimatedCost);
+    account.unconfirmed = RunRound3(account.unconfirmed + job.estimatedCost);
     UpdateAccountBalance(0, account.unconfirmed, 2);
   };
   ServerReply reply = Post(kUsagePath, body.get());
@@ -435,17 +435,17 @@ void CClientRun::UploadUsage(CloudJob& job, std::int32_t resend) {
   if (cJSON_IsNumber(oc) && oc->valueint != job.charCount) job.charCount = oc->valueint;
   if (cJSON_IsNumber(dc) && dc->valueint != job.chargedCharCount) job.chargedCharCount = dc->valueint;
   const double ded = std::max(0.0, ReplyNumber(json, "ded", 0, 0));
-  account.unconfirmed = Round3(account.unconfirmed);
-  job.estimatedCost = Round3(job.estimatedCost);
+  account.unconfirmed = RunRound3(account.unconfirmed);
+  job.estimatedCost = RunRound3(job.estimatedCost);
 
   // The server's balance for this row, counted against what is still unconfirmed.
   auto settle = [&](double serverBalance, bool recharge) {
     if (!resend) {
-      account.balance = Round3(serverBalance - account.unconfirmed);
+      account.balance = RunRound3(serverBalance - account.unconfirmed);
       UpdateAccountBalance(account.balance, 0, 1);
     } else {
-      account.balance = Round3(serverBalance - account.unconfirmed + job.estimatedCost);
-      account.unconfirmed = Round3(account.unconfirmed - job.estimatedCost);
+      account.balance = RunRound3(serverBalance - account.unconfirmed + job.estimatedCost);
+      account.unconfirmed = RunRound3(account.unconfirmed - job.estimatedCost);
       UpdateAccountBalance(account.balance, account.unconfirmed, 3);
     }
     if (recharge) RecordRecharge(json, rc);
@@ -472,18 +472,18 @@ void CClientRun::UploadUsage(CloudJob& job, std::int32_t resend) {
 
 void CClientRun::UploadTrafficUsage(CloudJob& job, std::int32_t resend) {
   CloudAccount& account = Account();
-  Json body = UsageBody("C003", job);
+  RunJson body = UsageBody("C003", job);
   const double sentBalance =
       resend ? job.balanceAfter : (job.balanceAfter + job.estimatedCost) / 1000;
   if (body && (!AddText(body.get(), "tp", "2") ||
                !AddText(body.get(), "op", Format3(job.estimatedCost)) ||
                !AddText(body.get(), "lv", std::to_string(job.referenceLevel)) ||
                !AddText(body.get(), "bn", Format3(sentBalance)) ||
-               !AddText(body.get(), "ua", Format3(Round3(account.unconfirmedTraffic / 1000)))))
+               !AddText(body.get(), "ua", Format3(RunRound3(account.unconfirmedTraffic / 1000)))))
     body.reset();
   auto keepUnconfirmed = [&] {
     if (resend) return;
-    account.unconfirmedTraffic = Round3(account.unconfirmedTraffic + job.estimatedCost);
+    account.unconfirmedTraffic = RunRound3(account.unconfirmedTraffic + job.estimatedCost);
     UpdateAccountUa2(account.unconfirmedTraffic);
   };
   ServerReply reply = Post(kTrafficUsagePath, body.get());
@@ -491,13 +491,13 @@ void CClientRun::UploadTrafficUsage(CloudJob& job, std::int32_t resend) {
       reply.state == Exchange::Answered ? ReplyCode(reply.json.get()) : std::nullopt;
   if (!code) return keepUnconfirmed();
   const double rc = ReplyNumber(reply.json.get(), "rc", 0, 0);
-  account.unconfirmedTraffic = Round3(account.unconfirmedTraffic);
-  job.estimatedCost = Round3(job.estimatedCost);
+  account.unconfirmedTraffic = RunRound3(account.unconfirmedTraffic);
+  job.estimatedCost = RunRound3(job.estimatedCost);
   const bool confirmed = *code == 200 || *code == 300;
   if (confirmed && resend) {
     account.unconfirmedTraffic =
         account.unconfirmedTraffic > job.estimatedCost
-            ? Round3(account.unconfirmedTraffic - job.estimatedCost)
+            ? RunRound3(account.unconfirmedTraffic - job.estimatedCost)
             : 0;
     UpdateAccountUa2(account.unconfirmedTraffic);
   } else if (!confirmed) {
@@ -509,7 +509,7 @@ void CClientRun::UploadTrafficUsage(CloudJob& job, std::int32_t resend) {
 
 void CClientRun::UploadErrorLog(CloudJob& job, std::int32_t kind) {
   CloudAccount& account = Account();
-  Json body(cJSON_CreateObject());
+  RunJson body(cJSON_CreateObject());
   bool built = body && AddIdentity(body.get(), "C004") && AddCallFields(body.get(), job) &&
                AddNumber(body.get(), "oc", job.charCount) &&
                AddText(body.get(), "ec", job.errorCode) && AddText(body.get(), "ed", job.errorText) &&
@@ -531,8 +531,8 @@ void CClientRun::UploadErrorLog(CloudJob& job, std::int32_t kind) {
     UpdateAccountBalance(account.balance, 0, 1);
     RecordRecharge(reply.json.get(), rc);
   }
-  account.unconfirmedTraffic = Round3(account.unconfirmedTraffic);
-  job.estimatedCost = Round3(job.estimatedCost);
+  account.unconfirmedTraffic = RunRound3(account.unconfirmedTraffic);
+  job.estimatedCost = RunRound3(job.estimatedCost);
   if (!CloudDb()) return;
   if (*code != 300 && rc > 0) MarkUsageRow(job, rc, false);
 }

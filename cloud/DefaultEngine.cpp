@@ -39,7 +39,7 @@ constexpr DefaultEngine kEngines[] = {
 // clang-format on
 
 constexpr wchar_t kF2LibraryFile[] = L"Merrowin.dll";
-constexpr wchar_t kEscapedZeroWidthSpace[] = L"\\u200b";
+constexpr wchar_t kDefaultEscapedZeroWidthSpace[] = L"\\u200b";
 
 // One call of one export, the library loaded for it and freed on every way out.
 struct PluginCall {
@@ -76,7 +76,7 @@ std::int32_t CallEngine(CloudRequest& request, const std::string& text, const Pl
     platform::ShowMessage(L"Output Error!");
     return -1;
   }
-  common::ReplaceAllWide(converted, kEscapedZeroWidthSpace, L"");
+  common::ReplaceAllWide(converted, kDefaultEscapedZeroWidthSpace, L"");
   request.answer = std::move(converted);
   return 0;
 }

@@ -40,10 +40,10 @@ constexpr const char* kStoreRoutine = "CCTransUpgradeTask::storagedll";
 constexpr std::size_t kShortTextMax = 31;
 constexpr unsigned kAnswerSlack = 4096;
 
-struct JsonDeleter {
+struct UpdateJsonDeleter {
   void operator()(cJSON* json) const { cJSON_Delete(json); }
 };
-using Json = std::unique_ptr<cJSON, JsonDeleter>;
+using UpdateJson = std::unique_ptr<cJSON, UpdateJsonDeleter>;
 
 std::string Line(int line) { return std::to_string(line); }
 std::wstring Wide(std::string_view utf8) { return common::Utf8ToCString(utf8); }
@@ -161,9 +161,9 @@ bool IsCurrent(const EngineUpdateRecord& record, const std::vector<CloudEngine>&
   return false;
 }
 
-Json EngineListRequest(const std::map<std::string, std::string>& fields,
+UpdateJson EngineListRequest(const std::map<std::string, std::string>& fields,
                        std::wstring_view selector) {
-  Json body(cJSON_CreateObject());
+  UpdateJson body(cJSON_CreateObject());
   if (!body) return nullptr;
   auto field = [&](const char* key) {
     auto it = fields.find(key);
@@ -357,7 +357,7 @@ std::int32_t ReadEngineListReply(const std::string& reply,
                                  const std::map<std::string, std::string>& fields,
                                  std::vector<EngineUpdateRecord>& updates) {
   updates.clear();
-  Json json(cJSON_ParseWithLength(reply.data(), reply.size()));
+  UpdateJson json(cJSON_ParseWithLength(reply.data(), reply.size()));
   if (!json) {
     common::LogError(kUpdateBadRequest, "json data format error", kListRoutine, Line(__LINE__));
     return kUpdateBadRequest;
@@ -398,7 +398,7 @@ std::int32_t CTransCloundManage::ManageDLLUpdate(const std::map<std::string, std
                                                  std::wstring_view selector) {
   common::LogInfo(1, "Entry", kListRoutine, Line(__LINE__));
   std::int32_t result = kUpdateBadRequest;
-  if (Json body = EngineListRequest(fields, selector)) {
+  if (UpdateJson body = EngineListRequest(fields, selector)) {
     char* printed = cJSON_Print(body.get());
     if (printed) {
       std::string text(printed);
@@ -465,7 +465,7 @@ std::int32_t CCTransUpgradeTask::upgrade(const EngineUpdateRecord& record) {
 
 std::int32_t CCTransUpgradeTask::download(const EngineUpdateRecord& record, std::string& bytes) {
   bytes.clear();
-  Json body(cJSON_CreateObject());
+  UpdateJson body(cJSON_CreateObject());
   if (!body || !cJSON_AddStringToObject(body.get(), "reg", "C011")) return kUpdateBadRequest;
   for (const char* key : {"sn", "ip", "un", "op", "cn", "cv"})
     if (!cJSON_AddStringToObject(body.get(), key, ValueOf(record, key).c_str()))
@@ -503,7 +503,7 @@ std::int32_t CCTransUpgradeTask::download(const EngineUpdateRecord& record, std:
   // The bytes up to the first zero byte as text: a JSON object with a text "co" is the
   // server's message instead of a library. The text itself is not logged.
   const std::size_t end = bytes.find('\0');
-  Json answer(cJSON_ParseWithLength(bytes.data(), end == std::string::npos ? bytes.size() : end));
+  UpdateJson answer(cJSON_ParseWithLength(bytes.data(), end == std::string::npos ? bytes.size() : end));
   if (cJSON_IsObject(answer.get()) &&
       cJSON_IsString(cJSON_GetObjectItemCaseSensitive(answer.get(), "co"))) {
     bytes.clear();

@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kAccountTable = "tblInfo";
 constexpr const char* kEngineTable = "tblCT";
-constexpr const char* kSelectionTable = "tblCTS";
+constexpr const char* kManagedSelectionTable = "tblCTS";
 constexpr const char* kManagerRoutine = "CTransCloundManage::CTransCloundManage";
 
 constexpr const char* kEngineColumns[] = {"id", "cn",    "cv", "cd", "cen", "cr",
@@ -43,18 +43,18 @@ EngineLists& Lists() {
   return lists;
 }
 
-double Round3(double value) { return common::RoundToDigits(value, 3); }
+double ManageRound3(double value) { return common::RoundToDigits(value, 3); }
 
 std::vector<SqlValue> AccountWhereValues() {
   return {Account().userName, Account().userCode};
 }
 
-bool SameIgnoringCase(std::wstring_view a, std::wstring_view b) {
+bool ManageSameIgnoringCase(std::wstring_view a, std::wstring_view b) {
   return common::ToLowerText(a) == common::ToLowerText(b);
 }
 
-std::wstring Wide(std::string_view utf8) { return common::Utf8ToCString(utf8); }
-std::string Narrow(std::wstring_view text) { return common::CStringToUtf8(text); }
+std::wstring ManageWide(std::string_view utf8) { return common::Utf8ToCString(utf8); }
+std::string ManageNarrow(std::wstring_view text) { return common::CStringToUtf8(text); }
 
 // The account row's key with a blank on each side, as column nn holds it.
 std::string PaddedAccountKey() { return " " + Account().accountKey + " "; }
@@ -87,10 +87,10 @@ void ReadAccountRow(const ResultTable& table) {
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     const auto& value = table.rows[0][i];
     if (!value) continue;
-    const std::wstring column = common::ToLowerText(Wide(table.columns[i]));
-    if (column == L"cb") account.balance = Round3(NumberOf(value));
-    if (column == L"ua") account.unconfirmed = Round3(NumberOf(value));
-    if (column == L"ua2") account.unconfirmedTraffic = Round3(NumberOf(value));
+    const std::wstring column = common::ToLowerText(ManageWide(table.columns[i]));
+    if (column == L"cb") account.balance = ManageRound3(NumberOf(value));
+    if (column == L"ua") account.unconfirmed = ManageRound3(NumberOf(value));
+    if (column == L"ua2") account.unconfirmedTraffic = ManageRound3(NumberOf(value));
   }
 }
 
@@ -123,7 +123,7 @@ std::vector<CloudEngine>::iterator FindIgnoringCase(std::vector<CloudEngine>& ro
                                                     std::wstring_view name) {
   return std::find_if(rows.begin(), rows.end(), [&](const CloudEngine& row) {
     auto cn = row.find(L"cn");
-    return cn != row.end() && SameIgnoringCase(cn->second, name);
+    return cn != row.end() && ManageSameIgnoringCase(cn->second, name);
   });
 }
 
@@ -136,14 +136,14 @@ std::wstring ValueOf(const CloudEngine& row, const wchar_t* key) {
 std::wstring DecipheredCode(const std::string& raw) {
   std::string plain;
   DecryptEngineCredential(raw, plain);
-  if (plain.empty() && !raw.empty()) return Wide(CutUtf8(raw, kRawCredentialMax));
-  return Wide(plain);
+  if (plain.empty() && !raw.empty()) return ManageWide(CutUtf8(raw, kRawCredentialMax));
+  return ManageWide(plain);
 }
 
 std::wstring Deciphered(const std::string& raw) {
   std::string plain;
   DecryptEngineCredential(raw, plain);
-  return Wide(plain);
+  return ManageWide(plain);
 }
 
 // Upper-cases ASCII letters only.
@@ -157,7 +157,7 @@ std::string UpperAscii(std::string text) {
 std::wstring NumberText(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.15g", value);
-  return Wide(text);
+  return ManageWide(text);
 }
 
 }  // namespace
@@ -182,8 +182,8 @@ CTransCloundManage::CTransCloundManage() {
   account.stateMarker = 0;
   account.balance = account.unconfirmed = account.unconfirmedTraffic = 0;
   account.trafficTotal = 0;
-  account.userName = Narrow(common::UserName);
-  account.userCode = Narrow(common::UserCode);
+  account.userName = ManageNarrow(common::UserName);
+  account.userCode = ManageNarrow(common::UserCode);
   account.accountKey = account.userName + "@" + account.userCode;
 
   common::OpenLogFile();
@@ -221,9 +221,9 @@ void CTransCloundManage::RefreshPluginVersions() {
       continue;
     }
     const std::string version = UpperAscii(*reported);
-    if (UpperAscii(Narrow(ValueOf(*row, L"cv"))) != version &&
-        ExecSql("update 'tblCT' set cv = ? where cn = ?", {version, Narrow(ValueOf(*row, L"cn"))}))
-      (*row)[L"cv"] = Wide(version);
+    if (UpperAscii(ManageNarrow(ValueOf(*row, L"cv"))) != version &&
+        ExecSql("update 'tblCT' set cv = ? where cn = ?", {version, ManageNarrow(ValueOf(*row, L"cn"))}))
+      (*row)[L"cv"] = ManageWide(version);
     ++row;
   }
 }
@@ -256,7 +256,7 @@ void LoadEngineList() {
     ExecSql("DELETE FROM 'tblCTS';");
     return;
   }
-  if (!TableExists(kSelectionTable)) CreateSelectionTable();
+  if (!TableExists(kManagedSelectionTable)) CreateSelectionTable();
   auto table = QueryRows(
       "SELECT id,cn,cv,cd,cen,cr,cp,tkey,tcode,db,ch,cl FROM 'tblCT' order by cr asc");
   if (!table) return;
@@ -273,9 +273,9 @@ int ParseEngineRow(CloudEngine& out, const std::vector<std::optional<std::string
   const std::size_t count = std::min<std::size_t>(
       std::size(kEngineColumns), static_cast<std::size_t>(std::max(columnCount, 0)));
   for (std::size_t i = 0; i < std::size(kEngineColumns); ++i)
-    out[Wide(kEngineColumns[i])] = i < count && i < row.size() ? Wide(TextOf(row[i])) : L"";
-  const std::string tkey = CutUtf8(Narrow(out[L"tkey"]), kRawCredentialMax);
-  const std::string tcode = CutUtf8(Narrow(out[L"tcode"]), kRawCredentialMax);
+    out[ManageWide(kEngineColumns[i])] = i < count && i < row.size() ? ManageWide(TextOf(row[i])) : L"";
+  const std::string tkey = CutUtf8(ManageNarrow(out[L"tkey"]), kRawCredentialMax);
+  const std::string tcode = CutUtf8(ManageNarrow(out[L"tcode"]), kRawCredentialMax);
   out[L"tkey_p"] = Deciphered(tkey);
   out[L"tcode_p"] = DecipheredCode(tcode);
   return 0;
@@ -319,12 +319,12 @@ int UpdateAccountBalance(double balance, double unconfirmed, int mode) {
   std::vector<SqlValue> values;
   if (mode == 1 || mode == 3) {
     assignments = "cb = ?";
-    values.emplace_back(Round3(balance));
+    values.emplace_back(ManageRound3(balance));
     Account().balance = balance;
   }
   if (mode == 2 || mode == 3) {
     assignments += assignments.empty() ? "ua = ?" : ", ua = ?";
-    values.emplace_back(Round3(unconfirmed));
+    values.emplace_back(ManageRound3(unconfirmed));
     Account().unconfirmed = unconfirmed;
   }
   if (assignments.empty()) return 0;
@@ -338,7 +338,7 @@ int UpdateAccountBalance(double balance, double unconfirmed, int mode) {
 int UpdateAccountUa2(double value) {
   if (!CloudDb() || !TableExists(kAccountTable)) return 0;
   Account().unconfirmedTraffic = value;
-  std::vector<SqlValue> values{Round3(value)};
+  std::vector<SqlValue> values{ManageRound3(value)};
   for (auto& v : AccountWhereValues()) values.push_back(v);
   return common::UpdateLocalRows(kAccountTable, "ua2 = ? where un = ? AND uc = ?", values) == 0
              ? 1
@@ -366,12 +366,12 @@ int RemoveEngineRow(std::wstring_view name, int list) {
 int FillEngineConfig(const std::string& name, TranslateConfig* config) {
   std::lock_guard guard(EngineListLock());
   auto& rows = Lists().installed;
-  auto row = FindIgnoringCase(rows, Wide(name));
+  auto row = FindIgnoringCase(rows, ManageWide(name));
   if (row == rows.end() || !config) return -9;
   const std::wstring key = ValueOf(*row, L"tkey_p"), model = ValueOf(*row, L"tcode_p"),
                      price = ValueOf(*row, L"db");
-  if (!key.empty()) CopyToField(config->key, sizeof config->key, Narrow(key));
-  if (!model.empty()) CopyToField(config->model, sizeof config->model, Narrow(model));
+  if (!key.empty()) CopyToField(config->key, sizeof config->key, ManageNarrow(key));
+  if (!model.empty()) CopyToField(config->model, sizeof config->model, ManageNarrow(model));
   if (!price.empty()) config->price = common::StringToDouble(price);
   return 0;
 }
@@ -384,29 +384,29 @@ int UpdateEngineCredentials(std::wstring_view name, const std::string& tkey,
   if (found == rows.end()) return -2;
   CloudEngine& row = *found;
   bool changed = false;
-  if (!tkey.empty() && !SameIgnoringCase(Wide(tkey), row[L"tkey"])) {
-    row[L"tkey"] = Wide(tkey);
+  if (!tkey.empty() && !ManageSameIgnoringCase(ManageWide(tkey), row[L"tkey"])) {
+    row[L"tkey"] = ManageWide(tkey);
     row[L"tkey_p"] = Deciphered(tkey);
     changed = true;
   }
-  if (!tcode.empty() && !SameIgnoringCase(Wide(tcode), row[L"tcode"])) {
-    row[L"tcode"] = Wide(tcode);
+  if (!tcode.empty() && !ManageSameIgnoringCase(ManageWide(tcode), row[L"tcode"])) {
+    row[L"tcode"] = ManageWide(tcode);
     row[L"tcode_p"] = DecipheredCode(tcode);
     changed = true;
   }
   // The server's price text counts by its leading number only; that number is what is stored.
-  const double price = common::StringToDouble(Wide(db));
+  const double price = common::StringToDouble(ManageWide(db));
   if (!db.empty() && price != 0 && price != common::StringToDouble(row[L"db"])) {
     row[L"db"] = NumberText(price);
     changed = true;
   }
   if (changed) {
-    std::vector<SqlValue> values{Narrow(row[L"tkey"]), Narrow(row[L"tcode"])};
+    std::vector<SqlValue> values{ManageNarrow(row[L"tkey"]), ManageNarrow(row[L"tcode"])};
     if (row[L"db"].empty())
       values.emplace_back(nullptr);
     else
       values.emplace_back(common::StringToDouble(row[L"db"]));
-    values.emplace_back(Narrow(row[L"cn"]));
+    values.emplace_back(ManageNarrow(row[L"cn"]));
     common::UpdateLocalRows(kEngineTable, "tkey = ?, tcode = ?, db = ? where cn = ?", values);
   }
   return 0;

@@ -16,7 +16,7 @@
 namespace cloud {
 namespace {
 
-double Round3(double value) { return common::RoundToDigits(value, 3); }
+double TaskRound3(double value) { return common::RoundToDigits(value, 3); }
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -132,7 +132,7 @@ int CTransTask::Record(CloudJob& job, bool traffic) {
   if (!traffic) {
     CloudAccount& account = Account();
     const double left = account.balance >= job.estimatedCost ? account.balance - job.estimatedCost : 0;
-    account.balance = Round3(left);
+    account.balance = TaskRound3(left);
     job.balanceAfter = account.balance;
   } else if (job.balanceAfter >= 0) {
     job.balanceAfter = job.balanceAfter > job.estimatedCost ? job.balanceAfter - job.estimatedCost : 0;
@@ -150,9 +150,9 @@ int CTransTask::Record(CloudJob& job, bool traffic) {
                                static_cast<std::int64_t>(job.elapsedMs),
                                static_cast<std::int64_t>(job.charCount),
                                static_cast<std::int64_t>(job.chargedCharCount),
-                               Round3(job.estimatedCost),
-                               Round3(job.chargedCost),
-                               Round3(job.balanceAfter),
+                               TaskRound3(job.estimatedCost),
+                               TaskRound3(job.chargedCost),
+                               TaskRound3(job.balanceAfter),
                                0.0,
                                static_cast<std::int64_t>(success ? 0 : 1)};
   std::string columns = "un,sn,cn,fr,\"to\",ot,dt,dd,tt,oc,dc,op,dp,bn,rc,cf,";

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::int64_t kStepSeconds = 30LL * 24 * 60 * 60;
 
-std::int32_t IntOf(const std::optional<std::string>& value) {
+std::int32_t ResendIntOf(const std::optional<std::string>& value) {
   return common::StringToInt(common::Utf8ToCString(TextOf(value)));
 }
 
@@ -25,18 +25,18 @@ CloudJob JobOfRow(const ResultTable& table, const ResultTable::Row& row, const s
   for (std::size_t i = 0; i < table.columns.size() && i < row.size(); ++i) {
     const std::string& column = table.columns[i];
     const auto& value = row[i];
-    if (column == "id") job.rowId = IntOf(value);
-    else if (column == "fr") job.sourceLanguage = IntOf(value);
-    else if (column == "to") job.targetLanguage = IntOf(value);
-    else if (column == "oc") job.charCount = IntOf(value);
-    else if (column == "dc") job.chargedCharCount = IntOf(value);
+    if (column == "id") job.rowId = ResendIntOf(value);
+    else if (column == "fr") job.sourceLanguage = ResendIntOf(value);
+    else if (column == "to") job.targetLanguage = ResendIntOf(value);
+    else if (column == "oc") job.charCount = ResendIntOf(value);
+    else if (column == "dc") job.chargedCharCount = ResendIntOf(value);
     else if (column == "op") job.estimatedCost = NumberOf(value);
     else if (column == "cn") job.recordedName = TextOf(value);
     else if (column == "dd") job.dateText = TextOf(value);
     else if (column == "ot") job.sourceText = TextOf(value);
     else if (column == "dt") job.answer = TextOf(value);
-    else if (traffic && column == "refid") job.referenceId = IntOf(value);
-    else if (traffic && column == "reflvl") job.referenceLevel = IntOf(value);
+    else if (traffic && column == "refid") job.referenceId = ResendIntOf(value);
+    else if (traffic && column == "reflvl") job.referenceLevel = ResendIntOf(value);
   }
   job.balanceAfter = traffic ? Account().trafficTotal : Account().balance;
   return job;

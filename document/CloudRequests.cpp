@@ -39,7 +39,7 @@ constexpr wchar_t kPromptQuestion[] =
 
 bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
 
-bool HasObjectPlaceholder(std::wstring_view text) {
+bool CloudHasObjectPlaceholder(std::wstring_view text) {
   return Contains(text, L"{Object#") || Contains(text, L"{Picture#") ||
          Contains(text, L"{Link#") || Contains(text, L"{Field#");
 }
@@ -68,7 +68,7 @@ void Append(std::wstring& work, std::wstring_view part) {
   common::TrimLeftChar(work, L'|');
 }
 
-app::CloudSwitches& Switches() { return app::TheApp().cloudSwitches; }
+app::CloudSwitches& CloudSwitchesOf() { return app::TheApp().cloudSwitches; }
 
 int ReferenceTarget(int offset) {
   // The menus' Turkish and Arabic items: the language values of "U" and "Y".
@@ -200,13 +200,13 @@ CloudRequests::CloudRequests(CVelumirDoc& document, ICloudRoads& roads)
     : doc_(document), roads_(roads) {}
 
 void ShowCloudEngineChoice(CVelumirDoc& document) {
-  const int termsBefore = Switches().f2TermEnabled;
+  const int termsBefore = CloudSwitchesOf().f2TermEnabled;
   ShowPreTranslationSettings(&document);
-  if (Switches().f2TermEnabled != termsBefore) DefaultEngineQcOn = Switches().f2TermEnabled != 0;
+  if (CloudSwitchesOf().f2TermEnabled != termsBefore) DefaultEngineQcOn = CloudSwitchesOf().f2TermEnabled != 0;
 }
 
 int CloudRequests::EnginesOn() const {
-  const app::CloudSwitches& s = Switches();
+  const app::CloudSwitches& s = CloudSwitchesOf();
   return (s.giftTrafficEnabled != 0) + (s.f2Enabled != 0) + (s.cloudApiEnabled != 0);
 }
 
@@ -248,8 +248,8 @@ void CloudRequests::CloudTranslate(const std::wstring& text, int value, int purp
     if (!AnyEngineOn()) ShowCloudEngineChoice(doc_);
   }
   std::wstring work;
-  if (Switches().f2Enabled) RunDefaultEngine(work, termList, purpose);
-  const app::CloudSwitches& s = Switches();
+  if (CloudSwitchesOf().f2Enabled) RunDefaultEngine(work, termList, purpose);
+  const app::CloudSwitches& s = CloudSwitchesOf();
   if (s.giftTrafficEnabled || s.cloudApiEnabled) RunAccountEngines(work, termList, purpose);
   if (!work.empty()) ShowResult(std::move(work), purpose);
 }
@@ -376,7 +376,7 @@ void CloudRequests::ShowAccountPanes() {
   const bool low = static_cast<long long>(cloud::Account().balance) <= 1;
   frame.SetStatusText(4, L"云翻译余额：" + balance + (low ? L"元（双击充值）" : L"元"));
   const double gift = cloud::ReadGiftTrafficBalance();
-  if (Switches().giftTrafficEnabled && gift > 0.01) {
+  if (CloudSwitchesOf().giftTrafficEnabled && gift > 0.01) {
     frame.SetStatusText(4, L"云翻译赠送流量余额：" +
                                std::to_wstring(static_cast<long long>(gift * 1000)) + L"字符");
     frame.SetStatusText(5, L"赠送流量引擎：澄澜");
@@ -507,7 +507,7 @@ void CloudRequests::FinishExplicitMerge() {
     member->SaveUserFile();
     member->modified = 0;
   }
-  const bool masked = HasObjectPlaceholder(doc_.curSourceMasked);
+  const bool masked = CloudHasObjectPlaceholder(doc_.curSourceMasked);
   doc_.NormalizePhrase(masked ? doc_.curSourceMasked : doc_.curWorkSource, common::DirectionCode, 1, 1);
 }
 
@@ -530,13 +530,13 @@ void CloudRequests::CloudTranslatePhrase(std::wstring& phrase, std::wstring& res
   FillPhraseRequest(request, phrase);
   OfferEngineChoice(phrasePrompts);
   std::wstring work;
-  if (Switches().f2Enabled) {
+  if (CloudSwitchesOf().f2Enabled) {
     roads_.WordLibrary(request);
     work = request.answer;
     TrimRoadText(work);
     result = work;
   }
-  if (Switches().giftTrafficEnabled || Switches().cloudApiEnabled) {
+  if (CloudSwitchesOf().giftTrafficEnabled || CloudSwitchesOf().cloudApiEnabled) {
     request.answer.clear();
     TranslateWithCloudAccount(request, {});
     work += kSeparator;
@@ -566,13 +566,13 @@ int CloudRequests::CloudTranslateWordList(const std::vector<std::wstring>& words
 
   int roads = 0;
   std::wstring work;
-  if (Switches().f2Enabled && roads_.WordLibrary(request) == 0) {
+  if (CloudSwitchesOf().f2Enabled && roads_.WordLibrary(request) == 0) {
     work = request.answer;
     TrimRoadText(work);
     if (!DistributeLines(work, results)) return 0;
     ++roads;
   }
-  if (!Switches().giftTrafficEnabled && !Switches().cloudApiEnabled) return roads;
+  if (!CloudSwitchesOf().giftTrafficEnabled && !CloudSwitchesOf().cloudApiEnabled) return roads;
   request.answer.clear();
   if (TranslateWithCloudAccount(request, {}) != 1) return 0;
   work += kSeparator;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/CloudServices.h"
+#include "document/TipCaption.h"
 #include "cloud/ChatWindow.h"
 #include "services/EngineAbi.h"
 #include "services/MemoryServices.h"
@@ -55,7 +56,6 @@ inline constexpr wchar_t kEmptyTargetMessage[] = L"译文区中无内容，无�
 inline constexpr wchar_t kEmptySourceMessage[] = L"原文为空，无法翻译成其它文种。";
 inline constexpr wchar_t kGiftTrafficUsedUp[] = L"赠送流量已经用完，您可选用云翻译引擎。";
 inline constexpr wchar_t kZeroBalanceQuestion[] = L"您的云翻译账户余额为0，是否充值续费？";
-inline constexpr wchar_t kTipCaption[] = L"温馨提示";
 
 // The purpose as the language rules read it: the in-place editor's 1200.. and 1500.. ranges
 // are its 1300.. and 1400.. ones.

@@ -23,10 +23,10 @@ namespace doc {
 namespace {
 
 namespace keys = common::settings::keys;
-constexpr wchar_t kTip[] = L"温馨提示";
+constexpr wchar_t kRunsTip[] = L"温馨提示";
 
-const app::CloudSwitches& Switches() { return app::TheApp().cloudSwitches; }
-bool AccountEnginesOn() { return Switches().cloudApiEnabled || Switches().giftTrafficEnabled; }
+const app::CloudSwitches& RunsSwitches() { return app::TheApp().cloudSwitches; }
+bool AccountEnginesOn() { return RunsSwitches().cloudApiEnabled || RunsSwitches().giftTrafficEnabled; }
 
 // The common start and end of every run: wait cursor, BatchRunActive, the engine check and
 // the cloud prompt at the start; a progress window that can be cancelled; the stop test.
@@ -318,7 +318,7 @@ using TableRun = int (CVelumirDoc::*)(const std::wstring&, bool, bool, bool);
 // The table run keeps the table's current row; the text run needs a bilingual file.
 void RunPreTranslateCommand(CVelumirDoc& doc, TableRun tableRun, TableRun textRun) {
   const bool local = common::LocalTmFirst != 0;
-  const bool f2 = Switches().f2Enabled != 0;
+  const bool f2 = RunsSwitches().f2Enabled != 0;
   if (TableMode) {
     table::IGridCtrl* grid = doc.Links().gridView ? doc.Links().gridView->Grid() : nullptr;
     if (!grid) return;
@@ -328,7 +328,7 @@ void RunPreTranslateCommand(CVelumirDoc& doc, TableRun tableRun, TableRun textRu
     return;
   }
   if (!doc.CheckTranslatableDocument()) {
-    platform::ShowMessage(L"只有在双语文件（_Bil)中才能进行此项操作", kTip, platform::Buttons::Ok,
+    platform::ShowMessage(L"只有在双语文件（_Bil)中才能进行此项操作", kRunsTip, platform::Buttons::Ok,
                           platform::Icon::Information);
     return;
   }
@@ -339,7 +339,7 @@ void RunPreTranslateCommand(CVelumirDoc& doc, TableRun tableRun, TableRun textRu
 int SelectedEngineKinds() {
   int selected = 0;
   for (std::int32_t flag : app::TheApp().engineSelection) selected += flag != 0;
-  return (Switches().f2Enabled != 0) + selected + (Switches().giftTrafficEnabled != 0);
+  return (RunsSwitches().f2Enabled != 0) + selected + (RunsSwitches().giftTrafficEnabled != 0);
 }
 
 bool Ask(std::wstring_view question, std::wstring_view caption) {
@@ -351,20 +351,20 @@ bool Ask(std::wstring_view question, std::wstring_view caption) {
 bool SettleEngines(CVelumirDoc& doc) {
   app::AppCore& core = app::TheApp();
   const double balance = core.cloud ? core.cloud->GetGiftTrafficBalance() : 0.0;
-  if (balance > 0.01 && !Switches().cloudApiEnabled && !Switches().f2Enabled) {
+  if (balance > 0.01 && !RunsSwitches().cloudApiEnabled && !RunsSwitches().f2Enabled) {
     core.cloudSwitches.giftTrafficEnabled = 1;
     common::settings::WriteNumber(keys::Traffic, 1);
   }
   int kinds = SelectedEngineKinds();
   if (kinds == 0) {
-    if (Ask(L"未选择云翻译引擎，是否选择？", kTip)) {
+    if (Ask(L"未选择云翻译引擎，是否选择？", kRunsTip)) {
       doc.ribbonCommand = 1;
       ShowPreTranslationSettings(&doc);
       doc.ribbonCommand = 0;
       if (SelectedEngineKinds() == 0) return false;
     }
   } else if (kinds > 1) {
-    if (Ask(L"选择了两个或以上云翻译引擎（可能导致双倍费用），是否重新选择？", kTip)) {
+    if (Ask(L"选择了两个或以上云翻译引擎（可能导致双倍费用），是否重新选择？", kRunsTip)) {
       ShowPreTranslationSettings(&doc);
       if (SelectedEngineKinds() == 0) return false;
     }
@@ -390,7 +390,7 @@ void CVelumirDoc::OnFullTextPreTranslate() {
   int result = 0;
   const auto run = [&] {
     result = PreTranslateDocument(currentFilePath, common::LocalTmFirst != 0,
-                                  Switches().f2Enabled != 0, AccountEnginesOn());
+                                  RunsSwitches().f2Enabled != 0, AccountEnginesOn());
   };
   if (go) {
     if (paragraphMode == 1) {
@@ -412,7 +412,7 @@ void CVelumirDoc::OnFullTextPreTranslate() {
       L"Tips:\n通过“项目”菜单面板可查看本项目和更多功能操作；\n"
       L"进入“翻译”菜单面板，可对本翻译项目进行专业精确的翻译编辑和审校\n"
       L"按鼠标右键也可选择相关的功能操作。",
-      kTip, platform::Buttons::Ok, platform::Icon::Information);
+      kRunsTip, platform::Buttons::Ok, platform::Icon::Information);
 }
 
 void CVelumirDoc::AddPreTranslateCommands() {

@@ -17,10 +17,10 @@
 namespace doc {
 namespace {
 
-constexpr std::size_t npos = std::wstring::npos;
+constexpr std::size_t kStepsNpos = std::wstring::npos;
 
-const app::CloudSwitches& Switches() { return app::TheApp().cloudSwitches; }
-bool AccountEnginesOn() { return Switches().cloudApiEnabled || Switches().giftTrafficEnabled; }
+const app::CloudSwitches& StepsSwitches() { return app::TheApp().cloudSwitches; }
+bool StepsAccountEnginesOn() { return StepsSwitches().cloudApiEnabled || StepsSwitches().giftTrafficEnabled; }
 
 // Each step keeps its own request for the life of the process.
 cloud::CloudRequest& SentenceRequest() {
@@ -53,7 +53,7 @@ std::wstring AnswerText(std::wstring_view prefix, const std::wstring& answer, bo
 // An engine appends its list of new terms from the first "{>" after the text's start.
 void TakeNewTerms(std::wstring& a, cloud::ICloudServices& cloud, int purpose) {
   const std::size_t at = a.find(L"{>");
-  if (at == npos || at == 0) return;
+  if (at == kStepsNpos || at == 0) return;
   cloud.MergeNewTerms(a.substr(at), purpose);
   a.resize(at);
   while (!a.empty() && a.back() == L'\n') a.pop_back();
@@ -64,7 +64,7 @@ void CleanRowTarget(std::wstring& target) {
   target = common::FirstToken(target, L'\n');
   TrimLineEnds(target);
   const std::size_t at = target.find(L"=msg:");
-  if (at != npos && at > 0) target = target.substr(at + 5);
+  if (at != kStepsNpos && at > 0) target = target.substr(at + 5);
   TrimLineEnds(target);
 }
 
@@ -205,7 +205,7 @@ int CVelumirDoc::PreTranslateNextSentence(bool localFirst, bool useF2, bool useC
   const std::wstring termList = EngineTermList(*this);
   matchField = batchMatchField = L"AT";
   int result = kStepEngineFailed;
-  if (Switches().f2Enabled) {
+  if (StepsSwitches().f2Enabled) {
     matchField = batchMatchField = L"VL";
     const int code = cloud->TranslateWithEnginePlugin(request, L"SentP", termList);
     std::wstring a = AnswerText(L"", request.answer, false);
@@ -213,11 +213,11 @@ int CVelumirDoc::PreTranslateNextSentence(bool localFirst, bool useF2, bool useC
       TakeNewTerms(a, *cloud, request.purpose);
       batchTarget += Restored(*this, a, marks);
       result = kStepEngine;
-    } else if (!AccountEnginesOn()) {
+    } else if (!StepsAccountEnginesOn()) {
       cloud->HandleCloudTranslationFailure(a, code);
     }
   }
-  if (AccountEnginesOn()) {
+  if (StepsAccountEnginesOn()) {
     matchField = batchMatchField = L"VL";
     request.answer.clear();
     const int code = cloud->TranslateWithCloudAccount(request);
@@ -267,7 +267,7 @@ int CVelumirDoc::PreTranslateTableRow(int row, bool localFirst, bool useF2, bool
   FillRequest(*this, request, marks);
   const std::wstring termList = EngineTermList(*this);
   matchField = batchMatchField = L"VL";
-  if (Switches().f2Enabled) {
+  if (StepsSwitches().f2Enabled) {
     request.answer.clear();
     const int code = cloud->TranslateWithEnginePlugin(request, L"SentR", termList);
     const std::wstring a = AnswerText(L"F2=msg:", request.answer, false);
@@ -277,12 +277,12 @@ int CVelumirDoc::PreTranslateTableRow(int row, bool localFirst, bool useF2, bool
       writeRow();
       return kStepEngine;
     }
-    if (!AccountEnginesOn()) {
+    if (!StepsAccountEnginesOn()) {
       cloud->HandleCloudTranslationFailure(a, code);
       return kStepEngineFailed;
     }
   }
-  if (AccountEnginesOn()) {
+  if (StepsAccountEnginesOn()) {
     request.answer.clear();
     const int code = cloud->TranslateWithCloudAccount(request);
     std::wstring a = AnswerText(L"", request.answer, false);
@@ -293,7 +293,7 @@ int CVelumirDoc::PreTranslateTableRow(int row, bool localFirst, bool useF2, bool
       writeRow();
       return kStepEngine;
     }
-    if (Switches().f2Enabled) return kStepNoResult;
+    if (StepsSwitches().f2Enabled) return kStepNoResult;
     cloud->HandleCloudTranslationFailure(a, code);
     return kStepEngineFailed;
   }
@@ -320,7 +320,7 @@ int CVelumirDoc::TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCl
   std::wstring marks;
   FillRequest(*this, request, marks);
   matchField = batchMatchField = L"AT";
-  if (Switches().f2Enabled) {
+  if (StepsSwitches().f2Enabled) {
     matchField = batchMatchField = L"VL";
     request.answer.clear();
     const int code = cloud->TranslateWithEnginePlugin(request, L"Stas", L"");
@@ -329,10 +329,10 @@ int CVelumirDoc::TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCl
       batchTarget += Restored(*this, a, marks);
       return kStepEngine;
     }
-    if (!Switches().giftTrafficEnabled) cloud->HandleCloudTranslationFailure(a, code);
+    if (!StepsSwitches().giftTrafficEnabled) cloud->HandleCloudTranslationFailure(a, code);
   }
-  if (!AccountEnginesOn()) return kStepNoResult;
-  matchField = batchMatchField = Switches().giftTrafficEnabled ? L"VL" : L"AT";
+  if (!StepsAccountEnginesOn()) return kStepNoResult;
+  matchField = batchMatchField = StepsSwitches().giftTrafficEnabled ? L"VL" : L"AT";
   request.answer.clear();
   const int code = cloud->TranslateWithCloudAccount(request);
   const std::wstring a = AnswerText(L"", request.answer, true);

@@ -25,8 +25,8 @@ namespace keys = common::settings::keys;
 
 namespace {
 
-constexpr std::wstring_view kTip = L"温馨提示";
-constexpr std::string_view kBom = "\xFF\xFE";
+constexpr std::wstring_view kCreateTip = L"温馨提示";
+constexpr std::string_view kCreateBom = "\xFF\xFE";
 constexpr std::wstring_view kSourceQuestion =
     L"项目管理用的原文文件(_Ori.)已经存在，是否替换？\n（如果原文有修改，建议替换）";
 constexpr std::wstring_view kBilingualQuestion =
@@ -48,7 +48,7 @@ bool NameHolds(const std::wstring& name, std::wstring_view marker) {
 }
 
 void InformOwnerless(std::wstring_view text) {
-  platform::ShowMessage(text, kTip, platform::Buttons::Ok, platform::Icon::Information);
+  platform::ShowMessage(text, kCreateTip, platform::Buttons::Ok, platform::Icon::Information);
 }
 
 bool Toggle(const std::function<bool()>& toggle) { return toggle ? toggle() : false; }
@@ -283,7 +283,7 @@ void CVelumirDoc::RunProjectFollowUps(bool preForm, bool statistics, bool projec
       platform::ShowMessage(
           L"项目创建成功并预翻译形成双语文件！\n\n您可在当前双语RTF模式(所见即所得)下翻译或译后编辑；或\n"
           L"点击“双语表格”按钮进入双语表格模式进行相关作业。",
-          kTip, platform::Buttons::Ok, platform::Icon::Information);
+          kCreateTip, platform::Buttons::Ok, platform::Icon::Information);
   };
   if (!preForm) {
     if (OpenFileKind == kFileBilingual)

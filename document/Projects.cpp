@@ -27,7 +27,7 @@ namespace keys = common::settings::keys;
 
 namespace {
 
-constexpr std::string_view kBom = "\xFF\xFE";
+constexpr std::string_view kProjectsBom = "\xFF\xFE";
 constexpr std::wstring_view kMarkers[] = {L"_Bil.", L"_Ori.", L"_Tar.", L"_Ref."};
 
 // Where the file name starts in path.
@@ -262,13 +262,13 @@ bool CVelumirDoc::CreateProjectInfoFiles(const std::wstring& infoPath, bool repl
                                          bool replaceTerms) {
   // An existing information or term file keeps its caret position and terms unless the user
   // agreed to replace it.
-  if (!CreateFileWith(infoPath, kBom, !replaceInfo)) {
+  if (!CreateFileWith(infoPath, kProjectsBom, !replaceInfo)) {
     platform::ShowMessage(L"无法创建项目说明（.vlp）文件！");
     return false;
   }
   ProjectInfoPath = platform::ExistingFileOr(infoPath);
   const std::wstring termPath = ProjectSiblingPath(ProjectInfoPath, L"ter");
-  if (!CreateFileWith(termPath, kBom, !replaceTerms)) {
+  if (!CreateFileWith(termPath, kProjectsBom, !replaceTerms)) {
     platform::ShowMessage(L"无法创建项目术语（.ter）文件！");
     return false;
   }
@@ -294,7 +294,7 @@ bool CVelumirDoc::CreateProjectLibrary(const std::wstring& bilingualPath) {
   }
   // A project made again over its own folder keeps the pairs its library already holds.
   const bool keep = HoldsData(key + L".tec");
-  if (!CreateFileWith(key + L".tec", kBom, keep)) {
+  if (!CreateFileWith(key + L".tec", kProjectsBom, keep)) {
     platform::ShowMessage(L"无法创建.tec文件！");
     return false;
   }

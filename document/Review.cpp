@@ -28,8 +28,8 @@
 namespace doc {
 namespace {
 
-constexpr std::size_t npos = std::wstring::npos;
-constexpr wchar_t kTip[] = L"温馨提示";
+constexpr std::size_t kReviewNpos = std::wstring::npos;
+constexpr wchar_t kReviewTip[] = L"温馨提示";
 
 NextPromptTransDialog& PromptDialog() {
   static NextPromptTransDialog dialog;
@@ -38,7 +38,7 @@ NextPromptTransDialog& PromptDialog() {
 
 bool HasPlaceholder(std::wstring_view text) {
   for (std::wstring_view p : {L"{Object#", L"{Picture#", L"{Link#", L"{Field#"})
-    if (text.find(p) != npos) return true;
+    if (text.find(p) != kReviewNpos) return true;
   return false;
 }
 
@@ -98,8 +98,8 @@ void CVelumirDoc::ListSentenceTerms() {
   links_.termsSent->Clear();
   std::wstring seen;
   for (const common::CDictEntry& entry : entries) {
-    if (entry.partOfSpeech.find(L'S') == npos) continue;
-    if (seen.find(entry.head + L"|") != npos) continue;
+    if (entry.partOfSpeech.find(L'S') == kReviewNpos) continue;
+    if (seen.find(entry.head + L"|") != kReviewNpos) continue;
     links_.termsSent->AddTerm(entry.head + L"^" + entry.translations + L"^" + entry.association +
                               L"^" + entry.partOfSpeech + L"^" + entry.remark);
     seen += entry.head + L"|";
@@ -333,7 +333,7 @@ void CVelumirDoc::OnReviewAll() {
     grid->SetCurrentRow(row);
   } else {
     if (!CheckTranslatableDocument()) {
-      platform::ShowMessage(L"只有在双语文件（_Bil)中才能进行此项操作", kTip, platform::Buttons::Ok,
+      platform::ShowMessage(L"只有在双语文件（_Bil)中才能进行此项操作", kReviewTip, platform::Buttons::Ok,
                             platform::Icon::Information);
       return;
     }

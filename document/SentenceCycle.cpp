@@ -31,19 +31,19 @@
 namespace doc {
 namespace {
 
-constexpr std::size_t npos = std::wstring::npos;
+constexpr std::size_t kCycleNpos = std::wstring::npos;
 constexpr wchar_t kJoin = L'\x07';
 constexpr std::size_t kSentenceLimit = 2001;
 constexpr std::size_t kParagraphLimit = 4801;
 
-bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
+bool CycleContains(std::wstring_view text, std::wstring_view part) { return text.find(part) != kCycleNpos; }
 
-bool HasObjectPlaceholder(std::wstring_view text) {
-  return Contains(text, L"{Object#") || Contains(text, L"{Picture#") ||
-         Contains(text, L"{Link#") || Contains(text, L"{Field#");
+bool CycleHasObjectPlaceholder(std::wstring_view text) {
+  return CycleContains(text, L"{Object#") || CycleContains(text, L"{Picture#") ||
+         CycleContains(text, L"{Link#") || CycleContains(text, L"{Field#");
 }
 
-void SetStatus(std::wstring_view text) { app::MainFrame().SetStatusText(0, text); }
+void CycleSetStatus(std::wstring_view text) { app::MainFrame().SetStatusText(0, text); }
 
 void RemoveChar(std::wstring& text, wchar_t c) { std::erase(text, c); }
 
@@ -82,8 +82,8 @@ std::wstring SpacedSource(std::wstring_view stored) {
   for (std::size_t i = 0; i < stored.size(); ++i) {
     const wchar_t c = stored[i];
     if (c == L' ') {
-      const bool beforeClosing = i + 1 < stored.size() && kClosing.find(stored[i + 1]) != npos;
-      const bool afterOpening = !out.empty() && kOpening.find(out.back()) != npos;
+      const bool beforeClosing = i + 1 < stored.size() && kClosing.find(stored[i + 1]) != kCycleNpos;
+      const bool afterOpening = !out.empty() && kOpening.find(out.back()) != kCycleNpos;
       if (beforeClosing || afterOpening) continue;
     }
     out += c == kJoin ? L' ' : c;
@@ -129,13 +129,13 @@ std::wstring JoinUnitList(const std::vector<std::wstring>& units, int& count) {
     joined += marked;
   }
   const std::size_t first = joined.find_first_not_of(L' ');
-  return first == npos ? std::wstring() : joined.substr(first);
+  return first == kCycleNpos ? std::wstring() : joined.substr(first);
 }
 
 // Replaces every placeholder "{<prefix>n}" (n up to 100) by a blank, kind by kind.
 std::wstring BlankPlaceholders(std::wstring text) {
   for (std::wstring_view prefix : {L"{Object#", L"{Picture#", L"{Link#", L"{Field#"}) {
-    for (int n = 1; n <= 100 && Contains(text, prefix); ++n) {
+    for (int n = 1; n <= 100 && CycleContains(text, prefix); ++n) {
       common::ReplaceAllWide(text, std::wstring(prefix) + std::to_wstring(n) + L"}", L" ");
     }
   }
@@ -213,7 +213,7 @@ void CVelumirDoc::OnTranslateCurrentSentence() {
   }
   if (curSource.empty()) return;
   curWorkSource = curSource;
-  SetStatus(L"ParseCurSent...");
+  CycleSetStatus(L"ParseCurSent...");
   AnalyseCurrentSentence();
 
   if (caretOnPair) {
@@ -223,7 +223,7 @@ void CVelumirDoc::OnTranslateCurrentSentence() {
   }
   if (TranslateSingleWord()) return FinishTranslate();
   if (common::LocalTmFirst == 1) {
-    SetStatus(L"TMTransCurSent");
+    CycleSetStatus(L"TMTransCurSent");
     TranslateFromMemory(!BatchRunActive);
   } else {
     hasResult = false;
@@ -262,7 +262,7 @@ bool CVelumirDoc::TakeTableRow() {
 
 bool CVelumirDoc::TakeSentenceAtCaret() {
   LeaveSegmentMarks();
-  SetStatus(L"GetASentOrPair");
+  CycleSetStatus(L"GetASentOrPair");
   if (!GetASentOrPair(caretOnPair, true)) return false;
   CaretOnPairCopy = caretOnPair;
   const std::size_t limit = paragraphMode == 1 ? kParagraphLimit : kSentenceLimit;
@@ -294,7 +294,7 @@ void CVelumirDoc::WrapSentenceInWorkMarks() {
 }
 
 void CVelumirDoc::AnalyseCurrentSentence() {
-  const bool masked = HasObjectPlaceholder(curAnalysisSource);
+  const bool masked = CycleHasObjectPlaceholder(curAnalysisSource);
   const std::wstring& text = masked ? curAnalysisSource : curWorkSource;
   const bool previous = memory::CloudAnalysis;
   if (masked) memory::CloudAnalysis = true;
@@ -342,7 +342,7 @@ bool CVelumirDoc::ExistingPairIsTranslated() const {
     const int rate = common::StringToInt(m);
     if (rate >= 60 && rate <= 99) return true;
   }
-  return Contains(engineCodes, L"|" + m + L"|");
+  return CycleContains(engineCodes, L"|" + m + L"|");
 }
 
 // A one-unit sentence takes its dictionary translation when word direct is on.
@@ -447,15 +447,15 @@ void CVelumirDoc::ShowMemoryHits() {
 void CVelumirDoc::TranslateInCloud() {
   const app::CloudSwitches& switches = app::TheApp().cloudSwitches;
   if (!switches.cloudApiEnabled && !switches.giftTrafficEnabled && !switches.f2Enabled) {
-    SetStatus(L"云翻译自动开关已关闭！");
+    CycleSetStatus(L"云翻译自动开关已关闭！");
     return;
   }
   if (hasResult) return;
-  SetStatus(L"CloudTrans...");
+  CycleSetStatus(L"CloudTrans...");
   const std::wstring field = GetPairField(curPair, 2);
   if (field != L"00" && !field.empty()) return;
   if (!links_.cloud) return;
-  const std::wstring& text = HasObjectPlaceholder(curSourceMasked) ? curSourceMasked : curSource;
+  const std::wstring& text = CycleHasObjectPlaceholder(curSourceMasked) ? curSourceMasked : curSource;
   const bool empty = !links_.curSent || links_.curSent->IsEditorEmpty();
   CloudCurrentSentenceFlag = 1;
   links_.cloud->CloudTranslate(text, -1, empty ? cloud::kFillCurrentSentence
@@ -476,7 +476,7 @@ void CVelumirDoc::FinishTranslate() {
     FocusWorkView();
   }
   if (links_.curSent) links_.curSent->SetFontSize(links_.curSent->FontSize());
-  SetStatus(L"ASentTranslated");
+  CycleSetStatus(L"ASentTranslated");
 }
 
 void CVelumirDoc::OnShowExampleMatch() {
@@ -534,7 +534,7 @@ bool CVelumirDoc::ConfirmInTable() {
   // A confirm the QC prompt stopped stores nothing.
   if (!grid->ConfirmCurrentSentence(source, middle, target)) return false;
   SavePairToTM(rt::RtfToPlainText(source), rt::RtfToPlainText(target));
-  SetStatus(L"SavedIntoTM");
+  CycleSetStatus(L"SavedIntoTM");
   return true;
 }
 
@@ -628,7 +628,7 @@ bool CVelumirDoc::ConfirmedTarget(std::wstring& plain, std::wstring& target) {
   RemoveChar(plain, kJoin);
   target = common::StripUnitHeads(plain);
   const std::size_t first = target.find_first_not_of(kJoin);
-  target = first == npos ? std::wstring() : target.substr(first, target.find_last_not_of(kJoin) - first + 1);
+  target = first == kCycleNpos ? std::wstring() : target.substr(first, target.find_last_not_of(kJoin) - first + 1);
   common::ReplaceAllWide(target, L"\x07\x07", L"\x07");
   RemoveChar(target, kJoin);
   if (!target.empty()) return true;
@@ -652,8 +652,8 @@ bool CVelumirDoc::OnConfirmSentence() {
   if (!PassQc(plain, target)) return false;
   if (CaretOnPairCopy) {
     const std::size_t middle = sel.find(L"<}");
-    const std::size_t open = middle == npos ? npos : sel.find(L"{>", middle);
-    if (open != npos) {
+    const std::size_t open = middle == kCycleNpos ? kCycleNpos : sel.find(L"{>", middle);
+    if (open != kCycleNpos) {
       const std::wstring written = sel.substr(middle + 2, open - middle - 2);
       if (written.size() <= 3 && written != matchField) matchField = written;
     }
@@ -669,10 +669,10 @@ bool CVelumirDoc::OnConfirmSentence() {
       return false;
     }
     SavePairToTM(source, plain);
-    SetStatus(L"SavedIntoTM");
+    CycleSetStatus(L"SavedIntoTM");
   } else {
     SavePairToTM(source, plain);
-    SetStatus(L"SavedIntoTM");
+    CycleSetStatus(L"SavedIntoTM");
     matchField = GetRateCode(matchField, 10);
     WritePairIntoText(ConfirmedRtf(target));
   }
@@ -685,7 +685,7 @@ bool CVelumirDoc::OnConfirmSentence() {
 std::wstring CVelumirDoc::ConfirmedRtf(const std::wstring& target) {
   std::wstring rtfText;
   if (links_.curSent) links_.curSent->GetTranslation(rtfText, true);
-  if (HasObjectPlaceholder(target) || Contains(target, L"{Field")) {
+  if (CycleHasObjectPlaceholder(target) || CycleContains(target, L"{Field")) {
     std::wstring restored;
     rt::RestoreRtfObjects(rtfText, restored, curSourceRtf);
     rtfText = restored;
@@ -814,8 +814,8 @@ void CVelumirDoc::OnAddContent() {
   std::wstring selected = GetSelectedText();
   if (selected.empty()) return OnTranslateCurrentSentence();
   if (!CheckSelectedPairMarkup(selected)) return;
-  if ((Contains(selected, L"{*>") && Contains(selected, L"<*}")) ||
-      (Contains(selected, L"{0>") && Contains(selected, L"<0}"))) {
+  if ((CycleContains(selected, L"{*>") && CycleContains(selected, L"<*}")) ||
+      (CycleContains(selected, L"{0>") && CycleContains(selected, L"<0}"))) {
     TrimSelectionText(selected);
   }
   if (InDocMode()) {

@@ -34,11 +34,11 @@
 namespace doc {
 namespace {
 
-constexpr std::size_t npos = std::wstring::npos;
-constexpr std::string_view kBom = "\xFF\xFE";
+constexpr std::size_t kStatisticsNpos = std::wstring::npos;
+constexpr std::string_view kStatisticsBom = "\xFF\xFE";
 
 bool Contains(const std::wstring& text, std::wstring_view part) {
-  return text.find(part) != npos;
+  return text.find(part) != kStatisticsNpos;
 }
 
 std::wstring WithoutMarkers(std::wstring path) {
@@ -52,7 +52,7 @@ std::wstring WithoutMarkers(std::wstring path) {
 std::wstring ReportPathOf(const std::wstring& documentPath) {
   std::wstring name = WithoutMarkers(documentPath);
   const std::size_t dot = name.rfind(L'.');
-  if (dot != npos) name = name.substr(0, dot) + L"_sat.txt";
+  if (dot != kStatisticsNpos) name = name.substr(0, dot) + L"_sat.txt";
   return name;
 }
 
@@ -60,8 +60,8 @@ std::wstring ReportPathOf(const std::wstring& documentPath) {
 // but one and the part between the last two; a path with fewer separators gives itself.
 void SplitProjectFolder(const std::wstring& path, ProjectViewForm& form) {
   const std::size_t last = path.find_last_of(L"/\\");
-  const std::size_t before = last == npos || last == 0 ? npos : path.find_last_of(L"/\\", last - 1);
-  if (before == npos) {
+  const std::size_t before = last == kStatisticsNpos || last == 0 ? kStatisticsNpos : path.find_last_of(L"/\\", last - 1);
+  if (before == kStatisticsNpos) {
     form.location = form.subfolder = path;
     return;
   }
@@ -69,13 +69,13 @@ void SplitProjectFolder(const std::wstring& path, ProjectViewForm& form) {
   form.subfolder = path.substr(before + 1, last - before - 1);
 }
 
-bool Ask(std::wstring_view question, std::wstring_view caption = {}) {
+bool StatisticsAsk(std::wstring_view question, std::wstring_view caption = {}) {
   return platform::ShowMessage(question, caption, platform::Buttons::YesNo,
                                platform::Icon::Question) == platform::Answer::Yes;
 }
 
 bool WriteUtf16File(const std::wstring& path, const std::wstring& text) {
-  return !path.empty() && platform::WriteFileAtomic(path, std::string(kBom) + platform::WideToUtf16LE(text));
+  return !path.empty() && platform::WriteFileAtomic(path, std::string(kStatisticsBom) + platform::WideToUtf16LE(text));
 }
 
 // Everything the run holds while it goes on; its end clears the run flag and the wait
@@ -92,7 +92,7 @@ void CVelumirDoc::OnSourceStatistics() {
   if (TableMode) return;
   const std::wstring path = GetPathName();
   const std::wstring report = ReportPathOf(path);
-  if (report.find(L'.') == npos && ProjectInfoPath.empty()) {
+  if (report.find(L'.') == kStatisticsNpos && ProjectInfoPath.empty()) {
     platform::ShowMessage(L"请先创建项目。");
     return;
   }
@@ -132,7 +132,7 @@ void CVelumirDoc::OnSourceStatistics() {
     RunSourceStatistics(false);
   } else if (Contains(path, L"_Tar.")) {
     platform::ShowMessage(L"请打开原文文件再进行该操作！");
-  } else if (Ask(L"需要先创建好项目再进行该操作，是否现在创建项目？") &&
+  } else if (StatisticsAsk(L"需要先创建好项目再进行该操作，是否现在创建项目？") &&
              CreateProject(path, L"_Bil")) {
     RunSourceStatistics(false);
   }
@@ -149,7 +149,7 @@ void CVelumirDoc::RunSourceStatistics(bool bilingual) {
     return;
   }
   const std::wstring satTec = ProjectFilePath(L"_sat.tec");
-  if (!platform::WriteFileAtomic(satTec, kBom)) {
+  if (!platform::WriteFileAtomic(satTec, kStatisticsBom)) {
     platform::ShowMessage(L"无法创建_sat.tec文件！");
     return;
   }
@@ -272,7 +272,7 @@ void CVelumirDoc::RunSourceStatistics(bool bilingual) {
 void CVelumirDoc::KeepSourceRunResult(const std::wstring& path) {
   std::wstring bilingual = path;
   common::ReplaceAllWide(bilingual, L"_Ori.", L"_Bil.");
-  const bool keep = Ask(L"双语格式已经准备好，是否保存到双语（_Bil.)文件?");
+  const bool keep = StatisticsAsk(L"双语格式已经准备好，是否保存到双语（_Bil.)文件?");
   const bool existed = platform::FindExistingFile(bilingual).has_value();
   const bool replace =
       keep && (!existed ||

@@ -47,10 +47,10 @@ namespace {
 
 // The document whose project hooks are installed (the one made last).
 const CVelumirDoc* hooksOwner = nullptr;
-constexpr std::size_t npos = std::wstring::npos;
+constexpr std::size_t kDocNpos = std::wstring::npos;
 constexpr std::wstring_view kUntitled = L"无标题";
 
-bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
+bool DocContains(std::wstring_view text, std::wstring_view part) { return text.find(part) != kDocNpos; }
 
 using rt::FileFormat;
 
@@ -498,14 +498,14 @@ std::wstring CVelumirDoc::GetPairField(std::wstring_view pair, int field) {
   if (pair.empty()) return L"";
   static const std::wstring kBroken = L"格式错误";
   const std::size_t open = pair.find(L"{0>");
-  const std::size_t middle = open == npos ? npos : pair.find(L"<}", open + 3);
-  if (middle == npos) return kBroken;
+  const std::size_t middle = open == kDocNpos ? kDocNpos : pair.find(L"<}", open + 3);
+  if (middle == kDocNpos) return kBroken;
   if (field == 1) return std::wstring(pair.substr(open + 3, middle - open - 3));
   const std::size_t target = pair.find(L"{>");
-  if (target == npos || target < middle + 2) return kBroken;
+  if (target == kDocNpos || target < middle + 2) return kBroken;
   if (field == 2) return std::wstring(pair.substr(middle + 2, target - middle - 2));
   const std::size_t close = pair.find(L"<0}");
-  if (field != 3 || close == npos || close < target + 2) return kBroken;
+  if (field != 3 || close == kDocNpos || close < target + 2) return kBroken;
   return std::wstring(pair.substr(target + 2, close - target - 2));
 }
 
@@ -514,8 +514,8 @@ bool CVelumirDoc::IsWholePair(std::wstring_view text) {
   const std::size_t middle = text.find(L"<}");
   const std::size_t target = text.find(L"{>");
   const std::size_t close = text.find(L"<0}");
-  if (open == npos && middle == npos && target == npos && close == npos) return true;
-  return open == 0 && middle != npos && target != npos && close != npos && middle < target &&
+  if (open == kDocNpos && middle == kDocNpos && target == kDocNpos && close == kDocNpos) return true;
+  return open == 0 && middle != kDocNpos && target != kDocNpos && close != kDocNpos && middle < target &&
          target < close && close + 3 == text.size();
 }
 
@@ -524,13 +524,13 @@ bool CVelumirDoc::CheckSelectedPairMarkup(const std::wstring& text) {
   const std::size_t open = text.find(L"{0>");
   const std::size_t close = text.find(L"<0}");
   std::wstring_view refusal;
-  if (open == npos) {
-    if (close == npos) return true;
+  if (open == kDocNpos) {
+    if (close == kDocNpos) return true;
     refusal = L"所选内容包含双语格式符，但双语格式符不全，请重新选择。";
   } else if (open != 0) {
     refusal = L"所选双语句对格式符之前对包含多余内容，请重新选择。";
   } else {
-    if (close != npos && close + 3 == text.size()) return true;
+    if (close != kDocNpos && close + 3 == text.size()) return true;
     refusal = L"所选双语句对格式符之后对包含多余内容，请重新选择。";
   }
   platform::ShowMessage(refusal);
@@ -540,11 +540,11 @@ bool CVelumirDoc::CheckSelectedPairMarkup(const std::wstring& text) {
 // The match field of a pair: the text between its first "<}" and its first "{>".
 void CVelumirDoc::TakePairFields(const std::wstring& pair) {
   const std::size_t target = pair.find(L"{>", 1);
-  if (target == npos) return;
+  if (target == kDocNpos) return;
   std::wstring before = pair.substr(0, target);
   matchField = before;
   const std::size_t middle = before.find(L"<}", 1);
-  if (middle != npos) matchField = before.substr(middle + 2);
+  if (middle != kDocNpos) matchField = before.substr(middle + 2);
 }
 
 void CVelumirDoc::FillSourceRtf() {
@@ -574,12 +574,12 @@ void CVelumirDoc::FillPairRtf() {
   const std::wstring pair = text_.TextRange(sel.start, sel.end);
   curPairRtf = GetSelectionRtf();
   const std::size_t open = pair.find(L"{0>");
-  const std::size_t middle = open == npos ? npos : pair.find(L"<}", open + 3);
-  const std::size_t target = middle == npos ? npos : pair.find(L"{>", middle + 2);
-  const std::size_t close = target == npos ? npos : pair.find(L"<0}", target + 2);
+  const std::size_t middle = open == kDocNpos ? kDocNpos : pair.find(L"<}", open + 3);
+  const std::size_t target = middle == kDocNpos ? kDocNpos : pair.find(L"{>", middle + 2);
+  const std::size_t close = target == kDocNpos ? kDocNpos : pair.find(L"<0}", target + 2);
   curSourceRtf.clear();
   curTargetRtf.clear();
-  if (close != npos) {
+  if (close != kDocNpos) {
     const auto at = [&](std::size_t offset) { return sel.start + static_cast<rt::Pos>(offset); };
     curSourceRtf = text_.GetRangeRtf(at(open + 3), at(middle), true);
     curTargetRtf = text_.GetRangeRtf(at(target + 2), at(close), true);
@@ -638,7 +638,7 @@ bool CVelumirDoc::GetASentOrPair(bool refusePlainSelection, bool withRtf) {
   if (!selected.empty()) {
     if (!CheckSelectedPairMarkup(selected)) return false;
     if (IsWholePair(selected)) {
-      if (selected.find(L"{0>") == npos) {
+      if (selected.find(L"{0>") == kDocNpos) {
         if (!AcceptPlainSelection()) return false;
         if (withRtf) FillSourceRtf();
         return true;
@@ -694,13 +694,13 @@ bool CVelumirDoc::CheckTranslatableDocument() {
   const std::wstring path = pathName_;
   if (!path.empty()) {
     std::wstring_view refusal;
-    if (Contains(path, L"_Ori.")) {
+    if (DocContains(path, L"_Ori.")) {
       refusal = L"原文状态不允许翻译，请回到双语状态再翻译。";
-    } else if (Contains(path, L"_Tar.")) {
+    } else if (DocContains(path, L"_Tar.")) {
       refusal = L"译文状态不允许翻译，请回到双语状态再翻译。";
-    } else if (Contains(path, L"_Ref.")) {
+    } else if (DocContains(path, L"_Ref.")) {
       refusal = L"双语参考对照格式状态不允许翻译，请回到双语状态再翻译。";
-    } else if (Contains(path, L"_Bil.")) {
+    } else if (DocContains(path, L"_Bil.")) {
       return true;
     } else {
       if (!AskDirection(kTipFile)) return false;

@@ -24,18 +24,18 @@ namespace doc {
 namespace {
 
 
-bool InDocMode() { return common::WorkMode == L"Doc"; }
+bool ViewInDocMode() { return common::WorkMode == L"Doc"; }
 
-bool Holds(std::wstring_view path, std::wstring_view marker) {
+bool ViewHolds(std::wstring_view path, std::wstring_view marker) {
   return path.find(marker) != std::wstring_view::npos;
 }
 
-std::size_t NameStart(std::wstring_view path) {
+std::size_t ViewNameStart(std::wstring_view path) {
   const std::size_t slash = path.find_last_of(L"/\\");
   return slash == std::wstring_view::npos ? 0 : slash + 1;
 }
 
-void ShowTip(std::wstring_view text) {
+void ViewShowTip(std::wstring_view text) {
   platform::ShowMessage(text, kTipCaption, platform::Buttons::Ok, platform::Icon::Information);
 }
 
@@ -96,7 +96,7 @@ void ShowInWord(CVelumirDoc& doc, WordShow show, std::wstring_view marker, int k
   (word->*show)();
   const auto path = TakeWordPath(*word, doc);
   if (!path) return;
-  if (Holds(*path, marker)) OpenFileKind = kind;
+  if (ViewHolds(*path, marker)) OpenFileKind = kind;
   ShowAsCurrent(doc);
 }
 
@@ -161,7 +161,7 @@ bool StartViewCommand(CVelumirDoc& doc, const ViewRoad& road) {
     platform::ShowMessage(kBackToSingleColumnMessage);
     return false;
   }
-  if (InDocMode()) {
+  if (ViewInDocMode()) {
     ShowInWord(doc, road.showInWord, road.marker, road.shownKind);
     return false;
   }
@@ -313,7 +313,7 @@ void BackFromProjectFile(CVelumirDoc& doc, const std::wstring& path, std::wstrin
     return;
   }
   if (marker != L"_Ori.") {
-    ShowTip(L"双语文件不存在，请从原文状态创建相应的双语文件（*_Bil.rtf）");
+    ViewShowTip(L"双语文件不存在，请从原文状态创建相应的双语文件（*_Bil.rtf）");
     return;
   }
   {
@@ -332,20 +332,20 @@ void OtherDocumentToBilingual(CVelumirDoc& doc, const std::wstring& path) {
     doc.OnSaveDocument(path);
   }
   const std::size_t dot = path.rfind(L'.');
-  if (dot != std::wstring::npos && dot > NameStart(path)) {
+  if (dot != std::wstring::npos && dot > ViewNameStart(path)) {
     if (const auto existing = platform::FindExistingFile(InsertNameMarker(path, L"_Bil"))) {
       if (OpenInPlace(doc, *existing)) OpenFileKind = kFileBilingual;
       return;
     }
   }
   if (!AskYes(L"系统为该文档的翻译创建一个翻译项目，继续吗？", L"VELUMIR")) return;
-  if (doc.CreateProject(path, L"_Bil")) ShowTip(L"双语文件已经创建，现在可以开始（专业）翻译了。");
+  if (doc.CreateProject(path, L"_Bil")) ViewShowTip(L"双语文件已经创建，现在可以开始（专业）翻译了。");
 }
 
 std::wstring_view ProjectFileMarker(std::wstring_view path) {
-  const std::wstring_view name = path.substr(NameStart(path));
+  const std::wstring_view name = path.substr(ViewNameStart(path));
   for (std::wstring_view marker : {L"_Ori.", L"_Tar.", L"_Ref."})
-    if (Holds(name, marker)) return marker;
+    if (ViewHolds(name, marker)) return marker;
   return {};
 }
 
@@ -384,9 +384,9 @@ void SaveTargetAs(CVelumirDoc& doc, const std::wstring& path) {
 // format its extension names, any other name gets the document as RTF or text.
 void SaveExportedTarget(CVelumirDoc& doc, const std::wstring& target, std::wstring chosen) {
   const std::wstring extension = common::ToLowerText(platform::ExtensionOf(chosen));
-  if (extension.empty() || Holds(extension, L"doc")) {
-    if (!Holds(common::ToLowerText(chosen), L".doc")) chosen += L".doc";
-    if (ConvertRtfToDoc(target, chosen) == 1) ShowTip(L"已另存为Doc文件，您可用相关软件打开它。");
+  if (extension.empty() || ViewHolds(extension, L"doc")) {
+    if (!ViewHolds(common::ToLowerText(chosen), L".doc")) chosen += L".doc";
+    if (ConvertRtfToDoc(target, chosen) == 1) ViewShowTip(L"已另存为Doc文件，您可用相关软件打开它。");
     return;
   }
   {
@@ -419,7 +419,7 @@ word::IWordFormView* WordViewOf(CVelumirDoc& doc) {
 
 std::wstring ReplaceNameMarker(std::wstring_view path, std::wstring_view marker,
                                std::wstring_view replacement) {
-  const std::size_t at = path.find(marker, NameStart(path));
+  const std::size_t at = path.find(marker, ViewNameStart(path));
   if (at == std::wstring_view::npos) return {};
   std::wstring result(path);
   result.replace(at, marker.size(), replacement);
@@ -429,7 +429,7 @@ std::wstring ReplaceNameMarker(std::wstring_view path, std::wstring_view marker,
 std::wstring InsertNameMarker(std::wstring_view path, std::wstring_view marker) {
   const std::size_t dot = path.rfind(L'.');
   std::wstring result(path);
-  if (dot == std::wstring_view::npos || dot < NameStart(path))
+  if (dot == std::wstring_view::npos || dot < ViewNameStart(path))
     return result.append(marker).append(L".rtf");
   result.insert(dot, marker);
   return result;
@@ -449,11 +449,11 @@ void ViewSource(CVelumirDoc& doc) {
     return;
   GuardForBilingualFile guard;
   doc.currentFilePath = path;
-  if (Holds(path, L"_Ori.")) {
+  if (ViewHolds(path, L"_Ori.")) {
     OpenFileKind = kFileSource;
-  } else if (Holds(path, L"_Tar.")) {
-    ShowTip(L"请先返回到双语对照状态下再导出原文！");
-  } else if (Holds(path, L"_Bil.")) {
+  } else if (ViewHolds(path, L"_Tar.")) {
+    ViewShowTip(L"请先返回到双语对照状态下再导出原文！");
+  } else if (ViewHolds(path, L"_Bil.")) {
     ShowSourceOfBilingual(doc, path);
   } else {
     doc.OnSaveDocument(path);
@@ -469,7 +469,7 @@ void BackToBilingual(CVelumirDoc& doc) {
     doc.OnBilingualFormat();
     return;
   }
-  if (InDocMode()) {
+  if (ViewInDocMode()) {
     ShowInWord(doc, &word::IWordFormView::ShowBilingualFile, L"_Bil.", kFileBilingual);
     return;
   }
@@ -481,7 +481,7 @@ void BackToBilingual(CVelumirDoc& doc) {
   }
   if (const std::wstring_view marker = ProjectFileMarker(path); !marker.empty()) {
     BackFromProjectFile(doc, path, marker);
-  } else if (Holds(path, L"_Bil.")) {
+  } else if (ViewHolds(path, L"_Bil.")) {
     if (OpenDocumentFile(doc, path)) OpenFileKind = kFileBilingual;
     doc.currentFilePath = path;
   } else {
@@ -497,12 +497,12 @@ void ViewTarget(CVelumirDoc& doc) {
     return;
   GuardForBilingualFile guard;
   doc.currentFilePath = path;
-  if (Holds(path, L"_Tar.")) {
+  if (ViewHolds(path, L"_Tar.")) {
     OpenFileKind = kFileTarget;
     ProtectMarkup = 1;
-  } else if (Holds(path, L"_Ori.")) {
-    ShowTip(L"请先返回到双语格式文档再查看（导出）译文！");
-  } else if (Holds(path, L"_Bil.")) {
+  } else if (ViewHolds(path, L"_Ori.")) {
+    ViewShowTip(L"请先返回到双语格式文档再查看（导出）译文！");
+  } else if (ViewHolds(path, L"_Bil.")) {
     ShowTargetOfBilingual(doc, path);
   } else {
     ShowTargetOfOtherDocument(doc, path);
@@ -514,18 +514,18 @@ void ExportTranslation(CVelumirDoc& doc) {
     platform::ShowMessage(kBackToSingleColumnMessage);
     return;
   }
-  if (InDocMode()) {
+  if (ViewInDocMode()) {
     ExportInWord(doc);
     return;
   }
   const std::wstring path = doc.GetPathName();
   ProtectMarkup = 0;
-  if (Holds(path, L"_Ori.")) {
-    ShowTip(L"请先返回到双语对照状态下再显示/导出译文！");
+  if (ViewHolds(path, L"_Ori.")) {
+    ViewShowTip(L"请先返回到双语对照状态下再显示/导出译文！");
     ProtectMarkup = 1;
-  } else if (Holds(path, L"_Tar.")) {
+  } else if (ViewHolds(path, L"_Tar.")) {
     SaveTargetAs(doc, path);
-  } else if (Holds(path, L"_Bil.")) {
+  } else if (ViewHolds(path, L"_Bil.")) {
     ExportBilingual(doc, path);
     if (OpenFileKind == kFileBilingual) ProtectMarkup = 1;
   } else {

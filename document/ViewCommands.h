@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "services/AppServices.h"
+#include "document/TipCaption.h"
 
 namespace word {
 class IWordFormView;
@@ -21,7 +22,6 @@ inline constexpr int kBilingualCommand = 32805;
 inline constexpr int kExportTranslationCommand = 32959;
 
 inline constexpr wchar_t kBackToSingleColumnMessage[] = L"请回到双语单栏模式后，再进行此操作。";
-inline constexpr wchar_t kTipCaption[] = L"温馨提示";
 
 // The Word view of work mode "Doc": the document's own link, else the frame's work view.
 word::IWordFormView* WordViewOf(CVelumirDoc& doc);

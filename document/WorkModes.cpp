@@ -14,7 +14,7 @@ namespace doc {
 
 namespace {
 
-bool InDocMode() { return common::WorkMode == L"Doc"; }
+bool ModesInDocMode() { return common::WorkMode == L"Doc"; }
 
 // Switches the work pane under the wait cursor; false (after the message) when it failed.
 bool SwitchWorkViewOrSay(int kind, std::wstring_view failure) {
@@ -84,13 +84,13 @@ bool WorkModes::KeepTableChanges() {
   }
   // Leaving reads the bilingual file again, so the rows must reach the file, not only the text
   // behind the table.
-  if (!InDocMode() && !doc_.GetPathName().empty()) return grid->WriteDocumentFile(doc_.GetPathName());
+  if (!ModesInDocMode() && !doc_.GetPathName().empty()) return grid->WriteDocumentFile(doc_.GetPathName());
   return true;
 }
 
 int WorkModes::LeaveTableMode() {
   if (!TableMode) return 0;
-  return InDocMode() ? LeaveToWordView() : LeaveToRichTextView();
+  return ModesInDocMode() ? LeaveToWordView() : LeaveToRichTextView();
 }
 
 int WorkModes::LeaveToWordView() {
@@ -125,7 +125,7 @@ void WorkModes::OpenRecentFile(const std::wstring& path) {
 
 int WorkModes::OpenRecentDocument(const std::wstring& path) {
   if (common::WorkMode == L"Rtf") return OpenInRichTextView(path);
-  if (InDocMode()) return OpenInWordView(path);
+  if (ModesInDocMode()) return OpenInWordView(path);
   return 0;
 }
 

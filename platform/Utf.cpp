@@ -5,13 +5,13 @@
 namespace platform {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kUtfReplacement = 0xFFFD;
 
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 char32_t Sanitize(wchar_t w) {
   auto c = static_cast<char32_t>(w);
-  if (c > 0x10FFFF || IsSurrogate(c)) return kReplacement;
+  if (c > 0x10FFFF || IsSurrogate(c)) return kUtfReplacement;
   return c;
 }
 
@@ -43,14 +43,14 @@ char32_t DecodeUtf8(std::string_view bytes, size_t& i, bool& ok) {
   if ((b0 & 0xE0) == 0xC0) { len = 2; c = b0 & 0x1F; min = 0x80; }
   else if ((b0 & 0xF0) == 0xE0) { len = 3; c = b0 & 0x0F; min = 0x800; }
   else if ((b0 & 0xF8) == 0xF0) { len = 4; c = b0 & 0x07; min = 0x10000; }
-  else { ok = false; ++i; return kReplacement; }
-  if (i + len > bytes.size()) { ok = false; ++i; return kReplacement; }
+  else { ok = false; ++i; return kUtfReplacement; }
+  if (i + len > bytes.size()) { ok = false; ++i; return kUtfReplacement; }
   for (int k = 1; k < len; ++k) {
     auto b = static_cast<unsigned char>(bytes[i + k]);
-    if ((b & 0xC0) != 0x80) { ok = false; ++i; return kReplacement; }
+    if ((b & 0xC0) != 0x80) { ok = false; ++i; return kUtfReplacement; }
     c = (c << 6) | (b & 0x3F);
   }
-  if (c < min || c > 0x10FFFF || IsSurrogate(c)) { ok = false; ++i; return kReplacement; }
+  if (c < min || c > 0x10FFFF || IsSurrogate(c)) { ok = false; ++i; return kUtfReplacement; }
   i += len;
   return c;
 }
@@ -137,7 +137,7 @@ std::wstring Utf16ToWide(std::u16string_view units) {
       char32_t lo = units[++i];
       out += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
     } else if (IsSurrogate(u)) {
-      out += static_cast<wchar_t>(kReplacement);
+      out += static_cast<wchar_t>(kUtfReplacement);
     } else {
       out += static_cast<wchar_t>(u);
     }
@@ -182,7 +182,7 @@ std::wstring Utf16LEToWide(std::string_view bytes) {
                                    (static_cast<unsigned char>(bytes[i + 1]) << 8));
   }
   std::wstring out = Utf16ToWide(units);
-  if (bytes.size() % 2) out += static_cast<wchar_t>(kReplacement);
+  if (bytes.size() % 2) out += static_cast<wchar_t>(kUtfReplacement);
   return out;
 }
 

@@ -20,7 +20,7 @@ const rt::CharFormat& FallbackFont() {
   return font;
 }
 
-void SetColour(cairo_t* cr, Colour c) {
+void SetCellColour(cairo_t* cr, Colour c) {
   cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
@@ -48,7 +48,7 @@ void FrameRect(cairo_t* cr, CellRect r, Colour c) {
 
 void Polyline(cairo_t* cr, std::initializer_list<std::pair<int, int>> points, Colour c) {
   cairo_save(cr);
-  SetColour(cr, c);
+  SetCellColour(cr, c);
   cairo_set_line_width(cr, 1);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   bool first = true;

@@ -21,7 +21,7 @@ namespace {
 
 void Tell(const word::WordError& error) { platform::ShowMessage(platform::Utf8ToWide(error.what())); }
 
-bool HasDigit(std::wstring_view fields, wchar_t digit) {
+bool WordTableHasDigit(std::wstring_view fields, wchar_t digit) {
   return fields.find(digit) != std::wstring_view::npos;
 }
 
@@ -229,7 +229,7 @@ bool WordTableDocument::WriteParts(const Segment& at, const std::wstring& value,
   const rt::Document& doc = editor.Doc();
   bool changed = false;
   // The target first: the value's positions before it stay good.
-  if (HasDigit(fields, L'3')) {
+  if (WordTableHasDigit(fields, L'3')) {
     const std::wstring plain = rt::RtfToPlainText(target);
     if (plain != doc.TextRange(at.TargetStart(), at.close)) {
       const rt::CharFormat look =
@@ -239,7 +239,7 @@ bool WordTableDocument::WriteParts(const Segment& at, const std::wstring& value,
       changed = changed || done;
     }
   }
-  if (HasDigit(fields, L'2')) {
+  if (WordTableHasDigit(fields, L'2')) {
     const std::wstring stored = doc.TextRange(at.ValueStart(), at.valueEnd);
     const std::wstring written = ConfirmedValue(value, stored);
     if (!written.empty() && written != stored) {

@@ -34,7 +34,7 @@ std::wstring MiningRecordPath() {
 
 namespace {
 
-constexpr std::size_t npos = std::wstring::npos;
+constexpr std::size_t kMiningNpos = std::wstring::npos;
 
 std::vector<std::wstring> Words(const std::wstring& text) {
   std::vector<std::wstring> words;
@@ -71,7 +71,7 @@ class Miner {
   }
 
   void Take(const std::wstring& candidate, int n) {
-    if (candidate.find(L'(') != npos || n <= 2) return;
+    if (candidate.find(L'(') != kMiningNpos || n <= 2) return;
     const std::vector<std::wstring> words = Words(candidate);
     if (words.empty() || ExcludedForMining(PartOfSpeech(words.back()))) return;
     for (std::size_t i = words.size(); i-- > 0;) {
@@ -85,7 +85,7 @@ class Miner {
     if (common::ClassifyCodeToken(words.back()) == 1) phrase = AddNumberedTerm(phrase, words.back(), n);
     if (phrase.empty()) return;
     const std::size_t blank = phrase.find(L' ');
-    const std::wstring section = blank == npos ? std::wstring(kSingleWordSection) : phrase.substr(0, blank);
+    const std::wstring section = blank == kMiningNpos ? std::wstring(kSingleWordSection) : phrase.substr(0, blank);
     // The record's failures are not reported: it is a by-product of the run.
     SetRecord(section, phrase, n);
   }
@@ -120,7 +120,7 @@ class Miner {
   std::wstring PhraseOf(const std::wstring& candidate) const {
     if (cut_ > 0) return candidate.size() > cut_ ? candidate.substr(cut_) : L"";
     const std::size_t blank = candidate.find(L' ');
-    return blank == npos ? L"" : candidate.substr(blank + 1);
+    return blank == kMiningNpos ? L"" : candidate.substr(blank + 1);
   }
 
   // Counts the numbered phrase in the record and adds its term (the phrase without the
@@ -129,7 +129,7 @@ class Miner {
     const int total = record_.GetInt(kNumberedSection, phrase, 0) + n;
     SetRecord(kNumberedSection, phrase, total);
     std::wstring term = phrase;
-    while (!term.empty() && numeral.find(term.back()) != npos) term.pop_back();
+    while (!term.empty() && numeral.find(term.back()) != kMiningNpos) term.pop_back();
     common::TrimWhiteSpaceRight(term);
     if (term.empty()) return term;
 

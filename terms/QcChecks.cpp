@@ -11,14 +11,14 @@ namespace terms {
 
 namespace {
 
-constexpr std::size_t npos = std::wstring::npos;
+constexpr std::size_t kQcNpos = std::wstring::npos;
 // The characters the blank and capital checks look for, by their index.
 constexpr std::wstring_view kMarks = L" .,;:-%";
 constexpr wchar_t kBell = L'\x07';
 
 enum class Variant { Cloud, Current, Pair };
 
-bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
+bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != kQcNpos; }
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
@@ -28,13 +28,13 @@ template <class Joined>
 std::size_t FindBounded(std::wstring_view text, std::wstring_view part, std::size_t from,
                         Joined joined) {
   if (part.empty()) return text.find(part, from);
-  for (std::size_t at = text.find(part, from); at != npos; at = text.find(part, at + 1)) {
+  for (std::size_t at = text.find(part, from); at != kQcNpos; at = text.find(part, at + 1)) {
     const std::size_t end = at + part.size();
     const bool openLeft = at == 0 || !joined(text[at - 1]) || !joined(part.front());
     const bool openRight = end >= text.size() || !joined(text[end]) || !joined(part.back());
     if (openLeft && openRight) return at;
   }
-  return npos;
+  return kQcNpos;
 }
 
 // A whole word of a text written with blanks: no letter or digit right before or after it.
@@ -54,7 +54,7 @@ bool IsNoSplitWord(std::wstring_view word) {
   for (const std::wstring& item : dict::NspList)
     if (item == word) return true;
   std::wstring_view list = dict::kEnglishNoSplitWords;
-  for (std::size_t at = list.find(word); at != npos; at = list.find(word, at + 1)) {
+  for (std::size_t at = list.find(word); at != kQcNpos; at = list.find(word, at + 1)) {
     const std::size_t end = at + word.size();
     if (at > 0 && list[at - 1] == L'|' && end < list.size() && list[end] == L'|') return true;
   }
@@ -70,8 +70,8 @@ std::vector<std::wstring> Alternatives(std::wstring_view field) {
   std::size_t start = 0;
   while (true) {
     const std::size_t bar = field.find(L'|', start);
-    parts.emplace_back(field.substr(start, bar == npos ? npos : bar - start));
-    if (bar == npos) return parts;
+    parts.emplace_back(field.substr(start, bar == kQcNpos ? kQcNpos : bar - start));
+    if (bar == kQcNpos) return parts;
     start = bar + 1;
   }
 }
@@ -122,7 +122,7 @@ class QcRun {
     return SpacedTarget() ? FindWord(text, part, from) : text.find(part, from);
   }
   bool FoundAlternative(std::wstring_view part) const {
-    return FindAlternative(Search(), part) != npos;
+    return FindAlternative(Search(), part) != kQcNpos;
   }
 
   // True when the empty target ends the check.
@@ -244,7 +244,7 @@ class QcRun {
   bool ReplaceByPreferred(const std::wstring& head, const std::wstring& other,
                           const std::wstring& preferred) {
     bool any = false;
-    for (std::size_t at = FindAlternative(text_, other); at != npos;
+    for (std::size_t at = FindAlternative(text_, other); at != kQcNpos;
          at = FindAlternative(text_, other, at + preferred.size())) {
       text_.replace(at, other.size(), preferred);
       qa_ += head + L"的译文（" + other + L"）不是首选词（" + preferred + L"）\n系统已经将该非首选项（" +
@@ -257,7 +257,7 @@ class QcRun {
   bool CheckNumber(const common::CDictEntry& unit, const std::wstring& number) {
     const int kind = memory::ClassifyNumericToken(unit.head, unit.translations);
     if (kind < 1 || kind > 3) return true;
-    if (FindNumber(Search(), unit.head) == npos) {
+    if (FindNumber(Search(), unit.head) == kQcNpos) {
       qa_ += L"第" + number + (kind == 3 ? L"单元的数字字母 \"" : L"单元的数字 \"") + unit.head +
              L"\" 在译文中未找到\n\n";
     }
@@ -286,7 +286,7 @@ class QcRun {
           if (scale == L'C' || scale == L'F') {
             qa_ += L"第" + Number(p + 1) + L"个字符（温度符°" + scale + L"）前出现空格";
           }
-        } else if (const std::size_t index = kMarks.find(next); index != npos) {
+        } else if (const std::size_t index = kMarks.find(next); index != kQcNpos) {
           qa_ += L"第" + Number(p + 1) + std::wstring(kBefore[index]) + L"\n\n";
         }
       } else if (raw_[p] == L'-' && next == L' ') {
@@ -298,7 +298,7 @@ class QcRun {
   // The blank-free word of the raw target that ends at end (exclusive) or starts at start.
   std::wstring_view WordEndingAt(std::size_t end) const {
     const std::size_t blank = std::wstring_view(raw_).substr(0, end).find_last_of(L' ');
-    const std::size_t start = blank == npos ? 0 : blank + 1;
+    const std::size_t start = blank == kQcNpos ? 0 : blank + 1;
     return std::wstring_view(raw_).substr(start, end - start);
   }
   std::wstring_view WordStartingAt(std::size_t start) const {
@@ -311,7 +311,7 @@ class QcRun {
   void CheckCapitals() {
     for (std::size_t p = 0; p + 1 < raw_.size(); ++p) {
       const std::size_t index = kMarks.find(raw_[p]);
-      if (index == npos || index < 1 || index > 4 || raw_[p + 1] != L' ') continue;
+      if (index == kQcNpos || index < 1 || index > 4 || raw_[p + 1] != L' ') continue;
       const wchar_t letter = SecondAfter(p);
       if (index == 1 && IsNoSplitWord(WordEndingAt(p + 1))) continue;
       if (index > 1 && IsNoSplitWord(WordStartingAt(p + 2))) continue;

@@ -10,10 +10,10 @@ namespace terms {
 
 namespace {
 
-constexpr std::size_t npos = std::wstring::npos;
+constexpr std::size_t kSentenceTermsNpos = std::wstring::npos;
 
 bool IsTermUnit(const common::CDictEntry& unit) {
-  return unit.partOfSpeech.find(L'S') != npos;
+  return unit.partOfSpeech.find(L'S') != kSentenceTermsNpos;
 }
 
 const std::vector<common::CDictEntry>& NoUnits() {
@@ -30,7 +30,7 @@ std::wstring BuildSentenceTermList(const std::vector<common::CDictEntry>& units)
     std::wstring key = unit.unit;
     common::ReplaceAllWide(key, L" - ", L"-");
     const std::wstring entry = key + L" = ";
-    if (list.starts_with(entry) || list.find(L", " + entry) != npos) continue;
+    if (list.starts_with(entry) || list.find(L", " + entry) != kSentenceTermsNpos) continue;
     list += entry + common::FirstToken(unit.translations, L'|') + L", ";
   }
   return list;
@@ -49,7 +49,7 @@ void FillSentenceTerms(const std::vector<common::CDictEntry>& units, ITermsSent*
   std::wstring handled = L"|";
   int added = 0;
   for (const common::CDictEntry& unit : units) {
-    if (!IsTermUnit(unit) || handled.find(L"|" + unit.head + L"|") != npos) continue;
+    if (!IsTermUnit(unit) || handled.find(L"|" + unit.head + L"|") != kSentenceTermsNpos) continue;
     const std::wstring row = SentenceTermRow(unit);
     if (sentenceList && sentenceList->AddTerm(row) && projectList) {
       projectList->AddTerm(row, kMergeExistingFirst, false, true);

@@ -20,19 +20,19 @@ namespace terms {
 
 namespace {
 
-constexpr std::size_t npos = std::wstring::npos;
+constexpr std::size_t kExtractionNpos = std::wstring::npos;
 constexpr wchar_t kTip[] = L"温馨提示";
 
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 
-dict::IDict* Member(doc::IDocServices& document) {
+dict::IDict* ExtractionMember(doc::IDocServices& document) {
   dict::CDict* holder = document.Knowledge().Dictionary.get();
   return holder ? holder->member.get() : nullptr;
 }
 
-bool Contains(const std::wstring& text, std::wstring_view part) { return text.find(part) != npos; }
+bool Contains(const std::wstring& text, std::wstring_view part) { return text.find(part) != kExtractionNpos; }
 
 // The project's term file: the one the list is bound to, else the project's own.
 std::wstring TermFileOf(doc::IDocServices& document) {
@@ -85,7 +85,7 @@ bool ExtractTerms(doc::IDocServices& document) {
   run->CloseWatch();
 
   // The file first: when it cannot be written, no term goes into the list either.
-  const ExtractedUnits extracted = ExtractUnits(document, units, Member(document));
+  const ExtractedUnits extracted = ExtractUnits(document, units, ExtractionMember(document));
   const std::wstring path = FrequencyFilePath();
   if (path.empty() ||
       !platform::WriteFileAtomic(path, "\xFF\xFE" + platform::WideToUtf16LE(extracted.frequencyText))) {

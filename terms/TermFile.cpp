@@ -11,7 +11,7 @@ namespace terms {
 
 namespace {
 
-constexpr std::size_t npos = std::wstring::npos;
+constexpr std::size_t kTermFileNpos = std::wstring::npos;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ std::wstring LineSource(std::wstring_view line) {
 
 std::wstring LineValue(std::wstring_view line) {
   const std::size_t caret = line.find(L'^');
-  if (caret == npos) return L"";
+  if (caret == kTermFileNpos) return L"";
   std::wstring value(line.substr(caret));
   common::TrimLeftChar(value, L'^');
   return value;
@@ -79,7 +79,7 @@ bool ReadTermFileContent(const std::wstring& path, TermFileContent& content) {
   const std::wstring& text = decoded.text;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t feed = text.find(L'\n', start);
-    const std::size_t stop = feed == npos ? text.size() : feed + 1;
+    const std::size_t stop = feed == kTermFileNpos ? text.size() : feed + 1;
     TermFileLine line{text.substr(start, stop - start), L""};
     std::size_t content_end = line.text.size();
     while (content_end > 0 && (line.text[content_end - 1] == L'\n' || line.text[content_end - 1] == L'\r'))

@@ -22,7 +22,7 @@ namespace {
 
 constexpr wchar_t kBackFromSourceRefusal[] = L"请先返回到双语对照状态下再再进行此操作！";
 
-bool Holds(std::wstring_view text, std::wstring_view marker) {
+bool LayoutHolds(std::wstring_view text, std::wstring_view marker) {
   return text.find(marker) != std::wstring_view::npos;
 }
 
@@ -37,7 +37,7 @@ bool EndsParagraph(std::wstring_view between) {
 std::wstring ReferencePathOf(std::wstring_view path) {
   std::wstring reference = doc::ReplaceNameMarker(path, L"_Bil.", L"_Ref.");
   if (!reference.empty()) return reference;
-  if (!Holds(platform::FileNameOf(path), L".")) return {};
+  if (!LayoutHolds(platform::FileNameOf(path), L".")) return {};
   return doc::InsertNameMarker(path, L"_Ref");
 }
 
@@ -155,11 +155,11 @@ void WordFormView::ConvertToReference(bool (WordFormView::*build)(), int& fileKi
   }
   if (document->GetPath().empty()) return;
   const std::wstring name = document->GetName();
-  if (Holds(name, L"_Tar.")) {
+  if (LayoutHolds(name, L"_Tar.")) {
     platform::ShowMessage(doc::kBackToBilingualRefusal);
     return;
   }
-  if (Holds(name, L"_Ori.")) {
+  if (LayoutHolds(name, L"_Ori.")) {
     platform::ShowMessage(kBackFromSourceRefusal);
     return;
   }

@@ -22,7 +22,7 @@ namespace word {
 
 namespace {
 
-constexpr auto npos = std::wstring::npos;
+constexpr auto kWriterNpos = std::wstring::npos;
 // Word's colour value of violet (BGR).
 constexpr int kViolet = 0x800080;
 constexpr int kOn = 3;
@@ -49,9 +49,9 @@ std::wstring PlainTarget(const std::wstring& target) {
 bool HideSource() { return common::HideSourceInWord == 1; }
 
 // An existing segment, hidden or not, and the mark that closes it.
-bool IsSegment(std::wstring_view t) { return t.find(L"{*>") != npos || t.find(L"{0>") != npos; }
+bool IsSegment(std::wstring_view t) { return t.find(L"{*>") != kWriterNpos || t.find(L"{0>") != kWriterNpos; }
 std::wstring_view CloseOf(std::wstring_view t) {
-  return t.find(L"{*>") != npos ? L"<*}" : L"<0}";
+  return t.find(L"{*>") != kWriterNpos ? L"<*}" : L"<0}";
 }
 
 // The marks are the program's own: written and taken away without revision marks even in
@@ -145,7 +145,7 @@ bool WordFormView::ConfirmSentence(const std::wstring& targetRtf, std::wstring_v
       written = UpdateSegmentTarget(s, e, target, CloseOf(t));
     } else {
       // The working marks stand right outside the sentence unless it was selected with them.
-      if (t.find(L"{*]") == npos && t.find(L"[*}") == npos) {
+      if (t.find(L"{*]") == kWriterNpos && t.find(L"[*}") == kWriterNpos) {
         s -= 3;
         e += 3;
       }
@@ -264,7 +264,7 @@ void WordFormView::LeaveCurrentSegment() {
       }
       Select(s0, e0);
     }
-    if (t.find(L"{*]") != npos) e0 = s0;
+    if (t.find(L"{*]") != kWriterNpos) e0 = s0;
     UntrackedEdits untracked(app_->GetActiveDocument());
     rt::Pos a = 0, b = 0, c = 0, d = 0;
     // A cursor between the marks goes to the sentence's start.

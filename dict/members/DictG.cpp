@@ -13,7 +13,7 @@
 namespace dict {
 namespace {
 
-std::wstring WithoutLast(std::wstring_view text, std::size_t count) {
+std::wstring GermanWithoutLast(std::wstring_view text, std::size_t count) {
   return std::wstring(text.substr(0, text.size() - std::min(count, text.size())));
 }
 
@@ -26,7 +26,7 @@ std::wstring UmlautVariant(std::wstring text) {
 }
 
 // Endings compare exactly, in small or in capital letters only.
-bool EndsWith(std::wstring_view text, std::wstring_view small, std::wstring_view capital) {
+bool GermanEndsWith(std::wstring_view text, std::wstring_view small, std::wstring_view capital) {
   return text.ends_with(small) || text.ends_with(capital);
 }
 
@@ -96,14 +96,14 @@ void DictG::GetPhraseForms(const std::wstring& phrase, std::vector<std::wstring>
 
   // One German ending comes off; the first row that applies completes the list.
   auto cut = [&](std::size_t count, std::initializer_list<const std::wstring*> from) {
-    for (const std::wstring* form : from) forms.push_back(WithoutLast(*form, count));
+    for (const std::wstring* form : from) forms.push_back(GermanWithoutLast(*form, count));
   };
-  if (EndsWith(w, L"e", L"E")) return cut(1, {&w, &lower, &upper, &first, &words, &umlauts});
-  if (EndsWith(w, L"er", L"ER")) return cut(2, {&w, &lower, &upper, &first, &words, &umlauts});
-  if (EndsWith(w, L"en", L"EN")) return cut(2, {&w, &lower, &upper, &first, &words});
-  if (EndsWith(w, L"n", L"N")) return cut(1, {&w, &lower, &upper, &first, &words});
-  if (EndsWith(w, L"s", L"S")) return cut(1, {&w, &lower, &upper, &first, &words});
-  if (EndsWith(w, L"(s)", L"(S)")) return cut(3, {&w, &lower});
+  if (GermanEndsWith(w, L"e", L"E")) return cut(1, {&w, &lower, &upper, &first, &words, &umlauts});
+  if (GermanEndsWith(w, L"er", L"ER")) return cut(2, {&w, &lower, &upper, &first, &words, &umlauts});
+  if (GermanEndsWith(w, L"en", L"EN")) return cut(2, {&w, &lower, &upper, &first, &words});
+  if (GermanEndsWith(w, L"n", L"N")) return cut(1, {&w, &lower, &upper, &first, &words});
+  if (GermanEndsWith(w, L"s", L"S")) return cut(1, {&w, &lower, &upper, &first, &words});
+  if (GermanEndsWith(w, L"(s)", L"(S)")) return cut(3, {&w, &lower});
   // What is left of the English rules ("ed", "ing", "est"), for single words only.
   AppendEnglishSuffixForms(w, forms);
 }

@@ -14,7 +14,7 @@ namespace {
 
 // Particles, verb endings, then final endings and other items; repeats and empty items are
 // part of the lists.
-constexpr std::wstring_view kParticles =
+constexpr std::wstring_view kKoreanParticles =
     L"|은|는|을|를|에|도|만|에서|서|에게|께|와|과|로|으로|에게서|만|보다|처럼|까지|마다|밖에|부터|나|이나|"
     L"이|가|께서|의|에서|만큼|로|으로|지만|고|러|으러| |이|에|되고|";
 constexpr std::wstring_view kVerbEndings =
@@ -90,7 +90,7 @@ std::wstring DictK::SpacePunctuation(const std::wstring& source) const {
 // --- look-ups ---
 
 std::wstring DictK::SplitEnding(const std::wstring& word) {
-  endingList = std::wstring(kParticles) + std::wstring(kVerbEndings) + std::wstring(kFinalEndings);
+  endingList = std::wstring(kKoreanParticles) + std::wstring(kVerbEndings) + std::wstring(kFinalEndings);
   // The longest ending first; an ending always leaves a stem.
   for (std::size_t length = word.size() > 0 ? word.size() - 1 : 0; length > 0; --length) {
     std::wstring_view ending = std::wstring_view(word).substr(word.size() - length);

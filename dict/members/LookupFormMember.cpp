@@ -12,7 +12,7 @@
 namespace dict {
 namespace {
 
-constexpr std::wstring_view kEndToken = L"[EOS]";
+constexpr std::wstring_view kLookupFormEndToken = L"[EOS]";
 
 // The words of a sentence up to the end token. Runs of blanks separate like one blank, so a
 // set-apart word's doubled or leading blanks make no empty word and no phrase that spans them.
@@ -22,14 +22,14 @@ std::vector<std::wstring> WordsToEnd(std::wstring_view text) {
        at = text.find_first_not_of(L' ', at)) {
     std::size_t end = std::min(text.find(L' ', at), text.size());
     std::wstring_view word = text.substr(at, end - at);
-    if (word == kEndToken) break;
+    if (word == kLookupFormEndToken) break;
     words.emplace_back(word);
     at = end;
   }
   return words;
 }
 
-std::wstring WithoutJoiners(std::wstring text) {
+std::wstring LookupFormWithoutJoiners(std::wstring text) {
   std::erase(text, kUnitJoiner);
   return text;
 }
@@ -263,7 +263,7 @@ void LookupFormMember::TranslateSentence(const std::wstring& sentence, std::vect
   units.clear();
   sourceUnits.clear();
   entries.clear();
-  const std::vector<std::wstring> words = WordsToEnd(WithoutJoiners(sentence));
+  const std::vector<std::wstring> words = WordsToEnd(LookupFormWithoutJoiners(sentence));
   // The unit's text and entry line (empty when it matched nothing); the last ending form.
   std::wstring unitText, best, ending;
   auto lookUp = [&](Candidate tried) {
@@ -314,7 +314,7 @@ void LookupFormMember::MatchPhrases(const std::wstring& text, std::wstring& join
       unitText = words[tried.first];
       best = unitText + L"^";
     }
-    const std::wstring phrase = WithoutJoiners(Joined(words, tried));
+    const std::wstring phrase = LookupFormWithoutJoiners(Joined(words, tried));
     std::wstring entry;
     int hit = 0;
     if (LookupPhrase(phrase, entry, hit, head)) {

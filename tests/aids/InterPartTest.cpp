@@ -26,7 +26,7 @@ class CharMeasurer : public aids::ITextMeasurer {
   std::vector<std::wstring> measured;
 };
 
-common::CDictEntry Word(std::wstring unit, std::wstring meanings = L"", std::wstring kind = L"") {
+common::CDictEntry InterPartWord(std::wstring unit, std::wstring meanings = L"", std::wstring kind = L"") {
   common::CDictEntry entry;
   entry.unit = entry.head = std::move(unit);
   entry.translations = std::move(meanings);
@@ -65,28 +65,28 @@ TEST(InterPartLayout, WordsWrapLikeRunningTextWithTheirMinima) {
   const Case cases[] = {
       // "a" is 10 wide, its empty meaning takes the 20 minimum; "valve" 50 over "阀" 10.
       {"two words on one line",
-       {Word(L"a"), Word(L"valve", L"阀|活门")},
+       {InterPartWord(L"a"), InterPartWord(L"valve", L"阀|活门")},
        L"12", 200,
        {{10, 5, 30, 23}, {40, 5, 90, 23}},
        {{10, 23, 30, 40}, {40, 23, 90, 40}},
        50},
       // The third word does not fit: the next line starts 16 + 14 + 10 lower.
       {"a word that does not fit starts the next line",
-       {Word(L"abcd", L"x"), Word(L"efgh", L"y"), Word(L"ijkl", L"z")},
+       {InterPartWord(L"abcd", L"x"), InterPartWord(L"efgh", L"y"), InterPartWord(L"ijkl", L"z")},
        L"12", 110,
        {{10, 5, 50, 23}, {60, 5, 100, 23}, {10, 45, 50, 63}},
        {{10, 23, 50, 40}, {60, 23, 100, 40}, {10, 63, 50, 80}},
        90},
       // Wider than the area: the first line stays empty, the word is neither wrapped nor cut.
       {"a too-wide first word starts line 2",
-       {Word(L"abcdefghijklmnop", L"x")},
+       {InterPartWord(L"abcdefghijklmnop", L"x")},
        L"12", 100,
        {{10, 45, 170, 63}},
        {{10, 63, 170, 80}},
        90},
       // A Chinese source: blanks left out of the measure, a gap of 1 under the source.
       {"a CJK source measures without blanks and has a gap of 1",
-       {Word(L"控 制", L"control")},
+       {InterPartWord(L"控 制", L"control")},
        L"21", 300,
        {{10, 5, 80, 22}},
        {{10, 22, 80, 40}},
@@ -117,7 +117,7 @@ TEST(InterPartLayout, NarrowSourcesGetEightAndEmptyMeaningsTwenty) {
     Extent SourceExtent(const std::wstring& text) override { return {text.size() == 1 ? 5 : 6, 16}; }
     Extent MeaningExtent(const std::wstring&) override { return {0, 14}; }
   } narrow;
-  std::vector<common::CDictEntry> words = {Word(L"i"), Word(L"to")};
+  std::vector<common::CDictEntry> words = {InterPartWord(L"i"), InterPartWord(L"to")};
   CInterPart model;
   model.words = &words;
   model.direction = L"12";
@@ -128,10 +128,10 @@ TEST(InterPartLayout, NarrowSourcesGetEightAndEmptyMeaningsTwenty) {
 }
 
 TEST(InterPartLayout, ANewWordListIsMeasuredAgain) {
-  Area area({Word(L"valve", L"阀")});
+  Area area({InterPartWord(L"valve", L"阀")});
   area.Lay(300);
   EXPECT_FALSE(area.model.NeedsMeasuring());
-  area.words.push_back(Word(L"body", L"体"));
+  area.words.push_back(InterPartWord(L"body", L"体"));
   EXPECT_TRUE(area.model.NeedsMeasuring());  // never draws or hit-tests past the arrays
   area.model.Invalidate(true);
   EXPECT_FALSE(area.model.measured);
@@ -139,16 +139,16 @@ TEST(InterPartLayout, ANewWordListIsMeasuredAgain) {
 }
 
 TEST(InterPartDrawing, KoreanIsMeasuredWithoutBlanksAndDrawnWithThem) {
-  Area korean({Word(L"가 나")}, L"41");
+  Area korean({InterPartWord(L"가 나")}, L"41");
   korean.Lay(300);
   EXPECT_EQ(korean.measurer.measured.back(), L"가나");
   EXPECT_EQ(korean.model.SourceText(0), L"가 나");
-  Area chinese({Word(L"控 制")}, L"21");
+  Area chinese({InterPartWord(L"控 制")}, L"21");
   EXPECT_EQ(chinese.model.SourceText(0), L"控制");
 }
 
 TEST(InterPartDrawing, SourceBackgrounds) {
-  // Word 0 at the k-th difference (the ones before it elsewhere).
+  // InterPartWord 0 at the k-th difference (the ones before it elsewhere).
   auto at = [](std::size_t k) {
     std::vector<unsigned> d(k, 9);
     d.push_back(0);
@@ -172,7 +172,7 @@ TEST(InterPartDrawing, SourceBackgrounds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Area area({Word(L"valve", L"阀")});
+    Area area({InterPartWord(L"valve", L"阀")});
     area.differences = c.differences;
     area.model.currentWord = c.current;
     area.model.firstMark = c.firstMark;
@@ -195,18 +195,18 @@ TEST(InterPartDrawing, MeaningColoursAndEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind.begin(), c.kind.end()) + (c.termOnly ? " term-only" : ""));
-    Area area({Word(L"valve", L"阀", c.kind)});
+    Area area({InterPartWord(L"valve", L"阀", c.kind)});
     area.model.termOnly = c.termOnly;
     EXPECT_EQ(area.model.MeaningTextColour(0), c.text);
     EXPECT_EQ(area.model.HasBottomEdge(0), c.edge);
   }
-  Area area({Word(L"valve", L"阀", L"n")});
+  Area area({InterPartWord(L"valve", L"阀", L"n")});
   area.model.currentWord = 0;
   EXPECT_EQ(area.model.MeaningBackground(0, kWindow), (Rgb{31, 200, 188}));  // readable in teal
 }
 
 TEST(InterPartPointer, HitTestFindsSourceOrMeaningAndNothingBelow) {
-  Area area({Word(L"abcd", L"x"), Word(L"efgh", L"y"), Word(L"ijkl", L"z")});
+  Area area({InterPartWord(L"abcd", L"x"), InterPartWord(L"efgh", L"y"), InterPartWord(L"ijkl", L"z")});
   area.Lay(110);
   struct Case {
     int x, y, word;
@@ -244,8 +244,8 @@ TEST(InterPartPointer, AClickInsertsTheSourceOrTheFirstMeaningAndNotesTheChoice)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<common::CDictEntry> words = {c.direction == L"21" ? Word(L"阀", L"valve|gate")
-                                                                  : Word(L"valve", L"阀门|阀")};
+    std::vector<common::CDictEntry> words = {c.direction == L"21" ? InterPartWord(L"阀", L"valve|gate")
+                                                                  : InterPartWord(L"valve", L"阀门|阀")};
     CInterPart model;
     model.words = &words;
     model.direction = c.direction;
@@ -257,7 +257,7 @@ TEST(InterPartPointer, AClickInsertsTheSourceOrTheFirstMeaningAndNotesTheChoice)
 }
 
 TEST(InterPartPointer, TwoRightClicksSetTheMarksEmptySpaceSetsNone) {
-  Area area({Word(L"check"), Word(L"valve"), Word(L"body")});
+  Area area({InterPartWord(L"check"), InterPartWord(L"valve"), InterPartWord(L"body")});
   area.model.currentWord = -1;
   EXPECT_FALSE(area.model.MarkCurrentWord());
   EXPECT_EQ(area.model.firstMark, -1);
@@ -289,7 +289,7 @@ TEST(InterPartKeys, TheMovedWordStartsAtTheFirstWordAndStaysInsideTheWords) {
   };
   for (const Case& c : cases) {
     std::vector<common::CDictEntry> words;
-    for (int i = 0; i < c.words; ++i) words.push_back(Word(L"w" + std::to_wstring(i)));
+    for (int i = 0; i < c.words; ++i) words.push_back(InterPartWord(L"w" + std::to_wstring(i)));
     Area area(words);
     EXPECT_EQ(area.model.MovedWord(c.delta, c.popupShown, c.lastHovered), c.expected)
         << c.words << " words, delta " << c.delta << ", last hovered " << c.lastHovered;

@@ -16,7 +16,7 @@
 
 namespace {
 
-common::CDictEntry Word(std::wstring head, std::wstring meanings, std::wstring kind,
+common::CDictEntry PopupWord(std::wstring head, std::wstring meanings, std::wstring kind,
                         std::wstring associations = L"") {
   common::CDictEntry entry;
   entry.hasValue = 1;
@@ -57,7 +57,7 @@ class MeanPopupCommandsTest : public terms_test::TermsDocTest {
     dict_ = member.get();
     document.Knowledge().Dictionary = std::make_unique<dict::CDict>();
     document.Knowledge().Dictionary->member = std::move(member);
-    Words({Word(L"check", L"止回|检查", L"v"), Word(L"valve", L"阀", L"n"), Word(L"body", L"", L"n")});
+    Words({PopupWord(L"check", L"止回|检查", L"v"), PopupWord(L"valve", L"阀", L"n"), PopupWord(L"body", L"", L"n")});
     common::DirectionCode = L"12";
   }
   ~MeanPopupCommandsTest() override { aids::ShowAdjustMeansDlg = {}; }
@@ -122,7 +122,7 @@ TEST_F(MeanPopupCommandsTest, SavingAnEditedEntry) {
     SCOPED_TRACE(c.name);
     dict_->baseTable = dict::MakeTable(100);
     dict_->userFlagTable = dict::MakeTable(100);
-    Words({Word(L"check", L"止回|检查", L"v"), Word(L"valve", L"阀", L"n"), Word(L"body", L"", L"n")});
+    Words({PopupWord(L"check", L"止回|检查", L"v"), PopupWord(L"valve", L"阀", L"n"), PopupWord(L"body", L"", L"n")});
     common::DirectionCode = c.direction;
     ui_.shown.clear();
     ui_.answers.assign(c.answers.begin(), c.answers.end());
@@ -167,7 +167,7 @@ TEST_F(MeanPopupCommandsTest, CloudLookUp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Words({Word(L"check", L"止回", L"v"), Word(L"valve", L"阀", c.kind)});
+    Words({PopupWord(L"check", L"止回", L"v"), PopupWord(L"valve", L"阀", c.kind)});
     common::DirectionCode = c.direction;
     engines_.queries.clear();
     const aids::CloudRows rows = aids::CloudLookup(QcDoc(), 1);
@@ -178,32 +178,32 @@ TEST_F(MeanPopupCommandsTest, CloudLookUp) {
     EXPECT_EQ(Flag(L"valve"), L"m");
   }
   // No answer: nothing changes.
-  Words({Word(L"pump", L"泵", L"n")});
+  Words({PopupWord(L"pump", L"泵", L"n")});
   aids::CloudLookup(QcDoc(), 0);
   EXPECT_EQ(Base(L"pump"), L"<absent>");
 }
 
 TEST_F(MeanPopupCommandsTest, DeletingForGoodAndForTheSentence) {
-  Words({Word(L"check", L"止回", L"v"), Word(L"valve", L"阀", L"n", L"FromClouds"),
-         Word(L"body", L"体", L"SS")});
+  Words({PopupWord(L"check", L"止回", L"v"), PopupWord(L"valve", L"阀", L"n", L"FromClouds"),
+         PopupWord(L"body", L"体", L"SS")});
   dict_->baseTable->Set(L"valve", L"阀^FromClouds^n^");
   dict_->userFlagTable->Set(L"valve", L"n");
   aids::DeleteEntry(QcDoc(), 1);
   EXPECT_EQ(Base(L"valve"), L"<absent>") << "a cloud entry goes from both tables";
   EXPECT_EQ(Flag(L"valve"), L"<absent>");
-  Words({Word(L"check", L"止回", L"v"), Word(L"valve", L"阀", L"n"), Word(L"body", L"体", L"SS")});
+  Words({PopupWord(L"check", L"止回", L"v"), PopupWord(L"valve", L"阀", L"n"), PopupWord(L"body", L"体", L"SS")});
   aids::DeleteEntry(QcDoc(), 0);
   EXPECT_EQ(Base(L"check"), L"[deleted]");
   EXPECT_EQ(Flag(L"check"), L"d");
   aids::DeleteEntry(QcDoc(), 2);
   EXPECT_EQ(Base(L"body"), L"<absent>") << "a protected term is left alone";
   ui_.answers.push_back(platform::Answer::Cancel);
-  Words({Word(L"pump", L"泵", L"n")});
+  Words({PopupWord(L"pump", L"泵", L"n")});
   aids::DeleteEntry(QcDoc(), 0);
   EXPECT_EQ(Base(L"pump"), L"<absent>");
 
   // Temporary: deleted in memory, queued, and back after the next sentence's analysis.
-  Words({Word(L"pump", L"泵", L"n", L"x")});
+  Words({PopupWord(L"pump", L"泵", L"n", L"x")});
   aids::TempDeleteEntry(QcDoc(), 0);
   EXPECT_EQ(Base(L"pump"), L"[deleted]");
   EXPECT_EQ(Flag(L"pump"), L"<absent>");
@@ -238,7 +238,7 @@ TEST_F(MeanPopupCommandsTest, TermCommands) {
   EXPECT_EQ(Base(L"body"), L"机体^^S|n^" + common::TodayYymmdd());
   EXPECT_EQ(Flag(L"body"), L"m");
   // An entry that is a term already: nothing, and no dialog.
-  Words({Word(L"valve", L"阀", L"S")});
+  Words({PopupWord(L"valve", L"阀", L"S")});
   aids::MarkAsTerm(QcDoc(), 0, L"");
   EXPECT_EQ(Base(L"valve"), L"<absent>");
   EXPECT_EQ(opened.size(), 1u);
@@ -246,7 +246,7 @@ TEST_F(MeanPopupCommandsTest, TermCommands) {
   aids::DefineTerm(QcDoc(), 0, L"x");
   EXPECT_EQ(Base(L"valve"), L"<absent>");
   // ... and on an entry without meanings stores the selection with "n".
-  Words({Word(L"seal", L"", L"n")});
+  Words({PopupWord(L"seal", L"", L"n")});
   aids::DefineTerm(QcDoc(), 0, L"密封");
   EXPECT_EQ(Base(L"seal"), L"密封^^S|n^");
   EXPECT_EQ(Flag(L"seal"), L"n");
@@ -277,7 +277,7 @@ TEST_F(MeanPopupCommandsTest, TheTermDialogOffersTheMeaningsAndStoresWhatTheTran
     SCOPED_TRACE(c.name);
     dict_->baseTable->Remove(L"controller");
     dict_->userFlagTable->Remove(L"controller");
-    Words({Word(L"the", L"该", L""), Word(L"controller", L"主计|游戏设备", L"n")});
+    Words({PopupWord(L"the", L"该", L""), PopupWord(L"controller", L"主计|游戏设备", L"n")});
     aids::AdjustMeansEntry shown;
     aids::ShowAdjustMeansDlg = [&](aids::AdjustMeansEntry& entry) {
       shown = entry;

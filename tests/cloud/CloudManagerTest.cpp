@@ -19,7 +19,7 @@ using cloud::Account;
 using cloud::CTransCloundManage;
 using test_support::EncipherCredential;
 
-constexpr const char* kEngineSchema =
+constexpr const char* kManagerEngineSchema =
     "CREATE TABLE tblCT (id INTEGER PRIMARY KEY,cn VARCHAR(200),cv VARCHAR(200),cd VARCHAR(100),"
     "cen INTEGER,cr INTEGER,cp VARCHAR(2048),tkey VARCHAR(512),tcode VARCHAR(512),db DOUBLE,"
     "ch VARCHAR(512),cl TEXT);";
@@ -153,7 +153,7 @@ TEST_F(CloudManagerTest, WithoutTheSettingTheBuiltInKeyIsUsed) {
 }
 
 TEST_F(CloudManagerTest, TheEngineListHoldsDecipheredCredentialsInRankOrder) {
-  MakeDb(kEngineSchema);
+  MakeDb(kManagerEngineSchema);
   InstallEngine("DeepL", "Zandel.dll", "V1", 2, EncipherCredential("deepl-key"),
                 EncipherCredential("deepl-model"), "0.08");
   InstallEngine("DeepSeek", "Kivastra.dll", "V1", 1, "bad*base64", "gpt-4o");
@@ -177,7 +177,7 @@ TEST_F(CloudManagerTest, TheEngineListHoldsDecipheredCredentialsInRankOrder) {
 }
 
 TEST_F(CloudManagerTest, VersionRefreshDropsUnloadableRowsAndStoresAChangedVersion) {
-  MakeDb(kEngineSchema);
+  MakeDb(kManagerEngineSchema);
   InstallEngine("DeepL", "Zandel.dll", "v1.0.0", 1, "", "", "0.05", "V1.0.0");
   InstallEngine("DeepSeek", "Kivastra.dll", "V1.0", 2, "", "", "0.05", "v2.1b");
   InstallEngine("Gone", "missing.dll", "V1", 3);
@@ -193,7 +193,7 @@ TEST_F(CloudManagerTest, VersionRefreshDropsUnloadableRowsAndStoresAChangedVersi
 }
 
 TEST_F(CloudManagerTest, LookupsByNameAndTheConfigurationBlock) {
-  MakeDb(kEngineSchema);
+  MakeDb(kManagerEngineSchema);
   InstallEngine("DeepL", "Zandel.dll", "V1", 1, EncipherCredential("deepl-key"),
                 EncipherCredential("deepl-model"), "0.08");
   InstallEngine("Bare", "Kivastra.dll", "V1", 2, "", "", "NULL");
@@ -225,7 +225,7 @@ TEST_F(CloudManagerTest, LookupsByNameAndTheConfigurationBlock) {
 }
 
 TEST_F(CloudManagerTest, ServerCredentialsAreTakenOverAndThePriceIsBoundAsANumber) {
-  MakeDb(kEngineSchema);
+  MakeDb(kManagerEngineSchema);
   InstallEngine("DeepL", "Zandel.dll", "V1", 1, EncipherCredential("old-key"), "model-a", "0.05");
   CTransCloundManage manager;
   const std::string rows = Query("SELECT * FROM tblInfo");

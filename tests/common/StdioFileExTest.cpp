@@ -14,7 +14,7 @@ namespace {
 using common::CStdioFileEx;
 using platform_test::ScratchFolder;
 
-std::wstring Fixture(const char* name) {
+std::wstring StdioFixture(const char* name) {
   return platform::Utf8ToWide(std::string(VELUMIR_FIXTURES "/common/textfile/") + name);
 }
 
@@ -50,7 +50,7 @@ class StdioFileExFixtureTest : public testing::TestWithParam<FixtureCase> {};
 TEST_P(StdioFileExFixtureTest, ReadsEveryLineWithoutMarkAndLineEnd) {
   const FixtureCase& c = GetParam();
   CStdioFileEx file;
-  ASSERT_TRUE(file.Open(Fixture(c.file), CStdioFileEx::modeRead));
+  ASSERT_TRUE(file.Open(StdioFixture(c.file), CStdioFileEx::modeRead));
   EXPECT_EQ(file.HasUtf16Mark(), c.utf16Mark);
   EXPECT_EQ(file.HasUtf8Mark(), c.utf8Mark);
   EXPECT_EQ((file.OpenFlags() & CStdioFileEx::typeBinary) != 0, c.utf16Mark);
@@ -72,10 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StdioFileEx, AtTheEndANarrowLineKeepsItsTextAndAUtf16LineIsEmptied) {
   CStdioFileEx narrow, wide;
   std::wstring line = L"before";
-  ASSERT_TRUE(narrow.Open(Fixture("empty.txt"), CStdioFileEx::modeRead));
+  ASSERT_TRUE(narrow.Open(StdioFixture("empty.txt"), CStdioFileEx::modeRead));
   EXPECT_FALSE(narrow.ReadString(line));
   EXPECT_EQ(line, L"before");
-  ASSERT_TRUE(wide.Open(Fixture("utf16_mark.txt"), CStdioFileEx::modeRead));
+  ASSERT_TRUE(wide.Open(StdioFixture("utf16_mark.txt"), CStdioFileEx::modeRead));
   ReadAll(wide);
   EXPECT_FALSE(wide.ReadString(line));
   EXPECT_EQ(line, L"");
@@ -140,9 +140,9 @@ TEST_F(StdioFileExScratchTest, TextModeTakesCrLfAsOneLineEnd) {
 
 TEST_F(StdioFileExScratchTest, AReusedObjectDecodesEachFileByItsOwnMark) {
   CStdioFileEx file;
-  ASSERT_TRUE(file.Open(Fixture("utf8_mark.txt"), CStdioFileEx::modeRead));
+  ASSERT_TRUE(file.Open(StdioFixture("utf8_mark.txt"), CStdioFileEx::modeRead));
   file.Close();
-  ASSERT_TRUE(file.Open(Fixture("gbk.txt"), CStdioFileEx::modeRead));
+  ASSERT_TRUE(file.Open(StdioFixture("gbk.txt"), CStdioFileEx::modeRead));
   EXPECT_EQ(file.CodePage(), -1);
   EXPECT_EQ(ReadAll(file), (std::vector<std::wstring>{L"中文^chinese", L"abc"}));
 }

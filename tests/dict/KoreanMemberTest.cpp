@@ -13,7 +13,7 @@ namespace {
 
 using Strings = std::vector<std::wstring>;
 
-const Strings kBaseList = {
+const Strings kKoreanBaseList = {
     L"서울 시청^City Hall^|^n^|", L"학교^school|academy^^n", L"공원^park^^adv",
     L"강^river^^S",               L"산^mountain^^n",         L"사과^apple^|^n^|",
 };
@@ -23,7 +23,7 @@ class KoreanTest : public DictTest {
   void SetUp() override {
     DictTest::SetUp();
     WriteSideLists();
-    PackBnd(Prog(L"krkx.bnd"), kBaseList);
+    PackBnd(Prog(L"krkx.bnd"), kKoreanBaseList);
     common::DirectionCode = L"42";
     Reopen();
   }

@@ -43,7 +43,7 @@ const Strings kSpanishList = {
     L"el^the^|^art^|", L"la^the^|^art^|", L"agua^water^|^n^|", L"bomba de calor^heat pump^|^n^|",
     L"y^and^|^conj^|", L"página^page^|^n^|",
 };
-const Strings kUpdateLines = {L"{\\digit1/} pages^{\\digit1/}页^|^n^|",
+const Strings kSpacedUpdateLines = {L"{\\digit1/} pages^{\\digit1/}页^|^n^|",
                               L"{\\digit1/} pagine^{\\digit1/} pages^|^n^|",
                               L"{\\digit1/} страниц^{\\digit1/} pages^|^n^|"};
 
@@ -64,7 +64,7 @@ class MembersTest : public DictTest {
     PackBnd(Prog(L"ruskx.bnd"), kRussianList);
     PackBnd(Prog(L"spakx.bnd"), kSpanishList);
     WriteUtf16(Prog(L"KXtrans.APS"), {L"chevaux^cheval", L"uomini^uomo"});
-    WriteUtf16(Kb(L"kb.Kxu"), kUpdateLines);
+    WriteUtf16(Kb(L"kb.Kxu"), kSpacedUpdateLines);
   }
 
   template <typename Member>
@@ -200,7 +200,7 @@ TEST_F(MembersTest, BuiltInTestEntryServesChineseTargetsOnlyAndIsNeverSaved) {
     ASSERT_TRUE(holder.Open(IndexPath(), c.code));
     EXPECT_EQ(Analyse(holder, L"test"), Strings{c.analysis});
     ASSERT_TRUE(holder.member->SaveUpdateFile());
-    EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.Kxu")), kUpdateLines);
+    EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.Kxu")), kSpacedUpdateLines);
   }
   // The file's own "test" is the entry, whole, and is written back.
   WriteUtf16(Kb(L"kb.Kxu"), {L"test^检验"});
@@ -214,7 +214,7 @@ TEST_F(MembersTest, BuiltInTestEntryServesChineseTargetsOnlyAndIsNeverSaved) {
 TEST_F(MembersTest, AnalysisLeavesTheKnowledgeBaseFilesAsTheyWere) {
   // CR LF ends and this order are not what a save writes, so any rewrite would show.
   Write(Kb(L"kb.usr"), Utf16LeFile({L"n^vanne papillon^蝶阀^|^n^|", L"d^eau", L"n^acqua dolce^fresh water"}, "\r\n"));
-  Write(Kb(L"kb.Kxu"), Utf16LeFile(kUpdateLines, "\r\n"));
+  Write(Kb(L"kb.Kxu"), Utf16LeFile(kSpacedUpdateLines, "\r\n"));
   const std::string user = ReadBytes(Kb(L"kb.usr"));
   const std::string update = ReadBytes(Kb(L"kb.Kxu"));
   for (const wchar_t* code : {L"62", L"81", L"91", L"71", L"U2"}) {

@@ -21,7 +21,7 @@ namespace {
 
 using platform::Answer;
 
-class FakeTerms : public terms::ITerms {
+class ProjectsFakeTerms : public terms::ITerms {
  public:
   std::wstring BoundPath() const override { return bound; }
   void CloseTermFile() override { bound.clear(), events.push_back(L"close"); }
@@ -71,7 +71,7 @@ class ProjectsTest : public doc_test::DocTest {
     Doc().Links().wordView = &word;
     common::WorkMode = L"Doc";
   }
-  FakeTerms terms_;
+  ProjectsFakeTerms terms_;
 };
 
 // In Doc mode a project made again opens its bilingual file in Word; when Word cannot, the

@@ -22,7 +22,7 @@ using platform::Answer;
 
 const std::wstring kOne = L"The apparatus comprises a housing.";
 const std::wstring kTwo = L"The lid covers the opening.";
-const std::wstring kNear = L"The device comprises a housing.";
+const std::wstring kCycleNear = L"The device comprises a housing.";
 const std::wstring kOneTarget = L"该装置包括一个外壳。";
 
 class SentenceCycleEndToEndTest : public doc_test::DocTest {
@@ -62,7 +62,7 @@ class SentenceCycleEndToEndTest : public doc_test::DocTest {
   // sentences (the first repeated as the third), CR LF inside the text.
   void WriteSourceRtf() {
     // The line break inside the text is RTF white space, not a paragraph.
-    const std::wstring body = kOne + L" " + kTwo + L" " + kOne + L"\r\n " + kNear;
+    const std::wstring body = kOne + L" " + kTwo + L" " + kOne + L"\r\n " + kCycleNear;
     WriteBytes(L"report.rtf",
                "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset0 "
                "Calibri;}}\r\n{\\colortbl ;\\red0\\green0\\blue0;}\r\n{\\*\\generator Riched20 "
@@ -119,7 +119,7 @@ TEST_F(SentenceCycleEndToEndTest, TranslateConfirmRepeatAndNearRepeatThenReopen)
   Doc().OnConfirmAndContinue();
 
   // The near repeat: a fuzzy hit with the changed word repaired from the dictionary.
-  EXPECT_EQ(Doc().curSource, kNear);
+  EXPECT_EQ(Doc().curSource, kCycleNear);
   const int rate = common::StringToInt(Doc().matchField);
   EXPECT_GE(rate, 60);
   EXPECT_LT(rate, 100);
@@ -129,7 +129,7 @@ TEST_F(SentenceCycleEndToEndTest, TranslateConfirmRepeatAndNearRepeatThenReopen)
 
   const std::wstring expected = Pair(kOne, L"00K", kOneTarget) + L" " + kTwo + L" " +
                                 Pair(kOne, L"100K", kOneTarget) + L" " +
-                                Pair(kNear, Doc().matchField, L"该设备包括一个外壳。");
+                                Pair(kCycleNear, Doc().matchField, L"该设备包括一个外壳。");
   EXPECT_EQ(Doc().Text().Text(), expected);
   EXPECT_EQ(Doc().matchField, std::to_wstring(rate) + L"K");
 

@@ -27,7 +27,7 @@ using rt::Range;
 namespace cf = rt::cf;
 namespace ore = editor::ore;
 
-constexpr editor::CellRect kCell{10, 20, 300, 60};
+constexpr editor::CellRect kOriginalCell{10, 20, 300, 60};
 
 common::CDictEntry Unit(std::wstring text, std::wstring pos = {}, std::wstring meanings = {}) {
   common::CDictEntry e;
@@ -43,7 +43,7 @@ common::CDictEntry Unit(std::wstring text, std::wstring pos = {}, std::wstring m
 class ViewerGrid : public editor::ISourceViewerGrid {
  public:
   editor_test::FakeGrid grid;
-  editor::CInPlaceRichEdit target{grid, &grid, kCell, 1, false};
+  editor::CInPlaceRichEdit target{grid, &grid, kOriginalCell, 1, false};
   rt::ColorRef background = rt::Rgb(255, 255, 255);
   std::vector<table::GridDispInfo> ends;
   std::function<void()> duringEnd;
@@ -53,7 +53,7 @@ class ViewerGrid : public editor::ISourceViewerGrid {
   rt::ColorRef CellBackground(int, int) override { return background; }
   int CellTextHeight(int, int, const std::wstring& rtf) override {
     rt::LayoutOptions options;
-    options.width = kCell.width;
+    options.width = kOriginalCell.width;
     return rt::Layout::HeightForWidth(rt::ReadFragment(rtf, rt::DefaultCharFormat()), options) + 1;
   }
   editor::CInPlaceRichEdit* GridTargetEditor() override { return &target; }
@@ -82,7 +82,7 @@ class LaidOutViewer : public COriginalRichEdit {
   rt::Layout& Lay() {
     if (!layout_) {
       rt::LayoutOptions options;
-      options.width = kCell.width;
+      options.width = kOriginalCell.width;
       layout_ = std::make_unique<rt::Layout>(Editor().Doc(), options);
       layout_->MakeExact();
     }
@@ -173,7 +173,7 @@ TEST_F(ViewerTest, UnitsAreFoundInOrderWithoutRegardToCaseAndTermsUnderlined) {
     common::DirectionCode = c.direction;
     SetUnits(c.units);
     LaidOutViewer viewer(grid, editor::kNoFirstKey);
-    viewer.ShowInCell(1, 1, c.source, kCell, true);
+    viewer.ShowInCell(1, 1, c.source, kOriginalCell, true);
     EXPECT_EQ(editor::WordRanges, c.ranges);
     EXPECT_EQ(viewer.HoverIndex(), static_cast<int>(c.ranges.size()));
     const rt::Document& doc = viewer.Editor().Doc();
@@ -191,15 +191,15 @@ TEST_F(ViewerTest, TheSameRowWithAnotherTextLoadsAgainAndAHiddenViewerLosesItsPo
   common::DirectionCode = L"12";
   SetUnits({Unit(L"pin")});
   LaidOutViewer viewer(grid, editor::kNoFirstKey);
-  viewer.ShowInCell(2, 1, L"rod", kCell, true);
+  viewer.ShowInCell(2, 1, L"rod", kOriginalCell, true);
   EXPECT_EQ(editor::WordRanges, (std::vector<Range>{{-1, -1}}));
-  viewer.ShowInCell(2, 1, L"pin", kCell, true);  // the source of row 2 was edited
+  viewer.ShowInCell(2, 1, L"pin", kOriginalCell, true);  // the source of row 2 was edited
   EXPECT_EQ(viewer.Editor().Text(), L"pin");
   EXPECT_EQ(editor::WordRanges, (std::vector<Range>{{0, 3}}));
 
   viewer.popup.shown = true;
   editor::PopupIn(editor::PopupSlot::SourceMeaning) = &viewer.popup;
-  viewer.ShowInCell(2, 1, L"pin", kCell, false);
+  viewer.ShowInCell(2, 1, L"pin", kOriginalCell, false);
   EXPECT_FALSE(viewer.popup.shown);
   EXPECT_EQ(editor::PopupIn(editor::PopupSlot::SourceMeaning), nullptr);
 }
@@ -212,7 +212,7 @@ TEST_F(ViewerTest, HighlightMovesBetweenWordsAndGivesTheOldOneItsBackgroundBack)
   grid.background = rt::Rgb(200, 100, 50);
   const rt::ColorRef tinted = rt::Rgb(196, 99, 35);  // x 0.98, 0.99, 0.7, truncated
   LaidOutViewer viewer(grid, editor::kNoFirstKey);
-  viewer.ShowInCell(1, 1, L"rod pin nut", kCell, true);
+  viewer.ShowInCell(1, 1, L"rod pin nut", kOriginalCell, true);
   EXPECT_EQ(viewer.TintedCellBackground(), tinted);
   viewer.Editor().SetSel(9, 9);
   const auto back = [&](Pos p) {
@@ -243,7 +243,7 @@ TEST_F(ViewerTest, AMarkedWordKeepsItsMarkWhenThePointerLeavesIt) {
   grid.background = rt::Rgb(200, 100, 50);
   const rt::ColorRef tinted = rt::Rgb(196, 99, 35);
   LaidOutViewer viewer(grid, editor::kNoFirstKey);
-  viewer.ShowInCell(1, 1, L"rod pin nut", kCell, true);
+  viewer.ShowInCell(1, 1, L"rod pin nut", kOriginalCell, true);
   rt::Layout& layout = viewer.Lay();
   const auto back = [&](Pos p) {
     const rt::CharFormat& f = viewer.Editor().Doc().FormatAt(p);
@@ -352,7 +352,7 @@ TEST_F(ViewerTest, HoverOpensUnderTheWordAndEndsWhenThePointerLeavesTheWords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LaidOutViewer viewer(grid, editor::kNoFirstKey);
-    viewer.ShowInCell(1, 1, source, kCell, true);
+    viewer.ShowInCell(1, 1, source, kOriginalCell, true);
     rt::Layout& layout = viewer.Lay();
     const rt::Rect last = layout.CaretRect(static_cast<Pos>(source.size()));
     if (c.hovered >= 0) viewer.OnMouseMove({layout.CaretRect(editor::WordRanges[c.hovered].start).x + 2,
@@ -396,7 +396,7 @@ TEST_F(ViewerTest, ThePopupOpensBelowTheWordsLine) {
   common::DirectionCode = L"12";
   SetUnits({Unit(L"alpha"), Unit(L"beta"), Unit(L"gamma")});
   LaidOutViewer viewer(grid, editor::kNoFirstKey);
-  viewer.ShowInCell(1, 1, L"alpha beta\vgamma", kCell, true);
+  viewer.ShowInCell(1, 1, L"alpha beta\vgamma", kOriginalCell, true);
   rt::Layout& layout = viewer.Lay();
   const rt::Rect beta = layout.CaretRect(6);
   viewer.OnMouseMove({beta.x + 3, beta.y + 3});
@@ -434,7 +434,7 @@ TEST_F(ViewerTest, AClickCopiesTheSelectionIntoTheTargetWithoutColours) {
     ViewerGrid g;
     LaidOutViewer viewer(g, editor::kNoFirstKey);
     g.grid.cells[{1, 1}] = c.source;
-    viewer.ShowInCell(1, 1, c.source, kCell, true);
+    viewer.ShowInCell(1, 1, c.source, kOriginalCell, true);
     viewer.Editor().SetSel(c.selection.start, c.selection.end);
     viewer.Editor().SetBackColor(editor::kWordHighlight, false);
     const std::wstring before = viewer.Editor().Text();
@@ -456,7 +456,7 @@ TEST_F(ViewerTest, AClickCopiesTheSelectionIntoTheTargetWithoutColours) {
 
 TEST_F(ViewerTest, AClickWithoutASelectionCopiesNothing) {
   LaidOutViewer viewer(grid, editor::kNoFirstKey);
-  viewer.ShowInCell(1, 1, L"rod pin", kCell, true);
+  viewer.ShowInCell(1, 1, L"rod pin", kOriginalCell, true);
   viewer.Editor().SetSel(2, 2);
   grid.target.Editor().SetText(L"x");
   viewer.OnLButtonDown();
@@ -467,7 +467,7 @@ TEST_F(ViewerTest, AClickWithoutASelectionCopiesNothing) {
 
 TEST_F(ViewerTest, MenuCommandsReachTheGridAndTheCloud) {
   LaidOutViewer viewer(grid, editor::kNoFirstKey);
-  viewer.ShowInCell(6, 1, L"  The pump starts.  ", kCell, true);
+  viewer.ShowInCell(6, 1, L"  The pump starts.  ", kOriginalCell, true);
   const auto menu = viewer.BuildContextMenu();
   ASSERT_EQ(menu.size(), 4u);
   EXPECT_EQ(menu[0].id, ore::EditSource);
@@ -503,7 +503,7 @@ TEST_F(ViewerTest, MenuCommandsReachTheGridAndTheCloud) {
   EXPECT_FALSE(viewer.OnCommand(1362));
 
   LaidOutViewer blank(grid, editor::kNoFirstKey);
-  blank.ShowInCell(7, 1, L"   ", kCell, true);
+  blank.ShowInCell(7, 1, L"   ", kOriginalCell, true);
   blank.OnCommand(9);
   EXPECT_EQ(cloud.calls.size(), 3u);
 }
@@ -532,7 +532,7 @@ TEST_F(ViewerTest, KeysThatHandTheFocusBackToTheGrid) {
     SCOPED_TRACE(c.name);
     ViewerGrid g;
     COriginalRichEdit viewer(g, c.firstKey);
-    viewer.ShowInCell(3, 1, L"rod", kCell, true);
+    viewer.ShowInCell(3, 1, L"rod", kOriginalCell, true);
     const bool consumed = c.ch ? viewer.OnChar(static_cast<wchar_t>(c.key)) : viewer.OnKeyDown(c.key, c.ctrl);
     EXPECT_EQ(consumed, c.leaves);
     EXPECT_EQ(g.grid.focused, c.leaves ? 1 : 0);
@@ -545,7 +545,7 @@ TEST_F(ViewerTest, KeysThatHandTheFocusBackToTheGrid) {
 
 TEST_F(ViewerTest, EndEditHandsTheGridAnUnchangedMarkOnceAndNotForTheHeaderRow) {
   LaidOutViewer viewer(grid, editor::kNoFirstKey);
-  viewer.ShowInCell(4, 1, L"rod", kCell, true);
+  viewer.ShowInCell(4, 1, L"rod", kOriginalCell, true);
   viewer.popup.shown = true;
   grid.duringEnd = [&] { viewer.EndEdit(); };  // the grid ends the edit again meanwhile
   viewer.EndEdit();
@@ -562,14 +562,14 @@ TEST_F(ViewerTest, EndEditHandsTheGridAnUnchangedMarkOnceAndNotForTheHeaderRow) 
 
   grid.duringEnd = {};
   LaidOutViewer header(grid, editor::kNoFirstKey);
-  header.ShowInCell(0, 1, L"原文", kCell, true);
+  header.ShowInCell(0, 1, L"原文", kOriginalCell, true);
   header.EndEdit();
   EXPECT_EQ(grid.ends.size(), 1u);
 }
 
 TEST_F(ViewerTest, TheViewerIsReadOnly) {
   COriginalRichEdit viewer(grid, 'x');
-  viewer.ShowInCell(1, 1, L"rod pin", kCell, true);
+  viewer.ShowInCell(1, 1, L"rod pin", kOriginalCell, true);
   EXPECT_TRUE(viewer.Editor().IsReadOnly());
   EXPECT_FALSE(viewer.Editor().TypeText(L"z"));
   EXPECT_FALSE(viewer.Editor().PasteText(L"z"));

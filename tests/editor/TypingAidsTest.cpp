@@ -56,9 +56,9 @@ class FakeEngine : public editor::IImeEngine {
   void SetPreferredWords(std::wstring_view words) override { preferred = words; }
 };
 
-struct Switches {
-  Switches() { Reset(); }
-  ~Switches() { Reset(); }
+struct AidsSwitches {
+  AidsSwitches() { Reset(); }
+  ~AidsSwitches() { Reset(); }
   static void Reset() {
     doc::ResetDocumentGlobals();
     common::ProofMarkOn = 0;
@@ -92,7 +92,7 @@ int KeyOf(wchar_t c) {
 
 // A key as the window delivers it: pre-translation, key-down, the control's own deletion for
 // Backspace, then the character.
-void Type(CInPlaceRichEdit& ed, std::wstring_view text) {
+void AidsType(CInPlaceRichEdit& ed, std::wstring_view text) {
   for (wchar_t c : text) {
     const int key = c == L'\b' ? vk::Back : KeyOf(c);
     if (ed.PreTranslateKeyDown(key, {})) continue;
@@ -102,7 +102,7 @@ void Type(CInPlaceRichEdit& ed, std::wstring_view text) {
   }
 }
 
-void Press(CInPlaceRichEdit& ed, int key) {
+void AidsPress(CInPlaceRichEdit& ed, int key) {
   if (ed.PreTranslateKeyDown(key, {})) return;
   ed.OnKeyDown(key, {});
 }
@@ -133,7 +133,7 @@ class AidsTest : public ::testing::Test {
   bool CandidatesShown() { return editor::PopupIn(PopupSlot::Candidates) != nullptr; }
   bool CompletionShown() { return editor::PopupIn(PopupSlot::Completion) != nullptr; }
 
-  Switches switches;
+  AidsSwitches switches;
   platform::ScopedRecordingUi ui;
   std::vector<common::CDictEntry> entries;
 };
@@ -222,15 +222,15 @@ TEST_F(AidsTest, ZhongThenOnePicksTheFirstCandidate) {
     FakeEngine::answers[std::wstring(L"qp:") + code] = L"|中|种|重|";
   }
   auto ed = MakeEditor(L"12");
-  Type(*ed, L"zhon");
+  AidsType(*ed, L"zhon");
   EXPECT_EQ(ed->Editor().GetSelText(), L"zhon");
-  Type(*ed, L"g");
+  AidsType(*ed, L"g");
   ASSERT_TRUE(CandidatesShown());
   EXPECT_EQ(ed->candidateStart, 0);
   EXPECT_EQ(ed->missMark, -1);
   EXPECT_EQ(ed->Editor().GetSelText(), L"zhong");
   EXPECT_EQ(Rows(Ime(*ed)->Popup()), (std::vector<std::wstring>{L"中", L"种", L"重"}));
-  Type(*ed, L"1");
+  AidsType(*ed, L"1");
   EXPECT_EQ(ed->Editor().Text(), L"中");
   EXPECT_EQ(ed->candidateStart, -1);
   EXPECT_FALSE(CandidatesShown());
@@ -241,7 +241,7 @@ TEST_F(AidsTest, ElevenCandidatesPageByTenWithTheLabelsOfTheFirstPage) {
   common::ImeCandidateCount = 10;
   FakeEngine::answers[L"qp:a"] = L"|一|二|三|四|五|六|七|八|九|十|十一|";
   auto ed = MakeEditor(L"12");
-  Type(*ed, L"a");
+  AidsType(*ed, L"a");
   auto* popup = dynamic_cast<editor::ListPopup*>(Ime(*ed)->Popup());
   ASSERT_NE(popup, nullptr);
   ASSERT_EQ(popup->RowCount(), 11);
@@ -254,36 +254,36 @@ TEST_F(AidsTest, ElevenCandidatesPageByTenWithTheLabelsOfTheFirstPage) {
   EXPECT_EQ(popup->Placed().numbers, (editor::PopupRect{0, 0, 16, 10 * line + 4}));
   EXPECT_EQ(popup->Placed().list, (editor::PopupRect{16, 0, width, 10 * line + 4}));
 
-  Press(*ed, vk::Next);
+  AidsPress(*ed, vk::Next);
   EXPECT_EQ(popup->TopRow(), 10);
   EXPECT_EQ(popup->Selection(), 10);
   EXPECT_EQ(popup->Placed().window.height, line + 6);
   EXPECT_EQ(popup->LabelText(0), L"1");
   // The toggle set by the page makes the next page request only clear it.
-  Press(*ed, vk::Prior);
+  AidsPress(*ed, vk::Prior);
   EXPECT_EQ(popup->TopRow(), 10);
   EXPECT_EQ(ed->pagingToggle, 0);
-  Type(*ed, L"1");
+  AidsType(*ed, L"1");
   EXPECT_EQ(ed->Editor().Text(), L"十一");
 }
 
 TEST_F(AidsTest, MovingAndPagingShareTheToggle) {
   FakeEngine::answers[L"qp:a"] = L"|1|2|3|4|5|6|7|";
   auto ed = MakeEditor(L"12");
-  Type(*ed, L"a");
+  AidsType(*ed, L"a");
   IListPopup* popup = Ime(*ed)->Popup();
-  Press(*ed, vk::Down);
+  AidsPress(*ed, vk::Down);
   EXPECT_EQ(popup->Selection(), 1);
-  Press(*ed, vk::Up);
+  AidsPress(*ed, vk::Up);
   EXPECT_EQ(popup->Selection(), 0);
-  Press(*ed, vk::Next);  // only clears the toggle of the last move
+  AidsPress(*ed, vk::Next);  // only clears the toggle of the last move
   EXPECT_EQ(popup->TopRow(), 0);
-  Press(*ed, vk::Next);
+  AidsPress(*ed, vk::Next);
   EXPECT_EQ(popup->TopRow(), 5);
-  Press(*ed, vk::Up);  // no wrap at the page's top
+  AidsPress(*ed, vk::Up);  // no wrap at the page's top
   EXPECT_EQ(popup->Selection(), 5);
   // A position past the rows shown is typed into the code.
-  Type(*ed, L"3");
+  AidsType(*ed, L"3");
   EXPECT_EQ(ed->Editor().Text(), L"a3");
 }
 
@@ -292,10 +292,10 @@ TEST_F(AidsTest, SingleCandidateGoesInAtOnceOnlyWithTheSwitch) {
   FakeEngine::answers[L"qp:b"] = L"|不|吧|";
   common::ImeSingleCandidate = L"Yes";
   auto ed = MakeEditor(L"12");
-  Type(*ed, L"a");
+  AidsType(*ed, L"a");
   EXPECT_EQ(ed->Editor().Text(), L"啊");
   EXPECT_FALSE(CandidatesShown());
-  Type(*ed, L"b");
+  AidsType(*ed, L"b");
   EXPECT_TRUE(CandidatesShown());
   EXPECT_EQ(ed->Editor().Text(), L"啊b");
 }
@@ -303,20 +303,20 @@ TEST_F(AidsTest, SingleCandidateGoesInAtOnceOnlyWithTheSwitch) {
 TEST_F(AidsTest, PunctuationAtOnceOnlyForASpacedSource) {
   common::ImePunctuation = L"Yes";
   auto ed = MakeEditor(L"12");
-  Type(*ed, L",");
+  AidsType(*ed, L",");
   EXPECT_EQ(ed->Editor().Text(), L"，");
   EXPECT_EQ(ed->candidateStart, -1);
 
   FakeEngine::answers[L"pykey:,"] = L"|，|";
   auto japanese = MakeEditor(L"32");
-  Type(*japanese, L",");
+  AidsType(*japanese, L",");
   EXPECT_EQ(japanese->Editor().Text(), L",");
   EXPECT_TRUE(CandidatesShown());
 }
 
 TEST_F(AidsTest, DigitCodes) {
   auto ed = MakeEditor(L"12");
-  Type(*ed, L"5");
+  AidsType(*ed, L"5");
   EXPECT_EQ(ed->Editor().Text(), L"5");
   EXPECT_FALSE(CandidatesShown());
   EXPECT_EQ(ed->candidateStart, -1);
@@ -326,18 +326,18 @@ TEST_F(AidsTest, DigitCodes) {
   FakeEngine::answers[L"pykey:5"] = L"|五|伍|";
   FakeEngine::answers[L"qp:56"] = L"|五六|";
   auto digits = MakeEditor(L"12");
-  Type(*digits, L"5");
+  AidsType(*digits, L"5");
   EXPECT_TRUE(CandidatesShown());
   EXPECT_TRUE(digits->digitCodeMark);
-  Type(*digits, L"6");
+  AidsType(*digits, L"6");
   EXPECT_EQ(digits->Editor().Text(), L"56");
   EXPECT_EQ(Rows(Ime(*digits)->Popup()), std::vector<std::wstring>{L"五六"});
   // Space picks; the mark of the digit code survives into the next composition.
-  Press(*digits, vk::Space);
+  AidsPress(*digits, vk::Space);
   EXPECT_EQ(digits->Editor().Text(), L"五六");
   EXPECT_TRUE(digits->digitCodeMark);
   FakeEngine::answers[L"qp:a"] = L"|啊|阿|";
-  Type(*digits, L"a1");
+  AidsType(*digits, L"a1");
   EXPECT_FALSE(digits->digitCodeMark);
   EXPECT_EQ(digits->Editor().Text(), L"五六a1");
 }
@@ -389,7 +389,7 @@ TEST_F(AidsTest, ReferenceSignsAndRangesAreTypedAsWritten) {
     auto ed = MakeEditor(L"12");
     TypeKeys(*ed, c.keys);
     // The composition of a last digit code or mark ends with the next key; Return ends it here.
-    Press(*ed, vk::Return);
+    AidsPress(*ed, vk::Return);
     EXPECT_EQ(ed->Editor().Text(), c.text);
     EXPECT_EQ(ed->candidateStart, -1);
     EXPECT_FALSE(CandidatesShown());
@@ -398,11 +398,11 @@ TEST_F(AidsTest, ReferenceSignsAndRangesAreTypedAsWritten) {
 
 TEST_F(AidsTest, TwoMissesEndTheCompositionAndLeaveTheCode) {
   auto ed = MakeEditor(L"12");
-  Type(*ed, L"x");
+  AidsType(*ed, L"x");
   EXPECT_EQ(ed->missMark, 1);
   EXPECT_EQ(ed->candidateStart, 0);
   EXPECT_FALSE(CandidatesShown());
-  Type(*ed, L"q");
+  AidsType(*ed, L"q");
   EXPECT_EQ(ed->missMark, -1);
   EXPECT_EQ(ed->candidateStart, -1);
   EXPECT_EQ(ed->Editor().Text(), L"xq");
@@ -414,12 +414,12 @@ TEST_F(AidsTest, EscKeepsTheCodeSelectedSoALetterReplacesIt) {
   FakeEngine::answers[L"qp:zh"] = L"|这|";
   auto ed = MakeEditor(L"12");
   editor::KeyboardActive = 1;
-  Type(*ed, L"zh");
-  Press(*ed, vk::Escape);
+  AidsType(*ed, L"zh");
+  AidsPress(*ed, vk::Escape);
   EXPECT_FALSE(CandidatesShown());
   EXPECT_EQ(ed->candidateStart, -1);
   EXPECT_EQ(ed->Editor().GetSelText(), L"zh");
-  Type(*ed, L"k");
+  AidsType(*ed, L"k");
   EXPECT_EQ(ed->Editor().Text(), L"k");
 }
 
@@ -427,9 +427,9 @@ TEST_F(AidsTest, BackspaceShortensTheCodeAndEndsBeforeItsStart) {
   FakeEngine::answers[L"qp:n"] = L"|你|";
   FakeEngine::answers[L"qp:ni"] = L"|泥|";
   auto ed = MakeEditor(L"12");
-  Type(*ed, L"ni\b");
+  AidsType(*ed, L"ni\b");
   EXPECT_EQ(Rows(Ime(*ed)->Popup()), std::vector<std::wstring>{L"你"});
-  Type(*ed, L"\b");
+  AidsType(*ed, L"\b");
   EXPECT_EQ(ed->candidateStart, -1);
   EXPECT_FALSE(CandidatesShown());
   EXPECT_EQ(ed->Editor().Text(), L"");
@@ -448,7 +448,7 @@ TEST_F(AidsTest, ReplayedClosingParenthesisSkipsTheAids) {
 TEST_F(AidsTest, HidingByCodeAndPreferredWordsAndClose) {
   FakeEngine::answers[L"qp:a"] = L"|啊|阿|";
   auto ed = MakeEditor(L"12");
-  Type(*ed, L"a");
+  AidsType(*ed, L"a");
   editor::HidePopupWindows(L"10|20");
   EXPECT_TRUE(CandidatesShown());
   editor::HidePopupWindows(L"1C");
@@ -461,7 +461,7 @@ TEST_F(AidsTest, HidingByCodeAndPreferredWordsAndClose) {
   EXPECT_EQ(ed->SetPreferredWords(L"x"), 1);
 
   common::ImeEnabled = L"Yes";
-  Type(*ed, L"a");
+  AidsType(*ed, L"a");
   ASSERT_TRUE(CandidatesShown());
   ed->OnClose();
   EXPECT_EQ(ed->InputMethodAid(), nullptr);
@@ -509,7 +509,7 @@ TEST_F(CompletionTest, LettersAfterABlankOrMarkListTheMeaningsThatBeginWithThem)
   };
   for (const Case& c : cases) {
     Load(c.text, c.caret);
-    Type(*ed, c.typed);
+    AidsType(*ed, c.typed);
     EXPECT_EQ(Listed(), c.expected) << c.text << "+" << c.typed;
     editor::HidePopupWindows(L"1E");
   }
@@ -517,9 +517,9 @@ TEST_F(CompletionTest, LettersAfterABlankOrMarkListTheMeaningsThatBeginWithThem)
 
 TEST_F(CompletionTest, BackspacePastTheWordForgetsIt) {
   Load(L"the ", 4);
-  Type(*ed, L"d");
+  AidsType(*ed, L"d");
   EXPECT_FALSE(Listed().empty());
-  Type(*ed, L"\b");
+  AidsType(*ed, L"\b");
   EXPECT_TRUE(Listed().empty());
   EXPECT_EQ(ed->completionPrefix, L"");
   EXPECT_EQ(ed->completionStart, 4);
@@ -528,17 +528,17 @@ TEST_F(CompletionTest, BackspacePastTheWordForgetsIt) {
 TEST_F(CompletionTest, EnterCommitsInPlaceOfTheTypedLetters) {
   Load(L"the ", 4);
   editor::KeyboardActive = 1;
-  Type(*ed, L"de");
-  Press(*ed, vk::Down);
-  Press(*ed, vk::Return);
+  AidsType(*ed, L"de");
+  AidsPress(*ed, vk::Down);
+  AidsPress(*ed, vk::Return);
   EXPECT_EQ(ed->Editor().Text(), L"the deliver");
   EXPECT_EQ(ed->Editor().GetSel().start, 11);
   EXPECT_FALSE(CompletionShown());
   EXPECT_EQ(ed->completionStart, 11);
   // Straight after the meaning a letter begins no new word.
-  Type(*ed, L"d");
+  AidsType(*ed, L"d");
   EXPECT_TRUE(Listed().empty());
-  Type(*ed, L" de");
+  AidsType(*ed, L" de");
   EXPECT_EQ(Listed().size(), 2u);
 }
 
@@ -546,21 +546,21 @@ TEST_F(CompletionTest, MoreThanSixRowsScrollAndUpWrapsToTheLast) {
   entries = {Entry(L"a1|a2|a3|a4|a5|a6|a7|a8")};
   Load(L"", 0);
   editor::KeyboardActive = 1;
-  Type(*ed, L"a");
+  AidsType(*ed, L"a");
   auto* popup = dynamic_cast<editor::ListPopup*>(Completion(*ed)->Popup());
   ASSERT_EQ(popup->RowCount(), 8);
   const int line = popup->CalcListExtent().lineHeight;
   EXPECT_EQ(popup->Placed().window.height, 6 * line + 2);
-  Press(*ed, vk::Up);
+  AidsPress(*ed, vk::Up);
   EXPECT_EQ(popup->Selection(), 7);
-  Press(*ed, vk::Down);
+  AidsPress(*ed, vk::Down);
   EXPECT_EQ(popup->Selection(), 0);
 }
 
 TEST_F(CompletionTest, PromptOffShowsNothing) {
   common::EnglishPromptOn = 0;
   Load(L"the ", 4);
-  Type(*ed, L"de");
+  AidsType(*ed, L"de");
   EXPECT_FALSE(CompletionShown());
 }
 
@@ -578,7 +578,7 @@ TEST_F(CompletionTest, InsertMeaningSkipsATextThatAlreadyIsTheMeaning) {
 
 TEST_F(CompletionTest, ResetTypingStateForgetsTheWord) {
   Load(L"the ", 4);
-  Type(*ed, L"de");
+  AidsType(*ed, L"de");
   ed->ResetTypingState();
   EXPECT_EQ(ed->completionPrefix, L"");
   EXPECT_EQ(ed->completionStart, 6);
@@ -589,7 +589,7 @@ TEST_F(CompletionTest, ResetTypingStateForgetsTheWord) {
 
 TEST_F(CompletionTest, NavigationOutOfTheWordForgetsItInsideKeepsIt) {
   Load(L"the ", 4);
-  Type(*ed, L"de");
+  AidsType(*ed, L"de");
   ed->Editor().SetSel(5, 5);
   ed->OnKeyUp(vk::Left, {});
   EXPECT_EQ(ed->completionPrefix, L"de");
@@ -636,7 +636,7 @@ TEST_F(AidsTest, UnitCaretPlacementOnClick) {
 TEST_F(AidsTest, ClickEndsACompositionAndKeepsTheCode) {
   FakeEngine::answers[L"qp:a"] = L"|啊|阿|";
   auto ed = MakeEditor(L"12");
-  Type(*ed, L"a");
+  AidsType(*ed, L"a");
   ed->OnLButtonDown();
   EXPECT_TRUE(CandidatesShown());  // a press hides the completion only
   ed->OnLButtonUp();
@@ -645,7 +645,7 @@ TEST_F(AidsTest, ClickEndsACompositionAndKeepsTheCode) {
 }
 
 // A meaning pop-up as the record sees it.
-struct FakePopup : editor::IPopupWindow {
+struct AidsPopup : editor::IPopupWindow {
   bool visible = true;
   bool IsVisible() const override { return visible; }
   void Hide() override { visible = false; }
@@ -653,7 +653,7 @@ struct FakePopup : editor::IPopupWindow {
 
 TEST_F(AidsTest, MouseMoveHidesTheMeaningPopupsActivationMarksTheEditor) {
   auto ed = MakeEditor(L"21");
-  FakePopup inter, source, completion;
+  AidsPopup inter, source, completion;
   editor::PopupIn(PopupSlot::InterPartMeaning) = &inter;
   editor::PopupIn(PopupSlot::SourceMeaning) = &source;
   editor::PopupIn(PopupSlot::Completion) = &completion;
@@ -688,11 +688,11 @@ TEST_F(AidsTest, ANewFontSizeRecreatesThePopupOnTheNextKey) {
   FakeEngine::answers[L"qp:a"] = L"|啊|阿|";
   FakeEngine::answers[L"qp:ab"] = L"|阿伯|";
   auto ed = MakeEditor(L"12");
-  Type(*ed, L"a");
+  AidsType(*ed, L"a");
   IListPopup* before = Ime(*ed)->Popup();
   EXPECT_EQ(before->FontHeight(), 12);
   ASSERT_TRUE(platform::WriteProfileInt(L"CURSNET", L"FontSize", 16, common::ConfigFilePath));
-  Type(*ed, L"b");
+  AidsType(*ed, L"b");
   EXPECT_EQ(Ime(*ed)->Popup()->FontHeight(), 16);
   EXPECT_EQ(Rows(Ime(*ed)->Popup()), std::vector<std::wstring>{L"阿伯"});
   EXPECT_TRUE(CandidatesShown());

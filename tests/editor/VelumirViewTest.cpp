@@ -24,7 +24,7 @@ namespace cf = rt::cf;
 
 // Per character of a text: '.' plain, 'I' inserted (red, underlined), 'D' deleted (red, struck
 // through), 'M' marked (mark background), 'P' protected markup, 'R' red only.
-rt::CharFormat FormatOf(char code) {
+rt::CharFormat ViewFormatOf(char code) {
   rt::CharFormat f = rt::DefaultCharFormat();
   switch (code) {
     case 'I': f.effects = (f.effects & ~cf::AutoColor) | cf::Underline; f.color = editor::kProofRed; break;
@@ -38,7 +38,7 @@ rt::CharFormat FormatOf(char code) {
   return f;
 }
 
-char CodeOf(const rt::CharFormat& f) {
+char ViewCodeOf(const rt::CharFormat& f) {
   const bool red = !f.Is(cf::AutoColor) && f.color == editor::kProofRed;
   if (red && f.Is(cf::Underline) && !f.Is(cf::Strikeout)) return 'I';
   if (red && f.Is(cf::Strikeout) && !f.Is(cf::Underline)) return 'D';
@@ -69,13 +69,13 @@ class ViewTest : public ::testing::Test {
   void Load(std::wstring_view text, std::string_view codes = {}) {
     rt::Document doc;
     for (std::size_t i = 0; i < text.size(); ++i)
-      doc.AppendText(text.substr(i, 1), FormatOf(i < codes.size() ? codes[i] : '.'));
+      doc.AppendText(text.substr(i, 1), ViewFormatOf(i < codes.size() ? codes[i] : '.'));
     rt::ProtectMarkupOff unprotected;
     ASSERT_TRUE(editor.SetContent(doc));
   }
   std::string Codes() const {
     std::string out;
-    for (Pos p = 0; p < editor.TextLength(); ++p) out += CodeOf(editor.Doc().FormatAt(p));
+    for (Pos p = 0; p < editor.TextLength(); ++p) out += ViewCodeOf(editor.Doc().FormatAt(p));
     return out;
   }
   std::wstring Text() const { return editor.Text(); }

@@ -91,13 +91,13 @@ class PairImport : public memory_test::MemoryTest {
   std::unique_ptr<SentLib> lib;
 };
 
-enum class Fate { Imported, Error, Word };
+enum class PairFate { Imported, Error, Word };
 
 struct LineCase {
   const char* name;
   int wordsApart;
   std::wstring line;
-  Fate fate;
+  PairFate fate;
   std::wstring source = {}, target = {};
 };
 
@@ -112,18 +112,18 @@ TEST_P(TextLines, EachLineIsImportedRejectedOrSetAside) {
   const ImportOutcome outcome = ImportText({c.line}, options);
   const std::wstring trimmed = common::TrimmedWhiteSpace(c.line);
   switch (c.fate) {
-    case Fate::Imported:
+    case PairFate::Imported:
       ASSERT_EQ(lib->Records.size(), 1u);
       EXPECT_EQ(Imported(), (Pairs{{c.source, c.target}}));
       EXPECT_EQ(outcome.errorPath, L"");
       EXPECT_EQ(outcome.wordPath, L"");
       break;
-    case Fate::Error:
+    case PairFate::Error:
       EXPECT_TRUE(lib->Records.empty());
       EXPECT_EQ(outcome.errorPath, scratch.Wide(L"pairs_Err.txt"));
       EXPECT_EQ(Report(outcome.errorPath), trimmed + L"\r\n");
       break;
-    case Fate::Word:
+    case PairFate::Word:
       EXPECT_TRUE(lib->Records.empty());
       EXPECT_EQ(outcome.wordPath, scratch.Wide(L"pairs_Word.txt"));
       EXPECT_EQ(Report(outcome.wordPath), trimmed + L"\r\n");
@@ -134,28 +134,28 @@ TEST_P(TextLines, EachLineIsImportedRejectedOrSetAside) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextLines,
     ::testing::Values(
-        LineCase{"bars", 1, L"How are you?|^|你好吗？", Fate::Imported, L"How are you?", L"你好吗？"},
-        LineCase{"caret", 1, L"How are you?^你好吗？", Fate::Imported, L"How are you?", L"你好吗？"},
-        LineCase{"tab", 1, L"How are you?\t你好吗？", Fate::Imported, L"How are you?", L"你好吗？"},
-        LineCase{"caret before tab", 0, L"a\tb^c", Fate::Imported, L"a\tb", L"c"},
-        LineCase{"second caret stays in the target", 0, L"a^b^c", Fate::Imported, L"a", L"b^c"},
-        LineCase{"caret in the source", 0, L"a^b|^|c", Fate::Imported, L"a^b", L"c"},
-        LineCase{"bars in the target", 1, L"two words|^|x|^|y", Fate::Imported, L"two words",
+        LineCase{"bars", 1, L"How are you?|^|你好吗？", PairFate::Imported, L"How are you?", L"你好吗？"},
+        LineCase{"caret", 1, L"How are you?^你好吗？", PairFate::Imported, L"How are you?", L"你好吗？"},
+        LineCase{"tab", 1, L"How are you?\t你好吗？", PairFate::Imported, L"How are you?", L"你好吗？"},
+        LineCase{"caret before tab", 0, L"a\tb^c", PairFate::Imported, L"a\tb", L"c"},
+        LineCase{"second caret stays in the target", 0, L"a^b^c", PairFate::Imported, L"a", L"b^c"},
+        LineCase{"caret in the source", 0, L"a^b|^|c", PairFate::Imported, L"a^b", L"c"},
+        LineCase{"bars in the target", 1, L"two words|^|x|^|y", PairFate::Imported, L"two words",
                  L"x|^|y"},
         // Only the separator goes: bars and carets of the target's own stay.
         LineCase{"trimmed, the target's own bars and carets kept", 1,
-                 L"  padded words|^||^译文^|  ", Fate::Imported, L"padded words", L"|^译文^|"},
-        LineCase{"target starting with a bar", 1, L"Quelle und Ziel|^|| Ziel", Fate::Imported,
+                 L"  padded words|^||^译文^|  ", PairFate::Imported, L"padded words", L"|^译文^|"},
+        LineCase{"target starting with a bar", 1, L"Quelle und Ziel|^|| Ziel", PairFate::Imported,
                  L"Quelle und Ziel", L"| Ziel"},
-        LineCase{"target starting with a caret", 1, L"Quelle und Ziel^^Ziel", Fate::Imported,
+        LineCase{"target starting with a caret", 1, L"Quelle und Ziel^^Ziel", PairFate::Imported,
                  L"Quelle und Ziel", L"^Ziel"},
-        LineCase{"no separator", 1, L"no separator here", Fate::Error},
-        LineCase{"empty source", 1, L"|^|x", Fate::Error},
-        LineCase{"empty target", 1, L"two words|^|^^", Fate::Error},
-        LineCase{"blank target", 1, L"two words^| |", Fate::Error},
-        LineCase{"single word before the target test", 1, L"x|^|^^", Fate::Word},
-        LineCase{"single word", 1, L"word|^|词", Fate::Word},
-        LineCase{"single word kept", 0, L"word|^|词", Fate::Imported, L"word", L"词"}));
+        LineCase{"no separator", 1, L"no separator here", PairFate::Error},
+        LineCase{"empty source", 1, L"|^|x", PairFate::Error},
+        LineCase{"empty target", 1, L"two words|^|^^", PairFate::Error},
+        LineCase{"blank target", 1, L"two words^| |", PairFate::Error},
+        LineCase{"single word before the target test", 1, L"x|^|^^", PairFate::Word},
+        LineCase{"single word", 1, L"word|^|词", PairFate::Word},
+        LineCase{"single word kept", 0, L"word|^|词", PairFate::Imported, L"word", L"词"}));
 
 TEST_F(PairImport, ReadsTextFilesAsOtherProgramsSaveThem) {
   const std::wstring text = L"How are you?|^|你好吗？\r\nGood night.^晚安。\r\n";

@@ -33,7 +33,7 @@ TEST_P(RecordParts, GetRecordPart) {
 }
 
 const std::wstring kRecord = L"007-2|0|1|Velumir||240115| the power\x07supply|^|电源";
-const std::wstring kImported = L"003-0|0|1|Velumir||240115|  Hallo!^^你好！";
+const std::wstring kTextImported = L"003-0|0|1|Velumir||240115|  Hallo!^^你好！";
 const std::wstring kPair = L"002-0|0|1|Velumir||240115| {0>x^2 plus<}95K{>x^2 加<0}";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         PartCase{kRecord, 3, L"电源"}, PartCase{kRecord, 13, L"the power\x07supply\n电源"},
         PartCase{kRecord, 7, kRecord},
         // Imported records: two blanks after the header and "^"; only the separator goes.
-        PartCase{kImported, 1, L"Hallo!"}, PartCase{kImported, 3, L"^你好！"},
+        PartCase{kTextImported, 1, L"Hallo!"}, PartCase{kTextImported, 3, L"^你好！"},
         PartCase{L"h|  Quelle^| Ziel", 3, L"| Ziel"}, PartCase{L"h| a|^||b", 3, L"|b"},
         // Pair lines are read by their marks, also when their texts hold a "^".
         PartCase{kPair, 1, L"x^2 plus"}, PartCase{kPair, 2, L"95K"}, PartCase{kPair, 3, L"x^2 加"},

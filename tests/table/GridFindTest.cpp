@@ -19,7 +19,7 @@ using table::SegmentUpdate;
 
 constexpr rt::ColorRef kOrange = rt::Rgb(246, 185, 77);
 
-std::wstring Rtf(std::wstring_view plain) {
+std::wstring FindRtf(std::wstring_view plain) {
   rt::COleRichEditCtrl e;
   e.SetRtf(std::wstring(L"{\\rtf1 ") + std::wstring(plain) + L"}");
   std::wstring out;
@@ -40,7 +40,7 @@ class FakeGrid : public table::GridFindTarget {
  public:
   explicit FakeGrid(std::vector<std::wstring> targets) {
     rows.push_back({L"", L"原文", L"", L"译文"});
-    for (const auto& t : targets) rows.push_back({L"", Rtf(L"src"), L"00", Rtf(t)});
+    for (const auto& t : targets) rows.push_back({L"", FindRtf(L"src"), L"00", FindRtf(t)});
   }
   int RowCount() override { return static_cast<int>(rows.size()); }
   std::wstring CellText(int row, int column) override { return rows.at(row).at(column); }
@@ -171,7 +171,7 @@ TEST_F(GridFindTest, ReplaceWritesTheCellThroughTheRowWriterAndGoesOnAfterTheIns
   // A cell changed since its match was found is not replaced at the old place.
   find->findText = L"a c";
   ASSERT_TRUE(find->OnFindNext());
-  grid->rows[1][3] = Rtf(L"zzzzzz");
+  grid->rows[1][3] = FindRtf(L"zzzzzz");
   EXPECT_FALSE(find->OnReplace());
   EXPECT_EQ(grid->Target(1), L"zzzzzz");
 }
@@ -228,7 +228,7 @@ TEST_F(GridFindTest, ReplaceAllWithEqualTextsDoesNothingAndARowTheFileRefusedIsN
 TEST_F(GridFindTest, ProtectedMarkupInACellIsNeverReplaced) {
   Make({});
   // The cell holds "ab" as protected markup and "ab" as plain text.
-  grid->rows.push_back({L"", Rtf(L"src"), L"00", L"{\\rtf1 {\\protect ab}ab}"});
+  grid->rows.push_back({L"", FindRtf(L"src"), L"00", L"{\\rtf1 {\\protect ab}ab}"});
   find->findText = L"ab";
   find->replaceText = L"X";
   EXPECT_EQ(find->OnReplaceAll(), 1);

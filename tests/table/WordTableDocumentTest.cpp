@@ -27,7 +27,7 @@ namespace {
 #define MARK(m) "{\\f1\\fs20\\sub\\cf1 " m "}"
 // Rows 1 and 2 in one paragraph with a malformed segment (no "<}") between them, row 3 in the
 // next; row 2's target holds a tracked deletion.
-constexpr const char* kBilingual =
+constexpr const char* kWordTableBilingual =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Courier New;}}"
     "{\\colortbl;\\red128\\green0\\blue128;}\n"
     "\\pard\\f0\\fs24 " MARK("\\{0>") "First source." MARK("<\\}85\\{>") "First target." MARK(
@@ -64,7 +64,7 @@ class WordTableDocumentTest : public ::testing::Test {
     previousUi_ = platform::SetUi(&ui_);
     previousFactory_ = word::SetApplicationFactory({});
     path_ = folder_.Wide(L"claims_Bil.rtf");
-    std::ofstream(folder_.Path() / "claims_Bil.rtf", std::ios::binary) << kBilingual;
+    std::ofstream(folder_.Path() / "claims_Bil.rtf", std::ios::binary) << kWordTableBilingual;
   }
   ~WordTableDocumentTest() override {
     word::SetApplicationFactory(std::move(previousFactory_));
@@ -165,7 +165,7 @@ TEST_F(WordTableDocumentTest, WritingARowChangesValueAndTargetOnDiskNeverTheSour
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(folder_.Path() / "claims_Bil.rtf", std::ios::binary | std::ios::trunc)
-        << kBilingual;
+        << kWordTableBilingual;
     const std::string before = Bytes(path_);
     WordTableDocument document(path_);
     ASSERT_TRUE(document.FillRowsFromWord().has_value());
@@ -263,7 +263,7 @@ TEST_F(WordTableDocumentTest, StructuralEditsReachTheFileAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(folder_.Path() / "claims_Bil.rtf", std::ios::binary | std::ios::trunc)
-        << kBilingual;
+        << kWordTableBilingual;
     WordTableDocument document(path_);
     ASSERT_TRUE(document.FillRowsFromWord().has_value());
     EXPECT_EQ(c.edit(document), SegmentUpdate::Written);
@@ -294,7 +294,7 @@ TEST_F(WordTableDocumentTest, AMergeWhoseNextSegmentLacksAMarkChangesNothing) {
       {"no <} in the next segment",
        "{\\rtf1\\ansi \\{0>A.<\\}85\\{>Eins.<0\\} \\{0>B. 70\\{>Zwei.<0\\}\\par}"},
       {"no next segment", "{\\rtf1\\ansi \\{0>A.<\\}85\\{>Eins.<0\\} tail\\par}"},
-      {"a malformed segment before the next row's", kBilingual},
+      {"a malformed segment before the next row's", kWordTableBilingual},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,7 +28,7 @@ using word::IWordDocument;
 using word_test::Rtf;
 
 constexpr wchar_t kNotFound[] = L"没有找到此文件！";
-constexpr wchar_t kTwoSegments[] = L"{0>A.<}00{>甲。<0} {0>B.<}00{>乙。<0}";
+constexpr wchar_t kSwitchTwoSegments[] = L"{0>A.<}00{>甲。<0} {0>B.<}00{>乙。<0}";
 
 std::string U8(const std::wstring& text) { return platform::WideToUtf8(text); }
 
@@ -157,7 +157,7 @@ TEST_F(WordSwitchTest, AMissingSourceOrTargetIsMadeFromTheBilingualFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NextCase();
-    OpenFile(c.bilingual, kTwoSegments);
+    OpenFile(c.bilingual, kSwitchTwoSegments);
     const std::string before = Bytes(c.bilingual);
     ui_.Clear();
     c.source ? view_->ShowSourceFile() : view_->ShowTargetFile();
@@ -193,7 +193,7 @@ TEST_F(WordSwitchTest, AnExistingSourceIsOpenedAndNothingElseWritten) {
     SCOPED_TRACE(c.name);
     NextCase();
     WriteText(c.source, L"Own source.");
-    OpenFile(c.bilingual, kTwoSegments);
+    OpenFile(c.bilingual, kSwitchTwoSegments);
     const int count = view_->Application()->GetDocuments().GetCount();
     const std::string bilingual = Bytes(c.bilingual), source = Bytes(c.source);
     ui_.Clear();
@@ -225,18 +225,18 @@ TEST_F(WordSwitchTest, WhatTheNameAlreadySaysStopsTheSwitch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NextCase();
-    OpenFile(c.file, kTwoSegments);
+    OpenFile(c.file, kSwitchTwoSegments);
     ui_.Clear();
     c.source ? view_->ShowSourceFile() : view_->ShowTargetFile();
     EXPECT_EQ(ui_.Texts(), c.shown);
     EXPECT_EQ(ActivePath(), In(c.file));
-    EXPECT_EQ(U8(Text()), U8(kTwoSegments));
+    EXPECT_EQ(U8(Text()), U8(kSwitchTwoSegments));
     EXPECT_EQ(Files(), std::set<std::wstring>{c.file});
   }
 }
 
 TEST_F(WordSwitchTest, APlainDocumentIsCutInPlaceWithoutANewFile) {
-  OpenFile(L"Report.rtf", kTwoSegments);
+  OpenFile(L"Report.rtf", kSwitchTwoSegments);
   const std::string before = Bytes(L"Report.rtf");
   view_->ShowSourceFile();
   EXPECT_TRUE(ui_.Texts().empty());
@@ -259,7 +259,7 @@ TEST_F(WordSwitchTest, AStoppedSwitchLeavesTheBilingualDocumentAsSaved) {
   const Case cases[] = {
       {"hidden content", hidden, false, word::kHiddenContentMessage},
       {"hidden content in a plain document", hidden, false, word::kHiddenContentMessage},
-      {"the target cannot be written", kTwoSegments, true, L"保存文档失败："},
+      {"the target cannot be written", kSwitchTwoSegments, true, L"保存文档失败："},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,8 +309,8 @@ TEST_F(WordSwitchTest, BackToTheBilingualFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NextCase();
-    WriteText(L"Report_Bil.rtf", kTwoSegments);
-    OpenFile(c.file, kTwoSegments);
+    WriteText(L"Report_Bil.rtf", kSwitchTwoSegments);
+    OpenFile(c.file, kSwitchTwoSegments);
     std::set<std::wstring> files = c.files;
     files.insert(L"Report_Bil.rtf");
     ui_.Clear();
@@ -325,7 +325,7 @@ TEST_F(WordSwitchTest, BackToTheBilingualFile) {
     EXPECT_EQ(Files(), files);
     if (!c.shownAfter.empty()) {
       EXPECT_TRUE(CaretAtStart());
-      EXPECT_EQ(U8(FileText(c.shownAfter)), U8(kTwoSegments));
+      EXPECT_EQ(U8(FileText(c.shownAfter)), U8(kSwitchTwoSegments));
     }
   }
 }
@@ -346,7 +346,7 @@ TEST_F(WordSwitchTest, ASourceWithoutItsBilingualFileSaysSoAndStays) {
 }
 
 TEST_F(WordSwitchTest, APlainNameWithoutADotIsSavedUnderItself) {
-  WriteText(L"Report", kTwoSegments);
+  WriteText(L"Report", kSwitchTwoSegments);
   ASSERT_TRUE(view_->OpenDocument(In(L"Report")));
   ui_.answers = {Answer::Ok};
   view_->ShowBilingualFile();
@@ -375,7 +375,7 @@ TEST_F(WordSwitchTest, AFailedOpenSaysSoAndBringsThePreviousDocumentBack) {
     auto& documents = view_->Application()->GetDocuments();
     while (documents.GetCount() > 0) documents.Item(1).Close(word::SaveChanges::DoNotSave);
     for (int i = 0; i < c.othersOpen; ++i) documents.Add();
-    OpenFile(L"Report_Bil.rtf", kTwoSegments);
+    OpenFile(L"Report_Bil.rtf", kSwitchTwoSegments);
     const int count = documents.GetCount();
     ui_.Clear();
     EXPECT_FALSE(view_->OpenDocument(In(c.missing)));
@@ -449,7 +449,7 @@ class MarkerConverter : public doc::IDocConverter {
 
 TEST_F(WordSwitchTest, AWordDocumentIsSavedAsAWordDocumentWhateverTheName) {
   MarkerConverter converter;
-  WriteFile(case_ + L"/Report.docx", std::string("PK\x03\x04", 4) + Rtf(kTwoSegments));
+  WriteFile(case_ + L"/Report.docx", std::string("PK\x03\x04", 4) + Rtf(kSwitchTwoSegments));
   ASSERT_TRUE(view_->OpenDocument(In(L"Report.docx")));
   ASSERT_EQ(Active().GetSaveFormat(), word::format::Docx);
   view_->SaveDocumentAs(In(L"Report_Bil.rtf"));

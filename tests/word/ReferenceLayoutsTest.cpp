@@ -37,7 +37,7 @@ void Convert(WordFormView& view, Layout layout, int& kind) {
 
 // Bilingual fixtures: CR a paragraph mark, VT a line break.
 constexpr wchar_t kOneSegment[] = L"Title\r{0>A.<}100{>甲。<0}";
-constexpr wchar_t kTwoSegments[] = L"{0>A.<}00{>甲。<0} {0>B.<}00{>乙。<0}";
+constexpr wchar_t kLayoutTwoSegments[] = L"{0>A.<}00{>甲。<0} {0>B.<}00{>乙。<0}";
 constexpr wchar_t kThreeOverTwoParagraphs[] =
     L"{0>A.<}50{>甲。<0} {0>B.<}00{>乙。<0} {0>C.<}00{>丙。<0}\rEnd {0>D.<}100{>丁。<0}";
 constexpr wchar_t kLineBreak[] = L"{0>A.<}00{>甲。<0}\v{0>B.<}00{>乙。<0}";
@@ -58,10 +58,10 @@ TEST_F(ReferenceLayoutTest, EachLayoutOfEachDocument) {
       {kOneSegment, TwoLine, L"Title\rA.\r甲。\r\r"},
       {kOneSegment, ParagraphSegment, kOneSegment},  // one segment keeps its value 100
       {kOneSegment, TwoParagraph, L"Title\rA.\r甲。\r\r"},
-      {kTwoSegments, SingleLine, L"A.|^|甲。\r B.|^|乙。\r"},
-      {kTwoSegments, TwoLine, L"A.\r甲。\r\r B.\r乙。\r\r"},
-      {kTwoSegments, ParagraphSegment, L"{0>A. B.<}00{>甲。乙。<0}"},
-      {kTwoSegments, TwoParagraph, L"A. B.\r甲。乙。\r\r"},
+      {kLayoutTwoSegments, SingleLine, L"A.|^|甲。\r B.|^|乙。\r"},
+      {kLayoutTwoSegments, TwoLine, L"A.\r甲。\r\r B.\r乙。\r\r"},
+      {kLayoutTwoSegments, ParagraphSegment, L"{0>A. B.<}00{>甲。乙。<0}"},
+      {kLayoutTwoSegments, TwoParagraph, L"A. B.\r甲。乙。\r\r"},
       {kThreeOverTwoParagraphs, SingleLine,
        L"A.|^|甲。\r B.|^|乙。\r C.|^|丙。\r\rEnd D.|^|丁。\r"},
       {kThreeOverTwoParagraphs, TwoLine,
@@ -174,14 +174,14 @@ TEST_F(ReferenceLayoutTest, SourceAndTargetDocumentsAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.name));
-    const std::string rtf = word_test::Rtf(kTwoSegments);
+    const std::string rtf = word_test::Rtf(kLayoutTwoSegments);
     OpenFile(c.name, rtf);
     ui_.Clear();
     int kind = 5;
     view_->ConvertToTwoParagraphLayout(kind);
     EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{c.message});
     EXPECT_EQ(kind, 5);
-    EXPECT_EQ(Active().Editor().Text(), kTwoSegments);
+    EXPECT_EQ(Active().Editor().Text(), kLayoutTwoSegments);
     EXPECT_EQ(Bytes(c.name), rtf);
     EXPECT_FALSE(Exists(L"abc_Ref.rtf"));
   }
@@ -190,7 +190,7 @@ TEST_F(ReferenceLayoutTest, SourceAndTargetDocumentsAreRefused) {
 TEST_F(ReferenceLayoutTest, AReferenceFileThatCannotBeWrittenLeavesTheBilingualDocumentOpenUnchanged) {
   // A folder where the reference file would go: writing it fails.
   fs::create_directory(platform::WideToUtf8(Path(L"abc_Ref.rtf")));
-  const std::string rtf = word_test::Rtf(kTwoSegments);
+  const std::string rtf = word_test::Rtf(kLayoutTwoSegments);
   OpenFile(L"abc_Bil.rtf", rtf);
   ui_.Clear();
   int kind = kBilingualKind;
@@ -200,12 +200,12 @@ TEST_F(ReferenceLayoutTest, AReferenceFileThatCannotBeWrittenLeavesTheBilingualD
   EXPECT_EQ(kind, kBilingualKind);
   EXPECT_EQ(view_->Application()->GetDocuments().GetCount(), 2);  // the start's empty one too
   EXPECT_EQ(Active().GetName(), L"abc_Bil.rtf");
-  EXPECT_EQ(Active().Editor().Text(), kTwoSegments);
+  EXPECT_EQ(Active().Editor().Text(), kLayoutTwoSegments);
   // The next save writes the bilingual document, not the layout.
   ui_.Clear();
   view_->RunFileSave();
   EXPECT_TRUE(ui_.Texts().empty());
-  EXPECT_EQ(FileText(L"abc_Bil.rtf"), kTwoSegments);
+  EXPECT_EQ(FileText(L"abc_Bil.rtf"), kLayoutTwoSegments);
 }
 
 TEST_F(ReferenceLayoutTest, ANeverSavedDocumentIsNamedFirst) {
@@ -242,7 +242,7 @@ TEST_F(ReferenceLayoutTest, AWordFileGetsItsReferenceInItsOwnFormat) {
   word_test::ScopedLibreOffice converter;
   if (!converter.Available()) GTEST_SKIP() << "LibreOffice is not installed";
   // A DOCX bilingual file as the converter writes it.
-  WriteFile(L"src.rtf", word_test::Rtf(kTwoSegments));
+  WriteFile(L"src.rtf", word_test::Rtf(kLayoutTwoSegments));
   {
     auto app = word::CreateWordApplication();
     app->GetDocuments().Open(Path(L"src.rtf")).SaveAs(Path(L"abc_Bil.docx"), word::format::Docx);
@@ -270,7 +270,7 @@ TEST_F(ReferenceLayoutTest, PairsOfEveryWholeSegmentOnce) {
   };
   const std::vector<std::wstring> none;
   const Case cases[] = {
-      {"two segments", kTwoSegments, {L"A.|^|甲。", L"B.|^|乙。"}, true, {}},
+      {"two segments", kLayoutTwoSegments, {L"A.|^|甲。", L"B.|^|乙。"}, true, {}},
       {"one segment", L"{0>A.<}00{>甲。<0}", {L"A.|^|甲。"}, true, {}},
       {"over paragraphs", kThreeOverTwoParagraphs,
        {L"A.|^|甲。", L"B.|^|乙。", L"C.|^|丙。", L"D.|^|丁。"}, true, {}},

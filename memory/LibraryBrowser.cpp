@@ -16,12 +16,11 @@
 #include "memory/Scoring.h"
 #include "memory/SentLib.h"
 #include "platform/ui.h"
+#include "memory/TextBasics.h"
 
 namespace memory {
 namespace {
 
-constexpr auto npos = std::wstring_view::npos;
-constexpr wchar_t kJoiner = 0x07;
 constexpr float kMatchThreshold = 0.6f;
 constexpr std::wstring_view kSourceLabel = L"[原文] ";
 constexpr std::wstring_view kTargetLabel = L"[译文] ";

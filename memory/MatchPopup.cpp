@@ -8,12 +8,11 @@
 
 #include "common/StringUtil.h"
 #include "memory/SentLib.h"
+#include "memory/TextBasics.h"
 
 namespace memory {
 namespace {
 
-constexpr auto npos = std::wstring_view::npos;
-constexpr wchar_t kJoiner = 0x07;
 
 std::wstring Replaced(std::wstring text, std::wstring_view from, std::wstring_view to) {
   common::ReplaceAllWide(text, from, to);

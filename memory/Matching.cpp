@@ -14,14 +14,12 @@
 #include "memory/Scoring.h"
 #include "memory/SentLib.h"
 #include "platform/Utf.h"
+#include "memory/TextBasics.h"
 
 namespace memory {
 namespace {
 
-constexpr auto npos = std::wstring_view::npos;
-constexpr wchar_t kJoiner = 0x07;
 
-bool IsBlankTarget(std::wstring_view target) { return target.empty() || target == L" "; }
 
 std::wstring PassCode(int pass) { return std::to_wstring(pass); }
 

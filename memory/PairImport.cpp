@@ -19,15 +19,13 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
+#include "memory/TextBasics.h"
 
 namespace memory {
 namespace {
 
-constexpr auto npos = std::wstring_view::npos;
-constexpr wchar_t kJoiner = 0x07;
 
 constexpr std::wstring_view kInputMissing = L"要导入的文件不存在!";
-constexpr std::wstring_view kCannotCreate = L"无法创建文件，请检查是否为只读介质或磁盘已满。";
 constexpr std::wstring_view kTmxFailed = L"解晰tmx文件失败！";
 constexpr std::wstring_view kImported = L"句库导入成功，共导入句对：";
 constexpr std::wstring_view kCancelled = L"句库导入已取消，共导入句对：";
@@ -42,8 +40,8 @@ constexpr std::wstring_view kFileSize = L"文件大小：";
 
 class DefaultHost : public PairImportHost {};
 
-DefaultHost defaultHost;
-PairImportHost* installedHost = nullptr;
+DefaultHost defaultPairHost;
+PairImportHost* installedPairHost = nullptr;
 
 enum class FileKind { Text, Bilingual, Tmx, Unknown };
 
@@ -496,11 +494,11 @@ bool PairImportHost::ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstr
   return memory::ConvertTmxToPairFile(tmxPath, pairPath, count);
 }
 
-PairImportHost& GetPairImportHost() { return installedHost ? *installedHost : defaultHost; }
+PairImportHost& GetPairImportHost() { return installedPairHost ? *installedPairHost : defaultPairHost; }
 
 PairImportHost* SetPairImportHost(PairImportHost* host) {
-  PairImportHost* previous = installedHost;
-  installedHost = host;
+  PairImportHost* previous = installedPairHost;
+  installedPairHost = host;
   return previous;
 }
 

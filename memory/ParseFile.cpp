@@ -15,15 +15,14 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
+#include "memory/TextBasics.h"
 
 namespace memory {
 namespace {
 
-constexpr auto npos = std::wstring_view::npos;
 
 constexpr std::wstring_view kLoadFailed = L"load文件失败！";
 constexpr std::wstring_view kVersionError = L"获取TMX 版本错误！";
-constexpr std::wstring_view kCannotCreate = L"无法创建文件，请检查是否为只读介质或磁盘已满。";
 constexpr std::wstring_view kExported = L"导出TMX格式文件成功，此次共导出句对：";
 constexpr std::wstring_view kWriteFailed = L"写入文件失败！";
 constexpr std::wstring_view kUnknownEncoding = L"无法识别TMX文件声明的字符编码：";

@@ -7,12 +7,11 @@
 #include "memory/RecordList.h"
 #include "memory/SentLib.h"
 #include "platform/Utf.h"
+#include "memory/TextBasics.h"
 
 namespace memory {
 namespace {
 
-constexpr wchar_t kJoiner = 0x07;
-constexpr auto npos = std::wstring_view::npos;
 
 void Lower(std::wstring_view text, std::wstring& out) {
   out.assign(text);
@@ -20,7 +19,6 @@ void Lower(std::wstring_view text, std::wstring& out) {
     if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
 }
 
-bool IsBlankTarget(std::wstring_view target) { return target.empty() || target == L" "; }
 
 }  // namespace
 

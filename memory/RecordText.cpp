@@ -7,12 +7,11 @@
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
 #include "memory/SentLib.h"
+#include "memory/TextBasics.h"
 
 namespace memory {
 namespace {
 
-constexpr wchar_t kJoiner = 0x07;
-constexpr auto npos = std::wstring_view::npos;
 
 // The character of each pair of decimal digits, 00 to 99.
 constexpr std::wstring_view kNotation =

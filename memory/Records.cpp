@@ -9,15 +9,13 @@
 #include "dict/CDict.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
+#include "memory/TextBasics.h"
 
 namespace memory {
 namespace {
 
-constexpr wchar_t kJoiner = 0x07;
-constexpr auto npos = std::wstring_view::npos;
 constexpr std::size_t kCapLength = 30000;
 constexpr std::size_t kDropLength = 40000;
-constexpr std::wstring_view kDropped = L"o||";
 // The value a multiword unit unknown to the dictionary gets when indexing adds it.
 constexpr std::wstring_view kToBeEdited = L"待编辑";
 
@@ -35,7 +33,7 @@ wchar_t SourceLanguage() {
 }
 
 bool SourceIsCjk() { return common::IsCjkSourceLanguage(common::DirectionCode); }
-bool SourceIsSpaced() { return common::IsSpacedSourceLanguage(common::DirectionCode); }
+bool RecordsSourceIsSpaced() { return common::IsSpacedSourceLanguage(common::DirectionCode); }
 
 std::wstring RemoveBlanks(std::wstring text) {
   std::erase(text, L' ');
@@ -242,7 +240,7 @@ void SentLib::IndexLibraryUnits(const std::vector<std::wstring>& units) {
   if (!LibraryIndex || Records.empty()) return;
   const long long number = static_cast<long long>(Records.size()) - 1;
   const std::wstring code = EncodeSentenceNumber(number);
-  const bool cjk = SourceIsCjk(), spaced = SourceIsSpaced();
+  const bool cjk = SourceIsCjk(), spaced = RecordsSourceIsSpaced();
   std::wstring changed, found;
   for (const std::wstring& given : units) {
     if (IsBlankText(given)) continue;
@@ -361,7 +359,7 @@ void SentLib::NormalizeUnitsForComparison(std::vector<std::wstring>& units, std:
                                           SegmentMemo* memo) const {
   dict::IDict* member = Dictionary();
   if (!member) return;
-  const bool cjk = SourceIsCjk(), spaced = SourceIsSpaced();
+  const bool cjk = SourceIsCjk(), spaced = RecordsSourceIsSpaced();
   for (std::size_t k = 0; k < count; ++k) {
     std::wstring& unit = units[k];
     const bool blank = spaced && unit.find(L' ') != npos;

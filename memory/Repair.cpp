@@ -16,11 +16,11 @@
 #include "memory/MemoryState.h"
 #include "memory/Scoring.h"
 #include "memory/SentLib.h"
+#include "memory/TextBasics.h"
 
 namespace memory {
 namespace {
 
-constexpr auto npos = std::wstring_view::npos;
 constexpr std::wstring_view kUnitOpen = L"{\\";
 constexpr std::wstring_view kUnitClose = L"/}";
 
@@ -36,7 +36,6 @@ int HalfWindow(std::size_t n, float factor) {
   return a - a / 2;
 }
 
-bool IsBlankTarget(std::wstring_view text) { return text.empty() || text == L" "; }
 
 bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
 

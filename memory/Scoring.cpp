@@ -7,14 +7,12 @@
 #include "common/Convert.h"
 #include "common/TextHelpers.h"
 #include "memory/SentLib.h"
+#include "memory/TextBasics.h"
 
 namespace memory {
 namespace {
 
-constexpr auto npos = std::wstring_view::npos;
-constexpr std::wstring_view kDropped = L"o||";
 constexpr std::wstring_view kAbsent = L"|";
-constexpr wchar_t kJoiner = 0x07;
 
 // Calls fn with each token of a number list: the leading "|" goes, then each text up to the
 // next "|", with the "|" characters after it.
@@ -190,7 +188,7 @@ std::wstring_view CaretField(std::wstring_view text, int k) {
   return text.substr(0, text.find(L'^'));
 }
 
-bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
+bool ScoringContains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
 
 float FinalScore(int e, int b, int c) {
   if (b <= 0) return 0.0f;
@@ -406,7 +404,7 @@ bool IsSplitMatchBetter(int b, std::wstring_view sa, std::wstring_view ca, int c
   while (!rest.empty()) {
     const std::wstring part = common::PopToken(rest, L'|');
     if (part.empty()) break;
-    if (Contains(framed, L"|" + part + L"|")) ++shared;
+    if (ScoringContains(framed, L"|" + part + L"|")) ++shared;
   }
   if (shared == 0) return false;
   const float f = Ratio(c, b);
@@ -461,14 +459,14 @@ float ScoreUnits(int unitCount, const ScoringUnits& sentence, const ScoringUnits
     }
     // Alternative segmentations: the first rule that fires decides the position.
     auto unitSplit = [&](std::wstring_view a, std::wstring_view d) {
-      if (a.empty() || !Contains(a, d) || CountParts(a, L'|') != 2) return false;
+      if (a.empty() || !ScoringContains(a, d) || CountParts(a, L'|') != 2) return false;
       ++e;
       ++b;
       if (c >= b) w = Tolerance(b, x);
       return true;
     };
     auto itemSplit = [&](std::wstring_view d) {
-      if (d.empty() || !Contains(d, s) || CountParts(d, L'|') != 2) return false;
+      if (d.empty() || !ScoringContains(d, s) || CountParts(d, L'|') != 2) return false;
       ++e;
       if (b >= c) ++c;
       return true;

@@ -14,6 +14,7 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "services/MemoryServices.h"
+#include "memory/TextBasics.h"
 
 namespace memory {
 namespace {
@@ -78,7 +79,6 @@ constexpr std::wstring_view kProjectKept =
     L"项目句库的索引文件缺失或已损坏，为免丢失数据，不改写项目句库的文件：";
 constexpr std::wstring_view kPairFileKept =
     L"项目句库文件的编码无法完整识别，为免丢失数据，不改写项目句库的文件：";
-constexpr std::wstring_view kDropped = L"o||";
 
 void SetIndexLine(WordIndex& index, std::wstring_view line) {
   const std::size_t caret = line.find(L'^');

@@ -16,11 +16,11 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "services/MemoryServices.h"
+#include "memory/TextBasics.h"
 
 namespace memory {
 namespace {
 
-constexpr auto npos = std::wstring_view::npos;
 constexpr std::wstring_view kIndexOpenFailed = L"无法打开指定知识库文件";
 constexpr std::wstring_view kLibraryOpenFailed =
     L"打开指定句库失败，请检查知识库文件是否存在或存在冲突！";

@@ -8,8 +8,8 @@
 
 #include "common/TextHelpers.h"
 #include "dict/BaseListFormat.h"
+#include "dict/KnowledgeBaseFiles.h"
 #include "dict/SpacedText.h"
-#include "document/KnowledgeBaseFiles.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"

@@ -1,4 +1,4 @@
-#include "document/KnowledgeBaseFiles.h"
+#include "dict/KnowledgeBaseFiles.h"
 
 #include "common/Settings.h"
 #include "platform/File.h"

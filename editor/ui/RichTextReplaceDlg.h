@@ -7,8 +7,8 @@
 
 #include <wx/dialog.h>
 
+#include "editor/GridFind.h"
 #include "editor/RichTextReplace.h"
-#include "table/GridFind.h"
 
 class wxButton;
 class wxCheckBox;

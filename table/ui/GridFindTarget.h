@@ -2,7 +2,7 @@
 #pragma once
 #include <memory>
 
-#include "table/GridFind.h"
+#include "editor/GridFind.h"
 
 namespace table::ui {
 

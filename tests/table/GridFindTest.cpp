@@ -1,6 +1,6 @@
 // The find dialog over the table: a column searched cell by cell, the highlight in the grid's
 // find settings, replacing written back through the row writer, marking in the cells.
-#include "table/GridFind.h"
+#include "editor/GridFind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "table/GridFind.h"
+#include "editor/GridFind.h"
 
 #include <algorithm>
 

@@ -20,6 +20,7 @@
 #include "app/LocalDatabase.h"
 #include "app/ui/CloudWindows.h"
 #include "app/ui/DocumentDialogs.h"
+#include "app/ui/ExFontDialog.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/PreTransSettingDialog.h"
@@ -47,6 +48,7 @@
 #include "memory/ui/DlgSentLibCheck.h"
 #include "document/PreTransSettingBoxes.h"
 #include "editor/ui/AutoReplaceTansDlg.h"
+#include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"
 #include "editor/ui/RichTextReplaceDlg.h"
 #include "common/LocalDb.h"
@@ -172,6 +174,7 @@ int CVelumirApp::OnExit() {
   dict::ui::RemoveDictDialogs();
   AppDialogs().tableSettings = nullptr;
   editor::ui::RemoveFindReplaceDialog();
+  editor::ui::FontDialogRunner = nullptr;
   app::SetChineseInputDialogMaker(nullptr);
   dict::SetPreferredInputWordsHandler({});
   SetMainThreadDispatcher(nullptr);
@@ -292,6 +295,18 @@ void CVelumirApp::InstallSettingsDialogs() {
   });
   editor::ui::InstallTableSettingsDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   editor::ui::InstallFindReplaceDialog();
+  editor::ui::FontDialogRunner = [](wxWindow* parent, editor::FontChoice& choice) {
+    CExFontDialog dialog(parent, choice.format);
+    dialog.backgroundColour = choice.background;
+    dialog.autoBackground = choice.autoBackground;
+    dialog.script = choice.script;
+    if (dialog.ShowModal() != wxID_OK) return false;
+    choice.format = dialog.Format();
+    choice.background = dialog.backgroundColour;
+    choice.autoBackground = dialog.autoBackground;
+    choice.script = dialog.script;
+    return true;
+  };
   doc::SetDlgSentSetDialog([](doc::DlgSentSetPresenter& presenter) {
     doc::ui::DlgSentSet dialog(wxTheApp->GetTopWindow(), presenter);
     return ShowModalDialog(dialog) == wxID_OK;

@@ -4,7 +4,6 @@
 
 #include <wx/menu.h>
 
-#include "app/ui/ExFontDialog.h"
 #include "common/Globals.h"
 #include "editor/ui/ListPopupWindow.h"
 #include "editor/ui/PasteSpecial.h"
@@ -67,16 +66,7 @@ void InPlaceRichEditWindow::ReplayKey(wchar_t c, bool ime) {
 }
 
 bool InPlaceRichEditWindow::ChooseFont(FontChoice& choice) {
-  app::ui::CExFontDialog dialog(this, choice.format);
-  dialog.backgroundColour = choice.background;
-  dialog.autoBackground = choice.autoBackground;
-  dialog.script = choice.script;
-  if (dialog.ShowModal() != wxID_OK) return false;
-  choice.format = dialog.Format();
-  choice.background = dialog.backgroundColour;
-  choice.autoBackground = dialog.autoBackground;
-  choice.script = dialog.script;
-  return true;
+  return FontDialogRunner && FontDialogRunner(this, choice);
 }
 
 void InPlaceRichEditWindow::OnEditPasteSpecial() {

@@ -2,6 +2,7 @@
 // the editor's behaviour (editor/InPlaceRichEdit.h) on the control's hooks. The current-sentence
 // view holds one; the segment grid creates one over the cell it edits.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "editor/InPlaceRichEdit.h"
@@ -9,6 +10,11 @@
 #include "services/AppServices.h"
 
 namespace editor::ui {
+
+// The font dialog of the target editors, installed by the program at start-up: it opens over
+// parent with the choice shown and, on OK, leaves the user's answer in the choice and gives true.
+// Without one the editors' font command chooses nothing.
+inline std::function<bool(wxWindow* parent, FontChoice& choice)> FontDialogRunner;
 
 class InPlaceRichEditWindow : public CInPlaceRichEdit, public rt::ui::RichEditCtrl {
  public:

@@ -29,7 +29,7 @@
 #include "app/ui/WxUi.h"
 #include "common/Globals.h"
 #include "dict/DictGlobals.h"
-#include "dict/ui/DictDialogsUi.h"
+#include "document/ui/DictDialogsUi.h"
 #include "document/CloudRequests.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommandTable.h"

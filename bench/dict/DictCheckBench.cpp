@@ -11,9 +11,9 @@
 
 #include "dict/CDict.h"
 #include "dict/DictE.h"
-#include "dict/ui/DlgDictCheck.h"
+#include "document/ui/DlgDictCheck.h"
 #include "platform/RecordingUi.h"
-#include "table/ui/ReportCtrl.h"
+#include "richtext/ui/ReportCtrl.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "table/ReportModel.h"
+#include "common/ReportModel.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
-#include "table/ui/ReportCtrl.h"
+#include "richtext/ui/ReportCtrl.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The report list's model: column specs, colours that follow column inserts and deletes,
 // row-state filters, the cell comparison and the sort that moves whole rows.
-#include "table/ReportModel.h"
+#include "common/ReportModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The report list in a dialog under Xvfb, driven by real clicks and keys from xdotool: the
 // in-place edit with Tab, Esc and Enter, two clicks on one header, the painted header's
 // gradient read back from the screen, and screenshots in build/screenshots/.
-#include "table/ui/ReportCtrl.h"
+#include "richtext/ui/ReportCtrl.h"
 
 #include <gdk/gdk.h>
 

@@ -1,4 +1,4 @@
-#include "table/ui/HeaderCtrlCl.h"
+#include "richtext/ui/HeaderCtrlCl.h"
 
 #include <pango/pangocairo.h>
 

@@ -1,26 +1,18 @@
-#include "dict/ui/DictDialogsUi.h"
+#include "document/ui/DictDialogsUi.h"
 
 #include <wx/app.h>
 
 #include "dict/CDict.h"
-#include "dict/ui/DlgDictCheck.h"
-#include "dict/ui/DlgDictImport.h"
 #include "document/ImportDialogs.h"
 #include "document/Lookup.h"
-#include "editor/DocumentLink.h"
-#include "services/DocumentServices.h"
+#include "document/ui/DlgDictCheck.h"
+#include "document/ui/DlgDictImport.h"
 #include "terms/TermList.h"
 
 namespace dict::ui {
 namespace {
 
 wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
-
-// The current sentence analysed again, its quality check shown.
-void RetranslateCurrentSentence() {
-  if (doc::IDocServices* document = editor::Document())
-    terms::ReanalyseCurrentSentence(document->CurSource(), true);
-}
 
 }  // namespace
 
@@ -32,8 +24,9 @@ void InstallDictDialogs(ShowModalFunction showModal) {
       });
   doc::SetDictCheckDialog([showModal](const doc::DictCheckContext& context) {
     if (!context.dictionary) return;
+    // Closing after a save analyses the current sentence again and shows its quality check.
     DlgDictCheck dialog(TopWindow(), *context.dictionary, context.informationText,
-                        RetranslateCurrentSentence);
+                        terms::RefreshCurrentSentence);
     showModal(dialog);
   });
 }

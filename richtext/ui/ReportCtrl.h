@@ -9,8 +9,8 @@
 #include <wx/imaglist.h>
 #include <wx/textctrl.h>
 
-#include "table/ReportModel.h"
-#include "table/ui/HeaderCtrlCl.h"
+#include "common/ReportModel.h"
+#include "richtext/ui/HeaderCtrlCl.h"
 
 namespace table::ui {
 

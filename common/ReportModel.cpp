@@ -1,4 +1,4 @@
-#include "table/ReportModel.h"
+#include "common/ReportModel.h"
 
 #include <langinfo.h>
 #include <locale.h>

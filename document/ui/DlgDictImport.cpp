@@ -1,4 +1,4 @@
-#include "dict/ui/DlgDictImport.h"
+#include "document/ui/DlgDictImport.h"
 
 #include <utility>
 

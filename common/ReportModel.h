@@ -1,6 +1,7 @@
 // The rows and columns of the report list without its window: the column spec, one record per
 // row (texts, colours, images, states), the row-state filters and the sort by a column. The
-// list control (table/ui) shows this model and adds the header, the in-place edit and the mouse.
+// list control (richtext/ui/ReportCtrl.h) shows this model and adds the header, the in-place
+// edit and the mouse.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "dict/ui/DlgDictCheck.h"
+#include "document/ui/DlgDictCheck.h"
 
 #include <utility>
 
@@ -6,13 +6,13 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "common/ReportModel.h"
 #include "dict/CDict.h"
 #include "dict/DictGlobals.h"
 #include "dict/IDict.h"
 #include "document/ui/FormControls.h"
 #include "platform/ui.h"
-#include "table/ReportModel.h"
-#include "table/ui/ReportCtrl.h"
+#include "richtext/ui/ReportCtrl.h"
 
 namespace dict::ui {
 

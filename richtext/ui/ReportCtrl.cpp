@@ -1,4 +1,4 @@
-#include "table/ui/ReportCtrl.h"
+#include "richtext/ui/ReportCtrl.h"
 
 #include <algorithm>
 

@@ -23,6 +23,7 @@
 #include "services/EditorServices.h"
 #include "document/Review.h"
 #include "editor/VelumirView.h"
+#include "editor/ui/InPlaceRichEditWindow.h"
 #include "services/MemoryServices.h"
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"
@@ -100,6 +101,7 @@ const Seam kSeams[] = {
      }},
     // The editor's dialogs.
     {"editor::FindReplaceDialogFactory", [] { return bool(editor::FindReplaceDialogFactory); }},
+    {"editor::ui::FontDialogRunner", [] { return bool(editor::ui::FontDialogRunner); }},
     // The cloud windows.
     {"CloudDialogs::showRecharge", [] { return bool(app::CloudDialogs().showRecharge); }},
     {"CloudDialogs::showRechargeModal", [] { return bool(app::CloudDialogs().showRechargeModal); }},

@@ -655,6 +655,8 @@ bool CInPlaceRichEdit::OnChar(wchar_t c, bool replayed) {
 }
 
 void CInPlaceRichEdit::OnKillFocus() {
+  // The font dialog the editor opened takes the focus for a while: the edit goes on under it.
+  if (fontDialogOpen_) return;
   if (!grid_ || (column_ != 1 && column_ != 3)) return;
   const std::wstring cell = CellRtfForFocusLoss(ContentRtf());
   const bool changed = editor_.IsModified();

@@ -1,6 +1,7 @@
 #include "editor/ui/InPlaceRichEditWindow.h"
 
 #include <memory>
+#include <optional>
 
 #include <wx/menu.h>
 
@@ -16,6 +17,15 @@ namespace {
 
 KeyMods ModsOf(const wxKeyEvent& event) {
   return {.ctrl = event.ControlDown(), .alt = event.AltDown(), .shift = event.ShiftDown()};
+}
+
+// Whether the editor's update handlers enable its menu item id; nothing when it does not serve
+// that command.
+std::optional<bool> ItemEnabled(CInPlaceRichEdit& editor, int id) {
+  app::CommandState state;
+  state.enabled = true;
+  if (!editor.OnUpdateCommand(id, state)) return std::nullopt;
+  return state.enabled;
 }
 
 }  // namespace
@@ -88,10 +98,8 @@ void InPlaceRichEditWindow::ShowMenu(const std::vector<app::CommandItem>& items,
         continue;
       }
       if (item->IsSeparator()) continue;
-      app::CommandState state;
-      state.enabled = true;
-      if (!OnUpdateCommand(item->GetId(), state)) continue;
-      item->Enable(state.enabled);
+      const std::optional<bool> enabled = ItemEnabled(*this, item->GetId());
+      if (enabled) item->Enable(*enabled);
     }
   }
   // The edit submenu is greyed as a whole while it is locked.
@@ -103,8 +111,22 @@ void InPlaceRichEditWindow::OnMenuCommand(wxCommandEvent& event) {
   if (!OnCommand(event.GetId())) event.Skip();
 }
 
+void InPlaceRichEditWindow::OnMenuUpdate(wxUpdateUIEvent& event) {
+  // The items of the editor's own menu keep the state its update handlers give them: the frame
+  // would grey out the editor's commands (the font dialog, confirm) as commands it does not
+  // serve. The window's own update, and items the editor does not serve, go on to the frame.
+  const bool menuItem = dynamic_cast<wxMenu*>(event.GetEventObject()) != nullptr;
+  const std::optional<bool> enabled = menuItem ? ItemEnabled(*this, event.GetId()) : std::nullopt;
+  if (!enabled) {
+    event.Skip();
+    return;
+  }
+  event.Enable(*enabled);
+}
+
 void InPlaceRichEditWindow::InstallHooks() {
   Bind(wxEVT_MENU, &InPlaceRichEditWindow::OnMenuCommand, this);
+  Bind(wxEVT_UPDATE_UI, &InPlaceRichEditWindow::OnMenuUpdate, this);
   rt::ui::RichEditHooks& hooks = Hooks();
   hooks.preKey = [this](wxKeyEvent& event) {
     if (!PreTranslateKeyDown(VirtualKeyOf(event), ModsOf(event))) return false;

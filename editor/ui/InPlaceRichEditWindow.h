@@ -53,6 +53,7 @@ class InPlaceRichEditWindow : public CInPlaceRichEdit, public rt::ui::RichEditCt
  private:
   void InstallHooks();
   void OnMenuCommand(wxCommandEvent& event);
+  void OnMenuUpdate(wxUpdateUIEvent& event);
 
   bool pastePlain_ = false;
 };

@@ -10,7 +10,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <wx/choice.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+
 #include "StartedProgram.h"
+#include "app/ui/ExFontDialog.h"
 #include "app/ui/MainFrame.h"
 #include "editor/FormatCommands.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
@@ -186,6 +191,64 @@ TEST_F(TableViewTest, FormatAndMarkReachTheTargetEditorAndTheWalkFindsTheMark) {
   EXPECT_TRUE(MarksIn(model.GetItemText(1, 3)).empty());
   ASSERT_EQ(ui_.shown.size(), 1u);
   EXPECT_EQ(ui_.shown[0].text, table::kNoMarkBelow);
+}
+
+// The target editor's own menu over a row: its items keep the state the editor gives them (the
+// frame would grey out the font dialog and confirm as commands it does not serve), and the font
+// dialog the program installed formats the selection with the user's answer; the focus the
+// dialog takes does not end the edit under it.
+TEST_F(TableViewTest, TheTargetEditorsMenuOpensTheProgramsFontDialog) {
+  EnterTableMode();
+  table::ui::CMyGridView* view = Table();
+  Click(view, 1);
+  program_->Settle();
+  editor::ui::InPlaceRichEditWindow* target = view->GridWindow().TargetEditor();
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return target->IsShown() && target->Row() == 1; }));
+  target->Editor().SetSel(0, 5);
+
+  wxMenu menu;
+  for (int id : {editor::ipe::FontDialog, editor::ipe::Confirm}) {
+    menu.Append(id, L"item");
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(&menu);
+    target->ProcessWindowEvent(update);
+    EXPECT_TRUE(update.GetSetEnabled()) << id;
+    EXPECT_TRUE(update.GetEnabled()) << id;
+  }
+
+  // 字体对话框 chosen in the menu: the dialog shows the selection's format; superscript and OK.
+  bool answered = false;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<app::ui::CExFontDialog*>(window);
+      if (answered || !dialog || !dialog->IsModal()) continue;
+      answered = true;
+      wxFocusEvent lost(wxEVT_KILL_FOCUS, target->GetId());
+      lost.SetEventObject(target);
+      lost.SetWindow(dialog);
+      target->ProcessWindowEvent(lost);
+      EXPECT_TRUE(target->IsShown()) << "the edit goes on under the dialog";
+      EXPECT_EQ(dialog->ScriptBox()->GetSelection(), 0);
+      dialog->ScriptBox()->SetSelection(1);
+      wxWindow* ok = dialog->FindWindow(wxID_OK);
+      ASSERT_NE(ok, nullptr);
+      wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+      click.SetEventObject(ok);
+      ok->ProcessWindowEvent(click);
+    }
+  });
+  timer.Start(20);
+  wxCommandEvent chosen(wxEVT_MENU, editor::ipe::FontDialog);
+  chosen.SetEventObject(&menu);
+  target->ProcessWindowEvent(chosen);
+  timer.Stop();
+  ASSERT_TRUE(answered) << "the font dialog opened";
+  target->Editor().SetSel(0, 5);
+  EXPECT_EQ(target->Editor().GetCharFormat().offset, 60);
+  EXPECT_FALSE(target->FontDialogOpen());
+  EXPECT_TRUE(target->IsShown());
 }
 
 TEST_F(TableViewTest, TheButtonBarsFollowTheClickedRowAndConfirmWritesTheRow) {

@@ -8,4 +8,10 @@ inline doc::DocumentLink handedDocument;
 inline doc::IDocServices* Document() { return handedDocument.Get(); }
 inline void UseDocument(doc::IDocServices* document) { handedDocument.Use(document); }
 
+// The sentence being edited in the handed document, if any.
+inline editor::ICurSent* CurrentSentence() {
+  doc::IDocServices* document = Document();
+  return document ? document->Links().curSent : nullptr;
+}
+
 }  // namespace aids

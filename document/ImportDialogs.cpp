@@ -7,7 +7,7 @@
 namespace doc {
 namespace {
 
-DictImportDialog& DictDialog() {
+DictImportDialog& DictImportDialogSlot() {
   static DictImportDialog dialog;
   return dialog;
 }
@@ -45,10 +45,10 @@ class DlgProgressRun : public platform::Progress {
 
 }  // namespace
 
-void SetDictImportDialog(DictImportDialog dialog) { DictDialog() = std::move(dialog); }
-bool HasDictImportDialog() { return static_cast<bool>(DictDialog()); }
+void SetDictImportDialog(DictImportDialog dialog) { DictImportDialogSlot() = std::move(dialog); }
+bool HasDictImportDialog() { return static_cast<bool>(DictImportDialogSlot()); }
 bool ShowDictImportDialog(DictImportChoices& choices, const DictImportStart& start) {
-  return HasDictImportDialog() && DictDialog()(choices, start);
+  return HasDictImportDialog() && DictImportDialogSlot()(choices, start);
 }
 
 void SetSentImportDialog(SentImportDialog dialog) { SentDialog() = std::move(dialog); }

@@ -20,7 +20,7 @@ SentLibCheckDialog& Dialog() {
   return dialog;
 }
 
-DictCheckDialog& DictDialog() {
+DictCheckDialog& DictCheckDialogSlot() {
   static DictCheckDialog dialog;
   return dialog;
 }
@@ -55,10 +55,10 @@ void ShowSentLibCheckDialog(SentLibBrowserFields& fields) {
   if (Dialog()) Dialog()(fields);
 }
 
-void SetDictCheckDialog(DictCheckDialog dialog) { DictDialog() = std::move(dialog); }
-bool HasDictCheckDialog() { return static_cast<bool>(DictDialog()); }
+void SetDictCheckDialog(DictCheckDialog dialog) { DictCheckDialogSlot() = std::move(dialog); }
+bool HasDictCheckDialog() { return static_cast<bool>(DictCheckDialogSlot()); }
 void ShowDictCheckDialog(const DictCheckContext& context) {
-  if (DictDialog()) DictDialog()(context);
+  if (DictCheckDialogSlot()) DictCheckDialogSlot()(context);
 }
 
 // ---------------------------------------------------------------- commands

@@ -41,7 +41,6 @@ constexpr std::wstring_view kNoPadding = L" ,;.?:!'\"-/\\@#%*^)=+";
 constexpr std::wstring_view kNoBlankBefore = L",;.?:!'\"-/\\@#%*^)=+";
 constexpr std::wstring_view kNoBlankAfter = L"'\"-/\\@#%*^$(=+";
 
-bool VuPlusPlusOn() { return common::TmPlusPlusEnabled != 0; }
 bool Spaced(std::wstring_view direction) { return common::IsSpacedTargetLanguage(direction); }
 
 struct UnitSpan {

@@ -47,7 +47,6 @@ bool IsForwardMotion(int key) {
 
 bool ImeOn() { return common::ImeEnabled == L"Yes"; }
 bool ChineseTarget() { return common::IsChineseTargetLanguage(common::DirectionCode); }
-bool VuPlusPlusOn() { return common::TmPlusPlusEnabled != 0; }
 
 // Where Backspace at the start of a unit's target (or Delete at its end) puts the caret: past the
 // hidden head (end) and the mark beyond it. The control's own deletion would skip the hidden

@@ -6,11 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/Globals.h"
 #include "richtext/CharFormat.h"
 
 namespace editor {
 
 inline constexpr wchar_t kBoundaryMark = L'\a';
+
+// Whether VU++ is on, and with it the guards below.
+inline bool VuPlusPlusOn() { return common::TmPlusPlusEnabled != 0; }
 
 // Shown by every guard that refuses a selection.
 inline constexpr std::wstring_view kBrokenUnitMessage =

@@ -59,11 +59,6 @@ class DcMeasurer : public ITextMeasurer {
   const wxFont& meaning_;
 };
 
-editor::ICurSent* CurrentSentence() {
-  doc::IDocServices* document = Document();
-  return document ? document->Links().curSent : nullptr;
-}
-
 wxFont AreaFont(int height, bool cjk) {
   // The font size is a cell height in pixels.
   return wxFont(wxFontInfo(wxSize(0, std::max(height, 1))).FaceName(cjk ? L"宋体" : L"Arial"));

@@ -33,11 +33,6 @@ constexpr int kShift = 16;
 constexpr int kCtrl = 17;
 const wxColour kListGrey(214, 214, 214);
 
-editor::ICurSent* CurrentSentence() {
-  doc::IDocServices* document = Document();
-  return document ? document->Links().curSent : nullptr;
-}
-
 dict::IDict* Member() {
   doc::IDocServices* document = Document();
   dict::CDict* holder = document ? document->Knowledge().Dictionary.get() : nullptr;

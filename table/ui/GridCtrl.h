@@ -25,6 +25,9 @@ class OriginalRichEditWindow;
 
 namespace table::ui {
 
+// Images of the table view's image list in a row's value and auxiliary cells.
+inline constexpr int kValueImage = 0, kAuxImage = 1;
+
 // What the grid tells its owner (the table view); each may be empty.
 struct GridOwner {
   std::function<int(int code, int row, int col)> notify;  // GVN_*, NM_*; sent

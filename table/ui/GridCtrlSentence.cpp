@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kRowsTimerMs = 100;
 constexpr int kBothUnsaved = kSourceUnsaved | kTargetUnsaved;
-// Images of the table view's image list in a new row's value and auxiliary cells.
-constexpr int kValueImage = 0, kAuxImage = 1;
 
 using editor::ui::InPlaceRichEditWindow;
 

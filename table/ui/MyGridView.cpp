@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kImageWidth = 33, kImageHeight = 15;
 constexpr int kHeaderHeight = 25;
-constexpr int kValueImage = 0, kAuxImage = 1;
 constexpr int kMinColumnsWidth = 142;
 constexpr Colour kCellBackground = RGB(255, 255, 224);
 constexpr int kColumnPercent[5] = {3, 43, 6, 43, 5};

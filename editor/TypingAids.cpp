@@ -266,6 +266,48 @@ int CandidateFontHeight() {
 CChineseInput::CChineseInput(CInPlaceRichEdit& editor) : editor_(editor) {
   if (ImeEngineFactory) engine_ = ImeEngineFactory();
   popup_ = AidPopup(PopupKind::Candidates, &editor_, CandidateFontHeight());
+  TakePartsOnClick();
+}
+
+// A click on a candidate for the code's leading syllables takes those alone; any other goes
+// to the target editor as before.
+void CChineseInput::TakePartsOnClick() {
+  IListPopup* raw = popup_.get();
+  raw->onPick = [this, raw, whole = raw->onPick](int row) {
+    const std::wstring text = raw->RowText(row);
+    if (StandsForPart(text)) {
+      editor_.Focus();
+      TakeCandidate(text);
+    } else if (whole) {
+      whole(row);
+    }
+  };
+}
+
+bool CChineseInput::StandsForPart(const std::wstring& text) const {
+  if (!engine_ || editor_.candidateStart < 0) return false;
+  const rt::Range sel = editor_.Editor().GetSel();
+  const std::size_t letters = engine_->CodeLettersOf(text);
+  return sel.start == editor_.candidateStart && letters != std::wstring::npos &&
+         static_cast<Pos>(letters) < sel.end - sel.start;
+}
+
+bool CChineseInput::TakeCandidate(const std::wstring& text) {
+  if (!StandsForPart(text)) {
+    editor_.ReplaceSelection(text);
+    return false;
+  }
+  rt::COleRichEditCtrl& ed = editor_.Editor();
+  const rt::Range code = ed.GetSel();
+  const Pos letters = static_cast<Pos>(engine_->CodeLettersOf(text));
+  ed.SetSel(code.start, code.start + letters);
+  editor_.ReplaceSelection(text);
+  // The rest of the code is the code now, with its own candidates.
+  const Pos rest = code.start + static_cast<Pos>(text.size());
+  editor_.candidateStart = rest;
+  ed.SetSel(rest, rest + (code.end - code.start - letters));
+  ComposeCandidates(ed.GetSelText());
+  return true;
 }
 
 CChineseInput::~CChineseInput() {
@@ -360,6 +402,7 @@ void CChineseInput::ComposeCandidates(std::wstring_view code) {
   if (popup_ && popup_->FontHeight() != fontHeight) {
     ForgetPopup(popup_.get());
     popup_ = AidPopup(PopupKind::Candidates, &editor_, fontHeight);
+    TakePartsOnClick();
   }
   if (code == L" " || !Yes(common::ImeEnabled)) return;
   if (Yes(common::ImePunctuation) && common::IsSpacedSourceLanguage(common::DirectionCode)) {
@@ -369,7 +412,10 @@ void CChineseInput::ComposeCandidates(std::wstring_view code) {
       return;
     }
   }
-  if (!popup_) popup_ = AidPopup(PopupKind::Candidates, &editor_, fontHeight);
+  if (!popup_) {
+    popup_ = AidPopup(PopupKind::Candidates, &editor_, fontHeight);
+    TakePartsOnClick();
+  }
   popup_->Clear();
   const std::vector<std::wstring> candidates =
       engine_ ? SplitCandidates(JoinCandidateSources(*engine_, code), code) : std::vector<std::wstring>{};
@@ -490,14 +536,14 @@ bool CChineseInput::Pick(int index) {
   const int row = top + index;
   if (index < 0 || row >= shown) return false;
   popup_->Select(row);
-  editor_.ReplaceSelection(popup_->RowText(row));
+  if (TakeCandidate(popup_->RowText(row))) return true;
   HidePopupWindows(L"1C");
   EndComposition();
   return true;
 }
 
 void CChineseInput::CommitSelection() {
-  if (popup_) editor_.ReplaceSelection(popup_->RowText(popup_->Selection()));
+  if (popup_ && !TakeCandidate(popup_->RowText(popup_->Selection()))) EndComposition();
 }
 
 // ---------------------------------------------------------------- word completion

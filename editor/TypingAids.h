@@ -147,9 +147,15 @@ class CChineseInput : public IInputAid {
   IListPopup* Popup() { return popup_.get(); }
   IImeEngine* Engine() { return engine_.get(); }
 
+  // Puts the candidate in place of the code; one that stands for the code's leading letters
+  // only replaces those, and the rest stays the code with its own candidates (true then).
+  bool TakeCandidate(const std::wstring& text);
+
  private:
   void EndComposition();
   void PlaceAtCaret(int rows, int numbersWidth);
+  bool StandsForPart(const std::wstring& text) const;
+  void TakePartsOnClick();
 
   CInPlaceRichEdit& editor_;
   std::unique_ptr<IImeEngine> engine_;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "app/MainFrameServices.h"
@@ -35,6 +36,7 @@ class FakeEngine : public editor::IImeEngine {
   static inline std::map<std::wstring, std::wstring> answers;  // "kind:code" -> answer
   static inline std::vector<std::wstring> calls;
   static inline std::wstring preferred;
+  static inline std::map<std::wstring, std::size_t> parts;  // candidate -> leading letters
 
   std::wstring Answer(const std::wstring& kind, std::wstring_view code) {
     const std::wstring key = kind + L":" + std::wstring(code);
@@ -54,6 +56,10 @@ class FakeEngine : public editor::IImeEngine {
     return max == 10 ? Answer(L"wbph", c) : L"bad max";
   }
   void SetPreferredWords(std::wstring_view words) override { preferred = words; }
+  std::size_t CodeLettersOf(std::wstring_view candidate) const override {
+    const auto it = parts.find(std::wstring(candidate));
+    return it == parts.end() ? std::wstring_view::npos : it->second;
+  }
 };
 
 struct AidsSwitches {
@@ -83,6 +89,7 @@ struct AidsSwitches {
     FakeEngine::answers.clear();
     FakeEngine::calls.clear();
     FakeEngine::preferred.clear();
+    FakeEngine::parts.clear();
   }
 };
 
@@ -262,6 +269,65 @@ TEST_F(AidsTest, ZhongThenOnePicksTheFirstCandidate) {
   EXPECT_EQ(ed->candidateStart, -1);
   EXPECT_FALSE(CandidatesShown());
   EXPECT_EQ(ed->Editor().GetSel().start, 1);
+}
+
+// A candidate for the code's leading syllables takes only those letters: the rest stays the
+// code, with its own candidates, until a candidate of the whole rest ends the composition. So
+// do the digit, the space and the click.
+TEST_F(AidsTest, APhraseOfTheLeadingSyllablesLeavesTheRestOfTheCode) {
+  const std::wstring code = L"bianhuanqi";
+  for (std::size_t n = 1; n <= code.size(); ++n)
+    FakeEngine::answers[L"qp:" + code.substr(0, n)] = L"|变换起|变换|变|";
+  FakeEngine::answers[L"qp:huanqi"] = L"|换气|换|";
+  FakeEngine::answers[L"qp:qi"] = L"|器|起|";
+  FakeEngine::parts = {{L"变换", 8}, {L"变", 4}, {L"换", 4}};
+  struct Case {
+    const char* name;
+    std::function<void(CInPlaceRichEdit&)> pick;  // the second of the candidates of the code
+    std::wstring text, rest;
+  };
+  const auto clickSecond = [this](CInPlaceRichEdit& ed) { Ime(ed)->Popup()->onPick(1); };
+  const auto digitTwo = [](CInPlaceRichEdit& ed) { AidsType(ed, L"2"); };
+  const auto downAndSpace = [](CInPlaceRichEdit& ed) {
+    AidsPress(ed, vk::Down);
+    AidsType(ed, L" ");
+  };
+  const Case cases[] = {
+      {"digit", digitTwo, L"变换qi", L"qi"},
+      {"space", downAndSpace, L"变换qi", L"qi"},
+      {"click", clickSecond, L"变换qi", L"qi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto ed = MakeEditor(L"12");
+    AidsType(*ed, L"bianhuanqi");
+    ASSERT_TRUE(CandidatesShown());
+    c.pick(*ed);
+    EXPECT_EQ(ed->Editor().Text(), c.text);
+    EXPECT_EQ(ed->candidateStart, 2);
+    EXPECT_EQ(ed->Editor().GetSelText(), c.rest);
+    ASSERT_TRUE(CandidatesShown());
+    EXPECT_EQ(Rows(Ime(*ed)->Popup()), (std::vector<std::wstring>{L"器", L"起"}));
+    AidsType(*ed, L"1");
+    EXPECT_EQ(ed->Editor().Text(), L"变换器");
+    EXPECT_EQ(ed->candidateStart, -1);
+    EXPECT_FALSE(CandidatesShown());
+    EXPECT_EQ(ed->Editor().GetSel().start, 3);
+  }
+  // One character first, then the rest's phrase: two steps of the same code.
+  auto ed = MakeEditor(L"12");
+  AidsType(*ed, L"bianhuanqi3");
+  EXPECT_EQ(ed->Editor().Text(), L"变huanqi");
+  EXPECT_EQ(Rows(Ime(*ed)->Popup()), (std::vector<std::wstring>{L"换气", L"换"}));
+  AidsType(*ed, L"1");
+  EXPECT_EQ(ed->Editor().Text(), L"变换气");
+  EXPECT_FALSE(CandidatesShown());
+  // A candidate for the whole code ends the composition at once.
+  ed = MakeEditor(L"12");
+  AidsType(*ed, L"bianhuanqi1");
+  EXPECT_EQ(ed->Editor().Text(), L"变换起");
+  EXPECT_EQ(ed->candidateStart, -1);
+  EXPECT_FALSE(CandidatesShown());
 }
 
 TEST_F(AidsTest, ElevenCandidatesPageByTenWithTheLabelsOfTheFirstPage) {

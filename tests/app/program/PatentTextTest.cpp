@@ -5,7 +5,8 @@
 // stand as written under the analysis, reference signs are typed into the current sentence's
 // editor as written, and the full-text pre-translation keeps every claim whole and gives the
 // sentence imported from a TMX file through the program's command its stored target at 100 %,
-// which the table view shows, as the table's own pre-translation does for its rows.
+// which the table view shows, as the table's own pre-translation does for its rows. A
+// description's bracketed paragraph numbers stay with their sentences on both roads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +96,25 @@ const Direction kChinese{
     {L"(20)", L"0.5", L"2.0"},
     L"该装置包括壳体(10)、冷却通道(20)和散热器(30)。",
     L"The device comprises a housing (10), a cooling channel (20) and a heat sink (30)."};
+
+// Paragraphs of a description numbered in brackets, as LibreOffice wrote them: the first one
+// stored in the memory, the second with the number that must stay with its sentence.
+struct Paragraphs {
+  Direction d;
+  std::wstring numbered, number;
+};
+
+const Paragraphs kEnglishParagraphs{
+    {"English to Chinese", L"12", L"英中专利智能知识库", "paragraphs-en.rtf", {},
+     L"[0004] The invention relates to a battery pack.", L"【0004】本发明涉及一种电池包。", {}, L"", L""},
+    L"[0005] A first electrode (5) is bonded to the substrate.",
+    L"[0005]"};
+
+const Paragraphs kChineseParagraphs{
+    {"Chinese to English", L"21", L"中英专利智能知识库", "paragraphs-zh.rtf", {},
+     L"【0004】本发明涉及一种电池包。", L"[0004] The invention relates to a battery pack.", {}, L"", L""},
+    L"【0005】第一电极(5)粘接至基板。",
+    L"【0005】"};
 
 // Answers the questions of the full-text run: no cloud engine, sentences rather than whole
 // paragraphs; every other question with its first button.
@@ -262,6 +282,28 @@ class PatentTextTest : public ::testing::Test {
       EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << platform::WideToUtf8(row[0]);
   }
 
+  // Ctrl+J at a paragraph's number and inside its sentence takes both; the stored paragraph,
+  // number and all, is a 100 % hit.
+  void TakeNumberedParagraphs(const Paragraphs& p) {
+    Start(p.d);
+    EXPECT_EQ(TranslateAt(At(p.d.stored)), p.d.stored);
+    EXPECT_EQ(Doc().matchField, L"100");
+    EXPECT_EQ(Target(), p.d.storedTarget);
+    EXPECT_EQ(TranslateAt(At(p.numbered)), p.numbered) << "at its number";
+    EXPECT_EQ(TranslateAt(At(p.numbered) + 9), p.numbered) << "inside it";
+  }
+  // The full-text pre-translation keeps each number with its sentence.
+  void PreTranslateNumberedParagraphs(const Paragraphs& p) {
+    Start(p.d);
+    RunFullTextPreTranslation();
+    const std::wstring text(Text().Text());
+    EXPECT_NE(text.find(L"{0>" + p.d.stored + L"<}100{>" + p.d.storedTarget + L"<0}"),
+              std::wstring::npos)
+        << platform::WideToUtf8(text);
+    EXPECT_NE(text.find(L"{0>" + p.numbered + L"<}"), std::wstring::npos) << platform::WideToUtf8(text);
+    EXPECT_EQ(text.find(L"{0>" + p.number + L"<}"), std::wstring::npos) << platform::WideToUtf8(text);
+  }
+
   doc::CVelumirDoc& Doc() { return *test_support::ProgramDocument(); }
   rt::Editor& Text() { return Doc().Text(); }
   rt::Pos At(std::wstring_view what) {
@@ -386,6 +428,18 @@ TEST_F(PatentTextTest, ReferenceSignsAreTypedAsWritten) {
 TEST_F(PatentTextTest, EnglishFullTextPreTranslationAndTable) { PreTranslateAndShowTable(kEnglish); }
 
 TEST_F(PatentTextTest, ChineseFullTextPreTranslationAndTable) { PreTranslateAndShowTable(kChinese); }
+
+TEST_F(PatentTextTest, EnglishParagraphNumbersThroughCtrlJ) { TakeNumberedParagraphs(kEnglishParagraphs); }
+
+TEST_F(PatentTextTest, ChineseParagraphNumbersThroughCtrlJ) { TakeNumberedParagraphs(kChineseParagraphs); }
+
+TEST_F(PatentTextTest, EnglishParagraphNumbersThroughThePreTranslation) {
+  PreTranslateNumberedParagraphs(kEnglishParagraphs);
+}
+
+TEST_F(PatentTextTest, ChineseParagraphNumbersThroughThePreTranslation) {
+  PreTranslateNumberedParagraphs(kChineseParagraphs);
+}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // their candidates into the three best hits of the last match.
 #include <array>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -440,7 +441,23 @@ bool SentLib::MatchSentence(std::wstring_view source, std::wstring& record, std:
         GetRecordPart(record, 2).find(L'K') != npos)
       return true;
   }
+  if (found && HoldsUnconfirmedExactHit()) {
+    // An engine's answer or a fuzzy target put into the project while nobody confirmed it is
+    // no exact hit, whatever its source: it stays just below one, after any stored exact hit.
+    for (MatchHit& hit : LastMatchResult.hits)
+      if (hit.score >= 1.0f && !UnconfirmedRate(hit.record).empty())
+        hit.score = kBelowFullScore;
+    std::stable_sort(LastMatchResult.hits.begin(), LastMatchResult.hits.end(),
+                     [](const MatchHit& a, const MatchHit& b) { return a.score > b.score; });
+    WriteBestHit(record, number, score);
+  }
   return found;
+}
+
+bool SentLib::HoldsUnconfirmedExactHit() {
+  return std::any_of(LastMatchResult.hits.begin(), LastMatchResult.hits.end(), [](const MatchHit& hit) {
+    return hit.score >= 1.0f && !UnconfirmedRate(hit.record).empty();
+  });
 }
 
 }  // namespace memory

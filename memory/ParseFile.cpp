@@ -757,7 +757,7 @@ std::string CParseFile::BuildTmx(Version version, const std::vector<TmxPair>& pa
                               "lastusagedate"});
       AddProp(tu, "x-Origin", "TM");
       AddProp(tu, "x-OriginalFormat", "TradosTranslatorsWorkbench");
-      AddProp(tu, "x-ConfirmationLevel", "Translated");
+      AddProp(tu, "x-ConfirmationLevel", pair.confirmed ? "Translated" : "Draft");
     } else {
       AddEmptyAttributes(tu, {"creationdate", "creationid"});
     }

@@ -437,6 +437,21 @@ TEST_P(TmxExport, ExportThenImportGivesTheSamePairs) {
                   }));
 }
 
+// A pair nobody confirmed goes out as a draft; a confirmed one as translated.
+TEST_F(Tmx, UnconfirmedPairsAreExportedAsDrafts) {
+  common::DirectionCode = L"12";
+  const std::string tmx = CParseFile::BuildTmx(
+      Version::Tmx14, {{L"Confirmed.", L"已确认。", true}, {L"Pre-translated.", L"预翻译。", false}});
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(tmx.c_str()));
+  std::vector<std::string> levels;
+  for (pugi::xml_node tu : document.child("tmx").child("body").children("tu"))
+    for (pugi::xml_node prop : tu.children("prop"))
+      if (std::string_view(prop.attribute("type").value()) == "x-ConfirmationLevel")
+        levels.push_back(prop.text().get());
+  EXPECT_EQ(levels, (std::vector<std::string>{"Translated", "Draft"}));
+}
+
 TEST_F(Tmx, ExportOutcomes) {
   CParseFile writer;
   writer.ExportTmx14(L"", {L"a^b"});

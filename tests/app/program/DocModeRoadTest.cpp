@@ -218,4 +218,57 @@ TEST_F(DocModeRoadTest, AChineseStoredSourceShowsWithoutAnalysisBlanks) {
   EXPECT_NE(pane.find(L"] " + source + L"\n"), std::wstring::npos) << platform::WideToUtf8(pane);
 }
 
+// A document that LibreOffice wrote with a header, a footer with page numbers, a footnote, a
+// bookmark, lists, a style sheet, a shaded table, a picture and a landscape second section:
+// confirming the sentence that holds the footnote and saving with Ctrl+S write all of it back,
+// the footnote where it stands in the pair's source.
+TEST_F(DocModeRoadTest, ConfirmAndSaveKeepWhatTheDocumentHoldsBesideItsText) {
+  Start("lo-every-kind.rtf", kEnglishChinese, {});
+  ClickAt(At(L"holds two panels", 2));
+  Keys("ctrl+j");
+  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+  const std::wstring source = Doc().curSource;
+  ASSERT_NE(source.find(L"together"), std::wstring::npos) << platform::WideToUtf8(source);
+  // The footnote is one position of the sentence.
+  ASSERT_NE(source.find(L"together\uFFFC without"), std::wstring::npos) << platform::WideToUtf8(source);
+  CurSent().LoadTranslationRtf(L"{\\rtf1\\ansi \\u35793?.}");  // 译.
+  Keys("ctrl+k");
+  ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
+  Keys("ctrl+s");
+  program_->Settle();
+  std::string bytes;
+  {
+    std::ifstream in(file_, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto count = [&](std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
+    return n;
+  };
+  struct Kept {
+    const char* what;
+    std::size_t times;
+  };
+  const Kept kept[] = {
+      {"HEADERTEXT}", 2},  // the first section's header, and its page style's copy
+      {"FOOTERTEXT Page }", 2},
+      {"{\\field{\\*\\fldinst  PAGE }", 4},  // two sections, and their page styles' copies
+      {"FOOTNOTETEXT See also", 1},  // with the sentence's source; Doc mode writes targets as text
+      {"{\\*\\bkmkstart fastener}", 1},
+      {"{\\stylesheet", 1},
+      {"{\\*\\listtable", 1},
+      {"\\ls2", 2},  // the list paragraphs and the list override table
+      {"\\clcbpat", 2},
+      {"{\\shp{\\*\\shpinst", 1},
+      {"\\sect\\sectd", 1},
+      {"\\lndscpsxn", 1},  // the page style; the section gives the landscape size
+      {"LANDHEADER second section}", 2},
+      {"\\paperh15840\\paperw12240", 1},
+  };
+  for (const Kept& k : kept) EXPECT_EQ(count(k.what), k.times) << k.what;
+  EXPECT_NE(OnDisk().find(L"<}"), std::wstring::npos) << "the pair is on disk";
+  EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.LastText());
+}
+
 }  // namespace

@@ -203,6 +203,8 @@ const std::vector<RibbonPanelSpec>& RibbonPanels() {
           Group({
             Cmd(33320, L"")}),
           Group({
+            Check(32921, L"确认时QC")}),
+          Group({
             Cmd(32915, L"").WithMenu({
               Cmd(33617, L"下一处"),
               Sep(),
@@ -217,7 +219,8 @@ const std::vector<RibbonPanelSpec>& RibbonPanels() {
             Cmd(33605, L"全文QA"),
             Cmd(33606, L"全文QA报告"),
             Sep(),
-            Cmd(32865, L"QA选项")})}},
+            Cmd(32865, L"QA选项"),
+            Check(32921, L"确认时QC")})}},
       {1, L"翻译", L"交互", {
           Cmd(33322, L"编辑词条"),
           Cmd(33324, L"快速组词"),
@@ -382,6 +385,7 @@ const std::vector<CommandItem>& ClassicMenu() {
         Cmd(57888, L"<<此处显示 OLE 谓词>>")}),
       Sub(L"视图(&V)", {
         Check(32941, L"交互翻译区"),
+        Cmd(33164, L"表格视图(&G)"),
         Check(59393, L"状态栏(&S)"),
         Check(32925, L"Word环境(&W)"),
         Check(32927, L"Word工具栏(&T)"),

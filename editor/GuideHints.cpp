@@ -17,9 +17,9 @@ struct GuideSlot {
 };
 
 constexpr std::wstring_view kEnglishHint =
-    L"Input/paste English Text or Open a English Document here\n"
+    L"Input/paste English Text or Open an English Document here\n"
     L"(Current Translation Direction is English-Chinese)\n"
-    L"(Other translation direction (Knowlege-Library) can be selected/created with the Menu "
+    L"(Other translation direction (Knowledge-Library) can be selected/created with the Menu "
     L"\"KnowledgeLib\")\n"
     L"(Alternatively, click on the original (source language) button or the target (target "
     L"language) button to select another translation direction.)";
@@ -45,7 +45,7 @@ const std::array<GuideSlot, 10>& Slots() {
        L"중국어", 0},
       {L"Hier deutschen Text eingeben/einfügen oder ein deutsches Dokument öffnen\n"
        L"(Aktuelle Übersetzungsrichtung ist Deutsch - Chinesisch)\n"
-       L"(Eine andere Übersetzungsrichtung(Knowlege-Library) kann über das Menü "
+       L"(Eine andere Übersetzungsrichtung(Knowledge-Library) kann über das Menü "
        L"\"Knowledge-Library\" ausgewählt/erstellt werden)\n"
        L"(Alternativ können Sie auch auf die Schaltfläche \"Original\" (Ausgangssprache)oder "
        L"\"Ziel\" (Zielsprache) klicken, um eine andere Übersetzungsrichtung auszuwählen).",

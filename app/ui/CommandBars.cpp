@@ -334,7 +334,10 @@ void RibbonUi::Refresh(CommandRouter& router) {
   for (Button& button : buttons_) {
     const CommandState state = router.Update(button.id);
     button.bar->EnableButton(button.id, state.enabled);
-    if (button.toggle) button.bar->ToggleButton(button.id, state.checked);
+    if (button.toggle) {
+      button.bar->ToggleButton(button.id, state.checked);
+      button.checked = state.checked;
+    }
     if (state.text && WxText(*state.text) != button.label) {
       button.bar->SetButtonText(button.id, WxText(*state.text));
       button.label = WxText(*state.text);
@@ -401,6 +404,20 @@ wxString RibbonUi::ButtonLabel(int id) const {
     if (button.id == id) return button.bar->GetItemById(id) ? button.label : wxString();
   }
   return {};
+}
+
+wxRibbonButtonBar* RibbonUi::ButtonBar(int id) const {
+  for (const Button& button : buttons_) {
+    if (button.id == id) return button.bar;
+  }
+  return nullptr;
+}
+
+bool RibbonUi::Toggled(int id) const {
+  for (const Button& button : buttons_) {
+    if (button.id == id && button.toggle) return button.checked;
+  }
+  return false;
 }
 
 std::vector<std::pair<int, wxString>> RibbonUi::Buttons() const {

@@ -65,6 +65,10 @@ class RibbonUi {
   wxString ButtonLabel(int id) const;
   // Every ribbon button in the order of the tables, with its label.
   std::vector<std::pair<int, wxString>> Buttons() const;
+  // The bar and the check state the last refresh gave a toggle button of the id (null, false
+  // when there is none): the bar itself does not tell.
+  wxRibbonButtonBar* ButtonBar(int id) const;
+  bool Toggled(int id) const;
 
  private:
   struct Button {
@@ -72,6 +76,7 @@ class RibbonUi {
     int id;
     bool toggle;
     wxString label;
+    bool checked = false;
   };
   void BuildPanel(const RibbonPanelSpec& spec, wxWindow* page);
 

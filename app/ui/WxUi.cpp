@@ -58,6 +58,16 @@ platform::Answer ToAnswer(int id, platform::Buttons buttons) {
   }
 }
 
+// Esc and the window's close box give the answer that changes nothing: left to itself a box
+// without a cancel button would take its first button, Yes on a question.
+int EscapeId(platform::Buttons buttons) {
+  switch (SafeAnswer(buttons)) {
+    case platform::Answer::Ok: return wxID_OK;
+    case platform::Answer::No: return wxID_NO;
+    default: return wxID_CANCEL;
+  }
+}
+
 wxString Wildcard(const std::vector<platform::FileFilter>& filters) {
   wxString wildcard;
   for (const auto& filter : filters) {
@@ -104,6 +114,7 @@ platform::Answer WxUi::MessageBox(std::wstring_view text, std::wstring_view capt
                                 caption.empty() ? wxString(kProgramTitle) : WxText(caption),
                                 ButtonStyle(buttons) | IconStyle(icon));
   if (buttons == platform::Buttons::RetryCancel) dialog.SetOKCancelLabels(L"重试", L"取消");
+  dialog.SetEscapeId(EscapeId(buttons));
   // The text also goes to stderr: a run's messages stay readable after the box is gone.
   EchoMessage(text, caption);
   bool endedByClose = false;

@@ -347,15 +347,23 @@ TEST_F(ViewTest, GuideHintsNameTheDirection) {
       {L"21", L"（当前翻译方向为 中-英文）"},
       {L"52", L"(Aktuelle Übersetzungsrichtung ist Deutsch - CN)"},
       {L"92", L"(Current Translation Direction is English-CN)"},
+      {L"12", L"Input/paste English Text or Open an English Document here\n"},
+      {L"12", L"(Other translation direction (Knowledge-Library) can be selected"},
+      {L"52", L"(Eine andere Übersetzungsrichtung(Knowledge-Library) kann"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.direction);
     EXPECT_NE(editor::GuideHintText(c.direction).find(c.line), std::wstring::npos)
         << editor::GuideHintText(c.direction);
   }
-  // "12" is the English hint as written.
-  EXPECT_EQ(editor::GuideHintText(L"12").substr(0, 56),
-            L"Input/paste English Text or Open a English Document here");
+  // "12" is the English hint as written, from its first word.
+  EXPECT_TRUE(editor::GuideHintText(L"12").starts_with(L"Input/paste English Text or Open an"));
+  for (const wchar_t* direction : {L"12", L"52", L"92"}) {
+    SCOPED_TRACE(direction);
+    const std::wstring hint = editor::GuideHintText(direction);
+    EXPECT_EQ(hint.find(L"Knowlege"), std::wstring::npos) << "misspelt";
+    EXPECT_EQ(hint.find(L" a English"), std::wstring::npos);
+  }
 }
 
 TEST_F(ViewTest, GuideHintIsInsertedOnceAtTheTopWhenPending) {

@@ -12,6 +12,7 @@
 #include "app/ui/CommandBars.h"
 #include "app/ui/MainFrame.h"
 #include "common/CommandId.h"
+#include "common/Globals.h"
 #include "platform/Profile.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
@@ -104,6 +105,36 @@ TEST_F(ClassicMenuTest, TheMarksFollowTheSettings) {
       EXPECT_FALSE(item->IsChecked()) << id;
     }
   }
+}
+
+// The table view stands in the view menu too, as it does on the ribbon's start page: enabled on
+// a bilingual file, where it shows the file's rows in the table.
+TEST_F(ClassicMenuTest, TheViewMenuShowsTheTable) {
+  wxMenuBar* bar = Frame().GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  const int index = bar->FindMenu(L"视图");
+  ASSERT_NE(index, wxNOT_FOUND);
+  wxMenuItem* item = bar->GetMenu(index)->FindChildItem(app::ui::ToWxId(app::cmd::ID_START_TABLE));
+  ASSERT_NE(item, nullptr) << "no table item in the view menu";
+  EXPECT_FALSE(item->IsCheckable());
+  Refresh();
+  EXPECT_FALSE(item->IsEnabled()) << "no bilingual file is open";
+
+  const auto path = program_.Home() / "pump_Bil.rtf";
+  std::ofstream(path, std::ios::binary)
+      << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0 "
+         "\\{0>The pump starts.<\\}0\\{>Pump-target.<0\\}\\par}";
+  ui_->files.push_back(platform::Utf8ToWide(path.string()));
+  ASSERT_TRUE(Frame().ExecuteCommand(app::cmd::ID_FILE_OPEN));
+  program_.Settle();
+  Refresh();
+  ASSERT_TRUE(item->IsEnabled());
+  wxCommandEvent click(wxEVT_MENU, item->GetId());
+  click.SetEventObject(bar->GetMenu(index));
+  Frame().GetEventHandler()->ProcessEvent(click);
+  program_.Settle();
+  EXPECT_TRUE(common::TableMode);
+  EXPECT_NE(Frame().GetPane(app::PaneKind::TableView), nullptr);
 }
 
 // A file opened during the run is in the file menu the next time it opens, ahead of the older

@@ -68,8 +68,8 @@ class SentLib {
   bool OpenLibrary(std::wstring_view indexPath);
   bool LoadLibraryFiles(std::wstring_view indexPath);
   // Makes the records' own word lists that a lookup reads where the index dropped a word's
-  // list, so that the first lookup after opening a large library does not make them; records
-  // added later are taken in by the next lookup.
+  // list, and the records' forms, so that the first lookup after opening or importing into a
+  // large library does not make them; records added otherwise are taken in by the next lookup.
   void PrepareRecordWords();
   // Saves and empties the knowledge-base and project libraries; a second close writes nothing.
   void CloseLibrary();

@@ -145,6 +145,60 @@ TEST_F(InteractiveAreaProgramTest, HoverClickTwoRightClicksAndOk) {
   app_test::Screenshot(frame_, "interactive_area_compound");
 }
 
+// A meaning clicked in from the area stands in the sentence editor as a guarded unit: Ctrl+Z
+// takes it back, and a selection over the whole editor (Ctrl+A, or Shift+Ctrl+Home from the end)
+// goes whole with Delete or BackSpace. The first word comes in by a real click; the later ones
+// through the call the click makes, with the area's own word and meaning.
+TEST_F(InteractiveAreaProgramTest, AClickedInWordIsTakenBackAndTheEditorCanBeCleared) {
+  aids::ui::CInterPartWindow* area = TranslateIntoArea(L"line");
+  ASSERT_NE(area, nullptr);
+  const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
+  const int fluid = IndexOf(words, L"fluid");
+  ASSERT_GE(fluid, 0);
+  const std::wstring meaning = aids::FirstMeaning(words[static_cast<std::size_t>(fluid)]);
+  ASSERT_FALSE(meaning.empty());
+  auto* sentence = dynamic_cast<editor::ui::CurSentWindow*>(Doc().Links().curSent);
+  ASSERT_NE(sentence, nullptr);
+  editor::ui::InPlaceRichEditWindow& editorWindow = sentence->EditorWindow();
+  struct Case {
+    const char* name;
+    std::string keys;
+    bool clears;  // else the text is as it was before the word came in
+  };
+  const Case cases[] = {
+      {"Ctrl+Z", "ctrl+z", false},
+      {"Ctrl+A and Delete", "ctrl+a Delete", true},
+      {"Ctrl+A and BackSpace", "ctrl+a BackSpace", true},
+      {"Shift+Ctrl+Home and Delete", "ctrl+End shift+ctrl+Home Delete", true},
+  };
+  bool clicked = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring before = Target();
+    if (!clicked) {
+      aids::LastHoveredWord = -1;
+      PointAt(area->MeaningRect(fluid));
+      ASSERT_TRUE(WaitFor([&] { return aids::LastHoveredWord == fluid; }));
+      Xdotool("click 1");
+      clicked = true;
+    } else {
+      Doc().Links().curSent->InsertMeaning(fluid, memory::SentenceUnitList.at(static_cast<std::size_t>(fluid)),
+                                           meaning, words[static_cast<std::size_t>(fluid)].partOfSpeech);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Target().find(meaning) != std::wstring::npos; }))
+        << "the word did not come in: \"" << platform::WideToUtf8(Target()) << "\"";
+    ASSERT_NE(editorWindow.GetEditor().Text().find(L"{\\"), std::wstring::npos)
+        << "no unit: " << platform::WideToUtf8(editorWindow.GetEditor().Text());
+    editorWindow.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return editorWindow.HasFocus(); }));
+    ASSERT_EQ(Xdotool("key --delay 60 " + c.keys), 0);
+    const std::wstring want = c.clears ? L"" : before;
+    EXPECT_TRUE(WaitFor([&] { return Target() == want; }))
+        << "the editor holds \"" << platform::WideToUtf8(editorWindow.GetEditor().Text())
+        << "\", not \"" << platform::WideToUtf8(want) << "\"";
+  }
+}
+
 // The document's entry command opens the lexicon entry dialog on the sentence's first word:
 // Down steps through the words, "定义短语" marks one a phrase, OK stores it; Esc stores nothing.
 TEST_F(InteractiveAreaProgramTest, TheEntryCommandOpensTheLexiconEntryDialog) {

@@ -74,6 +74,27 @@ class InteractiveAreaProgramTest : public aids_test::ClaimProgramTest {
     }
     return Area();
   }
+  // The area after Ctrl+J, with an analysed word and its first meaning.
+  struct AreaWord {
+    aids::ui::CInterPartWindow* area = nullptr;
+    int word = -1;
+    std::wstring meaning;
+  };
+  // Null area (with a failure noted) when the word is not shown with a meaning.
+  AreaWord TranslateIntoAreaFor(const std::wstring& unit) {
+    AreaWord shown;
+    aids::ui::CInterPartWindow* area = TranslateIntoArea(L"line");
+    if (!area) return shown;
+    const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
+    shown.word = IndexOf(words, unit);
+    if (shown.word >= 0) shown.meaning = aids::FirstMeaning(words[static_cast<std::size_t>(shown.word)]);
+    if (shown.meaning.empty()) {
+      ADD_FAILURE() << "\"" << platform::WideToUtf8(unit) << "\" has no meaning in the area";
+      return shown;
+    }
+    shown.area = area;
+    return shown;
+  }
   // Moves the pointer onto the middle of a rectangle of the area, the last pixel as a hand would.
   void PointAt(const wxRect& r) {
     const wxPoint at = Area()->ClientToScreen(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
@@ -150,13 +171,12 @@ TEST_F(InteractiveAreaProgramTest, HoverClickTwoRightClicksAndOk) {
 // goes whole with Delete or BackSpace. The first word comes in by a real click; the later ones
 // through the call the click makes, with the area's own word and meaning.
 TEST_F(InteractiveAreaProgramTest, AClickedInWordIsTakenBackAndTheEditorCanBeCleared) {
-  aids::ui::CInterPartWindow* area = TranslateIntoArea(L"line");
-  ASSERT_NE(area, nullptr);
+  const AreaWord shown = TranslateIntoAreaFor(L"fluid");
+  ASSERT_NE(shown.area, nullptr);
+  aids::ui::CInterPartWindow* area = shown.area;
+  const int fluid = shown.word;
+  const std::wstring meaning = shown.meaning;
   const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
-  const int fluid = IndexOf(words, L"fluid");
-  ASSERT_GE(fluid, 0);
-  const std::wstring meaning = aids::FirstMeaning(words[static_cast<std::size_t>(fluid)]);
-  ASSERT_FALSE(meaning.empty());
   auto* sentence = dynamic_cast<editor::ui::CurSentWindow*>(Doc().Links().curSent);
   ASSERT_NE(sentence, nullptr);
   editor::ui::InPlaceRichEditWindow& editorWindow = sentence->EditorWindow();
@@ -561,13 +581,11 @@ TEST_F(InteractiveAreaProgramTest, ASourceEditorsPopupStaysOnScreenAndTakesTheEd
 // that would leave the unit's head without its end is refused with the mirror's message and
 // nothing goes; the unit's letters taken one by one leave the mirror with the unit and its note.
 TEST_F(InteractiveAreaProgramTest, BackspaceInTheTargetAsksTheUnitMirror) {
-  aids::ui::CInterPartWindow* area = TranslateIntoArea(L"line");
-  ASSERT_NE(area, nullptr);
-  const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
-  const int fluid = IndexOf(words, L"fluid");
-  ASSERT_GE(fluid, 0);
-  const std::wstring meaning = aids::FirstMeaning(words[static_cast<std::size_t>(fluid)]);
-  ASSERT_FALSE(meaning.empty());
+  const AreaWord shown = TranslateIntoAreaFor(L"fluid");
+  ASSERT_NE(shown.area, nullptr);
+  aids::ui::CInterPartWindow* area = shown.area;
+  const int fluid = shown.word;
+  const std::wstring meaning = shown.meaning;
   PointAt(area->MeaningRect(fluid));
   ASSERT_TRUE(WaitFor([&] { return area->Model().currentWord == fluid; }));
   Xdotool("click 1");

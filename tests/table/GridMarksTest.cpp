@@ -9,13 +9,14 @@
 #include "platform/RecordingUi.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "services/TableServices.h"
+#include "support/MarkSpans.h"
 #include "table/GridMarks.h"
 #include "table/GridModel.h"
 
 namespace {
 
 using namespace table;
-using Spans = std::vector<std::pair<int, int>>;
+using Spans = test_support::MarkSpans;
 
 constexpr rt::ColorRef kYellow = rt::Rgb(255, 255, 0);
 
@@ -32,14 +33,7 @@ std::wstring Marked(const std::wstring& text, const Spans& spans, rt::ColorRef c
   return rtf;
 }
 
-Spans MarksOf(const std::wstring& rtf) {
-  rt::COleRichEditCtrl ed;
-  ed.SetRtf(rtf);
-  Spans out;
-  for (rt::Pos p = 0; auto span = FindMarkForward(ed.Doc(), p); p = span->end)
-    out.emplace_back(span->start, span->end);
-  return out;
-}
+Spans MarksOf(const std::wstring& rtf) { return test_support::MarksIn(rtf); }
 
 TEST(GridMarksTest, FindsMarksForwardAndBackwardInOneCell) {
   struct Case {

@@ -15,6 +15,7 @@
 #include "platform/RecordingUi.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/RtfTextFunctions.h"
+#include "support/MarkSpans.h"
 #include "table/GridMarks.h"
 #include "table/SegmentWriter.h"
 #include "table/ui/MyGridView.h"
@@ -35,16 +36,8 @@ inline std::vector<std::array<std::wstring, 3>> FileRows(const std::wstring& pat
   return out;
 }
 
-using MarkSpans = std::vector<std::pair<int, int>>;
-
-inline MarkSpans MarksIn(const std::wstring& rtf) {
-  rt::COleRichEditCtrl ed;
-  ed.SetRtf(rtf);
-  MarkSpans out;
-  for (rt::Pos p = 0; auto span = table::FindMarkForward(ed.Doc(), p); p = span->end)
-    out.emplace_back(span->start, span->end);
-  return out;
-}
+using test_support::MarkSpans;
+using test_support::MarksIn;
 
 // The program started with the fixture's bilingual file on its command line; every question
 // gets its first button (Yes).

@@ -106,6 +106,22 @@ class DocModeRoadTest : public ::testing::Test {
     return std::wstring(app->GetDocuments().Open(platform::Utf8ToWide(file_.string())).Editor().Text());
   }
 
+  // A click in the paragraph's number and Ctrl+J take the numbered sentence between the marks.
+  void TakeNumberedParagraph(const std::string& fixture, const fs::path& base,
+                             const std::wstring& sentence) {
+    Start(fixture, base, {});
+    const std::wstring before(Text().Text());
+    ClickAt(At(sentence, 2));
+    Keys("ctrl+j");
+    ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+    EXPECT_EQ(Doc().curSource, sentence);
+    std::wstring marked = before;
+    const std::size_t start = before.find(sentence);
+    marked.insert(start + sentence.size(), L"[*}");
+    marked.insert(start, L"{*]");
+    EXPECT_EQ(std::wstring(Text().Text()), marked);
+  }
+
   std::unique_ptr<app_test::StartedProgram> program_;
   fs::path file_;
   platform::RecordingUi ui_;
@@ -167,20 +183,16 @@ TEST_F(DocModeRoadTest, AClickInsideAWordTakesTheWholeSentence) {
 }
 
 // A description's paragraph number in brackets belongs to the sentence after it: a click in
-// the number and Ctrl+J take both between the working marks.
+// the number and Ctrl+J take both between the working marks, though "]" and "】" are among the
+// default sentence delimiters.
 TEST_F(DocModeRoadTest, AParagraphNumberStaysWithItsSentence) {
-  Start("../app/paragraphs-en.rtf", kEnglishChinese, {});
-  const std::wstring sentence = L"[0005] A first electrode (5) is bonded to the substrate.";
-  const std::wstring before(Text().Text());
-  ClickAt(At(sentence, 2));
-  Keys("ctrl+j");
-  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
-  EXPECT_EQ(Doc().curSource, sentence);
-  std::wstring marked = before;
-  const std::size_t start = before.find(sentence);
-  marked.insert(start + sentence.size(), L"[*}");
-  marked.insert(start, L"{*]");
-  EXPECT_EQ(std::wstring(Text().Text()), marked);
+  TakeNumberedParagraph("../app/paragraphs-en.rtf", kEnglishChinese,
+                        L"[0005] A first electrode (5) is bonded to the substrate.");
+}
+
+TEST_F(DocModeRoadTest, AFullWidthParagraphNumberStaysWithItsSentence) {
+  TakeNumberedParagraph("../app/paragraphs-zh.rtf", fs::path("KnowledgeLibs") / "中英专利智能知识库",
+                        L"【0005】第一电极(5)粘接至基板。");
 }
 
 // A fuzzy memory hit repaired in the sentence editor and confirmed: the document, in the view

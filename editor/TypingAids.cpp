@@ -117,6 +117,33 @@ std::wstring_view PunctuationAtOnce(std::wstring_view code) {
   return {};
 }
 
+bool KeepsFullStop(std::wstring_view before, wchar_t key) {
+  if (key != L'.' || before.empty()) return false;
+  const wchar_t last = before.back();
+  return (last >= L'0' && last <= L'9') || (last >= L'\uFF10' && last <= L'\uFF19');
+}
+
+wchar_t ClosingBracketFor(std::wstring_view before, wchar_t key) {
+  struct Pair {
+    wchar_t key, open, close;
+  };
+  static constexpr Pair kPairs[] = {
+      {L')', L'(', L')'},      {L')', L'\uFF08', L'\uFF09'}, {L']', L'[', L']'},
+      {L']', L'\uFF3B', L'\uFF3D'}, {L']', L'\u3010', L'\u3011'}, {L'}', L'{', L'}'},
+      {L'}', L'\uFF5B', L'\uFF5D'}, {L'}', L'\u300E', L'\u300F'},
+  };
+  // Walk back over brackets of the key's family that are closed already.
+  int closed = 0;
+  for (std::size_t i = before.size(); i-- > 0;) {
+    for (const Pair& pair : kPairs) {
+      if (pair.key != key) continue;
+      if (before[i] == pair.close) ++closed;
+      if (before[i] == pair.open && closed-- == 0) return pair.close;
+    }
+  }
+  return 0;
+}
+
 std::wstring JoinCandidateSources(IImeEngine& engine, std::wstring_view code) {
   constexpr int kMaxPhrases = 10;
   struct Scheme {
@@ -326,12 +353,24 @@ void CChineseInput::AfterChar(wchar_t c) {
     return;
   }
   HidePopupWindows(L"10|20");
+  // Only digits may stand before the full stop in the code (the digit keys compose them).
+  const bool digitsBefore = std::all_of(code.begin(), code.end() - 1,
+                                        [](wchar_t d) { return d >= L'0' && d <= L'9'; });
+  if (code.back() == c && digitsBefore && Yes(common::ImeEnabled) &&
+      KeepsFullStop(ed.TextRange(0, caret - 1), c)) {
+    endAtSelectionEnd();
+    return;
+  }
   // A bracket typed where no code stands goes in at once as the scheme's bracket: a choice it
-  // opened would take the digit of the reference sign typed next ("(10)").
+  // opened would take the digit of the reference sign typed next ("(10)"). A closing one
+  // matches the bracket it closes.
   if (IsBracketKey(c) && code.back() == c && !HoldsLetter(code) && Yes(common::ImeEnabled) &&
       engine_) {
     const std::wstring key(1, c);
-    const std::vector<std::wstring> row = SplitCandidates(engine_->GetPinyinKeyCandidates(key), key);
+    const wchar_t closing = ClosingBracketFor(ed.TextRange(0, caret - 1), c);
+    const std::vector<std::wstring> row =
+        closing ? std::vector<std::wstring>{std::wstring(1, closing)}
+                : SplitCandidates(engine_->GetPinyinKeyCandidates(key), key);
     if (!row.empty()) {
       ed.SetSel(caret - 1, caret);
       editor_.ReplaceSelection(row.front());

@@ -222,6 +222,33 @@ TEST_F(AidsTest, LabelsDigitCodesAndPunctuation) {
   EXPECT_EQ(editor::PunctuationAtOnce(L",,"), L"");
 }
 
+TEST_F(AidsTest, FullStopsAndClosingBracketsFollowWhatStandsBefore) {
+  struct Stop {
+    std::wstring before;
+    wchar_t key;
+    bool kept;
+  };
+  const Stop stops[] = {
+      {L"1", L'.', true},   {L"claim 10", L'.', true}, {L"１", L'.', true}, {L"a", L'.', false},
+      {L"1 ", L'.', false}, {L"", L'.', false},        {L"1", L',', false},
+  };
+  for (const Stop& s : stops) EXPECT_EQ(editor::KeepsFullStop(s.before, s.key), s.kept) << s.before;
+  struct Bracket {
+    std::wstring before;
+    wchar_t key;
+    wchar_t closing;
+  };
+  const Bracket brackets[] = {
+      {L"PCB(70", L')', L')'},        {L"（10", L')', L'）'},  {L"（a(b)c", L')', L'）'},
+      {L"(a（b）c", L')', L')'},      {L"【1", L']', L'】'},   {L"［1", L']', L'］'},
+      {L"[1", L']', L']'},            {L"『a", L'}', L'』'},   {L"{a", L'}', L'}'},
+      {L"(10)", L')', 0},             {L"(1", L']', 0},        {L"", L')', 0},
+  };
+  for (const Bracket& b : brackets) {
+    EXPECT_EQ(editor::ClosingBracketFor(b.before, b.key), b.closing) << b.before;
+  }
+}
+
 // ---------------------------------------------------------------- composing in the editor
 
 TEST_F(AidsTest, ZhongThenOnePicksTheFirstCandidate) {
@@ -372,6 +399,12 @@ TEST_F(AidsTest, PunctuationAtOnceOnlyForASpacedSource) {
   AidsType(*ed, L",");
   EXPECT_EQ(ed->Editor().Text(), L"，");
   EXPECT_EQ(ed->candidateStart, -1);
+  // After a digit the full stop is the number's own.
+  AidsType(*ed, L"1.5.");
+  EXPECT_EQ(ed->Editor().Text(), L"，1.5.");
+  EXPECT_EQ(ed->candidateStart, -1);
+  AidsType(*ed, L" .");
+  EXPECT_EQ(ed->Editor().Text(), L"，1.5. 。");
 
   FakeEngine::answers[L"pykey:,"] = L"|，|";
   auto japanese = MakeEditor(L"32");
@@ -432,6 +465,8 @@ TEST_F(AidsTest, ReferenceSignsAndRangesAreTypedAsWritten) {
   a[L"pykey:["] = L"|［|【|[|";
   a[L"pykey:]"] = L"|］|】|]|";
   a[L"pykey:-"] = L"|－|—|-|";
+  a[L"pykey:."] = L"|。|.|";
+  a[L"pykey:1."] = L"|１|一|";
   a[L"pykey:1"] = a[L"pykey:10"] = a[L"pykey:2"] = a[L"pykey:20"] = L"|１|一|";
   a[L"qp:ke"] = L"|壳|可|";
   struct Case {
@@ -448,6 +483,17 @@ TEST_F(AidsTest, ReferenceSignsAndRangesAreTypedAsWritten) {
       {"a range", L"No", L"1-2", L"1-2"},
       {"a mark then a digit", L"No", L"-5", L"-5"},
       {"a letter code's candidate picked by its digit", L"No", L"ke2(10)", L"可（10）"},
+      // A closing bracket is as wide as the bracket it closes.
+      {"a sign after a word in Latin letters", L"No", L"PCB(70)", L"PCB(70)"},
+      {"a sign after a word, digit keys on", L"Yes", L"PCB(70)", L"PCB(70)"},
+      {"a wide sign then a narrow one", L"No", L"(10)PCB(70)", L"（10）PCB(70)"},
+      {"nested narrow brackets", L"No", L"f(g(1))", L"f(g(1))"},
+      {"a square bracket after a narrow one", L"No", L"x[2]", L"x[2]"},
+      {"a closing bracket with nothing to close", L"No", L"1)", L"1）"},
+      // A full stop after a digit stays a full stop; after a word it is the Chinese one.
+      {"a claim's number", L"No", L"1. ", L"1. "},
+      {"a decimal number", L"No", L"1.5", L"1.5"},
+      {"a decimal number, digit keys on", L"Yes", L"1.5", L"1.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -442,3 +442,76 @@ TEST_F(PatentTextTest, ChineseParagraphNumbersThroughThePreTranslation) {
 }
 
 }  // namespace
+
+namespace {
+
+// A claim of the document, a stored near sentence with other numbers imported from a TMX file,
+// and what the repaired target must hold.
+struct RepairCase {
+  const char* name;
+  const Direction* direction;
+  std::size_t claim;  // of direction->claims
+  std::wstring storedSource, storedTarget;
+  std::wstring repaired;
+};
+
+const RepairCase kRepairs[] = {
+    {"EnglishRange", &kEnglish, 1,
+     L"2. The device according to claim 1, wherein the cooling channel (20) has a width of 0.8 mm "
+     L"to 1.5 mm.",
+     L"2.根据权利要求1所述的装置，其中所述冷却通道(20)的宽度为0.8 mm至1.5 mm。",
+     L"2.根据权利要求1所述的装置，其中所述冷却通道(20)的宽度为0.5 mm至2.0 mm。"},
+    {"EnglishTemperatureAlsoASign", &kEnglish, 3,
+     L"4. The device according to claim 1, wherein a controller (40) keeps the temperature below "
+     L"40 °C.",
+     L"4.根据权利要求1所述的装置，其中控制器(40)使温度保持在40 °C以下。",
+     L"4.根据权利要求1所述的装置，其中控制器(40)使温度保持在45 °C以下。"},
+    {"ChineseRange", &kChinese, 1,
+     L"2.根据权利要求1所述的装置，其中所述冷却通道(20)的宽度为0.8 mm至1.5 mm。",
+     L"2. The device according to claim 1, wherein the cooling channel (20) has a width of 0.8 mm "
+     L"to 1.5 mm.",
+     L"2. The device according to claim 1, wherein the cooling channel (20) has a width of 0.5 mm "
+     L"to 2.0 mm."},
+    {"ChineseTemperatureAlsoASign", &kChinese, 3,
+     L"4.根据权利要求1所述的装置，其中控制器(40)使温度保持在40 °C以下。",
+     L"4. The device according to claim 1, wherein a controller (40) keeps the temperature below "
+     L"40 °C.",
+     L"4. The device according to claim 1, wherein a controller (40) keeps the temperature below "
+     L"45 °C."},
+};
+
+class PatentRepairTest : public PatentTextTest, public testing::WithParamInterface<RepairCase> {};
+
+}  // namespace
+
+// A claim whose stored near sentence (imported from TMX) differs in its numbers: Ctrl+J gives
+// the stored target with the differing numbers replaced where they stand, and Ctrl+K writes
+// into the bilingual file exactly what the editor showed.
+TEST_P(PatentRepairTest, RepairedNumbersAreWrittenAsShown) {
+  const RepairCase& r = GetParam();
+  importTmx_ = true;
+  Start(*r.direction);
+  ImportTmx({{r.storedSource, r.storedTarget}});
+  const std::wstring& claim = r.direction->claims[r.claim];
+  EXPECT_EQ(TranslateAt(At(claim)), claim);
+  const std::wstring value = Doc().matchField;
+  EXPECT_NE(value, L"100");
+  // What the editor shows: its text without the hidden unit heads and ends.
+  std::wstring shown = memory::SentLib::StripRepairUnits(Target());
+  std::erase(shown, L'\a');
+  EXPECT_EQ(shown, r.repaired);
+  Keys(WorkView(), "key ctrl+k");
+  // The segment written: the claim, its match value (the repair's mark after it) and target.
+  const std::wstring open = L"{0>" + claim + L"<}";
+  ASSERT_TRUE(WaitFor([&] { return Text().Text().find(open) != std::wstring_view::npos; }))
+      << platform::WideToUtf8(std::wstring(Text().Text()));
+  const std::wstring text(Text().Text());
+  const std::size_t from = text.find(open) + open.size();
+  const std::size_t valueEnd = text.find(L"{>", from), end = text.find(L"<0}", from);
+  ASSERT_NE(end, std::wstring::npos);
+  EXPECT_EQ(text.substr(from, value.size()), value);
+  EXPECT_EQ(text.substr(valueEnd + 2, end - valueEnd - 2), r.repaired);
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, PatentRepairTest, testing::ValuesIn(kRepairs),
+                         [](const auto& info) { return std::string(info.param.name); });

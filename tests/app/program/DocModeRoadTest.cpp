@@ -1,8 +1,8 @@
 // Doc mode on a short patent that LibreOffice wrote, in the started program with its own
 // knowledge base, driven by a real click and real keys: a click somewhere in a sentence and
 // Ctrl+J take the whole sentence between the working marks, and Ctrl+K writes it whole as the
-// pair's source; a memory hit confirmed leaves no unit markup and no analysis blank in the
-// document, on disk or in the memory pane.
+// pair's source (a paragraph number in brackets with its sentence); a memory hit confirmed
+// leaves no unit markup and no analysis blank in the document, on disk or in the memory pane.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,7 +55,7 @@ class DocModeRoadTest : public ::testing::Test {
       fs::copy_file(app_test::BuiltProgramFolder() / name, program_->Home() / name);
     fs::create_directories(program_->Home() / base);
     fs::copy(app_test::BuiltProgramFolder() / base, program_->Home() / base);
-    file_ = program_->Home() / fixture;
+    file_ = program_->Home() / fs::path(fixture).filename();
     fs::copy_file(fs::path(VELUMIR_FIXTURES) / "rtf" / fixture, file_);
     ASSERT_TRUE(program_->Start());
     previousUi_ = platform::SetUi(&ui_);
@@ -104,6 +104,22 @@ class DocModeRoadTest : public ::testing::Test {
   std::wstring OnDisk() {
     auto app = word::CreateWordApplication();
     return std::wstring(app->GetDocuments().Open(platform::Utf8ToWide(file_.string())).Editor().Text());
+  }
+
+  // A click in the paragraph's number and Ctrl+J take the numbered sentence between the marks.
+  void TakeNumberedParagraph(const std::string& fixture, const fs::path& base,
+                             const std::wstring& sentence) {
+    Start(fixture, base, {});
+    const std::wstring before(Text().Text());
+    ClickAt(At(sentence, 2));
+    Keys("ctrl+j");
+    ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+    EXPECT_EQ(Doc().curSource, sentence);
+    std::wstring marked = before;
+    const std::size_t start = before.find(sentence);
+    marked.insert(start + sentence.size(), L"[*}");
+    marked.insert(start, L"{*]");
+    EXPECT_EQ(std::wstring(Text().Text()), marked);
   }
 
   std::unique_ptr<app_test::StartedProgram> program_;
@@ -164,6 +180,19 @@ TEST_F(DocModeRoadTest, AClickInsideAWordTakesTheWholeSentence) {
     EXPECT_EQ(OnDisk(), written);
     EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.LastText());
   }
+}
+
+// A description's paragraph number in brackets belongs to the sentence after it: a click in
+// the number and Ctrl+J take both between the working marks, though "]" and "】" are among the
+// default sentence delimiters.
+TEST_F(DocModeRoadTest, AParagraphNumberStaysWithItsSentence) {
+  TakeNumberedParagraph("../app/paragraphs-en.rtf", kEnglishChinese,
+                        L"[0005] A first electrode (5) is bonded to the substrate.");
+}
+
+TEST_F(DocModeRoadTest, AFullWidthParagraphNumberStaysWithItsSentence) {
+  TakeNumberedParagraph("../app/paragraphs-zh.rtf", fs::path("KnowledgeLibs") / "中英专利智能知识库",
+                        L"【0005】第一电极(5)粘接至基板。");
 }
 
 // A fuzzy memory hit repaired in the sentence editor and confirmed: the document, in the view

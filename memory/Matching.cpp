@@ -234,22 +234,31 @@ void SentLib::RankHit(MatchResult& result, float score, std::wstring record,
                       std::wstring number) {
   std::array<MatchHit, 3>& hits = result.hits;
   const float s1 = hits[0].score, s2 = hits[1].score, s3 = hits[2].score;
+  // A repeat of a hit is not ranked again; where the hit is a project pair nobody confirmed
+  // and the repeat is not (the stored pair the run took it from), the repeat takes its place,
+  // so the sentence keeps the value of what was confirmed.
+  auto repeats = [&](std::size_t k) {
+    if (!Repeats(record, hits[k])) return false;
+    if (!UnconfirmedRate(hits[k].record).empty() && UnconfirmedRate(record).empty())
+      hits[k] = MatchHit{std::move(record), score, std::move(number)};
+    return true;
+  };
   std::size_t place;
   if (score > s1) {
     place = 0;
   } else if (score == s1) {
-    if (Repeats(record, hits[0])) return;
-    if (score == s2 && Repeats(record, hits[1])) return;
-    if (score == s3 && Repeats(record, hits[2])) return;
+    if (repeats(0)) return;
+    if (score == s2 && repeats(1)) return;
+    if (score == s3 && repeats(2)) return;
     place = 0;
   } else if (score > s2) {
     place = 1;
   } else if (score == s2) {
-    if (Repeats(record, hits[1])) return;
-    if (score == s3 && Repeats(record, hits[2])) return;
+    if (repeats(1)) return;
+    if (score == s3 && repeats(2)) return;
     place = 1;
   } else if (score >= s3) {
-    if (score == s3 && Repeats(record, hits[2])) return;
+    if (score == s3 && repeats(2)) return;
     place = 2;
   } else {
     return;

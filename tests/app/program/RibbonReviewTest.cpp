@@ -101,8 +101,11 @@ TEST_F(RibbonReviewTest, AClickOnTheButtonTurnsQcOnConfirmOffAndOnAndBothMarksFo
     const wxRect rect = bar->GetItemRect(terms::kQcOnConfirmCommand);
     ASSERT_FALSE(rect.IsEmpty());
     const wxPoint at = bar->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
-    ASSERT_EQ(app_test::Xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) +
-                                " click 1"),
+    // From beside the button onto it, the second move synced, as a hand moves before it
+    // clicks: a press that comes before the bar saw the pointer arrive is not the button's.
+    ASSERT_EQ(app_test::Xdotool("mousemove " + std::to_string(at.x - 3) + " " +
+                                std::to_string(at.y) + " mousemove --sync " +
+                                std::to_string(at.x) + " " + std::to_string(at.y) + " click 1"),
               0);
     ASSERT_TRUE(WaitFor([&] { return terms::QcOnConfirmIsOn() == want; }))
         << "the click did not turn QC on confirm " << (want ? "on" : "off");

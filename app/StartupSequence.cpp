@@ -4,6 +4,7 @@
 
 #include "app/ContextMenus.h"
 #include "cloud/EngineCredentials.h"
+#include "cloud/PluginUpdate.h"
 
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -36,6 +37,7 @@ bool StartupSequence::Run(const StartupOptions& options) {
   if (!GuardSingleInstance()) return false;
   common::InitProgramPaths();
   platform::RemoveStaleTempFiles(common::ProgramFolder);
+  platform::RemoveStaleProcessFiles(common::ProgramFolder, cloud::kCheckFilePrefix, ".so");
   WarnIfProgramFolderReadOnly();
   ChooseRegistryKey();
   LoadStdProfileSettings();

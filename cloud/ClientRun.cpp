@@ -67,6 +67,20 @@ bool AddIdentity(cJSON* object, const char* reg) {
          AddText(object, "wp", Common("wp")) && AddText(object, "ip", Common("ip"));
 }
 
+// Whether a string of the JSON text holds the escape of a NUL character.
+bool HoldsEscapedNul(std::string_view json) {
+  bool inString = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    if (json[i] == '"') {
+      inString = !inString;
+    } else if (inString && json[i] == '\\' && i + 1 < json.size()) {
+      if (json.substr(i + 1, 5) == "u0000") return true;
+      ++i;  // the escaped character, a quote among them
+    }
+  }
+  return false;
+}
+
 // Sends the body (printed formatted) to the server path and parses the reply.
 ServerReply Post(const char* path, const cJSON* body) {
   ServerReply reply;
@@ -86,7 +100,7 @@ ServerReply Post(const char* path, const cJSON* body) {
   std::string answer;
   CHttpClient client(kHttpCodePage, kHttpAgent);
   if (client.Post(url, answer, std::move(text)) != kHttpOk) return reply;
-  reply.json.reset(cJSON_ParseWithLength(answer.data(), answer.size()));
+  reply.json.reset(ParseServerReply(answer));
   reply.state = reply.json ? Exchange::Answered : Exchange::Unreadable;
   return reply;
 }
@@ -279,6 +293,11 @@ std::int32_t ApplyAuthAnswer(const cJSON* reply, long code, bool& resend) {
 }
 
 }  // namespace
+
+cJSON* ParseServerReply(std::string_view reply) {
+  if (HoldsEscapedNul(reply)) return nullptr;
+  return cJSON_ParseWithLength(reply.data(), reply.size());
+}
 
 std::mutex& UsageLock() {
   static std::mutex lock;

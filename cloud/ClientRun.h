@@ -4,6 +4,8 @@
 // [CLOUDS] ServerUrl plus the request's path; with no server configured every exchange fails
 // at once. User name, user code and texts are never logged.
 #pragma once
+#include <cjson/cJSON.h>
+
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -37,6 +39,10 @@ CommonFieldTable& CommonFields();
 std::wstring ServiceUrl(std::wstring_view address);
 // [CLOUDS] ServerUrl (without a final "/") plus path; "" when no server is configured.
 std::wstring AccountServerUrl(std::string_view path);
+
+// A server's JSON reply parsed, or null when it is no JSON or a string of it holds an escaped
+// NUL ("\u0000"), which the parsed text would silently end at. The caller frees it (cJSON_Delete).
+cJSON* ParseServerReply(std::string_view reply);
 
 class CClientRun {
  public:

@@ -266,8 +266,8 @@ constexpr std::uint64_t kVersionTimeoutMs = 30000;
 std::int32_t CheckLibrary(const std::string& cn, std::string_view library) {
   if (!IsWholeSharedObject(library)) return kUpdateBadLibrary;
   static std::atomic<unsigned> serial{0};
-  const std::wstring name = L"vlmr-check-" + std::to_wstring(platform::ProcessId()) + L"-" +
-                            std::to_wstring(++serial) + L".so";
+  const std::wstring name = Wide(kCheckFilePrefix) + std::to_wstring(platform::ProcessId()) +
+                           L"-" + std::to_wstring(++serial) + L".so";
   const std::optional<std::wstring> path = PluginPath(name);
   if (!path || !platform::WriteFileAtomic(*path, library)) return kUpdateBadLibrary;
   const std::optional<std::string> fresh = PluginVersionApart(*path, kVersionTimeoutMs);
@@ -357,7 +357,7 @@ std::int32_t ReadEngineListReply(const std::string& reply,
                                  const std::map<std::string, std::string>& fields,
                                  std::vector<EngineUpdateRecord>& updates) {
   updates.clear();
-  UpdateJson json(cJSON_ParseWithLength(reply.data(), reply.size()));
+  UpdateJson json(ParseServerReply(reply));
   if (!json) {
     common::LogError(kUpdateBadRequest, "json data format error", kListRoutine, Line(__LINE__));
     return kUpdateBadRequest;
@@ -367,6 +367,11 @@ std::int32_t ReadEngineListReply(const std::string& reply,
   if (std::strcmp(co->valuestring, "200") != 0) return kUpdateRefused;
   const cJSON* mo = cJSON_GetObjectItemCaseSensitive(json.get(), "mo");
   if (!cJSON_IsArray(mo)) return kUpdateNoList;
+  // Each listed engine may become a download: a list longer than any account has is no list.
+  if (cJSON_GetArraySize(mo) > kMostListedEngines) {
+    common::LogError(kUpdateBadRequest, "reply lists too many engines", kListRoutine, Line(__LINE__));
+    return kUpdateBadRequest;
+  }
   // Every element is read before any is acted on: a member out of range makes the reply bad
   // and changes nothing.
   std::vector<EngineUpdateRecord> records;

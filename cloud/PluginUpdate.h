@@ -26,6 +26,11 @@ inline constexpr std::size_t kSignatureMarkSize = 8;
 inline constexpr std::size_t kSignatureSize = 64;
 // The largest plug-in size the server may announce.
 inline constexpr unsigned kMaxPluginSize = 64u * 1024 * 1024;
+// A downloaded library is tried from a file of this name, the process id and a number, ".so",
+// in the program folder; the start-up removes those a killed process left.
+inline constexpr char kCheckFilePrefix[] = "vlmr-check-";
+// The most engines one engine-list reply may name; a longer list is a bad reply.
+inline constexpr int kMostListedEngines = 256;
 
 // Results of the exchange and the update task.
 enum : std::int32_t {

@@ -25,11 +25,12 @@ struct CodePageName {
 
 // GBK rather than CP936/GB18030 for 936: GB18030 maps every character, so nothing would
 // become "?" as it does in the Windows code page. glibc's GBK holds the Euro at 0x80.
-constexpr std::array<CodePageName, 17> kCodePages = {{
+constexpr std::array<CodePageName, 19> kCodePages = {{
     {936, "GBK"},      {932, "CP932"},    {949, "CP949"},    {950, "CP950"},
     {1250, "CP1250"},  {1251, "CP1251"},  {1252, "CP1252"},  {1253, "CP1253"},
     {1254, "CP1254"},  {1255, "CP1255"},  {1256, "CP1256"},  {1257, "CP1257"},
-    {1258, "CP1258"},  {20127, "ASCII"},  {28591, "ISO-8859-1"},
+    {1258, "CP1258"},  {874, "CP874"},    {1361, "JOHAB"},   {20127, "ASCII"},
+    {28591, "ISO-8859-1"},
     // Mac Roman, and Mac Japanese through its Shift_JIS core.
     {10000, "MACINTOSH"}, {10001, "SHIFT_JIS"},
 }};
@@ -203,10 +204,10 @@ struct CharsetCodePage {
   int codePage;
 };
 
-constexpr std::array<CharsetCodePage, 15> kCharsets = {{
+constexpr std::array<CharsetCodePage, 17> kCharsets = {{
     {0, 1252},   {128, 932},  {129, 949},  {134, 936},  {136, 950},  {238, 1250}, {204, 1251},
     {161, 1253}, {162, 1254}, {177, 1255}, {178, 1256}, {186, 1257}, {163, 1258},
-    {77, 10000}, {78, 10001},
+    {222, 874},  {130, 1361}, {77, 10000}, {78, 10001},
 }};
 
 // One table serves both directions.

@@ -13,8 +13,8 @@ constexpr int kCodePageUtf8 = 65001;
 // VELUMIR_CODEPAGE when set to a supported number, else 936 (GBK).
 int AnsiCodePage();
 
-// 936, 932, 949, 950, 1250-1258, 65001 (and 20127/28591 for ASCII/Latin-1, 10000/10001 for
-// Mac Roman and Mac Japanese).
+// 936, 932, 949, 950, 1250-1258, 874 (Thai), 1361 (Johab), 65001 (and 20127/28591 for
+// ASCII/Latin-1, 10000/10001 for Mac Roman and Mac Japanese).
 bool IsCodePageSupported(int codePage);
 
 // Characters the code page cannot hold become "?"; an unsupported code page gives "".
@@ -83,7 +83,8 @@ std::string EncodeAnsiOrUtf8(std::wstring_view text);
 
 // RTF \fcharsetN to a code page (0 -> 1252, 128 -> 932, 129 -> 949, 134 -> 936, 136 -> 950,
 // 238 -> 1250, 204 -> 1251, 161 -> 1253, 162 -> 1254, 177 -> 1255, 178 -> 1256, 186 -> 1257,
-// 163 -> 1258, 77 -> 10000, 78 -> 10001); 0 for charsets without one (symbol fonts, unknown).
+// 163 -> 1258, 222 -> 874, 130 -> 1361, 77 -> 10000, 78 -> 10001); 0 for charsets without one
+// (symbol fonts, unknown).
 int CodePageFromCharset(int charset);
 // The reverse, for writing font tables; 0 (ANSI) for unknown code pages.
 int CharsetFromCodePage(int codePage);

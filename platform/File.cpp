@@ -151,7 +151,9 @@ class TempFile {
   }
 
   // The folder's permission rules (and the umask, for new files) apply as for the target.
-  bool Create(const std::string& target, std::string* error) {
+  // mode: the permissions the file is made with (less the umask); a rewrite of a private file
+  // is private from the first byte, not only once it is renamed over the old one.
+  bool Create(const std::string& target, mode_t mode, std::string* error) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = FolderForTemp(target);
     RemoveStaleTempFilesIn(folder);
@@ -159,7 +161,7 @@ class TempFile {
     const std::string base = folder + "/." + NameForTemp(target).substr(0, 200) + ".tmp";
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = base + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-      int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       if (fd >= 0) {
         // Held until the file is renamed or removed: the sweep above leaves it alone.
         ::flock(fd, LOCK_EX | LOCK_NB);
@@ -294,7 +296,8 @@ bool AtomicFileWriter::Open(std::wstring_view path, std::string* error) {
     SetError(error, "Cannot write", state->target, errno);
     return false;
   }
-  if (!state->temp.Create(state->target, error)) return false;
+  const mode_t mode = state->exists ? (state->old.st_mode & 0777) : 0666;
+  if (!state->temp.Create(state->target, mode, error)) return false;
   state_ = state.release();
   return true;
 }
@@ -331,7 +334,7 @@ bool CopyFileTo(std::wstring_view from, std::wstring_view to, bool overwrite) {
        (existing.st_dev == source.st_dev && existing.st_ino == source.st_ino)))
     return false;
   TempFile temp;
-  if (!temp.Create(target, nullptr)) return false;
+  if (!temp.Create(target, source.st_mode & 0777, nullptr)) return false;
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(in.Get(), buffer, sizeof buffer);
@@ -353,6 +356,44 @@ std::string FileIdentity(std::wstring_view path) {
 
 int RemoveStaleTempFiles(std::wstring_view folder) {
   return RemoveStaleTempFilesIn(folder.empty() ? std::string(".") : NativePath(folder));
+}
+
+int RemoveStaleProcessFiles(std::wstring_view folder, std::string_view prefix,
+                            std::string_view suffix) {
+  const std::string path = folder.empty() ? std::string(".") : NativePath(folder);
+  FileDescriptor dirFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dirFd.Valid()) return 0;
+  DIR* dir = ::fdopendir(::dup(dirFd.Get()));
+  if (!dir) return 0;
+  auto digits = [](std::string_view text) {
+    return !text.empty() && text.size() <= 9 &&
+           text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix))
+      continue;
+    const std::string_view middle =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::size_t dash = middle.find('-');
+    if (dash == std::string_view::npos || !digits(middle.substr(0, dash)) ||
+        !digits(middle.substr(dash + 1)))
+      continue;
+    if (ProcessIsGone(static_cast<pid_t>(std::stol(std::string(middle.substr(0, dash))))))
+      stale.emplace_back(name);
+  }
+  ::closedir(dir);
+  int removed = 0;
+  for (const std::string& name : stale) {
+    struct stat st;
+    if (::fstatat(dirFd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+      continue;
+    if (::unlinkat(dirFd.Get(), name.c_str(), 0) == 0) ++removed;
+  }
+  return removed;
 }
 
 int ReadByte(std::FILE* stream) { return getc_unlocked(stream); }

@@ -25,6 +25,11 @@ std::string FileIdentity(std::wstring_view path);
 // folder before they write; the program also calls it at start-up and for an opened project.
 // Returns how many files were removed.
 int RemoveStaleTempFiles(std::wstring_view folder);
+// Removes this user's files in folder named prefix + PID + "-" + N + suffix (N a number) whose
+// process PID is gone: the work files a process names after itself and a kill leaves behind.
+// Returns how many files were removed.
+int RemoveStaleProcessFiles(std::wstring_view folder, std::string_view prefix,
+                            std::string_view suffix);
 
 // Makes the file at path when it is missing (empty) and gives it mode 0600, so that only its
 // owner reads and writes it; an existing file keeps its content. False when it can be neither

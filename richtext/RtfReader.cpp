@@ -213,7 +213,8 @@ constexpr std::array<std::int8_t, 256> kHexValues = [] {
 int HexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
 bool IsDbcs(int codePage) {
-  return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+  return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 ||
+         codePage == 1361;
 }
 
 std::int32_t Clamp32(std::int64_t v, std::int64_t lo, std::int64_t hi) {

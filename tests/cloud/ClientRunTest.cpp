@@ -230,6 +230,29 @@ TEST_F(ClientRunTest, AuthenticationFailuresGiveTheirTexts) {
   EXPECT_EQ(server_.Requests().size(), 2u);  // nothing sent without a server
 }
 
+// cJSON ends a string at an escaped NUL, so a name would be read cut short: such a reply is
+// refused as unreadable, wherever the escape stands.
+TEST_F(ClientRunTest, ARepliedStringHoldingANulIsABadReply) {
+  const std::pair<const char*, bool> cases[] = {
+      {R"({"co":"200","ds":"name\u0000rest"})", false},
+      {R"({"co":"200","na\u0000me":"x"})", false},
+      {R"({"co":"200","mo":[{"cn":"\"\u0000"}]})", false},
+      {R"({"co":"200","ds":"a\\u0000"})", true},  // an escaped backslash, then text
+      {R"({"co":"200","ds":"\u00001"})", false},
+      {R"({"co":"200","ds":"\u0001"})", true},
+  };
+  for (const auto& [reply, readable] : cases) {
+    SCOPED_TRACE(reply);
+    cJSON* json = cloud::ParseServerReply(reply);
+    EXPECT_EQ(json != nullptr, readable);
+    cJSON_Delete(json);
+  }
+  std::wstring detail, message;
+  Answer(paths::kAuth, R"({"co":"200","ds":"ok","ms":"用户昵称：A\u0000B,"})");
+  EXPECT_EQ(CClientRun::ClientAuth2(detail, message), -80);
+  EXPECT_EQ(detail, L"服务器响应异常，请联系客服！");
+}
+
 TEST_F(ClientRunTest, ServerAddresses) {
   EXPECT_EQ(cloud::ServiceUrl(L"  accounts.example:8443 "), L"https://accounts.example:8443");
   EXPECT_EQ(cloud::ServiceUrl(L"http://10.0.0.1"), L"http://10.0.0.1");

@@ -186,6 +186,7 @@ TEST_F(PluginUpdateTest, ReplyResultCodes) {
       {R"({"co":"200"})", cloud::kUpdateNoList},
       {R"({"co":"200","mo":{"op":"0"}})", cloud::kUpdateNoList},
       {R"({"co":"200","mo":[]})", 0},
+      {R"({"co":"200","mo":[{"op":"0","cn":"Deep\u0000L","db":"2.5"}]})", cloud::kUpdateBadRequest},
   };
   for (const auto& [reply, result] : cases) {
     SCOPED_TRACE(reply);
@@ -193,6 +194,22 @@ TEST_F(PluginUpdateTest, ReplyResultCodes) {
     EXPECT_EQ(cloud::ReadEngineListReply(reply, fields_, updates), result);
     EXPECT_TRUE(updates.empty());
     EXPECT_EQ(Query("SELECT db FROM tblCT"), "1.0");
+  }
+}
+
+// Each listed engine may become a download on the pool: one reply names a bounded number.
+TEST_F(PluginUpdateTest, AnEngineListLongerThanAnyAccountsIsABadReply) {
+  for (const int count : {cloud::kMostListedEngines, cloud::kMostListedEngines + 1, 20000}) {
+    SCOPED_TRACE(count);
+    std::string reply = R"({"co":"200","mo":[)";
+    for (int i = 0; i < count; ++i)
+      reply += (i ? "," : "") + std::string(R"({"op":"83","cn":"E)") + std::to_string(i) + "\"}";
+    reply += "]}";
+    std::vector<EngineUpdateRecord> updates;
+    const bool fits = count <= cloud::kMostListedEngines;
+    EXPECT_EQ(cloud::ReadEngineListReply(reply, fields_, updates),
+              fits ? 0 : cloud::kUpdateBadRequest);
+    EXPECT_EQ(updates.size(), fits ? static_cast<std::size_t>(count) : 0u);
   }
 }
 

@@ -121,7 +121,7 @@ TEST(CodePage, LongTextCrossesConversionChunks) {
 }
 
 TEST(CodePage, UnsupportedCodePageGivesEmptyResults) {
-  for (int codePage : {0, 437, 874, 1200, -1, 65000}) {
+  for (int codePage : {0, 437, 850, 1200, -1, 65000}) {
     SCOPED_TRACE(codePage);
     EXPECT_FALSE(IsCodePageSupported(codePage));
     EXPECT_EQ(WideToCodePage(L"abc", codePage), "");
@@ -273,14 +273,14 @@ TEST(CodePage, CharsetTableBothWays) {
   const std::vector<std::pair<int, int>> table = {
       {0, 1252},   {128, 932},  {129, 949},  {134, 936},  {136, 950},  {238, 1250}, {204, 1251},
       {161, 1253}, {162, 1254}, {177, 1255}, {178, 1256}, {186, 1257}, {163, 1258},
-      {77, 10000}, {78, 10001}};
+      {222, 874},  {130, 1361}, {77, 10000}, {78, 10001}};
   for (auto [charset, codePage] : table) {
     SCOPED_TRACE(charset);
     EXPECT_EQ(CodePageFromCharset(charset), codePage);
     EXPECT_EQ(CharsetFromCodePage(codePage), charset);
     EXPECT_TRUE(IsCodePageSupported(codePage));
   }
-  for (int charset : {1, 2, 255, 222, -1}) EXPECT_EQ(CodePageFromCharset(charset), 0) << charset;
+  for (int charset : {1, 2, 255, -1}) EXPECT_EQ(CodePageFromCharset(charset), 0) << charset;
   for (int codePage : {65001, 437, 0, 28591}) EXPECT_EQ(CharsetFromCodePage(codePage), 0) << codePage;
 }
 

@@ -12,6 +12,7 @@
 
 #include "PlatformTestSupport.h"
 #include "platform/Paths.h"
+#include "platform/Utf.h"
 
 namespace platform {
 namespace {
@@ -68,6 +69,67 @@ TEST_F(WriteFileAtomicTest, ReplacesContentAndKeepsPermissions) {
   ASSERT_TRUE(WriteFileAtomic(file, ""));
   EXPECT_EQ(Contents(file), "");
   EXPECT_EQ(ListFolder(scratch.Wide()), std::vector<std::wstring>{L"data.txt"});
+}
+
+// A kill between the first byte and the rename leaves the temporary file: it is no more open
+// than the file it is to replace (a private key file stays private).
+TEST_F(WriteFileAtomicTest, TheTemporaryFileHasTheOldFilesModeFromTheStart) {
+  struct Case {
+    mode_t old;  // 0: no file yet
+    mode_t temporary;
+  };
+  const mode_t oldMask = ::umask(022);
+  for (const Case c : {Case{0600, 0600}, Case{0640, 0640}, Case{0, 0644}}) {
+    SCOPED_TRACE(c.old);
+    RemoveFile(file);
+    if (c.old) {
+      ASSERT_TRUE(WriteFileAtomic(file, "old"));
+      ASSERT_EQ(::chmod(NativePath(file).c_str(), c.old), 0);
+    }
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(file));
+    ASSERT_TRUE(writer.Write("secret"));
+    std::wstring temporary;
+    for (const std::wstring& name : ListFolder(scratch.Wide()))
+      if (name != L"data.txt") temporary = scratch.Wide(name);
+    ASSERT_FALSE(temporary.empty());
+    EXPECT_EQ(ModeOf(temporary) & 0777, c.temporary);
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_EQ(ModeOf(file) & 0777, c.temporary);
+  }
+  ::umask(oldMask);
+}
+
+// The library check file a killed process leaves: gone with its process, kept while the
+// process lives, and nothing of another shape is touched.
+TEST_F(WriteFileAtomicTest, FilesNamedAfterAGoneProcessAreSwept) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string gone = std::to_string(child), live = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    bool swept;
+  };
+  const Case cases[] = {
+      {"vlmr-check-" + gone + "-1.so", true},
+      {"vlmr-check-" + gone + "-17.so", true},
+      {"vlmr-check-" + live + "-1.so", false},
+      {"vlmr-check-" + gone + "-1.so.bak", false},
+      {"vlmr-check-" + gone + ".so", false},
+      {"vlmr-check-x" + gone + "-1.so", false},
+      {"vlmr-check--1.so", false},
+      {"other-" + gone + "-1.so", false},
+  };
+  for (const Case& c : cases) ASSERT_TRUE(WriteFileAtomic(scratch.Wide(Utf8ToWide(c.name)), "x"));
+  // A folder of that shape is no file of ours.
+  const std::wstring folder = scratch.Wide(Utf8ToWide("vlmr-check-" + gone + "-2.so"));
+  ASSERT_TRUE(CreateFolders(folder));
+  EXPECT_EQ(RemoveStaleProcessFiles(scratch.Wide(), "vlmr-check-", ".so"), 2);
+  for (const Case& c : cases)
+    EXPECT_EQ(FileExists(scratch.Wide(Utf8ToWide(c.name))), !c.swept) << c.name;
+  EXPECT_TRUE(FolderExists(folder));
 }
 
 TEST_F(WriteFileAtomicTest, WritesThroughALinkAndKeepsTheLink) {

@@ -66,6 +66,8 @@ TEST(RtfReader, ChoosesTheCodePageOfHexBytes) {
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset128 X;}}\\f0 \\'82\\'a0}", L"あ"},
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset0 X;}}\\f0 \\'e9}", L"é"},
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset204 X;}}\\f0 \\'c4}", L"Д"},
+      {"{\\rtf1{\\fonttbl{\\f0\\fcharset222 Tahoma;}}\\f0 \\'e0}", L"\u0E40"},  // Thai
+      {"{\\rtf1{\\fonttbl{\\f0\\fcharset130 Batang;}}\\f0 \\'88\\'61}", L"\uAC00"},  // Johab
       // \cpg of the font wins over its charset
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset0\\cpg1251 X;}}\\f0 \\'c4}", L"Д"},
       // the symbol charset keeps the byte's number

@@ -275,6 +275,7 @@ void CGridCtrl::OnIdle(wxIdleEvent& event) {
 // ---------------------------------------------------------------- keys and mouse
 
 void CGridCtrl::OnKeyDown(wxKeyEvent& event) {
+  targetClick_.reset();
   const int key = GridKey(event);
   if (PreTranslateKey(key, event.ControlDown())) return;
   if (key == gridkey::Tab && (!model_.GetHandleTab() || event.ControlDown())) {
@@ -290,9 +291,16 @@ void CGridCtrl::OnMouse(wxMouseEvent& event) {
   const int x = event.GetX(), y = event.GetY();
   const wxEventType type = event.GetEventType();
   if (type == wxEVT_LEFT_DOWN) {
+    targetClick_.reset();
     model_.OnLButtonDown(x, y, {event.ControlDown(), event.ShiftDown()});
   } else if (type == wxEVT_LEFT_UP) {
+    const CCellID cell = model_.GetClickDownCell();
     model_.OnLButtonUp(x, y);
+    if (cell.col == 3 && cell.row >= model_.GetFixedRowCount() &&
+        model_.GetCellFromPt(x, y, false) == cell && model_.IsCellEditable(cell.row, cell.col)) {
+      targetClick_ = TargetClick{cell.row, ClientToScreen(wxPoint(x, y))};
+      CallAfter([this] { HandClickToTargetEditor(); });
+    }
   } else if (type == wxEVT_LEFT_DCLICK) {
     model_.OnLButtonDblClk(x, y);
   } else {
@@ -382,7 +390,22 @@ void CGridCtrl::PlaceRichEditors(int row, int column, const std::wstring& text, 
   }
   editor::ui::InPlaceRichEditWindow* editor = column == 3 ? targetEditor_ : nullptr;
   if (!editor) return;
-  AfterPaint([editor, row, column, text, at] { editor->SaveEdit(row, column, text, at, true); });
+  AfterPaint([this, editor, row, column, text, at] {
+    editor->SaveEdit(row, column, text, at, true);
+    HandClickToTargetEditor();
+  });
+}
+
+void CGridCtrl::HandClickToTargetEditor() {
+  if (!targetClick_ || !targetEditor_) return;
+  if (!targetEditor_->IsShown() || targetEditor_->Row() != targetClick_->row) return;
+  const wxPoint at = targetEditor_->ScreenToClient(targetClick_->screen);
+  targetClick_.reset();
+  targetEditor_->SetFocus();
+  if (wxRect(targetEditor_->GetClientSize()).Contains(at)) {
+    targetEditor_->GetView().ClickAt(at.x, at.y, false);
+    targetEditor_->Sync();
+  }
 }
 
 void CGridCtrl::RowsPendingFit() { wxWakeUpIdle(); }

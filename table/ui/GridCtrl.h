@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -235,6 +236,9 @@ class CGridCtrl : public wxWindow,
   bool WriteResult(int row, const std::wstring& value, const std::wstring& text);
   // While painting, window changes wait until the paint is over.
   void AfterPaint(std::function<void()> action);
+  // A click on a row's target cell hands the keys to the target editor once it stands over
+  // that row, with the caret where the click was: the grid itself types nothing.
+  void HandClickToTargetEditor();
 
   GridModel model_;
   GridOwner owner_;
@@ -254,6 +258,12 @@ class CGridCtrl : public wxWindow,
   int menuColumn_ = -1;       // the chosen column the column menu was opened for
   std::vector<int> popupCommands_;  // the commands of the last context menu's items
   editor::ui::OriginalRichEditWindow* sourceViewer_ = nullptr;
+  // The row and screen point of a click on a target cell still to reach the editor.
+  struct TargetClick {
+    int row = -1;
+    wxPoint screen;
+  };
+  std::optional<TargetClick> targetClick_;
 };
 
 }  // namespace table::ui

@@ -183,7 +183,10 @@ std::wstring CImeVelumir::LookupPhrases(CImePhraseTable* table, std::wstring_vie
 }
 
 std::wstring CImeVelumir::LookupPinyinPhrases(std::wstring_view code, int max, bool prefix) {
-  return LookupPhrases(m_tables->pinyinPhrases.get(), code, max, prefix);
+  m_partCandidates.clear();
+  std::wstring lines = LookupPhrases(m_tables->pinyinPhrases.get(), code, max, prefix);
+  if (lines.empty() && prefix) lines = SplitPinyinPhrases(code, max);
+  return lines;
 }
 
 std::wstring CImeVelumir::LookupWubiPhrases(std::wstring_view code, int max, bool prefix) {

@@ -57,8 +57,18 @@ class CImeVelumir : public editor::IImeEngine {
   std::wstring GetWubiKeyCandidates(std::wstring_view code) override;
   // Lines of the pinyin or wubi phrase table ("key TAB value", joined by CR LF), at most max
   // from each block read; prefix: every key that begins with the code, else the key itself.
+  // A code of full pinyin that no key begins with is split into its syllables (see
+  // SplitPinyinPhrases).
   std::wstring LookupPinyinPhrases(std::wstring_view code, int max, bool prefix);
   std::wstring LookupWubiPhrases(std::wstring_view code, int max, bool prefix);
+  // The phrase lines of a code of two or more listed syllables that the table does not hold
+  // whole: first "code TAB |sentence|", the first words of the longest keys the table holds from
+  // the left joined, then the exact lines of the code's leading syllables, longest first (at most
+  // max words each). Empty for a code of another kind.
+  std::wstring SplitPinyinPhrases(std::wstring_view code, int max);
+  // How many leading letters of the last looked-up pinyin code a candidate stands for: npos
+  // for the whole code, fewer for a phrase of its leading syllables.
+  std::size_t CodeLettersOf(std::wstring_view candidate) const override;
   std::wstring LookupPinyinPhrases(std::wstring_view code, int max) override {
     return LookupPinyinPhrases(code, max, true);
   }
@@ -113,6 +123,8 @@ class CImeVelumir : public editor::IImeEngine {
   int m_codePage = kImeCodePage;
   std::shared_ptr<const ImeTables> m_tables;
   std::size_t m_longestSyllable = 0;
+  // The candidates of the last split code that stand for its leading letters, with their count.
+  std::map<std::wstring, std::size_t> m_partCandidates;
 };
 
 }  // namespace aids

@@ -321,6 +321,17 @@ bool IsParagraphNumber(std::wstring_view text) {
   return true;
 }
 
+bool IsBracketedParagraphNumber(std::wstring_view text) {
+  if (text.size() < 3 || text.size() > 8) return false;
+  const wchar_t open = text.front(), close = text.back();
+  if (!((open == L'[' && close == L']') || (open == L'\u3010' && close == L'\u3011') ||
+        (open == L'\uFF3B' && close == L'\uFF3D')))
+    return false;
+  for (wchar_t c : text.substr(1, text.size() - 2))
+    if (c < L'0' || c > L'9') return false;
+  return true;
+}
+
 bool IsWrittenNumber(std::wstring_view text) {
   bool digit = false;
   for (wchar_t c : text) {

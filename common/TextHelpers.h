@@ -86,6 +86,11 @@ std::wstring MarkUnitBoundaries(std::wstring_view text);
 // sentence after it.
 bool IsParagraphNumber(std::wstring_view text);
 
+// A paragraph number of a description in brackets: one to six digits between "[" and "]", or
+// between the full-width brackets "【" "】" or "［" "］" ("[0005]", "【0012】"). Standing at a
+// paragraph's start it belongs to the sentence after it.
+bool IsBracketedParagraphNumber(std::wstring_view text);
+
 // A number as the text writes it: digits with points, commas, ranges, brackets, signs or a per
 // cent mark ("10", "(10)", "2.0", "0.5-2.0", "45%", "2."), blanks aside. It is kept as it stands,
 // never translated into words.

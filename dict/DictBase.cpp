@@ -63,6 +63,11 @@ bool DictBase::Open(const std::wstring& indexPath, const std::wstring& direction
     ShowOk(L"导入词库信息失败！");
     return false;
   }
+  // The knowledge base's own list (X.Bnd) holds the words of its direction: read after the
+  // language's list, its values stand as they are, in the direction's target language.
+  if (const std::wstring own = SideFileToRead(DerivedKbPath(indexPath_, L".Bnd"), indexPath_);
+      !own.empty())
+    ReadScrambledList(own, true);
   if (!LoadUserFile()) ShowOk(L"导入用户词库失败！");
   updateTable = MakeTable(kUpdateBuckets);
   updateFilePath = DerivedKbPath(indexPath_, L".Kxu");

@@ -142,17 +142,39 @@ std::wstring BlankPlaceholders(std::wstring text) {
   return text;
 }
 
-// The hidden-text format of VU++ unit markup taken out of a target's RTF.
+// Whether rtf holds, right before at, a control word that ends there without its delimiter
+// ("\cf2" of "\cf2\v0 0.5" once "\v0 " is gone).
+bool ControlWordEndsAt(std::wstring_view rtf, std::size_t at) {
+  const auto isDigit = [](wchar_t c) { return (c >= L'0' && c <= L'9') || c == L'-'; };
+  const auto isLetter = [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); };
+  std::size_t i = at;
+  while (i > 0 && isDigit(rtf[i - 1])) --i;
+  const std::size_t letters = i;
+  while (i > 0 && isLetter(rtf[i - 1])) --i;
+  if (i == letters || i == 0 || rtf[i - 1] != L'\\') return false;
+  std::size_t slashes = 0;
+  for (std::size_t k = i; k > 0 && rtf[k - 1] == L'\\'; --k) ++slashes;
+  return slashes % 2 == 1;  // "\\cf" is a backslash and letters of the text
+}
+
+// The hidden-text format of VU++ unit markup taken out of a target's RTF. Where a control
+// word taken out leaves the one before it against text, that one gets its delimiter back:
+// "\cf2\v0 0.5" must become "\cf2 0.5", not "\cf20.5" (colour 20 and ".5").
 void StripHiddenUnitMarkup(std::wstring& rtf) {
   static const std::pair<const wchar_t*, const wchar_t*> kSteps[] = {
       {L"\\'07\\v\\{", L"\\v\\{"}, {L"\\v0\\'07", L"\\v0"}, {L"\\'07\\", L"\\"},
       {L"\\'07 \\", L"\\"},      {L"\\v\\{", L"\\{"},       {L"\\v\\", L"\\"},
       {L"\\v ", L""},             {L"\\v0 ", L""},          {L"\\v0", L""}};
+  const auto joinsText = [](wchar_t c) {
+    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') ||
+           c == L' ' || c == L'-';
+  };
   for (const auto& [from, to] : kSteps) {
     const std::wstring what(from), with(to);
     for (std::size_t at = rtf.find(what); at != std::wstring::npos; at = rtf.find(what, at)) {
       rtf.replace(at, what.size(), with);
       at += with.size();
+      if (at < rtf.size() && joinsText(rtf[at]) && ControlWordEndsAt(rtf, at)) rtf.insert(at, 1, L' ');
     }
   }
 }

@@ -376,6 +376,8 @@ bool CInPlaceRichEdit::SpaceOrEnterKey(int key) {
   }
   if (inputMethod_ && inputMethod_->PopupVisible()) {
     inputMethod_->CommitSelection();
+    // A candidate for the code's leading syllables leaves the rest of the code to choose for.
+    if (candidateStart >= 0) return true;
     HidePopupWindows(L"1C");
     candidateStart = -1;
     CollapseToEnd();

@@ -117,6 +117,33 @@ std::wstring_view PunctuationAtOnce(std::wstring_view code) {
   return {};
 }
 
+bool KeepsFullStop(std::wstring_view before, wchar_t key) {
+  if (key != L'.' || before.empty()) return false;
+  const wchar_t last = before.back();
+  return (last >= L'0' && last <= L'9') || (last >= L'\uFF10' && last <= L'\uFF19');
+}
+
+wchar_t ClosingBracketFor(std::wstring_view before, wchar_t key) {
+  struct Pair {
+    wchar_t key, open, close;
+  };
+  static constexpr Pair kPairs[] = {
+      {L')', L'(', L')'},      {L')', L'\uFF08', L'\uFF09'}, {L']', L'[', L']'},
+      {L']', L'\uFF3B', L'\uFF3D'}, {L']', L'\u3010', L'\u3011'}, {L'}', L'{', L'}'},
+      {L'}', L'\uFF5B', L'\uFF5D'}, {L'}', L'\u300E', L'\u300F'},
+  };
+  // Walk back over brackets of the key's family that are closed already.
+  int closed = 0;
+  for (std::size_t i = before.size(); i-- > 0;) {
+    for (const Pair& pair : kPairs) {
+      if (pair.key != key) continue;
+      if (before[i] == pair.close) ++closed;
+      if (before[i] == pair.open && closed-- == 0) return pair.close;
+    }
+  }
+  return 0;
+}
+
 std::wstring JoinCandidateSources(IImeEngine& engine, std::wstring_view code) {
   constexpr int kMaxPhrases = 10;
   struct Scheme {
@@ -239,6 +266,48 @@ int CandidateFontHeight() {
 CChineseInput::CChineseInput(CInPlaceRichEdit& editor) : editor_(editor) {
   if (ImeEngineFactory) engine_ = ImeEngineFactory();
   popup_ = AidPopup(PopupKind::Candidates, &editor_, CandidateFontHeight());
+  TakePartsOnClick();
+}
+
+// A click on a candidate for the code's leading syllables takes those alone; any other goes
+// to the target editor as before.
+void CChineseInput::TakePartsOnClick() {
+  IListPopup* raw = popup_.get();
+  raw->onPick = [this, raw, whole = raw->onPick](int row) {
+    const std::wstring text = raw->RowText(row);
+    if (StandsForPart(text)) {
+      editor_.Focus();
+      TakeCandidate(text);
+    } else if (whole) {
+      whole(row);
+    }
+  };
+}
+
+bool CChineseInput::StandsForPart(const std::wstring& text) const {
+  if (!engine_ || editor_.candidateStart < 0) return false;
+  const rt::Range sel = editor_.Editor().GetSel();
+  const std::size_t letters = engine_->CodeLettersOf(text);
+  return sel.start == editor_.candidateStart && letters != std::wstring::npos &&
+         static_cast<Pos>(letters) < sel.end - sel.start;
+}
+
+bool CChineseInput::TakeCandidate(const std::wstring& text) {
+  if (!StandsForPart(text)) {
+    editor_.ReplaceSelection(text);
+    return false;
+  }
+  rt::COleRichEditCtrl& ed = editor_.Editor();
+  const rt::Range code = ed.GetSel();
+  const Pos letters = static_cast<Pos>(engine_->CodeLettersOf(text));
+  ed.SetSel(code.start, code.start + letters);
+  editor_.ReplaceSelection(text);
+  // The rest of the code is the code now, with its own candidates.
+  const Pos rest = code.start + static_cast<Pos>(text.size());
+  editor_.candidateStart = rest;
+  ed.SetSel(rest, rest + (code.end - code.start - letters));
+  ComposeCandidates(ed.GetSelText());
+  return true;
 }
 
 CChineseInput::~CChineseInput() {
@@ -284,12 +353,24 @@ void CChineseInput::AfterChar(wchar_t c) {
     return;
   }
   HidePopupWindows(L"10|20");
+  // Only digits may stand before the full stop in the code (the digit keys compose them).
+  const bool digitsBefore = std::all_of(code.begin(), code.end() - 1,
+                                        [](wchar_t d) { return d >= L'0' && d <= L'9'; });
+  if (code.back() == c && digitsBefore && Yes(common::ImeEnabled) &&
+      KeepsFullStop(ed.TextRange(0, caret - 1), c)) {
+    endAtSelectionEnd();
+    return;
+  }
   // A bracket typed where no code stands goes in at once as the scheme's bracket: a choice it
-  // opened would take the digit of the reference sign typed next ("(10)").
+  // opened would take the digit of the reference sign typed next ("(10)"). A closing one
+  // matches the bracket it closes.
   if (IsBracketKey(c) && code.back() == c && !HoldsLetter(code) && Yes(common::ImeEnabled) &&
       engine_) {
     const std::wstring key(1, c);
-    const std::vector<std::wstring> row = SplitCandidates(engine_->GetPinyinKeyCandidates(key), key);
+    const wchar_t closing = ClosingBracketFor(ed.TextRange(0, caret - 1), c);
+    const std::vector<std::wstring> row =
+        closing ? std::vector<std::wstring>{std::wstring(1, closing)}
+                : SplitCandidates(engine_->GetPinyinKeyCandidates(key), key);
     if (!row.empty()) {
       ed.SetSel(caret - 1, caret);
       editor_.ReplaceSelection(row.front());
@@ -321,6 +402,7 @@ void CChineseInput::ComposeCandidates(std::wstring_view code) {
   if (popup_ && popup_->FontHeight() != fontHeight) {
     ForgetPopup(popup_.get());
     popup_ = AidPopup(PopupKind::Candidates, &editor_, fontHeight);
+    TakePartsOnClick();
   }
   if (code == L" " || !Yes(common::ImeEnabled)) return;
   if (Yes(common::ImePunctuation) && common::IsSpacedSourceLanguage(common::DirectionCode)) {
@@ -330,7 +412,10 @@ void CChineseInput::ComposeCandidates(std::wstring_view code) {
       return;
     }
   }
-  if (!popup_) popup_ = AidPopup(PopupKind::Candidates, &editor_, fontHeight);
+  if (!popup_) {
+    popup_ = AidPopup(PopupKind::Candidates, &editor_, fontHeight);
+    TakePartsOnClick();
+  }
   popup_->Clear();
   const std::vector<std::wstring> candidates =
       engine_ ? SplitCandidates(JoinCandidateSources(*engine_, code), code) : std::vector<std::wstring>{};
@@ -451,14 +536,14 @@ bool CChineseInput::Pick(int index) {
   const int row = top + index;
   if (index < 0 || row >= shown) return false;
   popup_->Select(row);
-  editor_.ReplaceSelection(popup_->RowText(row));
+  if (TakeCandidate(popup_->RowText(row))) return true;
   HidePopupWindows(L"1C");
   EndComposition();
   return true;
 }
 
 void CChineseInput::CommitSelection() {
-  if (popup_) editor_.ReplaceSelection(popup_->RowText(popup_->Selection()));
+  if (popup_ && !TakeCandidate(popup_->RowText(popup_->Selection()))) EndComposition();
 }
 
 // ---------------------------------------------------------------- word completion

@@ -107,6 +107,12 @@ bool IsBracketKey(wchar_t c);
 bool HoldsLetter(std::wstring_view code);
 // The Chinese mark a punctuation code becomes at once, or empty.
 std::wstring_view PunctuationAtOnce(std::wstring_view code);
+// A full stop typed after a digit is a decimal point or the full stop of a claim's number
+// ("1.5", "1. "): it stays as typed. before is the text in front of the typed key.
+bool KeepsFullStop(std::wstring_view before, wchar_t key);
+// The closing bracket a key ")", "]" or "}" writes: the one of the same width as the last
+// bracket in before that it closes ("PCB(70)", "（10）"), or 0 when it closes none.
+wchar_t ClosingBracketFor(std::wstring_view before, wchar_t key);
 // The engine's answers for a code, joined in the order of the scheme setting, each followed by
 // "\n" (the switched-off schemes give empty parts).
 std::wstring JoinCandidateSources(IImeEngine& engine, std::wstring_view code);
@@ -141,9 +147,15 @@ class CChineseInput : public IInputAid {
   IListPopup* Popup() { return popup_.get(); }
   IImeEngine* Engine() { return engine_.get(); }
 
+  // Puts the candidate in place of the code; one that stands for the code's leading letters
+  // only replaces those, and the rest stays the code with its own candidates (true then).
+  bool TakeCandidate(const std::wstring& text);
+
  private:
   void EndComposition();
   void PlaceAtCaret(int rows, int numbersWidth);
+  bool StandsForPart(const std::wstring& text) const;
+  void TakePartsOnClick();
 
   CInPlaceRichEdit& editor_;
   std::unique_ptr<IImeEngine> engine_;

@@ -172,6 +172,38 @@ std::wstring WrapOwnText(std::wstring_view target, std::wstring_view unit,
   return text;
 }
 
+bool IsAsciiDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// Whether the number of length n at e in text stands whole: no digit beside it, and no decimal
+// point or comma between it and a digit ("5" is not a number of its own in "0.5" or "1,5").
+bool IsWholeNumberAt(std::wstring_view text, std::size_t e, std::size_t n) {
+  const auto at = [&](std::size_t i) { return i < text.size() ? text[i] : L'\0'; };
+  const std::size_t end = e + n;
+  const bool separator = [&] {
+    if (e >= 2 && (at(e - 1) == L'.' || at(e - 1) == L',') && IsAsciiDigit(at(e - 2))) return true;
+    return (at(end) == L'.' || at(end) == L',') && IsAsciiDigit(at(end + 1));
+  }();
+  return !(e > 0 && IsAsciiDigit(at(e - 1))) && !IsAsciiDigit(at(end)) && !separator;
+}
+
+// The places where number stands whole in text, outside units, in order.
+std::vector<std::size_t> WholeNumberPlaces(std::wstring_view text, std::wstring_view number) {
+  std::vector<std::size_t> places;
+  if (number.empty()) return places;
+  for (std::size_t e = text.find(number); e != npos; e = text.find(number, e + number.size())) {
+    if (IsWholeNumberAt(text, e, number.size()) && OutsideUnits(text, e)) places.push_back(e);
+  }
+  return places;
+}
+
+// How often number stands whole in the units before position end.
+std::size_t WholeNumbersBefore(const std::vector<std::wstring>& units, std::size_t end,
+                               std::wstring_view number) {
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < end && k < units.size(); ++k) count += WholeNumberPlaces(units[k], number).size();
+  return count;
+}
+
 // The first alternative of a value, or the unit itself when the value is empty.
 std::wstring FirstAlternative(std::wstring_view value, std::wstring_view unit) {
   if (value.empty()) return std::wstring(unit);
@@ -244,6 +276,19 @@ std::vector<std::wstring> HitSourceUnits(std::wstring_view source, dict::IDict* 
   // The analysis may only group the stored words, never change them.
   if (analysed.empty() || WordsOf(analysed) != WordsOf(units)) return units;
   return analysed;
+}
+
+// The new sentence's units as the hit's are stored: a language written without blanks keeps
+// none inside a unit ("根据权利要求1所述的 装置" of the analysis is the stored
+// "根据权利要求1所述的装置"), so that the unit is not taken for a difference.
+std::vector<std::wstring> ComparableNewUnits(std::vector<std::wstring> units) {
+  if (common::IsSpacedSourceLanguage(common::DirectionCode)) return units;
+  for (std::wstring& unit : units) {
+    std::wstring joined = unit;
+    std::erase(joined, L' ');
+    if (!joined.empty()) unit = std::move(joined);
+  }
+  return units;
 }
 
 }  // namespace
@@ -327,7 +372,7 @@ std::wstring SentLib::RepairFuzzyMatchPlus(std::wstring_view hitRecord, std::wst
 std::wstring SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, std::wstring& markedNew,
                                        std::wstring& markedHit, float factor) {
   RepairState& state = LastRepairState;
-  const std::vector<std::wstring> newUnits = SentenceUnitList;
+  const std::vector<std::wstring> newUnits = ComparableNewUnits(SentenceUnitList);
   dict::IDict* member = Dictionary();
   const std::vector<std::wstring> hitUnits = HitSourceUnits(GetRecordPart(hitRecord, 1), member);
   const std::wstring hitTarget = GetRecordPart(hitRecord, 3);
@@ -431,7 +476,7 @@ std::wstring SentLib::RewriteHitTarget(std::wstring_view target,
     }
   for (unsigned p : dH) diffH.push_back(p < H.size() ? H[p] : std::wstring());
 
-  std::wstring T = MarkPlainTranslations(target, diffH, dH);
+  std::wstring T = MarkPlainTranslations(target, diffH, dH, &H);
 
   const int aN = Allowance(N.size(), factor), w = HalfWindow(N.size(), factor);
   if (dH.size() >= H.size() || dN.size() >= N.size() || static_cast<int>(dH.size()) > aN + 1)
@@ -627,7 +672,8 @@ std::wstring SentLib::RewriteHitTarget(std::wstring_view target,
 
 std::wstring SentLib::MarkPlainTranslations(std::wstring_view target,
                                             const std::vector<std::wstring>& units,
-                                            const std::vector<unsigned>& positions) const {
+                                            const std::vector<unsigned>& positions,
+                                            const std::vector<std::wstring>* hitUnits) const {
   std::wstring T(target);
   dict::IDict* member = Dictionary();
   auto lineOf = [member](const std::wstring& unit) {
@@ -656,6 +702,10 @@ std::wstring SentLib::MarkPlainTranslations(std::wstring_view target,
     int cls = 0;
     if (!alternatives) {
       cls = ClassifyNumericToken(u, A);
+      if (cls >= 1 && cls <= 4 && hitUnits) {
+        T = WrapNumberOccurrence(T, u, t, *hitUnits, positions[k]);
+        continue;
+      }
       if (cls == 1) {
         T = WrapNumber(T, u, t, A, p);
         continue;
@@ -679,6 +729,20 @@ std::wstring SentLib::MarkPlainTranslations(std::wstring_view target,
     }
   }
   return T;
+}
+
+std::wstring SentLib::WrapNumberOccurrence(std::wstring_view target, std::wstring_view unit,
+                                           std::wstring_view positionText,
+                                           const std::vector<std::wstring>& hitUnits,
+                                           std::size_t position) {
+  std::wstring text(target);
+  const std::vector<std::size_t> places = WholeNumberPlaces(text, unit);
+  const std::size_t inHit = WholeNumbersBefore(hitUnits, hitUnits.size(), unit);
+  const std::size_t before = WholeNumbersBefore(hitUnits, position, unit);
+  // Another count in the target than in the hit: which one is the unit's cannot be told.
+  if (places.size() != inHit || before >= places.size()) return text;
+  text.replace(places[before], unit.size(), UnitText(unit, positionText, unit));
+  return text;
 }
 
 int SentLib::IsOwnTranslation(std::wstring_view target, std::wstring_view alternative,

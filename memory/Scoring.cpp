@@ -190,6 +190,33 @@ std::wstring_view CaretField(std::wstring_view text, int k) {
 
 bool ScoringContains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
 
+// The candidate items already taken by a sentence position of the score being made: each
+// item serves one position at most, so a repeated word ("the outer outer") cannot match the
+// one word of the candidate ("the outer shell") twice.
+std::vector<std::uint8_t>& FreshTakenItems(int m) {
+  thread_local std::vector<std::uint8_t> taken;
+  taken.assign(static_cast<std::size_t>(std::max(m, 0)), 0);
+  return taken;
+}
+
+// Position i takes the first free item of its window that equal accepts; -1 when none does.
+// The windows move forward with i, so taking the first free one never loses a later match.
+template <typename Equal>
+int TakeInWindow(int from, int to, std::vector<std::uint8_t>& taken, Equal equal) {
+  for (int k = from; k <= to; ++k) {
+    if (taken[static_cast<std::size_t>(k)] || !equal(k)) continue;
+    taken[static_cast<std::size_t>(k)] = 1;
+    return k;
+  }
+  return -1;
+}
+
+// A full score is kept for a candidate whose items are the sentence's, each in its place;
+// any other (the same words in another order) stays just below it, which shows as 99.
+float BelowFullUnlessSame(float score, bool same) {
+  return score >= 1.0f && !same ? std::nextafter(1.0f, 0.0f) : score;
+}
+
 float FinalScore(int e, int b, int c) {
   if (b <= 0) return 0.0f;
   const int gap = std::abs(c - b);
@@ -446,15 +473,17 @@ float ScoreUnits(int unitCount, const ScoringUnits& sentence, const ScoringUnits
   int e = 0;
   const int m = static_cast<int>(candidate.count);
   const std::vector<std::wstring>& firsts = candidate.firsts;
+  std::vector<std::uint8_t>& taken = FreshTakenItems(m);
+  bool inPlace = m == n, split = false;
   for (int i = 0; i < n; ++i) {
     const std::wstring& s = sentence.firsts[i];
     const std::wstring_view a1 = sentence.seconds[i], a2 = sentence.thirds[i];
     int from, to;
     PositionWindow(i, w, m, from, to);
-    bool matched = false;
-    for (int k = from; k <= to && !matched; ++k) matched = firsts[k] == s;
-    if (matched) {
+    const int k = TakeInWindow(from, to, taken, [&](int item) { return firsts[item] == s; });
+    if (k >= 0) {
       ++e;
+      inPlace = inPlace && k == i;
       continue;
     }
     // Alternative segmentations: the first rule that fires decides the position.
@@ -480,15 +509,17 @@ float ScoreUnits(int unitCount, const ScoringUnits& sentence, const ScoringUnits
       w = Tolerance(b, x);
       return true;
     };
-    for (int k = from; k <= to; ++k) {
-      const std::wstring& d = firsts[k];
-      const std::wstring_view d1 = candidate.seconds[k], d2 = candidate.thirds[k];
-      if (unitSplit(a1, d) || itemSplit(d1) || unitSplit(a2, d) || itemSplit(d2) ||
-          bothSplit(a1, d1) || bothSplit(a1, d2) || bothSplit(a2, d1) || bothSplit(a2, d2))
-        break;
-    }
+    // The item that fires a rule serves this position and no other.
+    const int fired = TakeInWindow(from, to, taken, [&](int item) {
+      const std::wstring& d = firsts[item];
+      const std::wstring_view d1 = candidate.seconds[item], d2 = candidate.thirds[item];
+      return unitSplit(a1, d) || itemSplit(d1) || unitSplit(a2, d) || itemSplit(d2) ||
+             bothSplit(a1, d1) || bothSplit(a1, d2) || bothSplit(a2, d1) || bothSplit(a2, d2);
+    });
+    split = split || fired >= 0;
   }
-  return FinalScore(e, b, c);
+  // Where a unit matched split into words the positions shift; the units taken once decide.
+  return BelowFullUnlessSame(FinalScore(e, b, c), inPlace || split);
 }
 
 float ScoreIds(int c, std::span<const std::int32_t> sentence,
@@ -496,19 +527,20 @@ float ScoreIds(int c, std::span<const std::int32_t> sentence,
   const int b = static_cast<int>(sentence.size());
   const int w = Tolerance(b, x);
   const int m = static_cast<int>(candidate.size());
+  std::vector<std::uint8_t>& taken = FreshTakenItems(m);
+  bool inPlace = m == b;
   int e = 0;
   for (int i = 0; i < b; ++i) {
     const std::int32_t s = sentence[static_cast<std::size_t>(i)];
     int from, to;
     PositionWindow(i, w, m, from, to);
-    for (int k = from; k <= to; ++k) {
-      if (candidate[static_cast<std::size_t>(k)] == s) {
-        ++e;
-        break;
-      }
-    }
+    const int k = TakeInWindow(from, to, taken,
+                               [&](int item) { return candidate[static_cast<std::size_t>(item)] == s; });
+    if (k < 0) continue;
+    ++e;
+    inPlace = inPlace && k == i;
   }
-  return FinalScore(e, b, c);
+  return BelowFullUnlessSame(FinalScore(e, b, c), inPlace);
 }
 
 float ScoreWords(std::wstring_view countText, const std::vector<std::wstring>& sentence,
@@ -520,19 +552,19 @@ float ScoreWords(std::wstring_view countText, const std::vector<std::wstring>& s
   std::vector<std::wstring> lowered;
   lowered.reserve(candidate.size());
   for (const std::wstring& item : candidate) lowered.push_back(Lowered(item));
+  std::vector<std::uint8_t>& taken = FreshTakenItems(m);
+  bool inPlace = m == b;
   int e = 0;
   for (int i = 0; i < b; ++i) {
     const std::wstring s = Lowered(sentence[i]);
     int from, to;
     PositionWindow(i, w, m, from, to);
-    for (int k = from; k <= to; ++k) {
-      if (lowered[k] == s) {
-        ++e;
-        break;
-      }
-    }
+    const int k = TakeInWindow(from, to, taken, [&](int item) { return lowered[item] == s; });
+    if (k < 0) continue;
+    ++e;
+    inPlace = inPlace && k == i;
   }
-  return FinalScore(e, b, c);
+  return BelowFullUnlessSame(FinalScore(e, b, c), inPlace);
 }
 
 }  // namespace memory

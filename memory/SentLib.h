@@ -273,9 +273,13 @@ class SentLib {
 
   // Unit markup put back on plain translations of the differing hit units (their texts and
   // positions in the hit), found by their dictionary alternatives or, for numbers and codes,
-  // by their own text.
+  // by their own text. Given the hit's units, a number is wrapped only where it stands for the
+  // differing unit: the same occurrence, counted from the front, in the target as in the hit
+  // ("48 °C ... (50)" for the 50 of the temperature), and nowhere when the two hold the number
+  // a different number of times.
   std::wstring MarkPlainTranslations(std::wstring_view target, const std::vector<std::wstring>& units,
-                                     const std::vector<unsigned>& positions) const;
+                                     const std::vector<unsigned>& positions,
+                                     const std::vector<std::wstring>* hitUnits = nullptr) const;
   // 1 when the alternative found at position at is unit k's, 0 when another differing unit
   // (values: the dictionary values of all of them) claims it.
   static int IsOwnTranslation(std::wstring_view target, std::wstring_view alternative,
@@ -296,6 +300,12 @@ class SentLib {
                                          std::wstring_view positionText,
                                          std::wstring_view translations,
                                          std::wstring_view partOfSpeech);
+  // The target with the one occurrence of a number that stands for the hit's unit at position
+  // wrapped (see MarkPlainTranslations); unchanged when it cannot be told.
+  static std::wstring WrapNumberOccurrence(std::wstring_view target, std::wstring_view unit,
+                                           std::wstring_view positionText,
+                                           const std::vector<std::wstring>& hitUnits,
+                                           std::size_t position);
 
   // --- Fields ---
 

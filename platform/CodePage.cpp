@@ -269,14 +269,93 @@ bool IsDoubleByteCodePage(int codePage) {
 
 }  // namespace
 
+namespace {
+
+// The script of a character that takes two bytes in UTF-8 (U+0080 to U+07FF), for the test
+// below: 0 for the C1 controls, which no text holds; -1 for the combining marks; the signs of
+// Latin-1 and the letters that words are written in (Latin-1 and Latin Extended-A, basic Greek,
+// Cyrillic, Hebrew and Arabic) below 10; the rest (rarer Latin, IPA, modifiers, archaic and
+// other letters) above.
+int TwoByteScript(char32_t c) {
+  if (c < 0xA0) return 0;
+  if (c < 0xC0 || c == 0xD7 || c == 0xF7) return 6;
+  if (c < 0x180) return 1;
+  if (c < 0x300) return 11;
+  if (c < 0x370) return -1;
+  if (c >= 0x386 && c <= 0x3CE) return 2;
+  if (c < 0x400) return 12;
+  if (c < 0x460) return 3;
+  if (c < 0x590) return 13;
+  if (c >= 0x5D0 && c <= 0x5EA) return 4;
+  if (c >= 0x620 && c <= 0x64A) return 5;
+  return 14;
+}
+
+bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+
+bool IsAsciiLetterOrDigit(wchar_t c) { return IsAsciiLetter(c) || (c >= L'0' && c <= L'9'); }
+
+enum class RunReading { NotText, Text, Doubtful };
+
+// How the run text[from, to) of characters outside ASCII reads. Not as text: a C1 control, two
+// scripts in one run, a run of rarer letters, or a combining mark after anything but an ASCII,
+// Greek or Cyrillic letter. As text: letters of one alphabet ("Größe", "příliš", "Привод"), or
+// one letter or sign beside an ASCII letter or digit ("café", "45 °C", "±0.5", "m²·K" is two
+// signs). One character between blanks or marks is doubtful: "cat|猫" in GBK reads "cat|è".
+RunReading ReadRun(std::wstring_view text, std::size_t from, std::size_t to) {
+  int runScript = 0, letters = 0;
+  for (std::size_t k = from; k < to; ++k) {
+    const int script = TwoByteScript(static_cast<char32_t>(text[k]));
+    if (script == 0) return RunReading::NotText;
+    if (script < 0) {
+      const wchar_t before = k > 0 ? text[k - 1] : L' ';
+      const int beforeScript = before < 0x80 ? 0 : TwoByteScript(static_cast<char32_t>(before));
+      if (!IsAsciiLetter(before) && beforeScript != 2 && beforeScript != 3) return RunReading::NotText;
+      continue;
+    }
+    if (runScript != 0 && runScript != script) return RunReading::NotText;
+    runScript = script;
+    ++letters;
+  }
+  if (letters >= 2) return runScript < 10 ? RunReading::Text : RunReading::NotText;
+  const bool beside = (from > 0 && IsAsciiLetterOrDigit(text[from - 1])) ||
+                      (to < text.size() && IsAsciiLetterOrDigit(text[to]));
+  return beside ? RunReading::Text : RunReading::Doubtful;
+}
+
+// True when well-formed 2-byte UTF-8 reads as text people write: no run of characters outside
+// ASCII that is not text, and at least one that surely is. Double-byte text read as UTF-8 gives
+// runs from scattered scripts: GBK "学习" reads as "ѧϰ" (archaic Cyrillic, then Greek), "陆伟"
+// as "½ΰ".
+bool ReadsAsTwoByteText(std::string_view bytes) {
+  const std::wstring text = Utf8ToWide(bytes);
+  bool sure = false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && text[end] >= 0x80) ++end;
+    const RunReading reading = ReadRun(text, i, end);
+    if (reading == RunReading::NotText) return false;
+    sure = sure || reading == RunReading::Text;
+    i = end;
+  }
+  return sure;
+}
+
+}  // namespace
+
 int NarrowTextCodePage(std::string_view bytes) {
   const int longest = LongestUtf8Sequence(bytes);
   if (longest < 0) return AnsiCodePage();
   if (longest != 2) return kCodePageUtf8;
-  // Pairs of GBK, Big5, Shift-JIS or UHC bytes are often well-formed 2-byte UTF-8 as well
-  // ("学习" in GBK reads as "ѧϰ"): such text is taken as the double-byte code page.
+  // Pairs of GBK, Big5, Shift-JIS or UHC bytes can be well-formed 2-byte UTF-8 as well ("学习"
+  // in GBK reads as "ѧϰ"); what tells them apart is whether the UTF-8 reading is text.
   const int ansi = AnsiCodePage();
-  if (IsDoubleByteCodePage(ansi) && IsValidInCodePage(bytes, ansi)) return ansi;
+  if (IsDoubleByteCodePage(ansi) && IsValidInCodePage(bytes, ansi) && !ReadsAsTwoByteText(bytes))
+    return ansi;
   return kCodePageUtf8;
 }
 

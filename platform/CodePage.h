@@ -38,8 +38,10 @@ std::size_t MarkSize(TextMark mark);
 
 // The code page of narrow text without a mark, one rule for every reader: well-formed UTF-8
 // holding a 3- or 4-byte sequence is UTF-8; well-formed UTF-8 with only 2-byte sequences is
-// UTF-8 unless the ANSI code page is a double-byte one (936, 950, 932, 949) that reads the
-// bytes without error; ASCII is UTF-8 (both read it alike); the rest is the ANSI code page.
+// UTF-8 too, unless the ANSI code page is a double-byte one (936, 950, 932, 949) that reads the
+// bytes without error and their UTF-8 reading is not text (runs of characters from scattered
+// scripts, as double-byte text gives); ASCII is UTF-8 (both read it alike); the rest is the
+// ANSI code page.
 int NarrowTextCodePage(std::string_view bytes);
 // Mark-less narrow text decoded by that rule.
 std::wstring DecodeNarrowText(std::string_view bytes);

@@ -337,38 +337,57 @@ std::vector<FieldId> Document::FieldsIn(Pos a, Pos b) const {
 
 // ---------------------------------------------------------------- building
 
+// Building appends where nothing follows but the final mark: the story grows at its end and
+// only the final mark's run and mark move, so a reader's many small pieces cost what they hold.
+void Document::AppendAtEnd(std::wstring_view text, std::uint32_t style, std::uint32_t para) {
+  if (text.empty()) return;
+  const Pos at = Length();
+  const auto n = static_cast<Pos>(text.size());
+  SplitAt(at);
+  const std::uint32_t markStyle = runStyle_.back();
+  runStart_.pop_back();
+  runStyle_.pop_back();
+  AppendRun(at, style);
+  AppendRun(at + n, markStyle);
+  const std::uint32_t markPara = markPara_.back();
+  markPos_.pop_back();
+  markPara_.pop_back();
+  for (std::size_t i = text.find(kParagraphMark); i != std::wstring_view::npos;
+       i = text.find(kParagraphMark, i + 1)) {
+    markPos_.push_back(at + static_cast<Pos>(i));
+    markPara_.push_back(para);
+  }
+  markPos_.push_back(at + n);
+  markPara_.push_back(markPara);
+  story_.pop_back();
+  story_.append(text);
+  story_.push_back(kParagraphMark);
+}
+
 void Document::AppendText(std::wstring_view text, const CharFormat& format, FieldId field) {
   if (text.empty()) return;
   if (field && !FindField(field)) field = 0;
-  const std::uint32_t style = InternStyle(Style{format, field, 0});
-  const std::uint32_t para = markPara_.back();
-  const Pos at = Length();
-  std::vector<std::pair<Pos, std::uint32_t>> marks;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] == kParagraphMark) marks.emplace_back(static_cast<Pos>(i), para);
-  Splice(at, at, text, {RunSpan{0, static_cast<Pos>(text.size()), style}}, marks);
+  AppendAtEnd(text, InternStyle(Style{format, field, 0}), markPara_.back());
 }
 
 ObjectId Document::AppendObject(Object object, const CharFormat& format, FieldId field) {
   if (field && !FindField(field)) field = 0;
   const ObjectId id = nextObject_++;
   objects_.emplace(id, std::move(object));
-  const std::uint32_t style = InternStyle(Style{format, field, id});
-  Splice(Length(), Length(), std::wstring_view(&kObjectChar, 1), {RunSpan{0, 1, style}}, {});
+  AppendAtEnd(std::wstring_view(&kObjectChar, 1), InternStyle(Style{format, field, id}), 0);
   return id;
 }
 
 void Document::AppendParagraphMark(const CharFormat& markFormat, const ParaFormat& format) {
-  const std::uint32_t style = InternStyle(Style{markFormat, 0, 0});
-  Splice(Length(), Length(), std::wstring_view(&kParagraphMark, 1), {RunSpan{0, 1, style}},
-         {{0, InternPara(format)}});
+  AppendAtEnd(std::wstring_view(&kParagraphMark, 1), InternStyle(Style{markFormat, 0, 0}),
+              InternPara(format));
 }
 
 void Document::AppendCellEnd(const CharFormat& format, FieldId field) {
   if (field && !FindField(field)) field = 0;
   Style style{format, field, 0};
   style.cellEnd = true;
-  Splice(Length(), Length(), L"\t", {RunSpan{0, 1, InternStyle(std::move(style))}}, {});
+  AppendAtEnd(L"\t", InternStyle(std::move(style)), 0);
 }
 
 void Document::SetFinalMark(const CharFormat& markFormat, const ParaFormat& format) {

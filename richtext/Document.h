@@ -188,6 +188,8 @@ class Document {
   void Splice(Pos a, Pos b, std::wstring_view text, const std::vector<RunSpan>& runs,
               const std::vector<std::pair<Pos, std::uint32_t>>& marks);
   void AppendRun(Pos start, std::uint32_t style);
+  // text in one style before the final mark; its paragraph marks take para.
+  void AppendAtEnd(std::wstring_view text, std::uint32_t style, std::uint32_t para);
   std::uint32_t ImportStyle(const Document& from, std::uint32_t style,
                             std::map<FieldId, FieldId>& fieldMap);
 

@@ -1364,12 +1364,13 @@ void Parser::AppendStory(std::wstring_view text) {
     pendingSame_ = true;
   }
   // Line ends are never text in RTF, and NUL is no character of a story.
-  if (text.find_first_of(std::wstring_view(L"\r\n\0", 3)) == std::wstring_view::npos) {
+  const auto notText = [](wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\0'; };
+  if (std::none_of(text.begin(), text.end(), notText)) {
     pending_ += text;
     return;
   }
   for (const wchar_t c : text)
-    if (c != L'\r' && c != L'\n' && c != L'\0') pending_ += c;
+    if (!notText(c)) pending_ += c;
 }
 
 void Parser::FlushPending() {

@@ -298,22 +298,30 @@ class Writer {
   }
 
   // A paragraph mark stays inside a field whose result goes on after it (one field, not one
-  // per paragraph); otherwise the field ends before the mark. A row end always stands outside.
+  // per paragraph); otherwise the field ends before the mark. A row end always stands outside,
+  // and so does the mark before a row, which the field cannot go on into.
   void WriteMark(const RunInfo& r, Pos at) {
     if (needPara_) StartParagraph();
-    if (row_ || !(field_ && at + 1 < e_ && doc_.FieldAt(at + 1) == field_)) CloseField();
+    const bool fieldGoesOn = field_ && at + 1 < e_ && doc_.FieldAt(at + 1) == field_ &&
+                             !WrittenAsRow(para_ + 1);
+    if (row_ || !fieldGoesOn) CloseField();
     SyncFormat(*r.format);
     out_.Mark(row_ ? "row" : "par");
     ++para_;
     needPara_ = true;
   }
 
+  // A table row is written as a row when its mark is written and is not the final mark.
+  bool WrittenAsRow(std::size_t para) const {
+    if (para + 1 >= doc_.ParagraphCount()) return false;
+    const ParagraphInfo info = doc_.Paragraph(para);
+    return info.format->inTable && info.mark < e_;
+  }
+
   void StartParagraph() {
     needPara_ = false;
     const ParagraphInfo info = doc_.Paragraph(para_);
-    // A table row is written as a row when its mark is written and is not the final mark.
-    const bool row =
-        info.format->inTable && info.mark < e_ && para_ + 1 < doc_.ParagraphCount();
+    const bool row = WrittenAsRow(para_);
     ParaFormat f = *info.format;
     f.mask = 0;
     if (!row) {

@@ -239,6 +239,12 @@ class IImeEngine {
   virtual std::wstring LookupWubiPhrases(std::wstring_view code, int maxPhrases) = 0;
   // Words separated by blanks become the preferred vocabulary of the three schemes.
   virtual void SetPreferredWords(std::wstring_view words) = 0;
+  // How many leading letters of the last looked-up code a candidate stands for; npos (the
+  // default) for the whole code. The rest of the code stays to be typed on.
+  virtual std::size_t CodeLettersOf(std::wstring_view candidate) const {
+    (void)candidate;
+    return std::wstring_view::npos;
+  }
 };
 
 // Makes an editor's engine; the aids install it. Empty: the input method has no engine and

@@ -6,6 +6,7 @@
 #include "dict/DictGlobals.h"
 #include "memory/SentLib.h"
 #include "platform/CharCase.h"
+#include "terms/TermFile.h"
 
 namespace terms {
 
@@ -62,6 +63,55 @@ bool IsNoSplitWord(std::wstring_view word) {
 }
 
 std::wstring Number(std::size_t n) { return std::to_wstring(n); }
+
+// Punctuation of both widths: what a sentence is built with, not a symbol of its content
+// ("%", "°", "±" and the like stay special words).
+constexpr std::wstring_view kPunctuation =
+    L"!\"'(),-./:;?[]{}`\u2018\u2019\u201C\u201D\u2026\u2014\u2013"
+    L"\u3001\u3002\u300A\u300B\u300C\u300D\u300E\u300F\u3010\u3011\u3014\u3015"
+    L"\uFF01\uFF02\uFF07\uFF08\uFF09\uFF0C\uFF0D\uFF0E\uFF0F\uFF1A\uFF1B\uFF1F"
+    L"\uFF3B\uFF3D\uFF5B\uFF5D";
+
+bool IsPunctuationOnly(std::wstring_view text) {
+  if (text.empty()) return false;
+  for (wchar_t c : text)
+    if (kPunctuation.find(c) == kQcNpos && c != L' ') return false;
+  return true;
+}
+
+// The words that carry no content of their own, in the two languages of the claims: left
+// untranslated by the dictionary they are no special words.
+constexpr std::wstring_view kFunctionWords =
+    L"|a|an|the|is|are|was|were|be|been|being|am|of|to|in|on|at|by|for|with|from|as|into|onto|"
+    L"upon|and|or|but|nor|that|which|who|whom|whose|this|these|those|it|its|there|then|than|"
+    L"so|such|if|not|no|do|does|did|has|have|had|can|may|will|shall|would|should|could|must|"
+    L"的|地|得|了|着|过|之|所|而|与|及|和|或|在|是|被|把|将|对|于|以|由|为|其|该|并|也|又|等|";
+
+bool IsFunctionWord(const common::CDictEntry& unit) {
+  if (HasFunctionMark(unit.partOfSpeech, kTermFunctionMarks)) return true;
+  const std::wstring word = L"|" + common::ToLowerText(unit.head) + L"|";
+  return kFunctionWords.find(word) != kQcNpos;
+}
+
+// The text with each punctuation mark and full-width character in its half-width form, so a
+// source's "," meets a Chinese target's "，" and a Chinese source's "％" an English "%".
+std::wstring HalfWidthMarks(std::wstring_view text) {
+  std::wstring out = common::ToHalfWidth(text);
+  for (wchar_t& c : out) {
+    switch (c) {
+      case L'\u3002': c = L'.'; break;
+      case L'\u3001': c = L','; break;
+      case L'\u3010': case L'\u3014': case L'\u300C': case L'\u300E': c = L'['; break;
+      case L'\u3011': case L'\u3015': case L'\u300D': case L'\u300F': c = L']'; break;
+      case L'\u300A': c = L'<'; break;
+      case L'\u300B': c = L'>'; break;
+      case L'\u201C': case L'\u201D': c = L'"'; break;
+      case L'\u2018': case L'\u2019': c = L'\''; break;
+      default: break;
+    }
+  }
+  return out;
+}
 
 // The alternatives of a translation field; the first is the preferred one (empty when the
 // field is).
@@ -264,8 +314,12 @@ class QcRun {
     return false;
   }
 
+  // Only a unit the dictionary leaves untranslated can be one; punctuation and function words
+  // never are, and a mark is found in either width.
   void CheckSpecialWord(const common::CDictEntry& unit, const std::wstring& number) {
     if (!unit.translations.empty() || Found(unit.head)) return;
+    if (IsPunctuationOnly(unit.head) || IsFunctionWord(unit)) return;
+    if (Contains(HalfWidthMarks(Search()), HalfWidthMarks(unit.head))) return;
     qa_ += L"第" + number + L"单元的特殊词 \"" + unit.head + L"\" 在译文中未找到\n\n";
   }
 

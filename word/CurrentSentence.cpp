@@ -249,7 +249,8 @@ bool WordFormView::ScanSentence(long s0, const std::vector<std::wstring>& delimi
                                 long& end, std::wstring& source) {
   source.clear();
   const std::wstring head = Read(s0, s0 + 2);
-  // A claim or list number at the paragraph's start ("1. ") belongs to the sentence after it.
+  // A claim, list or paragraph number at the paragraph's start ("1. ", "[0005] ") belongs to
+  // the sentence after it.
   const std::wstring before = s0 > 0 ? Read(s0 - 1, s0) : std::wstring();
   const bool opensParagraph = before.empty() || IsBreakChar(before.front());
   end = s0;
@@ -282,7 +283,8 @@ bool WordFormView::ScanSentence(long s0, const std::vector<std::wstring>& delimi
       }
       source.clear();
     }
-    if (ClosesHeading(head, t)) {
+    if (ClosesHeading(head, t) &&
+        !(opensParagraph && common::IsBracketedParagraphNumber(Read(s0, k + 1)))) {
       source = Read(s0, k + 1);
       // A full-width bracket needs no blank after it: the next sentence's first character
       // stays out of the range.

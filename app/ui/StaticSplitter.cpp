@@ -57,6 +57,8 @@ int StaticSplitter::PaneStart(int index) const {
 
 void StaticSplitter::RecalcLayout() {
   const wxSize client = GetClientSize();
+  std::vector<int> before;
+  for (const Pane& pane : panes_) before.push_back(pane.current);
   int left = Extent(client) - kBarSize * (PaneCount() - 1);
   for (int i = 0; i < PaneCount(); ++i) {
     Pane& pane = panes_[i];
@@ -79,7 +81,12 @@ void StaticSplitter::RecalcLayout() {
     }
     pane.window->Show(pane.current > 0);
   }
-  Refresh();
+  // The panes repaint themselves when they change size; the bars only need painting again
+  // when they move. Repainting the whole splitter on every call would repaint every pane.
+  bool moved = client != laidOutFor_;
+  for (int i = 0; i < PaneCount(); ++i) moved = moved || panes_[i].current != before[i];
+  laidOutFor_ = client;
+  if (moved) Refresh();
 }
 
 int StaticSplitter::BarAt(const wxPoint& point) const {

@@ -52,6 +52,7 @@ class StaticSplitter : public wxWindow {
   wxOrientation orientation_;
   std::vector<Pane> panes_;
   int dragBar_ = -1;
+  wxSize laidOutFor_;  // the client size of the last layout
 };
 
 }  // namespace app::ui

@@ -3,7 +3,8 @@
 // the analysis gives it (what the interactive area and the meaning pop-up show first) is the
 // list's patent sense, English to Chinese and Chinese to English. Reported as the share right
 // in each direction (goal: 95 %), for the knowledge bases made from the open data and the claim
-// phrases alone ("before") and with the list ("after"); the heads that miss go to stderr.
+// phrases alone ("before") and with the list ("after"); the heads that miss go to stderr. The
+// second benchmark judges the same way a list of claim words written apart from the maker's.
 // Without the data the benchmark is skipped.
 #include <benchmark/benchmark.h>
 
@@ -36,7 +37,7 @@ bool ReadList(const char* path, std::vector<kbmake::Phrase>& phrases) {
   return ReadInput(path, bytes) && kbmake::ParsePhraseList(bytes, phrases, error);
 }
 
-// Head -> the sense the first line giving it (in the lists' order) puts first, for one direction.
+// Head -> the first meanings counted right ("|" between them), for one direction.
 using Expected = std::map<std::wstring, std::wstring>;
 
 // The heads of lists[listedFrom...] for one direction, each with the sense the first line that
@@ -62,6 +63,13 @@ Expected ExpectedSenses(const std::vector<kbmake::Phrase>& lists, std::size_t li
   Expected judged;
   for (const std::wstring& head : ours) judged.emplace(head, first[head]);
   return judged;
+}
+
+// The meaning is one of the "|"-separated senses.
+bool IsOneOf(std::wstring senses, const std::wstring& meaning) {
+  while (!senses.empty())
+    if (common::PopToken(senses, L'|') == meaning) return true;
+  return false;
 }
 
 // A program folder of knowledge bases made from the open data and the lists; empty without data.
@@ -114,7 +122,7 @@ double ShareRight(const MadeFolder& folder, const std::wstring& name, const std:
     const std::wstring first =
         entries.size() == 1 ? common::FirstToken(entries.front().translations, L'|') : L"<" +
                                   std::to_wstring(entries.size()) + L" units>";
-    if (first == sense) {
+    if (IsOneOf(sense, first)) {
       ++right;
     } else {
       misses += L"  " + head + L" -> " + first + L" (not " + sense + L")\n";
@@ -126,15 +134,13 @@ double ShareRight(const MadeFolder& folder, const std::wstring& name, const std:
   return expected.empty() ? 0 : static_cast<double>(right) / static_cast<double>(expected.size());
 }
 
-void BM_PatentSensesFirst(benchmark::State& state) {
-  std::vector<kbmake::Phrase> phrases, senses;
-  if (!ReadList(VELUMIR_PHRASE_FILE, phrases) || !ReadList(VELUMIR_SENSES_FILE, senses)) {
-    state.SkipWithError("the phrase lists cannot be read");
-    return;
-  }
-  std::vector<kbmake::Phrase> both = phrases;
-  both.insert(both.end(), senses.begin(), senses.end());
+// Makes the knowledge bases from the claim phrases alone ("before") and with the patent-sense
+// list ("after") and reports, for each direction, the share of the judged heads right in each.
+template <class Judged>
+void ReportShares(benchmark::State& state, const std::vector<kbmake::Phrase>& phrases,
+                  const std::vector<kbmake::Phrase>& both, Judged judged) {
   platform::ScopedRecordingUi ui;
+  state.counters["goal_%"] = 95;
   for (auto _ : state) {
     const MadeFolder before(phrases), after(both);
     if (!before.Made() || !after.Made()) {
@@ -142,8 +148,7 @@ void BM_PatentSensesFirst(benchmark::State& state) {
       return;
     }
     for (const bool english : {true, false}) {
-      // Our list's heads, judged by the sense the full lists put first.
-      const Expected expected = ExpectedSenses(both, phrases.size(), english);
+      const Expected expected = judged(english);
       const std::wstring name = english ? L"英中专利智能知识库" : L"中英专利智能知识库";
       const std::wstring direction = english ? L"12" : L"21";
       const std::string key = english ? "en_zh" : "zh_en";
@@ -154,6 +159,52 @@ void BM_PatentSensesFirst(benchmark::State& state) {
     }
   }
 }
+
+void BM_PatentSensesFirst(benchmark::State& state) {
+  std::vector<kbmake::Phrase> phrases, senses;
+  if (!ReadList(VELUMIR_PHRASE_FILE, phrases) || !ReadList(VELUMIR_SENSES_FILE, senses)) {
+    state.SkipWithError("the phrase lists cannot be read");
+    return;
+  }
+  std::vector<kbmake::Phrase> both = phrases;
+  both.insert(both.end(), senses.begin(), senses.end());
+  // Our list's heads, judged by the sense the full lists put first.
+  ReportShares(state, phrases, both,
+               [&](bool english) { return ExpectedSenses(both, phrases.size(), english); });
+}
 BENCHMARK(BM_PatentSensesFirst)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The heads of a judging list for one direction, each with every translation the list counts
+// right as its first meaning.
+Expected JudgedSenses(const std::vector<kbmake::Phrase>& list, bool english) {
+  Expected judged;
+  for (const kbmake::Phrase& p : list) {
+    if (!p.direction.empty() && p.direction != (english ? L"12" : L"21")) continue;
+    std::wstring rest = english ? p.english : p.chinese;
+    while (!rest.empty()) {
+      const std::wstring head = common::PopToken(rest, L'|');
+      if (head.empty()) continue;
+      std::wstring& right = judged[head];
+      right += (right.empty() ? L"" : L"|") + (english ? p.chinese : p.english);
+    }
+  }
+  return judged;
+}
+
+// The same share on a list of its own (bench/dict/claim-words.txt): words and phrases as real
+// claims and descriptions use them, with the first meanings a patent translator can take,
+// written apart from the maker's lists. "before": the open data and the claim phrases alone.
+void BM_ClaimWordsFirst(benchmark::State& state) {
+  std::vector<kbmake::Phrase> phrases, senses, judging;
+  if (!ReadList(VELUMIR_PHRASE_FILE, phrases) || !ReadList(VELUMIR_SENSES_FILE, senses) ||
+      !ReadList(VELUMIR_CLAIM_WORDS_FILE, judging)) {
+    state.SkipWithError("the phrase lists cannot be read");
+    return;
+  }
+  std::vector<kbmake::Phrase> both = phrases;
+  both.insert(both.end(), senses.begin(), senses.end());
+  ReportShares(state, phrases, both, [&](bool english) { return JudgedSenses(judging, english); });
+}
+BENCHMARK(BM_ClaimWordsFirst)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -1,12 +1,45 @@
 // Reading and writing a 5 MB RTF: a bilingual working file written by our writer (segment
 // markup, Chinese as \uN, a picture now and then) and a file in another word processor's
-// style (a group per run, GBK text as \'hh, a table).
+// style (a group per run, GBK text as \'hh, a table). Reading bilingual patent text of 10 and
+// 100 MB: goal at least 100 MB/s at both sizes (so linear), and the heap at its peak while
+// reading under 4 times the file's size (counter peak_x; kept_x: what the document keeps).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 
+#include "bench/memory/PatentText.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
+
+// The heap this program holds, counted at every allocation, and its peak.
+namespace {
+std::atomic<std::size_t> heapNow{0}, heapPeak{0};
+void* Counted(std::size_t n) {
+  void* p = std::malloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  const std::size_t now = heapNow += malloc_usable_size(p);
+  std::size_t peak = heapPeak.load(std::memory_order_relaxed);
+  while (now > peak && !heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+  return p;
+}
+void Uncounted(void* p) {
+  if (!p) return;
+  heapNow -= malloc_usable_size(p);
+  std::free(p);
+}
+}  // namespace
+void* operator new(std::size_t n) { return Counted(n); }
+void* operator new[](std::size_t n) { return Counted(n); }
+void operator delete(void* p) noexcept { Uncounted(p); }
+void operator delete[](void* p) noexcept { Uncounted(p); }
+void operator delete(void* p, std::size_t) noexcept { Uncounted(p); }
+void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
 
 namespace {
 
@@ -88,6 +121,68 @@ void Read(benchmark::State& state, const std::string& (*source)()) {
 }
 BENCHMARK_CAPTURE(Read, own_5MB, Own)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Read, foreign_5MB, Foreign)->Unit(benchmark::kMillisecond);
+
+// Bilingual patent text as our writer saves it: paragraphs of three segments, English sources
+// and Chinese targets of the memory benchmarks' patent text. About 1 MB is written once; its
+// paragraphs repeat up to the size asked.
+std::string PatentRtf(std::size_t bytes) {
+  static const std::string once = [] {
+    const rt::CharFormat markup = Markup();
+    rt::CharFormat latin = rt::DefaultCharFormat(), cjk = rt::DefaultCharFormat();
+    latin.face = L"Times New Roman";
+    cjk.face = L"宋体";
+    bench_memory::PatentText text(5);
+    rt::Document d;
+    for (int i = 0; i < 1600; ++i) {
+      for (int s = 0; s < 3; ++s) {
+        std::wstring source, target;
+        for (const auto& u : text.Units()) {
+          source += u + L' ';
+          target += bench_memory::PatentText::Translation(u);
+        }
+        source.back() = L'.';
+        d.AppendText(L"{0>", markup);
+        d.AppendText(source, latin);
+        d.AppendText(L"<}99{>", markup);
+        d.AppendText(target + L"。", cjk);
+        d.AppendText(L"<0}", markup);
+      }
+      d.AppendText(L"\r", latin);
+    }
+    return rt::WriteRtf(d);
+  }();
+  // The header up to the first paragraph, the paragraphs, and the final mark with the brace.
+  const std::size_t bodyAt = once.find("\\pard");
+  const std::size_t tailAt = once.rfind("\\par\r\n", once.size() - 10) + 6;
+  const std::string body = once.substr(bodyAt, tailAt - bodyAt);
+  std::string rtf = once.substr(0, bodyAt);
+  while (rtf.size() + body.size() < bytes) rtf += body;
+  return rtf + once.substr(tailAt);
+}
+
+// Argument: the file's size in MB.
+void ReadPatent(benchmark::State& state) {
+  const std::string rtf = PatentRtf(static_cast<std::size_t>(state.range(0)) << 20);
+  const double file = static_cast<double>(rtf.size());
+  double peak = 0, kept = 0;
+  for (auto _ : state) {
+    const std::size_t before = heapNow;
+    heapPeak = before;
+    rt::Document d;
+    rt::RtfReader().Read(rtf, d);
+    benchmark::DoNotOptimize(d.Length());
+    peak = static_cast<double>(heapPeak - before) / file;
+    kept = static_cast<double>(heapNow - before) / file;
+    state.PauseTiming();
+    d = rt::Document();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(rtf.size()));
+  state.counters["peak_x"] = peak;
+  state.counters["kept_x"] = kept;
+  state.SetLabel("goal: >= 100 MB/s, peak_x < 4");
+}
+BENCHMARK(ReadPatent)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Write(benchmark::State& state, const std::string& (*source)()) {
   const rt::Document d = rt::ReadRtfDocument(source());

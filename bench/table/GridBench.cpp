@@ -132,12 +132,18 @@ void BM_FillAndFirstScreen(benchmark::State& state) {
   ThePairs();
   Surface s;
   for (auto _ : state) {
-    Table t;
-    t.Fill();
-    t.grid.FitRowHeightsToContent();
-    t.Paint(s.cr);
-    benchmark::DoNotOptimize(t.grid.GetRowHeight(2));
+    auto t = std::make_unique<Table>();
+    t->Fill();
+    t->grid.FitRowHeightsToContent();
+    t->Paint(s.cr);
+    benchmark::DoNotOptimize(t->grid.GetRowHeight(2));
+    // Throwing the grid away joins the helper threads in the middle of their rows: no part
+    // of filling it and showing its first screen.
+    state.PauseTiming();
+    t.reset();
+    state.ResumeTiming();
   }
+  state.SetLabel("goal: < 300 ms");
 }
 BENCHMARK(BM_FillAndFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -157,6 +163,7 @@ void BM_AllHeightsInIdleSlices(benchmark::State& state) {
     while (t->grid.FitPendingRows(std::chrono::milliseconds(8))) ++slices;
     state.counters["slices"] = slices;
     state.counters["grid_mb"] = HeapMb() - before;
+    state.SetLabel("goal: < 3 s, grid_mb < 200");
     state.PauseTiming();
     t.reset();
     state.ResumeTiming();

@@ -15,13 +15,8 @@
 #include "platform/Utf.h"
 
 namespace kbmake {
-namespace {
 
-constexpr std::size_t kMaxTranslations = 8;
-constexpr std::size_t kHeadWords = 3;         // an English head: a word or a short phrase
-constexpr std::size_t kTranslationWords = 6;  // an English translation of a Chinese head
-
-// ---- text helpers
+// ---- shared by the makers
 
 std::wstring Trimmed(std::wstring_view text) {
   std::size_t a = 0, b = text.size();
@@ -41,7 +36,7 @@ std::vector<std::wstring> Split(std::wstring_view text, wchar_t separator) {
   }
 }
 
-std::wstring Join(const std::vector<std::wstring>& items, std::size_t limit) {
+std::wstring JoinTranslations(const std::vector<std::wstring>& items, std::size_t limit) {
   std::wstring out;
   for (std::size_t i = 0; i < items.size() && i < limit; ++i) {
     if (i) out += L'|';
@@ -49,6 +44,46 @@ std::wstring Join(const std::vector<std::wstring>& items, std::size_t limit) {
   }
   return out;
 }
+
+// The form in which the English member keys its heads: punctuation as tokens of its own.
+std::wstring EnglishHead(const std::wstring& text) {
+  return dict::NormalizeSpacedText(
+      text, [](const std::wstring& t) { return dict::SpaceAsciiPunctuation(t); }, {});
+}
+
+bool IsUsableHead(std::wstring_view head) {
+  return !head.empty() && head.find_first_of(L"^|\t\r\n") == std::wstring_view::npos;
+}
+
+std::wstring EntryValue(const std::wstring& translations, const std::wstring& tag) {
+  return translations + L"^|^" + tag + L"^|";
+}
+
+bool WriteBaseList(const std::wstring& path, const std::vector<std::wstring>& lines,
+                   std::wstring& error) {
+  std::string bytes;
+  if (!dict::PackBaseList(lines, bytes, &error)) return false;
+  std::string failure;
+  if (platform::WriteFileAtomic(path, bytes, &failure)) return true;
+  error = L"cannot write " + path + L": " + platform::Utf8ToWide(failure);
+  return false;
+}
+
+// The update file as the dictionary writes one: UTF-16LE after FF FE, lines ended by LF.
+bool WriteUpdateFile(const std::wstring& path, const std::vector<std::wstring>& lines,
+                     std::wstring& error) {
+  std::string bytes = "\xFF\xFE";
+  for (const std::wstring& line : lines) platform::AppendUtf16LE(bytes, line + L"\n");
+  std::string failure;
+  if (platform::WriteFileAtomic(platform::ExistingFileOr(path), bytes, &failure)) return true;
+  error = L"cannot write " + path + L": " + platform::Utf8ToWide(failure);
+  return false;
+}
+
+namespace {
+
+constexpr std::size_t kHeadWords = 3;         // an English head: a word or a short phrase
+constexpr std::size_t kTranslationWords = 6;  // an English translation of a Chinese head
 
 // Splits a gloss text at the ";" that stand outside parentheses.
 void SplitGlossText(std::wstring_view text, std::vector<std::wstring>& out) {
@@ -119,24 +154,10 @@ std::vector<std::wstring> Words(std::wstring_view text) {
   return words;
 }
 
-// The form in which the English member keys its heads: punctuation as tokens of its own.
-std::wstring EnglishHead(const std::wstring& text) {
-  return dict::NormalizeSpacedText(
-      text, [](const std::wstring& t) { return dict::SpaceAsciiPunctuation(t); }, {});
-}
-
-bool IsUsableHead(std::wstring_view head) {
-  return !head.empty() && head.find_first_of(L"^|\t\r\n") == std::wstring_view::npos;
-}
-
 // A head of digits and marks only ("10", "2.0", "110") names no word: a number is written as it
 // stands, never translated into words.
 bool NamesNoWord(std::wstring_view head) {
   return std::none_of(head.begin(), head.end(), [](wchar_t c) { return IsLetter(c) || c > 0x24F; });
-}
-
-std::wstring EntryValue(const std::wstring& translations, const std::wstring& tag) {
-  return translations + L"^|^" + tag + L"^|";
 }
 
 // ---- cJSON access
@@ -274,7 +295,7 @@ std::vector<std::pair<std::wstring, std::wstring>> EnglishEntries(
   std::vector<std::pair<std::wstring, std::wstring>> entries;
   entries.reserve(heads.size());
   for (auto& [head, candidates] : heads)
-    entries.emplace_back(head, EntryValue(Join(OrderedWords(candidates), kMaxTranslations),
+    entries.emplace_back(head, EntryValue(JoinTranslations(OrderedWords(candidates), kMaxTranslations),
                                           candidates.noun ? L"n" : L"v"));
   return entries;
 }
@@ -312,7 +333,7 @@ std::vector<std::pair<std::wstring, std::wstring>> ChineseEntries(
   for (const std::wstring& word : order) {
     const ChineseHead& head = heads[word];
     if (head.glosses.empty()) continue;
-    entries.emplace_back(word, EntryValue(Join(head.glosses, kMaxTranslations), head.tag));
+    entries.emplace_back(word, EntryValue(JoinTranslations(head.glosses, kMaxTranslations), head.tag));
   }
   return entries;
 }
@@ -335,27 +356,6 @@ constexpr std::string_view kSourceNote =
     "(CC BY-SA 4.0, https://creativecommons.org/licenses/by-sa/4.0/); these files are shared\n"
     "under the same licence. Chinese words are ordered by the weights of rime-data's pinyin_simp.dict.yaml\n"
     "(Apache License 2.0). The claim and description phrases are the program's own.\n";
-
-bool WriteBaseList(const std::wstring& path, const std::vector<std::wstring>& lines,
-                   std::wstring& error) {
-  std::string bytes;
-  if (!dict::PackBaseList(lines, bytes, &error)) return false;
-  std::string failure;
-  if (platform::WriteFileAtomic(path, bytes, &failure)) return true;
-  error = L"cannot write " + path + L": " + platform::Utf8ToWide(failure);
-  return false;
-}
-
-// The update file as the dictionary writes one: UTF-16LE after FF FE, lines ended by LF.
-bool WriteUpdateFile(const std::wstring& path, const std::vector<std::wstring>& lines,
-                     std::wstring& error) {
-  std::string bytes = "\xFF\xFE";
-  for (const std::wstring& line : lines) platform::AppendUtf16LE(bytes, line + L"\n");
-  std::string failure;
-  if (platform::WriteFileAtomic(platform::ExistingFileOr(path), bytes, &failure)) return true;
-  error = L"cannot write " + path + L": " + platform::Utf8ToWide(failure);
-  return false;
-}
 
 }  // namespace
 

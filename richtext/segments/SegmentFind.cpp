@@ -344,13 +344,15 @@ bool SegmentView::IsEndMark(wchar_t c) const {
   return direction[0] == L'4' && kSpacedEndMarks.find(c) != std::wstring_view::npos;
 }
 
-// The text from start to end is the claim or list number that the paragraph begins with
-// ("1.", "12."): it belongs to the sentence after it.
+// The text from start to end is the claim, list or paragraph number that the paragraph begins
+// with ("1.", "12.", "[0005]"): it belongs to the sentence after it.
 bool SegmentView::OpensWithNumber(Pos start, Pos end) const {
-  if (end - start > 5) return false;
+  if (end - start > 8) return false;
   Pos q = start;
   while (q > 0 && IsBlank(editor_.Doc().CharAt(q - 1))) --q;
-  return IsCutBoundary(q) && common::IsParagraphNumber(editor_.TextRange(start, end));
+  if (!IsCutBoundary(q)) return false;
+  const std::wstring number = editor_.TextRange(start, end);
+  return common::IsParagraphNumber(number) || common::IsBracketedParagraphNumber(number);
 }
 
 // The end of the sentence from start: the first position that the scan stops at, or the
@@ -388,7 +390,7 @@ Pos SegmentView::ScanSentenceEnd(Pos start) const {
         return p + 1;
       }
     }
-    if (ClosesBracketPair(first, p)) return p + 1;
+    if (ClosesBracketPair(first, p) && !OpensWithNumber(start, p + 1)) return p + 1;
     ++p;
   }
   return p;

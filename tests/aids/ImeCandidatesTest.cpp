@@ -142,6 +142,52 @@ TEST_F(ImeCandidatesTest, PhraseTablesAnswerInWideText) {
   EXPECT_EQ(ime.LookupWubiPhrases(L"zhong", 10), L"");
 }
 
+// Full pinyin the phrase table does not hold whole is offered by its syllables: the sentence of
+// the table's longest phrases from the left, then the phrases of its leading syllables, which
+// stand for those letters alone; a code the table holds, or one with a letter run that is no
+// syllable, is looked up as before.
+TEST_F(ImeCandidatesTest, ACodeTheTableLacksWholeIsOfferedByItsSyllables) {
+  Write(L"pinyintable.txt", {L"bian", L"huan", L"qi", L"zhuan", L"zhong", L"guo", L"xiang"});
+  WritePhrases(L"pyhb", {L"bian\t|变|边|", L"bianhuan\t|变换|编换|", L"huan\t|换|", L"huanqi\t|换气|",
+                         L"qi\t|器|起|", L"zhong\t|中|", L"zhongguo\t|中国|", L"zhuan\t|转|",
+                         L"zhuanhuan\t|转换|"});
+  constexpr std::size_t kWhole = std::wstring_view::npos;
+  struct Case {
+    std::wstring code, lines;
+    std::vector<std::pair<std::wstring, std::size_t>> letters;  // candidate -> letters it takes
+  };
+  const Case cases[] = {
+      {L"bianhuanqi", L"bianhuanqi\t|变换器|\r\nbianhuan\t|变换|编换|\r\nbian\t|变|边|",
+       {{L"变换器", kWhole}, {L"变换", 8}, {L"编换", 8}, {L"变", 4}, {L"边", 4}}},
+      {L"zhuanhuanqi", L"zhuanhuanqi\t|转换器|\r\nzhuanhuan\t|转换|\r\nzhuan\t|转|",
+       {{L"转换器", kWhole}, {L"转换", 9}, {L"转", 5}}},
+      // The longest phrase from the left wins: bian and huanqi would be two keys too.
+      {L"zhongguoqi", L"zhongguoqi\t|中国器|\r\nzhongguo\t|中国|\r\nzhong\t|中|",
+       {{L"中国", 8}, {L"中", 5}}},
+      {L"qiqi", L"qiqi\t|器器|\r\nqi\t|器|起|", {{L"器", 2}, {L"起", 2}}},
+      // A syllable without a phrase gives no sentence; its leading phrases still stand.
+      {L"bianxiang", L"bian\t|变|边|", {{L"变", 4}}},
+      {L"bianhuan", L"bianhuan\t|变换|编换|", {{L"变换", kWhole}}},
+      {L"bian", L"bian\t|变|边|\r\nbianhuan\t|变换|编换|", {{L"变", kWhole}}},
+      {L"bianhuanq", L"", {}},  // q is no syllable
+      {L"BIANHUANQI", L"", {}},
+  };
+  CImeVelumir ime(Load());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(ime.LookupPinyinPhrases(c.code, 10), c.lines);
+    for (const auto& [candidate, letters] : c.letters) EXPECT_EQ(ime.CodeLettersOf(candidate), letters) << candidate;
+  }
+  EXPECT_EQ(ime.LookupPinyinPhrases(L"bianhuanqi", 10, false), L"");
+  EXPECT_EQ(ime.CodeLettersOf(L"变换"), kWhole);  // each look-up forgets the last one's parts
+  // The editor lists the sentence first, then the phrases, longest first.
+  const std::wstring saved = common::ImeScheme;
+  common::ImeScheme = L"Option3";
+  EXPECT_EQ(editor::SplitCandidates(editor::JoinCandidateSources(ime, L"bianhuanqi"), L"bianhuanqi"),
+            (std::vector<std::wstring>{L"变换器", L"变换", L"编换", L"变", L"边"}));
+  common::ImeScheme = saved;
+}
+
 // What the target editor lists: each method's preferred words before its phrase lines, the
 // methods in the scheme's order, each candidate once at its first place.
 TEST_F(ImeCandidatesTest, TheEditorListsTheSentencesWordsBeforeThePhraseTables) {

@@ -10,7 +10,10 @@
 #include "dict/DictE.h"
 #include "dict/EntryValues.h"
 #include "dict/members/DictF.h"
+#include "dict/members/DictG.h"
 #include "dict/members/DictI.h"
+#include "dict/members/DictJ.h"
+#include "dict/members/DictT.h"
 
 namespace dict_test {
 namespace {
@@ -59,6 +62,46 @@ TEST_F(BaseListTest, EnglishListForwardAndForeignTarget) {
     for (const auto& [key, value] : c.expected) EXPECT_EQ(ValueOf(dict->baseTable, key), value) << platform::WideToUtf8(key);
   }
   EXPECT_TRUE(ui.Texts().empty());
+}
+
+// The knowledge base's own list (kb.Bnd) gives its direction's values as they stand, after the
+// language's list: over a foreign-target value of the same head, in a member that reads no
+// list for its code, and with the member's own keys; an empty one (a made knowledge base)
+// changes nothing.
+TEST_F(BaseListTest, TheKnowledgeBasesOwnListGivesItsDirectionsValues) {
+  PackBnd(Prog(L"engkx.bnd"), {L"housing^壳体^|^n^|", L"valve^阀^|^n^|"});
+  struct Case {
+    const wchar_t* code;
+    std::function<std::unique_ptr<dict::DictBase>()> make;
+    std::vector<std::wstring> own;
+    std::vector<std::pair<std::wstring, std::wstring>> expected;
+  };
+  const Case cases[] = {
+      {L"15", [] { return std::make_unique<dict::DictE>(); }, {L"housing^Gehäuse^|^n^|"},
+       {{L"housing", L"Gehäuse^|^n^|"}, {L"valve", L"阀^NotThisLanguage^n^|"}}},
+      {L"12", [] { return std::make_unique<dict::DictE>(); }, {},
+       {{L"housing", L"壳体^|^n^|"}}},
+      {L"Y1", [] { return std::make_unique<dict::DictA>(); }, {L"غلاف^housing^|^n^|"},
+       {{L"غلاف", L"housing^|^n^|"}, {L"housing", L"<absent>"}}},
+      {L"U1", [] { return std::make_unique<dict::DictT>(); }, {L"muhafaza^housing^|^n^|"},
+       {{L"muhafaza", L"housing^|^n^|"}}},
+      {L"51", [] { return std::make_unique<dict::DictG>(); },
+       {L"Gehäuse^housing^|^n^|", L"nach Anspruch^according to claim^|^Phr^|"},
+       {{L"Gehäuse", L"housing^|^n^|"}, {L"nach", L""}}},
+      {L"31", [] { return std::make_unique<dict::DictJ>(); }, {L"筐体^housing^|^n^|"},
+       {{L"筐体", L"housing^|^n^|"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.code));
+    if (c.own.empty())
+      Write(Kb(L"kb.Bnd"), "");
+    else
+      PackBnd(Kb(L"kb.Bnd"), c.own);
+    auto member = c.make();
+    ASSERT_TRUE(member->Open(IndexPath(), c.code));
+    for (const auto& [key, value] : c.expected)
+      EXPECT_EQ(ValueOf(member->baseTable, key), value) << platform::WideToUtf8(key);
+  }
 }
 
 TEST(ForeignTargetValue, MarkerTakesTheSecondField) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "app/MainFrameServices.h"
@@ -35,6 +36,7 @@ class FakeEngine : public editor::IImeEngine {
   static inline std::map<std::wstring, std::wstring> answers;  // "kind:code" -> answer
   static inline std::vector<std::wstring> calls;
   static inline std::wstring preferred;
+  static inline std::map<std::wstring, std::size_t> parts;  // candidate -> leading letters
 
   std::wstring Answer(const std::wstring& kind, std::wstring_view code) {
     const std::wstring key = kind + L":" + std::wstring(code);
@@ -54,6 +56,10 @@ class FakeEngine : public editor::IImeEngine {
     return max == 10 ? Answer(L"wbph", c) : L"bad max";
   }
   void SetPreferredWords(std::wstring_view words) override { preferred = words; }
+  std::size_t CodeLettersOf(std::wstring_view candidate) const override {
+    const auto it = parts.find(std::wstring(candidate));
+    return it == parts.end() ? std::wstring_view::npos : it->second;
+  }
 };
 
 struct AidsSwitches {
@@ -83,6 +89,7 @@ struct AidsSwitches {
     FakeEngine::answers.clear();
     FakeEngine::calls.clear();
     FakeEngine::preferred.clear();
+    FakeEngine::parts.clear();
   }
 };
 
@@ -215,6 +222,33 @@ TEST_F(AidsTest, LabelsDigitCodesAndPunctuation) {
   EXPECT_EQ(editor::PunctuationAtOnce(L",,"), L"");
 }
 
+TEST_F(AidsTest, FullStopsAndClosingBracketsFollowWhatStandsBefore) {
+  struct Stop {
+    std::wstring before;
+    wchar_t key;
+    bool kept;
+  };
+  const Stop stops[] = {
+      {L"1", L'.', true},   {L"claim 10", L'.', true}, {L"１", L'.', true}, {L"a", L'.', false},
+      {L"1 ", L'.', false}, {L"", L'.', false},        {L"1", L',', false},
+  };
+  for (const Stop& s : stops) EXPECT_EQ(editor::KeepsFullStop(s.before, s.key), s.kept) << s.before;
+  struct Bracket {
+    std::wstring before;
+    wchar_t key;
+    wchar_t closing;
+  };
+  const Bracket brackets[] = {
+      {L"PCB(70", L')', L')'},        {L"（10", L')', L'）'},  {L"（a(b)c", L')', L'）'},
+      {L"(a（b）c", L')', L')'},      {L"【1", L']', L'】'},   {L"［1", L']', L'］'},
+      {L"[1", L']', L']'},            {L"『a", L'}', L'』'},   {L"{a", L'}', L'}'},
+      {L"(10)", L')', 0},             {L"(1", L']', 0},        {L"", L')', 0},
+  };
+  for (const Bracket& b : brackets) {
+    EXPECT_EQ(editor::ClosingBracketFor(b.before, b.key), b.closing) << b.before;
+  }
+}
+
 // ---------------------------------------------------------------- composing in the editor
 
 TEST_F(AidsTest, ZhongThenOnePicksTheFirstCandidate) {
@@ -235,6 +269,65 @@ TEST_F(AidsTest, ZhongThenOnePicksTheFirstCandidate) {
   EXPECT_EQ(ed->candidateStart, -1);
   EXPECT_FALSE(CandidatesShown());
   EXPECT_EQ(ed->Editor().GetSel().start, 1);
+}
+
+// A candidate for the code's leading syllables takes only those letters: the rest stays the
+// code, with its own candidates, until a candidate of the whole rest ends the composition. So
+// do the digit, the space and the click.
+TEST_F(AidsTest, APhraseOfTheLeadingSyllablesLeavesTheRestOfTheCode) {
+  const std::wstring code = L"bianhuanqi";
+  for (std::size_t n = 1; n <= code.size(); ++n)
+    FakeEngine::answers[L"qp:" + code.substr(0, n)] = L"|变换起|变换|变|";
+  FakeEngine::answers[L"qp:huanqi"] = L"|换气|换|";
+  FakeEngine::answers[L"qp:qi"] = L"|器|起|";
+  FakeEngine::parts = {{L"变换", 8}, {L"变", 4}, {L"换", 4}};
+  struct Case {
+    const char* name;
+    std::function<void(CInPlaceRichEdit&)> pick;  // the second of the candidates of the code
+    std::wstring text, rest;
+  };
+  const auto clickSecond = [this](CInPlaceRichEdit& ed) { Ime(ed)->Popup()->onPick(1); };
+  const auto digitTwo = [](CInPlaceRichEdit& ed) { AidsType(ed, L"2"); };
+  const auto downAndSpace = [](CInPlaceRichEdit& ed) {
+    AidsPress(ed, vk::Down);
+    AidsType(ed, L" ");
+  };
+  const Case cases[] = {
+      {"digit", digitTwo, L"变换qi", L"qi"},
+      {"space", downAndSpace, L"变换qi", L"qi"},
+      {"click", clickSecond, L"变换qi", L"qi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto ed = MakeEditor(L"12");
+    AidsType(*ed, L"bianhuanqi");
+    ASSERT_TRUE(CandidatesShown());
+    c.pick(*ed);
+    EXPECT_EQ(ed->Editor().Text(), c.text);
+    EXPECT_EQ(ed->candidateStart, 2);
+    EXPECT_EQ(ed->Editor().GetSelText(), c.rest);
+    ASSERT_TRUE(CandidatesShown());
+    EXPECT_EQ(Rows(Ime(*ed)->Popup()), (std::vector<std::wstring>{L"器", L"起"}));
+    AidsType(*ed, L"1");
+    EXPECT_EQ(ed->Editor().Text(), L"变换器");
+    EXPECT_EQ(ed->candidateStart, -1);
+    EXPECT_FALSE(CandidatesShown());
+    EXPECT_EQ(ed->Editor().GetSel().start, 3);
+  }
+  // One character first, then the rest's phrase: two steps of the same code.
+  auto ed = MakeEditor(L"12");
+  AidsType(*ed, L"bianhuanqi3");
+  EXPECT_EQ(ed->Editor().Text(), L"变huanqi");
+  EXPECT_EQ(Rows(Ime(*ed)->Popup()), (std::vector<std::wstring>{L"换气", L"换"}));
+  AidsType(*ed, L"1");
+  EXPECT_EQ(ed->Editor().Text(), L"变换气");
+  EXPECT_FALSE(CandidatesShown());
+  // A candidate for the whole code ends the composition at once.
+  ed = MakeEditor(L"12");
+  AidsType(*ed, L"bianhuanqi1");
+  EXPECT_EQ(ed->Editor().Text(), L"变换起");
+  EXPECT_EQ(ed->candidateStart, -1);
+  EXPECT_FALSE(CandidatesShown());
 }
 
 TEST_F(AidsTest, ElevenCandidatesPageByTenWithTheLabelsOfTheFirstPage) {
@@ -306,6 +399,12 @@ TEST_F(AidsTest, PunctuationAtOnceOnlyForASpacedSource) {
   AidsType(*ed, L",");
   EXPECT_EQ(ed->Editor().Text(), L"，");
   EXPECT_EQ(ed->candidateStart, -1);
+  // After a digit the full stop is the number's own.
+  AidsType(*ed, L"1.5.");
+  EXPECT_EQ(ed->Editor().Text(), L"，1.5.");
+  EXPECT_EQ(ed->candidateStart, -1);
+  AidsType(*ed, L" .");
+  EXPECT_EQ(ed->Editor().Text(), L"，1.5. 。");
 
   FakeEngine::answers[L"pykey:,"] = L"|，|";
   auto japanese = MakeEditor(L"32");
@@ -366,6 +465,8 @@ TEST_F(AidsTest, ReferenceSignsAndRangesAreTypedAsWritten) {
   a[L"pykey:["] = L"|［|【|[|";
   a[L"pykey:]"] = L"|］|】|]|";
   a[L"pykey:-"] = L"|－|—|-|";
+  a[L"pykey:."] = L"|。|.|";
+  a[L"pykey:1."] = L"|１|一|";
   a[L"pykey:1"] = a[L"pykey:10"] = a[L"pykey:2"] = a[L"pykey:20"] = L"|１|一|";
   a[L"qp:ke"] = L"|壳|可|";
   struct Case {
@@ -382,6 +483,17 @@ TEST_F(AidsTest, ReferenceSignsAndRangesAreTypedAsWritten) {
       {"a range", L"No", L"1-2", L"1-2"},
       {"a mark then a digit", L"No", L"-5", L"-5"},
       {"a letter code's candidate picked by its digit", L"No", L"ke2(10)", L"可（10）"},
+      // A closing bracket is as wide as the bracket it closes.
+      {"a sign after a word in Latin letters", L"No", L"PCB(70)", L"PCB(70)"},
+      {"a sign after a word, digit keys on", L"Yes", L"PCB(70)", L"PCB(70)"},
+      {"a wide sign then a narrow one", L"No", L"(10)PCB(70)", L"（10）PCB(70)"},
+      {"nested narrow brackets", L"No", L"f(g(1))", L"f(g(1))"},
+      {"a square bracket after a narrow one", L"No", L"x[2]", L"x[2]"},
+      {"a closing bracket with nothing to close", L"No", L"1)", L"1）"},
+      // A full stop after a digit stays a full stop; after a word it is the Chinese one.
+      {"a claim's number", L"No", L"1. ", L"1. "},
+      {"a decimal number", L"No", L"1.5", L"1.5"},
+      {"a decimal number, digit keys on", L"Yes", L"1.5", L"1.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -301,6 +301,35 @@ TEST_F(Repair, NumbersUnknownToTheDictionaryAreFoundByTheirOwnText) {
   EXPECT_EQ(lib.MarkPlainTranslations(L"图12和十二", {L"12"}, {0}), L"图12和{\\12|0|十二/}");
 }
 
+// Given the hit's units, a number takes its unit only where it stands for the differing unit:
+// the same occurrence in the target as in the hit, never a number inside another.
+TEST_F(Repair, ANumberIsWrappedWhereItStandsForTheDifferingUnit) {
+  const std::vector<std::wstring> hit = {L"超过", L"50", L"°C", L"时", L"，", L"控制器",
+                                         L"(", L"50", L")", L"启动"};
+  const std::wstring target = L"超过50 °C时，控制器(50)启动";
+  struct Case {
+    const char* name;
+    std::wstring target;
+    std::vector<std::wstring> hit;
+    std::wstring unit;
+    unsigned position;
+    std::wstring marked;
+  };
+  const Case cases[] = {
+      {"the temperature", target, hit, L"50", 1, L"超过{\\50|1|50/} °C时，控制器(50)启动"},
+      {"the reference sign", target, hit, L"50", 7, L"超过50 °C时，控制器({\\50|7|50/})启动"},
+      {"a count the target does not share", L"超过50 °C时", hit, L"50", 1, L"超过50 °C时"},
+      {"a number inside a decimal is none", L"0.5和5", {L"0.5", L"和", L"5"}, L"5", 2,
+       L"0.5和{\\5|2|5/}"},
+      {"a decimal", L"宽度为0.8 mm至1.5 mm", {L"宽度", L"为", L"0.8", L"mm", L"至", L"1.5", L"mm"},
+       L"1.5", 5, L"宽度为0.8 mm至{\\1.5|5|1.5/} mm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(lib.MarkPlainTranslations(c.target, {c.unit}, {c.position}, &c.hit), c.marked);
+  }
+}
+
 }  // namespace
 
 // The same sentences repaired from an imported pair (a plain target) and from a confirmed one

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cwctype>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -92,6 +94,63 @@ TEST(ScoreWords, WindowAndTheFallback) {
   EXPECT_FLOAT_EQ(memory::ScoreUnits(L"004-0", four, Words({L"the", L"unit", L"is", L"on"}), 0.8f),
                   1.0f);
   EXPECT_FLOAT_EQ(memory::ScoreUnits(L"0", four, four, 0.8f), 0.0f);  // no count: no score
+}
+
+// Each candidate word serves one sentence word at most, and only the sentence's own words in
+// their places score 1: a word repeated in place of another never finds the candidate's one
+// word twice. The three scores agree.
+TEST(Scores, ACandidateWordIsTakenOnce) {
+  struct Case {
+    const char* name;
+    std::wstring sentence, candidate;
+    float score;
+  };
+  const float belowFull = std::nextafter(1.0f, 0.0f);
+  const Case cases[] = {
+      {"a word repeated in place of another", L"The sensor is fixed to a fixed support .",
+       L"The sensor is fixed to a rigid support .", 8.0f / 9.0f},
+      {"the second of two words repeated", L"the outer outer", L"the outer shell", 2.0f / 3.0f},
+      {"a lower lower", L"a lower lower", L"a lower end", 2.0f / 3.0f},
+      {"the same sentence", L"the outer shell", L"the outer shell", 1.0f},
+      {"the same sentence in other letter case", L"The Outer shell", L"the outer shell", 1.0f},
+      {"a word repeated on both sides", L"the cover and the cover", L"the cover and the cover",
+       1.0f},
+      {"the same words in another order", L"the shell outer", L"the outer shell", belowFull},
+      {"a word left out", L"the outer shell is", L"the shell is", 0.5625f},
+  };
+  auto split = [](const std::wstring& text) {
+    std::vector<std::wstring> words;
+    std::wstring rest = text;
+    for (std::size_t blank; (blank = rest.find(L' ')) != std::wstring::npos; rest.erase(0, blank + 1))
+      words.push_back(rest.substr(0, blank));
+    words.push_back(rest);
+    return words;
+  };
+  std::unordered_map<std::wstring, std::int32_t> ids;
+  auto idsOf = [&](const std::vector<std::wstring>& words) {
+    std::vector<std::int32_t> out;
+    for (std::wstring word : words) {
+      for (wchar_t& c : word)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+      out.push_back(ids.emplace(word, static_cast<std::int32_t>(ids.size())).first->second);
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::wstring> sentence = split(c.sentence), candidate = split(c.candidate);
+    const std::wstring count = std::to_wstring(candidate.size());
+    EXPECT_FLOAT_EQ(ScoreWords(count, sentence, candidate, 0.8f), c.score);
+    EXPECT_FLOAT_EQ(memory::ScoreUnits(count, sentence, candidate, 0.8f), c.score);
+    EXPECT_FLOAT_EQ(memory::ScoreIds(static_cast<int>(candidate.size()), idsOf(sentence),
+                                     idsOf(candidate), 0.8f),
+                    c.score);
+    EXPECT_EQ(ScoreWords(count, sentence, candidate, 0.8f) >= 1.0f, c.sentence.size() ==
+              c.candidate.size() && std::equal(c.sentence.begin(), c.sentence.end(),
+                                               c.candidate.begin(), [](wchar_t a, wchar_t b) {
+                                                 return std::towlower(a) == std::towlower(b);
+                                               }));
+  }
 }
 
 // The straightforward forms of the candidate collection and the unit score, which the

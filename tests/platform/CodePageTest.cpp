@@ -1,4 +1,5 @@
 #include "platform/CodePage.h"
+#include "platform/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -194,7 +195,9 @@ struct DecodeCase {
   int codePage;  // what NarrowTextCodePage picks; 0 where a mark decides
 };
 
-std::string Gbk(std::wstring_view text) { return WideToCodePage(text, 936); }
+std::string InCodePage(std::wstring_view text, int codePage) { return WideToCodePage(text, codePage); }
+std::string Gbk(std::wstring_view text) { return InCodePage(text, 936); }
+std::string Utf8(std::wstring_view text) { return WideToUtf8(text); }
 
 class NarrowDecodeTest : public testing::TestWithParam<DecodeCase> {};
 
@@ -221,8 +224,30 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Utf8FourBytes", "936", "\xF0\x9D\x84\x9E\xC3\xA9", L"𝄞é", kCodePageUtf8},
         DecodeCase{"Latin1Cafe", "1252", "caf\xE9", L"café", 1252},
         DecodeCase{"Utf8CafeUnder1252", "1252", "caf\xC3\xA9", L"café", kCodePageUtf8},
-        // Under a double-byte code page two-byte UTF-8 that reads there is that code page.
-        DecodeCase{"Utf8CafeUnderGbk", "936", "caf\xC3\xA9", L"caf茅", 936},
+        // Two-byte UTF-8 that a double-byte code page also reads: the text an English, German,
+        // Czech or Russian file holds is UTF-8 under every one of them.
+        DecodeCase{"Utf8CafeUnderGbk", "936", "caf\xC3\xA9", L"café", kCodePageUtf8},
+        DecodeCase{"Utf8DegreesUnderGbk", "936", Utf8(L"heated to 45 °C ± 0.5 °C"),
+                   L"heated to 45 °C ± 0.5 °C", kCodePageUtf8},
+        DecodeCase{"Utf8SignsUnderBig5", "950", Utf8(L"10 µm × 2, 3 W/(m²·K), ½"),
+                   L"10 µm × 2, 3 W/(m²·K), ½", kCodePageUtf8},
+        DecodeCase{"Utf8GermanUnderShiftJis", "932", Utf8(L"Größe der Öffnung"),
+                   L"Größe der Öffnung", kCodePageUtf8},
+        DecodeCase{"Utf8CzechUnderUhc", "949", Utf8(L"příliš žluťoučký kůň"),
+                   L"příliš žluťoučký kůň", kCodePageUtf8},
+        DecodeCase{"Utf8RussianUnderGbk", "936", Utf8(L"Привод вала (10)"), L"Привод вала (10)",
+                   kCodePageUtf8},
+        DecodeCase{"Utf8CombiningUnderGbk", "936", Utf8(L"cafe\u0301"), L"cafe\u0301",
+                   kCodePageUtf8},
+        // Double-byte text whose bytes are well-formed two-byte UTF-8 stays in its code page.
+        DecodeCase{"GbkShitai", "936", Gbk(L"师太"), L"师太", 936},
+        DecodeCase{"GbkWithAscii", "936", Gbk(L"a1 偶然 b2 沙漠"), L"a1 偶然 b2 沙漠", 936},
+        DecodeCase{"GbkOneCharacterOfAPair", "936", Gbk(L"The cat|^|猫\r\n"), L"The cat|^|猫\r\n",
+                   936},
+        DecodeCase{"Big5Mogu", "950", InCodePage(L"蘑菇", 950), L"蘑菇", 950},
+        DecodeCase{"UhcHanja", "949", InCodePage(L"年均 恬淡", 949), L"年均 恬淡", 949},
+        DecodeCase{"ShiftJisHalfWidth", "932", InCodePage(L"ﾂｱﾉｱ", 932), L"ﾂｱﾉｱ", 932},
+        DecodeCase{"ShiftJisKanji", "932", InCodePage(L"温度ｾﾝｻ(10)", 932), L"温度ｾﾝｻ(10)", 932},
         DecodeCase{"GbkBytesUnder1252", "1252", Gbk(L"学习"), L"ѧϰ", kCodePageUtf8},
         DecodeCase{"Ascii", "936", "plain ascii^text", L"plain ascii^text", kCodePageUtf8},
         DecodeCase{"Empty", "936", "", L"", kCodePageUtf8},

@@ -189,6 +189,32 @@ TEST(RtfRobustness, AFieldResultPastARowEndReadsAsItIsWritten) {
   }
 }
 
+// A field whose result runs over a paragraph end into a table row: the row cannot stand inside
+// the field, so the mark before it ends the field, as the second reading writes it too.
+TEST(RtfRobustness, AFieldResultOverAParagraphEndIntoARowIsWrittenOnceAsAlways) {
+  const char* const cases[] = {
+      "{\\rtf1 {\\field{\\fldrslt d\\par{l\\row",
+      "{\\rtf1 {\\field{\\*\\fldinst X}{\\fldrslt d\\par l}}\\row}",
+      "{\\rtf1 {\\field{\\*\\fldinst X}{\\fldrslt d\\par\\intbl l\\cell\\row e}}}",
+      "{\\rtf1 {\\field{\\*\\fldinst X}{\\fldrslt a\\par b\\par c\\row}}}",
+  };
+  for (const char* rtf : cases) {
+    SCOPED_TRACE(rtf);
+    Document first;
+    RtfReader().Read(rtf, first);
+    ASSERT_EQ(first.CheckInvariants(), "");
+    const std::string written = WriteRtf(first);
+    EXPECT_NE(written.find("}}}\\par"), std::string::npos) << written;
+    const Document second = ReadRtfDocument(written);
+    EXPECT_EQ(rtftest::Describe(second), rtftest::Describe(first));
+    EXPECT_EQ(WriteRtf(second), written);
+  }
+  // Where no row follows, the mark stays inside the field, which goes on as one.
+  const Document plain = ReadRtfDocument("{\\rtf1 {\\field{\\*\\fldinst X}{\\fldrslt d\\par l}}}");
+  EXPECT_EQ(plain.FieldsIn(0, plain.Length()).size(), 1u);
+  EXPECT_NE(WriteRtf(plain).find("d\\par\r\nl}}}"), std::string::npos) << WriteRtf(plain);
+}
+
 TEST(RtfRobustness, GivesAnObjectTheFormatWhereItBegins) {
   const Document d = ReadRtfDocument(
       "{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 B;}}\\f0 x{\\object\\objemb{\\result\\f1\\b{\\pict\\pngblip 01}}}z}");

@@ -250,6 +250,56 @@ TEST(QcChecksTest, NumbersAndSpecialWords) {
   EXPECT_EQ(Check(V::Pair, units, L"该螺栓", on).qa, L"第2单元的数字 \"12\" 在译文中未找到\n\n");
 }
 
+// A special word is what the target must keep as the source wrote it: an abbreviation, a
+// symbol. Punctuation and function words the dictionary leaves untranslated are none, and a
+// mark counts as kept in the other width (the Chinese target's "，" for ",", and the reverse).
+TEST(QcChecksTest, SpecialWordsAreNeitherPunctuationNorFunctionWords) {
+  const QcSwitches on = Only({QcSwitch::NoTargetUnit});
+  struct Case {
+    std::wstring_view direction;
+    common::CDictEntry unit;
+    std::wstring target;
+    bool found;
+  };
+  const Case cases[] = {
+      {L"12", Unit(L","), L"一种电池包，包括", false},
+      {L"12", Unit(L"("), L"壳体5", false},  // a lost bracket is no lost word
+      {L"12", Unit(L"."), L"一种装置", false},
+      {L"12", Unit(L"\""), L"所谓的盖", false},
+      {L"21", Unit(L"，"), L"a housing and a cover", false},
+      {L"21", Unit(L"（"), L"a housing 5", false},
+      {L"12", Unit(L"is"), L"该壳体为矩形", false},
+      {L"12", Unit(L"The"), L"该壳体", false},
+      {L"21", Unit(L"的"), L"the housing", false},
+      {L"12", Unit(L"thereof", L"", L"adv"), L"其", false},  // marked so by the dictionary
+      {L"12", Unit(L"isotope"), L"同位素", true},           // a word, not part of one
+      {L"12", Unit(L"CPU"), L"中央处理器", true},
+      // Symbols stay special words, found in either width.
+      {L"12", Unit(L"%"), L"5％", false},
+      {L"12", Unit(L"wt%"), L"5wt％", false},
+      {L"21", Unit(L"％"), L"5 %", false},
+      {L"12", Unit(L"(a)"), L"（a）所示", false},
+      {L"12", Unit(L"%"), L"百分之五", true},
+      {L"12", Unit(L"±"), L"5至1", true},
+      {L"21", Unit(L"Ω"), L"5 ohm", true},
+  };
+  for (V v : {V::Cloud, V::Current, V::Pair}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::wstring(Name(v)) + L" " + c.unit.head + L" " + c.target);
+      const std::wstring finding = L"第1单元的特殊词 \"" + c.unit.head + L"\" 在译文中未找到\n\n";
+      EXPECT_EQ(Check(v, {c.unit}, c.target, on, c.direction).qa,
+                c.found ? finding : std::wstring(terms::kQcClean));
+    }
+  }
+  // A claim with every check on: the lost number and reference sign, nothing of its marks.
+  const QcUnits claim = {Unit(L"5."),  Unit(L"A", L"一种"), Unit(L"battery pack", L"电池包"),
+                         Unit(L","),   Unit(L"comprising", L"包括"), Unit(L"housing", L"壳体"),
+                         Unit(L"("),   Unit(L"60"), Unit(L")"), Unit(L"is"), Unit(L"rectangular", L"矩形"),
+                         Unit(L".")};
+  EXPECT_EQ(Check(V::Current, claim, L"一种电池包，包括壳体（），壳体为矩形。", All()).qa,
+            L"第1单元的数字 \"5.\" 在译文中未找到\n\n第8单元的数字 \"60\" 在译文中未找到\n\n");
+}
+
 TEST(QcChecksTest, BlanksAndCapitalsNeverReadPastTheText) {
   const QcSwitches blanks = Only({QcSwitch::SpaceAuto});
   const QcSwitches capitals = Only({QcSwitch::SmallBig});

@@ -2,7 +2,7 @@
 // file of about 1,000,000 characters (segments with their protected marks, English sources,
 // Chinese targets, a drawing now and then, a table near the top), as our writer saves it and as
 // the old rich-edit control wrote it, read from RTF, put into the editor, laid out for the
-// window and painted once. Each step is also timed alone.
+// window and painted once (goal: under 150 ms). Each step is also timed alone.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -256,6 +256,7 @@ void OpenToFirstScreen(benchmark::State& state, const std::string& (*file)()) {
   state.counters["characters"] = static_cast<double>(doc.Length());
   state.counters["pictures"] = static_cast<double>(doc.ObjectCount());
   state.counters["MB"] = static_cast<double>(rtf.size()) / (1 << 20);
+  state.SetLabel("goal: < 150 ms");
 }
 BENCHMARK_CAPTURE(OpenToFirstScreen, own_file, Own)
     ->Apply(Repeated);

@@ -157,33 +157,34 @@ TEST_F(TableModePopupTest, APickedMeaningGoesIntoTheGridsTargetEditor) {
 
 TEST_F(TableModePopupTest, HeadAndTailButtonsMarkTheWordsAndBuildThePhrase) {
   OpenFirstRow();
-  const int check = Word(L"check");
-  const int valve = Word(L"valve");
-  ASSERT_EQ(valve, check + 1);
-  const rt::Range checkRange = editor::WordRanges[static_cast<std::size_t>(check)];
+  // Two words the knowledge base does not know as one ("check valve" it does).
+  const int fluid = Word(L"fluid");
+  const int line = Word(L"line");
+  ASSERT_EQ(line, fluid + 1);
+  const rt::Range fluidRange = editor::WordRanges[static_cast<std::size_t>(fluid)];
 
   // The head button marks the word; the mark stays when the pointer leaves it.
-  PointAtWord(check);
+  PointAtWord(fluid);
   ClickButton(aids::kHeadUnitButton);
-  ASSERT_TRUE(WaitFor([&] { return Viewer().HighlightIndex() == check; }));
+  ASSERT_TRUE(WaitFor([&] { return Viewer().HighlightIndex() == fluid; }));
   PointOffTheWords();
-  EXPECT_EQ(ViewerBackground(checkRange.start), editor::kWordHighlight);
+  EXPECT_EQ(ViewerBackground(fluidRange.start), editor::kWordHighlight);
 
   // The target editor's selection becomes the phrase's meaning; the tail button opens the
   // lexicon entry dialog over the two words, and its OK stores the phrase.
   GridTarget().Editor().SetSel(0, 3);
-  PointAtWord(valve);
+  PointAtWord(line);
   WorkDialog([](aids::ui::CAdjustMeansDlg& dialog) { Press(dialog, wxID_OK); });
   ClickButton(aids::kTailUnitButton);
-  ASSERT_TRUE(WaitFor([&] { return Found(L"check valve"); }));
-  EXPECT_EQ(opened_.word, L"check valve");
+  ASSERT_TRUE(WaitFor([&] { return Found(L"fluid line"); }));
+  EXPECT_EQ(opened_.word, L"fluid line");
   EXPECT_EQ(opened_.translation, L"止回阀");
   EXPECT_FALSE(opened_.copyMode);
-  const rt::Range phrase = editor::WordRanges[static_cast<std::size_t>(Word(L"check valve"))];
-  EXPECT_EQ(Viewer().Editor().TextRange(phrase.start, phrase.end), L"check valve");
+  const rt::Range phrase = editor::WordRanges[static_cast<std::size_t>(Word(L"fluid line"))];
+  EXPECT_EQ(Viewer().Editor().TextRange(phrase.start, phrase.end), L"fluid line");
   // The mark is gone with the phrase, and the next phrase starts afresh.
   EXPECT_EQ(Viewer().HighlightIndex(), -1);
-  EXPECT_NE(ViewerBackground(checkRange.start), editor::kWordHighlight);
+  EXPECT_NE(ViewerBackground(fluidRange.start), editor::kWordHighlight);
   EXPECT_EQ(Popup().m_phraseUnits[0], -1);
   EXPECT_EQ(Popup().m_phraseUnits[1], -1);
   EXPECT_EQ(Viewer().Editor().Text(), kSourceText);

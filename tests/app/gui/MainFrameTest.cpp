@@ -16,6 +16,7 @@
 #include "app/ui/PaneFactory.h"
 #include "app/ui/StaticSplitter.h"
 #include "app/ui/VelumirApp.h"
+#include "app/gui/GuiInput.h"
 #include "app/gui/GuiTestSupport.h"
 #include "platform/RecordingUi.h"
 
@@ -200,6 +201,32 @@ TEST_F(MainFrameTest, RightPaneOpensOnlyWhenClosed) {
   outer.RecalcLayout();
   frame.ShowRightPane();
   EXPECT_EQ(outer.GetPaneSize(0), 500);
+}
+
+// The interactive area fits its row from its paint handler: a layout that changes nothing must
+// not repaint the splitter and with it every pane, or the two repaint each other for ever.
+TEST_F(MainFrameTest, ASplitterRepaintsOnlyWhenItsPanesMove) {
+  CMainFrame& frame = Make();
+  app::ui::StaticSplitter& outer = *frame.OuterSplitter();
+  GdkWindow* window = outer.GTKGetDrawingWindow();
+  ASSERT_NE(window, nullptr);
+  // Takes what waits to be repainted; true when anything did.
+  const auto takeInvalid = [window] {
+    cairo_region_t* region = gdk_window_get_update_area(window);
+    if (region) cairo_region_destroy(region);
+    return region != nullptr;
+  };
+  // Once the toolkit has placed the panes, laying them out again changes nothing.
+  const auto settled = [&] {
+    takeInvalid();
+    outer.RecalcLayout();
+    return !takeInvalid();
+  };
+  ASSERT_TRUE(app_test::WaitFor(settled));
+  outer.SetPaneInfo(0, outer.GetPaneSize(0) - 40, 10);
+  outer.RecalcLayout();
+  EXPECT_TRUE(takeInvalid());
+  EXPECT_TRUE(app_test::WaitFor(settled));
 }
 
 TEST_F(MainFrameTest, TitleShowsTheFileName) {

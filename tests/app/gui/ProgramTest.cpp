@@ -296,10 +296,19 @@ TEST_F(ProgramTest, RunScriptKeepsTheProgramFolderInTheUsersDataFolder) {
   // user already has, which stays as it was.
   const bool ownKnowledge = fs::exists(buildApp / "engkx.bnd");
   const fs::path ownBase = fs::path("KnowledgeLibs") / "英中专利智能知识库" / "英中专利智能知识库";
+  // A knowledge base of the other languages: the user's file stays, an older word list of the
+  // knowledge base's own gives way to the build's.
+  const fs::path germanBase = fs::path("KnowledgeLibs") / "德英专利智能知识库" / "德英专利智能知识库";
+  const bool germanKnowledge = fs::exists(fs::path(buildApp / germanBase) += ".Bnd");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::create_directories((c.dataFolder / ownBase).parent_path());
     std::ofstream(c.dataFolder / ownBase += ".Usr", std::ios::binary) << "\xFF\xFEm";
+    fs::create_directories((c.dataFolder / germanBase).parent_path());
+    std::ofstream(c.dataFolder / germanBase += ".Usr", std::ios::binary) << "\xFF\xFEg";
+    const fs::path oldList = fs::path(c.dataFolder / germanBase) += ".Bnd";
+    std::ofstream(oldList, std::ios::binary) << "old";
+    fs::last_write_time(oldList, fs::last_write_time(oldList) - std::chrono::hours(24 * 365));
     std::vector<std::string> env = Env();
     env.insert(env.end(), {"VELUMIR_HOME", "VELUMIR_SKIP_BUILD=1",
                            std::string("VELUMIR_BUILD=") + VELUMIR_BUILD_DIR,
@@ -318,6 +327,12 @@ TEST_F(ProgramTest, RunScriptKeepsTheProgramFolderInTheUsersDataFolder) {
       for (const char* file : {"engkx.bnd", "chnkx.bnd"}) EXPECT_TRUE(fs::exists(c.dataFolder / file)) << file;
       EXPECT_TRUE(fs::exists(fs::path(c.dataFolder / ownBase) += ".idx"));
       EXPECT_TRUE(fs::exists(fs::path(c.dataFolder / ownBase) += ".Kxu"));
+    }
+    EXPECT_EQ(ReadAll(fs::path(c.dataFolder / germanBase) += ".Usr"), "\xFF\xFEg");
+    if (germanKnowledge) {
+      EXPECT_EQ(ReadAll(oldList), ReadAll(fs::path(buildApp / germanBase) += ".Bnd"));
+      EXPECT_TRUE(fs::exists(fs::path(c.dataFolder / germanBase) += ".idx"));
+      EXPECT_TRUE(fs::exists((c.dataFolder / germanBase).parent_path() / "FreeDict.txt"));
     }
   }
   EXPECT_EQ(FilesUnder(buildApp), buildBefore);

@@ -5,7 +5,8 @@
 // stand as written under the analysis, reference signs are typed into the current sentence's
 // editor as written, and the full-text pre-translation keeps every claim whole and gives the
 // sentence imported from a TMX file through the program's command its stored target at 100 %,
-// which the table view shows, as the table's own pre-translation does for its rows.
+// which the table view shows, as the table's own pre-translation does for its rows. A
+// description's bracketed paragraph numbers stay with their sentences on both roads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +96,25 @@ const Direction kChinese{
     {L"(20)", L"0.5", L"2.0"},
     L"该装置包括壳体(10)、冷却通道(20)和散热器(30)。",
     L"The device comprises a housing (10), a cooling channel (20) and a heat sink (30)."};
+
+// Paragraphs of a description numbered in brackets, as LibreOffice wrote them: the first one
+// stored in the memory, the second with the number that must stay with its sentence.
+struct Paragraphs {
+  Direction d;
+  std::wstring numbered, number;
+};
+
+const Paragraphs kEnglishParagraphs{
+    {"English to Chinese", L"12", L"英中专利智能知识库", "paragraphs-en.rtf", {},
+     L"[0004] The invention relates to a battery pack.", L"【0004】本发明涉及一种电池包。", {}, L"", L""},
+    L"[0005] A first electrode (5) is bonded to the substrate.",
+    L"[0005]"};
+
+const Paragraphs kChineseParagraphs{
+    {"Chinese to English", L"21", L"中英专利智能知识库", "paragraphs-zh.rtf", {},
+     L"【0004】本发明涉及一种电池包。", L"[0004] The invention relates to a battery pack.", {}, L"", L""},
+    L"【0005】第一电极(5)粘接至基板。",
+    L"【0005】"};
 
 // Answers the questions of the full-text run: no cloud engine, sentences rather than whole
 // paragraphs; every other question with its first button.
@@ -262,6 +282,28 @@ class PatentTextTest : public ::testing::Test {
       EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << platform::WideToUtf8(row[0]);
   }
 
+  // Ctrl+J at a paragraph's number and inside its sentence takes both; the stored paragraph,
+  // number and all, is a 100 % hit.
+  void TakeNumberedParagraphs(const Paragraphs& p) {
+    Start(p.d);
+    EXPECT_EQ(TranslateAt(At(p.d.stored)), p.d.stored);
+    EXPECT_EQ(Doc().matchField, L"100");
+    EXPECT_EQ(Target(), p.d.storedTarget);
+    EXPECT_EQ(TranslateAt(At(p.numbered)), p.numbered) << "at its number";
+    EXPECT_EQ(TranslateAt(At(p.numbered) + 9), p.numbered) << "inside it";
+  }
+  // The full-text pre-translation keeps each number with its sentence.
+  void PreTranslateNumberedParagraphs(const Paragraphs& p) {
+    Start(p.d);
+    RunFullTextPreTranslation();
+    const std::wstring text(Text().Text());
+    EXPECT_NE(text.find(L"{0>" + p.d.stored + L"<}100{>" + p.d.storedTarget + L"<0}"),
+              std::wstring::npos)
+        << platform::WideToUtf8(text);
+    EXPECT_NE(text.find(L"{0>" + p.numbered + L"<}"), std::wstring::npos) << platform::WideToUtf8(text);
+    EXPECT_EQ(text.find(L"{0>" + p.number + L"<}"), std::wstring::npos) << platform::WideToUtf8(text);
+  }
+
   doc::CVelumirDoc& Doc() { return *test_support::ProgramDocument(); }
   rt::Editor& Text() { return Doc().Text(); }
   rt::Pos At(std::wstring_view what) {
@@ -387,4 +429,89 @@ TEST_F(PatentTextTest, EnglishFullTextPreTranslationAndTable) { PreTranslateAndS
 
 TEST_F(PatentTextTest, ChineseFullTextPreTranslationAndTable) { PreTranslateAndShowTable(kChinese); }
 
+TEST_F(PatentTextTest, EnglishParagraphNumbersThroughCtrlJ) { TakeNumberedParagraphs(kEnglishParagraphs); }
+
+TEST_F(PatentTextTest, ChineseParagraphNumbersThroughCtrlJ) { TakeNumberedParagraphs(kChineseParagraphs); }
+
+TEST_F(PatentTextTest, EnglishParagraphNumbersThroughThePreTranslation) {
+  PreTranslateNumberedParagraphs(kEnglishParagraphs);
+}
+
+TEST_F(PatentTextTest, ChineseParagraphNumbersThroughThePreTranslation) {
+  PreTranslateNumberedParagraphs(kChineseParagraphs);
+}
+
 }  // namespace
+
+namespace {
+
+// A claim of the document, a stored near sentence with other numbers imported from a TMX file,
+// and what the repaired target must hold.
+struct RepairCase {
+  const char* name;
+  const Direction* direction;
+  std::size_t claim;  // of direction->claims
+  std::wstring storedSource, storedTarget;
+  std::wstring repaired;
+};
+
+const RepairCase kRepairs[] = {
+    {"EnglishRange", &kEnglish, 1,
+     L"2. The device according to claim 1, wherein the cooling channel (20) has a width of 0.8 mm "
+     L"to 1.5 mm.",
+     L"2.根据权利要求1所述的装置，其中所述冷却通道(20)的宽度为0.8 mm至1.5 mm。",
+     L"2.根据权利要求1所述的装置，其中所述冷却通道(20)的宽度为0.5 mm至2.0 mm。"},
+    {"EnglishTemperatureAlsoASign", &kEnglish, 3,
+     L"4. The device according to claim 1, wherein a controller (40) keeps the temperature below "
+     L"40 °C.",
+     L"4.根据权利要求1所述的装置，其中控制器(40)使温度保持在40 °C以下。",
+     L"4.根据权利要求1所述的装置，其中控制器(40)使温度保持在45 °C以下。"},
+    {"ChineseRange", &kChinese, 1,
+     L"2.根据权利要求1所述的装置，其中所述冷却通道(20)的宽度为0.8 mm至1.5 mm。",
+     L"2. The device according to claim 1, wherein the cooling channel (20) has a width of 0.8 mm "
+     L"to 1.5 mm.",
+     L"2. The device according to claim 1, wherein the cooling channel (20) has a width of 0.5 mm "
+     L"to 2.0 mm."},
+    {"ChineseTemperatureAlsoASign", &kChinese, 3,
+     L"4.根据权利要求1所述的装置，其中控制器(40)使温度保持在40 °C以下。",
+     L"4. The device according to claim 1, wherein a controller (40) keeps the temperature below "
+     L"40 °C.",
+     L"4. The device according to claim 1, wherein a controller (40) keeps the temperature below "
+     L"45 °C."},
+};
+
+class PatentRepairTest : public PatentTextTest, public testing::WithParamInterface<RepairCase> {};
+
+}  // namespace
+
+// A claim whose stored near sentence (imported from TMX) differs in its numbers: Ctrl+J gives
+// the stored target with the differing numbers replaced where they stand, and Ctrl+K writes
+// into the bilingual file exactly what the editor showed.
+TEST_P(PatentRepairTest, RepairedNumbersAreWrittenAsShown) {
+  const RepairCase& r = GetParam();
+  importTmx_ = true;
+  Start(*r.direction);
+  ImportTmx({{r.storedSource, r.storedTarget}});
+  const std::wstring& claim = r.direction->claims[r.claim];
+  EXPECT_EQ(TranslateAt(At(claim)), claim);
+  const std::wstring value = Doc().matchField;
+  EXPECT_NE(value, L"100");
+  // What the editor shows: its text without the hidden unit heads and ends.
+  std::wstring shown = memory::SentLib::StripRepairUnits(Target());
+  std::erase(shown, L'\a');
+  EXPECT_EQ(shown, r.repaired);
+  Keys(WorkView(), "key ctrl+k");
+  // The segment written: the claim, its match value (the repair's mark after it) and target.
+  const std::wstring open = L"{0>" + claim + L"<}";
+  ASSERT_TRUE(WaitFor([&] { return Text().Text().find(open) != std::wstring_view::npos; }))
+      << platform::WideToUtf8(std::wstring(Text().Text()));
+  const std::wstring text(Text().Text());
+  const std::size_t from = text.find(open) + open.size();
+  const std::size_t valueEnd = text.find(L"{>", from), end = text.find(L"<0}", from);
+  ASSERT_NE(end, std::wstring::npos);
+  EXPECT_EQ(text.substr(from, value.size()), value);
+  EXPECT_EQ(text.substr(valueEnd + 2, end - valueEnd - 2), r.repaired);
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, PatentRepairTest, testing::ValuesIn(kRepairs),
+                         [](const auto& info) { return std::string(info.param.name); });

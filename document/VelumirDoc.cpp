@@ -19,6 +19,7 @@
 #include "document/Options.h"
 #include "services/EditorServices.h"
 #include "memory/MatchPopup.h"
+#include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
@@ -232,6 +233,9 @@ void CVelumirDoc::FindViews() {
 
 bool CVelumirDoc::OnNewDocument() {
   FindViews();
+  ForgetLastDocumentsSentence();
+  // An untitled text belongs to no project.
+  BindProjectToFile(L"");
   if (links_.view) links_.view->SetChangeFlag(0);
   {
     rt::ProtectMarkupOff unprotected;
@@ -267,6 +271,7 @@ bool CVelumirDoc::OnOpenDocument(const std::wstring& path) {
   // the results go to are found here too.
   FindViews();
   if (!Serialize(path, false)) return false;
+  ForgetLastDocumentsSentence();
   SetPathName(path, true);
   currentFilePath = pathName_;
   text_.SetModified(false);
@@ -483,6 +488,14 @@ void CVelumirDoc::ResetCurrentSentence() {
   hasResult = false;
   lastSelStart = 0;
   lastSelEnd = 0;
+}
+
+void CVelumirDoc::ForgetLastDocumentsSentence() {
+  ResetCurrentSentence();
+  ClearResultPanes();
+  transLocal_->Entries.clear();
+  memory::SentenceUnitList.clear();
+  if (links_.interPart) links_.interPart->RefreshAfterAnalysis(true);
 }
 
 void CVelumirDoc::ClearResultPanes() {

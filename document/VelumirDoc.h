@@ -466,6 +466,9 @@ class CVelumirDoc : public app::IDocumentServices,
   bool OpenKnowledge(const std::wstring& indexPath, const std::wstring& direction,
                      std::wstring& libName);
   void BindOpenedFile(const std::wstring& path);
+  // Another document in the window: the sentence editor, the result panes and the interactive
+  // area drop what they showed of the last one's sentence.
+  void ForgetLastDocumentsSentence();
   void LeaveBilingualOpen(const std::wstring& bilingual);
   // Project name, information, the open file's kind, title and path.
   void NoteProjectFile(const std::wstring& bilingualName);

@@ -104,27 +104,49 @@ void FileNew(CVelumirDoc& doc) {
   doc.BindProjectToFile({});
 }
 
+// After Word opened a document: the document takes its path, kind and caret from it. False
+// when Word has none open.
+bool AdoptWordDocument(CVelumirDoc& doc, word::IWordFormView& word) {
+  std::wstring folder, name;
+  const std::wstring path = word.GetDocumentPath(folder, name);
+  if (folder.empty()) return false;
+  doc.SetPathName(path, true);
+  if (path.find(L".txt") != std::wstring::npos)
+    platform::ShowMessage(kTxtInWordAdvice);
+  OpenFileKind = LastMarkerKindOf(path);
+  doc.currentFilePath = path;
+  word.GoToTranslationMark();
+  app::MainFrame().SetTitleText(path);
+  return true;
+}
+
 void FileOpen(CVelumirDoc& doc) {
   if (InDocMode()) {
     auto* word = WordViewOf(doc);
     if (!word) return;
     word->RunFileOpen();
-    std::wstring folder, name;
-    const std::wstring path = word->GetDocumentPath(folder, name);
-    if (folder.empty()) return;
-    doc.SetPathName(path, true);
-    if (path.find(L".txt") != std::wstring::npos)
-      platform::ShowMessage(kTxtInWordAdvice);
-    OpenFileKind = LastMarkerKindOf(path);
-    doc.currentFilePath = path;
-    word->GoToTranslationMark();
-    app::MainFrame().SetTitleText(path);
+    AdoptWordDocument(doc, *word);
     return;
   }
   const auto chosen = platform::GetUi().ChooseOpenFile(
       {}, OpenFilters(), platform::JoinPath(common::ProgramFolder, L""));
   if (!chosen || chosen->find(L'.') == std::wstring::npos) return;
   OpenDocumentFile(doc, *chosen);
+}
+
+bool OpenDroppedFiles(CVelumirDoc& doc, const std::vector<std::wstring>& paths) {
+  if (TableMode) return false;  // as 57601, which the table mode disables
+  for (const std::wstring& path : paths) {
+    const std::wstring extension = common::ToLowerText(platform::ExtensionOf(path));
+    if (extension != L".rtf" && extension != L".doc" && extension != L".docx" &&
+        extension != L".txt")
+      continue;
+    if (!platform::FileExists(path)) continue;
+    if (!InDocMode()) return OpenDocumentFile(doc, path);
+    auto* word = WordViewOf(doc);
+    return word && word->OpenDocument(path) && AdoptWordDocument(doc, *word);
+  }
+  return false;
 }
 
 bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path) {

@@ -3,6 +3,7 @@
 // frame's handlers call these; the file choosers come through platform/ui.h.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace doc {
 
@@ -44,6 +45,10 @@ void FileOpen(CVelumirDoc& doc);
 // Opens path as 57601 does after its dialog: a Word file is converted to "<stem>.rtf" beside it
 // first; a bilingual file gets its caret from the project. False when nothing was opened.
 bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path);
+// Files dropped onto the program: the first .rtf, .doc, .docx or .txt among them that exists
+// opens as 57601 opens the file chosen in its dialog (in Doc mode through Word). False when none
+// did, or in table mode, where 57601 is disabled.
+bool OpenDroppedFiles(CVelumirDoc& doc, const std::vector<std::wstring>& paths);
 // 33295: the open dialog in the project folder, then OpenProjectFile.
 void FileOpenProjectFile(CVelumirDoc& doc);
 // Opens a project file by its kind; reports and project texts go to the text viewer.

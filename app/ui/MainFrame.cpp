@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
+#include <wx/dnd.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/ribbon/bar.h>
@@ -27,6 +28,7 @@
 #include "common/Settings.h"
 #include "editor/InPlaceRichEdit.h"
 #include "platform/ui.h"
+#include "richtext/ui/RichEditCtrl.h"
 #include "services/AppServices.h"
 #include "services/EditorServices.h"
 
@@ -101,6 +103,17 @@ class FittingStatusBar : public wxStatusBar {
   }
 };
 
+// Files dropped anywhere on the frame where no control takes them open as 文件 › 打开 opens
+// them.
+class FrameFileDrop : public wxFileDropTarget {
+ public:
+  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
+    std::vector<std::wstring> paths;
+    for (const wxString& name : names) paths.push_back(name.ToStdWstring());
+    return rt::ui::HandleDroppedFiles(paths);
+  }
+};
+
 // How often the idle time brings the ribbon's and the tool bars' items up to date.
 constexpr long kRefreshMs = 250;
 
@@ -115,6 +128,7 @@ CMainFrame::CMainFrame(IDocumentServices& document, ICloudClient& cloud,
       switcher_(*this, document) {
   ReadFrameSettings(registryKey);
   previousFrame_ = SetMainFrame(this);
+  SetDropTarget(new FrameFileDrop);
 
   IFrameLayout& layout = *this;
   settingsCommands_ =

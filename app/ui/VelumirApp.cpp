@@ -34,7 +34,9 @@
 #include "document/CloudRequests.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommandTable.h"
+#include "document/FileCommands.h"
 #include "document/VelumirDoc.h"
+#include "richtext/ui/RichEditCtrl.h"
 #include "editor/DocumentLink.h"
 #include "services/EditorServices.h"
 #include "document/ui/ImportDialogsUi.h"
@@ -180,6 +182,7 @@ int CVelumirApp::OnExit() {
   app::SetChineseInputDialogMaker(nullptr);
   dict::SetPreferredInputWordsHandler({});
   SetMainThreadDispatcher(nullptr);
+  rt::ui::SetFileDropHandler({});
   CloudDialogs() = {};
   // The document saves its libraries as it goes: here, while every process-wide object it
   // writes through still exists (static destruction would run in an unknown order).
@@ -212,6 +215,10 @@ void CVelumirApp::WireServices() {
   core.cloud = std::move(cloudClient);
   // The document reads its switches from config.ini when it is made.
   common::InitProgramPaths();
+  rt::ui::SetFileDropHandler([](const std::vector<std::wstring>& paths) {
+    doc::CVelumirDoc* document = ProgramDocument();
+    return document && doc::OpenDroppedFiles(*document, paths);
+  });
   qualityControl_ = std::make_unique<terms::QualityControl>();
   sentenceTerms_ = std::make_unique<terms::SentenceTerms>();
   // The pop-up stands below the interactive area's window while there is one.

@@ -43,14 +43,21 @@ std::string BytesOf(const wxCustomDataObject& data) {
 
 std::wstring ToWide(const wxString& s) { return s.ToStdWstring(); }
 
-// Accepts RTF (either name) and text; hands the data to the control.
+FileDropHandler& TheFileDropHandler() {
+  static FileDropHandler handler;
+  return handler;
+}
+
+// Accepts files, RTF (either name) and text; hands the data to the control.
 class RichDropTarget : public wxDropTarget {
  public:
   explicit RichDropTarget(RichEditCtrl* ctrl) : ctrl_(ctrl) {
     auto* all = new wxDataObjectComposite;
+    files_ = new wxFileDataObject;
     rtf_ = new wxCustomDataObject(RtfFormat());
     appRtf_ = new wxCustomDataObject(AppRtfFormat());
     text_ = new wxTextDataObject;
+    all->Add(files_);
     all->Add(rtf_, true);
     all->Add(appRtf_);
     all->Add(text_);
@@ -59,6 +66,11 @@ class RichDropTarget : public wxDropTarget {
   wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override {
     if (!GetData()) return wxDragNone;
     const wxDataFormat got = static_cast<wxDataObjectComposite*>(GetDataObject())->GetReceivedFormat();
+    if (got == wxDataFormat(wxDF_FILENAME)) {
+      std::vector<std::wstring> paths;
+      for (const wxString& name : files_->GetFilenames()) paths.push_back(name.ToStdWstring());
+      return ctrl_->DropFiles(paths) ? wxDragCopy : wxDragNone;
+    }
     std::string rtf;
     std::wstring text;
     if (got == RtfFormat()) {
@@ -73,6 +85,7 @@ class RichDropTarget : public wxDropTarget {
 
  private:
   RichEditCtrl* ctrl_;
+  wxFileDataObject* files_;
   wxCustomDataObject* rtf_;
   wxCustomDataObject* appRtf_;
   wxTextDataObject* text_;
@@ -636,6 +649,17 @@ bool RichEditCtrl::Paste() {
   view_->ScrollToCaret();
   Sync();
   return ok;
+}
+
+void SetFileDropHandler(FileDropHandler handler) { TheFileDropHandler() = std::move(handler); }
+
+bool HandleDroppedFiles(const std::vector<std::wstring>& paths) {
+  const FileDropHandler& handler = TheFileDropHandler();
+  return handler && !paths.empty() && handler(paths);
+}
+
+bool RichEditCtrl::DropFiles(const std::vector<std::wstring>& paths) {
+  return HandleDroppedFiles(paths);
 }
 
 void RichEditCtrl::SetDropEnabled(bool enabled) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
@@ -42,6 +43,12 @@ struct RichEditHooks {
   // Something is dropped at a position (consumed: the drop is refused).
   std::function<bool(Pos at)> drop;
 };
+
+// Files dropped onto a rich-text control (or a window that hands its drops here): the handler
+// the program sets opens them; true when it took them. Without a handler files are refused.
+using FileDropHandler = std::function<bool(const std::vector<std::wstring>& paths)>;
+void SetFileDropHandler(FileDropHandler handler);
+bool HandleDroppedFiles(const std::vector<std::wstring>& paths);
 
 class RichEditCtrl : public wxScrolledCanvas {
  public:
@@ -88,6 +95,9 @@ class RichEditCtrl : public wxScrolledCanvas {
   // Internal: the input method's signals and drops.
   void OnPreedit(bool starting);
   bool DropData(wxCoord x, wxCoord y, const std::string& rtf, const std::wstring& text);
+  // Files go to the program's handler ahead of any text drop, also where the control takes no
+  // text drops.
+  bool DropFiles(const std::vector<std::wstring>& paths);
 
  private:
   void Init();

@@ -111,7 +111,7 @@ void AppCommands::AddTermCommands() {
   for (const auto& [id, method] : commands) {
     Add(
         id,
-        [method] {
+        [method = method] {
           if (TermListCommands) (TermListCommands->*method)();
         },
         [](CommandState& state) { state.enabled = TermListCommands != nullptr; });

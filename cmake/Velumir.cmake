@@ -57,16 +57,19 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT DEFINED VELUMIR_HAVE_LIBFUZZER)
 endif()
 
 # velumir_fuzz(<name> HARNESS <file> CORPUS <folder> LABEL <label> DEPS <targets...>
-#              [FUZZ_SOURCES <globs...>])
+#              [SOURCES <files...>] [INSTRUMENT <libraries...>])
 # A fuzzing harness of one reader (LLVMFuzzerTestOneInput). Always built: replay_<name>, the
 # harness over every file of the committed seed corpus, run by CTest as fuzz.<name> (labels
-# fuzz and <label>); a crash or a failed check of the harness fails it. Where the compiler has
-# libFuzzer, also fuzz_<name> for fuzzing by hand, e.g.
-#   build/<folder>/fuzz/fuzz_<name> -max_len=65536 new-corpus/ <seed corpus>
-# with the reader's sources (FUZZ_SOURCES) compiled in, so that the fuzzer sees their coverage.
+# fuzz and <label>); a crash or a failed check of the harness fails it. SOURCES are reader
+# sources of a library the harness does not link. Where the compiler has libFuzzer, also
+# fuzz_<name> (scripts/fuzz runs them all), with every source of the INSTRUMENT libraries
+# compiled in, so that the fuzzer sees their coverage. A library is compiled in whole: then the
+# program defines all that the library's archive does and never takes a member of it, which
+# would define part of it twice (the libraries build as one unit each).
 function(velumir_fuzz name)
-  cmake_parse_arguments(A "" "HARNESS;CORPUS;LABEL" "DEPS;FUZZ_SOURCES" ${ARGN})
-  add_executable(replay_${name} ${A_HARNESS} ${PROJECT_SOURCE_DIR}/tests/support/fuzz/FuzzReplay.cpp)
+  cmake_parse_arguments(A "" "HARNESS;CORPUS;LABEL" "DEPS;SOURCES;INSTRUMENT" ${ARGN})
+  add_executable(replay_${name} ${A_HARNESS} ${A_SOURCES}
+                 ${PROJECT_SOURCE_DIR}/tests/support/fuzz/FuzzReplay.cpp)
   target_include_directories(replay_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(replay_${name} PRIVATE ${A_DEPS})
   add_test(NAME fuzz.${name} COMMAND replay_${name} ${A_CORPUS})
@@ -74,10 +77,16 @@ function(velumir_fuzz name)
   if(NOT VELUMIR_HAVE_LIBFUZZER)
     return()
   endif()
-  file(GLOB srcs CONFIGURE_DEPENDS ${A_FUZZ_SOURCES})
-  add_executable(fuzz_${name} ${A_HARNESS} ${srcs})
+  set(srcs)
+  foreach(library IN LISTS A_INSTRUMENT)
+    get_target_property(library_srcs ${library} SOURCES)
+    list(APPEND srcs ${library_srcs})
+  endforeach()
+  add_executable(fuzz_${name} ${A_HARNESS} ${A_SOURCES} ${srcs})
   target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(fuzz_${name} PRIVATE ${A_DEPS} ${CMAKE_DL_LIBS})
+  set_property(GLOBAL APPEND PROPERTY VELUMIR_FUZZ_TARGETS fuzz_${name})
+  set_property(GLOBAL APPEND PROPERTY VELUMIR_FUZZ_CORPORA "${name}=${A_CORPUS}")
 endfunction()

@@ -332,6 +332,12 @@ bool IsBracketedParagraphNumber(std::wstring_view text) {
   return true;
 }
 
+std::size_t LeadingParagraphNumberLength(std::wstring_view text) {
+  const std::size_t close = text.find_first_of(L"]\u3011\uFF3D");
+  if (close == std::wstring_view::npos) return 0;
+  return IsBracketedParagraphNumber(text.substr(0, close + 1)) ? close + 1 : 0;
+}
+
 bool IsWrittenNumber(std::wstring_view text) {
   bool digit = false;
   for (wchar_t c : text) {

@@ -90,6 +90,9 @@ bool IsParagraphNumber(std::wstring_view text);
 // between the full-width brackets "【" "】" or "［" "］" ("[0005]", "【0012】"). Standing at a
 // paragraph's start it belongs to the sentence after it.
 bool IsBracketedParagraphNumber(std::wstring_view text);
+// The length of the bracketed paragraph number the text begins with ("[0005] A valve" gives 6),
+// or 0: a sentence delimiter such as "]" does not cut inside it.
+std::size_t LeadingParagraphNumberLength(std::wstring_view text);
 
 // A number as the text writes it: digits with points, commas, ranges, brackets, signs or a per
 // cent mark ("10", "(10)", "2.0", "0.5-2.0", "45%", "2."), blanks aside. It is kept as it stands,

@@ -274,8 +274,12 @@ int CVelumirDoc::CollectViewPairs(std::vector<memory::TmxPair>& pairs) {
     const std::wstring source = text.substr(s + 3, a - s - 3);
     const std::wstring target = text.substr(c + 2, f - c - 2);
     text_.SetSel(static_cast<rt::Pos>(c + 2), static_cast<rt::Pos>(f));
-    // The two texts apart: a "|^|" or "^" of either stays in it.
-    if (!source.empty() && !target.empty() && target != L" ") pairs.push_back({source, target});
+    // The two texts apart: a "|^|" or "^" of either stays in it. A confirmed pair's value
+    // ends "K"; the others were written by a run and never confirmed.
+    const std::wstring value = text.substr(a + 2, c - a - 2);
+    const bool confirmed = !value.empty() && value.back() == L'K';
+    if (!source.empty() && !target.empty() && target != L" ")
+      pairs.push_back({source, target, confirmed});
     from = f;
   }
   return 1;

@@ -93,21 +93,35 @@ std::wstring SpacedSource(std::wstring_view stored) {
 
 // "[85%] source\ntarget" per hit, the pair as the translator wrote it: no analysis blanks or
 // joins in the source, the target's units as their targets.
+std::wstring RateOf(float score) {
+  std::wstring rate = std::to_wstring(static_cast<int>(score * 100.0f + 1e-4f));
+  if (rate.size() > 3) rate.resize(3);
+  return rate;
+}
+
+bool IsDigits(std::wstring_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// The value a hit is offered with: its score, or for a project pair nobody confirmed what it
+// was stored as (its engine code, or its match value where that is below its score).
+std::wstring OfferedRate(std::wstring_view record, float score) {
+  const std::wstring rate = RateOf(score);
+  const std::wstring stored = memory::SentLib::UnconfirmedRate(record);
+  if (stored.empty()) return rate;
+  if (!IsDigits(stored)) return stored;
+  return common::StringToInt(stored) < common::StringToInt(rate) ? stored : rate;
+}
+
 std::wstring HitBlock(const memory::MatchHit& hit) {
-  const int percent = static_cast<int>(hit.score * 100.0f + 1e-4f);
+  const std::wstring rate = OfferedRate(hit.record, hit.score);
   const std::wstring stored = memory::SentLib::GetRecordPart(hit.record, 1);
   const std::wstring source = common::IsSpacedSourceLanguage(common::DirectionCode)
                                   ? SpacedSource(stored)
                                   : UnspacedSource(stored);
   std::wstring target = common::StripUnitHeads(memory::SentLib::GetRecordPart(hit.record, 3));
   RemoveChar(target, kJoin);
-  return L"[" + std::to_wstring(percent) + L"%] " + source + L"\n" + target;
-}
-
-std::wstring RateOf(float score) {
-  std::wstring rate = std::to_wstring(static_cast<int>(score * 100.0f + 1e-4f));
-  if (rate.size() > 3) rate.resize(3);
-  return rate;
+  return L"[" + rate + (IsDigits(rate) ? L"%] " : L"] ") + source + L"\n" + target;
 }
 
 // Units joined by one blank, each unit's own blanks as U+0007; count gets the U+0007 runs.
@@ -410,8 +424,11 @@ bool CVelumirDoc::LookupTm(std::wstring& hitRecord, std::wstring& target,
   dict::IDict* member = transLocal_->Dictionary ? transLocal_->Dictionary->member.get() : nullptr;
   const std::wstring source = member ? member->NormalizeText(curWorkSource) : curWorkSource;
   if (!library->MatchSentence(source, hitRecord, secondResult, score)) return false;
-  tmScore = score;
-  rateText = RateOf(score);
+  // A statistics run matches the statistics pairs, which are never confirmed: their scores
+  // count as they are.
+  rateText = StatisticsRunActive ? RateOf(score) : OfferedRate(hitRecord, score);
+  // A stored match value below the score is what the hit is worth.
+  tmScore = IsDigits(rateText) ? std::min<double>(score, common::StringToInt(rateText) / 100.0) : score;
   tmSecondResult = secondResult;
   if (StatisticsRunActive) {
     target = hitRecord;
@@ -449,7 +466,7 @@ void CVelumirDoc::ShowMemoryHits() {
   const auto& hits = memory::LastMatchResult.hits;
   std::wstring text = HitBlock(hits[0]);
   hit1Target = memory::SentLib::GetRecordPart(hits[0].record, 3);
-  hit1Rate = RateOf(hits[0].score);
+  hit1Rate = OfferedRate(hits[0].record, hits[0].score);
   if (common::RibbonStyle != L"0") app::MainFrame().SetFormatBoxText(kMatchRateBox, hit1Rate);
   const bool onlyBest = matchOnly100 == 1 && hit1Rate == L"100";
   std::wstring* targets[] = {&hit2Target, &hit3Target};
@@ -458,7 +475,7 @@ void CVelumirDoc::ShowMemoryHits() {
     if (hits[i].record.empty()) continue;
     text += L"\n\n" + HitBlock(hits[i]);
     *targets[i - 1] = memory::SentLib::GetRecordPart(hits[i].record, 3);
-    *rates[i - 1] = RateOf(hits[i].score);
+    *rates[i - 1] = OfferedRate(hits[i].record, hits[i].score);
   }
   if (links_.targets) {
     links_.targets->SetMemoryText(text);

@@ -243,6 +243,7 @@ bool CVelumirDoc::OnNewDocument() {
   }
   pathName_.clear();
   partlyReadFile_.clear();
+  droppedNotice_.clear();
   app::MainFrame().SetTitleText(kUntitled);
   return true;
 }
@@ -292,6 +293,7 @@ void CVelumirDoc::WriteLastPosition() {
 bool CVelumirDoc::LoadFile(const std::wstring& path) {
   std::optional<rt::Document> loaded;
   std::wstring notice;
+  std::uint32_t dropped = 0;
   const FileFormat format = rt::FileFormatOfName(path);
   switch (format) {
     case FileFormat::Rtf:
@@ -304,6 +306,7 @@ bool CVelumirDoc::LoadFile(const std::wstring& path) {
       rt::RtfReadResult result;
       if (format == FileFormat::Rtf && rt::IsRtfFileStart(bytes)) {
         loaded = rt::ReadRtfDocument(bytes, {}, &result);
+        dropped = result.dropped;
         if (!result.complete)
           notice = L"文件" + path + L"的RTF内容不完整（文件在格式组结束之前中断），部分内容未能读出。";
       }
@@ -336,7 +339,9 @@ bool CVelumirDoc::LoadFile(const std::wstring& path) {
         if (!rtf) return false;
         bytes = std::move(*rtf);
       }
-      loaded = rt::ReadRtfDocument(bytes);
+      rt::RtfReadResult result;
+      loaded = rt::ReadRtfDocument(bytes, {}, &result);
+      dropped = result.dropped;
       break;
     }
   }
@@ -346,6 +351,7 @@ bool CVelumirDoc::LoadFile(const std::wstring& path) {
     if (!text_.SetContent(*loaded)) return false;
   }
   partlyReadFile_ = notice.empty() ? std::wstring() : path;
+  droppedNotice_ = rt::DroppedContentNotice(dropped, path);
   if (!notice.empty()) platform::ShowMessage(notice, L"温馨提示", platform::Buttons::Ok, platform::Icon::Warning);
   return true;
 }
@@ -367,6 +373,12 @@ bool CVelumirDoc::OnSaveDocument(const std::wstring& path) {
                               platform::Icon::Question) != platform::Answer::Yes)
       return false;
     partlyReadFile_.clear();
+  }
+  if (!droppedNotice_.empty() && SameFile(path, pathName_)) {
+    if (platform::ShowMessage(droppedNotice_ + L"\n是否仍要保存？", L"温馨提示", platform::Buttons::YesNo,
+                              platform::Icon::Question) != platform::Answer::Yes)
+      return false;
+    droppedNotice_.clear();
   }
   if (!Serialize(path, true)) return false;
   text_.SetModified(false);

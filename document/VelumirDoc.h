@@ -507,6 +507,8 @@ class CVelumirDoc : public app::IDocumentServices,
   // A file the document could read only in part (cut-short RTF, characters that did not
   // decode, text under an RTF name): its first save over it asks first.
   std::wstring partlyReadFile_;
+  // What of that file the model cannot keep: told once, before its first save over it.
+  std::wstring droppedNotice_;
 };
 
 // Command ids of the document's clipboard commands.

@@ -299,8 +299,7 @@ void CCurSent::HideUnitMarks() {
   }
 }
 
-void CCurSent::InsertMarkAt(Pos p) {
-  rt::COleRichEditCtrl& ed = editor_->Editor();
+void CCurSent::InsertMarkAt(rt::Editor& ed, Pos p) {
   rt::Document mark;
   CharFormat f = ed.TypingFormatAt(p);
   f.effects &= ~(cf::Hidden | cf::AutoColor);
@@ -315,7 +314,7 @@ void CCurSent::InsertBoundaryMarks() {
   std::wstring t = ed.Text();
   if (t.find(L"{\\") == std::wstring::npos || t.find(L"/}") == std::wstring::npos) return;
   const auto insert = [&](std::size_t p) {
-    InsertMarkAt(static_cast<Pos>(p));
+    InsertMarkAt(editor_->Editor(), static_cast<Pos>(p));
     t.insert(p, 1, kBoundaryMark);
   };
   const auto markAt = [&](std::size_t p) { return p < t.size() && t[p] == kBoundaryMark; };
@@ -535,10 +534,26 @@ bool CCurSent::InsertUnit(int wordIndex, const std::wstring& sourceWord, const s
     editor_->InsertAtCaret(text);
     return false;
   }
-  Pos start = sel.end;
+  // The unit, its marks and the blanks around it are made on a copy of the text and go in as
+  // one edit, which one undo takes back whole.
+  rt::Editor copy;
+  copy.SetContent(ed.Doc());
+  const Pos at = sel.end;
+  const Pos caret = WriteUnit(copy, at, wordIndex, sourceWord, text);
+  const Pos grown = copy.TextLength() - ed.TextLength();
+  if (grown <= 0) return false;
+  if (!ed.ReplaceRangeAt(at, at, copy.CopyFragment(at, at + grown), true, rt::Origin::User))
+    return false;
+  ed.SetSel(caret, caret);
+  return true;
+}
+
+Pos CCurSent::WriteUnit(rt::Editor& ed, Pos start, int wordIndex, const std::wstring& sourceWord,
+                        const std::wstring& text) {
+  ed.SetSel(start, start);
   const std::wstring pad = PadForUnitInsertion(start, start, common::DirectionCode, L"|", TextWithoutMarks());
   if (pad == L" | " || pad == L" |" || pad == L"| ") {
-    ed.ReplaceSel(pad == L" | " ? L"  " : L" ", true, rt::Origin::User);
+    ed.ReplaceSel(pad == L" | " ? L"  " : L" ");
     if (pad != L"| ") ++start;
     ed.SetSel(start, start);
   }
@@ -565,14 +580,12 @@ bool CCurSent::InsertUnit(int wordIndex, const std::wstring& sourceWord, const s
   unit.AppendText(L"{\\" + sourceWord + L"|" + std::to_wstring(wordIndex) + L"|", hidden);
   unit.AppendText(text, shown);
   unit.AppendText(L"/}", hidden);
-  const std::optional<Range> put = ed.ReplaceRangeAt(start, start, unit, true, rt::Origin::User);
-  if (!put) return false;
-  InsertMarkAt(put->end);
-  InsertMarkAt(start);
-  const Pos caret = start + static_cast<Pos>(sourceWord.size() + std::to_wstring(wordIndex).size() +
-                                             text.size()) + 8;
-  ed.SetSel(caret, caret);
-  return true;
+  const std::optional<Range> put = ed.ReplaceRangeAt(start, start, unit);
+  if (!put) return start;
+  InsertMarkAt(ed, put->end);
+  InsertMarkAt(ed, start);
+  return start + static_cast<Pos>(sourceWord.size() + std::to_wstring(wordIndex).size() +
+                                  text.size()) + 8;
 }
 
 // ---------------------------------------------------------------- keys, mouse and format state

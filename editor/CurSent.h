@@ -121,7 +121,11 @@ class CCurSent : public ICurSent, public app::ICommandTarget {
   bool InsertUnit(int wordIndex, const std::wstring& sourceWord, const std::wstring& meaning);
   // Notes the choice the word's entry holds for the unit just put in.
   void NoteChoice(int wordIndex, const std::wstring& sourceWord);
-  void InsertMarkAt(rt::Pos p);
+  void InsertMarkAt(rt::Editor& ed, rt::Pos p);
+  // Writes the unit of the word with its marks and blanks into ed at start, none of it
+  // undoable; the caret's place after it.
+  rt::Pos WriteUnit(rt::Editor& ed, rt::Pos start, int wordIndex, const std::wstring& sourceWord,
+                    const std::wstring& text);
   void ClassicFontSize();
   // The look of the target's own text nearest p: never a unit boundary mark's or a hidden
   // unit head's.

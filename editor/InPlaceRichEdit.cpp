@@ -461,7 +461,11 @@ bool CInPlaceRichEdit::OnKeyDown(int key, KeyMods mods) {
     HidePopupWindows(L"10|20");
   }
   if (!VuPlusPlusOn()) return false;
-  return SmartDelete(key);
+  const bool done = SmartDelete(key);
+  // A Ctrl chord other than a move types nothing: the selection Ctrl+A made over everything
+  // stays as it is for the Delete or BackSpace that follows.
+  if (mods.ctrl && !IsNavigationKey(key)) afterKey_ = 0;
+  return done;
 }
 
 bool CInPlaceRichEdit::ProofreadingKey(int key) {

@@ -1,7 +1,9 @@
 // Sentence matching: the passes over the three libraries, the two matchers and the ranking of
 // their candidates into the three best hits of the last match.
 #include <array>
+#include <bit>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -40,21 +42,123 @@ bool HasDroppedList(const std::vector<std::wstring>& lists) {
   return std::find(lists.begin(), lists.end(), std::wstring_view(L"o||")) != lists.end();
 }
 
+// A list of the records' own word lists, as the candidate collection walks it.
+struct WordList {
+  std::int32_t id;
+  std::span<const std::uint32_t> numbers;
+  std::size_t input;
+};
+
+// The seeds' numbers merged in ascending order, each tested in the longer lists (a bit each for
+// the lists of common words, a cursor that only moves on for the others) until it is in need
+// lists or can no longer get there; the accepted ones with the first seed that holds them.
+void AcceptByMerge(const RecordForms& forms, const std::vector<WordList>& lists, int seedEnd,
+                   int need, std::vector<std::pair<std::uint32_t, int>>& accepted) {
+  const int n = static_cast<int>(lists.size());
+  std::vector<std::size_t> at(lists.size(), 0);
+  constexpr std::uint32_t kEnd = UINT32_MAX;
+  for (;;) {
+    std::uint32_t r = kEnd;
+    for (int i = 0; i < seedEnd; ++i) {
+      const WordList& list = lists[static_cast<std::size_t>(i)];
+      if (at[static_cast<std::size_t>(i)] < list.numbers.size())
+        r = std::min(r, list.numbers[at[static_cast<std::size_t>(i)]]);
+    }
+    if (r == kEnd) return;
+    int count = 0, first = -1;
+    for (int i = 0; i < seedEnd; ++i) {
+      const WordList& list = lists[static_cast<std::size_t>(i)];
+      std::size_t& cursor = at[static_cast<std::size_t>(i)];
+      if (cursor < list.numbers.size() && list.numbers[cursor] == r) {
+        ++cursor;
+        ++count;
+        if (first < 0) first = i;
+      }
+    }
+    for (int i = seedEnd; i < n && count < need && count + (n - i) >= need; ++i) {
+      const WordList& list = lists[static_cast<std::size_t>(i)];
+      if (forms.HasBits(list.id)) {
+        count += forms.Holds(list.id, r);
+        continue;
+      }
+      std::size_t& cursor = at[static_cast<std::size_t>(i)];
+      const auto from = list.numbers.begin() + static_cast<std::ptrdiff_t>(cursor);
+      const auto found = std::lower_bound(from, list.numbers.end(), r);
+      cursor = static_cast<std::size_t>(found - list.numbers.begin());
+      count += found != list.numbers.end() && *found == r;
+    }
+    if (count >= need) accepted.emplace_back(r, first);
+  }
+}
+
+// The same on 64 records at a time, for seeds that hold many numbers: every list as bits (its
+// own, or made now for a list of a rarer word), the lists counted per record by a counter of a
+// few bit planes, and the records of a block that no seed holds skipped.
+void AcceptByBlocks(const RecordForms& forms, const std::vector<WordList>& lists, int seedEnd,
+                    int need, std::vector<std::pair<std::uint32_t, int>>& accepted) {
+  const std::size_t blocks = (forms.Covered() + 63) / 64;
+  std::vector<std::vector<std::uint64_t>> made;
+  std::vector<std::span<const std::uint64_t>> bits;
+  for (const WordList& list : lists) {
+    std::span<const std::uint64_t> own = forms.Bits(list.id);
+    if (own.empty() && !list.numbers.empty()) {
+      std::vector<std::uint64_t>& words = made.emplace_back(blocks, 0);
+      for (const std::uint32_t r : list.numbers)
+        if (r / 64 < blocks) words[r / 64] |= std::uint64_t{1} << (r % 64);
+      own = words;
+    }
+    bits.push_back(own);
+  }
+  int planes = 1;
+  while ((std::size_t{1} << planes) <= lists.size()) ++planes;
+  std::vector<std::uint64_t> count(static_cast<std::size_t>(planes));
+  const auto word = [&](std::size_t i, std::size_t b) -> std::uint64_t {
+    return b < bits[i].size() ? bits[i][b] : 0;
+  };
+  for (std::size_t b = 0; b < blocks; ++b) {
+    std::uint64_t seeded = 0;
+    for (int i = 0; i < seedEnd; ++i) seeded |= word(static_cast<std::size_t>(i), b);
+    if (seeded == 0) continue;
+    std::fill(count.begin(), count.end(), 0);
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      std::uint64_t carry = word(i, b) & seeded;
+      for (std::size_t p = 0; carry != 0 && p < count.size(); ++p) {
+        const std::uint64_t next = count[p] & carry;
+        count[p] ^= carry;
+        carry = next;
+      }
+    }
+    // The records whose count is at least need, plane by plane from the highest.
+    std::uint64_t greater = 0, equal = ~std::uint64_t{0};
+    for (std::size_t p = count.size(); p-- > 0;) {
+      if ((static_cast<unsigned>(need) >> p) & 1u) {
+        equal &= count[p];
+      } else {
+        greater |= equal & count[p];
+        equal &= ~count[p];
+      }
+    }
+    const std::uint64_t reached = need <= 0 ? ~std::uint64_t{0} : greater | equal;
+    for (std::uint64_t hits = reached & seeded; hits != 0; hits &= hits - 1) {
+      const int bit = std::countr_zero(hits);
+      int first = 0;
+      while (((word(static_cast<std::size_t>(first), b) >> bit) & 1) == 0) ++first;
+      accepted.emplace_back(static_cast<std::uint32_t>(b * 64 + static_cast<std::size_t>(bit)), first);
+    }
+  }
+}
+
 // The candidate collection of CollectCandidates on the records' own word lists, which are never
 // dropped: the same order of lists (shortest first, of equal ones the later first, empty ones
-// last), the same tolerance and the numbers in the order they are accepted. A
-// number is accepted once it is in need lists; it is given up once the lists left cannot bring
-// it there, and the long lists of common words are asked only for the numbers still open.
+// last), the same tolerance and the numbers in the same order, by the first seed list that holds
+// them and ascending in it. A candidate must be in need of the n lists, so it is in one of the
+// n - need + 1 shortest (the seeds): only the numbers of the seeds are taken, and the long lists
+// of the frequent words only answer whether they hold one of them.
 void CollectFromWordLists(const RecordForms& forms, const std::vector<std::int32_t>& ids,
-                          RecordCounts& counts, float x, std::vector<std::uint32_t>& candidates) {
-  struct List {
-    std::int32_t id;
-    std::span<const std::uint32_t> numbers;
-    std::size_t input;
-  };
-  std::vector<List> lists;
+                          float x, std::vector<std::uint32_t>& candidates) {
+  std::vector<WordList> lists;
   for (std::size_t k = 0; k < ids.size(); ++k) lists.push_back({ids[k], forms.RecordsWith(ids[k]), k});
-  std::stable_sort(lists.begin(), lists.end(), [](const List& a, const List& b) {
+  std::stable_sort(lists.begin(), lists.end(), [](const WordList& a, const WordList& b) {
     if (a.numbers.empty() || b.numbers.empty()) return !a.numbers.empty() && b.numbers.empty();
     if (a.numbers.size() != b.numbers.size()) return a.numbers.size() < b.numbers.size();
     return a.input > b.input;
@@ -62,38 +166,19 @@ void CollectFromWordLists(const RecordForms& forms, const std::vector<std::int32
   const int n = static_cast<int>(lists.size());
   if (n == 0) return;
   const int need = n - CandidateTolerance(n, 0, x);
-  const int seedEnd = std::min(n - need + 1, n);
-  std::vector<std::uint32_t> open;
-  for (int i = 0; i < seedEnd; ++i) {
-    for (const std::uint32_t r : lists[i].numbers) {
-      const bool fresh = !counts.Seen(r);
-      if (counts.Count(r, i) && fresh) open.push_back(r);
-    }
-  }
-  for (int i = seedEnd; i < n; ++i) {
-    const int left = n - i;
-    std::erase_if(open, [&](std::uint32_t r) {
-      return counts.Lists(r) >= need || counts.Lists(r) + left < need;
-    });
-    if (open.empty()) break;
-    const List& list = lists[i];
-    if (list.numbers.size() <= 4 * open.size()) {
-      for (const std::uint32_t r : list.numbers)
-        if (counts.Seen(r)) counts.Count(r, i);
-    } else {
-      for (const std::uint32_t r : open)
-        if (forms.Holds(list.id, r)) counts.Count(r, i);
-    }
-  }
-  for (int i = 0; i < seedEnd; ++i) {
-    const auto numbers = lists[i].numbers;
-    if (i > 0 && std::ranges::equal(numbers, lists[i - 1].numbers)) continue;
-    for (const std::uint32_t r : numbers) {
-      if (!counts.Seen(r) || counts.Lists(r) < need) continue;
-      counts.Forget(r);
-      candidates.push_back(r);
-    }
-  }
+  const int seedEnd = std::max(0, std::min(n - need + 1, n));
+  std::size_t seedNumbers = 0;
+  for (int i = 0; i < seedEnd; ++i) seedNumbers += lists[static_cast<std::size_t>(i)].numbers.size();
+  std::vector<std::pair<std::uint32_t, int>> accepted;
+  // A block of 64 records costs about as much as a few numbers of the merge.
+  if (seedNumbers * 16 < forms.Covered())
+    AcceptByMerge(forms, lists, seedEnd, need, accepted);
+  else
+    AcceptByBlocks(forms, lists, seedEnd, need, accepted);
+  // Seed by seed, each ascending: the order in which the seeds' walk accepted them.
+  std::stable_sort(accepted.begin(), accepted.end(),
+                   [](const auto& a, const auto& b) { return a.second < b.second; });
+  for (const auto& [r, first] : accepted) candidates.push_back(r);
 }
 
 }  // namespace
@@ -105,8 +190,7 @@ bool SentLib::CollectFromRecordWords(const std::vector<std::wstring>& texts, int
   forms->Cover(Records);
   std::vector<std::int32_t> ids;
   forms->IdsOf(texts, ids);
-  counts_.Reset(Records.size());
-  CollectFromWordLists(*forms, ids, counts_, threshold, candidates);
+  CollectFromWordLists(*forms, ids, threshold, candidates);
   return !candidates.empty();
 }
 
@@ -150,22 +234,31 @@ void SentLib::RankHit(MatchResult& result, float score, std::wstring record,
                       std::wstring number) {
   std::array<MatchHit, 3>& hits = result.hits;
   const float s1 = hits[0].score, s2 = hits[1].score, s3 = hits[2].score;
+  // A repeat of a hit is not ranked again; where the hit is a project pair nobody confirmed
+  // and the repeat is not (the stored pair the run took it from), the repeat takes its place,
+  // so the sentence keeps the value of what was confirmed.
+  auto repeats = [&](std::size_t k) {
+    if (!Repeats(record, hits[k])) return false;
+    if (!UnconfirmedRate(hits[k].record).empty() && UnconfirmedRate(record).empty())
+      hits[k] = MatchHit{std::move(record), score, std::move(number)};
+    return true;
+  };
   std::size_t place;
   if (score > s1) {
     place = 0;
   } else if (score == s1) {
-    if (Repeats(record, hits[0])) return;
-    if (score == s2 && Repeats(record, hits[1])) return;
-    if (score == s3 && Repeats(record, hits[2])) return;
+    if (repeats(0)) return;
+    if (score == s2 && repeats(1)) return;
+    if (score == s3 && repeats(2)) return;
     place = 0;
   } else if (score > s2) {
     place = 1;
   } else if (score == s2) {
-    if (Repeats(record, hits[1])) return;
-    if (score == s3 && Repeats(record, hits[2])) return;
+    if (repeats(1)) return;
+    if (score == s3 && repeats(2)) return;
     place = 1;
   } else if (score >= s3) {
-    if (score == s3 && Repeats(record, hits[2])) return;
+    if (score == s3 && repeats(2)) return;
     place = 2;
   } else {
     return;
@@ -440,7 +533,23 @@ bool SentLib::MatchSentence(std::wstring_view source, std::wstring& record, std:
         GetRecordPart(record, 2).find(L'K') != npos)
       return true;
   }
+  if (found && HoldsUnconfirmedExactHit()) {
+    // An engine's answer or a fuzzy target put into the project while nobody confirmed it is
+    // no exact hit, whatever its source: it stays just below one, after any stored exact hit.
+    for (MatchHit& hit : LastMatchResult.hits)
+      if (hit.score >= 1.0f && !UnconfirmedRate(hit.record).empty())
+        hit.score = kBelowFullScore;
+    std::stable_sort(LastMatchResult.hits.begin(), LastMatchResult.hits.end(),
+                     [](const MatchHit& a, const MatchHit& b) { return a.score > b.score; });
+    WriteBestHit(record, number, score);
+  }
   return found;
+}
+
+bool SentLib::HoldsUnconfirmedExactHit() {
+  return std::any_of(LastMatchResult.hits.begin(), LastMatchResult.hits.end(), [](const MatchHit& hit) {
+    return hit.score >= 1.0f && !UnconfirmedRate(hit.record).empty();
+  });
 }
 
 }  // namespace memory

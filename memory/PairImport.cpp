@@ -457,6 +457,8 @@ class ImportRun {
       if (dict::IDict* member = library_.Dictionary()) member->SaveUserFile();
     }
     library_.importKeys.Clear();
+    // The new records' word lists and forms now, not in the first lookup after the import.
+    if (outcome_.imported > 0) library_.PrepareRecordWords();
     Finish();
     const bool unsaved = outcome_.imported > 0 && !outcome_.saved;
     const std::wstring_view summary = unsaved              ? kNotSaved

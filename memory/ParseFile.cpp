@@ -248,6 +248,27 @@ struct StringWriter : pugi::xml_writer {
   }
 };
 
+// TMX 1.1 segments of other tools carry RTF, which the 1.1 reader unwraps: a backslash or
+// brace of the text itself is written as a character reference, which means the same character
+// to every XML reader and is resolved only after the unwrapping. Only the segments can hold
+// these characters; the rest of the document is the writer's own.
+std::string WithRtfCharactersAsReferences(std::string xml) {
+  if (xml.find_first_of("\\{}") == std::string::npos) return xml;
+  std::string out;
+  out.reserve(xml.size() + xml.size() / 8);
+  for (const char c : xml) {
+    if (c == '\\')
+      out += "&#92;";
+    else if (c == '{')
+      out += "&#123;";
+    else if (c == '}')
+      out += "&#125;";
+    else
+      out += c;
+  }
+  return out;
+}
+
 void AddProp(pugi::xml_node parent, const char* type, const char* text) {
   pugi::xml_node prop = parent.append_child("prop");
   prop.append_attribute("type") = type;
@@ -736,7 +757,7 @@ std::string CParseFile::BuildTmx(Version version, const std::vector<TmxPair>& pa
                               "lastusagedate"});
       AddProp(tu, "x-Origin", "TM");
       AddProp(tu, "x-OriginalFormat", "TradosTranslatorsWorkbench");
-      AddProp(tu, "x-ConfirmationLevel", "Translated");
+      AddProp(tu, "x-ConfirmationLevel", pair.confirmed ? "Translated" : "Draft");
     } else {
       AddEmptyAttributes(tu, {"creationdate", "creationid"});
     }
@@ -751,7 +772,7 @@ std::string CParseFile::BuildTmx(Version version, const std::vector<TmxPair>& pa
   writer.text = v14 ? "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n" : "<?xml version=\"1.0\" ?>\r\n";
   document.save(writer, "\t", pugi::format_default | pugi::format_no_declaration,
                 pugi::encoding_utf8);
-  return writer.text;
+  return v11 ? WithRtfCharactersAsReferences(std::move(writer.text)) : std::move(writer.text);
 }
 
 void CParseFile::Export(Version version, std::wstring_view tmxPath,
@@ -765,8 +786,9 @@ void CParseFile::Export(Version version, std::wstring_view tmxPath,
 void CParseFile::Export(Version version, std::wstring_view tmxPath,
                         const std::vector<TmxPair>& pairs) {
   if (tmxPath.empty()) return;
-  if (!platform::WriteFileAtomic(tmxPath, BuildTmx(version, pairs))) {
-    platform::ShowMessage(kWriteFailed);
+  std::string error;
+  if (!platform::WriteFileAtomic(tmxPath, BuildTmx(version, pairs), &error)) {
+    platform::ShowMessage(WriteFailure(kWriteFailed, tmxPath, error));
     return;
   }
   platform::ShowMessage(std::wstring(kExported) + std::to_wstring(pairs.size()));

@@ -13,6 +13,9 @@ namespace memory {
 struct TmxPair {
   std::wstring source;
   std::wstring target;
+  // False for a pair whose target nobody confirmed (a pre-translation's engine answer or
+  // memory hit): TMX 1.4 marks it as a draft, not as translated.
+  bool confirmed = true;
   bool operator==(const TmxPair&) const = default;
 };
 

@@ -30,6 +30,7 @@ void RecordForms::Clear() {
   bits_.clear();
   byteIds_.clear();
   covered_ = 0;
+  formed_ = 0;
 }
 
 void RecordForms::Update(const RecordList& records, bool spaced) {
@@ -42,6 +43,7 @@ void RecordForms::Update(const RecordList& records, bool spaced) {
     // the lists made when the library opened stay (and the ids they hold with them).
     std::fill(forms_.begin(), forms_.end(), Form{});
     ids_.clear();
+    formed_ = 0;
     spaced_ = spaced;
   }
   forms_.resize(records.size());
@@ -115,15 +117,9 @@ std::uint32_t RecordForms::AddIds(const std::vector<std::wstring>& texts, std::s
   return at;
 }
 
-RecordForms::Form RecordForms::Make(const std::wstring& record) {
-  Form f;
-  const std::size_t bar = record.find(L"| ");
-  if (bar == npos) return f;
+bool RecordForms::FillHeader(std::wstring_view header, std::wstring_view target, Form& f) {
   f.candidate = true;
-  const SentLib::RecordFields fields = SentLib::GetRecordFields(record);
-  const std::wstring_view header = fields.header;
-  f.blankTarget = IsBlankTarget(fields.target);
-
+  f.blankTarget = IsBlankTarget(target);
   // The length filter reads the header's first field and its joiners before a "^".
   const std::wstring_view field = header.substr(0, header.find(L'|'));
   const std::wstring_view beforeCaret = header.substr(0, header.find(L'^'));
@@ -136,16 +132,28 @@ RecordForms::Form RecordForms::Make(const std::wstring& record) {
   f.headerWords = common::StringToInt(wordsText);
   f.headerUnits = common::StringToInt(unitsText);
   f.recordUnits = SentLib::GetRecordUnitCount(header, count);
+  // A record whose field does not fit is read as before.
+  if (field.size() > std::size(f.field)) return false;
+  std::copy(field.begin(), field.end(), f.field);
+  f.fieldLength = static_cast<std::uint8_t>(field.size());
+  return true;
+}
+
+RecordForms::Form RecordForms::Make(const std::wstring& record) {
+  Form f;
+  const std::size_t bar = record.find(L"| ");
+  if (bar == npos) return f;
+  const SentLib::RecordFields fields = SentLib::GetRecordFields(record);
+  const bool fits = FillHeader(fields.header, fields.target, f);
 
   SentLib::SplitWordsAndUnits(fields.source, words_, units_, 0);
   const std::size_t pieces = SentLib::FillSourceWords(fields.source, pieces_, 0);
   constexpr std::size_t kMost = std::numeric_limits<std::uint16_t>::max();
-  // A record too long for the form, or whose field does not fit, is read as before.
-  if (field.size() > std::size(f.field) || words_.size() > kMost || units_.size() > kMost ||
-      pieces > kMost)
+  // A record too long for the form is read as before.
+  if (!fits || words_.size() > kMost || units_.size() > kMost || pieces > kMost) {
+    f.fieldLength = 0;
     return f;
-  std::copy(field.begin(), field.end(), f.field);
-  f.fieldLength = static_cast<std::uint8_t>(field.size());
+  }
 
   f.words = AddIds(words_, words_.size());
   f.wordCount = static_cast<std::uint16_t>(words_.size());
@@ -163,6 +171,57 @@ RecordForms::Form RecordForms::Make(const std::wstring& record) {
   }
   f.exact = true;
   return f;
+}
+
+namespace {
+
+// Whether the words of a source are its blank-separated tokens on every reading of the
+// matchers (words, units and pieces alike): one blank between tokens, none at the ends, no
+// joiner, no other white space.
+bool SplitsAtBlanksOnly(std::string_view source) {
+  if (source.empty() || source.front() == ' ' || source.back() == ' ') return false;
+  char before = 0;
+  for (const char c : source) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || (c == ' ' && before == ' ')) return false;
+    before = c;
+  }
+  // White space beyond ASCII: U+1680, U+2000 to U+205F and U+3000 in UTF-8.
+  for (const std::string_view lead : {"\xE1\x9A\x80", "\xE2\x80", "\xE2\x81", "\xE3\x80\x80"})
+    if (source.find(lead) != std::string_view::npos) return false;
+  return true;
+}
+
+}  // namespace
+
+bool RecordForms::MakeFromBytes(std::string_view header, std::string_view source,
+                                std::string_view target, const std::vector<std::int32_t>& ids,
+                                Form& f) {
+  constexpr std::size_t kMost = std::numeric_limits<std::uint16_t>::max();
+  if (ids.size() > kMost || source.starts_with("{0>") || !SplitsAtBlanksOnly(source)) return false;
+  Form made;
+  platform::Utf8ToWide(header, record_);
+  std::wstring wideTarget;
+  if (target.size() <= 1) platform::Utf8ToWide(target, wideTarget);
+  else wideTarget = L"..";  // longer than one blank: not blank
+  if (!FillHeader(record_, wideTarget, made)) return false;
+  made.words = made.units = made.pieces = static_cast<std::uint32_t>(ids_.size());
+  ids_.insert(ids_.end(), ids.begin(), ids.end());
+  made.wordCount = made.unitCount = made.pieceCount = static_cast<std::uint16_t>(ids.size());
+  std::size_t points = 0;
+  for (const char c : source) {
+    if (c == ' ') {
+      points = 0;
+      continue;
+    }
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++points > 1) made.piecesLong = true;
+    made.piecesHaveCaret |= c == '^';
+    made.piecesBlankOrDash |= c == '-';
+  }
+  made.exact = true;
+  made.made = true;
+  f = made;
+  return true;
 }
 
 std::int32_t RecordForms::IdOf(std::wstring_view text) {
@@ -226,6 +285,12 @@ void RecordForms::AddIdsToLists(std::uint32_t record) {
 }
 
 void RecordForms::Cover(const RecordList& records) {
+  CoverLists(records);
+  // The forms too, so that no lookup waits for the forms of its candidates.
+  for (; formed_ < forms_.size(); ++formed_) Get(static_cast<long long>(formed_), records);
+}
+
+void RecordForms::CoverLists(const RecordList& records) {
   if (covered_ >= forms_.size()) return;
   for (std::size_t i = covered_; i < forms_.size(); ++i) {
     // Most sources are read from their stored bytes: words without joiners are looked up by
@@ -233,9 +298,13 @@ void RecordForms::Cover(const RecordList& records) {
     std::string_view bytes = records.Utf8(i);
     const std::size_t bar = bytes.find("| ");
     if (bar == std::string_view::npos) continue;
+    const std::string_view header = bytes.substr(0, bar);
     bytes.remove_prefix(std::min(bytes.find_first_not_of("| ", bar), bytes.size()));
-    std::size_t end = bytes.find("|^|");
-    if (end == std::string_view::npos) end = bytes.find('^');
+    std::size_t end = bytes.find("|^|"), separator = 3;
+    if (end == std::string_view::npos) {
+      end = bytes.find('^');
+      separator = 1;
+    }
     const std::string_view source = bytes.substr(0, end);
     if (end == std::string_view::npos || source.find('\x07') != std::string_view::npos) {
       records.Wide(i, record_);
@@ -250,6 +319,9 @@ void RecordForms::Cover(const RecordList& records) {
       if (blank == std::string_view::npos) break;
       rest.remove_prefix(blank + 1);
     }
+    // The form from the same words, where they are what the matchers read of the record.
+    if (!forms_[i].made)
+      MakeFromBytes(header, source, bytes.substr(end + separator), recordIds_, forms_[i]);
     AddIdsToLists(static_cast<std::uint32_t>(i));
   }
   covered_ = forms_.size();

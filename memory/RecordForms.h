@@ -1,5 +1,6 @@
 // The knowledge-base records as the matchers compare them, kept beside the record list and made
-// for each record the first time it is a candidate: the words and units of its source as ids of
+// when the library opens or an import ends (a record added otherwise, the first time it is a
+// candidate): the words and units of its source as ids of
 // one vocabulary of lowered words, the header's counts, and whether the target is blank. A
 // lookup then neither widens nor splits a record it does not keep, and compares integers where
 // it compared strings; the scores and the order of the hits stay those of the strings.
@@ -63,11 +64,22 @@ class RecordForms {
 
   // The records that hold a word or unit of this id, ascending: every record of the last
   // Update once Cover has run, whatever the word indexes kept of its words. The lists of the
-  // word index drop a word that too many records hold; these are never dropped.
+  // word index drop a word that too many records hold; these are never dropped. Cover makes
+  // the forms of the records not yet made as well.
   void Cover(const RecordList& records);
   std::span<const std::uint32_t> RecordsWith(std::int32_t id) const;
   // Whether record is in RecordsWith(id): a bit test for the lists of common words.
   bool Holds(std::int32_t id, std::uint32_t record) const;
+  // Whether Holds answers for id by a bit.
+  bool HasBits(std::int32_t id) const { return !Bits(id).empty(); }
+  // The bits of a list of a common word, a bit per record (the last words of zeros may be
+  // missing); empty for the others.
+  std::span<const std::uint64_t> Bits(std::int32_t id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= bits_.size()) return {};
+    return bits_[static_cast<std::size_t>(id)];
+  }
+  // The records the lists cover.
+  std::size_t Covered() const { return covered_; }
 
   std::size_t Bytes() const;
 
@@ -94,8 +106,16 @@ class RecordForms {
   };
 
   Form Make(const std::wstring& record);
+  // The header's part of a form: candidate, blank target, counts and the length filter's
+  // field; false when the field does not fit the form.
+  static bool FillHeader(std::wstring_view header, std::wstring_view target, Form& f);
+  // The form of a record whose source splits at its blanks only, from its stored bytes and its
+  // words' ids in order; false (f untouched) for any other record, which Make reads.
+  bool MakeFromBytes(std::string_view header, std::string_view source, std::string_view target,
+                     const std::vector<std::int32_t>& ids, Form& f);
   std::uint32_t AddIds(const std::vector<std::wstring>& texts, std::size_t count);
 
+  void CoverLists(const RecordList& records);
   void AddToLists(std::uint32_t record, std::wstring_view source);
   void AddIdsToLists(std::uint32_t record);
   std::int32_t IdOfBytes(std::string_view word);
@@ -108,6 +128,8 @@ class RecordForms {
   std::vector<std::vector<std::uint32_t>> lists_;
   std::vector<std::vector<std::uint64_t>> bits_;
   std::size_t covered_ = 0;
+  // The forms before formed_ are made.
+  std::size_t formed_ = 0;
   std::vector<std::int32_t> recordIds_;
   // Ids of words by their stored bytes, as Cover meets them.
   struct BytesHash {

@@ -157,6 +157,24 @@ void SentLib::AddStatisticsPair(std::wstring_view source, std::wstring_view rate
     IndexStatisticsUnits(SentenceUnitList);
 }
 
+std::wstring SentLib::UnconfirmedRate(std::wstring_view record) {
+  std::size_t open = record.find(L"{0>");
+  const std::size_t other = record.find(L"|^|");
+  if (open == npos || (other != npos && other < open)) return {};
+  // Only the header (up to its first blank) may stand before the pair.
+  const std::size_t blank = record.find(L' ');
+  if (open != 0 && (blank == npos || blank > open ||
+                    record.substr(blank, open - blank).find_first_not_of(L" \t") != npos))
+    return {};
+  const std::size_t rateAt = record.find(L"<}", open + 3);
+  if (rateAt == npos) return {};
+  const std::size_t rateEnd = record.find(L"{>", rateAt + 2);
+  if (rateEnd == npos) return {};
+  const std::wstring rate(record.substr(rateAt + 2, rateEnd - rateAt - 2));
+  if (rate.find(L'K') != npos) return {};
+  return rate.empty() ? std::wstring(L"00") : rate;
+}
+
 bool SentLib::IsBlankText(std::wstring_view text) {
   return text.size() <= 5 && text.find_first_not_of(L' ') == npos;
 }

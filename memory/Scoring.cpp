@@ -212,9 +212,9 @@ int TakeInWindow(int from, int to, std::vector<std::uint8_t>& taken, Equal equal
 }
 
 // A full score is kept for a candidate whose items are the sentence's, each in its place;
-// any other (the same words in another order) stays just below it, which shows as 99.
+// any other (the same words in another order) stays just below it.
 float BelowFullUnlessSame(float score, bool same) {
-  return score >= 1.0f && !same ? std::nextafter(1.0f, 0.0f) : score;
+  return score >= 1.0f && !same ? kBelowFullScore : score;
 }
 
 float FinalScore(int e, int b, int c) {

@@ -11,6 +11,11 @@
 
 namespace memory {
 
+// The score of a hit that must not count as exact although every word found its match (the
+// same words in another order, a pair nobody confirmed): above every score of a sentence of
+// fewer than a thousand words, and shown as 99.
+constexpr float kBelowFullScore = 0.999f;
+
 // n - trunc(n * x) in float: the number of lists or units a near match may miss.
 int Tolerance(int n, float x);
 

@@ -70,6 +70,11 @@ std::optional<std::wstring> ExistingWritable(const std::wstring& path) {
   return found;
 }
 
+constexpr std::wstring_view kNotReadAtOpen =
+    L"打开知识库时未能读出它的文件，为免丢失数据，不改写这些文件";
+constexpr std::wstring_view kIndexUnsaved =
+    L"句库文件已保存，句库索引未能保存，下次打开知识库时将根据句库文件重建索引。";
+
 constexpr std::wstring_view kDamagedFile =
     L"文件已损坏，为免丢失数据，不打开这个知识库，也不改写它的文件：";
 constexpr std::wstring_view kIndexBeyondRecords =
@@ -121,9 +126,9 @@ std::size_t IndexTextLength(const WordIndex& index) {
 // never built whole in memory (fresh pages cost more than the writing itself).
 constexpr std::size_t kWriteBytes = std::size_t{1} << 20;
 
-bool WriteTextIndex(const std::wstring& path, const WordIndex& index) {
+bool WriteTextIndex(const std::wstring& path, const WordIndex& index, std::string& error) {
   platform::AtomicFileWriter file;
-  if (!file.Open(path)) return false;
+  if (!file.Open(path, &error)) return false;
   std::string buffer;
   buffer.reserve(kWriteBytes + 4096);
   buffer = "\xFF\xFE";
@@ -135,20 +140,21 @@ bool WriteTextIndex(const std::wstring& path, const WordIndex& index) {
     platform::AppendUtf16LE(buffer, list);
     buffer.append("\n\0", 2);
     if (buffer.size() >= kWriteBytes) {
-      written = file.Write(buffer);
+      written = file.Write(buffer, &error);
       buffer.clear();
     }
   });
-  return written && file.Write(buffer) && file.Commit();
+  return written && file.Write(buffer, &error) && file.Commit(&error);
 }
 
-bool WriteRecordFile(const std::wstring& path, const RecordList& records) {
+bool WriteRecordFile(const std::wstring& path, const RecordList& records, std::string& error) {
   platform::AtomicFileWriter file;
-  if (!file.Open(path)) return false;
-  BlockWriter writer(kRecordBlockSize, [&](std::string_view bytes) { return file.Write(bytes); });
+  if (!file.Open(path, &error)) return false;
+  BlockWriter writer(kRecordBlockSize,
+                     [&](std::string_view bytes) { return file.Write(bytes, &error); });
   for (std::size_t i = 0; i < records.size(); ++i) writer.AddLine(records.Utf8(i));
   writer.Finish();
-  return !writer.Failed() && file.Commit();
+  return !writer.Failed() && file.Commit(&error);
 }
 
 std::string BlockIndex(const WordIndex& index) {
@@ -388,27 +394,35 @@ bool SentLib::SaveLibrary() {
   if (LibraryPath.empty() || WordIndexPath.empty()) return false;
   // Damaged files are kept as they are; the user was told when the library was opened.
   if (state_ == State::Damaged) return false;
-  const auto pecPath = ExistingWritable(SiblingPath(LibraryPath, L".pec"));
+  const std::wstring pecName = SiblingPath(LibraryPath, L".pec");
+  const auto pecPath = ExistingWritable(pecName);
   const auto pwsPath = ExistingWritable(WordIndexPath);
   // Files that could not be read when the library was opened are not overwritten with the
   // little that is in memory.
-  if (!pecPath || !pwsPath || state_ != State::Loaded) {
-    platform::ShowMessage(kSaveFilesMissing);
+  if (state_ != State::Loaded) {
+    platform::ShowMessage(WriteFailure(kSaveFilesMissing, ExistingOr(pecName), kNotReadAtOpen));
+    return false;
+  }
+  if (!pecPath || !pwsPath) {
+    const std::wstring file = ExistingOr(!pecPath ? pecName : WordIndexPath);
+    platform::ShowMessage(WriteFailure(kSaveFilesMissing, file, platform::FileWriteError(file)));
     return false;
   }
   // The note of a save cut off earlier still tells how the files stand, so it is kept.
   const std::wstring notePath = SiblingPath(LibraryPath, kSaveNoteExtension);
+  std::string error;
   if (!SaveWasCutOff(notePath, *pecPath, *pwsPath) &&
-      !platform::WriteFileAtomic(notePath, SaveNote(*pecPath, *pwsPath))) {
-    platform::ShowMessage(kSaveFilesMissing);
+      !platform::WriteFileAtomic(notePath, SaveNote(*pecPath, *pwsPath), &error)) {
+    platform::ShowMessage(WriteFailure(kSaveFilesMissing, notePath, error));
     return false;
   }
-  if (!WriteRecordFile(*pecPath, Records)) {
-    platform::ShowMessage(kSaveFilesMissing);
+  if (!WriteRecordFile(*pecPath, Records, error)) {
+    platform::ShowMessage(WriteFailure(kSaveFilesMissing, *pecPath, error));
     return false;
   }
-  if (!LibraryIndex || !WriteTextIndex(*pwsPath, *LibraryIndex)) {
-    platform::ShowMessage(kFileMissing);
+  // The note stays: the next open finds the records newer than the index and rebuilds it.
+  if (!LibraryIndex || !WriteTextIndex(*pwsPath, *LibraryIndex, error)) {
+    platform::ShowMessage(WriteFailure(kIndexUnsaved, *pwsPath, error));
     return false;
   }
   platform::RemoveFile(notePath);
@@ -424,12 +438,14 @@ bool SentLib::SaveAfterConfirm() { return GetPairCount() <= kConfirmSaveLimit &&
 bool SentLib::WritePairFiles(const std::wstring& tecPath, const std::wstring& twsPath,
                              const std::vector<std::wstring>& pairs, const WordIndex& index,
                              std::wstring_view tecMessage, std::wstring_view twsMessage) {
-  if (!platform::WriteFileAtomic(ExistingOr(tecPath), Utf16Lines(pairs))) {
-    platform::ShowMessage(tecMessage);
+  std::string error;
+  const std::wstring tec = ExistingOr(tecPath), tws = ExistingOr(twsPath);
+  if (!platform::WriteFileAtomic(tec, Utf16Lines(pairs), &error)) {
+    platform::ShowMessage(WriteFailure(tecMessage, tec, error));
     return false;
   }
-  if (!platform::WriteFileAtomic(ExistingOr(twsPath), BlockIndex(index))) {
-    platform::ShowMessage(twsMessage);
+  if (!platform::WriteFileAtomic(tws, BlockIndex(index), &error)) {
+    platform::ShowMessage(WriteFailure(twsMessage, tws, error));
     return false;
   }
   return true;

@@ -68,8 +68,8 @@ class SentLib {
   bool OpenLibrary(std::wstring_view indexPath);
   bool LoadLibraryFiles(std::wstring_view indexPath);
   // Makes the records' own word lists that a lookup reads where the index dropped a word's
-  // list, so that the first lookup after opening a large library does not make them; records
-  // added later are taken in by the next lookup.
+  // list, and the records' forms, so that the first lookup after opening or importing into a
+  // large library does not make them; records added otherwise are taken in by the next lookup.
   void PrepareRecordWords();
   // Saves and empties the knowledge-base and project libraries; a second close writes nothing.
   void CloseLibrary();
@@ -171,6 +171,12 @@ class SentLib {
   // Parts of a record line: 0 header, 1 source, 2 rate, 3 target, 13 source LF target,
   // 123 source LF rate LF target, 213 rate LF source LF target; any other the whole line.
   static std::wstring GetRecordPart(std::wstring_view record, int part);
+  // The rate a project pair was stored with when its target was never confirmed (a confirmed
+  // pair's rate ends "K"): its engine code or match value, "00" when it has none; empty for a
+  // confirmed pair and for a knowledge-base record. record may begin with its header.
+  static std::wstring UnconfirmedRate(std::wstring_view record);
+  // Whether a hit of the last match scored 1 on a project pair that was never confirmed.
+  static bool HoldsUnconfirmedExactHit();
   // Parts 0 to 3 of a record line as views into it, each as GetRecordPart gives it.
   struct RecordFields {
     std::wstring_view header, source, rate, target;

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/System.h"
 #include "platform/Utf.h"
 
 namespace platform {
@@ -288,6 +290,16 @@ std::wstring ExistingFileOr(std::wstring_view path) {
 
 bool IsWritable(std::wstring_view path) {
   return !path.empty() && ::access(NativePath(path).c_str(), W_OK) == 0;
+}
+
+std::string FileWriteError(std::wstring_view path) {
+  if (path.empty()) return ErrnoText(ENOENT);
+  const std::string native = NativePath(path);
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0) return ErrnoText(errno);
+  if ((st.st_mode & S_IFMT) == S_IFDIR) return ErrnoText(EISDIR);
+  if (::access(native.c_str(), W_OK) != 0) return ErrnoText(errno);
+  return {};
 }
 
 bool IsExecutable(std::wstring_view path) {

@@ -74,6 +74,9 @@ std::optional<std::wstring> FindExistingFile(std::wstring_view path);
 std::wstring ExistingFileOr(std::wstring_view path);
 // True when the process may write the existing file or folder at path.
 bool IsWritable(std::wstring_view path);
+// Why the process may not write the file at path, in the system's words ("Permission denied",
+// "No such file or directory", "Is a directory"); empty when it may.
+std::string FileWriteError(std::wstring_view path);
 // True when the process may run the existing file (or search the folder) at path.
 bool IsExecutable(std::wstring_view path);
 // True when a local socket stands at path.

@@ -182,4 +182,23 @@ std::unique_ptr<Progress> RecordingUi::BeginProgress(std::wstring_view title, bo
   return std::make_unique<RecordingProgress>(*this, std::wstring(title));
 }
 
+ThrottledProgress::ThrottledProgress(std::unique_ptr<Progress> shown,
+                                     std::chrono::milliseconds interval,
+                                     std::function<Clock::time_point()> now)
+    : shown_(std::move(shown)), interval_(interval), now_(std::move(now)) {}
+
+bool ThrottledProgress::Update(int percent, std::wstring_view text) {
+  if (stopped_) return false;
+  const Clock::time_point now = now_();
+  if (!shownAt_ || now - *shownAt_ >= interval_ || percent >= 100 || text != shownText_) {
+    shownAt_ = now;
+    shownText_ = text;
+    if (!shown_->Update(percent, text)) stopped_ = true;
+  }
+  if (shown_->Cancelled()) stopped_ = true;
+  return !stopped_;
+}
+
+bool ThrottledProgress::Cancelled() const { return stopped_ || shown_->Cancelled(); }
+
 }  // namespace platform

@@ -3,6 +3,8 @@
 // implementation at start-up; tests install RecordingUi; without either a headless default
 // writes the text to stderr and answers a question with No or Cancel.
 #pragma once
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +28,27 @@ class Progress {
   virtual ~Progress() = default;
   virtual bool Update(int percent, std::wstring_view text) = 0;
   virtual bool Cancelled() const = 0;
+};
+
+// A progress window shown at most once an interval: an update that comes sooner after the one
+// shown (with the same text, below 100 %) is not shown, so a run that reports after every step
+// does not spend its time redrawing the window. The window's own stop (its cancel, a close of
+// the program) is seen at the next update shown; from then on every update says stop.
+class ThrottledProgress : public Progress {
+ public:
+  using Clock = std::chrono::steady_clock;
+  ThrottledProgress(std::unique_ptr<Progress> shown, std::chrono::milliseconds interval,
+                    std::function<Clock::time_point()> now = Clock::now);
+  bool Update(int percent, std::wstring_view text) override;
+  bool Cancelled() const override;
+
+ private:
+  std::unique_ptr<Progress> shown_;
+  std::chrono::milliseconds interval_;
+  std::function<Clock::time_point()> now_;
+  std::optional<Clock::time_point> shownAt_;
+  std::wstring shownText_;
+  bool stopped_ = false;
 };
 
 class Ui {

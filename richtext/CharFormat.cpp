@@ -81,7 +81,10 @@ void ApplyParaFormat(ParaFormat& target, const ParaFormat& change) {
     target.inTable = change.inTable;
     target.tableRow = change.tableRow;
   }
-  if (m & pf::Extra) target.extraWords = change.extraWords;
+  if (m & pf::Extra) {
+    target.extraWords = change.extraWords;
+    target.sectionBreak = change.sectionBreak;
+  }
 }
 
 std::uint32_t DifferingAttributes(const ParaFormat& a, const ParaFormat& b) {
@@ -96,7 +99,7 @@ std::uint32_t DifferingAttributes(const ParaFormat& a, const ParaFormat& b) {
     d |= pf::LineSpacing;
   if (a.tabs != b.tabs) d |= pf::Tabs;
   if (a.inTable != b.inTable || a.tableRow != b.tableRow) d |= pf::Table;
-  if (a.extraWords != b.extraWords) d |= pf::Extra;
+  if (a.extraWords != b.extraWords || a.sectionBreak != b.sectionBreak) d |= pf::Extra;
   return d;
 }
 

@@ -124,6 +124,9 @@ struct ParaFormat {
   std::string tableRow;
   // Other paragraph control words kept verbatim for the round trip (lists and the like).
   std::string extraWords;
+  // A paragraph that ends a section: the next section's definition (page setup, headers and
+  // footers) as read, written after "\sect" in place of "\par". Kept RTF, as Object::raw.
+  std::string sectionBreak;
 
   bool Has(std::uint32_t maskBits) const { return (mask & maskBits) == maskBits; }
   auto operator<=>(const ParaFormat&) const = default;

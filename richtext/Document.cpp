@@ -435,6 +435,7 @@ Document Document::Copy(Pos a, Pos b) const {
   const Pos last = b > a ? b - 1 : a;
   CharFormat markFormat = FormatAt(last);
   frag.SetFinalMark(markFormat, paras_[markPara_[ParagraphIndexAt(last)]]);
+  if (a == 0 && b >= Length()) frag.keptHead_ = keptHead_;
   return frag;
 }
 
@@ -459,8 +460,14 @@ Range Document::ReplaceText(Pos a, Pos b, std::wstring_view text, const CharForm
   a = ClampText(a);
   b = std::max(a, ClampText(b));
   const std::uint32_t style = InternStyle(Style{format, 0, 0});
-  // New marks take the format of the paragraph that the insertion splits.
-  const std::uint32_t para = markPara_[ParagraphIndexAt(b)];
+  // New marks take the format of the paragraph that the insertion splits; a section it ends
+  // stays with its own mark.
+  std::uint32_t para = markPara_[ParagraphIndexAt(b)];
+  if (!paras_[para].sectionBreak.empty() && text.find(kParagraphMark) != std::wstring_view::npos) {
+    ParaFormat first = paras_[para];
+    first.sectionBreak.clear();
+    para = InternPara(std::move(first));
+  }
   std::vector<std::pair<Pos, std::uint32_t>> marks;
   for (std::size_t i = 0; i < text.size(); ++i)
     if (text[i] == kParagraphMark) marks.emplace_back(static_cast<Pos>(i), para);

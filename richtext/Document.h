@@ -31,9 +31,11 @@ struct Range {
   bool operator==(const Range&) const = default;
 };
 
-// An embedded object: a picture or an OLE object, one position in the story.
+// An embedded object: a picture, an OLE object or kept RTF, one position in the story. Kept RTF
+// is what the model holds without editing it (a footnote, a bookmark, a shape): its group as
+// read, written back in place; its font and colour numbers are kept ones (rtf::kKeptBase).
 struct Object {
-  enum class Kind : std::uint8_t { Picture, Ole };
+  enum class Kind : std::uint8_t { Picture, Ole, Kept };
   enum class PictureType : std::uint8_t { Unknown, Png, Jpeg, Emf, Wmf, Dib, Bitmap };
   Kind kind = Kind::Picture;
   PictureType pictureType = PictureType::Unknown;
@@ -42,6 +44,7 @@ struct Object {
   std::int32_t widthTwips = 0;  // display size
   std::int32_t heightTwips = 0;
   std::wstring className;  // OLE class ("Equation.3"); empty for pictures
+  std::string keptWord;    // kept RTF: its destination or control word ("footnote", "shp")
   bool operator==(const Object&) const = default;
 };
 
@@ -154,6 +157,14 @@ class Document {
   // The paragraphs that [a, b) touches.
   std::pair<std::size_t, std::size_t> ParagraphSpan(Pos a, Pos b) const;
 
+  // ---- what the document holds without editing it
+  // The RTF that stands between the font and colour tables and the text: the style sheet, the
+  // list tables, the info group, the document's formats and page setup, the first section's
+  // definition with its headers and footers. Kept RTF, as Object::raw; written with the whole
+  // content only, and copied with it.
+  const std::string& KeptHead() const { return keptHead_; }
+  void SetKeptHead(std::string head) { keptHead_ = std::move(head); }
+
   // Empty when the structure is sound, else what is broken (for tests).
   std::string CheckInvariants() const;
 
@@ -214,6 +225,7 @@ class Document {
   std::map<FieldId, Field> fields_;
   FieldId nextField_ = 1;
   CharFormat default_;
+  std::string keptHead_;
 };
 
 }  // namespace rt

@@ -60,6 +60,7 @@ bool Editor::SetContent(const Document& content, Origin origin) {
   const Pos old = doc_.Length();
   if (old > 0 && !TextChangeAllowed(0, old, origin)) return false;
   doc_.Replace(0, old, content);
+  doc_.SetKeptHead(content.KeptHead());
   const Pos last = content.Length();
   doc_.SetFinalMark(content.FormatAt(last), content.ParaFormatAt(last));
   EmptyUndoBuffer();

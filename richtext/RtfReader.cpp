@@ -29,13 +29,13 @@ enum class W : std::uint8_t {
   Ansi, Ansicpg, Deff,
   // destinations
   Fonttbl, Colortbl, Pict, Shppict, Nonshppict, Object, Objclass, Result, Field, Fldinst,
-  Fldrslt, Shape, Shprslt, Fallback, Upr, Ud, Skip,
+  Fldrslt, Shape, Shprslt, Fallback, Upr, Ud, Kept, Skip,
   // text
-  Par, Cell, Row, Char, U, Uc, Bin,
+  Par, Sect, Cell, Row, Char, U, Uc, Bin, KeptWord,
   // character properties
   Plain, Effect, UlNone, Sub, Super, NoSuperSub, Up, Dn, Fs, RevAuth, RevDttm, Index, F, Mode,
   // paragraph properties
-  Pard, Align, Length, Sl, SlMult, Tx, Tb, TabKind, TabLeader, Keep, Intbl, Itap,
+  Pard, Align, Length, Sl, SlMult, Tx, Tb, TabKind, TabLeader, Keep, ParaWord, Intbl, Itap,
   Trowd,
   // font table, colour table
   Fcharset, Fprq, Family, Cpg, Red, Green, Blue,
@@ -84,24 +84,34 @@ const WordTable& Words() {
       {"fldinst", {W::Fldinst}}, {"fldrslt", {W::Fldrslt}}, {"shp", {W::Shape}},
       {"shpgrp", {W::Shape}}, {"shprslt", {W::Shprslt}}, {"listtext", {W::Fallback}},
       {"pntext", {W::Fallback}}, {"upr", {W::Upr}}, {"ud", {W::Ud}},
-      // destinations whose content is left out
-      {"stylesheet", {W::Skip}}, {"info", {W::Skip}}, {"header", {W::Skip}},
-      {"headerl", {W::Skip}}, {"headerr", {W::Skip}}, {"headerf", {W::Skip}},
-      {"footer", {W::Skip}}, {"footerl", {W::Skip}}, {"footerr", {W::Skip}},
-      {"footerf", {W::Skip}}, {"footnote", {W::Skip}}, {"annotation", {W::Skip}},
-      {"atnid", {W::Skip}}, {"atnauthor", {W::Skip}}, {"atndate", {W::Skip}},
-      {"listtable", {W::Skip}}, {"listoverridetable", {W::Skip}}, {"revtbl", {W::Skip}},
-      {"rsidtbl", {W::Skip}}, {"generator", {W::Skip}}, {"filetbl", {W::Skip}},
-      {"pn", {W::Skip}}, {"pnseclvl", {W::Skip}}, {"nonesttables", {W::Skip}},
-      {"bkmkstart", {W::Skip}}, {"bkmkend", {W::Skip}}, {"xe", {W::Skip}}, {"tc", {W::Skip}},
-      {"txe", {W::Skip}}, {"do", {W::Skip}}, {"shpinst", {W::Skip}}, {"objdata", {W::Skip}},
-      {"ftnsep", {W::Skip}}, {"ftnsepc", {W::Skip}}, {"aftnsep", {W::Skip}},
-      {"aftnsepc", {W::Skip}}, {"ftncn", {W::Skip}}, {"aftncn", {W::Skip}},
-      {"template", {W::Skip}}, {"userprops", {W::Skip}}, {"xmlnstbl", {W::Skip}},
-      {"themedata", {W::Skip}}, {"colorschememapping", {W::Skip}}, {"datastore", {W::Skip}},
-      {"latentstyles", {W::Skip}}, {"pgdsctbl", {W::Skip}}, {"mmathPr", {W::Skip}},
+      // destinations kept as read: in the document's head, a section's definition or the text
+      {"stylesheet", {W::Kept}}, {"info", {W::Kept}}, {"header", {W::Kept}},
+      {"headerl", {W::Kept}}, {"headerr", {W::Kept}}, {"headerf", {W::Kept}},
+      {"footer", {W::Kept}}, {"footerl", {W::Kept}}, {"footerr", {W::Kept}},
+      {"footerf", {W::Kept}}, {"footnote", {W::Kept}}, {"annotation", {W::Kept}},
+      {"atnid", {W::Kept}}, {"atnauthor", {W::Kept}}, {"atndate", {W::Kept}},
+      {"atnref", {W::Kept}}, {"atrfstart", {W::Kept}}, {"atrfend", {W::Kept}},
+      {"listtable", {W::Kept}}, {"listoverridetable", {W::Kept}}, {"revtbl", {W::Kept}},
+      {"rsidtbl", {W::Kept}}, {"filetbl", {W::Kept}}, {"pnseclvl", {W::Kept}},
+      {"bkmkstart", {W::Kept}}, {"bkmkend", {W::Kept}}, {"xe", {W::Kept}}, {"tc", {W::Kept}},
+      {"txe", {W::Kept}}, {"do", {W::Kept}},
+      {"ftnsep", {W::Kept}}, {"ftnsepc", {W::Kept}}, {"aftnsep", {W::Kept}},
+      {"aftnsepc", {W::Kept}}, {"ftncn", {W::Kept}}, {"aftncn", {W::Kept}},
+      {"template", {W::Kept}}, {"userprops", {W::Kept}}, {"xmlnstbl", {W::Kept}},
+      {"themedata", {W::Kept}}, {"colorschememapping", {W::Kept}}, {"datastore", {W::Kept}},
+      {"latentstyles", {W::Kept}}, {"pgdsctbl", {W::Kept}}, {"mmathPr", {W::Kept}},
+      {"defchp", {W::Kept}}, {"defpap", {W::Kept}}, {"docvar", {W::Kept}},
+      {"fchars", {W::Kept}}, {"lchars", {W::Kept}}, {"wgrffmtfilter", {W::Kept}},
+      // destinations whose content is left out: another program's name, numbering and
+      // nested-table fallbacks that are read elsewhere, a shape's own data outside its shape
+      {"generator", {W::Skip}}, {"pn", {W::Skip}}, {"nonesttables", {W::Skip}},
+      {"shpinst", {W::Skip}}, {"objdata", {W::Skip}},
+      // characters whose text the reading program makes: kept as they stand
+      {"chftn", {W::KeptWord}}, {"chatn", {W::KeptWord}}, {"chpgn", {W::KeptWord}},
+      {"chdate", {W::KeptWord}}, {"chdpl", {W::KeptWord}}, {"chdpa", {W::KeptWord}},
+      {"chtime", {W::KeptWord}}, {"chftnsep", {W::KeptWord}}, {"chftnsepc", {W::KeptWord}},
       // text
-      {"par", {W::Par}}, {"sect", {W::Par}}, {"cell", {W::Cell}}, {"row", {W::Row}},
+      {"par", {W::Par}}, {"sect", {W::Sect}}, {"cell", {W::Cell}}, {"row", {W::Row}},
       {"u", {W::U}}, {"uc", {W::Uc}},
       // nested tables are read flat: a nested cell ends in TAB, a nested row in a line break
       {"line", {W::Char, kLineBreak}}, {"nestrow", {W::Char, kLineBreak}},
@@ -146,7 +156,8 @@ const WordTable& Words() {
       {"tldot", {W::TabLeader, 1}}, {"tlmdot", {W::TabLeader, 1}},
       {"tlhyph", {W::TabLeader, 2}}, {"tlul", {W::TabLeader, 3}}, {"tlth", {W::TabLeader, 4}},
       {"tleq", {W::TabLeader, 5}}, {"keep", {W::Keep}}, {"keepn", {W::Keep}},
-      {"pagebb", {W::Keep}}, {"rtlpar", {W::Keep}}, {"intbl", {W::Intbl}},
+      {"pagebb", {W::Keep}}, {"rtlpar", {W::Keep}}, {"s", {W::ParaWord}}, {"ls", {W::ParaWord}}, {"ilvl", {W::ParaWord}},
+      {"outlinelevel", {W::ParaWord}}, {"intbl", {W::Intbl}},
       {"itap", {W::Itap}}, {"trowd", {W::Trowd}},
       // font and colour tables
       {"fcharset", {W::Fcharset}}, {"fprq", {W::Fprq}}, {"cpg", {W::Cpg}},
@@ -240,6 +251,18 @@ std::int32_t DisplayTwips(const Extent& e, Object::PictureType type) {
   return Clamp32(v * std::clamp<std::int64_t>(scale > 0 ? scale : 100, 1, 100000) / 100, 0,
                  kMaxTwips);
 }
+
+// The display of a kept shape: its first picture, at the shape's size where it gives one.
+Object ShapeDisplay(std::string_view group);
+
+// Words of a file's first line that the writer writes itself: never kept in the head.
+bool IsWrittenHeaderWord(std::string_view w) {
+  return w == "rtf" || w == "deflang" || w == "deflangfe" || w == "viewkind" || w == "uc" ||
+         w == "ansi" || w == "ansicpg" || w == "deff";
+}
+
+// The size of the mark that stands for a footnote or an annotation in the editor.
+constexpr std::int32_t kNoteMarkTwips = 120;
 
 // ---------------------------------------------------------------- parser state
 
@@ -352,6 +375,7 @@ class Parser {
   }
 
   bool Run();
+  std::uint32_t Dropped() const { return dropped_; }
 
  private:
   // ---- tokens
@@ -375,7 +399,7 @@ class Parser {
   Placement Place() { return Placement{Current(), Top().field}; }
 
   // ---- words by destination
-  void Destination(W id);
+  void Destination(W id, std::string_view name);
   void TextWord(const WordInfo& w, const ParsedWord& word);
   bool ParagraphWord(const WordInfo& w, const ParsedWord& word);
   void FontWord(const WordInfo& w, const ParsedWord& word);
@@ -420,6 +444,17 @@ class Parser {
   void StartObject();
   void FinishObject(bool closed);
   void AppendObject(Object object, const Placement& place);
+  // ---- kept RTF
+  long long KeptFontFor(std::int64_t number) const;
+  long long KeptColorFor(std::int64_t number) const;
+  std::string KeepRtf(std::string_view rtf) const;
+  void KeepWord(const ParsedWord& word);
+  void KeepGroup(std::string_view word);
+  bool KeepShape();
+  void KeptWordInText(const ParsedWord& word);
+  void FlushFootnoteMark();
+  void ResumeBody();
+  void SectionMark();
   void StartField();
   void StartFieldInst();
   void StartFieldResult();
@@ -482,6 +517,18 @@ class Parser {
   std::optional<PictureBuild> pict_;
   std::optional<ObjectBuild> obj_;
   std::optional<FieldBuild> field_;
+
+  // Kept RTF: the head before the text, the definition of a section whose \sect was read (its
+  // mark waits for the next text), and a footnote's mark waiting for its footnote.
+  std::string head_;
+  bool bodyStarted_ = false;
+  bool sectionPending_ = false;
+  std::string sectionRaw_;
+  ParaFormat sectionPara_;
+  CharFormat sectionMark_;
+  std::optional<Placement> footnoteMark_;
+  std::uint32_t dropped_ = 0;
+  std::size_t footnoteMarkDepth_ = 0;
 };
 
 // ---------------------------------------------------------------- main loop
@@ -683,17 +730,24 @@ void Parser::Word(const ParsedWord& word) {
   s.clean = false;
   if (!w) {
     if (star) {
-      SkipRest();
+      // An unknown destination of the document itself is kept with the head or section.
+      if (s.dest == Dest::Text && stack_.size() == 2 && (!bodyStarted_ || sectionPending_))
+        KeepGroup(word.name);
+      else
+        SkipRest();
     } else if (inRowDef_ && s.dest == Dest::Text && IsRowWord(word.name)) {
       rowDef_ += '\\';
       rowDef_ += word.name;
-      if (word.hasParam) rowDef_ += std::to_string(word.param);
+      if (word.hasParam)
+        rowDef_ += std::to_string(rtf::IsColorWord(word.name) ? KeptColorFor(word.param) : word.param);
+    } else if (s.dest == Dest::Text && stack_.size() == 1) {
+      KeepWord(word);
     }
     return;
   }
   if (IsDestination(w->id)) {
     // A destination word counts only at the start of its group.
-    if (clean) Destination(w->id);
+    if (clean) Destination(w->id, word.name);
     return;
   }
   if (star) {
@@ -888,6 +942,7 @@ void Parser::CloseGroup(bool closed) {
   if (obj_ && obj_->depth == depth) FinishObject(closed);
   if (field_ && field_->instDepth == depth) FinishFieldInst(closed);
   if (field_ && field_->depth == depth) FinishField();
+  if (footnoteMark_ && footnoteMarkDepth_ == depth) FlushFootnoteMark();
   PopGroup();
 }
 
@@ -905,7 +960,7 @@ void Parser::PopGroup() {
 
 // ---------------------------------------------------------------- words
 
-void Parser::Destination(W id) {
+void Parser::Destination(W id, std::string_view name) {
   // The document's own group is never a destination.
   if (stack_.size() == 1) return;
   State& s = Top();
@@ -924,8 +979,15 @@ void Parser::Destination(W id) {
     case W::Pict:
       StartPicture();
       return;
-    case W::Shppict:
     case W::Fallback:
+      // A list's own label is made by the reading program from the paragraph's list: the
+      // label written for other readers stays with it as read.
+      if (d == Dest::Text && name == "listtext") {
+        KeepGroup(name);
+        return;
+      }
+      [[fallthrough]];
+    case W::Shppict:
       if (d == Dest::Text || d == Dest::ObjResult || d == Dest::Object) return;
       break;
     case W::Object:
@@ -948,7 +1010,12 @@ void Parser::Destination(W id) {
     case W::Fldrslt:
       StartFieldResult();
       return;
+    case W::Kept:
+      if (d != Dest::Text) break;
+      KeepGroup(name);
+      return;
     case W::Shape:
+      if (d == Dest::Text && KeepShape()) return;
       if (d == Dest::Text) s.dest = Dest::Drop;
       if (d == Dest::Text || d == Dest::Drop) return;
       break;
@@ -981,6 +1048,12 @@ void Parser::TextWord(const WordInfo& w, const ParsedWord& word) {
     case W::Par:
       ParagraphMark();
       return;
+    case W::Sect:
+      SectionMark();
+      return;
+    case W::KeptWord:
+      KeptWordInText(word);
+      return;
     case W::Cell:
       CellMark();
       return;
@@ -988,6 +1061,7 @@ void Parser::TextWord(const WordInfo& w, const ParsedWord& word) {
       RowMark();
       return;
     case W::Char:
+      if (word.name == "nestcell") dropped_ |= dropped::NestedTables;
       EmitChar(static_cast<wchar_t>(w.value));
       return;
     case W::U:
@@ -1072,7 +1146,10 @@ bool Parser::ParagraphWord(const WordInfo& w, const ParsedWord& word) {
     case W::Pard:
       p = ParaFormat{};
       tab = TabStop{};
-      if (story) inRowDef_ = false;
+      if (story) {
+        inRowDef_ = false;
+        ResumeBody();
+      }
       return true;
     case W::Align:
       p.alignment = static_cast<Align>(w.value);
@@ -1108,15 +1185,33 @@ bool Parser::ParagraphWord(const WordInfo& w, const ParsedWord& word) {
         p.extraWords += keep;
       return true;
     }
+    case W::ParaWord: {
+      // The paragraph's style, list and outline level: one of each, the last one read.
+      const std::string name = "\\" + std::string(word.name);
+      std::string& extra = p.extraWords;
+      for (std::size_t at = extra.find(name); at != std::string::npos; at = extra.find(name, at + 1)) {
+        std::size_t end = at + name.size();
+        if (end < extra.size() && IsLetter(extra[end])) continue;
+        while (end < extra.size() && (IsDigit(extra[end]) || extra[end] == '-')) ++end;
+        extra.erase(at, end - at);
+        break;
+      }
+      extra += name + std::to_string(word.hasParam ? word.param : 0);
+      return true;
+    }
     case W::Intbl:
       p.inTable = true;
-      if (story) inRowDef_ = false;
+      if (story) {
+        inRowDef_ = false;
+        ResumeBody();
+      }
       return true;
     case W::Itap:
       p.inTable = word.param > 0;
       return true;
     case W::Trowd:
       if (story) {
+        ResumeBody();
         rowDef_ = "\\trowd";
         inRowDef_ = true;
       }
@@ -1352,6 +1447,8 @@ void Parser::UnicodeRun() {
 }
 
 void Parser::AppendStory(std::wstring_view text) {
+  if (footnoteMark_) FlushFootnoteMark();
+  if (!bodyStarted_ || sectionPending_) ResumeBody();
   lastWasPar_ = false;
   if (!pendingSame_) {
     const CharFormat& f = Current();
@@ -1382,6 +1479,8 @@ void Parser::FlushPending() {
 void Parser::ParagraphMark() {
   State& s = Top();
   if (s.dest != Dest::Text) return;
+  FlushFootnoteMark();
+  ResumeBody();
   // A paragraph inside a table cell stays in its row.
   if (s.para.inTable) {
     EmitChar(kLineBreak);
@@ -1403,6 +1502,8 @@ void Parser::CellMark() {
   }
   inRowDef_ = false;
   FlushSurrogate();
+  FlushFootnoteMark();
+  ResumeBody();
   const CharFormat format = Current();
   FlushPending();
   pendingSame_ = false;
@@ -1413,6 +1514,8 @@ void Parser::CellMark() {
 void Parser::RowMark() {
   State& s = Top();
   if (s.dest != Dest::Text) return;
+  FlushFootnoteMark();
+  ResumeBody();
   FlushPending();
   ParaFormat p = s.para;
   p.inTable = true;
@@ -1592,9 +1695,172 @@ void Parser::FinishObject(bool closed) {
 }
 
 void Parser::AppendObject(Object object, const Placement& place) {
+  FlushFootnoteMark();
+  ResumeBody();
   FlushPending();
   lastWasPar_ = false;
   doc_.AppendObject(std::move(object), place.format, place.field);
+}
+
+// ---------------------------------------------------------------- kept RTF
+
+long long Parser::KeptFontFor(std::int64_t number) const {
+  const auto it = fonts_.find(static_cast<int>(std::clamp<std::int64_t>(number, INT_MIN, INT_MAX)));
+  // A font the table lacks is shown in the default format's font, and written as it.
+  if (it == fonts_.end()) return rtf::KeptFontNumber(rtf::KeptFont{base_.face, base_.charset, base_.pitchFamily});
+  const FontEntry& e = it->second;
+  return rtf::KeptFontNumber(rtf::KeptFont{e.face, static_cast<std::uint8_t>(e.charset), e.pitchFamily});
+}
+
+long long Parser::KeptColorFor(std::int64_t number) const {
+  if (number < 0 || static_cast<std::uint64_t>(number) >= colors_.size()) return 0;
+  const ColorEntry& c = colors_[static_cast<std::size_t>(number)];
+  return c.set ? rtf::KeptColorNumber(Rgb(c.r, c.g, c.b)) : 0;
+}
+
+// RTF as read, its font and colour numbers those of the kept tables.
+std::string Parser::KeepRtf(std::string_view rtf) const {
+  return rtf::Renumber(
+      rtf, [this](long long n) { return KeptFontFor(n); },
+      [this](long long n) { return KeptColorFor(n); });
+}
+
+// A word of the document's own group that the model does not read: before the text it belongs
+// to the head (page setup, document formats), after a \sect to the next section's definition.
+void Parser::KeepWord(const ParsedWord& word) {
+  std::string* sink = !bodyStarted_ ? &head_ : sectionPending_ ? &sectionRaw_ : nullptr;
+  if (!sink || IsWrittenHeaderWord(word.name)) return;
+  *sink += '\\';
+  *sink += word.name;
+  if (!word.hasParam) return;
+  std::int64_t v = word.param;
+  if (rtf::IsFontWord(word.name)) v = KeptFontFor(v);
+  else if (rtf::IsColorWord(word.name)) v = KeptColorFor(v);
+  *sink += std::to_string(v);
+}
+
+// A destination the model does not read, kept whole: with the head or the section definition
+// when it stands in the document's own group there, else as an object where it stands.
+void Parser::KeepGroup(std::string_view word) {
+  const std::size_t from = Top().start;
+  const bool top = stack_.size() == 2;
+  const Placement place = Place();
+  const std::string name(word);
+  const bool closed = SkipGroupBody();
+  if (!closed) {
+    // Cut short: nothing whole to give back.
+    complete_ = false;
+    CloseGroup(false);
+    return;
+  }
+  std::string raw = rtf::WithoutLineEnds(KeepRtf(TakeRaw(from)));
+  CloseGroup(true);
+  if (top && !bodyStarted_) {
+    head_ += raw;
+    return;
+  }
+  if (top && sectionPending_) {
+    sectionRaw_ += raw;
+    return;
+  }
+  Object o;
+  o.kind = Object::Kind::Kept;
+  o.keptWord = name;
+  Placement at = place;
+  if (name == "footnote" && footnoteMark_) {
+    // The mark and its footnote are one object: they stay together through every edit.
+    at = *footnoteMark_;
+    footnoteMark_.reset();
+    raw.insert(0, "\\chftn ");
+  }
+  o.raw = std::move(raw);
+  if (name == "footnote" || name == "annotation") {
+    o.widthTwips = kNoteMarkTwips;
+    o.heightTwips = kNoteMarkTwips * 2;
+  }
+  AppendObject(std::move(o), at);
+}
+
+// A shape is kept whole with its picture for display, unless it holds text of its own (a text
+// box): its text is read from the shape's result as the text of the story.
+bool Parser::KeepShape() {
+  const std::size_t from = Top().start;
+  const std::size_t resume = pos_;
+  const Placement place = Place();
+  if (!SkipGroupBody()) {
+    pos_ = resume;
+    return false;
+  }
+  const std::string_view group = TakeRaw(from);
+  if (group.find("\\shptxt") != std::string_view::npos) {
+    dropped_ |= dropped::TextBoxFrames;
+    pos_ = resume;
+    return false;
+  }
+  Object o = ShapeDisplay(group);
+  o.kind = Object::Kind::Kept;
+  o.keptWord = "shp";
+  o.raw = rtf::WithoutLineEnds(KeepRtf(group));
+  CloseGroup(true);
+  AppendObject(std::move(o), place);
+  return true;
+}
+
+// \chftn waits for its footnote, which follows it in the same group; the other words of this
+// kind are objects of their own.
+void Parser::KeptWordInText(const ParsedWord& word) {
+  if (Top().dest != Dest::Text) return;
+  FlushFootnoteMark();
+  if (word.name == "chftn") {
+    footnoteMark_ = Place();
+    footnoteMarkDepth_ = stack_.size();
+    return;
+  }
+  Object o;
+  o.kind = Object::Kind::Kept;
+  o.keptWord = std::string(word.name);
+  o.raw = "\\" + o.keptWord + " ";
+  AppendObject(std::move(o), Place());
+}
+
+void Parser::FlushFootnoteMark() {
+  if (!footnoteMark_) return;
+  const Placement place = std::move(*footnoteMark_);
+  footnoteMark_.reset();
+  Object o;
+  o.kind = Object::Kind::Kept;
+  o.keptWord = "chftn";
+  o.raw = "\\chftn ";
+  AppendObject(std::move(o), place);
+}
+
+// The text goes on: a section whose \sect was read ends here with its definition.
+void Parser::ResumeBody() {
+  bodyStarted_ = true;
+  if (!sectionPending_) return;
+  sectionPending_ = false;
+  ParaFormat p = sectionPara_;
+  p.sectionBreak = "\\sect" + std::move(sectionRaw_);
+  sectionRaw_.clear();
+  doc_.AppendParagraphMark(sectionMark_, p);
+  lastWasPar_ = true;
+}
+
+void Parser::SectionMark() {
+  State& s = Top();
+  if (s.dest != Dest::Text || s.para.inTable) {
+    ParagraphMark();
+    return;
+  }
+  FlushFootnoteMark();
+  ResumeBody();
+  FlushPending();
+  sectionPending_ = true;
+  sectionRaw_.clear();
+  sectionPara_ = s.para;
+  sectionPara_.tableRow.clear();
+  sectionMark_ = MarkFormat();
+  lastWasPar_ = false;
 }
 
 // ---------------------------------------------------------------- fields
@@ -1656,7 +1922,7 @@ FieldId Parser::EnsureField() {
 void Parser::FinishFieldInst(bool closed) {
   field_->instDepth = 0;
   // Kept without the line ends that RTF ignores, as the writer gives it back.
-  if (closed) field_->rawInstruction = rtf::WithoutLineEnds(TakeRaw(field_->instFrom));
+  if (closed) field_->rawInstruction = rtf::WithoutLineEnds(KeepRtf(TakeRaw(field_->instFrom)));
   ForEachFieldPart([this](Field& f) {
     f.instruction = Trimmed(field_->instruction);
     f.rawInstruction = field_->rawInstruction;
@@ -1675,7 +1941,15 @@ void Parser::FinishField() {
 // ---------------------------------------------------------------- the end
 
 void Parser::Finish() {
+  FlushFootnoteMark();
   FlushPending();
+  // A section that nothing follows defines nothing: its \sect ends the last paragraph.
+  if (sectionPending_) {
+    sectionPending_ = false;
+    doc_.AppendParagraphMark(sectionMark_, sectionPara_);
+    lastWasPar_ = true;
+  }
+  doc_.SetKeptHead(std::move(head_));
   if (!fragment_ && lastWasPar_ && doc_.FoldTrailingParagraphMark()) return;
   doc_.SetFinalMark(endFormat_, endPara_);
 }
@@ -1719,6 +1993,63 @@ std::string WideRtfToBytes(std::wstring_view rtf) {
   return out;
 }
 
+// The end of the group that opens at rtf[from], or npos when it does not close.
+std::size_t GroupEnd(std::string_view rtf, std::size_t from) {
+  std::size_t depth = 0;
+  for (std::size_t i = from; i < rtf.size(); ++i) {
+    const char c = rtf[i];
+    if (c == '\\') {
+      ++i;
+      continue;
+    }
+    if (c == '{') ++depth;
+    if (c == '}' && --depth == 0) return i + 1;
+  }
+  return std::string_view::npos;
+}
+
+std::int64_t WordValue(std::string_view rtf, std::string_view word) {
+  std::size_t at = 0;
+  while ((at = rtf.find(word, at)) != std::string_view::npos) {
+    at += word.size();
+    if (at < rtf.size() && IsLetter(rtf[at])) continue;
+    bool negative = at < rtf.size() && rtf[at] == '-';
+    std::size_t p = at + (negative ? 1 : 0);
+    std::int64_t v = 0;
+    bool digits = false;
+    while (p < rtf.size() && IsDigit(rtf[p]) && v < kMaxTwips) {
+      v = v * 10 + (rtf[p++] - '0');
+      digits = true;
+    }
+    if (digits) return negative ? -v : v;
+  }
+  return 0;
+}
+
+Object ShapeDisplay(std::string_view group) {
+  Object display;
+  const std::size_t at = group.find("{\\pict");
+  if (at != std::string_view::npos) {
+    const std::size_t end = GroupEnd(group, at);
+    if (end != std::string_view::npos) {
+      std::string one = "{\\rtf1 ";
+      one += group.substr(at, end - at);
+      one += "}";
+      Document d = ReadRtfFragment(one);
+      if (d.ObjectCount() == 1)
+        if (const Object* o = d.FindObject(d.ObjectAt(0))) display = *o;
+    }
+  }
+  display.raw.clear();
+  const std::int64_t w = WordValue(group, "\\shpright") - WordValue(group, "\\shpleft");
+  const std::int64_t h = WordValue(group, "\\shpbottom") - WordValue(group, "\\shptop");
+  if (w > 0 && h > 0) {
+    display.widthTwips = Clamp32(w, 0, kMaxTwips);
+    display.heightTwips = Clamp32(h, 0, kMaxTwips);
+  }
+  return display;
+}
+
 RtfReadResult ReadInto(std::string_view rtf, const RtfReadOptions& options, bool fragment,
                        bool rawUtf8, Document& out) {
   out = Document(options.defaultFormat);
@@ -1730,6 +2061,7 @@ RtfReadResult ReadInto(std::string_view rtf, const RtfReadOptions& options, bool
   Parser parser(rtf, options, fragment, rawUtf8, out);
   result.ok = true;
   result.complete = parser.Run();
+  result.dropped = parser.Dropped();
   return result;
 }
 
@@ -1741,6 +2073,19 @@ RtfReadResult RtfReader::Read(std::string_view rtf, Document& out, Mode mode) co
 
 RtfReadResult RtfReader::Read(std::wstring_view rtf, Document& out, Mode mode) const {
   return ReadInto(WideRtfToBytes(rtf), options_, mode == Mode::Fragment, true, out);
+}
+
+std::wstring DroppedContentNotice(std::uint32_t dropped, std::wstring_view path) {
+  std::wstring kinds;
+  const auto add = [&](std::uint32_t bit, std::wstring_view name) {
+    if (!(dropped & bit)) return;
+    if (!kinds.empty()) kinds += L"、";
+    kinds += name;
+  };
+  add(dropped::TextBoxFrames, L"文本框的边框和位置（其中的文字保留）");
+  add(dropped::NestedTables, L"表格中嵌套的表格（其中的文字保留在外层单元格中）");
+  if (kinds.empty()) return {};
+  return L"文件" + std::wstring(path) + L"中的以下内容无法保留，保存后将不再存在：" + kinds + L"。";
 }
 
 Document ReadRtfDocument(std::string_view rtf, const RtfReadOptions& options,

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <mutex>
+#include <vector>
 
 #include "platform/CodePage.h"
 
@@ -171,6 +174,132 @@ std::string PictureGroup(const Object& picture) {
   }
   out += '}';
   return out;
+}
+
+// ---------------------------------------------------------------- kept RTF
+
+namespace {
+
+struct KeptTables {
+  std::mutex lock;
+  std::vector<KeptFont> fonts;
+  std::map<std::pair<std::wstring, unsigned>, long long> fontNumbers;
+  std::vector<ColorRef> colors;
+  std::map<ColorRef, long long> colorNumbers;
+};
+
+KeptTables& Kept() {
+  static KeptTables* tables = new KeptTables;  // never destroyed: used until the process ends
+  return *tables;
+}
+
+bool IsLetterByte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+namespace {
+
+template <class T, class Key>
+long long KeptNumberOf(std::vector<T> KeptTables::*table, std::map<Key, long long> KeptTables::*numbers,
+                       const Key& key, const T& value) {
+  KeptTables& t = Kept();
+  std::lock_guard<std::mutex> hold(t.lock);
+  const auto it = (t.*numbers).find(key);
+  if (it != (t.*numbers).end()) return it->second;
+  (t.*table).push_back(value);
+  const long long n = kKeptBase + static_cast<long long>((t.*table).size()) - 1;
+  (t.*numbers).emplace(key, n);
+  return n;
+}
+
+}  // namespace
+
+long long KeptFontNumber(const KeptFont& font) {
+  return KeptNumberOf(&KeptTables::fonts, &KeptTables::fontNumbers,
+                      std::make_pair(font.face, (unsigned{font.charset} << 8) | font.pitchFamily), font);
+}
+
+long long KeptColorNumber(ColorRef color) {
+  return KeptNumberOf(&KeptTables::colors, &KeptTables::colorNumbers, color, color);
+}
+
+namespace {
+
+template <class T>
+bool KeptValueOf(const std::vector<T> KeptTables::*table, long long number, T& value) {
+  KeptTables& t = Kept();
+  std::lock_guard<std::mutex> hold(t.lock);
+  const std::vector<T>& values = t.*table;
+  if (number < kKeptBase || number - kKeptBase >= static_cast<long long>(values.size())) return false;
+  value = values[static_cast<std::size_t>(number - kKeptBase)];
+  return true;
+}
+
+}  // namespace
+
+bool KeptFontOf(long long number, KeptFont& font) { return KeptValueOf(&KeptTables::fonts, number, font); }
+
+bool KeptColorOf(long long number, ColorRef& color) {
+  return KeptValueOf(&KeptTables::colors, number, color);
+}
+
+bool IsFontWord(std::string_view w) {
+  return w == "f" || w == "af" || w == "stshfdbch" || w == "stshfloch" || w == "stshfhich" ||
+         w == "stshfbi" || w == "deff" || w == "adeff";
+}
+
+bool IsColorWord(std::string_view w) {
+  static constexpr std::string_view kWords[] = {
+      "cf", "cb", "highlight", "chcbpat", "chcfpat", "cbpat", "cfpat", "clcbpat", "clcfpat",
+      "clcbpatraw", "clcfpatraw", "trcbpat", "trcfpat", "brdrcf", "ulc", "tscellcbpat",
+      "tscellcfpat", "tscbandsh", "pgbrdrcf", "shpfillcolor", "chbrdrcf", "tsbrdrcf"};
+  return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+bool NextNumberedWord(std::string_view rtf, std::size_t& at, NumberedWord& word) {
+  const std::size_t n = rtf.size();
+  while (at < n) {
+    const std::size_t slash = rtf.find('\\', at);
+    if (slash == std::string_view::npos || slash + 1 >= n) {
+      at = n;
+      return false;
+    }
+    std::size_t p = slash + 1;
+    if (!IsLetterByte(rtf[p])) {
+      // "\'hh" and other symbols: the symbol itself is no word.
+      at = p + 1;
+      continue;
+    }
+    const std::size_t nameStart = p;
+    while (p < n && IsLetterByte(rtf[p])) ++p;
+    const std::string_view name = rtf.substr(nameStart, p - nameStart);
+    const std::size_t paramStart = p;
+    if (p + 1 < n && rtf[p] == '-' && IsDigitByte(rtf[p + 1])) ++p;
+    long long value = 0;
+    bool digits = false;
+    while (p < n && IsDigitByte(rtf[p])) {
+      if (value < (1LL << 40)) value = value * 10 + (rtf[p] - '0');
+      digits = true;
+      ++p;
+    }
+    if (rtf[paramStart] == '-') value = -value;
+    at = p;
+    if (name == "bin" && digits && value > 0) {
+      if (at < n && rtf[at] == ' ') ++at;
+      at = std::min(n, at + static_cast<std::size_t>(value));
+      continue;
+    }
+    if (!digits) continue;
+    const bool font = IsFontWord(name);
+    if (!font && !IsColorWord(name)) continue;
+    word.paramStart = paramStart;
+    word.paramEnd = p;
+    word.param = value;
+    word.isFont = font;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace rt::rtf

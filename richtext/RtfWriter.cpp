@@ -93,6 +93,13 @@ class Out {
     s += word;
     s += "\r\n";
   }
+  // A paragraph mark given as RTF (a section break with its definition).
+  void MarkRtf(std::string_view rtf) {
+    Delimit();
+    s += rtf;
+    s += "\r\n";
+    space_ = false;
+  }
   void Delimit() {
     if (space_) s += ' ';
     space_ = false;
@@ -141,7 +148,8 @@ const char* FamilyWord(std::uint8_t pitchFamily) {
 
 class Writer {
  public:
-  Writer(const Document& doc, Pos start, Pos end) : doc_(doc), a_(start), e_(end) {}
+  Writer(const Document& doc, Pos start, Pos end)
+      : doc_(doc), a_(start), e_(end), whole_(start == 0 && end >= doc.StoryLength()) {}
 
   std::string Run() {
     out_.s.reserve(static_cast<std::size_t>(e_ - a_) + 512);
@@ -162,6 +170,38 @@ class Writer {
       if (r.start >= e_) break;
       if (!wanted_.count(r.format)) wanted_.emplace(r.format, Want(*r.format));
     }
+    // Kept RTF names fonts and colours too: they join the tables before these are written.
+    if (whole_) Renumbered(doc_.KeptHead());
+    if (a_ < e_) {
+      const auto [first, last] = doc_.ParagraphSpan(a_, e_ - 1);
+      for (std::size_t i = first; i <= last && i < doc_.ParagraphCount(); ++i) {
+        const ParaFormat& f = *doc_.Paragraph(i).format;
+        Renumbered(f.tableRow);
+        Renumbered(f.sectionBreak);
+      }
+    }
+    for (const ObjectId id : doc_.ObjectsIn(a_, e_))
+      if (const Object* o = doc_.FindObject(id); o && o->kind == Object::Kind::Kept) Renumbered(o->raw);
+    for (const FieldId id : doc_.FieldsIn(a_, e_))
+      if (const Field* f = doc_.FindField(id)) Renumbered(f->rawInstruction);
+  }
+
+  // Kept RTF with its kept font and colour numbers turned into those of the written tables.
+  const std::string& Renumbered(const std::string& raw) {
+    if (raw.empty()) return raw;
+    const auto it = renumbered_.find(&raw);
+    if (it != renumbered_.end()) return it->second;
+    std::string out = rtf::Renumber(
+        raw,
+        [this](long long n) -> long long {
+          rtf::KeptFont f;
+          return rtf::KeptFontOf(n, f) ? FontIndex(FontKey{f.face, f.charset, f.pitchFamily}) : n;
+        },
+        [this](long long n) -> long long {
+          ColorRef c = 0;
+          return rtf::KeptColorOf(n, c) ? ColorIndex(c) : n;
+        });
+    return renumbered_.emplace(&raw, std::move(out)).first->second;
   }
 
   Written Want(const CharFormat& f) {
@@ -178,8 +218,9 @@ class Writer {
     return w;
   }
 
-  int FontIndex(const CharFormat& f) {
-    const FontKey key{f.face, f.charset, f.pitchFamily};
+  int FontIndex(const CharFormat& f) { return FontIndex(FontKey{f.face, f.charset, f.pitchFamily}); }
+
+  int FontIndex(const FontKey& key) {
     const auto it = std::find(fonts_.begin(), fonts_.end(), key);
     if (it != fonts_.end()) return static_cast<int>(it - fonts_.begin());
     fonts_.push_back(key);
@@ -219,6 +260,7 @@ class Writer {
       }
       out_.Raw("}\r\n");
     }
+    if (whole_) out_.Raw(Renumbered(doc_.KeptHead()));
     out_.Raw("\\viewkind4");
     out_.Word("uc", 1);
   }
@@ -306,7 +348,11 @@ class Writer {
                              !WrittenAsRow(para_ + 1);
     if (row_ || !fieldGoesOn) CloseField();
     SyncFormat(*r.format);
-    out_.Mark(row_ ? "row" : "par");
+    const std::string& section = doc_.Paragraph(para_).format->sectionBreak;
+    if (!row_ && !section.empty() && at + 1 < doc_.StoryLength())
+      out_.MarkRtf(Renumbered(section));
+    else
+      out_.Mark(row_ ? "row" : "par");
     ++para_;
     needPara_ = true;
   }
@@ -335,7 +381,7 @@ class Writer {
       if (row) {
         const Pos cells = doc_.CountCellEnds(info.start, info.mark);
         out_.Words(f.tableRow.empty() ? rtf::DefaultRowDefinition(static_cast<int>(cells))
-                                      : f.tableRow);
+                                      : Renumbered(info.format->tableRow));
       }
       out_.Word("pard");
       if (row) out_.Word("intbl");
@@ -421,7 +467,7 @@ class Writer {
     out_.Raw("{\\field");
     out_.Words(f->modifiers);
     if (!f->rawInstruction.empty()) {
-      out_.Raw(rtf::WithoutLineEnds(f->rawInstruction));
+      out_.Raw(rtf::WithoutLineEnds(Renumbered(f->rawInstruction)));
     } else {
       out_.Raw(rtf::InstructionGroup(f->instruction));
     }
@@ -440,12 +486,19 @@ class Writer {
   }
 
   // Objects made in code have no RTF of their own: they are written as their picture.
-  void WriteObject(const Object& o) { out_.Raw(o.raw.empty() ? rtf::PictureGroup(o) : o.raw); }
+  void WriteObject(const Object& o) {
+    if (o.kind == Object::Kind::Kept)
+      out_.Raw(Renumbered(o.raw));
+    else
+      out_.Raw(o.raw.empty() ? rtf::PictureGroup(o) : o.raw);
+  }
 
   const Document& doc_;
   Pos a_;
   Pos e_;
+  bool whole_;  // the whole content: the kept head is written too
   Out out_;
+  std::unordered_map<const std::string*, std::string> renumbered_;
   std::vector<FontKey> fonts_;
   std::vector<ColorRef> colors_;
   std::unordered_map<const CharFormat*, Written> wanted_;

@@ -294,6 +294,15 @@ CellSize CGridCellBase::GetTextExtent(const std::wstring* text) {
   return size;
 }
 
+int CGridCellBase::ColumnWidthForOneLine(const std::wstring& text) {
+  const rt::CharFormat* font = GetFontObject();
+  const unsigned format = (GetFormat() & ~DT_WORDBREAK) | DT_SINGLELINE;
+  const int width = MeasureCellText(text, font ? *font : FallbackFont(), format, -1).cx;
+  // The drawing's text width is the column's width less a fixed amount.
+  constexpr int kProbe = 1000;
+  return width + kProbe - TextWidthFor(kProbe) + 1;
+}
+
 CellSize CGridCellBase::GetCellExtent() {
   const std::wstring text = GetText();
   const CellSize t = GetTextExtent(&text);

@@ -93,6 +93,8 @@ class CGridCellBase {
   // text null: the default cell's default size.
   virtual CellSize GetTextExtent(const std::wstring* text);
   virtual CellSize GetCellExtent();
+  // The narrowest width of this cell's column in which text stands on one line.
+  int ColumnWidthForOneLine(const std::wstring& text);
 
   virtual bool Edit(int row, int col, CellRect rect, int pointX, int pointY, int id, int firstChar);
   virtual bool ValidateEdit(const std::wstring&) { return true; }

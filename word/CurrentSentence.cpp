@@ -71,13 +71,14 @@ bool IsBlankChar(wchar_t c) { return c == L' ' || c == kWideSpace; }
 bool Yes(const std::wstring& setting) { return setting == L"Yes"; }
 
 // Cut after the first character of each delimiter in turn: the end becomes origin plus the
-// delimiter's place in the searched text plus one.
+// delimiter's place in the searched text plus one. The search begins at from, past a paragraph
+// number the sentence opens with.
 template <typename SearchedFn, typename CutFn>
 void CutAtDelimiters(const std::vector<std::wstring>& delimiters, long origin,
-                     SearchedFn searched, CutFn cut) {
+                     SearchedFn searched, CutFn cut, std::size_t from = 0) {
   for (const std::wstring& d : delimiters) {
     if (d.empty()) continue;
-    const std::size_t p = searched().find(d);
+    const std::size_t p = searched().find(d, from);
     if (p != npos) cut(origin + static_cast<long>(p) + 1);
   }
 }
@@ -297,13 +298,15 @@ bool WordFormView::ScanSentence(long s0, const std::vector<std::wstring>& delimi
   }
   end = std::min<long>(end, ActiveEditor()->TextLength());
   if (!cut) source = Read(s0, end);
-  // Each delimiter is sought in the text the earlier ones left.
+  // Each delimiter is sought in the text the earlier ones left, past a paragraph number the
+  // sentence opens with ("]" ends no sentence inside "[0005]").
   CutAtDelimiters(
       delimiters, s0, [&] { return source; },
       [&](long cutEnd) {
         end = cutEnd;
         source = Read(s0, end);
-      });
+      },
+      opensParagraph ? common::LeadingParagraphNumberLength(source) : 0);
   return true;
 }
 

@@ -186,6 +186,8 @@ class Document : public IWordDocument {
   // The bytes of the RTF file as last read or written: saving an unchanged document writes
   // them again, so what the model does not keep is not lost.
   std::optional<std::string> rtfBytes_;
+  // What of the opened file the model cannot keep: told once, before the first write over it.
+  std::wstring droppedNotice_;
 };
 
 class Selection : public IWordSelection {
@@ -333,6 +335,7 @@ void Document::Load(const std::wstring& path) {
       rt::RtfReadResult result;
       content = rt::ReadRtfDocument(bytes, {}, &result);
       if (!result.ok) Fail(L"打开文档失败：" + path);
+      droppedNotice_ = rt::DroppedContentNotice(result.dropped, path);
       rtfBytes_ = std::move(bytes);
       format_ = format::Rtf;
       break;
@@ -345,6 +348,7 @@ void Document::Load(const std::wstring& path) {
       rt::RtfReadResult result;
       content = rt::ReadRtfDocument(*rtf, {}, &result);
       if (!result.ok) Fail(L"打开文档失败：" + path);
+      droppedNotice_ = rt::DroppedContentNotice(result.dropped, path);
       break;
     }
     default:
@@ -384,6 +388,10 @@ void Document::SaveAs(const std::wstring& path, int fileFormat) {
 
 void Document::WriteFile(const std::wstring& path, int fileFormat) {
   const rt::Document& content = editor_.Doc();
+  if (!droppedNotice_.empty() && path == path_) {
+    platform::ShowMessage(droppedNotice_, L"温馨提示", platform::Buttons::Ok, platform::Icon::Warning);
+    droppedNotice_.clear();
+  }
   switch (fileFormat) {
     case format::Rtf: {
       std::string bytes = (rtfBytes_ && !editor_.IsModified()) ? *rtfBytes_ : rt::WriteRtf(content);

@@ -5,6 +5,8 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 namespace app::ui {
 
@@ -49,6 +51,30 @@ void EndOpenDialogs() {
   }
 }
 
+// The program's own windows that stay on top of the others (the match pop-up) would stand over
+// a modal dialog, which disables them, and the program would look frozen: they stand among the
+// other windows while it is open, so the dialog, the newer window, comes in front of them.
+class PopupsLowered {
+ public:
+  explicit PopupsLowered(const wxDialog& dialog) {
+    for (wxWindow* window : wxTopLevelWindows) {
+      if (window == &dialog || !window->IsShown() || !window->HasFlag(wxSTAY_ON_TOP)) continue;
+      window->SetWindowStyleFlag(window->GetWindowStyleFlag() & ~wxSTAY_ON_TOP);
+      lowered_.emplace_back(window);
+    }
+  }
+  ~PopupsLowered() {
+    for (wxWeakRef<wxWindow>& window : lowered_) {
+      if (window) window->SetWindowStyleFlag(window->GetWindowStyleFlag() | wxSTAY_ON_TOP);
+    }
+  }
+  PopupsLowered(const PopupsLowered&) = delete;
+  PopupsLowered& operator=(const PopupsLowered&) = delete;
+
+ private:
+  std::vector<wxWeakRef<wxWindow>> lowered_;
+};
+
 }  // namespace
 
 int ShowModalDialog(wxDialog& dialog, bool* endedByClose) {
@@ -56,7 +82,11 @@ int ShowModalDialog(wxDialog& dialog, bool* endedByClose) {
   if (endedByClose) *endedByClose = m.pending;
   if (m.pending) return wxID_CANCEL;
   m.open.push_back(&dialog);
-  int result = dialog.ShowModal();
+  int result = 0;
+  {
+    const PopupsLowered lowered(dialog);
+    result = dialog.ShowModal();
+  }
   std::erase(m.open, &dialog);
   const bool ended = std::erase(m.ended, &dialog) > 0;
   if (ended) result = wxID_CANCEL;

@@ -19,6 +19,7 @@
 #include "app/FrameSettingsCommands.h"
 #include "app/LocalDatabase.h"
 #include "app/ui/CloudWindows.h"
+#include "app/ui/DesktopLanguage.h"
 #include "app/ui/DocumentDialogs.h"
 #include "app/ui/ExFontDialog.h"
 #include "app/ui/MainFrame.h"
@@ -123,6 +124,7 @@ CVelumirApp::CVelumirApp() {
 CVelumirApp::~CVelumirApp() = default;
 
 bool CVelumirApp::OnInit() {
+  UseDesktopLanguage();
   std::vector<std::wstring> args;
   for (int i = 0; i < argc; ++i) args.push_back(argv[i].ToStdWstring());
   commandLine_ = ParseCommandLine(args);

@@ -177,7 +177,10 @@ void WxUi::SetBusy(bool busy) {
 
 std::unique_ptr<platform::Progress> WxUi::BeginProgress(std::wstring_view title,
                                                         bool cancellable) {
-  return std::make_unique<WxProgress>(title, cancellable);
+  // Shown at most every 150 ms: a run that reports after each sentence spends its time on the
+  // sentences, not on redrawing the window and running its events.
+  return std::make_unique<platform::ThrottledProgress>(
+      std::make_unique<WxProgress>(title, cancellable), std::chrono::milliseconds(150));
 }
 
 }  // namespace app::ui

@@ -193,7 +193,9 @@ bool IsAmong(std::wstring word, const std::wstring& alternatives) {
   return false;
 }
 
-void BM_RightFirstMeanings(benchmark::State& state, const wchar_t* direction) {
+// prefix goes before each word looked up (the Arabic article, under which the Arabic-English
+// dictionary lists most nouns).
+void BM_RightFirstMeanings(benchmark::State& state, const wchar_t* direction, const wchar_t* prefix) {
   if (!Ready(state, direction)) return;
   platform::ScopedRecordingUi ui;
   const std::wstring code = direction;
@@ -207,7 +209,7 @@ void BM_RightFirstMeanings(benchmark::State& state, const wchar_t* direction) {
     right = 0;
     for (const Noun& noun : kNouns) {
       const std::wstring english = noun.english, other = noun.meanings[language];
-      const std::wstring word = common::FirstToken(fromEnglish ? english : other, L'|');
+      const std::wstring word = prefix + common::FirstToken(fromEnglish ? english : other, L'|');
       std::wstring value;
       int found = 0;
       if (!holder.member->LookupWord(word, value, found)) continue;
@@ -218,7 +220,7 @@ void BM_RightFirstMeanings(benchmark::State& state, const wchar_t* direction) {
   state.counters["of"] = static_cast<double>(std::size(kNouns));
 }
 #define VELUMIR_FIRST_MEANINGS(name, code) \
-  BENCHMARK_CAPTURE(BM_RightFirstMeanings, name, code)->Unit(benchmark::kMillisecond)->Iterations(1)
+  BENCHMARK_CAPTURE(BM_RightFirstMeanings, name, code, L"")->Unit(benchmark::kMillisecond)->Iterations(1)
 VELUMIR_FIRST_MEANINGS(GermanEnglish, L"51");
 VELUMIR_FIRST_MEANINGS(FrenchEnglish, L"61");
 VELUMIR_FIRST_MEANINGS(SpanishEnglish, L"71");
@@ -226,6 +228,9 @@ VELUMIR_FIRST_MEANINGS(ItalianEnglish, L"81");
 VELUMIR_FIRST_MEANINGS(PortugueseEnglish, L"A1");
 VELUMIR_FIRST_MEANINGS(TurkishEnglish, L"U1");
 VELUMIR_FIRST_MEANINGS(ArabicEnglish, L"Y1");
+BENCHMARK_CAPTURE(BM_RightFirstMeanings, ArabicEnglishWithArticle, L"Y1", L"ال")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 VELUMIR_FIRST_MEANINGS(JapaneseEnglish, L"31");
 VELUMIR_FIRST_MEANINGS(EnglishGerman, L"15");
 VELUMIR_FIRST_MEANINGS(EnglishFrench, L"16");

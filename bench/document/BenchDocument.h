@@ -109,6 +109,9 @@ class BenchDocument {
       library.AddPairRecord(0.0f, text_.Target(units));
       if (i % 25 == 0) stored_.push_back(std::move(units));
     }
+    // As opening the knowledge base or importing into it would: the records' word lists and
+    // forms that the matching reads.
+    library.PrepareRecordWords();
   }
   void WriteDocument(int sentences) {
     std::mt19937 rng(4711);

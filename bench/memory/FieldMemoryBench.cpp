@@ -3,12 +3,14 @@
 // records, index and the save at the end), the resident memory of the library, and matching
 // 2,000 queries on the interactive and on the batch road, and opening the saved knowledge base
 // with its first lookup, at 100,000 and at 1,000,000 pairs.
-// Lookups report median, 99th percentile and worst time, the queries that found a hit, those
-// whose best hit scores 70 % or more, and the stored sentences among the queries found at
-// 100 %. The hit lists can be written and compared between builds (MatchReport.h); the files
+// Lookups report median, 99th percentile and worst time, on the clock and of processor time
+// (the figures of a loaded machine), with the goals at 1,000,000 pairs; the queries that found a
+// hit, those whose best hit scores 70 % or more, and the stored sentences among the queries
+// found at 100 %. The hit lists can be written and compared between builds (MatchReport.h); the files
 // carry ".field", the road and the number of pairs in their names.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
@@ -173,16 +175,26 @@ std::vector<std::wstring> WordsOf(const std::wstring& text) {
   return words;
 }
 
-// Matches a query as the current sentence; whether it hit, and the milliseconds it took.
-bool TimedLookup(SentLib& lib, const std::wstring& text, double& ms) {
+// The processor time of this thread, in milliseconds: on a loaded machine the lookups' own work.
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Matches a query as the current sentence; whether it hit, and the milliseconds it took (on the
+// clock and of processor time).
+bool TimedLookup(SentLib& lib, const std::wstring& text, double& ms, double* cpuMs = nullptr) {
   memory::SentenceUnitList = WordsOf(text);
   int joins = 0;
   const std::wstring source = SentLib::JoinUnits(memory::SentenceUnitList, joins);
   std::wstring record, number;
   float score = 0.0f;
+  const double c0 = ThreadMs();
   const auto t0 = std::chrono::steady_clock::now();
   const bool hit = lib.MatchSentence(source, record, number, score);
   ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  if (cpuMs) *cpuMs = ThreadMs() - c0;
   return hit;
 }
 
@@ -195,17 +207,19 @@ void MatchField(benchmark::State& state, bool batch) {
   common::DirectionCode = L"12";
   common::MatchThreshold = 0.8f;
   memory::BatchRun = batch;
-  std::vector<double> times;
+  std::vector<double> times, cpuTimes;
   std::vector<std::string> lists;
   int found = 0, hit70 = 0, exact = 0, exactFound = 0;
   for (auto _ : state) {
     times.clear();
+    cpuTimes.clear();
     lists.clear();
     found = hit70 = exact = exactFound = 0;
     for (const FieldText::Query& query : field.files->queries) {
-      double ms = 0;
-      const bool hit = TimedLookup(lib, query.text, ms);
+      double ms = 0, cpuMs = 0;
+      const bool hit = TimedLookup(lib, query.text, ms, &cpuMs);
       times.push_back(ms);
+      cpuTimes.push_back(cpuMs);
       lists.push_back(bench_memory::HitList(hit));
       const memory::MatchHit& best = memory::LastMatchResult.hits[0];
       found += hit;
@@ -225,6 +239,13 @@ void MatchField(benchmark::State& state, bool batch) {
   state.counters["median_ms"] = bench_memory::Percentile(times, 0.5);
   state.counters["p99_ms"] = bench_memory::Percentile(times, 0.99);
   state.counters["max_ms"] = bench_memory::Percentile(times, 1.0);
+  state.counters["cpu_median_ms"] = bench_memory::Percentile(cpuTimes, 0.5);
+  state.counters["cpu_p99_ms"] = bench_memory::Percentile(cpuTimes, 0.99);
+  state.counters["cpu_max_ms"] = bench_memory::Percentile(cpuTimes, 1.0);
+  // What a lookup may take at 1,000,000 pairs.
+  state.counters["goal_median_ms"] = 5;
+  state.counters["goal_p99_ms"] = 25;
+  state.counters["goal_max_ms"] = 100;
   state.counters["found"] = found;
   state.counters["hit70"] = hit70;
   state.counters["exact"] = exact;

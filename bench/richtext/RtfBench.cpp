@@ -1,8 +1,11 @@
 // Reading and writing a 5 MB RTF: a bilingual working file written by our writer (segment
-// markup, Chinese as \uN, a picture now and then) and a file in another word processor's
-// style (a group per run, GBK text as \'hh, a table). Reading bilingual patent text of 10 and
-// 100 MB: goal at least 100 MB/s at both sizes (so linear), and the heap at its peak while
-// reading under 4 times the file's size (counter peak_x; kept_x: what the document keeps).
+// markup, Chinese as \uN, a picture now and then), a file in another word processor's
+// style (a group per run, GBK text as \'hh, a table), and one as LibreOffice writes a patent
+// with what the model keeps as read (style sheet, headers and footers, a footnote and a
+// bookmark in every paragraph, shaded rows, a section break now and then), at 1 MB and 5 MB:
+// reading stays linear. Reading bilingual patent text of 10 and 100 MB: goal at least
+// 100 MB/s at both sizes (so linear), and the heap at its peak while reading under 4 times the
+// file's size (counter peak_x; kept_x: what the document keeps).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -100,6 +103,31 @@ std::string ForeignRtf() {
   return rtf + "}";
 }
 
+std::string KeptRtf(std::size_t bytes) {
+  std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Liberation Serif;}"
+      "{\\f1\\fnil\\fcharset134 SimSun;}}{\\colortbl;\\red0\\green0\\blue0;\\red173\\green216\\blue230;}"
+      "{\\stylesheet{\\s0\\snext0\\f0\\fs24 Normal;}{\\s1\\sbasedon0\\fs32\\b Heading 1;}}"
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0{\\leveltext \\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}{\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+      "{\\info{\\title Patent}}\\paperh16838\\paperw11906\\margl1800\\sectd\\pgwsxn11906"
+      "{\\header\\pard\\plain \\s0{\\loch Application CN2023}\\par}"
+      "{\\footer\\pard\\plain \\s0{\\loch Page {\\field{\\*\\fldinst  PAGE }{\\fldrslt 1}}}\\par}\r\n";
+  const std::string para =
+      "\\pard\\plain \\s0\\f0\\fs24{\\listtext\\pard\\plain 1.\\tab}\\ls1 \\li720\\fi-360{\\loch "
+      "{\\*\\bkmkstart claim}The method of claim 1{\\*\\bkmkend claim}, wherein the arm}"
+      "{{\\super \\loch \\chftn{\\*\\footnote \\chftn\\pard\\plain \\s0{\\loch See claim 2.}}}}"
+      "{\\loch\\f1 \\u35813\\'3f\\u35013\\'3f\\u32622\\'3f\\u21253\\'3f}\r\n\\par ";
+  const std::string row =
+      "\\trowd\\trgaph108\\clcbpat2\\clbrdrt\\brdrs\\brdrcf1\\cellx4261\\cellx8522\\pard\\plain "
+      "\\intbl{\\loch A1}\\cell{\\loch B1}\\cell\\row\r\n";
+  const std::string section =
+      "\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906{\\header\\pard\\plain{\\loch Landscape}\\par}\r\n";
+  for (int i = 0; rtf.size() < bytes; ++i)
+    rtf += i % 200 == 199 ? section : i % 20 == 19 ? row : para;
+  return rtf + "}";
+}
+
 const std::string& Own() {
   static const std::string rtf = OwnRtf();
   return rtf;
@@ -107,6 +135,16 @@ const std::string& Own() {
 
 const std::string& Foreign() {
   static const std::string rtf = ForeignRtf();
+  return rtf;
+}
+
+const std::string& Kept1MB() {
+  static const std::string rtf = KeptRtf(1 << 20);
+  return rtf;
+}
+
+const std::string& Kept5MB() {
+  static const std::string rtf = KeptRtf(kBytes);
   return rtf;
 }
 
@@ -121,6 +159,9 @@ void Read(benchmark::State& state, const std::string& (*source)()) {
 }
 BENCHMARK_CAPTURE(Read, own_5MB, Own)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Read, foreign_5MB, Foreign)->Unit(benchmark::kMillisecond);
+// Goal: kept_5MB takes about five times kept_1MB (linear), and kept_1MB well under 150 ms.
+BENCHMARK_CAPTURE(Read, kept_1MB, Kept1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Read, kept_5MB, Kept5MB)->Unit(benchmark::kMillisecond);
 
 // Bilingual patent text as our writer saves it: paragraphs of three segments, English sources
 // and Chinese targets of the memory benchmarks' patent text. About 1 MB is written once; its
@@ -196,5 +237,6 @@ void Write(benchmark::State& state, const std::string& (*source)()) {
 }
 BENCHMARK_CAPTURE(Write, own_5MB, Own)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Write, foreign_5MB, Foreign)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Write, kept_5MB, Kept5MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace

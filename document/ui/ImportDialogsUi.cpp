@@ -120,24 +120,29 @@ DlgProgressWindow::DlgProgressWindow(wxWindow* parent) {
 }
 
 DlgProgressWindow::~DlgProgressWindow() {
+  others_.reset();
   if (dialog_) dialog_->Destroy();
 }
 
 void DlgProgressWindow::Show() {
   dialog_->CentreOnParent();
   dialog_->Show();
-  wxSafeYield(dialog_, true);
+  if (!others_) others_ = std::make_unique<wxWindowDisabler>(dialog_);
+  wxTheApp->Yield(true);
 }
 
-void DlgProgressWindow::Close() { dialog_->Hide(); }
+void DlgProgressWindow::Close() {
+  dialog_->Hide();
+  others_.reset();
+}
 
 void DlgProgressWindow::ShowValues(int percent, const std::wstring& completed,
                                    const std::wstring& total) {
   bar_->SetValue(percent);
   completed_->SetLabel(Wx(completed));
   total_->SetLabel(Wx(total));
-  // Keeps the window drawn and its stop button live; the other windows wait.
-  wxSafeYield(dialog_, true);
+  // Keeps the window drawn and its stop button live; the other windows wait, disabled.
+  wxTheApp->Yield(true);
 }
 
 bool DlgProgressWindow::StopRequested() { return stop_; }

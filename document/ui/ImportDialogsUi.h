@@ -10,6 +10,7 @@
 
 class wxCheckBox;
 class wxGauge;
+class wxWindowDisabler;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -36,7 +37,8 @@ class DlgSentImportOptions : public wxDialog {
 };
 
 // Dialog 380 as the window of DlgProgress: modeless, with a stop button; while it shows, the
-// program handles the events of this window only.
+// program handles the events of this window only (the other windows are disabled once, when it
+// is shown, not at every update: each disabling redraws the main frame).
 class DlgProgressWindow : public IProgressWindow {
  public:
   static constexpr int kBarId = 1045, kCompletedId = 1047, kTaskId = 1046, kTotalId = 1152;
@@ -54,6 +56,7 @@ class DlgProgressWindow : public IProgressWindow {
   wxGauge* bar_ = nullptr;
   wxStaticText* completed_ = nullptr;
   wxStaticText* total_ = nullptr;
+  std::unique_ptr<wxWindowDisabler> others_;
   bool stop_ = false;
 };
 

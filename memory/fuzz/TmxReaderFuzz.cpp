@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the TMX reader as a file. Besides crashes it stops when the pairs
-// read, written as TMX 1.4 and read again, are not the same pairs.
+// read, written as TMX 1.1, 1.4 or 1.4b and read again, are not the same pairs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -57,9 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read.push_back({line.substr(0, separator), line.substr(separator + 3)});
   }
   const std::wstring again = scratch.Wide("again.tmx"), againPairs = scratch.Wide("again_Kx.txt");
-  reader.ExportTmx14(again, read);
-  int againCount = 0;
-  if (!reader.ImportTmx(again, againPairs, againCount)) std::abort();
-  if (PairLines(againPairs) != lines) std::abort();
+  using Export = void (memory::CParseFile::*)(std::wstring_view, const std::vector<memory::TmxPair>&);
+  for (const Export write : {static_cast<Export>(&memory::CParseFile::ExportTmx11),
+                             static_cast<Export>(&memory::CParseFile::ExportTmx14),
+                             static_cast<Export>(&memory::CParseFile::ExportTmx14b)}) {
+    (reader.*write)(again, read);
+    int againCount = 0;
+    if (!reader.ImportTmx(again, againPairs, againCount)) std::abort();
+    if (PairLines(againPairs) != lines) std::abort();
+  }
   return 0;
 }

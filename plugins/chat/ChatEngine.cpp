@@ -1,5 +1,6 @@
 #include "plugins/chat/ChatEngine.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace chat {
@@ -7,7 +8,22 @@ namespace chat {
 using plugin::TranslateExport;
 
 ChatEngine::ChatEngine(const plugin::PluginSettings& settings)
-    : endpoint_(settings.endpoint), caFile_(settings.caFile) {}
+    : endpoint_(settings.endpoint), caFile_(settings.caFile), iniModel_(settings.model) {
+  if (!iniModel_.empty()) model_ = iniModel_;
+}
+
+void ChatEngine::AnnounceFirstAnswer() {
+  if (answered_) return;
+  answered_ = true;
+  // The address without a user name or password that it might carry.
+  std::string address = endpoint_;
+  const std::size_t start = address.find("://");
+  const std::size_t from = start == std::string::npos ? 0 : start + 3;
+  const std::size_t at = address.find('@', from);
+  if (at != std::string::npos && at < address.find('/', from)) address.erase(from, at + 1 - from);
+  std::fprintf(stderr, "TransMarbeckDsF2: %s answered, model %s\n", address.c_str(),
+               model_.c_str());
+}
 
 void ChatEngine::SetEngineKey(const char* key, std::size_t length) {
   key_.assign(key, length);
@@ -21,14 +37,18 @@ void ChatEngine::SetEngineModel(const char* model, std::size_t length) {
 void ChatEngine::TakeKeyModelAndTag(TranslateConfig& config, bool writeTag) {
   SetEngineKey(config.key, plugin::FieldLength(config.key, sizeof config.key));
   const std::size_t modelLength = plugin::FieldLength(config.model, sizeof config.model);
-  const bool usable = modelLength >= 1 && modelLength < sizeof config.model;
+  // The model of the settings file wins over the one the program passes: it names what the
+  // configured service serves.
+  const bool usable =
+      iniModel_.empty() && modelLength >= 1 && modelLength < sizeof config.model;
   if (usable) SetEngineModel(config.model, modelLength);
   if (!writeTag) return;
   std::memset(config.engineTag, 0, sizeof config.engineTag);
   std::memcpy(config.engineTag, "HS-", 3);
   // "HS-", at most 28 characters of the model and the terminator fill the 32 bytes.
-  const std::string_view model =
-      usable ? std::string_view(config.model, modelLength) : std::string_view(kDefaultModel);
+  const std::string_view model = !iniModel_.empty() ? std::string_view(iniModel_)
+                                 : usable ? std::string_view(config.model, modelLength)
+                                          : std::string_view(kDefaultModel);
   plugin::WriteBounded(config.engineTag + 3, 29, model);
 }
 
@@ -51,7 +71,9 @@ std::uint16_t ChatEngine::Exchange(const std::string& body, char* answer, std::s
     default: return plugin::kCodeConnectFailed;
   }
   switch (ExtractReplyText(reply, answer, size)) {
-    case kClientOk: return plugin::kCodeSuccess;
+    case kClientOk:
+      AnnounceFirstAnswer();
+      return plugin::kCodeSuccess;
     case kServiceError: return plugin::kCodeServerError;
     default: return plugin::kCodeUndefined;
   }

@@ -38,13 +38,17 @@ class ChatEngine {
   void TakeKeyModelAndTag(TranslateConfig& config, bool writeTag);
   static Prompts TakePrompts(plugin::TranslateExport which, const TranslateConfig& config);
   std::uint16_t Exchange(const std::string& body, char* answer, std::size_t size);
+  // The one line on standard error that shows the service answered: at the first answer.
+  void AnnounceFirstAnswer();
 
   std::mutex lock_;
   std::string endpoint_;
   std::string caFile_;
+  std::string iniModel_;  // [Service] Model; empty: the program's or the built-in model
   std::string key_;
   std::u16string wideKey_;  // the copy the request header is made from
   std::string model_ = kDefaultModel;
+  bool answered_ = false;
 };
 
 }  // namespace chat

@@ -12,6 +12,7 @@ struct PluginSettings {
   std::string relay1;    // [Relay] Relay1: dotted IPv4 address
   std::string relay2;    // [Relay] Relay2
   std::string relayPort; // [Relay] Port: the relays' TCP port; empty for the usual one
+  std::string model;     // [Service] Model: the model named in every request; empty for the engine's own
 };
 
 // The value of key in section of an ini text: names compared without regard to ASCII case,

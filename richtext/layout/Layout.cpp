@@ -265,15 +265,17 @@ void Layout::Update(const ChangeEvent& change) {
                                [&](std::size_t i) { return i >= first && i <= last; }),
                 kept_.end());
   }
+  // On a screen only what it may show is laid out at once; a paragraph away from it keeps its
+  // estimate for the idle slices, so a run that writes into many paragraphs one change after
+  // the other lays each out once when it is done, not at every change.
   const bool now = last - first + 1 <= kSyncRelayout;
   for (std::size_t i = first; i <= last; ++i) {
     Estimate(i);
     if (!now) continue;
-    if (NearViewport(i)) {
+    if (NearViewport(i))
       Get(i);
-    } else {
+    else if (viewHeight_ <= 0)
       Measure(i);
-    }
   }
 }
 

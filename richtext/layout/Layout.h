@@ -54,8 +54,8 @@ class Layout {
   void SetOptions(const LayoutOptions& options);
 
   // ---- keeping up with the document
-  // After a change of the document: its paragraphs are laid out again at once (many of them:
-  // estimated, for the idle slices).
+  // After a change of the document: its paragraphs are laid out again at once (many of them,
+  // or those away from a viewport that is set: estimated, for the idle slices).
   void Update(const ChangeEvent& change);
   // After anything else (a new content): all paragraphs estimated again.
   void Rebuild();

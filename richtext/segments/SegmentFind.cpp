@@ -420,13 +420,16 @@ Pos SegmentView::ScanParagraphEnd(Pos start) const {
   return cut == std::wstring_view::npos ? p : start + static_cast<Pos>(cut) + 1;
 }
 
-// Each user delimiter in list order shortens the sentence to end after its first character.
+// Each user delimiter in list order shortens the sentence to end after its first character;
+// none cuts inside the paragraph number the sentence opens with.
 Pos SegmentView::ApplyUserDelimiters(Pos start, Pos end) const {
   if (!settings_.UserDelimitersOn()) return end;
+  std::size_t from = common::LeadingParagraphNumberLength(editor_.TextRange(start, end));
+  if (from > 0 && !OpensWithNumber(start, start + static_cast<Pos>(from))) from = 0;
   for (const std::wstring& entry : settings_.UserDelimiters()) {
     if (entry.empty()) continue;
     const std::wstring sentence = editor_.TextRange(start, end);
-    const std::size_t i = sentence.find(entry);
+    const std::size_t i = sentence.find(entry, from);
     if (i != std::wstring::npos) end = start + static_cast<Pos>(i) + 1;
   }
   return end;

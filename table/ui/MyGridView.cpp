@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/settings.h>
 
@@ -144,6 +146,20 @@ void CMyGridView::FitColumns(int width) {
   for (int column = 0; column < 5; ++column) {
     grid_->Model().SetColumnWidth(column, (width * kColumnPercent[column] + 50) / 100);
   }
+  FitRowNumbers();
+}
+
+void CMyGridView::FitRowNumbers() {
+  GridModel& model = grid_->Model();
+  const int last = model.GetRowCount() - 1;
+  CGridCellBase* cell = last > 0 ? model.GetCell(last, 0) : nullptr;
+  if (!cell) return;
+  int extra = cell->ColumnWidthForOneLine(model.GetItemText(last, 0)) - model.GetColumnWidth(0);
+  if (extra <= 0) return;
+  extra += extra % 2;  // source and target give the same
+  model.SetColumnWidth(0, model.GetColumnWidth(0) + extra);
+  for (int column : {1, 3})
+    model.SetColumnWidth(column, std::max(1, model.GetColumnWidth(column) - extra / 2));
 }
 
 void CMyGridView::OnSize(wxSizeEvent& event) {
@@ -222,6 +238,7 @@ void CMyGridView::ShowRows(const std::vector<SegmentRow>& rows, Colour first, Co
     for (int column = 0; column < 5; ++column) model.SetItemBkColour(row, column, colour);
     if (rows[i].endsParagraph) colour = colour == first ? second : first;
   }
+  FitRowNumbers();
   model.FitRowHeightsToContent();
   model.changedText = 0;
   grid_->Refresh();

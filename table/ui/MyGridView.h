@@ -124,6 +124,9 @@ class CMyGridView : public wxPanel,
  private:
   void OnSize(wxSizeEvent& event);
   void FitColumns(int width);
+  // Widens the row-number column to the largest row number on one line, out of the source and
+  // target columns.
+  void FitRowNumbers();
   // The row's texts as they go into its segment; the value only when the translator changed
   // it, so a segment keeps the value it was loaded with.
   SegmentRow RowForWrite(int row);

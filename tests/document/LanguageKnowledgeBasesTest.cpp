@@ -1,7 +1,7 @@
 // The program's own knowledge bases of the other languages as the build makes them from the
 // FreeDict data, through the document's translate command (Ctrl+J): each opens in its
 // direction, its member analyses a claim sentence and the sentence's nouns come out in the
-// target language. A direction whose dictionary the build had not is skipped.
+// target language, a plural through the member's base forms. A direction whose dictionary the build had not is skipped.
 #include <filesystem>
 
 #include "DocTestSupport.h"
@@ -58,8 +58,8 @@ TEST_F(LanguageKnowledgeBasesTest, EachDirectionTranslatesTheNounsOfAClaim) {
     std::vector<std::wstring> nouns;
   };
   const Case cases[] = {
-      {L"51", "德英专利智能知识库", L"Die Vorrichtung nach Anspruch 1 umfasst ein Gehäuse und ein Ventil.",
-       {L"device", L"housing", L"valve"}},
+      {L"51", "德英专利智能知识库", L"Die Vorrichtung nach Anspruch 1 umfasst ein Gehäuse und zwei Ventile.",
+       {L"device", L"according to claim 1", L"housing", L"valve"}},
       {L"61", "法英专利智能知识库", L"Le dispositif comprend un boîtier et un ressort.",
        {L"device", L"housing", L"spring"}},
       {L"71", "西英专利智能知识库", L"El dispositivo comprende una carcasa y un tornillo.",
@@ -71,8 +71,8 @@ TEST_F(LanguageKnowledgeBasesTest, EachDirectionTranslatesTheNounsOfAClaim) {
       {L"U1", "土英专利智能知识库", L"Bu cihaz bir muhafaza içerir.", {L"device", L"housing"}},
       {L"Y1", "阿英专利智能知识库", L"جهاز يشتمل على غلاف", {L"device", L"housing"}},
       {L"31", "日英专利智能知识库", L"装置は筐体を備える。", {L"device", L"housing"}},
-      {L"15", "英德专利智能知识库", L"The device according to claim 1 comprises a housing and a pump.",
-       {L"Vorrichtung", L"Gehäuse", L"Pumpe"}},
+      {L"15", "英德专利智能知识库", L"The device according to claim 1 comprises a housing and two pumps.",
+       {L"Vorrichtung", L"nach Anspruch 1", L"Gehäuse", L"Pumpe"}},
       {L"16", "英法专利智能知识库", L"The device comprises a housing and a pump.",
        {L"dispositif", L"boîtier", L"pompe"}},
       {L"17", "英西专利智能知识库", L"The device comprises a housing and a valve.",

@@ -1,5 +1,6 @@
 // The per-sentence steps and the whole-file runs of the pre-translation over the real
 // dictionary, memory and segment rules, with scripted engines and a grid of rows.
+#include <chrono>
 #include <deque>
 
 #include "DocTestSupport.h"
@@ -230,6 +231,69 @@ TEST_F(FourSentenceTest, CancelAfterTheSecondSentenceStillSavesEverythingWritten
   EXPECT_EQ(ProjectPairs(), std::vector<std::wstring>{L"甲。"});
   EXPECT_NE(Record().find(L"已有译文句子数: 1句（3字/词）"), std::wstring::npos);
   EXPECT_FALSE(doc::BatchRunActive);
+}
+
+// The progress window as the program shows it, at most every 150 ms, on a clock that moves on
+// a fixed step at each reading; Esc reads as held down from one of its tests on.
+class ThrottledWindowUi : public platform::ForwardingUi {
+ public:
+  using ForwardingUi::ForwardingUi;
+  int escFromTest = -1;
+  std::chrono::milliseconds step{0};
+  bool IsEscDown() override { return escFromTest >= 0 && ++escTests >= escFromTest; }
+  std::unique_ptr<platform::Progress> BeginProgress(std::wstring_view title,
+                                                    bool cancellable) override {
+    return std::make_unique<platform::ThrottledProgress>(
+        Base().BeginProgress(title, cancellable), std::chrono::milliseconds(150),
+        [this] { return now += step; });
+  }
+
+ private:
+  int escTests = 0;
+  platform::ThrottledProgress::Clock::time_point now{};
+};
+
+// A window that shows few of the updates still stops the run between two sentences: Esc at once,
+// its cancel at the next update it shows.
+TEST_F(FourSentenceTest, ThrottledProgressStillStopsBetweenTwoSentences) {
+  using std::chrono::milliseconds;
+  const struct {
+    const char* name;
+    int escFromTest;
+    int cancelAfterShown;
+    milliseconds step;
+    std::size_t shown;
+  } cases[] = {
+      // The clock stands still: only the update before the first sentence is shown; Esc is
+      // down at the test after the second sentence.
+      {"Esc", 3, -1, milliseconds(0), 1},
+      // 100 ms a sentence: the update after the first is not shown, the one after the second is
+      // and brings the cancel.
+      {"cancel", -1, 2, milliseconds(100), 2},
+  };
+  const std::wstring text = kExact + L" " + kNear + L" " + kFar + L" " + kNew;
+  Open(text);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetText(text);
+    Select(0, 0);
+    ui_.Clear();
+    ui_.cancelAfterUpdates = c.cancelAfterShown;
+    ThrottledWindowUi window(ui_);
+    window.escFromTest = c.escFromTest;
+    window.step = c.step;
+    platform::Ui* previous = platform::SetUi(&window);
+    const int result = Doc().PreTranslateDocument(Path(L"proj_Bil.rtf"), true, false, false);
+    platform::SetUi(previous);
+    EXPECT_EQ(result, 0);
+    // The first two sentences written (the second may meet the first case's project pair), the
+    // last two left as they were.
+    const std::wstring written = Doc().Text().Text();
+    EXPECT_TRUE(written.starts_with(Pair(kExact, L"100", L"甲。") + L" {0>" + kNear + L"<}"));
+    EXPECT_TRUE(written.ends_with(L"{>乙。<0} " + kFar + L" " + kNew)) << platform::WideToUtf8(written);
+    // The window's opening and the updates it showed.
+    EXPECT_EQ(ui_.progress.size(), 1 + c.shown);
+  }
 }
 
 TEST_F(FourSentenceTest, EscFromTheCloudPromptStopsAfterTheFailedSentence) {

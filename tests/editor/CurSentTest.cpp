@@ -246,6 +246,45 @@ TEST_F(CurSentTest, MeaningsGoInAsUnitsOrAsPlainText) {
   EXPECT_EQ(view_.LastKey(), 0);
 }
 
+// A meaning clicked in goes in as one edit: one undo takes the unit, its marks and its blanks
+// back; a selection over the whole target then deletes it whole, with either key.
+TEST_F(CurSentTest, AClickedInUnitIsOneUndoAndASelectionOverEverythingDeletesIt) {
+  struct Case {
+    const char* name;
+    std::wstring before;
+    Pos caret;
+    int key;  // 0: undo
+    bool selectAll;  // else from the end back to the start
+  };
+  const Case cases[] = {
+      {"undo in an empty target", L"", 0, 0, false},
+      {"undo after a word", L"The", 3, 0, false},
+      {"Delete over everything", L"", 0, vk::Delete, true},
+      {"BackSpace over everything", L"The", 3, vk::Back, true},
+      {"Delete over the text to its end", L"The", 3, vk::Delete, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ed().SetText(c.before);
+    Ed().SetSel(c.caret, c.caret);
+    view_.InsertMeaning(5, L"pump", L"泵", L"n");
+    ASSERT_NE(Shown(Ed()).find(L"{\\pump|5|泵/}"), std::wstring::npos) << platform::WideToUtf8(Shown(Ed()));
+    if (c.key == 0) {
+      ASSERT_TRUE(Ed().Undo());
+      EXPECT_EQ(Ed().Text(), c.before);
+      continue;
+    }
+    if (c.selectAll) {
+      Ed().SelectAll();
+    } else {
+      Ed().SetSel(Ed().TextLength(), 0);
+      Ed().SetSel(0, Ed().TextLength());
+    }
+    EXPECT_TRUE(editor_.OnKeyDown(c.key, {}));
+    EXPECT_EQ(Ed().Text(), L"") << platform::WideToUtf8(Shown(Ed()));
+  }
+}
+
 // Whatever goes into the target beside a unit's boundary mark (typed, a clicked meaning, a
 // repaired hit's next text) takes the target's own look, never the small grey one of the mark;
 // the view's font size is the whole target's size, the marks keeping theirs.

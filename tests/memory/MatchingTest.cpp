@@ -226,6 +226,45 @@ TEST_F(Matching, SentenceOfOnlyDroppedWordsIsFoundFromTheRecords) {
   EXPECT_EQ(HitTarget(0), SentLib::GetRecordPart(lib.Records[0], 3));
 }
 
+// The records' own word lists take a record as a candidate once it holds as many of the
+// sentence's words as the match rate needs (8 of 10 at 0.8, 7 at 0.7); the word matcher shows
+// hits down to two tenths below the rate, so a record of 7 words would show at 0.7 if it were
+// looked at. Alike whether the lists of the rarest words are walked number by number (many
+// other records) or the records are counted 64 at a time (the sentence's words in most records).
+class RecordWordsEdge : public Matching, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RecordWordsEdge, ACandidateHoldsTheWordsTheMatchRateNeeds) {
+  for (int k = 0; k < GetParam(); ++k) {
+    Units other;
+    for (int w = 0; w < 10; ++w) other.push_back(L"misc" + std::to_wstring((k + w) % 97));
+    AddRecord(other, L"别的");
+  }
+  AddRecord(Replaced(kSentence, {3, 7}), L"八成");
+  AddRecord(Replaced(kSentence, {1, 4, 8}), L"七成");
+  for (const std::wstring& word : kSentence) lib.LibraryIndex->Set(word, L"o||");
+  const struct {
+    float rate;
+    std::vector<std::wstring> targets;
+  } cases[] = {
+      {0.8f, {L"八成", L""}},
+      {0.7f, {L"八成", L"七成"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    common::MatchThreshold = c.rate;
+    ASSERT_TRUE(Match(kSentence));
+    EXPECT_FLOAT_EQ(score, 0.8f);
+    for (std::size_t k = 0; k < c.targets.size(); ++k)
+      EXPECT_EQ(HitTarget(static_cast<int>(k)), c.targets[k]) << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, RecordWordsEdge, ::testing::Values(0, 3000),
+                         [](const auto& info) {
+                           return info.param == 0 ? std::string("CountedInBlocks")
+                                                  : std::string("MergedFromTheRarest");
+                         });
+
 // The records' own word lists are made when the library opens, while the knowledge base's
 // direction may still be that of the one open before; a lookup under the new direction finds
 // what a library opened under it finds.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "memory/MemoryTestSupport.h"
 #include "memory/ParseFile.h"
 #include "platform/Paths.h"
+#include "platform/PlatformTestSupport.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -414,6 +416,9 @@ TEST_P(TmxExport, ExportThenImportGivesTheSamePairs) {
       L"It's 5 < 6 > 4.|^|5小于6大于4。",
       L"Line one\nline two^第一行\r\n第二行",
       L"Bell\x07mark and \x0B tab\tkept^控制字符",
+      // what TMX 1.1 segments of other tools hold as RTF
+      L"f(x) = \\{1, 2\\}|^|集合 {\\b 粗体}",
+      L"{\\cs6\\f1 Hello} world \\par {x}^<strong>\\{</strong>",
   };
   const std::wstring path = scratch.Wide(L"out.tmx");
   CParseFile writer;
@@ -421,22 +426,60 @@ TEST_P(TmxExport, ExportThenImportGivesTheSamePairs) {
   if (version == Version::Tmx11) writer.ExportTmx11(path, pairs);
   if (version == Version::Tmx14) writer.ExportTmx14(path, pairs);
   if (version == Version::Tmx14b) writer.ExportTmx14b(path, pairs);
-  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{L"导出TMX格式文件成功，此次共导出句对：4"});
+  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{L"导出TMX格式文件成功，此次共导出句对：6"});
   EXPECT_EQ(Lines(Bytes(path)), (std::vector<std::wstring>{
                       L"The valve & the <seal> are \"closed\".|^|阀门和密封件已关闭。",
                       L"It's 5 < 6 > 4.|^|5小于6大于4。",
                       L"Line one line two|^|第一行 第二行",
                       L"Bell mark and   tab\tkept|^|控制字符",
+                      L"f(x) = \\{1, 2\\}|^|集合 {\\b 粗体}",
+                      L"{\\cs6\\f1 Hello} world \\par {x}|^|<strong>\\{</strong>",
                   }));
+}
+
+// A pair nobody confirmed goes out as a draft; a confirmed one as translated.
+TEST_F(Tmx, UnconfirmedPairsAreExportedAsDrafts) {
+  common::DirectionCode = L"12";
+  const std::string tmx = CParseFile::BuildTmx(
+      Version::Tmx14, {{L"Confirmed.", L"已确认。", true}, {L"Pre-translated.", L"预翻译。", false}});
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(tmx.c_str()));
+  std::vector<std::string> levels;
+  for (pugi::xml_node tu : document.child("tmx").child("body").children("tu"))
+    for (pugi::xml_node prop : tu.children("prop"))
+      if (std::string_view(prop.attribute("type").value()) == "x-ConfirmationLevel")
+        levels.push_back(prop.text().get());
+  EXPECT_EQ(levels, (std::vector<std::string>{"Translated", "Draft"}));
 }
 
 TEST_F(Tmx, ExportOutcomes) {
   CParseFile writer;
   writer.ExportTmx14(L"", {L"a^b"});
   EXPECT_TRUE(ui.shown.empty());
-  writer.ExportTmx14b(scratch.Wide(L"no/such/folder/x.tmx"), {L"a^b"});
-  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{L"写入文件失败！"});
-  EXPECT_FALSE(platform::FileExists(scratch.Wide(L"no/such/folder/x.tmx")));
+  // A failed write names the file and the system's reason.
+  struct Case {
+    const char* name;
+    std::wstring path;
+    rlim_t limit;  // 0: none
+    std::wstring reason;
+  };
+  const Case cases[] = {
+      {"no folder", scratch.Wide(L"no/such/folder/x.tmx"), 0, L"No such file or directory"},
+      {"a full disk", scratch.Wide(L"full.tmx"), 64, L"File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.Clear();
+    {
+      std::optional<platform_test::ScopedFileSizeLimit> full;
+      if (c.limit) full.emplace(c.limit);
+      writer.ExportTmx14b(c.path, {L"a^b"});
+    }
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.LastText().starts_with(L"写入文件失败！\n" + c.path + L"：")) << Utf8(ui.LastText());
+    EXPECT_TRUE(ui.LastText().ends_with(c.reason)) << Utf8(ui.LastText());
+    EXPECT_FALSE(platform::FileExists(c.path));
+  }
 }
 
 }  // namespace

@@ -63,6 +63,24 @@ INSTANTIATE_TEST_SUITE_P(
         PartCase{L"no marks at all", 3, L"no marks at all"}, PartCase{L"no marks at all", 0, L""},
         PartCase{L"", 3, L""}));
 
+// A project pair's rate tells whether its target was confirmed (a rate ending "K"); one that
+// was not is offered with the rate it was stored with.
+TEST(UnconfirmedRate, OfProjectPairsOnly) {
+  const std::pair<std::wstring, std::wstring> cases[] = {
+      {L"026-0|0|1|Velumir||261216| {0>a b<}92{>甲乙<0}", L"92"},
+      {L"026-0|0|1|Velumir||261216| {0>a b<}MT{>甲乙<0}", L"MT"},
+      {L"026-0|0|1|Velumir||261216| {0>a b<}{>甲乙<0}", L"00"},
+      {L"026-0|0|1|Velumir||261216| {0>a b<}92K{>甲乙<0}", L""},
+      {L"026-0|0|1|Velumir||261216| {0>a b<}100K{>甲乙<0}", L""},
+      {L"{0>a b<}100{>甲乙<0}", L"100"},
+      {L"026-0|0|1|Velumir||261216| a b|^|甲乙", L""},
+      {L"026-0|0|1|Velumir||261216| a b|^|{0>x<}5{>y<0}", L""},
+      {L"", L""},
+  };
+  for (const auto& [record, rate] : cases)
+    EXPECT_EQ(SentLib::UnconfirmedRate(record), rate) << platform::WideToUtf8(record);
+}
+
 TEST(RecordCounts, UnitCountIsWordsLessJoins) {
   std::wstring count, words, units;
   EXPECT_EQ(SentLib::GetRecordUnitCount(L"012-2|0|1|u||240101", count), 10);

@@ -105,7 +105,7 @@ TEST(Scores, ACandidateWordIsTakenOnce) {
     std::wstring sentence, candidate;
     float score;
   };
-  const float belowFull = std::nextafter(1.0f, 0.0f);
+  const float belowFull = memory::kBelowFullScore;
   const Case cases[] = {
       {"a word repeated in place of another", L"The sensor is fixed to a fixed support .",
        L"The sensor is fixed to a rigid support .", 8.0f / 9.0f},

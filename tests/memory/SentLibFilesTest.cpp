@@ -10,6 +10,7 @@
 #include "memory/MemoryTestSupport.h"
 #include "memory/SentLib.h"
 #include "platform/Paths.h"
+#include "platform/PlatformTestSupport.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -220,7 +221,9 @@ TEST_F(SentLibFiles, ClosingWithoutItsIndexFileKeepsTheRecordFile) {
     ui.Clear();
   }
   EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{
-                            L"指定的pec/pws文件不存在，请检查是否为只读介质或磁盘已满。"});
+                            L"指定的pec/pws文件不存在，请检查是否为只读介质或磁盘已满。\n" +
+                            scratch.Wide(L"kb.pec") +
+                            L"：打开知识库时未能读出它的文件，为免丢失数据，不改写这些文件"});
   EXPECT_EQ(Bytes(scratch.Wide(L"kb.pec")), pecBefore);
   EXPECT_FALSE(platform::FileExists(scratch.Wide(L"kb.pws")));
 }
@@ -233,9 +236,68 @@ TEST_F(SentLibFiles, AnIndexThatCannotBeWrittenStopsTheWholeSave) {
   platform::RemoveFile(scratch.Wide(L"kb.pws"));
   ASSERT_TRUE(platform::CreateFolders(scratch.Wide(L"kb.pws")));  // no file to write
   EXPECT_FALSE(lib.SaveLibrary());
-  EXPECT_EQ(ui.LastText(), L"指定的pec/pws文件不存在，请检查是否为只读介质或磁盘已满。");
+  EXPECT_EQ(ui.LastText(), L"指定的pec/pws文件不存在，请检查是否为只读介质或磁盘已满。\n" +
+                               scratch.Wide(L"kb.pws") + L"：Is a directory");
   EXPECT_EQ(Bytes(scratch.Wide(L"kb.pec")), "");
   lib.LibraryPath.clear();
+}
+
+// A disk that fills during the save: the message names the file that could not be written and
+// the system's reason. Records written before an index that was not are found at the next open,
+// which makes the index again from them.
+TEST_F(SentLibFiles, ASaveCutShortNamesTheFileAndTheReason) {
+  struct Case {
+    const char* name;
+    const wchar_t* file;  // that could not be written
+    std::wstring message;
+    bool rebuiltAtOpen;
+  };
+  const std::wstring missing = L"指定的pec/pws文件不存在，请检查是否为只读介质或磁盘已满。";
+  const Case cases[] = {
+      {"nothing fits", L"kb.saving", missing, false},
+      {"the records do not fit", L"kb.pec", missing, false},
+      {"the index does not fit after the records",
+       L"kb.pws", L"句库文件已保存，句库索引未能保存，下次打开知识库时将根据句库文件重建索引。", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring idx = MakeKnowledgeBase(L"kb");
+    platform::RemoveFile(scratch.Wide(L"kb.saving"));
+    SentLib lib;
+    ASSERT_TRUE(lib.OpenLibrary(idx));
+    Fill(lib, 400);
+    for (int i = 0; i < 400; ++i)  // an index well larger than the records
+      SentLib::AddCodeToKey(*lib.LibraryIndex, L"a-longer-key-of-the-index-" + std::to_wstring(i),
+                            SentLib::EncodeSentenceNumber(i));
+    ASSERT_TRUE(lib.SaveLibrary());
+    const std::string pec = Bytes(scratch.Wide(L"kb.pec")), pws = Bytes(scratch.Wide(L"kb.pws"));
+    ASSERT_LT(pec.size() + 200, pws.size());
+    lib.AppendRecord(L"h| one more|^|t");
+    SentLib::AddCodeToKey(*lib.LibraryIndex, L"more", SentLib::EncodeSentenceNumber(400));
+    const std::wstring file(c.file);
+    const rlim_t limit = file == L"kb.saving" ? 0 : file == L"kb.pec" ? 200 : pec.size() + 100;
+    ui.Clear();
+    {
+      platform_test::ScopedFileSizeLimit full(limit);
+      ASSERT_TRUE(full.Ok());
+      EXPECT_FALSE(lib.SaveLibrary());
+    }
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.LastText().starts_with(c.message + L"\n" + scratch.Wide(file) + L"："))
+        << platform::WideToUtf8(ui.LastText());
+    EXPECT_TRUE(ui.LastText().ends_with(L"File too large")) << platform::WideToUtf8(ui.LastText());
+    EXPECT_EQ(Bytes(scratch.Wide(L"kb.pws")), pws);
+    EXPECT_EQ(Bytes(scratch.Wide(L"kb.pec")) != pec, c.rebuiltAtOpen);
+    lib.LibraryPath.clear();  // no save at the close
+
+    ui.Clear();
+    SentLib reopened;
+    ASSERT_TRUE(reopened.OpenLibrary(idx));
+    EXPECT_EQ(reopened.GetPairCount(), c.rebuiltAtOpen ? 401 : 400);
+    EXPECT_EQ(reopened.LibraryIndex->Contains(L"more"), c.rebuiltAtOpen);
+    EXPECT_EQ(!ui.shown.empty(), c.rebuiltAtOpen);
+    reopened.LibraryPath.clear();
+  }
 }
 
 TEST_F(SentLibFiles, ASecondCloseWritesNothing) {
@@ -315,7 +377,8 @@ TEST_F(ProjectFiles, StatisticsFilesExistOnlyWithTheirIndex) {
 TEST_F(ProjectFiles, FailuresAndTheirMessages) {
   EXPECT_FALSE(lib.SaveProjectLibrary(L""));
   EXPECT_FALSE(lib.SaveProjectLibrary(scratch.Wide(L"missing/doc.vlp")));
-  EXPECT_EQ(ui.LastText(), L"指定的.tec文件不存在!");
+  EXPECT_TRUE(ui.LastText().starts_with(L"指定的.tec文件不存在!\n" + scratch.Wide(L"missing/doc.tec") + L"："));
+  EXPECT_TRUE(ui.LastText().ends_with(L"No such file or directory")) << platform::WideToUtf8(ui.LastText());
 
   lib.ProjectPairs = {L"stale"};
   EXPECT_FALSE(lib.OpenProjectLibrary(scratch.Wide(L"P_Bil.v1/none.vlp")));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/RecordingUi.h"
+
 namespace platform {
 namespace {
 
@@ -24,6 +26,50 @@ TEST(HeadlessUi, QuestionsGetTheAnswerThatChangesNothing) {
   EXPECT_FALSE(AskYesNo(L"覆盖文件?"));
   EXPECT_FALSE(AskOkCancel(L"继续?"));
   SetUi(previous);
+}
+
+// A run reports after every step; the window shows an update only 150 ms after the last one
+// shown, or when the text changes or the run is done, and a cancel it saw stops every update
+// after it, shown or not.
+TEST(ThrottledProgress, ShowsAnUpdateAnIntervalAfterTheLastAndStopsOnceCancelled) {
+  RecordingUi ui;
+  ui.cancelAfterUpdates = 5;  // the window's cancel, seen at its fifth update
+  using Clock = ThrottledProgress::Clock;
+  Clock::time_point now{};
+  ThrottledProgress progress(ui.BeginProgress(L"全文预翻译", true), std::chrono::milliseconds(150),
+                             [&now] { return now; });
+  const struct {
+    int ms;
+    int percent;
+    const wchar_t* text;
+    bool shown;
+    bool goesOn;
+  } steps[] = {
+      {0, 0, L"预翻译...", true, true},      // the first is shown
+      {40, 1, L"预翻译...", false, true},    // too soon
+      {149, 2, L"预翻译...", false, true},   // still too soon
+      {150, 3, L"预翻译...", true, true},    // the interval is over
+      {160, 4, L"统计...", true, true},      // another text
+      {170, 100, L"统计...", true, true},    // done
+      {180, 50, L"统计...", false, true},    // too soon again: the cancel is not seen yet
+      {400, 51, L"统计...", true, false},    // shown: the cancel now stops the run
+      {410, 52, L"统计...", false, false},   // every later update stops too
+      {900, 53, L"统计...", false, false},   // and is not shown
+  };
+  std::size_t shown = 1;  // the window's opening
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.ms);
+    now = Clock::time_point{} + std::chrono::milliseconds(step.ms);
+    EXPECT_EQ(progress.Update(step.percent, step.text), step.goesOn);
+    EXPECT_EQ(progress.Cancelled(), !step.goesOn);
+    if (step.shown) {
+      ++shown;
+      ASSERT_EQ(ui.progress.size(), shown);
+      EXPECT_EQ(ui.progress.back().percent, step.percent);
+      EXPECT_EQ(ui.progress.back().text, step.text);
+    }
+    EXPECT_EQ(ui.progress.size(), shown);
+  }
 }
 
 }  // namespace

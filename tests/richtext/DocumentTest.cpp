@@ -38,6 +38,55 @@ TEST(Document, AppendMergesEqualRunsAndSplitsParagraphs) {
   EXPECT_EQ(d.CheckInvariants(), "");
 }
 
+// Appending takes a road of its own at the end of the story; it must build the model that
+// replacing the empty range before the final mark builds.
+TEST(Document, AppendingGivesTheModelOfReplacingAtTheEnd) {
+  struct Step {
+    std::wstring text;
+    std::uint32_t effects;
+  };
+  const std::vector<std::vector<Step>> cases = {
+      {{L"a", 0}},                                  // the final mark's own format
+      {{L"a", cf::Bold}, {L"b", cf::Bold}},         // merges with the run before
+      {{L"a", cf::Bold}, {L"b", 0}, {L"c", cf::Bold}},
+      {{L"one\rtwo\r", 0}, {L"\r", cf::Italic}},  // marks inside the text and alone
+      {{L"\r", 0}, {L"x", cf::Bold}, {L"\r\r", cf::Bold}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    Document appended, replaced;
+    for (const Step& step : cases[i]) {
+      appended.AppendText(step.text, WithEffects(step.effects));
+      replaced.ReplaceText(replaced.Length(), replaced.Length(), step.text, WithEffects(step.effects));
+    }
+    ASSERT_EQ(appended.CheckInvariants(), "") << i;
+    EXPECT_EQ(appended.Story(), replaced.Story()) << i;
+    ASSERT_EQ(appended.RunCount(), replaced.RunCount()) << i;
+    for (std::size_t r = 0; r < appended.RunCount(); ++r) {
+      EXPECT_EQ(appended.Run(r).start, replaced.Run(r).start) << i << " run " << r;
+      EXPECT_EQ(*appended.Run(r).format, *replaced.Run(r).format) << i << " run " << r;
+    }
+    ASSERT_EQ(appended.ParagraphCount(), replaced.ParagraphCount()) << i;
+    for (std::size_t p = 0; p < appended.ParagraphCount(); ++p)
+      EXPECT_EQ(appended.Paragraph(p).mark, replaced.Paragraph(p).mark) << i << " paragraph " << p;
+  }
+  // Objects, cell ends and marks of their own format, one after another.
+  Document d;
+  ParaFormat row;
+  row.inTable = true;
+  d.AppendCellEnd(WithEffects(0));
+  d.AppendCellEnd(WithEffects(0));
+  d.AppendParagraphMark(WithEffects(0), row);
+  const ObjectId first = d.AppendObject(Object{}, WithEffects(0));
+  const ObjectId second = d.AppendObject(Object{}, WithEffects(0));
+  EXPECT_EQ(d.Story(), L"\t\t\r\uFFFC\uFFFC\r");
+  EXPECT_EQ(d.CheckInvariants(), "");
+  EXPECT_TRUE(d.IsCellEnd(1));
+  EXPECT_TRUE(d.ParaFormatAt(0).inTable);
+  EXPECT_FALSE(d.ParaFormatAt(3).inTable);
+  EXPECT_EQ(d.ObjectAt(3), first);
+  EXPECT_EQ(d.ObjectAt(4), second);
+}
+
 TEST(Document, DeletingAMarkJoinsIntoTheFollowingParagraphsFormat) {
   Document d;
   ParaFormat centred;

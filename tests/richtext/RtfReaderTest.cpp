@@ -249,13 +249,32 @@ TEST(RtfReader, GivesRowsWithoutADefinitionADefaultOneAndKeepsAFinalParagraphAft
   EXPECT_FALSE(d.Paragraph(1).format->inTable);
 }
 
-TEST(RtfReader, KeepsListFallbackTextAndLeavesOutSkippedDestinations) {
+TEST(RtfReader, KeepsListsWithTheirLabelsAndGroupsInTheTextWhereTheyStand) {
   const Document d = Read(Fixture("list.rtf"));
-  EXPECT_EQ(TextOf(d), L"\u00B7\tFirst item\r\u00B7\tSecond item\rPlain\u00A0end\u2014");
-  EXPECT_EQ(d.FormatAt(0).face, L"Symbol");
-  EXPECT_EQ(d.FormatAt(2).face, L"Times New Roman");
-  EXPECT_EQ(d.Paragraph(0).format->startIndent, 720) << "\\pard in the fallback group is scoped";
-  EXPECT_EQ(d.Paragraph(0).format->extraWords, "") << "list references are not kept";
+  EXPECT_EQ(TextOf(d), L"\uFFFCFirst item\r\uFFFCSecond item\r\uFFFC\uFFFCPlain\u00A0end\u2014");
+  EXPECT_EQ(d.FormatAt(1).face, L"Times New Roman");
+  EXPECT_EQ(d.Paragraph(0).format->startIndent, 720) << "\\pard in the label's group is scoped";
+  EXPECT_EQ(d.Paragraph(0).format->extraWords, "\\ls1\\ilvl0") << "the list is kept";
+  struct Case {
+    Pos at;
+    const char* word;
+    const char* raw;
+  };
+  const Case cases[] = {
+      {0, "listtext", "{\\listtext\\pard\\plain\\f1000000\\fs24 \\'b7\\tab}"},
+      {12, "listtext", nullptr},
+      {25, "header", "{\\header Page header}"},
+      {26, "footnote", "{\\footnote Note text}"},
+  };
+  for (const Case& c : cases) {
+    const Object* o = d.FindObject(d.ObjectAt(c.at));
+    ASSERT_NE(o, nullptr) << c.at;
+    EXPECT_EQ(o->kind, Object::Kind::Kept) << c.at;
+    EXPECT_EQ(o->keptWord, c.word) << c.at;
+    if (c.raw) EXPECT_EQ(o->raw.substr(0, 18), std::string(c.raw).substr(0, 18)) << c.at;
+  }
+  EXPECT_NE(d.KeptHead().find("{\\stylesheet{\\s0 Normal;}"), std::string::npos);
+  EXPECT_NE(d.KeptHead().find("{\\info{\\title Hidden title}"), std::string::npos);
 }
 
 TEST(RtfReader, ReadsHiddenAndProtectedRuns) {

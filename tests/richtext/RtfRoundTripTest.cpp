@@ -11,7 +11,9 @@ namespace {
 // The well-formed fixtures: documents as other programs and the old control wrote them.
 const char* const kDocuments[] = {"gbk.rtf",     "unicode.rtf",   "picture.rtf", "object.rtf",
                                   "hyperlink.rtf", "table.rtf",   "protected.rtf", "hidden.rtf",
-                                  "list.rtf",    "paragraphs.rtf"};
+                                  "list.rtf",    "paragraphs.rtf", "lo-every-kind.rtf",
+                                  "lo-header-footer.rtf", "lo-notes.rtf", "lo-bookmark-list.rtf",
+                                  "lo-shaded-table.rtf", "lo-picture.rtf", "lo-sections.rtf"};
 
 }  // namespace
 

@@ -69,6 +69,7 @@ inline std::string Describe(const rt::ParaFormat& p) {
   for (const rt::TabStop& t : p.tabs)
     s << t.position << ":" << int(t.kind) << ":" << int(t.leader) << ",";
   s << " tbl=" << p.inTable << "[" << p.tableRow << "] x=[" << p.extraWords << "]";
+  if (!p.sectionBreak.empty()) s << " sect=[" << p.sectionBreak << "]";
   return s.str();
 }
 
@@ -77,6 +78,7 @@ inline std::string Describe(const rt::Document& d) {
   std::ostringstream s;
   s << "story: " << Escaped(d.Story()) << "\n";
   s << "default: " << Describe(d.DefaultFormat()) << "\n";
+  if (!d.KeptHead().empty()) s << "head: " << d.KeptHead() << "\n";
   for (std::size_t i = 0; i < d.RunCount(); ++i) {
     const rt::RunInfo r = d.Run(i);
     s << "run " << r.start << "-" << r.end << " " << Describe(*r.format);

@@ -3,6 +3,8 @@
 // drawn text stays inside the height the cell reported).
 #include <gtest/gtest.h>
 
+#include "platform/Utf.h"
+
 #include "table/CellText.h"
 #include "tests/table/FakeGridHost.h"
 
@@ -249,6 +251,24 @@ TEST_F(GridCellTest, WrappedTextIsMeasuredAtItsColumnsWidth) {
   CGridCell& single = Cell(1, 3, text);
   single.SetFormat(DT_SINGLELINE);
   EXPECT_EQ(single.GetCellExtent().cy, unplaced.cy);
+}
+
+// The narrowest column for a text on one line: at that width a wrapping cell keeps it on one
+// line, a few pixels less and it wraps (a row number in the row-number column).
+TEST_F(GridCellTest, TheNarrowestColumnForOneLineHoldsTheTextOnOneLine) {
+  const std::wstring one = L"1";
+  for (const std::wstring text : {L"10000", L"999999", L"7"}) {
+    SCOPED_TRACE(platform::WideToUtf8(text));
+    CGridCell& cell = Cell(5, 0, text);
+    cell.SetFormat(DT_CENTER | DT_WORDBREAK);
+    const int width = cell.ColumnWidthForOneLine(text);
+    grid_.widths[0] = width;
+    const int lineHeight = cell.GetTextExtent(&one).cy;
+    EXPECT_EQ(cell.GetTextExtent(&text).cy, lineHeight) << "wraps at " << width;
+    if (text.size() < 2) continue;
+    grid_.widths[0] = width - 4;
+    EXPECT_GT(cell.GetTextExtent(&text).cy, lineHeight) << "not the narrowest: " << width;
+  }
 }
 
 TEST_F(GridCellTest, VerticalFontSwapsTheExtent) {

@@ -74,6 +74,27 @@ class InteractiveAreaProgramTest : public aids_test::ClaimProgramTest {
     }
     return Area();
   }
+  // The area after Ctrl+J, with an analysed word and its first meaning.
+  struct AreaWord {
+    aids::ui::CInterPartWindow* area = nullptr;
+    int word = -1;
+    std::wstring meaning;
+  };
+  // Null area (with a failure noted) when the word is not shown with a meaning.
+  AreaWord TranslateIntoAreaFor(const std::wstring& unit) {
+    AreaWord shown;
+    aids::ui::CInterPartWindow* area = TranslateIntoArea(L"line");
+    if (!area) return shown;
+    const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
+    shown.word = IndexOf(words, unit);
+    if (shown.word >= 0) shown.meaning = aids::FirstMeaning(words[static_cast<std::size_t>(shown.word)]);
+    if (shown.meaning.empty()) {
+      ADD_FAILURE() << "\"" << platform::WideToUtf8(unit) << "\" has no meaning in the area";
+      return shown;
+    }
+    shown.area = area;
+    return shown;
+  }
   // Moves the pointer onto the middle of a rectangle of the area, the last pixel as a hand would.
   void PointAt(const wxRect& r) {
     const wxPoint at = Area()->ClientToScreen(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
@@ -143,6 +164,59 @@ TEST_F(InteractiveAreaProgramTest, HoverClickTwoRightClicksAndOk) {
            area->Model().wordCount == static_cast<int>(Doc().Knowledge().Entries.size());
   }));
   app_test::Screenshot(frame_, "interactive_area_compound");
+}
+
+// A meaning clicked in from the area stands in the sentence editor as a guarded unit: Ctrl+Z
+// takes it back, and a selection over the whole editor (Ctrl+A, or Shift+Ctrl+Home from the end)
+// goes whole with Delete or BackSpace. The first word comes in by a real click; the later ones
+// through the call the click makes, with the area's own word and meaning.
+TEST_F(InteractiveAreaProgramTest, AClickedInWordIsTakenBackAndTheEditorCanBeCleared) {
+  const AreaWord shown = TranslateIntoAreaFor(L"fluid");
+  ASSERT_NE(shown.area, nullptr);
+  aids::ui::CInterPartWindow* area = shown.area;
+  const int fluid = shown.word;
+  const std::wstring meaning = shown.meaning;
+  const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
+  auto* sentence = dynamic_cast<editor::ui::CurSentWindow*>(Doc().Links().curSent);
+  ASSERT_NE(sentence, nullptr);
+  editor::ui::InPlaceRichEditWindow& editorWindow = sentence->EditorWindow();
+  struct Case {
+    const char* name;
+    std::string keys;
+    bool clears;  // else the text is as it was before the word came in
+  };
+  const Case cases[] = {
+      {"Ctrl+Z", "ctrl+z", false},
+      {"Ctrl+A and Delete", "ctrl+a Delete", true},
+      {"Ctrl+A and BackSpace", "ctrl+a BackSpace", true},
+      {"Shift+Ctrl+Home and Delete", "ctrl+End shift+ctrl+Home Delete", true},
+  };
+  bool clicked = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring before = Target();
+    if (!clicked) {
+      aids::LastHoveredWord = -1;
+      PointAt(area->MeaningRect(fluid));
+      ASSERT_TRUE(WaitFor([&] { return aids::LastHoveredWord == fluid; }));
+      Xdotool("click 1");
+      clicked = true;
+    } else {
+      Doc().Links().curSent->InsertMeaning(fluid, memory::SentenceUnitList.at(static_cast<std::size_t>(fluid)),
+                                           meaning, words[static_cast<std::size_t>(fluid)].partOfSpeech);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Target().find(meaning) != std::wstring::npos; }))
+        << "the word did not come in: \"" << platform::WideToUtf8(Target()) << "\"";
+    ASSERT_NE(editorWindow.GetEditor().Text().find(L"{\\"), std::wstring::npos)
+        << "no unit: " << platform::WideToUtf8(editorWindow.GetEditor().Text());
+    editorWindow.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return editorWindow.HasFocus(); }));
+    ASSERT_EQ(Xdotool("key --delay 60 " + c.keys), 0);
+    const std::wstring want = c.clears ? L"" : before;
+    EXPECT_TRUE(WaitFor([&] { return Target() == want; }))
+        << "the editor holds \"" << platform::WideToUtf8(editorWindow.GetEditor().Text())
+        << "\", not \"" << platform::WideToUtf8(want) << "\"";
+  }
 }
 
 // The document's entry command opens the lexicon entry dialog on the sentence's first word:
@@ -507,13 +581,11 @@ TEST_F(InteractiveAreaProgramTest, ASourceEditorsPopupStaysOnScreenAndTakesTheEd
 // that would leave the unit's head without its end is refused with the mirror's message and
 // nothing goes; the unit's letters taken one by one leave the mirror with the unit and its note.
 TEST_F(InteractiveAreaProgramTest, BackspaceInTheTargetAsksTheUnitMirror) {
-  aids::ui::CInterPartWindow* area = TranslateIntoArea(L"line");
-  ASSERT_NE(area, nullptr);
-  const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
-  const int fluid = IndexOf(words, L"fluid");
-  ASSERT_GE(fluid, 0);
-  const std::wstring meaning = aids::FirstMeaning(words[static_cast<std::size_t>(fluid)]);
-  ASSERT_FALSE(meaning.empty());
+  const AreaWord shown = TranslateIntoAreaFor(L"fluid");
+  ASSERT_NE(shown.area, nullptr);
+  aids::ui::CInterPartWindow* area = shown.area;
+  const int fluid = shown.word;
+  const std::wstring meaning = shown.meaning;
   PointAt(area->MeaningRect(fluid));
   ASSERT_TRUE(WaitFor([&] { return area->Model().currentWord == fluid; }));
   Xdotool("click 1");

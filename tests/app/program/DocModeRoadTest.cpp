@@ -1,8 +1,8 @@
 // Doc mode on a short patent that LibreOffice wrote, in the started program with its own
 // knowledge base, driven by a real click and real keys: a click somewhere in a sentence and
 // Ctrl+J take the whole sentence between the working marks, and Ctrl+K writes it whole as the
-// pair's source; a memory hit confirmed leaves no unit markup and no analysis blank in the
-// document, on disk or in the memory pane.
+// pair's source (a paragraph number in brackets with its sentence); a memory hit confirmed
+// leaves no unit markup and no analysis blank in the document, on disk or in the memory pane.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,7 +55,7 @@ class DocModeRoadTest : public ::testing::Test {
       fs::copy_file(app_test::BuiltProgramFolder() / name, program_->Home() / name);
     fs::create_directories(program_->Home() / base);
     fs::copy(app_test::BuiltProgramFolder() / base, program_->Home() / base);
-    file_ = program_->Home() / fixture;
+    file_ = program_->Home() / fs::path(fixture).filename();
     fs::copy_file(fs::path(VELUMIR_FIXTURES) / "rtf" / fixture, file_);
     ASSERT_TRUE(program_->Start());
     previousUi_ = platform::SetUi(&ui_);
@@ -104,6 +104,22 @@ class DocModeRoadTest : public ::testing::Test {
   std::wstring OnDisk() {
     auto app = word::CreateWordApplication();
     return std::wstring(app->GetDocuments().Open(platform::Utf8ToWide(file_.string())).Editor().Text());
+  }
+
+  // A click in the paragraph's number and Ctrl+J take the numbered sentence between the marks.
+  void TakeNumberedParagraph(const std::string& fixture, const fs::path& base,
+                             const std::wstring& sentence) {
+    Start(fixture, base, {});
+    const std::wstring before(Text().Text());
+    ClickAt(At(sentence, 2));
+    Keys("ctrl+j");
+    ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+    EXPECT_EQ(Doc().curSource, sentence);
+    std::wstring marked = before;
+    const std::size_t start = before.find(sentence);
+    marked.insert(start + sentence.size(), L"[*}");
+    marked.insert(start, L"{*]");
+    EXPECT_EQ(std::wstring(Text().Text()), marked);
   }
 
   std::unique_ptr<app_test::StartedProgram> program_;
@@ -166,6 +182,19 @@ TEST_F(DocModeRoadTest, AClickInsideAWordTakesTheWholeSentence) {
   }
 }
 
+// A description's paragraph number in brackets belongs to the sentence after it: a click in
+// the number and Ctrl+J take both between the working marks, though "]" and "】" are among the
+// default sentence delimiters.
+TEST_F(DocModeRoadTest, AParagraphNumberStaysWithItsSentence) {
+  TakeNumberedParagraph("../app/paragraphs-en.rtf", kEnglishChinese,
+                        L"[0005] A first electrode (5) is bonded to the substrate.");
+}
+
+TEST_F(DocModeRoadTest, AFullWidthParagraphNumberStaysWithItsSentence) {
+  TakeNumberedParagraph("../app/paragraphs-zh.rtf", fs::path("KnowledgeLibs") / "中英专利智能知识库",
+                        L"【0005】第一电极(5)粘接至基板。");
+}
+
 // A fuzzy memory hit repaired in the sentence editor and confirmed: the document, in the view
 // and on disk, holds the target as text, without the units' markup or boundary marks; the
 // memory pane shows the stored pair as it was written.
@@ -216,6 +245,59 @@ TEST_F(DocModeRoadTest, AChineseStoredSourceShowsWithoutAnalysisBlanks) {
   ASSERT_TRUE(Doc().hasResult) << "the memory's hit";
   const std::wstring pane = Doc().Links().targets->MemoryText();
   EXPECT_NE(pane.find(L"] " + source + L"\n"), std::wstring::npos) << platform::WideToUtf8(pane);
+}
+
+// A document that LibreOffice wrote with a header, a footer with page numbers, a footnote, a
+// bookmark, lists, a style sheet, a shaded table, a picture and a landscape second section:
+// confirming the sentence that holds the footnote and saving with Ctrl+S write all of it back,
+// the footnote where it stands in the pair's source.
+TEST_F(DocModeRoadTest, ConfirmAndSaveKeepWhatTheDocumentHoldsBesideItsText) {
+  Start("lo-every-kind.rtf", kEnglishChinese, {});
+  ClickAt(At(L"holds two panels", 2));
+  Keys("ctrl+j");
+  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+  const std::wstring source = Doc().curSource;
+  ASSERT_NE(source.find(L"together"), std::wstring::npos) << platform::WideToUtf8(source);
+  // The footnote is one position of the sentence.
+  ASSERT_NE(source.find(L"together\uFFFC without"), std::wstring::npos) << platform::WideToUtf8(source);
+  CurSent().LoadTranslationRtf(L"{\\rtf1\\ansi \\u35793?.}");  // 译.
+  Keys("ctrl+k");
+  ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
+  Keys("ctrl+s");
+  program_->Settle();
+  std::string bytes;
+  {
+    std::ifstream in(file_, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto count = [&](std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
+    return n;
+  };
+  struct Kept {
+    const char* what;
+    std::size_t times;
+  };
+  const Kept kept[] = {
+      {"HEADERTEXT}", 2},  // the first section's header, and its page style's copy
+      {"FOOTERTEXT Page }", 2},
+      {"{\\field{\\*\\fldinst  PAGE }", 4},  // two sections, and their page styles' copies
+      {"FOOTNOTETEXT See also", 1},  // with the sentence's source; Doc mode writes targets as text
+      {"{\\*\\bkmkstart fastener}", 1},
+      {"{\\stylesheet", 1},
+      {"{\\*\\listtable", 1},
+      {"\\ls2", 2},  // the list paragraphs and the list override table
+      {"\\clcbpat", 2},
+      {"{\\shp{\\*\\shpinst", 1},
+      {"\\sect\\sectd", 1},
+      {"\\lndscpsxn", 1},  // the page style; the section gives the landscape size
+      {"LANDHEADER second section}", 2},
+      {"\\paperh15840\\paperw12240", 1},
+  };
+  for (const Kept& k : kept) EXPECT_EQ(count(k.what), k.times) << k.what;
+  EXPECT_NE(OnDisk().find(L"<}"), std::wstring::npos) << "the pair is on disk";
+  EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.LastText());
 }
 
 }  // namespace

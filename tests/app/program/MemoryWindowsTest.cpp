@@ -9,9 +9,12 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 #include "StartedProgram.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/WxUi.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "document/DocGlobals.h"
@@ -172,6 +175,43 @@ TEST_F(MemoryWindows, Command33119ShowsTheBestHitWithItsDifferenceColoured) {
   EXPECT_TRUE(popup->IsShown());
   // A window the user moved stays where it is.
   EXPECT_EQ(popup->GetPosition(), placed + wxPoint(30, 20));
+}
+
+// The match pop-up stays on top of the program's windows; while a question the program asks is
+// open it stands among them, so that the question, the newer window, comes in front of it, and
+// it stays on top again once the question is answered.
+TEST_F(MemoryWindows, AQuestionComesInFrontOfTheMatchPopup) {
+  memory::LastMatchResult.hits[0].record = L"003-0|0|1|||261215| the power supply|^|{\\power|1|电源/}单元";
+  memory::LastMatchResult.hits[0].score = 0.85f;
+  ASSERT_TRUE(frame->ExecuteCommand(33119));
+  memory::ui::DlgRefSmartShowPopup* popup = nullptr;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* found = dynamic_cast<memory::ui::DlgRefSmartShowPopup*>(window)) popup = found;
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(app_test::WaitFor([&] { return popup->IsShownOnScreen(); }));
+  app::ui::WxUi boxes;
+  platform::Ui* previous = platform::SetUi(&boxes);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    bool onTop = true;
+    platform::Answer answer = platform::Answer::Ok;
+    const bool seen = app_test::WithModalDialog<wxGenericMessageDialog>(
+        [&] {
+          answer = platform::ShowMessage(L"未选择云翻译引擎，是否选择？", {},
+                                         platform::Buttons::YesNo, platform::Icon::Question);
+          return true;
+        },
+        [&](wxGenericMessageDialog& box) {
+          onTop = popup->HasFlag(wxSTAY_ON_TOP);
+          box.EndModal(wxID_NO);
+        });
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(onTop) << "the pop-up stood over the question";
+    EXPECT_TRUE(popup->HasFlag(wxSTAY_ON_TOP));
+    EXPECT_TRUE(popup->IsShown());
+    EXPECT_EQ(static_cast<int>(answer), static_cast<int>(platform::Answer::No));
+  }
+  platform::SetUi(previous);
 }
 
 TEST_F(MemoryWindows, WithoutTheInteractiveAreasWindowThePopupStandsByTheMainFrame) {

@@ -535,3 +535,50 @@ TEST_P(PatentRepairTest, RepairedNumbersAreWrittenAsShown) {
 
 INSTANTIATE_TEST_SUITE_P(Claims, PatentRepairTest, testing::ValuesIn(kRepairs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 全文预译 puts each pair it writes into the project's sentence library; a claim it gave a
+// repaired near hit comes back from there with the value it was written with, never as a 100 %
+// hit, while the sentence the memory holds stays at 100.
+TEST_F(PatentTextTest, APreTranslatedPairIsOfferedWithItsOwnValue) {
+  importTmx_ = true;
+  Start(kEnglish);
+  ImportTmx({{kRepairs[0].storedSource, kRepairs[0].storedTarget}});
+  RunFullTextPreTranslation();
+  const std::wstring& claim = kEnglish.claims[1];
+  const std::wstring open = L"{0>" + claim + L"<}";
+  std::wstring text(Text().Text());
+  const std::size_t from = text.find(open);
+  ASSERT_NE(from, std::wstring::npos) << platform::WideToUtf8(text);
+  const std::size_t valueAt = from + open.size();
+  const std::wstring written = text.substr(valueAt, text.find(L"{>", valueAt) - valueAt);
+  ASSERT_NE(written, L"100");
+  ASSERT_FALSE(written.empty());
+
+  // The document's memory lookup of the claim, as the next sentence of a run or the
+  // translator's Ctrl+J on it makes it: the project pair, with the value it was written with.
+  const auto lookUp = [&](const std::wstring& sentence) {
+    Doc().curWorkSource = sentence;
+    Doc().NormalizePhrase(sentence, common::DirectionCode);
+    std::wstring record, target, number, rate;
+    EXPECT_TRUE(Doc().LookupTm(record, target, number, rate)) << platform::WideToUtf8(sentence);
+    return std::pair(rate, record);
+  };
+  const auto [rate, record] = lookUp(claim);
+  EXPECT_EQ(rate, written);
+  EXPECT_EQ(memory::SentLib::UnconfirmedRate(record), written) << platform::WideToUtf8(record);
+  EXPECT_LT(memory::LastMatchResult.hits[0].score, 1.0f);
+  EXPECT_EQ(lookUp(kEnglish.stored).first, L"100");
+
+  // The TMX export of the bilingual file gives the run's pairs as drafts, not as translated.
+  ui_.Clear();
+  Doc().ExportTmx14File();
+  std::string tmx;
+  for (const auto& entry : fs::recursive_directory_iterator(
+           fs::path(platform::WideToUtf8(Doc().GetPathName())).parent_path()))
+    if (entry.path().extension() == ".tmx") tmx = app_test::FileBytes(entry.path());
+  const std::size_t unit = tmx.find("<seg>" + platform::WideToUtf8(claim) + "</seg>");
+  ASSERT_NE(unit, std::string::npos) << tmx;
+  const std::size_t tu = tmx.rfind("<tu ", unit);
+  EXPECT_NE(tmx.substr(tu, unit - tu).find("x-ConfirmationLevel\">Draft"), std::string::npos)
+      << tmx.substr(tu, unit - tu);
+}

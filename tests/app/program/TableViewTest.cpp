@@ -294,3 +294,37 @@ TEST_F(TableViewTest, TheButtonBarsFollowTheClickedRowAndConfirmWritesTheRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of ten thousand rows: the row-number column is as wide as "10000" needs on one line,
+// the room coming out of the source and target columns alike.
+std::string TenThousandRows() {
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n\\pard\\f0\\fs20 ";
+  for (int n = 0; n < 10000; ++n) rtf += "\\{0>S.<\\}0\\{>T.<0\\} ";
+  return rtf + "\\par\n}";
+}
+const std::string kTenThousandRows = TenThousandRows();
+
+class TableRowNumbersTest : public app_test::TableModeProgramTest {
+ protected:
+  TableRowNumbersTest() : TableModeProgramTest("rows_Bil.rtf", kTenThousandRows.c_str()) {}
+};
+
+TEST_F(TableRowNumbersTest, TheLargestRowNumberStandsOnOneLine) {
+  table::GridModel& model = Table()->GridWindow().Model();
+  ASSERT_EQ(model.GetRowCount(), 10001);
+  ASSERT_EQ(model.GetItemText(10000, 0), L"10000");
+  table::CGridCellBase* cell = model.GetCell(10000, 0);
+  ASSERT_NE(cell, nullptr);
+  const std::wstring largest = L"10000", one = L"1";
+  EXPECT_EQ(cell->GetTextExtent(&largest).cy, cell->GetTextExtent(&one).cy)
+      << "\"10000\" wraps in a column " << model.GetColumnWidth(0) << " pixels wide";
+  EXPECT_EQ(model.GetColumnWidth(1), model.GetColumnWidth(3));
+  // The pane's width still holds the five columns.
+  int total = 0;
+  for (int column = 0; column < 5; ++column) total += model.GetColumnWidth(column);
+  EXPECT_NEAR(total, Table()->GetClientSize().GetWidth(), 40);
+}
+
+}  // namespace

@@ -14,6 +14,8 @@
 #include "document/DocTestSupport.h"
 #include "platform/Profile.h"
 
+#include "KnowledgeBaseLookup.h"
+
 namespace {
 
 std::string Base64(std::size_t value) {
@@ -205,13 +207,7 @@ class DictdKnowledgeBaseFilesTest : public doc_test::DocTest {
   }
   static std::wstring Base() { return L"KnowledgeLibs/德英专利智能知识库/德英专利智能知识库"; }
   std::wstring Lookup(const std::wstring& word) {
-    dict::CDict holder;
-    if (!holder.Open(Path(Base() + L".idx"), L"51")) return L"<not opened>";
-    std::wstring value;
-    int found = 0;
-    const bool ok = holder.member->LookupWord(word, value, found);
-    holder.Close();
-    return ok ? value : L"<absent>";
+    return kbmake_test::LookupIn(Path(Base() + L".idx"), L"51", word);
   }
 };
 

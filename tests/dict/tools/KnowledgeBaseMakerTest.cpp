@@ -20,6 +20,8 @@
 #include "platform/Profile.h"
 #include "terms/EntryEditing.h"
 
+#include "KnowledgeBaseLookup.h"
+
 namespace {
 
 using kbmake::CleanGloss;
@@ -269,13 +271,7 @@ class KnowledgeBaseFilesTest : public doc_test::DocTest {
   // The value the knowledge base's dictionary gives for a word.
   std::wstring Lookup(const std::wstring& name, const std::wstring& direction,
                       const std::wstring& word) {
-    dict::CDict holder;
-    if (!holder.Open(Path(Base(name) + L".idx"), direction)) return L"<not opened>";
-    std::wstring value;
-    int found = 0;
-    const bool ok = holder.member->LookupWord(word, value, found);
-    holder.Close();
-    return ok ? value : L"<absent>";
+    return kbmake_test::LookupIn(Path(Base(name) + L".idx"), direction, word);
   }
 };
 

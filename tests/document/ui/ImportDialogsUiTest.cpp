@@ -2,6 +2,7 @@
 #include "document/ui/ImportDialogsUi.h"
 
 #include <wx/checkbox.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -66,6 +67,27 @@ TEST_F(ImportDialogsUiTest, ProgressWindowShowsItsTextsAndHidesWhenClosed) {
   EXPECT_FALSE(window.StopRequested());
   window.Close();
   EXPECT_FALSE(window.Dialog()->IsShown());
+}
+
+// While the window shows, the main frame under it takes no input, through every update, and
+// takes it again once the window is closed.
+TEST_F(ImportDialogsUiTest, ProgressWindowKeepsTheOtherWindowsDisabledUntilItCloses) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, L"frame");
+  frame->Show();
+  {
+    DlgProgressWindow window(frame);
+    window.Show();
+    EXPECT_FALSE(frame->IsEnabled());
+    EXPECT_TRUE(window.Dialog()->IsEnabled());
+    for (int percent : {1, 2, 3}) {
+      window.ShowValues(percent, L"已完成：" + std::to_wstring(percent), L"总句对数：3");
+      EXPECT_FALSE(frame->IsEnabled()) << percent;
+    }
+    window.Close();
+    EXPECT_TRUE(frame->IsEnabled());
+  }
+  EXPECT_TRUE(frame->IsEnabled());
+  frame->Destroy();
 }
 
 }  // namespace

@@ -136,6 +136,56 @@ TEST_F(ChatServiceTest, ModelAndKeyStayForCallsWithoutABlock) {
   EXPECT_NE(requests[1].body.find("请将下列内容从 中文 翻译成 英文 : "), std::string::npos);
 }
 
+// [Service] Model of the plug-in's settings names the model of every request and the engine
+// tag, over the one the program passes; without it the program's and then the built-in one.
+TEST(ChatModelSettingTest, TheSettingsModelWinsOverTheProgramsAndTheBuiltInOne) {
+  struct Case {
+    const char* name;
+    const char* iniLine;  // appended to the settings file
+    const char* passed;   // the model the program passes
+    const char* model;    // the model of the request
+  };
+  const Case cases[] = {
+      {"no setting, none passed", "", "", "deepseek-v3-241226"},
+      {"no setting, one passed", "", "doubao-1-5-pro-32k-250115", "doubao-1-5-pro-32k-250115"},
+      {"setting, none passed", "Model = qwen2.5:7b\n", "", "qwen2.5:7b"},
+      {"setting over the passed one", "model=llama-3.1-8b-instruct\n", "deepseek-v3-250324",
+       "llama-3.1-8b-instruct"},
+      {"empty setting", "Model=\n", "deepseek-v3-250324", "deepseek-v3-250324"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeHttpServer server(LocalhostCertificate());
+    plugin_test::InstalledPlugin plugin(
+        CHAT_PLUGIN, "MarbeckDS.so",
+        "[Service]\nEndpoint=" + platform::WideToUtf8(server.Url(kPath)) +
+            "\nCaFile=" + LocalhostCertificate().certificate + "\n" + c.iniLine);
+    server.Script(kPath, Reply::Json(Content("ok")));
+    server.Script(kPath, Reply::Json(Content("ok")));
+    TranslateConfig config{};
+    std::strcpy(config.key, "k");
+    std::strcpy(config.model, c.passed);
+    char answer[ENGINE_ANSWER_SIZE_F2] = {};
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(plugin.Translate("EnterDLL_TranslateF2")("a", answer, 2, 1, &config), 9000);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "TransMarbeckDsF2: " + platform::WideToUtf8(server.Url(kPath)) +
+                  " answered, model " + c.model + "\n");
+    EXPECT_EQ(std::string(config.engineTag), std::string("HS-") + c.model);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(plugin.Chat()("b", answer, &config), 9000);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said once per run";
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests) {
+      std::unique_ptr<cJSON, decltype(&cJSON_Delete)> body(cJSON_Parse(request.body.c_str()),
+                                                           cJSON_Delete);
+      ASSERT_TRUE(body);
+      EXPECT_STREQ(cJSON_GetObjectItem(body.get(), "model")->valuestring, c.model);
+    }
+  }
+}
+
 TEST_F(ChatServiceTest, QuotesAndBackslashesInTermsAndTextKeepTheBodyJson) {
   server_.Script(kPath, Reply::Json(Content("ok")));
   TranslateConfig config = Block("k", "m\"odel");

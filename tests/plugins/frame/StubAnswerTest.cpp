@@ -19,7 +19,7 @@ using plugin::TranslateExport;
 // A chat engine whose service answers with a scripted reply.
 class StubChatEngine : public chat::ChatEngine {
  public:
-  StubChatEngine() : ChatEngine(plugin::PluginSettings{"https://service", "", "", "", ""}) {}
+  StubChatEngine() : ChatEngine(plugin::PluginSettings{"https://service", "", "", "", "", ""}) {}
   std::string reply;
   bool throws = false;
   std::string body;

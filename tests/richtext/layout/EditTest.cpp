@@ -126,6 +126,29 @@ TEST_F(LayoutTest, EstimatesBecomeExactInIdleSlices) {
   EXPECT_LT(slices, 1000);
 }
 
+// On a screen, a change away from what it shows (a whole-file run writing its targets) keeps the
+// paragraph's estimate until an idle slice lays it out; one near the screen is laid out at once.
+TEST_F(LayoutTest, AChangeAwayFromTheViewportIsLeftToTheIdleSlices) {
+  rt::Editor editor;
+  ASSERT_TRUE(editor.SetContent(Sample(40)));
+  rt::Layout layout(editor.Doc(), rt::LayoutOptions{300});
+  layout.MakeExact();
+  layout.SetViewport(0, 60);
+  editor.AddChangeListener([&](const rt::ChangeEvent& e) { layout.Update(e); });
+  const rt::Pos end = editor.Doc().Length();
+  const std::size_t far = editor.Doc().ParagraphIndexAt(end - 10);
+  editor.SetSel(end - 10, end - 10);
+  editor.TypeText(L" and more words to wrap further along the line");
+  EXPECT_FALSE(layout.IsExact(far));
+  editor.SetSel(5, 5);
+  editor.TypeText(L" and more words to wrap further along the line");
+  EXPECT_TRUE(layout.IsExact(0));
+  while (layout.Refine(std::chrono::microseconds(5000))) {
+  }
+  EXPECT_TRUE(layout.IsExact(far));
+  ExpectSameAsFresh(layout, editor.Doc());
+}
+
 TEST_F(LayoutTest, ManyChangedParagraphsAreLeftToTheIdleSlices) {
   rt::Editor editor;
   ASSERT_TRUE(editor.SetContent(Sample()));

@@ -5,6 +5,7 @@
 
 #include "SegmentTestSupport.h"
 #include "platform/File.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -146,6 +147,50 @@ TEST_F(TargetFileTest, TargetFileHoldsTheTargetsBesideTheBilingualFile) {
   EXPECT_FALSE(fs::exists(dir / "x_Tar.old"));
   EXPECT_EQ(Text(), L"The view's own text.");
   EXPECT_EQ(ReadBytes(bil), rt::WriteRtf(doc));
+}
+
+// A bilingual file made from a document that LibreOffice wrote: the target keeps the document's
+// header, footer, style sheet and sections, and the footnote that the translation carries;
+// the source's copy of it goes with the source.
+TEST_F(TargetFileTest, TargetFileKeepsWhatTheDocumentHoldsBesideItsText) {
+  std::string source;
+  ASSERT_TRUE(platform::ReadFileBytes(
+      platform::Utf8ToWide(std::string(VELUMIR_FIXTURES) + "/rtf/lo-every-kind.rtf"), source));
+  rt::Document doc = rt::ReadRtfDocument(source);
+  const std::wstring story = doc.Story();
+  const rt::Pos s = static_cast<rt::Pos>(story.find(L"The device holds"));
+  const rt::Pos e = static_cast<rt::Pos>(story.find(L" It is cheap"));
+  ASSERT_GT(e, s);
+  // "{0>" source "<}00{>" translation "<0}", the translation holding a copy of the footnote.
+  rt::Document translation = doc.Copy(s, e);
+  translation.ReplaceText(0, static_cast<rt::Pos>(std::wstring_view(translation.Text()).find(L"\uFFFC")),
+                          L"装置无需工具将两块面板固定在一起", rt::DefaultCharFormat());
+  const rt::CharFormat markup = seg::MarkupFormat();
+  doc.ReplaceText(e, e, L"<0}", markup);
+  doc.Replace(e, e, translation);
+  doc.ReplaceText(e, e, L"<}00{>", markup);
+  doc.ReplaceText(s, s, L"{0>", markup);
+  const fs::path bil = dir / "patent_Bil.rtf";
+  WriteBytes(bil, rt::WriteRtf(doc));
+
+  ASSERT_EQ(view.UpdateTargetFile(bil.wstring()), 1);
+  const std::string bytes = ReadBytes(dir / "patent_Tar.rtf");
+  const rt::Document target = rt::ReadRtfDocument(bytes);
+  const std::wstring text(target.Text());
+  EXPECT_EQ(text.find(L"The device holds"), std::wstring::npos) << "the source is gone";
+  EXPECT_NE(text.find(L"装置无需工具将两块面板固定在一起\uFFFC without tools."), std::wstring::npos);
+  const auto count = [&](std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("FOOTNOTETEXT See also"), 1u) << "the translation's footnote";
+  EXPECT_EQ(count("{\\stylesheet"), 1u);
+  EXPECT_EQ(count("HEADERTEXT}"), 2u);
+  EXPECT_EQ(count("\\sect\\sectd"), 1u);
+  EXPECT_EQ(count("LANDFOOTER page"), 2u);
+  EXPECT_EQ(count("{\\*\\bkmkstart fastener}"), 1u);
+  EXPECT_EQ(target.KeptHead(), rt::ReadRtfDocument(source).KeptHead());
 }
 
 TEST_F(TargetFileTest, ForeignBilingualFileGivesItsTargets) {

@@ -184,7 +184,7 @@ void UseRules(seg::FixedSentenceSettings& settings, const std::wstring& directio
   settings.userDelimitersOn = userDelimitersOn;
   settings.paragraphMode = paragraphMode;
   settings.nonBreakList = {L"Fig.", L"e.g."};
-  settings.userDelimiters = {L", characterized", L", wherein", L";"};
+  settings.userDelimiters = {L", characterized", L", wherein", L";", L"]"};
 }
 
 TEST_F(SegmentTest, NextSentenceFollowsTheSentenceRules) {
@@ -198,6 +198,8 @@ TEST_F(SegmentTest, NextSentenceFollowsTheSentenceRules) {
       {"and one of every paragraph", L"12", L"[0004] One.\r\n[0005] A first electrode (5).",
        {L"[0004] One.", L"[0005] A first electrode (5)."}},
       {"a bracketed heading stands alone", L"12", L"[Note] A device.", {L"[Note]", L"A device."}},
+      {"no user delimiter cuts a paragraph number", L"12", L"[0005] A device, wherein it [1] moves.",
+       {L"[0005] A device,", L"wherein it [1]", L"moves."}, true, true},
       {"so does a full-width one", L"21", L"【技术领域】装置。", {L"【技术领域】", L"装置。"}},
       {"a bracketed number inside a paragraph is no paragraph number", L"12",
        L"Top. [0005] A device.", {L"Top.", L"[0005]", L"A device."}},

@@ -4,10 +4,12 @@
 #include <optional>
 #include <utility>
 
+#include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "dict/CDict.h"
 #include "dict/IDict.h"
 #include "document/ImportDialogs.h"
+#include "document/Options.h"
 #include "document/VelumirDoc.h"
 #include "memory/PairImport.h"
 #include "memory/TransLocal.h"
@@ -45,6 +47,10 @@ constexpr std::wstring_view kLongImport =
     L"点击“确定”继续，点击“取消”放弃本次导入。";
 constexpr std::wstring_view kPleaseWait = L"，请耐心等候。";
 constexpr std::wstring_view kWaitCaption = L"温馨提示";
+// The local memory is off as a new installation starts; pairs just imported would go unused.
+constexpr std::wstring_view kLocalTmOff =
+    L"本地翻译记忆（TM）尚未开启，刚导入的句对不会用于TM匹配（Ctrl+J）和全文预译。\n"
+    L"是否现在开启本地TM？\n（以后可在“设置 > TM匹配设置 > TM”或“本地TM”中切换。）";
 
 constexpr int kNoticeAbove = 10000;
 constexpr int kQuestionAbove = 100000;
@@ -255,9 +261,12 @@ bool CVelumirDoc::ImportTmxCorpus(const std::wstring& tmxPath) {
   if (!ConfirmTmxPairCount(count)) return false;
   // The library's run saves the library and the user entries whatever it imported, also when
   // it was stopped; a second rewrite of a large library would only cost time.
-  library->ImportPairFile(pairPath, count);
+  const memory::ImportOutcome outcome = library->ImportPairFile(pairPath, count);
   platform::RemoveFile(pairPath);
   if (dict::IDict* member = DictionaryMember()) member->SaveUserFile();
+  if (outcome.imported > 0 && common::LocalTmFirst == 0 &&
+      platform::AskYesNo(kLocalTmOff, kWaitCaption))
+    CycleOptions(*this).ToggleLocalTm();
   return true;
 }
 

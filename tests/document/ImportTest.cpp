@@ -3,6 +3,7 @@
 // the import dialogs' scripts and the progress dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "DocTestSupport.h"
+#include "common/Globals.h"
 #include "dict/CDict.h"
 #include "document/Import.h"
 #include "document/ImportDialogs.h"
@@ -61,6 +63,7 @@ class ImportTest : public doc_test::DocTest {
  protected:
   ImportTest() {
     memory::ResetMemoryState();
+    common::LocalTmFirst = 0;  // as a new installation starts
     platform::CreateFolders(Path(L"kb"));
     WriteBytes(L"kb/kb.idx", "\xFF\xFE");
     WriteBytes(L"kb/kb.pec", "");
@@ -98,6 +101,7 @@ class ImportTest : public doc_test::DocTest {
     doc::SetProgressWindowMaker({});
     doc_.reset();
     memory::ResetMemoryState();
+    common::LocalTmFirst = 0;
   }
 
   memory::SentLib& Library() { return *Doc().Knowledge().Library; }
@@ -126,6 +130,9 @@ constexpr wchar_t kStandardExplanation[] =
 constexpr wchar_t kUserExplanation[] =
     L"用户词库导入说明:\n\n请选择要导入的文件，其文件格式为“.usr”，其中每行一个词条，例如“n^update^更新”";
 constexpr wchar_t kAdvice[] = L"建议您先导入相关词汇和/或术语，以便更好地建立知识库。\n是否继续？";
+constexpr wchar_t kLocalTmOff[] =
+    L"本地翻译记忆（TM）尚未开启，刚导入的句对不会用于TM匹配（Ctrl+J）和全文预译。\n"
+    L"是否现在开启本地TM？\n（以后可在“设置 > TM匹配设置 > TM”或“本地TM”中切换。）";
 
 TEST(WordListKind, TheFileNameDecides) {
   const std::pair<const wchar_t*, int> cases[] = {
@@ -296,7 +303,8 @@ TEST_F(ImportTest, AStoppedTmxImportKeepsOldAndNewRecords) {
   // Progress: the start (0 %), then stopped at the update after the first pair.
   ui_.cancelAfterUpdates = 2;
   Doc().OnCommand(doc::kImportTmxCorpusCommand);
-  EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{kAdvice, L"句库导入已取消，共导入句对：1"}));
+  EXPECT_EQ(ui_.Texts(),
+            (std::vector<std::wstring>{kAdvice, L"句库导入已取消，共导入句对：1", kLocalTmOff}));
   EXPECT_EQ(ui_.progress[1].text, L"总句对数：3");
   // The options of the library's run, then the dialog of the command's last step.
   EXPECT_EQ(sentDialogs, (std::vector<std::tuple<std::wstring, bool>>{{L"txt", true},
@@ -305,6 +313,42 @@ TEST_F(ImportTest, AStoppedTmxImportKeepsOldAndNewRecords) {
   EXPECT_EQ(ReopenedPairCount(), 2);
   EXPECT_EQ(memory::SentLib::GetRecordPart(Library().Records[1], 1), L"Sentence number 1.");
   EXPECT_GE(dictionary->saves, 1);
+}
+
+TEST_F(ImportTest, ATmxImportWithTheLocalMemoryOffOffersToSwitchItOn) {
+  struct Case {
+    const char* name;
+    int tmBefore;
+    int pairs;
+    Answer answer;  // to the question, when it comes
+    bool asked;
+    int tmAfter;
+    const wchar_t* written;  // [PRETRANS] LOCALTM afterwards
+  };
+  const Case cases[] = {
+      {"off, switched on", 0, 3, Answer::Yes, true, 1, L"1"},
+      {"off, left off", 0, 3, Answer::No, true, 0, L"<missing>"},
+      {"already on", 1, 3, Answer::Yes, false, 1, L"<missing>"},
+      {"nothing imported", 0, 0, Answer::Yes, false, 0, L"<missing>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::RemoveFile(Path(L"config.ini"));
+    common::LocalTmFirst = c.tmBefore;
+    WriteBytes(L"laws.tmx", Tmx("1.4", c.pairs));
+    ui_.Clear();
+    ui_.files = {Path(L"laws.tmx")};
+    ui_.answers = {Answer::Yes, Answer::Ok, c.answer};  // advice, the import's count, question
+    Doc().OnCommand(doc::kImportTmxCorpusCommand);
+    const std::vector<std::wstring> texts = ui_.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), kLocalTmOff), c.asked ? 1 : 0);
+    if (c.asked) {
+      EXPECT_EQ(ui_.shown.back().buttons, platform::Buttons::YesNo);
+      EXPECT_EQ(ui_.shown.back().caption, L"温馨提示");
+    }
+    EXPECT_EQ(common::LocalTmFirst, c.tmAfter);
+    EXPECT_EQ(Config(L"PRETRANS", L"LOCALTM"), c.written);
+  }
 }
 
 // A progress window that records what it shows and asks to stop after some updates.

@@ -116,6 +116,10 @@ const Paragraphs kChineseParagraphs{
     L"【0005】第一电极(5)粘接至基板。",
     L"【0005】"};
 
+constexpr wchar_t kLocalTmOff[] =
+    L"本地翻译记忆（TM）尚未开启，刚导入的句对不会用于TM匹配（Ctrl+J）和全文预译。\n"
+    L"是否现在开启本地TM？\n（以后可在“设置 > TM匹配设置 > TM”或“本地TM”中切换。）";
+
 // Answers the questions of the full-text run: no cloud engine, sentences rather than whole
 // paragraphs; every other question with its first button.
 class RunUi : public platform::RecordingUi {
@@ -163,7 +167,12 @@ class PatentTextTest : public ::testing::Test {
     memory::SentLib* library = Doc().Knowledge().Library.get();
     ASSERT_NE(library, nullptr);
     if (importTmx_) {
+      // A new installation starts with the local memory off; the import offers to switch it on.
+      ASSERT_EQ(common::LocalTmFirst, 0);
       ImportTmx({{d.stored, d.storedTarget}});
+      const std::vector<std::wstring> texts = ui_.Texts();
+      EXPECT_NE(std::find(texts.begin(), texts.end(), kLocalTmOff), texts.end());
+      ASSERT_EQ(common::LocalTmFirst, 1) << "the import's question did not switch it on";
     } else {
       ASSERT_TRUE(library->AddImportedPair(d.stored, d.storedTarget));
     }
@@ -425,6 +434,17 @@ TEST_F(PatentTextTest, ReferenceSignsAreTypedAsWritten) {
 // "battery pack"), is a 100 % hit with its stored target unchanged. The table view shows that
 // row's value and target; the table's own pre-translation (预翻译) gives a sentence the run left
 // untranslated, imported after it, the same.
+// The memory imported on a fresh start, its switch turned on by the import's question: Ctrl+J
+// on the stored sentence shows the 100 % hit in the memory pane and the editor.
+TEST_F(PatentTextTest, ATmxImportedOnAFreshStartIsHitByCtrlJ) {
+  importTmx_ = true;
+  Start(kEnglish);
+  EXPECT_EQ(TranslateAt(At(kEnglish.stored)), kEnglish.stored);
+  EXPECT_EQ(Doc().matchField, L"100");
+  EXPECT_EQ(Target(), kEnglish.storedTarget);
+  EXPECT_EQ(Doc().Links().targets->MemoryText().find(L"[100%]"), 0u);
+}
+
 TEST_F(PatentTextTest, EnglishFullTextPreTranslationAndTable) { PreTranslateAndShowTable(kEnglish); }
 
 TEST_F(PatentTextTest, ChineseFullTextPreTranslationAndTable) { PreTranslateAndShowTable(kChinese); }

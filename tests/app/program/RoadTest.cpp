@@ -634,6 +634,8 @@ void FirstRoad(const fs::path& home, const fs::path& tmx, const fs::path& rtf) {
   Click(ControlOf(options, wxID_OK));
   AwaitClosed(options);
   Answer(L"句库导入成功，共导入句对：2", wxID_OK);
+  // The memory is still off: the import offers it; the road turns it on from the ribbon instead.
+  Answer(L"本地翻译记忆（TM）尚未开启", wxID_NO);
   wxDialog* more = AwaitDialog(L"句库导入");
   Click(ControlOf(more, wxID_CANCEL));
   AwaitClosed(more);

@@ -66,15 +66,9 @@ wxFont AreaFont(int height, bool cjk) {
 
 }  // namespace
 
-namespace {
-// Below this height the area shows no scroll bar (the shown area is at least 50 pixels high).
-constexpr int kScrollBarRowHeight = 50;
-}  // namespace
-
 CInterPartWindow::CInterPartWindow(wxWindow* parent)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS) {
-  ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetScrollRate(0, 10);
   SetVirtualSize(20, 20);
@@ -261,14 +255,6 @@ void CInterPartWindow::Draw(wxDC& dc) {
   if (GetVirtualSize().GetHeight() != bottom) SetVirtualSize(GetClientSize().GetWidth(), bottom);
   SetScrollRate(0, std::max(lineStep, 1));
   app::MainFrame().SetInteractiveRowHeight(3 * lineStep);
-}
-
-void CInterPartWindow::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
-  if (height >= 0) {
-    const bool room = height >= kScrollBarRowHeight;
-    ShowScrollbars(wxSHOW_SB_NEVER, room ? wxSHOW_SB_DEFAULT : wxSHOW_SB_NEVER);
-  }
-  wxScrolledWindow::DoSetSize(x, y, width, height, sizeFlags);
 }
 
 void CInterPartWindow::OnSize(wxSizeEvent& event) {

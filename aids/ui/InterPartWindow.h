@@ -31,13 +31,6 @@ class CInterPartWindow : public wxScrolledWindow, public IInterPart, public app:
   int FontHeight() const override { return model_.fontSize; }
   void SetFontHeight(int points) override { model_.fontSize = points; }
   void ResetLayout() override;
-
- protected:
-  // A row too low for a scroll bar (the hidden area is one pixel high) shows none, so GTK is
-  // never asked to fit one into a negative height.
-  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
-
- public:
   void RefreshAfterAnalysis(bool newSentence) override;
   void MarkCompoundHead(int word) override {
     model_.firstMark = word;

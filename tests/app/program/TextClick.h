@@ -20,7 +20,10 @@ inline void ClickInText(rt::ui::RichEditCtrl& view, rt::Pos p) {
   const wxRect caret = view.CaretClientRect();
   const wxPoint at = view.ClientToScreen(wxPoint(caret.x, caret.y + caret.height / 2));
   text.SetSel(text.TextLength(), text.TextLength());
-  Xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+  // From beside the point onto it, the second move synced, so the press comes after the view
+  // saw the pointer arrive, also on a loaded machine.
+  Xdotool("mousemove " + std::to_string(at.x + 3) + " " + std::to_string(at.y) +
+          " mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
   ASSERT_TRUE(WaitFor([&] { return text.GetSel() == rt::Range{p, p}; }))
       << "the click's caret at " << p << ", it stands at " << text.GetSel().start;
 }

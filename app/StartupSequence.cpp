@@ -36,6 +36,7 @@ bool StartupSequence::Run(const StartupOptions& options) {
   if (!GuardSingleInstance()) return false;
   common::InitProgramPaths();
   platform::RemoveStaleTempFiles(common::ProgramFolder);
+  platform::RemoveStaleWorkFolders(platform::kConversionFolderPrefix);
   WarnIfProgramFolderReadOnly();
   ChooseRegistryKey();
   LoadStdProfileSettings();

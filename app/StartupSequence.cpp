@@ -38,6 +38,7 @@ bool StartupSequence::Run(const StartupOptions& options) {
   common::InitProgramPaths();
   platform::RemoveStaleTempFiles(common::ProgramFolder);
   platform::RemoveStaleProcessFiles(common::ProgramFolder, cloud::kCheckFilePrefix, ".so");
+  platform::RemoveStaleWorkFolders(platform::kConversionFolderPrefix);
   WarnIfProgramFolderReadOnly();
   ChooseRegistryKey();
   LoadStdProfileSettings();

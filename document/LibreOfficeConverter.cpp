@@ -158,7 +158,7 @@ void LibreOfficeConverter::Report(RunResult result, const std::wstring& path) co
 }
 
 std::optional<std::string> LibreOfficeConverter::ToRtf(const std::wstring& path) {
-  platform::TempWorkFolder work(L"velumir-convert-");
+  platform::TempWorkFolder work(platform::kConversionFolderPrefix);
   if (!work.Ok()) {
     Report(RunResult::Failed, path);
     return std::nullopt;
@@ -178,7 +178,7 @@ std::optional<std::string> LibreOfficeConverter::ToRtf(const std::wstring& path)
 }
 
 bool LibreOfficeConverter::FromRtf(const std::string& rtf, const std::wstring& path) {
-  platform::TempWorkFolder work(L"velumir-convert-");
+  platform::TempWorkFolder work(platform::kConversionFolderPrefix);
   RunResult result = RunResult::Failed;
   if (work.Ok()) {
     // The output takes the input's stem; the target is written only after a full conversion.

@@ -3,12 +3,15 @@
 #include "platform/CharCase.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -186,14 +189,68 @@ std::wstring TempFolder() {
 }
 
 TempWorkFolder::TempWorkFolder(std::wstring_view prefix) {
-  std::string pattern = NativePath(TempFolder()) + "/" + WideToUtf8(prefix) + "XXXXXX";
-  if (::mkdtemp(pattern.data())) path_ = Utf8ToWide(pattern);
+  const std::string folder = NativePath(TempFolder());
+  const std::string name = WideToUtf8(prefix);
+  // Made under a hidden name and locked before it takes its own: the sweep never meets a live
+  // folder in the moment between its making and its lock.
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    std::string hidden = folder + "/." + name + "XXXXXX";
+    if (!::mkdtemp(hidden.data())) return;
+    const int fd = ::open(hidden.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const std::string target = folder + "/" + name + hidden.substr(hidden.size() - 6);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::renameat2(AT_FDCWD, hidden.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      lockFd_ = fd;
+      path_ = Utf8ToWide(target);
+      break;
+    }
+    const bool taken = errno == EEXIST;
+    if (fd >= 0) ::close(fd);
+    ::rmdir(hidden.c_str());
+    if (!taken) return;
+  }
 }
 
 TempWorkFolder::~TempWorkFolder() {
   if (path_.empty()) return;
   std::error_code error;
   std::filesystem::remove_all(NativePath(path_), error);
+  ::close(lockFd_);
+}
+
+int RemoveStaleWorkFolders(std::wstring_view prefix) {
+  const std::string folder = NativePath(TempFolder());
+  const std::string name = WideToUtf8(prefix);
+  if (name.empty()) return 0;
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return 0;
+  DIR* dir = ::fdopendir(::dup(dirFd));
+  std::vector<std::string> found;
+  while (dir) {
+    const dirent* entry = ::readdir(dir);
+    if (!entry) break;
+    const std::string_view entryName(entry->d_name);
+    if (entryName.size() == name.size() + 6 && entryName.starts_with(name))
+      found.emplace_back(entryName);
+  }
+  if (dir) ::closedir(dir);
+  int removed = 0;
+  for (const std::string& entryName : found) {
+    const int fd =
+        ::openat(dirFd, entryName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Held while the sweep removes it, so no one else takes it meanwhile.
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      std::error_code error;
+      // remove_all takes symbolic links inside away as links, never what they point to.
+      if (std::filesystem::remove_all(folder + "/" + entryName, error) > 0 && !error) ++removed;
+    }
+    ::close(fd);
+  }
+  ::close(dirFd);
+  return removed;
 }
 
 std::wstring NormalizeSlashes(std::wstring_view path) {

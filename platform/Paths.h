@@ -30,7 +30,9 @@ std::wstring RuntimeFolder();
 std::wstring TempFolder();
 
 // A new folder of this user alone (mode 0700) under TempFolder, named prefix and six random
-// characters; removed with everything in it when destroyed.
+// characters; removed with everything in it when destroyed. The folder stays locked (flock on
+// the folder itself) while the object lives, so that RemoveStaleWorkFolders can tell the folder
+// of a killed process from one in use.
 class TempWorkFolder {
  public:
   explicit TempWorkFolder(std::wstring_view prefix);
@@ -43,7 +45,16 @@ class TempWorkFolder {
 
  private:
   std::wstring path_;
+  int lockFd_ = -1;
 };
+
+// Removes the folders "<prefix>XXXXXX" under TempFolder that TempWorkFolder made for this user
+// and that no live process holds (left by a kill). Symbolic links, files and other users'
+// folders stay; nothing is followed out of the temporary folder. Returns how many went.
+int RemoveStaleWorkFolders(std::wstring_view prefix);
+// The prefix of the work folders of Word conversions (profile, the document as RTF and Word),
+// which the start-up sweeps as above.
+inline constexpr std::wstring_view kConversionFolderPrefix = L"velumir-convert-";
 
 // Joins with exactly one "/" between the parts; backslashes in either part become "/".
 // An empty folder gives the name alone (never a path under the root).

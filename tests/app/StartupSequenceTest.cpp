@@ -335,6 +335,20 @@ TEST_F(StartupTest, TheStartRemovesTemporaryFilesOfEndedSaves) {
   EXPECT_TRUE(platform::FileExists(Path(own)));
 }
 
+// A kill during a Word conversion left its work folder, unlocked, in the temporary folder; the
+// folder of a conversion still running is held and stays.
+TEST_F(StartupTest, TheStartRemovesWorkFoldersOfKilledConversions) {
+  platform_test::ScopedEnv tmp("TMPDIR", platform::WideToUtf8(Path(L"tmp")));
+  const std::wstring left = Path(L"tmp/velumir-convert-Ab3xYz");
+  ASSERT_TRUE(platform::CreateFolders(left + L"/in"));
+  ASSERT_TRUE(platform::WriteFileAtomic(left + L"/in/document.rtf", "{\\rtf1 claim}"));
+  platform::TempWorkFolder running(platform::kConversionFolderPrefix);
+  ASSERT_TRUE(running.Ok());
+  ASSERT_TRUE(Run());
+  EXPECT_FALSE(platform::FolderExists(left));
+  EXPECT_TRUE(platform::FolderExists(running.Path()));
+}
+
 TEST_F(StartupTest, WritableProgramFolderSaysNothing) {
   SetConfig(L"RQX60", L"RIBBON", L"11");
   ASSERT_TRUE(Run());

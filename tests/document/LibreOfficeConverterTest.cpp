@@ -1,12 +1,18 @@
 // The LibreOffice converter: a real DOC round trip when LibreOffice is installed, and the
 // messages of a missing, failing or hanging converter (with stand-in programs).
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "DocTestSupport.h"
 #include "document/FileCommands.h"
 #include "document/LibreOfficeConverter.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -81,6 +87,42 @@ TEST_F(ConverterTest, ConverterGetsItsOwnProfileAndOutputFolders) {
   EXPECT_NE(noted.find("--headless\n"), std::string::npos);
   EXPECT_NE(noted.find("--convert-to\nrtf:Rich Text Format\n"), std::string::npos);
   EXPECT_NE(noted.find(platform::WideToUtf8(Path(L"in put.docx")) + "\n"), std::string::npos);
+}
+
+// A program killed while LibreOffice converts leaves the work folder with the document in it;
+// the next start takes it away.
+TEST_F(ConverterTest, TheFolderOfAConversionWhoseProgramWasKilledIsSwept) {
+  std::filesystem::create_directories(platform::NativePath(Path(L"tmp")));
+  platform_test::ScopedEnv tmp("TMPDIR", platform::WideToUtf8(Path(L"tmp")));
+  const std::string fifo = platform::WideToUtf8(Path(L"started"));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The slow stand-in tells its process and output folder, then works on until it is killed.
+  const std::wstring slow = Script(L"slow.sh",
+                                   "while [ \"$1\" != --outdir ]; do shift; done\n"
+                                   "echo \"$$ $2\" > '" + fifo + "'\nexec sleep 600");
+  WriteBytes(L"claims.docx", "PK");
+  const pid_t program = ::fork();
+  if (program == 0) {
+    LibreOfficeConverter(slow).ToRtf(Path(L"claims.docx"));
+    ::_exit(0);
+  }
+  std::string started;
+  {
+    std::ifstream in(fifo);
+    std::getline(in, started);
+  }
+  ::kill(program, SIGKILL);
+  ::waitpid(program, nullptr, 0);
+  const size_t space = started.find(' ');
+  ASSERT_NE(space, std::string::npos) << started;
+  ::kill(static_cast<pid_t>(std::atol(started.c_str())), SIGKILL);
+  const std::wstring work = platform::FolderOf(platform::Utf8ToWide(started.substr(space + 1)));
+  ASSERT_TRUE(platform::FolderExists(work));
+  EXPECT_EQ(platform::FileNameOf(work).rfind(L"velumir-convert-", 0), 0u);
+
+  EXPECT_EQ(platform::RemoveStaleWorkFolders(platform::kConversionFolderPrefix), 1);
+  EXPECT_FALSE(platform::FolderExists(work));
+  EXPECT_TRUE(platform::ListFolder(Path(L"tmp")).empty());
 }
 
 // A fresh profile would make LibreOffice run its graphics self-test before every conversion; the

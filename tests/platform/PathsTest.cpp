@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -151,6 +152,104 @@ TEST(Paths, TempWorkFolderIsPrivateAndGoesWithItsContent) {
   TempWorkFolder none(L"velumir-convert-");
   EXPECT_FALSE(none.Ok());
   EXPECT_TRUE(none.Path().empty());
+}
+
+// A process that makes a work folder with a document in it, tells its path and waits (standing
+// for a conversion in progress) until it is killed or let go.
+class WorkFolderHolder {
+ public:
+  WorkFolderHolder() {
+    int toParent[2], toChild[2];
+    if (::pipe(toParent) != 0 || ::pipe(toChild) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(toParent[0]);
+      ::close(toChild[1]);
+      {
+        TempWorkFolder work(L"velumir-convert-");
+        const std::string path = WideToUtf8(work.Path());
+        if (work.Ok() && CreateFolders(JoinPath(work.Path(), L"in")))
+          WriteFileAtomic(JoinPath(work.Path(), L"in/document.rtf"), "{\\rtf1 claim}");
+        if (::write(toParent[1], path.data(), path.size()) < 0) ::_exit(1);
+        ::close(toParent[1]);
+        char byte;
+        while (::read(toChild[0], &byte, 1) < 0) {}
+      }
+      ::_exit(0);
+    }
+    ::close(toParent[1]);
+    ::close(toChild[0]);
+    release_ = toChild[1];
+    std::string path;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(toParent[0], buffer, sizeof buffer)) > 0;) path.append(buffer, n);
+    ::close(toParent[0]);
+    path_ = Utf8ToWide(path);
+  }
+  ~WorkFolderHolder() {
+    if (release_ >= 0) ::close(release_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  void Kill() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  const std::wstring& Path() const { return path_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  std::wstring path_;
+};
+
+// Conversions killed midway leave their folders; the start-up sweep takes only those.
+TEST(Paths, StaleWorkFoldersOfKilledProcessesGoAndNothingElse) {
+  ScratchFolder scratch;
+  ScopedEnv tmp("TMPDIR", NativePath(scratch.Wide()));
+  WorkFolderHolder killed, live;
+  ASSERT_TRUE(FolderExists(killed.Path()) && FolderExists(live.Path()));
+  killed.Kill();
+  TempWorkFolder own(L"velumir-convert-");
+  ASSERT_TRUE(own.Ok());
+  // Elsewhere, what a link in the temporary folder points at.
+  ScratchFolder outside;
+  ASSERT_TRUE(WriteFileAtomic(outside.Wide(L"keep.txt"), "mine"));
+  ASSERT_EQ(::symlink(outside.Path().c_str(), NativePath(scratch.Wide(L"velumir-convert-linked")).c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomic(scratch.Wide(L"velumir-convert-afile1"), "x"));
+  ASSERT_TRUE(CreateFolders(scratch.Wide(L"velumir-convert-longer-name")));
+  ASSERT_TRUE(CreateFolders(scratch.Wide(L"other-convert-abcdef")));
+  // A folder left before folders were locked holds no lock either.
+  ASSERT_TRUE(CreateFolders(scratch.Wide(L"velumir-convert-old123/profile")));
+  ASSERT_TRUE(WriteFileAtomic(scratch.Wide(L"velumir-convert-old123/profile/user.xcu"), "x"));
+
+  EXPECT_EQ(RemoveStaleWorkFolders(L"velumir-convert-"), 2);
+  const struct {
+    std::wstring path;
+    bool stays;
+  } cases[] = {
+      {killed.Path(), false},
+      {scratch.Wide(L"velumir-convert-old123"), false},
+      {live.Path(), true},
+      {own.Path(), true},
+      {scratch.Wide(L"velumir-convert-afile1"), true},
+      {scratch.Wide(L"velumir-convert-longer-name"), true},
+      {scratch.Wide(L"other-convert-abcdef"), true},
+      {outside.Wide(L"keep.txt"), true},
+  };
+  for (const auto& c : cases) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(NativePath(c.path).c_str(), &st) == 0, c.stays) << WideToUtf8(c.path);
+  }
+  struct stat link {};
+  EXPECT_EQ(::lstat(NativePath(scratch.Wide(L"velumir-convert-linked")).c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  EXPECT_TRUE(FileExists(JoinPath(live.Path(), L"in/document.rtf")));
+
+  live.Kill();
+  EXPECT_EQ(RemoveStaleWorkFolders(L"velumir-convert-"), 1);
+  EXPECT_FALSE(FolderExists(live.Path()));
+  EXPECT_TRUE(FolderExists(own.Path()));
 }
 
 class FileSystem : public testing::Test {

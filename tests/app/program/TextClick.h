@@ -14,6 +14,15 @@ namespace app_test {
 
 // The caret is moved away first, so the click is what puts it at p.
 inline void ClickInText(rt::ui::RichEditCtrl& view, rt::Pos p) {
+  // The view where it stands once the window's layout has settled (a loaded machine may still
+  // be fitting the panes): no toolkit event pending and the same place on two looks.
+  wxRect last;
+  ASSERT_TRUE(WaitFor([&] {
+    const wxRect now = view.GetScreenRect();
+    const bool still = now == last && !gtk_events_pending();
+    last = now;
+    return still;
+  })) << "the view's layout settled";
   rt::Editor& text = view.GetEditor();
   text.SetSel(p, p);
   view.Sync();

@@ -51,22 +51,36 @@ bool StartupSequence::Run(const StartupOptions& options) {
   Marker(L"ProcessShellCommandAlready");
 
   ReadUserIdentity();
-  app_.cloud->StartCloudClient();  // its markers say how far it got; the start goes on
+  // The account server is asked while the window takes commands; the steps that read what its
+  // answer sets (the balances, the engine pane, the nickname) wait for it. Its markers say how
+  // far it got; the start goes on whatever it returns.
+  cloudStarted_ = ownStepsDone_ = finished_ = false;
+  app_.cloud->BeginStartCloudClient([this](bool) {
+    cloudStarted_ = true;
+    FinishOnceReady();
+  });
   RestoreWorkMode();
   OpenLastKnowledgeBase();
   common::CloudReplace = ReadNumber(k::CloudReplace);
   common::TableToBilFile = ReadNumber(k::ToBilFile);
   Marker(L"KnowLibLastOpened");
-  ShowEnginePane();
   frame_->SetStatusText(1, L"当前项目：");
   app_.document->ShowProjectTitle();
   ReadMemorySwitches();
-  ReadCloudSwitches();
   common::F2ApiType = common::settings::ReadF2ApiType();
+  ownStepsDone_ = true;
+  FinishOnceReady();
+  return true;
+}
+
+void StartupSequence::FinishOnceReady() {
+  if (!cloudStarted_ || !ownStepsDone_ || finished_) return;
+  finished_ = true;
+  ShowEnginePane();
+  ReadCloudSwitches();
   Marker(L"Started");
   if (!common::UserNickname.empty()) frame_->ShowUserNickname(common::UserNickname);
   host_.UpdateMainFrame();
-  return true;
 }
 
 void StartupSequence::Marker(std::wstring_view text) { frame_->SetStatusText(0, text); }

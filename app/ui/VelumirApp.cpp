@@ -157,8 +157,9 @@ bool CVelumirApp::OnInit() {
 
   StartupOptions options;
   options.fileToOpen = commandLine_.fileToOpen;
-  StartupSequence startup(*this, TheApp());
-  started_ = startup.Run(options);
+  IAppHost& host = *this;
+  startup_ = std::make_unique<StartupSequence>(host, TheApp());
+  started_ = startup_->Run(options);
   if (!started_) {
     if (frame_) frame_->Destroy();
     frame_ = nullptr;

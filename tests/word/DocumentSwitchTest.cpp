@@ -415,8 +415,10 @@ TEST_F(WordSwitchTest, SaveAsKeepsTheDocumentsOwnFormat) {
     const std::string before = Bytes(L"Report.rtf");
     Active().Editor().SetSel(0, 0);
     Active().Editor().ReplaceSel(L"New ");
-    c.copy ? view_->SaveDocumentCopy(In(L"Report_Bil.docx"))
-           : view_->SaveDocumentAs(In(L"Report_Bil.docx"));
+    if (c.copy)
+      view_->SaveDocumentCopy(In(L"Report_Bil.docx"));
+    else
+      EXPECT_TRUE(view_->SaveDocumentAs(In(L"Report_Bil.docx")));
     EXPECT_TRUE(ui_.Texts().empty());
     // An RTF document under a name that says DOCX is still written as RTF.
     EXPECT_EQ(Bytes(L"Report_Bil.docx").rfind("{\\rtf", 0), 0u);

@@ -312,8 +312,10 @@ void CVelumirDoc::RestoreProjectState(const ProjectState& state) {
     // The new project's library holds nothing yet; the one open before was saved when the
     // creation left it and is read again.
     EmptyProjectLibrary();
-    if (!state.info.empty() && platform::FolderOf(ProjectLibraryKey) != platform::FolderOf(state.libraryKey))
-      if (auto* library = transLocal_->Library.get()) library->OpenProjectLibrary(state.info);
+    const bool left = !state.libraryKey.empty() &&
+                      platform::FolderOf(ProjectLibraryKey) != platform::FolderOf(state.libraryKey);
+    if (auto* library = transLocal_->Library.get(); library && left)
+      library->OpenProjectLibrary(state.info);
   }
   ProjectInfoPath = state.info;
   ProjectTermPath = state.terms;
@@ -356,7 +358,8 @@ void CVelumirDoc::CompleteProject() {
 }
 
 std::wstring TrimmedFolder(std::wstring folder) {
-  while (!folder.empty() && (folder.back() == L' ' || folder.back() == L'/' || folder.back() == L'\\'))
+  while (!folder.empty() &&
+         (folder.back() == L' ' || folder.back() == L'/' || folder.back() == L'\\'))
     folder.pop_back();
   return folder;
 }

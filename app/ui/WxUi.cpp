@@ -130,9 +130,10 @@ platform::Answer WxUi::MessageBox(std::wstring_view text, std::wstring_view capt
   // it stays on the screen and every part of it can be read.
   wxScreenDC screen;
   screen.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-  dialog.SetMessage(WxText(common::WrapLongLines(text, MessageWidth(), [&](std::wstring_view piece) {
+  const auto measure = [&](std::wstring_view piece) {
     return screen.GetTextExtent(WxText(piece)).GetWidth();
-  })));
+  };
+  dialog.SetMessage(WxText(common::WrapLongLines(text, MessageWidth(), measure)));
   if (buttons == platform::Buttons::RetryCancel) dialog.SetOKCancelLabels(L"重试", L"取消");
   dialog.SetEscapeId(EscapeId(buttons));
   // The text also goes to stderr: a run's messages stay readable after the box is gone.

@@ -551,7 +551,8 @@ TEST_F(ProjectsTest, LongStemsAreCutSoThatEveryNameMadeFromThemFits) {
     }
     // Every name made from the bilingual file fits, and so does the document's own copy.
     for (const std::wstring& made : NamesMadeFrom(names.folder + L"/" + names.bilingual))
-      EXPECT_LE(Bytes(platform::FileNameOf(made)), doc::kNameBytesMax) << platform::WideToUtf8(made);
+      EXPECT_LE(Bytes(platform::FileNameOf(made)), doc::kNameBytesMax)
+          << platform::WideToUtf8(made);
     EXPECT_LE(Bytes(doc::FittedDocumentName(c.name)), doc::kNameBytesMax);
     EXPECT_EQ(doc::ProjectNamesRefusal(names, doc::FittedDocumentName(c.name)), L"");
     // The same document gets the same names again: its project is found when it is reopened.
@@ -608,7 +609,8 @@ TEST_F(ProjectsTest, NamesThatCannotBeMadeToFitAreRefusedWithTheReason) {
 TEST_F(ProjectsTest, APathTooLongIsRefusedBeforeAnythingIsMade) {
   OpenText(L"report.txt");
   std::wstring deep = Path(L"deep");
-  while (Bytes(deep) < 4060) deep += L"/" + std::wstring(std::min<std::size_t>(200, 4060 - Bytes(deep)), L'd');
+  while (Bytes(deep) < 4060)
+    deep += L"/" + std::wstring(std::min<std::size_t>(200, 4060 - Bytes(deep)), L'd');
   common::SetProgramFolder(deep);
   doc::ProjectFileNames names;
   ASSERT_TRUE(doc::ProjectNamesFromPath(Doc().GetPathName(), L"12", names));
@@ -652,7 +654,8 @@ TEST_F(ProjectsTest, ADocumentWithALongNameBecomesAProject) {
       EXPECT_EQ(Doc().GetPathName(), bilingual);
       EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
       for (const std::wstring* file : {&names.source, &names.bilingual, &names.target})
-        EXPECT_TRUE(platform::FileExists(names.folder + L"/" + *file)) << platform::WideToUtf8(*file);
+        EXPECT_TRUE(platform::FileExists(names.folder + L"/" + *file))
+            << platform::WideToUtf8(*file);
       EXPECT_TRUE(platform::FileExists(names.folder + L"/" + name));
       EXPECT_EQ(doc::ProjectInfoPath, doc::ProjectSiblingPath(bilingual, L"vlp"));
       EXPECT_TRUE(platform::FileExists(doc::ProjectInfoPath));
@@ -673,7 +676,8 @@ TEST_F(ProjectsTest, ADocumentWithALongNameBecomesAProject) {
       // 32802 with "是否更新译文？" answered Yes: the backup and the target are written.
       ui_.answers.assign(1, platform::Answer::Yes);
       doc::ViewTarget(Doc());
-      EXPECT_TRUE(platform::FileExists(doc::ReplaceNameMarker(bilingual, L"_Bil.", L"_Bil_Backup.")));
+      EXPECT_TRUE(
+          platform::FileExists(doc::ReplaceNameMarker(bilingual, L"_Bil.", L"_Bil_Backup.")));
       EXPECT_EQ(Doc().GetPathName(), doc::ReplaceNameMarker(bilingual, L"_Bil.", L"_Tar."));
       EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
     }

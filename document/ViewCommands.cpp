@@ -427,12 +427,14 @@ std::wstring ReplaceNameMarker(std::wstring_view path, std::wstring_view marker,
 }
 
 std::wstring InsertNameMarker(std::wstring_view path, std::wstring_view marker) {
+  const std::size_t start = ViewNameStart(path);
   const std::size_t dot = path.rfind(L'.');
-  std::wstring result(path);
-  if (dot == std::wstring_view::npos || dot < ViewNameStart(path))
-    return result.append(marker).append(L".rtf");
-  result.insert(dot, marker);
-  return result;
+  const bool plain = dot == std::wstring_view::npos || dot < start;
+  const std::wstring_view extension = plain ? std::wstring_view(L".rtf") : path.substr(dot);
+  // A long stem is cut so that every name made from it still fits in a file name.
+  const std::wstring_view stem = path.substr(start, (plain ? path.size() : dot) - start);
+  return std::wstring(path.substr(0, start)) + FittedStem(stem, extension) +
+         std::wstring(marker) + std::wstring(extension);
 }
 
 std::wstring BilingualNameOf(std::wstring_view path) {

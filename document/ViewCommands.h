@@ -30,7 +30,7 @@ word::IWordFormView* WordViewOf(CVelumirDoc& doc);
 std::wstring ReplaceNameMarker(std::wstring_view path, std::wstring_view marker,
                                std::wstring_view replacement);
 // The path with marker inserted before the file name's last "."; without one the marker and
-// ".rtf" are appended.
+// ".rtf" are appended. A stem too long for the names made from it is cut (FittedStem).
 std::wstring InsertNameMarker(std::wstring_view path, std::wstring_view marker);
 // The bilingual file of a source, target or reference file ("_Ori.", "_Tar.", "_Ref." become
 // "_Bil."), of any other document "_Bil" before its extension.

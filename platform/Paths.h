@@ -71,6 +71,7 @@ bool FileExists(std::wstring_view path);    // a regular file
 bool FolderExists(std::wstring_view path);
 bool CreateFolders(std::wstring_view path);  // with parents; true when it exists afterwards
 bool RemoveFile(std::wstring_view path);  // files only, not folders
+bool RemoveEmptyFolder(std::wstring_view path);  // an empty folder only
 // Fails when to already exists; use WriteFileAtomic to replace a file.
 bool RenameFile(std::wstring_view from, std::wstring_view to);
 // Copies through a temporary file, so to is either untouched or complete; it takes the

@@ -63,7 +63,8 @@ class IWordFormView {
   // Appends one "source|^|target" per pair; refuses a document with hidden content.
   virtual bool CollectSegmentPairs(std::vector<std::wstring>& pairs) = 0;
   virtual void SaveDocumentCopy(const std::wstring& path) = 0;
-  virtual void SaveDocumentAs(const std::wstring& path) = 0;
+  // False when the document was not saved under path (cancelled, or Word said why).
+  virtual bool SaveDocumentAs(const std::wstring& path) = 0;
   virtual void NewDocument() = 0;
   virtual void RunFileOpen() = 0;
   virtual void RunFileSaveAs() = 0;

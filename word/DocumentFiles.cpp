@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/StringUtil.h"
+#include "document/Projects.h"
 #include "document/ViewCommands.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"
@@ -52,10 +53,11 @@ std::wstring NewCounterpartName(std::wstring_view name, std::wstring_view marker
 }
 
 std::wstring BilingualNameOfPlain(std::wstring_view name) {
-  std::wstring result(name);
-  const std::size_t dot = result.rfind(L'.');
-  if (dot != std::wstring::npos) result.insert(dot, L"_Bil");
-  return result;
+  const std::size_t dot = name.rfind(L'.');
+  if (dot == std::wstring_view::npos) return std::wstring(name);
+  // A long stem is cut so that the names made from the bilingual name still fit.
+  const std::wstring_view extension = name.substr(dot);
+  return doc::FittedStem(name.substr(0, dot), extension) + L"_Bil" + std::wstring(extension);
 }
 
 void WordFormView::ShowSourceFile() { ShowCounterpartFile(true); }
@@ -189,31 +191,35 @@ bool WordFormView::OpenDocument(const std::wstring& path) {
   return false;
 }
 
-void WordFormView::SaveDocumentAs(const std::wstring& path) { SaveActiveDocumentUnder(path, true); }
+bool WordFormView::SaveDocumentAs(const std::wstring& path) {
+  return SaveActiveDocumentUnder(path, true);
+}
 void WordFormView::SaveDocumentCopy(const std::wstring& path) {
   SaveActiveDocumentUnder(path, false);
 }
 
-void WordFormView::SaveActiveDocumentUnder(const std::wstring& path, bool saveFirst) {
-  if (!app_) return;
+bool WordFormView::SaveActiveDocumentUnder(const std::wstring& path, bool saveFirst) {
+  if (!app_) return false;
   TakeFocus();
   IWordDocument* document = app_->GetActiveDocument();
-  if (!document) return;
+  if (!document) return false;
   if (document->GetPath().empty()) {
-    if (!saveFirst) return;
+    if (!saveFirst) return false;
     try {
       document->Save();  // asks for a name
     } catch (const WordError&) {
-      return;  // cancelled
+      return false;  // cancelled
     }
-    if (document->GetPath().empty()) return;
+    if (document->GetPath().empty()) return false;
   }
   try {
     if (saveFirst) document->Save();
     // In the document's own format, whatever the new name's extension.
     document->SaveAs(path, document->GetSaveFormat());
+    return true;
   } catch (const WordError& e) {
     Tell(e);
+    return false;
   }
 }
 

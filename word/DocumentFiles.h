@@ -18,7 +18,8 @@ std::wstring ReplaceEveryMarker(std::wstring_view name, std::wstring_view from,
 // The name a new source or target gets: only the first "_Bil." becomes `marker`; "" when the
 // name holds no "_Bil.".
 std::wstring NewCounterpartName(std::wstring_view name, std::wstring_view marker);
-// A plain name made bilingual: "_Bil" before its last "."; a name without "." stays as it is.
+// A plain name made bilingual: "_Bil" before its last ".", the stem cut where the names made
+// from it would not fit (doc::FittedStem); a name without "." stays as it is.
 std::wstring BilingualNameOfPlain(std::wstring_view name);
 
 }  // namespace word

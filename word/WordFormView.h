@@ -132,7 +132,7 @@ class WordFormView : public IWordFormView,
   // SegmentPairs.cpp
   bool CollectSegmentPairs(std::vector<std::wstring>& pairs) override;
   void SaveDocumentCopy(const std::wstring& path) override;
-  void SaveDocumentAs(const std::wstring& path) override;
+  bool SaveDocumentAs(const std::wstring& path) override;
   // TargetFileUpdate.cpp
   bool UpdateTargetFile(const std::wstring& bilingualPath) override;
   void ShowSourceFile() override;
@@ -209,7 +209,7 @@ class WordFormView : public IWordFormView,
   // The source (or target) document of the active bilingual one, made when missing.
   void ShowCounterpartFile(bool source);
   // Under path in the document's own format, with or without saving it in place first.
-  void SaveActiveDocumentUnder(const std::wstring& path, bool saveFirst);
+  bool SaveActiveDocumentUnder(const std::wstring& path, bool saveFirst);
   void CaretToStart();
   // A file command: a failure other than the user's cancelling is told.
   void RunFileCommand(std::wstring_view command);

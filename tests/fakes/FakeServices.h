@@ -246,7 +246,10 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   bool CollectSegmentPairs(std::vector<std::wstring>&) override { return true; }
   void SaveDocumentCopy(const std::wstring&) override {}
   std::vector<std::wstring> savedAs;  // SaveDocumentAs's paths
-  void SaveDocumentAs(const std::wstring& path) override { savedAs.push_back(path); }
+  bool SaveDocumentAs(const std::wstring& path) override {
+    savedAs.push_back(path);
+    return true;
+  }
   void NewDocument() override {}
   void RunFileOpen() override {}
   void RunFileSaveAs() override {}

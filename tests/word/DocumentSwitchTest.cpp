@@ -12,6 +12,7 @@
 #include "WordTestSupport.h"
 #include "common/Globals.h"
 #include "document/DocConverter.h"
+#include "document/Projects.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/RecordingUi.h"
@@ -74,6 +75,12 @@ TEST(WordFileNames, RulesReadTheFileNameOnly) {
       {L"Report", L"Report"},
   };
   for (const Back& p : plains) EXPECT_EQ(word::BilingualNameOfPlain(p.name), p.bilingual);
+  // A long name is cut as the project cuts it, so that its backup name still fits.
+  const std::wstring longStem(248, L'a');
+  const std::wstring bilingual = word::BilingualNameOfPlain(longStem + L".docx");
+  EXPECT_EQ(bilingual, doc::FittedStem(longStem, L".docx") + L"_Bil.docx");
+  EXPECT_LE(platform::WideToUtf8(word::NewCounterpartName(bilingual, L"_Bil_Backup.")).size(),
+            255u);
 }
 
 class WordSwitchTest : public word_test::ViewTest {
@@ -415,8 +422,10 @@ TEST_F(WordSwitchTest, SaveAsKeepsTheDocumentsOwnFormat) {
     const std::string before = Bytes(L"Report.rtf");
     Active().Editor().SetSel(0, 0);
     Active().Editor().ReplaceSel(L"New ");
-    c.copy ? view_->SaveDocumentCopy(In(L"Report_Bil.docx"))
-           : view_->SaveDocumentAs(In(L"Report_Bil.docx"));
+    if (c.copy)
+      view_->SaveDocumentCopy(In(L"Report_Bil.docx"));
+    else
+      EXPECT_TRUE(view_->SaveDocumentAs(In(L"Report_Bil.docx")));
     EXPECT_TRUE(ui_.Texts().empty());
     // An RTF document under a name that says DOCX is still written as RTF.
     EXPECT_EQ(Bytes(L"Report_Bil.docx").rfind("{\\rtf", 0), 0u);

@@ -138,6 +138,7 @@ class WordFormView : public IWordFormView,
   void ShowSourceFile() override;
   void ShowBilingualFile() override;
   void ShowTargetFile() override;
+  bool HoldsPairs() override;
 
   // ---- the view's commands
   bool OnCommand(int id) override { return commands_.OnCommand(id); }

@@ -255,6 +255,7 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   void ShowSourceFile() override {}
   void ShowBilingualFile() override {}
   void ShowTargetFile() override {}
+  bool HoldsPairs() override { return text.find(L"<0}") != std::wstring::npos; }
 };
 
 }  // namespace fakes

@@ -118,7 +118,9 @@ class DocModeRoadTest : public ::testing::Test {
   static std::wstring RtfOf(const std::wstring& text) {
     std::wstring rtf = L"{\\rtf1\\ansi ";
     for (wchar_t c : text)
-      rtf += c < 0x80 ? std::wstring(1, c) : L"\\u" + std::to_wstring(static_cast<int>(c)) + L"?";
+      rtf += c == L'{' || c == L'}' || c == L'\\' ? std::wstring{L'\\', c}
+             : c < 0x80                          ? std::wstring(1, c)
+                                                 : L"\\u" + std::to_wstring(static_cast<int>(c)) + L"?";
     return rtf + L"}";
   }
   bool Enabled(int id) { return frame_->Router().Update(id).enabled; }
@@ -409,6 +411,61 @@ TEST_F(DocModeRoadTest, TheTargetOfADocumentWithPairsIsACleanWordFile) {
   EXPECT_NE(OnDisk().find(L"{0>" + kHousing + L"<}"), std::wstring::npos) << "the document keeps its pairs";
   for (const std::wstring& text : ui_.Texts())
     EXPECT_EQ(text.find(L"没有找到此文件"), std::wstring::npos) << platform::WideToUtf8(text);
+}
+
+// A sentence of a document LibreOffice wrote that holds a footnote, translated in Doc mode: the
+// footnote stands in the sentence as a placeholder, the target keeps it where the translator
+// put it, and the saved Word file holds the footnote's text in the source and in the target;
+// the target file holds it once, with the target.
+TEST_F(DocModeRoadTest, AFootnoteInAConfirmedTargetIsKeptInTheSavedDocument) {
+  if (!RenderingTools()) GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+  Start("../app/lo-notes-en.docx", kEnglishChinese, {});
+  ClickAt(At(L"spring (30)", 2));
+  Keys("ctrl+j");
+  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+  EXPECT_NE(Doc().curSourceMasked.find(L"pad{Object#1} against"), std::wstring::npos)
+      << platform::WideToUtf8(Doc().curSourceMasked);
+  CurSent().LoadTranslationRtf(RtfOf(L"弹簧(30)把垫{Object#1}压在导轨上。"));
+  Keys("ctrl+k");
+  ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
+  // The pair taken again shows its target with the placeholder, and a new target keeps it.
+  ClickAt(At(L"把垫", 1));
+  Keys("ctrl+j");
+  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the pair taken";
+  std::wstring shown;
+  CurSent().GetTranslation(shown, false);
+  EXPECT_NE(shown.find(L"把垫{Object#1}压在"), std::wstring::npos) << platform::WideToUtf8(shown);
+  CurSent().LoadTranslationRtf(RtfOf(L"弹簧(30)将垫{Object#1}压靠在导轨上。"));
+  Keys("ctrl+k");
+  ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed again";
+  Keys("ctrl+s");
+  program_->Settle();
+  const std::wstring onDisk = OnDisk();
+  EXPECT_NE(onDisk.find(L"{>弹簧(30)将垫\uFFFC压靠在导轨上。<0}"), std::wstring::npos)
+      << platform::WideToUtf8(onDisk);
+
+  const auto rendered = [&](const fs::path& file) {
+    std::string text = RenderedText(file, program_->Home());
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+    return text;
+  };
+  const auto count = [](const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  const std::string note = "NOTEBODYThepadismadeofrubber.";
+  const std::string bilingual = rendered(file_);
+  EXPECT_EQ(count(bilingual, note), 2u) << bilingual;
+  // (The PDF text of a line with two superscript marks puts them aside.)
+  EXPECT_NE(bilingual.find("{>弹簧(30)将垫"), std::string::npos) << bilingual;
+
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_LANGUAGE_TAR));
+  program_->Settle();
+  const std::string target = rendered(program_->Home() / "lo-notes-en_Tar.docx");
+  EXPECT_EQ(count(target, note), 1u) << target;
+  EXPECT_NE(target.find("弹簧(30)将垫1压靠在导轨上。"), std::string::npos) << target;
+  EXPECT_EQ(target.find("Thespring(30)"), std::string::npos) << target;
 }
 
 }  // namespace

@@ -464,6 +464,10 @@ class CVelumirDoc : public app::IDocumentServices,
   bool TakeSelectedPair(const std::wstring& selection);
   void FillSourceRtf();
   void FillPairRtf();
+  bool FillWordPairRtf();
+  // The RTF of [start, end) of Word's document (start -1: its selection) when the range holds
+  // an object; "" otherwise.
+  std::wstring WordRangeRtfWithObjects(rt::Pos start = -1, rt::Pos end = -1);
   bool AskDirection(std::wstring_view tip);
   bool OpenKnowledge(const std::wstring& indexPath, const std::wstring& direction,
                      std::wstring& libName);

@@ -75,6 +75,12 @@ class IWordFormView {
   virtual void ShowSourceFile() = 0;
   virtual void ShowBilingualFile() = 0;
   virtual void ShowTargetFile() = 0;
+  // Whether Word's active document holds a segment pair, shown or hidden: whatever its name,
+  // it is then the bilingual document its source and target are made from.
+  virtual bool HoldsPairs() = 0;
+  // The RTF of [start, end) of Word's active document, its footnotes, bookmarks and pictures
+  // with it; "" when there is none.
+  virtual std::wstring GetRangeRtf(rt::Pos start, rt::Pos end) = 0;
 };
 
 }  // namespace word

@@ -258,6 +258,11 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   void ShowSourceFile() override {}
   void ShowBilingualFile() override {}
   void ShowTargetFile() override {}
+  bool HoldsPairs() override { return text.find(L"<0}") != std::wstring::npos; }
+  // Its text is plain: the range as it reads.
+  std::wstring GetRangeRtf(rt::Pos start, rt::Pos end) override {
+    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+  }
 };
 
 }  // namespace fakes

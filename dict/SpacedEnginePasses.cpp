@@ -57,6 +57,18 @@ bool SpacedEngine::YieldsToNextPhrase(const Unit& match, const std::wstring& las
   return true;
 }
 
+// A single capital letter is a label ("table A", "point B") wherever the dictionary lists it
+// as one, except where it opens a sentence that goes on: there it is the word of its small
+// letter ("A battery pack, comprising"), when the dictionary knows that word.
+void SpacedEngine::TakeArticleAtStart(Unit& unit) {
+  const std::wstring& word = unit.words;
+  if (word.size() != 1) return;
+  const std::wstring lower = common::ToLowerText(word, LetterCase());
+  std::wstring entry, unitText;
+  int status = 0;
+  if (lower != word && LookupPhraseCandidate(lower, entry, status, unitText)) unit.entry = entry;
+}
+
 void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
                                 std::vector<std::wstring>& phrases,
                                 std::vector<std::wstring>& secondPhrases,
@@ -108,6 +120,7 @@ void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phra
       rest = After(rest, first.words.size());
       continue;
     }
+    if (rest.data() == text.data() && longest.words == word) TakeArticleAtStart(longest);
     append(common::CountWords(longest.words) == 1 ? longest.words : longest.unitText, longest);
     rest = After(rest, longest.words.size());
   }

@@ -544,6 +544,27 @@ std::vector<Phrase> AdverbPhrases(const std::vector<Phrase>& phrases) {
   return lines;
 }
 
+std::vector<Phrase> PluralsOfNouns(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> listed;
+  for (const Phrase& p : phrases)
+    for (const std::wstring& head : Split(p.english, L'|')) listed.insert(head);
+  std::vector<Phrase> lines;
+  for (const Phrase& p : phrases) {
+    if (p.tag != L"n" || p.direction == L"21" || p.english.find_first_of(L"{") != std::wstring::npos)
+      continue;
+    for (const std::wstring& head : Split(p.english, L'|')) {
+      if (head.empty() || !IsLetter(head.back()) || head.back() == L's') continue;
+      const bool ies = head.size() > 2 && head.back() == L'y' &&
+                       std::wstring_view(L"aeiou").find(head[head.size() - 2]) == std::wstring_view::npos;
+      const bool es = head.ends_with(L"ch") || head.ends_with(L"sh") || head.back() == L'x' ||
+                      head.back() == L'z';
+      const std::wstring plural = ies ? head.substr(0, head.size() - 1) + L"ies" : head + (es ? L"es" : L"s");
+      if (listed.insert(plural).second) lines.push_back({plural, p.chinese, p.tag, L"12"});
+    }
+  }
+  return lines;
+}
+
 std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases) {
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
@@ -557,11 +578,12 @@ std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases) {
 
 KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const WordWeights& weights,
                                  const std::vector<Phrase>& listed) {
-  // Our lines first, then what follows from them (units, adverbs of our adjectives, our nouns
-  // the other way), each after the lines that give its heads a sense of their own.
+  // Our lines first, then what follows from them (units, adverbs of our adjectives, plurals of
+  // our nouns, our nouns the other way), each after the lines that give its heads a sense of
+  // their own.
   std::vector<Phrase> phrases = listed;
   for (const std::vector<Phrase>& derived :
-       {UnitPhrases(), AdverbPhrases(listed), ReversedNouns(listed)})
+       {UnitPhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), ReversedNouns(listed)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);
   const PhraseLines chinese = PhrasesOf(phrases, false);

@@ -212,11 +212,13 @@ TEST(KnowledgeBaseMakerTest, NumbersAreNoHeadsAndTheFirstListedSenseLeads) {
 TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
   const std::vector<kbmake::CedictEntry> rows = {
       {L"毫米", L"hao2 mi3", {L"millimeter"}},
+      {L"价值标准", L"jia4 zhi2 biao1 zhun3", {L"values"}},
       {L"远离", L"yuan3 li2", {L"to be far from", L"to keep away from"}},
   };
   const kbmake::KnowledgeData data =
       MadeFrom(rows, "detachable^可拆卸^adj\ncorresponding^相应的^adj\nmain^主^adj\n"
-                     "condenser^冷凝器^n^12\nO-ring^O形圈^n\nfixed^固定^adj\nfixedly^固定地^adv\n");
+                     "condenser^冷凝器^n^12\nO-ring^O形圈^n\nfixed^固定^adj\nfixedly^固定地^adv\n"
+                     "value^值^n\nbattery^电池^n\nbox^盒^n\nassembly|assemblies^组件^n\n");
   ExpectLines({
       {data.englishBase, L"ms", L"ms^毫秒|ms^|^n^|"},
       {data.englishBase, L"k\u03A9", L"k\u03A9^千欧|k\u03A9^|^n^|"},
@@ -239,6 +241,11 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
       {data.englishBase, L"O-ring", L"<absent>"},
       // "to be far from" translates as "far from"
       {data.chineseBase, L"远离", L"远离^far from|keep away from^|^v^|"},
+      // the plurals of our nouns before the data's own senses of them
+      {data.englishBase, L"values", L"values^值|价值标准^|^n^|"},
+      {data.englishBase, L"batteries", L"batteries^电池^|^n^|"},
+      {data.englishBase, L"boxes", L"boxes^盒^|^n^|"},
+      {data.englishBase, L"assemblies", L"assemblies^组件^|^n^|"},
   });
 }
 

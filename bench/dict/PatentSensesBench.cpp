@@ -390,6 +390,8 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, list_a, VELUMIR_HELD_OUT_A_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_HeldOutFirst, list_b, VELUMIR_HELD_OUT_B_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeldOutFirst, list_c, VELUMIR_HELD_OUT_C_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);

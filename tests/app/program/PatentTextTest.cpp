@@ -335,6 +335,21 @@ class PatentTextTest : public ::testing::Test {
               0);
   }
   wxWindow* WorkView() { return dynamic_cast<wxWindow*>(Doc().Links().view); }
+  // Real keys typed into the emptied Chinese target of the current sentence (claim 1 of the
+  // English text), which then reads expected with no code left open.
+  void TypeIntoTheChineseTarget(const std::string& keys, const std::wstring& expected) {
+    Start(kEnglish);
+    TranslateAt(At(kEnglish.claims[0]));
+    ASSERT_EQ(common::ImeEnabled, L"Yes");
+    editor::CCurSent* curSent = CurSent();
+    ASSERT_NE(curSent, nullptr);
+    auto* editor = dynamic_cast<wxWindow*>(&curSent->Target());
+    ASSERT_NE(editor, nullptr);
+    curSent->Target().Editor().SetText(L"");
+    Keys(editor, "type --delay 60 '" + keys + "'");
+    EXPECT_TRUE(WaitFor([&] { return Target() == expected; })) << platform::WideToUtf8(Target());
+    EXPECT_EQ(curSent->Target().candidateStart, -1);
+  }
   // Ctrl+J with the caret at p; the sentence it took.
   std::wstring TranslateAt(rt::Pos p) {
     Doc().curSource.clear();
@@ -415,18 +430,15 @@ TEST_F(PatentTextTest, ChineseClaimsStoredSentenceAndNumbers) {
 // Reference signs typed with real keys into the current sentence's Chinese target: each digit
 // goes in as typed and each bracket as the input method's bracket.
 TEST_F(PatentTextTest, ReferenceSignsAreTypedAsWritten) {
-  Start(kEnglish);
-  TranslateAt(At(kEnglish.claims[0]));
-  ASSERT_EQ(common::ImeEnabled, L"Yes");
-  editor::CCurSent* curSent = CurSent();
-  ASSERT_NE(curSent, nullptr);
-  auto* editor = dynamic_cast<wxWindow*>(&curSent->Target());
-  ASSERT_NE(editor, nullptr);
-  curSent->Target().Editor().SetText(L"");
-  Keys(editor, "type --delay 60 '(10)(20)'");
-  EXPECT_TRUE(WaitFor([&] { return Target() == L"（10）（20）"; }))
-      << platform::WideToUtf8(Target());
-  EXPECT_EQ(curSent->Target().candidateStart, -1);
+  TypeIntoTheChineseTarget("(10)(20)", L"（10）（20）");
+}
+
+// Full pinyin of words the input method's phrase table does not hold whole, typed with real
+// keys into the current sentence's Chinese target, each chosen with the space bar: the first
+// candidate is the dictionary's word (变换器, not the sentence 变换其 of the table's first
+// characters), and the sentence of words that the table and the dictionary hold.
+TEST_F(PatentTextTest, PinyinOfWordsTheTableLacksIsTypedAsTheWord) {
+  TypeIntoTheChineseTarget("bianhuanqi jiareqi zhuanhuanqishuchudianya ", L"变换器加热器转换器输出电压");
 }
 
 // 全文预译 with the memory alone after the TMX import: every claim is one segment with its

@@ -144,7 +144,12 @@ std::wstring CImeVelumir::PositionTag(int position) {
 
 void CImeVelumir::SetPreferredWords(std::wstring_view text) {
   SplitWords(std::wstring(text) + L" ");
-  RebuildPreferredTables();
+  m_tablesStale = true;
+}
+
+const CImeVelumir& CImeVelumir::Built() const {
+  if (m_tablesStale) RebuildPreferredTables();
+  return *this;
 }
 
 void CImeVelumir::SplitWords(std::wstring_view text) {
@@ -161,7 +166,8 @@ void CImeVelumir::SplitWords(std::wstring_view text) {
   }
 }
 
-void CImeVelumir::RebuildPreferredTables() {
+void CImeVelumir::RebuildPreferredTables() const {
+  m_tablesStale = false;
   for (auto* list : {&m_quanpinCodes, &m_quanpinWords, &m_jianpinCodes, &m_jianpinWords,
                      &m_wubiCodes, &m_wubiWords}) {
     list->clear();

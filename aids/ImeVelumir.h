@@ -119,18 +119,22 @@ class CImeVelumir : public editor::IImeEngine {
   const ImeTables& Tables() const { return *m_tables; }
   const std::wstring& TableFolder() const { return m_tables->folder; }
   const std::vector<std::wstring>& PreferredWords() const { return m_preferredWords; }
-  const std::vector<std::wstring>& QuanpinCodes() const { return m_quanpinCodes; }
-  const std::vector<std::wstring>& QuanpinWords() const { return m_quanpinWords; }
-  const std::vector<std::wstring>& JianpinCodes() const { return m_jianpinCodes; }
-  const std::vector<std::wstring>& JianpinWords() const { return m_jianpinWords; }
-  const std::vector<std::wstring>& WubiCodes() const { return m_wubiCodes; }
-  const std::vector<std::wstring>& WubiWords() const { return m_wubiWords; }
+  // The preferred words' codes, built when first asked for after the words changed.
+  const std::vector<std::wstring>& QuanpinCodes() const { return Built().m_quanpinCodes; }
+  const std::vector<std::wstring>& QuanpinWords() const { return Built().m_quanpinWords; }
+  const std::vector<std::wstring>& JianpinCodes() const { return Built().m_jianpinCodes; }
+  const std::vector<std::wstring>& JianpinWords() const { return Built().m_jianpinWords; }
+  const std::vector<std::wstring>& WubiCodes() const { return Built().m_wubiCodes; }
+  const std::vector<std::wstring>& WubiWords() const { return Built().m_wubiWords; }
 
   // "1" to "4" for character positions 1 to 4, "0" for any other.
   static std::wstring PositionTag(int position);
 
  private:
-  void RebuildPreferredTables();
+  // The code tables of the preferred words: every sentence's analysis sets the words (a run
+  // over a whole file thousands of times), while only typing reads their codes.
+  const CImeVelumir& Built() const;
+  void RebuildPreferredTables() const;
   void SplitWords(std::wstring_view text);
   // Full code "1zhong12guo2" and initials code "1z12g2" of the first four characters.
   void BuildPinyinCodes(std::wstring_view word, std::wstring& full, std::wstring& initials) const;
@@ -140,9 +144,10 @@ class CImeVelumir : public editor::IImeEngine {
   std::vector<std::wstring> BuildInitialTags(std::wstring_view code) const;
   std::wstring LookupPhrases(CImePhraseTable* table, std::wstring_view code, int max, bool prefix);
 
-  std::vector<std::wstring> m_quanpinCodes, m_quanpinWords;
-  std::vector<std::wstring> m_jianpinCodes, m_jianpinWords;
-  std::vector<std::wstring> m_wubiCodes, m_wubiWords;
+  mutable std::vector<std::wstring> m_quanpinCodes, m_quanpinWords;
+  mutable std::vector<std::wstring> m_jianpinCodes, m_jianpinWords;
+  mutable std::vector<std::wstring> m_wubiCodes, m_wubiWords;
+  mutable bool m_tablesStale = false;
   std::vector<std::wstring> m_preferredWords;
   int m_codePage = kImeCodePage;
   std::shared_ptr<const ImeTables> m_tables;

@@ -60,7 +60,7 @@ const std::wstring* Lookup(const std::map<std::wstring, std::wstring>& map, wcha
 }  // namespace
 
 std::wstring ImeTableFolder() {
-  std::wstring folder = platform::FolderOf(platform::ModulePath());
+  std::wstring folder = platform::ProgramDataFolder();
   if (folder.empty()) return folder;
   return platform::JoinPath(folder, L"VLinput") + L"/";
 }

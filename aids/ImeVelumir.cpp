@@ -68,7 +68,7 @@ constexpr std::size_t kLongestListedWord = 8;
 }  // namespace
 
 std::wstring ImeTableFolder() {
-  std::wstring folder = platform::FolderOf(platform::ModulePath());
+  std::wstring folder = platform::ProgramDataFolder();
   if (folder.empty()) return folder;
   return platform::JoinPath(folder, L"VLinput") + L"/";
 }

@@ -1,6 +1,6 @@
 // The data side of the built-in Chinese input method: the character, syllable and phrase tables
-// of "VLinput/" beside the program, and the preferred words of the current sentence with the
-// codes under which they are offered.
+// of "VLinput/" among the program's own files, and the preferred words of the current sentence
+// with the codes under which they are offered.
 #pragma once
 #include <map>
 #include <memory>
@@ -48,7 +48,7 @@ struct ImeTables {
   mutable std::shared_ptr<const ImeWordList> m_words;
 };
 
-// "VLinput/" in the executable's folder.
+// "VLinput/" among the program's own files (platform::ProgramDataFolder).
 std::wstring ImeTableFolder();
 // Loads the tables of a folder, each missing character or syllable file reported in a box;
 // wordListPath names the dictionary's Chinese base list (empty: none).

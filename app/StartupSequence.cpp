@@ -1,8 +1,10 @@
 #include "app/StartupSequence.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include "app/ContextMenus.h"
+#include "app/ProgramFolderSeed.h"
 #include "cloud/EngineCredentials.h"
 #include "cloud/PluginUpdate.h"
 
@@ -36,6 +38,7 @@ bool StartupSequence::Run(const StartupOptions& options) {
   ResetStartState();
   if (!GuardSingleInstance()) return false;
   common::InitProgramPaths();
+  SeedInstalledProgramFolder();
   platform::RemoveStaleTempFiles(common::ProgramFolder);
   platform::RemoveStaleProcessFiles(common::ProgramFolder, cloud::kCheckFilePrefix, ".so");
   platform::RemoveStaleWorkFolders(platform::kConversionFolderPrefix);
@@ -103,6 +106,18 @@ std::string ProgramFolderProblem(const std::wstring& folder) {
   errno = 0;
   if (platform::IsWritable(folder) && platform::IsExecutable(folder)) return {};
   return platform::ErrnoText(errno != 0 ? errno : ENOENT);
+}
+
+// An installed program's own files stand under its prefix; the user's program folder gets those
+// it lacks and the newer ones that hold nothing of the user's.
+void StartupSequence::SeedInstalledProgramFolder() {
+  const std::wstring data = platform::InstalledDataFolder();
+  if (data.empty()) return;
+  for (const std::wstring& file :
+       SeedProgramFolder(common::ProgramFolder, {data, platform::FolderOf(common::ModulePath)})) {
+    std::fprintf(stderr, "Velumir: %s could not be put into the program folder\n",
+                 platform::WideToUtf8(file).c_str());
+  }
 }
 
 // Without this the settings, the log and the knowledge bases would vanish without a word, and

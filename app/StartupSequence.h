@@ -46,6 +46,7 @@ class StartupSequence {
  private:
   void ResetStartState();
   bool GuardSingleInstance();
+  void SeedInstalledProgramFolder();
   void WarnIfProgramFolderReadOnly();
   void ChooseRegistryKey();
   void LoadStdProfileSettings();

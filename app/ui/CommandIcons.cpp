@@ -1,6 +1,7 @@
 #include "app/ui/CommandIcons.h"
 
 #include <wx/artprov.h>
+#include <wx/bmpbndl.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 
@@ -8,6 +9,8 @@
 #include "common/LangCodes.h"
 
 namespace app::ui {
+
+extern const char kProgramIconSvg[];
 
 namespace {
 
@@ -85,6 +88,17 @@ wxBitmap DirectionIcon(std::wstring_view direction, int size) {
   if (direction == L"12") return Tile(L"英中", TileColour(1), size);
   if (direction == L"21") return Tile(L"中英", TileColour(2), size);
   return Tile(L"双", TileColour(3), size);
+}
+
+wxIconBundle ProgramIcons() {
+  const wxBitmapBundle picture = wxBitmapBundle::FromSVG(kProgramIconSvg, wxSize(256, 256));
+  wxIconBundle icons;
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    wxIcon icon;
+    icon.CopyFromBitmap(picture.GetBitmap(wxSize(size, size)));
+    if (icon.IsOk()) icons.AddIcon(icon);
+  }
+  return icons;
 }
 
 }  // namespace app::ui

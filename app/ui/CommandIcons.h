@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <wx/bitmap.h>
+#include <wx/iconbndl.h>
 
 namespace app::ui {
 
@@ -13,5 +14,7 @@ wxBitmap CommandIcon(int id, int size);
 wxBitmap LanguageIcon(wchar_t codeChar, int size);
 // The bilingual button's picture for a direction: "12", "21" or any other.
 wxBitmap DirectionIcon(std::wstring_view direction, int size);
+// The program's own icon, the desktop entry's, at the sizes a window manager chooses from.
+wxIconBundle ProgramIcons();
 
 }  // namespace app::ui

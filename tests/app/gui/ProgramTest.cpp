@@ -340,4 +340,75 @@ TEST_F(ProgramTest, RunScriptKeepsTheProgramFolderInTheUsersDataFolder) {
   EXPECT_FALSE(LogStarted());
 }
 
+// Whether bwrap can run a program here with folders hidden from it.
+bool CanHideFolders() {
+  Program probe({"--bind", "/", "/", "--tmpfs", "/mnt", "true"}, {}, "/dev/null", "/usr/bin/bwrap");
+  return fs::exists("/usr/bin/bwrap") && probe.Started() && probe.Wait(30s) == 0;
+}
+
+TEST_F(ProgramTest, InstalledIntoAPrefixItRunsFromThereAloneAndSeedsTheUsersDataFolder) {
+  const fs::path buildApp = fs::path(VELUMIR_BUILD_DIR) / "app";
+  Program install({"--install", VELUMIR_BUILD_DIR, "--prefix", (Home() / "installed").string()}, {},
+                  Home() / "install.txt", VELUMIR_CMAKE);
+  ASSERT_EQ(install.Wait(120s), 0) << ReadAll(Home() / "install.txt");
+  // Wherever the tree is put, the program finds its files from its own path.
+  const fs::path prefix = Home() / "moved";
+  fs::rename(Home() / "installed", prefix);
+  for (const char* file : {"bin/velumir", "lib/velumir/Velumir", "lib/velumir/MarbeckDS.so",
+                           "share/velumir/fonts/velumir-fonts.conf", "share/velumir/home/KXtrans.APS",
+                           "share/applications/org.velumir.Velumir.desktop",
+                           "share/metainfo/org.velumir.Velumir.metainfo.xml",
+                           "share/icons/hicolor/scalable/apps/velumir.svg"}) {
+    EXPECT_TRUE(fs::exists(prefix / file)) << file;
+  }
+  // The desktop entry starts the installed link with the files dropped on it.
+  EXPECT_NE(ReadAll(prefix / "share/applications/org.velumir.Velumir.desktop").find("\nExec=velumir %F\n"),
+            std::string::npos);
+
+  // No VELUMIR_HOME: the program folder is the user's data folder, where a file of the user's
+  // waits that the program also ships.
+  const fs::path folder = Home() / "home" / ".local" / "share" / "velumir";
+  fs::create_directories(folder);
+  std::ofstream(folder / "KXtrans.APS", std::ios::binary) << "mine";
+  const fs::path shot = Home() / "installed.png";
+  // No session bus: the secrets stay in credentials.ini, as the start says.
+  std::vector<std::string> env = {"VELUMIR_HOME", "XDG_DATA_HOME", "VELUMIR_FONT_ALIASES",
+                                  "DBUS_SESSION_BUS_ADDRESS",
+                                  "HOME=" + (Home() / "home").string(),
+                                  "XDG_RUNTIME_DIR=" + Home().string(),
+                                  "XDG_CONFIG_HOME=" + (Home() / "user").string()};
+  // Its own close request after the start; the window shown until then is its screenshot.
+  std::vector<std::string> args = {"--headless-dialogs", "--exit-after-start-ms=1500",
+                                   "--screenshot=" + shot.string()};
+  std::string program = (prefix / "bin" / "velumir").string();
+  // The build and source folders hidden from it, where bwrap can do so.
+  if (CanHideFolders()) {
+    args.insert(args.begin(), {"--bind", "/", "/", "--tmpfs", VELUMIR_BUILD_DIR, "--tmpfs",
+                               VELUMIR_SOURCE_DIR, program});
+    program = "/usr/bin/bwrap";
+  }
+  Program run(args, env, Home() / "run.txt", program);
+  ASSERT_TRUE(run.Started());
+  ASSERT_EQ(run.Wait(90s), 0) << ReadAll(Home() / "run.txt");
+  EXPECT_TRUE(fs::exists(shot)) << ReadAll(Home() / "run.txt");
+
+  EXPECT_EQ(ReadAll(folder / "KXtrans.APS"), "mine");
+  for (const char* file : {"KX-ChnAOI.sao", "KX-EngAOI.sao", "data.tc", "config.ini",
+                           "MarbeckDS.so", "TransMarbeckDsF2.so", "Kivastra.so"}) {
+    EXPECT_TRUE(fs::exists(folder / file)) << file;
+  }
+  const std::string output = ReadAll(Home() / "run.txt");
+  EXPECT_EQ(output.find("could not be put"), std::string::npos) << output;
+  EXPECT_NE(output.find("Velumir: secrets kept in credentials.ini\n"), std::string::npos) << output;
+  if (fs::exists(buildApp / "engkx.bnd")) {
+    // The program's own knowledge base opened from the seeded folder without a word.
+    EXPECT_TRUE(fs::exists(folder / "KnowledgeLibs/英中专利智能知识库/英中专利智能知识库.idx"));
+    EXPECT_EQ(output.find("未能打开"), std::string::npos) << output;
+  }
+  EXPECT_EQ(output.find("文件未能找到"), std::string::npos) << output;
+  // Nothing went into the program's own tree.
+  EXPECT_FALSE(fs::exists(prefix / "lib" / "velumir" / "config.ini"));
+  EXPECT_FALSE(fs::exists(prefix / "share" / "velumir" / "config.ini"));
+}
+
 }  // namespace

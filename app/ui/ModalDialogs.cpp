@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <gtk/gtk.h>
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
@@ -40,6 +42,18 @@ void ScheduleClose() {
 // cannot, so message boxes use wx's generic one.
 void EndDialog(wxDialog& dialog) {
   if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+}
+
+// A pop-up menu (a context menu, a ribbon button's drop-down) runs a loop of its own until it is
+// dismissed, and holds the toolkit's grab meanwhile: the close dismisses it as Esc would, the
+// innermost first, so the program does not stay in that loop with its frame gone.
+void DismissPopupMenus() {
+  for (int depth = 0; depth < 16; ++depth) {
+    GtkWidget* grab = gtk_grab_get_current();
+    if (!grab || !GTK_IS_MENU_SHELL(grab)) return;
+    gtk_menu_shell_cancel(GTK_MENU_SHELL(grab));
+    if (gtk_grab_get_current() == grab) return;  // a menu that did not go: no loop on it
+  }
 }
 
 void EndOpenDialogs() {
@@ -109,6 +123,7 @@ void RequestClose(std::function<void()> close) {
     m.pending = true;
     m.close = std::move(close);
   }
+  DismissPopupMenus();
   if (m.open.empty()) {
     ScheduleClose();
   } else {

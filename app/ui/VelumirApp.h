@@ -109,6 +109,8 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   std::unique_ptr<platform::SingleInstanceLock> instanceLock_;
   CMainFrame* frame_ = nullptr;
   wxTimer closeTimer_;
+  // A signal asked for the close: the exit does not wait long for the account server.
+  bool closeBySignal_ = false;
   bool started_ = false;
   bool exitStepsDone_ = false;
 };

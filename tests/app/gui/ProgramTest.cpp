@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -72,6 +74,7 @@ class Program {
     return exited_ ? code_ : -1;
   }
   void Terminate(int signal = SIGTERM) { kill(pid_, signal); }
+  pid_t Pid() const { return pid_; }
 
  private:
   void Finish(int status) {
@@ -97,6 +100,22 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
     std::this_thread::sleep_for(50ms);
   }
   return true;
+}
+
+// The X windows a process has on the display (its main window first), through xdotool.
+std::vector<std::string> VisibleWindows(pid_t pid) {
+  std::vector<std::string> windows;
+  const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(pid);
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return windows;
+  char line[64];
+  while (std::fgets(line, sizeof line, out)) {
+    std::string id(line);
+    while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+    if (!id.empty()) windows.push_back(id);
+  }
+  pclose(out);
+  return windows;
 }
 
 class ProgramTest : public app_test::ProgramFolderTest {
@@ -231,6 +250,33 @@ TEST_F(ProgramTest, SignalWithAMessageBoxOpenEndsTheBoxThenRunsTheExitSteps) {
       EXPECT_EQ(Config(L"RIBBON", L"CATEGORY"), L"0");
     }
   }
+}
+
+// A pop-up menu runs a loop of its own: the signal dismisses it, the program ends with its exit
+// steps, and its single-instance lock goes with it.
+TEST_F(ProgramTest, SignalWithAPopupMenuOpenEndsTheProgramAndFreesItsLock) {
+  WriteFile(L"cover.txt", "The cover carries a seal.\r\n");
+  const fs::path err = Home() / "stderr.txt";
+  Program program({"--headless-dialogs", (Home() / "cover.txt").string()}, Env(), err);
+  ASSERT_TRUE(program.Started());
+  std::vector<std::string> windows;
+  ASSERT_TRUE(WaitFor([&] {
+    windows = VisibleWindows(program.Pid());
+    return (!windows.empty() && LogStarted()) || !program.Running();
+  }, 90s));
+  ASSERT_TRUE(program.Running()) << ReadAll(err);
+  // A right click into the text view opens its menu.
+  ASSERT_EQ(std::system(("xdotool mousemove --sync --window " + windows.front() +
+                         " 200 300 click 3").c_str()),
+            0);
+  ASSERT_TRUE(WaitFor([&] { return VisibleWindows(program.Pid()).size() > 1; }, 90s))
+      << "no menu came";
+
+  program.Terminate(SIGTERM);
+  ASSERT_EQ(program.Wait(90s), 0) << ReadAll(err);
+  EXPECT_EQ(Config(L"RQX60", L"CLOUDREPLACE"), L"0");
+  EXPECT_EQ(RunToEnd({"--headless-dialogs", "--exit-after-start-ms=200"}, "second.txt"), 0);
+  EXPECT_EQ(ReadAll(Home() / "second.txt").find("系统已经运行"), std::string::npos);
 }
 
 TEST_F(ProgramTest, RefusedStartLeavesTheSettingsAsTheyWere) {

@@ -329,7 +329,7 @@ class CVelumirDoc : public app::IDocumentServices,
   // and whose target is neither empty nor one blank; 1.
   int CollectViewPairs(std::vector<memory::TmxPair>& pairs);
   // The same through the Word view; false without one or when it refused.
-  bool CollectWordPairs(std::vector<std::wstring>& pairs);
+  bool CollectWordPairs(std::vector<memory::TmxPair>& pairs);
 
   // ---- settings read at creation
   int matchOnly100 = 0;

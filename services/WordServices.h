@@ -15,6 +15,15 @@ inline constexpr int kSentenceLimit = 2000;
 // Set by add content (command 32784), cleared by translate next (32797).
 inline bool ExtendedSentenceFlag = false;
 
+// One segment of Word's document as the TMX export takes it: its source, its target and the
+// value between "<}" and "{>" (a confirmed pair's ends in "K").
+struct WordSegmentPair {
+  std::wstring source;
+  std::wstring target;
+  std::wstring value;
+  bool operator==(const WordSegmentPair&) const = default;
+};
+
 class IWordFormView {
  public:
   virtual ~IWordFormView() = default;
@@ -60,8 +69,8 @@ class IWordFormView {
   virtual void ConvertToTwoLineLayout(int& fileKind) = 0;
   virtual void ConvertToParagraphSegmentLayout(int& fileKind) = 0;
   virtual void ConvertToTwoParagraphLayout(int& fileKind) = 0;
-  // Appends one "source|^|target" per pair; refuses a document with hidden content.
-  virtual bool CollectSegmentPairs(std::vector<std::wstring>& pairs) = 0;
+  // Appends each pair with a source and a target; refuses a document with hidden content.
+  virtual bool CollectSegmentPairs(std::vector<WordSegmentPair>& pairs) = 0;
   virtual void SaveDocumentCopy(const std::wstring& path) = 0;
   // False when the document was not saved under path (cancelled, or Word said why).
   virtual bool SaveDocumentAs(const std::wstring& path) = 0;

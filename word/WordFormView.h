@@ -133,7 +133,7 @@ class WordFormView : public IWordFormView,
   bool BuildParagraphSegmentLayout();
   bool BuildTwoParagraphLayout();
   // SegmentPairs.cpp
-  bool CollectSegmentPairs(std::vector<std::wstring>& pairs) override;
+  bool CollectSegmentPairs(std::vector<WordSegmentPair>& pairs) override;
   void SaveDocumentCopy(const std::wstring& path) override;
   bool SaveDocumentAs(const std::wstring& path) override;
   // TargetFileUpdate.cpp

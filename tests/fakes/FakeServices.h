@@ -243,7 +243,7 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   void ConvertToTwoLineLayout(int& kind) override { kind = 0; }
   void ConvertToParagraphSegmentLayout(int& kind) override { kind = 0; }
   void ConvertToTwoParagraphLayout(int& kind) override { kind = 0; }
-  bool CollectSegmentPairs(std::vector<std::wstring>&) override { return true; }
+  bool CollectSegmentPairs(std::vector<word::WordSegmentPair>&) override { return true; }
   void SaveDocumentCopy(const std::wstring&) override {}
   std::vector<std::wstring> savedAs;  // SaveDocumentAs's paths
   bool SaveDocumentAs(const std::wstring& path) override {

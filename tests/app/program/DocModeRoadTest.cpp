@@ -16,6 +16,7 @@
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
+#include "document/ViewCommands.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "platform/RecordingUi.h"
@@ -28,6 +29,7 @@
 #include "word/ui/WordFormViewWindow.h"
 // Last: the X headers they bring define names such as None.
 #include "TextClick.h"
+#include "TmxImport.h"
 #include "app/gui/GuiInput.h"
 
 namespace {
@@ -466,6 +468,77 @@ TEST_F(DocModeRoadTest, AFootnoteInAConfirmedTargetIsKeptInTheSavedDocument) {
   EXPECT_EQ(count(target, note), 1u) << target;
   EXPECT_NE(target.find("弹簧(30)将垫1压靠在导轨上。"), std::string::npos) << target;
   EXPECT_EQ(target.find("Thespring(30)"), std::string::npos) << target;
+}
+
+// A sentence with decimals against a stored near sentence of a memory the TMX import made, in
+// Doc mode: the editor shows the repaired target, and the document, the saved Word file, its
+// target file and the TMX export of every version hold exactly those digits; the TMX tells the
+// confirmed pair from one a run wrote.
+TEST_F(DocModeRoadTest, RepairedDecimalsAreWrittenAsShownOnEveryRoad) {
+  if (!RenderingTools()) GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+  Start("../app/lo-notes-en.docx", kEnglishChinese, {});
+  ASSERT_EQ(common::TmPlusPlusEnabled, 1) << "the repair is on as the program starts";
+  app_test::ImportTmxPairs(*frame_, ui_, program_->Home(),
+                           {{L"The housing has a thickness of 0.5 mm to 2.0 mm.",
+                             L"壳体的厚度为0.5 mm至2.0 mm。"}});
+  ui_.Clear();
+  ClickAt(At(L"housing has", 2));
+  Keys("ctrl+j");
+  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+  ASSERT_EQ(Doc().curSource, kHousing);
+  ASSERT_TRUE(Doc().hasResult) << "the memory's hit";
+  EXPECT_NE(Doc().matchField, L"100");
+  std::wstring shown;
+  CurSent().GetTranslation(shown, false);
+  shown = memory::SentLib::StripRepairUnits(shown);
+  std::erase(shown, L'\a');
+  ASSERT_EQ(shown, kHousingTarget);
+  Keys("ctrl+k");
+  ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
+  // A pair a run wrote and nobody confirmed, as the full-text pre-translation writes one.
+  word::IWordFormView* word = doc::WordViewOf(Doc());
+  ASSERT_NE(word, nullptr);
+  word->SetSelectionRange(At(kClamp), At(kClamp) + static_cast<rt::Pos>(kClamp.size()));
+  word->WriteSegmentTranslation(RtfOf(kClampTarget), L"M88", false, false);
+  Keys("ctrl+s");
+  program_->Settle();
+  const std::wstring written = L"{0>" + kHousing + L"<}";
+  const std::wstring text(Text().Text());
+  const std::size_t at = text.find(written);
+  ASSERT_NE(at, std::wstring::npos) << platform::WideToUtf8(text);
+  const std::size_t target = text.find(L"{>", at) + 2;
+  EXPECT_EQ(text.substr(target, text.find(L"<0}", target) - target), kHousingTarget);
+  EXPECT_EQ(OnDisk(), text);
+
+  for (const auto& [name, version] :
+       {std::pair{"1.1", &doc::CVelumirDoc::ExportTmx11File}, std::pair{"1.4", &doc::CVelumirDoc::ExportTmx14File},
+        std::pair{"1.4b", &doc::CVelumirDoc::ExportTmx14bFile}}) {
+    SCOPED_TRACE(name);
+    (Doc().*version)();
+    const fs::path tmxPath = fs::path(file_).replace_extension(".tmx");
+    ASSERT_TRUE(fs::exists(tmxPath));
+    const std::string tmx = app_test::FileBytes(tmxPath);
+    const auto level = [&](const std::wstring& source) {
+      const std::size_t unit = tmx.find("<seg>" + platform::WideToUtf8(source) + "</seg>");
+      if (unit == std::string::npos) return std::string("missing");
+      const std::size_t tu = tmx.rfind("<tu ", unit);
+      const std::string head = tmx.substr(tu, unit - tu);
+      return std::string(head.find(">Draft<") != std::string::npos        ? "Draft"
+                         : head.find(">Translated<") != std::string::npos ? "Translated"
+                                                                           : "none");
+    };
+    EXPECT_EQ(level(kHousing), "Translated") << tmx;
+    EXPECT_EQ(level(kClamp), "Draft") << tmx;
+    EXPECT_NE(tmx.find("<seg>" + platform::WideToUtf8(kHousingTarget) + "</seg>"), std::string::npos)
+        << tmx;
+    fs::remove(tmxPath);
+  }
+
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_LANGUAGE_TAR));
+  program_->Settle();
+  std::string rendered = RenderedText(program_->Home() / "lo-notes-en_Tar.docx", program_->Home());
+  std::erase_if(rendered, [](char c) { return c == ' ' || c == '\n'; });
+  EXPECT_NE(rendered.find("壳体的厚度为0.8mm至1.5mm。"), std::string::npos) << rendered;
 }
 
 }  // namespace

@@ -46,6 +46,7 @@
 #include "table/ui/MyGridView.h"
 // Last: the X headers they bring define names such as None.
 #include "TableProgram.h"
+#include "TmxImport.h"
 #include "app/gui/GuiInput.h"
 
 namespace {
@@ -185,40 +186,7 @@ class PatentTextTest : public ::testing::Test {
   // program's command (导入TMX语料库): the options before the run with OK, the import dialog
   // it offers after the run closed.
   void ImportTmx(const std::vector<std::pair<std::wstring, std::wstring>>& pairs) {
-    const bool english = common::DirectionCode == L"12";
-    std::string tmx =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx version=\"1.4\">\n<header "
-        "creationtool=\"hand\" creationtoolversion=\"1\" segtype=\"sentence\" o-tmf=\"hand\" "
-        "adminlang=\"en-US\" srclang=\"" +
-        std::string(english ? "en-US" : "zh-CN") + "\" datatype=\"plaintext\"/>\n<body>\n";
-    for (const auto& [source, target] : pairs) {
-      const std::wstring& en = english ? source : target;
-      const std::wstring& zh = english ? target : source;
-      tmx += "<tu><tuv xml:lang=\"en-US\"><seg>" + platform::WideToUtf8(en) +
-             "</seg></tuv><tuv xml:lang=\"zh-CN\"><seg>" + platform::WideToUtf8(zh) +
-             "</seg></tuv></tu>\n";
-    }
-    tmx += "</body>\n</tmx>\n";
-    const fs::path path = files_.Path() / "abstract.tmx";
-    std::ofstream(path, std::ios::binary) << tmx;
-    ui_.files.push_back(path.wstring());
-    int dialogs = 0;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<doc::ui::DlgSentImportOptions*>(window);
-        if (!dialog || !dialog->IsModal() || !dialog->IsShown()) continue;
-        dialog->EndModal(dialogs++ == 0 ? wxID_OK : wxID_CANCEL);
-      }
-    });
-    timer.Start(20);
-    ASSERT_TRUE(frame_->ExecuteCommand(doc::kImportTmxCorpusCommand));
-    timer.Stop();
-    EXPECT_EQ(dialogs, 2);
-    const std::vector<std::wstring> texts = ui_.Texts();
-    const std::wstring imported = L"句库导入成功，共导入句对：" + std::to_wstring(pairs.size());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), imported), texts.end())
-        << platform::WideToUtf8(ui_.LastText());
+    app_test::ImportTmxPairs(*frame_, ui_, files_.Path(), pairs);
   }
 
   // 全文预译 from its command with the memory alone (no engine is asked), to its closing note.

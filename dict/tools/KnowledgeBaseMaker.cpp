@@ -565,6 +565,38 @@ std::vector<Phrase> PluralsOfNouns(const std::vector<Phrase>& phrases) {
   return lines;
 }
 
+std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> listed;
+  for (const Phrase& p : phrases)
+    for (const std::wstring& head : Split(p.english, L'|')) listed.insert(head);
+  std::vector<Phrase> lines;
+  for (const Phrase& p : phrases) {
+    if (p.tag != L"v" || p.direction == L"21") continue;
+    for (const std::wstring& verb : Split(p.english, L'|')) {
+      if (verb.size() < 3 || !std::all_of(verb.begin(), verb.end(), [](wchar_t c) {
+            return c >= L'a' && c <= L'z';
+          }))
+        continue;
+      const wchar_t last = verb.back();
+      const bool vowelBefore = std::wstring_view(L"aeiou").find(verb[verb.size() - 2]) != std::wstring_view::npos;
+      const std::wstring stem = verb.substr(0, verb.size() - 1);
+      std::vector<std::wstring> forms;
+      if (last == L'e') {
+        forms = {verb + L"s", verb + L"d", stem + L"ing"};
+      } else if (last == L'y' && !vowelBefore) {
+        forms = {stem + L"ies", stem + L"ied", verb + L"ing"};
+      } else if (last == L's' || last == L'x' || last == L'z' || verb.ends_with(L"ch") || verb.ends_with(L"sh")) {
+        forms = {verb + L"es", verb + L"ed", verb + L"ing"};
+      } else {
+        forms = {verb + L"s", verb + L"ed", verb + L"ing"};
+      }
+      for (const std::wstring& form : forms)
+        if (listed.insert(form).second) lines.push_back({form, p.chinese, p.tag, L"12"});
+    }
+  }
+  return lines;
+}
+
 std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases) {
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
@@ -579,11 +611,12 @@ std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases) {
 KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const WordWeights& weights,
                                  const std::vector<Phrase>& listed) {
   // Our lines first, then what follows from them (units, adverbs of our adjectives, plurals of
-  // our nouns, our nouns the other way), each after the lines that give its heads a sense of
-  // their own.
+  // our nouns, forms of our verbs, our nouns the other way), each after the lines that give its
+  // heads a sense of their own.
   std::vector<Phrase> phrases = listed;
   for (const std::vector<Phrase>& derived :
-       {UnitPhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), ReversedNouns(listed)})
+       {UnitPhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), FormsOfVerbs(listed),
+        ReversedNouns(listed)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);
   const PhraseLines chinese = PhrasesOf(phrases, false);

@@ -510,6 +510,14 @@ std::vector<Phrase> UnitPhrases() {
 
 namespace {
 
+// Every English alternative the lines give, heads and translations.
+std::unordered_set<std::wstring> EnglishSidesOf(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> sides;
+  for (const Phrase& p : phrases)
+    for (const std::wstring& head : Split(p.english, L'|')) sides.insert(head);
+  return sides;
+}
+
 // The adverb an English adjective makes ("detachable" detachably, "symmetric" symmetrically).
 std::wstring AdverbOf(const std::wstring& adjective) {
   auto ends = [&](std::wstring_view end) { return adjective.ends_with(end); };
@@ -524,9 +532,7 @@ std::wstring AdverbOf(const std::wstring& adjective) {
 }  // namespace
 
 std::vector<Phrase> AdverbPhrases(const std::vector<Phrase>& phrases) {
-  std::unordered_set<std::wstring> listed;
-  for (const Phrase& p : phrases)
-    for (const std::wstring& head : Split(p.english, L'|')) listed.insert(head);
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
   for (const Phrase& p : phrases)
     for (const std::wstring& head : Split(p.chinese, L'|')) listed.insert(head);
   std::vector<Phrase> lines;
@@ -545,9 +551,7 @@ std::vector<Phrase> AdverbPhrases(const std::vector<Phrase>& phrases) {
 }
 
 std::vector<Phrase> PluralsOfNouns(const std::vector<Phrase>& phrases) {
-  std::unordered_set<std::wstring> listed;
-  for (const Phrase& p : phrases)
-    for (const std::wstring& head : Split(p.english, L'|')) listed.insert(head);
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
     if (p.tag != L"n" || p.direction == L"21" || p.english.find_first_of(L"{") != std::wstring::npos)
@@ -565,10 +569,24 @@ std::vector<Phrase> PluralsOfNouns(const std::vector<Phrase>& phrases) {
   return lines;
 }
 
+// The past forms of the irregular verbs of claims and descriptions.
+const std::unordered_map<std::wstring, std::vector<std::wstring_view>> kIrregularForms = {
+    {L"bend", {L"bent"}},          {L"bear", {L"bore", L"borne"}},  {L"break", {L"broke", L"broken"}},
+    {L"build", {L"built"}},        {L"choose", {L"chose", L"chosen"}}, {L"cut", {L"cut"}},
+    {L"draw", {L"drew", L"drawn"}}, {L"drive", {L"drove", L"driven"}}, {L"feed", {L"fed"}},
+    {L"find", {L"found"}},         {L"give", {L"gave", L"given"}},  {L"grow", {L"grew", L"grown"}},
+    {L"hold", {L"held"}},          {L"keep", {L"kept"}},            {L"know", {L"knew", L"known"}},
+    {L"lay", {L"laid"}},           {L"lead", {L"led"}},             {L"make", {L"made"}},
+    {L"put", {L"put"}},            {L"rise", {L"rose", L"risen"}},  {L"run", {L"ran"}},
+    {L"see", {L"saw", L"seen"}},   {L"send", {L"sent"}},            {L"set", {L"set"}},
+    {L"shake", {L"shook", L"shaken"}}, {L"show", {L"showed", L"shown"}}, {L"spin", {L"spun"}},
+    {L"split", {L"split"}},        {L"spread", {L"spread"}},        {L"stick", {L"stuck"}},
+    {L"swing", {L"swung"}},        {L"take", {L"took", L"taken"}},  {L"tear", {L"tore", L"torn"}},
+    {L"throw", {L"threw", L"thrown"}}, {L"understand", {L"understood"}}, {L"wind", {L"wound"}},
+    {L"withdraw", {L"withdrew", L"withdrawn"}}, {L"write", {L"wrote", L"written"}}};
+
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
-  std::unordered_set<std::wstring> listed;
-  for (const Phrase& p : phrases)
-    for (const std::wstring& head : Split(p.english, L'|')) listed.insert(head);
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
     if (p.tag != L"v" || p.direction == L"21") continue;
@@ -590,6 +608,9 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
       } else {
         forms = {verb + L"s", verb + L"ed", verb + L"ing"};
       }
+      const auto irregular = kIrregularForms.find(verb);
+      if (irregular != kIrregularForms.end())
+        for (const std::wstring_view form : irregular->second) forms.emplace_back(form);
       for (const std::wstring& form : forms)
         if (listed.insert(form).second) lines.push_back({form, p.chinese, p.tag, L"12"});
     }

@@ -220,7 +220,7 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
                      "condenser^冷凝器^n^12\nO-ring^O形圈^n\nfixed^固定^adj\nfixedly^固定地^adv\n"
                      "value^值^n\nbattery^电池^n\nbox^盒^n\nassembly|assemblies^组件^n\n"
                      "filter^滤波器^n\nfilter^过滤^v^12\ncoat^涂覆^v\ncoating^涂层^n\n"
-                     "apply^施加^v\npress^按压^v\n");
+                     "apply^施加^v\npress^按压^v\nshow^示出^v\n");
   ExpectLines({
       {data.englishBase, L"ms", L"ms^毫秒|ms^|^n^|"},
       {data.englishBase, L"k\u03A9", L"k\u03A9^千欧|k\u03A9^|^n^|"},
@@ -255,6 +255,7 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
       {data.englishBase, L"coating", L"coating^涂层^|^n^|"},
       {data.englishBase, L"applied", L"applied^施加^|^v^|"},
       {data.englishBase, L"presses", L"presses^按压^|^v^|"},
+      {data.englishBase, L"shown", L"shown^示出^|^v^|"},
   });
 }
 

@@ -409,6 +409,8 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text, VELUMIR_HELD_OUT_TEXT_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_2, VELUMIR_HELD_OUT_TEXT_2_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_3, VELUMIR_HELD_OUT_TEXT_3_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);

@@ -7,7 +7,8 @@
 // second benchmark judges the same way a list of claim words written apart from the maker's.
 // The held-out lists judge words in the short claim text they stand in ("every 100 ms",
 // "Table A"), through the member's own analysis of that text, and were never used to mend the
-// maker's lists; VELUMIR_BENCH_LIST names another list of their shape to judge.
+// maker's lists; VELUMIR_BENCH_LIST names another list of their shape to judge and
+// VELUMIR_BENCH_SENSES another sense list to judge them with.
 // Without the data the benchmark is skipped.
 #include <benchmark/benchmark.h>
 
@@ -373,7 +374,10 @@ void BM_HeldOutFirst(benchmark::State& state, const char* path) {
   std::vector<kbmake::Phrase> phrases, senses;
   std::vector<InContext> list;
   std::string error;
-  if (!ReadList(VELUMIR_PHRASE_FILE, phrases) || !ReadList(VELUMIR_SENSES_FILE, senses)) {
+  // VELUMIR_BENCH_SENSES names another sense list to judge ("after"), an older one for instance
+  const char* sensesFile = std::getenv("VELUMIR_BENCH_SENSES");
+  if (!ReadList(VELUMIR_PHRASE_FILE, phrases) ||
+      !ReadList(sensesFile ? sensesFile : VELUMIR_SENSES_FILE, senses)) {
     state.SkipWithError("the phrase lists cannot be read");
     return;
   }

@@ -7,7 +7,8 @@
 // second benchmark judges the same way a list of claim words written apart from the maker's.
 // The held-out lists judge words in the short claim text they stand in ("every 100 ms",
 // "Table A"), through the member's own analysis of that text, and were never used to mend the
-// maker's lists; VELUMIR_BENCH_LIST names another list of their shape to judge.
+// maker's lists; VELUMIR_BENCH_LIST names another list of their shape to judge and
+// VELUMIR_BENCH_SENSES another sense list to judge them with.
 // Without the data the benchmark is skipped.
 #include <benchmark/benchmark.h>
 
@@ -278,8 +279,10 @@ bool HoldsWords(const std::wstring& text, const std::wstring& words) {
 // The first meaning the analysis of the text gives the word: that of the unit the word is
 // (small and capital letters and blanks aside; a unit without a meaning is written as it
 // stands), or for a word cut into units their first meanings in a row (blanks between them in
-// English), followed by a tab and the pieces; a word inside a larger unit or not found is
-// shown in angle brackets, which never count right.
+// English), or for a word inside a larger unit the right meaning that unit's first meaning
+// holds, each of the last two followed by a tab and the units; a word inside a larger unit
+// that holds none of its meanings, or not found, is shown in angle brackets, which never count
+// right.
 std::wstring FirstMeaningInContext(dict::CDict& holder, const InContext& item) {
   std::vector<std::wstring> values, units;
   std::vector<common::CDictEntry> entries;
@@ -295,8 +298,18 @@ std::wstring FirstMeaningInContext(dict::CDict& holder, const InContext& item) {
     }
     if (unit.empty()) continue;
     if (item.direction == L"21" ? unit.find(word) != std::wstring::npos
-                                : HoldsWords(entries[i].unit, item.word))
-      return L"<in " + entries[i].unit + L": " + common::FirstToken(entries[i].translations, L'|') + L">";
+                                : HoldsWords(entries[i].unit, item.word)) {
+      // A larger unit whose first meaning holds a right meaning of the word covers it
+      // ("arranged on" 设置于 for "arranged" 设置).
+      const std::wstring first = common::FirstToken(entries[i].translations, L'|');
+      std::wstring right = item.right;
+      while (!right.empty()) {
+        const std::wstring one = common::PopToken(right, L'|');
+        if (!one.empty() && first.find(one) != std::wstring::npos)
+          return one + L"\t<in " + entries[i].unit + L": " + first + L">";
+      }
+      return L"<in " + entries[i].unit + L": " + first + L">";
+    }
     if (word.starts_with(unit) &&
         (item.direction == L"21" || HoldsWords(item.word + L" ", entries[i].unit + L" "))) {
       // The word cut into units: the first meanings of the pieces in a row, as the sentence's
@@ -361,7 +374,10 @@ void BM_HeldOutFirst(benchmark::State& state, const char* path) {
   std::vector<kbmake::Phrase> phrases, senses;
   std::vector<InContext> list;
   std::string error;
-  if (!ReadList(VELUMIR_PHRASE_FILE, phrases) || !ReadList(VELUMIR_SENSES_FILE, senses)) {
+  // VELUMIR_BENCH_SENSES names another sense list to judge ("after"), an older one for instance
+  const char* sensesFile = std::getenv("VELUMIR_BENCH_SENSES");
+  if (!ReadList(VELUMIR_PHRASE_FILE, phrases) ||
+      !ReadList(sensesFile ? sensesFile : VELUMIR_SENSES_FILE, senses)) {
     state.SkipWithError("the phrase lists cannot be read");
     return;
   }
@@ -391,6 +407,13 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, list_a, VELUMIR_HELD_OUT_A_FILE)
 BENCHMARK_CAPTURE(BM_HeldOutFirst, list_b, VELUMIR_HELD_OUT_B_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_HeldOutFirst, list_c, VELUMIR_HELD_OUT_C_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+// Every word of held-out claim text as it comes, the maker's own among them.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text, VELUMIR_HELD_OUT_TEXT_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_2, VELUMIR_HELD_OUT_TEXT_2_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_3, VELUMIR_HELD_OUT_TEXT_3_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)

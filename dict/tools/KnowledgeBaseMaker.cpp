@@ -510,6 +510,14 @@ std::vector<Phrase> UnitPhrases() {
 
 namespace {
 
+// Every English alternative the lines give, heads and translations.
+std::unordered_set<std::wstring> EnglishSidesOf(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> sides;
+  for (const Phrase& p : phrases)
+    for (const std::wstring& head : Split(p.english, L'|')) sides.insert(head);
+  return sides;
+}
+
 // The adverb an English adjective makes ("detachable" detachably, "symmetric" symmetrically).
 std::wstring AdverbOf(const std::wstring& adjective) {
   auto ends = [&](std::wstring_view end) { return adjective.ends_with(end); };
@@ -524,9 +532,7 @@ std::wstring AdverbOf(const std::wstring& adjective) {
 }  // namespace
 
 std::vector<Phrase> AdverbPhrases(const std::vector<Phrase>& phrases) {
-  std::unordered_set<std::wstring> listed;
-  for (const Phrase& p : phrases)
-    for (const std::wstring& head : Split(p.english, L'|')) listed.insert(head);
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
   for (const Phrase& p : phrases)
     for (const std::wstring& head : Split(p.chinese, L'|')) listed.insert(head);
   std::vector<Phrase> lines;
@@ -545,9 +551,7 @@ std::vector<Phrase> AdverbPhrases(const std::vector<Phrase>& phrases) {
 }
 
 std::vector<Phrase> PluralsOfNouns(const std::vector<Phrase>& phrases) {
-  std::unordered_set<std::wstring> listed;
-  for (const Phrase& p : phrases)
-    for (const std::wstring& head : Split(p.english, L'|')) listed.insert(head);
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
     if (p.tag != L"n" || p.direction == L"21" || p.english.find_first_of(L"{") != std::wstring::npos)
@@ -560,6 +564,55 @@ std::vector<Phrase> PluralsOfNouns(const std::vector<Phrase>& phrases) {
                       head.back() == L'z';
       const std::wstring plural = ies ? head.substr(0, head.size() - 1) + L"ies" : head + (es ? L"es" : L"s");
       if (listed.insert(plural).second) lines.push_back({plural, p.chinese, p.tag, L"12"});
+    }
+  }
+  return lines;
+}
+
+// The past forms of the irregular verbs of claims and descriptions.
+const std::unordered_map<std::wstring, std::vector<std::wstring_view>> kIrregularForms = {
+    {L"bend", {L"bent"}},          {L"bear", {L"bore", L"borne"}},  {L"break", {L"broke", L"broken"}},
+    {L"build", {L"built"}},        {L"choose", {L"chose", L"chosen"}}, {L"cut", {L"cut"}},
+    {L"draw", {L"drew", L"drawn"}}, {L"drive", {L"drove", L"driven"}}, {L"feed", {L"fed"}},
+    {L"find", {L"found"}},         {L"give", {L"gave", L"given"}},  {L"grow", {L"grew", L"grown"}},
+    {L"hold", {L"held"}},          {L"keep", {L"kept"}},            {L"know", {L"knew", L"known"}},
+    {L"lay", {L"laid"}},           {L"lead", {L"led"}},             {L"make", {L"made"}},
+    {L"put", {L"put"}},            {L"rise", {L"rose", L"risen"}},  {L"run", {L"ran"}},
+    {L"see", {L"saw", L"seen"}},   {L"send", {L"sent"}},            {L"set", {L"set"}},
+    {L"shake", {L"shook", L"shaken"}}, {L"show", {L"showed", L"shown"}}, {L"spin", {L"spun"}},
+    {L"split", {L"split"}},        {L"spread", {L"spread"}},        {L"stick", {L"stuck"}},
+    {L"swing", {L"swung"}},        {L"take", {L"took", L"taken"}},  {L"tear", {L"tore", L"torn"}},
+    {L"throw", {L"threw", L"thrown"}}, {L"understand", {L"understood"}}, {L"wind", {L"wound"}},
+    {L"withdraw", {L"withdrew", L"withdrawn"}}, {L"write", {L"wrote", L"written"}}};
+
+std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
+  std::vector<Phrase> lines;
+  for (const Phrase& p : phrases) {
+    if (p.tag != L"v" || p.direction == L"21") continue;
+    for (const std::wstring& verb : Split(p.english, L'|')) {
+      if (verb.size() < 3 || !std::all_of(verb.begin(), verb.end(), [](wchar_t c) {
+            return c >= L'a' && c <= L'z';
+          }))
+        continue;
+      const wchar_t last = verb.back();
+      const bool vowelBefore = std::wstring_view(L"aeiou").find(verb[verb.size() - 2]) != std::wstring_view::npos;
+      const std::wstring stem = verb.substr(0, verb.size() - 1);
+      std::vector<std::wstring> forms;
+      if (last == L'e') {
+        forms = {verb + L"s", verb + L"d", stem + L"ing"};
+      } else if (last == L'y' && !vowelBefore) {
+        forms = {stem + L"ies", stem + L"ied", verb + L"ing"};
+      } else if (last == L's' || last == L'x' || last == L'z' || verb.ends_with(L"ch") || verb.ends_with(L"sh")) {
+        forms = {verb + L"es", verb + L"ed", verb + L"ing"};
+      } else {
+        forms = {verb + L"s", verb + L"ed", verb + L"ing"};
+      }
+      const auto irregular = kIrregularForms.find(verb);
+      if (irregular != kIrregularForms.end())
+        for (const std::wstring_view form : irregular->second) forms.emplace_back(form);
+      for (const std::wstring& form : forms)
+        if (listed.insert(form).second) lines.push_back({form, p.chinese, p.tag, L"12"});
     }
   }
   return lines;
@@ -579,11 +632,12 @@ std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases) {
 KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const WordWeights& weights,
                                  const std::vector<Phrase>& listed) {
   // Our lines first, then what follows from them (units, adverbs of our adjectives, plurals of
-  // our nouns, our nouns the other way), each after the lines that give its heads a sense of
-  // their own.
+  // our nouns, forms of our verbs, our nouns the other way), each after the lines that give its
+  // heads a sense of their own.
   std::vector<Phrase> phrases = listed;
   for (const std::vector<Phrase>& derived :
-       {UnitPhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), ReversedNouns(listed)})
+       {UnitPhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), FormsOfVerbs(listed),
+        ReversedNouns(listed)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);
   const PhraseLines chinese = PhrasesOf(phrases, false);

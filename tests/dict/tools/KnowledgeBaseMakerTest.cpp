@@ -218,7 +218,9 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
   const kbmake::KnowledgeData data =
       MadeFrom(rows, "detachable^可拆卸^adj\ncorresponding^相应的^adj\nmain^主^adj\n"
                      "condenser^冷凝器^n^12\nO-ring^O形圈^n\nfixed^固定^adj\nfixedly^固定地^adv\n"
-                     "value^值^n\nbattery^电池^n\nbox^盒^n\nassembly|assemblies^组件^n\n");
+                     "value^值^n\nbattery^电池^n\nbox^盒^n\nassembly|assemblies^组件^n\n"
+                     "filter^滤波器^n\nfilter^过滤^v^12\ncoat^涂覆^v\ncoating^涂层^n\n"
+                     "apply^施加^v\npress^按压^v\nshow^示出^v\n");
   ExpectLines({
       {data.englishBase, L"ms", L"ms^毫秒|ms^|^n^|"},
       {data.englishBase, L"k\u03A9", L"k\u03A9^千欧|k\u03A9^|^n^|"},
@@ -246,6 +248,14 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
       {data.englishBase, L"batteries", L"batteries^电池^|^n^|"},
       {data.englishBase, L"boxes", L"boxes^盒^|^n^|"},
       {data.englishBase, L"assemblies", L"assemblies^组件^|^n^|"},
+      // the forms of our verbs, where our list gives them no sense of their own
+      {data.englishBase, L"filtered", L"filtered^过滤^|^v^|"},
+      {data.englishBase, L"filters", L"filters^滤波器|过滤^|^n^|"},
+      {data.englishBase, L"coated", L"coated^涂覆^|^v^|"},
+      {data.englishBase, L"coating", L"coating^涂层^|^n^|"},
+      {data.englishBase, L"applied", L"applied^施加^|^v^|"},
+      {data.englishBase, L"presses", L"presses^按压^|^v^|"},
+      {data.englishBase, L"shown", L"shown^示出^|^v^|"},
   });
 }
 

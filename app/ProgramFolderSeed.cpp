@@ -73,12 +73,14 @@ bool MadeByTheBuild(const fs::path& relative) {
 
 }  // namespace
 
-std::vector<std::wstring> SeedProgramFolder(const std::wstring& folder, const SeedSources& sources) {
+std::vector<std::wstring> SeedProgramFolder(const std::wstring& folder,
+                                            const SeedSources& sources) {
   if (!platform::CreateFolders(folder)) return {folder};
   Seeder seeder(Native(folder));
   const fs::path data = Native(sources.dataFolder);
   seeder.Tree(data / "home", fs::path(), [](const fs::path&) { return false; });
-  for (const char* list : {"engkx.bnd", "chnkx.bnd"}) seeder.File(data / list, list, Replace::WhenNewer);
+  for (const char* list : {"engkx.bnd", "chnkx.bnd"})
+    seeder.File(data / list, list, Replace::WhenNewer);
   seeder.Tree(data / "KnowledgeLibs", "KnowledgeLibs", MadeByTheBuild);
   std::error_code ec;
   const fs::path plugins = Native(sources.pluginFolder);

@@ -30,7 +30,8 @@ endif()
 if(TARGET velumir_knowledge_bases OR TARGET velumir_dictd_knowledge_bases)
   install(DIRECTORY ${velumir_app}/KnowledgeLibs DESTINATION ${velumir_share})
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/resources/fonts/velumir-fonts.conf DESTINATION ${velumir_share}/fonts)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/fonts/velumir-fonts.conf
+        DESTINATION ${velumir_share}/fonts)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/home/ DESTINATION ${velumir_share}/home)
 
 # The desktop entry, the metainfo and the icons: the scalable one, and the fixed sizes rendered

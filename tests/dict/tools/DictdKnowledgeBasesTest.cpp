@@ -105,6 +105,12 @@ TEST(DictdKnowledgeBasesTest, ReadsTheHeadsAndTranslationsOfTheDictionary) {
   Dictionary arabic;
   arabic.Add("مغناطيس", "مغناطيس /maɣnaːtˤiːs/\n1. Lodestone\n2. Magnet\n");
   arabic.Add("جهاز", "جهاز /ʒihaːz/\n1. Device\n");
+  Dictionary arabicArticles;
+  arabicArticles.Add("المضخة", "المضخّة /ʔˈalmdˤχχt/\n1. Air-pump\n2. Pump\n");
+  arabicArticles.Add("الصمام", "الصمام /ʔas̪s̪ˈimaːm/\nValve\n");
+  arabicArticles.Add("صمام", "صمام /s̪ˈimaːm/\nStopcock\n");
+  arabicArticles.Add("الماء الثقيل", "الماء الثقيل\nHeavy water\n");
+  arabicArticles.Add("ال", "ال\nThe\n");
   const Case cases[] = {
       {"senses of one head in the index's order but the technical one first and the slang one "
        "last, the plural left to the member, side lines and groups dropped, a verb's tag, an "
@@ -119,6 +125,11 @@ TEST(DictdKnowledgeBasesTest, ReadsTheHeadsAndTranslationsOfTheDictionary) {
        englishJapanese, L"13", L"phonetics^n^音声学|\nmachine - data^n^機械データ|\n"},
       {"English words that the dictionary capitalizes throughout come in lower case", arabic,
        L"Y1", L"مغناطيس^n^lodestone|magnet|\nجهاز^n^device|\n"},
+      {"a noun the dictionary gives with the article also without it, unless the word without "
+       "it is a head of its own; phrases and the bare article give no such head",
+       arabicArticles, L"Y1",
+       L"المضخة^n^air-pump|pump|\nالصمام^n^valve|\nصمام^n^stopcock|\nالماء الثقيل^n^heavy water|\n"
+       L"ال^n^the|\nمضخة^n^air-pump|pump|\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Described(Read(c.dictionary, c.direction)), c.expected) << c.what;

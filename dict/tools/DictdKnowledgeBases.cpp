@@ -305,6 +305,24 @@ void AddArticleFreeHeads(std::vector<DictdEntry>& entries) {
   }
 }
 
+// "and" is a letter joined to the next word ("ومضخة", and a pump), which the member does not
+// split off either: each one-word head gives its translations after "and" to the word with the
+// letter in front, where that is no head of its own.
+void AddJoinedAndHeads(std::vector<DictdEntry>& entries) {
+  constexpr wchar_t kAnd = L'\u0648';
+  std::unordered_map<std::wstring, std::size_t> at;
+  for (std::size_t n = 0; n < entries.size(); ++n) at.emplace(entries[n].head, n);
+  const std::size_t count = entries.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    if (entries[n].head.find(L' ') != std::wstring::npos) continue;
+    const std::wstring joined = kAnd + entries[n].head;
+    if (!at.try_emplace(joined, entries.size()).second) continue;
+    DictdEntry entry{joined, entries[n].tag, {}};
+    for (const std::wstring& t : entries[n].translations) entry.translations.push_back(L"and " + t);
+    entries.push_back(std::move(entry));
+  }
+}
+
 }  // namespace
 
 bool ParseDictdIndex(std::string_view bytes, std::vector<DictdIndexEntry>& entries,
@@ -426,7 +444,10 @@ bool ReadDictdEntries(const std::vector<DictdIndexEntry>& index, std::string_vie
   }
   for (DictdEntry& entry : entries)
     if (entry.tag.empty()) entry.tag = L"n";
-  if (direction[0] == L'Y') AddArticleFreeHeads(entries);
+  if (direction[0] == L'Y') {
+    AddArticleFreeHeads(entries);
+    AddJoinedAndHeads(entries);
+  }
   return true;
 }
 

@@ -244,6 +244,8 @@ SentLib::SentLib() {
 SentLib::~SentLib() { CloseLibrary(); }
 
 bool SentLib::OpenLibrary(std::wstring_view indexPath) {
+  // A save that a kill cut off left its temporary files beside the library's files.
+  platform::RemoveStaleTempFiles(platform::FolderOf(indexPath));
   LibraryPath = indexPath;
   WordIndexPath = SiblingPath(indexPath, L".pws");
   LibraryIndex = std::make_unique<WordIndex>();

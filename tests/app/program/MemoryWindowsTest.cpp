@@ -2,8 +2,13 @@
 // command 32852 over the open knowledge base, and the example-match pop-up from 33119.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include <wx/checkbox.h>
 #include <wx/button.h>
@@ -233,6 +238,29 @@ TEST_F(MemoryWindows, WithoutTheInteractiveAreasWindowThePopupStandsByTheMainFra
   EXPECT_EQ(popup.Window()->GetPosition(), expected);
   EXPECT_EQ(popup.Window()->SourcePane().GetEditor().Text(), L"No Matched Sentence");
   EXPECT_EQ(popup.Window()->TargetPane().GetEditor().Text(), L"没有匹配句子");
+}
+
+// A save of the knowledge base that a kill cut off left its temporary file beside the library's
+// files; the start that opens the library removes it, and the library's own files stay.
+TEST(MemoryWindowsStart, OpeningTheLibraryRemovesTheTemporaryFileOfACutOffSave) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  app_test::StartedProgram program;
+  ASSERT_TRUE(app_test::CopyBuiltKnowledgeBase(program.Home()));
+  const fs::path base = program.Home() / "KnowledgeLibs" / "英中专利智能知识库";
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const fs::path stale = base / (".英中专利智能知识库.pws.tmp" + std::to_string(ended) + "-8");
+  std::ofstream(stale, std::ios::binary) << "half an index";
+  ASSERT_TRUE(fs::exists(stale));
+  ASSERT_TRUE(program.Start());
+  program.Settle();
+  auto* document = dynamic_cast<doc::CVelumirDoc*>(app::TheApp().document.get());
+  ASSERT_NE(document, nullptr);
+  ASSERT_NE(document->Knowledge().Library.get(), nullptr);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(base / "英中专利智能知识库.pws"));
+  EXPECT_TRUE(fs::exists(base / "英中专利智能知识库.pec"));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/ui.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/Placeholders.h"
+#include "richtext/Protection.h"
 #include "richtext/RichEditWnd.h"
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/segments/SegmentMarks.h"
@@ -273,6 +274,11 @@ bool CVelumirDoc::TakeTableRow() {
   table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
   if (!grid) return false;
   grid->GetCurrentSegment(curSource, matchField, curTarget);
+  if (grid->CurrentRow() != takenRow || curSource != takenRowSource) {
+    takenRow = grid->CurrentRow();
+    takenRowSource = curSource;
+    takenRowTarget = curTarget;
+  }
   curWorkSource = curSource;
   curPair = curWorkPair = L"{0>" + curSource + L"<}" + matchField + L"{>" + curTarget + L"<0}";
   RunProgress = grid->CurrentRow() - 1;
@@ -557,21 +563,24 @@ bool CVelumirDoc::ConfirmInTable() {
   std::wstring target;
   if (links_.curSent) {
     links_.curSent->GetTranslation(target, true);
+    target = WithoutUnitMarkup(std::move(target));
     common::ReplaceAllWide(target, L"\\par\r\n}", L"}");
     while (!target.empty() && (target.back() == L'\r' || target.back() == L'\n')) target.pop_back();
   }
   common::TrimLeftChar(target, L' ');
   common::TrimRightChar(target, L' ');
   // An empty sentence editor gives RTF without text: the row's own target stays. So does a
-  // sentence editor that still holds the target of the row as it was taken: the text to
-  // confirm is then the grid's target editor's, where the translator types.
+  // sentence editor that still holds the target of the row as it was first taken: the text to
+  // confirm is then the grid's target editor's, where the translator types. A memory hit the
+  // translate put into the editor and the cell is the editor's text to confirm.
   std::wstring plain = rt::RtfToPlainText(target);
-  if (common::TrimWhiteSpace(plain).empty() || plain == common::TrimmedWhiteSpace(curTarget))
+  if (common::TrimWhiteSpace(plain).empty() || plain == common::TrimmedWhiteSpace(takenRowTarget))
     target.clear();
   grid->GetCurrentRowText(middle, 2);
   middle = rt::RtfToPlainText(middle);
   // A confirm the QC prompt stopped stores nothing.
   if (!grid->ConfirmCurrentSentence(source, middle, target)) return false;
+  takenRow = -1;  // the row's next take starts from what was confirmed
   SavePairToTM(rt::RtfToPlainText(source), rt::RtfToPlainText(target));
   CycleSetStatus(L"SavedIntoTM");
   return true;
@@ -730,6 +739,20 @@ std::wstring CVelumirDoc::ConfirmedRtf(const std::wstring& target) {
     rtfText = restored;
   }
   return rtfText;
+}
+
+std::wstring CVelumirDoc::WithoutUnitMarkup(std::wstring rtf) {
+  const std::wstring given = rtf;
+  if (common::TmPlusPlusEnabled) StripHiddenUnitMarkup(rtf);
+  // A target without unit heads is written as the editor gave it.
+  if (!CycleContains(rt::RtfToPlainText(rtf), L"{\\")) return given;
+  rt::ProtectMarkupOff off;
+  rt::COleRichEditCtrl scratch;
+  scratch.SetRtf(rtf);
+  rt::Pos from = 0, to = scratch.TextLength();
+  seg::SegmentView(scratch, *this).StripUnitMarkupInRange(from, to);
+  scratch.GetRtf(rtf, true);
+  return rtf;
 }
 
 bool CVelumirDoc::WritePairIntoText(std::wstring rtf) {

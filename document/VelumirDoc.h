@@ -347,6 +347,11 @@ class CVelumirDoc : public app::IDocumentServices,
   std::wstring curPair;
   std::wstring curWorkPair;
   std::wstring curTarget;
+  // In table mode, the target the current row held when it was first taken (the translate's
+  // memory hit may since stand in its cell), and that row and its source.
+  std::wstring takenRowTarget;
+  std::wstring takenRowSource;
+  int takenRow = -1;
   std::wstring curSourceMasked;
   std::wstring curAnalysisSource;
   std::wstring curTargetMasked;
@@ -450,6 +455,9 @@ class CVelumirDoc : public app::IDocumentServices,
   // False when the pair was not written (Word refused it).
   bool WritePairIntoText(std::wstring rtf);
   std::wstring ConfirmedRtf(const std::wstring& target);
+  // The target's RTF with the markup of its translation units taken out, as the bilingual
+  // view's confirm writes it.
+  std::wstring WithoutUnitMarkup(std::wstring rtf);
   void WritePair(std::wstring_view match, const std::wstring& target);
   void WritePairInWord(std::wstring_view match, const std::wstring& target);
   void FindViews();

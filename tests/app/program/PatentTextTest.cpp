@@ -45,6 +45,7 @@
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
 // Last: the X headers they bring define names such as None.
+#include "GridClick.h"
 #include "TableProgram.h"
 #include "TmxImport.h"
 #include "app/gui/GuiInput.h"
@@ -511,6 +512,75 @@ TEST_P(PatentRepairTest, RepairedNumbersAreWrittenAsShown) {
   ASSERT_NE(end, std::wstring::npos);
   EXPECT_EQ(text.substr(from, value.size()), value);
   EXPECT_EQ(text.substr(valueEnd + 2, end - valueEnd - 2), r.repaired);
+}
+
+// The same claim in the table view, its row left empty by the full-text pre-translation and the
+// near sentence imported after it: Ctrl+J on the row shows the repaired target in the sentence
+// editor, and Ctrl+K and Ctrl+S write exactly that, without unit markup, into the row, the
+// bilingual file and the TMX export.
+TEST_P(PatentRepairTest, RepairedNumbersConfirmedInTheTableAreWrittenAsShown) {
+  const RepairCase& r = GetParam();
+  importTmx_ = true;
+  Start(*r.direction);
+  RunFullTextPreTranslation();
+  ASSERT_TRUE(frame_->ExecuteCommand(app_test::kTableModeCommand));
+  program_->Settle();
+  ASSERT_NE(Table(), nullptr);
+  table::GridModel& model = Table()->GridWindow().Model();
+  const std::wstring& claim = r.direction->claims[r.claim];
+  const int row = RowOf(claim);
+  ASSERT_GT(row, 0);
+  const auto cellTarget = [&] { return rt::RtfToPlainText(model.GetItemText(row, 3)); };
+  ASSERT_EQ(common::TrimmedWhiteSpace(cellTarget()), L"") << "the run left the claim empty";
+  ImportTmx({{r.storedSource, r.storedTarget}});
+
+  model.EnsureVisible(row, 2);
+  program_->Settle();
+  app_test::Click(Table(), row);
+  ASSERT_TRUE(WaitFor([&] { return model.currentRow == row; }));
+  program_->Settle();
+  const auto press = [&](const char* key) {
+    ASSERT_EQ(app_test::Xdotool("windowfocus --sync " + std::to_string(app_test::XidOf(frame_)) +
+                                " key --delay 40 " + key),
+              0);
+    program_->Settle();
+  };
+  const auto shown = [&] {
+    std::wstring text = memory::SentLib::StripRepairUnits(Target());
+    std::erase(text, L'\a');
+    return text;
+  };
+  Doc().Links().curSent->LoadTranslationRtf(L"");
+  press("ctrl+j");
+  ASSERT_TRUE(WaitFor([&] { return shown() == r.repaired; }, std::chrono::seconds(20)))
+      << "the sentence editor holds " << platform::WideToUtf8(shown()) << ", the sentence is "
+      << platform::WideToUtf8(Doc().curSource);
+  EXPECT_EQ(Doc().curSource, claim);
+  EXPECT_NE(Doc().matchField, L"100");
+
+  ui_.Clear();
+  press("ctrl+k");
+  EXPECT_TRUE(WaitFor([&] { return cellTarget() == r.repaired; }, std::chrono::seconds(20)))
+      << "the row holds " << platform::WideToUtf8(cellTarget());
+  press("ctrl+s");
+  const std::vector<std::array<std::wstring, 3>> rows = app_test::FileRows(Table()->BilingualPath());
+  const auto written = std::find_if(rows.begin(), rows.end(), [&](const auto& f) { return f[0] == claim; });
+  ASSERT_NE(written, rows.end());
+  EXPECT_EQ((*written)[2], r.repaired);
+  EXPECT_NE((*written)[1], L"100");
+
+  const fs::path bilingual = platform::WideToUtf8(Table()->BilingualPath());
+  // Back in the bilingual view, the TMX export holds the confirmed target as the editor showed it.
+  ASSERT_TRUE(frame_->ExecuteCommand(app_test::kTableModeCommand));
+  program_->Settle();
+  ASSERT_FALSE(common::TableMode);
+  Doc().ExportTmx14File();
+  std::string tmx;
+  for (const auto& entry : fs::recursive_directory_iterator(bilingual.parent_path()))
+    if (entry.path().extension() == ".tmx" && entry.path().filename() != "abstract.tmx")
+      tmx = app_test::FileBytes(entry.path());
+  EXPECT_NE(tmx.find("<seg>" + platform::WideToUtf8(r.repaired) + "</seg>"), std::string::npos) << tmx;
+  EXPECT_EQ(tmx.find("{\\"), std::string::npos) << tmx;
 }
 
 INSTANTIATE_TEST_SUITE_P(Claims, PatentRepairTest, testing::ValuesIn(kRepairs),

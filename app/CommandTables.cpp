@@ -385,7 +385,7 @@ const std::vector<CommandItem>& ClassicMenu() {
         Cmd(57888, L"<<此处显示 OLE 谓词>>")}),
       Sub(L"视图(&V)", {
         Check(32941, L"交互翻译区"),
-        Cmd(33164, L"表格视图(&G)"),
+        Check(32811, L"表格视图(&G)"),
         Check(59393, L"状态栏(&S)"),
         Check(32925, L"Word环境(&W)"),
         Check(32927, L"Word工具栏(&T)"),

@@ -53,6 +53,23 @@ std::wstring EditorPlainText(editor::ICurSent* curSent) {
   return text;
 }
 
+// What the translator has in the current-sentence editor for the sentence last taken, not yet
+// confirmed; empty when the editor holds nothing but blanks.
+struct TypedTarget {
+  std::wstring source;
+  std::wstring rtf;
+  bool For(std::wstring_view sentence) const { return !source.empty() && source == sentence; }
+};
+
+TypedTarget TakeTypedTarget(editor::ICurSent* curSent, const std::wstring& source) {
+  TypedTarget typed;
+  if (!curSent || source.empty() || common::TrimmedWhiteSpace(EditorPlainText(curSent)).empty())
+    return typed;
+  typed.source = source;
+  curSent->GetTranslation(typed.rtf, true);
+  return typed;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the translate prompt
@@ -79,8 +96,16 @@ bool AskTranslateFirst(CVelumirDoc& doc) {
 // ---------------------------------------------------------------- the two picks
 
 // An untranslated sentence: translated into the editor (its text becomes the target to check),
-// or declined with the message of its units; false when declined.
-bool CVelumirDoc::TranslateForReview(std::wstring& message, bool show) {
+// or declined with the message of its units; false when declined. A target the translator typed
+// for this sentence and has not confirmed yet is put back into the editor and checked as it
+// stands: it is neither asked about nor translated over.
+bool CVelumirDoc::TranslateForReview(std::wstring& message, bool show,
+                                     const std::wstring& typedRtf) {
+  if (!typedRtf.empty() && links_.curSent) {
+    links_.curSent->LoadTranslationRtf(typedRtf);
+    curTargetMasked = EditorPlainText(links_.curSent);
+    return true;
+  }
   if (reviewAutoTranslate != 1 && !AskTranslateFirst(*this)) {
     const std::size_t units = memory::SentenceUnitList.size();
     message = units == 1 ? curSource + L"未翻译" : std::to_wstring(units) + L"个单元未翻译";
@@ -126,6 +151,7 @@ int CVelumirDoc::CheckReviewTarget(std::wstring& message, bool show) {
 
 int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
   if (TableMode) return kReviewNone;
+  const TypedTarget typed = TakeTypedTarget(links_.curSent, curSource);
   ClearResultPanes();
   ResetCurrentSentence();
   LeaveSegmentMarks();
@@ -149,7 +175,8 @@ int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
   NormalizePhrase(HasPlaceholder(curAnalysisSource) ? curAnalysisSource : curWorkSource,
                   common::DirectionCode, 0, show ? 1 : 0);
   if (!caretOnPair) {
-    if (!TranslateForReview(message, show)) return kReviewUntranslated;
+    if (!TranslateForReview(message, show, typed.For(curSource) ? typed.rtf : L""))
+      return kReviewUntranslated;
   } else if (show && links_.curSent) {
     const std::wstring t = GetPairField(curPair, 3);
     if (!t.empty() && t != L" ") {
@@ -169,6 +196,7 @@ int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
 }
 
 int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
+  const TypedTarget typed = TakeTypedTarget(links_.curSent, curSource);
   ClearResultPanes();
   ResetCurrentSentence();
   table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
@@ -185,7 +213,8 @@ int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
   curTargetMasked = common::TrimmedWhiteSpace(target);
   if (curTargetMasked.empty()) {
     if (show && links_.curSent) links_.curSent->LoadTranslationRtf(L"");
-    if (!TranslateForReview(message, show)) return kReviewUntranslated;
+    if (!TranslateForReview(message, show, typed.For(source) ? typed.rtf : L""))
+      return kReviewUntranslated;
   } else if (show && links_.curSent) {
     links_.curSent->LoadTranslationRtf(target);
   }

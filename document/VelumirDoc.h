@@ -426,7 +426,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void RunSourceStatistics(bool bilingual);
   // The saving or reloading of the document after a source run.
   void KeepSourceRunResult(const std::wstring& path);
-  bool TranslateForReview(std::wstring& message, bool show);
+  bool TranslateForReview(std::wstring& message, bool show, const std::wstring& typedRtf);
   void ListSentenceTerms();
   int CheckReviewTarget(std::wstring& message, bool show);
   // Steps shared by the per-sentence steps.

@@ -469,10 +469,11 @@ ClassicBars::ClassicBars(wxFrame* frame, wxAuiManager& manager) {
         bar->AddControl(fontSize_);
       } else {
         const wxString text = WxText(CommandText(id));
-        // The format buttons show the caret's format as pressed or released.
-        const bool format = spec.name == L"标准";
+        // The format buttons show the caret's format as pressed or released, the table
+        // button whether the table view is on.
+        const bool check = spec.name == L"标准" || id == cmd::ID_BIL_TABLE;
         bar->AddTool(ToWxId(id), text, CommandIcon(id, 16), text,
-                     format ? wxITEM_CHECK : wxITEM_NORMAL);
+                     check ? wxITEM_CHECK : wxITEM_NORMAL);
       }
     }
     bar->Realize();
@@ -523,11 +524,17 @@ void ClassicBars::Refresh(CommandRouter& router) {
       wxAuiToolBarItem* tool = bar->FindToolByIndex(static_cast<int>(i));
       if (!tool || tool->GetKind() == wxITEM_SEPARATOR) continue;
       const int id = tool->GetId();
-      const bool enabled = router.Update(FromWxId(id)).enabled;
+      const CommandState state = router.Update(FromWxId(id));
+      const bool enabled = state.enabled;
       if (tool->GetWindow()) {
         tool->GetWindow()->Enable(enabled);
       } else if (bar->GetToolEnabled(id) != enabled) {
         bar->EnableTool(id, enabled);
+        changed = true;
+      }
+      // The format buttons follow the caret (SyncFormat); the table button its command.
+      if (FromWxId(id) == cmd::ID_BIL_TABLE && bar->GetToolToggled(id) != state.checked) {
+        bar->ToggleTool(id, state.checked);
         changed = true;
       }
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/aui/auibar.h>
 #include <wx/menu.h>
 
 #include "StartedProgram.h"
@@ -107,16 +108,19 @@ TEST_F(ClassicMenuTest, TheMarksFollowTheSettings) {
   }
 }
 
-// The table view stands in the view menu too, as it does on the ribbon's start page: enabled on
-// a bilingual file, where it shows the file's rows in the table.
-TEST_F(ClassicMenuTest, TheViewMenuShowsTheTable) {
+// The table view stands in the view menu too, as a check item: enabled on a bilingual file,
+// where it shows the file's rows in the table, checked there, and the same item leaves the table
+// for the bilingual view again. The file's open and new commands wait outside the table.
+TEST_F(ClassicMenuTest, TheViewMenuEntersAndLeavesTheTable) {
   wxMenuBar* bar = Frame().GetMenuBar();
   ASSERT_NE(bar, nullptr);
   const int index = bar->FindMenu(L"视图");
   ASSERT_NE(index, wxNOT_FOUND);
-  wxMenuItem* item = bar->GetMenu(index)->FindChildItem(app::ui::ToWxId(app::cmd::ID_START_TABLE));
+  wxMenu* menu = bar->GetMenu(index);
+  wxMenuItem* item = menu->FindChildItem(app::ui::ToWxId(app::cmd::ID_BIL_TABLE));
   ASSERT_NE(item, nullptr) << "no table item in the view menu";
-  EXPECT_FALSE(item->IsCheckable());
+  EXPECT_EQ(item->GetItemLabelText(), wxString(L"表格视图"));
+  EXPECT_TRUE(item->IsCheckable());
   Refresh();
   EXPECT_FALSE(item->IsEnabled()) << "no bilingual file is open";
 
@@ -127,14 +131,38 @@ TEST_F(ClassicMenuTest, TheViewMenuShowsTheTable) {
   ui_->files.push_back(platform::Utf8ToWide(path.string()));
   ASSERT_TRUE(Frame().ExecuteCommand(app::cmd::ID_FILE_OPEN));
   program_.Settle();
-  Refresh();
-  ASSERT_TRUE(item->IsEnabled());
-  wxCommandEvent click(wxEVT_MENU, item->GetId());
-  click.SetEventObject(bar->GetMenu(index));
-  Frame().GetEventHandler()->ProcessEvent(click);
-  program_.Settle();
-  EXPECT_TRUE(common::TableMode);
+  const auto click = [&] {
+    Refresh();
+    ASSERT_TRUE(item->IsEnabled());
+    wxCommandEvent event(wxEVT_MENU, item->GetId());
+    event.SetEventObject(menu);
+    Frame().GetEventHandler()->ProcessEvent(event);
+    program_.Settle();
+    Refresh();
+  };
+  EXPECT_FALSE(item->IsChecked());
+  click();
+  ASSERT_TRUE(common::TableMode);
   EXPECT_NE(Frame().GetPane(app::PaneKind::TableView), nullptr);
+  EXPECT_TRUE(item->IsChecked());
+  for (int id : {app::cmd::ID_FILE_OPEN, app::cmd::ID_FILE_NEW})
+    EXPECT_FALSE(Frame().Router().Update(id).enabled) << id;
+
+  // The translation tool bar's table button shows it pressed.
+  wxAuiToolBar* translation = Frame().ClassicCommands()->Bars().at(1);
+  const int tool = app::ui::ToWxId(app::cmd::ID_BIL_TABLE);
+  ASSERT_NE(translation->FindTool(tool), nullptr);
+  EXPECT_EQ(translation->FindTool(tool)->GetKind(), wxITEM_CHECK);
+  Frame().RefreshCommandStates();
+  EXPECT_TRUE(translation->GetToolToggled(tool));
+
+  click();
+  EXPECT_FALSE(common::TableMode);
+  EXPECT_FALSE(item->IsChecked());
+  Frame().RefreshCommandStates();
+  EXPECT_FALSE(translation->GetToolToggled(tool));
+  EXPECT_TRUE(Frame().Router().Update(app::cmd::ID_FILE_OPEN).enabled);
+  EXPECT_NE(Frame().GetTitle().ToStdWstring().find(L"pump_Bil.rtf"), std::wstring::npos);
 }
 
 // A file opened during the run is in the file menu the next time it opens, ahead of the older

@@ -29,6 +29,7 @@
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
+#include "editor/CurSent.h"
 #include "editor/RichTextReplace.h"
 #include "editor/ui/RichTextReplaceDlg.h"
 #include "memory/SentLib.h"
@@ -154,9 +155,10 @@ class FrameKeysTest : public ::testing::Test {
     return FindView(frame_, Text());
   }
 
-  // A real key pressed in the work view; returns once its release has been handled.
-  void Press(const std::string& key) {
-    wxWindow* window = WorkWindow();
+  // A real key pressed in the work view, or in the window given; returns once its release has
+  // been handled.
+  void Press(const std::string& key, wxWindow* window = nullptr) {
+    if (!window) window = WorkWindow();
     ASSERT_NE(window, nullptr);
     window->SetFocus();
     ASSERT_TRUE(WaitFor([&] { return window->HasFocus(); }));
@@ -279,6 +281,44 @@ TEST_F(FrameKeysTest, ToolAndReviewKeysReachTheirCommands) {
   EXPECT_EQ(Doc().curSource, kSealSource);
   EXPECT_EQ(seenTitles_.size(), 1u);
   EXPECT_EQ(std::wstring(Text().Text()).find(L'j'), std::wstring::npos);
+}
+
+// 审校当前句 on a sentence whose target the translator typed into the current-sentence editor and
+// has not confirmed: the typed target stays in the editor and is the one checked; nothing asks
+// to translate the sentence first, and the review's confirm (Alt+K) writes what was typed.
+TEST_F(FrameKeysTest, ReviewKeepsAndChecksTheTargetTypedInTheEditor) {
+  Text().SetSel(0, 0);
+  Press("ctrl+j");
+  ASSERT_EQ(Doc().curSource, kSealSource);
+  auto* curSent = dynamic_cast<editor::CCurSent*>(Doc().Links().curSent);
+  ASSERT_NE(curSent, nullptr);
+  auto* editor = dynamic_cast<wxWindow*>(&curSent->Target());
+  ASSERT_NE(editor, nullptr);
+  // The translator's own words behind the memory's: digits go in as typed.
+  Press("ctrl+End", editor);
+  ASSERT_EQ(app_test::Xdotool("type --delay 60 '25'"), 0);
+  const std::wstring typed = kSealTarget + L"25";
+  ASSERT_TRUE(WaitFor([&] { return Target() == typed; })) << platform::WideToUtf8(Target());
+  ASSERT_EQ(std::wstring(Text().Text()).find(L"{0>"), std::wstring::npos) << "nothing confirmed";
+
+  seenTitles_.clear();
+  ui_.Clear();
+  Press("alt+j");
+  EXPECT_EQ(Target(), typed) << "the typed target was thrown away";
+  EXPECT_EQ(Doc().curSource, kSealSource);
+  EXPECT_TRUE(seenTitles_.empty()) << "asked to translate a sentence that has a target";
+  EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.LastText());
+  ASSERT_NE(Doc().Links().targets, nullptr);
+  // The check ran on it and says so in the QA pane.
+  EXPECT_EQ(Doc().Links().targets->QaText(), L"未发现质量问题");
+  EXPECT_EQ(std::wstring(Text().Text()).find(L'j'), std::wstring::npos);
+
+  ASSERT_TRUE(frame_->Router().Update(app::cmd::ID_QA_OK).enabled);
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_QA_OK));
+  program_->Settle();
+  EXPECT_NE(std::wstring(Text().Text()).find(L"{0>" + kSealSource + L"<}"), std::wstring::npos);
+  EXPECT_NE(std::wstring(Text().Text()).find(L"{>" + typed + L"<0}"), std::wstring::npos)
+      << platform::WideToUtf8(std::wstring(Text().Text()));
 }
 
 TEST_F(FrameKeysTest, F3RepeatsTheFindDialogsLastSearchDownwards) {

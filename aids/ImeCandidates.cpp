@@ -137,12 +137,12 @@ std::wstring CImeVelumir::GetPreferredQuanpinCandidates(std::wstring_view code) 
   for (std::size_t k = 0; k < syllables.size(); ++k) {
     items.push_back(PositionTag(static_cast<int>(k) + 1) + syllables[k]);
   }
-  AppendMatching(list, m_quanpinCodes, m_quanpinWords,
+  AppendMatching(list, QuanpinCodes(), QuanpinWords(),
                  [&](const std::wstring& c) { return HoldsAll(c, items); });
   // A short code also offers the words whose first character has it as a whole reading.
   if (code.size() < kWholeReadingBelow) {
     const std::wstring whole = L"1" + std::wstring(code) + L"1";
-    AppendMatching(list, m_quanpinCodes, m_quanpinWords,
+    AppendMatching(list, QuanpinCodes(), QuanpinWords(),
                    [&](const std::wstring& c) { return c.find(whole) != std::wstring::npos; });
   }
   return list;
@@ -153,7 +153,7 @@ std::wstring CImeVelumir::GetPreferredJianpinCandidates(std::wstring_view code) 
   std::wstring list = L"|";
   if (code.empty()) return list;
   const std::vector<std::wstring> items = BuildInitialTags(code);
-  AppendMatching(list, m_jianpinCodes, m_jianpinWords,
+  AppendMatching(list, JianpinCodes(), JianpinWords(),
                  [&](const std::wstring& c) { return HoldsAll(c, items); });
   return list;
 }
@@ -162,7 +162,7 @@ std::wstring CImeVelumir::GetPreferredWubiCandidates(std::wstring_view code) {
   if (code == L" " || code.size() >= kMaxWubiKeys) return {};
   std::wstring list = L"|";
   if (code.empty()) return list;
-  AppendMatching(list, m_wubiCodes, m_wubiWords,
+  AppendMatching(list, WubiCodes(), WubiWords(),
                  [&](const std::wstring& c) { return std::wstring_view(c).starts_with(code); });
   return list;
 }

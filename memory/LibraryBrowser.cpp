@@ -351,7 +351,7 @@ void LibraryBrowserModel::MatchSentence() {
   // The box's own sentence is looked up: the lists of the last lookup may belong to another
   // sentence, or to the project library. The document's lists stay as they were.
   std::vector<std::wstring> lists, candidates;
-  const std::vector<std::wstring> keptLists = LastMatchResult.unitIndexLists;
+  const std::vector<std::wstring> keptLists = library_.IndexLists();
   library_.LookupWordIndex(units, lists, SentLib::kLibraryPass);
   LastMatchResult.unitIndexLists = keptLists;
   if (!CollectCandidates(lists, candidates, kMatchThreshold)) return nothing();

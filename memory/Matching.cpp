@@ -38,8 +38,9 @@ bool MayRank(const MatchResult& result, float score) {
          score >= result.hits[2].score;
 }
 
-bool HasDroppedList(const std::vector<std::wstring>& lists) {
-  return std::find(lists.begin(), lists.end(), std::wstring_view(L"o||")) != lists.end();
+bool HasDroppedList(const std::vector<const WordIndex::Entry*>& lists) {
+  return std::any_of(lists.begin(), lists.end(),
+                     [](const WordIndex::Entry* entry) { return entry && entry->list == L"o||"; });
 }
 
 // A list of the records' own word lists, as the candidate collection walks it.
@@ -186,7 +187,7 @@ void CollectFromWordLists(const RecordForms& forms, const std::vector<std::int32
 bool SentLib::CollectFromRecordWords(const std::vector<std::wstring>& texts, int pass,
                                      float threshold, std::vector<std::uint32_t>& candidates) {
   RecordForms* forms = LibraryForms(pass);
-  if (!forms || !HasDroppedList(LastMatchResult.unitIndexLists)) return false;
+  if (!forms || !HasDroppedList(lookedUp_)) return false;
   forms->Cover(Records);
   std::vector<std::int32_t> ids;
   forms->IdsOf(texts, ids);
@@ -220,7 +221,7 @@ bool SentLib::CollectFor(const std::vector<std::wstring>& texts, int pass, float
     found = CollectCandidateNumbers(lists, counts_, threshold, candidates);
   } else {
     std::vector<std::wstring> tokens;
-    found = CollectCandidates(LastMatchResult.unitIndexLists, tokens, threshold);
+    found = CollectCandidates(IndexLists(), tokens, threshold);
     // A token outside the notation names no record; one past the records is skipped later.
     for (const std::wstring& token : tokens) {
       const long long i = DecodeSentenceIndex(token);
@@ -270,13 +271,23 @@ void SentLib::RankHit(MatchResult& result, float score, std::wstring record,
 void SentLib::LookupWordIndex(const std::vector<std::wstring>& units,
                               std::vector<std::wstring>& lists, int pass) {
   LookupWordIndex(units, pass);
-  lists = LastMatchResult.unitIndexLists;
+  lists = IndexLists();
+}
+
+const std::vector<std::wstring>& SentLib::IndexLists() {
+  std::vector<std::wstring>& lists = LastMatchResult.unitIndexLists;
+  if (!listsPending_) return lists;
+  listsPending_ = false;
+  lists.clear();
+  for (const WordIndex::Entry* entry : lookedUp_)
+    lists.push_back(entry ? entry->list : std::wstring(L"|"));
+  return lists;
 }
 
 void SentLib::LookupWordIndex(const std::vector<std::wstring>& units, int pass) {
-  std::vector<std::wstring>& lists = LastMatchResult.unitIndexLists;
-  lists.clear();
+  LastMatchResult.unitIndexLists.clear();
   lookedUp_.clear();
+  listsPending_ = false;
   if (units.empty()) return;
   const WordIndex* index = pass == kLibraryPass      ? LibraryIndex.get()
                            : pass == kProjectPass    ? ProjectIndex.get()
@@ -295,9 +306,9 @@ void SentLib::LookupWordIndex(const std::vector<std::wstring>& units, int pass) 
       for (const std::wstring& form : forms)
         if ((entry = index->FindEntry(form))) break;
     }
-    lists.push_back(entry ? entry->list : std::wstring(L"|"));
     lookedUp_.push_back(entry);
   }
+  listsPending_ = true;
 }
 
 RecordForms* SentLib::LibraryForms(int pass) {
@@ -507,6 +518,7 @@ bool SentLib::MatchSentence(std::wstring_view source, std::wstring& record, std:
                             float& score) {
   LastMatchResult.hits = {};
   LastMatchResult.unitIndexLists.clear();
+  listsPending_ = false;
   LastRepairState.repairedUnits.clear();
   LastRepairState.hitDifferences.clear();
   LastRepairState.markedHitSource.clear();

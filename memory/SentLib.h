@@ -223,6 +223,10 @@ class SentLib {
   // LastMatchResult.unitIndexLists.
   void LookupWordIndex(const std::vector<std::wstring>& units, std::vector<std::wstring>& lists,
                        int pass);
+  // LastMatchResult.unitIndexLists of this library's last lookup. A match keeps only where the
+  // lists are and copies their texts in here when they are asked for: the lists of a field's
+  // common words are long, and the matchers mostly read their numbers.
+  const std::vector<std::wstring>& IndexLists();
   // The matcher on dictionary units, and the one on words of space-delimited sources. Each
   // ranks its candidates into LastMatchResult and writes the overall best hit to its outputs.
   bool MatchByUnits(const std::vector<std::wstring>& units, std::wstring& record,
@@ -382,6 +386,7 @@ class SentLib {
   // The entries of the lists of the last lookup (null for a unit the index lacks), and the
   // counts of the candidate collection.
   std::vector<const WordIndex::Entry*> lookedUp_;
+  bool listsPending_ = false;  // LastMatchResult.unitIndexLists is still to be copied
   RecordCounts counts_;
   dict::CDict* holder_ = nullptr;
   const std::vector<common::CDictEntry>* entries_ = nullptr;

@@ -1,6 +1,7 @@
 #include "richtext/Document.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <set>
 
 namespace rt {
@@ -158,8 +159,53 @@ void Document::Splice(Pos a, Pos b, std::wstring_view text, const std::vector<Ru
   b = std::max(a, ClampText(b));
   // The structure first, then one move of the story's tail.
   Erase(a, b);
-  story_.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), text);
-  Insert(a, static_cast<Pos>(text.size()), runs, marks);
+  // [a, b) joins the gap, the text fills its start.
+  OpenGap(a, 0);
+  gapLength_ += b - a;
+  const auto n = static_cast<Pos>(text.size());
+  OpenGap(a, n);
+  if (n > 0) std::wmemcpy(story_.data() + gapStart_, text.data(), text.size());
+  gapStart_ += n;
+  gapLength_ -= n;
+  Insert(a, n, runs, marks);
+}
+
+namespace {
+// The least gap an edit opens: a walk of small edits through a long text moves the tail once
+// per so many inserted characters, or once per eighth of the text where that is more.
+constexpr Pos kLeastGap = 1024;
+}  // namespace
+
+void Document::CloseGap() const {
+  if (gapLength_ == 0) {
+    gapStart_ = 0;
+    return;
+  }
+  const std::size_t tail = story_.size() - static_cast<std::size_t>(gapStart_ + gapLength_);
+  wchar_t* data = story_.data();
+  std::wmemmove(data + gapStart_, data + gapStart_ + gapLength_, tail);
+  story_.resize(story_.size() - static_cast<std::size_t>(gapLength_));
+  gapStart_ = 0;
+  gapLength_ = 0;
+}
+
+void Document::OpenGap(Pos a, Pos n) {
+  wchar_t* data = story_.data();
+  if (gapLength_ > 0 && a < gapStart_) {
+    std::wmemmove(data + a + gapLength_, data + a, static_cast<std::size_t>(gapStart_ - a));
+  } else if (gapLength_ > 0 && a > gapStart_) {
+    std::wmemmove(data + gapStart_, data + gapStart_ + gapLength_,
+                  static_cast<std::size_t>(a - gapStart_));
+  }
+  gapStart_ = a;
+  if (gapLength_ >= n) return;
+  const std::size_t size = story_.size();
+  const Pos grow = n - gapLength_ + std::max(kLeastGap, StoryLength() / 8);
+  story_.resize(size + static_cast<std::size_t>(grow));
+  data = story_.data();
+  const std::size_t from = static_cast<std::size_t>(gapStart_ + gapLength_);
+  std::wmemmove(data + from + static_cast<std::size_t>(grow), data + from, size - from);
+  gapLength_ += grow;
 }
 
 void Document::AppendRun(Pos start, std::uint32_t style) {
@@ -197,11 +243,46 @@ std::wstring Document::TextRange(Pos a, Pos b) const {
   a = ClampStory(a);
   b = ClampStory(b);
   if (a >= b) return {};
-  return story_.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
+  std::wstring out;
+  out.reserve(static_cast<std::size_t>(b - a));
+  if (a < gapStart_) out.append(story_, static_cast<std::size_t>(a), static_cast<std::size_t>(std::min(b, gapStart_) - a));
+  if (b > gapStart_) {
+    const Pos from = std::max(a, gapStart_);
+    out.append(story_, Slot(from), static_cast<std::size_t>(b - from));
+  }
+  return out;
 }
 
 wchar_t Document::CharAt(Pos p) const {
-  return (p >= 0 && p < StoryLength()) ? story_[static_cast<std::size_t>(p)] : L'\0';
+  return (p >= 0 && p < StoryLength()) ? story_[Slot(p)] : L'\0';
+}
+
+bool Document::Matches(Pos p, std::wstring_view what) const {
+  const auto m = static_cast<Pos>(what.size());
+  if (p < 0 || p + m > StoryLength()) return false;
+  for (Pos i = 0; i < m; ++i)
+    if (story_[Slot(p + i)] != what[static_cast<std::size_t>(i)]) return false;
+  return true;
+}
+
+Pos Document::FindForward(std::wstring_view what, Pos from, Pos to) const {
+  const auto m = static_cast<Pos>(what.size());
+  const Pos end = (to < 0 || to > StoryLength()) ? StoryLength() : to;
+  from = std::max<Pos>(from, 0);
+  if (m == 0 || from + m > end) return -1;
+  const std::wstring_view buffer(story_);
+  // Before the gap, across it, after it: each piece searched as it lies.
+  if (from < gapStart_) {
+    const Pos pieceEnd = std::min(end, gapStart_);
+    const std::size_t q = buffer.substr(0, static_cast<std::size_t>(pieceEnd)).find(what, static_cast<std::size_t>(from));
+    if (q != std::wstring_view::npos) return static_cast<Pos>(q);
+    for (Pos p = std::max(from, gapStart_ - m + 1); p < gapStart_ && p + m <= end; ++p)
+      if (Matches(p, what)) return p;
+  }
+  const Pos start = std::max(from, gapStart_);
+  if (start + m > end) return -1;
+  const std::size_t q = buffer.substr(0, Slot(end - 1) + 1).find(what, Slot(start));
+  return q == std::wstring_view::npos ? -1 : static_cast<Pos>(q) - gapLength_;
 }
 
 void Document::SetDefaultFormat(const CharFormat& change) {
@@ -359,6 +440,7 @@ void Document::AppendAtEnd(std::wstring_view text, std::uint32_t style, std::uin
   }
   markPos_.push_back(at + n);
   markPara_.push_back(markPara);
+  CloseGap();
   story_.pop_back();
   story_.append(text);
   story_.push_back(kParagraphMark);
@@ -399,7 +481,8 @@ void Document::SetFinalMark(const CharFormat& markFormat, const ParaFormat& form
 }
 
 bool Document::FoldTrailingParagraphMark() {
-  if (Length() == 0 || story_[story_.size() - 2] != kParagraphMark) return false;
+  if (Length() == 0 || CharAt(Length() - 1) != kParagraphMark) return false;
+  CloseGap();
   // The trailing mark keeps its formats; the old final mark goes.
   const Pos last = Length();
   SplitAt(last);
@@ -429,9 +512,7 @@ Document Document::Copy(Pos a, Pos b) const {
   const auto mlo = std::lower_bound(markPos_.begin(), markPos_.end(), a) - markPos_.begin();
   for (auto i = static_cast<std::size_t>(mlo); i < markPos_.size() && markPos_[i] < b; ++i)
     marks.emplace_back(markPos_[i] - a, frag.InternPara(paras_[markPara_[i]]));
-  frag.Splice(0, 0, std::wstring_view(story_).substr(static_cast<std::size_t>(a),
-                                                      static_cast<std::size_t>(b - a)),
-              runs, marks);
+  frag.Splice(0, 0, TextRange(a, b), runs, marks);
   const Pos last = b > a ? b - 1 : a;
   CharFormat markFormat = FormatAt(last);
   frag.SetFinalMark(markFormat, paras_[markPara_[ParagraphIndexAt(last)]]);
@@ -545,6 +626,7 @@ void Document::RestoreParaIds(std::size_t first, const std::vector<std::uint32_t
 // ---------------------------------------------------------------- checks
 
 std::string Document::CheckInvariants() const {
+  CloseGap();
   if (story_.empty() || story_.back() != kParagraphMark) return "no final mark";
   if (runStart_.empty() || runStart_.size() != runStyle_.size() || runStart_[0] != 0)
     return "runs do not start at 0";

@@ -83,13 +83,26 @@ class Document {
   explicit Document(const CharFormat& defaultFormat);
 
   // ---- text
-  Pos Length() const { return static_cast<Pos>(story_.size()) - 1; }
-  Pos StoryLength() const { return static_cast<Pos>(story_.size()); }
-  const std::wstring& Story() const { return story_; }
-  std::wstring_view Text() const { return std::wstring_view(story_).substr(0, story_.size() - 1); }
+  // An edit leaves a gap in the story's buffer where it happened, so a walk of edits through a
+  // long text moves only what lies between two of them. Story() and Text() close the gap (a
+  // move of what follows it); CharAt, TextRange, Matches and FindForward read around it.
+  Pos Length() const { return StoryLength() - 1; }
+  Pos StoryLength() const { return static_cast<Pos>(story_.size()) - gapLength_; }
+  const std::wstring& Story() const {
+    CloseGap();
+    return story_;
+  }
+  std::wstring_view Text() const {
+    const std::wstring& story = Story();
+    return std::wstring_view(story).substr(0, story.size() - 1);
+  }
   // The text of [a, b), clamped to the story (b = Length() + 1 takes the final mark).
   std::wstring TextRange(Pos a, Pos b) const;
   wchar_t CharAt(Pos p) const;  // 0 outside the story
+  // Whether the story holds what at p.
+  bool Matches(Pos p, std::wstring_view what) const;
+  // The first p in [from, to) with what wholly in [from, to), or -1; to < 0 is the story's end.
+  Pos FindForward(std::wstring_view what, Pos from, Pos to) const;
 
   // ---- character formats
   const CharFormat& DefaultFormat() const { return default_; }
@@ -210,7 +223,19 @@ class Document {
   std::vector<std::uint32_t> ParaIds(std::size_t first, std::size_t last) const;
   void RestoreParaIds(std::size_t first, const std::vector<std::uint32_t>& ids);
 
-  std::wstring story_;
+  // The story's gap: the buffer holds the text before gapStart_, then gapLength_ free places,
+  // then the rest. Readers that want it whole close it, hence mutable.
+  void CloseGap() const;
+  // Moves the gap to a and makes it hold at least n places.
+  void OpenGap(Pos a, Pos n);
+  // The buffer's index of position p.
+  std::size_t Slot(Pos p) const {
+    return static_cast<std::size_t>(p < gapStart_ ? p : p + gapLength_);
+  }
+
+  mutable std::wstring story_;
+  mutable Pos gapStart_ = 0;
+  mutable Pos gapLength_ = 0;
   std::vector<Pos> runStart_;
   std::vector<std::uint32_t> runStyle_;
   // Deques: RunInfo and ParagraphInfo hand out pointers that must survive new formats.

@@ -12,13 +12,15 @@ namespace {
 // A caret between two marks where a text of the segment or raw text goes: an empty target or
 // source, or the place between two segments. Typing there changes no mark.
 bool BetweenMarks(const Document& doc, Pos p) {
-  const std::wstring_view text = doc.Text();
-  if (p < 0 || p > static_cast<Pos>(text.size())) return false;
-  const auto at = static_cast<std::size_t>(p);
+  const Pos length = doc.Length();
+  if (p < 0 || p > length) return false;
   const auto before = [&](std::wstring_view mark) {
-    return at >= mark.size() && text.substr(at - mark.size(), mark.size()) == mark;
+    const auto m = static_cast<Pos>(mark.size());
+    return p >= m && doc.Matches(p - m, mark);
   };
-  const auto after = [&](std::wstring_view mark) { return text.substr(at, mark.size()) == mark; };
+  const auto after = [&](std::wstring_view mark) {
+    return p + static_cast<Pos>(mark.size()) <= length && doc.Matches(p, mark);
+  };
   if (before(L"{>") && after(L"<0}")) return true;
   if (before(L"{0>") && after(L"<}")) return true;
   return (before(L"<0}") || before(L"<*}")) && (after(L"{0>") || after(L"{*>"));
@@ -469,14 +471,13 @@ Pos Editor::VisibleNeighbour(bool backward) const {
 // ---------------------------------------------------------------- find
 
 bool Editor::FindMatches(Pos start, std::wstring_view what, std::uint32_t flags) const {
-  const std::wstring& story = doc_.Story();
   const auto m = static_cast<Pos>(what.size());
+  const auto at = [&](Pos p) { return doc_.CharAt(p); };
   if (flags & find::MatchCase) {
-    if (story.compare(static_cast<std::size_t>(start), what.size(), what) != 0) return false;
+    if (!doc_.Matches(start, what)) return false;
   } else {
     for (Pos i = 0; i < m; ++i)
-      if (chars::Fold(story[static_cast<std::size_t>(start + i)]) != what[static_cast<std::size_t>(i)])
-        return false;
+      if (chars::Fold(at(start + i)) != what[static_cast<std::size_t>(i)]) return false;
   }
   if (!(flags & find::WholeWord)) return true;
   // No letter or digit may touch the match, except that every ideograph is a word of its own.
@@ -485,11 +486,9 @@ bool Editor::FindMatches(Pos start, std::wstring_view what, std::uint32_t flags)
     const WordClass o = chars::ClassOf(outside);
     return o == WordClass::Letter && chars::ClassOf(inside) != WordClass::Ideograph;
   };
-  if (start > 0 && joined(story[static_cast<std::size_t>(start - 1)], story[static_cast<std::size_t>(start)]))
-    return false;
+  if (start > 0 && joined(at(start - 1), at(start))) return false;
   const Pos end = start + m;
-  return !(end < doc_.Length() &&
-           joined(story[static_cast<std::size_t>(end)], story[static_cast<std::size_t>(end - 1)]));
+  return !(end < doc_.Length() && joined(at(end), at(end - 1)));
 }
 
 Pos Editor::FindText(Pos from, Pos to, std::wstring_view what, std::uint32_t flags,
@@ -501,7 +500,6 @@ Pos Editor::FindText(Pos from, Pos to, std::wstring_view what, std::uint32_t fla
   std::wstring pattern(what);
   if (!(flags & find::MatchCase))
     for (wchar_t& c : pattern) c = chars::Fold(c);
-  const std::wstring_view story(doc_.Story().data(), static_cast<std::size_t>(len));
   const bool matchCase = flags & find::MatchCase;
   const bool down = flags & find::Down;
   // Forward the window is [from, to); backward [to, from]; either way [lo, hi).
@@ -509,14 +507,22 @@ Pos Editor::FindText(Pos from, Pos to, std::wstring_view what, std::uint32_t fla
   const Pos hiArg = down ? to : from;
   const Pos hi = (hiArg < 0 || hiArg > len) ? len : hiArg;
   const auto inside = [&](Pos p) { return p >= lo && p + m <= hi; };
+  // A forward search reads the story where it lies and only up to the window's end; a backward
+  // one reads it whole.
+  const std::wstring_view story =
+      matchCase && !down ? std::wstring_view(doc_.Story()).substr(0, static_cast<std::size_t>(len))
+                         : std::wstring_view();
   Pos hit = -1;
   for (Pos p = down ? lo : hi - m; inside(p); p += down ? 1 : -1) {
     if (matchCase) {
-      const std::size_t q = down ? story.find(pattern, static_cast<std::size_t>(p))
-                                 : story.rfind(pattern, static_cast<std::size_t>(p));
-      if (q == std::wstring_view::npos || !inside(static_cast<Pos>(q))) break;
-      p = static_cast<Pos>(q);
-    } else if (chars::Fold(story[static_cast<std::size_t>(p)]) != pattern[0]) {
+      const Pos q = down ? doc_.FindForward(pattern, p, hi)
+                         : [&] {
+                             const std::size_t r = story.rfind(pattern, static_cast<std::size_t>(p));
+                             return r == std::wstring_view::npos ? Pos{-1} : static_cast<Pos>(r);
+                           }();
+      if (q < 0 || !inside(q)) break;
+      p = q;
+    } else if (chars::Fold(doc_.CharAt(p)) != pattern[0]) {
       continue;
     }
     if (FindMatches(p, pattern, flags)) {

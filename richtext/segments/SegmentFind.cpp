@@ -63,18 +63,17 @@ BackwardSearch lastBackward[2];  // main thread only, as every segment operation
 // The last occurrence lying wholly in [0, p]. Without a segment before p the search runs back
 // to the start; the last search of the mark on the same text bounds it to what lies after.
 Pos SegmentView::FindLastBefore(std::wstring_view what, Pos p) const {
-  const std::wstring_view text = editor_.Doc().Text();
+  const rt::Document& doc = editor_.Doc();
   const auto m = static_cast<Pos>(what.size());
-  p = std::min<Pos>(p, static_cast<Pos>(text.size()));
+  p = std::min<Pos>(p, doc.Length());
   if (m == 0 || p < m) return -1;
   BackwardSearch& last = lastBackward[what == kSegmentOpen ? 0 : 1];
   const bool known = last.what == what && last.editor == &editor_ &&
                      last.revision == editor_.Revision() && last.until <= p;
   const Pos stop = known ? last.until - m + 1 : 0;
   Pos found = known ? last.found : -1;
-  const wchar_t* data = text.data();
   for (Pos q = p - m; q >= stop && q >= 0; --q) {
-    if (data[q] == what[0] && text.compare(static_cast<std::size_t>(q), what.size(), what) == 0) {
+    if (doc.CharAt(q) == what[0] && doc.Matches(q, what)) {
       found = q;
       break;
     }
@@ -93,9 +92,8 @@ bool SegmentView::IsHiddenRun(Pos p, Pos n) const {
 }
 
 bool SegmentView::TextAt(Pos p, std::wstring_view what) const {
-  const std::wstring_view text = editor_.Doc().Text();
-  return p >= 0 && static_cast<std::size_t>(p) + what.size() <= text.size() &&
-         text.compare(static_cast<std::size_t>(p), what.size(), what) == 0;
+  const rt::Document& doc = editor_.Doc();
+  return p >= 0 && p + static_cast<Pos>(what.size()) <= doc.Length() && doc.Matches(p, what);
 }
 
 std::string SegmentView::GetSelectionRtf() const {
@@ -280,9 +278,8 @@ void SegmentView::NoteCutEnd(Pos start, Pos end) const {
 // next sentence.
 Pos SegmentView::SkipToSentenceStart(Pos p) const {
   const Pos n = editor_.TextLength();
-  const std::wstring_view text = editor_.Doc().Text();
   while (p < n) {
-    const wchar_t c = text[static_cast<std::size_t>(p)];
+    const wchar_t c = editor_.Doc().CharAt(p);
     if (TextAt(p, kHiddenClose)) {
       p += static_cast<Pos>(kHiddenClose.size());
       continue;
@@ -358,15 +355,14 @@ bool SegmentView::OpensWithNumber(Pos start, Pos end) const {
 // The end of the sentence from start: the first position that the scan stops at, or the
 // position after an end mark or a closing bracket that ends it.
 Pos SegmentView::ScanSentenceEnd(Pos start) const {
-  const std::wstring_view text = editor_.Doc().Text();
+  const rt::Document& doc = editor_.Doc();
   const Pos n = editor_.TextLength();
   const bool spaced = common::IsSpacedSourceLanguage(settings_.DirectionCode());
   const bool nonBreakOn = settings_.NonBreakOn();
   const wchar_t first = HiddenAt(start) ? 0 : editor_.Doc().CharAt(start);
   const Pos steps = settings_.ParagraphMode() ? kParagraphSteps : kSentenceSteps;
   const auto endsHere = [&](Pos p) {
-    return nonBreakOn && EndsWithNonBreak(text.substr(static_cast<std::size_t>(start),
-                                                      static_cast<std::size_t>(p + 1 - start)));
+    return nonBreakOn && EndsWithNonBreak(doc.TextRange(start, p + 1));
   };
   Pos p = start;
   for (Pos step = 0; step < steps; ++step) {
@@ -375,7 +371,7 @@ Pos SegmentView::ScanSentenceEnd(Pos start) const {
       ++p;
       continue;
     }
-    const wchar_t t = text[static_cast<std::size_t>(p)];
+    const wchar_t t = doc.CharAt(p);
     if (t == L'{' && TextAt(p, kSegmentOpen)) return p;
     if (t == L'<' && TextAt(p, kSourceEnd)) return p;
     if (IsBreakSpace(t)) return p;
@@ -385,7 +381,7 @@ Pos SegmentView::ScanSentenceEnd(Pos start) const {
           ++p;
           continue;
         }
-        if (text[static_cast<std::size_t>(p + 1)] == L' ' && endsHere(p)) return p + 1;
+        if (doc.CharAt(p + 1) == L' ' && endsHere(p)) return p + 1;
       } else if (endsHere(p)) {
         return p + 1;
       }
@@ -399,18 +395,17 @@ Pos SegmentView::ScanSentenceEnd(Pos start) const {
 // A paragraph ends at a break, at a segment mark or at the end of the text; one that runs
 // past the step limit is cut back to its last sentence end.
 Pos SegmentView::ScanParagraphEnd(Pos start) const {
-  const std::wstring_view text = editor_.Doc().Text();
+  const rt::Document& doc = editor_.Doc();
   const Pos n = editor_.TextLength();
   Pos p = start;
   for (Pos step = 0; step < kParagraphSteps; ++step) {
     if (p >= n) return p;
-    const wchar_t t = text[static_cast<std::size_t>(p)];
+    const wchar_t t = doc.CharAt(p);
     if (!HiddenAt(p) && (IsBreakSpace(t) || TextAt(p, kSegmentOpen) || TextAt(p, kSourceEnd)))
       return p;
     if (step + 1 < kParagraphSteps) ++p;
   }
-  const std::wstring_view part = text.substr(static_cast<std::size_t>(start),
-                                             static_cast<std::size_t>(p - start));
+  const std::wstring part = doc.TextRange(start, p);
   const std::wstring direction = settings_.DirectionCode();
   std::size_t cut = std::wstring_view::npos;
   if (common::IsSpacedSourceLanguage(direction) || (!direction.empty() && direction[0] == L'4'))

@@ -111,7 +111,7 @@ TEST_F(Matching, PlantedNearDuplicatesRankAtTheirScores) {
   EXPECT_EQ(LastMatchResult.hits[1].number, L"18");
   EXPECT_EQ(LastMatchResult.hits[2].number, L"16");
   EXPECT_EQ(LastMatchResult.hits[0].record, lib.Records[17]);
-  EXPECT_EQ(LastMatchResult.unitIndexLists.size(), kSentence.size());
+  EXPECT_EQ(lib.IndexLists().size(), kSentence.size());
   EXPECT_FALSE(lib.ExactHit);  // only a project pair sets it
 }
 
@@ -194,8 +194,7 @@ TEST_F(Matching, NoListNoCandidateNoHit) {
   EXPECT_EQ(record, L"");
   EXPECT_EQ(score, 0.0f);
   for (const memory::MatchHit& hit : LastMatchResult.hits) EXPECT_TRUE(hit.record.empty());
-  EXPECT_EQ(LastMatchResult.unitIndexLists,
-            (std::vector<std::wstring>{L"|", L"|", L"|", L"|"}));
+  EXPECT_EQ(lib.IndexLists(), (std::vector<std::wstring>{L"|", L"|", L"|", L"|"}));
 }
 
 // A library of one field drops the lists of its common words from the index ("o||", as the
@@ -214,7 +213,7 @@ TEST_F(Matching, SentenceOfOnlyDroppedWordsIsFoundFromTheRecords) {
     EXPECT_EQ(LastMatchResult.hits[k].record, kept[k].record) << k;
     EXPECT_EQ(LastMatchResult.hits[k].number, kept[k].number) << k;
   }
-  EXPECT_EQ(LastMatchResult.unitIndexLists, std::vector<std::wstring>(kSentence.size(), L"o||"));
+  EXPECT_EQ(lib.IndexLists(), std::vector<std::wstring>(kSentence.size(), L"o||"));
   // Two words unknown to the library, the rest dropped: the 0.8 record is found.
   ASSERT_TRUE(Match(Replaced(kSentence, {2, 6})));
   EXPECT_FLOAT_EQ(score, 0.8f);

@@ -87,6 +87,59 @@ TEST(Document, AppendingGivesTheModelOfReplacingAtTheEnd) {
   EXPECT_EQ(d.ObjectAt(4), second);
 }
 
+// An edit leaves its gap in the story; the readers that do not close it must see the text as
+// a plain string would hold it, also for a match that runs across the gap.
+TEST(Document, ReadersSeeTheTextAcrossTheGapOfTheLastEdit) {
+  struct Step {
+    Pos a, b;
+    std::wstring text;
+  };
+  const std::wstring start = L"one two three four five six seven eight nine ten";
+  const std::vector<Step> steps = {
+      {4, 4, L"{0>"},                     // an insert opens the gap
+      {10, 10, L"<}100{>x<0}"},           // the next one further on moves it forward
+      {2, 5, L""},                        // a deletion behind it moves it back
+      {0, 0, std::wstring(3000, L'w')},   // more than the gap holds
+      {3005, 3006, L"bc"},                // "bc" and what follows meet across the gap
+      {40, 3000, L"{"},                   // a long deletion
+      {41, 41, L"0>"},
+  };
+  Document d;
+  d.AppendText(start, WithEffects(0));
+  std::wstring model = start;
+  const std::vector<std::wstring> needles = {L"{0>", L"<0}", L"bc", L"ww", L"w{0", L"ten", L"one"};
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const Step& step = steps[i];
+    d.ReplaceText(step.a, step.b, step.text, WithEffects(0));
+    model.replace(static_cast<std::size_t>(step.a), static_cast<std::size_t>(step.b - step.a),
+                  step.text);
+    ASSERT_EQ(d.Length(), static_cast<Pos>(model.size())) << i;
+    EXPECT_EQ(d.TextRange(0, d.Length()), model) << i;
+    for (Pos p = 0; p < d.Length(); p += 7)
+      ASSERT_EQ(d.CharAt(p), model[static_cast<std::size_t>(p)]) << i << " at " << p;
+    EXPECT_EQ(d.CharAt(d.Length()), kParagraphMark) << i;
+    // The text on both sides of where the edit ended, where its gap now lies.
+    std::vector<std::wstring> around = needles;
+    const std::size_t end = static_cast<std::size_t>(step.a) + step.text.size();
+    if (end >= 2 && end + 2 <= model.size()) around.push_back(model.substr(end - 2, 4));
+    for (const std::wstring& needle : around) {
+      for (Pos from = 0; from < d.Length(); from += 5) {
+        const std::size_t q = model.find(needle, static_cast<std::size_t>(from));
+        const Pos want = q == std::wstring::npos ? -1 : static_cast<Pos>(q);
+        ASSERT_EQ(d.FindForward(needle, from, -1), want) << i << " " << needle << " from " << from;
+        if (want >= 0) {
+          EXPECT_TRUE(d.Matches(want, needle));
+          // A window that ends inside the match does not hold it.
+          EXPECT_EQ(d.FindForward(needle, from, want + static_cast<Pos>(needle.size()) - 1), -1);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(d.Text(), model);
+  EXPECT_EQ(d.Story(), model + L"\r");
+  EXPECT_EQ(d.CheckInvariants(), "");
+}
+
 TEST(Document, DeletingAMarkJoinsIntoTheFollowingParagraphsFormat) {
   Document d;
   ParaFormat centred;

@@ -1783,7 +1783,8 @@ void Parser::KeepGroup(std::string_view word) {
 }
 
 // A shape is kept whole with its picture for display, unless it holds text of its own (a text
-// box): its text is read from the shape's result as the text of the story.
+// box) and a result: the result's text is read as the text of the story. A text box without a
+// result is kept whole, its text with it.
 bool Parser::KeepShape() {
   const std::size_t from = Top().start;
   const std::size_t resume = pos_;
@@ -1793,7 +1794,8 @@ bool Parser::KeepShape() {
     return false;
   }
   const std::string_view group = TakeRaw(from);
-  if (group.find("\\shptxt") != std::string_view::npos) {
+  if (group.find("\\shptxt") != std::string_view::npos &&
+      group.find("\\shprslt") != std::string_view::npos) {
     dropped_ |= dropped::TextBoxFrames;
     pos_ = resume;
     return false;

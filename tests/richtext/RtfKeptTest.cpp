@@ -106,6 +106,10 @@ TEST(RtfKept, WritesBackEveryKindLibreOfficeWrote) {
         "\\ls1", "\\ls2", "{\\listtext"}},
       {"lo-shaded-table.rtf", {"\\trowd", "CELL00", "\\clcbpat"}},
       {"lo-picture.rtf", {"{\\shp{\\*\\shpinst", "\\pngblip", "{\\sv Img}"}},
+      // A DOCX's text box, which LibreOffice writes without a result: kept whole, text and all.
+      {"lo-text-box.rtf",
+       {"{\\field{\\*\\fldinst SHAPE }", "{\\shp{\\*\\shpinst", "{\\loch Text in the box}\\par",
+        "Before the box.", "After the box."}},
       {"lo-sections.rtf",
        {"LANDBODY7", "\\par\r\n\\pard", "\\sect\\sectd", "\\lndscpsxn", "LANDHEADER7", "LANDFOOTER7",
         "HEADERTEXT7"}},
@@ -268,6 +272,7 @@ TEST(RtfKept, LeavesACutShortGroupOutAndKeepsTextBoxesAsText) {
       {"{\\rtf1 x{\\shp{\\*\\shpinst{\\shptxt inner}}{\\shprslt fallback}}y\\par}", dropped::TextBoxFrames},
       {"{\\rtf1\\intbl a\\nestcell{\\*\\nesttableprops\\nestrow}\\cell\\row}", dropped::NestedTables},
       {"{\\rtf1 a{\\*\\footnote b}{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 00}}}}}\\par}", 0},
+      {"{\\rtf1 x{\\shp{\\*\\shpinst{\\shptxt inner\\par}}}y\\par}", 0},
   };
   for (const Case& c : cases) {
     RtfReadResult read;

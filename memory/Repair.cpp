@@ -609,6 +609,35 @@ std::wstring SentLib::RewriteHitTarget(std::wstring_view target,
     }
   }
 
+  // Differing numbers the two turns did not reach (a sentence's third reference sign): a hit
+  // number whose unit stands in T takes the new number that stands between the same
+  // neighbours, near its place, each in the order of the sentence.
+  const auto isNumber = [](const std::wstring& unit) {
+    const int cls = common::ClassifyCodeToken(unit);
+    return cls >= 1 && cls <= 4;
+  };
+  for (unsigned p : dH) {
+    if (p >= H.size() || !isNumber(H[p])) continue;
+    const std::wstring head = std::wstring(kUnitOpen) + H[p] + L"|" + std::to_wstring(p) + L"|";
+    const std::size_t found = T.find(head);
+    if (found == npos) continue;
+    const std::size_t end = T.find(kUnitClose, found + head.size());
+    if (end == npos) continue;
+    const std::wstring unit = T.substr(found, end + kUnitClose.size() - found);
+    const int pi = static_cast<int>(p);
+    for (std::size_t j = 0; j < dN.size(); ++j) {
+      const int q = static_cast<int>(dN[j]);
+      if (!isNumber(diffN[j]) || q < pi - w || q > pi + w) continue;
+      const bool sameBefore = pi == 0 ? q == 0 : q > 0 && N[q - 1] == H[p - 1];
+      const bool sameAfter = pi == sizeH - 1 ? q == sizeN - 1
+                                             : q + 1 < sizeN && N[q + 1] == H[p + 1];
+      if (!sameBefore || !sameAfter) continue;
+      ReplaceAll(T, unit, newUnitText(diffN[j], dN[j], translateFrom(diffN[j], j, true)));
+      removeNew(j, j);
+      break;
+    }
+  }
+
   // Second phase: the remaining new units inserted beside a neighbouring unit of the target.
   // The whole neighbour unit of the new sentence's unit at position x, or "" when T lacks it.
   auto neighbour = [&](int x) -> std::wstring {

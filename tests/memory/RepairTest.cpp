@@ -301,6 +301,29 @@ TEST_F(Repair, NumbersUnknownToTheDictionaryAreFoundByTheirOwnText) {
   EXPECT_EQ(lib.MarkPlainTranslations(L"图12和十二", {L"12"}, {0}), L"图12和{\\12|0|十二/}");
 }
 
+// Three differing reference signs: the two turns replace the first two, and the third takes
+// the new sign that stands between the same neighbours, each where it stands in the target
+// (which names them in another order). A new number between other neighbours is not placed,
+// and the repair gives up rather than write a wrong one.
+TEST_F(Repair, EveryDifferingReferenceSignIsReplacedWhereItStands) {
+  const Units hit = {L"the", L"housing", L"(", L"20", L")", L"is", L"connected", L"to", L"the",
+                     L"frame", L"(", L"10", L")", L"by", L"the", L"bracket", L"(", L"40", L")", L"."};
+  const std::wstring target = L"壳体(20)通过支架(40)连接至框架(10)。";
+  Units now = hit;
+  now[3] = L"21";
+  now[11] = L"11";
+  now[17] = L"41";
+  Analysed(now);
+  EXPECT_EQ(lib.RewriteHitTarget(target, hit, {3, 11, 17}, now, {3, 11, 17}, 0.8f),
+            L"壳体({\\21|3|21/})通过支架({\\41|17|41/})连接至框架({\\11|11|11/})。");
+
+  Units other = now;
+  other[16] = L"[";
+  other[18] = L"]";
+  Analysed(other);
+  EXPECT_EQ(lib.RewriteHitTarget(target, hit, {3, 11, 17}, other, {3, 11, 17}, 0.8f), L"");
+}
+
 // Given the hit's units, a number takes its unit only where it stands for the differing unit:
 // the same occurrence in the target as in the hit, never a number inside another.
 TEST_F(Repair, ANumberIsWrappedWhereItStandsForTheDifferingUnit) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "document/Import.h"
 #include "document/PreTranslate.h"
 #include "document/VelumirDoc.h"
+#include "document/ViewCommands.h"
 #include "document/ui/ImportDialogsUi.h"
 #include "editor/CurSent.h"
 #include "services/EditorServices.h"
@@ -40,6 +42,8 @@
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
+#include "richtext/PlainText.h"
+#include "richtext/RtfFile.h"
 #include "support/ProgramDocument.h"
 #include "table/GridModel.h"
 #include "table/ui/GridCtrl.h"
@@ -147,7 +151,7 @@ class PatentTextTest : public ::testing::Test {
   }
 
   void Start(const Direction& d) {
-    const fs::path file = files_.Path() / d.file;
+    const fs::path file = files_.Path() / fs::path(d.file).filename();
     fs::copy_file(fs::path(VELUMIR_FIXTURES) / "app" / d.file, file);
     program_ = std::make_unique<app_test::StartedProgram>(
         std::vector<std::string>{"--headless-dialogs", file.string()});
@@ -332,6 +336,36 @@ class PatentTextTest : public ::testing::Test {
     return Doc().curSource;
   }
 
+  // Ctrl+S, then 导出译文 under the name given; the saved bilingual file.
+  fs::path SaveAndExportTarget(const fs::path& exported) {
+    Doc().SetModified(true);
+    Keys(WorkView(), "key ctrl+s");
+    EXPECT_TRUE(WaitFor([&] { return !Doc().IsModified(); })) << "Ctrl+S did not save";
+    const fs::path bilingual(platform::WideToUtf8(Doc().GetPathName()));
+    EXPECT_NE(bilingual.string().find("_Bil."), std::string::npos);
+    ui_.files.push_back(exported.wstring());
+    EXPECT_TRUE(frame_->ExecuteCommand(doc::kExportTranslationCommand));
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(exported); })) << platform::WideToUtf8(ui_.LastText());
+    return bilingual;
+  }
+
+  // Ctrl+K on the current sentence; the segment it wrote for sentence: its match value (the
+  // repair's mark after it) and its target, once the segment stands in the text.
+  std::pair<std::wstring, std::wstring> ConfirmAndRead(const std::wstring& sentence) {
+    Keys(WorkView(), "key ctrl+k");
+    const std::wstring open = L"{0>" + sentence + L"<}";
+    EXPECT_TRUE(WaitFor([&] { return Text().Text().find(open) != std::wstring_view::npos; }))
+        << platform::WideToUtf8(std::wstring(Text().Text()));
+    const std::wstring text(Text().Text());
+    const std::size_t at = text.find(open);
+    if (at == std::wstring::npos) return {};
+    const std::size_t from = at + open.size();
+    const std::size_t valueEnd = text.find(L"{>", from), end = text.find(L"<0}", from);
+    EXPECT_NE(end, std::wstring::npos);
+    if (valueEnd == std::wstring::npos || end == std::wstring::npos) return {};
+    return {text.substr(from, valueEnd - from), text.substr(valueEnd + 2, end - valueEnd - 2)};
+  }
+
   // Each number is a unit of the last analysis whose meaning, as the interactive area shows
   // it, is the number as written.
   void ExpectNumbersAsWritten(const std::vector<std::wstring>& numbers) {
@@ -501,17 +535,10 @@ TEST_P(PatentRepairTest, RepairedNumbersAreWrittenAsShown) {
   std::wstring shown = memory::SentLib::StripRepairUnits(Target());
   std::erase(shown, L'\a');
   EXPECT_EQ(shown, r.repaired);
-  Keys(WorkView(), "key ctrl+k");
   // The segment written: the claim, its match value (the repair's mark after it) and target.
-  const std::wstring open = L"{0>" + claim + L"<}";
-  ASSERT_TRUE(WaitFor([&] { return Text().Text().find(open) != std::wstring_view::npos; }))
-      << platform::WideToUtf8(std::wstring(Text().Text()));
-  const std::wstring text(Text().Text());
-  const std::size_t from = text.find(open) + open.size();
-  const std::size_t valueEnd = text.find(L"{>", from), end = text.find(L"<0}", from);
-  ASSERT_NE(end, std::wstring::npos);
-  EXPECT_EQ(text.substr(from, value.size()), value);
-  EXPECT_EQ(text.substr(valueEnd + 2, end - valueEnd - 2), r.repaired);
+  const auto [written, target] = ConfirmAndRead(claim);
+  EXPECT_EQ(written.substr(0, value.size()), value);
+  EXPECT_EQ(target, r.repaired);
 }
 
 // The same claim in the table view, its row left empty by the full-text pre-translation and the
@@ -631,4 +658,261 @@ TEST_F(PatentTextTest, APreTranslatedPairIsOfferedWithItsOwnValue) {
   const std::size_t tu = tmx.rfind("<tu ", unit);
   EXPECT_NE(tmx.substr(tu, unit - tu).find("x-ConfirmationLevel\">Draft"), std::string::npos)
       << tmx.substr(tu, unit - tu);
+}
+
+namespace {
+
+// A sentence of a LibreOffice document of measures, its stored near sentence and target
+// (imported from TMX), and what the editor must show: the repaired target where the repair
+// can place every differing number, else only the numbers it must hold.
+struct MeasureCase {
+  std::wstring sentence, storedSource, storedTarget;
+  std::wstring repaired;              // "" when only the numbers are held
+  std::vector<std::wstring> numbers;  // the numbers of the shown target, in its order
+};
+
+struct MeasureDirection {
+  const char* name;
+  Direction direction;  // the file and the first stored pair
+  std::vector<MeasureCase> cases;
+};
+
+// The numbers of a text in order, a decimal whole ("0.8", "45", "21").
+std::vector<std::wstring> NumbersOf(std::wstring_view text) {
+  std::vector<std::wstring> numbers;
+  const auto digit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+  for (std::size_t i = 0; i < text.size();) {
+    if (!digit(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && digit(text[end])) ++end;
+    if (end + 1 < text.size() && text[end] == L'.' && digit(text[end + 1]))
+      for (++end; end < text.size() && digit(text[end]);) ++end;
+    numbers.emplace_back(text.substr(i, end - i));
+    i = end;
+  }
+  return numbers;
+}
+
+std::vector<MeasureCase> EnglishMeasures() {
+  return {
+      {L"The layer has a thickness of 0.8 mm.", L"The layer has a thickness of 0.5 mm.",
+       L"该层的厚度为0.5 mm。", L"该层的厚度为0.8 mm。", {L"0.8"}},
+      {L"The film has a thickness of 0.8 mm to 1.5 mm.",
+       L"The film has a thickness of 0.5 mm to 2.0 mm.", L"该膜的厚度为0.5 mm至2.0 mm。",
+       L"该膜的厚度为0.8 mm至1.5 mm。", {L"0.8", L"1.5"}},
+      {L"The valve of the cooling circuit opens when the temperature of the coolant exceeds 48 °C.",
+       L"The valve of the cooling circuit opens when the temperature of the coolant exceeds 50 °C.", L"当冷却液的温度超过50 °C时，冷却回路的阀门打开。",
+       L"当冷却液的温度超过48 °C时，冷却回路的阀门打开。", {L"48"}},
+      {L"The alloy of the heat sink contains 5 wt% of copper and the balance of aluminium.", L"The alloy of the heat sink contains 3 wt% of copper and the balance of aluminium.",
+       L"散热器的合金含有3 wt%的铜，其余为铝。", L"散热器的合金含有5 wt%的铜，其余为铝。", {L"5"}},
+      // Three reference signs, the target naming them in another order.
+      {L"The housing (21) of the device is detachably connected to the frame (11) of the vehicle by the bracket (41).",
+       L"The housing (20) of the device is detachably connected to the frame (10) of the vehicle by the bracket (40).",
+       L"所述装置的壳体(20)通过支架(40)以可拆卸的方式连接至车辆的框架(10)。", L"所述装置的壳体(21)通过支架(41)以可拆卸的方式连接至车辆的框架(11)。",
+       {L"21", L"41", L"11"}},
+      // A one-word and a two-word edit beside reference signs.
+      {L"The sensor (60) is fixed to the lower bracket.",
+       L"The sensor (60) is fixed to the upper bracket.", L"传感器(60)固定在上支架上。", L"", {L"60"}},
+      {L"The pump (70) of the cooling circuit delivers cold water from the radiator to the tank (80).",
+       L"The pump (70) of the cooling circuit delivers hot oil from the radiator to the tank (80).", L"冷却回路的泵(70)将热油从散热器输送至箱体(80)。", L"",
+       {L"70", L"80"}},
+      // The stored target names 50 once for the source's two: which one is the sign's cannot
+      // be told, so the hit's text stays as it is.
+      {L"The cover (55) of the housing is 50 mm wide.", L"The cover (50) of the housing is 50 mm wide.", L"壳体的盖的宽度为50 mm。",
+       L"壳体的盖的宽度为50 mm。", {L"50"}},
+  };
+}
+
+std::vector<MeasureCase> ChineseMeasures() {
+  return {
+      {L"该层的厚度为0.8 mm。", L"该层的厚度为0.5 mm。", L"The layer has a thickness of 0.5 mm.",
+       L"The layer has a thickness of 0.8 mm.", {L"0.8"}},
+      {L"该膜的厚度为0.8 mm至1.5 mm。", L"该膜的厚度为0.5 mm至2.0 mm。",
+       L"The film has a thickness of 0.5 mm to 2.0 mm.",
+       L"The film has a thickness of 0.8 mm to 1.5 mm.", {L"0.8", L"1.5"}},
+      {L"当冷却液的温度超过48 °C时，冷却回路的阀门打开。", L"当冷却液的温度超过50 °C时，冷却回路的阀门打开。",
+       L"The valve of the cooling circuit opens when the temperature of the coolant exceeds 50 °C.",
+       L"The valve of the cooling circuit opens when the temperature of the coolant exceeds 48 °C.", {L"48"}},
+      {L"散热器的合金含有5 wt%的铜，其余为铝。", L"散热器的合金含有3 wt%的铜，其余为铝。", L"The alloy of the heat sink contains 3 wt% of copper and the balance of aluminium.",
+       L"The alloy of the heat sink contains 5 wt% of copper and the balance of aluminium.", {L"5"}},
+      {L"所述装置的壳体(21)通过支架(41)以可拆卸的方式连接至车辆的框架(11)。", L"所述装置的壳体(20)通过支架(40)以可拆卸的方式连接至车辆的框架(10)。",
+       L"The housing (20) of the device is detachably connected to the frame (10) of the vehicle by the bracket (40).",
+       L"The housing (21) of the device is detachably connected to the frame (11) of the vehicle by the bracket (41).",
+       {L"21", L"11", L"41"}},
+      {L"传感器(60)固定在下支架上。", L"传感器(60)固定在上支架上。",
+       L"The sensor (60) is fixed to the upper bracket.", L"", {L"60"}},
+      {L"冷却回路的泵(70)将冷水从散热器输送至箱体(80)。", L"冷却回路的泵(70)将热油从散热器输送至箱体(80)。",
+       L"The pump (70) of the cooling circuit delivers hot oil from the radiator to the tank (80).", L"", {L"70", L"80"}},
+      {L"壳体的盖(55)的宽度为50 mm。", L"壳体的盖(50)的宽度为50 mm。", L"The cover of the housing is 50 mm wide.",
+       L"The cover of the housing is 50 mm wide.", {L"50"}},
+  };
+}
+
+MeasureDirection Measures(const char* name, const Direction& base, const char* file,
+                          std::vector<MeasureCase> cases) {
+  Direction d = base;
+  d.file = file;
+  d.stored = cases[0].storedSource;
+  d.storedTarget = cases[0].storedTarget;
+  return {name, d, std::move(cases)};
+}
+
+void PrintTo(const MeasureDirection& m, std::ostream* out) { *out << m.name; }
+
+class PatentMeasuresTest : public PatentTextTest,
+                           public testing::WithParamInterface<MeasureDirection> {};
+
+}  // namespace
+
+// Sentences of measures, ranges, temperatures, percentages, reference signs and word edits
+// against near sentences imported from TMX: Ctrl+J shows each repaired target with the
+// sentence's own numbers where the repair can place them, and the target written by Ctrl+K,
+// the bilingual file saved, the exported target and the TMX export hold exactly the numbers
+// the editor showed.
+TEST_P(PatentMeasuresTest, TheWrittenTargetsHoldTheNumbersShown) {
+  const MeasureDirection& m = GetParam();
+  importTmx_ = true;
+  Start(m.direction);
+  std::vector<std::pair<std::wstring, std::wstring>> more;
+  for (std::size_t i = 1; i < m.cases.size(); ++i)
+    more.emplace_back(m.cases[i].storedSource, m.cases[i].storedTarget);
+  ImportTmx(more);
+
+  std::vector<std::wstring> shown;
+  for (const MeasureCase& c : m.cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.sentence));
+    ASSERT_EQ(TranslateAt(At(c.sentence)), c.sentence);
+    ASSERT_TRUE(WaitFor([&] { return !Target().empty(); }))
+        << "no target; the memory pane: " << platform::WideToUtf8(Doc().Links().targets->MemoryText());
+    EXPECT_NE(Doc().matchField, L"100");
+    EXPECT_FALSE(Doc().matchField.empty());
+    std::wstring target = memory::SentLib::StripRepairUnits(Target());
+    std::erase(target, L'\a');
+    if (!c.repaired.empty()) EXPECT_EQ(target, c.repaired);
+    EXPECT_EQ(NumbersOf(target), c.numbers) << platform::WideToUtf8(target);
+    shown.push_back(target);
+    EXPECT_EQ(ConfirmAndRead(c.sentence).second, target);
+  }
+
+  // The TMX export: each sentence's unit holds the shown numbers in its other variant.
+  ui_.Clear();
+  Doc().ExportTmx14File();
+  std::string tmx;
+  for (const auto& entry :
+       fs::recursive_directory_iterator(fs::path(platform::WideToUtf8(Doc().GetPathName())).parent_path()))
+    if (entry.path().extension() == ".tmx") tmx = app_test::FileBytes(entry.path());
+  ASSERT_FALSE(tmx.empty()) << platform::WideToUtf8(ui_.LastText());
+  for (std::size_t i = 0; i < m.cases.size(); ++i) {
+    const std::string source = "<seg>" + platform::WideToUtf8(m.cases[i].sentence) + "</seg>";
+    const std::size_t at = tmx.find(source);
+    ASSERT_NE(at, std::string::npos) << tmx;
+    const std::size_t tu = tmx.rfind("<tu", at), tuEnd = tmx.find("</tu>", at);
+    std::vector<std::wstring> segs;
+    for (std::size_t s = tmx.find("<seg>", tu); s != std::string::npos && s < tuEnd;
+         s = tmx.find("<seg>", s + 5)) {
+      const std::size_t e = tmx.find("</seg>", s);
+      segs.push_back(platform::Utf8ToWide(tmx.substr(s + 5, e - s - 5)));
+    }
+    ASSERT_EQ(segs.size(), 2u) << tmx.substr(tu, tuEnd - tu);
+    const std::wstring& other = segs[0] == m.cases[i].sentence ? segs[1] : segs[0];
+    EXPECT_EQ(NumbersOf(other), NumbersOf(shown[i])) << platform::WideToUtf8(other);
+  }
+
+  // Saved with Ctrl+S and exported with 导出译文: the saved file's pairs.
+  const fs::path exported = files_.Path() / "exported.rtf";
+  const fs::path bilingual = SaveAndExportTarget(exported);
+  ASSERT_TRUE(fs::exists(exported));
+  const std::vector<std::array<std::wstring, 3>> rows = app_test::FileRows(platform::Utf8ToWide(bilingual.string()));
+  for (std::size_t i = 0; i < m.cases.size(); ++i) {
+    SCOPED_TRACE(platform::WideToUtf8(m.cases[i].sentence));
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&](const auto& r) { return r[0] == m.cases[i].sentence; });
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ((*row)[2], shown[i]);
+  }
+
+  // The exported target holds each shown target's numbers, paragraph by paragraph after the
+  // heading.
+  auto loaded = rt::LoadDocumentFile(exported.wstring());
+  ASSERT_TRUE(loaded);
+  const std::wstring plain = rt::DocumentToPlainText(*loaded);
+  std::vector<std::wstring> lines;
+  for (std::wstring rest = plain; !rest.empty();) {
+    const std::size_t cut = rest.find_first_of(L"\r\n");
+    std::wstring line = common::TrimmedWhiteSpace(rest.substr(0, cut));
+    if (!line.empty()) lines.push_back(std::move(line));
+    rest = cut == std::wstring::npos ? L"" : rest.substr(cut + 1);
+  }
+  ASSERT_EQ(lines.size(), m.cases.size() + 1) << platform::WideToUtf8(plain);
+  for (std::size_t i = 0; i < m.cases.size(); ++i)
+    EXPECT_EQ(NumbersOf(lines[i + 1]), NumbersOf(shown[i])) << platform::WideToUtf8(lines[i + 1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, PatentMeasuresTest,
+    testing::Values(Measures("EnglishToChinese", kEnglish, "measures-en.rtf", EnglishMeasures()),
+                    Measures("ChineseToEnglish", kChinese, "measures-zh.rtf", ChineseMeasures())),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The bytes of a file and how often a text stands in them.
+std::size_t CountIn(const std::string& bytes, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// 全文预译 over a document that LibreOffice wrote with headers, footers with page numbers, a
+// footnote inside a sentence, a bookmark and a landscape second section: the saved bilingual
+// file and the exported target keep every header, footer, footnote and page number, and the
+// sentence around the footnote keeps it in its source.
+TEST_F(PatentTextTest, FullTextPreTranslationKeepsHeadersFootersAndFootnotes) {
+  importTmx_ = true;
+  Direction d = kEnglish;
+  d.file = "../rtf/lo-every-kind.rtf";
+  d.stored = L"It is cheap and light.";
+  d.storedTarget = L"它便宜且轻。";
+  Start(d);
+  RunFullTextPreTranslation();
+  const std::wstring text(Text().Text());
+  EXPECT_NE(text.find(L"{0>" + d.stored + L"<}100{>" + d.storedTarget + L"<0}"), std::wstring::npos)
+      << platform::WideToUtf8(text);
+  EXPECT_NE(text.find(L"together\uFFFC without tools."), std::wstring::npos) << platform::WideToUtf8(text);
+
+  const fs::path exported = files_.Path() / "exported.rtf";
+  const fs::path bilingual = SaveAndExportTarget(exported);
+  ASSERT_TRUE(fs::exists(exported));
+
+  struct Kept {
+    const char* what;
+    std::size_t times;
+  };
+  const Kept kept[] = {
+      {"HEADERTEXT}", 2},  // the first section's header, and its page style's copy
+      {"FOOTERTEXT Page }", 2},
+      {"{\\field{\\*\\fldinst  PAGE }", 4},  // two sections, and their page styles' copies
+      {"{\\field{\\*\\fldinst  NUMPAGES }", 2},
+      {"LANDHEADER second section}", 2},
+      {"LANDFOOTER page }", 2},
+      {"{\\*\\bkmkstart fastener}", 1},
+      {"\\lndscpsxn", 1},
+  };
+  for (const fs::path& file : {bilingual, exported}) {
+    SCOPED_TRACE(file.filename().string());
+    const std::string bytes = app_test::FileBytes(file);
+    for (const Kept& k : kept) EXPECT_EQ(CountIn(bytes, k.what), k.times) << k.what;
+    // The bilingual file keeps the footnote in the sentence's source, the target in its target.
+    EXPECT_GE(CountIn(bytes, "FOOTNOTETEXT See also the earlier application."), 1u);
+  }
+  auto target = rt::LoadDocumentFile(exported.wstring());
+  ASSERT_TRUE(target);
+  const std::wstring plain = rt::DocumentToPlainText(*target);
+  EXPECT_NE(plain.find(d.storedTarget), std::wstring::npos) << platform::WideToUtf8(plain);
+  EXPECT_EQ(plain.find(d.stored), std::wstring::npos) << platform::WideToUtf8(plain);
 }

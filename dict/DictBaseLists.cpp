@@ -1,4 +1,6 @@
 // The base-list readers of DictBase: scrambled block lists and text lists.
+#include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "common/Convert.h"
@@ -43,8 +45,15 @@ void DictBase::StoreListLine(std::wstring_view line, bool forward) {
 
 bool DictBase::ReadScrambledList(const std::wstring& path, bool forward) {
   if (!baseTable) MakeBaseTable();
-  return ReadBaseListLines(ExistingOrSame(path),
-                           [&](std::wstring_view line) { StoreListLine(line, forward); });
+  const std::wstring file = ExistingOrSame(path);
+  // A large list (a made knowledge base's own holds hundreds of thousands of heads, with their
+  // prefix markers more) would rehash the table again and again on the way: room for one entry
+  // per kBytesPerEntry bytes is made at once.
+  constexpr std::uintmax_t kBytesPerEntry = 24;
+  std::error_code failed;
+  if (const std::uintmax_t size = std::filesystem::file_size(platform::NativePath(file), failed); !failed)
+    baseTable->Reserve(static_cast<std::size_t>(size / kBytesPerEntry));
+  return ReadBaseListLines(file, [&](std::wstring_view line) { StoreListLine(line, forward); });
 }
 
 bool DictBase::ReadTextBaseList(const std::wstring& path, bool forward, bool blankFreeHeads) {

@@ -46,6 +46,8 @@ class DictTable {
   void Set(std::wstring_view key, std::wstring_view value);
   bool Remove(std::wstring_view key);
   void Clear() { map_.clear(); }
+  // Room for count more entries than the table holds, so adding them never rehashes.
+  void Reserve(std::size_t count) { map_.reserve(map_.size() + count); }
   std::size_t Count() const { return map_.size(); }
   bool Empty() const { return map_.empty(); }
 

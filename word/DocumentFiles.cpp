@@ -58,7 +58,10 @@ std::wstring PlainCounterpartName(std::wstring_view name, std::wstring_view mark
   const std::wstring_view stem = marker.substr(0, marker.size() - 1);  // without its dot
   const std::size_t dot = result.rfind(L'.');
   if (dot == std::wstring::npos) return result.append(stem);
-  return result.insert(dot, stem);
+  // A long stem is cut as the project's names are, so that the new file's name still fits.
+  const std::wstring_view extension = name.substr(dot);
+  return doc::FittedStem(name.substr(0, dot), extension) + std::wstring(stem) +
+         std::wstring(extension);
 }
 
 std::wstring PlainNameOfCounterpart(std::wstring_view name, std::wstring_view marker) {

@@ -19,7 +19,8 @@ std::wstring ReplaceEveryMarker(std::wstring_view name, std::wstring_view from,
 // name holds no "_Bil.".
 std::wstring NewCounterpartName(std::wstring_view name, std::wstring_view marker);
 // The source or target name of a plain document that holds pairs: the marker without its dot
-// before the last "." ("Report.docx" gives "Report_Tar.docx"), or at the end of a name without.
+// before the last "." ("Report.docx" gives "Report_Tar.docx"), or at the end of a name without;
+// a stem too long for the names made from it is cut (doc::FittedStem).
 std::wstring PlainCounterpartName(std::wstring_view name, std::wstring_view marker);
 // The plain document a source or target of that kind came from: its last marker becomes "."
 // ("Report_Tar.docx" gives "Report.docx"); "" when the name holds no marker.

@@ -1,17 +1,24 @@
 // The knowledge bases of the other languages made from the FreeDict data (goal: all of them
-// under 120 s of build time on two cores, so one run here under 60 s), the largest ones opened
-// (goal: under 1.5 s each), and per direction how many of 50 common technical nouns get a right
+// under 120 s of build time on two cores, so one run here under 60 s), every direction
+// opened (goal: under 1.5 s each), and per direction how many of 50 common technical nouns get a right
 // first meaning (the figure "right", of 50; no goal: it shows what the data gives). Without the
 // data every benchmark is skipped.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/Globals.h"
 #include "common/TextHelpers.h"
 #include "dict/CDict.h"
+#include "dict/DictTable.h"
 #include "dict/tools/DictdKnowledgeBases.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
@@ -79,6 +86,18 @@ class MadeFolder {
   bool made_ = false;
 };
 
+// FNV-1a over the table's "head^value" lines in sorted order.
+std::uint32_t TableDigest(const dict::DictTable& table) {
+  std::vector<std::wstring> lines;
+  lines.reserve(table.Count());
+  for (const auto& [head, value] : table) lines.push_back(head + L"^" + value);
+  std::sort(lines.begin(), lines.end());
+  std::uint32_t hash = 2166136261u;
+  for (const std::wstring& line : lines)
+    for (wchar_t c : line + L"\n") hash = (hash ^ static_cast<std::uint32_t>(c)) * 16777619u;
+  return hash;
+}
+
 MadeFolder& Folder() {
   static MadeFolder folder;
   return folder;
@@ -99,18 +118,54 @@ void BM_MakeAllDirections(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeAllDirections)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The time is the open's alone; the closing that frees the tables (when another knowledge base
+// is chosen, or at the end) is the figure close_ms. Besides: the goal, and the number of entries
+// the member's base table holds with a digest of them (heads and values in sorted order), so a
+// faster open is seen to read the same.
 void BM_Open(benchmark::State& state, const wchar_t* direction) {
   if (!Ready(state, direction)) return;
   platform::ScopedRecordingUi ui;
+  std::size_t entries = 0;
+  std::uint32_t digest = 0;
+  std::chrono::duration<double, std::milli> closing{0};
   for (auto _ : state) {
-    dict::CDict holder;
-    benchmark::DoNotOptimize(holder.Open(Folder().Index(direction), direction));
-    holder.member->userFilePath.clear();  // the made files stay as they are
+    auto holder = std::make_unique<dict::CDict>();
+    benchmark::DoNotOptimize(holder->Open(Folder().Index(direction), direction));
+    state.PauseTiming();
+    holder->member->userFilePath.clear();  // the made files stay as they are
+    entries = holder->member->baseTable ? holder->member->baseTable->Count() : 0;
+    digest = holder->member->baseTable ? TableDigest(*holder->member->baseTable) : 0;
+    const auto start = std::chrono::steady_clock::now();
+    holder.reset();
+    closing += std::chrono::steady_clock::now() - start;
+    state.ResumeTiming();
   }
+  state.counters["goal_ms"] = 1500;
+  state.counters["close_ms"] = closing.count() / static_cast<double>(state.iterations());
+  state.counters["entries"] = static_cast<double>(entries);
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", digest);
+  state.SetLabel(std::string("digest ") + hex);
 }
-BENCHMARK_CAPTURE(BM_Open, GermanEnglish, L"51")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Open, EnglishGerman, L"15")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Open, JapaneseEnglish, L"31")->Unit(benchmark::kMillisecond)->Iterations(3);
+#define VELUMIR_OPEN(name, code) \
+  BENCHMARK_CAPTURE(BM_Open, name, code)->Unit(benchmark::kMillisecond)->Iterations(3)
+VELUMIR_OPEN(GermanEnglish, L"51");
+VELUMIR_OPEN(FrenchEnglish, L"61");
+VELUMIR_OPEN(SpanishEnglish, L"71");
+VELUMIR_OPEN(ItalianEnglish, L"81");
+VELUMIR_OPEN(PortugueseEnglish, L"A1");
+VELUMIR_OPEN(TurkishEnglish, L"U1");
+VELUMIR_OPEN(ArabicEnglish, L"Y1");
+VELUMIR_OPEN(JapaneseEnglish, L"31");
+VELUMIR_OPEN(EnglishGerman, L"15");
+VELUMIR_OPEN(EnglishFrench, L"16");
+VELUMIR_OPEN(EnglishSpanish, L"17");
+VELUMIR_OPEN(EnglishItalian, L"18");
+VELUMIR_OPEN(EnglishPortuguese, L"1A");
+VELUMIR_OPEN(EnglishRussian, L"19");
+VELUMIR_OPEN(EnglishTurkish, L"1U");
+VELUMIR_OPEN(EnglishArabic, L"1Y");
+VELUMIR_OPEN(EnglishJapanese, L"13");
 
 // 50 technical nouns: the English word (with the other English words that count as its right
 // meaning), then per language the words that are its right meaning, the first one the word
@@ -212,8 +267,13 @@ void BM_RightFirstMeanings(benchmark::State& state, const wchar_t* direction, co
       const std::wstring word = prefix + common::FirstToken(fromEnglish ? english : other, L'|');
       std::wstring value;
       int found = 0;
-      if (!holder.member->LookupWord(word, value, found)) continue;
-      right += IsAmong(FirstMeaning(value), fromEnglish ? other : english) ? 1 : 0;
+      const bool looked = holder.member->LookupWord(word, value, found);
+      const bool isRight = looked && IsAmong(FirstMeaning(value), fromEnglish ? other : english);
+      right += isRight ? 1 : 0;
+      // VELUMIR_BENCH_MISSES=1 shows what the member gave for each noun it got wrong.
+      if (!isRight && std::getenv("VELUMIR_BENCH_MISSES"))
+        std::fprintf(stderr, "%s %s: %s\n", platform::WideToUtf8(code).c_str(),
+                     platform::WideToUtf8(word).c_str(), looked ? platform::WideToUtf8(value).c_str() : "-");
     }
   }
   state.counters["right"] = right;

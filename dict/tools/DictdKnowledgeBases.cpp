@@ -283,6 +283,46 @@ bool IsUsableSourceHead(std::wstring_view head, wchar_t source) {
   return IsLatinLanguage(source) || std::none_of(head.begin(), head.end(), IsAsciiLetter);
 }
 
+// The Arabic dictionary lists most nouns with the article joined to them ("المضخة", the pump),
+// and the member strips no article: each such one-word head gives its translations to the
+// word without the article too ("مضخة"), where the dictionary has no head of its own for it.
+void AddArticleFreeHeads(std::vector<DictdEntry>& entries) {
+  constexpr std::wstring_view kArticle = L"\u0627\u0644";
+  constexpr std::size_t kShortestWord = 2;  // letters after the article
+  std::unordered_map<std::wstring, std::size_t> at;
+  for (std::size_t n = 0; n < entries.size(); ++n) at.emplace(entries[n].head, n);
+  const std::size_t count = entries.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::wstring& head = entries[n].head;
+    if (!head.starts_with(kArticle) || head.size() < kArticle.size() + kShortestWord ||
+        head.find(L' ') != std::wstring::npos)
+      continue;
+    const std::wstring bare = head.substr(kArticle.size());
+    if (!at.try_emplace(bare, entries.size()).second) continue;
+    DictdEntry entry = entries[n];
+    entry.head = bare;
+    entries.push_back(std::move(entry));
+  }
+}
+
+// "and" is a letter joined to the next word ("ومضخة", and a pump), which the member does not
+// split off either: each one-word head gives its translations after "and" to the word with the
+// letter in front, where that is no head of its own.
+void AddJoinedAndHeads(std::vector<DictdEntry>& entries) {
+  constexpr wchar_t kAnd = L'\u0648';
+  std::unordered_map<std::wstring, std::size_t> at;
+  for (std::size_t n = 0; n < entries.size(); ++n) at.emplace(entries[n].head, n);
+  const std::size_t count = entries.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    if (entries[n].head.find(L' ') != std::wstring::npos) continue;
+    const std::wstring joined = kAnd + entries[n].head;
+    if (!at.try_emplace(joined, entries.size()).second) continue;
+    DictdEntry entry{joined, entries[n].tag, {}};
+    for (const std::wstring& t : entries[n].translations) entry.translations.push_back(L"and " + t);
+    entries.push_back(std::move(entry));
+  }
+}
+
 }  // namespace
 
 bool ParseDictdIndex(std::string_view bytes, std::vector<DictdIndexEntry>& entries,
@@ -404,6 +444,10 @@ bool ReadDictdEntries(const std::vector<DictdIndexEntry>& index, std::string_vie
   }
   for (DictdEntry& entry : entries)
     if (entry.tag.empty()) entry.tag = L"n";
+  if (direction[0] == L'Y') {
+    AddArticleFreeHeads(entries);
+    AddJoinedAndHeads(entries);
+  }
   return true;
 }
 

@@ -39,8 +39,11 @@ struct DictdEntry {
 // translations that name a word of the target language's script are kept. The dictionary's
 // own "00-database-..." articles are no heads. The senses of a head keep the dictionary's
 // order, except that those it labels technical ("[techn.]", "[electr.]", ...) come first and
-// those of low register ("[coll.]", "[vulg.]", "[fig.]", ...) last. False with a message when an index line points
-// outside the data.
+// those of low register ("[coll.]", "[vulg.]", "[fig.]", ...) last. An Arabic one-word head
+// with the article ("المضخة") is given to the word without it too ("مضخة") where that is no
+// head of its own, since the member strips no article, and each one-word head to the word with
+// the joined "and" ("ومضخة": and pump, and ...). False with a message when an index line
+// points outside the data.
 bool ReadDictdEntries(const std::vector<DictdIndexEntry>& index, std::string_view data,
                       std::wstring_view direction, std::vector<DictdEntry>& entries,
                       std::wstring& error);

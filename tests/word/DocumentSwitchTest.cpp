@@ -94,6 +94,10 @@ TEST(WordFileNames, RulesReadTheFileNameOnly) {
       EXPECT_EQ(word::PlainNameOfCounterpart(c.bilingual, word::kTargetMarker), c.name);
   }
   EXPECT_EQ(word::PlainNameOfCounterpart(L"Report.docx", word::kTargetMarker), L"");
+  // A long plain name's target is cut as the project cuts it, so that it still fits.
+  const std::wstring target = word::PlainCounterpartName(longStem + L".docx", word::kTargetMarker);
+  EXPECT_EQ(target, doc::FittedStem(longStem, L".docx") + L"_Tar.docx");
+  EXPECT_LE(platform::WideToUtf8(target).size(), 255u);
 }
 
 class WordSwitchTest : public word_test::ViewTest {

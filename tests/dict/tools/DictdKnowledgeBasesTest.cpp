@@ -105,6 +105,12 @@ TEST(DictdKnowledgeBasesTest, ReadsTheHeadsAndTranslationsOfTheDictionary) {
   Dictionary arabic;
   arabic.Add("مغناطيس", "مغناطيس /maɣnaːtˤiːs/\n1. Lodestone\n2. Magnet\n");
   arabic.Add("جهاز", "جهاز /ʒihaːz/\n1. Device\n");
+  Dictionary arabicArticles;
+  arabicArticles.Add("المضخة", "المضخّة /ʔˈalmdˤχχt/\n1. Air-pump\n2. Pump\n");
+  arabicArticles.Add("الصمام", "الصمام /ʔas̪s̪ˈimaːm/\nValve\n");
+  arabicArticles.Add("صمام", "صمام /s̪ˈimaːm/\nStopcock\n");
+  arabicArticles.Add("الماء الثقيل", "الماء الثقيل\nHeavy water\n");
+  arabicArticles.Add("ال", "ال\nThe\n");
   const Case cases[] = {
       {"senses of one head in the index's order but the technical one first and the slang one "
        "last, the plural left to the member, side lines and groups dropped, a verb's tag, an "
@@ -118,7 +124,16 @@ TEST(DictdKnowledgeBasesTest, ReadsTheHeadsAndTranslationsOfTheDictionary) {
        "its marks and goes to lower case",
        englishJapanese, L"13", L"phonetics^n^音声学|\nmachine - data^n^機械データ|\n"},
       {"English words that the dictionary capitalizes throughout come in lower case", arabic,
-       L"Y1", L"مغناطيس^n^lodestone|magnet|\nجهاز^n^device|\n"},
+       L"Y1", L"مغناطيس^n^lodestone|magnet|\nجهاز^n^device|\nومغناطيس^n^and lodestone|and magnet|\n"
+       L"وجهاز^n^and device|\n"},
+      {"a noun the dictionary gives with the article also without it, unless the word without "
+       "it is a head of its own; phrases and the bare article give no such head; each one-word "
+       "head also with the joined \"and\"",
+       arabicArticles, L"Y1",
+       L"المضخة^n^air-pump|pump|\nالصمام^n^valve|\nصمام^n^stopcock|\nالماء الثقيل^n^heavy water|\n"
+       L"ال^n^the|\nمضخة^n^air-pump|pump|\nوالمضخة^n^and air-pump|and pump|\n"
+       L"والصمام^n^and valve|\nوصمام^n^and stopcock|\nوال^n^and the|\n"
+       L"ومضخة^n^and air-pump|and pump|\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Described(Read(c.dictionary, c.direction)), c.expected) << c.what;

@@ -156,7 +156,8 @@ const WordTable& Words() {
       {"tldot", {W::TabLeader, 1}}, {"tlmdot", {W::TabLeader, 1}},
       {"tlhyph", {W::TabLeader, 2}}, {"tlul", {W::TabLeader, 3}}, {"tlth", {W::TabLeader, 4}},
       {"tleq", {W::TabLeader, 5}}, {"keep", {W::Keep}}, {"keepn", {W::Keep}},
-      {"pagebb", {W::Keep}}, {"rtlpar", {W::Keep}}, {"s", {W::ParaWord}}, {"ls", {W::ParaWord}}, {"ilvl", {W::ParaWord}},
+      {"pagebb", {W::Keep}}, {"rtlpar", {W::Keep}},
+      {"widctlpar", {W::Keep}}, {"nowidctlpar", {W::Keep}}, {"s", {W::ParaWord}}, {"ls", {W::ParaWord}}, {"ilvl", {W::ParaWord}},
       {"outlinelevel", {W::ParaWord}}, {"intbl", {W::Intbl}},
       {"itap", {W::Itap}}, {"trowd", {W::Trowd}},
       // font and colour tables
@@ -255,6 +256,17 @@ std::int32_t DisplayTwips(const Extent& e, Object::PictureType type) {
 
 // The display of a kept shape: its first picture, at the shape's size where it gives one.
 Object ShapeDisplay(std::string_view group);
+
+// Takes the word `name` (with its backslash) and its parameter out of `words`.
+void EraseWord(std::string& words, std::string_view name) {
+  for (std::size_t at = words.find(name); at != std::string::npos; at = words.find(name, at + 1)) {
+    std::size_t end = at + name.size();
+    if (end < words.size() && IsLetter(words[end])) continue;
+    while (end < words.size() && (IsDigit(words[end]) || words[end] == '-')) ++end;
+    words.erase(at, end - at);
+    return;
+  }
+}
 
 // Words of a file's first line that the writer writes itself: never kept in the head.
 bool IsWrittenHeaderWord(std::string_view w) {
@@ -355,6 +367,9 @@ struct FieldBuild {
   bool instSeen = false;
   std::size_t instDepth = 0;
   std::size_t instFrom = 0;
+  std::size_t rawFrom = 0;      // its "{"
+  std::size_t storyAt = 0;      // what was read into the story where it began
+  Placement place;              // where it stands
 };
 
 struct ParsedWord {
@@ -460,7 +475,12 @@ class Parser {
   void StartFieldInst();
   void StartFieldResult();
   void FinishFieldInst(bool closed);
-  void FinishField();
+  void FinishField(bool closed);
+  // The story's length with what waits to go into it.
+  std::size_t StoryReadSoFar() const {
+    return static_cast<std::size_t>(doc_.StoryLength()) + pending_.size() + (footnoteMark_ ? 1 : 0) +
+           (sectionPending_ ? 1 : 0);
+  }
   FieldId EnsureField();
   void SplitFieldAtRowEnd();
   // The open field's parts, each as the field group gives them (modifiers, instruction).
@@ -942,7 +962,7 @@ void Parser::CloseGroup(bool closed) {
   if (pict_ && pict_->depth == depth) FinishPicture(closed);
   if (obj_ && obj_->depth == depth) FinishObject(closed);
   if (field_ && field_->instDepth == depth) FinishFieldInst(closed);
-  if (field_ && field_->depth == depth) FinishField();
+  if (field_ && field_->depth == depth) FinishField(closed);
   if (footnoteMark_ && footnoteMarkDepth_ == depth) FlushFootnoteMark();
   PopGroup();
 }
@@ -1178,6 +1198,9 @@ bool Parser::ParagraphWord(const WordInfo& w, const ParsedWord& word) {
       tab = TabStop{};
       return true;
     case W::Keep: {
+      // Widow control is on or off: the word read last holds.
+      if (word.name == "widctlpar" || word.name == "nowidctlpar")
+        EraseWord(p.extraWords, word.name == "widctlpar" ? "\\nowidctlpar" : "\\widctlpar");
       const std::string keep = "\\" + std::string(word.name);
       const std::size_t found = p.extraWords.find(keep);
       const std::size_t after = found + keep.size();
@@ -1189,15 +1212,8 @@ bool Parser::ParagraphWord(const WordInfo& w, const ParsedWord& word) {
     case W::ParaWord: {
       // The paragraph's style, list and outline level: one of each, the last one read.
       const std::string name = "\\" + std::string(word.name);
-      std::string& extra = p.extraWords;
-      for (std::size_t at = extra.find(name); at != std::string::npos; at = extra.find(name, at + 1)) {
-        std::size_t end = at + name.size();
-        if (end < extra.size() && IsLetter(extra[end])) continue;
-        while (end < extra.size() && (IsDigit(extra[end]) || extra[end] == '-')) ++end;
-        extra.erase(at, end - at);
-        break;
-      }
-      extra += name + std::to_string(word.hasParam ? word.param : 0);
+      EraseWord(p.extraWords, name);
+      p.extraWords += name + std::to_string(word.hasParam ? word.param : 0);
       return true;
     }
     case W::Intbl:
@@ -1881,6 +1897,9 @@ void Parser::StartField() {
   if (s.nestedField) return;
   field_.emplace();
   field_->depth = stack_.size();
+  field_->rawFrom = s.start;
+  field_->storyAt = StoryReadSoFar();
+  field_->place = Place();
 }
 
 void Parser::StartFieldInst() {
@@ -1932,7 +1951,20 @@ void Parser::FinishFieldInst(bool closed) {
   });
 }
 
-void Parser::FinishField() {
+// A field whose result shows nothing (a page number not yet worked out, a shape's field) has
+// no text to stand on: it is kept whole where it stands, as the other groups the model does not
+// edit.
+void Parser::FinishField(bool closed) {
+  if (closed && field_->before.empty() && StoryReadSoFar() == field_->storyAt) {
+    Object o;
+    o.kind = Object::Kind::Kept;
+    o.keptWord = "field";
+    o.raw = rtf::WithoutLineEnds(KeepRtf(TakeRaw(field_->rawFrom)));
+    const Placement place = std::move(field_->place);
+    field_.reset();
+    AppendObject(std::move(o), place);
+    return;
+  }
   ForEachFieldPart([this](Field& f) {
     f.modifiers = field_->modifiers;
     // Without an instruction group of its own, the field keeps the one it is written with.

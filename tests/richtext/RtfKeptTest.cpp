@@ -288,3 +288,79 @@ TEST(RtfKept, LeavesACutShortGroupOutAndKeepsTextBoxesAsText) {
   EXPECT_EQ(trailing.ParaFormatAt(0).sectionBreak, "");
   EXPECT_EQ(WriteRtf(trailing).substr(WriteRtf(trailing).size() - 7), "\\par\r\n}");
 }
+
+// A field whose result shows nothing has no text to stand on: it is kept whole where it stands,
+// written back as read, and read back to the same model. A field that shows text stays a field.
+TEST(RtfKept, KeepsAFieldThatShowsNothingWhereItStands) {
+  struct Case {
+    const char* rtf;
+    std::wstring text;
+    const char* written;  // "" where the field is a field of the story
+  };
+  const Case cases[] = {
+      {"{\\rtf1 a{\\field{\\*\\fldinst PAGE }{\\fldrslt}}b\\par}", L"a\uFFFCb",
+       "a{\\field{\\*\\fldinst PAGE }{\\fldrslt}}b"},
+      {"{\\rtf1 a{\\field{\\*\\fldinst SHAPE }{\\fldrslt}}b\\par}", L"a\uFFFCb",
+       "{\\field{\\*\\fldinst SHAPE }{\\fldrslt}}"},
+      {"{\\rtf1 a{\\field{\\*\\fldinst NUMPAGES }}b\\par}", L"a\uFFFCb", "{\\field{\\*\\fldinst NUMPAGES }}"},
+      {"{\\rtf1 a{\\field{\\*\\fldinst PAGE\r\n}{\\fldrslt {\\b }}}b\\par}", L"a\uFFFCb",
+       "{\\field{\\*\\fldinst PAGE}{\\fldrslt {\\b }}}"},
+      {"{\\rtf1 a{\\field\\flddirty{\\*\\fldinst PAGE }{\\fldrslt}}{\\field{\\*\\fldinst SHAPE }{\\fldrslt}}b\\par}",
+       L"a\uFFFC\uFFFCb", "{\\field\\flddirty{\\*\\fldinst PAGE }{\\fldrslt}}{\\field{\\*\\fldinst SHAPE }"},
+      {"{\\rtf1 a{\\field{\\*\\fldinst PAGE }{\\fldrslt 7}}b\\par}", L"a7b", ""},
+      {"{\\rtf1 a{\\field{\\*\\fldinst PAGE }{\\fldrslt}}\\par}", L"a\uFFFC", "a{\\field{\\*\\fldinst PAGE }{\\fldrslt}}"},
+  };
+  for (const Case& c : cases) {
+    const Document d = ReadRtfDocument(c.rtf);
+    ASSERT_EQ(d.CheckInvariants(), "") << c.rtf;
+    EXPECT_EQ(d.Text(), c.text) << c.rtf;
+    const std::string written = WriteRtf(d);
+    const Document again = ReadRtfDocument(written);
+    EXPECT_EQ(rtftest::Describe(again), rtftest::Describe(d)) << c.rtf;
+    EXPECT_EQ(WriteRtf(again), written) << c.rtf;
+    if (*c.written == '\0') {
+      EXPECT_EQ(KeptAt(d, 1), nullptr) << c.rtf;
+      EXPECT_NE(d.FindField(d.Run(d.RunIndexAt(1)).field), nullptr) << c.rtf;
+      continue;
+    }
+    const Object* field = KeptAt(d, 1);
+    ASSERT_NE(field, nullptr) << c.rtf;
+    EXPECT_EQ(field->keptWord, "field");
+    EXPECT_EQ(field->widthTwips, 0) << "it shows nothing";
+    EXPECT_NE(written.find(c.written), std::string::npos) << c.rtf << "\n" << written;
+  }
+
+  // Its font numbers name the fonts of the table the writer writes.
+  const std::string fonts = WriteRtf(ReadRtfDocument(
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f7 Courier New;}}\\f0 a{\\field{\\*\\fldinst {\\f7 PAGE}}{\\fldrslt}}b\\par}"));
+  EXPECT_EQ(FontNamedBy(fonts, "{\\*\\fldinst {"), "Courier New") << fonts;
+  EXPECT_EQ(NumbersPastTheTables(fonts), "");
+}
+
+// Widow control, on or off for a paragraph and for the document, is written back as read.
+TEST(RtfKept, KeepsWidowControl) {
+  struct Case {
+    const char* rtf;
+    std::string first;   // the first paragraph's kept words
+    std::string second;  // the second's
+  };
+  const Case cases[] = {
+      {"{\\rtf1\\pard\\nowidctlpar a\\par b\\par}", "\\nowidctlpar", "\\nowidctlpar"},
+      {"{\\rtf1\\pard\\nowidctlpar a\\par\\pard b\\par}", "\\nowidctlpar", ""},
+      {"{\\rtf1\\pard\\widctlpar a\\par\\pard\\nowidctlpar\\qc b\\par}", "\\widctlpar", "\\nowidctlpar"},
+      {"{\\rtf1\\pard\\nowidctlpar\\widctlpar a\\par\\widctlpar\\nowidctlpar b\\par}", "\\widctlpar", "\\nowidctlpar"},
+      {"{\\rtf1\\pard\\s2\\nowidctlpar\\keepn a\\par\\pard b\\par}", "\\s2\\nowidctlpar\\keepn", ""},
+  };
+  for (const Case& c : cases) {
+    const Document d = ReadRtfDocument(c.rtf);
+    ASSERT_EQ(d.ParagraphCount(), 2u) << c.rtf;
+    EXPECT_EQ(d.Paragraph(0).format->extraWords, c.first) << c.rtf;
+    EXPECT_EQ(d.Paragraph(1).format->extraWords, c.second) << c.rtf;
+    const std::string written = WriteRtf(d);
+    const Document again = ReadRtfDocument(written);
+    EXPECT_EQ(rtftest::Describe(again), rtftest::Describe(d)) << c.rtf << "\n" << written;
+  }
+  const Document doc = ReadRtfDocument("{\\rtf1\\ansi\\widowctrl\\ftnbj a\\par}");
+  EXPECT_NE(doc.KeptHead().find("\\widowctrl"), std::string::npos) << doc.KeptHead();
+  EXPECT_NE(WriteRtf(doc).find("\\widowctrl"), std::string::npos);
+}

@@ -375,7 +375,7 @@ TEST(RtfReader, PutsFieldResultsInTheStoryAndInstructionsInTheFieldTable) {
 
 TEST(RtfReader, ReadsUnusualFieldsAsWellAsItCan) {
   const Document d = Read(Fixture("bad-field.rtf"));
-  EXPECT_EQ(TextOf(d), L"inside stray noinst ");
+  EXPECT_EQ(TextOf(d), L"inside stray noinst \uFFFC");
   // A nested field adds its result to the outer one; its instruction is the outer's text.
   const Field& outer = *d.FindField(d.FieldAt(0));
   EXPECT_EQ(d.FieldAt(5), d.FieldAt(0));
@@ -384,7 +384,12 @@ TEST(RtfReader, ReadsUnusualFieldsAsWellAsItCan) {
   EXPECT_EQ(d.FieldAt(At(d, L"stray")), 0u) << "a result outside a field is text";
   const Field& bare = *d.FindField(d.FieldAt(At(d, L"noinst")));
   EXPECT_EQ(bare.rawInstruction, "{\\*\\fldinst{}}") << "the group it is written with";
-  EXPECT_EQ(d.FieldsIn(0, d.Length()).size(), 2u) << "a field without a result has no place";
+  EXPECT_EQ(d.FieldsIn(0, d.Length()).size(), 2u);
+  // A field without a result has no text to stand on: it is kept whole where it stands.
+  const Object* page = d.FindObject(d.ObjectAt(d.Length() - 1));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->keptWord, "field");
+  EXPECT_EQ(page->raw, "{\\field{\\*\\fldinst PAGE}}");
 }
 
 // ---------------------------------------------------------------- whole documents and fragments

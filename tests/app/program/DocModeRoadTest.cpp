@@ -108,6 +108,23 @@ class DocModeRoadTest : public ::testing::Test {
     return std::wstring(app->GetDocuments().Open(platform::Utf8ToWide(file_.string())).Editor().Text());
   }
 
+  // The current sentence given the target and confirmed with Ctrl+K, then the document saved
+  // with Ctrl+S: the saved file's bytes.
+  std::string ConfirmAndSave(const std::wstring& targetRtf) {
+    CurSent().LoadTranslationRtf(targetRtf);
+    Keys("ctrl+k");
+    EXPECT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
+    Keys("ctrl+s");
+    program_->Settle();
+    std::ifstream in(file_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static std::size_t Count(std::string_view bytes, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
+    return n;
+  }
+
   // The sentence at the anchor taken with Ctrl+J, given the target and confirmed with Ctrl+K.
   void ConfirmAt(std::wstring_view anchor, const std::wstring& target) {
     ClickAt(At(anchor, 2));
@@ -281,21 +298,8 @@ TEST_F(DocModeRoadTest, ConfirmAndSaveKeepWhatTheDocumentHoldsBesideItsText) {
   ASSERT_NE(source.find(L"together"), std::wstring::npos) << platform::WideToUtf8(source);
   // The footnote is one position of the sentence.
   ASSERT_NE(source.find(L"together\uFFFC without"), std::wstring::npos) << platform::WideToUtf8(source);
-  CurSent().LoadTranslationRtf(L"{\\rtf1\\ansi \\u35793?.}");  // 译.
-  Keys("ctrl+k");
-  ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
-  Keys("ctrl+s");
-  program_->Settle();
-  std::string bytes;
-  {
-    std::ifstream in(file_, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  const auto count = [&](std::string_view what) {
-    std::size_t n = 0;
-    for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
-    return n;
-  };
+  const std::string bytes = ConfirmAndSave(L"{\\rtf1\\ansi \\u35793?.}");  // 译.
+  const auto count = [&](std::string_view what) { return Count(bytes, what); };
   struct Kept {
     const char* what;
     std::size_t times;
@@ -318,6 +322,30 @@ TEST_F(DocModeRoadTest, ConfirmAndSaveKeepWhatTheDocumentHoldsBesideItsText) {
   };
   for (const Kept& k : kept) EXPECT_EQ(count(k.what), k.times) << k.what;
   EXPECT_NE(OnDisk().find(L"<}"), std::wstring::npos) << "the pair is on disk";
+  EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.LastText());
+}
+
+// Fields that show nothing (a page number not yet worked out, a shape's field) stand in the
+// sentence as one position each; confirming it and saving with Ctrl+S write them back once, in
+// the pair's source, with the paragraphs' widow control and the document's.
+TEST_F(DocModeRoadTest, FieldsThatShowNothingAndWidowControlSurviveConfirmAndSave) {
+  Start("empty-field.rtf", kEnglishChinese, {});
+  ClickAt(At(L"of", 1));
+  Keys("ctrl+j");
+  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+  const std::wstring source = Doc().curSource;
+  EXPECT_NE(source.find(L"Page \uFFFC of \uFFFC here\uFFFC."), std::wstring::npos)
+      << platform::WideToUtf8(source);
+  const std::string bytes = ConfirmAndSave(L"{\\rtf1\\ansi \\u35793?.}");  // 译.
+  const auto count = [&](std::string_view what) { return Count(bytes, what); };
+  for (const char* kept : {"PAGE }}{\\fldrslt}}", "{\\field\\flddirty{\\*\\fldinst NUMPAGES }}",
+                           "{\\field{\\*\\fldinst SHAPE }{\\fldrslt}}", "\\widowctrl"})
+    EXPECT_EQ(count(kept), 1u) << kept << "\n" << bytes;
+  EXPECT_GE(count("\\nowidctlpar"), 1u) << bytes;
+  EXPECT_GE(count("\\widctlpar"), 1u) << bytes;
+  const std::wstring onDisk = OnDisk();
+  EXPECT_NE(onDisk.find(L"{0>Page \uFFFC of \uFFFC here\uFFFC.<}"), std::wstring::npos)
+      << platform::WideToUtf8(onDisk);
   EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.LastText());
 }
 

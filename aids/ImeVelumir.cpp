@@ -4,6 +4,8 @@
 #include <unordered_set>
 
 #include "aids/TextLines.h"
+#include "dict/BaseListFormat.h"
+#include "dict/DictFiles.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
@@ -57,17 +59,49 @@ const std::wstring* Lookup(const std::map<std::wstring, std::wstring>& map, wcha
   return it == map.end() ? nullptr : &it->second;
 }
 
+bool IsChineseCharacter(wchar_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF);
+}
+
+constexpr std::size_t kLongestListedWord = 8;
+
 }  // namespace
 
 std::wstring ImeTableFolder() {
-  std::wstring folder = platform::FolderOf(platform::ModulePath());
+  std::wstring folder = platform::ProgramDataFolder();
   if (folder.empty()) return folder;
   return platform::JoinPath(folder, L"VLinput") + L"/";
 }
 
-std::shared_ptr<const ImeTables> LoadImeTables(std::wstring_view folder) {
+std::shared_ptr<const ImeWordList> LoadImeWordList(const std::wstring& path) {
+  auto list = std::make_shared<ImeWordList>();
+  if (path.empty()) return list;
+  dict::ReadBaseListLines(dict::ExistingOrSame(path), [&](std::wstring_view line) {
+    std::wstring word;
+    for (wchar_t c : line.substr(0, line.find(L'^'))) {
+      if (c == L' ') continue;
+      if (!IsChineseCharacter(c)) return;
+      word += c;
+    }
+    if (word.size() < 2 || word.size() > kLongestListedWord) return;
+    for (std::size_t length = word.size() - 1; length >= 1; --length) {
+      if (!list->prefixes.insert(word.substr(0, length)).second) break;
+    }
+    list->words.insert(std::move(word));
+  });
+  return list;
+}
+
+const ImeWordList& ImeTables::Words() const {
+  if (!m_words) m_words = LoadImeWordList(wordListPath);
+  return *m_words;
+}
+
+std::shared_ptr<const ImeTables> LoadImeTables(std::wstring_view folder,
+                                               std::wstring wordListPath) {
   auto tables = std::make_shared<ImeTables>();
   tables->folder = folder;
+  tables->wordListPath = std::move(wordListPath);
   LoadPair(tables->folder, L"quanpin.hzi", L"quanpin.pin", tables->charPinyin);
   LoadPair(tables->folder, L"wb.achr", L"wb.code", tables->charWubi);
   std::wstring syllables;
@@ -86,7 +120,8 @@ std::shared_ptr<const ImeTables> LoadImeTables(std::wstring_view folder) {
 
 std::shared_ptr<const ImeTables> SharedImeTables() {
   // Every editor's engine used to reload the tables and repeat the missing-file boxes.
-  static const std::shared_ptr<const ImeTables> tables = LoadImeTables(ImeTableFolder());
+  static const std::shared_ptr<const ImeTables> tables =
+      LoadImeTables(ImeTableFolder(), dict::ProgramFile(L"chnkx.bnd"));
   return tables;
 }
 

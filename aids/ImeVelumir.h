@@ -1,12 +1,13 @@
 // The data side of the built-in Chinese input method: the character, syllable and phrase tables
-// of "VLinput/" beside the program, and the preferred words of the current sentence with the
-// codes under which they are offered.
+// of "VLinput/" among the program's own files, and the preferred words of the current sentence
+// with the codes under which they are offered.
 #pragma once
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "aids/ImePhraseTable.h"
@@ -16,6 +17,18 @@ namespace aids {
 
 // The tables that come with the program are GBK, whatever the ANSI code page is.
 constexpr int kImeCodePage = 936;
+
+// The Chinese words of the program's own dictionary, against which the readings of a code the
+// phrase table does not hold whole are held: words of two to eight Chinese characters and the
+// leading parts of each.
+struct ImeWordList {
+  std::unordered_set<std::wstring> words;
+  std::unordered_set<std::wstring> prefixes;  // each word's leading parts, shorter than it
+  bool Holds(const std::wstring& word) const { return words.count(word) != 0; }
+  bool Begins(const std::wstring& part) const { return prefixes.count(part) != 0; }
+};
+// The words of a base list (.bnd, "head^value" lines); empty when the file cannot be read.
+std::shared_ptr<const ImeWordList> LoadImeWordList(const std::wstring& path);
 
 // What the engines read from the table folder. Loaded once and shared read-only by every
 // engine; the phrase tables share their read buffers, so look-ups stay on the main thread.
@@ -27,13 +40,22 @@ struct ImeTables {
   std::unique_ptr<CImePhraseTable> pinyinPhrases;   // pyhb
   std::unique_ptr<CImePhraseTable> jianpinPhrases;  // jphb
   std::unique_ptr<CImePhraseTable> wubiPhrases;     // wbhb
+  // The dictionary's word list, read from wordListPath on the first code that needs it.
+  std::wstring wordListPath;
+  const ImeWordList& Words() const;
+
+ private:
+  mutable std::shared_ptr<const ImeWordList> m_words;
 };
 
-// "VLinput/" in the executable's folder.
+// "VLinput/" among the program's own files (platform::ProgramDataFolder).
 std::wstring ImeTableFolder();
-// Loads the tables of a folder, each missing character or syllable file reported in a box.
-std::shared_ptr<const ImeTables> LoadImeTables(std::wstring_view folder);
-// The tables of ImeTableFolder(), loaded (and missing files reported) on the first call only.
+// Loads the tables of a folder, each missing character or syllable file reported in a box;
+// wordListPath names the dictionary's Chinese base list (empty: none).
+std::shared_ptr<const ImeTables> LoadImeTables(std::wstring_view folder,
+                                               std::wstring wordListPath = {});
+// The tables of ImeTableFolder() with the program's "chnkx.bnd", loaded (and missing files
+// reported) on the first call only.
 std::shared_ptr<const ImeTables> SharedImeTables();
 
 // The engine of every in-place target editor with a Chinese target. Candidate lists are the
@@ -62,9 +84,11 @@ class CImeVelumir : public editor::IImeEngine {
   std::wstring LookupPinyinPhrases(std::wstring_view code, int max, bool prefix);
   std::wstring LookupWubiPhrases(std::wstring_view code, int max, bool prefix);
   // The phrase lines of a code of two or more listed syllables that the table does not hold
-  // whole: first "code TAB |sentence|", the first words of the longest keys the table holds from
-  // the left joined, then the exact lines of the code's leading syllables, longest first (at most
-  // max words each). Empty for a code of another kind.
+  // whole. First "code TAB |words|": the dictionary's words whose characters read the code's
+  // syllables one by one, likeliest characters first, then the sentence of the fewest words
+  // (table phrases or dictionary words, the longer from the left on a tie). Then the lines of
+  // the code's leading syllables, longest first: the table's words (at most max lines looked
+  // up) and the dictionary's. Empty for a code of another kind.
   std::wstring SplitPinyinPhrases(std::wstring_view code, int max);
   // How many leading letters of the last looked-up pinyin code a candidate stands for: npos
   // for the whole code, fewer for a phrase of its leading syllables.

@@ -1,9 +1,12 @@
 #include "app/AccountCloudClient.h"
 
+#include <atomic>
+
 #include "cloud/ClientRun.h"
 #include "cloud/EngineCredentials.h"
 #include "cloud/CloudAccount.h"
 #include "cloud/RechargeLogic.h"
+#include "cloud/ThreadPool.h"
 #include "cloud/TransCloundManage.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -25,7 +28,27 @@ bool Accepted(int code) {
 // With no account server configured nothing was asked, so there is nothing to tell the user.
 bool ServerConfigured() { return !cloud::AccountServerUrl("").empty(); }
 
+// One step of a start run on a pool worker.
+class StepTask : public cloud::CMyTask {
+ public:
+  explicit StepTask(std::function<void()> step) : step_(std::move(step)) {}
+  void runTask() override { step_(); }
+
+ private:
+  std::function<void()> step_;
+};
+
 }  // namespace
+
+struct AccountCloudClient::Connection {
+  int attemptsLeft = 0;
+  bool offMainThread = false;
+  // Set on the main thread when the manager goes (the exit): the steps still under way end
+  // without touching the client. Read by a step that finds itself off the main thread too.
+  std::atomic<bool> abandoned{false};
+  std::function<void(bool)> done;
+  std::unique_ptr<cloud::AuthExchange> exchange;
+};
 
 CloudDialogHooks& CloudDialogs() {
   static CloudDialogHooks hooks;
@@ -35,32 +58,98 @@ CloudDialogHooks& CloudDialogs() {
 AccountCloudClient::AccountCloudClient(AppCore& app, ILocalDatabase& database, IStatusSink& status)
     : app_(app), database_(database), status_(status) {}
 
-AccountCloudClient::~AccountCloudClient() = default;
+AccountCloudClient::~AccountCloudClient() {
+  for (const auto& run : asking_) run->abandoned = true;
+}
 
 bool AccountCloudClient::StartCloudClient() {
   cloud::CClientRun::BuildCommonFields(cloud::CommonFields());
   return Connect(2);
 }
 
+void AccountCloudClient::BeginStartCloudClient(std::function<void(bool)> done) {
+  cloud::CClientRun::BuildCommonFields(cloud::CommonFields());
+  BeginConnect(2, HasMainThreadDispatcher(), std::move(done));
+}
+
 bool AccountCloudClient::ConnectCloudClient() { return Connect(1); }
 
 bool AccountCloudClient::Connect(int attempts) {
+  bool connected = false;
+  BeginConnect(attempts, false, [&connected](bool result) { connected = result; });
+  return connected;
+}
+
+void AccountCloudClient::BeginConnect(int attempts, bool offMainThread,
+                                      std::function<void(bool)> done) {
   ReplaceManager();
   status_.SetStatusText(0, L"Datatc");
-  if (database_.OpenLocalDatabase()) {
-    bool answered = false;
-    for (int attempt = 0; attempt < attempts && !answered; ++attempt)
-      answered = RefreshCloudBalance();
-    if (!answered) {
-      status_.SetStatusText(0, L"ServerConnectFailed");
-      return false;
-    }
-    status_.SetStatusText(0, L"ServerConnected");
-    UpdateEnginePlugins();
-    ShowEngineText();
+  if (!database_.OpenLocalDatabase()) {
+    status_.SetStatusText(0, L"Clouded");
+    done(true);
+    return;
   }
+  auto run = std::make_shared<Connection>();
+  run->attemptsLeft = attempts;
+  run->offMainThread = offMainThread;
+  run->done = std::move(done);
+  if (offMainThread) asking_.push_back(run);
+  Attempt(run);
+}
+
+// One authentication: the request made here, sent (and the unconfirmed usage sent again after
+// a code 200) off the main thread, the answer taken in and shown here, in the order of
+// RefreshCloudBalance.
+void AccountCloudClient::Attempt(const std::shared_ptr<Connection>& run) {
+  --run->attemptsLeft;
+  run->exchange = std::make_unique<cloud::AuthExchange>();
+  cloud::AuthExchange* exchange = run->exchange.get();
+  Then(run, exchange->Sends(), [exchange] { exchange->Send(); }, [this, run, exchange] {
+    const bool resend = exchange->Apply();
+    Then(run, resend, [exchange] { exchange->Resend(); }, [this, run, exchange] {
+      std::wstring detail, message;
+      const int code = exchange->Finish(detail, message);
+      run->exchange.reset();
+      const bool answered = ShowAuthResult(code, detail, message);
+      if (!answered && run->attemptsLeft > 0 && !run->abandoned) {
+        Attempt(run);
+      } else {
+        EndConnect(run, answered);
+      }
+    });
+  });
+}
+
+void AccountCloudClient::Then(const std::shared_ptr<Connection>& run, bool network,
+                              std::function<void()> work, std::function<void()> next) {
+  if (!run->offMainThread || !network) {
+    work();
+    next();
+    return;
+  }
+  cloud::GetThreadPool().addTask(new StepTask([run, work = std::move(work), next = std::move(next)] {
+    work();
+    RunOnMainThread([run, next] {
+      // A step that comes after the exit (no main loop any more) is dropped with the run.
+      if (run->abandoned || !IsMainThread()) return;
+      next();
+    });
+  }));
+}
+
+void AccountCloudClient::EndConnect(const std::shared_ptr<Connection>& run, bool answered) {
+  std::erase(asking_, run);
+  if (run->abandoned) return;
+  if (!answered) {
+    status_.SetStatusText(0, L"ServerConnectFailed");
+    run->done(false);
+    return;
+  }
+  status_.SetStatusText(0, L"ServerConnected");
+  UpdateEnginePlugins();
+  ShowEngineText();
   status_.SetStatusText(0, L"Clouded");
-  return true;
+  run->done(true);
 }
 
 void AccountCloudClient::ReplaceManager() {
@@ -72,6 +161,8 @@ void AccountCloudClient::ReplaceManager() {
 }
 
 void AccountCloudClient::DeleteCloudManager() {
+  for (const auto& run : asking_) run->abandoned = true;
+  asking_.clear();
   manager_.reset();
   replaced_.clear();
 }
@@ -90,6 +181,11 @@ void AccountCloudClient::ShowEngineText() {
 bool AccountCloudClient::RefreshCloudBalance() {
   std::wstring detail, message;
   const int code = cloud::CClientRun::ClientAuth2(detail, message);
+  return ShowAuthResult(code, detail, message);
+}
+
+bool AccountCloudClient::ShowAuthResult(int code, const std::wstring& detail,
+                                        const std::wstring& message) {
   status_.SetStatusText(4, cloud::BalancePaneText(cloud::Account().balance));
   const double gift = GetGiftTrafficBalance();
   if (gift > 0.01) {

@@ -39,6 +39,10 @@ class AccountCloudClient : public ICloudClient {
 
   // Start and account.
   bool StartCloudClient() override;
+  // With a main-thread dispatcher installed the account server is asked on a pool worker and
+  // each answer applied on the main thread; without one (or with nothing to send) as
+  // StartCloudClient asks it.
+  void BeginStartCloudClient(std::function<void(bool)> done) override;
   // The start without rebuilding the common fields, with one authentication attempt.
   bool ConnectCloudClient();
   void DeleteCloudManager() override;
@@ -76,7 +80,19 @@ class AccountCloudClient : public ICloudClient {
   cloud::CTransCloundManage* Manager() const { return manager_.get(); }
 
  private:
+  struct Connection;
   bool Connect(int attempts);
+  // The start with up to attempts authentications; done gets its result on the main thread.
+  void BeginConnect(int attempts, bool offMainThread, std::function<void(bool)> done);
+  void Attempt(const std::shared_ptr<Connection>& run);
+  void EndConnect(const std::shared_ptr<Connection>& run, bool answered);
+  // Runs work, then next on the main thread: on a pool worker when the run keeps the main thread
+  // free and the work goes to the network, else both at once.
+  void Then(const std::shared_ptr<Connection>& run, bool network, std::function<void()> work,
+            std::function<void()> next);
+  // The authentication's result in the status bar and, when not answered, in a message box;
+  // true when answered.
+  bool ShowAuthResult(int code, const std::wstring& detail, const std::wstring& message);
   void ReplaceManager();
   void ShowEngineText();
   std::wstring ReadNickname(const std::wstring& message);
@@ -90,6 +106,8 @@ class AccountCloudClient : public ICloudClient {
   // Managers a reconnect replaced: tasks they queued may still use their state, so they stay
   // until the exit, after the pool has stopped.
   std::vector<std::unique_ptr<cloud::CTransCloundManage>> replaced_;
+  // The starts still asking the account server off the main thread.
+  std::vector<std::shared_ptr<Connection>> asking_;
 };
 
 }  // namespace app

@@ -16,8 +16,9 @@ namespace k = common::settings::keys;
 
 int ExitSequence::Run() {
   // However slow the account server, the exit's exchanges and its wait for running ones end
-  // within one request's deadline.
-  cloud::EndRequestsBy(std::chrono::steady_clock::now() + cloud::HttpTimeouts().total);
+  // within one request's deadline, or the shorter time set.
+  cloud::EndRequestsBy(std::chrono::steady_clock::now() +
+                       requestTime_.value_or(cloud::HttpTimeouts().total));
   // Before the cloud manager and the other process-wide records go: no worker may still use them.
   cloud::StopThreadPool();
   app_.cloud->DeleteCloudManager();

@@ -3,6 +3,8 @@
 // settings are written, the workspace values are removed, the logout notice is sent and the
 // account server's version decides whether the updater starts, before the recent files are saved.
 #pragma once
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,10 @@ class ExitSequence {
 
   // Returns the exit code; when the updater was started the process ends instead.
   int Run();
+  // The time the exit's exchanges with the account server and its wait for running requests get
+  // together; one request's whole time unless set. A close that the session or a kill asked for
+  // gives them less: the program is to end promptly then.
+  void LimitRequestsTo(std::chrono::milliseconds time) { requestTime_ = time; }
 
   void SendLogoutNotice();
   // 0 when the exit is to go on; 1 once the updater runs and the process is to end.
@@ -39,6 +45,10 @@ class ExitSequence {
 
   IExitHost& host_;
   AppCore& app_;
+  std::optional<std::chrono::milliseconds> requestTime_;
 };
+
+// The request time of an exit that a signal asked for.
+inline constexpr std::chrono::milliseconds kSignalExitRequestTime{500};
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #include "app/StartupSequence.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include "app/ContextMenus.h"
+#include "app/ProgramFolderSeed.h"
 #include "cloud/EngineCredentials.h"
 #include "cloud/PluginUpdate.h"
 
@@ -36,6 +38,7 @@ bool StartupSequence::Run(const StartupOptions& options) {
   ResetStartState();
   if (!GuardSingleInstance()) return false;
   common::InitProgramPaths();
+  SeedInstalledProgramFolder();
   platform::RemoveStaleTempFiles(common::ProgramFolder);
   platform::RemoveStaleProcessFiles(common::ProgramFolder, cloud::kCheckFilePrefix, ".so");
   platform::RemoveStaleWorkFolders(platform::kConversionFolderPrefix);
@@ -51,22 +54,36 @@ bool StartupSequence::Run(const StartupOptions& options) {
   Marker(L"ProcessShellCommandAlready");
 
   ReadUserIdentity();
-  app_.cloud->StartCloudClient();  // its markers say how far it got; the start goes on
+  // The account server is asked while the window takes commands; the steps that read what its
+  // answer sets (the balances, the engine pane, the nickname) wait for it. Its markers say how
+  // far it got; the start goes on whatever it returns.
+  cloudStarted_ = ownStepsDone_ = finished_ = false;
+  app_.cloud->BeginStartCloudClient([this](bool) {
+    cloudStarted_ = true;
+    FinishOnceReady();
+  });
   RestoreWorkMode();
   OpenLastKnowledgeBase();
   common::CloudReplace = ReadNumber(k::CloudReplace);
   common::TableToBilFile = ReadNumber(k::ToBilFile);
   Marker(L"KnowLibLastOpened");
-  ShowEnginePane();
   frame_->SetStatusText(1, L"当前项目：");
   app_.document->ShowProjectTitle();
   ReadMemorySwitches();
-  ReadCloudSwitches();
   common::F2ApiType = common::settings::ReadF2ApiType();
+  ownStepsDone_ = true;
+  FinishOnceReady();
+  return true;
+}
+
+void StartupSequence::FinishOnceReady() {
+  if (!cloudStarted_ || !ownStepsDone_ || finished_) return;
+  finished_ = true;
+  ShowEnginePane();
+  ReadCloudSwitches();
   Marker(L"Started");
   if (!common::UserNickname.empty()) frame_->ShowUserNickname(common::UserNickname);
   host_.UpdateMainFrame();
-  return true;
 }
 
 void StartupSequence::Marker(std::wstring_view text) { frame_->SetStatusText(0, text); }
@@ -89,6 +106,18 @@ std::string ProgramFolderProblem(const std::wstring& folder) {
   errno = 0;
   if (platform::IsWritable(folder) && platform::IsExecutable(folder)) return {};
   return platform::ErrnoText(errno != 0 ? errno : ENOENT);
+}
+
+// An installed program's own files stand under its prefix; the user's program folder gets those
+// it lacks and the newer ones that hold nothing of the user's.
+void StartupSequence::SeedInstalledProgramFolder() {
+  const std::wstring data = platform::InstalledDataFolder();
+  if (data.empty()) return;
+  for (const std::wstring& file :
+       SeedProgramFolder(common::ProgramFolder, {data, platform::FolderOf(common::ModulePath)})) {
+    std::fprintf(stderr, "Velumir: %s could not be put into the program folder\n",
+                 platform::WideToUtf8(file).c_str());
+  }
 }
 
 // Without this the settings, the log and the knowledge bases would vanish without a word, and

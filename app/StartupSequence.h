@@ -1,7 +1,9 @@
 // The start-up of the program, step by step in its fixed order: the single-instance guard, the
 // folders, the registry key, the direction and interface style, the main frame and the command
 // line, then the cloud client, the work mode, the last knowledge base, the status panes and the
-// switches, with the progress markers in status pane 0 ending in "Started".
+// switches, with the progress markers in status pane 0 ending in "Started". The account server
+// is asked off the main thread: what reads its answer (the engine pane, the cloud switches, the
+// nickname and "Started") follows once the answer is in.
 #pragma once
 #include <string>
 #include <string_view>
@@ -31,8 +33,12 @@ class StartupSequence {
  public:
   StartupSequence(IAppHost& host, AppCore& app) : host_(host), app_(app) {}
 
-  // True when the program is to run its message loop, false to end at once.
+  // True when the program is to run its message loop, false to end at once. The steps that
+  // wait for the account server's answer run from the message loop once it is in (at once
+  // when nothing is asked), so the sequence outlives Run while the server is asked.
   bool Run(const StartupOptions& options);
+  // Whether every step ran, those after the server's answer included.
+  bool Finished() const { return finished_; }
 
   // The frame once it exists (null before and after a failed creation).
   IMainFrame* Frame() const { return frame_; }
@@ -40,6 +46,7 @@ class StartupSequence {
  private:
   void ResetStartState();
   bool GuardSingleInstance();
+  void SeedInstalledProgramFolder();
   void WarnIfProgramFolderReadOnly();
   void ChooseRegistryKey();
   void LoadStdProfileSettings();
@@ -52,10 +59,15 @@ class StartupSequence {
   void ReadMemorySwitches();
   void ReadCloudSwitches();
   void Marker(std::wstring_view text);
+  // The steps after the server's answer, once it is in and the others have run.
+  void FinishOnceReady();
 
   IAppHost& host_;
   AppCore& app_;
   IMainFrame* frame_ = nullptr;
+  bool cloudStarted_ = false;
+  bool ownStepsDone_ = false;
+  bool finished_ = false;
 };
 
 // The single-instance name: the executable's name without folder and extension.

@@ -81,29 +81,46 @@ bool HoldsEscapedNul(std::string_view json) {
   return false;
 }
 
-// Sends the body (printed formatted) to the server path and parses the reply.
-ServerReply Post(const char* path, const cJSON* body) {
-  ServerReply reply;
-  if (!body) {
-    reply.state = Exchange::NotBuilt;
-    return reply;
-  }
-  char* printed = cJSON_Print(body);
+// A request printed (formatted) and addressed to the server path. NotBuilt when it could not
+// be printed, Failed when no server is known: nothing is sent then.
+struct OutgoingPost {
+  Exchange state = Exchange::Answered;
+  std::string text;
+  std::wstring url;
+};
+
+OutgoingPost PreparePost(const char* path, const cJSON* body) {
+  OutgoingPost post;
+  char* printed = body ? cJSON_Print(body) : nullptr;
   if (!printed) {
-    reply.state = Exchange::NotBuilt;
-    return reply;
+    post.state = Exchange::NotBuilt;
+    return post;
   }
-  std::string text(printed);
+  post.text = printed;
   cJSON_free(printed);
-  const std::wstring url = AccountServerUrl(path);
-  if (url.empty()) return reply;  // no server known: nothing is sent
+  post.url = AccountServerUrl(path);
+  if (post.url.empty()) post.state = Exchange::Failed;
+  return post;
+}
+
+// Sends a prepared request and parses the reply.
+ServerReply Deliver(OutgoingPost post) {
+  ServerReply reply;
+  reply.state = post.state;
+  if (post.state != Exchange::Answered) return reply;
   std::string answer;
   CHttpClient client(kHttpCodePage, kHttpAgent);
-  if (client.Post(url, answer, std::move(text)) != kHttpOk) return reply;
+  if (client.Post(post.url, answer, std::move(post.text)) != kHttpOk) {
+    reply.state = Exchange::Failed;
+    return reply;
+  }
   reply.json.reset(ParseServerReply(answer));
   reply.state = reply.json ? Exchange::Answered : Exchange::Unreadable;
   return reply;
 }
+
+// Sends the body to the server path and parses the reply.
+ServerReply Post(const char* path, const cJSON* body) { return Deliver(PreparePost(path, body)); }
 
 // A reply amount: a string's leading number or a number, rounded to 3 decimals; ifMissing
 // without the key, ifOther for another JSON type.
@@ -376,49 +393,103 @@ std::wstring CClientRun::GetSoftVersion() {
   return cJSON_IsString(sv) ? common::Utf8ToCString(sv->valuestring) : std::wstring();
 }
 
-std::int32_t CClientRun::ClientAuth2(std::wstring& detail, std::wstring& message) {
-  constexpr const char* kRoutine = "CClientRun::ClientAuth2";
-  detail.clear();
-  message.clear();
-  common::LogInfo(1, "Entry", kRoutine, std::to_string(__LINE__));
+constexpr const char* kAuthRoutine = "CClientRun::ClientAuth2";
+
+struct AuthExchange::State {
   std::int32_t result = 0;
-  bool resend = false;
+  std::wstring detail;
+  std::wstring message;
+  OutgoingPost request;
+  ServerReply reply;
+  bool resendUsage = false;
+  bool resendTraffic = false;
+};
+
+AuthExchange::AuthExchange() : state_(std::make_unique<State>()) {
+  common::LogInfo(1, "Entry", kAuthRoutine, std::to_string(__LINE__));
   RunJson body;
   {
     std::lock_guard guard(UsageLock());
-    body = AuthBody(detail);
+    body = AuthBody(state_->detail);
   }
-  ServerReply reply;
   if (!body) {
-    result = -4;
-  } else if ((reply = Post(kAuthPath, body.get())).state == Exchange::Failed) {
-    detail = L"连接服务器失败！请检查网络连接。";
-    result = -20;
-  } else if (reply.state != Exchange::Answered) {
-    detail = L"服务器响应异常，请联系客服！";
-    result = -80;
-  } else {
-    const cJSON* json = reply.json.get();
-    message = common::Utf8ToCString(ReplyText(json, "ms", ""));
-    detail = common::Utf8ToCString(ReplyText(json, "ds", "未知错误"));
+    state_->result = -4;
+    state_->request.state = Exchange::NotBuilt;
+    return;
+  }
+  state_->request = PreparePost(kAuthPath, body.get());
+  if (state_->request.state == Exchange::NotBuilt) {
+    state_->detail = L"请求数据异常，请联系客服!";
+    state_->result = -4;
+  }
+}
+
+AuthExchange::~AuthExchange() = default;
+
+bool AuthExchange::Sends() const { return state_->request.state == Exchange::Answered; }
+
+void AuthExchange::Send() {
+  if (state_->request.state == Exchange::NotBuilt) return;
+  state_->reply = Deliver(std::move(state_->request));
+}
+
+bool AuthExchange::Apply() {
+  State& s = *state_;
+  if (s.result == -4) return false;
+  if (s.reply.state == Exchange::Failed) {
+    s.detail = L"连接服务器失败！请检查网络连接。";
+    s.result = -20;
+    return false;
+  }
+  if (s.reply.state != Exchange::Answered) {
+    s.detail = L"服务器响应异常，请联系客服！";
+    s.result = -80;
+    return false;
+  }
+  const cJSON* json = s.reply.json.get();
+  s.message = common::Utf8ToCString(ReplyText(json, "ms", ""));
+  s.detail = common::Utf8ToCString(ReplyText(json, "ds", "未知错误"));
+  bool resend = false;
+  {
     std::lock_guard guard(UsageLock());
     MergeServerLevels(json);
     const std::optional<long> code = ReplyCode(json);
     if (!code) {
-      detail = L"服务器响应异常，请联系客服！";
-      result = -80;
+      s.detail = L"服务器响应异常，请联系客服！";
+      s.result = -80;
     } else if (*code == 400) {
-      result = 400;
+      s.result = 400;
     } else {
-      result = ApplyAuthAnswer(json, *code, resend);
+      s.result = ApplyAuthAnswer(json, *code, resend);
     }
+    s.resendUsage = resend && Account().unconfirmed != 0;
+    s.resendTraffic = resend && Account().unconfirmedTraffic != 0;
   }
+  s.reply.json.reset();
+  return s.resendUsage || s.resendTraffic;
+}
+
+void AuthExchange::Resend() {
   // The resends take UsageLock themselves.
-  if (resend && Account().unconfirmed != 0) ResendUnconfirmedUsage(3);
-  if (resend && Account().unconfirmedTraffic != 0) ResendUnconfirmedTrafficUsage(3);
-  if (result != 0) common::LogError(result, "finally return code", kRoutine, std::to_string(__LINE__));
-  common::LogInfo(1, "End", kRoutine, std::to_string(__LINE__));
+  if (state_->resendUsage) ResendUnconfirmedUsage(3);
+  if (state_->resendTraffic) ResendUnconfirmedTrafficUsage(3);
+}
+
+std::int32_t AuthExchange::Finish(std::wstring& detail, std::wstring& message) {
+  const std::int32_t result = state_->result;
+  if (result != 0)
+    common::LogError(result, "finally return code", kAuthRoutine, std::to_string(__LINE__));
+  common::LogInfo(1, "End", kAuthRoutine, std::to_string(__LINE__));
+  detail = state_->detail;
+  message = state_->message;
   return result;
+}
+
+std::int32_t CClientRun::ClientAuth2(std::wstring& detail, std::wstring& message) {
+  AuthExchange exchange;
+  exchange.Send();
+  if (exchange.Apply()) exchange.Resend();
+  return exchange.Finish(detail, message);
 }
 
 void CClientRun::LogoutClose() {

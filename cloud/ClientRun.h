@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -43,6 +44,35 @@ std::wstring AccountServerUrl(std::string_view path);
 // A server's JSON reply parsed, or null when it is no JSON or a string of it holds an escaped
 // NUL ("\u0000"), which the parsed text would silently end at. The caller frees it (cJSON_Delete).
 cJSON* ParseServerReply(std::string_view reply);
+
+// The authentication and balance request in the steps of its exchange, for a caller that keeps
+// the main thread free while the server is asked: made, applied and finished on the main thread,
+// sent and resent on any other. CClientRun::ClientAuth2 takes the steps one after the other.
+class AuthExchange {
+ public:
+  // The request, from the account as it stands now.
+  AuthExchange();
+  ~AuthExchange();
+  AuthExchange(const AuthExchange&) = delete;
+  AuthExchange& operator=(const AuthExchange&) = delete;
+
+  // Whether Send goes to the network: a request was made and a server is configured. Without,
+  // the exchange has failed already and Send does nothing.
+  bool Sends() const;
+  // The exchange with the server; the reply is kept for Apply.
+  void Send();
+  // Takes the reply into the account. True when the usage the server never confirmed is to be
+  // sent again (Resend) before Finish.
+  bool Apply();
+  // Uploads again what Apply found unconfirmed.
+  void Resend();
+  // The result code of ClientAuth2 with its detail and message texts.
+  std::int32_t Finish(std::wstring& detail, std::wstring& message);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 class CClientRun {
  public:

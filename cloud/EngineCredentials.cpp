@@ -1,8 +1,8 @@
 #include "cloud/EngineCredentials.h"
 
+#include <cstdio>
 #include <mutex>
 
-#include "common/Log.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -33,9 +33,11 @@ const SecretStore* StoreLocked(Secrets& secrets) {
   if (!secrets.asked) {
     secrets.asked = true;
     secrets.store = ConnectSecretService(kSecretTimeoutMs);
-    common::LogInfo(0, secrets.store ? "secrets kept by the desktop's secret service"
-                                     : "secrets kept in credentials.ini",
-                    "EngineCredentials", "");
+    // Said once a run on standard error (the log file holds only its run separators), so a user
+    // setting up an engine's key sees where it goes.
+    std::fprintf(stderr, "Velumir: %s\n",
+                 secrets.store ? "secrets kept by the desktop's secret service"
+                               : "secrets kept in credentials.ini");
   }
   return secrets.store.get();
 }

@@ -1,8 +1,12 @@
 #include "dict/BaseListFormat.h"
 
+#include <algorithm>
+#include <fstream>
+
 #include "common/Cipher.h"
 #include "common/Convert.h"
 #include "platform/CodePage.h"
+#include "platform/Paths.h"
 
 namespace dict {
 namespace {
@@ -29,6 +33,28 @@ std::vector<std::wstring> DecodeTextList(std::string_view bytes) {
     start = lf + 1;
   }
   return lines;
+}
+
+bool ReadBaseListLines(const std::wstring& path, const std::function<void(std::wstring_view)>& line) {
+  std::ifstream in(platform::NativePath(path), std::ios::binary);
+  if (!in) return false;
+  std::vector<char> block(kBlockSize);
+  while (true) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    std::size_t count = static_cast<std::size_t>(in.gcount());
+    if (count == 0) break;
+    common::ScrambleBuffer(block.data(), count);
+    std::size_t textEnd = std::find(block.begin(), block.begin() + count, '\0') - block.begin();
+    std::wstring text = common::Utf8ToCString(std::string_view(block.data(), textEnd));
+    // Text after the block's last line feed belongs to no whole line and is dropped.
+    std::size_t start = 0;
+    for (std::size_t lf = text.find(L'\n'); lf != std::wstring::npos; lf = text.find(L'\n', start)) {
+      line(std::wstring_view(text).substr(start, lf - start));
+      start = lf + 1;
+    }
+    if (count < block.size()) break;
+  }
+  return true;
 }
 
 bool PackBaseList(const std::vector<std::wstring>& lines, std::string& out, std::wstring* error) {

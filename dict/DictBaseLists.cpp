@@ -1,9 +1,6 @@
 // The base-list readers of DictBase: scrambled block lists and text lists.
-#include <algorithm>
-#include <fstream>
 #include <vector>
 
-#include "common/Cipher.h"
 #include "common/Convert.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -46,25 +43,8 @@ void DictBase::StoreListLine(std::wstring_view line, bool forward) {
 
 bool DictBase::ReadScrambledList(const std::wstring& path, bool forward) {
   if (!baseTable) MakeBaseTable();
-  std::ifstream in(platform::NativePath(ExistingOrSame(path)), std::ios::binary);
-  if (!in) return false;
-  std::vector<char> block(kBlockSize);
-  while (true) {
-    in.read(block.data(), static_cast<std::streamsize>(block.size()));
-    std::size_t count = static_cast<std::size_t>(in.gcount());
-    if (count == 0) break;
-    common::ScrambleBuffer(block.data(), count);
-    std::size_t textEnd = std::find(block.begin(), block.begin() + count, '\0') - block.begin();
-    std::wstring text = common::Utf8ToCString(std::string_view(block.data(), textEnd));
-    // Text after the block's last line feed belongs to no whole line and is dropped.
-    std::size_t start = 0;
-    for (std::size_t lf = text.find(L'\n'); lf != std::wstring::npos; lf = text.find(L'\n', start)) {
-      StoreListLine(std::wstring_view(text).substr(start, lf - start), forward);
-      start = lf + 1;
-    }
-    if (count < block.size()) break;
-  }
-  return true;
+  return ReadBaseListLines(ExistingOrSame(path),
+                           [&](std::wstring_view line) { StoreListLine(line, forward); });
 }
 
 bool DictBase::ReadTextBaseList(const std::wstring& path, bool forward, bool blankFreeHeads) {

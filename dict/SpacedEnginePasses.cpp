@@ -2,6 +2,7 @@
 // second pass with template runs (TranslateSentence). Both walk the text with positions, so a
 // long text costs one scan plus its look-ups.
 #include <algorithm>
+#include <cwctype>
 #include <string_view>
 
 #include "common/StringUtil.h"
@@ -31,6 +32,10 @@ std::wstring_view After(std::wstring_view rest, std::size_t count) {
   return SkipBlanks(rest.substr(std::min(count, rest.size())));
 }
 
+bool HoldsLetter(std::wstring_view text) {
+  return std::any_of(text.begin(), text.end(), [](wchar_t c) { return std::iswalpha(c) != 0; });
+}
+
 }  // namespace
 
 // A matched phrase: its words as in the sentence, its entry, and the key it was found under
@@ -57,6 +62,19 @@ bool SpacedEngine::YieldsToNextPhrase(const Unit& match, const std::wstring& las
   return true;
 }
 
+// A single capital letter is a label ("table A", "point B") wherever the dictionary lists it
+// as one, except where it opens a sentence that goes on, after the claim's number if one
+// stands first: there it is the word of its small letter ("1. A battery pack, comprising"),
+// when the dictionary knows that word.
+void SpacedEngine::TakeArticleAtStart(Unit& unit) {
+  const std::wstring& word = unit.words;
+  if (word.size() != 1) return;
+  const std::wstring lower = common::ToLowerText(word, LetterCase());
+  std::wstring entry, unitText;
+  int status = 0;
+  if (lower != word && LookupPhraseCandidate(lower, entry, status, unitText)) unit.entry = entry;
+}
+
 void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
                                 std::vector<std::wstring>& phrases,
                                 std::vector<std::wstring>& secondPhrases,
@@ -80,6 +98,7 @@ void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phra
     entries.push_back(unit.entry);
   };
   std::wstring_view rest = text;
+  bool atStart = true;
   while (!rest.empty() && !IsSentinel(FirstWord(rest))) {
     std::wstring word(FirstWord(rest));
     Unit longest{word, word + L"^", word};
@@ -108,6 +127,9 @@ void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phra
       rest = After(rest, first.words.size());
       continue;
     }
+    if (atStart && longest.words == word) TakeArticleAtStart(longest);
+    // a claim's number or a paragraph's ("1.", "[0005]") comes before the sentence's start
+    atStart = atStart && !HoldsLetter(longest.words);
     append(common::CountWords(longest.words) == 1 ? longest.words : longest.unitText, longest);
     rest = After(rest, longest.words.size());
   }

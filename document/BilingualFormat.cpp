@@ -131,6 +131,10 @@ bool WriteLayout(CVelumirDoc& doc, BilingualLayout layout, bool replace) {
   return WriteLayoutInView(doc, calls, replace);
 }
 
+// A pair's value ends "K" once the translator confirmed it; the others were written by a run
+// (an engine's answer, a memory hit) and never confirmed.
+bool ConfirmedValue(std::wstring_view value) { return !value.empty() && value.back() == L'K'; }
+
 void ExportTmx(CVelumirDoc& doc, memory::CParseFile::Version version) {
   const std::wstring path = doc.GetPathName();
   if (path.empty()) {
@@ -140,10 +144,8 @@ void ExportTmx(CVelumirDoc& doc, memory::CParseFile::Version version) {
   const std::wstring tmxPath = ProjectSiblingPath(path, L"tmx");
   std::vector<memory::TmxPair> pairs;
   if (common::WorkMode == L"Doc") {
-    std::vector<std::wstring> joined;
     // A walk stopped by hidden content has said so: no file of half the pairs.
-    if (!doc.CollectWordPairs(joined)) return;
-    for (const std::wstring& pair : joined) pairs.push_back(memory::CParseFile::SplitPairString(pair));
+    if (!doc.CollectWordPairs(pairs)) return;
   } else {
     doc.CollectViewPairs(pairs);
   }
@@ -277,17 +279,20 @@ int CVelumirDoc::CollectViewPairs(std::vector<memory::TmxPair>& pairs) {
     // The two texts apart: a "|^|" or "^" of either stays in it. A confirmed pair's value
     // ends "K"; the others were written by a run and never confirmed.
     const std::wstring value = text.substr(a + 2, c - a - 2);
-    const bool confirmed = !value.empty() && value.back() == L'K';
     if (!source.empty() && !target.empty() && target != L" ")
-      pairs.push_back({source, target, confirmed});
+      pairs.push_back({source, target, ConfirmedValue(value)});
     from = f;
   }
   return 1;
 }
 
-bool CVelumirDoc::CollectWordPairs(std::vector<std::wstring>& pairs) {
+bool CVelumirDoc::CollectWordPairs(std::vector<memory::TmxPair>& pairs) {
   word::IWordFormView* word = WordView();
-  return word && word->CollectSegmentPairs(pairs);
+  std::vector<word::WordSegmentPair> segments;
+  if (!word || !word->CollectSegmentPairs(segments)) return false;
+  for (word::WordSegmentPair& segment : segments)
+    pairs.push_back({std::move(segment.source), std::move(segment.target), ConfirmedValue(segment.value)});
+  return true;
 }
 
 }  // namespace doc

@@ -228,26 +228,36 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
       InformOwnerless(L"双语文件格式错误（必须包含“_Bil.”），请修改。");
       continue;
     }
+    // Names the system would refuse bring the dialog back before anything is made.
+    if (!ProjectNamesFit({TrimmedFolder(dialog.form.folder), dialog.form.source,
+                          dialog.form.bilingual, dialog.form.target}))
+      continue;
     break;
   }
   const ProjectCreateForm& form = dialog.form;
   const std::wstring folder = form.folder;
+  const std::wstring cut = TrimmedFolder(folder);
+  // From here a failure takes away what this creation made and puts the document back.
+  ProjectCreationUndo undo(cut);
+  const ProjectState before = CurrentProjectState();
+  const auto fail = [&] {
+    RestoreProjectState(before);
+    return false;
+  };
   // A bilingual file Word could not open ends the creation before anything is saved over it.
-  if (!WriteProjectFiles(folder, form.source, form.bilingual, form.target, kind)) return false;
-  std::wstring cut = folder;
-  while (!cut.empty() && (cut.back() == L' ' || cut.back() == L'/' || cut.back() == L'\\'))
-    cut.pop_back();
+  if (!WriteProjectFiles(folder, form.source, form.bilingual, form.target, kind)) return fail();
   const std::wstring bilingual = platform::JoinPath(cut, form.bilingual);
-  CreateProjectLibrary(bilingual);
+  if (!CreateProjectLibrary(bilingual)) return fail();
   if (InDocMode() && WordView()) {
-    if (!platform::FileExists(bilingual) ||
-        AskReplace(kBilingualQuestion, L"VELUMIR"))
-      WordView()->SaveDocumentAs(bilingual);
-    else if (!WordView()->OpenDocument(bilingual))
-      return false;
-  } else {
-    LeaveBilingualOpen(bilingual);
+    if (!platform::FileExists(bilingual) || AskReplace(kBilingualQuestion, L"VELUMIR")) {
+      if (!WordView()->SaveDocumentAs(bilingual)) return fail();
+    } else if (!WordView()->OpenDocument(bilingual)) {
+      return fail();
+    }
+  } else if (!LeaveBilingualOpen(bilingual)) {
+    return fail();
   }
+  undo.Keep();
   NoteProjectFile(form.bilingual);
 
   // The dialog's engine choices.
@@ -316,36 +326,39 @@ bool CVelumirDoc::WriteProjectFiles(const std::wstring& folderText, const std::w
                                     const std::wstring& bilingual, const std::wstring& target,
                                     std::wstring_view kind) {
   (void)kind;
+  // Each file that cannot be written ends the creation (its writer said why).
   platform::CreateFolders(folderText);
-  std::wstring folder = folderText;
-  while (!folder.empty() && (folder.back() == L' ' || folder.back() == L'/' || folder.back() == L'\\'))
-    folder.pop_back();
+  const std::wstring folder = TrimmedFolder(folderText);
   const std::wstring a = platform::JoinPath(folder, source);
   const std::wstring b = platform::JoinPath(folder, bilingual);
   const std::wstring t = platform::JoinPath(folder, target);
   if (InDocMode()) {
     if (auto* word = WordView()) {
-      if (!platform::FileExists(t) || AskReplace(kTargetQuestion, L"Velumir")) word->SaveDocumentAs(t);
-      if (!platform::FileExists(a) || AskReplace(kSourceQuestion, L"VELUMIR")) word->SaveDocumentAs(a);
-      if (!platform::FileExists(b) || AskReplace(kBilingualQuestion, L"VELUMIR"))
-        word->SaveDocumentAs(b);
-      else if (!word->OpenDocument(b))
+      const auto save = [&](const std::wstring& path, std::wstring_view question,
+                            std::wstring_view caption) {
+        return (platform::FileExists(path) && !AskReplace(question, caption)) ||
+               word->SaveDocumentAs(path);
+      };
+      if (!save(t, kTargetQuestion, L"Velumir") || !save(a, kSourceQuestion, L"VELUMIR"))
         return false;
+      if (!platform::FileExists(b) || AskReplace(kBilingualQuestion, L"VELUMIR")) {
+        if (!word->SaveDocumentAs(b)) return false;
+      } else if (!word->OpenDocument(b)) {
+        return false;
+      }
     }
   } else {
     // Only an untitled document is saved (under a name the user gives); the user's own file is
     // never written, the project's files are copies of it.
     if (pathName_.empty()) SaveCurrentDocument();
     const std::wstring original = UnchangedDocumentFile();
-    if (!pathName_.empty()) {
-      const std::wstring copy = platform::JoinPath(folder, platform::FileNameOf(pathName_));
-      if (!platform::FileExists(copy) && WriteProjectCopy(original, copy)) SetPathName(copy, true);
-    }
+    if (!pathName_.empty() && !CopyDocumentInto(original, folder)) return false;
     const std::pair<const std::wstring*, std::wstring_view> files[] = {
         {&a, kSourceQuestion}, {&b, kBilingualQuestion}, {&t, kTargetQuestion}};
     for (const auto& [path, question] : files)
-      if (!platform::FileExists(*path) || AskReplace(question, L"Velumir"))
-        WriteProjectCopy(original, *path);
+      if ((!platform::FileExists(*path) || AskReplace(question, L"Velumir")) &&
+          !WriteProjectCopy(original, *path))
+        return false;
   }
   const std::wstring info = ProjectSiblingPath(a, L"vlp");
   const bool replaceInfo = !platform::FindExistingFile(info) ||

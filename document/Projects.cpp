@@ -3,6 +3,9 @@
 // of an opened file to its project.
 #include "document/Projects.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cwchar>
 #include <string>
 
 #include "common/Globals.h"
@@ -16,6 +19,7 @@
 #include "memory/TransLocal.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
+#include "platform/Utf.h"
 #include "platform/ui.h"
 #include "services/AppServices.h"
 #include "services/TermServices.h"
@@ -43,9 +47,61 @@ std::size_t MarkerAt(std::wstring_view path, std::wstring_view marker) {
   return at;
 }
 
-std::wstring InsertBeforeExtension(const std::wstring& name, std::wstring_view marker) {
-  const std::size_t dot = name.rfind(L'.');
-  return name.substr(0, dot) + std::wstring(marker) + name.substr(dot);
+// ---- names that fit
+
+// "~" and eight hex digits after a cut stem.
+constexpr std::size_t kTagBytes = 9;
+// "_Bil_Backup", the longest marker a project puts after its stem.
+constexpr std::size_t kBackupMarkerBytes = 11;
+// ".docx": a conversion may give a project file a Word extension in place of its own.
+constexpr std::size_t kWordExtensionBytes = 5;
+// What a rewrite's temporary file beside a file adds to the first 200 bytes of its name:
+// "." before it, ".tmp", the process number, "-" and a count after it.
+constexpr std::size_t kTempNameCut = 200;
+constexpr std::size_t kTempNameExtra = 1 + 4 + 10 + 1 + 10;
+
+std::size_t Utf8Bytes(wchar_t c) {
+  const auto code = static_cast<std::uint32_t>(c);
+  if (code < 0x80) return 1;
+  if (code < 0x800) return 2;
+  if (code < 0x10000) return 3;
+  return 4;
+}
+
+std::size_t Utf8Bytes(std::wstring_view text) {
+  std::size_t bytes = 0;
+  for (wchar_t c : text) bytes += Utf8Bytes(c);
+  return bytes;
+}
+
+// What the names made from a stem add to it: the backup marker and an extension.
+std::size_t SuffixRoom(std::wstring_view extension) {
+  return kBackupMarkerBytes + std::max(Utf8Bytes(extension), kWordExtensionBytes);
+}
+
+// Eight hex digits of the stem's UTF-8 bytes (FNV-1a), after "~".
+std::wstring StemTag(std::wstring_view stem) {
+  std::uint32_t hash = 2166136261u;
+  for (const unsigned char byte : platform::WideToUtf8(stem)) {
+    hash ^= byte;
+    hash *= 16777619u;
+  }
+  wchar_t tag[16];
+  std::swprintf(tag, 16, L"~%08x", static_cast<unsigned>(hash));
+  return tag;
+}
+
+// The stem cut on a character boundary so that it and its tag take at most room bytes; the
+// stem unchanged when not even one character fits.
+std::wstring CutWithTag(std::wstring_view stem, std::size_t room) {
+  if (room <= kTagBytes) return std::wstring(stem);
+  const std::size_t keep = room - kTagBytes;
+  std::size_t used = 0;
+  std::size_t cut = 0;
+  for (; cut < stem.size() && used + Utf8Bytes(stem[cut]) <= keep; ++cut)
+    used += Utf8Bytes(stem[cut]);
+  if (cut == 0) return std::wstring(stem);
+  return std::wstring(stem.substr(0, cut)) + StemTag(stem);
 }
 
 // A file that holds only its start (a byte-order mark or nothing) has nothing to lose.
@@ -77,18 +133,90 @@ bool ProjectNamesFromPath(const std::wstring& path, std::wstring_view direction,
       platform::JoinPath(common::ProgramFolder, L"VelumirProjects"),
       CVelumirDoc::GetDirectionName(direction));
   const std::size_t dot = name.rfind(L'.');
-  if (dot == std::wstring::npos) {
-    names.folder = platform::JoinPath(projects, name);
-    names.source = name + L"_Ori.rtf";
-    names.bilingual = name + L"_Bil.rtf";
-    names.target = name + L"_Tar.rtf";
-    return true;
-  }
-  names.folder = platform::JoinPath(projects, name.substr(0, dot));
-  names.source = InsertBeforeExtension(name, L"_Ori");
-  names.bilingual = InsertBeforeExtension(name, L"_Bil");
-  names.target = InsertBeforeExtension(name, L"_Tar");
+  names.folder = platform::JoinPath(
+      projects, FittedFolderName(dot == std::wstring::npos ? name : name.substr(0, dot)));
+  names.source = InsertNameMarker(name, L"_Ori");
+  names.bilingual = InsertNameMarker(name, L"_Bil");
+  names.target = InsertNameMarker(name, L"_Tar");
   return true;
+}
+
+std::wstring FittedStem(std::wstring_view stem, std::wstring_view extension) {
+  const std::size_t room = SuffixRoom(extension);
+  if (Utf8Bytes(stem) + room <= kNameBytesMax) return std::wstring(stem);
+  if (room >= kNameBytesMax) return std::wstring(stem);
+  return CutWithTag(stem, kNameBytesMax - room);
+}
+
+std::wstring FittedFolderName(std::wstring_view stem) {
+  if (Utf8Bytes(stem) <= kNameBytesMax) return std::wstring(stem);
+  return CutWithTag(stem, kNameBytesMax);
+}
+
+std::wstring FittedDocumentName(std::wstring_view name) {
+  if (Utf8Bytes(name) <= kNameBytesMax) return std::wstring(name);
+  const std::size_t dot = name.rfind(L'.');
+  if (dot == std::wstring_view::npos || dot == 0) return CutWithTag(name, kNameBytesMax);
+  return FittedStem(name.substr(0, dot), name.substr(dot)) + std::wstring(name.substr(dot));
+}
+
+std::wstring ProjectNamesRefusal(const ProjectFileNames& names, std::wstring_view documentName) {
+  std::wstring tooLong;
+  std::size_t longest = 0;
+  const auto weigh = [&](std::wstring_view name, std::size_t bytes) {
+    if (bytes > kNameBytesMax && tooLong.empty()) tooLong = name;
+    longest = std::max(longest, bytes);
+  };
+  // The folders on the way, then the files: the bilingual file with the names made from it.
+  std::wstring_view rest = names.folder;
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find_first_of(L"/\\");
+    const std::wstring_view part = rest.substr(0, slash);
+    if (Utf8Bytes(part) > kNameBytesMax && tooLong.empty()) tooLong = part;
+    rest = slash == std::wstring_view::npos ? std::wstring_view() : rest.substr(slash + 1);
+  }
+  weigh(documentName, Utf8Bytes(documentName));
+  weigh(names.source, Utf8Bytes(names.source));
+  weigh(names.target, Utf8Bytes(names.target));
+  const std::size_t marker = names.bilingual.find(L"_Bil.", 1);
+  const std::wstring_view bilingual = names.bilingual;
+  weigh(bilingual, marker == std::wstring::npos
+                       ? Utf8Bytes(bilingual)
+                       : Utf8Bytes(bilingual.substr(0, marker)) +
+                             SuffixRoom(bilingual.substr(marker + 4)));
+  if (!tooLong.empty())
+    return L"无法创建项目：名称太长。\n" + tooLong +
+           L"\n项目的文件夹名和文件名（连同由它派生的*_Bil_Backup.*等名称）不能超过255字节"
+           L"（UTF-8，一个汉字占3字节），请缩短名称。";
+  const std::size_t inFolder =
+      std::max(longest, std::min(longest, kTempNameCut) + kTempNameExtra);
+  if (Utf8Bytes(names.folder) + 1 + inFolder > kPathBytesMax)
+    return L"无法创建项目：路径太长。\n项目文件夹：" + names.folder +
+           L"\n其中文件的完整路径将超过系统允许的4095字节，请缩短项目目录，或把程序文件夹移到较短的路径下。";
+  return {};
+}
+
+ProjectCreationUndo::ProjectCreationUndo(std::wstring folder)
+    : folder_(TrimmedFolder(std::move(folder))) {
+  if (platform::FolderExists(folder_)) {
+    before_ = platform::ListFolder(folder_);
+    return;
+  }
+  for (std::wstring made = folder_; !made.empty() && !platform::FolderExists(made);
+       made = platform::FolderOf(made)) {
+    madeFolders_.push_back(made);
+    if (platform::FolderOf(made) == made) break;
+  }
+}
+
+ProjectCreationUndo::~ProjectCreationUndo() {
+  if (kept_ || folder_.empty()) return;
+  for (const std::wstring& entry : platform::ListFolder(folder_)) {
+    if (std::find(before_.begin(), before_.end(), entry) == before_.end())
+      platform::RemoveFile(platform::JoinPath(folder_, entry));
+  }
+  // Only folders left empty go: one that something else put a file into stays.
+  for (const std::wstring& made : madeFolders_) platform::RemoveEmptyFolder(made);
 }
 
 int FileKindOf(std::wstring_view path) {
@@ -146,26 +274,64 @@ std::wstring UntitledDocumentPath(std::wstring_view direction) {
 bool CVelumirDoc::CreateProjectSilently(const std::wstring& path, std::wstring_view kind) {
   ProjectFileNames names;
   if (!ProjectNamesFromPath(path, common::DirectionCode, names)) return false;
-  // A bilingual file Word could not open ends the creation before anything is saved over it.
-  if (!WriteProjectFilesSilently(names.folder, names.source, names.bilingual, names.target, kind))
-    return false;
+  if (!ProjectNamesFit(names)) return false;
+  // From here a failure takes away what this creation made and puts the document back.
+  ProjectCreationUndo undo(names.folder);
+  const ProjectState before = CurrentProjectState();
   const std::wstring bilingual = platform::JoinPath(names.folder, names.bilingual);
-  CreateProjectLibrary(bilingual);
-  LeaveBilingualOpen(bilingual);
+  // A bilingual file Word could not open ends the creation before anything is saved over it.
+  if (!WriteProjectFilesSilently(names.folder, names.source, names.bilingual, names.target,
+                                 kind) ||
+      !CreateProjectLibrary(bilingual) || !LeaveBilingualOpen(bilingual)) {
+    RestoreProjectState(before);
+    return false;
+  }
+  undo.Keep();
   NoteProjectFile(names.bilingual);
   CompleteProject();
   return true;
 }
 
-void CVelumirDoc::LeaveBilingualOpen(const std::wstring& bilingual) {
+bool CVelumirDoc::ProjectNamesFit(const ProjectFileNames& names) {
+  const std::wstring document =
+      pathName_.empty() ? std::wstring(L"无标题.rtf")
+                        : FittedDocumentName(platform::FileNameOf(pathName_));
+  const std::wstring refusal = ProjectNamesRefusal(names, document);
+  if (refusal.empty()) return true;
+  platform::ShowMessage(refusal, L"温馨提示", platform::Buttons::Ok, platform::Icon::Warning);
+  return false;
+}
+
+CVelumirDoc::ProjectState CVelumirDoc::CurrentProjectState() const {
+  return {pathName_, ProjectInfoPath, ProjectTermPath, ProjectLibraryKey};
+}
+
+void CVelumirDoc::RestoreProjectState(const ProjectState& state) {
+  pathName_ = state.path;
+  if (ProjectLibraryKey != state.libraryKey) {
+    // The new project's library holds nothing yet; the one open before was saved when the
+    // creation left it and is read again.
+    EmptyProjectLibrary();
+    const bool left = !state.libraryKey.empty() &&
+                      platform::FolderOf(ProjectLibraryKey) != platform::FolderOf(state.libraryKey);
+    if (auto* library = transLocal_->Library.get(); library && left)
+      library->OpenProjectLibrary(state.info);
+  }
+  ProjectInfoPath = state.info;
+  ProjectTermPath = state.terms;
+  ProjectLibraryKey = state.libraryKey;
+  ShowProjectTitle();
+}
+
+bool CVelumirDoc::LeaveBilingualOpen(const std::wstring& bilingual) {
   if (InDocMode()) {
-    if (auto* word = WordView()) word->SaveDocumentAs(bilingual);
-    return;
+    auto* word = WordView();
+    return !word || word->SaveDocumentAs(bilingual);
   }
-  if (Serialize(bilingual, false)) {
-    text_.SetModified(false);
-    SetPathName(bilingual, true);
-  }
+  if (!Serialize(bilingual, false)) return false;
+  text_.SetModified(false);
+  SetPathName(bilingual, true);
+  return true;
 }
 
 void CVelumirDoc::NoteProjectFile(const std::wstring& bilingualName) {
@@ -191,12 +357,17 @@ void CVelumirDoc::CompleteProject() {
   settings::WriteText(keys::ProjectType, ProjectFileType);
 }
 
-// Makes the folder (and its parent) and cuts blanks and separators off its end.
-static std::wstring PrepareFolder(std::wstring folder) {
-  platform::CreateFolders(folder);
-  while (!folder.empty() && (folder.back() == L' ' || folder.back() == L'/' || folder.back() == L'\\'))
+std::wstring TrimmedFolder(std::wstring folder) {
+  while (!folder.empty() &&
+         (folder.back() == L' ' || folder.back() == L'/' || folder.back() == L'\\'))
     folder.pop_back();
   return folder;
+}
+
+// Makes the folder (and its parent) and cuts blanks and separators off its end.
+static std::wstring PrepareFolder(const std::wstring& folder) {
+  platform::CreateFolders(folder);
+  return TrimmedFolder(folder);
 }
 
 bool CVelumirDoc::WriteDocumentTo(const std::wstring& path) {
@@ -208,6 +379,15 @@ bool CVelumirDoc::WriteDocumentTo(const std::wstring& path) {
 std::wstring CVelumirDoc::UnchangedDocumentFile() const {
   if (pathName_.empty() || text_.IsModified() || !platform::FileExists(pathName_)) return {};
   return pathName_;
+}
+
+bool CVelumirDoc::CopyDocumentInto(const std::wstring& original, const std::wstring& folder) {
+  const std::wstring copy =
+      platform::JoinPath(folder, FittedDocumentName(platform::FileNameOf(pathName_)));
+  if (platform::FileExists(copy)) return true;
+  if (!WriteProjectCopy(original, copy)) return false;
+  SetPathName(copy, true);
+  return true;
 }
 
 bool CVelumirDoc::WriteProjectCopy(const std::wstring& original, const std::wstring& path) {
@@ -226,33 +406,34 @@ bool CVelumirDoc::WriteProjectFilesSilently(const std::wstring& folderText,
                                             const std::wstring& bilingual,
                                             const std::wstring& target, std::wstring_view kind) {
   (void)kind;
+  // Each file that cannot be written ends the creation (its writer said why).
   const std::wstring folder = PrepareFolder(folderText);
   const std::wstring a = platform::JoinPath(folder, source);
   const std::wstring b = platform::JoinPath(folder, bilingual);
   const std::wstring t = platform::JoinPath(folder, target);
   if (InDocMode()) {
     if (auto* word = WordView()) {
-      if (!HoldsData(t)) word->SaveDocumentAs(t);
-      word->SaveDocumentAs(a);
+      if (!HoldsData(t) && !word->SaveDocumentAs(t)) return false;
+      if (!word->SaveDocumentAs(a)) return false;
       if (HoldsData(b)) {
         if (!word->OpenDocument(b)) return false;
-      } else {
-        word->SaveDocumentAs(b);
+      } else if (!word->SaveDocumentAs(b)) {
+        return false;
       }
     }
   } else {
     // The user's own file is never written: the project's files are copies of it.
     if (pathName_.empty()) {
       const std::wstring untitled = platform::JoinPath(folder, L"无标题.rtf");
-      if (WriteDocumentTo(untitled)) SetPathName(untitled, true);
+      if (!WriteDocumentTo(untitled)) return false;
+      SetPathName(untitled, true);
     }
     const std::wstring original = UnchangedDocumentFile();
-    const std::wstring copy = platform::JoinPath(folder, platform::FileNameOf(pathName_));
-    if (!platform::FileExists(copy) && WriteProjectCopy(original, copy)) SetPathName(copy, true);
+    if (!CopyDocumentInto(original, folder)) return false;
+    if (!WriteProjectCopy(original, a)) return false;
     // The bilingual and target files of a project made before hold the translation.
-    WriteProjectCopy(original, a);
     for (const std::wstring* path : {&b, &t}) {
-      if (!HoldsData(*path)) WriteProjectCopy(original, *path);
+      if (!HoldsData(*path) && !WriteProjectCopy(original, *path)) return false;
     }
   }
   return CreateProjectInfoFiles(ProjectSiblingPath(a, L"vlp"), false, false);

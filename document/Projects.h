@@ -2,9 +2,11 @@
 // document's project gets, and the hooks through which project creation starts the runs that
 // other parts of the document own (statistics, engine checks, pre-translation, pair forming).
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace doc {
 
@@ -17,9 +19,55 @@ struct ProjectFileNames {
 };
 
 // The names of the project of the document at path for the direction; false for a path
-// without a folder. A name without "." takes "rtf" as its extension.
+// without a folder. A name without "." takes "rtf" as its extension. The folder and the files
+// are named with the document's stem cut to fit (FittedFolderName, FittedStem).
 bool ProjectNamesFromPath(const std::wstring& path, std::wstring_view direction,
                           ProjectFileNames& names);
+
+// The longest file name the system takes, in bytes of its UTF-8 spelling (a Chinese character
+// takes three), and the longest whole path (its closing zero not counted).
+inline constexpr std::size_t kNameBytesMax = 255;
+inline constexpr std::size_t kPathBytesMax = 4095;
+
+// The stem a project names its files with, for a document of that stem and extension (with
+// its dot): the stem itself while every name made from it fits in a file name (the longest is
+// the bilingual file's backup "<stem>_Bil_Backup<ext>", with room for a Word extension a
+// conversion puts on); else the stem cut on a character boundary with "~" and eight hex
+// digits of the whole stem after it, so that two stems alike at the start stay apart and one
+// stem always gives the same name. "" when not even one character fits (an extension too
+// long).
+std::wstring FittedStem(std::wstring_view stem, std::wstring_view extension);
+// The project folder's name for a stem: the stem while it fits in a file name, else cut in the
+// same way.
+std::wstring FittedFolderName(std::wstring_view stem);
+// The name a copy of the document takes in its project folder: the name itself while it fits,
+// else the fitted stem and the extension.
+std::wstring FittedDocumentName(std::wstring_view name);
+// Why the project cannot be made with these names ("" when it can): a name (or one made from
+// the bilingual file's) longer than a file name may be, or a path in the folder longer than a
+// path may be. documentName is the name the document's copy takes in the folder.
+std::wstring ProjectNamesRefusal(const ProjectFileNames& names, std::wstring_view documentName);
+
+// The folder without the blanks and separators at its end.
+std::wstring TrimmedFolder(std::wstring folder);
+
+// What a project creation made on the disk, taken away again unless the creation is kept: the
+// files in the project folder that were not there before, then the folders it made, so that a
+// creation that fails halfway leaves no half-made project behind.
+class ProjectCreationUndo {
+ public:
+  explicit ProjectCreationUndo(std::wstring folder);
+  ~ProjectCreationUndo();
+  ProjectCreationUndo(const ProjectCreationUndo&) = delete;
+  ProjectCreationUndo& operator=(const ProjectCreationUndo&) = delete;
+  void Keep() { kept_ = true; }
+
+ private:
+  std::wstring folder_;
+  std::vector<std::wstring> before_;       // the folder's entries before the creation
+  std::vector<std::wstring> madeFolders_;  // the folders the creation makes, deepest first
+  bool kept_ = false;
+};
 
 // 12 "_Bil.", 1 "_Ori.", 2 "_Tar." (the first found in this order), else 0.
 int FileKindOf(std::wstring_view path);

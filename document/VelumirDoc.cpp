@@ -572,16 +572,45 @@ void CVelumirDoc::TakePairFields(const std::wstring& pair) {
   if (middle != kDocNpos) matchField = before.substr(middle + 2);
 }
 
+namespace {
+
+// The places of a pair's four marks in order; close is npos when one is missing.
+struct PairMarks {
+  std::size_t open, middle, target, close;
+};
+
+PairMarks FindPairMarks(const std::wstring& pair) {
+  const std::size_t open = pair.find(L"{0>");
+  const std::size_t middle = open == kDocNpos ? kDocNpos : pair.find(L"<}", open + 3);
+  const std::size_t target = middle == kDocNpos ? kDocNpos : pair.find(L"{>", middle + 2);
+  const std::size_t close = target == kDocNpos ? kDocNpos : pair.find(L"<0}", target + 2);
+  return {open, middle, target, close};
+}
+
+}  // namespace
+
 void CVelumirDoc::FillSourceRtf() {
-  // Word's document is not the own view's text: its sentence comes as plain text only.
-  curSourceRtf = InDocMode() ? std::wstring() : GetSelectionRtf();
+  // Word's sentence comes as plain text, and as RTF where it holds an object (a footnote with
+  // its mark, a bookmark, a picture), so that the object stands in as a placeholder and the
+  // confirm puts it back into the target.
+  curSourceRtf = InDocMode() ? WordRangeRtfWithObjects() : GetSelectionRtf();
   curSourceMasked = rt::MaskRtfPictures(curSourceRtf, curSourceRtfMasked);
   curAnalysisSource = curSourceMasked;
 }
 
 // The pair is the selection of the bilingual text: the RTF of its source and of its target is
 // that of the text between the marks.
+std::wstring CVelumirDoc::WordRangeRtfWithObjects(rt::Pos start, rt::Pos end) {
+  word::IWordFormView* word = WordView();
+  if (!word) return {};
+  if (start < 0) word->GetSelectedTextAndRange(start, end);
+  if (start >= end) return {};
+  const std::wstring rtf = word->GetRangeRtf(start, end);
+  return rt::RtfToPlainText(rtf).find(rt::kObjectChar) == kDocNpos ? std::wstring() : rtf;
+}
+
 void CVelumirDoc::FillPairRtf() {
+  if (InDocMode() && FillWordPairRtf()) return;
   if (InDocMode()) {
     // Word's pair comes as plain text: no RTF of its parts, its target as it reads.
     curPairRtf.clear();
@@ -598,10 +627,7 @@ void CVelumirDoc::FillPairRtf() {
   const rt::Range sel = text_.GetSel();
   const std::wstring pair = text_.TextRange(sel.start, sel.end);
   curPairRtf = GetSelectionRtf();
-  const std::size_t open = pair.find(L"{0>");
-  const std::size_t middle = open == kDocNpos ? kDocNpos : pair.find(L"<}", open + 3);
-  const std::size_t target = middle == kDocNpos ? kDocNpos : pair.find(L"{>", middle + 2);
-  const std::size_t close = target == kDocNpos ? kDocNpos : pair.find(L"<0}", target + 2);
+  const auto [open, middle, target, close] = FindPairMarks(pair);
   curSourceRtf.clear();
   curTargetRtf.clear();
   if (close != kDocNpos) {
@@ -613,6 +639,28 @@ void CVelumirDoc::FillPairRtf() {
   curAnalysisSource = curSourceMasked;
   curTargetMasked = rt::MaskRtfObjects(curTargetRtf, curTargetRtfMasked, curSourceRtf);
   curTarget = rt::RtfToPlainText(curTargetRtf);
+}
+
+// Word's pair whose source holds an object: the RTF of its source and target, as the own view
+// reads them. False for any other pair, which comes as plain text.
+bool CVelumirDoc::FillWordPairRtf() {
+  word::IWordFormView* word = WordView();
+  if (!word) return false;
+  rt::Pos start = 0, end = 0;
+  const std::wstring pair = word->GetSelectedTextAndRange(start, end);
+  const auto [open, middle, target, close] = FindPairMarks(pair);
+  if (close == kDocNpos) return false;
+  const auto at = [&](std::size_t offset) { return start + static_cast<rt::Pos>(offset); };
+  const std::wstring sourceRtf = WordRangeRtfWithObjects(at(open + 3), at(middle));
+  if (sourceRtf.empty()) return false;
+  curPairRtf.clear();
+  curSourceRtf = sourceRtf;
+  curTargetRtf = word->GetRangeRtf(at(target + 2), at(close));
+  curSourceMasked = rt::MaskRtfPictures(curSourceRtf, curSourceRtfMasked);
+  curAnalysisSource = curSourceMasked;
+  curTargetMasked = rt::MaskRtfObjects(curTargetRtf, curTargetRtfMasked, curSourceRtf);
+  curTarget = GetPairField(curPair, 3);
+  return true;
 }
 
 bool CVelumirDoc::AcceptPlainSelection() {

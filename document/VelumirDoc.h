@@ -26,6 +26,8 @@ class IDict;
 
 namespace doc {
 
+struct ProjectFileNames;
+
 // Hook of the gate: turns the document at path into a project silently (the marker is
 // "_Bil"); its result is the gate's. Until projects are built it refuses.
 using CreateProjectHook = std::function<bool(const std::wstring& path, std::wstring_view marker)>;
@@ -327,7 +329,7 @@ class CVelumirDoc : public app::IDocumentServices,
   // and whose target is neither empty nor one blank; 1.
   int CollectViewPairs(std::vector<memory::TmxPair>& pairs);
   // The same through the Word view; false without one or when it refused.
-  bool CollectWordPairs(std::vector<std::wstring>& pairs);
+  bool CollectWordPairs(std::vector<memory::TmxPair>& pairs);
 
   // ---- settings read at creation
   int matchOnly100 = 0;
@@ -462,6 +464,10 @@ class CVelumirDoc : public app::IDocumentServices,
   bool TakeSelectedPair(const std::wstring& selection);
   void FillSourceRtf();
   void FillPairRtf();
+  bool FillWordPairRtf();
+  // The RTF of [start, end) of Word's document (start -1: its selection) when the range holds
+  // an object; "" otherwise.
+  std::wstring WordRangeRtfWithObjects(rt::Pos start = -1, rt::Pos end = -1);
   bool AskDirection(std::wstring_view tip);
   bool OpenKnowledge(const std::wstring& indexPath, const std::wstring& direction,
                      std::wstring& libName);
@@ -469,7 +475,18 @@ class CVelumirDoc : public app::IDocumentServices,
   // Another document in the window: the sentence editor, the result panes and the interactive
   // area drop what they showed of the last one's sentence.
   void ForgetLastDocumentsSentence();
-  void LeaveBilingualOpen(const std::wstring& bilingual);
+  // False when the bilingual file could not be written or read.
+  bool LeaveBilingualOpen(const std::wstring& bilingual);
+  // Names the system would refuse (too long a name or path) shown and refused before anything
+  // of the project is made; true when the names can be used.
+  bool ProjectNamesFit(const ProjectFileNames& names);
+  // What a creation that failed halfway puts back: the document's path and the project that
+  // was open before it (state as it was before the creation).
+  struct ProjectState {
+    std::wstring path, info, terms, libraryKey;
+  };
+  ProjectState CurrentProjectState() const;
+  void RestoreProjectState(const ProjectState& state);
   // Project name, information, the open file's kind, title and path.
   void NoteProjectFile(const std::wstring& bilingualName);
   // Status text, the term list bound to the project, [PROJECT] ProjectType.
@@ -481,6 +498,9 @@ class CVelumirDoc : public app::IDocumentServices,
   // A project file made from the document: the bytes of original when given (and of the same
   // extension), else the document written out; our writer would drop what it does not model.
   bool WriteProjectCopy(const std::wstring& original, const std::wstring& path);
+  // The document's copy in the project folder under its own name (cut to fit), made unless it
+  // is there, and made the document's path; false when it could not be written.
+  bool CopyDocumentInto(const std::wstring& original, const std::wstring& folder);
   bool CreateProjectInfoFiles(const std::wstring& infoPath, bool replaceInfo, bool replaceTerms);
   void EmptyProjectLibrary();
   void SaveOpenProject();

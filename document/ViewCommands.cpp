@@ -86,6 +86,14 @@ std::optional<std::wstring> TakeWordPath(word::IWordFormView& word, CVelumirDoc&
   return path;
 }
 
+// In work mode "Doc" the document Word shows is the bilingual one whenever it holds pairs, be
+// its name marked or not: its source and target are made from it.
+bool DocModeDocumentHoldsPairs(CVelumirDoc& doc) {
+  if (!ViewInDocMode()) return false;
+  word::IWordFormView* word = WordViewOf(doc);
+  return word && word->HoldsPairs();
+}
+
 using WordShow = void (word::IWordFormView::*)();
 
 // A view command in work mode "Doc": Word shows the file, the document follows it, and the
@@ -96,7 +104,9 @@ void ShowInWord(CVelumirDoc& doc, WordShow show, std::wstring_view marker, int k
   (word->*show)();
   const auto path = TakeWordPath(*word, doc);
   if (!path) return;
-  if (ViewHolds(*path, marker)) OpenFileKind = kind;
+  // A document without the marker is a plain one (the document that held the pairs, when a
+  // source or target went back to it).
+  OpenFileKind = ViewHolds(*path, marker) ? kind : FileKindOf(*path);
   ShowAsCurrent(doc);
 }
 
@@ -146,6 +156,10 @@ struct ViewRoad {
 // the file already shown, the way through the bilingual file from the other view, the table
 // mode's refusal and work mode "Doc". True when the command goes on with the bilingual text.
 bool StartViewCommand(CVelumirDoc& doc, const ViewRoad& road) {
+  if (!TableMode && DocModeDocumentHoldsPairs(doc)) {
+    ShowInWord(doc, road.showInWord, road.marker, road.shownKind);
+    return false;
+  }
   if (doc.GetPathName().empty() || ProjectInfoPath.empty() || OpenFileKind == road.shownKind) {
     doc.OnSelectKnowledgeBase();
     return false;
@@ -427,12 +441,14 @@ std::wstring ReplaceNameMarker(std::wstring_view path, std::wstring_view marker,
 }
 
 std::wstring InsertNameMarker(std::wstring_view path, std::wstring_view marker) {
+  const std::size_t start = ViewNameStart(path);
   const std::size_t dot = path.rfind(L'.');
-  std::wstring result(path);
-  if (dot == std::wstring_view::npos || dot < ViewNameStart(path))
-    return result.append(marker).append(L".rtf");
-  result.insert(dot, marker);
-  return result;
+  const bool plain = dot == std::wstring_view::npos || dot < start;
+  const std::wstring_view extension = plain ? std::wstring_view(L".rtf") : path.substr(dot);
+  // A long stem is cut so that every name made from it still fits in a file name.
+  const std::wstring_view stem = path.substr(start, (plain ? path.size() : dot) - start);
+  return std::wstring(path.substr(0, start)) + FittedStem(stem, extension) +
+         std::wstring(marker) + std::wstring(extension);
 }
 
 std::wstring BilingualNameOf(std::wstring_view path) {
@@ -533,24 +549,28 @@ void ExportTranslation(CVelumirDoc& doc) {
   }
 }
 
-void UpdateViewSourceOrTarget(app::CommandState& state) {
-  state.enabled = OpenFileKind == kFileBilingual && !TableMode;
+void UpdateViewSourceOrTarget(CVelumirDoc& doc, app::CommandState& state) {
+  state.enabled = (OpenFileKind == kFileBilingual || DocModeDocumentHoldsPairs(doc)) && !TableMode;
 }
 
 void UpdateBilingual(app::CommandState& state) {
   state.enabled = OpenFileKind != kFileBilingual || TableMode;
 }
 
-void UpdateExportTranslation(app::CommandState& state) {
-  state.enabled = (OpenFileKind == kFileBilingual || OpenFileKind == kFileTarget) && !TableMode;
+void UpdateExportTranslation(CVelumirDoc& doc, app::CommandState& state) {
+  state.enabled = (OpenFileKind == kFileBilingual || OpenFileKind == kFileTarget ||
+                   DocModeDocumentHoldsPairs(doc)) &&
+                  !TableMode;
 }
 
 void AddViewCommands(app::CommandTable& table, CVelumirDoc& doc) {
   CVelumirDoc* d = &doc;
-  table.Add(kViewSourceCommand, [d] { ViewSource(*d); }, UpdateViewSourceOrTarget);
+  const auto viewUpdate = [d](app::CommandState& state) { UpdateViewSourceOrTarget(*d, state); };
+  table.Add(kViewSourceCommand, [d] { ViewSource(*d); }, viewUpdate);
   table.Add(kBilingualCommand, [d] { BackToBilingual(*d); }, UpdateBilingual);
-  table.Add(kViewTargetCommand, [d] { ViewTarget(*d); }, UpdateViewSourceOrTarget);
-  table.Add(kExportTranslationCommand, [d] { ExportTranslation(*d); }, UpdateExportTranslation);
+  table.Add(kViewTargetCommand, [d] { ViewTarget(*d); }, viewUpdate);
+  table.Add(kExportTranslationCommand, [d] { ExportTranslation(*d); },
+            [d](app::CommandState& state) { UpdateExportTranslation(*d, state); });
   table.Add(kBilingualFormatCommand, [d] { d->OnBilingualFormat(); });
 }
 

@@ -30,7 +30,7 @@ word::IWordFormView* WordViewOf(CVelumirDoc& doc);
 std::wstring ReplaceNameMarker(std::wstring_view path, std::wstring_view marker,
                                std::wstring_view replacement);
 // The path with marker inserted before the file name's last "."; without one the marker and
-// ".rtf" are appended.
+// ".rtf" are appended. A stem too long for the names made from it is cut (FittedStem).
 std::wstring InsertNameMarker(std::wstring_view path, std::wstring_view marker);
 // The bilingual file of a source, target or reference file ("_Ori.", "_Tar.", "_Ref." become
 // "_Bil."), of any other document "_Bil" before its extension.
@@ -47,10 +47,11 @@ void ViewTarget(CVelumirDoc& doc);
 void ExportTranslation(CVelumirDoc& doc);
 
 // The update states: 32804 and 32802 on a bilingual file outside table mode, 32805 elsewhere,
-// 32959 on a bilingual or target file outside table mode.
-void UpdateViewSourceOrTarget(app::CommandState& state);
+// 32959 on a bilingual or target file outside table mode; in work mode "Doc" 32804, 32802 and
+// 32959 also on any document Word shows that holds pairs.
+void UpdateViewSourceOrTarget(CVelumirDoc& doc, app::CommandState& state);
 void UpdateBilingual(app::CommandState& state);
-void UpdateExportTranslation(app::CommandState& state);
+void UpdateExportTranslation(CVelumirDoc& doc, app::CommandState& state);
 
 // Puts the four commands and the bilingual format transform (32836) into table.
 void AddViewCommands(app::CommandTable& table, CVelumirDoc& doc);

@@ -757,10 +757,11 @@ std::string CParseFile::BuildTmx(Version version, const std::vector<TmxPair>& pa
                               "lastusagedate"});
       AddProp(tu, "x-Origin", "TM");
       AddProp(tu, "x-OriginalFormat", "TradosTranslatorsWorkbench");
-      AddProp(tu, "x-ConfirmationLevel", pair.confirmed ? "Translated" : "Draft");
     } else {
       AddEmptyAttributes(tu, {"creationdate", "creationid"});
     }
+    // Every version tells a pair nobody confirmed from a translated one.
+    AddProp(tu, "x-ConfirmationLevel", pair.confirmed ? "Translated" : "Draft");
     for (int side = 0; side < 2; ++side) {
       pugi::xml_node tuv = tu.append_child("tuv");
       tuv.append_attribute(langAttribute) = side == 0 ? sourceTag.c_str() : targetTag.c_str();

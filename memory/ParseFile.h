@@ -14,7 +14,7 @@ struct TmxPair {
   std::wstring source;
   std::wstring target;
   // False for a pair whose target nobody confirmed (a pre-translation's engine answer or
-  // memory hit): TMX 1.4 marks it as a draft, not as translated.
+  // memory hit): the TMX marks it as a draft, not as translated.
   bool confirmed = true;
   bool operator==(const TmxPair&) const = default;
 };

@@ -400,6 +400,10 @@ int ReadByte(std::FILE* stream) { return getc_unlocked(stream); }
 
 bool RemoveFile(std::wstring_view path) { return ::unlink(NativePath(path).c_str()) == 0; }
 
+bool RemoveEmptyFolder(std::wstring_view path) {
+  return !path.empty() && ::rmdir(NativePath(path).c_str()) == 0;
+}
+
 bool RenameFile(std::wstring_view from, std::wstring_view to) {
   return RenameNoReplace(NativePath(from), NativePath(to)) == 0;
 }

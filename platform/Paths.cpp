@@ -157,9 +157,28 @@ std::wstring ModulePath() {
   }
 }
 
+std::wstring InstalledDataFolder() { return InstalledDataFolderFor(ModulePath()); }
+
+std::wstring InstalledDataFolderFor(std::wstring_view executable) {
+  // <prefix>/lib/velumir/<executable>
+  const std::wstring own = FolderOf(executable);
+  if (FileNameOf(own) != L"velumir") return {};
+  const std::wstring lib = FolderOf(own);
+  if (FileNameOf(lib) != L"lib") return {};
+  const std::wstring data = JoinPath(JoinPath(FolderOf(lib), L"share"), L"velumir");
+  return FolderExists(data) ? data : std::wstring();
+}
+
+std::wstring ProgramDataFolder() {
+  std::wstring installed = InstalledDataFolder();
+  return installed.empty() ? FolderOf(ModulePath()) : installed;
+}
+
 std::wstring ProgramFolder() {
   std::wstring home = EnvPath("VELUMIR_HOME");
   if (!home.empty()) return home;
+  // An installed program's folder is not the user's to write: the user's data folder is.
+  if (!InstalledDataFolder().empty()) return JoinPath(UserDataFolder(), L"velumir");
   return FolderOf(ModulePath());
 }
 
@@ -168,6 +187,11 @@ std::wstring ExeFileName() { return FileNameOf(ModulePath()); }
 std::wstring UserConfigFolder() {
   std::wstring folder = XdgPath("XDG_CONFIG_HOME");
   return folder.empty() ? JoinPath(HomeFolder(), L".config") : folder;
+}
+
+std::wstring UserDataFolder() {
+  std::wstring folder = XdgPath("XDG_DATA_HOME");
+  return folder.empty() ? JoinPath(JoinPath(HomeFolder(), L".local"), L"share") : folder;
 }
 
 std::wstring UserCacheFolder() {

@@ -14,12 +14,27 @@ std::string NativePath(std::wstring_view path);
 
 // Full path of the running executable.
 std::wstring ModulePath();
-// VELUMIR_HOME when set, else the executable's folder; no trailing "/".
+// The program folder, the user's settings, knowledge bases and database: VELUMIR_HOME when set;
+// else, for an installed program, "velumir" in UserDataFolder; else the executable's folder. No
+// trailing "/".
 std::wstring ProgramFolder();
+// An installed program's own files, "<prefix>/share/velumir", where the executable is
+// "<prefix>/lib/velumir/<name>" (started through "<prefix>/bin/velumir") and that folder
+// exists; "" for a program run where it was built. The prefix comes from the executable's path,
+// so an installed tree works wherever it is put.
+std::wstring InstalledDataFolder();
+// The same for the executable at the given path.
+std::wstring InstalledDataFolderFor(std::wstring_view executable);
+// The folder of the program's own files that it reads and never writes (the input-method
+// tables, the font aliases, and the knowledge bases and files it puts into a new program
+// folder): InstalledDataFolder, else the executable's folder.
+std::wstring ProgramDataFolder();
 // File name of the executable without folder ("Velumir").
 std::wstring ExeFileName();
 // $XDG_CONFIG_HOME, else ~/.config; no trailing "/".
 std::wstring UserConfigFolder();
+// $XDG_DATA_HOME, else ~/.local/share; no trailing "/".
+std::wstring UserDataFolder();
 // $XDG_CACHE_HOME, else ~/.cache; no trailing "/".
 std::wstring UserCacheFolder();
 // $XDG_RUNTIME_DIR when it holds an absolute path, else "".
@@ -71,6 +86,7 @@ bool FileExists(std::wstring_view path);    // a regular file
 bool FolderExists(std::wstring_view path);
 bool CreateFolders(std::wstring_view path);  // with parents; true when it exists afterwards
 bool RemoveFile(std::wstring_view path);  // files only, not folders
+bool RemoveEmptyFolder(std::wstring_view path);  // an empty folder only
 // Fails when to already exists; use WriteFileAtomic to replace a file.
 bool RenameFile(std::wstring_view from, std::wstring_view to);
 // Copies through a temporary file, so to is either untouched or complete; it takes the

@@ -398,6 +398,11 @@ class ICloudClient {
   // succeeds, authenticates; writes "Datatc", then "Clouded" or "ServerConnected"/
   // "ServerConnectFailed" to pane 0. False only when the account server could not be reached.
   virtual bool StartCloudClient() = 0;
+  // The same start with the account server asked off the main thread: the main loop goes on
+  // meanwhile, and done gets StartCloudClient's result on the main thread once the server has
+  // answered (at once when nothing is asked). A start still asking when the cloud manager is
+  // deleted ends without calling done.
+  virtual void BeginStartCloudClient(std::function<void(bool)> done) { done(StartCloudClient()); }
   // Deletes the cloud manager (closing the log); nothing when there is none.
   virtual void DeleteCloudManager() = 0;
   virtual double GetGiftTrafficBalance() = 0;

@@ -15,6 +15,15 @@ inline constexpr int kSentenceLimit = 2000;
 // Set by add content (command 32784), cleared by translate next (32797).
 inline bool ExtendedSentenceFlag = false;
 
+// One segment of Word's document as the TMX export takes it: its source, its target and the
+// value between "<}" and "{>" (a confirmed pair's ends in "K").
+struct WordSegmentPair {
+  std::wstring source;
+  std::wstring target;
+  std::wstring value;
+  bool operator==(const WordSegmentPair&) const = default;
+};
+
 class IWordFormView {
  public:
   virtual ~IWordFormView() = default;
@@ -60,10 +69,11 @@ class IWordFormView {
   virtual void ConvertToTwoLineLayout(int& fileKind) = 0;
   virtual void ConvertToParagraphSegmentLayout(int& fileKind) = 0;
   virtual void ConvertToTwoParagraphLayout(int& fileKind) = 0;
-  // Appends one "source|^|target" per pair; refuses a document with hidden content.
-  virtual bool CollectSegmentPairs(std::vector<std::wstring>& pairs) = 0;
+  // Appends each pair with a source and a target; refuses a document with hidden content.
+  virtual bool CollectSegmentPairs(std::vector<WordSegmentPair>& pairs) = 0;
   virtual void SaveDocumentCopy(const std::wstring& path) = 0;
-  virtual void SaveDocumentAs(const std::wstring& path) = 0;
+  // False when the document was not saved under path (cancelled, or Word said why).
+  virtual bool SaveDocumentAs(const std::wstring& path) = 0;
   virtual void NewDocument() = 0;
   virtual void RunFileOpen() = 0;
   virtual void RunFileSaveAs() = 0;
@@ -74,6 +84,12 @@ class IWordFormView {
   virtual void ShowSourceFile() = 0;
   virtual void ShowBilingualFile() = 0;
   virtual void ShowTargetFile() = 0;
+  // Whether Word's active document holds a segment pair, shown or hidden: whatever its name,
+  // it is then the bilingual document its source and target are made from.
+  virtual bool HoldsPairs() = 0;
+  // The RTF of [start, end) of Word's active document, its footnotes, bookmarks and pictures
+  // with it; "" when there is none.
+  virtual std::wstring GetRangeRtf(rt::Pos start, rt::Pos end) = 0;
 };
 
 }  // namespace word

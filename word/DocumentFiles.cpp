@@ -5,10 +5,12 @@
 #include <string>
 
 #include "common/StringUtil.h"
+#include "document/Projects.h"
 #include "document/ViewCommands.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
+#include "richtext/Editor.h"
 #include "word/WordFormView.h"
 
 namespace word {
@@ -51,11 +53,39 @@ std::wstring NewCounterpartName(std::wstring_view name, std::wstring_view marker
   return doc::ReplaceNameMarker(name, kBilingualMarker, marker);
 }
 
-std::wstring BilingualNameOfPlain(std::wstring_view name) {
+std::wstring PlainCounterpartName(std::wstring_view name, std::wstring_view marker) {
   std::wstring result(name);
+  const std::wstring_view stem = marker.substr(0, marker.size() - 1);  // without its dot
   const std::size_t dot = result.rfind(L'.');
-  if (dot != std::wstring::npos) result.insert(dot, L"_Bil");
+  if (dot == std::wstring::npos) return result.append(stem);
+  return result.insert(dot, stem);
+}
+
+std::wstring PlainNameOfCounterpart(std::wstring_view name, std::wstring_view marker) {
+  const std::size_t at = name.rfind(marker);
+  if (at == std::wstring_view::npos) return {};
+  std::wstring result(name);
+  result.replace(at, marker.size(), L".");
   return result;
+}
+
+bool WordFormView::HoldsPairs() {
+  const rt::Editor* editor = ActiveEditor();
+  if (!editor) return false;
+  const std::wstring_view text = editor->Doc().Text();
+  const auto pair = [&](std::wstring_view open, std::wstring_view close) {
+    const std::size_t at = text.find(open);
+    return at != std::wstring_view::npos && text.find(close, at) != std::wstring_view::npos;
+  };
+  return pair(L"{0>", L"<0}") || pair(L"{*>", L"<*}");
+}
+
+std::wstring BilingualNameOfPlain(std::wstring_view name) {
+  const std::size_t dot = name.rfind(L'.');
+  if (dot == std::wstring_view::npos) return std::wstring(name);
+  // A long stem is cut so that the names made from the bilingual name still fit.
+  const std::wstring_view extension = name.substr(dot);
+  return doc::FittedStem(name.substr(0, dot), extension) + L"_Bil" + std::wstring(extension);
 }
 
 void WordFormView::ShowSourceFile() { ShowCounterpartFile(true); }
@@ -87,6 +117,8 @@ void WordFormView::ShowCounterpartFile(bool source) {
     shaded_ = 0;
   }
   const bool bilingual = Holds(name, kBilingualMarker);
+  // A document without pairs has no source or target to make.
+  if (!bilingual && !HoldsPairs()) return;
   try {
     if (bilingual) {
       document->Save();
@@ -110,9 +142,10 @@ void WordFormView::ShowCounterpartFile(bool source) {
     ReopenUnchanged(*document, platform::JoinPath(folder, name));
     return;
   }
-  if (!bilingual) return;  // a plain document is cut in place and keeps its name
-  const std::wstring path =
-      platform::JoinPath(folder, NewCounterpartName(name, road.own));
+  // A plain document that holds pairs is a bilingual one by another name: its source or target
+  // gets the name with the marker before its extension, and the document itself stays as saved.
+  const std::wstring path = platform::JoinPath(
+      folder, bilingual ? NewCounterpartName(name, road.own) : PlainCounterpartName(name, road.own));
   try {
     document->SaveAs(path, document->GetSaveFormat());
   } catch (const WordError& e) {
@@ -136,10 +169,14 @@ void WordFormView::ShowBilingualFile() {
   if (folder.empty()) return;
   const std::wstring name = document->GetName();
   std::wstring bilingual;
-  if (Holds(name, kSourceMarker)) {
-    bilingual = ReplaceEveryMarker(name, kSourceMarker, kBilingualMarker);
-  } else if (Holds(name, kTargetMarker)) {
-    bilingual = ReplaceEveryMarker(name, kTargetMarker, kBilingualMarker);
+  if (Holds(name, kSourceMarker) || Holds(name, kTargetMarker)) {
+    const std::wstring_view marker = Holds(name, kSourceMarker) ? kSourceMarker : kTargetMarker;
+    bilingual = ReplaceEveryMarker(name, marker, kBilingualMarker);
+    // The source or target of a plain document that held the pairs goes back to that document.
+    const std::wstring plain = PlainNameOfCounterpart(name, marker);
+    if (!platform::FileExists(platform::JoinPath(folder, bilingual)) && !plain.empty() &&
+        platform::FileExists(platform::JoinPath(folder, plain)))
+      bilingual = plain;
   } else if (!Holds(name, kBilingualMarker)) {
     RunFileSave();
     bilingual = BilingualNameOfPlain(name);
@@ -189,31 +226,35 @@ bool WordFormView::OpenDocument(const std::wstring& path) {
   return false;
 }
 
-void WordFormView::SaveDocumentAs(const std::wstring& path) { SaveActiveDocumentUnder(path, true); }
+bool WordFormView::SaveDocumentAs(const std::wstring& path) {
+  return SaveActiveDocumentUnder(path, true);
+}
 void WordFormView::SaveDocumentCopy(const std::wstring& path) {
   SaveActiveDocumentUnder(path, false);
 }
 
-void WordFormView::SaveActiveDocumentUnder(const std::wstring& path, bool saveFirst) {
-  if (!app_) return;
+bool WordFormView::SaveActiveDocumentUnder(const std::wstring& path, bool saveFirst) {
+  if (!app_) return false;
   TakeFocus();
   IWordDocument* document = app_->GetActiveDocument();
-  if (!document) return;
+  if (!document) return false;
   if (document->GetPath().empty()) {
-    if (!saveFirst) return;
+    if (!saveFirst) return false;
     try {
       document->Save();  // asks for a name
     } catch (const WordError&) {
-      return;  // cancelled
+      return false;  // cancelled
     }
-    if (document->GetPath().empty()) return;
+    if (document->GetPath().empty()) return false;
   }
   try {
     if (saveFirst) document->Save();
     // In the document's own format, whatever the new name's extension.
     document->SaveAs(path, document->GetSaveFormat());
+    return true;
   } catch (const WordError& e) {
     Tell(e);
+    return false;
   }
 }
 

@@ -10,7 +10,7 @@
 
 namespace word {
 
-bool WordFormView::CollectSegmentPairs(std::vector<std::wstring>& pairs) {
+bool WordFormView::CollectSegmentPairs(std::vector<WordSegmentPair>& pairs) {
   IWordSelection* selection = Selection();
   if (!selection) return false;
   platform::BusyCursor busy;
@@ -46,7 +46,7 @@ bool WordFormView::CollectSegmentPairs(std::vector<std::wstring>& pairs) {
     const std::wstring targetText = find.Read(value.end, close.start);
     from = close.end;
     if (!sourceText.empty() && !targetText.empty() && targetText != L" ")
-      pairs.push_back(sourceText + L"|^|" + targetText);
+      pairs.push_back({sourceText, targetText, find.Read(source.end, value.start)});
   }
   if (!whole) platform::ShowMessage(kHiddenContentMessage);
   find.Select(keptStart, keptEnd);

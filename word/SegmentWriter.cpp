@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -13,6 +14,8 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "richtext/Editor.h"
+#include "richtext/Fragment.h"
+#include "richtext/RtfFile.h"
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/segments/SegmentView.h"
 #include "services/DocumentServices.h"
@@ -44,6 +47,31 @@ std::wstring PlainTarget(const std::wstring& target) {
   std::wstring plain = common::StripUnitHeads(rt::RtfToPlainText(target));
   std::erase(plain, common::kUnitBoundaryMark);
   return plain;
+}
+
+}  // namespace
+
+// The text goes in plain, with an object character where the target holds an object (the
+// source's footnote with its mark, a bookmark, a picture, which the confirm put back in place
+// of its placeholder); each object then goes in as the one position it is, with its own RTF.
+struct TargetText {
+  std::wstring text;
+  std::vector<rt::Document> objects;  // one per object character; empty where it has none
+};
+
+namespace {
+
+TargetText ReadTarget(const std::wstring& targetRtf) {
+  TargetText target{PlainTarget(targetRtf), {}};
+  if (target.text.find(rt::kObjectChar) == kWriterNpos || !rt::IsRtfText(targetRtf)) return target;
+  const rt::Document fragment = rt::ReadFragment(targetRtf, rt::DefaultCharFormat());
+  const std::wstring_view text = fragment.Text();
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    if (text[p] != rt::kObjectChar) continue;
+    const auto at = static_cast<rt::Pos>(p);
+    target.objects.push_back(fragment.ObjectAt(at) ? fragment.Copy(at, at + 1) : rt::Document());
+  }
+  return target;
 }
 
 bool HideSource() { return common::HideSourceInWord == 1; }
@@ -86,7 +114,26 @@ void WordFormView::TakeLook(long a, long b, rt::CharFormat look) {
   editor->SetSel(kept.start, kept.end);
 }
 
-bool WordFormView::UpdateSegmentTarget(long s, long e, const std::wstring& target,
+void WordFormView::PutTargetObjects(long start, const TargetText& target) {
+  rt::Editor* editor = ActiveEditor();
+  if (!editor || target.objects.empty()) return;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < target.text.size() && k < target.objects.size(); ++i) {
+    if (target.text[i] != rt::kObjectChar) continue;
+    const rt::Document& object = target.objects[k++];
+    if (object.Length() == 0) continue;
+    const long at = start + static_cast<long>(i);
+    editor->ReplaceRangeAt(at, at + 1, object);
+  }
+}
+
+std::wstring WordFormView::GetRangeRtf(rt::Pos start, rt::Pos end) {
+  const rt::Editor* editor = ActiveEditor();
+  if (!editor || start >= end) return {};
+  return rt::RangeToString(editor->Doc(), start, end, true);
+}
+
+bool WordFormView::UpdateSegmentTarget(long s, long e, const TargetText& target,
                                        std::wstring_view close) {
   Select(s, s);
   rt::Pos openStart = 0, openEnd = 0, closeStart = 0, closeEnd = 0;
@@ -102,9 +149,10 @@ bool WordFormView::UpdateSegmentTarget(long s, long e, const std::wstring& targe
   const rt::CharFormat look = ActiveEditor()->TypingFormatAt(oldStart < oldEnd ? oldStart + 1 : s + 4);
   Select(oldStart, oldEnd);
   IWordSelection* selection = Selection();
-  selection->SetText(target);
+  selection->SetText(target.text);
   const long end = selection->GetEnd();
   TakeLook(selection->GetStart(), end, look);
+  PutTargetObjects(selection->GetStart(), target);
   Select(end + 3, end + 3);
   return true;
 }
@@ -134,7 +182,7 @@ bool WordFormView::ConfirmSentence(const std::wstring& targetRtf, std::wstring_v
   IWordSelection* selection = Selection();
   if (!selection) return false;
   TakeFocus();
-  const std::wstring target = PlainTarget(targetRtf);
+  const TargetText target = ReadTarget(targetRtf);
   const std::wstring value(matchField);
   bool written = false;
   try {
@@ -171,7 +219,7 @@ bool WordFormView::ConfirmSentence(const std::wstring& targetRtf, std::wstring_v
       selection->SetFont(*font);
       Select(e - 3, e);
       selection->SetText(L"");
-      selection->SetText(L"<}" + value + L"{>" + target + L"<0}");
+      selection->SetText(L"<}" + value + L"{>" + target.text + L"<0}");
       // Only the spacing of the inserted tail changes; its target keeps the source's look.
       font = selection->GetFont();
       font->SetSpacing(0);
@@ -179,6 +227,7 @@ bool WordFormView::ConfirmSentence(const std::wstring& targetRtf, std::wstring_v
       const long ts = selection->GetStart();
       const long te = selection->GetEnd();
       FormatNewSegment(s, ts, te, static_cast<long>(value.size()));
+      PutTargetObjects(ts + 4 + static_cast<long>(value.size()), target);
       Select(s, te);
       written = true;
     }
@@ -197,7 +246,7 @@ void WordFormView::WriteSegmentTranslation(const std::wstring& target,
   IWordSelection* selection = Selection();
   if (!selection) return;
   TakeFocus();
-  const std::wstring plain = PlainTarget(target);
+  const TargetText plain = ReadTarget(target);
   const std::wstring value(matchField);
   try {
     const long s = selection->GetStart();
@@ -214,10 +263,11 @@ void WordFormView::WriteSegmentTranslation(const std::wstring& target,
       selection->SetFont(*font);
       e += 3;
       Select(e, e);
-      selection->SetText(L"<}" + value + L"{>" + plain + L"<0}");
+      selection->SetText(L"<}" + value + L"{>" + plain.text + L"<0}");
       const long ts = selection->GetStart();
       const long te = selection->GetEnd();
       FormatNewSegment(s, ts, te, static_cast<long>(value.size()));
+      PutTargetObjects(ts + 4 + static_cast<long>(value.size()), plain);
       Select(te, te);
     }
   } catch (const WordError& error) {

@@ -15,6 +15,9 @@
 
 namespace word {
 
+// A target as a segment takes it (SegmentWriter.cpp).
+struct TargetText;
+
 // Makes the application the view starts; null or a WordError: it cannot start.
 using ApplicationFactory = std::function<std::unique_ptr<IWordApplication>()>;
 // Installs the factory (an empty one: CreateWordApplication); returns the one it replaces.
@@ -130,14 +133,16 @@ class WordFormView : public IWordFormView,
   bool BuildParagraphSegmentLayout();
   bool BuildTwoParagraphLayout();
   // SegmentPairs.cpp
-  bool CollectSegmentPairs(std::vector<std::wstring>& pairs) override;
+  bool CollectSegmentPairs(std::vector<WordSegmentPair>& pairs) override;
   void SaveDocumentCopy(const std::wstring& path) override;
-  void SaveDocumentAs(const std::wstring& path) override;
+  bool SaveDocumentAs(const std::wstring& path) override;
   // TargetFileUpdate.cpp
   bool UpdateTargetFile(const std::wstring& bilingualPath) override;
   void ShowSourceFile() override;
   void ShowBilingualFile() override;
   void ShowTargetFile() override;
+  bool HoldsPairs() override;
+  std::wstring GetRangeRtf(rt::Pos start, rt::Pos end) override;
 
   // ---- the view's commands
   bool OnCommand(int id) override { return commands_.OnCommand(id); }
@@ -201,7 +206,9 @@ class WordFormView : public IWordFormView,
   long SentenceStartAt(long p, const std::vector<std::wstring>& delimiters,
                        const std::vector<std::wstring>& nonDelimiters, int limit);
   // The target of the segment that begins at s replaced; false when a mark is missing.
-  bool UpdateSegmentTarget(long s, long e, const std::wstring& target, std::wstring_view close);
+  bool UpdateSegmentTarget(long s, long e, const TargetText& target, std::wstring_view close);
+  // The objects of the target written as text at start put in place of their characters.
+  void PutTargetObjects(long start, const TargetText& target);
   // [a, b) given the format look, its revision marks and hidden state kept.
   void TakeLook(long a, long b, rt::CharFormat look);
   // The marks of a new segment formatted: "{0>" at s, the tail [ts, te) of value length n.
@@ -209,7 +216,7 @@ class WordFormView : public IWordFormView,
   // The source (or target) document of the active bilingual one, made when missing.
   void ShowCounterpartFile(bool source);
   // Under path in the document's own format, with or without saving it in place first.
-  void SaveActiveDocumentUnder(const std::wstring& path, bool saveFirst);
+  bool SaveActiveDocumentUnder(const std::wstring& path, bool saveFirst);
   void CaretToStart();
   // A file command: a failure other than the user's cancelling is told.
   void RunFileCommand(std::wstring_view command);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <gtk/gtk.h>
+
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -255,6 +257,32 @@ void CInterPartWindow::Draw(wxDC& dc) {
   if (GetVirtualSize().GetHeight() != bottom) SetVirtualSize(GetClientSize().GetWidth(), bottom);
   SetScrollRate(0, std::max(lineStep, 1));
   app::MainFrame().SetInteractiveRowHeight(3 * lineStep);
+}
+
+void CInterPartWindow::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+  wxScrolledWindow::DoSetSize(x, y, width, height, sizeFlags);
+  FitScrollBar();
+}
+
+// The closed area is one pixel high, lower than a vertical scroll bar can be: the toolkit would
+// squeeze one in on every layout and complain of a negative size. While the area is that low
+// its bar is off, and only the bar: the scrolling, the sizes and the horizontal policy stay, so
+// nothing else moves. Set before the toolkit lays the new size out, and only when it changes.
+void CInterPartWindow::FitScrollBar() {
+  if (!m_widget || !GTK_IS_SCROLLED_WINDOW(m_widget)) return;
+  auto* scrolled = GTK_SCROLLED_WINDOW(m_widget);
+  GtkWidget* bar = gtk_scrolled_window_get_vscrollbar(scrolled);
+  if (!bar) return;
+  int least = 0;
+  gtk_widget_get_preferred_height(bar, &least, nullptr);
+  const bool off = GetSize().GetHeight() < least;
+  if (off == scrollBarOff_) return;
+  scrollBarOff_ = off;
+  GtkPolicyType horizontal = GTK_POLICY_AUTOMATIC, vertical = GTK_POLICY_AUTOMATIC;
+  gtk_scrolled_window_get_policy(scrolled, &horizontal, &vertical);
+  if (off) verticalPolicy_ = vertical;
+  gtk_scrolled_window_set_policy(scrolled, horizontal,
+                                 off ? GTK_POLICY_EXTERNAL : static_cast<GtkPolicyType>(verticalPolicy_));
 }
 
 void CInterPartWindow::OnSize(wxSizeEvent& event) {

@@ -49,6 +49,8 @@ class CInterPartWindow : public wxScrolledWindow, public IInterPart, public app:
   // Shows the pop-up under word n with meaning row s chosen; false (nothing shown) for a
   // negative row or one beyond the word's meanings.
   bool OpenMeaningPopupAt(int word, int meaning);
+ protected:
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
  private:
   void OnPaint(wxPaintEvent& event);
@@ -65,6 +67,7 @@ class CInterPartWindow : public wxScrolledWindow, public IInterPart, public app:
   bool BindInputs();
   void Draw(wxDC& dc);
   void FitRow(int height);
+  void FitScrollBar();
   void RepaintWord(int i);
   void HidePopup();
   wxPoint Logical(wxPoint client) const;
@@ -75,6 +78,8 @@ class CInterPartWindow : public wxScrolledWindow, public IInterPart, public app:
   CPopMeanDialog* popup_ = nullptr;  // lives as long as the area
   wxTimer dwell_;
   int dwellWord_ = -1;
+  bool scrollBarOff_ = false;
+  int verticalPolicy_ = 0;  // the toolkit's, while the bar is off
 };
 
 // A new interactive area in parent; the program makes the frame's pane with it.

@@ -178,6 +178,21 @@ wxAcceleratorTable BuildAccelerators(int firstId) {
 
 // --- ribbon ------------------------------------------------------------------------------
 
+namespace {
+
+// A ribbon button's four pictures at the bar's scale: the bar takes single bitmaps, and its own
+// greying of a disabled one would lose the scale.
+struct RibbonIcons {
+  RibbonIcons(const wxBitmapBundle& largeIcon, const wxBitmapBundle& smallIcon, const wxWindow& bar)
+      : large(BitmapFor(largeIcon, 32, bar)),
+        small(BitmapFor(smallIcon, 16, bar)),
+        largeDisabled(BitmapFor(largeIcon, 32, bar, true)),
+        smallDisabled(BitmapFor(smallIcon, 16, bar, true)) {}
+  wxBitmap large, small, largeDisabled, smallDisabled;
+};
+
+}  // namespace
+
 RibbonUi::RibbonUi(wxWindow* parent) {
   row_ = new wxWindow(parent, wxID_ANY);
   // In place of the application button: its menu "文件" at the row's left end.
@@ -272,8 +287,10 @@ void RibbonUi::BuildPanel(const RibbonPanelSpec& spec, wxWindow* page) {
               // Both sizes of icon: given one, the bar sizes its small buttons for an icon of
               // half that, and a column of 16-pixel buttons then draws its labels over each
               // other.
-              current->AddButton(element.id, WxText(element.text), CommandIcon(element.id, 32),
-                                 CommandIcon(element.id, 16), wxNullBitmap, wxNullBitmap, kind);
+              const RibbonIcons icons(CommandIcon(element.id, 32), CommandIcon(element.id, 16),
+                                      *current);
+              current->AddButton(element.id, WxText(element.text), icons.large, icons.small,
+                                 icons.largeDisabled, icons.smallDisabled, kind);
               // A small button stays a row of icon and label.
               if (element.kind != ItemKind::Large)
                 current->SetButtonMaxSizeClass(element.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
@@ -318,7 +335,9 @@ void RibbonUi::ShowLanguages(std::wstring_view direction) {
   for (const auto& [id, code] : sides) {
     for (const Button& button : buttons_) {
       if (button.id != id) continue;
-      button.bar->SetButtonIcon(id, LanguageIcon(code, 32), LanguageIcon(code, 16));
+      const RibbonIcons icons(LanguageIcon(code, 32), LanguageIcon(code, 16), *button.bar);
+      button.bar->SetButtonIcon(id, icons.large, icons.small, icons.largeDisabled,
+                                icons.smallDisabled);
       if (id == cmd::ID_BN_SOURCE || id == cmd::ID_BN_TARGET) {
         button.bar->SetButtonText(id, WxText(common::LanguageNameAndCode(code, 2, 0)));
         for (Button& b : buttons_) {
@@ -361,12 +380,12 @@ namespace {
 
 // The pictures behind the pane buttons' image numbers: 4 close the upper rows, 5 open them,
 // 6 close the result column, 7 open it.
-wxBitmap PaneButtonImage(int image) {
+wxBitmapBundle PaneButtonImage(int image) {
   const wxArtID art = image == 4   ? wxART_GO_UP
                       : image == 5 ? wxART_GO_DOWN
                       : image == 6 ? wxART_GO_FORWARD
                                    : wxART_GO_BACK;
-  return wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(32, 32));
+  return wxArtProvider::GetBitmapBundle(art, wxART_TOOLBAR, wxSize(32, 32));
 }
 
 }  // namespace
@@ -375,7 +394,9 @@ void RibbonUi::SetButton(int id, int image, const wxString& text) {
   images_[id] = image;
   for (Button& button : buttons_) {
     if (button.id != id) continue;
-    button.bar->SetButtonIcon(id, PaneButtonImage(image));
+    const wxBitmapBundle picture = PaneButtonImage(image);
+    button.bar->SetButtonIcon(id, BitmapFor(picture, 32, *button.bar), wxNullBitmap,
+                              BitmapFor(picture, 32, *button.bar, true));
     button.bar->SetButtonText(id, text);
     button.label = text;
   }

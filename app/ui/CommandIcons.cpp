@@ -1,13 +1,19 @@
 #include "app/ui/CommandIcons.h"
 
 #include <wx/artprov.h>
+#include <wx/bmpbndl.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
+#include <wx/window.h>
+
+#include <map>
 
 #include "app/CommandTables.h"
 #include "common/LangCodes.h"
 
 namespace app::ui {
+
+extern const char kProgramIconSvg[];
 
 namespace {
 
@@ -56,6 +62,33 @@ wxBitmap Tile(const wxString& glyph, const wxColour& colour, int size) {
   return bitmap;
 }
 
+// A tile drawn anew for each size it is asked for, so it is as sharp at twice the size.
+class TileBundle : public wxBitmapBundleImpl {
+ public:
+  TileBundle(wxString glyph, wxColour colour, int size)
+      : glyph_(std::move(glyph)), colour_(colour), size_(size) {}
+  wxSize GetDefaultSize() const override { return wxSize(size_, size_); }
+  wxSize GetPreferredBitmapSizeAtScale(double scale) const override {
+    const int pixels = static_cast<int>(size_ * scale + 0.5);
+    return wxSize(pixels, pixels);
+  }
+  wxBitmap GetBitmap(const wxSize& size) override {
+    auto found = drawn_.find(size.x);
+    if (found == drawn_.end()) found = drawn_.emplace(size.x, Tile(glyph_, colour_, size.x)).first;
+    return found->second;
+  }
+
+ private:
+  wxString glyph_;
+  wxColour colour_;
+  int size_;
+  std::map<int, wxBitmap> drawn_;
+};
+
+wxBitmapBundle TileIcon(const wxString& glyph, const wxColour& colour, int size) {
+  return wxBitmapBundle::FromImpl(new TileBundle(glyph, colour, size));
+}
+
 // The first character that is not markup ("&", "(") of the command's text.
 wxString Glyph(int id) {
   for (wchar_t c : CommandText(id)) {
@@ -66,25 +99,49 @@ wxString Glyph(int id) {
 
 }  // namespace
 
-wxBitmap CommandIcon(int id, int size) {
+wxBitmapBundle CommandIcon(int id, int size) {
   for (const ThemeIcon& icon : kThemeIcons) {
     if (icon.id != id) continue;
-    wxBitmap bitmap = wxArtProvider::GetBitmap(icon.art, wxART_TOOLBAR, wxSize(size, size));
-    if (bitmap.IsOk()) return bitmap;
+    // The theme's own picture at each size asked for; a theme without it gives an empty bundle.
+    wxBitmapBundle theme =
+        wxArtProvider::GetBitmapBundle(icon.art, wxART_TOOLBAR, wxSize(size, size));
+    if (theme.IsOk() && theme.GetBitmap(wxSize(size, size)).IsOk()) return theme;
   }
-  return Tile(Glyph(id), TileColour(id / 7), size);
+  return TileIcon(Glyph(id), TileColour(id / 7), size);
 }
 
-wxBitmap LanguageIcon(wchar_t codeChar, int size) {
+wxBitmapBundle LanguageIcon(wchar_t codeChar, int size) {
   const std::wstring name = common::LanguageNameAndCode(codeChar, 2, 0);
-  return Tile(name.empty() ? wxString(L"?") : wxString(name.substr(0, 1)),
-              TileColour(common::CodeCharToLanguageNumber(codeChar)), size);
+  return TileIcon(name.empty() ? wxString(L"?") : wxString(name.substr(0, 1)),
+                  TileColour(common::CodeCharToLanguageNumber(codeChar)), size);
 }
 
-wxBitmap DirectionIcon(std::wstring_view direction, int size) {
-  if (direction == L"12") return Tile(L"英中", TileColour(1), size);
-  if (direction == L"21") return Tile(L"中英", TileColour(2), size);
-  return Tile(L"双", TileColour(3), size);
+wxBitmapBundle DirectionIcon(std::wstring_view direction, int size) {
+  if (direction == L"12") return TileIcon(L"英中", TileColour(1), size);
+  if (direction == L"21") return TileIcon(L"中英", TileColour(2), size);
+  return TileIcon(L"双", TileColour(3), size);
+}
+
+wxBitmap BitmapFor(const wxBitmapBundle& icon, int size, const wxWindow& window, bool disabled) {
+  const double scale = window.GetContentScaleFactor();
+  const int pixels = static_cast<int>(size * scale + 0.5);
+  wxBitmap bitmap = icon.GetBitmap(wxSize(pixels, pixels));
+  if (!bitmap.IsOk()) return bitmap;
+  // Grey as the ribbon greys a disabled button itself.
+  if (disabled) bitmap = wxBitmap(bitmap.ConvertToImage().ConvertToGreyscale());
+  bitmap.SetScaleFactor(scale);
+  return bitmap;
+}
+
+wxIconBundle ProgramIcons() {
+  const wxBitmapBundle picture = wxBitmapBundle::FromSVG(kProgramIconSvg, wxSize(256, 256));
+  wxIconBundle icons;
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    wxIcon icon;
+    icon.CopyFromBitmap(picture.GetBitmap(wxSize(size, size)));
+    if (icon.IsOk()) icons.AddIcon(icon);
+  }
+  return icons;
 }
 
 }  // namespace app::ui

@@ -5,13 +5,25 @@
 #include <string_view>
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
+#include <wx/iconbndl.h>
+
+class wxWindow;
 
 namespace app::ui {
 
-wxBitmap CommandIcon(int id, int size);
+// Each icon is a bundle of the sizes asked for at the screen's scale, each drawn at that size (a
+// theme picture or a tile), so the bars are sharp at every scale; size is its size at 1x.
+wxBitmapBundle CommandIcon(int id, int size);
 // The tile of the language a direction-code character names ("1" English, "2" Chinese ...).
-wxBitmap LanguageIcon(wchar_t codeChar, int size);
+wxBitmapBundle LanguageIcon(wchar_t codeChar, int size);
 // The bilingual button's picture for a direction: "12", "21" or any other.
-wxBitmap DirectionIcon(std::wstring_view direction, int size);
+wxBitmapBundle DirectionIcon(std::wstring_view direction, int size);
+// For the ribbon, which takes single bitmaps: the icon drawn for the window's scale and marked
+// with it, so it stands as size pixels and shows every pixel of the screen; disabled greys it.
+wxBitmap BitmapFor(const wxBitmapBundle& icon, int size, const wxWindow& window,
+                   bool disabled = false);
+// The program's own icon, the desktop entry's, at the sizes a window manager chooses from.
+wxIconBundle ProgramIcons();
 
 }  // namespace app::ui

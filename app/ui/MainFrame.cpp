@@ -20,6 +20,7 @@
 #include "app/FrameSettingsCommands.h"
 #include "app/MainFrameServices.h"
 #include "app/ui/CommandBars.h"
+#include "app/ui/CommandIcons.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/PaneFactory.h"
 #include "app/ui/StaticSplitter.h"
@@ -126,6 +127,7 @@ CMainFrame::CMainFrame(IDocumentServices& document, ICloudClient& cloud,
       document_(document),
       cloud_(cloud),
       switcher_(*this, document) {
+  SetIcons(ProgramIcons());
   ReadFrameSettings(registryKey);
   previousFrame_ = SetMainFrame(this);
   SetDropTarget(new FrameFileDrop);

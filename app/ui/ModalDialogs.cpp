@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <gtk/gtk.h>
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
@@ -42,6 +44,18 @@ void EndDialog(wxDialog& dialog) {
   if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
 }
 
+// A pop-up menu (a context menu, a ribbon button's drop-down) runs a loop of its own until it is
+// dismissed, and holds the toolkit's grab meanwhile: the close dismisses it as Esc would, the
+// innermost first, so the program does not stay in that loop with its frame gone.
+void DismissPopupMenus() {
+  for (int depth = 0; depth < 16; ++depth) {
+    GtkWidget* grab = gtk_grab_get_current();
+    if (!grab || !GTK_IS_MENU_SHELL(grab)) return;
+    gtk_menu_shell_cancel(GTK_MENU_SHELL(grab));
+    if (gtk_grab_get_current() == grab) return;  // a menu that did not go: no loop on it
+  }
+}
+
 void EndOpenDialogs() {
   Modal& m = State();
   for (auto it = m.open.rbegin(); it != m.open.rend(); ++it) {
@@ -52,27 +66,35 @@ void EndOpenDialogs() {
 }
 
 // The program's own windows that stay on top of the others (the match pop-up) would stand over
-// a modal dialog, which disables them, and the program would look frozen: they stand among the
-// other windows while it is open, so the dialog, the newer window, comes in front of them.
-class PopupsLowered {
+// a modal dialog, which disables them, and the program would look frozen; taking the flag away
+// does not lower a window the window manager already stacked above. They are hidden while the
+// dialog is open and come back, without taking the focus, once it is answered.
+class PopupsHidden {
  public:
-  explicit PopupsLowered(const wxDialog& dialog) {
+  explicit PopupsHidden(const wxDialog& dialog) {
     for (wxWindow* window : wxTopLevelWindows) {
       if (window == &dialog || !window->IsShown() || !window->HasFlag(wxSTAY_ON_TOP)) continue;
-      window->SetWindowStyleFlag(window->GetWindowStyleFlag() & ~wxSTAY_ON_TOP);
-      lowered_.emplace_back(window);
+      window->Hide();
+      hidden_.emplace_back(window);
     }
   }
-  ~PopupsLowered() {
-    for (wxWeakRef<wxWindow>& window : lowered_) {
-      if (window) window->SetWindowStyleFlag(window->GetWindowStyleFlag() | wxSTAY_ON_TOP);
+  ~PopupsHidden() {
+    for (wxWeakRef<wxWindow>& window : hidden_) {
+      if (!window || window->IsBeingDeleted()) continue;
+      // A map event still on its way when the window was hidden sets wx's flag again.
+      if (window->IsShown()) window->Hide();
+      if (auto* top = dynamic_cast<wxTopLevelWindow*>(window.get())) {
+        top->ShowWithoutActivating();
+      } else {
+        window->Show();
+      }
     }
   }
-  PopupsLowered(const PopupsLowered&) = delete;
-  PopupsLowered& operator=(const PopupsLowered&) = delete;
+  PopupsHidden(const PopupsHidden&) = delete;
+  PopupsHidden& operator=(const PopupsHidden&) = delete;
 
  private:
-  std::vector<wxWeakRef<wxWindow>> lowered_;
+  std::vector<wxWeakRef<wxWindow>> hidden_;
 };
 
 }  // namespace
@@ -84,7 +106,7 @@ int ShowModalDialog(wxDialog& dialog, bool* endedByClose) {
   m.open.push_back(&dialog);
   int result = 0;
   {
-    const PopupsLowered lowered(dialog);
+    const PopupsHidden hidden(dialog);
     result = dialog.ShowModal();
   }
   std::erase(m.open, &dialog);
@@ -101,6 +123,7 @@ void RequestClose(std::function<void()> close) {
     m.pending = true;
     m.close = std::move(close);
   }
+  DismissPopupMenus();
   if (m.open.empty()) {
     ScheduleClose();
   } else {

@@ -1,7 +1,8 @@
 // Every modal dialog of the program is shown through ShowModalDialog. A close request (a signal,
 // the end of the session, a test's timed close) must not close the main frame under an open
-// dialog: it ends the open dialogs as if cancelled, answers any dialog that would still open the
-// same way, and carries out the close once the last dialog has returned to its caller.
+// dialog: it dismisses an open pop-up menu, ends the open dialogs as if cancelled, answers any
+// dialog that would still open the same way, and carries out the close once the last dialog has
+// returned to its caller.
 #pragma once
 #include <functional>
 

@@ -149,7 +149,9 @@ bool CVelumirApp::OnInit() {
     g_unix_signal_add(
         signal,
         [](gpointer self) -> gboolean {
-          static_cast<CVelumirApp*>(self)->RequestCloseMainFrame();
+          auto* app = static_cast<CVelumirApp*>(self);
+          app->closeBySignal_ = true;
+          app->RequestCloseMainFrame();
           return G_SOURCE_CONTINUE;
         },
         this);
@@ -157,8 +159,9 @@ bool CVelumirApp::OnInit() {
 
   StartupOptions options;
   options.fileToOpen = commandLine_.fileToOpen;
-  StartupSequence startup(*this, TheApp());
-  started_ = startup.Run(options);
+  IAppHost& host = *this;
+  startup_ = std::make_unique<StartupSequence>(host, TheApp());
+  started_ = startup_->Run(options);
   if (!started_) {
     if (frame_) frame_->Destroy();
     frame_ = nullptr;
@@ -204,7 +207,9 @@ int CVelumirApp::OnExit() {
 void CVelumirApp::RunExitSteps() {
   if (!started_ || exitStepsDone_) return;
   exitStepsDone_ = true;
-  ExitSequence(*this, TheApp()).Run();
+  ExitSequence exit(*this, TheApp());
+  if (closeBySignal_) exit.LimitRequestsTo(kSignalExitRequestTime);
+  exit.Run();
 }
 
 void CVelumirApp::WireServices() {
@@ -309,7 +314,7 @@ void CVelumirApp::InstallSettingsDialogs() {
     dialog.backgroundColour = choice.background;
     dialog.autoBackground = choice.autoBackground;
     dialog.script = choice.script;
-    if (dialog.ShowModal() != wxID_OK) return false;
+    if (ShowModalDialog(dialog) != wxID_OK) return false;
     choice.format = dialog.Format();
     choice.background = dialog.backgroundColour;
     choice.autoBackground = dialog.autoBackground;

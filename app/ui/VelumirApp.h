@@ -88,6 +88,8 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   void RunExitSteps();
 
   CommandLine commandLine_;
+  // Its last steps wait for the account server's answer in the main loop.
+  std::unique_ptr<StartupSequence> startup_;
   std::unique_ptr<WxUi> ui_;
   std::unique_ptr<HeadlessDialogs> headless_;
   std::unique_ptr<WxClipboard> clipboard_;
@@ -107,6 +109,8 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   std::unique_ptr<platform::SingleInstanceLock> instanceLock_;
   CMainFrame* frame_ = nullptr;
   wxTimer closeTimer_;
+  // A signal asked for the close: the exit does not wait long for the account server.
+  bool closeBySignal_ = false;
   bool started_ = false;
   bool exitStepsDone_ = false;
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <wx/app.h>
+#include <wx/dcscreen.h>
+#include <wx/display.h>
+#include <wx/settings.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -15,6 +18,7 @@
 #include "app/HeadlessDialogs.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/WxText.h"
+#include "common/TextWrap.h"
 
 namespace app::ui {
 
@@ -107,12 +111,29 @@ class WxProgress : public platform::Progress {
 
 }  // namespace
 
+int MessageWidth() {
+  const wxWindow* owner = Owner();
+  const int index = owner ? wxDisplay::GetFromWindow(owner) : wxNOT_FOUND;
+  const int display = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index))
+                          .GetClientArea()
+                          .GetWidth();
+  return std::clamp(display * 3 / 5, 200, 720);
+}
+
 platform::Answer WxUi::MessageBox(std::wstring_view text, std::wstring_view caption,
                                   platform::Buttons buttons, platform::Icon icon) {
   // The generic box runs wx's modal loop, so a close request can end it (ModalDialogs).
   wxGenericMessageDialog dialog(Owner(), WxText(text),
                                 caption.empty() ? wxString(kProgramTitle) : WxText(caption),
                                 ButtonStyle(buttons) | IconStyle(icon));
+  // The box shows each line whole: a long path or a long Chinese sentence is broken so that
+  // it stays on the screen and every part of it can be read.
+  wxScreenDC screen;
+  screen.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  const auto measure = [&](std::wstring_view piece) {
+    return screen.GetTextExtent(WxText(piece)).GetWidth();
+  };
+  dialog.SetMessage(WxText(common::WrapLongLines(text, MessageWidth(), measure)));
   if (buttons == platform::Buttons::RetryCancel) dialog.SetOKCancelLabels(L"重试", L"取消");
   dialog.SetEscapeId(EscapeId(buttons));
   // The text also goes to stderr: a run's messages stay readable after the box is gone.

@@ -4,6 +4,10 @@
 
 namespace app::ui {
 
+// The widest a message box's line of text is shown (in pixels) on the display of the main
+// window; longer lines are broken.
+int MessageWidth();
+
 class WxUi : public platform::Ui {
  public:
   WxUi();

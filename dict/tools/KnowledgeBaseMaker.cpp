@@ -223,8 +223,10 @@ PhraseLines PhrasesOf(const std::vector<Phrase>& phrases, bool english) {
     const std::wstring& value = english ? p.chinese : p.english;
     for (const std::wstring& head : Split(heads, L'|')) {
       if (head.empty()) continue;
-      auto& target = head.find(L"{\\") != std::wstring::npos ? lines.updates : lines.base;
-      target.emplace_back(head, EntryValue(value, p.tag));
+      const bool slots = head.find(L"{\\") != std::wstring::npos;
+      auto& target = slots ? lines.updates : lines.base;
+      // an English head as the member keys it: "O-ring" as "O - ring", "mol/L" as "mol / L"
+      target.emplace_back(english && !slots ? EnglishHead(head) : head, EntryValue(value, p.tag));
     }
   }
   return lines;
@@ -321,8 +323,10 @@ std::vector<std::pair<std::wstring, std::wstring>> ChineseEntries(
       if (fresh) order.push_back(row.simplified);
       ChineseHead& head = it->second;
       for (const std::wstring& text : row.glosses) {
-        const std::optional<Gloss> gloss = CleanGloss(text, kTranslationWords);
+        std::optional<Gloss> gloss = CleanGloss(text, kTranslationWords);
         if (!gloss) continue;
+        // "to be far from" translates as "far from"
+        if (gloss->text.starts_with(L"be ")) gloss->text.erase(0, 3);
         if (head.tag.empty()) head.tag = gloss->verb ? L"v" : L"n";
         if (std::find(head.glosses.begin(), head.glosses.end(), gloss->text) == head.glosses.end())
           head.glosses.push_back(gloss->text);
@@ -470,8 +474,171 @@ bool ParsePhraseList(std::string_view bytes, std::vector<Phrase>& phrases, std::
   return true;
 }
 
+std::vector<Phrase> UnitPhrases() {
+  struct Named {
+    std::wstring_view symbol, name;
+  };
+  // The prefixes and units written after a number; a symbol of one letter alone is a label.
+  static const Named kPrefixes[] = {{L"", L""},     {L"k", L"千"}, {L"M", L"兆"}, {L"G", L"吉"},
+                                    {L"m", L"毫"},  {L"\u03BC", L"微"}, {L"\u00B5", L"微"}, {L"n", L"纳"},
+                                    {L"p", L"皮"}};
+  static const Named kUnits[] = {{L"m", L"米"},   {L"g", L"克"},     {L"L", L"升"},  {L"s", L"秒"},
+                                 {L"A", L"安"},   {L"V", L"伏"},     {L"W", L"瓦"},  {L"\u03A9", L"欧"},
+                                 {L"\u2126", L"欧"},   {L"Hz", L"赫"},    {L"Pa", L"帕"}, {L"F", L"法"},
+                                 {L"N", L"牛"},   {L"J", L"焦"},     {L"mol", L"摩尔"},
+                                 {L"Wh", L"瓦时"}, {L"Ah", L"安时"}, {L"eV", L"电子伏"}};
+  std::vector<Phrase> lines;
+  for (const Named& unit : kUnits) {
+    for (const Named& prefix : kPrefixes) {
+      const std::wstring symbol = std::wstring(prefix.symbol) + std::wstring(unit.symbol);
+      if (symbol.size() < 2) continue;
+      const std::wstring name = std::wstring(prefix.name) + std::wstring(unit.name);
+      lines.push_back({EnglishHead(symbol), name + L"|" + symbol, L"n", L"12"});
+      // 毫米 as mm: the symbol after a number, as English patents write it
+      if (name.size() > 1 && prefix.symbol != L"\u00B5" && unit.symbol != L"\u2126")
+        lines.push_back({symbol, name, L"n", L"21"});
+    }
+  }
+  // the units of time and the lower-case ones of one letter, which no label is
+  for (const Named& time : std::initializer_list<Named>{
+           {L"s", L"秒"}, {L"h", L"小时"}, {L"min", L"分钟"}, {L"g", L"克"}}) {
+    lines.push_back({std::wstring(time.symbol), std::wstring(time.name) + L"|" +
+                     std::wstring(time.symbol), L"n", L"12"});
+  }
+  return lines;
+}
+
+namespace {
+
+// Every English alternative the lines give, heads and translations.
+std::unordered_set<std::wstring> EnglishSidesOf(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> sides;
+  for (const Phrase& p : phrases)
+    for (const std::wstring& head : Split(p.english, L'|')) sides.insert(head);
+  return sides;
+}
+
+// The adverb an English adjective makes ("detachable" detachably, "symmetric" symmetrically).
+std::wstring AdverbOf(const std::wstring& adjective) {
+  auto ends = [&](std::wstring_view end) { return adjective.ends_with(end); };
+  const std::wstring stem = adjective.substr(0, adjective.size() - 1);
+  if (ends(L"ble") || ends(L"ple")) return stem + L"y";
+  if (ends(L"ic")) return adjective + L"ally";
+  if (ends(L"y") && adjective.size() > 3) return stem + L"ily";
+  if (ends(L"ll")) return adjective + L"y";
+  return adjective + L"ly";
+}
+
+}  // namespace
+
+std::vector<Phrase> AdverbPhrases(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
+  for (const Phrase& p : phrases)
+    for (const std::wstring& head : Split(p.chinese, L'|')) listed.insert(head);
+  std::vector<Phrase> lines;
+  for (const Phrase& p : phrases) {
+    if (p.tag != L"adj" || p.english.find_first_of(L" |{") != std::wstring::npos) continue;
+    std::wstring chinese = common::FirstToken(p.chinese, L'|');
+    if (chinese.ends_with(L"的")) chinese.pop_back();
+    // a character alone (主 main, 内 inner) says its adverb otherwise
+    if (chinese.size() < 2 || chinese.find(L'…') != std::wstring::npos) continue;
+    const std::wstring adverb = AdverbOf(p.english);
+    const std::wstring chineseAdverb = chinese + L"地";
+    if (!listed.insert(adverb).second || !listed.insert(chineseAdverb).second) continue;
+    lines.push_back({adverb, chineseAdverb, L"adv", L""});
+  }
+  return lines;
+}
+
+std::vector<Phrase> PluralsOfNouns(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
+  std::vector<Phrase> lines;
+  for (const Phrase& p : phrases) {
+    if (p.tag != L"n" || p.direction == L"21" || p.english.find_first_of(L"{") != std::wstring::npos)
+      continue;
+    for (const std::wstring& head : Split(p.english, L'|')) {
+      if (head.empty() || !IsLetter(head.back()) || head.back() == L's') continue;
+      const bool ies = head.size() > 2 && head.back() == L'y' &&
+                       std::wstring_view(L"aeiou").find(head[head.size() - 2]) == std::wstring_view::npos;
+      const bool es = head.ends_with(L"ch") || head.ends_with(L"sh") || head.back() == L'x' ||
+                      head.back() == L'z';
+      const std::wstring plural = ies ? head.substr(0, head.size() - 1) + L"ies" : head + (es ? L"es" : L"s");
+      if (listed.insert(plural).second) lines.push_back({plural, p.chinese, p.tag, L"12"});
+    }
+  }
+  return lines;
+}
+
+// The past forms of the irregular verbs of claims and descriptions.
+const std::unordered_map<std::wstring, std::vector<std::wstring_view>> kIrregularForms = {
+    {L"bend", {L"bent"}},          {L"bear", {L"bore", L"borne"}},  {L"break", {L"broke", L"broken"}},
+    {L"build", {L"built"}},        {L"choose", {L"chose", L"chosen"}}, {L"cut", {L"cut"}},
+    {L"draw", {L"drew", L"drawn"}}, {L"drive", {L"drove", L"driven"}}, {L"feed", {L"fed"}},
+    {L"find", {L"found"}},         {L"give", {L"gave", L"given"}},  {L"grow", {L"grew", L"grown"}},
+    {L"hold", {L"held"}},          {L"keep", {L"kept"}},            {L"know", {L"knew", L"known"}},
+    {L"lay", {L"laid"}},           {L"lead", {L"led"}},             {L"make", {L"made"}},
+    {L"put", {L"put"}},            {L"rise", {L"rose", L"risen"}},  {L"run", {L"ran"}},
+    {L"see", {L"saw", L"seen"}},   {L"send", {L"sent"}},            {L"set", {L"set"}},
+    {L"shake", {L"shook", L"shaken"}}, {L"show", {L"showed", L"shown"}}, {L"spin", {L"spun"}},
+    {L"split", {L"split"}},        {L"spread", {L"spread"}},        {L"stick", {L"stuck"}},
+    {L"swing", {L"swung"}},        {L"take", {L"took", L"taken"}},  {L"tear", {L"tore", L"torn"}},
+    {L"throw", {L"threw", L"thrown"}}, {L"understand", {L"understood"}}, {L"wind", {L"wound"}},
+    {L"withdraw", {L"withdrew", L"withdrawn"}}, {L"write", {L"wrote", L"written"}}};
+
+std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
+  std::vector<Phrase> lines;
+  for (const Phrase& p : phrases) {
+    if (p.tag != L"v" || p.direction == L"21") continue;
+    for (const std::wstring& verb : Split(p.english, L'|')) {
+      if (verb.size() < 3 || !std::all_of(verb.begin(), verb.end(), [](wchar_t c) {
+            return c >= L'a' && c <= L'z';
+          }))
+        continue;
+      const wchar_t last = verb.back();
+      const bool vowelBefore = std::wstring_view(L"aeiou").find(verb[verb.size() - 2]) != std::wstring_view::npos;
+      const std::wstring stem = verb.substr(0, verb.size() - 1);
+      std::vector<std::wstring> forms;
+      if (last == L'e') {
+        forms = {verb + L"s", verb + L"d", stem + L"ing"};
+      } else if (last == L'y' && !vowelBefore) {
+        forms = {stem + L"ies", stem + L"ied", verb + L"ing"};
+      } else if (last == L's' || last == L'x' || last == L'z' || verb.ends_with(L"ch") || verb.ends_with(L"sh")) {
+        forms = {verb + L"es", verb + L"ed", verb + L"ing"};
+      } else {
+        forms = {verb + L"s", verb + L"ed", verb + L"ing"};
+      }
+      const auto irregular = kIrregularForms.find(verb);
+      if (irregular != kIrregularForms.end())
+        for (const std::wstring_view form : irregular->second) forms.emplace_back(form);
+      for (const std::wstring& form : forms)
+        if (listed.insert(form).second) lines.push_back({form, p.chinese, p.tag, L"12"});
+    }
+  }
+  return lines;
+}
+
+std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases) {
+  std::vector<Phrase> lines;
+  for (const Phrase& p : phrases) {
+    if (p.direction != L"12" || p.tag != L"n") continue;
+    const std::wstring chinese = common::FirstToken(p.chinese, L'|');
+    if (chinese.size() < 2 || chinese.find(L"{\\") != std::wstring::npos) continue;
+    lines.push_back({common::FirstToken(p.english, L'|'), chinese, p.tag, L"21"});
+  }
+  return lines;
+}
+
 KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const WordWeights& weights,
-                                 const std::vector<Phrase>& phrases) {
+                                 const std::vector<Phrase>& listed) {
+  // Our lines first, then what follows from them (units, adverbs of our adjectives, plurals of
+  // our nouns, forms of our verbs, our nouns the other way), each after the lines that give its
+  // heads a sense of their own.
+  std::vector<Phrase> phrases = listed;
+  for (const std::vector<Phrase>& derived :
+       {UnitPhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), FormsOfVerbs(listed),
+        ReversedNouns(listed)})
+    phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);
   const PhraseLines chinese = PhrasesOf(phrases, false);
   KnowledgeData data;

@@ -1,7 +1,9 @@
 #include "richtext/layout/FontSetup.h"
 
 #include "richtext/layout/Pictures.h"
+#include "platform/Paths.h"
 #include "platform/System.h"
+#include "platform/Utf.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -36,12 +38,6 @@ void ShareConfig(FcConfig* config) {
   if (g_config) FcConfigDestroy(g_config);
   g_config = config;
   g_fontsVersion.fetch_add(1);
-}
-
-std::string ProgramFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().string();
 }
 
 PangoContext* MakeContext(FcConfig* config) {
@@ -112,7 +108,8 @@ FcConfig* BuildConfig(const FontSetupOptions& options, std::string* error) {
 
 std::string DefaultFontAliasFile() {
   if (std::string env = platform::EnvironmentValue("VELUMIR_FONT_ALIASES"); !env.empty()) return env;
-  const std::string beside = ProgramFolder() + "/resources/fonts/velumir-fonts.conf";
+  const std::string beside =
+      platform::WideToUtf8(platform::ProgramDataFolder()) + "/fonts/velumir-fonts.conf";
   if (std::filesystem::is_regular_file(beside)) return beside;
 #ifdef VELUMIR_SOURCE_FONT_ALIASES
   if (std::filesystem::is_regular_file(VELUMIR_SOURCE_FONT_ALIASES)) return VELUMIR_SOURCE_FONT_ALIASES;

@@ -15,8 +15,9 @@ struct FontSetupOptions {
   std::string cacheDir;               // where fontconfig may write its caches (fontDirs only)
 };
 
-// The alias file: $VELUMIR_FONT_ALIASES when set, else resources/fonts/velumir-fonts.conf next
-// to the program, else the one of the source tree the program was built from.
+// The alias file: $VELUMIR_FONT_ALIASES when set, else fonts/velumir-fonts.conf among the
+// program's own files (platform::ProgramDataFolder), else the one of the source tree the
+// program was built from.
 std::string DefaultFontAliasFile();
 
 // Replaces the font configuration of every later layout. Layouts made before keep their fonts.

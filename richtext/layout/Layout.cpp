@@ -413,6 +413,29 @@ Range Layout::LineRange(Pos p) {
   return Range{start, stop};
 }
 
+LineBox Layout::LineBoxAt(Pos p) {
+  p = std::clamp<Pos>(p, 0, doc_.Length());
+  const std::size_t i = ParagraphOf(p);
+  ParagraphLayout& pl = Get(i);
+  const ParagraphLayout::Piece& piece = pl.PieceOf(p);
+  const int k = pl.LineOf(p);
+  PangoLayoutIter* it = pango_layout_get_iter(piece.layout);
+  for (int n = 0; n < k && pango_layout_iter_next_line(it); ++n) {
+  }
+  int y0 = 0, y1 = 0;
+  pango_layout_iter_get_line_yrange(it, &y0, &y1);
+  const int baseline = pango_layout_iter_get_baseline(it);
+  pango_layout_iter_free(it);
+  EnsureTops();
+  const int top = Top() + tops_[i] + pl.Top();
+  const int left = Left() + pl.Left() + piece.x;
+  const int width = pango_layout_get_width(piece.layout);
+  constexpr int kUnwrapped = 1 << 24;
+  const int right = width > 0 ? left + width / PANGO_SCALE : kUnwrapped;
+  return LineBox{top + PANGO_PIXELS_FLOOR(y0), std::max(1, PANGO_PIXELS_CEIL(y1) - PANGO_PIXELS_FLOOR(y0)),
+                 top + PANGO_PIXELS(baseline), left, right};
+}
+
 Pos Layout::HitOnLine(std::size_t i, int line, int x) {
   ParagraphLayout& pl = Get(i);
   const ParagraphLayout::Piece& piece = pl.PieceAtX(x - Left() - pl.Left());

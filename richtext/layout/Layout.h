@@ -33,6 +33,17 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// One line of text: its top, height and baseline (document coordinates) and the left and right
+// ends of its column (a table cell's, else the text's between the margins; far to the right
+// where lines do not wrap).
+struct LineBox {
+  int top = 0;
+  int height = 0;
+  int baseline = 0;
+  int left = 0;
+  int right = 0;
+};
+
 struct PaintStyle {
   ColorRef text = Rgb(0, 0, 0);  // automatic text colour
   bool fillBackground = true;
@@ -90,6 +101,7 @@ class Layout {
   int LineFromPos(Pos p);
   Pos LineIndex(int line);  // the first position of a line, -1 past the last
   Range LineRange(Pos p);   // the line of p, without its line break or paragraph mark
+  LineBox LineBoxAt(Pos p);  // the line the caret at p stands on
   Pos PosAbove(Pos p, int x);  // p itself on the first line
   Pos PosBelow(Pos p, int x);  // p itself on the last line
   std::vector<Rect> SelectionRects(Pos a, Pos b, int top, int bottom);

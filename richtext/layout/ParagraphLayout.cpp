@@ -202,6 +202,21 @@ void ApplyParagraphFormat(PangoLayout* layout, PangoAttrList* attrs, const ParaF
 
 }  // namespace
 
+PangoLayout* MakeRunLayout(const std::string& utf8, const CharFormat& format, PangoAttrList* extra) {
+  PangoLayout* layout = pango_layout_new(LayoutContext());
+  PangoAttrList* attrs = pango_attr_list_new();
+  const auto bytes = static_cast<guint>(utf8.size());
+  AddRunAttributes(attrs, format, 0, bytes);
+  if (extra) pango_attr_list_splice(attrs, extra, 0, 0);
+  PangoFontDescription* font = FontOf(format);
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(bytes));
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+  return layout;
+}
+
 ParagraphLayout::ParagraphLayout(const Document& doc, std::size_t index,
                                  const ParagraphGeometry& geometry, PictureCache* pictures) {
   const ParagraphInfo info = doc.Paragraph(index);

@@ -3,11 +3,13 @@
 // indices of the Pango text. Geometry is in pixels at 96 dpi; model sizes are twips.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "richtext/Document.h"
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoAttrList PangoAttrList;
 
 namespace rt {
 
@@ -38,6 +40,11 @@ struct RowGeometry {
   long gap = 0;
 };
 RowGeometry RowGeometryOf(const std::string& rowDefinition);
+
+// Text that is not in the document laid out on one line in a format, as a run of it would show
+// (the input method's composition at the caret); extra (may be null) lays its attributes over
+// the format's. The caller unrefs the layout.
+PangoLayout* MakeRunLayout(const std::string& utf8, const CharFormat& format, PangoAttrList* extra);
 
 class ParagraphLayout {
  public:

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
+#include "platform/Utf.h"
 #include "richtext/CharClass.h"
 
 namespace rt::ui {
@@ -32,7 +34,10 @@ EditView::EditView(Editor& editor, LayoutOptions options)
                                       [this](Range r) { OnSelection(r); });
 }
 
-EditView::~EditView() { editor_.RemoveListener(listener_); }
+EditView::~EditView() {
+  editor_.RemoveListener(listener_);
+  if (preeditAttrs_) pango_attr_list_unref(preeditAttrs_);
+}
 
 // ---------------------------------------------------------------- keeping up with the editor
 
@@ -444,6 +449,99 @@ bool EditView::Delete() { return Edited(editor_.DeleteForward()); }
 bool EditView::Undo() { return Edited(editor_.Undo(Origin::User)); }
 bool EditView::Redo() { return Edited(editor_.Redo(Origin::User)); }
 
+// ---------------------------------------------------------------- the input method's composition
+
+void EditView::SetPreedit(std::wstring_view text, int cursor, PangoAttrList* attrs) {
+  if (text.empty() && preedit_.empty()) return;
+  DirtyRange(caret_, caret_);
+  preedit_.assign(text);
+  preeditUtf8_ = platform::WideToUtf8(preedit_);
+  if (preeditAttrs_) pango_attr_list_unref(preeditAttrs_);
+  preeditAttrs_ = nullptr;
+  preeditCursor_ = 0;
+  if (preedit_.empty()) return;
+  // The part before the cursor, in bytes (a cursor out of range stands at the end).
+  const std::size_t chars = cursor < 0 ? preedit_.size() : std::min<std::size_t>(cursor, preedit_.size());
+  preeditCursor_ = static_cast<int>(platform::WideToUtf8(preedit_.substr(0, chars)).size());
+  // Underlined as a whole; the input method's own marks (its chosen part, its colours) on top.
+  preeditAttrs_ = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
+  PangoAttribute* underline = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+  underline->start_index = 0;
+  underline->end_index = static_cast<guint>(preeditUtf8_.size());
+  pango_attr_list_insert_before(preeditAttrs_, underline);
+}
+
+PangoLayout* EditView::PreeditLayout() {
+  if (preedit_.empty()) return nullptr;
+  return MakeRunLayout(preeditUtf8_, editor_.TypingFormat(), preeditAttrs_);
+}
+
+EditView::PreeditPlace EditView::PlacePreedit(PangoLayout* layout) {
+  const Rect c = CaretRect();
+  const LineBox line = layout_.LineBoxAt(caret_);
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  // On the line's baseline, in its own height where that is larger.
+  const int y = line.baseline - PANGO_PIXELS(pango_layout_get_baseline(layout));
+  PreeditPlace place;
+  place.box = Rect{c.x, y, w, h};
+  PangoRectangle strong;
+  pango_layout_get_cursor_pos(layout, preeditCursor_, &strong, nullptr);
+  place.caret = Rect{c.x + PANGO_PIXELS(strong.x), c.y, c.width, c.height};
+  place.rowTop = std::min(line.top, y);
+  place.rowBottom = std::max(line.top + line.height, y + h);
+  place.right = std::max(line.right, c.x + w);
+  return place;
+}
+
+Rect EditView::PreeditRect() {
+  PangoLayout* layout = PreeditLayout();
+  if (!layout) return Rect{};
+  const Rect box = PlacePreedit(layout).box;
+  g_object_unref(layout);
+  return box;
+}
+
+Rect EditView::ShownCaretRect() {
+  PangoLayout* layout = PreeditLayout();
+  if (!layout) return CaretRect();
+  const Rect caret = PlacePreedit(layout).caret;
+  g_object_unref(layout);
+  return caret;
+}
+
+// The caret's line from the caret on is painted again moved right by the composition's width
+// (what would pass the column's end is cut there), and the composition into the gap.
+void EditView::PaintPreedit(cairo_t* cr, const PaintStyle& ps, const ViewStyle& style) {
+  PangoLayout* layout = PreeditLayout();
+  const PreeditPlace place = PlacePreedit(layout);
+  const Rect& box = place.box;
+  const int rowHeight = place.rowBottom - place.rowTop;
+  cairo_save(cr);
+  cairo_rectangle(cr, box.x, place.rowTop, place.right - box.x, rowHeight);
+  cairo_clip(cr);
+  SetSource(cr, ps.background);
+  cairo_paint(cr);
+  cairo_rectangle(cr, box.x + box.width, place.rowTop, place.right - box.x - box.width, rowHeight);
+  cairo_clip(cr);
+  cairo_translate(cr, box.width, 0);
+  layout_.Paint(cr, place.rowTop, place.rowBottom, ps);
+  cairo_restore(cr);
+
+  cairo_save(cr);
+  SetSource(cr, ps.text);
+  cairo_move_to(cr, box.x, box.y);
+  pango_cairo_show_layout(cr, layout);
+  cairo_restore(cr);
+  g_object_unref(layout);
+  if (!style.showCaret) return;
+  cairo_save(cr);
+  SetSource(cr, style.caret);
+  cairo_rectangle(cr, place.caret.x, place.caret.y, std::max(1, place.caret.width), place.caret.height);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
 // ---------------------------------------------------------------- painting
 
 void EditView::Paint(cairo_t* cr, int top, int bottom, const ViewStyle& style) {
@@ -454,6 +552,12 @@ void EditView::Paint(cairo_t* cr, int top, int bottom, const ViewStyle& style) {
   const Range sel = editor_.GetSel();
   if (!editor_.IsSelectionHidden()) ps.selection = sel;
   layout_.Paint(cr, top, bottom, ps);
+  if (!preedit_.empty()) {
+    ViewStyle shown = style;
+    shown.showCaret = style.showCaret && sel.Empty();
+    PaintPreedit(cr, ps, shown);
+    return;
+  }
   if (!style.showCaret || !sel.Empty()) return;
   const Rect r = CaretRect();
   if (r.y >= bottom || r.y + r.height <= top) return;

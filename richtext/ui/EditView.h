@@ -6,6 +6,7 @@
 // offscreen.
 #pragma once
 #include <chrono>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -90,6 +91,17 @@ class EditView {
   // ends selected. False when refused or when dropped into itself (nothing changes).
   bool DropRange(Range from, Pos at, bool copy);
 
+  // ---- the input method's composition: drawn at the caret, underlined, with the rest of the
+  // caret's line moved aside to make room; never part of the document or its undo history.
+  // cursor: the composition's own caret, in characters of text; attrs (may be null): how the
+  // input method marks its parts, over the underline. Empty text ends it.
+  void SetPreedit(std::wstring_view text, int cursor = -1, PangoAttrList* attrs = nullptr);
+  const std::wstring& Preedit() const { return preedit_; }
+  // Where the composition is drawn (document coordinates); empty without one.
+  Rect PreeditRect();
+  // The caret as drawn: inside the composition while there is one, else CaretRect().
+  Rect ShownCaretRect();
+
   // ---- painting, in document coordinates ([top, bottom) of the document's y)
   void Paint(cairo_t* cr, int top, int bottom, const ViewStyle& style);
   // Bands made stale since the last call (document coordinates).
@@ -113,6 +125,17 @@ class EditView {
   int GoalX();
   bool Edited(bool ok);
   void ApplyOptions();
+  // The composition laid out in the typing format with its marks (unref it), null without one.
+  PangoLayout* PreeditLayout();
+  struct PreeditPlace {
+    Rect box;    // the composition
+    Rect caret;  // its caret
+    int rowTop = 0;
+    int rowBottom = 0;  // the line and the composition together
+    int right = 0;      // the column's right end
+  };
+  PreeditPlace PlacePreedit(PangoLayout* layout);
+  void PaintPreedit(cairo_t* cr, const PaintStyle& ps, const ViewStyle& style);
 
   Editor& editor_;
   LayoutOptions options_;
@@ -129,6 +152,10 @@ class EditView {
   int left_ = 0;
   bool scrolled_ = false;
   std::vector<Band> dirty_;
+  std::wstring preedit_;
+  std::string preeditUtf8_;
+  int preeditCursor_ = 0;  // bytes into preeditUtf8_
+  PangoAttrList* preeditAttrs_ = nullptr;
 };
 
 }  // namespace rt::ui

@@ -11,6 +11,7 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "platform/Utf.h"
 #include "platform/ui.h"
 #include "richtext/PlainText.h"
 #include "richtext/RtfReader.h"
@@ -94,13 +95,18 @@ class RichDropTarget : public wxDropTarget {
 // Some input methods announce a composition's start and end, the simple one only changes its
 // preedit text: the composition is on while that text is not empty.
 void OnPreeditStart(GtkIMContext*, gpointer ctrl) { static_cast<RichEditCtrl*>(ctrl)->OnPreedit(true); }
-void OnPreeditEnd(GtkIMContext*, gpointer ctrl) { static_cast<RichEditCtrl*>(ctrl)->OnPreedit(false); }
+void OnPreeditEnd(GtkIMContext*, gpointer ctrl) { static_cast<RichEditCtrl*>(ctrl)->OnPreeditText("", 0, nullptr); }
 void OnPreeditChanged(GtkIMContext* context, gpointer ctrl) {
   gchar* text = nullptr;
-  gtk_im_context_get_preedit_string(context, &text, nullptr, nullptr);
-  const bool composing = text && *text;
+  PangoAttrList* attrs = nullptr;
+  gint cursor = 0;
+  gtk_im_context_get_preedit_string(context, &text, &attrs, &cursor);
+  static_cast<RichEditCtrl*>(ctrl)->OnPreeditText(text ? text : "", cursor, attrs);
+  if (attrs) pango_attr_list_unref(attrs);
   g_free(text);
-  static_cast<RichEditCtrl*>(ctrl)->OnPreedit(composing);
+}
+void OnImCommit(GtkIMContext*, const gchar* text, gpointer ctrl) {
+  static_cast<RichEditCtrl*>(ctrl)->OnCommit(text ? text : "");
 }
 
 // wx gives the input method key presses only; compositions that end on a modifier's release
@@ -171,11 +177,19 @@ void RichEditCtrl::Init() {
 }
 
 // wx makes the window's input-method context when the window is realized, so this runs again
-// on focus and keys until the context is there.
+// on focus and keys until the context is there. The control draws the composition itself, so
+// the input method shows it here rather than in a window of its own; and it takes the committed
+// text over from wx's own handler, which gives it the modifiers of the last key pressed (Ctrl
+// and Shift still held when a hex input ends on their release) and so makes it a command.
 void RichEditCtrl::ConnectInputMethod() {
   if (!m_imContext || imConnected_ == m_imContext) return;
   if (imConnected_) g_signal_handlers_disconnect_by_data(imConnected_, this);
   imConnected_ = m_imContext;
+  gtk_im_context_set_use_preedit(m_imContext, TRUE);
+  const guint commit = g_signal_lookup("commit", GTK_TYPE_IM_CONTEXT);
+  g_signal_handlers_block_matched(m_imContext, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
+                                  commit, 0, nullptr, nullptr, static_cast<wxWindow*>(this));
+  g_signal_connect(m_imContext, "commit", G_CALLBACK(OnImCommit), this);
   g_signal_connect(m_imContext, "preedit-start", G_CALLBACK(OnPreeditStart), this);
   g_signal_connect(m_imContext, "preedit-end", G_CALLBACK(OnPreeditEnd), this);
   g_signal_connect(m_imContext, "preedit-changed", G_CALLBACK(OnPreeditChanged), this);
@@ -257,9 +271,16 @@ void RichEditCtrl::ShowCaret() {
   Sync();
 }
 
+wxRect RichEditCtrl::ShownCaretClientRect() {
+  FollowScroll();
+  const Rect r = view_->ShownCaretRect();
+  return wxRect(r.x - view_->ViewLeft(), r.y - view_->ViewTop(), std::max(1, r.width), r.height);
+}
+
+// The input method's candidates open beside the caret as drawn (inside a composition).
 void RichEditCtrl::UpdateImCursor() {
   if (!m_imContext) return;
-  const wxRect r = CaretClientRect();
+  const wxRect r = ShownCaretClientRect();
   GdkRectangle area{r.x, r.y, r.width, r.height};
   gtk_im_context_set_cursor_location(m_imContext, &area);
 }
@@ -267,13 +288,13 @@ void RichEditCtrl::UpdateImCursor() {
 void RichEditCtrl::RestartBlink() {
   caretOn_ = true;
   if (HasFocus()) blink_.Start(kBlinkMs);
-  const wxRect r = CaretClientRect();
+  const wxRect r = ShownCaretClientRect();
   RefreshRect(wxRect(r.x - 1, r.y, r.width + 2, r.height), false);
 }
 
 void RichEditCtrl::OnBlink(wxTimerEvent&) {
   caretOn_ = !caretOn_;
-  const wxRect r = CaretClientRect();
+  const wxRect r = ShownCaretClientRect();
   RefreshRect(wxRect(r.x - 1, r.y, r.width + 2, r.height), false);
 }
 
@@ -420,10 +441,39 @@ void RichEditCtrl::OnPreedit(bool starting) {
   if (starting) UpdateImCursor();
 }
 
+void RichEditCtrl::OnPreeditText(const std::string& utf8, int cursor, PangoAttrList* attrs) {
+  const std::wstring text = platform::Utf8ToWide(utf8);
+  if (text.empty() && view_->Preedit().empty() && !composing_) return;
+  view_->SetPreedit(text, cursor, attrs);
+  OnPreedit(!text.empty());
+  Sync();
+  RestartBlink();
+}
+
+// Committed text arrives as characters typed without modifiers, each once, through the hooks
+// (the views' own typing aids) as typed keys do.
+void RichEditCtrl::OnCommit(const std::string& utf8) {
+  for (const wchar_t c : platform::Utf8ToWide(utf8)) {
+    wxKeyEvent event(wxEVT_CHAR);
+    event.m_uniChar = c;
+    event.m_keyCode = c < 256 ? static_cast<int>(c) : WXK_NONE;
+    event.SetEventObject(this);
+    HandleWindowEvent(event);
+  }
+}
+
+void RichEditCtrl::EndComposition() {
+  if (!composing_ && view_->Preedit().empty()) return;
+  if (m_imContext) gtk_im_context_reset(m_imContext);
+  OnPreeditText("", 0, nullptr);
+}
+
 // ---------------------------------------------------------------- mouse
 
 void RichEditCtrl::OnMouseDown(wxMouseEvent& event) {
   FollowScroll();
+  // A click ends a composition, dropping its text, as in the toolkit's own text views.
+  EndComposition();
   if (hooks_.mouseDown && hooks_.mouseDown(event)) return;
   SetFocus();
   if (!event.LeftDown() && !event.LeftDClick()) return;

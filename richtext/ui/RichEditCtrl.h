@@ -17,6 +17,7 @@
 class wxDataObject;
 class wxDropTarget;
 typedef struct _GtkIMContext GtkIMContext;
+typedef struct _PangoAttrList PangoAttrList;
 
 namespace rt::ui {
 
@@ -83,6 +84,10 @@ class RichEditCtrl : public wxScrolledCanvas {
   // The grid's replay of the key that started a cell edit: handled as if typed.
   void ReplayFirstKey(wchar_t code);
   bool IsComposing() const { return composing_; }
+  // The input method's composition as drawn at the caret; empty without one.
+  const std::wstring& Preedit() const { return view_->Preedit(); }
+  // Ends a composition, dropping its text.
+  void EndComposition();
   // Scrolls the caret into view.
   void ShowCaret();
   // The caret's rectangle in client coordinates.
@@ -94,6 +99,8 @@ class RichEditCtrl : public wxScrolledCanvas {
 
   // Internal: the input method's signals and drops.
   void OnPreedit(bool starting);
+  void OnPreeditText(const std::string& utf8, int cursor, PangoAttrList* attrs);
+  void OnCommit(const std::string& utf8);
   bool DropData(wxCoord x, wxCoord y, const std::string& rtf, const std::wstring& text);
   // Files go to the program's handler ahead of any text drop, also where the control takes no
   // text drops.
@@ -125,6 +132,7 @@ class RichEditCtrl : public wxScrolledCanvas {
   void RefreshBand(const Band& band);
   void FollowScroll();
   void UpdateImCursor();
+  wxRect ShownCaretClientRect();
   void ConnectInputMethod();
   wxDataObject* SelectionData() const;
   void DragSelection();

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ImeTestTables.h"
 #include "aids/ImeVelumir.h"
 #include "common/Globals.h"
+#include "dict/BaseListFormat.h"
 #include "editor/TypingAids.h"
 
 namespace {
@@ -33,6 +35,20 @@ class ImeCandidatesTest : public aids_test::ImeTablesTest {
     CImeVelumir ime(Load());
     ime.SetPreferredWords(words);
     for (const Case& c : cases) EXPECT_EQ((ime.*method)(c.code), c.list) << "code " << c.code;
+  }
+  // A code's phrase lines, and how many of its letters each listed candidate takes.
+  static constexpr std::size_t kWhole = std::wstring_view::npos;
+  struct Split {
+    std::wstring code, lines;
+    std::vector<std::pair<std::wstring, std::size_t>> letters;
+  };
+  static void ExpectSplits(CImeVelumir& ime, const std::vector<Split>& cases) {
+    for (const Split& c : cases) {
+      SCOPED_TRACE(c.code);
+      EXPECT_EQ(ime.LookupPinyinPhrases(c.code, 10), c.lines);
+      for (const auto& [candidate, letters] : c.letters)
+        EXPECT_EQ(ime.CodeLettersOf(candidate), letters) << candidate;
+    }
   }
 };
 
@@ -144,19 +160,15 @@ TEST_F(ImeCandidatesTest, PhraseTablesAnswerInWideText) {
 
 // Full pinyin the phrase table does not hold whole is offered by its syllables: the sentence of
 // the table's longest phrases from the left, then the phrases of its leading syllables, which
-// stand for those letters alone; a code the table holds, or one with a letter run that is no
-// syllable, is looked up as before.
+// stand for those letters alone, as do those of the whole syllables before letters still being
+// typed; a code the table holds, or one with letters that begin no syllable, is looked up as
+// before.
 TEST_F(ImeCandidatesTest, ACodeTheTableLacksWholeIsOfferedByItsSyllables) {
   Write(L"pinyintable.txt", {L"bian", L"huan", L"qi", L"zhuan", L"zhong", L"guo", L"xiang"});
   WritePhrases(L"pyhb", {L"bian\t|变|边|", L"bianhuan\t|变换|编换|", L"huan\t|换|", L"huanqi\t|换气|",
                          L"qi\t|器|起|", L"zhong\t|中|", L"zhongguo\t|中国|", L"zhuan\t|转|",
                          L"zhuanhuan\t|转换|"});
-  constexpr std::size_t kWhole = std::wstring_view::npos;
-  struct Case {
-    std::wstring code, lines;
-    std::vector<std::pair<std::wstring, std::size_t>> letters;  // candidate -> letters it takes
-  };
-  const Case cases[] = {
+  const std::vector<Split> cases = {
       {L"bianhuanqi", L"bianhuanqi\t|变换器|\r\nbianhuan\t|变换|编换|\r\nbian\t|变|边|",
        {{L"变换器", kWhole}, {L"变换", 8}, {L"编换", 8}, {L"变", 4}, {L"边", 4}}},
       {L"zhuanhuanqi", L"zhuanhuanqi\t|转换器|\r\nzhuanhuan\t|转换|\r\nzhuan\t|转|",
@@ -169,15 +181,14 @@ TEST_F(ImeCandidatesTest, ACodeTheTableLacksWholeIsOfferedByItsSyllables) {
       {L"bianxiang", L"bian\t|变|边|", {{L"变", 4}}},
       {L"bianhuan", L"bianhuan\t|变换|编换|", {{L"变换", kWhole}}},
       {L"bian", L"bian\t|变|边|\r\nbianhuan\t|变换|编换|", {{L"变", kWhole}}},
-      {L"bianhuanq", L"", {}},  // q is no syllable
+      // Letters that begin a syllable after whole ones: the words of those, for their letters.
+      {L"bianhuanq", L"bianhuan\t|变换|编换|\r\nbian\t|变|边|", {{L"变换", 8}, {L"变", 4}}},
+      {L"bianhuanqiv", L"", {}},  // v begins no syllable
+      {L"qz", L"", {}},
       {L"BIANHUANQI", L"", {}},
   };
   CImeVelumir ime(Load());
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
-    EXPECT_EQ(ime.LookupPinyinPhrases(c.code, 10), c.lines);
-    for (const auto& [candidate, letters] : c.letters) EXPECT_EQ(ime.CodeLettersOf(candidate), letters) << candidate;
-  }
+  ExpectSplits(ime, cases);
   EXPECT_EQ(ime.LookupPinyinPhrases(L"bianhuanqi", 10, false), L"");
   EXPECT_EQ(ime.CodeLettersOf(L"变换"), kWhole);  // each look-up forgets the last one's parts
   // The editor lists the sentence first, then the phrases, longest first.
@@ -186,6 +197,52 @@ TEST_F(ImeCandidatesTest, ACodeTheTableLacksWholeIsOfferedByItsSyllables) {
   EXPECT_EQ(editor::SplitCandidates(editor::JoinCandidateSources(ime, L"bianhuanqi"), L"bianhuanqi"),
             (std::vector<std::wstring>{L"变换器", L"变换", L"编换", L"变", L"边"}));
   common::ImeScheme = saved;
+}
+
+// The dictionary's words rank a split code's readings: a word whose characters read the code's
+// syllables comes before the sentence of the table's first words (变换器, not 变换其, where the
+// table lists the function word 其 first for qi), and stands for the whole code; within the
+// sentence and among the leading syllables' words a dictionary word is one word too. Without
+// the dictionary, or where it knows no word, the table's first characters stand.
+TEST_F(ImeCandidatesTest, TheDictionarysWordsComeFirstForACodeTheTableLacks) {
+  Write(L"pinyintable.txt", {L"bian", L"huan", L"qi", L"zhuan", L"zhong", L"guo", L"shu", L"chu"});
+  WritePhrases(L"pyhb", {L"bian\t|变|边|", L"bianhuan\t|变换|编换|", L"chu\t|出|", L"guo\t|国|",
+                         L"huan\t|换|", L"qi\t|其|起|器|", L"shu\t|书|输|", L"shuchu\t|输出|",
+                         L"zhong\t|中|", L"zhongguo\t|中国|", L"zhuan\t|转|", L"zhuanhuan\t|转换|"});
+  // Heads as the dictionary's base list holds them: blanks are no part of a word, and heads of
+  // one character or with other letters are none.
+  std::string list;
+  ASSERT_TRUE(dict::PackBaseList({L"变换器^converter", L"转 换 器^converter", L"器^device",
+                                  L"converter^变换器", L"其他^other", L"变换器A^x"},
+                                 list, nullptr));
+  ASSERT_TRUE(platform::WriteFileAtomic(folder_.Wide(L"chnkx.bnd"), list));
+  const std::vector<Split> cases = {
+      {L"bianhuanqi", L"bianhuanqi\t|变换器|\r\nbianhuan\t|变换|编换|\r\nbian\t|变|边|",
+       {{L"变换器", kWhole}, {L"变换", 8}, {L"变", 4}}},
+      {L"zhuanhuanqi", L"zhuanhuanqi\t|转换器|\r\nzhuanhuan\t|转换|\r\nzhuan\t|转|",
+       {{L"转换器", kWhole}, {L"转换", 9}}},
+      // The fewest words: the dictionary's word and the table's phrase.
+      {L"zhuanhuanqishuchu",
+       L"zhuanhuanqishuchu\t|转换器输出|\r\nzhuanhuanqi\t|转换器|\r\n"
+       L"zhuanhuan\t|转换|\r\nzhuan\t|转|",
+       {{L"转换器输出", kWhole}, {L"转换器", 11}, {L"转换", 9}}},
+      // No word of the dictionary reads it: the table's first character.
+      {L"zhongguoqi", L"zhongguoqi\t|中国其|\r\nzhongguo\t|中国|\r\nzhong\t|中|", {{L"中国", 8}}},
+      {L"bianhuanqiqi", L"bianhuanqiqi\t|变换器其|\r\nbianhuanqi\t|变换器|\r\nbianhuan\t|变换|编换|"
+                        L"\r\nbian\t|变|边|",
+       {{L"变换器其", kWhole}, {L"变换器", 10}}},
+  };
+  CImeVelumir ime(aids::LoadImeTables(folder_.Wide() + L"/", folder_.Wide(L"chnkx.bnd")));
+  ExpectSplits(ime, cases);
+  EXPECT_EQ(ime.Tables().Words().words, (std::unordered_set<std::wstring>{L"变换器", L"转换器", L"其他"}));
+  // The same tables without the dictionary: the sentence of the table's first words.
+  CImeVelumir plain(Load());
+  EXPECT_EQ(plain.LookupPinyinPhrases(L"bianhuanqi", 10),
+            L"bianhuanqi\t|变换其|\r\nbianhuan\t|变换|编换|\r\nbian\t|变|边|");
+  // A list that cannot be read is no dictionary; nothing is reported.
+  CImeVelumir missing(aids::LoadImeTables(folder_.Wide() + L"/", folder_.Wide(L"none.bnd")));
+  EXPECT_EQ(missing.LookupPinyinPhrases(L"bianhuanqi", 10), plain.LookupPinyinPhrases(L"bianhuanqi", 10));
+  EXPECT_TRUE(ui_.shown.empty());
 }
 
 // What the target editor lists: each method's preferred words before its phrase lines, the

@@ -123,9 +123,9 @@ TEST_F(StartupTest, StepsRunInTheirOrder) {
       L"2:《当前知识库, 正在打开...》",
       L"OpenLastKnowledgeBase " + common::ProgramFolder + L" test_app",
       L"0:KnowLibLastOpened",
-      L"5:云翻译引擎：（双击配置）",
       L"1:当前项目：",
       L"ShowProjectTitle",
+      L"5:云翻译引擎：（双击配置）",
       L"0:Started",
       L"UpdateMainFrame"};
   EXPECT_EQ(events_, expected);

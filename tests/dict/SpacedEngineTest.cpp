@@ -69,6 +69,32 @@ TEST_F(EngineTest, TranslatesTracedSentences) {
   }
 }
 
+// A capital letter the dictionary lists as a label stays a label inside a sentence ("table A"),
+// and is the article where it opens a sentence that goes on ("A device ...").
+TEST_F(EngineTest, ACapitalLetterIsALabelExceptAsTheArticleOpeningASentence) {
+  member->baseTable->Set(L"A", L"A^|^n^|");
+  member->baseTable->Set(L"a", L"一种|一个^|^art^|");
+  member->baseTable->Set(L"table", L"表^|^n^|");
+  const SentenceCase cases[] = {
+      {"label after a noun", L"table A", false, {L"table", L"A"}, {L"table^表^|^n^|", L"A^A^|^n^|"}},
+      {"article opening a sentence", L"A device", false,
+       {L"A", L"device"}, {L"a^一种|一个^|^art^|", L"device^装置|设备^|^n^|"}},
+      {"label alone", L"A", false, {L"A"}, {L"A^A^|^n^|"}},
+      {"article after the claim's number", L"1 . A device", false,
+       {L"1", L".", L"A", L"device"},
+       {L"1^", L".^", L"a^一种|一个^|^art^|", L"device^装置|设备^|^n^|"}},
+      {"label inside a sentence", L"A device table A", false,
+       {L"A", L"device", L"table", L"A"},
+       {L"a^一种|一个^|^art^|", L"device^装置|设备^|^n^|", L"table^表^|^n^|", L"A^A^|^n^|"}},
+  };
+  for (const SentenceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Analysis a = Translate(c.sentence, c.normalize);
+    EXPECT_EQ(a.units, c.units);
+    EXPECT_EQ(a.entries, c.entries);
+  }
+}
+
 TEST_F(EngineTest, PhrasePassJoinsTheWordsOfEachPhrase) {
   std::wstring phraseText;
   Strings phrases{L"stale"}, secondPhrases, entries;

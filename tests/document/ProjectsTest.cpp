@@ -1,6 +1,10 @@
-// Projects: the names a document's project gets, the silent creation with its files, the
-// project sentence library, binding an opened file to its project and its caret, the file
-// commands' classification of project files, and creation with the dialog.
+// Projects: the names a document's project gets (cut to fit the system's limits for a long
+// name), the silent creation with its files, the project sentence library, binding an opened
+// file to its project and its caret, the file commands' classification of project files, and
+// creation with the dialog; a creation refused or failing halfway leaves nothing behind.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -11,6 +15,7 @@
 #include "document/FileCommands.h"
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
+#include "document/ViewCommands.h"
 #include "memory/TransLocal.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
@@ -71,8 +76,40 @@ class ProjectsTest : public doc_test::DocTest {
     Doc().Links().wordView = &word;
     common::WorkMode = L"Doc";
   }
+  // The project of the open document made silently or through the creation dialog (with
+  // its follow-up runs off).
+  bool CreateOnRoad(bool dialogRoad) {
+    if (!dialogRoad) return Doc().CreateProjectSilently(Doc().GetPathName(), L"_Bil");
+    doc::SetProjectCreateDialog([](doc::ProjectCreatePresenter& dialog) {
+      dialog.OnPreFormClicked(false);
+      return true;
+    });
+    return Doc().CreateProject(Doc().GetPathName(), L"_Bil");
+  }
+  // Everything under the scratch folder's projects folder, as paths below it.
+  std::vector<std::wstring> ProjectEntries() const {
+    std::vector<std::wstring> entries;
+    const std::filesystem::path projects = platform::NativePath(Path(L"VelumirProjects"));
+    if (!std::filesystem::exists(projects)) return entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(projects))
+      entries.push_back(
+          platform::Utf8ToWide(std::filesystem::relative(entry.path(), projects).string()));
+    return entries;
+  }
+  // A plain-text document of one sentence saved under name and open in the document.
+  void OpenText(const std::wstring& name) {
+    SetText(L"The sensor layer is mounted on the cooling plate.");
+    ASSERT_TRUE(Doc().OnSaveDocument(Path(name)));
+    ASSERT_TRUE(Doc().OnOpenDocument(Path(name)));
+  }
   ProjectsFakeTerms terms_;
 };
+
+std::size_t Bytes(std::wstring_view text) { return platform::WideToUtf8(text).size(); }
+
+const std::wstring kLongAscii(248, L'a');    // 248 bytes
+const std::wstring kChinese100(100, L'专');  // 300 bytes: a name on an NTFS or SMB disk
+const std::wstring kChinese80(80, L'利');    // 240 bytes
 
 // In Doc mode a project made again opens its bilingual file in Word; when Word cannot, the
 // creation stops before the active document is saved over that file.
@@ -223,20 +260,12 @@ TEST_F(ProjectsTest, CreationNeverWritesTheUsersFileAndCopiesItsBytes) {
   std::string original;
   ASSERT_TRUE(platform::ReadFileBytes(
       platform::Utf8ToWide(VELUMIR_FIXTURES "/rtf/libreoffice-road.rtf"), original));
-  const auto create = [&](bool dialogRoad) {
-    if (!dialogRoad) return Doc().CreateProjectSilently(Doc().GetPathName(), L"_Bil");
-    doc::SetProjectCreateDialog([](doc::ProjectCreatePresenter& dialog) {
-      dialog.OnPreFormClicked(false);
-      return true;
-    });
-    return Doc().CreateProject(Doc().GetPathName(), L"_Bil");
-  };
   for (bool dialogRoad : {false, true}) {
     SCOPED_TRACE(dialogRoad ? "dialog road" : "silent road");
     std::filesystem::remove_all(platform::NativePath(Path(L"VelumirProjects")));
     WriteBytes(L"report.rtf", original);
     ASSERT_TRUE(Doc().OnOpenDocument(Path(L"report.rtf")));
-    ASSERT_TRUE(create(dialogRoad));
+    ASSERT_TRUE(CreateOnRoad(dialogRoad));
     EXPECT_EQ(ReadBytes(L"report.rtf"), original);
     for (const auto* name : {L"report.rtf", L"report_Ori.rtf", L"report_Bil.rtf", L"report_Tar.rtf"})
       EXPECT_EQ(ReadBytes(ProjectFile(name)), original) << name;
@@ -248,7 +277,7 @@ TEST_F(ProjectsTest, CreationNeverWritesTheUsersFileAndCopiesItsBytes) {
     ASSERT_TRUE(Doc().OnOpenDocument(Path(L"report.rtf")));
     Select(0, 0);
     Doc().Text().ReplaceSel(L"Edited. ");
-    ASSERT_TRUE(create(dialogRoad));
+    ASSERT_TRUE(CreateOnRoad(dialogRoad));
     EXPECT_EQ(ReadBytes(L"report.rtf"), original);
     EXPECT_NE(ReadBytes(ProjectFile(L"report_Ori.rtf")).find("Edited. "), std::string::npos);
   }
@@ -455,6 +484,235 @@ TEST_F(ProjectsTest, ProjectViewShowsTheStatisticsReport) {
   EXPECT_TRUE(form.termFile.empty());
   doc::ProjectViewOpenTerms(form);
   EXPECT_EQ(ui_.LastText(), L"未指定新词组文件*.ter");
+}
+
+// The names a project's bilingual file gives the files made from it later: the backup and
+// target of a view or export, the reference layout, the TMX export, the information file and
+// the pre-translation report beside it, the statistics report.
+std::vector<std::wstring> NamesMadeFrom(const std::wstring& bilingual) {
+  const std::wstring info = doc::ProjectSiblingPath(bilingual, L"vlp");
+  std::wstring preTranslation = info;
+  preTranslation.replace(preTranslation.size() - 4, 4, L"_PreTrans.txt");
+  return {doc::ReplaceNameMarker(bilingual, L"_Bil.", L"_Bil_Backup."),
+          doc::ReplaceNameMarker(bilingual, L"_Bil.", L"_Tar."),
+          doc::ReplaceNameMarker(bilingual, L"_Bil.", L"_Ref."),
+          doc::ProjectSiblingPath(bilingual, L"tmx"),
+          info,
+          preTranslation,
+          info.substr(0, info.size() - 4) + L"_sat.txt"};
+}
+
+TEST_F(ProjectsTest, LongStemsAreCutSoThatEveryNameMadeFromThemFits) {
+  struct Case {
+    const char* what;
+    std::wstring name;
+    std::wstring folder;  // the project folder's name
+    std::wstring stem;    // the stem the project's files are named with, before its tag
+    bool tagged;          // the stem carries "~" and eight hex digits
+  };
+  const Case cases[] = {
+      {"a short name stays", L"report.txt", L"report", L"report", false},
+      {"a stem that leaves just room enough stays", std::wstring(239, L'b') + L".txt",
+       std::wstring(239, L'b'), std::wstring(239, L'b'), false},
+      {"one byte more is cut", std::wstring(240, L'b') + L".txt", std::wstring(240, L'b'),
+       std::wstring(230, L'b'), true},
+      {"an ASCII stem of 248 characters", kLongAscii + L".txt", kLongAscii,
+       std::wstring(230, L'a'), true},
+      {"a Word name of 248 characters", kLongAscii + L".docx", kLongAscii,
+       std::wstring(230, L'a'), true},
+      {"80 Chinese characters", kChinese80 + L".txt", kChinese80, std::wstring(76, L'利'), true},
+      {"100 Chinese characters: the folder is cut too", kChinese100 + L".rtf",
+       std::wstring(82, L'专') + L"~", std::wstring(76, L'专'), true},
+      {"mixed widths cut on a character boundary", L"x" + kChinese100 + L".rtf",
+       L"x" + std::wstring(81, L'专') + L"~", L"x" + std::wstring(76, L'专'), true},
+      {"no extension: the files are RTF", std::wstring(255, L'c'), std::wstring(255, L'c'),
+       std::wstring(230, L'c'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc::ProjectFileNames names;
+    ASSERT_TRUE(doc::ProjectNamesFromPath(L"/d/" + c.name, L"12", names));
+    const std::wstring folderName = platform::FileNameOf(names.folder);
+    EXPECT_TRUE(folderName.starts_with(c.folder)) << platform::WideToUtf8(folderName);
+    EXPECT_LE(Bytes(folderName), doc::kNameBytesMax);
+    const std::size_t marker = names.bilingual.find(L"_Bil.");
+    ASSERT_NE(marker, std::wstring::npos);
+    const std::wstring stem = names.bilingual.substr(0, marker);
+    const std::wstring extension = names.bilingual.substr(marker + 4);
+    EXPECT_EQ(names.source, stem + L"_Ori" + extension);
+    EXPECT_EQ(names.target, stem + L"_Tar" + extension);
+    if (c.tagged) {
+      ASSERT_EQ(stem.size(), c.stem.size() + 9) << platform::WideToUtf8(stem);
+      EXPECT_EQ(stem.substr(0, c.stem.size()), c.stem);
+      EXPECT_EQ(stem[c.stem.size()], L'~');
+      EXPECT_EQ(stem.find_first_not_of(L"0123456789abcdef", c.stem.size() + 1), std::wstring::npos);
+    } else {
+      EXPECT_EQ(stem, c.stem);
+    }
+    // Every name made from the bilingual file fits, and so does the document's own copy.
+    for (const std::wstring& made : NamesMadeFrom(names.folder + L"/" + names.bilingual))
+      EXPECT_LE(Bytes(platform::FileNameOf(made)), doc::kNameBytesMax)
+          << platform::WideToUtf8(made);
+    EXPECT_LE(Bytes(doc::FittedDocumentName(c.name)), doc::kNameBytesMax);
+    EXPECT_EQ(doc::ProjectNamesRefusal(names, doc::FittedDocumentName(c.name)), L"");
+    // The same document gets the same names again: its project is found when it is reopened.
+    doc::ProjectFileNames again;
+    ASSERT_TRUE(doc::ProjectNamesFromPath(L"/elsewhere/" + c.name, L"12", again));
+    EXPECT_EQ(again.folder, names.folder);
+    EXPECT_EQ(again.bilingual, names.bilingual);
+    // A marker put into the document's own name beside it gives the same cut stem.
+    EXPECT_EQ(doc::InsertNameMarker(L"/d/" + c.name, L"_Bil"), L"/d/" + names.bilingual);
+  }
+}
+
+TEST_F(ProjectsTest, StemsThatAreAlikeUntilTheCutStayApart) {
+  const std::pair<std::wstring, std::wstring> pairs[] = {
+      {kLongAscii + L".txt", std::wstring(247, L'a') + L"b.txt"},
+      {kChinese100 + L".rtf", std::wstring(99, L'专') + L"利.rtf"},
+      {std::wstring(240, L'a') + L".txt", std::wstring(241, L'a') + L".txt"},
+  };
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(platform::WideToUtf8(second));
+    doc::ProjectFileNames a, b;
+    ASSERT_TRUE(doc::ProjectNamesFromPath(L"/d/" + first, L"12", a));
+    ASSERT_TRUE(doc::ProjectNamesFromPath(L"/d/" + second, L"12", b));
+    EXPECT_NE(a.folder, b.folder);
+    EXPECT_NE(a.bilingual, b.bilingual);
+    EXPECT_NE(doc::FittedDocumentName(first), doc::FittedDocumentName(second));
+  }
+}
+
+TEST_F(ProjectsTest, NamesThatCannotBeMadeToFitAreRefusedWithTheReason) {
+  const std::wstring nameTooLong =
+      L"无法创建项目：名称太长。\n";
+  const std::wstring nameRule =
+      L"\n项目的文件夹名和文件名（连同由它派生的*_Bil_Backup.*等名称）不能超过255字节"
+      L"（UTF-8，一个汉字占3字节），请缩短名称。";
+  // An extension so long that not even one character of the stem fits beside it.
+  const std::wstring extension = L"." + std::wstring(249, L'x');
+  doc::ProjectFileNames names;
+  ASSERT_TRUE(doc::ProjectNamesFromPath(L"/d/a" + extension, L"12", names));
+  EXPECT_EQ(doc::ProjectNamesRefusal(names, L"a" + extension),
+            nameTooLong + L"a_Bil" + extension + nameRule);
+  // A name typed into the creation dialog.
+  const doc::ProjectFileNames typed{Path(L"p"), L"a_Ori.rtf", kLongAscii + L"_Bil.rtf",
+                                    L"a_Tar.rtf"};
+  EXPECT_EQ(doc::ProjectNamesRefusal(typed, L"a.rtf"),
+            nameTooLong + kLongAscii + L"_Bil.rtf" + nameRule);
+  // A folder on the way longer than a file name.
+  const doc::ProjectFileNames folder{Path(kChinese100), L"a_Ori.rtf", L"a_Bil.rtf", L"a_Tar.rtf"};
+  EXPECT_EQ(doc::ProjectNamesRefusal(folder, L"a.rtf"), nameTooLong + kChinese100 + nameRule);
+}
+
+// A program folder so deep that the project's paths would pass 4095 bytes: the creation is
+// refused before any folder or file is made, with a message that says why.
+TEST_F(ProjectsTest, APathTooLongIsRefusedBeforeAnythingIsMade) {
+  OpenText(L"report.txt");
+  std::wstring deep = Path(L"deep");
+  while (Bytes(deep) < 4060)
+    deep += L"/" + std::wstring(std::min<std::size_t>(200, 4060 - Bytes(deep)), L'd');
+  common::SetProgramFolder(deep);
+  doc::ProjectFileNames names;
+  ASSERT_TRUE(doc::ProjectNamesFromPath(Doc().GetPathName(), L"12", names));
+  const std::wstring refusal =
+      L"无法创建项目：路径太长。\n项目文件夹：" + names.folder +
+      L"\n其中文件的完整路径将超过系统允许的4095字节，请缩短项目目录，或把程序文件夹移到较短的路径下。";
+  EXPECT_EQ(doc::ProjectNamesRefusal(names, L"report.txt"), refusal);
+
+  EXPECT_FALSE(Doc().CreateProjectSilently(Doc().GetPathName(), L"_Bil"));
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{refusal});
+  EXPECT_FALSE(std::filesystem::exists(platform::NativePath(Path(L"deep"))));
+  EXPECT_EQ(Doc().GetPathName(), Path(L"report.txt"));
+
+  // Through the dialog the refusal brings the dialog back; cancelled there, nothing is made.
+  ui_.Clear();
+  int shown = 0;
+  doc::SetProjectCreateDialog([&](doc::ProjectCreatePresenter& dialog) {
+    dialog.OnPreFormClicked(false);
+    return ++shown < 2;
+  });
+  EXPECT_FALSE(Doc().CreateProject(Doc().GetPathName(), L"_Bil"));
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{refusal});
+  EXPECT_FALSE(std::filesystem::exists(platform::NativePath(Path(L"deep"))));
+}
+
+// The road of the report: a source of 248 characters becomes a project, silently and through
+// the dialog, opened again finds the same project, and its target view writes the backup and
+// the target beside the bilingual file.
+TEST_F(ProjectsTest, ADocumentWithALongNameBecomesAProject) {
+  for (const std::wstring& name : {kLongAscii + L".txt", kChinese80 + L".txt"}) {
+    for (const bool dialogRoad : {false, true}) {
+      SCOPED_TRACE(platform::WideToUtf8(name) + (dialogRoad ? " dialog road" : " silent road"));
+      std::filesystem::remove_all(platform::NativePath(Path(L"VelumirProjects")));
+      ui_.Clear();
+      OpenText(name);
+      doc::ProjectFileNames names;
+      ASSERT_TRUE(doc::ProjectNamesFromPath(Doc().GetPathName(), L"12", names));
+      ASSERT_TRUE(CreateOnRoad(dialogRoad));
+      const std::wstring bilingual = names.folder + L"/" + names.bilingual;
+      EXPECT_EQ(Doc().GetPathName(), bilingual);
+      EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+      for (const std::wstring* file : {&names.source, &names.bilingual, &names.target})
+        EXPECT_TRUE(platform::FileExists(names.folder + L"/" + *file))
+            << platform::WideToUtf8(*file);
+      EXPECT_TRUE(platform::FileExists(names.folder + L"/" + name));
+      EXPECT_EQ(doc::ProjectInfoPath, doc::ProjectSiblingPath(bilingual, L"vlp"));
+      EXPECT_TRUE(platform::FileExists(doc::ProjectInfoPath));
+      // No box said anything failed (the dialog road says the project was made).
+      for (const std::wstring& said : ui_.Texts()) {
+        EXPECT_EQ(said.find(L"失败"), std::wstring::npos) << platform::WideToUtf8(said);
+        EXPECT_EQ(said.find(L"无法"), std::wstring::npos) << platform::WideToUtf8(said);
+      }
+
+      // Opened again and made a project again: the same folder and files, nothing more.
+      const std::vector<std::wstring> made = ProjectEntries();
+      ASSERT_TRUE(Doc().OnOpenDocument(Path(name)));
+      ui_.answers.assign(8, platform::Answer::No);  // the dialog road's replace questions
+      ASSERT_TRUE(CreateOnRoad(dialogRoad));
+      EXPECT_EQ(Doc().GetPathName(), bilingual);
+      EXPECT_EQ(ProjectEntries(), made);
+
+      // 32802 with "是否更新译文？" answered Yes: the backup and the target are written.
+      ui_.answers.assign(1, platform::Answer::Yes);
+      doc::ViewTarget(Doc());
+      EXPECT_TRUE(
+          platform::FileExists(doc::ReplaceNameMarker(bilingual, L"_Bil.", L"_Bil_Backup.")));
+      EXPECT_EQ(Doc().GetPathName(), doc::ReplaceNameMarker(bilingual, L"_Bil.", L"_Tar."));
+      EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
+    }
+  }
+}
+
+// Files that cannot be written (here: larger than the process may write) end the creation at
+// the first one; what the creation made is taken away again and the document keeps its file.
+TEST_F(ProjectsTest, ACreationThatFailsHalfwayLeavesNoProjectBehind) {
+  const std::wstring text(20000, L'x');
+  SetText(text);
+  ASSERT_TRUE(Doc().OnSaveDocument(Path(L"report.txt")));
+  ASSERT_TRUE(Doc().OnOpenDocument(Path(L"report.txt")));
+  Doc().Text().ReplaceSel(L"Edited ");  // the project's files are written, not copied
+  for (const bool dialogRoad : {false, true}) {
+    SCOPED_TRACE(dialogRoad ? "dialog road" : "silent road");
+    ui_.Clear();
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool created = CreateOnRoad(dialogRoad);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, previousSignal);
+    EXPECT_FALSE(created);
+    // One box, the first file's, says why.
+    ASSERT_EQ(ui_.Texts().size(), 1u);
+    EXPECT_TRUE(ui_.Texts()[0].starts_with(L"保存文档失败。\n")) << platform::WideToUtf8(ui_.LastText());
+    EXPECT_EQ(ProjectEntries(), std::vector<std::wstring>{});
+    EXPECT_EQ(Doc().GetPathName(), Path(L"report.txt"));
+    EXPECT_EQ(doc::ProjectInfoPath, L"");
+    EXPECT_EQ(doc::ProjectLibraryKey, L"");
+  }
 }
 
 }  // namespace

@@ -243,10 +243,13 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   void ConvertToTwoLineLayout(int& kind) override { kind = 0; }
   void ConvertToParagraphSegmentLayout(int& kind) override { kind = 0; }
   void ConvertToTwoParagraphLayout(int& kind) override { kind = 0; }
-  bool CollectSegmentPairs(std::vector<std::wstring>&) override { return true; }
+  bool CollectSegmentPairs(std::vector<word::WordSegmentPair>&) override { return true; }
   void SaveDocumentCopy(const std::wstring&) override {}
   std::vector<std::wstring> savedAs;  // SaveDocumentAs's paths
-  void SaveDocumentAs(const std::wstring& path) override { savedAs.push_back(path); }
+  bool SaveDocumentAs(const std::wstring& path) override {
+    savedAs.push_back(path);
+    return true;
+  }
   void NewDocument() override {}
   void RunFileOpen() override {}
   void RunFileSaveAs() override {}
@@ -255,6 +258,11 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   void ShowSourceFile() override {}
   void ShowBilingualFile() override {}
   void ShowTargetFile() override {}
+  bool HoldsPairs() override { return text.find(L"<0}") != std::wstring::npos; }
+  // Its text is plain: the range as it reads.
+  std::wstring GetRangeRtf(rt::Pos start, rt::Pos end) override {
+    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+  }
 };
 
 }  // namespace fakes

@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"creationtool", "creationtoolversion", "segtype", "o-tmf", "adminlang",
                     "srclang", "datatype", "creationdate", "creationid"},
                    {"creationdate", "creationid"},
-                   {}},
+                   {"x-ConfirmationLevel=Translated"}},
         ExportCase{Version::Tmx14, "1.4", "<?xml version=\"1.0\" encoding=\"utf-8\"?>",
                    "xml:lang", "en-US", "zh-CN",
                    {"creationtool", "creationtoolversion", "o-tmf", "datatype", "segtype",
@@ -407,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"creationtool", "creationtoolversion", "o-tmf", "datatype", "segtype",
                     "adminlang", "srclang", "creationdate", "creationid"},
                    {"creationdate", "creationid"},
-                   {}}));
+                   {"x-ConfirmationLevel=Translated"}}));
 
 TEST_P(TmxExport, ExportThenImportGivesTheSamePairs) {
   common::DirectionCode = L"12";
@@ -437,19 +437,22 @@ TEST_P(TmxExport, ExportThenImportGivesTheSamePairs) {
                   }));
 }
 
-// A pair nobody confirmed goes out as a draft; a confirmed one as translated.
+// A pair nobody confirmed goes out as a draft; a confirmed one as translated, in every version.
 TEST_F(Tmx, UnconfirmedPairsAreExportedAsDrafts) {
   common::DirectionCode = L"12";
-  const std::string tmx = CParseFile::BuildTmx(
-      Version::Tmx14, {{L"Confirmed.", L"已确认。", true}, {L"Pre-translated.", L"预翻译。", false}});
-  pugi::xml_document document;
-  ASSERT_TRUE(document.load_string(tmx.c_str()));
-  std::vector<std::string> levels;
-  for (pugi::xml_node tu : document.child("tmx").child("body").children("tu"))
-    for (pugi::xml_node prop : tu.children("prop"))
-      if (std::string_view(prop.attribute("type").value()) == "x-ConfirmationLevel")
-        levels.push_back(prop.text().get());
-  EXPECT_EQ(levels, (std::vector<std::string>{"Translated", "Draft"}));
+  for (const Version version : {Version::Tmx11, Version::Tmx14, Version::Tmx14b}) {
+    SCOPED_TRACE(static_cast<int>(version));
+    const std::string tmx = CParseFile::BuildTmx(
+        version, {{L"Confirmed.", L"已确认。", true}, {L"Pre-translated.", L"预翻译。", false}});
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(tmx.c_str()));
+    std::vector<std::string> levels;
+    for (pugi::xml_node tu : document.child("tmx").child("body").children("tu"))
+      for (pugi::xml_node prop : tu.children("prop"))
+        if (std::string_view(prop.attribute("type").value()) == "x-ConfirmationLevel")
+          levels.push_back(prop.text().get());
+    EXPECT_EQ(levels, (std::vector<std::string>{"Translated", "Draft"}));
+  }
 }
 
 TEST_F(Tmx, ExportOutcomes) {

@@ -88,8 +88,47 @@ TEST(Paths, ModuleAndProgramFolder) {
   }
 }
 
+// An installed program's files stand under the prefix its executable's path gives.
+TEST(Paths, InstalledDataFolderFollowsTheExecutablesPath) {
+  ScratchFolder scratch;
+  const std::wstring prefix = scratch.Wide(L"any where");
+  ASSERT_TRUE(CreateFolders(prefix + L"/share/velumir"));
+  ASSERT_TRUE(CreateFolders(scratch.Wide(L"bare/lib/velumir")));
+  struct Case {
+    std::wstring executable;
+    std::wstring data;
+  };
+  const Case cases[] = {
+      {prefix + L"/lib/velumir/Velumir", prefix + L"/share/velumir"},
+      {prefix + L"/lib/velumir/OtherName", prefix + L"/share/velumir"},
+      // A build folder, another folder name, a prefix without the data folder.
+      {prefix + L"/app/Velumir", L""},
+      {prefix + L"/lib/other/Velumir", L""},
+      {prefix + L"/usr/velumir/Velumir", L""},
+      {scratch.Wide(L"bare/lib/velumir/Velumir"), L""},
+      {L"Velumir", L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(NativePath(c.executable));
+    EXPECT_EQ(InstalledDataFolderFor(c.executable), c.data);
+  }
+  // The test program stands in its build folder: its own files are beside it.
+  EXPECT_EQ(InstalledDataFolder(), L"");
+  EXPECT_EQ(ProgramDataFolder(), FolderOf(ModulePath()));
+}
+
 TEST(Paths, UserFolders) {
   ScopedEnv home("HOME", "/home/u");
+  {
+    ScopedEnv data("XDG_DATA_HOME", "/x/data/");
+    EXPECT_EQ(UserDataFolder(), L"/x/data");
+  }
+  for (std::optional<std::string> unusable : {std::optional<std::string>(std::nullopt),
+                                              std::optional<std::string>(""),
+                                              std::optional<std::string>("relative/data")}) {
+    ScopedEnv data("XDG_DATA_HOME", unusable);
+    EXPECT_EQ(UserDataFolder(), L"/home/u/.local/share");
+  }
   {
     ScopedEnv config("XDG_CONFIG_HOME", "/x/cfg/");
     EXPECT_EQ(UserConfigFolder(), L"/x/cfg");

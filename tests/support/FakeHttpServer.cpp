@@ -212,6 +212,13 @@ Reply Reply::Drip(std::string body, std::chrono::milliseconds every) {
   return reply;
 }
 
+Reply Reply::HeldDrip(std::string json, std::chrono::milliseconds every) {
+  // More blanks than a client waits for: its whole-request limit ends the drip first.
+  Reply reply = Drip(std::string(100000, ' ') + std::move(json), every);
+  reply.heldUntilRelease = true;
+  return reply;
+}
+
 Reply Reply::Streamed(std::size_t size, char fill) {
   Reply reply = Raw("", "text/plain");
   reply.streamedSize = size;
@@ -378,9 +385,15 @@ void FakeHttpServer::HandleConnection(int fd) {
     if (connection.WriteAll(ReplyHead(reply))) WriteStreamed(connection, reply);
   } else if (reply.dripEvery.count() > 0) {
     bool going = connection.WriteAll(ReplyHead(reply));
-    for (std::size_t i = 0; going && i < reply.body.size(); ++i)
+    for (std::size_t i = 0; going && i < reply.body.size(); ++i) {
+      if (reply.heldUntilRelease && released_) {
+        connection.WriteAll(std::string_view(reply.body).substr(i));
+        break;
+      }
       going = Pause(reply.dripEvery) && !connection.Expired() &&
               connection.WriteAll(std::string_view(reply.body).substr(i, 1));
+    }
+    if (reply.heldUntilRelease) heldEnded_ = true;
   } else {
     connection.WriteAll(ReplyHead(reply) + reply.body);
   }

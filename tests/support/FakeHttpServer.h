@@ -32,9 +32,14 @@ struct Reply {
   // Above 0, the body is that many copies of fill, made while it is sent (body unused).
   std::size_t streamedSize = 0;
   char fill = 'x';
+  // With dripEvery: the rest of the body goes at once after the server's Release.
+  bool heldUntilRelease = false;
 
   static Reply Json(std::string json, int status = 200);
   static Reply Drip(std::string body, std::chrono::milliseconds every);
+  // A JSON reply whose head goes out at once, then blanks (which JSON allows before its text),
+  // one at a time this far apart, until the server's Release: a server as slow as a test wants.
+  static Reply HeldDrip(std::string json, std::chrono::milliseconds every);
   static Reply Streamed(std::size_t size, char fill = 'x');
   static Reply Raw(std::string bytes, std::string contentType = "application/octet-stream");
   static Reply Html(int status, std::string page);
@@ -77,6 +82,11 @@ class FakeHttpServer {
   std::vector<RecordedRequest> Requests() const;
   // Waits until n requests arrived (or the deadline passed); true when they did.
   bool WaitForRequests(std::size_t n, std::chrono::milliseconds deadline);
+  // Sends the rest of every held reply at once, from now on.
+  void Release() { released_ = true; }
+  // Whether a held reply was under way (its head sent) and is no longer: sent whole, or its
+  // client gone.
+  bool HeldReplyEnded() const { return heldEnded_; }
   // How long a connection may take from accept to the end of its reply.
   void SetConnectionDeadline(std::chrono::milliseconds deadline) { connectionDeadline_ = deadline; }
 
@@ -93,6 +103,8 @@ class FakeHttpServer {
   int wakeRead_ = -1, wakeWrite_ = -1;
   std::uint16_t port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> released_{false};
+  std::atomic<bool> heldEnded_{false};
   std::atomic<std::chrono::milliseconds> connectionDeadline_{std::chrono::milliseconds(10000)};
   mutable std::mutex lock_;
   std::condition_variable changed_;

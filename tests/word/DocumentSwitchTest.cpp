@@ -12,6 +12,7 @@
 #include "WordTestSupport.h"
 #include "common/Globals.h"
 #include "document/DocConverter.h"
+#include "document/Projects.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/RecordingUi.h"
@@ -74,6 +75,25 @@ TEST(WordFileNames, RulesReadTheFileNameOnly) {
       {L"Report", L"Report"},
   };
   for (const Back& p : plains) EXPECT_EQ(word::BilingualNameOfPlain(p.name), p.bilingual);
+  // A long name is cut as the project cuts it, so that its backup name still fits.
+  const std::wstring longStem(248, L'a');
+  const std::wstring bilingual = word::BilingualNameOfPlain(longStem + L".docx");
+  EXPECT_EQ(bilingual, doc::FittedStem(longStem, L".docx") + L"_Bil.docx");
+  EXPECT_LE(platform::WideToUtf8(word::NewCounterpartName(bilingual, L"_Bil_Backup.")).size(),
+            255u);
+  // A plain document that holds pairs and its target, both ways.
+  const Back counterparts[] = {
+      {L"Report.docx", L"Report_Tar.docx"},
+      {L"a.b.rtf", L"a.b_Tar.rtf"},
+      {L"Report", L"Report_Tar"},
+  };
+  for (const Back& c : counterparts) {
+    SCOPED_TRACE(U8(c.name));
+    EXPECT_EQ(word::PlainCounterpartName(c.name, word::kTargetMarker), c.bilingual);
+    if (c.name.find(L'.') != std::wstring::npos)
+      EXPECT_EQ(word::PlainNameOfCounterpart(c.bilingual, word::kTargetMarker), c.name);
+  }
+  EXPECT_EQ(word::PlainNameOfCounterpart(L"Report.docx", word::kTargetMarker), L"");
 }
 
 class WordSwitchTest : public word_test::ViewTest {
@@ -235,10 +255,45 @@ TEST_F(WordSwitchTest, WhatTheNameAlreadySaysStopsTheSwitch) {
   }
 }
 
-TEST_F(WordSwitchTest, APlainDocumentIsCutInPlaceWithoutANewFile) {
+// A document that holds pairs under a name without a marker (one opened in Doc mode and
+// translated there) is the bilingual document: its source and target are new files with the
+// marker before the extension, made afresh each time, and the document keeps its pairs; the
+// bilingual switch goes back to it.
+TEST_F(WordSwitchTest, APlainDocumentWithPairsGetsItsOwnSourceAndTargetFiles) {
   OpenFile(L"Report.rtf", kSwitchTwoSegments);
   const std::string before = Bytes(L"Report.rtf");
-  view_->ShowSourceFile();
+  struct Case {
+    const char* name;
+    void (word::WordFormView::*show)();
+    const wchar_t* file;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {"source", &word::WordFormView::ShowSourceFile, L"Report_Ori.rtf", L"A. B."},
+      {"target", &word::WordFormView::ShowTargetFile, L"Report_Tar.rtf", L"甲。 乙。"},
+      {"target again", &word::WordFormView::ShowTargetFile, L"Report_Tar.rtf", L"甲。 乙。"},
+  };
+  std::set<std::wstring> files{L"Report.rtf"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ((*view_).*c.show)();
+    EXPECT_EQ(ActivePath(), In(c.file));
+    EXPECT_EQ(U8(Text()), U8(c.text));
+    files.insert(c.file);
+    EXPECT_EQ(Files(), files);
+    EXPECT_EQ(Bytes(L"Report.rtf"), before);
+    view_->ShowBilingualFile();
+    EXPECT_EQ(ActivePath(), In(L"Report.rtf"));
+    EXPECT_EQ(U8(Text()), U8(kSwitchTwoSegments));
+  }
+  EXPECT_TRUE(ui_.Texts().empty()) << U8(ui_.LastText());
+}
+
+// A plain document without pairs has no source or target to make: it stays as it is.
+TEST_F(WordSwitchTest, APlainDocumentWithoutPairsStaysAsItIs) {
+  OpenFile(L"Report.rtf", L"A. B.");
+  const std::string before = Bytes(L"Report.rtf");
+  view_->ShowTargetFile();
   EXPECT_TRUE(ui_.Texts().empty());
   EXPECT_EQ(ActivePath(), In(L"Report.rtf"));
   EXPECT_EQ(U8(Text()), U8(L"A. B."));
@@ -415,8 +470,10 @@ TEST_F(WordSwitchTest, SaveAsKeepsTheDocumentsOwnFormat) {
     const std::string before = Bytes(L"Report.rtf");
     Active().Editor().SetSel(0, 0);
     Active().Editor().ReplaceSel(L"New ");
-    c.copy ? view_->SaveDocumentCopy(In(L"Report_Bil.docx"))
-           : view_->SaveDocumentAs(In(L"Report_Bil.docx"));
+    if (c.copy)
+      view_->SaveDocumentCopy(In(L"Report_Bil.docx"));
+    else
+      EXPECT_TRUE(view_->SaveDocumentAs(In(L"Report_Bil.docx")));
     EXPECT_TRUE(ui_.Texts().empty());
     // An RTF document under a name that says DOCX is still written as RTF.
     EXPECT_EQ(Bytes(L"Report_Bil.docx").rfind("{\\rtf", 0), 0u);

@@ -289,11 +289,14 @@ TEST_F(ReferenceLayoutTest, PairsOfEveryWholeSegmentOnce) {
     selection.SetStart(3);
     selection.SetEnd(4);
     ui_.Clear();
-    std::vector<std::wstring> pairs{L"kept"};
+    std::vector<word::WordSegmentPair> pairs{{L"kept", L"", L""}};
     EXPECT_EQ(view_->CollectSegmentPairs(pairs), c.whole);
+    std::vector<std::wstring> joined;
+    for (const word::WordSegmentPair& pair : pairs)
+      joined.push_back(pair.target.empty() ? pair.source : pair.source + L"|^|" + pair.target);
     std::vector<std::wstring> expected{L"kept"};
     expected.insert(expected.end(), c.pairs.begin(), c.pairs.end());
-    EXPECT_EQ(pairs, expected);
+    EXPECT_EQ(joined, expected);
     EXPECT_EQ(ui_.Texts(), c.messages);
     // The document and the user's selection stay as they were.
     EXPECT_FALSE(Active().Editor().IsModified());
@@ -301,6 +304,14 @@ TEST_F(ReferenceLayoutTest, PairsOfEveryWholeSegmentOnce) {
     EXPECT_EQ(selection.GetEnd(), 4);
     CloseAll();
   }
+}
+
+// Each pair comes with its value, which tells a confirmed pair from one a run wrote.
+TEST_F(ReferenceLayoutTest, PairsCarryTheirValues) {
+  OpenFile(L"p_Bil.rtf", word_test::Rtf(L"{0>A.<}00K{>甲。<0} {0>B.<}M88{>乙。<0}"));
+  std::vector<word::WordSegmentPair> pairs;
+  ASSERT_TRUE(view_->CollectSegmentPairs(pairs));
+  EXPECT_EQ(pairs, (std::vector<word::WordSegmentPair>{{L"A.", L"甲。", L"00K"}, {L"B.", L"乙。", L"M88"}}));
 }
 
 }  // namespace

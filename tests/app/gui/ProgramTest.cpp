@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -72,6 +74,7 @@ class Program {
     return exited_ ? code_ : -1;
   }
   void Terminate(int signal = SIGTERM) { kill(pid_, signal); }
+  pid_t Pid() const { return pid_; }
 
  private:
   void Finish(int status) {
@@ -97,6 +100,22 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
     std::this_thread::sleep_for(50ms);
   }
   return true;
+}
+
+// The X windows a process has on the display (its main window first), through xdotool.
+std::vector<std::string> VisibleWindows(pid_t pid) {
+  std::vector<std::string> windows;
+  const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(pid);
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return windows;
+  char line[64];
+  while (std::fgets(line, sizeof line, out)) {
+    std::string id(line);
+    while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+    if (!id.empty()) windows.push_back(id);
+  }
+  pclose(out);
+  return windows;
 }
 
 class ProgramTest : public app_test::ProgramFolderTest {
@@ -233,6 +252,33 @@ TEST_F(ProgramTest, SignalWithAMessageBoxOpenEndsTheBoxThenRunsTheExitSteps) {
   }
 }
 
+// A pop-up menu runs a loop of its own: the signal dismisses it, the program ends with its exit
+// steps, and its single-instance lock goes with it.
+TEST_F(ProgramTest, SignalWithAPopupMenuOpenEndsTheProgramAndFreesItsLock) {
+  WriteFile(L"cover.txt", "The cover carries a seal.\r\n");
+  const fs::path err = Home() / "stderr.txt";
+  Program program({"--headless-dialogs", (Home() / "cover.txt").string()}, Env(), err);
+  ASSERT_TRUE(program.Started());
+  std::vector<std::string> windows;
+  ASSERT_TRUE(WaitFor([&] {
+    windows = VisibleWindows(program.Pid());
+    return (!windows.empty() && LogStarted()) || !program.Running();
+  }, 90s));
+  ASSERT_TRUE(program.Running()) << ReadAll(err);
+  // A right click into the text view opens its menu.
+  ASSERT_EQ(std::system(("xdotool mousemove --sync --window " + windows.front() +
+                         " 200 300 click 3").c_str()),
+            0);
+  ASSERT_TRUE(WaitFor([&] { return VisibleWindows(program.Pid()).size() > 1; }, 90s))
+      << "no menu came";
+
+  program.Terminate(SIGTERM);
+  ASSERT_EQ(program.Wait(90s), 0) << ReadAll(err);
+  EXPECT_EQ(Config(L"RQX60", L"CLOUDREPLACE"), L"0");
+  EXPECT_EQ(RunToEnd({"--headless-dialogs", "--exit-after-start-ms=200"}, "second.txt"), 0);
+  EXPECT_EQ(ReadAll(Home() / "second.txt").find("系统已经运行"), std::string::npos);
+}
+
 TEST_F(ProgramTest, RefusedStartLeavesTheSettingsAsTheyWere) {
   SetConfig(L"RQX60", L"S2T", L"21");
   SetConfig(L"RIBBON", L"CATEGORY", L"02");  // a close would store it as "2"
@@ -338,6 +384,77 @@ TEST_F(ProgramTest, RunScriptKeepsTheProgramFolderInTheUsersDataFolder) {
   EXPECT_EQ(FilesUnder(buildApp), buildBefore);
   // The test's own program folder got nothing either.
   EXPECT_FALSE(LogStarted());
+}
+
+// Whether bwrap can run a program here with folders hidden from it.
+bool CanHideFolders() {
+  Program probe({"--bind", "/", "/", "--tmpfs", "/mnt", "true"}, {}, "/dev/null", "/usr/bin/bwrap");
+  return fs::exists("/usr/bin/bwrap") && probe.Started() && probe.Wait(30s) == 0;
+}
+
+TEST_F(ProgramTest, InstalledIntoAPrefixItRunsFromThereAloneAndSeedsTheUsersDataFolder) {
+  const fs::path buildApp = fs::path(VELUMIR_BUILD_DIR) / "app";
+  Program install({"--install", VELUMIR_BUILD_DIR, "--prefix", (Home() / "installed").string()}, {},
+                  Home() / "install.txt", VELUMIR_CMAKE);
+  ASSERT_EQ(install.Wait(120s), 0) << ReadAll(Home() / "install.txt");
+  // Wherever the tree is put, the program finds its files from its own path.
+  const fs::path prefix = Home() / "moved";
+  fs::rename(Home() / "installed", prefix);
+  for (const char* file : {"bin/velumir", "lib/velumir/Velumir", "lib/velumir/MarbeckDS.so",
+                           "share/velumir/fonts/velumir-fonts.conf", "share/velumir/home/KXtrans.APS",
+                           "share/applications/org.velumir.Velumir.desktop",
+                           "share/metainfo/org.velumir.Velumir.metainfo.xml",
+                           "share/icons/hicolor/scalable/apps/velumir.svg"}) {
+    EXPECT_TRUE(fs::exists(prefix / file)) << file;
+  }
+  // The desktop entry starts the installed link with the files dropped on it.
+  EXPECT_NE(ReadAll(prefix / "share/applications/org.velumir.Velumir.desktop").find("\nExec=velumir %F\n"),
+            std::string::npos);
+
+  // No VELUMIR_HOME: the program folder is the user's data folder, where a file of the user's
+  // waits that the program also ships.
+  const fs::path folder = Home() / "home" / ".local" / "share" / "velumir";
+  fs::create_directories(folder);
+  std::ofstream(folder / "KXtrans.APS", std::ios::binary) << "mine";
+  const fs::path shot = Home() / "installed.png";
+  // No session bus: the secrets stay in credentials.ini, as the start says.
+  std::vector<std::string> env = {"VELUMIR_HOME", "XDG_DATA_HOME", "VELUMIR_FONT_ALIASES",
+                                  "DBUS_SESSION_BUS_ADDRESS",
+                                  "HOME=" + (Home() / "home").string(),
+                                  "XDG_RUNTIME_DIR=" + Home().string(),
+                                  "XDG_CONFIG_HOME=" + (Home() / "user").string()};
+  // Its own close request after the start; the window shown until then is its screenshot.
+  std::vector<std::string> args = {"--headless-dialogs", "--exit-after-start-ms=1500",
+                                   "--screenshot=" + shot.string()};
+  std::string program = (prefix / "bin" / "velumir").string();
+  // The build and source folders hidden from it, where bwrap can do so.
+  if (CanHideFolders()) {
+    args.insert(args.begin(), {"--bind", "/", "/", "--tmpfs", VELUMIR_BUILD_DIR, "--tmpfs",
+                               VELUMIR_SOURCE_DIR, program});
+    program = "/usr/bin/bwrap";
+  }
+  Program run(args, env, Home() / "run.txt", program);
+  ASSERT_TRUE(run.Started());
+  ASSERT_EQ(run.Wait(90s), 0) << ReadAll(Home() / "run.txt");
+  EXPECT_TRUE(fs::exists(shot)) << ReadAll(Home() / "run.txt");
+
+  EXPECT_EQ(ReadAll(folder / "KXtrans.APS"), "mine");
+  for (const char* file : {"KX-ChnAOI.sao", "KX-EngAOI.sao", "data.tc", "config.ini",
+                           "MarbeckDS.so", "TransMarbeckDsF2.so", "Kivastra.so"}) {
+    EXPECT_TRUE(fs::exists(folder / file)) << file;
+  }
+  const std::string output = ReadAll(Home() / "run.txt");
+  EXPECT_EQ(output.find("could not be put"), std::string::npos) << output;
+  EXPECT_NE(output.find("Velumir: secrets kept in credentials.ini\n"), std::string::npos) << output;
+  if (fs::exists(buildApp / "engkx.bnd")) {
+    // The program's own knowledge base opened from the seeded folder without a word.
+    EXPECT_TRUE(fs::exists(folder / "KnowledgeLibs/英中专利智能知识库/英中专利智能知识库.idx"));
+    EXPECT_EQ(output.find("未能打开"), std::string::npos) << output;
+  }
+  EXPECT_EQ(output.find("文件未能找到"), std::string::npos) << output;
+  // Nothing went into the program's own tree.
+  EXPECT_FALSE(fs::exists(prefix / "lib" / "velumir" / "config.ini"));
+  EXPECT_FALSE(fs::exists(prefix / "share" / "velumir" / "config.ini"));
 }
 
 }  // namespace

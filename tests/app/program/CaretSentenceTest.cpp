@@ -3,11 +3,13 @@
 // command line, the caret put at a place of a sentence (one of them by a real click), Ctrl+J
 // (32792) and Ctrl+K (32795). Each place takes the whole sentence: the memory's stored source is
 // hit, its target fills the current-sentence editor, and the pair written holds the whole
-// sentence with nothing of it left outside.
+// sentence with nothing of it left outside. A plain-text file with a long (legal) name becomes
+// a project with names that fit, and its target is exported (32959).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <wx/window.h>
@@ -17,12 +19,14 @@
 #include "app/ui/MainFrame.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
+#include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
+#include "richtext/PlainText.h"
 #include "richtext/ui/RichEditCtrl.h"
 #include "services/EditorServices.h"
 // Last: the X headers it brings define names such as None.
@@ -160,6 +164,19 @@ class CaretSentenceTest : public ::testing::Test {
     }
   }
 
+  // No box said that a file could not be written or opened.
+  void ExpectNoFailureSaid() {
+    for (const std::wstring& said : ui_.Texts()) {
+      EXPECT_EQ(said.find(L"失败"), std::wstring::npos) << platform::WideToUtf8(said);
+      EXPECT_EQ(said.find(L"无法"), std::wstring::npos) << platform::WideToUtf8(said);
+    }
+  }
+  // A plain-text file as the program reads it (its ANSI code page or UTF-8).
+  static std::wstring PlainText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return rt::DecodePlainTextBytes(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+
   platform_test::ScratchFolder files_;
   std::unique_ptr<app_test::StartedProgram> program_;
   platform::RecordingUi ui_;
@@ -180,6 +197,47 @@ TEST_F(CaretSentenceTest, PlainTextWithCrLfLines) {
       << platform::WideToUtf8(kS1 + L" " + kS2 + L"\r\n" + kS3 + L" " + kS4 + L"\r\n");
   Start(file);
   CheckEveryPlace();
+}
+
+// A name of 248 characters before ".txt": Ctrl+J makes the project (the direction question
+// answered Yes) with names cut to fit, opens its bilingual file and takes the sentence; Ctrl+K
+// writes the pair; the target export writes the backup and the target beside the bilingual
+// file and the file the user chose.
+TEST_F(CaretSentenceTest, PlainTextWithALongNameBecomesAProjectAndItsTargetIsExported) {
+  const std::string stem(248, 'a');
+  const fs::path file = files_.Path() / (stem + ".txt");
+  std::ofstream(file, std::ios::binary) << platform::WideToUtf8(kS1 + L"\n");
+  Start(file);
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TRANS_ASENT));
+  ExpectNoFailureSaid();
+  const fs::path project = program_->Home() / "VelumirProjects" / "英中" / stem;
+  const fs::path bilingual = platform::WideToUtf8(Doc().GetPathName());
+  EXPECT_EQ(bilingual.parent_path(), project);
+  const std::string name = bilingual.filename().string();
+  ASSERT_TRUE(name.ends_with("_Bil.txt")) << name;
+  EXPECT_LE(name.size(), 255u);
+  EXPECT_TRUE(name.starts_with(stem.substr(0, 200))) << name;
+  EXPECT_TRUE(fs::exists(bilingual));
+  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(Doc().curSource, kS1);
+
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TRANS_OK));
+  const std::wstring pair = L"{0>" + kS1 + L"<}100K{>" + kT1 + L"<0}";
+  EXPECT_NE(std::wstring(Text().Text()).find(pair), std::wstring::npos);
+  ASSERT_TRUE(Doc().SaveCurrentDocument());
+  EXPECT_NE(PlainText(bilingual).find(pair), std::wstring::npos);
+
+  // 32959 导出译文, the export saved under a name of the user's choice.
+  const fs::path chosen = files_.Path() / "exported.txt";
+  ui_.files.push_back(platform::Utf8ToWide(chosen.string()));
+  ASSERT_TRUE(frame_->ExecuteCommand(32959));
+  ExpectNoFailureSaid();
+  const std::string cut = name.substr(0, name.size() - std::string("_Bil.txt").size());
+  EXPECT_TRUE(fs::exists(project / (cut + "_Bil_Backup.txt")));
+  const std::wstring target = PlainText(project / (cut + "_Tar.txt"));
+  EXPECT_NE(target.find(kT1), std::wstring::npos);
+  EXPECT_EQ(target.find(kS1), std::wstring::npos);
+  EXPECT_EQ(PlainText(chosen), target);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
+#include "document/ViewCommands.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "platform/RecordingUi.h"
@@ -28,6 +29,7 @@
 #include "word/ui/WordFormViewWindow.h"
 // Last: the X headers they bring define names such as None.
 #include "TextClick.h"
+#include "TmxImport.h"
 #include "app/gui/GuiInput.h"
 
 namespace {
@@ -105,6 +107,25 @@ class DocModeRoadTest : public ::testing::Test {
     auto app = word::CreateWordApplication();
     return std::wstring(app->GetDocuments().Open(platform::Utf8ToWide(file_.string())).Editor().Text());
   }
+
+  // The sentence at the anchor taken with Ctrl+J, given the target and confirmed with Ctrl+K.
+  void ConfirmAt(std::wstring_view anchor, const std::wstring& target) {
+    ClickAt(At(anchor, 2));
+    Keys("ctrl+j");
+    ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+    CurSent().LoadTranslationRtf(RtfOf(target));
+    Keys("ctrl+k");
+    ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
+  }
+  static std::wstring RtfOf(const std::wstring& text) {
+    std::wstring rtf = L"{\\rtf1\\ansi ";
+    for (wchar_t c : text)
+      rtf += c == L'{' || c == L'}' || c == L'\\' ? std::wstring{L'\\', c}
+             : c < 0x80                          ? std::wstring(1, c)
+                                                 : L"\\u" + std::to_wstring(static_cast<int>(c)) + L"?";
+    return rtf + L"}";
+  }
+  bool Enabled(int id) { return frame_->Router().Update(id).enabled; }
 
   // A click in the paragraph's number and Ctrl+J take the numbered sentence between the marks.
   void TakeNumberedParagraph(const std::string& fixture, const fs::path& base,
@@ -298,6 +319,226 @@ TEST_F(DocModeRoadTest, ConfirmAndSaveKeepWhatTheDocumentHoldsBesideItsText) {
   for (const Kept& k : kept) EXPECT_EQ(count(k.what), k.times) << k.what;
   EXPECT_NE(OnDisk().find(L"<}"), std::wstring::npos) << "the pair is on disk";
   EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.LastText());
+}
+
+// What LibreOffice prints of a Word file, its header, footer and footnotes with the body: the
+// file rendered to PDF with a profile of its own and taken back as text. Empty when either
+// tool is missing or the file cannot be read.
+std::string RenderedText(const fs::path& file, const fs::path& work) {
+  const fs::path out = work / "rendered";
+  fs::create_directories(out);
+  const std::string quiet = " >/dev/null 2>&1";
+  const std::string convert = "soffice -env:UserInstallation=file://" + (work / "lo-profile").string() +
+                              " --headless --convert-to pdf --outdir '" + out.string() + "' '" +
+                              file.string() + "'" + quiet;
+  const fs::path pdf = out / (file.stem().string() + ".pdf");
+  const fs::path text = out / (file.stem().string() + ".txt");
+  fs::remove(pdf);
+  if (std::system(convert.c_str()) != 0 || !fs::exists(pdf)) return {};
+  const std::string toText = "pdftotext '" + pdf.string() + "' '" + text.string() + "'" + quiet;
+  if (std::system(toText.c_str()) != 0) return {};
+  std::ifstream in(text, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool RenderingTools() {
+  return std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
+}
+
+const std::wstring kClamp = L"The clamp (10) holds the rail (20) firmly.";
+const std::wstring kClampTarget = L"夹具(10)牢固地夹持导轨(20)。";
+const std::wstring kHousing = L"The housing has a thickness of 0.8 mm to 1.5 mm.";
+const std::wstring kHousingTarget = L"壳体的厚度为0.8 mm至1.5 mm。";
+
+// The target of a document LibreOffice wrote, confirmed in Doc mode under its own name, as the
+// translator takes it: 查看译文 and 导出译文 are open to it once it holds pairs, and both write a
+// Word file that LibreOffice reads with the confirmed targets, the sentences left as they were,
+// no segment or working marks, and the source's header, footer page number and footnote; the
+// document itself keeps its pairs and is shown again with 双语翻译.
+TEST_F(DocModeRoadTest, TheTargetOfADocumentWithPairsIsACleanWordFile) {
+  if (!RenderingTools()) GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+  Start("../app/lo-notes-en.docx", kEnglishChinese, {});
+  const fs::path bilingual = file_;
+  EXPECT_FALSE(Enabled(app::cmd::ID_LANGUAGE_TAR)) << "no pairs yet";
+  EXPECT_FALSE(Enabled(app::cmd::ID_FILE_OUTPUT_TAR)) << "no pairs yet";
+  ConfirmAt(L"clamp (10)", kClampTarget);
+  ConfirmAt(L"housing has", kHousingTarget);
+  ASSERT_NE(OnDisk().find(L"{0>" + kClamp + L"<}"), std::wstring::npos) << "the pairs are saved";
+  EXPECT_TRUE(Enabled(app::cmd::ID_LANGUAGE_TAR));
+  EXPECT_TRUE(Enabled(app::cmd::ID_FILE_OUTPUT_TAR));
+
+  const auto checkTarget = [&](const fs::path& target) {
+    SCOPED_TRACE(target.filename().string());
+    ASSERT_TRUE(fs::exists(target));
+    // PDF text puts blanks where the font changes between Chinese and Latin letters.
+    const auto unblanked = [](std::string t) {
+      std::erase_if(t, [](char c) { return c == ' ' || c == '\n'; });
+      return t;
+    };
+    const std::string text = unblanked(RenderedText(target, program_->Home()));
+    ASSERT_FALSE(text.empty()) << "LibreOffice reads the target";
+    for (const std::wstring& kept :
+         {kClampTarget, kHousingTarget, std::wstring(L"The spring (30) presses the pad"),
+          std::wstring(L"APPLICATION CN 2026-0815"), std::wstring(L"Page 1 of the description"),
+          std::wstring(L"NOTEBODY The pad is made of rubber.")})
+      EXPECT_NE(text.find(unblanked(platform::WideToUtf8(kept))), std::string::npos)
+          << platform::WideToUtf8(kept) << " in:\n" << text;
+    for (const std::wstring& gone : {kClamp, kHousing, std::wstring(L"{0>"), std::wstring(L"<}"),
+                                     std::wstring(L"{>"), std::wstring(L"<0}"),
+                                     std::wstring(L"{*]"), std::wstring(L"[*}")})
+      EXPECT_EQ(text.find(unblanked(platform::WideToUtf8(gone))), std::string::npos)
+          << platform::WideToUtf8(gone) << " in:\n" << text;
+  };
+
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_LANGUAGE_TAR));
+  program_->Settle();
+  const fs::path target = program_->Home() / "lo-notes-en_Tar.docx";
+  EXPECT_EQ(Doc().GetPathName(), platform::Utf8ToWide(target.string()));
+  EXPECT_EQ(std::wstring(Text().Text()).find(L"<0}"), std::wstring::npos) << "Word shows the target";
+  checkTarget(target);
+  file_ = bilingual;
+  EXPECT_NE(OnDisk().find(L"{0>" + kClamp + L"<}"), std::wstring::npos) << "the document keeps its pairs";
+
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_LANGUAGE_BIL));
+  program_->Settle();
+  EXPECT_EQ(Doc().GetPathName(), platform::Utf8ToWide(bilingual.string()));
+  EXPECT_NE(std::wstring(Text().Text()).find(L"{0>" + kClamp + L"<}"), std::wstring::npos);
+
+  const fs::path delivered = program_->Home() / "delivered.docx";
+  ui_.files.push_back(platform::Utf8ToWide(delivered.string()));
+  ASSERT_TRUE(Enabled(app::cmd::ID_FILE_OUTPUT_TAR));
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_FILE_OUTPUT_TAR));
+  program_->Settle();
+  checkTarget(delivered);
+  EXPECT_NE(OnDisk().find(L"{0>" + kHousing + L"<}"), std::wstring::npos) << "the document keeps its pairs";
+  for (const std::wstring& text : ui_.Texts())
+    EXPECT_EQ(text.find(L"没有找到此文件"), std::wstring::npos) << platform::WideToUtf8(text);
+}
+
+// A sentence of a document LibreOffice wrote that holds a footnote, translated in Doc mode: the
+// footnote stands in the sentence as a placeholder, the target keeps it where the translator
+// put it, and the saved Word file holds the footnote's text in the source and in the target;
+// the target file holds it once, with the target.
+TEST_F(DocModeRoadTest, AFootnoteInAConfirmedTargetIsKeptInTheSavedDocument) {
+  if (!RenderingTools()) GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+  Start("../app/lo-notes-en.docx", kEnglishChinese, {});
+  ClickAt(At(L"spring (30)", 2));
+  Keys("ctrl+j");
+  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+  EXPECT_NE(Doc().curSourceMasked.find(L"pad{Object#1} against"), std::wstring::npos)
+      << platform::WideToUtf8(Doc().curSourceMasked);
+  CurSent().LoadTranslationRtf(RtfOf(L"弹簧(30)把垫{Object#1}压在导轨上。"));
+  Keys("ctrl+k");
+  ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
+  // The pair taken again shows its target with the placeholder, and a new target keeps it.
+  ClickAt(At(L"把垫", 1));
+  Keys("ctrl+j");
+  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the pair taken";
+  std::wstring shown;
+  CurSent().GetTranslation(shown, false);
+  EXPECT_NE(shown.find(L"把垫{Object#1}压在"), std::wstring::npos) << platform::WideToUtf8(shown);
+  CurSent().LoadTranslationRtf(RtfOf(L"弹簧(30)将垫{Object#1}压靠在导轨上。"));
+  Keys("ctrl+k");
+  ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed again";
+  Keys("ctrl+s");
+  program_->Settle();
+  const std::wstring onDisk = OnDisk();
+  EXPECT_NE(onDisk.find(L"{>弹簧(30)将垫\uFFFC压靠在导轨上。<0}"), std::wstring::npos)
+      << platform::WideToUtf8(onDisk);
+
+  const auto rendered = [&](const fs::path& file) {
+    std::string text = RenderedText(file, program_->Home());
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+    return text;
+  };
+  const auto count = [](const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  const std::string note = "NOTEBODYThepadismadeofrubber.";
+  const std::string bilingual = rendered(file_);
+  EXPECT_EQ(count(bilingual, note), 2u) << bilingual;
+  // (The PDF text of a line with two superscript marks puts them aside.)
+  EXPECT_NE(bilingual.find("{>弹簧(30)将垫"), std::string::npos) << bilingual;
+
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_LANGUAGE_TAR));
+  program_->Settle();
+  const std::string target = rendered(program_->Home() / "lo-notes-en_Tar.docx");
+  EXPECT_EQ(count(target, note), 1u) << target;
+  EXPECT_NE(target.find("弹簧(30)将垫1压靠在导轨上。"), std::string::npos) << target;
+  EXPECT_EQ(target.find("Thespring(30)"), std::string::npos) << target;
+}
+
+// A sentence with decimals against a stored near sentence of a memory the TMX import made, in
+// Doc mode: the editor shows the repaired target, and the document, the saved Word file, its
+// target file and the TMX export of every version hold exactly those digits; the TMX tells the
+// confirmed pair from one a run wrote.
+TEST_F(DocModeRoadTest, RepairedDecimalsAreWrittenAsShownOnEveryRoad) {
+  if (!RenderingTools()) GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+  Start("../app/lo-notes-en.docx", kEnglishChinese, {});
+  ASSERT_EQ(common::TmPlusPlusEnabled, 1) << "the repair is on as the program starts";
+  app_test::ImportTmxPairs(*frame_, ui_, program_->Home(),
+                           {{L"The housing has a thickness of 0.5 mm to 2.0 mm.",
+                             L"壳体的厚度为0.5 mm至2.0 mm。"}});
+  ui_.Clear();
+  ClickAt(At(L"housing has", 2));
+  Keys("ctrl+j");
+  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+  ASSERT_EQ(Doc().curSource, kHousing);
+  ASSERT_TRUE(Doc().hasResult) << "the memory's hit";
+  EXPECT_NE(Doc().matchField, L"100");
+  std::wstring shown;
+  CurSent().GetTranslation(shown, false);
+  shown = memory::SentLib::StripRepairUnits(shown);
+  std::erase(shown, L'\a');
+  ASSERT_EQ(shown, kHousingTarget);
+  Keys("ctrl+k");
+  ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
+  // A pair a run wrote and nobody confirmed, as the full-text pre-translation writes one.
+  word::IWordFormView* word = doc::WordViewOf(Doc());
+  ASSERT_NE(word, nullptr);
+  word->SetSelectionRange(At(kClamp), At(kClamp) + static_cast<rt::Pos>(kClamp.size()));
+  word->WriteSegmentTranslation(RtfOf(kClampTarget), L"M88", false, false);
+  Keys("ctrl+s");
+  program_->Settle();
+  const std::wstring written = L"{0>" + kHousing + L"<}";
+  const std::wstring text(Text().Text());
+  const std::size_t at = text.find(written);
+  ASSERT_NE(at, std::wstring::npos) << platform::WideToUtf8(text);
+  const std::size_t target = text.find(L"{>", at) + 2;
+  EXPECT_EQ(text.substr(target, text.find(L"<0}", target) - target), kHousingTarget);
+  EXPECT_EQ(OnDisk(), text);
+
+  for (const auto& [name, version] :
+       {std::pair{"1.1", &doc::CVelumirDoc::ExportTmx11File}, std::pair{"1.4", &doc::CVelumirDoc::ExportTmx14File},
+        std::pair{"1.4b", &doc::CVelumirDoc::ExportTmx14bFile}}) {
+    SCOPED_TRACE(name);
+    (Doc().*version)();
+    const fs::path tmxPath = fs::path(file_).replace_extension(".tmx");
+    ASSERT_TRUE(fs::exists(tmxPath));
+    const std::string tmx = app_test::FileBytes(tmxPath);
+    const auto level = [&](const std::wstring& source) {
+      const std::size_t unit = tmx.find("<seg>" + platform::WideToUtf8(source) + "</seg>");
+      if (unit == std::string::npos) return std::string("missing");
+      const std::size_t tu = tmx.rfind("<tu ", unit);
+      const std::string head = tmx.substr(tu, unit - tu);
+      return std::string(head.find(">Draft<") != std::string::npos        ? "Draft"
+                         : head.find(">Translated<") != std::string::npos ? "Translated"
+                                                                           : "none");
+    };
+    EXPECT_EQ(level(kHousing), "Translated") << tmx;
+    EXPECT_EQ(level(kClamp), "Draft") << tmx;
+    EXPECT_NE(tmx.find("<seg>" + platform::WideToUtf8(kHousingTarget) + "</seg>"), std::string::npos)
+        << tmx;
+    fs::remove(tmxPath);
+  }
+
+  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_LANGUAGE_TAR));
+  program_->Settle();
+  std::string rendered = RenderedText(program_->Home() / "lo-notes-en_Tar.docx", program_->Home());
+  std::erase_if(rendered, [](char c) { return c == ' ' || c == '\n'; });
+  EXPECT_NE(rendered.find("壳体的厚度为0.8mm至1.5mm。"), std::string::npos) << rendered;
 }
 
 }  // namespace

@@ -18,10 +18,10 @@
 #include <wx/checkbox.h>
 #include <wx/choicdlg.h>
 #include <wx/dialog.h>
-#include <wx/eventfilter.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "KeyReleases.h"
 #include "StartedProgram.h"
 #include "ViewWindow.h"
 #include "app/CommandTables.h"
@@ -80,23 +80,6 @@ struct CountingUi : platform::RecordingUi {
   }
 };
 
-// Counts the releases of keys other than the modifiers: once a key's release has come, its
-// press has been handled.
-class KeyReleases : public wxEventFilter {
- public:
-  KeyReleases() { wxEvtHandler::AddFilter(this); }
-  ~KeyReleases() override { wxEvtHandler::RemoveFilter(this); }
-  int FilterEvent(wxEvent& event) override {
-    if (event.GetEventType() == wxEVT_KEY_UP) {
-      const int code = static_cast<wxKeyEvent&>(event).GetKeyCode();
-      if (code != WXK_CONTROL && code != WXK_ALT && code != WXK_SHIFT && code != WXK_RAW_CONTROL)
-        ++count;
-    }
-    return Event_Skip;
-  }
-  int count = 0;
-};
-
 // The xdotool name of an accelerator ("ctrl+k", "alt+Return", "F9").
 std::string XdotoolKey(const app::Accelerator& key) {
   std::string name;
@@ -121,7 +104,7 @@ class FrameKeysTest : public ::testing::Test {
     ASSERT_TRUE(app_test::CopyBuiltKnowledgeBase(program_->Home()))
         << "the build makes its knowledge bases";
     ASSERT_TRUE(program_->Start());
-    releases_ = std::make_unique<KeyReleases>();
+    releases_ = std::make_unique<app_test::KeyReleases>();
     // From here on every question is answered with its first button (Yes).
     previousUi_ = platform::SetUi(&ui_);
     frame_ = dynamic_cast<app::ui::CMainFrame*>(wxTheApp->GetTopWindow());
@@ -238,7 +221,7 @@ class FrameKeysTest : public ::testing::Test {
   CountingUi ui_;
   platform::Ui* previousUi_ = nullptr;
   app::ui::CMainFrame* frame_ = nullptr;
-  std::unique_ptr<KeyReleases> releases_;
+  std::unique_ptr<app_test::KeyReleases> releases_;
   std::unique_ptr<wxTimer> modals_;
   std::function<void(wxDialog&)> onDialog_;
   std::vector<wxDialog*> seenDialogs_;

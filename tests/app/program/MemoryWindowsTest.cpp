@@ -12,6 +12,8 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
+#include <gtk/gtk.h>
+
 #include "StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/WxUi.h"
@@ -177,9 +179,15 @@ TEST_F(MemoryWindows, Command33119ShowsTheBestHitWithItsDifferenceColoured) {
   EXPECT_EQ(popup->GetPosition(), placed + wxPoint(30, 20));
 }
 
+// Whether the window is on the screen, whatever wx's own flag says.
+bool Mapped(wxWindow& window) {
+  return window.GetHandle() && gtk_widget_get_mapped(GTK_WIDGET(window.GetHandle()));
+}
+
 // The match pop-up stays on top of the program's windows; while a question the program asks is
-// open it stands among them, so that the question, the newer window, comes in front of it, and
-// it stays on top again once the question is answered.
+// open it is hidden, so that nothing stands over the question (a window manager keeps a window
+// it stacked above where it is, flag or not), and it is back on top once the question is
+// answered.
 TEST_F(MemoryWindows, AQuestionComesInFrontOfTheMatchPopup) {
   memory::LastMatchResult.hits[0].record = L"003-0|0|1|||261215| the power supply|^|{\\power|1|电源/}单元";
   memory::LastMatchResult.hits[0].score = 0.85f;
@@ -188,12 +196,12 @@ TEST_F(MemoryWindows, AQuestionComesInFrontOfTheMatchPopup) {
   for (wxWindow* window : wxTopLevelWindows)
     if (auto* found = dynamic_cast<memory::ui::DlgRefSmartShowPopup*>(window)) popup = found;
   ASSERT_NE(popup, nullptr);
-  ASSERT_TRUE(app_test::WaitFor([&] { return popup->IsShownOnScreen(); }));
+  ASSERT_TRUE(app_test::WaitFor([&] { return Mapped(*popup); }));
   app::ui::WxUi boxes;
   platform::Ui* previous = platform::SetUi(&boxes);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    bool onTop = true;
+    bool shownDuring = true;
     platform::Answer answer = platform::Answer::Ok;
     const bool seen = app_test::WithModalDialog<wxGenericMessageDialog>(
         [&] {
@@ -202,13 +210,13 @@ TEST_F(MemoryWindows, AQuestionComesInFrontOfTheMatchPopup) {
           return true;
         },
         [&](wxGenericMessageDialog& box) {
-          onTop = popup->HasFlag(wxSTAY_ON_TOP);
+          shownDuring = Mapped(*popup);
           box.EndModal(wxID_NO);
         });
     EXPECT_TRUE(seen);
-    EXPECT_FALSE(onTop) << "the pop-up stood over the question";
+    EXPECT_FALSE(shownDuring) << "the pop-up stood over the question";
     EXPECT_TRUE(popup->HasFlag(wxSTAY_ON_TOP));
-    EXPECT_TRUE(popup->IsShown());
+    EXPECT_TRUE(app_test::WaitFor([&] { return Mapped(*popup); }));
     EXPECT_EQ(static_cast<int>(answer), static_cast<int>(platform::Answer::No));
   }
   platform::SetUi(previous);

@@ -46,6 +46,7 @@
 #include "table/ui/MyGridView.h"
 // Last: the X headers they bring define names such as None.
 #include "TableProgram.h"
+#include "TmxImport.h"
 #include "app/gui/GuiInput.h"
 
 namespace {
@@ -185,40 +186,7 @@ class PatentTextTest : public ::testing::Test {
   // program's command (导入TMX语料库): the options before the run with OK, the import dialog
   // it offers after the run closed.
   void ImportTmx(const std::vector<std::pair<std::wstring, std::wstring>>& pairs) {
-    const bool english = common::DirectionCode == L"12";
-    std::string tmx =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx version=\"1.4\">\n<header "
-        "creationtool=\"hand\" creationtoolversion=\"1\" segtype=\"sentence\" o-tmf=\"hand\" "
-        "adminlang=\"en-US\" srclang=\"" +
-        std::string(english ? "en-US" : "zh-CN") + "\" datatype=\"plaintext\"/>\n<body>\n";
-    for (const auto& [source, target] : pairs) {
-      const std::wstring& en = english ? source : target;
-      const std::wstring& zh = english ? target : source;
-      tmx += "<tu><tuv xml:lang=\"en-US\"><seg>" + platform::WideToUtf8(en) +
-             "</seg></tuv><tuv xml:lang=\"zh-CN\"><seg>" + platform::WideToUtf8(zh) +
-             "</seg></tuv></tu>\n";
-    }
-    tmx += "</body>\n</tmx>\n";
-    const fs::path path = files_.Path() / "abstract.tmx";
-    std::ofstream(path, std::ios::binary) << tmx;
-    ui_.files.push_back(path.wstring());
-    int dialogs = 0;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<doc::ui::DlgSentImportOptions*>(window);
-        if (!dialog || !dialog->IsModal() || !dialog->IsShown()) continue;
-        dialog->EndModal(dialogs++ == 0 ? wxID_OK : wxID_CANCEL);
-      }
-    });
-    timer.Start(20);
-    ASSERT_TRUE(frame_->ExecuteCommand(doc::kImportTmxCorpusCommand));
-    timer.Stop();
-    EXPECT_EQ(dialogs, 2);
-    const std::vector<std::wstring> texts = ui_.Texts();
-    const std::wstring imported = L"句库导入成功，共导入句对：" + std::to_wstring(pairs.size());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), imported), texts.end())
-        << platform::WideToUtf8(ui_.LastText());
+    app_test::ImportTmxPairs(*frame_, ui_, files_.Path(), pairs);
   }
 
   // 全文预译 from its command with the memory alone (no engine is asked), to its closing note.
@@ -335,6 +303,21 @@ class PatentTextTest : public ::testing::Test {
               0);
   }
   wxWindow* WorkView() { return dynamic_cast<wxWindow*>(Doc().Links().view); }
+  // Real keys typed into the emptied Chinese target of the current sentence (claim 1 of the
+  // English text), which then reads expected with no code left open.
+  void TypeIntoTheChineseTarget(const std::string& keys, const std::wstring& expected) {
+    Start(kEnglish);
+    TranslateAt(At(kEnglish.claims[0]));
+    ASSERT_EQ(common::ImeEnabled, L"Yes");
+    editor::CCurSent* curSent = CurSent();
+    ASSERT_NE(curSent, nullptr);
+    auto* editor = dynamic_cast<wxWindow*>(&curSent->Target());
+    ASSERT_NE(editor, nullptr);
+    curSent->Target().Editor().SetText(L"");
+    Keys(editor, "type --delay 60 '" + keys + "'");
+    EXPECT_TRUE(WaitFor([&] { return Target() == expected; })) << platform::WideToUtf8(Target());
+    EXPECT_EQ(curSent->Target().candidateStart, -1);
+  }
   // Ctrl+J with the caret at p; the sentence it took.
   std::wstring TranslateAt(rt::Pos p) {
     Doc().curSource.clear();
@@ -415,18 +398,15 @@ TEST_F(PatentTextTest, ChineseClaimsStoredSentenceAndNumbers) {
 // Reference signs typed with real keys into the current sentence's Chinese target: each digit
 // goes in as typed and each bracket as the input method's bracket.
 TEST_F(PatentTextTest, ReferenceSignsAreTypedAsWritten) {
-  Start(kEnglish);
-  TranslateAt(At(kEnglish.claims[0]));
-  ASSERT_EQ(common::ImeEnabled, L"Yes");
-  editor::CCurSent* curSent = CurSent();
-  ASSERT_NE(curSent, nullptr);
-  auto* editor = dynamic_cast<wxWindow*>(&curSent->Target());
-  ASSERT_NE(editor, nullptr);
-  curSent->Target().Editor().SetText(L"");
-  Keys(editor, "type --delay 60 '(10)(20)'");
-  EXPECT_TRUE(WaitFor([&] { return Target() == L"（10）（20）"; }))
-      << platform::WideToUtf8(Target());
-  EXPECT_EQ(curSent->Target().candidateStart, -1);
+  TypeIntoTheChineseTarget("(10)(20)", L"（10）（20）");
+}
+
+// Full pinyin of words the input method's phrase table does not hold whole, typed with real
+// keys into the current sentence's Chinese target, each chosen with the space bar: the first
+// candidate is the dictionary's word (变换器, not the sentence 变换其 of the table's first
+// characters), and the sentence of words that the table and the dictionary hold.
+TEST_F(PatentTextTest, PinyinOfWordsTheTableLacksIsTypedAsTheWord) {
+  TypeIntoTheChineseTarget("bianhuanqi jiareqi zhuanhuanqishuchudianya ", L"变换器加热器转换器输出电压");
 }
 
 // 全文预译 with the memory alone after the TMX import: every claim is one segment with its

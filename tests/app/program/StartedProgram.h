@@ -42,6 +42,8 @@ class StartedProgram {
   StartedProgram& operator=(const StartedProgram&) = delete;
 
   std::filesystem::path Home() const { return home_; }
+  // Runs once the toolkit is up, before the program's own start-up (which may show boxes).
+  void BeforeStartUp(std::function<void()> run) { beforeStartUp_ = std::move(run); }
 
   // Runs the program's own start-up; false when wx could not start or the start-up refused.
   bool Start() {
@@ -55,6 +57,7 @@ class StartedProgram {
     int argc = static_cast<int>(args_.size());
     if (!wxEntryStart(argc, argv_.data())) return false;
     entered_ = true;
+    if (beforeStartUp_) beforeStartUp_();
     started_ = wxTheApp->CallOnInit();
     return started_;
   }
@@ -87,6 +90,7 @@ class StartedProgram {
   platform_test::ScopedEnv config_{"XDG_CONFIG_HOME", (home_ / "user").string()};
   std::vector<std::string> args_;
   std::vector<char*> argv_;
+  std::function<void()> beforeStartUp_;
   bool entered_ = false;
   bool started_ = false;
 };

@@ -69,6 +69,24 @@ std::wstring LineOf(const std::vector<std::wstring>& lines, const std::wstring& 
   return L"<absent>";
 }
 
+// The data made from rows and a phrase list's text.
+kbmake::KnowledgeData MadeFrom(const std::vector<kbmake::CedictEntry>& rows, std::string_view list) {
+  std::vector<kbmake::Phrase> phrases;
+  std::wstring error;
+  EXPECT_TRUE(kbmake::ParsePhraseList(list, phrases, error)) << platform::WideToUtf8(error);
+  return kbmake::BuildKnowledgeData(rows, {}, phrases);
+}
+
+// A head's expected line in one of the base lists.
+struct LineCase {
+  const std::vector<std::wstring>& lines;
+  std::wstring head, line;
+};
+
+void ExpectLines(std::initializer_list<LineCase> cases) {
+  for (const LineCase& c : cases) EXPECT_EQ(LineOf(c.lines, c.head), c.line) << platform::WideToUtf8(c.head);
+}
+
 TEST(KnowledgeBaseMakerTest, ReadsBothGlossFormsOfThePackage) {
   const std::vector<kbmake::CedictEntry> rows = SampleRows();
   ASSERT_EQ(rows.size(), 17u);
@@ -174,17 +192,9 @@ TEST(KnowledgeBaseMakerTest, NumbersAreNoHeadsAndTheFirstListedSenseLeads) {
       {L"包", L"bao1", {L"pack", L"bag"}},
       {L"110", L"yao1 yao1 ling2", {L"emergency number"}},
   };
-  std::vector<kbmake::Phrase> phrases;
-  std::wstring error;
-  ASSERT_TRUE(kbmake::ParsePhraseList("battery pack^电池组^n\npack^组件^n\npack^包装^n^12\n"
-                                      "battery pack^蓄电池组^n\n",
-                                      phrases, error));
-  const kbmake::KnowledgeData data = kbmake::BuildKnowledgeData(rows, {}, phrases);
-  struct Case {
-    const std::vector<std::wstring>& lines;
-    std::wstring head, line;
-  };
-  const Case cases[] = {
+  const kbmake::KnowledgeData data = MadeFrom(
+      rows, "battery pack^电池组^n\npack^组件^n\npack^包装^n^12\nbattery pack^蓄电池组^n\n");
+  ExpectLines({
       {data.englishBase, L"ten", L"ten^十^|^n^|"},
       {data.englishBase, L"10", L"<absent>"},
       {data.englishBase, L"20", L"<absent>"},
@@ -193,8 +203,60 @@ TEST(KnowledgeBaseMakerTest, NumbersAreNoHeadsAndTheFirstListedSenseLeads) {
       {data.chineseBase, L"十", L"十^ten|10^|^n^|"},
       {data.chineseBase, L"110", L"<absent>"},
       {data.chineseBase, L"电池组", L"电池组^battery pack^|^n^|"},
+  });
+}
+
+// What follows from the units and our list: units after a number with their prefixes both
+// ways, the adverbs of our adjectives both ways, our nouns kept to English to Chinese the
+// other way, and English heads holding punctuation keyed as the member keys them.
+TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"毫米", L"hao2 mi3", {L"millimeter"}},
+      {L"价值标准", L"jia4 zhi2 biao1 zhun3", {L"values"}},
+      {L"远离", L"yuan3 li2", {L"to be far from", L"to keep away from"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(LineOf(c.lines, c.head), c.line) << platform::WideToUtf8(c.head);
+  const kbmake::KnowledgeData data =
+      MadeFrom(rows, "detachable^可拆卸^adj\ncorresponding^相应的^adj\nmain^主^adj\n"
+                     "condenser^冷凝器^n^12\nO-ring^O形圈^n\nfixed^固定^adj\nfixedly^固定地^adv\n"
+                     "value^值^n\nbattery^电池^n\nbox^盒^n\nassembly|assemblies^组件^n\n"
+                     "filter^滤波器^n\nfilter^过滤^v^12\ncoat^涂覆^v\ncoating^涂层^n\n"
+                     "apply^施加^v\npress^按压^v\nshow^示出^v\n");
+  ExpectLines({
+      {data.englishBase, L"ms", L"ms^毫秒|ms^|^n^|"},
+      {data.englishBase, L"k\u03A9", L"k\u03A9^千欧|k\u03A9^|^n^|"},
+      {data.englishBase, L"\u00B5m", L"\u00B5m^微米|\u00B5m^|^n^|"},
+      {data.englishBase, L"\u03BCF", L"\u03BCF^微法|\u03BCF^|^n^|"},
+      {data.englishBase, L"s", L"s^秒|s^|^n^|"},
+      // a capital letter alone is a label, not a unit
+      {data.englishBase, L"A", L"<absent>"},
+      {data.englishBase, L"m", L"<absent>"},
+      {data.chineseBase, L"毫米", L"毫米^mm|millimeter^|^n^|"},
+      {data.chineseBase, L"千欧", L"千欧^k\u03A9^|^n^|"},
+      {data.englishBase, L"detachably", L"detachably^可拆卸地^|^adv^|"},
+      {data.chineseBase, L"可拆卸地", L"可拆卸地^detachably^|^adv^|"},
+      {data.englishBase, L"correspondingly", L"correspondingly^相应地^|^adv^|"},
+      {data.englishBase, L"mainly", L"<absent>"},
+      // the list's own adverb is kept, not made again
+      {data.englishBase, L"fixedly", L"fixedly^固定地^|^adv^|"},
+      {data.chineseBase, L"冷凝器", L"冷凝器^condenser^|^n^|"},
+      {data.englishBase, L"O - ring", L"O - ring^O形圈^|^n^|"},
+      {data.englishBase, L"O-ring", L"<absent>"},
+      // "to be far from" translates as "far from"
+      {data.chineseBase, L"远离", L"远离^far from|keep away from^|^v^|"},
+      // the plurals of our nouns before the data's own senses of them
+      {data.englishBase, L"values", L"values^值|价值标准^|^n^|"},
+      {data.englishBase, L"batteries", L"batteries^电池^|^n^|"},
+      {data.englishBase, L"boxes", L"boxes^盒^|^n^|"},
+      {data.englishBase, L"assemblies", L"assemblies^组件^|^n^|"},
+      // the forms of our verbs, where our list gives them no sense of their own
+      {data.englishBase, L"filtered", L"filtered^过滤^|^v^|"},
+      {data.englishBase, L"filters", L"filters^滤波器|过滤^|^n^|"},
+      {data.englishBase, L"coated", L"coated^涂覆^|^v^|"},
+      {data.englishBase, L"coating", L"coating^涂层^|^n^|"},
+      {data.englishBase, L"applied", L"applied^施加^|^v^|"},
+      {data.englishBase, L"presses", L"presses^按压^|^v^|"},
+      {data.englishBase, L"shown", L"shown^示出^|^v^|"},
+  });
 }
 
 TEST(KnowledgeBaseMakerTest, ChineseHeadsListTheCleanedGlosses) {

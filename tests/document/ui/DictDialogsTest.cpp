@@ -143,9 +143,10 @@ class DictDialogs : public ::testing::Test {
 TEST_F(DictDialogs, StartImportsWithTheChoicesOfThatMomentAndTheDialogStaysOpen) {
   for (int id : {32839, 32840, 32910}) EXPECT_TRUE(frame->Router().Update(id).enabled) << id;
   // A standard list another editor saved in the Chinese code page with CR LF, and a user list
-  // of another installation in UTF-16 with its mark and the knowledge bases' ".Usr".
+  // of another installation in UTF-16 with its mark and the knowledge bases' ".Usr"; their
+  // words are none of the program's own knowledge base, so each comes in as a new entry.
   const std::wstring standard = WriteFile(
-      "terms-gbk.txt", platform::WideToCodePage(L"fuel pump^燃油泵\r\nvalve seat^阀座\r\n", 936));
+      "terms-gbk.txt", platform::WideToCodePage(L"fuel pump^燃油泵\r\nvalve seat insert^阀座圈\r\n", 936));
   const std::wstring users = WriteFile(
       "other.Usr", "\xFF\xFE" + platform::WideToUtf16LE(L"n^fuel pump^燃料泵\r\nn^check ring^止回环\r\n"));
   ui->files = {standard, users};
@@ -163,7 +164,7 @@ TEST_F(DictDialogs, StartImportsWithTheChoicesOfThatMomentAndTheDialogStaysOpen)
     Click(dialog, 1050);
     EXPECT_TRUE(dialog.IsModal());
     EXPECT_EQ(ValueOf(member->baseTable, L"fuel pump"), L"燃油泵");
-    EXPECT_EQ(ValueOf(member->userFlagTable, L"valve seat"), L"n");
+    EXPECT_EQ(ValueOf(member->userFlagTable, L"valve seat insert"), L"n");
     // The policy of the moment: replace, with the second file.
     ChooseRadio(dialog, 1076);
     EXPECT_EQ(dialog.Choices().FirstChoice, 1);
@@ -185,11 +186,11 @@ TEST_F(DictDialogs, StartImportsWithTheChoicesOfThatMomentAndTheDialogStaysOpen)
   ASSERT_TRUE(platform::ReadFileBytes(member->userFilePath, saved));
   const std::wstring text = platform::Utf16LEToWide(std::string_view(saved).substr(2));
   EXPECT_NE(text.find(L"fuel pump^燃料泵"), std::wstring::npos);
-  EXPECT_NE(text.find(L"valve seat^阀座"), std::wstring::npos);
+  EXPECT_NE(text.find(L"valve seat insert^阀座圈"), std::wstring::npos);
 }
 
 TEST_F(DictDialogs, BrowserCorrectsAnEntryAndTranslatesTheSentenceAgain) {
-  member->ImportWordList(WriteFile("list.txt", "fuel pump^燃油泵\nvalve seat^阀座\n"), 0, 1);
+  member->ImportWordList(WriteFile("list.txt", "fuel pump^燃油泵\nvalve seat insert^阀座圈\n"), 0, 1);
   EXPECT_EQ(ui->Texts(), (std::vector<std::wstring>{L"标准词条导入成功，共导入词条：2"}));
   ui->Clear();
   document->curSource = L"The fuel pump is on.";

@@ -4,6 +4,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "richtext/layout/LayoutTestSupport.h"
 
 namespace {
@@ -254,6 +257,90 @@ TEST_F(EditViewTest, PaintsCaretOnlyWithAnEmptySelection) {
   EXPECT_FALSE(darkAt(x + 1));
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
+}
+
+// The input method's composition is drawn at the caret, underlined, with the rest of the
+// caret's line moved aside by its width; the other lines, the text and the history stay.
+TEST_F(EditViewTest, ACompositionIsDrawnAtTheCaretWithTheLineMovedAside) {
+  constexpr int kWidth = 400, kHeight = 80;
+  ed_.SetText(L"ab cd ef\rsecond line");
+  view_.SetViewSize(kWidth, kHeight);
+  view_.Select(2, 2);
+  view_.GetLayout().MakeExact();
+  view_.TakeDirty();
+  const auto paint = [&](const rt::ui::ViewStyle& style) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    view_.Paint(cr, 0, kHeight, style);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+  };
+  const auto pixel = [](cairo_surface_t* s, int x, int y) {
+    const unsigned char* row = cairo_image_surface_get_data(s) + cairo_image_surface_get_stride(s) * y;
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+  };
+  rt::ui::ViewStyle noCaret;
+  noCaret.showCaret = false;
+  cairo_surface_t* before = paint(noCaret);
+  const rt::Rect caret = view_.CaretRect();
+  const rt::LineBox line = view_.GetLayout().LineBoxAt(2);
+
+  view_.SetPreedit(L"xyz", 3);
+  EXPECT_EQ(view_.Preedit(), L"xyz");
+  bool lineStale = false;
+  for (const rt::ui::Band& b : view_.TakeDirty()) lineStale |= b.top <= caret.y && b.bottom >= caret.y + caret.height;
+  EXPECT_TRUE(lineStale) << "the caret's line is painted again";
+  const rt::Rect box = view_.PreeditRect();
+  EXPECT_EQ(box.x, caret.x);
+  ASSERT_GT(box.width, 0);
+  EXPECT_NEAR(view_.ShownCaretRect().x, box.x + box.width, 1) << "the caret after the composition";
+  cairo_surface_t* with = paint(noCaret);
+
+  // Left of the caret and below the line nothing moved; right of it, the line by the width.
+  int moved = 0, left = 0, below = 0, inked = 0;
+  for (int y = line.top; y < line.top + line.height; ++y) {
+    for (int x = 0; x < caret.x; ++x) left += pixel(before, x, y) != pixel(with, x, y);
+    for (int x = caret.x; x + box.width < kWidth; ++x) {
+      moved += pixel(before, x, y) != pixel(with, x + box.width, y);
+      inked += pixel(before, x, y) != 0xFFFFFF;
+    }
+  }
+  for (int y = line.top + line.height + 1; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) below += pixel(before, x, y) != pixel(with, x, y);
+  EXPECT_GT(inked, 0) << "text after the caret";
+  EXPECT_EQ(moved, 0);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(below, 0);
+  // The underline: a row under the composition's text dark across nearly all of it.
+  int bestRow = 0;
+  for (int y = box.y + box.height / 2; y < box.y + box.height; ++y) {
+    int dark = 0;
+    for (int x = box.x; x < box.x + box.width; ++x) dark += (pixel(with, x, y) & 0xFF) < 100;
+    bestRow = std::max(bestRow, dark);
+  }
+  EXPECT_GE(bestRow, box.width * 9 / 10) << "the composition is underlined";
+  EXPECT_EQ(ed_.Text(), L"ab cd ef\rsecond line");
+  EXPECT_FALSE(ed_.CanUndo());
+
+  // Its own caret where the input method puts it; the caret is drawn there.
+  view_.SetPreedit(L"xyz", 1);
+  const rt::Rect inside = view_.ShownCaretRect();
+  EXPECT_GT(inside.x, box.x);
+  EXPECT_LT(inside.x, box.x + box.width);
+  cairo_surface_t* caretShown = paint(rt::ui::ViewStyle{});
+  EXPECT_LT(pixel(caretShown, inside.x, inside.y + inside.height / 2) & 0xFF, 80);
+
+  // Ended, the line is as before.
+  view_.SetPreedit(L"");
+  EXPECT_TRUE(view_.Preedit().empty());
+  EXPECT_EQ(view_.ShownCaretRect(), view_.CaretRect());
+  cairo_surface_t* after = paint(noCaret);
+  int differ = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) differ += pixel(before, x, y) != pixel(after, x, y);
+  EXPECT_EQ(differ, 0);
+  for (cairo_surface_t* s : {before, with, caretShown, after}) cairo_surface_destroy(s);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 
 #include "platform/RecordingUi.h"
+#include "platform/Utf.h"
 #include "UiTestSupport.h"
 
 namespace {
@@ -64,6 +65,63 @@ TEST_F(CtrlTest, HexInputComposesThroughTheInputMethod) {
   EXPECT_FALSE(ctrl_->IsComposing());
   EXPECT_EQ(keyDowns, 1) << "the keys of the composition reached the key-down hook";
   uitest::Screenshot(frame_, "richedit-hex-input");
+}
+
+// The composition is drawn at the caret while it lasts and kept out of the text; its commit goes
+// in once, whether the hex input ends on Space or on letting go of Ctrl and Shift (the last key
+// pressed then still carries them, which must not make the character a command).
+TEST_F(CtrlTest, HexInputShowsItsCompositionAtTheCaretAndCommitsOnce) {
+  struct Case {
+    const char* name;
+    const char* compose;  // up to the composition standing
+    const char* commit;
+    const wchar_t* shown;
+  };
+  const Case cases[] = {
+      {"ended by Space", "key --delay 60 ctrl+shift+u e 9", "key space", L"ue9"},
+      {"ended by letting go of Ctrl and Shift", "keydown ctrl+shift sleep 0.1 key --delay 60 u e 9",
+       "keyup ctrl+shift", L"uE9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ed().SetText(L"ab");
+    Ed().SetSel(1, 1);
+    ctrl_->Sync();
+    ASSERT_EQ(Send(c.compose), 0);
+    ASSERT_TRUE(WaitFor([&] { return ctrl_->Preedit() == c.shown; }))
+        << "composition \"" << platform::WideToUtf8(ctrl_->Preedit()) << "\"";
+    EXPECT_TRUE(ctrl_->IsComposing());
+    EXPECT_EQ(Ed().Text(), L"ab");
+    EXPECT_FALSE(Ed().CanUndo()) << "the composition went into the history";
+    // The input method's window opens at the caret after the composition.
+    const rt::Rect box = ctrl_->GetView().PreeditRect();
+    EXPECT_EQ(box.x, ctrl_->GetView().CaretRect().x);
+    EXPECT_NEAR(ctrl_->GetView().ShownCaretRect().x, box.x + box.width, 1);
+    uitest::Screenshot(frame_, "richedit-composition");
+    ASSERT_EQ(Send(c.commit), 0);
+    ASSERT_TRUE(TextIs(L"a\u00e9b"));
+    EXPECT_TRUE(SelIs(2, 2));
+    EXPECT_TRUE(ctrl_->Preedit().empty());
+    EXPECT_FALSE(ctrl_->IsComposing());
+    // One step of the history takes it out again.
+    ASSERT_TRUE(Ed().Undo());
+    EXPECT_EQ(Ed().Text(), L"ab");
+  }
+}
+
+// A click ends a composition: its text goes, nothing is committed, and keys are the text's again.
+TEST_F(CtrlTest, AClickDropsTheComposition) {
+  Ed().SetText(L"abc");
+  Ed().SetSel(3, 3);
+  ctrl_->Sync();
+  ASSERT_EQ(Send("key --delay 60 ctrl+shift+u 4 e"), 0);
+  ASSERT_TRUE(WaitFor([&] { return ctrl_->Preedit() == L"u4e"; }));
+  ASSERT_EQ(uitest::Xdotool("mousemove " + At(ScreenAt(1)) + " click 1"), 0);
+  ASSERT_TRUE(SelIs(1, 1));
+  EXPECT_TRUE(ctrl_->Preedit().empty());
+  EXPECT_FALSE(ctrl_->IsComposing());
+  ASSERT_EQ(Send("type --delay 40 x"), 0);
+  EXPECT_TRUE(TextIs(L"axbc"));
 }
 
 TEST_F(CtrlTest, ClicksLandOnTheLayoutsCaretPositions) {

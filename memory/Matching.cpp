@@ -4,6 +4,7 @@
 #include <bit>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,7 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
   if (plainSentence)
     for (std::size_t k = 0; k < sentenceUnits.count; ++k)
       sentenceIds.push_back(forms->IdOf(sentenceUnits.firsts[k]));
+  IdScoreBound bound(sentenceIds);
   const bool normalises = Dictionary() != nullptr;
   const bool cjk = common::IsCjkSourceLanguage(common::DirectionCode);
   const bool spaced = common::IsSpacedSourceLanguage(common::DirectionCode);
@@ -420,6 +422,7 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
       continue;
     }
     if (f.pieceCount == 0) continue;
+    if (!MayRank(LastMatchResult, bound.Max(f.recordUnits, forms->Pieces(f)))) continue;
     const float s = ScoreIds(f.recordUnits, sentenceIds, forms->Pieces(f), threshold);
     if (BatchRun && f.blankTarget) continue;
     if (!MayRank(LastMatchResult, s)) continue;
@@ -470,6 +473,7 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
   }
   // A sentence and a record without multiword units score their words and units alike.
   const bool unitsAreWords = wordIds == unitIds;
+  IdScoreBound wordBound(wordIds), unitBound(unitIds);
   for (const std::uint32_t candidate : candidates) {
     const long long i = candidate;
     if (!forms) {
@@ -485,12 +489,17 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
     }
     if (!LengthFilterOnField(f.Field(), f.headerJoins, n, threshold)) continue;
     if (f.blankTarget) continue;
-    const float byWords = ScoreIds(f.headerWords, wordIds, forms->Words(f), threshold);
+    // A score whose bound cannot be ranked is not made: the other one decides, or neither.
     const bool same = unitsAreWords && f.units == f.words && f.unitCount == f.wordCount &&
                       f.headerUnits == f.headerWords;
+    const bool byWords = MayRank(LastMatchResult, wordBound.Max(f.headerWords, forms->Words(f)));
+    const bool byUnits =
+        !same && MayRank(LastMatchResult, unitBound.Max(f.headerUnits, forms->Units(f)));
+    if (!byWords && !byUnits) continue;
+    constexpr float kNone = std::numeric_limits<float>::lowest();
     const float s =
-        same ? byWords
-             : std::max(byWords, ScoreIds(f.headerUnits, unitIds, forms->Units(f), threshold));
+        std::max(byWords ? ScoreIds(f.headerWords, wordIds, forms->Words(f), threshold) : kNone,
+                 byUnits ? ScoreIds(f.headerUnits, unitIds, forms->Units(f), threshold) : kNone);
     if (!MayRank(LastMatchResult, s)) continue;
     RankHit(LastMatchResult, s, Records[static_cast<std::size_t>(i)], std::to_wstring(i));
   }

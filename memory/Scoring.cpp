@@ -1,5 +1,6 @@
 #include "memory/Scoring.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -541,6 +542,38 @@ float ScoreIds(int c, std::span<const std::int32_t> sentence,
     inPlace = inPlace && k == i;
   }
   return BelowFullUnlessSame(FinalScore(e, b, c), inPlace);
+}
+
+IdScoreBound::IdScoreBound(std::span<const std::int32_t> sentence)
+    : b_(static_cast<int>(sentence.size())), ids_(sentence.begin(), sentence.end()) {
+  std::sort(ids_.begin(), ids_.end());
+  for (std::size_t k = 0; k < ids_.size();) {
+    std::size_t end = k;
+    while (end < ids_.size() && ids_[end] == ids_[k]) ++end;
+    counts_.push_back(static_cast<int>(end - k));
+    k = end;
+  }
+  ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+  used_.assign(ids_.size(), 0);
+}
+
+float IdScoreBound::Max(int c, std::span<const std::int32_t> candidate) {
+  int shared = 0;
+  for (const std::int32_t id : candidate) {
+    const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+    if (at == ids_.end() || *at != id) continue;
+    const auto k = static_cast<std::size_t>(at - ids_.begin());
+    if (used_[k] < counts_[k]) {
+      ++used_[k];
+      ++shared;
+    }
+  }
+  std::fill(used_.begin(), used_.end(), 0);
+  // The final score is not monotone in the words matched (it changes its formula at 0.6), so
+  // every count up to the shared ones is tried; a full score only ever drops below one.
+  float best = FinalScore(0, b_, c);
+  for (int e = 1; e <= shared; ++e) best = std::max(best, FinalScore(e, b_, c));
+  return best;
 }
 
 float ScoreWords(std::wstring_view countText, const std::vector<std::wstring>& sentence,

@@ -117,6 +117,22 @@ float ScoreWords(std::wstring_view countText, const std::vector<std::wstring>& s
 float ScoreIds(int c, std::span<const std::int32_t> sentence,
                std::span<const std::int32_t> candidate, float x);
 
+// The highest score ScoreIds can give one sentence's candidates, from the counts alone: a
+// candidate matches at most the words of it that the sentence holds, each as often as the
+// sentence holds it, whatever their places. A matcher passes by unscored a candidate whose
+// bound cannot reach the hits it keeps.
+class IdScoreBound {
+ public:
+  explicit IdScoreBound(std::span<const std::int32_t> sentence);
+  // At least ScoreIds(c, sentence, candidate, x) for every x.
+  float Max(int c, std::span<const std::int32_t> candidate);
+
+ private:
+  int b_ = 0;
+  std::vector<std::int32_t> ids_;  // the sentence's distinct ids, ascending
+  std::vector<int> counts_, used_;
+};
+
 // 0 for "", else 1 plus the separators left once those at both ends are removed.
 int CountParts(std::wstring_view text, wchar_t separator);
 // Whether counting the parts of two alternatives brings the two lengths closer; shared

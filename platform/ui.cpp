@@ -201,4 +201,19 @@ bool ThrottledProgress::Update(int percent, std::wstring_view text) {
 
 bool ThrottledProgress::Cancelled() const { return stopped_ || shown_->Cancelled(); }
 
+ThrottledKeyPoll::ThrottledKeyPoll(std::function<bool()> read, std::chrono::milliseconds interval,
+                                   std::function<Clock::time_point()> now)
+    : read_(std::move(read)), interval_(interval), now_(std::move(now)) {}
+
+bool ThrottledKeyPoll::Down() {
+  const Clock::time_point now = now_();
+  if (upAt_ && now - *upAt_ < interval_) return false;
+  const bool down = read_();
+  if (down)
+    upAt_.reset();
+  else
+    upAt_ = now;
+  return down;
+}
+
 }  // namespace platform

@@ -51,6 +51,24 @@ class ThrottledProgress : public Progress {
   bool stopped_ = false;
 };
 
+// A key's state read at most once an interval while it reads as up, as a run asks after every
+// step and each reading is a round trip to the display: between two readings it stays up; once
+// a reading finds it down every test reads it again, so a key held down is seen within the
+// interval and none is seen after it is let go.
+class ThrottledKeyPoll {
+ public:
+  using Clock = std::chrono::steady_clock;
+  ThrottledKeyPoll(std::function<bool()> read, std::chrono::milliseconds interval,
+                   std::function<Clock::time_point()> now = Clock::now);
+  bool Down();
+
+ private:
+  std::function<bool()> read_;
+  std::chrono::milliseconds interval_;
+  std::function<Clock::time_point()> now_;
+  std::optional<Clock::time_point> upAt_;
+};
+
 class Ui {
  public:
   virtual ~Ui() = default;

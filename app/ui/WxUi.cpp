@@ -184,7 +184,9 @@ std::optional<std::wstring> WxUi::AskText(std::wstring_view prompt, std::wstring
   return dialog.GetValue().ToStdWstring();
 }
 
-bool WxUi::IsEscDown() { return wxGetKeyState(WXK_ESCAPE); }
+WxUi::WxUi() : esc_([] { return wxGetKeyState(WXK_ESCAPE); }, std::chrono::milliseconds(50)) {}
+
+bool WxUi::IsEscDown() { return esc_.Down(); }
 
 void WxUi::Beep() { wxBell(); }
 

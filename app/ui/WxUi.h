@@ -10,6 +10,7 @@ int MessageWidth();
 
 class WxUi : public platform::Ui {
  public:
+  WxUi();
   platform::Answer MessageBox(std::wstring_view text, std::wstring_view caption,
                               platform::Buttons buttons, platform::Icon icon) override;
   std::optional<std::wstring> ChooseOpenFile(std::wstring_view title,
@@ -30,6 +31,10 @@ class WxUi : public platform::Ui {
   void SetBusy(bool busy) override;
   std::unique_ptr<platform::Progress> BeginProgress(std::wstring_view title,
                                                     bool cancellable) override;
+
+ private:
+  // Esc read from the display at most every 50 ms while it is up.
+  platform::ThrottledKeyPoll esc_;
 };
 
 }  // namespace app::ui

@@ -291,6 +291,36 @@ TEST(ScoreIds, AgreesWithScoreWordsAndPlainScoreUnits) {
   }
 }
 
+// The bound by which a matcher passes a candidate by unscored is never below its score: with
+// repeated words, words out of their windows, and counts on both sides of the sentence's
+// length, where the score changes its formula below 0.6 and more words matched can score less.
+TEST(IdScoreBound, IsNeverBelowTheScoreAndMeetsACandidateAtTheRate) {
+  std::mt19937 rng(43);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<std::int32_t> sentence(static_cast<std::size_t>(pick(16))),
+        candidate(static_cast<std::size_t>(pick(16)));
+    for (auto* ids : {&sentence, &candidate})
+      for (std::int32_t& id : *ids) id = pick(6);
+    const int count = pick(40);
+    const float x = kThresholds[pick(5)];
+    memory::IdScoreBound bound(sentence);
+    ASSERT_GE(bound.Max(count, candidate), memory::ScoreIds(count, sentence, candidate, x))
+        << "round " << round;
+  }
+  // Seven of ten words in place, at a rate of 70 %: the bound is the score itself, so a
+  // candidate exactly at the rate is still ranked beside hits of the same score.
+  const std::vector<std::int32_t> sentence{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const std::vector<std::int32_t> candidate{1, 2, 3, 4, 5, 6, 7, 20, 21, 22};
+  memory::IdScoreBound bound(sentence);
+  const float score = memory::ScoreIds(10, sentence, candidate, 0.7f);
+  EXPECT_EQ(score, 0.7f);
+  EXPECT_EQ(bound.Max(10, candidate), score);
+  // The same words twice in the candidate count once each, as the sentence holds them once.
+  const std::vector<std::int32_t> twice{1, 1, 2, 2, 3, 3, 4, 4, 5, 5}, once{1, 2, 3, 4, 5};
+  EXPECT_EQ(bound.Max(10, twice), memory::ScoreIds(10, sentence, once, 0.7f));
+}
+
 TEST(LengthFilter, OnTheHeadersFirstFieldAsOnTheHeader) {
   for (const std::wstring header :
        {L"012-2|0|1|u||240101", L"7|0|1", L"010-0|0|1|u\x07x\x07y||240101", L"009|0|1|a\x07b^c\x07",

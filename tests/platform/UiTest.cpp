@@ -72,5 +72,42 @@ TEST(ThrottledProgress, ShowsAnUpdateAnIntervalAfterTheLastAndStopsOnceCancelled
   }
 }
 
+// Esc is read from the display at most every 50 ms while it is up; once found down it is read
+// at every test, so a run stops at its next test and nothing is kept after the key is let go.
+TEST(ThrottledKeyPoll, ReadsAnUpKeyOnceAnIntervalAndADownKeyAtEveryTest) {
+  using Clock = ThrottledKeyPoll::Clock;
+  Clock::time_point now{};
+  bool held = false;
+  int reads = 0;
+  ThrottledKeyPoll esc(
+      [&] {
+        ++reads;
+        return held;
+      },
+      std::chrono::milliseconds(50), [&now] { return now; });
+  const struct {
+    int ms;
+    bool held;
+    bool down;
+    int reads;
+  } steps[] = {
+      {0, false, false, 1},   // the first test reads
+      {10, false, false, 1},  // too soon after an up reading
+      {20, true, false, 1},   // pressed, not read yet
+      {50, true, true, 2},    // the interval is over: seen
+      {51, true, true, 3},    // down: read at every test
+      {52, false, false, 4},  // let go: seen at once
+      {60, true, false, 4},   // pressed again within the interval after the up reading
+      {102, true, true, 5},   // seen at the next reading
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.ms);
+    now = Clock::time_point{} + std::chrono::milliseconds(step.ms);
+    held = step.held;
+    EXPECT_EQ(esc.Down(), step.down);
+    EXPECT_EQ(reads, step.reads);
+  }
+}
+
 }  // namespace
 }  // namespace platform

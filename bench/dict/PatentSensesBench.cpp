@@ -415,6 +415,10 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_2, VELUMIR_HELD_OUT_TEXT_2_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_3, VELUMIR_HELD_OUT_TEXT_3_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+// Running text of claims and descriptions in many fields, with units, numbers, labels and
+// headings, written with the sense list unread.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_4, VELUMIR_HELD_OUT_TEXT_4_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);

@@ -53,6 +53,8 @@ Expected ExpectedSenses(const std::vector<kbmake::Phrase>& lists, std::size_t li
   for (std::size_t i = 0; i < lists.size(); ++i) {
     const kbmake::Phrase& p = lists[i];
     if (!p.direction.empty() && p.direction != (english ? L"12" : L"21")) continue;
+    // the open-data heads the list leaves out have no first meaning of ours to judge
+    if (p.tag == kbmake::kDroppedTag) continue;
     const std::wstring& heads = english ? p.english : p.chinese;
     if (heads.find(L"{\\") != std::wstring::npos) continue;
     const std::wstring sense = common::FirstToken(english ? p.chinese : p.english, L'|');

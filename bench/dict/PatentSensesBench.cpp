@@ -53,6 +53,8 @@ Expected ExpectedSenses(const std::vector<kbmake::Phrase>& lists, std::size_t li
   for (std::size_t i = 0; i < lists.size(); ++i) {
     const kbmake::Phrase& p = lists[i];
     if (!p.direction.empty() && p.direction != (english ? L"12" : L"21")) continue;
+    // the open-data heads the list leaves out have no first meaning of ours to judge
+    if (p.tag == kbmake::kDroppedTag) continue;
     const std::wstring& heads = english ? p.english : p.chinese;
     if (heads.find(L"{\\") != std::wstring::npos) continue;
     const std::wstring sense = common::FirstToken(english ? p.chinese : p.english, L'|');
@@ -414,6 +416,10 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text, VELUMIR_HELD_OUT_TEXT_FILE)
 BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_2, VELUMIR_HELD_OUT_TEXT_2_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_3, VELUMIR_HELD_OUT_TEXT_3_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+// Running text of claims and descriptions in many fields, with units, numbers, labels and
+// headings, written with the sense list unread.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_4, VELUMIR_HELD_OUT_TEXT_4_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)

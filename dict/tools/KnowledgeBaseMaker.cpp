@@ -160,6 +160,18 @@ bool NamesNoWord(std::wstring_view head) {
   return std::none_of(head.begin(), head.end(), [](wchar_t c) { return IsLetter(c) || c > 0x24F; });
 }
 
+// A head of several words whose first is an ordinal ("first gear" 头挡, "first place"):
+// in claims and descriptions "first" and "second" number the parts ("first gear" 第一齿轮),
+// so the analysis takes the ordinal and the noun each with its own sense. A word joined by a
+// hyphen ("second-hand", keyed "second - hand") is one word and stays.
+bool StartsWithOrdinal(std::wstring_view head) {
+  static constexpr std::wstring_view kOrdinals[] = {
+      L"first ", L"second ", L"third ", L"fourth ", L"fifth ", L"sixth ", L"seventh ", L"eighth "};
+  return std::any_of(std::begin(kOrdinals), std::end(kOrdinals), [&](std::wstring_view o) {
+    return head.starts_with(o) && !head.substr(o.size()).starts_with(L"- ");
+  });
+}
+
 // ---- cJSON access
 
 std::wstring StringAt(const cJSON* array, int index) {
@@ -212,6 +224,7 @@ void AddCandidate(HeadCandidates& head, const std::wstring& word, double score, 
 struct PhraseLines {
   std::vector<std::pair<std::wstring, std::wstring>> base;     // head, value
   std::vector<std::pair<std::wstring, std::wstring>> updates;  // templates
+  std::unordered_set<std::wstring> dropped;                    // open-data heads left out
 };
 
 PhraseLines PhrasesOf(const std::vector<Phrase>& phrases, bool english) {
@@ -221,6 +234,11 @@ PhraseLines PhrasesOf(const std::vector<Phrase>& phrases, bool english) {
     if (!p.direction.empty() && p.direction != direction) continue;
     const std::wstring& heads = english ? p.english : p.chinese;
     const std::wstring& value = english ? p.chinese : p.english;
+    if (p.tag == kDroppedTag) {
+      for (const std::wstring& head : Split(heads, L'|'))
+        if (!head.empty()) lines.dropped.insert(english ? EnglishHead(head) : head);
+      continue;
+    }
     for (const std::wstring& head : Split(heads, L'|')) {
       if (head.empty()) continue;
       const bool slots = head.find(L"{\\") != std::wstring::npos;
@@ -238,6 +256,8 @@ PhraseLines PhrasesOf(const std::vector<Phrase>& phrases, bool english) {
 // the data's, and the first line's tag.
 std::vector<std::wstring> MergedLines(std::vector<std::pair<std::wstring, std::wstring>> data,
                                       const PhraseLines& phrases) {
+  // the open data's heads our list leaves out ("和风", which would take the 和 of "和风扇")
+  std::erase_if(data, [&](const auto& line) { return phrases.dropped.contains(line.first); });
   std::unordered_map<std::wstring, std::size_t> at;
   for (std::size_t i = 0; i < data.size(); ++i) at.emplace(data[i].first, i);
   struct Listed {
@@ -289,7 +309,7 @@ std::vector<std::pair<std::wstring, std::wstring>> EnglishEntries(
       const std::optional<Gloss> gloss = CleanGloss(row.glosses[sense], kHeadWords);
       if (!gloss) continue;
       const std::wstring head = EnglishHead(gloss->text);
-      if (!IsUsableHead(head) || NamesNoWord(head)) continue;
+      if (!IsUsableHead(head) || NamesNoWord(head) || StartsWithOrdinal(head)) continue;
       AddCandidate(heads[head], row.simplified, weight / static_cast<double>(1 + sense),
                    gloss->verb);
     }
@@ -590,7 +610,12 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
     if (p.tag != L"v" || p.direction == L"21") continue;
-    for (const std::wstring& verb : Split(p.english, L'|')) {
+    for (std::wstring verb : Split(p.english, L'|')) {
+      // a verb of several words ("pass through", "mesh with") takes the forms of its first
+      const std::size_t blank = verb.find(L' ');
+      const std::wstring after = blank == std::wstring::npos ? L"" : verb.substr(blank);
+      if (blank != std::wstring::npos) verb.resize(blank);
+      if (verb == L"be") continue;
       if (verb.size() < 3 || !std::all_of(verb.begin(), verb.end(), [](wchar_t c) {
             return c >= L'a' && c <= L'z';
           }))
@@ -612,7 +637,7 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
       if (irregular != kIrregularForms.end())
         for (const std::wstring_view form : irregular->second) forms.emplace_back(form);
       for (const std::wstring& form : forms)
-        if (listed.insert(form).second) lines.push_back({form, p.chinese, p.tag, L"12"});
+        if (listed.insert(form + after).second) lines.push_back({form + after, p.chinese, p.tag, L"12"});
     }
   }
   return lines;

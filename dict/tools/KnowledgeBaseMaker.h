@@ -74,6 +74,10 @@ bool IsProperName(const CedictEntry& row);
 struct Phrase {
   std::wstring english, chinese, tag, direction;
 };
+// The tag of a line naming open-data heads the knowledge bases leave out, on the side of its
+// direction (the other side is "-"): Chinese words the analysis would take across the words of
+// a claim ("和风" in "翅片和风扇", "以防" in "以防止").
+inline constexpr std::wstring_view kDroppedTag = L"drop";
 bool ParsePhraseList(std::string_view bytes, std::vector<Phrase>& phrases, std::wstring& error);
 
 // Lines that follow from the units and from our list: the units after a number with their

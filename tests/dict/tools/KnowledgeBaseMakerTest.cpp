@@ -282,6 +282,40 @@ TEST(KnowledgeBaseMakerTest, ChineseHeadsListTheCleanedGlosses) {
     EXPECT_EQ(LineOf(data.chineseBase, c.head), c.line) << platform::WideToUtf8(c.head);
 }
 
+// Words the analysis would take across the words of a claim: the open-data heads our list
+// leaves out (和风 in 翅片和风扇), English heads that begin with an ordinal (the analysis
+// then gives "first gear" 第一 and 齿轮), and the forms of our verbs of several words.
+TEST(KnowledgeBaseMakerTest, HeadsThatCrossTheWordsOfAClaimAreLeftOut) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"和风", L"he2 feng1", {L"breeze"}},
+      {L"风扇", L"feng1 shan4", {L"electric fan"}},
+      {L"以防", L"yi3 fang2", {L"in case"}},
+      {L"头挡", L"tou2 dang3", {L"first gear"}},
+      {L"二手", L"er4 shou3", {L"second-hand"}},
+      {L"齿轮", L"chi3 lun2", {L"gear"}},
+      {L"经过", L"jing1 guo4", {L"to pass"}},
+  };
+  const kbmake::KnowledgeData data =
+      MadeFrom(rows, "-^和风|以防^drop^21\nfan^风扇^n\nfirst^第一^num^12\n"
+                     "pass through^穿过^v\nmesh with^与…啮合^v^12\nbe located^位于^v^12\n");
+  ExpectLines({
+      {data.chineseBase, L"和风", L"<absent>"},
+      {data.chineseBase, L"以防", L"<absent>"},
+      {data.chineseBase, L"风扇", L"风扇^fan|electric fan^|^n^|"},
+      // only the open data's head goes; the English side keeps its words
+      {data.englishBase, L"breeze", L"breeze^和风^|^n^|"},
+      {data.englishBase, L"-", L"<absent>"},
+      {data.englishBase, L"first gear", L"<absent>"},
+      {data.englishBase, L"gear", L"gear^齿轮^|^n^|"},
+      {data.englishBase, L"second - hand", L"second - hand^二手^|^n^|"},
+      {data.englishBase, L"passes through", L"passes through^穿过^|^v^|"},
+      {data.englishBase, L"passed through", L"passed through^穿过^|^v^|"},
+      {data.englishBase, L"passing through", L"passing through^穿过^|^v^|"},
+      {data.englishBase, L"meshes with", L"meshes with^与…啮合^|^v^|"},
+      {data.englishBase, L"bes located", L"<absent>"},
+  });
+}
+
 TEST(KnowledgeBaseMakerTest, TemplatesGoToTheUpdateFilesOfBothDirections) {
   const kbmake::KnowledgeData data = SampleData();
   EXPECT_EQ(data.englishUpdates,

@@ -39,6 +39,14 @@ bool MayRank(const MatchResult& result, float score) {
          score >= result.hits[2].score;
 }
 
+// The candidates are spread over the records, so each form and its ids is a wait on memory:
+// the form of the candidate eight ahead and the ids of the one four ahead are asked for now.
+void PrefetchAhead(const RecordForms& forms, const std::vector<std::uint32_t>& candidates,
+                   std::size_t k) {
+  if (k + 8 < candidates.size()) forms.PrefetchForm(candidates[k + 8]);
+  if (k + 4 < candidates.size()) forms.PrefetchIds(candidates[k + 4]);
+}
+
 bool HasDroppedList(const std::vector<const WordIndex::Entry*>& lists) {
   return std::any_of(lists.begin(), lists.end(),
                      [](const WordIndex::Entry* entry) { return entry && entry->list == L"o||"; });
@@ -403,13 +411,14 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
   const bool cjk = common::IsCjkSourceLanguage(common::DirectionCode);
   const bool spaced = common::IsSpacedSourceLanguage(common::DirectionCode);
 
-  for (const std::uint32_t candidate : candidates) {
-    const long long i = candidate;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const long long i = candidates[k];
     if (pass == kStatisticsPass && StatisticsRun && i > StatisticsSentenceNumber) continue;
     if (!forms) {
       scoreRecord(i);
       continue;
     }
+    PrefetchAhead(*forms, candidates, k);
     const RecordForms::Form* form = forms->Get(i, Records);
     if (!form || !form->candidate) continue;
     const RecordForms::Form& f = *form;
@@ -474,12 +483,13 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
   // A sentence and a record without multiword units score their words and units alike.
   const bool unitsAreWords = wordIds == unitIds;
   IdScoreBound wordBound(wordIds), unitBound(unitIds);
-  for (const std::uint32_t candidate : candidates) {
-    const long long i = candidate;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const long long i = candidates[k];
     if (!forms) {
       scoreRecord(i);
       continue;
     }
+    PrefetchAhead(*forms, candidates, k);
     const RecordForms::Form* form = forms->Get(i, Records);
     if (!form || !form->candidate) continue;
     const RecordForms::Form& f = *form;

@@ -51,6 +51,19 @@ class RecordForms {
   // The form of record i of records (those of the last Update), made when it is not yet;
   // null for a number past the records.
   const Form* Get(long long i, const RecordList& records);
+  // Asks the processor for what Get and the ids of record i will read, a few candidates ahead
+  // of a matcher's walk over records spread through the list: the form itself, and the ids of
+  // a form asked for before (nothing is read or made for a number past the forms).
+  void PrefetchForm(long long i) const {
+    if (i >= 0 && static_cast<unsigned long long>(i) < forms_.size())
+      __builtin_prefetch(&forms_[static_cast<std::size_t>(i)]);
+  }
+  void PrefetchIds(long long i) const {
+    if (i < 0 || static_cast<unsigned long long>(i) >= forms_.size()) return;
+    const Form& f = forms_[static_cast<std::size_t>(i)];
+    if (!f.made) return;
+    for (const std::uint32_t at : {f.words, f.units, f.pieces}) __builtin_prefetch(ids_.data() + at);
+  }
   std::span<const std::int32_t> Words(const Form& f) const { return {ids_.data() + f.words, f.wordCount}; }
   std::span<const std::int32_t> Units(const Form& f) const { return {ids_.data() + f.units, f.unitCount}; }
   std::span<const std::int32_t> Pieces(const Form& f) const {

@@ -545,35 +545,57 @@ float ScoreIds(int c, std::span<const std::int32_t> sentence,
 }
 
 IdScoreBound::IdScoreBound(std::span<const std::int32_t> sentence)
-    : b_(static_cast<int>(sentence.size())), ids_(sentence.begin(), sentence.end()) {
-  std::sort(ids_.begin(), ids_.end());
-  for (std::size_t k = 0; k < ids_.size();) {
-    std::size_t end = k;
-    while (end < ids_.size() && ids_[end] == ids_[k]) ++end;
-    counts_.push_back(static_cast<int>(end - k));
-    k = end;
+    : b_(static_cast<int>(sentence.size())) {
+  unsigned bits = 3;
+  while ((std::size_t{1} << bits) < 2 * sentence.size()) ++bits;
+  slots_.resize(std::size_t{1} << bits);
+  shift_ = 32 - bits;
+  const std::size_t mask = slots_.size() - 1;
+  for (const std::int32_t id : sentence) {
+    std::size_t k = SlotOf(id);
+    while (slots_[k].at >= 0 && slots_[k].id != id) k = (k + 1) & mask;
+    if (slots_[k].at < 0) {
+      slots_[k] = {id, static_cast<std::int32_t>(counts_.size())};
+      counts_.push_back(0);
+    }
+    ++counts_[static_cast<std::size_t>(slots_[k].at)];
   }
-  ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
-  used_.assign(ids_.size(), 0);
+  left_.resize(counts_.size());
 }
 
 float IdScoreBound::Max(int c, std::span<const std::int32_t> candidate) {
   int shared = 0;
+  std::copy(counts_.begin(), counts_.end(), left_.begin());
+  const std::size_t mask = slots_.size() - 1;
   for (const std::int32_t id : candidate) {
-    const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
-    if (at == ids_.end() || *at != id) continue;
-    const auto k = static_cast<std::size_t>(at - ids_.begin());
-    if (used_[k] < counts_[k]) {
-      ++used_[k];
-      ++shared;
+    for (std::size_t k = SlotOf(id); slots_[k].at >= 0; k = (k + 1) & mask) {
+      if (slots_[k].id != id) continue;
+      int& left = left_[static_cast<std::size_t>(slots_[k].at)];
+      if (left > 0) {
+        --left;
+        ++shared;
+      }
+      break;
     }
   }
-  std::fill(used_.begin(), used_.end(), 0);
   // The final score is not monotone in the words matched (it changes its formula at 0.6), so
   // every count up to the shared ones is tried; a full score only ever drops below one.
-  float best = FinalScore(0, b_, c);
-  for (int e = 1; e <= shared; ++e) best = std::max(best, FinalScore(e, b_, c));
-  return best;
+  const auto bestUpTo = [&](std::vector<float>& row) {
+    row.resize(static_cast<std::size_t>(b_) + 1);
+    float best = FinalScore(0, b_, c);
+    row[0] = best;
+    for (int e = 1; e <= b_; ++e) row[static_cast<std::size_t>(e)] = best = std::max(best, FinalScore(e, b_, c));
+  };
+  constexpr int kRows = 4096;
+  if (c < 0 || c >= kRows) {
+    std::vector<float> row;
+    bestUpTo(row);
+    return row[static_cast<std::size_t>(shared)];
+  }
+  if (bestUpTo_.size() <= static_cast<std::size_t>(c)) bestUpTo_.resize(static_cast<std::size_t>(c) + 1);
+  std::vector<float>& row = bestUpTo_[static_cast<std::size_t>(c)];
+  if (row.empty()) bestUpTo(row);
+  return row[static_cast<std::size_t>(shared)];
 }
 
 float ScoreWords(std::wstring_view countText, const std::vector<std::wstring>& sentence,

@@ -128,9 +128,24 @@ class IdScoreBound {
   float Max(int c, std::span<const std::int32_t> candidate);
 
  private:
+  // An open-addressing table of the sentence's distinct ids, twice as many slots as ids: a
+  // candidate's id is found or refused in a slot or two, where a search of the sorted ids
+  // took a branch per halving.
+  struct Slot {
+    std::int32_t id = 0;
+    std::int32_t at = -1;  // into counts_; -1 for a free slot
+  };
+  std::size_t SlotOf(std::int32_t id) const {
+    return (static_cast<std::uint32_t>(id) * 2654435761u) >> shift_;
+  }
+
   int b_ = 0;
-  std::vector<std::int32_t> ids_;  // the sentence's distinct ids, ascending
-  std::vector<int> counts_, used_;
+  std::vector<Slot> slots_;
+  unsigned shift_ = 32;
+  std::vector<int> counts_, left_;  // of each distinct id: in the sentence, not yet matched
+  // By candidate count c, made when c first comes: the best final score of up to s matched
+  // words at s, for s from 0 to the sentence's length.
+  std::vector<std::vector<float>> bestUpTo_;
 };
 
 // 0 for "", else 1 plus the separators left once those at both ends are removed.

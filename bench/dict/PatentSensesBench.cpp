@@ -421,6 +421,10 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_3, VELUMIR_HELD_OUT_TEXT_3_FILE)
 // headings, written with the sense list unread.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_4, VELUMIR_HELD_OUT_TEXT_4_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+// The same in hydraulics, semiconductor processes, telecom, air conditioning, formulations,
+// robots, printing, textiles, building and vehicles, units in both writings.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_5, VELUMIR_HELD_OUT_TEXT_5_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);

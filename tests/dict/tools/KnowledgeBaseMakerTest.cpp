@@ -316,6 +316,27 @@ TEST(KnowledgeBaseMakerTest, HeadsThatCrossTheWordsOfAClaimAreLeftOut) {
   });
 }
 
+// A modifier line makes no head of its own; its compounds with the nouns of modules, signals
+// and values are heads Chinese to English, unless our list gives the compound itself, and
+// they come before the open data's senses of them.
+TEST(KnowledgeBaseMakerTest, ModifiersMakeTheCompoundsOfTheirVerb) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"检测", L"jian3 ce4", {L"to detect"}},
+      {L"控制系统", L"kong4 zhi4 xi4 tong3", {L"control system of machinery"}},
+  };
+  const kbmake::KnowledgeData data =
+      MadeFrom(rows, "detection^检测^mod\ncontrol^控制^mod\nsensing unit^检测单元^n^21\n");
+  ExpectLines({
+      {data.chineseBase, L"检测", L"检测^detect^|^v^|"},
+      {data.chineseBase, L"检测模块", L"检测模块^detection module^|^n^|"},
+      {data.chineseBase, L"检测值", L"检测值^detection value^|^n^|"},
+      {data.chineseBase, L"检测单元", L"检测单元^sensing unit^|^n^|"},
+      {data.chineseBase, L"控制系统", L"控制系统^control system|control system of machinery^|^n^|"},
+      {data.englishBase, L"detection", L"<absent>"},
+      {data.englishBase, L"detection module", L"<absent>"},
+  });
+}
+
 TEST(KnowledgeBaseMakerTest, TemplatesGoToTheUpdateFilesOfBothDirections) {
   const kbmake::KnowledgeData data = SampleData();
   EXPECT_EQ(data.englishUpdates,

@@ -558,6 +558,12 @@ std::vector<Phrase> AdverbPhrases(const std::vector<Phrase>& phrases) {
     for (const std::wstring& head : Split(p.chinese, L'|')) listed.insert(head);
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
+    // our Chinese adverbs written with 地 as well (依次地 sequentially)
+    if (p.tag == L"adv" && p.direction != L"12")
+      for (const std::wstring& head : Split(p.chinese, L'|'))
+        if (head.size() > 1 && !head.ends_with(L"地") && head.find_first_of(L"{…") == std::wstring::npos &&
+            listed.insert(head + L"地").second)
+          lines.push_back({p.english, head + L"地", L"adv", L"21"});
     if (p.tag != L"adj" || p.english.find_first_of(L" |{") != std::wstring::npos) continue;
     std::wstring chinese = common::FirstToken(p.chinese, L'|');
     if (chinese.ends_with(L"的")) chinese.pop_back();

@@ -220,7 +220,7 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
                      "condenser^冷凝器^n^12\nO-ring^O形圈^n\nfixed^固定^adj\nfixedly^固定地^adv\n"
                      "value^值^n\nbattery^电池^n\nbox^盒^n\nassembly|assemblies^组件^n\n"
                      "filter^滤波器^n\nfilter^过滤^v^12\ncoat^涂覆^v\ncoating^涂层^n\n"
-                     "apply^施加^v\npress^按压^v\nshow^示出^v\n");
+                     "apply^施加^v\npress^按压^v\nshow^示出^v\nsequentially^依次^adv\n");
   ExpectLines({
       {data.englishBase, L"ms", L"ms^毫秒|ms^|^n^|"},
       {data.englishBase, L"k\u03A9", L"k\u03A9^千欧|k\u03A9^|^n^|"},
@@ -235,6 +235,7 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
       {data.englishBase, L"detachably", L"detachably^可拆卸地^|^adv^|"},
       {data.chineseBase, L"可拆卸地", L"可拆卸地^detachably^|^adv^|"},
       {data.englishBase, L"correspondingly", L"correspondingly^相应地^|^adv^|"},
+      {data.chineseBase, L"依次地", L"依次地^sequentially^|^adv^|"},
       {data.englishBase, L"mainly", L"<absent>"},
       // the list's own adverb is kept, not made again
       {data.englishBase, L"fixedly", L"fixedly^固定地^|^adv^|"},

@@ -31,7 +31,7 @@ std::wstring DictC::NormalizeText(std::wstring text) const {
   common::NormalizeLineBreaks(text);
   if (text.empty()) return text;
   common::ReplaceAllWide(text, L"\u2116", L"No");
-  return SpacePunctuation(text);
+  return SeparateNumbersFromUnits(SpacePunctuation(text));
 }
 
 // From the longest prefix to the shortest; the first one already present ends the walk.

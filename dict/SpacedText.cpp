@@ -1,6 +1,8 @@
 #include "dict/SpacedText.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -179,6 +181,81 @@ std::wstring SpaceWideCharacters(std::wstring_view text) {
   const std::wstring joiner(1, kUnitJoiner);
   ReplaceEach(out, {{L" " + joiner + L" ", joiner}, {L" " + joiner, joiner}, {joiner + L" ", joiner}});
   TrimBlanks(out);
+  return out;
+}
+
+namespace {
+
+bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+// The micro and ohm signs of units, which the spacing sets apart as wide characters.
+bool IsUnitSign(wchar_t c) { return c == L'\u03BC' || c == L'\u03A9' || c == L'\u2126'; }
+// The letters a unit after a number opens with.
+bool OpensUnit(wchar_t c) { return IsAsciiLetter(c) || IsUnitSign(c) || c == L'\u00B5' || c == L'\u00B0'; }
+
+// A word with a number at its front cut into the number and what follows it, a "~" apart.
+void AppendCutWord(std::wstring& out, std::wstring_view word) {
+  auto append = [&](std::wstring_view piece) {
+    if (piece.empty()) return;
+    if (!out.empty()) out += L' ';
+    out += piece;
+  };
+  std::size_t from = 0;
+  for (std::size_t at = 0; at <= word.size(); ++at) {
+    if (at < word.size() && word[at] != L'~') continue;
+    std::wstring_view part = word.substr(from, at - from);
+    std::size_t digits = 0;
+    while (digits < part.size() &&
+           (IsDigit(part[digits]) ||
+            (digits > 0 && (part[digits] == L'.' || part[digits] == L',') && digits + 1 < part.size() &&
+             IsDigit(part[digits + 1]))))
+      ++digits;
+    if (digits > 0 && digits < part.size() && OpensUnit(part[digits])) {
+      append(part.substr(0, digits));
+      append(part.substr(digits));
+    } else {
+      append(part);
+    }
+    if (at < word.size()) append(L"~");
+    from = at + 1;
+  }
+}
+
+}  // namespace
+
+std::wstring SeparateNumbersFromUnits(std::wstring_view spaced) {
+  std::vector<std::wstring> words;
+  for (std::size_t at = spaced.find_first_not_of(L' '); at != std::wstring_view::npos;
+       at = spaced.find_first_not_of(L' ', at)) {
+    const std::size_t end = std::min(spaced.find(L' ', at), spaced.size());
+    words.emplace_back(spaced.substr(at, end - at));
+    at = end;
+  }
+  // a micro or ohm sign joins a Latin letter or digit on either side
+  auto narrowEnd = [](const std::wstring& w) { return IsAsciiLetter(w.back()) || IsDigit(w.back()); };
+  std::vector<std::wstring> joined;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::wstring word = words[i];
+    const bool sign = word.size() == 1 && IsUnitSign(word[0]);
+    if (sign && !joined.empty() && narrowEnd(joined.back())) {
+      joined.back() += word;
+      word = joined.back();
+      joined.pop_back();
+    }
+    if ((sign || IsUnitSign(word.back())) && i + 1 < words.size() && IsAsciiLetter(words[i + 1].front())) {
+      word += words[++i];
+    }
+    joined.push_back(std::move(word));
+  }
+  std::wstring out;
+  for (const std::wstring& word : joined) {
+    if (IsDigit(word.front())) {
+      AppendCutWord(out, word);
+    } else {
+      if (!out.empty()) out += L' ';
+      out += word;
+    }
+  }
   return out;
 }
 

@@ -42,5 +42,12 @@ std::wstring SpaceOutWideChars(std::wstring_view text);
 // The spacing of the Chinese member: wide characters spaced out as above (a NUL ends the
 // text), blanks next to the unit joiner removed, ends trimmed.
 std::wstring SpaceWideCharacters(std::wstring_view text);
+// Chinese text spaced as above, with a number and the unit written after it as two words
+// ("30min" 30 / min, "1.5kW" 1.5 / kW, "5~10μm" 5 / ~ / 10 / μm): the micro and ohm signs
+// join the Latin letters and digits next to them ("μm", "mΩ"), and a word that opens with a
+// number is cut at its range marks "~" and after each number followed by a unit's letter; a
+// word that opens with a letter keeps its digits ("CF4", "HRB400", "S1"). The phrase pass joins the pieces again
+// where the dictionary holds them together ("3D").
+std::wstring SeparateNumbersFromUnits(std::wstring_view spaced);
 
 }  // namespace dict

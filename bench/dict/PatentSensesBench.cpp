@@ -22,6 +22,7 @@
 #include "common/Globals.h"
 #include "common/TextHelpers.h"
 #include "dict/CDict.h"
+#include "dict/DictGlobals.h"
 #include "dict/tools/KnowledgeBaseMaker.h"
 #include "platform/File.h"
 #include "platform/RecordingUi.h"
@@ -54,7 +55,7 @@ Expected ExpectedSenses(const std::vector<kbmake::Phrase>& lists, std::size_t li
     const kbmake::Phrase& p = lists[i];
     if (!p.direction.empty() && p.direction != (english ? L"12" : L"21")) continue;
     // the open-data heads the list leaves out have no first meaning of ours to judge
-    if (p.tag == kbmake::kDroppedTag) continue;
+    if (p.tag == kbmake::kDroppedTag || p.tag == kbmake::kModifierTag) continue;
     const std::wstring& heads = english ? p.english : p.chinese;
     if (heads.find(L"{\\") != std::wstring::npos) continue;
     const std::wstring sense = common::FirstToken(english ? p.chinese : p.english, L'|');
@@ -341,6 +342,13 @@ double ShareRightInContext(const MadeFolder& folder, const std::vector<InContext
   const std::wstring name = direction == L"12" ? L"英中专利智能知识库" : L"中英专利智能知识库";
   common::SetProgramFolder(folder.Root());
   common::DirectionCode = direction;
+  // the words a full stop does not end ("FIG. 3"), as the document sets them for English text
+  dict::NspList.clear();
+  if (direction == L"12") {
+    std::wstring words(dict::kEnglishNoSplitWords);
+    while (!words.empty())
+      if (std::wstring word = common::PopToken(words, L'|'); !word.empty()) dict::NspList.push_back(word);
+  }
   dict::CDict holder;
   if (!holder.Open(folder.Index(name), direction)) return 0;
   holder.member->userFilePath.clear();  // the made files stay as they are
@@ -420,6 +428,10 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_3, VELUMIR_HELD_OUT_TEXT_3_FILE)
 // Running text of claims and descriptions in many fields, with units, numbers, labels and
 // headings, written with the sense list unread.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_4, VELUMIR_HELD_OUT_TEXT_4_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+// The same in hydraulics, semiconductor processes, telecom, air conditioning, formulations,
+// robots, printing, textiles, building and vehicles, units in both writings.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_5, VELUMIR_HELD_OUT_TEXT_5_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)

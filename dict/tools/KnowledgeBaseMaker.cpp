@@ -234,6 +234,7 @@ PhraseLines PhrasesOf(const std::vector<Phrase>& phrases, bool english) {
     if (!p.direction.empty() && p.direction != direction) continue;
     const std::wstring& heads = english ? p.english : p.chinese;
     const std::wstring& value = english ? p.chinese : p.english;
+    if (p.tag == kModifierTag) continue;  // only the compounds made of it are heads
     if (p.tag == kDroppedTag) {
       for (const std::wstring& head : Split(heads, L'|'))
         if (!head.empty()) lines.dropped.insert(english ? EnglishHead(head) : head);
@@ -557,6 +558,12 @@ std::vector<Phrase> AdverbPhrases(const std::vector<Phrase>& phrases) {
     for (const std::wstring& head : Split(p.chinese, L'|')) listed.insert(head);
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
+    // our Chinese adverbs written with 地 as well (依次地 sequentially)
+    if (p.tag == L"adv" && p.direction != L"12")
+      for (const std::wstring& head : Split(p.chinese, L'|'))
+        if (head.size() > 1 && !head.ends_with(L"地") && head.find_first_of(L"{…") == std::wstring::npos &&
+            listed.insert(head + L"地").second)
+          lines.push_back({p.english, head + L"地", L"adv", L"21"});
     if (p.tag != L"adj" || p.english.find_first_of(L" |{") != std::wstring::npos) continue;
     std::wstring chinese = common::FirstToken(p.chinese, L'|');
     if (chinese.ends_with(L"的")) chinese.pop_back();
@@ -654,15 +661,51 @@ std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases) {
   return lines;
 }
 
+std::vector<Phrase> CompoundsOfModifiers(const std::vector<Phrase>& phrases) {
+  struct Named {
+    std::wstring_view chinese, english;
+  };
+  // nouns of two characters, which no longer word starts with the way 阀门 starts with 阀, and
+  // 值, which starts none of claims
+  static const Named kNouns[] = {
+      {L"模块", L"module"},      {L"单元", L"unit"},        {L"装置", L"device"},
+      {L"电路", L"circuit"},     {L"组件", L"assembly"},    {L"机构", L"mechanism"},
+      {L"系统", L"system"},      {L"方法", L"method"},      {L"步骤", L"step"},
+      {L"结果", L"result"},      {L"信号", L"signal"},      {L"信息", L"information"},
+      {L"数据", L"data"},        {L"元件", L"element"},     {L"部件", L"component"},
+      {L"模式", L"mode"},        {L"指令", L"instruction"}, {L"参数", L"parameter"},
+      {L"设备", L"device"},      {L"程序", L"program"},     {L"电机", L"motor"},
+      {L"过程", L"process"},     {L"精度", L"accuracy"},    {L"功能", L"function"},
+      {L"策略", L"strategy"},    {L"周期", L"period"},      {L"值", L"value"}};
+  std::unordered_set<std::wstring> listed;
+  for (const Phrase& p : phrases)
+    if (p.direction != L"12")
+      for (const std::wstring& head : Split(p.chinese, L'|')) listed.insert(head);
+  std::vector<Phrase> lines;
+  for (const Phrase& p : phrases) {
+    if (p.tag != kModifierTag) continue;
+    const std::wstring modifier = common::FirstToken(p.english, L'|');
+    for (const std::wstring& verb : Split(p.chinese, L'|')) {
+      if (verb.empty()) continue;
+      for (const Named& noun : kNouns) {
+        const std::wstring compound = verb + std::wstring(noun.chinese);
+        if (listed.insert(compound).second)
+          lines.push_back({modifier + L" " + std::wstring(noun.english), compound, L"n", L"21"});
+      }
+    }
+  }
+  return lines;
+}
+
 KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const WordWeights& weights,
                                  const std::vector<Phrase>& listed) {
   // Our lines first, then what follows from them (units, adverbs of our adjectives, plurals of
-  // our nouns, forms of our verbs, our nouns the other way), each after the lines that give its
-  // heads a sense of their own.
+  // our nouns, forms of our verbs, our nouns the other way, the compounds of our modifiers),
+  // each after the lines that give its heads a sense of their own.
   std::vector<Phrase> phrases = listed;
   for (const std::vector<Phrase>& derived :
        {UnitPhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), FormsOfVerbs(listed),
-        ReversedNouns(listed)})
+        ReversedNouns(listed), CompoundsOfModifiers(listed)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);
   const PhraseLines chinese = PhrasesOf(phrases, false);

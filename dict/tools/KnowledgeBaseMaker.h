@@ -78,11 +78,16 @@ struct Phrase {
 // direction (the other side is "-"): Chinese words the analysis would take across the words of
 // a claim ("和风" in "翅片和风扇", "以防" in "以防止").
 inline constexpr std::wstring_view kDroppedTag = L"drop";
+// The tag of a line giving the English a Chinese verb takes in front of a noun of a compound
+// ("detection" for 检测 in 检测模块, 检测值): the line makes no head of its own; the maker joins
+// it to the nouns of modules, signals and values (CompoundsOfModifiers).
+inline constexpr std::wstring_view kModifierTag = L"mod";
 bool ParsePhraseList(std::string_view bytes, std::vector<Phrase>& phrases, std::wstring& error);
 
 // Lines that follow from the units and from our list: the units after a number with their
 // SI prefixes ("ms" 毫秒, "kΩ" 千欧; 毫米 gives "mm" first), the adverbs of our adjectives
-// ("detachable" 可拆卸: "detachably" 可拆卸地, both ways) and our nouns kept to English to
+// ("detachable" 可拆卸: "detachably" 可拆卸地, both ways), our Chinese adverbs with 地 (依次地
+// as 依次), and our nouns kept to English to
 // Chinese the other way (冷凝器 condenser), and the plurals of our English nouns, which the open
 // data may list with senses of their own ("values" 价值标准 where "value" is 值), and the forms
 // of our English verbs ("filtered" 过滤, where the analysis would take "filter" the noun).
@@ -92,6 +97,11 @@ std::vector<Phrase> AdverbPhrases(const std::vector<Phrase>& phrases);
 std::vector<Phrase> PluralsOfNouns(const std::vector<Phrase>& phrases);
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases);
 std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases);
+// The compounds of our modifier lines with the nouns that follow a verb in Chinese claims
+// (检测 detection: 检测模块 detection module, 检测值 detection value), Chinese to English, where
+// our list does not give the compound itself: the analysis would otherwise give the verb's
+// sense ("detect value").
+std::vector<Phrase> CompoundsOfModifiers(const std::vector<Phrase>& phrases);
 
 // The lines of the four data files, "head^value" with four-field values.
 struct KnowledgeData {

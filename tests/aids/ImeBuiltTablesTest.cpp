@@ -3,6 +3,7 @@
 // the build had no data to make them from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,7 +52,9 @@ TEST_F(ImeBuiltTablesTest, FullPinyinOfClaimWordsGivesTheWordFirst) {
   struct Case {
     std::wstring code, first;
     std::size_t letters;  // of the code, that the first candidate takes
-    std::wstring second;  // empty: not checked
+    // the first candidate of the leading syllables only, after the words that read the whole
+    // code (检测 after 检测电路 and 监测电路); empty: not checked
+    std::wstring second;
   };
   const Case cases[] = {
       {L"bianhuanqi", L"变换器", kWhole, L"变换"},
@@ -84,9 +87,11 @@ TEST_F(ImeBuiltTablesTest, FullPinyinOfClaimWordsGivesTheWordFirst) {
     EXPECT_EQ(candidates[0], c.first);
     EXPECT_EQ(ime.CodeLettersOf(candidates[0]), c.letters);
     if (!c.second.empty()) {
-      ASSERT_GE(candidates.size(), 2u);
-      EXPECT_EQ(candidates[1], c.second);
-      EXPECT_LT(ime.CodeLettersOf(candidates[1]), c.code.size());
+      const auto shorter = std::find_if(candidates.begin() + 1, candidates.end(), [&](const std::wstring& w) {
+        return ime.CodeLettersOf(w) < c.code.size();
+      });
+      ASSERT_NE(shorter, candidates.end());
+      EXPECT_EQ(*shorter, c.second);
     }
   }
   common::ImeScheme = saved;

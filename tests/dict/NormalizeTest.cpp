@@ -74,6 +74,18 @@ TEST(ChineseSpacing, WideCharactersStandAlone) {
       {L"\u21165", L"No5"},
       {L"\r\n\t", L""},
       {L"{Object#1}的", L"{Object#1} 的"},
+      // a number and its unit are two words; a word opening with a letter keeps its digits
+      {L"烘干30min，", L"烘 干 30 min ，"},
+      {L"为1.5kW和3000rpm", L"为 1.5 kW 和 3000 rpm"},
+      {L"厚度为12μm", L"厚 度 为 12 \u03BCm"},
+      {L"小于2mΩ。", L"小 于 2 m\u03A9 。"},
+      {L"为5~10μm", L"为 5 ~ 10 \u03BCm"},
+      {L"碳0.1%~0.3%", L"碳 0.1% ~ 0.3%"},
+      {L"800m3/h的", L"800 m3/h 的"},
+      {L"CF4和O2，HRB400钢筋，步骤S1", L"CF4 和 O2 ， HRB400 钢 筋 ， 步 骤 S1"},
+      {L"1. 一种", L"1. 一 种"},
+      {L"\u03B1粒子", L"\u03B1 粒 子"},
+      {L"12 \u03BC m，k\u03A9", L"12 \u03BCm ， k\u03A9"},
   };
   for (const auto& c : normalising) EXPECT_EQ(dict.NormalizeText(c.input), c.expected) << platform::WideToUtf8(c.input);
 }

@@ -220,7 +220,7 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
                      "condenser^冷凝器^n^12\nO-ring^O形圈^n\nfixed^固定^adj\nfixedly^固定地^adv\n"
                      "value^值^n\nbattery^电池^n\nbox^盒^n\nassembly|assemblies^组件^n\n"
                      "filter^滤波器^n\nfilter^过滤^v^12\ncoat^涂覆^v\ncoating^涂层^n\n"
-                     "apply^施加^v\npress^按压^v\nshow^示出^v\n");
+                     "apply^施加^v\npress^按压^v\nshow^示出^v\nsequentially^依次^adv\n");
   ExpectLines({
       {data.englishBase, L"ms", L"ms^毫秒|ms^|^n^|"},
       {data.englishBase, L"k\u03A9", L"k\u03A9^千欧|k\u03A9^|^n^|"},
@@ -235,6 +235,7 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
       {data.englishBase, L"detachably", L"detachably^可拆卸地^|^adv^|"},
       {data.chineseBase, L"可拆卸地", L"可拆卸地^detachably^|^adv^|"},
       {data.englishBase, L"correspondingly", L"correspondingly^相应地^|^adv^|"},
+      {data.chineseBase, L"依次地", L"依次地^sequentially^|^adv^|"},
       {data.englishBase, L"mainly", L"<absent>"},
       // the list's own adverb is kept, not made again
       {data.englishBase, L"fixedly", L"fixedly^固定地^|^adv^|"},
@@ -313,6 +314,27 @@ TEST(KnowledgeBaseMakerTest, HeadsThatCrossTheWordsOfAClaimAreLeftOut) {
       {data.englishBase, L"passing through", L"passing through^穿过^|^v^|"},
       {data.englishBase, L"meshes with", L"meshes with^与…啮合^|^v^|"},
       {data.englishBase, L"bes located", L"<absent>"},
+  });
+}
+
+// A modifier line makes no head of its own; its compounds with the nouns of modules, signals
+// and values are heads Chinese to English, unless our list gives the compound itself, and
+// they come before the open data's senses of them.
+TEST(KnowledgeBaseMakerTest, ModifiersMakeTheCompoundsOfTheirVerb) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"检测", L"jian3 ce4", {L"to detect"}},
+      {L"控制系统", L"kong4 zhi4 xi4 tong3", {L"control system of machinery"}},
+  };
+  const kbmake::KnowledgeData data =
+      MadeFrom(rows, "detection^检测^mod\ncontrol^控制^mod\nsensing unit^检测单元^n^21\n");
+  ExpectLines({
+      {data.chineseBase, L"检测", L"检测^detect^|^v^|"},
+      {data.chineseBase, L"检测模块", L"检测模块^detection module^|^n^|"},
+      {data.chineseBase, L"检测值", L"检测值^detection value^|^n^|"},
+      {data.chineseBase, L"检测单元", L"检测单元^sensing unit^|^n^|"},
+      {data.chineseBase, L"控制系统", L"控制系统^control system|control system of machinery^|^n^|"},
+      {data.englishBase, L"detection", L"<absent>"},
+      {data.englishBase, L"detection module", L"<absent>"},
   });
 }
 

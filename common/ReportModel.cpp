@@ -9,7 +9,7 @@
 #include <ctime>
 #include <cwchar>
 
-namespace table {
+namespace common {
 namespace {
 
 std::vector<std::wstring_view> SplitNonEmpty(std::wstring_view text, wchar_t separator) {
@@ -424,4 +424,4 @@ bool ReportModel::Sort(int column, bool ascending) {
   return true;
 }
 
-}  // namespace table
+}  // namespace common

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace table {
+namespace common {
 
 // Row states, used as bit sets by filters and by SetRowStates.
 inline constexpr int kStateAll = 1;
@@ -182,4 +182,4 @@ class ReportModel {
   bool ascending_ = true;
 };
 
-}  // namespace table
+}  // namespace common

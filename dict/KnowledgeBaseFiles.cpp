@@ -4,7 +4,7 @@
 #include "platform/File.h"
 #include "platform/Paths.h"
 
-namespace doc {
+namespace dict {
 namespace {
 
 namespace settings = common::settings;
@@ -51,4 +51,4 @@ bool WriteKnowledgeBaseFolder(const std::wstring& basePath, const std::wstring& 
   return true;
 }
 
-}  // namespace doc
+}  // namespace dict

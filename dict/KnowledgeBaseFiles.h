@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace doc {
+namespace dict {
 
 // Writes the index file at basePath + ".idx" (Version, Direction, LibName, Comment) and makes
 // the six other files. A file other than the index that exists already is kept, so a user's
@@ -15,4 +15,4 @@ bool WriteKnowledgeBaseFolder(const std::wstring& basePath, const std::wstring& 
                               const std::wstring& name, const std::wstring& comment,
                               std::wstring* failure);
 
-}  // namespace doc
+}  // namespace dict

@@ -282,7 +282,7 @@ bool CVelumirDoc::WriteKnowledgeBaseFiles(const std::wstring& basePath,
                                           const std::wstring& direction,
                                           const std::wstring& name, const std::wstring& comment) {
   std::wstring failure;
-  if (WriteKnowledgeBaseFolder(basePath, direction, name, comment, &failure)) return true;
+  if (dict::WriteKnowledgeBaseFolder(basePath, direction, name, comment, &failure)) return true;
   platform::ShowMessage(failure);
   return false;
 }

@@ -8,7 +8,7 @@
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/Protection.h"
 
-namespace table {
+namespace editor {
 
 namespace cf = rt::cf;
 using rt::Pos;
@@ -25,12 +25,6 @@ std::wstring Counted(std::wstring_view text, int count) {
   std::wstring out(text);
   if (const std::size_t at = out.find(L"%d"); at != std::wstring::npos)
     out.replace(at, 2, std::to_wstring(count));
-  return out;
-}
-
-std::wstring Folded(std::wstring_view text) {
-  std::wstring out(text);
-  for (wchar_t& c : out) c = rt::chars::Fold(c);
   return out;
 }
 
@@ -83,7 +77,7 @@ std::uint32_t GridFind::SearchFlags() const {
 }
 
 void GridFind::LeaveOtherColumn() {
-  GridMarkSettings& highlight = grid_.Highlight();
+  table::GridMarkSettings& highlight = grid_.Highlight();
   if (highlight.column < 1 || highlight.column > 4 || highlight.column == scopeColumn) return;
   const int old = highlight.column;
   highlight.column = -1;
@@ -100,7 +94,7 @@ bool GridFind::OnFindNext() {
     platform::ShowMessage(kEnterFindOrReplace);
     return false;
   }
-  GridMarkSettings& highlight = grid_.Highlight();
+  table::GridMarkSettings& highlight = grid_.Highlight();
   highlight.text = findText;
   highlight.wholeWord = wholeWord;
   highlight.matchCase = matchCase;
@@ -162,7 +156,7 @@ bool GridFind::OnFindNext() {
 bool GridFind::FindAgainFrom(int row) {
   direction = GridFindDirection::Down;
   LeaveOtherColumn();
-  const GridMarkSettings& highlight = grid_.Highlight();
+  const table::GridMarkSettings& highlight = grid_.Highlight();
   if (highlight.column == scopeColumn && highlight.matchRow >= 1) {
     row_ = highlight.matchRow;
     position_ = highlight.matchStart + 1;
@@ -175,7 +169,7 @@ bool GridFind::FindAgainFrom(int row) {
 
 bool GridFind::SelectionMatches(std::wstring_view selected) const {
   return !selected.empty() &&
-         (selected == findText || (!matchCase && Folded(selected) == Folded(findText)));
+         (selected == findText || (!matchCase && rt::chars::Folded(selected) == rt::chars::Folded(findText)));
 }
 
 // The segment markup in a cell is kept as the views keep it: changes of it are refused.
@@ -186,7 +180,7 @@ void GridFind::LoadGuarded(rt::COleRichEditCtrl& cell, int row) {
 }
 
 bool GridFind::WriteBack(int row, const std::wstring& rtf) {
-  return grid_.WriteCell(row, scopeColumn, rtf) != SegmentUpdate::Failed;
+  return grid_.WriteCell(row, scopeColumn, rtf) != table::SegmentUpdate::Failed;
 }
 
 bool GridFind::OnReplace() {
@@ -194,7 +188,7 @@ bool GridFind::OnReplace() {
   if (EmptyFindText(kEnterFind)) return false;
   LeaveOtherColumn();
   if (!found_ && !OnFindNext()) return false;
-  GridMarkSettings& highlight = grid_.Highlight();
+  table::GridMarkSettings& highlight = grid_.Highlight();
   bool replaced = false;
   const int row = highlight.matchRow;
   if (row > 0 && scopeColumn >= 0) {
@@ -258,7 +252,7 @@ int GridFind::OnReplaceAll() {
 }
 
 void GridFind::MarkCurrentMatch() {
-  GridMarkSettings& highlight = grid_.Highlight();
+  table::GridMarkSettings& highlight = grid_.Highlight();
   const int row = highlight.matchRow;
   if (row > 0 && scopeColumn >= 0) {
     rt::COleRichEditCtrl cell;
@@ -282,7 +276,7 @@ void GridFind::MarkCurrentMatch() {
       grid_.SetCellText(row, scopeColumn, rtf);
       highlight.matchRow = -1;
       grid_.RedrawCell(row, scopeColumn);
-      grid_.AddUnsavedFlags(scopeColumn == 1 ? kSourceUnsaved : kTargetUnsaved);
+      grid_.AddUnsavedFlags(scopeColumn == 1 ? table::kSourceUnsaved : table::kTargetUnsaved);
     }
   }
   OnFindNext();
@@ -298,7 +292,7 @@ void GridFind::OnMark() {
 int GridFind::OnMarkAll() {
   statusText.clear();
   if (EmptyFindText(kEnterFind)) return 0;
-  GridMarkSettings& highlight = grid_.Highlight();
+  table::GridMarkSettings& highlight = grid_.Highlight();
   const int rememberedColumn = highlight.column;
   // Each press switches the grid's live marking of every match; the marks written stay. The
   // switch follows what the grid shows: a mark flag left set by mark or the last mark all
@@ -323,7 +317,7 @@ int GridFind::OnMarkAll() {
 }
 
 void GridFind::Close() {
-  GridMarkSettings& highlight = grid_.Highlight();
+  table::GridMarkSettings& highlight = grid_.Highlight();
   const int column = highlight.column;
   const bool drawn = (highlight.matchRow > 0 || highlight.markAll) && column >= 0;
   highlight.matchRow = -1;
@@ -335,4 +329,4 @@ void GridFind::ShowCount(std::wstring_view text) {
   platform::ShowMessage(text, kCountCaption, platform::Buttons::Ok, platform::Icon::Information);
 }
 
-}  // namespace table
+}  // namespace editor

@@ -13,7 +13,7 @@ namespace rt {
 class COleRichEditCtrl;
 }
 
-namespace table {
+namespace editor {
 
 // What the table search needs of the grid and of the writer behind it.
 class GridFindTarget {
@@ -23,13 +23,13 @@ class GridFindTarget {
   virtual std::wstring CellText(int row, int column) = 0;
   virtual void SetCellText(int row, int column, const std::wstring& rtf) = 0;
   // The find settings the grid's cells draw with.
-  virtual GridMarkSettings& Highlight() = 0;
+  virtual table::GridMarkSettings& Highlight() = 0;
   virtual void RedrawCell(int row, int column) = 0;
   virtual void RedrawColumn(int column) = 0;
   virtual void EnsureVisible(int row, int column) = 0;
   virtual void AddUnsavedFlags(int bits) = 0;
   // Writes the row's cell of the column (1, 2 or 3) into the bilingual document.
-  virtual SegmentUpdate WriteCell(int row, int column, const std::wstring& rtf) = 0;
+  virtual table::SegmentUpdate WriteCell(int row, int column, const std::wstring& rtf) = 0;
 };
 
 namespace gridfindmsg {
@@ -98,4 +98,4 @@ class GridFind {
   bool markFlag_ = false;
 };
 
-}  // namespace table
+}  // namespace editor

@@ -26,12 +26,6 @@ std::wstring NewestInHistory(const std::vector<std::wstring>& history) {
 
 namespace {
 
-std::wstring Folded(std::wstring_view text) {
-  std::wstring out(text);
-  for (wchar_t& c : out) c = rt::chars::Fold(c);
-  return out;
-}
-
 // The first match in the window that holds no text a revision removed: struck-through
 // deleted text only stands to be seen, so a match in it (or reaching into it) is passed over.
 bool FindLiveText(const rt::Editor& editor, Pos from, Pos to, std::wstring_view what,
@@ -214,7 +208,7 @@ bool RichTextReplace::SelectionMatches() const {
   const std::wstring selected = view_.Editor().GetSelText();
   if (HoldsDeletedRevision(view_.Editor().Doc(), view_.Editor().GetSel())) return false;
   return !selected.empty() &&
-         (selected == findText || (!matchCase && Folded(selected) == Folded(findText)));
+         (selected == findText || (!matchCase && rt::chars::Folded(selected) == rt::chars::Folded(findText)));
 }
 
 void RichTextReplace::MarkCurrentMatch() {

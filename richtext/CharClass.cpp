@@ -43,4 +43,10 @@ wchar_t Fold(wchar_t c) {
   return platform::LowerChar(c);
 }
 
+std::wstring Folded(std::wstring_view text) {
+  std::wstring out(text);
+  for (wchar_t& c : out) c = Fold(c);
+  return out;
+}
+
 }  // namespace rt::chars

@@ -178,7 +178,7 @@ int CVelumirApp::OnExit() {
   doc::SetPreTransSettingDialog({});
   doc::SetDlgFileTypeSelectDialog({});
   doc::SetSentLibCheckDialog({});
-  dict::ui::RemoveDictDialogs();
+  doc::ui::RemoveDictDialogs();
   AppDialogs().tableSettings = nullptr;
   editor::ui::RemoveFindReplaceDialog();
   editor::ui::FontDialogRunner = nullptr;
@@ -285,7 +285,7 @@ void CVelumirApp::WireServices() {
   InstallAppDialogs();
   InstallCloudWindows();
   doc::ui::InstallImportDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
-  dict::ui::InstallDictDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  doc::ui::InstallDictDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   InstallSettingsDialogs();
   InstallMemoryDialogs();
   app::ui::InstallDocumentDialogs();

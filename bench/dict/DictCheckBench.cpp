@@ -48,7 +48,7 @@ struct Dictionary {
   dict::CDict holder;
 };
 
-void Settle(dict::ui::DlgDictCheck& dialog) {
+void Settle(doc::ui::DlgDictCheck& dialog) {
   wxTheApp->ProcessPendingEvents();
   dialog.List().Update();
   wxTheApp->ProcessIdle();
@@ -61,7 +61,7 @@ void BM_BrowserSetUp100k(benchmark::State& state) {
   }
   Dictionary dictionary;
   platform::ScopedRecordingUi ui;
-  auto* dialog = new dict::ui::DlgDictCheck(nullptr, dictionary.holder, L"86000", {});
+  auto* dialog = new doc::ui::DlgDictCheck(nullptr, dictionary.holder, L"86000", {});
   dialog->Show();
   for (auto _ : state) {
     ui.answers = {platform::Answer::Yes};  // the question above 20000 entries
@@ -83,7 +83,7 @@ void BM_BrowserFillButton100k(benchmark::State& state) {
   Dictionary dictionary;
   platform::ScopedRecordingUi ui;
   ui.answers = {platform::Answer::Yes};
-  auto* dialog = new dict::ui::DlgDictCheck(nullptr, dictionary.holder, L"", {});
+  auto* dialog = new doc::ui::DlgDictCheck(nullptr, dictionary.holder, L"", {});
   dialog->Show();
   dialog->OnInitDialog();
   for (auto _ : state) {

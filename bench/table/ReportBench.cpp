@@ -17,7 +17,7 @@ std::wstring Word(int i) {
   return std::wstring(stems[(k * 7919) % 6]) + L"_" + std::to_wstring((k * 104729) % 99991);
 }
 
-void Fill(table::ReportModel& m) {
+void Fill(common::ReportModel& m) {
   m.SetColumnSpec(kSpec);
   for (int i = 0; i < kRows; ++i) {
     const int row = m.InsertRow(m.RowCount(), Word(i));
@@ -30,7 +30,7 @@ void Fill(table::ReportModel& m) {
 
 void BM_Fill100k(benchmark::State& state) {
   for (auto _ : state) {
-    table::ReportModel m;
+    common::ReportModel m;
     Fill(m);
     benchmark::DoNotOptimize(m.RowCount());
   }
@@ -40,7 +40,7 @@ BENCHMARK(BM_Fill100k)->Unit(benchmark::kMillisecond);
 
 void BM_Sort100k(benchmark::State& state) {
   const int column = static_cast<int>(state.range(0));
-  table::ReportModel m;
+  common::ReportModel m;
   Fill(m);
   bool ascending = true;
   for (auto _ : state) {

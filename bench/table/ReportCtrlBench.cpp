@@ -31,7 +31,7 @@ bool StartWx() {
 struct Window {
   Window() {
     frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(800, 600));
-    list = new table::ui::CReportCtrl(frame, wxID_ANY, wxPoint(0, 0), frame->GetClientSize());
+    list = new rt::ui::CReportCtrl(frame, wxID_ANY, wxPoint(0, 0), frame->GetClientSize());
     frame->Show();
     Settle();
   }
@@ -57,7 +57,7 @@ struct Window {
     Settle();
   }
   wxFrame* frame;
-  table::ui::CReportCtrl* list;
+  rt::ui::CReportCtrl* list;
 };
 
 void BM_FillWindow100k(benchmark::State& state) {

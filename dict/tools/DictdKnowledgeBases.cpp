@@ -553,7 +553,7 @@ bool WriteDirectionKnowledgeBase(const std::wstring& programFolder, const Direct
                                dictionary + L"（" + std::wstring(source.licence) + L"）";
   std::wstring failure;
   if (!platform::CreateFolders(folder) ||
-      !doc::WriteKnowledgeBaseFolder(base, data.direction, name, comment, &failure)) {
+      !dict::WriteKnowledgeBaseFolder(base, data.direction, name, comment, &failure)) {
     error = folder + L": " + (failure.empty() ? L"cannot make the folder" : failure);
     return false;
   }

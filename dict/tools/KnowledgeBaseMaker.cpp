@@ -732,7 +732,7 @@ bool WriteProgramData(const std::wstring& programFolder, const KnowledgeData& da
     const std::wstring base = platform::JoinPath(folder, kb.name);
     std::wstring failure;
     if (!platform::CreateFolders(folder) ||
-        !doc::WriteKnowledgeBaseFolder(base, kb.direction, kb.name, kb.comment, &failure)) {
+        !dict::WriteKnowledgeBaseFolder(base, kb.direction, kb.name, kb.comment, &failure)) {
       error = folder + L": " + (failure.empty() ? L"cannot make the folder" : failure);
       return false;
     }

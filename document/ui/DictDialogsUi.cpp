@@ -7,14 +7,10 @@
 #include "document/Lookup.h"
 #include "document/ui/DlgDictCheck.h"
 #include "document/ui/DlgDictImport.h"
+#include "document/ui/FormControls.h"
 #include "terms/TermList.h"
 
-namespace dict::ui {
-namespace {
-
-wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
-
-}  // namespace
+namespace doc::ui {
 
 void InstallDictDialogs(ShowModalFunction showModal) {
   doc::SetDictImportDialog(
@@ -36,4 +32,4 @@ void RemoveDictDialogs() {
   doc::SetDictCheckDialog({});
 }
 
-}  // namespace dict::ui
+}  // namespace doc::ui

@@ -5,11 +5,11 @@
 
 class wxDialog;
 
-namespace dict::ui {
+namespace doc::ui {
 
 // showModal runs a modal dialog as the program runs all of them.
 using ShowModalFunction = std::function<int(wxDialog&)>;
 void InstallDictDialogs(ShowModalFunction showModal);
 void RemoveDictDialogs();
 
-}  // namespace dict::ui
+}  // namespace doc::ui

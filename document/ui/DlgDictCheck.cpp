@@ -14,11 +14,18 @@
 #include "platform/ui.h"
 #include "richtext/ui/ReportCtrl.h"
 
-namespace dict::ui {
+namespace doc::ui {
+
+using dict::IDict;
+using dict::kDictCheckColumnCount;
+using dict::kDictCheckColumns;
+using dict::kLargeUserDictionaryQuestion;
+using dict::kRetranslateQuestion;
+using dict::ReanalysisFlag;
 
 using doc::ui::Wx;
 
-DlgDictCheck::DlgDictCheck(wxWindow* parent, CDict& dictionary, std::wstring informationText,
+DlgDictCheck::DlgDictCheck(wxWindow* parent, dict::CDict& dictionary, std::wstring informationText,
                            std::function<void()> retranslate)
     : wxDialog(parent, wxID_ANY, L"词库查看", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
@@ -26,7 +33,7 @@ DlgDictCheck::DlgDictCheck(wxWindow* parent, CDict& dictionary, std::wstring inf
       informationText_(std::move(informationText)),
       retranslate_(std::move(retranslate)) {
   auto* top = new wxBoxSizer(wxVERTICAL);
-  list_ = new table::ui::CReportCtrl(this, kListId, wxDefaultPosition, wxSize(700, 420));
+  list_ = new rt::ui::CReportCtrl(this, kListId, wxDefaultPosition, wxSize(700, 420));
   top->Add(list_, 1, wxEXPAND | wxALL, 6);
 
   auto* pages = new wxBoxSizer(wxHORIZONTAL);
@@ -78,7 +85,7 @@ DlgDictCheck::DlgDictCheck(wxWindow* parent, CDict& dictionary, std::wstring inf
 }
 
 void DlgDictCheck::OnInitDialog() {
-  list_->DeleteAllItems(table::kStateAll);
+  list_->DeleteAllItems(common::kStateAll);
   list_->SetGridLines(true);
   list_->SetEditable(true);
   list_->SetSortable(false);
@@ -86,7 +93,7 @@ void DlgDictCheck::OnInitDialog() {
   list_->SetHeaderHeight(1.0f);
   list_->SetHeaderFontSize(15, 0);
   platform::BusyCursor busy;
-  if (DictCheckPresenter::AsksBeforeListing(dictionary_.member.get()) &&
+  if (dict::DictCheckPresenter::AsksBeforeListing(dictionary_.member.get()) &&
       platform::ShowMessage(kLargeUserDictionaryQuestion, {}, platform::Buttons::YesNo,
                             platform::Icon::Question) != platform::Answer::Yes)
     return;
@@ -110,8 +117,8 @@ void DlgDictCheck::OnViewUserDictionary() {
 }
 
 void DlgDictCheck::FillList() {
-  list_->DeleteAllItems(table::kStateAll);
-  for (const DictCheckRow& row : presenter_.rows) {
+  list_->DeleteAllItems(common::kStateAll);
+  for (const dict::DictCheckRow& row : presenter_.rows) {
     const int at = list_->InsertItem(list_->GetItemCount(), Wx(row[0]));
     for (int column = 1; column < kDictCheckColumnCount; ++column)
       list_->SetItemText(at, column, Wx(row[column]));
@@ -120,8 +127,8 @@ void DlgDictCheck::FillList() {
 
 void DlgDictCheck::OnSaveEntry() {
   list_->EndEdit(true);
-  const int row = list_->GetNextItem(table::kStateSelected, -1);
-  DictCheckRow cells;
+  const int row = list_->GetNextItem(common::kStateSelected, -1);
+  dict::DictCheckRow cells;
   if (row >= 0) {
     for (int column = 0; column < kDictCheckColumnCount; ++column)
       cells[column] = list_->GetItemText(row, column).ToStdWstring();
@@ -176,4 +183,4 @@ void DlgDictCheck::OnClose(wxCloseEvent&) {
     Hide();
 }
 
-}  // namespace dict::ui
+}  // namespace doc::ui

@@ -15,11 +15,11 @@ namespace dict {
 class CDict;
 }
 
-namespace table::ui {
+namespace rt::ui {
 class CReportCtrl;
 }
 
-namespace dict::ui {
+namespace doc::ui {
 
 class DlgDictCheck : public wxDialog {
  public:
@@ -30,7 +30,7 @@ class DlgDictCheck : public wxDialog {
                        kSystemDictionaryId = 433, kNoteId = 1081;
 
   // retranslate analyses the current sentence again (the re-analysis flag is set around it).
-  DlgDictCheck(wxWindow* parent, CDict& dictionary, std::wstring informationText,
+  DlgDictCheck(wxWindow* parent, dict::CDict& dictionary, std::wstring informationText,
                std::function<void()> retranslate);
 
   // Set-up: prepares the list and, unless the user declines a very large list, fills it.
@@ -42,8 +42,8 @@ class DlgDictCheck : public wxDialog {
   // Column 0 is not edited in place: a double click asks for the head instead.
   void EditHead(int row);
 
-  table::ui::CReportCtrl& List() const { return *list_; }
-  const DictCheckPresenter& Presenter() const { return presenter_; }
+  rt::ui::CReportCtrl& List() const { return *list_; }
+  const dict::DictCheckPresenter& Presenter() const { return presenter_; }
 
  private:
   void PushTexts();
@@ -51,14 +51,14 @@ class DlgDictCheck : public wxDialog {
   void OnCharHook(wxKeyEvent& event);
   void OnClose(wxCloseEvent& event);
 
-  CDict& dictionary_;
+  dict::CDict& dictionary_;
   std::wstring informationText_;
   std::function<void()> retranslate_;
-  DictCheckPresenter presenter_;
-  table::ui::CReportCtrl* list_ = nullptr;
+  dict::DictCheckPresenter presenter_;
+  rt::ui::CReportCtrl* list_ = nullptr;
   wxTextCtrl* range_ = nullptr;
   wxTextCtrl* information_ = nullptr;
   wxTextCtrl* count_ = nullptr;
 };
 
-}  // namespace dict::ui
+}  // namespace doc::ui

@@ -12,7 +12,7 @@
 
 #include "document/ui/FormControls.h"
 
-namespace dict::ui {
+namespace doc::ui {
 
 using doc::ui::Wx;
 
@@ -115,4 +115,4 @@ void DlgDictImport::OnStart() {
   if (start_) start_(choices_);
 }
 
-}  // namespace dict::ui
+}  // namespace doc::ui

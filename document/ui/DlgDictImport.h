@@ -12,7 +12,7 @@ class wxGauge;
 class wxRadioButton;
 class wxTextCtrl;
 
-namespace dict::ui {
+namespace doc::ui {
 
 // The chooser's filters: the word-list extensions in the letter cases files come with.
 std::vector<platform::FileFilter> WordListFilters();
@@ -49,4 +49,4 @@ class DlgDictImport : public wxDialog {
   wxGauge* bar_ = nullptr;
 };
 
-}  // namespace dict::ui
+}  // namespace doc::ui

@@ -1,11 +1,14 @@
 #include "document/ui/FormControls.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
 
 #include "document/LibDialogs.h"
 
 namespace doc::ui {
+
+wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
 
 void ShowText(wxTextCtrl* edit, const std::wstring& text) {
   if (edit->GetValue().ToStdWstring() != text) edit->ChangeValue(Wx(text));

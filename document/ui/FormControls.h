@@ -11,6 +11,10 @@
 
 namespace doc::ui {
 
+// The program's main window, the parent of the dialogs the commands open; null without an
+// application.
+wxWindow* TopWindow();
+
 inline wxString Wx(std::wstring_view text) { return wxString(text.data(), text.size()); }
 inline std::wstring Text(const wxTextCtrl* edit) { return edit->GetValue().ToStdWstring(); }
 // Sets the text without the change event that the user's typing gives.

@@ -23,8 +23,6 @@ constexpr const wchar_t* kBoxTexts[4] = {
     L"不导入单词（另存为单词文件）", L"去重（原文和译文都相同情况不导入）",
     L"原文规范化（以识别单复数和变形等）", L"智能化处理（VU++处理）"};
 
-wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
-
 // The window the user works in: the import dialog while it is open, else the main window, so
 // that the progress shows above whatever started the import.
 wxWindow* ActiveWindow() {

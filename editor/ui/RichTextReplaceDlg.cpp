@@ -25,7 +25,7 @@ wxWindow* ParentFor(CVelumirView& view) {
 }  // namespace
 
 CRichTextReplaceDlg::CRichTextReplaceDlg(wxWindow* parent,
-                                         std::unique_ptr<table::GridFindTarget> grid)
+                                         std::unique_ptr<editor::GridFindTarget> grid)
     : wxDialog(parent, wxID_ANY, L"查找/替换/标记", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE),
       grid_(std::move(grid)) {
@@ -125,10 +125,10 @@ void CRichTextReplaceDlg::Build() {
     const std::pair<int, int> columns[] = {{kScopeSource, 1}, {kScopeMode, 2}, {kScopeTarget, 3}};
     for (const auto& [id, column] : columns)
       Bind(wxEVT_RADIOBUTTON, [this, c = column](wxCommandEvent&) { table_->OnScope(c); }, id);
-    const std::pair<int, table::GridFindDirection> directions[] = {
-        {kUp, table::GridFindDirection::Up},
-        {kDown, table::GridFindDirection::Down},
-        {kAll, table::GridFindDirection::All}};
+    const std::pair<int, editor::GridFindDirection> directions[] = {
+        {kUp, editor::GridFindDirection::Up},
+        {kDown, editor::GridFindDirection::Down},
+        {kAll, editor::GridFindDirection::All}};
     for (const auto& [id, way] : directions)
       Bind(wxEVT_RADIOBUTTON, [this, w = way](wxCommandEvent&) { table_->OnDirection(w); }, id);
     return;
@@ -138,7 +138,7 @@ void CRichTextReplaceDlg::Build() {
 
 // The grid's opener left the column to search in its find settings (the target when none).
 void CRichTextReplaceDlg::OpenOverTable() {
-  table_ = std::make_unique<table::GridFind>(*grid_, kMarkColor);
+  table_ = std::make_unique<editor::GridFind>(*grid_, kMarkColor);
   const int column = grid_->Highlight().column;
   table_->scopeColumn = column >= 1 && column <= 3 ? column : 3;
   table_->Open(NewestInHistory(FindHistory), NewestInHistory(ReplaceHistory));
@@ -207,23 +207,23 @@ void CRichTextReplaceDlg::RunOverTable(F handler, bool replacing) {
 }
 
 void CRichTextReplaceDlg::OnFindNext() {
-  if (table_) return RunOverTable([](table::GridFind& t) { t.OnFindNext(); }, false);
+  if (table_) return RunOverTable([](editor::GridFind& t) { t.OnFindNext(); }, false);
   Run([this] { own_->OnFindNext(); });
 }
 void CRichTextReplaceDlg::OnReplace() {
-  if (table_) return RunOverTable([](table::GridFind& t) { t.OnReplace(); }, true);
+  if (table_) return RunOverTable([](editor::GridFind& t) { t.OnReplace(); }, true);
   Run([this] { own_->OnReplace(); });
 }
 void CRichTextReplaceDlg::OnReplaceAll() {
-  if (table_) return RunOverTable([](table::GridFind& t) { t.OnReplaceAll(); }, true);
+  if (table_) return RunOverTable([](editor::GridFind& t) { t.OnReplaceAll(); }, true);
   Run([this] { own_->OnReplaceAll(); });
 }
 void CRichTextReplaceDlg::OnMark() {
-  if (table_) return RunOverTable([](table::GridFind& t) { t.OnMark(); }, false);
+  if (table_) return RunOverTable([](editor::GridFind& t) { t.OnMark(); }, false);
   Run([this] { own_->OnMark(); });
 }
 void CRichTextReplaceDlg::OnMarkAll() {
-  if (table_) return RunOverTable([](table::GridFind& t) { t.OnMarkAll(); }, false);
+  if (table_) return RunOverTable([](editor::GridFind& t) { t.OnMarkAll(); }, false);
   Run([this] { own_->OnMarkAll(); });
 }
 
@@ -238,7 +238,7 @@ void CloseFindReplaceDialog() {
 }
 
 CRichTextReplaceDlg* ShowFindReplaceDialog(wxWindow* parent,
-                                           std::unique_ptr<table::GridFindTarget> grid) {
+                                           std::unique_ptr<editor::GridFindTarget> grid) {
   CloseFindReplaceDialog();
   g_open = new CRichTextReplaceDlg(parent ? wxGetTopLevelParent(parent) : nullptr,
                                    std::move(grid));

@@ -29,13 +29,13 @@ class CRichTextReplaceDlg : public wxDialog {
 
   CRichTextReplaceDlg(wxWindow* parent, CVelumirView& view);
   // Over the bilingual table: searches the grid's column (there is no bilingual view then).
-  CRichTextReplaceDlg(wxWindow* parent, std::unique_ptr<table::GridFindTarget> grid);
+  CRichTextReplaceDlg(wxWindow* parent, std::unique_ptr<editor::GridFindTarget> grid);
   ~CRichTextReplaceDlg() override;
 
   // The view's search; only over the view.
   RichTextReplace& Logic() { return *own_; }
   // The table's search; null over the view.
-  table::GridFind* TableLogic() { return table_.get(); }
+  editor::GridFind* TableLogic() { return table_.get(); }
   // The button handlers, as a click runs them.
   void OnFindNext();
   void OnReplace();
@@ -59,8 +59,8 @@ class CRichTextReplaceDlg : public wxDialog {
   void RunOverTable(F handler, bool replacing);
 
   std::unique_ptr<RichTextReplace> own_;
-  std::unique_ptr<table::GridFindTarget> grid_;
-  std::unique_ptr<table::GridFind> table_;
+  std::unique_ptr<editor::GridFindTarget> grid_;
+  std::unique_ptr<editor::GridFind> table_;
   wxTextCtrl* find_ = nullptr;
   wxTextCtrl* replace_ = nullptr;
   wxTextCtrl* status_ = nullptr;
@@ -78,7 +78,7 @@ CRichTextReplaceDlg* OpenFindReplaceDialog();
 CRichTextReplaceDlg* ShowFindReplaceDialog(CVelumirView& view);
 // Closes an open dialog and opens one over the table's grid, a child of parent's window.
 CRichTextReplaceDlg* ShowFindReplaceDialog(wxWindow* parent,
-                                           std::unique_ptr<table::GridFindTarget> grid);
+                                           std::unique_ptr<editor::GridFindTarget> grid);
 // Closes the open dialog at once.
 void CloseFindReplaceDialog();
 

@@ -9,7 +9,7 @@
 
 #include "richtext/layout/FontSetup.h"
 
-namespace table::ui {
+namespace rt::ui {
 namespace {
 
 struct LayoutDeleter {
@@ -101,4 +101,4 @@ void CHeaderCtrlCl::DrawCaption(wxDC& dc, const wxString& caption, wxChar align,
   cairo_restore(cr);
 }
 
-}  // namespace table::ui
+}  // namespace rt::ui

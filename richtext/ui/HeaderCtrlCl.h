@@ -8,7 +8,7 @@
 #include <wx/colour.h>
 #include <wx/grid.h>
 
-namespace table::ui {
+namespace rt::ui {
 
 class CHeaderCtrlCl : public wxGridColumnHeaderRenderer {
  public:
@@ -56,4 +56,4 @@ class CHeaderCtrlCl : public wxGridColumnHeaderRenderer {
   mutable int drawingColumn_ = -1;
 };
 
-}  // namespace table::ui
+}  // namespace rt::ui

@@ -6,7 +6,18 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
-namespace table::ui {
+namespace rt::ui {
+
+using common::AlignChar;
+using common::ColumnAlign;
+using common::kDefaultColour;
+using common::kSelectedRowColour;
+using common::kStateFocused;
+using common::ReportColour;
+using common::ReportColumn;
+using common::ReportModel;
+using common::ReportRgb;
+using common::ReportRow;
 
 wxDEFINE_EVENT(EVT_REPORT_CHECK_CHANGED, ReportEvent);
 wxDEFINE_EVENT(EVT_REPORT_SORTED, ReportEvent);
@@ -586,4 +597,4 @@ void CReportCtrl::Notify(wxEventType type, int row, int column, bool ascending, 
   ProcessWindowEvent(e);
 }
 
-}  // namespace table::ui
+}  // namespace rt::ui

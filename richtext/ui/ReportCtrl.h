@@ -1,5 +1,5 @@
 // The sortable, colourable, editable report list that dialogs show tabular data in: a wxGrid
-// over a virtual table of the rows of a table::ReportModel (rows cost no window items), with
+// over a virtual table of the rows of a common::ReportModel (rows cost no window items), with
 // the painted header CHeaderCtrlCl, an in-place edit of columns 1 and up (Tab, Enter, Esc, Up,
 // Down), click-to-sort (a second click reverses) and its notices to the owner as events.
 #pragma once
@@ -12,7 +12,7 @@
 #include "common/ReportModel.h"
 #include "richtext/ui/HeaderCtrlCl.h"
 
-namespace table::ui {
+namespace rt::ui {
 
 // Notices of the list. Row(), Column(); Ascending() for a sort; MouseEvent() for a check.
 class ReportEvent : public wxCommandEvent {
@@ -48,13 +48,13 @@ class CReportCtrl : public wxGrid {
   void DeleteAllColumns();
   int GetColumnCount() const;
 
-  // Rows. Filters are bit sets of the table::kState constants (1: all rows).
+  // Rows. Filters are bit sets of the common::kState constants (1: all rows).
   int InsertItem(int position, const wxString& text);
   bool SetItemText(int row, int column, const wxString& text);
   wxString GetItemText(int row, int column) const;
   bool DeleteItem(int row, bool selectNext = false);
-  int DeleteAllItems(int filter = kStateAll);
-  int GetItemCount(int filter = kStateAll) const;
+  int DeleteAllItems(int filter = common::kStateAll);
+  int GetItemCount(int filter = common::kStateAll) const;
   int GetNextItem(int filter, int start = -1) const;
   bool SetItemStates(int row, int states);
   int SetAllItemStates(int filter, int states);
@@ -90,7 +90,7 @@ class CReportCtrl : public wxGrid {
   void SetHeaderHeight(float factor);
   void SetHeaderFontSize(int height, int width);
   CHeaderCtrlCl& Header() { return *header_; }
-  const ReportModel& Model() const { return model_; }
+  const common::ReportModel& Model() const { return model_; }
 
  protected:
   void DrawColLabels(wxDC& dc, const wxArrayInt& cols) override;
@@ -120,12 +120,12 @@ class CReportCtrl : public wxGrid {
   void Notify(wxEventType type, int row, int column, bool ascending = true,
               wxEventType mouse = wxEVT_NULL);
 
-  ReportModel model_;
+  common::ReportModel model_;
   std::unique_ptr<CHeaderCtrlCl> header_;
   Table* table_ = nullptr;  // owned by the grid
   std::unique_ptr<wxImageList> images_;
   wxTextCtrl* edit_ = nullptr;
-  ColumnAlign editAlign_ = ColumnAlign::Left;
+  common::ColumnAlign editAlign_ = common::ColumnAlign::Left;
   int editRow_ = -1, editColumn_ = -1;
   bool editable_ = false;
   bool sortable_ = true;
@@ -133,4 +133,4 @@ class CReportCtrl : public wxGrid {
   bool refreshPending_ = false;
 };
 
-}  // namespace table::ui
+}  // namespace rt::ui

@@ -14,7 +14,7 @@ namespace table::ui {
 namespace {
 
 // The grid may go (table mode left) while the dialog stays open: then nothing is done.
-class GridCtrlFindTarget : public GridFindTarget {
+class GridCtrlFindTarget : public editor::GridFindTarget {
  public:
   explicit GridCtrlFindTarget(CGridCtrl& grid) : grid_(&grid) {}
 
@@ -49,7 +49,7 @@ class GridCtrlFindTarget : public GridFindTarget {
 
 }  // namespace
 
-std::unique_ptr<GridFindTarget> MakeGridFindTarget(CGridCtrl& grid) {
+std::unique_ptr<editor::GridFindTarget> MakeGridFindTarget(CGridCtrl& grid) {
   return std::make_unique<GridCtrlFindTarget>(grid);
 }
 

@@ -9,6 +9,6 @@ namespace table::ui {
 class CGridCtrl;
 
 // Follows the grid while it lives; once it is gone the target finds and writes nothing.
-std::unique_ptr<GridFindTarget> MakeGridFindTarget(CGridCtrl& grid);
+std::unique_ptr<editor::GridFindTarget> MakeGridFindTarget(CGridCtrl& grid);
 
 }  // namespace table::ui

@@ -197,8 +197,8 @@ void CGridCtrl::OnFindReplace() {
 }
 
 void CGridCtrl::RepeatFind() {
-  const std::unique_ptr<GridFindTarget> target = MakeGridFindTarget(*this);
-  GridFind find(*target, editor::kMarkColor);
+  const std::unique_ptr<editor::GridFindTarget> target = MakeGridFindTarget(*this);
+  editor::GridFind find(*target, editor::kMarkColor);
   find.findText = editor::NewestInHistory(editor::FindHistory);
   find.wholeWord = editor::LastFindOptions.wholeWord;
   find.matchCase = editor::LastFindOptions.matchCase;

@@ -13,8 +13,8 @@
 
 namespace {
 
-using table::GridFind;
-using table::GridFindDirection;
+using editor::GridFind;
+using editor::GridFindDirection;
 using table::SegmentUpdate;
 
 constexpr rt::ColorRef kOrange = rt::Rgb(246, 185, 77);
@@ -36,7 +36,7 @@ std::wstring Plain(const std::wstring& rtf) {
 }
 
 // Rows of the table with the row writer behind them; row 0 is the heading.
-class FakeGrid : public table::GridFindTarget {
+class FakeGrid : public editor::GridFindTarget {
  public:
   explicit FakeGrid(std::vector<std::wstring> targets) {
     rows.push_back({L"", L"原文", L"", L"译文"});

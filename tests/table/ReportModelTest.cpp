@@ -10,10 +10,10 @@
 
 namespace {
 
-using table::ColumnAlign;
-using table::ReportColumn;
-using table::ReportModel;
-using table::ReportRgb;
+using common::ColumnAlign;
+using common::ReportColumn;
+using common::ReportModel;
+using common::ReportRgb;
 
 TEST(ColumnSpec, PartsGiveColumns) {
   struct Case {
@@ -34,7 +34,7 @@ TEST(ColumnSpec, PartsGiveColumns) {
       {L"", {}},
       {L";;,,;", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(table::ParseColumnSpec(c.spec), c.columns) << c.spec;
+  for (const Case& c : cases) EXPECT_EQ(common::ParseColumnSpec(c.spec), c.columns) << c.spec;
 }
 
 TEST(ColumnSpec, SecondSpecReplacesFirstAndRows) {
@@ -90,7 +90,7 @@ TEST(ReportColours, AllRowsColumnsAndDefault) {
   EXPECT_EQ(m.BackColour(2, 0), ReportRgb(9, 9, 9));
   EXPECT_TRUE(m.SetBackColour(1, -1, c));  // a row
   EXPECT_EQ(m.BackColour(1, 0), c);
-  EXPECT_TRUE(m.SetBackColour(-1, -1, table::kDefaultColour));  // all, the system colour
+  EXPECT_TRUE(m.SetBackColour(-1, -1, common::kDefaultColour));  // all, the system colour
   EXPECT_EQ(m.BackColour(1, 1), ReportRgb(9, 9, 9));
   EXPECT_FALSE(m.SetBackColour(3, 0, c));
   EXPECT_FALSE(m.SetBackColour(0, 2, c));
@@ -102,9 +102,9 @@ ReportModel StateFixture() {
   ReportModel m;
   m.SetColumnSpec(L"A;B");
   for (int i = 0; i < 4; ++i) m.InsertRow(i, std::to_wstring(i));
-  m.SetRowStates(0, table::kStateSelected | table::kStateFocused);
-  m.SetRowStates(1, table::kStateChecked);
-  m.SetRowStates(2, table::kStateSelected | table::kStateChecked);
+  m.SetRowStates(0, common::kStateSelected | common::kStateFocused);
+  m.SetRowStates(1, common::kStateChecked);
+  m.SetRowStates(2, common::kStateSelected | common::kStateChecked);
   return m;
 }
 
@@ -114,16 +114,16 @@ TEST(RowStates, FiltersOverFixture) {
     int filter;
     std::vector<int> rows;
   } cases[] = {
-      {table::kStateAll, {0, 1, 2, 3}},
-      {table::kStateAll | table::kStateChecked, {0, 1, 2, 3}},  // 1 takes every row
-      {table::kStateSelected, {0, 2}},
-      {table::kStateNotSelected, {1, 3}},
-      {table::kStateChecked, {1, 2}},
-      {table::kStateNotChecked, {0, 3}},
-      {table::kStateFocused, {0}},
-      {table::kStateNotFocused, {1, 2, 3}},
-      {table::kStateSelected | table::kStateChecked, {2}},
-      {table::kStateSelected | table::kStateNotSelected, {}},
+      {common::kStateAll, {0, 1, 2, 3}},
+      {common::kStateAll | common::kStateChecked, {0, 1, 2, 3}},  // 1 takes every row
+      {common::kStateSelected, {0, 2}},
+      {common::kStateNotSelected, {1, 3}},
+      {common::kStateChecked, {1, 2}},
+      {common::kStateNotChecked, {0, 3}},
+      {common::kStateFocused, {0}},
+      {common::kStateNotFocused, {1, 2, 3}},
+      {common::kStateSelected | common::kStateChecked, {2}},
+      {common::kStateSelected | common::kStateNotSelected, {}},
       {0, {}},
   };
   for (const Case& c : cases) {
@@ -132,32 +132,32 @@ TEST(RowStates, FiltersOverFixture) {
     EXPECT_EQ(got, c.rows) << "filter " << c.filter;
     EXPECT_EQ(m.CountRows(c.filter), static_cast<int>(c.rows.size())) << "filter " << c.filter;
   }
-  EXPECT_EQ(m.NextRow(table::kStateSelected, 0), 2);
-  EXPECT_EQ(m.NextRow(table::kStateSelected, 2), -1);
+  EXPECT_EQ(m.NextRow(common::kStateSelected, 0), 2);
+  EXPECT_EQ(m.NextRow(common::kStateSelected, 2), -1);
 }
 
 TEST(RowStates, SettingPaintsFromCheckAndFocusIsSingle) {
   ReportModel m = StateFixture();
   // Selecting paints nothing lasting: the background follows the check state.
-  EXPECT_EQ(m.BackColour(0, 1), table::kWhite);
-  EXPECT_EQ(m.BackColour(1, 0), table::kSelectedRowColour);
-  EXPECT_EQ(m.BackColour(2, 1), table::kSelectedRowColour);
-  m.SetRowStates(3, table::kStateFocused);
-  EXPECT_EQ(m.CountRows(table::kStateFocused), 1);
-  EXPECT_EQ(m.NextRow(table::kStateFocused, -1), 3);
-  EXPECT_EQ(m.SetStates(table::kStateChecked, table::kStateNotChecked), 2);
-  EXPECT_EQ(m.CountRows(table::kStateChecked), 0);
-  EXPECT_EQ(m.BackColour(1, 0), table::kWhite);
-  EXPECT_FALSE(m.SetRowStates(4, table::kStateSelected));
+  EXPECT_EQ(m.BackColour(0, 1), common::kWhite);
+  EXPECT_EQ(m.BackColour(1, 0), common::kSelectedRowColour);
+  EXPECT_EQ(m.BackColour(2, 1), common::kSelectedRowColour);
+  m.SetRowStates(3, common::kStateFocused);
+  EXPECT_EQ(m.CountRows(common::kStateFocused), 1);
+  EXPECT_EQ(m.NextRow(common::kStateFocused, -1), 3);
+  EXPECT_EQ(m.SetStates(common::kStateChecked, common::kStateNotChecked), 2);
+  EXPECT_EQ(m.CountRows(common::kStateChecked), 0);
+  EXPECT_EQ(m.BackColour(1, 0), common::kWhite);
+  EXPECT_FALSE(m.SetRowStates(4, common::kStateSelected));
 }
 
 TEST(RowStates, DeleteByFilter) {
   ReportModel m = StateFixture();
-  EXPECT_EQ(m.DeleteRows(table::kStateSelected), 2);
+  EXPECT_EQ(m.DeleteRows(common::kStateSelected), 2);
   ASSERT_EQ(m.RowCount(), 2);
   EXPECT_EQ(m.Text(0, 0), L"1");
   EXPECT_EQ(m.Text(1, 0), L"3");
-  EXPECT_EQ(m.DeleteRows(table::kStateAll), 2);
+  EXPECT_EQ(m.DeleteRows(common::kStateAll), 2);
   EXPECT_EQ(m.RowCount(), 0);
 }
 
@@ -210,8 +210,8 @@ TEST(ReportSort, PairRules) {
       {L"5%%", L"4", 1},      // two "%" is text: "5%%" after "4"
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(table::CompareCellTexts(c.a, c.b), c.order);
-    EXPECT_EQ(table::CompareCellTexts(c.b, c.a), -c.order);
+    EXPECT_EQ(common::CompareCellTexts(c.a, c.b), c.order);
+    EXPECT_EQ(common::CompareCellTexts(c.b, c.a), -c.order);
   }
 }
 
@@ -234,7 +234,7 @@ TEST(ReportSort, MovesWholeRows) {
   const std::vector<std::wstring> keys = {L"c", L"a", L"b"};
   for (int i = 0; i < 3; ++i) {
     m.InsertRow(i, L"r" + keys[i]);
-    if (i == 0) m.SetRowStates(0, table::kStateSelected | table::kStateFocused);  // "c"
+    if (i == 0) m.SetRowStates(0, common::kStateSelected | common::kStateFocused);  // "c"
 
     m.SetText(i, 1, keys[i]);
     m.SetText(i, 2, L"z" + keys[i]);
@@ -253,8 +253,8 @@ TEST(ReportSort, MovesWholeRows) {
     EXPECT_EQ(m.TextColour(i, 1), ReportRgb(0, from[i] * 10, 0));
     EXPECT_EQ(m.Image(i, 0), from[i]);
   }
-  EXPECT_EQ(m.NextRow(table::kStateSelected, -1), 2);
-  EXPECT_EQ(m.NextRow(table::kStateFocused, -1), 2);
+  EXPECT_EQ(m.NextRow(common::kStateSelected, -1), 2);
+  EXPECT_EQ(m.NextRow(common::kStateFocused, -1), 2);
 }
 
 TEST(ReportSort, ColumnZeroByCheckThenText) {
@@ -262,8 +262,8 @@ TEST(ReportSort, ColumnZeroByCheckThenText) {
   m.SetColumnSpec(L"A;B");
   const wchar_t* texts[] = {L"d", L"b", L"c", L"a"};
   for (int i = 0; i < 4; ++i) m.InsertRow(i, texts[i]);
-  m.SetRowStates(0, table::kStateChecked);  // "d"
-  m.SetRowStates(3, table::kStateChecked);  // "a"
+  m.SetRowStates(0, common::kStateChecked);  // "d"
+  m.SetRowStates(3, common::kStateChecked);  // "a"
   ASSERT_TRUE(m.Sort(0, true));
   std::wstring order;
   for (int i = 0; i < 4; ++i) order += m.Text(i, 0);
@@ -303,7 +303,7 @@ TEST(ReportSort, QuickSortHandlesEqualAndOrderedRuns) {
         values[i] = pattern == 0 ? 5 : pattern == 1 ? i : (i * 7919) % 101;
         order[i] = i;
       }
-      table::MiddlePivotQuickSort(order, 0, n - 1, [&](int a, int b) {
+      common::MiddlePivotQuickSort(order, 0, n - 1, [&](int a, int b) {
         return values[a] < values[b] ? -1 : values[a] > values[b] ? 1 : 0;
       });
       for (int i = 1; i < n; ++i) ASSERT_LE(values[order[i - 1]], values[order[i]]) << n;

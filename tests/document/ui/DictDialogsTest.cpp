@@ -54,8 +54,8 @@ void Shot(wxWindow& dialog, const std::string& name) {
   gdk_display_sync(gdk_display_get_default());
   app_test::Screenshot(&dialog, name);
 }
-using dict::ui::DlgDictCheck;
-using dict::ui::DlgDictImport;
+using doc::ui::DlgDictCheck;
+using doc::ui::DlgDictImport;
 
 std::wstring ValueOf(const dict::DictTablePtr& table, const std::wstring& key) {
   const std::wstring* value = table ? table->Find(key) : nullptr;
@@ -127,7 +127,7 @@ class DictDialogs : public ::testing::Test {
   }
 
   // The first row of the list whose head is the text, or -1.
-  static int RowOf(table::ui::CReportCtrl& list, const std::wstring& head) {
+  static int RowOf(rt::ui::CReportCtrl& list, const std::wstring& head) {
     for (int row = 0; row < list.GetItemCount(); ++row)
       if (list.GetItemText(row, 0) == head) return row;
     return -1;
@@ -202,7 +202,7 @@ TEST_F(DictDialogs, BrowserCorrectsAnEntryAndTranslatesTheSentenceAgain) {
     EXPECT_EQ(dialog.GetTitle(), L"词库查看");
     EXPECT_EQ(Control<wxTextCtrl>(dialog, 418).GetValue(), L"1-" + count + L"/" + count);
     EXPECT_EQ(Control<wxTextCtrl>(dialog, 435).GetValue(), count);
-    table::ui::CReportCtrl& list = dialog.List();
+    rt::ui::CReportCtrl& list = dialog.List();
     EXPECT_EQ(list.GetColumnCount(), 5);
     EXPECT_EQ(list.GetItemCount(), static_cast<int>(dialog.Presenter().rows.size()));
     const int row = RowOf(list, L"fuel pump");
@@ -213,7 +213,7 @@ TEST_F(DictDialogs, BrowserCorrectsAnEntryAndTranslatesTheSentenceAgain) {
     Click(dialog, 432);
     EXPECT_EQ(list.GetItemCount(), rows);
     // The translator corrects the translation in place and presses Ctrl+S in the cell.
-    list.SetItemStates(row, table::kStateSelected);
+    list.SetItemStates(row, common::kStateSelected);
     ASSERT_TRUE(list.StartEdit(row, 1));
     list.GetEditControl()->SetValue(L"燃料泵");
     Shot(dialog, "dict-check");
@@ -242,10 +242,10 @@ TEST_F(DictDialogs, ANewHeadTypedInTheFirstColumnOutlivesTheKnowledgeBasesClose)
   ui->Clear();
   ui->texts = {L"fuel pump seal"};
   const bool seen = WithModalDialog<DlgDictCheck>(32843, [&](DlgDictCheck& dialog) {
-    table::ui::CReportCtrl& list = dialog.List();
+    rt::ui::CReportCtrl& list = dialog.List();
     const int row = RowOf(list, L"fuel pump");
     ASSERT_GE(row, 0);
-    list.SetItemStates(row, table::kStateSelected);
+    list.SetItemStates(row, common::kStateSelected);
     wxGridEvent click(list.GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, &list, row, 0);
     list.GetEventHandler()->ProcessEvent(click);
     ASSERT_TRUE(app_test::WaitFor([&] { return list.GetItemText(row, 0) == L"fuel pump seal"; }));
@@ -301,7 +301,7 @@ TEST_F(DictDialogs, TheCloseBoxAsksOnlyAfterASaveEvenOfNoRow) {
     ui->answers = {platform::Answer::No};
     document->curUnits = L"unchanged";
     const bool seen = WithModalDialog<DlgDictCheck>(32843, [&](DlgDictCheck& dialog) {
-      ASSERT_EQ(dialog.List().GetNextItem(table::kStateSelected), -1);
+      ASSERT_EQ(dialog.List().GetNextItem(common::kStateSelected), -1);
       if (c.save) PressKey(dialog, 'S', true);
       dialog.Close();
       EXPECT_FALSE(dialog.IsModal());

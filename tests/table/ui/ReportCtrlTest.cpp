@@ -15,8 +15,8 @@
 
 namespace {
 
-using table::ui::CReportCtrl;
-using table::ui::ReportEvent;
+using rt::ui::CReportCtrl;
+using rt::ui::ReportEvent;
 using uitest::WaitFor;
 
 struct Notice {
@@ -47,8 +47,8 @@ class ReportCtrlTest : public ::testing::Test {
       for (int c = 1; c < 4; ++c) list_->SetItemText(r, c, rows[r][c]);
     }
     list_->SetItemBkColor(2, 3, wxColour(255, 240, 200));
-    for (auto type : {table::ui::EVT_REPORT_EDITED, table::ui::EVT_REPORT_SORTED,
-                      table::ui::EVT_REPORT_CHECK_CHANGED})
+    for (auto type : {rt::ui::EVT_REPORT_EDITED, rt::ui::EVT_REPORT_SORTED,
+                      rt::ui::EVT_REPORT_CHECK_CHANGED})
       dialog_->Bind(type, [this](ReportEvent& e) {
         notices_.push_back({e.GetEventType(), e.Row(), e.Column(), e.Ascending()});
       });
@@ -101,7 +101,7 @@ class ReportCtrlTest : public ::testing::Test {
 
 TEST_F(ReportCtrlTest, EditCellWithTabEscAndEnter) {
   Click(CellOnScreen(1, 1));
-  ASSERT_TRUE(WaitFor([&] { return list_->GetNextItem(table::kStateSelected) == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return list_->GetNextItem(common::kStateSelected) == 1; }));
   EXPECT_FALSE(list_->IsEditing());  // the first click only selects
   Click(CellOnScreen(1, 1));
   ASSERT_TRUE(WaitFor([&] { return list_->IsEditing(); }));
@@ -116,7 +116,7 @@ TEST_F(ReportCtrlTest, EditCellWithTabEscAndEnter) {
   ASSERT_TRUE(WaitFor([&] { return list_->EditedColumn() == 2; }));
   EXPECT_EQ(list_->GetItemText(1, 1), "layers");
   ASSERT_EQ(notices_.size(), 1u);
-  EXPECT_EQ(notices_[0].type, table::ui::EVT_REPORT_EDITED);
+  EXPECT_EQ(notices_[0].type, rt::ui::EVT_REPORT_EDITED);
   EXPECT_EQ(notices_[0].row, 1);
   EXPECT_EQ(notices_[0].column, 1);
   EXPECT_EQ(list_->GetEditControl()->GetValue(), "9");
@@ -148,16 +148,16 @@ TEST_F(ReportCtrlTest, EditCellWithTabEscAndEnter) {
   ASSERT_TRUE(WaitFor([&] { return list_->IsEditing(); }));
   Send("key Down");
   ASSERT_TRUE(WaitFor([&] { return list_->EditedRow() == 2; }));
-  EXPECT_EQ(list_->GetNextItem(table::kStateSelected), 2);
+  EXPECT_EQ(list_->GetNextItem(common::kStateSelected), 2);
   Send("key Tab");
   ASSERT_TRUE(WaitFor([&] { return !list_->IsEditing(); }));
   EXPECT_EQ(notices_.size(), 1u);
 
   // Without an edit the arrow keys move the selected row and space does nothing.
   Send("key Up space");
-  ASSERT_TRUE(WaitFor([&] { return list_->GetNextItem(table::kStateFocused) == 1; }));
-  EXPECT_EQ(list_->GetItemCount(table::kStateSelected), 1);
-  EXPECT_EQ(list_->GetNextItem(table::kStateSelected), 1);
+  ASSERT_TRUE(WaitFor([&] { return list_->GetNextItem(common::kStateFocused) == 1; }));
+  EXPECT_EQ(list_->GetItemCount(common::kStateSelected), 1);
+  EXPECT_EQ(list_->GetNextItem(common::kStateSelected), 1);
   EXPECT_FALSE(list_->IsEditing());
 }
 
@@ -167,7 +167,7 @@ TEST_F(ReportCtrlTest, HeaderClickedTwiceSortsThenReverses) {
   EXPECT_EQ(Column(2), (std::vector<std::wstring>{L"9", L"10", L"1F"}));  // read as hex
   EXPECT_EQ(Column(0), (std::vector<std::wstring>{L"layer", L"substrate", L"electrode"}));
   ASSERT_EQ(notices_.size(), 1u);
-  EXPECT_EQ(notices_[0].type, table::ui::EVT_REPORT_SORTED);
+  EXPECT_EQ(notices_[0].type, rt::ui::EVT_REPORT_SORTED);
   EXPECT_EQ(notices_[0].column, 2);
   EXPECT_TRUE(notices_[0].ascending);
 
@@ -177,7 +177,7 @@ TEST_F(ReportCtrlTest, HeaderClickedTwiceSortsThenReverses) {
   ASSERT_EQ(notices_.size(), 2u);
   EXPECT_FALSE(notices_[1].ascending);
   // The coloured cell went with its row.
-  EXPECT_EQ(list_->Model().BackColour(0, 3), table::ReportRgb(255, 240, 200));
+  EXPECT_EQ(list_->Model().BackColour(0, 3), common::ReportRgb(255, 240, 200));
 
   // Another header sorts ascending; column 0 sends no notice.
   Click(HeaderOnScreen(0));
@@ -231,7 +231,7 @@ TEST_F(ReportCtrlTest, ProgramCallsEndEditsAndImagesShow) {
   }));
   uitest::Screenshot(dialog_, "report_list_image");
 
-  EXPECT_EQ(list_->DeleteAllItems(table::kStateAll), 3);
+  EXPECT_EQ(list_->DeleteAllItems(common::kStateAll), 3);
   EXPECT_EQ(list_->GetItemCount(), 0);
   ASSERT_TRUE(WaitFor([&] { return list_->GetNumberRows() == 0; }));
 }

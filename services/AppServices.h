@@ -259,7 +259,6 @@ class IMainFrame : public IStatusSink {
   virtual std::wstring LayoutText() const { return L"YES-RIGHT"; }
   // The auxiliary editors (windowless, so a NullMainFrame has them too).
   virtual rt::CRichEditWnd& AuxEditor(AuxEditorId id) = 0;
-  bool IsEmptyText(std::wstring_view text) const { return text.empty(); }
 };
 
 // The one main frame (a NullMainFrame until the GUI installs its frame).

@@ -127,7 +127,7 @@ class GridWindow {
   virtual void Capture(bool) {}
   virtual void ShowTracker(const TrackerBand&) {}
   virtual void TakeKeyboardFocus() {}
-  // Closes the meaning pop-ups ("10|20").
+  // Closes the meaning pop-ups.
   virtual void HideMeaningPopups() {}
   // The current row changed by a row selection: the document translates its sentence and the
   // stored result is written into the row.

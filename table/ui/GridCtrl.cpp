@@ -358,12 +358,14 @@ bool CGridCtrl::EditedTarget(int row, std::wstring& rtf) {
   return true;
 }
 
-void CGridCtrl::HideMeaningPopups() { editor::HidePopupWindows(L"10|20"); }
+void CGridCtrl::HideMeaningPopups() {
+  editor::HidePopupWindows(editor::kMeaningPopups);
+}
 
 void CGridCtrl::RowMadeCurrent() {
   if (doc::IDocServices* document = table::Document()) document->OnTranslateCurrentSentence();
   WriteStoredResult();
-  editor::HidePopupWindows(L"10|20");
+  editor::HidePopupWindows(editor::kMeaningPopups);
 }
 
 // The table view puts its button bar over the cell, once the paint is over.

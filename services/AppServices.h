@@ -15,6 +15,11 @@
 
 #include "platform/Registry.h"
 
+namespace editor {  // services/EditorServices.h
+enum class InputMethodSlot;
+class PopupSlots;
+}
+
 // The views that live in the panes of the main frame, as the frame and the document see them.
 // Each subsystem's view implements this; callers that need more cast to that subsystem's view
 // interface (dynamic_cast), as they would cast the window of a pane.
@@ -30,10 +35,8 @@ enum class PaneKind {
   TableView,        // the work pane as a table of sentence pairs
 };
 
-// View kinds passed to SwitchWorkView; any other number means the rich-text view.
-constexpr int kWordViewKind = 263;
-constexpr int kTableViewKind = 327;
-constexpr int kRichTextViewKind = 305305;
+// The views SwitchWorkView can put into the work pane.
+enum class WorkViewKind { Word, Table, RichText };
 
 class IPaneView {
  public:
@@ -41,11 +44,11 @@ class IPaneView {
   virtual PaneKind Kind() const = 0;
   // Runs once the view is in its pane and the document knows it.
   virtual void OnInitialUpdate() {}
-  // The view's target editor drops its input aids and forgets the direction in that slot
-  // (1 the current-sentence editor, 2 the table's in-place editor); views without one ignore it.
-  virtual void ResetInputMethod(std::wstring_view direction, int kind) {
+  // The view's target editor drops its input aids and forgets the direction in that slot;
+  // views without one ignore it.
+  virtual void ResetInputMethod(std::wstring_view direction, editor::InputMethodSlot slot) {
     (void)direction;
-    (void)kind;
+    (void)slot;
   }
 };
 
@@ -214,9 +217,8 @@ class IStatusSink {
 
 class IMainFrame : public IStatusSink {
  public:
-  // Replaces the work pane by a view of the kind (kWordViewKind, kTableViewKind, any other
-  // number the rich-text view); 1 on success, 0 on failure.
-  virtual int SwitchWorkView(int kind) = 0;
+  // Replaces the work pane by a view of the kind; false on failure.
+  virtual bool SwitchWorkView(WorkViewKind kind) = 0;
   virtual IPaneView* GetWorkView() = 0;
   // The view of that kind in its pane (the result panes, the term tables, the current-sentence
   // view, the interactive area, or the work view when it is of that kind); null when none.
@@ -259,7 +261,6 @@ class IMainFrame : public IStatusSink {
   virtual std::wstring LayoutText() const { return L"YES-RIGHT"; }
   // The auxiliary editors (windowless, so a NullMainFrame has them too).
   virtual rt::CRichEditWnd& AuxEditor(AuxEditorId id) = 0;
-  bool IsEmptyText(std::wstring_view text) const { return text.empty(); }
 };
 
 // The one main frame (a NullMainFrame until the GUI installs its frame).
@@ -293,9 +294,9 @@ class IInPlaceRichEdit;
 // application: hiding the meaning pop-ups and handing words to the active target editor.
 namespace app {
 
-// Hides the meaning pop-up of the interactive area when codes holds "10" and the one of the
-// source editor when it holds "20", each only while it is visible (its pointer is then cleared).
-void HidePopups(std::wstring_view codes);
+// Hides the meaning pop-ups of the set (that of the interactive area, that of the source
+// editor), each only while it is visible (its pointer is then cleared); other slots are ignored.
+void HidePopups(editor::PopupSlots slots);
 
 // The target editor: the table view's in-place editor in table mode, else the current-sentence
 // view's; null when that view is not there.

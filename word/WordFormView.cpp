@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "richtext/Editor.h"
 #include "services/AppServices.h"
+#include "services/EditorServices.h"
 #include "word/WordText.h"
 
 namespace word {
@@ -253,7 +254,9 @@ void WordFormView::ApplyFontBox(int id) {
   Redraw();
 }
 
-void WordFormView::OnUserInput() { app::HidePopups(L"10"); }
+void WordFormView::OnUserInput() {
+  app::HidePopups(editor::PopupSlot::InterPartMeaning);
+}
 
 // Every command is enabled and none checked: the document's own format state is not shown.
 void WordFormView::AddCommands() {

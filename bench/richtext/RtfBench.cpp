@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <string>
 
@@ -196,14 +197,30 @@ std::string PatentRtf(std::size_t bytes) {
   const std::size_t bodyAt = once.find("\\pard");
   const std::size_t tailAt = once.rfind("\\par\r\n", once.size() - 10) + 6;
   const std::string body = once.substr(bodyAt, tailAt - bodyAt);
-  std::string rtf = once.substr(0, bodyAt);
+  std::string rtf;
+  rtf.reserve(bytes + once.size());
+  rtf.assign(once, 0, bodyAt);
   while (rtf.size() + body.size() < bytes) rtf += body;
-  return rtf + once.substr(tailAt);
+  rtf += once.substr(tailAt);
+  return rtf;
 }
 
-// Argument: the file's size in MB.
+// Each size is built once, before its first timed read.
+const std::string& PatentRtfOnce(std::size_t bytes) {
+  static std::map<std::size_t, std::string> built;
+  auto it = built.find(bytes);
+  if (it == built.end()) it = built.emplace(bytes, PatentRtf(bytes)).first;
+  return it->second;
+}
+
+// Argument: the file's size in MB. The allocator keeps freed blocks of up to 32 MB for reuse,
+// so a 10 MB document read again and again would find its memory mapped already while a
+// 100 MB one never does; a fixed threshold gives every large block fresh memory, as a file
+// opened once in the program gets.
 void ReadPatent(benchmark::State& state) {
-  const std::string rtf = PatentRtf(static_cast<std::size_t>(state.range(0)) << 20);
+  static const bool fresh = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+  benchmark::DoNotOptimize(fresh);
+  const std::string& rtf = PatentRtfOnce(static_cast<std::size_t>(state.range(0)) << 20);
   const double file = static_cast<double>(rtf.size());
   double peak = 0, kept = 0;
   for (auto _ : state) {

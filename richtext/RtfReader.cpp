@@ -68,7 +68,15 @@ struct WordInfo {
 
 bool IsDestination(W id) { return id >= W::Fonttbl && id <= W::Skip; }
 
-using WordTable = std::unordered_map<std::string_view, WordInfo>;
+// Control words are short: a plain FNV-1a hash finds them faster than the library's.
+struct WordHash {
+  std::size_t operator()(std::string_view name) const noexcept {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h);
+  }
+};
+using WordTable = std::unordered_map<std::string_view, WordInfo, WordHash>;
 
 const WordTable& Words() {
   using PT = Object::PictureType;

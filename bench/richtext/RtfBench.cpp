@@ -240,7 +240,9 @@ void ReadPatent(benchmark::State& state) {
   state.counters["kept_x"] = kept;
   state.SetLabel("goal: >= 100 MB/s, peak_x < 4");
 }
-BENCHMARK(ReadPatent)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The rate is taken over the CPU time, as for the benches above: reading runs on one thread and
+// waits for nothing, so on a shared machine the time between its turns on a core is not its own.
+BENCHMARK(ReadPatent)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void Write(benchmark::State& state, const std::string& (*source)()) {
   const rt::Document d = rt::ReadRtfDocument(source());

@@ -36,9 +36,16 @@ Document::Document(const CharFormat& defaultFormat) : default_(defaultFormat) {
 
 // ---------------------------------------------------------------- helpers
 
+namespace {
+// A format as a style holds it: no mask, the face cut to its longest.
+void AsStored(CharFormat& format) {
+  format.mask = 0;
+  if (format.face.size() > cf::kMaxFaceLength) format.face.resize(cf::kMaxFaceLength);
+}
+}  // namespace
+
 std::uint32_t Document::InternStyle(Style style) {
-  style.format.mask = 0;
-  if (style.format.face.size() > cf::kMaxFaceLength) style.format.face.resize(cf::kMaxFaceLength);
+  AsStored(style.format);
   const auto it = styleIds_.find(style);
   if (it != styleIds_.end()) return it->second;
   const auto id = static_cast<std::uint32_t>(styles_.size());
@@ -253,7 +260,7 @@ std::uint32_t Document::ImportStyle(const Document& from, std::uint32_t style,
     const Object* o = from.FindObject(s.object);
     if (o) {
       s.object = nextObject_++;
-      objects_.emplace(s.object, *o);
+      objects_.emplace_hint(objects_.end(), s.object, *o);
     } else {
       s.object = 0;
     }
@@ -499,8 +506,14 @@ void Document::AppendText(std::wstring_view text, const CharFormat& format, Fiel
 ObjectId Document::AppendObject(Object object, const CharFormat& format, FieldId field) {
   if (field && !FindField(field)) field = 0;
   const ObjectId id = nextObject_++;
-  objects_.emplace(id, std::move(object));
-  AppendAtEnd(std::wstring_view(&kObjectChar, 1), InternStyle(Style{format, field, id}), 0);
+  // Ids only grow: the new object goes last.
+  objects_.emplace_hint(objects_.end(), id, std::move(object));
+  // Its style is its own, as its id is: no search of the table finds another like it.
+  Style style{format, field, id};
+  AsStored(style.format);
+  const auto styleId = static_cast<std::uint32_t>(styles_.size());
+  styles_.push_back(std::move(style));
+  AppendAtEnd(std::wstring_view(&kObjectChar, 1), styleId, 0);
   return id;
 }
 

@@ -47,6 +47,14 @@ void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
 
 namespace {
 
+// The allocator raises its threshold for mapping blocks of their own as they are freed (up to
+// 32 MB) and keeps what it freed for reuse, so a 10 MB document read again and again would
+// find its memory mapped already while a 100 MB one never does. A fixed threshold, set before
+// anything is allocated, gives every large block fresh memory, as a file opened once in the
+// program gets. The heap that other benches leave still serves some of it: compare the patent
+// reads run alone (--benchmark_filter=ReadPatent).
+const bool freshMemory = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+
 constexpr std::size_t kBytes = 5 << 20;
 
 rt::CharFormat Markup() {
@@ -213,13 +221,8 @@ const std::string& PatentRtfOnce(std::size_t bytes) {
   return it->second;
 }
 
-// Argument: the file's size in MB. The allocator keeps freed blocks of up to 32 MB for reuse,
-// so a 10 MB document read again and again would find its memory mapped already while a
-// 100 MB one never does; a fixed threshold gives every large block fresh memory, as a file
-// opened once in the program gets.
+// Argument: the file's size in MB.
 void ReadPatent(benchmark::State& state) {
-  static const bool fresh = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
-  benchmark::DoNotOptimize(fresh);
   const std::string& rtf = PatentRtfOnce(static_cast<std::size_t>(state.range(0)) << 20);
   const double file = static_cast<double>(rtf.size());
   double peak = 0, kept = 0;

@@ -134,6 +134,18 @@ TEST(Document, AppendedStylesKeepFieldsCellEndsAndObjectsApart) {
   EXPECT_EQ(d.Run(d.RunIndexAt(8)).end, 10);
   EXPECT_EQ(d.FormatAt(9).face, cutFace.face);
   EXPECT_EQ(d.FormatAt(7).mask, 0u);
+  // An object's own style changes with a format and back, and the object stays where it is.
+  const ObjectId first = d.ObjectAt(5), second = d.ObjectAt(6);
+  for (const bool bold : {true, false}) {
+    CharFormat change;
+    change.mask = cf::Bold;
+    change.effects = bold ? cf::Bold : 0;
+    d.FormatRange(4, 8, change);
+    ASSERT_EQ(d.CheckInvariants(), "") << bold;
+    EXPECT_EQ(d.ObjectAt(5), first);
+    EXPECT_EQ(d.ObjectAt(6), second);
+    EXPECT_EQ(d.FormatAt(6).Is(cf::Bold), bold);
+  }
 }
 
 // Room reserved ahead takes the story as it stands, the gap of an edit closed, and the text

@@ -36,14 +36,45 @@ Document::Document(const CharFormat& defaultFormat) : default_(defaultFormat) {
 
 // ---------------------------------------------------------------- helpers
 
+namespace {
+// A format as a style holds it: no mask, the face cut to its longest.
+void AsStored(CharFormat& format) {
+  format.mask = 0;
+  if (format.face.size() > cf::kMaxFaceLength) format.face.resize(cf::kMaxFaceLength);
+}
+}  // namespace
+
 std::uint32_t Document::InternStyle(Style style) {
-  style.format.mask = 0;
-  if (style.format.face.size() > cf::kMaxFaceLength) style.format.face.resize(cf::kMaxFaceLength);
+  AsStored(style.format);
   const auto it = styleIds_.find(style);
   if (it != styleIds_.end()) return it->second;
   const auto id = static_cast<std::uint32_t>(styles_.size());
   styles_.push_back(style);
   styleIds_.emplace(std::move(style), id);
+  return id;
+}
+
+std::uint32_t Document::AppendStyle(const CharFormat& format, FieldId field, bool cellEnd) {
+  // A format with a mask or an over-long face is stored changed: only the table finds it.
+  const bool asStored = format.mask == 0 && format.face.size() <= cf::kMaxFaceLength;
+  std::size_t i = 0;
+  for (; asStored && i < recentStyles_.size(); ++i) {
+    const Style& s = styles_[recentStyles_[i]];
+    if (s.field == field && s.object == 0 && s.cellEnd == cellEnd && s.format == format) break;
+  }
+  std::uint32_t id;
+  if (asStored && i < recentStyles_.size()) {
+    id = recentStyles_[i];
+  } else {
+    Style style{format, field, 0};
+    style.cellEnd = cellEnd;
+    id = InternStyle(std::move(style));
+    i = recentStyles_.size() - 1;
+  }
+  // The one found or added goes first.
+  std::copy_backward(recentStyles_.begin(), recentStyles_.begin() + static_cast<std::ptrdiff_t>(i),
+                     recentStyles_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  recentStyles_[0] = id;
   return id;
 }
 
@@ -229,7 +260,7 @@ std::uint32_t Document::ImportStyle(const Document& from, std::uint32_t style,
     const Object* o = from.FindObject(s.object);
     if (o) {
       s.object = nextObject_++;
-      objects_.emplace(s.object, *o);
+      objects_.emplace_hint(objects_.end(), s.object, *o);
     } else {
       s.object = 0;
     }
@@ -424,7 +455,11 @@ void Document::AppendAtEnd(std::wstring_view text, std::uint32_t style, std::uin
   if (text.empty()) return;
   const Pos at = Length();
   const auto n = static_cast<Pos>(text.size());
-  SplitAt(at);
+  // The final mark's run is the last one; it starts at the mark or holds text before it.
+  if (runStart_.back() != at) {
+    runStart_.push_back(at);
+    runStyle_.push_back(runStyle_.back());
+  }
   const std::uint32_t markStyle = runStyle_.back();
   runStart_.pop_back();
   runStyle_.pop_back();
@@ -446,30 +481,50 @@ void Document::AppendAtEnd(std::wstring_view text, std::uint32_t style, std::uin
   story_.push_back(kParagraphMark);
 }
 
+void Document::Reserve(std::size_t storyLength, std::size_t runs, std::size_t paragraphs) {
+  CloseGap();
+  if (storyLength > story_.capacity()) {
+    // A string's own reserve takes at least twice what it had; a fresh one takes what it is
+    // asked for.
+    std::wstring grown;
+    grown.reserve(storyLength);
+    grown.append(story_);
+    story_.swap(grown);
+  }
+  runStart_.reserve(runs);
+  runStyle_.reserve(runs);
+  markPos_.reserve(paragraphs);
+  markPara_.reserve(paragraphs);
+}
+
 void Document::AppendText(std::wstring_view text, const CharFormat& format, FieldId field) {
   if (text.empty()) return;
   if (field && !FindField(field)) field = 0;
-  AppendAtEnd(text, InternStyle(Style{format, field, 0}), markPara_.back());
+  AppendAtEnd(text, AppendStyle(format, field, false), markPara_.back());
 }
 
 ObjectId Document::AppendObject(Object object, const CharFormat& format, FieldId field) {
   if (field && !FindField(field)) field = 0;
   const ObjectId id = nextObject_++;
-  objects_.emplace(id, std::move(object));
-  AppendAtEnd(std::wstring_view(&kObjectChar, 1), InternStyle(Style{format, field, id}), 0);
+  // Ids only grow: the new object goes last.
+  objects_.emplace_hint(objects_.end(), id, std::move(object));
+  // Its style is its own, as its id is: no search of the table finds another like it.
+  Style style{format, field, id};
+  AsStored(style.format);
+  const auto styleId = static_cast<std::uint32_t>(styles_.size());
+  styles_.push_back(std::move(style));
+  AppendAtEnd(std::wstring_view(&kObjectChar, 1), styleId, 0);
   return id;
 }
 
 void Document::AppendParagraphMark(const CharFormat& markFormat, const ParaFormat& format) {
-  AppendAtEnd(std::wstring_view(&kParagraphMark, 1), InternStyle(Style{markFormat, 0, 0}),
+  AppendAtEnd(std::wstring_view(&kParagraphMark, 1), AppendStyle(markFormat, 0, false),
               InternPara(format));
 }
 
 void Document::AppendCellEnd(const CharFormat& format, FieldId field) {
   if (field && !FindField(field)) field = 0;
-  Style style{format, field, 0};
-  style.cellEnd = true;
-  AppendAtEnd(L"\t", InternStyle(std::move(style)), 0);
+  AppendAtEnd(L"\t", AppendStyle(format, field, true), 0);
 }
 
 void Document::SetFinalMark(const CharFormat& markFormat, const ParaFormat& format) {

@@ -4,6 +4,7 @@
 // paragraph mark, which Length() leaves out. Formats, faces and colours are held by value, so a
 // fragment (a Document copied from a range) moves between documents unchanged.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -150,6 +151,12 @@ class Document {
   void AppendCellEnd(const CharFormat& format, FieldId field = 0);
   // Sets the final mark's character and paragraph format (complete formats).
   void SetFinalMark(const CharFormat& markFormat, const ParaFormat& format);
+  // Room for a story of so many characters with so many runs and paragraphs, so that building
+  // up to that size moves nothing it holds; the room is what is asked, no more (a reader that
+  // knows its input's size reserves about what the input will give).
+  void Reserve(std::size_t storyLength, std::size_t runs, std::size_t paragraphs);
+  // The story's length that fits without growing its buffer.
+  std::size_t StoryCapacity() const { return story_.capacity() - static_cast<std::size_t>(gapLength_); }
   // When the text ends with a paragraph mark, that mark becomes the final mark: a whole
   // document read from RTF ends with its last \par. Returns whether it did.
   bool FoldTrailingParagraphMark();
@@ -198,6 +205,9 @@ class Document {
   };
 
   std::uint32_t InternStyle(Style style);
+  // The style of appended text, marks and cell ends: tried first among the styles appended
+  // last, since a reader's text takes turns among a few formats.
+  std::uint32_t AppendStyle(const CharFormat& format, FieldId field, bool cellEnd);
   std::uint32_t InternPara(ParaFormat format);
   Pos ClampStory(Pos p) const;
   Pos ClampText(Pos p) const;
@@ -241,6 +251,7 @@ class Document {
   // Deques: RunInfo and ParagraphInfo hand out pointers that must survive new formats.
   std::deque<Style> styles_;
   std::map<Style, std::uint32_t> styleIds_;
+  std::array<std::uint32_t, 4> recentStyles_{};
   std::vector<Pos> markPos_;  // every "\r" of the story; the last one is the final mark
   std::vector<std::uint32_t> markPara_;
   std::deque<ParaFormat> paras_;

@@ -68,7 +68,15 @@ struct WordInfo {
 
 bool IsDestination(W id) { return id >= W::Fonttbl && id <= W::Skip; }
 
-using WordTable = std::unordered_map<std::string_view, WordInfo>;
+// Control words are short: a plain FNV-1a hash finds them faster than the library's.
+struct WordHash {
+  std::size_t operator()(std::string_view name) const noexcept {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h);
+  }
+};
+using WordTable = std::unordered_map<std::string_view, WordInfo, WordHash>;
 
 const WordTable& Words() {
   using PT = Object::PictureType;
@@ -434,6 +442,7 @@ class Parser {
   void Unicode(std::int64_t n);
   void UnicodeRun();
   void AppendStory(std::wstring_view text);
+  void Room(std::size_t more);
   void FlushPending();
   void ParagraphMark();
   void CellMark();
@@ -445,7 +454,8 @@ class Parser {
   }
   const CharFormat& Current();
   CharFormat MarkFormat();
-  CharFormat Resolve(const State& s) const;
+  // The format of s into f, whose face keeps its buffer.
+  void Resolve(const State& s, CharFormat& f) const;
   void ResolveColor(int index, ColorRef& value, std::uint32_t& effects, std::uint32_t autoBit,
                     ColorRef autoValue) const;
   const FontEntry* FontFor(int number) const;
@@ -1487,7 +1497,32 @@ void Parser::AppendStory(std::wstring_view text) {
     if (!notText(c)) pending_ += c;
 }
 
+// Room in the story for `more` characters, and then for what the rest of the input is likely
+// to give, projected from the share read so far: a long file's story grows a few times instead
+// of at every doubling, and holds about what it needs. Every append to the story comes after
+// a call, with what it adds.
+void Parser::Room(std::size_t more) {
+  const std::size_t have = static_cast<std::size_t>(doc_.StoryLength());
+  const std::size_t need = have + more;
+  if (need <= doc_.StoryCapacity()) return;
+  const std::size_t read = std::clamp<std::size_t>(pos_, 1, in_.size());
+  // An input byte gives at most one character.
+  const std::size_t bound = need + (in_.size() - read);
+  const double projected = static_cast<double>(need) * static_cast<double>(in_.size()) /
+                           static_cast<double>(read) * 1.0625;
+  // Where the projection falls short, the room still grows by a share of what it holds.
+  const std::size_t want = std::min(
+      std::max(static_cast<std::size_t>(std::min(projected, static_cast<double>(bound))), need + need / 4),
+      bound);
+  // The runs and paragraphs grow in step with the story.
+  const double scale = static_cast<double>(want) / static_cast<double>(need);
+  const auto scaled = [&](std::size_t n) { return static_cast<std::size_t>(static_cast<double>(n) * scale) + 1; };
+  doc_.Reserve(want, scaled(doc_.RunCount()), scaled(doc_.ParagraphCount()));
+}
+
 void Parser::FlushPending() {
+  // A paragraph mark, cell end or object may follow at once.
+  Room(pending_.size() + 1);
   if (pending_.empty()) return;
   doc_.AppendText(pending_, pendingFormat_, pendingField_);
   pending_.clear();
@@ -1574,7 +1609,7 @@ void Parser::ForEachFieldPart(Change change) {
 
 const CharFormat& Parser::Current() {
   if (formatDirty_) {
-    resolved_ = Resolve(Top());
+    Resolve(Top(), resolved_);
     formatDirty_ = false;
   }
   return resolved_;
@@ -1606,8 +1641,8 @@ void Parser::ResolveColor(int index, ColorRef& value, std::uint32_t& effects,
   }
 }
 
-CharFormat Parser::Resolve(const State& s) const {
-  CharFormat f = base_;
+void Parser::Resolve(const State& s, CharFormat& f) const {
+  f = base_;
   f.effects = (base_.effects & (cf::AutoColor | cf::AutoBackColor)) | (s.effects & cf::Effects);
   if (s.link) f.effects |= cf::Link;
   ResolveColor(s.color, f.color, f.effects, cf::AutoColor, autoColor_);
@@ -1621,7 +1656,6 @@ CharFormat Parser::Resolve(const State& s) const {
   }
   f.revAuthor = s.revAuthor;
   f.revTime = s.revTime;
-  return f;
 }
 
 // ---------------------------------------------------------------- tables
@@ -1861,6 +1895,7 @@ void Parser::ResumeBody() {
   ParaFormat p = sectionPara_;
   p.sectionBreak = "\\sect" + std::move(sectionRaw_);
   sectionRaw_.clear();
+  Room(1);
   doc_.AppendParagraphMark(sectionMark_, p);
   lastWasPar_ = true;
 }

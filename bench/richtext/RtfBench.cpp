@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <string>
 
@@ -45,6 +46,14 @@ void operator delete(void* p, std::size_t) noexcept { Uncounted(p); }
 void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
 
 namespace {
+
+// The allocator raises its threshold for mapping blocks of their own as they are freed (up to
+// 32 MB) and keeps what it freed for reuse, so a 10 MB document read again and again would
+// find its memory mapped already while a 100 MB one never does. A fixed threshold, set before
+// anything is allocated, gives every large block fresh memory, as a file opened once in the
+// program gets. The heap that other benches leave still serves some of it: compare the patent
+// reads run alone (--benchmark_filter=ReadPatent).
+const bool freshMemory = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
 
 constexpr std::size_t kBytes = 5 << 20;
 
@@ -196,14 +205,25 @@ std::string PatentRtf(std::size_t bytes) {
   const std::size_t bodyAt = once.find("\\pard");
   const std::size_t tailAt = once.rfind("\\par\r\n", once.size() - 10) + 6;
   const std::string body = once.substr(bodyAt, tailAt - bodyAt);
-  std::string rtf = once.substr(0, bodyAt);
+  std::string rtf;
+  rtf.reserve(bytes + once.size());
+  rtf.assign(once, 0, bodyAt);
   while (rtf.size() + body.size() < bytes) rtf += body;
-  return rtf + once.substr(tailAt);
+  rtf += once.substr(tailAt);
+  return rtf;
+}
+
+// Each size is built once, before its first timed read.
+const std::string& PatentRtfOnce(std::size_t bytes) {
+  static std::map<std::size_t, std::string> built;
+  auto it = built.find(bytes);
+  if (it == built.end()) it = built.emplace(bytes, PatentRtf(bytes)).first;
+  return it->second;
 }
 
 // Argument: the file's size in MB.
 void ReadPatent(benchmark::State& state) {
-  const std::string rtf = PatentRtf(static_cast<std::size_t>(state.range(0)) << 20);
+  const std::string& rtf = PatentRtfOnce(static_cast<std::size_t>(state.range(0)) << 20);
   const double file = static_cast<double>(rtf.size());
   double peak = 0, kept = 0;
   for (auto _ : state) {
@@ -223,7 +243,9 @@ void ReadPatent(benchmark::State& state) {
   state.counters["kept_x"] = kept;
   state.SetLabel("goal: >= 100 MB/s, peak_x < 4");
 }
-BENCHMARK(ReadPatent)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The rate is taken over the CPU time, as for the benches above: reading runs on one thread and
+// waits for nothing, so on a shared machine the time between its turns on a core is not its own.
+BENCHMARK(ReadPatent)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void Write(benchmark::State& state, const std::string& (*source)()) {
   const rt::Document d = rt::ReadRtfDocument(source());

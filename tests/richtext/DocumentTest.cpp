@@ -87,6 +87,90 @@ TEST(Document, AppendingGivesTheModelOfReplacingAtTheEnd) {
   EXPECT_EQ(d.ObjectAt(4), second);
 }
 
+// Appending remembers the styles it used last; text of one format must still keep its field,
+// its cell ends and its objects apart, and a format given with a mask or an over-long face is
+// the one stored without them.
+TEST(Document, AppendedStylesKeepFieldsCellEndsAndObjectsApart) {
+  Document d;
+  const FieldId field = d.AddField(Field{L"HYPERLINK \"x\"", "", ""});
+  const CharFormat plain = WithEffects(0);
+  CharFormat masked = plain;
+  masked.mask = cf::All;
+  CharFormat longFace = plain, cutFace = plain;
+  longFace.face = std::wstring(40, L'F');
+  cutFace.face = std::wstring(cf::kMaxFaceLength, L'F');
+  d.AppendText(L"a", plain, field);
+  d.AppendText(L"b", plain);
+  d.AppendCellEnd(plain);
+  d.AppendText(L"c", plain);
+  d.AppendCellEnd(plain, field);
+  d.AppendObject(Object{}, plain);
+  d.AppendObject(Object{}, plain);
+  d.AppendText(L"d", masked);
+  d.AppendText(L"e", longFace);
+  d.AppendText(L"f", cutFace);
+  d.AppendText(L"g", plain, field);
+  ASSERT_EQ(d.CheckInvariants(), "");
+  EXPECT_EQ(d.Text(), L"ab\tc\t\uFFFC\uFFFCdefg");
+  struct Want {
+    Pos at;
+    FieldId field;
+    bool cellEnd;
+    bool object;
+  };
+  const Want wants[] = {{0, field, false, false}, {1, 0, false, false}, {2, 0, true, false},
+                        {3, 0, false, false},     {4, field, true, false}, {5, 0, false, true},
+                        {6, 0, false, true},      {7, 0, false, false},  {10, field, false, false}};
+  for (const Want& w : wants) {
+    EXPECT_EQ(d.FieldAt(w.at), w.field) << w.at;
+    EXPECT_EQ(d.IsCellEnd(w.at), w.cellEnd) << w.at;
+    EXPECT_EQ(d.ObjectAt(w.at) != 0, w.object) << w.at;
+  }
+  EXPECT_NE(d.ObjectAt(5), d.ObjectAt(6));
+  // "c" and "d" share the plain format, the masked one stored without its mask; "e" and "f"
+  // share the cut face.
+  EXPECT_EQ(d.Run(d.RunIndexAt(7)).start, 7);
+  EXPECT_EQ(d.Run(d.RunIndexAt(8)).start, 8);
+  EXPECT_EQ(d.Run(d.RunIndexAt(8)).end, 10);
+  EXPECT_EQ(d.FormatAt(9).face, cutFace.face);
+  EXPECT_EQ(d.FormatAt(7).mask, 0u);
+  // An object's own style changes with a format and back, and the object stays where it is.
+  const ObjectId first = d.ObjectAt(5), second = d.ObjectAt(6);
+  for (const bool bold : {true, false}) {
+    CharFormat change;
+    change.mask = cf::Bold;
+    change.effects = bold ? cf::Bold : 0;
+    d.FormatRange(4, 8, change);
+    ASSERT_EQ(d.CheckInvariants(), "") << bold;
+    EXPECT_EQ(d.ObjectAt(5), first);
+    EXPECT_EQ(d.ObjectAt(6), second);
+    EXPECT_EQ(d.FormatAt(6).Is(cf::Bold), bold);
+  }
+}
+
+// Room reserved ahead takes the story as it stands, the gap of an edit closed, and the text
+// appended within it stays where it was put.
+TEST(Document, ReservedRoomKeepsTheStoryAndTakesAppendsInPlace) {
+  for (const bool edited : {false, true}) {
+    Document d;
+    d.AppendText(L"one two\rthree", WithEffects(0));
+    if (edited) d.ReplaceText(3, 4, L"-", WithEffects(cf::Bold));
+    const std::wstring before = d.Story();
+    d.Reserve(1000, 50, 20);
+    ASSERT_EQ(d.CheckInvariants(), "") << edited;
+    EXPECT_EQ(d.Story(), before) << edited;
+    EXPECT_GE(d.StoryCapacity(), 1000u);
+    const wchar_t* const buffer = d.Story().data();
+    for (int i = 0; i < 60; ++i) d.AppendText(i % 2 ? L"ab\rc" : L"xyz", WithEffects(i % 3 ? 0 : cf::Italic));
+    EXPECT_EQ(d.Story().data(), buffer) << edited;
+    // Less room than the story holds changes nothing.
+    d.Reserve(10, 1, 1);
+    EXPECT_EQ(d.Story().data(), buffer) << edited;
+    EXPECT_EQ(d.CheckInvariants(), "") << edited;
+    EXPECT_EQ(d.Text().substr(0, before.size() - 1), before.substr(0, before.size() - 1)) << edited;
+  }
+}
+
 // An edit leaves its gap in the story; the readers that do not close it must see the text as
 // a plain string would hold it, also for a match that runs across the gap.
 TEST(Document, ReadersSeeTheTextAcrossTheGapOfTheLastEdit) {

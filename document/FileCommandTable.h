@@ -12,17 +12,6 @@ namespace doc {
 
 class CVelumirDoc;
 
-inline constexpr int kSourceLanguageButton = 33253;
-inline constexpr int kTargetLanguageButton = 33257;
-inline constexpr int kReferenceFormatCommand = 33163;
-inline constexpr int kTableButtonCommand = 33164;
-inline constexpr int kSelectKnowledgeBaseCommand = 32853;
-inline constexpr int kNewKnowledgeBaseCommand = 32896;
-inline constexpr int kKnowledgeBaseInfoCommand = 32956;
-// Commands of other parts that these buttons run.
-inline constexpr int kTableModeCommand = 32811;
-inline constexpr int kBilingualFormatCommand = 32836;
-
 // runCommand runs another command of the program as its menu item would; false when nothing
 // serves it.
 using RunCommand = std::function<bool(int id)>;

@@ -9,20 +9,6 @@ namespace doc {
 
 class CVelumirDoc;
 
-// Command ids.
-inline constexpr int kFileNewCommand = 57600;
-inline constexpr int kNewProjectCommand = 32867;
-inline constexpr int kFileOpenCommand = 57601;
-inline constexpr int kOpenToTranslateCommand = 33277;
-inline constexpr int kFileSaveCommand = 57603;
-inline constexpr int kSaveDocumentCommand = 32940;
-inline constexpr int kSaveProjectFilesCommand = 32870;
-inline constexpr int kFileSaveAsCommand = 32869;
-inline constexpr int kCreateProjectCommand = 33292;
-inline constexpr int kOpenProjectFileCommand = 33295;
-inline constexpr int kViewProjectInfoCommand = 33296;
-inline constexpr int kViewProjectTermsCommand = 33298;
-
 // Shown after Word opened a ".txt" file.
 inline constexpr wchar_t kTxtInWordAdvice[] =
     L"为了保留格式，建议您将txt文件另存为rtf或doc文件!\n"

@@ -5,12 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "common/CommandId.h"
 #include "dict/CDict.h"
 #include "document/VelumirDoc.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "services/AppServices.h"
+
+namespace cmd = common::cmd;
 
 namespace doc {
 namespace {
@@ -67,10 +70,10 @@ void CVelumirDoc::AddLookupCommands() {
   const auto browsable = [this](app::CommandState& state) {
     state.enabled = HasSentLibCheckDialog() && transLocal_->Library;
   };
-  commands_.Add(kViewSentenceLibraryCommand, [this] { OnViewSentenceLibrary(); }, browsable);
-  commands_.Add(kLibraryWordLookupCommand, [this] { OnLibraryWordLookup(); }, browsable);
-  commands_.Add(kLibraryExampleMatchCommand, [this] { OnLibraryExampleMatch(); }, browsable);
-  commands_.Add(kViewLexiconCommand, [this] { OnViewLexicon(); }, [this](app::CommandState& state) {
+  commands_.Add(cmd::ID_SENTLIB_CHECK, [this] { OnViewSentenceLibrary(); }, browsable);
+  commands_.Add(cmd::ID_SENTLIB_WORD, [this] { OnLibraryWordLookup(); }, browsable);
+  commands_.Add(cmd::ID_SENTLIB_SENT_MATCH, [this] { OnLibraryExampleMatch(); }, browsable);
+  commands_.Add(cmd::ID_DICT_CHECK, [this] { OnViewLexicon(); }, [this](app::CommandState& state) {
     state.enabled = HasDictCheckDialog() && DictionaryMember();
   });
 }

@@ -50,9 +50,4 @@ void SetDictCheckDialog(DictCheckDialog dialog);
 bool HasDictCheckDialog();
 void ShowDictCheckDialog(const DictCheckContext& context);
 
-inline constexpr int kViewLexiconCommand = 32843;
-inline constexpr int kViewSentenceLibraryCommand = 32852;
-inline constexpr int kLibraryWordLookupCommand = 32858;
-inline constexpr int kLibraryExampleMatchCommand = 32968;
-
 }  // namespace doc

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CommandId.h"
 #include "services/AppServices.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
@@ -30,6 +31,8 @@
 #include "terms/TermFile.h"
 #include "services/TermServices.h"
 #include "services/WordServices.h"
+
+namespace cmd = common::cmd;
 
 namespace doc {
 namespace {
@@ -305,7 +308,7 @@ void CVelumirDoc::KeepSourceRunResult(const std::wstring& path) {
 }
 
 void CVelumirDoc::AddStatisticsCommands() {
-  commands_.Add(kSourceStatisticsCommand, [this] { OnSourceStatistics(); },
+  commands_.Add(cmd::ID_ORI_STASTATIC, [this] { OnSourceStatistics(); },
                 [](app::CommandState& state) { state.enabled = !TableMode; });
 }
 

@@ -542,12 +542,4 @@ class CVelumirDoc : public app::IDocumentServices,
   std::wstring droppedNotice_;
 };
 
-// Command ids of the document's clipboard commands.
-inline constexpr int kCopySourceCommand = 33623;
-inline constexpr int kCopyTargetCommand = 33624;
-inline constexpr int kClassicCopySourceCommand = 33900;
-inline constexpr int kClassicCopyTargetCommand = 33901;
-// The match-rate box of the ribbon.
-inline constexpr int kMatchRateBox = 33074;
-
 }  // namespace doc

@@ -16,11 +16,6 @@ namespace doc {
 
 class CVelumirDoc;
 
-inline constexpr int kViewTargetCommand = 32802;
-inline constexpr int kViewSourceCommand = 32804;
-inline constexpr int kBilingualCommand = 32805;
-inline constexpr int kExportTranslationCommand = 32959;
-
 inline constexpr wchar_t kBackToSingleColumnMessage[] = L"请回到双语单栏模式后，再进行此操作。";
 
 // The Word view of work mode "Doc": the document's own link, else the frame's work view.

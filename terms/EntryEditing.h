@@ -14,12 +14,6 @@ class IDocServices;
 
 namespace terms {
 
-inline constexpr int kEditEntryCommand = 33322;
-inline constexpr int kDefineTermCommand = 33323;
-inline constexpr int kCombineUnitsCommand = 33324;
-inline constexpr int kTerm2AgiCommand = 33334;
-inline constexpr int kTermNewAgiCommand = 33335;
-
 inline constexpr std::wstring_view kTermEditRefused =
     L"专业术语不允许修改，如需修改须先修改词性，或通过菜单“术语表->编辑”进行修改。";
 inline constexpr std::wstring_view kChangedWordQuestion =

@@ -25,11 +25,6 @@ struct QcDialogHooks {
 };
 QcDialogHooks& QcDialogs();
 
-// Command ids.
-inline constexpr int kQcOptionsCommand = 32865;
-inline constexpr int kQcOnConfirmCommand = 32921;
-inline constexpr int kQaReportCommand = 33606;
-
 inline constexpr std::wstring_view kQcPromptQuestion =
     L"QC检查出译文中可能存在翻译错误，是否保存当前译文？";
 inline constexpr std::wstring_view kQaReportMissing =

@@ -19,8 +19,6 @@ class IDict;
 
 namespace terms {
 
-inline constexpr int kTermExtractionCommand = 32833;
-
 inline constexpr std::wstring_view kExtractAgainQuestion =
     L"项目术语文件（*.ter）已存在，是否重新提取该项目的术语？\n\n点击“否”则打开查看该文件。";
 inline constexpr std::wstring_view kCreateProjectFirst = L"请先创建项目。";

@@ -8,9 +8,6 @@
 
 namespace terms {
 
-inline constexpr int kChooseTermFileCommand = 32855;
-inline constexpr int kTermMiningCommand = 33385;
-
 // Empties the term-file table of the open dictionary and loads the file into it; false (with
 // the dictionary's own message for an unreadable file) when nothing was loaded.
 bool UseTermFile(const std::wstring& path);

@@ -10,6 +10,8 @@
 #include "fakes/FakeServices.h"
 #include "services/AidsServices.h"
 
+namespace cmd = common::cmd;
+
 namespace {
 
 using namespace app;

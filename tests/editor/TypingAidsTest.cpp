@@ -2,6 +2,7 @@
 // the scheme settings, one place per candidate, labels and pages, single candidates, punctuation
 // and digit codes, misses and Esc; the word completion from the sentence's meanings, its commit
 // and list; meaning insertion; and the upkeep after key releases and clicks.
+#include "common/CommandId.h"
 #include "editor/TypingAids.h"
 
 #include <gtest/gtest.h>
@@ -861,8 +862,8 @@ TEST_F(AidsTest, ClickSyncsTheRibbonOrLeavesItToTheClassicFrame) {
   EXPECT_EQ(editor::SharedFormatToggles.bold, 1);
   EXPECT_EQ(editor::SharedFormatToggles.red, 1);
   EXPECT_EQ(editor::SharedFormatToggles.centred, 1);  // alignment never changes here
-  EXPECT_EQ(frame.boxes[editor::fmt::RibbonFontName], L"Arial");
-  EXPECT_EQ(frame.boxes[editor::fmt::RibbonFontSize], L"14");
+  EXPECT_EQ(frame.boxes[common::cmd::ID_COMBO_FONTNAME], L"Arial");
+  EXPECT_EQ(frame.boxes[common::cmd::ID_COMBO_FONTSIZE], L"14");
   ed->Editor().SetSel(2, 2);
   ed->OnLButtonUp();
   EXPECT_EQ(editor::SharedFormatToggles.red, 0);

@@ -1,5 +1,5 @@
-// The tools' commands: 32852 shows the library, F9 looks a word up in it, F10 matches the
-// current sentence; 32843 shows the dictionary's user entries.
+// The tools' commands: ID_SENTLIB_CHECK shows the library, F9 looks a word up in it, F10 matches
+// the current sentence; ID_DICT_CHECK shows the dictionary's user entries.
 #include "document/Lookup.h"
 
 #include <utility>

@@ -1,4 +1,4 @@
-// The source statistics run (command 32831): walks every sentence of the open document,
+// The source statistics run (command ID_ORI_STASTATIC): walks every sentence of the open document,
 // counts its words and units, finds the sentences that repeat earlier ones through the
 // project's statistics library, lists the units by frequency and writes the project's
 // statistics files, then shows the project view. A source document comes out as a bilingual

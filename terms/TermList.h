@@ -58,7 +58,7 @@ class TermList {
   virtual bool OnCommand(int id) = 0;
   // The release of the left button over the list.
   virtual void OnLeftButtonUp() {}
-  // Whether the context menu shows "打开" (32973) enabled.
+  // Whether the context menu shows "打开" (ID_PROJECT_TERM_OPEN) enabled.
   virtual bool CanOpenFile() const { return false; }
 
   // Copies the selected row's source, whole target or preferred target to the clipboard.

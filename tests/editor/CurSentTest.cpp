@@ -2,7 +2,6 @@
 // off, repaired-unit colours, protected loading, meanings with the capitalisation questions and
 // spacing, unit insertion, the view's smart delete, the guarded paste, and the character format
 // commands of the three editors.
-#include "common/CommandId.h"
 #include "editor/CurSent.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <map>
 
 #include "app/MainFrameServices.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "editor/TargetText.h"

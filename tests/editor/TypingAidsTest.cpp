@@ -2,7 +2,6 @@
 // the scheme settings, one place per candidate, labels and pages, single candidates, punctuation
 // and digit codes, misses and Esc; the word completion from the sentence's meanings, its commit
 // and list; meaning insertion; and the upkeep after key releases and clicks.
-#include "common/CommandId.h"
 #include "editor/TypingAids.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <map>
 
 #include "app/MainFrameServices.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/DocTestSupport.h"

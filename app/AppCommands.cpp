@@ -5,6 +5,8 @@
 #include "common/Globals.h"
 #include "platform/System.h"
 
+namespace cmd = common::cmd;
+
 namespace app {
 
 AppDialogHooks& AppDialogs() {

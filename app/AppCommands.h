@@ -21,7 +21,7 @@ class AppCommands : public CommandTable {
   void AddTableModeCommands();
 };
 
-// Command 33121: opens the manual of ManualPath (or the program folder) with the desktop.
+// Command ID_HELP_CHM: opens the manual of ManualPath (or the program folder) with the desktop.
 void OpenUserManual();
 
 }  // namespace app

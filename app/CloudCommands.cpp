@@ -4,6 +4,8 @@
 #include "common/CommandId.h"
 #include "services/CloudServices.h"
 
+namespace cmd = common::cmd;
+
 namespace app {
 
 namespace {

@@ -61,11 +61,12 @@ struct MenuKeys {
 };
 MenuKeys KeysOf(const CommandItem& item);
 
-// Texts of the boxes.
-const std::vector<std::wstring>& RibbonFontSizes();        // 33032, 33083
-const std::vector<std::wstring>& ClassicFontSizes();       // the classic size box (no 8, no 14)
-const std::vector<std::wstring>& MatchRates();             // 33074
-const std::vector<std::wstring>& InteractiveFontSizes();   // 33084
+// Texts of the boxes: the ribbon's size boxes ID_COMBO_FONTSIZE and ID_COMBO_FONTSIZE_DEFAULT1,
+// the classic size box (no 8, no 14), ID_COMBO_MATCHFACTOR and ID_COMBO_FONTSIZE_DEFAULT2.
+const std::vector<std::wstring>& RibbonFontSizes();
+const std::vector<std::wstring>& ClassicFontSizes();
+const std::vector<std::wstring>& MatchRates();
+const std::vector<std::wstring>& InteractiveFontSizes();
 
 // The quick-access commands for the active category. After a category change "开始" has its
 // start set and "设置" keeps what there is (keep set true); after the toggle "开始" has its

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "common/CommandId.h"
+
+namespace cmd = common::cmd;
+
 namespace app {
 
 namespace {
@@ -29,11 +33,12 @@ const ContextMenuSpec* FindContextMenu(std::wstring_view name) {
 void ClearContextMenus() { Menus().clear(); }
 
 void PreLoadState() {
-  RegisterContextMenu({119,
-                       L"编辑",
-                       {Cmd(57635, L"剪切(&T)\tCtrl+X"), Cmd(57634, L"复制(&C)\tCtrl+C"),
-                        Sub(L"粘贴(&P)\tCtrl+V", {Cmd(33309, L"粘贴引导语")}), Sep(),
-                        Cmd(57642, L"全选(&L)\tCtrl+A")}});
+  RegisterContextMenu(
+      {119,
+       L"编辑",
+       {Cmd(cmd::ID_EDIT_CUT, L"剪切(&T)\tCtrl+X"), Cmd(cmd::ID_EDIT_COPY, L"复制(&C)\tCtrl+C"),
+        Sub(L"粘贴(&P)\tCtrl+V", {Cmd(cmd::ID_EDIT_PASTE_GUIDE, L"粘贴引导语")}), Sep(),
+        Cmd(cmd::ID_EDIT_SELECT_ALL, L"全选(&L)\tCtrl+A")}});
 }
 
 }  // namespace app

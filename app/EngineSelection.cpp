@@ -11,6 +11,8 @@
 #include "common/Settings.h"
 #include "platform/ui.h"
 
+namespace cmd = common::cmd;
+
 namespace app {
 
 namespace k = common::settings::keys;

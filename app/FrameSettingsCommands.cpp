@@ -12,6 +12,8 @@
 #include "services/EditorServices.h"
 #include "services/WordServices.h"
 
+namespace cmd = common::cmd;
+
 namespace app {
 
 namespace {

@@ -42,7 +42,7 @@ class IFrameLayout {
   virtual int ResultColumnWidth() const = 0;
   virtual void SetWorkColumnInfo(int ideal, int minimum) = 0;
   virtual int ScreenWidth() const = 0;
-  // The large image number and the text of a ribbon button (33259, 33260).
+  // The large image number and the text of a ribbon button (ID_START_INTERPART, ID_START_RIGHT).
   virtual void SetPaneButton(int id, int image, std::wstring_view text) = 0;
 };
 

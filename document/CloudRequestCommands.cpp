@@ -3,6 +3,7 @@
 // switch toggles, the engine settings and the chat window.
 #include "cloud/CloudAccount.h"
 #include "cloud/SelectedEngines.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
@@ -15,6 +16,8 @@
 #include "services/AppServices.h"
 #include "services/EditorServices.h"
 #include "services/TableServices.h"
+
+namespace cmd = common::cmd;
 
 namespace doc {
 
@@ -30,20 +33,22 @@ struct PurposeCommand {
 
 // Source references into English .. Russian.
 constexpr PurposeCommand kSourceReferences[] = {
-    {33052, 1300}, {33054, 1301}, {33053, 1302}, {33055, 1303}, {33056, 1304},
-    {33057, 1305}, {33058, 1306}, {33059, 1307}, {33086, 1308},
+    {cmd::ID_TRANSCLOUD_REF_EN, 1300}, {cmd::ID_TRANSCLOUD_REF_CN, 1301},
+    {cmd::ID_TRANSCLOUD_REF_JP, 1302}, {cmd::ID_TRANSCLOUD_REF_KR, 1303},
+    {cmd::ID_TRANSCLOUD_REF_DE, 1304}, {cmd::ID_TRANSCLOUD_REF_FR, 1305},
+    {cmd::ID_TRANSCLOUD_REF_SP, 1306}, {cmd::ID_TRANSCLOUD_REF_IT, 1307},
+    {cmd::ID_TRANSCLOUD_REF_RU, 1308},
 };
 // Target references, and the back translation.
 constexpr PurposeCommand kTargetReferences[] = {
-    {33214, 1400}, {33215, 1401}, {33219, 1402}, {33216, 1403}, {33220, 1404},
-    {33221, 1405}, {33222, 1406}, {33223, 1407}, {33225, 1408}, {33073, 11},
+    {cmd::ID_TRANSCLOUD_REF_TAR_EN, 1400}, {cmd::ID_TRANSCLOUD_REF_TAR_CN, 1401},
+    {cmd::ID_TRANSCLOUD_REF_TAR_JP, 1402}, {cmd::ID_TRANSCLOUD_REF_TAR_KR, 1403},
+    {cmd::ID_TRANSCLOUD_REF_TAR_DE, 1404}, {cmd::ID_TRANSCLOUD_REF_TAR_FR, 1405},
+    {cmd::ID_TRANSCLOUD_REF_TAR_SP, 1406}, {cmd::ID_TRANSCLOUD_REF_TAR_IT, 1407},
+    {cmd::ID_TRANSCLOUD_REF_TAR_RU, 1408}, {cmd::ID_TRANSCLOUD_REVERSE, 11},
 };
-constexpr int kTranslateSentenceCommands[] = {1203, 33312, 33315};
-constexpr int kSourceHintCommand = 33061;
-constexpr int kTargetHintCommand = 33226;
-constexpr int kPreTranslationCloudCommand = 1069;
-constexpr int kChat40Command = 33236;
-constexpr int kChat35Command = 33122;
+constexpr int kTranslateSentenceCommands[] = {cmd::IDC_TRANSCLOUD, cmd::ID_TRANSCLOUD_CURRENT,
+                                              cmd::ID_TRANSCLOUD};
 
 app::CloudSwitches& Switches() { return app::TheApp().cloudSwitches; }
 
@@ -91,17 +96,17 @@ void CloudRequests::AddCommands(app::CommandTable& table) {
     table.Add(command.id, [this, p = command.purpose] { OnTranslateSource(p); }, enabled);
   for (const PurposeCommand& command : kTargetReferences)
     table.Add(command.id, [this, p = command.purpose] { OnTranslateTarget(p); }, enabled);
-  table.Add(kSourceHintCommand, [this] { OnReferenceHint(false); }, enabled);
-  table.Add(kTargetHintCommand, [this] { OnReferenceHint(true); }, enabled);
-  table.Add(kPreTranslationCloudCommand, [this] { OnPreTranslationSettings(); },
+  table.Add(cmd::ID_TRANSCLOUD_REF, [this] { OnReferenceHint(false); }, enabled);
+  table.Add(cmd::ID_TRANSCLOUD_REF_TAR, [this] { OnReferenceHint(true); }, enabled);
+  table.Add(cmd::IDC_PRETRANS_CLOUDS, [this] { OnPreTranslationSettings(); },
             [](app::CommandState& state) {
               Switches().anyCloudEngineOn = CombinedSwitch();
               state.enabled = true;
               state.checked = Switches().anyCloudEngineOn != 0;
             });
   const auto chat = [this](app::CommandState& state) { state.enabled = chat_ != nullptr; };
-  table.Add(kChat40Command, [this] { OpenChat(L"Orlin_Chat_40.dll"); }, chat);
-  table.Add(kChat35Command, [this] { OpenChat(L"Orlin_35.dll"); }, chat);
+  table.Add(cmd::ID_CLOUD_CHATGPT40, [this] { OpenChat(L"Orlin_Chat_40.dll"); }, chat);
+  table.Add(cmd::ID_CLOUD_CHATGPT, [this] { OpenChat(L"Orlin_35.dll"); }, chat);
 }
 
 void CloudRequests::CloudTranslateForCommand(const std::wstring& text, int value, int purpose) {

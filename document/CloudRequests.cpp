@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/CommandId.h"
 #include "document/PreTranslate.h"
 #include "services/AppServices.h"
 #include "services/AidsServices.h"
@@ -23,6 +24,8 @@
 #include "platform/ui.h"
 #include "services/TableServices.h"
 #include "services/TermServices.h"
+
+namespace cmd = common::cmd;
 
 namespace doc {
 
@@ -600,7 +603,7 @@ int CloudRequests::CloudTranslateWordList(const std::vector<std::wstring>& words
 // ---------------------------------------------------------------- the memory's host
 
 void CloudWordListHost::ShowMatchRate(std::wstring_view rate) {
-  app::MainFrame().SetFormatBoxText(kMatchRateBox, rate);
+  app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, rate);
 }
 
 void CloudWordListHost::RefreshInteractiveArea(bool reset) {

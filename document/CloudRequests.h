@@ -102,12 +102,18 @@ class CloudRequests : public cloud::ICloudServices {
   // ---- the document's commands
   // Adds the cloud commands of the document to its table.
   void AddCommands(app::CommandTable& table);
-  void OnCloudTranslateSentence();                // 1203, 33312, 33315
-  void OnTranslateTarget(int purpose);            // 33073 (11), 33214.. (1400..)
-  void OnTranslateSource(int purpose);            // 33052.. (1300..)
-  void OnReferenceHint(bool target);              // 33061, 33226
-  void OnPreTranslationSettings();                // 1069
-  void OpenChat(const std::wstring& engineFile);  // 33236, 33122
+  // IDC_TRANSCLOUD, ID_TRANSCLOUD_CURRENT, ID_TRANSCLOUD.
+  void OnCloudTranslateSentence();
+  // ID_TRANSCLOUD_REVERSE (purpose 11), ID_TRANSCLOUD_REF_TAR_EN.. (1400..).
+  void OnTranslateTarget(int purpose);
+  // ID_TRANSCLOUD_REF_EN.. (1300..).
+  void OnTranslateSource(int purpose);
+  // ID_TRANSCLOUD_REF, ID_TRANSCLOUD_REF_TAR.
+  void OnReferenceHint(bool target);
+  // IDC_PRETRANS_CLOUDS.
+  void OnPreTranslationSettings();
+  // ID_CLOUD_CHATGPT40, ID_CLOUD_CHATGPT.
+  void OpenChat(const std::wstring& engineFile);
 
   // ---- the windows (installed by the GUI)
   void SetChatWindow(IChatWindow* chat) { chat_ = chat; }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommands.h"
@@ -12,6 +13,8 @@
 #include "platform/ui.h"
 #include "services/AppServices.h"
 #include "services/WordServices.h"
+
+namespace cmd = common::cmd;
 
 namespace doc {
 
@@ -51,22 +54,22 @@ FileCommandTable::FileCommandTable(CVelumirDoc& doc, RunCommand runCommand)
 
 void FileCommandTable::AddFileCommands(CVelumirDoc& doc) {
   CVelumirDoc* d = &doc;
-  Add(kFileNewCommand, [d] { FileNew(*d); }, EnabledOutsideTableMode);
-  Add(kNewProjectCommand, [d] { NewProject(*d); }, EnabledOutsideTableMode);
-  Add(kFileOpenCommand, [d] { FileOpen(*d); }, EnabledOutsideTableMode);
-  Add(kOpenToTranslateCommand, [d] { OpenDocumentToTranslate(*d); }, EnabledOutsideTableMode);
-  Add(kFileSaveCommand, [d] { FileSave(*d); }, EnabledOutsideTableMode);
-  Add(kSaveDocumentCommand, [d] { SaveDocument(*d); });
-  Add(kSaveProjectFilesCommand, [d] { SaveProjectFiles(*d); }, EnabledOutsideTableMode);
-  Add(kFileSaveAsCommand, [d] { FileSaveAs(*d); }, EnabledOutsideTableMode);
+  Add(cmd::ID_FILE_NEW, [d] { FileNew(*d); }, EnabledOutsideTableMode);
+  Add(cmd::ID_FILE_OPEN_PROJECT, [d] { NewProject(*d); }, EnabledOutsideTableMode);
+  Add(cmd::ID_FILE_OPEN, [d] { FileOpen(*d); }, EnabledOutsideTableMode);
+  Add(cmd::ID_FILE_OPEN_START, [d] { OpenDocumentToTranslate(*d); }, EnabledOutsideTableMode);
+  Add(cmd::ID_FILE_SAVE, [d] { FileSave(*d); }, EnabledOutsideTableMode);
+  Add(cmd::ID_FILE_SAVE_TITLE, [d] { SaveDocument(*d); });
+  Add(cmd::ID_FILE_SAVE_60, [d] { SaveProjectFiles(*d); }, EnabledOutsideTableMode);
+  Add(cmd::ID_FILE_SAVE_AS_60, [d] { FileSaveAs(*d); }, EnabledOutsideTableMode);
 }
 
 void FileCommandTable::AddProjectCommands(CVelumirDoc& doc) {
   CVelumirDoc* d = &doc;
-  Add(kCreateProjectCommand, [d] { CreateProjectFromDocument(*d); });
-  Add(kOpenProjectFileCommand, [d] { FileOpenProjectFile(*d); });
-  Add(kViewProjectInfoCommand, [] { ViewProjectInformation(); });
-  Add(kViewProjectTermsCommand, [] { ViewProjectTerms(); });
+  Add(cmd::ID_PROJECT_CREAT, [d] { CreateProjectFromDocument(*d); });
+  Add(cmd::ID_PROJECT_DIR, [d] { FileOpenProjectFile(*d); });
+  Add(cmd::ID_PROJECT_INFO, [] { ViewProjectInformation(); });
+  Add(cmd::ID_PROJECT_TERM, [] { ViewProjectTerms(); });
   // The language buttons keep the state the frame gave them, except on a target or reference
   // file and in table mode.
   auto languageButton = [d](app::CommandState& state) {
@@ -75,17 +78,17 @@ void FileCommandTable::AddProjectCommands(CVelumirDoc& doc) {
         path.find(L"_Tar.") != std::wstring::npos)
       state.enabled = false;
   };
-  Add(kSourceLanguageButton, [d] { ChooseLanguages(*d); }, languageButton);
-  Add(kTargetLanguageButton, [d] { ChooseLanguages(*d); }, languageButton);
-  Add(kReferenceFormatCommand, [this, d] { ReferenceFormat(*d, run_); }, EnabledForBilingualFile);
-  Add(kTableButtonCommand, [this] { if (run_) run_(kTableModeCommand); }, EnabledForBilingualFile);
+  Add(cmd::ID_BN_SOURCE, [d] { ChooseLanguages(*d); }, languageButton);
+  Add(cmd::ID_BN_TARGET, [d] { ChooseLanguages(*d); }, languageButton);
+  Add(cmd::ID_START_BIL, [this, d] { ReferenceFormat(*d, run_); }, EnabledForBilingualFile);
+  Add(cmd::ID_START_TABLE, [this] { if (run_) run_(cmd::ID_BIL_TABLE); }, EnabledForBilingualFile);
 }
 
 void FileCommandTable::AddKnowledgeBaseCommands(CVelumirDoc& doc) {
   CVelumirDoc* d = &doc;
-  Add(kSelectKnowledgeBaseCommand, [d] { d->OnSelectKnowledgeBase(); });
-  Add(kNewKnowledgeBaseCommand, [d] { d->OnNewKnowledgeBase(); });
-  Add(kKnowledgeBaseInfoCommand, [d] { d->OnKnowledgeBaseInfo(); });
+  Add(cmd::ID_LIB_SELECT, [d] { d->OnSelectKnowledgeBase(); });
+  Add(cmd::ID_LIB_NEW, [d] { d->OnNewKnowledgeBase(); });
+  Add(cmd::ID_LIB_SHOW, [d] { d->OnKnowledgeBaseInfo(); });
 }
 
 void NewProject(CVelumirDoc& doc) {
@@ -119,7 +122,7 @@ void ReferenceFormat(CVelumirDoc& doc, const RunCommand& runCommand) {
   const std::wstring path = doc.GetPathName();
   if (platform::FileNameOf(path).find(L"_Bil.") != std::wstring::npos) {
     AsRibbonCommand(doc, [&] {
-      if (runCommand) runCommand(kBilingualFormatCommand);
+      if (runCommand) runCommand(cmd::ID_BIL_FORMAT_TRANSFORM);
     });
     return;
   }

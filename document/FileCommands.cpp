@@ -135,7 +135,7 @@ void FileOpen(CVelumirDoc& doc) {
 }
 
 bool OpenDroppedFiles(CVelumirDoc& doc, const std::vector<std::wstring>& paths) {
-  if (TableMode) return false;  // as 57601, which the table mode disables
+  if (TableMode) return false;  // as ID_FILE_OPEN, which the table mode disables
   for (const std::wstring& path : paths) {
     const std::wstring extension = common::ToLowerText(platform::ExtensionOf(path));
     if (extension != L".rtf" && extension != L".doc" && extension != L".docx" &&

@@ -9,20 +9,6 @@ namespace doc {
 
 class CVelumirDoc;
 
-// Command ids.
-inline constexpr int kFileNewCommand = 57600;
-inline constexpr int kNewProjectCommand = 32867;
-inline constexpr int kFileOpenCommand = 57601;
-inline constexpr int kOpenToTranslateCommand = 33277;
-inline constexpr int kFileSaveCommand = 57603;
-inline constexpr int kSaveDocumentCommand = 32940;
-inline constexpr int kSaveProjectFilesCommand = 32870;
-inline constexpr int kFileSaveAsCommand = 32869;
-inline constexpr int kCreateProjectCommand = 33292;
-inline constexpr int kOpenProjectFileCommand = 33295;
-inline constexpr int kViewProjectInfoCommand = 33296;
-inline constexpr int kViewProjectTermsCommand = 33298;
-
 // Shown after Word opened a ".txt" file.
 inline constexpr wchar_t kTxtInWordAdvice[] =
     L"为了保留格式，建议您将txt文件另存为rtf或doc文件!\n"
@@ -38,22 +24,22 @@ class MarkupUnguarded {
   MarkupUnguarded& operator=(const MarkupUnguarded&) = delete;
 };
 
-// 57600: a new, untitled document; the open project is closed.
+// ID_FILE_NEW: a new, untitled document; the open project is closed.
 void FileNew(CVelumirDoc& doc);
-// 57601: the open dialog, then OpenDocumentFile.
+// ID_FILE_OPEN: the open dialog, then OpenDocumentFile.
 void FileOpen(CVelumirDoc& doc);
-// Opens path as 57601 does after its dialog: a Word file is converted to "<stem>.rtf" beside it
-// first; a bilingual file gets its caret from the project. False when nothing was opened.
+// Opens path as ID_FILE_OPEN does after its dialog: a Word file is converted to "<stem>.rtf" beside
+// it first; a bilingual file gets its caret from the project. False when nothing was opened.
 bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path);
 // Files dropped onto the program: the first .rtf, .doc, .docx or .txt among them that exists
-// opens as 57601 opens the file chosen in its dialog (in Doc mode through Word). False when none
-// did, or in table mode, where 57601 is disabled.
+// opens as ID_FILE_OPEN opens the file chosen in its dialog (in Doc mode through Word). False when
+// none did, or in table mode, where ID_FILE_OPEN is disabled.
 bool OpenDroppedFiles(CVelumirDoc& doc, const std::vector<std::wstring>& paths);
-// 33295: the open dialog in the project folder, then OpenProjectFile.
+// ID_PROJECT_DIR: the open dialog in the project folder, then OpenProjectFile.
 void FileOpenProjectFile(CVelumirDoc& doc);
 // Opens a project file by its kind; reports and project texts go to the text viewer.
 bool OpenProjectFile(CVelumirDoc& doc, std::wstring path);
-// 57603, 32940, 32870, 32869.
+// ID_FILE_SAVE, ID_FILE_SAVE_TITLE, ID_FILE_SAVE_60, ID_FILE_SAVE_AS_60.
 void FileSave(CVelumirDoc& doc);
 void SaveDocument(CVelumirDoc& doc);
 void SaveProjectFiles(CVelumirDoc& doc);
@@ -61,9 +47,10 @@ void FileSaveAs(CVelumirDoc& doc);
 // Writes the target file of the open bilingual file; false when it was not written (the user
 // has been told why, and an old target file is left as it was).
 bool UpdateTargetFromBilingual(CVelumirDoc& doc);
-// 33292: creates a project from the open document, or shows the project of a project file.
+// ID_PROJECT_CREAT: creates a project from the open document, or shows the project of a project
+// file.
 void CreateProjectFromDocument(CVelumirDoc& doc);
-// 33296, 33298.
+// ID_PROJECT_INFO, ID_PROJECT_TERM.
 void ViewProjectInformation();
 void ViewProjectTerms();
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "dict/CDict.h"
@@ -18,6 +19,8 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
+
+namespace cmd = common::cmd;
 
 namespace doc {
 namespace {
@@ -196,12 +199,12 @@ void CVelumirDoc::AddImportCommands() {
   const auto sentences = [this](app::CommandState& state) {
     state.enabled = HasSentImportDialog() && OpenSentenceLibrary();
   };
-  commands_.Add(kImportWordListCommand, [this] { OnImportWordList(); }, wordLists);
-  commands_.Add(kImportUserDictionaryCommand, [this] { OnImportUserDictionary(); }, wordLists);
-  commands_.Add(kImportTmxWordListCommand, [this] { OnImportTmxWordList(); }, wordLists);
-  commands_.Add(kImportTxtSentencesCommand, [this] { OnImportTxtSentences(); }, sentences);
-  commands_.Add(kImportBilSentencesCommand, [this] { OnImportBilSentences(); }, sentences);
-  commands_.Add(kImportTmxCorpusCommand, [this] { OnImportTmxCorpus(); }, sentences);
+  commands_.Add(cmd::ID_DICT_IMPORT, [this] { OnImportWordList(); }, wordLists);
+  commands_.Add(cmd::ID_DICT_IMPORT_USER, [this] { OnImportUserDictionary(); }, wordLists);
+  commands_.Add(cmd::ID_DICT_IMPORT_TMX, [this] { OnImportTmxWordList(); }, wordLists);
+  commands_.Add(cmd::ID_SENT_Import, [this] { OnImportTxtSentences(); }, sentences);
+  commands_.Add(cmd::ID_SENT_Import_BIL, [this] { OnImportBilSentences(); }, sentences);
+  commands_.Add(cmd::ID_SENT_IMPORT_TMX, [this] { OnImportTmxCorpus(); }, sentences);
 }
 
 void CVelumirDoc::OnImportWordList() { RunWordListImport(kWordListExplanation); }

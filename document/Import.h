@@ -30,12 +30,4 @@ void ImportWordListFile(dict::IDict& member, const std::wstring& path, int polic
 // (true for OK), above 10000 a notice to wait; true to go on.
 bool ConfirmTmxPairCount(int count);
 
-// Command ids of the imports.
-inline constexpr int kImportWordListCommand = 32839;
-inline constexpr int kImportUserDictionaryCommand = 32840;
-inline constexpr int kImportTmxWordListCommand = 32910;
-inline constexpr int kImportTxtSentencesCommand = 32845;
-inline constexpr int kImportBilSentencesCommand = 32846;
-inline constexpr int kImportTmxCorpusCommand = 32848;
-
 }  // namespace doc

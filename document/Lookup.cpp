@@ -1,10 +1,11 @@
-// The tools' commands: 32852 shows the library, F9 looks a word up in it, F10 matches the
-// current sentence; 32843 shows the dictionary's user entries.
+// The tools' commands: ID_SENTLIB_CHECK shows the library, F9 looks a word up in it, F10 matches
+// the current sentence; ID_DICT_CHECK shows the dictionary's user entries.
 #include "document/Lookup.h"
 
 #include <utility>
 #include <vector>
 
+#include "common/CommandId.h"
 #include "dict/CDict.h"
 #include "document/VelumirDoc.h"
 #include "memory/MemoryState.h"
@@ -12,6 +13,8 @@
 #include "memory/TransLocal.h"
 #include "services/AppServices.h"
 #include "services/EditorServices.h"
+
+namespace cmd = common::cmd;
 
 namespace doc {
 namespace {
@@ -68,10 +71,10 @@ void CVelumirDoc::AddLookupCommands() {
   const auto browsable = [this](app::CommandState& state) {
     state.enabled = HasSentLibCheckDialog() && transLocal_->Library;
   };
-  commands_.Add(kViewSentenceLibraryCommand, [this] { OnViewSentenceLibrary(); }, browsable);
-  commands_.Add(kLibraryWordLookupCommand, [this] { OnLibraryWordLookup(); }, browsable);
-  commands_.Add(kLibraryExampleMatchCommand, [this] { OnLibraryExampleMatch(); }, browsable);
-  commands_.Add(kViewLexiconCommand, [this] { OnViewLexicon(); }, [this](app::CommandState& state) {
+  commands_.Add(cmd::ID_SENTLIB_CHECK, [this] { OnViewSentenceLibrary(); }, browsable);
+  commands_.Add(cmd::ID_SENTLIB_WORD, [this] { OnLibraryWordLookup(); }, browsable);
+  commands_.Add(cmd::ID_SENTLIB_SENT_MATCH, [this] { OnLibraryExampleMatch(); }, browsable);
+  commands_.Add(cmd::ID_DICT_CHECK, [this] { OnViewLexicon(); }, [this](app::CommandState& state) {
     state.enabled = HasDictCheckDialog() && DictionaryMember();
   });
 }

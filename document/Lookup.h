@@ -24,7 +24,7 @@ struct SentLibBrowserFields {
   bool operator==(const SentLibBrowserFields&) const = default;
 };
 
-// The fields of the library view (32852) for the units of the current sentence.
+// The fields of the library view (ID_SENTLIB_CHECK) for the units of the current sentence.
 SentLibBrowserFields LibraryViewFields(std::wstring_view units, int recordCount);
 // The fields of the word lookup (F9) and of the example match (F10) for the units of the
 // last analysis joined by blanks.
@@ -49,10 +49,5 @@ using DictCheckDialog = std::function<void(const DictCheckContext&)>;
 void SetDictCheckDialog(DictCheckDialog dialog);
 bool HasDictCheckDialog();
 void ShowDictCheckDialog(const DictCheckContext& context);
-
-inline constexpr int kViewLexiconCommand = 32843;
-inline constexpr int kViewSentenceLibraryCommand = 32852;
-inline constexpr int kLibraryWordLookupCommand = 32858;
-inline constexpr int kLibraryExampleMatchCommand = 32968;
 
 }  // namespace doc

@@ -13,7 +13,7 @@
 namespace doc {
 namespace settings = common::settings;
 namespace keys = common::settings::keys;
-namespace cmd = app::cmd;
+namespace cmd = common::cmd;
 
 namespace {
 

@@ -18,11 +18,6 @@ inline constexpr int kStepTranslated = 3;
 inline constexpr int kStepEngineFailed = 20;
 inline constexpr int kStepNoBalance = 21;
 
-// The commands of the runs.
-inline constexpr int kPreTranslateCommand = 32834;
-inline constexpr int kContinuousPreTranslateCommand = 33062;
-inline constexpr int kFullTextPreTranslateCommand = 33282;
-
 // The counts a whole-file run writes into <stem>_PreTrans.txt.
 struct PreTranslateCounts {
   int untranslatedCount = 0;

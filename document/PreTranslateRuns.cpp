@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/TextHelpers.h"
@@ -18,6 +19,8 @@
 #include "services/CloudServices.h"
 #include "services/TableServices.h"
 #include "services/TermServices.h"
+
+namespace cmd = common::cmd;
 
 namespace doc {
 namespace {
@@ -416,9 +419,9 @@ void CVelumirDoc::OnFullTextPreTranslate() {
 }
 
 void CVelumirDoc::AddPreTranslateCommands() {
-  commands_.Add(kPreTranslateCommand, [this] { OnPreTranslate(); });
-  commands_.Add(kContinuousPreTranslateCommand, [this] { OnContinuousPreTranslate(); });
-  commands_.Add(kFullTextPreTranslateCommand, [this] { OnFullTextPreTranslate(); },
+  commands_.Add(cmd::ID_BIL_PRETRANS, [this] { OnPreTranslate(); });
+  commands_.Add(cmd::ID_BIL_TRANS_BLOCK, [this] { OnContinuousPreTranslate(); });
+  commands_.Add(cmd::ID_START_TRANS, [this] { OnFullTextPreTranslate(); },
                 [this](app::CommandState& state) {
                   const std::wstring path = GetPathName();
                   state.enabled = !TableMode && path.find(L"_Ref.") == std::wstring::npos &&

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "common/CommandId.h"
 #include "services/AppServices.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
@@ -24,6 +25,8 @@
 #include "richtext/Placeholders.h"
 #include "services/TableServices.h"
 #include "services/TermServices.h"
+
+namespace cmd = common::cmd;
 
 namespace doc {
 namespace {
@@ -341,7 +344,7 @@ void CVelumirDoc::OnReviewNextSentence() {
 void CVelumirDoc::OnReviewConfirm() {
   const std::wstring qc = QcOnConfirm;
   if (qc != L"YES" && reviewConfirmWithQc == 1) QcOnConfirm = L"YES";
-  commands_.OnCommand(kConfirmSentenceCommand);
+  commands_.OnCommand(cmd::ID_TRANS_OK);
   QcOnConfirm = qc;
   reviewFlagA = reviewFlagB = false;
 }
@@ -396,16 +399,16 @@ void CVelumirDoc::OnMergeTableParagraphs() {
 }
 
 void CVelumirDoc::AddReviewCommands() {
-  commands_.Add(kReviewCurrentCommand, [this] { OnReviewCurrentSentence(); });
-  commands_.Add(kQaCurrentCommand, [this] { OnReviewCurrentSentence(); });
-  commands_.Add(kReviewNextCommand, [this] { OnReviewNextSentence(); });
-  commands_.Add(kReviewConfirmCommand, [this] { OnReviewConfirm(); },
+  commands_.Add(cmd::ID_QA_ASENT, [this] { OnReviewCurrentSentence(); });
+  commands_.Add(cmd::ID_QA_CURRENT, [this] { OnReviewCurrentSentence(); });
+  commands_.Add(cmd::ID_QA_GONEXT, [this] { OnReviewNextSentence(); });
+  commands_.Add(cmd::ID_QA_OK, [this] { OnReviewConfirm(); },
                 [this](app::CommandState& state) { state.enabled = reviewFlagA; });
-  commands_.Add(kReviewConfirmNextCommand, [this] { OnReviewConfirmNext(); },
+  commands_.Add(cmd::ID_QA_OKGONEXT, [this] { OnReviewConfirmNext(); },
                 [this](app::CommandState& state) { state.enabled = reviewFlagB; });
-  commands_.Add(kReviewAllCommand, [this] { OnReviewAll(); },
+  commands_.Add(cmd::ID_QA_ALLSENTS, [this] { OnReviewAll(); },
                 [](app::CommandState& state) { state.enabled = OpenFileKind == kFileBilingual; });
-  commands_.Add(kMergeTableParagraphsCommand, [this] { OnMergeTableParagraphs(); });
+  commands_.Add(cmd::ID_TABLE_MERGE_PARAGRAPHS, [this] { OnMergeTableParagraphs(); });
 }
 
 }  // namespace doc

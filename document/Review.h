@@ -14,15 +14,6 @@ inline constexpr int kReviewUntranslated = 0;   // the translation was declined
 inline constexpr int kReviewProblem = 1;        // empty, too long, or QC findings
 inline constexpr int kReviewClean = 9000;       // the QC checks found nothing
 
-inline constexpr int kReviewCurrentCommand = 33601;
-inline constexpr int kQaCurrentCommand = 33314;
-inline constexpr int kReviewNextCommand = 33602;
-inline constexpr int kReviewConfirmCommand = 33603;
-inline constexpr int kReviewConfirmNextCommand = 33604;
-inline constexpr int kReviewAllCommand = 33605;
-inline constexpr int kMergeTableParagraphsCommand = 33205;
-inline constexpr int kConfirmSentenceCommand = 32795;
-
 // The prompt 13128. Its check box mirrors the document's reviewAutoTranslate and changes it
 // at once when clicked, also when the prompt then ends with "否".
 class DlgNextPromptTrans {

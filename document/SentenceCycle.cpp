@@ -3,6 +3,7 @@
 // and the two writers of the whole-file runs.
 #include <algorithm>
 
+#include "common/CommandId.h"
 #include "services/AppServices.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
@@ -28,6 +29,8 @@
 #include "services/TableServices.h"
 #include "services/TermServices.h"
 #include "services/WordServices.h"
+
+namespace cmd = common::cmd;
 
 namespace doc {
 namespace {
@@ -203,14 +206,14 @@ void CVelumirDoc::AddSentenceCycleCommands() {
   const auto continuable = [this](app::CommandState& state) {
     state.enabled = analysedForContinue;
   };
-  commands_.Add(32792, [this] { OnTranslateCurrentSentence(); });
-  commands_.Add(33311, [this] { OnTranslateCurrentSentence(); });
-  commands_.Add(32795, [this] { OnConfirmSentence(); }, confirmable);
-  commands_.Add(32797, [this] { OnTranslateNextSentence(); });
-  commands_.Add(32817, [this] { OnConfirmAndContinue(); }, continuable);
-  commands_.Add(32784, [this] { OnAddContent(); });
-  commands_.Add(33119, [this] { OnShowExampleMatch(); });
-  commands_.Add(33120, [this] { OnTmMatchTranslate(); });
+  commands_.Add(cmd::ID_TRANS_ASENT, [this] { OnTranslateCurrentSentence(); });
+  commands_.Add(cmd::ID_TRANS_ASENT_COMP, [this] { OnTranslateCurrentSentence(); });
+  commands_.Add(cmd::ID_TRANS_OK, [this] { OnConfirmSentence(); }, confirmable);
+  commands_.Add(cmd::ID_TRANS_GONEXT, [this] { OnTranslateNextSentence(); });
+  commands_.Add(cmd::ID_TRANS_OKGONEXT, [this] { OnConfirmAndContinue(); }, continuable);
+  commands_.Add(cmd::ID_TRANS_ASENT_PLUS, [this] { OnAddContent(); });
+  commands_.Add(cmd::ID_TMPP_DIFFSHOW, [this] { OnShowExampleMatch(); });
+  commands_.Add(cmd::ID_TMPP_MATCH, [this] { OnTmMatchTranslate(); });
 }
 
 std::wstring CVelumirDoc::GetRateCode(const std::wstring& text, int index) {
@@ -473,7 +476,8 @@ void CVelumirDoc::ShowMemoryHits() {
   std::wstring text = HitBlock(hits[0]);
   hit1Target = memory::SentLib::GetRecordPart(hits[0].record, 3);
   hit1Rate = OfferedRate(hits[0].record, hits[0].score);
-  if (common::RibbonStyle != L"0") app::MainFrame().SetFormatBoxText(kMatchRateBox, hit1Rate);
+  if (common::RibbonStyle != L"0")
+    app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, hit1Rate);
   const bool onlyBest = matchOnly100 == 1 && hit1Rate == L"100";
   std::wstring* targets[] = {&hit2Target, &hit3Target};
   std::wstring* rates[] = {&hit2Rate, &hit3Rate};

@@ -1,4 +1,4 @@
-// The source statistics run (command 32831): walks every sentence of the open document,
+// The source statistics run (command ID_ORI_STASTATIC): walks every sentence of the open document,
 // counts its words and units, finds the sentences that repeat earlier ones through the
 // project's statistics library, lists the units by frequency and writes the project's
 // statistics files, then shows the project view. A source document comes out as a bilingual
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CommandId.h"
 #include "services/AppServices.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
@@ -30,6 +31,8 @@
 #include "terms/TermFile.h"
 #include "services/TermServices.h"
 #include "services/WordServices.h"
+
+namespace cmd = common::cmd;
 
 namespace doc {
 namespace {
@@ -305,7 +308,7 @@ void CVelumirDoc::KeepSourceRunResult(const std::wstring& path) {
 }
 
 void CVelumirDoc::AddStatisticsCommands() {
-  commands_.Add(kSourceStatisticsCommand, [this] { OnSourceStatistics(); },
+  commands_.Add(cmd::ID_ORI_STASTATIC, [this] { OnSourceStatistics(); },
                 [](app::CommandState& state) { state.enabled = !TableMode; });
 }
 

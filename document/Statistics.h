@@ -13,9 +13,6 @@
 
 namespace doc {
 
-// The source statistics command.
-inline constexpr int kSourceStatisticsCommand = 32831;
-
 // Appends to `list` one text per distinct unit of `units`: the decimal count, "^" and the
 // unit. Counts from 100 down to 1 follow each other in falling order, the units of one count
 // in the reverse order of their first appearance. Counts above 100 come before all of them:

@@ -1,4 +1,5 @@
 #include "document/VelumirDoc.h"
+#include "common/CommandId.h"
 #include "document/PreTranslate.h"
 #include "document/Projects.h"
 
@@ -37,6 +38,8 @@
 #include "services/TableServices.h"
 #include "services/TermServices.h"
 #include "services/WordServices.h"
+
+namespace cmd = common::cmd;
 
 namespace doc {
 namespace settings = common::settings;
@@ -164,11 +167,11 @@ void CVelumirDoc::ReadSettings() {
 }
 
 void CVelumirDoc::AddCommands() {
-  commands_.Add(kCopySourceCommand, [this] { CopySourceToClipboard(); });
-  commands_.Add(kCopyTargetCommand, [this] { CopyTargetToClipboard(); });
+  commands_.Add(cmd::ID_CURSENT_COPY_SOURCE, [this] { CopySourceToClipboard(); });
+  commands_.Add(cmd::ID_CURSENT_COPY_TARGET, [this] { CopyTargetToClipboard(); });
   // The classic edit menu's copies of the two.
-  commands_.Add(kClassicCopySourceCommand, [this] { CopySourceToClipboard(); });
-  commands_.Add(kClassicCopyTargetCommand, [this] { CopyTargetToClipboard(); });
+  commands_.Add(cmd::ID_EDIT_COPY_SOURCE, [this] { CopySourceToClipboard(); });
+  commands_.Add(cmd::ID_EDIT_COPY_TARGET, [this] { CopyTargetToClipboard(); });
   AddSentenceCycleCommands();
   AddImportCommands();
   AddLookupCommands();
@@ -505,7 +508,7 @@ void CVelumirDoc::ClearResultPanes() {
   }
   common::MatchRateText = std::to_wstring(static_cast<int>(common::MatchThreshold * 100.0f));
   if (common::RibbonStyle != L"0") {
-    app::MainFrame().SetFormatBoxText(kMatchRateBox, common::MatchRateText);
+    app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, common::MatchRateText);
   }
   if (links_.view) links_.view->SetEditedBeforeSentence(false);
   DictLookupFlag = 0;

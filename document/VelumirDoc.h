@@ -130,12 +130,12 @@ class CVelumirDoc : public app::IDocumentServices,
   static std::wstring GetPairField(std::wstring_view pair, int field);
   // The direction name: the short names of the code's two languages ("英中" for "12").
   static std::wstring GetDirectionName(std::wstring_view direction);
-  // Commands 33623 and 33624.
+  // Commands ID_CURSENT_COPY_SOURCE and ID_CURSENT_COPY_TARGET.
   void CopySourceToClipboard();
   void CopyTargetToClipboard();
 
   // ---- the sentence cycle (SentenceCycle.cpp)
-  // Command 32792 (and 33311): translate the sentence or pair at the caret.
+  // Command ID_TRANS_ASENT (and ID_TRANS_ASENT_COMP): translate the sentence or pair at the caret.
   void OnTranslateCurrentSentence() override;
   bool StoredResult(std::wstring& matchField, std::wstring& target) const override;
   // Memory lookup of curWorkSource: the best hit's record, its (repaired) target, its sentence
@@ -150,7 +150,7 @@ class CVelumirDoc : public app::IDocumentServices,
   std::wstring JoinSentenceValues(int& count) const;
   void OnShowExampleMatch();
   void OnTmMatchTranslate();
-  // Command 32795; false when the confirm was refused and nothing was stored.
+  // Command ID_TRANS_OK; false when the confirm was refused and nothing was stored.
   bool OnConfirmSentence();
   void OnTranslateNextSentence();
   void OnConfirmAndContinue();
@@ -166,9 +166,11 @@ class CVelumirDoc : public app::IDocumentServices,
   std::wstring tmSecondResult;
 
   // ---- option commands (OptionCommands.cpp) and table mode (WorkModes.cpp)
-  // Command 33046: the current paragraph as one sentence, through command 32792.
+  // Command ID_TRANS_PARAGRAPH: the current paragraph as one sentence, through command
+  // ID_TRANS_ASENT.
   void OnTranslateCurrentParagraph();
-  // Commands 32946 and 33044: the delimiter dialog; OK stores the source language's list.
+  // Commands ID_SENT_END_CLASSIC and ID_SENT_END: the delimiter dialog; OK stores the source
+  // language's list.
   void ShowSentenceDelimiterSettings();
   // Puts the table view into the work pane; true when table mode is on afterwards.
   bool EnterTableMode();
@@ -205,9 +207,9 @@ class CVelumirDoc : public app::IDocumentServices,
   // New-term mining at the end of a whole-file run while the switch is on: the English or the
   // Chinese variant by the source language; other sources are not mined.
   void MineNewTerms() override;
-  void OnPreTranslate();            // 32834
-  void OnContinuousPreTranslate();  // 33062
-  void OnFullTextPreTranslate();    // 33282
+  void OnPreTranslate();            // ID_BIL_PRETRANS
+  void OnContinuousPreTranslate();  // ID_BIL_TRANS_BLOCK
+  void OnFullTextPreTranslate();    // ID_START_TRANS
 
   // ---- review (Review.cpp); the picks return doc::kReview... results
   int ReviewCaretSentence(std::wstring& message, bool show);
@@ -215,12 +217,12 @@ class CVelumirDoc : public app::IDocumentServices,
   int ReviewAllRows();
   int ReviewAllSentences();
   int FindNextReviewStop();
-  void OnReviewCurrentSentence();  // 33601, 33314
-  void OnReviewNextSentence();     // 33602
-  void OnReviewConfirm();          // 33603
-  void OnReviewConfirmNext();      // 33604
-  void OnReviewAll();              // 33605
-  void OnMergeTableParagraphs();   // 33205
+  void OnReviewCurrentSentence();  // ID_QA_ASENT, ID_QA_CURRENT
+  void OnReviewNextSentence();     // ID_QA_GONEXT
+  void OnReviewConfirm();          // ID_QA_OK
+  void OnReviewConfirmNext();      // ID_QA_OKGONEXT
+  void OnReviewAll();              // ID_QA_ALLSENTS
+  void OnMergeTableParagraphs();   // ID_TABLE_MERGE_PARAGRAPHS
   // Writes reviewReport to the project's <stem>.qat and opens it.
   void WriteReviewReport();
   std::wstring reviewReport;
@@ -228,7 +230,7 @@ class CVelumirDoc : public app::IDocumentServices,
   int reviewConfirmWithQc = 1;
 
   // ---- source statistics (SourceStatistics.cpp)
-  // Command 32831: counts, repeated sentences, unit frequencies and terms of the open
+  // Command ID_ORI_STASTATIC: counts, repeated sentences, unit frequencies and terms of the open
   // document, written into the project's statistics files and shown in the project view.
   void OnSourceStatistics();
 
@@ -261,9 +263,9 @@ class CVelumirDoc : public app::IDocumentServices,
   // files that exist already, other than the index, are kept.
   bool WriteKnowledgeBaseFiles(const std::wstring& basePath, const std::wstring& direction,
                                const std::wstring& name, const std::wstring& comment);
-  void OnNewKnowledgeBase();     // 32896
-  void OnSelectKnowledgeBase();  // 32853
-  void OnKnowledgeBaseInfo();    // 32956
+  void OnNewKnowledgeBase();     // ID_LIB_NEW
+  void OnSelectKnowledgeBase();  // ID_LIB_SELECT
+  void OnKnowledgeBaseInfo();    // ID_LIB_SHOW
   // The information file (.Kxd) beside the open knowledge base's index file.
   std::wstring InformationFilePath() const;
   static std::wstring DirectionCodeFromName(std::wstring_view name);
@@ -293,28 +295,28 @@ class CVelumirDoc : public app::IDocumentServices,
   void RestoreLastPosition();
 
   // ---- knowledge-base imports (Import.cpp)
-  void OnImportWordList();        // 32839
-  void OnImportUserDictionary();  // 32840
-  void OnImportTmxWordList();     // 32910
-  void OnImportTxtSentences();    // 32845
-  void OnImportBilSentences();    // 32846
-  void OnImportTmxCorpus();       // 32848
+  void OnImportWordList();        // ID_DICT_IMPORT
+  void OnImportUserDictionary();  // ID_DICT_IMPORT_USER
+  void OnImportTmxWordList();     // ID_DICT_IMPORT_TMX
+  void OnImportTxtSentences();    // ID_SENT_Import
+  void OnImportBilSentences();    // ID_SENT_Import_BIL
+  void OnImportTmxCorpus();       // ID_SENT_IMPORT_TMX
   // The pair file "<name>_Kx.txt" of a TMX file after the questions of its size; false when
   // the file cannot be read or the user gave up. count, when given, gets the number of pairs.
   bool ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstring& pairPath,
                             int* count = nullptr);
 
   // ---- knowledge-base browsers (Lookup.cpp)
-  void OnViewLexicon();          // 32843
-  void OnViewSentenceLibrary();  // 32852
-  void OnLibraryWordLookup();    // 32858, F9
-  void OnLibraryExampleMatch();  // 32968, F10
+  void OnViewLexicon();          // ID_DICT_CHECK
+  void OnViewSentenceLibrary();  // ID_SENTLIB_CHECK
+  void OnLibraryWordLookup();    // ID_SENTLIB_WORD, F9
+  void OnLibraryExampleMatch();  // ID_SENTLIB_SENT_MATCH, F10
   void LookUpInLibrary(const std::wstring& word) override;
 
   // ---- bilingual format transform (BilingualFormat.cpp)
-  // Command 32836: a reading layout, written as "<base>_Ref.<ext>" or over the bilingual
-  // file, or the pairs as "<base>.tmx"; with ribbonCommand set the paragraph-above-paragraph
-  // layout without the dialog (or the existing reference file).
+  // Command ID_BIL_FORMAT_TRANSFORM: a reading layout, written as "<base>_Ref.<ext>" or over the
+  // bilingual file, or the pairs as "<base>.tmx"; with ribbonCommand set the
+  // paragraph-above-paragraph layout without the dialog (or the existing reference file).
   void OnBilingualFormat();
   // The four text layouts; false when refused, cancelled or when the markup is broken, and
   // then nothing was written in the new layout.
@@ -541,13 +543,5 @@ class CVelumirDoc : public app::IDocumentServices,
   // What of that file the model cannot keep: told once, before its first save over it.
   std::wstring droppedNotice_;
 };
-
-// Command ids of the document's clipboard commands.
-inline constexpr int kCopySourceCommand = 33623;
-inline constexpr int kCopyTargetCommand = 33624;
-inline constexpr int kClassicCopySourceCommand = 33900;
-inline constexpr int kClassicCopyTargetCommand = 33901;
-// The match-rate box of the ribbon.
-inline constexpr int kMatchRateBox = 33074;
 
 }  // namespace doc

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "document/DocGlobals.h"
@@ -18,6 +19,8 @@
 #include "services/AppServices.h"
 #include "services/EditorServices.h"
 #include "services/WordServices.h"
+
+namespace cmd = common::cmd;
 
 namespace doc {
 
@@ -566,12 +569,12 @@ void UpdateExportTranslation(CVelumirDoc& doc, app::CommandState& state) {
 void AddViewCommands(app::CommandTable& table, CVelumirDoc& doc) {
   CVelumirDoc* d = &doc;
   const auto viewUpdate = [d](app::CommandState& state) { UpdateViewSourceOrTarget(*d, state); };
-  table.Add(kViewSourceCommand, [d] { ViewSource(*d); }, viewUpdate);
-  table.Add(kBilingualCommand, [d] { BackToBilingual(*d); }, UpdateBilingual);
-  table.Add(kViewTargetCommand, [d] { ViewTarget(*d); }, viewUpdate);
-  table.Add(kExportTranslationCommand, [d] { ExportTranslation(*d); },
+  table.Add(cmd::ID_LANGUAGE_ORI, [d] { ViewSource(*d); }, viewUpdate);
+  table.Add(cmd::ID_LANGUAGE_BIL, [d] { BackToBilingual(*d); }, UpdateBilingual);
+  table.Add(cmd::ID_LANGUAGE_TAR, [d] { ViewTarget(*d); }, viewUpdate);
+  table.Add(cmd::ID_FILE_OUTPUT_TAR, [d] { ExportTranslation(*d); },
             [d](app::CommandState& state) { UpdateExportTranslation(*d, state); });
-  table.Add(kBilingualFormatCommand, [d] { d->OnBilingualFormat(); });
+  table.Add(cmd::ID_BIL_FORMAT_TRANSFORM, [d] { d->OnBilingualFormat(); });
 }
 
 }  // namespace doc

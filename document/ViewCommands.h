@@ -16,11 +16,6 @@ namespace doc {
 
 class CVelumirDoc;
 
-inline constexpr int kViewTargetCommand = 32802;
-inline constexpr int kViewSourceCommand = 32804;
-inline constexpr int kBilingualCommand = 32805;
-inline constexpr int kExportTranslationCommand = 32959;
-
 inline constexpr wchar_t kBackToSingleColumnMessage[] = L"请回到双语单栏模式后，再进行此操作。";
 
 // The Word view of work mode "Doc": the document's own link, else the frame's work view.
@@ -36,24 +31,26 @@ std::wstring InsertNameMarker(std::wstring_view path, std::wstring_view marker);
 // "_Bil."), of any other document "_Bil" before its extension.
 std::wstring BilingualNameOf(std::wstring_view path);
 
-// 32804: the source file of the open bilingual file.
+// ID_LANGUAGE_ORI: the source file of the open bilingual file.
 void ViewSource(CVelumirDoc& doc);
-// 32805: back to the bilingual file (out of table mode, from a source, target or reference
-// file, or a new project for another document).
+// ID_LANGUAGE_BIL: back to the bilingual file (out of table mode, from a source, target or
+// reference file, or a new project for another document).
 void BackToBilingual(CVelumirDoc& doc);
-// 32802: the target file of the open bilingual file.
+// ID_LANGUAGE_TAR: the target file of the open bilingual file.
 void ViewTarget(CVelumirDoc& doc);
-// 32959: writes the target file and saves it under a name and format of the user's choice.
+// ID_FILE_OUTPUT_TAR: writes the target file and saves it under a name and format of the user's
+// choice.
 void ExportTranslation(CVelumirDoc& doc);
 
-// The update states: 32804 and 32802 on a bilingual file outside table mode, 32805 elsewhere,
-// 32959 on a bilingual or target file outside table mode; in work mode "Doc" 32804, 32802 and
-// 32959 also on any document Word shows that holds pairs.
+// The update states: ID_LANGUAGE_ORI and ID_LANGUAGE_TAR on a bilingual file outside table mode,
+// ID_LANGUAGE_BIL elsewhere, ID_FILE_OUTPUT_TAR on a bilingual or target file outside table mode;
+// in work mode "Doc" ID_LANGUAGE_ORI, ID_LANGUAGE_TAR and ID_FILE_OUTPUT_TAR also on any document
+// Word shows that holds pairs.
 void UpdateViewSourceOrTarget(CVelumirDoc& doc, app::CommandState& state);
 void UpdateBilingual(app::CommandState& state);
 void UpdateExportTranslation(CVelumirDoc& doc, app::CommandState& state);
 
-// Puts the four commands and the bilingual format transform (32836) into table.
+// Puts the four commands and the bilingual format transform (ID_BIL_FORMAT_TRANSFORM) into table.
 void AddViewCommands(app::CommandTable& table, CVelumirDoc& doc);
 
 }  // namespace doc

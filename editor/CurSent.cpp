@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/TextClass.h"
@@ -21,6 +22,8 @@
 #include "services/AidsServices.h"
 #include "services/AppServices.h"
 #include "services/DocumentServices.h"
+
+namespace cmd = common::cmd;
 
 namespace editor {
 
@@ -137,7 +140,7 @@ void CCurSent::InitialUpdate() {
   fontSize_ = platform::ReadProfileInt(L"CURSNET", L"FontSize", 12, common::ConfigFilePath);
   platform::WriteProfileInt(L"CURSNET", L"FontSize", fontSize_, common::ConfigFilePath);
   if (common::RibbonStyle != L"0") {
-    app::MainFrame().SetFormatBoxText(fmt::CurSentFontSize, std::to_wstring(fontSize_));
+    app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_FONTSIZE_DEFAULT1, std::to_wstring(fontSize_));
   }
   rt::COleRichEditCtrl& ed = editor_->Editor();
   ed.SetFontSize(fontSize_);
@@ -770,8 +773,8 @@ void CCurSent::OnEditPaste() {
 // ---------------------------------------------------------------- commands
 
 void CCurSent::ClassicFontSize() {
-  const int twips = FontSizeTwipsOfBox(fmt::ClassicFontSize);
-  app::MainFrame().SetFormatBoxText(fmt::ClassicFontSize, std::to_wstring(twips));
+  const int twips = FontSizeTwipsOfBox(cmd::ID_COMBO_FONTSIZE_CLASSIC);
+  app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_FONTSIZE_CLASSIC, std::to_wstring(twips));
   ApplyFontSizeTwips(editor_->Editor(), twips);
   fontSize_ = twips / 20;
   platform::WriteProfileInt(L"CURSNET", L"FontSize", fontSize_, common::ConfigFilePath);
@@ -782,20 +785,20 @@ bool CCurSent::OnCommand(int id) {
   rt::COleRichEditCtrl& ed = editor_->Editor();
   if (IsFormatToggle(id)) {
     ToggleFormat(ed, id, SharedFormatToggles);
-  } else if (id == fmt::ClassicFontName || id == fmt::RibbonFontName) {
+  } else if (id == cmd::ID_COMBO_FONTNAME_CLASSIC || id == cmd::ID_COMBO_FONTNAME) {
     ApplyFontName(ed, app::MainFrame().FormatBoxText(id));
-  } else if (id == fmt::ClassicFontSize) {
+  } else if (id == cmd::ID_COMBO_FONTSIZE_CLASSIC) {
     ClassicFontSize();
-  } else if (id == fmt::RibbonFontSize) {
+  } else if (id == cmd::ID_COMBO_FONTSIZE) {
     ApplyFontSizeTwips(ed, FontSizeTwipsOfBox(id));
-  } else if (id == 57635) {
+  } else if (id == cmd::ID_EDIT_CUT) {
     OnEditCut();
-  } else if (id == 57634) {
+  } else if (id == cmd::ID_EDIT_COPY) {
     OnEditCopy();
-  } else if (id == 57637) {
+  } else if (id == cmd::ID_EDIT_PASTE) {
     OnEditPaste();
   } else {
-    return id == 57642;  // select all: no action
+    return id == cmd::ID_EDIT_SELECT_ALL;  // select all: no action
   }
   return true;
 }
@@ -805,16 +808,17 @@ bool CCurSent::OnUpdateCommand(int id, app::CommandState& state) {
     UpdateFormatToggle(SharedFormatToggles, id, state);
     return true;
   }
-  if (id == 57635 || id == 57634) {
+  if (id == cmd::ID_EDIT_CUT || id == cmd::ID_EDIT_COPY) {
     state.enabled = !editor_->Editor().GetSelText().empty();
     return true;
   }
-  if (id == 57642) {
+  if (id == cmd::ID_EDIT_SELECT_ALL) {
     state.enabled = false;
     return true;
   }
-  return id == 57637 || id == fmt::ClassicFontName || id == fmt::ClassicFontSize ||
-         id == fmt::RibbonFontName || id == fmt::RibbonFontSize;
+  return id == cmd::ID_EDIT_PASTE || id == cmd::ID_COMBO_FONTNAME_CLASSIC ||
+         id == cmd::ID_COMBO_FONTSIZE_CLASSIC || id == cmd::ID_COMBO_FONTNAME ||
+         id == cmd::ID_COMBO_FONTSIZE;
 }
 
 }  // namespace editor

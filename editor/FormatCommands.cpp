@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include "common/CommandId.h"
 #include "common/Convert.h"
 #include "common/Globals.h"
 #include "editor/Proofreading.h"
 #include "editor/VelumirView.h"
 #include "services/AppServices.h"
+
+namespace cmd = common::cmd;
 
 namespace editor {
 
@@ -64,8 +67,9 @@ void Merge(CharFormat& into, const CharFormat& more) {
 }  // namespace
 
 bool IsFormatToggle(int id) {
-  for (int t : {fmt::Bold, fmt::Italic, fmt::Underline, fmt::Highlight, fmt::Red, fmt::Strikeout,
-                fmt::Superscript, fmt::Subscript}) {
+  for (int t : {cmd::ID_CHAR_BOLD, cmd::ID_CHAR_ITALIC, cmd::ID_CHAR_UNDERLINE,
+                cmd::ID_CHAR_HIGHLIGHT, cmd::ID_CHAR_COLOR, cmd::ID_CHAR_STRIKEOUT,
+                cmd::ID_CHAR_SUPERSCRIPT, cmd::ID_CHAR_SUBSCRIPT}) {
     if (t == id) return true;
   }
   return false;
@@ -73,17 +77,17 @@ bool IsFormatToggle(int id) {
 
 int* FlagOf(FormatToggles& flags, int id) {
   switch (id) {
-    case fmt::Bold: return &flags.bold;
-    case fmt::Italic: return &flags.italic;
-    case fmt::Underline: return &flags.underline;
-    case fmt::Highlight: return &flags.highlight;
-    case fmt::Red: return &flags.red;
-    case fmt::Strikeout: return &flags.strikeout;
-    case fmt::Superscript: return &flags.superscript;
-    case fmt::Subscript: return &flags.subscript;
-    case fmt::AlignLeft: return &flags.left;
-    case fmt::Centre: return &flags.centred;
-    case fmt::AlignRight: return &flags.right;
+    case cmd::ID_CHAR_BOLD: return &flags.bold;
+    case cmd::ID_CHAR_ITALIC: return &flags.italic;
+    case cmd::ID_CHAR_UNDERLINE: return &flags.underline;
+    case cmd::ID_CHAR_HIGHLIGHT: return &flags.highlight;
+    case cmd::ID_CHAR_COLOR: return &flags.red;
+    case cmd::ID_CHAR_STRIKEOUT: return &flags.strikeout;
+    case cmd::ID_CHAR_SUPERSCRIPT: return &flags.superscript;
+    case cmd::ID_CHAR_SUBSCRIPT: return &flags.subscript;
+    case cmd::ID_PARA_LEFT: return &flags.left;
+    case cmd::ID_PARA_CENTER: return &flags.centred;
+    case cmd::ID_PARA_RIGHT: return &flags.right;
     default: return nullptr;
   }
 }
@@ -91,25 +95,25 @@ int* FlagOf(FormatToggles& flags, int id) {
 void ToggleFormat(rt::Editor& editor, int id, FormatToggles& flags) {
   const CharFormat f = editor.GetCharFormat();
   switch (id) {
-    case fmt::Bold: Apply(editor, FlippedEffect(f, cf::Bold)); break;
-    case fmt::Italic: Apply(editor, FlippedEffect(f, cf::Italic)); break;
-    case fmt::Underline: Apply(editor, FlippedEffect(f, cf::Underline)); break;
-    case fmt::Red:
+    case cmd::ID_CHAR_BOLD: Apply(editor, FlippedEffect(f, cf::Bold)); break;
+    case cmd::ID_CHAR_ITALIC: Apply(editor, FlippedEffect(f, cf::Italic)); break;
+    case cmd::ID_CHAR_UNDERLINE: Apply(editor, FlippedEffect(f, cf::Underline)); break;
+    case cmd::ID_CHAR_COLOR:
       Apply(editor, ColourOrAutomatic(f, cf::AutoColor, cf::Color, kProofRed));
       CollapseToEnd(editor);
       break;
-    case fmt::Highlight:
+    case cmd::ID_CHAR_HIGHLIGHT:
       Apply(editor, ColourOrAutomatic(f, cf::AutoBackColor, cf::BackColor, kYellow));
       CollapseToEnd(editor);
       break;
-    case fmt::Strikeout: {
+    case cmd::ID_CHAR_STRIKEOUT: {
       CharFormat change = FlippedEffect(f, cf::Strikeout);
       Merge(change, ColourOrAutomatic(f, cf::AutoColor, cf::Color, kProofRed));
       Apply(editor, change);
       return;  // its check state follows the format-state sync only
     }
-    case fmt::Superscript: Apply(editor, ScriptChange(f, cf::Superscript)); break;
-    case fmt::Subscript: Apply(editor, ScriptChange(f, cf::Subscript)); break;
+    case cmd::ID_CHAR_SUPERSCRIPT: Apply(editor, ScriptChange(f, cf::Superscript)); break;
+    case cmd::ID_CHAR_SUBSCRIPT: Apply(editor, ScriptChange(f, cf::Subscript)); break;
     default: return;
   }
   if (int* flag = FlagOf(flags, id)) FlipFlag(*flag);
@@ -117,7 +121,7 @@ void ToggleFormat(rt::Editor& editor, int id, FormatToggles& flags) {
 
 void ToggleMainViewFormat(rt::Editor& editor, int id, FormatToggles& flags) {
   const CharFormat f = editor.GetCharFormat();
-  if (id == fmt::Underline) {
+  if (id == cmd::ID_CHAR_UNDERLINE) {
     // Underline on makes the text a link; off clears the underline and keeps the link.
     const bool on = !f.Is(cf::Underline);
     Apply(editor, on ? FormatChange(f.mask & cf::Underline | cf::Link, cf::Underline | cf::Link)
@@ -125,7 +129,7 @@ void ToggleMainViewFormat(rt::Editor& editor, int id, FormatToggles& flags) {
     FlipFlag(flags.underline);
     return;
   }
-  if (id == fmt::Strikeout) {
+  if (id == cmd::ID_CHAR_STRIKEOUT) {
     const bool red = f.Has(cf::Color) && IsProofRed(f);
     CharFormat change;
     if (f.Is(cf::Strikeout)) {
@@ -139,11 +143,11 @@ void ToggleMainViewFormat(rt::Editor& editor, int id, FormatToggles& flags) {
     CollapseToEnd(editor);
     return;
   }
-  if (id == fmt::AlignLeft || id == fmt::Centre || id == fmt::AlignRight) {
+  if (id == cmd::ID_PARA_LEFT || id == cmd::ID_PARA_CENTER || id == cmd::ID_PARA_RIGHT) {
     rt::ParaFormat p;
     p.mask = rt::pf::Alignment;
-    p.alignment = id == fmt::AlignLeft ? rt::Align::Left
-                  : id == fmt::Centre  ? rt::Align::Center
+    p.alignment = id == cmd::ID_PARA_LEFT ? rt::Align::Left
+                  : id == cmd::ID_PARA_CENTER  ? rt::Align::Center
                                        : rt::Align::Right;
     editor.SetParaFormat(p, true, rt::Origin::User);
     int& flag = *FlagOf(flags, id);
@@ -165,9 +169,9 @@ void UpdateFormatToggle(const FormatToggles& flags, int id, app::CommandState& s
 
 void ShowFormatInRibbonBoxes(const CharFormat& format) {
   app::IMainFrame& frame = app::MainFrame();
-  if (format.Has(cf::Face)) frame.SetFormatBoxText(fmt::RibbonFontName, format.face);
+  if (format.Has(cf::Face)) frame.SetFormatBoxText(cmd::ID_COMBO_FONTNAME, format.face);
   if (format.Has(cf::Size)) {
-    frame.SetFormatBoxText(fmt::RibbonFontSize, std::to_wstring(format.height / 20));
+    frame.SetFormatBoxText(cmd::ID_COMBO_FONTSIZE, std::to_wstring(format.height / 20));
   }
 }
 
@@ -212,7 +216,7 @@ void ApplyFontSizeTwips(rt::Editor& editor, int twips) {
 
 int FontSizeTwipsOfBox(int id) {
   const std::wstring text = app::MainFrame().FormatBoxText(id);
-  if (id == fmt::ClassicFontSize) return common::StringToInt(text);
+  if (id == cmd::ID_COMBO_FONTSIZE_CLASSIC) return common::StringToInt(text);
   return common::StringToInt(text) * 20;
 }
 

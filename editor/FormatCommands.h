@@ -20,16 +20,6 @@ inline FormatToggles SharedFormatToggles;
 // 1 becomes 0, anything else 1.
 inline void FlipFlag(int& flag) { flag = flag == 1 ? 0 : 1; }
 
-namespace fmt {
-inline constexpr int Bold = 32821, Italic = 32822, Underline = 32826, Highlight = 32827;
-inline constexpr int Red = 32828, Strikeout = 32923, Superscript = 33007, Subscript = 33008;
-inline constexpr int AlignLeft = 32823, Centre = 32824, AlignRight = 32825;
-inline constexpr int ClassicFontName = 32819, ClassicFontSize = 32820;
-inline constexpr int RibbonFontName = 33031, RibbonFontSize = 33032;
-// The current-sentence view's default-size box.
-inline constexpr int CurSentFontSize = 33083;
-}  // namespace fmt
-
 // The eight toggles of the family, ids in the order bold ... subscript.
 bool IsFormatToggle(int id);
 // The toggle of an in-place editor or the current-sentence view on the editor's selection.

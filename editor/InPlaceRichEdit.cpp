@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <optional>
 
+#include "common/CommandId.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
@@ -19,6 +20,8 @@
 #include "platform/Clipboard.h"
 #include "platform/ui.h"
 #include "richtext/RtfTextFunctions.h"
+
+namespace cmd = common::cmd;
 
 namespace editor {
 
@@ -769,36 +772,42 @@ bool CInPlaceRichEdit::MayDropAt(Pos at) const {
 
 // ---------------------------------------------------------------- character formatting
 
-void CInPlaceRichEdit::ToggleBold() { ToggleFormat(editor_, fmt::Bold, SharedFormatToggles); }
-void CInPlaceRichEdit::ToggleItalic() { ToggleFormat(editor_, fmt::Italic, SharedFormatToggles); }
+void CInPlaceRichEdit::ToggleBold() {
+  ToggleFormat(editor_, cmd::ID_CHAR_BOLD, SharedFormatToggles);
+}
+void CInPlaceRichEdit::ToggleItalic() {
+  ToggleFormat(editor_, cmd::ID_CHAR_ITALIC, SharedFormatToggles);
+}
 void CInPlaceRichEdit::ToggleUnderline() {
-  ToggleFormat(editor_, fmt::Underline, SharedFormatToggles);
+  ToggleFormat(editor_, cmd::ID_CHAR_UNDERLINE, SharedFormatToggles);
 }
 void CInPlaceRichEdit::ToggleHighlight() {
-  ToggleFormat(editor_, fmt::Highlight, SharedFormatToggles);
+  ToggleFormat(editor_, cmd::ID_CHAR_HIGHLIGHT, SharedFormatToggles);
 }
-void CInPlaceRichEdit::ToggleRed() { ToggleFormat(editor_, fmt::Red, SharedFormatToggles); }
+void CInPlaceRichEdit::ToggleRed() {
+  ToggleFormat(editor_, cmd::ID_CHAR_COLOR, SharedFormatToggles);
+}
 void CInPlaceRichEdit::ToggleStrikeout() {
-  ToggleFormat(editor_, fmt::Strikeout, SharedFormatToggles);
+  ToggleFormat(editor_, cmd::ID_CHAR_STRIKEOUT, SharedFormatToggles);
 }
 void CInPlaceRichEdit::ToggleSuperscript() {
-  ToggleFormat(editor_, fmt::Superscript, SharedFormatToggles);
+  ToggleFormat(editor_, cmd::ID_CHAR_SUPERSCRIPT, SharedFormatToggles);
 }
 void CInPlaceRichEdit::ToggleSubscript() {
-  ToggleFormat(editor_, fmt::Subscript, SharedFormatToggles);
+  ToggleFormat(editor_, cmd::ID_CHAR_SUBSCRIPT, SharedFormatToggles);
 }
 
 void CInPlaceRichEdit::ApplyRibbonFontName() {
-  editor::ApplyFontName(editor_, app::MainFrame().FormatBoxText(fmt::ClassicFontName));
+  editor::ApplyFontName(editor_, app::MainFrame().FormatBoxText(cmd::ID_COMBO_FONTNAME_CLASSIC));
 }
 void CInPlaceRichEdit::ApplyRibbonFontSize() {
-  ApplyFontSizeTwips(editor_, FontSizeTwipsOfBox(fmt::ClassicFontSize));
+  ApplyFontSizeTwips(editor_, FontSizeTwipsOfBox(cmd::ID_COMBO_FONTSIZE_CLASSIC));
 }
 void CInPlaceRichEdit::ApplyFontName() {
-  editor::ApplyFontName(editor_, app::MainFrame().FormatBoxText(fmt::RibbonFontName));
+  editor::ApplyFontName(editor_, app::MainFrame().FormatBoxText(cmd::ID_COMBO_FONTNAME));
 }
 void CInPlaceRichEdit::ApplyFontSize() {
-  ApplyFontSizeTwips(editor_, FontSizeTwipsOfBox(fmt::RibbonFontSize));
+  ApplyFontSizeTwips(editor_, FontSizeTwipsOfBox(cmd::ID_COMBO_FONTSIZE));
 }
 
 void CInPlaceRichEdit::OnEditCut() {
@@ -961,8 +970,11 @@ void CInPlaceRichEdit::AddCommands() {
   const auto canUndo = [this](app::CommandState& s) { s.enabled = editor_.CanUndo(); };
   commands_.Add(ipe::UndoOnce, [this] { editor_.Undo(); Redraw(); }, canUndo);
   commands_.Add(ipe::UndoAll, [this] { while (editor_.Undo()) {} Redraw(); }, canUndo);
-  for (int id : {ipe::Cut, 57635}) commands_.Add(id, [this] { OnEditCut(); }, withSelection);
-  for (int id : {ipe::Copy, 57634}) commands_.Add(id, [this] { OnEditCopy(); }, withSelection);
+  // The editor's own cut and copy and the program's serve alike.
+  for (int id : std::initializer_list<int>{ipe::Cut, cmd::ID_EDIT_CUT})
+    commands_.Add(id, [this] { OnEditCut(); }, withSelection);
+  for (int id : std::initializer_list<int>{ipe::Copy, cmd::ID_EDIT_COPY})
+    commands_.Add(id, [this] { OnEditCopy(); }, withSelection);
   commands_.Add(ipe::Paste, [this] { OnEditPaste(); },
                 [this](app::CommandState& s) { s.enabled = CanPaste(); });
   commands_.Add(ipe::Clear, [this] { OnEditClear(); }, withSelection);
@@ -979,13 +991,14 @@ void CInPlaceRichEdit::AddCommands() {
   const auto checked = [](int id) {
     return [id](app::CommandState& s) { UpdateFormatToggle(SharedFormatToggles, id, s); };
   };
-  for (int id : {fmt::Bold, fmt::Italic, fmt::Underline, fmt::Highlight, fmt::Red,
-                 fmt::Strikeout, fmt::Superscript, fmt::Subscript}) {
+  for (int id : {cmd::ID_CHAR_BOLD, cmd::ID_CHAR_ITALIC, cmd::ID_CHAR_UNDERLINE,
+                 cmd::ID_CHAR_HIGHLIGHT, cmd::ID_CHAR_COLOR, cmd::ID_CHAR_STRIKEOUT,
+                 cmd::ID_CHAR_SUPERSCRIPT, cmd::ID_CHAR_SUBSCRIPT}) {
     commands_.Add(id, [this, id] { ToggleFormat(editor_, id, SharedFormatToggles); Redraw(); },
                   checked(id));
   }
-  commands_.Add(fmt::RibbonFontName, [this] { ApplyFontName(); Redraw(); }, always);
-  commands_.Add(fmt::RibbonFontSize, [this] { ApplyFontSize(); Redraw(); }, always);
+  commands_.Add(cmd::ID_COMBO_FONTNAME, [this] { ApplyFontName(); Redraw(); }, always);
+  commands_.Add(cmd::ID_COMBO_FONTSIZE, [this] { ApplyFontSize(); Redraw(); }, always);
 }
 
 bool CInPlaceRichEdit::OnCommand(int id) {
@@ -1035,10 +1048,14 @@ std::vector<app::CommandItem> CInPlaceRichEdit::BuildContextMenu() const {
                                Sep(), Cmd(ipe::Cut, L"剪切     (&X)"), Cmd(ipe::Copy, L"复制     (&C)"),
                                Cmd(ipe::Paste, L"粘贴     (&V)"), Cmd(ipe::Clear, L"清空     (&T)"),
                                Sep(), Cmd(ipe::SelectAll, L"全选     (&A)")}));
-  menu.push_back(Sub(L"字体:", {Cmd(32821, L"粗体 (&B)"), Cmd(32822, L"斜体 (&I)"),
-                               Cmd(32826, L"下划线     (&U)"), Cmd(32827, L"高亮     (&H)"),
-                               Cmd(32828, L"红色     (&R)"), Cmd(33007, L"上标     (&S)"),
-                               Cmd(33008, L"下标     (&T)"), Cmd(32923, L"删除线     (&O)")}));
+  menu.push_back(
+      Sub(L"字体:",
+          {Cmd(cmd::ID_CHAR_BOLD, L"粗体 (&B)"), Cmd(cmd::ID_CHAR_ITALIC, L"斜体 (&I)"),
+           Cmd(cmd::ID_CHAR_UNDERLINE, L"下划线     (&U)"),
+           Cmd(cmd::ID_CHAR_HIGHLIGHT, L"高亮     (&H)"), Cmd(cmd::ID_CHAR_COLOR, L"红色     (&R)"),
+           Cmd(cmd::ID_CHAR_SUPERSCRIPT, L"上标     (&S)"),
+           Cmd(cmd::ID_CHAR_SUBSCRIPT, L"下标     (&T)"),
+           Cmd(cmd::ID_CHAR_STRIKEOUT, L"删除线     (&O)")}));
   menu.push_back(Cmd(ipe::FontDialog, L"字体对话框...(&F)"));
   if (column_ == 1) {
     menu.push_back(Cmd(ipe::SaveAndTranslate, L"保存修改并重新翻译(&T)"));

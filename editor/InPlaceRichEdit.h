@@ -215,7 +215,8 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   void ToggleStrikeout();
   void ToggleSuperscript();
   void ToggleSubscript();
-  // The font boxes: classic toolbar (32819, 32820) and ribbon (33031, 33032).
+  // The font boxes: classic toolbar (ID_COMBO_FONTNAME_CLASSIC, ID_COMBO_FONTSIZE_CLASSIC) and
+  // ribbon (ID_COMBO_FONTNAME, ID_COMBO_FONTSIZE).
   void ApplyRibbonFontName();
   void ApplyRibbonFontSize();
   void ApplyFontName();

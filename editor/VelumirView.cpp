@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "editor/FormatCommands.h"
 #include "editor/RichTextReplace.h"
@@ -11,6 +12,8 @@
 #include "richtext/segments/SelectionDisplay.h"
 #include "services/AppServices.h"
 #include "services/EditorServices.h"
+
+namespace cmd = common::cmd;
 
 namespace editor {
 
@@ -485,19 +488,22 @@ std::vector<app::CommandItem> CVelumirView::BuildContextMenu() const {
   using app::Sep;
   std::vector<app::CommandItem> menu;
   if (IsRevisionAtCaret()) {
-    menu.push_back(Cmd(33615, L"接受修订"));
-    menu.push_back(Cmd(33616, L"拒绝修订"));
+    menu.push_back(Cmd(cmd::ID_EDIT_MARK_MODIFIED_YES, L"接受修订"));
+    menu.push_back(Cmd(cmd::ID_EDIT_MARK_MODIFIED_NO, L"拒绝修订"));
     menu.push_back(Sep());
   }
-  menu.push_back(app::Sub(L"编辑", {Cmd(57643, L"撤销上次 (&U)"), Sep(),
-                                    Cmd(57635, L"剪切     (&X)"), Cmd(57634, L"复制     (&C)"),
-                                    Cmd(57637, L"粘贴     (&P)"), Cmd(57632, L"清空     (&T)"),
-                                    Cmd(33309, L"粘贴引导语")}));
+  menu.push_back(app::Sub(
+      L"编辑",
+      {Cmd(cmd::ID_EDIT_UNDO, L"撤销上次 (&U)"), Sep(), Cmd(cmd::ID_EDIT_CUT, L"剪切     (&X)"),
+       Cmd(cmd::ID_EDIT_COPY, L"复制     (&C)"), Cmd(cmd::ID_EDIT_PASTE, L"粘贴     (&P)"),
+       Cmd(cmd::ID_EDIT_CLEAR, L"清空     (&T)"), Cmd(cmd::ID_EDIT_PASTE_GUIDE, L"粘贴引导语")}));
   for (app::CommandItem item :
-       {Sep(), Cmd(33623, L"复制原文"), Cmd(33624, L"复制译文"), Sep(), Cmd(33096, L"标记"),
-        Cmd(33092, L"撤销标记"), Cmd(33319, L"撤销所有标记"), Sep(), Cmd(32792, L"翻译当前句"),
-        Cmd(33120, L"匹配当前句"), Sep(), Cmd(1203, L"云翻译当前句"),
-        Cmd(33050, L"云翻译当前句（反向回译）"), Sep()}) {
+       {Sep(), Cmd(cmd::ID_CURSENT_COPY_SOURCE, L"复制原文"),
+        Cmd(cmd::ID_CURSENT_COPY_TARGET, L"复制译文"), Sep(), Cmd(cmd::ID_EDIT_MARK, L"标记"),
+        Cmd(cmd::ID_EDIT_DEMARK, L"撤销标记"), Cmd(cmd::ID_EDIT_DEMARK_ALL, L"撤销所有标记"), Sep(),
+        Cmd(cmd::ID_TRANS_ASENT, L"翻译当前句"), Cmd(cmd::ID_TMPP_MATCH, L"匹配当前句"), Sep(),
+        Cmd(cmd::IDC_TRANSCLOUD, L"云翻译当前句"),
+        Cmd(cmd::ID_TRANSCLOUD_CURRENT_REVERSE, L"云翻译当前句（反向回译）"), Sep()}) {
     menu.push_back(std::move(item));
   }
   return menu;
@@ -536,8 +542,10 @@ FormatState StateOf(const FormatToggles& t) {
 // The view's own check flags follow its toggles; the fonts come from the box that sent the
 // command.
 void CVelumirView::AddFormatCommands() {
-  for (int id : {fmt::Bold, fmt::Italic, fmt::Underline, fmt::Highlight, fmt::Red, fmt::Strikeout,
-                 fmt::Superscript, fmt::Subscript, fmt::AlignLeft, fmt::Centre, fmt::AlignRight}) {
+  for (int id :
+       {cmd::ID_CHAR_BOLD, cmd::ID_CHAR_ITALIC, cmd::ID_CHAR_UNDERLINE, cmd::ID_CHAR_HIGHLIGHT,
+        cmd::ID_CHAR_COLOR, cmd::ID_CHAR_STRIKEOUT, cmd::ID_CHAR_SUPERSCRIPT,
+        cmd::ID_CHAR_SUBSCRIPT, cmd::ID_PARA_LEFT, cmd::ID_PARA_CENTER, cmd::ID_PARA_RIGHT}) {
     commands_.Add(
         id,
         [this, id] {
@@ -549,13 +557,13 @@ void CVelumirView::AddFormatCommands() {
         [this, id](app::CommandState& s) { UpdateFormatToggle(TogglesOf(format_), id, s); });
   }
   const auto enabled = [](app::CommandState&) {};
-  for (int id : {fmt::ClassicFontName, fmt::RibbonFontName}) {
+  for (int id : {cmd::ID_COMBO_FONTNAME_CLASSIC, cmd::ID_COMBO_FONTNAME}) {
     commands_.Add(id, [this, id] {
       ApplyFontName(editor_, app::MainFrame().FormatBoxText(id));
       Redraw();
     }, enabled);
   }
-  for (int id : {fmt::ClassicFontSize, fmt::RibbonFontSize}) {
+  for (int id : {cmd::ID_COMBO_FONTSIZE_CLASSIC, cmd::ID_COMBO_FONTSIZE}) {
     commands_.Add(id, [this, id] {
       ApplyFontSizeTwips(editor_, FontSizeTwipsOfBox(id));
       Redraw();
@@ -567,41 +575,61 @@ void CVelumirView::AddFormatCommands() {
 
 void CVelumirView::AddCommands() {
   const auto enabled = [](app::CommandState&) {};
-  commands_.Add(33611, [] {}, enabled);
+  commands_.Add(cmd::ID_EDIT_MARK_MODIFIED, [] {}, enabled);
   AddFormatCommands();
-  commands_.Add(57634, [this] { OnEditCopy(); }, enabled);
-  commands_.Add(57635, [this] { OnEditCut(); }, enabled);
-  commands_.Add(57637, [this] { OnEditPaste(); }, enabled);
-  commands_.Add(57632, [this] { editor_.Clear(rt::Origin::User); Redraw(); },
+  commands_.Add(cmd::ID_EDIT_COPY, [this] { OnEditCopy(); }, enabled);
+  commands_.Add(cmd::ID_EDIT_CUT, [this] { OnEditCut(); }, enabled);
+  commands_.Add(cmd::ID_EDIT_PASTE, [this] { OnEditPaste(); }, enabled);
+  commands_.Add(cmd::ID_EDIT_CLEAR, [this] { editor_.Clear(rt::Origin::User); Redraw(); },
                 [this](app::CommandState& s) { s.enabled = !editor_.GetSel().Empty(); });
-  commands_.Add(57643, [this] { editor_.Undo(); Redraw(); },
+  commands_.Add(cmd::ID_EDIT_UNDO, [this] { editor_.Undo(); Redraw(); },
                 [this](app::CommandState& s) { s.enabled = editor_.CanUndo(); });
-  commands_.Add(57642, [this] { editor_.SelectAll(); Redraw(); }, enabled);
+  commands_.Add(cmd::ID_EDIT_SELECT_ALL, [this] { editor_.SelectAll(); Redraw(); }, enabled);
   const auto findEnabled = [](app::CommandState& s) {
     s.enabled = static_cast<bool>(FindReplaceDialogFactory);
   };
-  commands_.Add(57636, [this] { OpenFindDialog(); }, findEnabled);
-  commands_.Add(57641, [this] { OpenFindDialog(); }, findEnabled);
-  commands_.Add(57640, [this] { RepeatFind(); }, [this](app::CommandState& s) {
+  commands_.Add(cmd::ID_EDIT_FIND, [this] { OpenFindDialog(); }, findEnabled);
+  commands_.Add(cmd::ID_EDIT_REPLACE, [this] { OpenFindDialog(); }, findEnabled);
+  commands_.Add(cmd::ID_EDIT_REPEAT, [this] { RepeatFind(); }, [this](app::CommandState& s) {
     s.enabled = !FindHistory.empty() && editor_.TextLength() > 0;
   });
-  commands_.Add(57639, [this] { OnEditPasteSpecial(); },
+  commands_.Add(cmd::ID_EDIT_PASTE_SPECIAL, [this] { OnEditPasteSpecial(); },
                 [this](app::CommandState& s) { s.enabled = CanPaste(); });
-  commands_.Add(33096, [this] { Mark(); }, enabled);
-  commands_.Add(33092, [this] { Unmark(); }, enabled);
-  commands_.Add(33093, [this] { PreviousMark(); Redraw(); }, enabled);
-  commands_.Add(33094, [this] { NextMark(); Redraw(); }, enabled);
-  commands_.Add(33319, [this] { RemoveAllMarks(); Redraw(); }, enabled);
+  commands_.Add(cmd::ID_EDIT_MARK, [this] { Mark(); }, enabled);
+  commands_.Add(cmd::ID_EDIT_DEMARK, [this] { Unmark(); }, enabled);
+  commands_.Add(cmd::ID_EDIT_MARK_FINDUP, [this] { PreviousMark(); Redraw(); }, enabled);
+  commands_.Add(cmd::ID_EDIT_MARK_FINDDOWN, [this] { NextMark(); Redraw(); }, enabled);
+  commands_.Add(cmd::ID_EDIT_DEMARK_ALL, [this] { RemoveAllMarks(); Redraw(); }, enabled);
   const auto atRevision = [this](app::CommandState& s) { s.enabled = IsRevisionAtCaret(); };
   const auto nextRevision = [this] { FindNextRevision(editor_.GetSel().end); Redraw(); };
-  commands_.Add(33615, [this, nextRevision] { if (!ResolveRevision(true)) nextRevision(); },
-                atRevision);
-  commands_.Add(33616, [this, nextRevision] { if (!ResolveRevision(false)) nextRevision(); },
-                atRevision);
-  commands_.Add(33617, nextRevision, enabled);
-  commands_.Add(33612, [this] { AcceptAllRevisions(); Redraw(); }, enabled);
-  commands_.Add(33613, [this] { RejectAllRevisions(); Redraw(); }, enabled);
-  commands_.Add(33309, [this] { OnGuideHintCommand(); }, enabled);
+  commands_.Add(
+      cmd::ID_EDIT_MARK_MODIFIED_YES,
+      [this, nextRevision] {
+        if (!ResolveRevision(true)) nextRevision();
+      },
+      atRevision);
+  commands_.Add(
+      cmd::ID_EDIT_MARK_MODIFIED_NO,
+      [this, nextRevision] {
+        if (!ResolveRevision(false)) nextRevision();
+      },
+      atRevision);
+  commands_.Add(cmd::ID_EDIT_MARK_MODIFIED_NEXT, nextRevision, enabled);
+  commands_.Add(
+      cmd::ID_EDIT_MARK_MODIFIED_YESALL,
+      [this] {
+        AcceptAllRevisions();
+        Redraw();
+      },
+      enabled);
+  commands_.Add(
+      cmd::ID_EDIT_MARK_MODIFIED_NOALL,
+      [this] {
+        RejectAllRevisions();
+        Redraw();
+      },
+      enabled);
+  commands_.Add(cmd::ID_EDIT_PASTE_GUIDE, [this] { OnGuideHintCommand(); }, enabled);
 }
 
 }  // namespace editor

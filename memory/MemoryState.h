@@ -69,7 +69,8 @@ inline bool BatchRun = false;
 inline int StatisticsSentenceNumber = -1;
 // The current-sentence command's cloud-analysis flag, around some of its analyses.
 inline bool CloudAnalysis = false;
-// Command 33281: translate new words through the cloud; on when the document is created.
+// Command ID_CLOUD_NEWWORDS: translate new words through the cloud; on when the document is
+// created.
 inline bool NewWordCloudTranslation = true;
 // The path of the open project (the bilingual file's path less its extension, with ".idx");
 // empty while no project is open.

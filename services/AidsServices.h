@@ -112,7 +112,7 @@ class IChineseInputDialog {
   virtual bool ShowModal() = 0;
 };
 using ChineseInputDialogMaker = std::function<std::unique_ptr<IChineseInputDialog>()>;
-// The aids install the dialog; until then command 33130 is disabled.
+// The aids install the dialog; until then command ID_VELUMIR_CHINESE_INPUT is disabled.
 void SetChineseInputDialogMaker(ChineseInputDialogMaker maker);
 bool HasChineseInputDialogMaker();
 

@@ -364,9 +364,11 @@ inline IDefineTermCommand* DefineTermCommand = nullptr;
 class IWorkModes {
  public:
   virtual ~IWorkModes() = default;
-  // Commands 32811 and 33320: into the table view or back to the view of the work mode.
+  // Commands ID_BIL_TABLE and ID_BIL_TABLE_QA: into the table view or back to the view of the work
+  // mode.
   virtual void ToggleTableMode() = 0;
-  // A recent-file entry (57616 to 57624); refused while the table view is shown.
+  // A recent-file entry (ID_FILE_MRU_FILE1 to ID_FILE_MRU_FILE9); refused while the table view is
+  // shown.
   virtual void OpenRecentFile(const std::wstring& path) = 0;
   virtual bool TableModeOn() const = 0;
   // The open file is a bilingual working file ("_Bil.").

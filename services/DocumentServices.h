@@ -173,7 +173,7 @@ class IDocServices {
   virtual void LookUpInLibrary(const std::wstring& word) = 0;
   // Project creation of the document at path (kind "_Bil" for a bilingual file).
   virtual bool CreateProject(const std::wstring& path, std::wstring_view kind) = 0;
-  // Command 32792: translates the sentence at the caret (in table mode the current row's).
+  // Command ID_TRANS_ASENT: translates the sentence at the caret (in table mode the current row's).
   virtual void OnTranslateCurrentSentence() = 0;
   // Marks the bilingual text changed, or saved (false).
   virtual void SetModified(bool modified) = 0;

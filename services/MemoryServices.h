@@ -11,7 +11,8 @@ namespace memory {
 class MemoryHost {
  public:
   virtual ~MemoryHost() = default;
-  // The ribbon's match-rate box (command 33074); called only while the ribbon is shown.
+  // The ribbon's match-rate box (command ID_COMBO_MATCHFACTOR); called only while the ribbon is
+  // shown.
   virtual void ShowMatchRate(std::wstring_view /*rate*/) {}
   // CVelumirDoc::CloudTranslateWordList: one translation per word, in the same order; false
   // for an empty list or an engine that cannot be used.

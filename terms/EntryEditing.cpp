@@ -1,5 +1,6 @@
 #include "terms/EntryEditing.h"
 
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
@@ -18,6 +19,8 @@
 #include "terms/TermList.h"
 #include "terms/Terms.h"
 
+namespace cmd = common::cmd;
+
 namespace terms {
 
 namespace {
@@ -30,13 +33,13 @@ constexpr std::size_t npos = std::wstring::npos;
 // The question after "当前句共有" and the unit count, by command.
 std::wstring UnitQuestion(int command) {
   switch (command) {
-    case kDefineTermCommand:
+    case cmd::ID_TRANS_WORD_TERM:
       return L"个词条单元，现提取第1个单元并将其定义为术语；"
              L"\n要继续吗？"
              L"\n\nTip: \n1. 打开编辑对话框后，按向上/向下键可选择上一个/下一个词条单元; "
              L"\n2. 点击否后，可以在文章区选择要定义为术语的词条内容后再进行此操作。"
              L"\n3. 也可以打开交互区，将鼠标移到要定义术语的词条处，在弹出的对话框中点击定义术语按钮(T)。";
-    case kCombineUnitsCommand:
+    case cmd::ID_TRANS_WORDS_FAST:
       return L"个词条单元，现提取第1个单元和第2个单元组合成一个新的单元；"
              L"\n要继续吗？"
              L"\n\nTip: \n1. 更快捷方便的方法是在交互区中直接右击要组词的首个单元再右击最后单元; "
@@ -210,9 +213,9 @@ bool PrefillEntry(doc::IDocServices& document, int command, aids::AdjustMeansEnt
   if (entry.translation.empty() && !common::TableMode) entry.translation = CurrentEditorSelection(document);
   if (entry.association.empty() || entry.association == L"|")
     entry.association = aids::DefaultAssociation;
-  if (command == kDefineTermCommand && !IsTermPartOfSpeech(entry.partOfSpeech))
+  if (command == cmd::ID_TRANS_WORD_TERM && !IsTermPartOfSpeech(entry.partOfSpeech))
     entry.partOfSpeech += L"|S";
-  if (command == kCombineUnitsCommand && entry.unitIndex == 0 && units.size() > 2)
+  if (command == cmd::ID_TRANS_WORDS_FAST && entry.unitIndex == 0 && units.size() > 2)
     CombineFirstUnits(units, entry);
   return true;
 }
@@ -246,7 +249,8 @@ void ApplyEntryEdit(doc::IDocServices& document, int unitIndex,
 }
 
 void AddEntryCommands(app::CommandTable& commands) {
-  for (int command : {kEditEntryCommand, kDefineTermCommand, kCombineUnitsCommand}) {
+  for (int command :
+       {cmd::ID_TRANS_WORD_ADJUST, cmd::ID_TRANS_WORD_TERM, cmd::ID_TRANS_WORDS_FAST}) {
     commands.Add(command, [command] {
       if (doc::IDocServices* document = editor::Document()) RunEntryCommand(*document, command);
     });
@@ -262,8 +266,8 @@ void AddEntryCommands(app::CommandTable& commands) {
           state.checked = document && (document->*value)() == 1;
         });
   };
-  addToggle(kTerm2AgiCommand, &doc::IDocServices::TermToGenSwitch, keys::Term2Agi);
-  addToggle(kTermNewAgiCommand, &doc::IDocServices::TermNewGenSwitch, keys::TermNewAgi);
+  addToggle(cmd::ID_CHECK_AGI_TERM, &doc::IDocServices::TermToGenSwitch, keys::Term2Agi);
+  addToggle(cmd::ID_CHECK_TERM_NEW_AGI, &doc::IDocServices::TermNewGenSwitch, keys::TermNewAgi);
 }
 
 }  // namespace terms

@@ -1,7 +1,8 @@
 // The document's entry commands: edit the dictionary entry of the selected word or of the
-// sentence's first unit (33322), define it as a term (33323), combine the first two units into
-// one entry (33324), each through the lexicon entry dialog; and the two switches of the terms
-// the language-model engines get (33334 Term2Agi) and are asked for (33335 TermNewAgi).
+// sentence's first unit (ID_TRANS_WORD_ADJUST), define it as a term (ID_TRANS_WORD_TERM), combine
+// the first two units into one entry (ID_TRANS_WORDS_FAST), each through the lexicon entry dialog;
+// and the two switches of the terms the language-model engines get (ID_CHECK_AGI_TERM Term2Agi) and
+// are asked for (ID_CHECK_TERM_NEW_AGI TermNewAgi).
 #pragma once
 #include <string_view>
 
@@ -13,12 +14,6 @@ class IDocServices;
 }
 
 namespace terms {
-
-inline constexpr int kEditEntryCommand = 33322;
-inline constexpr int kDefineTermCommand = 33323;
-inline constexpr int kCombineUnitsCommand = 33324;
-inline constexpr int kTerm2AgiCommand = 33334;
-inline constexpr int kTermNewAgiCommand = 33335;
 
 inline constexpr std::wstring_view kTermEditRefused =
     L"专业术语不允许修改，如需修改须先修改词性，或通过菜单“术语表->编辑”进行修改。";

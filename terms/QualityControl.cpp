@@ -1,5 +1,6 @@
 #include "terms/QualityControl.h"
 
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
@@ -12,6 +13,8 @@
 #include "services/AppServices.h"
 #include "services/DocumentServices.h"
 #include "services/EditorServices.h"
+
+namespace cmd = common::cmd;
 
 namespace terms {
 
@@ -158,10 +161,10 @@ void OnShowQaReport() {
 }
 
 void AddQcCommands(app::CommandTable& commands) {
-  commands.Add(kQcOptionsCommand, [] { OnQcOptions(); });
-  commands.Add(kQcOnConfirmCommand, [] { OnToggleQcOnConfirm(); },
+  commands.Add(cmd::ID_QC_OPTIONS, [] { OnQcOptions(); });
+  commands.Add(cmd::ID_TRANS_BUTTON_21, [] { OnToggleQcOnConfirm(); },
                [](app::CommandState& state) { state.checked = QcOnConfirmIsOn(); });
-  commands.Add(kQaReportCommand, [] { OnShowQaReport(); });
+  commands.Add(cmd::ID_QA_ALLSENTS_REPORT, [] { OnShowQaReport(); });
 }
 
 }  // namespace terms

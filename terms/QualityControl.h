@@ -25,11 +25,6 @@ struct QcDialogHooks {
 };
 QcDialogHooks& QcDialogs();
 
-// Command ids.
-inline constexpr int kQcOptionsCommand = 32865;
-inline constexpr int kQcOnConfirmCommand = 32921;
-inline constexpr int kQaReportCommand = 33606;
-
 inline constexpr std::wstring_view kQcPromptQuestion =
     L"QC检查出译文中可能存在翻译错误，是否保存当前译文？";
 inline constexpr std::wstring_view kQaReportMissing =
@@ -50,14 +45,14 @@ class QualityControl : public IQualityControl {
   void ShowSentenceQc() override;
 };
 
-// 32865: the options dialog over the switches re-read from config.ini (so hand edits count
+// ID_QC_OPTIONS: the options dialog over the switches re-read from config.ini (so hand edits count
 // even when the dialog is cancelled); OK makes and writes its switches.
 void OnQcOptions();
-// 32921: QC on confirm off (forgetting the prompt's remembered choice) or on, written to
-// [RQX60] QC; the interactive area is drawn again.
+// ID_TRANS_BUTTON_21: QC on confirm off (forgetting the prompt's remembered choice) or on, written
+// to [RQX60] QC; the interactive area is drawn again.
 void OnToggleQcOnConfirm();
 bool QcOnConfirmIsOn();
-// 33606: opens the open project's ".qat" report, or says that there is none.
+// ID_QA_ALLSENTS_REPORT: opens the open project's ".qat" report, or says that there is none.
 void OnShowQaReport();
 // The report path of a project information file; "" when it is no ".vlp" file.
 std::wstring QaReportPath(const std::wstring& projectInfoPath);

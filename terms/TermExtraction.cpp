@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "editor/DocumentLink.h"
@@ -15,6 +16,8 @@
 #include "services/DocumentServices.h"
 #include "services/TermServices.h"
 #include "terms/TermFile.h"
+
+namespace cmd = common::cmd;
 
 namespace terms {
 
@@ -161,7 +164,7 @@ void RunTermExtraction(doc::IDocServices& document) {
 }
 
 void AddTermExtractionCommands(app::CommandTable& commands) {
-  commands.Add(kTermExtractionCommand, [] {
+  commands.Add(cmd::ID_ORI_TERMS_PICKUP, [] {
     if (doc::IDocServices* document = editor::Document()) RunTermExtraction(*document);
   });
 }

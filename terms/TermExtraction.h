@@ -1,5 +1,5 @@
-// The project's term extraction (command 32833, served by the document): every sentence of the
-// project's document is analysed, its units are counted into the frequency file
+// The project's term extraction (command ID_ORI_TERMS_PICKUP, served by the document): every
+// sentence of the project's document is analysed, its units are counted into the frequency file
 // "<stem>_fop.txt" with what the dictionary knows of them, the dictionary's terms among them go
 // into the project term list, and, with new-term mining on, the numbered phrases of the text are
 // mined. Afterwards the term file may be opened for editing and read back.
@@ -18,8 +18,6 @@ class IDict;
 }
 
 namespace terms {
-
-inline constexpr int kTermExtractionCommand = 32833;
 
 inline constexpr std::wstring_view kExtractAgainQuestion =
     L"项目术语文件（*.ter）已存在，是否重新提取该项目的术语？\n\n点击“否”则打开查看该文件。";

@@ -1,5 +1,6 @@
 #include "terms/TermFileChoice.h"
 
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "dict/CDict.h"
@@ -7,6 +8,8 @@
 #include "platform/ui.h"
 #include "services/DocumentServices.h"
 #include "terms/TermDictionary.h"
+
+namespace cmd = common::cmd;
 
 namespace terms {
 
@@ -36,10 +39,10 @@ bool UseTermFile(const std::wstring& path) {
 }
 
 void AddTermFileChoiceCommands(app::CommandTable& commands) {
-  commands.Add(kChooseTermFileCommand, [] { ChooseTermFile(); },
+  commands.Add(cmd::ID_TERM_SELECT, [] { ChooseTermFile(); },
                [](app::CommandState& state) { state.enabled = DictionaryOpen(); });
   commands.Add(
-      kTermMiningCommand,
+      cmd::ID_CHECK_TERM_NEW,
       [] {
         doc::IDocServices* document = editor::Document();
         if (!document) return;

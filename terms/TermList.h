@@ -14,18 +14,6 @@
 
 namespace terms {
 
-// Command ids of the term lists' context menu.
-inline constexpr int kOpenTermsCommand = 32973;
-inline constexpr int kSaveTermsAsCommand = 32972;
-inline constexpr int kAddTermCommand = 32979;
-inline constexpr int kModifyTermCommand = 32981;
-inline constexpr int kDeleteTermCommand = 32980;
-inline constexpr int kClearTermsCommand = 32999;
-inline constexpr int kCopySourceCommand = 33337;
-inline constexpr int kCopyTargetCommand = 33338;
-inline constexpr int kCopyPreferredCommand = 33340;
-inline constexpr int kInsertTermCommand = 33341;
-
 inline constexpr std::wstring_view kWarningCaption = L"警告提示";
 inline constexpr std::wstring_view kSelectTermToModify = L"请先选中要修改的术语";
 inline constexpr std::wstring_view kSelectTermToDelete = L"请先选中要删除的术语";
@@ -70,7 +58,7 @@ class TermList {
   virtual bool OnCommand(int id) = 0;
   // The release of the left button over the list.
   virtual void OnLeftButtonUp() {}
-  // Whether the context menu shows "打开" (32973) enabled.
+  // Whether the context menu shows "打开" (ID_PROJECT_TERM_OPEN) enabled.
   virtual bool CanOpenFile() const { return false; }
 
   // Copies the selected row's source, whole target or preferred target to the clipboard.

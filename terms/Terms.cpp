@@ -1,5 +1,6 @@
 #include "terms/Terms.h"
 
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -7,6 +8,8 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "services/DocumentServices.h"
+
+namespace cmd = common::cmd;
 
 namespace terms {
 
@@ -133,16 +136,16 @@ int Terms::DeleteTerm(const std::wstring& source) {
 
 bool Terms::OnCommand(int id) {
   switch (id) {
-    case kSaveTermsAsCommand: OnSaveTermsAs(); return true;
-    case kAddTermCommand: OnAddTerm(); return true;
-    case kModifyTermCommand: OnModifyTerm(); return true;
-    case kDeleteTermCommand: OnDeleteTerm(); return true;
-    case kClearTermsCommand: OnClearTerms(); return true;
-    case kCopySourceCommand: OnCopySource(); return true;
-    case kCopyTargetCommand: OnCopyTarget(); return true;
-    case kCopyPreferredCommand: OnCopyPreferredTarget(); return true;
-    case kInsertTermCommand: OnInsertTerm(); return true;
-    case kOpenTermsCommand: return true;
+    case cmd::ID_PROJECT_TERM_SAVE_AS: OnSaveTermsAs(); return true;
+    case cmd::ID_PROJECT_TERM_ADD: OnAddTerm(); return true;
+    case cmd::ID_PROJECT_TERM_MODIFY: OnModifyTerm(); return true;
+    case cmd::ID_PROJECT_TERM_DELETE: OnDeleteTerm(); return true;
+    case cmd::ID_PROJECT_TERM_CLEAR: OnClearTerms(); return true;
+    case cmd::ID_PROJECT_TERM_COPY_SOURCE: OnCopySource(); return true;
+    case cmd::ID_PROJECT_TERM_COPY_TARGET: OnCopyTarget(); return true;
+    case cmd::ID_PROJECT_TERM_COPY_PREFERRED: OnCopyPreferredTarget(); return true;
+    case cmd::ID_PROJECT_TERM_INSERT: OnInsertTerm(); return true;
+    case cmd::ID_PROJECT_TERM_OPEN: return true;
   }
   return false;
 }

@@ -1,11 +1,14 @@
 #include "terms/TermsSent.h"
 
+#include "common/CommandId.h"
 #include "common/TextHelpers.h"
 #include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
 #include "services/DocumentServices.h"
 #include "terms/SentenceTerms.h"
+
+namespace cmd = common::cmd;
 
 namespace terms {
 
@@ -71,18 +74,18 @@ void TermsSent::RebuildFromUnits(const std::vector<common::CDictEntry>& units) {
 bool TermsSent::OnCommand(int id) {
   Terms* project = Project();
   switch (id) {
-    case kSaveTermsAsCommand:
+    case cmd::ID_PROJECT_TERM_SAVE_AS:
       if (project) project->OnSaveTermsAs();
       return true;
-    case kAddTermCommand: OnAddTerm(); return true;
-    case kModifyTermCommand: OnModifyTerm(); return true;
-    case kDeleteTermCommand: OnDeleteTerm(); return true;
-    case kClearTermsCommand: OnRemoveAllTerms(); return true;
-    case kCopySourceCommand: CopySource(); return true;
-    case kCopyTargetCommand: CopyTarget(); return true;
-    case kCopyPreferredCommand: CopyPreferredTarget(); return true;
-    case kInsertTermCommand:
-    case kOpenTermsCommand: return true;
+    case cmd::ID_PROJECT_TERM_ADD: OnAddTerm(); return true;
+    case cmd::ID_PROJECT_TERM_MODIFY: OnModifyTerm(); return true;
+    case cmd::ID_PROJECT_TERM_DELETE: OnDeleteTerm(); return true;
+    case cmd::ID_PROJECT_TERM_CLEAR: OnRemoveAllTerms(); return true;
+    case cmd::ID_PROJECT_TERM_COPY_SOURCE: CopySource(); return true;
+    case cmd::ID_PROJECT_TERM_COPY_TARGET: CopyTarget(); return true;
+    case cmd::ID_PROJECT_TERM_COPY_PREFERRED: CopyPreferredTarget(); return true;
+    case cmd::ID_PROJECT_TERM_INSERT:
+    case cmd::ID_PROJECT_TERM_OPEN: return true;
   }
   return false;
 }

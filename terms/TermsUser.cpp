@@ -1,9 +1,12 @@
 #include "terms/TermsUser.h"
 
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/TextHelpers.h"
 #include "platform/ui.h"
 #include "terms/Terms.h"
+
+namespace cmd = common::cmd;
 
 namespace terms {
 
@@ -65,17 +68,17 @@ int TermsUser::DeleteTerm(const std::wstring& source) {
 
 bool TermsUser::OnCommand(int id) {
   switch (id) {
-    case kSaveTermsAsCommand: OnSaveTermsAs(); return true;
-    case kAddTermCommand: OnAddTerm(); return true;
-    case kModifyTermCommand: OnModifyTerm(); return true;
-    case kDeleteTermCommand: OnDeleteTerm(); return true;
-    case kOpenTermsCommand: OnOpenTermFile(); return true;
+    case cmd::ID_PROJECT_TERM_SAVE_AS: OnSaveTermsAs(); return true;
+    case cmd::ID_PROJECT_TERM_ADD: OnAddTerm(); return true;
+    case cmd::ID_PROJECT_TERM_MODIFY: OnModifyTerm(); return true;
+    case cmd::ID_PROJECT_TERM_DELETE: OnDeleteTerm(); return true;
+    case cmd::ID_PROJECT_TERM_OPEN: OnOpenTermFile(); return true;
     // The project list's other commands have no meaning for a file of the user's own.
-    case kClearTermsCommand:
-    case kCopySourceCommand:
-    case kCopyTargetCommand:
-    case kCopyPreferredCommand:
-    case kInsertTermCommand: return true;
+    case cmd::ID_PROJECT_TERM_CLEAR:
+    case cmd::ID_PROJECT_TERM_COPY_SOURCE:
+    case cmd::ID_PROJECT_TERM_COPY_TARGET:
+    case cmd::ID_PROJECT_TERM_COPY_PREFERRED:
+    case cmd::ID_PROJECT_TERM_INSERT: return true;
   }
   return false;
 }

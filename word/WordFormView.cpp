@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/CommandId.h"
 #include "common/Convert.h"
 #include "common/Globals.h"
 #include "platform/Utf.h"
@@ -10,6 +11,8 @@
 #include "services/AppServices.h"
 #include "services/EditorServices.h"
 #include "word/WordText.h"
+
+namespace cmd = common::cmd;
 
 namespace word {
 
@@ -29,20 +32,22 @@ struct TableEntry {
 };
 
 constexpr TableEntry kCommandTable[] = {
-    {57635, L"EditCut"},          {57634, L"EditCopy"},
-    {57637, L"EditPaste"},        {57643, L"EditUndo"},
-    {57644, L"EditRedo"},         {57639, L"EditPasteSpecial"},
-    {57642, L"EditSelectAll"},    {57636, L"EditFind"},
-    {57641, L"EditReplace"},      {cmd::Bold, L"Bold"},
-    {cmd::Italic, L"Italic"},     {cmd::Underline, L"Underline"},
-    {cmd::Strikeout, L"Strickout"}, {cmd::Highlight, L"Highlight"},
-    {cmd::Superscript, L"Superscript"}, {cmd::Subscript, L"Subscript"},
-    {cmd::MenuSuperscript, L"Superscript"}, {cmd::MenuSubscript, L"Subscript"},
-    {cmd::AlignLeft, L"LeftPara"}, {cmd::Centre, L"CenterPara"},
-    {cmd::AlignRight, L"RightPara"},
+    {cmd::ID_EDIT_CUT, L"EditCut"},          {cmd::ID_EDIT_COPY, L"EditCopy"},
+    {cmd::ID_EDIT_PASTE, L"EditPaste"},        {cmd::ID_EDIT_UNDO, L"EditUndo"},
+    {cmd::ID_EDIT_REDO, L"EditRedo"},         {cmd::ID_EDIT_PASTE_SPECIAL, L"EditPasteSpecial"},
+    {cmd::ID_EDIT_SELECT_ALL, L"EditSelectAll"},    {cmd::ID_EDIT_FIND, L"EditFind"},
+    {cmd::ID_EDIT_REPLACE, L"EditReplace"},      {cmd::ID_CHAR_BOLD, L"Bold"},
+    {cmd::ID_CHAR_ITALIC, L"Italic"},     {cmd::ID_CHAR_UNDERLINE, L"Underline"},
+    {cmd::ID_CHAR_STRIKEOUT, L"Strickout"}, {cmd::ID_CHAR_HIGHLIGHT, L"Highlight"},
+    {cmd::ID_CHAR_SUPERSCRIPT_WORD, L"Superscript"}, {cmd::ID_CHAR_SUBSCRIPT_WORD, L"Subscript"},
+    {cmd::ID_CHAR_SUPERSCRIPT, L"Superscript"}, {cmd::ID_CHAR_SUBSCRIPT, L"Subscript"},
+    {cmd::ID_PARA_LEFT, L"LeftPara"}, {cmd::ID_PARA_CENTER, L"CenterPara"},
+    {cmd::ID_PARA_RIGHT, L"RightPara"},
 };
 
-bool IsFontSizeBox(int id) { return id == cmd::ClassicFontSize || id == cmd::RibbonFontSize; }
+bool IsFontSizeBox(int id) {
+  return id == cmd::ID_COMBO_FONTSIZE_CLASSIC || id == cmd::ID_COMBO_FONTSIZE;
+}
 
 }  // namespace
 
@@ -233,8 +238,8 @@ void WordFormView::ApplyFontBox(int id) {
   if (!selection || selection->GetStart() == selection->GetEnd()) return;
   const bool size = IsFontSizeBox(id);
   const bool ribbon = common::RibbonStyle != L"0";
-  const int box = size ? (ribbon ? cmd::RibbonFontSize : cmd::ClassicFontSize)
-                       : (ribbon ? cmd::RibbonFontName : cmd::ClassicFontName);
+  const int box = size ? (ribbon ? cmd::ID_COMBO_FONTSIZE : cmd::ID_COMBO_FONTSIZE_CLASSIC)
+                       : (ribbon ? cmd::ID_COMBO_FONTNAME : cmd::ID_COMBO_FONTNAME_CLASSIC);
   const std::wstring text = app::MainFrame().FormatBoxText(box);
   try {
     std::unique_ptr<IWordFont> font = selection->GetFont();
@@ -264,9 +269,9 @@ void WordFormView::AddCommands() {
     const std::wstring command(e.command);
     commands_.Add(e.id, [this, command] { RunWordMacro(command); });
   }
-  commands_.Add(cmd::Red, [this] { SetRedText(); });
-  for (int id : {cmd::ClassicFontName, cmd::ClassicFontSize, cmd::RibbonFontName,
-                 cmd::RibbonFontSize}) {
+  commands_.Add(cmd::ID_CHAR_COLOR, [this] { SetRedText(); });
+  for (int id : {cmd::ID_COMBO_FONTNAME_CLASSIC, cmd::ID_COMBO_FONTSIZE_CLASSIC,
+                 cmd::ID_COMBO_FONTNAME, cmd::ID_COMBO_FONTSIZE}) {
     commands_.Add(id, [this, id] { ApplyFontBox(id); });
   }
 }

@@ -25,18 +25,6 @@ ApplicationFactory SetApplicationFactory(ApplicationFactory factory);
 // A new application from the installed factory; null or a WordError when it cannot start.
 std::unique_ptr<IWordApplication> NewWordApplication();
 
-// Command ids the view serves besides the edit commands.
-namespace cmd {
-inline constexpr int Bold = 32821, Italic = 32822, Underline = 32826, Strikeout = 32923;
-inline constexpr int Highlight = 32827, Red = 32828;
-// The Word command table's ids of superscript and subscript, and the program's menu ids.
-inline constexpr int Superscript = 32829, Subscript = 32830;
-inline constexpr int MenuSuperscript = 33007, MenuSubscript = 33008;
-inline constexpr int AlignLeft = 32823, Centre = 32824, AlignRight = 32825;
-inline constexpr int ClassicFontName = 32819, ClassicFontSize = 32820;
-inline constexpr int RibbonFontName = 33031, RibbonFontSize = 33032;
-}  // namespace cmd
-
 // The reference file of a document: "_Bil." of its name becomes "_Ref.", else "_Ref" goes
 // before the name's last "."; "" for a name without a dot.
 std::wstring ReferencePathOf(std::wstring_view path);

@@ -75,7 +75,7 @@ class DlgVelumirChineseInput : public app::IChineseInputDialog {
   ChineseInputSettings settings_;
 };
 
-// Makes command 33130 open the dialog through show.
+// Makes command ID_VELUMIR_CHINESE_INPUT open the dialog through show.
 void InstallChineseInputDialog(ShowDialog show);
 
 }  // namespace aids::ui

@@ -23,6 +23,8 @@
 #include "common/CommandId.h"
 #include "common/LangCodes.h"
 
+namespace cmd = common::cmd;
+
 namespace app::ui {
 
 namespace {

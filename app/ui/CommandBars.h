@@ -51,7 +51,8 @@ class RibbonUi {
 
   void SetQuickAccess(const std::vector<int>& ids);
   const std::vector<int>& QuickAccess() const { return quickAccess_; }
-  // Shows the direction's languages on 33253/33257 (texts and tiles) and 32804/32802.
+  // Shows the direction's languages on ID_BN_SOURCE/ID_BN_TARGET (texts and tiles) and
+  // ID_LANGUAGE_ORI/ID_LANGUAGE_TAR.
   void ShowLanguages(std::wstring_view direction);
   // Enables and checks every button and box as the router says.
   void Refresh(CommandRouter& router);

@@ -9,7 +9,10 @@
 #include <map>
 
 #include "app/CommandTables.h"
+#include "common/CommandId.h"
 #include "common/LangCodes.h"
+
+namespace cmd = common::cmd;
 
 namespace app::ui {
 
@@ -24,15 +27,32 @@ struct ThemeIcon {
 
 // Commands with a picture of their own in the icon theme.
 constexpr ThemeIcon kThemeIcons[] = {
-    {57600, wxART_NEW},        {57601, wxART_FILE_OPEN},   {33277, wxART_FILE_OPEN},
-    {32940, wxART_FILE_SAVE},  {57603, wxART_FILE_SAVE},   {32869, wxART_FILE_SAVE_AS},
-    {57635, wxART_CUT},        {57634, wxART_COPY},        {57637, wxART_PASTE},
-    {57643, wxART_UNDO},       {57636, wxART_FIND},        {57641, wxART_FIND_AND_REPLACE},
-    {57665, wxART_QUIT},       {57664, wxART_INFORMATION}, {33121, wxART_HELP_BOOK},
-    {13116, wxART_HELP},       {33295, wxART_FOLDER},      {32923, wxART_DELETE},
-    {33094, wxART_GO_DOWN},    {33093, wxART_GO_UP},       {32823, wxART_GO_BACK},
-    {32825, wxART_GO_FORWARD}, {32959, wxART_GO_DIR_UP},   {33292, wxART_NEW_DIR},
-    {33259, wxART_LIST_VIEW},  {33260, wxART_REPORT_VIEW},
+    {cmd::ID_FILE_NEW, wxART_NEW},
+    {cmd::ID_FILE_OPEN, wxART_FILE_OPEN},
+    {cmd::ID_FILE_OPEN_START, wxART_FILE_OPEN},
+    {cmd::ID_FILE_SAVE_TITLE, wxART_FILE_SAVE},
+    {cmd::ID_FILE_SAVE, wxART_FILE_SAVE},
+    {cmd::ID_FILE_SAVE_AS_60, wxART_FILE_SAVE_AS},
+    {cmd::ID_EDIT_CUT, wxART_CUT},
+    {cmd::ID_EDIT_COPY, wxART_COPY},
+    {cmd::ID_EDIT_PASTE, wxART_PASTE},
+    {cmd::ID_EDIT_UNDO, wxART_UNDO},
+    {cmd::ID_EDIT_FIND, wxART_FIND},
+    {cmd::ID_EDIT_REPLACE, wxART_FIND_AND_REPLACE},
+    {cmd::ID_APP_EXIT, wxART_QUIT},
+    {cmd::ID_APP_ABOUT, wxART_INFORMATION},
+    {cmd::ID_HELP_CHM, wxART_HELP_BOOK},
+    {cmd::IDD_SHORTCUT_LIST, wxART_HELP},
+    {cmd::ID_PROJECT_DIR, wxART_FOLDER},
+    {cmd::ID_CHAR_STRIKEOUT, wxART_DELETE},
+    {cmd::ID_EDIT_MARK_FINDDOWN, wxART_GO_DOWN},
+    {cmd::ID_EDIT_MARK_FINDUP, wxART_GO_UP},
+    {cmd::ID_PARA_LEFT, wxART_GO_BACK},
+    {cmd::ID_PARA_RIGHT, wxART_GO_FORWARD},
+    {cmd::ID_FILE_OUTPUT_TAR, wxART_GO_DIR_UP},
+    {cmd::ID_PROJECT_CREAT, wxART_NEW_DIR},
+    {cmd::ID_START_INTERPART, wxART_LIST_VIEW},
+    {cmd::ID_START_RIGHT, wxART_REPORT_VIEW},
 };
 
 // Colours of the drawn tiles, one per kind of command so that neighbours differ.

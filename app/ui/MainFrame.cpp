@@ -33,6 +33,8 @@
 #include "services/AppServices.h"
 #include "services/EditorServices.h"
 
+namespace cmd = common::cmd;
+
 namespace app::ui {
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/memory/PatentText.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/Import.h"
 #include "document/VelumirDoc.h"
@@ -19,6 +20,8 @@
 #include "platform/Paths.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
+
+namespace cmd = common::cmd;
 
 namespace {
 
@@ -99,7 +102,7 @@ void BM_TmxCorpusCommand100k(benchmark::State& state) {
     ui.Clear();
     ui.files = {space.tmxPath};
     state.ResumeTiming();
-    document->OnCommand(doc::kImportTmxCorpusCommand);
+    document->OnCommand(cmd::ID_SENT_IMPORT_TMX);
     state.PauseTiming();
     if (document->Knowledge().Library->GetPairCount() != kPairs)
       state.SkipWithError("not every pair was imported");

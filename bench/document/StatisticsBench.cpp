@@ -9,8 +9,11 @@
 #include <random>
 
 #include "bench/document/BenchDocument.h"
+#include "common/CommandId.h"
 #include "document/Statistics.h"
 #include "platform/CodePage.h"
+
+namespace cmd = common::cmd;
 
 namespace {
 
@@ -67,7 +70,7 @@ void RunStatistics(benchmark::State& state, int records) {
     doc.Text().SetSel(0, 0);
     // The save question answers Yes (the first button): the pairs go to bench_Bil.rtf.
     const auto start = Clock::now();
-    doc.OnCommand(doc::kSourceStatisticsCommand);
+    doc.OnCommand(cmd::ID_ORI_STASTATIC);
     all = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
   std::string report;

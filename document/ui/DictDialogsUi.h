@@ -1,5 +1,6 @@
 // Installs the dictionary's dialogs for the document's commands: the word-list import dialog of
-// 32839, 32840 and 32910 and the dictionary browser of 32843.
+// ID_DICT_IMPORT, ID_DICT_IMPORT_USER and ID_DICT_IMPORT_TMX and the dictionary browser of
+// ID_DICT_CHECK.
 #pragma once
 #include <functional>
 

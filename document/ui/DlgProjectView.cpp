@@ -43,7 +43,8 @@ DlgProjectView::DlgProjectView(wxWindow* parent, const ProjectViewForm& form)
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ProjectViewOpenFrequency(form_); }, kFrequencyButtonId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ProjectViewOpenTerms(form_); }, kTermsButtonId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ProjectViewOpenRepeats(form_); }, kRepeatsButtonId);
-  // The information file of the open project, as the application's command 33296 opens it.
+  // The information file of the open project, as the application's command ID_PROJECT_INFO opens
+  // it.
   Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ViewProjectInformation(); }, kInformationButtonId);
 }
 

@@ -35,7 +35,7 @@ class CAutoReplaceTansDlg : public wxDialog {
   wxRadioButton* saveYes_ = nullptr;
 };
 
-// Installs the dialog as the application's table-settings dialog (command 32922).
+// Installs the dialog as the application's table-settings dialog (command ID_TABLE_SETTING).
 void InstallTableSettingsDialog(std::function<int(wxDialog&)> showModal);
 
 }  // namespace editor::ui

@@ -146,8 +146,8 @@ class CGridCtrl : public wxWindow,
   // Empty texts are filled from the current row, the others written into it.
   void SetCurrentRowTexts(std::wstring& source, std::wstring& value, std::wstring& target);
   void OnConfirmSentence();        // 1205
-  void OnNextSentence() { GoToNextSentence(); }  // 33203
-  void OnConfirmAndNext();         // 33204
+  void OnNextSentence() { GoToNextSentence(); }  // ID_TABLE_GONEXT
+  void OnConfirmAndNext();         // ID_TABLE_OKGONEXT
   // 9, 11 and the reference translations into a language (1300-1334, 1400-1434).
   void OnCloudCommand(int id);
   // A single-sentence cloud result for the current row: kept, then written once the message

@@ -14,11 +14,13 @@
 #include "table/ui/GridCtrl.h"
 #include "table/ui/GridFindTarget.h"
 
+namespace cmd = common::cmd;
+
 namespace table::ui {
 namespace {
 
 constexpr int kFind = 201, kReplace = 202, kSaveColumn = 203, kMerge = 204, kBlankRow = 205;
-constexpr int kTranslateSentence = 1201, kConfirm = 1205, kNext = 33203, kConfirmAndNext = 33204;
+constexpr int kTranslateSentence = 1201, kConfirm = 1205;
 constexpr int kSourceCloud = 9, kTargetCloud = 11;
 constexpr int kEditSource = 2003, kEditTarget = 2005, kCommit = 209, kCommitAndTranslate = 210;
 // The cloud request has no Portuguese: those entries stay disabled.
@@ -81,8 +83,8 @@ std::vector<GridMenuItem> CGridCtrl::ContextMenuItems(int row, int column) {
       Command(kTranslateSentence, L"翻译/校对本句(Ctrl+J)"),
       Command(kMerge, L"增加翻译内容（合并下一句）(Ctrl+M)"),
       Command(kConfirm, L"确认本句(Ctrl+K)"),
-      Command(kNext, L"翻译/校对下一句(Ctrl+L)"),
-      Command(kConfirmAndNext, L"确认本句并翻译/校对下一句(Ctrl+Enter)"),
+      Command(cmd::ID_TABLE_GONEXT, L"翻译/校对下一句(Ctrl+L)"),
+      Command(cmd::ID_TABLE_OKGONEXT, L"确认本句并翻译/校对下一句(Ctrl+Enter)"),
       Separator(),
       Command(kSourceCloud, L"原文云翻译(&C)"),
       LanguageMenu(L"原文参考云翻译成:", 1300),
@@ -168,11 +170,11 @@ bool CGridCtrl::RunGridCommand(int id) {
     case kCommit: OnCommitRow(); return true;
     case kCommitAndTranslate: OnCommitRowAndTranslate(); return true;
     case kConfirm: OnConfirmSentence(); return true;
-    case kNext: OnNextSentence(); return true;
-    case kConfirmAndNext: OnConfirmAndNext(); return true;
+    case cmd::ID_TABLE_GONEXT: OnNextSentence(); return true;
+    case cmd::ID_TABLE_OKGONEXT: OnConfirmAndNext(); return true;
     case kTranslateSentence: {
       // Not the grid's: it goes up to the frame as the translate command of Ctrl+J.
-      wxCommandEvent up(wxEVT_MENU, app::cmd::ID_TRANS_ASENT);
+      wxCommandEvent up(wxEVT_MENU, common::cmd::ID_TRANS_ASENT);
       up.SetEventObject(this);
       if (wxWindow* parent = GetParent()) parent->ProcessWindowEvent(up);
       return true;

@@ -1,6 +1,7 @@
 // The table view's editing commands: character formats and the clipboard go to the grid's
 // visible editor, the marks to the editors' selections or, with no editor shown, to the cells
 // of the chosen column.
+#include "common/CommandId.h"
 #include "editor/FormatCommands.h"
 #include "editor/RichTextReplace.h"
 #include "editor/VelumirView.h"
@@ -8,17 +9,13 @@
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
 
+namespace cmd = common::cmd;
+
 namespace table::ui {
 
 static_assert(kMarkColour == editor::kMarkColor, "the table marks as the editors do");
 
 namespace {
-
-namespace fmt = editor::fmt;
-constexpr int kCopy = 57634, kCut = 57635, kEditFind = 57636, kPaste = 57637, kEditReplace = 57641;
-constexpr int kPasteSpecial = 57639, kFindNext = 57640;
-constexpr int kMark = 33096, kUnmark = 33092, kPreviousMark = 33093, kNextMark = 33094;
-constexpr int kRemoveAllMarks = 33319;
 
 bool Visible(const editor::ui::InPlaceRichEditWindow* editor) {
   return editor && editor->IsShown();
@@ -35,37 +32,37 @@ editor::ui::InPlaceRichEditWindow* CMyGridView::VisibleEditor() const {
 bool CMyGridView::OnCommand(int id) {
   editor::ui::InPlaceRichEditWindow* target = grid_->TargetEditor();
   const bool targetShown = Visible(target);
-  if (editor::IsFormatToggle(id) || id == fmt::RibbonFontName || id == fmt::RibbonFontSize) {
+  if (editor::IsFormatToggle(id) || id == cmd::ID_COMBO_FONTNAME || id == cmd::ID_COMBO_FONTSIZE) {
     if (targetShown) target->OnCommand(id);
-  } else if (id == fmt::ClassicFontName) {
+  } else if (id == cmd::ID_COMBO_FONTNAME_CLASSIC) {
     if (targetShown) target->ApplyRibbonFontName();
-  } else if (id == fmt::ClassicFontSize) {
+  } else if (id == cmd::ID_COMBO_FONTSIZE_CLASSIC) {
     if (targetShown) target->ApplyRibbonFontSize();
-  } else if (id == kCopy || id == kCut || id == kPaste) {
+  } else if (id == cmd::ID_EDIT_COPY || id == cmd::ID_EDIT_CUT || id == cmd::ID_EDIT_PASTE) {
     if (editor::ui::InPlaceRichEditWindow* shown = VisibleEditor()) {
-      if (id == kCopy) shown->OnEditCopy();
-      if (id == kCut) shown->OnEditCut();
-      if (id == kPaste) shown->OnEditPaste();
+      if (id == cmd::ID_EDIT_COPY) shown->OnEditCopy();
+      if (id == cmd::ID_EDIT_CUT) shown->OnEditCut();
+      if (id == cmd::ID_EDIT_PASTE) shown->OnEditPaste();
       shown->Refresh();
     }
-  } else if (id == kPasteSpecial) {
+  } else if (id == cmd::ID_EDIT_PASTE_SPECIAL) {
     if (editor::ui::InPlaceRichEditWindow* shown = VisibleEditor()) {
       shown->OnEditPasteSpecial();
       shown->Refresh();
     }
-  } else if (id == kEditFind || id == kEditReplace) {
+  } else if (id == cmd::ID_EDIT_FIND || id == cmd::ID_EDIT_REPLACE) {
     grid_->ShowFindReplaceDialog();
-  } else if (id == kFindNext) {
+  } else if (id == cmd::ID_EDIT_REPEAT) {
     grid_->RepeatFind();
-  } else if (id == kMark) {
+  } else if (id == cmd::ID_EDIT_MARK) {
     OnMark();
-  } else if (id == kUnmark) {
+  } else if (id == cmd::ID_EDIT_DEMARK) {
     OnUnmark();
-  } else if (id == kNextMark) {
+  } else if (id == cmd::ID_EDIT_MARK_FINDDOWN) {
     marks_->NextMark();
-  } else if (id == kPreviousMark) {
+  } else if (id == cmd::ID_EDIT_MARK_FINDUP) {
     marks_->PreviousMark();
-  } else if (id == kRemoveAllMarks) {
+  } else if (id == cmd::ID_EDIT_DEMARK_ALL) {
     marks_->RemoveAllMarks();
   } else {
     return false;
@@ -77,18 +74,20 @@ bool CMyGridView::OnUpdateCommand(int id, app::CommandState& state) {
   const bool hasRows = grid_->Model().GetRowCount() > 1;
   if (editor::IsFormatToggle(id)) {
     editor::UpdateFormatToggle(editor::SharedFormatToggles, id, state);
-  } else if (id == kCopy || id == kCut) {
+  } else if (id == cmd::ID_EDIT_COPY || id == cmd::ID_EDIT_CUT) {
     const editor::ui::InPlaceRichEditWindow* shown = VisibleEditor();
     state.enabled = shown && !shown->Editor().GetSelText().empty();
-  } else if (id == kPaste || id == kEditFind || id == kMark) {
+  } else if (id == cmd::ID_EDIT_PASTE || id == cmd::ID_EDIT_FIND || id == cmd::ID_EDIT_MARK) {
     state.enabled = hasRows;
-  } else if (id == kPasteSpecial) {
+  } else if (id == cmd::ID_EDIT_PASTE_SPECIAL) {
     state.enabled = VisibleEditor() != nullptr;
-  } else if (id == kFindNext) {
+  } else if (id == cmd::ID_EDIT_REPEAT) {
     state.enabled = hasRows && !editor::FindHistory.empty();
-  } else if (id != fmt::ClassicFontName && id != fmt::ClassicFontSize &&
-             id != fmt::RibbonFontName && id != fmt::RibbonFontSize && id != kEditReplace &&
-             id != kUnmark && id != kRemoveAllMarks && id != kNextMark && id != kPreviousMark) {
+  } else if (id != cmd::ID_COMBO_FONTNAME_CLASSIC && id != cmd::ID_COMBO_FONTSIZE_CLASSIC &&
+             id != cmd::ID_COMBO_FONTNAME && id != cmd::ID_COMBO_FONTSIZE &&
+             id != cmd::ID_EDIT_REPLACE && id != cmd::ID_EDIT_DEMARK &&
+             id != cmd::ID_EDIT_DEMARK_ALL && id != cmd::ID_EDIT_MARK_FINDDOWN &&
+             id != cmd::ID_EDIT_MARK_FINDUP) {
     return false;
   }
   return true;

@@ -1,9 +1,12 @@
 #include "terms/ui/TermTablesWindow.h"
+#include "common/CommandId.h"
 #include "services/ui/AppUiServices.h"
 
 #include <memory>
 
 #include <wx/menu.h>
+
+namespace cmd = common::cmd;
 
 
 namespace terms::ui {
@@ -17,13 +20,17 @@ struct MenuEntry {
   const wchar_t* text;
 };
 // The context menu "项目术语" of every term list; 0 is the separator.
-constexpr MenuEntry kContextMenu[] = {
-    {kOpenTermsCommand, L"打开"},      {kAddTermCommand, L"新增"},
-    {kModifyTermCommand, L"修改"},     {kDeleteTermCommand, L"删除"},
-    {kClearTermsCommand, L"清空"},     {kSaveTermsAsCommand, L"另存为"},
-    {0, L""},                          {kCopySourceCommand, L"复制原文"},
-    {kCopyTargetCommand, L"复制译文"}, {kCopyPreferredCommand, L"复制首选译文"},
-    {kInsertTermCommand, L"术语插入或替换"}};
+constexpr MenuEntry kContextMenu[] = {{cmd::ID_PROJECT_TERM_OPEN, L"打开"},
+                                      {cmd::ID_PROJECT_TERM_ADD, L"新增"},
+                                      {cmd::ID_PROJECT_TERM_MODIFY, L"修改"},
+                                      {cmd::ID_PROJECT_TERM_DELETE, L"删除"},
+                                      {cmd::ID_PROJECT_TERM_CLEAR, L"清空"},
+                                      {cmd::ID_PROJECT_TERM_SAVE_AS, L"另存为"},
+                                      {0, L""},
+                                      {cmd::ID_PROJECT_TERM_COPY_SOURCE, L"复制原文"},
+                                      {cmd::ID_PROJECT_TERM_COPY_TARGET, L"复制译文"},
+                                      {cmd::ID_PROJECT_TERM_COPY_PREFERRED, L"复制首选译文"},
+                                      {cmd::ID_PROJECT_TERM_INSERT, L"术语插入或替换"}};
 
 constexpr long kListStyle = wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES;
 
@@ -100,7 +107,7 @@ void TermListCtrl::ShowContextMenu() {
     }
     menu.Append(app::ui::ToWxId(entry.id), entry.text);
   }
-  menu.Enable(app::ui::ToWxId(kOpenTermsCommand), list_.CanOpenFile());
+  menu.Enable(app::ui::ToWxId(cmd::ID_PROJECT_TERM_OPEN), list_.CanOpenFile());
   PopupMenu(&menu);
 }
 

@@ -11,6 +11,8 @@
 #include "services/AidsServices.h"
 #include "services/EditorServices.h"
 
+namespace cmd = common::cmd;
+
 namespace {
 
 using namespace app;

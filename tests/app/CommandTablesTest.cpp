@@ -19,6 +19,8 @@
 #include "platform/Utf.h"
 #include "services/AppServices.h"
 
+namespace cmd = common::cmd;
+
 namespace {
 
 using namespace app;

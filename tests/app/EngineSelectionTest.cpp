@@ -8,7 +8,7 @@
 
 namespace {
 
-namespace cmd = app::cmd;
+namespace cmd = common::cmd;
 namespace account_paths = test_support::account_paths;
 using Texts = std::vector<std::wstring>;
 

@@ -12,6 +12,8 @@
 #include "fakes/FakeServices.h"
 #include "platform/RecordingUi.h"
 
+namespace cmd = common::cmd;
+
 namespace {
 
 using namespace app;

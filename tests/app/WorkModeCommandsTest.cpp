@@ -5,6 +5,8 @@
 #include "common/CommandId.h"
 #include "services/AppServices.h"
 
+namespace cmd = common::cmd;
+
 namespace {
 
 using namespace app;

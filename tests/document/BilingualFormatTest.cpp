@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewFilesTestSupport.h"
+#include "common/CommandId.h"
 #include "document/BilingualFormat.h"
 #include "memory/ParseFile.h"
 #include "richtext/segments/SegmentMarks.h"
@@ -48,7 +49,7 @@ TEST_F(BilingualFormatTest, LinePairLayoutGoesBesideOrOverTheBilingualFile) {
     OpenFile(L"x_Bil.rtf", kTwoPairs);
     const std::string bilingual = ReadBytes(L"x_Bil.rtf");
     ChooseInDialog(1077, replace);
-    Run(doc::kBilingualFormatCommand);
+    Run(common::cmd::ID_BIL_FORMAT_TRANSFORM);
 
     const std::wstring written = TextOf(replace ? L"x_Bil.rtf" : L"x_Ref.rtf");
     EXPECT_NE(written.find(L"Hello world.|^|你好世界。"), std::wstring::npos) << written;
@@ -76,7 +77,7 @@ TEST_F(BilingualFormatTest, BrokenMarkupWritesNothingAndLeavesTheBilingualFile) 
     SCOPED_TRACE(replace ? "replace" : "beside");
     ui_.Clear();
     ChooseInDialog(1078, replace);
-    Run(doc::kBilingualFormatCommand);
+    Run(common::cmd::ID_BIL_FORMAT_TRANSFORM);
     EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{std::wstring(seg::msg::kLayoutBroken)});
     EXPECT_EQ(ReadBytes(L"x_Bil.rtf"), bilingual);
     EXPECT_FALSE(Exists(L"x_Ref.rtf"));
@@ -90,7 +91,7 @@ TEST_F(BilingualFormatTest, Tmx14ExportsThePairsWithTargetsAndKeepsTheirCarets) 
            L"{0>a^b c.<}00{>甲^乙。<0} {0>Blank.<}00{> <0} {0>Empty.<}00{><0}\n"
            L"{0>Last.<}90{>末。<0} {0>Open.<}00{>开");
   ChooseInDialog(1089, true);
-  Run(doc::kBilingualFormatCommand);
+  Run(common::cmd::ID_BIL_FORMAT_TRANSFORM);
   ASSERT_TRUE(Exists(L"x.tmx"));
   EXPECT_TRUE(ReadBytes(L"x.tmx").find("<tmx version=\"1.4\"") != std::string::npos);
   EXPECT_EQ(TmxPairs(L"x.tmx"), (std::vector<std::wstring>{L"a^b c.|^|甲^乙。", L"Last.|^|末。"}));
@@ -102,7 +103,7 @@ TEST_F(BilingualFormatTest, Tmx14ExportsThePairsWithTargetsAndKeepsTheirCarets) 
 TEST_F(BilingualFormatTest, TmxExportKeepsSeparatorsInsideThePairsTexts) {
   OpenFile(L"x_Bil.rtf", L"{0>Use a |^| b.<}00{>| 乙^丙<0} {0>x^y z.<}00{>^甲<0}");
   ChooseInDialog(1089, true);
-  Run(doc::kBilingualFormatCommand);
+  Run(common::cmd::ID_BIL_FORMAT_TRANSFORM);
   const std::string tmx = ReadBytes(L"x.tmx");
   for (const char* seg : {"<seg>Use a |^| b.</seg>", "<seg>| 乙^丙</seg>", "<seg>x^y z.</seg>",
                           "<seg>^甲</seg>"})
@@ -112,7 +113,7 @@ TEST_F(BilingualFormatTest, TmxExportKeepsSeparatorsInsideThePairsTexts) {
 TEST_F(BilingualFormatTest, CancelledDialogWritesNothing) {
   OpenFile(L"x_Bil.rtf", kTwoPairs);
   doc::SetDlgFileTypeSelectDialog([](doc::DlgFileTypeSelectPresenter&) { return false; });
-  Run(doc::kBilingualFormatCommand);
+  Run(common::cmd::ID_BIL_FORMAT_TRANSFORM);
   EXPECT_FALSE(Exists(L"x_Ref.rtf"));
   EXPECT_FALSE(Exists(L"x.tmx"));
   EXPECT_EQ(Doc().Text().Text(), kTwoPairs);
@@ -134,7 +135,7 @@ TEST_F(BilingualFormatTest, RibbonReferenceCommandOffersTheExistingReferenceFile
     ASSERT_EQ(doc::ProjectInfoPath, Path(L"x.vlp"));
     WriteRtf(L"x_Ref.rtf", "Reference as it was.");
     ui_.answers = {c.answer};
-    Run(doc::kReferenceFormatCommand);
+    Run(common::cmd::ID_START_BIL);
     ASSERT_FALSE(ui_.shown.empty());
     EXPECT_EQ(ui_.shown[0].text,
               L"参考格式文件(_Ref.)已经存在，\n点击“是”直接打开；\n点击“否”继续进行双语格式变换。");

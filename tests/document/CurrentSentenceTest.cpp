@@ -1,6 +1,7 @@
 // The current-sentence record: finding the sentence or pair at the caret or in the selection,
 // the selection tests, the fields of a pair, clearing the record and the panes, the clipboard.
 #include "DocTestSupport.h"
+#include "common/CommandId.h"
 #include "fakes/FakeClipboard.h"
 #include "richtext/RtfFile.h"
 
@@ -289,20 +290,20 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
 TEST_F(CurrentSentenceTest, ClipboardCommandsCopyTheCurrentTexts) {
   fakes::ScopedFakeClipboard clipboard;
   clipboard.text = L"before";
-  ASSERT_TRUE(Doc().OnCommand(doc::kCopySourceCommand));
+  ASSERT_TRUE(Doc().OnCommand(common::cmd::ID_CURSENT_COPY_SOURCE));
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"未找到当前句原文"});
   EXPECT_EQ(clipboard.text, L"before");
   EXPECT_FALSE(clipboard.isOpen);
 
   ui_.Clear();
-  Doc().OnCommand(doc::kCopyTargetCommand);
+  Doc().OnCommand(common::cmd::ID_CURSENT_COPY_TARGET);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"未找到当前句译文"});
 
   Doc().curSource = L"源句 ①";
   Doc().curTarget = L"target";
-  Doc().OnCommand(doc::kCopySourceCommand);
+  Doc().OnCommand(common::cmd::ID_CURSENT_COPY_SOURCE);
   EXPECT_EQ(clipboard.text, L"源句 ①");
-  Doc().OnCommand(doc::kCopyTargetCommand);
+  Doc().OnCommand(common::cmd::ID_CURSENT_COPY_TARGET);
   EXPECT_EQ(clipboard.text, L"target");
   EXPECT_EQ(clipboard.opens, clipboard.closes);
 
@@ -310,7 +311,7 @@ TEST_F(CurrentSentenceTest, ClipboardCommandsCopyTheCurrentTexts) {
   ui_.Clear();
   clipboard.refuseOpen = true;
   Doc().curSource.clear();
-  Doc().OnCommand(doc::kCopySourceCommand);
+  Doc().OnCommand(common::cmd::ID_CURSENT_COPY_SOURCE);
   EXPECT_TRUE(ui_.shown.empty());
   EXPECT_EQ(clipboard.text, L"target");
 }

@@ -2,6 +2,7 @@
 // which state, the buttons that run other commands, the reference format's way back from a
 // target file to its bilingual file, and the creation dialog's refusals.
 #include "DocTestSupport.h"
+#include "common/CommandId.h"
 #include "document/FileCommandTable.h"
 #include "document/FileCommands.h"
 #include "document/LibDialogs.h"
@@ -65,10 +66,10 @@ TEST_F(FileCommandTableTest, CommandsAreEnabledByTableModeAndTheOpenFile) {
 
 TEST_F(FileCommandTableTest, ButtonsRunTheirCommandsWithTheRibbonFlag) {
   Doc().SetPathName(Path(L"a_Bil.rtf"), false);
-  EXPECT_TRUE(Table().OnCommand(doc::kTableButtonCommand));
-  EXPECT_TRUE(Table().OnCommand(doc::kReferenceFormatCommand));
-  EXPECT_EQ(ran_, (std::vector<std::pair<int, int>>{{doc::kTableModeCommand, 0},
-                                                    {doc::kBilingualFormatCommand, 1}}));
+  EXPECT_TRUE(Table().OnCommand(common::cmd::ID_START_TABLE));
+  EXPECT_TRUE(Table().OnCommand(common::cmd::ID_START_BIL));
+  EXPECT_EQ(ran_, (std::vector<std::pair<int, int>>{{common::cmd::ID_BIL_TABLE, 0},
+                                                    {common::cmd::ID_BIL_FORMAT_TRANSFORM, 1}}));
   EXPECT_EQ(Doc().ribbonCommand, 0);
 
   // The language buttons run the knowledge-base choice as the ribbon's.
@@ -77,7 +78,7 @@ TEST_F(FileCommandTableTest, ButtonsRunTheirCommandsWithTheRibbonFlag) {
     flagInDialog = Doc().ribbonCommand;
     return false;
   });
-  EXPECT_TRUE(Table().OnCommand(doc::kSourceLanguageButton));
+  EXPECT_TRUE(Table().OnCommand(common::cmd::ID_BN_SOURCE));
   EXPECT_EQ(flagInDialog, 1);
   EXPECT_EQ(Doc().ribbonCommand, 0);
   doc::SetLibSelectDialog({});
@@ -89,7 +90,7 @@ TEST_F(FileCommandTableTest, ReferenceFormatGoesFromTheTargetToItsBilingualFile)
   WriteRtf(folder + L"report_Bil.rtf", "Bilingual text.");
   WriteBytes(folder + L"report.vlp", "\xFF\xFE");
   ASSERT_TRUE(Doc().OnOpenDocument(Path(folder + L"report_Tar.rtf")));
-  EXPECT_TRUE(Table().OnCommand(doc::kReferenceFormatCommand));
+  EXPECT_TRUE(Table().OnCommand(common::cmd::ID_START_BIL));
   EXPECT_EQ(Doc().GetPathName(), Path(folder + L"report_Bil.rtf"));
   EXPECT_EQ(Doc().currentFilePath, Doc().GetPathName());
   EXPECT_EQ(Doc().Text().Text(), L"Bilingual text.");
@@ -102,7 +103,7 @@ TEST_F(FileCommandTableTest, ReferenceFormatGoesFromTheTargetToItsBilingualFile)
 TEST_F(FileCommandTableTest, ReferenceFormatWithoutTheBilingualFileSaysSoAndStays) {
   Doc().SetPathName(Path(L"p/report_Ref.docx"), false);
   ui_.Clear();
-  EXPECT_TRUE(Table().OnCommand(doc::kReferenceFormatCommand));
+  EXPECT_TRUE(Table().OnCommand(common::cmd::ID_START_BIL));
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"双语文件（*_Bil.rtf）不存在"});
   EXPECT_EQ(ui_.shown.back().caption, L"温馨提示");
   EXPECT_EQ(Doc().GetPathName(), Path(L"p/report_Ref.docx"));
@@ -110,7 +111,7 @@ TEST_F(FileCommandTableTest, ReferenceFormatWithoutTheBilingualFileSaysSoAndStay
   // A plain file: nothing happens.
   ui_.Clear();
   Doc().SetPathName(Path(L"p/report.rtf"), false);
-  EXPECT_TRUE(Table().OnCommand(doc::kReferenceFormatCommand));
+  EXPECT_TRUE(Table().OnCommand(common::cmd::ID_START_BIL));
   EXPECT_TRUE(ui_.shown.empty());
   EXPECT_TRUE(ran_.empty());
 }
@@ -124,7 +125,7 @@ TEST_F(FileCommandTableTest, NewProjectAsksForTheDocumentThenCreatesItsProject) 
     EXPECT_EQ(dialog.form.source, L"report_Ori.rtf");
     return false;
   });
-  EXPECT_TRUE(Table().OnCommand(doc::kNewProjectCommand));
+  EXPECT_TRUE(Table().OnCommand(common::cmd::ID_FILE_OPEN_PROJECT));
   doc::SetProjectCreateDialog({});
   EXPECT_EQ(ui_.Texts().front(), L"打开要翻译的文档");
   EXPECT_EQ(Doc().GetPathName(), Path(L"docs/report.rtf"));
@@ -139,7 +140,7 @@ TEST_F(FileCommandTableTest, KnowledgeBaseInformationOfTheOpenBase) {
     ++showings;
   });
   Doc().knowledgeBasePath = Path(L"kb/kb.idx");
-  EXPECT_TRUE(Table().OnCommand(doc::kKnowledgeBaseInfoCommand));
+  EXPECT_TRUE(Table().OnCommand(common::cmd::ID_LIB_SHOW));
   doc::SetLibInfoDialog({});
   ASSERT_EQ(showings, 1);
   // No information file: the recorded figures stay empty, the live ones count nothing.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DocTestSupport.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "document/Import.h"
@@ -148,7 +149,7 @@ TEST_F(ImportTest, WordListsAreImportedByTheFilesKindWhateverTheCommand) {
 
   // OK from the dialog: the standard command imports the user file as user entries.
   dictOk = true;
-  Doc().OnCommand(doc::kImportWordListCommand);
+  Doc().OnCommand(common::cmd::ID_DICT_IMPORT);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{kStandardExplanation});
   EXPECT_EQ(ui_.shown[0].buttons, platform::Buttons::OkCancel);
   EXPECT_EQ(ui_.shown[0].icon, platform::Icon::Information);
@@ -164,7 +165,7 @@ TEST_F(ImportTest, WordListsAreImportedByTheFilesKindWhateverTheCommand) {
   dictOk = false;
   dictPolicy = 1;
   dictStarts = 1;
-  Doc().OnCommand(doc::kImportUserDictionaryCommand);
+  Doc().OnCommand(common::cmd::ID_DICT_IMPORT_USER);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{kUserExplanation});
   EXPECT_EQ(dictionary->imports,
             (std::vector<RecordingDict::Import>{{dictFile, 1, 1, L"n^update^更新\r\n"}}));
@@ -174,13 +175,13 @@ TEST_F(ImportTest, WordListsAreImportedByTheFilesKindWhateverTheCommand) {
   ui_.Clear();
   ui_.answers = {Answer::Cancel};
   const int dialogs = dictDialogs;
-  Doc().OnCommand(doc::kImportTmxWordListCommand);
+  Doc().OnCommand(common::cmd::ID_DICT_IMPORT_TMX);
   EXPECT_EQ(dictDialogs, dialogs);
   EXPECT_EQ(dictionary->saves, 2);
 }
 
 TEST_F(ImportTest, ACancelledWordListDialogStillSavesTheUserFile) {
-  Doc().OnCommand(doc::kImportWordListCommand);
+  Doc().OnCommand(common::cmd::ID_DICT_IMPORT);
   EXPECT_EQ(dictDialogs, 1);
   EXPECT_TRUE(dictionary->imports.empty());
   EXPECT_EQ(dictionary->saves, 1);
@@ -196,7 +197,7 @@ TEST_F(ImportTest, ATmxWordListBecomesStandardEntriesThroughATemporaryList) {
   dictFile = Path(L"terms.tmx");
   dictPolicy = 2;
   dictStarts = 1;
-  Doc().OnCommand(doc::kImportTmxWordListCommand);
+  Doc().OnCommand(common::cmd::ID_DICT_IMPORT_TMX);
   ASSERT_EQ(dictionary->imports.size(), 1u);
   const RecordingDict::Import& import = dictionary->imports[0];
   EXPECT_EQ(import.path, Path(L"terms_Kx.txt"));
@@ -209,7 +210,7 @@ TEST_F(ImportTest, ATmxWordListBecomesStandardEntriesThroughATemporaryList) {
   dictionary->imports.clear();
   ui_.Clear();
   dictFile = Path(L"missing.tmx");
-  Doc().OnCommand(doc::kImportTmxWordListCommand);
+  Doc().OnCommand(common::cmd::ID_DICT_IMPORT_TMX);
   EXPECT_TRUE(dictionary->imports.empty());
   EXPECT_EQ(ui_.LastText(), L"导入失败！请与开发商联系，以便顺利完成本项工作。");
 }
@@ -271,13 +272,13 @@ TEST_F(ImportTest, ConversionWritesThePairFileBesideTheTmxFileOfEachVersion) {
 
 TEST_F(ImportTest, TmxCorpusCommandOpensTheDialogAfterACancelledFileChoice) {
   ui_.answers = {Answer::No};
-  Doc().OnCommand(doc::kImportTmxCorpusCommand);
+  Doc().OnCommand(common::cmd::ID_SENT_IMPORT_TMX);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{kAdvice});
   EXPECT_EQ(ui_.shown[0].buttons, platform::Buttons::YesNo);
   EXPECT_TRUE(sentDialogs.empty());
 
   ui_.Clear();
-  Doc().OnCommand(doc::kImportTmxCorpusCommand);  // Yes, then no file chosen
+  Doc().OnCommand(common::cmd::ID_SENT_IMPORT_TMX);  // Yes, then no file chosen
   EXPECT_EQ(sentDialogs, (std::vector<std::tuple<std::wstring, bool>>{{L"tmx", false}}));
 }
 
@@ -288,7 +289,7 @@ TEST_F(ImportTest, ACancelledLargeImportQuestionEndsTheCommand) {
   WriteBytes(L"big.tmx", big + "</body></tmx>");
   ui_.files = {Path(L"big.tmx")};
   ui_.answers = {Answer::Yes, Answer::Cancel};
-  Doc().OnCommand(doc::kImportTmxCorpusCommand);
+  Doc().OnCommand(common::cmd::ID_SENT_IMPORT_TMX);
   EXPECT_TRUE(sentDialogs.empty());
   EXPECT_EQ(Library().GetPairCount(), 0);
   ASSERT_EQ(ui_.shown.size(), 2u);
@@ -302,7 +303,7 @@ TEST_F(ImportTest, AStoppedTmxImportKeepsOldAndNewRecords) {
   ui_.files = {Path(L"laws.tmx")};
   // Progress: the start (0 %), then stopped at the update after the first pair.
   ui_.cancelAfterUpdates = 2;
-  Doc().OnCommand(doc::kImportTmxCorpusCommand);
+  Doc().OnCommand(common::cmd::ID_SENT_IMPORT_TMX);
   EXPECT_EQ(ui_.Texts(),
             (std::vector<std::wstring>{kAdvice, L"句库导入已取消，共导入句对：1", kLocalTmOff}));
   EXPECT_EQ(ui_.progress[1].text, L"总句对数：3");
@@ -339,7 +340,7 @@ TEST_F(ImportTest, ATmxImportWithTheLocalMemoryOffOffersToSwitchItOn) {
     ui_.Clear();
     ui_.files = {Path(L"laws.tmx")};
     ui_.answers = {Answer::Yes, Answer::Ok, c.answer};  // advice, the import's count, question
-    Doc().OnCommand(doc::kImportTmxCorpusCommand);
+    Doc().OnCommand(common::cmd::ID_SENT_IMPORT_TMX);
     const std::vector<std::wstring> texts = ui_.Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), kLocalTmOff), c.asked ? 1 : 0);
     if (c.asked) {
@@ -394,7 +395,7 @@ TEST_F(ImportTest, TheImportProgressShowsInTheProgressDialogAndItsStopKeepsThePa
   doc::SetProgressWindowMaker([&log] { return std::make_unique<FakeProgressWindow>(log); });
   WriteBytes(L"laws.tmx", Tmx("1.4b", 3));
   ui_.files = {Path(L"laws.tmx")};
-  Doc().OnCommand(doc::kImportTmxCorpusCommand);
+  Doc().OnCommand(common::cmd::ID_SENT_IMPORT_TMX);
   EXPECT_EQ(log.events, (std::vector<std::wstring>{L"show", L"0 已完成：0 总句对数：3",
                                                    L"33 已完成：33 总句对数：3",
                                                    L"66 已完成：66 总句对数：3", L"close"}));
@@ -402,10 +403,10 @@ TEST_F(ImportTest, TheImportProgressShowsInTheProgressDialogAndItsStopKeepsThePa
 }
 
 TEST_F(ImportTest, SentenceCommandsExplainThenOpenTheDialogWithTheirType) {
-  Doc().OnCommand(doc::kImportTxtSentencesCommand);
+  Doc().OnCommand(common::cmd::ID_SENT_Import);
   ui_.answers = {Answer::Yes, Answer::Cancel};  // advice, then the explanation cancelled
-  Doc().OnCommand(doc::kImportBilSentencesCommand);
-  Doc().OnCommand(doc::kImportBilSentencesCommand);
+  Doc().OnCommand(common::cmd::ID_SENT_Import_BIL);
+  Doc().OnCommand(common::cmd::ID_SENT_Import_BIL);
   EXPECT_EQ(sentDialogs, (std::vector<std::tuple<std::wstring, bool>>{{L"txt", false},
                                                                       {L"bil", false}}));
   ASSERT_EQ(ui_.Texts().size(), 5u);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DocTestSupport.h"
+#include "common/CommandId.h"
 #include "dict/CDict.h"
 #include "dict/DictE.h"
 #include "document/Lookup.h"
@@ -139,9 +140,9 @@ TEST_F(LookupTest, ViewLexiconHidesThePopupsThenBrowsesTheDictionary) {
       opened.push_back(context);
     });
     app::CommandState state;
-    ASSERT_TRUE(Doc().OnUpdateCommand(doc::kViewLexiconCommand, state));
+    ASSERT_TRUE(Doc().OnUpdateCommand(common::cmd::ID_DICT_CHECK, state));
     EXPECT_TRUE(state.enabled);
-    ASSERT_TRUE(Doc().OnCommand(doc::kViewLexiconCommand));
+    ASSERT_TRUE(Doc().OnCommand(common::cmd::ID_DICT_CHECK));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_FALSE(popupsShownAtOpen);
     EXPECT_EQ(opened[0].dictionary, knowledge.Dictionary.get());
@@ -149,11 +150,11 @@ TEST_F(LookupTest, ViewLexiconHidesThePopupsThenBrowsesTheDictionary) {
   }
   doc::SetDictCheckDialog({});
   app::CommandState state;
-  Doc().OnUpdateCommand(doc::kViewLexiconCommand, state);
+  Doc().OnUpdateCommand(common::cmd::ID_DICT_CHECK, state);
   EXPECT_FALSE(state.enabled);
   doc::SetDictCheckDialog([](const doc::DictCheckContext&) {});
   knowledge.Dictionary->member.reset();
-  Doc().OnUpdateCommand(doc::kViewLexiconCommand, state);
+  Doc().OnUpdateCommand(common::cmd::ID_DICT_CHECK, state);
   EXPECT_FALSE(state.enabled);
   doc::SetDictCheckDialog({});
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace cmd = app::cmd;
+namespace cmd = common::cmd;
 using doc_test::DocTest;
 
 // A frame whose ribbon boxes show the texts a test gives them.

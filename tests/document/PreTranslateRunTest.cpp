@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "DocTestSupport.h"
+#include "common/CommandId.h"
 #include "common/StringUtil.h"
 #include "dict/BaseListFormat.h"
 #include "document/LibDialogs.h"
@@ -177,7 +178,7 @@ TEST_F(FourSentenceTest, TableRunWritesRowsDocumentAndTheSameRecord) {
   view.grid.current = 3;
   Doc().SetWorkViews(nullptr, &view);
   doc::TableMode = true;
-  Doc().OnCommand(doc::kPreTranslateCommand);
+  Doc().OnCommand(common::cmd::ID_BIL_PRETRANS);
   doc::TableMode = false;
   EXPECT_EQ(view.grid.rows[1].match + view.grid.rows[1].target, L"100甲。");
   EXPECT_EQ(view.grid.rows[2].match + view.grid.rows[2].target, L"86乙。");
@@ -356,12 +357,12 @@ TEST_F(FourSentenceTest, CommandsRefuseOtherFilesAndTheFullTextRunEndsWithItsTip
   Open(kExact);
   const auto enabled = [this] {
     app::CommandState state;
-    Doc().OnUpdateCommand(doc::kFullTextPreTranslateCommand, state);
+    Doc().OnUpdateCommand(common::cmd::ID_START_TRANS, state);
     return state.enabled;
   };
   Doc().SetPathName(Path(L"proj_Tar.rtf"), false);
   EXPECT_FALSE(enabled());
-  Doc().OnCommand(doc::kPreTranslateCommand);
+  Doc().OnCommand(common::cmd::ID_BIL_PRETRANS);
   EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{L"译文状态不允许翻译，请回到双语状态再翻译。",
                                                    L"只有在双语文件（_Bil)中才能进行此项操作"}));
   doc::TableMode = true;
@@ -373,7 +374,7 @@ TEST_F(FourSentenceTest, CommandsRefuseOtherFilesAndTheFullTextRunEndsWithItsTip
   ui_.Clear();
   // No engine: not chosen now; the paragraph question answered No.
   ui_.answers = {Answer::No, Answer::No};
-  Doc().OnCommand(doc::kFullTextPreTranslateCommand);
+  Doc().OnCommand(common::cmd::ID_START_TRANS);
   ASSERT_EQ(ui_.Texts().size(), 3u);
   EXPECT_EQ(ui_.Texts()[0], L"未选择云翻译引擎，是否选择？");
   EXPECT_EQ(ui_.Texts()[1], L"将段落标记设置为断句符，以便逐段全文翻译吗？");
@@ -392,7 +393,7 @@ TEST_F(FourSentenceTest, CommandsRefuseOtherFilesAndTheFullTextRunEndsWithItsTip
   });
   ui_.Clear();
   ui_.answers = {Answer::Yes};
-  Doc().OnCommand(doc::kFullTextPreTranslateCommand);
+  Doc().OnCommand(common::cmd::ID_START_TRANS);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{
                              L"选择了两个或以上云翻译引擎（可能导致双倍费用），是否重新选择？"});
   EXPECT_EQ(Doc().ribbonCommand, 0);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "DocTestSupport.h"
+#include "common/CommandId.h"
 #include "document/Review.h"
 #include "platform/File.h"
 
@@ -65,7 +66,7 @@ const std::wstring kThree = L"{0>One is fine.<}100{>一好。<0} Two is new. {0>
 TEST_F(ReviewTest, FullTextReviewOfTheTextNumbersFromZeroAndWritesTheReport) {
   OpenBilingual(kThree);
   ui_.answers = {Answer::No};  // the untranslated sentence is not translated
-  Doc().OnCommand(doc::kReviewAllCommand);
+  Doc().OnCommand(common::cmd::ID_QA_ALLSENTS);
   ASSERT_EQ(ui_.Texts().size(), 1u);
   EXPECT_EQ(ui_.Texts()[0], L"请先翻译，然后再做审校。\n\n现在就翻译吗？");
   const std::wstring report =
@@ -79,7 +80,7 @@ TEST_F(ReviewTest, FullTextReviewOfTheTextNumbersFromZeroAndWritesTheReport) {
   WriteBytes(L"proj.qat", "old");
   ui_.Clear();
   ui_.answers = {Answer::No, Answer::No};
-  Doc().OnCommand(doc::kReviewAllCommand);
+  Doc().OnCommand(common::cmd::ID_QA_ALLSENTS);
   EXPECT_EQ(ui_.LastText(), L"该项目质检报告文件(.qat)已经存在，是否替换？");
   EXPECT_EQ(ReadBytes(L"proj.qat"), "old");
 }
@@ -94,7 +95,7 @@ TEST_F(ReviewTest, FullTextReviewOfTheTableNumbersByRowAndKeepsTheCurrentRow) {
   doc::TableMode = true;
   doc::ProjectInfoPath = Path(L"proj.vlp");
   ui_.answers = {Answer::No};
-  Doc().OnCommand(doc::kReviewAllCommand);
+  Doc().OnCommand(common::cmd::ID_QA_ALLSENTS);
   EXPECT_EQ(ReadBytes(L"proj.qat"),
             Qat(L"总句子数：3\n其中未翻译句子数：1\n其中有问题句子数：1\n\n句2: 4个单元未翻译\n"
                 L"句3: 术语不一致：\n错\n"));
@@ -140,18 +141,18 @@ TEST_F(ReviewTest, LengthLimitsAndTheCheckBoxThatTranslatesFromThenOn) {
 TEST_F(ReviewTest, ConfirmForcesQcOnOnlyOnItsOwnAndClearsTheFlags) {
   OpenBilingual(L"{0>One is fine.<}85{>一好。<0}");
   doc::QcOnConfirm = L"NO";
-  Doc().OnCommand(doc::kReviewCurrentCommand);
+  Doc().OnCommand(common::cmd::ID_QA_ASENT);
   EXPECT_TRUE(Doc().reviewFlagA);
   app::CommandState state;
-  Doc().OnUpdateCommand(doc::kReviewConfirmCommand, state);
+  Doc().OnUpdateCommand(common::cmd::ID_QA_OK, state);
   EXPECT_TRUE(state.enabled);
   curSent_.content = L"一好。";
-  Doc().OnCommand(doc::kReviewConfirmCommand);
+  Doc().OnCommand(common::cmd::ID_QA_OK);
   EXPECT_FALSE(Doc().reviewFlagA);
   Select(0, 0);
-  Doc().OnCommand(doc::kReviewCurrentCommand);
+  Doc().OnCommand(common::cmd::ID_QA_ASENT);
   curSent_.content = L"一好。";
-  Doc().OnCommand(doc::kReviewConfirmNextCommand);
+  Doc().OnCommand(common::cmd::ID_QA_OKGONEXT);
   EXPECT_TRUE(ui_.Texts().empty());
   EXPECT_EQ(qc_.confirmedWith, (std::vector<std::wstring>{L"YES", L"NO"}));
   EXPECT_EQ(doc::QcOnConfirm, L"NO");

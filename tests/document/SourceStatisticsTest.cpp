@@ -1,6 +1,7 @@
 // The source statistics command over the real dictionary, memory and segment rules: the files
 // it writes, the save or reload of the document, the stops and the failures.
 #include "DocTestSupport.h"
+#include "common/CommandId.h"
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
 #include "document/Statistics.h"
@@ -103,7 +104,7 @@ TEST_F(SourceStatisticsTest, ThreeSentenceSourceRunWritesEveryFileAndKeepsTheBil
   Doc().termNew = 1;
   ui_.answers = {Answer::Yes};  // keep the bilingual format; no _Bil. file yet
 
-  Doc().OnCommand(doc::kSourceStatisticsCommand);
+  Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
 
   EXPECT_EQ(engines_.calls, 0);  // a source run asks no engine
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"双语格式已经准备好，是否保存到双语（_Bil.)文件?"});
@@ -168,7 +169,7 @@ TEST_F(SourceStatisticsTest, TheSaveQuestionsDecideBetweenReloadAndBilingualFile
     if (c.bilingualExists) WriteBytes(L"p/proj_Bil.rtf", older);
     doc::OpenFileKind = doc::kFileSource;
     ui_.answers.assign(c.answers.begin(), c.answers.end());
-    Doc().OnCommand(doc::kSourceStatisticsCommand);
+    Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
     EXPECT_EQ(ui_.Texts().size(), c.answers.size());
     if (c.saved) {
       EXPECT_EQ(Doc().Text().Text(), EmptyPair(kFirst) + L" " + EmptyPair(kSecond));
@@ -195,11 +196,11 @@ TEST_F(SourceStatisticsTest, AnExistingReportAnsweredNoIsShownWithoutARun) {
   const std::string stored = platform::WideToAnsi(L"单词总数(含标点符号): 5") + std::string(900, 'x');
   WriteBytes(L"p/proj_sat.txt", stored);
   ui_.answers = {Answer::Cancel};
-  Doc().OnCommand(doc::kSourceStatisticsCommand);
+  Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
   EXPECT_TRUE(views.empty());
 
   ui_.answers = {Answer::No};
-  Doc().OnCommand(doc::kSourceStatisticsCommand);
+  Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
   EXPECT_EQ(ui_.Texts().back(),
             L"统计文件（*_sat.txt）已经存在，是否重新统计？\n\n点击“否”可打开查看该文件。");
   EXPECT_EQ(ui_.shown.back().buttons, platform::Buttons::YesNoCancel);
@@ -232,7 +233,7 @@ TEST_F(SourceStatisticsTest, AStopMidWalkWritesWhatWasCounted) {
     ui_.cancelAfterUpdates = c.cancelAfterUpdates;
     ui_.escDown = c.escDown;
     ui_.answers = {Answer::Yes};  // keep the pairs made so far
-    Doc().OnCommand(doc::kSourceStatisticsCommand);
+    Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
     const int words = c.sentences == 1 ? 5 : 0, units = c.sentences == 1 ? 6 : 0;
     EXPECT_EQ(ReadBytes(L"p/proj_sat.txt"),
               platform::WideToAnsi(Report(c.sentences, words, units, units, 0, 0)));
@@ -249,7 +250,7 @@ TEST_F(SourceStatisticsTest, AStopMidWalkWritesWhatWasCounted) {
 TEST_F(SourceStatisticsTest, AOneWordSentenceTranslatedByTheDictionaryRepeatsNothing) {
   Open(kFirst + L" housing");
   ui_.answers = {Answer::Yes};
-  Doc().OnCommand(doc::kSourceStatisticsCommand);
+  Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
   EXPECT_EQ(Doc().Text().Text(), EmptyPair(kFirst) + L" " + EmptyPair(L"housing"));
   EXPECT_EQ(ReadBytes(L"p/proj_mds.txt"), "\xFF\xFE");
   EXPECT_EQ(ReadBytes(L"p/proj_sat.txt"), platform::WideToAnsi(Report(2, 6, 7, 6, 0, 0)));
@@ -277,7 +278,7 @@ TEST_F(SourceStatisticsTest, FileFailuresSayWhyAndEndTheRunWhereTheyMust) {
       std::filesystem::create_directories(platform::WideToUtf8(Path(c.blocked)));
     else
       doc::ProjectInfoPath.clear();
-    Doc().OnCommand(doc::kSourceStatisticsCommand);
+    Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
     EXPECT_EQ(ui_.LastText(), c.message);
     EXPECT_FALSE(doc::StatisticsRunActive);
     EXPECT_EQ(ui_.busyDepth, 0);
@@ -292,7 +293,7 @@ TEST_F(SourceStatisticsTest, ABilingualRunKeepsPairsAndWritesItsSentencesWithThe
   const std::wstring unmatched = L"{0>Wheels turn slowly!<}95K{>轮子慢慢转动！<0}";
   Open(kFirst + L" " + pair + L" " + unmatched, L"p/proj_Bil.rtf");
   app::TheApp().cloudSwitches.f2Enabled = 1;
-  Doc().OnCommand(doc::kSourceStatisticsCommand);
+  Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
   // The first sentence has no earlier match and goes to the engine; the first pair repeats it;
   // the second pair matches nothing, but a pair is never sent to an engine.
   EXPECT_EQ(engines_.calls, 1);
@@ -306,10 +307,10 @@ TEST_F(SourceStatisticsTest, ABilingualRunKeepsPairsAndWritesItsSentencesWithThe
 
   // The document serves the command; it is off in table mode; the project creation runs it
   // through its hook.
-  EXPECT_TRUE(Doc().Commands().Serves(doc::kSourceStatisticsCommand));
+  EXPECT_TRUE(Doc().Commands().Serves(common::cmd::ID_ORI_STASTATIC));
   app::CommandState state;
   doc::TableMode = true;
-  EXPECT_TRUE(Doc().OnUpdateCommand(doc::kSourceStatisticsCommand, state));
+  EXPECT_TRUE(Doc().OnUpdateCommand(common::cmd::ID_ORI_STASTATIC, state));
   EXPECT_FALSE(state.enabled);
   doc::TableMode = false;
   ASSERT_TRUE(doc::GetProjectHooks().runStatistics);
@@ -319,19 +320,19 @@ TEST_F(SourceStatisticsTest, ABilingualRunKeepsPairsAndWritesItsSentencesWithThe
 
 TEST_F(SourceStatisticsTest, DocumentsOutsideAProjectAreRefusedOrOfferedAProject) {
   Open(kFirst, L"p/proj_Tar.rtf");
-  Doc().OnCommand(doc::kSourceStatisticsCommand);
+  Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"请打开原文文件再进行该操作！"});
 
   Doc().SetPathName(Path(L"p/notes.rtf"), false);
   ui_.Clear();
   ui_.answers = {Answer::No};
-  Doc().OnCommand(doc::kSourceStatisticsCommand);
+  Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"需要先创建好项目再进行该操作，是否现在创建项目？"});
 
   Doc().SetPathName(L"", false);
   doc::ProjectInfoPath.clear();
   ui_.Clear();
-  Doc().OnCommand(doc::kSourceStatisticsCommand);
+  Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"请先创建项目。"});
   EXPECT_TRUE(views.empty());
   EXPECT_FALSE(Exists(L"p/proj_mds.txt"));

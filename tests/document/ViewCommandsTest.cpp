@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewFilesTestSupport.h"
+#include "common/CommandId.h"
 #include "document/Export.h"
 #include "document/LibreOfficeConverter.h"
 #include "document/ViewCommands.h"
@@ -20,7 +21,7 @@ TEST_F(ViewCommandsTest, ViewTargetWithYesWritesTheBackupAndATargetOnlyFile) {
   OpenFile(L"a_Bil.rtf", kTwoPairs);
   const std::string bilingual = ReadBytes(L"a_Bil.rtf");
   ui_.answers = {Answer::Yes};
-  ASSERT_TRUE(Run(doc::kViewTargetCommand));
+  ASSERT_TRUE(Run(common::cmd::ID_LANGUAGE_TAR));
 
   ASSERT_EQ(ui_.Texts(), std::vector<std::wstring>{L"是否更新译文？"});
   EXPECT_EQ(ui_.shown[0].caption, L"VELUMIR");
@@ -40,7 +41,7 @@ TEST_F(ViewCommandsTest, ViewTargetWithYesWritesTheBackupAndATargetOnlyFile) {
 TEST_F(ViewCommandsTest, ViewTargetWithNoOpensTheTargetFileOrOffersToWriteIt) {
   OpenFile(L"a_Bil.rtf", kTwoPairs);
   ui_.answers = {Answer::No, Answer::No};
-  Run(doc::kViewTargetCommand);
+  Run(common::cmd::ID_LANGUAGE_TAR);
   EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{
                              L"是否更新译文？",
                              L"不存在相应的译文文件（*_Tar.*)，从双语文件中导出译文？"}));
@@ -51,7 +52,7 @@ TEST_F(ViewCommandsTest, ViewTargetWithNoOpensTheTargetFileOrOffersToWriteIt) {
   WriteRtf(L"a_Tar.rtf", "Old target.");
   ui_.Clear();
   ui_.answers = {Answer::No};
-  Run(doc::kViewTargetCommand);
+  Run(common::cmd::ID_LANGUAGE_TAR);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"是否更新译文？"});
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.rtf"));
   EXPECT_EQ(Doc().Text().Text(), L"Old target.");
@@ -61,14 +62,14 @@ TEST_F(ViewCommandsTest, ViewTargetWithNoOpensTheTargetFileOrOffersToWriteIt) {
 TEST_F(ViewCommandsTest, ViewSourceWritesTheSourceFileAndTheBilingualCommandGoesBack) {
   OpenFile(L"a_Bil.rtf", kTwoPairs);
   ui_.answers = {Answer::Yes};
-  Run(doc::kViewSourceCommand);
+  Run(common::cmd::ID_LANGUAGE_ORI);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"是否更新原文文件？"});
   EXPECT_EQ(TextOf(L"a_Ori.rtf"), L"Hello world. Second one.");
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Ori.rtf"));
   EXPECT_EQ(doc::OpenFileKind, doc::kFileSource);
 
   ui_.Clear();
-  Run(doc::kBilingualCommand);
+  Run(common::cmd::ID_LANGUAGE_BIL);
   EXPECT_TRUE(ui_.shown.empty());
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Bil.rtf"));
   EXPECT_EQ(Doc().Text().Text(), kTwoPairs);
@@ -79,12 +80,12 @@ TEST_F(ViewCommandsTest, ViewSourceWritesTheSourceFileAndTheBilingualCommandGoes
 TEST_F(ViewCommandsTest, ViewSourceInATargetFileGoesBackToTheBilingualFileFirst) {
   OpenFile(L"a_Bil.rtf", kTwoPairs);
   ui_.answers = {Answer::Yes};
-  Run(doc::kViewTargetCommand);
+  Run(common::cmd::ID_LANGUAGE_TAR);
   ASSERT_EQ(Doc().GetPathName(), Path(L"a_Tar.rtf"));
 
   ui_.Clear();
   ui_.answers = {Answer::Yes};
-  Run(doc::kViewSourceCommand);
+  Run(common::cmd::ID_LANGUAGE_ORI);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"是否更新原文文件？"});
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Ori.rtf"));
   EXPECT_EQ(TextOf(L"a_Ori.rtf"), L"Hello world. Second one.");
@@ -93,7 +94,7 @@ TEST_F(ViewCommandsTest, ViewSourceInATargetFileGoesBackToTheBilingualFileFirst)
 TEST_F(ViewCommandsTest, BilingualCommandSavesAnUntitledDocumentUnderTheDirectionName) {
   common::DirectionCode = L"12";
   SetText(L"Some text.");
-  Run(doc::kBilingualCommand);
+  Run(common::cmd::ID_LANGUAGE_BIL);
   const std::wstring saved = L"VelumirProjects/英中-无标题.rtf";
   EXPECT_EQ(TextOf(saved), L"Some text.");
   EXPECT_EQ(Doc().GetPathName(), Path(saved));
@@ -115,7 +116,7 @@ TEST_F(ViewCommandsTest, ExportWritesTheTargetInTheFormatOfTheChosenName) {
     converter_.written.clear();
     OpenFile(L"a_Bil.rtf", kTwoPairs);
     ui_.files = {Path(c.chosen)};
-    Run(doc::kExportTranslationCommand);
+    Run(common::cmd::ID_FILE_OUTPUT_TAR);
     EXPECT_EQ(TextOf(L"a_Tar.rtf"), L"你好世界。第二句。");
     if (!c.wordFile.empty()) {
       EXPECT_EQ(converter_.written, std::vector<std::wstring>{Path(c.wordFile)});
@@ -139,7 +140,7 @@ TEST_F(ViewCommandsTest, ExportWithAConverterThatCannotRunKeepsTheTargetAndGoesO
   converter_.fails = true;
   OpenFile(L"a_Bil.rtf", kTwoPairs);
   ui_.files = {Path(L"out.docx")};
-  Run(doc::kExportTranslationCommand);
+  Run(common::cmd::ID_FILE_OUTPUT_TAR);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"converter missing"});
   EXPECT_EQ(doc::ConvertRtfToDoc(Path(L"a_Tar.rtf"), Path(L"again.doc")), -1);
   EXPECT_EQ(TextOf(L"a_Tar.rtf"), L"你好世界。第二句。");
@@ -153,7 +154,7 @@ TEST_F(ViewCommandsTest, ExportThroughLibreOfficeWritesTheFormatTheNameAsksFor) 
   doc::SetDocConverter(&office);
   OpenFile(L"a_Bil.rtf", kTwoPairs);
   ui_.files = {Path(L"out.docx")};
-  Run(doc::kExportTranslationCommand);
+  Run(common::cmd::ID_FILE_OUTPUT_TAR);
   EXPECT_EQ(ui_.LastText(), L"已另存为Doc文件，您可用相关软件打开它。");
   EXPECT_TRUE(ReadBytes(L"out.docx").starts_with("PK")) << "an Office Open XML package";
   doc::SetDocConverter(&converter_);
@@ -170,19 +171,20 @@ TEST_F(ViewCommandsTest, CommandsRefuseWithTheirMessages) {
   };
   const std::wstring backToTable = doc::kBackToSingleColumnMessage;
   const Case cases[] = {
-      {L"a_Bil.rtf", doc::kFileBilingual, true, doc::kViewSourceCommand, backToTable, L""},
-      {L"a_Bil.rtf", doc::kFileBilingual, true, doc::kViewTargetCommand, backToTable, L""},
-      {L"a_Bil.rtf", doc::kFileBilingual, true, doc::kExportTranslationCommand, backToTable, L""},
-      {L"a_Bil.rtf", doc::kFileBilingual, true, doc::kBilingualFormatCommand, backToTable, L""},
-      {L"a_Ori.rtf", doc::kFileSource, false, doc::kExportTranslationCommand,
+      {L"a_Bil.rtf", doc::kFileBilingual, true, common::cmd::ID_LANGUAGE_ORI, backToTable, L""},
+      {L"a_Bil.rtf", doc::kFileBilingual, true, common::cmd::ID_LANGUAGE_TAR, backToTable, L""},
+      {L"a_Bil.rtf", doc::kFileBilingual, true, common::cmd::ID_FILE_OUTPUT_TAR, backToTable, L""},
+      {L"a_Bil.rtf", doc::kFileBilingual, true, common::cmd::ID_BIL_FORMAT_TRANSFORM, backToTable,
+       L""},
+      {L"a_Ori.rtf", doc::kFileSource, false, common::cmd::ID_FILE_OUTPUT_TAR,
        L"请先返回到双语对照状态下再显示/导出译文！", L"温馨提示"},
-      {L"a_Tar.rtf", doc::kFileTarget, false, doc::kBilingualFormatCommand,
+      {L"a_Tar.rtf", doc::kFileTarget, false, common::cmd::ID_BIL_FORMAT_TRANSFORM,
        L"请先返回到双语对照状态下再进行此操作！", L"温馨提示"},
-      {L"a_Ori.rtf", doc::kFileSource, false, doc::kBilingualFormatCommand,
+      {L"a_Ori.rtf", doc::kFileSource, false, common::cmd::ID_BIL_FORMAT_TRANSFORM,
        L"请先返回到双语对照状态下再进行此操作！", L"温馨提示"},
-      {L"plain.rtf", doc::kFileOther, false, doc::kBilingualFormatCommand,
+      {L"plain.rtf", doc::kFileOther, false, common::cmd::ID_BIL_FORMAT_TRANSFORM,
        L"当前文档不是双语文件（*_Bil.*）,不能执行此操作", L""},
-      {L"a_Tar.rtf", doc::kFileTarget, false, doc::kBilingualCommand,
+      {L"a_Tar.rtf", doc::kFileTarget, false, common::cmd::ID_LANGUAGE_BIL,
        L"双语文件不存在，请从原文状态创建相应的双语文件（*_Bil.rtf）", L"温馨提示"},
   };
   for (const Case& c : cases) {
@@ -218,18 +220,18 @@ TEST_F(ViewCommandsTest, UpdateStatesFollowTheFileKindAndTheTableMode) {
     SCOPED_TRACE(std::to_string(c.kind) + (c.tableMode ? " table" : ""));
     doc::OpenFileKind = c.kind;
     doc::TableMode = c.tableMode;
-    EXPECT_EQ(Enabled(doc::kViewSourceCommand), c.source);
-    EXPECT_EQ(Enabled(doc::kBilingualCommand), c.bilingual);
-    EXPECT_EQ(Enabled(doc::kViewTargetCommand), c.target);
-    EXPECT_EQ(Enabled(doc::kExportTranslationCommand), c.exported);
+    EXPECT_EQ(Enabled(common::cmd::ID_LANGUAGE_ORI), c.source);
+    EXPECT_EQ(Enabled(common::cmd::ID_LANGUAGE_BIL), c.bilingual);
+    EXPECT_EQ(Enabled(common::cmd::ID_LANGUAGE_TAR), c.target);
+    EXPECT_EQ(Enabled(common::cmd::ID_FILE_OUTPUT_TAR), c.exported);
   }
 }
 
 TEST_F(ViewCommandsTest, WithoutAProjectTheViewCommandsOfferTheKnowledgeBases) {
   Doc().SetPathName(Path(L"a_Bil.rtf"), false);
   doc::ProjectInfoPath.clear();
-  Run(doc::kViewSourceCommand);
-  Run(doc::kViewTargetCommand);
+  Run(common::cmd::ID_LANGUAGE_ORI);
+  Run(common::cmd::ID_LANGUAGE_TAR);
   EXPECT_FALSE(Exists(L"a_Ori.rtf"));
   EXPECT_FALSE(Exists(L"a_Tar.rtf"));
   for (const auto& shown : ui_.shown) EXPECT_NE(shown.text, L"是否更新译文？");
@@ -253,7 +255,7 @@ TEST_F(ViewCommandsTest, InWordModeTheTargetIsWordsTargetDocument) {
   Doc().SetPathName(Path(L"a_Bil.doc"), false);
   doc::OpenFileKind = doc::kFileBilingual;
   doc::ProjectInfoPath = Path(L"a.vlp");
-  Run(doc::kViewTargetCommand);
+  Run(common::cmd::ID_LANGUAGE_TAR);
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.doc"));
   EXPECT_EQ(Doc().currentFilePath, Path(L"a_Tar.doc"));
   EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/MainFrameServices.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "editor/TargetText.h"
@@ -31,7 +32,6 @@ using editor_test::Shown;
 using platform::Answer;
 using rt::Pos;
 namespace cf = rt::cf;
-namespace fmt = editor::fmt;
 namespace vk = editor::vk;
 
 // A frame with the format boxes: texts by command id.
@@ -421,27 +421,32 @@ TEST_F(CurSentTest, FormatTogglesOfTheTargetEditors) {
     int editor::FormatToggles::*flag;
     int flagAfter;
   } cases[] = {
-      {"bold on mixed bold changes nothing", bold, plain, fmt::Bold,
+      {"bold on mixed bold changes nothing", bold, plain, common::cmd::ID_CHAR_BOLD,
        [](auto& a, auto& b) { return a.Is(cf::Bold) && !b.Is(cf::Bold); }, false,
        &editor::FormatToggles::bold, 1},
-      {"red on red", red, red, fmt::Red, [](auto& a, auto& b) { return a.Is(cf::AutoColor) && b.Is(cf::AutoColor); },
-       true, &editor::FormatToggles::red, 1},
-      {"red on blue", blue, blue, fmt::Red,
+      {"red on red", red, red, common::cmd::ID_CHAR_COLOR,
+       [](auto& a, auto& b) { return a.Is(cf::AutoColor) && b.Is(cf::AutoColor); }, true,
+       &editor::FormatToggles::red, 1},
+      {"red on blue", blue, blue, common::cmd::ID_CHAR_COLOR,
        [](auto& a, auto&) { return a.Is(cf::AutoColor); }, true, &editor::FormatToggles::red, 1},
-      {"red on automatic", plain, plain, fmt::Red,
+      {"red on automatic", plain, plain, common::cmd::ID_CHAR_COLOR,
        [](auto& a, auto&) { return !a.Is(cf::AutoColor) && a.color == editor::kProofRed; }, true,
        &editor::FormatToggles::red, 1},
-      {"strike on plain is struck red", plain, plain, fmt::Strikeout,
-       [](auto& a, auto&) { return a.Is(cf::Strikeout) && a.color == editor::kProofRed && !a.Is(cf::AutoColor); },
+      {"strike on plain is struck red", plain, plain, common::cmd::ID_CHAR_STRIKEOUT,
+       [](auto& a, auto&) {
+         return a.Is(cf::Strikeout) && a.color == editor::kProofRed && !a.Is(cf::AutoColor);
+       },
        false, &editor::FormatToggles::strikeout, 0},
-      {"subscript on superscript", super, super, fmt::Subscript,
+      {"subscript on superscript", super, super, common::cmd::ID_CHAR_SUBSCRIPT,
        [](auto& a, auto&) { return a.Is(cf::Subscript) && !a.Is(cf::Superscript); }, false,
        &editor::FormatToggles::subscript, 1},
-      {"subscript again clears both", sub, sub, fmt::Subscript,
+      {"subscript again clears both", sub, sub, common::cmd::ID_CHAR_SUBSCRIPT,
        [](auto& a, auto&) { return !a.Is(cf::Subscript) && !a.Is(cf::Superscript); }, false,
        &editor::FormatToggles::subscript, 1},
-      {"highlight", plain, plain, fmt::Highlight,
-       [](auto& a, auto&) { return !a.Is(cf::AutoBackColor) && a.backColor == rt::Rgb(255, 255, 0); },
+      {"highlight", plain, plain, common::cmd::ID_CHAR_HIGHLIGHT,
+       [](auto& a, auto&) {
+         return !a.Is(cf::AutoBackColor) && a.backColor == rt::Rgb(255, 255, 0);
+       },
        true, &editor::FormatToggles::highlight, 1},
   };
   for (const auto& c : cases) {
@@ -458,8 +463,8 @@ TEST_F(CurSentTest, FormatTogglesOfTheTargetEditors) {
   }
   // Strike-through again on the struck red text gives plain text of automatic colour.
   LoadTwo(Ed(), plain, plain);
-  view_.OnCommand(fmt::Strikeout);
-  view_.OnCommand(fmt::Strikeout);
+  view_.OnCommand(common::cmd::ID_CHAR_STRIKEOUT);
+  view_.OnCommand(common::cmd::ID_CHAR_STRIKEOUT);
   EXPECT_FALSE(Ed().Doc().FormatAt(0).Is(cf::Strikeout));
   EXPECT_TRUE(Ed().Doc().FormatAt(0).Is(cf::AutoColor));
 }
@@ -467,20 +472,20 @@ TEST_F(CurSentTest, FormatTogglesOfTheTargetEditors) {
 TEST_F(CurSentTest, FontSizeFourteenThroughEachBox) {
   view_.InitialUpdate();
   EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath), L"12");
-  EXPECT_EQ(frame_.boxes[fmt::CurSentFontSize], L"12");
+  EXPECT_EQ(frame_.boxes[common::cmd::ID_COMBO_FONTSIZE_DEFAULT1], L"12");
 
   Ed().SetText(L"泵启动");
   Ed().SetSel(0, 3);
-  frame_.boxes[fmt::RibbonFontSize] = L"14";
-  view_.OnCommand(fmt::RibbonFontSize);
+  frame_.boxes[common::cmd::ID_COMBO_FONTSIZE] = L"14";
+  view_.OnCommand(common::cmd::ID_COMBO_FONTSIZE);
   EXPECT_EQ(Ed().Doc().FormatAt(0).height, 280);
   EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath), L"12");
 
   common::RibbonStyle = L"0";
   Ed().SetText(L"泵启动");
   Ed().SetSel(0, 3);
-  frame_.boxes[fmt::ClassicFontSize] = L"280";
-  view_.OnCommand(fmt::ClassicFontSize);
+  frame_.boxes[common::cmd::ID_COMBO_FONTSIZE_CLASSIC] = L"280";
+  view_.OnCommand(common::cmd::ID_COMBO_FONTSIZE_CLASSIC);
   EXPECT_EQ(Ed().Doc().FormatAt(0).height, 280);
   EXPECT_EQ(view_.FontSize(), 14);
   EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath), L"14");
@@ -494,39 +499,39 @@ TEST(MainViewFormat, StrikeUnderlineAndCentre) {
   const rt::CharFormat red = Colour(editor::kProofRed);
 
   LoadTwo(ed, plain, plain);
-  editor::ToggleMainViewFormat(ed, fmt::Strikeout, flags);
+  editor::ToggleMainViewFormat(ed, common::cmd::ID_CHAR_STRIKEOUT, flags);
   EXPECT_TRUE(ed.Doc().FormatAt(0).Is(cf::Strikeout));
   EXPECT_EQ(ed.Doc().FormatAt(0).color, rt::Rgb(200, 0, 0));
   EXPECT_TRUE(ed.GetSel().Empty());
   ed.SetSel(0, 2);
-  editor::ToggleMainViewFormat(ed, fmt::Strikeout, flags);
+  editor::ToggleMainViewFormat(ed, common::cmd::ID_CHAR_STRIKEOUT, flags);
   EXPECT_FALSE(ed.Doc().FormatAt(0).Is(cf::Strikeout));
   EXPECT_TRUE(ed.Doc().FormatAt(0).Is(cf::AutoColor));
 
   LoadTwo(ed, red, red);
-  editor::ToggleMainViewFormat(ed, fmt::Strikeout, flags);
+  editor::ToggleMainViewFormat(ed, common::cmd::ID_CHAR_STRIKEOUT, flags);
   EXPECT_EQ(ed.Doc().FormatAt(0).color, editor::kProofRed);
   ed.SetSel(0, 2);
-  editor::ToggleMainViewFormat(ed, fmt::Strikeout, flags);
+  editor::ToggleMainViewFormat(ed, common::cmd::ID_CHAR_STRIKEOUT, flags);
   EXPECT_FALSE(ed.Doc().FormatAt(0).Is(cf::Strikeout));
   EXPECT_EQ(ed.Doc().FormatAt(0).color, editor::kProofRed);
   EXPECT_EQ(flags.strikeout, 0);
 
   LoadTwo(ed, plain, plain);
-  editor::ToggleMainViewFormat(ed, fmt::Underline, flags);
+  editor::ToggleMainViewFormat(ed, common::cmd::ID_CHAR_UNDERLINE, flags);
   EXPECT_TRUE(ed.Doc().FormatAt(0).Is(cf::Underline));
   EXPECT_TRUE(ed.Doc().FormatAt(0).Is(cf::Link));
-  editor::ToggleMainViewFormat(ed, fmt::Underline, flags);
+  editor::ToggleMainViewFormat(ed, common::cmd::ID_CHAR_UNDERLINE, flags);
   EXPECT_FALSE(ed.Doc().FormatAt(0).Is(cf::Underline));
   EXPECT_TRUE(ed.Doc().FormatAt(0).Is(cf::Link));
   EXPECT_EQ(flags.underline, 0);
 
-  editor::ToggleMainViewFormat(ed, fmt::Centre, flags);
+  editor::ToggleMainViewFormat(ed, common::cmd::ID_PARA_CENTER, flags);
   EXPECT_EQ(flags.centred, 1);
-  editor::ToggleMainViewFormat(ed, fmt::Centre, flags);
+  editor::ToggleMainViewFormat(ed, common::cmd::ID_PARA_CENTER, flags);
   EXPECT_EQ(ed.GetParaFormat().alignment, rt::Align::Center);
   EXPECT_EQ(flags.centred, 0);
-  editor::ToggleMainViewFormat(ed, fmt::AlignRight, flags);
+  editor::ToggleMainViewFormat(ed, common::cmd::ID_PARA_RIGHT, flags);
   EXPECT_EQ(flags.right, 1);
   EXPECT_EQ(flags.left + flags.centred, 0);
 }

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "app/MainFrameServices.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/DocTestSupport.h"
@@ -861,8 +862,8 @@ TEST_F(AidsTest, ClickSyncsTheRibbonOrLeavesItToTheClassicFrame) {
   EXPECT_EQ(editor::SharedFormatToggles.bold, 1);
   EXPECT_EQ(editor::SharedFormatToggles.red, 1);
   EXPECT_EQ(editor::SharedFormatToggles.centred, 1);  // alignment never changes here
-  EXPECT_EQ(frame.boxes[editor::fmt::RibbonFontName], L"Arial");
-  EXPECT_EQ(frame.boxes[editor::fmt::RibbonFontSize], L"14");
+  EXPECT_EQ(frame.boxes[common::cmd::ID_COMBO_FONTNAME], L"Arial");
+  EXPECT_EQ(frame.boxes[common::cmd::ID_COMBO_FONTSIZE], L"14");
   ed->Editor().SetSel(2, 2);
   ed->OnLButtonUp();
   EXPECT_EQ(editor::SharedFormatToggles.red, 0);

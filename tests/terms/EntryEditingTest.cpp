@@ -2,6 +2,7 @@
 // sentence's units or the selection, the dialog's move to another unit, terms defined and
 // refused, a combined entry, a changed word stored as a new entry, the two engine switches.
 #include "TermsTestSupport.h"
+#include "common/CommandId.h"
 #include "common/LangCodes.h"
 #include "dict/CDict.h"
 #include "memory/FakeDict.h"
@@ -78,7 +79,7 @@ TEST_F(EntryEditingTest, DownInTheDialogAppliesTheNextUnit) {
   Dialog([](aids::AdjustMeansEntry& entry) {
     entry = {L"valve", L"阀门|阀", L"", L"n", L"", 1};
   });
-  Run(terms::kEditEntryCommand);
+  Run(common::cmd::ID_TRANS_WORD_ADJUST);
   EXPECT_EQ(opened_, std::vector<std::wstring>{L"check^止回|检查^默认^v^@0"});
   EXPECT_EQ(Base(L"valve"), L"阀门|阀^^n^");
   EXPECT_EQ(Flag(L"valve"), L"m");
@@ -88,7 +89,7 @@ TEST_F(EntryEditingTest, DownInTheDialogAppliesTheNextUnit) {
 
 TEST_F(EntryEditingTest, DefiningATermAppendsTheMarkAndFillsBothLists) {
   Dialog([](aids::AdjustMeansEntry&) {});
-  Run(terms::kDefineTermCommand);
+  Run(common::cmd::ID_TRANS_WORD_TERM);
   EXPECT_EQ(opened_, std::vector<std::wstring>{L"check^止回|检查^^v|S^@0"});
   const std::wstring row = L"check^止回|检查^^v|S^";
   EXPECT_EQ(Base(L"check"), L"止回|检查^^v|S^");
@@ -102,14 +103,14 @@ TEST_F(EntryEditingTest, DefiningATermAppendsTheMarkAndFillsBothLists) {
 TEST_F(EntryEditingTest, AFileTermCannotBeChangedHere) {
   QcDoc().Knowledge().Entries[0].partOfSpeech = L"n|ST";
   Dialog([](aids::AdjustMeansEntry& entry) { entry.translation = L"新"; });
-  Run(terms::kEditEntryCommand);
+  Run(common::cmd::ID_TRANS_WORD_ADJUST);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{std::wstring(terms::kTermEditRefused)});
   EXPECT_EQ(Base(L"check"), L"<absent>");
 }
 
 TEST_F(EntryEditingTest, CombiningJoinsSourcesWithABlankAndChineseTargetsWithout) {
   Dialog([](aids::AdjustMeansEntry&) {});
-  Run(terms::kCombineUnitsCommand);
+  Run(common::cmd::ID_TRANS_WORDS_FAST);
   EXPECT_EQ(opened_, std::vector<std::wstring>{L"check valve^止回阀^^v^@0"});
 }
 
@@ -119,7 +120,7 @@ TEST_F(EntryEditingTest, AChangedWordBecomesANewEntryWithTodaysDate) {
     entry.translation = L"止回阀";
   });
   ui_.answers = {platform::Answer::Yes};
-  Run(terms::kEditEntryCommand);
+  Run(common::cmd::ID_TRANS_WORD_ADJUST);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{std::wstring(terms::kChangedWordQuestion)});
   EXPECT_EQ(Base(L"check valves"), L"止回阀^^v^" + common::TodayYymmdd());
   EXPECT_EQ(Flag(L"check valves"), L"n");
@@ -135,7 +136,7 @@ TEST_F(EntryEditingTest, ASelectionOfThePairAsksFirstAndNoOpensEmpty) {
     opened_.push_back(Fields(entry));
     return false;
   };
-  Run(terms::kEditEntryCommand);
+  Run(common::cmd::ID_TRANS_WORD_ADJUST);
   ASSERT_EQ(ui_.shown.size(), 1u);
   EXPECT_EQ(ui_.shown[0].caption, L"VELUMIR");
   EXPECT_TRUE(ui_.shown[0].text.starts_with(L"当前句共有3个词条单元，现提取第1个单元内容进行编辑；"));
@@ -158,7 +159,7 @@ TEST_F(EntryEditingTest, AnEntryWithoutTranslationTakesTheCurrentEditorsSelectio
   curSent.editor.Editor().SetSel(1, static_cast<rt::Pos>(curSent.editor.Editor().Text().size()) - 1);
   QcDoc().Knowledge().Entries[0].translations.clear();
   Dialog([](aids::AdjustMeansEntry&) {});
-  Run(terms::kEditEntryCommand);
+  Run(common::cmd::ID_TRANS_WORD_ADJUST);
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0], L"check^止回^^v^@0");
 }
@@ -166,13 +167,13 @@ TEST_F(EntryEditingTest, AnEntryWithoutTranslationTakesTheCurrentEditorsSelectio
 TEST_F(EntryEditingTest, EngineTermSwitchesToggleAndWriteAtOnce) {
   app::CommandState state;
   for (const wchar_t* expected : {L"1", L"0"}) {
-    Run(terms::kTerm2AgiCommand);
+    Run(common::cmd::ID_CHECK_AGI_TERM);
     EXPECT_EQ(Config(L"QORVANT", L"Term2Agi"), expected);
   }
   EXPECT_EQ(QcDoc().termToGen, 0);
-  Run(terms::kTermNewAgiCommand);
+  Run(common::cmd::ID_CHECK_TERM_NEW_AGI);
   EXPECT_EQ(Config(L"QORVANT", L"TermNewAgi"), L"1");
-  ASSERT_TRUE(QcDoc().OnUpdateCommand(terms::kTermNewAgiCommand, state));
+  ASSERT_TRUE(QcDoc().OnUpdateCommand(common::cmd::ID_CHECK_TERM_NEW_AGI, state));
   EXPECT_TRUE(state.checked);
 }
 
@@ -182,24 +183,24 @@ TEST_F(EntryEditingTest, AChosenTermFileReplacesTheTermFileTable) {
   WriteBytes(L"chosen.ter", "\xFF\xFE" + platform::WideToUtf16LE(L"valve^阀\n"));
   ui_.files = {Path(L"chosen.ter")};
   app::CommandState state;
-  ASSERT_TRUE(QcDoc().OnUpdateCommand(terms::kChooseTermFileCommand, state));
+  ASSERT_TRUE(QcDoc().OnUpdateCommand(common::cmd::ID_TERM_SELECT, state));
   EXPECT_TRUE(state.enabled);
-  Run(terms::kChooseTermFileCommand);
+  Run(common::cmd::ID_TERM_SELECT);
   EXPECT_FALSE(dict_->termFileTable->Contains(L"old"));
   ASSERT_NE(dict_->termFileTable->Find(L"valve"), nullptr);
   EXPECT_EQ(*dict_->termFileTable->Find(L"valve"), L"阀^^ST");
   // Without a knowledge base the command is disabled and does nothing.
   QcDoc().Knowledge().Dictionary.reset();
-  ASSERT_TRUE(QcDoc().OnUpdateCommand(terms::kChooseTermFileCommand, state));
+  ASSERT_TRUE(QcDoc().OnUpdateCommand(common::cmd::ID_TERM_SELECT, state));
   EXPECT_FALSE(state.enabled);
   EXPECT_FALSE(terms::UseTermFile(Path(L"chosen.ter")));
 }
 
 TEST_F(EntryEditingTest, MiningSwitchTogglesAndWritesAtOnce) {
-  Run(terms::kTermMiningCommand);
+  Run(common::cmd::ID_CHECK_TERM_NEW);
   EXPECT_EQ(Config(L"PRETRANS", L"TermNew"), L"1");
   EXPECT_EQ(QcDoc().termNew, 1);
-  Run(terms::kTermMiningCommand);
+  Run(common::cmd::ID_CHECK_TERM_NEW);
   EXPECT_EQ(Config(L"PRETRANS", L"TermNew"), L"0");
 }
 

@@ -2,6 +2,7 @@
 // confirm with its prompt and remembered choice, the check of the current sentence in the QA
 // pane and the whole-file report command.
 #include "TermsTestSupport.h"
+#include "common/CommandId.h"
 #include "memory/TransLocal.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(QualityControlTest, OptionsShowTheFileEvenWhenCancelledAndOkWritesEveryKe
     shown = switches;
     return false;
   };
-  EXPECT_TRUE(QcDoc().OnCommand(terms::kQcOptionsCommand));
+  EXPECT_TRUE(QcDoc().OnCommand(common::cmd::ID_QC_OPTIONS));
   EXPECT_TRUE(shown[QcSwitch::DigitalCheck]);
   EXPECT_TRUE(terms::QcSettings[QcSwitch::DigitalCheck]);
   EXPECT_EQ(Config(L"QC", L"SpaceAuto"), L"<missing>");  // Cancel writes nothing
@@ -75,7 +76,7 @@ TEST_F(QualityControlTest, OptionsShowTheFileEvenWhenCancelledAndOkWritesEveryKe
     switches[QcSwitch::TemplateMissing] = true;
     return true;
   };
-  QcDoc().OnCommand(terms::kQcOptionsCommand);
+  QcDoc().OnCommand(common::cmd::ID_QC_OPTIONS);
   const std::pair<std::wstring_view, std::wstring_view> written[] = {
       {L"DigitalCheck", L"NO"},     {L"NoTargetUnit", L"NO"},   {L"SpaceAuto", L"YES"},
       {L"SmallBig", L"1"},          {L"TargetUnits", L"NO"},    {L"TermConsistancy", L"NO"},
@@ -96,17 +97,17 @@ TEST_F(QualityControlTest, OptionsShowTheFileEvenWhenCancelledAndOkWritesEveryKe
 TEST_F(QualityControlTest, ToggleWritesTheKeyForgetsTheChoiceAndRedrawsTheArea) {
   QcDoc();
   app::CommandState state;
-  ASSERT_TRUE(QcDoc().OnUpdateCommand(terms::kQcOnConfirmCommand, state));
+  ASSERT_TRUE(QcDoc().OnUpdateCommand(common::cmd::ID_TRANS_BUTTON_21, state));
   EXPECT_FALSE(state.checked);
-  QcDoc().OnCommand(terms::kQcOnConfirmCommand);
+  QcDoc().OnCommand(common::cmd::ID_TRANS_BUTTON_21);
   EXPECT_EQ(doc::QcOnConfirm, L"YES");
   EXPECT_EQ(Config(L"RQX60", L"QC"), L"YES");
-  QcDoc().OnUpdateCommand(terms::kQcOnConfirmCommand, state);
+  QcDoc().OnUpdateCommand(common::cmd::ID_TRANS_BUTTON_21, state);
   EXPECT_TRUE(state.checked);
   EXPECT_EQ(interPart_.layoutResets, 1);
 
   terms::QcPrompt = {true, true};
-  QcDoc().OnCommand(terms::kQcOnConfirmCommand);
+  QcDoc().OnCommand(common::cmd::ID_TRANS_BUTTON_21);
   EXPECT_EQ(doc::QcOnConfirm, L"NO");
   EXPECT_EQ(Config(L"RQX60", L"QC"), L"NO");
   EXPECT_FALSE(terms::QcPrompt.rememberChoice);
@@ -150,8 +151,8 @@ TEST_F(QualityControlTest, RememberedChoiceHoldsAcrossConfirmsUntilQcIsToggled) 
   EXPECT_TRUE(Confirm(L"装置。"));  // a clean pair goes on
   EXPECT_EQ(asked_, 1);
   // Off and on again: the prompt comes back.
-  QcDoc().OnCommand(terms::kQcOnConfirmCommand);
-  QcDoc().OnCommand(terms::kQcOnConfirmCommand);
+  QcDoc().OnCommand(common::cmd::ID_TRANS_BUTTON_21);
+  QcDoc().OnCommand(common::cmd::ID_TRANS_BUTTON_21);
   EXPECT_TRUE(Confirm());
   EXPECT_EQ(asked_, 2);
   // Ticked, then "保存": later confirms go on without asking.
@@ -235,15 +236,15 @@ TEST_F(QualityControlTest, ReportCommandOpensTheProjectsQatFile) {
   std::vector<std::wstring> opened;
   terms::QcDialogs().openFile = [&](const std::wstring& path) { opened.push_back(path); };
   const std::wstring missing(terms::kQaReportMissing);
-  QcDoc().OnCommand(terms::kQaReportCommand);  // no project
+  QcDoc().OnCommand(common::cmd::ID_QA_ALLSENTS_REPORT);  // no project
   EXPECT_EQ(ui_.LastText(), missing);
   doc::ProjectInfoPath = Path(L"report.vlp");
   ui_.Clear();
-  QcDoc().OnCommand(terms::kQaReportCommand);  // no report yet
+  QcDoc().OnCommand(common::cmd::ID_QA_ALLSENTS_REPORT);  // no report yet
   EXPECT_EQ(ui_.LastText(), missing);
   WriteBytes(L"report.qat", "QA");
   ui_.Clear();
-  QcDoc().OnCommand(terms::kQaReportCommand);
+  QcDoc().OnCommand(common::cmd::ID_QA_ALLSENTS_REPORT);
   EXPECT_TRUE(ui_.shown.empty());
   EXPECT_EQ(opened, std::vector<std::wstring>{Path(L"report.qat")});
   // Only the extension is replaced, and only a ".vlp" one.

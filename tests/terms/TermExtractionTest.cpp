@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "TermsTestSupport.h"
+#include "common/CommandId.h"
 #include "common/StringUtil.h"
 #include "dict/CDict.h"
 #include "memory/FakeDict.h"
@@ -103,7 +104,7 @@ class TermExtractionTest : public terms_test::TermsDocTest {
     Select(0, 0);
     ui_.Clear();
   }
-  void Run() { ASSERT_TRUE(Doc().OnCommand(terms::kTermExtractionCommand)); }
+  void Run() { ASSERT_TRUE(Doc().OnCommand(common::cmd::ID_ORI_TERMS_PICKUP)); }
   std::wstring Record(std::wstring_view section, std::wstring_view key) const {
     return platform::ReadProfileString(section, key, L"<missing>", 200, Path(L"proj_new.ter"));
   }

@@ -2,6 +2,7 @@
 // in-place editor in table mode, else the current-sentence editor or the main view; and a term
 // command brings the current sentence's analysis and QC up to date.
 #include "TermsTestSupport.h"
+#include "common/CommandId.h"
 #include "editor/VelumirView.h"
 #include "services/EditorServices.h"
 #include "terms/TermTables.h"
@@ -65,7 +66,7 @@ TEST_F(TermInsertTest, PreferredTargetGoesToTheEditorUsedLast) {
 
   doc::TableMode = true;
   QcDoc().Links().gridView = &grid_;
-  tables_.Project().OnCommand(terms::kInsertTermCommand);
+  tables_.Project().OnCommand(common::cmd::ID_PROJECT_TERM_INSERT);
   EXPECT_EQ(grid_.editor.events, (std::vector<std::wstring>{L"focus", L"阀", L"focus"}));
   EXPECT_EQ(curSentWithEditor_.editor.events.size(), 2u);
 
@@ -73,7 +74,7 @@ TEST_F(TermInsertTest, PreferredTargetGoesToTheEditorUsedLast) {
   doc::TableMode = false;
   editor::LastActiveEditor = 0;
   tables_.Project().OnInsertTerm();
-  tables_.Sentence().OnCommand(terms::kInsertTermCommand);
+  tables_.Sentence().OnCommand(common::cmd::ID_PROJECT_TERM_INSERT);
   EXPECT_EQ(curSentWithEditor_.editor.events.size(), 2u);
   EXPECT_EQ(grid_.editor.events.size(), 3u);
   EXPECT_TRUE(ui_.Texts().empty());

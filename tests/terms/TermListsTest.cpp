@@ -1,6 +1,7 @@
 // The project, sentence and user term lists over a real dictionary member: the term file as
 // other programs and our writer leave it, sorted adds and their merge modes, the dictionary
 // tables each list keeps in step, and the commands with their messages.
+#include "common/CommandId.h"
 #include "dict/CDict.h"
 #include "dict/DictFiles.h"
 #include "dict/DictTestSupport.h"
@@ -302,22 +303,22 @@ TEST_F(TermListsTest, CommandsWithoutASelectionOrAFileSayWhy) {
     std::wstring_view message;
   };
   const MessageCase cases[] = {
-      {terms::kModifyTermCommand, terms::kSelectTermToModify},
-      {terms::kDeleteTermCommand, terms::kSelectTermToDelete},
-      {terms::kCopySourceCommand, terms::kSelectTermToModify},
-      {terms::kCopyTargetCommand, terms::kSelectTermToModify},
-      {terms::kCopyPreferredCommand, terms::kSelectTermToModify},
-      {terms::kInsertTermCommand, terms::kSelectTermToModify},
-      {terms::kAddTermCommand, terms::kNoTermFileToAdd},
-      {terms::kSaveTermsAsCommand, terms::kNoProjectTermFile},
+      {common::cmd::ID_PROJECT_TERM_MODIFY, terms::kSelectTermToModify},
+      {common::cmd::ID_PROJECT_TERM_DELETE, terms::kSelectTermToDelete},
+      {common::cmd::ID_PROJECT_TERM_COPY_SOURCE, terms::kSelectTermToModify},
+      {common::cmd::ID_PROJECT_TERM_COPY_TARGET, terms::kSelectTermToModify},
+      {common::cmd::ID_PROJECT_TERM_COPY_PREFERRED, terms::kSelectTermToModify},
+      {common::cmd::ID_PROJECT_TERM_INSERT, terms::kSelectTermToModify},
+      {common::cmd::ID_PROJECT_TERM_ADD, terms::kNoTermFileToAdd},
+      {common::cmd::ID_PROJECT_TERM_SAVE_AS, terms::kNoProjectTermFile},
   };
   for (terms::TermList* list : {static_cast<terms::TermList*>(&Project()),
                                 static_cast<terms::TermList*>(&User())}) {
     for (const MessageCase& c : cases) {
-      const bool userHasIt = c.command == terms::kModifyTermCommand ||
-                             c.command == terms::kDeleteTermCommand ||
-                             c.command == terms::kAddTermCommand ||
-                             c.command == terms::kSaveTermsAsCommand;
+      const bool userHasIt = c.command == common::cmd::ID_PROJECT_TERM_MODIFY ||
+                             c.command == common::cmd::ID_PROJECT_TERM_DELETE ||
+                             c.command == common::cmd::ID_PROJECT_TERM_ADD ||
+                             c.command == common::cmd::ID_PROJECT_TERM_SAVE_AS;
       if (list == &User() && !userHasIt) continue;
       ui.Clear();
       EXPECT_TRUE(list->OnCommand(c.command));
@@ -540,7 +541,7 @@ TEST_F(TermListsTest, DeletedAndClearedTermsLeaveTheLinesTheListDoesNotUse) {
                    Form::Utf16LeMark, 0));
   Project().AddTerm(L"zz^新", terms::kMergeNewFirst, true, true);
   ui.answers = {platform::Answer::Yes};
-  Project().OnCommand(terms::kClearTermsCommand);
+  Project().OnCommand(common::cmd::ID_PROJECT_TERM_CLEAR);
   EXPECT_EQ(ReadBytes(Kb(L"patent.ter")),
             InForm(L"// 项目术语，另一个编辑器写的\r\n源^^^S^\r\n只有原文\r\n", Form::Utf16LeMark, 0));
 }

@@ -56,7 +56,7 @@ class InteractiveAreaProgramTest : public aids_test::ClaimProgramTest {
   // Ctrl+J with the area shown; the area once it has laid every word out with word `last`
   // in sight, null when it does not.
   aids::ui::CInterPartWindow* TranslateIntoArea(const std::wstring& last) {
-    if (!common::InteractiveAreaShown) frame_->ExecuteCommand(app::cmd::ID_CHECK_INTERPART);
+    if (!common::InteractiveAreaShown) frame_->ExecuteCommand(common::cmd::ID_CHECK_INTERPART);
     if (!frame_->ExecuteCommand(32792)) return nullptr;  // Ctrl+J
     const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
     const int word = IndexOf(words, last);
@@ -243,7 +243,7 @@ TEST_F(InteractiveAreaProgramTest, TheEntryCommandOpensTheLexiconEntryDialog) {
     kindAfterPhrase = Field(dialog, aids::ui::CAdjustMeansDlg::kPartOfSpeech);
     Press(dialog, wxID_OK);
   });
-  ASSERT_TRUE(frame_->ExecuteCommand(terms::kEditEntryCommand));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_TRANS_WORD_ADJUST));
   EXPECT_EQ(shownFirst, words[0].unit);
   EXPECT_EQ(shownAfterDown, head);
   EXPECT_TRUE(kindAfterPhrase.starts_with(L"Phr")) << platform::WideToUtf8(kindAfterPhrase);
@@ -259,7 +259,7 @@ TEST_F(InteractiveAreaProgramTest, TheEntryCommandOpensTheLexiconEntryDialog) {
     Key(dialog, WXK_ESCAPE);
   });
   ui_.shown.clear();
-  ASSERT_TRUE(frame_->ExecuteCommand(terms::kEditEntryCommand));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_TRANS_WORD_ADJUST));
   ASSERT_FALSE(ui_.shown.empty());
   EXPECT_EQ(ui_.shown.back().text, aids::kTemplateFormat);
   EXPECT_EQ(*member->baseTable->Find(head), stored);
@@ -427,7 +427,7 @@ TEST_F(InteractiveAreaProgramTest, TheDefineTermCommandTakesThePopupsWord) {
   ASSERT_NE(area, nullptr);
   std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
   const int pump = IndexOf(words, L"pump");
-  EXPECT_FALSE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
+  EXPECT_FALSE(frame_->Router().Update(common::cmd::ID_TERM_DEFINE).enabled);
   words[static_cast<std::size_t>(pump)].translations.clear();
   const std::wstring head = words[static_cast<std::size_t>(pump)].head;
   auto* target = dynamic_cast<editor::CInPlaceRichEdit*>(Doc().Links().curSent->TargetEditor());
@@ -441,7 +441,7 @@ TEST_F(InteractiveAreaProgramTest, TheDefineTermCommandTakesThePopupsWord) {
     auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(aids::InterPartMeaningPopup);
     return popup && popup->IsVisible() && popup->m_wordIndex == pump;
   }));
-  ASSERT_TRUE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
+  ASSERT_TRUE(frame_->Router().Update(common::cmd::ID_TERM_DEFINE).enabled);
   // The entry dialog opens on the word, the selection offered as its meaning, a term kind set.
   std::wstring offered, kind;
   WorkDialog([&](aids::ui::CAdjustMeansDlg& dialog) {
@@ -449,7 +449,7 @@ TEST_F(InteractiveAreaProgramTest, TheDefineTermCommandTakesThePopupsWord) {
     kind = Field(dialog, aids::ui::CAdjustMeansDlg::kPartOfSpeech);
     Press(dialog, wxID_OK);
   });
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TERM_DEFINE));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_TERM_DEFINE));
   EXPECT_EQ(offered, L"泵体");
   EXPECT_NE(kind.find(L'S'), std::wstring::npos) << platform::WideToUtf8(kind);
   dict::IDict* member = Doc().Knowledge().Dictionary->member.get();
@@ -462,7 +462,7 @@ TEST_F(InteractiveAreaProgramTest, TheDefineTermCommandTakesThePopupsWord) {
   EXPECT_EQ(*flag, L"n");
 
   ASSERT_TRUE(frame_->ExecuteCommand(32792));  // the sentence again, as a new one
-  EXPECT_FALSE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
+  EXPECT_FALSE(frame_->Router().Update(common::cmd::ID_TERM_DEFINE).enabled);
 }
 
 }  // namespace
@@ -653,7 +653,7 @@ class ClassicMenuAreaTest : public InteractiveAreaProgramTest {
   }
   wxMenuItem* Item() {
     wxMenuBar* bar = frame_->GetMenuBar();
-    return bar ? bar->FindItem(app::ui::ToWxId(app::cmd::ID_VIEW_INTERPART)) : nullptr;
+    return bar ? bar->FindItem(app::ui::ToWxId(common::cmd::ID_VIEW_INTERPART)) : nullptr;
   }
   // The mark the item shows once its menu opens.
   bool Checked() {
@@ -708,7 +708,7 @@ TEST_F(ClassicMenuAreaTest, OneChoiceClosesOrOpensTheAreaAndTheMarkFollows) {
   ASSERT_TRUE(WaitFor([&] { return Row() <= 1; })) << Row();
   area->Refresh();
   area->Update();
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_VIEW_INTERPART));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_VIEW_INTERPART));
   ASSERT_TRUE(WaitFor([&] { return area->Model().laidOut; }));
   EXPECT_GE(Row(), 50);
   EXPECT_TRUE(Checked());
@@ -738,7 +738,7 @@ TEST_F(InteractiveAreaProgramTest, TheDefineTermDialogOffersTheMeaningsAndTakesT
     field->SetValue(L"输送泵");
     Press(dialog, wxID_OK);
   });
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TERM_DEFINE));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_TERM_DEFINE));
   EXPECT_EQ(offered, meanings);
   const std::wstring* stored = Doc().Knowledge().Dictionary->member->baseTable->Find(head);
   ASSERT_NE(stored, nullptr);

@@ -254,7 +254,7 @@ TEST_F(TableModePopupTest, TheViewersMenuItemsAreEnabled) {
 // its entry.
 TEST_F(TableModePopupTest, TheDefineTermCommandTakesTheViewersWord) {
   OpenFirstRow();
-  EXPECT_FALSE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
+  EXPECT_FALSE(frame_->Router().Update(common::cmd::ID_TERM_DEFINE).enabled);
   const int pump = Word(L"pump");
   common::CDictEntry& entry = Doc().Knowledge().Entries[static_cast<std::size_t>(pump)];
   entry.translations.clear();
@@ -265,10 +265,10 @@ TEST_F(TableModePopupTest, TheDefineTermCommandTakesTheViewersWord) {
   GridTarget().Editor().SelectAll();
 
   PointAtWord(pump);
-  ASSERT_TRUE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
+  ASSERT_TRUE(frame_->Router().Update(common::cmd::ID_TERM_DEFINE).enabled);
   // The entry dialog offers no meaning; closed as it opened, it defines nothing.
   WorkDialog([](aids::ui::CAdjustMeansDlg& dialog) { Press(dialog, wxID_OK); });
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TERM_DEFINE));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_TERM_DEFINE));
   EXPECT_EQ(opened_.word, head);
   EXPECT_EQ(opened_.translation, L"");
   stored = member->baseTable->Find(head);
@@ -281,7 +281,7 @@ TEST_F(TableModePopupTest, TheDefineTermCommandTakesTheViewersWord) {
   const wxPoint centre = grid_->ClientToScreen(wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
   ASSERT_EQ(Send("mousemove " + At(centre) + " click 1"), 0);
   ASSERT_TRUE(WaitFor([&] { return Viewer().Row() == 2; }));
-  EXPECT_FALSE(frame_->Router().Update(app::cmd::ID_TERM_DEFINE).enabled);
+  EXPECT_FALSE(frame_->Router().Update(common::cmd::ID_TERM_DEFINE).enabled);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ using app_test::Events;
 class SentenceView : public wxPanel, public app::IPaneView, public app::CommandTable {
  public:
   SentenceView(wxWindow* parent, Events& events) : wxPanel(parent) {
-    Add(app::cmd::ID_TRANS_ASENT, [&events] { events.push_back(L"translate current"); });
+    Add(common::cmd::ID_TRANS_ASENT, [&events] { events.push_back(L"translate current"); });
   }
   app::PaneKind Kind() const override { return app::PaneKind::RichTextView; }
 };
@@ -115,13 +115,13 @@ TEST_F(CommandSurfacesTest, MenuBarAndRibbonCarryTheTablesIdsAndTexts) {
   }
   EXPECT_EQ(shown, table);
   // No stock key comes with the exit item, and a label key is no accelerator.
-  wxMenuItem* exit = bar->FindItem(app::ui::ToWxId(app::cmd::ID_APP_EXIT));
+  wxMenuItem* exit = bar->FindItem(app::ui::ToWxId(common::cmd::ID_APP_EXIT));
   ASSERT_NE(exit, nullptr);
   EXPECT_EQ(exit->GetAccel(), nullptr);
-  wxMenuItem* highlight = bar->FindItem(app::ui::ToWxId(app::cmd::ID_CHAR_HIGHLIGHT));
+  wxMenuItem* highlight = bar->FindItem(app::ui::ToWxId(common::cmd::ID_CHAR_HIGHLIGHT));
   std::unique_ptr<wxAcceleratorEntry> highlightKey(highlight->GetAccel());
   EXPECT_EQ(highlightKey, nullptr);
-  wxMenuItem* translate = bar->FindItem(app::ui::ToWxId(app::cmd::ID_TRANS_ASENT));
+  wxMenuItem* translate = bar->FindItem(app::ui::ToWxId(common::cmd::ID_TRANS_ASENT));
   std::unique_ptr<wxAcceleratorEntry> translateKey(translate->GetAccel());
   ASSERT_NE(translateKey, nullptr);
   EXPECT_EQ(translateKey->GetKeyCode(), 'J');
@@ -147,7 +147,7 @@ TEST_F(CommandSurfacesTest, MenuBarAndRibbonCarryTheTablesIdsAndTexts) {
   std::vector<std::pair<int, std::wstring>> shownButtons;
   for (const auto& [id, label] : ribbon.RibbonCommands()->Buttons()) {
     // The language buttons show the direction's languages instead of their table texts.
-    if (id == app::cmd::ID_BN_SOURCE || id == app::cmd::ID_BN_TARGET) {
+    if (id == common::cmd::ID_BN_SOURCE || id == common::cmd::ID_BN_TARGET) {
       shownButtons.emplace_back(id, app::CommandText(id));
     } else {
       shownButtons.emplace_back(id, label.ToStdWstring());
@@ -155,8 +155,8 @@ TEST_F(CommandSurfacesTest, MenuBarAndRibbonCarryTheTablesIdsAndTexts) {
   }
   EXPECT_EQ(shownButtons, expected);
   // The language buttons show the direction's languages.
-  EXPECT_EQ(ribbon.RibbonCommands()->ButtonLabel(app::cmd::ID_BN_SOURCE), L"英文");
-  EXPECT_EQ(ribbon.RibbonCommands()->ButtonLabel(app::cmd::ID_BN_TARGET), L"中文");
+  EXPECT_EQ(ribbon.RibbonCommands()->ButtonLabel(common::cmd::ID_BN_SOURCE), L"英文");
+  EXPECT_EQ(ribbon.RibbonCommands()->ButtonLabel(common::cmd::ID_BN_TARGET), L"中文");
 }
 
 TEST_F(CommandSurfacesTest, CommandsReachTheirHandlersAndTheRestIsDisabled) {
@@ -167,27 +167,27 @@ TEST_F(CommandSurfacesTest, CommandsReachTheirHandlersAndTheRestIsDisabled) {
   app::AccountCloudClient cloud(app::TheApp(), database, frame);
   app::AddCloudCommands(appCommands, cloud);
   frame.SetAppCommands(&appCommands);
-  EXPECT_TRUE(SendMenu(app::cmd::ID_TRANS_ASENT));  // frame -> work view
+  EXPECT_TRUE(SendMenu(common::cmd::ID_TRANS_ASENT));  // frame -> work view
   EXPECT_EQ(events_, Events{L"translate current"});
   app::CommandRouter& router = frame.Router();
   for (int id : app::AllTableCommands()) {
-    if (id == app::cmd::ID_TRANS_ASENT) continue;  // this test's view serves it
+    if (id == common::cmd::ID_TRANS_ASENT) continue;  // this test's view serves it
     // The document's and the views' own commands need the real document and views, which this
     // frame does not have.
     if (app::ServedByDocument(id) || app::ServedByViews(id)) continue;
     EXPECT_EQ(router.Serves(id), !app::AwaitsHandler(id)) << id;
   }
-  EXPECT_FALSE(router.Update(app::cmd::ID_BIL_PRETRANS).enabled);
+  EXPECT_FALSE(router.Update(common::cmd::ID_BIL_PRETRANS).enabled);
 
   // The quick-access toggle is the frame's: checked, written at once.
-  EXPECT_FALSE(router.Update(app::cmd::ID_CHECK_QATOOLBAR).checked);
-  EXPECT_TRUE(SendMenu(app::cmd::ID_CHECK_QATOOLBAR));
-  EXPECT_TRUE(router.Update(app::cmd::ID_CHECK_QATOOLBAR).checked);
+  EXPECT_FALSE(router.Update(common::cmd::ID_CHECK_QATOOLBAR).checked);
+  EXPECT_TRUE(SendMenu(common::cmd::ID_CHECK_QATOOLBAR));
+  EXPECT_TRUE(router.Update(common::cmd::ID_CHECK_QATOOLBAR).checked);
   EXPECT_EQ(Config(L"RIBBON", L"QATOOLBAR"), L"1");
   EXPECT_EQ(frame.RibbonCommands()->QuickAccess(), app::QuickAccessDefaults());  // "翻译"
 
   // Exit from the menu closes the frame.
-  EXPECT_TRUE(SendMenu(app::cmd::ID_APP_EXIT));
+  EXPECT_TRUE(SendMenu(common::cmd::ID_APP_EXIT));
   frame_ = nullptr;
   wxTheApp->ProcessPendingEvents();
   wxTheApp->ProcessIdle();
@@ -228,7 +228,8 @@ TEST_F(CommandSurfacesTest, ClassicBarsShowLanguagesAndTheCaretsFormat) {
   CMainFrame& frame = Make();
   ASSERT_NE(frame.ClassicCommands(), nullptr);
   wxAuiToolBar* languages = frame.ClassicCommands()->Bars().at(3);
-  for (int id : {app::cmd::ID_LANGUAGE_ORI, app::cmd::ID_LANGUAGE_BIL, app::cmd::ID_LANGUAGE_TAR}) {
+  for (int id :
+       {common::cmd::ID_LANGUAGE_ORI, common::cmd::ID_LANGUAGE_BIL, common::cmd::ID_LANGUAGE_TAR}) {
     wxAuiToolBarItem* tool = languages->FindTool(app::ui::ToWxId(id));
     ASSERT_NE(tool, nullptr) << id;
     EXPECT_TRUE(tool->GetBitmapBundle().IsOk()) << id;
@@ -243,20 +244,20 @@ TEST_F(CommandSurfacesTest, ClassicBarsShowLanguagesAndTheCaretsFormat) {
   paragraph.alignment = rt::Align::Right;
   frame.SyncFormatControls(format, paragraph);
   wxAuiToolBar* main = frame.ClassicCommands()->Bars().at(0);
-  EXPECT_TRUE(main->GetToolToggled(app::ui::ToWxId(app::cmd::ID_CHAR_BOLD)));
-  EXPECT_FALSE(main->GetToolToggled(app::ui::ToWxId(app::cmd::ID_CHAR_ITALIC)));
-  EXPECT_TRUE(main->GetToolToggled(app::ui::ToWxId(app::cmd::ID_PARA_RIGHT)));
-  EXPECT_EQ(frame.FormatBoxText(app::cmd::ID_COMBO_FONTSIZE_CLASSIC), L"12");
-  EXPECT_EQ(frame.FormatBoxText(app::cmd::ID_COMBO_FONTNAME_CLASSIC), L"不在列表里的字体");
+  EXPECT_TRUE(main->GetToolToggled(app::ui::ToWxId(common::cmd::ID_CHAR_BOLD)));
+  EXPECT_FALSE(main->GetToolToggled(app::ui::ToWxId(common::cmd::ID_CHAR_ITALIC)));
+  EXPECT_TRUE(main->GetToolToggled(app::ui::ToWxId(common::cmd::ID_PARA_RIGHT)));
+  EXPECT_EQ(frame.FormatBoxText(common::cmd::ID_COMBO_FONTSIZE_CLASSIC), L"12");
+  EXPECT_EQ(frame.FormatBoxText(common::cmd::ID_COMBO_FONTNAME_CLASSIC), L"不在列表里的字体");
 }
 
 TEST_F(CommandSurfacesTest, RibbonBoxesStartWithTheirSettings) {
   SetConfig(L"CURSNET", L"FontSize", L"14");
   CMainFrame& frame = Make();
-  EXPECT_EQ(frame.FormatBoxText(app::cmd::ID_COMBO_FONTSIZE_DEFAULT1), L"14");
-  EXPECT_EQ(frame.FormatBoxText(app::cmd::ID_COMBO_FONTSIZE_DEFAULT2), L"10");
-  frame.SetFormatBoxText(app::cmd::ID_COMBO_MATCHFACTOR, L"80");
-  EXPECT_EQ(frame.FormatBoxText(app::cmd::ID_COMBO_MATCHFACTOR), L"80");
+  EXPECT_EQ(frame.FormatBoxText(common::cmd::ID_COMBO_FONTSIZE_DEFAULT1), L"14");
+  EXPECT_EQ(frame.FormatBoxText(common::cmd::ID_COMBO_FONTSIZE_DEFAULT2), L"10");
+  frame.SetFormatBoxText(common::cmd::ID_COMBO_MATCHFACTOR, L"80");
+  EXPECT_EQ(frame.FormatBoxText(common::cmd::ID_COMBO_MATCHFACTOR), L"80");
   // The ribbon does not follow the caret through this call.
   frame.SyncFormatControls(rt::CharFormat{}, rt::ParaFormat{});
 }

@@ -123,24 +123,24 @@ TEST_F(MainFrameTest, PaneButtonsCloseAndOpenTheRealSplittersAndTellTheirState) 
   SetConfig(L"RQX60", L"QABARPROMPT", L"0");
   CMainFrame& frame = Make();
   frame.OuterSplitter()->RecalcLayout();
-  ASSERT_TRUE(frame.ExecuteCommand(app::cmd::ID_START_INTERPART));
+  ASSERT_TRUE(frame.ExecuteCommand(common::cmd::ID_START_INTERPART));
   EXPECT_LE(Row(0), 1);
   EXPECT_LE(Row(1), 1);
-  EXPECT_EQ(frame.RibbonCommands()->ButtonLabel(app::cmd::ID_START_INTERPART), L"点击打开");
-  EXPECT_EQ(frame.RibbonCommands()->ButtonImage(app::cmd::ID_START_INTERPART), 5);
-  frame.ExecuteCommand(app::cmd::ID_START_INTERPART);
+  EXPECT_EQ(frame.RibbonCommands()->ButtonLabel(common::cmd::ID_START_INTERPART), L"点击打开");
+  EXPECT_EQ(frame.RibbonCommands()->ButtonImage(common::cmd::ID_START_INTERPART), 5);
+  frame.ExecuteCommand(common::cmd::ID_START_INTERPART);
   EXPECT_EQ(Row(0), 60);
-  EXPECT_EQ(frame.RibbonCommands()->ButtonLabel(app::cmd::ID_START_INTERPART), L"点击关闭");
+  EXPECT_EQ(frame.RibbonCommands()->ButtonLabel(common::cmd::ID_START_INTERPART), L"点击关闭");
 
-  frame.ExecuteCommand(app::cmd::ID_START_RIGHT);  // open: closes
+  frame.ExecuteCommand(common::cmd::ID_START_RIGHT);  // open: closes
   EXPECT_LE(frame.OuterSplitter()->GetPaneSize(1), 20);
-  EXPECT_EQ(frame.RibbonCommands()->ButtonImage(app::cmd::ID_START_RIGHT), 7);
-  frame.ExecuteCommand(app::cmd::ID_START_RIGHT);
+  EXPECT_EQ(frame.RibbonCommands()->ButtonImage(common::cmd::ID_START_RIGHT), 7);
+  frame.ExecuteCommand(common::cmd::ID_START_RIGHT);
   EXPECT_GT(frame.OuterSplitter()->GetPaneSize(1), 20);
-  EXPECT_EQ(frame.RibbonCommands()->ButtonLabel(app::cmd::ID_START_RIGHT), L"点击关闭");
+  EXPECT_EQ(frame.RibbonCommands()->ButtonLabel(common::cmd::ID_START_RIGHT), L"点击关闭");
 
   // A ribbon look is drawn at once and stored.
-  frame.ExecuteCommand(app::cmd::ID_VIEW_APPLOOK_OFF_2007_AQUA);
+  frame.ExecuteCommand(common::cmd::ID_VIEW_APPLOOK_OFF_2007_AQUA);
   EXPECT_EQ(Config(L"RQX60", L"RIBBON"), L"14");
   EXPECT_TRUE(ui_.shown.empty());
 }

@@ -51,7 +51,7 @@ class AnotherFileTest : public ::testing::Test {
   // The first file open with its first sentence translated (Ctrl+J).
   void TranslateFirstSentence() {
     ui_->files.push_back(File("first.rtf", "The pump is arranged in the housing."));
-    ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_FILE_OPEN));
+    ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_FILE_OPEN));
     program_.Settle();
     Doc().Text().SetSel(0, 0);
     ASSERT_TRUE(frame_->ExecuteCommand(32792));
@@ -77,10 +77,10 @@ TEST_F(AnotherFileTest, TheNextDocumentStartsWithoutTheLastOnesSentence) {
     if (editor::ICurSent* curSent = Doc().Links().curSent) curSent->SetTranslation(L"泵布置在壳体中。", 0);
     ASSERT_FALSE(SentenceEditorText().empty());
     if (c.untitled) {
-      ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_FILE_NEW));
+      ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_FILE_NEW));
     } else {
       ui_->files.push_back(File("second.rtf", "The valve opens."));
-      ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_FILE_OPEN));
+      ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_FILE_OPEN));
     }
     program_.Settle();
     EXPECT_EQ(SentenceEditorText(), L"");

@@ -103,7 +103,7 @@ class CaretSentenceTest : public ::testing::Test {
   void CheckEveryPlace() {
     // Ctrl+J turns the document into the project's bilingual file first.
     Text().SetSel(0, 0);
-    ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TRANS_ASENT));
+    ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_TRANS_ASENT));
     ASSERT_NE(Doc().GetPathName().find(L"_Bil."), std::wstring::npos);
     const rt::Document original = Text().Doc();
     const std::wstring text(Text().Text());
@@ -145,7 +145,7 @@ class CaretSentenceTest : public ::testing::Test {
       } else {
         Text().SetSel(p, p);
       }
-      ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TRANS_ASENT));
+      ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_TRANS_ASENT));
       const rt::Pos start = At(place.sentence);
       const rt::Pos end = start + static_cast<rt::Pos>(place.sentence.size());
       EXPECT_EQ(Doc().curSource, place.sentence);
@@ -155,7 +155,7 @@ class CaretSentenceTest : public ::testing::Test {
       ASSERT_NE(Doc().Links().targets, nullptr);
       EXPECT_NE(Doc().Links().targets->MemoryText().find(L"[100%]"), std::wstring::npos);
 
-      ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TRANS_OK));
+      ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_TRANS_OK));
       std::wstring expected = text;
       expected.replace(static_cast<std::size_t>(start), place.sentence.size(),
                        L"{0>" + place.sentence + L"<}100K{>" + place.target + L"<0}");
@@ -208,7 +208,7 @@ TEST_F(CaretSentenceTest, PlainTextWithALongNameBecomesAProjectAndItsTargetIsExp
   const fs::path file = files_.Path() / (stem + ".txt");
   std::ofstream(file, std::ios::binary) << platform::WideToUtf8(kS1 + L"\n");
   Start(file);
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TRANS_ASENT));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_TRANS_ASENT));
   ExpectNoFailureSaid();
   const fs::path project = program_->Home() / "VelumirProjects" / "英中" / stem;
   const fs::path bilingual = platform::WideToUtf8(Doc().GetPathName());
@@ -221,7 +221,7 @@ TEST_F(CaretSentenceTest, PlainTextWithALongNameBecomesAProjectAndItsTargetIsExp
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
   EXPECT_EQ(Doc().curSource, kS1);
 
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_TRANS_OK));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_TRANS_OK));
   const std::wstring pair = L"{0>" + kS1 + L"<}100K{>" + kT1 + L"<0}";
   EXPECT_NE(std::wstring(Text().Text()).find(pair), std::wstring::npos);
   ASSERT_TRUE(Doc().SaveCurrentDocument());

@@ -52,7 +52,7 @@ class ChineseInputDialog : public ::testing::Test {
   // Runs command 33130; act works the dialog once it is on screen and ends it.
   bool WithDialog(const std::function<void(ChineseInputWindow&)>& act) {
     return app_test::WithModalDialog<ChineseInputWindow>(
-        [&] { return frame->ExecuteCommand(app::cmd::ID_VELUMIR_CHINESE_INPUT); }, act);
+        [&] { return frame->ExecuteCommand(common::cmd::ID_VELUMIR_CHINESE_INPUT); }, act);
   }
 
   // A click as the control reports it, also on a radio that is chosen already.

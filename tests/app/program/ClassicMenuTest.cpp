@@ -117,7 +117,7 @@ TEST_F(ClassicMenuTest, TheViewMenuEntersAndLeavesTheTable) {
   const int index = bar->FindMenu(L"视图");
   ASSERT_NE(index, wxNOT_FOUND);
   wxMenu* menu = bar->GetMenu(index);
-  wxMenuItem* item = menu->FindChildItem(app::ui::ToWxId(app::cmd::ID_BIL_TABLE));
+  wxMenuItem* item = menu->FindChildItem(app::ui::ToWxId(common::cmd::ID_BIL_TABLE));
   ASSERT_NE(item, nullptr) << "no table item in the view menu";
   EXPECT_EQ(item->GetItemLabelText(), wxString(L"表格视图"));
   EXPECT_TRUE(item->IsCheckable());
@@ -129,7 +129,7 @@ TEST_F(ClassicMenuTest, TheViewMenuEntersAndLeavesTheTable) {
       << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0 "
          "\\{0>The pump starts.<\\}0\\{>Pump-target.<0\\}\\par}";
   ui_->files.push_back(platform::Utf8ToWide(path.string()));
-  ASSERT_TRUE(Frame().ExecuteCommand(app::cmd::ID_FILE_OPEN));
+  ASSERT_TRUE(Frame().ExecuteCommand(common::cmd::ID_FILE_OPEN));
   program_.Settle();
   const auto click = [&] {
     Refresh();
@@ -145,12 +145,12 @@ TEST_F(ClassicMenuTest, TheViewMenuEntersAndLeavesTheTable) {
   ASSERT_TRUE(common::TableMode);
   EXPECT_NE(Frame().GetPane(app::PaneKind::TableView), nullptr);
   EXPECT_TRUE(item->IsChecked());
-  for (int id : {app::cmd::ID_FILE_OPEN, app::cmd::ID_FILE_NEW})
+  for (int id : {common::cmd::ID_FILE_OPEN, common::cmd::ID_FILE_NEW})
     EXPECT_FALSE(Frame().Router().Update(id).enabled) << id;
 
   // The translation tool bar's table button shows it pressed.
   wxAuiToolBar* translation = Frame().ClassicCommands()->Bars().at(1);
-  const int tool = app::ui::ToWxId(app::cmd::ID_BIL_TABLE);
+  const int tool = app::ui::ToWxId(common::cmd::ID_BIL_TABLE);
   ASSERT_NE(translation->FindTool(tool), nullptr);
   EXPECT_EQ(translation->FindTool(tool)->GetKind(), wxITEM_CHECK);
   Frame().RefreshCommandStates();
@@ -161,7 +161,7 @@ TEST_F(ClassicMenuTest, TheViewMenuEntersAndLeavesTheTable) {
   EXPECT_FALSE(item->IsChecked());
   Frame().RefreshCommandStates();
   EXPECT_FALSE(translation->GetToolToggled(tool));
-  EXPECT_TRUE(Frame().Router().Update(app::cmd::ID_FILE_OPEN).enabled);
+  EXPECT_TRUE(Frame().Router().Update(common::cmd::ID_FILE_OPEN).enabled);
   EXPECT_NE(Frame().GetTitle().ToStdWstring().find(L"pump_Bil.rtf"), std::wstring::npos);
 }
 
@@ -177,7 +177,7 @@ TEST_F(ClassicMenuTest, TheFileMenuShowsTheRecentFilesOfThisRun) {
     Frame().GetEventHandler()->ProcessEvent(event);
   };
   const auto label = [&](int n) {
-    wxMenuItem* item = file->FindChildItem(app::ui::ToWxId(app::cmd::ID_FILE_MRU_FILE1 + n));
+    wxMenuItem* item = file->FindChildItem(app::ui::ToWxId(common::cmd::ID_FILE_MRU_FILE1 + n));
     return item ? item->GetItemLabelText().ToStdWstring() : std::wstring(L"<none>");
   };
   open();
@@ -189,7 +189,7 @@ TEST_F(ClassicMenuTest, TheFileMenuShowsTheRecentFilesOfThisRun) {
         << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0 The device.\\par}";
     paths.push_back(platform::Utf8ToWide(path.string()));
     ui_->files.push_back(paths.back());
-    EXPECT_TRUE(Frame().ExecuteCommand(app::cmd::ID_FILE_OPEN));
+    EXPECT_TRUE(Frame().ExecuteCommand(common::cmd::ID_FILE_OPEN));
     program_.Settle();
   }
   open();
@@ -198,11 +198,12 @@ TEST_F(ClassicMenuTest, TheFileMenuShowsTheRecentFilesOfThisRun) {
   EXPECT_EQ(label(2), L"<none>");
   // The place stays where it was: after 另存为, before the exit item.
   size_t at = 0;
-  ASSERT_NE(file->FindChildItem(app::ui::ToWxId(app::cmd::ID_FILE_MRU_FILE1), &at), nullptr);
-  EXPECT_EQ(file->FindItemByPosition(at - 2)->GetId(), app::ui::ToWxId(app::cmd::ID_FILE_SAVE_AS_60));
-  EXPECT_EQ(file->FindItemByPosition(at + 3)->GetId(), app::ui::ToWxId(app::cmd::ID_APP_EXIT));
+  ASSERT_NE(file->FindChildItem(app::ui::ToWxId(common::cmd::ID_FILE_MRU_FILE1), &at), nullptr);
+  EXPECT_EQ(file->FindItemByPosition(at - 2)->GetId(),
+            app::ui::ToWxId(common::cmd::ID_FILE_SAVE_AS_60));
+  EXPECT_EQ(file->FindItemByPosition(at + 3)->GetId(), app::ui::ToWxId(common::cmd::ID_APP_EXIT));
 
-  EXPECT_TRUE(Frame().ExecuteCommand(app::cmd::ID_FILE_MRU_FILE1 + 1));
+  EXPECT_TRUE(Frame().ExecuteCommand(common::cmd::ID_FILE_MRU_FILE1 + 1));
   program_.Settle();
   EXPECT_EQ(Frame().GetTitle().ToStdWstring().find(L"first.rtf"), 0u);
 }

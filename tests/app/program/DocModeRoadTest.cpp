@@ -76,10 +76,10 @@ class DocModeRoadTest : public ::testing::Test {
     for (const auto& [source, target] : pairs) ASSERT_TRUE(library->AddImportedPair(source, target));
     if (common::LocalTmFirst != 1) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
     ASSERT_EQ(common::LocalTmFirst, 1);
-    ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_VIEW_WORD_MODE));
+    ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_VIEW_WORD_MODE));
     ASSERT_EQ(common::WorkMode, L"Doc");
     ui_.files.push_back(platform::Utf8ToWide(file_.string()));
-    ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_FILE_OPEN));
+    ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_FILE_OPEN));
     ASSERT_TRUE(WaitFor([&] { return View() && View()->Control(); })) << "the Word view";
     ui_.Clear();
   }
@@ -387,13 +387,13 @@ TEST_F(DocModeRoadTest, TheTargetOfADocumentWithPairsIsACleanWordFile) {
   if (!RenderingTools()) GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
   Start("../app/lo-notes-en.docx", kEnglishChinese, {});
   const fs::path bilingual = file_;
-  EXPECT_FALSE(Enabled(app::cmd::ID_LANGUAGE_TAR)) << "no pairs yet";
-  EXPECT_FALSE(Enabled(app::cmd::ID_FILE_OUTPUT_TAR)) << "no pairs yet";
+  EXPECT_FALSE(Enabled(common::cmd::ID_LANGUAGE_TAR)) << "no pairs yet";
+  EXPECT_FALSE(Enabled(common::cmd::ID_FILE_OUTPUT_TAR)) << "no pairs yet";
   ConfirmAt(L"clamp (10)", kClampTarget);
   ConfirmAt(L"housing has", kHousingTarget);
   ASSERT_NE(OnDisk().find(L"{0>" + kClamp + L"<}"), std::wstring::npos) << "the pairs are saved";
-  EXPECT_TRUE(Enabled(app::cmd::ID_LANGUAGE_TAR));
-  EXPECT_TRUE(Enabled(app::cmd::ID_FILE_OUTPUT_TAR));
+  EXPECT_TRUE(Enabled(common::cmd::ID_LANGUAGE_TAR));
+  EXPECT_TRUE(Enabled(common::cmd::ID_FILE_OUTPUT_TAR));
 
   const auto checkTarget = [&](const fs::path& target) {
     SCOPED_TRACE(target.filename().string());
@@ -418,7 +418,7 @@ TEST_F(DocModeRoadTest, TheTargetOfADocumentWithPairsIsACleanWordFile) {
           << platform::WideToUtf8(gone) << " in:\n" << text;
   };
 
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_LANGUAGE_TAR));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_LANGUAGE_TAR));
   program_->Settle();
   const fs::path target = program_->Home() / "lo-notes-en_Tar.docx";
   EXPECT_EQ(Doc().GetPathName(), platform::Utf8ToWide(target.string()));
@@ -427,15 +427,15 @@ TEST_F(DocModeRoadTest, TheTargetOfADocumentWithPairsIsACleanWordFile) {
   file_ = bilingual;
   EXPECT_NE(OnDisk().find(L"{0>" + kClamp + L"<}"), std::wstring::npos) << "the document keeps its pairs";
 
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_LANGUAGE_BIL));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_LANGUAGE_BIL));
   program_->Settle();
   EXPECT_EQ(Doc().GetPathName(), platform::Utf8ToWide(bilingual.string()));
   EXPECT_NE(std::wstring(Text().Text()).find(L"{0>" + kClamp + L"<}"), std::wstring::npos);
 
   const fs::path delivered = program_->Home() / "delivered.docx";
   ui_.files.push_back(platform::Utf8ToWide(delivered.string()));
-  ASSERT_TRUE(Enabled(app::cmd::ID_FILE_OUTPUT_TAR));
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_FILE_OUTPUT_TAR));
+  ASSERT_TRUE(Enabled(common::cmd::ID_FILE_OUTPUT_TAR));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_FILE_OUTPUT_TAR));
   program_->Settle();
   checkTarget(delivered);
   EXPECT_NE(OnDisk().find(L"{0>" + kHousing + L"<}"), std::wstring::npos) << "the document keeps its pairs";
@@ -490,7 +490,7 @@ TEST_F(DocModeRoadTest, AFootnoteInAConfirmedTargetIsKeptInTheSavedDocument) {
   // (The PDF text of a line with two superscript marks puts them aside.)
   EXPECT_NE(bilingual.find("{>弹簧(30)将垫"), std::string::npos) << bilingual;
 
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_LANGUAGE_TAR));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_LANGUAGE_TAR));
   program_->Settle();
   const std::string target = rendered(program_->Home() / "lo-notes-en_Tar.docx");
   EXPECT_EQ(count(target, note), 1u) << target;
@@ -562,7 +562,7 @@ TEST_F(DocModeRoadTest, RepairedDecimalsAreWrittenAsShownOnEveryRoad) {
     fs::remove(tmxPath);
   }
 
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_LANGUAGE_TAR));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_LANGUAGE_TAR));
   program_->Settle();
   std::string rendered = RenderedText(program_->Home() / "lo-notes-en_Tar.docx", program_->Home());
   std::erase_if(rendered, [](char c) { return c == ' ' || c == '\n'; });

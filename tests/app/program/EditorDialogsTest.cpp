@@ -106,7 +106,7 @@ TEST_F(EditorDialogsTest, FindAndReplaceOpenOneModelessDialogOverTheView) {
     ASSERT_TRUE(Doc().Text().SetText(L"abc Abc abc"));
   }
   Doc().Text().SetSel(0, 0);
-  ASSERT_TRUE(Frame().ExecuteCommand(app::cmd::ID_EDIT_FIND));
+  ASSERT_TRUE(Frame().ExecuteCommand(common::cmd::ID_EDIT_FIND));
   CRichTextReplaceDlg* dialog = editor::ui::OpenFindReplaceDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->IsShown());
@@ -134,7 +134,7 @@ TEST_F(EditorDialogsTest, FindAndReplaceOpenOneModelessDialogOverTheView) {
 
   // The replace command opens the one dialog anew, with the last searched text.
   Doc().Text().SetSel(0, 0);
-  ASSERT_TRUE(Frame().ExecuteCommand(app::cmd::ID_EDIT_REPLACE));
+  ASSERT_TRUE(Frame().ExecuteCommand(common::cmd::ID_EDIT_REPLACE));
   program_.Settle();
   int shown = 0;
   for (wxWindow* window : wxTopLevelWindows)
@@ -156,7 +156,7 @@ TEST_F(EditorDialogsTest, TheWholeTextSearchTakesTheWordTheCaretStandsIn) {
   }
   // The caret inside "housing" when the dialog opens.
   Doc().Text().SetSel(5, 5);
-  ASSERT_TRUE(Frame().ExecuteCommand(app::cmd::ID_EDIT_REPLACE));
+  ASSERT_TRUE(Frame().ExecuteCommand(common::cmd::ID_EDIT_REPLACE));
   CRichTextReplaceDlg* dialog = editor::ui::OpenFindReplaceDialog();
   ASSERT_NE(dialog, nullptr);
   dynamic_cast<wxTextCtrl*>(dialog->FindWindow(CRichTextReplaceDlg::kFindField))
@@ -195,7 +195,7 @@ TEST_F(EditorDialogsTest, ReplaceAllInTheProgramLeavesTheSegmentMarkupAlone) {
     ASSERT_TRUE(Doc().Text().SetContent(pair));
   }
   Doc().Text().SetSel(0, 0);
-  ASSERT_TRUE(Frame().ExecuteCommand(app::cmd::ID_EDIT_FIND));
+  ASSERT_TRUE(Frame().ExecuteCommand(common::cmd::ID_EDIT_FIND));
   CRichTextReplaceDlg* dialog = editor::ui::OpenFindReplaceDialog();
   ASSERT_NE(dialog, nullptr);
   dynamic_cast<wxTextCtrl*>(dialog->FindWindow(CRichTextReplaceDlg::kFindField))->SetValue(L"0");
@@ -212,7 +212,7 @@ TEST_F(EditorDialogsTest, TableSettingsShowTheChoicesAndOkTakesThePickedButtons)
   using Dlg = editor::ui::CAutoReplaceTansDlg;
   ASSERT_EQ(common::CloudReplace, 0);
   ASSERT_EQ(common::TableToBilFile, 1);
-  RunModal(app::cmd::ID_TABLE_SETTING, L"双语表格设置项", [](wxDialog& dialog) {
+  RunModal(common::cmd::ID_TABLE_SETTING, L"双语表格设置项", [](wxDialog& dialog) {
     EXPECT_TRUE(Checked(dialog, Dlg::kReplaceEveryTime));
     EXPECT_FALSE(dialog.FindWindow(Dlg::kReplaceEveryTime)->IsShown());
     EXPECT_FALSE(Checked(dialog, Dlg::kReplaceYes));
@@ -227,7 +227,7 @@ TEST_F(EditorDialogsTest, TableSettingsShowTheChoicesAndOkTakesThePickedButtons)
   // Written at exit, not now.
   EXPECT_NE(Config(L"RQX60", L"CLOUDREPLACE"), L"1");
 
-  RunModal(app::cmd::ID_TABLE_SETTING, L"双语表格设置项", [](wxDialog& dialog) {
+  RunModal(common::cmd::ID_TABLE_SETTING, L"双语表格设置项", [](wxDialog& dialog) {
     EXPECT_TRUE(Checked(dialog, Dlg::kReplaceYes));
     EXPECT_FALSE(Checked(dialog, Dlg::kReplaceEveryTime));
     EXPECT_TRUE(Checked(dialog, Dlg::kSaveNo));
@@ -239,7 +239,7 @@ TEST_F(EditorDialogsTest, TableSettingsShowTheChoicesAndOkTakesThePickedButtons)
 
   // A value without a button checks none of its set and OK keeps it.
   common::CloudReplace = 3;
-  RunModal(app::cmd::ID_TABLE_SETTING, L"双语表格设置项", [](wxDialog& dialog) {
+  RunModal(common::cmd::ID_TABLE_SETTING, L"双语表格设置项", [](wxDialog& dialog) {
     for (int id : {Dlg::kReplaceEveryTime, Dlg::kReplaceYes, Dlg::kReplaceNo})
       EXPECT_FALSE(Checked(dialog, id)) << id;
   }, wxID_OK);
@@ -257,7 +257,7 @@ TEST_F(EditorDialogsTest, EachTranslationSettingsBoxRunsItsToggleAtOnce) {
   const int wordDirect = Doc().wordDirect;
   // The zero-balance question of the account engines: no recharge now.
   ui_->answers = {platform::Answer::No, platform::Answer::No};
-  RunModal(app::cmd::ID_PRETRANS_SETTING, L"翻译设置", [&](wxDialog& dialog) {
+  RunModal(common::cmd::ID_PRETRANS_SETTING, L"翻译设置", [&](wxDialog& dialog) {
     const auto boxOf = [&](int id) { return dynamic_cast<wxCheckBox*>(dialog.FindWindow(id)); };
     Click(boxOf(box::kF2Term));
     // F2 terms switch the default engine on with them.
@@ -300,12 +300,12 @@ TEST_F(EditorDialogsTest, ClassicCopySourceAndTargetCopyAsTheViewsCommandsDo) {
     std::vector<std::wstring> messages;
   };
   const Case cases[] = {
-      {app::cmd::ID_EDIT_COPY_SOURCE, L"源句", L"", L"源句", {}},
-      {doc::kCopySourceCommand, L"源句", L"", L"源句", {}},
-      {app::cmd::ID_EDIT_COPY_TARGET, L"源句", L"", std::nullopt, {L"未找到当前句译文"}},
-      {doc::kCopyTargetCommand, L"源句", L"", std::nullopt, {L"未找到当前句译文"}},
-      {app::cmd::ID_EDIT_COPY_TARGET, L"", L"target", L"target", {}},
-      {app::cmd::ID_EDIT_COPY_SOURCE, L"", L"target", std::nullopt, {L"未找到当前句原文"}},
+      {common::cmd::ID_EDIT_COPY_SOURCE, L"源句", L"", L"源句", {}},
+      {common::cmd::ID_CURSENT_COPY_SOURCE, L"源句", L"", L"源句", {}},
+      {common::cmd::ID_EDIT_COPY_TARGET, L"源句", L"", std::nullopt, {L"未找到当前句译文"}},
+      {common::cmd::ID_CURSENT_COPY_TARGET, L"源句", L"", std::nullopt, {L"未找到当前句译文"}},
+      {common::cmd::ID_EDIT_COPY_TARGET, L"", L"target", L"target", {}},
+      {common::cmd::ID_EDIT_COPY_SOURCE, L"", L"target", std::nullopt, {L"未找到当前句原文"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

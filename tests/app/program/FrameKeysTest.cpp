@@ -207,7 +207,7 @@ class FrameKeysTest : public ::testing::Test {
 
   // The find dialog's search as a press of its find button; the dialog then closes.
   void SearchInDialog(const wchar_t* text, bool matchCase, bool wholeWord) {
-    ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_EDIT_FIND));
+    ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_EDIT_FIND));
     editor::ui::CRichTextReplaceDlg* dialog = editor::ui::OpenFindReplaceDialog();
     ASSERT_NE(dialog, nullptr);
     dynamic_cast<wxTextCtrl*>(dialog->FindWindow(dialog->kFindField))->ChangeValue(text);
@@ -234,7 +234,7 @@ TEST_F(FrameKeysTest, KeysRunOnlyTheCommandsTheirStateEnables) {
   Text().SetSel(0, 0);
   {
     SCOPED_TRACE("nothing translated");
-    DisabledKeysDoNothing({app::cmd::ID_TRANS_OK, app::cmd::ID_TRANS_OKGONEXT});
+    DisabledKeysDoNothing({common::cmd::ID_TRANS_OK, common::cmd::ID_TRANS_OKGONEXT});
     EXPECT_EQ(Doc().GetPathName().find(L"_Bil."), std::wstring::npos) << "a project was made";
   }
 
@@ -247,7 +247,7 @@ TEST_F(FrameKeysTest, KeysRunOnlyTheCommandsTheirStateEnables) {
   ASSERT_NE(std::wstring(Text().Text()).find(pair), std::wstring::npos);
   {
     SCOPED_TRACE("right after a confirm");
-    DisabledKeysDoNothing({app::cmd::ID_TRANS_OK, app::cmd::ID_TRANS_OKGONEXT});
+    DisabledKeysDoNothing({common::cmd::ID_TRANS_OK, common::cmd::ID_TRANS_OKGONEXT});
     EXPECT_EQ(std::wstring(Text().Text()).find(pair + L"{0>"), std::wstring::npos);
   }
 
@@ -256,7 +256,7 @@ TEST_F(FrameKeysTest, KeysRunOnlyTheCommandsTheirStateEnables) {
   ASSERT_TRUE(common::TableMode);
   {
     SCOPED_TRACE("table mode");
-    DisabledKeysDoNothing({app::cmd::ID_FILE_NEW, app::cmd::ID_FILE_OPEN});
+    DisabledKeysDoNothing({common::cmd::ID_FILE_NEW, common::cmd::ID_FILE_OPEN});
     EXPECT_TRUE(common::TableMode);
     EXPECT_NE(common::ProjectInfoPath, L"") << "the project under the grid was closed";
   }
@@ -313,8 +313,8 @@ TEST_F(FrameKeysTest, ReviewKeepsAndChecksTheTargetTypedInTheEditor) {
   EXPECT_EQ(Doc().Links().targets->QaText(), L"未发现质量问题");
   EXPECT_EQ(std::wstring(Text().Text()).find(L'j'), std::wstring::npos);
 
-  ASSERT_TRUE(frame_->Router().Update(app::cmd::ID_QA_OK).enabled);
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_QA_OK));
+  ASSERT_TRUE(frame_->Router().Update(common::cmd::ID_QA_OK).enabled);
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_QA_OK));
   program_->Settle();
   EXPECT_NE(std::wstring(Text().Text()).find(L"{0>" + kSealSource + L"<}"), std::wstring::npos);
   EXPECT_NE(std::wstring(Text().Text()).find(L"{>" + typed + L"<0}"), std::wstring::npos)
@@ -360,9 +360,9 @@ TEST_F(FrameKeysTest, PasteSpecialOffersTheRichOrThePlainText) {
   // "cover" in bold on the clipboard, as the view copies it.
   const rt::Pos word = static_cast<rt::Pos>(std::wstring(Text().Text()).find(L"cover"));
   Text().SetSel(word, word + 5);
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_CHAR_BOLD));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_CHAR_BOLD));
   ASSERT_TRUE(Text().GetCharFormat().Is(rt::cf::Bold));
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_EDIT_COPY));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_EDIT_COPY));
   const struct {
     const char* name;
     int choice;  // -1: cancelled
@@ -384,8 +384,8 @@ TEST_F(FrameKeysTest, PasteSpecialOffersTheRichOrThePlainText) {
       choose->SetSelection(c.choice);
       dialog.EndModal(wxID_OK);
     };
-    ASSERT_TRUE(frame_->Router().Update(app::cmd::ID_EDIT_PASTE_SPECIAL).enabled);
-    ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_EDIT_PASTE_SPECIAL));
+    ASSERT_TRUE(frame_->Router().Update(common::cmd::ID_EDIT_PASTE_SPECIAL).enabled);
+    ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_EDIT_PASTE_SPECIAL));
     program_->Settle();
     ASSERT_EQ(questions, 1);
     if (c.choice < 0) {

@@ -201,7 +201,7 @@ class PatentTextTest : public ::testing::Test {
         core.cloudSwitches.cloudApiEnabled = 0;
     for (auto& selected : core.engineSelection) selected = 0;
     ui_.Clear();
-    ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_START_TRANS));
+    ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_START_TRANS));
     ASSERT_TRUE(WaitFor([&] { return ui_.LastText().find(L"全文预翻译已完成") != std::wstring::npos; },
                         std::chrono::seconds(120)))
         << "the run did not end: " << platform::WideToUtf8(std::wstring(Text().Text()));
@@ -250,7 +250,7 @@ class PatentTextTest : public ::testing::Test {
 
     // The other sentence imported now, and the table's pre-translation over the rows.
     ImportTmx({{d.second, d.secondTarget}});
-    ASSERT_TRUE(frame_->ExecuteCommand(doc::kPreTranslateCommand));
+    ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_BIL_PRETRANS));
     program_->Settle();
     EXPECT_EQ(model.GetItemText(second, 2), L"100");
     EXPECT_EQ(rt::RtfToPlainText(model.GetItemText(second, 3)), d.secondTarget);
@@ -344,7 +344,7 @@ class PatentTextTest : public ::testing::Test {
     const fs::path bilingual(platform::WideToUtf8(Doc().GetPathName()));
     EXPECT_NE(bilingual.string().find("_Bil."), std::string::npos);
     ui_.files.push_back(exported.wstring());
-    EXPECT_TRUE(frame_->ExecuteCommand(doc::kExportTranslationCommand));
+    EXPECT_TRUE(frame_->ExecuteCommand(common::cmd::ID_FILE_OUTPUT_TAR));
     EXPECT_TRUE(WaitFor([&] { return fs::exists(exported); })) << platform::WideToUtf8(ui_.LastText());
     return bilingual;
   }

@@ -15,6 +15,7 @@
 #include "app/CommandTables.h"
 #include "app/ui/CommandBars.h"
 #include "app/ui/MainFrame.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/Profile.h"
@@ -50,7 +51,7 @@ class RibbonReviewTest : public ::testing::Test {
   // The state the frame's refresh gives the ribbon.
   bool ButtonChecked() {
     frame_->RefreshCommandStates();
-    return frame_->RibbonCommands()->Toggled(terms::kQcOnConfirmCommand);
+    return frame_->RibbonCommands()->Toggled(common::cmd::ID_TRANS_BUTTON_21);
   }
   // The review button's menu as it opens.
   bool MenuItemChecked() {
@@ -60,7 +61,7 @@ class RibbonReviewTest : public ::testing::Test {
     if (!items) return false;
     std::unique_ptr<wxMenu> menu(app::ui::BuildMenu(*items));
     menu->UpdateUI(frame_);
-    wxMenuItem* item = menu->FindItem(app::ui::ToWxId(terms::kQcOnConfirmCommand));
+    wxMenuItem* item = menu->FindItem(app::ui::ToWxId(common::cmd::ID_TRANS_BUTTON_21));
     EXPECT_NE(item, nullptr) << "no QC switch in the review menu";
     if (!item) return false;
     EXPECT_TRUE(item->IsCheckable());
@@ -79,10 +80,10 @@ TEST_F(RibbonReviewTest, TheSwitchStandsBesideTheQaOptions) {
   ASSERT_NE(items, nullptr);
   ASSERT_GE(items->size(), 2u);
   EXPECT_EQ(items->at(items->size() - 2).id, kQaOptions);
-  EXPECT_EQ(items->back().id, terms::kQcOnConfirmCommand);
+  EXPECT_EQ(items->back().id, common::cmd::ID_TRANS_BUTTON_21);
   EXPECT_EQ(items->back().kind, app::ItemKind::CheckBox);
   // The button and the menu item say the same.
-  EXPECT_EQ(frame_->RibbonCommands()->ButtonLabel(terms::kQcOnConfirmCommand),
+  EXPECT_EQ(frame_->RibbonCommands()->ButtonLabel(common::cmd::ID_TRANS_BUTTON_21),
             wxString(L"确认时QC"));
 }
 
@@ -90,7 +91,7 @@ TEST_F(RibbonReviewTest, TheButtonTurnsQcOnConfirmOffAndOnAndBothMarksFollow) {
   // Ribbon page 翻译, where the review panel stands.
   frame_->Ribbon()->SetActivePage(static_cast<size_t>(1));
   program_.Settle();
-  wxRibbonButtonBar* bar = frame_->RibbonCommands()->ButtonBar(terms::kQcOnConfirmCommand);
+  wxRibbonButtonBar* bar = frame_->RibbonCommands()->ButtonBar(common::cmd::ID_TRANS_BUTTON_21);
   ASSERT_NE(bar, nullptr);
   ASSERT_TRUE(WaitFor([&] { return bar->IsShownOnScreen(); }));
   const bool before = terms::QcOnConfirmIsOn();
@@ -99,8 +100,8 @@ TEST_F(RibbonReviewTest, TheButtonTurnsQcOnConfirmOffAndOnAndBothMarksFollow) {
   for (const bool want : {!before, before}) {
     SCOPED_TRACE(want);
     // The button bar's click, as the bar sends it up to the frame.
-    wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, terms::kQcOnConfirmCommand, bar,
-                                 bar->GetItemById(terms::kQcOnConfirmCommand));
+    wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, common::cmd::ID_TRANS_BUTTON_21,
+                                 bar, bar->GetItemById(common::cmd::ID_TRANS_BUTTON_21));
     click.SetEventObject(bar);
     bar->ProcessWindowEvent(click);
     ASSERT_TRUE(WaitFor([&] { return terms::QcOnConfirmIsOn() == want; }))

@@ -52,10 +52,10 @@ class TableDocModeTest : public word_ui_test::DocModeProgramTest {
   std::wstring Path() { return Wide(File("claims_Bil.rtf")); }
   // Doc mode with the bilingual file open through the program's own open command.
   void OpenBilingualInDocMode() {
-    Run(app::cmd::ID_VIEW_WORD_MODE);
+    Run(common::cmd::ID_VIEW_WORD_MODE);
     ASSERT_EQ(common::WorkMode, L"Doc");
     ui_->files.push_back(Path());
-    Run(app::cmd::ID_FILE_OPEN);
+    Run(common::cmd::ID_FILE_OPEN);
     ASSERT_EQ(doc::OpenFileKind, doc::kFileBilingual);
   }
   table::ui::CMyGridView* Table() {
@@ -192,7 +192,7 @@ TEST_F(TableDocModeTest, SavingTheTableAsksAndYesWritesTheUnsavedRows) {
     ui_->answers = {c.answer};
     model.SetItemText(1, 3, L"{\\rtf1\\ansi " + c.target + L"}");
     model.changedText = table::kTargetUnsaved;
-    Run(app::cmd::ID_FILE_SAVE);
+    Run(common::cmd::ID_FILE_SAVE);
     EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{std::wstring(table::ui::kWordTableModified)});
     Rows expected = loaded;
     if (c.written) expected[0][2] = c.target;
@@ -221,7 +221,7 @@ TEST_F(TableDocModeTest, ARowShowsItsStoredValueAndTheConfirmKeepsIt) {
     ASSERT_NE(target, nullptr);
     target->Editor().SelectAll();
     ASSERT_TRUE(target->Editor().TypeText(L"Bestätigt."));
-    Run(app::cmd::ID_TRANS_OK);
+    Run(common::cmd::ID_TRANS_OK);
     EXPECT_EQ(model.GetItemText(row, 2), stored[row - 1] + L"K");
     expected[row - 1][1] = stored[row - 1] + L"K";
     expected[row - 1][2] = L"Bestätigt.";

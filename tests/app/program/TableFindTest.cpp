@@ -127,7 +127,7 @@ std::ostream& operator<<(std::ostream& os, const Hit& h) {
 
 TEST_F(TableFindTest, FindWalksTheChosenColumnDownUpAndFromTheTop) {
   ClickHeading(3);
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_EDIT_FIND));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_EDIT_FIND));
   Dlg* dialog = OpenedDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(dialog->IsModal());
@@ -262,7 +262,7 @@ TEST_F(TableFindTest, ReplaceAndReplaceAllReachTheFileAndCountWhatWasReplaced) {
 
 TEST_F(TableFindTest, MarkAndMarkAllWriteTheMarksAndEachMarkAllSwitchesTheLiveMarks) {
   ClickHeading(3);
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_EDIT_FIND));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_EDIT_FIND));
   Dlg* dialog = OpenedDialog();
   ASSERT_NE(dialog, nullptr);
   SetField(*dialog, Dlg::kFindField, L"valve");
@@ -334,7 +334,7 @@ TEST_F(TableFindTest, MarkAndMarkAllWriteTheMarksAndEachMarkAllSwitchesTheLiveMa
 // column from the match shown, or from the current row once the dialog took its highlight away.
 TEST_F(TableFindTest, F3RepeatsTheLastSearchDownTheChosenColumn) {
   ClickHeading(3);
-  ASSERT_TRUE(frame_->ExecuteCommand(app::cmd::ID_EDIT_FIND));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_EDIT_FIND));
   Dlg* dialog = OpenedDialog();
   ASSERT_NE(dialog, nullptr);
   SetField(*dialog, Dlg::kFindField, L"valve");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
@@ -313,9 +314,9 @@ TEST_F(FailedBilingualSaveTest, TheViewAndExportCommandsStopWhenTheBilingualFile
     const char* name;
     int command;
   };
-  const Case cases[] = {{"view source", doc::kViewSourceCommand},
-                        {"view target", doc::kViewTargetCommand},
-                        {"export the translation", doc::kExportTranslationCommand}};
+  const Case cases[] = {{"view source", common::cmd::ID_LANGUAGE_ORI},
+                        {"view target", common::cmd::ID_LANGUAGE_TAR},
+                        {"export the translation", common::cmd::ID_FILE_OUTPUT_TAR}};
   doc::CVelumirDoc* document = test_support::ProgramDocument();
   ASSERT_NE(document, nullptr);
   ASSERT_EQ(doc::OpenFileKind, doc::kFileBilingual);
@@ -349,7 +350,7 @@ TEST_F(FailedBilingualSaveTest, ASourceFileThatCannotBeWrittenLeavesTheBilingual
   fs::create_directory(Sibling("claims_Ori.rtf"));
   ui_.Clear();
   ui_.answers = {Answer::Yes};
-  ASSERT_TRUE(frame_->ExecuteCommand(doc::kViewSourceCommand));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_LANGUAGE_ORI));
   program_->Settle();
   ASSERT_EQ(ui_.shown.size(), 2u);
   EXPECT_EQ(ui_.shown[0].text, L"是否更新原文文件？");

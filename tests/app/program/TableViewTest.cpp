@@ -17,6 +17,7 @@
 #include "StartedProgram.h"
 #include "app/ui/ExFontDialog.h"
 #include "app/ui/MainFrame.h"
+#include "common/CommandId.h"
 #include "editor/FormatCommands.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "common/Globals.h"
@@ -154,7 +155,7 @@ TEST_F(TableViewTest, FormatAndMarkReachTheTargetEditorAndTheWalkFindsTheMark) {
 
   // Bold on "First", through the frame's router; the toggle shows checked.
   ed.SetSel(0, 5);
-  ASSERT_TRUE(frame_->ExecuteCommand(editor::fmt::Bold));
+  ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_CHAR_BOLD));
   ed.SetSel(0, 5);
   EXPECT_TRUE(ed.GetCharFormat().Is(rt::cf::Bold));
   ed.SetSel(6, 12);

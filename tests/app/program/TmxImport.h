@@ -15,6 +15,7 @@
 #include <wx/toplevel.h>
 
 #include "app/ui/MainFrame.h"
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/Import.h"
 #include "document/ui/ImportDialogsUi.h"
@@ -56,7 +57,7 @@ inline void ImportTmxPairs(app::ui::CMainFrame& frame, platform::RecordingUi& ui
     }
   });
   timer.Start(20);
-  ASSERT_TRUE(frame.ExecuteCommand(doc::kImportTmxCorpusCommand));
+  ASSERT_TRUE(frame.ExecuteCommand(common::cmd::ID_SENT_IMPORT_TMX));
   timer.Stop();
   EXPECT_EQ(dialogs, 2);
   const std::vector<std::wstring> texts = ui.Texts();

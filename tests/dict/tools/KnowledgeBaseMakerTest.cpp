@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/TextHelpers.h"
 #include "dict/CDict.h"
@@ -440,7 +441,7 @@ TEST_F(KnowledgeBaseFilesTest, AUserEntrySurvivesARebuild) {
     entry.translation = L"止回阀";
     return true;
   };
-  ASSERT_TRUE(Doc().OnCommand(terms::kEditEntryCommand));
+  ASSERT_TRUE(Doc().OnCommand(common::cmd::ID_TRANS_WORD_ADJUST));
   aids::ShowAdjustMeansDlg = {};
   // The dictionary writes its user file back under the name the maker created.
   const std::wstring userPath = Base(L"英中专利智能知识库") + L".Usr";

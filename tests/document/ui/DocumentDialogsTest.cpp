@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "common/CommandId.h"
 #include "document/DocTestSupport.h"
 #include "app/gui/GuiTestSupport.h"
 #include "app/ui/DocumentDialogs.h"
@@ -164,7 +165,7 @@ class DocumentDialogsTest : public doc_test::DocTest {
 
 TEST_F(DocumentDialogsTest, NewKnowledgeBaseIsCreatedFromWhatWasTyped) {
   ui_.answers = {Answer::No};  // "新知识库已经创建好，是否打开它?"
-  RunCommand(doc::kNewKnowledgeBaseCommand, L"创建知识库(目录和文件)", [&](wxDialog& dialog) {
+  RunCommand(common::cmd::ID_LIB_NEW, L"创建知识库(目录和文件)", [&](wxDialog& dialog) {
     EXPECT_EQ(TextOf(dialog, 1014), kPatentBase);
     EXPECT_EQ(TextOf(dialog, 1010), Path(L"KnowledgeLibs/英中专利智能知识库/"));
     EXPECT_EQ(Find<wxChoice>(dialog, 1008)->GetStringSelection(), L"英文");
@@ -196,7 +197,7 @@ TEST_F(DocumentDialogsTest, NewKnowledgeBaseIsCreatedFromWhatWasTyped) {
 TEST_F(DocumentDialogsTest, NewKnowledgeBaseRefusesEmptyNameAndBlockedFolderThenCancels) {
   WriteBytes(L"blocker", "a file, not a folder");
   const std::wstring blocked = Path(L"blocker/kb/");
-  RunCommand(doc::kNewKnowledgeBaseCommand, L"创建知识库(目录和文件)", [&](wxDialog& dialog) {
+  RunCommand(common::cmd::ID_LIB_NEW, L"创建知识库(目录和文件)", [&](wxDialog& dialog) {
     Retype(Find(dialog, 1015), L"kept");
     Retype(Find(dialog, 1014), L"");
     RefusedOk(dialog, L"请输入知识库名称。");
@@ -216,7 +217,7 @@ TEST_F(DocumentDialogsTest, NewKnowledgeBaseRefusesEmptyNameAndBlockedFolderThen
 TEST_F(DocumentDialogsTest, SelectKnowledgeBaseOfAnotherDirectionOpensIt) {
   MakeKnowledgeBase(L"中英专利智能知识库", L"21", L"Chinese to English");
   ui_.answers = {Answer::Ok, Answer::No};  // the success box, then no guide sentence
-  RunCommand(doc::kSelectKnowledgeBaseCommand, L"选用知识库", [&](wxDialog& dialog) {
+  RunCommand(common::cmd::ID_LIB_SELECT, L"选用知识库", [&](wxDialog& dialog) {
     // "英中" has no knowledge base yet: OK would create one.
     EXPECT_EQ(Find<wxButton>(dialog, wxID_OK)->GetLabel(), L"新建");
     EXPECT_EQ(TextOf(dialog, 1014), L"");
@@ -262,7 +263,7 @@ TEST_F(DocumentDialogsTest, KnowledgeBaseInformationShowsTheOpenBasesFigures) {
       base + L".Kxd", InfoBlock(L"专利库", L"Description: patents", L"1200", L"345")));
   ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(L"12", base + L".idx"));
   ui_.Clear();
-  RunCommand(doc::kKnowledgeBaseInfoCommand, L"知识库信息", [&](wxDialog& dialog) {
+  RunCommand(common::cmd::ID_LIB_SHOW, L"知识库信息", [&](wxDialog& dialog) {
     EXPECT_EQ(TextOf(dialog, 1014), L"专利库");
     EXPECT_EQ(TextOf(dialog, 1015), L"patents");  // the notes after their 13-character head
     EXPECT_EQ(TextOf(dialog, 404), L"1200");
@@ -284,7 +285,7 @@ TEST_F(DocumentDialogsTest, ProjectIsCreatedInTheTypedFolderAfterABlockedOne) {
   const std::wstring blocked = Path(L"blocker/sub");
   const std::wstring folder = Path(L"work/report");
   ui_.Clear();
-  RunCommand(doc::kCreateProjectCommand, L"创建项目(目录和项目文件)", [&](wxDialog& dialog) {
+  RunCommand(common::cmd::ID_PROJECT_CREAT, L"创建项目(目录和项目文件)", [&](wxDialog& dialog) {
     EXPECT_EQ(TextOf(dialog, 1000), Path(L"VelumirProjects/英中/report"));
     EXPECT_EQ(TextOf(dialog, 1001), L"report_Ori.rtf");
     EXPECT_EQ(TextOf(dialog, 1002), L"report_Bil.rtf");
@@ -332,7 +333,7 @@ TEST_F(DocumentDialogsTest, ProjectViewShowsTheProjectAndOpensItsFiles) {
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (Utf8(Path(L"bin")) + ":" + path).c_str(), 1);
   ui_.Clear();
-  RunCommand(doc::kCreateProjectCommand, L"项目管理（查看）", [&](wxDialog& dialog) {
+  RunCommand(common::cmd::ID_PROJECT_CREAT, L"项目管理（查看）", [&](wxDialog& dialog) {
     EXPECT_EQ(TextOf(dialog, doc::ui::DlgProjectView::kLocationId), Path(L"VelumirProjects/英中"));
     EXPECT_EQ(TextOf(dialog, doc::ui::DlgProjectView::kSubfolderId), L"report");
     EXPECT_EQ(TextOf(dialog, 1002), L"英中");

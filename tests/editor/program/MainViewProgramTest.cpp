@@ -51,12 +51,12 @@ TEST_F(MainViewProgramTest, TheRibbonsFontBoxesFollowTheCaret) {
     SCOPED_TRACE(std::string(c.word, c.word + std::wcslen(c.word)));
     app_test::ClickAtCaret(frame_, Text(), At(c.word) + 2);
     ASSERT_TRUE(WaitFor([&] {
-      return frame_->FormatBoxText(app::cmd::ID_COMBO_FONTNAME) == c.face &&
-             frame_->FormatBoxText(app::cmd::ID_COMBO_FONTSIZE) == c.size;
+      return frame_->FormatBoxText(common::cmd::ID_COMBO_FONTNAME) == c.face &&
+             frame_->FormatBoxText(common::cmd::ID_COMBO_FONTSIZE) == c.size;
     })) << "the boxes show "
-        << std::string(wxString(frame_->FormatBoxText(app::cmd::ID_COMBO_FONTNAME)).utf8_str())
+        << std::string(wxString(frame_->FormatBoxText(common::cmd::ID_COMBO_FONTNAME)).utf8_str())
         << " "
-        << std::string(wxString(frame_->FormatBoxText(app::cmd::ID_COMBO_FONTSIZE)).utf8_str());
+        << std::string(wxString(frame_->FormatBoxText(common::cmd::ID_COMBO_FONTSIZE)).utf8_str());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <wx/frame.h>
 
 #include "app/gui/GuiTestSupport.h"
+#include "common/CommandId.h"
 #include "dict/DictFiles.h"
 #include "platform/File.h"
 #include "platform/PlatformTestSupport.h"
@@ -75,7 +76,7 @@ TEST_F(TermTablesTest, TabsListsAndThePostedSwitch) {
   Flush();
   EXPECT_EQ(window_->Model().Project().Selected(), 2);
   ui_.answers = {platform::Answer::Yes};
-  EXPECT_TRUE(list->List().OnCommand(terms::kDeleteTermCommand));
+  EXPECT_TRUE(list->List().OnCommand(common::cmd::ID_PROJECT_TERM_DELETE));
   EXPECT_EQ(list->GetItemCount(), 2);
 
   window_->PostShowTab(terms::kSentenceTermsTab);

@@ -47,14 +47,14 @@ class DocModeCycleTest : public word_ui_test::DocModeProgramTest {
 TEST_F(DocModeCycleTest, TranslateConfirmAndMoveOn) {
   rt::Editor& text = OpenInDocMode();
   text.SetSel(0, 0);  // before the first sentence
-  Run(app::cmd::ID_TRANS_ASENT);
+  Run(common::cmd::ID_TRANS_ASENT);
   EXPECT_EQ(text.Text(), L"{*]The device has a motor.[*} The motor drives a wheel.");
   EXPECT_EQ(text.GetSelText(), L"The device has a motor.");
 
   CurSent().LoadTranslationRtf(L"{\\rtf1\\ansi Das Gerät hat einen Motor.}");
   const int stored = Stored();
   ASSERT_GE(stored, 0);
-  Run(app::cmd::ID_TRANS_OK);
+  Run(common::cmd::ID_TRANS_OK);
   EXPECT_TRUE(ui_->Texts().empty());
   EXPECT_EQ(Stored(), stored + 1);
   const std::wstring segment = L"{0>The device has a motor.<}00K{>Das Gerät hat einen Motor.<0}";
@@ -69,18 +69,18 @@ TEST_F(DocModeCycleTest, TranslateConfirmAndMoveOn) {
   const rt::Pos target = static_cast<rt::Pos>(segment.find(L"Das"));
   EXPECT_EQ(saved.Doc().FormatAt(target).face, L"Times New Roman");
 
-  Run(app::cmd::ID_TRANS_GONEXT);
+  Run(common::cmd::ID_TRANS_GONEXT);
   EXPECT_EQ(text.Text(), segment + L" {*]The motor drives a wheel.[*}");
   // Leaving the sentence unconfirmed takes its marks away.
-  Run(app::cmd::ID_TRANS_GONEXT);
+  Run(common::cmd::ID_TRANS_GONEXT);
   EXPECT_EQ(text.Text(), segment + L" The motor drives a wheel.");
 
   word::IWordDocument* document = View()->Application()->GetActiveDocument();
   ASSERT_NE(document, nullptr);
   const bool tracking = document->GetTrackRevisions();
-  Run(app::cmd::ID_TRANS_CHECKSTATE);
+  Run(common::cmd::ID_TRANS_CHECKSTATE);
   EXPECT_NE(document->GetTrackRevisions(), tracking);
-  Run(app::cmd::ID_TRANS_CHECKSTATE);
+  Run(common::cmd::ID_TRANS_CHECKSTATE);
   EXPECT_EQ(document->GetTrackRevisions(), tracking);
 }
 
@@ -89,7 +89,7 @@ TEST_F(DocModeCycleTest, TranslateConfirmAndMoveOn) {
 TEST_F(DocModeCycleTest, AConfirmWithoutItsWorkingMarkChangesNothing) {
   rt::Editor& text = OpenInDocMode();
   text.SetSel(0, 0);
-  Run(app::cmd::ID_TRANS_ASENT);
+  Run(common::cmd::ID_TRANS_ASENT);
   const std::wstring marked = L"{*]The device has a motor.[*} The motor drives a wheel.";
   ASSERT_EQ(text.Text(), marked);
   const rt::Pos close = static_cast<rt::Pos>(marked.find(L"[*}"));
@@ -98,7 +98,7 @@ TEST_F(DocModeCycleTest, AConfirmWithoutItsWorkingMarkChangesNothing) {
   CurSent().LoadTranslationRtf(L"{\\rtf1\\ansi Eins.}");
   const int stored = Stored();
   ASSERT_GE(stored, 0);
-  Run(app::cmd::ID_TRANS_OK);
+  Run(common::cmd::ID_TRANS_OK);
   EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{L"翻译格式符[*}未找到。"});
   EXPECT_EQ(text.Text(), broken);
   EXPECT_EQ(Stored(), stored);
@@ -113,14 +113,14 @@ TEST_F(DocModeCycleTest, AConfirmWithoutItsWorkingMarkChangesNothing) {
 TEST_F(DocModeCycleTest, TranslateAgainAndAddContent) {
   rt::Editor& text = OpenInDocMode();
   text.SetSel(0, 0);
-  Run(app::cmd::ID_TRANS_ASENT);
+  Run(common::cmd::ID_TRANS_ASENT);
   const std::wstring marked = L"{*]The device has a motor.[*} The motor drives a wheel.";
   ASSERT_EQ(text.Text(), marked);
-  Run(app::cmd::ID_TRANS_ASENT);
+  Run(common::cmd::ID_TRANS_ASENT);
   EXPECT_EQ(text.Text(), marked);
   EXPECT_EQ(test_support::ProgramDocument()->curSource, L"The device has a motor.");
 
-  Run(app::cmd::ID_TRANS_ASENT_PLUS);
+  Run(common::cmd::ID_TRANS_ASENT_PLUS);
   EXPECT_EQ(text.Text(), L"{*]The device has a motor. The motor drives a wheel.[*}");
   EXPECT_EQ(test_support::ProgramDocument()->curSource, L"The device has a motor. The motor drives a wheel.");
   EXPECT_TRUE(ui_->Texts().empty());
@@ -131,13 +131,13 @@ TEST_F(DocModeCycleTest, TranslateAgainAndAddContent) {
 TEST_F(DocModeCycleTest, ASentenceEditedInTheDocumentIsConfirmedBetweenItsMarks) {
   rt::Editor& text = OpenInDocMode();
   text.SetSel(0, 0);
-  Run(app::cmd::ID_TRANS_ASENT);
+  Run(common::cmd::ID_TRANS_ASENT);
   const rt::Pos motor = static_cast<rt::Pos>(text.Text().find(L"motor."));
   ASSERT_TRUE(text.ReplaceRangeAt(motor, motor, std::wstring_view(L"big ")));
   text.SetSel(0, 0);
   CurSent().LoadTranslationRtf(L"{\\rtf1\\ansi Eins.}");
   ui_->answers = {platform::Answer::Yes};
-  Run(app::cmd::ID_TRANS_OK);
+  Run(common::cmd::ID_TRANS_OK);
   EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{L"原文已改变，是否继续保存句库？"});
   EXPECT_EQ(text.Text(),
             L"{0>The device has a big motor.<}00K{>Eins.<0} The motor drives a wheel.");
@@ -171,7 +171,7 @@ TEST_F(DocModeConfirmedSegmentTest, TheCursorInATargetTakesTheWholeSegment) {
     SCOPED_TRACE(c.where);
     const rt::Pos caret = static_cast<rt::Pos>(text.find(c.before));
     document.SetSel(caret, caret);
-    Run(app::cmd::ID_TRANS_ASENT);
+    Run(common::cmd::ID_TRANS_ASENT);
     EXPECT_EQ(document.Text(), text);
     EXPECT_EQ(test_support::ProgramDocument()->curPair, segment);
     EXPECT_TRUE(test_support::ProgramDocument()->caretOnPair);

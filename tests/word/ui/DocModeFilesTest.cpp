@@ -35,8 +35,8 @@ class DocModeFilesTest : public word_ui_test::DocModeProgramTest {
   void OpenBilingual(const std::string& rtf, const std::string& base) {
     std::ofstream(File(base + "_Bil.rtf"), std::ios::binary) << rtf;
     ui_->files.push_back(Wide(File(base + "_Bil.rtf")));
-    Run(app::cmd::ID_FILE_OPEN);
-    Run(app::cmd::ID_VIEW_WORD_MODE);
+    Run(common::cmd::ID_FILE_OPEN);
+    Run(common::cmd::ID_VIEW_WORD_MODE);
     ASSERT_EQ(common::WorkMode, L"Doc");
     ASSERT_EQ(doc::OpenFileKind, doc::kFileBilingual);
     // Without a project the view commands ask for a knowledge base instead.
@@ -55,7 +55,7 @@ TEST_F(DocModeFilesTest, SourceAndTargetFilesMadeOpenedAndLeft) {
 
   // The target is made from the bilingual file, the blanks between Chinese sentences removed.
   ui_->answers = {Answer::Ok, Answer::Yes};
-  Run(app::cmd::ID_LANGUAGE_TAR);
+  Run(common::cmd::ID_LANGUAGE_TAR);
   EXPECT_EQ(ui_->Texts(), (std::vector<std::wstring>{kNotFound, kBlankQuestion}));
   EXPECT_EQ(FileText("a_Tar.rtf"), L"Claims 甲。乙。");
   EXPECT_EQ(Read("a_Bil.rtf"), bilingual);
@@ -72,11 +72,11 @@ TEST_F(DocModeFilesTest, SourceAndTargetFilesMadeOpenedAndLeft) {
     std::vector<std::wstring> messages;
   };
   const Step steps[] = {
-      {app::cmd::ID_LANGUAGE_BIL, "a_Bil.rtf", doc::kFileBilingual, kTwoSegments, {}},
-      {app::cmd::ID_LANGUAGE_ORI, "a_Ori.rtf", doc::kFileSource, L"Claims A. B.", {kNotFound}},
-      {app::cmd::ID_LANGUAGE_BIL, "a_Bil.rtf", doc::kFileBilingual, kTwoSegments, {}},
+      {common::cmd::ID_LANGUAGE_BIL, "a_Bil.rtf", doc::kFileBilingual, kTwoSegments, {}},
+      {common::cmd::ID_LANGUAGE_ORI, "a_Ori.rtf", doc::kFileSource, L"Claims A. B.", {kNotFound}},
+      {common::cmd::ID_LANGUAGE_BIL, "a_Bil.rtf", doc::kFileBilingual, kTwoSegments, {}},
       // The target made before is opened, not made again.
-      {app::cmd::ID_LANGUAGE_TAR, "a_Tar.rtf", doc::kFileTarget, L"Claims 甲。乙。", {}},
+      {common::cmd::ID_LANGUAGE_TAR, "a_Tar.rtf", doc::kFileTarget, L"Claims 甲。乙。", {}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.shownFile);
@@ -101,7 +101,7 @@ TEST_F(DocModeFilesTest, HiddenContentWritesNoTargetFile) {
       word_test::Rtf(L"{0>A.<}00{>甲。<0} \x01{0>B.<}00{>\x02乙。\x01<0}\x02");
   ASSERT_NO_FATAL_FAILURE(OpenBilingual(bilingual, "h"));
   const std::wstring text = Shown();
-  Run(app::cmd::ID_LANGUAGE_TAR);
+  Run(common::cmd::ID_LANGUAGE_TAR);
   EXPECT_EQ(ui_->Texts(), (std::vector<std::wstring>{kNotFound, word::kHiddenContentMessage}));
   EXPECT_FALSE(std::filesystem::exists(File("h_Tar.rtf")));
   EXPECT_EQ(Read("h_Bil.rtf"), bilingual);
@@ -109,7 +109,7 @@ TEST_F(DocModeFilesTest, HiddenContentWritesNoTargetFile) {
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
   EXPECT_EQ(Shown(), text);
   // A save afterwards writes the bilingual document as it was.
-  Run(app::cmd::ID_FILE_SAVE);
+  Run(common::cmd::ID_FILE_SAVE);
   EXPECT_EQ(FileText("h_Bil.rtf"), text);
 }
 

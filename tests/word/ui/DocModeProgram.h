@@ -67,11 +67,11 @@ class DocModeProgramTest : public ::testing::Test {
   }
   // Doc mode with a.rtf open through the program's own open command.
   rt::Editor& OpenInDocMode() {
-    Run(app::cmd::ID_VIEW_WORD_MODE);
+    Run(common::cmd::ID_VIEW_WORD_MODE);
     EXPECT_EQ(common::WorkMode, L"Doc");
     EXPECT_NE(View(), nullptr);
     ui_->files.push_back(Wide(File("a.rtf")));
-    Run(app::cmd::ID_FILE_OPEN);
+    Run(common::cmd::ID_FILE_OPEN);
     EXPECT_NE(View()->Control(), nullptr);
     return View()->Control()->GetEditor();
   }

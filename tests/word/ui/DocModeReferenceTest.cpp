@@ -38,9 +38,9 @@ class DocModeReferenceTest : public word_ui_test::DocModeProgramTest {
   void OpenBilingual(const std::string& rtf, const std::string& base = "a") {
     std::filesystem::remove(File(base + "_Ref.rtf"));
     std::ofstream(File(base + "_Bil.rtf"), std::ios::binary) << rtf;
-    if (common::WorkMode != L"Doc") Run(app::cmd::ID_VIEW_WORD_MODE);
+    if (common::WorkMode != L"Doc") Run(common::cmd::ID_VIEW_WORD_MODE);
     ui_->files.push_back(Wide(File(base + "_Bil.rtf")));
-    Run(app::cmd::ID_FILE_OPEN);
+    Run(common::cmd::ID_FILE_OPEN);
     ASSERT_EQ(doc::OpenFileKind, doc::kFileBilingual);
     ui_->Clear();
   }
@@ -68,7 +68,7 @@ class DocModeReferenceTest : public word_ui_test::DocModeProgramTest {
       }
     });
     timer.Start(20);
-    Run(app::cmd::ID_BIL_FORMAT_TRANSFORM);
+    Run(common::cmd::ID_BIL_FORMAT_TRANSFORM);
     timer.Stop();
     EXPECT_TRUE(answered);
   }
@@ -116,7 +116,7 @@ TEST_F(DocModeReferenceTest, ABrokenSegmentKeepsTheBilingualDocumentAndSavesNoRe
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
   EXPECT_EQ(View()->Control()->GetEditor().Text(), L"{0>A.<}00{>甲。<0} {0>B.<}00{>乙。");
   // A save afterwards writes the bilingual document, not half a layout.
-  Run(app::cmd::ID_FILE_SAVE);
+  Run(common::cmd::ID_FILE_SAVE);
   EXPECT_EQ(FileText("a_Bil.rtf"), L"{0>A.<}00{>甲。<0} {0>B.<}00{>乙。");
 }
 
@@ -142,7 +142,7 @@ TEST_F(DocModeReferenceTest, SaveProjectWritesTheTargetFile) {
   rt::Editor& text = View()->Control()->GetEditor();
   text.SetSel(0, 6);
   text.ReplaceSel(L"Claim");
-  Run(app::cmd::ID_FILE_SAVE_60);
+  Run(common::cmd::ID_FILE_SAVE_60);
   EXPECT_TRUE(ui_->Texts().empty());
   EXPECT_EQ(FileText("a_Bil.rtf"), L"Claim {0>A.<}00{>甲。<0} {0>B.<}85{>乙。<0}");
   EXPECT_EQ(FileText("a_Tar.rtf"), L"Claim 甲。 乙。");
@@ -150,7 +150,7 @@ TEST_F(DocModeReferenceTest, SaveProjectWritesTheTargetFile) {
   // A bilingual file the target walk refuses: told, and the old target file stays.
   std::ofstream(File("h_Tar.rtf"), std::ios::binary) << kOldTarget;
   OpenBilingual(word_test::Rtf(kHiddenSegment), "h");
-  Run(app::cmd::ID_FILE_SAVE_60);
+  Run(common::cmd::ID_FILE_SAVE_60);
   EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{L"此文件中存在隐藏内容，不能进行此操作！"});
   EXPECT_EQ(Read("h_Tar.rtf"), kOldTarget);
 }

@@ -61,8 +61,8 @@ TEST_F(DocModeTest, BoldAndRedTextSavedFromTheProgramsCommands) {
   EXPECT_EQ(common::WordStartFailed, 0);
 
   text.SetSel(0, 5);
-  Run(app::cmd::ID_CHAR_BOLD);
-  Run(app::cmd::ID_CHAR_COLOR);
+  Run(common::cmd::ID_CHAR_BOLD);
+  Run(common::cmd::ID_CHAR_COLOR);
   EXPECT_TRUE(text.Doc().AllHaveEffect(0, 5, rt::cf::Bold));
   EXPECT_FALSE(text.Doc().AnyHasEffect(5, 11, rt::cf::Bold));
   EXPECT_EQ(text.Doc().FormatAt(0).color, rt::Rgb(255, 0, 0));
@@ -80,7 +80,7 @@ TEST_F(DocModeTest, BoldAndRedTextSavedFromTheProgramsCommands) {
   ASSERT_TRUE(app_test::WaitFor([&] { return View()->Control()->IsShownOnScreen(); }));
   app_test::Screenshot(&Frame(), "doc-mode-bold-red");
 
-  Run(app::cmd::ID_FILE_SAVE);
+  Run(common::cmd::ID_FILE_SAVE);
   EXPECT_TRUE(ui_->Texts().empty());
   EXPECT_FALSE(text.IsModified());
   // Ctrl+S in the document saves it too.
@@ -92,7 +92,7 @@ TEST_F(DocModeTest, BoldAndRedTextSavedFromTheProgramsCommands) {
   EXPECT_NE(Read(File("a.rtf")).find("world!"), std::string::npos);
   text.SetSel(11, 12);
   text.ReplaceSel(L"");
-  Run(app::cmd::ID_FILE_SAVE);
+  Run(common::cmd::ID_FILE_SAVE);
   // What was written reads back with the same formats.
   auto check = word::CreateWordApplication();
   check->GetDocuments().Open(Wide(File("a.rtf")));
@@ -103,7 +103,7 @@ TEST_F(DocModeTest, BoldAndRedTextSavedFromTheProgramsCommands) {
   EXPECT_NE(saved.FormatAt(6).color, rt::Rgb(255, 0, 0));
 
   // Nothing unsaved: back to "Rtf" without a question.
-  Run(app::cmd::ID_VIEW_WORD_MODE);
+  Run(common::cmd::ID_VIEW_WORD_MODE);
   EXPECT_EQ(common::WorkMode, L"Rtf");
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
   EXPECT_TRUE(ui_->Texts().empty());
@@ -111,7 +111,7 @@ TEST_F(DocModeTest, BoldAndRedTextSavedFromTheProgramsCommands) {
 
 TEST_F(DocModeTest, FindAndReplaceGoThroughTheProgramsDialog) {
   rt::Editor& text = OpenInDocMode();
-  for (int command : {app::cmd::ID_EDIT_FIND, app::cmd::ID_EDIT_REPLACE}) {
+  for (int command : {common::cmd::ID_EDIT_FIND, common::cmd::ID_EDIT_REPLACE}) {
     SCOPED_TRACE(command);
     editor::ui::CloseFindReplaceDialog();
     text.SetSel(0, 0);
@@ -124,7 +124,7 @@ TEST_F(DocModeTest, FindAndReplaceGoThroughTheProgramsDialog) {
   }
   editor::ui::CloseFindReplaceDialog();
   text.SetSel(0, 0);
-  Run(app::cmd::ID_EDIT_REPLACE);
+  Run(common::cmd::ID_EDIT_REPLACE);
   editor::ui::CRichTextReplaceDlg* dialog = editor::ui::OpenFindReplaceDialog();
   ASSERT_NE(dialog, nullptr);
   // As the user fills the fields and presses the buttons.
@@ -140,7 +140,7 @@ TEST_F(DocModeTest, FindAndReplaceGoThroughTheProgramsDialog) {
   EXPECT_TRUE(text.IsModified());
   // The dialog goes with the document it works on.
   ui_->answers = {Answer::No};
-  Run(app::cmd::ID_FILE_NEW);
+  Run(common::cmd::ID_FILE_NEW);
   EXPECT_EQ(editor::ui::OpenFindReplaceDialog(), nullptr);
   EXPECT_EQ(View()->Control()->GetEditor().Text(), L"");
 }
@@ -161,7 +161,7 @@ TEST_F(DocModeTest, PasteSpecialAsksForTheKindOfText) {
     }
   });
   timer.Start(20);
-  Run(app::cmd::ID_EDIT_PASTE_SPECIAL);
+  Run(common::cmd::ID_EDIT_PASTE_SPECIAL);
   timer.Stop();
   ASSERT_TRUE(chose);
   EXPECT_EQ(text.Text(), L"new Hello world");
@@ -228,7 +228,7 @@ TEST_F(DocModeTest, LeavingTheModeAsksAboutUnsavedChanges) {
     SCOPED_TRACE(c.name);
     if (common::WorkMode == L"Doc") {  // the view the last case kept
       ui_->answers = {Answer::No};
-      Run(app::cmd::ID_VIEW_WORD_MODE);
+      Run(common::cmd::ID_VIEW_WORD_MODE);
     }
     std::ofstream(File("a.rtf"), std::ios::binary) << kRtf;
     rt::Editor& text = OpenInDocMode();
@@ -236,7 +236,7 @@ TEST_F(DocModeTest, LeavingTheModeAsksAboutUnsavedChanges) {
     text.ReplaceSel(L"Oh ");
     ui_->Clear();
     ui_->answers = {c.answer};
-    Run(app::cmd::ID_VIEW_WORD_MODE);
+    Run(common::cmd::ID_VIEW_WORD_MODE);
     EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{L"是否保存对“a.rtf”的更改？"});
     EXPECT_EQ(common::WorkMode, c.mode);
     EXPECT_EQ(Read(File("a.rtf")).find("Oh Hello") != std::string::npos, c.saved);
@@ -283,7 +283,7 @@ TEST_F(DocModeTest, TheProofModeTracksTypingDeletingAndPastingInTheView) {
   rt::Editor& text = OpenInDocMode();
   ASSERT_EQ(text.Text(), L"Hello world");
   ASSERT_EQ(common::ProofMarkOn, 0);
-  Run(app::cmd::ID_TRANS_CHECKSTATE);
+  Run(common::cmd::ID_TRANS_CHECKSTATE);
   ASSERT_EQ(common::ProofMarkOn, 1);
   ASSERT_TRUE(platform::CopyTextToClipboard(L"Earth"));
   rt::ui::RichEditCtrl* control = View()->Control();
@@ -314,7 +314,7 @@ TEST_F(DocModeTest, TheProofModeTracksTypingDeletingAndPastingInTheView) {
         << platform::WideToUtf8(text.Text()) << " " << platform::WideToUtf8(RevisionMarks(text));
   }
   // Out of the proof mode the keys edit as ever.
-  Run(app::cmd::ID_TRANS_CHECKSTATE);
+  Run(common::cmd::ID_TRANS_CHECKSTATE);
   ASSERT_EQ(common::ProofMarkOn, 0);
   control->SetFocus();
   text.SetSel(0, 0);

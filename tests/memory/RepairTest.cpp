@@ -20,49 +20,15 @@ using memory::SentLib;
 using Units = std::vector<std::wstring>;
 using Positions = std::vector<unsigned>;
 
-// A library with a fake dictionary and the analysis entries of the new sentence.
-class Repair : public memory_test::MemoryTest {
+// The repair with the marked sources it gives.
+class Repair : public memory_test::RepairTest {
  protected:
-  void SetUp() override {
-    MemoryTest::SetUp();
-    auto fake = std::make_unique<memory_test::FakeDict>();
-    dictionary = fake.get();
-    holder.member = std::move(fake);
-    lib.SetDictionary(&holder);
-    lib.SetAnalysisEntries(&entries);
-  }
-  void TearDown() override {
-    lib.SetDictionary(nullptr);
-    MemoryTest::TearDown();
-  }
-
-  // The new sentence as the analysis leaves it: its units and one entry per unit.
-  void Analysed(const Units& units) {
-    memory::SentenceUnitList = units;
-    entries.clear();
-    for (const std::wstring& unit : units) {
-      common::CDictEntry entry;
-      entry.unit = entry.head = unit;
-      if (const std::wstring* value = dictionary->baseTable->Find(unit))
-        entry.translations = value->substr(0, value->find(L'^'));
-      entries.push_back(entry);
-    }
-  }
-  static std::wstring HitRecord(const Units& source, const std::wstring& target) {
-    int joins = 0;
-    return SentLib::MakeHeader(static_cast<int>(source.size()), 0) + L"| " +
-           SentLib::JoinUnits(source, joins) + L"|^|" + target;
-  }
   std::wstring RepairOf(const std::wstring& record) {
     markedNew.clear();
     markedHit.clear();
     return lib.RepairFuzzyMatch(record, markedNew, markedHit, 0.8f);
   }
 
-  dict::CDict holder;
-  memory_test::FakeDict* dictionary = nullptr;
-  std::vector<common::CDictEntry> entries;
-  SentLib lib;
   std::wstring markedNew, markedHit;
 };
 

@@ -40,6 +40,7 @@ constexpr Known kKnown[] = {
     {L"battery pack", L"电池组^^n^"},    {L"it", L"它^^pron^"},
     {L"connected", L"连接|相连^^^"},     {L"to", L"到^^|^"},
 };
+constexpr const wchar_t* kNumbers[] = {L"1", L"2", L"10", L"12a", L"3.5", L"20"};
 constexpr const wchar_t* kUnknown[] = {L"the", L"a", L"wherein", L"and", L"of", L"claim",
                                        L"1",   L"2", L"10",      L"12a", L"3.5", L"x"};
 
@@ -54,6 +55,7 @@ class RepairCorpus : public memory_test::RepairTest {
   bool Chance(unsigned percent) { return rng() % 100 < percent; }
 
   std::wstring Word() {
+    if (numbers && Chance(50)) return kNumbers[Below(std::size(kNumbers))];
     constexpr std::size_t known = std::size(kKnown), unknown = std::size(kUnknown);
     const std::size_t k = Below(known + unknown);
     return k < known ? kKnown[k].word : kUnknown[k - known];
@@ -178,21 +180,25 @@ class RepairCorpus : public memory_test::RepairTest {
   }
 
   std::mt19937 rng{20261217};
+  bool numbers = false;  // half the words numbers and reference signs
 };
 
 struct DirectionCase {
   const wchar_t* direction;  // source and target language codes
+  bool numbers;
   std::uint64_t digest;
 };
 
 TEST_F(RepairCorpus, GeneratedPairsGiveTheRecordedOutputs) {
   const DirectionCase cases[] = {
-      {L"12", 0x924f178f35cc60fbull},  // English into Chinese: a target without blanks
-      {L"21", 0xbd777f4dc2546a0dull},  // Chinese into English: the hit's source kept as stored
-      {L"15", 0x1848bd8e6b6a14dbull},  // English into German: blanks on both sides
+      {L"12", false, 0x924f178f35cc60fbull},  // English into Chinese: a target without blanks
+      {L"21", false, 0xbd777f4dc2546a0dull},  // Chinese into English: the hit's source as stored
+      {L"15", false, 0x1848bd8e6b6a14dbull},  // English into German: blanks on both sides
+      {L"12", true, 0x645d44d0495ade4full},  // claims full of reference signs
   };
   for (const DirectionCase& c : cases) {
     common::DirectionCode = c.direction;
+    numbers = c.numbers;
     EXPECT_EQ(Digest(4000), c.digest) << platform::WideToUtf8(c.direction);
   }
 }

@@ -103,10 +103,8 @@ TEST_F(Repair, MatchingEmptiesTheRepairStateOfTheLastSentence) {
   LastRepairState.hitDifferences = {2};
   LastRepairState.markedHitSource = L" [[x]]";
   lib.LibraryIndex = std::make_unique<memory::WordIndex>();
-  std::wstring record, number;
-  float score = 0.0f;
   memory::SentenceUnitList = {L"a"};
-  lib.MatchSentence(L"a", record, number, score);
+  lib.MatchSentence(L"a");
   EXPECT_TRUE(LastRepairState.repairedUnits.empty());
   EXPECT_TRUE(LastRepairState.hitDifferences.empty());
   EXPECT_TRUE(LastRepairState.markedHitSource.empty());

@@ -441,11 +441,10 @@ std::optional<CVelumirDoc::TmLookup> CVelumirDoc::LookupTm() {
   if (StatisticsRunActive) {
     found.target = found.hitRecord;
   } else if (common::TmPlusPlusEnabled || common::TmPlusEnabled) {
-    std::wstring markedNew, markedHit;
     library->SetAnalysisEntries(&transLocal_->Entries);
     found.target = common::TmPlusPlusEnabled
-                       ? library->RepairFuzzyMatch(found.hitRecord, markedNew, markedHit, 0.8f)
-                       : library->RepairFuzzyMatchPlus(found.hitRecord, markedNew, markedHit, 0.8f);
+                       ? library->RepairFuzzyMatch(found.hitRecord, 0.8f).target
+                       : library->RepairFuzzyMatchPlus(found.hitRecord, 0.8f).target;
   } else {
     found.target = memory::SentLib::GetRecordPart(found.hitRecord, 3);
   }

@@ -701,14 +701,19 @@ std::wstring SentLib::StripRepairUnits(std::wstring_view text) {
   return out;
 }
 
-std::wstring SentLib::RepairFuzzyMatchPlus(std::wstring_view hitRecord, std::wstring& markedNew,
-                                           std::wstring& markedHit, float factor) {
-  return RepairFuzzyMatch(hitRecord, markedNew, markedHit, factor);
+FuzzyRepair SentLib::RepairFuzzyMatchPlus(std::wstring_view hitRecord, float factor) {
+  return RepairFuzzyMatch(hitRecord, factor);
 }
 
-std::wstring SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, std::wstring& markedNew,
-                                       std::wstring& markedHit, float factor) {
+FuzzyRepair SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, float factor) {
   RepairState& state = LastRepairState;
+  FuzzyRepair repair;
+  std::wstring& markedNew = repair.markedNew;
+  std::wstring& markedHit = repair.markedHit;
+  const auto with = [&repair](std::wstring target) {
+    repair.target = std::move(target);
+    return repair;
+  };
   const std::vector<std::wstring> newUnits = ComparableNewUnits(SentenceUnitList);
   dict::IDict* member = Dictionary();
   const std::vector<std::wstring> hitUnits = HitSourceUnits(GetRecordPart(hitRecord, 1), member);
@@ -744,7 +749,7 @@ std::wstring SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, std::wstring
     Append(state.hitDifferences, dH);
     markedHit += JoinAfterBlanks(MarkAt(hitUnits, dH));
     state.markedHitSource = markedHit;
-    return rewrite(hitUnits);
+    return with(rewrite(hitUnits));
   }
 
   // Too many differences: compare the hit word by word.
@@ -769,14 +774,14 @@ std::wstring SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, std::wstring
       accepted = static_cast<int>(dH.size()) <= hitAllowance;
     }
     if (accepted) acceptHitWords();
-    return rewrite(hitWords);
+    return with(rewrite(hitWords));
   }
 
   if (static_cast<int>(dH.size()) <= hitAllowance) {
     acceptHitWords();
     // These differences are positions of whole new units already.
     Append(state.repairedUnits, dN);
-    return unrepaired;
+    return with(unrepaired);
   }
 
   dN.clear();
@@ -787,11 +792,11 @@ std::wstring SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, std::wstring
       markedHit += JoinAfterBlanks(hitUnits);
       state.markedHitSource = markedHit;
     }
-    return unrepaired;
+    return with(unrepaired);
   }
   acceptHitWords();
   MapWordsToUnits(newUnits, dN, state.repairedUnits);
-  return unrepaired;
+  return with(unrepaired);
 }
 
 std::wstring SentLib::RewriteHitTarget(std::wstring_view target,

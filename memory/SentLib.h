@@ -49,6 +49,14 @@ struct BestHit {
   float score = 0.0f;
 };
 
+// A fuzzy hit's target adapted to the current sentence, and the units of both sides, each
+// after a blank, the differing ones between "[[" and "]]".
+struct FuzzyRepair {
+  std::wstring target;
+  std::wstring markedNew;
+  std::wstring markedHit;
+};
+
 class SentLib {
  public:
   // The knowledge-base files are rewritten by the confirm step and the library browser only up
@@ -259,15 +267,13 @@ class SentLib {
   void SetAnalysisEntries(const std::vector<common::CDictEntry>* entries) { entries_ = entries; }
 
   // The best hit's target adapted to the current sentence (SentenceUnitList): the translations
-  // of the hit units that differ replaced by translations of the new units. markedNew and
-  // markedHit receive the units of both sides, each after a blank, differing ones between
-  // "[[" and "]]"; LastRepairState records the differences. When the sentences differ too
-  // much, or the rewriting gives up, the hit's target comes back without its unit heads.
-  std::wstring RepairFuzzyMatch(std::wstring_view hitRecord, std::wstring& markedNew,
-                                std::wstring& markedHit, float factor);
+  // of the hit units that differ replaced by translations of the new units, with the units of
+  // both sides as they were compared (a side stays empty where it was not); LastRepairState
+  // records the differences. When the sentences differ too much, or the
+  // rewriting gives up, the hit's target comes back without its unit heads.
+  FuzzyRepair RepairFuzzyMatch(std::wstring_view hitRecord, float factor);
   // The same repair under the name of the TM+ switch.
-  std::wstring RepairFuzzyMatchPlus(std::wstring_view hitRecord, std::wstring& markedNew,
-                                    std::wstring& markedHit, float factor);
+  FuzzyRepair RepairFuzzyMatchPlus(std::wstring_view hitRecord, float factor);
   // Appends the positions of listA's units without an equal unit of listB in their window to
   // diffA, and those of listB without a partner in listA to diffB.
   static void AlignUnits(const std::vector<std::wstring>& listA,

@@ -148,10 +148,10 @@ class RepairCorpus : public memory_test::RepairTest {
                      std::uint64_t digest) {
     AnalysedWithVariants(now);
     LastRepairState.Clear();
-    std::wstring markedNew, markedHit;
-    Fold(digest, lib.RepairFuzzyMatch(HitRecord(hit, target), markedNew, markedHit, 0.8f));
-    Fold(digest, markedNew);
-    Fold(digest, markedHit);
+    const memory::FuzzyRepair repair = lib.RepairFuzzyMatch(HitRecord(hit, target), 0.8f);
+    Fold(digest, repair.target);
+    Fold(digest, repair.markedNew);
+    Fold(digest, repair.markedHit);
     Fold(digest, LastRepairState.markedHitSource);
     Fold(digest, LastRepairState.repairedUnits);
     Fold(digest, LastRepairState.hitDifferences);

@@ -24,9 +24,10 @@ using Positions = std::vector<unsigned>;
 class Repair : public memory_test::RepairTest {
  protected:
   std::wstring RepairOf(const std::wstring& record) {
-    markedNew.clear();
-    markedHit.clear();
-    return lib.RepairFuzzyMatch(record, markedNew, markedHit, 0.8f);
+    const memory::FuzzyRepair repair = lib.RepairFuzzyMatch(record, 0.8f);
+    markedNew = repair.markedNew;
+    markedHit = repair.markedHit;
+    return repair.target;
   }
 
   std::wstring markedNew, markedHit;
@@ -48,7 +49,7 @@ TEST_F(Repair, OneChangedWordTakesTheNewWordsTranslation) {
   EXPECT_EQ(LastRepairState.hitDifferences, Positions{1});
   EXPECT_FALSE(LastRepairState.wordByWord);
   // The TM+ switch runs the same repair.
-  EXPECT_EQ(lib.RepairFuzzyMatchPlus(HitRecord(kHit, kHitTarget), markedNew, markedHit, 0.8f),
+  EXPECT_EQ(lib.RepairFuzzyMatchPlus(HitRecord(kHit, kHitTarget), 0.8f).target,
             L"{\\the|0|该/}{\\device|1|设备/}{\\comprises|2|包括/}一个{\\housing|4|外壳/}。");
 }
 

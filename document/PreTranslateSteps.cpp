@@ -107,17 +107,18 @@ bool CVelumirDoc::TakeDirectWord() {
 }
 
 bool CVelumirDoc::TakeMemoryHit() {
-  std::wstring record, target, number;
-  hasResult = LookupTm(record, target, number, common::MatchRateText);
+  const std::optional<TmLookup> found = LookupTm();
+  hasResult = found.has_value();
   if (!hasResult) {
     matchField = L"00";
     return false;
   }
+  common::MatchRateText = found->rate;
   matchField = common::MatchRateText;
   batchMatchField = matchField;
-  batchBestHit = record;
+  batchBestHit = found->hitRecord;
   batchMatchValue = static_cast<int>(tmScore * 100.0 + 1e-4);
-  batchHitExtraA = number;
+  batchHitExtraA = found->number;
   batchHitExtraB = memory::LastMatchResult.bestPass;
   batchTarget = memory::SentLib::GetRecordPart(batchBestHit, 3);
   return true;

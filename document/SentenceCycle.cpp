@@ -421,43 +421,45 @@ bool CVelumirDoc::TranslateSingleWord() {
   return true;
 }
 
-bool CVelumirDoc::LookupTm(std::wstring& hitRecord, std::wstring& target,
-                           std::wstring& secondResult, std::wstring& rateText) {
+std::optional<CVelumirDoc::TmLookup> CVelumirDoc::LookupTm() {
   memory::SentLib* library = transLocal_->Library.get();
-  if (!library) return false;
-  float score = 0.0f;
+  if (!library) return std::nullopt;
   tmScore = 0.0;
   // The memory holds its sources as the dictionary normalises them (punctuation apart from
   // words, as an import or a confirm stores them): the sentence is looked up in that form, so
   // a stored sentence meets itself whole.
   dict::IDict* member = transLocal_->Dictionary ? transLocal_->Dictionary->member.get() : nullptr;
   const std::wstring source = member ? member->NormalizeText(curWorkSource) : curWorkSource;
-  if (!library->MatchSentence(source, hitRecord, secondResult, score)) return false;
+  const std::optional<memory::BestHit> best = library->MatchSentence(source);
+  if (!best) return std::nullopt;
+  const float score = best->score;
+  TmLookup found{best->record, {}, best->number, {}};
   // A statistics run matches the statistics pairs, which are never confirmed: their scores
   // count as they are.
-  rateText = StatisticsRunActive ? RateOf(score) : OfferedRate(hitRecord, score);
+  found.rate = StatisticsRunActive ? RateOf(score) : OfferedRate(found.hitRecord, score);
   // A stored match value below the score is what the hit is worth.
-  tmScore = IsDigits(rateText) ? std::min<double>(score, common::StringToInt(rateText) / 100.0) : score;
-  tmSecondResult = secondResult;
+  tmScore = IsDigits(found.rate) ? std::min<double>(score, common::StringToInt(found.rate) / 100.0)
+                                 : score;
+  tmSecondResult = found.number;
   if (StatisticsRunActive) {
-    target = hitRecord;
+    found.target = found.hitRecord;
   } else if (common::TmPlusPlusEnabled || common::TmPlusEnabled) {
-    std::wstring markedNew, markedHit;
     library->SetAnalysisEntries(&transLocal_->Entries);
-    target = common::TmPlusPlusEnabled
-                 ? library->RepairFuzzyMatch(hitRecord, markedNew, markedHit, 0.8f)
-                 : library->RepairFuzzyMatchPlus(hitRecord, markedNew, markedHit, 0.8f);
+    found.target = common::TmPlusPlusEnabled
+                       ? library->RepairFuzzyMatch(found.hitRecord, 0.8f).target
+                       : library->RepairFuzzyMatchPlus(found.hitRecord, 0.8f).target;
   } else {
-    target = memory::SentLib::GetRecordPart(hitRecord, 3);
+    found.target = memory::SentLib::GetRecordPart(found.hitRecord, 3);
   }
-  tmTarget = target;
+  tmTarget = found.target;
   tmTargetMarked = common::ReplaceUnitMarks(tmTarget);
-  return true;
+  return found;
 }
 
 void CVelumirDoc::TranslateFromMemory(bool fillEditor) {
-  std::wstring record, target, number;
-  hasResult = LookupTm(record, target, number, common::MatchRateText);
+  const std::optional<TmLookup> found = LookupTm();
+  if (found) common::MatchRateText = found->rate;
+  hasResult = found.has_value();
   matchField = hasResult ? common::MatchRateText : L"00";
   if (!hasResult) return;
   ShowMemoryHits();

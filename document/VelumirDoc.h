@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -138,10 +139,13 @@ class CVelumirDoc : public app::IDocumentServices,
   // Command ID_TRANS_ASENT (and ID_TRANS_ASENT_COMP): translate the sentence or pair at the caret.
   void OnTranslateCurrentSentence() override;
   bool StoredResult(std::wstring& matchField, std::wstring& target) const override;
-  // Memory lookup of curWorkSource: the best hit's record, its (repaired) target, its sentence
-  // number and its rate text. False when nothing passed the threshold.
-  bool LookupTm(std::wstring& hitRecord, std::wstring& target, std::wstring& secondResult,
-                std::wstring& rateText);
+  // What a memory lookup found: the best hit's record, its (repaired) target, its sentence
+  // number and its rate text.
+  struct TmLookup {
+    std::wstring hitRecord, target, number, rate;
+  };
+  // Memory lookup of curWorkSource; nothing when nothing passed the threshold.
+  std::optional<TmLookup> LookupTm();
   // The code written into a pair's match field for a result source (index 10: the "K" suffix).
   static std::wstring GetRateCode(const std::wstring& text, int index);
   // The two unit lists of the last analysis joined by blanks, U+0007 inside each unit; count

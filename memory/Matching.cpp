@@ -533,8 +533,7 @@ bool SentLib::MatchPass(std::wstring_view source, std::wstring& record, std::wst
   return false;
 }
 
-bool SentLib::MatchSentence(std::wstring_view source, std::wstring& record, std::wstring& number,
-                            float& score) {
+std::optional<BestHit> SentLib::MatchSentence(std::wstring_view source) {
   LastMatchResult.hits = {};
   LastMatchResult.unitIndexLists.clear();
   listsPending_ = false;
@@ -543,11 +542,14 @@ bool SentLib::MatchSentence(std::wstring_view source, std::wstring& record, std:
   LastRepairState.markedHitSource.clear();
   ExactHit = false;
   const float x = common::MatchThreshold;
+  BestHit best;
+  auto& [record, number, score] = best;
 
   if (StatisticsRun) {
-    if (!MatchByUnits(SentenceUnitList, record, number, score, x, kStatisticsPass)) return false;
+    if (!MatchByUnits(SentenceUnitList, record, number, score, x, kStatisticsPass))
+      return std::nullopt;
     LastMatchResult.bestPass = L"0";
-    return true;
+    return best;
   }
 
   // The translator's road and a batch run look the sentence up alike (MatchPass), so a
@@ -562,7 +564,7 @@ bool SentLib::MatchSentence(std::wstring_view source, std::wstring& record, std:
     // A confirmed exact project pair settles the sentence of a batch run.
     if (BatchRun && pass == kProjectPass && score == 1.0f &&
         GetRecordPart(record, 2).find(L'K') != npos)
-      return true;
+      return best;
   }
   if (found && HoldsUnconfirmedExactHit()) {
     // An engine's answer or a fuzzy target put into the project while nobody confirmed it is
@@ -574,7 +576,8 @@ bool SentLib::MatchSentence(std::wstring_view source, std::wstring& record, std:
                      [](const MatchHit& a, const MatchHit& b) { return a.score > b.score; });
     WriteBestHit(record, number, score);
   }
-  return found;
+  if (!found) return std::nullopt;
+  return best;
 }
 
 bool SentLib::HoldsUnconfirmedExactHit() {

@@ -291,6 +291,343 @@ std::vector<std::wstring> ComparableNewUnits(std::vector<std::wstring> units) {
   return units;
 }
 
+// A new sentence's differing units not yet placed in the target: their positions and their
+// texts, side by side.
+struct UnplacedUnits {
+  std::vector<unsigned> positions;
+  std::vector<std::wstring> units;
+
+  std::size_t size() const { return positions.size(); }
+  bool empty() const { return positions.empty(); }
+  // Units first to last (both inclusive) have found their place.
+  void Placed(std::size_t first, std::size_t last) {
+    const auto from = static_cast<std::ptrdiff_t>(first);
+    const auto to = static_cast<std::ptrdiff_t>(last) + 1;
+    positions.erase(positions.begin() + from, positions.begin() + to);
+    units.erase(units.begin() + from, units.begin() + to);
+  }
+};
+
+// The rewriting of a hit's target for the new sentence, once the target is renumbered to the
+// new sentence and the differing hit units' plain translations carry their markup again.
+//
+// It works in two phases. The first replaces in place: a run of adjacent differing hit units
+// gives way to the run of differing new units that stands in its window between the same
+// neighbours, so that a changed word keeps its place in the translation; a run that nothing
+// fits loses its old translations. The second inserts what is left, the new units that stand
+// where the hit has no unit, beside the translation of a neighbouring new unit. Only the
+// first phase removes text, so it runs first and leaves the second a target whose old
+// translations no longer stand where new ones go.
+//
+// The first phase takes two turns, each one differing hit unit (a turn that closes a run at
+// the unit before it counts too): a replacement rewrites every copy of the run's markup and
+// is judged on one neighbour alone, which in a fuzzy hit of a few differences is sound for
+// the first run or two; past them a wrong replacement would take out a translation the
+// translator could not see was lost. Later differences keep their old translations beside
+// the inserted new ones, for the translator to see, and the numbers the turns did not reach
+// are matched by both their neighbours before the second phase.
+class HitTargetRewrite {
+ public:
+  // target: the renumbered hit target; hitDiffUnits: the hit's unit at each of hitDiffs;
+  // entries: the analysis entries of the new sentence, one per new unit.
+  HitTargetRewrite(std::wstring target, const std::vector<std::wstring>& hitUnits,
+                   const std::vector<unsigned>& hitDiffs,
+                   const std::vector<std::wstring>& hitDiffUnits,
+                   const std::vector<std::wstring>& newUnits,
+                   const std::vector<unsigned>& newDiffs,
+                   const std::vector<common::CDictEntry>& entries, float factor)
+      : target_(std::move(target)),
+        hitUnits_(hitUnits),
+        newUnits_(newUnits),
+        hitDiffs_(hitDiffs),
+        hitDiffUnits_(hitDiffUnits),
+        entries_(entries),
+        newAllowance_(Allowance(newUnits.size(), factor)),
+        window_(HalfWindow(newUnits.size(), factor)),
+        hitCount_(static_cast<int>(hitUnits.size())),
+        newCount_(static_cast<int>(newUnits.size())) {
+    // Positions outside the new sentence (from a caller's lists of other sentences) are no
+    // differences of its units.
+    for (unsigned q : newDiffs)
+      if (q < newUnits.size()) {
+        unplaced_.positions.push_back(q);
+        unplaced_.units.push_back(newUnits[q]);
+      }
+  }
+
+  // The rewritten target; "" when it gives up: every unit of a side differs, the hit differs
+  // in more units than the new sentence allows, or a new unit finds no place in the target.
+  std::wstring Result() {
+    if (hitDiffs_.size() >= hitUnits_.size() || unplaced_.size() >= newUnits_.size() ||
+        static_cast<int>(hitDiffs_.size()) > newAllowance_ + 1)
+      return {};
+    ReplaceRuns();
+    ReplaceNumbers();
+    InsertUnplaced();
+    // A new unit left out would give a target without its word (and perhaps without the old
+    // one the first phase removed): the repair gives up, and the translator gets the fuzzy
+    // hit.
+    if (!unplaced_.empty()) return {};
+    return target_;
+  }
+
+ private:
+  static constexpr int kTurns = 2;
+
+  enum class RunPlace { Start, Middle, End };
+  // Which neighbour of a run judges the new units gathered for it.
+  enum class Neighbour { Following, Preceding };
+
+  // The adjacent differing hit units being gathered by the first phase.
+  struct Run {
+    std::wstring markup;  // their markup, as the target holds it in a row
+    int count = 0;
+    // Closed because the next differing unit's markup is missing from the target.
+    bool closedByMissing = false;
+  };
+
+  static std::wstring Head(const std::wstring& unit, unsigned position) {
+    return std::wstring(kUnitOpen) + unit + L"|" + std::to_wstring(position) + L"|";
+  }
+  static std::wstring Markup(const std::wstring& unit, unsigned position,
+                             const std::wstring& translation) {
+    return UnitText(unit, std::to_wstring(position), translation);
+  }
+
+  // The markup of the hit unit at position as the target holds it: from its head to its
+  // "/}", or to the end of the target where none follows; "" when the target lacks it.
+  std::wstring HitMarkup(const std::wstring& unit, unsigned position) const {
+    const std::wstring head = Head(unit, position);
+    const std::size_t found = target_.find(head);
+    if (found == npos) return {};
+    const std::size_t end = target_.find(kUnitClose, found + head.size());
+    return end == npos ? target_.substr(found)
+                       : target_.substr(found, end + kUnitClose.size() - found);
+  }
+
+  // The translation of a new unit from the entries from index `from` on: the last entry of
+  // the unit, or the first whose head is the unit with or without its blanks.
+  std::wstring TranslateFrom(const std::wstring& unit, std::size_t from, bool lastMatch) const {
+    const std::wstring* value = nullptr;
+    for (std::size_t k = from; k < entries_.size(); ++k) {
+      const std::wstring& head = entries_[k].head;
+      if (lastMatch) {
+        if (head == unit) value = &entries_[k].translations;
+      } else {
+        std::wstring bare = head;
+        std::erase(bare, L' ');
+        if (head == unit || bare == unit) {
+          value = &entries_[k].translations;
+          break;
+        }
+      }
+    }
+    return FirstAlternative(value ? std::wstring_view(*value) : std::wstring_view(), unit);
+  }
+  // The translation of the new unit at position p from its own entry.
+  std::wstring TranslateAt(std::size_t p) const {
+    return FirstAlternative(p < entries_.size() ? std::wstring_view(entries_[p].translations)
+                                                : std::wstring_view(),
+                            newUnits_[p]);
+  }
+  // The markup of unplaced unit j with its translation.
+  std::wstring UnplacedMarkup(std::size_t j, const std::wstring& translation) const {
+    return Markup(unplaced_.units[j], unplaced_.positions[j], translation);
+  }
+
+  // First phase: runs of differing hit units replaced by the new units in their place.
+  void ReplaceRuns() {
+    const std::vector<unsigned>& diffs = hitDiffs_;
+    std::size_t next = 0;
+    for (int turn = 0; turn < kTurns && next < diffs.size(); ++turn) {
+      const unsigned position = diffs[next];
+      const std::wstring markup = HitMarkup(hitDiffUnits_[next], position);
+      if (markup.empty() && run_.markup.empty()) {
+        ++next;
+      } else if (!markup.empty() && Contains(target_, run_.markup + markup)) {
+        run_.markup += markup;
+        ++run_.count;
+        ++next;
+        if (next < diffs.size() && diffs[next] == position + 1) continue;
+        CloseRun(static_cast<int>(position));
+      } else {
+        // The run ends at the difference before this one, which the next turn takes again
+        // as the start of a run of its own.
+        run_.closedByMissing = markup.empty();
+        CloseRun(static_cast<int>(diffs[next - 1]));
+      }
+    }
+  }
+
+  // Replaces the run that ends at hit position end by the differing new units that fit in its
+  // place, or removes it when none do.
+  void CloseRun(int end) {
+    const int begin = end - run_.count + 1;
+    const RunPlace place = begin <= 0               ? RunPlace::Start
+                           : end < hitCount_ - 1 ? RunPlace::Middle
+                                                  : RunPlace::End;
+    const std::vector<unsigned>& positions = unplaced_.positions;
+    for (std::size_t j = 0; j < positions.size(); ++j) {
+      const int q = static_cast<int>(positions[j]);
+      const bool inWindow = q <= end + window_ &&
+                            (place == RunPlace::Start || begin - window_ <= q);
+      if (!inWindow) continue;
+      const bool lastOfSentence = q == newCount_ - 1;
+      if (place == RunPlace::Start && lastOfSentence) return EndRun();  // the target stays
+      if (place == RunPlace::End && q == 0) continue;
+      if (lastOfSentence) {
+        // One unit at the end of the sentence, judged by the unit before it.
+        const std::wstring gathered =
+            UnplacedMarkup(j, TranslateFrom(unplaced_.units[j], j, true));
+        if (Fits(Neighbour::Preceding, begin, end, j, j)) return ReplaceRun(gathered, j, j);
+        continue;
+      }
+      const bool lastMatch = !(place == RunPlace::Middle && q > 0);
+      std::wstring gathered;
+      std::size_t last = j;
+      for (;; ++last) {
+        gathered += UnplacedMarkup(last, TranslateFrom(unplaced_.units[last], last, lastMatch));
+        if (last + 1 >= positions.size() || positions[last + 1] != positions[last] + 1) break;
+      }
+      const Neighbour judge =
+          place == RunPlace::End ? Neighbour::Preceding : Neighbour::Following;
+      if (Fits(judge, begin, end, j, last)) return ReplaceRun(gathered, j, last);
+      j = last;  // the walk goes on after the gathered units
+    }
+    // No new unit fits in the run's place: its old translations go; the new units stay for
+    // the second phase.
+    ReplaceAll(target_, run_.markup, L"");
+    EndRun();
+  }
+
+  // Whether the unplaced units first..last may stand in the place of the run begin..end of
+  // the hit: the new unit after them is the hit unit after the run, or the one before them
+  // the hit unit before it.
+  bool Fits(Neighbour judge, int begin, int end, std::size_t first, std::size_t last) const {
+    const std::vector<unsigned>& positions = unplaced_.positions;
+    if (judge == Neighbour::Following) {
+      const int d = run_.closedByMissing ? end + 1 : end;
+      const int after = static_cast<int>(positions[last]) + 1;
+      return d + 1 >= hitCount_ || after >= newCount_ ||
+             newUnits_[static_cast<std::size_t>(after)] ==
+                 hitUnits_[static_cast<std::size_t>(d + 1)];
+    }
+    const int before = static_cast<int>(positions[first]) - 1;
+    return before >= 0 && begin >= 1 && begin - 1 < hitCount_ &&
+           newUnits_[static_cast<std::size_t>(before)] ==
+               hitUnits_[static_cast<std::size_t>(begin - 1)];
+  }
+
+  void ReplaceRun(const std::wstring& gathered, std::size_t first, std::size_t last) {
+    ReplaceAll(target_, run_.markup, gathered);
+    unplaced_.Placed(first, last);
+    EndRun();
+  }
+  void EndRun() { run_ = Run(); }
+
+  static bool IsNumber(const std::wstring& unit) {
+    const int cls = common::ClassifyCodeToken(unit);
+    return cls >= 1 && cls <= 4;
+  }
+
+  // Differing numbers the two turns did not reach (a sentence's third reference sign): a hit
+  // number whose unit stands in the target takes the new number that stands between the
+  // same neighbours, near its place, each in the order of the sentence.
+  void ReplaceNumbers() {
+    for (unsigned p : hitDiffs_) {
+      if (p >= hitUnits_.size() || !IsNumber(hitUnits_[p])) continue;
+      const std::wstring markup = HitMarkup(hitUnits_[p], p);
+      if (markup.empty() || !markup.ends_with(kUnitClose)) continue;
+      const int pi = static_cast<int>(p);
+      for (std::size_t j = 0; j < unplaced_.size(); ++j) {
+        const int q = static_cast<int>(unplaced_.positions[j]);
+        if (!IsNumber(unplaced_.units[j]) || q < pi - window_ || q > pi + window_) continue;
+        const bool sameBefore =
+            pi == 0 ? q == 0 : q > 0 && newUnits_[q - 1] == hitUnits_[p - 1];
+        const bool sameAfter = pi == hitCount_ - 1
+                                   ? q == newCount_ - 1
+                                   : q + 1 < newCount_ && newUnits_[q + 1] == hitUnits_[p + 1];
+        if (!sameBefore || !sameAfter) continue;
+        ReplaceAll(target_, markup,
+                   UnplacedMarkup(j, TranslateFrom(unplaced_.units[j], j, true)));
+        unplaced_.Placed(j, j);
+        break;
+      }
+    }
+  }
+
+  // The whole markup of the new sentence's unit at position x as the target holds it, or ""
+  // when the target lacks it.
+  std::wstring NewUnitMarkup(int x) const {
+    if (x < 0 || x >= newCount_) return {};
+    const std::wstring head =
+        newUnits_[static_cast<std::size_t>(x)] + L"|" + std::to_wstring(x) + L"|";
+    const std::size_t at = target_.find(head);
+    if (at == npos) return {};
+    const std::size_t end = target_.find(kUnitClose, at + head.size());
+    if (end == npos) return {};
+    return std::wstring(kUnitOpen) + target_.substr(at, end - at) + std::wstring(kUnitClose);
+  }
+  // NewUnitMarkup(x) where the target holds it whole, else "".
+  std::wstring NeighbourMarkup(int x) const {
+    std::wstring markup = NewUnitMarkup(x);
+    if (!markup.empty() && !Contains(target_, markup)) markup.clear();
+    return markup;
+  }
+
+  // Second phase: the remaining new units inserted beside a neighbouring unit of the target.
+  void InsertUnplaced() {
+    while (!unplaced_.empty()) {
+      const int p = static_cast<int>(unplaced_.positions[0]);
+      const std::wstring text = UnplacedMarkup(0, TranslateAt(unplaced_.positions[0]));
+      const std::wstring previous = p > 0 ? NeighbourMarkup(p - 1) : std::wstring();
+      const std::wstring next = p < newCount_ - 1 ? NeighbourMarkup(p + 1) : std::wstring();
+      if (p == 0 && newCount_ == 1) return;
+      if (p > 0 && !previous.empty()) {
+        ReplaceAll(target_, previous, previous + text);
+      } else if (p < newCount_ - 1 && !next.empty()) {
+        ReplaceAll(target_, next, text + next);
+      } else if (p < newCount_ - 1 && unplaced_.size() > 1) {
+        if (!InsertLeadingRun()) return;
+        continue;
+      } else {
+        return;
+      }
+      unplaced_.Placed(0, 0);
+    }
+  }
+
+  // Inserts the run of directly following differences at the front before the unit after it.
+  bool InsertLeadingRun() {
+    const std::vector<unsigned>& positions = unplaced_.positions;
+    std::size_t k = 0;
+    while (k + 1 < positions.size() && positions[k + 1] == positions[k] + 1) ++k;
+    // The difference before a gap is not taken; when all follow directly all are.
+    const bool all = k + 1 == positions.size();
+    const std::size_t taken = all ? positions.size() : k;
+    if (taken == 0) return false;
+    const int r = static_cast<int>(positions[k]);
+    if (r >= newCount_ - 1) return false;
+    const std::wstring next = NewUnitMarkup(r + 1);
+    if (next.empty() || !Contains(target_, next)) return false;
+    std::wstring text;
+    for (std::size_t m = 0; m < taken; ++m) text += UnplacedMarkup(m, TranslateAt(positions[m]));
+    ReplaceAll(target_, next, text + next);
+    unplaced_.Placed(0, taken - 1);
+    return true;
+  }
+
+  std::wstring target_;
+  const std::vector<std::wstring>& hitUnits_;
+  const std::vector<std::wstring>& newUnits_;
+  const std::vector<unsigned>& hitDiffs_;
+  const std::vector<std::wstring>& hitDiffUnits_;
+  const std::vector<common::CDictEntry>& entries_;
+  const int newAllowance_, window_, hitCount_, newCount_;
+  UnplacedUnits unplaced_;
+  Run run_;
+};
+
 }  // namespace
 
 int ClassifyNumericToken(std::wstring_view unit, std::wstring_view translations) {
@@ -364,14 +701,19 @@ std::wstring SentLib::StripRepairUnits(std::wstring_view text) {
   return out;
 }
 
-std::wstring SentLib::RepairFuzzyMatchPlus(std::wstring_view hitRecord, std::wstring& markedNew,
-                                           std::wstring& markedHit, float factor) {
-  return RepairFuzzyMatch(hitRecord, markedNew, markedHit, factor);
+FuzzyRepair SentLib::RepairFuzzyMatchPlus(std::wstring_view hitRecord, float factor) {
+  return RepairFuzzyMatch(hitRecord, factor);
 }
 
-std::wstring SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, std::wstring& markedNew,
-                                       std::wstring& markedHit, float factor) {
+FuzzyRepair SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, float factor) {
   RepairState& state = LastRepairState;
+  FuzzyRepair repair;
+  std::wstring& markedNew = repair.markedNew;
+  std::wstring& markedHit = repair.markedHit;
+  const auto with = [&repair](std::wstring target) {
+    repair.target = std::move(target);
+    return repair;
+  };
   const std::vector<std::wstring> newUnits = ComparableNewUnits(SentenceUnitList);
   dict::IDict* member = Dictionary();
   const std::vector<std::wstring> hitUnits = HitSourceUnits(GetRecordPart(hitRecord, 1), member);
@@ -407,7 +749,7 @@ std::wstring SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, std::wstring
     Append(state.hitDifferences, dH);
     markedHit += JoinAfterBlanks(MarkAt(hitUnits, dH));
     state.markedHitSource = markedHit;
-    return rewrite(hitUnits);
+    return with(rewrite(hitUnits));
   }
 
   // Too many differences: compare the hit word by word.
@@ -432,14 +774,14 @@ std::wstring SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, std::wstring
       accepted = static_cast<int>(dH.size()) <= hitAllowance;
     }
     if (accepted) acceptHitWords();
-    return rewrite(hitWords);
+    return with(rewrite(hitWords));
   }
 
   if (static_cast<int>(dH.size()) <= hitAllowance) {
     acceptHitWords();
     // These differences are positions of whole new units already.
     Append(state.repairedUnits, dN);
-    return unrepaired;
+    return with(unrepaired);
   }
 
   dN.clear();
@@ -450,11 +792,11 @@ std::wstring SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, std::wstring
       markedHit += JoinAfterBlanks(hitUnits);
       state.markedHitSource = markedHit;
     }
-    return unrepaired;
+    return with(unrepaired);
   }
   acceptHitWords();
   MapWordsToUnits(newUnits, dN, state.repairedUnits);
-  return unrepaired;
+  return with(unrepaired);
 }
 
 std::wstring SentLib::RewriteHitTarget(std::wstring_view target,
@@ -462,241 +804,14 @@ std::wstring SentLib::RewriteHitTarget(std::wstring_view target,
                                        const std::vector<unsigned>& hitDiffs,
                                        const std::vector<std::wstring>& newUnits,
                                        const std::vector<unsigned>& newDiffs, float factor) const {
-  const std::vector<std::wstring>& H = hitUnits;
-  const std::vector<std::wstring>& N = newUnits;
-  const std::vector<unsigned>& dH = hitDiffs;
-  // Working copies: new differences go as their units are placed. Positions outside their
-  // lists (from a caller's lists of other sentences) are not differences of these units.
-  std::vector<unsigned> dN;
-  std::vector<std::wstring> diffN, diffH;
-  for (unsigned q : newDiffs)
-    if (q < N.size()) {
-      dN.push_back(q);
-      diffN.push_back(N[q]);
-    }
-  for (unsigned p : dH) diffH.push_back(p < H.size() ? H[p] : std::wstring());
-
-  std::wstring T = MarkPlainTranslations(target, diffH, dH, &H);
-
-  const int aN = Allowance(N.size(), factor), w = HalfWindow(N.size(), factor);
-  if (dH.size() >= H.size() || dN.size() >= N.size() || static_cast<int>(dH.size()) > aN + 1)
-    return {};
-
-  const std::vector<common::CDictEntry> noEntries;
-  const std::vector<common::CDictEntry>& entries = entries_ ? *entries_ : noEntries;
-  // The translation of a new unit from the entries from index `from` on: the last entry of the
-  // unit, or the first whose head is the unit with or without its blanks.
-  auto translateFrom = [&](const std::wstring& unit, std::size_t from, bool lastMatch) {
-    const std::wstring* value = nullptr;
-    for (std::size_t k = from; k < entries.size(); ++k) {
-      const std::wstring& head = entries[k].head;
-      if (lastMatch) {
-        if (head == unit) value = &entries[k].translations;
-      } else {
-        std::wstring bare = head;
-        std::erase(bare, L' ');
-        if (head == unit || bare == unit) {
-          value = &entries[k].translations;
-          break;
-        }
-      }
-    }
-    return FirstAlternative(value ? std::wstring_view(*value) : std::wstring_view(), unit);
-  };
-  auto translateAt = [&](std::size_t p) {
-    return FirstAlternative(p < entries.size() ? std::wstring_view(entries[p].translations)
-                                               : std::wstring_view(),
-                            N[p]);
-  };
-  auto newUnitText = [](const std::wstring& unit, unsigned position, const std::wstring& t) {
-    return UnitText(unit, std::to_wstring(position), t);
-  };
-  auto removeNew = [&](std::size_t from, std::size_t to) {
-    dN.erase(dN.begin() + static_cast<std::ptrdiff_t>(from),
-             dN.begin() + static_cast<std::ptrdiff_t>(to) + 1);
-    diffN.erase(diffN.begin() + static_cast<std::ptrdiff_t>(from),
-                diffN.begin() + static_cast<std::ptrdiff_t>(to) + 1);
-  };
-  const int sizeN = static_cast<int>(N.size()), sizeH = static_cast<int>(H.size());
-
-  // First phase: runs of differing hit units replaced by the new units in their place.
-  std::wstring runText;
-  int runCount = 0;
-  bool closedByMissing = false;
-  auto closeRun = [&](int e) {
-    const int b = e - runCount + 1;
-    enum class Case { Start, Middle, End };
-    const Case where = b <= 0 ? Case::Start : e < sizeH - 1 ? Case::Middle : Case::End;
-    enum class Context { Following, Preceding };
-    // Whether the gathered new units first..last of dN may stand in the run's place.
-    auto fits = [&](Context context, std::size_t first, std::size_t last) {
-      if (context == Context::Following) {
-        const int d = closedByMissing ? e + 1 : e;
-        const int after = static_cast<int>(dN[last]) + 1;
-        return d + 1 >= sizeH || after >= sizeN ||
-               N[static_cast<std::size_t>(after)] == H[static_cast<std::size_t>(d + 1)];
-      }
-      const int before = static_cast<int>(dN[first]) - 1;
-      return before >= 0 && b >= 1 && b - 1 < sizeH &&
-             N[static_cast<std::size_t>(before)] == H[static_cast<std::size_t>(b - 1)];
-    };
-    auto replace = [&](const std::wstring& gathered, std::size_t first, std::size_t last) {
-      ReplaceAll(T, runText, gathered);
-      removeNew(first, last);
-    };
-    for (std::size_t j = 0; j < dN.size(); ++j) {
-      const int q = static_cast<int>(dN[j]);
-      const bool qualifies = where == Case::Start ? q <= e + w : b - w <= q && q <= e + w;
-      if (!qualifies) continue;
-      const bool last = q == sizeN - 1;
-      if (where == Case::Start && last) return;  // T stays as it is
-      if (where == Case::End && q == 0) continue;
-      if (last) {
-        // One unit at the end of the sentence, judged by the unit before it.
-        const std::wstring gathered = newUnitText(diffN[j], dN[j], translateFrom(diffN[j], j, true));
-        if (fits(Context::Preceding, j, j)) return replace(gathered, j, j);
-        continue;
-      }
-      const bool lastMatch = !(where == Case::Middle && q > 0);
-      const Context context = where == Case::End ? Context::Preceding : Context::Following;
-      std::wstring gathered;
-      std::size_t m = j;
-      for (;; ++m) {
-        gathered += newUnitText(diffN[m], dN[m], translateFrom(diffN[m], m, lastMatch));
-        if (m + 1 >= dN.size() || dN[m + 1] != dN[m] + 1) break;
-      }
-      if (fits(context, j, m)) return replace(gathered, j, m);
-      j = m;  // the walk goes on after the gathered units
-    }
-    // No new unit fits in the run's place: its old translations go; the new units stay for
-    // the second phase.
-    ReplaceAll(T, runText, L"");
-  };
-
-  int turns = 0;
-  for (std::size_t i = 0; i < dH.size() && turns < 2; ++i, ++turns) {
-    int pos = static_cast<int>(dH[i]);
-    const std::wstring head =
-        std::wstring(kUnitOpen) + diffH[i] + L"|" + std::to_wstring(pos) + L"|";
-    const std::size_t found = T.find(head);
-    bool close = false;
-    if (found == npos) {
-      if (runText.empty()) continue;
-      --i;
-      pos = static_cast<int>(dH[i]);
-      closedByMissing = true;
-      close = true;
-    } else {
-      const std::size_t end = T.find(kUnitClose, found + head.size());
-      const std::wstring unit =
-          end == npos ? T.substr(found) : T.substr(found, end + kUnitClose.size() - found);
-      if (Contains(T, runText + unit)) {
-        runText += unit;
-        ++runCount;
-        if (i + 1 < dH.size() && static_cast<int>(dH[i + 1]) == pos + 1) continue;
-        close = true;
-      } else {
-        --i;
-        pos = static_cast<int>(dH[i]);
-        close = true;
-      }
-    }
-    if (close) {
-      closeRun(pos);
-      runText.clear();
-      runCount = 0;
-      closedByMissing = false;
-    }
-  }
-
-  // Differing numbers the two turns did not reach (a sentence's third reference sign): a hit
-  // number whose unit stands in T takes the new number that stands between the same
-  // neighbours, near its place, each in the order of the sentence.
-  const auto isNumber = [](const std::wstring& unit) {
-    const int cls = common::ClassifyCodeToken(unit);
-    return cls >= 1 && cls <= 4;
-  };
-  for (unsigned p : dH) {
-    if (p >= H.size() || !isNumber(H[p])) continue;
-    const std::wstring head = std::wstring(kUnitOpen) + H[p] + L"|" + std::to_wstring(p) + L"|";
-    const std::size_t found = T.find(head);
-    if (found == npos) continue;
-    const std::size_t end = T.find(kUnitClose, found + head.size());
-    if (end == npos) continue;
-    const std::wstring unit = T.substr(found, end + kUnitClose.size() - found);
-    const int pi = static_cast<int>(p);
-    for (std::size_t j = 0; j < dN.size(); ++j) {
-      const int q = static_cast<int>(dN[j]);
-      if (!isNumber(diffN[j]) || q < pi - w || q > pi + w) continue;
-      const bool sameBefore = pi == 0 ? q == 0 : q > 0 && N[q - 1] == H[p - 1];
-      const bool sameAfter = pi == sizeH - 1 ? q == sizeN - 1
-                                             : q + 1 < sizeN && N[q + 1] == H[p + 1];
-      if (!sameBefore || !sameAfter) continue;
-      ReplaceAll(T, unit, newUnitText(diffN[j], dN[j], translateFrom(diffN[j], j, true)));
-      removeNew(j, j);
-      break;
-    }
-  }
-
-  // Second phase: the remaining new units inserted beside a neighbouring unit of the target.
-  // The whole neighbour unit of the new sentence's unit at position x, or "" when T lacks it.
-  auto neighbour = [&](int x) -> std::wstring {
-    if (x < 0 || x >= sizeN) return {};
-    const std::wstring head = N[static_cast<std::size_t>(x)] + L"|" + std::to_wstring(x) + L"|";
-    const std::size_t at = T.find(head);
-    if (at == npos) return {};
-    const std::size_t end = T.find(kUnitClose, at + head.size());
-    if (end == npos) return {};
-    return std::wstring(kUnitOpen) + T.substr(at, end - at) + std::wstring(kUnitClose);
-  };
-  auto insertBefore = [&](const std::wstring& next, const std::wstring& text) {
-    ReplaceAll(T, next, text + next);
-  };
-  auto insertAfter = [&](const std::wstring& previous, const std::wstring& text) {
-    ReplaceAll(T, previous, previous + text);
-  };
-  // Inserts the run of directly following differences at the front before the unit after it.
-  auto insertRun = [&]() {
-    std::size_t k = 0;
-    while (k + 1 < dN.size() && dN[k + 1] == dN[k] + 1) ++k;
-    // The difference before a gap is not taken; when all follow directly all are.
-    const bool all = k + 1 == dN.size();
-    const std::size_t taken = all ? dN.size() : k;
-    if (taken == 0) return false;
-    const int r = static_cast<int>(dN[k]);
-    if (r >= sizeN - 1) return false;
-    const std::wstring next = neighbour(r + 1);
-    if (next.empty() || !Contains(T, next)) return false;
-    std::wstring text;
-    for (std::size_t m = 0; m < taken; ++m) text += newUnitText(diffN[m], dN[m], translateAt(dN[m]));
-    insertBefore(next, text);
-    removeNew(0, taken - 1);
-    return true;
-  };
-  while (!diffN.empty()) {
-    const int p = static_cast<int>(dN[0]);
-    const std::wstring text = newUnitText(diffN[0], dN[0], translateAt(dN[0]));
-    std::wstring previous = p > 0 ? neighbour(p - 1) : std::wstring();
-    std::wstring next = p < sizeN - 1 ? neighbour(p + 1) : std::wstring();
-    if (!previous.empty() && !Contains(T, previous)) previous.clear();
-    if (!next.empty() && !Contains(T, next)) next.clear();
-    if (p == 0 && sizeN == 1) break;
-    if (p > 0 && !previous.empty()) {
-      insertAfter(previous, text);
-    } else if (p < sizeN - 1 && !next.empty()) {
-      insertBefore(next, text);
-    } else if (p < sizeN - 1 && dN.size() > 1) {
-      if (!insertRun()) break;
-      continue;
-    } else {
-      break;
-    }
-    removeNew(0, 0);
-  }
-  // A new unit left out would give a target without its word (and perhaps without the old
-  // one the first phase removed): the repair gives up, and the translator gets the fuzzy hit.
-  if (!diffN.empty()) return {};
-  return T;
+  std::vector<std::wstring> hitDiffUnits;
+  for (unsigned p : hitDiffs)
+    hitDiffUnits.push_back(p < hitUnits.size() ? hitUnits[p] : std::wstring());
+  static const std::vector<common::CDictEntry> kNoEntries;
+  HitTargetRewrite rewrite(MarkPlainTranslations(target, hitDiffUnits, hitDiffs, &hitUnits),
+                           hitUnits, hitDiffs, hitDiffUnits, newUnits, newDiffs,
+                           entries_ ? *entries_ : kNoEntries, factor);
+  return rewrite.Result();
 }
 
 std::wstring SentLib::MarkPlainTranslations(std::wstring_view target,

@@ -5,6 +5,7 @@
 // its sentence number; the word indexes map a unit to the sentence numbers that hold it.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <string_view>
@@ -39,6 +40,22 @@ struct ImportSettings {
 // without, 1 digits only, 2 digits with points (0 for a lone point), 3 with the letters A-Z,
 // "a" or "b", 4 with any other character, and the totals 10 and 1000 as they are.
 int ClassifyNumericToken(std::wstring_view unit, std::wstring_view translations);
+
+// The best hit of a sentence match: its record line without the header, its sentence number
+// and its score.
+struct BestHit {
+  std::wstring record;
+  std::wstring number;
+  float score = 0.0f;
+};
+
+// A fuzzy hit's target adapted to the current sentence, and the units of both sides, each
+// after a blank, the differing ones between "[[" and "]]".
+struct FuzzyRepair {
+  std::wstring target;
+  std::wstring markedNew;
+  std::wstring markedHit;
+};
 
 class SentLib {
  public:
@@ -213,11 +230,9 @@ class SentLib {
 
   // Searches the libraries for the working source of the current sentence (units separated by
   // blanks, U+0007 inside multiword units) and SentenceUnitList, by the run flags of the
-  // document; fills LastMatchResult. True when the best hit passed the threshold: record is
-  // then the best hit without its header, number its sentence number and score its score. On
-  // false the outputs hold what the last matcher wrote, or stay as given when nothing scored.
-  bool MatchSentence(std::wstring_view source, std::wstring& record, std::wstring& number,
-                     float& score);
+  // document; fills LastMatchResult. The best hit when it passed the threshold; nothing
+  // otherwise, and the hits that scored below it stay in LastMatchResult.
+  std::optional<BestHit> MatchSentence(std::wstring_view source);
   // One sentence-number list per unit from the word index of the pass, "|" for a unit it
   // lacks; nothing for a project or statistics index that is not open. Also kept as
   // LastMatchResult.unitIndexLists.
@@ -252,15 +267,13 @@ class SentLib {
   void SetAnalysisEntries(const std::vector<common::CDictEntry>* entries) { entries_ = entries; }
 
   // The best hit's target adapted to the current sentence (SentenceUnitList): the translations
-  // of the hit units that differ replaced by translations of the new units. markedNew and
-  // markedHit receive the units of both sides, each after a blank, differing ones between
-  // "[[" and "]]"; LastRepairState records the differences. When the sentences differ too
-  // much, or the rewriting gives up, the hit's target comes back without its unit heads.
-  std::wstring RepairFuzzyMatch(std::wstring_view hitRecord, std::wstring& markedNew,
-                                std::wstring& markedHit, float factor);
+  // of the hit units that differ replaced by translations of the new units, with the units of
+  // both sides as they were compared (a side stays empty where it was not); LastRepairState
+  // records the differences. When the sentences differ too much, or the
+  // rewriting gives up, the hit's target comes back without its unit heads.
+  FuzzyRepair RepairFuzzyMatch(std::wstring_view hitRecord, float factor);
   // The same repair under the name of the TM+ switch.
-  std::wstring RepairFuzzyMatchPlus(std::wstring_view hitRecord, std::wstring& markedNew,
-                                    std::wstring& markedHit, float factor);
+  FuzzyRepair RepairFuzzyMatchPlus(std::wstring_view hitRecord, float factor);
   // Appends the positions of listA's units without an equal unit of listB in their window to
   // diffA, and those of listB without a partner in listA to diffB.
   static void AlignUnits(const std::vector<std::wstring>& listA,

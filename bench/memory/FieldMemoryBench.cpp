@@ -188,11 +188,9 @@ bool TimedLookup(SentLib& lib, const std::wstring& text, double& ms, double* cpu
   memory::SentenceUnitList = WordsOf(text);
   int joins = 0;
   const std::wstring source = SentLib::JoinUnits(memory::SentenceUnitList, joins);
-  std::wstring record, number;
-  float score = 0.0f;
   const double c0 = ThreadMs();
   const auto t0 = std::chrono::steady_clock::now();
-  const bool hit = lib.MatchSentence(source, record, number, score);
+  const bool hit = lib.MatchSentence(source).has_value();
   ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   if (cpuMs) *cpuMs = ThreadMs() - c0;
   return hit;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,10 +107,8 @@ void MatchAll(benchmark::State& state, bool batch, bool common = false) {
       memory::SentenceUnitList = query.units;
       int joins = 0;
       const std::wstring source = SentLib::JoinUnits(query.units, joins);
-      std::wstring record, number;
-      float score = 0.0f;
       const auto t0 = std::chrono::steady_clock::now();
-      const bool hit = f.lib.MatchSentence(source, record, number, score);
+      const std::optional<memory::BestHit> best = f.lib.MatchSentence(source);
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
               .count();
@@ -118,17 +117,17 @@ void MatchAll(benchmark::State& state, bool batch, bool common = false) {
         case Kind::Exact:
           ++exact;
           exactTimes.push_back(ms);
-          exactFound += hit && score == 1.0f;
+          exactFound += best && best->score == 1.0f;
           break;
         case Kind::Fuzzy:
           ++fuzzy;
           fuzzyTimes.push_back(ms);
-          fuzzyFound += hit;
+          fuzzyFound += best.has_value();
           break;
         case Kind::New:
           ++fresh;
           newTimes.push_back(ms);
-          newFound += hit;
+          newFound += best.has_value();
           break;
       }
     }

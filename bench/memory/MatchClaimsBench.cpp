@@ -95,10 +95,8 @@ void MatchAll(benchmark::State& state, int records, bool batch) {
       memory::SentenceUnitList = query;
       int joins = 0;
       const std::wstring source = SentLib::JoinUnits(query, joins);
-      std::wstring record, number;
-      float score = 0.0f;
       const auto t0 = std::chrono::steady_clock::now();
-      const bool found = f.lib.MatchSentence(source, record, number, score);
+      const bool found = f.lib.MatchSentence(source).has_value();
       times.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
               .count());

@@ -18,13 +18,10 @@ using memory::WordIndex;
 using memory_test::FakeDict;
 
 // A library in memory only (no files), with all three indexes and a fake dictionary.
-class Admission : public memory_test::MemoryTest {
+class Admission : public memory_test::FakeDictionaryTest {
  protected:
   void SetUp() override {
-    MemoryTest::SetUp();
-    auto fake = std::make_unique<FakeDict>();
-    dictionary = fake.get();
-    holder.member = std::move(fake);
+    FakeDictionaryTest::SetUp();
     lib.SetDictionary(&holder);
     lib.LibraryIndex = std::make_unique<WordIndex>();
     lib.ProjectIndex = std::make_unique<WordIndex>();
@@ -32,7 +29,7 @@ class Admission : public memory_test::MemoryTest {
   }
   void TearDown() override {
     lib.SetDictionary(nullptr);
-    MemoryTest::TearDown();
+    FakeDictionaryTest::TearDown();
   }
 
   void Analysed(const std::vector<std::wstring>& units, int joins = 0) {
@@ -42,8 +39,6 @@ class Admission : public memory_test::MemoryTest {
   }
   std::wstring List(const WordIndex& index, const std::wstring& key) { return index.ListOf(key); }
 
-  dict::CDict holder;
-  FakeDict* dictionary = nullptr;
   SentLib lib;
 };
 

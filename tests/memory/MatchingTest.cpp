@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -68,7 +69,16 @@ class Matching : public memory_test::MemoryTest {
     record.clear();
     number.clear();
     score = 0.0f;
-    return lib.MatchSentence(SentLib::JoinUnits(units, joins), record, number, score);
+    const std::optional<memory::BestHit> best = lib.MatchSentence(SentLib::JoinUnits(units, joins));
+    // A match that passes nothing leaves its best hit below the threshold in LastMatchResult.
+    if (!best) {
+      score = LastMatchResult.hits[0].score;
+      return false;
+    }
+    record = best->record;
+    number = best->number;
+    score = best->score;
+    return true;
   }
   // A library of twenty records: sixteen other sentences that share a few words with
   // kSentence, and near-duplicates of it at 0.8, 1.0, 0.9 and 0.7 at records 16 to 19.
@@ -282,12 +292,11 @@ TEST_F(Matching, WordListsMadeWhenTheLibraryOpensServeTheDirectionSetAfterIt) {
     common::DirectionCode = L"12";
     Analysed(kSentence);
     int joins = 0;
-    std::wstring found, at;
-    float best = 0.0f;
-    ASSERT_TRUE(reopened.MatchSentence(SentLib::JoinUnits(kSentence, joins), found, at, best))
-        << platform::WideToUtf8(direction);
-    EXPECT_EQ(at, L"17");
-    EXPECT_FLOAT_EQ(best, 1.0f);
+    const std::optional<memory::BestHit> found =
+        reopened.MatchSentence(SentLib::JoinUnits(kSentence, joins));
+    ASSERT_TRUE(found.has_value()) << platform::WideToUtf8(direction);
+    EXPECT_EQ(found->number, L"17");
+    EXPECT_FLOAT_EQ(found->score, 1.0f);
     for (std::size_t k = 0; k < kept.size(); ++k) {
       EXPECT_EQ(LastMatchResult.hits[k].record, kept[k].record) << k;
       EXPECT_EQ(LastMatchResult.hits[k].number, kept[k].number) << k;

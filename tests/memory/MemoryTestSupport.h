@@ -73,4 +73,56 @@ class OpenLibraryTest : public MemoryTest {
   memory::SentLib lib;
 };
 
+// A MemoryTest whose dictionary holder holds a FakeDict.
+class FakeDictionaryTest : public MemoryTest {
+ protected:
+  void SetUp() override {
+    MemoryTest::SetUp();
+    auto fake = std::make_unique<FakeDict>();
+    dictionary = fake.get();
+    holder.member = std::move(fake);
+  }
+
+  dict::CDict holder;
+  FakeDict* dictionary = nullptr;
+};
+
+// A library with a fake dictionary and the analysis entries of the new sentence, as the
+// fuzzy-match repair reads them.
+class RepairTest : public FakeDictionaryTest {
+ protected:
+  void SetUp() override {
+    FakeDictionaryTest::SetUp();
+    lib.SetDictionary(&holder);
+    lib.SetAnalysisEntries(&entries);
+  }
+  void TearDown() override {
+    lib.SetDictionary(nullptr);
+    FakeDictionaryTest::TearDown();
+  }
+
+  // The new sentence as the analysis leaves it: its units and one entry per unit.
+  void Analysed(const std::vector<std::wstring>& units) {
+    memory::SentenceUnitList = units;
+    entries.clear();
+    for (const std::wstring& unit : units) {
+      common::CDictEntry entry;
+      entry.unit = entry.head = unit;
+      if (const std::wstring* value = dictionary->baseTable->Find(unit))
+        entry.translations = value->substr(0, value->find(L'^'));
+      entries.push_back(entry);
+    }
+  }
+  // A knowledge-base record of the hit: its header, its source units and its target.
+  static std::wstring HitRecord(const std::vector<std::wstring>& source,
+                                const std::wstring& target) {
+    int joins = 0;
+    return memory::SentLib::MakeHeader(static_cast<int>(source.size()), 0) + L"| " +
+           memory::SentLib::JoinUnits(source, joins) + L"|^|" + target;
+  }
+
+  std::vector<common::CDictEntry> entries;
+  memory::SentLib lib;
+};
+
 }  // namespace memory_test

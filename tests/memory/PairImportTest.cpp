@@ -34,18 +34,15 @@ std::string Utf8File(const std::vector<std::wstring>& lines) {
 }
 
 // An open knowledge base on disk with a fake dictionary member.
-class PairImport : public memory_test::MemoryTest {
+class PairImport : public memory_test::FakeDictionaryTest {
  protected:
   void SetUp() override {
-    MemoryTest::SetUp();
-    auto fake = std::make_unique<FakeDict>();
-    dictionary = fake.get();
-    holder.member = std::move(fake);
+    FakeDictionaryTest::SetUp();
     Reopen();
   }
   void TearDown() override {
     lib.reset();
-    MemoryTest::TearDown();
+    FakeDictionaryTest::TearDown();
   }
   void Reopen() {
     lib = std::make_unique<SentLib>();
@@ -86,8 +83,6 @@ class PairImport : public memory_test::MemoryTest {
     return platform::DecodeMarkedText(Bytes(path));
   }
 
-  dict::CDict holder;
-  FakeDict* dictionary = nullptr;
   std::unique_ptr<SentLib> lib;
 };
 

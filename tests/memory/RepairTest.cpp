@@ -20,49 +20,16 @@ using memory::SentLib;
 using Units = std::vector<std::wstring>;
 using Positions = std::vector<unsigned>;
 
-// A library with a fake dictionary and the analysis entries of the new sentence.
-class Repair : public memory_test::MemoryTest {
+// The repair with the marked sources it gives.
+class Repair : public memory_test::RepairTest {
  protected:
-  void SetUp() override {
-    MemoryTest::SetUp();
-    auto fake = std::make_unique<memory_test::FakeDict>();
-    dictionary = fake.get();
-    holder.member = std::move(fake);
-    lib.SetDictionary(&holder);
-    lib.SetAnalysisEntries(&entries);
-  }
-  void TearDown() override {
-    lib.SetDictionary(nullptr);
-    MemoryTest::TearDown();
-  }
-
-  // The new sentence as the analysis leaves it: its units and one entry per unit.
-  void Analysed(const Units& units) {
-    memory::SentenceUnitList = units;
-    entries.clear();
-    for (const std::wstring& unit : units) {
-      common::CDictEntry entry;
-      entry.unit = entry.head = unit;
-      if (const std::wstring* value = dictionary->baseTable->Find(unit))
-        entry.translations = value->substr(0, value->find(L'^'));
-      entries.push_back(entry);
-    }
-  }
-  static std::wstring HitRecord(const Units& source, const std::wstring& target) {
-    int joins = 0;
-    return SentLib::MakeHeader(static_cast<int>(source.size()), 0) + L"| " +
-           SentLib::JoinUnits(source, joins) + L"|^|" + target;
-  }
   std::wstring RepairOf(const std::wstring& record) {
-    markedNew.clear();
-    markedHit.clear();
-    return lib.RepairFuzzyMatch(record, markedNew, markedHit, 0.8f);
+    const memory::FuzzyRepair repair = lib.RepairFuzzyMatch(record, 0.8f);
+    markedNew = repair.markedNew;
+    markedHit = repair.markedHit;
+    return repair.target;
   }
 
-  dict::CDict holder;
-  memory_test::FakeDict* dictionary = nullptr;
-  std::vector<common::CDictEntry> entries;
-  SentLib lib;
   std::wstring markedNew, markedHit;
 };
 
@@ -82,7 +49,7 @@ TEST_F(Repair, OneChangedWordTakesTheNewWordsTranslation) {
   EXPECT_EQ(LastRepairState.hitDifferences, Positions{1});
   EXPECT_FALSE(LastRepairState.wordByWord);
   // The TM+ switch runs the same repair.
-  EXPECT_EQ(lib.RepairFuzzyMatchPlus(HitRecord(kHit, kHitTarget), markedNew, markedHit, 0.8f),
+  EXPECT_EQ(lib.RepairFuzzyMatchPlus(HitRecord(kHit, kHitTarget), 0.8f).target,
             L"{\\the|0|该/}{\\device|1|设备/}{\\comprises|2|包括/}一个{\\housing|4|外壳/}。");
 }
 
@@ -137,10 +104,8 @@ TEST_F(Repair, MatchingEmptiesTheRepairStateOfTheLastSentence) {
   LastRepairState.hitDifferences = {2};
   LastRepairState.markedHitSource = L" [[x]]";
   lib.LibraryIndex = std::make_unique<memory::WordIndex>();
-  std::wstring record, number;
-  float score = 0.0f;
   memory::SentenceUnitList = {L"a"};
-  lib.MatchSentence(L"a", record, number, score);
+  lib.MatchSentence(L"a");
   EXPECT_TRUE(LastRepairState.repairedUnits.empty());
   EXPECT_TRUE(LastRepairState.hitDifferences.empty());
   EXPECT_TRUE(LastRepairState.markedHitSource.empty());

@@ -636,9 +636,10 @@ TEST_F(PatentTextTest, APreTranslatedPairIsOfferedWithItsOwnValue) {
   const auto lookUp = [&](const std::wstring& sentence) {
     Doc().curWorkSource = sentence;
     Doc().NormalizePhrase(sentence, common::DirectionCode);
-    std::wstring record, target, number, rate;
-    EXPECT_TRUE(Doc().LookupTm(record, target, number, rate)) << platform::WideToUtf8(sentence);
-    return std::pair(rate, record);
+    const auto found = Doc().LookupTm();
+    EXPECT_TRUE(found.has_value()) << platform::WideToUtf8(sentence);
+    if (!found) return std::pair<std::wstring, std::wstring>();
+    return std::pair(found->rate, found->hitRecord);
   };
   const auto [rate, record] = lookUp(claim);
   EXPECT_EQ(rate, written);

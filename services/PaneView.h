@@ -1,0 +1,38 @@
+// The views that live in the panes of the main frame, as the frame and the document see them.
+// Each subsystem's view implements this; callers that need more cast to that subsystem's view
+// interface (dynamic_cast), as they would cast the window of a pane.
+#pragma once
+#include <string_view>
+
+namespace app {
+
+enum class PaneKind {
+  CurrentSentence,  // row 0 of the work column
+  InteractiveArea,  // row 1 of the work column
+  ResultPanes,      // row 0 of the result column
+  TermTables,       // row 1 of the result column
+  RichTextView,     // the work pane in the own rich-text mode
+  WordView,         // the work pane hosting Word
+  TableView,        // the work pane as a table of sentence pairs
+};
+
+// View kinds passed to SwitchWorkView; any other number means the rich-text view.
+constexpr int kWordViewKind = 263;
+constexpr int kTableViewKind = 327;
+constexpr int kRichTextViewKind = 305305;
+
+class IPaneView {
+ public:
+  virtual ~IPaneView() = default;
+  virtual PaneKind Kind() const = 0;
+  // Runs once the view is in its pane and the document knows it.
+  virtual void OnInitialUpdate() {}
+  // The view's target editor drops its input aids and forgets the direction in that slot
+  // (1 the current-sentence editor, 2 the table's in-place editor); views without one ignore it.
+  virtual void ResetInputMethod(std::wstring_view direction, int kind) {
+    (void)direction;
+    (void)kind;
+  }
+};
+
+}  // namespace app

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "services/ContextMenus.h"
+
 namespace app {
 
 namespace {

@@ -10,7 +10,8 @@
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
+#include "services/TargetEditor.h"
 
 namespace doc {
 namespace {

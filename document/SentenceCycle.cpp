@@ -3,7 +3,10 @@
 // and the two writers of the whole-file runs.
 #include <algorithm>
 
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CloudClient.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
 #include "common/Convert.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"

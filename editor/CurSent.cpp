@@ -19,7 +19,8 @@
 #include "platform/Profile.h"
 #include "platform/ui.h"
 #include "services/AidsServices.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
 #include "services/DocumentServices.h"
 
 namespace editor {

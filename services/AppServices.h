@@ -7,7 +7,7 @@
 #include "services/CloudClient.h"
 #include "services/CloudDialogs.h"
 #include "services/CommandItems.h"
-#include "services/CommandRouter.h"
+#include "services/CommandTarget.h"
 #include "services/ContextMenus.h"
 #include "services/DefineTermCommand.h"
 #include "services/DocModeFallback.h"

@@ -9,7 +9,9 @@
 #include "platform/System.h"
 #include "platform/ui.h"
 #include "services/AidsServices.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
+#include "services/PaneView.h"
 #include "services/DocumentServices.h"
 #include "services/EditorServices.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
 #include "services/TermServices.h"
 #include "terms/QcChecks.h"
 

@@ -17,7 +17,7 @@
 #include "common/Settings.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
 #include "services/DocumentServices.h"
 #include "services/EditorServices.h"
 

@@ -12,7 +12,7 @@
 
 #include "aids/InterPart.h"
 #include "services/AidsServices.h"
-#include "services/AppServices.h"
+#include "services/PaneView.h"
 
 namespace aids::ui {
 

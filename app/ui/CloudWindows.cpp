@@ -6,7 +6,9 @@
 
 #include "app/AccountCloudClient.h"
 #include "app/ui/ModalDialogs.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CloudClient.h"
+#include "services/CloudDialogs.h"
 #include "services/CloudServices.h"
 #include "cloud/HttpClient.h"
 #include "cloud/ui/ChatDialog.h"

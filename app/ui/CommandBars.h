@@ -10,7 +10,8 @@
 #include <wx/string.h>
 
 #include "app/CommandTables.h"
-#include "services/AppServices.h"
+#include "services/CommandItems.h"
+#include "services/CommandTarget.h"
 #include "services/ui/AppUiServices.h"
 
 class wxAuiManager;

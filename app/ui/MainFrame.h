@@ -17,7 +17,11 @@
 #include "app/FrameSettings.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/WorkViewSwitcher.h"
-#include "services/AppServices.h"
+#include "services/AppDocument.h"
+#include "services/CloudClient.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
+#include "services/PaneView.h"
 
 class wxRibbonBar;
 class wxStatusBar;

@@ -6,7 +6,7 @@
 #include <wx/webview.h>
 
 #include "cloud/CloudAccount.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
 
 namespace cloud::ui {
 

@@ -7,7 +7,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "services/AppServices.h"
+#include "services/AppDialogs.h"
 
 namespace editor::ui {
 

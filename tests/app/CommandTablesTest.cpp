@@ -17,7 +17,10 @@
 #include "app/MainFrameServices.h"
 #include "common/CommandId.h"
 #include "platform/Utf.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CommandItems.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 
 #include "app/AppCommands.h"
 #include "common/CommandId.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CommandTarget.h"
+#include "services/WorkModes.h"
 
 namespace {
 

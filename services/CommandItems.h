@@ -1,6 +1,7 @@
 // The items of menus, ribbons and tool bars as data (the tables themselves are the application's).
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -34,14 +35,29 @@ struct CommandItem {
   }
 };
 
-CommandItem Cmd(int id, std::wstring text, std::wstring keys = {});
-CommandItem Large(int id, std::wstring text);
-CommandItem Check(int id, std::wstring text, std::wstring keys = {});
-CommandItem Box(int id, std::wstring text, int width);
-CommandItem FontBox(int id, std::wstring text, int width);
-CommandItem Label();
-CommandItem Sep();
-CommandItem Group(std::vector<CommandItem> items);
-CommandItem Sub(std::wstring text, std::vector<CommandItem> items);
+// The builders of the tables' items.
+inline CommandItem Cmd(int id, std::wstring text, std::wstring keys = {}) {
+  return {ItemKind::Command, id, std::move(text), 0, {}, std::move(keys)};
+}
+inline CommandItem Large(int id, std::wstring text) {
+  return {ItemKind::Large, id, std::move(text), 0, {}, {}};
+}
+inline CommandItem Check(int id, std::wstring text, std::wstring keys = {}) {
+  return {ItemKind::CheckBox, id, std::move(text), 0, {}, std::move(keys)};
+}
+inline CommandItem Box(int id, std::wstring text, int width) {
+  return {ItemKind::Box, id, std::move(text), width, {}, {}};
+}
+inline CommandItem FontBox(int id, std::wstring text, int width) {
+  return {ItemKind::FontBox, id, std::move(text), width, {}, {}};
+}
+inline CommandItem Label() { return {ItemKind::Label, 0, {}, 0, {}, {}}; }
+inline CommandItem Sep() { return {}; }
+inline CommandItem Group(std::vector<CommandItem> items) {
+  return {ItemKind::Group, 0, {}, 0, std::move(items), {}};
+}
+inline CommandItem Sub(std::wstring text, std::vector<CommandItem> items) {
+  return {ItemKind::Submenu, 0, std::move(text), 0, std::move(items), {}};
+}
 
 }  // namespace app

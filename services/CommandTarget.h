@@ -1,11 +1,12 @@
-// Where a command goes: the main frame first, then the active work view, the document and the
-// application, as each of them is reached at the time of the command. The first target that
-// serves the id runs it; update queries go the same way and say whether an item is enabled,
-// checked and what it shows. An id no target serves is disabled.
+// What a command reaches: a target that serves some ids and says whether each is enabled,
+// checked and what it shows; the main frame's router asks its chain of targets in turn. The
+// table of handlers stands here whole, so that a subsystem's own table of commands links
+// nothing of the application.
 #pragma once
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -25,15 +26,28 @@ class ICommandTarget {
   virtual bool OnUpdateCommand(int id, CommandState& state) = 0;
 };
 
-// A target made of a table of handlers, for the frame, the application and tests.
+// A target made of a table of handlers, for the frame, the application, the subsystems' own
+// commands and tests. The first entry of an id serves it.
 class CommandTable : public ICommandTarget {
  public:
   using Handler = std::function<void()>;
   using Updater = std::function<void(CommandState&)>;
-  void Add(int id, Handler handler, Updater updater = {});
-  bool Serves(int id) const;
-  bool OnCommand(int id) override;
-  bool OnUpdateCommand(int id, CommandState& state) override;
+  void Add(int id, Handler handler, Updater updater = {}) {
+    entries_.push_back({id, std::move(handler), std::move(updater)});
+  }
+  bool Serves(int id) const { return Find(id) != nullptr; }
+  bool OnCommand(int id) override {
+    const Entry* entry = Find(id);
+    if (!entry) return false;
+    if (entry->handler) entry->handler();
+    return true;
+  }
+  bool OnUpdateCommand(int id, CommandState& state) override {
+    const Entry* entry = Find(id);
+    if (!entry) return false;
+    if (entry->updater) entry->updater(state);
+    return true;
+  }
 
  private:
   struct Entry {
@@ -41,25 +55,13 @@ class CommandTable : public ICommandTarget {
     Handler handler;
     Updater updater;
   };
-  const Entry* Find(int id) const;
+  const Entry* Find(int id) const {
+    for (const auto& entry : entries_) {
+      if (entry.id == id) return &entry;
+    }
+    return nullptr;
+  }
   std::vector<Entry> entries_;
-};
-
-class CommandRouter {
- public:
-  // The current target of one link of the chain (null when there is none at the moment).
-  using TargetSource = std::function<ICommandTarget*()>;
-  void Append(TargetSource source) { chain_.push_back(std::move(source)); }
-
-  // False when no target serves the id.
-  bool Execute(int id);
-  // checkedBefore is the check state the serving target's update starts from: an update that
-  // leaves it as it was gives its item no check mark of its own.
-  CommandState Update(int id, bool checkedBefore = false);
-  bool Serves(int id);
-
- private:
-  std::vector<TargetSource> chain_;
 };
 
 }  // namespace app

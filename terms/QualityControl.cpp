@@ -10,8 +10,6 @@
 #include "platform/ui.h"
 #include "services/AidsServices.h"
 #include "services/CommandTarget.h"
-#include "services/MainFrame.h"
-#include "services/PaneView.h"
 #include "services/DocumentServices.h"
 #include "services/EditorServices.h"
 
@@ -40,10 +38,10 @@ void ShowFindings(editor::ITargets* pane, const std::wstring& qaText, bool found
   }
 }
 
-aids::IInterPart* InteractiveArea() {
+aids::IInterPart* InteractiveArea(const InteractiveAreaSource& frameArea) {
   doc::IDocServices* document = editor::Document();
   if (document && document->Links().interPart) return document->Links().interPart;
-  return dynamic_cast<aids::IInterPart*>(app::MainFrame().GetPane(app::PaneKind::InteractiveArea));
+  return frameArea ? frameArea() : nullptr;
 }
 
 }  // namespace
@@ -127,7 +125,7 @@ void OnQcOptions() {
 
 bool QcOnConfirmIsOn() { return common::QcOnConfirm == L"YES"; }
 
-void OnToggleQcOnConfirm() {
+void OnToggleQcOnConfirm(const InteractiveAreaSource& frameArea) {
   if (QcOnConfirmIsOn()) {
     common::QcOnConfirm = L"NO";
     QcPrompt.rememberChoice = false;
@@ -135,7 +133,7 @@ void OnToggleQcOnConfirm() {
     common::QcOnConfirm = L"YES";
   }
   settings::WriteText(keys::Qc, common::QcOnConfirm);
-  if (aids::IInterPart* area = InteractiveArea()) area->ResetLayout();
+  if (aids::IInterPart* area = InteractiveArea(frameArea)) area->ResetLayout();
 }
 
 std::wstring QaReportPath(const std::wstring& projectInfoPath) {
@@ -159,9 +157,9 @@ void OnShowQaReport() {
   }
 }
 
-void AddQcCommands(app::CommandTable& commands) {
+void AddQcCommands(app::CommandTable& commands, InteractiveAreaSource frameArea) {
   commands.Add(kQcOptionsCommand, [] { OnQcOptions(); });
-  commands.Add(kQcOnConfirmCommand, [] { OnToggleQcOnConfirm(); },
+  commands.Add(kQcOnConfirmCommand, [frameArea] { OnToggleQcOnConfirm(frameArea); },
                [](app::CommandState& state) { state.checked = QcOnConfirmIsOn(); });
   commands.Add(kQaReportCommand, [] { OnShowQaReport(); });
 }

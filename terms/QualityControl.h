@@ -10,6 +10,10 @@
 #include "services/TermServices.h"
 #include "terms/QcChecks.h"
 
+namespace aids {
+class IInterPart;
+}
+
 namespace terms {
 
 // The windows of the QC commands; the GUI installs them, tests script them.
@@ -53,9 +57,13 @@ class QualityControl : public IQualityControl {
 // 32865: the options dialog over the switches re-read from config.ini (so hand edits count
 // even when the dialog is cancelled); OK makes and writes its switches.
 void OnQcOptions();
+// The interactive area where the document names none: the main frame's pane, which the start-up
+// hands over with the commands; null while there is none.
+using InteractiveAreaSource = std::function<aids::IInterPart*()>;
+
 // 32921: QC on confirm off (forgetting the prompt's remembered choice) or on, written to
 // [RQX60] QC; the interactive area is drawn again.
-void OnToggleQcOnConfirm();
+void OnToggleQcOnConfirm(const InteractiveAreaSource& frameArea = {});
 bool QcOnConfirmIsOn();
 // 33606: opens the open project's ".qat" report, or says that there is none.
 void OnShowQaReport();
@@ -63,6 +71,6 @@ void OnShowQaReport();
 std::wstring QaReportPath(const std::wstring& projectInfoPath);
 
 // The three commands as the document serves them.
-void AddQcCommands(app::CommandTable& commands);
+void AddQcCommands(app::CommandTable& commands, InteractiveAreaSource frameArea = {});
 
 }  // namespace terms

@@ -9,6 +9,7 @@
 #include <wx/accel.h>
 #include <wx/string.h>
 
+#include "app/CommandRouter.h"
 #include "app/CommandTables.h"
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"

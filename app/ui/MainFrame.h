@@ -13,6 +13,7 @@
 #include <wx/stopwatch.h>
 
 #include "app/AuxEditors.h"
+#include "app/CommandRouter.h"
 #include "app/CommandTables.h"
 #include "app/FrameSettings.h"
 #include "app/FrameSettingsCommands.h"

@@ -18,6 +18,7 @@
 #include "services/AppDialogs.h"
 #include "services/CloudDialogs.h"
 #include "services/CommandTarget.h"
+#include "services/AidsServices.h"
 #include "services/MainFrame.h"
 #include "services/MainThread.h"
 #include "services/PaneView.h"
@@ -248,7 +249,9 @@ void CVelumirApp::WireServices() {
   aids::UseDocument(document.get());
   table::UseDocument(document.get());
   word::UseDocument(document.get());
-  terms::AddQcCommands(document->Commands());
+  terms::AddQcCommands(document->Commands(), [] {
+    return dynamic_cast<aids::IInterPart*>(MainFrame().GetPane(PaneKind::InteractiveArea));
+  });
   terms::AddEntryCommands(document->Commands());
   terms::AddTermFileChoiceCommands(document->Commands());
   terms::AddTermExtractionCommands(document->Commands());
@@ -275,7 +278,9 @@ void CVelumirApp::WireServices() {
   CloudDialogs().documentCloud = [documentPtr] { return documentPtr->Links().cloud; };
   terms::ui::InstallQcDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   // Before the frame is made: it makes the interactive area at construction.
-  RegisterPaneFactory(PaneKind::InteractiveArea, aids::ui::NewInteractiveArea);
+  RegisterPaneFactory(PaneKind::InteractiveArea, [](wxWindow* parent) {
+    return aids::ui::NewInteractiveArea(parent, []() -> IMainFrame& { return MainFrame(); });
+  });
   aids::ui::InstallInteractiveAids([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   editor::ui::MakeSourceMeaningPopup = [](wxWindow* grid) {
     return std::unique_ptr<editor::ui::ISourceMeaningPopup>(new SourceViewerPopup(grid));
@@ -315,7 +320,8 @@ void CVelumirApp::InstallSettingsDialogs() {
         });
     return ShowModalDialog(dialog) == wxID_OK;
   });
-  editor::ui::InstallTableSettingsDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  AppDialogs().tableSettings =
+      editor::ui::TableSettingsDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   editor::ui::InstallFindReplaceDialog();
   editor::ui::FontDialogRunner = [](wxWindow* parent, editor::FontChoice& choice) {
     CExFontDialog dialog(parent, choice.format);
@@ -345,7 +351,8 @@ void CVelumirApp::InstallInputMethod() {
   // The meanings of each analysed sentence become the target editor's preferred words.
   dict::SetPreferredInputWordsHandler(
       [](std::wstring_view words) { SetPreferredInputWords(words); });
-  aids::ui::InstallChineseInputDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  SetChineseInputDialogMaker(aids::ui::ChineseInputDialogMaker(
+      [](wxDialog& dialog) { return ShowModalDialog(dialog); }));
 }
 
 void CVelumirApp::InstallMemoryDialogs() {

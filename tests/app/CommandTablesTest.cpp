@@ -10,6 +10,7 @@
 #include "app/AccountCloudClient.h"
 #include "app/AppCommands.h"
 #include "app/CloudCommands.h"
+#include "app/CommandRouter.h"
 #include "app/NullDocument.h"
 #include "app/FrameSettings.h"
 #include "app/FrameSettingsCommands.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppCommands.h"
+#include "app/CommandRouter.h"
 #include "common/CommandId.h"
 #include "services/AppCore.h"
 #include "services/CommandTarget.h"

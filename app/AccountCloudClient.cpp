@@ -31,7 +31,7 @@ bool Accepted(int code) {
 bool ServerConfigured() { return !cloud::AccountServerUrl("").empty(); }
 
 // One step of a start run on a pool worker.
-class StepTask : public cloud::CMyTask {
+class StepTask : public cloud::PoolTask {
  public:
   explicit StepTask(std::function<void()> step) : step_(std::move(step)) {}
   void runTask() override { step_(); }
@@ -129,14 +129,15 @@ void AccountCloudClient::Then(const std::shared_ptr<Connection>& run, bool netwo
     next();
     return;
   }
-  cloud::GetThreadPool().addTask(new StepTask([run, work = std::move(work), next = std::move(next)] {
+  auto step = [run, work = std::move(work), next = std::move(next)] {
     work();
     RunOnMainThread([run, next] {
       // A step that comes after the exit (no main loop any more) is dropped with the run.
       if (run->abandoned || !IsMainThread()) return;
       next();
     });
-  }));
+  };
+  cloud::GetThreadPool().addTask(std::make_unique<StepTask>(std::move(step)));
 }
 
 void AccountCloudClient::EndConnect(const std::shared_ptr<Connection>& run, bool answered) {

@@ -16,7 +16,7 @@ bool IsBlankWord(std::wstring_view text) { return text.empty() || text == L" "; 
 
 }  // namespace
 
-void HidePopups(std::wstring_view codes) { editor::HidePopups(codes); }
+void HidePopups(editor::PopupSlots slots) { editor::HidePopups(slots); }
 
 editor::IInPlaceRichEdit* TargetInputEditor() {
   if (InTableMode()) {

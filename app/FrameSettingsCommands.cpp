@@ -204,7 +204,7 @@ void FrameSettingsCommands::OnWorkEnvironment() {
 }
 
 void FrameSettingsCommands::EnterWordEnvironment(const std::wstring& path) {
-  frame_.SwitchWorkView(kWordViewKind);
+  frame_.SwitchWorkView(WorkViewKind::Word);
   common::WorkMode = common::WordStartFailed == 1 ? L"Rtf" : L"Doc";
   // Word did not start: its view has stored "Rtf" itself.
   if (common::WorkMode != L"Doc") return;
@@ -223,7 +223,7 @@ void FrameSettingsCommands::LeaveWordEnvironment(const std::wstring& path) {
   if (auto* word = dynamic_cast<word::IWordFormView*>(frame_.GetPane(PaneKind::WordView))) {
     if (!word->QueryCloseDocuments()) return;
   }
-  frame_.SwitchWorkView(kRichTextViewKind);
+  frame_.SwitchWorkView(WorkViewKind::RichText);
   common::WorkMode = L"Rtf";
   if (path.empty()) {
     document_.OnNewDocument();

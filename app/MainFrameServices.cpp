@@ -101,9 +101,9 @@ std::wstring NullMainFrame::GetStatusText(int pane) const {
   return ValidPane(pane) ? panes_[pane] : std::wstring();
 }
 
-int NullMainFrame::SwitchWorkView(int kind) {
+bool NullMainFrame::SwitchWorkView(WorkViewKind kind) {
   (void)kind;
-  return 0;
+  return false;
 }
 
 void NullMainFrame::SetTitleText(std::wstring_view name) { title_ = std::wstring(name); }

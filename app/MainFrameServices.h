@@ -22,7 +22,7 @@ class NullMainFrame : public IMainFrame {
   ~NullMainFrame() override;
   void SetStatusText(int pane, std::wstring_view text) override;
   std::wstring GetStatusText(int pane) const override;
-  int SwitchWorkView(int kind) override;
+  bool SwitchWorkView(WorkViewKind kind) override;
   IPaneView* GetWorkView() override { return nullptr; }
   IPaneView* GetPane(PaneKind kind) override {
     (void)kind;

@@ -172,7 +172,7 @@ void StartupSequence::ReadUserIdentity() {
 
 void StartupSequence::RestoreWorkMode() {
   if (common::WorkMode != L"Doc") return;
-  frame_->SwitchWorkView(kWordViewKind);
+  frame_->SwitchWorkView(WorkViewKind::Word);
   if (common::WordStartFailed == 1) {
     common::WorkMode = L"Rtf";
     WriteText(k::Mode, L"Rtf");

@@ -1,12 +1,19 @@
 #include "app/WorkViewSwitcher.h"
 
 #include "common/Globals.h"
+#include "services/EditorServices.h"
 
 namespace app {
 
-int WorkViewSwitcher::SwitchWorkView(int kind) {
-  if (kind == kWordViewKind) return SwitchToWordView();
-  if (kind == kTableViewKind) return SwitchToTableView();
+bool WorkViewSwitcher::SwitchWorkView(WorkViewKind kind) {
+  switch (kind) {
+    case WorkViewKind::Word:
+      return SwitchToWordView();
+    case WorkViewKind::Table:
+      return SwitchToTableView();
+    case WorkViewKind::RichText:
+      break;
+  }
   return SwitchToRichTextView();
 }
 
@@ -26,44 +33,44 @@ void WorkViewSwitcher::ClearCurrentSentence() {
 
 void WorkViewSwitcher::CloseRow(int row) { pane_.SetWorkRowInfo(row, 1, 0); }
 
-int WorkViewSwitcher::SwitchToWordView() {
+bool WorkViewSwitcher::SwitchToWordView() {
   IPaneView* word = ReplaceWorkView(PaneKind::WordView);
-  if (!word) return 0;
+  if (!word) return false;
   word->OnInitialUpdate();  // starts and embeds Word, sets WordStartFailed
   if (common::WordStartFailed == 1) return FallBackFromWordView();
   common::WorkDocumentPath = document_.GetPathName();
   document_.SetWorkViews(nullptr, nullptr);
   pane_.RecalcWorkLayout();
   pane_.SetActiveView(pane_.CurrentWorkView());
-  return 1;
+  return true;
 }
 
 // Word did not start (its view has told the user and stored "Rtf"): the rich-text view comes
 // back with a new current-sentence view; a file the document had open (the command line's)
 // is opened again in it, else the document starts empty.
-int WorkViewSwitcher::FallBackFromWordView() {
+bool WorkViewSwitcher::FallBackFromWordView() {
   const std::wstring opened = document_.GetPathName();
   IPaneView* view = ReplaceWorkView(PaneKind::RichTextView);
-  if (!view) return 0;
+  if (!view) return false;
   document_.SetWorkViews(view, nullptr);
   pane_.SetActiveView(view);
   view->OnInitialUpdate();
   pane_.ShowView(view);
-  if (!pane_.RecreateCurrentSentenceView(20, 60)) return 0;
+  if (!pane_.RecreateCurrentSentenceView(20, 60)) return false;
   pane_.InitialUpdateFrame();
   pane_.SetActiveView(pane_.CurrentWorkView());
-  if (!document_.OnNewDocument()) return 0;
+  if (!document_.OnNewDocument()) return false;
   if (!opened.empty()) document_.OnOpenDocument(opened);
   pane_.RecalcWorkLayout();
-  return 1;
+  return true;
 }
 
-int WorkViewSwitcher::SwitchToTableView() {
+bool WorkViewSwitcher::SwitchToTableView() {
   if (IPaneView* curSent = pane_.CurrentSentenceView()) {
-    curSent->ResetInputMethod(common::DirectionCode, 1);
+    curSent->ResetInputMethod(common::DirectionCode, editor::InputMethodSlot::CurrentSentence);
   }
   IPaneView* table = ReplaceWorkView(PaneKind::TableView);
-  if (!table) return 0;
+  if (!table) return false;
   common::WorkDocumentPath = document_.GetPathName();
   document_.SetWorkViews(nullptr, table);
   pane_.RecalcWorkLayout();
@@ -73,15 +80,15 @@ int WorkViewSwitcher::SwitchToTableView() {
   CloseRow(0);
   CloseRow(1);
   pane_.RecalcWorkLayout();
-  return 1;
+  return true;
 }
 
-int WorkViewSwitcher::SwitchToRichTextView() {
+bool WorkViewSwitcher::SwitchToRichTextView() {
   if (IPaneView* table = document_.TableView()) {
-    table->ResetInputMethod(common::DirectionCode, 2);
+    table->ResetInputMethod(common::DirectionCode, editor::InputMethodSlot::TableCell);
   }
   IPaneView* view = ReplaceWorkView(PaneKind::RichTextView);
-  if (!view) return 0;
+  if (!view) return false;
   common::WorkDocumentPath = document_.GetPathName();
   document_.DetachAllViews();
   document_.AttachView(view);
@@ -94,7 +101,7 @@ int WorkViewSwitcher::SwitchToRichTextView() {
   CloseRow(1);
   pane_.RecalcWorkLayout();
   pane_.SetActiveView(view);
-  return 1;
+  return true;
 }
 
 }  // namespace app

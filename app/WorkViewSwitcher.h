@@ -35,14 +35,14 @@ class WorkViewSwitcher {
   WorkViewSwitcher(IWorkPane& pane, IDocumentServices& document)
       : pane_(pane), document_(document) {}
 
-  // 1 on success, 0 on failure; see IMainFrame::SwitchWorkView.
-  int SwitchWorkView(int kind);
+  // False on failure; see IMainFrame::SwitchWorkView.
+  bool SwitchWorkView(WorkViewKind kind);
 
  private:
-  int SwitchToWordView();
-  int FallBackFromWordView();
-  int SwitchToTableView();
-  int SwitchToRichTextView();
+  bool SwitchToWordView();
+  bool FallBackFromWordView();
+  bool SwitchToTableView();
+  bool SwitchToRichTextView();
   // Replaces the view in row 2 by a new one of the kind; null when either step fails. When
   // only the creation failed the document is left pointing at no view.
   IPaneView* ReplaceWorkView(PaneKind kind);

@@ -149,9 +149,9 @@ std::int32_t RunCloudJobs(const std::string& text, std::string& result,
     job->referenceId = entry.referenceId;
     job->referenceLevel = entry.referenceLevel;
     job->prompts = promptCopy;
-    auto* task = new CTransTask(entry.name, entry.pluginPath, entry.accountIndex);
+    auto task = std::make_unique<CTransTask>(entry.name, entry.pluginPath, entry.accountIndex);
     task->SetJob(job);
-    pool.addTask(task);
+    pool.addTask(std::move(task));
   }
   WaitForJobs(jobs);
   std::vector<EngineAnswerPart> parts;

@@ -434,7 +434,7 @@ std::int32_t CTransCloundManage::ScheduleUpgrade(const std::vector<EngineUpdateR
   for (const EngineUpdateRecord& record : list) {
     auto order = std::make_shared<UpgradeOrder>();
     order->record = record;
-    pool.addTask(new CCTransUpgradeTask(std::move(order)));
+    pool.addTask(std::make_unique<CCTransUpgradeTask>(std::move(order)));
   }
   return 0;
 }

@@ -60,7 +60,7 @@ struct UpgradeOrder {
 // Serialises the storing, removing and re-ranking of plug-ins with their files and rows.
 std::mutex& PluginStoreLock();
 
-class CCTransUpgradeTask : public CMyTask {
+class CCTransUpgradeTask : public PoolTask {
  public:
   // The task holds the order until its run ends; others may keep a share to read the result.
   explicit CCTransUpgradeTask(std::shared_ptr<UpgradeOrder> order) : order_(std::move(order)) {}

@@ -31,7 +31,7 @@ std::mutex& PriceQueryLock();
 // The running balance of the request being priced.
 double& RunningBalance();
 
-class CPrevTransTask : public CMyTask {
+class CPrevTransTask : public PoolTask {
  public:
   // pluginPath: the full path of the engine's plug-in.
   CPrevTransTask(std::wstring_view engineName, const std::wstring& pluginPath);

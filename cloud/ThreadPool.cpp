@@ -34,13 +34,13 @@ CThreadPool::~CThreadPool() {
     std::lock_guard tasks(taskLock_);
     for (Worker& worker : workers_) worker.running = 0;
   }
-  stopSignal_.notify_all();
+  wake_.notify_all();
   for (Worker& worker : workers_) worker.thread.join();
   workers_.clear();
 }
 
 void CThreadPool::DropQueuedTasks() {
-  std::deque<std::unique_ptr<CMyTask>> dropped;
+  std::deque<std::unique_ptr<PoolTask>> dropped;
   {
     std::lock_guard tasks(taskLock_);
     dropped.swap(tasks_);
@@ -48,22 +48,23 @@ void CThreadPool::DropQueuedTasks() {
   // Deleted outside the lock: a task's destructor may queue or take locks of its own.
 }
 
-void CThreadPool::addTask(CMyTask* task) {
-  std::unique_ptr<CMyTask> owned(task);
-  std::lock_guard tasks(taskLock_);
-  tasks_.push_back(std::move(owned));
+void CThreadPool::addTask(std::unique_ptr<PoolTask> task) {
+  {
+    std::lock_guard tasks(taskLock_);
+    tasks_.push_back(std::move(task));
+  }
+  wake_.notify_one();
 }
 
 void CThreadPool::WorkerLoop(Worker& worker) {
   workerRunning = &worker.running;
-  while (worker.running) {
-    std::unique_ptr<CMyTask> task;
+  for (;;) {
+    std::unique_ptr<PoolTask> task;
     {
       std::unique_lock tasks(taskLock_);
-      if (tasks_.empty()) {
-        stopSignal_.wait_for(tasks, kPollInterval, [&] { return worker.running == 0; });
-        continue;
-      }
+      wake_.wait(tasks, [&] { return worker.running == 0 || !tasks_.empty(); });
+      // A stopping pool leaves what is still queued to its destructor, which drops it.
+      if (worker.running == 0) return;
       task = std::move(tasks_.front());
       tasks_.pop_front();
     }

@@ -2,7 +2,6 @@
 // of worker threads; one pool serves the process, made on first use.
 #pragma once
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <list>
@@ -12,18 +11,15 @@
 
 namespace cloud {
 
-// One unit of work; the pool deletes it after runTask.
-class CMyTask {
+// One unit of work; the pool owns it and deletes it after runTask (or unrun, when stopping).
+class PoolTask {
  public:
-  virtual ~CMyTask() = default;
+  virtual ~PoolTask() = default;
   virtual void runTask() = 0;
 };
 
 class CThreadPool {
  public:
-  // Idle workers look at the queue this often.
-  static constexpr std::chrono::milliseconds kPollInterval{100};
-
   // hardware is what the machine reports (0 when it cannot tell); tests pass their own.
   explicit CThreadPool(unsigned requested,
                        unsigned hardware = std::thread::hardware_concurrency());
@@ -37,8 +33,8 @@ class CThreadPool {
   // hardware - 1.
   static unsigned WorkerCount(unsigned requested, unsigned hardware);
 
-  // Takes ownership of task (never null) and queues it at the end.
-  void addTask(CMyTask* task);
+  // Queues task (never null) at the end and wakes an idle worker for it.
+  void addTask(std::unique_ptr<PoolTask> task);
   int workerCount() const { return workerCount_; }
 
  private:
@@ -51,11 +47,11 @@ class CThreadPool {
 
   int workerCount_;
   std::list<Worker> workers_;
-  std::deque<std::unique_ptr<CMyTask>> tasks_;
+  std::deque<std::unique_ptr<PoolTask>> tasks_;
   std::mutex workerLock_;  // taken before taskLock_ when both are held
   std::mutex taskLock_;
-  // Lets a stopping worker leave its idle wait at once instead of at the next poll.
-  std::condition_variable stopSignal_;
+  // Idle workers wait on it: signalled when a task is queued and when the pool stops.
+  std::condition_variable wake_;
 };
 
 // True on a worker of a pool that is being destroyed: its network waits give up at once, so

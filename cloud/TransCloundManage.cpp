@@ -302,8 +302,9 @@ int DecryptEngineCredential(std::string_view stored, std::string& out) {
   if (common::Base64Decode(stored.data(), stored.size(), work, decoded) != common::kBase64Done)
     decoded = 0;  // the work buffer stays zero: the length reads 0
   const auto key = EngineCredentialKey();
-  common::TripleDesEcb(key.data(), work, decoded - decoded % 8, work, nullptr,
-                       common::kDesDecrypt);
+  if (common::TripleDesEcb(key.data(), work, decoded - decoded % 8, work, nullptr,
+                           common::kDesDecrypt) != 0)
+    return -1;
   if (decoded < 4) return 0;
   const std::uint32_t length = (std::uint32_t{work[0]} << 24) | (std::uint32_t{work[1]} << 16) |
                                (std::uint32_t{work[2]} << 8) | std::uint32_t{work[3]};

@@ -74,7 +74,8 @@ int ParseEngineRow(CloudEngine& out, const std::vector<std::optional<std::string
                    int columnCount);
 // Deciphers a credential as the account server sends it: Base64 of two-key triple DES (ECB)
 // over a 4-byte big-endian length and the bytes. 0 with the text in out (empty when the Base64
-// is not valid), -1 for an empty input or a length that is 128 or more or exceeds the data.
+// is not valid), -1 for an empty input, a length that is 128 or more or exceeds the data, or a
+// cipher library that failed.
 int DecryptEngineCredential(std::string_view stored, std::string& out);
 // The credential key: [CLOUDS] CredentialKey as 32 hexadecimal digits, else the built-in key.
 std::array<unsigned char, 16> EngineCredentialKey();

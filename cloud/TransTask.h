@@ -14,7 +14,7 @@
 
 namespace cloud {
 
-class CTransTask : public CMyTask {
+class CTransTask : public PoolTask {
  public:
   // accountIndex -1: the balance pays (EnterDLL_TranslateApi); else the gift-traffic account of
   // that index pays (EnterDLL_TranslateFree).

@@ -12,6 +12,7 @@
 #include "memory/TransLocal.h"
 #include "services/CommandTarget.h"
 #include "services/TargetEditor.h"
+#include "services/EditorServices.h"
 
 namespace doc {
 namespace {
@@ -86,7 +87,7 @@ void CVelumirDoc::OnViewSentenceLibrary() {
 }
 
 void CVelumirDoc::OnViewLexicon() {
-  app::HidePopups(L"10|20");
+  app::HidePopups(editor::kMeaningPopups);
   if (!transLocal_->Dictionary) return;
   DictCheckContext context;
   context.dictionary = transLocal_->Dictionary.get();
@@ -99,13 +100,13 @@ void CVelumirDoc::OnViewLexicon() {
 }
 
 void CVelumirDoc::OnLibraryWordLookup() {
-  app::HidePopups(L"10|20");
+  app::HidePopups(editor::kMeaningPopups);
   SentLibBrowserFields fields = WordLookupFields(curUnits, LibraryRecordCount());
   ShowSentLibCheckDialog(fields);
 }
 
 void CVelumirDoc::OnLibraryExampleMatch() {
-  app::HidePopups(L"10|20");
+  app::HidePopups(editor::kMeaningPopups);
   if (caretOnPair && transLocal_->Library) {
     // Only the sentence-number lists that the lookup refreshes are wanted: the browser reads them.
     std::vector<std::wstring> lists;

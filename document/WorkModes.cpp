@@ -19,11 +19,11 @@ namespace {
 bool ModesInDocMode() { return common::WorkMode == L"Doc"; }
 
 // Switches the work pane under the wait cursor; false (after the message) when it failed.
-bool SwitchWorkViewOrSay(int kind, std::wstring_view failure) {
+bool SwitchWorkViewOrSay(app::WorkViewKind kind, std::wstring_view failure) {
   bool switched = false;
   {
     platform::BusyCursor busy;
-    switched = app::MainFrame().SwitchWorkView(kind) == 1;
+    switched = app::MainFrame().SwitchWorkView(kind);
   }
   if (!switched) platform::ShowMessage(failure);
   return switched;
@@ -41,7 +41,7 @@ bool OpenThroughApplication(CVelumirDoc& doc, const std::wstring& path) {
 bool CVelumirDoc::EnterTableMode() {
   platform::BusyCursor busy;
   LeaveSegmentMarks();
-  TableMode = app::MainFrame().SwitchWorkView(app::kTableViewKind) == 1;
+  TableMode = app::MainFrame().SwitchWorkView(app::WorkViewKind::Table);
   return TableMode;
 }
 
@@ -96,7 +96,7 @@ int WorkModes::LeaveTableMode() {
 }
 
 int WorkModes::LeaveToWordView() {
-  if (!SwitchWorkViewOrSay(app::kWordViewKind, kWordViewFailedMessage)) return 0;
+  if (!SwitchWorkViewOrSay(app::WorkViewKind::Word, kWordViewFailedMessage)) return 0;
   TableMode = false;
   const std::wstring path = doc_.GetPathName();
   if (!path.empty()) {
@@ -106,7 +106,7 @@ int WorkModes::LeaveToWordView() {
 }
 
 int WorkModes::LeaveToRichTextView() {
-  if (!SwitchWorkViewOrSay(app::kRichTextViewKind, kRichTextViewFailedMessage)) return 0;
+  if (!SwitchWorkViewOrSay(app::WorkViewKind::RichText, kRichTextViewFailedMessage)) return 0;
   TableMode = false;
   const std::wstring path = doc_.GetPathName();
   // The open document is read again from its file: what the table did not write is dropped.

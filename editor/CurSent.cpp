@@ -131,7 +131,7 @@ CCurSent::~CCurSent() {
   editor_->Editor().RemoveListener(lookListener_);
   editor_->unitRangeCheck = nullptr;
   editor_->unitRangeDeleted = nullptr;
-  editor_->InitInputMethod(common::DirectionCode, 1, false);
+  editor_->InitInputMethod(common::DirectionCode, InputMethodSlot::CurrentSentence, false);
 }
 
 void CCurSent::InitialUpdate() {
@@ -144,8 +144,9 @@ void CCurSent::InitialUpdate() {
   ed.SetFontSize(fontSize_);
   ed.SetFontName(common::IsCjkTargetLanguage(common::DirectionCode) ? L"宋体" : L"TIMES NEW ROMAN");
   ed.SetSel(0, 0);
-  if (!aidsReady_ || editor_->AidsDirection(1) != common::DirectionCode) {
-    editor_->InitInputMethod(common::DirectionCode, 1, true);
+  if (!aidsReady_ ||
+      editor_->AidsDirection(InputMethodSlot::CurrentSentence) != common::DirectionCode) {
+    editor_->InitInputMethod(common::DirectionCode, InputMethodSlot::CurrentSentence, true);
     aidsReady_ = true;
   }
 }
@@ -595,7 +596,7 @@ bool CCurSent::OnKeyDown(int key, KeyMods mods) {
   lastKey_ = key;
   common::LastViewKey = key;
   if ((key < vk::Prior || key > vk::Down) && !mods.ctrl && !mods.alt && !mods.shift) {
-    HidePopupWindows(L"10");
+    HidePopupWindows(PopupSlot::InterPartMeaning);
   }
   if (!VuPlusPlusOn()) return false;
   rt::COleRichEditCtrl& ed = editor_->Editor();

@@ -82,9 +82,9 @@ class CCurSent : public ICurSent, public app::ICommandTarget {
   // ---- events on the view itself; true: consumed
   bool OnKeyDown(int key, KeyMods mods);
   void OnKeyUp(int key, KeyMods mods);
-  void OnChar() { HidePopupWindows(L"10|20"); }
-  void OnMouseMove() { HidePopupWindows(L"10"); }
-  void OnLeftButtonDown() { HidePopupWindows(L"10|20"); }
+  void OnChar() { HidePopupWindows(kMeaningPopups); }
+  void OnMouseMove() { HidePopupWindows(PopupSlot::InterPartMeaning); }
+  void OnLeftButtonDown() { HidePopupWindows(kMeaningPopups); }
   void OnLeftButtonUp() { SyncFormatState(); }
   // After the editor's own pre-translation: Ctrl+C, V, Z and X go to the editor; other keys
   // are noted as the last key.

@@ -121,7 +121,8 @@ std::wstring CellRtfForFocusLoss(std::wstring rtf) {
 
 CInPlaceRichEdit::CInPlaceRichEdit() {
   InitFields();
-  if (common::DirectionCode != aidsDirectionView_) InitInputMethod(common::DirectionCode, 1, true);
+  if (common::DirectionCode != aidsDirectionView_)
+    InitInputMethod(common::DirectionCode, InputMethodSlot::CurrentSentence, true);
 }
 
 CInPlaceRichEdit::CInPlaceRichEdit(table::IEditGrid& grid, table::IEditGridView* view,
@@ -162,7 +163,7 @@ void CInPlaceRichEdit::BeginGridEdit() {
     replayed = true;
   }
   if (replayed && makeAids_ && common::DirectionCode != aidsDirectionGrid_) {
-    InitInputMethod(common::DirectionCode, 2, true);
+    InitInputMethod(common::DirectionCode, InputMethodSlot::TableCell, true);
   }
   Redraw();
 }
@@ -176,10 +177,12 @@ void CInPlaceRichEdit::ReplayKey(wchar_t c, bool ime) {
   OnChar(c, true);
 }
 
-void CInPlaceRichEdit::InitInputMethod(std::wstring_view direction, int kind, bool create) {
+void CInPlaceRichEdit::InitInputMethod(std::wstring_view direction, InputMethodSlot slot,
+                                       bool create) {
   inputMethod_.reset();
   completion_.reset();
-  std::wstring& aidsDirection = kind == 1 ? aidsDirectionView_ : aidsDirectionGrid_;
+  std::wstring& aidsDirection =
+      slot == InputMethodSlot::CurrentSentence ? aidsDirectionView_ : aidsDirectionGrid_;
   if (!create) {
     aidsDirection.clear();
     return;
@@ -341,7 +344,7 @@ bool CInPlaceRichEdit::EscapeKey() {
                          PopupSlot::Completion, PopupSlot::Candidates}) {
     if (!PopupOpen(slot)) continue;
     if (slot == PopupSlot::Candidates) candidateStart = -1;
-    HidePopupWindows(kPopupCodes[static_cast<std::size_t>(slot)]);
+    HidePopupWindows(slot);
     return true;
   }
   return false;
@@ -351,36 +354,36 @@ bool CInPlaceRichEdit::SpaceOrEnterKey(int key) {
   if (PopupOpen(PopupSlot::InterPartMeaning)) {
     if (MeaningKeys && MeaningKeys->ItemCount(PopupSlot::InterPartMeaning) > 0) {
       MeaningKeys->OnMeaningSelected(PopupSlot::InterPartMeaning);
-      HidePopupWindows(L"10|20");
+      HidePopupWindows(kMeaningPopups);
     } else {
       const std::wstring meaning = MeaningKeys ? MeaningKeys->CurrentWordMeaning() : L"";
       if (insertPlainMeaning) insertPlainMeaning(meaning);
-      HidePopupWindows(L"10");
+      HidePopupWindows(PopupSlot::InterPartMeaning);
     }
     return true;
   }
   if (PopupOpen(PopupSlot::SourceMeaning)) {
     const int count = MeaningKeys ? MeaningKeys->ItemCount(PopupSlot::SourceMeaning) : 0;
     if (count <= 0) {
-      HidePopupWindows(L"20");
+      HidePopupWindows(PopupSlot::SourceMeaning);
       return true;
     }
     if (MeaningKeys->HasSelection(PopupSlot::SourceMeaning)) {
       MeaningKeys->OnMeaningSelected(PopupSlot::SourceMeaning);
-      HidePopupWindows(L"10|20");
+      HidePopupWindows(kMeaningPopups);
       return true;
     }
   }
   if (key == vk::Return && completion_ && completion_->PopupVisible()) {
     completion_->CommitSelection();
-    HidePopupWindows(L"1E");
+    HidePopupWindows(PopupSlot::Completion);
     return true;
   }
   if (inputMethod_ && inputMethod_->PopupVisible()) {
     inputMethod_->CommitSelection();
     // A candidate for the code's leading syllables leaves the rest of the code to choose for.
     if (candidateStart >= 0) return true;
-    HidePopupWindows(L"1C");
+    HidePopupWindows(PopupSlot::Candidates);
     candidateStart = -1;
     CollapseToEnd();
     return true;
@@ -410,7 +413,7 @@ bool CInPlaceRichEdit::DigitKey(int key, bool shifted) {
     if (candidateStart < 0 || candidateStart > caret ||
         !HoldsLetter(editor_.TextRange(candidateStart, caret))) {
       CollapseToEnd();
-      HidePopupWindows(L"1C");
+      HidePopupWindows(PopupSlot::Candidates);
       candidateStart = -1;
       return false;
     }
@@ -422,7 +425,7 @@ bool CInPlaceRichEdit::DigitKey(int key, bool shifted) {
       MeaningKeys->SelectItem(slot, index);
       if (slot == PopupSlot::InterPartMeaning) MeaningKeys->MoveInterPartSelection(index);
       MeaningKeys->InsertSelectedMeaning(slot);
-      HidePopupWindows(L"10|20");
+      HidePopupWindows(kMeaningPopups);
     }
     return true;
   }
@@ -460,7 +463,7 @@ bool CInPlaceRichEdit::OnKeyDown(int key, KeyMods mods) {
   if (InProofreading() && ProofreadingKey(key)) return true;
   if (ImeOn() && ChineseTarget() && InputMethodKey(key)) return true;
   if (!IsNavigationKey(key) && key != vk::Delete && !mods.ctrl && !mods.alt && !mods.shift) {
-    HidePopupWindows(L"10|20");
+    HidePopupWindows(kMeaningPopups);
   }
   if (!VuPlusPlusOn()) return false;
   const bool done = SmartDelete(key);
@@ -483,11 +486,11 @@ bool CInPlaceRichEdit::InputMethodKey(int key) {
   if (inputMethod_ && inputMethod_->PopupVisible()) {
     if (key == vk::Prior || key == vk::Next || key == vk::Up || key == vk::Down) return true;
     CollapseToEnd();
-    HidePopupWindows(L"1C");
+    HidePopupWindows(PopupSlot::Candidates);
   }
   if (candidateStart >= 0 && missMark == 1) {
     CollapseToEnd();
-    HidePopupWindows(L"1C");
+    HidePopupWindows(PopupSlot::Candidates);
   }
   return false;
 }
@@ -653,9 +656,9 @@ bool CInPlaceRichEdit::OnChar(wchar_t c, bool replayed) {
   }
   if (inputMethod_ && inputMethod_->PopupVisible() && ImeOn()) {
     CollapseToEnd();
-    HidePopupWindows(L"1C");
+    HidePopupWindows(PopupSlot::Candidates);
   }
-  HidePopupWindows(L"10|20");
+  HidePopupWindows(kMeaningPopups);
   RunTypingAids(c, replayed);
   Redraw();
   return true;

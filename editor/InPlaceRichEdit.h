@@ -21,9 +21,9 @@ namespace editor {
 
 class CInPlaceRichEdit;
 
-// One typing aid of an editor: the input method with its candidate pop-up ("1C") for a Chinese
-// target, or the word completion ("1E") for a target written with spaces. The key routing
-// drives its pop-up list through these.
+// One typing aid of an editor: the input method with its candidate pop-up (slot Candidates) for
+// a Chinese target, or the word completion (slot Completion) for a target written with spaces.
+// The key routing drives its pop-up list through these.
 class IInputAid {
  public:
   virtual ~IInputAid() = default;
@@ -127,7 +127,7 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   int SetPreferredWords(std::wstring_view words) override;
   void CommitCandidate(std::wstring_view text) override;
   void ReplaceSelection(std::wstring_view text) override;
-  void InitInputMethod(std::wstring_view direction, int kind, bool create) override;
+  void InitInputMethod(std::wstring_view direction, InputMethodSlot slot, bool create) override;
   // ---- IInPlaceEdit: nothing to do; the grid ends an edit by moving or destroying the editor.
   void EndEdit() override {}
 
@@ -157,9 +157,9 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   void OnComposition(bool starting);
   // Key release and the mouse.
   void OnKeyUp(int key, KeyMods mods);
-  void OnLButtonDown() { HidePopupWindows(L"1E"); }
+  void OnLButtonDown() { HidePopupWindows(PopupSlot::Completion); }
   void OnLButtonUp();
-  void OnMouseMove() { HidePopupWindows(L"10|20"); }
+  void OnMouseMove() { HidePopupWindows(kMeaningPopups); }
   // Activation and focus make this the last active editor.
   void OnNcActivate();
   void OnSetFocus();
@@ -251,8 +251,8 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   void SetProtection(int flag) { protection_ = flag; }
   bool ExitOnArrows() const { return exitOnArrows_; }
   bool FontDialogOpen() const { return fontDialogOpen_; }
-  const std::wstring& AidsDirection(int kind) const {
-    return kind == 1 ? aidsDirectionView_ : aidsDirectionGrid_;
+  const std::wstring& AidsDirection(InputMethodSlot slot) const {
+    return slot == InputMethodSlot::CurrentSentence ? aidsDirectionView_ : aidsDirectionGrid_;
   }
   IInputAid* InputMethodAid() { return inputMethod_.get(); }
   IInputAid* CompletionAid() { return completion_.get(); }

@@ -217,7 +217,7 @@ void CInPlaceRichEdit::OnKeyUp(int key, KeyMods mods) {
   if (upkeep && navigation && CompletionActive()) {
     const rt::Range after = editor_.GetSel();
     if (s < completionStart || e > completionEnd) {
-      HidePopupWindows(L"1E");
+      HidePopupWindows(PopupSlot::Completion);
       completionPrefix.clear();
       completionStart = after.start;
       completionEnd = after.end;

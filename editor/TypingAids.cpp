@@ -334,7 +334,7 @@ void CChineseInput::AfterChar(wchar_t c) {
     editor_.candidateStart = caret - 1;
   }
   if (caret < editor_.candidateStart) {
-    HidePopupWindows(L"1C");
+    HidePopupWindows(PopupSlot::Candidates);
     EndComposition();
     return;
   }
@@ -342,11 +342,11 @@ void CChineseInput::AfterChar(wchar_t c) {
   const std::wstring code = ed.GetSelText();
   const auto endAtSelectionEnd = [&] {
     ed.SetSel(ed.GetSel().end, ed.GetSel().end);
-    HidePopupWindows(L"1C");
+    HidePopupWindows(PopupSlot::Candidates);
     EndComposition();
   };
   if (code.empty()) {
-    HidePopupWindows(L"1C");
+    HidePopupWindows(PopupSlot::Candidates);
     EndComposition();
     return;
   }
@@ -354,7 +354,7 @@ void CChineseInput::AfterChar(wchar_t c) {
     endAtSelectionEnd();
     return;
   }
-  HidePopupWindows(L"10|20");
+  HidePopupWindows(kMeaningPopups);
   // Only digits may stand before the full stop in the code (the digit keys compose them).
   const bool digitsBefore = std::all_of(code.begin(), code.end() - 1,
                                         [](wchar_t d) { return d >= L'0' && d <= L'9'; });
@@ -376,7 +376,7 @@ void CChineseInput::AfterChar(wchar_t c) {
     if (!row.empty()) {
       ed.SetSel(caret - 1, caret);
       editor_.ReplaceSelection(row.front());
-      HidePopupWindows(L"1C");
+      HidePopupWindows(PopupSlot::Candidates);
       return;
     }
   }
@@ -539,7 +539,7 @@ bool CChineseInput::Pick(int index) {
   if (index < 0 || row >= shown) return false;
   popup_->Select(row);
   if (TakeCandidate(popup_->RowText(row))) return true;
-  HidePopupWindows(L"1C");
+  HidePopupWindows(PopupSlot::Candidates);
   EndComposition();
   return true;
 }
@@ -578,7 +578,7 @@ void CWordCompletion::AfterChar(wchar_t c) {
     remember();
     return;
   }
-  HidePopupWindows(L"1E");
+  HidePopupWindows(PopupSlot::Completion);
   if (c == L' ') {
     const bool hadWord = !editor_.completionPrefix.empty();
     Reset();
@@ -599,7 +599,7 @@ void CWordCompletion::AfterChar(wchar_t c) {
   editor_.completionPrefix = start < e ? ed.TextRange(start, e) : std::wstring();
   const std::wstring& word = editor_.completionPrefix;
   if (word.empty()) {
-    HidePopupWindows(L"1E");
+    HidePopupWindows(PopupSlot::Completion);
   } else {
     bool complete = start <= 0;
     if (!complete) {
@@ -608,7 +608,7 @@ void CWordCompletion::AfterChar(wchar_t c) {
     }
     if (complete) {
       ShowCompletions(word);
-      HidePopupWindows(L"10|20");
+      HidePopupWindows(kMeaningPopups);
     }
   }
   editor_.Focus();

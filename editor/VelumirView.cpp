@@ -177,7 +177,7 @@ void CVelumirView::OnKeyUp(int key) {
   }
 }
 
-void CVelumirView::OnMouseMove() { HidePopups(L"10"); }
+void CVelumirView::OnMouseMove() { HidePopups(PopupSlot::InterPartMeaning); }
 
 void CVelumirView::SyncFormat() {
   const CharFormat format = editor_.GetCharFormat();

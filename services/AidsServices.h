@@ -11,16 +11,16 @@
 
 namespace aids {
 
-// A meaning pop-up (of the interactive area, code "10", or of the source editor, code "20").
+// A meaning pop-up (of the interactive area or of the source editor).
 using IMeaningPopup = editor::IPopupWindow;
 
-// The interactive area's and the source editor's meaning pop-ups while they are open: the "10"
-// and "20" slots of the visible pop-up record; whoever hides one may clear its pointer.
+// The interactive area's and the source editor's meaning pop-ups while they are open: their
+// slots of the visible pop-up record; whoever hides one may clear its pointer.
 inline IMeaningPopup*& InterPartMeaningPopup = editor::PopupIn(editor::PopupSlot::InterPartMeaning);
 inline IMeaningPopup*& SourceMeaningPopup = editor::PopupIn(editor::PopupSlot::SourceMeaning);
 
 // Opens the interactive area's meaning pop-up for word n of the last analysis with its top-left
-// corner at the screen point, and returns it (the area puts it into the "10" slot); installed
+// corner at the screen point, and returns it (the area puts it into its slot); installed
 // by the meaning pop-up, while none is the area shows none.
 inline std::function<IMeaningPopup*(int word, int screenX, int screenY)> ShowInterPartPopup;
 

@@ -18,6 +18,10 @@ class COleRichEditCtrl;
 // frame's panes and casts (dynamic_cast) to the interface it needs.
 namespace editor {
 
+// The two uses of an editor whose input aids are kept apart, each remembering the direction
+// they were made for: as the current-sentence editor and as the table's in-place editor.
+enum class InputMethodSlot { CurrentSentence, TableCell };
+
 // Markup colour of the bilingual views, RGB.
 inline constexpr unsigned kMarkupRed = 188, kMarkupGreen = 60, kMarkupBlue = 188;
 
@@ -75,8 +79,8 @@ class IInPlaceRichEdit {
   virtual void CommitCandidate(std::wstring_view text) = 0;
   // Replaces the selection by the text (not undoable); "" does nothing.
   virtual void ReplaceSelection(std::wstring_view text) = 0;
-  // Drops the input aids; with create set makes new ones for the direction in slot kind (1, 2).
-  virtual void InitInputMethod(std::wstring_view direction, int kind, bool create) = 0;
+  // Drops the input aids; with create set makes new ones for the direction in that slot.
+  virtual void InitInputMethod(std::wstring_view direction, InputMethodSlot slot, bool create) = 0;
   // A meaning chosen in a meaning pop-up, at the caret (only the meaning is used).
   virtual void InsertMeaning(int wordIndex, const std::wstring& sourceWord,
                              const std::wstring& meaning, const std::wstring& posCode) = 0;
@@ -132,21 +136,12 @@ class ITargets {
   virtual void SetQaText(std::wstring_view text) = 0;
 };
 
-// Pop-up codes of HidePopupWindows: "1C" candidates, "1E" word completion, "10" meaning
-// pop-up of the interactive area, "20" of the source editor, "2E" one more.
-class IPopupWindows {
- public:
-  virtual ~IPopupWindows() = default;
-  // Hides the visible pop-ups named in the bar list of codes and forgets them.
-  virtual void HidePopupWindows(std::wstring_view codes) = 0;
-};
-
 }  // namespace editor
 
-// The process-wide record of the pop-ups shown at the moment: one slot per code, "1C" the
-// candidate pop-up of a target editor, "1E" its word-completion pop-up, "10" the meaning
-// pop-up of the interactive area, "20" that of the source editor. Whoever shows a pop-up puts
-// it into its slot; HidePopupWindows hides the ones a bar list names and empties their slots.
+// The process-wide record of the pop-ups shown at the moment: one slot each for the candidate
+// pop-up of a target editor, its word-completion pop-up, the meaning pop-up of the interactive
+// area and that of the source editor. Whoever shows a pop-up puts it into its slot;
+// HidePopupWindows hides the ones of a set of slots and empties those slots.
 namespace editor {
 
 // A pop-up window as the record sees it.
@@ -159,7 +154,26 @@ class IPopupWindow {
 
 enum class PopupSlot { Candidates, Completion, InterPartMeaning, SourceMeaning };
 
-inline constexpr std::array<std::wstring_view, 4> kPopupCodes = {L"1C", L"1E", L"10", L"20"};
+// A set of slots: one slot, or several joined with |.
+class PopupSlots {
+ public:
+  // A slot stands for the set of that slot alone.
+  constexpr PopupSlots(PopupSlot slot) : bits_(Bit(slot)) {}
+  constexpr bool Has(PopupSlot slot) const { return (bits_ & Bit(slot)) != 0; }
+  constexpr PopupSlots operator|(PopupSlots other) const { return PopupSlots(bits_ | other.bits_); }
+  constexpr PopupSlots operator&(PopupSlots other) const { return PopupSlots(bits_ & other.bits_); }
+
+ private:
+  constexpr explicit PopupSlots(unsigned bits) : bits_(bits) {}
+  static constexpr unsigned Bit(PopupSlot slot) { return 1u << static_cast<unsigned>(slot); }
+  unsigned bits_;
+};
+
+constexpr PopupSlots operator|(PopupSlot a, PopupSlot b) { return PopupSlots(a) | b; }
+
+// The meaning pop-ups of the interactive area and of the source editor.
+inline constexpr PopupSlots kMeaningPopups =
+    PopupSlot::InterPartMeaning | PopupSlot::SourceMeaning;
 
 // The slots, in the order of PopupSlot.
 inline std::array<IPopupWindow*, 4> VisiblePopups = {};
@@ -175,12 +189,10 @@ inline void ForgetPopup(const IPopupWindow* popup) {
   }
 }
 
-// For each code of the record that occurs in codes (a substring search, so "10|20" names
-// two), the pop-up in that slot is hidden when it is visible and the slot emptied. Other codes
-// are ignored.
-inline void HidePopupWindows(std::wstring_view codes) {
-  for (std::size_t i = 0; i < kPopupCodes.size(); ++i) {
-    if (codes.find(kPopupCodes[i]) == std::wstring_view::npos) continue;
+// For each slot of the set, the pop-up in it is hidden when it is visible and the slot emptied.
+inline void HidePopupWindows(PopupSlots slots) {
+  for (std::size_t i = 0; i < VisiblePopups.size(); ++i) {
+    if (!slots.Has(static_cast<PopupSlot>(i))) continue;
     IPopupWindow*& popup = VisiblePopups[i];
     if (!popup || !popup->IsVisible()) continue;
     popup->Hide();
@@ -188,15 +200,11 @@ inline void HidePopupWindows(std::wstring_view codes) {
   }
 }
 
-// The same for the two meaning pop-ups only ("10", "20").
-inline void HidePopups(std::wstring_view codes) {
-  const bool inter = codes.find(L"10") != std::wstring_view::npos;
-  const bool source = codes.find(L"20") != std::wstring_view::npos;
-  HidePopupWindows(std::wstring_view(inter && source ? L"10|20" : inter ? L"10" : source ? L"20" : L""));
-}
+// The same for the two meaning pop-ups only; the other slots of the set are left alone.
+inline void HidePopups(PopupSlots slots) { HidePopupWindows(slots & kMeaningPopups); }
 
-// What the key routing uses of the meaning pop-ups ("10" of the interactive area, "20" of the
-// source editor) and of the interactive area. Null: no pop-up and no current word.
+// What the key routing uses of the meaning pop-ups (of the interactive area and of the source
+// editor) and of the interactive area. Null: no pop-up and no current word.
 class IMeaningKeys {
  public:
   virtual ~IMeaningKeys() = default;

@@ -46,9 +46,8 @@ class IStatusSink {
 
 class IMainFrame : public IStatusSink {
  public:
-  // Replaces the work pane by a view of the kind (kWordViewKind, kTableViewKind, any other
-  // number the rich-text view); 1 on success, 0 on failure.
-  virtual int SwitchWorkView(int kind) = 0;
+  // Replaces the work pane by a view of the kind; false on failure.
+  virtual bool SwitchWorkView(WorkViewKind kind) = 0;
   virtual IPaneView* GetWorkView() = 0;
   // The view of that kind in its pane (the result panes, the term tables, the current-sentence
   // view, the interactive area, or the work view when it is of that kind); null when none.
@@ -91,7 +90,6 @@ class IMainFrame : public IStatusSink {
   virtual std::wstring LayoutText() const { return L"YES-RIGHT"; }
   // The auxiliary editors (windowless, so a NullMainFrame has them too).
   virtual rt::CRichEditWnd& AuxEditor(AuxEditorId id) = 0;
-  bool IsEmptyText(std::wstring_view text) const { return text.empty(); }
 };
 
 // The one main frame (a NullMainFrame until the GUI installs its frame).

@@ -4,6 +4,10 @@
 #pragma once
 #include <string_view>
 
+namespace editor {  // services/EditorServices.h
+enum class InputMethodSlot;
+}
+
 namespace app {
 
 enum class PaneKind {
@@ -16,10 +20,8 @@ enum class PaneKind {
   TableView,        // the work pane as a table of sentence pairs
 };
 
-// View kinds passed to SwitchWorkView; any other number means the rich-text view.
-constexpr int kWordViewKind = 263;
-constexpr int kTableViewKind = 327;
-constexpr int kRichTextViewKind = 305305;
+// The views SwitchWorkView can put into the work pane.
+enum class WorkViewKind { Word, Table, RichText };
 
 class IPaneView {
  public:
@@ -27,11 +29,11 @@ class IPaneView {
   virtual PaneKind Kind() const = 0;
   // Runs once the view is in its pane and the document knows it.
   virtual void OnInitialUpdate() {}
-  // The view's target editor drops its input aids and forgets the direction in that slot
-  // (1 the current-sentence editor, 2 the table's in-place editor); views without one ignore it.
-  virtual void ResetInputMethod(std::wstring_view direction, int kind) {
+  // The view's target editor drops its input aids and forgets the direction in that slot;
+  // views without one ignore it.
+  virtual void ResetInputMethod(std::wstring_view direction, editor::InputMethodSlot slot) {
     (void)direction;
-    (void)kind;
+    (void)slot;
   }
 };
 

@@ -5,13 +5,14 @@
 
 namespace editor {
 class IInPlaceRichEdit;
+class PopupSlots;  // services/EditorServices.h
 }
 
 namespace app {
 
-// Hides the meaning pop-up of the interactive area when codes holds "10" and the one of the
-// source editor when it holds "20", each only while it is visible (its pointer is then cleared).
-void HidePopups(std::wstring_view codes);
+// Hides the meaning pop-ups of the set (that of the interactive area, that of the source
+// editor), each only while it is visible (its pointer is then cleared); other slots are ignored.
+void HidePopups(editor::PopupSlots slots);
 
 // The target editor: the table view's in-place editor in table mode, else the current-sentence
 // view's; null when that view is not there.

@@ -411,7 +411,6 @@ CGridDefaultCell::CGridDefaultCell() {
   SetTextClr(CLR_DEFAULT);
   SetBackClr(CLR_DEFAULT);
   size_ = CellSize{30, 10};
-  style_ = 0;
   // The desktop's message font.
   const CellFont message;
   SetFont(&message);

@@ -55,7 +55,6 @@ class CGridCellBase {
   virtual void SetCoords(int row, int col) = 0;
 
   virtual std::wstring GetText() const = 0;
-  virtual std::wstring GetTipText() const { return GetText(); }
   virtual int GetImage() const = 0;
   virtual std::intptr_t GetData() const = 0;
   virtual unsigned GetState() const { return state_; }
@@ -89,7 +88,6 @@ class CGridCellBase {
   // rect: client pixels, right and bottom inclusive.
   virtual bool Draw(cairo_t* cr, int row, int col, CellRect rect, bool erase = true);
   virtual bool GetTextRect(CellRect& rect);
-  virtual bool GetTipTextRect(CellRect& rect) { return GetTextRect(rect); }
   // text null: the default cell's default size.
   virtual CellSize GetTextExtent(const std::wstring* text);
   virtual CellSize GetCellExtent();
@@ -100,15 +98,10 @@ class CGridCellBase {
   virtual bool ValidateEdit(const std::wstring&) { return true; }
   virtual void EndEdit() {}
   virtual void OnEndEdit() {}
-  virtual bool PrintCell(cairo_t*, int, int, CellRect) { return false; }
-  virtual void OnMouseEnter() {}
   virtual void OnMouseOver() {}
-  virtual void OnMouseLeave() {}
   virtual void OnClick(int, int) {}
   virtual void OnClickDown(int, int) {}
-  virtual void OnRClick(int, int) {}
   virtual void OnDblClick(int, int) {}
-  virtual bool OnSetCursor() { return true; }
 
  protected:
   // The width a wrapped text is laid out in when the cell is drawn in a column this wide:
@@ -207,8 +200,6 @@ class CGridDefaultCell : public CGridCell {
   const CellFont* GetFont() const override { return font_.get(); }
   const rt::CharFormat* GetFontObject() const override;
 
-  unsigned GetStyle() const { return style_; }
-  void SetStyle(unsigned style) { style_ = style; }
   int GetWidth() const { return size_.cx; }
   int GetHeight() const { return size_.cy; }
   void SetWidth(int width) { size_.cx = width; }
@@ -217,7 +208,6 @@ class CGridDefaultCell : public CGridCell {
  private:
   CellSize size_{30, 10};
   std::optional<rt::CharFormat> fontObject_;
-  unsigned style_ = 0;
 };
 
 }  // namespace table

@@ -152,7 +152,7 @@ bool GridModel::IsCellVisible(int row, int col) {
 }
 
 bool GridModel::InvalidateCellRect(int row, int col) {
-  if (window_ == &noWindow_ || !allowDraw_ || !IsValid(row, col) || !IsCellVisible(row, col))
+  if (window_ == &noWindow_ || !IsValid(row, col) || !IsCellVisible(row, col))
     return false;
   CellRect rect;
   if (!GetCellRect(row, col, rect)) return false;
@@ -177,7 +177,6 @@ bool GridModel::RedrawColumn(int col) {
 }
 
 void GridModel::EnsureVisible(int row, int col) {
-  if (!allowDraw_) return;
   const GridCellRange visible = GetVisibleNonFixedCellRange();
   int right = 0, left = 0, down = 0, up = 0;
   for (int c = visible.maxCol + 1; c <= col && c < cols_.Count(); ++c) right += cols_.Size(c) > 0;
@@ -207,7 +206,7 @@ void GridModel::EnsureVisible(int row, int col) {
 
 void GridModel::ResetScrollBars() {
   DropTopLeft();
-  if (!allowDraw_ || window_ == &noWindow_ || clientW_ <= 0 || clientH_ <= 0) return;
+  if (window_ == &noWindow_ || clientW_ <= 0 || clientH_ <= 0) return;
   const int width = clientW_ + (bars_.vertical ? vBarWidth_ : 0);
   const int height = clientH_ + (bars_.horizontal ? hBarHeight_ : 0);
   const int fixedW = GetFixedColumnWidth(), fixedH = GetFixedRowHeight();
@@ -313,7 +312,6 @@ void GridModel::ScrollAxis(bool vertical, int code, int trackPos) {
       return;
   }
   window_->ApplyScrollBars(bars_);
-  if (!allowDraw_) return;
   if (vertical) window_->InvalidateRect(CellRect{0, fixedSize, clientW_, clientH_});
   else window_->InvalidateRect(CellRect{fixedSize, 0, clientW_, clientH_});
 }
@@ -391,7 +389,7 @@ void GridModel::DrawCellsPass(cairo_t* cr, CellRect clip, int r0, int r1, int c0
 }
 
 void GridModel::OnDraw(cairo_t* cr, CellRect clip) {
-  if (!allowDraw_ || !cr || clip.right <= clip.left || clip.bottom <= clip.top) return;
+  if (!cr || clip.right <= clip.left || clip.bottom <= clip.top) return;
   FillBackground(cr, clip);
   const int fixedW = GetFixedColumnWidth(), fixedH = GetFixedRowHeight();
   const CCellID tl = GetTopleftNonFixedCell();

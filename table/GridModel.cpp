@@ -84,7 +84,7 @@ void GridModel::SystemColoursChanged(Colour windowText, Colour window, Colour bu
 }
 
 void GridModel::Refresh() {
-  if (allowDraw_) window_->InvalidateAll();
+  window_->InvalidateAll();
 }
 
 // ---------------------------------------------------------------- cells
@@ -115,13 +115,6 @@ CGridCellBase* GridModel::GetCell(int row, int col) const {
   const Row* r = cells_[row].get();
   if (!r || col >= static_cast<int>(r->size())) return nullptr;
   return (*r)[col].get();
-}
-
-bool GridModel::SetCell(int row, int col, std::unique_ptr<CGridCellBase> cell) {
-  if (!IsValid(row, col) || !cells_[row]) return false;
-  if (cell) cell->SetCoords(row, col);
-  (*cells_[row])[col] = std::move(cell);
-  return true;
 }
 
 bool GridModel::SetCellType(int row, int col, const CellFactory& cellClass) {
@@ -370,13 +363,6 @@ bool GridModel::SetItemBkColour(int row, int col, Colour colour) {
   CGridCellBase* cell = GetCell(row, col);
   if (!cell) return false;
   cell->SetBackClr(colour);
-  return true;
-}
-
-bool GridModel::SetItemFgColour(int row, int col, Colour colour) {
-  CGridCellBase* cell = GetCell(row, col);
-  if (!cell) return false;
-  cell->SetTextClr(colour);
   return true;
 }
 

@@ -127,7 +127,7 @@ class GridWindow {
   virtual void Capture(bool) {}
   virtual void ShowTracker(const TrackerBand&) {}
   virtual void TakeKeyboardFocus() {}
-  // Closes the meaning pop-ups ("10|20").
+  // Closes the meaning pop-ups.
   virtual void HideMeaningPopups() {}
   // The current row changed by a row selection: the document translates its sentence and the
   // stored result is written into the row.
@@ -169,12 +169,9 @@ class GridModel : public GridHost {
   bool DeleteRow(int row);
   bool DeleteAllItems();
 
-  void SetCellClass(CellFactory factory) { cellClass_ = std::move(factory); }
   std::unique_ptr<CGridCellBase> CreateCell(int row, int col);
   void DestroyCell(int row, int col);
   CGridCellBase* GetCell(int row, int col) const;
-  // Stores a cell that the grid then owns; the previous cell is deleted.
-  bool SetCell(int row, int col, std::unique_ptr<CGridCellBase> cell);
   bool SetCellType(int row, int col, const CellFactory& cellClass);
 
   bool SetItem(const GridItemFull& item);
@@ -183,7 +180,6 @@ class GridModel : public GridHost {
   bool SetItemState(int row, int col, unsigned state);
   unsigned GetItemState(int row, int col) const;
   bool SetItemBkColour(int row, int col, Colour colour);
-  bool SetItemFgColour(int row, int col, Colour colour);
   bool SetItemImage(int row, int col, int image);
   CellSize GetTextExtent(int row, int col, const std::wstring& text);
 
@@ -192,7 +188,6 @@ class GridModel : public GridHost {
   void SetSortColumn(int col);
   int GetSortColumn() override { return sortColumn_; }
   bool GetSortAscending() override { return ascending_; }
-  void SetSortAscending(bool ascending) { ascending_ = ascending; }
 
   // ---------------------------------------------------------------- sizes
   int GetRowHeight(int row) override;
@@ -230,16 +225,13 @@ class GridModel : public GridHost {
   void WaitForMeasuringThreads();
 
   void SetAutoSizeStyle(unsigned style) { autoSizeStyle_ = style; }
-  unsigned GetAutoSizeStyle() const { return autoSizeStyle_; }
   void SetEditable(bool on) { editable_ = on; }
   bool IsEditable() const { return editable_; }
   void SetGridBkColor(Colour c) { gridBk_ = c; }
   Colour GetGridBkColor() const { return gridBk_; }
-  Colour GetGridLineColor() const { return gridLine_; }
   void SetGridLines(int kind);
   int GetGridLines() override { return gridLines_; }
   void SetListMode(bool on);
-  bool GetListMode() const { return listMode_; }
   void SetSingleRowSelection(bool on) { singleRowSelection_ = on; }
   void SetSingleColSelection(bool on) { singleColSelection_ = on; }
   void SetDoubleBuffering(bool on) { doubleBuffer_ = on; }
@@ -250,19 +242,9 @@ class GridModel : public GridHost {
   bool GetFrameFocusCell() override { return frameFocus_; }
   void SetImageList(GridImageList* images) { images_ = images; }
   GridImageList* GetImageList() override { return images_; }
-  void EnableSelection(bool on) { enableSelection_ = on; }
-  bool GetEnableSelection() const { return enableSelection_; }
-  void SetFixedRowSelection(bool on) { fixedRowSelection_ = on; }
-  void SetFixedColumnSelection(bool on) { fixedColSelection_ = on; }
   void SetRowResize(bool on) { allowRowResize_ = on; }
-  void SetColumnResize(bool on) { allowColResize_ = on; }
-  void SetHiding(bool rows, bool cols) { allowRowHide_ = rows, allowColHide_ = cols; }
-  void SetHandleTab(bool on) { handleTab_ = on; }
-  bool GetHandleTab() const { return handleTab_; }
   void SetWheelLines(int lines) { wheelLines_ = lines; }
-  void SetAllowDraw(bool on) { allowDraw_ = on; }
-  bool GetAllowDraw() const { return allowDraw_; }
-  // Repaints the whole window while drawing is allowed.
+  // Repaints the whole window.
   void Refresh();
 
   // The four default cells' font; cells given their own font keep it.
@@ -282,14 +264,11 @@ class GridModel : public GridHost {
   const GridMarkSettings& MarkSettings() override { return marks_; }
   GridMarkSettings& Marks() { return marks_; }
   GridMarkSearch& MarkSearch() override { return search_; }
-  int RememberedRow() const { return rememberedRow_; }
 
   // ---------------------------------------------------------------- focus and selection
   CCellID GetFocusCell() override { return focus_; }
   CCellID SetFocusCell(CCellID cell);
   CCellID SetFocusCell(int row, int col) { return SetFocusCell(CCellID(row, col)); }
-  CCellID GetSelectionStart() const { return selectionStart_; }
-  void SetSelectionStart(CCellID cell) { selectionStart_ = cell; }
   CCellID GetClickDownCell() const { return clickDown_; }
   // The next-sentence move: the row after the current one becomes the current and clicked row
   // and is selected as a click selects it (the document translates it); false on the last row.
@@ -312,10 +291,7 @@ class GridModel : public GridHost {
   virtual bool OnFixedRowClick(CCellID cell);
   virtual bool OnFixedColumnClick(CCellID cell);
 
-  virtual void OnEditCell(int row, int col, int x, int y, int key);
-  virtual void OnEndEditCell(int, int, const std::wstring&) {}
   virtual bool ValidateEdit(int row, int col, const std::wstring& text);
-  virtual void EndEditing();
 
   // ---------------------------------------------------------------- keys and mouse
   // True when the key also gets the default handling.
@@ -329,8 +305,6 @@ class GridModel : public GridHost {
   void OnMouseMove(int x, int y, bool leftDown);
   void OnLButtonUp(int x, int y);
   void OnLButtonDblClk(int x, int y);
-  // The cursor of the cell under a point (fixed cells included).
-  GridCursor CursorAt(int x, int y);
 
   // ---------------------------------------------------------------- geometry
   // The client area (scroll bars excluded) and the bars' thickness, from the window.
@@ -464,14 +438,11 @@ class GridModel : public GridHost {
   int gridLines_ = 3;
   bool editable_ = true, modified_ = false, listMode_ = false;
   bool singleRowSelection_ = false, singleColSelection_ = false;
-  bool allowDraw_ = true, enableSelection_ = true;
-  bool fixedRowSelection_ = true, fixedColSelection_ = true;
-  bool handleTab_ = true, doubleBuffer_ = true;
-  bool hiddenColUnhide_ = true, hiddenRowUnhide_ = true;
-  bool allowColHide_ = true, allowRowHide_ = true;
+  bool fixedColSelection_ = true;
+  bool doubleBuffer_ = true;
   bool trackFocus_ = true, frameFocus_ = true;
   unsigned autoSizeStyle_ = 3;
-  bool allowRowResize_ = true, allowColResize_ = true;
+  bool allowRowResize_ = true;
   int resizeCaptureRange_ = 3;
   int wheelLines_ = 3;
 

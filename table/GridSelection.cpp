@@ -36,7 +36,7 @@ CCellID GridModel::SetFocusCell(CCellID cell) {
 // ---------------------------------------------------------------- selection
 
 bool GridModel::IsCellSelected(int row, int col) const {
-  return enableSelection_ && (GetItemState(row, col) & GCS_SELECTED);
+  return (GetItemState(row, col) & GCS_SELECTED) != 0;
 }
 
 bool GridModel::IsCellEditable(int row, int col) const {
@@ -50,7 +50,6 @@ void GridModel::RepaintIfVisible(int row, int col, const GridCellRange& a,
 
 void GridModel::SetSelectedRange(int r1, int c1, int r2, int c2, bool force, bool select) {
   (void)force;  // every repaint goes through the window's next paint
-  if (!enableSelection_) return;
   const bool window = window_ != &noWindow_;
   const GridCellRange visible = window ? GetVisibleNonFixedCellRange() : GridCellRange();
   const GridCellRange visibleFixed = window ? GetVisibleFixedCellRange() : GridCellRange();
@@ -98,12 +97,11 @@ void GridModel::SetSelectedRange(int r1, int c1, int r2, int c2, bool force, boo
 }
 
 void GridModel::SelectAllCells() {
-  if (!enableSelection_) return;
   SetSelectedRange(fixedRows_, fixedCols_, GetRowCount() - 1, cols_.Count() - 1);
 }
 
 void GridModel::SelectColumns(CCellID cell, bool force, bool select) {
-  if (!enableSelection_ || !IsValid(cell) || cell.col < fixedCols_) return;
+  if (!IsValid(cell) || cell.col < fixedCols_) return;
   if (singleColSelection_) {
     SetSelectedRange(fixedRows_, cell.col, GetRowCount() - 1, cell.col, force, select);
   } else {
@@ -113,7 +111,7 @@ void GridModel::SelectColumns(CCellID cell, bool force, bool select) {
 }
 
 void GridModel::SelectRows(CCellID cell, bool force, bool select) {
-  if (!enableSelection_ || !IsValid(cell) || cell.row < fixedRows_) return;
+  if (!IsValid(cell) || cell.row < fixedRows_) return;
   if (singleRowSelection_ && listMode_) {
     SetSelectedRange(cell.row, fixedCols_, cell.row, cols_.Count() - 1, force, select);
   } else {
@@ -123,8 +121,7 @@ void GridModel::SelectRows(CCellID cell, bool force, bool select) {
 }
 
 void GridModel::SelectCells(CCellID cell, bool force, bool select) {
-  if (!enableSelection_ || !IsValid(cell) || cell.row < fixedRows_ || cell.col < fixedCols_)
-    return;
+  if (!IsValid(cell) || cell.row < fixedRows_ || cell.col < fixedCols_) return;
   SetSelectedRange(std::min(selectionStart_.row, cell.row), std::min(selectionStart_.col, cell.col),
                    std::max(selectionStart_.row, cell.row), std::max(selectionStart_.col, cell.col),
                    force, select);
@@ -147,7 +144,6 @@ void GridModel::SelectAll() {
 }
 
 void GridModel::OnSelecting(CCellID cell) {
-  if (!enableSelection_) return;
   chosenColumn = -1;
   switch (mouseMode_) {
     case mouse::SelectAll:
@@ -179,7 +175,7 @@ void GridModel::OnSelecting(CCellID cell) {
 }
 
 bool GridModel::OnFixedRowClick(CCellID cell) {
-  if (!IsValid(cell) || !fixedRowSelection_) return false;
+  if (!IsValid(cell)) return false;
   mouseMode_ = cell.col < fixedCols_ ? mouse::SelectAll : mouse::SelectCols;
   OnSelecting(cell);
   return true;
@@ -194,24 +190,9 @@ bool GridModel::OnFixedColumnClick(CCellID cell) {
 
 // ---------------------------------------------------------------- editing hooks
 
-void GridModel::OnEditCell(int row, int col, int, int, int) {
-  if (!IsValid(row, col) || !IsCellEditable(row, col)) return;
-  EnsureVisible(row, col);
-  CellRect rect;
-  GetCellRect(row, col, rect);
-}
-
 bool GridModel::ValidateEdit(int row, int col, const std::wstring& text) {
   CGridCellBase* cell = GetCell(row, col);
   return cell ? cell->ValidateEdit(text) : true;
-}
-
-void GridModel::EndEditing() {
-  if (CGridCellBase* cell = IsValid(focus_) ? GetCell(focus_.row, focus_.col) : nullptr) {
-    cell->EndEdit();
-  } else if (IPlainInPlaceEdit* open = OpenPlainEditor()) {
-    open->EndEdit();
-  }
 }
 
 // ---------------------------------------------------------------- keys
@@ -354,14 +335,6 @@ bool GridModel::IsOnRowResizeZone(int x, int y) {
          (oy + rows_.Size(cell.row) - y < resizeCaptureRange_);
 }
 
-GridCursor GridModel::CursorAt(int x, int y) {
-  if (mouseMode_ == mouse::OverRowDivide) return GridCursor::SizeNS;
-  if (mouseMode_ == mouse::OverColDivide) return GridCursor::SizeWE;
-  const CCellID cell = GetCellFromPt(x, y);
-  if (CGridCellBase* c = IsValid(cell) ? GetCell(cell.row, cell.col) : nullptr) c->OnSetCursor();
-  return GridCursor::Arrow;
-}
-
 // ---------------------------------------------------------------- mouse
 
 // The drag may not leave the band from the sized item's start that is as long as the
@@ -408,10 +381,10 @@ void GridModel::EndResize(int x, int y, bool column) {
   if (!GetCellOrigin(clickDown_.row, clickDown_.col, ox, oy)) return;
   const int at = ClampTracker(column ? x : y, column);
   if (column) {
-    const int width = std::max(at - ox, allowColHide_ ? 0 : 1);
+    const int width = std::max(at - ox, 0);
     SetColumnWidth(clickDown_.col, width);
   } else {
-    const int height = std::max(at - oy, allowRowHide_ ? 0 : 1);
+    const int height = std::max(at - oy, 0);
     SetRowHeight(clickDown_.row, height);
   }
   ResetScrollBars();
@@ -454,7 +427,7 @@ void GridModel::OnLButtonDown(int x, int y, GridKeyMods mods) {
   }
   window_->Capture(true);
   if (mouseMode_ == mouse::Nothing) {
-    if (allowColResize_ && IsOnColumnResizeZone(x, y)) {
+    if (IsOnColumnResizeZone(x, y)) {
       window_->SetGridCursor(GridCursor::SizeWE);
       mouseMode_ = mouse::OverColDivide;
     } else if (allowRowResize_ && IsOnRowResizeZone(x, y)) {
@@ -487,7 +460,7 @@ void GridModel::OnMouseMove(int x, int y, bool leftDown) {
   window_->HideMeaningPopups();
   if (!(leftDown && leftDown_) || mouseMode_ == mouse::Nothing) {
     int mode = mouse::Nothing;
-    if (allowColResize_ && IsOnColumnResizeZone(x, y)) mode = mouse::OverColDivide;
+    if (IsOnColumnResizeZone(x, y)) mode = mouse::OverColDivide;
     else if (allowRowResize_ && IsOnRowResizeZone(x, y)) mode = mouse::OverRowDivide;
     if (mode != mouseMode_ && (mode != mouse::Nothing || mouseMode_ != mouse::Nothing)) {
       mouseMode_ = mode;

@@ -10,6 +10,7 @@
 #include "services/DocModeFallback.h"
 #include "services/MainFrame.h"
 #include "services/TargetEditor.h"
+#include "services/EditorServices.h"
 #include "word/WordText.h"
 
 namespace word {
@@ -255,7 +256,9 @@ void WordFormView::ApplyFontBox(int id) {
   Redraw();
 }
 
-void WordFormView::OnUserInput() { app::HidePopups(L"10"); }
+void WordFormView::OnUserInput() {
+  app::HidePopups(editor::PopupSlot::InterPartMeaning);
+}
 
 // Every command is enabled and none checked: the document's own format state is not shown.
 void WordFormView::AddCommands() {

@@ -31,7 +31,7 @@ constexpr int kFieldIds[5] = {CAdjustMeansDlg::kSource, CAdjustMeansDlg::kExplai
 CAdjustMeansDlg::CAdjustMeansDlg(wxWindow* parent, CAdjustMeansPresenter& presenter)
     : wxDialog(parent, wxID_ANY, wxString(kAdjustMeansCaption.data(), kAdjustMeansCaption.size())),
       presenter_(presenter) {
-  editor::HidePopups(L"10|20");
+  editor::HidePopups(editor::kMeaningPopups);
   // The dialog font: 12 pixels for every 800 of screen height, face 宋体.
   const int screenHeight = wxDisplay(0u).GetGeometry().GetHeight();
   SetFont(wxFont(wxFontInfo(wxSize(0, static_cast<int>(std::lround(screenHeight * 12.0 / 800.0))))

@@ -296,7 +296,7 @@ void CInterPartWindow::OnSize(wxSizeEvent& event) {
 }
 
 void CInterPartWindow::HidePopup() {
-  editor::HidePopupWindows(L"10");
+  editor::HidePopupWindows(editor::PopupSlot::InterPartMeaning);
   InterPartMeaningPopup = nullptr;
 }
 

@@ -44,8 +44,8 @@ class CPopMeanDialog : public wxPopupWindow,
                        public editor::IPopupWindow,
                        public app::IDefineTermCommand {
  public:
-  // parent: the interactive area's window (slot "10"), or the grid that owns a source editor
-  // (slot "20").
+  // parent: the interactive area's window (slot InterPartMeaning), or the grid that owns a
+  // source editor (slot SourceMeaning).
   explicit CPopMeanDialog(wxWindow* parent,
                           editor::PopupSlot slot = editor::PopupSlot::InterPartMeaning);
   ~CPopMeanDialog() override;
@@ -126,7 +126,7 @@ class CPopMeanDialog : public wxPopupWindow,
 // Creates the interactive area's pop-up with the area and installs it as ShowInterPartPopup.
 CPopMeanDialog* CreateInterPartPopup(wxWindow* area);
 // Creates the pop-up of a source editor over a grid cell, owned by the grid; it goes into slot
-// "20" when shown. The grid's source viewer makes one with itself.
+// SourceMeaning when shown. The grid's source viewer makes one with itself.
 CPopMeanDialog* CreateSourceEditorPopup(wxWindow* grid);
 
 }  // namespace aids::ui

@@ -184,7 +184,7 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::OnActivateApp(wxActivateEvent& event) {
   event.Skip();
-  if (!event.GetActive()) HidePopups(L"10|20");
+  if (!event.GetActive()) app::HidePopups(editor::kMeaningPopups);
 }
 
 // The settings of the close belong to a frame that started and closes, never to a frame that a
@@ -316,7 +316,8 @@ void CMainFrame::FollowDirectionInTargetEditor(std::wstring_view direction) {
   if (InTableMode()) return;
   auto* curSent = dynamic_cast<editor::ICurSent*>(GetPane(PaneKind::CurrentSentence));
   auto* target = curSent ? dynamic_cast<editor::CInPlaceRichEdit*>(curSent->TargetEditor()) : nullptr;
-  if (target && target->AidsDirection(1) != direction) target->InitInputMethod(direction, 1, true);
+  if (target && target->AidsDirection(editor::InputMethodSlot::CurrentSentence) != direction)
+    target->InitInputMethod(direction, editor::InputMethodSlot::CurrentSentence, true);
 }
 
 void CMainFrame::SyncFormatControls(const rt::CharFormat& format,
@@ -569,7 +570,7 @@ void CMainFrame::SetPaneButton(int id, int image, std::wstring_view text) {
 
 // --- work view ---------------------------------------------------------------------------
 
-int CMainFrame::SwitchWorkView(int kind) { return switcher_.SwitchWorkView(kind); }
+bool CMainFrame::SwitchWorkView(WorkViewKind kind) { return switcher_.SwitchWorkView(kind); }
 
 IPaneView* CMainFrame::GetWorkView() { return AsPaneView(left_->GetPane(kWorkRow)); }
 

@@ -41,7 +41,7 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane, private
   // IMainFrame
   void SetStatusText(int pane, std::wstring_view text) override;
   std::wstring GetStatusText(int pane) const override;
-  int SwitchWorkView(int kind) override;
+  bool SwitchWorkView(WorkViewKind kind) override;
   IPaneView* GetWorkView() override;
   IPaneView* GetPane(PaneKind kind) override;
   void SetTitleText(std::wstring_view name) override;

@@ -52,7 +52,7 @@ void BM_ComposeCandidates200(benchmark::State& state) {
     editor.ComposeCandidates(L"z");
     benchmark::DoNotOptimize(editor.missMark);
   }
-  editor::HidePopupWindows(L"1C");
+  editor::HidePopupWindows(editor::PopupSlot::Candidates);
   editor::InputAids = {};
   editor::ImeEngineFactory = {};
 }

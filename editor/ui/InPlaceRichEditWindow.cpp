@@ -35,7 +35,8 @@ InPlaceRichEditWindow::InPlaceRichEditWindow(wxWindow* parent, wxWindowID id)
   InstallHooks();
   // The aids made while the editor was not yet a window get their window pop-ups now.
   InstallTypingAidWindows();
-  if (!AidsDirection(1).empty()) InitInputMethod(AidsDirection(1), 1, true);
+  constexpr auto kSlot = InputMethodSlot::CurrentSentence;
+  if (!AidsDirection(kSlot).empty()) InitInputMethod(AidsDirection(kSlot), kSlot, true);
 }
 
 InPlaceRichEditWindow::InPlaceRichEditWindow(wxWindow* gridWindow, table::IEditGrid& grid,

@@ -1,7 +1,7 @@
 // The source viewer's window: the rich-text control, read-only, over the viewer's own text,
 // with every mouse event taken by the viewer (editor/OriginalRichEdit.h) so the control never
 // places a caret or selects with the mouse; the hover geometry from the control's layout, the
-// meaning pop-up in slot "20", the context menu and the keys.
+// meaning pop-up in slot SourceMeaning, the context menu and the keys.
 #pragma once
 #include <functional>
 #include <memory>

@@ -76,7 +76,7 @@ ColouredTabs::ColouredTabs(wxWindow* parent, std::vector<wxColour> colours)
 
 void ColouredTabs::HideMeaningPopupsOnMotion(wxWindow* window) {
   window->Bind(wxEVT_MOTION, [](wxMouseEvent& event) {
-    HidePopups(L"10|20");
+    HidePopups(kMeaningPopups);
     event.Skip();
   });
 }
@@ -91,7 +91,7 @@ Targets::Targets(wxWindow* parent)
     editor->SetCharFormat(PaneFont(fontHeight_), rt::FormatScope::Default, false);
     auto* pane = new rt::ui::RichEditCtrl(this, wxID_ANY, editor.get());
     pane->Hooks().mouseMove = [](wxMouseEvent&) {
-      HidePopups(L"10|20");
+      HidePopups(kMeaningPopups);
       return false;
     };
     panes_[static_cast<std::size_t>(tab)] = pane;

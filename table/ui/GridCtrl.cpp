@@ -55,8 +55,7 @@ CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
   Bind(wxEVT_IDLE, &CGridCtrl::OnIdle, this);
   Bind(wxEVT_SYS_COLOUR_CHANGED, &CGridCtrl::OnSysColourChanged, this);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { model_.SelectAll(); }, wxID_SELECTALL);
-  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(model_.GetEnableSelection()); },
-       wxID_SELECTALL);
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, wxID_SELECTALL);
   // The first paint after creation comes with correct scroll bars.
   SetTimer(kRefreshTimer, kStartTimerMs);
 }
@@ -278,7 +277,7 @@ void CGridCtrl::OnKeyDown(wxKeyEvent& event) {
   targetClick_.reset();
   const int key = GridKey(event);
   if (PreTranslateKey(key, event.ControlDown())) return;
-  if (key == gridkey::Tab && (!model_.GetHandleTab() || event.ControlDown())) {
+  if (key == gridkey::Tab && event.ControlDown()) {
     event.Skip();
     return;
   }
@@ -359,12 +358,14 @@ bool CGridCtrl::EditedTarget(int row, std::wstring& rtf) {
   return true;
 }
 
-void CGridCtrl::HideMeaningPopups() { editor::HidePopupWindows(L"10|20"); }
+void CGridCtrl::HideMeaningPopups() {
+  editor::HidePopupWindows(editor::kMeaningPopups);
+}
 
 void CGridCtrl::RowMadeCurrent() {
   if (doc::IDocServices* document = table::Document()) document->OnTranslateCurrentSentence();
   WriteStoredResult();
-  editor::HidePopupWindows(L"10|20");
+  editor::HidePopupWindows(editor::kMeaningPopups);
 }
 
 // The table view puts its button bar over the cell, once the paint is over.

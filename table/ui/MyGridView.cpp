@@ -97,8 +97,9 @@ void CMyGridView::OnInitialUpdate() {
   LoadRows(path_);
 }
 
-void CMyGridView::ResetInputMethod(std::wstring_view direction, int kind) {
-  if (grid_ && grid_->TargetEditor()) grid_->TargetEditor()->InitInputMethod(direction, kind, false);
+void CMyGridView::ResetInputMethod(std::wstring_view direction, editor::InputMethodSlot slot) {
+  if (grid_ && grid_->TargetEditor())
+    grid_->TargetEditor()->InitInputMethod(direction, slot, false);
 }
 
 void CMyGridView::SetupColumns() {

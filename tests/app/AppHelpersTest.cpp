@@ -12,6 +12,7 @@
 #include "services/AppDialogs.h"
 #include "services/TargetEditor.h"
 #include "services/TermListCommands.h"
+#include "services/EditorServices.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST(HidePopups, HidesTheNamedVisiblePopupsOnly) {
   FakePopup inter, source;
   aids::InterPartMeaningPopup = &inter;
   aids::SourceMeaningPopup = &source;
-  HidePopups(L"20");
+  app::HidePopups(editor::PopupSlot::SourceMeaning);
   EXPECT_TRUE(inter.visible);
   EXPECT_EQ(aids::InterPartMeaningPopup, &inter);
   EXPECT_FALSE(source.visible);
@@ -32,12 +33,12 @@ TEST(HidePopups, HidesTheNamedVisiblePopupsOnly) {
   // A pop-up that is not visible keeps its pointer.
   source.visible = false;
   aids::SourceMeaningPopup = &source;
-  HidePopups(L"10|20");
+  app::HidePopups(editor::kMeaningPopups);
   EXPECT_FALSE(inter.visible);
   EXPECT_EQ(aids::InterPartMeaningPopup, nullptr);
   EXPECT_EQ(aids::SourceMeaningPopup, &source);
   aids::SourceMeaningPopup = nullptr;
-  HidePopups(L"10|20");  // none open: nothing to do
+  app::HidePopups(editor::kMeaningPopups);  // none open: nothing to do
 }
 
 class RecordingEditor : public editor::IInPlaceRichEdit {
@@ -55,7 +56,7 @@ class RecordingEditor : public editor::IInPlaceRichEdit {
   void ReplaceSelection(std::wstring_view text) override {
     calls.push_back(L"replace [" + std::wstring(text) + L"]");
   }
-  void InitInputMethod(std::wstring_view, int, bool) override {}
+  void InitInputMethod(std::wstring_view, editor::InputMethodSlot, bool) override {}
   void InsertMeaning(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
 };
 

@@ -89,15 +89,19 @@ class RecordingFrame : public app::NullMainFrame {
     NullMainFrame::SetStatusText(pane, text);
     events_.push_back(std::to_wstring(pane) + L":" + std::wstring(text));
   }
-  int SwitchWorkView(int kind) override {
-    events_.push_back(L"SwitchWorkView " + std::to_wstring(kind));
+  bool SwitchWorkView(app::WorkViewKind kind) override {
+    using app::WorkViewKind;
+    events_.push_back(std::wstring(L"SwitchWorkView ") +
+                      (kind == WorkViewKind::Word    ? L"Word"
+                       : kind == WorkViewKind::Table ? L"Table"
+                                                     : L"RichText"));
     if (onSwitch) onSwitch(kind);
-    return 1;
+    return true;
   }
   void ShowUserNickname(std::wstring_view nickname) override {
     events_.push_back(L"ShowUserNickname " + std::wstring(nickname));
   }
-  std::function<void(int)> onSwitch;
+  std::function<void(app::WorkViewKind)> onSwitch;
 
  private:
   Events& events_;

@@ -74,7 +74,7 @@ struct PoolProbe {
   bool queuedRan = false, queuedDeleted = false;
 };
 
-class BusyTask : public cloud::CMyTask {
+class BusyTask : public cloud::PoolTask {
  public:
   explicit BusyTask(PoolProbe& probe) : probe_(probe) {}
   void runTask() override {
@@ -89,7 +89,7 @@ class BusyTask : public cloud::CMyTask {
   PoolProbe& probe_;
 };
 
-class QueuedTask : public cloud::CMyTask {
+class QueuedTask : public cloud::PoolTask {
  public:
   explicit QueuedTask(PoolProbe& probe) : probe_(probe) {}
   ~QueuedTask() override {
@@ -110,13 +110,13 @@ TEST_F(ExitTest, ThePoolStopsFirstDroppingQueuedTasksAndFinishingRunningOnes) {
   PoolProbe probe;
   cloud::CThreadPool& pool = cloud::GetThreadPool();
   const int workers = pool.workerCount();
-  for (int i = 0; i < workers; ++i) pool.addTask(new BusyTask(probe));
+  for (int i = 0; i < workers; ++i) pool.addTask(std::make_unique<BusyTask>(probe));
   {
     std::unique_lock guard(probe.lock);
     ASSERT_TRUE(probe.changed.wait_for(guard, std::chrono::seconds(20),
                                        [&] { return probe.started == workers; }));
   }
-  pool.addTask(new QueuedTask(probe));
+  pool.addTask(std::make_unique<QueuedTask>(probe));
   // The busy tasks end only once the exit has dropped the queued one.
   std::thread releaser([&] {
     std::unique_lock guard(probe.lock);

@@ -365,7 +365,7 @@ TEST_F(FrameSettingsCommandsTest, WorkEnvironmentInAndOut) {
   frame_.panes[PaneKind::WordView] = &word;
 
   // Word does not start: the view stored "Rtf" itself, nothing more is written.
-  frame_.onSwitch = [](int) { common::WordStartFailed = 1; };
+  frame_.onSwitch = [](app::WorkViewKind) { common::WordStartFailed = 1; };
   Run(cmd::ID_VIEW_WORD_MODE);
   EXPECT_EQ(common::WorkMode, L"Rtf");
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"<missing>");
@@ -386,7 +386,7 @@ TEST_F(FrameSettingsCommandsTest, WorkEnvironmentInAndOut) {
   document_.path = L"/p/report.docx";
   Run(cmd::ID_VIEW_WORD_MODE);
   EXPECT_EQ(common::WorkMode, L"Rtf");
-  EXPECT_EQ(events_, (Events{L"SwitchWorkView 305305", L"OnNewDocument"}));
+  EXPECT_EQ(events_, (Events{L"SwitchWorkView RichText", L"OnNewDocument"}));
   EXPECT_NE(frame_.GetTitleText().find(L"无标题"), std::wstring::npos);
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
   EXPECT_FALSE(State(cmd::ID_VIEW_WORD_TOOLBARS).enabled);
@@ -398,7 +398,7 @@ TEST_F(FrameSettingsCommandsTest, WorkEnvironmentInAndOut) {
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Doc");
   events_.clear();
   Run(cmd::ID_VIEW_WORD_MODE);
-  EXPECT_EQ(events_, (Events{L"SwitchWorkView 305305", L"OnOpenDocument /p/a_Bil.rtf"}));
+  EXPECT_EQ(events_, (Events{L"SwitchWorkView RichText", L"OnOpenDocument /p/a_Bil.rtf"}));
 
   // A file Word could not open (it said why): the mode is not stored.
   word.opens = false;

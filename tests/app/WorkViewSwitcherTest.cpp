@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "AppTestSupport.h"
+#include "services/EditorServices.h"
 
 namespace {
 
@@ -30,9 +31,10 @@ class FakeView : public app::IPaneView {
     events_.push_back(std::wstring(Name(kind_)) + L".OnInitialUpdate");
     if (onInitialUpdate) onInitialUpdate();
   }
-  void ResetInputMethod(std::wstring_view direction, int kind) override {
+  void ResetInputMethod(std::wstring_view direction, editor::InputMethodSlot slot) override {
     events_.push_back(std::wstring(Name(kind_)) + L".ResetInputMethod " + std::wstring(direction) +
-                      L" " + std::to_wstring(kind));
+                      (slot == editor::InputMethodSlot::CurrentSentence ? L" CurrentSentence"
+                                                                         : L" TableCell"));
   }
 
  private:
@@ -113,7 +115,7 @@ class SwitchTest : public ::testing::Test {
     common::DirectionCode = L"12";
   }
   void TearDown() override { app_test::ResetGlobals(); }
-  int Switch(int kind) {
+  bool Switch(app::WorkViewKind kind) {
     events_.clear();
     return app::WorkViewSwitcher(pane_, document_).SwitchWorkView(kind);
   }
@@ -124,9 +126,9 @@ class SwitchTest : public ::testing::Test {
 };
 
 TEST_F(SwitchTest, TableViewStepsInOrder) {
-  ASSERT_EQ(Switch(app::kTableViewKind), 1);
+  ASSERT_TRUE(Switch(app::WorkViewKind::Table));
   EXPECT_EQ(events_, (Events{
-                         L"curSent.ResetInputMethod 12 1",
+                         L"curSent.ResetInputMethod 12 CurrentSentence",
                          L"DestroyWorkView",
                          L"CreateWorkView table",
                          L"SetWorkViews - table",
@@ -146,10 +148,10 @@ TEST_F(SwitchTest, TableViewStepsInOrder) {
 }
 
 TEST_F(SwitchTest, RichTextViewStepsInOrderAfterTheTable) {
-  ASSERT_EQ(Switch(app::kTableViewKind), 1);
-  ASSERT_EQ(Switch(app::kRichTextViewKind), 1);
+  ASSERT_TRUE(Switch(app::WorkViewKind::Table));
+  ASSERT_TRUE(Switch(app::WorkViewKind::RichText));
   EXPECT_EQ(events_, (Events{
-                         L"table.ResetInputMethod 12 2",
+                         L"table.ResetInputMethod 12 TableCell",
                          L"DestroyWorkView",
                          L"CreateWorkView rich",
                          L"DetachAllViews",
@@ -170,8 +172,8 @@ TEST_F(SwitchTest, RichTextViewStepsInOrderAfterTheTable) {
   EXPECT_EQ(document_.TableView(), nullptr);
 }
 
-TEST_F(SwitchTest, AnyOtherKindIsTheRichTextView) {
-  ASSERT_EQ(Switch(262), 1);
+TEST_F(SwitchTest, RichTextViewWithoutATableView) {
+  ASSERT_TRUE(Switch(app::WorkViewKind::RichText));
   EXPECT_EQ(pane_.Work()->Kind(), PaneKind::RichTextView);
   // Without a table view nobody's input aids are reset.
   EXPECT_EQ(events_.front(), L"DestroyWorkView");
@@ -179,7 +181,7 @@ TEST_F(SwitchTest, AnyOtherKindIsTheRichTextView) {
 
 TEST_F(SwitchTest, WordViewThatCannotStartWordFallsBackToAnEmptyDocument) {
   document_.path.clear();
-  ASSERT_EQ(Switch(app::kWordViewKind), 1);
+  ASSERT_TRUE(Switch(app::WorkViewKind::Word));
   EXPECT_EQ(events_, (Events{
                          L"DestroyWorkView",
                          L"CreateWorkView word",
@@ -201,7 +203,7 @@ TEST_F(SwitchTest, WordViewThatCannotStartWordFallsBackToAnEmptyDocument) {
 
 TEST_F(SwitchTest, WordViewFallbackOpensTheFileTheDocumentHadAgain) {
   document_.path = L"/p/cmdline.rtf";
-  ASSERT_EQ(Switch(app::kWordViewKind), 1);
+  ASSERT_TRUE(Switch(app::WorkViewKind::Word));
   const auto newAt = std::find(events_.begin(), events_.end(), L"OnNewDocument");
   ASSERT_NE(newAt, events_.end());
   EXPECT_EQ(Events(newAt, events_.end()),
@@ -210,12 +212,12 @@ TEST_F(SwitchTest, WordViewFallbackOpensTheFileTheDocumentHadAgain) {
 
 TEST_F(SwitchTest, WordViewFallbackFailsWhenNoNewDocument) {
   document_.newSucceeds = false;
-  EXPECT_EQ(Switch(app::kWordViewKind), 0);
+  EXPECT_FALSE(Switch(app::WorkViewKind::Word));
 }
 
 TEST_F(SwitchTest, WordViewThatStartsWordKeepsIt) {
   pane_.wordStarts = true;
-  ASSERT_EQ(Switch(app::kWordViewKind), 1);
+  ASSERT_TRUE(Switch(app::WorkViewKind::Word));
   EXPECT_EQ(events_, (Events{
                          L"DestroyWorkView",
                          L"CreateWorkView word",
@@ -227,23 +229,23 @@ TEST_F(SwitchTest, WordViewThatStartsWordKeepsIt) {
   EXPECT_EQ(common::WorkDocumentPath, L"/p/a_Bil.rtf");
 }
 
-TEST_F(SwitchTest, FailuresReturnZeroAndNeverLeaveTheDocumentOnAGoneView) {
+TEST_F(SwitchTest, FailuresReturnFalseAndNeverLeaveTheDocumentOnAGoneView) {
   struct Case {
     bool destroyFails, createFails;
-    int kind;
+    app::WorkViewKind kind;
   };
   const Case cases[] = {
-      {true, false, app::kTableViewKind},     {false, true, app::kTableViewKind},
-      {true, false, app::kRichTextViewKind},  {false, true, app::kRichTextViewKind},
-      {true, false, app::kWordViewKind},      {false, true, app::kWordViewKind},
+      {true, false, app::WorkViewKind::Table},    {false, true, app::WorkViewKind::Table},
+      {true, false, app::WorkViewKind::RichText}, {false, true, app::WorkViewKind::RichText},
+      {true, false, app::WorkViewKind::Word},     {false, true, app::WorkViewKind::Word},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(static_cast<int>(c.kind));
     app::IPaneView* old = pane_.Work();
     document_.SetWorkViews(old, nullptr);
     pane_.destroyFails = c.destroyFails;
     pane_.createFails = c.createFails;
-    EXPECT_EQ(Switch(c.kind), 0);
+    EXPECT_FALSE(Switch(c.kind));
     // A view that could not be destroyed stays, and so does the document's pointer to it.
     EXPECT_EQ(document_.RichTextView(), c.destroyFails ? old : nullptr);
     EXPECT_EQ(document_.TableView(), nullptr);

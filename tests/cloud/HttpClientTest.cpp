@@ -278,7 +278,7 @@ TEST_F(HttpClientTest, ADrippingServerIsGivenUpAtTheDeadline) {
 // exit does not wait for a slow server.
 TEST_F(HttpClientTest, StoppingThePoolEndsTheRequestsOfItsWorkers) {
   server_.Script("/drip", Reply::Drip(std::string(1000, 'd'), 20ms));
-  struct Task : cloud::CMyTask {
+  struct Task : cloud::PoolTask {
     std::int32_t* result;
     std::wstring url;
     Task(std::int32_t* r, std::wstring u) : result(r), url(std::move(u)) {}
@@ -289,7 +289,7 @@ TEST_F(HttpClientTest, StoppingThePoolEndsTheRequestsOfItsWorkers) {
   };
   std::int32_t result = -1;
   auto pool = std::make_unique<cloud::CThreadPool>(1, 2);
-  pool->addTask(new Task(&result, server_.Url("/drip")));
+  pool->addTask(std::make_unique<Task>(&result, server_.Url("/drip")));
   ASSERT_TRUE(server_.WaitForRequests(1, 30s));
   const auto start = std::chrono::steady_clock::now();
   pool.reset();

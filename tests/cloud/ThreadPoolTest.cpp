@@ -42,7 +42,7 @@ struct Probe {
   }
 };
 
-class ProbeTask : public cloud::CMyTask {
+class ProbeTask : public cloud::PoolTask {
  public:
   ProbeTask(Probe& probe, std::string name, bool hold) : probe_(probe), name_(std::move(name)) {
     if (hold) probe_.held.insert(name_);
@@ -83,7 +83,8 @@ TEST(ThreadPoolTest, WorkerCountFollowsRequestAndHardware) {
 TEST(ThreadPoolTest, ThreeTasksOnTwoWorkersStartInQueueOrder) {
   Probe probe;
   CThreadPool pool(2, 8);
-  for (const char* name : {"A", "B", "C"}) pool.addTask(new ProbeTask(probe, name, true));
+  for (const char* name : {"A", "B", "C"})
+    pool.addTask(std::make_unique<ProbeTask>(probe, name, true));
   ASSERT_TRUE(probe.WaitUntil([&] { return probe.started.size() == 2; }));
   {
     std::lock_guard guard(probe.lock);
@@ -105,7 +106,8 @@ TEST(ThreadPoolTest, ThreeTasksOnTwoWorkersStartInQueueOrder) {
 TEST(ThreadPoolTest, OneWorkerRunsTasksOneAfterAnotherInOrder) {
   Probe probe;
   CThreadPool pool(2, 1);
-  for (const char* name : {"A", "B", "C"}) pool.addTask(new ProbeTask(probe, name, false));
+  for (const char* name : {"A", "B", "C"})
+    pool.addTask(std::make_unique<ProbeTask>(probe, name, false));
   ASSERT_TRUE(probe.WaitUntil([&] { return probe.deleted.size() == 3; }));
   std::lock_guard guard(probe.lock);
   EXPECT_EQ(probe.started, (std::vector<std::string>{"A", "B", "C"}));
@@ -115,10 +117,10 @@ TEST(ThreadPoolTest, OneWorkerRunsTasksOneAfterAnotherInOrder) {
 TEST(ThreadPoolTest, DestroyingDropsQueuedTasksAndWaitsForTheRunningOne) {
   Probe probe;
   auto pool = std::make_unique<CThreadPool>(2, 1);
-  pool->addTask(new ProbeTask(probe, "running", true));
+  pool->addTask(std::make_unique<ProbeTask>(probe, "running", true));
   ASSERT_TRUE(probe.WaitUntil([&] { return probe.started.size() == 1; }));
-  pool->addTask(new ProbeTask(probe, "queued1", false));
-  pool->addTask(new ProbeTask(probe, "queued2", false));
+  pool->addTask(std::make_unique<ProbeTask>(probe, "queued1", false));
+  pool->addTask(std::make_unique<ProbeTask>(probe, "queued2", false));
 
   std::thread destroyer([&] { pool.reset(); });
   ASSERT_TRUE(probe.WaitUntil([&] { return probe.deleted.size() == 2; }));
@@ -144,9 +146,9 @@ TEST(ThreadPoolTest, ProcessPoolIsMadeOnceAndStoppingDropsItsQueue) {
   Probe probe;
   const int workers = first.workerCount();
   for (int i = 0; i < workers; ++i)
-    first.addTask(new ProbeTask(probe, "busy" + std::to_string(i), true));
+    first.addTask(std::make_unique<ProbeTask>(probe, "busy" + std::to_string(i), true));
   ASSERT_TRUE(probe.WaitUntil([&] { return probe.started.size() == std::size_t(workers); }));
-  first.addTask(new ProbeTask(probe, "queued", false));
+  first.addTask(std::make_unique<ProbeTask>(probe, "queued", false));
 
   std::thread stopper([] { cloud::StopThreadPool(); });
   ASSERT_TRUE(probe.WaitUntil([&] { return probe.deleted.count("queued") == 1; }));
@@ -157,7 +159,7 @@ TEST(ThreadPoolTest, ProcessPoolIsMadeOnceAndStoppingDropsItsQueue) {
 
   // A later user gets a fresh pool.
   Probe later;
-  cloud::GetThreadPool().addTask(new ProbeTask(later, "later", false));
+  cloud::GetThreadPool().addTask(std::make_unique<ProbeTask>(later, "later", false));
   EXPECT_TRUE(later.WaitUntil([&] { return later.deleted.size() == 1; }));
   cloud::StopThreadPool();
 }

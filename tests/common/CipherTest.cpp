@@ -54,6 +54,10 @@ TEST(Base64Decode, DecodesValidText) {
       // RFC 4648 section 10
       {"Zg==", "f"},       {"Zm8=", "fo"},       {"Zm9v", "foo"},
       {"Zm9vYg==", "foob"}, {"Zm9vYmE=", "fooba"}, {"Zm9vYmFy", "foobar"},
+      // bits left over in a padded group are dropped, not checked
+      {"TR==", "M"},       {"TWF=", "Ma"},
+      // padding after the last whole group adds nothing
+      {"TWFu==", "Man"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -62,6 +66,7 @@ TEST(Base64Decode, DecodesValidText) {
     EXPECT_EQ(r.bytes, FromText(c.decoded));
   }
   EXPECT_EQ(Decode("+/+/").bytes, FromHex("fbffbf"));
+  EXPECT_EQ(Decode("gIGC/f7/AAE=").bytes, FromHex("808182fdfeff0001"));
 }
 
 TEST(Base64Decode, RejectsInvalidTextWithoutWriting) {
@@ -154,6 +159,43 @@ INSTANTIATE_TEST_SUITE_P(
         DesVector{"0131D9619DC1376E", "5CD54CA83DEF57DA", "7A389D10354BD271"},
         DesVector{"0123456789ABCDEF", "4E6F77206973207468652074696D6520666F7220616C6C20",
                   "3FA40E8A984D48156A271787AB8883F9893D51EC4B563B53"}));
+
+// Credentials already stored and those the account server sends were made with these bytes.
+class TwoKeyVectors : public ::testing::TestWithParam<DesVector> {};
+
+TEST_P(TwoKeyVectors, EncryptAndDecrypt) {
+  const auto& v = GetParam();
+  Bytes key = FromHex(v.key), plain = FromHex(v.plain), cipher = FromHex(v.cipher);
+  EXPECT_EQ(Crypt(key, plain, kDesEncrypt), cipher);
+  EXPECT_EQ(Crypt(key, cipher, kDesDecrypt), plain);
+}
+
+constexpr const char* kCredentialKey = "1032547698BADCFE0123456789ABCDEF";
+constexpr const char* kHighBitKey = "E0FEE0FEF1FEF1FE3B1C0A9F7E6D5C42";
+// A zero block, a 16-byte text, a length-prefixed UTF-8 credential with a 2-byte tail, and 32
+// bytes of every kind.
+constexpr const char* kZeroBlock = "0000000000000000";
+constexpr const char* kTwoBlocks = "736B2D30313233343536373839616263";
+constexpr const char* kWithTail =
+    "00000013E4B893E588A9E8AFB4E6988EE4B9A6E79A84E69CBAE599A8E7BFBBE8AF91";
+constexpr const char* kMixedBytes =
+    "073C71A6DB10457AAFE4194E83B8ED22578CC1F62B6095CAFF34699ED3083D72";
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredCredentials, TwoKeyVectors,
+    ::testing::Values(
+        DesVector{kCredentialKey, kZeroBlock, "77C58CF121790935"},
+        DesVector{kCredentialKey, kTwoBlocks, "5A61FB15DD73C091A95303F346592A09"},
+        DesVector{kCredentialKey, kWithTail,
+                  "4E3C5B835B9E3CCFF33DA0A3A853B4B525AE2B66E2A0AB5040C0A7D686A1A6F5AF91"},
+        DesVector{kCredentialKey, kMixedBytes,
+                  "57890AA3A77C5012166115927C1F6F718724618AE0B54861EE7EEE7D62C0DC6E"},
+        DesVector{kHighBitKey, kZeroBlock, "E03C61265E84A853"},
+        DesVector{kHighBitKey, kTwoBlocks, "751C37E4DD93A725860454603DFE9991"},
+        DesVector{kHighBitKey, kWithTail,
+                  "94FDA80AC6E2AD9D7C67F41CB020BC22044D6128FCB8D04A24A35EEE86AE5CD1AF91"},
+        DesVector{kHighBitKey, kMixedBytes,
+                  "3169834F56EE977ABC2CA024D0812CAA168CEF4130CCE4F6CEB1A837EF825B57"}));
 
 const Bytes kFoxPlain = FromText("The qufck brown fox jump");
 

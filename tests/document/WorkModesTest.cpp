@@ -14,10 +14,10 @@ using platform::Answer;
 // The work pane: every switch asked for, answered with result; the Word view as the work view.
 class WorkPaneFrame : public app::NullMainFrame {
  public:
-  std::vector<int> switches;
-  int result = 1;
+  std::vector<app::WorkViewKind> switches;
+  bool result = true;
   app::IPaneView* workView = nullptr;
-  int SwitchWorkView(int kind) override {
+  bool SwitchWorkView(app::WorkViewKind kind) override {
     switches.push_back(kind);
     return result;
   }
@@ -73,19 +73,19 @@ TEST_F(WorkModesTest, TableModeIsOnlyForTheBilingualFile) {
 
   OpenSaved(L"report_Bil.rtf", L"Pair text.");
   EXPECT_TRUE(modes_.BilingualFileOpen());
-  pane_.result = 0;
+  pane_.result = false;
   modes_.ToggleTableMode();
   EXPECT_EQ(ui_.LastText(), L"未能进入双语表格模式！");
   EXPECT_FALSE(doc::TableMode);
 
-  pane_.result = 1;
+  pane_.result = true;
   Doc().SetModified(true);
   ui_.Clear();
   modes_.ToggleTableMode();
   EXPECT_TRUE(doc::TableMode);
   EXPECT_TRUE(modes_.TableModeOn());
   EXPECT_FALSE(Doc().IsModified());
-  EXPECT_EQ(pane_.switches, (std::vector<int>{app::kTableViewKind, app::kTableViewKind}));
+  EXPECT_EQ(pane_.switches, (std::vector{app::WorkViewKind::Table, app::WorkViewKind::Table}));
   EXPECT_EQ(view_.removeProtectMarksCalls, 2);  // the segment marks go first, each time
   EXPECT_TRUE(ui_.shown.empty());
 }
@@ -104,7 +104,7 @@ TEST_F(WorkModesTest, LeavingReadsTheBilingualFileAgainWithTheAnsweredChanges) {
     modes_.ToggleTableMode();
     EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"双语表格内容已经被修改是否保存？"});
     EXPECT_FALSE(doc::TableMode);
-    EXPECT_EQ(pane_.switches, std::vector<int>{app::kRichTextViewKind});
+    EXPECT_EQ(pane_.switches, std::vector{app::WorkViewKind::RichText});
     EXPECT_EQ(grid_.saves, c.saves);
     EXPECT_EQ(Text(), c.text);
     EXPECT_FALSE(Doc().IsModified());
@@ -138,7 +138,7 @@ TEST_F(WorkModesTest, AYesThatCannotWriteTheRowsStaysInTheTable) {
 TEST_F(WorkModesTest, RowsWrittenAlreadyAreNotWrittenTwiceAndAFailedSwitchStaysInTheTable) {
   EnterTableWithChanges();
   grid_.rowsWritten = true;
-  pane_.result = 0;
+  pane_.result = false;
   ui_.answers = {Answer::Yes};
   modes_.ToggleTableMode();
   EXPECT_EQ(grid_.saves, 0);
@@ -160,14 +160,14 @@ TEST_F(WorkModesTest, InWordModeLeavingReopensTheFileInWord) {
   modes_.ToggleTableMode();
   common::WorkMode = L"Doc";
   pane_.switches.clear();
-  pane_.result = 0;
+  pane_.result = false;
   modes_.ToggleTableMode();
   EXPECT_EQ(ui_.LastText(), L"未能进入Word工作模式（环境）！");
   EXPECT_TRUE(doc::TableMode);
-  pane_.result = 1;
+  pane_.result = true;
   modes_.ToggleTableMode();
   EXPECT_FALSE(doc::TableMode);
-  EXPECT_EQ(pane_.switches, (std::vector<int>{app::kWordViewKind, app::kWordViewKind}));
+  EXPECT_EQ(pane_.switches, (std::vector{app::WorkViewKind::Word, app::WorkViewKind::Word}));
   EXPECT_EQ(word.opened, std::vector<std::wstring>{Path(L"doc_Bil.rtf")});
 }
 

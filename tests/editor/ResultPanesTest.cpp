@@ -58,7 +58,7 @@ TEST(PopupRecord, HidesTheNamedSlotsOnly) {
   PopupIn(PopupSlot::SourceMeaning) = &source;
   EXPECT_EQ(aids::InterPartMeaningPopup, &inter);  // the aids see the same slots
 
-  editor::HidePopupWindows(L"10|20");
+  editor::HidePopupWindows(editor::kMeaningPopups);
   EXPECT_TRUE(candidates.visible);
   EXPECT_EQ(PopupIn(PopupSlot::Candidates), &candidates);
   EXPECT_FALSE(inter.visible);
@@ -66,12 +66,12 @@ TEST(PopupRecord, HidesTheNamedSlotsOnly) {
   EXPECT_EQ(aids::InterPartMeaningPopup, nullptr);
   EXPECT_EQ(aids::SourceMeaningPopup, nullptr);
 
-  editor::HidePopupWindows(L"1E|2E");
+  editor::HidePopupWindows(editor::PopupSlot::Completion);
   EXPECT_FALSE(completion.visible);
   EXPECT_TRUE(candidates.visible);
-  editor::HidePopups(L"1C");  // the meaning pop-ups only
+  editor::HidePopups(editor::PopupSlot::Candidates);  // the meaning pop-ups only
   EXPECT_TRUE(candidates.visible);
-  editor::HidePopupWindows(L"1C");
+  editor::HidePopupWindows(editor::PopupSlot::Candidates);
   EXPECT_FALSE(candidates.visible);
   EXPECT_EQ(PopupIn(PopupSlot::Candidates), nullptr);
 

@@ -561,9 +561,9 @@ TEST_F(AidsTest, HidingByCodeAndPreferredWordsAndClose) {
   FakeEngine::answers[L"qp:a"] = L"|啊|阿|";
   auto ed = MakeEditor(L"12");
   AidsType(*ed, L"a");
-  editor::HidePopupWindows(L"10|20");
+  editor::HidePopupWindows(editor::kMeaningPopups);
   EXPECT_TRUE(CandidatesShown());
-  editor::HidePopupWindows(L"1C");
+  editor::HidePopupWindows(editor::PopupSlot::Candidates);
   EXPECT_FALSE(CandidatesShown());
 
   EXPECT_EQ(ed->SetPreferredWords(L" "), 1);
@@ -623,7 +623,7 @@ TEST_F(CompletionTest, LettersAfterABlankOrMarkListTheMeaningsThatBeginWithThem)
     Load(c.text, c.caret);
     AidsType(*ed, c.typed);
     EXPECT_EQ(Listed(), c.expected) << c.text << "+" << c.typed;
-    editor::HidePopupWindows(L"1E");
+    editor::HidePopupWindows(editor::PopupSlot::Completion);
   }
 }
 

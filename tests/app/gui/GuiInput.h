@@ -64,8 +64,10 @@ inline ::testing::AssertionResult WaitFor(
 // Runs xdotool with args while this process keeps handling the events it sends; its wait
 // status as std::system gives it (0 when it did it all). One that has not ended within the
 // wait limit (a --sync wait for a window that never comes) is stopped, and the test fails
-// naming it.
+// naming it. Characters beyond ASCII in args get keys of their own first (see
+// BindCharactersForTyping).
 inline int Xdotool(const std::string& args) {
+  x11_test::BindCharactersForTyping(args);
   const std::string command = "xdotool " + args;
   char shell[] = "/bin/sh", dashC[] = "-c";
   char* argv[] = {shell, dashC, const_cast<char*>(command.c_str()), nullptr};

@@ -158,12 +158,12 @@ TEST_F(MainFrameTest, StartCategoryClosesTheUpperRowsAndTheResultColumn) {
 TEST_F(MainFrameTest, TableViewClosesBothUpperRowsAndTheRichTextViewLeavesRowZeroClosed) {
   SetConfig(L"RIBBON", L"CATEGORY", L"1");
   CMainFrame& frame = Make();
-  ASSERT_EQ(frame.SwitchWorkView(app::kTableViewKind), 1);
+  ASSERT_TRUE(frame.SwitchWorkView(app::WorkViewKind::Table));
   EXPECT_EQ(frame.GetWorkView()->Kind(), app::PaneKind::TableView);
   EXPECT_LE(Row(0), 1);
   EXPECT_LE(Row(1), 1);
 
-  ASSERT_EQ(frame.SwitchWorkView(app::kRichTextViewKind), 1);
+  ASSERT_TRUE(frame.SwitchWorkView(app::WorkViewKind::RichText));
   EXPECT_EQ(frame.GetWorkView()->Kind(), app::PaneKind::RichTextView);
   EXPECT_LE(Row(0), 1);
   EXPECT_LE(Row(1), 1);
@@ -179,8 +179,8 @@ TEST_F(MainFrameTest, TableViewClosesBothUpperRowsAndTheRichTextViewLeavesRowZer
 
 TEST_F(MainFrameTest, WordViewFallsBackToTheRichTextView) {
   CMainFrame& frame = Make();
-  ASSERT_EQ(frame.SwitchWorkView(app::kTableViewKind), 1);
-  EXPECT_EQ(frame.SwitchWorkView(app::kWordViewKind), 1);
+  ASSERT_TRUE(frame.SwitchWorkView(app::WorkViewKind::Table));
+  EXPECT_TRUE(frame.SwitchWorkView(app::WorkViewKind::Word));
   EXPECT_EQ(ui_.LastText(), L"启动文档编辑服务失败，已改用RTF模式。");
   EXPECT_EQ(common::WordStartFailed, 1);
   EXPECT_EQ(frame.GetWorkView()->Kind(), app::PaneKind::RichTextView);
@@ -297,7 +297,7 @@ TEST_F(MainFrameTest, HandsOutItsPanesByKind) {
   }
   EXPECT_EQ(frame.GetPane(K::RichTextView), frame.GetWorkView());
   EXPECT_EQ(frame.GetPane(K::TableView), nullptr);
-  ASSERT_EQ(frame.SwitchWorkView(app::kTableViewKind), 1);
+  ASSERT_TRUE(frame.SwitchWorkView(app::WorkViewKind::Table));
   EXPECT_EQ(frame.GetPane(K::TableView), frame.GetWorkView());
   EXPECT_EQ(frame.GetPane(K::RichTextView), nullptr);
 }

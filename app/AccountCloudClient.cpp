@@ -11,6 +11,8 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/ui.h"
+#include "services/CloudDialogs.h"
+#include "services/MainThread.h"
 
 namespace app {
 

@@ -11,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CloudClient.h"
+#include "services/LocalDatabase.h"
+#include "services/MainFrame.h"
 
 namespace cloud {
 class CTransCloundManage;

@@ -4,6 +4,10 @@
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "platform/System.h"
+#include "services/AppDialogs.h"
+#include "services/DefineTermCommand.h"
+#include "services/TermListCommands.h"
+#include "services/WorkModes.h"
 
 namespace cmd = common::cmd;
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "app/AppHelpers.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CommandTarget.h"
 
 namespace app {
 

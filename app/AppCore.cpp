@@ -1,4 +1,4 @@
-#include "services/AppServices.h"
+#include "services/AppCore.h"
 
 namespace app {
 

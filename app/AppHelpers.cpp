@@ -2,7 +2,9 @@
 
 #include "app/FrameSettingsCommands.h"
 #include "services/AidsServices.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
+#include "services/PaneView.h"
+#include "services/TargetEditor.h"
 #include "services/EditorServices.h"
 #include "services/TableServices.h"
 

@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "services/AppServices.h"
-
 namespace app {
 
 // The user manual of the executable: a .chm in the program folder for the two editions,

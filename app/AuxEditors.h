@@ -2,7 +2,7 @@
 // set up as the subsystems that borrow them expect. They have no window.
 #pragma once
 #include "richtext/RichEditWnd.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
 
 namespace app {
 

@@ -3,6 +3,7 @@
 #include "app/AccountCloudClient.h"
 #include "common/CommandId.h"
 #include "services/CloudServices.h"
+#include "services/CloudDialogs.h"
 
 namespace cmd = common::cmd;
 

@@ -9,28 +9,6 @@ namespace cmd = common::cmd;
 
 namespace app {
 
-CommandItem Cmd(int id, std::wstring text, std::wstring keys) {
-  return {ItemKind::Command, id, std::move(text), 0, {}, std::move(keys)};
-}
-CommandItem Large(int id, std::wstring text) { return {ItemKind::Large, id, std::move(text), 0, {}, {}}; }
-CommandItem Check(int id, std::wstring text, std::wstring keys) {
-  return {ItemKind::CheckBox, id, std::move(text), 0, {}, std::move(keys)};
-}
-CommandItem Box(int id, std::wstring text, int width) {
-  return {ItemKind::Box, id, std::move(text), width, {}, {}};
-}
-CommandItem FontBox(int id, std::wstring text, int width) {
-  return {ItemKind::FontBox, id, std::move(text), width, {}, {}};
-}
-CommandItem Label() { return {ItemKind::Label, 0, {}, 0, {}, {}}; }
-CommandItem Sep() { return {}; }
-CommandItem Group(std::vector<CommandItem> items) {
-  return {ItemKind::Group, 0, {}, 0, std::move(items), {}};
-}
-CommandItem Sub(std::wstring text, std::vector<CommandItem> items) {
-  return {ItemKind::Submenu, 0, std::move(text), 0, std::move(items), {}};
-}
-
 const std::vector<std::wstring>& RibbonCategoryNames() {
   static const std::vector<std::wstring> names = {L"开始", L"翻译", L"项目", L"知识库",
                                                   L"术语表", L"设置", L"帮助"};

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "richtext/CharFormat.h"
-#include "services/AppServices.h"
+#include "services/CommandItems.h"
 
 namespace app {
 

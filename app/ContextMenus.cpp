@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/CommandId.h"
+#include "services/ContextMenus.h"
 
 namespace cmd = common::cmd;
 

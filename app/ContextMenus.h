@@ -1,8 +1,6 @@
 // The application's own pop-up menus, registered by name at start-up.
 #pragma once
 
-#include "services/AppServices.h"
-
 namespace app {
 
 // The start-up's registration of the application's pop-up menus, before the workspace

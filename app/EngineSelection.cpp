@@ -10,6 +10,7 @@
 #include "common/CommandId.h"
 #include "common/Settings.h"
 #include "platform/ui.h"
+#include "services/CloudDialogs.h"
 
 namespace cmd = common::cmd;
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/AppServices.h"
+#include "services/AppCore.h"
 
 namespace app {
 

@@ -4,6 +4,7 @@
 #include "common/Settings.h"
 #include "platform/Registry.h"
 #include "platform/ui.h"
+#include "services/DocModeFallback.h"
 
 namespace app {
 

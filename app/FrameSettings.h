@@ -2,8 +2,6 @@
 #pragma once
 #include <string>
 
-#include "services/AppServices.h"
-
 namespace app {
 
 // Flags of the frame read from [RIBBON] when the ribbon is built.

@@ -8,7 +8,11 @@
 #include "common/Settings.h"
 #include "platform/ui.h"
 #include "services/AidsServices.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/AppDocument.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
+#include "services/PaneView.h"
 #include "services/EditorServices.h"
 #include "services/WordServices.h"
 

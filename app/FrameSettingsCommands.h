@@ -12,7 +12,9 @@
 
 #include "app/FrameSettings.h"
 #include "services/AidsServices.h"
-#include "services/AppServices.h"
+#include "services/AppDocument.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
 
 namespace app {
 

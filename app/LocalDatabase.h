@@ -1,6 +1,6 @@
 // The local database "data.tc" in the program folder, through the shared connection of common/.
 #pragma once
-#include "services/AppServices.h"
+#include "services/LocalDatabase.h"
 
 namespace app {
 

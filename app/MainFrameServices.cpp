@@ -5,6 +5,7 @@
 
 #include "app/AuxEditors.h"
 #include "common/StringUtil.h"
+#include "services/MainThread.h"
 
 namespace app {
 

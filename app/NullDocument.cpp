@@ -5,7 +5,8 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/MainFrame.h"
 
 namespace app {
 

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/AppServices.h"
+#include "services/AppDocument.h"
+#include "services/PaneView.h"
 
 namespace app {
 

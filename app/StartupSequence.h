@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/MainFrame.h"
 
 namespace app {
 

@@ -15,7 +15,7 @@
 #include "memory/ParseFile.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
 #include "services/EditorServices.h"
 #include "services/WordServices.h"
 

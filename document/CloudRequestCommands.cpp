@@ -13,7 +13,11 @@
 #include "document/PreTranslate.h"
 #include "document/VelumirDoc.h"
 #include "platform/ui.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CloudClient.h"
+#include "services/CloudDialogs.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
 #include "services/EditorServices.h"
 #include "services/TableServices.h"
 

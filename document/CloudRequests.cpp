@@ -5,7 +5,9 @@
 
 #include "common/CommandId.h"
 #include "document/PreTranslate.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CloudClient.h"
+#include "services/MainFrame.h"
 #include "services/AidsServices.h"
 #include "cloud/CloudAccount.h"
 #include "cloud/CloudJobs.h"

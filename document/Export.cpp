@@ -4,7 +4,7 @@
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
 
 namespace doc {
 

@@ -11,7 +11,8 @@
 #include "document/ViewCommands.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
 #include "services/WordServices.h"
 
 namespace cmd = common::cmd;

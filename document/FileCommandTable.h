@@ -6,7 +6,7 @@
 #pragma once
 #include <functional>
 
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
 
 namespace doc {
 

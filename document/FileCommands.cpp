@@ -1,6 +1,6 @@
 #include "document/FileCommands.h"
 
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"

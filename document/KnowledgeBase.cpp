@@ -16,7 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
 #include "services/EditorServices.h"
 
 namespace doc {

@@ -11,7 +11,8 @@
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
+#include "services/TargetEditor.h"
 #include "services/EditorServices.h"
 
 namespace cmd = common::cmd;

@@ -8,7 +8,8 @@
 #include "document/OptionsDialog.h"
 #include "document/ProjectDialogs.h"
 #include "document/VelumirDoc.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
 
 namespace doc {
 namespace settings = common::settings;

@@ -3,7 +3,8 @@
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CloudClient.h"
 #include "services/CloudServices.h"
 
 namespace doc {

@@ -16,7 +16,8 @@
 #include "memory/MemoryState.h"
 #include "platform/File.h"
 #include "platform/Utf.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CloudClient.h"
 
 namespace doc {
 namespace {

@@ -15,7 +15,8 @@
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/MainFrame.h"
 #include "services/TermServices.h"
 #include "services/WordServices.h"
 

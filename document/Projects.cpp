@@ -21,7 +21,7 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
 #include "services/TermServices.h"
 #include "services/WordServices.h"
 

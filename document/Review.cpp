@@ -7,7 +7,8 @@
 #include <algorithm>
 
 #include "common/CommandId.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "document/DocGlobals.h"

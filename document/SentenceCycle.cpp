@@ -4,7 +4,10 @@
 #include <algorithm>
 
 #include "common/CommandId.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CloudClient.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
 #include "common/Convert.h"

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "common/CommandId.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"

@@ -8,7 +8,9 @@
 #include <system_error>
 
 #include "services/AidsServices.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/MainFrame.h"
+#include "services/PaneView.h"
 #include "services/CloudServices.h"
 #include "common/Convert.h"
 #include "common/Globals.h"

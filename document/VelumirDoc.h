@@ -14,7 +14,9 @@
 
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/segments/SentenceSettings.h"
-#include "services/AppServices.h"
+#include "services/AppDocument.h"
+#include "services/CommandTarget.h"
+#include "services/PaneView.h"
 #include "services/DocumentServices.h"
 
 namespace memory {

@@ -16,7 +16,9 @@
 #include "document/WorkModes.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
+#include "services/WorkModes.h"
 #include "services/EditorServices.h"
 #include "services/WordServices.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
 #include "document/TipCaption.h"
 
 namespace word {

@@ -6,7 +6,9 @@
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
 #include "platform/ui.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
+#include "services/PaneView.h"
+#include "services/WorkModes.h"
 #include "services/TableServices.h"
 #include "services/WordServices.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "services/AppServices.h"
+#include "services/WorkModes.h"
 
 namespace word {
 class IWordFormView;

@@ -20,7 +20,8 @@
 #include "platform/Profile.h"
 #include "platform/ui.h"
 #include "services/AidsServices.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
 #include "services/DocumentServices.h"
 
 namespace cmd = common::cmd;

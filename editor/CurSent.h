@@ -10,7 +10,7 @@
 
 #include "editor/FormatCommands.h"
 #include "editor/InPlaceRichEdit.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
 #include "services/EditorServices.h"
 
 namespace editor {

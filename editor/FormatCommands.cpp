@@ -7,7 +7,8 @@
 #include "common/Globals.h"
 #include "editor/Proofreading.h"
 #include "editor/VelumirView.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
 
 namespace cmd = common::cmd;
 

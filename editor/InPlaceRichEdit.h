@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "richtext/OleRichEditCtrl.h"
-#include "services/AppServices.h"
+#include "services/CommandItems.h"
+#include "services/CommandTarget.h"
 #include "services/EditorServices.h"
 #include "services/TableServices.h"
 

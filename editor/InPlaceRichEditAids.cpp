@@ -9,7 +9,8 @@
 #include "editor/TypingAids.h"
 #include "editor/UnitGuards.h"
 #include "editor/VelumirView.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
+#include "services/PaneView.h"
 
 namespace editor {
 

@@ -15,7 +15,7 @@
 #include "common/DictEntry.h"
 #include "editor/InPlaceRichEdit.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "services/AppServices.h"
+#include "services/CommandItems.h"
 #include "services/TableServices.h"
 
 namespace rt {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
+#include "services/PaneView.h"
+#include "services/TargetEditor.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "services/DocumentServices.h"

@@ -10,7 +10,11 @@
 #include "platform/ui.h"
 #include "richtext/segments/MarkupPaste.h"
 #include "richtext/segments/SelectionDisplay.h"
-#include "services/AppServices.h"
+#include "services/CommandItems.h"
+#include "services/CommandTarget.h"
+#include "services/ContextMenus.h"
+#include "services/MainFrame.h"
+#include "services/TargetEditor.h"
 #include "services/EditorServices.h"
 
 namespace cmd = common::cmd;

@@ -15,7 +15,8 @@
 #include "editor/Proofreading.h"
 #include "richtext/Editor.h"
 #include "richtext/segments/SegmentView.h"
-#include "services/AppServices.h"
+#include "services/CommandItems.h"
+#include "services/CommandTarget.h"
 #include "services/EditorServices.h"
 
 namespace editor {

@@ -1,7 +1,7 @@
 // What the other subsystems need of the one document: the services the views, the term lists,
 // QC, the aids, the grid and the Word layer work through. The document implements them; the
 // application hands it to its neighbours at start-up (what the application itself asks of the
-// document is app::IDocumentServices, in services/AppServices.h).
+// document is app::IDocumentServices, in services/AppDocument.h).
 #pragma once
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "services/AidsServices.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
 
 namespace doc {
 class IDocServices;

@@ -10,7 +10,7 @@
 #include "platform/System.h"
 #include "platform/ui.h"
 #include "services/AidsServices.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
 #include "services/DocumentServices.h"
 #include "services/EditorServices.h"
 
@@ -41,10 +41,10 @@ void ShowFindings(editor::ITargets* pane, const std::wstring& qaText, bool found
   }
 }
 
-aids::IInterPart* InteractiveArea() {
+aids::IInterPart* InteractiveArea(const InteractiveAreaSource& frameArea) {
   doc::IDocServices* document = editor::Document();
   if (document && document->Links().interPart) return document->Links().interPart;
-  return dynamic_cast<aids::IInterPart*>(app::MainFrame().GetPane(app::PaneKind::InteractiveArea));
+  return frameArea ? frameArea() : nullptr;
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ void OnQcOptions() {
 
 bool QcOnConfirmIsOn() { return common::QcOnConfirm == L"YES"; }
 
-void OnToggleQcOnConfirm() {
+void OnToggleQcOnConfirm(const InteractiveAreaSource& frameArea) {
   if (QcOnConfirmIsOn()) {
     common::QcOnConfirm = L"NO";
     QcPrompt.rememberChoice = false;
@@ -136,7 +136,7 @@ void OnToggleQcOnConfirm() {
     common::QcOnConfirm = L"YES";
   }
   settings::WriteText(keys::Qc, common::QcOnConfirm);
-  if (aids::IInterPart* area = InteractiveArea()) area->ResetLayout();
+  if (aids::IInterPart* area = InteractiveArea(frameArea)) area->ResetLayout();
 }
 
 std::wstring QaReportPath(const std::wstring& projectInfoPath) {
@@ -160,9 +160,9 @@ void OnShowQaReport() {
   }
 }
 
-void AddQcCommands(app::CommandTable& commands) {
+void AddQcCommands(app::CommandTable& commands, InteractiveAreaSource frameArea) {
   commands.Add(cmd::ID_QC_OPTIONS, [] { OnQcOptions(); });
-  commands.Add(cmd::ID_TRANS_BUTTON_21, [] { OnToggleQcOnConfirm(); },
+  commands.Add(cmd::ID_TRANS_BUTTON_21, [frameArea] { OnToggleQcOnConfirm(frameArea); },
                [](app::CommandState& state) { state.checked = QcOnConfirmIsOn(); });
   commands.Add(cmd::ID_QA_ALLSENTS_REPORT, [] { OnShowQaReport(); });
 }

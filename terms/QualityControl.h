@@ -6,9 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
 #include "services/TermServices.h"
 #include "terms/QcChecks.h"
+
+namespace aids {
+class IInterPart;
+}
 
 namespace terms {
 
@@ -48,9 +52,13 @@ class QualityControl : public IQualityControl {
 // ID_QC_OPTIONS: the options dialog over the switches re-read from config.ini (so hand edits count
 // even when the dialog is cancelled); OK makes and writes its switches.
 void OnQcOptions();
-// ID_TRANS_BUTTON_21: QC on confirm off (forgetting the prompt's remembered choice) or on, written
-// to [RQX60] QC; the interactive area is drawn again.
-void OnToggleQcOnConfirm();
+// The interactive area where the document names none: the main frame's pane, which the start-up
+// hands over with the commands; null while there is none.
+using InteractiveAreaSource = std::function<aids::IInterPart*()>;
+
+// ID_TRANS_BUTTON_21: QC on confirm off (forgetting the prompt's remembered choice) or on, written to
+// [RQX60] QC; the interactive area is drawn again.
+void OnToggleQcOnConfirm(const InteractiveAreaSource& frameArea = {});
 bool QcOnConfirmIsOn();
 // ID_QA_ALLSENTS_REPORT: opens the open project's ".qat" report, or says that there is none.
 void OnShowQaReport();
@@ -58,6 +66,6 @@ void OnShowQaReport();
 std::wstring QaReportPath(const std::wstring& projectInfoPath);
 
 // The three commands as the document serves them.
-void AddQcCommands(app::CommandTable& commands);
+void AddQcCommands(app::CommandTable& commands, InteractiveAreaSource frameArea = {});
 
 }  // namespace terms

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
 
 namespace doc {
 class IDocServices;

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "services/AppServices.h"
+#include "services/TermListCommands.h"
 #include "services/TermServices.h"
 #include "terms/TermList.h"
 

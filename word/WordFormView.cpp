@@ -8,7 +8,9 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "richtext/Editor.h"
-#include "services/AppServices.h"
+#include "services/DocModeFallback.h"
+#include "services/MainFrame.h"
+#include "services/TargetEditor.h"
 #include "services/EditorServices.h"
 #include "word/WordText.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
 #include "services/WordServices.h"
 #include "word/WordAutomation.h"
 

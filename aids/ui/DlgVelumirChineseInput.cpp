@@ -171,9 +171,8 @@ bool DlgVelumirChineseInput::ShowModal() {
   return show_(window) == wxID_OK;
 }
 
-void InstallChineseInputDialog(ShowDialog show) {
-  app::SetChineseInputDialogMaker(
-      [show] { return std::make_unique<DlgVelumirChineseInput>(show); });
+app::ChineseInputDialogMaker ChineseInputDialogMaker(ShowDialog show) {
+  return [show] { return std::make_unique<DlgVelumirChineseInput>(show); };
 }
 
 }  // namespace aids::ui

@@ -75,7 +75,7 @@ class DlgVelumirChineseInput : public app::IChineseInputDialog {
   ChineseInputSettings settings_;
 };
 
-// Makes command ID_VELUMIR_CHINESE_INPUT open the dialog through show.
-void InstallChineseInputDialog(ShowDialog show);
+// What makes the dialog of command ID_VELUMIR_CHINESE_INPUT, each shown through show; the application installs it.
+app::ChineseInputDialogMaker ChineseInputDialogMaker(ShowDialog show);
 
 }  // namespace aids::ui

@@ -17,7 +17,7 @@
 #include "common/Settings.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
 #include "services/DocumentServices.h"
 #include "services/EditorServices.h"
 
@@ -68,9 +68,10 @@ wxFont AreaFont(int height, bool cjk) {
 
 }  // namespace
 
-CInterPartWindow::CInterPartWindow(wxWindow* parent)
+CInterPartWindow::CInterPartWindow(wxWindow* parent, FrameSource frame)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                       wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS) {
+                       wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
+      frame_(std::move(frame)) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetScrollRate(0, 10);
   SetVirtualSize(20, 20);
@@ -174,10 +175,11 @@ void CInterPartWindow::RepaintWord(int i) {
 void CInterPartWindow::FitRow(int height) {
   // Fitting the row sizes the area; that size change must not fit the row again. A switch of
   // the area in between makes the fitting stale: a late collapse would close a reopened area.
-  CallAfter([height, shown = common::InteractiveAreaShown] {
+  CallAfter([this, height, shown = common::InteractiveAreaShown] {
     if (common::InteractiveAreaShown != shown) return;
-    app::MainFrame().SetWorkRowInfo(kAreaRow, height, 0);
-    app::MainFrame().RecalcWorkLayout();
+    app::IMainFrame& frame = frame_();
+    frame.SetWorkRowInfo(kAreaRow, height, 0);
+    frame.RecalcWorkLayout();
   });
 }
 
@@ -256,7 +258,7 @@ void CInterPartWindow::Draw(wxDC& dc) {
   const int bottom = model_.ContentBottom();
   if (GetVirtualSize().GetHeight() != bottom) SetVirtualSize(GetClientSize().GetWidth(), bottom);
   SetScrollRate(0, std::max(lineStep, 1));
-  app::MainFrame().SetInteractiveRowHeight(3 * lineStep);
+  frame_().SetInteractiveRowHeight(3 * lineStep);
 }
 
 void CInterPartWindow::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
@@ -402,7 +404,9 @@ void CInterPartWindow::OnKeyUp(wxKeyEvent& event) {
   event.Skip();
 }
 
-wxWindow* NewInteractiveArea(wxWindow* parent) { return new CInterPartWindow(parent); }
+wxWindow* NewInteractiveArea(wxWindow* parent, FrameSource frame) {
+  return new CInterPartWindow(parent, std::move(frame));
+}
 
 void InstallInteractiveAids(std::function<int(wxDialog&)> showModal) {
   InstallAdjustMeansDlg(std::move(showModal));

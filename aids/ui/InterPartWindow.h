@@ -12,15 +12,20 @@
 
 #include "aids/InterPart.h"
 #include "services/AidsServices.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
+#include "services/PaneView.h"
 
 namespace aids::ui {
 
 class CPopMeanDialog;
 
+// The main frame whose work row the area sizes, asked at each fitting: the area is made while
+// the frame is built, before the frame is installed.
+using FrameSource = std::function<app::IMainFrame&()>;
+
 class CInterPartWindow : public wxScrolledWindow, public IInterPart, public app::IPaneView {
  public:
-  explicit CInterPartWindow(wxWindow* parent);
+  CInterPartWindow(wxWindow* parent, FrameSource frame);
 
   // ---- IPaneView
   app::PaneKind Kind() const override { return app::PaneKind::InteractiveArea; }
@@ -80,10 +85,11 @@ class CInterPartWindow : public wxScrolledWindow, public IInterPart, public app:
   int dwellWord_ = -1;
   bool scrollBarOff_ = false;
   int verticalPolicy_ = 0;  // the toolkit's, while the bar is off
+  FrameSource frame_;
 };
 
 // A new interactive area in parent; the program makes the frame's pane with it.
-wxWindow* NewInteractiveArea(wxWindow* parent);
+wxWindow* NewInteractiveArea(wxWindow* parent, FrameSource frame);
 
 // Installs the lexicon entry dialog as ShowAdjustMeansDlg; showModal runs a dialog (the
 // program's own modal runner).

@@ -12,7 +12,7 @@
 #include <wx/vlbox.h>
 
 #include "aids/MeanPopup.h"
-#include "services/AppServices.h"
+#include "services/DefineTermCommand.h"
 #include "services/EditorServices.h"
 
 namespace aids {

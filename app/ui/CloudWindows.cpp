@@ -6,7 +6,9 @@
 
 #include "app/AccountCloudClient.h"
 #include "app/ui/ModalDialogs.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CloudClient.h"
+#include "services/CloudDialogs.h"
 #include "services/CloudServices.h"
 #include "cloud/HttpClient.h"
 #include "cloud/ui/ChatDialog.h"
@@ -68,7 +70,7 @@ cloud::ui::TransCloudSetLinks SettingsLinks() {
   links.toggleF2 = [] { return Toggled(&cloud::ICloudServices::ToggleF2Translation); };
   links.toggleF2Terms = [] { return Toggled(&cloud::ICloudServices::ToggleF2Term); };
   links.showPriceList = [] { if (Client()) Client()->ShowPriceList(); };
-  links.showRecharge = [] { ShowModeless(new cloud::ui::CDlgRecharge(nullptr)); };
+  links.showRecharge = [] { ShowModeless(new cloud::ui::CDlgRecharge(nullptr, &MainFrameStatus())); };
   links.showTranslationRecords = [] { if (Client()) Client()->ShowTranslationRecords(); };
   links.showAccountPage = [] { if (Client()) Client()->ShowAccountPage(); };
   links.applySelection = [](const std::wstring& names) {
@@ -101,7 +103,7 @@ void InstallCloudWindows() {
     starting.YieldFor(wxEVT_CATEGORY_UI);
   });
   CloudDialogHooks& hooks = CloudDialogs();
-  hooks.showRecharge = [] { ShowModeless(new cloud::ui::CDlgRecharge(nullptr)); };
+  hooks.showRecharge = [] { ShowModeless(new cloud::ui::CDlgRecharge(nullptr, &MainFrameStatus())); };
   hooks.showCloudSettings = [](int giftTraffic, int f2, int f2Terms) {
     cloud::ui::CDlgTransCloudSet dialog(TopWindow(), SettingsLinks(), giftTraffic, f2, f2Terms);
     ShowModalDialog(dialog);
@@ -116,7 +118,7 @@ void InstallCloudWindows() {
     return ShowModalDialog(dialog) == wxID_OK;
   };
   hooks.showRechargeModal = [] {
-    cloud::ui::CDlgRecharge dialog(TopWindow());
+    cloud::ui::CDlgRecharge dialog(TopWindow(), &MainFrameStatus());
     ShowModalDialog(dialog);
   };
   hooks.showHtmlFile = [](const std::wstring& control, const std::wstring& path) {

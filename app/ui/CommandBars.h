@@ -9,8 +9,10 @@
 #include <wx/accel.h>
 #include <wx/string.h>
 
+#include "app/CommandRouter.h"
 #include "app/CommandTables.h"
-#include "services/AppServices.h"
+#include "services/CommandItems.h"
+#include "services/CommandTarget.h"
 #include "services/ui/AppUiServices.h"
 
 class wxAuiManager;

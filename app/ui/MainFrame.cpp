@@ -30,7 +30,15 @@
 #include "editor/InPlaceRichEdit.h"
 #include "platform/ui.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/AppDocument.h"
+#include "services/CloudClient.h"
+#include "services/CommandItems.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
+#include "services/MainThread.h"
+#include "services/PaneView.h"
+#include "services/TargetEditor.h"
 #include "services/EditorServices.h"
 
 namespace cmd = common::cmd;

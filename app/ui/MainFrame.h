@@ -13,11 +13,16 @@
 #include <wx/stopwatch.h>
 
 #include "app/AuxEditors.h"
+#include "app/CommandRouter.h"
 #include "app/CommandTables.h"
 #include "app/FrameSettings.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/WorkViewSwitcher.h"
-#include "services/AppServices.h"
+#include "services/AppDocument.h"
+#include "services/CloudClient.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
+#include "services/PaneView.h"
 
 class wxRibbonBar;
 class wxStatusBar;

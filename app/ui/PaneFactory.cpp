@@ -9,7 +9,8 @@
 #include "editor/ui/CurSentWindow.h"
 #include "editor/ui/Targets.h"
 #include "editor/ui/VelumirViewWindow.h"
-#include "services/AppServices.h"
+#include "services/DocModeFallback.h"
+#include "services/PaneView.h"
 #include "terms/ui/TermTablesWindow.h"
 
 namespace app::ui {

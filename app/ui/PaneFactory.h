@@ -7,7 +7,7 @@
 
 #include <wx/window.h>
 
-#include "services/AppServices.h"
+#include "services/PaneView.h"
 
 namespace app::ui {
 

@@ -14,7 +14,16 @@
 #include "app/AccountCloudClient.h"
 #include "app/AppCommands.h"
 #include "app/ui/PaneFactory.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/AppDialogs.h"
+#include "services/CloudDialogs.h"
+#include "services/CommandTarget.h"
+#include "services/AidsServices.h"
+#include "services/MainFrame.h"
+#include "services/MainThread.h"
+#include "services/PaneView.h"
+#include "services/TargetEditor.h"
+#include "services/WorkModes.h"
 #include "app/CloudCommands.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/LocalDatabase.h"
@@ -240,7 +249,9 @@ void CVelumirApp::WireServices() {
   aids::UseDocument(document.get());
   table::UseDocument(document.get());
   word::UseDocument(document.get());
-  terms::AddQcCommands(document->Commands());
+  terms::AddQcCommands(document->Commands(), [] {
+    return dynamic_cast<aids::IInterPart*>(MainFrame().GetPane(PaneKind::InteractiveArea));
+  });
   terms::AddEntryCommands(document->Commands());
   terms::AddTermFileChoiceCommands(document->Commands());
   terms::AddTermExtractionCommands(document->Commands());
@@ -267,7 +278,9 @@ void CVelumirApp::WireServices() {
   CloudDialogs().documentCloud = [documentPtr] { return documentPtr->Links().cloud; };
   terms::ui::InstallQcDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   // Before the frame is made: it makes the interactive area at construction.
-  RegisterPaneFactory(PaneKind::InteractiveArea, aids::ui::NewInteractiveArea);
+  RegisterPaneFactory(PaneKind::InteractiveArea, [](wxWindow* parent) {
+    return aids::ui::NewInteractiveArea(parent, []() -> IMainFrame& { return MainFrame(); });
+  });
   aids::ui::InstallInteractiveAids([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   editor::ui::MakeSourceMeaningPopup = [](wxWindow* grid) {
     return std::unique_ptr<editor::ui::ISourceMeaningPopup>(new SourceViewerPopup(grid));
@@ -307,7 +320,8 @@ void CVelumirApp::InstallSettingsDialogs() {
         });
     return ShowModalDialog(dialog) == wxID_OK;
   });
-  editor::ui::InstallTableSettingsDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  AppDialogs().tableSettings =
+      editor::ui::TableSettingsDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   editor::ui::InstallFindReplaceDialog();
   editor::ui::FontDialogRunner = [](wxWindow* parent, editor::FontChoice& choice) {
     CExFontDialog dialog(parent, choice.format);
@@ -337,7 +351,8 @@ void CVelumirApp::InstallInputMethod() {
   // The meanings of each analysed sentence become the target editor's preferred words.
   dict::SetPreferredInputWordsHandler(
       [](std::wstring_view words) { SetPreferredInputWords(words); });
-  aids::ui::InstallChineseInputDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  SetChineseInputDialogMaker(aids::ui::ChineseInputDialogMaker(
+      [](wxDialog& dialog) { return ShowModalDialog(dialog); }));
 }
 
 void CVelumirApp::InstallMemoryDialogs() {

@@ -20,9 +20,10 @@
 
 namespace cloud::ui {
 
-CDlgRecharge::CDlgRecharge(wxWindow* parent)
+CDlgRecharge::CDlgRecharge(wxWindow* parent, app::IStatusSink* status)
     : wxDialog(parent, wxID_ANY, L"云翻译充值", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE) {
+               wxDEFAULT_DIALOG_STYLE),
+      status_(status) {
   static const int kIds[] = {1204, 1198, 1200, 1202, 954};
   static const wchar_t* kTexts[] = {L"2元", L"10元", L"50元", L"100元", L"500元"};
   auto* top = new wxBoxSizer(wxVERTICAL);
@@ -79,7 +80,7 @@ void CDlgRecharge::StartPayment(const char* payType) {
   }
   const PaymentRequest request = MakePaymentRequest(amount, payType);
   weixin_->Disable();
-  page_ = new CDlgRechargePay(&request, this);
+  page_ = new CDlgRechargePay(&request, this, status_);
   page_->Show();
 }
 

@@ -13,13 +13,18 @@ class wxListCtrl;
 class wxRadioButton;
 class wxTextCtrl;
 
+namespace app {
+class IStatusSink;
+}
+
 namespace cloud::ui {
 
 class CDlgRechargePay;
 
+// Its payment pages show the balance in pane 4 of status when they close (none: nowhere).
 class CDlgRecharge : public wxDialog {
  public:
-  explicit CDlgRecharge(wxWindow* parent);
+  explicit CDlgRecharge(wxWindow* parent, app::IStatusSink* status = nullptr);
   // Pay type "weixin" or "alibaba".
   void StartPayment(const char* payType);
   wxRadioButton* Radio(int index) const { return radios_[index]; }
@@ -37,6 +42,7 @@ class CDlgRecharge : public wxDialog {
   wxButton* weixin_ = nullptr;
   wxButton* alibaba_ = nullptr;
   CDlgRechargePay* page_ = nullptr;
+  app::IStatusSink* status_ = nullptr;
 };
 
 // The account's recharges, twenty to a page, newest first, all or within a date range.

@@ -6,7 +6,7 @@
 #include <wx/webview.h>
 
 #include "cloud/CloudAccount.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
 
 namespace cloud::ui {
 
@@ -57,9 +57,11 @@ bool CDlgHTMLContainer::OnInitDialog() {
   return true;
 }
 
-CDlgRechargePay::CDlgRechargePay(const PaymentRequest* request, wxWindow* parent)
+CDlgRechargePay::CDlgRechargePay(const PaymentRequest* request, wxWindow* parent,
+                                 app::IStatusSink* status)
     : wxDialog(parent, wxID_ANY, L"充值描码付款", wxDefaultPosition, wxSize(520, 640),
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      status_(status) {
   if (request) request_ = *request;
   FillWithBrowser(*this, browser_, 941);
   address_ = PaymentPageUrl(request_);
@@ -70,7 +72,7 @@ CDlgRechargePay::CDlgRechargePay(const PaymentRequest* request, wxWindow* parent
 CDlgRechargePay::~CDlgRechargePay() { ShowBalance(); }
 
 void CDlgRechargePay::ShowBalance() {
-  app::MainFrameStatus().SetStatusText(4, BalancePaneText(Account().balance));
+  if (status_) status_->SetStatusText(4, BalancePaneText(Account().balance));
 }
 
 void CDlgRechargePay::OnClose(wxCloseEvent&) {

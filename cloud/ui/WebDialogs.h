@@ -11,6 +11,10 @@
 
 class wxWebView;
 
+namespace app {
+class IStatusSink;
+}
+
 namespace cloud::ui {
 
 // Sent to the payment page's parent when the page closes, and by the recharge dialog to its
@@ -46,10 +50,12 @@ class CDlgHTMLContainer : public wxDialog {
   std::wstring address_;
 };
 
-// The payment page ("充值描码付款") of one request, modeless.
+// The payment page ("充值描码付款") of one request, modeless. When it closes it shows the
+// balance in pane 4 of status (none: nowhere).
 class CDlgRechargePay : public wxDialog {
  public:
-  CDlgRechargePay(const PaymentRequest* request, wxWindow* parent);
+  CDlgRechargePay(const PaymentRequest* request, wxWindow* parent,
+                  app::IStatusSink* status = nullptr);
   ~CDlgRechargePay() override;
   CBrowserIE& Browser() { return browser_; }
   const std::wstring& Address() const { return address_; }
@@ -60,6 +66,7 @@ class CDlgRechargePay : public wxDialog {
   PaymentRequest request_;
   CBrowserIE browser_;
   std::wstring address_;
+  app::IStatusSink* status_ = nullptr;
 };
 
 // The account's own page, modeless.

@@ -7,7 +7,6 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "services/AppServices.h"
 
 namespace editor::ui {
 
@@ -92,8 +91,8 @@ void CAutoReplaceTansDlg::OnOk(wxCommandEvent& event) {
   event.Skip();
 }
 
-void InstallTableSettingsDialog(std::function<int(wxDialog&)> showModal) {
-  app::AppDialogs().tableSettings = [showModal](int& cloudReplace, int& toBilFile) {
+std::function<bool(int&, int&)> TableSettingsDialog(std::function<int(wxDialog&)> showModal) {
+  return [showModal](int& cloudReplace, int& toBilFile) {
     CAutoReplaceTansDlg dialog(wxTheApp->GetTopWindow(), cloudReplace, toBilFile);
     if (showModal(dialog) != wxID_OK) return false;
     cloudReplace = dialog.CloudReplace();

@@ -35,7 +35,9 @@ class CAutoReplaceTansDlg : public wxDialog {
   wxRadioButton* saveYes_ = nullptr;
 };
 
-// Installs the dialog as the application's table-settings dialog (command ID_TABLE_SETTING).
-void InstallTableSettingsDialog(std::function<int(wxDialog&)> showModal);
+// The dialog as the application's table-settings dialog (command ID_TABLE_SETTING), which the application
+// installs: true on OK with the two choices read back.
+std::function<bool(int& cloudReplace, int& tableToBilFile)> TableSettingsDialog(
+    std::function<int(wxDialog&)> showModal);
 
 }  // namespace editor::ui

@@ -6,7 +6,7 @@
 
 #include "editor/CurSent.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
-#include "services/AppServices.h"
+#include "services/PaneView.h"
 
 namespace editor::ui {
 

@@ -7,7 +7,7 @@
 
 #include "editor/InPlaceRichEdit.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/AppServices.h"
+#include "services/CommandItems.h"
 
 namespace editor::ui {
 

@@ -6,7 +6,7 @@
 
 #include "common/Globals.h"
 #include "editor/ui/VelumirViewWindow.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
 #include "services/ui/AppUiServices.h"
 
 namespace editor::ui {

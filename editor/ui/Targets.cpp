@@ -6,6 +6,7 @@
 
 #include "richtext/ui/RichEditCtrl.h"
 #include "services/EditorServices.h"
+#include "services/TargetEditor.h"
 
 namespace editor::ui {
 

@@ -10,7 +10,7 @@
 
 #include "editor/ResultPanes.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "services/AppServices.h"
+#include "services/PaneView.h"
 #include "services/EditorServices.h"
 
 namespace rt::ui {

@@ -8,7 +8,8 @@
 #include "editor/VelumirView.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/AppServices.h"
+#include "services/CommandItems.h"
+#include "services/PaneView.h"
 
 namespace editor::ui {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "services/AppServices.h"
+#include "services/CommandItems.h"
 
 class wxDialog;
 class wxMenu;

@@ -11,7 +11,7 @@
 #include "common/LangCodes.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "platform/ui.h"
-#include "services/AppServices.h"
+#include "services/WorkModes.h"
 #include "services/DocumentServices.h"
 #include "services/TableServices.h"
 #include "table/DocumentLink.h"

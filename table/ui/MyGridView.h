@@ -9,7 +9,8 @@
 #include <wx/panel.h>
 
 #include "platform/ui.h"
-#include "services/AppServices.h"
+#include "services/CommandTarget.h"
+#include "services/PaneView.h"
 #include "services/TableServices.h"
 #include "table/GridMarks.h"
 #include "table/SegmentWriter.h"

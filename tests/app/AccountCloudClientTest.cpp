@@ -1,4 +1,4 @@
-#include "services/AppServices.h"
+#include "services/CloudDialogs.h"
 
 #include "CloudClientFixture.h"
 #include "cloud/EngineCredentials.h"

@@ -9,6 +9,9 @@
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "services/AidsServices.h"
+#include "services/AppDialogs.h"
+#include "services/TargetEditor.h"
+#include "services/TermListCommands.h"
 #include "services/EditorServices.h"
 
 namespace cmd = common::cmd;

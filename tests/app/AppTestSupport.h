@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "services/AppServices.h"
+#include "services/CloudClient.h"
+#include "services/PaneView.h"
 #include "app/NullDocument.h"
 #include "app/MainFrameServices.h"
 #include "common/Globals.h"

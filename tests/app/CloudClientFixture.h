@@ -18,6 +18,7 @@
 #include "cloud/TransCloundManage.h"
 #include "platform/RecordingUi.h"
 #include "support/FakeAccountServer.h"
+#include "services/CloudDialogs.h"
 
 namespace app_test {
 

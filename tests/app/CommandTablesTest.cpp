@@ -10,6 +10,7 @@
 #include "app/AccountCloudClient.h"
 #include "app/AppCommands.h"
 #include "app/CloudCommands.h"
+#include "app/CommandRouter.h"
 #include "app/NullDocument.h"
 #include "app/FrameSettings.h"
 #include "app/FrameSettingsCommands.h"
@@ -17,7 +18,10 @@
 #include "app/MainFrameServices.h"
 #include "common/CommandId.h"
 #include "platform/Utf.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CommandItems.h"
+#include "services/CommandTarget.h"
+#include "services/MainFrame.h"
 
 namespace cmd = common::cmd;
 

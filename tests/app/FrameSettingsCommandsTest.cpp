@@ -11,6 +11,7 @@
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "platform/RecordingUi.h"
+#include "services/AppCore.h"
 
 namespace cmd = common::cmd;
 

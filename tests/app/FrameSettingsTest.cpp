@@ -2,6 +2,8 @@
 
 #include "AppTestSupport.h"
 #include "platform/RecordingUi.h"
+#include "services/DocModeFallback.h"
+#include "platform/Registry.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "app/NullDocument.h"
 
 #include "app/MainFrameServices.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/MainFrame.h"
 
 #include "AppTestSupport.h"
 #include "platform/RecordingUi.h"

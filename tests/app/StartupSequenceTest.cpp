@@ -4,7 +4,13 @@
 #include <unistd.h>
 
 #include "app/AccountCloudClient.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CloudClient.h"
+#include "services/ContextMenus.h"
+#include "services/DocModeFallback.h"
+#include "services/MainFrame.h"
+#include "services/PaneView.h"
+#include "services/RecentFileList.h"
 #include "app/LocalDatabase.h"
 
 #include "AppTestSupport.h"

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "app/AppCommands.h"
+#include "app/CommandRouter.h"
 #include "common/CommandId.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CommandTarget.h"
+#include "services/WorkModes.h"
 
 namespace cmd = common::cmd;
 

@@ -14,7 +14,9 @@
 #include "document/PreTranslate.h"
 #include "memory/FakeDict.h"
 #include "memory/TransLocal.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CloudClient.h"
+#include "services/CommandTarget.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/MainFrame.h"
 #include "app/MainFrameServices.h"
 #include "common/Globals.h"
 #include "dict/BaseListFormat.h"

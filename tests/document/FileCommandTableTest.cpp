@@ -2,6 +2,7 @@
 // which state, the buttons that run other commands, the reference format's way back from a
 // target file to its bilingual file, and the creation dialog's refusals.
 #include "DocTestSupport.h"
+#include "app/CommandRouter.h"
 #include "common/CommandId.h"
 #include "document/FileCommandTable.h"
 #include "document/FileCommands.h"

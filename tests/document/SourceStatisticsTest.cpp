@@ -8,7 +8,8 @@
 #include "memory/TransLocal.h"
 #include "platform/CodePage.h"
 #include "richtext/RtfFile.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CommandTarget.h"
 #include "services/CloudServices.h"
 #include "services/TermServices.h"
 

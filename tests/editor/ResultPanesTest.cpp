@@ -7,6 +7,7 @@
 #include "richtext/OleRichEditCtrl.h"
 #include "services/AidsServices.h"
 #include "services/EditorServices.h"
+#include "services/TargetEditor.h"
 
 namespace {
 

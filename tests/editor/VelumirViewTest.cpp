@@ -13,7 +13,9 @@
 #include "platform/Clipboard.h"
 #include "platform/RecordingUi.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "services/AppServices.h"
+#include "services/CommandItems.h"
+#include "services/CommandTarget.h"
+#include "services/ContextMenus.h"
 
 namespace {
 

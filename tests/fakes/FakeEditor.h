@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/AppServices.h"
+#include "services/PaneView.h"
 #include "services/EditorServices.h"
 
 namespace fakes {

@@ -8,7 +8,7 @@
 #include "memory/MatchPopup.h"
 #include "richtext/segments/SegmentView.h"
 #include "services/AidsServices.h"
-#include "services/AppServices.h"
+#include "services/PaneView.h"
 #include "services/CloudServices.h"
 #include "services/TableServices.h"
 #include "services/TermServices.h"

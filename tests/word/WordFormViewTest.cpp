@@ -18,7 +18,7 @@
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
 #include "richtext/RtfWriter.h"
-#include "services/AppServices.h"
+#include "services/MainFrame.h"
 #include "word/WordFormView.h"
 
 namespace {

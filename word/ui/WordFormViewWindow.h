@@ -7,7 +7,7 @@
 
 #include <wx/panel.h>
 
-#include "services/AppServices.h"
+#include "services/PaneView.h"
 #include "word/WordFormView.h"
 
 class wxCloseEvent;

@@ -17,7 +17,7 @@
 #include "aids/ui/InterPartWindow.h"
 #include "aids/ui/MeanPopupWindow.h"
 #include "common/CommandId.h"
-#include "services/AppServices.h"
+#include "services/PaneView.h"
 #include "app/program/StartedProgram.h"
 #include "app/ui/CommandBars.h"
 #include "app/ui/MainFrame.h"

@@ -12,7 +12,7 @@
 #include "cloud/ui/RechargeDialogs.h"
 #include "cloud/ui/TranslateQuery.h"
 #include "cloud/ui/WebDialogs.h"
-#include "services/AppServices.h"
+#include "services/CloudDialogs.h"
 
 namespace {
 

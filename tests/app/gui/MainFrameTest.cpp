@@ -19,6 +19,7 @@
 #include "app/gui/GuiInput.h"
 #include "app/gui/GuiTestSupport.h"
 #include "platform/RecordingUi.h"
+#include "services/MainThread.h"
 
 namespace {
 

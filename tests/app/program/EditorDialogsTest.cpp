@@ -12,7 +12,8 @@
 #include <wx/timer.h>
 
 #include "StartedProgram.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/CloudClient.h"
 #include "common/CommandId.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"

@@ -10,7 +10,7 @@
 
 #include <wx/app.h>
 
-#include "services/AppServices.h"
+#include "services/PaneView.h"
 #include "StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"

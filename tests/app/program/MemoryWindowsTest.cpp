@@ -34,7 +34,7 @@
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
 // Last: the X headers it brings define names such as None.
 #include "app/gui/GuiInput.h"
 

@@ -24,7 +24,8 @@
 
 #include "StartedProgram.h"
 #include "aids/InterPart.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/PaneView.h"
 #include "common/CommandId.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"

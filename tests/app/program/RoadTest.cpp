@@ -39,7 +39,8 @@
 #include <wx/textctrl.h>
 
 #include "StartedProgram.h"
-#include "services/AppServices.h"
+#include "services/AppCore.h"
+#include "services/MainFrame.h"
 #include "app/ui/CommandBars.h"
 #include "common/Globals.h"
 #include "common/Settings.h"

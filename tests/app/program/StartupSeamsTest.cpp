@@ -6,7 +6,12 @@
 #include <string>
 
 #include "services/AidsServices.h"
-#include "services/AppServices.h"
+#include "services/AppDialogs.h"
+#include "services/CloudDialogs.h"
+#include "services/MainFrame.h"
+#include "services/MainThread.h"
+#include "services/TermListCommands.h"
+#include "services/WorkModes.h"
 #include "app/FrameSettingsCommands.h"
 #include "common/Globals.h"
 #include "StartedProgram.h"

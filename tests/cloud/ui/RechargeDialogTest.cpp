@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -12,12 +14,15 @@
 
 #include "app/gui/GuiTestSupport.h"
 #include "cloud/ClientRun.h"
+#include "cloud/CloudAccount.h"
+#include "cloud/RechargeLogic.h"
 #include "cloud/ui/RechargeDialogs.h"
 #include "cloud/ui/WebDialogs.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/PlatformTestSupport.h"
 #include "platform/RecordingUi.h"
+#include "services/MainFrame.h"
 #include "support/FakeHttpServer.h"
 
 namespace {
@@ -100,6 +105,34 @@ TEST_F(RechargeDialogTest, ThePaymentPageLoadsFromTheServer) {
     wxTheApp->ProcessIdle();
     return !page;
   }));
+}
+
+// The recharge dialog knows no main frame: its payment page shows the balance in the status it
+// was handed, once when the page closes and again when it goes.
+TEST_F(RechargeDialogTest, AClosedPaymentPageShowsTheBalanceInTheStatusItWasHanded) {
+  if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+    GTEST_SKIP() << "no web view backend";
+  struct RecordingStatus : app::IStatusSink {
+    void SetStatusText(int pane, std::wstring_view text) override {
+      writes.emplace_back(pane, std::wstring(text));
+    }
+    std::wstring GetStatusText(int) const override { return {}; }
+    std::vector<std::pair<int, std::wstring>> writes;
+  } status;
+  server_.Script("/client/pay.do", test_support::Reply::Html(200, "<html>pay</html>"));
+  dialog_ = new cloud::ui::CDlgRecharge(nullptr, &status);
+  dialog_->Show();
+  dialog_->StartPayment(cloud::kPayTypeWeixin);
+  ASSERT_NE(dialog_->PaymentPage(), nullptr);
+  EXPECT_TRUE(status.writes.empty());
+  wxWeakRef<cloud::ui::CDlgRechargePay> page(dialog_->PaymentPage());
+  page->Close();
+  ASSERT_TRUE(WaitFor([&] {
+    wxTheApp->ProcessIdle();
+    return !page;
+  }));
+  const std::wstring balance = cloud::BalancePaneText(cloud::Account().balance);
+  EXPECT_EQ(status.writes, (std::vector<std::pair<int, std::wstring>>{{4, balance}, {4, balance}}));
 }
 
 }  // namespace

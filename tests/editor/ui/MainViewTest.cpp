@@ -11,6 +11,7 @@
 #include "platform/RecordingUi.h"
 #include "richtext/RtfReader.h"
 #include "richtext/ui/UiTestSupport.h"
+#include "platform/Registry.h"
 
 namespace {
 

@@ -160,6 +160,13 @@ bool NamesNoWord(std::wstring_view head) {
   return std::none_of(head.begin(), head.end(), [](wchar_t c) { return IsLetter(c) || c > 0x24F; });
 }
 
+// A head of several words opening with a number ("100 ml" 合, "24 hours"): a number is written
+// as it stands and the words after it take their own senses ("100 mL" 100 毫升).
+bool OpensWithNumber(std::wstring_view head) {
+  const std::size_t blank = head.find(L' ');
+  return blank != std::wstring_view::npos && blank > 0 && NamesNoWord(head.substr(0, blank));
+}
+
 // A head of several words whose first is an ordinal ("first gear" 头挡, "first place"):
 // in claims and descriptions "first" and "second" number the parts ("first gear" 第一齿轮),
 // so the analysis takes the ordinal and the noun each with its own sense. A word joined by a
@@ -310,7 +317,8 @@ std::vector<std::pair<std::wstring, std::wstring>> EnglishEntries(
       const std::optional<Gloss> gloss = CleanGloss(row.glosses[sense], kHeadWords);
       if (!gloss) continue;
       const std::wstring head = EnglishHead(gloss->text);
-      if (!IsUsableHead(head) || NamesNoWord(head) || StartsWithOrdinal(head)) continue;
+      if (!IsUsableHead(head) || NamesNoWord(head) || OpensWithNumber(head) || StartsWithOrdinal(head))
+        continue;
       AddCandidate(heads[head], row.simplified, weight / static_cast<double>(1 + sense),
                    gloss->verb);
     }
@@ -529,13 +537,24 @@ std::vector<Phrase> UnitPhrases() {
   return lines;
 }
 
+std::vector<Phrase> SectionLinePhrases() {
+  std::vector<Phrase> lines;
+  for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+    const std::wstring label = std::wstring(1, letter) + L"-" + std::wstring(1, letter);
+    lines.push_back({label, label, L"n", L"12"});
+  }
+  return lines;
+}
+
 namespace {
 
-// Every English alternative the lines give, heads and translations.
+// Every English head the lines give English to Chinese; a line kept to Chinese to English
+// gives its English only as a translation ("using" for 采用 leaves "using" the form of "use").
 std::unordered_set<std::wstring> EnglishSidesOf(const std::vector<Phrase>& phrases) {
   std::unordered_set<std::wstring> sides;
   for (const Phrase& p : phrases)
-    for (const std::wstring& head : Split(p.english, L'|')) sides.insert(head);
+    if (p.direction != L"21")
+      for (const std::wstring& head : Split(p.english, L'|')) sides.insert(head);
   return sides;
 }
 
@@ -609,7 +628,7 @@ const std::unordered_map<std::wstring, std::vector<std::wstring_view>> kIrregula
     {L"shake", {L"shook", L"shaken"}}, {L"show", {L"showed", L"shown"}}, {L"spin", {L"spun"}},
     {L"split", {L"split"}},        {L"spread", {L"spread"}},        {L"stick", {L"stuck"}},
     {L"swing", {L"swung"}},        {L"take", {L"took", L"taken"}},  {L"tear", {L"tore", L"torn"}},
-    {L"throw", {L"threw", L"thrown"}}, {L"understand", {L"understood"}}, {L"wind", {L"wound"}},
+    {L"throw", {L"threw", L"thrown"}}, {L"understand", {L"understood"}}, {L"weave", {L"wove", L"woven"}}, {L"wind", {L"wound"}},
     {L"withdraw", {L"withdrew", L"withdrawn"}}, {L"write", {L"wrote", L"written"}}};
 
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
@@ -699,12 +718,12 @@ std::vector<Phrase> CompoundsOfModifiers(const std::vector<Phrase>& phrases) {
 
 KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const WordWeights& weights,
                                  const std::vector<Phrase>& listed) {
-  // Our lines first, then what follows from them (units, adverbs of our adjectives, plurals of
-  // our nouns, forms of our verbs, our nouns the other way, the compounds of our modifiers),
-  // each after the lines that give its heads a sense of their own.
+  // Our lines first, then what follows from them (units, section lines, adverbs of our
+  // adjectives, plurals of our nouns, forms of our verbs, our nouns the other way, the compounds
+  // of our modifiers), each after the lines that give its heads a sense of their own.
   std::vector<Phrase> phrases = listed;
   for (const std::vector<Phrase>& derived :
-       {UnitPhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), FormsOfVerbs(listed),
+       {UnitPhrases(), SectionLinePhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), FormsOfVerbs(listed),
         ReversedNouns(listed), CompoundsOfModifiers(listed)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);

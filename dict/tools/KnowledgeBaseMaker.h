@@ -93,6 +93,9 @@ bool ParsePhraseList(std::string_view bytes, std::vector<Phrase>& phrases, std::
 // of our English verbs ("filtered" 过滤, where the analysis would take "filter" the noun).
 // BuildKnowledgeData puts them after our lines.
 std::vector<Phrase> UnitPhrases();
+// The section lines of the drawings, "A-A" to "Z-Z", English to Chinese, left as they are (the
+// English analysis would take "A", "-" and "A" apart).
+std::vector<Phrase> SectionLinePhrases();
 std::vector<Phrase> AdverbPhrases(const std::vector<Phrase>& phrases);
 std::vector<Phrase> PluralsOfNouns(const std::vector<Phrase>& phrases);
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases);

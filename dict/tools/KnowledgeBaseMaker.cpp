@@ -675,6 +675,8 @@ std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases) {
     if (p.direction != L"12" || p.tag != L"n") continue;
     const std::wstring chinese = common::FirstToken(p.chinese, L'|');
     if (chinese.size() < 2 || chinese.find(L"{\\") != std::wstring::npos) continue;
+    // a symbol Chinese text writes as English does ("wt%" for "wt %") stands as it is
+    if (std::all_of(chinese.begin(), chinese.end(), [](wchar_t c) { return c < 0x100; })) continue;
     lines.push_back({common::FirstToken(p.english, L'|'), chinese, p.tag, L"21"});
   }
   return lines;

@@ -226,7 +226,7 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
                      "value^值^n\nbattery^电池^n\nbox^盒^n\nassembly|assemblies^组件^n\n"
                      "filter^滤波器^n\nfilter^过滤^v^12\ncoat^涂覆^v\ncoating^涂层^n\n"
                      "apply^施加^v\npress^按压^v\nshow^示出^v\nsequentially^依次^adv\nweave^织造^v\n"
-                     "use^使用^v\nusing^采用^v^21\n");
+                     "use^使用^v\nusing^采用^v^21\nvol %^vol%^n^12\n");
   ExpectLines({
       {data.englishBase, L"ms", L"ms^毫秒|ms^|^n^|"},
       {data.englishBase, L"k\u03A9", L"k\u03A9^千欧|k\u03A9^|^n^|"},
@@ -249,6 +249,8 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
       // the list's own adverb is kept, not made again
       {data.englishBase, L"fixedly", L"fixedly^固定地^|^adv^|"},
       {data.chineseBase, L"冷凝器", L"冷凝器^condenser^|^n^|"},
+      // a symbol Chinese text writes as English does is no head the other way
+      {data.chineseBase, L"vol%", L"<absent>"},
       {data.englishBase, L"O - ring", L"O - ring^O形圈^|^n^|"},
       {data.englishBase, L"O-ring", L"<absent>"},
       // "to be far from" translates as "far from"

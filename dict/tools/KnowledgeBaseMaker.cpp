@@ -631,6 +631,21 @@ const std::unordered_map<std::wstring, std::vector<std::wstring_view>> kIrregula
     {L"throw", {L"threw", L"thrown"}}, {L"understand", {L"understood"}}, {L"weave", {L"wove", L"woven"}}, {L"wind", {L"wound"}},
     {L"withdraw", {L"withdrew", L"withdrawn"}}, {L"write", {L"wrote", L"written"}}};
 
+namespace {
+
+bool IsVowel(wchar_t c) { return std::wstring_view(L"aeiou").find(c) != std::wstring_view::npos; }
+
+// A short verb of one syllable ending in a consonant after a single vowel doubles that
+// consonant before -ed and -ing ("drop" dropped, "stir" stirred, "fit" fitted); w, x and y
+// never double, and a verb opening with a vowel ("open", "edit") is not of one syllable.
+bool DoublesItsLastLetter(const std::wstring& verb) {
+  const std::size_t n = verb.size();
+  return n >= 3 && n <= 4 && !IsVowel(verb[0]) && !IsVowel(verb[n - 1]) && IsVowel(verb[n - 2]) &&
+         !IsVowel(verb[n - 3]) && std::wstring_view(L"wxy").find(verb[n - 1]) == std::wstring_view::npos;
+}
+
+}  // namespace
+
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
   std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
   std::vector<Phrase> lines;
@@ -647,7 +662,7 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
           }))
         continue;
       const wchar_t last = verb.back();
-      const bool vowelBefore = std::wstring_view(L"aeiou").find(verb[verb.size() - 2]) != std::wstring_view::npos;
+      const bool vowelBefore = IsVowel(verb[verb.size() - 2]);
       const std::wstring stem = verb.substr(0, verb.size() - 1);
       std::vector<std::wstring> forms;
       if (last == L'e') {
@@ -656,6 +671,8 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
         forms = {stem + L"ies", stem + L"ied", verb + L"ing"};
       } else if (last == L's' || last == L'x' || last == L'z' || verb.ends_with(L"ch") || verb.ends_with(L"sh")) {
         forms = {verb + L"es", verb + L"ed", verb + L"ing"};
+      } else if (DoublesItsLastLetter(verb)) {
+        forms = {verb + L"s", verb + last + L"ed", verb + last + L"ing"};
       } else {
         forms = {verb + L"s", verb + L"ed", verb + L"ing"};
       }

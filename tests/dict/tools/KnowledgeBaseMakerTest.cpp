@@ -226,7 +226,8 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
                      "value^值^n\nbattery^电池^n\nbox^盒^n\nassembly|assemblies^组件^n\n"
                      "filter^滤波器^n\nfilter^过滤^v^12\ncoat^涂覆^v\ncoating^涂层^n\n"
                      "apply^施加^v\npress^按压^v\nshow^示出^v\nsequentially^依次^adv\nweave^织造^v\n"
-                     "use^使用^v\nusing^采用^v^21\nvol %^vol%^n^12\n");
+                     "use^使用^v\nusing^采用^v^21\nvol %^vol%^n^12\n"
+                     "drop^滴加^v^12\nstir^搅拌^v^12\nopen^打开^v^12\nheat^加热^v^12\n");
   ExpectLines({
       {data.englishBase, L"ms", L"ms^毫秒|ms^|^n^|"},
       {data.englishBase, L"k\u03A9", L"k\u03A9^千欧|k\u03A9^|^n^|"},
@@ -269,6 +270,11 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
       {data.englishBase, L"presses", L"presses^按压^|^v^|"},
       {data.englishBase, L"shown", L"shown^示出^|^v^|"},
       {data.englishBase, L"woven", L"woven^织造^|^v^|"},
+      // a short verb doubles its last consonant; "open" and "heat" do not
+      {data.englishBase, L"dropped", L"dropped^滴加^|^v^|"},
+      {data.englishBase, L"stirring", L"stirring^搅拌^|^v^|"},
+      {data.englishBase, L"opened", L"opened^打开^|^v^|"},
+      {data.englishBase, L"heated", L"heated^加热^|^v^|"},
       // a line kept to Chinese to English gives no English head: "using" is still made
       {data.englishBase, L"using", L"using^使用^|^v^|"},
       {data.chineseBase, L"采用", L"采用^using^|^v^|"},

@@ -468,7 +468,10 @@ std::optional<Gloss> CleanGloss(std::wstring_view gloss, std::size_t maxWords) {
     out.verb = true;
     words.erase(words.begin());
   }
-  if (words.size() > 1 && (words.front() == L"a" || words.front() == L"an" || words.front() == L"the"))
+  // "The" of a title goes too: "The End" kept would take "the end plate" apart (a capital "A"
+  // is mostly a letter: "A major")
+  const std::wstring& first = words.front();
+  if (words.size() > 1 && (first == L"a" || first == L"an" || first == L"the" || first == L"The"))
     words.erase(words.begin());
   if (words.size() > maxWords) return std::nullopt;
   for (const std::wstring& word : words) out.text += (out.text.empty() ? L"" : L" ") + word;

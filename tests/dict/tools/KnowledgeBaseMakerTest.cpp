@@ -125,6 +125,8 @@ TEST(KnowledgeBaseMakerTest, KeepsTheGlossesThatNameAWord) {
       {L"(loanword) valve", 3, L"valve", false},
       {L"housing (of a machine or device)", 3, L"housing", false},
       {L"a taxi", 3, L"taxi", false},
+      {L"The End", 3, L"End", false},
+      {L"A major", 3, L"A major", false},
       {L"to take care of", 3, L"take care of", true},
       {L"to get in touch with", 3, L"", false},
       {L"to get in touch with", 6, L"get in touch with", true},

@@ -11,6 +11,8 @@
 namespace dict {
 namespace {
 
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
 // ASCII punctuation, and the inverted marks that open a Spanish question or exclamation.
 bool IsPaddedPunctuation(wchar_t c) {
   return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x3F) || (c >= 0x5B && c <= 0x60) ||
@@ -151,12 +153,35 @@ void CompactPlaceholders(std::wstring& text) {
   for (const auto& [spaced, compact] : kKinds) CompactPlaceholderKind(text, spaced, compact);
 }
 
+namespace {
+
+// Stands for the comma of a number written with thousands separators while the punctuation is
+// spaced: a private-use character no text holds.
+constexpr wchar_t kThousandsComma = L'\uE000';
+
+// The commas between a digit and a group of exactly three digits ("50,000", "1,200,000", but
+// not "1, 200" nor "1,5-diol") as kThousandsComma.
+void MarkThousandsCommas(std::wstring& text) {
+  for (std::size_t i = 1; i + 3 < text.size(); ++i) {
+    if (text[i] != L',' || !IsDigit(text[i - 1]) || !IsDigit(text[i + 1]) ||
+        !IsDigit(text[i + 2]) || !IsDigit(text[i + 3]) ||
+        (i + 4 < text.size() && IsDigit(text[i + 4])))
+      continue;
+    text[i] = kThousandsComma;
+  }
+}
+
+}  // namespace
+
 std::wstring NormalizeSpacedText(
     std::wstring text, const std::function<std::wstring(const std::wstring&)>& spacePunctuation,
     const std::vector<std::wstring>& noSplitWords) {
   if (text.empty()) return text;
   common::NormalizeLineBreaks(text);
+  // a number written with thousands separators stays one word ("50,000")
+  MarkThousandsCommas(text);
   text = spacePunctuation(text);
+  std::replace(text.begin(), text.end(), kThousandsComma, L',');
   JoinContractions(text);
   JoinNoSplitWords(text, noSplitWords);
   JoinAbbreviations(text);
@@ -164,7 +189,7 @@ std::wstring NormalizeSpacedText(
   JoinSpacedFullStops(text);
   CompactPlaceholders(text);
   TrimBlanks(text);
-  return text;
+  return SeparateNumbersFromUnitSymbols(text);
 }
 
 std::wstring SpaceOutWideChars(std::wstring_view text) {
@@ -187,11 +212,27 @@ std::wstring SpaceWideCharacters(std::wstring_view text) {
 namespace {
 
 bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 // The micro and ohm signs of units, which the spacing sets apart as wide characters.
 bool IsUnitSign(wchar_t c) { return c == L'\u03BC' || c == L'\u03A9' || c == L'\u2126'; }
 // The letters a unit after a number opens with.
 bool OpensUnit(wchar_t c) { return IsAsciiLetter(c) || IsUnitSign(c) || c == L'\u00B5' || c == L'\u00B0'; }
+
+// The length of the number word opens with: digits, with the decimal points and commas that
+// stand between digits.
+std::size_t NumberLength(std::wstring_view word) {
+  std::size_t digits = 0;
+  while (digits < word.size() &&
+         (IsDigit(word[digits]) ||
+          (digits > 0 && (word[digits] == L'.' || word[digits] == L',') && digits + 1 < word.size() &&
+           IsDigit(word[digits + 1]))))
+    ++digits;
+  return digits;
+}
+
+// A plus-minus sign before a number ("±0.1") stands apart from it.
+bool OpensWithSignedNumber(std::wstring_view word) {
+  return word.size() > 1 && word[0] == L'\u00B1' && IsDigit(word[1]);
+}
 
 // A word with a number at its front cut into the number and what follows it, a "~" apart.
 void AppendCutWord(std::wstring& out, std::wstring_view word) {
@@ -200,16 +241,15 @@ void AppendCutWord(std::wstring& out, std::wstring_view word) {
     if (!out.empty()) out += L' ';
     out += piece;
   };
+  if (OpensWithSignedNumber(word)) {
+    append(word.substr(0, 1));
+    word.remove_prefix(1);
+  }
   std::size_t from = 0;
   for (std::size_t at = 0; at <= word.size(); ++at) {
     if (at < word.size() && word[at] != L'~') continue;
     std::wstring_view part = word.substr(from, at - from);
-    std::size_t digits = 0;
-    while (digits < part.size() &&
-           (IsDigit(part[digits]) ||
-            (digits > 0 && (part[digits] == L'.' || part[digits] == L',') && digits + 1 < part.size() &&
-             IsDigit(part[digits + 1]))))
-      ++digits;
+    const std::size_t digits = NumberLength(part);
     if (digits > 0 && digits < part.size() && OpensUnit(part[digits])) {
       append(part.substr(0, digits));
       append(part.substr(digits));
@@ -249,12 +289,72 @@ std::wstring SeparateNumbersFromUnits(std::wstring_view spaced) {
   }
   std::wstring out;
   for (const std::wstring& word : joined) {
-    if (IsDigit(word.front())) {
+    if (IsDigit(word.front()) || OpensWithSignedNumber(word)) {
       AppendCutWord(out, word);
     } else {
       if (!out.empty()) out += L' ';
       out += word;
     }
+  }
+  return out;
+}
+
+namespace {
+
+// The unit symbols written straight after a number in text of the spaced languages: the SI
+// units with their prefixes and the other units of technical text. A letter alone that no
+// unit is ("3D", "5G", "4K") keeps its number, and so does a capital letter alone after a
+// whole number, the label of a figure or a part ("FIG. 2A", "10B") before the unit it may be;
+// after a decimal it is the unit ("3.7V").
+bool IsUnitSymbol(std::wstring_view number, std::wstring_view symbol) {
+  if (symbol.size() == 1 && symbol[0] >= L'A' && symbol[0] <= L'Z' && number.find(L'.') == std::wstring_view::npos)
+    return false;
+  static const std::vector<std::wstring> kSymbols = [] {
+    const std::wstring_view prefixes[] = {L"", L"k", L"M", L"G", L"T", L"m", L"\u03BC", L"\u00B5", L"n", L"p"};
+    const std::wstring_view units[] = {L"m", L"g", L"L", L"l", L"s", L"A", L"V", L"W", L"\u03A9",
+                                       L"\u2126", L"Hz", L"Pa", L"F", L"N", L"J", L"mol", L"Wh",
+                                       L"Ah", L"eV", L"bar", L"Torr", L"VA", L"var"};
+    std::vector<std::wstring> symbols;
+    for (std::wstring_view unit : units)
+      for (std::wstring_view prefix : prefixes) symbols.push_back(std::wstring(prefix) + std::wstring(unit));
+    for (std::wstring_view other : {L"min", L"h", L"rpm", L"dpi", L"dB", L"dBm", L"ppm", L"ppb", L"wt",
+                                    L"vol", L"psi", L"cc", L"kgf", L"lm", L"lx", L"\u00B0C", L"\u00B0F",
+                                    L"\u2103", L"\u00B0", L"mesh"})
+      symbols.emplace_back(other);
+    std::sort(symbols.begin(), symbols.end());
+    return symbols;
+  }();
+  // a power of the unit: "m2", "cm3", "m\u00B2"
+  if (symbol.size() > 1 && std::wstring_view(L"23\u00B2\u00B3").find(symbol.back()) != std::wstring_view::npos)
+    symbol.remove_suffix(1);
+  return std::binary_search(kSymbols.begin(), kSymbols.end(), symbol);
+}
+
+}  // namespace
+
+std::wstring SeparateNumbersFromUnitSymbols(std::wstring_view spaced) {
+  std::vector<std::wstring> words;
+  for (std::size_t at = spaced.find_first_not_of(L' '); at != std::wstring_view::npos;
+       at = spaced.find_first_not_of(L' ', at)) {
+    const std::size_t end = std::min(spaced.find(L' ', at), spaced.size());
+    std::wstring_view word = spaced.substr(at, end - at);
+    at = end;
+    if (OpensWithSignedNumber(word)) {
+      words.emplace_back(word.substr(0, 1));
+      word.remove_prefix(1);
+    }
+    const std::size_t digits = IsDigit(word.front()) ? NumberLength(word) : 0;
+    if (digits > 0 && digits < word.size() && IsUnitSymbol(word.substr(0, digits), word.substr(digits))) {
+      words.emplace_back(word.substr(0, digits));
+      words.emplace_back(word.substr(digits));
+    } else {
+      words.emplace_back(word);
+    }
+  }
+  std::wstring out;
+  for (const std::wstring& word : words) {
+    if (!out.empty()) out += L' ';
+    out += word;
   }
   return out;
 }

@@ -31,7 +31,9 @@ void JoinSpacedFullStops(std::wstring& text);
 void CompactPlaceholders(std::wstring& text);
 
 // The whole normalisation of the spaced members: line breaks to blanks, the member's own
-// punctuation spacing, then the joins above in their order, blanks collapsed and trimmed.
+// punctuation spacing (which leaves the commas of a number's thousands, "50,000"), then the
+// joins above in their order, blanks collapsed and trimmed, and numbers set apart from their
+// units as SeparateNumbersFromUnitSymbols does.
 std::wstring NormalizeSpacedText(std::wstring text,
                                  const std::function<std::wstring(const std::wstring&)>& spacePunctuation,
                                  const std::vector<std::wstring>& noSplitWords);
@@ -49,5 +51,9 @@ std::wstring SpaceWideCharacters(std::wstring_view text);
 // word that opens with a letter keeps its digits ("CF4", "HRB400", "S1"). The phrase pass joins the pieces again
 // where the dictionary holds them together ("3D").
 std::wstring SeparateNumbersFromUnits(std::wstring_view spaced);
+// Spaced text of the languages written with blanks, with a number and the unit symbol glued to
+// it as two words ("200ms" 200 / ms, "900°C" 900 / °C, "0.5wt %" 0.5 / wt / %) and a plus-minus
+// sign apart from its number; what follows a number and is no unit stays with it ("3D", "5G").
+std::wstring SeparateNumbersFromUnitSymbols(std::wstring_view spaced);
 
 }  // namespace dict

@@ -433,6 +433,11 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_4, VELUMIR_HELD_OUT_TEXT_4_FILE)
 // robots, printing, textiles, building and vehicles, units in both writings.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_5, VELUMIR_HELD_OUT_TEXT_5_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+// The same in lithium battery making, display panels, wind turbines, agricultural machinery,
+// medical imaging, wireless charging, packaging, 3D printing, valves and pumps, power
+// electronics, catalysts and polymers, glued units ("200ms", "10kV") among them.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_6, VELUMIR_HELD_OUT_TEXT_6_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);

@@ -160,6 +160,13 @@ bool NamesNoWord(std::wstring_view head) {
   return std::none_of(head.begin(), head.end(), [](wchar_t c) { return IsLetter(c) || c > 0x24F; });
 }
 
+// A head of several words opening with a number ("100 ml" 合, "24 hours"): a number is written
+// as it stands and the words after it take their own senses ("100 mL" 100 毫升).
+bool OpensWithNumber(std::wstring_view head) {
+  const std::size_t blank = head.find(L' ');
+  return blank != std::wstring_view::npos && blank > 0 && NamesNoWord(head.substr(0, blank));
+}
+
 // A head of several words whose first is an ordinal ("first gear" 头挡, "first place"):
 // in claims and descriptions "first" and "second" number the parts ("first gear" 第一齿轮),
 // so the analysis takes the ordinal and the noun each with its own sense. A word joined by a
@@ -310,7 +317,8 @@ std::vector<std::pair<std::wstring, std::wstring>> EnglishEntries(
       const std::optional<Gloss> gloss = CleanGloss(row.glosses[sense], kHeadWords);
       if (!gloss) continue;
       const std::wstring head = EnglishHead(gloss->text);
-      if (!IsUsableHead(head) || NamesNoWord(head) || StartsWithOrdinal(head)) continue;
+      if (!IsUsableHead(head) || NamesNoWord(head) || OpensWithNumber(head) || StartsWithOrdinal(head))
+        continue;
       AddCandidate(heads[head], row.simplified, weight / static_cast<double>(1 + sense),
                    gloss->verb);
     }
@@ -460,7 +468,10 @@ std::optional<Gloss> CleanGloss(std::wstring_view gloss, std::size_t maxWords) {
     out.verb = true;
     words.erase(words.begin());
   }
-  if (words.size() > 1 && (words.front() == L"a" || words.front() == L"an" || words.front() == L"the"))
+  // "The" of a title goes too: "The End" kept would take "the end plate" apart (a capital "A"
+  // is mostly a letter: "A major")
+  const std::wstring& first = words.front();
+  if (words.size() > 1 && (first == L"a" || first == L"an" || first == L"the" || first == L"The"))
     words.erase(words.begin());
   if (words.size() > maxWords) return std::nullopt;
   for (const std::wstring& word : words) out.text += (out.text.empty() ? L"" : L" ") + word;
@@ -529,13 +540,24 @@ std::vector<Phrase> UnitPhrases() {
   return lines;
 }
 
+std::vector<Phrase> SectionLinePhrases() {
+  std::vector<Phrase> lines;
+  for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+    const std::wstring label = std::wstring(1, letter) + L"-" + std::wstring(1, letter);
+    lines.push_back({label, label, L"n", L"12"});
+  }
+  return lines;
+}
+
 namespace {
 
-// Every English alternative the lines give, heads and translations.
+// Every English head the lines give English to Chinese; a line kept to Chinese to English
+// gives its English only as a translation ("using" for 采用 leaves "using" the form of "use").
 std::unordered_set<std::wstring> EnglishSidesOf(const std::vector<Phrase>& phrases) {
   std::unordered_set<std::wstring> sides;
   for (const Phrase& p : phrases)
-    for (const std::wstring& head : Split(p.english, L'|')) sides.insert(head);
+    if (p.direction != L"21")
+      for (const std::wstring& head : Split(p.english, L'|')) sides.insert(head);
   return sides;
 }
 
@@ -609,8 +631,23 @@ const std::unordered_map<std::wstring, std::vector<std::wstring_view>> kIrregula
     {L"shake", {L"shook", L"shaken"}}, {L"show", {L"showed", L"shown"}}, {L"spin", {L"spun"}},
     {L"split", {L"split"}},        {L"spread", {L"spread"}},        {L"stick", {L"stuck"}},
     {L"swing", {L"swung"}},        {L"take", {L"took", L"taken"}},  {L"tear", {L"tore", L"torn"}},
-    {L"throw", {L"threw", L"thrown"}}, {L"understand", {L"understood"}}, {L"wind", {L"wound"}},
+    {L"throw", {L"threw", L"thrown"}}, {L"understand", {L"understood"}}, {L"weave", {L"wove", L"woven"}}, {L"wind", {L"wound"}},
     {L"withdraw", {L"withdrew", L"withdrawn"}}, {L"write", {L"wrote", L"written"}}};
+
+namespace {
+
+bool IsVowel(wchar_t c) { return std::wstring_view(L"aeiou").find(c) != std::wstring_view::npos; }
+
+// A short verb of one syllable ending in a consonant after a single vowel doubles that
+// consonant before -ed and -ing ("drop" dropped, "stir" stirred, "fit" fitted); w, x and y
+// never double, and a verb opening with a vowel ("open", "edit") is not of one syllable.
+bool DoublesItsLastLetter(const std::wstring& verb) {
+  const std::size_t n = verb.size();
+  return n >= 3 && n <= 4 && !IsVowel(verb[0]) && !IsVowel(verb[n - 1]) && IsVowel(verb[n - 2]) &&
+         !IsVowel(verb[n - 3]) && std::wstring_view(L"wxy").find(verb[n - 1]) == std::wstring_view::npos;
+}
+
+}  // namespace
 
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
   std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
@@ -628,7 +665,7 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
           }))
         continue;
       const wchar_t last = verb.back();
-      const bool vowelBefore = std::wstring_view(L"aeiou").find(verb[verb.size() - 2]) != std::wstring_view::npos;
+      const bool vowelBefore = IsVowel(verb[verb.size() - 2]);
       const std::wstring stem = verb.substr(0, verb.size() - 1);
       std::vector<std::wstring> forms;
       if (last == L'e') {
@@ -637,6 +674,8 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
         forms = {stem + L"ies", stem + L"ied", verb + L"ing"};
       } else if (last == L's' || last == L'x' || last == L'z' || verb.ends_with(L"ch") || verb.ends_with(L"sh")) {
         forms = {verb + L"es", verb + L"ed", verb + L"ing"};
+      } else if (DoublesItsLastLetter(verb)) {
+        forms = {verb + L"s", verb + last + L"ed", verb + last + L"ing"};
       } else {
         forms = {verb + L"s", verb + L"ed", verb + L"ing"};
       }
@@ -656,6 +695,8 @@ std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases) {
     if (p.direction != L"12" || p.tag != L"n") continue;
     const std::wstring chinese = common::FirstToken(p.chinese, L'|');
     if (chinese.size() < 2 || chinese.find(L"{\\") != std::wstring::npos) continue;
+    // a symbol Chinese text writes as English does ("wt%" for "wt %") stands as it is
+    if (std::all_of(chinese.begin(), chinese.end(), [](wchar_t c) { return c < 0x100; })) continue;
     lines.push_back({common::FirstToken(p.english, L'|'), chinese, p.tag, L"21"});
   }
   return lines;
@@ -699,12 +740,12 @@ std::vector<Phrase> CompoundsOfModifiers(const std::vector<Phrase>& phrases) {
 
 KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const WordWeights& weights,
                                  const std::vector<Phrase>& listed) {
-  // Our lines first, then what follows from them (units, adverbs of our adjectives, plurals of
-  // our nouns, forms of our verbs, our nouns the other way, the compounds of our modifiers),
-  // each after the lines that give its heads a sense of their own.
+  // Our lines first, then what follows from them (units, section lines, adverbs of our
+  // adjectives, plurals of our nouns, forms of our verbs, our nouns the other way, the compounds
+  // of our modifiers), each after the lines that give its heads a sense of their own.
   std::vector<Phrase> phrases = listed;
   for (const std::vector<Phrase>& derived :
-       {UnitPhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), FormsOfVerbs(listed),
+       {UnitPhrases(), SectionLinePhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), FormsOfVerbs(listed),
         ReversedNouns(listed), CompoundsOfModifiers(listed)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);

@@ -87,12 +87,16 @@ bool ParsePhraseList(std::string_view bytes, std::vector<Phrase>& phrases, std::
 // Lines that follow from the units and from our list: the units after a number with their
 // SI prefixes ("ms" 毫秒, "kΩ" 千欧; 毫米 gives "mm" first), the adverbs of our adjectives
 // ("detachable" 可拆卸: "detachably" 可拆卸地, both ways), our Chinese adverbs with 地 (依次地
-// as 依次), and our nouns kept to English to
-// Chinese the other way (冷凝器 condenser), and the plurals of our English nouns, which the open
-// data may list with senses of their own ("values" 价值标准 where "value" is 值), and the forms
-// of our English verbs ("filtered" 过滤, where the analysis would take "filter" the noun).
+// as 依次), our nouns kept to English to Chinese the other way (冷凝器 condenser; a symbol
+// Chinese text writes as English does, "wt%", stays as it stands), the plurals of our English
+// nouns, which the open data may list with senses of their own ("values" 价值标准 where
+// "value" is 值), and the forms of our English verbs ("filtered" 过滤, where the analysis
+// would take "filter" the noun).
 // BuildKnowledgeData puts them after our lines.
 std::vector<Phrase> UnitPhrases();
+// The section lines of the drawings, "A-A" to "Z-Z", English to Chinese, left as they are (the
+// English analysis would take "A", "-" and "A" apart).
+std::vector<Phrase> SectionLinePhrases();
 std::vector<Phrase> AdverbPhrases(const std::vector<Phrase>& phrases);
 std::vector<Phrase> PluralsOfNouns(const std::vector<Phrase>& phrases);
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases);

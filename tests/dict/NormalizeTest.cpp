@@ -41,6 +41,16 @@ TEST_F(DictTest, SpacedNormalisation) {
       {L"12. The device.", L"12. The device ."},
       {L"2.5 mm of the layer.", L"2.5 mm of the layer ."},
       {L"12345. The device.", L"12345.The device ."},
+      // a unit glued to its number stands apart from it; labels and names keep their digits
+      {L"for 200ms at 900°C, 2.5nm/min", L"for 200 ms at 900 °C , 2.5 nm / min"},
+      {L"0.5wt% in 120g/m2 of 10μm", L"0.5 wt % in 120 g / m2 of 10 μm"},
+      {L"FIG. 2A at 3.7V and 12V", L"FIG.2A at 3.7 V and 12V"},
+      {L"FIG. 2A", L"FIG. 2A", {L"FIG."}},
+      {L"3D printing, 5G and CF4 in 4K", L"3D printing , 5G and CF4 in 4K"},
+      {L"±0.1 mm", L"± 0.1 mm"},
+      // thousands are one number again; a list of numbers stays a list
+      {L"from 50,000 to 1,200,000 rpm", L"from 50,000 to 1,200,000 rpm"},
+      {L"claims 1, 2 and 3, 100 and 1,5-diol", L"claims 1 , 2 and 3 , 100 and 1 , 5 - diol"},
   };
   dict::DictE dict;
   for (const auto& c : cases) {
@@ -86,6 +96,7 @@ TEST(ChineseSpacing, WideCharactersStandAlone) {
       {L"1. 一种", L"1. 一 种"},
       {L"\u03B1粒子", L"\u03B1 粒 子"},
       {L"12 \u03BC m，k\u03A9", L"12 \u03BCm ， k\u03A9"},
+      {L"精度为\u00B10.1℃", L"精 度 为 \u00B1 0.1 ℃"},
   };
   for (const auto& c : normalising) EXPECT_EQ(dict.NormalizeText(c.input), c.expected) << platform::WideToUtf8(c.input);
 }

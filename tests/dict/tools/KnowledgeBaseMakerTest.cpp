@@ -126,6 +126,8 @@ TEST(KnowledgeBaseMakerTest, KeepsTheGlossesThatNameAWord) {
       {L"(loanword) valve", 3, L"valve", false},
       {L"housing (of a machine or device)", 3, L"housing", false},
       {L"a taxi", 3, L"taxi", false},
+      {L"The End", 3, L"End", false},
+      {L"A major", 3, L"A major", false},
       {L"to take care of", 3, L"take care of", true},
       {L"to get in touch with", 3, L"", false},
       {L"to get in touch with", 6, L"get in touch with", true},
@@ -192,12 +194,17 @@ TEST(KnowledgeBaseMakerTest, NumbersAreNoHeadsAndTheFirstListedSenseLeads) {
       {L"二十", L"er4 shi2", {L"twenty", L"20"}},
       {L"包", L"bao1", {L"pack", L"bag"}},
       {L"110", L"yao1 yao1 ling2", {L"emergency number"}},
+      {L"合", L"ge3", {L"100 ml", L"one-tenth of a peck"}},
+      {L"三维", L"san1 wei2", {L"3D", L"three-dimensional"}},
   };
   const kbmake::KnowledgeData data = MadeFrom(
       rows, "battery pack^电池组^n\npack^组件^n\npack^包装^n^12\nbattery pack^蓄电池组^n\n");
   ExpectLines({
       {data.englishBase, L"ten", L"ten^十^|^n^|"},
       {data.englishBase, L"10", L"<absent>"},
+      // a head opening with a number: "100 mL" is 100 and the unit's own sense
+      {data.englishBase, L"100 ml", L"<absent>"},
+      {data.englishBase, L"3D", L"3D^三维^|^n^|"},
       {data.englishBase, L"20", L"<absent>"},
       {data.englishBase, L"pack", L"pack^组件|包装|包^|^n^|"},
       {data.englishBase, L"battery pack", L"battery pack^电池组|蓄电池组^|^n^|"},
@@ -221,7 +228,9 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
                      "condenser^冷凝器^n^12\nO-ring^O形圈^n\nfixed^固定^adj\nfixedly^固定地^adv\n"
                      "value^值^n\nbattery^电池^n\nbox^盒^n\nassembly|assemblies^组件^n\n"
                      "filter^滤波器^n\nfilter^过滤^v^12\ncoat^涂覆^v\ncoating^涂层^n\n"
-                     "apply^施加^v\npress^按压^v\nshow^示出^v\nsequentially^依次^adv\n");
+                     "apply^施加^v\npress^按压^v\nshow^示出^v\nsequentially^依次^adv\nweave^织造^v\n"
+                     "use^使用^v\nusing^采用^v^21\nvol %^vol%^n^12\n"
+                     "drop^滴加^v^12\nstir^搅拌^v^12\nopen^打开^v^12\nheat^加热^v^12\n");
   ExpectLines({
       {data.englishBase, L"ms", L"ms^毫秒|ms^|^n^|"},
       {data.englishBase, L"k\u03A9", L"k\u03A9^千欧|k\u03A9^|^n^|"},
@@ -231,6 +240,9 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
       // a capital letter alone is a label, not a unit
       {data.englishBase, L"A", L"<absent>"},
       {data.englishBase, L"m", L"<absent>"},
+      // the section lines of the drawings are left as they are
+      {data.englishBase, L"A - A", L"A - A^A-A^|^n^|"},
+      {data.englishBase, L"Z - Z", L"Z - Z^Z-Z^|^n^|"},
       {data.chineseBase, L"毫米", L"毫米^mm|millimeter^|^n^|"},
       {data.chineseBase, L"千欧", L"千欧^k\u03A9^|^n^|"},
       {data.englishBase, L"detachably", L"detachably^可拆卸地^|^adv^|"},
@@ -241,6 +253,8 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
       // the list's own adverb is kept, not made again
       {data.englishBase, L"fixedly", L"fixedly^固定地^|^adv^|"},
       {data.chineseBase, L"冷凝器", L"冷凝器^condenser^|^n^|"},
+      // a symbol Chinese text writes as English does is no head the other way
+      {data.chineseBase, L"vol%", L"<absent>"},
       {data.englishBase, L"O - ring", L"O - ring^O形圈^|^n^|"},
       {data.englishBase, L"O-ring", L"<absent>"},
       // "to be far from" translates as "far from"
@@ -258,6 +272,15 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
       {data.englishBase, L"applied", L"applied^施加^|^v^|"},
       {data.englishBase, L"presses", L"presses^按压^|^v^|"},
       {data.englishBase, L"shown", L"shown^示出^|^v^|"},
+      {data.englishBase, L"woven", L"woven^织造^|^v^|"},
+      // a short verb doubles its last consonant; "open" and "heat" do not
+      {data.englishBase, L"dropped", L"dropped^滴加^|^v^|"},
+      {data.englishBase, L"stirring", L"stirring^搅拌^|^v^|"},
+      {data.englishBase, L"opened", L"opened^打开^|^v^|"},
+      {data.englishBase, L"heated", L"heated^加热^|^v^|"},
+      // a line kept to Chinese to English gives no English head: "using" is still made
+      {data.englishBase, L"using", L"using^使用^|^v^|"},
+      {data.chineseBase, L"采用", L"采用^using^|^v^|"},
   });
 }
 

@@ -80,12 +80,14 @@ namespace {
 // The found sentence's translation into the text (a blank when none) and, when there is one,
 // the pair into the project library.
 void WriteAndKeep(CVelumirDoc& doc, memory::SentLib* library, bool keepPair) {
-  if (doc.batchTarget.empty()) {
+  if (doc.Sentence().batchTarget.empty()) {
     doc.WritePairTarget(L" ");
     return;
   }
-  doc.WritePairTarget(doc.batchTarget);
-  if (keepPair && library) library->AddProjectPair(doc.curUnits, doc.batchMatchField, doc.batchTarget);
+  doc.WritePairTarget(doc.Sentence().batchTarget);
+  if (keepPair && library)
+    library->AddProjectPair(doc.Sentence().curUnits, doc.Sentence().batchMatchField,
+                            doc.Sentence().batchTarget);
 }
 
 // A memory or dictionary result: its band, or the untranslated words outside the bands.
@@ -132,7 +134,7 @@ int CVelumirDoc::PreTranslateDocument(const std::wstring& path, bool localFirst,
   bool stop = run.StopHolds(percent());
   while (!stop) {
     const int result = PreTranslateNextSentence(localFirst, useF2, useCloud);
-    const int words = common::CountWords(curWorkSource);
+    const int words = common::CountWords(sentence_.curWorkSource);
     bool leave = false;
     switch (result) {
       case kStepNoSentence:
@@ -144,7 +146,7 @@ int CVelumirDoc::PreTranslateDocument(const std::wstring& path, bool localFirst,
         counts.untranslatedWords += words;
         break;
       case kStepLocal:
-        CountLocal(counts, batchMatchValue, words);
+        CountLocal(counts, sentence_.batchMatchValue, words);
         ++RunProgress;
         WriteAndKeep(*this, library, true);
         ++counts.untranslatedCount;
@@ -176,7 +178,7 @@ int CVelumirDoc::PreTranslateDocument(const std::wstring& path, bool localFirst,
         break;
     }
     if (result >= kStepNoResult && result <= kStepTranslated && termNew == 1)
-      StripMatchNoise(curWorkSource);
+      StripMatchNoise(sentence_.curWorkSource);
     if (leave) break;
     stop = run.StopHolds(percent());
     if (!stop) CollapseSelectionToEnd();
@@ -234,7 +236,7 @@ namespace {
 bool CountRow(CVelumirDoc& doc, RunScope& run, memory::SentLib* library, int result, bool whole,
               int percent) {
   PreTranslateCounts& counts = run.counts;
-  const int words = common::CountWords(doc.curWorkSource);
+  const int words = common::CountWords(doc.Sentence().curWorkSource);
   switch (result) {
     case kStepNoSentence:
       return false;
@@ -246,12 +248,13 @@ bool CountRow(CVelumirDoc& doc, RunScope& run, memory::SentLib* library, int res
     case kStepLocal:
     case kStepEngine:
       if (result == kStepLocal)
-        CountLocal(counts, doc.batchMatchValue, words);
+        CountLocal(counts, doc.Sentence().batchMatchValue, words);
       else
         counts.untranslatedWords += words;
       ++RunProgress;
-      if (library && !doc.batchTarget.empty())
-        library->AddProjectPair(doc.curUnits, doc.batchMatchField, doc.batchTarget);
+      if (library && !doc.Sentence().batchTarget.empty())
+        library->AddProjectPair(doc.Sentence().curUnits, doc.Sentence().batchMatchField,
+                                doc.Sentence().batchTarget);
       ++counts.untranslatedCount;
       return true;
     case kStepEngineFailed:

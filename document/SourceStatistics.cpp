@@ -172,35 +172,38 @@ void CVelumirDoc::RunSourceStatistics(bool bilingual) {
 
   // A source run writes every sentence as an empty pair, so no engine is asked for it.
   while (TranslateSentenceForBatch(true, bilingual, bilingual) >= 0) {
-    if (termNew == 1) StripMatchNoise(curWorkSource);
+    if (termNew == 1) StripMatchNoise(sentence_.curWorkSource);
     if (stopAsked()) break;
     // Only a memory hit names an earlier sentence (its number); a one-word sentence that the
     // dictionary translates repeats nothing.
-    const std::wstring hitSource = batchBestHit.empty() || batchHitExtraA.empty()
-                                       ? L""
-                                       : memory::SentLib::GetRecordPart(batchBestHit, 1);
-    if (curSource.empty() && curPair.empty()) break;
-    CaretOnPairCopy = caretOnPair;
+    const std::wstring hitSource =
+        sentence_.batchBestHit.empty() || sentence_.batchHitExtraA.empty()
+            ? L""
+            : memory::SentLib::GetRecordPart(sentence_.batchBestHit, 1);
+    if (sentence_.curSource.empty() && sentence_.curPair.empty()) break;
+    CaretOnPairCopy = sentence_.caretOnPair;
     if (bilingual) {
-      if (curPair.empty() || !caretOnPair) WritePairTarget(batchTarget);
-      if (library) library->AddStatisticsPair(curUnits, matchField, batchTarget);
+      if (sentence_.curPair.empty() || !sentence_.caretOnPair)
+        WritePairTarget(sentence_.batchTarget);
+      if (library)
+        library->AddStatisticsPair(sentence_.curUnits, sentence_.matchField, sentence_.batchTarget);
     } else {
       WritePairWithMatch(L"00", L" ");
-      if (library) library->AddStatisticsPair(curUnits, L"00", L" ");
+      if (library) library->AddStatisticsPair(sentence_.curUnits, L"00", L" ");
     }
-    run.totals.words += batchWordCount;
-    run.totals.units += batchUnitCount;
+    run.totals.words += sentence_.batchWordCount;
+    run.totals.units += sentence_.batchUnitCount;
     run.units.insert(run.units.end(), memory::SentenceUnitList.begin(),
                      memory::SentenceUnitList.end());
     ++run.totals.sentences;
     RunProgress = ++n;
     if (!hitSource.empty()) {
-      if (batchUnitCount > 0) {
+      if (sentence_.batchUnitCount > 0) {
         const std::wstring language = common::DirectionCode.substr(0, 1);
-        run.repeats += RepeatedSentenceEntry(batchHitExtraA, batchMatchValue, hitSource, n,
-                                             curWorkSource, language);
+        run.repeats += RepeatedSentenceEntry(sentence_.batchHitExtraA, sentence_.batchMatchValue,
+                                             hitSource, n, sentence_.curWorkSource, language);
       }
-      run.totals.AddRepeat(batchMatchValue, common::CountWords(curWorkSource));
+      run.totals.AddRepeat(sentence_.batchMatchValue, common::CountWords(sentence_.curWorkSource));
     }
     memory::SentenceUnitList.clear();
     CollapseSelectionToEnd();

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/CurrentSentence.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/segments/SentenceSettings.h"
 #include "services/AppServices.h"
@@ -162,8 +163,6 @@ class CVelumirDoc : public app::IDocumentServices,
   // the target) with matchField or the given match field.
   void WritePairTarget(const std::wstring& target);
   void WritePairWithMatch(const std::wstring& match, const std::wstring& target);
-  // The memory's sentence number of the last lookup (the second result).
-  std::wstring tmSecondResult;
 
   // ---- option commands (OptionCommands.cpp) and table mode (WorkModes.cpp)
   // Command 33046: the current paragraph as one sentence, through command 32792.
@@ -342,61 +341,23 @@ class CVelumirDoc : public app::IDocumentServices,
   std::wstring currentFilePath;
 
   // ---- the current-sentence record
-  std::wstring curSource;
-  std::wstring curWorkSource;
-  std::wstring curPair;
-  std::wstring curWorkPair;
-  std::wstring curTarget;
-  // In table mode, the target the current row held when it was first taken (the translate's
-  // memory hit may since stand in its cell), and that row and its source.
-  std::wstring takenRowTarget;
-  std::wstring takenRowSource;
-  int takenRow = -1;
-  std::wstring curSourceMasked;
-  std::wstring curAnalysisSource;
-  std::wstring curTargetMasked;
-  std::wstring curSourceRtf;
-  std::wstring curTargetRtf;
-  std::wstring curPairRtf;
-  std::wstring curSourceRtfMasked;
-  std::wstring curTargetRtfMasked;
-  std::wstring curUnits;
-  std::wstring batchMatchField;
-  std::wstring batchTarget;
-  std::wstring batchBestHit;
-  std::wstring batchHitExtraA;
-  std::wstring batchHitExtraB;
-  int batchMatchValue = 0;
-  int batchWordCount = 0;
-  int batchUnitCount = 0;
-  int curUnitJoinCount = 0;
-  int caretOnPairState = 0;
-  bool caretOnPair = false;
+  CurrentSentence& Sentence() { return sentence_; }
+  const CurrentSentence& Sentence() const { return sentence_; }
+
+  // ---- switches read at creation
   int paragraphMode = 0;
   int wordDirect = 1;
   int customDelimiters = 0;
   int useNonDelimiters = 1;
   int ribbonCommand = 0;
-  std::wstring matchField = L"00";
-  std::wstring tmTarget;
-  std::wstring tmTargetMarked;
-  double tmScore = 0.0;
-  bool analysedForConfirm = false;
-  bool analysedForContinue = false;
-  bool reviewFlagA = false;
-  bool reviewFlagB = false;
-  bool hasResult = false;
-  bool selectionRefused = false;
-  std::wstring hit1Target, hit2Target, hit3Target;
-  std::wstring hit1Rate, hit2Rate, hit3Rate;
 
   // ---- the neighbours' view of the record and the process-wide values
-  std::wstring& CurSource() override { return curSource; }
-  std::wstring& CurWorkSource() override { return curWorkSource; }
-  std::wstring& CurPair() override { return curPair; }
-  std::wstring& CurTarget() override { return curTarget; }
-  std::wstring& CurSourceMasked() override { return curSourceMasked; }
-  std::wstring& CurTargetMasked() override { return curTargetMasked; }
+  std::wstring& CurSource() override { return sentence_.curSource; }
+  std::wstring& CurWorkSource() override { return sentence_.curWorkSource; }
+  std::wstring& CurPair() override { return sentence_.curPair; }
+  std::wstring& CurTarget() override { return sentence_.curTarget; }
+  std::wstring& CurSourceMasked() override { return sentence_.curSourceMasked; }
+  std::wstring& CurTargetMasked() override { return sentence_.curTargetMasked; }
   std::wstring& SentenceQaText() override { return sentenceQaText; }
   int& TermNewSwitch() override { return termNew; }
   int& TermNewGenSwitch() override { return termNewGen; }
@@ -526,6 +487,7 @@ class CVelumirDoc : public app::IDocumentServices,
 
   DocumentLinks links_;
   rt::COleRichEditCtrl text_;
+  CurrentSentence sentence_;
   std::unique_ptr<memory::TransLocal> transLocal_;
   std::unordered_map<std::wstring, int> statisticsMap_;
   std::wstring pathName_;

@@ -141,13 +141,13 @@ TEST_F(ReviewTest, ConfirmForcesQcOnOnlyOnItsOwnAndClearsTheFlags) {
   OpenBilingual(L"{0>One is fine.<}85{>一好。<0}");
   doc::QcOnConfirm = L"NO";
   Doc().OnCommand(doc::kReviewCurrentCommand);
-  EXPECT_TRUE(Doc().reviewFlagA);
+  EXPECT_TRUE(Doc().Sentence().reviewFlagA);
   app::CommandState state;
   Doc().OnUpdateCommand(doc::kReviewConfirmCommand, state);
   EXPECT_TRUE(state.enabled);
   curSent_.content = L"一好。";
   Doc().OnCommand(doc::kReviewConfirmCommand);
-  EXPECT_FALSE(Doc().reviewFlagA);
+  EXPECT_FALSE(Doc().Sentence().reviewFlagA);
   Select(0, 0);
   Doc().OnCommand(doc::kReviewCurrentCommand);
   curSent_.content = L"一好。";

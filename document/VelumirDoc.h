@@ -28,6 +28,7 @@ class IDict;
 namespace doc {
 
 struct ProjectFileNames;
+class PreTranslateRun;
 
 // Hook of the gate: turns the document at path into a project silently (the marker is
 // "_Bil"); its result is the gate's. Until projects are built it refuses.
@@ -193,8 +194,8 @@ class CVelumirDoc : public app::IDocumentServices,
   // The analysed current sentence of review: panes, editor and engines; always true. With a
   // 0 (a silent review walk) no engine is asked; b, c and d are not used.
   bool TranslateSentenceForReview(int a, int b, int c, int d);
-  // The runs (PreTranslateRuns.cpp): 1 when run to the end, 0 when not started, interrupted
-  // or the record file could not be written.
+  // The runs' entry points (PreTranslateCommands.cpp), each a PreTranslateRun: 1 when run to
+  // the end, 0 when not started, interrupted or the record file could not be written.
   int PreTranslateDocument(const std::wstring& path, bool localFirst, bool useF2, bool useCloud);
   int PreTranslateTable(const std::wstring& path, bool localFirst, bool useF2, bool useCloud);
   int ContinuePreTranslateDocument(const std::wstring& path, bool localFirst, bool useF2,
@@ -381,6 +382,8 @@ class CVelumirDoc : public app::IDocumentServices,
   void AddSentenceCycleCommands();
   void AddOptionCommands();
   void AddPreTranslateCommands();
+  // A run over the open knowledge base with the new-term switch as it stands.
+  PreTranslateRun MakePreTranslateRun(bool localFirst, bool useF2, bool useCloud);
   void AddReviewCommands();
   void AddStatisticsCommands();
   // The steps of the statistics run after its questions; bilingual tells the run's kind.

@@ -12,6 +12,7 @@
 #include "document/DocGlobals.h"
 #include "document/FileCommands.h"
 #include "document/Projects.h"
+#include "document/ReviewRun.h"
 #include "document/VelumirDoc.h"
 #include "services/EditorServices.h"
 #include "memory/TransLocal.h"
@@ -230,91 +231,6 @@ int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
   return CheckReviewTarget(message, show);
 }
 
-// ---------------------------------------------------------------- full-text review
-
-namespace {
-
-struct ReviewTally {
-  int untranslated = 0;
-  int problems = 0;
-  std::wstring entries;
-  // Counts a pick's result; false when the walk ends.
-  bool Add(int result, int number, const std::wstring& message) {
-    if (result == kReviewNone) return false;
-    if (result == kReviewClean) return true;
-    ++(result == kReviewUntranslated ? untranslated : problems);
-    entries += L"句" + std::to_wstring(number) + L": " + message + L"\n";
-    return true;
-  }
-  std::wstring Report(int total) const {
-    return L"总句子数：" + std::to_wstring(total) + L"\n其中未翻译句子数：" +
-           std::to_wstring(untranslated) + L"\n其中有问题句子数：" + std::to_wstring(problems) +
-           L"\n\n" + entries;
-  }
-};
-
-struct BusyCursor {
-  BusyCursor() { platform::GetUi().SetBusy(true); }
-  ~BusyCursor() { platform::GetUi().SetBusy(false); }
-};
-
-}  // namespace
-
-int CVelumirDoc::ReviewAllRows() {
-  table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
-  if (!TableMode || !grid) return 0;
-  BusyCursor busy;
-  RunProgress = 0;
-  reviewReport.clear();
-  ReviewTally tally;
-  int n = 0;
-  std::wstring message;
-  for (int row = 1; row < grid->RowCount(); ++row) {
-    ++n;
-    int at = row;
-    if (!tally.Add(ReviewGridRow(at, message, false), n, message)) break;
-  }
-  reviewReport = tally.Report(n);
-  return 1;
-}
-
-int CVelumirDoc::ReviewAllSentences() {
-  if (TableMode || !CheckTranslatableDocument()) return 0;
-  LeaveSegmentMarks();
-  MoveCaretToStart();
-  BusyCursor busy;
-  int n = -1;
-  RunProgress = -1;
-  reviewReport.clear();
-  ReviewTally tally;
-  std::wstring message;
-  for (;;) {
-    ++n;
-    if (!tally.Add(ReviewCaretSentence(message, false), n, message)) break;
-    CollapseSelectionToEnd();
-  }
-  reviewReport = tally.Report(n);
-  return 1;
-}
-
-int CVelumirDoc::FindNextReviewStop() {
-  if (TableMode) {
-    if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr)
-      grid->GoToNextSentence();
-    return kReviewNone;
-  }
-  LeaveSegmentMarks();
-  BusyCursor busy;
-  reviewReport.clear();
-  CollapseSelectionToEnd();
-  std::wstring message;
-  for (;;) {
-    const int result = ReviewCaretSentence(message, false);
-    if (result != kReviewClean) return result;
-    CollapseSelectionToEnd();
-  }
-}
-
 // ---------------------------------------------------------------- commands
 
 void CVelumirDoc::OnReviewCurrentSentence() {
@@ -333,12 +249,12 @@ void CVelumirDoc::OnReviewNextSentence() {
   if (!CheckTranslatableDocument()) return;
   if (!TableMode) {
     // The search leaves the caret on the first sentence that needs the reviewer.
-    FindNextReviewStop();
+    ReviewRun(*this, links_.gridView, reviewReport).NextStop();
     // The pick below finds the same sentence again with the caret at its start.
     const rt::Range sel = text_.GetSel();
     if (!InDocMode()) text_.SetSel(sel.start, sel.start);
   } else {
-    FindNextReviewStop();
+    ReviewRun(*this, links_.gridView, reviewReport).NextStop();
   }
   OnReviewCurrentSentence();
 }
@@ -363,7 +279,7 @@ void CVelumirDoc::OnReviewAll() {
   if (TableMode) {
     if (!grid) return;
     const int row = std::max(1, grid->CurrentRow());
-    ReviewAllRows();
+    ReviewRun(*this, links_.gridView, reviewReport).AllRows();
     grid->SetCurrentRow(row);
   } else {
     if (!CheckTranslatableDocument()) {
@@ -372,7 +288,7 @@ void CVelumirDoc::OnReviewAll() {
       return;
     }
     const rt::Range sel = text_.GetSel();
-    ReviewAllSentences();
+    ReviewRun(*this, links_.gridView, reviewReport).AllSentences();
     text_.SetSel(sel.start, sel.end);
   }
   WriteReviewReport();

@@ -209,12 +209,10 @@ class CVelumirDoc : public app::IDocumentServices,
   void OnContinuousPreTranslate();  // 33062
   void OnFullTextPreTranslate();    // 33282
 
-  // ---- review (Review.cpp); the picks return doc::kReview... results
+  // ---- review (Review.cpp); the picks return doc::kReview... results, the commands walk the
+  // whole file through a ReviewRun
   int ReviewCaretSentence(std::wstring& message, bool show);
   int ReviewGridRow(int& row, std::wstring& message, bool show);
-  int ReviewAllRows();
-  int ReviewAllSentences();
-  int FindNextReviewStop();
   void OnReviewCurrentSentence();  // 33601, 33314
   void OnReviewNextSentence();     // 33602
   void OnReviewConfirm();          // 33603
@@ -223,6 +221,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void OnMergeTableParagraphs();   // 33205
   // Writes reviewReport to the project's <stem>.qat and opens it.
   void WriteReviewReport();
+  // The report of the last review walk.
   std::wstring reviewReport;
   int reviewAutoTranslate = 0;
   int reviewConfirmWithQc = 1;

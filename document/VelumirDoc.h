@@ -484,8 +484,6 @@ class CVelumirDoc : public app::IDocumentServices,
   int LibraryRecordCount() const;
   void RunWordListImport(std::wstring_view explanation);
   void ShowSentenceImportDialog(std::wstring_view fileType);
-  // False when the user gave up a large import.
-  bool ImportTmxCorpus(const std::wstring& tmxPath);
 
   DocumentLinks links_;
   rt::COleRichEditCtrl text_;

@@ -164,14 +164,14 @@ void CloudRequests::OnCloudTranslateSentence() {
     return;
   }
   doc_.GetASentOrPair(doc_.paragraphMode == 1, true);
-  const std::wstring& text =
-      HasObjectPlaceholder(doc_.curSourceMasked) ? doc_.curSourceMasked : doc_.curSource;
+  const std::wstring& text = HasObjectPlaceholder(doc_.Sentence().curSourceMasked)
+                                 ? doc_.Sentence().curSourceMasked
+                                 : doc_.Sentence().curSource;
   {
     ExplicitCommand flag;
     CloudTranslate(text, -1, 1);
   }
-  doc_.analysedForConfirm = true;
-  doc_.analysedForContinue = true;
+  doc_.Sentence().SetAnalysed(true);
   app::MainFrame().ShowBottomPanes();
   app::MainFrame().ShowRightPane();
 }
@@ -196,14 +196,14 @@ void CloudRequests::OnTranslateSource(int purpose) {
     CloudTranslateCurrent(static_cast<unsigned>(purpose), TableRowValue());
     return;
   }
-  std::wstring source = doc_.curWorkSource;
+  std::wstring source = doc_.Sentence().curWorkSource;
   common::TrimLeftChar(common::TrimRightChar(source, L' '), L' ');
   if (source.empty()) {
     platform::ShowMessage(kEmptySourceMessage);
     return;
   }
   ExplicitCommand flag;
-  CloudTranslate(doc_.curWorkSource, -1, purpose);
+  CloudTranslate(doc_.Sentence().curWorkSource, -1, purpose);
 }
 
 void CloudRequests::OnReferenceHint(bool target) {
@@ -230,7 +230,7 @@ void CloudRequests::OpenChat(const std::wstring& engineFile) {
         common::LanguageNumberToListIndex(common::CodeCharToLanguageNumber(code[0])),
         common::LanguageNumberToListIndex(common::CodeCharToLanguageNumber(code[1])));
   }
-  chat_->SetText(doc_.curWorkSource);
+  chat_->SetText(doc_.Sentence().curWorkSource);
   chat_->Prepare();
   chat_->Show();
 }

@@ -234,9 +234,9 @@ void CloudRequests::CloudTranslate(const std::wstring& text, int value, int purp
   terms::ISentenceTerms* terms = doc_.Links().sentenceTerms;
   std::wstring marks;
   if (purpose == 1 && terms) {
-    request.text2 = terms->MarkTermsInSource(doc_.curSource, marks);
+    request.text2 = terms->MarkTermsInSource(doc_.Sentence().curSource, marks);
   } else {
-    request.text2 = doc_.curSource;
+    request.text2 = doc_.Sentence().curSource;
   }
   request.termMarkers = marks;
   request.purpose = static_cast<std::int16_t>(purpose);
@@ -326,7 +326,8 @@ void CloudRequests::ShowResult(std::wstring work, int purpose) {
   if (purpose != 1) return;
   FillCurrentSentence();
   const std::size_t mark = work.find(kMessageMark);
-  if (mark != npos && mark > 0) doc_.matchField = common::EngineNameToCode(work.substr(0, mark));
+  if (mark != npos && mark > 0)
+    doc_.Sentence().matchField = common::EngineNameToCode(work.substr(0, mark));
   if (!TableMode) return;
   std::wstring line = work.substr(0, work.find(L'\n'));
   const std::size_t first = line.find(kMessageMark);
@@ -512,8 +513,9 @@ void CloudRequests::FinishExplicitMerge() {
     member->SaveUserFile();
     member->modified = 0;
   }
-  const bool masked = CloudHasObjectPlaceholder(doc_.curSourceMasked);
-  doc_.NormalizePhrase(masked ? doc_.curSourceMasked : doc_.curWorkSource, common::DirectionCode, 1, 1);
+  const bool masked = CloudHasObjectPlaceholder(doc_.Sentence().curSourceMasked);
+  doc_.NormalizePhrase(masked ? doc_.Sentence().curSourceMasked : doc_.Sentence().curWorkSource,
+                       common::DirectionCode, 1, 1);
 }
 
 // ---------------------------------------------------------------- words and phrases

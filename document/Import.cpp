@@ -181,6 +181,32 @@ bool ConfirmTmxPairCount(int count) {
   return true;
 }
 
+// ---------------------------------------------------------------- the TMX corpus import
+
+TmxCorpusImport::TmxCorpusImport(memory::SentLib* library, dict::IDict* dictionary,
+                                 std::function<void()> turnLocalTmOn)
+    : library_(library), dictionary_(dictionary), turnLocalTmOn_(std::move(turnLocalTmOn)) {}
+
+bool TmxCorpusImport::Run(const std::wstring& tmxPath) {
+  if (!library_) return true;
+  std::wstring pairPath;
+  int count = 0;
+  if (!memory::ConvertTmxToPairFile(tmxPath, pairPath, count)) {
+    platform::ShowMessage(kImportFailed);
+    return true;
+  }
+  if (!ConfirmTmxPairCount(count)) return false;
+  // The library's run saves the library and the user entries whatever it imported, also when
+  // it was stopped; a second rewrite of a large library would only cost time.
+  const memory::ImportOutcome outcome = library_->ImportPairFile(pairPath, count);
+  platform::RemoveFile(pairPath);
+  if (dictionary_) dictionary_->SaveUserFile();
+  if (outcome.imported > 0 && common::LocalTmFirst == 0 &&
+      platform::AskYesNo(kLocalTmOff, kWaitCaption))
+    turnLocalTmOn_();
+  return true;
+}
+
 // ---------------------------------------------------------------- commands
 
 dict::IDict* CVelumirDoc::DictionaryMember() const {
@@ -243,34 +269,17 @@ void CVelumirDoc::OnImportTmxCorpus() {
   ImportScope scope(*this);
   const std::optional<std::wstring> tmx =
       platform::GetUi().ChooseOpenFile({}, {{L"TMX Files (*.tmx)", L"*.tmx"}}, {});
-  if (tmx && !ImportTmxCorpus(*tmx)) return;
+  if (tmx) {
+    TmxCorpusImport import(OpenSentenceLibrary(), DictionaryMember(),
+                           [this] { CycleOptions(*this).ToggleLocalTm(); });
+    if (!import.Run(*tmx)) return;
+  }
   ShowSentenceImportDialog(L"tmx");
 }
 
 void CVelumirDoc::ShowSentenceImportDialog(std::wstring_view fileType) {
   SentImportPresenter presenter(OpenSentenceLibrary(), std::wstring(fileType));
   ShowSentImportDialog(presenter);
-}
-
-bool CVelumirDoc::ImportTmxCorpus(const std::wstring& tmxPath) {
-  memory::SentLib* library = OpenSentenceLibrary();
-  if (!library) return true;
-  std::wstring pairPath;
-  int count = 0;
-  if (!memory::ConvertTmxToPairFile(tmxPath, pairPath, count)) {
-    platform::ShowMessage(kImportFailed);
-    return true;
-  }
-  if (!ConfirmTmxPairCount(count)) return false;
-  // The library's run saves the library and the user entries whatever it imported, also when
-  // it was stopped; a second rewrite of a large library would only cost time.
-  const memory::ImportOutcome outcome = library->ImportPairFile(pairPath, count);
-  platform::RemoveFile(pairPath);
-  if (dict::IDict* member = DictionaryMember()) member->SaveUserFile();
-  if (outcome.imported > 0 && common::LocalTmFirst == 0 &&
-      platform::AskYesNo(kLocalTmOff, kWaitCaption))
-    CycleOptions(*this).ToggleLocalTm();
-  return true;
 }
 
 bool CVelumirDoc::ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstring& pairPath,

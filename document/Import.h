@@ -3,11 +3,15 @@
 // collect the file and the options through the import dialogs and hand the work to the
 // dictionary's and the memory's importers.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace dict {
 class IDict;
+}
+namespace memory {
+class SentLib;
 }
 
 namespace doc {
@@ -29,5 +33,25 @@ void ImportWordListFile(dict::IDict& member, const std::wstring& path, int polic
 // What a TMX import of count pairs tells or asks before it runs: above 100000 pairs a question
 // (true for OK), above 10000 a notice to wait; true to go on.
 bool ConfirmTmxPairCount(int count);
+
+// One TMX corpus import into the open knowledge base: the TMX file converted to a pair file,
+// its pair count told or asked about, the pairs imported into the library, the pair file
+// removed and the dictionary's user entries saved; where pairs came in while the local memory
+// is off, the offer to turn it on.
+class TmxCorpusImport {
+ public:
+  // library and dictionary are the open knowledge base's (null when none is open); turnLocalTmOn
+  // turns the local memory on when the user accepts the offer.
+  TmxCorpusImport(memory::SentLib* library, dict::IDict* dictionary,
+                  std::function<void()> turnLocalTmOn);
+  // False when the user gave up a large import; true otherwise, also when there was nothing
+  // to import into or the file could not be converted (told).
+  bool Run(const std::wstring& tmxPath);
+
+ private:
+  memory::SentLib* library_;
+  dict::IDict* dictionary_;
+  std::function<void()> turnLocalTmOn_;
+};
 
 }  // namespace doc

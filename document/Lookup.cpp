@@ -85,7 +85,7 @@ int CVelumirDoc::LibraryRecordCount() const {
 }
 
 void CVelumirDoc::OnViewSentenceLibrary() {
-  SentLibBrowserFields fields = LibraryViewFields(curUnits, LibraryRecordCount());
+  SentLibBrowserFields fields = LibraryViewFields(sentence_.curUnits, LibraryRecordCount());
   ShowSentLibCheckDialog(fields);
 }
 
@@ -104,25 +104,26 @@ void CVelumirDoc::OnViewLexicon() {
 
 void CVelumirDoc::OnLibraryWordLookup() {
   app::HidePopups(editor::kMeaningPopups);
-  SentLibBrowserFields fields = WordLookupFields(curUnits, LibraryRecordCount());
+  SentLibBrowserFields fields = WordLookupFields(sentence_.curUnits, LibraryRecordCount());
   ShowSentLibCheckDialog(fields);
 }
 
 void CVelumirDoc::OnLibraryExampleMatch() {
   app::HidePopups(editor::kMeaningPopups);
-  if (caretOnPair && transLocal_->Library) {
+  if (sentence_.caretOnPair && transLocal_->Library) {
     // Only the sentence-number lists that the lookup refreshes are wanted: the browser reads them.
     std::vector<std::wstring> lists;
     transLocal_->Library->LookupWordIndex(memory::SentenceUnitList, lists,
                                           memory::SentLib::kLibraryPass);
   }
-  SentLibBrowserFields fields = ExampleMatchFields(curUnits, LibraryRecordCount());
+  SentLibBrowserFields fields = ExampleMatchFields(sentence_.curUnits, LibraryRecordCount());
   ShowSentLibCheckDialog(fields);
 }
 
 void CVelumirDoc::LookUpInLibrary(const std::wstring& word) {
   if (!HasSentLibCheckDialog()) return;
-  SentLibBrowserFields fields{std::to_wstring(LibraryRecordCount()), curSource, word, L"3"};
+  SentLibBrowserFields fields{std::to_wstring(LibraryRecordCount()), sentence_.curSource, word,
+                              L"3"};
   ShowSentLibCheckDialog(fields);
 }
 

@@ -218,45 +218,45 @@ void CVelumirDoc::StripMatchNoise(const std::wstring& text) {
 
 int CVelumirDoc::FormNextPair(std::wstring& pairText) {
   pairText.clear();
-  curSource.clear();
-  curWorkSource.clear();
-  curPair.clear();
-  curWorkPair.clear();
+  sentence_.curSource.clear();
+  sentence_.curWorkSource.clear();
+  sentence_.curPair.clear();
+  sentence_.curWorkPair.clear();
   selectedPairText.clear();
   const std::wstring selected = GetSelectedText();
   if (selected.empty()) {
-    FindNextSentence(curSource, curPair);
-    if (curSource.empty()) {
-      if (curPair.empty()) return 0;
-      curWorkPair = curPair;
-      curSource = GetPairField(curPair, 1);
-      curWorkSource = curSource;
+    FindNextSentence(sentence_.curSource, sentence_.curPair);
+    if (sentence_.curSource.empty()) {
+      if (sentence_.curPair.empty()) return 0;
+      sentence_.curWorkPair = sentence_.curPair;
+      sentence_.curSource = GetPairField(sentence_.curPair, 1);
+      sentence_.curWorkSource = sentence_.curSource;
       CaretOnPairCopy = true;
       return 1;
     }
-    curWorkSource = curSource;
+    sentence_.curWorkSource = sentence_.curSource;
     CaretOnPairCopy = false;
   } else {
     if (!CheckSelectedPairMarkup(selected)) return 0;
     if (selected.find(L"{0>") != std::wstring::npos && selected.find(L"<0}") != std::wstring::npos) {
-      curPair = selected;
-      curWorkPair = TrimSelectionText(selected);
+      sentence_.curPair = selected;
+      sentence_.curWorkPair = TrimSelectionText(selected);
       selectedPairText = selected;
-      curSource = GetPairField(selected, 1);
-      curWorkSource = curSource;
-      if (curSource.empty() || curSource == L" ") return 0;
+      sentence_.curSource = GetPairField(selected, 1);
+      sentence_.curWorkSource = sentence_.curSource;
+      if (sentence_.curSource.empty() || sentence_.curSource == L" ") return 0;
       CaretOnPairCopy = true;
       return 1;
     }
-    curSource = selected;
-    curWorkSource = curSource;
+    sentence_.curSource = selected;
+    sentence_.curWorkSource = sentence_.curSource;
     CaretOnPairCopy = false;
   }
-  if (curSource.empty()) return 0;
-  matchField = L"00";
+  if (sentence_.curSource.empty()) return 0;
+  sentence_.matchField = L"00";
   WritePairTarget(L" ");
   // The pair as written: a single blank as its target.
-  curPair = selectedPairText = pairText = L"{0>" + curSource + L"<}00{> <0}";
+  sentence_.curPair = selectedPairText = pairText = L"{0>" + sentence_.curSource + L"<}00{> <0}";
   return 1;
 }
 

@@ -75,9 +75,9 @@ void CleanRowTarget(std::wstring& target) {
 // ---------------------------------------------------------------- shared steps
 
 void CVelumirDoc::AnalyseBatchSentence() {
-  NormalizePhrase(curWorkSource, common::DirectionCode);
-  batchWordCount = common::CountWords(curWorkSource);
-  batchUnitCount = static_cast<int>(memory::SentenceUnitList.size());
+  NormalizePhrase(sentence_.curWorkSource, common::DirectionCode);
+  sentence_.batchWordCount = common::CountWords(sentence_.curWorkSource);
+  sentence_.batchUnitCount = static_cast<int>(memory::SentenceUnitList.size());
 }
 
 // A one-entry analysis with a dictionary translation when word direct is on.
@@ -85,44 +85,42 @@ bool CVelumirDoc::TakeDirectWord() {
   const auto& entries = transLocal_->Entries;
   if (wordDirect != 1) return false;
   if (entries.size() != 1) {
-    matchField = L"00";
-    hasResult = false;
+    sentence_.matchField = L"00";
+    sentence_.hasResult = false;
     return false;
   }
   std::wstring v = entries.front().translations;
   if (v.empty()) return false;
   v = common::PopToken(v, L'|');
-  const std::wstring record = L"{0>" + curWorkSource + L"<}100{>" + v + L"<0}";
+  const std::wstring record = L"{0>" + sentence_.curWorkSource + L"<}100{>" + v + L"<0}";
   memory::LastMatchResult.hits[0] = {record, 1.0f, L""};
   memory::LastMatchResult.bestPass.clear();
-  tmSecondResult.clear();
-  matchField = L"100";
+  sentence_.tmSecondResult.clear();
+  sentence_.matchField = L"100";
   common::MatchRateText = L"100";
-  hasResult = true;
-  batchMatchField = matchField;
-  batchBestHit = record;
-  batchMatchValue = 100;
-  batchHitExtraA.clear();
-  batchHitExtraB.clear();
-  batchTarget = v;
+  sentence_.hasResult = true;
+  sentence_.batchMatchField = sentence_.matchField;
+  sentence_.batchBestHit = record;
+  sentence_.batchMatchValue = 100;
+  sentence_.SetBatchHit(L"", L"");
+  sentence_.batchTarget = v;
   return true;
 }
 
 bool CVelumirDoc::TakeMemoryHit() {
   const std::optional<TmLookup> found = LookupTm();
-  hasResult = found.has_value();
-  if (!hasResult) {
-    matchField = L"00";
+  sentence_.hasResult = found.has_value();
+  if (!sentence_.hasResult) {
+    sentence_.matchField = L"00";
     return false;
   }
   common::MatchRateText = found->rate;
-  matchField = common::MatchRateText;
-  batchMatchField = matchField;
-  batchBestHit = found->hitRecord;
-  batchMatchValue = static_cast<int>(tmScore * 100.0 + 1e-4);
-  batchHitExtraA = found->number;
-  batchHitExtraB = memory::LastMatchResult.bestPass;
-  batchTarget = memory::SentLib::GetRecordPart(batchBestHit, 3);
+  sentence_.matchField = common::MatchRateText;
+  sentence_.batchMatchField = sentence_.matchField;
+  sentence_.batchBestHit = found->hitRecord;
+  sentence_.batchMatchValue = static_cast<int>(sentence_.tmScore * 100.0 + 1e-4);
+  sentence_.SetBatchHit(found->number, memory::LastMatchResult.bestPass);
+  sentence_.batchTarget = memory::SentLib::GetRecordPart(sentence_.batchBestHit, 3);
   return true;
 }
 
@@ -135,12 +133,12 @@ void FillRequest(CVelumirDoc& doc, cloud::CloudRequest& request, std::wstring& m
   request.target = direction.size() > 1 ? direction[1] - L'1' : 0;
   request.purpose = 1;
   request.value = -1;
-  request.text = doc.curSource;
+  request.text = doc.Sentence().curSource;
   request.answer.clear();
-  request.text2 = doc.curSource;
+  request.text2 = doc.Sentence().curSource;
   marks.clear();
   if (terms::ISentenceTerms* terms = doc.Links().sentenceTerms)
-    request.text2 = terms->MarkTermsInSource(doc.curSource, marks);
+    request.text2 = terms->MarkTermsInSource(doc.Sentence().curSource, marks);
   request.termMarkers = marks;
   request.instructionZh.clear();
   request.instructionEn.clear();
@@ -169,8 +167,8 @@ bool TrimQuestionMarks(std::wstring& source) {
 // The gate before the engines: a result code when the step ends here, else -100.
 constexpr int kAskEngines = -100;
 int EngineGate(CVelumirDoc& doc, bool useF2, bool useCloud) {
-  if ((!useF2 && !useCloud) || doc.hasResult) return kStepNoResult;
-  if (!TrimQuestionMarks(doc.curSource)) return kStepNoSentence;
+  if ((!useF2 && !useCloud) || doc.Sentence().hasResult) return kStepNoResult;
+  if (!TrimQuestionMarks(doc.Sentence().curSource)) return kStepNoSentence;
   return doc.Links().cloud ? kAskEngines : kStepNoResult;
 }
 
@@ -181,14 +179,14 @@ int EngineGate(CVelumirDoc& doc, bool useF2, bool useCloud) {
 int CVelumirDoc::PreTranslateNextSentence(bool localFirst, bool useF2, bool useCloud) {
   ResetCurrentSentence();
   if (!GetASentOrPair(false, false)) {
-    CaretOnPairCopy = caretOnPair;
+    CaretOnPairCopy = sentence_.caretOnPair;
     return kStepNoSentence;
   }
   // The writers of the run tell a pair from a plain sentence by this copy.
-  CaretOnPairCopy = caretOnPair;
-  if (curSource.empty()) return kStepNoSentence;
-  if (!curWorkPair.empty()) {
-    std::wstring target = GetPairField(curWorkPair, 3);
+  CaretOnPairCopy = sentence_.caretOnPair;
+  if (sentence_.curSource.empty()) return kStepNoSentence;
+  if (!sentence_.curWorkPair.empty()) {
+    std::wstring target = GetPairField(sentence_.curWorkPair, 3);
     if (!common::TrimWhiteSpaceLeft(target).empty()) return kStepTranslated;
   }
   AnalyseBatchSentence();
@@ -206,29 +204,29 @@ int CVelumirDoc::PreTranslateNextSentence(bool localFirst, bool useF2, bool useC
       L"accurate expression, no omittin or adding any information, and ensuring consistent "
       L"terminology throughout), ";
   const std::wstring termList = EngineTermList(*this);
-  matchField = batchMatchField = L"AT";
+  sentence_.matchField = sentence_.batchMatchField = L"AT";
   int result = kStepEngineFailed;
   if (StepsSwitches().f2Enabled) {
-    matchField = batchMatchField = L"VL";
+    sentence_.matchField = sentence_.batchMatchField = L"VL";
     const int code = cloud->TranslateWithEnginePlugin(request, L"SentP", termList);
     std::wstring a = AnswerText(L"", request.answer, false);
     if (code == 0) {
       TakeNewTerms(a, *cloud, request.purpose);
-      batchTarget += Restored(*this, a, marks);
+      sentence_.batchTarget += Restored(*this, a, marks);
       result = kStepEngine;
     } else if (!StepsAccountEnginesOn()) {
       cloud->HandleCloudTranslationFailure(a, code);
     }
   }
   if (StepsAccountEnginesOn()) {
-    matchField = batchMatchField = L"VL";
+    sentence_.matchField = sentence_.batchMatchField = L"VL";
     request.answer.clear();
     const int code = cloud->TranslateWithCloudAccount(request);
     std::wstring a = AnswerText(L"", request.answer, true);
     if (code == 1) {
       // A success is no failure: the prompt is not shown.
       TakeNewTerms(a, *cloud, request.purpose);
-      batchTarget += Restored(*this, a, marks);
+      sentence_.batchTarget += Restored(*this, a, marks);
       result = kStepEngine;
     } else {
       cloud->HandleCloudTranslationFailure(a, code);
@@ -246,17 +244,20 @@ int CVelumirDoc::PreTranslateTableRow(int row, bool localFirst, bool useF2, bool
   if (!grid || row >= grid->RowCount()) return kStepNoSentence;
   ResetCurrentSentence();
   grid->SetCurrentRow(row);
-  grid->GetCurrentSegment(curSource, matchField, curTarget);
-  curWorkSource = curSource;
-  curPair = L"{0>" + curSource + L"<}" + matchField + L"{>" + curTarget + L"<0}";
-  if (curSource.empty()) return kStepNoSentence;
-  if (!common::TrimmedWhiteSpace(curTarget).empty()) return kStepTranslated;
+  grid->GetCurrentSegment(sentence_.curSource, sentence_.matchField, sentence_.curTarget);
+  sentence_.curWorkSource = sentence_.curSource;
+  sentence_.curPair = L"{0>" + sentence_.curSource + L"<}" + sentence_.matchField + L"{>" +
+                      sentence_.curTarget + L"<0}";
+  if (sentence_.curSource.empty()) return kStepNoSentence;
+  if (!common::TrimmedWhiteSpace(sentence_.curTarget).empty()) return kStepTranslated;
   AnalyseBatchSentence();
-  curWorkPair = L"{0>" + curWorkSource + L"<}" + matchField + L"{>" + curTarget + L"<0}";
+  sentence_.curWorkPair = L"{0>" + sentence_.curWorkSource + L"<}" + sentence_.matchField + L"{>" +
+                          sentence_.curTarget + L"<0}";
   const auto writeRow = [&] {
-    grid->SetItemText(row, 2, batchMatchField);
-    grid->SetItemText(row, 3, batchTarget);
-    links_.gridView->UpdateSegment(curSource, batchMatchField, batchTarget, row, L"23");
+    grid->SetItemText(row, 2, sentence_.batchMatchField);
+    grid->SetItemText(row, 3, sentence_.batchTarget);
+    links_.gridView->UpdateSegment(sentence_.curSource, sentence_.batchMatchField,
+                                   sentence_.batchTarget, row, L"23");
   };
   if (localFirst && TakeMemoryHit()) {
     writeRow();
@@ -269,14 +270,14 @@ int CVelumirDoc::PreTranslateTableRow(int row, bool localFirst, bool useF2, bool
   std::wstring marks;
   FillRequest(*this, request, marks);
   const std::wstring termList = EngineTermList(*this);
-  matchField = batchMatchField = L"VL";
+  sentence_.matchField = sentence_.batchMatchField = L"VL";
   if (StepsSwitches().f2Enabled) {
     request.answer.clear();
     const int code = cloud->TranslateWithEnginePlugin(request, L"SentR", termList);
     const std::wstring a = AnswerText(L"F2=msg:", request.answer, false);
     if (code == 0) {
-      batchTarget += Restored(*this, a, marks);
-      CleanRowTarget(batchTarget);
+      sentence_.batchTarget += Restored(*this, a, marks);
+      CleanRowTarget(sentence_.batchTarget);
       writeRow();
       return kStepEngine;
     }
@@ -291,8 +292,8 @@ int CVelumirDoc::PreTranslateTableRow(int row, bool localFirst, bool useF2, bool
     std::wstring a = AnswerText(L"", request.answer, false);
     TrimLineEnds(a);
     if (code == 1) {
-      batchTarget += Restored(*this, a, marks);
-      CleanRowTarget(batchTarget);
+      sentence_.batchTarget += Restored(*this, a, marks);
+      CleanRowTarget(sentence_.batchTarget);
       writeRow();
       return kStepEngine;
     }
@@ -308,40 +309,41 @@ int CVelumirDoc::PreTranslateTableRow(int row, bool localFirst, bool useF2, bool
 int CVelumirDoc::TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCloud) {
   ResetCurrentSentence();
   if (!GetASentOrPair(false, false)) {
-    CaretOnPairCopy = caretOnPair;
+    CaretOnPairCopy = sentence_.caretOnPair;
     return kStepNoSentence;
   }
-  if (curSource.empty()) return kStepNoSentence;
+  if (sentence_.curSource.empty()) return kStepNoSentence;
   AnalyseBatchSentence();
   if (useLocal && (TakeDirectWord() || TakeMemoryHit())) return kStepLocal;
   // An existing pair keeps its target, so an engine's answer would have nowhere to go.
-  if (caretOnPair && !curPair.empty()) return kStepNoResult;
+  if (sentence_.caretOnPair && !sentence_.curPair.empty()) return kStepNoResult;
   if (const int gate = EngineGate(*this, useF2, useCloud); gate != kAskEngines) return gate;
   cloud::ICloudServices* cloud = links_.cloud;
 
   cloud::CloudRequest& request = BatchRequest();
   std::wstring marks;
   FillRequest(*this, request, marks);
-  matchField = batchMatchField = L"AT";
+  sentence_.matchField = sentence_.batchMatchField = L"AT";
   if (StepsSwitches().f2Enabled) {
-    matchField = batchMatchField = L"VL";
+    sentence_.matchField = sentence_.batchMatchField = L"VL";
     request.answer.clear();
     const int code = cloud->TranslateWithEnginePlugin(request, L"Stas", L"");
     const std::wstring a = AnswerText(L"", request.answer, false);
     if (code == 0) {
-      batchTarget += Restored(*this, a, marks);
+      sentence_.batchTarget += Restored(*this, a, marks);
       return kStepEngine;
     }
     if (!StepsSwitches().giftTrafficEnabled) cloud->HandleCloudTranslationFailure(a, code);
   }
   if (!StepsAccountEnginesOn()) return kStepNoResult;
-  matchField = batchMatchField = StepsSwitches().giftTrafficEnabled ? L"VL" : L"AT";
+  sentence_.matchField = sentence_.batchMatchField =
+      StepsSwitches().giftTrafficEnabled ? L"VL" : L"AT";
   request.answer.clear();
   const int code = cloud->TranslateWithCloudAccount(request);
   const std::wstring a = AnswerText(L"", request.answer, true);
   if (code == 1) {
     // A success is no failure: the prompt is not shown.
-    batchTarget += Restored(*this, a, marks);
+    sentence_.batchTarget += Restored(*this, a, marks);
     return kStepEngine;
   }
   cloud->HandleCloudTranslationFailure(a, code);
@@ -357,7 +359,7 @@ bool CVelumirDoc::TranslateSentenceForReview(int a, int b, int c, int d) {
       app::MainFrame().SetStatusText(0, L"TMTransCurSent");
       TranslateFromMemory(!BatchRunActive);
     } else {
-      hasResult = false;
+      sentence_.hasResult = false;
     }
     if (a != 0) TranslateInCloud();
   }

@@ -567,7 +567,7 @@ bool CVelumirDoc::FormBilingualPairs(const std::wstring& path) {
       if (!formed()) break;
     }
     CollapseSelectionToEnd();
-    if (curSource.empty() && curPair.empty()) break;
+    if (sentence_.curSource.empty() && sentence_.curPair.empty()) break;
   }
   SaveWorkingFile(pathName_);
   MoveCaretToStart();

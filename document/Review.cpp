@@ -14,6 +14,7 @@
 #include "document/DocGlobals.h"
 #include "document/FileCommands.h"
 #include "document/Projects.h"
+#include "document/ReviewRun.h"
 #include "document/VelumirDoc.h"
 #include "services/EditorServices.h"
 #include "memory/TransLocal.h"
@@ -107,17 +108,18 @@ bool CVelumirDoc::TranslateForReview(std::wstring& message, bool show,
                                      const std::wstring& typedRtf) {
   if (!typedRtf.empty() && links_.curSent) {
     links_.curSent->LoadTranslationRtf(typedRtf);
-    curTargetMasked = EditorPlainText(links_.curSent);
+    sentence_.curTargetMasked = EditorPlainText(links_.curSent);
     return true;
   }
   if (reviewAutoTranslate != 1 && !AskTranslateFirst(*this)) {
     const std::size_t units = memory::SentenceUnitList.size();
-    message = units == 1 ? curSource + L"未翻译" : std::to_wstring(units) + L"个单元未翻译";
+    message =
+        units == 1 ? sentence_.curSource + L"未翻译" : std::to_wstring(units) + L"个单元未翻译";
     return false;
   }
   // A silent walk never sends a sentence to the paid engines: it would drop their answers.
   TranslateSentenceForReview(show ? 1 : 0, 1, 1, 1);
-  curTargetMasked = EditorPlainText(links_.curSent);
+  sentence_.curTargetMasked = EditorPlainText(links_.curSent);
   return true;
 }
 
@@ -138,10 +140,11 @@ void CVelumirDoc::ListSentenceTerms() {
 
 int CVelumirDoc::CheckReviewTarget(std::wstring& message, bool show) {
   sentenceQaText.clear();
-  if (common::TrimmedWhiteSpace(curTargetMasked).empty()) curTargetMasked = GetPairField(curPair, 3);
+  if (common::TrimmedWhiteSpace(sentence_.curTargetMasked).empty())
+    sentence_.curTargetMasked = GetPairField(sentence_.curPair, 3);
   std::wstring qa;
   const bool findings = links_.qc && links_.qc->QcCurrentSentence(transLocal_->Entries,
-                                                                   curTargetMasked, qa);
+                                                                  sentence_.curTargetMasked, qa);
   if (findings) {
     if (show && links_.targets) links_.targets->ShowQaError(qa);
     message = qa;
@@ -155,44 +158,46 @@ int CVelumirDoc::CheckReviewTarget(std::wstring& message, bool show) {
 
 int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
   if (TableMode) return kReviewNone;
-  const TypedTarget typed = TakeTypedTarget(links_.curSent, curSource);
+  const TypedTarget typed = TakeTypedTarget(links_.curSent, sentence_.curSource);
   ClearResultPanes();
   ResetCurrentSentence();
   LeaveSegmentMarks();
   message.clear();
   SetStatus(L"GetASentOrPair");
-  const bool found = GetASentOrPair(caretOnPair, true);
+  const bool found = GetASentOrPair(sentence_.caretOnPair, true);
   // The confirm of the reviewed sentence tells a pair from a plain sentence by this copy.
-  CaretOnPairCopy = caretOnPair;
+  CaretOnPairCopy = sentence_.caretOnPair;
   if (!found) return kReviewNone;
-  if (curSource.empty()) {
+  if (sentence_.curSource.empty()) {
     message = L"原文为空";
     return kReviewProblem;
   }
   const std::size_t limit = paragraphMode == 1 ? 4801 : 2001;
-  if (curSource.size() > limit) {
+  if (sentence_.curSource.size() > limit) {
     message = L"句子不能超过2001字符！ / 段落不能超过4801字符！";
     return kReviewProblem;
   }
-  curWorkSource = curSource;
+  sentence_.curWorkSource = sentence_.curSource;
   SetStatus(L"ParseCurSent...");
-  NormalizePhrase(HasPlaceholder(curAnalysisSource) ? curAnalysisSource : curWorkSource,
+  NormalizePhrase(HasPlaceholder(sentence_.curAnalysisSource) ? sentence_.curAnalysisSource
+                                                              : sentence_.curWorkSource,
                   common::DirectionCode, 0, show ? 1 : 0);
-  if (!caretOnPair) {
-    if (!TranslateForReview(message, show, typed.For(curSource) ? typed.rtf : L""))
+  if (!sentence_.caretOnPair) {
+    if (!TranslateForReview(message, show, typed.For(sentence_.curSource) ? typed.rtf : L""))
       return kReviewUntranslated;
   } else if (show && links_.curSent) {
-    const std::wstring t = GetPairField(curPair, 3);
+    const std::wstring t = GetPairField(sentence_.curPair, 3);
     if (!t.empty() && t != L" ") {
-      curTargetRtf = rt::GetSegmentPart(curPairRtf, 3);
-      curTargetMasked = rt::MaskRtfObjects(curTargetRtf, curTargetRtfMasked, curSourceRtf);
-      links_.curSent->SetTranslation(curTargetRtfMasked, editor::kRtfContent);
+      sentence_.curTargetRtf = rt::GetSegmentPart(sentence_.curPairRtf, 3);
+      sentence_.curTargetMasked = rt::MaskRtfObjects(
+          sentence_.curTargetRtf, sentence_.curTargetRtfMasked, sentence_.curSourceRtf);
+      links_.curSent->SetTranslation(sentence_.curTargetRtfMasked, editor::kRtfContent);
     } else {
       links_.curSent->SetTranslation(t, editor::kRtfContent);
     }
   }
   if (show) {
-    reviewFlagA = reviewFlagB = true;
+    sentence_.SetReviewable(true);
     ListSentenceTerms();
     FinishTranslate();
   }
@@ -200,7 +205,7 @@ int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
 }
 
 int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
-  const TypedTarget typed = TakeTypedTarget(links_.curSent, curSource);
+  const TypedTarget typed = TakeTypedTarget(links_.curSent, sentence_.curSource);
   ClearResultPanes();
   ResetCurrentSentence();
   table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
@@ -210,12 +215,13 @@ int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
   if (!show) grid->SetCurrentRow(row);
   std::wstring source, middle, target;
   grid->GetCurrentSegment(source, middle, target);
-  curSource = curWorkSource = source;
-  matchField = middle;
-  curPair = curWorkPair = L"{0>" + source + L"<}" + middle + L"{>" + target + L"<0}";
-  NormalizePhrase(curWorkSource, common::DirectionCode);
-  curTargetMasked = common::TrimmedWhiteSpace(target);
-  if (curTargetMasked.empty()) {
+  sentence_.curSource = sentence_.curWorkSource = source;
+  sentence_.matchField = middle;
+  sentence_.curPair = sentence_.curWorkPair =
+      L"{0>" + source + L"<}" + middle + L"{>" + target + L"<0}";
+  NormalizePhrase(sentence_.curWorkSource, common::DirectionCode);
+  sentence_.curTargetMasked = common::TrimmedWhiteSpace(target);
+  if (sentence_.curTargetMasked.empty()) {
     if (show && links_.curSent) links_.curSent->LoadTranslationRtf(L"");
     if (!TranslateForReview(message, show, typed.For(source) ? typed.rtf : L""))
       return kReviewUntranslated;
@@ -223,95 +229,10 @@ int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
     links_.curSent->LoadTranslationRtf(target);
   }
   if (show) {
-    reviewFlagA = reviewFlagB = true;
+    sentence_.SetReviewable(true);
     ListSentenceTerms();
   }
   return CheckReviewTarget(message, show);
-}
-
-// ---------------------------------------------------------------- full-text review
-
-namespace {
-
-struct ReviewTally {
-  int untranslated = 0;
-  int problems = 0;
-  std::wstring entries;
-  // Counts a pick's result; false when the walk ends.
-  bool Add(int result, int number, const std::wstring& message) {
-    if (result == kReviewNone) return false;
-    if (result == kReviewClean) return true;
-    ++(result == kReviewUntranslated ? untranslated : problems);
-    entries += L"句" + std::to_wstring(number) + L": " + message + L"\n";
-    return true;
-  }
-  std::wstring Report(int total) const {
-    return L"总句子数：" + std::to_wstring(total) + L"\n其中未翻译句子数：" +
-           std::to_wstring(untranslated) + L"\n其中有问题句子数：" + std::to_wstring(problems) +
-           L"\n\n" + entries;
-  }
-};
-
-struct BusyCursor {
-  BusyCursor() { platform::GetUi().SetBusy(true); }
-  ~BusyCursor() { platform::GetUi().SetBusy(false); }
-};
-
-}  // namespace
-
-int CVelumirDoc::ReviewAllRows() {
-  table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
-  if (!TableMode || !grid) return 0;
-  BusyCursor busy;
-  RunProgress = 0;
-  reviewReport.clear();
-  ReviewTally tally;
-  int n = 0;
-  std::wstring message;
-  for (int row = 1; row < grid->RowCount(); ++row) {
-    ++n;
-    int at = row;
-    if (!tally.Add(ReviewGridRow(at, message, false), n, message)) break;
-  }
-  reviewReport = tally.Report(n);
-  return 1;
-}
-
-int CVelumirDoc::ReviewAllSentences() {
-  if (TableMode || !CheckTranslatableDocument()) return 0;
-  LeaveSegmentMarks();
-  MoveCaretToStart();
-  BusyCursor busy;
-  int n = -1;
-  RunProgress = -1;
-  reviewReport.clear();
-  ReviewTally tally;
-  std::wstring message;
-  for (;;) {
-    ++n;
-    if (!tally.Add(ReviewCaretSentence(message, false), n, message)) break;
-    CollapseSelectionToEnd();
-  }
-  reviewReport = tally.Report(n);
-  return 1;
-}
-
-int CVelumirDoc::FindNextReviewStop() {
-  if (TableMode) {
-    if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr)
-      grid->GoToNextSentence();
-    return kReviewNone;
-  }
-  LeaveSegmentMarks();
-  BusyCursor busy;
-  reviewReport.clear();
-  CollapseSelectionToEnd();
-  std::wstring message;
-  for (;;) {
-    const int result = ReviewCaretSentence(message, false);
-    if (result != kReviewClean) return result;
-    CollapseSelectionToEnd();
-  }
 }
 
 // ---------------------------------------------------------------- commands
@@ -332,12 +253,12 @@ void CVelumirDoc::OnReviewNextSentence() {
   if (!CheckTranslatableDocument()) return;
   if (!TableMode) {
     // The search leaves the caret on the first sentence that needs the reviewer.
-    FindNextReviewStop();
+    ReviewRun(*this, links_.gridView, reviewReport).NextStop();
     // The pick below finds the same sentence again with the caret at its start.
     const rt::Range sel = text_.GetSel();
     if (!InDocMode()) text_.SetSel(sel.start, sel.start);
   } else {
-    FindNextReviewStop();
+    ReviewRun(*this, links_.gridView, reviewReport).NextStop();
   }
   OnReviewCurrentSentence();
 }
@@ -347,7 +268,7 @@ void CVelumirDoc::OnReviewConfirm() {
   if (qc != L"YES" && reviewConfirmWithQc == 1) QcOnConfirm = L"YES";
   commands_.OnCommand(cmd::ID_TRANS_OK);
   QcOnConfirm = qc;
-  reviewFlagA = reviewFlagB = false;
+  sentence_.SetReviewable(false);
 }
 
 void CVelumirDoc::OnReviewConfirmNext() {
@@ -362,7 +283,7 @@ void CVelumirDoc::OnReviewAll() {
   if (TableMode) {
     if (!grid) return;
     const int row = std::max(1, grid->CurrentRow());
-    ReviewAllRows();
+    ReviewRun(*this, links_.gridView, reviewReport).AllRows();
     grid->SetCurrentRow(row);
   } else {
     if (!CheckTranslatableDocument()) {
@@ -371,7 +292,7 @@ void CVelumirDoc::OnReviewAll() {
       return;
     }
     const rt::Range sel = text_.GetSel();
-    ReviewAllSentences();
+    ReviewRun(*this, links_.gridView, reviewReport).AllSentences();
     text_.SetSel(sel.start, sel.end);
   }
   WriteReviewReport();
@@ -404,9 +325,9 @@ void CVelumirDoc::AddReviewCommands() {
   commands_.Add(cmd::ID_QA_CURRENT, [this] { OnReviewCurrentSentence(); });
   commands_.Add(cmd::ID_QA_GONEXT, [this] { OnReviewNextSentence(); });
   commands_.Add(cmd::ID_QA_OK, [this] { OnReviewConfirm(); },
-                [this](app::CommandState& state) { state.enabled = reviewFlagA; });
+                [this](app::CommandState& state) { state.enabled = sentence_.reviewFlagA; });
   commands_.Add(cmd::ID_QA_OKGONEXT, [this] { OnReviewConfirmNext(); },
-                [this](app::CommandState& state) { state.enabled = reviewFlagB; });
+                [this](app::CommandState& state) { state.enabled = sentence_.reviewFlagB; });
   commands_.Add(cmd::ID_QA_ALLSENTS, [this] { OnReviewAll(); },
                 [](app::CommandState& state) { state.enabled = OpenFileKind == kFileBilingual; });
   commands_.Add(cmd::ID_TABLE_MERGE_PARAGRAPHS, [this] { OnMergeTableParagraphs(); });

@@ -205,9 +205,11 @@ void StripHiddenUnitMarkup(std::wstring& rtf) {
 // ---------------------------------------------------------------- commands
 
 void CVelumirDoc::AddSentenceCycleCommands() {
-  const auto confirmable = [this](app::CommandState& state) { state.enabled = analysedForConfirm; };
+  const auto confirmable = [this](app::CommandState& state) {
+    state.enabled = sentence_.analysedForConfirm;
+  };
   const auto continuable = [this](app::CommandState& state) {
-    state.enabled = analysedForContinue;
+    state.enabled = sentence_.analysedForContinue;
   };
   commands_.Add(cmd::ID_TRANS_ASENT, [this] { OnTranslateCurrentSentence(); });
   commands_.Add(cmd::ID_TRANS_ASENT_COMP, [this] { OnTranslateCurrentSentence(); });
@@ -234,9 +236,9 @@ std::wstring CVelumirDoc::JoinSentenceValues(int& count) const {
 // ---------------------------------------------------------------- translate
 
 bool CVelumirDoc::StoredResult(std::wstring& field, std::wstring& target) const {
-  if (!hasResult || tmTarget.empty()) return false;
-  field = matchField;
-  target = tmTarget;
+  if (!sentence_.hasResult || sentence_.tmTarget.empty()) return false;
+  field = sentence_.matchField;
+  target = sentence_.tmTarget;
   return true;
 }
 
@@ -254,12 +256,12 @@ void CVelumirDoc::OnTranslateCurrentSentence() {
   } else if (!TakeSentenceAtCaret()) {
     return;
   }
-  if (curSource.empty()) return;
-  curWorkSource = curSource;
+  if (sentence_.curSource.empty()) return;
+  sentence_.curWorkSource = sentence_.curSource;
   CycleSetStatus(L"ParseCurSent...");
   AnalyseCurrentSentence();
 
-  if (caretOnPair) {
+  if (sentence_.caretOnPair) {
     ShowExistingTarget();
     QcExistingPair();
     if (ExistingPairIsTranslated()) return FinishTranslate();
@@ -269,7 +271,7 @@ void CVelumirDoc::OnTranslateCurrentSentence() {
     CycleSetStatus(L"TMTransCurSent");
     TranslateFromMemory(!BatchRunActive);
   } else {
-    hasResult = false;
+    sentence_.hasResult = false;
   }
   TranslateInCloud();
   FinishTranslate();
@@ -279,16 +281,18 @@ void CVelumirDoc::OnTranslateCurrentSentence() {
 bool CVelumirDoc::TakeTableRow() {
   table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
   if (!grid) return false;
-  grid->GetCurrentSegment(curSource, matchField, curTarget);
-  if (grid->CurrentRow() != takenRow || curSource != takenRowSource) {
-    takenRow = grid->CurrentRow();
-    takenRowSource = curSource;
-    takenRowTarget = curTarget;
+  grid->GetCurrentSegment(sentence_.curSource, sentence_.matchField, sentence_.curTarget);
+  if (grid->CurrentRow() != sentence_.takenRow || sentence_.curSource != sentence_.takenRowSource) {
+    sentence_.takenRow = grid->CurrentRow();
+    sentence_.takenRowSource = sentence_.curSource;
+    sentence_.takenRowTarget = sentence_.curTarget;
   }
-  curWorkSource = curSource;
-  curPair = curWorkPair = L"{0>" + curSource + L"<}" + matchField + L"{>" + curTarget + L"<0}";
+  sentence_.curWorkSource = sentence_.curSource;
+  sentence_.curPair = sentence_.curWorkPair = L"{0>" + sentence_.curSource + L"<}" +
+                                              sentence_.matchField + L"{>" + sentence_.curTarget +
+                                              L"<0}";
   RunProgress = grid->CurrentRow() - 1;
-  std::wstring trimmed = curTarget;
+  std::wstring trimmed = sentence_.curTarget;
   common::TrimWhiteSpace(trimmed);
   if (trimmed.empty()) {
     if (links_.curSent) links_.curSent->LoadTranslationRtf(L"");
@@ -301,7 +305,7 @@ bool CVelumirDoc::TakeTableRow() {
     links_.curSent->LoadTranslationRtf(cell);
   }
   if (GridCommandRunning) return true;
-  curWorkSource = curSource;
+  sentence_.curWorkSource = sentence_.curSource;
   AnalyseCurrentSentence();
   if (links_.sentenceTerms) links_.sentenceTerms->FillSentenceTerms();
   if (QcOnConfirm == L"YES") QcExistingPair();
@@ -311,14 +315,15 @@ bool CVelumirDoc::TakeTableRow() {
 bool CVelumirDoc::TakeSentenceAtCaret() {
   LeaveSegmentMarks();
   CycleSetStatus(L"GetASentOrPair");
-  if (!GetASentOrPair(caretOnPair, true)) return false;
-  CaretOnPairCopy = caretOnPair;
+  if (!GetASentOrPair(sentence_.caretOnPair, true)) return false;
+  CaretOnPairCopy = sentence_.caretOnPair;
   const std::size_t limit = paragraphMode == 1 ? kParagraphLimit : kSentenceLimit;
-  if (curSource.size() > limit) {
+  if (sentence_.curSource.size() > limit) {
     platform::ShowMessage(L"句子不能超过2001字符！ / 段落不能超过4801字符！");
     return false;
   }
-  if (InDocMode() && !caretOnPair && !curSource.empty()) WrapSentenceInWorkMarks();
+  if (InDocMode() && !sentence_.caretOnPair && !sentence_.curSource.empty())
+    WrapSentenceInWorkMarks();
   return true;
 }
 
@@ -337,41 +342,41 @@ void CVelumirDoc::WrapSentenceInWorkMarks() {
   lastSelEnd = e + 3;
   word->SetSelectionRange(lastSelStart, lastSelEnd);
   word->RunWordMacro(L"DefaultCharShading");
-  curSource = word->GetSelectedText();
-  curWorkSource = curSource;
+  sentence_.curSource = word->GetSelectedText();
+  sentence_.curWorkSource = sentence_.curSource;
 }
 
 void CVelumirDoc::AnalyseCurrentSentence() {
-  const bool masked = CycleHasObjectPlaceholder(curAnalysisSource);
-  const std::wstring& text = masked ? curAnalysisSource : curWorkSource;
+  const bool masked = CycleHasObjectPlaceholder(sentence_.curAnalysisSource);
+  const std::wstring& text = masked ? sentence_.curAnalysisSource : sentence_.curWorkSource;
   const bool previous = memory::CloudAnalysis;
   if (masked) memory::CloudAnalysis = true;
   NormalizePhrase(text, common::DirectionCode, 0, 1);
   memory::CloudAnalysis = previous;
-  analysedForConfirm = true;
-  analysedForContinue = true;
+  sentence_.SetAnalysed(true);
 }
 
 void CVelumirDoc::ShowExistingTarget() {
-  const std::wstring target = GetPairField(curPair, 3);
+  const std::wstring target = GetPairField(sentence_.curPair, 3);
   if (target.empty() || target == L" ") return;
-  if (!curTargetRtf.empty()) {
-    curTargetMasked = rt::MaskRtfObjects(curTargetRtf, curTargetRtfMasked, curSourceRtf);
+  if (!sentence_.curTargetRtf.empty()) {
+    sentence_.curTargetMasked = rt::MaskRtfObjects(
+        sentence_.curTargetRtf, sentence_.curTargetRtfMasked, sentence_.curSourceRtf);
   }
   if (!links_.curSent) return;
-  if (InDocMode() && curTargetRtfMasked.empty()) {
+  if (InDocMode() && sentence_.curTargetRtfMasked.empty()) {
     // Word's pair has no RTF: its target goes into the editor as it reads.
     links_.curSent->SetTranslation(target, editor::kInsertAtCaret);
     return;
   }
-  links_.curSent->SetTranslation(curTargetRtfMasked, editor::kRtfContent);
+  links_.curSent->SetTranslation(sentence_.curTargetRtfMasked, editor::kRtfContent);
 }
 
 void CVelumirDoc::QcExistingPair() {
   if (QcOnConfirm != L"YES" || !links_.qc) return;
   sentenceQaText.clear();
   std::wstring qaText;
-  if (links_.qc->QcCurrentSentence(transLocal_->Entries, curTargetMasked, qaText)) {
+  if (links_.qc->QcCurrentSentence(transLocal_->Entries, sentence_.curTargetMasked, qaText)) {
     if (links_.targets) links_.targets->ShowQaError(qaText);
     sentenceQaText = qaText;
     common::ReplaceAllWide(sentenceQaText, L"\n\n", L"\n");
@@ -383,7 +388,7 @@ void CVelumirDoc::QcExistingPair() {
 // A pair already translated keeps its target: "100", a confirmed field ("…K"), a rate from 60
 // to 99, an engine code, or an empty field.
 bool CVelumirDoc::ExistingPairIsTranslated() const {
-  const std::wstring m = GetPairField(curPair, 2);
+  const std::wstring m = GetPairField(sentence_.curPair, 2);
   if (m.size() > 2) {
     if (m == L"100" || m.back() == L'K') return true;
   } else {
@@ -409,8 +414,8 @@ bool CVelumirDoc::TranslateSingleWord() {
     }
   }
   if (translation.empty()) {
-    matchField = L"00";
-    hasResult = false;
+    sentence_.matchField = L"00";
+    sentence_.hasResult = false;
     return false;
   }
   translation = common::PopToken(translation, L'|');
@@ -418,21 +423,22 @@ bool CVelumirDoc::TranslateSingleWord() {
   if (links_.curSent && links_.curSent->IsEditorEmpty()) {
     links_.curSent->SetTranslation(translation, editor::kInsertAtCaret);
   }
-  tmTarget = translation;
-  matchField = L"100";
-  hasResult = true;
+  sentence_.tmTarget = translation;
+  sentence_.matchField = L"100";
+  sentence_.hasResult = true;
   return true;
 }
 
 std::optional<CVelumirDoc::TmLookup> CVelumirDoc::LookupTm() {
   memory::SentLib* library = transLocal_->Library.get();
   if (!library) return std::nullopt;
-  tmScore = 0.0;
+  sentence_.tmScore = 0.0;
   // The memory holds its sources as the dictionary normalises them (punctuation apart from
   // words, as an import or a confirm stores them): the sentence is looked up in that form, so
   // a stored sentence meets itself whole.
   dict::IDict* member = transLocal_->Dictionary ? transLocal_->Dictionary->member.get() : nullptr;
-  const std::wstring source = member ? member->NormalizeText(curWorkSource) : curWorkSource;
+  const std::wstring source =
+      member ? member->NormalizeText(sentence_.curWorkSource) : sentence_.curWorkSource;
   const std::optional<memory::BestHit> best = library->MatchSentence(source);
   if (!best) return std::nullopt;
   const float score = best->score;
@@ -441,9 +447,10 @@ std::optional<CVelumirDoc::TmLookup> CVelumirDoc::LookupTm() {
   // count as they are.
   found.rate = StatisticsRunActive ? RateOf(score) : OfferedRate(found.hitRecord, score);
   // A stored match value below the score is what the hit is worth.
-  tmScore = IsDigits(found.rate) ? std::min<double>(score, common::StringToInt(found.rate) / 100.0)
-                                 : score;
-  tmSecondResult = found.number;
+  sentence_.tmScore =
+      IsDigits(found.rate) ? std::min<double>(score, common::StringToInt(found.rate) / 100.0)
+                           : score;
+  sentence_.tmSecondResult = found.number;
   if (StatisticsRunActive) {
     found.target = found.hitRecord;
   } else if (common::TmPlusPlusEnabled || common::TmPlusEnabled) {
@@ -454,20 +461,20 @@ std::optional<CVelumirDoc::TmLookup> CVelumirDoc::LookupTm() {
   } else {
     found.target = memory::SentLib::GetRecordPart(found.hitRecord, 3);
   }
-  tmTarget = found.target;
-  tmTargetMarked = common::ReplaceUnitMarks(tmTarget);
+  sentence_.tmTarget = found.target;
+  sentence_.tmTargetMarked = common::ReplaceUnitMarks(sentence_.tmTarget);
   return found;
 }
 
 void CVelumirDoc::TranslateFromMemory(bool fillEditor) {
   const std::optional<TmLookup> found = LookupTm();
   if (found) common::MatchRateText = found->rate;
-  hasResult = found.has_value();
-  matchField = hasResult ? common::MatchRateText : L"00";
-  if (!hasResult) return;
+  sentence_.hasResult = found.has_value();
+  sentence_.matchField = sentence_.hasResult ? common::MatchRateText : L"00";
+  if (!sentence_.hasResult) return;
   ShowMemoryHits();
   if (fillEditor && links_.curSent && links_.curSent->IsEditorEmpty()) {
-    links_.curSent->SetTranslation(tmTarget, editor::kTranslationResult);
+    links_.curSent->SetTranslation(sentence_.tmTarget, editor::kTranslationResult);
   }
   if (AutoPopMatch && links_.matchPopup) {
     links_.matchPopup->ShowBestMatch();
@@ -479,18 +486,16 @@ void CVelumirDoc::TranslateFromMemory(bool fillEditor) {
 void CVelumirDoc::ShowMemoryHits() {
   const auto& hits = memory::LastMatchResult.hits;
   std::wstring text = HitBlock(hits[0]);
-  hit1Target = memory::SentLib::GetRecordPart(hits[0].record, 3);
-  hit1Rate = OfferedRate(hits[0].record, hits[0].score);
+  sentence_.SetHit(1, memory::SentLib::GetRecordPart(hits[0].record, 3),
+                   OfferedRate(hits[0].record, hits[0].score));
   if (common::RibbonStyle != L"0")
-    app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, hit1Rate);
-  const bool onlyBest = matchOnly100 == 1 && hit1Rate == L"100";
-  std::wstring* targets[] = {&hit2Target, &hit3Target};
-  std::wstring* rates[] = {&hit2Rate, &hit3Rate};
+    app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, sentence_.hit1Rate);
+  const bool onlyBest = matchOnly100 == 1 && sentence_.hit1Rate == L"100";
   for (int i = 1; i < 3 && !onlyBest; ++i) {
     if (hits[i].record.empty()) continue;
     text += L"\n\n" + HitBlock(hits[i]);
-    *targets[i - 1] = memory::SentLib::GetRecordPart(hits[i].record, 3);
-    *rates[i - 1] = OfferedRate(hits[i].record, hits[i].score);
+    sentence_.SetHit(i + 1, memory::SentLib::GetRecordPart(hits[i].record, 3),
+                     OfferedRate(hits[i].record, hits[i].score));
   }
   if (links_.targets) {
     links_.targets->SetMemoryText(text);
@@ -504,12 +509,14 @@ void CVelumirDoc::TranslateInCloud() {
     CycleSetStatus(L"云翻译自动开关已关闭！");
     return;
   }
-  if (hasResult) return;
+  if (sentence_.hasResult) return;
   CycleSetStatus(L"CloudTrans...");
-  const std::wstring field = GetPairField(curPair, 2);
+  const std::wstring field = GetPairField(sentence_.curPair, 2);
   if (field != L"00" && !field.empty()) return;
   if (!links_.cloud) return;
-  const std::wstring& text = CycleHasObjectPlaceholder(curSourceMasked) ? curSourceMasked : curSource;
+  const std::wstring& text = CycleHasObjectPlaceholder(sentence_.curSourceMasked)
+                                 ? sentence_.curSourceMasked
+                                 : sentence_.curSource;
   const bool empty = !links_.curSent || links_.curSent->IsEditorEmpty();
   CloudCurrentSentenceFlag = 1;
   links_.cloud->CloudTranslate(text, -1, empty ? cloud::kFillCurrentSentence
@@ -547,16 +554,16 @@ void CVelumirDoc::OnTmMatchTranslate() {
     if (grid) grid->GetCurrentSegment(source, middle, target);
     if (!source.empty()) {
       NormalizePhrase(source, common::DirectionCode);
-      curWorkSource = source;
+      sentence_.curWorkSource = source;
     }
   }
-  if (curWorkSource.empty()) {
-    if (!GetASentOrPair(caretOnPair, false)) return;
-    NormalizePhrase(curWorkSource, common::DirectionCode);
+  if (sentence_.curWorkSource.empty()) {
+    if (!GetASentOrPair(sentence_.caretOnPair, false)) return;
+    NormalizePhrase(sentence_.curWorkSource, common::DirectionCode);
   }
   if (links_.curSent) links_.curSent->LoadTranslationRtf(L"");
   TranslateFromMemory(true);
-  if (!hasResult && links_.targets) {
+  if (!sentence_.hasResult && links_.targets) {
     links_.targets->SetMemoryText(L"");
     links_.targets->ShowTmMatch(L"");
   }
@@ -583,13 +590,14 @@ bool CVelumirDoc::ConfirmInTable() {
   // confirm is then the grid's target editor's, where the translator types. A memory hit the
   // translate put into the editor and the cell is the editor's text to confirm.
   std::wstring plain = rt::RtfToPlainText(target);
-  if (common::TrimWhiteSpace(plain).empty() || plain == common::TrimmedWhiteSpace(takenRowTarget))
+  if (common::TrimWhiteSpace(plain).empty() ||
+      plain == common::TrimmedWhiteSpace(sentence_.takenRowTarget))
     target.clear();
   grid->GetCurrentRowText(middle, 2);
   middle = rt::RtfToPlainText(middle);
   // A confirm the QC prompt stopped stores nothing.
   if (!grid->ConfirmCurrentSentence(source, middle, target)) return false;
-  takenRow = -1;  // the row's next take starts from what was confirmed
+  sentence_.takenRow = -1;  // the row's next take starts from what was confirmed
   SavePairToTM(rt::RtfToPlainText(source), rt::RtfToPlainText(target));
   CycleSetStatus(L"SavedIntoTM");
   return true;
@@ -599,7 +607,7 @@ bool CVelumirDoc::ConfirmInTable() {
 bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
   rt::Pos start = 0, end = 0;
   sel = GetSelectionAndText(start, end);
-  const std::wstring& expected = CaretOnPairCopy ? curPair : curSource;
+  const std::wstring& expected = CaretOnPairCopy ? sentence_.curPair : sentence_.curSource;
   if (sel == expected) return true;
   word::IWordFormView* word = InDocMode() ? WordView() : nullptr;
   if (word) {
@@ -611,26 +619,26 @@ bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
   const bool editedBefore = links_.view && links_.view->EditedBeforeSentence();
   if (!CaretOnPairCopy) {
     if (word) {
-      if (sel == curSource) return true;
-      if (word->CheckTranslationFormatMarks(curPair) != 1) return false;
+      if (sel == sentence_.curSource) return true;
+      if (word->CheckTranslationFormatMarks(sentence_.curPair) != 1) return false;
       // The text between the working marks is the sentence now.
       sel = GetSelectionAndText(start, end);
       lastSelStart = start;
       lastSelEnd = end;
       return true;
     }
-    if (sel == curSource) return true;
+    if (sel == sentence_.curSource) return true;
     if (editedBefore) {
       platform::ShowMessage(
           L"当前翻译句子之前内容有变化影响了当前翻译/校对句子的位置，请重新翻译/校对当前句！");
-    } else if (sel == curPair) {
+    } else if (sel == sentence_.curPair) {
       platform::ShowMessage(L"不能重复确认操作，请重新翻译当前句！");
     } else {
       platform::ShowMessage(L"当前翻译句子内容有变化，请重新翻译当前句！");
     }
     return false;
   }
-  if (sel == curPair) return true;
+  if (sel == sentence_.curPair) return true;
   const auto ask = [&](std::wstring_view question) {
     if (platform::ShowMessage(question, L"VELUMIR", platform::Buttons::YesNo,
                               platform::Icon::Question) == platform::Answer::Yes) {
@@ -670,12 +678,13 @@ void CVelumirDoc::TakeEditedPair(std::wstring& sel) {
     return;
   }
   const std::wstring pair = text_.TextRange(lastSelStart, close.end);
-  if (GetPairField(pair, 1) != GetPairField(curPair, 1)) return;  // another pair: changed text
+  if (GetPairField(pair, 1) != GetPairField(sentence_.curPair, 1))
+    return;  // another pair: changed text
   lastSelEnd = close.end;
   RestoreSelection(lastSelStart, lastSelEnd);
   rt::Pos start = 0, end = 0;
   sel = GetSelectionAndText(start, end);
-  if (!links_.curSent || GetPairField(sel, 3) == GetPairField(curPair, 3)) return;
+  if (!links_.curSent || GetPairField(sel, 3) == GetPairField(sentence_.curPair, 3)) return;
   links_.curSent->SetTranslation(text_.GetRangeRtf(open.end, close.start, true), editor::kRtfContent);
 }
 
@@ -712,17 +721,17 @@ bool CVelumirDoc::OnConfirmSentence() {
     const std::size_t open = middle == kCycleNpos ? kCycleNpos : sel.find(L"{>", middle);
     if (open != kCycleNpos) {
       const std::wstring written = sel.substr(middle + 2, open - middle - 2);
-      if (written.size() <= 3 && written != matchField) matchField = written;
+      if (written.size() <= 3 && written != sentence_.matchField) sentence_.matchField = written;
     }
   }
   const std::wstring source = CaretOnPairCopy ? GetPairField(sel, 1) : sel;
   if (InDocMode()) {
     // Word checks the working marks as it writes the pair: a pair it refused to write goes
     // into the memory no more than into the file.
-    const std::wstring field = matchField;
-    matchField = GetRateCode(matchField, 10);
+    const std::wstring field = sentence_.matchField;
+    sentence_.matchField = GetRateCode(sentence_.matchField, 10);
     if (!WritePairIntoText(ConfirmedRtf(target))) {
-      matchField = field;
+      sentence_.matchField = field;
       return false;
     }
     SavePairToTM(source, plain);
@@ -730,11 +739,10 @@ bool CVelumirDoc::OnConfirmSentence() {
   } else {
     SavePairToTM(source, plain);
     CycleSetStatus(L"SavedIntoTM");
-    matchField = GetRateCode(matchField, 10);
+    sentence_.matchField = GetRateCode(sentence_.matchField, 10);
     WritePairIntoText(ConfirmedRtf(target));
   }
-  analysedForConfirm = false;
-  analysedForContinue = false;
+  sentence_.SetAnalysed(false);
   return SaveAfterConfirm();
 }
 
@@ -744,7 +752,7 @@ std::wstring CVelumirDoc::ConfirmedRtf(const std::wstring& target) {
   if (links_.curSent) links_.curSent->GetTranslation(rtfText, true);
   if (CycleHasObjectPlaceholder(target) || CycleContains(target, L"{Field")) {
     std::wstring restored;
-    rt::RestoreRtfObjects(rtfText, restored, curSourceRtf);
+    rt::RestoreRtfObjects(rtfText, restored, sentence_.curSourceRtf);
     rtfText = restored;
   }
   return rtfText;
@@ -769,16 +777,16 @@ bool CVelumirDoc::WritePairIntoText(std::wstring rtf) {
     word::IWordFormView* word = WordView();
     if (!word) return false;
     word->SetSelectionRange(lastSelStart, lastSelEnd);
-    return word->ConfirmSentence(rtf, matchField, CaretOnPairCopy, ProtectMarkup != 0);
+    return word->ConfirmSentence(rtf, sentence_.matchField, CaretOnPairCopy, ProtectMarkup != 0);
   }
   ProtectMarkup = 0;
   if (common::TmPlusPlusEnabled) StripHiddenUnitMarkup(rtf);
   if (links_.view) {
-    links_.view->ConfirmSegment(rtf, matchField, CaretOnPairCopy, false);
+    links_.view->ConfirmSegment(rtf, sentence_.matchField, CaretOnPairCopy, false);
   } else {
     // Without a bilingual view the segment rules write on the text itself.
     RestoreSelection(lastSelStart, lastSelEnd);
-    seg::SegmentView(text_, *this).ConfirmSegment(rtf, matchField, CaretOnPairCopy);
+    seg::SegmentView(text_, *this).ConfirmSegment(rtf, sentence_.matchField, CaretOnPairCopy);
   }
   ProtectMarkup = 1;
   CaretOnPairCopy = false;
@@ -802,9 +810,10 @@ bool CVelumirDoc::SaveAfterConfirm() {
 }
 
 void CVelumirDoc::SavePairToTM(const std::wstring& source, const std::wstring& target) {
-  if (!TableMode && source != curSource && source != curWorkSource && source != curPair) {
-    const std::wstring s = BlankPlaceholders(curSource);
-    const std::wstring p = BlankPlaceholders(curPair);
+  if (!TableMode && source != sentence_.curSource && source != sentence_.curWorkSource &&
+      source != sentence_.curPair) {
+    const std::wstring s = BlankPlaceholders(sentence_.curSource);
+    const std::wstring p = BlankPlaceholders(sentence_.curPair);
     if (source != s && source != p &&
         platform::ShowMessage(L"原文已改变，是否继续保存句库？", {}, platform::Buttons::YesNo,
                               platform::Icon::Question) != platform::Answer::Yes) {
@@ -820,8 +829,8 @@ void CVelumirDoc::SavePairToTM(const std::wstring& source, const std::wstring& t
   }
   memory::SentLib* library = transLocal_->Library.get();
   if (!library) return;
-  library->AddPairRecord(static_cast<float>(tmScore), stored);
-  library->AddProjectPair(curUnits, GetRateCode(matchField, 10), stored);
+  library->AddPairRecord(static_cast<float>(sentence_.tmScore), stored);
+  library->AddProjectPair(sentence_.curUnits, GetRateCode(sentence_.matchField, 10), stored);
   // Large libraries are written on close and after imports; the bilingual file saved after
   // the confirm keeps the translation meanwhile.
   library->SaveAfterConfirm();
@@ -906,7 +915,9 @@ void CVelumirDoc::OnAddContent() {
 
 // ---------------------------------------------------------------- writers of the runs
 
-void CVelumirDoc::WritePairTarget(const std::wstring& target) { WritePair(matchField, target); }
+void CVelumirDoc::WritePairTarget(const std::wstring& target) {
+  WritePair(sentence_.matchField, target);
+}
 
 void CVelumirDoc::WritePairWithMatch(const std::wstring& match, const std::wstring& target) {
   WritePair(match, target);

@@ -5,6 +5,7 @@
 // working file of empty pairs that the user may keep as the "_Bil." file.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/CommandId.h"
@@ -20,6 +21,7 @@
 #include "document/ProjectDialogs.h"
 #include "document/RunWatch.h"
 #include "document/Projects.h"
+#include "document/SourceStatisticsRun.h"
 #include "document/Statistics.h"
 #include "document/VelumirDoc.h"
 #include "memory/TransLocal.h"
@@ -82,14 +84,6 @@ bool WriteUtf16File(const std::wstring& path, const std::wstring& text) {
   return !path.empty() && platform::WriteFileAtomic(path, std::string(kStatisticsBom) + platform::WideToUtf16LE(text));
 }
 
-// Everything the run holds while it goes on; its end clears the run flag and the wait
-// cursor, whichever way the command leaves.
-struct StatisticsRun : StatisticsRunScope {
-  StatisticsTotals totals;
-  std::vector<std::wstring> units;
-  std::wstring repeats;
-};
-
 }  // namespace
 
 void CVelumirDoc::OnSourceStatistics() {
@@ -143,96 +137,131 @@ void CVelumirDoc::OnSourceStatistics() {
 }
 
 void CVelumirDoc::RunSourceStatistics(bool bilingual) {
-  const std::wstring path = GetPathName();
-  MoveCaretToStart();
-  StatisticsRun run;
+  SourceStatisticsRun(*this, OpenSentenceLibrary(), DictionaryMember(),
+                      [this](const std::wstring& path) { KeepSourceRunResult(path); })
+      .Run(bilingual);
+}
 
-  const std::wstring repeatPath = ProjectFilePath(L"_mds.txt");
-  if (!WriteUtf16File(repeatPath, L"")) {
+// ---------------------------------------------------------------- the run
+
+SourceStatisticsRun::SourceStatisticsRun(CVelumirDoc& document, memory::SentLib* library,
+                                         dict::IDict* dictionary, KeepSourceText keepSourceText)
+    : doc_(document),
+      sentence_(document.Sentence()),
+      library_(library),
+      dictionary_(dictionary),
+      keepSourceText_(std::move(keepSourceText)) {}
+
+void SourceStatisticsRun::Run(bool bilingual) {
+  const std::wstring path = doc_.GetPathName();
+  doc_.MoveCaretToStart();
+  // Its end clears the run flag and the wait cursor, whichever way the run leaves.
+  StatisticsRunScope scope;
+  if (!MakeEmptyFiles()) return;
+  WalkSentences(bilingual, scope);
+  KeepText(bilingual, path);
+  std::wstring termPath;
+  if (!WriteUnitLists(termPath)) return;
+  ShowReport(termPath, scope);
+}
+
+bool SourceStatisticsRun::MakeEmptyFiles() {
+  repeatPath_ = ProjectFilePath(L"_mds.txt");
+  if (!WriteUtf16File(repeatPath_, L"")) {
     platform::ShowMessage(L"无法打开/创建当前项目库_mds文件，请检查磁盘。");
-    return;
+    return false;
   }
   const std::wstring satTec = ProjectFilePath(L"_sat.tec");
   if (!platform::WriteFileAtomic(satTec, kStatisticsBom)) {
     platform::ShowMessage(L"无法创建_sat.tec文件！");
-    return;
+    return false;
   }
   if (!platform::WriteFileAtomic(ProjectFilePath(L"_sat.tws"), "")) {
     platform::ShowMessage(L"无法创建_sat.tws文件！");
-    return;
+    return false;
   }
+  return true;
+}
 
-  memory::SentLib* library = OpenSentenceLibrary();
+void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scope) {
+  memory::SentLib* library = library_;
   if (library) {
     library->StatisticsPairs.clear();
     library->StatisticsIndex = std::make_unique<memory::WordIndex>();
   }
-  statisticsMap_.clear();
-  if (links_.cloud) links_.cloud->HandleCloudTranslationFailure(L"", 0);
+  doc_.StatisticsMap().clear();
+  if (cloud::ICloudServices* cloud = doc_.Links().cloud) cloud->HandleCloudTranslationFailure(L"", 0);
   RunProgress = -1;
   int n = -1;
-  run.watch = std::make_unique<RunWatch>(L"原文统计分析");
-  const auto stopAsked = [&] { return run.watch->StopAsked(CaretPercent(text_), L"统计..."); };
+  scope.watch = std::make_unique<RunWatch>(L"原文统计分析");
+  const rt::COleRichEditCtrl& text = doc_.Text();
+  const auto stopAsked = [&] { return scope.watch->StopAsked(CaretPercent(text), L"统计..."); };
 
   // A source run writes every sentence as an empty pair, so no engine is asked for it.
-  while (TranslateSentenceForBatch(true, bilingual, bilingual) >= 0) {
-    if (termNew == 1) StripMatchNoise(curWorkSource);
+  while (doc_.TranslateSentenceForBatch(true, bilingual, bilingual) >= 0) {
+    if (doc_.termNew == 1) doc_.StripMatchNoise(sentence_.curWorkSource);
     if (stopAsked()) break;
     // Only a memory hit names an earlier sentence (its number); a one-word sentence that the
     // dictionary translates repeats nothing.
-    const std::wstring hitSource = batchBestHit.empty() || batchHitExtraA.empty()
-                                       ? L""
-                                       : memory::SentLib::GetRecordPart(batchBestHit, 1);
-    if (curSource.empty() && curPair.empty()) break;
-    CaretOnPairCopy = caretOnPair;
+    const std::wstring hitSource =
+        sentence_.batchBestHit.empty() || sentence_.batchHitExtraA.empty()
+            ? L""
+            : memory::SentLib::GetRecordPart(sentence_.batchBestHit, 1);
+    if (sentence_.curSource.empty() && sentence_.curPair.empty()) break;
+    CaretOnPairCopy = sentence_.caretOnPair;
     if (bilingual) {
-      if (curPair.empty() || !caretOnPair) WritePairTarget(batchTarget);
-      if (library) library->AddStatisticsPair(curUnits, matchField, batchTarget);
+      if (sentence_.curPair.empty() || !sentence_.caretOnPair)
+        doc_.WritePairTarget(sentence_.batchTarget);
+      if (library)
+        library->AddStatisticsPair(sentence_.curUnits, sentence_.matchField, sentence_.batchTarget);
     } else {
-      WritePairWithMatch(L"00", L" ");
-      if (library) library->AddStatisticsPair(curUnits, L"00", L" ");
+      doc_.WritePairWithMatch(L"00", L" ");
+      if (library) library->AddStatisticsPair(sentence_.curUnits, L"00", L" ");
     }
-    run.totals.words += batchWordCount;
-    run.totals.units += batchUnitCount;
-    run.units.insert(run.units.end(), memory::SentenceUnitList.begin(),
-                     memory::SentenceUnitList.end());
-    ++run.totals.sentences;
+    totals_.words += sentence_.batchWordCount;
+    totals_.units += sentence_.batchUnitCount;
+    units_.insert(units_.end(), memory::SentenceUnitList.begin(), memory::SentenceUnitList.end());
+    ++totals_.sentences;
     RunProgress = ++n;
     if (!hitSource.empty()) {
-      if (batchUnitCount > 0) {
+      if (sentence_.batchUnitCount > 0) {
         const std::wstring language = common::DirectionCode.substr(0, 1);
-        run.repeats += RepeatedSentenceEntry(batchHitExtraA, batchMatchValue, hitSource, n,
-                                             curWorkSource, language);
+        repeats_ += RepeatedSentenceEntry(sentence_.batchHitExtraA, sentence_.batchMatchValue,
+                                          hitSource, n, sentence_.curWorkSource, language);
       }
-      run.totals.AddRepeat(batchMatchValue, common::CountWords(curWorkSource));
+      totals_.AddRepeat(sentence_.batchMatchValue, common::CountWords(sentence_.curWorkSource));
     }
     memory::SentenceUnitList.clear();
-    CollapseSelectionToEnd();
+    doc_.CollapseSelectionToEnd();
   }
-  run.watch->Close();
+  scope.watch->Close();
+}
 
-  if (library) {
-    library->SaveStatisticsLibrary(ProjectInfoPath);
-    library->StatisticsPairs.clear();
-    library->StatisticsIndex.reset();
+void SourceStatisticsRun::KeepText(bool bilingual, const std::wstring& path) {
+  if (library_) {
+    library_->SaveStatisticsLibrary(ProjectInfoPath);
+    library_->StatisticsPairs.clear();
+    library_->StatisticsIndex.reset();
   }
-  if (!run.repeats.empty() && !WriteUtf16File(repeatPath, run.repeats))
+  if (!repeats_.empty() && !WriteUtf16File(repeatPath_, repeats_))
     platform::ShowMessage(L"无法打开/创建当前项目库_mds文件，请检查磁盘。");
 
   if (bilingual) {
-    SaveWorkingFile(path);
+    doc_.SaveWorkingFile(path);
   } else {
-    KeepSourceRunResult(path);
+    keepSourceText_(path);
   }
   if (BatchRunActive) {
-    FocusWorkView();
-    if (library) library->SaveProjectLibrary(path);
+    doc_.FocusWorkView();
+    if (library_) library_->SaveProjectLibrary(path);
   }
+}
 
+bool SourceStatisticsRun::WriteUnitLists(std::wstring& termPath) {
   std::vector<std::wstring> frequency;
-  BuildMatchRateDistribution(run.units, frequency);
-  run.totals.distinctUnits = static_cast<long>(frequency.size());
-  dict::IDict* dictionary = DictionaryMember();
+  BuildMatchRateDistribution(units_, frequency);
+  totals_.distinctUnits = static_cast<long>(frequency.size());
+  dict::IDict* dictionary = dictionary_;
   const FrequencyUnits sorted = SortFrequencyUnits(frequency, [&](const std::wstring& unit) {
     std::wstring line;
     int found = 0;
@@ -241,37 +270,43 @@ void CVelumirDoc::RunSourceStatistics(bool bilingual) {
   });
   if (!WriteUtf16File(ProjectFilePath(L"_fop.txt"), sorted.unknownText + L"\n")) {
     platform::ShowMessage(L"无法打开/创建当前项目库.fop文件，请检查磁盘。");
-    return;
+    return false;
   }
-  const std::wstring termPath = ProjectFilePath(L".ter");
+  termPath = ProjectFilePath(L".ter");
   if (!termPath.empty() && WriteProjectTermFile(termPath, sorted.termLines)) {
     ProjectTermPath = termPath;
   } else {
     platform::ShowMessage(L"无法打开/创建当前项目库.ter文件，请检查磁盘。");
   }
-  MineNewTerms();
-  const std::wstring text = StatisticsReportText(run.totals);
+  return true;
+}
 
-  MoveCaretToStart();
-  run.EndBusy();
+void SourceStatisticsRun::ShowReport(const std::wstring& termPath, StatisticsRunScope& scope) {
+  doc_.MineNewTerms();
+  const std::wstring text = StatisticsReportText(totals_);
+
+  doc_.MoveCaretToStart();
+  scope.EndBusy();
   const std::wstring reportPath = ProjectFilePath(L"_sat.txt");
   if (reportPath.empty() || !platform::WriteFileAtomic(reportPath, platform::WideToAnsi(text)))
     platform::ShowMessage(L"无法打开/创建当前项目统计文件*_sat.txt，请检查磁盘。");
 
   ProjectViewForm form;
   form.statistics = text;
-  form.direction = GetDirectionName(common::DirectionCode);
+  form.direction = CVelumirDoc::GetDirectionName(common::DirectionCode);
   SplitProjectFolder(ProjectInfoPath, form);
   form.frequencyFile = ProjectFilePath(L"_fop.txt");
   form.newPhraseFile = ProjectFilePath(L"_nep.txt");
   form.termFile = termPath;
-  form.repeatFile = repeatPath;
+  form.repeatFile = repeatPath_;
   ShowProjectViewForm(form);
 
   StatisticsRunActive = false;
-  if (terms::ITerms* projectTerms = ProjectTerms(); projectTerms && !ProjectTermPath.empty())
+  if (terms::ITerms* projectTerms = doc_.ProjectTerms(); projectTerms && !ProjectTermPath.empty())
     projectTerms->OpenTermFile(ProjectTermPath);
 }
+
+// ---------------------------------------------------------------- the source document kept
 
 void CVelumirDoc::KeepSourceRunResult(const std::wstring& path) {
   std::wstring bilingual = path;

@@ -463,34 +463,14 @@ void CVelumirDoc::NormalizePhrase(std::wstring_view text, std::wstring_view dire
   (void)direction;  // the analysis follows common::DirectionCode
   std::wstring sentence(text);
   transLocal_->NormalizePhrase(sentence, keep != 0, refresh != 0);
-  curUnits = memory::JoinedSentenceUnits;
-  curUnitJoinCount += memory::SentenceJoinCount;
+  sentence_.curUnits = memory::JoinedSentenceUnits;
+  sentence_.curUnitJoinCount += memory::SentenceJoinCount;
 }
 
 void CVelumirDoc::ResetCurrentSentence() {
-  curUnits.clear();
-  for (std::wstring* text : {&batchMatchField, &batchTarget, &batchBestHit, &batchHitExtraA,
-                             &batchHitExtraB, &curSource, &curWorkSource, &curPair, &curWorkPair,
-                             &curTarget, &curSourceMasked, &curAnalysisSource, &curTargetMasked,
-                             &hit1Target, &hit2Target, &hit3Target, &hit1Rate, &hit2Rate,
-                             &hit3Rate}) {
-    text->clear();
-  }
-  for (std::wstring* rtf :
-       {&curSourceRtf, &curTargetRtf, &curPairRtf, &curSourceRtfMasked, &curTargetRtfMasked}) {
-    rtf->clear();
-  }
-  curUnitJoinCount = 0;
-  caretOnPairState = 0;
-  caretOnPair = false;
-  batchMatchValue = 0;
-  batchWordCount = 0;
-  batchUnitCount = 0;
+  sentence_.Reset();
   CaretOnPairCopy = false;
   memory::LastMatchResult.Clear();
-  tmScore = 0.0;
-  matchField = L"00";
-  hasResult = false;
   lastSelStart = 0;
   lastSelEnd = 0;
 }
@@ -516,7 +496,7 @@ void CVelumirDoc::ClearResultPanes() {
   DictLookupFlag = 0;
   if (links_.cloud) links_.cloud->ClearLastCloudAnswer();
   if (links_.curSent) links_.curSent->LoadTranslationRtf(L"");
-  tmTarget.clear();
+  sentence_.tmTarget.clear();
   if (links_.matchPopup) links_.matchPopup->Hide();
   if (links_.cloud) links_.cloud->HideChatDialog();
   if (links_.targets) links_.targets->SetQaText(L"");
@@ -572,9 +552,9 @@ void CVelumirDoc::TakePairFields(const std::wstring& pair) {
   const std::size_t target = pair.find(L"{>", 1);
   if (target == kDocNpos) return;
   std::wstring before = pair.substr(0, target);
-  matchField = before;
+  sentence_.matchField = before;
   const std::size_t middle = before.find(L"<}", 1);
-  if (middle != kDocNpos) matchField = before.substr(middle + 2);
+  if (middle != kDocNpos) sentence_.matchField = before.substr(middle + 2);
 }
 
 namespace {
@@ -598,9 +578,10 @@ void CVelumirDoc::FillSourceRtf() {
   // Word's sentence comes as plain text, and as RTF where it holds an object (a footnote with
   // its mark, a bookmark, a picture), so that the object stands in as a placeholder and the
   // confirm puts it back into the target.
-  curSourceRtf = InDocMode() ? WordRangeRtfWithObjects() : GetSelectionRtf();
-  curSourceMasked = rt::MaskRtfPictures(curSourceRtf, curSourceRtfMasked);
-  curAnalysisSource = curSourceMasked;
+  sentence_.curSourceRtf = InDocMode() ? WordRangeRtfWithObjects() : GetSelectionRtf();
+  sentence_.curSourceMasked =
+      rt::MaskRtfPictures(sentence_.curSourceRtf, sentence_.curSourceRtfMasked);
+  sentence_.curAnalysisSource = sentence_.curSourceMasked;
 }
 
 // The pair is the selection of the bilingual text: the RTF of its source and of its target is
@@ -618,32 +599,34 @@ void CVelumirDoc::FillPairRtf() {
   if (InDocMode() && FillWordPairRtf()) return;
   if (InDocMode()) {
     // Word's pair comes as plain text: no RTF of its parts, its target as it reads.
-    curPairRtf.clear();
-    curSourceRtf.clear();
-    curTargetRtf.clear();
-    curSourceRtfMasked.clear();
-    curSourceMasked.clear();
-    curAnalysisSource.clear();
-    curTargetRtfMasked.clear();
-    curTarget = GetPairField(curPair, 3);
-    curTargetMasked = curTarget;
+    sentence_.curPairRtf.clear();
+    sentence_.curSourceRtf.clear();
+    sentence_.curTargetRtf.clear();
+    sentence_.curSourceRtfMasked.clear();
+    sentence_.curSourceMasked.clear();
+    sentence_.curAnalysisSource.clear();
+    sentence_.curTargetRtfMasked.clear();
+    sentence_.curTarget = GetPairField(sentence_.curPair, 3);
+    sentence_.curTargetMasked = sentence_.curTarget;
     return;
   }
   const rt::Range sel = text_.GetSel();
   const std::wstring pair = text_.TextRange(sel.start, sel.end);
-  curPairRtf = GetSelectionRtf();
+  sentence_.curPairRtf = GetSelectionRtf();
   const auto [open, middle, target, close] = FindPairMarks(pair);
-  curSourceRtf.clear();
-  curTargetRtf.clear();
+  sentence_.curSourceRtf.clear();
+  sentence_.curTargetRtf.clear();
   if (close != kDocNpos) {
     const auto at = [&](std::size_t offset) { return sel.start + static_cast<rt::Pos>(offset); };
-    curSourceRtf = text_.GetRangeRtf(at(open + 3), at(middle), true);
-    curTargetRtf = text_.GetRangeRtf(at(target + 2), at(close), true);
+    sentence_.curSourceRtf = text_.GetRangeRtf(at(open + 3), at(middle), true);
+    sentence_.curTargetRtf = text_.GetRangeRtf(at(target + 2), at(close), true);
   }
-  curSourceMasked = rt::MaskRtfPictures(curSourceRtf, curSourceRtfMasked);
-  curAnalysisSource = curSourceMasked;
-  curTargetMasked = rt::MaskRtfObjects(curTargetRtf, curTargetRtfMasked, curSourceRtf);
-  curTarget = rt::RtfToPlainText(curTargetRtf);
+  sentence_.curSourceMasked =
+      rt::MaskRtfPictures(sentence_.curSourceRtf, sentence_.curSourceRtfMasked);
+  sentence_.curAnalysisSource = sentence_.curSourceMasked;
+  sentence_.curTargetMasked = rt::MaskRtfObjects(
+      sentence_.curTargetRtf, sentence_.curTargetRtfMasked, sentence_.curSourceRtf);
+  sentence_.curTarget = rt::RtfToPlainText(sentence_.curTargetRtf);
 }
 
 // Word's pair whose source holds an object: the RTF of its source and target, as the own view
@@ -658,13 +641,15 @@ bool CVelumirDoc::FillWordPairRtf() {
   const auto at = [&](std::size_t offset) { return start + static_cast<rt::Pos>(offset); };
   const std::wstring sourceRtf = WordRangeRtfWithObjects(at(open + 3), at(middle));
   if (sourceRtf.empty()) return false;
-  curPairRtf.clear();
-  curSourceRtf = sourceRtf;
-  curTargetRtf = word->GetRangeRtf(at(target + 2), at(close));
-  curSourceMasked = rt::MaskRtfPictures(curSourceRtf, curSourceRtfMasked);
-  curAnalysisSource = curSourceMasked;
-  curTargetMasked = rt::MaskRtfObjects(curTargetRtf, curTargetRtfMasked, curSourceRtf);
-  curTarget = GetPairField(curPair, 3);
+  sentence_.curPairRtf.clear();
+  sentence_.curSourceRtf = sourceRtf;
+  sentence_.curTargetRtf = word->GetRangeRtf(at(target + 2), at(close));
+  sentence_.curSourceMasked =
+      rt::MaskRtfPictures(sentence_.curSourceRtf, sentence_.curSourceRtfMasked);
+  sentence_.curAnalysisSource = sentence_.curSourceMasked;
+  sentence_.curTargetMasked = rt::MaskRtfObjects(
+      sentence_.curTargetRtf, sentence_.curTargetRtfMasked, sentence_.curSourceRtf);
+  sentence_.curTarget = GetPairField(sentence_.curPair, 3);
   return true;
 }
 
@@ -673,44 +658,44 @@ bool CVelumirDoc::AcceptPlainSelection() {
   rt::Range sel;
   const std::wstring selected = GetSelectionAndText(sel.start, sel.end);
   const bool remembered = lastSelStart != 0 || lastSelEnd != 0;
-  const bool accepted = !refusePlainSelectionNow_ && !caretOnPair && !CaretOnPairCopy &&
-                        (sel.start == lastSelStart || sel.end == lastSelEnd ||
-                         (sel.start < lastSelEnd && sel.end > lastSelStart) ||
-                         (!remembered && sel.start > 0));
+  const bool accepted =
+      !refusePlainSelectionNow_ && !sentence_.caretOnPair && !CaretOnPairCopy &&
+      (sel.start == lastSelStart || sel.end == lastSelEnd ||
+       (sel.start < lastSelEnd && sel.end > lastSelStart) || (!remembered && sel.start > 0));
   if (!accepted) {
-    selectionRefused = true;
-    caretOnPair = false;
+    sentence_.selectionRefused = true;
+    sentence_.caretOnPair = false;
     return false;
   }
-  curSource = curWorkSource = selected;
-  curPair.clear();
-  curWorkPair.clear();
+  sentence_.curSource = sentence_.curWorkSource = selected;
+  sentence_.curPair.clear();
+  sentence_.curWorkPair.clear();
   selectedPairText.clear();
   lastSelStart = sel.start;
   lastSelEnd = sel.end;
-  caretOnPair = false;
+  sentence_.caretOnPair = false;
   return true;
 }
 
 bool CVelumirDoc::TakeSelectedPair(const std::wstring& selection) {
-  curPair = curWorkPair = selection;
-  curWorkPair = TrimSelectionText(curWorkPair);
+  sentence_.curPair = sentence_.curWorkPair = selection;
+  sentence_.curWorkPair = TrimSelectionText(sentence_.curWorkPair);
   selectedPairText = selection;
   // The selected pair is the current sentence: the confirm finds it by this range.
   rt::Pos start = 0, end = 0;
   GetSelectionAndText(start, end);
   lastSelStart = start;
   lastSelEnd = end;
-  curSource = GetPairField(curPair, 1);
-  curWorkSource = curSource;
-  TakePairFields(curWorkPair);
-  if (curSource.empty() || curSource == L" ") return false;
-  caretOnPair = true;
+  sentence_.curSource = GetPairField(sentence_.curPair, 1);
+  sentence_.curWorkSource = sentence_.curSource;
+  TakePairFields(sentence_.curWorkPair);
+  if (sentence_.curSource.empty() || sentence_.curSource == L" ") return false;
+  sentence_.caretOnPair = true;
   return true;
 }
 
 bool CVelumirDoc::GetASentOrPair(bool refusePlainSelection, bool withRtf) {
-  selectionRefused = false;
+  sentence_.selectionRefused = false;
   refusePlainSelectionNow_ = refusePlainSelection;
   std::wstring selected = GetSelectedText();
   if (!selected.empty()) {
@@ -735,19 +720,19 @@ bool CVelumirDoc::GetASentOrPair(bool refusePlainSelection, bool withRtf) {
     }
     if (!GetSelectedText().empty()) return false;
   }
-  FindSentenceAtCaret(curSource, curPair, withRtf);
-  if (!curSource.empty()) {
-    curWorkSource = curSource;
-    caretOnPair = false;
+  FindSentenceAtCaret(sentence_.curSource, sentence_.curPair, withRtf);
+  if (!sentence_.curSource.empty()) {
+    sentence_.curWorkSource = sentence_.curSource;
+    sentence_.caretOnPair = false;
     if (withRtf) FillSourceRtf();
     return true;
   }
-  if (curPair.empty()) return false;
-  curWorkPair = curPair;
-  curSource = GetPairField(curPair, 1);
-  curWorkSource = curSource;
-  TakePairFields(curWorkPair);
-  caretOnPair = true;
+  if (sentence_.curPair.empty()) return false;
+  sentence_.curWorkPair = sentence_.curPair;
+  sentence_.curSource = GetPairField(sentence_.curPair, 1);
+  sentence_.curWorkSource = sentence_.curSource;
+  TakePairFields(sentence_.curWorkPair);
+  sentence_.caretOnPair = true;
   if (withRtf) FillPairRtf();
   return true;
 }
@@ -812,8 +797,12 @@ void CVelumirDoc::CopyToClipboard(const std::wstring& text, std::wstring_view mi
   clipboard.Close();
 }
 
-void CVelumirDoc::CopySourceToClipboard() { CopyToClipboard(curSource, L"未找到当前句原文"); }
-void CVelumirDoc::CopyTargetToClipboard() { CopyToClipboard(curTarget, L"未找到当前句译文"); }
+void CVelumirDoc::CopySourceToClipboard() {
+  CopyToClipboard(sentence_.curSource, L"未找到当前句原文");
+}
+void CVelumirDoc::CopyTargetToClipboard() {
+  CopyToClipboard(sentence_.curTarget, L"未找到当前句译文");
+}
 
 // ---------------------------------------------------------------- mode operations
 

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/CurrentSentence.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/segments/SentenceSettings.h"
 #include "services/AppDocument.h"
@@ -30,6 +31,7 @@ class IDict;
 namespace doc {
 
 struct ProjectFileNames;
+class PreTranslateRun;
 
 // Hook of the gate: turns the document at path into a project silently (the marker is
 // "_Bil"); its result is the gate's. Until projects are built it refuses.
@@ -168,8 +170,6 @@ class CVelumirDoc : public app::IDocumentServices,
   // the target) with matchField or the given match field.
   void WritePairTarget(const std::wstring& target);
   void WritePairWithMatch(const std::wstring& match, const std::wstring& target);
-  // The memory's sentence number of the last lookup (the second result).
-  std::wstring tmSecondResult;
 
   // ---- option commands (OptionCommands.cpp) and table mode (WorkModes.cpp)
   // Command ID_TRANS_PARAGRAPH: the current paragraph as one sentence, through command
@@ -202,8 +202,8 @@ class CVelumirDoc : public app::IDocumentServices,
   // The analysed current sentence of review: panes, editor and engines; always true. With a
   // 0 (a silent review walk) no engine is asked; b, c and d are not used.
   bool TranslateSentenceForReview(int a, int b, int c, int d);
-  // The runs (PreTranslateRuns.cpp): 1 when run to the end, 0 when not started, interrupted
-  // or the record file could not be written.
+  // The runs' entry points (PreTranslateCommands.cpp), each a PreTranslateRun: 1 when run to
+  // the end, 0 when not started, interrupted or the record file could not be written.
   int PreTranslateDocument(const std::wstring& path, bool localFirst, bool useF2, bool useCloud);
   int PreTranslateTable(const std::wstring& path, bool localFirst, bool useF2, bool useCloud);
   int ContinuePreTranslateDocument(const std::wstring& path, bool localFirst, bool useF2,
@@ -217,12 +217,10 @@ class CVelumirDoc : public app::IDocumentServices,
   void OnContinuousPreTranslate();  // ID_BIL_TRANS_BLOCK
   void OnFullTextPreTranslate();    // ID_START_TRANS
 
-  // ---- review (Review.cpp); the picks return doc::kReview... results
+  // ---- review (Review.cpp); the picks return doc::kReview... results, the commands walk the
+  // whole file through a ReviewRun
   int ReviewCaretSentence(std::wstring& message, bool show);
   int ReviewGridRow(int& row, std::wstring& message, bool show);
-  int ReviewAllRows();
-  int ReviewAllSentences();
-  int FindNextReviewStop();
   void OnReviewCurrentSentence();  // ID_QA_ASENT, ID_QA_CURRENT
   void OnReviewNextSentence();     // ID_QA_GONEXT
   void OnReviewConfirm();          // ID_QA_OK
@@ -231,6 +229,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void OnMergeTableParagraphs();   // ID_TABLE_MERGE_PARAGRAPHS
   // Writes reviewReport to the project's <stem>.qat and opens it.
   void WriteReviewReport();
+  // The report of the last review walk.
   std::wstring reviewReport;
   int reviewAutoTranslate = 0;
   int reviewConfirmWithQc = 1;
@@ -350,61 +349,23 @@ class CVelumirDoc : public app::IDocumentServices,
   std::wstring currentFilePath;
 
   // ---- the current-sentence record
-  std::wstring curSource;
-  std::wstring curWorkSource;
-  std::wstring curPair;
-  std::wstring curWorkPair;
-  std::wstring curTarget;
-  // In table mode, the target the current row held when it was first taken (the translate's
-  // memory hit may since stand in its cell), and that row and its source.
-  std::wstring takenRowTarget;
-  std::wstring takenRowSource;
-  int takenRow = -1;
-  std::wstring curSourceMasked;
-  std::wstring curAnalysisSource;
-  std::wstring curTargetMasked;
-  std::wstring curSourceRtf;
-  std::wstring curTargetRtf;
-  std::wstring curPairRtf;
-  std::wstring curSourceRtfMasked;
-  std::wstring curTargetRtfMasked;
-  std::wstring curUnits;
-  std::wstring batchMatchField;
-  std::wstring batchTarget;
-  std::wstring batchBestHit;
-  std::wstring batchHitExtraA;
-  std::wstring batchHitExtraB;
-  int batchMatchValue = 0;
-  int batchWordCount = 0;
-  int batchUnitCount = 0;
-  int curUnitJoinCount = 0;
-  int caretOnPairState = 0;
-  bool caretOnPair = false;
+  CurrentSentence& Sentence() { return sentence_; }
+  const CurrentSentence& Sentence() const { return sentence_; }
+
+  // ---- switches read at creation
   int paragraphMode = 0;
   int wordDirect = 1;
   int customDelimiters = 0;
   int useNonDelimiters = 1;
   int ribbonCommand = 0;
-  std::wstring matchField = L"00";
-  std::wstring tmTarget;
-  std::wstring tmTargetMarked;
-  double tmScore = 0.0;
-  bool analysedForConfirm = false;
-  bool analysedForContinue = false;
-  bool reviewFlagA = false;
-  bool reviewFlagB = false;
-  bool hasResult = false;
-  bool selectionRefused = false;
-  std::wstring hit1Target, hit2Target, hit3Target;
-  std::wstring hit1Rate, hit2Rate, hit3Rate;
 
   // ---- the neighbours' view of the record and the process-wide values
-  std::wstring& CurSource() override { return curSource; }
-  std::wstring& CurWorkSource() override { return curWorkSource; }
-  std::wstring& CurPair() override { return curPair; }
-  std::wstring& CurTarget() override { return curTarget; }
-  std::wstring& CurSourceMasked() override { return curSourceMasked; }
-  std::wstring& CurTargetMasked() override { return curTargetMasked; }
+  std::wstring& CurSource() override { return sentence_.curSource; }
+  std::wstring& CurWorkSource() override { return sentence_.curWorkSource; }
+  std::wstring& CurPair() override { return sentence_.curPair; }
+  std::wstring& CurTarget() override { return sentence_.curTarget; }
+  std::wstring& CurSourceMasked() override { return sentence_.curSourceMasked; }
+  std::wstring& CurTargetMasked() override { return sentence_.curTargetMasked; }
   std::wstring& SentenceQaText() override { return sentenceQaText; }
   int& TermNewSwitch() override { return termNew; }
   int& TermNewGenSwitch() override { return termNewGen; }
@@ -428,6 +389,8 @@ class CVelumirDoc : public app::IDocumentServices,
   void AddSentenceCycleCommands();
   void AddOptionCommands();
   void AddPreTranslateCommands();
+  // A run over the open knowledge base with the new-term switch as it stands.
+  PreTranslateRun MakePreTranslateRun(bool localFirst, bool useF2, bool useCloud);
   void AddReviewCommands();
   void AddStatisticsCommands();
   // The steps of the statistics run after its questions; bilingual tells the run's kind.
@@ -529,11 +492,10 @@ class CVelumirDoc : public app::IDocumentServices,
   int LibraryRecordCount() const;
   void RunWordListImport(std::wstring_view explanation);
   void ShowSentenceImportDialog(std::wstring_view fileType);
-  // False when the user gave up a large import.
-  bool ImportTmxCorpus(const std::wstring& tmxPath);
 
   DocumentLinks links_;
   rt::COleRichEditCtrl text_;
+  CurrentSentence sentence_;
   std::unique_ptr<memory::TransLocal> transLocal_;
   std::unordered_map<std::wstring, int> statisticsMap_;
   std::wstring pathName_;

@@ -365,7 +365,7 @@ void CVelumirApp::InstallMemoryDialogs() {
     model.sentence = fields.sentence;
     model.word = fields.word;
     model.mode = fields.mode;
-    model.currentSources = {document->curUnits, document->curSource};
+    model.currentSources = {document->Sentence().curUnits, document->Sentence().curSource};
     memory::ui::DlgSentLibCheck dialog(wxTheApp->GetTopWindow(), model);
     ShowModalDialog(dialog);
   });

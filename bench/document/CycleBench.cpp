@@ -32,8 +32,8 @@ void BM_TranslateAndConfirm(benchmark::State& state) {
       else
         doc.OnTranslateNextSentence();
       const auto t1 = Clock::now();
-      if (doc.curSource.empty()) break;
-      if (doc.matchField != L"00") ++hits;
+      if (doc.Sentence().curSource.empty()) break;
+      if (doc.Sentence().matchField != L"00") ++hits;
       if (bench.curSent.content.empty()) bench.curSent.content = L"译文。";
       confirmed += doc.OnConfirmSentence();
       const auto t2 = Clock::now();

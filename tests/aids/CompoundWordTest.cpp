@@ -154,7 +154,7 @@ class CompoundRoutineTest : public terms_test::TermsDocTest {
     document.Knowledge().Dictionary->member = std::move(member);
     document.Knowledge().Entries = {Word(L"check", L"止回|检查"), Word(L"valve", L"阀"),
                                     Word(L"body", L"体")};
-    document.curSource = document.curWorkSource = L"check valve body";
+    document.Sentence().curSource = document.Sentence().curWorkSource = L"check valve body";
     common::DirectionCode = L"12";
     host_ = std::make_unique<doc::CloudWordListHost>(cloud_, &document);
     previousHost_ = memory::SetMemoryHost(host_.get());

@@ -67,7 +67,7 @@ class MeanPopupCommandsTest : public terms_test::TermsDocTest {
   }
   void Words(std::vector<common::CDictEntry> words) {
     QcDoc().Knowledge().Entries = std::move(words);
-    QcDoc().curSource = QcDoc().curWorkSource = L"";
+    QcDoc().Sentence().curSource = QcDoc().Sentence().curWorkSource = L"";
   }
   common::CDictEntry& At(int n) { return QcDoc().Knowledge().Entries[static_cast<std::size_t>(n)]; }
   std::wstring Base(const std::wstring& head) const {
@@ -295,7 +295,7 @@ TEST_F(MeanPopupCommandsTest, TheTermDialogOffersTheMeaningsAndStoresWhatTheTran
 TEST_F(MeanPopupCommandsTest, ExampleSentencesSearchTheHead) {
   doc::SentLibBrowserFields seen;
   doc::SetSentLibCheckDialog([&](doc::SentLibBrowserFields& fields) { seen = fields; });
-  QcDoc().curSource = L"A check valve.";
+  QcDoc().Sentence().curSource = L"A check valve.";
   aids::ShowExampleSentences(QcDoc(), 1);
   doc::SetSentLibCheckDialog({});
   EXPECT_EQ(seen.word, L"valve");

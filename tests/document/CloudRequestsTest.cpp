@@ -250,13 +250,13 @@ TEST_F(CloudRequestsTest, BackTranslationGoesFromTheTargetLanguageToTheSource) {
 TEST_F(CloudRequestsTest, DefaultAnswerWithANewTermShowsTheTranslationAndStoresTheTerm) {
   Switches().f2Enabled = 1;
   roads_.defaultAnswer = L"一个齿轮。\n{>gear wheel = 齿轮<}";
-  Doc().curSource = L"A gear wheel.";
-  Doc().curWorkSource = Doc().curSource;
+  Doc().Sentence().curSource = L"A gear wheel.";
+  Doc().Sentence().curWorkSource = Doc().Sentence().curSource;
   Requests().CloudTranslate(L"A gear wheel.", -1, 1);
   EXPECT_EQ(targets_.shown, (Texts{L"CL:F2:一个齿轮。"}));
   EXPECT_EQ(curSent_.content, L"一个齿轮。");
   EXPECT_EQ(Requests().LastCloudAnswer(), L"F2=msg:一个齿轮。");
-  EXPECT_EQ(Doc().matchField, L"AT");
+  EXPECT_EQ(Doc().Sentence().matchField, L"AT");
   ASSERT_NE(dict_->baseTable->Find(L"gear wheel"), nullptr);
   EXPECT_EQ(*dict_->baseTable->Find(L"gear wheel"), L"齿轮^^S^From AGI");
   EXPECT_EQ(*dict_->userFlagTable->Find(L"gear wheel"), L"n");
@@ -354,7 +354,7 @@ TEST_F(CloudRequestsTest, TwoAccountEnginesShowTheFailingPart) {
   Requests().CloudTranslate(L"A sentence.", -1, 1);
   EXPECT_EQ(targets_.shown, (Texts{L"CL:小牛:一句话。\n\nDeepL:;err:8110(网络连接失败)"}));
   EXPECT_EQ(curSent_.content, L"一句话。\n;err:8110(网络连接失败)");
-  EXPECT_EQ(Doc().matchField, L"XN");
+  EXPECT_EQ(Doc().Sentence().matchField, L"XN");
   // The account road shows the balance and passes the prompt slots.
   EXPECT_EQ(frame_.GetStatusText(4), L"云翻译余额：10.000元");
   const auto& prompts = roads_.accountCalls.at(0).prompts;
@@ -409,7 +409,7 @@ TEST_F(CloudRequestsTest, CommandsRefuseWithTheirMessages) {
       {33061, true, L"也可以右击原文格并在弹出菜单中选择相应操作。"},
       {33226, true, L"也可以右击译文格并在弹出菜单中选择所需文种进行相应操作。"},
   };
-  Doc().curWorkSource = L"   ";
+  Doc().Sentence().curWorkSource = L"   ";
   for (const Case& c : cases) {
     ui_.Clear();
     doc::TableMode = c.tableMode;

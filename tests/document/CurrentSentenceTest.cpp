@@ -38,17 +38,17 @@ TEST_F(CurrentSentenceTest, CaretInASentenceFillsThePlainRecord) {
 
   ASSERT_TRUE(Doc().GetASentOrPair(false, true));
   EXPECT_TRUE(view_.lastWithRtf);
-  EXPECT_EQ(Doc().curSource, L"Second \uFFFC here.");
-  EXPECT_EQ(Doc().curWorkSource, Doc().curSource);
-  EXPECT_EQ(Doc().curPair, L"");
-  EXPECT_FALSE(Doc().caretOnPair);
+  EXPECT_EQ(Doc().Sentence().curSource, L"Second \uFFFC here.");
+  EXPECT_EQ(Doc().Sentence().curWorkSource, Doc().Sentence().curSource);
+  EXPECT_EQ(Doc().Sentence().curPair, L"");
+  EXPECT_FALSE(Doc().Sentence().caretOnPair);
   // The RTF is the sentence's with its picture; the masked forms hold a placeholder instead.
-  const rt::Document source = rt::ReadRtfOrText(Doc().curSourceRtf);
+  const rt::Document source = rt::ReadRtfOrText(Doc().Sentence().curSourceRtf);
   EXPECT_EQ(std::wstring(source.Text()), L"Second \uFFFC here.");
   EXPECT_EQ(source.ObjectCount(), 1u);
-  EXPECT_EQ(Doc().curSourceMasked, L"Second {Picture#1} here.");
-  EXPECT_EQ(Doc().curAnalysisSource, Doc().curSourceMasked);
-  EXPECT_EQ(rt::ReadRtfOrText(Doc().curSourceRtfMasked).ObjectCount(), 0u);
+  EXPECT_EQ(Doc().Sentence().curSourceMasked, L"Second {Picture#1} here.");
+  EXPECT_EQ(Doc().Sentence().curAnalysisSource, Doc().Sentence().curSourceMasked);
+  EXPECT_EQ(rt::ReadRtfOrText(Doc().Sentence().curSourceRtfMasked).ObjectCount(), 0u);
 }
 
 TEST_F(CurrentSentenceTest, ObjectsOfAPairTargetAreNumberedByTheSource) {
@@ -60,9 +60,9 @@ TEST_F(CurrentSentenceTest, ObjectsOfAPairTargetAreNumberedByTheSource) {
   }
   FinderSelects(0, Doc().Text().TextLength(), 2);
   ASSERT_TRUE(Doc().GetASentOrPair(false, true));
-  EXPECT_EQ(Doc().curSourceMasked, L"Fig {Picture#1} and {Picture#2}");
-  EXPECT_EQ(Doc().curTargetMasked, L"Bild {Picture#2}");
-  EXPECT_EQ(Doc().curTarget, L"Bild \uFFFC");
+  EXPECT_EQ(Doc().Sentence().curSourceMasked, L"Fig {Picture#1} and {Picture#2}");
+  EXPECT_EQ(Doc().Sentence().curTargetMasked, L"Bild {Picture#2}");
+  EXPECT_EQ(Doc().Sentence().curTarget, L"Bild \uFFFC");
 }
 
 TEST_F(CurrentSentenceTest, CaretInAPairTakesItsFieldsAndTheRtfOfSourceAndTarget) {
@@ -82,19 +82,20 @@ TEST_F(CurrentSentenceTest, CaretInAPairTakesItsFieldsAndTheRtfOfSourceAndTarget
   FinderSelects(start, end, 2);
 
   ASSERT_TRUE(Doc().GetASentOrPair(false, true));
-  EXPECT_EQ(Doc().curPair, L"{0>Source text<}87{>Zieltext<0}");
-  EXPECT_EQ(Doc().curWorkPair, Doc().curPair);
-  EXPECT_EQ(Doc().curSource, L"Source text");
-  EXPECT_EQ(Doc().curWorkSource, L"Source text");
-  EXPECT_EQ(Doc().matchField, L"87");
-  EXPECT_TRUE(Doc().caretOnPair);
-  EXPECT_EQ(Doc().curTarget, L"Zieltext");
-  EXPECT_EQ(Doc().curTargetMasked, L"Zieltext");
-  EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().curSourceRtf).Text()), L"Source text");
-  rt::Document target = rt::ReadRtfOrText(Doc().curTargetRtf);
+  EXPECT_EQ(Doc().Sentence().curPair, L"{0>Source text<}87{>Zieltext<0}");
+  EXPECT_EQ(Doc().Sentence().curWorkPair, Doc().Sentence().curPair);
+  EXPECT_EQ(Doc().Sentence().curSource, L"Source text");
+  EXPECT_EQ(Doc().Sentence().curWorkSource, L"Source text");
+  EXPECT_EQ(Doc().Sentence().matchField, L"87");
+  EXPECT_TRUE(Doc().Sentence().caretOnPair);
+  EXPECT_EQ(Doc().Sentence().curTarget, L"Zieltext");
+  EXPECT_EQ(Doc().Sentence().curTargetMasked, L"Zieltext");
+  EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().Sentence().curSourceRtf).Text()), L"Source text");
+  rt::Document target = rt::ReadRtfOrText(Doc().Sentence().curTargetRtf);
   EXPECT_EQ(std::wstring(target.Text()), L"Zieltext");
   EXPECT_TRUE(target.AllHaveEffect(0, 8, rt::cf::Bold));
-  EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().curPairRtf).Text()), Doc().curPair);
+  EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().Sentence().curPairRtf).Text()),
+            Doc().Sentence().curPair);
 }
 
 TEST_F(CurrentSentenceTest, SelectionInsideAHiddenSegmentCountsAsTheCaret) {
@@ -115,8 +116,8 @@ TEST_F(CurrentSentenceTest, SelectionInsideAHiddenSegmentCountsAsTheCaret) {
   FinderSelects(close + 1, close + 12, 1);
   ASSERT_TRUE(Doc().GetASentOrPair(true, false));
   EXPECT_EQ(view_.finderCalls, 1);
-  EXPECT_FALSE(Doc().selectionRefused);
-  EXPECT_EQ(Doc().curSource, L"seen again.");
+  EXPECT_FALSE(Doc().Sentence().selectionRefused);
+  EXPECT_EQ(Doc().Sentence().curSource, L"seen again.");
 }
 
 TEST_F(CurrentSentenceTest, NothingAtTheCaretReturnsFalseSilently) {
@@ -131,9 +132,9 @@ TEST_F(CurrentSentenceTest, SelectedWholePairIsTakenAsThePair) {
   Select(At(L"{0>"), At(L"<0}") + 3);
   ASSERT_TRUE(Doc().GetASentOrPair(false, false));
   EXPECT_EQ(view_.finderCalls, 0);
-  EXPECT_EQ(Doc().curSource, L"one");
-  EXPECT_EQ(Doc().matchField, L"00");
-  EXPECT_TRUE(Doc().caretOnPair);
+  EXPECT_EQ(Doc().Sentence().curSource, L"one");
+  EXPECT_EQ(Doc().Sentence().matchField, L"00");
+  EXPECT_TRUE(Doc().Sentence().caretOnPair);
   EXPECT_EQ(doc::selectedPairText, L"{0>one<}00{>eins<0}");
 }
 
@@ -169,8 +170,8 @@ TEST_F(CurrentSentenceTest, PartOfAPairCollapsesToItsStartAndUsesThePairThere) {
   };
   ASSERT_TRUE(Doc().GetASentOrPair(false, false));
   EXPECT_EQ(view_.finderCalls, 1);
-  EXPECT_EQ(Doc().curSource, L"one two");
-  EXPECT_TRUE(Doc().caretOnPair);
+  EXPECT_EQ(Doc().Sentence().curSource, L"one two");
+  EXPECT_TRUE(Doc().Sentence().caretOnPair);
 }
 
 TEST_F(CurrentSentenceTest, PlainSelectionIsAcceptedOnlyNearTheRememberedRange) {
@@ -190,12 +191,12 @@ TEST_F(CurrentSentenceTest, PlainSelectionIsAcceptedOnlyNearTheRememberedRange) 
   for (const Case& c : cases) {
     doc::lastSelStart = c.rememberedStart;
     doc::lastSelEnd = c.rememberedEnd;
-    Doc().caretOnPair = false;
+    Doc().Sentence().caretOnPair = false;
     Select(c.start, c.end);
     EXPECT_EQ(Doc().GetASentOrPair(c.refuse, false), c.accepted) << c.start << "-" << c.end;
-    EXPECT_EQ(Doc().selectionRefused, !c.accepted);
+    EXPECT_EQ(Doc().Sentence().selectionRefused, !c.accepted);
     if (c.accepted) {
-      EXPECT_EQ(Doc().curSource, Doc().Text().TextRange(c.start, c.end));
+      EXPECT_EQ(Doc().Sentence().curSource, Doc().Text().TextRange(c.start, c.end));
       EXPECT_EQ(doc::lastSelStart, c.start);
       EXPECT_EQ(doc::lastSelEnd, c.end);
     }
@@ -208,8 +209,8 @@ TEST_F(CurrentSentenceTest, PlainSelectionIsRefusedWhileTheCaretWasOnAPair) {
   doc::CaretOnPairCopy = true;
   Select(4, 7);
   EXPECT_FALSE(Doc().GetASentOrPair(false, false));
-  EXPECT_TRUE(Doc().selectionRefused);
-  EXPECT_FALSE(Doc().caretOnPair);
+  EXPECT_TRUE(Doc().Sentence().selectionRefused);
+  EXPECT_FALSE(Doc().Sentence().caretOnPair);
 }
 
 TEST(PairTextTest, FieldsOfAPair) {
@@ -244,25 +245,25 @@ TEST(PairTextTest, WholePairs) {
 }
 
 TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
-  Doc().matchField = L"95";
-  Doc().caretOnPair = true;
-  Doc().curSource = L"s";
-  Doc().curSourceRtf = L"{\\rtf1 s}";
-  Doc().tmTarget = L"kept";
-  Doc().curUnitJoinCount = 3;
+  Doc().Sentence().matchField = L"95";
+  Doc().Sentence().caretOnPair = true;
+  Doc().Sentence().curSource = L"s";
+  Doc().Sentence().curSourceRtf = L"{\\rtf1 s}";
+  Doc().Sentence().tmTarget = L"kept";
+  Doc().Sentence().curUnitJoinCount = 3;
   doc::CaretOnPairCopy = true;
   doc::lastSelStart = 5;
   memory::LastMatchResult.hits[0].record = L"hit";
   Doc().ResetCurrentSentence();
-  EXPECT_EQ(Doc().matchField, L"00");
-  EXPECT_FALSE(Doc().caretOnPair);
-  EXPECT_EQ(Doc().curSource, L"");
-  EXPECT_EQ(Doc().curSourceRtf, L"");
-  EXPECT_EQ(Doc().curUnitJoinCount, 0);
+  EXPECT_EQ(Doc().Sentence().matchField, L"00");
+  EXPECT_FALSE(Doc().Sentence().caretOnPair);
+  EXPECT_EQ(Doc().Sentence().curSource, L"");
+  EXPECT_EQ(Doc().Sentence().curSourceRtf, L"");
+  EXPECT_EQ(Doc().Sentence().curUnitJoinCount, 0);
   EXPECT_FALSE(doc::CaretOnPairCopy);
   EXPECT_EQ(doc::lastSelStart, 0);
   EXPECT_EQ(memory::LastMatchResult.hits[0].record, L"");
-  EXPECT_EQ(Doc().tmTarget, L"kept");
+  EXPECT_EQ(Doc().Sentence().tmTarget, L"kept");
 
   targets_.memory = L"m";
   targets_.cloud = L"c";
@@ -274,7 +275,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   doc::DictLookupFlag = 1;
   common::RibbonStyle = L"11";
   Doc().ClearResultPanes();
-  EXPECT_EQ(Doc().tmTarget, L"");
+  EXPECT_EQ(Doc().Sentence().tmTarget, L"");
   EXPECT_EQ(targets_.memory, L"");
   EXPECT_EQ(targets_.cloud, L"");
   EXPECT_EQ(targets_.qa, L"");
@@ -299,8 +300,8 @@ TEST_F(CurrentSentenceTest, ClipboardCommandsCopyTheCurrentTexts) {
   Doc().OnCommand(common::cmd::ID_CURSENT_COPY_TARGET);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"未找到当前句译文"});
 
-  Doc().curSource = L"源句 ①";
-  Doc().curTarget = L"target";
+  Doc().Sentence().curSource = L"源句 ①";
+  Doc().Sentence().curTarget = L"target";
   Doc().OnCommand(common::cmd::ID_CURSENT_COPY_SOURCE);
   EXPECT_EQ(clipboard.text, L"源句 ①");
   Doc().OnCommand(common::cmd::ID_CURSENT_COPY_TARGET);
@@ -310,7 +311,7 @@ TEST_F(CurrentSentenceTest, ClipboardCommandsCopyTheCurrentTexts) {
   // A clipboard that cannot be opened: nothing happens, not even the message.
   ui_.Clear();
   clipboard.refuseOpen = true;
-  Doc().curSource.clear();
+  Doc().Sentence().curSource.clear();
   Doc().OnCommand(common::cmd::ID_CURSENT_COPY_SOURCE);
   EXPECT_TRUE(ui_.shown.empty());
   EXPECT_EQ(clipboard.text, L"target");
@@ -334,24 +335,25 @@ TEST_F(RecordOnTheTextTest, CaretBeforeASentence) {
   SetText(L"First sentence. Second one here.\rNext paragraph.");
   Select(At(L"Second"), At(L"Second"));
   ASSERT_TRUE(Doc().GetASentOrPair(false, true));
-  EXPECT_EQ(Doc().curSource, L"Second one here.");
-  EXPECT_FALSE(Doc().caretOnPair);
+  EXPECT_EQ(Doc().Sentence().curSource, L"Second one here.");
+  EXPECT_FALSE(Doc().Sentence().caretOnPair);
   EXPECT_EQ(doc::lastSelStart, At(L"Second"));
   EXPECT_EQ(doc::lastSelEnd, At(L"\r"));
-  EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().curSourceRtf).Text()), L"Second one here.");
+  EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().Sentence().curSourceRtf).Text()),
+            L"Second one here.");
 }
 
 TEST_F(RecordOnTheTextTest, CaretOnAPair) {
   SetText(L"Intro. {0>Quelle<}95{>Ziel<0} tail");
   Select(At(L"{0>"), At(L"{0>"));
   ASSERT_TRUE(Doc().GetASentOrPair(false, true));
-  EXPECT_EQ(Doc().curPair, L"{0>Quelle<}95{>Ziel<0}");
-  EXPECT_EQ(Doc().curSource, L"Quelle");
-  EXPECT_EQ(Doc().matchField, L"95");
-  EXPECT_EQ(Doc().curTarget, L"Ziel");
-  EXPECT_TRUE(Doc().caretOnPair);
-  EXPECT_EQ(Doc().Text().GetSelText(), Doc().curPair);
-  EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().curTargetRtf).Text()), L"Ziel");
+  EXPECT_EQ(Doc().Sentence().curPair, L"{0>Quelle<}95{>Ziel<0}");
+  EXPECT_EQ(Doc().Sentence().curSource, L"Quelle");
+  EXPECT_EQ(Doc().Sentence().matchField, L"95");
+  EXPECT_EQ(Doc().Sentence().curTarget, L"Ziel");
+  EXPECT_TRUE(Doc().Sentence().caretOnPair);
+  EXPECT_EQ(Doc().Text().GetSelText(), Doc().Sentence().curPair);
+  EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().Sentence().curTargetRtf).Text()), L"Ziel");
 }
 
 TEST_F(RecordOnTheTextTest, CaretOnAHiddenSegmentTakesOnlyItsVisibleSource) {
@@ -365,11 +367,11 @@ TEST_F(RecordOnTheTextTest, CaretOnAHiddenSegmentTakesOnlyItsVisibleSource) {
   }
   Select(At(L"Src"), At(L"Src"));
   ASSERT_TRUE(Doc().GetASentOrPair(false, true));
-  EXPECT_EQ(Doc().curSource, L"Src words");
-  EXPECT_EQ(Doc().curPair, L"");
-  EXPECT_FALSE(Doc().caretOnPair);
-  EXPECT_EQ(Doc().matchField, L"00");
-  const rt::Document source = rt::ReadRtfOrText(Doc().curSourceRtf);
+  EXPECT_EQ(Doc().Sentence().curSource, L"Src words");
+  EXPECT_EQ(Doc().Sentence().curPair, L"");
+  EXPECT_FALSE(Doc().Sentence().caretOnPair);
+  EXPECT_EQ(Doc().Sentence().matchField, L"00");
+  const rt::Document source = rt::ReadRtfOrText(Doc().Sentence().curSourceRtf);
   EXPECT_EQ(std::wstring(source.Text()), L"Src words");
   EXPECT_FALSE(source.AnyHasEffect(0, source.Length(), rt::cf::Hidden));
 }

@@ -209,10 +209,10 @@ TEST_F(ModesTest, DocModeTranslateWrapsANewSentenceInTheWorkingMarks) {
     EXPECT_EQ(doc::lastSelEnd, c.end);
     if (c.pair.empty()) {
       EXPECT_EQ(word_.Selected(), L"Two words here.");
-      EXPECT_EQ(Doc().curSource, L"Two words here.");
+      EXPECT_EQ(Doc().Sentence().curSource, L"Two words here.");
       EXPECT_EQ(word_.macros, std::vector<std::wstring>{L"DefaultCharShading"});
     } else {
-      EXPECT_EQ(Doc().curSource, L"Two");
+      EXPECT_EQ(Doc().Sentence().curSource, L"Two");
       EXPECT_TRUE(word_.macros.empty());
     }
   }

@@ -69,7 +69,7 @@ TEST_F(LookupTest, WordLookupAndExampleMatchFillTheBrowserFromTheCurrentSentence
     aids::InterPartMeaningPopup = &area;
     aids::SourceMeaningPopup = &source;
     shown.clear();
-    Doc().curUnits = c.units;
+    Doc().Sentence().curUnits = c.units;
     ASSERT_TRUE(Doc().OnCommand(c.command));
     ASSERT_EQ(shown.size(), 1u) << c.command << " " << platform::WideToUtf8(c.units);
     EXPECT_EQ(shown[0], c.fields) << c.command << " " << platform::WideToUtf8(c.units);
@@ -82,7 +82,7 @@ TEST_F(LookupTest, ExampleMatchOnAPairRefreshesTheWordIndexLists) {
   memory::SentenceUnitList = {L"the", L"valve", L"pump"};
   Doc().OnCommand(32968);
   EXPECT_TRUE(memory::LastMatchResult.unitIndexLists.empty());
-  Doc().caretOnPair = true;
+  Doc().Sentence().caretOnPair = true;
   Doc().OnCommand(32968);
   ASSERT_EQ(memory::LastMatchResult.unitIndexLists.size(), 3u);
   EXPECT_EQ(memory::LastMatchResult.unitIndexLists[2], L"|");  // a unit the index lacks

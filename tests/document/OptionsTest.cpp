@@ -172,17 +172,17 @@ TEST_F(OptionsTest, TranslatingTheParagraphTakesItAsOneSentenceForOnce) {
   Doc().SetPathName(Path(L"doc_Bil.rtf"), false);
   Select(0, 0);
   ASSERT_TRUE(Doc().OnCommand(cmd::ID_TRANS_PARAGRAPH));
-  EXPECT_EQ(Doc().curSource, L"First one. Second one.");
+  EXPECT_EQ(Doc().Sentence().curSource, L"First one. Second one.");
   EXPECT_EQ(Doc().paragraphMode, 0);
 
   Select(0, 0);
   Doc().OnCommand(cmd::ID_TRANS_ASENT);
-  EXPECT_EQ(Doc().curSource, L"First one.");
+  EXPECT_EQ(Doc().Sentence().curSource, L"First one.");
 
   Doc().paragraphMode = 1;
   Select(0, 0);
   Doc().OnCommand(cmd::ID_TRANS_PARAGRAPH);
-  EXPECT_EQ(Doc().curSource, L"First one. Second one.");
+  EXPECT_EQ(Doc().Sentence().curSource, L"First one. Second one.");
   EXPECT_EQ(Doc().paragraphMode, 1);
 }
 

@@ -93,7 +93,7 @@ TEST_F(OwnKnowledgeBasesTest, ASelectedWordGetsItsTranslationAsTheTarget) {
   Select(4, 11);
   Doc().OnTranslateCurrentSentence();
   EXPECT_EQ(curSent_.content, L"壳体");
-  EXPECT_EQ(Doc().matchField, L"100");
+  EXPECT_EQ(Doc().Sentence().matchField, L"100");
 }
 
 // Claim sentences in both directions: each target holds the parts given. The Chinese

@@ -479,8 +479,8 @@ TEST_F(EngineStepTest, AnswersThroughTheSentenceAndTheRowStep) {
     engines_.merged.clear();
     engines_.failures.clear();
     EXPECT_EQ(Doc().PreTranslateNextSentence(false, c.f2, c.account), c.sentenceResult);
-    EXPECT_EQ(Doc().batchTarget, c.sentenceTarget);
-    EXPECT_EQ(Doc().batchMatchField, L"VL");
+    EXPECT_EQ(Doc().Sentence().batchTarget, c.sentenceTarget);
+    EXPECT_EQ(Doc().Sentence().batchMatchField, L"VL");
     EXPECT_EQ(engines_.merged, c.merged.empty() ? std::vector<std::wstring>{}
                                                 : std::vector<std::wstring>{c.merged});
     EXPECT_EQ(static_cast<int>(engines_.failures.size()), c.failures);
@@ -522,7 +522,7 @@ TEST_F(EngineStepTest, QuestionMarksOnlyEndWithEnginesAndGiveNothingWithout) {
   EXPECT_EQ(engines_.calls, 0);
   Select(0, 3);
   EXPECT_EQ(Doc().TranslateSentenceForBatch(false, false, false), doc::kStepNoResult);
-  EXPECT_EQ(Doc().curWorkSource, L"???");
+  EXPECT_EQ(Doc().Sentence().curWorkSource, L"???");
 }
 
 TEST_F(EngineStepTest, BatchStepMarksGiftTrafficVlAndAccountsAtWithoutAFailurePrompt) {
@@ -534,8 +534,8 @@ TEST_F(EngineStepTest, BatchStepMarksGiftTrafficVlAndAccountsAtWithoutAFailurePr
     engines_.account = {{1, L"DeepL=msg:乙"}};
     engines_.failures.clear();
     EXPECT_EQ(Doc().TranslateSentenceForBatch(true, false, true), 2);
-    EXPECT_EQ(Doc().batchMatchField, gift ? L"VL" : L"AT");
-    EXPECT_EQ(Doc().batchTarget, L"乙");
+    EXPECT_EQ(Doc().Sentence().batchMatchField, gift ? L"VL" : L"AT");
+    EXPECT_EQ(Doc().Sentence().batchTarget, L"乙");
     EXPECT_TRUE(engines_.failures.empty());
   }
 }

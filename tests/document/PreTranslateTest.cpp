@@ -115,7 +115,7 @@ TEST_F(PreTranslateTest, PairFormingTurnsSentencesIntoEmptyPairsAndKeepsPairs) {
   std::wstring pair;
   ASSERT_EQ(Doc().FormNextPair(pair), 1);
   EXPECT_EQ(pair, L"{0>First one.<}00{> <0}");
-  EXPECT_EQ(Doc().curPair, pair);
+  EXPECT_EQ(Doc().Sentence().curPair, pair);
   ASSERT_TRUE(Doc().FormBilingualPairs(Path(L"doc_Bil.rtf")));
   EXPECT_EQ(Doc().Text().Text(),
             L"{0>First one.<}00{> <0} {0>Second one.<}85{>第二。<0} {0>Third one.<}00{> <0}");

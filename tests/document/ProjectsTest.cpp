@@ -368,7 +368,7 @@ TEST_F(ProjectsTest, FormingPairsStopsWhenNoPairIsFormed) {
   // The step fills the current-sentence record with the sentence it turned into a pair.
   doc::GetProjectHooks().formNextPair = [&] {
     const bool formed = ++steps <= 3;
-    Doc().curSource = formed ? L"sentence" : L"";
+    Doc().Sentence().curSource = formed ? L"sentence" : L"";
     return formed;
   };
   common::DirectionCode = L"12";

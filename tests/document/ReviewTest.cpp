@@ -142,13 +142,13 @@ TEST_F(ReviewTest, ConfirmForcesQcOnOnlyOnItsOwnAndClearsTheFlags) {
   OpenBilingual(L"{0>One is fine.<}85{>一好。<0}");
   doc::QcOnConfirm = L"NO";
   Doc().OnCommand(common::cmd::ID_QA_ASENT);
-  EXPECT_TRUE(Doc().reviewFlagA);
+  EXPECT_TRUE(Doc().Sentence().reviewFlagA);
   app::CommandState state;
   Doc().OnUpdateCommand(common::cmd::ID_QA_OK, state);
   EXPECT_TRUE(state.enabled);
   curSent_.content = L"一好。";
   Doc().OnCommand(common::cmd::ID_QA_OK);
-  EXPECT_FALSE(Doc().reviewFlagA);
+  EXPECT_FALSE(Doc().Sentence().reviewFlagA);
   Select(0, 0);
   Doc().OnCommand(common::cmd::ID_QA_ASENT);
   curSent_.content = L"一好。";

@@ -101,37 +101,37 @@ TEST_F(SentenceCycleEndToEndTest, TranslateConfirmRepeatAndNearRepeatThenReopen)
   Doc().OnTranslateCurrentSentence();
   ASSERT_EQ(Doc().GetPathName(), Bilingual());
   EXPECT_EQ(ui_.Texts().size(), 1u);
-  EXPECT_EQ(Doc().curSource, kOne);
-  EXPECT_EQ(Doc().matchField, L"00");
+  EXPECT_EQ(Doc().Sentence().curSource, kOne);
+  EXPECT_EQ(Doc().Sentence().matchField, L"00");
   EXPECT_TRUE(curSent_.content.empty());
 
   curSent_.content = kOneTarget;
   Doc().OnConfirmAndContinue();
-  EXPECT_EQ(Doc().curSource, kTwo);
-  EXPECT_EQ(Doc().matchField, L"00");
+  EXPECT_EQ(Doc().Sentence().curSource, kTwo);
+  EXPECT_EQ(Doc().Sentence().matchField, L"00");
 
   // The repeat: a 100 % hit fills the editor.
   Doc().OnTranslateNextSentence();
-  EXPECT_EQ(Doc().curSource, kOne);
-  EXPECT_EQ(Doc().matchField, L"100");
+  EXPECT_EQ(Doc().Sentence().curSource, kOne);
+  EXPECT_EQ(Doc().Sentence().matchField, L"100");
   EXPECT_EQ(curSent_.content, kOneTarget);
   EXPECT_EQ(targets_.memory.substr(0, 7), L"[100%] ");
   Doc().OnConfirmAndContinue();
 
   // The near repeat: a fuzzy hit with the changed word repaired from the dictionary.
-  EXPECT_EQ(Doc().curSource, kCycleNear);
-  const int rate = common::StringToInt(Doc().matchField);
+  EXPECT_EQ(Doc().Sentence().curSource, kCycleNear);
+  const int rate = common::StringToInt(Doc().Sentence().matchField);
   EXPECT_GE(rate, 60);
   EXPECT_LT(rate, 100);
   EXPECT_EQ(curSent_.content, L"该{\\device|1|设备/}包括一个外壳。");
   curSent_.content = L"该设备包括一个外壳。";
   ASSERT_TRUE(Doc().OnConfirmSentence());
 
-  const std::wstring expected = Pair(kOne, L"00K", kOneTarget) + L" " + kTwo + L" " +
-                                Pair(kOne, L"100K", kOneTarget) + L" " +
-                                Pair(kCycleNear, Doc().matchField, L"该设备包括一个外壳。");
+  const std::wstring expected =
+      Pair(kOne, L"00K", kOneTarget) + L" " + kTwo + L" " + Pair(kOne, L"100K", kOneTarget) + L" " +
+      Pair(kCycleNear, Doc().Sentence().matchField, L"该设备包括一个外壳。");
   EXPECT_EQ(Doc().Text().Text(), expected);
-  EXPECT_EQ(Doc().matchField, std::to_wstring(rate) + L"K");
+  EXPECT_EQ(Doc().Sentence().matchField, std::to_wstring(rate) + L"K");
 
   // On disk: the same text with the markup in the markup format, the source words not.
   auto saved = rt::LoadDocumentFile(Bilingual());
@@ -182,7 +182,7 @@ TEST_F(SentenceCycleEndToEndTest, ConfirmWithALargeLibrarySavesTheBilingualFileA
   Doc().SetWorkViews(nullptr, nullptr);
   Select(0, 0);
   Doc().OnTranslateCurrentSentence();
-  ASSERT_EQ(Doc().curSource, kOne);
+  ASSERT_EQ(Doc().Sentence().curSource, kOne);
   curSent_.content = kOneTarget;
   ASSERT_TRUE(Doc().OnConfirmSentence());
 
@@ -247,7 +247,7 @@ TEST_F(SentenceCycleEndToEndTest, AnUntitledDocumentsProjectIsSavedAndKeptApart)
     ui_.answers = {Answer::Yes};
     Doc().OnTranslateCurrentSentence();
     ASSERT_EQ(Doc().GetPathName(), Path(round.project + L"_Bil.rtf"));
-    ASSERT_EQ(Doc().curSource, round.text.substr(0, round.text.find(L'.') + 1));
+    ASSERT_EQ(Doc().Sentence().curSource, round.text.substr(0, round.text.find(L'.') + 1));
     curSent_.content = round.target;
     ASSERT_TRUE(Doc().OnConfirmSentence());
     // The one question was the direction; nothing asked for a file name.

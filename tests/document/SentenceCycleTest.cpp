@@ -51,12 +51,12 @@ TEST_F(SentenceCycleTest, ExistingPairStopsByItsMatchField) {
     cloud_.translated.clear();
     frame_.SetStatusText(0, L"");
     Doc().OnTranslateCurrentSentence();
-    EXPECT_TRUE(Doc().caretOnPair) << c.field;
-    EXPECT_EQ(Doc().curSource, L"Source one.") << c.field;
+    EXPECT_TRUE(Doc().Sentence().caretOnPair) << c.field;
+    EXPECT_EQ(Doc().Sentence().curSource, L"Source one.") << c.field;
     EXPECT_EQ(frame_.GetStatusText(0), L"ASentTranslated") << c.field;
     // Only a pair that goes on with "00" asks the engines; "59" goes on but is not "00".
     EXPECT_EQ(cloud_.translated.size(), c.field == L"00" ? 1u : 0u) << c.field;
-    EXPECT_TRUE(Doc().analysedForConfirm);
+    EXPECT_TRUE(Doc().Sentence().analysedForConfirm);
   }
   app::TheApp().cloudSwitches = {};
 }
@@ -69,7 +69,7 @@ TEST_F(SentenceCycleTest, SourceLimitIs2001Characters) {
     Doc().OnTranslateCurrentSentence();
     if (length == 2001) {
       EXPECT_TRUE(ui_.shown.empty());
-      EXPECT_TRUE(Doc().analysedForConfirm);
+      EXPECT_TRUE(Doc().Sentence().analysedForConfirm);
     } else {
       EXPECT_EQ(Shown(), L"句子不能超过2001字符！ / 段落不能超过4801字符！");
     }
@@ -93,14 +93,14 @@ TEST_F(SentenceCycleTest, CloudIsAskedOnlyWithASwitchOnAndFillsAnEmptyEditor) {
 TEST_F(SentenceCycleTest, EmptyTargetIsRefusedAndConfirmAndContinueStays) {
   OpenBilingual(L"Source one. Source two.");
   Doc().OnTranslateCurrentSentence();
-  ASSERT_EQ(Doc().curSource, L"Source one.");
+  ASSERT_EQ(Doc().Sentence().curSource, L"Source one.");
   curSent_.content = L"\x07\x07";
   Doc().OnConfirmAndContinue();
   EXPECT_EQ(Shown(), L"翻译结果为空，请在译文区输入译文");
   // No move-on: the same sentence is current and nothing was written.
-  EXPECT_EQ(Doc().curSource, L"Source one.");
+  EXPECT_EQ(Doc().Sentence().curSource, L"Source one.");
   EXPECT_EQ(Doc().Text().Text(), L"Source one. Source two.");
-  EXPECT_TRUE(Doc().analysedForConfirm);
+  EXPECT_TRUE(Doc().Sentence().analysedForConfirm);
 }
 
 TEST_F(SentenceCycleTest, ConfirmWritesThePairSavesTheFileAndMovesOn) {
@@ -113,7 +113,7 @@ TEST_F(SentenceCycleTest, ConfirmWritesThePairSavesTheFileAndMovesOn) {
   // The file on disk holds the confirmed pair at once.
   EXPECT_NE(SavedText().find(pair), std::wstring::npos) << SavedText();
   EXPECT_FALSE(Doc().IsModified());
-  EXPECT_EQ(Doc().curSource, L"Source two.");
+  EXPECT_EQ(Doc().Sentence().curSource, L"Source two.");
   EXPECT_FALSE(doc::CaretOnPairCopy);
   EXPECT_EQ(doc::ProtectMarkup, 1);
 }
@@ -142,8 +142,8 @@ TEST_F(SentenceCycleTest, ConfirmingAPairEditedInTheViewSavesTheEditedTarget) {
   Select(static_cast<rt::Pos>(first.size()), static_cast<rt::Pos>(first.size() + second.size()));
   doc::lastSelStart = 0;
   Doc().OnTranslateCurrentSentence();
-  ASSERT_TRUE(Doc().caretOnPair);
-  ASSERT_EQ(Doc().curSource, L"Source one.");
+  ASSERT_TRUE(Doc().Sentence().caretOnPair);
+  ASSERT_EQ(Doc().Sentence().curSource, L"Source one.");
   {
     rt::ProtectMarkupOff unprotected;
     const rt::Pos at = static_cast<rt::Pos>(Doc().Text().Text().rfind(L".<0}"));
@@ -166,7 +166,7 @@ TEST_F(SentenceCycleTest, WriterMakesAMarkedUpPairWithABlankTarget) {
   OpenBilingual(L"Source one. Source two.");
   Select(0, 11);
   doc::CaretOnPairCopy = false;
-  Doc().matchField = L"00";
+  Doc().Sentence().matchField = L"00";
   Doc().WritePairTarget(L"");
   const std::wstring pair = L"{0>Source one.<}00{> <0}";
   EXPECT_EQ(Doc().Text().Text().substr(0, pair.size()), pair);

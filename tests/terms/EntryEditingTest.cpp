@@ -44,7 +44,7 @@ class EntryEditingTest : public terms_test::TermsDocTest {
     tables_.postShowTab = [this](int tab) { tabs_.push_back(tab); };
     document.Knowledge().Entries = {Entry(L"check", L"止回|检查", L"v"), Entry(L"valve", L"阀", L"n"),
                                     Entry(L"body", L"体", L"n")};
-    document.curSource = document.curWorkSource = L"check valve body";
+    document.Sentence().curSource = document.Sentence().curWorkSource = L"check valve body";
   }
   ~EntryEditingTest() override {
     aids::ShowAdjustMeansDlg = {};
@@ -129,8 +129,8 @@ TEST_F(EntryEditingTest, AChangedWordBecomesANewEntryWithTodaysDate) {
 
 TEST_F(EntryEditingTest, ASelectionOfThePairAsksFirstAndNoOpensEmpty) {
   SetText(L"{0>check valve body<}0{>x<0}");
-  QcDoc().curPair = L"{0>check valve body<}0{>x<0}";
-  Select(0, static_cast<rt::Pos>(QcDoc().curPair.size()));
+  QcDoc().Sentence().curPair = L"{0>check valve body<}0{>x<0}";
+  Select(0, static_cast<rt::Pos>(QcDoc().Sentence().curPair.size()));
   ui_.answers = {platform::Answer::No};
   aids::ShowAdjustMeansDlg = [this](aids::AdjustMeansEntry& entry) {
     opened_.push_back(Fields(entry));

@@ -185,7 +185,7 @@ TEST_F(QualityControlTest, DocumentConfirmStopsOnDoNotSaveAndWritesOnSave) {
   terms::QcSettings[QcSwitch::TermMissing] = true;
   doc::QcOnConfirm = L"YES";
   QcDoc().OnTranslateCurrentSentence();
-  ASSERT_EQ(QcDoc().curSource, L"The device.");
+  ASSERT_EQ(QcDoc().Sentence().curSource, L"The device.");
   QcDoc().Knowledge().Entries = {Unit(L"The", L"该"), Unit(L"device", L"装置|设备", L"S")};
   curSent_.content = L"该设备。";
   save_ = false;
@@ -203,11 +203,11 @@ TEST_F(QualityControlTest, SentenceQcFillsAnEmptyTargetFromThePairAndKeepsTheFin
   QcDoc();
   terms::QcSettings[QcSwitch::TermMissing] = true;
   QcDoc().Knowledge().Entries = units_;
-  QcDoc().curPair = L"{0>The device.<}00{>该设备。<0}";
-  QcDoc().curTargetMasked.clear();
+  QcDoc().Sentence().curPair = L"{0>The device.<}00{>该设备。<0}";
+  QcDoc().Sentence().curTargetMasked.clear();
   targets_.qa = L"old";
   quality_.ShowSentenceQc();
-  EXPECT_EQ(QcDoc().curTargetMasked, L"该设备。");
+  EXPECT_EQ(QcDoc().Sentence().curTargetMasked, L"该设备。");
   const std::wstring finding = L"第1单元的（由词库定义的）术语 \"device\" 的译文（设备）不是首选词（装置）";
   EXPECT_EQ(LastShown(), L"QA-:" + finding + L"\n\n");
   EXPECT_EQ(targets_.qa, finding + L"\n\n");
@@ -215,20 +215,20 @@ TEST_F(QualityControlTest, SentenceQcFillsAnEmptyTargetFromThePairAndKeepsTheFin
 
   // Table mode checks the plain target and keeps no findings.
   doc::TableMode = true;
-  QcDoc().curTarget = L"该设备";
+  QcDoc().Sentence().curTarget = L"该设备";
   quality_.ShowSentenceQc();
   EXPECT_EQ(LastShown(), L"QA-:" + finding + L"\n\n");
   EXPECT_EQ(QcDoc().sentenceQaText, L"");
-  QcDoc().curTarget = L"该装置";
+  QcDoc().Sentence().curTarget = L"该装置";
   quality_.ShowSentenceQc();
   EXPECT_EQ(LastShown(), L"QA+:未发现质量问题");
 
   // Broken markup is no target.
   doc::TableMode = false;
-  QcDoc().curTargetMasked.clear();
-  QcDoc().curPair = L"{0>The device.<}00";
+  QcDoc().Sentence().curTargetMasked.clear();
+  QcDoc().Sentence().curPair = L"{0>The device.<}00";
   quality_.ShowSentenceQc();
-  EXPECT_EQ(QcDoc().curTargetMasked, L"");
+  EXPECT_EQ(QcDoc().Sentence().curTargetMasked, L"");
 }
 
 TEST_F(QualityControlTest, ReportCommandOpensTheProjectsQatFile) {

@@ -57,7 +57,7 @@ class AnotherFileTest : public ::testing::Test {
     ASSERT_TRUE(frame_->ExecuteCommand(32792));
     program_.Settle();
     ASSERT_FALSE(Doc().Knowledge().Entries.empty()) << "the sentence was not analysed";
-    ASSERT_FALSE(Doc().curSource.empty());
+    ASSERT_FALSE(Doc().Sentence().curSource.empty());
   }
 
   app_test::StartedProgram program_;
@@ -86,7 +86,7 @@ TEST_F(AnotherFileTest, TheNextDocumentStartsWithoutTheLastOnesSentence) {
     EXPECT_EQ(SentenceEditorText(), L"");
     EXPECT_TRUE(Doc().Knowledge().Entries.empty()) << "the interactive area keeps the words";
     EXPECT_TRUE(memory::SentenceUnitList.empty());
-    EXPECT_TRUE(Doc().curSource.empty());
+    EXPECT_TRUE(Doc().Sentence().curSource.empty());
     if (c.untitled) {
       EXPECT_TRUE(Doc().GetPathName().empty());
       EXPECT_TRUE(doc::ProjectInfoPath.empty());

@@ -148,9 +148,9 @@ class CaretSentenceTest : public ::testing::Test {
       ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_TRANS_ASENT));
       const rt::Pos start = At(place.sentence);
       const rt::Pos end = start + static_cast<rt::Pos>(place.sentence.size());
-      EXPECT_EQ(Doc().curSource, place.sentence);
+      EXPECT_EQ(Doc().Sentence().curSource, place.sentence);
       EXPECT_EQ(Text().GetSel(), (rt::Range{start, end}));
-      EXPECT_EQ(Doc().matchField, L"100");
+      EXPECT_EQ(Doc().Sentence().matchField, L"100");
       EXPECT_EQ(Target(), place.target);
       ASSERT_NE(Doc().Links().targets, nullptr);
       EXPECT_NE(Doc().Links().targets->MemoryText().find(L"[100%]"), std::wstring::npos);
@@ -219,7 +219,7 @@ TEST_F(CaretSentenceTest, PlainTextWithALongNameBecomesAProjectAndItsTargetIsExp
   EXPECT_TRUE(name.starts_with(stem.substr(0, 200))) << name;
   EXPECT_TRUE(fs::exists(bilingual));
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
-  EXPECT_EQ(Doc().curSource, kS1);
+  EXPECT_EQ(Doc().Sentence().curSource, kS1);
 
   ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_TRANS_OK));
   const std::wstring pair = L"{0>" + kS1 + L"<}100K{>" + kT1 + L"<0}";

@@ -113,7 +113,8 @@ class DocModeRoadTest : public ::testing::Test {
   std::string ConfirmAndSave(const std::wstring& targetRtf) {
     CurSent().LoadTranslationRtf(targetRtf);
     Keys("ctrl+k");
-    EXPECT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
+    EXPECT_TRUE(WaitFor([&] { return !Doc().Sentence().analysedForConfirm; }))
+        << "the pair confirmed";
     Keys("ctrl+s");
     program_->Settle();
     std::ifstream in(file_, std::ios::binary);
@@ -129,10 +130,12 @@ class DocModeRoadTest : public ::testing::Test {
   void ConfirmAt(std::wstring_view anchor, const std::wstring& target) {
     ClickAt(At(anchor, 2));
     Keys("ctrl+j");
-    ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
+    ASSERT_TRUE(WaitFor([&] { return Doc().Sentence().analysedForConfirm; }))
+        << "the sentence translated";
     CurSent().LoadTranslationRtf(RtfOf(target));
     Keys("ctrl+k");
-    ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
+    ASSERT_TRUE(WaitFor([&] { return !Doc().Sentence().analysedForConfirm; }))
+        << "the pair confirmed";
   }
   static std::wstring RtfOf(const std::wstring& text) {
     std::wstring rtf = L"{\\rtf1\\ansi ";
@@ -151,8 +154,9 @@ class DocModeRoadTest : public ::testing::Test {
     const std::wstring before(Text().Text());
     ClickAt(At(sentence, 2));
     Keys("ctrl+j");
-    ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
-    EXPECT_EQ(Doc().curSource, sentence);
+    ASSERT_TRUE(WaitFor([&] { return Doc().Sentence().analysedForConfirm; }))
+        << "the sentence translated";
+    EXPECT_EQ(Doc().Sentence().curSource, sentence);
     std::wstring marked = before;
     const std::size_t start = before.find(sentence);
     marked.insert(start + sentence.size(), L"[*}");
@@ -201,8 +205,9 @@ TEST_F(DocModeRoadTest, AClickInsideAWordTakesTheWholeSentence) {
     ASSERT_EQ(before.find(L"{*]"), std::wstring::npos);
     ClickAt(At(place.anchor, place.offset));
     Keys("ctrl+j");
-    ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
-    EXPECT_EQ(Doc().curSource, place.sentence);
+    ASSERT_TRUE(WaitFor([&] { return Doc().Sentence().analysedForConfirm; }))
+        << "the sentence translated";
+    EXPECT_EQ(Doc().Sentence().curSource, place.sentence);
     std::wstring marked = before;
     const std::size_t start = before.find(place.sentence);
     marked.insert(start + place.sentence.size(), L"[*}");
@@ -243,16 +248,18 @@ TEST_F(DocModeRoadTest, ARepairedHitConfirmedLeavesNoUnitMarkupInTheDocument) {
   const std::wstring before(Text().Text());
   ClickAt(At(kAbstract1));
   Keys("ctrl+j");
-  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
-  ASSERT_EQ(Doc().curSource, kAbstract1);
-  ASSERT_TRUE(Doc().hasResult) << "the memory's hit";
+  ASSERT_TRUE(WaitFor([&] { return Doc().Sentence().analysedForConfirm; }))
+      << "the sentence translated";
+  ASSERT_EQ(Doc().Sentence().curSource, kAbstract1);
+  ASSERT_TRUE(Doc().Sentence().hasResult) << "the memory's hit";
   const std::wstring pane = Doc().Links().targets->MemoryText();
   EXPECT_NE(pane.find(stored), std::wstring::npos) << platform::WideToUtf8(pane);
   for (std::wstring_view notation : {L"{\\", L"/}", L"\x07"})
     EXPECT_EQ(pane.find(notation), std::wstring::npos) << platform::WideToUtf8(pane);
 
   Keys("ctrl+k");
-  ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
+  ASSERT_TRUE(WaitFor([&] { return !Doc().Sentence().analysedForConfirm; }))
+      << "the pair confirmed";
   const std::wstring text(Text().Text());
   const std::size_t open = text.find(L"{0>" + kAbstract1 + L"<}");
   ASSERT_NE(open, std::wstring::npos) << platform::WideToUtf8(text);
@@ -278,9 +285,10 @@ TEST_F(DocModeRoadTest, AChineseStoredSourceShowsWithoutAnalysisBlanks) {
   ASSERT_EQ(common::DirectionCode, L"21");
   ClickAt(At(source));
   Keys("ctrl+j");
-  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
-  EXPECT_EQ(Doc().curSource, source);
-  ASSERT_TRUE(Doc().hasResult) << "the memory's hit";
+  ASSERT_TRUE(WaitFor([&] { return Doc().Sentence().analysedForConfirm; }))
+      << "the sentence translated";
+  EXPECT_EQ(Doc().Sentence().curSource, source);
+  ASSERT_TRUE(Doc().Sentence().hasResult) << "the memory's hit";
   const std::wstring pane = Doc().Links().targets->MemoryText();
   EXPECT_NE(pane.find(L"] " + source + L"\n"), std::wstring::npos) << platform::WideToUtf8(pane);
 }
@@ -293,8 +301,9 @@ TEST_F(DocModeRoadTest, ConfirmAndSaveKeepWhatTheDocumentHoldsBesideItsText) {
   Start("lo-every-kind.rtf", kEnglishChinese, {});
   ClickAt(At(L"holds two panels", 2));
   Keys("ctrl+j");
-  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
-  const std::wstring source = Doc().curSource;
+  ASSERT_TRUE(WaitFor([&] { return Doc().Sentence().analysedForConfirm; }))
+      << "the sentence translated";
+  const std::wstring source = Doc().Sentence().curSource;
   ASSERT_NE(source.find(L"together"), std::wstring::npos) << platform::WideToUtf8(source);
   // The footnote is one position of the sentence.
   ASSERT_NE(source.find(L"together\uFFFC without"), std::wstring::npos) << platform::WideToUtf8(source);
@@ -332,8 +341,9 @@ TEST_F(DocModeRoadTest, FieldsThatShowNothingAndWidowControlSurviveConfirmAndSav
   Start("empty-field.rtf", kEnglishChinese, {});
   ClickAt(At(L"of", 1));
   Keys("ctrl+j");
-  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
-  const std::wstring source = Doc().curSource;
+  ASSERT_TRUE(WaitFor([&] { return Doc().Sentence().analysedForConfirm; }))
+      << "the sentence translated";
+  const std::wstring source = Doc().Sentence().curSource;
   EXPECT_NE(source.find(L"Page \uFFFC of \uFFFC here\uFFFC."), std::wstring::npos)
       << platform::WideToUtf8(source);
   const std::string bytes = ConfirmAndSave(L"{\\rtf1\\ansi \\u35793?.}");  // 译.
@@ -452,22 +462,25 @@ TEST_F(DocModeRoadTest, AFootnoteInAConfirmedTargetIsKeptInTheSavedDocument) {
   Start("../app/lo-notes-en.docx", kEnglishChinese, {});
   ClickAt(At(L"spring (30)", 2));
   Keys("ctrl+j");
-  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
-  EXPECT_NE(Doc().curSourceMasked.find(L"pad{Object#1} against"), std::wstring::npos)
-      << platform::WideToUtf8(Doc().curSourceMasked);
+  ASSERT_TRUE(WaitFor([&] { return Doc().Sentence().analysedForConfirm; }))
+      << "the sentence translated";
+  EXPECT_NE(Doc().Sentence().curSourceMasked.find(L"pad{Object#1} against"), std::wstring::npos)
+      << platform::WideToUtf8(Doc().Sentence().curSourceMasked);
   CurSent().LoadTranslationRtf(RtfOf(L"弹簧(30)把垫{Object#1}压在导轨上。"));
   Keys("ctrl+k");
-  ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
+  ASSERT_TRUE(WaitFor([&] { return !Doc().Sentence().analysedForConfirm; }))
+      << "the pair confirmed";
   // The pair taken again shows its target with the placeholder, and a new target keeps it.
   ClickAt(At(L"把垫", 1));
   Keys("ctrl+j");
-  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the pair taken";
+  ASSERT_TRUE(WaitFor([&] { return Doc().Sentence().analysedForConfirm; })) << "the pair taken";
   std::wstring shown;
   CurSent().GetTranslation(shown, false);
   EXPECT_NE(shown.find(L"把垫{Object#1}压在"), std::wstring::npos) << platform::WideToUtf8(shown);
   CurSent().LoadTranslationRtf(RtfOf(L"弹簧(30)将垫{Object#1}压靠在导轨上。"));
   Keys("ctrl+k");
-  ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed again";
+  ASSERT_TRUE(WaitFor([&] { return !Doc().Sentence().analysedForConfirm; }))
+      << "the pair confirmed again";
   Keys("ctrl+s");
   program_->Settle();
   const std::wstring onDisk = OnDisk();
@@ -512,17 +525,19 @@ TEST_F(DocModeRoadTest, RepairedDecimalsAreWrittenAsShownOnEveryRoad) {
   ui_.Clear();
   ClickAt(At(L"housing has", 2));
   Keys("ctrl+j");
-  ASSERT_TRUE(WaitFor([&] { return Doc().analysedForConfirm; })) << "the sentence translated";
-  ASSERT_EQ(Doc().curSource, kHousing);
-  ASSERT_TRUE(Doc().hasResult) << "the memory's hit";
-  EXPECT_NE(Doc().matchField, L"100");
+  ASSERT_TRUE(WaitFor([&] { return Doc().Sentence().analysedForConfirm; }))
+      << "the sentence translated";
+  ASSERT_EQ(Doc().Sentence().curSource, kHousing);
+  ASSERT_TRUE(Doc().Sentence().hasResult) << "the memory's hit";
+  EXPECT_NE(Doc().Sentence().matchField, L"100");
   std::wstring shown;
   CurSent().GetTranslation(shown, false);
   shown = memory::SentLib::StripRepairUnits(shown);
   std::erase(shown, L'\a');
   ASSERT_EQ(shown, kHousingTarget);
   Keys("ctrl+k");
-  ASSERT_TRUE(WaitFor([&] { return !Doc().analysedForConfirm; })) << "the pair confirmed";
+  ASSERT_TRUE(WaitFor([&] { return !Doc().Sentence().analysedForConfirm; }))
+      << "the pair confirmed";
   // A pair a run wrote and nobody confirmed, as the full-text pre-translation writes one.
   word::IWordFormView* word = doc::WordViewOf(Doc());
   ASSERT_NE(word, nullptr);

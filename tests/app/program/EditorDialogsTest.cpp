@@ -312,8 +312,8 @@ TEST_F(EditorDialogsTest, ClassicCopySourceAndTargetCopyAsTheViewsCommandsDo) {
     SCOPED_TRACE(c.command);
     clipboard.text.reset();
     ui_->Clear();
-    Doc().curSource = c.source;
-    Doc().curTarget = c.target;
+    Doc().Sentence().curSource = c.source;
+    Doc().Sentence().curTarget = c.target;
     EXPECT_TRUE(Frame().ExecuteCommand(c.command));
     EXPECT_EQ(clipboard.text, c.copied);
     EXPECT_EQ(ui_->Texts(), c.messages);

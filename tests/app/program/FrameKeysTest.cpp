@@ -184,9 +184,9 @@ class FrameKeysTest : public ::testing::Test {
     bool operator==(const Snapshot&) const = default;
   };
   Snapshot Take() {
-    return {std::wstring(Text().Text()), Text().GetSel(), Doc().GetPathName(), common::TableMode,
-            common::ProjectInfoPath, ui_.shown.size(), ui_.choosers, seenDialogs_.size(),
-            Doc().curSource};
+    return {std::wstring(Text().Text()), Text().GetSel(),  Doc().GetPathName(), common::TableMode,
+            common::ProjectInfoPath,     ui_.shown.size(), ui_.choosers,        seenDialogs_.size(),
+            Doc().Sentence().curSource};
   }
 
   // Every key whose command is disabled now is pressed, and nothing happens; the ids that must
@@ -240,7 +240,7 @@ TEST_F(FrameKeysTest, KeysRunOnlyTheCommandsTheirStateEnables) {
 
   // An enabled key runs its command: Ctrl+J translates the sentence, Ctrl+K confirms it.
   Press("ctrl+j");
-  ASSERT_EQ(Doc().curSource, kSealSource);
+  ASSERT_EQ(Doc().Sentence().curSource, kSealSource);
   ASSERT_EQ(Target(), kSealTarget);
   Press("ctrl+k");
   const std::wstring pair = L"{0>" + kSealSource + L"<}100K{>" + kSealTarget + L"<0}";
@@ -278,7 +278,7 @@ TEST_F(FrameKeysTest, ToolAndReviewKeysReachTheirCommands) {
   onDialog_ = nullptr;
   seenTitles_.clear();
   Press("alt+j");
-  EXPECT_EQ(Doc().curSource, kSealSource);
+  EXPECT_EQ(Doc().Sentence().curSource, kSealSource);
   EXPECT_EQ(seenTitles_.size(), 1u);
   EXPECT_EQ(std::wstring(Text().Text()).find(L'j'), std::wstring::npos);
 }
@@ -289,7 +289,7 @@ TEST_F(FrameKeysTest, ToolAndReviewKeysReachTheirCommands) {
 TEST_F(FrameKeysTest, ReviewKeepsAndChecksTheTargetTypedInTheEditor) {
   Text().SetSel(0, 0);
   Press("ctrl+j");
-  ASSERT_EQ(Doc().curSource, kSealSource);
+  ASSERT_EQ(Doc().Sentence().curSource, kSealSource);
   auto* curSent = dynamic_cast<editor::CCurSent*>(Doc().Links().curSent);
   ASSERT_NE(curSent, nullptr);
   auto* editor = dynamic_cast<wxWindow*>(&curSent->Target());
@@ -305,7 +305,7 @@ TEST_F(FrameKeysTest, ReviewKeepsAndChecksTheTargetTypedInTheEditor) {
   ui_.Clear();
   Press("alt+j");
   EXPECT_EQ(Target(), typed) << "the typed target was thrown away";
-  EXPECT_EQ(Doc().curSource, kSealSource);
+  EXPECT_EQ(Doc().Sentence().curSource, kSealSource);
   EXPECT_TRUE(seenTitles_.empty()) << "asked to translate a sentence that has a target";
   EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.LastText());
   ASSERT_NE(Doc().Links().targets, nullptr);

@@ -270,7 +270,7 @@ class PatentTextTest : public ::testing::Test {
   void TakeNumberedParagraphs(const Paragraphs& p) {
     Start(p.d);
     EXPECT_EQ(TranslateAt(At(p.d.stored)), p.d.stored);
-    EXPECT_EQ(Doc().matchField, L"100");
+    EXPECT_EQ(Doc().Sentence().matchField, L"100");
     EXPECT_EQ(Target(), p.d.storedTarget);
     EXPECT_EQ(TranslateAt(At(p.numbered)), p.numbered) << "at its number";
     EXPECT_EQ(TranslateAt(At(p.numbered) + 9), p.numbered) << "inside it";
@@ -326,15 +326,15 @@ class PatentTextTest : public ::testing::Test {
   }
   // Ctrl+J with the caret at p; the sentence it took.
   std::wstring TranslateAt(rt::Pos p) {
-    Doc().curSource.clear();
+    Doc().Sentence().curSource.clear();
     Text().SetSel(p, p);
     wxWindow* view = WorkView();
     EXPECT_NE(view, nullptr);
     if (!view) return {};
     Keys(view, "key ctrl+j");
-    EXPECT_TRUE(WaitFor([&] { return !Doc().curSource.empty(); }))
+    EXPECT_TRUE(WaitFor([&] { return !Doc().Sentence().curSource.empty(); }))
         << "Ctrl+J took no sentence";
-    return Doc().curSource;
+    return Doc().Sentence().curSource;
   }
 
   // Ctrl+S, then 导出译文 under the name given; the saved bilingual file.
@@ -399,7 +399,7 @@ TEST_F(PatentTextTest, EnglishClaimsStoredSentenceAndNumbers) {
   const std::wstring first = TranslateAt(At(kEnglish.stored));
   ASSERT_NE(Doc().GetPathName().find(L"_Bil."), std::wstring::npos);
   EXPECT_EQ(first, kEnglish.stored);
-  EXPECT_EQ(Doc().matchField, L"100");
+  EXPECT_EQ(Doc().Sentence().matchField, L"100");
   EXPECT_EQ(Target(), kEnglish.storedTarget);
   ASSERT_NE(Doc().Links().targets, nullptr);
   EXPECT_EQ(Doc().Links().targets->MemoryText().find(L"[100%]"), 0u);
@@ -420,8 +420,8 @@ TEST_F(PatentTextTest, EnglishClaimsStoredSentenceAndNumbers) {
 TEST_F(PatentTextTest, ChineseClaimsStoredSentenceAndNumbers) {
   Start(kChinese);
   TranslateAt(At(kChinese.stored));
-  EXPECT_EQ(Doc().curSource, kChinese.stored);
-  EXPECT_EQ(Doc().matchField, L"100");
+  EXPECT_EQ(Doc().Sentence().curSource, kChinese.stored);
+  EXPECT_EQ(Doc().Sentence().matchField, L"100");
   EXPECT_EQ(Target(), kChinese.storedTarget);
   for (const std::wstring& claim : kChinese.claims) {
     SCOPED_TRACE(platform::WideToUtf8(claim));
@@ -456,7 +456,7 @@ TEST_F(PatentTextTest, ATmxImportedOnAFreshStartIsHitByCtrlJ) {
   importTmx_ = true;
   Start(kEnglish);
   EXPECT_EQ(TranslateAt(At(kEnglish.stored)), kEnglish.stored);
-  EXPECT_EQ(Doc().matchField, L"100");
+  EXPECT_EQ(Doc().Sentence().matchField, L"100");
   EXPECT_EQ(Target(), kEnglish.storedTarget);
   EXPECT_EQ(Doc().Links().targets->MemoryText().find(L"[100%]"), 0u);
 }
@@ -530,7 +530,7 @@ TEST_P(PatentRepairTest, RepairedNumbersAreWrittenAsShown) {
   ImportTmx({{r.storedSource, r.storedTarget}});
   const std::wstring& claim = r.direction->claims[r.claim];
   EXPECT_EQ(TranslateAt(At(claim)), claim);
-  const std::wstring value = Doc().matchField;
+  const std::wstring value = Doc().Sentence().matchField;
   EXPECT_NE(value, L"100");
   // What the editor shows: its text without the hidden unit heads and ends.
   std::wstring shown = memory::SentLib::StripRepairUnits(Target());
@@ -582,9 +582,9 @@ TEST_P(PatentRepairTest, RepairedNumbersConfirmedInTheTableAreWrittenAsShown) {
   press("ctrl+j");
   ASSERT_TRUE(WaitFor([&] { return shown() == r.repaired; }, std::chrono::seconds(20)))
       << "the sentence editor holds " << platform::WideToUtf8(shown()) << ", the sentence is "
-      << platform::WideToUtf8(Doc().curSource);
-  EXPECT_EQ(Doc().curSource, claim);
-  EXPECT_NE(Doc().matchField, L"100");
+      << platform::WideToUtf8(Doc().Sentence().curSource);
+  EXPECT_EQ(Doc().Sentence().curSource, claim);
+  EXPECT_NE(Doc().Sentence().matchField, L"100");
 
   ui_.Clear();
   press("ctrl+k");
@@ -635,7 +635,7 @@ TEST_F(PatentTextTest, APreTranslatedPairIsOfferedWithItsOwnValue) {
   // The document's memory lookup of the claim, as the next sentence of a run or the
   // translator's Ctrl+J on it makes it: the project pair, with the value it was written with.
   const auto lookUp = [&](const std::wstring& sentence) {
-    Doc().curWorkSource = sentence;
+    Doc().Sentence().curWorkSource = sentence;
     Doc().NormalizePhrase(sentence, common::DirectionCode);
     const auto found = Doc().LookupTm();
     EXPECT_TRUE(found.has_value()) << platform::WideToUtf8(sentence);
@@ -789,8 +789,8 @@ TEST_P(PatentMeasuresTest, TheWrittenTargetsHoldTheNumbersShown) {
     ASSERT_EQ(TranslateAt(At(c.sentence)), c.sentence);
     ASSERT_TRUE(WaitFor([&] { return !Target().empty(); }))
         << "no target; the memory pane: " << platform::WideToUtf8(Doc().Links().targets->MemoryText());
-    EXPECT_NE(Doc().matchField, L"100");
-    EXPECT_FALSE(Doc().matchField.empty());
+    EXPECT_NE(Doc().Sentence().matchField, L"100");
+    EXPECT_FALSE(Doc().Sentence().matchField.empty());
     std::wstring target = memory::SentLib::StripRepairUnits(Target());
     std::erase(target, L'\a');
     if (!c.repaired.empty()) EXPECT_EQ(target, c.repaired);

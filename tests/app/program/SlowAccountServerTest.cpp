@@ -141,7 +141,7 @@ TEST_P(SlowStartTest, KeysWorkWhileTheServerIsAskedAndItsAnswerFollowsInOrder) {
   // Ctrl+J while the server drips: the sentence is taken and translated.
   Doc().Text().SetSel(0, 0);
   ASSERT_NO_FATAL_FAILURE(Press("ctrl+j"));
-  EXPECT_EQ(Doc().curSource, kDripSource);
+  EXPECT_EQ(Doc().Sentence().curSource, kDripSource);
   EXPECT_EQ(Target(), kDripTarget);
   EXPECT_FALSE(server_.HeldReplyEnded()) << "the key was handled only after the answer";
   EXPECT_NE(Pane(0), L"Started");

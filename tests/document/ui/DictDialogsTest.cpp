@@ -193,7 +193,7 @@ TEST_F(DictDialogs, BrowserCorrectsAnEntryAndTranslatesTheSentenceAgain) {
   member->ImportWordList(WriteFile("list.txt", "fuel pump^燃油泵\nvalve seat insert^阀座圈\n"), 0, 1);
   EXPECT_EQ(ui->Texts(), (std::vector<std::wstring>{L"标准词条导入成功，共导入词条：2"}));
   ui->Clear();
-  document->curSource = L"The fuel pump is on.";
+  document->Sentence().curSource = L"The fuel pump is on.";
   const std::vector<std::wstring> lines = UserLines();
   const std::wstring count = std::to_wstring(lines.size());
   ui->answers = {platform::Answer::Yes};
@@ -234,7 +234,7 @@ TEST_F(DictDialogs, BrowserCorrectsAnEntryAndTranslatesTheSentenceAgain) {
   bool corrected = false;
   for (const common::CDictEntry& entry : document->Knowledge().Entries)
     corrected = corrected || entry.translations.find(L"燃料泵") != std::wstring::npos;
-  EXPECT_TRUE(corrected) << platform::WideToUtf8(document->curUnits);
+  EXPECT_TRUE(corrected) << platform::WideToUtf8(document->Sentence().curUnits);
 }
 
 TEST_F(DictDialogs, ANewHeadTypedInTheFirstColumnOutlivesTheKnowledgeBasesClose) {
@@ -299,7 +299,7 @@ TEST_F(DictDialogs, TheCloseBoxAsksOnlyAfterASaveEvenOfNoRow) {
     SCOPED_TRACE(c.save);
     ui->Clear();
     ui->answers = {platform::Answer::No};
-    document->curUnits = L"unchanged";
+    document->Sentence().curUnits = L"unchanged";
     const bool seen = WithModalDialog<DlgDictCheck>(32843, [&](DlgDictCheck& dialog) {
       ASSERT_EQ(dialog.List().GetNextItem(common::kStateSelected), -1);
       if (c.save) PressKey(dialog, 'S', true);
@@ -309,7 +309,7 @@ TEST_F(DictDialogs, TheCloseBoxAsksOnlyAfterASaveEvenOfNoRow) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(ui->Texts(), c.asked);
     // No: the sentence is not analysed again.
-    EXPECT_EQ(document->curUnits, L"unchanged");
+    EXPECT_EQ(document->Sentence().curUnits, L"unchanged");
     EXPECT_EQ(ValueOf(member->baseTable, L"fuel pump"), L"燃油泵");
   }
 }

@@ -118,11 +118,12 @@ TEST_F(DocModeCycleTest, TranslateAgainAndAddContent) {
   ASSERT_EQ(text.Text(), marked);
   Run(common::cmd::ID_TRANS_ASENT);
   EXPECT_EQ(text.Text(), marked);
-  EXPECT_EQ(test_support::ProgramDocument()->curSource, L"The device has a motor.");
+  EXPECT_EQ(test_support::ProgramDocument()->Sentence().curSource, L"The device has a motor.");
 
   Run(common::cmd::ID_TRANS_ASENT_PLUS);
   EXPECT_EQ(text.Text(), L"{*]The device has a motor. The motor drives a wheel.[*}");
-  EXPECT_EQ(test_support::ProgramDocument()->curSource, L"The device has a motor. The motor drives a wheel.");
+  EXPECT_EQ(test_support::ProgramDocument()->Sentence().curSource,
+            L"The device has a motor. The motor drives a wheel.");
   EXPECT_TRUE(ui_->Texts().empty());
 }
 
@@ -173,8 +174,8 @@ TEST_F(DocModeConfirmedSegmentTest, TheCursorInATargetTakesTheWholeSegment) {
     document.SetSel(caret, caret);
     Run(common::cmd::ID_TRANS_ASENT);
     EXPECT_EQ(document.Text(), text);
-    EXPECT_EQ(test_support::ProgramDocument()->curPair, segment);
-    EXPECT_TRUE(test_support::ProgramDocument()->caretOnPair);
+    EXPECT_EQ(test_support::ProgramDocument()->Sentence().curPair, segment);
+    EXPECT_TRUE(test_support::ProgramDocument()->Sentence().caretOnPair);
     EXPECT_EQ(document.GetSelText(), segment);
     std::wstring shown;
     CurSent().GetTranslation(shown, false);

@@ -1,0 +1,188 @@
+// The document's pre-translation commands: the bilingual pre-translation from the start of the
+// file, the continuous one from the caret and the full-text one with its engine questions, each
+// run by a PreTranslateRun over the text or the table's rows; and the new-term mining at the end
+// of a run.
+#include <algorithm>
+
+#include "common/CommandId.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "document/DocGlobals.h"
+#include "document/PreTranslate.h"
+#include "document/PreTranslateRun.h"
+#include "document/VelumirDoc.h"
+#include "platform/ui.h"
+#include "services/AppCore.h"
+#include "services/CloudClient.h"
+#include "services/CommandTarget.h"
+#include "services/CloudServices.h"
+#include "services/TableServices.h"
+#include "services/TermServices.h"
+
+namespace cmd = common::cmd;
+
+namespace doc {
+namespace {
+
+namespace keys = common::settings::keys;
+constexpr wchar_t kRunsTip[] = L"温馨提示";
+
+const app::CloudSwitches& RunsSwitches() { return app::TheApp().cloudSwitches; }
+bool AccountEnginesOn() { return RunsSwitches().cloudApiEnabled || RunsSwitches().giftTrafficEnabled; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- the runs
+
+PreTranslateRun CVelumirDoc::MakePreTranslateRun(bool localFirst, bool useF2, bool useCloud) {
+  return PreTranslateRun(*this, OpenSentenceLibrary(), DictionaryMember(),
+                         {localFirst, useF2, useCloud, termNew == 1});
+}
+
+int CVelumirDoc::PreTranslateDocument(const std::wstring& path, bool localFirst, bool useF2,
+                                      bool useCloud) {
+  return MakePreTranslateRun(localFirst, useF2, useCloud).TextFromStart(path);
+}
+
+int CVelumirDoc::ContinuePreTranslateDocument(const std::wstring& path, bool localFirst,
+                                              bool useF2, bool useCloud) {
+  return MakePreTranslateRun(localFirst, useF2, useCloud).TextFromCaret(path);
+}
+
+// The table runs write the table's own bilingual file, whatever path says.
+int CVelumirDoc::PreTranslateTable(const std::wstring& path, bool localFirst, bool useF2,
+                                   bool useCloud) {
+  (void)path;
+  return MakePreTranslateRun(localFirst, useF2, useCloud).RowsFromStart();
+}
+
+int CVelumirDoc::ContinuePreTranslateTable(const std::wstring& path, bool localFirst, bool useF2,
+                                           bool useCloud) {
+  (void)path;
+  return MakePreTranslateRun(localFirst, useF2, useCloud).RowsFromCurrent();
+}
+
+void CVelumirDoc::MineNewTerms() {
+  if (termNew != 1 || !links_.termMining || common::DirectionCode.empty()) return;
+  if (common::DirectionCode[0] == L'1') links_.termMining->MineNewTermsEnglish();
+  if (common::DirectionCode[0] == L'2') links_.termMining->MineNewTermsChinese();
+}
+
+// ---------------------------------------------------------------- commands
+
+namespace {
+
+using TableRun = int (CVelumirDoc::*)(const std::wstring&, bool, bool, bool);
+
+// The table run keeps the table's current row; the text run needs a bilingual file.
+void RunPreTranslateCommand(CVelumirDoc& doc, TableRun tableRun, TableRun textRun) {
+  const bool local = common::LocalTmFirst != 0;
+  const bool f2 = RunsSwitches().f2Enabled != 0;
+  if (TableMode) {
+    table::IGridCtrl* grid = doc.Links().gridView ? doc.Links().gridView->Grid() : nullptr;
+    if (!grid) return;
+    const int row = std::max(1, grid->CurrentRow());
+    (doc.*tableRun)(doc.currentFilePath, local, f2, AccountEnginesOn());
+    grid->SetCurrentRow(row);
+    return;
+  }
+  if (!doc.CheckTranslatableDocument()) {
+    platform::ShowMessage(L"只有在双语文件（_Bil)中才能进行此项操作", kRunsTip, platform::Buttons::Ok,
+                          platform::Icon::Information);
+    return;
+  }
+  (doc.*textRun)(doc.currentFilePath, local, f2, AccountEnginesOn());
+}
+
+// The F2 engine, the selected account engines and the gift traffic.
+int SelectedEngineKinds() {
+  int selected = 0;
+  for (std::int32_t flag : app::TheApp().engineSelection) selected += flag != 0;
+  return (RunsSwitches().f2Enabled != 0) + selected + (RunsSwitches().giftTrafficEnabled != 0);
+}
+
+bool Ask(std::wstring_view question, std::wstring_view caption) {
+  return platform::ShowMessage(question, caption, platform::Buttons::YesNo,
+                               platform::Icon::Question) == platform::Answer::Yes;
+}
+
+// The engine questions of the full-text command; false when the command ends there.
+bool SettleEngines(CVelumirDoc& doc) {
+  app::AppCore& core = app::TheApp();
+  const double balance = core.cloud ? core.cloud->GetGiftTrafficBalance() : 0.0;
+  if (balance > 0.01 && !RunsSwitches().cloudApiEnabled && !RunsSwitches().f2Enabled) {
+    core.cloudSwitches.giftTrafficEnabled = 1;
+    common::settings::WriteNumber(keys::Traffic, 1);
+  }
+  int kinds = SelectedEngineKinds();
+  if (kinds == 0) {
+    if (Ask(L"未选择云翻译引擎，是否选择？", kRunsTip)) {
+      doc.ribbonCommand = 1;
+      ShowPreTranslationSettings(&doc);
+      doc.ribbonCommand = 0;
+      if (SelectedEngineKinds() == 0) return false;
+    }
+  } else if (kinds > 1) {
+    if (Ask(L"选择了两个或以上云翻译引擎（可能导致双倍费用），是否重新选择？", kRunsTip)) {
+      ShowPreTranslationSettings(&doc);
+      if (SelectedEngineKinds() == 0) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void CVelumirDoc::OnPreTranslate() {
+  RunPreTranslateCommand(*this, &CVelumirDoc::PreTranslateTable, &CVelumirDoc::PreTranslateDocument);
+}
+
+void CVelumirDoc::OnContinuousPreTranslate() {
+  RunPreTranslateCommand(*this, &CVelumirDoc::ContinuePreTranslateTable,
+                         &CVelumirDoc::ContinuePreTranslateDocument);
+}
+
+void CVelumirDoc::OnFullTextPreTranslate() {
+  if (TableMode) return;
+  ribbonCommand = 1;
+  const bool go = SettleEngines(*this);
+  int result = 0;
+  const auto run = [&] {
+    result = PreTranslateDocument(currentFilePath, common::LocalTmFirst != 0,
+                                  RunsSwitches().f2Enabled != 0, AccountEnginesOn());
+  };
+  if (go) {
+    if (paragraphMode == 1) {
+      run();
+    } else if (Ask(L"将段落标记设置为断句符，以便逐段全文翻译吗？", L"VELUMIR")) {
+      paragraphMode = 1;
+      run();
+      paragraphMode = 0;
+    } else {
+      run();
+    }
+  }
+  ribbonCommand = 0;
+  if (result != 1) return;
+  platform::ShowMessage(
+      L"本项目全文预翻译已完成，目前显示的双语文件为系统规定的格式；\n"
+      L"点击“双语”面板中的“上下”或“表格”，可上下分段或表格左右显示。\n"
+      L"点击“译文”面板中的“导出译文”可导出显示另存译文。\n\n"
+      L"Tips:\n通过“项目”菜单面板可查看本项目和更多功能操作；\n"
+      L"进入“翻译”菜单面板，可对本翻译项目进行专业精确的翻译编辑和审校\n"
+      L"按鼠标右键也可选择相关的功能操作。",
+      kRunsTip, platform::Buttons::Ok, platform::Icon::Information);
+}
+
+void CVelumirDoc::AddPreTranslateCommands() {
+  commands_.Add(cmd::ID_BIL_PRETRANS, [this] { OnPreTranslate(); });
+  commands_.Add(cmd::ID_BIL_TRANS_BLOCK, [this] { OnContinuousPreTranslate(); });
+  commands_.Add(cmd::ID_START_TRANS, [this] { OnFullTextPreTranslate(); },
+                [this](app::CommandState& state) {
+                  const std::wstring path = GetPathName();
+                  state.enabled = !TableMode && path.find(L"_Ref.") == std::wstring::npos &&
+                                  path.find(L"_Tar.") == std::wstring::npos;
+                });
+}
+
+}  // namespace doc

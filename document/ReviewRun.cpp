@@ -1,0 +1,97 @@
+// The review walks over the whole file and their tally into the report.
+#include "document/ReviewRun.h"
+
+#include "document/DocGlobals.h"
+#include "document/Review.h"
+#include "document/VelumirDoc.h"
+#include "platform/ui.h"
+#include "services/TableServices.h"
+
+namespace doc {
+namespace {
+
+struct ReviewTally {
+  int untranslated = 0;
+  int problems = 0;
+  std::wstring entries;
+  // Counts a pick's result; false when the walk ends.
+  bool Add(int result, int number, const std::wstring& message) {
+    if (result == kReviewNone) return false;
+    if (result == kReviewClean) return true;
+    ++(result == kReviewUntranslated ? untranslated : problems);
+    entries += L"句" + std::to_wstring(number) + L": " + message + L"\n";
+    return true;
+  }
+  std::wstring Report(int total) const {
+    return L"总句子数：" + std::to_wstring(total) + L"\n其中未翻译句子数：" +
+           std::to_wstring(untranslated) + L"\n其中有问题句子数：" + std::to_wstring(problems) +
+           L"\n\n" + entries;
+  }
+};
+
+struct BusyCursor {
+  BusyCursor() { platform::GetUi().SetBusy(true); }
+  ~BusyCursor() { platform::GetUi().SetBusy(false); }
+};
+
+}  // namespace
+
+ReviewRun::ReviewRun(CVelumirDoc& document, table::IMyGridView* gridView, std::wstring& report)
+    : doc_(document), gridView_(gridView), report_(report) {}
+
+int ReviewRun::AllRows() {
+  table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr;
+  if (!TableMode || !grid) return 0;
+  BusyCursor busy;
+  RunProgress = 0;
+  report_.clear();
+  ReviewTally tally;
+  int n = 0;
+  std::wstring message;
+  for (int row = 1; row < grid->RowCount(); ++row) {
+    ++n;
+    int at = row;
+    if (!tally.Add(doc_.ReviewGridRow(at, message, false), n, message)) break;
+  }
+  report_ = tally.Report(n);
+  return 1;
+}
+
+int ReviewRun::AllSentences() {
+  if (TableMode || !doc_.CheckTranslatableDocument()) return 0;
+  doc_.LeaveSegmentMarks();
+  doc_.MoveCaretToStart();
+  BusyCursor busy;
+  int n = -1;
+  RunProgress = -1;
+  report_.clear();
+  ReviewTally tally;
+  std::wstring message;
+  for (;;) {
+    ++n;
+    if (!tally.Add(doc_.ReviewCaretSentence(message, false), n, message)) break;
+    doc_.CollapseSelectionToEnd();
+  }
+  report_ = tally.Report(n);
+  return 1;
+}
+
+int ReviewRun::NextStop() {
+  if (TableMode) {
+    if (table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr)
+      grid->GoToNextSentence();
+    return kReviewNone;
+  }
+  doc_.LeaveSegmentMarks();
+  BusyCursor busy;
+  report_.clear();
+  doc_.CollapseSelectionToEnd();
+  std::wstring message;
+  for (;;) {
+    const int result = doc_.ReviewCaretSentence(message, false);
+    if (result != kReviewClean) return result;
+    doc_.CollapseSelectionToEnd();
+  }
+}
+
+}  // namespace doc

@@ -1,5 +1,6 @@
 #include "app/FrameSettings.h"
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/Registry.h"
@@ -23,17 +24,7 @@ void ReadFrameSettings(const std::wstring& registryKey) {
   ReadImeSettings();
 }
 
-void ReadImeSettings() {
-  common::ImeEnabled = ReadText(k::ImeEnable);
-  common::ImeScheme = ReadText(k::ImeOption);
-  common::ImeFullPinyin = ReadText(k::ImeQp);
-  common::ImeAbbreviatedPinyin = ReadText(k::ImeJp);
-  common::ImeWubi = ReadText(k::ImeWb);
-  common::ImeDigitKeys = ReadText(k::ImeDigits);
-  common::ImePunctuation = ReadText(k::ImeSymbolDefault);
-  common::ImeSingleCandidate = ReadText(k::ImeSingleIn);
-  common::ImeCandidateCount = ReadNumber(k::ImeFiveTen);
-}
+void ReadImeSettings() { common::TheSettings().inputMethod.Load(); }
 
 RibbonFlags ReadRibbonFlags() {
   RibbonFlags flags;

@@ -35,8 +35,6 @@ inline int TmPlusEnabled = 0;
 inline int TmPlusPlusEnabled = 0;
 inline std::wstring MatchRateText;
 inline float MatchThreshold = 0.0f;
-inline std::wstring LineBreakDelimiter = L"Yes";
-inline std::wstring TabDelimiter = L"Yes";
 
 // Values of the main frame.
 inline int ProofMarkOn = 0;
@@ -44,15 +42,6 @@ inline int HideSourceInWord = 0;
 inline int WordToolbarsShown = 0;
 inline int InteractiveAreaShown = 1;
 inline int EnglishPromptOn = 1;
-inline std::wstring ImeEnabled = L"Yes";
-inline std::wstring ImeScheme = L"Option1";
-inline std::wstring ImeFullPinyin = L"Yes";
-inline std::wstring ImeAbbreviatedPinyin = L"Yes";
-inline std::wstring ImeWubi = L"Yes";
-inline std::wstring ImeDigitKeys = L"No";
-inline std::wstring ImePunctuation = L"No";
-inline std::wstring ImeSingleCandidate = L"No";
-inline int ImeCandidateCount = 5;
 inline int ApplicationLook = 210;
 inline std::wstring WorkDocumentPath;
 
@@ -61,7 +50,6 @@ inline std::wstring WorkDocumentPath;
 inline bool TableMode = false;                 // the table view is the work view
 inline std::wstring ProjectInfoPath;           // the open project's .vlp, "" without one
 inline std::wstring ProjectTermPath;           // the project term list's bound file
-inline std::wstring QcOnConfirm = L"NO";       // [RQX60] QC: "YES" runs QC on confirm
 inline int LastViewKey = 0;                    // last key code in the views (27 stops a run)
 
 // Fills ModulePath, ProgramFolder, ExeFileName and ConfigFilePath from the running program.

@@ -1,5 +1,6 @@
 // The document's option commands: the memory, match and splitting switches with their update
 // handlers, the translation of the current paragraph and the sentence-delimiter settings.
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -68,8 +69,8 @@ void CVelumirDoc::OnTranslateCurrentParagraph() {
 
 void CVelumirDoc::ShowSentenceDelimiterSettings() {
   DlgSentSetPresenter dialog;
-  dialog.form.lineBreak = common::LineBreakDelimiter == L"Yes";
-  dialog.form.tab = common::TabDelimiter == L"Yes";
+  dialog.form.lineBreak = common::TheSettings().lineBreakDelimiter.On();
+  dialog.form.tab = common::TheSettings().tabDelimiter.On();
   dialog.OnInitDialog();
   // The check boxes did their writing when they were clicked.
   if (!ShowDlgSentSetDialog(dialog)) return;

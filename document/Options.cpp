@@ -1,5 +1,6 @@
 #include "document/Options.h"
 
+#include "common/AppSettings.h"
 #include "common/Convert.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -22,11 +23,6 @@ int Flip(int& value, const settings::Key& key) {
 void SetOn(int& value, const settings::Key& key) {
   value = 1;
   settings::WriteSwitch(key, true);
-}
-
-void FlipYesNo(std::wstring& value, const settings::Key& key) {
-  value = value == L"Yes" ? L"No" : L"Yes";
-  settings::WriteText(key, value);
 }
 
 }  // namespace
@@ -80,10 +76,10 @@ void CycleOptions::ToggleWordDirect() { doc_.wordDirect = doc_.wordDirect ? 0 : 
 void CycleOptions::ToggleNewWordCloud() { doc_.newWordCloud = !doc_.newWordCloud; }
 
 void CycleOptions::ToggleLineBreakDelimiter() {
-  FlipYesNo(common::LineBreakDelimiter, keys::SlashL);
+  common::TheSettings().lineBreakDelimiter.Toggle();
 }
 
-void CycleOptions::ToggleTabDelimiter() { FlipYesNo(common::TabDelimiter, keys::SlashT); }
+void CycleOptions::ToggleTabDelimiter() { common::TheSettings().tabDelimiter.Toggle(); }
 
 std::wstring DelimiterListText(const std::vector<std::wstring>& items) {
   std::wstring text;

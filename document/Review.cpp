@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "common/AppSettings.h"
 #include "services/AppServices.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
@@ -339,10 +340,11 @@ void CVelumirDoc::OnReviewNextSentence() {
 }
 
 void CVelumirDoc::OnReviewConfirm() {
-  const std::wstring qc = QcOnConfirm;
-  if (qc != L"YES" && reviewConfirmWithQc == 1) QcOnConfirm = L"YES";
+  common::Switch& qcOnConfirm = common::TheSettings().qcOnConfirm;
+  const common::Switch saved = qcOnConfirm;
+  if (reviewConfirmWithQc == 1) qcOnConfirm.Set(true);
   commands_.OnCommand(kConfirmSentenceCommand);
-  QcOnConfirm = qc;
+  qcOnConfirm = saved;
   reviewFlagA = reviewFlagB = false;
 }
 

@@ -3,6 +3,7 @@
 // and the two writers of the whole-file runs.
 #include <algorithm>
 
+#include "common/AppSettings.h"
 #include "services/AppServices.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
@@ -298,7 +299,7 @@ bool CVelumirDoc::TakeTableRow() {
   curWorkSource = curSource;
   AnalyseCurrentSentence();
   if (links_.sentenceTerms) links_.sentenceTerms->FillSentenceTerms();
-  if (QcOnConfirm == L"YES") QcExistingPair();
+  if (common::TheSettings().qcOnConfirm.On()) QcExistingPair();
   return false;
 }
 
@@ -362,7 +363,7 @@ void CVelumirDoc::ShowExistingTarget() {
 }
 
 void CVelumirDoc::QcExistingPair() {
-  if (QcOnConfirm != L"YES" || !links_.qc) return;
+  if (!common::TheSettings().qcOnConfirm.On() || !links_.qc) return;
   sentenceQaText.clear();
   std::wstring qaText;
   if (links_.qc->QcCurrentSentence(transLocal_->Entries, curTargetMasked, qaText)) {

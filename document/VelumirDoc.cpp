@@ -1,4 +1,5 @@
 #include "document/VelumirDoc.h"
+#include "common/AppSettings.h"
 #include "document/PreTranslate.h"
 #include "document/Projects.h"
 
@@ -151,7 +152,7 @@ void CVelumirDoc::ReadSettings() {
   termToGen = settings::ReadNumber(keys::Term2Agi);
   newWordCloud = true;
   sentenceQaText.clear();
-  QcOnConfirm = settings::ReadText(keys::Qc);
+  common::TheSettings().qcOnConfirm.Load();
   if (links_.qc) links_.qc->LoadQcSettings();
   ProjectFileType = settings::ReadText(keys::ProjectType);
   common::MatchRateText = settings::ReadText(keys::MatchRate);

@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <optional>
 
+#include "common/AppSettings.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
@@ -45,7 +46,7 @@ bool IsForwardMotion(int key) {
   return key == vk::Right || key == vk::Down || key == vk::End || key == vk::Next;
 }
 
-bool ImeOn() { return common::ImeEnabled == L"Yes"; }
+bool ImeOn() { return common::TheSettings().inputMethod.enabled.On(); }
 bool ChineseTarget() { return common::IsChineseTargetLanguage(common::DirectionCode); }
 
 // Where Backspace at the start of a unit's target (or Delete at its end) puts the caret: past the

@@ -1,6 +1,7 @@
 // The in-place editor's side of its typing aids and its upkeep after key releases and clicks.
 #include <algorithm>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "editor/CurSent.h"
@@ -18,7 +19,7 @@ using rt::Pos;
 namespace {
 
 bool ImeActive() {
-  return common::ImeEnabled == L"Yes" && common::IsChineseTargetLanguage(common::DirectionCode);
+  return common::TheSettings().inputMethod.enabled.On() && common::IsChineseTargetLanguage(common::DirectionCode);
 }
 bool CompletionActive() {
   return common::EnglishPromptOn != 0 && common::IsSpacedTargetLanguage(common::DirectionCode);

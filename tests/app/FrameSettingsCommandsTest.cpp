@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "app/MainFrameServices.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
@@ -193,7 +194,7 @@ TEST_F(FrameSettingsCommandsTest, InputMethodDialogWithoutSchemeKeepsSchemeAndWr
   EXPECT_TRUE(filled.enabled);
   EXPECT_TRUE(filled.digitKeys);
 
-  EXPECT_EQ(common::ImeScheme, L"Option2");
+  EXPECT_EQ(common::TheSettings().inputMethod.scheme, 2);
   EXPECT_EQ(Config(L"CHINESEINPUT", L"OPTION"), L"Option2");
   EXPECT_EQ(Config(L"CHINESEINPUT", L"QP"), L"No");
   EXPECT_EQ(Config(L"CHINESEINPUT", L"JP"), L"<missing>");
@@ -203,8 +204,8 @@ TEST_F(FrameSettingsCommandsTest, InputMethodDialogWithoutSchemeKeepsSchemeAndWr
   EXPECT_EQ(Config(L"CHINESEINPUT", L"SYMBOLDEFAULT"), L"No");
   EXPECT_EQ(Config(L"CHINESEINPUT", L"SINGLEIN"), L"Yes");
   EXPECT_EQ(Config(L"CHINESEINPUT", L"ENABLE"), L"<missing>");  // unchanged: not written
-  EXPECT_EQ(common::ImeCandidateCount, 10);
-  EXPECT_EQ(common::ImeSingleCandidate, L"Yes");
+  EXPECT_EQ(common::TheSettings().inputMethod.candidateCount, 10);
+  EXPECT_TRUE(common::TheSettings().inputMethod.singleCandidate.On());
 }
 
 TEST_F(FrameSettingsCommandsTest, InputMethodDialogSchemeAndCancel) {
@@ -223,7 +224,7 @@ TEST_F(FrameSettingsCommandsTest, InputMethodDialogSchemeAndCancel) {
   EXPECT_EQ(Config(L"CHINESEINPUT", L"QP"), L"No");
   EXPECT_EQ(Config(L"CHINESEINPUT", L"WB"), L"No");
   EXPECT_EQ(Config(L"CHINESEINPUT", L"ENABLE"), L"No");
-  EXPECT_EQ(common::ImeEnabled, L"No");
+  EXPECT_FALSE(common::TheSettings().inputMethod.enabled.On());
 
   std::filesystem::remove(folder_.Path() / "config.ini");
   InstallImeDialog(
@@ -235,7 +236,7 @@ TEST_F(FrameSettingsCommandsTest, InputMethodDialogSchemeAndCancel) {
       &filled);
   ASSERT_TRUE(Run(cmd::ID_VELUMIR_CHINESE_INPUT));
   EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "config.ini"));
-  EXPECT_EQ(common::ImeScheme, L"Option1");  // re-read from the file before the dialog
+  EXPECT_EQ(common::TheSettings().inputMethod.scheme, 1);  // re-read from the file before the dialog
 }
 
 TEST_F(FrameSettingsCommandsTest, ChineseInputToggleLeavesAHandEditedValueAlone) {
@@ -245,14 +246,14 @@ TEST_F(FrameSettingsCommandsTest, ChineseInputToggleLeavesAHandEditedValueAlone)
     const wchar_t* written;
     bool checkedBefore;
   } cases[] = {{L"Yes", L"No", L"No", true}, {L"No", L"Yes", L"Yes", false},
-               {L"yes", L"yes", L"<missing>", false}};
+               {L"yes", L"yes", L"yes", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
-    std::filesystem::remove(folder_.Path() / "config.ini");
-    common::ImeEnabled = c.before;
+    SetConfig(L"CHINESEINPUT", L"ENABLE", c.before);
+    common::TheSettings().inputMethod.Load();
     EXPECT_EQ(State(cmd::IDC_CHECK_VELUMIR_CHNINPUT).checked, c.checkedBefore);
     Run(cmd::IDC_CHECK_VELUMIR_CHNINPUT);
-    EXPECT_EQ(common::ImeEnabled, c.after);
+    EXPECT_EQ(common::TheSettings().inputMethod.enabled.Text(), c.after);
     EXPECT_EQ(Config(L"CHINESEINPUT", L"ENABLE"), c.written);
   }
 }

@@ -1,6 +1,7 @@
 #include "app/FrameSettings.h"
 
 #include "AppTestSupport.h"
+#include "common/AppSettings.h"
 #include "platform/RecordingUi.h"
 
 namespace {
@@ -17,10 +18,10 @@ TEST_F(FrameSettingsTest, DefaultsWithoutConfig) {
   EXPECT_EQ(common::WordToolbarsShown, 0);
   EXPECT_EQ(common::InteractiveAreaShown, 1);
   EXPECT_EQ(common::EnglishPromptOn, 1);
-  EXPECT_EQ(common::ImeEnabled, L"Yes");
-  EXPECT_EQ(common::ImeScheme, L"Option1");
-  EXPECT_EQ(common::ImeDigitKeys, L"No");
-  EXPECT_EQ(common::ImeCandidateCount, 5);
+  EXPECT_TRUE(common::TheSettings().inputMethod.enabled.On());
+  EXPECT_EQ(common::TheSettings().inputMethod.scheme, 1);
+  EXPECT_FALSE(common::TheSettings().inputMethod.digitKeys.On());
+  EXPECT_EQ(common::TheSettings().inputMethod.candidateCount, 5);
   EXPECT_EQ(common::ApplicationLook, 210);
 }
 
@@ -37,8 +38,8 @@ TEST_F(FrameSettingsTest, StoredValues) {
   EXPECT_EQ(common::ProofMarkOn, 1);
   EXPECT_EQ(common::HideSourceInWord, 0);
   EXPECT_EQ(common::EnglishPromptOn, 0);
-  EXPECT_EQ(common::ImeScheme, L"Option3");
-  EXPECT_EQ(common::ImeCandidateCount, 10);
+  EXPECT_EQ(common::TheSettings().inputMethod.scheme, 3);
+  EXPECT_EQ(common::TheSettings().inputMethod.candidateCount, 10);
   EXPECT_EQ(common::ApplicationLook, 215);
 }
 

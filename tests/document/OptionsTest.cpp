@@ -6,6 +6,7 @@
 
 #include "DocTestSupport.h"
 #include "app/MainFrameServices.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "document/Options.h"
 #include "document/OptionsDialog.h"
@@ -35,7 +36,8 @@ class OptionsTest : public DocTest {
   }
   static void ResetSwitches() {
     common::LocalTmFirst = common::TmPlusEnabled = common::TmPlusPlusEnabled = 0;
-    common::LineBreakDelimiter = common::TabDelimiter = L"Yes";
+    common::TheSettings().lineBreakDelimiter.Set(true);
+    common::TheSettings().tabDelimiter.Set(true);
   }
   bool Checked(int id) {
     app::CommandState state;
@@ -202,7 +204,7 @@ class DelimiterDialogTest : public OptionsTest {
 
 TEST_F(DelimiterDialogTest, OpensWithTheListTheSwitchesAndTheParagraphMark) {
   Doc().LoadSentenceDelimiters();
-  common::TabDelimiter = L"No";
+  common::TheSettings().tabDelimiter.Set(false);
   Script([](doc::DlgSentSetPresenter&) {}, false);
   ASSERT_TRUE(Doc().OnCommand(cmd::ID_SENT_END_CLASSIC));
   EXPECT_EQ(shownForm_.items,
@@ -261,7 +263,7 @@ TEST_F(DelimiterDialogTest, CheckBoxesWriteWhenClickedAndCancelKeepsTheList) {
   Script(
       [](doc::DlgSentSetPresenter& dialog) {
         dialog.OnTabClicked();
-        EXPECT_EQ(common::TabDelimiter, L"No");
+        EXPECT_FALSE(common::TheSettings().tabDelimiter.On());
         dialog.OnTabClicked();
         dialog.OnLineBreakClicked();
         dialog.form.entry = L"x";
@@ -269,9 +271,9 @@ TEST_F(DelimiterDialogTest, CheckBoxesWriteWhenClickedAndCancelKeepsTheList) {
       },
       false);
   Doc().OnCommand(cmd::ID_SENT_END);
-  EXPECT_EQ(common::TabDelimiter, L"Yes");
+  EXPECT_TRUE(common::TheSettings().tabDelimiter.On());
   EXPECT_EQ(Config(L"RQX60", L"SlashT"), L"Yes");
-  EXPECT_EQ(common::LineBreakDelimiter, L"No");
+  EXPECT_FALSE(common::TheSettings().lineBreakDelimiter.On());
   EXPECT_EQ(Config(L"RQX60", L"SlashL"), L"No");
   EXPECT_EQ(Config(L"SP", L"1"), L"|;");
   EXPECT_EQ(doc::SentenceDelimiters, std::vector<std::wstring>{L";"});

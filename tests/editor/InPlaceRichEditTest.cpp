@@ -1,6 +1,7 @@
 // The in-place target editor without its window: the VU++ smart delete over hidden units,
 // proofreading keys and paste, the grid's first keys, moving between rows, focus loss, the
 // context menu and its cloud and confirm commands, over a recording grid.
+#include "common/AppSettings.h"
 #include "editor/InPlaceRichEdit.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ struct Switches {
     common::ProofMarkOn = 0;
     common::TmPlusPlusEnabled = 1;
     common::DirectionCode = L"12";
-    common::ImeEnabled = L"Yes";
+    common::TheSettings().inputMethod.enabled.Set(true);
     editor::VisiblePopups = {};
     editor::KeyboardActive = 0;
     editor::MeaningKeys = nullptr;

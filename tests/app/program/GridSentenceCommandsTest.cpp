@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 
+#include "common/AppSettings.h"
 #include "services/AppServices.h"
 #include "StartedProgram.h"
 #include "app/ui/MainFrame.h"
@@ -130,7 +131,7 @@ class GridSentenceCommands : public ::testing::Test {
     library = document->Knowledge().Library.get();
     ASSERT_NE(library, nullptr);
     previousUi = platform::SetUi(&ui);
-    saved = {common::CloudReplace, common::TableToBilFile, common::QcOnConfirm};
+    saved = {common::CloudReplace, common::TableToBilFile, common::TheSettings().qcOnConfirm.On()};
 
     grid = new CGridCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(900, 400));
     FillGrid();
@@ -147,7 +148,7 @@ class GridSentenceCommands : public ::testing::Test {
     program.Settle();
     common::CloudReplace = saved.cloudReplace;
     common::TableToBilFile = saved.toBilFile;
-    common::QcOnConfirm = saved.qc;
+    common::TheSettings().qcOnConfirm.Set(saved.qc);
     terms::QcPrompt = {};
     table::QcStopFlag = 0;
     platform::SetUi(previousUi);
@@ -209,7 +210,7 @@ class GridSentenceCommands : public ::testing::Test {
   platform::Ui* previousUi = nullptr;
   struct {
     int cloudReplace, toBilFile;
-    std::wstring qc;
+    bool qc = false;
   } saved;
   CGridCtrl* grid = nullptr;
   RecordingTableView view;
@@ -278,7 +279,7 @@ TEST_F(GridSentenceCommands, ARowTheDocumentDidNotTakeStaysChangedAndTheTranslat
       {"failed", SegmentUpdate::Failed, table::kTargetUnsaved | table::kSourceUnsaved,
        {table::RowNotWrittenMessage(1)}},
   };
-  common::QcOnConfirm = L"NO";
+  common::TheSettings().qcOnConfirm.Set(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     view.result = c.result;
@@ -328,7 +329,7 @@ TEST_F(GridSentenceCommands, ConfirmAppendsKWritesTheRowAndStoresThePairUnlessQc
     grid->Model().currentRow = 1;
     view.calls.clear();
     ui.Clear();
-    common::QcOnConfirm = c.qc ? L"YES" : L"NO";
+    common::TheSettings().qcOnConfirm.Set(c.qc);
     // The sentence's analysis has a valve the target does not translate.
     document->Knowledge().Entries = {};
     common::CDictEntry valve;
@@ -580,7 +581,7 @@ TEST_F(GridSentenceCommands, EditingACellPutsItsEditorOverTheFocusRow) {
 namespace {
 
 TEST_F(GridSentenceCommands, TheSentenceMenusEntriesSendTheirCommandsToTheGrid) {
-  common::QcOnConfirm = L"NO";
+  common::TheSettings().qcOnConfirm.Set(false);
   Click(1);
   std::unique_ptr<wxMenu> menu = grid->MakeContextMenu(grid->ContextMenuItems(1, 3));
   // Each entry by its text, as the translator picks it.

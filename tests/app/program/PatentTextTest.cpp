@@ -24,6 +24,7 @@
 
 #include "StartedProgram.h"
 #include "aids/InterPart.h"
+#include "common/AppSettings.h"
 #include "services/AppServices.h"
 #include "common/CommandId.h"
 #include "app/ui/MainFrame.h"
@@ -313,7 +314,7 @@ class PatentTextTest : public ::testing::Test {
   void TypeIntoTheChineseTarget(const std::string& keys, const std::wstring& expected) {
     Start(kEnglish);
     TranslateAt(At(kEnglish.claims[0]));
-    ASSERT_EQ(common::ImeEnabled, L"Yes");
+    ASSERT_TRUE(common::TheSettings().inputMethod.enabled.On());
     editor::CCurSent* curSent = CurSent();
     ASSERT_NE(curSent, nullptr);
     auto* editor = dynamic_cast<wxWindow*>(&curSent->Target());

@@ -39,6 +39,7 @@
 #include <wx/textctrl.h>
 
 #include "StartedProgram.h"
+#include "common/AppSettings.h"
 #include "services/AppServices.h"
 #include "app/ui/CommandBars.h"
 #include "common/Globals.h"
@@ -644,7 +645,7 @@ void FirstRoad(const fs::path& home, const fs::path& tmx, const fs::path& rtf) {
   Switch(1067, [] { return common::LocalTmFirst == 1; }, true);
   Switch(1213, [] { return app::TheApp().cloudSwitches.f2Enabled != 0; }, true);
   // Latin letters go straight into the editor.
-  Switch(1214, [] { return common::ImeEnabled == L"Yes"; }, false);
+  Switch(1214, [] { return common::TheSettings().inputMethod.enabled.On(); }, false);
 
   // The RTF another program wrote, opened; the caret at its start.
   ClickCommand(33277);

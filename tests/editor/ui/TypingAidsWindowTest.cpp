@@ -3,6 +3,7 @@
 // the completion of "de" is taken with Enter; and a click on a candidate row picks it.
 #include <wx/frame.h>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "editor/TypingAids.h"
@@ -41,7 +42,7 @@ class TypingAidsWindowTest : public ::testing::Test {
     doc::ResetDocumentGlobals();
     common::TmPlusPlusEnabled = 0;
     common::ProofMarkOn = 0;
-    common::ImeEnabled = L"Yes";
+    common::TheSettings().inputMethod.enabled.Set(true);
     common::EnglishPromptOn = 1;
     editor::VisiblePopups = {};
     editor::ImeEngineFactory = [] { return std::make_unique<CannedEngine>(); };

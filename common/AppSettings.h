@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "common/AppSettings.h"
 #include "common/Settings.h"
 
 namespace common {
@@ -69,6 +70,14 @@ struct AppSettings {
   // start: the file keeps the last choice for the user to see but is not read back.
   Switch lineBreakDelimiter{settings::keys::SlashL, true};
   Switch tabDelimiter{settings::keys::SlashT, true};
+
+  // [PRETRANS] LOCALTM: the sentence cycle and the pre-translation ask the local memory before
+  // the cloud. The menus show any number but 0 as on, and every reader takes it so.
+  Switch localTmFirst{settings::keys::LocalTm, false};
+  // [LIB] TM+ and VU++: fuzzy hits are repaired from the dictionary, and their units marked in
+  // the editor. TM+ starts on at every start.
+  Switch tmPlus{settings::keys::TmPlus, false};
+  Switch tmPlusPlus{settings::keys::VuPlusPlus, false};
 
   InputMethodSettings inputMethod;
 };

@@ -30,9 +30,6 @@ inline std::wstring UserMobilePhone;
 inline std::wstring UserKey;  // the protected form as stored, never shown or logged
 
 // Memory and sentence-break switches.
-inline int LocalTmFirst = 0;
-inline int TmPlusEnabled = 0;
-inline int TmPlusPlusEnabled = 0;
 inline std::wstring MatchRateText;
 inline float MatchThreshold = 0.0f;
 

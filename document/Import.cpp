@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "dict/CDict.h"
@@ -264,7 +265,7 @@ bool CVelumirDoc::ImportTmxCorpus(const std::wstring& tmxPath) {
   const memory::ImportOutcome outcome = library->ImportPairFile(pairPath, count);
   platform::RemoveFile(pairPath);
   if (dict::IDict* member = DictionaryMember()) member->SaveUserFile();
-  if (outcome.imported > 0 && common::LocalTmFirst == 0 &&
+  if (outcome.imported > 0 && !common::TheSettings().localTmFirst.On() &&
       platform::AskYesNo(kLocalTmOff, kWaitCaption))
     CycleOptions(*this).ToggleLocalTm();
   return true;

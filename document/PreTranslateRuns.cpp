@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/TextHelpers.h"
@@ -317,7 +318,7 @@ using TableRun = int (CVelumirDoc::*)(const std::wstring&, bool, bool, bool);
 
 // The table run keeps the table's current row; the text run needs a bilingual file.
 void RunPreTranslateCommand(CVelumirDoc& doc, TableRun tableRun, TableRun textRun) {
-  const bool local = common::LocalTmFirst != 0;
+  const bool local = common::TheSettings().localTmFirst.On();
   const bool f2 = RunsSwitches().f2Enabled != 0;
   if (TableMode) {
     table::IGridCtrl* grid = doc.Links().gridView ? doc.Links().gridView->Grid() : nullptr;
@@ -389,7 +390,7 @@ void CVelumirDoc::OnFullTextPreTranslate() {
   const bool go = SettleEngines(*this);
   int result = 0;
   const auto run = [&] {
-    result = PreTranslateDocument(currentFilePath, common::LocalTmFirst != 0,
+    result = PreTranslateDocument(currentFilePath, common::TheSettings().localTmFirst.On(),
                                   RunsSwitches().f2Enabled != 0, AccountEnginesOn());
   };
   if (go) {

@@ -260,7 +260,7 @@ void CVelumirDoc::OnTranslateCurrentSentence() {
     if (ExistingPairIsTranslated()) return FinishTranslate();
   }
   if (TranslateSingleWord()) return FinishTranslate();
-  if (common::LocalTmFirst == 1) {
+  if (common::TheSettings().localTmFirst.On()) {
     CycleSetStatus(L"TMTransCurSent");
     TranslateFromMemory(!BatchRunActive);
   } else {
@@ -439,10 +439,10 @@ bool CVelumirDoc::LookupTm(std::wstring& hitRecord, std::wstring& target,
   tmSecondResult = secondResult;
   if (StatisticsRunActive) {
     target = hitRecord;
-  } else if (common::TmPlusPlusEnabled || common::TmPlusEnabled) {
+  } else if (common::TheSettings().tmPlusPlus.On() || common::TheSettings().tmPlus.On()) {
     std::wstring markedNew, markedHit;
     library->SetAnalysisEntries(&transLocal_->Entries);
-    target = common::TmPlusPlusEnabled
+    target = common::TheSettings().tmPlusPlus.On()
                  ? library->RepairFuzzyMatch(hitRecord, markedNew, markedHit, 0.8f)
                  : library->RepairFuzzyMatchPlus(hitRecord, markedNew, markedHit, 0.8f);
   } else {
@@ -744,7 +744,7 @@ std::wstring CVelumirDoc::ConfirmedRtf(const std::wstring& target) {
 
 std::wstring CVelumirDoc::WithoutUnitMarkup(std::wstring rtf) {
   const std::wstring given = rtf;
-  if (common::TmPlusPlusEnabled) StripHiddenUnitMarkup(rtf);
+  if (common::TheSettings().tmPlusPlus.On()) StripHiddenUnitMarkup(rtf);
   // A target without unit heads is written as the editor gave it.
   if (!CycleContains(rt::RtfToPlainText(rtf), L"{\\")) return given;
   rt::ProtectMarkupOff off;
@@ -764,7 +764,7 @@ bool CVelumirDoc::WritePairIntoText(std::wstring rtf) {
     return word->ConfirmSentence(rtf, matchField, CaretOnPairCopy, ProtectMarkup != 0);
   }
   ProtectMarkup = 0;
-  if (common::TmPlusPlusEnabled) StripHiddenUnitMarkup(rtf);
+  if (common::TheSettings().tmPlusPlus.On()) StripHiddenUnitMarkup(rtf);
   if (links_.view) {
     links_.view->ConfirmSegment(rtf, matchField, CaretOnPairCopy, false);
   } else {

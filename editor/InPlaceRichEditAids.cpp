@@ -167,7 +167,7 @@ void CInPlaceRichEdit::OnLButtonUp() {
     SyncFormat();
   }
   if (grid_) grid_->ClearMouseFlag();
-  if (common::TmPlusPlusEnabled != 0) {
+  if (common::TheSettings().tmPlusPlus.On()) {
     const rt::Range sel = editor_.GetSel();
     if (!(sel.start == 0 && sel.end >= editor_.TextLength())) PlaceCaretInUnit();
   }
@@ -186,7 +186,7 @@ void CInPlaceRichEdit::OnKeyUp(int key, KeyMods mods) {
   Pos& r = rememberedSelStart;
   const bool navigation = IsNavigation(key);
   bool upkeep = false;  // step to the completion upkeep (else the plain end)
-  if (common::TmPlusPlusEnabled != 0) {
+  if (common::TheSettings().tmPlusPlus.On()) {
     if (s > r && r >= 0) {
       if (navigation) {
         upkeep = true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AppSettings.h"
 #include "services/AppServices.h"
 #include "app/NullDocument.h"
 #include "app/MainFrameServices.h"
@@ -41,9 +42,9 @@ inline void ResetGlobals() {
   common::UserNickNameSaved.clear();
   common::UserMobilePhone.clear();
   common::UserKey.clear();
-  common::LocalTmFirst = 0;
-  common::TmPlusEnabled = 0;
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().localTmFirst.Set(false);
+  common::TheSettings().tmPlus.Set(false);
+  common::TheSettings().tmPlusPlus.Set(false);
   common::WorkDocumentPath.clear();
   common::InteractiveAreaShown = 1;
   common::ApplicationLook = 210;

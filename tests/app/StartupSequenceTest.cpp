@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/AccountCloudClient.h"
+#include "common/AppSettings.h"
 #include "services/AppServices.h"
 #include "app/LocalDatabase.h"
 
@@ -211,10 +212,10 @@ TEST_F(StartupTest, EveryStartBeginsWithTmPlusOn) {
   SetConfig(L"LIB", L"VU++", L"0");
   SetConfig(L"PRETRANS", L"LOCALTM", L"1");
   ASSERT_TRUE(Run());
-  EXPECT_EQ(common::TmPlusEnabled, 1);
+  EXPECT_TRUE(common::TheSettings().tmPlus.On());
   EXPECT_EQ(Config(L"LIB", L"TM+"), L"1");
-  EXPECT_EQ(common::TmPlusPlusEnabled, 0);
-  EXPECT_EQ(common::LocalTmFirst, 1);
+  EXPECT_FALSE(common::TheSettings().tmPlusPlus.On());
+  EXPECT_TRUE(common::TheSettings().localTmFirst.On());
 }
 
 TEST_F(StartupTest, SettingsReadAtStartUp) {
@@ -242,8 +243,8 @@ TEST_F(StartupTest, DefaultsWithoutConfigFile) {
   EXPECT_EQ(common::DirectionCode, L"");
   EXPECT_EQ(common::CloudReplace, 0);
   EXPECT_EQ(common::TableToBilFile, 1);
-  EXPECT_EQ(common::TmPlusPlusEnabled, 1);
-  EXPECT_EQ(common::LocalTmFirst, 0);
+  EXPECT_TRUE(common::TheSettings().tmPlusPlus.On());
+  EXPECT_FALSE(common::TheSettings().localTmFirst.On());
   EXPECT_EQ(common::F2ApiType, L"");
   // After the first start the file holds the interface style and TM+.
   EXPECT_EQ(platform::ReadProfileSectionNames(ConfigPath()),

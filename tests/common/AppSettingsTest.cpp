@@ -44,8 +44,8 @@ class AppSettingsTest : public testing::Test {
 
 struct SwitchRow {
   const char* name;
-  Switch AppSettings::*member;
-  bool initial;       // the value before the key is read
+  Switch& (*of)(AppSettings&);
+  bool initial;  // the value before the key is read
   const char* onLine;
   const char* offLine;
 };
@@ -53,10 +53,30 @@ struct SwitchRow {
 // Every switch of the settings object with the exact lines it writes: the letter case of
 // "YES"/"Yes" differs by key and the files keep it.
 const SwitchRow kSwitches[] = {
-    {"QC on confirm", &AppSettings::qcOnConfirm, false, "QC=YES", "QC=NO"},
-    {"line break ends a sentence", &AppSettings::lineBreakDelimiter, true, "SlashL=Yes",
-     "SlashL=No"},
-    {"tab ends a sentence", &AppSettings::tabDelimiter, true, "SlashT=Yes", "SlashT=No"},
+    {"QC on confirm", [](AppSettings& s) -> Switch& { return s.qcOnConfirm; }, false, "QC=YES",
+     "QC=NO"},
+    {"line break ends a sentence", [](AppSettings& s) -> Switch& { return s.lineBreakDelimiter; },
+     true, "SlashL=Yes", "SlashL=No"},
+    {"tab ends a sentence", [](AppSettings& s) -> Switch& { return s.tabDelimiter; }, true,
+     "SlashT=Yes", "SlashT=No"},
+    {"local memory first", [](AppSettings& s) -> Switch& { return s.localTmFirst; }, false,
+     "LOCALTM=1", "LOCALTM=0"},
+    {"TM+", [](AppSettings& s) -> Switch& { return s.tmPlus; }, false, "TM+=1", "TM+=0"},
+    {"VU++", [](AppSettings& s) -> Switch& { return s.tmPlusPlus; }, false, "VU++=1", "VU++=0"},
+    {"input method", [](AppSettings& s) -> Switch& { return s.inputMethod.enabled; }, true,
+     "ENABLE=Yes", "ENABLE=No"},
+    {"full pinyin", [](AppSettings& s) -> Switch& { return s.inputMethod.fullPinyin; }, true,
+     "QP=Yes", "QP=No"},
+    {"abbreviated pinyin", [](AppSettings& s) -> Switch& { return s.inputMethod.abbreviatedPinyin; },
+     true, "JP=Yes", "JP=No"},
+    {"wubi", [](AppSettings& s) -> Switch& { return s.inputMethod.wubi; }, true, "WB=Yes",
+     "WB=No"},
+    {"digit keys", [](AppSettings& s) -> Switch& { return s.inputMethod.digitKeys; }, false,
+     "DIGITS=Yes", "DIGITS=No"},
+    {"Chinese punctuation", [](AppSettings& s) -> Switch& { return s.inputMethod.punctuation; },
+     false, "SYMBOLDEFAULT=Yes", "SYMBOLDEFAULT=No"},
+    {"single candidate", [](AppSettings& s) -> Switch& { return s.inputMethod.singleCandidate; },
+     false, "SINGLEIN=Yes", "SINGLEIN=No"},
 };
 
 TEST_F(AppSettingsTest, EachSwitchWritesItsOwnLineAndReadsItBack) {
@@ -65,7 +85,7 @@ TEST_F(AppSettingsTest, EachSwitchWritesItsOwnLineAndReadsItBack) {
     platform_test::ScratchFolder folder;
     common::SetProgramFolder(folder.Wide());
     AppSettings settings;
-    Switch& s = settings.*row.member;
+    Switch& s = row.of(settings);
     EXPECT_EQ(s.On(), row.initial);
     ASSERT_TRUE(s.Put(true));
     EXPECT_EQ(LineOf(platform::WideToUtf8(s.Key().name)), row.onLine);
@@ -119,3 +139,26 @@ TEST_F(AppSettingsTest, AHandEditedValueIsKeptUntilTheSettingChanges) {
 }
 
 }  // namespace
+
+// The scheme is the number of "Option1" to "Option6"; another text chooses none and stays in
+// the file until a scheme is chosen.
+TEST_F(AppSettingsTest, TheInputMethodSchemeIsItsOptionNumber) {
+  const struct {
+    const wchar_t* stored;
+    int scheme;
+  } cases[] = {{L"Option1", 1}, {L"Option6", 6}, {L"Option7", 0}, {L"option2", 0},
+               {L"Option22", 0}, {L"", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.stored));
+    ASSERT_TRUE(platform::WriteProfileString(L"CHINESEINPUT", L"OPTION", c.stored,
+                                             common::ConfigFilePath));
+    common::InputMethodSettings ime;
+    ime.Load();
+    EXPECT_EQ(ime.scheme, c.scheme);
+    EXPECT_EQ(ime.SaveScheme(), c.scheme != 0);
+    EXPECT_EQ(LineOf("OPTION"), "OPTION=" + platform::WideToUtf8(c.stored));
+    ime.scheme = 3;
+    ASSERT_TRUE(ime.SaveScheme());
+    EXPECT_EQ(LineOf("OPTION"), "OPTION=Option3");
+  }
+}

@@ -35,7 +35,9 @@ class OptionsTest : public DocTest {
     ResetSwitches();
   }
   static void ResetSwitches() {
-    common::LocalTmFirst = common::TmPlusEnabled = common::TmPlusPlusEnabled = 0;
+    common::TheSettings().localTmFirst.Set(false);
+    common::TheSettings().tmPlus.Set(false);
+    common::TheSettings().tmPlusPlus.Set(false);
     common::TheSettings().lineBreakDelimiter.Set(true);
     common::TheSettings().tabDelimiter.Set(true);
   }
@@ -90,16 +92,17 @@ TEST_F(OptionsTest, EachSwitchCommandChangesItsSwitchesAndWritesTheirKeysAtOnce)
   };
   for (const Case& c : cases) {
     Remove(L"config.ini");
-    common::LocalTmFirst = c.before.tm;
-    common::TmPlusEnabled = c.before.tmPlus;
-    common::TmPlusPlusEnabled = c.before.vu;
+    common::TheSettings().localTmFirst.Set(c.before.tm != 0);
+    common::TheSettings().tmPlus.Set(c.before.tmPlus != 0);
+    common::TheSettings().tmPlusPlus.Set(c.before.vu != 0);
     Doc().matchOnly100 = c.before.only100;
     Doc().paragraphMode = c.before.paragraph;
     Doc().customDelimiters = c.before.custom;
     curSent_.stripCalls = 0;
 
     ASSERT_TRUE(Doc().OnCommand(c.command)) << c.command;
-    const Switches after{common::LocalTmFirst, common::TmPlusEnabled, common::TmPlusPlusEnabled,
+    const common::AppSettings& s = common::TheSettings();
+    const Switches after{s.localTmFirst.On(),  s.tmPlus.On(),        s.tmPlusPlus.On(),
                          Doc().matchOnly100,   Doc().paragraphMode,   Doc().customDelimiters};
     EXPECT_EQ(after, c.after) << c.command << " from " << c.before;
     for (const auto& [section, key] : watched) {
@@ -119,10 +122,10 @@ TEST_F(OptionsTest, UpdateHandlersCheckTheirItemsByTheSwitch) {
     std::function<int()> value;
   };
   const Case cases[] = {
-      {cmd::ID_MATCH_TM, [] { return common::LocalTmFirst; }},
-      {cmd::IDC_PRETRANS_LOCALTM, [] { return common::LocalTmFirst; }},
-      {cmd::ID_MATCH_TMPLUS, [] { return common::TmPlusEnabled; }},
-      {cmd::ID_MATCH_TMPLUSPLUS, [] { return common::TmPlusPlusEnabled; }},
+      {cmd::ID_MATCH_TM, [] { return int(common::TheSettings().localTmFirst.On()); }},
+      {cmd::IDC_PRETRANS_LOCALTM, [] { return int(common::TheSettings().localTmFirst.On()); }},
+      {cmd::ID_MATCH_TMPLUS, [] { return int(common::TheSettings().tmPlus.On()); }},
+      {cmd::ID_MATCH_TMPLUSPLUS, [] { return int(common::TheSettings().tmPlusPlus.On()); }},
       {cmd::ID_MATCH_ONLY100, [this] { return Doc().matchOnly100; }},
       {cmd::ID_CHECK_PARAGRAPH, [this] { return Doc().paragraphMode; }},
       {cmd::ID_SENT_END_SWITCH, [this] { return Doc().customDelimiters; }},

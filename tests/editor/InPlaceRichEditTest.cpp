@@ -39,7 +39,7 @@ struct Switches {
   static void Reset() {
     doc::ResetDocumentGlobals();
     common::ProofMarkOn = 0;
-    common::TmPlusPlusEnabled = 1;
+    common::TheSettings().tmPlusPlus.Set(true);
     common::DirectionCode = L"12";
     common::TheSettings().inputMethod.enabled.Set(true);
     editor::VisiblePopups = {};
@@ -250,12 +250,12 @@ TEST_F(InPlaceTest, DragsTakeWholeUnitsAndDropsStayOutOfUnits) {
   ed.Editor().SetSel(0, 2);
   EXPECT_FALSE(ed.MayDragSelection()) << "proofreading keeps removed text struck through";
   common::ProofMarkOn = 0;
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   EXPECT_TRUE(ed.MayDropAt(At(ed.Editor(), L"ump/}")));
 }
 
 TEST_F(InPlaceTest, WithoutVuPlusPlusNoGuardRuns) {
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   CInPlaceRichEdit ed;
   LoadTarget(ed.Editor(), L"ab ~{\\pump|=|泵/}~ ok");
   const Pos after = At(ed.Editor(), L" ok");
@@ -285,7 +285,7 @@ TEST_F(InPlaceTest, ArrowKeysPassUnitsInTheDirectionTheyMove) {
 
 TEST_F(InPlaceTest, ProofreadingKeysKeepRemovedTextAndMarkTypedText) {
   common::ProofMarkOn = 1;
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   CInPlaceRichEdit ed;
   ed.Editor().SetText(L"abc");
   ed.Editor().SetSel(3, 3);
@@ -309,7 +309,7 @@ TEST_F(InPlaceTest, ProofreadingKeysKeepRemovedTextAndMarkTypedText) {
 
 TEST_F(InPlaceTest, ProofreadingClipboardKeysMarkWhatTheyRemoveAndPaste) {
   common::ProofMarkOn = 1;
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   CInPlaceRichEdit ed;
   ed.Editor().SetText(L"abc");
   ASSERT_TRUE(platform::CopyTextToClipboard(L"XY"));
@@ -392,7 +392,7 @@ class RecordingEditor : public CInPlaceRichEdit {
 };
 
 TEST_F(InPlaceTest, TheGridsFirstKeyDecidesContentAndCaret) {
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   const struct {
     int key;
     std::wstring_view text;
@@ -445,7 +445,7 @@ TEST_F(InPlaceTest, GridExitKeysGoBackToTheGrid) {
 }
 
 TEST_F(InPlaceTest, MovingToAnotherRowWritesTheChangedCellAndAsksBeforeTheDocument) {
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   const struct {
     const char* name;
     int autoSave;
@@ -510,7 +510,7 @@ TEST_F(InPlaceTest, AnUnchangedCellIsNotWrittenBack) {
 }
 
 TEST_F(InPlaceTest, FocusLossSavesTheTargetAndTranslatesAChangedSourceAgain) {
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   FakeGrid grid;
   CInPlaceRichEdit target(grid, &grid, kCell, 1, false);
   target.SaveEdit(1, 3, L"泵", kCell, true);
@@ -559,7 +559,7 @@ TEST_F(InPlaceTest, RowHeightFollowsTheTallerCell) {
 }
 
 TEST_F(InPlaceTest, InsertAtCaretReplacesTheSelectionOrKeepsItStruckThrough) {
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   CInPlaceRichEdit ed;
   ed.Editor().SetText(L"the old pump");
   ed.Editor().SetSel(4, 7);

@@ -69,7 +69,7 @@ struct AidsSwitches {
   static void Reset() {
     doc::ResetDocumentGlobals();
     common::ProofMarkOn = 0;
-    common::TmPlusPlusEnabled = 0;
+    common::TheSettings().tmPlusPlus.Set(false);
     common::DirectionCode = L"12";
     common::TheSettings().inputMethod = {};
     common::EnglishPromptOn = 1;
@@ -720,7 +720,7 @@ TEST_F(AidsTest, SelectAllIsCtrlAOnly) {
 }
 
 TEST_F(AidsTest, UnitCaretPlacementOnClick) {
-  common::TmPlusPlusEnabled = 1;
+  common::TheSettings().tmPlusPlus.Set(true);
   auto ed = MakeEditor(L"21");
   const std::wstring text = L"ab~{\\pump|=|泵/}~cd";
   LoadTarget(ed->Editor(), text);
@@ -807,7 +807,7 @@ TEST_F(AidsTest, ANewFontSizeRecreatesThePopupOnTheNextKey) {
 }
 
 TEST_F(AidsTest, NavigationReleaseWithVuPlusPlusTakesTheCaretIntoTheUnit) {
-  common::TmPlusPlusEnabled = 1;
+  common::TheSettings().tmPlusPlus.Set(true);
   auto ed = MakeEditor(L"21");
   LoadTarget(ed->Editor(), L"ab~{\\pump|=|泵/}~cd");
   ed->rememberedSelStart = 3;

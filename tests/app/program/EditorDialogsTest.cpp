@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include "StartedProgram.h"
+#include "common/AppSettings.h"
 #include "services/AppServices.h"
 #include "common/CommandId.h"
 #include "app/ui/MainFrame.h"
@@ -253,7 +254,7 @@ TEST_F(EditorDialogsTest, EachTranslationSettingsBoxRunsItsToggleAtOnce) {
   app::CloudSwitches& cloud = app::TheApp().cloudSwitches;
   cloud.f2Enabled = 0;
   cloud.f2TermEnabled = 0;
-  const int localTm = common::LocalTmFirst;
+  const bool localTm = common::TheSettings().localTmFirst.On();
   const int wordDirect = Doc().wordDirect;
   // The zero-balance question of the account engines: no recharge now.
   ui_->answers = {platform::Answer::No, platform::Answer::No};
@@ -272,7 +273,7 @@ TEST_F(EditorDialogsTest, EachTranslationSettingsBoxRunsItsToggleAtOnce) {
     EXPECT_FALSE(boxOf(box::kF2Term)->GetValue());
     EXPECT_EQ(Config(L"RQX60", L"F2"), L"0");
     Click(boxOf(box::kLocalTm));
-    EXPECT_EQ(common::LocalTmFirst, localTm ? 0 : 1);
+    EXPECT_EQ(common::TheSettings().localTmFirst.On(), !localTm);
     EXPECT_EQ(Config(L"PRETRANS", L"LOCALTM"), localTm ? L"0" : L"1");
     Click(boxOf(box::kWordDirect));
     EXPECT_EQ(Doc().wordDirect, wordDirect ? 0 : 1);
@@ -285,7 +286,7 @@ TEST_F(EditorDialogsTest, EachTranslationSettingsBoxRunsItsToggleAtOnce) {
     EXPECT_FALSE(boxOf(box::kAccountEngines)->GetValue());
   }, wxID_CANCEL);
   // The toggles took effect as they ran.
-  EXPECT_EQ(common::LocalTmFirst, localTm ? 0 : 1);
+  EXPECT_EQ(common::TheSettings().localTmFirst.On(), !localTm);
   EXPECT_EQ(Doc().wordDirect, wordDirect ? 0 : 1);
 }
 

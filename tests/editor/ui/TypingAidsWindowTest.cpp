@@ -40,7 +40,7 @@ class TypingAidsWindowTest : public ::testing::Test {
     if (!uitest::EnsureWx()) GTEST_SKIP() << "no display";
     layouttest::UseTestFonts();
     doc::ResetDocumentGlobals();
-    common::TmPlusPlusEnabled = 0;
+    common::TheSettings().tmPlusPlus.Set(false);
     common::ProofMarkOn = 0;
     common::TheSettings().inputMethod.enabled.Set(true);
     common::EnglishPromptOn = 1;

@@ -10,17 +10,17 @@ namespace app {
 
 namespace k = common::settings::keys;
 using common::settings::ReadNumber;
-using common::settings::ReadSwitch;
 using common::settings::ReadText;
 
 void ReadFrameSettings(const std::wstring& registryKey) {
   common::ApplicationLook = platform::Registry(registryKey).WorkspaceInt(L"ApplicationLook", 210);
   common::InteractiveAreaShown = 1;
-  common::ProofMarkOn = ReadSwitch(k::ProofMark) ? 1 : 0;
-  common::HideSourceInWord = ReadSwitch(k::OriHide) ? 1 : 0;
+  common::AppSettings& settings = common::TheSettings();
+  settings.proofMark.Load();
+  settings.hideSourceInWord.Load();
   common::WordToolbarsShown = 0;
   common::WorkMode = ReadText(k::Mode);
-  common::EnglishPromptOn = ReadNumber(k::EnglishPrompt) != 0 ? 1 : 0;
+  settings.englishPrompt.Load();
   ReadImeSettings();
 }
 

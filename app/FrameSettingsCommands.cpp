@@ -171,10 +171,9 @@ void FrameSettingsCommands::AddWordCommands() {
   Add(
       cmd::ID_VIEW_HIDE_SOURCE,
       [] {
-        common::HideSourceInWord = common::HideSourceInWord == 1 ? 0 : 1;
-        WriteText(k::OriHide, common::HideSourceInWord ? L"YES" : L"NO");
+        common::TheSettings().hideSourceInWord.Toggle();
       },
-      [inWord](CommandState& state) { inWord(state, common::HideSourceInWord != 0); });
+      [inWord](CommandState& state) { inWord(state, common::TheSettings().hideSourceInWord.On()); });
   Add(
       cmd::ID_TRANS_CHECKSTATE,
       [wordView] {
@@ -182,10 +181,9 @@ void FrameSettingsCommands::AddWordCommands() {
           if (auto* word = wordView()) word->ToggleProofMode();
           return;
         }
-        common::ProofMarkOn = common::ProofMarkOn == 1 ? 0 : 1;
-        WriteText(k::ProofMark, common::ProofMarkOn ? L"YES" : L"NO");
+        common::TheSettings().proofMark.Toggle();
       },
-      [](CommandState& state) { state.checked = common::ProofMarkOn != 0; });
+      [](CommandState& state) { state.checked = common::TheSettings().proofMark.On(); });
 }
 
 void FrameSettingsCommands::OnWorkEnvironment() {
@@ -295,11 +293,8 @@ void FrameSettingsCommands::AddInputCommands() {
       [](CommandState& state) { state.enabled = static_cast<bool>(DialogMaker()); });
   Add(
       cmd::ID_INPUT_PROMPT,
-      [] {
-        common::EnglishPromptOn = common::EnglishPromptOn == 1 ? 0 : 1;
-        WriteNumber(k::EnglishPrompt, common::EnglishPromptOn);
-      },
-      [](CommandState& state) { state.checked = common::EnglishPromptOn == 1; });
+      [] { common::TheSettings().englishPrompt.Toggle(); },
+      [](CommandState& state) { state.checked = common::TheSettings().englishPrompt.On(); });
   Add(
       cmd::IDC_CHECK_VELUMIR_CHNINPUT,
       [] {

@@ -79,6 +79,14 @@ struct AppSettings {
   Switch tmPlus{settings::keys::TmPlus, false};
   Switch tmPlusPlus{settings::keys::VuPlusPlus, false};
 
+  // [RQX60] ProofMark: the proof mode marks the translator's changes in the target editors, and
+  // Word tracks revisions in Doc mode.
+  Switch proofMark{settings::keys::ProofMark, false};
+  // [WORDMODE] OriHide: the Doc-mode view hides the source sentences it writes.
+  Switch hideSourceInWord{settings::keys::OriHide, false};
+  // [ENGLISEINPUT] PROMPT: words are offered while an English target is typed.
+  Switch englishPrompt{settings::keys::EnglishPrompt, true};
+
   InputMethodSettings inputMethod;
 };
 

@@ -34,11 +34,8 @@ inline std::wstring MatchRateText;
 inline float MatchThreshold = 0.0f;
 
 // Values of the main frame.
-inline int ProofMarkOn = 0;
-inline int HideSourceInWord = 0;
 inline int WordToolbarsShown = 0;
 inline int InteractiveAreaShown = 1;
-inline int EnglishPromptOn = 1;
 inline int ApplicationLook = 210;
 inline std::wstring WorkDocumentPath;
 

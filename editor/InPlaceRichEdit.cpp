@@ -137,7 +137,7 @@ CInPlaceRichEdit::~CInPlaceRichEdit() {
 }
 
 void CInPlaceRichEdit::InitFields() {
-  protection_ = common::ProofMarkOn;
+  protection_ = common::TheSettings().proofMark.On() ? 1 : 0;
   editor_.SetEventMask(editor_.GetEventMask() | rt::ev::Protected | rt::ev::RequestResize);
   editor_.SetProtectionHook([this](const rt::ProtectionRequest&) { return protection_ == 0; });
   AddCommands();
@@ -260,7 +260,7 @@ void CInPlaceRichEdit::SaveEdit(int row, int column, const std::wstring& text, C
 }
 
 void CInPlaceRichEdit::InsertAtCaret(std::wstring_view text) {
-  protection_ = common::ProofMarkOn;
+  protection_ = common::TheSettings().proofMark.On() ? 1 : 0;
   const Range sel = editor_.GetSel();
   insertionStart_ = sel.start;
   insertionEnd_ = sel.end;
@@ -455,7 +455,7 @@ bool CInPlaceRichEdit::OnKeyDown(int key, KeyMods mods) {
     ExitToGrid(key);
     return true;
   }
-  protection_ = common::ProofMarkOn;
+  protection_ = common::TheSettings().proofMark.On() ? 1 : 0;
   if (InProofreading() && ProofreadingKey(key)) return true;
   if (ImeOn() && ChineseTarget() && InputMethodKey(key)) return true;
   if (!IsNavigationKey(key) && key != vk::Delete && !mods.ctrl && !mods.alt && !mods.shift) {
@@ -644,7 +644,7 @@ bool CInPlaceRichEdit::OnChar(wchar_t c, bool replayed) {
   if (c < 32 && c != L'\t' && c != L'\r') return false;
   // A character typed over a selection replaces it, so the selection must keep units whole.
   if (!editor_.GetSel().Empty() && !GuardSelection(true)) return true;
-  protection_ = common::ProofMarkOn;
+  protection_ = common::TheSettings().proofMark.On() ? 1 : 0;
   {
     ProtectionLifted lifted(protection_);
     PrepareTyping();

@@ -22,7 +22,7 @@ bool ImeActive() {
   return common::TheSettings().inputMethod.enabled.On() && common::IsChineseTargetLanguage(common::DirectionCode);
 }
 bool CompletionActive() {
-  return common::EnglishPromptOn != 0 && common::IsSpacedTargetLanguage(common::DirectionCode);
+  return common::TheSettings().englishPrompt.On() && common::IsSpacedTargetLanguage(common::DirectionCode);
 }
 bool IsNavigation(int key) { return key >= vk::Prior && key <= vk::Down; }
 // The keys after whose release the format controls follow the caret (not End and Home).

@@ -416,25 +416,25 @@ TEST_F(FrameSettingsCommandsTest, WorkEnvironmentInAndOut) {
 TEST_F(FrameSettingsCommandsTest, SwitchesWriteTheirForms) {
   const struct {
     int id;
-    int* setting;
+    common::Switch& setting;
     const wchar_t* section;
     const wchar_t* key;
     const wchar_t* on;
     const wchar_t* off;
   } cases[] = {
-      {cmd::ID_TRANS_CHECKSTATE, &common::ProofMarkOn, L"RQX60", L"ProofMark", L"YES", L"NO"},
-      {cmd::ID_VIEW_HIDE_SOURCE, &common::HideSourceInWord, L"WORDMODE", L"OriHide", L"YES", L"NO"},
-      {cmd::ID_INPUT_PROMPT, &common::EnglishPromptOn, L"ENGLISEINPUT", L"PROMPT", L"1", L"0"},
+      {cmd::ID_TRANS_CHECKSTATE, common::TheSettings().proofMark, L"RQX60", L"ProofMark", L"YES", L"NO"},
+      {cmd::ID_VIEW_HIDE_SOURCE, common::TheSettings().hideSourceInWord, L"WORDMODE", L"OriHide", L"YES", L"NO"},
+      {cmd::ID_INPUT_PROMPT, common::TheSettings().englishPrompt, L"ENGLISEINPUT", L"PROMPT", L"1", L"0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    *c.setting = 0;
+    c.setting.Set(false);
     Run(c.id);
-    EXPECT_EQ(*c.setting, 1);
+    EXPECT_TRUE(c.setting.On());
     EXPECT_EQ(Config(c.section, c.key), c.on);
     EXPECT_TRUE(State(c.id).checked);
     Run(c.id);
-    EXPECT_EQ(*c.setting, 0);
+    EXPECT_FALSE(c.setting.On());
     EXPECT_EQ(Config(c.section, c.key), c.off);
   }
   // The interactive flag lives in memory only.

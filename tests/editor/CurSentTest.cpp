@@ -59,7 +59,7 @@ class CurSentTest : public ::testing::Test {
   static void Reset() {
     doc::ResetDocumentGlobals();
     common::TheSettings().tmPlusPlus.Set(true);
-    common::ProofMarkOn = 0;
+    common::TheSettings().proofMark.Set(false);
     common::DirectionCode = L"12";
     common::RibbonStyle = L"11";
     editor::SharedFormatToggles = {};
@@ -488,7 +488,7 @@ TEST_F(CurSentTest, FontSizeFourteenThroughEachBox) {
 }
 
 TEST(MainViewFormat, StrikeUnderlineAndCentre) {
-  common::ProofMarkOn = 0;
+  common::TheSettings().proofMark.Set(false);
   rt::COleRichEditCtrl ed;
   editor::FormatToggles flags;
   const rt::CharFormat plain = rt::DefaultCharFormat();

@@ -38,7 +38,7 @@ struct Switches {
   ~Switches() { Reset(); }
   static void Reset() {
     doc::ResetDocumentGlobals();
-    common::ProofMarkOn = 0;
+    common::TheSettings().proofMark.Set(false);
     common::TheSettings().tmPlusPlus.Set(true);
     common::DirectionCode = L"12";
     common::TheSettings().inputMethod.enabled.Set(true);
@@ -246,10 +246,10 @@ TEST_F(InPlaceTest, DragsTakeWholeUnitsAndDropsStayOutOfUnits) {
   EXPECT_FALSE(ed.MayDropAt(At(ed.Editor(), L"ump/}")));
   EXPECT_TRUE(ed.MayDropAt(At(ed.Editor(), L" cd")));
   EXPECT_TRUE(ed.MayDropAt(0));
-  common::ProofMarkOn = 1;
+  common::TheSettings().proofMark.Set(true);
   ed.Editor().SetSel(0, 2);
   EXPECT_FALSE(ed.MayDragSelection()) << "proofreading keeps removed text struck through";
-  common::ProofMarkOn = 0;
+  common::TheSettings().proofMark.Set(false);
   common::TheSettings().tmPlusPlus.Set(false);
   EXPECT_TRUE(ed.MayDropAt(At(ed.Editor(), L"ump/}")));
 }
@@ -284,7 +284,7 @@ TEST_F(InPlaceTest, ArrowKeysPassUnitsInTheDirectionTheyMove) {
 // ---------------------------------------------------------------- proofreading
 
 TEST_F(InPlaceTest, ProofreadingKeysKeepRemovedTextAndMarkTypedText) {
-  common::ProofMarkOn = 1;
+  common::TheSettings().proofMark.Set(true);
   common::TheSettings().tmPlusPlus.Set(false);
   CInPlaceRichEdit ed;
   ed.Editor().SetText(L"abc");
@@ -308,7 +308,7 @@ TEST_F(InPlaceTest, ProofreadingKeysKeepRemovedTextAndMarkTypedText) {
 }
 
 TEST_F(InPlaceTest, ProofreadingClipboardKeysMarkWhatTheyRemoveAndPaste) {
-  common::ProofMarkOn = 1;
+  common::TheSettings().proofMark.Set(true);
   common::TheSettings().tmPlusPlus.Set(false);
   CInPlaceRichEdit ed;
   ed.Editor().SetText(L"abc");
@@ -356,7 +356,7 @@ TEST_F(InPlaceTest, GuardedCutTakesWholeUnitsWithTheirMarksOrNothing) {
 }
 
 TEST_F(InPlaceTest, ACompositionInProofreadingKeepsTheSelectionStruckThrough) {
-  common::ProofMarkOn = 1;
+  common::TheSettings().proofMark.Set(true);
   CInPlaceRichEdit ed;
   ed.Editor().SetText(L"abc");
   ed.Editor().SetSel(1, 2);
@@ -569,7 +569,7 @@ TEST_F(InPlaceTest, InsertAtCaretReplacesTheSelectionOrKeepsItStruckThrough) {
   ed.Editor().Undo();
   EXPECT_EQ(ed.Editor().Text(), L"the oldnew pump");  // the replaced text comes back
 
-  common::ProofMarkOn = 1;
+  common::TheSettings().proofMark.Set(true);
   ed.Editor().SetText(L"the old pump");
   ed.Editor().SetSel(4, 7);
   ed.InsertAtCaret(L"{\\rtf1 new}");

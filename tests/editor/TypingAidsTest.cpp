@@ -68,11 +68,11 @@ struct AidsSwitches {
   ~AidsSwitches() { Reset(); }
   static void Reset() {
     doc::ResetDocumentGlobals();
-    common::ProofMarkOn = 0;
+    common::TheSettings().proofMark.Set(false);
     common::TheSettings().tmPlusPlus.Set(false);
     common::DirectionCode = L"12";
     common::TheSettings().inputMethod = {};
-    common::EnglishPromptOn = 1;
+    common::TheSettings().englishPrompt.Set(true);
     common::RibbonStyle = L"11";
     editor::VisiblePopups = {};
     editor::KeyboardActive = 0;
@@ -665,7 +665,7 @@ TEST_F(CompletionTest, MoreThanSixRowsScrollAndUpWrapsToTheLast) {
 }
 
 TEST_F(CompletionTest, PromptOffShowsNothing) {
-  common::EnglishPromptOn = 0;
+  common::TheSettings().englishPrompt.Set(false);
   Load(L"the ", 4);
   AidsType(*ed, L"de");
   EXPECT_FALSE(CompletionShown());

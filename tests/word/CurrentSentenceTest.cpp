@@ -30,7 +30,7 @@ class SentenceTest : public word_test::ViewTest {
     ViewTest::SetUp();
     common::TheSettings().tabDelimiter.Set(true);
     common::TheSettings().lineBreakDelimiter.Set(true);
-    common::HideSourceInWord = 0;
+    common::TheSettings().hideSourceInWord.Set(false);
   }
 
   rt::Editor& Ed() { return *view_->ActiveEditor(); }
@@ -264,7 +264,7 @@ TEST_F(SentenceTest, ConfirmANewSentence) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open(kMarked);
-    common::HideSourceInWord = c.hide ? 1 : 0;
+    common::TheSettings().hideSourceInWord.Set(c.hide);
     Select(11, 23);
     view_->RunWordMacro(L"DefaultCharShading");
     if (c.withMarks) Select(8, 26);
@@ -464,15 +464,15 @@ TEST_F(SentenceTest, FindTextWrapsAndTheTranslationMarkIsFound) {
 
 TEST_F(SentenceTest, ProofModeTwiceComesBack) {
   Open(L"Text.");
-  common::ProofMarkOn = 0;
+  common::TheSettings().proofMark.Set(false);
   word::IWordDocument& document = *view_->Application()->GetActiveDocument();
   view_->ToggleProofMode();
   EXPECT_TRUE(document.GetTrackRevisions());
-  EXPECT_EQ(common::ProofMarkOn, 1);
+  EXPECT_TRUE(common::TheSettings().proofMark.On());
   EXPECT_EQ(Config(L"RQX60", L"ProofMark"), L"YES");
   view_->ToggleProofMode();
   EXPECT_FALSE(document.GetTrackRevisions());
-  EXPECT_EQ(common::ProofMarkOn, 0);
+  EXPECT_FALSE(common::TheSettings().proofMark.On());
   EXPECT_EQ(Config(L"RQX60", L"ProofMark"), L"NO");
 }
 

@@ -31,7 +31,7 @@ class InPlaceEditorTest : public ::testing::Test {
     layouttest::UseTestFonts();
     doc::ResetDocumentGlobals();
     common::TheSettings().tmPlusPlus.Set(true);
-    common::ProofMarkOn = 0;
+    common::TheSettings().proofMark.Set(false);
     common::DirectionCode = L"12";
     frame_ = new wxFrame(nullptr, wxID_ANY, "in-place", wxPoint(0, 0), wxSize(520, 200));
   }

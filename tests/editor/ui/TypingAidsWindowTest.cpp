@@ -41,9 +41,9 @@ class TypingAidsWindowTest : public ::testing::Test {
     layouttest::UseTestFonts();
     doc::ResetDocumentGlobals();
     common::TheSettings().tmPlusPlus.Set(false);
-    common::ProofMarkOn = 0;
+    common::TheSettings().proofMark.Set(false);
     common::TheSettings().inputMethod.enabled.Set(true);
-    common::EnglishPromptOn = 1;
+    common::TheSettings().englishPrompt.Set(true);
     editor::VisiblePopups = {};
     editor::ImeEngineFactory = [] { return std::make_unique<CannedEngine>(); };
     common::CDictEntry entry;

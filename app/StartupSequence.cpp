@@ -65,8 +65,8 @@ bool StartupSequence::Run(const StartupOptions& options) {
   });
   RestoreWorkMode();
   OpenLastKnowledgeBase();
-  common::CloudReplace = ReadNumber(k::CloudReplace);
-  common::TableToBilFile = ReadNumber(k::ToBilFile);
+  common::TheSettings().cloudReplace = ReadNumber(k::CloudReplace);
+  common::TheSettings().tableToBilFile.Load();
   Marker(L"KnowLibLastOpened");
   frame_->SetStatusText(1, L"当前项目：");
   app_.document->ShowProjectTitle();

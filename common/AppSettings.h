@@ -87,6 +87,12 @@ struct AppSettings {
   // [ENGLISEINPUT] PROMPT: words are offered while an English target is typed.
   Switch englishPrompt{settings::keys::EnglishPrompt, true};
 
+  // The table's settings dialog, read at start-up and written at exit. [RQX60] CLOUDREPLACE: how
+  // a cloud answer meets a row's target (the dialog's rule by number; one without a button is
+  // kept). TOBILFILE: a replaced target is written to the bilingual file as well.
+  int cloudReplace = 0;
+  Switch tableToBilFile{settings::keys::ToBilFile, true};
+
   InputMethodSettings inputMethod;
 };
 

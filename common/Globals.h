@@ -1,5 +1,6 @@
-// Process-wide settings of the application core. The start-up fills them and the option commands
-// change them; every subsystem reads them directly, on the main thread.
+// Process-wide state of the application core. The start-up fills it and the option commands
+// change it; every subsystem reads it directly, on the main thread. The typed switches of
+// config.ini are in AppSettings.h.
 #pragma once
 #include <string>
 
@@ -18,8 +19,6 @@ inline std::wstring WorkMode = L"Rtf";  // "Rtf" or "Doc"
 inline int WordStartFailed = 0;
 inline std::wstring GuideHintFlag;
 inline std::wstring UserNickname;
-inline int CloudReplace = 0;
-inline int TableToBilFile = 1;
 inline std::wstring F2ApiType;  // [TYPE] F2Api of F2Api.ini
 
 // The account identity and saved login of [USER], read at start-up.

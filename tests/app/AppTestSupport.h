@@ -34,8 +34,8 @@ inline void ResetGlobals() {
   common::WordStartFailed = 0;
   common::GuideHintFlag.clear();
   common::UserNickname.clear();
-  common::CloudReplace = 0;
-  common::TableToBilFile = 1;
+  common::TheSettings().cloudReplace = 0;
+  common::TheSettings().tableToBilFile.Set(true);
   common::F2ApiType.clear();
   common::UserName.clear();
   common::UserCode.clear();

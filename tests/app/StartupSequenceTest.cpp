@@ -228,8 +228,8 @@ TEST_F(StartupTest, SettingsReadAtStartUp) {
   WriteFile(L"F2Api.ini", "[TYPE]\r\nF2Api=DS123456789012345678901\r\n");
   ASSERT_TRUE(Run());
   EXPECT_EQ(common::DirectionCode, L"21");
-  EXPECT_EQ(common::CloudReplace, 1);
-  EXPECT_EQ(common::TableToBilFile, 0);
+  EXPECT_EQ(common::TheSettings().cloudReplace, 1);
+  EXPECT_FALSE(common::TheSettings().tableToBilFile.On());
   EXPECT_EQ(common::UserName, L"zhang");
   EXPECT_EQ(common::UserCode, L"U-01234567890123456789012");  // 25 characters at most
   EXPECT_EQ(common::UserMobilePhone, L"13800000000");
@@ -241,8 +241,8 @@ TEST_F(StartupTest, DefaultsWithoutConfigFile) {
   ui_.answers = {platform::Answer::No};
   ASSERT_TRUE(Run());
   EXPECT_EQ(common::DirectionCode, L"");
-  EXPECT_EQ(common::CloudReplace, 0);
-  EXPECT_EQ(common::TableToBilFile, 1);
+  EXPECT_EQ(common::TheSettings().cloudReplace, 0);
+  EXPECT_TRUE(common::TheSettings().tableToBilFile.On());
   EXPECT_TRUE(common::TheSettings().tmPlusPlus.On());
   EXPECT_FALSE(common::TheSettings().localTmFirst.On());
   EXPECT_EQ(common::F2ApiType, L"");

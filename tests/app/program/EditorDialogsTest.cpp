@@ -211,8 +211,8 @@ TEST_F(EditorDialogsTest, ReplaceAllInTheProgramLeavesTheSegmentMarkupAlone) {
 
 TEST_F(EditorDialogsTest, TableSettingsShowTheChoicesAndOkTakesThePickedButtons) {
   using Dlg = editor::ui::CAutoReplaceTansDlg;
-  ASSERT_EQ(common::CloudReplace, 0);
-  ASSERT_EQ(common::TableToBilFile, 1);
+  ASSERT_EQ(common::TheSettings().cloudReplace, 0);
+  ASSERT_TRUE(common::TheSettings().tableToBilFile.On());
   RunModal(app::cmd::ID_TABLE_SETTING, L"双语表格设置项", [](wxDialog& dialog) {
     EXPECT_TRUE(Checked(dialog, Dlg::kReplaceEveryTime));
     EXPECT_FALSE(dialog.FindWindow(Dlg::kReplaceEveryTime)->IsShown());
@@ -223,8 +223,8 @@ TEST_F(EditorDialogsTest, TableSettingsShowTheChoicesAndOkTakesThePickedButtons)
     dynamic_cast<wxRadioButton*>(dialog.FindWindow(Dlg::kReplaceYes))->SetValue(true);
     dynamic_cast<wxRadioButton*>(dialog.FindWindow(Dlg::kSaveNo))->SetValue(true);
   }, wxID_OK);
-  EXPECT_EQ(common::CloudReplace, 1);
-  EXPECT_EQ(common::TableToBilFile, 0);
+  EXPECT_EQ(common::TheSettings().cloudReplace, 1);
+  EXPECT_FALSE(common::TheSettings().tableToBilFile.On());
   // Written at exit, not now.
   EXPECT_NE(Config(L"RQX60", L"CLOUDREPLACE"), L"1");
 
@@ -235,16 +235,16 @@ TEST_F(EditorDialogsTest, TableSettingsShowTheChoicesAndOkTakesThePickedButtons)
     dynamic_cast<wxRadioButton*>(dialog.FindWindow(Dlg::kReplaceNo))->SetValue(true);
     dynamic_cast<wxRadioButton*>(dialog.FindWindow(Dlg::kSaveYes))->SetValue(true);
   }, wxID_CANCEL);
-  EXPECT_EQ(common::CloudReplace, 1);
-  EXPECT_EQ(common::TableToBilFile, 0);
+  EXPECT_EQ(common::TheSettings().cloudReplace, 1);
+  EXPECT_FALSE(common::TheSettings().tableToBilFile.On());
 
   // A value without a button checks none of its set and OK keeps it.
-  common::CloudReplace = 3;
+  common::TheSettings().cloudReplace = 3;
   RunModal(app::cmd::ID_TABLE_SETTING, L"双语表格设置项", [](wxDialog& dialog) {
     for (int id : {Dlg::kReplaceEveryTime, Dlg::kReplaceYes, Dlg::kReplaceNo})
       EXPECT_FALSE(Checked(dialog, id)) << id;
   }, wxID_OK);
-  EXPECT_EQ(common::CloudReplace, 3);
+  EXPECT_EQ(common::TheSettings().cloudReplace, 3);
 }
 
 // ---------------------------------------------------------------- translation settings

@@ -131,7 +131,8 @@ class GridSentenceCommands : public ::testing::Test {
     library = document->Knowledge().Library.get();
     ASSERT_NE(library, nullptr);
     previousUi = platform::SetUi(&ui);
-    saved = {common::CloudReplace, common::TableToBilFile, common::TheSettings().qcOnConfirm.On()};
+    const common::AppSettings& settings = common::TheSettings();
+    saved = {settings.cloudReplace, settings.tableToBilFile.On(), settings.qcOnConfirm.On()};
 
     grid = new CGridCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(900, 400));
     FillGrid();
@@ -146,8 +147,8 @@ class GridSentenceCommands : public ::testing::Test {
     document->Links().gridView = nullptr;
     grid->Destroy();
     program.Settle();
-    common::CloudReplace = saved.cloudReplace;
-    common::TableToBilFile = saved.toBilFile;
+    common::TheSettings().cloudReplace = saved.cloudReplace;
+    common::TheSettings().tableToBilFile.Set(saved.toBilFile != 0);
     common::TheSettings().qcOnConfirm.Set(saved.qc);
     terms::QcPrompt = {};
     table::QcStopFlag = 0;
@@ -398,8 +399,8 @@ TEST_F(GridSentenceCommands, ACloudResultReplacesTheTargetByTheTableSettings) {
     FillGrid();
     grid->Model().currentRow = c.row;
     grid->Model().changedText = 0;
-    common::CloudReplace = c.cloudReplace;
-    common::TableToBilFile = c.toBilFile;
+    common::TheSettings().cloudReplace = c.cloudReplace;
+    common::TheSettings().tableToBilFile.Set(c.toBilFile != 0);
     view.calls.clear();
     ui.Clear();
     ui.answers = {c.answer};
@@ -422,8 +423,8 @@ TEST_F(GridSentenceCommands, ACloudResultReplacesTheTargetByTheTableSettings) {
 }
 
 TEST_F(GridSentenceCommands, AResultForTheRowInTheOpenTargetEditorIsOneUndoableReplacement) {
-  common::CloudReplace = 1;
-  common::TableToBilFile = 1;
+  common::TheSettings().cloudReplace = 1;
+  common::TheSettings().tableToBilFile.Set(true);
   Click(1);
   editor::ui::InPlaceRichEditWindow* editor = grid->TargetEditor();
   ASSERT_TRUE(app_test::WaitFor([&] { return editor->IsShown() && editor->Row() == 1; }));

@@ -1,6 +1,7 @@
 #include "app/AppCommands.h"
 
 #include "app/AppHelpers.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "platform/System.h"
@@ -85,11 +86,12 @@ void AppCommands::AddDialogs(AppCore& app) {
       cmd::ID_TABLE_SETTING,
       [] {
         if (!AppDialogs().tableSettings) return;
-        int cloudReplace = common::CloudReplace;
-        int toBilFile = common::TableToBilFile;
+        common::AppSettings& settings = common::TheSettings();
+        int cloudReplace = settings.cloudReplace;
+        int toBilFile = settings.tableToBilFile.On() ? 1 : 0;
         if (!AppDialogs().tableSettings(cloudReplace, toBilFile)) return;
-        common::CloudReplace = cloudReplace;
-        common::TableToBilFile = toBilFile;
+        settings.cloudReplace = cloudReplace;
+        settings.tableToBilFile.Set(toBilFile != 0);
       },
       [&app](CommandState& state) {
         state.enabled = app.document && static_cast<bool>(AppDialogs().tableSettings);

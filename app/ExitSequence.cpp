@@ -4,6 +4,7 @@
 
 #include "cloud/HttpClient.h"
 #include "cloud/ThreadPool.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/Version.h"
@@ -22,8 +23,8 @@ int ExitSequence::Run() {
   // Before the cloud manager and the other process-wide records go: no worker may still use them.
   cloud::StopThreadPool();
   app_.cloud->DeleteCloudManager();
-  common::settings::WriteNumber(k::CloudReplace, common::CloudReplace);
-  common::settings::WriteNumber(k::ToBilFile, common::TableToBilFile);
+  common::settings::WriteNumber(k::CloudReplace, common::TheSettings().cloudReplace);
+  common::TheSettings().tableToBilFile.Save();
   app_.Registry().RemoveWorkspace();
   SendLogoutNotice();
   const bool updaterRuns = CheckForUpdate() != 0;

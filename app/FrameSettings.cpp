@@ -1,5 +1,6 @@
 #include "app/FrameSettings.h"
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/Registry.h"
@@ -10,31 +11,21 @@ namespace app {
 
 namespace k = common::settings::keys;
 using common::settings::ReadNumber;
-using common::settings::ReadSwitch;
 using common::settings::ReadText;
 
 void ReadFrameSettings(const std::wstring& registryKey) {
   common::ApplicationLook = platform::Registry(registryKey).WorkspaceInt(L"ApplicationLook", 210);
   common::InteractiveAreaShown = 1;
-  common::ProofMarkOn = ReadSwitch(k::ProofMark) ? 1 : 0;
-  common::HideSourceInWord = ReadSwitch(k::OriHide) ? 1 : 0;
+  common::AppSettings& settings = common::TheSettings();
+  settings.proofMark.Load();
+  settings.hideSourceInWord.Load();
   common::WordToolbarsShown = 0;
   common::WorkMode = ReadText(k::Mode);
-  common::EnglishPromptOn = ReadNumber(k::EnglishPrompt) != 0 ? 1 : 0;
+  settings.englishPrompt.Load();
   ReadImeSettings();
 }
 
-void ReadImeSettings() {
-  common::ImeEnabled = ReadText(k::ImeEnable);
-  common::ImeScheme = ReadText(k::ImeOption);
-  common::ImeFullPinyin = ReadText(k::ImeQp);
-  common::ImeAbbreviatedPinyin = ReadText(k::ImeJp);
-  common::ImeWubi = ReadText(k::ImeWb);
-  common::ImeDigitKeys = ReadText(k::ImeDigits);
-  common::ImePunctuation = ReadText(k::ImeSymbolDefault);
-  common::ImeSingleCandidate = ReadText(k::ImeSingleIn);
-  common::ImeCandidateCount = ReadNumber(k::ImeFiveTen);
-}
+void ReadImeSettings() { common::TheSettings().inputMethod.Load(); }
 
 RibbonFlags ReadRibbonFlags() {
   RibbonFlags flags;

@@ -11,8 +11,8 @@ struct RibbonFlags {
   int currentSentView = 0;   // CURSENTVIEW
 };
 
-// The frame's constructor: WorkMode, ProofMarkOn, HideSourceInWord, WordToolbarsShown,
-// InteractiveAreaShown, EnglishPromptOn, the input-method settings from config.ini and
+// The frame's constructor: WorkMode, the proof mode, the hidden source, WordToolbarsShown,
+// InteractiveAreaShown, the English prompt, the input-method settings from config.ini and
 // ApplicationLook from the workspace under the registry key.
 void ReadFrameSettings(const std::wstring& registryKey);
 

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "app/FrameSettings.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -38,8 +39,6 @@ std::function<bool()>& TableModeQuery() {
   static std::function<bool()> query;
   return query;
 }
-
-std::wstring_view YesNo(bool on) { return on ? L"Yes" : L"No"; }
 
 // The number a ribbon size box shows; 0 for a text that is no positive number.
 int BoxNumber(const std::wstring& text) {
@@ -178,10 +177,9 @@ void FrameSettingsCommands::AddWordCommands() {
   Add(
       cmd::ID_VIEW_HIDE_SOURCE,
       [] {
-        common::HideSourceInWord = common::HideSourceInWord == 1 ? 0 : 1;
-        WriteText(k::OriHide, common::HideSourceInWord ? L"YES" : L"NO");
+        common::TheSettings().hideSourceInWord.Toggle();
       },
-      [inWord](CommandState& state) { inWord(state, common::HideSourceInWord != 0); });
+      [inWord](CommandState& state) { inWord(state, common::TheSettings().hideSourceInWord.On()); });
   Add(
       cmd::ID_TRANS_CHECKSTATE,
       [wordView] {
@@ -189,10 +187,9 @@ void FrameSettingsCommands::AddWordCommands() {
           if (auto* word = wordView()) word->ToggleProofMode();
           return;
         }
-        common::ProofMarkOn = common::ProofMarkOn == 1 ? 0 : 1;
-        WriteText(k::ProofMark, common::ProofMarkOn ? L"YES" : L"NO");
+        common::TheSettings().proofMark.Toggle();
       },
-      [](CommandState& state) { state.checked = common::ProofMarkOn != 0; });
+      [](CommandState& state) { state.checked = common::TheSettings().proofMark.On(); });
 }
 
 void FrameSettingsCommands::OnWorkEnvironment() {
@@ -302,73 +299,53 @@ void FrameSettingsCommands::AddInputCommands() {
       [](CommandState& state) { state.enabled = static_cast<bool>(DialogMaker()); });
   Add(
       cmd::ID_INPUT_PROMPT,
-      [] {
-        common::EnglishPromptOn = common::EnglishPromptOn == 1 ? 0 : 1;
-        WriteNumber(k::EnglishPrompt, common::EnglishPromptOn);
-      },
-      [](CommandState& state) { state.checked = common::EnglishPromptOn == 1; });
+      [] { common::TheSettings().englishPrompt.Toggle(); },
+      [](CommandState& state) { state.checked = common::TheSettings().englishPrompt.On(); });
   Add(
       cmd::IDC_CHECK_VELUMIR_CHNINPUT,
       [] {
-        if (common::ImeEnabled == L"Yes") {
-          common::ImeEnabled = L"No";
-        } else if (common::ImeEnabled == L"No") {
-          common::ImeEnabled = L"Yes";
-        } else {
-          return;  // a value edited by hand is left as it is
-        }
-        WriteText(k::ImeEnable, common::ImeEnabled);
+        common::Switch& enabled = common::TheSettings().inputMethod.enabled;
+        // A value edited by hand is left as it is.
+        if (enabled.Understood()) enabled.Toggle();
       },
-      [](CommandState& state) { state.checked = common::ImeEnabled == L"Yes"; });
+      [](CommandState& state) { state.checked = common::TheSettings().inputMethod.enabled.On(); });
 }
 
 namespace {
 
-// "Option1" to "Option6" give 1 to 6, anything else 0.
-int SchemeNumber(const std::wstring& scheme) {
-  if (scheme.size() == 7 && scheme.starts_with(L"Option") && scheme[6] >= L'1' && scheme[6] <= L'6') {
-    return scheme[6] - L'0';
-  }
-  return 0;
-}
-
 void FillImeDialog(ChineseInputChoices& choices) {
-  choices.scheme = SchemeNumber(common::ImeScheme);
-  if (choices.scheme != 0) {
-    ImeSchemeBoxes& boxes = choices.boxes[choices.scheme - 1];
-    boxes.abbreviatedPinyin = common::ImeAbbreviatedPinyin == L"Yes";
-    boxes.fullPinyin = common::ImeFullPinyin == L"Yes";
-    boxes.wubi = common::ImeWubi == L"Yes";
-  }
-  choices.tenCandidates = common::ImeCandidateCount != 5;
-  choices.enabled = common::ImeEnabled == L"Yes";
-  choices.digitKeys = common::ImeDigitKeys == L"Yes";
-  choices.punctuation = common::ImePunctuation == L"Yes";
-  choices.singleCandidate = common::ImeSingleCandidate == L"Yes";
-}
-
-void SetImeText(std::wstring& setting, const common::settings::Key& key, bool on) {
-  setting = YesNo(on);
-  WriteText(key, setting);
-}
-
-void ApplyImeDialog(const ChineseInputChoices& choices) {
+  const common::InputMethodSettings& ime = common::TheSettings().inputMethod;
+  choices.scheme = ime.scheme;
   if (choices.scheme >= 1 && choices.scheme <= 6) {
-    common::ImeScheme = L"Option" + std::to_wstring(choices.scheme);
-    WriteText(k::ImeOption, common::ImeScheme);
+    ImeSchemeBoxes& boxes = choices.boxes[choices.scheme - 1];
+    boxes.abbreviatedPinyin = ime.abbreviatedPinyin.On();
+    boxes.fullPinyin = ime.fullPinyin.On();
+    boxes.wubi = ime.wubi.On();
+  }
+  choices.tenCandidates = ime.candidateCount != 5;
+  choices.enabled = ime.enabled.On();
+  choices.digitKeys = ime.digitKeys.On();
+  choices.punctuation = ime.punctuation.On();
+  choices.singleCandidate = ime.singleCandidate.On();
+}
+
+// A box left as the dialog showed it writes its key back as the file held it.
+void ApplyImeDialog(const ChineseInputChoices& choices) {
+  common::InputMethodSettings& ime = common::TheSettings().inputMethod;
+  if (choices.scheme >= 1 && choices.scheme <= 6) {
+    ime.scheme = choices.scheme;
+    ime.SaveScheme();
     const ImeSchemeBoxes& boxes = choices.boxes[choices.scheme - 1];
-    SetImeText(common::ImeAbbreviatedPinyin, k::ImeJp, boxes.abbreviatedPinyin);
-    SetImeText(common::ImeFullPinyin, k::ImeQp, boxes.fullPinyin);
-    SetImeText(common::ImeWubi, k::ImeWb, boxes.wubi);
+    ime.abbreviatedPinyin.Put(boxes.abbreviatedPinyin);
+    ime.fullPinyin.Put(boxes.fullPinyin);
+    ime.wubi.Put(boxes.wubi);
   }
-  common::ImeCandidateCount = choices.tenCandidates ? 10 : 5;
-  WriteNumber(k::ImeFiveTen, common::ImeCandidateCount);
-  SetImeText(common::ImeDigitKeys, k::ImeDigits, choices.digitKeys);
-  SetImeText(common::ImePunctuation, k::ImeSymbolDefault, choices.punctuation);
-  SetImeText(common::ImeSingleCandidate, k::ImeSingleIn, choices.singleCandidate);
-  if (common::ImeEnabled != YesNo(choices.enabled)) {
-    SetImeText(common::ImeEnabled, k::ImeEnable, choices.enabled);
-  }
+  ime.candidateCount = choices.tenCandidates ? 10 : 5;
+  WriteNumber(k::ImeFiveTen, ime.candidateCount);
+  ime.digitKeys.Put(choices.digitKeys);
+  ime.punctuation.Put(choices.punctuation);
+  ime.singleCandidate.Put(choices.singleCandidate);
+  if (ime.enabled.On() != choices.enabled) ime.enabled.Put(choices.enabled);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "cloud/EngineCredentials.h"
 #include "cloud/PluginUpdate.h"
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/File.h"
@@ -64,8 +65,8 @@ bool StartupSequence::Run(const StartupOptions& options) {
   });
   RestoreWorkMode();
   OpenLastKnowledgeBase();
-  common::CloudReplace = ReadNumber(k::CloudReplace);
-  common::TableToBilFile = ReadNumber(k::ToBilFile);
+  common::TheSettings().cloudReplace = ReadNumber(k::CloudReplace);
+  common::TheSettings().tableToBilFile.Load();
   Marker(L"KnowLibLastOpened");
   frame_->SetStatusText(1, L"当前项目：");
   app_.document->ShowProjectTitle();
@@ -195,10 +196,10 @@ void StartupSequence::ShowEnginePane() {
 
 void StartupSequence::ReadMemorySwitches() {
   // Every start begins with TM+ on, whatever the file held.
-  common::TmPlusEnabled = 1;
-  WriteText(k::TmPlus, L"1");
-  common::TmPlusPlusEnabled = ReadNumber(k::VuPlusPlus);
-  common::LocalTmFirst = ReadNumber(k::LocalTm);
+  common::AppSettings& settings = common::TheSettings();
+  settings.tmPlus.Put(true);
+  settings.tmPlusPlus.Load();
+  settings.localTmFirst.Load();
 }
 
 void StartupSequence::ReadCloudSwitches() {

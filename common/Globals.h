@@ -1,5 +1,6 @@
-// Process-wide settings of the application core. The start-up fills them and the option commands
-// change them; every subsystem reads them directly, on the main thread.
+// Process-wide state of the application core. The start-up fills it and the option commands
+// change it; every subsystem reads it directly, on the main thread. The typed switches of
+// config.ini are in AppSettings.h.
 #pragma once
 #include <string>
 
@@ -18,8 +19,6 @@ inline std::wstring WorkMode = L"Rtf";  // "Rtf" or "Doc"
 inline int WordStartFailed = 0;
 inline std::wstring GuideHintFlag;
 inline std::wstring UserNickname;
-inline int CloudReplace = 0;
-inline int TableToBilFile = 1;
 inline std::wstring F2ApiType;  // [TYPE] F2Api of F2Api.ini
 
 // The account identity and saved login of [USER], read at start-up.
@@ -30,29 +29,12 @@ inline std::wstring UserMobilePhone;
 inline std::wstring UserKey;  // the protected form as stored, never shown or logged
 
 // Memory and sentence-break switches.
-inline int LocalTmFirst = 0;
-inline int TmPlusEnabled = 0;
-inline int TmPlusPlusEnabled = 0;
 inline std::wstring MatchRateText;
 inline float MatchThreshold = 0.0f;
-inline std::wstring LineBreakDelimiter = L"Yes";
-inline std::wstring TabDelimiter = L"Yes";
 
 // Values of the main frame.
-inline int ProofMarkOn = 0;
-inline int HideSourceInWord = 0;
 inline int WordToolbarsShown = 0;
 inline int InteractiveAreaShown = 1;
-inline int EnglishPromptOn = 1;
-inline std::wstring ImeEnabled = L"Yes";
-inline std::wstring ImeScheme = L"Option1";
-inline std::wstring ImeFullPinyin = L"Yes";
-inline std::wstring ImeAbbreviatedPinyin = L"Yes";
-inline std::wstring ImeWubi = L"Yes";
-inline std::wstring ImeDigitKeys = L"No";
-inline std::wstring ImePunctuation = L"No";
-inline std::wstring ImeSingleCandidate = L"No";
-inline int ImeCandidateCount = 5;
 inline int ApplicationLook = 210;
 inline std::wstring WorkDocumentPath;
 
@@ -61,7 +43,6 @@ inline std::wstring WorkDocumentPath;
 inline bool TableMode = false;                 // the table view is the work view
 inline std::wstring ProjectInfoPath;           // the open project's .vlp, "" without one
 inline std::wstring ProjectTermPath;           // the project term list's bound file
-inline std::wstring QcOnConfirm = L"NO";       // [RQX60] QC: "YES" runs QC on confirm
 inline int LastViewKey = 0;                    // last key code in the views (27 stops a run)
 
 // Fills ModulePath, ProgramFolder, ExeFileName and ConfigFilePath from the running program.

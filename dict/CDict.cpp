@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
@@ -134,7 +135,7 @@ void CDict::TranslateSentence(const std::wstring& sentence, std::vector<std::wst
   if (member) member->TranslateSentence(sentence, secondUnits, units, phraseEntries);
   entries.clear();
   entries.reserve(secondUnits.size());
-  const bool imeOn = common::ImeEnabled == L"Yes";
+  const bool imeOn = common::TheSettings().inputMethod.enabled.On();
   PreferredWords preferred;
   for (std::size_t i = 0; i < secondUnits.size(); ++i) {
     common::CDictEntry& entry = entries.emplace_back();

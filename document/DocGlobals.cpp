@@ -1,5 +1,7 @@
 #include "document/DocGlobals.h"
 
+#include "common/AppSettings.h"
+
 namespace doc {
 
 void ResetDocumentGlobals() {
@@ -14,7 +16,7 @@ void ResetDocumentGlobals() {
   SentenceDelimiters.clear();
   NonDelimiters.clear();
   ProtectMarkup = 1;
-  QcOnConfirm = L"NO";
+  common::TheSettings().qcOnConfirm.Set(false);
   AutoPopMatch = 1;
   GridCommandRunning = 0;
   memory::ResetMemoryState();

@@ -46,7 +46,6 @@ inline std::vector<std::wstring>& NonDelimiters = dict::NspList;
 // The bilingual views refuse edits of protected markup while this is 1.
 inline int& ProtectMarkup = rt::ProtectMarkup;
 // [RQX60] QC: "YES" runs the QC checks on confirm.
-inline std::wstring& QcOnConfirm = common::QcOnConfirm;
 // Show the example-match pop-up after each memory hit.
 inline int AutoPopMatch = 1;
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
@@ -201,7 +202,7 @@ bool TmxCorpusImport::Run(const std::wstring& tmxPath) {
   const memory::ImportOutcome outcome = library_->ImportPairFile(pairPath, count);
   platform::RemoveFile(pairPath);
   if (dictionary_) dictionary_->SaveUserFile();
-  if (outcome.imported > 0 && common::LocalTmFirst == 0 &&
+  if (outcome.imported > 0 && !common::TheSettings().localTmFirst.On() &&
       platform::AskYesNo(kLocalTmOff, kWaitCaption))
     turnLocalTmOn_();
   return true;

@@ -1,5 +1,6 @@
 // The document's option commands: the memory, match and splitting switches with their update
 // handlers, the translation of the current paragraph and the sentence-delimiter settings.
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -24,17 +25,21 @@ app::CommandTable::Updater CheckedBy(const Value& value) {
   return [&value](app::CommandState& state) { state.checked = static_cast<bool>(value); };
 }
 
+app::CommandTable::Updater CheckedBy(const common::Switch& value) {
+  return [&value](app::CommandState& state) { state.checked = value.On(); };
+}
+
 }  // namespace
 
 void CVelumirDoc::AddOptionCommands() {
   const auto toggle = [this](int id, void (CycleOptions::*change)(), app::CommandTable::Updater updater) {
     commands_.Add(id, [this, change] { (CycleOptions(*this).*change)(); }, std::move(updater));
   };
-  toggle(cmd::ID_MATCH_TM, &CycleOptions::ToggleLocalTm, CheckedBy(common::LocalTmFirst));
-  toggle(cmd::IDC_PRETRANS_LOCALTM, &CycleOptions::ToggleLocalTm, CheckedBy(common::LocalTmFirst));
-  toggle(cmd::ID_MATCH_TMPLUS, &CycleOptions::ToggleTmPlus, CheckedBy(common::TmPlusEnabled));
+  toggle(cmd::ID_MATCH_TM, &CycleOptions::ToggleLocalTm, CheckedBy(common::TheSettings().localTmFirst));
+  toggle(cmd::IDC_PRETRANS_LOCALTM, &CycleOptions::ToggleLocalTm, CheckedBy(common::TheSettings().localTmFirst));
+  toggle(cmd::ID_MATCH_TMPLUS, &CycleOptions::ToggleTmPlus, CheckedBy(common::TheSettings().tmPlus));
   toggle(cmd::ID_MATCH_TMPLUSPLUS, &CycleOptions::ToggleTmPlusPlus,
-         CheckedBy(common::TmPlusPlusEnabled));
+         CheckedBy(common::TheSettings().tmPlusPlus));
   toggle(cmd::ID_MATCH_ONLY100, &CycleOptions::ToggleMatchOnly100, CheckedBy(matchOnly100));
   toggle(cmd::ID_CHECK_PARAGRAPH, &CycleOptions::ToggleParagraphMode, CheckedBy(paragraphMode));
   toggle(cmd::ID_SENT_END_SWITCH, &CycleOptions::ToggleCustomDelimiters,
@@ -69,8 +74,8 @@ void CVelumirDoc::OnTranslateCurrentParagraph() {
 
 void CVelumirDoc::ShowSentenceDelimiterSettings() {
   DlgSentSetPresenter dialog;
-  dialog.form.lineBreak = common::LineBreakDelimiter == L"Yes";
-  dialog.form.tab = common::TabDelimiter == L"Yes";
+  dialog.form.lineBreak = common::TheSettings().lineBreakDelimiter.On();
+  dialog.form.tab = common::TheSettings().tabDelimiter.On();
   dialog.OnInitDialog();
   // The check boxes did their writing when they were clicked.
   if (!ShowDlgSentSetDialog(dialog)) return;

@@ -1,5 +1,6 @@
 #include "document/Options.h"
 
+#include "common/AppSettings.h"
 #include "common/Convert.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -12,44 +13,43 @@ namespace keys = common::settings::keys;
 
 namespace {
 
-// Flips a 0/1 switch and writes it under key; the new value.
-int Flip(int& value, const settings::Key& key) {
+// Flips a 0/1 switch and writes it under key.
+void Flip(int& value, const settings::Key& key) {
   value = value ? 0 : 1;
   settings::WriteSwitch(key, value != 0);
-  return value;
 }
 
-void SetOn(int& value, const settings::Key& key) {
-  value = 1;
-  settings::WriteSwitch(key, true);
-}
-
-void FlipYesNo(std::wstring& value, const settings::Key& key) {
-  value = value == L"Yes" ? L"No" : L"Yes";
-  settings::WriteText(key, value);
+// The local memory switched on for TM+ and VU++: [LIB] TM is written, [PRETRANS] LOCALTM keeps
+// the value the user chose for it.
+void LocalTmOnForRepair() {
+  common::TheSettings().localTmFirst.Set(true);
+  settings::WriteSwitch(keys::Tm, true);
 }
 
 }  // namespace
 
 void CycleOptions::ToggleLocalTm() {
-  common::LocalTmFirst = common::LocalTmFirst ? 0 : 1;
-  settings::WriteSwitch(keys::Tm, common::LocalTmFirst != 0);
-  settings::WriteSwitch(keys::LocalTm, common::LocalTmFirst != 0);
-  if (common::LocalTmFirst) return;
-  common::TmPlusEnabled = 0;
-  common::TmPlusPlusEnabled = 0;
-  settings::WriteSwitch(keys::TmPlus, false);
-  settings::WriteSwitch(keys::VuPlusPlus, false);
+  common::AppSettings& s = common::TheSettings();
+  s.localTmFirst.Set(!s.localTmFirst.On());
+  settings::WriteSwitch(keys::Tm, s.localTmFirst.On());
+  s.localTmFirst.Save();
+  if (s.localTmFirst.On()) return;
+  s.tmPlus.Put(false);
+  s.tmPlusPlus.Put(false);
 }
 
 void CycleOptions::ToggleTmPlus() {
-  if (Flip(common::TmPlusEnabled, keys::TmPlus)) SetOn(common::LocalTmFirst, keys::Tm);
+  common::Switch& tmPlus = common::TheSettings().tmPlus;
+  tmPlus.Toggle();
+  if (tmPlus.On()) LocalTmOnForRepair();
 }
 
 void CycleOptions::ToggleTmPlusPlus() {
-  if (Flip(common::TmPlusPlusEnabled, keys::VuPlusPlus)) {
-    SetOn(common::LocalTmFirst, keys::Tm);
-    SetOn(common::TmPlusEnabled, keys::TmPlus);
+  common::AppSettings& s = common::TheSettings();
+  s.tmPlusPlus.Toggle();
+  if (s.tmPlusPlus.On()) {
+    LocalTmOnForRepair();
+    s.tmPlus.Put(true);
   } else if (editor::ICurSent* curSent = doc_.Links().curSent) {
     // Without VU++ the unit markup it put into the editor means nothing.
     curSent->StripUnitMarkup();
@@ -80,10 +80,10 @@ void CycleOptions::ToggleWordDirect() { doc_.wordDirect = doc_.wordDirect ? 0 : 
 void CycleOptions::ToggleNewWordCloud() { doc_.newWordCloud = !doc_.newWordCloud; }
 
 void CycleOptions::ToggleLineBreakDelimiter() {
-  FlipYesNo(common::LineBreakDelimiter, keys::SlashL);
+  common::TheSettings().lineBreakDelimiter.Toggle();
 }
 
-void CycleOptions::ToggleTabDelimiter() { FlipYesNo(common::TabDelimiter, keys::SlashT); }
+void CycleOptions::ToggleTabDelimiter() { common::TheSettings().tabDelimiter.Toggle(); }
 
 std::wstring DelimiterListText(const std::vector<std::wstring>& items) {
   std::wstring text;

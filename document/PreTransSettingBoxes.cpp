@@ -1,5 +1,6 @@
 #include "document/PreTransSettingBoxes.h"
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
@@ -11,7 +12,7 @@ namespace doc {
 
 void ShowPreTransSwitches(PreTransSettingForm& form) {
   const app::CloudSwitches& cloud = app::TheApp().cloudSwitches;
-  form.localTm = common::LocalTmFirst != 0;
+  form.localTm = common::TheSettings().localTmFirst.On();
   form.f2 = cloud.f2Enabled != 0;
   form.f2Term = cloud.f2TermEnabled != 0;
   form.giftTraffic = cloud.giftTrafficEnabled != 0;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
@@ -109,7 +110,7 @@ void ShowPreTranslationSettings(CVelumirDoc* document) {
   app::CloudSwitches& cloud = app::TheApp().cloudSwitches;
   PreTransSettingForm form;
   form.wordDirect = document && document->wordDirect == 1;
-  form.localTm = common::LocalTmFirst != 0;
+  form.localTm = common::TheSettings().localTmFirst.On();
   form.f2 = cloud.f2Enabled != 0;
   form.f2Term = cloud.f2TermEnabled != 0;
   form.giftTraffic = cloud.giftTrafficEnabled != 0;
@@ -123,14 +124,12 @@ void ShowPreTranslationSettings(CVelumirDoc* document) {
   common::settings::WriteNumber(keys::Traffic, cloud.giftTrafficEnabled);
   common::settings::WriteNumber(keys::F2, cloud.f2Enabled);
   common::settings::WriteNumber(keys::F2Term, cloud.f2Enabled ? cloud.f2TermEnabled : 0);
-  common::LocalTmFirst = form.localTm ? 1 : 0;
-  common::settings::WriteNumber(keys::LocalTm, common::LocalTmFirst);
+  common::TheSettings().localTmFirst.Put(form.localTm);
   if (document) document->wordDirect = form.wordDirect ? 1 : 0;
 }
 
 void CVelumirDoc::ToggleLocalTmPriority() {
-  common::LocalTmFirst = common::LocalTmFirst ? 0 : 1;
-  common::settings::WriteNumber(keys::LocalTm, common::LocalTmFirst);
+  common::TheSettings().localTmFirst.Toggle();
 }
 
 void CVelumirDoc::CheckSingleEngineSelection() {
@@ -154,7 +153,7 @@ void CVelumirDoc::InstallProjectHooks() {
   hooks.runStatistics = [this](const std::wstring&) { OnSourceStatistics(); };
   GetProjectSwitches().toggleLocalTmPriority = [this] {
     ToggleLocalTmPriority();
-    return common::LocalTmFirst != 0;
+    return common::TheSettings().localTmFirst.On();
   };
 }
 

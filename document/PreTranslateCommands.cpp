@@ -4,6 +4,7 @@
 // of a run.
 #include <algorithm>
 
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -76,7 +77,7 @@ using TableRun = int (CVelumirDoc::*)(const std::wstring&, bool, bool, bool);
 
 // The table run keeps the table's current row; the text run needs a bilingual file.
 void RunPreTranslateCommand(CVelumirDoc& doc, TableRun tableRun, TableRun textRun) {
-  const bool local = common::LocalTmFirst != 0;
+  const bool local = common::TheSettings().localTmFirst.On();
   const bool f2 = RunsSwitches().f2Enabled != 0;
   if (TableMode) {
     table::IGridCtrl* grid = doc.Links().gridView ? doc.Links().gridView->Grid() : nullptr;
@@ -148,7 +149,7 @@ void CVelumirDoc::OnFullTextPreTranslate() {
   const bool go = SettleEngines(*this);
   int result = 0;
   const auto run = [&] {
-    result = PreTranslateDocument(currentFilePath, common::LocalTmFirst != 0,
+    result = PreTranslateDocument(currentFilePath, common::TheSettings().localTmFirst.On(),
                                   RunsSwitches().f2Enabled != 0, AccountEnginesOn());
   };
   if (go) {

@@ -1,6 +1,7 @@
 // The per-sentence steps of the whole-file runs, the statistics and review: find the sentence,
 // analyse it, take a single word's dictionary translation or a memory hit and, when nothing
 // local was found, ask the F2 engine and the account engines.
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
@@ -355,7 +356,7 @@ int CVelumirDoc::TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCl
 bool CVelumirDoc::TranslateSentenceForReview(int a, int b, int c, int d) {
   (void)b, (void)c, (void)d;
   if (!TranslateSingleWord()) {
-    if (common::LocalTmFirst == 1) {
+    if (common::TheSettings().localTmFirst.On()) {
       app::MainFrame().SetStatusText(0, L"TMTransCurSent");
       TranslateFromMemory(!BatchRunActive);
     } else {

@@ -2,6 +2,7 @@
 // each replacement, the project view, and the binding of every opened file to its project.
 #include <string>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
@@ -270,8 +271,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
   settings::WriteSwitch(keys::Traffic, form.giftTraffic);
   settings::WriteSwitch(keys::F2, form.f2);
   wordDirect = form.wordDirect ? 1 : 0;
-  common::LocalTmFirst = form.localTm ? 1 : 0;
-  settings::WriteSwitch(keys::LocalTm, form.localTm);
+  common::TheSettings().localTmFirst.Put(form.localTm);
 
   RunProjectFollowUps(form.preForm, form.statistics, form.projectTerms);
   CompleteProject();
@@ -283,12 +283,12 @@ void CVelumirDoc::RunProjectFollowUps(bool preForm, bool statistics, bool projec
   auto& hooks = GetProjectHooks();
   const auto& cloud = app::TheApp().cloudSwitches;
   auto anyEngine = [&] {
-    return common::LocalTmFirst != 0 || cloud.f2Enabled != 0 || cloud.cloudApiEnabled != 0 ||
+    return common::TheSettings().localTmFirst.On() || cloud.f2Enabled != 0 || cloud.cloudApiEnabled != 0 ||
            cloud.giftTrafficEnabled != 0;
   };
   auto preTranslate = [&] {
     if (hooks.preTranslate)
-      hooks.preTranslate(open, common::LocalTmFirst != 0, cloud.f2Enabled != 0,
+      hooks.preTranslate(open, common::TheSettings().localTmFirst.On(), cloud.f2Enabled != 0,
                          cloud.cloudApiEnabled != 0 || cloud.giftTrafficEnabled != 0);
     if (OpenFileKind == kFileBilingual)
       platform::ShowMessage(

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "services/CommandTarget.h"
 #include "services/MainFrame.h"
@@ -264,10 +265,11 @@ void CVelumirDoc::OnReviewNextSentence() {
 }
 
 void CVelumirDoc::OnReviewConfirm() {
-  const std::wstring qc = QcOnConfirm;
-  if (qc != L"YES" && reviewConfirmWithQc == 1) QcOnConfirm = L"YES";
+  common::Switch& qcOnConfirm = common::TheSettings().qcOnConfirm;
+  const common::Switch saved = qcOnConfirm;
+  if (reviewConfirmWithQc == 1) qcOnConfirm.Set(true);
   commands_.OnCommand(cmd::ID_TRANS_OK);
-  QcOnConfirm = qc;
+  qcOnConfirm = saved;
   sentence_.SetReviewable(false);
 }
 

@@ -3,6 +3,7 @@
 // and the two writers of the whole-file runs.
 #include <algorithm>
 
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
@@ -267,7 +268,7 @@ void CVelumirDoc::OnTranslateCurrentSentence() {
     if (ExistingPairIsTranslated()) return FinishTranslate();
   }
   if (TranslateSingleWord()) return FinishTranslate();
-  if (common::LocalTmFirst == 1) {
+  if (common::TheSettings().localTmFirst.On()) {
     CycleSetStatus(L"TMTransCurSent");
     TranslateFromMemory(!BatchRunActive);
   } else {
@@ -308,7 +309,7 @@ bool CVelumirDoc::TakeTableRow() {
   sentence_.curWorkSource = sentence_.curSource;
   AnalyseCurrentSentence();
   if (links_.sentenceTerms) links_.sentenceTerms->FillSentenceTerms();
-  if (QcOnConfirm == L"YES") QcExistingPair();
+  if (common::TheSettings().qcOnConfirm.On()) QcExistingPair();
   return false;
 }
 
@@ -373,7 +374,7 @@ void CVelumirDoc::ShowExistingTarget() {
 }
 
 void CVelumirDoc::QcExistingPair() {
-  if (QcOnConfirm != L"YES" || !links_.qc) return;
+  if (!common::TheSettings().qcOnConfirm.On() || !links_.qc) return;
   sentenceQaText.clear();
   std::wstring qaText;
   if (links_.qc->QcCurrentSentence(transLocal_->Entries, sentence_.curTargetMasked, qaText)) {
@@ -453,9 +454,9 @@ std::optional<CVelumirDoc::TmLookup> CVelumirDoc::LookupTm() {
   sentence_.tmSecondResult = found.number;
   if (StatisticsRunActive) {
     found.target = found.hitRecord;
-  } else if (common::TmPlusPlusEnabled || common::TmPlusEnabled) {
+  } else if (common::TheSettings().tmPlusPlus.On() || common::TheSettings().tmPlus.On()) {
     library->SetAnalysisEntries(&transLocal_->Entries);
-    found.target = common::TmPlusPlusEnabled
+    found.target = common::TheSettings().tmPlusPlus.On()
                        ? library->RepairFuzzyMatch(found.hitRecord, 0.8f).target
                        : library->RepairFuzzyMatchPlus(found.hitRecord, 0.8f).target;
   } else {
@@ -760,7 +761,7 @@ std::wstring CVelumirDoc::ConfirmedRtf(const std::wstring& target) {
 
 std::wstring CVelumirDoc::WithoutUnitMarkup(std::wstring rtf) {
   const std::wstring given = rtf;
-  if (common::TmPlusPlusEnabled) StripHiddenUnitMarkup(rtf);
+  if (common::TheSettings().tmPlusPlus.On()) StripHiddenUnitMarkup(rtf);
   // A target without unit heads is written as the editor gave it.
   if (!CycleContains(rt::RtfToPlainText(rtf), L"{\\")) return given;
   rt::ProtectMarkupOff off;
@@ -780,7 +781,7 @@ bool CVelumirDoc::WritePairIntoText(std::wstring rtf) {
     return word->ConfirmSentence(rtf, sentence_.matchField, CaretOnPairCopy, ProtectMarkup != 0);
   }
   ProtectMarkup = 0;
-  if (common::TmPlusPlusEnabled) StripHiddenUnitMarkup(rtf);
+  if (common::TheSettings().tmPlusPlus.On()) StripHiddenUnitMarkup(rtf);
   if (links_.view) {
     links_.view->ConfirmSegment(rtf, sentence_.matchField, CaretOnPairCopy, false);
   } else {

@@ -1,4 +1,5 @@
 #include "document/VelumirDoc.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "document/PreTranslate.h"
 #include "document/Projects.h"
@@ -156,7 +157,7 @@ void CVelumirDoc::ReadSettings() {
   termToGen = settings::ReadNumber(keys::Term2Agi);
   newWordCloud = true;
   sentenceQaText.clear();
-  QcOnConfirm = settings::ReadText(keys::Qc);
+  common::TheSettings().qcOnConfirm.Load();
   if (links_.qc) links_.qc->LoadQcSettings();
   ProjectFileType = settings::ReadText(keys::ProjectType);
   common::MatchRateText = settings::ReadText(keys::MatchRate);

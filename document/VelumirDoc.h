@@ -187,7 +187,7 @@ class CVelumirDoc : public app::IDocumentServices,
   // Turns the next sentence into an empty pair (or takes the next pair as it is); 1 when the
   // record holds a sentence or pair afterwards. pairText gets a new pair's text.
   int FormNextPair(std::wstring& pairText);
-  // Toggles LocalTmFirst and writes [PRETRANS] LOCALTM.
+  // Toggles the local memory first and writes [PRETRANS] LOCALTM.
   void ToggleLocalTmPriority();
   // Offers the pre-translation settings once when more than one kind of engine is on.
   void CheckSingleEngineSelection();

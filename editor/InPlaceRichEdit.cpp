@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <optional>
 
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
@@ -50,7 +51,7 @@ bool IsForwardMotion(int key) {
   return key == vk::Right || key == vk::Down || key == vk::End || key == vk::Next;
 }
 
-bool ImeOn() { return common::ImeEnabled == L"Yes"; }
+bool ImeOn() { return common::TheSettings().inputMethod.enabled.On(); }
 bool ChineseTarget() { return common::IsChineseTargetLanguage(common::DirectionCode); }
 
 // Where Backspace at the start of a unit's target (or Delete at its end) puts the caret: past the
@@ -142,7 +143,7 @@ CInPlaceRichEdit::~CInPlaceRichEdit() {
 }
 
 void CInPlaceRichEdit::InitFields() {
-  protection_ = common::ProofMarkOn;
+  protection_ = common::TheSettings().proofMark.On() ? 1 : 0;
   editor_.SetEventMask(editor_.GetEventMask() | rt::ev::Protected | rt::ev::RequestResize);
   editor_.SetProtectionHook([this](const rt::ProtectionRequest&) { return protection_ == 0; });
   AddCommands();
@@ -267,7 +268,7 @@ void CInPlaceRichEdit::SaveEdit(int row, int column, const std::wstring& text, C
 }
 
 void CInPlaceRichEdit::InsertAtCaret(std::wstring_view text) {
-  protection_ = common::ProofMarkOn;
+  protection_ = common::TheSettings().proofMark.On() ? 1 : 0;
   const Range sel = editor_.GetSel();
   insertionStart_ = sel.start;
   insertionEnd_ = sel.end;
@@ -462,7 +463,7 @@ bool CInPlaceRichEdit::OnKeyDown(int key, KeyMods mods) {
     ExitToGrid(key);
     return true;
   }
-  protection_ = common::ProofMarkOn;
+  protection_ = common::TheSettings().proofMark.On() ? 1 : 0;
   if (InProofreading() && ProofreadingKey(key)) return true;
   if (ImeOn() && ChineseTarget() && InputMethodKey(key)) return true;
   if (!IsNavigationKey(key) && key != vk::Delete && !mods.ctrl && !mods.alt && !mods.shift) {
@@ -651,7 +652,7 @@ bool CInPlaceRichEdit::OnChar(wchar_t c, bool replayed) {
   if (c < 32 && c != L'\t' && c != L'\r') return false;
   // A character typed over a selection replaces it, so the selection must keep units whole.
   if (!editor_.GetSel().Empty() && !GuardSelection(true)) return true;
-  protection_ = common::ProofMarkOn;
+  protection_ = common::TheSettings().proofMark.On() ? 1 : 0;
   {
     ProtectionLifted lifted(protection_);
     PrepareTyping();

@@ -1,6 +1,7 @@
 // The in-place editor's side of its typing aids and its upkeep after key releases and clicks.
 #include <algorithm>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "editor/CurSent.h"
@@ -19,10 +20,10 @@ using rt::Pos;
 namespace {
 
 bool ImeActive() {
-  return common::ImeEnabled == L"Yes" && common::IsChineseTargetLanguage(common::DirectionCode);
+  return common::TheSettings().inputMethod.enabled.On() && common::IsChineseTargetLanguage(common::DirectionCode);
 }
 bool CompletionActive() {
-  return common::EnglishPromptOn != 0 && common::IsSpacedTargetLanguage(common::DirectionCode);
+  return common::TheSettings().englishPrompt.On() && common::IsSpacedTargetLanguage(common::DirectionCode);
 }
 bool IsNavigation(int key) { return key >= vk::Prior && key <= vk::Down; }
 // The keys after whose release the format controls follow the caret (not End and Home).
@@ -167,7 +168,7 @@ void CInPlaceRichEdit::OnLButtonUp() {
     SyncFormat();
   }
   if (grid_) grid_->ClearMouseFlag();
-  if (common::TmPlusPlusEnabled != 0) {
+  if (common::TheSettings().tmPlusPlus.On()) {
     const rt::Range sel = editor_.GetSel();
     if (!(sel.start == 0 && sel.end >= editor_.TextLength())) PlaceCaretInUnit();
   }
@@ -186,7 +187,7 @@ void CInPlaceRichEdit::OnKeyUp(int key, KeyMods mods) {
   Pos& r = rememberedSelStart;
   const bool navigation = IsNavigation(key);
   bool upkeep = false;  // step to the completion upkeep (else the plain end)
-  if (common::TmPlusPlusEnabled != 0) {
+  if (common::TheSettings().tmPlusPlus.On()) {
     if (s > r && r >= 0) {
       if (navigation) {
         upkeep = true;

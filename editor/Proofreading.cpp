@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "platform/Clipboard.h"
 
@@ -12,7 +13,7 @@ using rt::Pos;
 using rt::Range;
 namespace cf = rt::cf;
 
-bool InProofreading() { return common::ProofMarkOn != 0; }
+bool InProofreading() { return common::TheSettings().proofMark.On(); }
 
 CharFormat FormatChange(std::uint32_t mask, std::uint32_t effects, rt::ColorRef color) {
   CharFormat c;

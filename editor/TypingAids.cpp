@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/AppSettings.h"
 #include "services/MainFrame.h"
 #include "services/PaneView.h"
 #include "services/TargetEditor.h"
@@ -21,7 +22,7 @@ using rt::Pos;
 
 namespace {
 
-bool Yes(const std::wstring& value) { return value == L"Yes"; }
+const common::InputMethodSettings& Ime() { return common::TheSettings().inputMethod; }
 
 // Drops the characters of chars from the front (and from the back) of text.
 void StripFront(std::wstring& text, std::wstring_view chars) {
@@ -54,7 +55,7 @@ std::unique_ptr<IListPopup> AidPopup(PopupKind kind, CInPlaceRichEdit* parent, i
   return popup;
 }
 
-int RowsPerPage() { return common::ImeCandidateCount > 0 ? common::ImeCandidateCount : 5; }
+int RowsPerPage() { return Ime().candidateCount > 0 ? Ime().candidateCount : 5; }
 
 }  // namespace
 
@@ -152,24 +153,21 @@ std::wstring JoinCandidateSources(IImeEngine& engine, std::wstring_view code) {
     std::wstring keyRow, preferred, phrases;
   };
   Scheme full, initials, wubi;
-  if (Yes(common::ImeFullPinyin)) {
+  if (Ime().fullPinyin.On()) {
     full = {engine.GetPinyinKeyCandidates(code), engine.GetPreferredQuanpinCandidates(code),
             engine.LookupPinyinPhrases(code, kMaxPhrases)};
   }
-  if (Yes(common::ImeAbbreviatedPinyin)) {
+  if (Ime().abbreviatedPinyin.On()) {
     initials = {engine.GetPinyinKeyCandidates(code), engine.GetPreferredJianpinCandidates(code), L""};
   }
-  if (Yes(common::ImeWubi)) {
+  if (Ime().wubi.On()) {
     wubi = {engine.GetWubiKeyCandidates(code), engine.GetPreferredWubiCandidates(code),
             engine.LookupWubiPhrases(code, kMaxPhrases)};
   }
   std::wstring joined;
   const auto add = [&joined](const std::wstring& part) { joined += part + L"\n"; };
-  const std::wstring& option = common::ImeScheme;
-  static constexpr std::array<std::wstring_view, 6> kOptions = {L"Option1", L"Option2", L"Option3",
-                                                                L"Option4", L"Option5", L"Option6"};
-  const auto known = std::find(kOptions.begin(), kOptions.end(), option);
-  if (known == kOptions.end()) {
+  const int option = Ime().scheme;
+  if (option < 1 || option > 6) {
     for (const std::wstring* part : {&initials.preferred, &initials.keyRow, &full.preferred,
                                      &full.keyRow, &full.phrases, &wubi.preferred, &wubi.keyRow,
                                      &wubi.phrases}) {
@@ -183,7 +181,7 @@ std::wstring JoinCandidateSources(IImeEngine& engine, std::wstring_view code) {
   }};
   const Scheme* schemes[3] = {&initials, &full, &wubi};
   const bool oneChar = code.size() == 1;
-  for (int s : kOrders[static_cast<std::size_t>(known - kOptions.begin())]) {
+  for (int s : kOrders[static_cast<std::size_t>(option - 1)]) {
     const Scheme& scheme = *schemes[s];
     if (oneChar) add(scheme.keyRow);
     add(scheme.preferred);
@@ -320,7 +318,7 @@ void CChineseInput::EndComposition() { editor_.candidateStart = -1; }
 
 int CChineseInput::SetPreferredWords(std::wstring_view words) {
   if (words.empty() || words == L" ") return 1;
-  if (!Yes(common::ImeEnabled) || !engine_) return 1;
+  if (!Ime().enabled.On() || !engine_) return 1;
   engine_->SetPreferredWords(words);
   return 0;
 }
@@ -358,7 +356,7 @@ void CChineseInput::AfterChar(wchar_t c) {
   // Only digits may stand before the full stop in the code (the digit keys compose them).
   const bool digitsBefore = std::all_of(code.begin(), code.end() - 1,
                                         [](wchar_t d) { return d >= L'0' && d <= L'9'; });
-  if (code.back() == c && digitsBefore && Yes(common::ImeEnabled) &&
+  if (code.back() == c && digitsBefore && Ime().enabled.On() &&
       KeepsFullStop(ed.TextRange(0, caret - 1), c)) {
     endAtSelectionEnd();
     return;
@@ -366,7 +364,7 @@ void CChineseInput::AfterChar(wchar_t c) {
   // A bracket typed where no code stands goes in at once as the scheme's bracket: a choice it
   // opened would take the digit of the reference sign typed next ("(10)"). A closing one
   // matches the bracket it closes.
-  if (IsBracketKey(c) && code.back() == c && !HoldsLetter(code) && Yes(common::ImeEnabled) &&
+  if (IsBracketKey(c) && code.back() == c && !HoldsLetter(code) && Ime().enabled.On() &&
       engine_) {
     const std::wstring key(1, c);
     const wchar_t closing = ClosingBracketFor(ed.TextRange(0, caret - 1), c);
@@ -380,7 +378,7 @@ void CChineseInput::AfterChar(wchar_t c) {
       return;
     }
   }
-  if (!Yes(common::ImeDigitKeys) && IsDigitCode(code)) {
+  if (!Ime().digitKeys.On() && IsDigitCode(code)) {
     endAtSelectionEnd();
     return;
   }
@@ -406,8 +404,8 @@ void CChineseInput::ComposeCandidates(std::wstring_view code) {
     popup_ = AidPopup(PopupKind::Candidates, &editor_, fontHeight);
     TakePartsOnClick();
   }
-  if (code == L" " || !Yes(common::ImeEnabled)) return;
-  if (Yes(common::ImePunctuation) && common::IsSpacedSourceLanguage(common::DirectionCode)) {
+  if (code == L" " || !Ime().enabled.On()) return;
+  if (Ime().punctuation.On() && common::IsSpacedSourceLanguage(common::DirectionCode)) {
     const std::wstring_view mark = PunctuationAtOnce(code);
     if (!mark.empty()) {
       editor_.ReplaceSelection(mark);
@@ -435,7 +433,7 @@ void CChineseInput::ComposeCandidates(std::wstring_view code) {
     editor_.missMark = 1;
   }
   if (IsDigitCode(code)) editor_.digitCodeMark = true;
-  if (candidates.size() == 1 && Yes(common::ImeSingleCandidate)) {
+  if (candidates.size() == 1 && Ime().singleCandidate.On()) {
     editor_.ReplaceSelection(candidates.front());
     return;
   }

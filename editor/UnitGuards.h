@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "richtext/CharFormat.h"
 
@@ -14,7 +15,7 @@ namespace editor {
 inline constexpr wchar_t kBoundaryMark = L'\a';
 
 // Whether VU++ is on, and with it the guards below.
-inline bool VuPlusPlusOn() { return common::TmPlusPlusEnabled != 0; }
+inline bool VuPlusPlusOn() { return common::TheSettings().tmPlusPlus.On(); }
 
 // Shown by every guard that refuses a selection.
 inline constexpr std::wstring_view kBrokenUnitMessage =

@@ -1,5 +1,6 @@
 #include "terms/QualityControl.h"
 
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -126,16 +127,11 @@ void OnQcOptions() {
   if (QcDialogs().editOptions && QcDialogs().editOptions(switches)) SaveQcSettings(switches);
 }
 
-bool QcOnConfirmIsOn() { return common::QcOnConfirm == L"YES"; }
+bool QcOnConfirmIsOn() { return common::TheSettings().qcOnConfirm.On(); }
 
 void OnToggleQcOnConfirm(const InteractiveAreaSource& frameArea) {
-  if (QcOnConfirmIsOn()) {
-    common::QcOnConfirm = L"NO";
-    QcPrompt.rememberChoice = false;
-  } else {
-    common::QcOnConfirm = L"YES";
-  }
-  settings::WriteText(keys::Qc, common::QcOnConfirm);
+  if (QcOnConfirmIsOn()) QcPrompt.rememberChoice = false;
+  common::TheSettings().qcOnConfirm.Toggle();
   if (aids::IInterPart* area = InteractiveArea(frameArea)) area->ResetLayout();
 }
 

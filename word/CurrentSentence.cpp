@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/TextHelpers.h"
 #include "platform/ui.h"
@@ -67,8 +68,6 @@ bool ClosesHeading(std::wstring_view head, std::wstring_view window) {
 }
 
 bool IsBlankChar(wchar_t c) { return c == L' ' || c == kWideSpace; }
-
-bool Yes(const std::wstring& setting) { return setting == L"Yes"; }
 
 // Cut after the first character of each delimiter in turn: the end becomes origin plus the
 // delimiter's place in the searched text plus one. The search begins at from, past a paragraph
@@ -257,8 +256,8 @@ bool WordFormView::ScanSentence(long s0, const std::vector<std::wstring>& delimi
   end = s0;
   long k = s0;
   bool cut = false;  // source already read: only the cut follows
-  const bool stopAtTab = Yes(common::TabDelimiter);
-  const bool stopAtLineBreak = Yes(common::LineBreakDelimiter);
+  const bool stopAtTab = common::TheSettings().tabDelimiter.On();
+  const bool stopAtLineBreak = common::TheSettings().lineBreakDelimiter.On();
   for (int i = 0; i < limit && !cut; ++i) {
     const std::wstring t = Read(k, k + 2);
     if (t.empty()) break;
@@ -312,8 +311,8 @@ bool WordFormView::ScanSentence(long s0, const std::vector<std::wstring>& delimi
 
 long WordFormView::SentenceStartAt(long p, const std::vector<std::wstring>& delimiters,
                                    const std::vector<std::wstring>& nonDelimiters, int limit) {
-  const bool stopAtTab = Yes(common::TabDelimiter);
-  const bool stopAtLineBreak = Yes(common::LineBreakDelimiter);
+  const bool stopAtTab = common::TheSettings().tabDelimiter.On();
+  const bool stopAtLineBreak = common::TheSettings().lineBreakDelimiter.On();
   // No sentence crosses a line end, a stop the settings make one, or a segment's or working
   // mark.
   const auto crossesNone = [&](long q) {
@@ -356,8 +355,8 @@ void WordFormView::ExtendSentence(std::wstring& text, const std::vector<std::wst
   long end = selection->GetEnd();
   const long end0 = end;
   long k = end;
-  const bool stopAtTab = Yes(common::TabDelimiter);
-  const bool stopAtLineBreak = Yes(common::LineBreakDelimiter);
+  const bool stopAtTab = common::TheSettings().tabDelimiter.On();
+  const bool stopAtLineBreak = common::TheSettings().lineBreakDelimiter.On();
   // Shows the stretch so far and asks whether to go on across the stop at k.
   const auto crossing = [&](long shown, std::wstring_view question, std::wstring_view caption) {
     Select(start, shown);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/TextHelpers.h"
@@ -74,7 +75,7 @@ TargetText ReadTarget(const std::wstring& targetRtf) {
   return target;
 }
 
-bool HideSource() { return common::HideSourceInWord == 1; }
+bool HideSource() { return common::TheSettings().hideSourceInWord.On(); }
 
 // An existing segment, hidden or not, and the mark that closes it.
 bool IsSegment(std::wstring_view t) { return t.find(L"{*>") != kWriterNpos || t.find(L"{0>") != kWriterNpos; }
@@ -348,18 +349,17 @@ void WordFormView::LeaveCurrentSegment() {
 
 void WordFormView::FollowProofMode() {
   IWordDocument* document = app_ ? app_->GetActiveDocument() : nullptr;
-  if (document) document->SetTrackRevisions(common::ProofMarkOn == 1);
+  if (document) document->SetTrackRevisions(common::TheSettings().proofMark.On());
 }
 
 void WordFormView::ToggleProofMode() {
   TakeFocus();
   IWordDocument* document = app_ ? app_->GetActiveDocument() : nullptr;
   if (!document) return;
-  const bool on = common::ProofMarkOn != 1;
-  document->SetTrackRevisions(on);
+  common::Switch& proofMark = common::TheSettings().proofMark;
+  document->SetTrackRevisions(!proofMark.On());
   document->Activate();
-  common::ProofMarkOn = on ? 1 : 0;
-  common::settings::WriteText(common::settings::keys::ProofMark, on ? L"YES" : L"NO");
+  proofMark.Toggle();
 }
 
 }  // namespace word

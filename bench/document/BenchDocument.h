@@ -15,6 +15,7 @@
 
 #include "app/MainFrameServices.h"
 #include "bench/memory/PatentText.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "dict/BaseListFormat.h"
 #include "document/DocGlobals.h"
@@ -42,8 +43,8 @@ class BenchDocument {
     common::DirectionCode = L"12";
     common::WorkMode = L"Rtf";
     common::RibbonStyle = L"0";
-    common::LocalTmFirst = 1;
-    common::TmPlusEnabled = 1;
+    common::TheSettings().localTmFirst.Set(true);
+    common::TheSettings().tmPlus.Set(true);
     WriteDictionary();
     previousFrame_ = app::SetMainFrame(&frame_);
 

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../memory/PatentText.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "editor/CurSent.h"
 #include "memory/MemoryState.h"
@@ -33,7 +34,7 @@ const std::wstring& Result() {
 
 struct Setup {
   Setup() {
-    common::TmPlusPlusEnabled = 1;
+    common::TheSettings().tmPlusPlus.Set(true);
     common::DirectionCode = L"12";
     memory::LastRepairState.repairedUnits = {3, 40, 41, 250, 499};
   }

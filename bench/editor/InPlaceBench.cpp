@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../memory/PatentText.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/UnitGuards.h"
@@ -39,7 +40,7 @@ void LoadTarget(rt::Editor& editor) {
 
 struct Setup {
   Setup() {
-    common::TmPlusPlusEnabled = 1;
+    common::TheSettings().tmPlusPlus.Set(true);
     common::DirectionCode = L"12";
     LoadTarget(editor.Editor());
   }

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../memory/PatentText.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "editor/TypingAids.h"
 #include "platform/RecordingUi.h"
@@ -40,8 +41,8 @@ class BenchEngine : public editor::IImeEngine {
 void BM_ComposeCandidates200(benchmark::State& state) {
   platform::ScopedRecordingUi ui;
   common::DirectionCode = L"12";
-  common::ImeEnabled = L"Yes";
-  common::ImeScheme = L"Option1";
+  common::TheSettings().inputMethod.enabled.Set(true);
+  common::TheSettings().inputMethod.scheme = 1;
   editor::InstallTypingAids();
   editor::ImeEngineFactory = [] { return std::make_unique<BenchEngine>(); };
   editor::CInPlaceRichEdit editor;

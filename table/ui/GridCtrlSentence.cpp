@@ -5,6 +5,7 @@
 // did not take stays marked as changed and is reported.
 #include <algorithm>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"
@@ -477,7 +478,7 @@ void CGridCtrl::ReplaceEditorText(const std::wstring& text) {
 }
 
 bool CGridCtrl::WriteResult(int row, const std::wstring& value, const std::wstring& text) {
-  const ResultReplace rule = ReplaceRuleFor(PresentTarget(row), common::CloudReplace);
+  const ResultReplace rule = ReplaceRuleFor(PresentTarget(row), common::TheSettings().cloudReplace);
   const bool replace =
       rule == ResultReplace::Replace ||
       (rule == ResultReplace::Ask &&
@@ -497,7 +498,7 @@ bool CGridCtrl::WriteResult(int row, const std::wstring& value, const std::wstri
   }
   if (targetEditor_ && targetEditor_->IsShown()) targetEditor_->SetFocus();
   // A kept target leaves the row as the file has it.
-  if (replace && common::TableToBilFile != 0) {
+  if (replace && common::TheSettings().tableToBilFile.On()) {
     WriteRow(Cell(model_, row, 1), Cell(model_, row, 2), Cell(model_, row, 3), row, L"23", 1);
   }
   return replace;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "aids/ImeVelumir.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "editor/TypingAids.h"
 #include "platform/RecordingUi.h"
@@ -74,8 +75,8 @@ TEST_F(ImeBuiltTablesTest, FullPinyinOfClaimWordsGivesTheWordFirst) {
       {L"bianhuanqiv", L"", kWhole, L""},
   };
   aids::CImeVelumir ime(tables_);
-  const std::wstring saved = common::ImeScheme;
-  common::ImeScheme = L"Option3";
+  const int saved = common::TheSettings().inputMethod.scheme;
+  common::TheSettings().inputMethod.scheme = 3;
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.code));
     const std::vector<std::wstring> candidates = Candidates(ime, c.code);
@@ -94,7 +95,7 @@ TEST_F(ImeBuiltTablesTest, FullPinyinOfClaimWordsGivesTheWordFirst) {
       EXPECT_EQ(*shorter, c.second);
     }
   }
-  common::ImeScheme = saved;
+  common::TheSettings().inputMethod.scheme = saved;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "ImeTestTables.h"
 #include "aids/ImeVelumir.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "dict/BaseListFormat.h"
 #include "editor/TypingAids.h"
@@ -192,11 +193,11 @@ TEST_F(ImeCandidatesTest, ACodeTheTableLacksWholeIsOfferedByItsSyllables) {
   EXPECT_EQ(ime.LookupPinyinPhrases(L"bianhuanqi", 10, false), L"");
   EXPECT_EQ(ime.CodeLettersOf(L"变换"), kWhole);  // each look-up forgets the last one's parts
   // The editor lists the sentence first, then the phrases, longest first.
-  const std::wstring saved = common::ImeScheme;
-  common::ImeScheme = L"Option3";
+  const int saved = common::TheSettings().inputMethod.scheme;
+  common::TheSettings().inputMethod.scheme = 3;
   EXPECT_EQ(editor::SplitCandidates(editor::JoinCandidateSources(ime, L"bianhuanqi"), L"bianhuanqi"),
             (std::vector<std::wstring>{L"变换器", L"变换", L"编换", L"变", L"边"}));
-  common::ImeScheme = saved;
+  common::TheSettings().inputMethod.scheme = saved;
 }
 
 // The dictionary's words rank a split code's readings: a word whose characters read the code's
@@ -250,9 +251,10 @@ TEST_F(ImeCandidatesTest, TheDictionarysWordsComeFirstForACodeTheTableLacks) {
 TEST_F(ImeCandidatesTest, TheEditorListsTheSentencesWordsBeforeThePhraseTables) {
   WritePhrases(L"pyhb", {L"a\t|啊|", L"zhong\t|中|重|种|", L"zhongguo\t|中国|"});
   WritePhrases(L"wbhb", {L"a\t|工|", L"khk\t|中|"});
-  const std::wstring saved[] = {common::ImeScheme, common::ImeFullPinyin,
-                                common::ImeAbbreviatedPinyin, common::ImeWubi};
-  common::ImeFullPinyin = common::ImeAbbreviatedPinyin = common::ImeWubi = L"Yes";
+  const common::InputMethodSettings saved = common::TheSettings().inputMethod;
+  common::TheSettings().inputMethod.fullPinyin.Set(true);
+  common::TheSettings().inputMethod.abbreviatedPinyin.Set(true);
+  common::TheSettings().inputMethod.wubi.Set(true);
   CImeVelumir ime(Load());
   ime.SetPreferredWords(L"重 中国 控制装置");
   struct Case {
@@ -270,14 +272,11 @@ TEST_F(ImeCandidatesTest, TheEditorListsTheSentencesWordsBeforeThePhraseTables) 
       {L"Option4", L"kzzz", {L"控制装置"}},
   };
   for (const Case& c : cases) {
-    common::ImeScheme = c.scheme;
+    common::TheSettings().inputMethod.scheme = common::ImeSchemeNumber(c.scheme);
     EXPECT_EQ(editor::SplitCandidates(editor::JoinCandidateSources(ime, c.code), c.code), c.listed)
         << c.scheme << " " << c.code;
   }
-  common::ImeScheme = saved[0];
-  common::ImeFullPinyin = saved[1];
-  common::ImeAbbreviatedPinyin = saved[2];
-  common::ImeWubi = saved[3];
+  common::TheSettings().inputMethod = saved;
 }
 
 }  // namespace

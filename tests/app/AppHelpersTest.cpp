@@ -5,6 +5,7 @@
 #include "app/NullDocument.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/MainFrameServices.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
@@ -177,12 +178,12 @@ TEST_F(AppCommandsTest, TableSettingsTakeEffectOnlyOnOk) {
   core_.document = std::make_unique<NullDocument>();
   EXPECT_TRUE(State(cmd::ID_TABLE_SETTING).enabled);
   commands_.OnCommand(cmd::ID_TABLE_SETTING);
-  EXPECT_EQ(common::CloudReplace, 0);
-  EXPECT_EQ(common::TableToBilFile, 1);
+  EXPECT_EQ(common::TheSettings().cloudReplace, 0);
+  EXPECT_TRUE(common::TheSettings().tableToBilFile.On());
   ok = true;
   commands_.OnCommand(cmd::ID_TABLE_SETTING);
-  EXPECT_EQ(common::CloudReplace, 2);
-  EXPECT_EQ(common::TableToBilFile, 0);
+  EXPECT_EQ(common::TheSettings().cloudReplace, 2);
+  EXPECT_FALSE(common::TheSettings().tableToBilFile.On());
   // Written at exit, not here.
   EXPECT_EQ(Config(L"RQX60", L"CLOUDREPLACE"), L"<missing>");
 }

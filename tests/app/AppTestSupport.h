@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AppSettings.h"
 #include "services/CloudClient.h"
 #include "services/PaneView.h"
 #include "app/NullDocument.h"
@@ -34,17 +35,17 @@ inline void ResetGlobals() {
   common::WordStartFailed = 0;
   common::GuideHintFlag.clear();
   common::UserNickname.clear();
-  common::CloudReplace = 0;
-  common::TableToBilFile = 1;
+  common::TheSettings().cloudReplace = 0;
+  common::TheSettings().tableToBilFile.Set(true);
   common::F2ApiType.clear();
   common::UserName.clear();
   common::UserCode.clear();
   common::UserNickNameSaved.clear();
   common::UserMobilePhone.clear();
   common::UserKey.clear();
-  common::LocalTmFirst = 0;
-  common::TmPlusEnabled = 0;
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().localTmFirst.Set(false);
+  common::TheSettings().tmPlus.Set(false);
+  common::TheSettings().tmPlusPlus.Set(false);
   common::WorkDocumentPath.clear();
   common::InteractiveAreaShown = 1;
   common::ApplicationLook = 210;

@@ -8,6 +8,7 @@
 
 #include "AppTestSupport.h"
 #include "cloud/ThreadPool.h"
+#include "common/AppSettings.h"
 #include "platform/RecordingUi.h"
 
 namespace {
@@ -53,8 +54,8 @@ class ExitTest : public app_test::ProgramFolderTest {
 };
 
 TEST_F(ExitTest, StepsRunInTheirOrderAndWriteTheTableSettings) {
-  common::CloudReplace = 1;
-  common::TableToBilFile = 0;
+  common::TheSettings().cloudReplace = 1;
+  common::TheSettings().tableToBilFile.Set(false);
   core_.Registry().WriteWorkspaceInt(L"ApplicationLook", 216);
   core_.recentFiles.Add(L"/p/a_Bil.rtf");
   EXPECT_EQ(Run(), 0);

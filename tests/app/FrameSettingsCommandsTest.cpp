@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "app/MainFrameServices.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
@@ -196,7 +197,7 @@ TEST_F(FrameSettingsCommandsTest, InputMethodDialogWithoutSchemeKeepsSchemeAndWr
   EXPECT_TRUE(filled.enabled);
   EXPECT_TRUE(filled.digitKeys);
 
-  EXPECT_EQ(common::ImeScheme, L"Option2");
+  EXPECT_EQ(common::TheSettings().inputMethod.scheme, 2);
   EXPECT_EQ(Config(L"CHINESEINPUT", L"OPTION"), L"Option2");
   EXPECT_EQ(Config(L"CHINESEINPUT", L"QP"), L"No");
   EXPECT_EQ(Config(L"CHINESEINPUT", L"JP"), L"<missing>");
@@ -206,8 +207,8 @@ TEST_F(FrameSettingsCommandsTest, InputMethodDialogWithoutSchemeKeepsSchemeAndWr
   EXPECT_EQ(Config(L"CHINESEINPUT", L"SYMBOLDEFAULT"), L"No");
   EXPECT_EQ(Config(L"CHINESEINPUT", L"SINGLEIN"), L"Yes");
   EXPECT_EQ(Config(L"CHINESEINPUT", L"ENABLE"), L"<missing>");  // unchanged: not written
-  EXPECT_EQ(common::ImeCandidateCount, 10);
-  EXPECT_EQ(common::ImeSingleCandidate, L"Yes");
+  EXPECT_EQ(common::TheSettings().inputMethod.candidateCount, 10);
+  EXPECT_TRUE(common::TheSettings().inputMethod.singleCandidate.On());
 }
 
 TEST_F(FrameSettingsCommandsTest, InputMethodDialogSchemeAndCancel) {
@@ -226,7 +227,7 @@ TEST_F(FrameSettingsCommandsTest, InputMethodDialogSchemeAndCancel) {
   EXPECT_EQ(Config(L"CHINESEINPUT", L"QP"), L"No");
   EXPECT_EQ(Config(L"CHINESEINPUT", L"WB"), L"No");
   EXPECT_EQ(Config(L"CHINESEINPUT", L"ENABLE"), L"No");
-  EXPECT_EQ(common::ImeEnabled, L"No");
+  EXPECT_FALSE(common::TheSettings().inputMethod.enabled.On());
 
   std::filesystem::remove(folder_.Path() / "config.ini");
   InstallImeDialog(
@@ -238,7 +239,7 @@ TEST_F(FrameSettingsCommandsTest, InputMethodDialogSchemeAndCancel) {
       &filled);
   ASSERT_TRUE(Run(cmd::ID_VELUMIR_CHINESE_INPUT));
   EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "config.ini"));
-  EXPECT_EQ(common::ImeScheme, L"Option1");  // re-read from the file before the dialog
+  EXPECT_EQ(common::TheSettings().inputMethod.scheme, 1);  // re-read from the file before the dialog
 }
 
 TEST_F(FrameSettingsCommandsTest, ChineseInputToggleLeavesAHandEditedValueAlone) {
@@ -248,14 +249,14 @@ TEST_F(FrameSettingsCommandsTest, ChineseInputToggleLeavesAHandEditedValueAlone)
     const wchar_t* written;
     bool checkedBefore;
   } cases[] = {{L"Yes", L"No", L"No", true}, {L"No", L"Yes", L"Yes", false},
-               {L"yes", L"yes", L"<missing>", false}};
+               {L"yes", L"yes", L"yes", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
-    std::filesystem::remove(folder_.Path() / "config.ini");
-    common::ImeEnabled = c.before;
+    SetConfig(L"CHINESEINPUT", L"ENABLE", c.before);
+    common::TheSettings().inputMethod.Load();
     EXPECT_EQ(State(cmd::IDC_CHECK_VELUMIR_CHNINPUT).checked, c.checkedBefore);
     Run(cmd::IDC_CHECK_VELUMIR_CHNINPUT);
-    EXPECT_EQ(common::ImeEnabled, c.after);
+    EXPECT_EQ(common::TheSettings().inputMethod.enabled.Text(), c.after);
     EXPECT_EQ(Config(L"CHINESEINPUT", L"ENABLE"), c.written);
   }
 }
@@ -418,25 +419,25 @@ TEST_F(FrameSettingsCommandsTest, WorkEnvironmentInAndOut) {
 TEST_F(FrameSettingsCommandsTest, SwitchesWriteTheirForms) {
   const struct {
     int id;
-    int* setting;
+    common::Switch& setting;
     const wchar_t* section;
     const wchar_t* key;
     const wchar_t* on;
     const wchar_t* off;
   } cases[] = {
-      {cmd::ID_TRANS_CHECKSTATE, &common::ProofMarkOn, L"RQX60", L"ProofMark", L"YES", L"NO"},
-      {cmd::ID_VIEW_HIDE_SOURCE, &common::HideSourceInWord, L"WORDMODE", L"OriHide", L"YES", L"NO"},
-      {cmd::ID_INPUT_PROMPT, &common::EnglishPromptOn, L"ENGLISEINPUT", L"PROMPT", L"1", L"0"},
+      {cmd::ID_TRANS_CHECKSTATE, common::TheSettings().proofMark, L"RQX60", L"ProofMark", L"YES", L"NO"},
+      {cmd::ID_VIEW_HIDE_SOURCE, common::TheSettings().hideSourceInWord, L"WORDMODE", L"OriHide", L"YES", L"NO"},
+      {cmd::ID_INPUT_PROMPT, common::TheSettings().englishPrompt, L"ENGLISEINPUT", L"PROMPT", L"1", L"0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    *c.setting = 0;
+    c.setting.Set(false);
     Run(c.id);
-    EXPECT_EQ(*c.setting, 1);
+    EXPECT_TRUE(c.setting.On());
     EXPECT_EQ(Config(c.section, c.key), c.on);
     EXPECT_TRUE(State(c.id).checked);
     Run(c.id);
-    EXPECT_EQ(*c.setting, 0);
+    EXPECT_FALSE(c.setting.On());
     EXPECT_EQ(Config(c.section, c.key), c.off);
   }
   // The interactive flag lives in memory only.

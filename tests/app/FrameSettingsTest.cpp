@@ -1,6 +1,7 @@
 #include "app/FrameSettings.h"
 
 #include "AppTestSupport.h"
+#include "common/AppSettings.h"
 #include "platform/RecordingUi.h"
 #include "services/DocModeFallback.h"
 #include "platform/Registry.h"
@@ -14,15 +15,15 @@ TEST_F(FrameSettingsTest, DefaultsWithoutConfig) {
   common::InteractiveAreaShown = 0;
   app::ReadFrameSettings(platform::kDefaultRegistryKey);
   EXPECT_EQ(common::WorkMode, L"Rtf");
-  EXPECT_EQ(common::ProofMarkOn, 0);
-  EXPECT_EQ(common::HideSourceInWord, 0);
+  EXPECT_FALSE(common::TheSettings().proofMark.On());
+  EXPECT_FALSE(common::TheSettings().hideSourceInWord.On());
   EXPECT_EQ(common::WordToolbarsShown, 0);
   EXPECT_EQ(common::InteractiveAreaShown, 1);
-  EXPECT_EQ(common::EnglishPromptOn, 1);
-  EXPECT_EQ(common::ImeEnabled, L"Yes");
-  EXPECT_EQ(common::ImeScheme, L"Option1");
-  EXPECT_EQ(common::ImeDigitKeys, L"No");
-  EXPECT_EQ(common::ImeCandidateCount, 5);
+  EXPECT_TRUE(common::TheSettings().englishPrompt.On());
+  EXPECT_TRUE(common::TheSettings().inputMethod.enabled.On());
+  EXPECT_EQ(common::TheSettings().inputMethod.scheme, 1);
+  EXPECT_FALSE(common::TheSettings().inputMethod.digitKeys.On());
+  EXPECT_EQ(common::TheSettings().inputMethod.candidateCount, 5);
   EXPECT_EQ(common::ApplicationLook, 210);
 }
 
@@ -36,11 +37,11 @@ TEST_F(FrameSettingsTest, StoredValues) {
   platform::Registry(L"Velumir-QEV 6.0").WriteWorkspaceInt(L"ApplicationLook", 215);
   app::ReadFrameSettings(L"Velumir-QEV 6.0");
   EXPECT_EQ(common::WorkMode, L"Doc");
-  EXPECT_EQ(common::ProofMarkOn, 1);
-  EXPECT_EQ(common::HideSourceInWord, 0);
-  EXPECT_EQ(common::EnglishPromptOn, 0);
-  EXPECT_EQ(common::ImeScheme, L"Option3");
-  EXPECT_EQ(common::ImeCandidateCount, 10);
+  EXPECT_TRUE(common::TheSettings().proofMark.On());
+  EXPECT_FALSE(common::TheSettings().hideSourceInWord.On());
+  EXPECT_FALSE(common::TheSettings().englishPrompt.On());
+  EXPECT_EQ(common::TheSettings().inputMethod.scheme, 3);
+  EXPECT_EQ(common::TheSettings().inputMethod.candidateCount, 10);
   EXPECT_EQ(common::ApplicationLook, 215);
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/AccountCloudClient.h"
+#include "common/AppSettings.h"
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
 #include "services/ContextMenus.h"
@@ -217,10 +218,10 @@ TEST_F(StartupTest, EveryStartBeginsWithTmPlusOn) {
   SetConfig(L"LIB", L"VU++", L"0");
   SetConfig(L"PRETRANS", L"LOCALTM", L"1");
   ASSERT_TRUE(Run());
-  EXPECT_EQ(common::TmPlusEnabled, 1);
+  EXPECT_TRUE(common::TheSettings().tmPlus.On());
   EXPECT_EQ(Config(L"LIB", L"TM+"), L"1");
-  EXPECT_EQ(common::TmPlusPlusEnabled, 0);
-  EXPECT_EQ(common::LocalTmFirst, 1);
+  EXPECT_FALSE(common::TheSettings().tmPlusPlus.On());
+  EXPECT_TRUE(common::TheSettings().localTmFirst.On());
 }
 
 TEST_F(StartupTest, SettingsReadAtStartUp) {
@@ -233,8 +234,8 @@ TEST_F(StartupTest, SettingsReadAtStartUp) {
   WriteFile(L"F2Api.ini", "[TYPE]\r\nF2Api=DS123456789012345678901\r\n");
   ASSERT_TRUE(Run());
   EXPECT_EQ(common::DirectionCode, L"21");
-  EXPECT_EQ(common::CloudReplace, 1);
-  EXPECT_EQ(common::TableToBilFile, 0);
+  EXPECT_EQ(common::TheSettings().cloudReplace, 1);
+  EXPECT_FALSE(common::TheSettings().tableToBilFile.On());
   EXPECT_EQ(common::UserName, L"zhang");
   EXPECT_EQ(common::UserCode, L"U-01234567890123456789012");  // 25 characters at most
   EXPECT_EQ(common::UserMobilePhone, L"13800000000");
@@ -246,10 +247,10 @@ TEST_F(StartupTest, DefaultsWithoutConfigFile) {
   ui_.answers = {platform::Answer::No};
   ASSERT_TRUE(Run());
   EXPECT_EQ(common::DirectionCode, L"");
-  EXPECT_EQ(common::CloudReplace, 0);
-  EXPECT_EQ(common::TableToBilFile, 1);
-  EXPECT_EQ(common::TmPlusPlusEnabled, 1);
-  EXPECT_EQ(common::LocalTmFirst, 0);
+  EXPECT_EQ(common::TheSettings().cloudReplace, 0);
+  EXPECT_TRUE(common::TheSettings().tableToBilFile.On());
+  EXPECT_TRUE(common::TheSettings().tmPlusPlus.On());
+  EXPECT_FALSE(common::TheSettings().localTmFirst.On());
   EXPECT_EQ(common::F2ApiType, L"");
   // After the first start the file holds the interface style and TM+.
   EXPECT_EQ(platform::ReadProfileSectionNames(ConfigPath()),

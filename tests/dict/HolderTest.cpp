@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "DictTestSupport.h"
+#include "common/AppSettings.h"
 #include "dict/CDict.h"
 #include "dict/DictA.h"
 #include "dict/DictC.h"
@@ -207,23 +208,23 @@ TEST_F(HolderTest, TranslationsBecomePreferredInputWordsForChineseTargets) {
   ScopedMember scripted = Scripted();
   struct Case {
     const wchar_t* direction;
-    const wchar_t* ime;
+    bool ime;
     std::vector<std::wstring> expected;
   } cases[] = {
-      {L"62", L"Yes", {L"a c  b   x y "}},
-      {L"61", L"Yes", {}},
-      {L"62", L"No", {}},
+      {L"62", true, {L"a c  b   x y "}},
+      {L"61", true, {}},
+      {L"62", false, {}},
   };
   for (const auto& c : cases) {
     handed.clear();
     common::DirectionCode = c.direction;
-    common::ImeEnabled = c.ime;
+    common::TheSettings().inputMethod.enabled.Set(c.ime);
     CDict holder;
     ASSERT_TRUE(holder.Open(IndexPath(), L"62"));
     std::vector<std::wstring> units, second;
     std::vector<common::CDictEntry> entries;
     holder.TranslateSentence(L"s", units, second, entries);
-    EXPECT_EQ(handed, c.expected) << platform::WideToUtf8(c.direction) << " " << platform::WideToUtf8(c.ime);
+    EXPECT_EQ(handed, c.expected) << platform::WideToUtf8(c.direction) << " " << c.ime;
   }
   dict::SetPreferredInputWordsHandler(previous);
 }

@@ -4,6 +4,7 @@
 
 #include "DocTestSupport.h"
 #include "app/MainFrameServices.h"
+#include "common/AppSettings.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
 #include "document/DocConverter.h"
@@ -444,7 +445,7 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   Doc();
   EXPECT_FLOAT_EQ(common::MatchThreshold, 0.75f);
   EXPECT_EQ(common::MatchRateText, L"75");
-  EXPECT_EQ(doc::QcOnConfirm, L"YES");
+  EXPECT_TRUE(common::TheSettings().qcOnConfirm.On());
   EXPECT_EQ(qc_.settingsLoaded, 1);
   EXPECT_EQ(doc::AutoPopMatch, 1);
   EXPECT_EQ(Doc().matchOnly100, 1);

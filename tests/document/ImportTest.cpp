@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DocTestSupport.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "dict/CDict.h"
@@ -64,7 +65,7 @@ class ImportTest : public doc_test::DocTest {
  protected:
   ImportTest() {
     memory::ResetMemoryState();
-    common::LocalTmFirst = 0;  // as a new installation starts
+    common::TheSettings().localTmFirst.Set(false);  // as a new installation starts
     platform::CreateFolders(Path(L"kb"));
     WriteBytes(L"kb/kb.idx", "\xFF\xFE");
     WriteBytes(L"kb/kb.pec", "");
@@ -102,7 +103,7 @@ class ImportTest : public doc_test::DocTest {
     doc::SetProgressWindowMaker({});
     doc_.reset();
     memory::ResetMemoryState();
-    common::LocalTmFirst = 0;
+    common::TheSettings().localTmFirst.Set(false);
   }
 
   memory::SentLib& Library() { return *Doc().Knowledge().Library; }
@@ -335,7 +336,7 @@ TEST_F(ImportTest, ATmxImportWithTheLocalMemoryOffOffersToSwitchItOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::RemoveFile(Path(L"config.ini"));
-    common::LocalTmFirst = c.tmBefore;
+    common::TheSettings().localTmFirst.Set(c.tmBefore != 0);
     WriteBytes(L"laws.tmx", Tmx("1.4", c.pairs));
     ui_.Clear();
     ui_.files = {Path(L"laws.tmx")};
@@ -347,7 +348,7 @@ TEST_F(ImportTest, ATmxImportWithTheLocalMemoryOffOffersToSwitchItOn) {
       EXPECT_EQ(ui_.shown.back().buttons, platform::Buttons::YesNo);
       EXPECT_EQ(ui_.shown.back().caption, L"温馨提示");
     }
-    EXPECT_EQ(common::LocalTmFirst, c.tmAfter);
+    EXPECT_EQ(common::TheSettings().localTmFirst.On(), c.tmAfter != 0);
     EXPECT_EQ(Config(L"PRETRANS", L"LOCALTM"), c.written);
   }
 }

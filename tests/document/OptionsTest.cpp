@@ -6,6 +6,7 @@
 
 #include "DocTestSupport.h"
 #include "app/MainFrameServices.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "document/Options.h"
 #include "document/OptionsDialog.h"
@@ -34,8 +35,11 @@ class OptionsTest : public DocTest {
     ResetSwitches();
   }
   static void ResetSwitches() {
-    common::LocalTmFirst = common::TmPlusEnabled = common::TmPlusPlusEnabled = 0;
-    common::LineBreakDelimiter = common::TabDelimiter = L"Yes";
+    common::TheSettings().localTmFirst.Set(false);
+    common::TheSettings().tmPlus.Set(false);
+    common::TheSettings().tmPlusPlus.Set(false);
+    common::TheSettings().lineBreakDelimiter.Set(true);
+    common::TheSettings().tabDelimiter.Set(true);
   }
   bool Checked(int id) {
     app::CommandState state;
@@ -88,16 +92,17 @@ TEST_F(OptionsTest, EachSwitchCommandChangesItsSwitchesAndWritesTheirKeysAtOnce)
   };
   for (const Case& c : cases) {
     Remove(L"config.ini");
-    common::LocalTmFirst = c.before.tm;
-    common::TmPlusEnabled = c.before.tmPlus;
-    common::TmPlusPlusEnabled = c.before.vu;
+    common::TheSettings().localTmFirst.Set(c.before.tm != 0);
+    common::TheSettings().tmPlus.Set(c.before.tmPlus != 0);
+    common::TheSettings().tmPlusPlus.Set(c.before.vu != 0);
     Doc().matchOnly100 = c.before.only100;
     Doc().paragraphMode = c.before.paragraph;
     Doc().customDelimiters = c.before.custom;
     curSent_.stripCalls = 0;
 
     ASSERT_TRUE(Doc().OnCommand(c.command)) << c.command;
-    const Switches after{common::LocalTmFirst, common::TmPlusEnabled, common::TmPlusPlusEnabled,
+    const common::AppSettings& s = common::TheSettings();
+    const Switches after{s.localTmFirst.On(),  s.tmPlus.On(),        s.tmPlusPlus.On(),
                          Doc().matchOnly100,   Doc().paragraphMode,   Doc().customDelimiters};
     EXPECT_EQ(after, c.after) << c.command << " from " << c.before;
     for (const auto& [section, key] : watched) {
@@ -117,10 +122,10 @@ TEST_F(OptionsTest, UpdateHandlersCheckTheirItemsByTheSwitch) {
     std::function<int()> value;
   };
   const Case cases[] = {
-      {cmd::ID_MATCH_TM, [] { return common::LocalTmFirst; }},
-      {cmd::IDC_PRETRANS_LOCALTM, [] { return common::LocalTmFirst; }},
-      {cmd::ID_MATCH_TMPLUS, [] { return common::TmPlusEnabled; }},
-      {cmd::ID_MATCH_TMPLUSPLUS, [] { return common::TmPlusPlusEnabled; }},
+      {cmd::ID_MATCH_TM, [] { return int(common::TheSettings().localTmFirst.On()); }},
+      {cmd::IDC_PRETRANS_LOCALTM, [] { return int(common::TheSettings().localTmFirst.On()); }},
+      {cmd::ID_MATCH_TMPLUS, [] { return int(common::TheSettings().tmPlus.On()); }},
+      {cmd::ID_MATCH_TMPLUSPLUS, [] { return int(common::TheSettings().tmPlusPlus.On()); }},
       {cmd::ID_MATCH_ONLY100, [this] { return Doc().matchOnly100; }},
       {cmd::ID_CHECK_PARAGRAPH, [this] { return Doc().paragraphMode; }},
       {cmd::ID_SENT_END_SWITCH, [this] { return Doc().customDelimiters; }},
@@ -202,7 +207,7 @@ class DelimiterDialogTest : public OptionsTest {
 
 TEST_F(DelimiterDialogTest, OpensWithTheListTheSwitchesAndTheParagraphMark) {
   Doc().LoadSentenceDelimiters();
-  common::TabDelimiter = L"No";
+  common::TheSettings().tabDelimiter.Set(false);
   Script([](doc::DlgSentSetPresenter&) {}, false);
   ASSERT_TRUE(Doc().OnCommand(cmd::ID_SENT_END_CLASSIC));
   EXPECT_EQ(shownForm_.items,
@@ -261,7 +266,7 @@ TEST_F(DelimiterDialogTest, CheckBoxesWriteWhenClickedAndCancelKeepsTheList) {
   Script(
       [](doc::DlgSentSetPresenter& dialog) {
         dialog.OnTabClicked();
-        EXPECT_EQ(common::TabDelimiter, L"No");
+        EXPECT_FALSE(common::TheSettings().tabDelimiter.On());
         dialog.OnTabClicked();
         dialog.OnLineBreakClicked();
         dialog.form.entry = L"x";
@@ -269,9 +274,9 @@ TEST_F(DelimiterDialogTest, CheckBoxesWriteWhenClickedAndCancelKeepsTheList) {
       },
       false);
   Doc().OnCommand(cmd::ID_SENT_END);
-  EXPECT_EQ(common::TabDelimiter, L"Yes");
+  EXPECT_TRUE(common::TheSettings().tabDelimiter.On());
   EXPECT_EQ(Config(L"RQX60", L"SlashT"), L"Yes");
-  EXPECT_EQ(common::LineBreakDelimiter, L"No");
+  EXPECT_FALSE(common::TheSettings().lineBreakDelimiter.On());
   EXPECT_EQ(Config(L"RQX60", L"SlashL"), L"No");
   EXPECT_EQ(Config(L"SP", L"1"), L"|;");
   EXPECT_EQ(doc::SentenceDelimiters, std::vector<std::wstring>{L";"});

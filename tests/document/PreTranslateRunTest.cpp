@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "DocTestSupport.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/StringUtil.h"
 #include "dict/BaseListFormat.h"
@@ -68,7 +69,7 @@ class ScriptedCloud : public fakes::FakeCloudServices {
 class PreTranslateRunTest : public doc_test::DocTest {
  protected:
   PreTranslateRunTest() {
-    common::LocalTmFirst = 1;
+    common::TheSettings().localTmFirst.Set(true);
     SetConfig(L"RQX60", L"MatchRate", L"50");
     doc::SetRunSleeper([this](int ms) { slept += ms; });
   }
@@ -76,7 +77,7 @@ class PreTranslateRunTest : public doc_test::DocTest {
     doc_.reset();
     doc::SetRunSleeper({});
     app::TheApp().cloudSwitches = {};
-    common::LocalTmFirst = 0;
+    common::TheSettings().localTmFirst.Set(false);
   }
   void CompleteLinks(doc::DocumentLinks& links) override { links.cloud = &engines_; }
 

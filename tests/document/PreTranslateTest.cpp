@@ -1,6 +1,7 @@
 // Pre-translation pieces: the record file's text and bytes, the phrase counter of the new-term
 // mining, the engine check, the local-memory switch and the next-pair step of pair forming.
 #include "DocTestSupport.h"
+#include "common/AppSettings.h"
 #include "common/Settings.h"
 #include "document/PreTranslate.h"
 #include "document/ProjectDialogs.h"
@@ -14,7 +15,7 @@ class PreTranslateTest : public doc_test::DocTest {
   ~PreTranslateTest() override {
     doc::SetPreTransSettingDialog({});
     app::TheApp().cloudSwitches = {};
-    common::LocalTmFirst = 0;
+    common::TheSettings().localTmFirst.Set(false);
   }
 };
 
@@ -99,7 +100,7 @@ TEST_F(PreTranslateTest, EngineCheckOffersTheSettingsOnlyForTwoKindsAndAppliesTh
   EXPECT_EQ(cloud.cloudApiEnabled, 0);
   EXPECT_EQ(Config(L"CLOUDS", L"API"), L"0");
   EXPECT_EQ(Config(L"RQX60", L"F2"), L"1");
-  EXPECT_EQ(common::LocalTmFirst, 1);
+  EXPECT_TRUE(common::TheSettings().localTmFirst.On());
   EXPECT_EQ(Config(L"PRETRANS", L"LOCALTM"), L"1");
 
   EXPECT_FALSE(doc::GetProjectSwitches().toggleLocalTmPriority());

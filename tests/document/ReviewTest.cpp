@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "DocTestSupport.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "document/Review.h"
 #include "platform/File.h"
@@ -21,9 +22,9 @@ class FlaggingQc : public fakes::FakeQualityControl {
     return flagged;
   }
   // The QC switch each confirm ran with.
-  std::vector<std::wstring> confirmedWith;
+  std::vector<bool> confirmedWith;
   bool ConfirmWithQc(const std::vector<common::CDictEntry>&, const std::wstring&) override {
-    confirmedWith.push_back(doc::QcOnConfirm);
+    confirmedWith.push_back(common::TheSettings().qcOnConfirm.On());
     return true;
   }
 };
@@ -140,7 +141,7 @@ TEST_F(ReviewTest, LengthLimitsAndTheCheckBoxThatTranslatesFromThenOn) {
 
 TEST_F(ReviewTest, ConfirmForcesQcOnOnlyOnItsOwnAndClearsTheFlags) {
   OpenBilingual(L"{0>One is fine.<}85{>一好。<0}");
-  doc::QcOnConfirm = L"NO";
+  common::TheSettings().qcOnConfirm.Set(false);
   Doc().OnCommand(common::cmd::ID_QA_ASENT);
   EXPECT_TRUE(Doc().Sentence().reviewFlagA);
   app::CommandState state;
@@ -154,8 +155,8 @@ TEST_F(ReviewTest, ConfirmForcesQcOnOnlyOnItsOwnAndClearsTheFlags) {
   curSent_.content = L"一好。";
   Doc().OnCommand(common::cmd::ID_QA_OKGONEXT);
   EXPECT_TRUE(ui_.Texts().empty());
-  EXPECT_EQ(qc_.confirmedWith, (std::vector<std::wstring>{L"YES", L"NO"}));
-  EXPECT_EQ(doc::QcOnConfirm, L"NO");
+  EXPECT_EQ(qc_.confirmedWith, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(common::TheSettings().qcOnConfirm.On());
   EXPECT_EQ(Doc().reviewConfirmWithQc, 1);
 }
 

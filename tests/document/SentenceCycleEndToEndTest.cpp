@@ -5,6 +5,8 @@
 #include <chrono>
 
 #include "DocTestSupport.h"
+#include "common/AppSettings.h"
+#include "common/CommandId.h"
 #include "common/Convert.h"
 #include "common/Settings.h"
 #include "common/TextHelpers.h"
@@ -28,16 +30,16 @@ const std::wstring kOneTarget = L"该装置包括一个外壳。";
 class SentenceCycleEndToEndTest : public doc_test::DocTest {
  protected:
   SentenceCycleEndToEndTest() {
-    common::LocalTmFirst = 1;
-    common::TmPlusEnabled = 1;
+    common::TheSettings().localTmFirst.Set(true);
+    common::TheSettings().tmPlus.Set(true);
     WriteDictionaryFiles();
     doc::SetLibNewDialog([](doc::LibNewPresenter&) { return true; });
   }
   ~SentenceCycleEndToEndTest() override {
     doc_.reset();
     doc::SetLibNewDialog({});
-    common::LocalTmFirst = 0;
-    common::TmPlusEnabled = 0;
+    common::TheSettings().localTmFirst.Set(false);
+    common::TheSettings().tmPlus.Set(false);
   }
 
   // The English base list and the side lists every dictionary opening reads.
@@ -57,6 +59,14 @@ class SentenceCycleEndToEndTest : public doc_test::DocTest {
     ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", true));
     ASSERT_EQ(ui_.LastText(), L"新建知识库成功并已打开。");
     ASSERT_NE(Doc().Knowledge().Library, nullptr);
+  }
+  // A new knowledge base, and the source RTF opened with the caret at its start.
+  void OpenReportOverANewKnowledgeBase() {
+    CreateKnowledgeBase();
+    WriteSourceRtf();
+    ASSERT_TRUE(doc::OpenDocumentFile(Doc(), Path(L"report.rtf")));
+    Doc().SetWorkViews(nullptr, nullptr);
+    Select(0, 0);
   }
   // An English RTF as a word processor writes it: font and colour tables, a paragraph of four
   // sentences (the first repeated as the third), CR LF inside the text.
@@ -90,11 +100,7 @@ class SentenceCycleEndToEndTest : public doc_test::DocTest {
 };
 
 TEST_F(SentenceCycleEndToEndTest, TranslateConfirmRepeatAndNearRepeatThenReopen) {
-  CreateKnowledgeBase();
-  WriteSourceRtf();
-  ASSERT_TRUE(doc::OpenDocumentFile(Doc(), Path(L"report.rtf")));
-  Doc().SetWorkViews(nullptr, nullptr);
-  Select(0, 0);
+  ASSERT_NO_FATAL_FAILURE(OpenReportOverANewKnowledgeBase());
   ui_.Clear();
 
   // The first translate turns the document into a project (one question) and finds nothing.
@@ -164,6 +170,41 @@ TEST_F(SentenceCycleEndToEndTest, TranslateConfirmRepeatAndNearRepeatThenReopen)
                                             L"该设备包括一个外壳。")}));
 }
 
+// [PRETRANS] LOCALTM as a hand edit may leave it: any number but 0 is on, as the menus show it,
+// and the cycle then asks the local memory for the repeat.
+TEST_F(SentenceCycleEndToEndTest, AnyLocalMemoryNumberButZeroFindsTheRepeat) {
+  ASSERT_NO_FATAL_FAILURE(OpenReportOverANewKnowledgeBase());
+  Doc().OnTranslateCurrentSentence();
+  ASSERT_EQ(Doc().Sentence().curSource, kOne);
+  curSent_.content = kOneTarget;
+  Doc().OnConfirmAndContinue();
+  ASSERT_EQ(Doc().Sentence().curSource, kTwo);
+
+  const struct {
+    const wchar_t* stored;
+    bool menuChecked;
+    const wchar_t* match;
+  } cases[] = {{L"1", true, L"100"}, {L"2", true, L"100"}, {L"0", false, L"00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.stored));
+    SetConfig(L"PRETRANS", L"LOCALTM", c.stored);
+    common::TheSettings().localTmFirst.Load();
+    app::CommandState state;
+    ASSERT_TRUE(Doc().OnUpdateCommand(cmd::ID_MATCH_TM, state));
+    EXPECT_EQ(state.checked, c.menuChecked);
+    // From the second sentence to the repeat of the first, which nothing confirmed yet.
+    const auto second = static_cast<rt::Pos>(Doc().Text().Text().find(kTwo));
+    Select(second, second);
+    Doc().OnTranslateCurrentSentence();
+    ASSERT_EQ(Doc().Sentence().curSource, kTwo);
+    curSent_.content.clear();
+    Doc().OnTranslateNextSentence();
+    ASSERT_EQ(Doc().Sentence().curSource, kOne);
+    EXPECT_EQ(Doc().Sentence().matchField, c.match);
+    EXPECT_EQ(curSent_.content, c.menuChecked ? kOneTarget : L"");
+  }
+}
+
 // A library above the rewrite limit keeps its files after a confirm; the bilingual file holds
 // the confirmed pair at once, and the library is written when it is closed.
 TEST_F(SentenceCycleEndToEndTest, ConfirmWithALargeLibrarySavesTheBilingualFileAtOnce) {
@@ -200,11 +241,7 @@ TEST_F(SentenceCycleEndToEndTest, ConfirmWithALargeLibrarySavesTheBilingualFileA
 // Making the project again from the user's file keeps the translated bilingual and target
 // files: the second Ctrl+D goes on with the translation instead of starting it over.
 TEST_F(SentenceCycleEndToEndTest, MakingTheProjectAgainKeepsTheTranslatedFiles) {
-  CreateKnowledgeBase();
-  WriteSourceRtf();
-  ASSERT_TRUE(doc::OpenDocumentFile(Doc(), Path(L"report.rtf")));
-  Doc().SetWorkViews(nullptr, nullptr);
-  Select(0, 0);
+  ASSERT_NO_FATAL_FAILURE(OpenReportOverANewKnowledgeBase());
   Doc().OnTranslateCurrentSentence();
   ASSERT_EQ(Doc().GetPathName(), Bilingual());
   curSent_.content = kOneTarget;

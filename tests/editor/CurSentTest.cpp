@@ -2,6 +2,7 @@
 // off, repaired-unit colours, protected loading, meanings with the capitalisation questions and
 // spacing, unit insertion, the view's smart delete, the guarded paste, and the character format
 // commands of the three editors.
+#include "common/AppSettings.h"
 #include "editor/CurSent.h"
 
 #include <gtest/gtest.h>
@@ -57,8 +58,8 @@ class CurSentTest : public ::testing::Test {
   }
   static void Reset() {
     doc::ResetDocumentGlobals();
-    common::TmPlusPlusEnabled = 1;
-    common::ProofMarkOn = 0;
+    common::TheSettings().tmPlusPlus.Set(true);
+    common::TheSettings().proofMark.Set(false);
     common::DirectionCode = L"12";
     common::RibbonStyle = L"11";
     editor::SharedFormatToggles = {};
@@ -118,7 +119,7 @@ TEST_F(CurSentTest, TranslationKindsWithAndWithoutUnits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    common::TmPlusPlusEnabled = c.vuPlusPlus;
+    common::TheSettings().tmPlusPlus.Set(c.vuPlusPlus != 0);
     Ed().SetText(std::wstring(c.before));
     Ed().SetSel(c.caret, c.caret);
     view_.SetTranslation(c.text, c.kind);
@@ -166,7 +167,7 @@ TEST_F(CurSentTest, LoadedRtfIsProtectedUntilTheNextTranslation) {
 
 TEST_F(CurSentTest, CapitalisationQuestionsAndTheirAnswers) {
   common::DirectionCode = L"21";  // an English target
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   ui_.answers = {Answer::No};
   view_.InsertMeaning(0, L"泵", L"pump", L"n");
   EXPECT_EQ(Ed().Text(), L"pump ");
@@ -195,7 +196,7 @@ TEST_F(CurSentTest, CapitalisationQuestionsAndTheirAnswers) {
 
 TEST_F(CurSentTest, SpacingOfAWordAndAComma) {
   common::DirectionCode = L"21";
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   Ed().SetText(L"the");
   Ed().SetSel(3, 3);
   view_.InsertMeaning(0, L"泵", L"pump", L"n");
@@ -353,7 +354,7 @@ TEST_F(CurSentTest, ViewSmartDeleteStepsOverMarksAndEmptiesEverythingWithoutUndo
   EXPECT_FALSE(Ed().Undo());
   EXPECT_EQ(Ed().Text(), L"");
 
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   EXPECT_FALSE(view_.OnKeyDown(vk::Back, {}));
 }
 
@@ -492,7 +493,7 @@ TEST_F(CurSentTest, FontSizeFourteenThroughEachBox) {
 }
 
 TEST(MainViewFormat, StrikeUnderlineAndCentre) {
-  common::ProofMarkOn = 0;
+  common::TheSettings().proofMark.Set(false);
   rt::COleRichEditCtrl ed;
   editor::FormatToggles flags;
   const rt::CharFormat plain = rt::DefaultCharFormat();

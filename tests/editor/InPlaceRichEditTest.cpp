@@ -1,6 +1,7 @@
 // The in-place target editor without its window: the VU++ smart delete over hidden units,
 // proofreading keys and paste, the grid's first keys, moving between rows, focus loss, the
 // context menu and its cloud and confirm commands, over a recording grid.
+#include "common/AppSettings.h"
 #include "editor/InPlaceRichEdit.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +38,10 @@ struct Switches {
   ~Switches() { Reset(); }
   static void Reset() {
     doc::ResetDocumentGlobals();
-    common::ProofMarkOn = 0;
-    common::TmPlusPlusEnabled = 1;
+    common::TheSettings().proofMark.Set(false);
+    common::TheSettings().tmPlusPlus.Set(true);
     common::DirectionCode = L"12";
-    common::ImeEnabled = L"Yes";
+    common::TheSettings().inputMethod.enabled.Set(true);
     editor::VisiblePopups = {};
     editor::KeyboardActive = 0;
     editor::MeaningKeys = nullptr;
@@ -245,16 +246,16 @@ TEST_F(InPlaceTest, DragsTakeWholeUnitsAndDropsStayOutOfUnits) {
   EXPECT_FALSE(ed.MayDropAt(At(ed.Editor(), L"ump/}")));
   EXPECT_TRUE(ed.MayDropAt(At(ed.Editor(), L" cd")));
   EXPECT_TRUE(ed.MayDropAt(0));
-  common::ProofMarkOn = 1;
+  common::TheSettings().proofMark.Set(true);
   ed.Editor().SetSel(0, 2);
   EXPECT_FALSE(ed.MayDragSelection()) << "proofreading keeps removed text struck through";
-  common::ProofMarkOn = 0;
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().proofMark.Set(false);
+  common::TheSettings().tmPlusPlus.Set(false);
   EXPECT_TRUE(ed.MayDropAt(At(ed.Editor(), L"ump/}")));
 }
 
 TEST_F(InPlaceTest, WithoutVuPlusPlusNoGuardRuns) {
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   CInPlaceRichEdit ed;
   LoadTarget(ed.Editor(), L"ab ~{\\pump|=|泵/}~ ok");
   const Pos after = At(ed.Editor(), L" ok");
@@ -283,8 +284,8 @@ TEST_F(InPlaceTest, ArrowKeysPassUnitsInTheDirectionTheyMove) {
 // ---------------------------------------------------------------- proofreading
 
 TEST_F(InPlaceTest, ProofreadingKeysKeepRemovedTextAndMarkTypedText) {
-  common::ProofMarkOn = 1;
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().proofMark.Set(true);
+  common::TheSettings().tmPlusPlus.Set(false);
   CInPlaceRichEdit ed;
   ed.Editor().SetText(L"abc");
   ed.Editor().SetSel(3, 3);
@@ -307,8 +308,8 @@ TEST_F(InPlaceTest, ProofreadingKeysKeepRemovedTextAndMarkTypedText) {
 }
 
 TEST_F(InPlaceTest, ProofreadingClipboardKeysMarkWhatTheyRemoveAndPaste) {
-  common::ProofMarkOn = 1;
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().proofMark.Set(true);
+  common::TheSettings().tmPlusPlus.Set(false);
   CInPlaceRichEdit ed;
   ed.Editor().SetText(L"abc");
   ASSERT_TRUE(platform::CopyTextToClipboard(L"XY"));
@@ -355,7 +356,7 @@ TEST_F(InPlaceTest, GuardedCutTakesWholeUnitsWithTheirMarksOrNothing) {
 }
 
 TEST_F(InPlaceTest, ACompositionInProofreadingKeepsTheSelectionStruckThrough) {
-  common::ProofMarkOn = 1;
+  common::TheSettings().proofMark.Set(true);
   CInPlaceRichEdit ed;
   ed.Editor().SetText(L"abc");
   ed.Editor().SetSel(1, 2);
@@ -391,7 +392,7 @@ class RecordingEditor : public CInPlaceRichEdit {
 };
 
 TEST_F(InPlaceTest, TheGridsFirstKeyDecidesContentAndCaret) {
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   const struct {
     int key;
     std::wstring_view text;
@@ -444,7 +445,7 @@ TEST_F(InPlaceTest, GridExitKeysGoBackToTheGrid) {
 }
 
 TEST_F(InPlaceTest, MovingToAnotherRowWritesTheChangedCellAndAsksBeforeTheDocument) {
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   const struct {
     const char* name;
     int autoSave;
@@ -509,7 +510,7 @@ TEST_F(InPlaceTest, AnUnchangedCellIsNotWrittenBack) {
 }
 
 TEST_F(InPlaceTest, FocusLossSavesTheTargetAndTranslatesAChangedSourceAgain) {
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   FakeGrid grid;
   CInPlaceRichEdit target(grid, &grid, kCell, 1, false);
   target.SaveEdit(1, 3, L"泵", kCell, true);
@@ -558,7 +559,7 @@ TEST_F(InPlaceTest, RowHeightFollowsTheTallerCell) {
 }
 
 TEST_F(InPlaceTest, InsertAtCaretReplacesTheSelectionOrKeepsItStruckThrough) {
-  common::TmPlusPlusEnabled = 0;
+  common::TheSettings().tmPlusPlus.Set(false);
   CInPlaceRichEdit ed;
   ed.Editor().SetText(L"the old pump");
   ed.Editor().SetSel(4, 7);
@@ -568,7 +569,7 @@ TEST_F(InPlaceTest, InsertAtCaretReplacesTheSelectionOrKeepsItStruckThrough) {
   ed.Editor().Undo();
   EXPECT_EQ(ed.Editor().Text(), L"the oldnew pump");  // the replaced text comes back
 
-  common::ProofMarkOn = 1;
+  common::TheSettings().proofMark.Set(true);
   ed.Editor().SetText(L"the old pump");
   ed.Editor().SetSel(4, 7);
   ed.InsertAtCaret(L"{\\rtf1 new}");

@@ -1,6 +1,7 @@
 // Find, replace and mark over the main bilingual view, without the dialog's window: the
 // directions and the round to the start, the histories, replace all's count, the markup guard,
 // marking, and the table settings' buttons.
+#include "common/AppSettings.h"
 #include "editor/RichTextReplace.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +45,12 @@ class FindReplaceTest : public ::testing::Test {
  protected:
   FindReplaceTest() {
     doc::ResetDocumentGlobals();
-    common::ProofMarkOn = 0;
+    common::TheSettings().proofMark.Set(false);
     editor::FindHistory.clear();
     editor::ReplaceHistory.clear();
   }
   ~FindReplaceTest() override {
-    common::ProofMarkOn = 0;
+    common::TheSettings().proofMark.Set(false);
     editor::FindHistory.clear();
     editor::ReplaceHistory.clear();
     doc::ResetDocumentGlobals();
@@ -243,13 +244,13 @@ TEST_F(FindReplaceTest, ReplaceAllAndMarkAllTakeTheMatchTheCaretStandsIn) {
   for (const RoundEditCase& c : cases) {
     SCOPED_TRACE(c.name);
     Load(c.text);
-    common::ProofMarkOn = c.proofreading;
+    common::TheSettings().proofMark.Set(c.proofreading != 0);
     ui.Clear();
     Open(c.caret, c.caret, L"housing", FindDirection::All, c.replace);
     EXPECT_EQ(dialog.OnReplaceAll(), c.count);
     EXPECT_EQ(editor.Text(), c.after);
     EXPECT_EQ(ui.LastText(), L"已替换" + std::to_wstring(c.count) + L"个匹配项");
-    common::ProofMarkOn = 0;
+    common::TheSettings().proofMark.Set(false);
 
     if (c.proofreading != 0) continue;
     Load(c.text);
@@ -337,7 +338,7 @@ TEST_F(FindReplaceTest, ReplaceAllCountsWhatItReplacedAndLeavesTheMarkupAlone) {
     SCOPED_TRACE(c.name);
     Load(c.text, c.codes);
     const std::string codesBefore = Codes();
-    common::ProofMarkOn = c.proofreading;
+    common::TheSettings().proofMark.Set(c.proofreading != 0);
     ui.Clear();
     Open(0, 0, c.find, FindDirection::Down, c.replace);
     dialog.matchCase = c.matchCase;
@@ -350,7 +351,7 @@ TEST_F(FindReplaceTest, ReplaceAllCountsWhatItReplacedAndLeavesTheMarkupAlone) {
     EXPECT_EQ(ui.shown.back().text, countText);
     EXPECT_EQ(ui.shown.back().caption, findmsg::kCountCaption);
     EXPECT_EQ(ui.shown.back().icon, platform::Icon::Information);
-    common::ProofMarkOn = 0;
+    common::TheSettings().proofMark.Set(false);
   }
 }
 
@@ -368,7 +369,7 @@ TEST_F(FindReplaceTest, TextStruckThroughAsDeletedIsNeverFoundAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Load(L"abc abc abc");
-    common::ProofMarkOn = 1;
+    common::TheSettings().proofMark.Set(true);
     Open(c.caret, c.caret, L"abc", c.direction, L"xyz");
     dialog.matchCase = true;
     ASSERT_EQ(dialog.OnReplaceAll(), 3);
@@ -394,7 +395,7 @@ TEST_F(FindReplaceTest, TextStruckThroughAsDeletedIsNeverFoundAgain) {
     Open(0, 3, L"abc", FindDirection::Down, L"xyz");
     EXPECT_FALSE(dialog.OnReplace());
     EXPECT_EQ(editor.Text(), once);
-    common::ProofMarkOn = 0;
+    common::TheSettings().proofMark.Set(false);
   }
 }
 

@@ -2,6 +2,7 @@
 // the scheme settings, one place per candidate, labels and pages, single candidates, punctuation
 // and digit codes, misses and Esc; the word completion from the sentence's meanings, its commit
 // and list; meaning insertion; and the upkeep after key releases and clicks.
+#include "common/AppSettings.h"
 #include "editor/TypingAids.h"
 
 #include <gtest/gtest.h>
@@ -68,17 +69,11 @@ struct AidsSwitches {
   ~AidsSwitches() { Reset(); }
   static void Reset() {
     doc::ResetDocumentGlobals();
-    common::ProofMarkOn = 0;
-    common::TmPlusPlusEnabled = 0;
+    common::TheSettings().proofMark.Set(false);
+    common::TheSettings().tmPlusPlus.Set(false);
     common::DirectionCode = L"12";
-    common::ImeEnabled = L"Yes";
-    common::ImeScheme = L"Option1";
-    common::ImeFullPinyin = common::ImeAbbreviatedPinyin = common::ImeWubi = L"Yes";
-    common::ImeDigitKeys = L"No";
-    common::ImePunctuation = L"No";
-    common::ImeSingleCandidate = L"No";
-    common::ImeCandidateCount = 5;
-    common::EnglishPromptOn = 1;
+    common::TheSettings().inputMethod = {};
+    common::TheSettings().englishPrompt.Set(true);
     common::RibbonStyle = L"11";
     editor::VisiblePopups = {};
     editor::KeyboardActive = 0;
@@ -179,13 +174,13 @@ TEST_F(AidsTest, SchemeOrderKeyRowsAndDuplicatesFollowTheSettings) {
       {L"Other", L"n", {L"女", L"你", L"呢", L"年", L"那", L"怒", L"民", L"弄"}},
   };
   for (const Case& c : cases) {
-    common::ImeScheme = c.option;
+    common::TheSettings().inputMethod.scheme = common::ImeSchemeNumber(c.option);
     FakeEngine engine;
     EXPECT_EQ(editor::SplitCandidates(editor::JoinCandidateSources(engine, c.code), c.code), c.expected)
         << c.option << " " << c.code;
   }
   // A scheme that is off is not asked.
-  common::ImeWubi = L"No";
+  common::TheSettings().inputMethod.wubi.Set(false);
   FakeEngine::calls.clear();
   FakeEngine engine;
   editor::JoinCandidateSources(engine, L"n");
@@ -332,7 +327,7 @@ TEST_F(AidsTest, APhraseOfTheLeadingSyllablesLeavesTheRestOfTheCode) {
 }
 
 TEST_F(AidsTest, ElevenCandidatesPageByTenWithTheLabelsOfTheFirstPage) {
-  common::ImeCandidateCount = 10;
+  common::TheSettings().inputMethod.candidateCount = 10;
   FakeEngine::answers[L"qp:a"] = L"|一|二|三|四|五|六|七|八|九|十|十一|";
   auto ed = MakeEditor(L"12");
   AidsType(*ed, L"a");
@@ -384,7 +379,7 @@ TEST_F(AidsTest, MovingAndPagingShareTheToggle) {
 TEST_F(AidsTest, SingleCandidateGoesInAtOnceOnlyWithTheSwitch) {
   FakeEngine::answers[L"qp:a"] = L"|啊|";
   FakeEngine::answers[L"qp:b"] = L"|不|吧|";
-  common::ImeSingleCandidate = L"Yes";
+  common::TheSettings().inputMethod.singleCandidate.Set(true);
   auto ed = MakeEditor(L"12");
   AidsType(*ed, L"a");
   EXPECT_EQ(ed->Editor().Text(), L"啊");
@@ -395,7 +390,7 @@ TEST_F(AidsTest, SingleCandidateGoesInAtOnceOnlyWithTheSwitch) {
 }
 
 TEST_F(AidsTest, PunctuationAtOnceOnlyForASpacedSource) {
-  common::ImePunctuation = L"Yes";
+  common::TheSettings().inputMethod.punctuation.Set(true);
   auto ed = MakeEditor(L"12");
   AidsType(*ed, L",");
   EXPECT_EQ(ed->Editor().Text(), L"，");
@@ -422,7 +417,7 @@ TEST_F(AidsTest, DigitCodes) {
   EXPECT_EQ(ed->candidateStart, -1);
   EXPECT_TRUE(FakeEngine::calls.empty());
 
-  common::ImeDigitKeys = L"Yes";
+  common::TheSettings().inputMethod.digitKeys.Set(true);
   FakeEngine::answers[L"pykey:5"] = L"|五|伍|";
   FakeEngine::answers[L"qp:56"] = L"|五六|";
   auto digits = MakeEditor(L"12");
@@ -472,33 +467,33 @@ TEST_F(AidsTest, ReferenceSignsAndRangesAreTypedAsWritten) {
   a[L"qp:ke"] = L"|壳|可|";
   struct Case {
     const char* name;
-    const wchar_t* digitKeys;
+    bool digitKeys;
     std::wstring keys;
     std::wstring text;
   };
   const Case cases[] = {
-      {"a reference sign", L"No", L"(10)", L"（10）"},
-      {"a reference sign with the digit keys on", L"Yes", L"(10)", L"（10）"},
-      {"two of them", L"No", L"(10)(20)", L"（10）（20）"},
-      {"a square bracket", L"No", L"[1]", L"［1］"},
-      {"a range", L"No", L"1-2", L"1-2"},
-      {"a mark then a digit", L"No", L"-5", L"-5"},
-      {"a letter code's candidate picked by its digit", L"No", L"ke2(10)", L"可（10）"},
+      {"a reference sign", false, L"(10)", L"（10）"},
+      {"a reference sign with the digit keys on", true, L"(10)", L"（10）"},
+      {"two of them", false, L"(10)(20)", L"（10）（20）"},
+      {"a square bracket", false, L"[1]", L"［1］"},
+      {"a range", false, L"1-2", L"1-2"},
+      {"a mark then a digit", false, L"-5", L"-5"},
+      {"a letter code's candidate picked by its digit", false, L"ke2(10)", L"可（10）"},
       // A closing bracket is as wide as the bracket it closes.
-      {"a sign after a word in Latin letters", L"No", L"PCB(70)", L"PCB(70)"},
-      {"a sign after a word, digit keys on", L"Yes", L"PCB(70)", L"PCB(70)"},
-      {"a wide sign then a narrow one", L"No", L"(10)PCB(70)", L"（10）PCB(70)"},
-      {"nested narrow brackets", L"No", L"f(g(1))", L"f(g(1))"},
-      {"a square bracket after a narrow one", L"No", L"x[2]", L"x[2]"},
-      {"a closing bracket with nothing to close", L"No", L"1)", L"1）"},
+      {"a sign after a word in Latin letters", false, L"PCB(70)", L"PCB(70)"},
+      {"a sign after a word, digit keys on", true, L"PCB(70)", L"PCB(70)"},
+      {"a wide sign then a narrow one", false, L"(10)PCB(70)", L"（10）PCB(70)"},
+      {"nested narrow brackets", false, L"f(g(1))", L"f(g(1))"},
+      {"a square bracket after a narrow one", false, L"x[2]", L"x[2]"},
+      {"a closing bracket with nothing to close", false, L"1)", L"1）"},
       // A full stop after a digit stays a full stop; after a word it is the Chinese one.
-      {"a claim's number", L"No", L"1. ", L"1. "},
-      {"a decimal number", L"No", L"1.5", L"1.5"},
-      {"a decimal number, digit keys on", L"Yes", L"1.5", L"1.5"},
+      {"a claim's number", false, L"1. ", L"1. "},
+      {"a decimal number", false, L"1.5", L"1.5"},
+      {"a decimal number, digit keys on", true, L"1.5", L"1.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    common::ImeDigitKeys = c.digitKeys;
+    common::TheSettings().inputMethod.digitKeys.Set(c.digitKeys);
     auto ed = MakeEditor(L"12");
     TypeKeys(*ed, c.keys);
     // The composition of a last digit code or mark ends with the next key; Return ends it here.
@@ -570,10 +565,10 @@ TEST_F(AidsTest, HidingByCodeAndPreferredWordsAndClose) {
   EXPECT_EQ(ed->SetPreferredWords(L" "), 1);
   EXPECT_EQ(ed->SetPreferredWords(L"中国 泵"), 0);
   EXPECT_EQ(FakeEngine::preferred, L"中国 泵");
-  common::ImeEnabled = L"No";
+  common::TheSettings().inputMethod.enabled.Set(false);
   EXPECT_EQ(ed->SetPreferredWords(L"x"), 1);
 
-  common::ImeEnabled = L"Yes";
+  common::TheSettings().inputMethod.enabled.Set(true);
   AidsType(*ed, L"a");
   ASSERT_TRUE(CandidatesShown());
   ed->OnClose();
@@ -671,7 +666,7 @@ TEST_F(CompletionTest, MoreThanSixRowsScrollAndUpWrapsToTheLast) {
 }
 
 TEST_F(CompletionTest, PromptOffShowsNothing) {
-  common::EnglishPromptOn = 0;
+  common::TheSettings().englishPrompt.Set(false);
   Load(L"the ", 4);
   AidsType(*ed, L"de");
   EXPECT_FALSE(CompletionShown());
@@ -726,7 +721,7 @@ TEST_F(AidsTest, SelectAllIsCtrlAOnly) {
 }
 
 TEST_F(AidsTest, UnitCaretPlacementOnClick) {
-  common::TmPlusPlusEnabled = 1;
+  common::TheSettings().tmPlusPlus.Set(true);
   auto ed = MakeEditor(L"21");
   const std::wstring text = L"ab~{\\pump|=|泵/}~cd";
   LoadTarget(ed->Editor(), text);
@@ -813,7 +808,7 @@ TEST_F(AidsTest, ANewFontSizeRecreatesThePopupOnTheNextKey) {
 }
 
 TEST_F(AidsTest, NavigationReleaseWithVuPlusPlusTakesTheCaretIntoTheUnit) {
-  common::TmPlusPlusEnabled = 1;
+  common::TheSettings().tmPlusPlus.Set(true);
   auto ed = MakeEditor(L"21");
   LoadTarget(ed->Editor(), L"ab~{\\pump|=|泵/}~cd");
   ed->rememberedSelStart = 3;

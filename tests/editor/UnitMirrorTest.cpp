@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/DocTestSupport.h"
@@ -106,7 +107,7 @@ class UnitMirrorViewTest : public ::testing::Test {
  protected:
   UnitMirrorViewTest() {
     doc::ResetDocumentGlobals();
-    common::TmPlusPlusEnabled = 1;
+    common::TheSettings().tmPlusPlus.Set(true);
     common::DirectionCode = L"12";
     common::SetProgramFolder(folder_.Wide());
     editor::ClearUnitMirror();
@@ -264,7 +265,7 @@ TEST_F(UnitMirrorViewTest, APartOfATargetLeavesItsUnit) {
 class UnitChoiceTest : public doc_test::DocTest {
  protected:
   UnitChoiceTest() {
-    common::TmPlusPlusEnabled = 1;
+    common::TheSettings().tmPlusPlus.Set(true);
     editor::ClearUnitMirror();
   }
   ~UnitChoiceTest() override {

@@ -1,6 +1,7 @@
 // The main bilingual view without its window: proofreading keys, revisions, marks, the
 // edited-before test, guide hints, format state and menus, on a headless editor.
 #include "app/CommandTables.h"
+#include "common/AppSettings.h"
 #include "editor/VelumirView.h"
 
 #include <gtest/gtest.h>
@@ -54,14 +55,14 @@ class ViewTest : public ::testing::Test {
  protected:
   ViewTest() {
     doc::ResetDocumentGlobals();
-    common::ProofMarkOn = 1;
+    common::TheSettings().proofMark.Set(true);
     common::RibbonStyle = L"11";
     common::GuideHintFlag.clear();
     common::DirectionCode = L"12";
     editor::FindReplaceDialogFactory = nullptr;
   }
   ~ViewTest() override {
-    common::ProofMarkOn = 0;
+    common::TheSettings().proofMark.Set(false);
     common::GuideHintFlag.clear();
     editor::FindReplaceDialogFactory = nullptr;
     doc::ResetDocumentGlobals();
@@ -150,7 +151,7 @@ TEST_F(ViewTest, ProofreadingKeysKeepRemovedTextAndMarkInsertions) {
 }
 
 TEST_F(ViewTest, OutsideProofreadingKeysGoToTheControlAndOnlyKeyDownsAreRemembered) {
-  common::ProofMarkOn = 0;
+  common::TheSettings().proofMark.Set(false);
   Load(L"abc");
   editor.SetSel(1, 1);
   EXPECT_FALSE(view.OnKeyDown(editor::vk::Delete));
@@ -169,7 +170,7 @@ TEST_F(ViewTest, ReplaceWithRevisionKeepsTheOldTextStruckThrough) {
   EXPECT_EQ(Text(), L"one two2");
   EXPECT_EQ(Codes(), "....DDDI");
   EXPECT_EQ(editor.GetSel(), (rt::Range{8, 8}));
-  common::ProofMarkOn = 0;
+  common::TheSettings().proofMark.Set(false);
   editor.SetSel(0, 3);
   view.ReplaceWithRevision(L"1");
   EXPECT_EQ(Text(), L"1 two2");
@@ -318,7 +319,7 @@ TEST_F(ViewTest, OnlyTheUsersEditsAtOrBeforeTheSentenceSetTheEditedBeforeFlag) {
       {"typed after its start", 15, rt::Origin::User, false},
       {"written by the program before it", 3, rt::Origin::Program, false},
   };
-  common::ProofMarkOn = 0;
+  common::TheSettings().proofMark.Set(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Load(L"First one. Second one.");
@@ -462,7 +463,7 @@ TEST_F(ViewTest, CutInProofreadingStrikesTheTextAndCopiesIt) {
 TEST_F(ViewTest, ClipboardCommandsKeepTheMarkupWhole) {
   for (const int proofreading : {0, 1}) {
     SCOPED_TRACE(proofreading);
-    common::ProofMarkOn = proofreading;
+    common::TheSettings().proofMark.Set(proofreading != 0);
     ui.beeps = 0;
     const std::wstring text = L"raw {0>src<}99{>tgt<0}";
     Load(text, "....PPP...PPPPPP...PPP");

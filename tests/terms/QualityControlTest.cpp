@@ -2,6 +2,7 @@
 // confirm with its prompt and remembered choice, the check of the current sentence in the QA
 // pane and the whole-file report command.
 #include "TermsTestSupport.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "memory/TransLocal.h"
 
@@ -48,7 +49,7 @@ TEST_F(QualityControlTest, SwitchesComeFromConfigAndOnlyExactYesIsOn) {
   SetConfig(L"RQX60", L"QC", L"YES");
   // The document reads QC on confirm and then the switches when it is made.
   QcDoc();
-  EXPECT_EQ(doc::QcOnConfirm, L"YES");
+  EXPECT_TRUE(common::TheSettings().qcOnConfirm.On());
   for (const auto& c : cases) EXPECT_EQ(terms::QcSettings[c.which], c.on) << std::wstring(c.key);
   EXPECT_FALSE(terms::QcSettings[QcSwitch::TemplateMissing]);  // missing key
   SetConfig(L"QC", L"SmallBig", L"0");
@@ -100,7 +101,7 @@ TEST_F(QualityControlTest, ToggleWritesTheKeyForgetsTheChoiceAndRedrawsTheArea) 
   ASSERT_TRUE(QcDoc().OnUpdateCommand(common::cmd::ID_TRANS_BUTTON_21, state));
   EXPECT_FALSE(state.checked);
   QcDoc().OnCommand(common::cmd::ID_TRANS_BUTTON_21);
-  EXPECT_EQ(doc::QcOnConfirm, L"YES");
+  EXPECT_TRUE(common::TheSettings().qcOnConfirm.On());
   EXPECT_EQ(Config(L"RQX60", L"QC"), L"YES");
   QcDoc().OnUpdateCommand(common::cmd::ID_TRANS_BUTTON_21, state);
   EXPECT_TRUE(state.checked);
@@ -108,7 +109,7 @@ TEST_F(QualityControlTest, ToggleWritesTheKeyForgetsTheChoiceAndRedrawsTheArea) 
 
   terms::QcPrompt = {true, true};
   QcDoc().OnCommand(common::cmd::ID_TRANS_BUTTON_21);
-  EXPECT_EQ(doc::QcOnConfirm, L"NO");
+  EXPECT_FALSE(common::TheSettings().qcOnConfirm.On());
   EXPECT_EQ(Config(L"RQX60", L"QC"), L"NO");
   EXPECT_FALSE(terms::QcPrompt.rememberChoice);
   EXPECT_EQ(interPart_.layoutResets, 2);
@@ -121,7 +122,7 @@ TEST_F(QualityControlTest, ConfirmRunsThePairCheckOnlyWithQcOnConfirm) {
   EXPECT_TRUE(targets_.shown.empty());
   EXPECT_EQ(asked_, 0);
 
-  doc::QcOnConfirm = L"YES";
+  common::TheSettings().qcOnConfirm.Set(true);
   EXPECT_TRUE(Confirm(L"装置。"));
   EXPECT_EQ(LastShown(), L"QA+:未发现质量问题");
   EXPECT_EQ(targets_.qa, L"未发现质量问题");
@@ -139,7 +140,7 @@ TEST_F(QualityControlTest, ConfirmRunsThePairCheckOnlyWithQcOnConfirm) {
 TEST_F(QualityControlTest, RememberedChoiceHoldsAcrossConfirmsUntilQcIsToggled) {
   QcDoc();
   terms::QcSettings[QcSwitch::TermMissing] = true;
-  doc::QcOnConfirm = L"YES";
+  common::TheSettings().qcOnConfirm.Set(true);
   // Ticked, then "不保存": every later confirm with findings stops without asking.
   tick_ = true;
   save_ = false;
@@ -168,7 +169,7 @@ TEST_F(QualityControlTest, WithoutThePromptDialogAMessageBoxAsks) {
   QcDoc();
   terms::QcDialogs().askSave = nullptr;
   terms::QcSettings[QcSwitch::TermMissing] = true;
-  doc::QcOnConfirm = L"YES";
+  common::TheSettings().qcOnConfirm.Set(true);
   ui_.answers = {platform::Answer::Cancel, platform::Answer::Ok};
   EXPECT_FALSE(Confirm());
   EXPECT_TRUE(Confirm());
@@ -183,7 +184,7 @@ TEST_F(QualityControlTest, DocumentConfirmStopsOnDoNotSaveAndWritesOnSave) {
   QcDoc().SetPathName(Path(L"doc_Bil.rtf"), false);
   Select(0, 0);
   terms::QcSettings[QcSwitch::TermMissing] = true;
-  doc::QcOnConfirm = L"YES";
+  common::TheSettings().qcOnConfirm.Set(true);
   QcDoc().OnTranslateCurrentSentence();
   ASSERT_EQ(QcDoc().Sentence().curSource, L"The device.");
   QcDoc().Knowledge().Entries = {Unit(L"The", L"该"), Unit(L"device", L"装置|设备", L"S")};

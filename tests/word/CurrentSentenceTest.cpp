@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AppTestSupport.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "platform/RecordingUi.h"
@@ -27,9 +28,9 @@ class SentenceTest : public word_test::ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    common::TabDelimiter = L"Yes";
-    common::LineBreakDelimiter = L"Yes";
-    common::HideSourceInWord = 0;
+    common::TheSettings().tabDelimiter.Set(true);
+    common::TheSettings().lineBreakDelimiter.Set(true);
+    common::TheSettings().hideSourceInWord.Set(false);
   }
 
   rt::Editor& Ed() { return *view_->ActiveEditor(); }
@@ -58,8 +59,8 @@ TEST_F(SentenceTest, FindCurrentSentence) {
     rt::Pos start, end;
     std::vector<std::wstring> nonDelimiters = {};
     std::vector<std::wstring> delimiters = {};
-    const wchar_t* stopAtTab = L"Yes";
-    const wchar_t* stopAtLineBreak = L"Yes";
+    bool stopAtTab = true;
+    bool stopAtLineBreak = true;
   };
   const Case cases[] = {
       {"a full stop and a blank: the blank is in the source, not in the range",
@@ -92,10 +93,10 @@ TEST_F(SentenceTest, FindCurrentSentence) {
       {"stop at a tab", L"Name\tValue here. ", 0, L"Name", L"", 0, 4},
       {"a tab in the first window is taken", L"A\tB c. ", 0, L"A\t", L"", 0, 2},
       {"no stop at a tab when switched off", L"Name\tValue here. ", 0, L"Name\tValue here. ",
-       L"", 0, 16, {}, {}, L"No"},
+       L"", 0, 16, {}, {}, false},
       {"stop at a line break", L"Top line\vnext part. ", 0, L"Top line", L"", 0, 8},
       {"no stop at a line break when switched off", L"Top line\vnext part. ", 0,
-       L"Top line\vnext part. ", L"", 0, 19, {}, {}, L"Yes", L"No"},
+       L"Top line\vnext part. ", L"", 0, 19, {}, {}, true, false},
       {"stop at a paragraph mark", L"No end mark\rNext", 0, L"No end mark", L"", 0, 11},
       {"a delimiter cuts after its first character", L"alpha, beta gamma. ", 0, L"alpha,", L"",
        0, 6, {}, {L", "}},
@@ -142,8 +143,8 @@ TEST_F(SentenceTest, FindCurrentSentence) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open(c.text);
-    common::TabDelimiter = c.stopAtTab;
-    common::LineBreakDelimiter = c.stopAtLineBreak;
+    common::TheSettings().tabDelimiter.Set(c.stopAtTab);
+    common::TheSettings().lineBreakDelimiter.Set(c.stopAtLineBreak);
     doc::lastSelStart = doc::lastSelEnd = -7;
     Select(c.caret, c.caret);
     std::wstring source = L"old", pair = L"old";
@@ -263,7 +264,7 @@ TEST_F(SentenceTest, ConfirmANewSentence) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open(kMarked);
-    common::HideSourceInWord = c.hide ? 1 : 0;
+    common::TheSettings().hideSourceInWord.Set(c.hide);
     Select(11, 23);
     view_->RunWordMacro(L"DefaultCharShading");
     if (c.withMarks) Select(8, 26);
@@ -463,15 +464,15 @@ TEST_F(SentenceTest, FindTextWrapsAndTheTranslationMarkIsFound) {
 
 TEST_F(SentenceTest, ProofModeTwiceComesBack) {
   Open(L"Text.");
-  common::ProofMarkOn = 0;
+  common::TheSettings().proofMark.Set(false);
   word::IWordDocument& document = *view_->Application()->GetActiveDocument();
   view_->ToggleProofMode();
   EXPECT_TRUE(document.GetTrackRevisions());
-  EXPECT_EQ(common::ProofMarkOn, 1);
+  EXPECT_TRUE(common::TheSettings().proofMark.On());
   EXPECT_EQ(Config(L"RQX60", L"ProofMark"), L"YES");
   view_->ToggleProofMode();
   EXPECT_FALSE(document.GetTrackRevisions());
-  EXPECT_EQ(common::ProofMarkOn, 0);
+  EXPECT_FALSE(common::TheSettings().proofMark.On());
   EXPECT_EQ(Config(L"RQX60", L"ProofMark"), L"NO");
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "aids/ImeVelumir.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "services/EditorServices.h"
@@ -40,8 +41,8 @@ class InputMethodProgramTest : public aids_test::ClaimProgramTest {
 };
 
 TEST_F(InputMethodProgramTest, TheSentencesWordComesBeforeThePhraseTables) {
-  ASSERT_EQ(common::ImeEnabled, L"Yes");
-  ASSERT_EQ(common::ImeScheme, L"Option1");
+  ASSERT_TRUE(common::TheSettings().inputMethod.enabled.On());
+  ASSERT_EQ(common::TheSettings().inputMethod.scheme, 1);
   ASSERT_TRUE(frame_->ExecuteCommand(32792));  // Ctrl+J: translate the current sentence
   auto* target = dynamic_cast<wxWindow*>(CurSent().TargetEditor());
   ASSERT_NE(target, nullptr);

@@ -17,6 +17,7 @@
 #include "StartedProgram.h"
 #include "ViewWindow.h"
 #include "app/ui/MainFrame.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
@@ -77,8 +78,8 @@ class CaretSentenceTest : public ::testing::Test {
     for (const auto& [source, target] :
          {std::pair{kS1, kT1}, {kS2, kT2}, {kS3, kT3}, {kS4, kT4}})
       ASSERT_TRUE(library->AddImportedPair(source, target));
-    if (common::LocalTmFirst != 1) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
-    ASSERT_EQ(common::LocalTmFirst, 1);
+    if (!common::TheSettings().localTmFirst.On()) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
+    ASSERT_TRUE(common::TheSettings().localTmFirst.On());
   }
   void TearDown() override {
     if (previousUi_) platform::SetUi(previousUi_);

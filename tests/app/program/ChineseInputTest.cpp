@@ -18,6 +18,7 @@
 #include "aids/ui/DlgVelumirChineseInput.h"
 #include "app/gui/GuiInput.h"
 #include "app/ui/MainFrame.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "platform/File.h"
@@ -124,9 +125,9 @@ TEST_F(ChineseInputDialog, TickedChoicesGoIntoConfigOnOk) {
   EXPECT_EQ(Key(L"DIGITS"), L"Yes");
   EXPECT_EQ(Key(L"SINGLEIN"), L"Yes");
   EXPECT_EQ(Key(L"SYMBOLDEFAULT"), L"No");
-  EXPECT_EQ(common::ImeScheme, L"Option3");
-  EXPECT_EQ(common::ImeWubi, L"No");
-  EXPECT_EQ(common::ImeCandidateCount, 5);
+  EXPECT_EQ(common::TheSettings().inputMethod.scheme, 3);
+  EXPECT_FALSE(common::TheSettings().inputMethod.wubi.On());
+  EXPECT_EQ(common::TheSettings().inputMethod.candidateCount, 5);
 
   // Unticking the input method unticks the digit keys; ticking it again leaves them off.
   EXPECT_TRUE(WithDialog([](ChineseInputWindow& dialog) {
@@ -141,7 +142,7 @@ TEST_F(ChineseInputDialog, TickedChoicesGoIntoConfigOnOk) {
   }));
   EXPECT_EQ(Key(L"DIGITS"), L"No");
   EXPECT_EQ(Key(L"ENABLE"), L"(none)");  // written only when it changes
-  EXPECT_EQ(common::ImeEnabled, L"Yes");
+  EXPECT_TRUE(common::TheSettings().inputMethod.enabled.On());
   EXPECT_EQ(Key(L"FIVETEN"), L"10");
   // "交互区内容优先" is ticked again at the next opening.
   EXPECT_TRUE(WithDialog([](ChineseInputWindow& dialog) {
@@ -161,7 +162,7 @@ TEST_F(ChineseInputDialog, EscCancelsAndStoresNothing) {
   }));
   for (const wchar_t* key : {L"OPTION", L"JP", L"QP", L"WB", L"SYMBOLDEFAULT", L"FIVETEN"})
     EXPECT_EQ(Key(key), L"(none)") << key;
-  EXPECT_EQ(common::ImeScheme, L"Option1");
+  EXPECT_EQ(common::TheSettings().inputMethod.scheme, 1);
 }
 
 TEST_F(ChineseInputDialog, WithoutAKnownSchemeOkKeepsTheMethods) {

@@ -13,6 +13,7 @@
 
 #include "StartedProgram.h"
 #include "app/ui/MainFrame.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
@@ -74,8 +75,8 @@ class DocModeRoadTest : public ::testing::Test {
     memory::SentLib* library = Doc().Knowledge().Library.get();
     ASSERT_NE(library, nullptr);
     for (const auto& [source, target] : pairs) ASSERT_TRUE(library->AddImportedPair(source, target));
-    if (common::LocalTmFirst != 1) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
-    ASSERT_EQ(common::LocalTmFirst, 1);
+    if (!common::TheSettings().localTmFirst.On()) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
+    ASSERT_TRUE(common::TheSettings().localTmFirst.On());
     ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_VIEW_WORD_MODE));
     ASSERT_EQ(common::WorkMode, L"Doc");
     ui_.files.push_back(platform::Utf8ToWide(file_.string()));
@@ -518,7 +519,7 @@ TEST_F(DocModeRoadTest, AFootnoteInAConfirmedTargetIsKeptInTheSavedDocument) {
 TEST_F(DocModeRoadTest, RepairedDecimalsAreWrittenAsShownOnEveryRoad) {
   if (!RenderingTools()) GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
   Start("../app/lo-notes-en.docx", kEnglishChinese, {});
-  ASSERT_EQ(common::TmPlusPlusEnabled, 1) << "the repair is on as the program starts";
+  ASSERT_TRUE(common::TheSettings().tmPlusPlus.On()) << "the repair is on as the program starts";
   app_test::ImportTmxPairs(*frame_, ui_, program_->Home(),
                            {{L"The housing has a thickness of 0.5 mm to 2.0 mm.",
                              L"壳体的厚度为0.5 mm至2.0 mm。"}});

@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include "StartedProgram.h"
+#include "common/AppSettings.h"
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
 #include "common/CommandId.h"
@@ -211,8 +212,8 @@ TEST_F(EditorDialogsTest, ReplaceAllInTheProgramLeavesTheSegmentMarkupAlone) {
 
 TEST_F(EditorDialogsTest, TableSettingsShowTheChoicesAndOkTakesThePickedButtons) {
   using Dlg = editor::ui::CAutoReplaceTansDlg;
-  ASSERT_EQ(common::CloudReplace, 0);
-  ASSERT_EQ(common::TableToBilFile, 1);
+  ASSERT_EQ(common::TheSettings().cloudReplace, 0);
+  ASSERT_TRUE(common::TheSettings().tableToBilFile.On());
   RunModal(common::cmd::ID_TABLE_SETTING, L"双语表格设置项", [](wxDialog& dialog) {
     EXPECT_TRUE(Checked(dialog, Dlg::kReplaceEveryTime));
     EXPECT_FALSE(dialog.FindWindow(Dlg::kReplaceEveryTime)->IsShown());
@@ -223,8 +224,8 @@ TEST_F(EditorDialogsTest, TableSettingsShowTheChoicesAndOkTakesThePickedButtons)
     dynamic_cast<wxRadioButton*>(dialog.FindWindow(Dlg::kReplaceYes))->SetValue(true);
     dynamic_cast<wxRadioButton*>(dialog.FindWindow(Dlg::kSaveNo))->SetValue(true);
   }, wxID_OK);
-  EXPECT_EQ(common::CloudReplace, 1);
-  EXPECT_EQ(common::TableToBilFile, 0);
+  EXPECT_EQ(common::TheSettings().cloudReplace, 1);
+  EXPECT_FALSE(common::TheSettings().tableToBilFile.On());
   // Written at exit, not now.
   EXPECT_NE(Config(L"RQX60", L"CLOUDREPLACE"), L"1");
 
@@ -235,16 +236,16 @@ TEST_F(EditorDialogsTest, TableSettingsShowTheChoicesAndOkTakesThePickedButtons)
     dynamic_cast<wxRadioButton*>(dialog.FindWindow(Dlg::kReplaceNo))->SetValue(true);
     dynamic_cast<wxRadioButton*>(dialog.FindWindow(Dlg::kSaveYes))->SetValue(true);
   }, wxID_CANCEL);
-  EXPECT_EQ(common::CloudReplace, 1);
-  EXPECT_EQ(common::TableToBilFile, 0);
+  EXPECT_EQ(common::TheSettings().cloudReplace, 1);
+  EXPECT_FALSE(common::TheSettings().tableToBilFile.On());
 
   // A value without a button checks none of its set and OK keeps it.
-  common::CloudReplace = 3;
+  common::TheSettings().cloudReplace = 3;
   RunModal(common::cmd::ID_TABLE_SETTING, L"双语表格设置项", [](wxDialog& dialog) {
     for (int id : {Dlg::kReplaceEveryTime, Dlg::kReplaceYes, Dlg::kReplaceNo})
       EXPECT_FALSE(Checked(dialog, id)) << id;
   }, wxID_OK);
-  EXPECT_EQ(common::CloudReplace, 3);
+  EXPECT_EQ(common::TheSettings().cloudReplace, 3);
 }
 
 // ---------------------------------------------------------------- translation settings
@@ -254,7 +255,7 @@ TEST_F(EditorDialogsTest, EachTranslationSettingsBoxRunsItsToggleAtOnce) {
   app::CloudSwitches& cloud = app::TheApp().cloudSwitches;
   cloud.f2Enabled = 0;
   cloud.f2TermEnabled = 0;
-  const int localTm = common::LocalTmFirst;
+  const bool localTm = common::TheSettings().localTmFirst.On();
   const int wordDirect = Doc().wordDirect;
   // The zero-balance question of the account engines: no recharge now.
   ui_->answers = {platform::Answer::No, platform::Answer::No};
@@ -273,7 +274,7 @@ TEST_F(EditorDialogsTest, EachTranslationSettingsBoxRunsItsToggleAtOnce) {
     EXPECT_FALSE(boxOf(box::kF2Term)->GetValue());
     EXPECT_EQ(Config(L"RQX60", L"F2"), L"0");
     Click(boxOf(box::kLocalTm));
-    EXPECT_EQ(common::LocalTmFirst, localTm ? 0 : 1);
+    EXPECT_EQ(common::TheSettings().localTmFirst.On(), !localTm);
     EXPECT_EQ(Config(L"PRETRANS", L"LOCALTM"), localTm ? L"0" : L"1");
     Click(boxOf(box::kWordDirect));
     EXPECT_EQ(Doc().wordDirect, wordDirect ? 0 : 1);
@@ -286,7 +287,7 @@ TEST_F(EditorDialogsTest, EachTranslationSettingsBoxRunsItsToggleAtOnce) {
     EXPECT_FALSE(boxOf(box::kAccountEngines)->GetValue());
   }, wxID_CANCEL);
   // The toggles took effect as they ran.
-  EXPECT_EQ(common::LocalTmFirst, localTm ? 0 : 1);
+  EXPECT_EQ(common::TheSettings().localTmFirst.On(), !localTm);
   EXPECT_EQ(Doc().wordDirect, wordDirect ? 0 : 1);
 }
 

@@ -26,6 +26,7 @@
 #include "ViewWindow.h"
 #include "app/CommandTables.h"
 #include "app/ui/MainFrame.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
@@ -116,7 +117,7 @@ class FrameKeysTest : public ::testing::Test {
     for (const auto& [source, target] :
          {std::pair{kSealSource, kSealTarget}, {kPlateSource, kPlateTarget}})
       ASSERT_TRUE(library->AddImportedPair(source, target));
-    if (common::LocalTmFirst != 1) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
+    if (!common::TheSettings().localTmFirst.On()) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
     // Every modal dialog a key opens is seen, worked by the case's hand, and cancelled.
     modals_ = std::make_unique<wxTimer>();
     modals_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {

@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 
+#include "common/AppSettings.h"
 #include "services/PaneView.h"
 #include "StartedProgram.h"
 #include "app/ui/MainFrame.h"
@@ -130,7 +131,8 @@ class GridSentenceCommands : public ::testing::Test {
     library = document->Knowledge().Library.get();
     ASSERT_NE(library, nullptr);
     previousUi = platform::SetUi(&ui);
-    saved = {common::CloudReplace, common::TableToBilFile, common::QcOnConfirm};
+    const common::AppSettings& settings = common::TheSettings();
+    saved = {settings.cloudReplace, settings.tableToBilFile.On(), settings.qcOnConfirm.On()};
 
     grid = new CGridCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(900, 400));
     FillGrid();
@@ -145,9 +147,9 @@ class GridSentenceCommands : public ::testing::Test {
     document->Links().gridView = nullptr;
     grid->Destroy();
     program.Settle();
-    common::CloudReplace = saved.cloudReplace;
-    common::TableToBilFile = saved.toBilFile;
-    common::QcOnConfirm = saved.qc;
+    common::TheSettings().cloudReplace = saved.cloudReplace;
+    common::TheSettings().tableToBilFile.Set(saved.toBilFile != 0);
+    common::TheSettings().qcOnConfirm.Set(saved.qc);
     terms::QcPrompt = {};
     table::QcStopFlag = 0;
     platform::SetUi(previousUi);
@@ -209,7 +211,7 @@ class GridSentenceCommands : public ::testing::Test {
   platform::Ui* previousUi = nullptr;
   struct {
     int cloudReplace, toBilFile;
-    std::wstring qc;
+    bool qc = false;
   } saved;
   CGridCtrl* grid = nullptr;
   RecordingTableView view;
@@ -278,7 +280,7 @@ TEST_F(GridSentenceCommands, ARowTheDocumentDidNotTakeStaysChangedAndTheTranslat
       {"failed", SegmentUpdate::Failed, table::kTargetUnsaved | table::kSourceUnsaved,
        {table::RowNotWrittenMessage(1)}},
   };
-  common::QcOnConfirm = L"NO";
+  common::TheSettings().qcOnConfirm.Set(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     view.result = c.result;
@@ -328,7 +330,7 @@ TEST_F(GridSentenceCommands, ConfirmAppendsKWritesTheRowAndStoresThePairUnlessQc
     grid->Model().currentRow = 1;
     view.calls.clear();
     ui.Clear();
-    common::QcOnConfirm = c.qc ? L"YES" : L"NO";
+    common::TheSettings().qcOnConfirm.Set(c.qc);
     // The sentence's analysis has a valve the target does not translate.
     document->Knowledge().Entries = {};
     common::CDictEntry valve;
@@ -397,8 +399,8 @@ TEST_F(GridSentenceCommands, ACloudResultReplacesTheTargetByTheTableSettings) {
     FillGrid();
     grid->Model().currentRow = c.row;
     grid->Model().changedText = 0;
-    common::CloudReplace = c.cloudReplace;
-    common::TableToBilFile = c.toBilFile;
+    common::TheSettings().cloudReplace = c.cloudReplace;
+    common::TheSettings().tableToBilFile.Set(c.toBilFile != 0);
     view.calls.clear();
     ui.Clear();
     ui.answers = {c.answer};
@@ -421,8 +423,8 @@ TEST_F(GridSentenceCommands, ACloudResultReplacesTheTargetByTheTableSettings) {
 }
 
 TEST_F(GridSentenceCommands, AResultForTheRowInTheOpenTargetEditorIsOneUndoableReplacement) {
-  common::CloudReplace = 1;
-  common::TableToBilFile = 1;
+  common::TheSettings().cloudReplace = 1;
+  common::TheSettings().tableToBilFile.Set(true);
   Click(1);
   editor::ui::InPlaceRichEditWindow* editor = grid->TargetEditor();
   ASSERT_TRUE(app_test::WaitFor([&] { return editor->IsShown() && editor->Row() == 1; }));
@@ -580,7 +582,7 @@ TEST_F(GridSentenceCommands, EditingACellPutsItsEditorOverTheFocusRow) {
 namespace {
 
 TEST_F(GridSentenceCommands, TheSentenceMenusEntriesSendTheirCommandsToTheGrid) {
-  common::QcOnConfirm = L"NO";
+  common::TheSettings().qcOnConfirm.Set(false);
   Click(1);
   std::unique_ptr<wxMenu> menu = grid->MakeContextMenu(grid->ContextMenuItems(1, 3));
   // Each entry by its text, as the translator picks it.

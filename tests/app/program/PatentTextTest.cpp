@@ -24,6 +24,7 @@
 
 #include "StartedProgram.h"
 #include "aids/InterPart.h"
+#include "common/AppSettings.h"
 #include "services/AppCore.h"
 #include "services/PaneView.h"
 #include "common/CommandId.h"
@@ -175,17 +176,17 @@ class PatentTextTest : public ::testing::Test {
     ASSERT_NE(library, nullptr);
     if (importTmx_) {
       // A new installation starts with the local memory off; the import offers to switch it on.
-      ASSERT_EQ(common::LocalTmFirst, 0);
+      ASSERT_FALSE(common::TheSettings().localTmFirst.On());
       ImportTmx({{d.stored, d.storedTarget}});
       const std::vector<std::wstring> texts = ui_.Texts();
       EXPECT_NE(std::find(texts.begin(), texts.end(), kLocalTmOff), texts.end());
-      ASSERT_EQ(common::LocalTmFirst, 1) << "the import's question did not switch it on";
+      ASSERT_TRUE(common::TheSettings().localTmFirst.On()) << "the import's question did not switch it on";
     } else {
       ASSERT_TRUE(library->AddImportedPair(d.stored, d.storedTarget));
     }
-    if (common::LocalTmFirst != 1) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
-    ASSERT_EQ(common::LocalTmFirst, 1);
-    ASSERT_EQ(common::TmPlusPlusEnabled, 1) << "the repair is on as the program starts";
+    if (!common::TheSettings().localTmFirst.On()) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
+    ASSERT_TRUE(common::TheSettings().localTmFirst.On());
+    ASSERT_TRUE(common::TheSettings().tmPlusPlus.On()) << "the repair is on as the program starts";
   }
 
   // Pairs as a TMX file, imported with the
@@ -314,7 +315,7 @@ class PatentTextTest : public ::testing::Test {
   void TypeIntoTheChineseTarget(const std::string& keys, const std::wstring& expected) {
     Start(kEnglish);
     TranslateAt(At(kEnglish.claims[0]));
-    ASSERT_EQ(common::ImeEnabled, L"Yes");
+    ASSERT_TRUE(common::TheSettings().inputMethod.enabled.On());
     editor::CCurSent* curSent = CurSent();
     ASSERT_NE(curSent, nullptr);
     auto* editor = dynamic_cast<wxWindow*>(&curSent->Target());

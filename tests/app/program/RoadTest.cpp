@@ -39,6 +39,7 @@
 #include <wx/textctrl.h>
 
 #include "StartedProgram.h"
+#include "common/AppSettings.h"
 #include "services/AppCore.h"
 #include "services/MainFrame.h"
 #include "app/ui/CommandBars.h"
@@ -642,10 +643,10 @@ void FirstRoad(const fs::path& home, const fs::path& tmx, const fs::path& rtf) {
   AwaitClosed(more);
   // The memory's switch (33103) also stands as 本地TM among the pre-translation settings, which
   // a 1280-pixel screen shows.
-  Switch(1067, [] { return common::LocalTmFirst == 1; }, true);
+  Switch(1067, [] { return common::TheSettings().localTmFirst.On(); }, true);
   Switch(1213, [] { return app::TheApp().cloudSwitches.f2Enabled != 0; }, true);
   // Latin letters go straight into the editor.
-  Switch(1214, [] { return common::ImeEnabled == L"Yes"; }, false);
+  Switch(1214, [] { return common::TheSettings().inputMethod.enabled.On(); }, false);
 
   // The RTF another program wrote, opened; the caret at its start.
   ClickCommand(33277);

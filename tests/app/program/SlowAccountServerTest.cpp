@@ -15,6 +15,7 @@
 #include "StartedProgram.h"
 #include "ViewWindow.h"
 #include "app/ui/MainFrame.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
 #include "memory/SentLib.h"
@@ -136,7 +137,7 @@ TEST_P(SlowStartTest, KeysWorkWhileTheServerIsAskedAndItsAnswerFollowsInOrder) {
   memory::SentLib* library = Doc().Knowledge().Library.get();
   ASSERT_NE(library, nullptr) << "the knowledge base opened while the server was asked";
   ASSERT_TRUE(library->AddImportedPair(kDripSource, kDripTarget));
-  if (common::LocalTmFirst != 1) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
+  if (!common::TheSettings().localTmFirst.On()) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
 
   // Ctrl+J while the server drips: the sentence is taken and translated.
   Doc().Text().SetSel(0, 0);

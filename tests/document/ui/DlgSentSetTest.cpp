@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include "app/gui/GuiTestSupport.h"
+#include "common/AppSettings.h"
 #include "document/ui/ModalTestSupport.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
@@ -29,12 +30,14 @@ class DlgSentSetTest : public ::testing::Test {
   void SetUp() override {
     VELUMIR_REQUIRE_DISPLAY();
     common::SetProgramFolder(folder_.Wide());
-    common::LineBreakDelimiter = common::TabDelimiter = L"Yes";
+    common::TheSettings().lineBreakDelimiter.Set(true);
+    common::TheSettings().tabDelimiter.Set(true);
     doc::SentenceDelimiters = {L", wherein", L";"};
   }
   void TearDown() override {
     doc::SentenceDelimiters.clear();
-    common::LineBreakDelimiter = common::TabDelimiter = L"Yes";
+    common::TheSettings().lineBreakDelimiter.Set(true);
+    common::TheSettings().tabDelimiter.Set(true);
   }
   template <typename Window>
   Window* Find(wxDialog& dialog, int id) {
@@ -91,7 +94,7 @@ TEST_F(DlgSentSetTest, AddDeleteAndTheCheckBoxesThenSave) {
     EXPECT_EQ(list->GetString(1), L"  : ");
 
     Click(tab, wxEVT_CHECKBOX);
-    EXPECT_EQ(common::TabDelimiter, L"No");
+    EXPECT_FALSE(common::TheSettings().tabDelimiter.On());
     EXPECT_EQ(Config(L"RQX60", L"SlashT"), L"No");
 
     wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);

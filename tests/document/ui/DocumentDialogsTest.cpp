@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "document/DocTestSupport.h"
 #include "app/gui/GuiTestSupport.h"
@@ -314,7 +315,7 @@ TEST_F(DocumentDialogsTest, ProjectIsCreatedInTheTypedFolderAfterABlockedOne) {
   EXPECT_EQ(doc::ProjectInfoPath, folder + L"/report.vlp");
   EXPECT_EQ(platform::ReadProfileString(L"PROJECT", L"TITLE", L"", 100, folder + L"/report.vlp"),
             L"report");
-  EXPECT_EQ(common::LocalTmFirst, 0);
+  EXPECT_FALSE(common::TheSettings().localTmFirst.On());
   ASSERT_FALSE(ui_.shown.empty());
   EXPECT_EQ(ui_.Texts().front(), doc::FolderNotWritableMessage(blocked));
   EXPECT_TRUE(ui_.LastText().starts_with(L"项目创建成功！")) << Utf8(ui_.LastText());

@@ -1,6 +1,7 @@
 // The in-place target editor's window under Xvfb: real keys from xdotool over hidden units,
 // the right-click menu, the grid editor's first key and exit key, and a screenshot in
 // build/screenshots/.
+#include "common/AppSettings.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 
 #include <wx/sizer.h>
@@ -29,15 +30,15 @@ class InPlaceEditorTest : public ::testing::Test {
     if (!uitest::EnsureWx()) GTEST_SKIP() << "no display";
     layouttest::UseTestFonts();
     doc::ResetDocumentGlobals();
-    common::TmPlusPlusEnabled = 1;
-    common::ProofMarkOn = 0;
+    common::TheSettings().tmPlusPlus.Set(true);
+    common::TheSettings().proofMark.Set(false);
     common::DirectionCode = L"12";
     frame_ = new wxFrame(nullptr, wxID_ANY, "in-place", wxPoint(0, 0), wxSize(520, 200));
   }
   void TearDown() override {
     if (frame_) frame_->Destroy();
     if (wxTheApp) uitest::Pump();
-    common::TmPlusPlusEnabled = 0;
+    common::TheSettings().tmPlusPlus.Set(false);
     doc::ResetDocumentGlobals();
   }
   void ShowFrame(wxWindow* focus) {

@@ -3,6 +3,7 @@
 // the completion of "de" is taken with Enter; and a click on a candidate row picks it.
 #include <wx/frame.h>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "editor/TypingAids.h"
@@ -39,10 +40,10 @@ class TypingAidsWindowTest : public ::testing::Test {
     if (!uitest::EnsureWx()) GTEST_SKIP() << "no display";
     layouttest::UseTestFonts();
     doc::ResetDocumentGlobals();
-    common::TmPlusPlusEnabled = 0;
-    common::ProofMarkOn = 0;
-    common::ImeEnabled = L"Yes";
-    common::EnglishPromptOn = 1;
+    common::TheSettings().tmPlusPlus.Set(false);
+    common::TheSettings().proofMark.Set(false);
+    common::TheSettings().inputMethod.enabled.Set(true);
+    common::TheSettings().englishPrompt.Set(true);
     editor::VisiblePopups = {};
     editor::ImeEngineFactory = [] { return std::make_unique<CannedEngine>(); };
     common::CDictEntry entry;

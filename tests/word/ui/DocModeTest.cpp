@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "app/program/StartedProgram.h"
 #include "app/ui/MainFrame.h"
@@ -282,9 +283,9 @@ std::wstring RevisionMarks(const rt::Editor& text) {
 TEST_F(DocModeTest, TheProofModeTracksTypingDeletingAndPastingInTheView) {
   rt::Editor& text = OpenInDocMode();
   ASSERT_EQ(text.Text(), L"Hello world");
-  ASSERT_EQ(common::ProofMarkOn, 0);
+  ASSERT_FALSE(common::TheSettings().proofMark.On());
   Run(common::cmd::ID_TRANS_CHECKSTATE);
-  ASSERT_EQ(common::ProofMarkOn, 1);
+  ASSERT_TRUE(common::TheSettings().proofMark.On());
   ASSERT_TRUE(platform::CopyTextToClipboard(L"Earth"));
   rt::ui::RichEditCtrl* control = View()->Control();
   control->SetFocus();
@@ -315,7 +316,7 @@ TEST_F(DocModeTest, TheProofModeTracksTypingDeletingAndPastingInTheView) {
   }
   // Out of the proof mode the keys edit as ever.
   Run(common::cmd::ID_TRANS_CHECKSTATE);
-  ASSERT_EQ(common::ProofMarkOn, 0);
+  ASSERT_FALSE(common::TheSettings().proofMark.On());
   control->SetFocus();
   text.SetSel(0, 0);
   keys("x");

@@ -1,0 +1,68 @@
+#include "common/AppSettings.h"
+
+namespace common {
+
+namespace {
+
+bool IsYesNo(settings::Form form) {
+  return form == settings::Form::UpperYesNo || form == settings::Form::CapYesNo;
+}
+
+}  // namespace
+
+Switch::Switch(const settings::Key& key, bool on)
+    : key_(&key), on_(on), text_(on ? settings::OnText(key.form) : settings::OffText(key.form)) {}
+
+bool Switch::Understood() const {
+  return text_ == settings::OnText(key_->form) || text_ == settings::OffText(key_->form);
+}
+
+void Switch::Load() {
+  // The numeric forms are read with the integer reader, so their text is the number it gives.
+  text_ = IsYesNo(key_->form) ? settings::ReadText(*key_)
+                              : std::to_wstring(settings::ReadNumber(*key_));
+  on_ = IsYesNo(key_->form) ? text_ == settings::OnText(key_->form) : text_ != L"0";
+}
+
+void Switch::Set(bool on) {
+  if (on == on_) return;
+  on_ = on;
+  text_ = on ? settings::OnText(key_->form) : settings::OffText(key_->form);
+}
+
+bool Switch::Save() const { return settings::WriteText(*key_, text_); }
+
+bool Switch::Put(bool on) {
+  Set(on);
+  return Save();
+}
+
+int ImeSchemeNumber(std::wstring_view text) {
+  if (text.size() == 7 && text.starts_with(L"Option") && text[6] >= L'1' && text[6] <= L'6') {
+    return text[6] - L'0';
+  }
+  return 0;
+}
+
+void InputMethodSettings::Load() {
+  namespace keys = settings::keys;
+  enabled.Load();
+  scheme = ImeSchemeNumber(settings::ReadText(keys::ImeOption));
+  for (Switch* s : {&fullPinyin, &abbreviatedPinyin, &wubi, &digitKeys, &punctuation,
+                    &singleCandidate}) {
+    s->Load();
+  }
+  candidateCount = settings::ReadNumber(keys::ImeFiveTen);
+}
+
+bool InputMethodSettings::SaveScheme() const {
+  if (scheme < 1 || scheme > 6) return false;
+  return settings::WriteText(settings::keys::ImeOption, L"Option" + std::to_wstring(scheme));
+}
+
+AppSettings& TheSettings() {
+  static AppSettings settings;
+  return settings;
+}
+
+}  // namespace common

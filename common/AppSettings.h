@@ -1,0 +1,102 @@
+// The program's settings as the program uses them: switches as bool, counts as int. Each is read
+// from its key at start-up and written back by the command that changes it; the text of a key is
+// touched only here and in Settings.h.
+#pragma once
+#include <string>
+
+#include "common/AppSettings.h"
+#include "common/Settings.h"
+
+namespace common {
+
+// A yes/no setting bound to its key. It keeps the text the key held when it was read, so that a
+// value the program does not take for its own on or off text (a hand edit such as "yes" for QC)
+// reads the way the key's form reads it and goes back to the file as it stood until the user
+// changes the setting.
+class Switch {
+ public:
+  Switch(const settings::Key& key, bool on);
+
+  bool On() const { return on_; }
+  const settings::Key& Key() const { return *key_; }
+  // The text the key is written with: the form's on or off text once set, else the text read.
+  const std::wstring& Text() const { return text_; }
+  // The text is one the key's form writes ("YES"/"NO", "Yes"/"No", "1"/"0").
+  bool Understood() const;
+
+  // Reads the key: on as the form reads it (see settings::ReadSwitch).
+  void Load();
+  // A changed value takes the form's text; the same value keeps the text it has.
+  void Set(bool on);
+  // Writes the text to the key; false when the file could not be written.
+  bool Save() const;
+  // Set and Save.
+  bool Put(bool on);
+  bool Toggle() { return Put(!on_); }
+
+ private:
+  const settings::Key* key_;
+  bool on_;
+  std::wstring text_;
+};
+
+// The input method's options of [CHINESEINPUT]; all read again when its dialog opens.
+struct InputMethodSettings {
+  Switch enabled{settings::keys::ImeEnable, true};
+  // The order of the three schemes, 1 to 6 as "Option1" to "Option6"; 0 for another text, which
+  // chooses none (the candidates then come in a fixed order) and is not written back.
+  int scheme = 1;
+  Switch fullPinyin{settings::keys::ImeQp, true};
+  Switch abbreviatedPinyin{settings::keys::ImeJp, true};
+  Switch wubi{settings::keys::ImeWb, true};
+  Switch digitKeys{settings::keys::ImeDigits, false};
+  Switch punctuation{settings::keys::ImeSymbolDefault, false};
+  Switch singleCandidate{settings::keys::ImeSingleIn, false};
+  int candidateCount = 5;  // 5 or 10
+
+  // Reads every key of [CHINESEINPUT].
+  void Load();
+  // Writes scheme as "Option1" to "Option6"; nothing for another number.
+  bool SaveScheme() const;
+};
+
+// "Option1" to "Option6" give 1 to 6, anything else 0.
+int ImeSchemeNumber(std::wstring_view text);
+
+struct AppSettings {
+  // [RQX60] QC: quality control runs on each confirmed sentence.
+  Switch qcOnConfirm{settings::keys::Qc, false};
+  // [RQX60] SlashL and SlashT: a manual line break, a tab ends a sentence. Both are on at every
+  // start: the file keeps the last choice for the user to see but is not read back.
+  Switch lineBreakDelimiter{settings::keys::SlashL, true};
+  Switch tabDelimiter{settings::keys::SlashT, true};
+
+  // [PRETRANS] LOCALTM: the sentence cycle and the pre-translation ask the local memory before
+  // the cloud. The menus show any number but 0 as on, and every reader takes it so.
+  Switch localTmFirst{settings::keys::LocalTm, false};
+  // [LIB] TM+ and VU++: fuzzy hits are repaired from the dictionary, and their units marked in
+  // the editor. TM+ starts on at every start.
+  Switch tmPlus{settings::keys::TmPlus, false};
+  Switch tmPlusPlus{settings::keys::VuPlusPlus, false};
+
+  // [RQX60] ProofMark: the proof mode marks the translator's changes in the target editors, and
+  // Word tracks revisions in Doc mode.
+  Switch proofMark{settings::keys::ProofMark, false};
+  // [WORDMODE] OriHide: the Doc-mode view hides the source sentences it writes.
+  Switch hideSourceInWord{settings::keys::OriHide, false};
+  // [ENGLISEINPUT] PROMPT: words are offered while an English target is typed.
+  Switch englishPrompt{settings::keys::EnglishPrompt, true};
+
+  // The table's settings dialog, read at start-up and written at exit. [RQX60] CLOUDREPLACE: how
+  // a cloud answer meets a row's target (the dialog's rule by number; one without a button is
+  // kept). TOBILFILE: a replaced target is written to the bilingual file as well.
+  int cloudReplace = 0;
+  Switch tableToBilFile{settings::keys::ToBilFile, true};
+
+  InputMethodSettings inputMethod;
+};
+
+// The one settings object of the process, on the main thread.
+AppSettings& TheSettings();
+
+}  // namespace common

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/AppSettings.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "platform/File.h"
+#include "platform/PlatformTestSupport.h"
+#include "platform/Profile.h"
+#include "platform/Utf.h"
+
+namespace {
+
+namespace keys = common::settings::keys;
+using common::AppSettings;
+using common::Switch;
+
+// Each row starts from a program folder of its own, so a key's line is the only one of its name.
+class AppSettingsTest : public testing::Test {
+ protected:
+  void SetUp() override { common::SetProgramFolder(dir.Wide()); }
+  void TearDown() override { common::SetProgramFolder(L""); }
+
+  // The line of config.ini that starts with name and "=", without its line end; "" when none.
+  static std::string LineOf(std::string_view name) {
+    std::string bytes;
+    if (!platform::ReadFileBytes(common::ConfigFilePath, bytes)) return {};
+    const std::string start = std::string(name) + "=";
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+      std::size_t end = bytes.find('\n', pos);
+      if (end == std::string::npos) end = bytes.size();
+      std::string line = bytes.substr(pos, end - pos);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.starts_with(start)) return line;
+      pos = end + 1;
+    }
+    return {};
+  }
+
+  platform_test::ScratchFolder dir;
+};
+
+struct SwitchRow {
+  const char* name;
+  Switch& (*of)(AppSettings&);
+  bool initial;  // the value before the key is read
+  const char* onLine;
+  const char* offLine;
+};
+
+// Every switch of the settings object with the exact lines it writes: the letter case of
+// "YES"/"Yes" differs by key and the files keep it.
+const SwitchRow kSwitches[] = {
+    {"QC on confirm", [](AppSettings& s) -> Switch& { return s.qcOnConfirm; }, false, "QC=YES",
+     "QC=NO"},
+    {"line break ends a sentence", [](AppSettings& s) -> Switch& { return s.lineBreakDelimiter; },
+     true, "SlashL=Yes", "SlashL=No"},
+    {"tab ends a sentence", [](AppSettings& s) -> Switch& { return s.tabDelimiter; }, true,
+     "SlashT=Yes", "SlashT=No"},
+    {"local memory first", [](AppSettings& s) -> Switch& { return s.localTmFirst; }, false,
+     "LOCALTM=1", "LOCALTM=0"},
+    {"TM+", [](AppSettings& s) -> Switch& { return s.tmPlus; }, false, "TM+=1", "TM+=0"},
+    {"VU++", [](AppSettings& s) -> Switch& { return s.tmPlusPlus; }, false, "VU++=1", "VU++=0"},
+    {"proof mode", [](AppSettings& s) -> Switch& { return s.proofMark; }, false, "ProofMark=YES",
+     "ProofMark=NO"},
+    {"source hidden in Doc mode", [](AppSettings& s) -> Switch& { return s.hideSourceInWord; },
+     false, "OriHide=YES", "OriHide=NO"},
+    {"English prompt", [](AppSettings& s) -> Switch& { return s.englishPrompt; }, true,
+     "PROMPT=1", "PROMPT=0"},
+    {"a replaced row also written to the bilingual file",
+     [](AppSettings& s) -> Switch& { return s.tableToBilFile; }, true, "TOBILFILE=1",
+     "TOBILFILE=0"},
+    {"input method", [](AppSettings& s) -> Switch& { return s.inputMethod.enabled; }, true,
+     "ENABLE=Yes", "ENABLE=No"},
+    {"full pinyin", [](AppSettings& s) -> Switch& { return s.inputMethod.fullPinyin; }, true,
+     "QP=Yes", "QP=No"},
+    {"abbreviated pinyin", [](AppSettings& s) -> Switch& { return s.inputMethod.abbreviatedPinyin; },
+     true, "JP=Yes", "JP=No"},
+    {"wubi", [](AppSettings& s) -> Switch& { return s.inputMethod.wubi; }, true, "WB=Yes",
+     "WB=No"},
+    {"digit keys", [](AppSettings& s) -> Switch& { return s.inputMethod.digitKeys; }, false,
+     "DIGITS=Yes", "DIGITS=No"},
+    {"Chinese punctuation", [](AppSettings& s) -> Switch& { return s.inputMethod.punctuation; },
+     false, "SYMBOLDEFAULT=Yes", "SYMBOLDEFAULT=No"},
+    {"single candidate", [](AppSettings& s) -> Switch& { return s.inputMethod.singleCandidate; },
+     false, "SINGLEIN=Yes", "SINGLEIN=No"},
+};
+
+TEST_F(AppSettingsTest, EachSwitchWritesItsOwnLineAndReadsItBack) {
+  for (const SwitchRow& row : kSwitches) {
+    SCOPED_TRACE(row.name);
+    platform_test::ScratchFolder folder;
+    common::SetProgramFolder(folder.Wide());
+    AppSettings settings;
+    Switch& s = row.of(settings);
+    EXPECT_EQ(s.On(), row.initial);
+    ASSERT_TRUE(s.Put(true));
+    EXPECT_EQ(LineOf(platform::WideToUtf8(s.Key().name)), row.onLine);
+    ASSERT_TRUE(s.Toggle());
+    EXPECT_FALSE(s.On());
+    EXPECT_EQ(LineOf(platform::WideToUtf8(s.Key().name)), row.offLine);
+    Switch again(s.Key(), true);
+    again.Load();
+    EXPECT_FALSE(again.On());
+    EXPECT_TRUE(again.Understood());
+  }
+}
+
+// A value the program does not write reads the way its form reads it, and goes back to the
+// file as it stood while the value stays; changing the value writes the form's own text.
+TEST_F(AppSettingsTest, AHandEditedValueIsKeptUntilTheSettingChanges) {
+  struct Row {
+    const char* name;
+    const common::settings::Key& key;
+    const wchar_t* handText;
+    bool readsOn;
+    const char* keptLine;
+    const char* changedLine;
+  };
+  const Row rows[] = {
+      {"lower-case yes is not YES", keys::Qc, L"yes", false, "QC=yes", "QC=YES"},
+      {"upper-case YES is not Yes", keys::ImeDigits, L"YES", false, "DIGITS=YES", "DIGITS=Yes"},
+      {"a word for Yes", keys::ImeEnable, L"Y", false, "ENABLE=Y", "ENABLE=Yes"},
+      {"a number other than 1 is on", keys::LocalTm, L"2", true, "LOCALTM=2", "LOCALTM=0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(platform::WriteProfileString(row.key.section, row.key.name, row.handText,
+                                             common::ConfigFilePath));
+    Switch s(row.key, !row.readsOn);
+    s.Load();
+    EXPECT_EQ(s.On(), row.readsOn);
+    EXPECT_FALSE(s.Understood());
+    const std::string name = platform::WideToUtf8(row.key.name);
+    // Another key written beside it leaves its line alone.
+    ASSERT_TRUE(common::settings::WriteSwitch(keys::TmPlus, true));
+    EXPECT_EQ(LineOf(name), row.keptLine);
+    // A dialog that confirms the value as shown writes it back as it stood.
+    s.Set(row.readsOn);
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(LineOf(name), row.keptLine);
+    ASSERT_TRUE(s.Toggle());
+    EXPECT_EQ(LineOf(name), row.changedLine);
+    EXPECT_TRUE(s.Understood());
+  }
+}
+
+}  // namespace
+
+// The scheme is the number of "Option1" to "Option6"; another text chooses none and stays in
+// the file until a scheme is chosen.
+TEST_F(AppSettingsTest, TheInputMethodSchemeIsItsOptionNumber) {
+  const struct {
+    const wchar_t* stored;
+    int scheme;
+  } cases[] = {{L"Option1", 1}, {L"Option6", 6}, {L"Option7", 0}, {L"option2", 0},
+               {L"Option22", 0}, {L"", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.stored));
+    ASSERT_TRUE(platform::WriteProfileString(L"CHINESEINPUT", L"OPTION", c.stored,
+                                             common::ConfigFilePath));
+    common::InputMethodSettings ime;
+    ime.Load();
+    EXPECT_EQ(ime.scheme, c.scheme);
+    EXPECT_EQ(ime.SaveScheme(), c.scheme != 0);
+    EXPECT_EQ(LineOf("OPTION"), "OPTION=" + platform::WideToUtf8(c.stored));
+    ime.scheme = 3;
+    ASSERT_TRUE(ime.SaveScheme());
+    EXPECT_EQ(LineOf("OPTION"), "OPTION=Option3");
+  }
+}

@@ -93,6 +93,9 @@ struct AppSettings {
   int cloudReplace = 0;
   Switch tableToBilFile{settings::keys::ToBilFile, true};
 
+  // [RQX60] AUTOPOPMATCH: the best match pops up by itself when a sentence is translated.
+  Switch autoPopMatch{settings::keys::AutoPopMatch, true};
+
   InputMethodSettings inputMethod;
 };
 

@@ -17,7 +17,7 @@ void ResetDocumentGlobals() {
   NonDelimiters.clear();
   ProtectMarkup = 1;
   common::TheSettings().qcOnConfirm.Set(false);
-  AutoPopMatch = 1;
+  common::TheSettings().autoPopMatch.Set(true);
   GridCommandRunning = 0;
   memory::ResetMemoryState();
   LastViewKey = 0;

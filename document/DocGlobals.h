@@ -47,7 +47,6 @@ inline std::vector<std::wstring>& NonDelimiters = dict::NspList;
 inline int& ProtectMarkup = rt::ProtectMarkup;
 // [RQX60] QC: "YES" runs the QC checks on confirm.
 // Show the example-match pop-up after each memory hit.
-inline int AutoPopMatch = 1;
 
 // Whole-file runs: a batch run or a statistics run is going on, and the sentence it reached.
 inline bool& BatchRunActive = memory::BatchRun;

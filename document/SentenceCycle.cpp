@@ -477,7 +477,7 @@ void CVelumirDoc::TranslateFromMemory(bool fillEditor) {
   if (fillEditor && links_.curSent && links_.curSent->IsEditorEmpty()) {
     links_.curSent->SetTranslation(sentence_.tmTarget, editor::kTranslationResult);
   }
-  if (AutoPopMatch && links_.matchPopup) {
+  if (common::TheSettings().autoPopMatch.On() && links_.matchPopup) {
     links_.matchPopup->ShowBestMatch();
     links_.matchPopup->Show();
   }

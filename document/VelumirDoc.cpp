@@ -162,7 +162,7 @@ void CVelumirDoc::ReadSettings() {
   ProjectFileType = settings::ReadText(keys::ProjectType);
   common::MatchRateText = settings::ReadText(keys::MatchRate);
   common::MatchThreshold = static_cast<float>(common::StringToInt(common::MatchRateText) / 100.0);
-  AutoPopMatch = settings::ReadNumber(keys::AutoPopMatch) != 0 ? 1 : 0;
+  common::TheSettings().autoPopMatch.Load();
   TableMode = false;
   CaretOnPairCopy = false;
   ProtectMarkup = 1;

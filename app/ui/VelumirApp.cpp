@@ -14,6 +14,7 @@
 #include "app/AccountCloudClient.h"
 #include "app/AppCommands.h"
 #include "app/ui/PaneFactory.h"
+#include "common/AppSettings.h"
 #include "services/AppCore.h"
 #include "services/AppDialogs.h"
 #include "services/CloudDialogs.h"
@@ -236,7 +237,7 @@ void CVelumirApp::WireServices() {
   qualityControl_ = std::make_unique<terms::QualityControl>();
   sentenceTerms_ = std::make_unique<terms::SentenceTerms>();
   // The pop-up stands below the interactive area's window while there is one.
-  matchPopup_ = std::make_unique<memory::ui::MatchPopup>(doc::AutoPopMatch, [] {
+  matchPopup_ = std::make_unique<memory::ui::MatchPopup>(common::TheSettings().autoPopMatch, [] {
     auto* area = dynamic_cast<wxWindow*>(app::MainFrame().GetPane(app::PaneKind::InteractiveArea));
     return area && area->IsShownOnScreen() ? area->GetScreenRect() : wxRect();
   });

@@ -8,6 +8,7 @@
 #include <wx/checkbox.h>
 #include <wx/display.h>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "memory/MemoryState.h"
@@ -33,7 +34,8 @@ wxRect Rect(int left, int top, int right, int bottom) {
 
 }  // namespace
 
-DlgRefSmartShowPopup::DlgRefSmartShowPopup(int& autoPopup, std::function<wxRect()> anchor)
+DlgRefSmartShowPopup::DlgRefSmartShowPopup(common::Switch& autoPopup,
+                                           std::function<wxRect()> anchor)
     : wxDialog(nullptr, wxID_ANY, L"匹配例句（超级智能显示）", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP),
       autoPopupSwitch_(autoPopup),
@@ -66,7 +68,7 @@ void DlgRefSmartShowPopup::ShowBestMatch() {
 }
 
 void DlgRefSmartShowPopup::Fill() {
-  autoPopup_ = autoPopupSwitch_;
+  autoPopup_ = autoPopupSwitch_.On();
   const PopupContent content =
       BuildPopupContent(LastMatchResult, LastRepairState, common::DirectionCode);
   rt::Editor& source = source_->GetEditor();
@@ -82,7 +84,7 @@ void DlgRefSmartShowPopup::Fill() {
   target_->Sync();
   source_->Refresh();
   target_->Refresh();
-  autoBox_->SetValue(autoPopup_ == 1);
+  autoBox_->SetValue(autoPopup_);
   target_->SetFocus();
 }
 
@@ -120,15 +122,14 @@ void DlgRefSmartShowPopup::Place() {
 }
 
 void DlgRefSmartShowPopup::OnAutoPopupCheck() {
-  autoPopup_ = autoPopup_ == 1 ? 0 : 1;
-  settings::WriteText(keys::AutoPopMatch, autoPopup_ == 1 ? L"1" : L"0");
-  autoPopupSwitch_ = autoPopup_;
-  autoBox_->SetValue(autoPopup_ == 1);
+  autoPopup_ = !autoPopup_;
+  autoPopupSwitch_.Put(autoPopup_);
+  autoBox_->SetValue(autoPopup_);
 }
 
 // ---------------------------------------------------------------- the document's pop-up
 
-MatchPopup::MatchPopup(int& autoPopup, std::function<wxRect()> anchor)
+MatchPopup::MatchPopup(common::Switch& autoPopup, std::function<wxRect()> anchor)
     : autoPopup_(autoPopup), anchor_(std::move(anchor)) {}
 
 MatchPopup::~MatchPopup() { DestroyWindow(); }

@@ -7,6 +7,7 @@
 #include <wx/dialog.h>
 #include <wx/weakref.h>
 
+#include "common/AppSettings.h"
 #include "memory/MatchPopup.h"
 
 class wxCheckBox;
@@ -25,7 +26,7 @@ class DlgRefSmartShowPopup : public wxDialog {
   // autoPopup: the process-wide auto pop-up switch, shown and toggled by the check box.
   // anchor: the screen rectangle of the interactive area's window, empty while there is none;
   // the first fill places the window below it, or by the main frame without it.
-  DlgRefSmartShowPopup(int& autoPopup, std::function<wxRect()> anchor);
+  DlgRefSmartShowPopup(common::Switch& autoPopup, std::function<wxRect()> anchor);
 
   // Refills both panes from the match and repair state; the first call also lays the
   // controls out and places the window. Does not show it.
@@ -41,13 +42,13 @@ class DlgRefSmartShowPopup : public wxDialog {
   void LayoutControls();
   void Place();
 
-  int& autoPopupSwitch_;
+  common::Switch& autoPopupSwitch_;
   std::function<wxRect()> anchor_;
   rt::ui::RichEditCtrl* source_ = nullptr;
   rt::ui::RichEditCtrl* target_ = nullptr;
   wxCheckBox* autoBox_ = nullptr;
   wxButton* ok_ = nullptr;
-  int autoPopup_ = 0;
+  bool autoPopup_ = false;
   bool positioned_ = false;
   bool sourceOnTop_ = false;
 };
@@ -56,7 +57,7 @@ class DlgRefSmartShowPopup : public wxDialog {
 // Hide; DestroyWindow ends it with the main frame.
 class MatchPopup : public IRefSmartShowPopup {
  public:
-  MatchPopup(int& autoPopup, std::function<wxRect()> anchor);
+  MatchPopup(common::Switch& autoPopup, std::function<wxRect()> anchor);
   ~MatchPopup() override;
   void ShowBestMatch() override;
   void Show() override;
@@ -68,7 +69,7 @@ class MatchPopup : public IRefSmartShowPopup {
  private:
   DlgRefSmartShowPopup& Made();
 
-  int& autoPopup_;
+  common::Switch& autoPopup_;
   std::function<wxRect()> anchor_;
   wxWeakRef<DlgRefSmartShowPopup> window_;
 };

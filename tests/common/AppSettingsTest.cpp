@@ -72,6 +72,8 @@ const SwitchRow kSwitches[] = {
     {"a replaced row also written to the bilingual file",
      [](AppSettings& s) -> Switch& { return s.tableToBilFile; }, true, "TOBILFILE=1",
      "TOBILFILE=0"},
+    {"the best match pops up", [](AppSettings& s) -> Switch& { return s.autoPopMatch; }, true,
+     "AUTOPOPMATCH=1", "AUTOPOPMATCH=0"},
     {"input method", [](AppSettings& s) -> Switch& { return s.inputMethod.enabled; }, true,
      "ENABLE=Yes", "ENABLE=No"},
     {"full pinyin", [](AppSettings& s) -> Switch& { return s.inputMethod.fullPinyin; }, true,

@@ -447,7 +447,7 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   EXPECT_EQ(common::MatchRateText, L"75");
   EXPECT_TRUE(common::TheSettings().qcOnConfirm.On());
   EXPECT_EQ(qc_.settingsLoaded, 1);
-  EXPECT_EQ(doc::AutoPopMatch, 1);
+  EXPECT_TRUE(common::TheSettings().autoPopMatch.On());
   EXPECT_EQ(Doc().matchOnly100, 1);
   EXPECT_EQ(Doc().termToGen, 1);
   EXPECT_EQ(Doc().termNew, 0);
@@ -461,7 +461,7 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   SetConfig(L"RQX60", L"AUTOPOPMATCH", L"0");
   Doc();
   EXPECT_FLOAT_EQ(common::MatchThreshold, 0.0f);
-  EXPECT_EQ(doc::AutoPopMatch, 0);
+  EXPECT_FALSE(common::TheSettings().autoPopMatch.On());
 }
 
 TEST(DocumentConstantsTest, EngineCodesCountAnEmptyFieldAsTranslated) {

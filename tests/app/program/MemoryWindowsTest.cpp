@@ -22,6 +22,7 @@
 #include "StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/WxUi.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "document/DocGlobals.h"
@@ -174,7 +175,7 @@ TEST_F(MemoryWindows, Command33119ShowsTheBestHitWithItsDifferenceColoured) {
   ASSERT_TRUE(popup->AutoPopupBox().GetValue());
   popup->AutoPopupBox().SetValue(false);
   popup->OnAutoPopupCheck();
-  EXPECT_EQ(doc::AutoPopMatch, 0);
+  EXPECT_FALSE(common::TheSettings().autoPopMatch.On());
   EXPECT_EQ(common::settings::ReadNumber(common::settings::keys::AutoPopMatch), 0);
   popup->Hide();
   popup->Move(placed + wxPoint(30, 20));
@@ -229,7 +230,7 @@ TEST_F(MemoryWindows, AQuestionComesInFrontOfTheMatchPopup) {
 
 TEST_F(MemoryWindows, WithoutTheInteractiveAreasWindowThePopupStandsByTheMainFrame) {
   memory::ResetMemoryState();
-  int autoPopup = 1;
+  common::Switch autoPopup(common::settings::keys::AutoPopMatch, true);
   memory::ui::MatchPopup popup(autoPopup, [] { return wxRect(); });
   popup.ShowBestMatch();
   popup.Show();

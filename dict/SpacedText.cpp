@@ -261,16 +261,23 @@ void AppendCutWord(std::wstring& out, std::wstring_view word) {
   }
 }
 
-}  // namespace
-
-std::wstring SeparateNumbersFromUnits(std::wstring_view spaced) {
-  std::vector<std::wstring> words;
+// The words of spaced text, in order.
+std::vector<std::wstring_view> SpacedWords(std::wstring_view spaced) {
+  std::vector<std::wstring_view> words;
   for (std::size_t at = spaced.find_first_not_of(L' '); at != std::wstring_view::npos;
        at = spaced.find_first_not_of(L' ', at)) {
     const std::size_t end = std::min(spaced.find(L' ', at), spaced.size());
-    words.emplace_back(spaced.substr(at, end - at));
+    words.push_back(spaced.substr(at, end - at));
     at = end;
   }
+  return words;
+}
+
+}  // namespace
+
+std::wstring SeparateNumbersFromUnits(std::wstring_view spaced) {
+  const std::vector<std::wstring_view> spacedWords = SpacedWords(spaced);
+  const std::vector<std::wstring> words(spacedWords.begin(), spacedWords.end());
   // a micro or ohm sign joins a Latin letter or digit on either side
   auto narrowEnd = [](const std::wstring& w) { return IsAsciiLetter(w.back()) || IsDigit(w.back()); };
   std::vector<std::wstring> joined;
@@ -334,11 +341,7 @@ bool IsUnitSymbol(std::wstring_view number, std::wstring_view symbol) {
 
 std::wstring SeparateNumbersFromUnitSymbols(std::wstring_view spaced) {
   std::vector<std::wstring> words;
-  for (std::size_t at = spaced.find_first_not_of(L' '); at != std::wstring_view::npos;
-       at = spaced.find_first_not_of(L' ', at)) {
-    const std::size_t end = std::min(spaced.find(L' ', at), spaced.size());
-    std::wstring_view word = spaced.substr(at, end - at);
-    at = end;
+  for (std::wstring_view word : SpacedWords(spaced)) {
     if (OpensWithSignedNumber(word)) {
       words.emplace_back(word.substr(0, 1));
       word.remove_prefix(1);

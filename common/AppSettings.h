@@ -97,6 +97,14 @@ struct AppSettings {
   Switch autoPopMatch{settings::keys::AutoPopMatch, true};
 
   InputMethodSettings inputMethod;
+
+  // The main frame's views, set at start-up and by the View menu. The interactive area (row 1 of
+  // the work area) opens at every start and follows [RIBBON] INTERPARTVIEW when the ribbon is
+  // made; Word's own toolbars start hidden in Doc mode. Neither is written back.
+  bool interactiveAreaShown = true;
+  bool wordToolbarsShown = false;
+  // The colour scheme's command id, kept as the workspace value "ApplicationLook".
+  int applicationLook = 210;
 };
 
 // The one settings object of the process, on the main thread.

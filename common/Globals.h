@@ -33,9 +33,6 @@ inline std::wstring MatchRateText;
 inline float MatchThreshold = 0.0f;
 
 // Values of the main frame.
-inline int WordToolbarsShown = 0;
-inline int InteractiveAreaShown = 1;
-inline int ApplicationLook = 210;
 inline std::wstring WorkDocumentPath;
 
 // Values of the document and its projects that the editor and the term lists read and set as

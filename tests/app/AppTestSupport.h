@@ -47,8 +47,8 @@ inline void ResetGlobals() {
   common::TheSettings().tmPlus.Set(false);
   common::TheSettings().tmPlusPlus.Set(false);
   common::WorkDocumentPath.clear();
-  common::InteractiveAreaShown = 1;
-  common::ApplicationLook = 210;
+  common::TheSettings().interactiveAreaShown = true;
+  common::TheSettings().applicationLook = 210;
 }
 
 // A scratch program folder (VELUMIR_HOME) with its own per-user config folder.

@@ -13,8 +13,7 @@ inline std::wstring ExeFileName;     // the executable's name without folder
 inline std::wstring ConfigFilePath;  // ProgramFolder + "/config.ini"
 
 // Start-up state.
-inline std::wstring DirectionCode;      // [RQX60] S2T: source and target language characters
-inline std::wstring RibbonStyle;        // [RQX60] RIBBON: "0" classic, "11"/"13"/"14" ribbon
+inline std::wstring DirectionCode;  // [RQX60] S2T: source and target language characters
 inline std::wstring WorkMode = L"Rtf";  // "Rtf" or "Doc"
 inline int WordStartFailed = 0;
 inline std::wstring GuideHintFlag;

@@ -30,7 +30,7 @@ using Events = std::vector<std::wstring>;
 // The process-wide values the start-up, the frame and the exit touch, as a fresh process has them.
 inline void ResetGlobals() {
   common::DirectionCode.clear();
-  common::RibbonStyle.clear();
+  common::TheSettings().ribbonStyle.clear();
   common::WorkMode = L"Rtf";
   common::WordStartFailed = 0;
   common::GuideHintFlag.clear();

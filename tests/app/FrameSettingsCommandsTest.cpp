@@ -132,7 +132,7 @@ TEST_F(FrameSettingsCommandsTest, LooksWriteTheInterfaceKindOrTakeARibbonScheme)
     ui_.Clear();
     layout_.scheme = -1;
     layout_.ribbon = c.ribbon;
-    common::RibbonStyle = c.ribbon ? L"11" : L"0";
+    common::TheSettings().ribbonStyle = c.ribbon ? L"11" : L"0";
 
     ASSERT_TRUE(Run(c.id));
     EXPECT_EQ(Config(L"RQX60", L"RIBBON"), c.written);
@@ -150,7 +150,7 @@ TEST_F(FrameSettingsCommandsTest, LooksWriteTheInterfaceKindOrTakeARibbonScheme)
     EXPECT_EQ(common::TheSettings().applicationLook, c.id);
     EXPECT_TRUE(State(c.id).checked);
     EXPECT_FALSE(State(c.id == 210 ? 209 : 210).checked);
-    EXPECT_EQ(common::RibbonStyle, c.ribbon ? L"11" : L"0");
+    EXPECT_EQ(common::TheSettings().ribbonStyle, c.ribbon ? L"11" : L"0");
   }
 }
 

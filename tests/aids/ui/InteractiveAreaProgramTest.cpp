@@ -683,7 +683,7 @@ class ClassicMenuAreaTest : public InteractiveAreaProgramTest {
 };
 
 TEST_F(ClassicMenuAreaTest, OneChoiceClosesOrOpensTheAreaAndTheMarkFollows) {
-  ASSERT_EQ(common::RibbonStyle, L"0");
+  ASSERT_EQ(common::TheSettings().ribbonStyle, L"0");
   ASSERT_NE(Item(), nullptr);
   ASSERT_TRUE(Item()->IsCheckable());
   EXPECT_TRUE(Checked());

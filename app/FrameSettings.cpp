@@ -14,12 +14,12 @@ using common::settings::ReadNumber;
 using common::settings::ReadText;
 
 void ReadFrameSettings(const std::wstring& registryKey) {
-  common::ApplicationLook = platform::Registry(registryKey).WorkspaceInt(L"ApplicationLook", 210);
-  common::InteractiveAreaShown = 1;
   common::AppSettings& settings = common::TheSettings();
+  settings.applicationLook = platform::Registry(registryKey).WorkspaceInt(L"ApplicationLook", 210);
+  settings.interactiveAreaShown = true;
   settings.proofMark.Load();
   settings.hideSourceInWord.Load();
-  common::WordToolbarsShown = 0;
+  settings.wordToolbarsShown = false;
   common::WorkMode = ReadText(k::Mode);
   settings.englishPrompt.Load();
   ReadImeSettings();
@@ -32,7 +32,7 @@ RibbonFlags ReadRibbonFlags() {
   flags.quickAccess = ReadNumber(k::QaToolbar);
   flags.interPartView = ReadNumber(k::InterPartView);
   flags.currentSentView = ReadNumber(k::CurSentView);
-  common::InteractiveAreaShown = flags.interPartView != 0 ? 1 : 0;
+  common::TheSettings().interactiveAreaShown = flags.interPartView != 0;
   return flags;
 }
 

@@ -11,15 +11,15 @@ struct RibbonFlags {
   int currentSentView = 0;   // CURSENTVIEW
 };
 
-// The frame's constructor: WorkMode, the proof mode, the hidden source, WordToolbarsShown,
-// InteractiveAreaShown, the English prompt, the input-method settings from config.ini and
+// The frame's constructor: WorkMode, the proof mode, the hidden source, Word's toolbars,
+// the interactive area, the English prompt, the input-method settings from config.ini and
 // ApplicationLook from the workspace under the registry key.
 void ReadFrameSettings(const std::wstring& registryKey);
 
 // The input-method settings of [CHINESEINPUT].
 void ReadImeSettings();
 
-// Read when the ribbon interface is made; also sets InteractiveAreaShown.
+// Read when the ribbon interface is made; also sets whether the interactive area is shown.
 RibbonFlags ReadRibbonFlags();
 
 }  // namespace app

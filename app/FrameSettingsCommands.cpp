@@ -135,13 +135,13 @@ void FrameSettingsCommands::AddLookCommands() {
   for (int id = cmd::kFirstLookCommand; id <= cmd::kLastLookCommand; ++id) {
     Add(
         id, [this, id] { OnApplicationLook(id); },
-        [id](CommandState& state) { state.checked = common::ApplicationLook == id; });
+        [id](CommandState& state) { state.checked = common::TheSettings().applicationLook == id; });
   }
 }
 
 void FrameSettingsCommands::OnApplicationLook(int id) {
   platform::BusyCursor busy;
-  common::ApplicationLook = id;
+  common::TheSettings().applicationLook = id;
   const LookOutcome outcome = ApplicationLookOutcome(id, layout_.RibbonInterface());
   if (!outcome.ribbonValue.empty()) WriteText(k::Ribbon, outcome.ribbonValue);
   if (outcome.restartMessage) {
@@ -170,10 +170,11 @@ void FrameSettingsCommands::AddWordCommands() {
   Add(
       cmd::ID_VIEW_WORD_TOOLBARS,
       [wordView] {
-        common::WordToolbarsShown = common::WordToolbarsShown ? 0 : 1;
-        if (auto* word = wordView()) word->ShowWordToolbars(common::WordToolbarsShown != 0);
+        bool& shown = common::TheSettings().wordToolbarsShown;
+        shown = !shown;
+        if (auto* word = wordView()) word->ShowWordToolbars(shown);
       },
-      [inWord](CommandState& state) { inWord(state, common::WordToolbarsShown != 0); });
+      [inWord](CommandState& state) { inWord(state, common::TheSettings().wordToolbarsShown); });
   Add(
       cmd::ID_VIEW_HIDE_SOURCE,
       [] {
@@ -282,7 +283,7 @@ void FrameSettingsCommands::SetCurrentSentenceFontSize(int size) {
 }
 
 void FrameSettingsCommands::SetInteractiveFontHeight(int height) {
-  if (common::InteractiveAreaShown != 1) return;
+  if (!common::TheSettings().interactiveAreaShown) return;
   auto* area = dynamic_cast<aids::IInterPart*>(frame_.GetPane(PaneKind::InteractiveArea));
   if (area) area->SetFontHeight(height);
   WriteNumber(k::InterPartFontSize, height);
@@ -374,8 +375,9 @@ void FrameSettingsCommands::AddPaneCommands() {
   // The classic menu's switch opens and closes the row at once, as the ribbon's check box does:
   // flipping the flag alone left an opened area closed until the next sentence was analysed.
   Add(
-      cmd::ID_VIEW_INTERPART, [this] { ShowInteractiveArea(common::InteractiveAreaShown == 0); },
-      [](CommandState& state) { state.checked = common::InteractiveAreaShown != 0; });
+      cmd::ID_VIEW_INTERPART,
+      [this] { ShowInteractiveArea(!common::TheSettings().interactiveAreaShown); },
+      [](CommandState& state) { state.checked = common::TheSettings().interactiveAreaShown; });
 }
 
 void FrameSettingsCommands::OnToggleTopPanes() {
@@ -431,7 +433,7 @@ void FrameSettingsCommands::ShowInteractiveArea(bool show) {
   } else {
     frame_.SetWorkRowInfo(1, 1, 0);
   }
-  common::InteractiveAreaShown = show ? 1 : 0;
+  common::TheSettings().interactiveAreaShown = show;
   frame_.RecalcWorkLayout();
 }
 

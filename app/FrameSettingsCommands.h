@@ -77,7 +77,7 @@ class FrameSettingsCommands : public CommandTable {
   void OnToggleInteractiveView();
 
  private:
-  // Opens (the area's wanted height, at least 50) or closes row 1 and sets InteractiveAreaShown.
+  // Opens (the area's wanted height, at least 50) or closes row 1 and sets the area's switch.
   void ShowInteractiveArea(bool show);
   void AddLookCommands();
   void AddWordCommands();

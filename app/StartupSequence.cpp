@@ -146,13 +146,13 @@ void StartupSequence::LoadStdProfileSettings() {
 
 void StartupSequence::ReadDirectionAndStyle() {
   common::DirectionCode = ReadText(k::S2T);
-  common::RibbonStyle = ReadText(k::Ribbon);
-  if (!common::RibbonStyle.empty()) return;
+  common::TheSettings().ribbonStyle = ReadText(k::Ribbon);
+  if (!common::TheSettings().ribbonStyle.empty()) return;
   const bool ribbon = platform::ShowMessage(L"软件界面现可以升级到Ribbon（类似Word 2007），需要升级吗？",
                                             L"温馨提示", platform::Buttons::YesNo,
                                             platform::Icon::Question) == platform::Answer::Yes;
-  common::RibbonStyle = ribbon ? L"11" : L"0";
-  WriteText(k::Ribbon, common::RibbonStyle);
+  common::TheSettings().ribbonStyle = ribbon ? L"11" : L"0";
+  WriteText(k::Ribbon, common::TheSettings().ribbonStyle);
 }
 
 bool StartupSequence::ProcessCommandLine(const StartupOptions& options) {

@@ -97,6 +97,20 @@ struct AppSettings {
   Switch autoPopMatch{settings::keys::AutoPopMatch, true};
 
   InputMethodSettings inputMethod;
+
+  // [RQX60] RIBBON: "0" for the classic menus, another text ("11", "13", "14") for the ribbon.
+  // Empty until start-up reads it; start-up asks once for an empty key and writes "11" or "0".
+  std::wstring ribbonStyle;
+  // The ribbon interface is in use: any text but "0", so also before the key is read.
+  bool Ribbon() const { return ribbonStyle != L"0"; }
+
+  // The main frame's views, set at start-up and by the View menu. The interactive area (row 1 of
+  // the work area) opens at every start and follows [RIBBON] INTERPARTVIEW when the ribbon is
+  // made; Word's own toolbars start hidden in Doc mode. Neither is written back.
+  bool interactiveAreaShown = true;
+  bool wordToolbarsShown = false;
+  // The colour scheme's command id, kept as the workspace value "ApplicationLook".
+  int applicationLook = 210;
 };
 
 // The one settings object of the process, on the main thread.

@@ -13,8 +13,7 @@ inline std::wstring ExeFileName;     // the executable's name without folder
 inline std::wstring ConfigFilePath;  // ProgramFolder + "/config.ini"
 
 // Start-up state.
-inline std::wstring DirectionCode;      // [RQX60] S2T: source and target language characters
-inline std::wstring RibbonStyle;        // [RQX60] RIBBON: "0" classic, "11"/"13"/"14" ribbon
+inline std::wstring DirectionCode;  // [RQX60] S2T: source and target language characters
 inline std::wstring WorkMode = L"Rtf";  // "Rtf" or "Doc"
 inline int WordStartFailed = 0;
 inline std::wstring GuideHintFlag;
@@ -33,9 +32,6 @@ inline std::wstring MatchRateText;
 inline float MatchThreshold = 0.0f;
 
 // Values of the main frame.
-inline int WordToolbarsShown = 0;
-inline int InteractiveAreaShown = 1;
-inline int ApplicationLook = 210;
 inline std::wstring WorkDocumentPath;
 
 // Values of the document and its projects that the editor and the term lists read and set as

@@ -59,7 +59,7 @@ void CycleOptions::ToggleTmPlusPlus() {
 void CycleOptions::ToggleMatchOnly100() { Flip(doc_.matchOnly100, keys::MatchOnly100); }
 
 void CycleOptions::SetMatchRate(const std::wstring& text) {
-  if (common::RibbonStyle == L"0") return;
+  if (!common::TheSettings().Ribbon()) return;
   common::MatchRateText = text;
   common::MatchThreshold = static_cast<float>(common::StringToInt(text)) / 100.0f;
   settings::WriteText(keys::MatchRate, text);

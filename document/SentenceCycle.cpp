@@ -489,7 +489,7 @@ void CVelumirDoc::ShowMemoryHits() {
   std::wstring text = HitBlock(hits[0]);
   sentence_.SetHit(1, memory::SentLib::GetRecordPart(hits[0].record, 3),
                    OfferedRate(hits[0].record, hits[0].score));
-  if (common::RibbonStyle != L"0")
+  if (common::TheSettings().Ribbon())
     app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, sentence_.hit1Rate);
   const bool onlyBest = matchOnly100 == 1 && sentence_.hit1Rate == L"100";
   for (int i = 1; i < 3 && !onlyBest; ++i) {

@@ -490,7 +490,7 @@ void CVelumirDoc::ClearResultPanes() {
     if (!targets->CloudText().empty()) targets->SetCloudText(L"");
   }
   common::MatchRateText = std::to_wstring(static_cast<int>(common::MatchThreshold * 100.0f));
-  if (common::RibbonStyle != L"0") {
+  if (common::TheSettings().Ribbon()) {
     app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, common::MatchRateText);
   }
   if (links_.view) links_.view->SetEditedBeforeSentence(false);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/CommandId.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/TextClass.h"
@@ -140,7 +141,7 @@ CCurSent::~CCurSent() {
 void CCurSent::InitialUpdate() {
   fontSize_ = platform::ReadProfileInt(L"CURSNET", L"FontSize", 12, common::ConfigFilePath);
   platform::WriteProfileInt(L"CURSNET", L"FontSize", fontSize_, common::ConfigFilePath);
-  if (common::RibbonStyle != L"0") {
+  if (common::TheSettings().Ribbon()) {
     app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_FONTSIZE_DEFAULT1, std::to_wstring(fontSize_));
   }
   rt::COleRichEditCtrl& ed = editor_->Editor();

@@ -4,6 +4,7 @@
 
 #include "common/CommandId.h"
 #include "common/Convert.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "editor/Proofreading.h"
 #include "editor/VelumirView.h"
@@ -178,7 +179,7 @@ void ShowFormatInRibbonBoxes(const CharFormat& format) {
 
 void SyncEditorFormatState(const CharFormat& format, const rt::ParaFormat& paragraph,
                            FormatToggles& flags) {
-  if (common::RibbonStyle == L"0") {
+  if (!common::TheSettings().Ribbon()) {
     app::MainFrame().SyncFormatControls(format, paragraph);
     return;
   }

@@ -130,7 +130,7 @@ void CInPlaceRichEdit::OnClose() {
 // The classic interface's frame does its own sync; with the ribbon the editor takes the focus
 // first. An empty paragraph format leaves the alignment flags as they are.
 void CInPlaceRichEdit::SyncFormat() {
-  if (common::RibbonStyle != L"0") TakeFocus();
+  if (common::TheSettings().Ribbon()) TakeFocus();
   SyncEditorFormatState(editor_.GetCharFormat(), rt::ParaFormat(), SharedFormatToggles);
 }
 

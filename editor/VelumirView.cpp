@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/CommandId.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "editor/FormatCommands.h"
 #include "editor/RichTextReplace.h"
@@ -185,7 +186,7 @@ void CVelumirView::OnMouseMove() { HidePopups(PopupSlot::InterPartMeaning); }
 void CVelumirView::SyncFormat() {
   const CharFormat format = editor_.GetCharFormat();
   const rt::ParaFormat paragraph = editor_.GetParaFormat();
-  if (common::RibbonStyle == L"0") {
+  if (!common::TheSettings().Ribbon()) {
     app::MainFrame().SyncFormatControls(format, paragraph);
     return;
   }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/Convert.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "dict/DictFiles.h"
@@ -238,7 +239,7 @@ bool SaveWasCutOff(const std::wstring& notePath, const std::wstring& pecPath,
 SentLib::SentLib() {
   common::MatchRateText = common::settings::ReadText(keys::MatchRate);
   common::MatchThreshold = static_cast<float>(common::StringToInt(common::MatchRateText)) / 100;
-  if (common::RibbonStyle != L"0") GetMemoryHost().ShowMatchRate(common::MatchRateText);
+  if (common::TheSettings().Ribbon()) GetMemoryHost().ShowMatchRate(common::MatchRateText);
 }
 
 SentLib::~SentLib() { CloseLibrary(); }

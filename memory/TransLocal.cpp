@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Keys.h"
 #include "common/LangCodes.h"
@@ -123,7 +124,7 @@ void TransLocal::NormalizePhrase(std::wstring& sentence, bool skipPending, bool 
     KeepNumbersAsWritten();
     if (CloudAnalysis && NewWordCloudTranslation) TranslateNewWords(*member);
     MarkParticles();
-    if (refreshAids && common::InteractiveAreaShown)
+    if (refreshAids && common::TheSettings().interactiveAreaShown)
       GetMemoryHost().RefreshInteractiveArea(!skipPending);
   }
   SentenceJoinCount = 0;

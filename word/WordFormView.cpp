@@ -4,6 +4,7 @@
 
 #include "common/CommandId.h"
 #include "common/Convert.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
@@ -239,7 +240,7 @@ void WordFormView::ApplyFontBox(int id) {
   IWordSelection* selection = app_ ? app_->GetSelection() : nullptr;
   if (!selection || selection->GetStart() == selection->GetEnd()) return;
   const bool size = IsFontSizeBox(id);
-  const bool ribbon = common::RibbonStyle != L"0";
+  const bool ribbon = common::TheSettings().Ribbon();
   const int box = size ? (ribbon ? cmd::ID_COMBO_FONTSIZE : cmd::ID_COMBO_FONTSIZE_CLASSIC)
                        : (ribbon ? cmd::ID_COMBO_FONTNAME : cmd::ID_COMBO_FONTNAME_CLASSIC);
   const std::wstring text = app::MainFrame().FormatBoxText(box);

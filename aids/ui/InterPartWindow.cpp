@@ -13,6 +13,7 @@
 #include "aids/DocumentLink.h"
 #include "aids/ui/AdjustMeansDlg.h"
 #include "aids/ui/MeanPopupWindow.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "memory/MemoryState.h"
@@ -175,8 +176,8 @@ void CInterPartWindow::RepaintWord(int i) {
 void CInterPartWindow::FitRow(int height) {
   // Fitting the row sizes the area; that size change must not fit the row again. A switch of
   // the area in between makes the fitting stale: a late collapse would close a reopened area.
-  CallAfter([this, height, shown = common::InteractiveAreaShown] {
-    if (common::InteractiveAreaShown != shown) return;
+  CallAfter([this, height, shown = common::TheSettings().interactiveAreaShown] {
+    if (common::TheSettings().interactiveAreaShown != shown) return;
     app::IMainFrame& frame = frame_();
     frame.SetWorkRowInfo(kAreaRow, height, 0);
     frame.RecalcWorkLayout();
@@ -188,7 +189,7 @@ void CInterPartWindow::OnPaint(wxPaintEvent&) {
   dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
   dc.Clear();
   if (!BindInputs()) return;
-  if (!common::InteractiveAreaShown) {
+  if (!common::TheSettings().interactiveAreaShown) {
     model_.measured = model_.laidOut = false;
     FitRow(1);
     return;

@@ -25,6 +25,7 @@
 #include "app/ui/PaneFactory.h"
 #include "app/ui/StaticSplitter.h"
 #include "common/CommandId.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "editor/InPlaceRichEdit.h"
@@ -152,7 +153,7 @@ CMainFrame::CMainFrame(IDocumentServices& document, ICloudClient& cloud,
   router_.Append([this]() { return appCommands_; });
   AddFrameCommands();
 
-  if (common::RibbonStyle != L"0") {
+  if (common::TheSettings().Ribbon()) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
     ribbonFlags_ = ReadRibbonFlags();

@@ -42,7 +42,7 @@ class BenchDocument {
     common::SetProgramFolder(platform::Utf8ToWide(folder_.string()));
     common::DirectionCode = L"12";
     common::WorkMode = L"Rtf";
-    common::RibbonStyle = L"0";
+    common::TheSettings().ribbonStyle = L"0";
     common::TheSettings().localTmFirst.Set(true);
     common::TheSettings().tmPlus.Set(true);
     WriteDictionary();

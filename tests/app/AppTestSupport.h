@@ -30,7 +30,7 @@ using Events = std::vector<std::wstring>;
 // The process-wide values the start-up, the frame and the exit touch, as a fresh process has them.
 inline void ResetGlobals() {
   common::DirectionCode.clear();
-  common::RibbonStyle.clear();
+  common::TheSettings().ribbonStyle.clear();
   common::WorkMode = L"Rtf";
   common::WordStartFailed = 0;
   common::GuideHintFlag.clear();
@@ -47,8 +47,8 @@ inline void ResetGlobals() {
   common::TheSettings().tmPlus.Set(false);
   common::TheSettings().tmPlusPlus.Set(false);
   common::WorkDocumentPath.clear();
-  common::InteractiveAreaShown = 1;
-  common::ApplicationLook = 210;
+  common::TheSettings().interactiveAreaShown = true;
+  common::TheSettings().applicationLook = 210;
 }
 
 // A scratch program folder (VELUMIR_HOME) with its own per-user config folder.

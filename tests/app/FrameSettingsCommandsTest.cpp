@@ -132,7 +132,7 @@ TEST_F(FrameSettingsCommandsTest, LooksWriteTheInterfaceKindOrTakeARibbonScheme)
     ui_.Clear();
     layout_.scheme = -1;
     layout_.ribbon = c.ribbon;
-    common::RibbonStyle = c.ribbon ? L"11" : L"0";
+    common::TheSettings().ribbonStyle = c.ribbon ? L"11" : L"0";
 
     ASSERT_TRUE(Run(c.id));
     EXPECT_EQ(Config(L"RQX60", L"RIBBON"), c.written);
@@ -147,10 +147,10 @@ TEST_F(FrameSettingsCommandsTest, LooksWriteTheInterfaceKindOrTakeARibbonScheme)
     EXPECT_EQ(layout_.scheme, c.scheme);
     EXPECT_EQ(StoredLook(), c.storedLook);
     // The radio mark follows the chosen item; the interface kind in memory stays.
-    EXPECT_EQ(common::ApplicationLook, c.id);
+    EXPECT_EQ(common::TheSettings().applicationLook, c.id);
     EXPECT_TRUE(State(c.id).checked);
     EXPECT_FALSE(State(c.id == 210 ? 209 : 210).checked);
-    EXPECT_EQ(common::RibbonStyle, c.ribbon ? L"11" : L"0");
+    EXPECT_EQ(common::TheSettings().ribbonStyle, c.ribbon ? L"11" : L"0");
   }
 }
 
@@ -297,15 +297,15 @@ TEST_F(FrameSettingsCommandsTest, PaneTogglesFollowTheirPixelRules) {
   EXPECT_EQ(frame_.rowInfo[0], std::make_pair(120, 20));
 
   // Interactive row: 50 until the area reported more; closing hides the area.
-  common::InteractiveAreaShown = 0;
+  common::TheSettings().interactiveAreaShown = false;
   Run(cmd::ID_CHECK_INTERPART);
   EXPECT_EQ(frame_.rowInfo[1], std::make_pair(50, 20));
-  EXPECT_EQ(common::InteractiveAreaShown, 1);
+  EXPECT_TRUE(common::TheSettings().interactiveAreaShown);
   EXPECT_EQ(interPart_.layoutResets, 1);
   EXPECT_EQ(Config(L"RIBBON", L"INTERPARTVIEW"), L"1");
   Run(cmd::ID_CHECK_INTERPART);
   EXPECT_EQ(frame_.rowInfo[1], std::make_pair(1, 0));
-  EXPECT_EQ(common::InteractiveAreaShown, 0);
+  EXPECT_FALSE(common::TheSettings().interactiveAreaShown);
   EXPECT_EQ(Config(L"RIBBON", L"INTERPARTVIEW"), L"0");
   frame_.SetInteractiveRowHeight(80);
   Run(cmd::ID_CHECK_INTERPART);
@@ -314,14 +314,14 @@ TEST_F(FrameSettingsCommandsTest, PaneTogglesFollowTheirPixelRules) {
 
 TEST_F(FrameSettingsCommandsTest, FontSizesAndHeights) {
   // The interactive area hidden: a height command writes nothing and changes nothing.
-  common::InteractiveAreaShown = 0;
+  common::TheSettings().interactiveAreaShown = false;
   Run(cmd::ID_INTERPART_FONTSIZE_5);
   EXPECT_EQ(Config(L"INTERPART", L"FontSize"), L"<missing>");
   EXPECT_EQ(interPart_.fontHeight, 12);
   EXPECT_EQ(interPart_.layoutResets, 0);
   EXPECT_TRUE(State(cmd::ID_INTERPART_FONTSIZE_12).checked);
 
-  common::InteractiveAreaShown = 1;
+  common::TheSettings().interactiveAreaShown = true;
   Run(cmd::ID_INTERPART_FONTSIZE_11);
   EXPECT_EQ(Config(L"INTERPART", L"FontSize"), L"11");
   EXPECT_EQ(interPart_.fontHeight, 11);
@@ -442,7 +442,7 @@ TEST_F(FrameSettingsCommandsTest, SwitchesWriteTheirForms) {
   }
   // The interactive flag lives in memory only.
   Run(cmd::ID_VIEW_INTERPART);
-  EXPECT_EQ(common::InteractiveAreaShown, 0);
+  EXPECT_FALSE(common::TheSettings().interactiveAreaShown);
 }
 
 }  // namespace

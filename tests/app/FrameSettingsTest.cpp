@@ -12,19 +12,19 @@ using FrameSettingsTest = app_test::ProgramFolderTest;
 
 TEST_F(FrameSettingsTest, DefaultsWithoutConfig) {
   common::WorkMode = L"Doc";
-  common::InteractiveAreaShown = 0;
+  common::TheSettings().interactiveAreaShown = false;
   app::ReadFrameSettings(platform::kDefaultRegistryKey);
   EXPECT_EQ(common::WorkMode, L"Rtf");
   EXPECT_FALSE(common::TheSettings().proofMark.On());
   EXPECT_FALSE(common::TheSettings().hideSourceInWord.On());
-  EXPECT_EQ(common::WordToolbarsShown, 0);
-  EXPECT_EQ(common::InteractiveAreaShown, 1);
+  EXPECT_FALSE(common::TheSettings().wordToolbarsShown);
+  EXPECT_TRUE(common::TheSettings().interactiveAreaShown);
   EXPECT_TRUE(common::TheSettings().englishPrompt.On());
   EXPECT_TRUE(common::TheSettings().inputMethod.enabled.On());
   EXPECT_EQ(common::TheSettings().inputMethod.scheme, 1);
   EXPECT_FALSE(common::TheSettings().inputMethod.digitKeys.On());
   EXPECT_EQ(common::TheSettings().inputMethod.candidateCount, 5);
-  EXPECT_EQ(common::ApplicationLook, 210);
+  EXPECT_EQ(common::TheSettings().applicationLook, 210);
 }
 
 TEST_F(FrameSettingsTest, StoredValues) {
@@ -42,18 +42,18 @@ TEST_F(FrameSettingsTest, StoredValues) {
   EXPECT_FALSE(common::TheSettings().englishPrompt.On());
   EXPECT_EQ(common::TheSettings().inputMethod.scheme, 3);
   EXPECT_EQ(common::TheSettings().inputMethod.candidateCount, 10);
-  EXPECT_EQ(common::ApplicationLook, 215);
+  EXPECT_EQ(common::TheSettings().applicationLook, 215);
 }
 
 TEST_F(FrameSettingsTest, RibbonFlagsDecideTheInteractiveArea) {
   EXPECT_EQ(app::ReadRibbonFlags().interPartView, 0);
-  EXPECT_EQ(common::InteractiveAreaShown, 0);
+  EXPECT_FALSE(common::TheSettings().interactiveAreaShown);
   SetConfig(L"RIBBON", L"INTERPARTVIEW", L"1");
   SetConfig(L"RIBBON", L"QATOOLBAR", L"1");
   const app::RibbonFlags flags = app::ReadRibbonFlags();
   EXPECT_EQ(flags.quickAccess, 1);
   EXPECT_EQ(flags.currentSentView, 0);
-  EXPECT_EQ(common::InteractiveAreaShown, 1);
+  EXPECT_TRUE(common::TheSettings().interactiveAreaShown);
 }
 
 TEST_F(FrameSettingsTest, WordUnavailableTellsTheUserAndStoresRtf) {

@@ -185,7 +185,7 @@ TEST_F(StartupTest, RibbonQuestionIsAskedOnceAndItsAnswerStored) {
     EXPECT_EQ(ui_.shown[0].text, L"软件界面现可以升级到Ribbon（类似Word 2007），需要升级吗？");
     EXPECT_EQ(ui_.shown[0].caption, L"温馨提示");
     EXPECT_EQ(ui_.shown[0].buttons, platform::Buttons::YesNo);
-    EXPECT_EQ(common::RibbonStyle, c.stored);
+    EXPECT_EQ(common::TheSettings().ribbonStyle, c.stored);
     EXPECT_EQ(Config(L"RQX60", L"RIBBON"), c.stored);
 
     ui_.Clear();

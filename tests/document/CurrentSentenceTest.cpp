@@ -1,6 +1,7 @@
 // The current-sentence record: finding the sentence or pair at the caret or in the selection,
 // the selection tests, the fields of a pair, clearing the record and the panes, the clipboard.
 #include "DocTestSupport.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "fakes/FakeClipboard.h"
 #include "richtext/RtfFile.h"
@@ -273,7 +274,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   curSent_.content = L"typed";
   common::MatchThreshold = 0.75f;
   doc::DictLookupFlag = 1;
-  common::RibbonStyle = L"11";
+  common::TheSettings().ribbonStyle = L"11";
   Doc().ClearResultPanes();
   EXPECT_EQ(Doc().Sentence().tmTarget, L"");
   EXPECT_EQ(targets_.memory, L"");

@@ -10,6 +10,7 @@
 #include "services/AppCore.h"
 #include "services/MainFrame.h"
 #include "app/MainFrameServices.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "dict/BaseListFormat.h"
 #include "document/DocGlobals.h"
@@ -78,7 +79,7 @@ inline void ResetProcessValues() {
   doc::ResetDocumentGlobals();
   common::DirectionCode = L"12";
   common::WorkMode = L"Rtf";
-  common::RibbonStyle = L"0";
+  common::TheSettings().ribbonStyle = L"0";
   common::MatchRateText.clear();
   common::MatchThreshold = 0.0f;
 }

@@ -151,7 +151,7 @@ TEST_F(OptionsTest, UpdateHandlersCheckTheirItemsByTheSwitch) {
 TEST_F(OptionsTest, MatchRateComesFromTheRibbonBoxOnly) {
   BoxFrame frame;
   app::SetMainFrame(&frame);
-  common::RibbonStyle = L"11";
+  common::TheSettings().ribbonStyle = L"11";
   struct Case {
     std::wstring box;
     float threshold;
@@ -164,7 +164,7 @@ TEST_F(OptionsTest, MatchRateComesFromTheRibbonBoxOnly) {
     EXPECT_EQ(Config(L"RQX60", L"MatchRate"), c.box);
   }
   // The classic interface has no box: the command changes nothing.
-  common::RibbonStyle = L"0";
+  common::TheSettings().ribbonStyle = L"0";
   frame.boxes[cmd::ID_COMBO_MATCHFACTOR] = L"60";
   Doc().OnCommand(cmd::ID_COMBO_MATCHFACTOR);
   EXPECT_EQ(common::MatchRateText, L"abc");

@@ -61,7 +61,7 @@ class CurSentTest : public ::testing::Test {
     common::TheSettings().tmPlusPlus.Set(true);
     common::TheSettings().proofMark.Set(false);
     common::DirectionCode = L"12";
-    common::RibbonStyle = L"11";
+    common::TheSettings().ribbonStyle = L"11";
     editor::SharedFormatToggles = {};
     editor::VisiblePopups = {};
     memory::LastRepairState.Clear();
@@ -482,7 +482,7 @@ TEST_F(CurSentTest, FontSizeFourteenThroughEachBox) {
   EXPECT_EQ(Ed().Doc().FormatAt(0).height, 280);
   EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath), L"12");
 
-  common::RibbonStyle = L"0";
+  common::TheSettings().ribbonStyle = L"0";
   Ed().SetText(L"泵启动");
   Ed().SetSel(0, 3);
   frame_.boxes[common::cmd::ID_COMBO_FONTSIZE_CLASSIC] = L"280";

@@ -74,7 +74,7 @@ struct AidsSwitches {
     common::DirectionCode = L"12";
     common::TheSettings().inputMethod = {};
     common::TheSettings().englishPrompt.Set(true);
-    common::RibbonStyle = L"11";
+    common::TheSettings().ribbonStyle = L"11";
     editor::VisiblePopups = {};
     editor::KeyboardActive = 0;
     editor::MeaningKeys = nullptr;
@@ -864,7 +864,7 @@ TEST_F(AidsTest, ClickSyncsTheRibbonOrLeavesItToTheClassicFrame) {
   EXPECT_EQ(editor::SharedFormatToggles.red, 0);
   EXPECT_EQ(frame.classicSyncs, 0);
 
-  common::RibbonStyle = L"0";
+  common::TheSettings().ribbonStyle = L"0";
   editor::SharedFormatToggles.bold = 7;
   ed->Editor().SetSel(8, 8);
   ed->OnLButtonUp();

@@ -56,7 +56,7 @@ class ViewTest : public ::testing::Test {
   ViewTest() {
     doc::ResetDocumentGlobals();
     common::TheSettings().proofMark.Set(true);
-    common::RibbonStyle = L"11";
+    common::TheSettings().ribbonStyle = L"11";
     common::GuideHintFlag.clear();
     common::DirectionCode = L"12";
     editor::FindReplaceDialogFactory = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "memory/FakeDict.h"
@@ -25,7 +26,7 @@ class MemoryTest : public ::testing::Test {
     savedFolder_ = common::ProgramFolder;
     common::SetProgramFolder(scratch.Wide());
     common::DirectionCode = L"12";
-    common::RibbonStyle = L"0";
+    common::TheSettings().ribbonStyle = L"0";
     common::UserName.clear();
     common::UserCode.clear();
   }

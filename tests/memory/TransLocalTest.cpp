@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AppSettings.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
 #include "memory/FakeDict.h"
@@ -111,7 +112,7 @@ void RegisterFakeMember() {
 TEST_F(TransLocalTest, OpeningJoinsTheDictionaryAndTheLibrary) {
   RegisterFakeMember();
   common::settings::WriteText(common::settings::keys::MatchRate, L"75");
-  common::RibbonStyle = L"11";
+  common::TheSettings().ribbonStyle = L"11";
   const std::wstring idx = MakeIndexedKnowledgeBase(L"俄英库");
   TransLocal local;
   std::wstring name, comment;

@@ -11,6 +11,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/MainFrameServices.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "fakes/FakeClipboard.h"
 #include "platform/File.h"
@@ -377,7 +378,7 @@ TEST_F(WordFormViewTest, FontBoxesSetTheSelectionsFont) {
   View& view = Start();
   struct Case {
     const char* name;
-    std::wstring style;  // RibbonStyle
+    std::wstring style;  // the ribbon style
     int command;
     std::map<int, std::wstring> boxes;
     rt::Pos start, end;
@@ -400,7 +401,7 @@ TEST_F(WordFormViewTest, FontBoxesSetTheSelectionsFont) {
     const rt::Document& model = Active().Doc();
     const std::int32_t before = model.FormatAt(1).height;
     const std::wstring face = model.FormatAt(1).face;
-    common::RibbonStyle = c.style;
+    common::TheSettings().ribbonStyle = c.style;
     frame.boxes = c.boxes;
     Select(c.start, c.end);
     ASSERT_TRUE(view.OnCommand(c.command));

@@ -22,6 +22,7 @@
 #include "app/ui/CommandBars.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/SmallDialogs.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "dict/IDict.h"
@@ -56,7 +57,9 @@ class InteractiveAreaProgramTest : public aids_test::ClaimProgramTest {
   // Ctrl+J with the area shown; the area once it has laid every word out with word `last`
   // in sight, null when it does not.
   aids::ui::CInterPartWindow* TranslateIntoArea(const std::wstring& last) {
-    if (!common::InteractiveAreaShown) frame_->ExecuteCommand(common::cmd::ID_CHECK_INTERPART);
+    if (!common::TheSettings().interactiveAreaShown) {
+      frame_->ExecuteCommand(common::cmd::ID_CHECK_INTERPART);
+    }
     if (!frame_->ExecuteCommand(32792)) return nullptr;  // Ctrl+J
     const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
     const int word = IndexOf(words, last);
@@ -111,7 +114,7 @@ TEST_F(InteractiveAreaProgramTest, HoverClickTwoRightClicksAndOk) {
   // The area fits its row to the words and lays them out.
   aids::ui::CInterPartWindow* area = TranslateIntoArea(L"line");
   ASSERT_NE(area, nullptr);
-  ASSERT_EQ(common::InteractiveAreaShown, 1);
+  ASSERT_TRUE(common::TheSettings().interactiveAreaShown);
   const std::vector<common::CDictEntry>& words = Doc().Knowledge().Entries;
   const int fluid = IndexOf(words, L"fluid"), line = IndexOf(words, L"line");
   ASSERT_EQ(line, fluid + 1);
@@ -680,7 +683,7 @@ class ClassicMenuAreaTest : public InteractiveAreaProgramTest {
 };
 
 TEST_F(ClassicMenuAreaTest, OneChoiceClosesOrOpensTheAreaAndTheMarkFollows) {
-  ASSERT_EQ(common::RibbonStyle, L"0");
+  ASSERT_EQ(common::TheSettings().ribbonStyle, L"0");
   ASSERT_NE(Item(), nullptr);
   ASSERT_TRUE(Item()->IsCheckable());
   EXPECT_TRUE(Checked());
@@ -690,12 +693,12 @@ TEST_F(ClassicMenuAreaTest, OneChoiceClosesOrOpensTheAreaAndTheMarkFollows) {
   EXPECT_GT(Row(), 20);
 
   Choose();
-  ASSERT_TRUE(WaitFor([&] { return common::InteractiveAreaShown == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return !common::TheSettings().interactiveAreaShown; }));
   EXPECT_TRUE(WaitFor([&] { return Row() <= 1; })) << Row();
   EXPECT_FALSE(Checked());
 
   Choose();
-  ASSERT_TRUE(WaitFor([&] { return common::InteractiveAreaShown == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return common::TheSettings().interactiveAreaShown; }));
   EXPECT_TRUE(WaitFor([&] { return Row() >= 50 && area->Model().laidOut; })) << Row();
   EXPECT_TRUE(Checked());
   const int line = IndexOf(Doc().Knowledge().Entries, L"line");

@@ -9,6 +9,7 @@
 #include "app/AccountCloudClient.h"
 #include "app/AppTestSupport.h"
 #include "app/CloudCommands.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "app/CommandTables.h"
 #include "app/LocalDatabase.h"
@@ -38,7 +39,7 @@ class CommandSurfacesTest : public app_test::ProgramFolderTest {
   void SetUp() override {
     VELUMIR_REQUIRE_DISPLAY();
     ProgramFolderTest::SetUp();
-    common::RibbonStyle = L"11";
+    common::TheSettings().ribbonStyle = L"11";
     common::DirectionCode = L"12";
     SetConfig(L"RIBBON", L"CATEGORY", L"1");
     previous_ = app::ui::RegisterPaneFactory(app::PaneKind::RichTextView, [this](wxWindow* p) {
@@ -102,7 +103,7 @@ void TableItems(const std::vector<app::CommandItem>& items,
 }
 
 TEST_F(CommandSurfacesTest, MenuBarAndRibbonCarryTheTablesIdsAndTexts) {
-  common::RibbonStyle = L"0";
+  common::TheSettings().ribbonStyle = L"0";
   CMainFrame& classic = Make();
   std::vector<std::pair<int, std::wstring>> shown;
   std::vector<std::pair<int, std::wstring>> table;
@@ -127,7 +128,7 @@ TEST_F(CommandSurfacesTest, MenuBarAndRibbonCarryTheTablesIdsAndTexts) {
   EXPECT_EQ(translateKey->GetKeyCode(), 'J');
   CloseFrame();
 
-  common::RibbonStyle = L"11";
+  common::TheSettings().ribbonStyle = L"11";
   CMainFrame& ribbon = Make();
   ASSERT_NE(ribbon.RibbonCommands(), nullptr);
   std::vector<std::pair<int, std::wstring>> expected;
@@ -223,7 +224,7 @@ TEST_F(CommandSurfacesTest, CategoryChangesFillTheQuickAccessRowAndTheCategoryIs
 }
 
 TEST_F(CommandSurfacesTest, ClassicBarsShowLanguagesAndTheCaretsFormat) {
-  common::RibbonStyle = L"0";
+  common::TheSettings().ribbonStyle = L"0";
   common::DirectionCode = L"1Y";  // a letter code: its picture comes from the language table
   CMainFrame& frame = Make();
   ASSERT_NE(frame.ClassicCommands(), nullptr);

@@ -11,6 +11,7 @@
 #include <wx/statusbr.h>
 
 #include "app/AppTestSupport.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "app/ui/CommandBars.h"
 #include "app/ui/PaneFactory.h"
@@ -31,7 +32,7 @@ class MainFrameTest : public app_test::ProgramFolderTest {
   void SetUp() override {
     VELUMIR_REQUIRE_DISPLAY();
     ProgramFolderTest::SetUp();
-    common::RibbonStyle = L"11";
+    common::TheSettings().ribbonStyle = L"11";
   }
   void TearDown() override {
     delete frame_;
@@ -368,7 +369,7 @@ TEST_F(MainFrameTest, StatusTextsFromAWorkerThreadAreShownByTheMainThread) {
 }
 
 TEST_F(MainFrameTest, ClassicInterfaceHasMenusAndStoresNoCategory) {
-  common::RibbonStyle = L"0";
+  common::TheSettings().ribbonStyle = L"0";
   CMainFrame& frame = Make();
   EXPECT_EQ(frame.Ribbon(), nullptr);
   ASSERT_NE(frame.GetMenuBar(), nullptr);

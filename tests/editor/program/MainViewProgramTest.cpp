@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/CommandId.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "richtext/Editor.h"
 #include "aids/ui/ClaimProgram.h"
@@ -38,7 +39,7 @@ class MainViewProgramTest : public aids_test::ClaimProgramTest {
 };
 
 TEST_F(MainViewProgramTest, TheRibbonsFontBoxesFollowTheCaret) {
-  ASSERT_NE(common::RibbonStyle, L"0") << "the program was to start with the ribbon";
+  ASSERT_NE(common::TheSettings().ribbonStyle, L"0") << "the program was to start with the ribbon";
   struct Case {
     const wchar_t* word;
     const wchar_t* face;

@@ -6,6 +6,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/ui/MainFrame.h"
+#include "common/AppSettings.h"
 #include "editor/ui/Targets.h"
 #include "editor/ui/VelumirViewWindow.h"
 #include "platform/RecordingUi.h"
@@ -32,7 +33,7 @@ class MainViewTest : public app_test::ProgramFolderTest {
     if (!uitest::EnsureWx()) GTEST_SKIP() << "no display";
     ProgramFolderTest::SetUp();
     layouttest::UseTestFonts();
-    common::RibbonStyle = L"0";
+    common::TheSettings().ribbonStyle = L"0";
     common::DirectionCode = L"12";
     frame_ = new CMainFrame(document_, cloud_, platform::kDefaultRegistryKey);
     frame_->SetSize(0, 0, 1000, 700);

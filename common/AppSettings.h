@@ -4,7 +4,6 @@
 #pragma once
 #include <string>
 
-#include "common/AppSettings.h"
 #include "common/Settings.h"
 
 namespace common {

@@ -19,6 +19,7 @@
 
 #include "app/CommandTables.h"
 #include "app/ui/CommandIcons.h"
+#include "app/ui/ModalDialogs.h"
 #include "app/ui/WxText.h"
 #include "common/CommandId.h"
 #include "common/LangCodes.h"
@@ -145,6 +146,25 @@ wxMenu* BuildMenu(const std::vector<CommandItem>& items,
     }
   }
   return menu;
+}
+
+namespace {
+
+class CommandBarsUi final : public IAppUi {
+ public:
+  int ToWxId(int commandId) const override { return ui::ToWxId(commandId); }
+  int FromWxId(int wxId) const override { return ui::FromWxId(wxId); }
+  wxMenu* BuildMenu(const std::vector<CommandItem>& items) const override {
+    return ui::BuildMenu(items);
+  }
+  int ShowModalDialog(wxDialog& dialog) override { return ui::ShowModalDialog(dialog); }
+};
+
+}  // namespace
+
+IAppUi& TheAppUi() {
+  static CommandBarsUi ui;
+  return ui;
 }
 
 wxMenuBar* BuildMenuBar(const std::vector<std::wstring>& recentFiles) {

@@ -28,6 +28,18 @@ class wxWindow;
 
 namespace app::ui {
 
+// wx wants menu and window ids below 32767 and most command ids lie above: those get a wx id of
+// their own from a fixed range, and events come back to the command id through FromWxId.
+int ToWxId(int commandId);
+int FromWxId(int wxId);
+
+// recentFiles fill the place of the recent-file item (ID_FILE_MRU_FILE1).
+wxMenu* BuildMenu(const std::vector<CommandItem>& items,
+                  const std::vector<std::wstring>& recentFiles = {});
+
+// The GUI's ids, menus and modal runner as the subsystems' windows use them.
+IAppUi& TheAppUi();
+
 // The text of a menu item with the keys it shows: a bound key after a tab (wx binds it), any
 // other key as plain text after the name, so it catches no typed key.
 wxString MenuLabel(const CommandItem& item);

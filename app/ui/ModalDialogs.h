@@ -6,9 +6,13 @@
 #pragma once
 #include <functional>
 
-#include "services/ui/AppUiServices.h"
+class wxDialog;
 
 namespace app::ui {
+
+// The dialog's ShowModal result; wxID_CANCEL without showing it while a close is pending.
+// endedByClose (when given) says whether a close request cut it short.
+int ShowModalDialog(wxDialog& dialog, bool* endedByClose = nullptr);
 
 // Runs close on the main loop once no modal dialog is open; a request while one is already
 // pending only ends the dialogs again.

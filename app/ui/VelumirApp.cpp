@@ -29,6 +29,7 @@
 #include "app/FrameSettingsCommands.h"
 #include "app/LocalDatabase.h"
 #include "app/ui/CloudWindows.h"
+#include "app/ui/CommandBars.h"
 #include "app/ui/DesktopLanguage.h"
 #include "app/ui/DocumentDialogs.h"
 #include "app/ui/ExFontDialog.h"
@@ -60,6 +61,7 @@
 #include "memory/ui/DlgRefSmartShowPopup.h"
 #include "memory/ui/DlgSentLibCheck.h"
 #include "document/PreTransSettingBoxes.h"
+#include "editor/ui/AppUi.h"
 #include "editor/ui/AutoReplaceTansDlg.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"
@@ -223,6 +225,8 @@ void CVelumirApp::RunExitSteps() {
 }
 
 void CVelumirApp::WireServices() {
+  // Before any window is made: their menus, ids and dialogs go through it.
+  editor::ui::UseAppUi(ui::TheAppUi());
   AppCore& core = TheApp();
   core.database = std::make_unique<LocalDatabase>();
   auto cloudClient = std::make_unique<AccountCloudClient>(core, *core.database, MainFrameStatus());

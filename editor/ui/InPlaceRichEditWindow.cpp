@@ -9,7 +9,7 @@
 #include "editor/ui/ListPopupWindow.h"
 #include "editor/ui/PasteSpecial.h"
 #include "editor/ui/VelumirViewWindow.h"
-#include "services/ui/AppUiServices.h"
+#include "editor/ui/AppUi.h"
 
 namespace editor::ui {
 
@@ -90,7 +90,7 @@ void InPlaceRichEditWindow::OnEditPasteSpecial() {
 
 void InPlaceRichEditWindow::ShowMenu(const std::vector<app::CommandItem>& items,
                                      const wxPoint& at) {
-  std::unique_ptr<wxMenu> menu(app::ui::BuildMenu(items));
+  std::unique_ptr<wxMenu> menu(AppUi().BuildMenu(items));
   std::vector<wxMenu*> menus = {menu.get()};
   for (std::size_t i = 0; i < menus.size(); ++i) {
     for (wxMenuItem* item : menus[i]->GetMenuItems()) {

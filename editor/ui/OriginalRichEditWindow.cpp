@@ -7,7 +7,7 @@
 #include "common/Globals.h"
 #include "editor/ui/VelumirViewWindow.h"
 #include "services/MainFrame.h"
-#include "services/ui/AppUiServices.h"
+#include "editor/ui/AppUi.h"
 
 namespace editor::ui {
 
@@ -90,17 +90,17 @@ void OriginalRichEditWindow::ShowMeaningPopup(int n, ViewPoint anchor) {
 }
 
 void OriginalRichEditWindow::ShowMenu(const wxPoint& at) {
-  std::unique_ptr<wxMenu> menu(app::ui::BuildMenu(BuildContextMenu()));
+  std::unique_ptr<wxMenu> menu(AppUi().BuildMenu(BuildContextMenu()));
   PopupMenu(menu.get(), at);
 }
 
 void OriginalRichEditWindow::OnMenuCommand(wxCommandEvent& event) {
-  if (!OnCommand(app::ui::FromWxId(event.GetId()))) event.Skip();
+  if (!OnCommand(AppUi().FromWxId(event.GetId()))) event.Skip();
 }
 
 void OriginalRichEditWindow::OnMenuUpdate(wxUpdateUIEvent& event) {
   // The viewer's own items: the frame would grey them out as commands it does not know.
-  const int id = app::ui::FromWxId(event.GetId());
+  const int id = AppUi().FromWxId(event.GetId());
   if (!HandlesCommand(id)) {
     event.Skip();
     return;

@@ -8,7 +8,7 @@
 #include "editor/DocumentLink.h"
 #include "editor/ui/PasteSpecial.h"
 #include "services/DocumentServices.h"
-#include "services/ui/AppUiServices.h"
+#include "editor/ui/AppUi.h"
 
 namespace editor::ui {
 
@@ -178,7 +178,7 @@ void VelumirViewWindow::InstallHooks() {
 
 void VelumirViewWindow::ShowMenu(const std::vector<app::CommandItem>& items, const wxPoint& at) {
   if (items.empty()) return;
-  std::unique_ptr<wxMenu> menu(app::ui::BuildMenu(items));
+  std::unique_ptr<wxMenu> menu(AppUi().BuildMenu(items));
   PopupMenu(menu.get(), at);
 }
 

@@ -1,6 +1,6 @@
 #include "terms/ui/TermTablesWindow.h"
 #include "common/CommandId.h"
-#include "services/ui/AppUiServices.h"
+#include "editor/ui/AppUi.h"
 
 #include <memory>
 
@@ -70,7 +70,7 @@ TermListCtrl::TermListCtrl(wxWindow* parent, TermList& list)
     event.Skip();
   });
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-    if (!list_.OnCommand(app::ui::FromWxId(event.GetId()))) event.Skip();
+    if (!list_.OnCommand(editor::ui::AppUi().FromWxId(event.GetId()))) event.Skip();
   });
   Refill();
 }
@@ -105,9 +105,9 @@ void TermListCtrl::ShowContextMenu() {
       menu.AppendSeparator();
       continue;
     }
-    menu.Append(app::ui::ToWxId(entry.id), entry.text);
+    menu.Append(editor::ui::AppUi().ToWxId(entry.id), entry.text);
   }
-  menu.Enable(app::ui::ToWxId(cmd::ID_PROJECT_TERM_OPEN), list_.CanOpenFile());
+  menu.Enable(editor::ui::AppUi().ToWxId(cmd::ID_PROJECT_TERM_OPEN), list_.CanOpenFile());
   PopupMenu(&menu);
 }
 

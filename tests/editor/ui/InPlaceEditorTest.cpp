@@ -1,11 +1,13 @@
 // The in-place target editor's window under Xvfb: real keys from xdotool over hidden units,
 // the right-click menu, the grid editor's first key and exit key, and a screenshot in
 // build/screenshots/.
+#include "app/ui/CommandBars.h"
 #include "common/AppSettings.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 
 #include <wx/sizer.h>
 
+#include "editor/ui/AppUi.h"
 #include "editor/ui/CurSentWindow.h"
 
 #include "common/Globals.h"
@@ -28,6 +30,8 @@ class InPlaceEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!uitest::EnsureWx()) GTEST_SKIP() << "no display";
+    // The right-click menu is built by the program's GUI, as the start-up hands it over.
+    editor::ui::UseAppUi(app::ui::TheAppUi());
     layouttest::UseTestFonts();
     doc::ResetDocumentGlobals();
     common::TheSettings().tmPlusPlus.Set(true);

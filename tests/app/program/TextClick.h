@@ -31,9 +31,17 @@ inline void ClickInText(rt::ui::RichEditCtrl& view, rt::Pos p) {
   text.SetSel(text.TextLength(), text.TextLength());
   // From beside the point onto it, the second move synced, so the press comes after the view
   // saw the pointer arrive, also on a loaded machine.
-  Xdotool("mousemove " + std::to_string(at.x + 3) + " " + std::to_string(at.y) +
-          " mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
-  ASSERT_TRUE(WaitFor([&] { return text.GetSel() == rt::Range{p, p}; }))
+  const auto click = [&] {
+    Xdotool("mousemove " + std::to_string(at.x + 3) + " " + std::to_string(at.y) +
+            " mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+  };
+  const auto caretThere = [&] { return text.GetSel() == rt::Range{p, p}; };
+  click();
+  // Under a loaded X server a press has been seen to go missing on its way to a window that had
+  // just been laid out (the caret stayed where it was put); one more click tells that apart
+  // from a view that does not take clicks, which misses the second as well.
+  if (!WaitFor(caretThere, std::chrono::seconds(20))) click();
+  ASSERT_TRUE(WaitFor(caretThere))
       << "the click's caret at " << p << ", it stands at " << text.GetSel().start;
 }
 

@@ -204,8 +204,10 @@ if(LINKS)
 endif()
 
 # The calls, as the links: a library uses the symbols of its own folder's libraries, of those
-# below and of the subsystems its folder builds on. Only strong definitions count: an inline
-# function or a template that several libraries hold defines no tie of one to another.
+# below and of the subsystems its folder builds on. A weak definition counts as well: a library
+# keeps its own copy of every inline function and template it uses, so one it takes from
+# another library (an explicit instantiation, a vtable) ties it to that one; and where several
+# libraries define a symbol, one that the order allows is enough.
 set(call_problems "")
 if(LIBRARIES)
   if(NOT NM)
@@ -248,7 +250,7 @@ if(LIBRARIES)
     foreach(line IN LISTS lines)
       if(line MATCHES "^([^ ]+) U( |$)")
         list(APPEND undefined_${library} "${CMAKE_MATCH_1}")
-      elseif(line MATCHES "^([^ ]+) [BCDGRSTi] ")
+      elseif(line MATCHES "^([^ ]+) [BCDGRSTVWiu] ")
         list(APPEND "definers_${CMAKE_MATCH_1}" ${library})
       endif()
     endforeach()
@@ -315,11 +317,15 @@ if(LIBRARIES)
       if(name STREQUAL "")
         set(name "${symbol}")
       endif()
-      # "vtable for X" names X; a function goes by its name without parameters and ABI tags.
+      # "vtable for X" names X; a function goes by its qualified name, without its
+      # parameters, ABI tags, template arguments and (a template's) return type.
       string(REGEX REPLACE "^([A-Za-z-]+ )+(for|to) " "" short "${name}")
       string(REGEX REPLACE "\\[abi:[A-Za-z0-9_]*\\]" "" short "${short}")
       string(REGEX REPLACE "\\(.*$" "" short "${short}")
-      string(REPLACE " " "" short "${short}")
+      while(short MATCHES "<[^<>]*>")
+        string(REGEX REPLACE "<[^<>]*>" "" short "${short}")
+      endwhile()
+      string(REGEX REPLACE "^.* " "" short "${short}")
       set(definer ${definer_of_${symbol}})
       against_order(${folder} ${folder_of_${definer}} "${library}>${definer}: ${short}"
                     allowed_calls used_calls why)

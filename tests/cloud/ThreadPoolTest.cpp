@@ -44,7 +44,9 @@ struct Probe {
 
 class ProbeTask : public cloud::PoolTask {
  public:
+  // Made on the test's thread while workers already run earlier tasks, which read held.
   ProbeTask(Probe& probe, std::string name, bool hold) : probe_(probe), name_(std::move(name)) {
+    std::lock_guard guard(probe_.lock);
     if (hold) probe_.held.insert(name_);
   }
   ~ProbeTask() override {

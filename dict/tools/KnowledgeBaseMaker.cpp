@@ -700,15 +700,28 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
   return lines;
 }
 
-std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases) {
+namespace {
+
+// A word of one or two Chinese characters.
+bool IsShortChineseWord(const std::wstring& word) {
+  return !word.empty() && word.size() <= 2 &&
+         std::all_of(word.begin(), word.end(), [](wchar_t c) { return c >= 0x4E00 && c <= 0x9FFF; });
+}
+
+}  // namespace
+
+std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
+                                    const std::unordered_set<std::wstring>& dataWords) {
   std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
+  std::unordered_set<std::wstring> chineseListed;
+  for (const Phrase& p : phrases)
+    if (p.direction != L"12")
+      for (const std::wstring& head : Split(p.chinese, L'|')) chineseListed.insert(head);
   std::vector<Phrase> lines;
-  auto add = [&](const std::wstring& word, std::wstring chinese) {
-    // a word of one or two Chinese characters; a longer one names a whole part ("display"
-    // 显示器) or holds more than the verb ("设置于"); 端部 stays 端部 ("end portion")
-    if (chinese.empty() || chinese.size() > 2 ||
-        !std::all_of(chinese.begin(), chinese.end(), [](wchar_t c) { return c >= 0x4E00 && c <= 0x9FFF; }))
-      return;
+  // English to Chinese: a word of one or two characters; a longer one names a whole part
+  // ("display" 显示器) or holds more than the verb ("设置于"); 端部 stays 端部 ("end portion")
+  auto english = [&](const std::wstring& word, std::wstring chinese) {
+    if (!IsShortChineseWord(chinese)) return;
     if (!chinese.ends_with(L"部")) chinese += L"部";
     for (const std::wstring& head : {word + L" portion", word + L" portions"})
       if (listed.insert(head).second) lines.push_back({head, chinese, L"n", L"12"});
@@ -716,13 +729,22 @@ std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases) {
   for (const Phrase& p : phrases) {
     if (p.direction == L"21" || (p.tag != L"v" && p.tag != L"n")) continue;
     const std::wstring chinese = common::FirstToken(p.chinese, L'|');
-    for (const std::wstring& word : Split(p.english, L'|')) {
-      if (!IsSmallWord(word)) continue;
-      if (p.tag == L"v") {
-        add(FormsOf(word)[2], chinese);
-      } else {
-        add(word, chinese);
-      }
+    for (const std::wstring& word : Split(p.english, L'|'))
+      if (IsSmallWord(word)) english(p.tag == L"v" ? FormsOf(word)[2] : word, chinese);
+  }
+  // Chinese to English, for verbs of two characters only (夹持部 clamping portion): a word of
+  // one character with 部 is mostly a word of its own (头部 head), and so is a compound the open
+  // data knows (指挥部 headquarters)
+  for (const Phrase& p : phrases) {
+    if (p.direction == L"12" || p.tag != L"v") continue;
+    const std::wstring verb = common::FirstToken(p.english, L'|');
+    if (!IsSmallWord(verb)) continue;
+    for (const std::wstring& word : Split(p.chinese, L'|')) {
+      const std::wstring compound = word + L"部";
+      if (word.size() != 2 || !IsShortChineseWord(word) || word.ends_with(L"部") ||
+          dataWords.contains(compound) || !chineseListed.insert(compound).second)
+        continue;
+      lines.push_back({FormsOf(verb)[2] + L" portion", compound, L"n", L"21"});
     }
   }
   return lines;
@@ -783,10 +805,12 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
   // adjectives, plurals of our nouns, forms of our verbs, the portions named by our verbs and
   // short nouns, our nouns the other way, the compounds
   // of our modifiers), each after the lines that give its heads a sense of their own.
+  std::unordered_set<std::wstring> dataWords;
+  for (const CedictEntry& row : rows) dataWords.insert(row.simplified);
   std::vector<Phrase> phrases = listed;
   for (const std::vector<Phrase>& derived :
        {UnitPhrases(), SectionLinePhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), FormsOfVerbs(listed),
-        PortionsOfParts(listed), ReversedNouns(listed), CompoundsOfModifiers(listed)})
+        PortionsOfParts(listed, dataWords), ReversedNouns(listed), CompoundsOfModifiers(listed)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);
   const PhraseLines chinese = PhrasesOf(phrases, false);

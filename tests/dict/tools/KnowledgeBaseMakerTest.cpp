@@ -291,11 +291,13 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
 TEST(KnowledgeBaseMakerTest, PortionsTakeTheWordOfTheirVerbOrNoun) {
   const std::vector<kbmake::CedictEntry> rows = {
       {L"夹紧部分", L"jia1 jin3 bu4 fen5", {L"clamping portion"}},
+      {L"指挥部", L"zhi3 hui1 bu4", {L"headquarters"}},
   };
   const kbmake::KnowledgeData data =
       MadeFrom(rows, "clamp^夹紧^v\nhook^钩|挂钩^n\nend^端部^n\ndisplay^显示器^n\n"
                      "dispose^设置于^v\ngrip^夹持^v^21\nconnect^连接^v\n"
-                     "connecting portion^连接区^n\nstop^止挡^v\nO-ring^O形圈^n\n");
+                     "connecting portion^连接区^n\nstop^止挡^v\nO-ring^O形圈^n\n"
+                     "command^指挥^v\nconnection^连接部^n^21\n");
   ExpectLines({
       // ahead of the open data's "portion" of the verb
       {data.englishBase, L"clamping portion", L"clamping portion^夹紧部|夹紧部分^|^n^|"},
@@ -313,8 +315,14 @@ TEST(KnowledgeBaseMakerTest, PortionsTakeTheWordOfTheirVerbOrNoun) {
       {data.englishBase, L"O - ring portion", L"<absent>"},
       // the list's own line is kept, not made again
       {data.englishBase, L"connecting portion", L"connecting portion^连接区^|^n^|"},
-      // English to Chinese only
-      {data.chineseBase, L"夹紧部", L"<absent>"},
+      // Chinese to English for a verb of two characters, where neither the list nor the open
+      // data gives the compound
+      {data.chineseBase, L"夹紧部", L"夹紧部^clamping portion^|^n^|"},
+      // from a line kept to Chinese to English as well, which gave no English head above
+      {data.chineseBase, L"夹持部", L"夹持部^gripping portion^|^n^|"},
+      {data.chineseBase, L"止挡部", L"止挡部^stopping portion^|^n^|"},
+      {data.chineseBase, L"指挥部", L"指挥部^headquarters^|^n^|"},
+      {data.chineseBase, L"连接部", L"连接部^connection^|^n^|"},
   });
 }
 

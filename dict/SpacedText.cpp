@@ -214,8 +214,11 @@ namespace {
 bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
 // The micro and ohm signs of units, which the spacing sets apart as wide characters.
 bool IsUnitSign(wchar_t c) { return c == L'\u03BC' || c == L'\u03A9' || c == L'\u2126'; }
-// The letters a unit after a number opens with.
-bool OpensUnit(wchar_t c) { return IsAsciiLetter(c) || IsUnitSign(c) || c == L'\u00B5' || c == L'\u00B0'; }
+// The letters and signs a unit after a number opens with; a per cent sign is a unit as the
+// others are ("40%" is 40 and %, as "40mm" is 40 and mm).
+bool OpensUnit(wchar_t c) {
+  return IsAsciiLetter(c) || IsUnitSign(c) || c == L'\u00B5' || c == L'\u00B0' || c == L'%';
+}
 
 // The length of the number word opens with: digits, with the decimal points and commas that
 // stand between digits.

@@ -279,6 +279,21 @@ bool HoldsWords(const std::wstring& text, const std::wstring& words) {
   return in.find(sought) != std::wstring::npos;
 }
 
+bool IsNumberCharacter(wchar_t c) { return (c >= L'0' && c <= L'9') || c == L'.'; }
+
+// The Chinese unit holds the word, a number only where no digit of a longer number stands
+// beside it ("5" is not in "15", but is in "5MW").
+bool HoldsChineseWord(const std::wstring& unit, const std::wstring& word) {
+  const bool number = IsNumberCharacter(word.front()) || IsNumberCharacter(word.back());
+  for (std::size_t at = unit.find(word); at != std::wstring::npos; at = unit.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if (!number || ((at == 0 || !IsNumberCharacter(unit[at - 1])) &&
+                    (end == unit.size() || !IsNumberCharacter(unit[end]))))
+      return true;
+  }
+  return false;
+}
+
 // The first meaning the analysis of the text gives the word: that of the unit the word is
 // (small and capital letters and blanks aside; a unit without a meaning is written as it
 // stands), or for a word cut into units their first meanings in a row (blanks between them in
@@ -291,6 +306,8 @@ std::wstring FirstMeaningInContext(dict::CDict& holder, const InContext& item) {
   std::vector<common::CDictEntry> entries;
   holder.TranslateSentence(holder.member->NormalizeText(item.text), values, units, entries);
   const std::wstring word = Folded(item.word);
+  // the English word as the analysis spaces it ("40%" as "40 %", "X-ray" as "X - ray")
+  const std::wstring spaced = item.direction == L"21" ? item.word : holder.member->NormalizeText(item.word);
   std::wstring pieces;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::wstring unit = Folded(entries[i].unit);
@@ -300,8 +317,7 @@ std::wstring FirstMeaningInContext(dict::CDict& holder, const InContext& item) {
       return first.empty() ? entries[i].unit : first;
     }
     if (unit.empty()) continue;
-    if (item.direction == L"21" ? unit.find(word) != std::wstring::npos
-                                : HoldsWords(entries[i].unit, item.word)) {
+    if (item.direction == L"21" ? HoldsChineseWord(unit, word) : HoldsWords(entries[i].unit, spaced)) {
       // A larger unit whose first meaning holds a right meaning of the word covers it
       // ("arranged on" 设置于 for "arranged" 设置).
       const std::wstring first = common::FirstToken(entries[i].translations, L'|');
@@ -314,7 +330,7 @@ std::wstring FirstMeaningInContext(dict::CDict& holder, const InContext& item) {
       return L"<in " + entries[i].unit + L": " + first + L">";
     }
     if (word.starts_with(unit) &&
-        (item.direction == L"21" || HoldsWords(item.word + L" ", entries[i].unit + L" "))) {
+        (item.direction == L"21" || HoldsWords(spaced + L" ", entries[i].unit + L" "))) {
       // The word cut into units: the first meanings of the pieces in a row, as the sentence's
       // translation writes them, with the pieces shown after them.
       std::wstring joined, composed;

@@ -649,6 +649,39 @@ bool DoublesItsLastLetter(const std::wstring& verb) {
 
 }  // namespace
 
+namespace {
+
+// The forms of an English verb of one word: -s, -ed, -ing, then the irregular past forms.
+std::vector<std::wstring> FormsOf(const std::wstring& verb) {
+  const wchar_t last = verb.back();
+  const bool vowelBefore = IsVowel(verb[verb.size() - 2]);
+  const std::wstring stem = verb.substr(0, verb.size() - 1);
+  std::vector<std::wstring> forms;
+  if (last == L'e') {
+    forms = {verb + L"s", verb + L"d", stem + L"ing"};
+  } else if (last == L'y' && !vowelBefore) {
+    forms = {stem + L"ies", stem + L"ied", verb + L"ing"};
+  } else if (last == L's' || last == L'x' || last == L'z' || verb.ends_with(L"ch") || verb.ends_with(L"sh")) {
+    forms = {verb + L"es", verb + L"ed", verb + L"ing"};
+  } else if (DoublesItsLastLetter(verb)) {
+    forms = {verb + L"s", verb + last + L"ed", verb + last + L"ing"};
+  } else {
+    forms = {verb + L"s", verb + L"ed", verb + L"ing"};
+  }
+  const auto irregular = kIrregularForms.find(verb);
+  if (irregular != kIrregularForms.end())
+    for (const std::wstring_view form : irregular->second) forms.emplace_back(form);
+  return forms;
+}
+
+// A word of small letters only, of three letters at least.
+bool IsSmallWord(const std::wstring& word) {
+  return word.size() >= 3 &&
+         std::all_of(word.begin(), word.end(), [](wchar_t c) { return c >= L'a' && c <= L'z'; });
+}
+
+}  // namespace
+
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
   std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
   std::vector<Phrase> lines;
@@ -659,31 +692,59 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
       const std::size_t blank = verb.find(L' ');
       const std::wstring after = blank == std::wstring::npos ? L"" : verb.substr(blank);
       if (blank != std::wstring::npos) verb.resize(blank);
-      if (verb == L"be") continue;
-      if (verb.size() < 3 || !std::all_of(verb.begin(), verb.end(), [](wchar_t c) {
-            return c >= L'a' && c <= L'z';
-          }))
-        continue;
-      const wchar_t last = verb.back();
-      const bool vowelBefore = IsVowel(verb[verb.size() - 2]);
-      const std::wstring stem = verb.substr(0, verb.size() - 1);
-      std::vector<std::wstring> forms;
-      if (last == L'e') {
-        forms = {verb + L"s", verb + L"d", stem + L"ing"};
-      } else if (last == L'y' && !vowelBefore) {
-        forms = {stem + L"ies", stem + L"ied", verb + L"ing"};
-      } else if (last == L's' || last == L'x' || last == L'z' || verb.ends_with(L"ch") || verb.ends_with(L"sh")) {
-        forms = {verb + L"es", verb + L"ed", verb + L"ing"};
-      } else if (DoublesItsLastLetter(verb)) {
-        forms = {verb + L"s", verb + last + L"ed", verb + last + L"ing"};
-      } else {
-        forms = {verb + L"s", verb + L"ed", verb + L"ing"};
-      }
-      const auto irregular = kIrregularForms.find(verb);
-      if (irregular != kIrregularForms.end())
-        for (const std::wstring_view form : irregular->second) forms.emplace_back(form);
-      for (const std::wstring& form : forms)
+      if (verb == L"be" || !IsSmallWord(verb)) continue;
+      for (const std::wstring& form : FormsOf(verb))
         if (listed.insert(form + after).second) lines.push_back({form + after, p.chinese, p.tag, L"12"});
+    }
+  }
+  return lines;
+}
+
+namespace {
+
+// A word of one or two Chinese characters.
+bool IsShortChineseWord(const std::wstring& word) {
+  return !word.empty() && word.size() <= 2 &&
+         std::all_of(word.begin(), word.end(), [](wchar_t c) { return c >= 0x4E00 && c <= 0x9FFF; });
+}
+
+}  // namespace
+
+std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
+                                    const std::unordered_set<std::wstring>& dataWords) {
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
+  std::unordered_set<std::wstring> chineseListed;
+  for (const Phrase& p : phrases)
+    if (p.direction != L"12")
+      for (const std::wstring& head : Split(p.chinese, L'|')) chineseListed.insert(head);
+  std::vector<Phrase> lines;
+  // English to Chinese: a word of one or two characters; a longer one names a whole part
+  // ("display" 显示器) or holds more than the verb ("设置于"); 端部 stays 端部 ("end portion")
+  auto english = [&](const std::wstring& word, std::wstring chinese) {
+    if (!IsShortChineseWord(chinese)) return;
+    if (!chinese.ends_with(L"部")) chinese += L"部";
+    for (const std::wstring& head : {word + L" portion", word + L" portions"})
+      if (listed.insert(head).second) lines.push_back({head, chinese, L"n", L"12"});
+  };
+  for (const Phrase& p : phrases) {
+    if (p.direction == L"21" || (p.tag != L"v" && p.tag != L"n")) continue;
+    const std::wstring chinese = common::FirstToken(p.chinese, L'|');
+    for (const std::wstring& word : Split(p.english, L'|'))
+      if (IsSmallWord(word)) english(p.tag == L"v" ? FormsOf(word)[2] : word, chinese);
+  }
+  // Chinese to English, for verbs of two characters only (夹持部 clamping portion): a word of
+  // one character with 部 is mostly a word of its own (头部 head), and so is a compound the open
+  // data knows (指挥部 headquarters)
+  for (const Phrase& p : phrases) {
+    if (p.direction == L"12" || p.tag != L"v") continue;
+    const std::wstring verb = common::FirstToken(p.english, L'|');
+    if (!IsSmallWord(verb)) continue;
+    for (const std::wstring& word : Split(p.chinese, L'|')) {
+      const std::wstring compound = word + L"部";
+      if (word.size() != 2 || !IsShortChineseWord(word) || word.ends_with(L"部") ||
+          dataWords.contains(compound) || !chineseListed.insert(compound).second)
+        continue;
+      lines.push_back({FormsOf(verb)[2] + L" portion", compound, L"n", L"21"});
     }
   }
   return lines;
@@ -741,12 +802,15 @@ std::vector<Phrase> CompoundsOfModifiers(const std::vector<Phrase>& phrases) {
 KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const WordWeights& weights,
                                  const std::vector<Phrase>& listed) {
   // Our lines first, then what follows from them (units, section lines, adverbs of our
-  // adjectives, plurals of our nouns, forms of our verbs, our nouns the other way, the compounds
+  // adjectives, plurals of our nouns, forms of our verbs, the portions named by our verbs and
+  // short nouns, our nouns the other way, the compounds
   // of our modifiers), each after the lines that give its heads a sense of their own.
+  std::unordered_set<std::wstring> dataWords;
+  for (const CedictEntry& row : rows) dataWords.insert(row.simplified);
   std::vector<Phrase> phrases = listed;
   for (const std::vector<Phrase>& derived :
        {UnitPhrases(), SectionLinePhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), FormsOfVerbs(listed),
-        ReversedNouns(listed), CompoundsOfModifiers(listed)})
+        PortionsOfParts(listed, dataWords), ReversedNouns(listed), CompoundsOfModifiers(listed)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);
   const PhraseLines chinese = PhrasesOf(phrases, false);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kbmake {
@@ -100,6 +101,14 @@ std::vector<Phrase> SectionLinePhrases();
 std::vector<Phrase> AdverbPhrases(const std::vector<Phrase>& phrases);
 std::vector<Phrase> PluralsOfNouns(const std::vector<Phrase>& phrases);
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases);
+// The portions of a part our verbs and short nouns name, as claims write them: English to
+// Chinese "clamping portion" 夹紧部 where "clamp" is 夹紧, "hook portion" 钩部 where "hook" is 钩
+// (the analysis would give "portion" alone its sense: 夹紧部分); a word whose Chinese is longer
+// than two characters names a whole part and makes none ("display" 显示器). Chinese to English
+// 夹持部 "clamping portion" where 夹持 is "clamp", for verbs of two characters whose compound
+// neither our list nor the open data (dataWords) gives otherwise.
+std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
+                                    const std::unordered_set<std::wstring>& dataWords);
 std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases);
 // The compounds of our modifier lines with the nouns that follow a verb in Chinese claims
 // (检测 detection: 检测模块 detection module, 检测值 detection value), Chinese to English, where

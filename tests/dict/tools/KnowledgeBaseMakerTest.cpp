@@ -182,7 +182,11 @@ TEST(KnowledgeBaseMakerTest, EnglishHeadsListTheirWordsMostFrequentFirst) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(LineOf(data.englishBase, c.head), c.line) << platform::WideToUtf8(c.head);
-  EXPECT_TRUE(std::is_sorted(data.englishBase.begin(), data.englishBase.end()));
+  // in the order of their heads ("valve" before "valve portion")
+  EXPECT_TRUE(std::is_sorted(data.englishBase.begin(), data.englishBase.end(),
+                             [](const std::wstring& a, const std::wstring& b) {
+                               return a.substr(0, a.find(L'^')) < b.substr(0, b.find(L'^'));
+                             }));
 }
 
 // A number is written as it stands: a gloss of digits ("10" for 十) is no English head, and a
@@ -281,6 +285,44 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
       // a line kept to Chinese to English gives no English head: "using" is still made
       {data.englishBase, L"using", L"using^使用^|^v^|"},
       {data.chineseBase, L"采用", L"采用^using^|^v^|"},
+  });
+}
+
+TEST(KnowledgeBaseMakerTest, PortionsTakeTheWordOfTheirVerbOrNoun) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"夹紧部分", L"jia1 jin3 bu4 fen5", {L"clamping portion"}},
+      {L"指挥部", L"zhi3 hui1 bu4", {L"headquarters"}},
+  };
+  const kbmake::KnowledgeData data =
+      MadeFrom(rows, "clamp^夹紧^v\nhook^钩|挂钩^n\nend^端部^n\ndisplay^显示器^n\n"
+                     "dispose^设置于^v\ngrip^夹持^v^21\nconnect^连接^v\n"
+                     "connecting portion^连接区^n\nstop^止挡^v\nO-ring^O形圈^n\n"
+                     "command^指挥^v\nconnection^连接部^n^21\n");
+  ExpectLines({
+      // ahead of the open data's "portion" of the verb
+      {data.englishBase, L"clamping portion", L"clamping portion^夹紧部|夹紧部分^|^n^|"},
+      {data.englishBase, L"clamping portions", L"clamping portions^夹紧部^|^n^|"},
+      {data.englishBase, L"hook portion", L"hook portion^钩部^|^n^|"},
+      // the verb's own -ing form, its last letter doubled
+      {data.englishBase, L"stopping portion", L"stopping portion^止挡部^|^n^|"},
+      // a word that is a portion already stays as it is
+      {data.englishBase, L"end portion", L"end portion^端部^|^n^|"},
+      // a whole part, a verb with more than the verb, a line kept to Chinese to English, a
+      // word of capitals and signs
+      {data.englishBase, L"display portion", L"<absent>"},
+      {data.englishBase, L"disposing portion", L"<absent>"},
+      {data.englishBase, L"gripping portion", L"<absent>"},
+      {data.englishBase, L"O - ring portion", L"<absent>"},
+      // the list's own line is kept, not made again
+      {data.englishBase, L"connecting portion", L"connecting portion^连接区^|^n^|"},
+      // Chinese to English for a verb of two characters, where neither the list nor the open
+      // data gives the compound
+      {data.chineseBase, L"夹紧部", L"夹紧部^clamping portion^|^n^|"},
+      // from a line kept to Chinese to English as well, which gave no English head above
+      {data.chineseBase, L"夹持部", L"夹持部^gripping portion^|^n^|"},
+      {data.chineseBase, L"止挡部", L"止挡部^stopping portion^|^n^|"},
+      {data.chineseBase, L"指挥部", L"指挥部^headquarters^|^n^|"},
+      {data.chineseBase, L"连接部", L"连接部^connection^|^n^|"},
   });
 }
 

@@ -13,8 +13,7 @@
 #include "richtext/segments/SelectionDisplay.h"
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"
-#include "services/ContextMenus.h"
-#include "services/MainFrame.h"
+#include "services/EditorClient.h"
 #include "services/TargetEditor.h"
 #include "services/EditorServices.h"
 
@@ -187,7 +186,7 @@ void CVelumirView::SyncFormat() {
   const CharFormat format = editor_.GetCharFormat();
   const rt::ParaFormat paragraph = editor_.GetParaFormat();
   if (!common::TheSettings().Ribbon()) {
-    app::MainFrame().SyncFormatControls(format, paragraph);
+    EditorClient().SyncFormatControls(format, paragraph);
     return;
   }
   ShowFormatInRibbonBoxes(format);
@@ -515,8 +514,7 @@ std::vector<app::CommandItem> CVelumirView::BuildContextMenu() const {
 }
 
 std::vector<app::CommandItem> CVelumirView::KeyboardContextMenu() {
-  if (const app::ContextMenuSpec* menu = app::FindContextMenu(L"编辑")) return menu->items;
-  return {};
+  return EditorClient().ContextMenuItems(L"编辑");
 }
 
 // ---------------------------------------------------------------- format commands
@@ -564,7 +562,7 @@ void CVelumirView::AddFormatCommands() {
   const auto enabled = [](app::CommandState&) {};
   for (int id : {cmd::ID_COMBO_FONTNAME_CLASSIC, cmd::ID_COMBO_FONTNAME}) {
     commands_.Add(id, [this, id] {
-      ApplyFontName(editor_, app::MainFrame().FormatBoxText(id));
+      ApplyFontName(editor_, EditorClient().FormatBoxText(id));
       Redraw();
     }, enabled);
   }

@@ -209,6 +209,7 @@ int CVelumirApp::OnExit() {
   TheApp().document.reset();
   matchPopup_.reset();
   memory::SetMemoryHost(nullptr);
+  editor::SetEditorClient(nullptr);
   RemoveDocumentDialogs();
   common::CloseLocalDatabase();
   platform::SetUi(nullptr);
@@ -227,6 +228,7 @@ void CVelumirApp::RunExitSteps() {
 void CVelumirApp::WireServices() {
   // Before any window is made: their menus, ids and dialogs go through it.
   editor::ui::UseAppUi(ui::TheAppUi());
+  editor::SetEditorClient(&editorClient_);
   AppCore& core = TheApp();
   core.database = std::make_unique<LocalDatabase>();
   auto cloudClient = std::make_unique<AccountCloudClient>(core, *core.database, MainFrameStatus());

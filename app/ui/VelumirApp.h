@@ -10,6 +10,7 @@
 #include <wx/timer.h>
 
 #include "app/AppCommands.h"
+#include "app/EditorClient.h"
 #include "app/ExitSequence.h"
 #include "app/HeadlessDialogs.h"
 #include "app/StartupSequence.h"
@@ -107,6 +108,8 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   // The document's example-match pop-up; its window goes with the main frame.
   std::unique_ptr<memory::ui::MatchPopup> matchPopup_;
   std::unique_ptr<platform::SingleInstanceLock> instanceLock_;
+  // What the editor's views and windows ask of the program.
+  EditorClient editorClient_;
   CMainFrame* frame_ = nullptr;
   wxTimer closeTimer_;
   // A signal asked for the close: the exit does not wait long for the account server.

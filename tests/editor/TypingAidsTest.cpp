@@ -11,12 +11,12 @@
 #include <functional>
 #include <map>
 
-#include "app/MainFrameServices.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/DocTestSupport.h"
 #include "editor/FormatCommands.h"
+#include "editor/FakeEditorClient.h"
 #include "editor/TargetText.h"
 #include "editor/VelumirView.h"
 #include "platform/Profile.h"
@@ -827,18 +827,8 @@ TEST_F(AidsTest, NavigationReleaseWithVuPlusPlusTakesTheCaretIntoTheUnit) {
 
 namespace {
 
-// A frame that records the classic format sync and holds the ribbon's boxes.
-class SyncFrame : public app::NullMainFrame {
- public:
-  int classicSyncs = 0;
-  std::map<int, std::wstring> boxes;
-  void SyncFormatControls(const rt::CharFormat&, const rt::ParaFormat&) override { ++classicSyncs; }
-  void SetFormatBoxText(int id, std::wstring_view text) override { boxes[id] = std::wstring(text); }
-};
-
 TEST_F(AidsTest, ClickSyncsTheRibbonOrLeavesItToTheClassicFrame) {
-  SyncFrame frame;
-  app::IMainFrame* previous = app::SetMainFrame(&frame);
+  editor_test::FakeEditorClient frame;
   auto ed = MakeEditor(L"21");
   rt::CharFormat boldRed = rt::DefaultCharFormat();
   boldRed.effects = (boldRed.effects | rt::cf::Bold) & ~rt::cf::AutoColor;
@@ -870,7 +860,6 @@ TEST_F(AidsTest, ClickSyncsTheRibbonOrLeavesItToTheClassicFrame) {
   ed->OnLButtonUp();
   EXPECT_EQ(frame.classicSyncs, 1);
   EXPECT_EQ(editor::SharedFormatToggles.bold, 7);
-  app::SetMainFrame(previous);
 }
 
 }  // namespace

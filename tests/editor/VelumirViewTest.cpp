@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "app/ContextMenus.h"
+#include "app/EditorClient.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "editor/CurSent.h"
+#include "editor/FakeEditorClient.h"
 #include "editor/InPlaceRichEdit.h"
 #include "platform/Clipboard.h"
 #include "platform/RecordingUi.h"
@@ -432,6 +434,9 @@ TEST_F(ViewTest, TheMouseMenuOffersRevisionsAtARevisionAndTheKeyMenuIsTheEditMen
   EXPECT_EQ(menu[0].text, L"编辑");
   EXPECT_EQ(menu.back().kind, app::ItemKind::Separator);
 
+  // The key menu is the one the program registers under "编辑", asked through its client.
+  app::EditorClient program;
+  editor_test::ScopedEditorClient installed(program);
   app::ClearContextMenus();
   EXPECT_TRUE(CVelumirView::KeyboardContextMenu().empty());
   app::PreLoadState();

@@ -1,12 +1,14 @@
 // The editor's client over the running program: the main frame (whichever is installed at the
 // time of each call, so it can be handed over before the frame is made), the context menus
-// registered at start-up and the target editor of the current work mode.
+// registered at start-up and the target editor of the current work mode. Without windows there
+// is no input-method engine and no dialog; the program's windows give them
+// (app/ui/ProgramEditorClient.h).
 #pragma once
-#include "services/EditorClient.h"
+#include "editor/FramelessClient.h"
 
 namespace app {
 
-class EditorClient : public editor::IEditorClient {
+class EditorClient : public editor::FramelessClient {
  public:
   std::wstring FormatBoxText(int id) override;
   void SetFormatBoxText(int id, std::wstring_view text) override;

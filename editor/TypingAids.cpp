@@ -260,7 +260,7 @@ int CandidateFontHeight() {
 // ---------------------------------------------------------------- the input method
 
 CChineseInput::CChineseInput(CInPlaceRichEdit& editor) : editor_(editor) {
-  if (ImeEngineFactory) engine_ = ImeEngineFactory();
+  engine_ = EditorClient().MakeImeEngine();
   popup_ = AidPopup(PopupKind::Candidates, &editor_, CandidateFontHeight());
   TakePartsOnClick();
 }

@@ -474,7 +474,8 @@ void CVelumirView::OnEditPasteSpecial() {
 // ---------------------------------------------------------------- dialogs and menus
 
 void CVelumirView::OpenFindDialog() {
-  if (FindReplaceDialogFactory) FindReplaceDialogFactory(*this);
+  IEditorClient& client = EditorClient();
+  if (client.HasFindReplaceDialog()) client.ShowFindReplaceDialog(*this);
 }
 
 void CVelumirView::RepeatFind() {
@@ -589,7 +590,7 @@ void CVelumirView::AddCommands() {
                 [this](app::CommandState& s) { s.enabled = editor_.CanUndo(); });
   commands_.Add(cmd::ID_EDIT_SELECT_ALL, [this] { editor_.SelectAll(); Redraw(); }, enabled);
   const auto findEnabled = [](app::CommandState& s) {
-    s.enabled = static_cast<bool>(FindReplaceDialogFactory);
+    s.enabled = EditorClient().HasFindReplaceDialog();
   };
   commands_.Add(cmd::ID_EDIT_FIND, [this] { OpenFindDialog(); }, findEnabled);
   commands_.Add(cmd::ID_EDIT_REPLACE, [this] { OpenFindDialog(); }, findEnabled);

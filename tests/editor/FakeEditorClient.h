@@ -1,12 +1,14 @@
 // A client for the editor's tests, installed while it lives: the frame's format boxes by command
-// id and the classic format bar's syncs; no status bar, current-sentence view, menu or target.
+// id and the classic format bar's syncs, the input method's engine and the find dialog the test
+// gives; nothing else (editor/FramelessClient.h).
 #pragma once
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "services/EditorClient.h"
+#include "editor/FramelessClient.h"
 
 namespace editor_test {
 
@@ -23,10 +25,14 @@ class ScopedEditorClient {
   editor::IEditorClient* previous_;
 };
 
-class FakeEditorClient : public editor::IEditorClient {
+class FakeEditorClient : public editor::FramelessClient {
  public:
   std::map<int, std::wstring> boxes;
   int classicSyncs = 0;
+  // Makes the engine of each new Chinese target editor; empty: no engine.
+  std::function<std::unique_ptr<editor::IImeEngine>()> imeEngine;
+  // Stands for the find/replace/mark dialog; empty: there is none.
+  std::function<void(editor::CVelumirView&)> findReplace;
 
   std::wstring FormatBoxText(int id) override {
     const auto it = boxes.find(id);
@@ -34,10 +40,11 @@ class FakeEditorClient : public editor::IEditorClient {
   }
   void SetFormatBoxText(int id, std::wstring_view text) override { boxes[id] = std::wstring(text); }
   void SyncFormatControls(const rt::CharFormat&, const rt::ParaFormat&) override { ++classicSyncs; }
-  void SetStatusText(int, std::wstring_view) override {}
-  editor::ICurSent* CurrentSentenceView() override { return nullptr; }
-  std::vector<app::CommandItem> ContextMenuItems(std::wstring_view) override { return {}; }
-  void InsertIntoTargetEditor(std::wstring_view, int) override {}
+  std::unique_ptr<editor::IImeEngine> MakeImeEngine() override {
+    return imeEngine ? imeEngine() : nullptr;
+  }
+  bool HasFindReplaceDialog() override { return static_cast<bool>(findReplace); }
+  void ShowFindReplaceDialog(editor::CVelumirView& view) override { findReplace(view); }
 
  private:
   ScopedEditorClient installed_{*this};

@@ -79,7 +79,6 @@ struct AidsSwitches {
     editor::KeyboardActive = 0;
     editor::MeaningKeys = nullptr;
     editor::InputAids = {};
-    editor::ImeEngineFactory = {};
     editor::CompletionEntries = {};
     editor::LastActiveEditor = 0;
     FakeEngine::answers.clear();
@@ -120,7 +119,7 @@ class AidsTest : public ::testing::Test {
  protected:
   AidsTest() {
     editor::InstallTypingAids();
-    editor::ImeEngineFactory = [] { return std::make_unique<FakeEngine>(); };
+    client.imeEngine = [] { return std::make_unique<FakeEngine>(); };
     editor::CompletionEntries = [this] { return &entries; };
   }
   std::unique_ptr<CInPlaceRichEdit> MakeEditor(const wchar_t* direction) {
@@ -139,6 +138,7 @@ class AidsTest : public ::testing::Test {
   AidsSwitches switches;
   platform::ScopedRecordingUi ui;
   std::vector<common::CDictEntry> entries;
+  editor_test::FakeEditorClient client;
 };
 
 // ---------------------------------------------------------------- candidate lists
@@ -828,7 +828,6 @@ TEST_F(AidsTest, NavigationReleaseWithVuPlusPlusTakesTheCaretIntoTheUnit) {
 namespace {
 
 TEST_F(AidsTest, ClickSyncsTheRibbonOrLeavesItToTheClassicFrame) {
-  editor_test::FakeEditorClient frame;
   auto ed = MakeEditor(L"21");
   rt::CharFormat boldRed = rt::DefaultCharFormat();
   boldRed.effects = (boldRed.effects | rt::cf::Bold) & ~rt::cf::AutoColor;
@@ -847,18 +846,18 @@ TEST_F(AidsTest, ClickSyncsTheRibbonOrLeavesItToTheClassicFrame) {
   EXPECT_EQ(editor::SharedFormatToggles.bold, 1);
   EXPECT_EQ(editor::SharedFormatToggles.red, 1);
   EXPECT_EQ(editor::SharedFormatToggles.centred, 1);  // alignment never changes here
-  EXPECT_EQ(frame.boxes[common::cmd::ID_COMBO_FONTNAME], L"Arial");
-  EXPECT_EQ(frame.boxes[common::cmd::ID_COMBO_FONTSIZE], L"14");
+  EXPECT_EQ(client.boxes[common::cmd::ID_COMBO_FONTNAME], L"Arial");
+  EXPECT_EQ(client.boxes[common::cmd::ID_COMBO_FONTSIZE], L"14");
   ed->Editor().SetSel(2, 2);
   ed->OnLButtonUp();
   EXPECT_EQ(editor::SharedFormatToggles.red, 0);
-  EXPECT_EQ(frame.classicSyncs, 0);
+  EXPECT_EQ(client.classicSyncs, 0);
 
   common::TheSettings().ribbonStyle = L"0";
   editor::SharedFormatToggles.bold = 7;
   ed->Editor().SetSel(8, 8);
   ed->OnLButtonUp();
-  EXPECT_EQ(frame.classicSyncs, 1);
+  EXPECT_EQ(client.classicSyncs, 1);
   EXPECT_EQ(editor::SharedFormatToggles.bold, 7);
 }
 

@@ -30,7 +30,6 @@
 #include "services/EditorServices.h"
 #include "document/Review.h"
 #include "editor/VelumirView.h"
-#include "editor/ui/InPlaceRichEditWindow.h"
 #include "services/MemoryServices.h"
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"
@@ -100,16 +99,12 @@ const Seam kSeams[] = {
      [] { return bool(app::AppDialogs().preTranslationSettings); }},
     {"AppDialogs::tableSettings", [] { return bool(app::AppDialogs().tableSettings); }},
     {"app::ChineseInputDialogMaker", [] { return app::HasChineseInputDialogMaker(); }},
-    {"editor::ImeEngineFactory", [] { return bool(editor::ImeEngineFactory); }},
     {"dict::PreferredInputWordsHandler", [] {
        auto handler = dict::SetPreferredInputWordsHandler({});
        const bool held = bool(handler);
        dict::SetPreferredInputWordsHandler(std::move(handler));
        return held;
      }},
-    // The editor's dialogs.
-    {"editor::FindReplaceDialogFactory", [] { return bool(editor::FindReplaceDialogFactory); }},
-    {"editor::ui::FontDialogRunner", [] { return bool(editor::ui::FontDialogRunner); }},
     // The cloud windows.
     {"CloudDialogs::showRecharge", [] { return bool(app::CloudDialogs().showRecharge); }},
     {"CloudDialogs::showRechargeModal", [] { return bool(app::CloudDialogs().showRechargeModal); }},
@@ -158,7 +153,7 @@ TEST(FirstStart, TakesThePatentKnowledgeBaseAndItsDirectionWhileItIsMissing) {
 }
 
 // The editor's client that the start-up hands over reaches the running frame and the menus the
-// start-up registered.
+// start-up registered, and gives the input method's engine and the find dialog.
 TEST(StartupSeams, TheEditorsClientReachesTheRunningFrame) {
   app_test::StartedProgram program;
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
@@ -175,6 +170,8 @@ TEST(StartupSeams, TheEditorsClientReachesTheRunningFrame) {
   const app::ContextMenuSpec* menu = app::FindContextMenu(L"编辑");
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(client.ContextMenuItems(L"编辑").size(), menu->items.size());
+  EXPECT_NE(client.MakeImeEngine(), nullptr);
+  EXPECT_TRUE(client.HasFindReplaceDialog());
 }
 
 }  // namespace

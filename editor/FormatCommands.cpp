@@ -170,10 +170,10 @@ void UpdateFormatToggle(const FormatToggles& flags, int id, app::CommandState& s
 }
 
 void ShowFormatInRibbonBoxes(const CharFormat& format) {
-  IEditorClient& frame = EditorClient();
-  if (format.Has(cf::Face)) frame.SetFormatBoxText(cmd::ID_COMBO_FONTNAME, format.face);
+  IEditorClient& client = EditorClient();
+  if (format.Has(cf::Face)) client.SetFormatBoxText(cmd::ID_COMBO_FONTNAME, format.face);
   if (format.Has(cf::Size)) {
-    frame.SetFormatBoxText(cmd::ID_COMBO_FONTSIZE, std::to_wstring(format.height / 20));
+    client.SetFormatBoxText(cmd::ID_COMBO_FONTSIZE, std::to_wstring(format.height / 20));
   }
 }
 

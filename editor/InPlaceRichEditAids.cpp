@@ -11,7 +11,6 @@
 #include "editor/UnitGuards.h"
 #include "editor/VelumirView.h"
 #include "services/EditorClient.h"
-#include "services/PaneView.h"
 
 namespace editor {
 

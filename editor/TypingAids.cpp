@@ -5,7 +5,6 @@
 
 #include "common/AppSettings.h"
 #include "services/EditorClient.h"
-#include "services/PaneView.h"
 #include "services/TargetEditor.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"

@@ -22,7 +22,7 @@
 #include "platform/ui.h"
 #include "services/AidsServices.h"
 #include "services/CommandTarget.h"
-#include "services/MainFrame.h"
+#include "services/EditorClient.h"
 #include "services/DocumentServices.h"
 
 namespace cmd = common::cmd;
@@ -142,7 +142,7 @@ void CCurSent::InitialUpdate() {
   fontSize_ = platform::ReadProfileInt(L"CURSNET", L"FontSize", 12, common::ConfigFilePath);
   platform::WriteProfileInt(L"CURSNET", L"FontSize", fontSize_, common::ConfigFilePath);
   if (common::TheSettings().Ribbon()) {
-    app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_FONTSIZE_DEFAULT1, std::to_wstring(fontSize_));
+    EditorClient().SetFormatBoxText(cmd::ID_COMBO_FONTSIZE_DEFAULT1, std::to_wstring(fontSize_));
   }
   rt::COleRichEditCtrl& ed = editor_->Editor();
   ed.SetFontSize(fontSize_);
@@ -776,7 +776,7 @@ void CCurSent::OnEditPaste() {
 
 void CCurSent::ClassicFontSize() {
   const int twips = FontSizeTwipsOfBox(cmd::ID_COMBO_FONTSIZE_CLASSIC);
-  app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_FONTSIZE_CLASSIC, std::to_wstring(twips));
+  EditorClient().SetFormatBoxText(cmd::ID_COMBO_FONTSIZE_CLASSIC, std::to_wstring(twips));
   ApplyFontSizeTwips(editor_->Editor(), twips);
   fontSize_ = twips / 20;
   platform::WriteProfileInt(L"CURSNET", L"FontSize", fontSize_, common::ConfigFilePath);
@@ -788,7 +788,7 @@ bool CCurSent::OnCommand(int id) {
   if (IsFormatToggle(id)) {
     ToggleFormat(ed, id, SharedFormatToggles);
   } else if (id == cmd::ID_COMBO_FONTNAME_CLASSIC || id == cmd::ID_COMBO_FONTNAME) {
-    ApplyFontName(ed, app::MainFrame().FormatBoxText(id));
+    ApplyFontName(ed, EditorClient().FormatBoxText(id));
   } else if (id == cmd::ID_COMBO_FONTSIZE_CLASSIC) {
     ClassicFontSize();
   } else if (id == cmd::ID_COMBO_FONTSIZE) {

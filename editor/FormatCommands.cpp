@@ -9,7 +9,7 @@
 #include "editor/Proofreading.h"
 #include "editor/VelumirView.h"
 #include "services/CommandTarget.h"
-#include "services/MainFrame.h"
+#include "services/EditorClient.h"
 
 namespace cmd = common::cmd;
 
@@ -170,17 +170,17 @@ void UpdateFormatToggle(const FormatToggles& flags, int id, app::CommandState& s
 }
 
 void ShowFormatInRibbonBoxes(const CharFormat& format) {
-  app::IMainFrame& frame = app::MainFrame();
-  if (format.Has(cf::Face)) frame.SetFormatBoxText(cmd::ID_COMBO_FONTNAME, format.face);
+  IEditorClient& client = EditorClient();
+  if (format.Has(cf::Face)) client.SetFormatBoxText(cmd::ID_COMBO_FONTNAME, format.face);
   if (format.Has(cf::Size)) {
-    frame.SetFormatBoxText(cmd::ID_COMBO_FONTSIZE, std::to_wstring(format.height / 20));
+    client.SetFormatBoxText(cmd::ID_COMBO_FONTSIZE, std::to_wstring(format.height / 20));
   }
 }
 
 void SyncEditorFormatState(const CharFormat& format, const rt::ParaFormat& paragraph,
                            FormatToggles& flags) {
   if (!common::TheSettings().Ribbon()) {
-    app::MainFrame().SyncFormatControls(format, paragraph);
+    EditorClient().SyncFormatControls(format, paragraph);
     return;
   }
   ShowFormatInRibbonBoxes(format);
@@ -217,7 +217,7 @@ void ApplyFontSizeTwips(rt::Editor& editor, int twips) {
 }
 
 int FontSizeTwipsOfBox(int id) {
-  const std::wstring text = app::MainFrame().FormatBoxText(id);
+  const std::wstring text = EditorClient().FormatBoxText(id);
   if (id == cmd::ID_COMBO_FONTSIZE_CLASSIC) return common::StringToInt(text);
   return common::StringToInt(text) * 20;
 }

@@ -12,7 +12,7 @@
 #include "common/LangCodes.h"
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"
-#include "services/MainFrame.h"
+#include "services/EditorClient.h"
 #include "services/DocumentServices.h"
 #include "editor/DocumentLink.h"
 #include "editor/FormatCommands.h"
@@ -801,13 +801,13 @@ void CInPlaceRichEdit::ToggleSubscript() {
 }
 
 void CInPlaceRichEdit::ApplyRibbonFontName() {
-  editor::ApplyFontName(editor_, app::MainFrame().FormatBoxText(cmd::ID_COMBO_FONTNAME_CLASSIC));
+  editor::ApplyFontName(editor_, EditorClient().FormatBoxText(cmd::ID_COMBO_FONTNAME_CLASSIC));
 }
 void CInPlaceRichEdit::ApplyRibbonFontSize() {
   ApplyFontSizeTwips(editor_, FontSizeTwipsOfBox(cmd::ID_COMBO_FONTSIZE_CLASSIC));
 }
 void CInPlaceRichEdit::ApplyFontName() {
-  editor::ApplyFontName(editor_, app::MainFrame().FormatBoxText(cmd::ID_COMBO_FONTNAME));
+  editor::ApplyFontName(editor_, EditorClient().FormatBoxText(cmd::ID_COMBO_FONTNAME));
 }
 void CInPlaceRichEdit::ApplyFontSize() {
   ApplyFontSizeTwips(editor_, FontSizeTwipsOfBox(cmd::ID_COMBO_FONTSIZE));

@@ -10,8 +10,7 @@
 #include "editor/TypingAids.h"
 #include "editor/UnitGuards.h"
 #include "editor/VelumirView.h"
-#include "services/MainFrame.h"
-#include "services/PaneView.h"
+#include "services/EditorClient.h"
 
 namespace editor {
 
@@ -105,9 +104,7 @@ void CInPlaceRichEdit::InsertMeaning(int wordIndex, const std::wstring& sourceWo
   const std::wstring& direction = common::DirectionCode;
   if (common::IsSpacedTargetLanguage(direction) && sel.start != 0 && text == meaning) return;
   std::wstring insert = meaning;
-  CCurSent* view = app::HasMainFrame()
-                       ? dynamic_cast<CCurSent*>(app::MainFrame().GetPane(app::PaneKind::CurrentSentence))
-                       : nullptr;
+  auto* view = dynamic_cast<CCurSent*>(EditorClient().CurrentSentenceView());
   if (view) {
     insert = view->CapitalizeAtSentenceStart(sel.start, direction, insert);
     insert = view->PadForInsertion(sel.start, sel.end, direction, insert, text);

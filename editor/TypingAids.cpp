@@ -4,8 +4,7 @@
 #include <array>
 
 #include "common/AppSettings.h"
-#include "services/MainFrame.h"
-#include "services/PaneView.h"
+#include "services/EditorClient.h"
 #include "services/TargetEditor.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
@@ -48,7 +47,7 @@ std::unique_ptr<IListPopup> AidPopup(PopupKind kind, CInPlaceRichEdit* parent, i
   const int mode = kind == PopupKind::Candidates ? app::kReplaceSelection : app::kCommitCandidate;
   raw->onPick = [raw, mode](int row) {
     const std::wstring text = raw->RowText(row);
-    app::InsertIntoTargetEditor(text, mode);
+    EditorClient().InsertIntoTargetEditor(text, mode);
     raw->Hide();
     ForgetPopup(raw);
   };
@@ -253,18 +252,14 @@ std::vector<std::wstring> CompletionsOf(const std::vector<common::CDictEntry>& e
 }
 
 int CandidateFontHeight() {
-  if (app::HasMainFrame()) {
-    if (auto* view = dynamic_cast<ICurSent*>(app::MainFrame().GetPane(app::PaneKind::CurrentSentence))) {
-      return view->FontSize();
-    }
-  }
+  if (ICurSent* view = EditorClient().CurrentSentenceView()) return view->FontSize();
   return platform::ReadProfileInt(L"CURSNET", L"FontSize", 12, common::ConfigFilePath);
 }
 
 // ---------------------------------------------------------------- the input method
 
 CChineseInput::CChineseInput(CInPlaceRichEdit& editor) : editor_(editor) {
-  if (ImeEngineFactory) engine_ = ImeEngineFactory();
+  engine_ = EditorClient().MakeImeEngine();
   popup_ = AidPopup(PopupKind::Candidates, &editor_, CandidateFontHeight());
   TakePartsOnClick();
 }

@@ -13,8 +13,7 @@
 #include "richtext/segments/SelectionDisplay.h"
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"
-#include "services/ContextMenus.h"
-#include "services/MainFrame.h"
+#include "services/EditorClient.h"
 #include "services/TargetEditor.h"
 #include "services/EditorServices.h"
 
@@ -187,7 +186,7 @@ void CVelumirView::SyncFormat() {
   const CharFormat format = editor_.GetCharFormat();
   const rt::ParaFormat paragraph = editor_.GetParaFormat();
   if (!common::TheSettings().Ribbon()) {
-    app::MainFrame().SyncFormatControls(format, paragraph);
+    EditorClient().SyncFormatControls(format, paragraph);
     return;
   }
   ShowFormatInRibbonBoxes(format);
@@ -475,7 +474,8 @@ void CVelumirView::OnEditPasteSpecial() {
 // ---------------------------------------------------------------- dialogs and menus
 
 void CVelumirView::OpenFindDialog() {
-  if (FindReplaceDialogFactory) FindReplaceDialogFactory(*this);
+  IEditorClient& client = EditorClient();
+  if (client.HasFindReplaceDialog()) client.ShowFindReplaceDialog(*this);
 }
 
 void CVelumirView::RepeatFind() {
@@ -515,8 +515,7 @@ std::vector<app::CommandItem> CVelumirView::BuildContextMenu() const {
 }
 
 std::vector<app::CommandItem> CVelumirView::KeyboardContextMenu() {
-  if (const app::ContextMenuSpec* menu = app::FindContextMenu(L"编辑")) return menu->items;
-  return {};
+  return EditorClient().ContextMenuItems(L"编辑");
 }
 
 // ---------------------------------------------------------------- format commands
@@ -564,7 +563,7 @@ void CVelumirView::AddFormatCommands() {
   const auto enabled = [](app::CommandState&) {};
   for (int id : {cmd::ID_COMBO_FONTNAME_CLASSIC, cmd::ID_COMBO_FONTNAME}) {
     commands_.Add(id, [this, id] {
-      ApplyFontName(editor_, app::MainFrame().FormatBoxText(id));
+      ApplyFontName(editor_, EditorClient().FormatBoxText(id));
       Redraw();
     }, enabled);
   }
@@ -591,7 +590,7 @@ void CVelumirView::AddCommands() {
                 [this](app::CommandState& s) { s.enabled = editor_.CanUndo(); });
   commands_.Add(cmd::ID_EDIT_SELECT_ALL, [this] { editor_.SelectAll(); Redraw(); }, enabled);
   const auto findEnabled = [](app::CommandState& s) {
-    s.enabled = static_cast<bool>(FindReplaceDialogFactory);
+    s.enabled = EditorClient().HasFindReplaceDialog();
   };
   commands_.Add(cmd::ID_EDIT_FIND, [this] { OpenFindDialog(); }, findEnabled);
   commands_.Add(cmd::ID_EDIT_REPLACE, [this] { OpenFindDialog(); }, findEnabled);

@@ -85,11 +85,8 @@ FormatState FormatStateFor(const rt::CharFormat& format, const rt::ParaFormat& p
 // code put in, or the English slot with the direction's code pair.
 std::wstring GuideHintText(std::wstring_view direction);
 
-// Opens the find/replace/mark dialog for the view; empty until that dialog exists, and then
-// the find and replace commands are disabled.
 class CVelumirView;
 class RichTextReplace;
-inline std::function<void(CVelumirView&)> FindReplaceDialogFactory;
 
 // A count message: its "%d" replaced by the number.
 std::wstring WithCount(std::wstring_view text, int count);

@@ -255,8 +255,4 @@ class IImeEngine {
   }
 };
 
-// Makes an editor's engine; the aids install it. Empty: the input method has no engine and
-// offers nothing.
-inline std::function<std::unique_ptr<IImeEngine>()> ImeEngineFactory;
-
 }  // namespace editor

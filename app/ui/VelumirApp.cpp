@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "aids/DocumentLink.h"
-#include "aids/ImeVelumir.h"
 #include "aids/ui/DlgVelumirChineseInput.h"
 #include "aids/ui/InterPartWindow.h"
 #include "aids/ui/MeanPopupWindow.h"
@@ -32,7 +31,6 @@
 #include "app/ui/CommandBars.h"
 #include "app/ui/DesktopLanguage.h"
 #include "app/ui/DocumentDialogs.h"
-#include "app/ui/ExFontDialog.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/PreTransSettingDialog.h"
@@ -192,8 +190,7 @@ int CVelumirApp::OnExit() {
   doc::SetSentLibCheckDialog({});
   doc::ui::RemoveDictDialogs();
   AppDialogs().tableSettings = nullptr;
-  editor::ui::RemoveFindReplaceDialog();
-  editor::ui::FontDialogRunner = nullptr;
+  editor::ui::CloseFindReplaceDialog();
   app::SetChineseInputDialogMaker(nullptr);
   dict::SetPreferredInputWordsHandler({});
   SetMainThreadDispatcher(nullptr);
@@ -209,6 +206,7 @@ int CVelumirApp::OnExit() {
   TheApp().document.reset();
   matchPopup_.reset();
   memory::SetMemoryHost(nullptr);
+  editor::SetEditorClient(nullptr);
   RemoveDocumentDialogs();
   common::CloseLocalDatabase();
   platform::SetUi(nullptr);
@@ -227,6 +225,7 @@ void CVelumirApp::RunExitSteps() {
 void CVelumirApp::WireServices() {
   // Before any window is made: their menus, ids and dialogs go through it.
   editor::ui::UseAppUi(ui::TheAppUi());
+  editor::SetEditorClient(&editorClient_);
   AppCore& core = TheApp();
   core.database = std::make_unique<LocalDatabase>();
   auto cloudClient = std::make_unique<AccountCloudClient>(core, *core.database, MainFrameStatus());
@@ -327,19 +326,6 @@ void CVelumirApp::InstallSettingsDialogs() {
   });
   AppDialogs().tableSettings =
       editor::ui::TableSettingsDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
-  editor::ui::InstallFindReplaceDialog();
-  editor::ui::FontDialogRunner = [](wxWindow* parent, editor::FontChoice& choice) {
-    CExFontDialog dialog(parent, choice.format);
-    dialog.backgroundColour = choice.background;
-    dialog.autoBackground = choice.autoBackground;
-    dialog.script = choice.script;
-    if (ShowModalDialog(dialog) != wxID_OK) return false;
-    choice.format = dialog.Format();
-    choice.background = dialog.backgroundColour;
-    choice.autoBackground = dialog.autoBackground;
-    choice.script = dialog.script;
-    return true;
-  };
   doc::SetDlgSentSetDialog([](doc::DlgSentSetPresenter& presenter) {
     doc::ui::DlgSentSet dialog(wxTheApp->GetTopWindow(), presenter);
     return ShowModalDialog(dialog) == wxID_OK;
@@ -351,8 +337,6 @@ void CVelumirApp::InstallSettingsDialogs() {
 }
 
 void CVelumirApp::InstallInputMethod() {
-  // Every Chinese target editor gets an engine over the tables beside the program, loaded once.
-  editor::ImeEngineFactory = [] { return std::make_unique<aids::CImeVelumir>(); };
   // The meanings of each analysed sentence become the target editor's preferred words.
   dict::SetPreferredInputWordsHandler(
       [](std::wstring_view words) { SetPreferredInputWords(words); });

@@ -13,6 +13,7 @@
 #include "app/ExitSequence.h"
 #include "app/HeadlessDialogs.h"
 #include "app/StartupSequence.h"
+#include "app/ui/ProgramEditorClient.h"
 #include "app/ui/WxClipboard.h"
 #include "document/WorkModes.h"
 #include "document/FileCommandTable.h"
@@ -77,7 +78,7 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   void InstallSettingsDialogs();
   // The sentence-library browser over the document's open library.
   void InstallMemoryDialogs();
-  // The input method's engine of the target editors and its settings dialog.
+  // The preferred words of the target editors' input method and its settings dialog.
   void InstallInputMethod();
   void ArmTestClose();
   // A close that did not come from the frame (a signal, the test's timer): carried out once no
@@ -107,6 +108,8 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   // The document's example-match pop-up; its window goes with the main frame.
   std::unique_ptr<memory::ui::MatchPopup> matchPopup_;
   std::unique_ptr<platform::SingleInstanceLock> instanceLock_;
+  // What the editor's views and windows ask of the program.
+  ProgramEditorClient editorClient_;
   CMainFrame* frame_ = nullptr;
   wxTimer closeTimer_;
   // A signal asked for the close: the exit does not wait long for the account server.

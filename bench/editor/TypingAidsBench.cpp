@@ -7,6 +7,7 @@
 #include "../memory/PatentText.h"
 #include "common/AppSettings.h"
 #include "common/Globals.h"
+#include "editor/FramelessClient.h"
 #include "editor/TypingAids.h"
 #include "platform/RecordingUi.h"
 
@@ -44,7 +45,12 @@ void BM_ComposeCandidates200(benchmark::State& state) {
   common::TheSettings().inputMethod.enabled.Set(true);
   common::TheSettings().inputMethod.scheme = 1;
   editor::InstallTypingAids();
-  editor::ImeEngineFactory = [] { return std::make_unique<BenchEngine>(); };
+  struct EngineClient : editor::FramelessClient {
+    std::unique_ptr<editor::IImeEngine> MakeImeEngine() override {
+      return std::make_unique<BenchEngine>();
+    }
+  } client;
+  editor::IEditorClient* previousClient = editor::SetEditorClient(&client);
   editor::CInPlaceRichEdit editor;
   editor.Editor().SetText(L"zhong");
   for (auto _ : state) {
@@ -55,7 +61,7 @@ void BM_ComposeCandidates200(benchmark::State& state) {
   }
   editor::HidePopupWindows(editor::PopupSlot::Candidates);
   editor::InputAids = {};
-  editor::ImeEngineFactory = {};
+  editor::SetEditorClient(previousClient);
 }
 BENCHMARK(BM_ComposeCandidates200)->Unit(benchmark::kMicrosecond);
 

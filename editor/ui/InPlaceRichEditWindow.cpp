@@ -10,6 +10,7 @@
 #include "editor/ui/PasteSpecial.h"
 #include "editor/ui/VelumirViewWindow.h"
 #include "editor/ui/AppUi.h"
+#include "services/EditorClient.h"
 
 namespace editor::ui {
 
@@ -77,7 +78,7 @@ void InPlaceRichEditWindow::ReplayKey(wchar_t c, bool ime) {
 }
 
 bool InPlaceRichEditWindow::ChooseFont(FontChoice& choice) {
-  return FontDialogRunner && FontDialogRunner(this, choice);
+  return EditorClient().ChooseFont(this, choice);
 }
 
 void InPlaceRichEditWindow::OnEditPasteSpecial() {

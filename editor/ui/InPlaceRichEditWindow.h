@@ -11,11 +11,6 @@
 
 namespace editor::ui {
 
-// The font dialog of the target editors, installed by the program at start-up: it opens over
-// parent with the choice shown and, on OK, leaves the user's answer in the choice and gives true.
-// Without one the editors' font command chooses nothing.
-inline std::function<bool(wxWindow* parent, FontChoice& choice)> FontDialogRunner;
-
 class InPlaceRichEditWindow : public CInPlaceRichEdit, public rt::ui::RichEditCtrl {
  public:
   // The current-sentence view's editor.

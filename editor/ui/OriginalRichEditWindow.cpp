@@ -6,7 +6,7 @@
 
 #include "common/Globals.h"
 #include "editor/ui/VelumirViewWindow.h"
-#include "services/MainFrame.h"
+#include "services/EditorClient.h"
 #include "editor/ui/AppUi.h"
 
 namespace editor::ui {
@@ -62,7 +62,7 @@ void OriginalRichEditWindow::ShowMeaningPopup(int n, ViewPoint anchor) {
   // The pop-up's own Ctrl search looks at another editor: the last key is read here first.
   const bool ctrl = common::LastViewKey == vk::Control || wxGetKeyState(WXK_CONTROL);
   if (!popup_->ShowForWord(n, at.x, at.y)) return;
-  app::MainFrameStatus().SetStatusText(0, L"PopSetButtons");
+  EditorClient().SetStatusText(0, L"PopSetButtons");
   PopupIn(PopupSlot::SourceMeaning) = &popup_->Window();
   CInPlaceRichEdit* target = grid_.GridTargetEditor();
   if (ctrl && target) {
@@ -85,7 +85,7 @@ void OriginalRichEditWindow::ShowMeaningPopup(int n, ViewPoint anchor) {
     }
   }
   if (ctrl) common::LastViewKey = 0;
-  app::MainFrameStatus().SetStatusText(0, L"TarSetFocus");
+  EditorClient().SetStatusText(0, L"TarSetFocus");
   if (target) target->Focus();
 }
 

@@ -260,13 +260,4 @@ CRichTextReplaceDlg* ShowFindReplaceDialog(CVelumirView& view) {
   return g_open;
 }
 
-void InstallFindReplaceDialog() {
-  FindReplaceDialogFactory = [](CVelumirView& view) { ShowFindReplaceDialog(view); };
-}
-
-void RemoveFindReplaceDialog() {
-  FindReplaceDialogFactory = nullptr;
-  CloseFindReplaceDialog();
-}
-
 }  // namespace editor::ui

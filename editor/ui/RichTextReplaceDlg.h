@@ -82,8 +82,4 @@ CRichTextReplaceDlg* ShowFindReplaceDialog(wxWindow* parent,
 // Closes the open dialog at once.
 void CloseFindReplaceDialog();
 
-// Installs the opener as editor::FindReplaceDialogFactory; the removal closes the dialog too.
-void InstallFindReplaceDialog();
-void RemoveFindReplaceDialog();
-
 }  // namespace editor::ui

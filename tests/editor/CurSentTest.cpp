@@ -10,10 +10,10 @@
 #include <functional>
 #include <map>
 
-#include "app/MainFrameServices.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
+#include "editor/FakeEditorClient.h"
 #include "editor/TargetText.h"
 #include "editor/VelumirView.h"
 #include "memory/MemoryState.h"
@@ -35,17 +35,6 @@ using rt::Pos;
 namespace cf = rt::cf;
 namespace vk = editor::vk;
 
-// A frame with the format boxes: texts by command id.
-class BoxFrame : public app::NullMainFrame {
- public:
-  std::map<int, std::wstring> boxes;
-  std::wstring FormatBoxText(int id) const override {
-    const auto it = boxes.find(id);
-    return it == boxes.end() ? std::wstring() : it->second;
-  }
-  void SetFormatBoxText(int id, std::wstring_view text) override { boxes[id] = std::wstring(text); }
-};
-
 class CurSentTest : public ::testing::Test {
  protected:
   CurSentTest() {
@@ -53,7 +42,6 @@ class CurSentTest : public ::testing::Test {
     common::SetProgramFolder(folder_.Wide());
   }
   ~CurSentTest() override {
-    app::SetMainFrame(previousFrame_);
     Reset();
   }
   static void Reset() {
@@ -73,8 +61,7 @@ class CurSentTest : public ::testing::Test {
 
   platform_test::ScratchFolder folder_;
   platform::ScopedRecordingUi ui_;
-  BoxFrame frame_;
-  app::IMainFrame* previousFrame_ = app::SetMainFrame(&frame_);
+  editor_test::FakeEditorClient client_;
   CInPlaceRichEdit editor_;
   CCurSent view_{editor_};
 };
@@ -473,11 +460,11 @@ TEST_F(CurSentTest, FormatTogglesOfTheTargetEditors) {
 TEST_F(CurSentTest, FontSizeFourteenThroughEachBox) {
   view_.InitialUpdate();
   EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath), L"12");
-  EXPECT_EQ(frame_.boxes[common::cmd::ID_COMBO_FONTSIZE_DEFAULT1], L"12");
+  EXPECT_EQ(client_.boxes[common::cmd::ID_COMBO_FONTSIZE_DEFAULT1], L"12");
 
   Ed().SetText(L"泵启动");
   Ed().SetSel(0, 3);
-  frame_.boxes[common::cmd::ID_COMBO_FONTSIZE] = L"14";
+  client_.boxes[common::cmd::ID_COMBO_FONTSIZE] = L"14";
   view_.OnCommand(common::cmd::ID_COMBO_FONTSIZE);
   EXPECT_EQ(Ed().Doc().FormatAt(0).height, 280);
   EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath), L"12");
@@ -485,7 +472,7 @@ TEST_F(CurSentTest, FontSizeFourteenThroughEachBox) {
   common::TheSettings().ribbonStyle = L"0";
   Ed().SetText(L"泵启动");
   Ed().SetSel(0, 3);
-  frame_.boxes[common::cmd::ID_COMBO_FONTSIZE_CLASSIC] = L"280";
+  client_.boxes[common::cmd::ID_COMBO_FONTSIZE_CLASSIC] = L"280";
   view_.OnCommand(common::cmd::ID_COMBO_FONTSIZE_CLASSIC);
   EXPECT_EQ(Ed().Doc().FormatAt(0).height, 280);
   EXPECT_EQ(view_.FontSize(), 14);

@@ -11,12 +11,12 @@
 #include <functional>
 #include <map>
 
-#include "app/MainFrameServices.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/DocTestSupport.h"
 #include "editor/FormatCommands.h"
+#include "editor/FakeEditorClient.h"
 #include "editor/TargetText.h"
 #include "editor/VelumirView.h"
 #include "platform/Profile.h"
@@ -79,7 +79,6 @@ struct AidsSwitches {
     editor::KeyboardActive = 0;
     editor::MeaningKeys = nullptr;
     editor::InputAids = {};
-    editor::ImeEngineFactory = {};
     editor::CompletionEntries = {};
     editor::LastActiveEditor = 0;
     FakeEngine::answers.clear();
@@ -120,7 +119,7 @@ class AidsTest : public ::testing::Test {
  protected:
   AidsTest() {
     editor::InstallTypingAids();
-    editor::ImeEngineFactory = [] { return std::make_unique<FakeEngine>(); };
+    client.imeEngine = [] { return std::make_unique<FakeEngine>(); };
     editor::CompletionEntries = [this] { return &entries; };
   }
   std::unique_ptr<CInPlaceRichEdit> MakeEditor(const wchar_t* direction) {
@@ -139,6 +138,7 @@ class AidsTest : public ::testing::Test {
   AidsSwitches switches;
   platform::ScopedRecordingUi ui;
   std::vector<common::CDictEntry> entries;
+  editor_test::FakeEditorClient client;
 };
 
 // ---------------------------------------------------------------- candidate lists
@@ -827,18 +827,7 @@ TEST_F(AidsTest, NavigationReleaseWithVuPlusPlusTakesTheCaretIntoTheUnit) {
 
 namespace {
 
-// A frame that records the classic format sync and holds the ribbon's boxes.
-class SyncFrame : public app::NullMainFrame {
- public:
-  int classicSyncs = 0;
-  std::map<int, std::wstring> boxes;
-  void SyncFormatControls(const rt::CharFormat&, const rt::ParaFormat&) override { ++classicSyncs; }
-  void SetFormatBoxText(int id, std::wstring_view text) override { boxes[id] = std::wstring(text); }
-};
-
 TEST_F(AidsTest, ClickSyncsTheRibbonOrLeavesItToTheClassicFrame) {
-  SyncFrame frame;
-  app::IMainFrame* previous = app::SetMainFrame(&frame);
   auto ed = MakeEditor(L"21");
   rt::CharFormat boldRed = rt::DefaultCharFormat();
   boldRed.effects = (boldRed.effects | rt::cf::Bold) & ~rt::cf::AutoColor;
@@ -857,20 +846,19 @@ TEST_F(AidsTest, ClickSyncsTheRibbonOrLeavesItToTheClassicFrame) {
   EXPECT_EQ(editor::SharedFormatToggles.bold, 1);
   EXPECT_EQ(editor::SharedFormatToggles.red, 1);
   EXPECT_EQ(editor::SharedFormatToggles.centred, 1);  // alignment never changes here
-  EXPECT_EQ(frame.boxes[common::cmd::ID_COMBO_FONTNAME], L"Arial");
-  EXPECT_EQ(frame.boxes[common::cmd::ID_COMBO_FONTSIZE], L"14");
+  EXPECT_EQ(client.boxes[common::cmd::ID_COMBO_FONTNAME], L"Arial");
+  EXPECT_EQ(client.boxes[common::cmd::ID_COMBO_FONTSIZE], L"14");
   ed->Editor().SetSel(2, 2);
   ed->OnLButtonUp();
   EXPECT_EQ(editor::SharedFormatToggles.red, 0);
-  EXPECT_EQ(frame.classicSyncs, 0);
+  EXPECT_EQ(client.classicSyncs, 0);
 
   common::TheSettings().ribbonStyle = L"0";
   editor::SharedFormatToggles.bold = 7;
   ed->Editor().SetSel(8, 8);
   ed->OnLButtonUp();
-  EXPECT_EQ(frame.classicSyncs, 1);
+  EXPECT_EQ(client.classicSyncs, 1);
   EXPECT_EQ(editor::SharedFormatToggles.bold, 7);
-  app::SetMainFrame(previous);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "app/ContextMenus.h"
+#include "app/EditorClient.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "editor/CurSent.h"
+#include "editor/FakeEditorClient.h"
 #include "editor/InPlaceRichEdit.h"
 #include "platform/Clipboard.h"
 #include "platform/RecordingUi.h"
@@ -59,12 +61,10 @@ class ViewTest : public ::testing::Test {
     common::TheSettings().ribbonStyle = L"11";
     common::GuideHintFlag.clear();
     common::DirectionCode = L"12";
-    editor::FindReplaceDialogFactory = nullptr;
   }
   ~ViewTest() override {
     common::TheSettings().proofMark.Set(false);
     common::GuideHintFlag.clear();
-    editor::FindReplaceDialogFactory = nullptr;
     doc::ResetDocumentGlobals();
   }
 
@@ -84,6 +84,8 @@ class ViewTest : public ::testing::Test {
   std::wstring Text() const { return editor.Text(); }
 
   platform::ScopedRecordingUi ui;
+  // No find dialog unless a test gives one.
+  editor_test::FakeEditorClient client;
   seg::FixedSentenceSettings settings;
   rt::COleRichEditCtrl editor;
   CVelumirView view{editor, settings};
@@ -282,7 +284,7 @@ TEST_F(ViewTest, MarkColoursOnlyTextWithoutABackground) {
 TEST_F(ViewTest, MarkWithoutASelectionOffersTheFindDialog) {
   Load(L"abc");
   int opened = 0;
-  editor::FindReplaceDialogFactory = [&](CVelumirView&) { ++opened; };
+  client.findReplace = [&](CVelumirView&) { ++opened; };
   ui.answers = {Answer::No, Answer::Yes};
   view.Mark();
   EXPECT_EQ(opened, 0);
@@ -298,7 +300,7 @@ TEST_F(ViewTest, FindAndReplaceAreDisabledUntilTheDialogExists) {
   app::CommandState state;
   ASSERT_TRUE(view.OnUpdateCommand(57636, state));
   EXPECT_FALSE(state.enabled);
-  editor::FindReplaceDialogFactory = [](CVelumirView&) {};
+  client.findReplace = [](CVelumirView&) {};
   ASSERT_TRUE(view.OnUpdateCommand(57641, state));
   EXPECT_TRUE(state.enabled);
 }
@@ -432,6 +434,9 @@ TEST_F(ViewTest, TheMouseMenuOffersRevisionsAtARevisionAndTheKeyMenuIsTheEditMen
   EXPECT_EQ(menu[0].text, L"编辑");
   EXPECT_EQ(menu.back().kind, app::ItemKind::Separator);
 
+  // The key menu is the one the program registers under "编辑", asked through its client.
+  app::EditorClient program;
+  editor_test::ScopedEditorClient installed(program);
   app::ClearContextMenus();
   EXPECT_TRUE(CVelumirView::KeyboardContextMenu().empty());
   app::PreLoadState();

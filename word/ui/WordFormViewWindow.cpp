@@ -11,6 +11,7 @@
 #include "richtext/segments/SentenceSettings.h"
 #include "richtext/ui/RichEditCtrl.h"
 #include "services/DocumentServices.h"
+#include "services/EditorClient.h"
 #include "word/DocumentLink.h"
 #include "word/WordText.h"
 
@@ -175,12 +176,12 @@ void WordFormViewWindow::Redraw() {
 void WordFormViewWindow::OpenFindDialog(bool replace) {
   (void)replace;  // one dialog finds and replaces
   rt::Editor* text = ActiveEditor();
-  if (!text || !editor::FindReplaceDialogFactory) return;
+  if (!text || !editor::EditorClient().HasFindReplaceDialog()) return;
   if (!find_ || &find_->Text() != text) {
     find_.reset();
     find_ = std::make_unique<FindTarget>(*text, *this);
   }
-  editor::FindReplaceDialogFactory(*find_);
+  editor::EditorClient().ShowFindReplaceDialog(*find_);
 }
 
 void WordFormViewWindow::OpenPasteSpecial() {

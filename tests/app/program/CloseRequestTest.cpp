@@ -12,7 +12,7 @@
 #include "app/ui/ExFontDialog.h"
 #include "app/ui/ModalDialogs.h"
 #include "editor/InPlaceRichEdit.h"
-#include "editor/ui/InPlaceRichEditWindow.h"
+#include "services/EditorClient.h"
 
 namespace {
 
@@ -21,7 +21,6 @@ TEST(CloseRequest, EndsTheFontDialogAsCancelled) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   ASSERT_TRUE(program.Start());
   program.Settle();
-  ASSERT_TRUE(editor::ui::FontDialogRunner);
   std::vector<std::string> events;
   // Once the dialog is on screen the close is asked for; a dialog still open after the close
   // was carried out is left open by it, and taken with OK so that the test goes on.
@@ -41,7 +40,7 @@ TEST(CloseRequest, EndsTheFontDialogAsCancelled) {
   });
   timer.Start(20);
   editor::FontChoice choice;
-  const bool chosen = editor::ui::FontDialogRunner(wxTheApp->GetTopWindow(), choice);
+  const bool chosen = editor::EditorClient().ChooseFont(wxTheApp->GetTopWindow(), choice);
   events.push_back(chosen ? "chosen" : "cancelled");
   timer.Stop();
   program.Settle();

@@ -8,6 +8,8 @@
 #include "services/AidsServices.h"
 #include "services/AppDialogs.h"
 #include "services/CloudDialogs.h"
+#include "services/ContextMenus.h"
+#include "services/EditorClient.h"
 #include "services/MainFrame.h"
 #include "services/MainThread.h"
 #include "services/TermListCommands.h"
@@ -28,7 +30,6 @@
 #include "services/EditorServices.h"
 #include "document/Review.h"
 #include "editor/VelumirView.h"
-#include "editor/ui/InPlaceRichEditWindow.h"
 #include "services/MemoryServices.h"
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"
@@ -62,6 +63,7 @@ const Seam kSeams[] = {
     {"platform::Clipboard", [] { return Holds(platform::SetClipboard); }},
     {"memory::MemoryHost", [] { return Holds(memory::SetMemoryHost); }},
     {"app::MainFrame", [] { return app::HasMainFrame(); }},
+    {"editor::EditorClient", [] { return Holds(editor::SetEditorClient); }},
     {"app::MainThreadDispatcher", [] { return app::HasMainThreadDispatcher(); }},
     {"app::TableModeQuery", [] { return app::HasTableModeQuery(); }},
     {"app::WorkModes", [] { return app::WorkModes != nullptr; }},
@@ -97,16 +99,12 @@ const Seam kSeams[] = {
      [] { return bool(app::AppDialogs().preTranslationSettings); }},
     {"AppDialogs::tableSettings", [] { return bool(app::AppDialogs().tableSettings); }},
     {"app::ChineseInputDialogMaker", [] { return app::HasChineseInputDialogMaker(); }},
-    {"editor::ImeEngineFactory", [] { return bool(editor::ImeEngineFactory); }},
     {"dict::PreferredInputWordsHandler", [] {
        auto handler = dict::SetPreferredInputWordsHandler({});
        const bool held = bool(handler);
        dict::SetPreferredInputWordsHandler(std::move(handler));
        return held;
      }},
-    // The editor's dialogs.
-    {"editor::FindReplaceDialogFactory", [] { return bool(editor::FindReplaceDialogFactory); }},
-    {"editor::ui::FontDialogRunner", [] { return bool(editor::ui::FontDialogRunner); }},
     // The cloud windows.
     {"CloudDialogs::showRecharge", [] { return bool(app::CloudDialogs().showRecharge); }},
     {"CloudDialogs::showRechargeModal", [] { return bool(app::CloudDialogs().showRechargeModal); }},
@@ -152,6 +150,28 @@ TEST(FirstStart, TakesThePatentKnowledgeBaseAndItsDirectionWhileItIsMissing) {
             platform::Utf8ToWide(
                 (program.Home() / "KnowledgeLibs/英中专利智能知识库/英中专利智能知识库.idx")
                     .string()));
+}
+
+// The editor's client that the start-up hands over reaches the running frame and the menus the
+// start-up registered, and gives the input method's engine and the find dialog.
+TEST(StartupSeams, TheEditorsClientReachesTheRunningFrame) {
+  app_test::StartedProgram program;
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(program.Start());
+  program.Settle();
+  ASSERT_TRUE(app::HasMainFrame());
+  editor::IEditorClient& client = editor::EditorClient();
+  editor::ICurSent* curSent = client.CurrentSentenceView();
+  EXPECT_NE(curSent, nullptr);
+  EXPECT_EQ(curSent, dynamic_cast<editor::ICurSent*>(
+                         app::MainFrame().GetPane(app::PaneKind::CurrentSentence)));
+  client.SetStatusText(0, L"就绪");
+  EXPECT_EQ(app::MainFrame().GetStatusText(0), L"就绪");
+  const app::ContextMenuSpec* menu = app::FindContextMenu(L"编辑");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(client.ContextMenuItems(L"编辑").size(), menu->items.size());
+  EXPECT_NE(client.MakeImeEngine(), nullptr);
+  EXPECT_TRUE(client.HasFindReplaceDialog());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/AppTestSupport.h"
 #include "app/ui/MainFrame.h"
 #include "common/AppSettings.h"
+#include "editor/FakeEditorClient.h"
 #include "editor/ui/Targets.h"
 #include "editor/ui/VelumirViewWindow.h"
 #include "platform/RecordingUi.h"
@@ -127,13 +128,13 @@ namespace {
 
 TEST_F(MainViewTest, CtrlFAndCtrlHOpenTheFindDialogAndTypeNothing) {
   int opened = 0;
-  editor::FindReplaceDialogFactory = [&](editor::CVelumirView&) { ++opened; };
+  editor_test::FakeEditorClient client;
+  client.findReplace = [&](editor::CVelumirView&) { ++opened; };
   const std::wstring before = view_->Editor().Text();
   Send("key ctrl+f");
   EXPECT_TRUE(WaitFor([&] { return opened == 1; }));
   Send("key ctrl+h");
   EXPECT_TRUE(WaitFor([&] { return opened == 2; }));
-  editor::FindReplaceDialogFactory = nullptr;
   EXPECT_EQ(view_->Editor().Text(), before);
 }
 

@@ -6,6 +6,7 @@
 #include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
+#include "editor/FakeEditorClient.h"
 #include "editor/TypingAids.h"
 #include "editor/ui/CurSentWindow.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
@@ -45,7 +46,7 @@ class TypingAidsWindowTest : public ::testing::Test {
     common::TheSettings().inputMethod.enabled.Set(true);
     common::TheSettings().englishPrompt.Set(true);
     editor::VisiblePopups = {};
-    editor::ImeEngineFactory = [] { return std::make_unique<CannedEngine>(); };
+    client_.imeEngine = [] { return std::make_unique<CannedEngine>(); };
     common::CDictEntry entry;
     entry.translations = L"device|apparatus";
     entries_ = {entry};
@@ -55,7 +56,7 @@ class TypingAidsWindowTest : public ::testing::Test {
   void TearDown() override {
     if (frame_) frame_->Destroy();
     if (wxTheApp) uitest::Pump();
-    editor::ImeEngineFactory = {};
+    client_.imeEngine = {};
     editor::CompletionEntries = {};
     editor::VisiblePopups = {};
     common::DirectionCode.clear();
@@ -83,6 +84,7 @@ class TypingAidsWindowTest : public ::testing::Test {
 
   platform::ScopedRecordingUi ui_;
   std::vector<common::CDictEntry> entries_;
+  editor_test::FakeEditorClient client_;
   wxFrame* frame_ = nullptr;
 };
 

@@ -1,0 +1,23 @@
+// The one client the editor asks.
+#include "services/EditorClient.h"
+
+#include "editor/FramelessClient.h"
+
+namespace editor {
+
+namespace {
+
+FramelessClient frameless;
+IEditorClient* installed = nullptr;
+
+}  // namespace
+
+IEditorClient* SetEditorClient(IEditorClient* client) {
+  IEditorClient* previous = installed;
+  installed = client;
+  return previous;
+}
+
+IEditorClient& EditorClient() { return installed ? *installed : frameless; }
+
+}  // namespace editor

@@ -28,6 +28,7 @@
 #include "app/CloudCommands.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/LocalDatabase.h"
+#include "app/WordClient.h"
 #include "app/ui/CloudWindows.h"
 #include "app/ui/CommandBars.h"
 #include "app/ui/DesktopLanguage.h"
@@ -290,7 +291,9 @@ void CVelumirApp::WireServices() {
   editor::ui::MakeSourceMeaningPopup = [](wxWindow* grid) {
     return std::unique_ptr<editor::ui::ISourceMeaningPopup>(new SourceViewerPopup(grid));
   };
-  RegisterPaneFactory(PaneKind::WordView, word::ui::NewWordView);
+  RegisterPaneFactory(PaneKind::WordView, [](wxWindow* parent) {
+    return word::ui::NewWordView(parent, ProgramWordClient());
+  });
   RegisterPaneFactory(PaneKind::TableView, table::ui::NewTableView);
   aids::ShowHelpNote = [](const std::wstring& left, const std::wstring& right) {
     DlgHelpSpecialNote dialog(wxTheApp->GetTopWindow());

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include <wx/app.h>
+
 #include "services/AidsServices.h"
 #include "services/AppDialogs.h"
 #include "services/CloudDialogs.h"
@@ -35,6 +37,8 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "terms/QualityControl.h"
+#include "app/ui/PaneFactory.h"
+#include "word/ui/WordFormViewWindow.h"
 
 namespace {
 
@@ -56,6 +60,16 @@ struct Seam {
   Want want = Want::Installed;
 };
 
+// The Doc-mode view the program's pane factory makes: its client's frame is the running frame.
+bool WordViewReachesTheFrame() {
+  wxWindow* window =
+      app::ui::CreatePaneWindow(wxTheApp->GetTopWindow(), app::PaneKind::WordView);
+  auto* view = dynamic_cast<word::ui::WordFormViewWindow*>(window);
+  const bool reaches = view && &view->Client().Frame() == &app::MainFrame();
+  if (window) window->Destroy();
+  return reaches;
+}
+
 const Seam kSeams[] = {
     // Services.
     {"platform::Ui", [] { return Holds(platform::SetUi); }},
@@ -66,6 +80,7 @@ const Seam kSeams[] = {
     {"app::TableModeQuery", [] { return app::HasTableModeQuery(); }},
     {"app::WorkModes", [] { return app::WorkModes != nullptr; }},
     {"app::TermListCommands", [] { return app::TermListCommands != nullptr; }},
+    {"word::IWordClient", WordViewReachesTheFrame},
     {"doc::DocConverter", [] { return doc::HasDocConverter(); }},
     {"doc::ProgressWindowMaker", [] { return doc::HasProgressWindowMaker(); }},
     {"doc::ProjectHooks::runStatistics", [] { return bool(doc::GetProjectHooks().runStatistics); }},

@@ -7,6 +7,7 @@
 #include "platform/System.h"
 #include "services/AppDialogs.h"
 #include "services/DefineTermCommand.h"
+#include "app/AidsClient.h"
 #include "services/TermListCommands.h"
 #include "services/WorkModes.h"
 
@@ -103,9 +104,13 @@ void AppCommands::AddTermCommands() {
   Add(
       cmd::ID_TERM_DEFINE,
       [] {
-        if (DefineTermCommand && DefineTermCommand->HasWord()) DefineTermCommand->OnDefineTerm();
+        IDefineTermCommand* command = ProgramAidsClient().DefineTermCommand();
+        if (command && command->HasWord()) command->OnDefineTerm();
       },
-      [](CommandState& state) { state.enabled = DefineTermCommand && DefineTermCommand->HasWord(); });
+      [](CommandState& state) {
+        IDefineTermCommand* command = ProgramAidsClient().DefineTermCommand();
+        state.enabled = command && command->HasWord();
+      });
   const std::pair<int, void (ITermListCommands::*)()> commands[] = {
       {cmd::ID_PROJECT_TERM_SAVE_AS, &ITermListCommands::OnSaveTermsAs},
       {cmd::ID_PROJECT_TERM_ADD, &ITermListCommands::OnAddTerm},

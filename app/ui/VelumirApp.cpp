@@ -8,6 +8,7 @@
 
 #include "aids/DocumentLink.h"
 #include "aids/ImeVelumir.h"
+#include "aids/ui/AdjustMeansDlg.h"
 #include "aids/ui/DlgVelumirChineseInput.h"
 #include "aids/ui/InterPartWindow.h"
 #include "aids/ui/MeanPopupWindow.h"
@@ -28,6 +29,8 @@
 #include "app/CloudCommands.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/LocalDatabase.h"
+#include "app/AidsClient.h"
+#include "app/TermsClient.h"
 #include "app/WordClient.h"
 #include "app/ui/CloudWindows.h"
 #include "app/ui/CommandBars.h"
@@ -196,6 +199,8 @@ int CVelumirApp::OnExit() {
   editor::ui::RemoveFindReplaceDialog();
   editor::ui::FontDialogRunner = nullptr;
   app::SetChineseInputDialogMaker(nullptr);
+  aids::SetAidsClient(nullptr);
+  terms::SetTermsClient(nullptr);
   dict::SetPreferredInputWordsHandler({});
   SetMainThreadDispatcher(nullptr);
   rt::ui::SetFileDropHandler({});
@@ -287,7 +292,7 @@ void CVelumirApp::WireServices() {
   RegisterPaneFactory(PaneKind::InteractiveArea, [](wxWindow* parent) {
     return aids::ui::NewInteractiveArea(parent, []() -> IMainFrame& { return MainFrame(); });
   });
-  aids::ui::InstallInteractiveAids([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  InstallAidsClients();
   editor::ui::MakeSourceMeaningPopup = [](wxWindow* grid) {
     return std::unique_ptr<editor::ui::ISourceMeaningPopup>(new SourceViewerPopup(grid));
   };
@@ -295,12 +300,6 @@ void CVelumirApp::WireServices() {
     return word::ui::NewWordView(parent, ProgramWordClient());
   });
   RegisterPaneFactory(PaneKind::TableView, table::ui::NewTableView);
-  aids::ShowHelpNote = [](const std::wstring& left, const std::wstring& right) {
-    DlgHelpSpecialNote dialog(wxTheApp->GetTopWindow());
-    dialog.firstText = left;
-    dialog.secondText = right;
-    ShowModalDialog(dialog);
-  };
   appCommands_ = std::make_unique<AppCommands>(core);
   AddCloudCommands(*appCommands_, cloud);
   InstallAppDialogs();
@@ -312,6 +311,22 @@ void CVelumirApp::WireServices() {
   app::ui::InstallDocumentDialogs();
   InstallInputMethod();
   SetTableModeQuery([] { return doc::TableMode; });
+}
+
+void CVelumirApp::InstallAidsClients() {
+  AidsClient& aidsClient = ProgramAidsClient();
+  aidsClient.adjustMeans = [](aids::AdjustMeansEntry& entry) {
+    return aids::ui::RunAdjustMeansDlg(entry,
+                                       [](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  };
+  aidsClient.helpNote = [](const std::wstring& left, const std::wstring& right) {
+    DlgHelpSpecialNote dialog(wxTheApp->GetTopWindow());
+    dialog.firstText = left;
+    dialog.secondText = right;
+    ShowModalDialog(dialog);
+  };
+  aids::SetAidsClient(&aidsClient);
+  terms::SetTermsClient(&ProgramTermsClient());
 }
 
 void CVelumirApp::InstallSettingsDialogs() {

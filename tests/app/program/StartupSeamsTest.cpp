@@ -14,7 +14,9 @@
 #include "services/MainThread.h"
 #include "services/TermListCommands.h"
 #include "services/WorkModes.h"
+#include "app/AidsClient.h"
 #include "app/FrameSettingsCommands.h"
+#include "app/TermsClient.h"
 #include "common/Globals.h"
 #include "StartedProgram.h"
 #include "dict/DictGlobals.h"
@@ -134,8 +136,12 @@ const Seam kSeams[] = {
     {"CloudDialogs::showHtmlFile", [] { return bool(app::CloudDialogs().showHtmlFile); }},
     {"CloudDialogs::showPricePage", [] { return bool(app::CloudDialogs().showPricePage); }},
     {"CloudDialogs::showAccountPage", [] { return bool(app::CloudDialogs().showAccountPage); }},
-    // The interactive aids' lexicon entry dialog (the term lists and entry commands open it).
-    {"aids::ShowAdjustMeansDlg", [] { return bool(aids::ShowAdjustMeansDlg); }},
+    // The aids' and the term lists' clients: the program's own, with its entry and help dialogs.
+    {"aids::IAidsClient", [] {
+       return aids::AidsClient() == &app::ProgramAidsClient() &&
+              app::ProgramAidsClient().adjustMeans && app::ProgramAidsClient().helpNote;
+     }},
+    {"terms::ITermsClient", [] { return terms::TermsClient() == &app::ProgramTermsClient(); }},
     // The quality checks' dialogs (openFile falls back to the desktop's viewer by design).
     {"QcDialogs::editOptions", [] { return bool(terms::QcDialogs().editOptions); }},
     {"QcDialogs::askSave", [] { return bool(terms::QcDialogs().askSave); }},

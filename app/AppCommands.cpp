@@ -8,6 +8,7 @@
 #include "services/AppDialogs.h"
 #include "services/DefineTermCommand.h"
 #include "app/AidsClient.h"
+#include "app/TermsClient.h"
 #include "services/TermListCommands.h"
 #include "services/WorkModes.h"
 
@@ -125,9 +126,12 @@ void AppCommands::AddTermCommands() {
     Add(
         id,
         [method = method] {
-          if (TermListCommands) (TermListCommands->*method)();
+          if (ITermListCommands* terms = ProgramTermsClient().TermListCommands())
+            (terms->*method)();
         },
-        [](CommandState& state) { state.enabled = TermListCommands != nullptr; });
+        [](CommandState& state) {
+          state.enabled = ProgramTermsClient().TermListCommands() != nullptr;
+        });
   }
 }
 

@@ -287,7 +287,6 @@ void CVelumirApp::WireServices() {
   app::WorkModes = workModes_.get();
   core.document = std::move(document);
   CloudDialogs().documentCloud = [documentPtr] { return documentPtr->Links().cloud; };
-  terms::ui::InstallQcDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   // Before the frame is made: it makes the interactive area at construction.
   RegisterPaneFactory(PaneKind::InteractiveArea, [](wxWindow* parent) {
     return aids::ui::NewInteractiveArea(parent, []() -> IMainFrame& { return MainFrame(); });
@@ -326,7 +325,15 @@ void CVelumirApp::InstallAidsClients() {
     ShowModalDialog(dialog);
   };
   aids::SetAidsClient(&aidsClient);
-  terms::SetTermsClient(&ProgramTermsClient());
+  TermsClient& termsClient = ProgramTermsClient();
+  termsClient.editQcOptions = [](terms::QcSwitches& switches) {
+    return terms::ui::RunQcOptionsDialog(switches,
+                                         [](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  };
+  termsClient.askSave = [] {
+    return terms::ui::RunQcPromptDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  };
+  terms::SetTermsClient(&termsClient);
 }
 
 void CVelumirApp::InstallSettingsDialogs() {

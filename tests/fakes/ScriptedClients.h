@@ -1,6 +1,6 @@
-// The application's clients of the aids and of the term lists with their lexicon entry dialog
-// scripted: each is installed for its life (the previous one is put back after) and answers
-// the dialog with `answer`, Cancel without one.
+// The application's clients of the aids and of the term lists with their dialogs scripted:
+// each is installed for its life (the previous one is put back after) and answers the lexicon
+// entry dialog with `answer`, Cancel without one; the term lists' QC dialogs the same.
 #pragma once
 #include <functional>
 #include <string>
@@ -37,6 +37,25 @@ class ScriptedAidsClient final
 };
 
 class ScriptedTermsClient final
-    : public ScriptedEntryDialog<terms::ITermsClient, terms::SetTermsClient> {};
+    : public ScriptedEntryDialog<terms::ITermsClient, terms::SetTermsClient> {
+ public:
+  std::function<bool(terms::QcSwitches& switches)> editOptions;
+  std::function<bool()> askSave;
+  std::function<void(const std::wstring& path)> openFile;
+  // The term list that offered itself last and has not withdrawn.
+  app::ITermListCommands* termList = nullptr;
+
+  bool EditQcOptions(terms::QcSwitches& switches) override {
+    return editOptions && editOptions(switches);
+  }
+  bool AskSaveDespiteFindings() override { return askSave && askSave(); }
+  void OpenTextFile(const std::wstring& path) override {
+    if (openFile) openFile(path);
+  }
+  void OfferTermListCommands(app::ITermListCommands* commands) override { termList = commands; }
+  void WithdrawTermListCommands(const app::ITermListCommands* commands) override {
+    if (termList == commands) termList = nullptr;
+  }
+};
 
 }  // namespace fakes

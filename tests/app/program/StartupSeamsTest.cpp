@@ -12,7 +12,6 @@
 #include "services/CloudDialogs.h"
 #include "services/MainFrame.h"
 #include "services/MainThread.h"
-#include "services/TermListCommands.h"
 #include "services/WorkModes.h"
 #include "app/AidsClient.h"
 #include "app/FrameSettingsCommands.h"
@@ -38,7 +37,6 @@
 #include "platform/Profile.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
-#include "terms/QualityControl.h"
 #include "app/ui/PaneFactory.h"
 #include "word/ui/WordFormViewWindow.h"
 
@@ -81,7 +79,6 @@ const Seam kSeams[] = {
     {"app::MainThreadDispatcher", [] { return app::HasMainThreadDispatcher(); }},
     {"app::TableModeQuery", [] { return app::HasTableModeQuery(); }},
     {"app::WorkModes", [] { return app::WorkModes != nullptr; }},
-    {"app::TermListCommands", [] { return app::TermListCommands != nullptr; }},
     {"word::IWordClient", WordViewReachesTheFrame},
     {"doc::DocConverter", [] { return doc::HasDocConverter(); }},
     {"doc::ProgressWindowMaker", [] { return doc::HasProgressWindowMaker(); }},
@@ -136,15 +133,17 @@ const Seam kSeams[] = {
     {"CloudDialogs::showHtmlFile", [] { return bool(app::CloudDialogs().showHtmlFile); }},
     {"CloudDialogs::showPricePage", [] { return bool(app::CloudDialogs().showPricePage); }},
     {"CloudDialogs::showAccountPage", [] { return bool(app::CloudDialogs().showAccountPage); }},
-    // The aids' and the term lists' clients: the program's own, with its entry and help dialogs.
+    // The aids' and the term lists' clients: the program's own, with its entry, help and QC
+    // dialogs, and the running term list offered to the term commands.
     {"aids::IAidsClient", [] {
        return aids::AidsClient() == &app::ProgramAidsClient() &&
               app::ProgramAidsClient().adjustMeans && app::ProgramAidsClient().helpNote;
      }},
-    {"terms::ITermsClient", [] { return terms::TermsClient() == &app::ProgramTermsClient(); }},
-    // The quality checks' dialogs (openFile falls back to the desktop's viewer by design).
-    {"QcDialogs::editOptions", [] { return bool(terms::QcDialogs().editOptions); }},
-    {"QcDialogs::askSave", [] { return bool(terms::QcDialogs().askSave); }},
+    {"terms::ITermsClient", [] {
+       app::TermsClient& client = app::ProgramTermsClient();
+       return terms::TermsClient() == &client && client.editQcOptions && client.askSave &&
+              client.TermListCommands() != nullptr;
+     }},
 };
 
 TEST(StartupSeams, TheProgramsOwnStartUpInstallsEverySeam) {

@@ -30,6 +30,7 @@
 #include "app/FrameSettingsCommands.h"
 #include "app/LocalDatabase.h"
 #include "app/AidsClient.h"
+#include "app/DictClient.h"
 #include "app/TermsClient.h"
 #include "app/WordClient.h"
 #include "app/ui/CloudWindows.h"
@@ -201,7 +202,7 @@ int CVelumirApp::OnExit() {
   app::SetChineseInputDialogMaker(nullptr);
   aids::SetAidsClient(nullptr);
   terms::SetTermsClient(nullptr);
-  dict::SetPreferredInputWordsHandler({});
+  dict::SetDictClient(nullptr);
   SetMainThreadDispatcher(nullptr);
   rt::ui::SetFileDropHandler({});
   CloudDialogs() = {};
@@ -379,8 +380,7 @@ void CVelumirApp::InstallInputMethod() {
   // Every Chinese target editor gets an engine over the tables beside the program, loaded once.
   editor::ImeEngineFactory = [] { return std::make_unique<aids::CImeVelumir>(); };
   // The meanings of each analysed sentence become the target editor's preferred words.
-  dict::SetPreferredInputWordsHandler(
-      [](std::wstring_view words) { SetPreferredInputWords(words); });
+  dict::SetDictClient(&ProgramDictClient());
   SetChineseInputDialogMaker(aids::ui::ChineseInputDialogMaker(
       [](wxDialog& dialog) { return ShowModalDialog(dialog); }));
 }

@@ -14,11 +14,12 @@
 #include "services/MainThread.h"
 #include "services/WorkModes.h"
 #include "app/AidsClient.h"
+#include "app/DictClient.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/TermsClient.h"
 #include "common/Globals.h"
 #include "StartedProgram.h"
-#include "dict/DictGlobals.h"
+#include "services/DictClient.h"
 #include "document/BilingualFormat.h"
 #include "document/DocConverter.h"
 #include "document/ImportDialogs.h"
@@ -112,11 +113,10 @@ const Seam kSeams[] = {
     {"AppDialogs::tableSettings", [] { return bool(app::AppDialogs().tableSettings); }},
     {"app::ChineseInputDialogMaker", [] { return app::HasChineseInputDialogMaker(); }},
     {"editor::ImeEngineFactory", [] { return bool(editor::ImeEngineFactory); }},
-    {"dict::PreferredInputWordsHandler", [] {
-       auto handler = dict::SetPreferredInputWordsHandler({});
-       const bool held = bool(handler);
-       dict::SetPreferredInputWordsHandler(std::move(handler));
-       return held;
+    {"dict::IDictClient", [] {
+       dict::IDictClient* client = dict::SetDictClient(nullptr);
+       dict::SetDictClient(client);
+       return client == &app::ProgramDictClient();
      }},
     // The editor's dialogs.
     {"editor::FindReplaceDialogFactory", [] { return bool(editor::FindReplaceDialogFactory); }},

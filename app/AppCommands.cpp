@@ -5,7 +5,7 @@
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "platform/System.h"
-#include "services/AppDialogs.h"
+#include "app/AppDialogs.h"
 #include "services/DefineTermCommand.h"
 #include "app/AidsClient.h"
 #include "app/TermsClient.h"

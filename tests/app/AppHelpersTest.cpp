@@ -10,7 +10,7 @@
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "services/AidsServices.h"
-#include "services/AppDialogs.h"
+#include "app/AppDialogs.h"
 #include "services/TargetEditor.h"
 #include "services/TermListCommands.h"
 #include "app/TermsClient.h"

@@ -8,10 +8,10 @@
 #include <wx/app.h>
 
 #include "services/AidsServices.h"
-#include "services/AppDialogs.h"
+#include "app/AppDialogs.h"
 #include "services/CloudDialogs.h"
 #include "services/MainFrame.h"
-#include "services/MainThread.h"
+#include "app/MainThread.h"
 #include "services/WorkModes.h"
 #include "app/AidsClient.h"
 #include "app/DictClient.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "aids/MeanPopupCommands.h"
+#include "services/AidsClient.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
@@ -136,12 +137,13 @@ bool MakeCompoundWord(doc::IDocServices& document, int firstMark, int secondMark
   dict::CDict* holder = document.Knowledge().Dictionary.get();
   dict::IDict* member = holder ? holder->member.get() : nullptr;
   std::vector<common::CDictEntry>& words = document.Knowledge().Entries;
-  if (lo == hi || lo < 0 || !member || !ShowAdjustMeansDlg) return false;
+  IAidsClient* client = AidsClient();
+  if (lo == hi || lo < 0 || !member || !client) return false;
   const std::wstring& direction = common::DirectionCode;
   DropCompoundTags(*member, words, lo, hi);
   AdjustMeansEntry entry =
       ComposeCompound(words, lo, hi, direction, CompoundSelection(document), maker);
-  if (!ShowAdjustMeansDlg(entry)) return false;
+  if (!client->ShowAdjustMeansDlg(entry)) return false;
   StoreCompoundEntry(*member, entry, direction);
   terms::ReanalyseCurrentSentence(document.CurWorkSource(), true);
   RefreshSourceWords();

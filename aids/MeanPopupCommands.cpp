@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "aids/AdjustMeans.h"
+#include "services/AidsClient.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
@@ -213,10 +214,11 @@ AdjustMeansEntry OfferedFields(doc::IDocServices& document, int n, const std::ws
 }  // namespace
 
 void EditEntry(doc::IDocServices& document, int n, const std::wstring& selection) {
-  if (!EntryAt(document, n) || !ShowAdjustMeansDlg) return;
+  IAidsClient* client = AidsClient();
+  if (!EntryAt(document, n) || !client) return;
   const AdjustMeansEntry former = EntryFields(document, n);
   AdjustMeansEntry edited = OfferedFields(document, n, selection);
-  if (!ShowAdjustMeansDlg(edited)) return;
+  if (!client->ShowAdjustMeansDlg(edited)) return;
   SaveEditedEntry(document, n, former, edited);
 }
 
@@ -296,12 +298,13 @@ void TempDeleteEntry(doc::IDocServices& document, int n) {
 // Both term commands open the entry dialog on the word with its meanings offered and the term
 // kind set: the translator keeps the one meaning that is the term's, or types it.
 void DefineTerm(doc::IDocServices& document, int n, const std::wstring& selection) {
-  if (!EntryAt(document, n) || !ShowAdjustMeansDlg) return;
+  IAidsClient* client = AidsClient();
+  if (!EntryAt(document, n) || !client) return;
   const AdjustMeansEntry former = EntryFields(document, n);
   AdjustMeansEntry edited = OfferedFields(document, n, selection);
   edited.partOfSpeech = TermKind(edited.partOfSpeech);
   // A term without a translation defines nothing.
-  if (!ShowAdjustMeansDlg(edited) || edited.translation.empty()) return;
+  if (!client->ShowAdjustMeansDlg(edited) || edited.translation.empty()) return;
   if (edited.word == former.word && edited.translation == former.translation &&
       edited.association == former.association && edited.partOfSpeech == former.partOfSpeech &&
       edited.other == former.other) {
@@ -316,12 +319,13 @@ void DefineTerm(doc::IDocServices& document, int n, const std::wstring& selectio
 
 void MarkAsTerm(doc::IDocServices& document, int n, const std::wstring& selection) {
   common::CDictEntry* entry = EntryAt(document, n);
-  if (!entry || Has(entry->partOfSpeech, L"S") || !ShowAdjustMeansDlg) return;
+  IAidsClient* client = AidsClient();
+  if (!entry || Has(entry->partOfSpeech, L"S") || !client) return;
   const AdjustMeansEntry former = EntryFields(document, n);
   AdjustMeansEntry edited = OfferedFields(document, n, selection);
   edited.partOfSpeech = TermKind(edited.partOfSpeech);
   if (edited.other.empty()) edited.other = common::TodayYymmdd();
-  if (!ShowAdjustMeansDlg(edited) || edited.translation.empty()) return;
+  if (!client->ShowAdjustMeansDlg(edited) || edited.translation.empty()) return;
   if (edited.word != former.word || ProtectedTerm(edited.partOfSpeech)) {
     SaveEditedEntry(document, n, former, edited);
     return;

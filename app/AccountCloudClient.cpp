@@ -12,7 +12,7 @@
 #include "common/Settings.h"
 #include "platform/ui.h"
 #include "services/CloudDialogs.h"
-#include "services/MainThread.h"
+#include "app/MainThread.h"
 
 namespace app {
 

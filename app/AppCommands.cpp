@@ -5,8 +5,10 @@
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "platform/System.h"
-#include "services/AppDialogs.h"
+#include "app/AppDialogs.h"
 #include "services/DefineTermCommand.h"
+#include "app/AidsClient.h"
+#include "app/TermsClient.h"
 #include "services/TermListCommands.h"
 #include "services/WorkModes.h"
 
@@ -103,9 +105,13 @@ void AppCommands::AddTermCommands() {
   Add(
       cmd::ID_TERM_DEFINE,
       [] {
-        if (DefineTermCommand && DefineTermCommand->HasWord()) DefineTermCommand->OnDefineTerm();
+        IDefineTermCommand* command = ProgramAidsClient().DefineTermCommand();
+        if (command && command->HasWord()) command->OnDefineTerm();
       },
-      [](CommandState& state) { state.enabled = DefineTermCommand && DefineTermCommand->HasWord(); });
+      [](CommandState& state) {
+        IDefineTermCommand* command = ProgramAidsClient().DefineTermCommand();
+        state.enabled = command && command->HasWord();
+      });
   const std::pair<int, void (ITermListCommands::*)()> commands[] = {
       {cmd::ID_PROJECT_TERM_SAVE_AS, &ITermListCommands::OnSaveTermsAs},
       {cmd::ID_PROJECT_TERM_ADD, &ITermListCommands::OnAddTerm},
@@ -120,9 +126,12 @@ void AppCommands::AddTermCommands() {
     Add(
         id,
         [method = method] {
-          if (TermListCommands) (TermListCommands->*method)();
+          if (ITermListCommands* terms = ProgramTermsClient().TermListCommands())
+            (terms->*method)();
         },
-        [](CommandState& state) { state.enabled = TermListCommands != nullptr; });
+        [](CommandState& state) {
+          state.enabled = ProgramTermsClient().TermListCommands() != nullptr;
+        });
   }
 }
 

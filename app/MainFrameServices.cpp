@@ -5,7 +5,7 @@
 
 #include "app/AuxEditors.h"
 #include "common/StringUtil.h"
-#include "services/MainThread.h"
+#include "app/MainThread.h"
 
 namespace app {
 

@@ -3,24 +3,20 @@
 #include <utility>
 
 #include "common/StringUtil.h"
+#include "services/DictClient.h"
 
 namespace dict {
 namespace {
 
-PreferredInputWordsHandler& InstalledHandler() {
-  static PreferredInputWordsHandler handler;
-  return handler;
-}
+IDictClient* installedClient = nullptr;
 
 }  // namespace
 
-PreferredInputWordsHandler SetPreferredInputWordsHandler(PreferredInputWordsHandler handler) {
-  return std::exchange(InstalledHandler(), std::move(handler));
-}
+IDictClient* SetDictClient(IDictClient* client) { return std::exchange(installedClient, client); }
 
 void SetPreferredInputWords(std::wstring_view words) {
   if (common::TrimmedWhiteSpace(words).empty()) return;
-  if (const auto& handler = InstalledHandler()) handler(words);
+  if (installedClient) installedClient->SetPreferredInputWords(words);
 }
 
 }  // namespace dict

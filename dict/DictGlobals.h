@@ -2,7 +2,6 @@
 // source language, the re-analysis flag, and the document's hook for preferred input words.
 // All of it is used on the main thread only.
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +22,9 @@ inline constexpr std::wstring_view kEnglishNoSplitWords =
 // pass over remembered misses. The document clears it before every translate command.
 inline int ReanalysisFlag = 0;
 
-// Hands a blank-separated word list to the input method of the target editor in use. The
-// document installs it; without one the words are dropped.
-using PreferredInputWordsHandler = std::function<void(std::wstring_view words)>;
-// Installs handler (empty to remove); returns the previous one.
-PreferredInputWordsHandler SetPreferredInputWordsHandler(PreferredInputWordsHandler handler);
-// Calls the installed handler; an empty or blank list does nothing.
+// Hands a blank-separated word list to the input method of the target editor in use through
+// the dictionaries' client (services/DictClient.h); an empty or blank list does nothing, and
+// without a client the words are dropped.
 void SetPreferredInputWords(std::wstring_view words);
 
 }  // namespace dict

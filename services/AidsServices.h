@@ -24,10 +24,6 @@ inline IMeaningPopup*& SourceMeaningPopup = editor::PopupIn(editor::PopupSlot::S
 // by the meaning pop-up, while none is the area shows none.
 inline std::function<IMeaningPopup*(int word, int screenX, int screenY)> ShowInterPartPopup;
 
-// Shows the help dialog with its two texts, modally; installed by the application (the aids'
-// windows do not reach the application's dialogs).
-inline std::function<void(const std::wstring& left, const std::wstring& right)> ShowHelpNote;
-
 // Set by the interactive area's right-button handling when it selected the whole target;
 // cleared whenever a translation is put into the current-sentence view.
 inline int WholeTargetSelected = 0;
@@ -62,7 +58,7 @@ class IInterPart {
 inline int LastHoveredWord = 0;
 
 // The five fields of the lexicon entry dialog (CAdjustMeansDlg) and the unit of the current
-// sentence it shows (-1 none).
+// sentence it shows (-1 none), as the aids' and the term lists' clients open it.
 struct AdjustMeansEntry {
   std::wstring word;
   std::wstring translation;
@@ -75,9 +71,6 @@ struct AdjustMeansEntry {
   bool copyMode = false;
 };
 
-// Shows the lexicon entry dialog modally over the fields the caller filled: true on OK with
-// the fields as entered. The aids install it; while none is installed nothing is edited.
-inline std::function<bool(AdjustMeansEntry& entry)> ShowAdjustMeansDlg;
 // The association the dialog proposes for an entry without one; the dialog lets the user set
 // it (empty at start).
 inline std::wstring DefaultAssociation;
@@ -111,9 +104,7 @@ class IChineseInputDialog {
   // True when the user closed it with OK.
   virtual bool ShowModal() = 0;
 };
+// Makes the dialog; the aids' windows give the program one.
 using ChineseInputDialogMaker = std::function<std::unique_ptr<IChineseInputDialog>()>;
-// The aids install the dialog; until then command ID_VELUMIR_CHINESE_INPUT is disabled.
-void SetChineseInputDialogMaker(ChineseInputDialogMaker maker);
-bool HasChineseInputDialogMaker();
 
 }  // namespace app

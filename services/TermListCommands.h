@@ -1,5 +1,6 @@
 // The project term list's commands, which the application's commands carry out on the one
-// term list object.
+// term list object; it offers itself through the term lists' client, and the commands are
+// disabled while none is offered.
 #pragma once
 
 namespace app {
@@ -16,7 +17,5 @@ class ITermListCommands {
   virtual void OnCopyPreferredTarget() = 0;
   virtual void OnClearTerms() = 0;
 };
-// The term list while it exists; its commands are disabled while this is null.
-inline ITermListCommands* TermListCommands = nullptr;
 
 }  // namespace app

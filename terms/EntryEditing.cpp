@@ -15,6 +15,7 @@
 #include "services/DocumentServices.h"
 #include "services/EditorServices.h"
 #include "services/TermServices.h"
+#include "services/TermsClient.h"
 #include "terms/TermDictionary.h"
 #include "terms/TermList.h"
 #include "terms/Terms.h"
@@ -222,9 +223,10 @@ bool PrefillEntry(doc::IDocServices& document, int command, aids::AdjustMeansEnt
 
 void RunEntryCommand(doc::IDocServices& document, int command) {
   aids::AdjustMeansEntry former;
-  if (!PrefillEntry(document, command, former) || !aids::ShowAdjustMeansDlg) return;
+  ITermsClient* client = TermsClient();
+  if (!PrefillEntry(document, command, former) || !client) return;
   aids::AdjustMeansEntry edited = former;
-  if (!aids::ShowAdjustMeansDlg(edited)) return;
+  if (!client->ShowAdjustMeansDlg(edited)) return;
   // The dialog stepped from the first unit to a later one: that unit is the one edited, and
   // what the dialog shows for it stands for its former values too.
   int unitIndex = former.unitIndex;

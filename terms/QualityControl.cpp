@@ -14,6 +14,7 @@
 #include "services/CommandTarget.h"
 #include "services/DocumentServices.h"
 #include "services/EditorServices.h"
+#include "services/TermsClient.h"
 
 namespace cmd = common::cmd;
 
@@ -49,11 +50,6 @@ aids::IInterPart* InteractiveArea(const InteractiveAreaSource& frameArea) {
 }
 
 }  // namespace
-
-QcDialogHooks& QcDialogs() {
-  static QcDialogHooks hooks;
-  return hooks;
-}
 
 // ---------------------------------------------------------------- checks
 
@@ -102,8 +98,8 @@ void QualityControl::ShowSentenceQc() {
 bool QualityControl::AskSaveDespiteFindings() {
   if (QcPrompt.rememberChoice) return !QcPrompt.doNotSave;
   bool save;
-  if (QcDialogs().askSave) {
-    save = QcDialogs().askSave();
+  if (ITermsClient* client = TermsClient()) {
+    save = client->AskSaveDespiteFindings();
   } else {
     save = platform::ShowMessage(kQcPromptQuestion, L"VELUMIR", platform::Buttons::OkCancel,
                                  platform::Icon::Question) == platform::Answer::Ok;
@@ -124,7 +120,8 @@ void OnQcOptions() {
   // The dialog shows and uses the file's values, whatever the process held.
   LoadQcSettings();
   QcSwitches switches = QcSettings;
-  if (QcDialogs().editOptions && QcDialogs().editOptions(switches)) SaveQcSettings(switches);
+  ITermsClient* client = TermsClient();
+  if (client && client->EditQcOptions(switches)) SaveQcSettings(switches);
 }
 
 bool QcOnConfirmIsOn() { return common::TheSettings().qcOnConfirm.On(); }
@@ -149,8 +146,8 @@ void OnShowQaReport() {
     platform::ShowMessage(kQaReportMissing);
     return;
   }
-  if (QcDialogs().openFile) {
-    QcDialogs().openFile(*found);
+  if (ITermsClient* client = TermsClient()) {
+    client->OpenTextFile(*found);
   } else {
     platform::ShellOpen(*found);
   }

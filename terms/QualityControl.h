@@ -16,19 +16,6 @@ class IInterPart;
 
 namespace terms {
 
-// The windows of the QC commands; the GUI installs them, tests script them.
-struct QcDialogHooks {
-  // DlgQCOptions, modal, over the switches as config.ini holds them: true on OK with the
-  // switches as ticked. Without it the command changes nothing.
-  std::function<bool(QcSwitches& switches)> editOptions;
-  // DlgNextPromptQc: true for "保存". Its check box changes QcPrompt.rememberChoice at once.
-  // Without it the question comes as a message box with OK and Cancel.
-  std::function<bool()> askSave;
-  // Opens a text file for reading; without it the desktop's viewer opens it.
-  std::function<void(const std::wstring& path)> openFile;
-};
-QcDialogHooks& QcDialogs();
-
 inline constexpr std::wstring_view kQcPromptQuestion =
     L"QC检查出译文中可能存在翻译错误，是否保存当前译文？";
 inline constexpr std::wstring_view kQaReportMissing =

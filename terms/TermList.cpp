@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "services/AidsServices.h"
+#include "services/TermsClient.h"
 #include "services/DocumentServices.h"
 #include "services/EditorServices.h"
 #include "services/TableServices.h"
@@ -292,9 +293,10 @@ bool TermList::SelectedRow(TermRow& row, std::wstring_view missing) const {
 }
 
 bool TermList::EditInEntryDialog(TermRow& row) {
-  if (!aids::ShowAdjustMeansDlg) return false;
+  ITermsClient* client = TermsClient();
+  if (!client) return false;
   aids::AdjustMeansEntry entry{row[0], row[1], row[2], row[3], row[4]};
-  if (!aids::ShowAdjustMeansDlg(entry)) return false;
+  if (!client->ShowAdjustMeansDlg(entry)) return false;
   // Typed fields become storable ones: a "^" or a line break would shift or split the line.
   row = {dict::StoredEntryField(entry.word), dict::StoredEntryField(entry.translation),
          dict::StoredEntryField(entry.association), dict::StoredEntryField(entry.partOfSpeech),

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "services/DocumentServices.h"
+#include "services/TermsClient.h"
 
 namespace cmd = common::cmd;
 
@@ -21,12 +22,12 @@ bool KoreanSource() { return !common::DirectionCode.empty() && common::Direction
 
 Terms::Terms(TermDictionary dictionary) : TermList(std::move(dictionary)) {
   TheTerms = this;
-  app::TermListCommands = this;
+  if (ITermsClient* client = TermsClient()) client->OfferTermListCommands(this);
 }
 
 Terms::~Terms() {
   if (TheTerms == this) TheTerms = nullptr;
-  if (app::TermListCommands == this) app::TermListCommands = nullptr;
+  if (ITermsClient* client = TermsClient()) client->WithdrawTermListCommands(this);
 }
 
 // ---------------------------------------------------------------- the file

@@ -9,9 +9,7 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "richtext/Editor.h"
-#include "services/DocModeFallback.h"
 #include "services/MainFrame.h"
-#include "services/TargetEditor.h"
 #include "services/EditorServices.h"
 #include "word/WordText.h"
 
@@ -70,7 +68,7 @@ std::wstring_view WordCommandOf(int id) {
   return {};
 }
 
-WordFormView::WordFormView() : sink_(*this) { AddCommands(); }
+WordFormView::WordFormView(IWordClient& client) : client_(client), sink_(*this) { AddCommands(); }
 
 WordFormView::~WordFormView() {
   // The window ends the layer while it can still ask; this is for a view without one.
@@ -90,7 +88,7 @@ bool WordFormView::StartWord() {
     app_.reset();
   }
   if (!app_) {
-    app::ReportWordUnavailable();
+    client_.ReportWordUnavailable();
     return false;
   }
   app_->SetEvents(this);
@@ -243,7 +241,7 @@ void WordFormView::ApplyFontBox(int id) {
   const bool ribbon = common::TheSettings().Ribbon();
   const int box = size ? (ribbon ? cmd::ID_COMBO_FONTSIZE : cmd::ID_COMBO_FONTSIZE_CLASSIC)
                        : (ribbon ? cmd::ID_COMBO_FONTNAME : cmd::ID_COMBO_FONTNAME_CLASSIC);
-  const std::wstring text = app::MainFrame().FormatBoxText(box);
+  const std::wstring text = client_.Frame().FormatBoxText(box);
   try {
     std::unique_ptr<IWordFont> font = selection->GetFont();
     if (size) {
@@ -263,7 +261,7 @@ void WordFormView::ApplyFontBox(int id) {
 }
 
 void WordFormView::OnUserInput() {
-  app::HidePopups(editor::PopupSlot::InterPartMeaning);
+  client_.HidePopups(editor::PopupSlot::InterPartMeaning);
 }
 
 // Every command is enabled and none checked: the document's own format state is not shown.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "services/CommandTarget.h"
+#include "services/WordClient.h"
 #include "services/WordServices.h"
 #include "word/WordAutomation.h"
 
@@ -38,7 +39,8 @@ class WordFormView : public IWordFormView,
                      private IWordEvents,
                      private IWordDialogs {
  public:
-  WordFormView();
+  // The client stays for the view's life.
+  explicit WordFormView(IWordClient& client);
   ~WordFormView() override;
   WordFormView(const WordFormView&) = delete;
   WordFormView& operator=(const WordFormView&) = delete;
@@ -53,6 +55,7 @@ class WordFormView : public IWordFormView,
   void EndWord();
 
   IWordApplication* Application() { return app_.get(); }
+  IWordClient& Client() { return client_; }
   // The active document's editor; null without one.
   rt::Editor* ActiveEditor();
   int ShadedFlag() const { return shaded_; }
@@ -144,7 +147,7 @@ class WordFormView : public IWordFormView,
   void ApplyFontBox(int id);
 
   // Keys and clicks close the interactive area's meaning pop-up first.
-  static void OnUserInput();
+  void OnUserInput();
 
  protected:
   // What the window adds; the defaults serve a view without one.
@@ -214,6 +217,7 @@ class WordFormView : public IWordFormView,
   // The rewritten document closed unsaved and the file at path opened again.
   void ReopenUnchanged(IWordDocument& rewritten, const std::wstring& path);
 
+  IWordClient& client_;
   std::unique_ptr<IWordApplication> app_;
   AppEventSink sink_;
   app::CommandTable commands_;

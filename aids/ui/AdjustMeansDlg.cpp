@@ -146,15 +146,13 @@ void CAdjustMeansDlg::OnCharHook(wxKeyEvent& event) {
   event.Skip();
 }
 
-void InstallAdjustMeansDlg(std::function<int(wxDialog&)> showModal) {
-  ShowAdjustMeansDlg = [showModal](AdjustMeansEntry& entry) {
-    AdjustMeansEntry edited = entry;
-    CAdjustMeansPresenter presenter(edited, DocumentAdjustMeansServices());
-    CAdjustMeansDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, presenter);
-    if (showModal(dialog) != wxID_OK) return false;
-    entry = edited;
-    return true;
-  };
+bool RunAdjustMeansDlg(AdjustMeansEntry& entry, const std::function<int(wxDialog&)>& showModal) {
+  AdjustMeansEntry edited = entry;
+  CAdjustMeansPresenter presenter(edited, DocumentAdjustMeansServices());
+  CAdjustMeansDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, presenter);
+  if (showModal(dialog) != wxID_OK) return false;
+  entry = edited;
+  return true;
 }
 
 }  // namespace aids::ui

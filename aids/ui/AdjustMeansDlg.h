@@ -44,7 +44,8 @@ class CAdjustMeansDlg : public wxDialog {
   std::wstring uploadLine_;
 };
 
-// Installs the dialog as ShowAdjustMeansDlg over the document's services.
-void InstallAdjustMeansDlg(std::function<int(wxDialog&)> showModal);
+// The dialog over the document's services, run by showModal (the program's own modal runner)
+// on the fields the caller filled: true on OK with the fields as entered, else entry is left.
+bool RunAdjustMeansDlg(AdjustMeansEntry& entry, const std::function<int(wxDialog&)>& showModal);
 
 }  // namespace aids::ui

@@ -11,7 +11,6 @@
 
 #include "aids/CompoundWord.h"
 #include "aids/DocumentLink.h"
-#include "aids/ui/AdjustMeansDlg.h"
 #include "aids/ui/MeanPopupWindow.h"
 #include "common/AppSettings.h"
 #include "common/Globals.h"
@@ -407,10 +406,6 @@ void CInterPartWindow::OnKeyUp(wxKeyEvent& event) {
 
 wxWindow* NewInteractiveArea(wxWindow* parent, FrameSource frame) {
   return new CInterPartWindow(parent, std::move(frame));
-}
-
-void InstallInteractiveAids(std::function<int(wxDialog&)> showModal) {
-  InstallAdjustMeansDlg(std::move(showModal));
 }
 
 }  // namespace aids::ui

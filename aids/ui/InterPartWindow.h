@@ -91,8 +91,4 @@ class CInterPartWindow : public wxScrolledWindow, public IInterPart, public app:
 // A new interactive area in parent; the program makes the frame's pane with it.
 wxWindow* NewInteractiveArea(wxWindow* parent, FrameSource frame);
 
-// Installs the lexicon entry dialog as ShowAdjustMeansDlg; showModal runs a dialog (the
-// program's own modal runner).
-void InstallInteractiveAids(std::function<int(wxDialog&)> showModal);
-
 }  // namespace aids::ui

@@ -18,6 +18,7 @@
 #include "editor/OriginalRichEdit.h"
 #include "memory/TransLocal.h"
 #include "richtext/OleRichEditCtrl.h"
+#include "services/AidsClient.h"
 #include "services/AidsServices.h"
 #include "services/DocumentServices.h"
 #include "services/EditorServices.h"
@@ -186,7 +187,7 @@ CPopMeanDialog::CPopMeanDialog(wxWindow* parent, editor::PopupSlot slot)
 
 CPopMeanDialog::~CPopMeanDialog() {
   editor::ForgetPopup(this);
-  if (app::DefineTermCommand == this) app::DefineTermCommand = nullptr;
+  if (IAidsClient* client = AidsClient()) client->WithdrawDefineTerm(this);
   if (ShowInterPartPopup && slot_ == editor::PopupSlot::InterPartMeaning) ShowInterPartPopup = {};
 }
 
@@ -254,7 +255,7 @@ bool CPopMeanDialog::Fill(int n, PopOwner owner, int row, int screenX, int scree
   wxPopupWindow::Show(true);
   editor::PopupIn(slot_) = this;
   // Command 1045 takes the word of the pop-up shown last.
-  app::DefineTermCommand = this;
+  if (IAidsClient* client = AidsClient()) client->OfferDefineTerm(this);
   // A source viewer searches the grid's target editor for Ctrl itself.
   if (owner == PopOwner::Hover) CtrlSearch();
   FocusTarget();
@@ -479,7 +480,8 @@ void CPopMeanDialog::OnModeButton1(wxCommandEvent&) {
       ScrollTo(aids::PageDown(topRow_, static_cast<int>(lists_.meanings.size())));
       break;
     case PopButtonModeKind::Help:
-      if (ShowHelpNote) ShowHelpNote(UsageTips(), ShortcutList());
+      if (IAidsClient* client = AidsClient())
+        client->ShowHelpNote(UsageTips(), ShortcutList());
       break;
   }
 }
@@ -493,7 +495,8 @@ void CPopMeanDialog::OnModeButton2(wxCommandEvent&) {
       ScrollTo(aids::PageUp(topRow_));
       break;
     case PopButtonModeKind::Help:
-      if (ShowHelpNote) ShowHelpNote(PhraseMethod1(), PhraseMethod2());
+      if (IAidsClient* client = AidsClient())
+        client->ShowHelpNote(PhraseMethod1(), PhraseMethod2());
       break;
   }
 }
@@ -636,7 +639,7 @@ PopupKeys popupKeys;
 CPopMeanDialog* CreateInterPartPopup(wxWindow* area) {
   editor::MeaningKeys = &popupKeys;
   auto* popup = new CPopMeanDialog(area);
-  app::DefineTermCommand = popup;
+  if (IAidsClient* client = AidsClient()) client->OfferDefineTerm(popup);
   ShowInterPartPopup = [popup](int word, int x, int y) -> IMeaningPopup* {
     return popup->ShowForWord(word, x, y) ? popup : nullptr;
   };

@@ -37,7 +37,7 @@
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"
 #include "services/MainFrame.h"
-#include "services/MainThread.h"
+#include "app/MainThread.h"
 #include "services/PaneView.h"
 #include "services/TargetEditor.h"
 #include "services/EditorServices.h"

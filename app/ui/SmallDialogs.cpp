@@ -11,7 +11,7 @@
 #include "app/AppHelpers.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/WxText.h"
-#include "services/AppDialogs.h"
+#include "app/AppDialogs.h"
 
 namespace app::ui {
 

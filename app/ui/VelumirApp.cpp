@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "aids/DocumentLink.h"
+#include "aids/ui/AdjustMeansDlg.h"
 #include "aids/ui/DlgVelumirChineseInput.h"
 #include "aids/ui/InterPartWindow.h"
 #include "aids/ui/MeanPopupWindow.h"
@@ -15,18 +16,22 @@
 #include "app/ui/PaneFactory.h"
 #include "common/AppSettings.h"
 #include "services/AppCore.h"
-#include "services/AppDialogs.h"
+#include "app/AppDialogs.h"
 #include "services/CloudDialogs.h"
 #include "services/CommandTarget.h"
 #include "services/AidsServices.h"
 #include "services/MainFrame.h"
-#include "services/MainThread.h"
+#include "app/MainThread.h"
 #include "services/PaneView.h"
 #include "services/TargetEditor.h"
 #include "services/WorkModes.h"
 #include "app/CloudCommands.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/LocalDatabase.h"
+#include "app/AidsClient.h"
+#include "app/DictClient.h"
+#include "app/TermsClient.h"
+#include "app/WordClient.h"
 #include "app/ui/CloudWindows.h"
 #include "app/ui/CommandBars.h"
 #include "app/ui/DesktopLanguage.h"
@@ -192,7 +197,9 @@ int CVelumirApp::OnExit() {
   AppDialogs().tableSettings = nullptr;
   editor::ui::CloseFindReplaceDialog();
   app::SetChineseInputDialogMaker(nullptr);
-  dict::SetPreferredInputWordsHandler({});
+  aids::SetAidsClient(nullptr);
+  terms::SetTermsClient(nullptr);
+  dict::SetDictClient(nullptr);
   SetMainThreadDispatcher(nullptr);
   rt::ui::SetFileDropHandler({});
   CloudDialogs() = {};
@@ -280,23 +287,18 @@ void CVelumirApp::WireServices() {
   app::WorkModes = workModes_.get();
   core.document = std::move(document);
   CloudDialogs().documentCloud = [documentPtr] { return documentPtr->Links().cloud; };
-  terms::ui::InstallQcDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   // Before the frame is made: it makes the interactive area at construction.
   RegisterPaneFactory(PaneKind::InteractiveArea, [](wxWindow* parent) {
     return aids::ui::NewInteractiveArea(parent, []() -> IMainFrame& { return MainFrame(); });
   });
-  aids::ui::InstallInteractiveAids([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  InstallAidsClients();
   editor::ui::MakeSourceMeaningPopup = [](wxWindow* grid) {
     return std::unique_ptr<editor::ui::ISourceMeaningPopup>(new SourceViewerPopup(grid));
   };
-  RegisterPaneFactory(PaneKind::WordView, word::ui::NewWordView);
+  RegisterPaneFactory(PaneKind::WordView, [](wxWindow* parent) {
+    return word::ui::NewWordView(parent, ProgramWordClient());
+  });
   RegisterPaneFactory(PaneKind::TableView, table::ui::NewTableView);
-  aids::ShowHelpNote = [](const std::wstring& left, const std::wstring& right) {
-    DlgHelpSpecialNote dialog(wxTheApp->GetTopWindow());
-    dialog.firstText = left;
-    dialog.secondText = right;
-    ShowModalDialog(dialog);
-  };
   appCommands_ = std::make_unique<AppCommands>(core);
   AddCloudCommands(*appCommands_, cloud);
   InstallAppDialogs();
@@ -308,6 +310,30 @@ void CVelumirApp::WireServices() {
   app::ui::InstallDocumentDialogs();
   InstallInputMethod();
   SetTableModeQuery([] { return doc::TableMode; });
+}
+
+void CVelumirApp::InstallAidsClients() {
+  AidsClient& aidsClient = ProgramAidsClient();
+  aidsClient.adjustMeans = [](aids::AdjustMeansEntry& entry) {
+    return aids::ui::RunAdjustMeansDlg(entry,
+                                       [](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  };
+  aidsClient.helpNote = [](const std::wstring& left, const std::wstring& right) {
+    DlgHelpSpecialNote dialog(wxTheApp->GetTopWindow());
+    dialog.firstText = left;
+    dialog.secondText = right;
+    ShowModalDialog(dialog);
+  };
+  aids::SetAidsClient(&aidsClient);
+  TermsClient& termsClient = ProgramTermsClient();
+  termsClient.editQcOptions = [](terms::QcSwitches& switches) {
+    return terms::ui::RunQcOptionsDialog(switches,
+                                         [](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  };
+  termsClient.askSave = [] {
+    return terms::ui::RunQcPromptDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
+  };
+  terms::SetTermsClient(&termsClient);
 }
 
 void CVelumirApp::InstallSettingsDialogs() {
@@ -338,8 +364,7 @@ void CVelumirApp::InstallSettingsDialogs() {
 
 void CVelumirApp::InstallInputMethod() {
   // The meanings of each analysed sentence become the target editor's preferred words.
-  dict::SetPreferredInputWordsHandler(
-      [](std::wstring_view words) { SetPreferredInputWords(words); });
+  dict::SetDictClient(&ProgramDictClient());
   SetChineseInputDialogMaker(aids::ui::ChineseInputDialogMaker(
       [](wxDialog& dialog) { return ShowModalDialog(dialog); }));
 }

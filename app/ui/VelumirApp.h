@@ -73,6 +73,8 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   void EndProcessNow(int code) override;
 
   void WireServices();
+  // The aids' and the term lists' clients, with the program's entry, help and QC dialogs.
+  void InstallAidsClients();
   // The settings dialogs of the document over the program's top window (its other dialogs come
   // from app::ui::InstallDocumentDialogs).
   void InstallSettingsDialogs();

@@ -63,19 +63,17 @@ DlgNextPromptQc::DlgNextPromptQc(wxWindow* parent) : wxDialog(parent, wxID_ANY, 
   SetSizerAndFit(column);
 }
 
-void InstallQcDialogs(ShowModal showModal) {
-  QcDialogHooks& hooks = QcDialogs();
-  hooks.editOptions = [showModal](QcSwitches& switches) {
-    DlgQCOptions dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
-    for (std::size_t i = 0; i < kQcSwitchCount; ++i) dialog.checks[i] = switches.on[i] ? 1 : 0;
-    if (showModal(dialog) != wxID_OK) return false;
-    for (std::size_t i = 0; i < kQcSwitchCount; ++i) switches.on[i] = dialog.checks[i] != 0;
-    return true;
-  };
-  hooks.askSave = [showModal] {
-    DlgNextPromptQc dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
-    return showModal(dialog) == wxID_OK;
-  };
+bool RunQcOptionsDialog(QcSwitches& switches, const ShowModal& showModal) {
+  DlgQCOptions dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+  for (std::size_t i = 0; i < kQcSwitchCount; ++i) dialog.checks[i] = switches.on[i] ? 1 : 0;
+  if (showModal(dialog) != wxID_OK) return false;
+  for (std::size_t i = 0; i < kQcSwitchCount; ++i) switches.on[i] = dialog.checks[i] != 0;
+  return true;
+}
+
+bool RunQcPromptDialog(const ShowModal& showModal) {
+  DlgNextPromptQc dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+  return showModal(dialog) == wxID_OK;
 }
 
 }  // namespace terms::ui

@@ -41,7 +41,10 @@ class DlgNextPromptQc : public wxDialog {
 // Shows a dialog modally and gives its result (the program's ShowModalDialog).
 using ShowModal = std::function<int(wxDialog&)>;
 
-// Makes the QC commands and the confirm show these dialogs over the program's top window.
-void InstallQcDialogs(ShowModal showModal);
+// The options dialog over the program's top window on the switches: true on OK with the
+// switches as ticked, else they are left.
+bool RunQcOptionsDialog(QcSwitches& switches, const ShowModal& showModal);
+// The prompt after findings over the program's top window: true for "保存".
+bool RunQcPromptDialog(const ShowModal& showModal);
 
 }  // namespace terms::ui

@@ -4,6 +4,7 @@
 // word marked twice, and the re-analysis that refreshes the area.
 #include <gtest/gtest.h>
 
+#include "fakes/ScriptedClients.h"
 #include "aids/CompoundWord.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
@@ -161,16 +162,16 @@ class CompoundRoutineTest : public terms_test::TermsDocTest {
   }
   ~CompoundRoutineTest() override {
     memory::SetMemoryHost(previousHost_);
-    aids::ShowAdjustMeansDlg = {};
   }
   memory_test::FakeDict* dict_ = nullptr;
   std::unique_ptr<doc::CloudWordListHost> host_;
   memory::MemoryHost* previousHost_ = nullptr;
   std::vector<std::wstring> opened_;
+  fakes::ScriptedAidsClient entryDialog_;
 };
 
 TEST_F(CompoundRoutineTest, OkStoresTheEntryAndAnalysesTheSentenceAgain) {
-  aids::ShowAdjustMeansDlg = [this](aids::AdjustMeansEntry& entry) {
+  entryDialog_.answer = [this](aids::AdjustMeansEntry& entry) {
     opened_.push_back(entry.word + L"=" + entry.translation);
     entry.partOfSpeech = L"n";
     return true;
@@ -184,7 +185,7 @@ TEST_F(CompoundRoutineTest, OkStoresTheEntryAndAnalysesTheSentenceAgain) {
 }
 
 TEST_F(CompoundRoutineTest, CancelStoresNothingAndOneWordTwiceOpensNoDialog) {
-  aids::ShowAdjustMeansDlg = [this](aids::AdjustMeansEntry& entry) {
+  entryDialog_.answer = [this](aids::AdjustMeansEntry& entry) {
     opened_.push_back(entry.word);
     return false;
   };

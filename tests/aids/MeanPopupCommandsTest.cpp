@@ -4,6 +4,7 @@
 // promotion, the term commands and the example sentences.
 #include <gtest/gtest.h>
 
+#include "fakes/ScriptedClients.h"
 #include "aids/AdjustMeans.h"
 #include "aids/MeanPopupCommands.h"
 #include "common/Globals.h"
@@ -60,7 +61,6 @@ class MeanPopupCommandsTest : public terms_test::TermsDocTest {
     Words({PopupWord(L"check", L"止回|检查", L"v"), PopupWord(L"valve", L"阀", L"n"), PopupWord(L"body", L"", L"n")});
     common::DirectionCode = L"12";
   }
-  ~MeanPopupCommandsTest() override { aids::ShowAdjustMeansDlg = {}; }
   void CompleteLinks(doc::DocumentLinks& links) override {
     TermsDocTest::CompleteLinks(links);
     links.cloud = &engines_;
@@ -81,6 +81,7 @@ class MeanPopupCommandsTest : public terms_test::TermsDocTest {
 
   Member* dict_ = nullptr;
   Engines engines_;
+  fakes::ScriptedAidsClient entryDialog_;
 };
 
 TEST_F(MeanPopupCommandsTest, SavingAnEditedEntry) {
@@ -226,7 +227,7 @@ TEST_F(MeanPopupCommandsTest, TermCommands) {
   EXPECT_EQ(aids::TermKind(L"n"), L"S|n");
   // Both term commands open the entry dialog; here it is closed with OK as it opened.
   std::vector<aids::AdjustMeansEntry> opened;
-  aids::ShowAdjustMeansDlg = [&](aids::AdjustMeansEntry& entry) {
+  entryDialog_.answer = [&](aids::AdjustMeansEntry& entry) {
     opened.push_back(entry);
     return true;
   };
@@ -279,7 +280,7 @@ TEST_F(MeanPopupCommandsTest, TheTermDialogOffersTheMeaningsAndStoresWhatTheTran
     dict_->userFlagTable->Remove(L"controller");
     Words({PopupWord(L"the", L"该", L""), PopupWord(L"controller", L"主计|游戏设备", L"n")});
     aids::AdjustMeansEntry shown;
-    aids::ShowAdjustMeansDlg = [&](aids::AdjustMeansEntry& entry) {
+    entryDialog_.answer = [&](aids::AdjustMeansEntry& entry) {
       shown = entry;
       return c.dialog(entry);
     };

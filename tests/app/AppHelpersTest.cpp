@@ -10,9 +10,10 @@
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "services/AidsServices.h"
-#include "services/AppDialogs.h"
+#include "app/AppDialogs.h"
 #include "services/TargetEditor.h"
 #include "services/TermListCommands.h"
+#include "app/TermsClient.h"
 #include "services/EditorServices.h"
 
 namespace cmd = common::cmd;
@@ -151,7 +152,7 @@ class AppCommandsTest : public app_test::ProgramFolderTest {
  protected:
   void TearDown() override {
     AppDialogs() = {};
-    TermListCommands = nullptr;
+    ProgramTermsClient().WithdrawTermListCommands(ProgramTermsClient().TermListCommands());
     ProgramFolderTest::TearDown();
   }
   CommandState State(int id) {
@@ -214,12 +215,12 @@ TEST_F(AppCommandsTest, TermCommandsGoToTheTermListOnceItExists) {
     SCOPED_TRACE(call);
     EXPECT_FALSE(State(id).enabled);
     EXPECT_TRUE(commands_.OnCommand(id));  // served, but nothing happens
-    TermListCommands = &terms;
+    ProgramTermsClient().OfferTermListCommands(&terms);
     EXPECT_TRUE(State(id).enabled);
     terms.calls.clear();
     commands_.OnCommand(id);
     EXPECT_EQ(terms.calls, std::vector<std::string>{call});
-    TermListCommands = nullptr;
+    ProgramTermsClient().WithdrawTermListCommands(&terms);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "DictTestSupport.h"
 #include "common/AppSettings.h"
 #include "dict/CDict.h"
+#include "services/DictClient.h"
 #include "dict/DictA.h"
 #include "dict/DictC.h"
 #include "dict/DictE.h"
@@ -202,9 +203,12 @@ TEST_F(HolderTest, EntriesAreSplitFromTheMembersLines) {
 TEST_F(HolderTest, TranslationsBecomePreferredInputWordsForChineseTargets) {
   ScriptedMember::units = {L"u1", L"u2", L"u3"};
   ScriptedMember::entries = {L"u1^a|b^x|y^n^|", L"u2^c^^n^|", L"u3^"};
-  std::vector<std::wstring> handed;
-  auto previous = dict::SetPreferredInputWordsHandler(
-      [&](std::wstring_view words) { handed.emplace_back(words); });
+  struct Recording : dict::IDictClient {
+    std::vector<std::wstring> handed;
+    void SetPreferredInputWords(std::wstring_view words) override { handed.emplace_back(words); }
+  } client;
+  std::vector<std::wstring>& handed = client.handed;
+  dict::IDictClient* previous = dict::SetDictClient(&client);
   ScopedMember scripted = Scripted();
   struct Case {
     const wchar_t* direction;
@@ -226,7 +230,7 @@ TEST_F(HolderTest, TranslationsBecomePreferredInputWordsForChineseTargets) {
     holder.TranslateSentence(L"s", units, second, entries);
     EXPECT_EQ(handed, c.expected) << platform::WideToUtf8(c.direction) << " " << c.ime;
   }
-  dict::SetPreferredInputWordsHandler(previous);
+  dict::SetDictClient(previous);
 }
 
 TEST_F(HolderTest, WithoutAMemberATranslationGivesNothing) {

@@ -1,6 +1,7 @@
 // The entry commands of the document over a small dictionary member: pre-filling from the
 // sentence's units or the selection, the dialog's move to another unit, terms defined and
 // refused, a combined entry, a changed word stored as a new entry, the two engine switches.
+#include "fakes/ScriptedClients.h"
 #include "TermsTestSupport.h"
 #include "common/CommandId.h"
 #include "common/LangCodes.h"
@@ -47,12 +48,11 @@ class EntryEditingTest : public terms_test::TermsDocTest {
     document.Sentence().curSource = document.Sentence().curWorkSource = L"check valve body";
   }
   ~EntryEditingTest() override {
-    aids::ShowAdjustMeansDlg = {};
     aids::DefaultAssociation.clear();
   }
   // The dialog records what it opened with and then does what the test says.
   void Dialog(std::function<void(aids::AdjustMeansEntry&)> act) {
-    aids::ShowAdjustMeansDlg = [this, act](aids::AdjustMeansEntry& entry) {
+    entryDialog_.answer = [this, act](aids::AdjustMeansEntry& entry) {
       opened_.push_back(Fields(entry));
       act(entry);
       return true;
@@ -72,6 +72,7 @@ class EntryEditingTest : public terms_test::TermsDocTest {
   terms::TermTables tables_;
   std::vector<int> tabs_;
   std::vector<std::wstring> opened_;
+  fakes::ScriptedTermsClient entryDialog_;
 };
 
 TEST_F(EntryEditingTest, DownInTheDialogAppliesTheNextUnit) {
@@ -132,7 +133,7 @@ TEST_F(EntryEditingTest, ASelectionOfThePairAsksFirstAndNoOpensEmpty) {
   QcDoc().Sentence().curPair = L"{0>check valve body<}0{>x<0}";
   Select(0, static_cast<rt::Pos>(QcDoc().Sentence().curPair.size()));
   ui_.answers = {platform::Answer::No};
-  aids::ShowAdjustMeansDlg = [this](aids::AdjustMeansEntry& entry) {
+  entryDialog_.answer = [this](aids::AdjustMeansEntry& entry) {
     opened_.push_back(Fields(entry));
     return false;
   };

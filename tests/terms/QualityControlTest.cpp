@@ -1,7 +1,10 @@
 // The QC services of the document: the switches of config.ini, the options command, QC on
 // confirm with its prompt and remembered choice, the check of the current sentence in the QA
 // pane and the whole-file report command.
+#include <optional>
+
 #include "TermsTestSupport.h"
+#include "fakes/ScriptedClients.h"
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "memory/TransLocal.h"
@@ -14,7 +17,8 @@ using terms_test::Unit;
 class QualityControlTest : public terms_test::TermsDocTest {
  protected:
   QualityControlTest() {
-    terms::QcDialogs().askSave = [this] {
+    qcDialogs_.emplace();
+    qcDialogs_->askSave = [this] {
       ++asked_;
       if (tick_) terms::QcPrompt.rememberChoice = !terms::QcPrompt.rememberChoice;
       return save_;
@@ -30,6 +34,7 @@ class QualityControlTest : public terms_test::TermsDocTest {
   int asked_ = 0;
   bool save_ = true;
   bool tick_ = false;
+  std::optional<fakes::ScriptedTermsClient> qcDialogs_;
 };
 
 TEST_F(QualityControlTest, SwitchesComeFromConfigAndOnlyExactYesIsOn) {
@@ -61,7 +66,7 @@ TEST_F(QualityControlTest, OptionsShowTheFileEvenWhenCancelledAndOkWritesEveryKe
   QcDoc();
   SetConfig(L"QC", L"DigitalCheck", L"YES");  // edited by hand after the start
   terms::QcSwitches shown;
-  terms::QcDialogs().editOptions = [&](terms::QcSwitches& switches) {
+  qcDialogs_->editOptions = [&](terms::QcSwitches& switches) {
     shown = switches;
     return false;
   };
@@ -70,7 +75,7 @@ TEST_F(QualityControlTest, OptionsShowTheFileEvenWhenCancelledAndOkWritesEveryKe
   EXPECT_TRUE(terms::QcSettings[QcSwitch::DigitalCheck]);
   EXPECT_EQ(Config(L"QC", L"SpaceAuto"), L"<missing>");  // Cancel writes nothing
 
-  terms::QcDialogs().editOptions = [](terms::QcSwitches& switches) {
+  qcDialogs_->editOptions = [](terms::QcSwitches& switches) {
     switches[QcSwitch::DigitalCheck] = false;
     switches[QcSwitch::SpaceAuto] = true;
     switches[QcSwitch::SmallBig] = true;
@@ -167,7 +172,7 @@ TEST_F(QualityControlTest, RememberedChoiceHoldsAcrossConfirmsUntilQcIsToggled) 
 
 TEST_F(QualityControlTest, WithoutThePromptDialogAMessageBoxAsks) {
   QcDoc();
-  terms::QcDialogs().askSave = nullptr;
+  qcDialogs_.reset();
   terms::QcSettings[QcSwitch::TermMissing] = true;
   common::TheSettings().qcOnConfirm.Set(true);
   ui_.answers = {platform::Answer::Cancel, platform::Answer::Ok};
@@ -235,7 +240,7 @@ TEST_F(QualityControlTest, SentenceQcFillsAnEmptyTargetFromThePairAndKeepsTheFin
 TEST_F(QualityControlTest, ReportCommandOpensTheProjectsQatFile) {
   QcDoc();
   std::vector<std::wstring> opened;
-  terms::QcDialogs().openFile = [&](const std::wstring& path) { opened.push_back(path); };
+  qcDialogs_->openFile = [&](const std::wstring& path) { opened.push_back(path); };
   const std::wstring missing(terms::kQaReportMissing);
   QcDoc().OnCommand(common::cmd::ID_QA_ALLSENTS_REPORT);  // no project
   EXPECT_EQ(ui_.LastText(), missing);

@@ -1,6 +1,7 @@
 // The preferred target of a selected term goes where the translator worked last: the table's
 // in-place editor in table mode, else the current-sentence editor or the main view; and a term
 // command brings the current sentence's analysis and QC up to date.
+#include "fakes/ScriptedClients.h"
 #include "TermsTestSupport.h"
 #include "common/CommandId.h"
 #include "editor/VelumirView.h"
@@ -48,6 +49,7 @@ class TermInsertTest : public terms_test::TermsDocTest {
   CurSentWithEditor curSentWithEditor_;
   GridWithEditor grid_;
   terms::TermTables tables_{terms::TermDictionary([] { return static_cast<dict::CDict*>(nullptr); })};
+  fakes::ScriptedTermsClient entryDialog_;
 };
 
 TEST_F(TermInsertTest, PreferredTargetGoesToTheEditorUsedLast) {
@@ -81,7 +83,7 @@ TEST_F(TermInsertTest, PreferredTargetGoesToTheEditorUsedLast) {
 }
 
 TEST_F(TermInsertTest, ATermCommandRefreshesTheSentencesQc) {
-  aids::ShowAdjustMeansDlg = [](aids::AdjustMeansEntry& entry) {
+  entryDialog_.answer = [](aids::AdjustMeansEntry& entry) {
     entry.word = L"gate";
     entry.translation = L"闸";
     return true;
@@ -94,7 +96,6 @@ TEST_F(TermInsertTest, ATermCommandRefreshesTheSentencesQc) {
   ui_.answers = {platform::Answer::Yes};
   tables_.Project().OnDeleteTerm();
   EXPECT_EQ(qc_.sentenceChecks, 1);
-  aids::ShowAdjustMeansDlg = {};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The project, sentence and user term lists over a real dictionary member: the term file as
 // other programs and our writer leave it, sorted adds and their merge modes, the dictionary
 // tables each list keeps in step, and the commands with their messages.
+#include "fakes/ScriptedClients.h"
 #include "common/CommandId.h"
 #include "dict/CDict.h"
 #include "dict/DictFiles.h"
@@ -26,10 +27,8 @@ class TermListsTest : public dict_test::DictTest {
     ASSERT_TRUE(holder.Open(IndexPath(), L"12"));
     tables = std::make_unique<terms::TermTables>(terms::TermDictionary([this] { return &holder; }));
     tables->postShowTab = [this](int tab) { shownTabs.push_back(tab); };
-    aids::ShowAdjustMeansDlg = {};
   }
   void TearDown() override {
-    aids::ShowAdjustMeansDlg = {};
     tables.reset();
     DictTest::TearDown();
   }
@@ -52,7 +51,7 @@ class TermListsTest : public dict_test::DictTest {
   }
   // The entry dialog answers OK with these fields (and records what it was given).
   void EnterInDialog(terms::TermRow entered) {
-    aids::ShowAdjustMeansDlg = [this, entered](aids::AdjustMeansEntry& entry) {
+    entryDialog_.answer = [this, entered](aids::AdjustMeansEntry& entry) {
       given.push_back(entry.word + L"^" + entry.translation + L"^" + entry.association + L"^" +
                       entry.partOfSpeech + L"^" + entry.other);
       entry = {entered[0], entered[1], entered[2], entered[3], entered[4]};
@@ -64,6 +63,7 @@ class TermListsTest : public dict_test::DictTest {
   std::unique_ptr<terms::TermTables> tables;
   std::vector<int> shownTabs;
   std::vector<std::wstring> given;
+  fakes::ScriptedTermsClient entryDialog_;
 };
 
 // ---------------------------------------------------------------- reading the file

@@ -21,7 +21,6 @@ inline common::CDictEntry Unit(std::wstring head, std::wstring translations = L"
 inline void ResetTermsValues() {
   terms::QcSettings = {};
   terms::QcPrompt = {};
-  terms::QcDialogs() = {};
 }
 
 class TermsDocTest : public doc_test::DocTest {

@@ -21,6 +21,7 @@
 #include "richtext/RtfWriter.h"
 #include "services/MainFrame.h"
 #include "word/WordFormView.h"
+#include "word/WordTestSupport.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ using word::IWordApplication;
 // What the window would do, noted.
 class View : public word::WordFormView {
  public:
+  explicit View(word::IWordClient& client) : WordFormView(client) {}
   std::vector<rt::Editor*> shown;  // the editor shown after each change, null for none
   int released = 0;
   std::vector<bool> findOpened;  // replace flags
@@ -65,7 +67,7 @@ class WordFormViewTest : public app_test::ProgramFolderTest {
   }
 
   View& Start() {
-    view_ = std::make_unique<View>();
+    view_ = std::make_unique<View>(client_);
     EXPECT_TRUE(view_->StartWord());
     return *view_;
   }
@@ -88,6 +90,7 @@ class WordFormViewTest : public app_test::ProgramFolderTest {
   }
 
   platform::ScopedRecordingUi ui_;
+  word_test::TestWordClient client_;
   std::unique_ptr<View> view_;
   word::ApplicationFactory previousFactory_;
 };
@@ -111,7 +114,7 @@ TEST_F(WordFormViewTest, StartWithAWorkingOrAFailingFactory) {
     common::WorkMode = L"Rtf";
     common::WordStartFailed = 1;  // as the start-up leaves it
     word::SetApplicationFactory(c.factory);
-    View view;
+    View view(client_);
     EXPECT_EQ(view.StartWord(), c.starts);
     if (c.starts) {
       EXPECT_TRUE(ui_.Texts().empty());
@@ -371,10 +374,7 @@ TEST_F(WordFormViewTest, FileCommandsTellWhatFailedButNotACancel) {
 
 TEST_F(WordFormViewTest, FontBoxesSetTheSelectionsFont) {
   BoxFrame frame;
-  struct Installed {
-    app::IMainFrame* previous;
-    ~Installed() { app::SetMainFrame(previous); }
-  } installed{app::SetMainFrame(&frame)};
+  client_.frame = &frame;
   View& view = Start();
   struct Case {
     const char* name;

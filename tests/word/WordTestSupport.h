@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/AppTestSupport.h"
+#include "app/WordClient.h"
 #include "platform/File.h"
 #include "platform/PlatformTestSupport.h"
 #include "platform/RecordingUi.h"
@@ -15,6 +16,14 @@
 #include "word/WordFormView.h"
 
 namespace word_test {
+
+// The program's own client of the Doc-mode view, over the frame a test gives in place of the
+// running one.
+class TestWordClient : public app::WordClient {
+ public:
+  app::IMainFrame* frame = nullptr;
+  app::IMainFrame& Frame() override { return frame ? *frame : WordClient::Frame(); }
+};
 
 // RTF of a plain text: CR a paragraph, VT a line break, TAB a tab, the text between \x01 and
 // \x02 hidden, the rest as Unicode.
@@ -78,7 +87,7 @@ class ViewTest : public app_test::ProgramFolderTest {
   void SetUp() override {
     ProgramFolderTest::SetUp();
     previousFactory_ = word::SetApplicationFactory({});
-    view_ = std::make_unique<word::WordFormView>();
+    view_ = std::make_unique<word::WordFormView>(client_);
     ASSERT_TRUE(view_->StartWord());
   }
   void TearDown() override {
@@ -96,6 +105,7 @@ class ViewTest : public app_test::ProgramFolderTest {
 
   int opened_ = 0;
   platform::ScopedRecordingUi ui_;
+  TestWordClient client_;
   std::unique_ptr<word::WordFormView> view_;
   word::ApplicationFactory previousFactory_;
 };

@@ -64,16 +64,17 @@ class FindTarget : public editor::CVelumirView {
   WordFormViewWindow& owner_;
 };
 
-WordFormViewWindow::WordFormViewWindow(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS) {
+WordFormViewWindow::WordFormViewWindow(wxWindow* parent, IWordClient& client)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS),
+      WordFormView(client) {
   SetBackgroundColour(*wxWHITE);
   SetSizer(new wxBoxSizer(wxVERTICAL));
   // The margins around the control: keys and clicks there close the meaning pop-up first.
-  Bind(wxEVT_KEY_DOWN, [](wxKeyEvent& event) {
+  Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
     OnUserInput();
     event.Skip();
   });
-  Bind(wxEVT_MOTION, [](wxMouseEvent& event) {
+  Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
     OnUserInput();
     event.Skip();
   });
@@ -130,11 +131,11 @@ void WordFormViewWindow::ShowActiveDocument() {
       OnUserInput();
       return OnCommandKey(event);
     };
-    hooks.mouseMove = [](wxMouseEvent&) {
+    hooks.mouseMove = [this](wxMouseEvent&) {
       OnUserInput();
       return false;
     };
-    hooks.mouseDown = [](wxMouseEvent& event) {
+    hooks.mouseDown = [this](wxMouseEvent& event) {
       if (event.LeftDown()) OnUserInput();
       return false;
     };
@@ -203,6 +204,8 @@ void WordFormViewWindow::PasteSpecial(bool formatted) {
   Redraw();
 }
 
-wxWindow* NewWordView(wxWindow* parent) { return new WordFormViewWindow(parent); }
+wxWindow* NewWordView(wxWindow* parent, IWordClient& client) {
+  return new WordFormViewWindow(parent, client);
+}
 
 }  // namespace word::ui

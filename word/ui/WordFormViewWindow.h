@@ -23,7 +23,7 @@ class FindTarget;
 
 class WordFormViewWindow : public wxPanel, public app::IPaneView, public word::WordFormView {
  public:
-  explicit WordFormViewWindow(wxWindow* parent);
+  WordFormViewWindow(wxWindow* parent, IWordClient& client);
   ~WordFormViewWindow() override;
 
   app::PaneKind Kind() const override { return app::PaneKind::WordView; }
@@ -55,7 +55,8 @@ class WordFormViewWindow : public wxPanel, public app::IPaneView, public word::W
   wxWindow* frame_ = nullptr;
 };
 
-// A new Doc-mode view in parent; the program makes the frame's Word pane with it.
-wxWindow* NewWordView(wxWindow* parent);
+// A new Doc-mode view in parent over the client; the program makes the frame's Word pane with
+// it.
+wxWindow* NewWordView(wxWindow* parent, IWordClient& client);
 
 }  // namespace word::ui

@@ -20,7 +20,7 @@
 #include "app/gui/GuiInput.h"
 #include "app/gui/GuiTestSupport.h"
 #include "platform/RecordingUi.h"
-#include "services/MainThread.h"
+#include "app/MainThread.h"
 
 namespace {
 

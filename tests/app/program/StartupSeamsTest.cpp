@@ -5,19 +5,23 @@
 #include <functional>
 #include <string>
 
+#include <wx/app.h>
+
 #include "services/AidsServices.h"
-#include "services/AppDialogs.h"
+#include "app/AppDialogs.h"
 #include "services/CloudDialogs.h"
 #include "services/ContextMenus.h"
 #include "services/EditorClient.h"
 #include "services/MainFrame.h"
-#include "services/MainThread.h"
-#include "services/TermListCommands.h"
+#include "app/MainThread.h"
 #include "services/WorkModes.h"
+#include "app/AidsClient.h"
+#include "app/DictClient.h"
 #include "app/FrameSettingsCommands.h"
+#include "app/TermsClient.h"
 #include "common/Globals.h"
 #include "StartedProgram.h"
-#include "dict/DictGlobals.h"
+#include "services/DictClient.h"
 #include "document/BilingualFormat.h"
 #include "document/DocConverter.h"
 #include "document/ImportDialogs.h"
@@ -35,7 +39,8 @@
 #include "platform/Profile.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
-#include "terms/QualityControl.h"
+#include "app/ui/PaneFactory.h"
+#include "word/ui/WordFormViewWindow.h"
 
 namespace {
 
@@ -57,6 +62,16 @@ struct Seam {
   Want want = Want::Installed;
 };
 
+// The Doc-mode view the program's pane factory makes: its client's frame is the running frame.
+bool WordViewReachesTheFrame() {
+  wxWindow* window =
+      app::ui::CreatePaneWindow(wxTheApp->GetTopWindow(), app::PaneKind::WordView);
+  auto* view = dynamic_cast<word::ui::WordFormViewWindow*>(window);
+  const bool reaches = view && &view->Client().Frame() == &app::MainFrame();
+  if (window) window->Destroy();
+  return reaches;
+}
+
 const Seam kSeams[] = {
     // Services.
     {"platform::Ui", [] { return Holds(platform::SetUi); }},
@@ -67,7 +82,7 @@ const Seam kSeams[] = {
     {"app::MainThreadDispatcher", [] { return app::HasMainThreadDispatcher(); }},
     {"app::TableModeQuery", [] { return app::HasTableModeQuery(); }},
     {"app::WorkModes", [] { return app::WorkModes != nullptr; }},
-    {"app::TermListCommands", [] { return app::TermListCommands != nullptr; }},
+    {"word::IWordClient", WordViewReachesTheFrame},
     {"doc::DocConverter", [] { return doc::HasDocConverter(); }},
     {"doc::ProgressWindowMaker", [] { return doc::HasProgressWindowMaker(); }},
     {"doc::ProjectHooks::runStatistics", [] { return bool(doc::GetProjectHooks().runStatistics); }},
@@ -99,11 +114,10 @@ const Seam kSeams[] = {
      [] { return bool(app::AppDialogs().preTranslationSettings); }},
     {"AppDialogs::tableSettings", [] { return bool(app::AppDialogs().tableSettings); }},
     {"app::ChineseInputDialogMaker", [] { return app::HasChineseInputDialogMaker(); }},
-    {"dict::PreferredInputWordsHandler", [] {
-       auto handler = dict::SetPreferredInputWordsHandler({});
-       const bool held = bool(handler);
-       dict::SetPreferredInputWordsHandler(std::move(handler));
-       return held;
+    {"dict::IDictClient", [] {
+       dict::IDictClient* client = dict::SetDictClient(nullptr);
+       dict::SetDictClient(client);
+       return client == &app::ProgramDictClient();
      }},
     // The cloud windows.
     {"CloudDialogs::showRecharge", [] { return bool(app::CloudDialogs().showRecharge); }},
@@ -117,11 +131,17 @@ const Seam kSeams[] = {
     {"CloudDialogs::showHtmlFile", [] { return bool(app::CloudDialogs().showHtmlFile); }},
     {"CloudDialogs::showPricePage", [] { return bool(app::CloudDialogs().showPricePage); }},
     {"CloudDialogs::showAccountPage", [] { return bool(app::CloudDialogs().showAccountPage); }},
-    // The interactive aids' lexicon entry dialog (the term lists and entry commands open it).
-    {"aids::ShowAdjustMeansDlg", [] { return bool(aids::ShowAdjustMeansDlg); }},
-    // The quality checks' dialogs (openFile falls back to the desktop's viewer by design).
-    {"QcDialogs::editOptions", [] { return bool(terms::QcDialogs().editOptions); }},
-    {"QcDialogs::askSave", [] { return bool(terms::QcDialogs().askSave); }},
+    // The aids' and the term lists' clients: the program's own, with its entry, help and QC
+    // dialogs, and the running term list offered to the term commands.
+    {"aids::IAidsClient", [] {
+       return aids::AidsClient() == &app::ProgramAidsClient() &&
+              app::ProgramAidsClient().adjustMeans && app::ProgramAidsClient().helpNote;
+     }},
+    {"terms::ITermsClient", [] {
+       app::TermsClient& client = app::ProgramTermsClient();
+       return terms::TermsClient() == &client && client.editQcOptions && client.askSave &&
+              client.TermListCommands() != nullptr;
+     }},
 };
 
 TEST(StartupSeams, TheProgramsOwnStartUpInstallsEverySeam) {

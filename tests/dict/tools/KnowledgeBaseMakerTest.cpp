@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "fakes/ScriptedClients.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/TextHelpers.h"
@@ -502,12 +503,14 @@ TEST_F(KnowledgeBaseFilesTest, AUserEntrySurvivesARebuild) {
   Select(0, 0);
   Doc().OnTranslateCurrentSentence();
   Select(4, 9);  // valve
-  aids::ShowAdjustMeansDlg = [](aids::AdjustMeansEntry& entry) {
-    entry.translation = L"止回阀";
-    return true;
-  };
-  ASSERT_TRUE(Doc().OnCommand(common::cmd::ID_TRANS_WORD_ADJUST));
-  aids::ShowAdjustMeansDlg = {};
+  {
+    fakes::ScriptedTermsClient entryDialog;
+    entryDialog.answer = [](aids::AdjustMeansEntry& entry) {
+      entry.translation = L"止回阀";
+      return true;
+    };
+    ASSERT_TRUE(Doc().OnCommand(common::cmd::ID_TRANS_WORD_ADJUST));
+  }
   // The dictionary writes its user file back under the name the maker created.
   const std::wstring userPath = Base(L"英中专利智能知识库") + L".Usr";
   const std::string userFile = ReadBytes(userPath);

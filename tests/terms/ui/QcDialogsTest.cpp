@@ -24,9 +24,8 @@ class QcDialogsTest : public ::testing::Test {
     VELUMIR_REQUIRE_DISPLAY();
     app::ui::ResetCloseRequest();
     terms::QcPrompt = {};
-    terms::QcDialogs() = {};
     // Each dialog is worked through inside its own modal loop once it is on screen.
-    terms::ui::InstallQcDialogs([this](wxDialog& dialog) {
+    showModal_ = [this](wxDialog& dialog) {
       wxTimer timer;
       bool done = false;
       timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -39,12 +38,9 @@ class QcDialogsTest : public ::testing::Test {
       timer.Stop();
       EXPECT_TRUE(done);
       return result;
-    });
+    };
   }
-  void TearDown() override {
-    terms::QcPrompt = {};
-    terms::QcDialogs() = {};
-  }
+  void TearDown() override { terms::QcPrompt = {}; }
   static void Click(wxCheckBox* box) {
     box->SetValue(!box->GetValue());
     wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
@@ -60,6 +56,7 @@ class QcDialogsTest : public ::testing::Test {
     button->ProcessWindowEvent(event);
   }
   std::function<void(wxDialog&)> act_;
+  terms::ui::ShowModal showModal_;
 };
 
 TEST_F(QcDialogsTest, OptionsShowTheNineSwitchesAndGiveTheTickedOnesOnOk) {
@@ -83,7 +80,7 @@ TEST_F(QcDialogsTest, OptionsShowTheNineSwitchesAndGiveTheTickedOnesOnOk) {
     Click(options.Box(QcSwitch::SmallBig));
     Press(options, wxID_OK);
   };
-  ASSERT_TRUE(terms::QcDialogs().editOptions(switches));
+  ASSERT_TRUE(terms::ui::RunQcOptionsDialog(switches, showModal_));
   EXPECT_FALSE(switches[QcSwitch::DigitalCheck]);
   EXPECT_TRUE(switches[QcSwitch::SmallBig]);
   EXPECT_TRUE(switches[QcSwitch::ClickPrompt]);
@@ -94,7 +91,7 @@ TEST_F(QcDialogsTest, OptionsShowTheNineSwitchesAndGiveTheTickedOnesOnOk) {
     Press(dialog, wxID_CANCEL);
   };
   const terms::QcSwitches before = switches;
-  EXPECT_FALSE(terms::QcDialogs().editOptions(switches));
+  EXPECT_FALSE(terms::ui::RunQcOptionsDialog(switches, showModal_));
   EXPECT_EQ(switches, before);
 }
 
@@ -114,12 +111,12 @@ TEST_F(QcDialogsTest, PromptCheckBoxActsAtOnceWhateverButtonEndsIt) {
     Click(box);
     Press(dialog, wxID_CANCEL);
   };
-  EXPECT_FALSE(terms::QcDialogs().askSave());
+  EXPECT_FALSE(terms::ui::RunQcPromptDialog(showModal_));
   EXPECT_TRUE(terms::QcPrompt.rememberChoice);
 
   terms::QcPrompt = {};
   act_ = [](wxDialog& dialog) { Press(dialog, wxID_OK); };
-  EXPECT_TRUE(terms::QcDialogs().askSave());
+  EXPECT_TRUE(terms::ui::RunQcPromptDialog(showModal_));
   EXPECT_FALSE(terms::QcPrompt.rememberChoice);
 }
 

@@ -1,5 +1,5 @@
-// The dialogs the application's own commands show, installed by the GUI and by the subsystems
-// that build them; a command whose dialog is not installed is disabled.
+// The dialogs the application's own commands show, installed by its GUI start-up; a command
+// whose dialog is not installed is disabled.
 #pragma once
 #include <functional>
 

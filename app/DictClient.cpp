@@ -1,0 +1,16 @@
+#include "app/DictClient.h"
+
+#include "services/TargetEditor.h"
+
+namespace app {
+
+void DictClient::SetPreferredInputWords(std::wstring_view words) {
+  app::SetPreferredInputWords(words);
+}
+
+DictClient& ProgramDictClient() {
+  static DictClient client;
+  return client;
+}
+
+}  // namespace app

@@ -20,7 +20,7 @@ void ReadFrameSettings(const std::wstring& registryKey) {
   settings.proofMark.Load();
   settings.hideSourceInWord.Load();
   settings.wordToolbarsShown = false;
-  common::WorkMode = ReadText(k::Mode);
+  settings.LoadWorkMode();
   settings.englishPrompt.Load();
   ReadImeSettings();
 }

@@ -172,11 +172,11 @@ void StartupSequence::ReadUserIdentity() {
 }
 
 void StartupSequence::RestoreWorkMode() {
-  if (common::WorkMode != L"Doc") return;
+  if (!common::TheSettings().InDocMode()) return;
   frame_->SwitchWorkView(WorkViewKind::Word);
   if (common::WordStartFailed == 1) {
-    common::WorkMode = L"Rtf";
-    WriteText(k::Mode, L"Rtf");
+    common::TheSettings().workMode = common::WorkMode::Rtf;
+    common::TheSettings().SaveWorkMode();
   }
 }
 

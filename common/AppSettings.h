@@ -3,6 +3,7 @@
 // touched only here and in Settings.h.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "common/Settings.h"
 
@@ -62,6 +63,42 @@ struct InputMethodSettings {
 // "Option1" to "Option6" give 1 to 6, anything else 0.
 int ImeSchemeNumber(std::wstring_view text);
 
+// [WORDMODE] Mode: the program's own rich-text view ("Rtf") or editing inside the hosted Word
+// view ("Doc"). The key may hold another text (a hand edit, "doc" in lower case); the program
+// is then in neither mode: the checks for Doc mode do not take it and neither do those for Rtf
+// mode, and the Word-environment command leaves it for the rich-text view.
+enum class WorkMode { Rtf, Doc, Other };
+
+// "Rtf" and "Doc" exactly (the letter case too); any other text is WorkMode::Other.
+WorkMode WorkModeOf(std::wstring_view text);
+// The text Mode is written with; Other has none and is never written.
+std::wstring_view WorkModeText(WorkMode mode);
+
+// [RQX60] MatchRate: the lowest rate of a memory hit in per cent. The text stays as it was read
+// or typed into the ribbon's box, since the box shows it and the file keeps it; the threshold is
+// its whole number over 100 (80 gives 0.8, a text that is no number 0).
+class MatchRate {
+ public:
+  const std::wstring& Text() const { return text_; }
+  float Threshold() const { return threshold_; }
+
+  // Reads the key (default "80").
+  void Load();
+  // The text and the threshold it gives.
+  void Take(std::wstring text);
+  // Take and write the text to the key; false when the file could not be written.
+  bool Put(std::wstring text);
+  // The text becomes the threshold's per cent, truncated, as the result panes show it when they
+  // are cleared; the file is not written.
+  void TextFromThreshold();
+  // The threshold alone, for the memory's own callers that have no text.
+  void SetThreshold(float threshold) { threshold_ = threshold; }
+
+ private:
+  std::wstring text_;
+  float threshold_ = 0.0f;
+};
+
 struct AppSettings {
   // [RQX60] QC: quality control runs on each confirmed sentence.
   Switch qcOnConfirm{settings::keys::Qc, false};
@@ -96,6 +133,18 @@ struct AppSettings {
   Switch autoPopMatch{settings::keys::AutoPopMatch, true};
 
   InputMethodSettings inputMethod;
+
+  // Read when the document or a sentence library is made, written by the ribbon's box.
+  MatchRate matchRate;
+
+  // [WORDMODE] Mode, read when the main frame is made. The Word-environment command and the
+  // start-up's fall-back write it; the Word view takes Doc mode when it has started Word.
+  WorkMode workMode = WorkMode::Rtf;
+  void LoadWorkMode();
+  // Writes "Rtf" or "Doc"; false for Other or when the file could not be written.
+  bool SaveWorkMode() const;
+  bool InDocMode() const { return workMode == WorkMode::Doc; }
+  bool InRtfMode() const { return workMode == WorkMode::Rtf; }
 
   // [RQX60] RIBBON: "0" for the classic menus, another text ("11", "13", "14") for the ribbon.
   // Empty until start-up reads it; start-up asks once for an empty key and writes "11" or "0".

@@ -77,7 +77,7 @@ void ProjectCreatePresenter::OnInitDialog() {
   }
   form.sourcePosition = ListPositionOfCodeChar(form.direction[0]);
   form.targetPosition = ListPositionOfCodeChar(form.direction[1]);
-  form.fileType = ProjectFileType == L"doc" && common::WorkMode == L"Doc" ? 1 : 0;
+  form.fileType = ProjectFileType == L"doc" && common::TheSettings().InDocMode() ? 1 : 0;
   form.preForm = true;
   form.projectTerms = false;
   form.statistics = false;

@@ -98,7 +98,7 @@ bool WordFormView::StartWord() {
   app_->SetVisible(true);
   FollowProofMode();
   ShowActiveDocument();
-  common::WorkMode = L"Doc";
+  common::TheSettings().workMode = common::WorkMode::Doc;
   common::WordStartFailed = 0;
   shaded_ = 0;
   return true;

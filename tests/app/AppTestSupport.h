@@ -31,7 +31,7 @@ using Events = std::vector<std::wstring>;
 inline void ResetGlobals() {
   common::DirectionCode.clear();
   common::TheSettings().ribbonStyle.clear();
-  common::WorkMode = L"Rtf";
+  common::TheSettings().workMode = common::WorkMode::Rtf;
   common::WordStartFailed = 0;
   common::GuideHintFlag.clear();
   common::UserNickname.clear();

@@ -196,14 +196,14 @@ TEST_F(StartupTest, RibbonQuestionIsAskedOnceAndItsAnswerStored) {
 
 TEST_F(StartupTest, DocModeWithoutWordEndsInRtf) {
   SetConfig(L"WORDMODE", L"Mode", L"Doc");
-  common::WorkMode = L"Doc";  // as the frame's constructor read it
+  common::TheSettings().workMode = common::WorkMode::Doc;  // as the frame's constructor read it
   frame_.onSwitch = [](app::WorkViewKind kind) {
     if (kind == app::WorkViewKind::Word) app::ReportWordUnavailable();
   };
   ASSERT_TRUE(Run());
   EXPECT_TRUE(Happened(L"SwitchWorkView Word"));
   EXPECT_EQ(ui_.LastText(), L"启动文档编辑服务失败，已改用RTF模式。");
-  EXPECT_EQ(common::WorkMode, L"Rtf");
+  EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Rtf);
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
 }
 

@@ -443,8 +443,8 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   doc::TableMode = true;
   doc::ProtectMarkup = 0;
   Doc();
-  EXPECT_FLOAT_EQ(common::MatchThreshold, 0.75f);
-  EXPECT_EQ(common::MatchRateText, L"75");
+  EXPECT_FLOAT_EQ(common::TheSettings().matchRate.Threshold(), 0.75f);
+  EXPECT_EQ(common::TheSettings().matchRate.Text(), L"75");
   EXPECT_TRUE(common::TheSettings().qcOnConfirm.On());
   EXPECT_EQ(qc_.settingsLoaded, 1);
   EXPECT_TRUE(common::TheSettings().autoPopMatch.On());
@@ -460,7 +460,7 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   SetConfig(L"RQX60", L"MatchRate", L"about eighty");
   SetConfig(L"RQX60", L"AUTOPOPMATCH", L"0");
   Doc();
-  EXPECT_FLOAT_EQ(common::MatchThreshold, 0.0f);
+  EXPECT_FLOAT_EQ(common::TheSettings().matchRate.Threshold(), 0.0f);
   EXPECT_FALSE(common::TheSettings().autoPopMatch.On());
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "DocTestSupport.h"
+#include "common/AppSettings.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
 #include "fakes/FakeServices.h"
@@ -74,7 +75,7 @@ class ProjectsTest : public doc_test::DocTest {
     ASSERT_TRUE(Doc().CreateProjectSilently(Path(L"report.rtf"), L"_Bil"));
     bilingual = ReadBytes(ProjectFile(L"report_Bil.rtf"));
     Doc().Links().wordView = &word;
-    common::WorkMode = L"Doc";
+    common::TheSettings().workMode = common::WorkMode::Doc;
   }
   // The project of the open document made silently or through the creation dialog (with
   // its follow-up runs off).

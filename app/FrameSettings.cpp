@@ -38,7 +38,7 @@ RibbonFlags ReadRibbonFlags() {
 
 void ReportWordUnavailable() {
   platform::ShowMessage(kDocModeUnavailable);
-  common::WordStartFailed = 1;
+  common::TheSettings().wordStartFailed = true;
   common::settings::WriteText(k::Mode, L"Rtf");
 }
 

@@ -206,7 +206,7 @@ void FrameSettingsCommands::OnWorkEnvironment() {
 void FrameSettingsCommands::EnterWordEnvironment(const std::wstring& path) {
   frame_.SwitchWorkView(WorkViewKind::Word);
   common::TheSettings().workMode =
-      common::WordStartFailed == 1 ? common::WorkMode::Rtf : common::WorkMode::Doc;
+      common::TheSettings().wordStartFailed ? common::WorkMode::Rtf : common::WorkMode::Doc;
   // Word did not start: its view has stored "Rtf" itself.
   if (!common::TheSettings().InDocMode()) return;
   if (!path.empty()) {

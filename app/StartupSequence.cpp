@@ -90,8 +90,8 @@ void StartupSequence::FinishOnceReady() {
 void StartupSequence::Marker(std::wstring_view text) { frame_->SetStatusText(0, text); }
 
 void StartupSequence::ResetStartState() {
-  common::GuideHintFlag = L"GuideSentence";
-  common::WordStartFailed = 1;
+  common::TheSettings().guideSentencePending = true;
+  common::TheSettings().wordStartFailed = true;
   common::UserNickname.clear();
 }
 
@@ -174,7 +174,7 @@ void StartupSequence::ReadUserIdentity() {
 void StartupSequence::RestoreWorkMode() {
   if (!common::TheSettings().InDocMode()) return;
   frame_->SwitchWorkView(WorkViewKind::Word);
-  if (common::WordStartFailed == 1) {
+  if (common::TheSettings().wordStartFailed) {
     common::TheSettings().workMode = common::WorkMode::Rtf;
     common::TheSettings().SaveWorkMode();
   }

@@ -145,6 +145,14 @@ struct AppSettings {
   bool SaveWorkMode() const;
   bool InDocMode() const { return workMode == WorkMode::Doc; }
   bool InRtfMode() const { return workMode == WorkMode::Rtf; }
+  // Word could not be started: the start-up sets it, the Word view clears it once Word runs and
+  // sets it again when Word fails; Doc mode is then given up for Rtf.
+  bool wordStartFailed = false;
+
+  // The direction's guide sentence is still to go at the head of the text: set at start-up and
+  // when the user asks for it after choosing another direction, cleared once the view has put
+  // it in. Not written to any file.
+  bool guideSentencePending = false;
 
   // [RQX60] RIBBON: "0" for the classic menus, another text ("11", "13", "14") for the ribbon.
   // Empty until start-up reads it; start-up asks once for an empty key and writes "11" or "0".

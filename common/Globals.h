@@ -14,8 +14,6 @@ inline std::wstring ConfigFilePath;  // ProgramFolder + "/config.ini"
 
 // Start-up state.
 inline std::wstring DirectionCode;  // [RQX60] S2T: source and target language characters
-inline int WordStartFailed = 0;
-inline std::wstring GuideHintFlag;
 inline std::wstring UserNickname;
 inline std::wstring F2ApiType;  // [TYPE] F2Api of F2Api.ini
 

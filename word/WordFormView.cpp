@@ -99,7 +99,7 @@ bool WordFormView::StartWord() {
   FollowProofMode();
   ShowActiveDocument();
   common::TheSettings().workMode = common::WorkMode::Doc;
-  common::WordStartFailed = 0;
+  common::TheSettings().wordStartFailed = false;
   shaded_ = 0;
   return true;
 }

@@ -32,8 +32,8 @@ inline void ResetGlobals() {
   common::DirectionCode.clear();
   common::TheSettings().ribbonStyle.clear();
   common::TheSettings().workMode = common::WorkMode::Rtf;
-  common::WordStartFailed = 0;
-  common::GuideHintFlag.clear();
+  common::TheSettings().wordStartFailed = false;
+  common::TheSettings().guideSentencePending = false;
   common::UserNickname.clear();
   common::TheSettings().cloudReplace = 0;
   common::TheSettings().tableToBilFile.Set(true);

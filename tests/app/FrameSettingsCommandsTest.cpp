@@ -368,14 +368,14 @@ TEST_F(FrameSettingsCommandsTest, WorkEnvironmentInAndOut) {
   frame_.panes[PaneKind::WordView] = &word;
 
   // Word does not start: the view stored "Rtf" itself, nothing more is written.
-  frame_.onSwitch = [](app::WorkViewKind) { common::WordStartFailed = 1; };
+  frame_.onSwitch = [](app::WorkViewKind) { common::TheSettings().wordStartFailed = true; };
   Run(cmd::ID_VIEW_WORD_MODE);
   EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Rtf);
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"<missing>");
   EXPECT_TRUE(word.opened.empty());
 
   // Word starts but shows no document: the mode is not stored.
-  common::WordStartFailed = 0;
+  common::TheSettings().wordStartFailed = false;
   frame_.onSwitch = nullptr;
   Run(cmd::ID_VIEW_WORD_MODE);
   EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Doc);

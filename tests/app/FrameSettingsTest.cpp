@@ -58,12 +58,12 @@ TEST_F(FrameSettingsTest, RibbonFlagsDecideTheInteractiveArea) {
 
 TEST_F(FrameSettingsTest, WordUnavailableTellsTheUserAndStoresRtf) {
   platform::ScopedRecordingUi ui;
-  common::WordStartFailed = 0;
+  common::TheSettings().wordStartFailed = false;
   SetConfig(L"WORDMODE", L"Mode", L"Doc");
   app::ReportWordUnavailable();
   EXPECT_EQ(ui.Texts(), (std::vector<std::wstring>{
                             L"启动文档编辑服务失败，已改用RTF模式。"}));
-  EXPECT_EQ(common::WordStartFailed, 1);
+  EXPECT_TRUE(common::TheSettings().wordStartFailed);
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
 }
 

@@ -136,7 +136,7 @@ TEST_F(StartupTest, StepsRunInTheirOrder) {
       L"0:Started",
       L"UpdateMainFrame"};
   EXPECT_EQ(events_, expected);
-  EXPECT_EQ(common::GuideHintFlag, L"GuideSentence");
+  EXPECT_TRUE(common::TheSettings().guideSentencePending);
 }
 
 TEST_F(StartupTest, SecondInstanceSaysSoAndEndsWithoutTouchingAnything) {

@@ -59,7 +59,7 @@ TEST_F(DocModeTest, BoldAndRedTextSavedFromTheProgramsCommands) {
   rt::Editor& text = OpenInDocMode();
   EXPECT_EQ(text.Text(), L"Hello world");
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Doc");
-  EXPECT_EQ(common::WordStartFailed, 0);
+  EXPECT_FALSE(common::TheSettings().wordStartFailed);
 
   text.SetSel(0, 5);
   Run(common::cmd::ID_CHAR_BOLD);

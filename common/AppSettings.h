@@ -99,6 +99,19 @@ class MatchRate {
   float threshold_ = 0.0f;
 };
 
+// The account's identity and saved login of [USER], read at start-up, and the nickname the
+// account server answered the login with. They are names and codes, kept as the files and the
+// servers have them.
+struct AccountSettings {
+  std::wstring userName;       // [USER] UserName
+  std::wstring userCode;       // [USER] UserCode
+  std::wstring savedNickname;  // [USER] NickName as read at start-up
+  std::wstring mobilePhone;    // [USER] MobilePhone
+  std::wstring key;            // the protected form as stored, never shown or logged
+  // Empty until a login succeeds; written to [USER] NickName when it differs from the file's.
+  std::wstring nickname;
+};
+
 struct AppSettings {
   // [RQX60] QC: quality control runs on each confirmed sentence.
   Switch qcOnConfirm{settings::keys::Qc, false};
@@ -133,6 +146,11 @@ struct AppSettings {
   Switch autoPopMatch{settings::keys::AutoPopMatch, true};
 
   InputMethodSettings inputMethod;
+
+  AccountSettings account;
+  // [TYPE] F2Api of F2Api.ini: the default engine's code, read at start-up and written by the
+  // engine settings dialog.
+  std::wstring defaultEngine;
 
   // Read when the document or a sentence library is made, written by the ribbon's box.
   MatchRate matchRate;

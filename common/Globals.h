@@ -14,15 +14,6 @@ inline std::wstring ConfigFilePath;  // ProgramFolder + "/config.ini"
 
 // Start-up state.
 inline std::wstring DirectionCode;  // [RQX60] S2T: source and target language characters
-inline std::wstring UserNickname;
-inline std::wstring F2ApiType;  // [TYPE] F2Api of F2Api.ini
-
-// The account identity and saved login of [USER], read at start-up.
-inline std::wstring UserName;
-inline std::wstring UserCode;
-inline std::wstring UserNickNameSaved;  // [USER] NickName
-inline std::wstring UserMobilePhone;
-inline std::wstring UserKey;  // the protected form as stored, never shown or logged
 
 // Values of the main frame.
 inline std::wstring WorkDocumentPath;

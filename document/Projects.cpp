@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <string>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
@@ -498,7 +499,7 @@ void CVelumirDoc::EmptyProjectLibrary() {
 void CVelumirDoc::WriteProjectInformation() {
   if (ProjectInfoPath.empty()) return;
   settings::WriteText(keys::ProjectCreator,
-                      common::UserNickname + L"|" + settings::ReadText(keys::UserName),
+                      common::TheSettings().account.nickname + L"|" + settings::ReadText(keys::UserName),
                       ProjectInfoPath);
   settings::WriteText(keys::ProjectCreateTime, common::TodayYymmdd(), ProjectInfoPath);
   settings::WriteText(keys::ProjectTitle, ProjectName, ProjectInfoPath);

@@ -201,7 +201,7 @@ TEST_F(ProjectsTest, MarkersKindsAndSiblings) {
 TEST_F(ProjectsTest, SilentCreationMakesTheProjectFilesAndOpensTheBilingualFile) {
   OpenPlainDocument();
   SetConfig(L"USER", L"UserName", L"li");
-  common::UserNickname = L"nick";
+  common::TheSettings().account.nickname = L"nick";
   ASSERT_TRUE(Doc().CreateProjectSilently(Doc().GetPathName(), L"_Bil"));
 
   for (const auto* name : {L"report.rtf", L"report_Ori.rtf", L"report_Bil.rtf", L"report_Tar.rtf"})

@@ -77,7 +77,7 @@ TEST_F(MainFrameTest, IsTheProcessWideFrameWhileItLives) {
 }
 
 TEST_F(MainFrameTest, StatusBarHasSixPanesWithTheirTextsAndWidths) {
-  common::UserNickname = L"小王";
+  common::TheSettings().account.nickname = L"小王";
   CMainFrame& frame = Make();
   wxStatusBar* bar = frame.GetStatusBar();
   ASSERT_NE(bar, nullptr);

@@ -78,6 +78,10 @@ bool MatchRate::Put(std::wstring text) {
 
 void MatchRate::TextFromThreshold() { text_ = std::to_wstring(static_cast<int>(threshold_ * 100.0f)); }
 
+void ProjectType::Load() { text_ = settings::ReadText(settings::keys::ProjectType); }
+
+bool ProjectType::Save() const { return settings::WriteText(settings::keys::ProjectType, text_); }
+
 WorkMode WorkModeOf(std::wstring_view text) {
   if (text == WorkModeText(WorkMode::Rtf)) return WorkMode::Rtf;
   if (text == WorkModeText(WorkMode::Doc)) return WorkMode::Doc;

@@ -112,6 +112,25 @@ struct AccountSettings {
   std::wstring nickname;
 };
 
+// [PROJECT] ProjectType: the file type of new projects, "doc" for Word's files, "rtf" (the
+// default) for rich text. The text read goes back to the file as it stood until a type is
+// chosen in the project dialog.
+class ProjectType {
+ public:
+  const std::wstring& Text() const { return text_; }
+  // Exactly "doc"; any other text is rich text.
+  bool Word() const { return text_ == L"doc"; }
+
+  void Load();
+  // A choice in the dialog always takes the program's own text.
+  void Choose(bool word) { text_ = word ? L"doc" : L"rtf"; }
+  // Writes the text to the key; false when the file could not be written.
+  bool Save() const;
+
+ private:
+  std::wstring text_ = L"rtf";
+};
+
 struct AppSettings {
   // [RQX60] QC: quality control runs on each confirmed sentence.
   Switch qcOnConfirm{settings::keys::Qc, false};
@@ -146,6 +165,9 @@ struct AppSettings {
   Switch autoPopMatch{settings::keys::AutoPopMatch, true};
 
   InputMethodSettings inputMethod;
+
+  // Read when the document is made, written when a project has been made.
+  ProjectType projectType;
 
   AccountSettings account;
   // [TYPE] F2Api of F2Api.ini: the default engine's code, read at start-up and written by the

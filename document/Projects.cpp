@@ -355,7 +355,7 @@ void CVelumirDoc::NoteProjectFile(const std::wstring& bilingualName) {
 void CVelumirDoc::CompleteProject() {
   app::MainFrame().SetStatusText(0, L"ProjectCreated");
   if (auto* terms = ProjectTerms()) terms->OpenTermFile(ProjectInfoPath);
-  settings::WriteText(keys::ProjectType, ProjectFileType);
+  common::TheSettings().projectType.Save();
 }
 
 std::wstring TrimmedFolder(std::wstring folder) {

@@ -159,7 +159,7 @@ void CVelumirDoc::ReadSettings() {
   sentenceQaText.clear();
   common::TheSettings().qcOnConfirm.Load();
   if (links_.qc) links_.qc->LoadQcSettings();
-  ProjectFileType = settings::ReadText(keys::ProjectType);
+  common::TheSettings().projectType.Load();
   common::TheSettings().matchRate.Load();
   common::TheSettings().autoPopMatch.Load();
   TableMode = false;

@@ -284,4 +284,40 @@ TEST_F(AppSettingsTest, AMatchRateTypedIsWrittenAsTyped) {
   }
 }
 
+// The type of new projects is Word's only for "doc" itself; a text read goes back as it stood,
+// a choice writes the program's own text.
+TEST_F(AppSettingsTest, TheTypeOfNewProjectsKeepsItsTextUntilChosen) {
+  const struct {
+    const char* name;
+    const wchar_t* stored;  // nullptr: no line
+    bool word;
+    const char* keptLine;
+  } cases[] = {
+      {"no line is rtf", nullptr, false, "ProjectType=rtf"},
+      {"doc", L"doc", true, "ProjectType=doc"},
+      {"rtf", L"rtf", false, "ProjectType=rtf"},
+      {"upper-case DOC is not doc", L"DOC", false, "ProjectType=DOC"},
+      {"docx is not doc", L"docx", false, "ProjectType=docx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform_test::ScratchFolder folder;
+    ASSERT_TRUE(StartWithLine(folder, L"PROJECT", L"ProjectType", c.stored));
+    common::ProjectType type;
+    type.Choose(!c.word);
+    type.Load();
+    EXPECT_EQ(type.Word(), c.word);
+    ASSERT_TRUE(type.Save());
+    EXPECT_EQ(LineOf("ProjectType"), c.keptLine);
+    for (const bool word : {true, false}) {
+      type.Choose(word);
+      ASSERT_TRUE(type.Save());
+      EXPECT_EQ(LineOf("ProjectType"), word ? "ProjectType=doc" : "ProjectType=rtf");
+      common::ProjectType again;
+      again.Load();
+      EXPECT_EQ(again.Word(), word);
+    }
+  }
+}
+
 }  // namespace

@@ -451,7 +451,7 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   EXPECT_EQ(Doc().matchOnly100, 1);
   EXPECT_EQ(Doc().termToGen, 1);
   EXPECT_EQ(Doc().termNew, 0);
-  EXPECT_EQ(doc::ProjectFileType, L"doc");
+  EXPECT_EQ(common::TheSettings().projectType.Text(), L"doc");
   EXPECT_FALSE(doc::TableMode);
   EXPECT_EQ(doc::ProtectMarkup, 1);
   EXPECT_TRUE(Doc().newWordCloud);

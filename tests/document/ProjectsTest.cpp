@@ -441,7 +441,7 @@ TEST_F(ProjectsTest, CreationDialogChangesTheFolderWithTheDirection) {
   dialog.OnStatisticsClicked(true);
   EXPECT_TRUE(dialog.form.preForm);
   dialog.OnFileTypeClicked(1);
-  EXPECT_EQ(doc::ProjectFileType, L"doc");
+  EXPECT_EQ(common::TheSettings().projectType.Text(), L"doc");
 }
 
 TEST_F(ProjectsTest, CreationDialogFromNoDirectionTakesBothChosenLanguages) {

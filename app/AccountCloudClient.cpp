@@ -8,6 +8,7 @@
 #include "cloud/RechargeLogic.h"
 #include "cloud/ThreadPool.h"
 #include "cloud/TransCloundManage.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/ui.h"
@@ -197,10 +198,10 @@ bool AccountCloudClient::ShowAuthResult(int code, const std::wstring& detail,
     status_.SetStatusText(5, L"赠送流量引擎：澄澜");
   }
   const std::wstring label = message.empty() ? L"软件用户/平台译员：" : ReadNickname(message);
-  status_.SetStatusText(3, label + common::UserNickname);
+  status_.SetStatusText(3, label + common::TheSettings().account.nickname);
   if (Accepted(code)) return true;
   if (ServerConfigured()) platform::ShowMessage(detail + L"\n" + message);
-  if (common::UserNickname.empty()) status_.SetStatusText(3, L"澄澜服务器：登录失败（双击重连）");
+  if (common::TheSettings().account.nickname.empty()) status_.SetStatusText(3, L"澄澜服务器：登录失败（双击重连）");
   return false;
 }
 
@@ -222,10 +223,10 @@ std::wstring AccountCloudClient::ReadNickname(const std::wstring& message) {
     platform::ShowMessage(message);
     return fallback;
   }
-  common::UserNickname = message.substr(start, comma - start);
+  common::TheSettings().account.nickname = message.substr(start, comma - start);
   const std::wstring stored = common::settings::ReadText(k::NickName);
-  if (stored != common::UserNickname) {
-    common::settings::WriteText(k::NickName, common::UserNickname);
+  if (stored != common::TheSettings().account.nickname) {
+    common::settings::WriteText(k::NickName, common::TheSettings().account.nickname);
     if (!stored.empty()) common::settings::WriteText(k::NickNameOld, stored);
   }
   return translator ? L"平台译员：" : L"软件用户：";

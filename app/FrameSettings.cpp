@@ -20,7 +20,7 @@ void ReadFrameSettings(const std::wstring& registryKey) {
   settings.proofMark.Load();
   settings.hideSourceInWord.Load();
   settings.wordToolbarsShown = false;
-  common::WorkMode = ReadText(k::Mode);
+  settings.LoadWorkMode();
   settings.englishPrompt.Load();
   ReadImeSettings();
 }
@@ -38,7 +38,7 @@ RibbonFlags ReadRibbonFlags() {
 
 void ReportWordUnavailable() {
   platform::ShowMessage(kDocModeUnavailable);
-  common::WordStartFailed = 1;
+  common::TheSettings().wordStartFailed = true;
   common::settings::WriteText(k::Mode, L"Rtf");
 }
 

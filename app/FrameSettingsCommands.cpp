@@ -158,14 +158,14 @@ void FrameSettingsCommands::OnApplicationLook(int id) {
 void FrameSettingsCommands::AddWordCommands() {
   auto wordView = [this] { return dynamic_cast<word::IWordFormView*>(frame_.GetPane(PaneKind::WordView)); };
   auto inWord = [](CommandState& state, bool checked) {
-    state.enabled = common::WorkMode == L"Doc" && !InTableMode();
+    state.enabled = common::TheSettings().InDocMode() && !InTableMode();
     state.checked = checked;
   };
   Add(
       cmd::ID_VIEW_WORD_MODE, [this] { OnWorkEnvironment(); },
       [](CommandState& state) {
         state.enabled = !InTableMode();
-        state.checked = common::WorkMode == L"Doc";
+        state.checked = common::TheSettings().InDocMode();
       });
   Add(
       cmd::ID_VIEW_WORD_TOOLBARS,
@@ -184,7 +184,7 @@ void FrameSettingsCommands::AddWordCommands() {
   Add(
       cmd::ID_TRANS_CHECKSTATE,
       [wordView] {
-        if (common::WorkMode == L"Doc") {
+        if (common::TheSettings().InDocMode()) {
           if (auto* word = wordView()) word->ToggleProofMode();
           return;
         }
@@ -196,7 +196,7 @@ void FrameSettingsCommands::AddWordCommands() {
 void FrameSettingsCommands::OnWorkEnvironment() {
   platform::BusyCursor busy;
   const std::wstring path = document_.GetPathName();
-  if (common::WorkMode == L"Rtf") {
+  if (common::TheSettings().InRtfMode()) {
     EnterWordEnvironment(path);
   } else {
     LeaveWordEnvironment(path);
@@ -205,9 +205,10 @@ void FrameSettingsCommands::OnWorkEnvironment() {
 
 void FrameSettingsCommands::EnterWordEnvironment(const std::wstring& path) {
   frame_.SwitchWorkView(WorkViewKind::Word);
-  common::WorkMode = common::WordStartFailed == 1 ? L"Rtf" : L"Doc";
+  common::TheSettings().workMode =
+      common::TheSettings().wordStartFailed ? common::WorkMode::Rtf : common::WorkMode::Doc;
   // Word did not start: its view has stored "Rtf" itself.
-  if (common::WorkMode != L"Doc") return;
+  if (!common::TheSettings().InDocMode()) return;
   if (!path.empty()) {
     auto* word = dynamic_cast<word::IWordFormView*>(frame_.GetPane(PaneKind::WordView));
     if (!word) return;
@@ -215,7 +216,7 @@ void FrameSettingsCommands::EnterWordEnvironment(const std::wstring& path) {
     std::wstring folder, name;
     if (word->GetDocumentPath(folder, name).empty()) return;
   }
-  WriteText(k::Mode, L"Doc");
+  common::TheSettings().SaveWorkMode();
 }
 
 void FrameSettingsCommands::LeaveWordEnvironment(const std::wstring& path) {
@@ -224,7 +225,7 @@ void FrameSettingsCommands::LeaveWordEnvironment(const std::wstring& path) {
     if (!word->QueryCloseDocuments()) return;
   }
   frame_.SwitchWorkView(WorkViewKind::RichText);
-  common::WorkMode = L"Rtf";
+  common::TheSettings().workMode = common::WorkMode::Rtf;
   if (path.empty()) {
     document_.OnNewDocument();
   } else if (path.find(L".doc") != std::wstring::npos || path.find(L".Doc") != std::wstring::npos ||
@@ -235,7 +236,7 @@ void FrameSettingsCommands::LeaveWordEnvironment(const std::wstring& path) {
   } else {
     document_.OnOpenDocument(path);
   }
-  WriteText(k::Mode, L"Rtf");
+  common::TheSettings().SaveWorkMode();
 }
 
 // --- font sizes ------------------------------------------------------------------------------

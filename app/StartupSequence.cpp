@@ -71,7 +71,7 @@ bool StartupSequence::Run(const StartupOptions& options) {
   frame_->SetStatusText(1, L"当前项目：");
   app_.document->ShowProjectTitle();
   ReadMemorySwitches();
-  common::F2ApiType = common::settings::ReadF2ApiType();
+  common::TheSettings().defaultEngine = common::settings::ReadF2ApiType();
   ownStepsDone_ = true;
   FinishOnceReady();
   return true;
@@ -83,16 +83,16 @@ void StartupSequence::FinishOnceReady() {
   ShowEnginePane();
   ReadCloudSwitches();
   Marker(L"Started");
-  if (!common::UserNickname.empty()) frame_->ShowUserNickname(common::UserNickname);
+  if (!common::TheSettings().account.nickname.empty()) frame_->ShowUserNickname(common::TheSettings().account.nickname);
   host_.UpdateMainFrame();
 }
 
 void StartupSequence::Marker(std::wstring_view text) { frame_->SetStatusText(0, text); }
 
 void StartupSequence::ResetStartState() {
-  common::GuideHintFlag = L"GuideSentence";
-  common::WordStartFailed = 1;
-  common::UserNickname.clear();
+  common::TheSettings().guideSentencePending = true;
+  common::TheSettings().wordStartFailed = true;
+  common::TheSettings().account.nickname.clear();
 }
 
 bool StartupSequence::GuardSingleInstance() {
@@ -164,19 +164,19 @@ bool StartupSequence::ProcessCommandLine(const StartupOptions& options) {
 }
 
 void StartupSequence::ReadUserIdentity() {
-  common::UserName = ReadText(k::UserName);
-  common::UserCode = ReadText(k::UserCode);
-  common::UserNickNameSaved = ReadText(k::NickName);
-  common::UserMobilePhone = ReadText(k::MobilePhone);
-  common::UserKey = cloud::ReadUserKey();
+  common::TheSettings().account.userName = ReadText(k::UserName);
+  common::TheSettings().account.userCode = ReadText(k::UserCode);
+  common::TheSettings().account.savedNickname = ReadText(k::NickName);
+  common::TheSettings().account.mobilePhone = ReadText(k::MobilePhone);
+  common::TheSettings().account.key = cloud::ReadUserKey();
 }
 
 void StartupSequence::RestoreWorkMode() {
-  if (common::WorkMode != L"Doc") return;
+  if (!common::TheSettings().InDocMode()) return;
   frame_->SwitchWorkView(WorkViewKind::Word);
-  if (common::WordStartFailed == 1) {
-    common::WorkMode = L"Rtf";
-    WriteText(k::Mode, L"Rtf");
+  if (common::TheSettings().wordStartFailed) {
+    common::TheSettings().workMode = common::WorkMode::Rtf;
+    common::TheSettings().SaveWorkMode();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "app/WorkViewSwitcher.h"
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "services/EditorServices.h"
 
@@ -36,8 +37,8 @@ void WorkViewSwitcher::CloseRow(int row) { pane_.SetWorkRowInfo(row, 1, 0); }
 bool WorkViewSwitcher::SwitchToWordView() {
   IPaneView* word = ReplaceWorkView(PaneKind::WordView);
   if (!word) return false;
-  word->OnInitialUpdate();  // starts and embeds Word, sets WordStartFailed
-  if (common::WordStartFailed == 1) return FallBackFromWordView();
+  word->OnInitialUpdate();  // starts and embeds Word, or says it could not
+  if (common::TheSettings().wordStartFailed) return FallBackFromWordView();
   common::WorkDocumentPath = document_.GetPathName();
   document_.SetWorkViews(nullptr, nullptr);
   pane_.RecalcWorkLayout();

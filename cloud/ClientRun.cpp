@@ -14,6 +14,7 @@
 #include "cloud/HttpClient.h"
 #include "cloud/LocalTable.h"
 #include "cloud/TransCloundManage.h"
+#include "common/AppSettings.h"
 #include "common/Convert.h"
 #include "common/Globals.h"
 #include "common/Log.h"
@@ -345,8 +346,8 @@ void CClientRun::BuildCommonFields(CommonFieldTable& table) {
   table.clear();
   table["sn"] = kProductString;
   table["ip"] = GetLocalIp();
-  table["un"] = common::CStringToUtf8(common::UserName);
-  table["uc"] = common::CStringToUtf8(common::UserCode);
+  table["un"] = common::CStringToUtf8(common::TheSettings().account.userName);
+  table["uc"] = common::CStringToUtf8(common::TheSettings().account.userCode);
   table["wp"] = common::CStringToUtf8(common::GetOsVersionName());
   table["tp"] = common::CStringToUtf8(common::DirectionCode);
 }

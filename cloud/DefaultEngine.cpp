@@ -7,6 +7,7 @@
 #include "cloud/CloudText.h"
 #include "cloud/EngineCredentials.h"
 #include "cloud/EngineLoader.h"
+#include "common/AppSettings.h"
 #include "common/Convert.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
@@ -181,7 +182,7 @@ void ApplySlotRule(const DefaultEngine& engine, const CloudRequest& request,
 std::int32_t TranslateWithEnginePlugin(CloudRequest& request, std::wstring_view termList) {
   const std::optional<std::string> text = PrepareRequest(request);
   if (!text) return -1;
-  const DefaultEngine* engine = FindDefaultEngine(common::F2ApiType);
+  const DefaultEngine* engine = FindDefaultEngine(common::TheSettings().defaultEngine);
   if (!engine) return -1;
 
   PromptSlots slots = BuildPromptSlots(request, termList);

@@ -67,7 +67,7 @@ const DefaultEngine* FindDefaultEngine(std::wstring_view code);
 void ApplySlotRule(const DefaultEngine& engine, const CloudRequest& request,
                    std::wstring_view termList, PromptSlots& slots);
 
-// The request to the engine of common::F2ApiType. 0 with the answer in request.answer; -1 when
+// The request to the default engine of the settings. 0 with the answer in request.answer; -1 when
 // there was nothing to translate, the code names no engine, the plug-in or its export is
 // missing, it threw, or the answer could not be read; else the plug-in's own code (the answer
 // then stays as it was).

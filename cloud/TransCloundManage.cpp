@@ -8,6 +8,7 @@
 #include "cloud/EngineLoader.h"
 #include "cloud/LocalTable.h"
 #include "cloud/SelectedEngines.h"
+#include "common/AppSettings.h"
 #include "common/Cipher.h"
 #include "common/Convert.h"
 #include "common/Globals.h"
@@ -182,8 +183,8 @@ CTransCloundManage::CTransCloundManage() {
   account.stateMarker = 0;
   account.balance = account.unconfirmed = account.unconfirmedTraffic = 0;
   account.trafficTotal = 0;
-  account.userName = ManageNarrow(common::UserName);
-  account.userCode = ManageNarrow(common::UserCode);
+  account.userName = ManageNarrow(common::TheSettings().account.userName);
+  account.userCode = ManageNarrow(common::TheSettings().account.userCode);
   account.accountKey = account.userName + "@" + account.userCode;
 
   common::OpenLogFile();

@@ -1,5 +1,9 @@
 #include "common/AppSettings.h"
 
+#include <utility>
+
+#include "common/Convert.h"
+
 namespace common {
 
 namespace {
@@ -58,6 +62,50 @@ void InputMethodSettings::Load() {
 bool InputMethodSettings::SaveScheme() const {
   if (scheme < 1 || scheme > 6) return false;
   return settings::WriteText(settings::keys::ImeOption, L"Option" + std::to_wstring(scheme));
+}
+
+void MatchRate::Load() { Take(settings::ReadText(settings::keys::MatchRate)); }
+
+void MatchRate::Take(std::wstring text) {
+  text_ = std::move(text);
+  threshold_ = static_cast<float>(StringToInt(text_)) / 100.0f;
+}
+
+bool MatchRate::Put(std::wstring text) {
+  Take(std::move(text));
+  return settings::WriteText(settings::keys::MatchRate, text_);
+}
+
+void MatchRate::TextFromThreshold() { text_ = std::to_wstring(static_cast<int>(threshold_ * 100.0f)); }
+
+void ProjectType::Load() { text_ = settings::ReadText(settings::keys::ProjectType); }
+
+bool ProjectType::Save() const { return settings::WriteText(settings::keys::ProjectType, text_); }
+
+WorkMode WorkModeOf(std::wstring_view text) {
+  if (text == WorkModeText(WorkMode::Rtf)) return WorkMode::Rtf;
+  if (text == WorkModeText(WorkMode::Doc)) return WorkMode::Doc;
+  return WorkMode::Other;
+}
+
+std::wstring_view WorkModeText(WorkMode mode) {
+  switch (mode) {
+    case WorkMode::Rtf:
+      return L"Rtf";
+    case WorkMode::Doc:
+      return L"Doc";
+    case WorkMode::Other:
+      break;
+  }
+  return {};
+}
+
+void AppSettings::LoadWorkMode() { workMode = WorkModeOf(settings::ReadText(settings::keys::Mode)); }
+
+bool AppSettings::SaveWorkMode() const {
+  const std::wstring_view text = WorkModeText(workMode);
+  if (text.empty()) return false;
+  return settings::WriteText(settings::keys::Mode, text);
 }
 
 AppSettings& TheSettings() {

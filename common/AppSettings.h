@@ -3,6 +3,7 @@
 // touched only here and in Settings.h.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "common/Settings.h"
 
@@ -62,6 +63,74 @@ struct InputMethodSettings {
 // "Option1" to "Option6" give 1 to 6, anything else 0.
 int ImeSchemeNumber(std::wstring_view text);
 
+// [WORDMODE] Mode: the program's own rich-text view ("Rtf") or editing inside the hosted Word
+// view ("Doc"). The key may hold another text (a hand edit, "doc" in lower case); the program
+// is then in neither mode: the checks for Doc mode do not take it and neither do those for Rtf
+// mode, and the Word-environment command leaves it for the rich-text view.
+enum class WorkMode { Rtf, Doc, Other };
+
+// "Rtf" and "Doc" exactly (the letter case too); any other text is WorkMode::Other.
+WorkMode WorkModeOf(std::wstring_view text);
+// The text Mode is written with; Other has none and is never written.
+std::wstring_view WorkModeText(WorkMode mode);
+
+// [RQX60] MatchRate: the lowest rate of a memory hit in per cent. The text stays as it was read
+// or typed into the ribbon's box, since the box shows it and the file keeps it; the threshold is
+// its whole number over 100 (80 gives 0.8, a text that is no number 0).
+class MatchRate {
+ public:
+  const std::wstring& Text() const { return text_; }
+  float Threshold() const { return threshold_; }
+
+  // Reads the key (default "80").
+  void Load();
+  // The text and the threshold it gives.
+  void Take(std::wstring text);
+  // Take and write the text to the key; false when the file could not be written.
+  bool Put(std::wstring text);
+  // The text becomes the threshold's per cent, truncated, as the result panes show it when they
+  // are cleared; the file is not written.
+  void TextFromThreshold();
+  // The threshold alone, for the memory's own callers that have no text.
+  void SetThreshold(float threshold) { threshold_ = threshold; }
+
+ private:
+  std::wstring text_;
+  float threshold_ = 0.0f;
+};
+
+// The account's identity and saved login of [USER], read at start-up, and the nickname the
+// account server answered the login with. They are names and codes, kept as the files and the
+// servers have them.
+struct AccountSettings {
+  std::wstring userName;       // [USER] UserName
+  std::wstring userCode;       // [USER] UserCode
+  std::wstring savedNickname;  // [USER] NickName as read at start-up
+  std::wstring mobilePhone;    // [USER] MobilePhone
+  std::wstring key;            // the protected form as stored, never shown or logged
+  // Empty until a login succeeds; written to [USER] NickName when it differs from the file's.
+  std::wstring nickname;
+};
+
+// [PROJECT] ProjectType: the file type of new projects, "doc" for Word's files, "rtf" (the
+// default) for rich text. The text read goes back to the file as it stood until a type is
+// chosen in the project dialog.
+class ProjectType {
+ public:
+  const std::wstring& Text() const { return text_; }
+  // Exactly "doc"; any other text is rich text.
+  bool Word() const { return text_ == L"doc"; }
+
+  void Load();
+  // A choice in the dialog always takes the program's own text.
+  void Choose(bool word) { text_ = word ? L"doc" : L"rtf"; }
+  // Writes the text to the key; false when the file could not be written.
+  bool Save() const;
+
+ private:
+  std::wstring text_ = L"rtf";
+};
+
 struct AppSettings {
   // [RQX60] QC: quality control runs on each confirmed sentence.
   Switch qcOnConfirm{settings::keys::Qc, false};
@@ -96,6 +165,34 @@ struct AppSettings {
   Switch autoPopMatch{settings::keys::AutoPopMatch, true};
 
   InputMethodSettings inputMethod;
+
+  // Read when the document is made, written when a project has been made.
+  ProjectType projectType;
+
+  AccountSettings account;
+  // [TYPE] F2Api of F2Api.ini: the default engine's code, read at start-up and written by the
+  // engine settings dialog.
+  std::wstring defaultEngine;
+
+  // Read when the document or a sentence library is made, written by the ribbon's box.
+  MatchRate matchRate;
+
+  // [WORDMODE] Mode, read when the main frame is made. The Word-environment command and the
+  // start-up's fall-back write it; the Word view takes Doc mode when it has started Word.
+  WorkMode workMode = WorkMode::Rtf;
+  void LoadWorkMode();
+  // Writes "Rtf" or "Doc"; false for Other or when the file could not be written.
+  bool SaveWorkMode() const;
+  bool InDocMode() const { return workMode == WorkMode::Doc; }
+  bool InRtfMode() const { return workMode == WorkMode::Rtf; }
+  // Word could not be started: the start-up sets it, the Word view clears it once Word runs and
+  // sets it again when Word fails; Doc mode is then given up for Rtf.
+  bool wordStartFailed = false;
+
+  // The direction's guide sentence is still to go at the head of the text: set at start-up and
+  // when the user asks for it after choosing another direction, cleared once the view has put
+  // it in. Not written to any file.
+  bool guideSentencePending = false;
 
   // [RQX60] RIBBON: "0" for the classic menus, another text ("11", "13", "14") for the ribbon.
   // Empty until start-up reads it; start-up asks once for an empty key and writes "11" or "0".

@@ -14,22 +14,6 @@ inline std::wstring ConfigFilePath;  // ProgramFolder + "/config.ini"
 
 // Start-up state.
 inline std::wstring DirectionCode;  // [RQX60] S2T: source and target language characters
-inline std::wstring WorkMode = L"Rtf";  // "Rtf" or "Doc"
-inline int WordStartFailed = 0;
-inline std::wstring GuideHintFlag;
-inline std::wstring UserNickname;
-inline std::wstring F2ApiType;  // [TYPE] F2Api of F2Api.ini
-
-// The account identity and saved login of [USER], read at start-up.
-inline std::wstring UserName;
-inline std::wstring UserCode;
-inline std::wstring UserNickNameSaved;  // [USER] NickName
-inline std::wstring UserMobilePhone;
-inline std::wstring UserKey;  // the protected form as stored, never shown or logged
-
-// Memory and sentence-break switches.
-inline std::wstring MatchRateText;
-inline float MatchThreshold = 0.0f;
 
 // Values of the main frame.
 inline std::wstring WorkDocumentPath;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommands.h"
@@ -127,7 +128,7 @@ bool WriteLayoutInView(CVelumirDoc& doc, const LayoutCalls& calls, bool replace)
 
 bool WriteLayout(CVelumirDoc& doc, BilingualLayout layout, bool replace) {
   const LayoutCalls calls = CallsOf(layout);
-  if (common::WorkMode == L"Doc") return WriteLayoutInWord(doc, calls);
+  if (common::TheSettings().InDocMode()) return WriteLayoutInWord(doc, calls);
   return WriteLayoutInView(doc, calls, replace);
 }
 
@@ -143,7 +144,7 @@ void ExportTmx(CVelumirDoc& doc, memory::CParseFile::Version version) {
   }
   const std::wstring tmxPath = ProjectSiblingPath(path, L"tmx");
   std::vector<memory::TmxPair> pairs;
-  if (common::WorkMode == L"Doc") {
+  if (common::TheSettings().InDocMode()) {
     // A walk stopped by hidden content has said so: no file of half the pairs.
     if (!doc.CollectWordPairs(pairs)) return;
   } else {

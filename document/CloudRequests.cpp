@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "document/PreTranslate.h"
 #include "services/AppCore.h"
@@ -390,7 +391,7 @@ void CloudRequests::ShowAccountPanes() {
 }
 
 int CloudRequests::CheckCloudAccount(int) {
-  if (!common::UserNickname.empty()) return 1;
+  if (!common::TheSettings().account.nickname.empty()) return 1;
   // Within a whole-file run the refusal is said once; every command outside one says it.
   const bool inRun = BatchRunActive || StatisticsRunActive;
   if (!inRun || !noUserShown_) platform::ShowMessage(kNoUserMessage);

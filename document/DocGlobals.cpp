@@ -11,7 +11,7 @@ void ResetDocumentGlobals() {
   ProjectTermPath.clear();
   ProjectLibraryKey.clear();
   ProjectName.clear();
-  ProjectFileType = L"rtf";
+  common::TheSettings().projectType = {};
   LibDisplayName.clear();
   SentenceDelimiters.clear();
   NonDelimiters.clear();

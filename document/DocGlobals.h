@@ -27,13 +27,12 @@ inline bool& TableMode = common::TableMode;
 inline int OpenFileKind = kFileOther;
 
 // The open project: <folder>/<stem>.vlp, its term file, <folder>/<stem>.idx as the key of its
-// sentence library, its name and the file type of new projects ([PROJECT] ProjectType).
+// sentence library and its name.
 inline std::wstring& ProjectInfoPath = common::ProjectInfoPath;
 inline std::wstring& ProjectTermPath = common::ProjectTermPath;
 // The memory saves the project library under this key when it closes.
 inline std::wstring& ProjectLibraryKey = memory::ProjectLibraryPath;
 inline std::wstring ProjectName;
-inline std::wstring ProjectFileType = L"rtf";
 
 // Display name of the open knowledge base.
 inline std::wstring LibDisplayName;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
@@ -94,7 +95,7 @@ void FileCommandTable::AddKnowledgeBaseCommands(CVelumirDoc& doc) {
 
 void NewProject(CVelumirDoc& doc) {
   platform::ShowMessage(L"打开要翻译的文档");
-  if (common::WorkMode == L"Doc") {
+  if (common::TheSettings().InDocMode()) {
     auto* word = WordViewOf(doc);
     if (!word) return;
     word->RunFileOpen();

@@ -1,5 +1,6 @@
 #include "document/FileCommands.h"
 
+#include "common/AppSettings.h"
 #include "services/MainFrame.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -25,7 +26,7 @@ namespace keys = common::settings::keys;
 
 namespace {
 
-bool InDocMode() { return common::WorkMode == L"Doc"; }
+bool InDocMode() { return common::TheSettings().InDocMode(); }
 
 const std::vector<platform::FileFilter>& OpenFilters() {
   static const std::vector<platform::FileFilter> filters = {

@@ -3,6 +3,7 @@
 // of a new one with its seven files, and the direction names that name knowledge bases.
 #include <string>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
@@ -202,7 +203,7 @@ void CVelumirDoc::OnSelectKnowledgeBase() {
   if (platform::ShowMessage(L"翻译方向改变了，是否在文章中插入相应的引导语？", L"VELUMIR",
                             platform::Buttons::YesNo,
                             platform::Icon::Question) == platform::Answer::Yes) {
-    common::GuideHintFlag = L"GuideSentence";
+    common::TheSettings().guideSentencePending = true;
     if (links_.view) links_.view->InsertGuideSentence();
   }
 }

@@ -60,9 +60,7 @@ void CycleOptions::ToggleMatchOnly100() { Flip(doc_.matchOnly100, keys::MatchOnl
 
 void CycleOptions::SetMatchRate(const std::wstring& text) {
   if (!common::TheSettings().Ribbon()) return;
-  common::MatchRateText = text;
-  common::MatchThreshold = static_cast<float>(common::StringToInt(text)) / 100.0f;
-  settings::WriteText(keys::MatchRate, text);
+  common::TheSettings().matchRate.Put(text);
 }
 
 void CycleOptions::ToggleParagraphMode() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/TextHelpers.h"
 #include "dict/CDict.h"
@@ -186,8 +187,8 @@ int PreTranslateRun::TextFromStart(const std::wstring& path) {
   doc_.MoveCaretToStart();
   if (library_) library_->SaveProjectLibrary(ProjectInfoPath);
   doc_.MineNewTerms();
-  const int written = WriteRecordOrSay(counts, common::MatchThreshold > 0.7f,
-                                       common::MatchThreshold > 0.6f);
+  const float threshold = common::TheSettings().matchRate.Threshold();
+  const int written = WriteRecordOrSay(counts, threshold > 0.7f, threshold > 0.6f);
   return written && !run.interrupted ? 1 : 0;
 }
 
@@ -277,7 +278,7 @@ int PreTranslateRun::RowsFromStart() {
   Scope run(doc_, 0);
   WalkRows(run, 1, true);
   const std::wstring file = gridView_->BilingualPath();
-  if (common::WorkMode == L"Doc") {
+  if (common::TheSettings().InDocMode()) {
     gridView_->WriteWordDocumentFile(file);
   } else {
     gridView_->WriteDocumentFile(file);

@@ -98,7 +98,6 @@ bool CVelumirDoc::TakeDirectWord() {
   memory::LastMatchResult.bestPass.clear();
   sentence_.tmSecondResult.clear();
   sentence_.matchField = L"100";
-  common::MatchRateText = L"100";
   sentence_.hasResult = true;
   sentence_.batchMatchField = sentence_.matchField;
   sentence_.batchBestHit = record;
@@ -115,8 +114,7 @@ bool CVelumirDoc::TakeMemoryHit() {
     sentence_.matchField = L"00";
     return false;
   }
-  common::MatchRateText = found->rate;
-  sentence_.matchField = common::MatchRateText;
+  sentence_.matchField = found->rate;
   sentence_.batchMatchField = sentence_.matchField;
   sentence_.batchBestHit = found->hitRecord;
   sentence_.batchMatchValue = static_cast<int>(sentence_.tmScore * 100.0 + 1e-4);

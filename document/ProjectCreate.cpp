@@ -77,7 +77,8 @@ void ProjectCreatePresenter::OnInitDialog() {
   }
   form.sourcePosition = ListPositionOfCodeChar(form.direction[0]);
   form.targetPosition = ListPositionOfCodeChar(form.direction[1]);
-  form.fileType = ProjectFileType == L"doc" && common::WorkMode == L"Doc" ? 1 : 0;
+  const common::AppSettings& s = common::TheSettings();
+  form.fileType = s.projectType.Word() && s.InDocMode() ? 1 : 0;
   form.preForm = true;
   form.projectTerms = false;
   form.statistics = false;
@@ -158,7 +159,7 @@ void ProjectCreatePresenter::OnStatisticsClicked(bool checked) {
 
 void ProjectCreatePresenter::OnFileTypeClicked(int type) {
   form.fileType = type;
-  ProjectFileType = type == 1 ? L"doc" : L"rtf";
+  common::TheSettings().projectType.Choose(type == 1);
 }
 
 void ProjectCreatePresenter::OnParagraphClicked() {
@@ -191,7 +192,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
     dialog.form.source = names.source;
     dialog.form.bilingual = names.bilingual;
     dialog.form.target = names.target;
-    dialog.form.fileType = ProjectFileType == L"doc" ? 1 : 0;
+    dialog.form.fileType = common::TheSettings().projectType.Word() ? 1 : 0;
     dialog.form.preForm = true;
     dialog.OnInitDialog();
     if (!projectCreateDialog || !projectCreateDialog(dialog)) return false;

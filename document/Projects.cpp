@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <string>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
@@ -354,7 +355,7 @@ void CVelumirDoc::NoteProjectFile(const std::wstring& bilingualName) {
 void CVelumirDoc::CompleteProject() {
   app::MainFrame().SetStatusText(0, L"ProjectCreated");
   if (auto* terms = ProjectTerms()) terms->OpenTermFile(ProjectInfoPath);
-  settings::WriteText(keys::ProjectType, ProjectFileType);
+  common::TheSettings().projectType.Save();
 }
 
 std::wstring TrimmedFolder(std::wstring folder) {
@@ -498,7 +499,7 @@ void CVelumirDoc::EmptyProjectLibrary() {
 void CVelumirDoc::WriteProjectInformation() {
   if (ProjectInfoPath.empty()) return;
   settings::WriteText(keys::ProjectCreator,
-                      common::UserNickname + L"|" + settings::ReadText(keys::UserName),
+                      common::TheSettings().account.nickname + L"|" + settings::ReadText(keys::UserName),
                       ProjectInfoPath);
   settings::WriteText(keys::ProjectCreateTime, common::TodayYymmdd(), ProjectInfoPath);
   settings::WriteText(keys::ProjectTitle, ProjectName, ProjectInfoPath);

@@ -469,9 +469,8 @@ std::optional<CVelumirDoc::TmLookup> CVelumirDoc::LookupTm() {
 
 void CVelumirDoc::TranslateFromMemory(bool fillEditor) {
   const std::optional<TmLookup> found = LookupTm();
-  if (found) common::MatchRateText = found->rate;
   sentence_.hasResult = found.has_value();
-  sentence_.matchField = sentence_.hasResult ? common::MatchRateText : L"00";
+  sentence_.matchField = sentence_.hasResult ? found->rate : L"00";
   if (!sentence_.hasResult) return;
   ShowMemoryHits();
   if (fillEditor && links_.curSent && links_.curSent->IsEditorEmpty()) {

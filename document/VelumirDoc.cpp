@@ -159,9 +159,8 @@ void CVelumirDoc::ReadSettings() {
   sentenceQaText.clear();
   common::TheSettings().qcOnConfirm.Load();
   if (links_.qc) links_.qc->LoadQcSettings();
-  ProjectFileType = settings::ReadText(keys::ProjectType);
-  common::MatchRateText = settings::ReadText(keys::MatchRate);
-  common::MatchThreshold = static_cast<float>(common::StringToInt(common::MatchRateText) / 100.0);
+  common::TheSettings().projectType.Load();
+  common::TheSettings().matchRate.Load();
   common::TheSettings().autoPopMatch.Load();
   TableMode = false;
   CaretOnPairCopy = false;
@@ -489,9 +488,10 @@ void CVelumirDoc::ClearResultPanes() {
     if (!targets->MemoryText().empty()) targets->SetMemoryText(L"");
     if (!targets->CloudText().empty()) targets->SetCloudText(L"");
   }
-  common::MatchRateText = std::to_wstring(static_cast<int>(common::MatchThreshold * 100.0f));
+  common::MatchRate& rate = common::TheSettings().matchRate;
+  rate.TextFromThreshold();
   if (common::TheSettings().Ribbon()) {
-    app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, common::MatchRateText);
+    app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, rate.Text());
   }
   if (links_.view) links_.view->SetEditedBeforeSentence(false);
   DictLookupFlag = 0;
@@ -754,7 +754,7 @@ bool CVelumirDoc::AskDirection(std::wstring_view tip) {
 }
 
 bool CVelumirDoc::CheckTranslatableDocument() {
-  if (common::WorkMode != L"Rtf") return true;
+  if (!common::TheSettings().InRtfMode()) return true;
   const std::wstring path = pathName_;
   if (!path.empty()) {
     std::wstring_view refusal;
@@ -807,7 +807,7 @@ void CVelumirDoc::CopyTargetToClipboard() {
 
 // ---------------------------------------------------------------- mode operations
 
-bool CVelumirDoc::InDocMode() const { return common::WorkMode == L"Doc"; }
+bool CVelumirDoc::InDocMode() const { return common::TheSettings().InDocMode(); }
 
 word::IWordFormView* CVelumirDoc::WordView() const {
   if (links_.wordView) return links_.wordView;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
@@ -29,7 +30,7 @@ namespace doc {
 namespace {
 
 
-bool ViewInDocMode() { return common::WorkMode == L"Doc"; }
+bool ViewInDocMode() { return common::TheSettings().InDocMode(); }
 
 bool ViewHolds(std::wstring_view path, std::wstring_view marker) {
   return path.find(marker) != std::wstring_view::npos;

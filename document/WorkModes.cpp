@@ -1,5 +1,6 @@
 #include "document/WorkModes.h"
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommands.h"
@@ -16,7 +17,7 @@ namespace doc {
 
 namespace {
 
-bool ModesInDocMode() { return common::WorkMode == L"Doc"; }
+bool ModesInDocMode() { return common::TheSettings().InDocMode(); }
 
 // Switches the work pane under the wait cursor; false (after the message) when it failed.
 bool SwitchWorkViewOrSay(app::WorkViewKind kind, std::wstring_view failure) {
@@ -126,7 +127,7 @@ void WorkModes::OpenRecentFile(const std::wstring& path) {
 }
 
 int WorkModes::OpenRecentDocument(const std::wstring& path) {
-  if (common::WorkMode == L"Rtf") return OpenInRichTextView(path);
+  if (common::TheSettings().InRtfMode()) return OpenInRichTextView(path);
   if (ModesInDocMode()) return OpenInWordView(path);
   return 0;
 }

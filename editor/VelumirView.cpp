@@ -127,15 +127,15 @@ void CVelumirView::OnEditChange(const rt::ChangeEvent& change) {
 // ---------------------------------------------------------------- guide hint
 
 void CVelumirView::InsertGuideSentence() {
-  if (common::GuideHintFlag != L"GuideSentence") return;
+  if (!common::TheSettings().guideSentencePending) return;
   editor_.SetSel(0, 0);
   editor_.ReplaceSel(GuideHintText(common::DirectionCode) + L"\r\n", true, rt::Origin::Program);
-  common::GuideHintFlag.clear();
+  common::TheSettings().guideSentencePending = false;
   Redraw();
 }
 
 void CVelumirView::OnGuideHintCommand() {
-  common::GuideHintFlag = L"GuideSentence";
+  common::TheSettings().guideSentencePending = true;
   InsertGuideSentence();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AppSettings.h"
 #include "common/Convert.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
@@ -541,7 +542,7 @@ std::optional<BestHit> SentLib::MatchSentence(std::wstring_view source) {
   LastRepairState.hitDifferences.clear();
   LastRepairState.markedHitSource.clear();
   ExactHit = false;
-  const float x = common::MatchThreshold;
+  const float x = common::TheSettings().matchRate.Threshold();
   BestHit best;
   auto& [record, number, score] = best;
 

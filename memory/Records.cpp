@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
@@ -78,10 +79,10 @@ std::wstring SentLib::JoinRecordTexts(std::wstring_view source, std::wstring_vie
 dict::IDict* SentLib::Dictionary() const { return holder_ ? holder_->member.get() : nullptr; }
 
 std::wstring SentLib::HeaderTail() {
-  const std::wstring& user = !common::UserName.empty()   ? common::UserName
-                             : !common::UserCode.empty() ? common::UserCode
+  const std::wstring& user = !common::TheSettings().account.userName.empty()   ? common::TheSettings().account.userName
+                             : !common::TheSettings().account.userCode.empty() ? common::TheSettings().account.userCode
                                                          : std::wstring(L"Velumir");
-  return RemoveBlanks(L"|0|1|" + user + L'|' + common::UserCode + L'|' + common::TodayYymmdd());
+  return RemoveBlanks(L"|0|1|" + user + L'|' + common::TheSettings().account.userCode + L'|' + common::TodayYymmdd());
 }
 
 std::wstring SentLib::MakeHeader(int wordCount, int joinCount) {

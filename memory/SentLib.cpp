@@ -237,9 +237,9 @@ bool SaveWasCutOff(const std::wstring& notePath, const std::wstring& pecPath,
 }  // namespace
 
 SentLib::SentLib() {
-  common::MatchRateText = common::settings::ReadText(keys::MatchRate);
-  common::MatchThreshold = static_cast<float>(common::StringToInt(common::MatchRateText)) / 100;
-  if (common::TheSettings().Ribbon()) GetMemoryHost().ShowMatchRate(common::MatchRateText);
+  common::MatchRate& rate = common::TheSettings().matchRate;
+  rate.Load();
+  if (common::TheSettings().Ribbon()) GetMemoryHost().ShowMatchRate(rate.Text());
 }
 
 SentLib::~SentLib() { CloseLibrary(); }

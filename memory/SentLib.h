@@ -63,7 +63,7 @@ class SentLib {
   // to this many records; larger libraries are written when closed or after an import.
   static constexpr int kConfirmSaveLimit = 100000;
 
-  // Reads the match rate into common::MatchRateText and common::MatchThreshold.
+  // Reads the match rate into the settings' matchRate.
   SentLib();
   // Closes the library, which writes its files.
   ~SentLib();

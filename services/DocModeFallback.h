@@ -1,5 +1,5 @@
 // What the Doc-mode view does when its document layer cannot start: tells the user, sets
-// WordStartFailed and stores "Rtf" as the work mode.
+// that Word could not be started and stores "Rtf" as the work mode.
 #pragma once
 
 namespace app {

@@ -96,8 +96,8 @@ bool WordFormView::StartWord() {
   app_->SetVisible(true);
   FollowProofMode();
   ShowActiveDocument();
-  common::WorkMode = L"Doc";
-  common::WordStartFailed = 0;
+  common::TheSettings().workMode = common::WorkMode::Doc;
+  common::TheSettings().wordStartFailed = false;
   shaded_ = 0;
   return true;
 }

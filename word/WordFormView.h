@@ -45,7 +45,7 @@ class WordFormView : public IWordFormView,
   WordFormView(const WordFormView&) = delete;
   WordFormView& operator=(const WordFormView&) = delete;
 
-  // Starts the layer with an empty document: WorkMode "Doc" and WordStartFailed 0; false after
+  // Starts the layer with an empty document: Doc mode, and Word started; false after
   // reporting a start that failed (the frame then falls back to "Rtf").
   bool StartWord();
   // Each document with unsaved changes is asked about: saved, or closed without saving, or

@@ -299,9 +299,9 @@ void CMainFrame::OnToggleQuickAccess() {
 
 void CMainFrame::OnUserButton() {
   const wxString text = ribbonUi_ ? ribbonUi_->ButtonLabel(cmd::IDC_STATIC_LOGIN) : wxString();
-  if (!common::UserNickname.empty()) return;
+  if (!common::TheSettings().account.nickname.empty()) return;
   cloud_.RefreshCloudBalance();
-  if (!common::UserNickname.empty()) ShowUserNickname(common::UserNickname);
+  if (!common::TheSettings().account.nickname.empty()) ShowUserNickname(common::TheSettings().account.nickname);
   (void)text;
 }
 
@@ -373,7 +373,7 @@ void CMainFrame::AddFrameCommands() {
   frameCommands_.Add(
       cmd::IDC_STATIC_LOGIN, [this] { OnUserButton(); },
       [](CommandState& state) {
-        if (!common::UserNickname.empty()) state.text = common::UserNickname;
+        if (!common::TheSettings().account.nickname.empty()) state.text = common::TheSettings().account.nickname;
       });
   frameCommands_.Add(
       cmd::ID_VIEW_STATUS_BAR,
@@ -453,7 +453,7 @@ void CMainFrame::CreateStatusPanes() {
   SetStatusBarPane(-1);  // menu help texts must not overwrite pane 0
   const auto widths = StatusPaneWidths(ScreenSize().GetWidth());
   statusBar_->SetStatusWidths(kStatusPaneCount, widths.data());
-  const auto texts = InitialStatusTexts(common::UserNickname, L"");
+  const auto texts = InitialStatusTexts(common::TheSettings().account.nickname, L"");
   for (int pane = 0; pane < kStatusPaneCount; ++pane) SetStatusText(pane, texts[pane]);
   statusBar_->Bind(wxEVT_LEFT_DCLICK, &CMainFrame::OnStatusBarDoubleClick, this);
 }

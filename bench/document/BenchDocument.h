@@ -41,7 +41,7 @@ class BenchDocument {
     if (mkdtemp(pattern.data())) folder_ = pattern;
     common::SetProgramFolder(platform::Utf8ToWide(folder_.string()));
     common::DirectionCode = L"12";
-    common::WorkMode = L"Rtf";
+    common::TheSettings().workMode = common::WorkMode::Rtf;
     common::TheSettings().ribbonStyle = L"0";
     common::TheSettings().localTmFirst.Set(true);
     common::TheSettings().tmPlus.Set(true);
@@ -59,7 +59,7 @@ class BenchDocument {
     doc::SetLibNewDialog([](doc::LibNewPresenter&) { return true; });
     doc->CreateKnowledgeBase(L"12", true);
     doc::SetLibNewDialog({});
-    common::MatchThreshold = 0.7f;
+    common::TheSettings().matchRate.SetThreshold(0.7f);
     FillLibrary(records);
     WriteDocument(sentences);
   }

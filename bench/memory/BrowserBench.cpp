@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/memory/PatentText.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "memory/LibraryBrowser.h"
 #include "memory/MemoryState.h"
@@ -30,7 +31,7 @@ struct Fixture {
 
   Fixture() {
     common::DirectionCode = L"12";
-    common::MatchThreshold = 0.8f;
+    common::TheSettings().matchRate.SetThreshold(0.8f);
     lib.LibraryIndex = std::make_unique<memory::WordIndex>();
     std::mt19937 rng(5);
     for (int i = 0; i < kRecords; ++i) {

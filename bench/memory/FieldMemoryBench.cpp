@@ -21,6 +21,7 @@
 
 #include "bench/memory/FieldText.h"
 #include "bench/memory/MatchReport.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "memory/MemoryState.h"
 #include "memory/PairImport.h"
@@ -119,7 +120,7 @@ std::unique_ptr<SentLib> Import(const FieldFiles& files, const std::wstring& pat
   platform::Ui* previous = platform::SetUi(&ui);
   common::SetProgramFolder(platform::Utf8ToWide(files.folder.string()));
   common::DirectionCode = L"12";
-  common::MatchThreshold = 0.8f;
+  common::TheSettings().matchRate.SetThreshold(0.8f);
   auto lib = std::make_unique<SentLib>();
   lib->OpenLibrary(files.EmptyKnowledgeBase());
   const auto t0 = std::chrono::steady_clock::now();
@@ -203,7 +204,7 @@ void MatchField(benchmark::State& state, bool batch) {
   if (!field.library) return state.SkipWithError("import failed");
   SentLib& lib = *field.library;
   common::DirectionCode = L"12";
-  common::MatchThreshold = 0.8f;
+  common::TheSettings().matchRate.SetThreshold(0.8f);
   memory::BatchRun = batch;
   std::vector<double> times, cpuTimes;
   std::vector<std::string> lists;
@@ -262,7 +263,7 @@ void BM_FieldOpen(benchmark::State& state) {
   field.library->LibraryPath.clear();  // the files stay as the import saved them
   field.library.reset();
   common::DirectionCode = L"12";
-  common::MatchThreshold = 0.8f;
+  common::TheSettings().matchRate.SetThreshold(0.8f);
   memory::BatchRun = false;
   double openSeconds = 0, firstMs = 0;
   for (auto _ : state) {

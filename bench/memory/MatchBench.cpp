@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/memory/PatentText.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
@@ -40,7 +41,7 @@ struct Fixture {
 
   Fixture() {
     common::DirectionCode = L"12";
-    common::MatchThreshold = 0.8f;
+    common::TheSettings().matchRate.SetThreshold(0.8f);
     lib.LibraryIndex = std::make_unique<memory::WordIndex>();
     bench_memory::PatentText text;
     std::vector<Units> sample;  // every 50th stored sentence, for the queries

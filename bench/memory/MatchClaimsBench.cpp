@@ -22,6 +22,7 @@
 
 #include "bench/memory/ClaimText.h"
 #include "bench/memory/MatchReport.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
@@ -41,7 +42,7 @@ struct Fixture {
 
   explicit Fixture(int records) {
     common::DirectionCode = L"12";
-    common::MatchThreshold = 0.8f;
+    common::TheSettings().matchRate.SetThreshold(0.8f);
     const double before = bench_memory::ResidentBytes();
     lib.LibraryIndex = std::make_unique<memory::WordIndex>();
     lib.ProjectIndex = std::make_unique<memory::WordIndex>();

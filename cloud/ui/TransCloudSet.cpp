@@ -11,6 +11,7 @@
 #include "cloud/EngineSettings.h"
 #include "cloud/ClientRun.h"
 #include "cloud/SelectedEngines.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/ui.h"
@@ -47,7 +48,7 @@ CDlgTransCloudSet::CDlgTransCloudSet(wxWindow* parent, TransCloudSetLinks links,
       links_(std::move(links)) {
   BuildControls();
   BindHandlers();
-  const auto position = defaultEngine_->FindString(common::F2ApiType, true);
+  const auto position = defaultEngine_->FindString(common::TheSettings().defaultEngine, true);
   defaultEngine_->SetSelection(position);
   InitEngineLists();
   LoadSelectedEngines();
@@ -156,8 +157,8 @@ void CDlgTransCloudSet::ShowSwitches(const TransCloudSetLinks::Switches& switche
 void CDlgTransCloudSet::OnDefaultEngineChanged() {
   const int selection = defaultEngine_->GetSelection();
   if (selection == wxNOT_FOUND) return;
-  common::F2ApiType = defaultEngine_->GetString(selection).ToStdWstring();
-  common::settings::WriteF2ApiType(common::F2ApiType);
+  common::TheSettings().defaultEngine = defaultEngine_->GetString(selection).ToStdWstring();
+  common::settings::WriteF2ApiType(common::TheSettings().defaultEngine);
 }
 
 void CDlgTransCloudSet::InitEngineLists() {

@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/settings.h>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
@@ -91,8 +92,8 @@ CMyGridView::~CMyGridView() {
 
 void CMyGridView::OnInitialUpdate() {
   if (!columnsReady_) SetupColumns();
-  if (common::WorkMode == L"Rtf") mode_ = 1;
-  if (common::WorkMode == L"Doc") mode_ = 2;
+  if (common::TheSettings().InRtfMode()) mode_ = 1;
+  if (common::TheSettings().InDocMode()) mode_ = 2;
   path_ = common::WorkDocumentPath;
   LoadRows(path_);
 }
@@ -350,7 +351,7 @@ bool CMyGridView::WriteWordDocumentFile(const std::wstring& path) {
 void CMyGridView::MergeSegmentsIntoParagraphs() {
   if (!document_) return;
   document_->MergeSegmentsIntoParagraphs(common::IsSpacedTargetLanguage(common::DirectionCode));
-  if (common::WorkMode == L"Doc") {
+  if (common::TheSettings().InDocMode()) {
     WriteWordDocumentFile(path_);
   } else {
     WriteDocumentFile(path_);

@@ -2,6 +2,7 @@
 
 #include "CloudClientFixture.h"
 #include "cloud/EngineCredentials.h"
+#include "common/AppSettings.h"
 #include "common/Log.h"
 #include "platform/File.h"
 
@@ -109,7 +110,7 @@ TEST_F(StartTest, NicknameFromTheServersMessage) {
     std::filesystem::remove(ConfigPath());
     UseServer();
     if (!c.storedNickname.empty()) SetConfig(L"USER", L"NickName", c.storedNickname);
-    common::UserNickname.clear();
+    common::TheSettings().account.nickname.clear();
     ui_.shown.clear();
     Answer(Balance(5, c.message));
     EXPECT_TRUE(client_.RefreshCloudBalance());

@@ -31,18 +31,18 @@ using Events = std::vector<std::wstring>;
 inline void ResetGlobals() {
   common::DirectionCode.clear();
   common::TheSettings().ribbonStyle.clear();
-  common::WorkMode = L"Rtf";
-  common::WordStartFailed = 0;
-  common::GuideHintFlag.clear();
-  common::UserNickname.clear();
+  common::TheSettings().workMode = common::WorkMode::Rtf;
+  common::TheSettings().wordStartFailed = false;
+  common::TheSettings().guideSentencePending = false;
+  common::TheSettings().account.nickname.clear();
   common::TheSettings().cloudReplace = 0;
   common::TheSettings().tableToBilFile.Set(true);
-  common::F2ApiType.clear();
-  common::UserName.clear();
-  common::UserCode.clear();
-  common::UserNickNameSaved.clear();
-  common::UserMobilePhone.clear();
-  common::UserKey.clear();
+  common::TheSettings().defaultEngine.clear();
+  common::TheSettings().account.userName.clear();
+  common::TheSettings().account.userCode.clear();
+  common::TheSettings().account.savedNickname.clear();
+  common::TheSettings().account.mobilePhone.clear();
+  common::TheSettings().account.key.clear();
   common::TheSettings().localTmFirst.Set(false);
   common::TheSettings().tmPlus.Set(false);
   common::TheSettings().tmPlusPlus.Set(false);
@@ -131,7 +131,7 @@ class FakeCloud : public app::ICloudClient {
 
   bool StartCloudClient() override {
     events_.push_back(L"StartCloudClient");
-    if (!nickname.empty()) common::UserNickname = nickname;
+    if (!nickname.empty()) common::TheSettings().account.nickname = nickname;
     return true;
   }
   void DeleteCloudManager() override { events_.push_back(L"DeleteCloudManager"); }

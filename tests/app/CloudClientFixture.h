@@ -19,6 +19,7 @@
 #include "platform/RecordingUi.h"
 #include "support/FakeAccountServer.h"
 #include "services/CloudDialogs.h"
+#include "common/AppSettings.h"
 
 namespace app_test {
 
@@ -28,8 +29,8 @@ class CloudClientTest : public ProgramFolderTest {
  protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
-    common::UserName = L"Li";
-    common::UserCode = L"42";
+    common::TheSettings().account.userName = L"Li";
+    common::TheSettings().account.userCode = L"42";
     cloud::Account() = {};
     app::CloudDialogs() = {};
   }

@@ -368,17 +368,17 @@ TEST_F(FrameSettingsCommandsTest, WorkEnvironmentInAndOut) {
   frame_.panes[PaneKind::WordView] = &word;
 
   // Word does not start: the view stored "Rtf" itself, nothing more is written.
-  frame_.onSwitch = [](app::WorkViewKind) { common::WordStartFailed = 1; };
+  frame_.onSwitch = [](app::WorkViewKind) { common::TheSettings().wordStartFailed = true; };
   Run(cmd::ID_VIEW_WORD_MODE);
-  EXPECT_EQ(common::WorkMode, L"Rtf");
+  EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Rtf);
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"<missing>");
   EXPECT_TRUE(word.opened.empty());
 
   // Word starts but shows no document: the mode is not stored.
-  common::WordStartFailed = 0;
+  common::TheSettings().wordStartFailed = false;
   frame_.onSwitch = nullptr;
   Run(cmd::ID_VIEW_WORD_MODE);
-  EXPECT_EQ(common::WorkMode, L"Doc");
+  EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Doc);
   EXPECT_EQ(word.opened, std::vector<std::wstring>{L"/p/a_Bil.rtf"});
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"<missing>");
   EXPECT_TRUE(State(cmd::ID_VIEW_WORD_MODE).checked);
@@ -388,7 +388,7 @@ TEST_F(FrameSettingsCommandsTest, WorkEnvironmentInAndOut) {
   events_.clear();
   document_.path = L"/p/report.docx";
   Run(cmd::ID_VIEW_WORD_MODE);
-  EXPECT_EQ(common::WorkMode, L"Rtf");
+  EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Rtf);
   EXPECT_EQ(events_, (Events{L"SwitchWorkView RichText", L"OnNewDocument"}));
   EXPECT_NE(frame_.GetTitleText().find(L"无标题"), std::wstring::npos);
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
@@ -406,7 +406,7 @@ TEST_F(FrameSettingsCommandsTest, WorkEnvironmentInAndOut) {
   // A file Word could not open (it said why): the mode is not stored.
   word.opens = false;
   Run(cmd::ID_VIEW_WORD_MODE);
-  EXPECT_EQ(common::WorkMode, L"Doc");
+  EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Doc);
   EXPECT_EQ(word.opened.back(), L"/p/a_Bil.rtf");
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
 

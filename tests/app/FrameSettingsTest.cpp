@@ -11,10 +11,10 @@ namespace {
 using FrameSettingsTest = app_test::ProgramFolderTest;
 
 TEST_F(FrameSettingsTest, DefaultsWithoutConfig) {
-  common::WorkMode = L"Doc";
+  common::TheSettings().workMode = common::WorkMode::Doc;
   common::TheSettings().interactiveAreaShown = false;
   app::ReadFrameSettings(platform::kDefaultRegistryKey);
-  EXPECT_EQ(common::WorkMode, L"Rtf");
+  EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Rtf);
   EXPECT_FALSE(common::TheSettings().proofMark.On());
   EXPECT_FALSE(common::TheSettings().hideSourceInWord.On());
   EXPECT_FALSE(common::TheSettings().wordToolbarsShown);
@@ -36,7 +36,7 @@ TEST_F(FrameSettingsTest, StoredValues) {
   SetConfig(L"CHINESEINPUT", L"FIVETEN", L"10");
   platform::Registry(L"Velumir-QEV 6.0").WriteWorkspaceInt(L"ApplicationLook", 215);
   app::ReadFrameSettings(L"Velumir-QEV 6.0");
-  EXPECT_EQ(common::WorkMode, L"Doc");
+  EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Doc);
   EXPECT_TRUE(common::TheSettings().proofMark.On());
   EXPECT_FALSE(common::TheSettings().hideSourceInWord.On());
   EXPECT_FALSE(common::TheSettings().englishPrompt.On());
@@ -58,12 +58,12 @@ TEST_F(FrameSettingsTest, RibbonFlagsDecideTheInteractiveArea) {
 
 TEST_F(FrameSettingsTest, WordUnavailableTellsTheUserAndStoresRtf) {
   platform::ScopedRecordingUi ui;
-  common::WordStartFailed = 0;
+  common::TheSettings().wordStartFailed = false;
   SetConfig(L"WORDMODE", L"Mode", L"Doc");
   app::ReportWordUnavailable();
   EXPECT_EQ(ui.Texts(), (std::vector<std::wstring>{
                             L"启动文档编辑服务失败，已改用RTF模式。"}));
-  EXPECT_EQ(common::WordStartFailed, 1);
+  EXPECT_TRUE(common::TheSettings().wordStartFailed);
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
 }
 

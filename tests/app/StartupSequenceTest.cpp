@@ -136,7 +136,7 @@ TEST_F(StartupTest, StepsRunInTheirOrder) {
       L"0:Started",
       L"UpdateMainFrame"};
   EXPECT_EQ(events_, expected);
-  EXPECT_EQ(common::GuideHintFlag, L"GuideSentence");
+  EXPECT_TRUE(common::TheSettings().guideSentencePending);
 }
 
 TEST_F(StartupTest, SecondInstanceSaysSoAndEndsWithoutTouchingAnything) {
@@ -196,14 +196,14 @@ TEST_F(StartupTest, RibbonQuestionIsAskedOnceAndItsAnswerStored) {
 
 TEST_F(StartupTest, DocModeWithoutWordEndsInRtf) {
   SetConfig(L"WORDMODE", L"Mode", L"Doc");
-  common::WorkMode = L"Doc";  // as the frame's constructor read it
+  common::TheSettings().workMode = common::WorkMode::Doc;  // as the frame's constructor read it
   frame_.onSwitch = [](app::WorkViewKind kind) {
     if (kind == app::WorkViewKind::Word) app::ReportWordUnavailable();
   };
   ASSERT_TRUE(Run());
   EXPECT_TRUE(Happened(L"SwitchWorkView Word"));
   EXPECT_EQ(ui_.LastText(), L"启动文档编辑服务失败，已改用RTF模式。");
-  EXPECT_EQ(common::WorkMode, L"Rtf");
+  EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Rtf);
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
 }
 
@@ -236,10 +236,10 @@ TEST_F(StartupTest, SettingsReadAtStartUp) {
   EXPECT_EQ(common::DirectionCode, L"21");
   EXPECT_EQ(common::TheSettings().cloudReplace, 1);
   EXPECT_FALSE(common::TheSettings().tableToBilFile.On());
-  EXPECT_EQ(common::UserName, L"zhang");
-  EXPECT_EQ(common::UserCode, L"U-01234567890123456789012");  // 25 characters at most
-  EXPECT_EQ(common::UserMobilePhone, L"13800000000");
-  EXPECT_EQ(common::F2ApiType, L"DS123456789012345678");  // 20 characters at most
+  EXPECT_EQ(common::TheSettings().account.userName, L"zhang");
+  EXPECT_EQ(common::TheSettings().account.userCode, L"U-01234567890123456789012");  // 25 characters at most
+  EXPECT_EQ(common::TheSettings().account.mobilePhone, L"13800000000");
+  EXPECT_EQ(common::TheSettings().defaultEngine, L"DS123456789012345678");  // 20 characters at most
 }
 
 TEST_F(StartupTest, DefaultsWithoutConfigFile) {
@@ -251,7 +251,7 @@ TEST_F(StartupTest, DefaultsWithoutConfigFile) {
   EXPECT_TRUE(common::TheSettings().tableToBilFile.On());
   EXPECT_TRUE(common::TheSettings().tmPlusPlus.On());
   EXPECT_FALSE(common::TheSettings().localTmFirst.On());
-  EXPECT_EQ(common::F2ApiType, L"");
+  EXPECT_EQ(common::TheSettings().defaultEngine, L"");
   // After the first start the file holds the interface style and TM+.
   EXPECT_EQ(platform::ReadProfileSectionNames(ConfigPath()),
             (std::vector<std::wstring>{L"RQX60", L"LIB"}));
@@ -310,9 +310,9 @@ TEST_F(StartupTest, NicknameFromTheAccountIsShown) {
 }
 
 TEST_F(StartupTest, NicknameIsEmptiedAtTheStart) {
-  common::UserNickname = L"left over";
+  common::TheSettings().account.nickname = L"left over";
   ASSERT_TRUE(Run());
-  EXPECT_EQ(common::UserNickname, L"");
+  EXPECT_EQ(common::TheSettings().account.nickname, L"");
   EXPECT_FALSE(Happened(L"ShowUserNickname left over"));
 }
 

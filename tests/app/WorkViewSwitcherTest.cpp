@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 #include "services/EditorServices.h"
+#include "common/AppSettings.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ class FakePane : public app::IWorkPane {
     if (createFails) return nullptr;
     work_ = Make(kind);
     if (kind == PaneKind::WordView) {
-      work_->onInitialUpdate = [this] { common::WordStartFailed = wordStarts ? 0 : 1; };
+      work_->onInitialUpdate = [this] { common::TheSettings().wordStartFailed = !wordStarts; };
     }
     return work_;
   }

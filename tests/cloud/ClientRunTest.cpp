@@ -12,6 +12,7 @@
 #include "cloud/CloudAccount.h"
 #include "cloud/TransCloundManage.h"
 #include "CloudTestDb.h"
+#include "common/AppSettings.h"
 #include "common/Convert.h"
 #include "support/FakeAccountServer.h"
 
@@ -475,7 +476,7 @@ TEST_F(ClientRunTest, TheIpEchoPageGivesOnlyAnAddress) {
 }
 
 TEST_F(ClientRunTest, CommonFieldsAreBuiltOnce) {
-  common::UserName = L"김철수";
+  common::TheSettings().account.userName = L"김철수";
   common::DirectionCode = L"41";
   cloud::CommonFieldTable table{{"stale", "x"}};
   CClientRun::BuildCommonFields(table);

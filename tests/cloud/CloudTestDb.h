@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/LocalDb.h"
 #include "common/Settings.h"
@@ -30,15 +31,15 @@ class CloudDbTest : public testing::Test {
  protected:
   void SetUp() override {
     common::SetProgramFolder(folder_.Wide());
-    common::UserName = L"O'Brien";
-    common::UserCode = L"7788";
+    common::TheSettings().account.userName = L"O'Brien";
+    common::TheSettings().account.userCode = L"7788";
     common::settings::WriteText(common::settings::keys::CredentialKey,
                                 test_support::kTestCredentialKeyText);
   }
   void TearDown() override {
     common::CloseLocalDatabase();
-    common::UserName.clear();
-    common::UserCode.clear();
+    common::TheSettings().account.userName.clear();
+    common::TheSettings().account.userCode.clear();
     common::SetProgramFolder(L"");
   }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cloud/EngineCredentials.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "FakePlugin.h"
@@ -47,10 +48,10 @@ class DefaultEngineTest : public testing::Test {
  protected:
   void SetUp() override {
     common::SetProgramFolder(folder_.Wide());
-    common::F2ApiType.clear();
+    common::TheSettings().defaultEngine.clear();
   }
   void TearDown() override {
-    common::F2ApiType.clear();
+    common::TheSettings().defaultEngine.clear();
     common::SetProgramFolder(L"");
   }
   // An English sentence to Chinese, long enough for the new-term request.
@@ -116,7 +117,7 @@ TEST_F(DefaultEngineTest, EachEngineCodeGetsItsFileKeyModelPriceAndSlots) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.so);
     const FakePlugin fake = Install(c.so);
-    common::F2ApiType = c.code;
+    common::TheSettings().defaultEngine = c.code;
     CloudRequest request = Sentence();
     ASSERT_EQ(cloud::TranslateWithEnginePlugin(request, L"sensor = 传感器, "), 0);
     EXPECT_EQ(request.answer, L"fake answer");
@@ -166,7 +167,7 @@ TEST_F(DefaultEngineTest, SlotsFollowLanguageTermsAndNewTermCondition) {
     ASSERT_TRUE(common::settings::WriteNumber(keys::TermNewAgi, c.termNewAgi));
     const FakePlugin fake = Install(platform::WideToUtf8(platform::StemOf(
                                         cloud::FindDefaultEngine(c.code)->file)) + ".so");
-    common::F2ApiType = c.code;
+    common::TheSettings().defaultEngine = c.code;
     CloudRequest request = Sentence(c.text);
     request.source = c.source;
     request.purpose = c.purpose;
@@ -184,7 +185,7 @@ TEST_F(DefaultEngineTest, LanguageValuesBecomeEngineNumbers) {
   for (const Case& c : cases) EXPECT_EQ(cloud::EngineLanguageNumber(c.codeChar - L'1'), c.number);
 
   const FakePlugin fake = Install("Tolvane.so");
-  common::F2ApiType = L"DSAPI";
+  common::TheSettings().defaultEngine = L"DSAPI";
   CloudRequest request = Sentence();
   request.source = L'U' - L'1';
   request.target = L'Y' - L'1';
@@ -228,7 +229,7 @@ TEST_F(DefaultEngineTest, FailuresGiveMinusOneWithTheirMessages) {
       fake.emplace(folder_.Path(), c.install, c.built);
       fake->Script(c.script);
     }
-    common::F2ApiType = c.code;
+    common::TheSettings().defaultEngine = c.code;
     CloudRequest request = Sentence(c.text);
     request.answer = L"previous";
     EXPECT_EQ(cloud::TranslateWithEnginePlugin(request, L""), -1);
@@ -244,7 +245,7 @@ TEST_F(DefaultEngineTest, FailuresGiveMinusOneWithTheirMessages) {
 TEST_F(DefaultEngineTest, PluginCodeComesBackAndTheAnswerStays) {
   const FakePlugin fake = Install("MarbeckDS.so");
   fake.Script(R"({"code":8604,"answer":"timed out"})");
-  common::F2ApiType = L"HSDS";
+  common::TheSettings().defaultEngine = L"HSDS";
   CloudRequest request = Sentence();
   request.answer = L"previous";
   EXPECT_EQ(cloud::TranslateWithEnginePlugin(request, L""), 8604);
@@ -265,7 +266,7 @@ TEST_F(DefaultEngineTest, AnswersArriveWholeWithoutEscapedZeroWidthSpaces) {
       {"an empty answer", R"({"answer":""})", L""},
   };
   const FakePlugin fake = Install("MarbeckDS.so");
-  common::F2ApiType = L"HSDS";
+  common::TheSettings().defaultEngine = L"HSDS";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fake.Script(c.script);
@@ -284,7 +285,7 @@ TEST_F(DefaultEngineTest, MarkedTextGoesOutOnlyWithTermConsistencyAndMarkers) {
   const Case cases[] = {{true, L"1", "The [1] measures."}, {true, L"", "The sensor measures."},
                         {false, L"1", "The sensor measures."}};
   const FakePlugin fake = Install("MarbeckDS.so");
-  common::F2ApiType = L"HSDS";
+  common::TheSettings().defaultEngine = L"HSDS";
   for (const Case& c : cases) {
     ASSERT_TRUE(common::settings::WriteSwitch(keys::F2Term, c.f2Term));
     CloudRequest request = Sentence(L"The sensor measures.");

@@ -39,6 +39,14 @@ class AppSettingsTest : public testing::Test {
     return {};
   }
 
+  // Makes folder the program folder, its config.ini holding the one line name=text, or none
+  // when text is nullptr.
+  static bool StartWithLine(const platform_test::ScratchFolder& folder, const wchar_t* section,
+                            const wchar_t* name, const wchar_t* text) {
+    common::SetProgramFolder(folder.Wide());
+    return !text || platform::WriteProfileString(section, name, text, common::ConfigFilePath);
+  }
+
   platform_test::ScratchFolder dir;
 };
 
@@ -149,8 +157,6 @@ TEST_F(AppSettingsTest, AHandEditedValueIsKeptUntilTheSettingChanges) {
   }
 }
 
-}  // namespace
-
 // The scheme is the number of "Option1" to "Option6"; another text chooses none and stays in
 // the file until a scheme is chosen.
 TEST_F(AppSettingsTest, TheInputMethodSchemeIsItsOptionNumber) {
@@ -173,3 +179,145 @@ TEST_F(AppSettingsTest, TheInputMethodSchemeIsItsOptionNumber) {
     EXPECT_EQ(LineOf("OPTION"), "OPTION=Option3");
   }
 }
+
+// Mode is taken in its own letter case only; a text the program does not write leaves the
+// program in neither mode and stays in the file until a mode is chosen.
+TEST_F(AppSettingsTest, TheWorkModeIsReadInItsOwnLetterCase) {
+  const struct {
+    const char* name;
+    const wchar_t* stored;  // nullptr: no line
+    common::WorkMode mode;
+  } cases[] = {
+      {"no line is Rtf", nullptr, common::WorkMode::Rtf},
+      {"Rtf", L"Rtf", common::WorkMode::Rtf},
+      {"Doc", L"Doc", common::WorkMode::Doc},
+      {"lower-case doc", L"doc", common::WorkMode::Other},
+      {"upper-case RTF", L"RTF", common::WorkMode::Other},
+      {"empty", L"", common::WorkMode::Other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform_test::ScratchFolder folder;
+    ASSERT_TRUE(StartWithLine(folder, L"WORDMODE", L"Mode", c.stored));
+    AppSettings settings;
+    settings.workMode = common::WorkMode::Doc;
+    settings.LoadWorkMode();
+    EXPECT_EQ(settings.workMode, c.mode);
+    EXPECT_EQ(settings.InDocMode(), c.mode == common::WorkMode::Doc);
+    EXPECT_EQ(settings.InRtfMode(), c.mode == common::WorkMode::Rtf);
+    const std::string before = LineOf("Mode");
+    EXPECT_EQ(settings.SaveWorkMode(), c.mode != common::WorkMode::Other);
+    if (c.mode == common::WorkMode::Other) {
+      EXPECT_EQ(LineOf("Mode"), before);
+    }
+  }
+}
+
+TEST_F(AppSettingsTest, EachWorkModeWritesItsOwnLine) {
+  const struct {
+    common::WorkMode mode;
+    const char* line;
+  } cases[] = {{common::WorkMode::Rtf, "Mode=Rtf"}, {common::WorkMode::Doc, "Mode=Doc"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    AppSettings settings;
+    settings.workMode = c.mode;
+    ASSERT_TRUE(settings.SaveWorkMode());
+    EXPECT_EQ(LineOf("Mode"), c.line);
+    AppSettings again;
+    again.LoadWorkMode();
+    EXPECT_EQ(again.workMode, c.mode);
+  }
+}
+
+// The rate keeps its text as read or typed; the threshold is its whole number over 100, and the
+// text the cleared result panes show is the threshold's per cent again.
+TEST_F(AppSettingsTest, TheMatchRateKeepsItsTextAndGivesItsThreshold) {
+  const struct {
+    const char* name;
+    const wchar_t* stored;  // nullptr: no line
+    const wchar_t* text;
+    float threshold;
+    const wchar_t* shown;  // after TextFromThreshold
+  } cases[] = {
+      {"no line is 80", nullptr, L"80", 0.8f, L"80"},
+      {"a rate", L"75", L"75", 0.75f, L"75"},
+      {"a rate whose float is below it", L"57", L"57", 0.57f, L"57"},
+      {"a full rate", L"100", L"100", 1.0f, L"100"},
+      {"leading digits", L"85abc", L"85abc", 0.85f, L"85"},
+      {"no number", L"about eighty", L"about eighty", 0.0f, L"0"},
+      {"empty", L"", L"", 0.0f, L"0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform_test::ScratchFolder folder;
+    ASSERT_TRUE(StartWithLine(folder, L"RQX60", L"MatchRate", c.stored));
+    const std::string before = LineOf("MatchRate");
+    common::MatchRate rate;
+    rate.Load();
+    EXPECT_EQ(rate.Text(), c.text);
+    EXPECT_FLOAT_EQ(rate.Threshold(), c.threshold);
+    rate.TextFromThreshold();
+    EXPECT_EQ(rate.Text(), c.shown);
+    EXPECT_FLOAT_EQ(rate.Threshold(), c.threshold);
+    EXPECT_EQ(LineOf("MatchRate"), before);  // the panes never write the key
+  }
+}
+
+TEST_F(AppSettingsTest, AMatchRateTypedIsWrittenAsTyped) {
+  const struct {
+    const wchar_t* typed;
+    const char* line;
+    float threshold;
+  } cases[] = {{L"85", "MatchRate=85", 0.85f}, {L"abc", "MatchRate=abc", 0.0f},
+               {L"060", "MatchRate=060", 0.6f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.typed));
+    common::MatchRate rate;
+    ASSERT_TRUE(rate.Put(c.typed));
+    EXPECT_EQ(LineOf("MatchRate"), c.line);
+    EXPECT_EQ(rate.Text(), c.typed);
+    EXPECT_FLOAT_EQ(rate.Threshold(), c.threshold);
+    common::MatchRate again;
+    again.Load();
+    EXPECT_EQ(again.Text(), c.typed);
+  }
+}
+
+// The type of new projects is Word's only for "doc" itself; a text read goes back as it stood,
+// a choice writes the program's own text.
+TEST_F(AppSettingsTest, TheTypeOfNewProjectsKeepsItsTextUntilChosen) {
+  const struct {
+    const char* name;
+    const wchar_t* stored;  // nullptr: no line
+    bool word;
+    const char* keptLine;
+  } cases[] = {
+      {"no line is rtf", nullptr, false, "ProjectType=rtf"},
+      {"doc", L"doc", true, "ProjectType=doc"},
+      {"rtf", L"rtf", false, "ProjectType=rtf"},
+      {"upper-case DOC is not doc", L"DOC", false, "ProjectType=DOC"},
+      {"docx is not doc", L"docx", false, "ProjectType=docx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform_test::ScratchFolder folder;
+    ASSERT_TRUE(StartWithLine(folder, L"PROJECT", L"ProjectType", c.stored));
+    common::ProjectType type;
+    type.Choose(!c.word);
+    type.Load();
+    EXPECT_EQ(type.Word(), c.word);
+    ASSERT_TRUE(type.Save());
+    EXPECT_EQ(LineOf("ProjectType"), c.keptLine);
+    for (const bool word : {true, false}) {
+      type.Choose(word);
+      ASSERT_TRUE(type.Save());
+      EXPECT_EQ(LineOf("ProjectType"), word ? "ProjectType=doc" : "ProjectType=rtf");
+      common::ProjectType again;
+      again.Load();
+      EXPECT_EQ(again.Word(), word);
+    }
+  }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "DocTestSupport.h"
 #include "cloud/CloudAccount.h"
 #include "cloud/DefaultEngine.h"
+#include "common/AppSettings.h"
 #include "common/Convert.h"
 #include "dict/CDict.h"
 #include "dict/EntryValues.h"
@@ -123,7 +124,7 @@ class FakeGrid : public table::IGridCtrl {
 class CloudRequestsTest : public doc_test::DocTest {
  protected:
   CloudRequestsTest() {
-    common::UserNickname = L"译员";
+    common::TheSettings().account.nickname = L"译员";
     cloud::Account().balance = 10;
     app::TheApp().cloudSwitches = {};
     doc::DefaultEngineQcOn = false;
@@ -134,7 +135,7 @@ class CloudRequestsTest : public doc_test::DocTest {
   }
   ~CloudRequestsTest() override {
     doc::SetPreTransSettingDialog({});
-    common::UserNickname.clear();
+    common::TheSettings().account.nickname.clear();
     cloud::Account() = {};
     app::TheApp().cloudSwitches = {};
     doc::DefaultEngineQcOn = false;
@@ -516,7 +517,7 @@ TEST_F(CloudRequestsTest, PhraseJoinsEveryRoadsAnswer) {
 }
 
 TEST_F(CloudRequestsTest, UnnamedUserIsRefusedEveryTimeAndToldOnceARun) {
-  common::UserNickname.clear();
+  common::TheSettings().account.nickname.clear();
   EXPECT_EQ(Requests().CheckCloudAccount(0), 0);
   EXPECT_EQ(Requests().CheckCloudAccount(0), 0);
   EXPECT_EQ(ui_.Texts(), (Texts{doc::kNoUserMessage, doc::kNoUserMessage}));
@@ -530,7 +531,7 @@ TEST_F(CloudRequestsTest, UnnamedUserIsRefusedEveryTimeAndToldOnceARun) {
   EXPECT_EQ(Requests().CheckCloudAccount(0), 0);
   EXPECT_EQ(ui_.Texts().size(), 2u);
   doc::BatchRunActive = false;
-  common::UserNickname = L"译员";
+  common::TheSettings().account.nickname = L"译员";
   EXPECT_EQ(Requests().CheckCloudAccount(0), 1);
 }
 

@@ -272,7 +272,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   popup_.visible = true;
   cloud_.lastAnswer = L"answer";
   curSent_.content = L"typed";
-  common::MatchThreshold = 0.75f;
+  common::TheSettings().matchRate.SetThreshold(0.75f);
   doc::DictLookupFlag = 1;
   common::TheSettings().ribbonStyle = L"11";
   Doc().ClearResultPanes();
@@ -286,7 +286,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   EXPECT_TRUE(curSent_.IsEditorEmpty());
   EXPECT_FALSE(view_.editedBefore);
   EXPECT_EQ(doc::DictLookupFlag, 0);
-  EXPECT_EQ(common::MatchRateText, L"75");
+  EXPECT_EQ(common::TheSettings().matchRate.Text(), L"75");
 }
 
 TEST_F(CurrentSentenceTest, ClipboardCommandsCopyTheCurrentTexts) {

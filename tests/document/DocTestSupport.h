@@ -78,10 +78,9 @@ class RowGridView : public fakes::FakeGridView {
 inline void ResetProcessValues() {
   doc::ResetDocumentGlobals();
   common::DirectionCode = L"12";
-  common::WorkMode = L"Rtf";
+  common::TheSettings().workMode = common::WorkMode::Rtf;
   common::TheSettings().ribbonStyle = L"0";
-  common::MatchRateText.clear();
-  common::MatchThreshold = 0.0f;
+  common::TheSettings().matchRate = {};
 }
 
 class DocTest : public ::testing::Test {

@@ -443,15 +443,15 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   doc::TableMode = true;
   doc::ProtectMarkup = 0;
   Doc();
-  EXPECT_FLOAT_EQ(common::MatchThreshold, 0.75f);
-  EXPECT_EQ(common::MatchRateText, L"75");
+  EXPECT_FLOAT_EQ(common::TheSettings().matchRate.Threshold(), 0.75f);
+  EXPECT_EQ(common::TheSettings().matchRate.Text(), L"75");
   EXPECT_TRUE(common::TheSettings().qcOnConfirm.On());
   EXPECT_EQ(qc_.settingsLoaded, 1);
   EXPECT_TRUE(common::TheSettings().autoPopMatch.On());
   EXPECT_EQ(Doc().matchOnly100, 1);
   EXPECT_EQ(Doc().termToGen, 1);
   EXPECT_EQ(Doc().termNew, 0);
-  EXPECT_EQ(doc::ProjectFileType, L"doc");
+  EXPECT_EQ(common::TheSettings().projectType.Text(), L"doc");
   EXPECT_FALSE(doc::TableMode);
   EXPECT_EQ(doc::ProtectMarkup, 1);
   EXPECT_TRUE(Doc().newWordCloud);
@@ -460,7 +460,7 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   SetConfig(L"RQX60", L"MatchRate", L"about eighty");
   SetConfig(L"RQX60", L"AUTOPOPMATCH", L"0");
   Doc();
-  EXPECT_FLOAT_EQ(common::MatchThreshold, 0.0f);
+  EXPECT_FLOAT_EQ(common::TheSettings().matchRate.Threshold(), 0.0f);
   EXPECT_FALSE(common::TheSettings().autoPopMatch.On());
 }
 

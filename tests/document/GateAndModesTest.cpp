@@ -1,6 +1,7 @@
 // The gate of the sentence commands, the operations that differ by work mode, and the two
 // selection operations.
 #include "DocTestSupport.h"
+#include "common/AppSettings.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(GateTest, ProjectFilesOtherThanTheBilingualOneAreRefused) {
   EXPECT_TRUE(projects_.empty());
   // Inside Word the gate lets everything through.
   Open(L"p_Tar.rtf");
-  common::WorkMode = L"Doc";
+  common::TheSettings().workMode = common::WorkMode::Doc;
   ui_.Clear();
   EXPECT_TRUE(Doc().CheckTranslatableDocument());
   EXPECT_TRUE(ui_.shown.empty());
@@ -153,7 +154,7 @@ TEST_F(ModesTest, RichTextModeWorksOnTheBilingualText) {
 }
 
 TEST_F(ModesTest, DocModeWorksInWord) {
-  common::WorkMode = L"Doc";
+  common::TheSettings().workMode = common::WorkMode::Doc;
   word_.foundSource = L"Word holds";
   rt::Pos start = -1, end = -1;
   EXPECT_EQ(Doc().GetSelectedText(), L"holds");
@@ -195,7 +196,7 @@ TEST_F(ModesTest, DocModeTranslateWrapsANewSentenceInTheWorkingMarks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    common::WorkMode = L"Doc";
+    common::TheSettings().workMode = common::WorkMode::Doc;
     word_.text = L"One. Two words here. Three.";
     word_.selStart = word_.selEnd = 7;
     word_.macros.clear();
@@ -240,7 +241,7 @@ TEST_F(ModesTest, CollapseSelectionToEnd) {
   Select(5, 9);
   Doc().CollapseSelectionToEnd();
   EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{9, 9}));
-  common::WorkMode = L"Doc";
+  common::TheSettings().workMode = common::WorkMode::Doc;
   Doc().CollapseSelectionToEnd();
   EXPECT_EQ(word_.selStart, 10);
   EXPECT_EQ(word_.selEnd, 10);

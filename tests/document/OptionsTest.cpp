@@ -159,15 +159,16 @@ TEST_F(OptionsTest, MatchRateComesFromTheRibbonBoxOnly) {
   for (const Case& c : cases) {
     frame.boxes[cmd::ID_COMBO_MATCHFACTOR] = c.box;
     ASSERT_TRUE(Doc().OnCommand(cmd::ID_COMBO_MATCHFACTOR));
-    EXPECT_EQ(common::MatchRateText, c.box);
-    EXPECT_FLOAT_EQ(common::MatchThreshold, c.threshold) << platform::WideToUtf8(c.box);
+    EXPECT_EQ(common::TheSettings().matchRate.Text(), c.box);
+    EXPECT_FLOAT_EQ(common::TheSettings().matchRate.Threshold(), c.threshold)
+        << platform::WideToUtf8(c.box);
     EXPECT_EQ(Config(L"RQX60", L"MatchRate"), c.box);
   }
   // The classic interface has no box: the command changes nothing.
   common::TheSettings().ribbonStyle = L"0";
   frame.boxes[cmd::ID_COMBO_MATCHFACTOR] = L"60";
   Doc().OnCommand(cmd::ID_COMBO_MATCHFACTOR);
-  EXPECT_EQ(common::MatchRateText, L"abc");
+  EXPECT_EQ(common::TheSettings().matchRate.Text(), L"abc");
   EXPECT_EQ(Config(L"RQX60", L"MatchRate"), L"abc");
 }
 

@@ -159,7 +159,7 @@ TEST_F(FourSentenceTest, TextRunWritesPairsLibraryFileAndRecord) {
   EXPECT_TRUE(ui_.Texts().empty());
 
   // Above a threshold of 0.7 the 70 % and 60 % numbers stay empty.
-  common::MatchThreshold = 0.8f;
+  common::TheSettings().matchRate.SetThreshold(0.8f);
   Select(0, 0);
   ASSERT_EQ(Doc().PreTranslateDocument(Path(L"proj_Bil.rtf"), true, false, false), 1);
   EXPECT_EQ(Doc().Text().Text(), expected);  // translated pairs are never rewritten

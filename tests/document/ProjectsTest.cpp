@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "DocTestSupport.h"
+#include "common/AppSettings.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
 #include "fakes/FakeServices.h"
@@ -74,7 +75,7 @@ class ProjectsTest : public doc_test::DocTest {
     ASSERT_TRUE(Doc().CreateProjectSilently(Path(L"report.rtf"), L"_Bil"));
     bilingual = ReadBytes(ProjectFile(L"report_Bil.rtf"));
     Doc().Links().wordView = &word;
-    common::WorkMode = L"Doc";
+    common::TheSettings().workMode = common::WorkMode::Doc;
   }
   // The project of the open document made silently or through the creation dialog (with
   // its follow-up runs off).
@@ -200,7 +201,7 @@ TEST_F(ProjectsTest, MarkersKindsAndSiblings) {
 TEST_F(ProjectsTest, SilentCreationMakesTheProjectFilesAndOpensTheBilingualFile) {
   OpenPlainDocument();
   SetConfig(L"USER", L"UserName", L"li");
-  common::UserNickname = L"nick";
+  common::TheSettings().account.nickname = L"nick";
   ASSERT_TRUE(Doc().CreateProjectSilently(Doc().GetPathName(), L"_Bil"));
 
   for (const auto* name : {L"report.rtf", L"report_Ori.rtf", L"report_Bil.rtf", L"report_Tar.rtf"})
@@ -440,7 +441,7 @@ TEST_F(ProjectsTest, CreationDialogChangesTheFolderWithTheDirection) {
   dialog.OnStatisticsClicked(true);
   EXPECT_TRUE(dialog.form.preForm);
   dialog.OnFileTypeClicked(1);
-  EXPECT_EQ(doc::ProjectFileType, L"doc");
+  EXPECT_EQ(common::TheSettings().projectType.Text(), L"doc");
 }
 
 TEST_F(ProjectsTest, CreationDialogFromNoDirectionTakesBothChosenLanguages) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewFilesTestSupport.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "document/Export.h"
 #include "document/LibreOfficeConverter.h"
@@ -251,7 +252,7 @@ TEST_F(ViewCommandsTest, InWordModeTheTargetIsWordsTargetDocument) {
   WordTargetView word;
   word.folder = platform::FolderOf(Path(L"a_Bil.doc"));
   Doc().Links().wordView = &word;
-  common::WorkMode = L"Doc";
+  common::TheSettings().workMode = common::WorkMode::Doc;
   Doc().SetPathName(Path(L"a_Bil.doc"), false);
   doc::OpenFileKind = doc::kFileBilingual;
   doc::ProjectInfoPath = Path(L"a.vlp");

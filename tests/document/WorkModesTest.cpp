@@ -3,6 +3,7 @@
 #include "DocTestSupport.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/MainFrameServices.h"
+#include "common/AppSettings.h"
 #include "document/FileCommands.h"
 #include "document/WorkModes.h"
 #include "richtext/RtfFile.h"
@@ -158,7 +159,7 @@ TEST_F(WorkModesTest, InWordModeLeavingReopensTheFileInWord) {
   pane_.workView = &word;
   OpenSaved(L"doc_Bil.rtf", L"Pair text.");
   modes_.ToggleTableMode();
-  common::WorkMode = L"Doc";
+  common::TheSettings().workMode = common::WorkMode::Doc;
   pane_.switches.clear();
   pane_.result = false;
   modes_.ToggleTableMode();
@@ -216,7 +217,7 @@ TEST_F(RecentFilesTest, AMissingFileIsReportedAndChangesNoMode) {
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"无法打开文件：" + missing});
   EXPECT_EQ(doc::ProtectMarkup, 1);
   EXPECT_FALSE(doc::TableMode);
-  EXPECT_EQ(common::WorkMode, L"Rtf");
+  EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Rtf);
   EXPECT_TRUE(pane_.switches.empty());
   EXPECT_EQ(view_.activateCalls, 0);
 }
@@ -234,7 +235,7 @@ TEST_F(RecentFilesTest, InTableModeARecentFileIsRefused) {
 TEST_F(RecentFilesTest, InWordModeWordOpensItAndNamesTheFile) {
   fakes::FakeWordView word;
   pane_.workView = &word;
-  common::WorkMode = L"Doc";
+  common::TheSettings().workMode = common::WorkMode::Doc;
   Doc().SetModified(true);
   // Word has no document afterwards: nothing is taken over.
   EXPECT_EQ(modes_.OpenRecentDocument(L"/docs/notes.txt"), 0);

@@ -59,12 +59,12 @@ class ViewTest : public ::testing::Test {
     doc::ResetDocumentGlobals();
     common::TheSettings().proofMark.Set(true);
     common::TheSettings().ribbonStyle = L"11";
-    common::GuideHintFlag.clear();
+    common::TheSettings().guideSentencePending = false;
     common::DirectionCode = L"12";
   }
   ~ViewTest() override {
     common::TheSettings().proofMark.Set(false);
-    common::GuideHintFlag.clear();
+    common::TheSettings().guideSentencePending = false;
     doc::ResetDocumentGlobals();
   }
 
@@ -378,7 +378,7 @@ TEST_F(ViewTest, GuideHintIsInsertedOnceAtTheTopWhenPending) {
   ASSERT_TRUE(view.OnCommand(33309));
   const std::wstring hint = rt::ToParagraphMarks(editor::GuideHintText(L"12"));
   EXPECT_EQ(Text(), hint + L"\rText.");
-  EXPECT_TRUE(common::GuideHintFlag.empty());
+  EXPECT_FALSE(common::TheSettings().guideSentencePending);
   EXPECT_TRUE(editor.CanUndo());
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "memory/FakeDict.h"
@@ -36,13 +37,13 @@ class Matching : public memory_test::MemoryTest {
  protected:
   void SetUp() override {
     MemoryTest::SetUp();
-    savedThreshold_ = common::MatchThreshold;
-    common::MatchThreshold = 0.8f;
+    savedThreshold_ = common::TheSettings().matchRate.Threshold();
+    common::TheSettings().matchRate.SetThreshold(0.8f);
     lib.LibraryIndex = std::make_unique<WordIndex>();
     lib.ProjectIndex = std::make_unique<WordIndex>();
   }
   void TearDown() override {
-    common::MatchThreshold = savedThreshold_;
+    common::TheSettings().matchRate.SetThreshold(savedThreshold_);
     MemoryTest::TearDown();
   }
 
@@ -260,7 +261,7 @@ TEST_P(RecordWordsEdge, ACandidateHoldsTheWordsTheMatchRateNeeds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
-    common::MatchThreshold = c.rate;
+    common::TheSettings().matchRate.SetThreshold(c.rate);
     ASSERT_TRUE(Match(kSentence));
     EXPECT_FLOAT_EQ(score, 0.8f);
     for (std::size_t k = 0; k < c.targets.size(); ++k)

@@ -27,8 +27,8 @@ class MemoryTest : public ::testing::Test {
     common::SetProgramFolder(scratch.Wide());
     common::DirectionCode = L"12";
     common::TheSettings().ribbonStyle = L"0";
-    common::UserName.clear();
-    common::UserCode.clear();
+    common::TheSettings().account.userName.clear();
+    common::TheSettings().account.userCode.clear();
   }
   void TearDown() override {
     memory::ResetMemoryState();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "memory/SentLib.h"
@@ -151,8 +152,8 @@ TEST_F(SplitTest, WordsUnitsAndJoins) {
 class HeaderTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    common::UserName.clear();
-    common::UserCode.clear();
+    common::TheSettings().account.userName.clear();
+    common::TheSettings().account.userCode.clear();
   }
 };
 
@@ -161,9 +162,9 @@ TEST_F(HeaderTest, CountsUserAndDate) {
   EXPECT_EQ(SentLib::MakeHeader(7, 2), L"007-2|0|1|Velumir||" + today);
   EXPECT_EQ(SentLib::MakeHeader(1234, 0).substr(0, 6), L"234-0|");
   EXPECT_EQ(SentLib::MakeHeader(9000, 1).substr(0, 7), L"0000-1|");  // 10000 less its first digit
-  common::UserCode = L"U 17";
+  common::TheSettings().account.userCode = L"U 17";
   EXPECT_EQ(SentLib::MakeHeader(3, 0), L"003-0|0|1|U17|U17|" + today);
-  common::UserName = L"Li Ming";
+  common::TheSettings().account.userName = L"Li Ming";
   EXPECT_EQ(SentLib::MakeHeader(3, 0), L"003-0|0|1|LiMing|U17|" + today);
 }
 

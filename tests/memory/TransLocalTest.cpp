@@ -123,7 +123,7 @@ TEST_F(TransLocalTest, OpeningJoinsTheDictionaryAndTheLibrary) {
   EXPECT_EQ(lastCreated->openedIndex, idx);
   EXPECT_EQ(local.Library->LibraryPath, idx);
   EXPECT_EQ(local.Library->Dictionary(), lastCreated);
-  EXPECT_FLOAT_EQ(common::MatchThreshold, 0.75f);
+  EXPECT_FLOAT_EQ(common::TheSettings().matchRate.Threshold(), 0.75f);
   EXPECT_EQ(host.rates, std::vector<std::wstring>{L"75"});
   EXPECT_TRUE(ui.shown.empty());
 }

@@ -111,15 +111,15 @@ TEST_F(WordFormViewTest, StartWithAWorkingOrAFailingFactory) {
     SCOPED_TRACE(c.name);
     ui_.Clear();
     SetConfig(L"WORDMODE", L"Mode", L"Doc");
-    common::WorkMode = L"Rtf";
-    common::WordStartFailed = 1;  // as the start-up leaves it
+    common::TheSettings().workMode = common::WorkMode::Rtf;
+    common::TheSettings().wordStartFailed = true;  // as the start-up leaves it
     word::SetApplicationFactory(c.factory);
     View view(client_);
     EXPECT_EQ(view.StartWord(), c.starts);
     if (c.starts) {
       EXPECT_TRUE(ui_.Texts().empty());
-      EXPECT_EQ(common::WordStartFailed, 0);
-      EXPECT_EQ(common::WorkMode, L"Doc");
+      EXPECT_FALSE(common::TheSettings().wordStartFailed);
+      EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Doc);
       EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Doc");
       ASSERT_NE(view.Application(), nullptr);
       EXPECT_EQ(view.Application()->GetDocuments().GetCount(), 1);  // the empty document
@@ -128,8 +128,8 @@ TEST_F(WordFormViewTest, StartWithAWorkingOrAFailingFactory) {
       EXPECT_EQ(view.ShadedFlag(), 0);
     } else {
       EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"启动文档编辑服务失败，已改用RTF模式。"});
-      EXPECT_EQ(common::WordStartFailed, 1);
-      EXPECT_EQ(common::WorkMode, L"Rtf");
+      EXPECT_TRUE(common::TheSettings().wordStartFailed);
+      EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Rtf);
       EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
       EXPECT_EQ(view.Application(), nullptr);
       // The commands of a view that did not start do nothing.

@@ -77,7 +77,7 @@ TEST_F(MainFrameTest, IsTheProcessWideFrameWhileItLives) {
 }
 
 TEST_F(MainFrameTest, StatusBarHasSixPanesWithTheirTextsAndWidths) {
-  common::UserNickname = L"小王";
+  common::TheSettings().account.nickname = L"小王";
   CMainFrame& frame = Make();
   wxStatusBar* bar = frame.GetStatusBar();
   ASSERT_NE(bar, nullptr);
@@ -183,7 +183,7 @@ TEST_F(MainFrameTest, WordViewFallsBackToTheRichTextView) {
   ASSERT_TRUE(frame.SwitchWorkView(app::WorkViewKind::Table));
   EXPECT_TRUE(frame.SwitchWorkView(app::WorkViewKind::Word));
   EXPECT_EQ(ui_.LastText(), L"启动文档编辑服务失败，已改用RTF模式。");
-  EXPECT_EQ(common::WordStartFailed, 1);
+  EXPECT_TRUE(common::TheSettings().wordStartFailed);
   EXPECT_EQ(frame.GetWorkView()->Kind(), app::PaneKind::RichTextView);
   EXPECT_EQ(Row(0), 60);  // a new current-sentence view, 60 high
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");

@@ -78,7 +78,7 @@ class DocModeRoadTest : public ::testing::Test {
     if (!common::TheSettings().localTmFirst.On()) frame_->ExecuteCommand(33103);  // 本地翻译记忆（TM）优先
     ASSERT_TRUE(common::TheSettings().localTmFirst.On());
     ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_VIEW_WORD_MODE));
-    ASSERT_EQ(common::WorkMode, L"Doc");
+    ASSERT_EQ(common::TheSettings().workMode, common::WorkMode::Doc);
     ui_.files.push_back(platform::Utf8ToWide(file_.string()));
     ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_FILE_OPEN));
     ASSERT_TRUE(WaitFor([&] { return View() && View()->Control(); })) << "the Word view";

@@ -13,6 +13,7 @@
 
 #include "GridClick.h"
 #include "TableProgram.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
@@ -53,7 +54,7 @@ class TableDocModeTest : public word_ui_test::DocModeProgramTest {
   // Doc mode with the bilingual file open through the program's own open command.
   void OpenBilingualInDocMode() {
     Run(common::cmd::ID_VIEW_WORD_MODE);
-    ASSERT_EQ(common::WorkMode, L"Doc");
+    ASSERT_EQ(common::TheSettings().workMode, common::WorkMode::Doc);
     ui_->files.push_back(Path());
     Run(common::cmd::ID_FILE_OPEN);
     ASSERT_EQ(doc::OpenFileKind, doc::kFileBilingual);
@@ -159,7 +160,7 @@ TEST_F(TableDocModeTest, AWordThatCannotStartForTheTableLeavesTableModeAndThePro
   EXPECT_EQ(Table(), nullptr);
   EXPECT_FALSE(common::TableMode);
   EXPECT_NE(View(), nullptr);
-  EXPECT_EQ(common::WorkMode, L"Doc");
+  EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Doc);
   ASSERT_NE(wxTheApp->GetTopWindow(), nullptr);
   EXPECT_TRUE(wxTheApp->GetTopWindow()->IsShown());
   EXPECT_EQ(app_test::FileBytes(File("claims_Bil.rtf")), before);

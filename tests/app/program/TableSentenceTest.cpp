@@ -17,6 +17,7 @@
 #include "app/ui/PreTransSettingDialog.h"
 #include "cloud/DefaultEngine.h"
 #include "cloud/FakePlugin.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "document/PreTransSettingBoxes.h"
 #include "document/VelumirDoc.h"
@@ -93,7 +94,7 @@ TEST_F(TableSentenceTest, TheSourceViewersReferenceCommandAsksTheEngineForTheSou
   // The default engine is the scripted plug-in; every engine is off at first.
   const cloud_test::FakePlugin engine(program_->Home(), "MarbeckDS.so");
   engine.Script(R"({"answer": "第二个源。"})");
-  common::F2ApiType = L"HSDS";
+  common::TheSettings().defaultEngine = L"HSDS";
   app::CloudSwitches& switches = app::TheApp().cloudSwitches;
   switches.f2Enabled = switches.giftTrafficEnabled = switches.cloudApiEnabled = 0;
 

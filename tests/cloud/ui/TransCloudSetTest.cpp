@@ -14,6 +14,7 @@
 #include "cloud/FakePlugin.h"
 #include "cloud/TransCloundManage.h"
 #include "cloud/ui/TransCloudSet.h"
+#include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "ListCell.h"
 
@@ -42,13 +43,13 @@ class TransCloudSetTest : public cloud_test::CloudDbTest {
     Exec("INSERT INTO tblCTS (crs,cn,un) VALUES(2,'Google','O''Brien@7788')");
     manager_ = std::make_unique<cloud::CTransCloundManage>();
     cloud::Account().balance = 12.5;
-    common::F2ApiType = L"DEEPL";
+    common::TheSettings().defaultEngine = L"DEEPL";
   }
   void TearDown() override {
     if (IsSkipped()) return;
     manager_.reset();
     cloud::Account() = {};
-    common::F2ApiType.clear();
+    common::TheSettings().defaultEngine.clear();
     CloudDbTest::TearDown();
   }
 

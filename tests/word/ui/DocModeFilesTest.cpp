@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
@@ -37,7 +38,7 @@ class DocModeFilesTest : public word_ui_test::DocModeProgramTest {
     ui_->files.push_back(Wide(File(base + "_Bil.rtf")));
     Run(common::cmd::ID_FILE_OPEN);
     Run(common::cmd::ID_VIEW_WORD_MODE);
-    ASSERT_EQ(common::WorkMode, L"Doc");
+    ASSERT_EQ(common::TheSettings().workMode, common::WorkMode::Doc);
     ASSERT_EQ(doc::OpenFileKind, doc::kFileBilingual);
     // Without a project the view commands ask for a knowledge base instead.
     ASSERT_FALSE(doc::ProjectInfoPath.empty());

@@ -12,6 +12,7 @@
 
 #include "app/program/StartedProgram.h"
 #include "app/ui/MainFrame.h"
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "platform/RecordingUi.h"
@@ -68,7 +69,7 @@ class DocModeProgramTest : public ::testing::Test {
   // Doc mode with a.rtf open through the program's own open command.
   rt::Editor& OpenInDocMode() {
     Run(common::cmd::ID_VIEW_WORD_MODE);
-    EXPECT_EQ(common::WorkMode, L"Doc");
+    EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Doc);
     EXPECT_NE(View(), nullptr);
     ui_->files.push_back(Wide(File("a.rtf")));
     Run(common::cmd::ID_FILE_OPEN);

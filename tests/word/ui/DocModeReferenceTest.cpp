@@ -13,6 +13,7 @@
 #include <wx/radiobut.h>
 #include <wx/timer.h>
 
+#include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
@@ -38,7 +39,7 @@ class DocModeReferenceTest : public word_ui_test::DocModeProgramTest {
   void OpenBilingual(const std::string& rtf, const std::string& base = "a") {
     std::filesystem::remove(File(base + "_Ref.rtf"));
     std::ofstream(File(base + "_Bil.rtf"), std::ios::binary) << rtf;
-    if (common::WorkMode != L"Doc") Run(common::cmd::ID_VIEW_WORD_MODE);
+    if (!common::TheSettings().InDocMode()) Run(common::cmd::ID_VIEW_WORD_MODE);
     ui_->files.push_back(Wide(File(base + "_Bil.rtf")));
     Run(common::cmd::ID_FILE_OPEN);
     ASSERT_EQ(doc::OpenFileKind, doc::kFileBilingual);

@@ -59,7 +59,7 @@ TEST_F(DocModeTest, BoldAndRedTextSavedFromTheProgramsCommands) {
   rt::Editor& text = OpenInDocMode();
   EXPECT_EQ(text.Text(), L"Hello world");
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Doc");
-  EXPECT_EQ(common::WordStartFailed, 0);
+  EXPECT_FALSE(common::TheSettings().wordStartFailed);
 
   text.SetSel(0, 5);
   Run(common::cmd::ID_CHAR_BOLD);
@@ -105,7 +105,7 @@ TEST_F(DocModeTest, BoldAndRedTextSavedFromTheProgramsCommands) {
 
   // Nothing unsaved: back to "Rtf" without a question.
   Run(common::cmd::ID_VIEW_WORD_MODE);
-  EXPECT_EQ(common::WorkMode, L"Rtf");
+  EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Rtf);
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
   EXPECT_TRUE(ui_->Texts().empty());
 }
@@ -217,17 +217,17 @@ TEST_F(DocModeTest, LeavingTheModeAsksAboutUnsavedChanges) {
   struct Case {
     const char* name;
     Answer answer;
-    const wchar_t* mode;  // afterwards
+    common::WorkMode mode;  // afterwards
     bool saved;
   };
   const Case cases[] = {
-      {"cancel stays in Doc mode", Answer::Cancel, L"Doc", false},
-      {"no leaves without saving", Answer::No, L"Rtf", false},
-      {"yes saves and leaves", Answer::Yes, L"Rtf", true},
+      {"cancel stays in Doc mode", Answer::Cancel, common::WorkMode::Doc, false},
+      {"no leaves without saving", Answer::No, common::WorkMode::Rtf, false},
+      {"yes saves and leaves", Answer::Yes, common::WorkMode::Rtf, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (common::WorkMode == L"Doc") {  // the view the last case kept
+    if (common::TheSettings().InDocMode()) {  // the view the last case kept
       ui_->answers = {Answer::No};
       Run(common::cmd::ID_VIEW_WORD_MODE);
     }
@@ -239,11 +239,11 @@ TEST_F(DocModeTest, LeavingTheModeAsksAboutUnsavedChanges) {
     ui_->answers = {c.answer};
     Run(common::cmd::ID_VIEW_WORD_MODE);
     EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{L"是否保存对“a.rtf”的更改？"});
-    EXPECT_EQ(common::WorkMode, c.mode);
+    EXPECT_EQ(common::TheSettings().workMode, c.mode);
     EXPECT_EQ(Read(File("a.rtf")).find("Oh Hello") != std::string::npos, c.saved);
   }
   // Closing the program asks too.
-  ASSERT_EQ(common::WorkMode, L"Rtf");
+  ASSERT_EQ(common::TheSettings().workMode, common::WorkMode::Rtf);
   rt::Editor& text = OpenInDocMode();
   text.SetSel(0, 0);
   text.ReplaceSel(L"Bye ");

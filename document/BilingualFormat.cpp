@@ -15,6 +15,7 @@
 #include "memory/ParseFile.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/EditorServices.h"
 #include "services/WordServices.h"
@@ -72,7 +73,7 @@ bool WriteLayoutInWord(CVelumirDoc& doc, const LayoutCalls& calls) {
   // The reference document (or the bilingual one again) is what the title names.
   doc.SetPathName(path, true);
   doc.currentFilePath = doc.GetPathName();
-  app::MainFrame().SetTitleText(doc.GetPathName());
+  Client().Frame().SetTitleText(doc.GetPathName());
   return true;
 }
 
@@ -94,7 +95,7 @@ bool SaveAsReference(CVelumirDoc& doc, const std::wstring& reference) {
   if (!doc.OnSaveDocument(reference)) return false;
   doc.SetPathName(reference, true);
   doc.currentFilePath = doc.GetPathName();
-  app::MainFrame().SetTitleText(doc.GetPathName());
+  Client().Frame().SetTitleText(doc.GetPathName());
   OpenFileKind = kFileOther;
   return true;
 }
@@ -176,7 +177,7 @@ bool OpenExistingReference(CVelumirDoc& doc) {
   }
   OpenFileKind = kFileOther;
   doc.currentFilePath = doc.GetPathName();
-  app::MainFrame().SetTitleText(doc.GetPathName());
+  Client().Frame().SetTitleText(doc.GetPathName());
   doc.BindProjectToFile(doc.GetPathName());
   return true;
 }

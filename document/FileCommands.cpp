@@ -1,5 +1,6 @@
 #include "document/FileCommands.h"
 
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -53,11 +54,11 @@ const std::vector<platform::FileFilter>& ProjectFilters() {
 bool ConvertIfWord(std::wstring& path) {
   if (common::ToLowerText(platform::ExtensionOf(path)).find(L".doc") == std::wstring::npos)
     return true;
-  app::MainFrame().SetStatusText(0, L"TransferDocIntoRtf......");
+  Client().Frame().SetStatusText(0, L"TransferDocIntoRtf......");
   const std::wstring rtf = ConvertDocToRtf(path);
   if (rtf.empty()) return false;
   path = rtf;
-  app::MainFrame().SetStatusText(0, L"CreatProject!");
+  Client().Frame().SetStatusText(0, L"CreatProject!");
   return true;
 }
 
@@ -116,7 +117,7 @@ bool AdoptWordDocument(CVelumirDoc& doc, word::IWordFormView& word) {
   OpenFileKind = LastMarkerKindOf(path);
   doc.currentFilePath = path;
   word.GoToTranslationMark();
-  app::MainFrame().SetTitleText(path);
+  Client().Frame().SetTitleText(path);
   return true;
 }
 
@@ -254,7 +255,7 @@ void FileSaveAs(CVelumirDoc& doc) {
     OpenFileKind = LastMarkerKindOf(doc.GetPathName());
     doc.currentFilePath = doc.GetPathName();
     if (OpenFileKind == kFileBilingual) UpdateTargetFromBilingual(doc);
-    app::MainFrame().SetTitleText(doc.GetPathName());
+    Client().Frame().SetTitleText(doc.GetPathName());
     return;
   }
   MarkupUnguarded unguarded;
@@ -292,7 +293,7 @@ void CreateProjectFromDocument(CVelumirDoc& doc) {
     if (!doc.OnSaveDocument(untitled)) return;
     doc.SetPathName(untitled, true);
     doc.currentFilePath = doc.GetPathName();
-    app::MainFrame().SetTitleText(untitled);
+    Client().Frame().SetTitleText(untitled);
   }
   const std::wstring path = doc.GetPathName();
   if (FileKindOf(path) == kFileOther) {

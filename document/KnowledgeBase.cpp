@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/EditorServices.h"
 
@@ -122,7 +123,7 @@ bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,
   LoadSentenceDelimiters();
   LibDisplayName = libName;
   ShowProjectTitle();
-  app::MainFrame().UpdateLanguageButtons(common::DirectionCode);
+  Client().Frame().UpdateLanguageButtons(common::DirectionCode);
   return true;
 }
 
@@ -155,7 +156,7 @@ void CVelumirDoc::RememberKnowledgeBase(const std::wstring& direction,
   common::DirectionCode = direction;
   LibDisplayName = displayName.empty() ? GetDirectionName(direction) + L"方向" : displayName;
   ShowProjectTitle();
-  app::MainFrame().UpdateLanguageButtons(direction);
+  Client().Frame().UpdateLanguageButtons(direction);
   knowledgeBasePath = indexPath;
   if (indexPath.size() > 500) {
     platform::ShowMessage(L"知识库路径名太长，不能正确记忆");
@@ -166,10 +167,10 @@ void CVelumirDoc::RememberKnowledgeBase(const std::wstring& direction,
 }
 
 void CVelumirDoc::ShowProjectTitle() {
-  auto& frame = app::MainFrame();
-  const std::wstring name =
-      LibDisplayName.empty() ? GetDirectionName(common::DirectionCode) : LibDisplayName;
-  frame.SetStatusText(2, app::KnowledgeBasePaneText(name));
+  IDocumentClient& client = Client();
+  app::IMainFrame& frame = client.Frame();
+  client.ShowKnowledgeBaseName(LibDisplayName.empty() ? GetDirectionName(common::DirectionCode)
+                                                      : LibDisplayName);
   if (ProjectLibraryKey.empty()) {
     frame.SetStatusText(1, L"当前项目：");
     return;

@@ -12,7 +12,6 @@
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "services/CommandTarget.h"
-#include "services/TargetEditor.h"
 #include "services/EditorServices.h"
 
 namespace cmd = common::cmd;
@@ -90,7 +89,7 @@ void CVelumirDoc::OnViewSentenceLibrary() {
 }
 
 void CVelumirDoc::OnViewLexicon() {
-  app::HidePopups(editor::kMeaningPopups);
+  editor::HidePopups(editor::kMeaningPopups);
   if (!transLocal_->Dictionary) return;
   DictCheckContext context;
   context.dictionary = transLocal_->Dictionary.get();
@@ -103,13 +102,13 @@ void CVelumirDoc::OnViewLexicon() {
 }
 
 void CVelumirDoc::OnLibraryWordLookup() {
-  app::HidePopups(editor::kMeaningPopups);
+  editor::HidePopups(editor::kMeaningPopups);
   SentLibBrowserFields fields = WordLookupFields(sentence_.curUnits, LibraryRecordCount());
   ShowSentLibCheckDialog(fields);
 }
 
 void CVelumirDoc::OnLibraryExampleMatch() {
-  app::HidePopups(editor::kMeaningPopups);
+  editor::HidePopups(editor::kMeaningPopups);
   if (sentence_.caretOnPair && transLocal_->Library) {
     // Only the sentence-number lists that the lookup refreshes are wanted: the browser reads them.
     std::vector<std::wstring> lists;

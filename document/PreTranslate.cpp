@@ -19,6 +19,7 @@
 #include "platform/Utf.h"
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
+#include "services/DocumentClient.h"
 
 namespace doc {
 namespace {
@@ -107,7 +108,7 @@ void SetPreTransSettingDialog(PreTransSettingDialog dialog) { SettingDialog() = 
 bool HasPreTransSettingDialog() { return static_cast<bool>(SettingDialog()); }
 
 void ShowPreTranslationSettings(CVelumirDoc* document) {
-  app::CloudSwitches& cloud = app::TheApp().cloudSwitches;
+  app::CloudSwitches& cloud = Client().App().cloudSwitches;
   PreTransSettingForm form;
   form.wordDirect = document && document->wordDirect == 1;
   form.localTm = common::TheSettings().localTmFirst.On();
@@ -133,7 +134,7 @@ void CVelumirDoc::ToggleLocalTmPriority() {
 }
 
 void CVelumirDoc::CheckSingleEngineSelection() {
-  const app::CloudSwitches& cloud = app::TheApp().cloudSwitches;
+  const app::CloudSwitches& cloud = Client().App().cloudSwitches;
   const int on = (cloud.cloudApiEnabled != 0) + (cloud.giftTrafficEnabled != 0) +
                  (cloud.f2Enabled != 0);
   if (on > 1) ShowPreTranslationSettings(this);

@@ -17,6 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "services/AppCore.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/TermServices.h"
 #include "services/WordServices.h"
@@ -81,7 +82,7 @@ void ProjectCreatePresenter::OnInitDialog() {
   form.preForm = true;
   form.projectTerms = false;
   form.statistics = false;
-  const auto& cloud = app::TheApp().cloudSwitches;
+  const auto& cloud = Client().App().cloudSwitches;
   form.accountEngines = cloud.cloudApiEnabled == 1;
   form.f2 = cloud.f2Enabled != 0;
   form.giftTraffic = cloud.giftTrafficEnabled != 0;
@@ -220,7 +221,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
         return false;
       }
       common::DirectionCode = chosen;
-      app::MainFrame().UpdateLanguageButtons(chosen);
+      Client().Frame().UpdateLanguageButtons(chosen);
     }
     if (!NameHolds(dialog.form.source, L"_Ori.")) {
       InformOwnerless(L"源文件格式错误（必须包含“_Ori.”），请修改。");
@@ -263,7 +264,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
   NoteProjectFile(form.bilingual);
 
   // The dialog's engine choices.
-  auto& cloud = app::TheApp().cloudSwitches;
+  auto& cloud = Client().App().cloudSwitches;
   cloud.cloudApiEnabled = form.accountEngines ? 1 : 0;
   cloud.giftTrafficEnabled = form.giftTraffic ? 1 : 0;
   cloud.f2Enabled = form.f2 ? 1 : 0;
@@ -281,7 +282,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
 void CVelumirDoc::RunProjectFollowUps(bool preForm, bool statistics, bool projectTerms) {
   const std::wstring open = currentFilePath;
   auto& hooks = GetProjectHooks();
-  const auto& cloud = app::TheApp().cloudSwitches;
+  const auto& cloud = Client().App().cloudSwitches;
   auto anyEngine = [&] {
     return common::TheSettings().localTmFirst.On() || cloud.f2Enabled != 0 || cloud.cloudApiEnabled != 0 ||
            cloud.giftTrafficEnabled != 0;

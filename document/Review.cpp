@@ -9,6 +9,7 @@
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "services/CommandTarget.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
@@ -48,7 +49,7 @@ bool HasPlaceholder(std::wstring_view text) {
   return false;
 }
 
-void SetStatus(std::wstring_view text) { app::MainFrame().SetStatusText(0, text); }
+void SetStatus(std::wstring_view text) { Client().Frame().SetStatusText(0, text); }
 
 // The plain text of the current-sentence editor as the check reads it.
 std::wstring EditorPlainText(editor::ICurSent* curSent) {

@@ -207,6 +207,7 @@ int CVelumirApp::OnExit() {
   table::UseDocument(nullptr);
   word::UseDocument(nullptr);
   TheApp().document.reset();
+  doc::SetDocumentClient(nullptr);
   matchPopup_.reset();
   memory::SetMemoryHost(nullptr);
   RemoveDocumentDialogs();
@@ -232,6 +233,7 @@ void CVelumirApp::WireServices() {
   auto cloudClient = std::make_unique<AccountCloudClient>(core, *core.database, MainFrameStatus());
   AccountCloudClient& cloud = *cloudClient;
   core.cloud = std::move(cloudClient);
+  doc::SetDocumentClient(&documentClient_);
   // The document reads its switches from config.ini when it is made.
   common::InitProgramPaths();
   rt::ui::SetFileDropHandler([](const std::vector<std::wstring>& paths) {

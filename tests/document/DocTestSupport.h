@@ -1,5 +1,5 @@
 // A document over a scratch program folder, with fakes of the views and panes it works
-// through, a recording UI and a null main frame; the process-wide values start fresh.
+// through, a recording UI and a client over a null main frame; the process-wide values start fresh.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "document/DocGlobals.h"
 #include "document/LibDialogs.h"
 #include "document/VelumirDoc.h"
+#include "fakes/FakeDocumentClient.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "platform/PlatformTestSupport.h"
@@ -91,7 +92,6 @@ class DocTest : public ::testing::Test {
     common::SetProgramFolder(folder_.Wide());
   }
   ~DocTest() override {
-    app::SetMainFrame(previousFrame_);
     app::TheApp().recentFiles.Clear();
     ResetProcessValues();
   }
@@ -165,7 +165,8 @@ class DocTest : public ::testing::Test {
   platform_test::ScratchFolder folder_;
   platform::ScopedRecordingUi ui_;
   app::NullMainFrame frame_;
-  app::IMainFrame* previousFrame_ = app::SetMainFrame(&frame_);
+  fakes::FrameClient client_{frame_};
+  fakes::ScopedDocumentClient installed_{client_};
   fakes::FakeVelumirView view_;
   fakes::FakeCurSent curSent_;
   fakes::FakeTargets targets_;

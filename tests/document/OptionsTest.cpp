@@ -30,7 +30,7 @@ class OptionsTest : public DocTest {
  protected:
   OptionsTest() { ResetSwitches(); }
   ~OptionsTest() override {
-    app::SetMainFrame(&frame_);
+    client_.Use(frame_);
     doc::SetDlgSentSetDialog({});
     ResetSwitches();
   }
@@ -150,7 +150,7 @@ TEST_F(OptionsTest, UpdateHandlersCheckTheirItemsByTheSwitch) {
 
 TEST_F(OptionsTest, MatchRateComesFromTheRibbonBoxOnly) {
   BoxFrame frame;
-  app::SetMainFrame(&frame);
+  client_.Use(frame);
   common::TheSettings().ribbonStyle = L"11";
   struct Case {
     std::wstring box;

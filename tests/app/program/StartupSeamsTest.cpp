@@ -6,8 +6,10 @@
 #include <string>
 
 #include "services/AidsServices.h"
+#include "services/AppCore.h"
 #include "services/AppDialogs.h"
 #include "services/CloudDialogs.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/MainThread.h"
 #include "services/TermListCommands.h"
@@ -61,6 +63,7 @@ const Seam kSeams[] = {
     {"platform::Ui", [] { return Holds(platform::SetUi); }},
     {"platform::Clipboard", [] { return Holds(platform::SetClipboard); }},
     {"memory::MemoryHost", [] { return Holds(memory::SetMemoryHost); }},
+    {"doc::DocumentClient", [] { return Holds(doc::SetDocumentClient); }},
     {"app::MainFrame", [] { return app::HasMainFrame(); }},
     {"app::MainThreadDispatcher", [] { return app::HasMainThreadDispatcher(); }},
     {"app::TableModeQuery", [] { return app::HasTableModeQuery(); }},
@@ -140,6 +143,19 @@ TEST(StartupSeams, TheProgramsOwnStartUpInstallsEverySeam) {
 }  // namespace
 
 namespace {
+
+// The client the program hands the document reaches the running program: its frame is the
+// frame on the screen and its application state is the program's own.
+TEST(StartupSeams, TheDocumentsClientIsTheRunningProgram) {
+  app_test::StartedProgram program;
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(program.Start());
+  program.Settle();
+  ASSERT_TRUE(app::HasMainFrame());
+  EXPECT_EQ(&doc::Client().Frame(), &app::MainFrame());
+  EXPECT_EQ(&doc::Client().App(), &app::TheApp());
+  EXPECT_NE(app::TheApp().document, nullptr);
+}
 
 TEST(FirstStart, TakesThePatentKnowledgeBaseAndItsDirectionWhileItIsMissing) {
   app_test::StartedProgram program;

@@ -1,0 +1,35 @@
+// What the document asks of the application around it: the main frame it reports to, the
+// application's state (the cloud switches, the engine selection, the cloud client, the recent
+// files), the knowledge base's name in the status bar and the recharge dialog a cloud command opens.
+// The application hands its client over at start-up; until then the document reports to no
+// frame and keeps an application state of its own.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace app {
+class IMainFrame;
+struct AppCore;
+}
+
+namespace doc {
+
+class IDocumentClient {
+ public:
+  virtual ~IDocumentClient() = default;
+  // The frame whose status bar, title, panes and format boxes the document writes.
+  virtual app::IMainFrame& Frame() = 0;
+  virtual app::AppCore& App() = 0;
+  // Shows the open knowledge base's name in the frame's status pane 2, as the frame spells it.
+  virtual void ShowKnowledgeBaseName(std::wstring_view libName) = 0;
+  // The recharge dialog, modal; false when the program has none, so nothing was shown.
+  virtual bool ShowRechargeModal() = 0;
+};
+
+// Installs client (not owned); nullptr puts the detached default back. Returns the previous one
+// (nullptr when that was the default).
+IDocumentClient* SetDocumentClient(IDocumentClient* client);
+// The installed client, or the detached default.
+IDocumentClient& Client();
+
+}  // namespace doc

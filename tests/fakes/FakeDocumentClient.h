@@ -1,0 +1,37 @@
+// A document client for tests: the application's own client over a frame the test hands it
+// (a test may swap in a frame of its own), with the process's application state.
+#pragma once
+#include "app/DocumentClient.h"
+#include "services/MainFrame.h"
+
+namespace fakes {
+
+class FrameClient : public app::DocumentClient {
+ public:
+  explicit FrameClient(app::IMainFrame& frame) : frame_(&frame) {}
+  app::IMainFrame& Frame() override { return *frame_; }
+  // Answers the frame it replaces.
+  app::IMainFrame& Use(app::IMainFrame& frame) {
+    app::IMainFrame& previous = *frame_;
+    frame_ = &frame;
+    return previous;
+  }
+
+ private:
+  app::IMainFrame* frame_;
+};
+
+// Hands the client to the document for the scope's life and puts the previous one back.
+class ScopedDocumentClient {
+ public:
+  explicit ScopedDocumentClient(doc::IDocumentClient& client)
+      : previous_(doc::SetDocumentClient(&client)) {}
+  ~ScopedDocumentClient() { doc::SetDocumentClient(previous_); }
+  ScopedDocumentClient(const ScopedDocumentClient&) = delete;
+  ScopedDocumentClient& operator=(const ScopedDocumentClient&) = delete;
+
+ private:
+  doc::IDocumentClient* previous_;
+};
+
+}  // namespace fakes

@@ -21,4 +21,10 @@ bool DocumentClient::ShowRechargeModal() {
   return true;
 }
 
+bool DocumentClient::ShowLibNew(doc::LibNewPresenter&) { return false; }
+
+bool DocumentClient::ShowLibSelect(doc::LibSelectPresenter&) { return false; }
+
+void DocumentClient::ShowLibInfo(const doc::LibInfoForm&) {}
+
 }  // namespace app

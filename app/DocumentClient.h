@@ -1,5 +1,6 @@
 // The application's side of the document: the running main frame, the application's state and
-// the cloud windows the GUI installs, handed to the document at start-up.
+// the cloud windows the GUI installs, handed to the document at start-up. The document's own
+// dialogs are the GUI's (app/ui/DocumentDialogs.h); without it none is shown.
 #pragma once
 #include "services/DocumentClient.h"
 
@@ -11,6 +12,9 @@ class DocumentClient : public doc::IDocumentClient {
   AppCore& App() override;
   void ShowKnowledgeBaseName(std::wstring_view libName) override;
   bool ShowRechargeModal() override;
+  bool ShowLibNew(doc::LibNewPresenter& presenter) override;
+  bool ShowLibSelect(doc::LibSelectPresenter& presenter) override;
+  void ShowLibInfo(const doc::LibInfoForm& form) override;
 };
 
 }  // namespace app

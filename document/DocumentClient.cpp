@@ -50,6 +50,9 @@ class DetachedClient : public IDocumentClient {
     frame_.SetStatusText(2, libName);
   }
   bool ShowRechargeModal() override { return false; }
+  bool ShowLibNew(LibNewPresenter&) override { return false; }
+  bool ShowLibSelect(LibSelectPresenter&) override { return false; }
+  void ShowLibInfo(const LibInfoForm&) override {}
 
  private:
   DetachedFrame frame_;

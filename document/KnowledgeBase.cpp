@@ -189,7 +189,7 @@ void CVelumirDoc::OnSelectKnowledgeBase() {
     CreateKnowledgeBase(direction, true);
   });
   dialog.OnInitDialog(common::DirectionCode);
-  if (!ShowLibSelectDialog(dialog)) return;
+  if (!Client().ShowLibSelect(dialog)) return;
   if (dialog.newFlag) {
     CreateKnowledgeBase(dialog.form.direction, true);
     return;
@@ -232,7 +232,7 @@ void CVelumirDoc::OnKnowledgeBaseInfo() {
   form.userEntries = std::to_wstring(userEntries);
   form.livePairs =
       std::to_wstring(transLocal_->Library ? transLocal_->Library->GetPairCount() : 0);
-  ShowLibInfoDialog(form);
+  Client().ShowLibInfo(form);
 }
 
 // ---- creation
@@ -244,7 +244,7 @@ bool CVelumirDoc::CreateKnowledgeBase(const std::wstring& direction, bool openAt
   std::wstring basePath;
   for (;;) {
     dialog.OnInitDialog(direction);
-    if (!ShowLibNewDialog(dialog)) return false;
+    if (!Client().ShowLibNew(dialog)) return false;
     basePath = platform::JoinPath(ResolveLibFolder(dialog.form.folder), dialog.form.name);
     const std::wstring directionName = GetDirectionName(dialog.form.direction);
     if (dialog.form.name.substr(0, 2) == directionName.substr(0, 2)) break;

@@ -1,6 +1,7 @@
 // What the document asks of the application around it: the main frame it reports to, the
 // application's state (the cloud switches, the engine selection, the cloud client, the recent
-// files), the knowledge base's name in the status bar and the recharge dialog a cloud command opens.
+// files), the knowledge base's name in the status bar, the recharge dialog a cloud command opens
+// and the document's own dialogs.
 // The application hands its client over at start-up; until then the document reports to no
 // frame and keeps an application state of its own.
 #pragma once
@@ -14,6 +15,10 @@ struct AppCore;
 
 namespace doc {
 
+class LibNewPresenter;
+class LibSelectPresenter;
+struct LibInfoForm;
+
 class IDocumentClient {
  public:
   virtual ~IDocumentClient() = default;
@@ -24,6 +29,11 @@ class IDocumentClient {
   virtual void ShowKnowledgeBaseName(std::wstring_view libName) = 0;
   // The recharge dialog, modal; false when the program has none, so nothing was shown.
   virtual bool ShowRechargeModal() = 0;
+  // The knowledge base's dialogs, modal over their presenters (after OnInitDialog): creation
+  // and choice answer true for OK; a program without them shows nothing and answers Cancel.
+  virtual bool ShowLibNew(LibNewPresenter& presenter) = 0;
+  virtual bool ShowLibSelect(LibSelectPresenter& presenter) = 0;
+  virtual void ShowLibInfo(const LibInfoForm& form) = 0;
 };
 
 // Installs client (not owned); nullptr puts the detached default back. Returns the previous one

@@ -40,13 +40,20 @@ doc::LibreOfficeConverter& Converter() {
 
 }  // namespace
 
+bool GuiDocumentClient::ShowLibNew(doc::LibNewPresenter& presenter) {
+  return ShowOver<doc::ui::DlgLibNew>(presenter);
+}
+
+bool GuiDocumentClient::ShowLibSelect(doc::LibSelectPresenter& presenter) {
+  return ShowOver<doc::ui::DlgLibSelect>(presenter);
+}
+
+void GuiDocumentClient::ShowLibInfo(const doc::LibInfoForm& form) {
+  doc::ui::DlgLibInfoShow dialog(DialogOwner(), form);
+  ShowModalDialog(dialog);
+}
+
 void InstallDocumentDialogs() {
-  doc::SetLibNewDialog(ShowOver<doc::ui::DlgLibNew, doc::LibNewPresenter>);
-  doc::SetLibSelectDialog(ShowOver<doc::ui::DlgLibSelect, doc::LibSelectPresenter>);
-  doc::SetLibInfoDialog([](const doc::LibInfoForm& form) {
-    doc::ui::DlgLibInfoShow dialog(DialogOwner(), form);
-    ShowModalDialog(dialog);
-  });
   doc::SetProjectCreateDialog(ShowOver<doc::ui::DlgProjectCreate, doc::ProjectCreatePresenter>);
   doc::SetProjectViewDialog([](doc::ProjectViewForm& form) {
     doc::ui::DlgProjectView dialog(DialogOwner(), form);
@@ -57,9 +64,6 @@ void InstallDocumentDialogs() {
 }
 
 void RemoveDocumentDialogs() {
-  doc::SetLibNewDialog({});
-  doc::SetLibSelectDialog({});
-  doc::SetLibInfoDialog({});
   doc::SetProjectCreateDialog({});
   doc::SetProjectViewDialog({});
   doc::SetDocConverter(nullptr);

@@ -10,7 +10,7 @@
 #include <wx/timer.h>
 
 #include "app/AppCommands.h"
-#include "app/DocumentClient.h"
+#include "app/ui/DocumentDialogs.h"
 #include "app/ExitSequence.h"
 #include "app/HeadlessDialogs.h"
 #include "app/StartupSequence.h"
@@ -102,7 +102,7 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   std::unique_ptr<terms::NewTermMining> newTermMining_;
   std::unique_ptr<doc::WorkModes> workModes_;
   // What the document asks of the application; handed over before the document is made.
-  DocumentClient documentClient_;
+  GuiDocumentClient documentClient_;
   // The document's cloud requests, and the memory's way to them for unknown words.
   std::unique_ptr<doc::CloudRequests> cloudRequests_;
   std::unique_ptr<doc::CloudWordListHost> wordListHost_;

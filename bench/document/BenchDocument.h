@@ -57,9 +57,9 @@ class BenchDocument {
     links.qc = &qc;
     doc = std::make_unique<doc::CVelumirDoc>(links);
     doc->SetWorkViews(nullptr, nullptr);
-    doc::SetLibNewDialog([](doc::LibNewPresenter&) { return true; });
+    client_.libNew = [](doc::LibNewPresenter&) { return true; };
     doc->CreateKnowledgeBase(L"12", true);
-    doc::SetLibNewDialog({});
+    client_.libNew = nullptr;
     common::MatchThreshold = 0.7f;
     FillLibrary(records);
     WriteDocument(sentences);

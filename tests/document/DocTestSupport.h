@@ -151,9 +151,9 @@ class DocTest : public ::testing::Test {
     WriteBytes(L"engkx.bnd", bytes);
     for (const wchar_t* name : {L"KXtrans.APS", L"KX-ChnAOI.sao", L"KX-EngAOI.sao"})
       WriteBytes(name, "\xFF\xFE");
-    doc::SetLibNewDialog([](doc::LibNewPresenter&) { return true; });
+    client_.libNew = [](doc::LibNewPresenter&) { return true; };
     ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", true));
-    doc::SetLibNewDialog({});
+    client_.libNew = nullptr;
   }
   std::wstring Config(std::wstring_view section, std::wstring_view key) const {
     return platform::ReadProfileString(section, key, L"<missing>", 2000, Path(L"config.ini"));

@@ -1,7 +1,11 @@
 // A document client for tests: the application's own client over a frame the test hands it
-// (a test may swap in a frame of its own), with the process's application state.
+// (a test may swap in a frame of its own), with the process's application state, and the
+// document's dialogs as the test scripts them (one not scripted counts as cancelled).
 #pragma once
+#include <functional>
+
 #include "app/DocumentClient.h"
+#include "document/LibDialogs.h"
 #include "services/MainFrame.h"
 
 namespace fakes {
@@ -15,6 +19,17 @@ class FrameClient : public app::DocumentClient {
     app::IMainFrame& previous = *frame_;
     frame_ = &frame;
     return previous;
+  }
+
+  std::function<bool(doc::LibNewPresenter&)> libNew;
+  std::function<bool(doc::LibSelectPresenter&)> libSelect;
+  std::function<void(const doc::LibInfoForm&)> libInfo;
+  bool ShowLibNew(doc::LibNewPresenter& presenter) override { return libNew && libNew(presenter); }
+  bool ShowLibSelect(doc::LibSelectPresenter& presenter) override {
+    return libSelect && libSelect(presenter);
+  }
+  void ShowLibInfo(const doc::LibInfoForm& form) override {
+    if (libInfo) libInfo(form);
   }
 
  private:

@@ -15,13 +15,13 @@
 #include "services/TermListCommands.h"
 #include "services/WorkModes.h"
 #include "app/FrameSettingsCommands.h"
+#include "app/ui/DocumentDialogs.h"
 #include "common/Globals.h"
 #include "StartedProgram.h"
 #include "dict/DictGlobals.h"
 #include "document/BilingualFormat.h"
 #include "document/DocConverter.h"
 #include "document/ImportDialogs.h"
-#include "document/LibDialogs.h"
 #include "document/Lookup.h"
 #include "document/OptionsDialog.h"
 #include "document/PreTranslate.h"
@@ -80,9 +80,6 @@ const Seam kSeams[] = {
     {"doc::ProjectHooks::formNextPair", [] { return bool(doc::GetProjectHooks().formNextPair); }},
     {"CloudDialogs::documentCloud", [] { return bool(app::CloudDialogs().documentCloud); }},
     // The document's dialogs.
-    {"doc::LibNewDialog", [] { return doc::HasLibNewDialog(); }},
-    {"doc::LibSelectDialog", [] { return doc::HasLibSelectDialog(); }},
-    {"doc::LibInfoDialog", [] { return doc::HasLibInfoDialog(); }},
     {"doc::ProjectCreateDialog", [] { return doc::HasProjectCreateDialog(); }},
     {"doc::ProjectViewDialog", [] { return doc::HasProjectViewDialog(); }},
     {"doc::NextPromptTransDialog", [] { return doc::HasNextPromptTransDialog(); }},
@@ -145,7 +142,8 @@ TEST(StartupSeams, TheProgramsOwnStartUpInstallsEverySeam) {
 namespace {
 
 // The client the program hands the document reaches the running program: its frame is the
-// frame on the screen and its application state is the program's own.
+// frame on the screen, its application state is the program's own and its dialogs are the
+// GUI's.
 TEST(StartupSeams, TheDocumentsClientIsTheRunningProgram) {
   app_test::StartedProgram program;
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
@@ -154,6 +152,7 @@ TEST(StartupSeams, TheDocumentsClientIsTheRunningProgram) {
   ASSERT_TRUE(app::HasMainFrame());
   EXPECT_EQ(&doc::Client().Frame(), &app::MainFrame());
   EXPECT_EQ(&doc::Client().App(), &app::TheApp());
+  EXPECT_NE(dynamic_cast<app::ui::GuiDocumentClient*>(&doc::Client()), nullptr);
   EXPECT_NE(app::TheApp().document, nullptr);
 }
 

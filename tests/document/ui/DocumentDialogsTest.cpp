@@ -162,6 +162,13 @@ class DocumentDialogsTest : public doc_test::DocTest {
   }
 
   std::unique_ptr<doc::FileCommandTable> table_;
+  // The GUI program's client, over the fixture's frame: its dialogs are the program's own.
+  struct GuiClient : app::ui::GuiDocumentClient {
+    explicit GuiClient(app::IMainFrame& frame) : frame(frame) {}
+    app::IMainFrame& Frame() override { return frame; }
+    app::IMainFrame& frame;
+  } gui_{frame_};
+  fakes::ScopedDocumentClient guiInstalled_{gui_};
 };
 
 TEST_F(DocumentDialogsTest, NewKnowledgeBaseIsCreatedFromWhatWasTyped) {

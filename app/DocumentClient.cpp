@@ -27,4 +27,12 @@ bool DocumentClient::ShowLibSelect(doc::LibSelectPresenter&) { return false; }
 
 void DocumentClient::ShowLibInfo(const doc::LibInfoForm&) {}
 
+bool DocumentClient::ShowProjectCreate(doc::ProjectCreatePresenter&) { return false; }
+
+void DocumentClient::ShowProjectView(doc::ProjectViewForm&) {}
+
+std::optional<bool> DocumentClient::ShowNextPromptTrans(doc::DlgNextPromptTrans&) {
+  return std::nullopt;
+}
+
 }  // namespace app

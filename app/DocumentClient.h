@@ -15,6 +15,9 @@ class DocumentClient : public doc::IDocumentClient {
   bool ShowLibNew(doc::LibNewPresenter& presenter) override;
   bool ShowLibSelect(doc::LibSelectPresenter& presenter) override;
   void ShowLibInfo(const doc::LibInfoForm& form) override;
+  bool ShowProjectCreate(doc::ProjectCreatePresenter& presenter) override;
+  void ShowProjectView(doc::ProjectViewForm& form) override;
+  std::optional<bool> ShowNextPromptTrans(doc::DlgNextPromptTrans& prompt) override;
 };
 
 }  // namespace app

@@ -53,6 +53,9 @@ class DetachedClient : public IDocumentClient {
   bool ShowLibNew(LibNewPresenter&) override { return false; }
   bool ShowLibSelect(LibSelectPresenter&) override { return false; }
   void ShowLibInfo(const LibInfoForm&) override {}
+  bool ShowProjectCreate(ProjectCreatePresenter&) override { return false; }
+  void ShowProjectView(ProjectViewForm&) override {}
+  std::optional<bool> ShowNextPromptTrans(DlgNextPromptTrans&) override { return std::nullopt; }
 
  private:
   DetachedFrame frame_;

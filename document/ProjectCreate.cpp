@@ -37,9 +37,6 @@ constexpr std::wstring_view kBilingualQuestion =
 constexpr std::wstring_view kTargetQuestion =
     L"项目翻译用的目标文件(_Tar.)已经存在，是否替换？\n（如果双语文件中有译文，建议不替换）";
 
-ProjectCreateDialog projectCreateDialog;
-ProjectViewDialog projectViewDialog;
-
 bool AskReplace(std::wstring_view question, std::wstring_view caption) {
   return platform::ShowMessage(question, caption, platform::Buttons::YesNo,
                                platform::Icon::Question) == platform::Answer::Yes;
@@ -63,10 +60,6 @@ ProjectSwitches& GetProjectSwitches() {
   return switches;
 }
 
-void SetProjectCreateDialog(ProjectCreateDialog dialog) { projectCreateDialog = std::move(dialog); }
-void SetProjectViewDialog(ProjectViewDialog dialog) { projectViewDialog = std::move(dialog); }
-bool HasProjectCreateDialog() { return static_cast<bool>(projectCreateDialog); }
-bool HasProjectViewDialog() { return static_cast<bool>(projectViewDialog); }
 
 // ---- the creation dialog
 
@@ -195,7 +188,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
     dialog.form.fileType = ProjectFileType == L"doc" ? 1 : 0;
     dialog.form.preForm = true;
     dialog.OnInitDialog();
-    if (!projectCreateDialog || !projectCreateDialog(dialog)) return false;
+    if (!Client().ShowProjectCreate(dialog)) return false;
     const std::wstring chosen = dialog.ChosenDirection();
     if (chosen.size() != 2) {
       platform::ShowMessage(L"当前翻译方向不明！");
@@ -422,12 +415,10 @@ void ProjectViewOpenRepeats(const ProjectViewForm& form) {
 
 void ShowProjectView(const std::wstring& path) {
   ProjectViewForm form;
-  if (FillProjectView(path, form) && projectViewDialog) projectViewDialog(form);
+  if (FillProjectView(path, form)) Client().ShowProjectView(form);
 }
 
-void ShowProjectViewForm(ProjectViewForm& form) {
-  if (projectViewDialog) projectViewDialog(form);
-}
+void ShowProjectViewForm(ProjectViewForm& form) { Client().ShowProjectView(form); }
 
 // ---- binding an opened file
 

@@ -38,11 +38,6 @@ namespace {
 constexpr std::size_t kReviewNpos = std::wstring::npos;
 constexpr wchar_t kReviewTip[] = L"温馨提示";
 
-NextPromptTransDialog& PromptDialog() {
-  static NextPromptTransDialog dialog;
-  return dialog;
-}
-
 bool HasPlaceholder(std::wstring_view text) {
   for (std::wstring_view p : {L"{Object#", L"{Picture#", L"{Link#", L"{Field#"})
     if (text.find(p) != kReviewNpos) return true;
@@ -89,12 +84,9 @@ void DlgNextPromptTrans::ToggleAutoTranslate() {
   doc_.reviewAutoTranslate = autoTranslate ? 1 : 0;
 }
 
-void SetNextPromptTransDialog(NextPromptTransDialog dialog) { PromptDialog() = std::move(dialog); }
-bool HasNextPromptTransDialog() { return static_cast<bool>(PromptDialog()); }
-
 bool AskTranslateFirst(CVelumirDoc& doc) {
   DlgNextPromptTrans prompt(doc);
-  if (PromptDialog()) return PromptDialog()(prompt);
+  if (const std::optional<bool> answer = Client().ShowNextPromptTrans(prompt)) return *answer;
   // Without the window the question goes through the message box (no check box there).
   return platform::ShowMessage(DlgNextPromptTrans::kText, L"VELUMIR", platform::Buttons::YesNo,
                                platform::Icon::Question) == platform::Answer::Yes;

@@ -5,6 +5,7 @@
 // The application hands its client over at start-up; until then the document reports to no
 // frame and keeps an application state of its own.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ namespace doc {
 class LibNewPresenter;
 class LibSelectPresenter;
 struct LibInfoForm;
+class ProjectCreatePresenter;
+struct ProjectViewForm;
+class DlgNextPromptTrans;
 
 class IDocumentClient {
  public:
@@ -34,6 +38,12 @@ class IDocumentClient {
   virtual bool ShowLibNew(LibNewPresenter& presenter) = 0;
   virtual bool ShowLibSelect(LibSelectPresenter& presenter) = 0;
   virtual void ShowLibInfo(const LibInfoForm& form) = 0;
+  // The project's dialogs, the same way: creation (true for OK) and the project view.
+  virtual bool ShowProjectCreate(ProjectCreatePresenter& presenter) = 0;
+  virtual void ShowProjectView(ProjectViewForm& form) = 0;
+  // The review's question whether to translate the sentence first: true for "是"; nothing
+  // when the program has no window for it (the document then asks through a message box).
+  virtual std::optional<bool> ShowNextPromptTrans(DlgNextPromptTrans& prompt) = 0;
 };
 
 // Installs client (not owned); nullptr puts the detached default back. Returns the previous one

@@ -53,21 +53,21 @@ void GuiDocumentClient::ShowLibInfo(const doc::LibInfoForm& form) {
   ShowModalDialog(dialog);
 }
 
-void InstallDocumentDialogs() {
-  doc::SetProjectCreateDialog(ShowOver<doc::ui::DlgProjectCreate, doc::ProjectCreatePresenter>);
-  doc::SetProjectViewDialog([](doc::ProjectViewForm& form) {
-    doc::ui::DlgProjectView dialog(DialogOwner(), form);
-    ShowModalDialog(dialog);
-  });
-  doc::SetDocConverter(&Converter());
-  doc::SetNextPromptTransDialog(ShowOver<doc::ui::DlgNextPromptTrans, doc::DlgNextPromptTrans>);
+bool GuiDocumentClient::ShowProjectCreate(doc::ProjectCreatePresenter& presenter) {
+  return ShowOver<doc::ui::DlgProjectCreate>(presenter);
 }
 
-void RemoveDocumentDialogs() {
-  doc::SetProjectCreateDialog({});
-  doc::SetProjectViewDialog({});
-  doc::SetDocConverter(nullptr);
-  doc::SetNextPromptTransDialog({});
+void GuiDocumentClient::ShowProjectView(doc::ProjectViewForm& form) {
+  doc::ui::DlgProjectView dialog(DialogOwner(), form);
+  ShowModalDialog(dialog);
 }
+
+std::optional<bool> GuiDocumentClient::ShowNextPromptTrans(doc::DlgNextPromptTrans& prompt) {
+  return ShowOver<doc::ui::DlgNextPromptTrans>(prompt);
+}
+
+void InstallDocConverter() { doc::SetDocConverter(&Converter()); }
+
+void RemoveDocConverter() { doc::SetDocConverter(nullptr); }
 
 }  // namespace app::ui

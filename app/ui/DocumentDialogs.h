@@ -1,6 +1,6 @@
 // The document's client in the GUI program: the application's client with the document's
-// dialogs (knowledge-base choice, creation and figures) on wx; and the installers of the other
-// document dialogs (project creation and view) and of the Word-file converter.
+// dialogs on wx (knowledge-base choice, creation and figures, project creation and view, the
+// review's translate question); and the installer of the Word-file converter.
 #pragma once
 #include "app/DocumentClient.h"
 
@@ -11,10 +11,14 @@ class GuiDocumentClient : public DocumentClient {
   bool ShowLibNew(doc::LibNewPresenter& presenter) override;
   bool ShowLibSelect(doc::LibSelectPresenter& presenter) override;
   void ShowLibInfo(const doc::LibInfoForm& form) override;
+  bool ShowProjectCreate(doc::ProjectCreatePresenter& presenter) override;
+  void ShowProjectView(doc::ProjectViewForm& form) override;
+  std::optional<bool> ShowNextPromptTrans(doc::DlgNextPromptTrans& prompt) override;
 };
 
-void InstallDocumentDialogs();
-// Takes them away again (the program's end, tests).
-void RemoveDocumentDialogs();
+// The Word-file converter over LibreOffice.
+void InstallDocConverter();
+// Takes it away again (the program's end, tests).
+void RemoveDocConverter();
 
 }  // namespace app::ui

@@ -210,7 +210,7 @@ int CVelumirApp::OnExit() {
   doc::SetDocumentClient(nullptr);
   matchPopup_.reset();
   memory::SetMemoryHost(nullptr);
-  RemoveDocumentDialogs();
+  RemoveDocConverter();
   common::CloseLocalDatabase();
   platform::SetUi(nullptr);
   platform::SetClipboard(nullptr);
@@ -308,7 +308,7 @@ void CVelumirApp::WireServices() {
   doc::ui::InstallDictDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   InstallSettingsDialogs();
   InstallMemoryDialogs();
-  app::ui::InstallDocumentDialogs();
+  app::ui::InstallDocConverter();
   InstallInputMethod();
   SetTableModeQuery([] { return doc::TableMode; });
 }

@@ -74,7 +74,7 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
 
   void WireServices();
   // The settings dialogs of the document over the program's top window (its other dialogs come
-  // from app::ui::InstallDocumentDialogs).
+  // from app::ui::GuiDocumentClient).
   void InstallSettingsDialogs();
   // The sentence-library browser over the document's open library.
   void InstallMemoryDialogs();

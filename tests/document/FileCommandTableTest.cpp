@@ -121,13 +121,13 @@ TEST_F(FileCommandTableTest, NewProjectAsksForTheDocumentThenCreatesItsProject) 
   WriteRtf(L"docs/report.rtf", "One sentence.");
   ui_.files = {Path(L"docs/report.rtf")};
   bool creationShown = false;
-  doc::SetProjectCreateDialog([&](doc::ProjectCreatePresenter& dialog) {
+  client_.projectCreate = [&](doc::ProjectCreatePresenter& dialog) {
     creationShown = true;
     EXPECT_EQ(dialog.form.source, L"report_Ori.rtf");
     return false;
-  });
+  };
   EXPECT_TRUE(Table().OnCommand(common::cmd::ID_FILE_OPEN_PROJECT));
-  doc::SetProjectCreateDialog({});
+  client_.projectCreate = nullptr;
   EXPECT_EQ(ui_.Texts().front(), L"打开要翻译的文档");
   EXPECT_EQ(Doc().GetPathName(), Path(L"docs/report.rtf"));
   EXPECT_TRUE(creationShown);

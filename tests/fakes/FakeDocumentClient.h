@@ -1,11 +1,14 @@
 // A document client for tests: the application's own client over a frame the test hands it
 // (a test may swap in a frame of its own), with the process's application state, and the
-// document's dialogs as the test scripts them (one not scripted counts as cancelled).
+// document's dialogs as the test scripts them (one not scripted counts as cancelled; the
+// review's question not scripted goes to the message box).
 #pragma once
 #include <functional>
 
 #include "app/DocumentClient.h"
 #include "document/LibDialogs.h"
+#include "document/ProjectDialogs.h"
+#include "document/Review.h"
 #include "services/MainFrame.h"
 
 namespace fakes {
@@ -30,6 +33,19 @@ class FrameClient : public app::DocumentClient {
   }
   void ShowLibInfo(const doc::LibInfoForm& form) override {
     if (libInfo) libInfo(form);
+  }
+  std::function<bool(doc::ProjectCreatePresenter&)> projectCreate;
+  std::function<void(doc::ProjectViewForm&)> projectView;
+  std::function<bool(doc::DlgNextPromptTrans&)> nextPromptTrans;
+  bool ShowProjectCreate(doc::ProjectCreatePresenter& presenter) override {
+    return projectCreate && projectCreate(presenter);
+  }
+  void ShowProjectView(doc::ProjectViewForm& form) override {
+    if (projectView) projectView(form);
+  }
+  std::optional<bool> ShowNextPromptTrans(doc::DlgNextPromptTrans& prompt) override {
+    if (!nextPromptTrans) return std::nullopt;
+    return nextPromptTrans(prompt);
   }
 
  private:

@@ -80,9 +80,6 @@ const Seam kSeams[] = {
     {"doc::ProjectHooks::formNextPair", [] { return bool(doc::GetProjectHooks().formNextPair); }},
     {"CloudDialogs::documentCloud", [] { return bool(app::CloudDialogs().documentCloud); }},
     // The document's dialogs.
-    {"doc::ProjectCreateDialog", [] { return doc::HasProjectCreateDialog(); }},
-    {"doc::ProjectViewDialog", [] { return doc::HasProjectViewDialog(); }},
-    {"doc::NextPromptTransDialog", [] { return doc::HasNextPromptTransDialog(); }},
     {"doc::DlgSentSetDialog", [] { return doc::HasDlgSentSetDialog(); }},
     {"doc::PreTransSettingDialog", [] { return doc::HasPreTransSettingDialog(); }},
     {"doc::DlgFileTypeSelectDialog", [] { return doc::HasDlgFileTypeSelectDialog(); }},

@@ -35,4 +35,10 @@ std::optional<bool> DocumentClient::ShowNextPromptTrans(doc::DlgNextPromptTrans&
   return std::nullopt;
 }
 
+bool DocumentClient::ShowDlgSentSet(doc::DlgSentSetPresenter&) { return false; }
+
+bool DocumentClient::ShowPreTransSetting(doc::PreTransSettingForm&) { return false; }
+
+bool DocumentClient::ShowDlgFileTypeSelect(doc::DlgFileTypeSelectPresenter&) { return false; }
+
 }  // namespace app

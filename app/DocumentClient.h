@@ -18,6 +18,9 @@ class DocumentClient : public doc::IDocumentClient {
   bool ShowProjectCreate(doc::ProjectCreatePresenter& presenter) override;
   void ShowProjectView(doc::ProjectViewForm& form) override;
   std::optional<bool> ShowNextPromptTrans(doc::DlgNextPromptTrans& prompt) override;
+  bool ShowDlgSentSet(doc::DlgSentSetPresenter& presenter) override;
+  bool ShowPreTransSetting(doc::PreTransSettingForm& form) override;
+  bool ShowDlgFileTypeSelect(doc::DlgFileTypeSelectPresenter& presenter) override;
 };
 
 }  // namespace app

@@ -24,11 +24,6 @@ namespace doc {
 
 namespace {
 
-DlgFileTypeSelectDialog& InstalledDialog() {
-  static DlgFileTypeSelectDialog dialog;
-  return dialog;
-}
-
 bool Holds(std::wstring_view path, std::wstring_view marker) {
   return path.find(marker) != std::wstring_view::npos;
 }
@@ -203,15 +198,6 @@ std::optional<BilingualLayout> DlgFileTypeSelectPresenter::Chosen() const {
   return std::nullopt;
 }
 
-void SetDlgFileTypeSelectDialog(DlgFileTypeSelectDialog dialog) {
-  InstalledDialog() = std::move(dialog);
-}
-bool HasDlgFileTypeSelectDialog() { return static_cast<bool>(InstalledDialog()); }
-
-bool ShowDlgFileTypeSelectDialog(DlgFileTypeSelectPresenter& presenter) {
-  return InstalledDialog() && InstalledDialog()(presenter);
-}
-
 // ---------------------------------------------------------------- the command
 
 void CVelumirDoc::OnBilingualFormat() {
@@ -234,7 +220,7 @@ void CVelumirDoc::OnBilingualFormat() {
   }
   DlgFileTypeSelectPresenter presenter;
   presenter.OnInitDialog();
-  if (!ShowDlgFileTypeSelectDialog(presenter)) return;
+  if (!Client().ShowDlgFileTypeSelect(presenter)) return;
   const auto layout = presenter.Chosen();
   if (!layout) return;
   const bool replace = presenter.form.replace != 0;

@@ -56,6 +56,9 @@ class DetachedClient : public IDocumentClient {
   bool ShowProjectCreate(ProjectCreatePresenter&) override { return false; }
   void ShowProjectView(ProjectViewForm&) override {}
   std::optional<bool> ShowNextPromptTrans(DlgNextPromptTrans&) override { return std::nullopt; }
+  bool ShowDlgSentSet(DlgSentSetPresenter&) override { return false; }
+  bool ShowPreTransSetting(PreTransSettingForm&) override { return false; }
+  bool ShowDlgFileTypeSelect(DlgFileTypeSelectPresenter&) override { return false; }
 
  private:
   DetachedFrame frame_;

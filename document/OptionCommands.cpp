@@ -79,7 +79,7 @@ void CVelumirDoc::ShowSentenceDelimiterSettings() {
   dialog.form.tab = common::TheSettings().tabDelimiter.On();
   dialog.OnInitDialog();
   // The check boxes did their writing when they were clicked.
-  if (!ShowDlgSentSetDialog(dialog)) return;
+  if (!Client().ShowDlgSentSet(dialog)) return;
   // The key of the source language, from which LoadSentenceDelimiters reads the list.
   settings::WriteText(keys::SentenceDelimiters, dialog.form.listText);
   SentenceDelimiters = DelimiterItems(dialog.form.listText);

@@ -33,11 +33,6 @@ RunSleeper& Sleeper() {
   return sleeper;
 }
 
-PreTransSettingDialog& SettingDialog() {
-  static PreTransSettingDialog dialog;
-  return dialog;
-}
-
 bool IsOneOf(const std::wstring& token, std::initializer_list<std::wstring_view> list) {
   for (std::wstring_view item : list)
     if (token == item) return true;
@@ -104,9 +99,6 @@ void RunSleep(int milliseconds) { Sleeper()(milliseconds); }
 
 // ---------------------------------------------------------------- settings and switches
 
-void SetPreTransSettingDialog(PreTransSettingDialog dialog) { SettingDialog() = std::move(dialog); }
-bool HasPreTransSettingDialog() { return static_cast<bool>(SettingDialog()); }
-
 void ShowPreTranslationSettings(CVelumirDoc* document) {
   app::CloudSwitches& cloud = Client().App().cloudSwitches;
   PreTransSettingForm form;
@@ -116,7 +108,7 @@ void ShowPreTranslationSettings(CVelumirDoc* document) {
   form.f2Term = cloud.f2TermEnabled != 0;
   form.giftTraffic = cloud.giftTrafficEnabled != 0;
   form.accountEngines = cloud.cloudApiEnabled != 0;
-  if (!SettingDialog() || !SettingDialog()(form)) return;
+  if (!Client().ShowPreTransSetting(form)) return;
   cloud.cloudApiEnabled = form.accountEngines;
   cloud.giftTrafficEnabled = form.giftTraffic;
   cloud.f2Enabled = form.f2;

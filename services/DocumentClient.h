@@ -22,6 +22,9 @@ struct LibInfoForm;
 class ProjectCreatePresenter;
 struct ProjectViewForm;
 class DlgNextPromptTrans;
+class DlgSentSetPresenter;
+struct PreTransSettingForm;
+class DlgFileTypeSelectPresenter;
 
 class IDocumentClient {
  public:
@@ -44,6 +47,11 @@ class IDocumentClient {
   // The review's question whether to translate the sentence first: true for "是"; nothing
   // when the program has no window for it (the document then asks through a message box).
   virtual std::optional<bool> ShowNextPromptTrans(DlgNextPromptTrans& prompt) = 0;
+  // The settings dialogs, the same way (true for OK): the sentence delimiters, the
+  // pre-translation's settings and the bilingual file's layout for the reference format.
+  virtual bool ShowDlgSentSet(DlgSentSetPresenter& presenter) = 0;
+  virtual bool ShowPreTransSetting(PreTransSettingForm& form) = 0;
+  virtual bool ShowDlgFileTypeSelect(DlgFileTypeSelectPresenter& presenter) = 0;
 };
 
 // Installs client (not owned); nullptr puts the detached default back. Returns the previous one

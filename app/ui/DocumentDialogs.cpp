@@ -4,6 +4,12 @@
 #include <wx/window.h>
 
 #include "app/ui/ModalDialogs.h"
+#include "app/ui/PreTransSettingDialog.h"
+#include "document/PreTransSettingBoxes.h"
+#include "document/VelumirDoc.h"
+#include "document/ui/DlgFileTypeSelect.h"
+#include "document/ui/DlgSentSet.h"
+#include "services/AppCore.h"
 #include "document/DocConverter.h"
 #include "document/LibreOfficeConverter.h"
 #include "document/Review.h"
@@ -64,6 +70,30 @@ void GuiDocumentClient::ShowProjectView(doc::ProjectViewForm& form) {
 
 std::optional<bool> GuiDocumentClient::ShowNextPromptTrans(doc::DlgNextPromptTrans& prompt) {
   return ShowOver<doc::ui::DlgNextPromptTrans>(prompt);
+}
+
+bool GuiDocumentClient::ShowDlgSentSet(doc::DlgSentSetPresenter& presenter) {
+  doc::ui::DlgSentSet dialog(wxTheApp->GetTopWindow(), presenter);
+  return ShowModalDialog(dialog) == wxID_OK;
+}
+
+bool GuiDocumentClient::ShowPreTransSetting(doc::PreTransSettingForm& form) {
+  DlgPreTransSetting dialog(
+      wxTheApp->GetTopWindow(), form,
+      [] {
+        if (TheApp().cloud) TheApp().cloud->ShowCloudEngineSettings();
+      },
+      [] { return TheApp().cloudSwitches.cloudApiEnabled != 0; },
+      [](int box, doc::PreTransSettingForm& boxes) {
+        doc::RunPreTransSettingBox(dynamic_cast<doc::CVelumirDoc*>(TheApp().document.get()), box,
+                                   boxes);
+      });
+  return ShowModalDialog(dialog) == wxID_OK;
+}
+
+bool GuiDocumentClient::ShowDlgFileTypeSelect(doc::DlgFileTypeSelectPresenter& presenter) {
+  doc::ui::DlgFileTypeSelect dialog(wxTheApp->GetTopWindow(), presenter);
+  return ShowModalDialog(dialog) == wxID_OK;
 }
 
 void InstallDocConverter() { doc::SetDocConverter(&Converter()); }

@@ -1,6 +1,7 @@
 // The document's client in the GUI program: the application's client with the document's
 // dialogs on wx (knowledge-base choice, creation and figures, project creation and view, the
-// review's translate question); and the installer of the Word-file converter.
+// review's translate question, the settings dialogs); and the installer of the Word-file
+// converter.
 #pragma once
 #include "app/DocumentClient.h"
 
@@ -14,6 +15,9 @@ class GuiDocumentClient : public DocumentClient {
   bool ShowProjectCreate(doc::ProjectCreatePresenter& presenter) override;
   void ShowProjectView(doc::ProjectViewForm& form) override;
   std::optional<bool> ShowNextPromptTrans(doc::DlgNextPromptTrans& prompt) override;
+  bool ShowDlgSentSet(doc::DlgSentSetPresenter& presenter) override;
+  bool ShowPreTransSetting(doc::PreTransSettingForm& form) override;
+  bool ShowDlgFileTypeSelect(doc::DlgFileTypeSelectPresenter& presenter) override;
 };
 
 // The Word-file converter over LibreOffice.

@@ -35,7 +35,6 @@
 #include "app/ui/ExFontDialog.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ModalDialogs.h"
-#include "app/ui/PreTransSettingDialog.h"
 #include "app/ui/Screenshot.h"
 #include "app/ui/SmallDialogs.h"
 #include "app/ui/WxUi.h"
@@ -52,15 +51,12 @@
 #include "services/EditorServices.h"
 #include "document/ui/ImportDialogsUi.h"
 #include "document/OptionsDialog.h"
-#include "document/ui/DlgFileTypeSelect.h"
-#include "document/ui/DlgSentSet.h"
 #include "document/Lookup.h"
 #include "memory/LibraryBrowser.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "memory/ui/DlgRefSmartShowPopup.h"
 #include "memory/ui/DlgSentLibCheck.h"
-#include "document/PreTransSettingBoxes.h"
 #include "editor/ui/AppUi.h"
 #include "editor/ui/AutoReplaceTansDlg.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
@@ -186,9 +182,6 @@ bool CVelumirApp::OnInit() {
 int CVelumirApp::OnExit() {
   RunExitSteps();  // when the frame went without closing (the display went away)
   app::WorkModes = nullptr;
-  doc::SetDlgSentSetDialog({});
-  doc::SetPreTransSettingDialog({});
-  doc::SetDlgFileTypeSelectDialog({});
   doc::SetSentLibCheckDialog({});
   doc::ui::RemoveDictDialogs();
   AppDialogs().tableSettings = nullptr;
@@ -315,18 +308,6 @@ void CVelumirApp::WireServices() {
 
 void CVelumirApp::InstallSettingsDialogs() {
   AppDialogs().preTranslationSettings = [] { doc::ShowPreTranslationSettings(ProgramDocument()); };
-  doc::SetPreTransSettingDialog([](doc::PreTransSettingForm& form) {
-    DlgPreTransSetting dialog(
-        wxTheApp->GetTopWindow(), form,
-        [] {
-          if (TheApp().cloud) TheApp().cloud->ShowCloudEngineSettings();
-        },
-        [] { return TheApp().cloudSwitches.cloudApiEnabled != 0; },
-        [](int box, doc::PreTransSettingForm& boxes) {
-          doc::RunPreTransSettingBox(ProgramDocument(), box, boxes);
-        });
-    return ShowModalDialog(dialog) == wxID_OK;
-  });
   AppDialogs().tableSettings =
       editor::ui::TableSettingsDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   editor::ui::InstallFindReplaceDialog();
@@ -342,14 +323,6 @@ void CVelumirApp::InstallSettingsDialogs() {
     choice.script = dialog.script;
     return true;
   };
-  doc::SetDlgSentSetDialog([](doc::DlgSentSetPresenter& presenter) {
-    doc::ui::DlgSentSet dialog(wxTheApp->GetTopWindow(), presenter);
-    return ShowModalDialog(dialog) == wxID_OK;
-  });
-  doc::SetDlgFileTypeSelectDialog([](doc::DlgFileTypeSelectPresenter& presenter) {
-    doc::ui::DlgFileTypeSelect dialog(wxTheApp->GetTopWindow(), presenter);
-    return ShowModalDialog(dialog) == wxID_OK;
-  });
 }
 
 void CVelumirApp::InstallInputMethod() {

@@ -31,7 +31,7 @@ class OptionsTest : public DocTest {
   OptionsTest() { ResetSwitches(); }
   ~OptionsTest() override {
     client_.Use(frame_);
-    doc::SetDlgSentSetDialog({});
+    client_.dlgSentSet = nullptr;
     ResetSwitches();
   }
   static void ResetSwitches() {
@@ -196,11 +196,11 @@ class DelimiterDialogTest : public OptionsTest {
  protected:
   // Installs a dialog that runs act over the presenter and answers ok.
   void Script(std::function<void(doc::DlgSentSetPresenter&)> act, bool ok) {
-    doc::SetDlgSentSetDialog([this, act, ok](doc::DlgSentSetPresenter& dialog) {
+    client_.dlgSentSet = [this, act, ok](doc::DlgSentSetPresenter& dialog) {
       shownForm_ = dialog.form;
       act(dialog);
       return ok;
-    });
+    };
   }
   doc::DlgSentSetForm shownForm_;
 };

@@ -6,7 +6,10 @@
 #include <functional>
 
 #include "app/DocumentClient.h"
+#include "document/BilingualFormat.h"
 #include "document/LibDialogs.h"
+#include "document/OptionsDialog.h"
+#include "document/PreTranslate.h"
 #include "document/ProjectDialogs.h"
 #include "document/Review.h"
 #include "services/MainFrame.h"
@@ -46,6 +49,18 @@ class FrameClient : public app::DocumentClient {
   std::optional<bool> ShowNextPromptTrans(doc::DlgNextPromptTrans& prompt) override {
     if (!nextPromptTrans) return std::nullopt;
     return nextPromptTrans(prompt);
+  }
+  std::function<bool(doc::DlgSentSetPresenter&)> dlgSentSet;
+  std::function<bool(doc::PreTransSettingForm&)> preTransSetting;
+  std::function<bool(doc::DlgFileTypeSelectPresenter&)> dlgFileTypeSelect;
+  bool ShowDlgSentSet(doc::DlgSentSetPresenter& presenter) override {
+    return dlgSentSet && dlgSentSet(presenter);
+  }
+  bool ShowPreTransSetting(doc::PreTransSettingForm& form) override {
+    return preTransSetting && preTransSetting(form);
+  }
+  bool ShowDlgFileTypeSelect(doc::DlgFileTypeSelectPresenter& presenter) override {
+    return dlgFileTypeSelect && dlgFileTypeSelect(presenter);
   }
 
  private:

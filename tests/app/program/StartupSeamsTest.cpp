@@ -80,9 +80,6 @@ const Seam kSeams[] = {
     {"doc::ProjectHooks::formNextPair", [] { return bool(doc::GetProjectHooks().formNextPair); }},
     {"CloudDialogs::documentCloud", [] { return bool(app::CloudDialogs().documentCloud); }},
     // The document's dialogs.
-    {"doc::DlgSentSetDialog", [] { return doc::HasDlgSentSetDialog(); }},
-    {"doc::PreTransSettingDialog", [] { return doc::HasPreTransSettingDialog(); }},
-    {"doc::DlgFileTypeSelectDialog", [] { return doc::HasDlgFileTypeSelectDialog(); }},
     {"doc::SentImportDialog", [] { return doc::HasSentImportDialog(); }},
     {"doc::DictImportDialog", [] { return doc::HasDictImportDialog(); }},
     {"doc::DictCheckDialog", [] { return doc::HasDictCheckDialog(); }},

@@ -21,24 +21,4 @@ bool DocumentClient::ShowRechargeModal() {
   return true;
 }
 
-bool DocumentClient::ShowLibNew(doc::LibNewPresenter&) { return false; }
-
-bool DocumentClient::ShowLibSelect(doc::LibSelectPresenter&) { return false; }
-
-void DocumentClient::ShowLibInfo(const doc::LibInfoForm&) {}
-
-bool DocumentClient::ShowProjectCreate(doc::ProjectCreatePresenter&) { return false; }
-
-void DocumentClient::ShowProjectView(doc::ProjectViewForm&) {}
-
-std::optional<bool> DocumentClient::ShowNextPromptTrans(doc::DlgNextPromptTrans&) {
-  return std::nullopt;
-}
-
-bool DocumentClient::ShowDlgSentSet(doc::DlgSentSetPresenter&) { return false; }
-
-bool DocumentClient::ShowPreTransSetting(doc::PreTransSettingForm&) { return false; }
-
-bool DocumentClient::ShowDlgFileTypeSelect(doc::DlgFileTypeSelectPresenter&) { return false; }
-
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 
+#include "document/ImportDialogs.h"
 #include "richtext/RichEditWnd.h"
 #include "services/AppCore.h"
 #include "services/MainFrame.h"
@@ -59,6 +60,15 @@ class DetachedClient : public IDocumentClient {
   bool ShowDlgSentSet(DlgSentSetPresenter&) override { return false; }
   bool ShowPreTransSetting(PreTransSettingForm&) override { return false; }
   bool ShowDlgFileTypeSelect(DlgFileTypeSelectPresenter&) override { return false; }
+  bool Has(BrowserDialog) override { return false; }
+  bool ShowSentImport(SentImportPresenter&) override { return false; }
+  bool ShowDictImport(DictImportChoices&,
+                      const std::function<void(const DictImportChoices&)>&) override {
+    return false;
+  }
+  void ShowDictCheck(const DictCheckContext&) override {}
+  void ShowSentLibCheck(SentLibBrowserFields&) override {}
+  std::unique_ptr<IProgressWindow> MakeProgressWindow() override { return nullptr; }
 
  private:
   DetachedFrame frame_;

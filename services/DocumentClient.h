@@ -5,6 +5,8 @@
 // The application hands its client over at start-up; until then the document reports to no
 // frame and keeps an application state of its own.
 #pragma once
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +27,14 @@ class DlgNextPromptTrans;
 class DlgSentSetPresenter;
 struct PreTransSettingForm;
 class DlgFileTypeSelectPresenter;
+class SentImportPresenter;
+struct DictImportChoices;
+struct DictCheckContext;
+struct SentLibBrowserFields;
+class IProgressWindow;
+
+// The dialogs whose commands are enabled only where the client has them.
+enum class BrowserDialog { SentImport, DictImport, DictCheck, SentLibCheck };
 
 class IDocumentClient {
  public:
@@ -52,6 +62,18 @@ class IDocumentClient {
   virtual bool ShowDlgSentSet(DlgSentSetPresenter& presenter) = 0;
   virtual bool ShowPreTransSetting(PreTransSettingForm& form) = 0;
   virtual bool ShowDlgFileTypeSelect(DlgFileTypeSelectPresenter& presenter) = 0;
+  // The imports' and the browsers' dialogs: the sentence-pair import's options, the word-list
+  // import (start runs the import its OK starts), the dictionary browser and the sentence
+  // library's browser.
+  virtual bool Has(BrowserDialog dialog) = 0;
+  virtual bool ShowSentImport(SentImportPresenter& presenter) = 0;
+  virtual bool ShowDictImport(DictImportChoices& choices,
+                              const std::function<void(const DictImportChoices&)>& start) = 0;
+  virtual void ShowDictCheck(const DictCheckContext& context) = 0;
+  virtual void ShowSentLibCheck(SentLibBrowserFields& fields) = 0;
+  // The imports' progress window; null where the program has none (a run then reports through
+  // the interface's own progress).
+  virtual std::unique_ptr<IProgressWindow> MakeProgressWindow() = 0;
 };
 
 // Installs client (not owned); nullptr puts the detached default back. Returns the previous one

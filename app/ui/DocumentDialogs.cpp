@@ -7,11 +7,20 @@
 #include "app/ui/PreTransSettingDialog.h"
 #include "document/PreTransSettingBoxes.h"
 #include "document/VelumirDoc.h"
+#include "document/ui/DlgDictCheck.h"
+#include "document/ui/DlgDictImport.h"
 #include "document/ui/DlgFileTypeSelect.h"
 #include "document/ui/DlgSentSet.h"
+#include "document/ui/FormControls.h"
+#include "document/ui/ImportDialogsUi.h"
+#include "memory/LibraryBrowser.h"
+#include "memory/TransLocal.h"
+#include "memory/ui/DlgSentLibCheck.h"
+#include "terms/TermList.h"
 #include "services/AppCore.h"
 #include "document/DocConverter.h"
 #include "document/LibreOfficeConverter.h"
+#include "document/Lookup.h"
 #include "document/Review.h"
 #include "document/ui/DlgLibInfoShow.h"
 #include "document/ui/DlgLibNew.h"
@@ -94,6 +103,46 @@ bool GuiDocumentClient::ShowPreTransSetting(doc::PreTransSettingForm& form) {
 bool GuiDocumentClient::ShowDlgFileTypeSelect(doc::DlgFileTypeSelectPresenter& presenter) {
   doc::ui::DlgFileTypeSelect dialog(wxTheApp->GetTopWindow(), presenter);
   return ShowModalDialog(dialog) == wxID_OK;
+}
+
+bool GuiDocumentClient::Has(doc::BrowserDialog) { return true; }
+
+bool GuiDocumentClient::ShowSentImport(doc::SentImportPresenter& presenter) {
+  doc::ui::DlgSentImportOptions dialog(doc::ui::TopWindow(), presenter);
+  return ShowModalDialog(dialog) == wxID_OK;
+}
+
+bool GuiDocumentClient::ShowDictImport(
+    doc::DictImportChoices& choices,
+    const std::function<void(const doc::DictImportChoices&)>& start) {
+  doc::ui::DlgDictImport dialog(doc::ui::TopWindow(), choices, start);
+  return ShowModalDialog(dialog) == wxID_OK;
+}
+
+void GuiDocumentClient::ShowDictCheck(const doc::DictCheckContext& context) {
+  if (!context.dictionary) return;
+  // Closing after a save analyses the current sentence again and shows its quality check.
+  doc::ui::DlgDictCheck dialog(doc::ui::TopWindow(), *context.dictionary, context.informationText,
+                               terms::RefreshCurrentSentence);
+  ShowModalDialog(dialog);
+}
+
+void GuiDocumentClient::ShowSentLibCheck(doc::SentLibBrowserFields& fields) {
+  auto* document = dynamic_cast<doc::CVelumirDoc*>(TheApp().document.get());
+  memory::TransLocal* knowledge = document ? &document->Knowledge() : nullptr;
+  if (!knowledge || !knowledge->Library) return;
+  memory::LibraryBrowserModel model(*knowledge->Library, knowledge->Library->Dictionary());
+  model.libraryTotal = fields.recordCount;
+  model.sentence = fields.sentence;
+  model.word = fields.word;
+  model.mode = fields.mode;
+  model.currentSources = {document->Sentence().curUnits, document->Sentence().curSource};
+  memory::ui::DlgSentLibCheck dialog(wxTheApp->GetTopWindow(), model);
+  ShowModalDialog(dialog);
+}
+
+std::unique_ptr<doc::IProgressWindow> GuiDocumentClient::MakeProgressWindow() {
+  return doc::ui::NewProgressWindow();
 }
 
 void InstallDocConverter() { doc::SetDocConverter(&Converter()); }

@@ -1,7 +1,7 @@
 // The document's client in the GUI program: the application's client with the document's
 // dialogs on wx (knowledge-base choice, creation and figures, project creation and view, the
-// review's translate question, the settings dialogs); and the installer of the Word-file
-// converter.
+// review's translate question, the settings dialogs, the imports and the browsers); and the
+// installer of the Word-file converter.
 #pragma once
 #include "app/DocumentClient.h"
 
@@ -18,6 +18,13 @@ class GuiDocumentClient : public DocumentClient {
   bool ShowDlgSentSet(doc::DlgSentSetPresenter& presenter) override;
   bool ShowPreTransSetting(doc::PreTransSettingForm& form) override;
   bool ShowDlgFileTypeSelect(doc::DlgFileTypeSelectPresenter& presenter) override;
+  bool Has(doc::BrowserDialog dialog) override;
+  bool ShowSentImport(doc::SentImportPresenter& presenter) override;
+  bool ShowDictImport(doc::DictImportChoices& choices,
+                      const std::function<void(const doc::DictImportChoices&)>& start) override;
+  void ShowDictCheck(const doc::DictCheckContext& context) override;
+  void ShowSentLibCheck(doc::SentLibBrowserFields& fields) override;
+  std::unique_ptr<doc::IProgressWindow> MakeProgressWindow() override;
 };
 
 // The Word-file converter over LibreOffice.

@@ -40,7 +40,6 @@
 #include "app/ui/WxUi.h"
 #include "common/Globals.h"
 #include "dict/DictGlobals.h"
-#include "document/ui/DictDialogsUi.h"
 #include "document/CloudRequests.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommandTable.h"
@@ -49,14 +48,11 @@
 #include "richtext/ui/RichEditCtrl.h"
 #include "editor/DocumentLink.h"
 #include "services/EditorServices.h"
-#include "document/ui/ImportDialogsUi.h"
 #include "document/OptionsDialog.h"
 #include "document/Lookup.h"
-#include "memory/LibraryBrowser.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "memory/ui/DlgRefSmartShowPopup.h"
-#include "memory/ui/DlgSentLibCheck.h"
 #include "editor/ui/AppUi.h"
 #include "editor/ui/AutoReplaceTansDlg.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
@@ -182,8 +178,6 @@ bool CVelumirApp::OnInit() {
 int CVelumirApp::OnExit() {
   RunExitSteps();  // when the frame went without closing (the display went away)
   app::WorkModes = nullptr;
-  doc::SetSentLibCheckDialog({});
-  doc::ui::RemoveDictDialogs();
   AppDialogs().tableSettings = nullptr;
   editor::ui::RemoveFindReplaceDialog();
   editor::ui::FontDialogRunner = nullptr;
@@ -297,10 +291,7 @@ void CVelumirApp::WireServices() {
   AddCloudCommands(*appCommands_, cloud);
   InstallAppDialogs();
   InstallCloudWindows();
-  doc::ui::InstallImportDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
-  doc::ui::InstallDictDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   InstallSettingsDialogs();
-  InstallMemoryDialogs();
   app::ui::InstallDocConverter();
   InstallInputMethod();
   SetTableModeQuery([] { return doc::TableMode; });
@@ -333,22 +324,6 @@ void CVelumirApp::InstallInputMethod() {
       [](std::wstring_view words) { SetPreferredInputWords(words); });
   SetChineseInputDialogMaker(aids::ui::ChineseInputDialogMaker(
       [](wxDialog& dialog) { return ShowModalDialog(dialog); }));
-}
-
-void CVelumirApp::InstallMemoryDialogs() {
-  doc::SetSentLibCheckDialog([](doc::SentLibBrowserFields& fields) {
-    auto* document = dynamic_cast<doc::CVelumirDoc*>(TheApp().document.get());
-    memory::TransLocal* knowledge = document ? &document->Knowledge() : nullptr;
-    if (!knowledge || !knowledge->Library) return;
-    memory::LibraryBrowserModel model(*knowledge->Library, knowledge->Library->Dictionary());
-    model.libraryTotal = fields.recordCount;
-    model.sentence = fields.sentence;
-    model.word = fields.word;
-    model.mode = fields.mode;
-    model.currentSources = {document->Sentence().curUnits, document->Sentence().curSource};
-    memory::ui::DlgSentLibCheck dialog(wxTheApp->GetTopWindow(), model);
-    ShowModalDialog(dialog);
-  });
 }
 
 void CVelumirApp::ArmTestClose() {

@@ -76,8 +76,6 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   // The settings dialogs of the document over the program's top window (its other dialogs come
   // from app::ui::GuiDocumentClient).
   void InstallSettingsDialogs();
-  // The sentence-library browser over the document's open library.
-  void InstallMemoryDialogs();
   // The input method's engine of the target editors and its settings dialog.
   void InstallInputMethod();
   void ArmTestClose();

@@ -7,7 +7,9 @@
 
 #include "app/DocumentClient.h"
 #include "document/BilingualFormat.h"
+#include "document/ImportDialogs.h"
 #include "document/LibDialogs.h"
+#include "document/Lookup.h"
 #include "document/OptionsDialog.h"
 #include "document/PreTranslate.h"
 #include "document/ProjectDialogs.h"
@@ -61,6 +63,38 @@ class FrameClient : public app::DocumentClient {
   }
   bool ShowDlgFileTypeSelect(doc::DlgFileTypeSelectPresenter& presenter) override {
     return dlgFileTypeSelect && dlgFileTypeSelect(presenter);
+  }
+  // A browser or import dialog not scripted leaves its commands disabled.
+  std::function<bool(doc::SentImportPresenter&)> sentImport;
+  std::function<bool(doc::DictImportChoices&, const doc::DictImportStart&)> dictImport;
+  std::function<void(const doc::DictCheckContext&)> dictCheck;
+  std::function<void(doc::SentLibBrowserFields&)> sentLibCheck;
+  // Null: the imports report through the interface's own progress.
+  std::function<std::unique_ptr<doc::IProgressWindow>()> progressWindow;
+  bool Has(doc::BrowserDialog dialog) override {
+    switch (dialog) {
+      case doc::BrowserDialog::SentImport: return static_cast<bool>(sentImport);
+      case doc::BrowserDialog::DictImport: return static_cast<bool>(dictImport);
+      case doc::BrowserDialog::DictCheck: return static_cast<bool>(dictCheck);
+      case doc::BrowserDialog::SentLibCheck: return static_cast<bool>(sentLibCheck);
+    }
+    return false;
+  }
+  bool ShowSentImport(doc::SentImportPresenter& presenter) override {
+    return sentImport && sentImport(presenter);
+  }
+  bool ShowDictImport(doc::DictImportChoices& choices,
+                      const std::function<void(const doc::DictImportChoices&)>& start) override {
+    return dictImport && dictImport(choices, start);
+  }
+  void ShowDictCheck(const doc::DictCheckContext& context) override {
+    if (dictCheck) dictCheck(context);
+  }
+  void ShowSentLibCheck(doc::SentLibBrowserFields& fields) override {
+    if (sentLibCheck) sentLibCheck(fields);
+  }
+  std::unique_ptr<doc::IProgressWindow> MakeProgressWindow() override {
+    return progressWindow ? progressWindow() : nullptr;
   }
 
  private:

@@ -70,7 +70,6 @@ const Seam kSeams[] = {
     {"app::WorkModes", [] { return app::WorkModes != nullptr; }},
     {"app::TermListCommands", [] { return app::TermListCommands != nullptr; }},
     {"doc::DocConverter", [] { return doc::HasDocConverter(); }},
-    {"doc::ProgressWindowMaker", [] { return doc::HasProgressWindowMaker(); }},
     {"doc::ProjectHooks::runStatistics", [] { return bool(doc::GetProjectHooks().runStatistics); }},
     {"doc::ProjectHooks::checkSingleEngineSelection",
      [] { return bool(doc::GetProjectHooks().checkSingleEngineSelection); }},
@@ -80,10 +79,6 @@ const Seam kSeams[] = {
     {"doc::ProjectHooks::formNextPair", [] { return bool(doc::GetProjectHooks().formNextPair); }},
     {"CloudDialogs::documentCloud", [] { return bool(app::CloudDialogs().documentCloud); }},
     // The document's dialogs.
-    {"doc::SentImportDialog", [] { return doc::HasSentImportDialog(); }},
-    {"doc::DictImportDialog", [] { return doc::HasDictImportDialog(); }},
-    {"doc::DictCheckDialog", [] { return doc::HasDictCheckDialog(); }},
-    {"doc::SentLibCheckDialog", [] { return doc::HasSentLibCheckDialog(); }},
     // The application's dialogs.
     {"AppDialogs::showAbout", [] { return bool(app::AppDialogs().showAbout); }},
     {"AppDialogs::showShortcutList", [] { return bool(app::AppDialogs().showShortcutList); }},

@@ -16,6 +16,7 @@
 #include "memory/ParseFile.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/EditorServices.h"
 #include "services/WordServices.h"
@@ -23,11 +24,6 @@
 namespace doc {
 
 namespace {
-
-DlgFileTypeSelectDialog& InstalledDialog() {
-  static DlgFileTypeSelectDialog dialog;
-  return dialog;
-}
 
 bool Holds(std::wstring_view path, std::wstring_view marker) {
   return path.find(marker) != std::wstring_view::npos;
@@ -73,7 +69,7 @@ bool WriteLayoutInWord(CVelumirDoc& doc, const LayoutCalls& calls) {
   // The reference document (or the bilingual one again) is what the title names.
   doc.SetPathName(path, true);
   doc.currentFilePath = doc.GetPathName();
-  app::MainFrame().SetTitleText(doc.GetPathName());
+  Client().Frame().SetTitleText(doc.GetPathName());
   return true;
 }
 
@@ -95,7 +91,7 @@ bool SaveAsReference(CVelumirDoc& doc, const std::wstring& reference) {
   if (!doc.OnSaveDocument(reference)) return false;
   doc.SetPathName(reference, true);
   doc.currentFilePath = doc.GetPathName();
-  app::MainFrame().SetTitleText(doc.GetPathName());
+  Client().Frame().SetTitleText(doc.GetPathName());
   OpenFileKind = kFileOther;
   return true;
 }
@@ -177,7 +173,7 @@ bool OpenExistingReference(CVelumirDoc& doc) {
   }
   OpenFileKind = kFileOther;
   doc.currentFilePath = doc.GetPathName();
-  app::MainFrame().SetTitleText(doc.GetPathName());
+  Client().Frame().SetTitleText(doc.GetPathName());
   doc.BindProjectToFile(doc.GetPathName());
   return true;
 }
@@ -203,15 +199,6 @@ std::optional<BilingualLayout> DlgFileTypeSelectPresenter::Chosen() const {
   return std::nullopt;
 }
 
-void SetDlgFileTypeSelectDialog(DlgFileTypeSelectDialog dialog) {
-  InstalledDialog() = std::move(dialog);
-}
-bool HasDlgFileTypeSelectDialog() { return static_cast<bool>(InstalledDialog()); }
-
-bool ShowDlgFileTypeSelectDialog(DlgFileTypeSelectPresenter& presenter) {
-  return InstalledDialog() && InstalledDialog()(presenter);
-}
-
 // ---------------------------------------------------------------- the command
 
 void CVelumirDoc::OnBilingualFormat() {
@@ -234,7 +221,7 @@ void CVelumirDoc::OnBilingualFormat() {
   }
   DlgFileTypeSelectPresenter presenter;
   presenter.OnInitDialog();
-  if (!ShowDlgFileTypeSelectDialog(presenter)) return;
+  if (!Client().ShowDlgFileTypeSelect(presenter)) return;
   const auto layout = presenter.Chosen();
   if (!layout) return;
   const bool replace = presenter.form.replace != 0;

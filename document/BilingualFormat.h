@@ -46,11 +46,4 @@ class DlgFileTypeSelectPresenter {
   DlgFileTypeSelectForm form;
 };
 
-// Shows the dialog modally over its presenter (after OnInitDialog); true for OK. Installed by
-// the GUI; tests install scripted ones. Without one the dialog counts as cancelled.
-using DlgFileTypeSelectDialog = std::function<bool(DlgFileTypeSelectPresenter&)>;
-void SetDlgFileTypeSelectDialog(DlgFileTypeSelectDialog dialog);
-bool HasDlgFileTypeSelectDialog();
-bool ShowDlgFileTypeSelectDialog(DlgFileTypeSelectPresenter& presenter);
-
 }  // namespace doc

@@ -15,8 +15,8 @@
 #include "platform/ui.h"
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
-#include "services/CloudDialogs.h"
 #include "services/CommandTarget.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/EditorServices.h"
 #include "services/TableServices.h"
@@ -54,7 +54,7 @@ constexpr PurposeCommand kTargetReferences[] = {
 constexpr int kTranslateSentenceCommands[] = {cmd::IDC_TRANSCLOUD, cmd::ID_TRANSCLOUD_CURRENT,
                                               cmd::ID_TRANSCLOUD};
 
-app::CloudSwitches& Switches() { return app::TheApp().cloudSwitches; }
+app::CloudSwitches& Switches() { return Client().App().cloudSwitches; }
 
 bool HasObjectPlaceholder(std::wstring_view text) {
   for (std::wstring_view head : {L"{Object#", L"{Picture#", L"{Field#", L"{Link#"})
@@ -153,8 +153,8 @@ void CloudRequests::OnCloudTranslateSentence() {
   if (!doc_.CheckTranslatableDocument()) return;
   if (TableMode) {
     CloudTranslateCurrent(9, TableRowValue());
-    app::MainFrame().ShowBottomPanes();
-    app::MainFrame().ShowRightPane();
+    Client().Frame().ShowBottomPanes();
+    Client().Frame().ShowRightPane();
     return;
   }
   if (editor::ICurSent* curSent = doc_.Links().curSent) curSent->LoadTranslationRtf(L"");
@@ -172,8 +172,8 @@ void CloudRequests::OnCloudTranslateSentence() {
     CloudTranslate(text, -1, 1);
   }
   doc_.Sentence().SetAnalysed(true);
-  app::MainFrame().ShowBottomPanes();
-  app::MainFrame().ShowRightPane();
+  Client().Frame().ShowBottomPanes();
+  Client().Frame().ShowRightPane();
 }
 
 void CloudRequests::OnTranslateTarget(int purpose) {
@@ -245,21 +245,20 @@ void CloudRequests::DropAccountEngines() {
   Switches().cloudApiEnabled = 0;
   common::settings::WriteNumber(keys::Api, 0);
   cloud::DeleteSelectedEngines(true, L"");
-  if (app::ICloudClient* client = app::TheApp().cloud.get()) client->ApplyEngineSelection(L"");
+  if (app::ICloudClient* client = Client().App().cloud.get()) client->ApplyEngineSelection(L"");
 }
 
 void CloudRequests::ToggleCloudTranslation() {
   if (cloud::Account().balance <= 0 &&
       platform::ShowMessage(kZeroBalanceQuestion, {}, platform::Buttons::YesNo,
-                            platform::Icon::Question) == platform::Answer::Yes &&
-      app::CloudDialogs().showRechargeModal) {
-    app::CloudDialogs().showRechargeModal();
+                            platform::Icon::Question) == platform::Answer::Yes) {
+    Client().ShowRechargeModal();
   }
   if (cloud::Account().balance <= 0 || Switches().cloudApiEnabled) {
     DropAccountEngines();
     return;
   }
-  app::ICloudClient* client = app::TheApp().cloud.get();
+  app::ICloudClient* client = Client().App().cloud.get();
   std::wstring names = cloud::GetSelectedEngineNames();
   if (names.empty()) {
     if (client) client->ShowCloudEngineSettings();

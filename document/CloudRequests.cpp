@@ -8,6 +8,7 @@
 #include "document/PreTranslate.h"
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/AidsServices.h"
 #include "cloud/CloudAccount.h"
@@ -74,7 +75,7 @@ void Append(std::wstring& work, std::wstring_view part) {
   common::TrimLeftChar(work, L'|');
 }
 
-app::CloudSwitches& CloudSwitchesOf() { return app::TheApp().cloudSwitches; }
+app::CloudSwitches& CloudSwitchesOf() { return Client().App().cloudSwitches; }
 
 int ReferenceTarget(int offset) {
   // The menus' Turkish and Arabic items: the language values of "U" and "Y".
@@ -315,7 +316,7 @@ void CloudRequests::RepairF1Answer(std::wstring& work) {
 
 void CloudRequests::ShowResult(std::wstring work, int purpose) {
   editor::ITargets* targets = doc_.Links().targets;
-  if (!app::MainFrame().LayoutText().empty()) {
+  if (!Client().Frame().LayoutText().empty()) {
     common::ReplaceAllWide(work, kSeparator, L"\n\n");
     paneText_ += work;
     TrimAny(paneText_, L"\n");
@@ -378,7 +379,7 @@ int CloudRequests::TranslateWithCloudAccount(cloud::CloudRequest& request,
 }
 
 void CloudRequests::ShowAccountPanes() {
-  app::IMainFrame& frame = app::MainFrame();
+  app::IMainFrame& frame = Client().Frame();
   const std::wstring balance = BalanceText(cloud::Account().balance);
   const bool low = static_cast<long long>(cloud::Account().balance) <= 1;
   frame.SetStatusText(4, L"云翻译余额：" + balance + (low ? L"元（双击充值）" : L"元"));
@@ -552,7 +553,7 @@ void CloudRequests::CloudTranslatePhrase(std::wstring& phrase, std::wstring& res
     TrimRoadText(work);
     result = common::StripEngineMessagePrefix(work);
   }
-  if (show != 1 || app::MainFrame().LayoutText().empty() || work.empty()) return;
+  if (show != 1 || Client().Frame().LayoutText().empty() || work.empty()) return;
   common::ReplaceAllWide(work, kSeparator, L"\n\n");
   paneText_ = work;
   common::ReplaceAllWide(paneText_, L"=msg", L"");
@@ -608,7 +609,7 @@ int CloudRequests::CloudTranslateWordList(const std::vector<std::wstring>& words
 // ---------------------------------------------------------------- the memory's host
 
 void CloudWordListHost::ShowMatchRate(std::wstring_view rate) {
-  app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, rate);
+  Client().Frame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, rate);
 }
 
 void CloudWordListHost::RefreshInteractiveArea(bool reset) {

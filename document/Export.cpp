@@ -4,6 +4,7 @@
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 
 namespace doc {
@@ -24,21 +25,21 @@ int ConvertRtfToDoc(const std::wstring& rtfPath, const std::wstring& docPath) {
     ShowFileError(L"无法打开文件：", rtfPath);
     return -1;
   }
-  app::MainFrame().SetStatusText(0, L"RtfOpened");
+  Client().Frame().SetStatusText(0, L"RtfOpened");
   if (!GetDocConverter().FromRtf(rtf, docPath)) return -1;
-  app::MainFrame().SetStatusText(0, L"DocSaved");
+  Client().Frame().SetStatusText(0, L"DocSaved");
   return 1;
 }
 
 int ConvertDocToRtf(const std::wstring& docPath, const std::wstring& rtfPath) {
   const auto rtf = GetDocConverter().ToRtf(docPath);
   if (!rtf) return -1;
-  app::MainFrame().SetStatusText(0, L"DocOpened");
+  Client().Frame().SetStatusText(0, L"DocOpened");
   if (!platform::WriteFileAtomic(platform::ExistingFileOr(rtfPath), *rtf)) {
     ShowFileError(L"无法写入文件：", rtfPath);
     return -1;
   }
-  app::MainFrame().SetStatusText(0, L"RtfSaved");
+  Client().Frame().SetStatusText(0, L"RtfSaved");
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "services/CommandTarget.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/WordServices.h"
 
@@ -145,7 +146,7 @@ void ReferenceFormat(CVelumirDoc& doc, const RunCommand& runCommand) {
   doc.SetPathName(*bilingual, true);
   doc.currentFilePath = doc.GetPathName();
   OpenFileKind = kFileBilingual;
-  app::MainFrame().SetTitleText(doc.GetPathName());
+  Client().Frame().SetTitleText(doc.GetPathName());
   doc.BindProjectToFile(doc.GetPathName());
 }
 

@@ -1,6 +1,7 @@
 #include "document/FileCommands.h"
 
 #include "common/AppSettings.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -54,11 +55,11 @@ const std::vector<platform::FileFilter>& ProjectFilters() {
 bool ConvertIfWord(std::wstring& path) {
   if (common::ToLowerText(platform::ExtensionOf(path)).find(L".doc") == std::wstring::npos)
     return true;
-  app::MainFrame().SetStatusText(0, L"TransferDocIntoRtf......");
+  Client().Frame().SetStatusText(0, L"TransferDocIntoRtf......");
   const std::wstring rtf = ConvertDocToRtf(path);
   if (rtf.empty()) return false;
   path = rtf;
-  app::MainFrame().SetStatusText(0, L"CreatProject!");
+  Client().Frame().SetStatusText(0, L"CreatProject!");
   return true;
 }
 
@@ -117,7 +118,7 @@ bool AdoptWordDocument(CVelumirDoc& doc, word::IWordFormView& word) {
   OpenFileKind = LastMarkerKindOf(path);
   doc.currentFilePath = path;
   word.GoToTranslationMark();
-  app::MainFrame().SetTitleText(path);
+  Client().Frame().SetTitleText(path);
   return true;
 }
 
@@ -255,7 +256,7 @@ void FileSaveAs(CVelumirDoc& doc) {
     OpenFileKind = LastMarkerKindOf(doc.GetPathName());
     doc.currentFilePath = doc.GetPathName();
     if (OpenFileKind == kFileBilingual) UpdateTargetFromBilingual(doc);
-    app::MainFrame().SetTitleText(doc.GetPathName());
+    Client().Frame().SetTitleText(doc.GetPathName());
     return;
   }
   MarkupUnguarded unguarded;
@@ -293,7 +294,7 @@ void CreateProjectFromDocument(CVelumirDoc& doc) {
     if (!doc.OnSaveDocument(untitled)) return;
     doc.SetPathName(untitled, true);
     doc.currentFilePath = doc.GetPathName();
-    app::MainFrame().SetTitleText(untitled);
+    Client().Frame().SetTitleText(untitled);
   }
   const std::wstring path = doc.GetPathName();
   if (FileKindOf(path) == kFileOther) {

@@ -20,6 +20,7 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
+#include "services/DocumentClient.h"
 
 namespace cmd = common::cmd;
 
@@ -120,11 +121,11 @@ class DocumentImportHost : public memory::PairImportHost {
  public:
   explicit DocumentImportHost(CVelumirDoc& document) : document_(document) {}
   bool AskImportOptions(memory::ImportSettings& settings) override {
-    if (!HasSentImportDialog()) return true;
+    if (!Client().Has(BrowserDialog::SentImport)) return true;
     SentImportPresenter options(nullptr);
     options.optionsOnly = true;
     options.SetOptions(settings);
-    if (!ShowSentImportDialog(options)) return false;
+    if (!Client().ShowSentImport(options)) return false;
     settings = options.Options();
     return true;
   }
@@ -221,10 +222,10 @@ memory::SentLib* CVelumirDoc::OpenSentenceLibrary() const {
 
 void CVelumirDoc::AddImportCommands() {
   const auto wordLists = [this](app::CommandState& state) {
-    state.enabled = HasDictImportDialog() && DictionaryMember();
+    state.enabled = Client().Has(BrowserDialog::DictImport) && DictionaryMember();
   };
   const auto sentences = [this](app::CommandState& state) {
-    state.enabled = HasSentImportDialog() && OpenSentenceLibrary();
+    state.enabled = Client().Has(BrowserDialog::SentImport) && OpenSentenceLibrary();
   };
   commands_.Add(cmd::ID_DICT_IMPORT, [this] { OnImportWordList(); }, wordLists);
   commands_.Add(cmd::ID_DICT_IMPORT_USER, [this] { OnImportUserDictionary(); }, wordLists);
@@ -249,7 +250,7 @@ void CVelumirDoc::RunWordListImport(std::wstring_view explanation) {
     ImportSelectedPolicies(*member, now);
     member->SaveUserFile();
   };
-  if (ShowDictImportDialog(choices, start)) ImportSelectedPolicies(*member, choices);
+  if (Client().ShowDictImport(choices, start)) ImportSelectedPolicies(*member, choices);
   member->SaveUserFile();
 }
 
@@ -280,7 +281,7 @@ void CVelumirDoc::OnImportTmxCorpus() {
 
 void CVelumirDoc::ShowSentenceImportDialog(std::wstring_view fileType) {
   SentImportPresenter presenter(OpenSentenceLibrary(), std::wstring(fileType));
-  ShowSentImportDialog(presenter);
+  Client().ShowSentImport(presenter);
 }
 
 bool CVelumirDoc::ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstring& pairPath,

@@ -3,24 +3,10 @@
 #include <utility>
 
 #include "memory/PairImport.h"
+#include "services/DocumentClient.h"
 
 namespace doc {
 namespace {
-
-DictImportDialog& DictImportDialogSlot() {
-  static DictImportDialog dialog;
-  return dialog;
-}
-
-SentImportDialog& SentDialog() {
-  static SentImportDialog dialog;
-  return dialog;
-}
-
-ProgressWindowMaker& WindowMaker() {
-  static ProgressWindowMaker maker;
-  return maker;
-}
 
 // The run's progress as DlgProgress shows it: the total text as the run hands it over.
 class DlgProgressRun : public platform::Progress {
@@ -44,18 +30,6 @@ class DlgProgressRun : public platform::Progress {
 };
 
 }  // namespace
-
-void SetDictImportDialog(DictImportDialog dialog) { DictImportDialogSlot() = std::move(dialog); }
-bool HasDictImportDialog() { return static_cast<bool>(DictImportDialogSlot()); }
-bool ShowDictImportDialog(DictImportChoices& choices, const DictImportStart& start) {
-  return HasDictImportDialog() && DictImportDialogSlot()(choices, start);
-}
-
-void SetSentImportDialog(SentImportDialog dialog) { SentDialog() = std::move(dialog); }
-bool HasSentImportDialog() { return static_cast<bool>(SentDialog()); }
-bool ShowSentImportDialog(SentImportPresenter& presenter) {
-  return HasSentImportDialog() && SentDialog()(presenter);
-}
 
 // ---------------------------------------------------------------- sentence-pair import dialog
 
@@ -112,9 +86,6 @@ void DlgProgress::SetProgress(int percent, int /*done*/) {
   if (window_) window_->ShowValues(position, completedText, totalText);
 }
 
-void SetProgressWindowMaker(ProgressWindowMaker maker) { WindowMaker() = std::move(maker); }
-bool HasProgressWindowMaker() { return static_cast<bool>(WindowMaker()); }
-
 ScopedImportProgress::ScopedImportProgress()
     : ForwardingUi(platform::GetUi()), installedBefore_(platform::SetUi(this)) {}
 
@@ -122,8 +93,9 @@ ScopedImportProgress::~ScopedImportProgress() { platform::SetUi(installedBefore_
 
 std::unique_ptr<platform::Progress> ScopedImportProgress::BeginProgress(std::wstring_view title,
                                                                         bool cancellable) {
-  if (!WindowMaker()) return Base().BeginProgress(title, cancellable);
-  return std::make_unique<DlgProgressRun>(WindowMaker()());
+  std::unique_ptr<IProgressWindow> window = Client().MakeProgressWindow();
+  if (!window) return Base().BeginProgress(title, cancellable);
+  return std::make_unique<DlgProgressRun>(std::move(window));
 }
 
 }  // namespace doc

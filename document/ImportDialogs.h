@@ -24,12 +24,6 @@ struct DictImportChoices {
 
 // What the dialog's "开始" button runs with the choices of the moment.
 using DictImportStart = std::function<void(const DictImportChoices&)>;
-// Shows the dialog modally; true when it ended with OK.
-using DictImportDialog = std::function<bool(DictImportChoices&, const DictImportStart& start)>;
-void SetDictImportDialog(DictImportDialog dialog);
-bool HasDictImportDialog();
-// Without an installed dialog nothing is shown and the result is false.
-bool ShowDictImportDialog(DictImportChoices& choices, const DictImportStart& start);
 
 // ---- dialog 13115 "句库导入"
 
@@ -61,12 +55,6 @@ class SentImportPresenter {
   memory::SentLib* library_;
 };
 
-// Shows the dialog modally; true when it was closed with OK.
-using SentImportDialog = std::function<bool(SentImportPresenter&)>;
-void SetSentImportDialog(SentImportDialog dialog);
-bool HasSentImportDialog();
-// Without an installed dialog nothing is shown and the result is false.
-bool ShowSentImportDialog(SentImportPresenter& presenter);
 
 // ---- dialog 380, the progress of a library import
 
@@ -104,13 +92,8 @@ class DlgProgress {
   bool open_ = false;
 };
 
-// Makes the progress window of an import; installed by the GUI.
-using ProgressWindowMaker = std::function<std::unique_ptr<IProgressWindow>()>;
-void SetProgressWindowMaker(ProgressWindowMaker maker);
-bool HasProgressWindowMaker();
-
 // For its lifetime, the progress of the runs started through platform::GetUi() shows in
-// DlgProgress when a progress window maker is installed; every other call goes to the
+// DlgProgress when the document's client makes a progress window; every other call goes to the
 // interface that was installed before.
 class ScopedImportProgress : public platform::ForwardingUi {
  public:

@@ -17,6 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/EditorServices.h"
 
@@ -123,7 +124,7 @@ bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,
   LoadSentenceDelimiters();
   LibDisplayName = libName;
   ShowProjectTitle();
-  app::MainFrame().UpdateLanguageButtons(common::DirectionCode);
+  Client().Frame().UpdateLanguageButtons(common::DirectionCode);
   return true;
 }
 
@@ -156,7 +157,7 @@ void CVelumirDoc::RememberKnowledgeBase(const std::wstring& direction,
   common::DirectionCode = direction;
   LibDisplayName = displayName.empty() ? GetDirectionName(direction) + L"方向" : displayName;
   ShowProjectTitle();
-  app::MainFrame().UpdateLanguageButtons(direction);
+  Client().Frame().UpdateLanguageButtons(direction);
   knowledgeBasePath = indexPath;
   if (indexPath.size() > 500) {
     platform::ShowMessage(L"知识库路径名太长，不能正确记忆");
@@ -167,10 +168,10 @@ void CVelumirDoc::RememberKnowledgeBase(const std::wstring& direction,
 }
 
 void CVelumirDoc::ShowProjectTitle() {
-  auto& frame = app::MainFrame();
-  const std::wstring name =
-      LibDisplayName.empty() ? GetDirectionName(common::DirectionCode) : LibDisplayName;
-  frame.SetStatusText(2, app::KnowledgeBasePaneText(name));
+  IDocumentClient& client = Client();
+  app::IMainFrame& frame = client.Frame();
+  client.ShowKnowledgeBaseName(LibDisplayName.empty() ? GetDirectionName(common::DirectionCode)
+                                                      : LibDisplayName);
   if (ProjectLibraryKey.empty()) {
     frame.SetStatusText(1, L"当前项目：");
     return;
@@ -189,7 +190,7 @@ void CVelumirDoc::OnSelectKnowledgeBase() {
     CreateKnowledgeBase(direction, true);
   });
   dialog.OnInitDialog(common::DirectionCode);
-  if (!ShowLibSelectDialog(dialog)) return;
+  if (!Client().ShowLibSelect(dialog)) return;
   if (dialog.newFlag) {
     CreateKnowledgeBase(dialog.form.direction, true);
     return;
@@ -232,7 +233,7 @@ void CVelumirDoc::OnKnowledgeBaseInfo() {
   form.userEntries = std::to_wstring(userEntries);
   form.livePairs =
       std::to_wstring(transLocal_->Library ? transLocal_->Library->GetPairCount() : 0);
-  ShowLibInfoDialog(form);
+  Client().ShowLibInfo(form);
 }
 
 // ---- creation
@@ -244,7 +245,7 @@ bool CVelumirDoc::CreateKnowledgeBase(const std::wstring& direction, bool openAt
   std::wstring basePath;
   for (;;) {
     dialog.OnInitDialog(direction);
-    if (!ShowLibNewDialog(dialog)) return false;
+    if (!Client().ShowLibNew(dialog)) return false;
     basePath = platform::JoinPath(ResolveLibFolder(dialog.form.folder), dialog.form.name);
     const std::wstring directionName = GetDirectionName(dialog.form.direction);
     if (dialog.form.name.substr(0, 2) == directionName.substr(0, 2)) break;

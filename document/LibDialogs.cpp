@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::wstring_view kDirectionUnknown = L"当前翻译方向不明！";
 
-LibNewDialog libNewDialog;
-LibSelectDialog libSelectDialog;
-LibInfoDialog libInfoDialog;
-
 std::wstring KnowledgeLibsFolder() { return platform::JoinPath(common::ProgramFolder, L"KnowledgeLibs"); }
 
 void FillFileNames(LibForm& form) {
@@ -216,24 +212,6 @@ void LibSelectPresenter::OnNew() {
     return;
   }
   if (onNew_) onNew_(form.direction);
-}
-
-// ---- runners
-
-void SetLibNewDialog(LibNewDialog dialog) { libNewDialog = std::move(dialog); }
-void SetLibSelectDialog(LibSelectDialog dialog) { libSelectDialog = std::move(dialog); }
-void SetLibInfoDialog(LibInfoDialog dialog) { libInfoDialog = std::move(dialog); }
-bool HasLibNewDialog() { return static_cast<bool>(libNewDialog); }
-bool HasLibSelectDialog() { return static_cast<bool>(libSelectDialog); }
-bool HasLibInfoDialog() { return static_cast<bool>(libInfoDialog); }
-void ShowLibInfoDialog(const LibInfoForm& form) {
-  if (libInfoDialog) libInfoDialog(form);
-}
-bool ShowLibNewDialog(LibNewPresenter& presenter) {
-  return libNewDialog && libNewDialog(presenter);
-}
-bool ShowLibSelectDialog(LibSelectPresenter& presenter) {
-  return libSelectDialog && libSelectDialog(presenter);
 }
 
 }  // namespace doc

@@ -98,19 +98,6 @@ struct LibInfoForm {
   std::wstring path;         // edit 408 "路径：", the information file
 };
 
-// Shows a dialog modally over its presenter (after OnInitDialog); true for OK. Installed by
-// the GUI; tests install scripted ones. Without one every dialog counts as cancelled.
-using LibNewDialog = std::function<bool(LibNewPresenter&)>;
-using LibSelectDialog = std::function<bool(LibSelectPresenter&)>;
-using LibInfoDialog = std::function<void(const LibInfoForm&)>;
-void SetLibNewDialog(LibNewDialog dialog);
-void SetLibSelectDialog(LibSelectDialog dialog);
-void SetLibInfoDialog(LibInfoDialog dialog);
-bool HasLibNewDialog();
-bool HasLibSelectDialog();
-bool HasLibInfoDialog();
-bool ShowLibNewDialog(LibNewPresenter& presenter);
-bool ShowLibSelectDialog(LibSelectPresenter& presenter);
-void ShowLibInfoDialog(const LibInfoForm& form);
+// The dialogs over these presenters are the document client's (services/DocumentClient.h).
 
 }  // namespace doc

@@ -12,26 +12,12 @@
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "services/CommandTarget.h"
-#include "services/TargetEditor.h"
+#include "services/DocumentClient.h"
 #include "services/EditorServices.h"
 
 namespace cmd = common::cmd;
 
 namespace doc {
-namespace {
-
-SentLibCheckDialog& Dialog() {
-  static SentLibCheckDialog dialog;
-  return dialog;
-}
-
-DictCheckDialog& DictCheckDialogSlot() {
-  static DictCheckDialog dialog;
-  return dialog;
-}
-
-}  // namespace
-
 SentLibBrowserFields LibraryViewFields(std::wstring_view units, int recordCount) {
   return {std::to_wstring(recordCount), std::wstring(units), {}, L"1"};
 }
@@ -54,29 +40,17 @@ SentLibBrowserFields ExampleMatchFields(std::wstring_view units, int recordCount
   return {std::to_wstring(recordCount), std::wstring(units), {}, L"4"};
 }
 
-void SetSentLibCheckDialog(SentLibCheckDialog dialog) { Dialog() = std::move(dialog); }
-bool HasSentLibCheckDialog() { return static_cast<bool>(Dialog()); }
-void ShowSentLibCheckDialog(SentLibBrowserFields& fields) {
-  if (Dialog()) Dialog()(fields);
-}
-
-void SetDictCheckDialog(DictCheckDialog dialog) { DictCheckDialogSlot() = std::move(dialog); }
-bool HasDictCheckDialog() { return static_cast<bool>(DictCheckDialogSlot()); }
-void ShowDictCheckDialog(const DictCheckContext& context) {
-  if (DictCheckDialogSlot()) DictCheckDialogSlot()(context);
-}
-
 // ---------------------------------------------------------------- commands
 
 void CVelumirDoc::AddLookupCommands() {
   const auto browsable = [this](app::CommandState& state) {
-    state.enabled = HasSentLibCheckDialog() && transLocal_->Library;
+    state.enabled = Client().Has(BrowserDialog::SentLibCheck) && transLocal_->Library;
   };
   commands_.Add(cmd::ID_SENTLIB_CHECK, [this] { OnViewSentenceLibrary(); }, browsable);
   commands_.Add(cmd::ID_SENTLIB_WORD, [this] { OnLibraryWordLookup(); }, browsable);
   commands_.Add(cmd::ID_SENTLIB_SENT_MATCH, [this] { OnLibraryExampleMatch(); }, browsable);
   commands_.Add(cmd::ID_DICT_CHECK, [this] { OnViewLexicon(); }, [this](app::CommandState& state) {
-    state.enabled = HasDictCheckDialog() && DictionaryMember();
+    state.enabled = Client().Has(BrowserDialog::DictCheck) && DictionaryMember();
   });
 }
 
@@ -86,11 +60,11 @@ int CVelumirDoc::LibraryRecordCount() const {
 
 void CVelumirDoc::OnViewSentenceLibrary() {
   SentLibBrowserFields fields = LibraryViewFields(sentence_.curUnits, LibraryRecordCount());
-  ShowSentLibCheckDialog(fields);
+  Client().ShowSentLibCheck(fields);
 }
 
 void CVelumirDoc::OnViewLexicon() {
-  app::HidePopups(editor::kMeaningPopups);
+  editor::HidePopups(editor::kMeaningPopups);
   if (!transLocal_->Dictionary) return;
   DictCheckContext context;
   context.dictionary = transLocal_->Dictionary.get();
@@ -99,17 +73,17 @@ void CVelumirDoc::OnViewLexicon() {
     std::wstring name, notes, pairs;
     memory::TransLocal::ReadLibraryInfo(information, name, notes, context.informationText, pairs);
   }
-  ShowDictCheckDialog(context);
+  Client().ShowDictCheck(context);
 }
 
 void CVelumirDoc::OnLibraryWordLookup() {
-  app::HidePopups(editor::kMeaningPopups);
+  editor::HidePopups(editor::kMeaningPopups);
   SentLibBrowserFields fields = WordLookupFields(sentence_.curUnits, LibraryRecordCount());
-  ShowSentLibCheckDialog(fields);
+  Client().ShowSentLibCheck(fields);
 }
 
 void CVelumirDoc::OnLibraryExampleMatch() {
-  app::HidePopups(editor::kMeaningPopups);
+  editor::HidePopups(editor::kMeaningPopups);
   if (sentence_.caretOnPair && transLocal_->Library) {
     // Only the sentence-number lists that the lookup refreshes are wanted: the browser reads them.
     std::vector<std::wstring> lists;
@@ -117,14 +91,14 @@ void CVelumirDoc::OnLibraryExampleMatch() {
                                           memory::SentLib::kLibraryPass);
   }
   SentLibBrowserFields fields = ExampleMatchFields(sentence_.curUnits, LibraryRecordCount());
-  ShowSentLibCheckDialog(fields);
+  Client().ShowSentLibCheck(fields);
 }
 
 void CVelumirDoc::LookUpInLibrary(const std::wstring& word) {
-  if (!HasSentLibCheckDialog()) return;
+  if (!Client().Has(BrowserDialog::SentLibCheck)) return;
   SentLibBrowserFields fields{std::to_wstring(LibraryRecordCount()), sentence_.curSource, word,
                               L"3"};
-  ShowSentLibCheckDialog(fields);
+  Client().ShowSentLibCheck(fields);
 }
 
 }  // namespace doc

@@ -31,23 +31,11 @@ SentLibBrowserFields LibraryViewFields(std::wstring_view units, int recordCount)
 SentLibBrowserFields WordLookupFields(std::wstring_view units, int recordCount);
 SentLibBrowserFields ExampleMatchFields(std::wstring_view units, int recordCount);
 
-// Shows the browser modally over the fields; installed by the GUI, scripted by tests.
-using SentLibCheckDialog = std::function<void(SentLibBrowserFields&)>;
-void SetSentLibCheckDialog(SentLibCheckDialog dialog);
-bool HasSentLibCheckDialog();
-void ShowSentLibCheckDialog(SentLibBrowserFields& fields);
-
 // What the dictionary browser works on: the open knowledge base's dictionary and the first short
 // field of its information record.
 struct DictCheckContext {
   dict::CDict* dictionary = nullptr;
   std::wstring informationText;
 };
-
-// Shows the dictionary browser modally; installed by the GUI, scripted by tests.
-using DictCheckDialog = std::function<void(const DictCheckContext&)>;
-void SetDictCheckDialog(DictCheckDialog dialog);
-bool HasDictCheckDialog();
-void ShowDictCheckDialog(const DictCheckContext& context);
 
 }  // namespace doc

@@ -10,6 +10,7 @@
 #include "document/ProjectDialogs.h"
 #include "document/VelumirDoc.h"
 #include "services/CommandTarget.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 
 namespace doc {
@@ -49,7 +50,7 @@ void CVelumirDoc::AddOptionCommands() {
   toggle(cmd::IDC_PRETRANS_AUNIT, &CycleOptions::ToggleWordDirect, CheckedBy(wordDirect));
   toggle(cmd::ID_CLOUD_NEWWORDS, &CycleOptions::ToggleNewWordCloud, CheckedBy(newWordCloud));
   commands_.Add(cmd::ID_COMBO_MATCHFACTOR, [this] {
-    CycleOptions(*this).SetMatchRate(app::MainFrame().FormatBoxText(cmd::ID_COMBO_MATCHFACTOR));
+    CycleOptions(*this).SetMatchRate(Client().Frame().FormatBoxText(cmd::ID_COMBO_MATCHFACTOR));
   });
   commands_.Add(cmd::ID_TRANS_PARAGRAPH, [this] { OnTranslateCurrentParagraph(); });
   commands_.Add(cmd::ID_SENT_END, [this] { ShowSentenceDelimiterSettings(); });
@@ -78,7 +79,7 @@ void CVelumirDoc::ShowSentenceDelimiterSettings() {
   dialog.form.tab = common::TheSettings().tabDelimiter.On();
   dialog.OnInitDialog();
   // The check boxes did their writing when they were clicked.
-  if (!ShowDlgSentSetDialog(dialog)) return;
+  if (!Client().ShowDlgSentSet(dialog)) return;
   // The key of the source language, from which LoadSentenceDelimiters reads the list.
   settings::WriteText(keys::SentenceDelimiters, dialog.form.listText);
   SentenceDelimiters = DelimiterItems(dialog.form.listText);

@@ -6,10 +6,6 @@
 
 namespace doc {
 
-namespace {
-DlgSentSetDialog dlgSentSetDialog;
-}
-
 void DlgSentSetPresenter::OnInitDialog() {
   form.items = SentenceDelimiters;
   form.selection = -1;
@@ -41,13 +37,6 @@ void DlgSentSetPresenter::OnTabClicked() { CycleOptions::ToggleTabDelimiter(); }
 void DlgSentSetPresenter::OnHelp() {
   platform::ShowMessage(kDlgSentSetHelp, L"温馨提示", platform::Buttons::Ok,
                         platform::Icon::Information);
-}
-
-void SetDlgSentSetDialog(DlgSentSetDialog dialog) { dlgSentSetDialog = std::move(dialog); }
-bool HasDlgSentSetDialog() { return static_cast<bool>(dlgSentSetDialog); }
-
-bool ShowDlgSentSetDialog(DlgSentSetPresenter& presenter) {
-  return dlgSentSetDialog && dlgSentSetDialog(presenter);
 }
 
 }  // namespace doc

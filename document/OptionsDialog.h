@@ -43,11 +43,4 @@ class DlgSentSetPresenter {
   void RebuildListText();
 };
 
-// Shows the dialog modally over its presenter (after OnInitDialog); true for OK ("保存").
-// Installed by the GUI; tests install scripted ones. Without one the dialog counts as cancelled.
-using DlgSentSetDialog = std::function<bool(DlgSentSetPresenter&)>;
-void SetDlgSentSetDialog(DlgSentSetDialog dialog);
-bool HasDlgSentSetDialog();
-bool ShowDlgSentSetDialog(DlgSentSetPresenter& presenter);
-
 }  // namespace doc

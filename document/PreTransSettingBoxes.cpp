@@ -7,11 +7,12 @@
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
 #include "services/CloudServices.h"
+#include "services/DocumentClient.h"
 
 namespace doc {
 
 void ShowPreTransSwitches(PreTransSettingForm& form) {
-  const app::CloudSwitches& cloud = app::TheApp().cloudSwitches;
+  const app::CloudSwitches& cloud = Client().App().cloudSwitches;
   form.localTm = common::TheSettings().localTmFirst.On();
   form.f2 = cloud.f2Enabled != 0;
   form.f2Term = cloud.f2TermEnabled != 0;

@@ -19,6 +19,7 @@
 #include "platform/Utf.h"
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
+#include "services/DocumentClient.h"
 
 namespace doc {
 namespace {
@@ -30,11 +31,6 @@ RunSleeper& Sleeper() {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   };
   return sleeper;
-}
-
-PreTransSettingDialog& SettingDialog() {
-  static PreTransSettingDialog dialog;
-  return dialog;
 }
 
 bool IsOneOf(const std::wstring& token, std::initializer_list<std::wstring_view> list) {
@@ -103,11 +99,8 @@ void RunSleep(int milliseconds) { Sleeper()(milliseconds); }
 
 // ---------------------------------------------------------------- settings and switches
 
-void SetPreTransSettingDialog(PreTransSettingDialog dialog) { SettingDialog() = std::move(dialog); }
-bool HasPreTransSettingDialog() { return static_cast<bool>(SettingDialog()); }
-
 void ShowPreTranslationSettings(CVelumirDoc* document) {
-  app::CloudSwitches& cloud = app::TheApp().cloudSwitches;
+  app::CloudSwitches& cloud = Client().App().cloudSwitches;
   PreTransSettingForm form;
   form.wordDirect = document && document->wordDirect == 1;
   form.localTm = common::TheSettings().localTmFirst.On();
@@ -115,7 +108,7 @@ void ShowPreTranslationSettings(CVelumirDoc* document) {
   form.f2Term = cloud.f2TermEnabled != 0;
   form.giftTraffic = cloud.giftTrafficEnabled != 0;
   form.accountEngines = cloud.cloudApiEnabled != 0;
-  if (!SettingDialog() || !SettingDialog()(form)) return;
+  if (!Client().ShowPreTransSetting(form)) return;
   cloud.cloudApiEnabled = form.accountEngines;
   cloud.giftTrafficEnabled = form.giftTraffic;
   cloud.f2Enabled = form.f2;
@@ -133,7 +126,7 @@ void CVelumirDoc::ToggleLocalTmPriority() {
 }
 
 void CVelumirDoc::CheckSingleEngineSelection() {
-  const app::CloudSwitches& cloud = app::TheApp().cloudSwitches;
+  const app::CloudSwitches& cloud = Client().App().cloudSwitches;
   const int on = (cloud.cloudApiEnabled != 0) + (cloud.giftTrafficEnabled != 0) +
                  (cloud.f2Enabled != 0);
   if (on > 1) ShowPreTranslationSettings(this);

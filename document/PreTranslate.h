@@ -57,11 +57,6 @@ struct PreTransSettingForm {
   bool giftTraffic = false;
   bool accountEngines = false;
 };
-// Shows the dialog modally over the form; true for OK. The GUI installs the wx form; without
-// one the dialog counts as cancelled.
-using PreTransSettingDialog = std::function<bool(PreTransSettingForm&)>;
-void SetPreTransSettingDialog(PreTransSettingDialog dialog);
-bool HasPreTransSettingDialog();
 
 // Shows the settings with the current switches and applies them on OK: the three cloud
 // switches and the F2 term list (written to config.ini), the local memory first switch

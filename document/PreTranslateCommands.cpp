@@ -17,6 +17,7 @@
 #include "services/CloudClient.h"
 #include "services/CommandTarget.h"
 #include "services/CloudServices.h"
+#include "services/DocumentClient.h"
 #include "services/TableServices.h"
 #include "services/TermServices.h"
 
@@ -28,7 +29,7 @@ namespace {
 namespace keys = common::settings::keys;
 constexpr wchar_t kRunsTip[] = L"温馨提示";
 
-const app::CloudSwitches& RunsSwitches() { return app::TheApp().cloudSwitches; }
+const app::CloudSwitches& RunsSwitches() { return Client().App().cloudSwitches; }
 bool AccountEnginesOn() { return RunsSwitches().cloudApiEnabled || RunsSwitches().giftTrafficEnabled; }
 
 }  // namespace
@@ -98,7 +99,7 @@ void RunPreTranslateCommand(CVelumirDoc& doc, TableRun tableRun, TableRun textRu
 // The F2 engine, the selected account engines and the gift traffic.
 int SelectedEngineKinds() {
   int selected = 0;
-  for (std::int32_t flag : app::TheApp().engineSelection) selected += flag != 0;
+  for (std::int32_t flag : Client().App().engineSelection) selected += flag != 0;
   return (RunsSwitches().f2Enabled != 0) + selected + (RunsSwitches().giftTrafficEnabled != 0);
 }
 
@@ -109,7 +110,7 @@ bool Ask(std::wstring_view question, std::wstring_view caption) {
 
 // The engine questions of the full-text command; false when the command ends there.
 bool SettleEngines(CVelumirDoc& doc) {
-  app::AppCore& core = app::TheApp();
+  app::AppCore& core = Client().App();
   const double balance = core.cloud ? core.cloud->GetGiftTrafficBalance() : 0.0;
   if (balance > 0.01 && !RunsSwitches().cloudApiEnabled && !RunsSwitches().f2Enabled) {
     core.cloudSwitches.giftTrafficEnabled = 1;

@@ -12,6 +12,7 @@
 #include "memory/TransLocal.h"
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/CloudServices.h"
 #include "services/TableServices.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr std::size_t kStepsNpos = std::wstring::npos;
 
-const app::CloudSwitches& StepsSwitches() { return app::TheApp().cloudSwitches; }
+const app::CloudSwitches& StepsSwitches() { return Client().App().cloudSwitches; }
 bool StepsAccountEnginesOn() { return StepsSwitches().cloudApiEnabled || StepsSwitches().giftTrafficEnabled; }
 
 // Each step keeps its own request for the life of the process.
@@ -355,7 +356,7 @@ bool CVelumirDoc::TranslateSentenceForReview(int a, int b, int c, int d) {
   (void)b, (void)c, (void)d;
   if (!TranslateSingleWord()) {
     if (common::TheSettings().localTmFirst.On()) {
-      app::MainFrame().SetStatusText(0, L"TMTransCurSent");
+      Client().Frame().SetStatusText(0, L"TMTransCurSent");
       TranslateFromMemory(!BatchRunActive);
     } else {
       sentence_.hasResult = false;

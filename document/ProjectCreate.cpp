@@ -17,6 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "services/AppCore.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/TermServices.h"
 #include "services/WordServices.h"
@@ -35,9 +36,6 @@ constexpr std::wstring_view kBilingualQuestion =
     L"项目翻译用的双语文件(_Bil.)已经存在，是否替换？\n（如果双语文件中有译文，建议不替换）";
 constexpr std::wstring_view kTargetQuestion =
     L"项目翻译用的目标文件(_Tar.)已经存在，是否替换？\n（如果双语文件中有译文，建议不替换）";
-
-ProjectCreateDialog projectCreateDialog;
-ProjectViewDialog projectViewDialog;
 
 bool AskReplace(std::wstring_view question, std::wstring_view caption) {
   return platform::ShowMessage(question, caption, platform::Buttons::YesNo,
@@ -62,10 +60,6 @@ ProjectSwitches& GetProjectSwitches() {
   return switches;
 }
 
-void SetProjectCreateDialog(ProjectCreateDialog dialog) { projectCreateDialog = std::move(dialog); }
-void SetProjectViewDialog(ProjectViewDialog dialog) { projectViewDialog = std::move(dialog); }
-bool HasProjectCreateDialog() { return static_cast<bool>(projectCreateDialog); }
-bool HasProjectViewDialog() { return static_cast<bool>(projectViewDialog); }
 
 // ---- the creation dialog
 
@@ -82,7 +76,7 @@ void ProjectCreatePresenter::OnInitDialog() {
   form.preForm = true;
   form.projectTerms = false;
   form.statistics = false;
-  const auto& cloud = app::TheApp().cloudSwitches;
+  const auto& cloud = Client().App().cloudSwitches;
   form.accountEngines = cloud.cloudApiEnabled == 1;
   form.f2 = cloud.f2Enabled != 0;
   form.giftTraffic = cloud.giftTrafficEnabled != 0;
@@ -195,7 +189,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
     dialog.form.fileType = common::TheSettings().projectType.Word() ? 1 : 0;
     dialog.form.preForm = true;
     dialog.OnInitDialog();
-    if (!projectCreateDialog || !projectCreateDialog(dialog)) return false;
+    if (!Client().ShowProjectCreate(dialog)) return false;
     const std::wstring chosen = dialog.ChosenDirection();
     if (chosen.size() != 2) {
       platform::ShowMessage(L"当前翻译方向不明！");
@@ -221,7 +215,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
         return false;
       }
       common::DirectionCode = chosen;
-      app::MainFrame().UpdateLanguageButtons(chosen);
+      Client().Frame().UpdateLanguageButtons(chosen);
     }
     if (!NameHolds(dialog.form.source, L"_Ori.")) {
       InformOwnerless(L"源文件格式错误（必须包含“_Ori.”），请修改。");
@@ -264,7 +258,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
   NoteProjectFile(form.bilingual);
 
   // The dialog's engine choices.
-  auto& cloud = app::TheApp().cloudSwitches;
+  auto& cloud = Client().App().cloudSwitches;
   cloud.cloudApiEnabled = form.accountEngines ? 1 : 0;
   cloud.giftTrafficEnabled = form.giftTraffic ? 1 : 0;
   cloud.f2Enabled = form.f2 ? 1 : 0;
@@ -282,7 +276,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
 void CVelumirDoc::RunProjectFollowUps(bool preForm, bool statistics, bool projectTerms) {
   const std::wstring open = currentFilePath;
   auto& hooks = GetProjectHooks();
-  const auto& cloud = app::TheApp().cloudSwitches;
+  const auto& cloud = Client().App().cloudSwitches;
   auto anyEngine = [&] {
     return common::TheSettings().localTmFirst.On() || cloud.f2Enabled != 0 || cloud.cloudApiEnabled != 0 ||
            cloud.giftTrafficEnabled != 0;
@@ -422,12 +416,10 @@ void ProjectViewOpenRepeats(const ProjectViewForm& form) {
 
 void ShowProjectView(const std::wstring& path) {
   ProjectViewForm form;
-  if (FillProjectView(path, form) && projectViewDialog) projectViewDialog(form);
+  if (FillProjectView(path, form)) Client().ShowProjectView(form);
 }
 
-void ShowProjectViewForm(ProjectViewForm& form) {
-  if (projectViewDialog) projectViewDialog(form);
-}
+void ShowProjectViewForm(ProjectViewForm& form) { Client().ShowProjectView(form); }
 
 // ---- binding an opened file
 

@@ -91,14 +91,8 @@ void ProjectViewOpenFrequency(const ProjectViewForm& form);
 void ProjectViewOpenTerms(const ProjectViewForm& form);
 void ProjectViewOpenRepeats(const ProjectViewForm& form);
 
-// Shows a dialog modally; true for OK. Installed by the GUI; without one creation counts as
-// cancelled and the view is not shown.
-using ProjectCreateDialog = std::function<bool(ProjectCreatePresenter&)>;
-using ProjectViewDialog = std::function<void(ProjectViewForm&)>;
-void SetProjectCreateDialog(ProjectCreateDialog dialog);
-void SetProjectViewDialog(ProjectViewDialog dialog);
-bool HasProjectCreateDialog();
-bool HasProjectViewDialog();
+// The dialogs over these are the document client's (services/DocumentClient.h); without them
+// creation counts as cancelled and the view is not shown.
 // Fills and shows the project view of a project file.
 void ShowProjectView(const std::wstring& path);
 // Shows the project view with the fields as given.

@@ -22,6 +22,7 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/TermServices.h"
 #include "services/WordServices.h"
@@ -348,12 +349,12 @@ void CVelumirDoc::NoteProjectFile(const std::wstring& bilingualName) {
     }
   }
   OpenFileKind = FileKindOf(open);
-  app::MainFrame().SetTitleText(open);
+  Client().Frame().SetTitleText(open);
   currentFilePath = open;
 }
 
 void CVelumirDoc::CompleteProject() {
-  app::MainFrame().SetStatusText(0, L"ProjectCreated");
+  Client().Frame().SetStatusText(0, L"ProjectCreated");
   if (auto* terms = ProjectTerms()) terms->OpenTermFile(ProjectInfoPath);
   common::TheSettings().projectType.Save();
 }

@@ -9,6 +9,7 @@
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "services/CommandTarget.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
@@ -37,18 +38,13 @@ namespace {
 constexpr std::size_t kReviewNpos = std::wstring::npos;
 constexpr wchar_t kReviewTip[] = L"温馨提示";
 
-NextPromptTransDialog& PromptDialog() {
-  static NextPromptTransDialog dialog;
-  return dialog;
-}
-
 bool HasPlaceholder(std::wstring_view text) {
   for (std::wstring_view p : {L"{Object#", L"{Picture#", L"{Link#", L"{Field#"})
     if (text.find(p) != kReviewNpos) return true;
   return false;
 }
 
-void SetStatus(std::wstring_view text) { app::MainFrame().SetStatusText(0, text); }
+void SetStatus(std::wstring_view text) { Client().Frame().SetStatusText(0, text); }
 
 // The plain text of the current-sentence editor as the check reads it.
 std::wstring EditorPlainText(editor::ICurSent* curSent) {
@@ -88,12 +84,9 @@ void DlgNextPromptTrans::ToggleAutoTranslate() {
   doc_.reviewAutoTranslate = autoTranslate ? 1 : 0;
 }
 
-void SetNextPromptTransDialog(NextPromptTransDialog dialog) { PromptDialog() = std::move(dialog); }
-bool HasNextPromptTransDialog() { return static_cast<bool>(PromptDialog()); }
-
 bool AskTranslateFirst(CVelumirDoc& doc) {
   DlgNextPromptTrans prompt(doc);
-  if (PromptDialog()) return PromptDialog()(prompt);
+  if (const std::optional<bool> answer = Client().ShowNextPromptTrans(prompt)) return *answer;
   // Without the window the question goes through the message box (no check box there).
   return platform::ShowMessage(DlgNextPromptTrans::kText, L"VELUMIR", platform::Buttons::YesNo,
                                platform::Icon::Question) == platform::Answer::Yes;

@@ -29,12 +29,8 @@ class DlgNextPromptTrans {
   CVelumirDoc& doc_;
 };
 
-// Shows the prompt modally; true for "是". The GUI installs the window; without one the
-// question is asked through the message box.
-using NextPromptTransDialog = std::function<bool(DlgNextPromptTrans&)>;
-void SetNextPromptTransDialog(NextPromptTransDialog dialog);
-bool HasNextPromptTransDialog();
-// Asks whether to translate the sentence first.
+// Asks whether to translate the sentence first: in the client's window (modal, true for "是"),
+// or through the message box where the program has none.
 bool AskTranslateFirst(CVelumirDoc& doc);
 
 }  // namespace doc

@@ -8,6 +8,7 @@
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
 #include "services/CommandTarget.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
@@ -51,7 +52,7 @@ bool CycleHasObjectPlaceholder(std::wstring_view text) {
          CycleContains(text, L"{Link#") || CycleContains(text, L"{Field#");
 }
 
-void CycleSetStatus(std::wstring_view text) { app::MainFrame().SetStatusText(0, text); }
+void CycleSetStatus(std::wstring_view text) { Client().Frame().SetStatusText(0, text); }
 
 void RemoveChar(std::wstring& text, wchar_t c) { std::erase(text, c); }
 
@@ -489,7 +490,7 @@ void CVelumirDoc::ShowMemoryHits() {
   sentence_.SetHit(1, memory::SentLib::GetRecordPart(hits[0].record, 3),
                    OfferedRate(hits[0].record, hits[0].score));
   if (common::TheSettings().Ribbon())
-    app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, sentence_.hit1Rate);
+    Client().Frame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, sentence_.hit1Rate);
   const bool onlyBest = matchOnly100 == 1 && sentence_.hit1Rate == L"100";
   for (int i = 1; i < 3 && !onlyBest; ++i) {
     if (hits[i].record.empty()) continue;
@@ -504,7 +505,7 @@ void CVelumirDoc::ShowMemoryHits() {
 }
 
 void CVelumirDoc::TranslateInCloud() {
-  const app::CloudSwitches& switches = app::TheApp().cloudSwitches;
+  const app::CloudSwitches& switches = Client().App().cloudSwitches;
   if (!switches.cloudApiEnabled && !switches.giftTrafficEnabled && !switches.f2Enabled) {
     CycleSetStatus(L"云翻译自动开关已关闭！");
     return;
@@ -525,8 +526,8 @@ void CVelumirDoc::TranslateInCloud() {
 }
 
 void CVelumirDoc::FinishTranslate() {
-  app::MainFrame().ShowBottomPanes();
-  app::MainFrame().ShowRightPane();
+  Client().Frame().ShowBottomPanes();
+  Client().Frame().ShowRightPane();
   if (links_.view) links_.view->ShowCurrentSentence();
   if (links_.sentenceTerms) links_.sentenceTerms->FillSentenceTerms();
   // The translator goes on in the current sentence's editor; without one, in the work view.

@@ -10,6 +10,7 @@
 
 #include "common/CommandId.h"
 #include "services/CommandTarget.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
@@ -340,7 +341,7 @@ void CVelumirDoc::KeepSourceRunResult(const std::wstring& path) {
   SetPathName(bilingual, true);
   OpenFileKind = kFileBilingual;
   currentFilePath = bilingual;
-  app::MainFrame().SetTitleText(bilingual);
+  Client().Frame().SetTitleText(bilingual);
 }
 
 void CVelumirDoc::AddStatisticsCommands() {

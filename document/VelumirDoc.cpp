@@ -10,6 +10,7 @@
 
 #include "services/AidsServices.h"
 #include "services/AppCore.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/PaneView.h"
 #include "services/CloudServices.h"
@@ -211,7 +212,7 @@ void CVelumirDoc::FindViews() {
   links_.view = nullptr;
   links_.gridView = nullptr;
   links_.interPart = nullptr;
-  app::IMainFrame& frame = app::MainFrame();
+  app::IMainFrame& frame = Client().Frame();
   // The frame's work view first: the work views given to the document take precedence.
   std::vector<app::IPaneView*> views = views_;
   views.insert(views.begin(), frame.GetWorkView());
@@ -253,7 +254,7 @@ bool CVelumirDoc::OnNewDocument() {
   pathName_.clear();
   partlyReadFile_.clear();
   droppedNotice_.clear();
-  app::MainFrame().SetTitleText(kUntitled);
+  Client().Frame().SetTitleText(kUntitled);
   return true;
 }
 
@@ -263,7 +264,7 @@ void CVelumirDoc::SetPathName(const std::wstring& path, bool addToRecent) {
   std::error_code error;
   const auto full = std::filesystem::absolute(platform::NativePath(path), error);
   pathName_ = error ? path : platform::Utf8ToWide(full.lexically_normal().string());
-  if (addToRecent) app::TheApp().recentFiles.Add(pathName_);
+  if (addToRecent) Client().App().recentFiles.Add(pathName_);
 }
 
 bool CVelumirDoc::OnOpenDocument(const std::wstring& path) {
@@ -280,7 +281,7 @@ bool CVelumirDoc::OnOpenDocument(const std::wstring& path) {
   SetPathName(path, true);
   currentFilePath = pathName_;
   text_.SetModified(false);
-  app::MainFrame().SetTitleText(pathName_);
+  Client().Frame().SetTitleText(pathName_);
   BindOpenedFile(pathName_);
   return true;
 }
@@ -423,7 +424,7 @@ bool CVelumirDoc::SaveDocumentAs() {
   if (!OnSaveDocument(path)) return false;
   SetPathName(path, true);
   currentFilePath = pathName_;
-  app::MainFrame().SetTitleText(pathName_);
+  Client().Frame().SetTitleText(pathName_);
   return true;
 }
 
@@ -491,7 +492,7 @@ void CVelumirDoc::ClearResultPanes() {
   common::MatchRate& rate = common::TheSettings().matchRate;
   rate.TextFromThreshold();
   if (common::TheSettings().Ribbon()) {
-    app::MainFrame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, rate.Text());
+    Client().Frame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, rate.Text());
   }
   if (links_.view) links_.view->SetEditedBeforeSentence(false);
   DictLookupFlag = 0;
@@ -811,7 +812,7 @@ bool CVelumirDoc::InDocMode() const { return common::TheSettings().InDocMode(); 
 
 word::IWordFormView* CVelumirDoc::WordView() const {
   if (links_.wordView) return links_.wordView;
-  return dynamic_cast<word::IWordFormView*>(app::MainFrame().GetWorkView());
+  return dynamic_cast<word::IWordFormView*>(Client().Frame().GetWorkView());
 }
 
 void CVelumirDoc::LeaveSegmentMarks() {

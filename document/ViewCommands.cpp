@@ -18,6 +18,7 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "services/CommandTarget.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/WorkModes.h"
 #include "services/EditorServices.h"
@@ -50,7 +51,7 @@ bool AskYes(std::wstring_view text, std::wstring_view caption = {}) {
                                platform::Icon::Question) == platform::Answer::Yes;
 }
 
-void ShowPathInTitle(const CVelumirDoc& doc) { app::MainFrame().SetTitleText(doc.GetPathName()); }
+void ShowPathInTitle(const CVelumirDoc& doc) { Client().Frame().SetTitleText(doc.GetPathName()); }
 
 // The path the document takes as the file it shows.
 void ShowAsCurrent(CVelumirDoc& doc) {
@@ -394,7 +395,7 @@ void SaveTargetAs(CVelumirDoc& doc, const std::wstring& path) {
     rt::ProtectMarkupOff unprotected;
     if (doc.OnSaveDocument(*chosen)) {
       doc.currentFilePath = *chosen;
-      app::MainFrame().SetTitleText(*chosen);
+      Client().Frame().SetTitleText(*chosen);
     }
   }
   ProtectMarkup = 1;
@@ -418,7 +419,7 @@ void SaveExportedTarget(CVelumirDoc& doc, const std::wstring& target, std::wstri
     doc.currentFilePath = chosen;
   }
   ProtectMarkup = 0;
-  app::MainFrame().SetTitleText(chosen);
+  Client().Frame().SetTitleText(chosen);
 }
 
 void ExportBilingual(CVelumirDoc& doc, const std::wstring& path) {
@@ -434,7 +435,7 @@ void ExportBilingual(CVelumirDoc& doc, const std::wstring& path) {
 
 word::IWordFormView* WordViewOf(CVelumirDoc& doc) {
   if (doc.Links().wordView) return doc.Links().wordView;
-  return dynamic_cast<word::IWordFormView*>(app::MainFrame().GetWorkView());
+  return dynamic_cast<word::IWordFormView*>(Client().Frame().GetWorkView());
 }
 
 std::wstring ReplaceNameMarker(std::wstring_view path, std::wstring_view marker,

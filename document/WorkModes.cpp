@@ -7,6 +7,7 @@
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
 #include "platform/ui.h"
+#include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/PaneView.h"
 #include "services/WorkModes.h"
@@ -24,7 +25,7 @@ bool SwitchWorkViewOrSay(app::WorkViewKind kind, std::wstring_view failure) {
   bool switched = false;
   {
     platform::BusyCursor busy;
-    switched = app::MainFrame().SwitchWorkView(kind);
+    switched = Client().Frame().SwitchWorkView(kind);
   }
   if (!switched) platform::ShowMessage(failure);
   return switched;
@@ -42,7 +43,7 @@ bool OpenThroughApplication(CVelumirDoc& doc, const std::wstring& path) {
 bool CVelumirDoc::EnterTableMode() {
   platform::BusyCursor busy;
   LeaveSegmentMarks();
-  TableMode = app::MainFrame().SwitchWorkView(app::WorkViewKind::Table);
+  TableMode = Client().Frame().SwitchWorkView(app::WorkViewKind::Table);
   return TableMode;
 }
 
@@ -50,7 +51,7 @@ bool WorkModes::TableModeOn() const { return TableMode; }
 bool WorkModes::BilingualFileOpen() const { return OpenFileKind == kFileBilingual; }
 
 word::IWordFormView* WorkModes::WordView() const {
-  if (auto* word = dynamic_cast<word::IWordFormView*>(app::MainFrame().GetWorkView())) return word;
+  if (auto* word = dynamic_cast<word::IWordFormView*>(Client().Frame().GetWorkView())) return word;
   return doc_.Links().wordView;
 }
 
@@ -156,7 +157,7 @@ int WorkModes::OpenInWordView(const std::wstring& path) {
   OpenFileKind = LastMarkerKindOf(full);
   if (path.find(L".txt") != std::wstring::npos) platform::ShowMessage(kTxtInWordAdvice);
   doc_.currentFilePath = full;
-  app::MainFrame().SetTitleText(full);
+  Client().Frame().SetTitleText(full);
   return 1;
 }
 

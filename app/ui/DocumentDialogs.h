@@ -1,11 +1,35 @@
-// Installs the document's dialogs (knowledge-base choice, creation and figures, project
-// creation and view) and the Word-file converter for the GUI program.
+// The document's client in the GUI program: the application's client with the document's
+// dialogs on wx (knowledge-base choice, creation and figures, project creation and view, the
+// review's translate question, the settings dialogs, the imports and the browsers); and the
+// installer of the Word-file converter.
 #pragma once
+#include "app/DocumentClient.h"
 
 namespace app::ui {
 
-void InstallDocumentDialogs();
-// Takes them away again (the program's end, tests).
-void RemoveDocumentDialogs();
+class GuiDocumentClient : public DocumentClient {
+ public:
+  bool ShowLibNew(doc::LibNewPresenter& presenter) override;
+  bool ShowLibSelect(doc::LibSelectPresenter& presenter) override;
+  void ShowLibInfo(const doc::LibInfoForm& form) override;
+  bool ShowProjectCreate(doc::ProjectCreatePresenter& presenter) override;
+  void ShowProjectView(doc::ProjectViewForm& form) override;
+  std::optional<bool> ShowNextPromptTrans(doc::DlgNextPromptTrans& prompt) override;
+  bool ShowDlgSentSet(doc::DlgSentSetPresenter& presenter) override;
+  bool ShowPreTransSetting(doc::PreTransSettingForm& form) override;
+  bool ShowDlgFileTypeSelect(doc::DlgFileTypeSelectPresenter& presenter) override;
+  bool Has(doc::BrowserDialog dialog) override;
+  bool ShowSentImport(doc::SentImportPresenter& presenter) override;
+  bool ShowDictImport(doc::DictImportChoices& choices,
+                      const std::function<void(const doc::DictImportChoices&)>& start) override;
+  void ShowDictCheck(const doc::DictCheckContext& context) override;
+  void ShowSentLibCheck(doc::SentLibBrowserFields& fields) override;
+  std::unique_ptr<doc::IProgressWindow> MakeProgressWindow() override;
+};
+
+// The Word-file converter over LibreOffice.
+void InstallDocConverter();
+// Takes it away again (the program's end, tests).
+void RemoveDocConverter();
 
 }  // namespace app::ui

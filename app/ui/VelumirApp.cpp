@@ -38,13 +38,11 @@
 #include "app/ui/DocumentDialogs.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ModalDialogs.h"
-#include "app/ui/PreTransSettingDialog.h"
 #include "app/ui/Screenshot.h"
 #include "app/ui/SmallDialogs.h"
 #include "app/ui/WxUi.h"
 #include "common/Globals.h"
 #include "dict/DictGlobals.h"
-#include "document/ui/DictDialogsUi.h"
 #include "document/CloudRequests.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommandTable.h"
@@ -53,17 +51,11 @@
 #include "richtext/ui/RichEditCtrl.h"
 #include "editor/DocumentLink.h"
 #include "services/EditorServices.h"
-#include "document/ui/ImportDialogsUi.h"
 #include "document/OptionsDialog.h"
-#include "document/ui/DlgFileTypeSelect.h"
-#include "document/ui/DlgSentSet.h"
 #include "document/Lookup.h"
-#include "memory/LibraryBrowser.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "memory/ui/DlgRefSmartShowPopup.h"
-#include "memory/ui/DlgSentLibCheck.h"
-#include "document/PreTransSettingBoxes.h"
 #include "editor/ui/AppUi.h"
 #include "editor/ui/AutoReplaceTansDlg.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
@@ -189,11 +181,6 @@ bool CVelumirApp::OnInit() {
 int CVelumirApp::OnExit() {
   RunExitSteps();  // when the frame went without closing (the display went away)
   app::WorkModes = nullptr;
-  doc::SetDlgSentSetDialog({});
-  doc::SetPreTransSettingDialog({});
-  doc::SetDlgFileTypeSelectDialog({});
-  doc::SetSentLibCheckDialog({});
-  doc::ui::RemoveDictDialogs();
   AppDialogs().tableSettings = nullptr;
   editor::ui::CloseFindReplaceDialog();
   app::SetChineseInputDialogMaker(nullptr);
@@ -211,10 +198,11 @@ int CVelumirApp::OnExit() {
   table::UseDocument(nullptr);
   word::UseDocument(nullptr);
   TheApp().document.reset();
+  doc::SetDocumentClient(nullptr);
   matchPopup_.reset();
   memory::SetMemoryHost(nullptr);
   editor::SetEditorClient(nullptr);
-  RemoveDocumentDialogs();
+  RemoveDocConverter();
   common::CloseLocalDatabase();
   platform::SetUi(nullptr);
   platform::SetClipboard(nullptr);
@@ -238,6 +226,7 @@ void CVelumirApp::WireServices() {
   auto cloudClient = std::make_unique<AccountCloudClient>(core, *core.database, MainFrameStatus());
   AccountCloudClient& cloud = *cloudClient;
   core.cloud = std::move(cloudClient);
+  doc::SetDocumentClient(&documentClient_);
   // The document reads its switches from config.ini when it is made.
   common::InitProgramPaths();
   rt::ui::SetFileDropHandler([](const std::vector<std::wstring>& paths) {
@@ -303,11 +292,8 @@ void CVelumirApp::WireServices() {
   AddCloudCommands(*appCommands_, cloud);
   InstallAppDialogs();
   InstallCloudWindows();
-  doc::ui::InstallImportDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
-  doc::ui::InstallDictDialogs([](wxDialog& dialog) { return ShowModalDialog(dialog); });
   InstallSettingsDialogs();
-  InstallMemoryDialogs();
-  app::ui::InstallDocumentDialogs();
+  app::ui::InstallDocConverter();
   InstallInputMethod();
   SetTableModeQuery([] { return doc::TableMode; });
 }
@@ -338,28 +324,8 @@ void CVelumirApp::InstallAidsClients() {
 
 void CVelumirApp::InstallSettingsDialogs() {
   AppDialogs().preTranslationSettings = [] { doc::ShowPreTranslationSettings(ProgramDocument()); };
-  doc::SetPreTransSettingDialog([](doc::PreTransSettingForm& form) {
-    DlgPreTransSetting dialog(
-        wxTheApp->GetTopWindow(), form,
-        [] {
-          if (TheApp().cloud) TheApp().cloud->ShowCloudEngineSettings();
-        },
-        [] { return TheApp().cloudSwitches.cloudApiEnabled != 0; },
-        [](int box, doc::PreTransSettingForm& boxes) {
-          doc::RunPreTransSettingBox(ProgramDocument(), box, boxes);
-        });
-    return ShowModalDialog(dialog) == wxID_OK;
-  });
   AppDialogs().tableSettings =
       editor::ui::TableSettingsDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
-  doc::SetDlgSentSetDialog([](doc::DlgSentSetPresenter& presenter) {
-    doc::ui::DlgSentSet dialog(wxTheApp->GetTopWindow(), presenter);
-    return ShowModalDialog(dialog) == wxID_OK;
-  });
-  doc::SetDlgFileTypeSelectDialog([](doc::DlgFileTypeSelectPresenter& presenter) {
-    doc::ui::DlgFileTypeSelect dialog(wxTheApp->GetTopWindow(), presenter);
-    return ShowModalDialog(dialog) == wxID_OK;
-  });
 }
 
 void CVelumirApp::InstallInputMethod() {
@@ -367,22 +333,6 @@ void CVelumirApp::InstallInputMethod() {
   dict::SetDictClient(&ProgramDictClient());
   SetChineseInputDialogMaker(aids::ui::ChineseInputDialogMaker(
       [](wxDialog& dialog) { return ShowModalDialog(dialog); }));
-}
-
-void CVelumirApp::InstallMemoryDialogs() {
-  doc::SetSentLibCheckDialog([](doc::SentLibBrowserFields& fields) {
-    auto* document = dynamic_cast<doc::CVelumirDoc*>(TheApp().document.get());
-    memory::TransLocal* knowledge = document ? &document->Knowledge() : nullptr;
-    if (!knowledge || !knowledge->Library) return;
-    memory::LibraryBrowserModel model(*knowledge->Library, knowledge->Library->Dictionary());
-    model.libraryTotal = fields.recordCount;
-    model.sentence = fields.sentence;
-    model.word = fields.word;
-    model.mode = fields.mode;
-    model.currentSources = {document->Sentence().curUnits, document->Sentence().curSource};
-    memory::ui::DlgSentLibCheck dialog(wxTheApp->GetTopWindow(), model);
-    ShowModalDialog(dialog);
-  });
 }
 
 void CVelumirApp::ArmTestClose() {

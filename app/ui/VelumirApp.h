@@ -10,6 +10,7 @@
 #include <wx/timer.h>
 
 #include "app/AppCommands.h"
+#include "app/ui/DocumentDialogs.h"
 #include "app/ExitSequence.h"
 #include "app/HeadlessDialogs.h"
 #include "app/StartupSequence.h"
@@ -76,10 +77,8 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   // The aids' and the term lists' clients, with the program's entry, help and QC dialogs.
   void InstallAidsClients();
   // The settings dialogs of the document over the program's top window (its other dialogs come
-  // from app::ui::InstallDocumentDialogs).
+  // from app::ui::GuiDocumentClient).
   void InstallSettingsDialogs();
-  // The sentence-library browser over the document's open library.
-  void InstallMemoryDialogs();
   // The preferred words of the target editors' input method and its settings dialog.
   void InstallInputMethod();
   void ArmTestClose();
@@ -103,6 +102,8 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   std::unique_ptr<terms::SentenceTerms> sentenceTerms_;
   std::unique_ptr<terms::NewTermMining> newTermMining_;
   std::unique_ptr<doc::WorkModes> workModes_;
+  // What the document asks of the application; handed over before the document is made.
+  GuiDocumentClient documentClient_;
   // The document's cloud requests, and the memory's way to them for unknown words.
   std::unique_ptr<doc::CloudRequests> cloudRequests_;
   std::unique_ptr<doc::CloudWordListHost> wordListHost_;

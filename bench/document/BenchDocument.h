@@ -21,6 +21,7 @@
 #include "document/DocGlobals.h"
 #include "document/LibDialogs.h"
 #include "document/VelumirDoc.h"
+#include "fakes/FakeDocumentClient.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "memory/MemoryState.h"
@@ -46,7 +47,7 @@ class BenchDocument {
     common::TheSettings().localTmFirst.Set(true);
     common::TheSettings().tmPlus.Set(true);
     WriteDictionary();
-    previousFrame_ = app::SetMainFrame(&frame_);
+    previousClient_ = doc::SetDocumentClient(&client_);
 
     doc::DocumentLinks links;
     links.curSent = &curSent;
@@ -56,16 +57,16 @@ class BenchDocument {
     links.qc = &qc;
     doc = std::make_unique<doc::CVelumirDoc>(links);
     doc->SetWorkViews(nullptr, nullptr);
-    doc::SetLibNewDialog([](doc::LibNewPresenter&) { return true; });
+    client_.libNew = [](doc::LibNewPresenter&) { return true; };
     doc->CreateKnowledgeBase(L"12", true);
-    doc::SetLibNewDialog({});
+    client_.libNew = nullptr;
     common::TheSettings().matchRate.SetThreshold(0.7f);
     FillLibrary(records);
     WriteDocument(sentences);
   }
   ~BenchDocument() {
     doc.reset();
-    app::SetMainFrame(previousFrame_);
+    doc::SetDocumentClient(previousClient_);
     doc::ResetDocumentGlobals();
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
@@ -146,7 +147,8 @@ class BenchDocument {
 
   std::filesystem::path folder_;
   app::NullMainFrame frame_;
-  app::IMainFrame* previousFrame_ = nullptr;
+  fakes::FrameClient client_{frame_};
+  doc::IDocumentClient* previousClient_ = nullptr;
   bench_memory::PatentText text_;
   std::vector<std::vector<std::wstring>> stored_;
 };

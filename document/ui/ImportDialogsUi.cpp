@@ -145,12 +145,8 @@ void DlgProgressWindow::ShowValues(int percent, const std::wstring& completed,
 
 bool DlgProgressWindow::StopRequested() { return stop_; }
 
-void InstallImportDialogs(ShowModalFunction showModal) {
-  SetSentImportDialog([showModal](SentImportPresenter& presenter) {
-    DlgSentImportOptions dialog(TopWindow(), presenter);
-    return showModal(dialog) == wxID_OK;
-  });
-  SetProgressWindowMaker([] { return std::make_unique<DlgProgressWindow>(ActiveWindow()); });
+std::unique_ptr<IProgressWindow> NewProgressWindow() {
+  return std::make_unique<DlgProgressWindow>(ActiveWindow());
 }
 
 }  // namespace doc::ui

@@ -60,9 +60,8 @@ class DlgProgressWindow : public IProgressWindow {
   bool stop_ = false;
 };
 
-// Installs the import dialog and the progress window for the document's imports; showModal
-// runs a modal dialog as the program runs all of them.
-using ShowModalFunction = std::function<int(wxDialog&)>;
-void InstallImportDialogs(ShowModalFunction showModal);
+// The progress window of the document's imports, over the window the user works in (the import
+// dialog while it is open, else the main window).
+std::unique_ptr<IProgressWindow> NewProgressWindow();
 
 }  // namespace doc::ui

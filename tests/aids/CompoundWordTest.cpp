@@ -11,6 +11,7 @@
 #include "dict/CDict.h"
 #include "app/MainFrameServices.h"
 #include "document/CloudRequests.h"
+#include "fakes/FakeDocumentClient.h"
 #include "memory/FakeDict.h"
 #include "services/MemoryServices.h"
 #include "memory/TransLocal.h"
@@ -226,11 +227,13 @@ TEST(MemoryHost, TheMatchRateGoesToTheFramesBox) {
     std::map<int, std::wstring> boxes;
     void SetFormatBoxText(int id, std::wstring_view text) override { boxes[id] = text; }
   } frame;
-  app::IMainFrame* previous = app::SetMainFrame(&frame);
+  fakes::FrameClient client(frame);
   fakes::FakeCloudServices cloud;
   doc::CloudWordListHost host(cloud);
-  host.ShowMatchRate(L"85");
-  app::SetMainFrame(previous);
+  {
+    fakes::ScopedDocumentClient installed(client);
+    host.ShowMatchRate(L"85");
+  }
   EXPECT_EQ(frame.boxes[33074], L"85");
 }
 

@@ -295,10 +295,10 @@ TEST_F(MeanPopupCommandsTest, TheTermDialogOffersTheMeaningsAndStoresWhatTheTran
 
 TEST_F(MeanPopupCommandsTest, ExampleSentencesSearchTheHead) {
   doc::SentLibBrowserFields seen;
-  doc::SetSentLibCheckDialog([&](doc::SentLibBrowserFields& fields) { seen = fields; });
+  client_.sentLibCheck = [&](doc::SentLibBrowserFields& fields) { seen = fields; };
   QcDoc().Sentence().curSource = L"A check valve.";
   aids::ShowExampleSentences(QcDoc(), 1);
-  doc::SetSentLibCheckDialog({});
+  client_.sentLibCheck = nullptr;
   EXPECT_EQ(seen.word, L"valve");
   EXPECT_EQ(seen.sentence, L"A check valve.");
   EXPECT_EQ(seen.mode, L"3");

@@ -17,15 +17,15 @@ using platform::Answer;
 
 class BilingualFormatTest : public doc_test::ViewFilesTest {
  protected:
-  ~BilingualFormatTest() override { doc::SetDlgFileTypeSelectDialog({}); }
+  ~BilingualFormatTest() override { client_.dlgFileTypeSelect = nullptr; }
 
   // The dialog answers OK with the radio button clicked and the check box as given.
   void ChooseInDialog(int radioId, bool replace) {
-    doc::SetDlgFileTypeSelectDialog([=](doc::DlgFileTypeSelectPresenter& presenter) {
+    client_.dlgFileTypeSelect = [=](doc::DlgFileTypeSelectPresenter& presenter) {
       presenter.OnRadioClicked(radioId);
       presenter.form.replace = replace ? 1 : 0;
       return true;
-    });
+    };
   }
   // The pairs of a TMX file as the TMX import reads them.
   std::vector<std::wstring> TmxPairs(const std::wstring& name) {
@@ -112,7 +112,7 @@ TEST_F(BilingualFormatTest, TmxExportKeepsSeparatorsInsideThePairsTexts) {
 
 TEST_F(BilingualFormatTest, CancelledDialogWritesNothing) {
   OpenFile(L"x_Bil.rtf", kTwoPairs);
-  doc::SetDlgFileTypeSelectDialog([](doc::DlgFileTypeSelectPresenter&) { return false; });
+  client_.dlgFileTypeSelect = [](doc::DlgFileTypeSelectPresenter&) { return false; };
   Run(common::cmd::ID_BIL_FORMAT_TRANSFORM);
   EXPECT_FALSE(Exists(L"x_Ref.rtf"));
   EXPECT_FALSE(Exists(L"x.tmx"));

@@ -128,13 +128,13 @@ class CloudRequestsTest : public doc_test::DocTest {
     cloud::Account().balance = 10;
     app::TheApp().cloudSwitches = {};
     doc::DefaultEngineQcOn = false;
-    doc::SetPreTransSettingDialog([this](doc::PreTransSettingForm&) {
+    client_.preTransSetting = [this](doc::PreTransSettingForm&) {
       ++settingsShown_;
       return false;
-    });
+    };
   }
   ~CloudRequestsTest() override {
-    doc::SetPreTransSettingDialog({});
+    client_.preTransSetting = nullptr;
     common::TheSettings().account.nickname.clear();
     cloud::Account() = {};
     app::TheApp().cloudSwitches = {};

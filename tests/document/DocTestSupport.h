@@ -1,5 +1,5 @@
 // A document over a scratch program folder, with fakes of the views and panes it works
-// through, a recording UI and a null main frame; the process-wide values start fresh.
+// through, a recording UI and a client over a null main frame; the process-wide values start fresh.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "document/DocGlobals.h"
 #include "document/LibDialogs.h"
 #include "document/VelumirDoc.h"
+#include "fakes/FakeDocumentClient.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "platform/PlatformTestSupport.h"
@@ -90,7 +91,6 @@ class DocTest : public ::testing::Test {
     common::SetProgramFolder(folder_.Wide());
   }
   ~DocTest() override {
-    app::SetMainFrame(previousFrame_);
     app::TheApp().recentFiles.Clear();
     ResetProcessValues();
   }
@@ -150,9 +150,9 @@ class DocTest : public ::testing::Test {
     WriteBytes(L"engkx.bnd", bytes);
     for (const wchar_t* name : {L"KXtrans.APS", L"KX-ChnAOI.sao", L"KX-EngAOI.sao"})
       WriteBytes(name, "\xFF\xFE");
-    doc::SetLibNewDialog([](doc::LibNewPresenter&) { return true; });
+    client_.libNew = [](doc::LibNewPresenter&) { return true; };
     ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", true));
-    doc::SetLibNewDialog({});
+    client_.libNew = nullptr;
   }
   std::wstring Config(std::wstring_view section, std::wstring_view key) const {
     return platform::ReadProfileString(section, key, L"<missing>", 2000, Path(L"config.ini"));
@@ -164,7 +164,8 @@ class DocTest : public ::testing::Test {
   platform_test::ScratchFolder folder_;
   platform::ScopedRecordingUi ui_;
   app::NullMainFrame frame_;
-  app::IMainFrame* previousFrame_ = app::SetMainFrame(&frame_);
+  fakes::FrameClient client_{frame_};
+  fakes::ScopedDocumentClient installed_{client_};
   fakes::FakeVelumirView view_;
   fakes::FakeCurSent curSent_;
   fakes::FakeTargets targets_;

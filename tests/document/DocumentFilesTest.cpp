@@ -385,9 +385,9 @@ TEST_F(DocumentFilesTest, OpeningAFileFindsTheViewsToo) {
   } frame;
   fakes::FakeVelumirView view;
   frame.work = &view;
-  app::IMainFrame* previous = app::SetMainFrame(&frame);
+  app::IMainFrame& previous = client_.Use(frame);
   ASSERT_TRUE(document.OnOpenDocument(Path(L"a.rtf")));
-  app::SetMainFrame(previous);
+  client_.Use(previous);
   EXPECT_EQ(document.Links().curSent, &curSent);
   EXPECT_EQ(document.Links().targets, &targets);
   EXPECT_EQ(document.Links().view, &view);

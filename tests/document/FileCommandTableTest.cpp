@@ -75,14 +75,14 @@ TEST_F(FileCommandTableTest, ButtonsRunTheirCommandsWithTheRibbonFlag) {
 
   // The language buttons run the knowledge-base choice as the ribbon's.
   int flagInDialog = -1;
-  doc::SetLibSelectDialog([&](doc::LibSelectPresenter&) {
+  client_.libSelect = [&](doc::LibSelectPresenter&) {
     flagInDialog = Doc().ribbonCommand;
     return false;
-  });
+  };
   EXPECT_TRUE(Table().OnCommand(common::cmd::ID_BN_SOURCE));
   EXPECT_EQ(flagInDialog, 1);
   EXPECT_EQ(Doc().ribbonCommand, 0);
-  doc::SetLibSelectDialog({});
+  client_.libSelect = nullptr;
 }
 
 TEST_F(FileCommandTableTest, ReferenceFormatGoesFromTheTargetToItsBilingualFile) {
@@ -121,13 +121,13 @@ TEST_F(FileCommandTableTest, NewProjectAsksForTheDocumentThenCreatesItsProject) 
   WriteRtf(L"docs/report.rtf", "One sentence.");
   ui_.files = {Path(L"docs/report.rtf")};
   bool creationShown = false;
-  doc::SetProjectCreateDialog([&](doc::ProjectCreatePresenter& dialog) {
+  client_.projectCreate = [&](doc::ProjectCreatePresenter& dialog) {
     creationShown = true;
     EXPECT_EQ(dialog.form.source, L"report_Ori.rtf");
     return false;
-  });
+  };
   EXPECT_TRUE(Table().OnCommand(common::cmd::ID_FILE_OPEN_PROJECT));
-  doc::SetProjectCreateDialog({});
+  client_.projectCreate = nullptr;
   EXPECT_EQ(ui_.Texts().front(), L"打开要翻译的文档");
   EXPECT_EQ(Doc().GetPathName(), Path(L"docs/report.rtf"));
   EXPECT_TRUE(creationShown);
@@ -136,13 +136,13 @@ TEST_F(FileCommandTableTest, NewProjectAsksForTheDocumentThenCreatesItsProject) 
 TEST_F(FileCommandTableTest, KnowledgeBaseInformationOfTheOpenBase) {
   doc::LibInfoForm shown;
   int showings = 0;
-  doc::SetLibInfoDialog([&](const doc::LibInfoForm& form) {
+  client_.libInfo = [&](const doc::LibInfoForm& form) {
     shown = form;
     ++showings;
-  });
+  };
   Doc().knowledgeBasePath = Path(L"kb/kb.idx");
   EXPECT_TRUE(Table().OnCommand(common::cmd::ID_LIB_SHOW));
-  doc::SetLibInfoDialog({});
+  client_.libInfo = nullptr;
   ASSERT_EQ(showings, 1);
   // No information file: the recorded figures stay empty, the live ones count nothing.
   EXPECT_EQ(shown.path, Path(L"kb/kb.Kxd"));

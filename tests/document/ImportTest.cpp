@@ -79,7 +79,7 @@ class ImportTest : public doc_test::DocTest {
     knowledge.Library->SetDictionary(knowledge.Dictionary.get());
     EXPECT_TRUE(knowledge.Library->OpenLibrary(Path(L"kb/kb.idx")));
 
-    doc::SetDictImportDialog([this](doc::DictImportChoices& choices,
+    client_.dictImport = [this](doc::DictImportChoices& choices,
                                     const doc::DictImportStart& start) {
       ++dictDialogs;
       choices.FirstChoice = 0;  // as the dialog opens
@@ -91,16 +91,16 @@ class ImportTest : public doc_test::DocTest {
       }
       for (int i = 0; i < dictStarts; ++i) start(choices);
       return dictOk;
-    });
-    doc::SetSentImportDialog([this](doc::SentImportPresenter& presenter) {
+    };
+    client_.sentImport = [this](doc::SentImportPresenter& presenter) {
       sentDialogs.push_back({presenter.fileType, presenter.optionsOnly});
       return true;
-    });
+    };
   }
   ~ImportTest() override {
-    doc::SetDictImportDialog({});
-    doc::SetSentImportDialog({});
-    doc::SetProgressWindowMaker({});
+    client_.dictImport = nullptr;
+    client_.sentImport = nullptr;
+    client_.progressWindow = nullptr;
     doc_.reset();
     memory::ResetMemoryState();
     common::TheSettings().localTmFirst.Set(false);
@@ -393,7 +393,7 @@ TEST(DlgProgressTest, ShowsPercentAndTotalAndClosesAtOneHundred) {
 TEST_F(ImportTest, TheImportProgressShowsInTheProgressDialogAndItsStopKeepsThePairs) {
   FakeProgressWindow::Log log;
   log.stopAfter = 3;  // 0 %, 33 %, 66 %: stopped after the second pair
-  doc::SetProgressWindowMaker([&log] { return std::make_unique<FakeProgressWindow>(log); });
+  client_.progressWindow = [&log] { return std::make_unique<FakeProgressWindow>(log); };
   WriteBytes(L"laws.tmx", Tmx("1.4b", 3));
   ui_.files = {Path(L"laws.tmx")};
   Doc().OnCommand(common::cmd::ID_SENT_IMPORT_TMX);
@@ -437,11 +437,11 @@ TEST_F(ImportTest, TheDialogsStartImportsItsFileWithItsOptions) {
 TEST_F(ImportTest, CommandsStayDisabledWithoutTheirDialogOrAnOpenKnowledgeBase) {
   const int ids[] = {32839, 32840, 32910, 32845, 32846, 32848};
   for (int id : ids) EXPECT_TRUE(Enabled(id)) << id;
-  doc::SetDictImportDialog({});
-  doc::SetSentImportDialog({});
+  client_.dictImport = nullptr;
+  client_.sentImport = nullptr;
   for (int id : ids) EXPECT_FALSE(Enabled(id)) << id;
-  doc::SetDictImportDialog([](doc::DictImportChoices&, const doc::DictImportStart&) { return false; });
-  doc::SetSentImportDialog([](doc::SentImportPresenter&) { return false; });
+  client_.dictImport = [](doc::DictImportChoices&, const doc::DictImportStart&) { return false; };
+  client_.sentImport = [](doc::SentImportPresenter&) { return false; };
   Doc().Knowledge().Library = std::make_unique<memory::SentLib>();
   Doc().Knowledge().Dictionary->member.reset();
   for (int id : ids) EXPECT_FALSE(Enabled(id)) << id;

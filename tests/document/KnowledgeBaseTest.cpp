@@ -25,16 +25,16 @@ std::string Utf16(const std::wstring& text) {
 class KnowledgeBaseTest : public doc_test::DocTest {
  protected:
   ~KnowledgeBaseTest() override {
-    doc::SetLibNewDialog({});
-    doc::SetLibSelectDialog({});
+    client_.libNew = nullptr;
+    client_.libSelect = nullptr;
   }
   // The creation dialog accepts with what edit did to its fields; counts its showings.
   void AcceptCreation(std::function<void(doc::LibNewPresenter&)> edit = {}) {
-    doc::SetLibNewDialog([this, edit](doc::LibNewPresenter& dialog) {
+    client_.libNew = [this, edit](doc::LibNewPresenter& dialog) {
       ++dialogShown_;
       if (edit) edit(dialog);
       return true;
-    });
+    };
   }
   std::wstring KbFile(const std::wstring& name, const std::wstring& extension) const {
     return L"KnowledgeLibs/" + name + L"/" + name + extension;
@@ -331,7 +331,7 @@ TEST_F(KnowledgeBaseTest, ChoiceDialogOffersCreationWithoutADefault) {
 TEST_F(KnowledgeBaseTest, ChoosingTheOpenDirectionIsRefused) {
   AcceptCreation();
   ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", true));
-  doc::SetLibSelectDialog([](doc::LibSelectPresenter&) { return true; });
+  client_.libSelect = [](doc::LibSelectPresenter&) { return true; };
   ui_.Clear();
   Doc().OnSelectKnowledgeBase();
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"该知识库已经打开正在使用。"});

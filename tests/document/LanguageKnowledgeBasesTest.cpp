@@ -110,15 +110,15 @@ TEST_F(LanguageKnowledgeBasesTest, TheChoiceDialogOffersGermanEnglish) {
   if (!Seed("德英专利智能知识库")) GTEST_SKIP() << "the build made no German-English knowledge base";
   bool offered = false;
   std::wstring comment;
-  doc::SetLibSelectDialog([&](doc::LibSelectPresenter& dialog) {
+  client_.libSelect = [&](doc::LibSelectPresenter& dialog) {
     dialog.OnSelchangeSource(5);  // 德文
     dialog.OnSelchangeTarget(1);  // 英文
     offered = !dialog.newFlag && dialog.form.name == L"德英专利智能知识库";
     comment = dialog.form.comment;
     return true;
-  });
+  };
   Doc().OnSelectKnowledgeBase();
-  doc::SetLibSelectDialog({});
+  client_.libSelect = nullptr;
   EXPECT_TRUE(offered);
   EXPECT_NE(comment.find(L"FreeDict deu-eng"), std::wstring::npos);
   EXPECT_EQ(common::DirectionCode, L"51");

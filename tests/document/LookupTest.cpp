@@ -40,10 +40,10 @@ class LookupTest : public doc_test::DocTest {
     knowledge.Library->AppendRecord(memory::SentLib::MakeHeader(2, 0) + L"|  the valve^阀门");
     knowledge.Library->IndexLibraryUnits({L"the", L"valve"});
     knowledge.Library->AppendRecord(memory::SentLib::MakeHeader(2, 0) + L"|  a seal^密封");
-    doc::SetSentLibCheckDialog([this](SentLibBrowserFields& fields) { shown.push_back(fields); });
+    client_.sentLibCheck = [this](SentLibBrowserFields& fields) { shown.push_back(fields); };
   }
   ~LookupTest() override {
-    doc::SetSentLibCheckDialog({});
+    client_.sentLibCheck = nullptr;
     aids::InterPartMeaningPopup = nullptr;
     aids::SourceMeaningPopup = nullptr;
     memory::ResetMemoryState();
@@ -95,7 +95,7 @@ TEST_F(LookupTest, ToolsStayDisabledWithoutTheBrowser) {
     ASSERT_TRUE(Doc().OnUpdateCommand(id, state));
     EXPECT_TRUE(state.enabled);
   }
-  doc::SetSentLibCheckDialog({});
+  client_.sentLibCheck = nullptr;
   for (int id : {32858, 32968}) {
     app::CommandState state;
     Doc().OnUpdateCommand(id, state);
@@ -135,10 +135,10 @@ TEST_F(LookupTest, ViewLexiconHidesThePopupsThenBrowsesTheDictionary) {
     aids::SourceMeaningPopup = &source;
     std::vector<doc::DictCheckContext> opened;
     bool popupsShownAtOpen = true;
-    doc::SetDictCheckDialog([&](const doc::DictCheckContext& context) {
+    client_.dictCheck = [&](const doc::DictCheckContext& context) {
       popupsShownAtOpen = area.visible || source.visible;
       opened.push_back(context);
-    });
+    };
     app::CommandState state;
     ASSERT_TRUE(Doc().OnUpdateCommand(common::cmd::ID_DICT_CHECK, state));
     EXPECT_TRUE(state.enabled);
@@ -148,15 +148,15 @@ TEST_F(LookupTest, ViewLexiconHidesThePopupsThenBrowsesTheDictionary) {
     EXPECT_EQ(opened[0].dictionary, knowledge.Dictionary.get());
     EXPECT_EQ(opened[0].informationText, c.shownInformation);
   }
-  doc::SetDictCheckDialog({});
+  client_.dictCheck = nullptr;
   app::CommandState state;
   Doc().OnUpdateCommand(common::cmd::ID_DICT_CHECK, state);
   EXPECT_FALSE(state.enabled);
-  doc::SetDictCheckDialog([](const doc::DictCheckContext&) {});
+  client_.dictCheck = [](const doc::DictCheckContext&) {};
   knowledge.Dictionary->member.reset();
   Doc().OnUpdateCommand(common::cmd::ID_DICT_CHECK, state);
   EXPECT_FALSE(state.enabled);
-  doc::SetDictCheckDialog({});
+  client_.dictCheck = nullptr;
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ class OptionsTest : public DocTest {
  protected:
   OptionsTest() { ResetSwitches(); }
   ~OptionsTest() override {
-    app::SetMainFrame(&frame_);
-    doc::SetDlgSentSetDialog({});
+    client_.Use(frame_);
+    client_.dlgSentSet = nullptr;
     ResetSwitches();
   }
   static void ResetSwitches() {
@@ -150,7 +150,7 @@ TEST_F(OptionsTest, UpdateHandlersCheckTheirItemsByTheSwitch) {
 
 TEST_F(OptionsTest, MatchRateComesFromTheRibbonBoxOnly) {
   BoxFrame frame;
-  app::SetMainFrame(&frame);
+  client_.Use(frame);
   common::TheSettings().ribbonStyle = L"11";
   struct Case {
     std::wstring box;
@@ -197,11 +197,11 @@ class DelimiterDialogTest : public OptionsTest {
  protected:
   // Installs a dialog that runs act over the presenter and answers ok.
   void Script(std::function<void(doc::DlgSentSetPresenter&)> act, bool ok) {
-    doc::SetDlgSentSetDialog([this, act, ok](doc::DlgSentSetPresenter& dialog) {
+    client_.dlgSentSet = [this, act, ok](doc::DlgSentSetPresenter& dialog) {
       shownForm_ = dialog.form;
       act(dialog);
       return ok;
-    });
+    };
   }
   doc::DlgSentSetForm shownForm_;
 };

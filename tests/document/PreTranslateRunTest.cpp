@@ -388,17 +388,17 @@ TEST_F(FourSentenceTest, CommandsRefuseOtherFilesAndTheFullTextRunEndsWithItsTip
   auto& switches = app::TheApp().cloudSwitches;
   switches.f2Enabled = 1;
   switches.giftTrafficEnabled = 1;
-  doc::SetPreTransSettingDialog([](doc::PreTransSettingForm& form) {
+  client_.preTransSetting = [](doc::PreTransSettingForm& form) {
     form = {};
     return true;
-  });
+  };
   ui_.Clear();
   ui_.answers = {Answer::Yes};
   Doc().OnCommand(common::cmd::ID_START_TRANS);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{
                              L"选择了两个或以上云翻译引擎（可能导致双倍费用），是否重新选择？"});
   EXPECT_EQ(Doc().ribbonCommand, 0);
-  doc::SetPreTransSettingDialog({});
+  client_.preTransSetting = nullptr;
 }
 
 TEST_F(FourSentenceTest, ProjectCreationRunsTheTextRunThroughItsHook) {

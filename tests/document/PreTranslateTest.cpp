@@ -13,7 +13,7 @@ namespace {
 class PreTranslateTest : public doc_test::DocTest {
  protected:
   ~PreTranslateTest() override {
-    doc::SetPreTransSettingDialog({});
+    client_.preTransSetting = nullptr;
     app::TheApp().cloudSwitches = {};
     common::TheSettings().localTmFirst.Set(false);
   }
@@ -82,14 +82,14 @@ TEST_F(PreTranslateTest, PhraseCounterOfEnglishAndChineseSentences) {
 
 TEST_F(PreTranslateTest, EngineCheckOffersTheSettingsOnlyForTwoKindsAndAppliesThem) {
   int shown = 0;
-  doc::SetPreTransSettingDialog([&](doc::PreTransSettingForm& form) {
+  client_.preTransSetting = [&](doc::PreTransSettingForm& form) {
     ++shown;
     EXPECT_TRUE(form.f2);
     EXPECT_TRUE(form.accountEngines);
     form.accountEngines = false;
     form.localTm = true;
     return true;
-  });
+  };
   auto& cloud = app::TheApp().cloudSwitches;
   cloud.f2Enabled = 1;
   Doc().CheckSingleEngineSelection();

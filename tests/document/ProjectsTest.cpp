@@ -57,7 +57,7 @@ class ProjectsTest : public doc_test::DocTest {
   ~ProjectsTest() override {
     Doc().Links().wordView = nullptr;  // a test's own Word view is gone by now
     doc::GetProjectHooks() = {};
-    doc::SetProjectCreateDialog({});
+    client_.projectCreate = nullptr;
   }
   // A plain document "report.rtf" in the scratch folder, open in the document.
   void OpenPlainDocument(const std::wstring& text = L"First sentence. Second one.") {
@@ -81,10 +81,10 @@ class ProjectsTest : public doc_test::DocTest {
   // its follow-up runs off).
   bool CreateOnRoad(bool dialogRoad) {
     if (!dialogRoad) return Doc().CreateProjectSilently(Doc().GetPathName(), L"_Bil");
-    doc::SetProjectCreateDialog([](doc::ProjectCreatePresenter& dialog) {
+    client_.projectCreate = [](doc::ProjectCreatePresenter& dialog) {
       dialog.OnPreFormClicked(false);
       return true;
-    });
+    };
     return Doc().CreateProject(Doc().GetPathName(), L"_Bil");
   }
   // Everything under the scratch folder's projects folder, as paths below it.
@@ -143,10 +143,10 @@ TEST_F(ProjectsTest, InWordModeTheDialogRoadStopsWhenWordCannotOpenTheBilingualF
   fakes::FakeWordView word;
   std::string bilingual;
   ASSERT_NO_FATAL_FAILURE(MadeBeforeNowInWordMode(word, bilingual));
-  doc::SetProjectCreateDialog([](doc::ProjectCreatePresenter& dialog) {
+  client_.projectCreate = [](doc::ProjectCreatePresenter& dialog) {
     dialog.OnPreFormClicked(false);
     return true;
-  });
+  };
   for (const bool opens : {false, true}) {
     SCOPED_TRACE(opens);
     word.opens = opens;
@@ -380,13 +380,13 @@ TEST_F(ProjectsTest, FormingPairsStopsWhenNoPairIsFormed) {
 TEST_F(ProjectsTest, DialogRoadAsksBeforeEachReplacement) {
   OpenPlainDocument();
   int shown = 0;
-  doc::SetProjectCreateDialog([&](doc::ProjectCreatePresenter& dialog) {
+  client_.projectCreate = [&](doc::ProjectCreatePresenter& dialog) {
     ++shown;
     EXPECT_EQ(dialog.form.folder, Path(L"VelumirProjects/英中/report"));
     EXPECT_EQ(dialog.form.bilingual, L"report_Bil.rtf");
     dialog.OnPreFormClicked(false);
     return true;
-  });
+  };
   ASSERT_TRUE(Doc().CreateProject(Doc().GetPathName(), L"_Bil"));
   EXPECT_EQ(ui_.LastText().substr(0, 7), L"项目创建成功！");
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
@@ -416,13 +416,13 @@ TEST_F(ProjectsTest, DialogRoadAsksBeforeEachReplacement) {
 TEST_F(ProjectsTest, DialogRoadRefusesEqualLanguagesAndBadNames) {
   OpenPlainDocument();
   int shown = 0;
-  doc::SetProjectCreateDialog([&](doc::ProjectCreatePresenter& dialog) {
+  client_.projectCreate = [&](doc::ProjectCreatePresenter& dialog) {
     ++shown;
     if (shown == 1) dialog.form.targetPosition = dialog.form.sourcePosition;
     if (shown == 2) dialog.form.source = L"report.rtf";
     if (shown == 3) dialog.form.bilingual = L"_Bil.rtf";
     return shown < 4;
-  });
+  };
   EXPECT_FALSE(Doc().CreateProject(Doc().GetPathName(), L"_Bil"));
   EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{
                              L"译文不能与原文相同", L"源文件格式错误（必须包含“_Ori.”），请修改。",
@@ -459,10 +459,10 @@ TEST_F(ProjectsTest, CreationDialogFromNoDirectionTakesBothChosenLanguages) {
 TEST_F(ProjectsTest, DialogRoadRefusesAHalfChosenDirection) {
   OpenPlainDocument();
   int shown = 0;
-  doc::SetProjectCreateDialog([&](doc::ProjectCreatePresenter& dialog) {
+  client_.projectCreate = [&](doc::ProjectCreatePresenter& dialog) {
     if (++shown == 1) dialog.OnSelchangeTarget(0);
     return shown < 2;
-  });
+  };
   EXPECT_FALSE(Doc().CreateProject(Doc().GetPathName(), L"_Bil"));
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"当前翻译方向不明！"});
   EXPECT_FALSE(platform::FolderExists(Path(L"VelumirProjects/英中/report")));
@@ -628,10 +628,10 @@ TEST_F(ProjectsTest, APathTooLongIsRefusedBeforeAnythingIsMade) {
   // Through the dialog the refusal brings the dialog back; cancelled there, nothing is made.
   ui_.Clear();
   int shown = 0;
-  doc::SetProjectCreateDialog([&](doc::ProjectCreatePresenter& dialog) {
+  client_.projectCreate = [&](doc::ProjectCreatePresenter& dialog) {
     dialog.OnPreFormClicked(false);
     return ++shown < 2;
-  });
+  };
   EXPECT_FALSE(Doc().CreateProject(Doc().GetPathName(), L"_Bil"));
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{refusal});

@@ -39,7 +39,7 @@ class ReviewTest : public doc_test::DocTest {
     ::chmod(platform::WideToUtf8(script).c_str(), 0755);
   }
   ~ReviewTest() override {
-    doc::SetNextPromptTransDialog({});
+    client_.nextPromptTrans = nullptr;
     doc::TableMode = false;
   }
   void CompleteLinks(doc::DocumentLinks& links) override {
@@ -121,12 +121,12 @@ TEST_F(ReviewTest, LengthLimitsAndTheCheckBoxThatTranslatesFromThenOn) {
 
   // Ticking the box and answering "否" still turns the prompt off for what follows.
   int asked = 0;
-  doc::SetNextPromptTransDialog([&](doc::DlgNextPromptTrans& prompt) {
+  client_.nextPromptTrans = [&](doc::DlgNextPromptTrans& prompt) {
     ++asked;
     EXPECT_FALSE(prompt.autoTranslate);
     prompt.ToggleAutoTranslate();
     return false;
-  });
+  };
   SetText(L"Two is new. Two is new.");
   Select(0, 0);
   std::wstring message;

@@ -33,11 +33,11 @@ class SentenceCycleEndToEndTest : public doc_test::DocTest {
     common::TheSettings().localTmFirst.Set(true);
     common::TheSettings().tmPlus.Set(true);
     WriteDictionaryFiles();
-    doc::SetLibNewDialog([](doc::LibNewPresenter&) { return true; });
+    client_.libNew = [](doc::LibNewPresenter&) { return true; };
   }
   ~SentenceCycleEndToEndTest() override {
     doc_.reset();
-    doc::SetLibNewDialog({});
+    client_.libNew = nullptr;
     common::TheSettings().localTmFirst.Set(false);
     common::TheSettings().tmPlus.Set(false);
   }

@@ -51,11 +51,11 @@ class SourceStatisticsTest : public doc_test::DocTest {
  protected:
   SourceStatisticsTest() {
     SetConfig(L"RQX60", L"MatchRate", L"50");
-    doc::SetProjectViewDialog([this](doc::ProjectViewForm& form) { views.push_back(form); });
+    client_.projectView = [this](doc::ProjectViewForm& form) { views.push_back(form); };
   }
   ~SourceStatisticsTest() override {
     doc_.reset();
-    doc::SetProjectViewDialog({});
+    client_.projectView = nullptr;
     app::TheApp().cloudSwitches = {};
   }
   void CompleteLinks(doc::DocumentLinks& links) override {

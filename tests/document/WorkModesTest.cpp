@@ -28,10 +28,10 @@ class WorkPaneFrame : public app::NullMainFrame {
 class WorkModesTest : public doc_test::DocTest {
  protected:
   WorkModesTest() {
-    app::SetMainFrame(&pane_);
+    client_.Use(pane_);
     Doc().SetWorkViews(&view_, &grid_);
   }
-  ~WorkModesTest() override { app::SetMainFrame(&frame_); }
+  ~WorkModesTest() override { client_.Use(frame_); }
 
   // A saved file with the text, open in the document.
   void OpenSaved(const std::wstring& name, const std::wstring& text) {

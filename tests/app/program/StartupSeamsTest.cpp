@@ -9,8 +9,10 @@
 
 #include "services/AidsServices.h"
 #include "app/AppDialogs.h"
+#include "services/AppCore.h"
 #include "services/CloudDialogs.h"
 #include "services/ContextMenus.h"
+#include "services/DocumentClient.h"
 #include "services/EditorClient.h"
 #include "services/MainFrame.h"
 #include "app/MainThread.h"
@@ -19,13 +21,13 @@
 #include "app/DictClient.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/TermsClient.h"
+#include "app/ui/DocumentDialogs.h"
 #include "common/Globals.h"
 #include "StartedProgram.h"
 #include "services/DictClient.h"
 #include "document/BilingualFormat.h"
 #include "document/DocConverter.h"
 #include "document/ImportDialogs.h"
-#include "document/LibDialogs.h"
 #include "document/Lookup.h"
 #include "document/OptionsDialog.h"
 #include "document/PreTranslate.h"
@@ -77,6 +79,7 @@ const Seam kSeams[] = {
     {"platform::Ui", [] { return Holds(platform::SetUi); }},
     {"platform::Clipboard", [] { return Holds(platform::SetClipboard); }},
     {"memory::MemoryHost", [] { return Holds(memory::SetMemoryHost); }},
+    {"doc::DocumentClient", [] { return Holds(doc::SetDocumentClient); }},
     {"app::MainFrame", [] { return app::HasMainFrame(); }},
     {"editor::EditorClient", [] { return Holds(editor::SetEditorClient); }},
     {"app::MainThreadDispatcher", [] { return app::HasMainThreadDispatcher(); }},
@@ -84,7 +87,6 @@ const Seam kSeams[] = {
     {"app::WorkModes", [] { return app::WorkModes != nullptr; }},
     {"word::IWordClient", WordViewReachesTheFrame},
     {"doc::DocConverter", [] { return doc::HasDocConverter(); }},
-    {"doc::ProgressWindowMaker", [] { return doc::HasProgressWindowMaker(); }},
     {"doc::ProjectHooks::runStatistics", [] { return bool(doc::GetProjectHooks().runStatistics); }},
     {"doc::ProjectHooks::checkSingleEngineSelection",
      [] { return bool(doc::GetProjectHooks().checkSingleEngineSelection); }},
@@ -94,19 +96,6 @@ const Seam kSeams[] = {
     {"doc::ProjectHooks::formNextPair", [] { return bool(doc::GetProjectHooks().formNextPair); }},
     {"CloudDialogs::documentCloud", [] { return bool(app::CloudDialogs().documentCloud); }},
     // The document's dialogs.
-    {"doc::LibNewDialog", [] { return doc::HasLibNewDialog(); }},
-    {"doc::LibSelectDialog", [] { return doc::HasLibSelectDialog(); }},
-    {"doc::LibInfoDialog", [] { return doc::HasLibInfoDialog(); }},
-    {"doc::ProjectCreateDialog", [] { return doc::HasProjectCreateDialog(); }},
-    {"doc::ProjectViewDialog", [] { return doc::HasProjectViewDialog(); }},
-    {"doc::NextPromptTransDialog", [] { return doc::HasNextPromptTransDialog(); }},
-    {"doc::DlgSentSetDialog", [] { return doc::HasDlgSentSetDialog(); }},
-    {"doc::PreTransSettingDialog", [] { return doc::HasPreTransSettingDialog(); }},
-    {"doc::DlgFileTypeSelectDialog", [] { return doc::HasDlgFileTypeSelectDialog(); }},
-    {"doc::SentImportDialog", [] { return doc::HasSentImportDialog(); }},
-    {"doc::DictImportDialog", [] { return doc::HasDictImportDialog(); }},
-    {"doc::DictCheckDialog", [] { return doc::HasDictCheckDialog(); }},
-    {"doc::SentLibCheckDialog", [] { return doc::HasSentLibCheckDialog(); }},
     // The application's dialogs.
     {"AppDialogs::showAbout", [] { return bool(app::AppDialogs().showAbout); }},
     {"AppDialogs::showShortcutList", [] { return bool(app::AppDialogs().showShortcutList); }},
@@ -158,6 +147,21 @@ TEST(StartupSeams, TheProgramsOwnStartUpInstallsEverySeam) {
 }  // namespace
 
 namespace {
+
+// The client the program hands the document reaches the running program: its frame is the
+// frame on the screen, its application state is the program's own and its dialogs are the
+// GUI's.
+TEST(StartupSeams, TheDocumentsClientIsTheRunningProgram) {
+  app_test::StartedProgram program;
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(program.Start());
+  program.Settle();
+  ASSERT_TRUE(app::HasMainFrame());
+  EXPECT_EQ(&doc::Client().Frame(), &app::MainFrame());
+  EXPECT_EQ(&doc::Client().App(), &app::TheApp());
+  EXPECT_NE(dynamic_cast<app::ui::GuiDocumentClient*>(&doc::Client()), nullptr);
+  EXPECT_NE(app::TheApp().document, nullptr);
+}
 
 TEST(FirstStart, TakesThePatentKnowledgeBaseAndItsDirectionWhileItIsMissing) {
   app_test::StartedProgram program;

@@ -1,6 +1,6 @@
 // The review's translate prompt on screen: its texts, the check box that changes the
 // document's switch at once (also when "否" ends the prompt), and the window that the
-// installed dialogs give the review's question.
+// GUI program's document client gives the review's question.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -69,7 +69,8 @@ TEST_F(DlgNextPromptTransTest, TheCheckBoxSwitchesAtOnceAndNoStillEndsThePrompt)
 }
 
 TEST_F(DlgNextPromptTransTest, TheInstalledWindowAnswersTheReviewQuestion) {
-  app::ui::InstallDocumentDialogs();
+  app::ui::GuiDocumentClient gui;
+  fakes::ScopedDocumentClient installed(gui);
   Doc().reviewAutoTranslate = 1;
   bool acted = false;
   wxTimer timer;
@@ -87,7 +88,6 @@ TEST_F(DlgNextPromptTransTest, TheInstalledWindowAnswersTheReviewQuestion) {
   timer.Stop();
   EXPECT_TRUE(acted);
   EXPECT_TRUE(ui_.Texts().empty());  // no message box in its place
-  app::ui::RemoveDocumentDialogs();
 }
 
 }  // namespace

@@ -55,14 +55,14 @@ class DocumentDialogsTest : public doc_test::DocTest {
     setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
     if (!app_test::EnsureWx()) GTEST_SKIP() << "no display";
     app::ui::ResetCloseRequest();
-    app::ui::InstallDocumentDialogs();
+    app::ui::InstallDocConverter();
     // The dictionary's own lists, empty, as the program folder holds them.
     for (const wchar_t* file : {L"KXtrans.APS", L"KX-EngAOI.sao", L"KX-ChnAOI.sao"})
       WriteBytes(file, "\xFF\xFE");
     table_ = std::make_unique<doc::FileCommandTable>(Doc(), [](int) { return false; });
   }
   void TearDown() override {
-    app::ui::RemoveDocumentDialogs();
+    app::ui::RemoveDocConverter();
     if (wxTheApp) app_test::Pump();
   }
 
@@ -162,6 +162,13 @@ class DocumentDialogsTest : public doc_test::DocTest {
   }
 
   std::unique_ptr<doc::FileCommandTable> table_;
+  // The GUI program's client, over the fixture's frame: its dialogs are the program's own.
+  struct GuiClient : app::ui::GuiDocumentClient {
+    explicit GuiClient(app::IMainFrame& frame) : frame(frame) {}
+    app::IMainFrame& Frame() override { return frame; }
+    app::IMainFrame& frame;
+  } gui_{frame_};
+  fakes::ScopedDocumentClient guiInstalled_{gui_};
 };
 
 TEST_F(DocumentDialogsTest, NewKnowledgeBaseIsCreatedFromWhatWasTyped) {

@@ -454,6 +454,11 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_5, VELUMIR_HELD_OUT_TEXT_5_FILE)
 // electronics, catalysts and polymers, glued units ("200ms", "10kV") among them.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_6, VELUMIR_HELD_OUT_TEXT_6_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+// The same in optical fibres and lasers, food, drug formulations, semiconductor packaging,
+// brakes and steering, refrigeration, mining, paper making, water treatment, image processing,
+// antennas, implants, appliances, railways, aircraft and welding.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_7, VELUMIR_HELD_OUT_TEXT_7_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);

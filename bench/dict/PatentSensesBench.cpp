@@ -459,6 +459,11 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_6, VELUMIR_HELD_OUT_TEXT_6_FILE)
 // antennas, implants, appliances, railways, aircraft and welding.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_7, VELUMIR_HELD_OUT_TEXT_7_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+// The same in solar cells, lifts, glass and ceramics, cosmetics, rubber and tyres, ships and
+// marine engines, power grids, MEMS sensors, data storage, 5G, cement and concrete,
+// electroplating, catheters and stents, toys and game machines.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_8, VELUMIR_HELD_OUT_TEXT_8_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,6 +1,7 @@
 #include "app/AccountCloudClient.h"
 
 #include <atomic>
+#include <utility>
 
 #include "cloud/ClientRun.h"
 #include "cloud/EngineCredentials.h"
@@ -12,7 +13,7 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/ui.h"
-#include "services/CloudDialogs.h"
+#include "app/CloudWindows.h"
 #include "app/MainThread.h"
 
 namespace app {
@@ -53,10 +54,15 @@ struct AccountCloudClient::Connection {
   std::unique_ptr<cloud::AuthExchange> exchange;
 };
 
-CloudDialogHooks& CloudDialogs() {
-  static CloudDialogHooks hooks;
-  return hooks;
+namespace {
+ICloudWindows* cloudWindows = nullptr;
+}  // namespace
+
+ICloudWindows* SetCloudWindows(ICloudWindows* windows) {
+  return std::exchange(cloudWindows, windows);
 }
+
+ICloudWindows* CloudWindows() { return cloudWindows; }
 
 AccountCloudClient::AccountCloudClient(AppCore& app, ILocalDatabase& database, IStatusSink& status)
     : app_(app), database_(database), status_(status) {}
@@ -241,24 +247,24 @@ bool AccountCloudClient::LoginAndConnect(int mode) {
   using common::settings::ReadText;
   const LoginFields fields{ReadText(k::NickName), ReadText(k::UserName), ReadText(k::UserCode),
                            ReadText(k::MobilePhone), cloud::ReadUserKey()};
-  auto& login = CloudDialogs().login;
-  if (!login || !login(fields, mode)) return false;
+  ICloudWindows* windows = CloudWindows();
+  if (!windows || !windows->Login(fields, mode)) return false;
   return ConnectCloudClient();
 }
 
 void AccountCloudClient::ShowCloudSettings() {
-  auto& show = CloudDialogs().showCloudSettings;
-  if (!show) return;
+  ICloudWindows* windows = CloudWindows();
+  if (!windows) return;
   using common::settings::ReadNumber;
-  show(ReadNumber(k::Traffic), ReadNumber(k::F2), ReadNumber(k::F2Term));
+  windows->ShowCloudSettings(ReadNumber(k::Traffic), ReadNumber(k::F2), ReadNumber(k::F2Term));
 }
 
 void AccountCloudClient::ShowRecharge() {
-  if (CloudDialogs().showRecharge) CloudDialogs().showRecharge();
+  if (ICloudWindows* windows = CloudWindows()) windows->ShowRecharge();
 }
 
 void AccountCloudClient::ShowRechargeRecords() {
-  if (CloudDialogs().showRechargeRecords) CloudDialogs().showRechargeRecords();
+  if (ICloudWindows* windows = CloudWindows()) windows->ShowRechargeRecords();
 }
 
 void AccountCloudClient::LogoutClose() { cloud::CClientRun::LogoutClose(); }

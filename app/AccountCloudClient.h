@@ -2,7 +2,7 @@
 // account server and the account state in the status bar, the plug-in update, the four cloud
 // switches of config.ini, the user's choice of account engines with its ten flags, and the
 // price list. The windows it opens (recharge, records, settings, login, web pages) come from
-// the GUI through CloudDialogs(); without them their commands are disabled.
+// the GUI through CloudWindows(); without them their commands are disabled.
 #pragma once
 #include <array>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "app/AccountCloudClient.h"
 #include "common/CommandId.h"
 #include "services/CloudServices.h"
-#include "services/CloudDialogs.h"
+#include "app/CloudWindows.h"
 
 namespace cmd = common::cmd;
 
@@ -11,16 +11,15 @@ namespace app {
 
 namespace {
 
-// A command of the client, enabled while the window it opens is installed.
-template <typename Hook>
-void AddWindowCommand(CommandTable& table, int id, Hook CloudDialogHooks::*hook,
-                      std::function<void()> run) {
+// A command of the client, enabled while there are windows to open.
+void AddWindowCommand(CommandTable& table, int id, std::function<void()> run) {
   table.Add(id, std::move(run),
-            [hook](CommandState& state) { state.enabled = static_cast<bool>(CloudDialogs().*hook); });
+            [](CommandState& state) { state.enabled = CloudWindows() != nullptr; });
 }
 
 cloud::ICloudServices* DocumentCloud() {
-  return CloudDialogs().documentCloud ? CloudDialogs().documentCloud() : nullptr;
+  ICloudWindows* windows = CloudWindows();
+  return windows ? windows->DocumentCloud() : nullptr;
 }
 
 // A ribbon item that runs one of the document's switch toggles and shows the switch.
@@ -41,20 +40,15 @@ void AddDocumentSwitch(CommandTable& table, int id, void (cloud::ICloudServices:
 
 void AddCloudCommands(CommandTable& table, AccountCloudClient& client) {
   AccountCloudClient* c = &client;
-  AddWindowCommand(table, cmd::ID_TRANSCLOUD_SET, &CloudDialogHooks::showCloudSettings,
-                   [c] { c->ShowCloudSettings(); });
+  AddWindowCommand(table, cmd::ID_TRANSCLOUD_SET, [c] { c->ShowCloudSettings(); });
   for (int id : {int(cmd::ID_TRANSCLOUD_RECHARGE), int(cmd::ID_TRANSCLOUD_RECHARGE2)})
-    AddWindowCommand(table, id, &CloudDialogHooks::showRecharge, [c] { c->ShowRecharge(); });
-  AddWindowCommand(table, cmd::ID_RECHARGE_QUERY, &CloudDialogHooks::showRechargeRecords,
-                   [c] { c->ShowRechargeRecords(); });
-  AddWindowCommand(table, cmd::ID_TRANSCLOUD_RECORD, &CloudDialogHooks::showTranslationRecords,
-                   [c] { c->ShowTranslationRecords(); });
-  AddWindowCommand(table, cmd::ID_CLOUD_PRICE_PAGE, &CloudDialogHooks::showPricePage,
-                   [c] { c->ShowPricePage(); });
-  AddWindowCommand(table, cmd::ID_CLOUD_ACCOUNT_PAGE, &CloudDialogHooks::showAccountPage,
-                   [c] { c->ShowAccountPage(); });
+    AddWindowCommand(table, id, [c] { c->ShowRecharge(); });
+  AddWindowCommand(table, cmd::ID_RECHARGE_QUERY, [c] { c->ShowRechargeRecords(); });
+  AddWindowCommand(table, cmd::ID_TRANSCLOUD_RECORD, [c] { c->ShowTranslationRecords(); });
+  AddWindowCommand(table, cmd::ID_CLOUD_PRICE_PAGE, [c] { c->ShowPricePage(); });
+  AddWindowCommand(table, cmd::ID_CLOUD_ACCOUNT_PAGE, [c] { c->ShowAccountPage(); });
   for (int id : {int(cmd::ID_CLOUD_APIS_PRICES), int(cmd::ID_START_PRICE)})
-    AddWindowCommand(table, id, &CloudDialogHooks::showHtmlFile, [c] { c->ShowPriceList(); });
+    AddWindowCommand(table, id, [c] { c->ShowPriceList(); });
 
   for (int i = 0; i < kEngineToggleCount; ++i) {
     const EngineToggle& engine = EngineToggles()[i];

@@ -1,7 +1,7 @@
 #include "app/DocumentClient.h"
 
 #include "services/AppCore.h"
-#include "services/CloudDialogs.h"
+#include "app/CloudWindows.h"
 #include "services/MainFrame.h"
 
 namespace app {
@@ -15,9 +15,9 @@ void DocumentClient::ShowKnowledgeBaseName(std::wstring_view libName) {
 }
 
 bool DocumentClient::ShowRechargeModal() {
-  const auto& show = CloudDialogs().showRechargeModal;
-  if (!show) return false;
-  show();
+  ICloudWindows* windows = CloudWindows();
+  if (!windows) return false;
+  windows->ShowRechargeModal();
   return true;
 }
 

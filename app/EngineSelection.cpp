@@ -10,7 +10,7 @@
 #include "common/CommandId.h"
 #include "common/Settings.h"
 #include "platform/ui.h"
-#include "services/CloudDialogs.h"
+#include "app/CloudWindows.h"
 
 namespace cmd = common::cmd;
 
@@ -175,8 +175,8 @@ bool AccountCloudClient::CheckBalanceForEngine() {
   if (NoBalance() &&
       platform::ShowMessage(kRechargeQuestion, {}, platform::Buttons::YesNo,
                             platform::Icon::Question) == platform::Answer::Yes &&
-      CloudDialogs().showRechargeModal)
-    CloudDialogs().showRechargeModal();
+      CloudWindows())
+    CloudWindows()->ShowRechargeModal();
   if (!NoBalance()) return true;
   DropSelection();
   WriteText(k::Api, L"0");
@@ -211,18 +211,19 @@ void AccountCloudClient::ShowPriceList() {
       platform::ShowMessage(L"读取云翻译价格说明表失败，请联系客服 !");
       return;
     case cloud::PricePageState::Ready:
-      if (CloudDialogs().showHtmlFile)
-        CloudDialogs().showHtmlFile(L"TestWebCom.WebComCtrl", page.path);
+      if (ICloudWindows* windows = CloudWindows())
+        windows->ShowHtmlFile(L"TestWebCom.WebComCtrl", page.path);
       return;
   }
 }
 
 void AccountCloudClient::ShowPricePage() {
-  if (CloudDialogs().showPricePage) CloudDialogs().showPricePage();
+  if (ICloudWindows* windows = CloudWindows()) windows->ShowPricePage();
 }
 
 void AccountCloudClient::ShowAccountPage() {
-  if (!CloudDialogs().showAccountPage) return;
+  ICloudWindows* windows = CloudWindows();
+  if (!windows) return;
   AccountPageFields fields;
   const auto& common = cloud::CommonFields();
   auto value = [&](const char* key) {
@@ -231,11 +232,11 @@ void AccountCloudClient::ShowAccountPage() {
   };
   cloud::CopyToField(fields.userName, sizeof fields.userName, value("un"));
   cloud::CopyToField(fields.userCode, sizeof fields.userCode, value("uc"));
-  CloudDialogs().showAccountPage(fields);
+  windows->ShowAccountPage(fields);
 }
 
 void AccountCloudClient::ShowTranslationRecords() {
-  if (CloudDialogs().showTranslationRecords) CloudDialogs().showTranslationRecords();
+  if (ICloudWindows* windows = CloudWindows()) windows->ShowTranslationRecords();
 }
 
 }  // namespace app

@@ -5,11 +5,12 @@
 #include <wx/weakref.h>
 
 #include "app/AccountCloudClient.h"
+#include "app/CloudWindows.h"
 #include "app/ui/ModalDialogs.h"
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
-#include "services/CloudDialogs.h"
 #include "services/CloudServices.h"
+#include "services/DocumentServices.h"
 #include "cloud/HttpClient.h"
 #include "cloud/ui/ChatDialog.h"
 #include "cloud/ui/CloudErrPrompt.h"
@@ -36,8 +37,8 @@ wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
 
 // The settings dialog's switch boxes run the document's toggles and show the switches after.
 cloud::ui::TransCloudSetLinks::Switches Toggled(void (cloud::ICloudServices::*toggle)()) {
-  if (auto& cloud = CloudDialogs().documentCloud; cloud && cloud())
-    (cloud()->*toggle)();
+  if (ICloudWindows* windows = CloudWindows())
+    if (cloud::ICloudServices* services = windows->DocumentCloud()) (services->*toggle)();
   const CloudSwitches& s = TheApp().cloudSwitches;
   return {s.giftTrafficEnabled, s.f2Enabled, s.f2TermEnabled};
 }
@@ -79,7 +80,60 @@ cloud::ui::TransCloudSetLinks SettingsLinks() {
   return links;
 }
 
+// The cloud client's dialogs over the top window (the modal ones) or without a parent.
+class DialogCloudWindows : public ICloudWindows {
+ public:
+  void ShowRecharge() override {
+    ShowModeless(new cloud::ui::CDlgRecharge(nullptr, &MainFrameStatus()));
+  }
+  void ShowRechargeModal() override {
+    cloud::ui::CDlgRecharge dialog(TopWindow(), &MainFrameStatus());
+    ShowModalDialog(dialog);
+  }
+  void ShowRechargeRecords() override { ShowModeless(new cloud::ui::CDlgRechargeQuery(nullptr)); }
+  void ShowTranslationRecords() override {
+    ShowModeless(new cloud::ui::CDlgTranslateQuery(nullptr));
+  }
+  void ShowCloudSettings(int giftTraffic, int f2, int f2Terms) override {
+    cloud::ui::CDlgTransCloudSet dialog(TopWindow(), SettingsLinks(), giftTraffic, f2, f2Terms);
+    ShowModalDialog(dialog);
+  }
+  bool Login(const LoginFields& fields, int mode) override {
+    cloud::ui::DlgLogin dialog(
+        TopWindow(),
+        {fields.nickname, fields.userName, fields.userCode, fields.mobilePhone, fields.userKey},
+        mode, [] {
+          if (TheApp().cloud) TheApp().cloud->StartCloudClient();
+        });
+    return ShowModalDialog(dialog) == wxID_OK;
+  }
+  void ShowHtmlFile(const std::wstring& control, const std::wstring& path) override {
+    cloud::ui::CDlgHTMLContainer dialog(TopWindow());
+    dialog.Open(path, control);
+    dialog.OnInitDialog();
+    ShowModalDialog(dialog);
+  }
+  void ShowPricePage() override { ShowModeless(new cloud::ui::DlgWebPage1(nullptr)); }
+  void ShowAccountPage(const AccountPageFields& fields) override {
+    ShowModeless(new cloud::ui::CDlgChatGPT(reinterpret_cast<const char*>(&fields), nullptr));
+  }
+  cloud::ICloudServices* DocumentCloud() override {
+    return document_ ? document_->Links().cloud : nullptr;
+  }
+  void UseDocument(doc::IDocServices* document) { document_ = document; }
+
+ private:
+  doc::IDocServices* document_ = nullptr;
+};
+
+DialogCloudWindows& Windows() {
+  static DialogCloudWindows windows;
+  return windows;
+}
+
 }  // namespace
+
+ICloudWindows& ProgramCloudWindows() { return Windows(); }
 
 cloud::IChatWindow& ChatWindow() {
   static LazyChatWindow window;
@@ -90,7 +144,7 @@ void OpenFailurePrompt(const std::wstring& text, cloud::FailurePromptLinks links
   new cloud::ui::DlgCloudErrPormp(text, std::move(links));
 }
 
-void InstallCloudWindows() {
+void InstallCloudWindows(doc::IDocServices* document) {
   // A slow account server must not keep the main window from appearing: while a request of
   // the main thread waits, the windows go on painting and sizing (input waits its turn).
   cloud::SetWaitHook([] {
@@ -102,40 +156,8 @@ void InstallCloudWindows() {
     wxGUIEventLoop starting;  // the start-up runs before the main loop
     starting.YieldFor(wxEVT_CATEGORY_UI);
   });
-  CloudDialogHooks& hooks = CloudDialogs();
-  hooks.showRecharge = [] { ShowModeless(new cloud::ui::CDlgRecharge(nullptr, &MainFrameStatus())); };
-  hooks.showCloudSettings = [](int giftTraffic, int f2, int f2Terms) {
-    cloud::ui::CDlgTransCloudSet dialog(TopWindow(), SettingsLinks(), giftTraffic, f2, f2Terms);
-    ShowModalDialog(dialog);
-  };
-  hooks.login = [](const LoginFields& fields, int mode) {
-    cloud::ui::DlgLogin dialog(
-        TopWindow(),
-        {fields.nickname, fields.userName, fields.userCode, fields.mobilePhone, fields.userKey},
-        mode, [] {
-          if (TheApp().cloud) TheApp().cloud->StartCloudClient();
-        });
-    return ShowModalDialog(dialog) == wxID_OK;
-  };
-  hooks.showRechargeModal = [] {
-    cloud::ui::CDlgRecharge dialog(TopWindow(), &MainFrameStatus());
-    ShowModalDialog(dialog);
-  };
-  hooks.showHtmlFile = [](const std::wstring& control, const std::wstring& path) {
-    cloud::ui::CDlgHTMLContainer dialog(TopWindow());
-    dialog.Open(path, control);
-    dialog.OnInitDialog();
-    ShowModalDialog(dialog);
-  };
-  hooks.showRechargeRecords = [] { ShowModeless(new cloud::ui::CDlgRechargeQuery(nullptr)); };
-  hooks.showTranslationRecords = [] {
-    ShowModeless(new cloud::ui::CDlgTranslateQuery(nullptr));
-  };
-  hooks.showPricePage = [] { ShowModeless(new cloud::ui::DlgWebPage1(nullptr)); };
-  hooks.showAccountPage = [](const AccountPageFields& fields) {
-    ShowModeless(
-        new cloud::ui::CDlgChatGPT(reinterpret_cast<const char*>(&fields), nullptr));
-  };
+  Windows().UseDocument(document);
+  SetCloudWindows(&Windows());
 }
 
 }  // namespace app::ui

@@ -17,7 +17,7 @@
 #include "common/AppSettings.h"
 #include "services/AppCore.h"
 #include "app/AppDialogs.h"
-#include "services/CloudDialogs.h"
+#include "app/CloudWindows.h"
 #include "services/CommandTarget.h"
 #include "services/AidsServices.h"
 #include "services/MainFrame.h"
@@ -189,7 +189,7 @@ int CVelumirApp::OnExit() {
   dict::SetDictClient(nullptr);
   SetMainThreadDispatcher(nullptr);
   rt::ui::SetFileDropHandler({});
-  CloudDialogs() = {};
+  SetCloudWindows(nullptr);
   // The document saves its libraries as it goes: here, while every process-wide object it
   // writes through still exists (static destruction would run in an unknown order).
   fileCommands_.reset();
@@ -275,7 +275,6 @@ void CVelumirApp::WireServices() {
   workModes_ = std::make_unique<doc::WorkModes>(*document);
   app::WorkModes = workModes_.get();
   core.document = std::move(document);
-  CloudDialogs().documentCloud = [documentPtr] { return documentPtr->Links().cloud; };
   // Before the frame is made: it makes the interactive area at construction.
   RegisterPaneFactory(PaneKind::InteractiveArea, [](wxWindow* parent) {
     return aids::ui::NewInteractiveArea(parent, []() -> IMainFrame& { return MainFrame(); });
@@ -291,7 +290,7 @@ void CVelumirApp::WireServices() {
   appCommands_ = std::make_unique<AppCommands>(core);
   AddCloudCommands(*appCommands_, cloud);
   InstallAppDialogs();
-  InstallCloudWindows();
+  InstallCloudWindows(documentPtr);
   InstallSettingsDialogs();
   app::ui::InstallDocConverter();
   InstallInputMethod();

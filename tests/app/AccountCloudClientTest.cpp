@@ -1,4 +1,4 @@
-#include "services/CloudDialogs.h"
+#include "app/CloudWindows.h"
 
 #include "CloudClientFixture.h"
 #include "cloud/EngineCredentials.h"
@@ -222,19 +222,16 @@ TEST_F(StartTest, LoginRunsTheConnectionOnlyOnOk) {
   // The saved login code lives in credentials.ini; a config.ini key is not read.
   SetConfig(L"USER", L"UserKey", L"stale");
   ASSERT_TRUE(cloud::WriteUserKey(L"protected"));
-  std::vector<app::LoginFields> seen;
-  bool ok = false;
-  app::CloudDialogs().login = [&](const app::LoginFields& fields, int mode) {
-    seen.push_back(fields);
-    EXPECT_EQ(mode, 3);
-    return ok;
-  };
+  app_test::FakeCloudWindows windows;
+  app::SetCloudWindows(&windows);
   EXPECT_FALSE(client_.LoginAndConnect(3));
   EXPECT_TRUE(server_.Requests().empty());
-  ok = true;
+  windows.loginAnswer = true;
   Answer(Balance(5));
   EXPECT_TRUE(client_.LoginAndConnect(3));
   EXPECT_EQ(RequestsOn(account_paths::kAuth), 1u);
+  EXPECT_EQ(windows.loginModes, (std::vector<int>{3, 3}));
+  const std::vector<app::LoginFields>& seen = windows.logins;
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].nickname, L"李明");
   EXPECT_EQ(seen[0].mobilePhone, L"13800000000");
@@ -245,12 +242,10 @@ TEST_F(StartTest, SettingsDialogGetsTheStoredSwitches) {
   SetConfig(L"CLOUDS", L"Traffic", L"0");
   SetConfig(L"RQX60", L"F2", L"1");
   SetConfig(L"RQX60", L"F2TERM", L"1");
-  std::vector<int> seen;
-  app::CloudDialogs().showCloudSettings = [&](int gift, int f2, int terms) {
-    seen = {gift, f2, terms};
-  };
+  app_test::FakeCloudWindows windows;
+  app::SetCloudWindows(&windows);
   client_.ShowCloudEngineSettings();
-  EXPECT_EQ(seen, (std::vector<int>{0, 1, 1}));
+  EXPECT_EQ(windows.settings, (std::vector<int>{0, 1, 1}));
 }
 
 }  // namespace

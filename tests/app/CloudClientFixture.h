@@ -5,11 +5,13 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
 #include "app/AccountCloudClient.h"
+#include "app/CloudWindows.h"
 #include "app/LocalDatabase.h"
 #include "cloud/ClientRun.h"
 #include "cloud/CloudAccount.h"
@@ -18,12 +20,51 @@
 #include "cloud/TransCloundManage.h"
 #include "platform/RecordingUi.h"
 #include "support/FakeAccountServer.h"
-#include "services/CloudDialogs.h"
 #include "common/AppSettings.h"
 
 namespace app_test {
 
 namespace account_paths = test_support::account_paths;
+
+// The cloud windows, recording what they were asked to open instead of opening it.
+class FakeCloudWindows : public app::ICloudWindows {
+ public:
+  std::vector<std::wstring> opened;
+  std::vector<app::LoginFields> logins;
+  std::vector<int> loginModes;
+  bool loginAnswer = false;
+  std::vector<int> settings;  // gift traffic, F2, F2 terms of the last settings dialog
+  std::vector<std::pair<std::wstring, std::wstring>> htmlFiles;  // control, path
+  std::vector<app::AccountPageFields> accountPages;
+  std::function<void()> onRechargeModal;  // what paying in the modal dialog does
+  cloud::ICloudServices* documentCloud = nullptr;
+
+  void ShowRecharge() override { opened.push_back(L"recharge"); }
+  void ShowRechargeModal() override {
+    opened.push_back(L"recharge modal");
+    if (onRechargeModal) onRechargeModal();
+  }
+  void ShowRechargeRecords() override { opened.push_back(L"recharge records"); }
+  void ShowTranslationRecords() override { opened.push_back(L"translation records"); }
+  void ShowCloudSettings(int giftTraffic, int f2, int f2Terms) override {
+    opened.push_back(L"settings");
+    settings = {giftTraffic, f2, f2Terms};
+  }
+  bool Login(const app::LoginFields& fields, int mode) override {
+    logins.push_back(fields);
+    loginModes.push_back(mode);
+    return loginAnswer;
+  }
+  void ShowHtmlFile(const std::wstring& control, const std::wstring& path) override {
+    htmlFiles.emplace_back(control, path);
+  }
+  void ShowPricePage() override { opened.push_back(L"price page"); }
+  void ShowAccountPage(const app::AccountPageFields& fields) override {
+    opened.push_back(L"account page");
+    accountPages.push_back(fields);
+  }
+  cloud::ICloudServices* DocumentCloud() override { return documentCloud; }
+};
 
 class CloudClientTest : public ProgramFolderTest {
  protected:
@@ -32,11 +73,11 @@ class CloudClientTest : public ProgramFolderTest {
     common::TheSettings().account.userName = L"Li";
     common::TheSettings().account.userCode = L"42";
     cloud::Account() = {};
-    app::CloudDialogs() = {};
+    app::SetCloudWindows(nullptr);
   }
   void TearDown() override {
     client_.DeleteCloudManager();
-    app::CloudDialogs() = {};
+    app::SetCloudWindows(nullptr);
     cloud::Account() = {};
     cloud::CommonFields().clear();
     ProgramFolderTest::TearDown();

@@ -238,10 +238,12 @@ TEST_F(SelectionTest, ToggleWithZeroBalanceOffersTheRecharge) {
     common::CloseLocalDatabase();
     Start(0, {L"Google"});
     int shown = 0;
-    app::CloudDialogs().showRechargeModal = [&] {
+    app_test::FakeCloudWindows windows;
+    windows.onRechargeModal = [&] {
       ++shown;
       cloud::Account().balance = c.paid;
     };
+    app::SetCloudWindows(&windows);
     ui_.answers = {c.answer};
     client_.ToggleEngine(1);
     EXPECT_EQ(shown, c.rechargeShown);
@@ -257,6 +259,7 @@ TEST_F(SelectionTest, ToggleWithZeroBalanceOffersTheRecharge) {
       EXPECT_EQ(Flags(), Only({}));
     }
     client_.DeleteCloudManager();
+    app::SetCloudWindows(nullptr);
   }
 }
 
@@ -290,22 +293,17 @@ TEST_F(SelectionTest, WindowCommandsNeedTheirWindow) {
     ASSERT_TRUE(table.OnUpdateCommand(id, state)) << id;
     EXPECT_FALSE(state.enabled) << id;
   }
-  Texts opened;
-  auto& hooks = app::CloudDialogs();
-  hooks.showRecharge = [&] { opened.push_back(L"recharge"); };
-  hooks.showRechargeRecords = [&] { opened.push_back(L"records"); };
-  hooks.showTranslationRecords = [&] { opened.push_back(L"translations"); };
-  hooks.showPricePage = [&] { opened.push_back(L"price page"); };
-  hooks.showAccountPage = [&](const app::AccountPageFields& fields) {
-    opened.push_back(L"account " + platform::Utf8ToWide(fields.userName) + L"/" +
-                     platform::Utf8ToWide(fields.userCode));
-  };
+  app_test::FakeCloudWindows windows;
+  app::SetCloudWindows(&windows);
   cloud::CommonFields() = {{"un", std::string(70, 'u')}, {"uc", "42"}};
   for (int id : {cmd::ID_TRANSCLOUD_RECHARGE, cmd::ID_TRANSCLOUD_RECHARGE2, cmd::ID_RECHARGE_QUERY,
                  cmd::ID_TRANSCLOUD_RECORD, cmd::ID_CLOUD_PRICE_PAGE, cmd::ID_CLOUD_ACCOUNT_PAGE})
     ASSERT_TRUE(table.OnCommand(id));
-  EXPECT_EQ(opened, (Texts{L"recharge", L"recharge", L"records", L"translations", L"price page",
-                           L"account " + std::wstring(63, L'u') + L"/42"}));
+  EXPECT_EQ(windows.opened, (Texts{L"recharge", L"recharge", L"recharge records",
+                                   L"translation records", L"price page", L"account page"}));
+  ASSERT_EQ(windows.accountPages.size(), 1u);
+  EXPECT_EQ(platform::Utf8ToWide(windows.accountPages[0].userName), std::wstring(63, L'u'));
+  EXPECT_EQ(platform::Utf8ToWide(windows.accountPages[0].userCode), L"42");
 }
 
 TEST_F(SelectionTest, RibbonSwitchItemsRunTheDocumentsToggles) {
@@ -333,7 +331,9 @@ TEST_F(SelectionTest, RibbonSwitchItemsRunTheDocumentsToggles) {
       return 0;
     }
   } services;
-  app::CloudDialogs().documentCloud = [&]() -> cloud::ICloudServices* { return &services; };
+  app_test::FakeCloudWindows windows;
+  windows.documentCloud = &services;
+  app::SetCloudWindows(&windows);
   app::CommandTable table;
   app::AddCloudCommands(table, client_);
   for (int id : {cmd::ID_START_TRAFFIC, cmd::ID_START_F2, cmd::ID_CLOUD_AUTO,
@@ -354,10 +354,9 @@ TEST_F(SelectionTest, RibbonSwitchItemsRunTheDocumentsToggles) {
 }
 
 TEST_F(SelectionTest, PriceListMessagesAndThePageShown) {
-  std::vector<std::pair<std::wstring, std::wstring>> shown;
-  app::CloudDialogs().showHtmlFile = [&](const std::wstring& control, const std::wstring& path) {
-    shown.emplace_back(control, path);
-  };
+  app_test::FakeCloudWindows windows;
+  app::SetCloudWindows(&windows);
+  const std::vector<std::pair<std::wstring, std::wstring>>& shown = windows.htmlFiles;
   client_.ShowPriceList();  // no server, no copy
   EXPECT_EQ(ui_.Texts(), (Texts{L"读取云翻译价格说明表失败，请联系客服 !"}));
   EXPECT_TRUE(shown.empty());

@@ -12,7 +12,7 @@
 #include "cloud/ui/RechargeDialogs.h"
 #include "cloud/ui/TranslateQuery.h"
 #include "cloud/ui/WebDialogs.h"
-#include "services/CloudDialogs.h"
+#include "app/CloudWindows.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ class CloudWindowsTest : public app_test::ProgramFolderTest {
   void SetUp() override {
     VELUMIR_REQUIRE_DISPLAY();
     ProgramFolderTest::SetUp();
-    app::ui::InstallCloudWindows();
+    app::ui::InstallCloudWindows(nullptr);
   }
   void TearDown() override {
-    app::CloudDialogs() = {};
+    app::SetCloudWindows(nullptr);
     ProgramFolderTest::TearDown();
   }
   template <typename Window>
@@ -47,15 +47,15 @@ TEST_F(CloudWindowsTest, ModelessWindowsAppearWithoutParentAndGoWhenClosed) {
     std::function<wxDialog*()> find;
   };
   const Case cases[] = {
-      {"recharge", [] { app::CloudDialogs().showRecharge(); },
+      {"recharge", [] { app::CloudWindows()->ShowRecharge(); },
        [] { return static_cast<wxDialog*>(Find<cloud::ui::CDlgRecharge>()); }},
-      {"recharge records", [] { app::CloudDialogs().showRechargeRecords(); },
+      {"recharge records", [] { app::CloudWindows()->ShowRechargeRecords(); },
        [] { return static_cast<wxDialog*>(Find<cloud::ui::CDlgRechargeQuery>()); }},
-      {"translation records", [] { app::CloudDialogs().showTranslationRecords(); },
+      {"translation records", [] { app::CloudWindows()->ShowTranslationRecords(); },
        [] { return static_cast<wxDialog*>(Find<cloud::ui::CDlgTranslateQuery>()); }},
-      {"price page", [] { app::CloudDialogs().showPricePage(); },
+      {"price page", [] { app::CloudWindows()->ShowPricePage(); },
        [] { return static_cast<wxDialog*>(Find<cloud::ui::DlgWebPage1>()); }},
-      {"account page", [] { app::CloudDialogs().showAccountPage(app::AccountPageFields{}); },
+      {"account page", [] { app::CloudWindows()->ShowAccountPage(app::AccountPageFields{}); },
        [] { return static_cast<wxDialog*>(Find<cloud::ui::CDlgChatGPT>()); }},
   };
   for (const Case& c : cases) {

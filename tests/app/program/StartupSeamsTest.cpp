@@ -10,7 +10,8 @@
 #include "services/AidsServices.h"
 #include "app/AppDialogs.h"
 #include "services/AppCore.h"
-#include "services/CloudDialogs.h"
+#include "app/CloudWindows.h"
+#include "app/ui/CloudWindows.h"
 #include "services/ContextMenus.h"
 #include "services/DocumentClient.h"
 #include "services/EditorClient.h"
@@ -94,7 +95,6 @@ const Seam kSeams[] = {
      [] { return bool(doc::GetProjectHooks().toggleLocalTmPriority); }},
     {"doc::ProjectHooks::preTranslate", [] { return bool(doc::GetProjectHooks().preTranslate); }},
     {"doc::ProjectHooks::formNextPair", [] { return bool(doc::GetProjectHooks().formNextPair); }},
-    {"CloudDialogs::documentCloud", [] { return bool(app::CloudDialogs().documentCloud); }},
     // The document's dialogs.
     // The application's dialogs.
     {"AppDialogs::showAbout", [] { return bool(app::AppDialogs().showAbout); }},
@@ -109,17 +109,11 @@ const Seam kSeams[] = {
        return client == &app::ProgramDictClient();
      }},
     // The cloud windows.
-    {"CloudDialogs::showRecharge", [] { return bool(app::CloudDialogs().showRecharge); }},
-    {"CloudDialogs::showRechargeModal", [] { return bool(app::CloudDialogs().showRechargeModal); }},
-    {"CloudDialogs::showRechargeRecords",
-     [] { return bool(app::CloudDialogs().showRechargeRecords); }},
-    {"CloudDialogs::showTranslationRecords",
-     [] { return bool(app::CloudDialogs().showTranslationRecords); }},
-    {"CloudDialogs::showCloudSettings", [] { return bool(app::CloudDialogs().showCloudSettings); }},
-    {"CloudDialogs::login", [] { return bool(app::CloudDialogs().login); }},
-    {"CloudDialogs::showHtmlFile", [] { return bool(app::CloudDialogs().showHtmlFile); }},
-    {"CloudDialogs::showPricePage", [] { return bool(app::CloudDialogs().showPricePage); }},
-    {"CloudDialogs::showAccountPage", [] { return bool(app::CloudDialogs().showAccountPage); }},
+    // The program's own, over the running document's cloud services.
+    {"app::ICloudWindows", [] {
+       app::ICloudWindows* windows = app::CloudWindows();
+       return windows == &app::ui::ProgramCloudWindows() && windows->DocumentCloud() != nullptr;
+     }},
     // The aids' and the term lists' clients: the program's own, with its entry, help and QC
     // dialogs, and the running term list offered to the term commands.
     {"aids::IAidsClient", [] {

@@ -26,37 +26,38 @@ void OpenUserManual() {
   platform::ShellOpen(ManualPath(common::ProgramFolder, common::ExeFileName));
 }
 
-AppCommands::AppCommands(AppCore& app) {
-  AddRecentFiles(app);
+AppCommands::AppCommands(AppCore& app, doc::IDocumentClient& document) {
+  AddRecentFiles(app, document);
   AddDialogs(app);
   AddTermCommands();
-  AddTableModeCommands();
+  AddTableModeCommands(document);
 }
 
-void AppCommands::AddTableModeCommands() {
+void AppCommands::AddTableModeCommands(doc::IDocumentClient& document) {
   for (int id : {cmd::ID_BIL_TABLE, cmd::ID_BIL_TABLE_QA}) {
     Add(
         id,
-        [] {
-          if (WorkModes) WorkModes->ToggleTableMode();
+        [&document] {
+          if (IWorkModes* modes = document.WorkModes()) modes->ToggleTableMode();
         },
-        [](CommandState& state) {
-          state.enabled = WorkModes && WorkModes->BilingualFileOpen();
-          state.checked = WorkModes && WorkModes->TableModeOn();
+        [&document](CommandState& state) {
+          IWorkModes* modes = document.WorkModes();
+          state.enabled = modes && modes->BilingualFileOpen();
+          state.checked = modes && modes->TableModeOn();
         });
   }
 }
 
-void AppCommands::AddRecentFiles(AppCore& app) {
+void AppCommands::AddRecentFiles(AppCore& app, doc::IDocumentClient& document) {
   for (int n = 0; n < cmd::kRecentFileCommandCount; ++n) {
     Add(
         cmd::ID_FILE_MRU_FILE1 + n,
-        [&app, n] {
+        [&app, &document, n] {
           const std::wstring path = app.recentFiles.Entry(n);
           if (path.empty()) return;
           // A file that went away is reported by the opening itself.
-          if (WorkModes) {
-            WorkModes->OpenRecentFile(path);
+          if (IWorkModes* modes = document.WorkModes()) {
+            modes->OpenRecentFile(path);
           } else if (app.document) {
             app.document->OnOpenDocument(path);
           }

@@ -8,18 +8,20 @@
 #include "app/AppHelpers.h"
 #include "services/AppCore.h"
 #include "services/CommandTarget.h"
+#include "services/DocumentClient.h"
 
 namespace app {
 
 class AppCommands : public CommandTable {
  public:
-  explicit AppCommands(AppCore& app);
+  // Table mode and the recent files go to the document client's work modes.
+  AppCommands(AppCore& app, doc::IDocumentClient& document);
 
  private:
-  void AddRecentFiles(AppCore& app);
+  void AddRecentFiles(AppCore& app, doc::IDocumentClient& document);
   void AddDialogs(AppCore& app);
   void AddTermCommands();
-  void AddTableModeCommands();
+  void AddTableModeCommands(doc::IDocumentClient& document);
 };
 
 // Command ID_HELP_CHM: opens the manual of ManualPath (or the program folder) with the desktop.

@@ -69,6 +69,7 @@ class DetachedClient : public IDocumentClient {
   void ShowDictCheck(const DictCheckContext&) override {}
   void ShowSentLibCheck(SentLibBrowserFields&) override {}
   std::unique_ptr<IProgressWindow> MakeProgressWindow() override { return nullptr; }
+  app::IWorkModes* WorkModes() override { return nullptr; }
 
  private:
   DetachedFrame frame_;

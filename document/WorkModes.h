@@ -1,6 +1,6 @@
 // The application's work-mode operations over the document: the table view in the work pane
 // and back to the view of the work mode, and a recent file opened in the view of the work mode
-// with the caret put back where work stopped. The GUI installs one as app::WorkModes.
+// with the caret put back where work stopped. The program hands one to the document's client.
 #pragma once
 #include <string>
 

@@ -1,6 +1,6 @@
 // What the document asks of the application around it: the main frame it reports to, the
 // application's state (the cloud switches, the engine selection, the cloud client, the recent
-// files), the knowledge base's name in the status bar, the recharge dialog a cloud command opens
+// files, the work modes), the knowledge base's name in the status bar, the recharge dialog a cloud command opens
 // and the document's own dialogs.
 // The application hands its client over at start-up; until then the document reports to no
 // frame and keeps an application state of its own.
@@ -13,6 +13,7 @@
 
 namespace app {
 class IMainFrame;
+class IWorkModes;
 struct AppCore;
 }
 
@@ -42,6 +43,9 @@ class IDocumentClient {
   // The frame whose status bar, title, panes and format boxes the document writes.
   virtual app::IMainFrame& Frame() = 0;
   virtual app::AppCore& App() = 0;
+  // The work modes over the document (table mode, recent files); null until the program has
+  // made them, and then the table-mode commands are disabled.
+  virtual app::IWorkModes* WorkModes() = 0;
   // Shows the open knowledge base's name in the frame's status pane 2, as the frame spells it.
   virtual void ShowKnowledgeBaseName(std::wstring_view libName) = 0;
   // The recharge dialog, modal; false when the program has none, so nothing was shown.

@@ -6,8 +6,8 @@
 namespace app {
 
 // Table mode and the opening of recent files, which work on the document in the view of the
-// work mode; the document subsystem installs them. Until then the table-mode commands are
-// disabled and a recent file is opened by the document alone.
+// work mode; the document subsystem makes them and the document's client hands them on. Until
+// then the table-mode commands are disabled and a recent file is opened by the document alone.
 class IWorkModes {
  public:
   virtual ~IWorkModes() = default;
@@ -21,6 +21,5 @@ class IWorkModes {
   // The open file is a bilingual working file ("_Bil.").
   virtual bool BilingualFileOpen() const = 0;
 };
-inline IWorkModes* WorkModes = nullptr;
 
 }  // namespace app

@@ -180,7 +180,7 @@ bool CVelumirApp::OnInit() {
 
 int CVelumirApp::OnExit() {
   RunExitSteps();  // when the frame went without closing (the display went away)
-  app::WorkModes = nullptr;
+  documentClient_.UseWorkModes(nullptr);
   AppDialogs().tableSettings = nullptr;
   editor::ui::CloseFindReplaceDialog();
   app::SetChineseInputDialogMaker(nullptr);
@@ -273,7 +273,7 @@ void CVelumirApp::WireServices() {
   wordListHost_ = std::make_unique<doc::CloudWordListHost>(*cloudRequests_, documentPtr);
   memory::SetMemoryHost(wordListHost_.get());
   workModes_ = std::make_unique<doc::WorkModes>(*document);
-  app::WorkModes = workModes_.get();
+  documentClient_.UseWorkModes(workModes_.get());
   core.document = std::move(document);
   // Before the frame is made: it makes the interactive area at construction.
   RegisterPaneFactory(PaneKind::InteractiveArea, [](wxWindow* parent) {
@@ -287,7 +287,7 @@ void CVelumirApp::WireServices() {
     return word::ui::NewWordView(parent, ProgramWordClient());
   });
   RegisterPaneFactory(PaneKind::TableView, table::ui::NewTableView);
-  appCommands_ = std::make_unique<AppCommands>(core);
+  appCommands_ = std::make_unique<AppCommands>(core, documentClient_);
   AddCloudCommands(*appCommands_, cloud);
   InstallAppDialogs();
   InstallCloudWindows(documentPtr);

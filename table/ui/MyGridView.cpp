@@ -12,6 +12,7 @@
 #include "common/LangCodes.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "platform/ui.h"
+#include "services/DocumentClient.h"
 #include "services/WorkModes.h"
 #include "services/DocumentServices.h"
 #include "services/TableServices.h"
@@ -206,7 +207,8 @@ int CMyGridView::FillRowsFromWord(const std::wstring& path) {
     // Not the program's end: the table goes and the work mode's own view comes back.
     word_.reset();
     wxTheApp->CallAfter([] {
-      if (app::WorkModes && app::WorkModes->TableModeOn()) app::WorkModes->ToggleTableMode();
+      app::IWorkModes* modes = doc::Client().WorkModes();
+      if (modes && modes->TableModeOn()) modes->ToggleTableMode();
     });
     return 0;
   }

@@ -7,6 +7,7 @@
 #include "app/MainFrameServices.h"
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
+#include "fakes/FakeDocumentClient.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "services/AidsServices.h"
@@ -162,7 +163,9 @@ class AppCommandsTest : public app_test::ProgramFolderTest {
     return state;
   }
   AppCore core_;
-  AppCommands commands_{core_};
+  NullMainFrame frame_;
+  fakes::FrameClient client_{frame_};
+  AppCommands commands_{core_, client_};
 };
 
 TEST_F(AppCommandsTest, TableSettingsTakeEffectOnlyOnOk) {

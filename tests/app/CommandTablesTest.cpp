@@ -16,6 +16,7 @@
 #include "app/FrameSettingsCommands.h"
 #include "app/LocalDatabase.h"
 #include "app/MainFrameServices.h"
+#include "fakes/FakeDocumentClient.h"
 #include "common/CommandId.h"
 #include "platform/Utf.h"
 #include "services/AppCore.h"
@@ -56,7 +57,9 @@ AppCommands& WiredAppCommands() {
   static LocalDatabase database;
   static NoStatus status;
   static AccountCloudClient client(core, database, status);
-  static AppCommands app(core);
+  static NullMainFrame frame;
+  static fakes::FrameClient document(frame);
+  static AppCommands app(core, document);
   static const bool cloudAdded = (AddCloudCommands(app, client), true);
   (void)cloudAdded;
   return app;
@@ -291,7 +294,9 @@ TEST(AppCommands, RecentEntriesOpenTheirFileAndAreDisabledWhenMissing) {
   core.document = std::move(doc);
   core.recentFiles.Add(L"/p/a_Bil.rtf");
   core.recentFiles.Add(L"/p/b_Bil.rtf");
-  AppCommands commands(core);
+  NullMainFrame frame;
+  fakes::FrameClient client(frame);
+  AppCommands commands(core, client);
   CommandRouter router;
   router.Append([&]() -> ICommandTarget* { return &commands; });
   EXPECT_TRUE(router.Update(cmd::ID_FILE_MRU_FILE2).enabled);

@@ -7,6 +7,8 @@
 #include "services/AppCore.h"
 #include "services/CommandTarget.h"
 #include "services/WorkModes.h"
+#include "app/MainFrameServices.h"
+#include "fakes/FakeDocumentClient.h"
 
 namespace cmd = common::cmd;
 
@@ -29,7 +31,9 @@ TEST(WorkModeCommands, TableModeAndRecentFilesGoToTheWorkModes) {
   AppCore core;
   core.recentFiles.Add(L"/p/a_Bil.rtf");
   core.recentFiles.Add(L"/p/b_Ori.rtf");
-  AppCommands commands(core);
+  NullMainFrame frame;
+  fakes::FrameClient client(frame);
+  AppCommands commands(core, client);
   CommandRouter router;
   router.Append([&]() -> ICommandTarget* { return &commands; });
 
@@ -42,7 +46,7 @@ TEST(WorkModeCommands, TableModeAndRecentFilesGoToTheWorkModes) {
   }
 
   FakeWorkModes modes;
-  WorkModes = &modes;
+  client.UseWorkModes(&modes);
   struct State {
     bool bilingual, tableMode;
   } states[] = {{false, false}, {true, false}, {true, true}, {false, true}};
@@ -59,7 +63,6 @@ TEST(WorkModeCommands, TableModeAndRecentFilesGoToTheWorkModes) {
   router.Execute(cmd::ID_FILE_MRU_FILE1);
   router.Execute(cmd::ID_FILE_MRU_FILE2);
   router.Execute(cmd::ID_FILE_MRU_FILE3);  // no third entry
-  WorkModes = nullptr;
   EXPECT_EQ(modes.events, (std::vector<std::wstring>{L"toggle", L"toggle", L"open /p/b_Ori.rtf",
                                                      L"open /p/a_Bil.rtf"}));
 }

@@ -6,6 +6,8 @@
 #include <wx/panel.h>
 #include <wx/ribbon/bar.h>
 
+#include "fakes/FakeDocumentClient.h"
+#include "app/MainFrameServices.h"
 #include "app/AccountCloudClient.h"
 #include "app/AppTestSupport.h"
 #include "app/CloudCommands.h"
@@ -162,7 +164,9 @@ TEST_F(CommandSurfacesTest, MenuBarAndRibbonCarryTheTablesIdsAndTexts) {
 
 TEST_F(CommandSurfacesTest, CommandsReachTheirHandlersAndTheRestIsDisabled) {
   SetConfig(L"RQX60", L"QABARPROMPT", L"0");
-  app::AppCommands appCommands(app::TheApp());
+  app::NullMainFrame commandFrame;
+  fakes::FrameClient document(commandFrame);
+  app::AppCommands appCommands(app::TheApp(), document);
   CMainFrame& frame = Make();
   app::LocalDatabase database;
   app::AccountCloudClient cloud(app::TheApp(), database, frame);

@@ -85,7 +85,7 @@ const Seam kSeams[] = {
     {"editor::EditorClient", [] { return Holds(editor::SetEditorClient); }},
     {"app::MainThreadDispatcher", [] { return app::HasMainThreadDispatcher(); }},
     {"app::TableModeQuery", [] { return app::HasTableModeQuery(); }},
-    {"app::WorkModes", [] { return app::WorkModes != nullptr; }},
+    {"doc::IDocumentClient::WorkModes", [] { return doc::Client().WorkModes() != nullptr; }},
     {"word::IWordClient", WordViewReachesTheFrame},
     {"doc::DocConverter", [] { return doc::HasDocConverter(); }},
     {"doc::ProjectHooks::runStatistics", [] { return bool(doc::GetProjectHooks().runStatistics); }},

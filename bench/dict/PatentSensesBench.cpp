@@ -464,6 +464,11 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_7, VELUMIR_HELD_OUT_TEXT_7_FILE)
 // electroplating, catheters and stents, toys and game machines.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_8, VELUMIR_HELD_OUT_TEXT_8_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+// The same in machine tools, fuel cells and hydrogen storage, adhesives and coatings, vehicle
+// lamps, loudspeakers and earphones, ultrasonic sensors, lithography and etching, antibodies
+// and PCR, plastics recycling, locks and furniture hardware, pesticides and fertilisers.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_9, VELUMIR_HELD_OUT_TEXT_9_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);

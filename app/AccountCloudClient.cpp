@@ -14,6 +14,7 @@
 #include "common/Settings.h"
 #include "platform/ui.h"
 #include "app/CloudWindows.h"
+#include "app/AppWindows.h"
 #include "app/MainThread.h"
 
 namespace app {
@@ -78,7 +79,7 @@ bool AccountCloudClient::StartCloudClient() {
 
 void AccountCloudClient::BeginStartCloudClient(std::function<void(bool)> done) {
   cloud::CClientRun::BuildCommonFields(cloud::CommonFields());
-  BeginConnect(2, HasMainThreadDispatcher(), std::move(done));
+  BeginConnect(2, AppWindows() != nullptr, std::move(done));
 }
 
 bool AccountCloudClient::ConnectCloudClient() { return Connect(1); }

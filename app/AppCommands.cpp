@@ -5,7 +5,7 @@
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "platform/System.h"
-#include "app/AppDialogs.h"
+#include "app/AppWindows.h"
 #include "services/DefineTermCommand.h"
 #include "app/AidsClient.h"
 #include "app/TermsClient.h"
@@ -15,11 +15,6 @@
 namespace cmd = common::cmd;
 
 namespace app {
-
-AppDialogHooks& AppDialogs() {
-  static AppDialogHooks hooks;
-  return hooks;
-}
 
 void OpenUserManual() {
   // A missing manual is reported by the desktop's opener, not by the program.
@@ -68,37 +63,35 @@ void AppCommands::AddRecentFiles(AppCore& app, doc::IDocumentClient& document) {
 
 namespace {
 
-// A command that runs the hook, disabled while the hook is not installed.
-template <typename Hook>
-void AddHook(CommandTable& table, int id, Hook AppDialogHooks::*hook) {
+// A command that opens one of the windows' dialogs, disabled while there are no windows.
+void AddDialog(CommandTable& table, int id, void (IAppWindows::*show)()) {
   table.Add(
-      id, [hook] {
-        if (AppDialogs().*hook) (AppDialogs().*hook)();
+      id, [show] {
+        if (IAppWindows* windows = AppWindows()) (windows->*show)();
       },
-      [hook](CommandState& state) { state.enabled = static_cast<bool>(AppDialogs().*hook); });
+      [](CommandState& state) { state.enabled = AppWindows() != nullptr; });
 }
 
 }  // namespace
 
 void AppCommands::AddDialogs(AppCore& app) {
-  AddHook(*this, cmd::ID_APP_ABOUT, &AppDialogHooks::showAbout);
-  AddHook(*this, cmd::IDD_SHORTCUT_LIST, &AppDialogHooks::showShortcutList);
-  AddHook(*this, cmd::ID_PRETRANS_SETTING, &AppDialogHooks::preTranslationSettings);
+  AddDialog(*this, cmd::ID_APP_ABOUT, &IAppWindows::ShowAbout);
+  AddDialog(*this, cmd::IDD_SHORTCUT_LIST, &IAppWindows::ShowShortcutList);
+  AddDialog(*this, cmd::ID_PRETRANS_SETTING, &IAppWindows::ShowPreTranslationSettings);
   // Both choices take effect at once and reach config.ini at exit.
   Add(
       cmd::ID_TABLE_SETTING,
       [] {
-        if (!AppDialogs().tableSettings) return;
+        IAppWindows* windows = AppWindows();
+        if (!windows) return;
         common::AppSettings& settings = common::TheSettings();
         int cloudReplace = settings.cloudReplace;
         int toBilFile = settings.tableToBilFile.On() ? 1 : 0;
-        if (!AppDialogs().tableSettings(cloudReplace, toBilFile)) return;
+        if (!windows->ShowTableSettings(cloudReplace, toBilFile)) return;
         settings.cloudReplace = cloudReplace;
         settings.tableToBilFile.Set(toBilFile != 0);
       },
-      [&app](CommandState& state) {
-        state.enabled = app.document && static_cast<bool>(AppDialogs().tableSettings);
-      });
+      [&app](CommandState& state) { state.enabled = app.document && AppWindows() != nullptr; });
   Add(cmd::ID_HELP_CHM, [] { OpenUserManual(); });
 }
 

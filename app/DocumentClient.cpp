@@ -2,6 +2,7 @@
 
 #include "services/AppCore.h"
 #include "app/CloudWindows.h"
+#include "document/DocConverter.h"
 #include "services/MainFrame.h"
 
 namespace app {
@@ -19,6 +20,16 @@ bool DocumentClient::ShowRechargeModal() {
   if (!windows) return false;
   windows->ShowRechargeModal();
   return true;
+}
+
+doc::IDocConverter& DocumentClient::DocConverter() {
+  return converter_ ? *converter_ : doc::NoDocConverter();
+}
+
+doc::IDocConverter* DocumentClient::UseDocConverter(doc::IDocConverter* converter) {
+  doc::IDocConverter* previous = converter_;
+  converter_ = converter;
+  return previous;
 }
 
 }  // namespace app

@@ -15,9 +15,15 @@ class DocumentClient : public doc::IDocumentClient {
   IWorkModes* WorkModes() override { return workModes_; }
   // The work modes the program made over its document; nullptr when they go.
   void UseWorkModes(IWorkModes* modes) { workModes_ = modes; }
+  // The converter handed over, else doc::NoDocConverter.
+  doc::IDocConverter& DocConverter() override;
+  // The converter of the program's Word files (not owned); nullptr for none. Answers the
+  // previous one.
+  doc::IDocConverter* UseDocConverter(doc::IDocConverter* converter);
 
  private:
   IWorkModes* workModes_ = nullptr;
+  doc::IDocConverter* converter_ = nullptr;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "app/AppWindows.h"
 #include "app/FrameSettings.h"
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
@@ -29,16 +30,6 @@ using common::settings::WriteText;
 
 // A row or column this small counts as closed.
 constexpr int kClosedSize = 20;
-
-ChineseInputDialogMaker& DialogMaker() {
-  static ChineseInputDialogMaker maker;
-  return maker;
-}
-
-std::function<bool()>& TableModeQuery() {
-  static std::function<bool()> query;
-  return query;
-}
 
 // The number a ribbon size box shows; 0 for a text that is no positive number.
 int BoxNumber(const std::wstring& text) {
@@ -80,15 +71,10 @@ LookOutcome ApplicationLookOutcome(int id, bool ribbonInterface) {
   return outcome;
 }
 
-void SetChineseInputDialogMaker(ChineseInputDialogMaker maker) {
-  DialogMaker() = std::move(maker);
+bool InTableMode() {
+  IAppWindows* windows = AppWindows();
+  return windows && windows->TableModeOn();
 }
-
-void SetTableModeQuery(std::function<bool()> query) { TableModeQuery() = std::move(query); }
-bool HasTableModeQuery() { return static_cast<bool>(TableModeQuery()); }
-bool HasChineseInputDialogMaker() { return static_cast<bool>(DialogMaker()); }
-
-bool InTableMode() { return TableModeQuery() && TableModeQuery()(); }
 
 const std::array<SizeCommand, 8>& CurrentSentenceSizeCommands() {
   static const std::array<SizeCommand, 8> commands = {{{cmd::ID_CURSENT_FONTSIZE_8, 8},
@@ -298,7 +284,7 @@ void FrameSettingsCommands::SetInteractiveFontHeight(int height) {
 void FrameSettingsCommands::AddInputCommands() {
   Add(
       cmd::ID_VELUMIR_CHINESE_INPUT, [this] { OnChineseInputSettings(); },
-      [](CommandState& state) { state.enabled = static_cast<bool>(DialogMaker()); });
+      [](CommandState& state) { state.enabled = AppWindows() != nullptr; });
   Add(
       cmd::ID_INPUT_PROMPT,
       [] { common::TheSettings().englishPrompt.Toggle(); },
@@ -354,8 +340,9 @@ void ApplyImeDialog(const ChineseInputChoices& choices) {
 
 void FrameSettingsCommands::OnChineseInputSettings() {
   ReadImeSettings();
-  if (!DialogMaker()) return;
-  std::unique_ptr<IChineseInputDialog> dialog = DialogMaker()();
+  IAppWindows* windows = AppWindows();
+  if (!windows) return;
+  std::unique_ptr<IChineseInputDialog> dialog = windows->MakeChineseInputDialog();
   if (!dialog) return;
   FillImeDialog(dialog->Choices());
   if (!dialog->ShowModal()) return;

@@ -48,14 +48,9 @@ class IFrameLayout {
   virtual void SetPaneButton(int id, int image, std::wstring_view text) = 0;
 };
 
-// The aids' settings dialog of the built-in input method; until the program gives one,
-// command ID_VELUMIR_CHINESE_INPUT is disabled.
-void SetChineseInputDialogMaker(ChineseInputDialogMaker maker);
-bool HasChineseInputDialogMaker();
-
-// Whether the table view is the work view; the program answers from the document's switch.
-void SetTableModeQuery(std::function<bool()> query);
-bool HasTableModeQuery();
+// Whether the table view is the work view, as the program's windows (app/AppWindows.h) answer
+// from the document's switch; never without them. Without them command
+// ID_VELUMIR_CHINESE_INPUT, which opens their input-method dialog, is disabled.
 bool InTableMode();
 
 // Command ids with their sizes.

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/AuxEditors.h"
+#include "app/AppWindows.h"
 #include "common/StringUtil.h"
 #include "app/MainThread.h"
 
@@ -18,11 +18,10 @@ NullMainFrame& DefaultFrame() {
 
 IMainFrame* g_frame = nullptr;
 
-bool ValidPane(int pane) { return pane >= 0 && pane < kStatusPaneCount; }
-
+// The windows are read under the lock: a worker thread hands its work over through them.
 struct Dispatch {
   std::mutex lock;
-  MainThreadDispatcher dispatcher;
+  IAppWindows* windows = nullptr;
   std::thread::id mainThread = std::this_thread::get_id();
 };
 
@@ -54,17 +53,19 @@ IStatusSink& MainFrameStatus() {
   return forwarder;
 }
 
-void SetMainThreadDispatcher(MainThreadDispatcher dispatcher) {
+IAppWindows* SetAppWindows(IAppWindows* windows) {
   Dispatch& d = TheDispatch();
   std::lock_guard guard(d.lock);
-  d.dispatcher = std::move(dispatcher);
+  IAppWindows* previous = d.windows;
+  d.windows = windows;
   d.mainThread = std::this_thread::get_id();
+  return previous;
 }
 
-bool HasMainThreadDispatcher() {
+IAppWindows* AppWindows() {
   Dispatch& d = TheDispatch();
   std::lock_guard guard(d.lock);
-  return static_cast<bool>(d.dispatcher);
+  return d.windows;
 }
 
 bool IsMainThread() {
@@ -75,46 +76,20 @@ bool IsMainThread() {
 
 void RunOnMainThread(std::function<void()> work) {
   Dispatch& d = TheDispatch();
-  MainThreadDispatcher dispatcher;
+  IAppWindows* windows = nullptr;
   {
     std::lock_guard guard(d.lock);
-    if (std::this_thread::get_id() != d.mainThread) dispatcher = d.dispatcher;
+    if (std::this_thread::get_id() != d.mainThread) windows = d.windows;
   }
-  if (dispatcher) {
-    dispatcher(std::move(work));
+  if (windows) {
+    windows->PostToMainThread(std::move(work));
   } else {
     work();
   }
 }
 
-NullMainFrame::NullMainFrame() : auxEditors_(std::make_unique<AuxEditors>()) {}
-
-NullMainFrame::~NullMainFrame() = default;
-
-rt::CRichEditWnd& NullMainFrame::AuxEditor(AuxEditorId id) { return auxEditors_->Get(id); }
-
 void NullMainFrame::SetStatusText(int pane, std::wstring_view text) {
-  if (ValidPane(pane)) panes_[pane] = StatusPaneText(pane, text);
-}
-
-std::wstring NullMainFrame::GetStatusText(int pane) const {
-  return ValidPane(pane) ? panes_[pane] : std::wstring();
-}
-
-bool NullMainFrame::SwitchWorkView(WorkViewKind kind) {
-  (void)kind;
-  return false;
-}
-
-void NullMainFrame::SetTitleText(std::wstring_view name) { title_ = std::wstring(name); }
-
-int NullMainFrame::GetWorkRowHeight(int row) const {
-  return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[row] : 0;
-}
-
-void NullMainFrame::SetWorkRowInfo(int row, int ideal, int minimum) {
-  (void)minimum;
-  if (row >= 0 && row < static_cast<int>(rows_.size())) rows_[row] = ideal;
+  StandInFrame::SetStatusText(pane, StatusPaneText(pane, text));
 }
 
 std::wstring StatusPaneText(int pane, std::wstring_view text) {

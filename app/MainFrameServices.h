@@ -10,41 +10,14 @@
 
 #include "services/MainFrame.h"
 #include "services/PaneView.h"
+#include "services/StandInFrame.h"
 
 namespace app {
 
-class AuxEditors;
-
-// Keeps pane texts and the title in memory; the work view calls answer "no view".
-class NullMainFrame : public IMainFrame {
+// The stand-in frame as the application keeps it: the texts of pane 5 as the GUI frame shows them.
+class NullMainFrame : public StandInFrame {
  public:
-  NullMainFrame();
-  ~NullMainFrame() override;
   void SetStatusText(int pane, std::wstring_view text) override;
-  std::wstring GetStatusText(int pane) const override;
-  bool SwitchWorkView(WorkViewKind kind) override;
-  IPaneView* GetWorkView() override { return nullptr; }
-  IPaneView* GetPane(PaneKind kind) override {
-    (void)kind;
-    return nullptr;
-  }
-  void SetTitleText(std::wstring_view name) override;
-  std::wstring GetTitleText() const override { return title_; }
-  void ShowBottomPanes() override {}
-  void ShowRightPane() override {}
-  int GetWorkRowHeight(int row) const override;
-  void SetWorkRowInfo(int row, int ideal, int minimum) override;
-  void RecalcWorkLayout() override {}
-  int InteractiveRowHeight() const override { return interactiveRowHeight_; }
-  void SetInteractiveRowHeight(int height) override { interactiveRowHeight_ = height; }
-  rt::CRichEditWnd& AuxEditor(AuxEditorId id) override;
-
- private:
-  std::unique_ptr<AuxEditors> auxEditors_;
-  std::array<std::wstring, kStatusPaneCount> panes_;
-  std::array<int, 3> rows_ = {60, 1, 0};
-  std::wstring title_;
-  int interactiveRowHeight_ = 0;
 };
 
 // The text pane 5 shows: "云翻译引擎：", "云翻译引擎:" and "云翻译引擎: " get "双击配置" appended;

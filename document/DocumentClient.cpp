@@ -1,48 +1,16 @@
 #include "services/DocumentClient.h"
 
-#include <array>
-#include <map>
-
+#include "document/DocConverter.h"
 #include "document/ImportDialogs.h"
-#include "richtext/RichEditWnd.h"
 #include "services/AppCore.h"
-#include "services/MainFrame.h"
+#include "services/StandInFrame.h"
 
 namespace doc {
 
 namespace {
 
-// Until the application hands its frame over (and in tests that make a document alone): the
-// pane texts and the title stay in memory, and there is no view to switch to.
-class DetachedFrame : public app::IMainFrame {
- public:
-  void SetStatusText(int pane, std::wstring_view text) override {
-    if (ValidPane(pane)) panes_[pane] = std::wstring(text);
-  }
-  std::wstring GetStatusText(int pane) const override {
-    return ValidPane(pane) ? panes_[pane] : std::wstring();
-  }
-  bool SwitchWorkView(app::WorkViewKind) override { return false; }
-  app::IPaneView* GetWorkView() override { return nullptr; }
-  app::IPaneView* GetPane(app::PaneKind) override { return nullptr; }
-  void SetTitleText(std::wstring_view name) override { title_ = std::wstring(name); }
-  std::wstring GetTitleText() const override { return title_; }
-  void ShowBottomPanes() override {}
-  void ShowRightPane() override {}
-  int GetWorkRowHeight(int) const override { return 0; }
-  void SetWorkRowInfo(int, int, int) override {}
-  void RecalcWorkLayout() override {}
-  int InteractiveRowHeight() const override { return 0; }
-  void SetInteractiveRowHeight(int) override {}
-  rt::CRichEditWnd& AuxEditor(app::AuxEditorId id) override { return auxEditors_[id]; }
-
- private:
-  static bool ValidPane(int pane) { return pane >= 0 && pane < app::kStatusPaneCount; }
-  std::array<std::wstring, app::kStatusPaneCount> panes_;
-  std::wstring title_;
-  std::map<app::AuxEditorId, rt::CRichEditWnd> auxEditors_;
-};
-
+// Until the application hands its frame over (and in tests that make a document alone) the
+// document reports to a stand-in frame.
 class DetachedClient : public IDocumentClient {
  public:
   app::IMainFrame& Frame() override { return frame_; }
@@ -70,9 +38,10 @@ class DetachedClient : public IDocumentClient {
   void ShowSentLibCheck(SentLibBrowserFields&) override {}
   std::unique_ptr<IProgressWindow> MakeProgressWindow() override { return nullptr; }
   app::IWorkModes* WorkModes() override { return nullptr; }
+  IDocConverter& DocConverter() override { return NoDocConverter(); }
 
  private:
-  DetachedFrame frame_;
+  app::StandInFrame frame_;
   app::AppCore core_;
 };
 

@@ -26,13 +26,13 @@ int ConvertRtfToDoc(const std::wstring& rtfPath, const std::wstring& docPath) {
     return -1;
   }
   Client().Frame().SetStatusText(0, L"RtfOpened");
-  if (!GetDocConverter().FromRtf(rtf, docPath)) return -1;
+  if (!Client().DocConverter().FromRtf(rtf, docPath)) return -1;
   Client().Frame().SetStatusText(0, L"DocSaved");
   return 1;
 }
 
 int ConvertDocToRtf(const std::wstring& docPath, const std::wstring& rtfPath) {
-  const auto rtf = GetDocConverter().ToRtf(docPath);
+  const auto rtf = Client().DocConverter().ToRtf(docPath);
   if (!rtf) return -1;
   Client().Frame().SetStatusText(0, L"DocOpened");
   if (!platform::WriteFileAtomic(platform::ExistingFileOr(rtfPath), *rtf)) {

@@ -132,31 +132,28 @@ void CVelumirDoc::CheckSingleEngineSelection() {
   if (on > 1) ShowPreTranslationSettings(this);
 }
 
-void CVelumirDoc::InstallProjectHooks() {
-  ProjectHooks& hooks = GetProjectHooks();
-  hooks.checkSingleEngineSelection = [this] { CheckSingleEngineSelection(); };
-  hooks.toggleLocalTmPriority = [this] { ToggleLocalTmPriority(); };
-  hooks.preTranslate = [this](const std::wstring& path, bool localFirst, bool f2, bool account) {
-    PreTranslateDocument(path, localFirst, f2, account);
-  };
-  hooks.formNextPair = [this] {
-    std::wstring pair;
-    return FormNextPair(pair) == 1;
-  };
-  hooks.runStatistics = [this](const std::wstring&) { OnSourceStatistics(); };
+void CVelumirDoc::RunProjectStatistics(const std::wstring&) { OnSourceStatistics(); }
+
+void CVelumirDoc::PreTranslateProject(const std::wstring& path, bool localTmFirst, bool f2,
+                                      bool accountEngines) {
+  PreTranslateDocument(path, localTmFirst, f2, accountEngines);
+}
+
+bool CVelumirDoc::FormNextProjectPair() {
+  std::wstring pair;
+  return FormNextPair(pair) == 1;
+}
+
+void CVelumirDoc::UseProjectRuns(IProjectRuns* runs) { projectRuns_ = runs ? runs : this; }
+
+void CVelumirDoc::InstallProjectSwitch() {
   GetProjectSwitches().toggleLocalTmPriority = [this] {
     ToggleLocalTmPriority();
     return common::TheSettings().localTmFirst.On();
   };
 }
 
-void RemoveDocumentProjectHooks() {
-  ProjectHooks& hooks = GetProjectHooks();
-  hooks.checkSingleEngineSelection = nullptr;
-  hooks.toggleLocalTmPriority = nullptr;
-  hooks.formNextPair = nullptr;
-  hooks.preTranslate = nullptr;
-  hooks.runStatistics = nullptr;
+void RemoveDocumentProjectSwitches() {
   GetProjectSwitches().toggleLocalTmPriority = nullptr;
   GetProjectSwitches().showSentenceDelimiterSettings = nullptr;
 }

@@ -275,16 +275,15 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
 
 void CVelumirDoc::RunProjectFollowUps(bool preForm, bool statistics, bool projectTerms) {
   const std::wstring open = currentFilePath;
-  auto& hooks = GetProjectHooks();
+  IProjectRuns& runs = *projectRuns_;
   const auto& cloud = Client().App().cloudSwitches;
   auto anyEngine = [&] {
     return common::TheSettings().localTmFirst.On() || cloud.f2Enabled != 0 || cloud.cloudApiEnabled != 0 ||
            cloud.giftTrafficEnabled != 0;
   };
   auto preTranslate = [&] {
-    if (hooks.preTranslate)
-      hooks.preTranslate(open, common::TheSettings().localTmFirst.On(), cloud.f2Enabled != 0,
-                         cloud.cloudApiEnabled != 0 || cloud.giftTrafficEnabled != 0);
+    runs.PreTranslateProject(open, common::TheSettings().localTmFirst.On(), cloud.f2Enabled != 0,
+                             cloud.cloudApiEnabled != 0 || cloud.giftTrafficEnabled != 0);
     if (OpenFileKind == kFileBilingual)
       platform::ShowMessage(
           L"项目创建成功并预翻译形成双语文件！\n\n您可在当前双语RTF模式(所见即所得)下翻译或译后编辑；或\n"
@@ -298,15 +297,15 @@ void CVelumirDoc::RunProjectFollowUps(bool preForm, bool statistics, bool projec
     return;
   }
   if (statistics) {
-    if (hooks.runStatistics) hooks.runStatistics(open);
-    if (hooks.checkSingleEngineSelection) hooks.checkSingleEngineSelection();
+    runs.RunProjectStatistics(open);
+    runs.CheckSingleEngineSelection();
     if (anyEngine()) preTranslate();
     if (projectTerms) {
       if (auto* terms = ProjectTerms()) terms->LoadTermFile(ProjectSiblingPath(open, L"ter"), false);
     }
     return;
   }
-  if (hooks.checkSingleEngineSelection) hooks.checkSingleEngineSelection();
+  runs.CheckSingleEngineSelection();
   if (anyEngine()) {
     preTranslate();
     return;

@@ -122,11 +122,6 @@ bool CreateFileWith(const std::wstring& path, std::string_view content, bool kee
 
 }  // namespace
 
-ProjectHooks& GetProjectHooks() {
-  static ProjectHooks hooks;
-  return hooks;
-}
-
 bool ProjectNamesFromPath(const std::wstring& path, std::wstring_view direction,
                           ProjectFileNames& names) {
   if (path.find_first_of(L"/\\") == std::wstring::npos) return false;
@@ -558,8 +553,7 @@ bool CVelumirDoc::FormBilingualPairs(const std::wstring& path) {
   LeaveSegmentMarks();
   MoveCaretToStart();
   platform::BusyCursor busy;
-  auto& formNextPair = GetProjectHooks().formNextPair;
-  auto formed = [&] { return formNextPair && formNextPair(); };
+  auto formed = [this] { return projectRuns_->FormNextProjectPair(); };
   for (;;) {
     // The caret goes past every formed pair, whichever file the text is saved to: a pair left
     // selected would be found again at the next step, for ever.

@@ -1,9 +1,8 @@
 // Project folders and file names: the markers that tell a project's files apart, the names a
-// document's project gets, and the hooks through which project creation starts the runs that
-// other parts of the document own (statistics, engine checks, pre-translation, pair forming).
+// document's project gets, and the runs that project creation starts of the other parts of the
+// document (statistics, engine checks, pre-translation, pair forming).
 #pragma once
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,21 +85,21 @@ std::wstring ProjectSiblingPath(std::wstring_view path, std::wstring_view extens
 // suffix ("_fop.txt", ".ter"); "" when no project is open.
 std::wstring ProjectFilePath(std::wstring_view suffix);
 
-// What project creation calls of the runs and switches that other parts of the document own.
-// Each is empty until its owner installs it; an empty hook does nothing (formNextPair forms
-// no pair).
-struct ProjectHooks {
+// The runs a project creation starts once the project is made, which the document owns; the
+// document carries them out on itself unless it was handed others.
+class IProjectRuns {
+ public:
+  virtual ~IProjectRuns() = default;
   // The source statistics run of the open file.
-  std::function<void(const std::wstring& path)> runStatistics;
-  std::function<void()> checkSingleEngineSelection;
-  std::function<void()> toggleLocalTmPriority;
+  virtual void RunProjectStatistics(const std::wstring& path) = 0;
+  // Offers the pre-translation settings once when more than one kind of engine is on.
+  virtual void CheckSingleEngineSelection() = 0;
   // The bilingual pre-translation of the open file.
-  std::function<void(const std::wstring& path, bool localTmFirst, bool f2, bool accountEngines)>
-      preTranslate;
+  virtual void PreTranslateProject(const std::wstring& path, bool localTmFirst, bool f2,
+                                   bool accountEngines) = 0;
   // Turns the next sentence after the caret into an empty pair; true when it formed one. The
   // pre-translation forms its pairs through the same step.
-  std::function<bool()> formNextPair;
+  virtual bool FormNextProjectPair() = 0;
 };
-ProjectHooks& GetProjectHooks();
 
 }  // namespace doc

@@ -53,7 +53,7 @@ const std::wstring& CVelumirDoc::bracketPairs = memory::BracketText;
 
 namespace {
 
-// The document whose project hooks are installed (the one made last).
+// The document whose project dialog's switches are installed (the one made last).
 const CVelumirDoc* hooksOwner = nullptr;
 constexpr std::size_t kDocNpos = std::wstring::npos;
 constexpr std::wstring_view kUntitled = L"无标题";
@@ -139,13 +139,13 @@ CVelumirDoc::CVelumirDoc(DocumentLinks links)
     return CreateProjectSilently(path, marker);
   };
   hooksOwner = this;
-  InstallProjectHooks();
+  InstallProjectSwitch();
 }
 
 CVelumirDoc::~CVelumirDoc() {
   if (hooksOwner == this) {
     hooksOwner = nullptr;
-    RemoveDocumentProjectHooks();
+    RemoveDocumentProjectSwitches();
   }
   transLocal_.reset();
   statisticsMap_.clear();
@@ -346,7 +346,7 @@ bool CVelumirDoc::LoadFile(const std::wstring& path) {
         return false;
       }
       if (!rt::IsRtfFileStart(bytes)) {
-        std::optional<std::string> rtf = GetDocConverter().ToRtf(path);
+        std::optional<std::string> rtf = Client().DocConverter().ToRtf(path);
         if (!rtf) return false;
         bytes = std::move(*rtf);
       }
@@ -371,7 +371,7 @@ bool CVelumirDoc::StoreFile(const std::wstring& path) {
   switch (rt::FileFormatOfName(path)) {
     case FileFormat::Rtf: return rt::SaveDocumentFile(path, text_.Doc(), true);
     case FileFormat::Plain: return rt::SaveDocumentFile(path, text_.Doc(), false);
-    case FileFormat::Word: return GetDocConverter().FromRtf(rt::WriteRtf(text_.Doc()), path);
+    case FileFormat::Word: return Client().DocConverter().FromRtf(rt::WriteRtf(text_.Doc()), path);
   }
   return false;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/CurrentSentence.h"
+#include "document/Projects.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/segments/SentenceSettings.h"
 #include "services/AppDocument.h"
@@ -40,6 +41,7 @@ using CreateProjectHook = std::function<bool(const std::wstring& path, std::wstr
 class CVelumirDoc : public app::IDocumentServices,
                     public IDocServices,
                     public app::ICommandTarget,
+                    public IProjectRuns,
                     public seg::SentenceSettings {
  public:
   // Match-field values that mark a pair as machine-translated; a field between two bars that
@@ -190,7 +192,17 @@ class CVelumirDoc : public app::IDocumentServices,
   // Toggles the local memory first and writes [PRETRANS] LOCALTM.
   void ToggleLocalTmPriority();
   // Offers the pre-translation settings once when more than one kind of engine is on.
-  void CheckSingleEngineSelection();
+  void CheckSingleEngineSelection() override;
+  // The runs a project creation starts (IProjectRuns): the statistics run, the pre-translation
+  // of the document and the next pair step, on this document.
+  void RunProjectStatistics(const std::wstring& path) override;
+  void PreTranslateProject(const std::wstring& path, bool localTmFirst, bool f2,
+                           bool accountEngines) override;
+  bool FormNextProjectPair() override;
+  // The runs this document's project creation and pair forming start: its own, unless others
+  // were handed over (nullptr gives its own back).
+  IProjectRuns& ProjectRuns() { return *projectRuns_; }
+  void UseProjectRuns(IProjectRuns* runs);
   // The per-sentence steps (PreTranslateSteps.cpp); the results are doc::kStep... codes.
   // The next sentence after the caret, for the rich-text and Word runs; the run writes it.
   int PreTranslateNextSentence(bool localFirst, bool useF2, bool useCloud);
@@ -404,8 +416,8 @@ class CVelumirDoc : public app::IDocumentServices,
   void AnalyseBatchSentence();
   bool TakeDirectWord();
   bool TakeMemoryHit();
-  // Fills the project creation's hooks and switch with the document's own steps.
-  void InstallProjectHooks();
+  // Fills the project dialog's local-memory switch with the document's own toggle.
+  void InstallProjectSwitch();
   bool TakeTableRow();
   bool TakeSentenceAtCaret();
   void WrapSentenceInWorkMarks();
@@ -494,6 +506,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void ShowSentenceImportDialog(std::wstring_view fileType);
 
   DocumentLinks links_;
+  IProjectRuns* projectRuns_ = this;
   rt::COleRichEditCtrl text_;
   CurrentSentence sentence_;
   std::unique_ptr<memory::TransLocal> transLocal_;

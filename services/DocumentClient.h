@@ -1,7 +1,7 @@
 // What the document asks of the application around it: the main frame it reports to, the
 // application's state (the cloud switches, the engine selection, the cloud client, the recent
-// files, the work modes), the knowledge base's name in the status bar, the recharge dialog a cloud command opens
-// and the document's own dialogs.
+// files, the work modes), the knowledge base's name in the status bar, the recharge dialog a cloud command opens,
+// the converter of Word files and the document's own dialogs.
 // The application hands its client over at start-up; until then the document reports to no
 // frame and keeps an application state of its own.
 #pragma once
@@ -33,6 +33,7 @@ struct DictImportChoices;
 struct DictCheckContext;
 struct SentLibBrowserFields;
 class IProgressWindow;
+class IDocConverter;
 
 // The dialogs whose commands are enabled only where the client has them.
 enum class BrowserDialog { SentImport, DictImport, DictCheck, SentLibCheck };
@@ -46,6 +47,9 @@ class IDocumentClient {
   // The work modes over the document (table mode, recent files); null until the program has
   // made them, and then the table-mode commands are disabled.
   virtual app::IWorkModes* WorkModes() = 0;
+  // The converter of Word documents (.doc, .docx) to RTF and back; where the program has none,
+  // NoDocConverter (document/DocConverter.h), which says so and fails.
+  virtual IDocConverter& DocConverter() = 0;
   // Shows the open knowledge base's name in the frame's status pane 2, as the frame spells it.
   virtual void ShowKnowledgeBaseName(std::wstring_view libName) = 0;
   // The recharge dialog, modal; false when the program has none, so nothing was shown.

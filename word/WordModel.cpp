@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/DocConverter.h"
+#include "services/DocumentClient.h"
 #include "platform/Clipboard.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
@@ -343,7 +344,7 @@ void Document::Load(const std::wstring& path) {
     case format::Doc:
     case format::Docx: {
       format_ = SniffFormat(bytes);
-      const std::optional<std::string> rtf = doc::GetDocConverter().ToRtf(path);
+      const std::optional<std::string> rtf = doc::Client().DocConverter().ToRtf(path);
       if (!rtf) Fail(L"无法转换文件：" + path);  // the converter told the user why
       rt::RtfReadResult result;
       content = rt::ReadRtfDocument(*rtf, {}, &result);
@@ -411,7 +412,7 @@ void Document::WriteFile(const std::wstring& path, int fileFormat) {
       const std::wstring temp = platform::JoinPath(
           platform::FolderOf(path), L"~$" + platform::StemOf(path) +
                                         (fileFormat == format::Doc ? L".tmp.doc" : L".tmp.docx"));
-      if (!doc::GetDocConverter().FromRtf(rt::WriteRtf(content), temp)) {
+      if (!doc::Client().DocConverter().FromRtf(rt::WriteRtf(content), temp)) {
         platform::RemoveFile(temp);
         Fail(L"无法转换文件：" + path);  // the converter told the user why
       }

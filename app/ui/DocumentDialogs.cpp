@@ -48,11 +48,6 @@ bool ShowOver(Presenter& presenter) {
   return ShowModalDialog(dialog) == wxID_OK;
 }
 
-doc::LibreOfficeConverter& Converter() {
-  static doc::LibreOfficeConverter converter;
-  return converter;
-}
-
 }  // namespace
 
 bool GuiDocumentClient::ShowLibNew(doc::LibNewPresenter& presenter) {
@@ -145,8 +140,9 @@ std::unique_ptr<doc::IProgressWindow> GuiDocumentClient::MakeProgressWindow() {
   return doc::ui::NewProgressWindow();
 }
 
-void InstallDocConverter() { doc::SetDocConverter(&Converter()); }
-
-void RemoveDocConverter() { doc::SetDocConverter(nullptr); }
+doc::IDocConverter& ProgramDocConverter() {
+  static doc::LibreOfficeConverter converter;
+  return converter;
+}
 
 }  // namespace app::ui

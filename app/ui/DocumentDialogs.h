@@ -1,7 +1,7 @@
 // The document's client in the GUI program: the application's client with the document's
 // dialogs on wx (knowledge-base choice, creation and figures, project creation and view, the
 // review's translate question, the settings dialogs, the imports and the browsers); and the
-// installer of the Word-file converter.
+// program's Word-file converter.
 #pragma once
 #include "app/DocumentClient.h"
 
@@ -27,9 +27,15 @@ class GuiDocumentClient : public DocumentClient {
   std::unique_ptr<doc::IProgressWindow> MakeProgressWindow() override;
 };
 
-// The Word-file converter over LibreOffice.
-void InstallDocConverter();
-// Takes it away again (the program's end, tests).
-void RemoveDocConverter();
+}  // namespace app::ui
+
+namespace doc {
+class IDocConverter;
+}  // namespace doc
+
+namespace app::ui {
+
+// The Word-file converter over LibreOffice, which the start-up hands to the document's client.
+doc::IDocConverter& ProgramDocConverter();
 
 }  // namespace app::ui

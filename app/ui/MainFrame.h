@@ -12,7 +12,7 @@
 #include <wx/frame.h>
 #include <wx/stopwatch.h>
 
-#include "app/AuxEditors.h"
+#include "services/AuxEditors.h"
 #include "app/CommandRouter.h"
 #include "app/CommandTables.h"
 #include "app/FrameSettings.h"

@@ -11,7 +11,6 @@
 #include "app/AppHelpers.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/WxText.h"
-#include "app/AppDialogs.h"
 
 namespace app::ui {
 
@@ -81,18 +80,6 @@ bool DlgHelpSpecialNote::TransferDataToWindow() {
   if (!firstText.empty()) SetSize(FromDIP(wxSize(900, 420)));
   Layout();
   return wxDialog::TransferDataToWindow();
-}
-
-void InstallAppDialogs() {
-  AppDialogHooks& hooks = AppDialogs();
-  hooks.showAbout = [] {
-    CAboutDlg dialog(wxTheApp->GetTopWindow());
-    ShowModalDialog(dialog);
-  };
-  hooks.showShortcutList = [] {
-    DlgShotCutList dialog(wxTheApp->GetTopWindow());
-    ShowModalDialog(dialog);
-  };
 }
 
 }  // namespace app::ui

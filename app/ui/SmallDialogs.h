@@ -42,8 +42,4 @@ class DlgHelpSpecialNote : public wxDialog {
   wxTextCtrl* second_ = nullptr;
 };
 
-// Installs About and the shortcut list as the application's commands show them, over the
-// program's top window at the time of the command.
-void InstallAppDialogs();
-
 }  // namespace app::ui

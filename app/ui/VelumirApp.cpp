@@ -16,7 +16,7 @@
 #include "app/ui/PaneFactory.h"
 #include "common/AppSettings.h"
 #include "services/AppCore.h"
-#include "app/AppDialogs.h"
+#include "app/AppWindows.h"
 #include "app/CloudWindows.h"
 #include "services/CommandTarget.h"
 #include "services/AidsServices.h"
@@ -32,6 +32,7 @@
 #include "app/DictClient.h"
 #include "app/TermsClient.h"
 #include "app/WordClient.h"
+#include "app/ui/AppWindows.h"
 #include "app/ui/CloudWindows.h"
 #include "app/ui/CommandBars.h"
 #include "app/ui/DesktopLanguage.h"
@@ -146,9 +147,7 @@ bool CVelumirApp::OnInit() {
   }
   clipboard_ = std::make_unique<WxClipboard>();
   platform::SetClipboard(clipboard_.get());
-  SetMainThreadDispatcher([](std::function<void()> work) {
-    if (wxTheApp) wxTheApp->CallAfter(std::move(work));
-  });
+  InstallAppWindows();
   WireServices();
   // A session end, a kill or Ctrl+C in the terminal asks for a clean close; the main loop (or
   // an open dialog's loop) runs the handler, not the signal.
@@ -181,13 +180,12 @@ bool CVelumirApp::OnInit() {
 int CVelumirApp::OnExit() {
   RunExitSteps();  // when the frame went without closing (the display went away)
   documentClient_.UseWorkModes(nullptr);
-  AppDialogs().tableSettings = nullptr;
+  documentClient_.UseDocConverter(nullptr);
   editor::ui::CloseFindReplaceDialog();
-  app::SetChineseInputDialogMaker(nullptr);
   aids::SetAidsClient(nullptr);
   terms::SetTermsClient(nullptr);
   dict::SetDictClient(nullptr);
-  SetMainThreadDispatcher(nullptr);
+  SetAppWindows(nullptr);
   rt::ui::SetFileDropHandler({});
   SetCloudWindows(nullptr);
   // The document saves its libraries as it goes: here, while every process-wide object it
@@ -202,7 +200,6 @@ int CVelumirApp::OnExit() {
   matchPopup_.reset();
   memory::SetMemoryHost(nullptr);
   editor::SetEditorClient(nullptr);
-  RemoveDocConverter();
   common::CloseLocalDatabase();
   platform::SetUi(nullptr);
   platform::SetClipboard(nullptr);
@@ -289,12 +286,9 @@ void CVelumirApp::WireServices() {
   RegisterPaneFactory(PaneKind::TableView, table::ui::NewTableView);
   appCommands_ = std::make_unique<AppCommands>(core, documentClient_);
   AddCloudCommands(*appCommands_, cloud);
-  InstallAppDialogs();
   InstallCloudWindows(documentPtr);
-  InstallSettingsDialogs();
-  app::ui::InstallDocConverter();
+  documentClient_.UseDocConverter(&ProgramDocConverter());
   InstallInputMethod();
-  SetTableModeQuery([] { return doc::TableMode; });
 }
 
 void CVelumirApp::InstallAidsClients() {
@@ -321,17 +315,9 @@ void CVelumirApp::InstallAidsClients() {
   terms::SetTermsClient(&termsClient);
 }
 
-void CVelumirApp::InstallSettingsDialogs() {
-  AppDialogs().preTranslationSettings = [] { doc::ShowPreTranslationSettings(ProgramDocument()); };
-  AppDialogs().tableSettings =
-      editor::ui::TableSettingsDialog([](wxDialog& dialog) { return ShowModalDialog(dialog); });
-}
-
 void CVelumirApp::InstallInputMethod() {
   // The meanings of each analysed sentence become the target editor's preferred words.
   dict::SetDictClient(&ProgramDictClient());
-  SetChineseInputDialogMaker(aids::ui::ChineseInputDialogMaker(
-      [](wxDialog& dialog) { return ShowModalDialog(dialog); }));
 }
 
 void CVelumirApp::ArmTestClose() {

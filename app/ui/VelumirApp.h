@@ -76,10 +76,8 @@ class CVelumirApp : public wxApp, private IAppHost, private IExitHost {
   void WireServices();
   // The aids' and the term lists' clients, with the program's entry, help and QC dialogs.
   void InstallAidsClients();
-  // The settings dialogs of the document over the program's top window (its other dialogs come
-  // from app::ui::GuiDocumentClient).
-  void InstallSettingsDialogs();
-  // The preferred words of the target editors' input method and its settings dialog.
+  // The preferred words of the target editors' input method (its settings dialog is the
+  // program's windows').
   void InstallInputMethod();
   void ArmTestClose();
   // A close that did not come from the frame (a signal, the test's timer): carried out once no

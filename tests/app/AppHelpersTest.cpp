@@ -7,11 +7,11 @@
 #include "app/MainFrameServices.h"
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
+#include "fakes/FakeAppWindows.h"
 #include "fakes/FakeDocumentClient.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "services/AidsServices.h"
-#include "app/AppDialogs.h"
 #include "services/TargetEditor.h"
 #include "services/TermListCommands.h"
 #include "app/TermsClient.h"
@@ -97,12 +97,13 @@ class TargetEditorTest : public ::testing::Test {
   }
   void TearDown() override {
     SetMainFrame(previous_);
-    SetTableModeQuery(nullptr);
+    SetAppWindows(nullptr);
   }
   PanesFrame frame_;
   CurSentWithEditor curSent_;
   GridWithEditor grid_;
   IMainFrame* previous_ = nullptr;
+  fakes::FakeAppWindows windows_;
 };
 
 TEST_F(TargetEditorTest, BlankTextsAndModes) {
@@ -129,7 +130,8 @@ TEST_F(TargetEditorTest, BlankTextsAndModes) {
 
 TEST_F(TargetEditorTest, TableModeTakesTheGridEditor) {
   grid_.editor.preferredResult = 7;
-  SetTableModeQuery([] { return true; });
+  windows_.tableMode = true;
+  SetAppWindows(&windows_);
   EXPECT_EQ(SetPreferredInputWords(L"China|中国"), 7);
   EXPECT_EQ(SetPreferredInputWords(L" "), 1);
   EXPECT_EQ(InsertIntoTargetEditor(L"x", kReplaceSelection), 0);
@@ -152,7 +154,7 @@ TEST(ManualPath, ByTheExecutablesName) {
 class AppCommandsTest : public app_test::ProgramFolderTest {
  protected:
   void TearDown() override {
-    AppDialogs() = {};
+    SetAppWindows(nullptr);
     ProgramTermsClient().WithdrawTermListCommands(ProgramTermsClient().TermListCommands());
     ProgramFolderTest::TearDown();
   }
@@ -166,18 +168,20 @@ class AppCommandsTest : public app_test::ProgramFolderTest {
   NullMainFrame frame_;
   fakes::FrameClient client_{frame_};
   AppCommands commands_{core_, client_};
+  fakes::FakeAppWindows windows_;
 };
 
 TEST_F(AppCommandsTest, TableSettingsTakeEffectOnlyOnOk) {
   EXPECT_FALSE(State(cmd::ID_TABLE_SETTING).enabled);  // no dialog
   bool ok = false;
-  AppDialogs().tableSettings = [&ok](int& replace, int& toBil) {
+  windows_.tableSettings = [&ok](int& replace, int& toBil) {
     EXPECT_EQ(replace, 0);
     EXPECT_EQ(toBil, 1);
     replace = 2;
     toBil = 0;
     return ok;
   };
+  SetAppWindows(&windows_);
   EXPECT_FALSE(State(cmd::ID_TABLE_SETTING).enabled);  // no document
   core_.document = std::make_unique<NullDocument>();
   EXPECT_TRUE(State(cmd::ID_TABLE_SETTING).enabled);
@@ -232,8 +236,9 @@ TEST_F(AppCommandsTest, DialogCommandsAreDisabledUntilTheirDialogsExist) {
   for (int id : {cmd::ID_APP_ABOUT, cmd::IDD_SHORTCUT_LIST, cmd::ID_PRETRANS_SETTING}) {
     EXPECT_FALSE(State(id).enabled) << id;
   }
-  AppDialogs().showAbout = [&shown] { ++shown; };
-  AppDialogs().preTranslationSettings = [&shown] { shown += 10; };
+  windows_.about = [&shown] { ++shown; };
+  windows_.preTranslationSettings = [&shown] { shown += 10; };
+  SetAppWindows(&windows_);
   EXPECT_TRUE(State(cmd::ID_APP_ABOUT).enabled);
   commands_.OnCommand(cmd::ID_APP_ABOUT);
   commands_.OnCommand(cmd::ID_PRETRANS_SETTING);

@@ -9,6 +9,7 @@
 #include "app/MainFrameServices.h"
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
+#include "fakes/FakeAppWindows.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "platform/RecordingUi.h"
@@ -74,6 +75,12 @@ class FakeImeDialog : public IChineseInputDialog {
   bool ShowModal() override { return user(choices); }
 };
 
+// The program's windows as the tests give them: the input-method dialog, the table switch.
+fakes::FakeAppWindows& Windows() {
+  static fakes::FakeAppWindows windows;
+  return windows;
+}
+
 class FrameSettingsCommandsTest : public app_test::ProgramFolderTest {
  protected:
   void SetUp() override {
@@ -84,7 +91,8 @@ class FrameSettingsCommandsTest : public app_test::ProgramFolderTest {
                     {PaneKind::InteractiveArea, &interPart_}};
   }
   void TearDown() override {
-    SetChineseInputDialogMaker(nullptr);
+    SetAppWindows(nullptr);
+    Windows() = {};
     ProgramFolderTest::TearDown();
   }
   bool Run(int id) { return commands_.OnCommand(id); }
@@ -157,7 +165,7 @@ TEST_F(FrameSettingsCommandsTest, LooksWriteTheInterfaceKindOrTakeARibbonScheme)
 // A dialog that records what it was filled with and lets the user change it.
 void InstallImeDialog(std::function<bool(ChineseInputChoices&)> user,
                       ChineseInputChoices* filled) {
-  SetChineseInputDialogMaker([user, filled] {
+  Windows().chineseInput = [user, filled] {
     auto dialog = std::make_unique<FakeImeDialog>();
     dialog->choices.boxes[0] = {true, true, true};  // the dialog's own defaults
     dialog->user = [user, filled](ChineseInputChoices& c) {
@@ -165,7 +173,8 @@ void InstallImeDialog(std::function<bool(ChineseInputChoices&)> user,
       return user(c);
     };
     return dialog;
-  });
+  };
+  SetAppWindows(&Windows());
 }
 
 TEST_F(FrameSettingsCommandsTest, InputMethodDialogWithoutSchemeKeepsSchemeAndWritesTheRest) {
@@ -411,9 +420,11 @@ TEST_F(FrameSettingsCommandsTest, WorkEnvironmentInAndOut) {
   EXPECT_EQ(Config(L"WORDMODE", L"Mode"), L"Rtf");
 
   // Table mode disables the command.
-  SetTableModeQuery([] { return true; });
+  Windows().tableMode = true;
+  SetAppWindows(&Windows());
   EXPECT_FALSE(State(cmd::ID_VIEW_WORD_MODE).enabled);
-  SetTableModeQuery(nullptr);
+  SetAppWindows(nullptr);
+  Windows().tableMode = false;
 }
 
 TEST_F(FrameSettingsCommandsTest, SwitchesWriteTheirForms) {

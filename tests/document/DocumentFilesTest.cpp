@@ -140,7 +140,7 @@ class RecordingConverter : public doc::IDocConverter {
 
 TEST_F(DocumentFilesTest, WordFilesGoThroughTheConverter) {
   RecordingConverter converter;
-  doc::IDocConverter* previous = doc::SetDocConverter(&converter);
+  doc::IDocConverter* previous = client_.UseDocConverter(&converter);
   WriteBytes(L"real.docx", std::string("PK\x03\x04 zip bytes", 14));
   ASSERT_TRUE(Doc().OnOpenDocument(Path(L"real.docx")));
   EXPECT_EQ(converter.toRtf, std::vector<std::wstring>{Path(L"real.docx")});
@@ -157,7 +157,7 @@ TEST_F(DocumentFilesTest, WordFilesGoThroughTheConverter) {
   EXPECT_EQ(converter.fromRtf[0].first, rt::WriteRtf(Doc().Text().Doc()));
   EXPECT_EQ(converter.fromRtf[0].second, Path(L"new.DOCX"));
   EXPECT_FALSE(platform::FileExists(Path(L"new.DOCX")));
-  doc::SetDocConverter(previous);
+  client_.UseDocConverter(previous);
 }
 
 TEST_F(DocumentFilesTest, WithoutAConverterAWordFileIsRefused) {

@@ -34,12 +34,12 @@ TEST_F(ConverterTest, DocFileConvertsToRtfAndBack) {
   const std::string rtf =
       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0 Claim one: a v\\u233?lo "
       "\\u20013?\\u25991?.\\par}";
-  doc::SetDocConverter(&converter);
+  client_.UseDocConverter(&converter);
   ASSERT_TRUE(converter.FromRtf(rtf, Path(L"patent.doc")));
   EXPECT_EQ(ReadBytes(L"patent.doc").substr(0, 4), "\xD0\xCF\x11\xE0");  // an OLE2 Word file
 
   const std::wstring converted = doc::ConvertDocToRtf(Path(L"patent.doc"));
-  doc::SetDocConverter(nullptr);
+  client_.UseDocConverter(nullptr);
   ASSERT_EQ(converted, Path(L"patent.rtf"));
   ASSERT_TRUE(Doc().OnOpenDocument(converted));
   EXPECT_NE(Doc().Text().Text().find(L"Claim one: a vélo 中文."), std::wstring::npos);

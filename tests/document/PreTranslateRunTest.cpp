@@ -401,13 +401,10 @@ TEST_F(FourSentenceTest, CommandsRefuseOtherFilesAndTheFullTextRunEndsWithItsTip
   client_.preTransSetting = nullptr;
 }
 
-TEST_F(FourSentenceTest, ProjectCreationRunsTheTextRunThroughItsHook) {
+TEST_F(FourSentenceTest, ProjectCreationRunsTheTextRunThroughTheDocumentsRuns) {
   Open(kExact);
-  ASSERT_TRUE(doc::GetProjectHooks().preTranslate);
-  doc::GetProjectHooks().preTranslate(Path(L"proj_Bil.rtf"), true, false, false);
+  Doc().ProjectRuns().PreTranslateProject(Path(L"proj_Bil.rtf"), true, false, false);
   EXPECT_EQ(Doc().Text().Text(), Pair(kExact, L"100", L"甲。"));
-  doc_.reset();
-  EXPECT_FALSE(doc::GetProjectHooks().preTranslate);
 }
 
 // The term helpers of a sentence: one term, marked as "[1]" in the source.

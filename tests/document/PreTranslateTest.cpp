@@ -95,7 +95,7 @@ TEST_F(PreTranslateTest, EngineCheckOffersTheSettingsOnlyForTwoKindsAndAppliesTh
   Doc().CheckSingleEngineSelection();
   EXPECT_EQ(shown, 0);
   cloud.cloudApiEnabled = 1;
-  doc::GetProjectHooks().checkSingleEngineSelection();
+  Doc().ProjectRuns().CheckSingleEngineSelection();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(cloud.cloudApiEnabled, 0);
   EXPECT_EQ(Config(L"CLOUDS", L"API"), L"0");

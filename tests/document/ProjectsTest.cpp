@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "DocTestSupport.h"
 #include "common/AppSettings.h"
@@ -56,7 +57,7 @@ class ProjectsTest : public doc_test::DocTest {
   }
   ~ProjectsTest() override {
     Doc().Links().wordView = nullptr;  // a test's own Word view is gone by now
-    doc::GetProjectHooks() = {};
+    Doc().UseProjectRuns(nullptr);
     client_.projectCreate = nullptr;
   }
   // A plain document "report.rtf" in the scratch folder, open in the document.
@@ -362,16 +363,30 @@ TEST_F(ProjectsTest, ProjectFileCommandClassifiesFiles) {
                                                     L"该项目术语文件(.ter)不存在"}));
 }
 
+// Project runs whose pair step is the test's; the other runs do nothing.
+class PairSteps : public doc::IProjectRuns {
+ public:
+  explicit PairSteps(std::function<bool()> step) : step_(std::move(step)) {}
+  void RunProjectStatistics(const std::wstring&) override {}
+  void CheckSingleEngineSelection() override {}
+  void PreTranslateProject(const std::wstring&, bool, bool, bool) override {}
+  bool FormNextProjectPair() override { return step_(); }
+
+ private:
+  std::function<bool()> step_;
+};
+
 TEST_F(ProjectsTest, FormingPairsStopsWhenNoPairIsFormed) {
   OpenPlainDocument();
   ASSERT_TRUE(Doc().CreateProjectSilently(Doc().GetPathName(), L"_Bil"));
   int steps = 0;
   // The step fills the current-sentence record with the sentence it turned into a pair.
-  doc::GetProjectHooks().formNextPair = [&] {
+  PairSteps runs([&] {
     const bool formed = ++steps <= 3;
     Doc().Sentence().curSource = formed ? L"sentence" : L"";
     return formed;
-  };
+  });
+  Doc().UseProjectRuns(&runs);
   common::DirectionCode = L"12";
   EXPECT_TRUE(Doc().FormBilingualPairs(Doc().currentFilePath));
   EXPECT_EQ(steps, 5);  // three pairs, then two steps without one

@@ -307,16 +307,14 @@ TEST_F(SourceStatisticsTest, ABilingualRunKeepsPairsAndWritesItsSentencesWithThe
   EXPECT_EQ(views.size(), 1u);
 
   // The document serves the command; it is off in table mode; the project creation runs it
-  // through its hook.
+  // through the document's own runs.
   EXPECT_TRUE(Doc().Commands().Serves(common::cmd::ID_ORI_STASTATIC));
   app::CommandState state;
   doc::TableMode = true;
   EXPECT_TRUE(Doc().OnUpdateCommand(common::cmd::ID_ORI_STASTATIC, state));
   EXPECT_FALSE(state.enabled);
   doc::TableMode = false;
-  ASSERT_TRUE(doc::GetProjectHooks().runStatistics);
-  doc_.reset();
-  EXPECT_FALSE(doc::GetProjectHooks().runStatistics);
+  EXPECT_EQ(&Doc().ProjectRuns(), static_cast<doc::IProjectRuns*>(&Doc()));
 }
 
 TEST_F(SourceStatisticsTest, DocumentsOutsideAProjectAreRefusedOrOfferedAProject) {

@@ -152,13 +152,13 @@ TEST_F(ViewCommandsTest, ExportWithAConverterThatCannotRunKeepsTheTargetAndGoesO
 TEST_F(ViewCommandsTest, ExportThroughLibreOfficeWritesTheFormatTheNameAsksFor) {
   doc::LibreOfficeConverter office;
   if (!office.Available()) GTEST_SKIP() << "LibreOffice is not installed";
-  doc::SetDocConverter(&office);
+  client_.UseDocConverter(&office);
   OpenFile(L"a_Bil.rtf", kTwoPairs);
   ui_.files = {Path(L"out.docx")};
   Run(common::cmd::ID_FILE_OUTPUT_TAR);
   EXPECT_EQ(ui_.LastText(), L"已另存为Doc文件，您可用相关软件打开它。");
   EXPECT_TRUE(ReadBytes(L"out.docx").starts_with("PK")) << "an Office Open XML package";
-  doc::SetDocConverter(&converter_);
+  client_.UseDocConverter(&converter_);
 }
 
 TEST_F(ViewCommandsTest, CommandsRefuseWithTheirMessages) {

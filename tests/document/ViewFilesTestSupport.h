@@ -60,7 +60,7 @@ class ViewFilesTest : public DocTest {
     Doc().AttachView(&segmentView_);
     Doc().SetWorkViews(&segmentView_, nullptr);
   }
-  ~ViewFilesTest() override { doc::SetDocConverter(previousConverter_); }
+  ~ViewFilesTest() override { client_.UseDocConverter(previousConverter_); }
 
   // The text (paragraphs by "\n") saved as the file by the document and opened as File Open
   // does, which binds the file's project.
@@ -90,7 +90,7 @@ class ViewFilesTest : public DocTest {
 
   SegmentBackedView segmentView_;
   RecordingConverter converter_;
-  doc::IDocConverter* previousConverter_ = doc::SetDocConverter(&converter_);
+  doc::IDocConverter* previousConverter_ = client_.UseDocConverter(&converter_);
 };
 
 // Two pairs in one paragraph, as the translator left them.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/DocumentClient.h"
+#include "app/MainFrameServices.h"
 #include "document/BilingualFormat.h"
 #include "document/ImportDialogs.h"
 #include "document/LibDialogs.h"
@@ -112,6 +113,20 @@ class ScopedDocumentClient {
 
  private:
   doc::IDocumentClient* previous_;
+};
+
+// Hands the converter to the document for the scope's life, through a client of its own over a
+// stand-in frame, and puts the previous client back.
+class ScopedDocConverter {
+ public:
+  explicit ScopedDocConverter(doc::IDocConverter& converter) {
+    client_.UseDocConverter(&converter);
+  }
+
+ private:
+  app::NullMainFrame frame_;
+  FrameClient client_{frame_};
+  ScopedDocumentClient installed_{client_};
 };
 
 }  // namespace fakes

@@ -12,6 +12,7 @@
 #include "WordTestSupport.h"
 #include "common/Globals.h"
 #include "document/DocConverter.h"
+#include "fakes/FakeDocumentClient.h"
 #include "document/Projects.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
@@ -491,8 +492,6 @@ TEST_F(WordSwitchTest, SaveAsKeepsTheDocumentsOwnFormat) {
 // Stands in for the outside converter: a "Word file" is its marker and the RTF.
 class MarkerConverter : public doc::IDocConverter {
  public:
-  MarkerConverter() : previous_(doc::SetDocConverter(this)) {}
-  ~MarkerConverter() override { doc::SetDocConverter(previous_); }
   std::optional<std::string> ToRtf(const std::wstring& path) override {
     std::string bytes;
     if (!platform::ReadFileBytes(path, bytes)) return std::nullopt;
@@ -505,7 +504,7 @@ class MarkerConverter : public doc::IDocConverter {
   std::vector<std::wstring> written;  // the extensions of the files written
 
  private:
-  doc::IDocConverter* previous_;
+  fakes::ScopedDocConverter installed_{*this};
 };
 
 TEST_F(WordSwitchTest, AWordDocumentIsSavedAsAWordDocumentWhateverTheName) {

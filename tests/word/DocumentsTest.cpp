@@ -4,6 +4,8 @@
 
 #include "WordTestSupport.h"
 #include "document/DocConverter.h"
+#include "fakes/FakeDocumentClient.h"
+#include "services/DocumentClient.h"
 #include "document/LibreOfficeConverter.h"
 #include "platform/Paths.h"
 #include "richtext/Editor.h"
@@ -88,7 +90,7 @@ TEST_F(WordTest, OpenThenSaveOfRtfChangesNoByte) {
 }
 
 TEST_F(WordTest, WordFilesWithoutConverterGiveItsErrorAndOthersStillOpen) {
-  ASSERT_FALSE(doc::HasDocConverter());
+  ASSERT_EQ(&doc::Client().DocConverter(), &doc::NoDocConverter());
   WriteBytes(L"a.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(500, '\0'));
   WriteBytes(L"b.docx", std::string("PK\x03\x04", 4) + "zip");
   for (const wchar_t* name : {L"a.doc", L"b.docx"}) {
@@ -125,10 +127,7 @@ TEST_F(WordTest, MissingFileRaisesAndOpeningAnOpenFileReturnsIt) {
 TEST_F(WordTest, DocxRoundTripThroughLibreOffice) {
   doc::LibreOfficeConverter converter;
   if (!converter.Available()) GTEST_SKIP() << "LibreOffice is not installed";
-  doc::SetDocConverter(&converter);
-  struct Restore {
-    ~Restore() { doc::SetDocConverter(nullptr); }
-  } restore;
+  fakes::ScopedDocConverter installed(converter);
   WriteBytes(L"a.rtf", "{\\rtf1\\ansi Claim one: \\u20013?\\u25991?.\\par}");
   IWordDocument& doc = app_->GetDocuments().Open(Path(L"a.rtf"));
   doc.SaveAs(Path(L"a.docx"), format::Docx);

@@ -1,9 +1,11 @@
 // The started Doc-mode view with the files it reads and writes in its scratch folder.
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "document/DocConverter.h"
+#include "fakes/FakeDocumentClient.h"
 #include "document/LibreOfficeConverter.h"
 #include "platform/File.h"
 #include "platform/Utf.h"
@@ -41,13 +43,13 @@ class ViewFilesTest : public ViewTest {
 class ScopedLibreOffice {
  public:
   ScopedLibreOffice() {
-    if (converter_.Available()) doc::SetDocConverter(&converter_);
+    if (converter_.Available()) installed_ = std::make_unique<fakes::ScopedDocConverter>(converter_);
   }
-  ~ScopedLibreOffice() { doc::SetDocConverter(nullptr); }
   bool Available() { return converter_.Available(); }
 
  private:
   doc::LibreOfficeConverter converter_;
+  std::unique_ptr<fakes::ScopedDocConverter> installed_;
 };
 
 }  // namespace word_test

@@ -21,6 +21,7 @@
 #include "app/gui/GuiTestSupport.h"
 #include "platform/RecordingUi.h"
 #include "app/MainThread.h"
+#include "fakes/FakeAppWindows.h"
 
 namespace {
 
@@ -359,13 +360,15 @@ TEST_F(MainFrameTest, StatusBarIsHighEnoughForItsChineseTexts) {
 
 TEST_F(MainFrameTest, StatusTextsFromAWorkerThreadAreShownByTheMainThread) {
   CMainFrame& frame = Make();
-  app::SetMainThreadDispatcher([](std::function<void()> work) { wxTheApp->CallAfter(work); });
+  fakes::FakeAppWindows windows;
+  windows.post = [](std::function<void()> work) { wxTheApp->CallAfter(work); };
+  app::SetAppWindows(&windows);
   std::thread worker([] { app::MainFrameStatus().SetStatusText(4, L"云翻译余额：8.00元"); });
   worker.join();
   EXPECT_EQ(frame.GetStatusText(4), L"云翻译余额：8.00元");  // readable at once
   wxTheApp->ProcessPendingEvents();
   EXPECT_EQ(frame.GetStatusBar()->GetStatusText(4).ToStdWstring(), L"云翻译余额：8.00元");
-  app::SetMainThreadDispatcher(nullptr);
+  app::SetAppWindows(nullptr);
 }
 
 TEST_F(MainFrameTest, ClassicInterfaceHasMenusAndStoresNoCategory) {

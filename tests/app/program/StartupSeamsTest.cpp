@@ -8,7 +8,8 @@
 #include <wx/app.h>
 
 #include "services/AidsServices.h"
-#include "app/AppDialogs.h"
+#include "app/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "services/AppCore.h"
 #include "app/CloudWindows.h"
 #include "app/ui/CloudWindows.h"
@@ -36,6 +37,7 @@
 #include "document/Projects.h"
 #include "services/EditorServices.h"
 #include "document/Review.h"
+#include "document/VelumirDoc.h"
 #include "editor/VelumirView.h"
 #include "services/MemoryServices.h"
 #include "platform/Clipboard.h"
@@ -83,26 +85,25 @@ const Seam kSeams[] = {
     {"doc::DocumentClient", [] { return Holds(doc::SetDocumentClient); }},
     {"app::MainFrame", [] { return app::HasMainFrame(); }},
     {"editor::EditorClient", [] { return Holds(editor::SetEditorClient); }},
-    {"app::MainThreadDispatcher", [] { return app::HasMainThreadDispatcher(); }},
-    {"app::TableModeQuery", [] { return app::HasTableModeQuery(); }},
     {"doc::IDocumentClient::WorkModes", [] { return doc::Client().WorkModes() != nullptr; }},
     {"word::IWordClient", WordViewReachesTheFrame},
-    {"doc::DocConverter", [] { return doc::HasDocConverter(); }},
-    {"doc::ProjectHooks::runStatistics", [] { return bool(doc::GetProjectHooks().runStatistics); }},
-    {"doc::ProjectHooks::checkSingleEngineSelection",
-     [] { return bool(doc::GetProjectHooks().checkSingleEngineSelection); }},
-    {"doc::ProjectHooks::toggleLocalTmPriority",
-     [] { return bool(doc::GetProjectHooks().toggleLocalTmPriority); }},
-    {"doc::ProjectHooks::preTranslate", [] { return bool(doc::GetProjectHooks().preTranslate); }},
-    {"doc::ProjectHooks::formNextPair", [] { return bool(doc::GetProjectHooks().formNextPair); }},
+    {"doc::IDocumentClient::DocConverter",
+     [] { return &doc::Client().DocConverter() == &app::ui::ProgramDocConverter(); }},
+    // The running document's project creation runs its own statistics, engine check,
+    // pre-translation and pair steps.
+    {"doc::IProjectRuns", [] {
+       auto* document = dynamic_cast<doc::CVelumirDoc*>(app::TheApp().document.get());
+       return document &&
+              &document->ProjectRuns() == static_cast<doc::IProjectRuns*>(document);
+     }},
     // The document's dialogs.
-    // The application's dialogs.
-    {"AppDialogs::showAbout", [] { return bool(app::AppDialogs().showAbout); }},
-    {"AppDialogs::showShortcutList", [] { return bool(app::AppDialogs().showShortcutList); }},
-    {"AppDialogs::preTranslationSettings",
-     [] { return bool(app::AppDialogs().preTranslationSettings); }},
-    {"AppDialogs::tableSettings", [] { return bool(app::AppDialogs().tableSettings); }},
-    {"app::ChineseInputDialogMaker", [] { return app::HasChineseInputDialogMaker(); }},
+    // The application's dialogs, the main thread's loop and the table switch: the program's
+    // windows, whose table switch is the document's.
+    {"app::IAppWindows", [] {
+       app::IAppWindows* windows = app::AppWindows();
+       return windows == &app::ui::ProgramAppWindows() && !windows->TableModeOn() &&
+              app::IsMainThread();
+     }},
     {"dict::IDictClient", [] {
        dict::IDictClient* client = dict::SetDictClient(nullptr);
        dict::SetDictClient(client);

@@ -55,14 +55,14 @@ class DocumentDialogsTest : public doc_test::DocTest {
     setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
     if (!app_test::EnsureWx()) GTEST_SKIP() << "no display";
     app::ui::ResetCloseRequest();
-    app::ui::InstallDocConverter();
+    gui_.UseDocConverter(&app::ui::ProgramDocConverter());
     // The dictionary's own lists, empty, as the program folder holds them.
     for (const wchar_t* file : {L"KXtrans.APS", L"KX-EngAOI.sao", L"KX-ChnAOI.sao"})
       WriteBytes(file, "\xFF\xFE");
     table_ = std::make_unique<doc::FileCommandTable>(Doc(), [](int) { return false; });
   }
   void TearDown() override {
-    app::ui::RemoveDocConverter();
+    gui_.UseDocConverter(nullptr);
     if (wxTheApp) app_test::Pump();
   }
 

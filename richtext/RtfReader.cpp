@@ -78,119 +78,130 @@ struct WordHash {
 };
 using WordTable = std::unordered_map<std::string_view, WordInfo, WordHash>;
 
+// The control words the reader knows, with what each one does (each name once).
+using PT = Object::PictureType;
+constexpr std::uint32_t pt(PT t) { return static_cast<std::uint32_t>(t); }
+constexpr std::uint32_t al(Align a) { return static_cast<std::uint32_t>(a); }
+
+struct WordRow {
+  std::string_view name;
+  WordInfo info;
+};
+
+constexpr WordRow kWordRows[] = {
+    {"ansi", {W::Ansi, 1252}}, {"mac", {W::Ansi, 10000}}, {"ansicpg", {W::Ansicpg}},
+    {"deff", {W::Deff}},
+    {"fonttbl", {W::Fonttbl}}, {"colortbl", {W::Colortbl}}, {"pict", {W::Pict}},
+    {"shppict", {W::Shppict}}, {"nonshppict", {W::Nonshppict}}, {"object", {W::Object}},
+    {"objclass", {W::Objclass}}, {"result", {W::Result}}, {"field", {W::Field}},
+    {"fldinst", {W::Fldinst}}, {"fldrslt", {W::Fldrslt}}, {"shp", {W::Shape}},
+    {"shpgrp", {W::Shape}}, {"shprslt", {W::Shprslt}}, {"listtext", {W::Fallback}},
+    {"pntext", {W::Fallback}}, {"upr", {W::Upr}}, {"ud", {W::Ud}},
+    // destinations kept as read: in the document's head, a section's definition or the text
+    {"stylesheet", {W::Kept}}, {"info", {W::Kept}}, {"header", {W::Kept}},
+    {"headerl", {W::Kept}}, {"headerr", {W::Kept}}, {"headerf", {W::Kept}},
+    {"footer", {W::Kept}}, {"footerl", {W::Kept}}, {"footerr", {W::Kept}},
+    {"footerf", {W::Kept}}, {"footnote", {W::Kept}}, {"annotation", {W::Kept}},
+    {"atnid", {W::Kept}}, {"atnauthor", {W::Kept}}, {"atndate", {W::Kept}},
+    {"atnref", {W::Kept}}, {"atrfstart", {W::Kept}}, {"atrfend", {W::Kept}},
+    {"listtable", {W::Kept}}, {"listoverridetable", {W::Kept}}, {"revtbl", {W::Kept}},
+    {"rsidtbl", {W::Kept}}, {"filetbl", {W::Kept}}, {"pnseclvl", {W::Kept}},
+    {"bkmkstart", {W::Kept}}, {"bkmkend", {W::Kept}}, {"xe", {W::Kept}}, {"tc", {W::Kept}},
+    {"txe", {W::Kept}}, {"do", {W::Kept}},
+    {"ftnsep", {W::Kept}}, {"ftnsepc", {W::Kept}}, {"aftnsep", {W::Kept}},
+    {"aftnsepc", {W::Kept}}, {"ftncn", {W::Kept}}, {"aftncn", {W::Kept}},
+    {"template", {W::Kept}}, {"userprops", {W::Kept}}, {"xmlnstbl", {W::Kept}},
+    {"themedata", {W::Kept}}, {"colorschememapping", {W::Kept}}, {"datastore", {W::Kept}},
+    {"latentstyles", {W::Kept}}, {"pgdsctbl", {W::Kept}}, {"mmathPr", {W::Kept}},
+    {"defchp", {W::Kept}}, {"defpap", {W::Kept}}, {"docvar", {W::Kept}},
+    {"fchars", {W::Kept}}, {"lchars", {W::Kept}}, {"wgrffmtfilter", {W::Kept}},
+    // destinations whose content is left out: another program's name, numbering and
+    // nested-table fallbacks that are read elsewhere, a shape's own data outside its shape
+    {"generator", {W::Skip}}, {"pn", {W::Skip}}, {"nonesttables", {W::Skip}},
+    {"shpinst", {W::Skip}}, {"objdata", {W::Skip}},
+    // characters whose text the reading program makes: kept as they stand
+    {"chftn", {W::KeptWord}}, {"chatn", {W::KeptWord}}, {"chpgn", {W::KeptWord}},
+    {"chdate", {W::KeptWord}}, {"chdpl", {W::KeptWord}}, {"chdpa", {W::KeptWord}},
+    {"chtime", {W::KeptWord}}, {"chftnsep", {W::KeptWord}}, {"chftnsepc", {W::KeptWord}},
+    // text
+    {"par", {W::Par}}, {"sect", {W::Sect}}, {"cell", {W::Cell}}, {"row", {W::Row}},
+    {"u", {W::U}}, {"uc", {W::Uc}},
+    // nested tables are read flat: a nested cell ends in TAB, a nested row in a line break
+    {"line", {W::Char, kLineBreak}}, {"nestrow", {W::Char, kLineBreak}},
+    {"tab", {W::Char, L'\t'}}, {"nestcell", {W::Char, L'\t'}}, {"page", {W::Char, kPageBreak}},
+    {"bin", {W::Bin}},
+    {"emdash", {W::Char, 0x2014}}, {"endash", {W::Char, 0x2013}},
+    {"bullet", {W::Char, 0x2022}}, {"lquote", {W::Char, 0x2018}},
+    {"rquote", {W::Char, 0x2019}}, {"ldblquote", {W::Char, 0x201C}},
+    {"rdblquote", {W::Char, 0x201D}}, {"enspace", {W::Char, 0x2002}},
+    {"emspace", {W::Char, 0x2003}}, {"qmspace", {W::Char, 0x2005}},
+    {"zwj", {W::Char, 0x200D}}, {"zwnj", {W::Char, 0x200C}}, {"zwbo", {W::Char, 0x200B}},
+    {"zwnbo", {W::Char, 0xFEFF}}, {"ltrmark", {W::Char, 0x200E}},
+    {"rtlmark", {W::Char, 0x200F}},
+    // character properties
+    {"plain", {W::Plain}}, {"b", {W::Effect, cf::Bold}}, {"i", {W::Effect, cf::Italic}},
+    {"ul", {W::Effect, cf::Underline}}, {"uld", {W::Effect, cf::Underline}},
+    {"uldash", {W::Effect, cf::Underline}}, {"uldashd", {W::Effect, cf::Underline}},
+    {"uldashdd", {W::Effect, cf::Underline}}, {"uldb", {W::Effect, cf::Underline}},
+    {"ulhwave", {W::Effect, cf::Underline}}, {"ulldash", {W::Effect, cf::Underline}},
+    {"ulth", {W::Effect, cf::Underline}}, {"ulthd", {W::Effect, cf::Underline}},
+    {"ulthdash", {W::Effect, cf::Underline}}, {"ulthdashd", {W::Effect, cf::Underline}},
+    {"ulthdashdd", {W::Effect, cf::Underline}}, {"ulthldash", {W::Effect, cf::Underline}},
+    {"ululdbwave", {W::Effect, cf::Underline}}, {"ulw", {W::Effect, cf::Underline}},
+    {"ulwave", {W::Effect, cf::Underline}}, {"ulnone", {W::UlNone}},
+    {"strike", {W::Effect, cf::Strikeout}}, {"striked", {W::Effect, cf::Strikeout}},
+    {"sub", {W::Sub}}, {"super", {W::Super}}, {"nosupersub", {W::NoSuperSub}},
+    {"up", {W::Up}}, {"dn", {W::Dn}}, {"fs", {W::Fs}}, {"caps", {W::Effect, cf::AllCaps}},
+    {"scaps", {W::Effect, cf::SmallCaps}}, {"v", {W::Effect, cf::Hidden}},
+    {"protect", {W::Effect, cf::Protected}}, {"revised", {W::Effect, cf::Revised}},
+    {"deleted", {W::Effect, cf::Deleted}}, {"revauth", {W::RevAuth}},
+    {"revauthdel", {W::RevAuth}}, {"revdttm", {W::RevDttm}}, {"revdttmdel", {W::RevDttm}},
+    {"cf", {W::Index, kColorIndex}}, {"highlight", {W::Index, kBackIndex}},
+    {"cb", {W::Index, kBackIndex}}, {"chcbpat", {W::Index, kBackIndex}}, {"f", {W::F}},
+    {"af", {W::Index, kAssocFontIndex}}, {"loch", {W::Mode, kLoch}}, {"hich", {W::Mode, kHich}},
+    {"dbch", {W::Mode, kDbch}},
+    // paragraph properties
+    {"pard", {W::Pard}}, {"ql", {W::Align, al(Align::Left)}},
+    {"qr", {W::Align, al(Align::Right)}}, {"qc", {W::Align, al(Align::Center)}},
+    {"qj", {W::Align, al(Align::Justify)}}, {"qd", {W::Align, al(Align::Justify)}},
+    {"sl", {W::Sl}}, {"slmult", {W::SlMult}}, {"tx", {W::Tx}}, {"tb", {W::Tb}},
+    {"tqc", {W::TabKind, 1}}, {"tqr", {W::TabKind, 2}}, {"tqdec", {W::TabKind, 3}},
+    {"tldot", {W::TabLeader, 1}}, {"tlmdot", {W::TabLeader, 1}},
+    {"tlhyph", {W::TabLeader, 2}}, {"tlul", {W::TabLeader, 3}}, {"tlth", {W::TabLeader, 4}},
+    {"tleq", {W::TabLeader, 5}}, {"keep", {W::Keep}}, {"keepn", {W::Keep}},
+    {"pagebb", {W::Keep}}, {"rtlpar", {W::Keep}},
+    {"widctlpar", {W::Keep}}, {"nowidctlpar", {W::Keep}}, {"s", {W::ParaWord}}, {"ls", {W::ParaWord}}, {"ilvl", {W::ParaWord}},
+    {"outlinelevel", {W::ParaWord}}, {"intbl", {W::Intbl}},
+    {"itap", {W::Itap}}, {"trowd", {W::Trowd}},
+    // font and colour tables
+    {"fcharset", {W::Fcharset}}, {"fprq", {W::Fprq}}, {"cpg", {W::Cpg}},
+    {"fnil", {W::Family, 0x00}}, {"froman", {W::Family, 0x10}},
+    {"fswiss", {W::Family, 0x20}}, {"fmodern", {W::Family, 0x30}},
+    {"fscript", {W::Family, 0x40}}, {"fdecor", {W::Family, 0x50}},
+    {"ftech", {W::Family, 0x50}}, {"fbidi", {W::Family, 0x00}},
+    {"red", {W::Red}}, {"green", {W::Green}}, {"blue", {W::Blue}},
+    // pictures and objects
+    {"pngblip", {W::Blip, pt(PT::Png)}}, {"jpegblip", {W::Blip, pt(PT::Jpeg)}},
+    {"emfblip", {W::Blip, pt(PT::Emf)}}, {"wmetafile", {W::Blip, pt(PT::Wmf)}},
+    {"dibitmap", {W::Blip, pt(PT::Dib)}}, {"wbitmap", {W::Blip, pt(PT::Bitmap)}},
+    {"macpict", {W::Blip, pt(PT::Unknown)}},
+    {"picw", {W::PictSize, kX + kNatural}}, {"pich", {W::PictSize, kY + kNatural}},
+    {"picwgoal", {W::PictSize, kX + kGoal}}, {"pichgoal", {W::PictSize, kY + kGoal}},
+    {"picscalex", {W::PictSize, kX + kScale}}, {"picscaley", {W::PictSize, kY + kScale}},
+    {"piccropl", {W::PictSize, kX + kCropStart}}, {"piccropr", {W::PictSize, kX + kCropEnd}},
+    {"piccropt", {W::PictSize, kY + kCropStart}}, {"piccropb", {W::PictSize, kY + kCropEnd}},
+    {"objw", {W::ObjSize, kX + kGoal}}, {"objh", {W::ObjSize, kY + kGoal}},
+    {"objscalex", {W::ObjSize, kX + kScale}}, {"objscaley", {W::ObjSize, kY + kScale}},
+    // field modifiers
+    {"flddirty", {W::FieldMod}}, {"fldedit", {W::FieldMod}}, {"fldlock", {W::FieldMod}},
+    {"fldpriv", {W::FieldMod}},
+};
+
+// The rows above and the paragraph lengths of RtfSyntax.h, hashed once.
 const WordTable& Words() {
-  using PT = Object::PictureType;
-  auto pt = [](PT t) { return static_cast<std::uint32_t>(t); };
-  auto al = [](Align a) { return static_cast<std::uint32_t>(a); };
-  static const WordTable words = [&] {
-    WordTable table = {
-      {"ansi", {W::Ansi, 1252}}, {"mac", {W::Ansi, 10000}}, {"ansicpg", {W::Ansicpg}},
-      {"deff", {W::Deff}},
-      {"fonttbl", {W::Fonttbl}}, {"colortbl", {W::Colortbl}}, {"pict", {W::Pict}},
-      {"shppict", {W::Shppict}}, {"nonshppict", {W::Nonshppict}}, {"object", {W::Object}},
-      {"objclass", {W::Objclass}}, {"result", {W::Result}}, {"field", {W::Field}},
-      {"fldinst", {W::Fldinst}}, {"fldrslt", {W::Fldrslt}}, {"shp", {W::Shape}},
-      {"shpgrp", {W::Shape}}, {"shprslt", {W::Shprslt}}, {"listtext", {W::Fallback}},
-      {"pntext", {W::Fallback}}, {"upr", {W::Upr}}, {"ud", {W::Ud}},
-      // destinations kept as read: in the document's head, a section's definition or the text
-      {"stylesheet", {W::Kept}}, {"info", {W::Kept}}, {"header", {W::Kept}},
-      {"headerl", {W::Kept}}, {"headerr", {W::Kept}}, {"headerf", {W::Kept}},
-      {"footer", {W::Kept}}, {"footerl", {W::Kept}}, {"footerr", {W::Kept}},
-      {"footerf", {W::Kept}}, {"footnote", {W::Kept}}, {"annotation", {W::Kept}},
-      {"atnid", {W::Kept}}, {"atnauthor", {W::Kept}}, {"atndate", {W::Kept}},
-      {"atnref", {W::Kept}}, {"atrfstart", {W::Kept}}, {"atrfend", {W::Kept}},
-      {"listtable", {W::Kept}}, {"listoverridetable", {W::Kept}}, {"revtbl", {W::Kept}},
-      {"rsidtbl", {W::Kept}}, {"filetbl", {W::Kept}}, {"pnseclvl", {W::Kept}},
-      {"bkmkstart", {W::Kept}}, {"bkmkend", {W::Kept}}, {"xe", {W::Kept}}, {"tc", {W::Kept}},
-      {"txe", {W::Kept}}, {"do", {W::Kept}},
-      {"ftnsep", {W::Kept}}, {"ftnsepc", {W::Kept}}, {"aftnsep", {W::Kept}},
-      {"aftnsepc", {W::Kept}}, {"ftncn", {W::Kept}}, {"aftncn", {W::Kept}},
-      {"template", {W::Kept}}, {"userprops", {W::Kept}}, {"xmlnstbl", {W::Kept}},
-      {"themedata", {W::Kept}}, {"colorschememapping", {W::Kept}}, {"datastore", {W::Kept}},
-      {"latentstyles", {W::Kept}}, {"pgdsctbl", {W::Kept}}, {"mmathPr", {W::Kept}},
-      {"defchp", {W::Kept}}, {"defpap", {W::Kept}}, {"docvar", {W::Kept}},
-      {"fchars", {W::Kept}}, {"lchars", {W::Kept}}, {"wgrffmtfilter", {W::Kept}},
-      // destinations whose content is left out: another program's name, numbering and
-      // nested-table fallbacks that are read elsewhere, a shape's own data outside its shape
-      {"generator", {W::Skip}}, {"pn", {W::Skip}}, {"nonesttables", {W::Skip}},
-      {"shpinst", {W::Skip}}, {"objdata", {W::Skip}},
-      // characters whose text the reading program makes: kept as they stand
-      {"chftn", {W::KeptWord}}, {"chatn", {W::KeptWord}}, {"chpgn", {W::KeptWord}},
-      {"chdate", {W::KeptWord}}, {"chdpl", {W::KeptWord}}, {"chdpa", {W::KeptWord}},
-      {"chtime", {W::KeptWord}}, {"chftnsep", {W::KeptWord}}, {"chftnsepc", {W::KeptWord}},
-      // text
-      {"par", {W::Par}}, {"sect", {W::Sect}}, {"cell", {W::Cell}}, {"row", {W::Row}},
-      {"u", {W::U}}, {"uc", {W::Uc}},
-      // nested tables are read flat: a nested cell ends in TAB, a nested row in a line break
-      {"line", {W::Char, kLineBreak}}, {"nestrow", {W::Char, kLineBreak}},
-      {"tab", {W::Char, L'\t'}}, {"nestcell", {W::Char, L'\t'}}, {"page", {W::Char, kPageBreak}},
-      {"bin", {W::Bin}},
-      {"emdash", {W::Char, 0x2014}}, {"endash", {W::Char, 0x2013}},
-      {"bullet", {W::Char, 0x2022}}, {"lquote", {W::Char, 0x2018}},
-      {"rquote", {W::Char, 0x2019}}, {"ldblquote", {W::Char, 0x201C}},
-      {"rdblquote", {W::Char, 0x201D}}, {"enspace", {W::Char, 0x2002}},
-      {"emspace", {W::Char, 0x2003}}, {"qmspace", {W::Char, 0x2005}},
-      {"zwj", {W::Char, 0x200D}}, {"zwnj", {W::Char, 0x200C}}, {"zwbo", {W::Char, 0x200B}},
-      {"zwnbo", {W::Char, 0xFEFF}}, {"ltrmark", {W::Char, 0x200E}},
-      {"rtlmark", {W::Char, 0x200F}},
-      // character properties
-      {"plain", {W::Plain}}, {"b", {W::Effect, cf::Bold}}, {"i", {W::Effect, cf::Italic}},
-      {"ul", {W::Effect, cf::Underline}}, {"uld", {W::Effect, cf::Underline}},
-      {"uldash", {W::Effect, cf::Underline}}, {"uldashd", {W::Effect, cf::Underline}},
-      {"uldashdd", {W::Effect, cf::Underline}}, {"uldb", {W::Effect, cf::Underline}},
-      {"ulhwave", {W::Effect, cf::Underline}}, {"ulldash", {W::Effect, cf::Underline}},
-      {"ulth", {W::Effect, cf::Underline}}, {"ulthd", {W::Effect, cf::Underline}},
-      {"ulthdash", {W::Effect, cf::Underline}}, {"ulthdashd", {W::Effect, cf::Underline}},
-      {"ulthdashdd", {W::Effect, cf::Underline}}, {"ulthldash", {W::Effect, cf::Underline}},
-      {"ululdbwave", {W::Effect, cf::Underline}}, {"ulw", {W::Effect, cf::Underline}},
-      {"ulwave", {W::Effect, cf::Underline}}, {"ulnone", {W::UlNone}},
-      {"strike", {W::Effect, cf::Strikeout}}, {"striked", {W::Effect, cf::Strikeout}},
-      {"sub", {W::Sub}}, {"super", {W::Super}}, {"nosupersub", {W::NoSuperSub}},
-      {"up", {W::Up}}, {"dn", {W::Dn}}, {"fs", {W::Fs}}, {"caps", {W::Effect, cf::AllCaps}},
-      {"scaps", {W::Effect, cf::SmallCaps}}, {"v", {W::Effect, cf::Hidden}},
-      {"protect", {W::Effect, cf::Protected}}, {"revised", {W::Effect, cf::Revised}},
-      {"deleted", {W::Effect, cf::Deleted}}, {"revauth", {W::RevAuth}},
-      {"revauthdel", {W::RevAuth}}, {"revdttm", {W::RevDttm}}, {"revdttmdel", {W::RevDttm}},
-      {"cf", {W::Index, kColorIndex}}, {"highlight", {W::Index, kBackIndex}},
-      {"cb", {W::Index, kBackIndex}}, {"chcbpat", {W::Index, kBackIndex}}, {"f", {W::F}},
-      {"af", {W::Index, kAssocFontIndex}}, {"loch", {W::Mode, kLoch}}, {"hich", {W::Mode, kHich}},
-      {"dbch", {W::Mode, kDbch}},
-      // paragraph properties
-      {"pard", {W::Pard}}, {"ql", {W::Align, al(Align::Left)}},
-      {"qr", {W::Align, al(Align::Right)}}, {"qc", {W::Align, al(Align::Center)}},
-      {"qj", {W::Align, al(Align::Justify)}}, {"qd", {W::Align, al(Align::Justify)}},
-      {"sl", {W::Sl}}, {"slmult", {W::SlMult}}, {"tx", {W::Tx}}, {"tb", {W::Tb}},
-      {"tqc", {W::TabKind, 1}}, {"tqr", {W::TabKind, 2}}, {"tqdec", {W::TabKind, 3}},
-      {"tldot", {W::TabLeader, 1}}, {"tlmdot", {W::TabLeader, 1}},
-      {"tlhyph", {W::TabLeader, 2}}, {"tlul", {W::TabLeader, 3}}, {"tlth", {W::TabLeader, 4}},
-      {"tleq", {W::TabLeader, 5}}, {"keep", {W::Keep}}, {"keepn", {W::Keep}},
-      {"pagebb", {W::Keep}}, {"rtlpar", {W::Keep}},
-      {"widctlpar", {W::Keep}}, {"nowidctlpar", {W::Keep}}, {"s", {W::ParaWord}}, {"ls", {W::ParaWord}}, {"ilvl", {W::ParaWord}},
-      {"outlinelevel", {W::ParaWord}}, {"intbl", {W::Intbl}},
-      {"itap", {W::Itap}}, {"trowd", {W::Trowd}},
-      // font and colour tables
-      {"fcharset", {W::Fcharset}}, {"fprq", {W::Fprq}}, {"cpg", {W::Cpg}},
-      {"fnil", {W::Family, 0x00}}, {"froman", {W::Family, 0x10}},
-      {"fswiss", {W::Family, 0x20}}, {"fmodern", {W::Family, 0x30}},
-      {"fscript", {W::Family, 0x40}}, {"fdecor", {W::Family, 0x50}},
-      {"ftech", {W::Family, 0x50}}, {"fbidi", {W::Family, 0x00}},
-      {"red", {W::Red}}, {"green", {W::Green}}, {"blue", {W::Blue}},
-      // pictures and objects
-      {"pngblip", {W::Blip, pt(PT::Png)}}, {"jpegblip", {W::Blip, pt(PT::Jpeg)}},
-      {"emfblip", {W::Blip, pt(PT::Emf)}}, {"wmetafile", {W::Blip, pt(PT::Wmf)}},
-      {"dibitmap", {W::Blip, pt(PT::Dib)}}, {"wbitmap", {W::Blip, pt(PT::Bitmap)}},
-      {"macpict", {W::Blip, pt(PT::Unknown)}},
-      {"picw", {W::PictSize, kX + kNatural}}, {"pich", {W::PictSize, kY + kNatural}},
-      {"picwgoal", {W::PictSize, kX + kGoal}}, {"pichgoal", {W::PictSize, kY + kGoal}},
-      {"picscalex", {W::PictSize, kX + kScale}}, {"picscaley", {W::PictSize, kY + kScale}},
-      {"piccropl", {W::PictSize, kX + kCropStart}}, {"piccropr", {W::PictSize, kX + kCropEnd}},
-      {"piccropt", {W::PictSize, kY + kCropStart}}, {"piccropb", {W::PictSize, kY + kCropEnd}},
-      {"objw", {W::ObjSize, kX + kGoal}}, {"objh", {W::ObjSize, kY + kGoal}},
-      {"objscalex", {W::ObjSize, kX + kScale}}, {"objscaley", {W::ObjSize, kY + kScale}},
-      // field modifiers
-      {"flddirty", {W::FieldMod}}, {"fldedit", {W::FieldMod}}, {"fldlock", {W::FieldMod}},
-      {"fldpriv", {W::FieldMod}},
-    };
+  static const WordTable words = [] {
+    WordTable table;
+    for (const WordRow& row : kWordRows) table.emplace(row.name, row.info);
     for (std::uint32_t i = 0; i < std::size(rtf::kParaLengths); ++i)
       table.emplace(rtf::kParaLengths[i].word, WordInfo{W::Length, i});
     return table;
@@ -407,6 +418,12 @@ class Parser {
   void ReadControl();
   void Symbol(char c);
   void Word(const ParsedWord& word);
+  // The steps of a control word once its group's "\*" is known: a word the table does not
+  // know; the words of the document's head (true when the word was one); a known word, read
+  // by its destination.
+  void UnknownWord(const ParsedWord& word, bool star);
+  bool DocumentWord(const WordInfo& w, const ParsedWord& word);
+  void WordInDestination(const WordInfo& w, const ParsedWord& word);
   void ReadText();
   void ReadHex();
   bool SkipGroupBody();
@@ -736,16 +753,19 @@ void Parser::Symbol(char c) {
   }
 }
 
-void Parser::Word(const ParsedWord& word) {
-  if (stack_.empty()) return;
+// The table's row for a control word, nullptr for a word it does not know.
+const WordInfo* FindWord(std::string_view name) {
   const auto& words = Words();
   // "\u" stands before every character of a text written in Unicode: found without the table.
   static const WordInfo* const unicodeWord = &words.at("u");
-  const WordInfo* w = unicodeWord;
-  if (word.name != "u") {
-    const auto it = words.find(word.name);
-    w = it == words.end() ? nullptr : &it->second;
-  }
+  if (name == "u") return unicodeWord;
+  const auto it = words.find(name);
+  return it == words.end() ? nullptr : &it->second;
+}
+
+void Parser::Word(const ParsedWord& word) {
+  if (stack_.empty()) return;
+  const WordInfo* w = FindWord(word.name);
   if (ucSkip_ > 0) {
     --ucSkip_;
     if (w && w->id == W::Bin) TakeBinary(word.param);
@@ -760,20 +780,7 @@ void Parser::Word(const ParsedWord& word) {
   s.star = false;
   s.clean = false;
   if (!w) {
-    if (star) {
-      // An unknown destination of the document itself is kept with the head or section.
-      if (s.dest == Dest::Text && stack_.size() == 2 && (!bodyStarted_ || sectionPending_))
-        KeepGroup(word.name);
-      else
-        SkipRest();
-    } else if (inRowDef_ && s.dest == Dest::Text && IsRowWord(word.name)) {
-      rowDef_ += '\\';
-      rowDef_ += word.name;
-      if (word.hasParam)
-        rowDef_ += std::to_string(rtf::IsColorWord(word.name) ? KeptColorFor(word.param) : word.param);
-    } else if (s.dest == Dest::Text && stack_.size() == 1) {
-      KeepWord(word);
-    }
+    UnknownWord(word, star);
     return;
   }
   if (IsDestination(w->id)) {
@@ -785,59 +792,86 @@ void Parser::Word(const ParsedWord& word) {
     SkipRest();  // a known word used as a destination: nothing we read
     return;
   }
+  if (DocumentWord(*w, word)) return;
+  WordInDestination(*w, word);
+}
+
+void Parser::UnknownWord(const ParsedWord& word, bool star) {
+  const State& s = Top();
+  if (star) {
+    // An unknown destination of the document itself is kept with the head or section.
+    if (s.dest == Dest::Text && stack_.size() == 2 && (!bodyStarted_ || sectionPending_))
+      KeepGroup(word.name);
+    else
+      SkipRest();
+  } else if (inRowDef_ && s.dest == Dest::Text && IsRowWord(word.name)) {
+    rowDef_ += '\\';
+    rowDef_ += word.name;
+    if (word.hasParam)
+      rowDef_ += std::to_string(rtf::IsColorWord(word.name) ? KeptColorFor(word.param) : word.param);
+  } else if (s.dest == Dest::Text && stack_.size() == 1) {
+    KeepWord(word);
+  }
+}
+
+bool Parser::DocumentWord(const WordInfo& w, const ParsedWord& word) {
   // Header words count in the document's own group only.
   const bool header = stack_.size() == 1;
-  switch (w->id) {
+  switch (w.id) {
     case W::Ansi:
       // The character set's own code page, unless \ansicpg names one.
-      if (!header || ansicpgSeen_) return;
-      if (platform::IsCodePageSupported(static_cast<int>(w->value))) {
-        ansiCodePage_ = static_cast<int>(w->value);
+      if (!header || ansicpgSeen_) return true;
+      if (platform::IsCodePageSupported(static_cast<int>(w.value))) {
+        ansiCodePage_ = static_cast<int>(w.value);
         MarkDirty();
       }
-      return;
+      return true;
     case W::Ansicpg:
-      if (!header) return;
+      if (!header) return true;
       if (platform::IsCodePageSupported(static_cast<int>(word.param))) {
         ansiCodePage_ = static_cast<int>(word.param);
         ansicpgSeen_ = true;
         MarkDirty();
       }
-      return;
+      return true;
     case W::Deff:
-      if (!header) return;
+      if (!header) return true;
       deff_ = static_cast<int>(word.param);
       MarkDirty();
-      return;
+      return true;
     case W::Bin:
       // Binary data is read by pictures; everywhere else it is passed over.
-      if (s.dest == Dest::Picture) break;
+      if (Top().dest == Dest::Picture) return false;
       TakeBinary(word.param);
-      return;
+      return true;
     default:
-      break;
+      return false;
   }
+}
+
+void Parser::WordInDestination(const WordInfo& w, const ParsedWord& word) {
+  const State& s = Top();
   switch (s.dest) {
     case Dest::Picture:
-      PictureWord(*w, word);
+      PictureWord(w, word);
       break;
     case Dest::Object:
-      ObjectWord(*w, word);
+      ObjectWord(w, word);
       break;
     case Dest::FontTable:
-      FontWord(*w, word);
+      FontWord(w, word);
       break;
     case Dest::ColorTable:
-      ColorWord(*w, word);
+      ColorWord(w, word);
       break;
     case Dest::Field:
-      if (w->id == W::FieldMod && !s.nestedField && field_) {
+      if (w.id == W::FieldMod && !s.nestedField && field_) {
         field_->modifiers += '\\';
         field_->modifiers += word.name;
       }
       break;
     default:
-      TextWord(*w, word);
+      TextWord(w, word);
       break;
   }
 }

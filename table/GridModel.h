@@ -399,6 +399,17 @@ class GridModel : public GridHost {
   void ShiftPendingFit(int row, bool insert);
   int NextShownRow(int row, int step, int stop) const;
   int NextShownCol(int col, int step, int stop) const;
+  // The steps of a key: where it moves the focus (arrows and Tab, page keys, Home, End), the
+  // selection that follows the focus, the scrolling that brings the new cell into view.
+  struct KeyMove;
+  void MoveUpDown(bool down, KeyMove& move) const;
+  void MoveAcross(bool forward, bool tab, KeyMove& move) const;
+  void MoveByPage(bool down, KeyMove& move);
+  void MoveHome(bool ctrl, KeyMove& move);
+  void MoveEnd(bool ctrl, KeyMove& move);
+  // restart: the selection starts anew at the cell (no Shift, or Tab).
+  void SelectForKey(CCellID next, bool restart);
+  void ScrollToKeyMove(const KeyMove& move);
   void ScrollAxis(bool vertical, int code, int trackPos);
   void DrawCellsPass(cairo_t* cr, CellRect clip, int r0, int r1, int c0, int c1, int x0, int y0,
                      bool clipTest);

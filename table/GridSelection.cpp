@@ -211,108 +211,142 @@ int GridModel::NextShownCol(int col, int step, int stop) const {
   return -1;
 }
 
+// Where a key moves the focus, and how the view follows when the cell is out of sight.
+struct GridModel::KeyMove {
+  CCellID next;
+  bool withDefault = false;  // the key also gets the default handling
+  int wrap = 0;  // 1 Tab wrapped to the next row, -1 Shift+Tab to the previous one
+  enum class Line { None, Across, UpDown } line = Line::None;  // the line the view scrolls by
+  bool back = false;  // left or up
+};
+
 bool GridModel::OnKeyDown(int key, GridKeyMods mods) {
   if (!IsValid(focus_)) return true;
-  const int lastRow = GetRowCount() - 1, lastCol = cols_.Count() - 1;
-  CCellID next = focus_;
-  bool withDefault = false;
-  int wrap = 0;  // 1 Tab wrapped to the next row, -1 Shift+Tab to the previous one
-  bool horizontal = false;
-
   if (mods.ctrl && key == gridkey::A) SelectAll();
   if (mods.ctrl && key == gridkey::Add) {
     AutoSizeColumns(0);
     Refresh();
   }
   const bool tab = key == gridkey::Tab;
-  if (key == gridkey::Down) {
-    if (int r = NextShownRow(focus_.row, 1, lastRow); r >= 0) next.row = r;
-  } else if (key == gridkey::Up) {
-    if (int r = NextShownRow(focus_.row, -1, fixedRows_); r >= 0) next.row = r;
-  } else if (key == gridkey::Right || (tab && !mods.shift)) {
-    horizontal = true;
-    if (int c = NextShownCol(focus_.col, 1, lastCol); c >= 0) {
-      next.col = c;
-    } else if (int r = tab ? NextShownRow(focus_.row, 1, lastRow) : -1; r >= 0) {
-      next = CCellID(r, fixedCols_);
-      wrap = 1;
-    }
-    if (tab && wrap == 0) withDefault = true;
-  } else if (key == gridkey::Left || (tab && mods.shift)) {
-    horizontal = true;
-    if (int c = NextShownCol(focus_.col, -1, fixedCols_); c >= 0) {
-      next.col = c;
-    } else if (int r = tab && focus_.row > fixedRows_ ? NextShownRow(focus_.row, -1, fixedRows_)
-                                                       : -1;
-               r >= 0) {
-      next = CCellID(r, lastCol);
-      wrap = -1;
-    }
-    if (tab && wrap == 0) withDefault = true;
+  KeyMove move{focus_};
+  if (key == gridkey::Down || key == gridkey::Up) {
+    MoveUpDown(key == gridkey::Down, move);
+  } else if (key == gridkey::Right || key == gridkey::Left || tab) {
+    MoveAcross(key == gridkey::Right || (tab && !mods.shift), tab, move);
   } else if (key == gridkey::Next || key == gridkey::Prior) {
-    const bool down = key == gridkey::Next;
-    const int before = GetTopleftNonFixedCell().row;
-    OnVScroll(down ? sb::PageDown : sb::PageUp);
-    const int moved = GetTopleftNonFixedCell().row - before;
-    if (down) next.row = moved != 0 ? std::min(lastRow, focus_.row + moved) : lastRow;
-    else next.row = moved != 0 ? std::max(fixedRows_, focus_.row + moved) : fixedRows_;
+    MoveByPage(key == gridkey::Next, move);
   } else if (key == gridkey::Home) {
-    if (mods.ctrl) {
-      OnVScroll(sb::Top);
-      OnHScroll(sb::Top);
-      next = CCellID(fixedRows_, fixedCols_);
-    } else {
-      OnHScroll(sb::Top);
-      next.col = fixedCols_;
-    }
-    while (next.col < lastCol && cols_.Size(next.col) == 0) ++next.col;
-    while (next.row < lastRow && rows_.Size(next.row) == 0) ++next.row;
+    MoveHome(mods.ctrl, move);
   } else if (key == gridkey::End) {
-    if (mods.ctrl) {
-      OnVScroll(sb::Bottom);
-      OnHScroll(sb::Bottom);
-      next = CCellID(lastRow, lastCol);
-    } else {
-      OnHScroll(sb::Bottom);
-      next.col = lastCol;
-    }
-    while (next.col > fixedCols_ + 1 && cols_.Size(next.col) == 0) --next.col;
-    while (next.row > fixedRows_ + 1 && rows_.Size(next.row) == 0) --next.row;
+    MoveEnd(mods.ctrl, move);
   } else if (key == gridkey::F2 || key == gridkey::Delete) {
     return false;
   } else {
     return true;
   }
 
-  if (next == focus_) return withDefault;
-  if (mouseMode_ == mouse::Nothing) {
-    previous_.clear();
-    mouseMode_ = listMode_ ? mouse::SelectRows : mouse::SelectCells;
-    if (!mods.shift || tab) selectionStart_ = next;
-    currentRow = next.row;
-    Notify(GVN_SELCHANGING, next);
-    OnSelecting(next);
-    Notify(GVN_SELCHANGED, next);
-    mouseMode_ = mouse::Nothing;
-  }
-  SetFocusCell(next);
-  if (!IsCellVisible(next.row, next.col)) {
-    if (wrap == 1) {
-      OnVScroll(sb::LineDown);
-      SetScrollPos32(false, 0);
-    } else if (wrap == -1) {
-      OnVScroll(sb::LineUp);
-      SetScrollPos32(false, bars_.hMax);
-    } else if (horizontal) {
-      OnHScroll(key == gridkey::Left || (tab && mods.shift) ? sb::LineUp : sb::LineDown);
-    } else if (key == gridkey::Up || key == gridkey::Down) {
-      OnVScroll(key == gridkey::Up ? sb::LineUp : sb::LineDown);
+  if (move.next == focus_) return move.withDefault;
+  if (mouseMode_ == mouse::Nothing) SelectForKey(move.next, !mods.shift || tab);
+  SetFocusCell(move.next);
+  if (!IsCellVisible(move.next.row, move.next.col)) ScrollToKeyMove(move);
+  EnsureVisible(move.next.row, move.next.col);
+  return move.withDefault;
+}
+
+void GridModel::MoveUpDown(bool down, KeyMove& move) const {
+  const int r = down ? NextShownRow(focus_.row, 1, GetRowCount() - 1)
+                     : NextShownRow(focus_.row, -1, fixedRows_);
+  if (r >= 0) move.next.row = r;
+  move.line = KeyMove::Line::UpDown;
+  move.back = !down;
+}
+
+void GridModel::MoveAcross(bool forward, bool tab, KeyMove& move) const {
+  const int lastRow = GetRowCount() - 1, lastCol = cols_.Count() - 1;
+  move.line = KeyMove::Line::Across;
+  move.back = !forward;
+  if (forward) {
+    if (int c = NextShownCol(focus_.col, 1, lastCol); c >= 0) {
+      move.next.col = c;
+    } else if (int r = tab ? NextShownRow(focus_.row, 1, lastRow) : -1; r >= 0) {
+      move.next = CCellID(r, fixedCols_);
+      move.wrap = 1;
     }
-    EnsureVisible(next.row, next.col);
-    Refresh();
+  } else {
+    if (int c = NextShownCol(focus_.col, -1, fixedCols_); c >= 0) {
+      move.next.col = c;
+    } else if (int r = tab && focus_.row > fixedRows_ ? NextShownRow(focus_.row, -1, fixedRows_)
+                                                      : -1;
+               r >= 0) {
+      move.next = CCellID(r, lastCol);
+      move.wrap = -1;
+    }
   }
-  EnsureVisible(next.row, next.col);
-  return withDefault;
+  if (tab && move.wrap == 0) move.withDefault = true;
+}
+
+void GridModel::MoveByPage(bool down, KeyMove& move) {
+  const int lastRow = GetRowCount() - 1;
+  const int before = GetTopleftNonFixedCell().row;
+  OnVScroll(down ? sb::PageDown : sb::PageUp);
+  const int moved = GetTopleftNonFixedCell().row - before;
+  if (down) move.next.row = moved != 0 ? std::min(lastRow, focus_.row + moved) : lastRow;
+  else move.next.row = moved != 0 ? std::max(fixedRows_, focus_.row + moved) : fixedRows_;
+}
+
+void GridModel::MoveHome(bool ctrl, KeyMove& move) {
+  const int lastRow = GetRowCount() - 1, lastCol = cols_.Count() - 1;
+  if (ctrl) {
+    OnVScroll(sb::Top);
+    OnHScroll(sb::Top);
+    move.next = CCellID(fixedRows_, fixedCols_);
+  } else {
+    OnHScroll(sb::Top);
+    move.next.col = fixedCols_;
+  }
+  while (move.next.col < lastCol && cols_.Size(move.next.col) == 0) ++move.next.col;
+  while (move.next.row < lastRow && rows_.Size(move.next.row) == 0) ++move.next.row;
+}
+
+void GridModel::MoveEnd(bool ctrl, KeyMove& move) {
+  const int lastRow = GetRowCount() - 1, lastCol = cols_.Count() - 1;
+  if (ctrl) {
+    OnVScroll(sb::Bottom);
+    OnHScroll(sb::Bottom);
+    move.next = CCellID(lastRow, lastCol);
+  } else {
+    OnHScroll(sb::Bottom);
+    move.next.col = lastCol;
+  }
+  while (move.next.col > fixedCols_ + 1 && cols_.Size(move.next.col) == 0) --move.next.col;
+  while (move.next.row > fixedRows_ + 1 && rows_.Size(move.next.row) == 0) --move.next.row;
+}
+
+void GridModel::SelectForKey(CCellID next, bool restart) {
+  previous_.clear();
+  mouseMode_ = listMode_ ? mouse::SelectRows : mouse::SelectCells;
+  if (restart) selectionStart_ = next;
+  currentRow = next.row;
+  Notify(GVN_SELCHANGING, next);
+  OnSelecting(next);
+  Notify(GVN_SELCHANGED, next);
+  mouseMode_ = mouse::Nothing;
+}
+
+void GridModel::ScrollToKeyMove(const KeyMove& move) {
+  if (move.wrap == 1) {
+    OnVScroll(sb::LineDown);
+    SetScrollPos32(false, 0);
+  } else if (move.wrap == -1) {
+    OnVScroll(sb::LineUp);
+    SetScrollPos32(false, bars_.hMax);
+  } else if (move.line == KeyMove::Line::Across) {
+    OnHScroll(move.back ? sb::LineUp : sb::LineDown);
+  } else if (move.line == KeyMove::Line::UpDown) {
+    OnVScroll(move.back ? sb::LineUp : sb::LineDown);
+  }
+  EnsureVisible(move.next.row, move.next.col);
+  Refresh();
 }
 
 // ---------------------------------------------------------------- resize zones

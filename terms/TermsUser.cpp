@@ -10,13 +10,9 @@ namespace cmd = common::cmd;
 
 namespace terms {
 
-TermsUser::TermsUser(TermDictionary dictionary) : TermList(std::move(dictionary)) {
-  TheTermsUser = this;
-}
+TermsUser::TermsUser(TermDictionary dictionary) : TermList(std::move(dictionary)) {}
 
-TermsUser::~TermsUser() {
-  if (TheTermsUser == this) TheTermsUser = nullptr;
-}
+TermsUser::~TermsUser() = default;
 
 int TermsUser::OpenTermFile(const std::wstring& path) {
   const std::wstring termPath = WithTermExtension(path);

@@ -82,7 +82,7 @@ bool CMyGridView::OnUpdateCommand(int id, app::CommandState& state) {
   } else if (id == cmd::ID_EDIT_PASTE_SPECIAL) {
     state.enabled = VisibleEditor() != nullptr;
   } else if (id == cmd::ID_EDIT_REPEAT) {
-    state.enabled = hasRows && !editor::FindHistory.empty();
+    state.enabled = hasRows && !editor::FindHistory().empty();
   } else if (id != cmd::ID_COMBO_FONTNAME_CLASSIC && id != cmd::ID_COMBO_FONTSIZE_CLASSIC &&
              id != cmd::ID_COMBO_FONTNAME && id != cmd::ID_COMBO_FONTSIZE &&
              id != cmd::ID_EDIT_REPLACE && id != cmd::ID_EDIT_DEMARK &&

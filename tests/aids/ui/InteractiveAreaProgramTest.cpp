@@ -291,7 +291,7 @@ TEST_F(InteractiveAreaProgramTest, HoverPageAndPickInTheMeaningPopup) {
   EXPECT_EQ(popup->m_wordIndex, fluid);
   ASSERT_EQ(popup->Meanings().Rows().size(), 20u);
   EXPECT_EQ(popup->Meanings().Rows()[0], L"流体");
-  EXPECT_EQ(aids::PopButtonMode, aids::PopButtonModeKind::Paging);
+  EXPECT_EQ(aids::PopButtonMode(), aids::PopButtonModeKind::Paging);
   EXPECT_TRUE(popup->Button(aids::kModeButton1)->IsEnabled());
   EXPECT_FALSE(popup->Button(aids::kModeButton2)->IsEnabled());
   // Under the word, left edges together.
@@ -504,7 +504,7 @@ TEST_F(InteractiveAreaProgramTest, TheHelpButtonsShowTheirTextsSideBySide) {
   PointAt(area->MeaningRect(a));
   ASSERT_TRUE(WaitFor([&] { return aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible(); }));
   auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(aids::InterPartMeaningPopup);
-  ASSERT_EQ(aids::PopButtonMode, aids::PopButtonModeKind::Help);
+  ASSERT_EQ(aids::PopButtonMode(), aids::PopButtonModeKind::Help);
   struct Case {
     int button;
     std::wstring left, right;

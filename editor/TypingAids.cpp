@@ -651,12 +651,14 @@ void CWordCompletion::CommitSelection() {
 // ---------------------------------------------------------------- installation
 
 void InstallTypingAids() {
-  InputAids.inputMethod = [](CInPlaceRichEdit& editor) -> std::unique_ptr<IInputAid> {
+  InputAidFactory factory;
+  factory.inputMethod = [](CInPlaceRichEdit& editor) -> std::unique_ptr<IInputAid> {
     return std::make_unique<CChineseInput>(editor);
   };
-  InputAids.completion = [](CInPlaceRichEdit& editor) -> std::unique_ptr<IInputAid> {
+  factory.completion = [](CInPlaceRichEdit& editor) -> std::unique_ptr<IInputAid> {
     return std::make_unique<CWordCompletion>(editor);
   };
+  UseInputAids(std::move(factory));
   if (!CompletionEntries) {
     CompletionEntries = []() -> const std::vector<common::CDictEntry>* {
       doc::IDocServices* document = Document();

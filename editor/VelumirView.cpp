@@ -28,6 +28,8 @@ namespace cf = rt::cf;
 
 namespace {
 
+int lastActiveEditor = 0;
+
 int RevisionKindOf(const CharFormat& f) {
   if (!IsProofRed(f)) return kNoRevision;
   if (f.Is(cf::Underline)) return kInsertedRun;
@@ -47,6 +49,9 @@ void Inform(std::wstring_view text) {
 }
 
 }  // namespace
+
+int LastActiveEditor() { return lastActiveEditor; }
+void SetLastActiveEditor(int which) { lastActiveEditor = which; }
 
 std::wstring WithCount(std::wstring_view text, int count) {
   std::wstring out(text);

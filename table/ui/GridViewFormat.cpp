@@ -73,7 +73,7 @@ bool CMyGridView::OnCommand(int id) {
 bool CMyGridView::OnUpdateCommand(int id, app::CommandState& state) {
   const bool hasRows = grid_->Model().GetRowCount() > 1;
   if (editor::IsFormatToggle(id)) {
-    editor::UpdateFormatToggle(editor::SharedFormatToggles, id, state);
+    editor::UpdateFormatToggle(editor::SharedFormatToggles(), id, state);
   } else if (id == cmd::ID_EDIT_COPY || id == cmd::ID_EDIT_CUT) {
     const editor::ui::InPlaceRichEditWindow* shown = VisibleEditor();
     state.enabled = shown && !shown->Editor().GetSelText().empty();

@@ -50,7 +50,7 @@ class CurSentTest : public ::testing::Test {
     common::TheSettings().proofMark.Set(false);
     common::DirectionCode = L"12";
     common::TheSettings().ribbonStyle = L"11";
-    editor::SharedFormatToggles = {};
+    editor::SharedFormatToggles() = {};
     editor::VisiblePopups = {};
     memory::LastRepairState.Clear();
   }
@@ -439,12 +439,12 @@ TEST_F(CurSentTest, FormatTogglesOfTheTargetEditors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    editor::SharedFormatToggles = {};
+    editor::SharedFormatToggles() = {};
     LoadTwo(Ed(), c.first, c.second);
     ASSERT_TRUE(view_.OnCommand(c.command));
     EXPECT_TRUE(c.holds(Ed().Doc().FormatAt(0), Ed().Doc().FormatAt(1)));
     EXPECT_EQ(Ed().GetSel().Empty(), c.collapsed);
-    EXPECT_EQ(editor::SharedFormatToggles.*c.flag, c.flagAfter);
+    EXPECT_EQ(editor::SharedFormatToggles().*c.flag, c.flagAfter);
     app::CommandState state;
     view_.OnUpdateCommand(c.command, state);
     EXPECT_EQ(state.checked, c.flagAfter == 1);

@@ -139,8 +139,8 @@ TEST_F(InteractiveAreaProgramTest, HoverClickTwoRightClicksAndOk) {
   // The unit-text mirror holds the unit the click put in, with the choice noted for it.
   const std::wstring head =
       editor::UnitHead(memory::SentenceUnitList.at(static_cast<std::size_t>(fluid)), fluid);
-  EXPECT_NE(editor::UnitTextMirror.find(head), std::wstring::npos) << platform::WideToUtf8(Target());
-  EXPECT_EQ(editor::UnitChoices, (std::vector<editor::UnitChoice>{{head, L'2'}}));
+  EXPECT_NE(editor::UnitTextMirror().find(head), std::wstring::npos) << platform::WideToUtf8(Target());
+  EXPECT_EQ(editor::UnitChoices(), (std::vector<editor::UnitChoice>{{head, L'2'}}));
 
   // Two right clicks, on "fluid" and on "line": the dialog opens with the compound; OK stores it.
   PointAt(area->SourceRect(fluid));
@@ -594,7 +594,7 @@ TEST_F(InteractiveAreaProgramTest, BackspaceInTheTargetAsksTheUnitMirror) {
   Xdotool("click 1");
   const std::wstring head =
       editor::UnitHead(memory::SentenceUnitList.at(static_cast<std::size_t>(fluid)), fluid);
-  ASSERT_TRUE(WaitFor([&] { return editor::UnitTextMirror.find(head) != std::wstring::npos; }));
+  ASSERT_TRUE(WaitFor([&] { return editor::UnitTextMirror().find(head) != std::wstring::npos; }));
 
   auto* view = dynamic_cast<editor::ui::CurSentWindow*>(frame_->GetPane(app::PaneKind::CurrentSentence));
   ASSERT_NE(view, nullptr);
@@ -642,8 +642,8 @@ TEST_F(InteractiveAreaProgramTest, BackspaceInTheTargetAsksTheUnitMirror) {
       << platform::WideToUtf8(ed.Text());
   EXPECT_EQ(ed.Text().size(), kept.size() - unit.size() - 2);
   EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.shown.front().text);
-  EXPECT_EQ(editor::UnitTextMirror, ed.Text());
-  for (const editor::UnitChoice& note : editor::UnitChoices) EXPECT_NE(note.head, head);
+  EXPECT_EQ(editor::UnitTextMirror(), ed.Text());
+  for (const editor::UnitChoice& note : editor::UnitChoices()) EXPECT_NE(note.head, head);
 }
 
 // With the classic menus (the first start's question answered No) the area is switched on and

@@ -358,7 +358,7 @@ void CCurSent::GreyBoundaryMarks() {
 }
 
 void CCurSent::ColourRepairedUnits(const std::wstring& text, Pos from) {
-  const std::vector<unsigned>& repaired = memory::LastRepairState.repairedUnits;
+  const std::vector<unsigned>& repaired = memory::LastRepairState().repairedUnits;
   rt::COleRichEditCtrl& ed = editor_->Editor();
   std::optional<Pos> caret;
   for (std::size_t k = 0; k < repaired.size(); ++k) {

@@ -366,7 +366,7 @@ void CPopMeanDialog::RefillFormsFor(const std::wstring& meaning) {
 }
 
 std::wstring CPopMeanDialog::UnitText() const {
-  const std::vector<std::wstring>& units = memory::SentenceUnitList;
+  const std::vector<std::wstring>& units = memory::SentenceUnitList();
   return m_wordIndex >= 0 && m_wordIndex < static_cast<int>(units.size())
              ? units[static_cast<std::size_t>(m_wordIndex)]
              : std::wstring();

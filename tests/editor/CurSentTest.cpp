@@ -52,7 +52,7 @@ class CurSentTest : public ::testing::Test {
     common::TheSettings().ribbonStyle = L"11";
     editor::SharedFormatToggles() = {};
     editor::VisiblePopups = {};
-    memory::LastRepairState.Clear();
+    memory::LastRepairState().Clear();
   }
   rt::COleRichEditCtrl& Ed() { return editor_.Editor(); }
   const rt::CharFormat FormatAt(std::wstring_view what) {
@@ -125,7 +125,7 @@ TEST_F(CurSentTest, TranslationKindsWithAndWithoutUnits) {
 }
 
 TEST_F(CurSentTest, RepairedUnitsTakeTheirColours) {
-  memory::LastRepairState.repairedUnits = {2, 0};
+  memory::LastRepairState().repairedUnits = {2, 0};
   view_.SetTranslation(L"{\\a|0|甲/}{\\b|1|乙/}{\\c|2|丙/}", 1);
   EXPECT_EQ(FormatAt(L"丙").color, editor::RepairedUnitColor(0));
   EXPECT_EQ(FormatAt(L"甲").color, editor::RepairedUnitColor(1));

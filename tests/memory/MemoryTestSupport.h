@@ -104,7 +104,7 @@ class RepairTest : public FakeDictionaryTest {
 
   // The new sentence as the analysis leaves it: its units and one entry per unit.
   void Analysed(const std::vector<std::wstring>& units) {
-    memory::SentenceUnitList = units;
+    memory::SentenceUnitList() = units;
     entries.clear();
     for (const std::wstring& unit : units) {
       common::CDictEntry entry;

@@ -138,7 +138,7 @@ TEST_F(InteractiveAreaProgramTest, HoverClickTwoRightClicksAndOk) {
   EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.shown.front().text);
   // The unit-text mirror holds the unit the click put in, with the choice noted for it.
   const std::wstring head =
-      editor::UnitHead(memory::SentenceUnitList.at(static_cast<std::size_t>(fluid)), fluid);
+      editor::UnitHead(memory::SentenceUnitList().at(static_cast<std::size_t>(fluid)), fluid);
   EXPECT_NE(editor::UnitTextMirror().find(head), std::wstring::npos) << platform::WideToUtf8(Target());
   EXPECT_EQ(editor::UnitChoices(), (std::vector<editor::UnitChoice>{{head, L'2'}}));
 
@@ -205,7 +205,7 @@ TEST_F(InteractiveAreaProgramTest, AClickedInWordIsTakenBackAndTheEditorCanBeCle
       Xdotool("click 1");
       clicked = true;
     } else {
-      Doc().Links().curSent->InsertMeaning(fluid, memory::SentenceUnitList.at(static_cast<std::size_t>(fluid)),
+      Doc().Links().curSent->InsertMeaning(fluid, memory::SentenceUnitList().at(static_cast<std::size_t>(fluid)),
                                            meaning, words[static_cast<std::size_t>(fluid)].partOfSpeech);
     }
     ASSERT_TRUE(WaitFor([&] { return Target().find(meaning) != std::wstring::npos; }))
@@ -593,7 +593,7 @@ TEST_F(InteractiveAreaProgramTest, BackspaceInTheTargetAsksTheUnitMirror) {
   ASSERT_TRUE(WaitFor([&] { return area->Model().currentWord == fluid; }));
   Xdotool("click 1");
   const std::wstring head =
-      editor::UnitHead(memory::SentenceUnitList.at(static_cast<std::size_t>(fluid)), fluid);
+      editor::UnitHead(memory::SentenceUnitList().at(static_cast<std::size_t>(fluid)), fluid);
   ASSERT_TRUE(WaitFor([&] { return editor::UnitTextMirror().find(head) != std::wstring::npos; }));
 
   auto* view = dynamic_cast<editor::ui::CurSentWindow*>(frame_->GetPane(app::PaneKind::CurrentSentence));

@@ -406,7 +406,7 @@ std::wstring CVelumirDoc::DefaultSaveAsPath() const {
   if (!pathName_.empty()) return pathName_;
   std::wstring candidate;
   for (int n = 1; n <= 19; ++n) {
-    candidate = platform::JoinPath(common::ProgramFolder, L"Velumir Doc" + std::to_wstring(n));
+    candidate = platform::JoinPath(common::ProgramFolder(), L"Velumir Doc" + std::to_wstring(n));
     // The dialog adds ".rtf" to the name, so a saved document of that name counts as well.
     if (!platform::FileExists(candidate) && !platform::FileExists(candidate + L".rtf")) break;
   }

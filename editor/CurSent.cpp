@@ -139,8 +139,8 @@ CCurSent::~CCurSent() {
 }
 
 void CCurSent::InitialUpdate() {
-  fontSize_ = platform::ReadProfileInt(L"CURSNET", L"FontSize", 12, common::ConfigFilePath);
-  platform::WriteProfileInt(L"CURSNET", L"FontSize", fontSize_, common::ConfigFilePath);
+  fontSize_ = platform::ReadProfileInt(L"CURSNET", L"FontSize", 12, common::ConfigFilePath());
+  platform::WriteProfileInt(L"CURSNET", L"FontSize", fontSize_, common::ConfigFilePath());
   if (common::TheSettings().Ribbon()) {
     EditorClient().SetFormatBoxText(cmd::ID_COMBO_FONTSIZE_DEFAULT1, std::to_wstring(fontSize_));
   }
@@ -779,7 +779,7 @@ void CCurSent::ClassicFontSize() {
   EditorClient().SetFormatBoxText(cmd::ID_COMBO_FONTSIZE_CLASSIC, std::to_wstring(twips));
   ApplyFontSizeTwips(editor_->Editor(), twips);
   fontSize_ = twips / 20;
-  platform::WriteProfileInt(L"CURSNET", L"FontSize", fontSize_, common::ConfigFilePath);
+  platform::WriteProfileInt(L"CURSNET", L"FontSize", fontSize_, common::ConfigFilePath());
   editor_->Editor().SetFontSize(fontSize_);
 }
 

@@ -253,7 +253,7 @@ std::vector<std::wstring> CompletionsOf(const std::vector<common::CDictEntry>& e
 
 int CandidateFontHeight() {
   if (ICurSent* view = EditorClient().CurrentSentenceView()) return view->FontSize();
-  return platform::ReadProfileInt(L"CURSNET", L"FontSize", 12, common::ConfigFilePath);
+  return platform::ReadProfileInt(L"CURSNET", L"FontSize", 12, common::ConfigFilePath());
 }
 
 // ---------------------------------------------------------------- the input method

@@ -128,7 +128,7 @@ void TermsUser::OnDeleteTerm() {
 
 void TermsUser::OnOpenTermFile() {
   const std::optional<std::wstring> chosen = platform::GetUi().ChooseOpenFile(
-      {}, {{L"术语文件(*.ter)", L"*.ter"}}, common::ProgramFolder + L"/");
+      {}, {{L"术语文件(*.ter)", L"*.ter"}}, common::ProgramFolder() + L"/");
   if (chosen && !chosen->empty()) OpenTermFile(*chosen);
 }
 

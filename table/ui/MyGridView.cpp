@@ -95,7 +95,7 @@ void CMyGridView::OnInitialUpdate() {
   if (!columnsReady_) SetupColumns();
   if (common::TheSettings().InRtfMode()) mode_ = 1;
   if (common::TheSettings().InDocMode()) mode_ = 2;
-  path_ = common::WorkDocumentPath;
+  path_ = common::WorkDocumentPath();
   LoadRows(path_);
 }
 

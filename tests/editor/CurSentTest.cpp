@@ -459,7 +459,7 @@ TEST_F(CurSentTest, FormatTogglesOfTheTargetEditors) {
 
 TEST_F(CurSentTest, FontSizeFourteenThroughEachBox) {
   view_.InitialUpdate();
-  EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath), L"12");
+  EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath()), L"12");
   EXPECT_EQ(client_.boxes[common::cmd::ID_COMBO_FONTSIZE_DEFAULT1], L"12");
 
   Ed().SetText(L"泵启动");
@@ -467,7 +467,7 @@ TEST_F(CurSentTest, FontSizeFourteenThroughEachBox) {
   client_.boxes[common::cmd::ID_COMBO_FONTSIZE] = L"14";
   view_.OnCommand(common::cmd::ID_COMBO_FONTSIZE);
   EXPECT_EQ(Ed().Doc().FormatAt(0).height, 280);
-  EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath), L"12");
+  EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath()), L"12");
 
   common::TheSettings().ribbonStyle = L"0";
   Ed().SetText(L"泵启动");
@@ -476,7 +476,7 @@ TEST_F(CurSentTest, FontSizeFourteenThroughEachBox) {
   view_.OnCommand(common::cmd::ID_COMBO_FONTSIZE_CLASSIC);
   EXPECT_EQ(Ed().Doc().FormatAt(0).height, 280);
   EXPECT_EQ(view_.FontSize(), 14);
-  EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath), L"14");
+  EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath()), L"14");
 }
 
 TEST(MainViewFormat, StrikeUnderlineAndCentre) {

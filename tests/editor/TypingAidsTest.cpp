@@ -790,21 +790,21 @@ namespace {
 TEST_F(AidsTest, ANewFontSizeRecreatesThePopupOnTheNextKey) {
   const std::string dir = ::testing::TempDir() + "aids-font";
   std::filesystem::create_directories(dir);
-  const std::wstring saved = common::ConfigFilePath;
-  common::ConfigFilePath = std::filesystem::path(dir + "/config.ini").wstring();
-  std::filesystem::remove(std::filesystem::path(common::ConfigFilePath));
+  const std::wstring saved = common::ProgramFolder();
+  common::SetProgramFolder(std::filesystem::path(dir).wstring());
+  std::filesystem::remove(std::filesystem::path(common::ConfigFilePath()));
   FakeEngine::answers[L"qp:a"] = L"|啊|阿|";
   FakeEngine::answers[L"qp:ab"] = L"|阿伯|";
   auto ed = MakeEditor(L"12");
   AidsType(*ed, L"a");
   IListPopup* before = Ime(*ed)->Popup();
   EXPECT_EQ(before->FontHeight(), 12);
-  ASSERT_TRUE(platform::WriteProfileInt(L"CURSNET", L"FontSize", 16, common::ConfigFilePath));
+  ASSERT_TRUE(platform::WriteProfileInt(L"CURSNET", L"FontSize", 16, common::ConfigFilePath()));
   AidsType(*ed, L"b");
   EXPECT_EQ(Ime(*ed)->Popup()->FontHeight(), 16);
   EXPECT_EQ(Rows(Ime(*ed)->Popup()), std::vector<std::wstring>{L"阿伯"});
   EXPECT_TRUE(CandidatesShown());
-  common::ConfigFilePath = saved;
+  common::SetProgramFolder(saved);
 }
 
 TEST_F(AidsTest, NavigationReleaseWithVuPlusPlusTakesTheCaretIntoTheUnit) {

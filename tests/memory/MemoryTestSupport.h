@@ -23,7 +23,7 @@ class MemoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     memory::ResetMemoryState();
-    savedFolder_ = common::ProgramFolder;
+    savedFolder_ = common::ProgramFolder();
     common::SetProgramFolder(scratch.Wide());
     common::DirectionCode = L"12";
     common::TheSettings().ribbonStyle = L"0";

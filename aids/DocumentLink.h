@@ -4,9 +4,8 @@
 
 namespace aids {
 
-inline doc::DocumentLink handedDocument;
-inline doc::IDocServices* Document() { return handedDocument.Get(); }
-inline void UseDocument(doc::IDocServices* document) { handedDocument.Use(document); }
+doc::IDocServices* Document();
+void UseDocument(doc::IDocServices* document);
 
 // The sentence being edited in the handed document, if any.
 inline editor::ICurSent* CurrentSentence() {

@@ -11,6 +11,8 @@ namespace aids {
 
 namespace {
 
+PopButtonModeKind popButtonMode = PopButtonModeKind::Paging;
+
 constexpr std::size_t kMeanPopupNpos = std::wstring::npos;
 constexpr std::size_t kPage = 10;
 
@@ -65,6 +67,9 @@ void FillFormsFrom(const common::CDictEntry& entry, const std::wstring& directio
 }
 
 }  // namespace
+
+PopButtonModeKind PopButtonMode() { return popButtonMode; }
+void SetPopButtonMode(PopButtonModeKind mode) { popButtonMode = mode; }
 
 bool FillMeaningLists(const common::CDictEntry& entry, const std::wstring& direction, PopOwner owner,
                       int row, const common::InflectionDictionary* dictionary, MeaningLists& lists) {

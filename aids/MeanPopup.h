@@ -18,7 +18,8 @@ namespace aids {
 
 // What the two mode buttons do, shared by both pop-ups.
 enum class PopButtonModeKind { Paging, Help, Word };
-inline PopButtonModeKind PopButtonMode = PopButtonModeKind::Paging;
+PopButtonModeKind PopButtonMode();  // Paging at start
+void SetPopButtonMode(PopButtonModeKind mode);
 
 // Who shows the pop-up: the interactive area when its selection moves or when the pointer
 // rests on a word, or a source editor over a grid cell.

@@ -18,7 +18,7 @@ namespace app {
 
 void OpenUserManual() {
   // A missing manual is reported by the desktop's opener, not by the program.
-  platform::ShellOpen(ManualPath(common::ProgramFolder, common::ExeFileName));
+  platform::ShellOpen(ManualPath(common::ProgramFolder(), common::ExeFileName()));
 }
 
 AppCommands::AppCommands(AppCore& app, doc::IDocumentClient& document) {

@@ -55,7 +55,7 @@ int ExitSequence::CheckForUpdate() {
 
 // Only the updater in the program folder is started, never one found elsewhere.
 bool ExitSequence::StartUpdater(const std::wstring& argument) {
-  const std::wstring path = platform::JoinPath(common::ProgramFolder, kUpdaterFileName);
+  const std::wstring path = platform::JoinPath(common::ProgramFolder(), kUpdaterFileName);
   if (platform::FileExists(path) && host_.StartProgram(path, {argument})) return true;
   platform::ShowMessage(L"升级程序无法启动：" + path + L"\n请到官网手动下载更新", {},
                         platform::Buttons::Ok, platform::Icon::Warning);

@@ -40,8 +40,8 @@ bool StartupSequence::Run(const StartupOptions& options) {
   if (!GuardSingleInstance()) return false;
   common::InitProgramPaths();
   SeedInstalledProgramFolder();
-  platform::RemoveStaleTempFiles(common::ProgramFolder);
-  platform::RemoveStaleProcessFiles(common::ProgramFolder, cloud::kCheckFilePrefix, ".so");
+  platform::RemoveStaleTempFiles(common::ProgramFolder());
+  platform::RemoveStaleProcessFiles(common::ProgramFolder(), cloud::kCheckFilePrefix, ".so");
   platform::RemoveStaleWorkFolders(platform::kConversionFolderPrefix);
   WarnIfProgramFolderReadOnly();
   ChooseRegistryKey();
@@ -115,7 +115,7 @@ void StartupSequence::SeedInstalledProgramFolder() {
   const std::wstring data = platform::InstalledDataFolder();
   if (data.empty()) return;
   for (const std::wstring& file :
-       SeedProgramFolder(common::ProgramFolder, {data, platform::FolderOf(common::ModulePath)})) {
+       SeedProgramFolder(common::ProgramFolder(), {data, platform::FolderOf(common::ModulePath())})) {
     std::fprintf(stderr, "Velumir: %s could not be put into the program folder\n",
                  platform::WideToUtf8(file).c_str());
   }
@@ -124,18 +124,18 @@ void StartupSequence::SeedInstalledProgramFolder() {
 // Without this the settings, the log and the knowledge bases would vanish without a word, and
 // the first-start question would come back at every start.
 void StartupSequence::WarnIfProgramFolderReadOnly() {
-  const std::string problem = ProgramFolderProblem(common::ProgramFolder);
+  const std::string problem = ProgramFolderProblem(common::ProgramFolder());
   if (problem.empty()) return;
   // This message covers config.ini too.
   common::settings::NoteConfigFailureTold();
-  platform::ShowMessage(L"程序文件夹无法写入：" + common::ProgramFolder + L"\n（" +
+  platform::ShowMessage(L"程序文件夹无法写入：" + common::ProgramFolder() + L"\n（" +
                             platform::Utf8ToWide(problem) +
                             L"）\n设置、日志和知识库都将无法保存。请设置 VELUMIR_HOME 为可写的文件夹。",
                         {}, platform::Buttons::Ok, platform::Icon::Warning);
 }
 
 void StartupSequence::ChooseRegistryKey() {
-  app_.registryKey = platform::RegistryKeyForExecutable(common::ExeFileName);
+  app_.registryKey = platform::RegistryKeyForExecutable(common::ExeFileName());
 }
 
 // The pop-up menus are registered first, then the recent-file list of nine is read.
@@ -183,7 +183,7 @@ void StartupSequence::RestoreWorkMode() {
 void StartupSequence::OpenLastKnowledgeBase() {
   Marker(L"KnowLibLastOpen......");
   frame_->SetStatusText(2, L"《当前知识库, 正在打开...》");
-  app_.document->OpenLastKnowledgeBase(common::ProgramFolder, common::ExeFileName);
+  app_.document->OpenLastKnowledgeBase(common::ProgramFolder(), common::ExeFileName());
 }
 
 void StartupSequence::ShowEnginePane() {

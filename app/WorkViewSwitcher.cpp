@@ -39,7 +39,7 @@ bool WorkViewSwitcher::SwitchToWordView() {
   if (!word) return false;
   word->OnInitialUpdate();  // starts and embeds Word, or says it could not
   if (common::TheSettings().wordStartFailed) return FallBackFromWordView();
-  common::WorkDocumentPath = document_.GetPathName();
+  common::SetWorkDocumentPath(document_.GetPathName());
   document_.SetWorkViews(nullptr, nullptr);
   pane_.RecalcWorkLayout();
   pane_.SetActiveView(pane_.CurrentWorkView());
@@ -72,7 +72,7 @@ bool WorkViewSwitcher::SwitchToTableView() {
   }
   IPaneView* table = ReplaceWorkView(PaneKind::TableView);
   if (!table) return false;
-  common::WorkDocumentPath = document_.GetPathName();
+  common::SetWorkDocumentPath(document_.GetPathName());
   document_.SetWorkViews(nullptr, table);
   pane_.RecalcWorkLayout();
   table->OnInitialUpdate();
@@ -90,7 +90,7 @@ bool WorkViewSwitcher::SwitchToRichTextView() {
   }
   IPaneView* view = ReplaceWorkView(PaneKind::RichTextView);
   if (!view) return false;
-  common::WorkDocumentPath = document_.GetPathName();
+  common::SetWorkDocumentPath(document_.GetPathName());
   document_.DetachAllViews();
   document_.AttachView(view);
   document_.AttachView(pane_.CurrentSentenceView());

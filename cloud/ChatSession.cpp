@@ -165,7 +165,7 @@ ChatOutcome RunChatTranslation(int index, std::wstring_view input, int sourceInd
 }
 
 bool SaveChatHistory(std::wstring_view history, const std::tm& local) {
-  const std::wstring path = platform::JoinPath(common::ProgramFolder, ChatRecordFileName(local));
+  const std::wstring path = platform::JoinPath(common::ProgramFolder(), ChatRecordFileName(local));
   if (platform::FileExists(path) &&
       platform::ShowMessage(L"ChatGPT记录文件已经存在，是否替换？", L"VELUMIR",
                             platform::Buttons::YesNo,

@@ -109,7 +109,7 @@ std::optional<std::wstring> PluginPath(std::wstring_view fileName) {
   // Only a library: the server names the file a download is written to, and nothing else of
   // the program folder (config.ini, data.tc, the log, the program) ends in ".so".
   if (name.size() <= kSo.size() || !name.ends_with(kSo)) return std::nullopt;
-  return platform::JoinPath(common::ProgramFolder, name);
+  return platform::JoinPath(common::ProgramFolder(), name);
 }
 
 std::optional<std::string> PluginVersion(std::wstring_view fileName) {

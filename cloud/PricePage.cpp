@@ -9,7 +9,7 @@
 namespace cloud {
 
 PricePage FetchPricePage() {
-  const std::wstring wanted = platform::JoinPath(common::ProgramFolder, kPricePageFile);
+  const std::wstring wanted = platform::JoinPath(common::ProgramFolder(), kPricePageFile);
   const std::optional<std::wstring> stored = platform::FindExistingFile(wanted);
   PricePage page{PricePageState::Ready, stored.value_or(wanted)};
 

@@ -97,7 +97,7 @@ void ReadAccountRow(const ResultTable& table) {
 
 // The stored data.tc keeps balances and engine credentials: nobody but the user reads it.
 void NarrowDatabaseMode() {
-  auto path = platform::FindExistingFile(platform::JoinPath(common::ProgramFolder, L"data.tc"));
+  auto path = platform::FindExistingFile(platform::JoinPath(common::ProgramFolder(), L"data.tc"));
   if (path) platform::MakePrivate(*path);
 }
 

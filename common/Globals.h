@@ -6,17 +6,19 @@
 
 namespace common {
 
-// Paths of the running program.
-inline std::wstring ModulePath;      // the executable
-inline std::wstring ProgramFolder;   // its folder (or VELUMIR_HOME), no trailing "/"
-inline std::wstring ExeFileName;     // the executable's name without folder
-inline std::wstring ConfigFilePath;  // ProgramFolder + "/config.ini"
+// Paths of the running program, set at start-up (InitProgramPaths) and read-only after it.
+const std::wstring& ModulePath();      // the executable
+const std::wstring& ProgramFolder();   // its folder (or VELUMIR_HOME), no trailing "/"
+const std::wstring& ExeFileName();     // the executable's name without folder
+const std::wstring& ConfigFilePath();  // ProgramFolder + "/config.ini"
 
 // Start-up state.
 inline std::wstring DirectionCode;  // [RQX60] S2T: source and target language characters
 
-// Values of the main frame.
-inline std::wstring WorkDocumentPath;
+// Values of the main frame: the path of the document the work view shows, as the view
+// switches left it.
+const std::wstring& WorkDocumentPath();
+void SetWorkDocumentPath(std::wstring path);
 
 // Values of the document and its projects that the editor and the term lists read and set as
 // well (the document keeps them under the same names).
@@ -29,5 +31,7 @@ inline int LastViewKey = 0;                    // last key code in the views (27
 void InitProgramPaths();
 // Sets ProgramFolder (and ConfigFilePath beside it) to folder; for tests and tools.
 void SetProgramFolder(std::wstring folder);
+// Sets ExeFileName; for tests.
+void SetExeFileName(std::wstring name);
 
 }  // namespace common

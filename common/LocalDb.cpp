@@ -159,7 +159,7 @@ sqlite3* OpenLocalDatabase(int reopen) {
   std::lock_guard guard(dbLock);
   if (db && reopen != 1) return db;
   CloseLocalDatabase();
-  auto path = platform::FindExistingFile(platform::JoinPath(ProgramFolder, L"data.tc"));
+  auto path = platform::FindExistingFile(platform::JoinPath(ProgramFolder(), L"data.tc"));
   if (!path) return nullptr;
   sqlite3* handle = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_SHAREDCACHE | SQLITE_OPEN_FULLMUTEX;

@@ -19,7 +19,7 @@ void OpenLogFile() {
   std::lock_guard guard(logLock);
   if (logFile) return;  // a second handle would replace the first and leak it
   // The path goes to the system as UTF-8, so any folder name reaches the file.
-  std::string path = platform::NativePath(platform::JoinPath(ProgramFolder, L"logcat.log"));
+  std::string path = platform::NativePath(platform::JoinPath(ProgramFolder(), L"logcat.log"));
   logFile = std::fopen(path.c_str(), "a+");
   if (!logFile) logFile = std::fopen(path.c_str(), "w");
   if (!logFile) return;

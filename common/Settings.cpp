@@ -43,9 +43,9 @@ std::span<const Key* const> AllKeys() { return kAllKeys; }
 std::wstring StorePath(const Key& key, std::wstring_view path) {
   switch (key.store) {
     case Store::Config:
-      return ConfigFilePath;
+      return ConfigFilePath();
     case Store::F2Api:
-      return platform::JoinPath(ProgramFolder, L"F2Api.ini");
+      return platform::JoinPath(ProgramFolder(), L"F2Api.ini");
     case Store::Given:
       return std::wstring(path);
   }

@@ -44,7 +44,7 @@ std::wstring SideFileToRead(const std::wstring& sidePath, const std::wstring& in
 }
 
 std::wstring ProgramFile(std::wstring_view name) {
-  return platform::JoinPath(common::ProgramFolder, name);
+  return platform::JoinPath(common::ProgramFolder(), name);
 }
 
 std::wstring ExistingOrSame(const std::wstring& path) {

@@ -278,7 +278,7 @@ void CloudRequests::ToggleF2Translation() {
   if (s.f2Enabled) {
     s.f2Enabled = 0;
     s.f2TermEnabled = 0;
-    DefaultEngineQcOn = false;
+    SetDefaultEngineQcOn(false);
     WriteText(keys::F2Term, L"0");
   } else {
     s.f2Enabled = 1;
@@ -290,13 +290,13 @@ void CloudRequests::ToggleF2Term() {
   app::CloudSwitches& s = Switches();
   if (s.f2TermEnabled) {
     s.f2TermEnabled = 0;
-    DefaultEngineQcOn = false;
+    SetDefaultEngineQcOn(false);
     WriteText(keys::F2Term, L"0");
     return;
   }
   s.f2Enabled = 1;
   s.f2TermEnabled = 1;
-  DefaultEngineQcOn = true;
+  SetDefaultEngineQcOn(true);
   WriteText(keys::F2, L"1");
   WriteText(keys::F2Term, L"1");
 }

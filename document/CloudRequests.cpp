@@ -35,6 +35,8 @@ namespace doc {
 
 namespace {
 
+bool defaultEngineQcOn = false;
+
 namespace keys = common::settings::keys;
 constexpr std::size_t npos = std::wstring::npos;
 constexpr std::wstring_view kSeparator = L"|||";
@@ -132,6 +134,9 @@ class PluginRoadsImpl : public ICloudRoads {
 
 }  // namespace
 
+bool DefaultEngineQcOn() { return defaultEngineQcOn; }
+void SetDefaultEngineQcOn(bool on) { defaultEngineQcOn = on; }
+
 ICloudRoads& PluginRoads() {
   static PluginRoadsImpl roads;
   return roads;
@@ -209,7 +214,7 @@ CloudRequests::CloudRequests(CVelumirDoc& document, ICloudRoads& roads)
 void ShowCloudEngineChoice(CVelumirDoc& document) {
   const int termsBefore = CloudSwitchesOf().f2TermEnabled;
   ShowPreTranslationSettings(&document);
-  if (CloudSwitchesOf().f2TermEnabled != termsBefore) DefaultEngineQcOn = CloudSwitchesOf().f2TermEnabled != 0;
+  if (CloudSwitchesOf().f2TermEnabled != termsBefore) SetDefaultEngineQcOn(CloudSwitchesOf().f2TermEnabled != 0);
 }
 
 int CloudRequests::EnginesOn() const {
@@ -269,7 +274,7 @@ void CloudRequests::RunDefaultEngine(std::wstring& work, const std::wstring& ter
   if (result == 0) {
     TakeNewTermsAndMarkers(work, purpose);
     std::wstring repaired;
-    if (DefaultEngineQcOn && RepairedByQc(work, repaired)) work = repaired;
+    if (DefaultEngineQcOn() && RepairedByQc(work, repaired)) work = repaired;
   }
   // Only the default engine's terms count as asked for by the command.
   CloudCurrentSentenceFlag = 0;

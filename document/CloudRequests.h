@@ -42,7 +42,8 @@ ICloudRoads& PluginRoads();
 using cloud::IChatWindow;
 
 // The default engine's answers go through the QC repairs (switched with F2TERM; off at start).
-inline bool DefaultEngineQcOn = false;
+bool DefaultEngineQcOn();
+void SetDefaultEngineQcOn(bool on);
 
 // The pre-translation settings as the engine choice; the default engine's QC follows a
 // changed F2TERM.

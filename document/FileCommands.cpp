@@ -131,7 +131,7 @@ void FileOpen(CVelumirDoc& doc) {
     return;
   }
   const auto chosen = platform::GetUi().ChooseOpenFile(
-      {}, OpenFilters(), platform::JoinPath(common::ProgramFolder, L""));
+      {}, OpenFilters(), platform::JoinPath(common::ProgramFolder(), L""));
   if (!chosen || chosen->find(L'.') == std::wstring::npos) return;
   OpenDocumentFile(doc, *chosen);
 }
@@ -166,7 +166,7 @@ void FileOpenProjectFile(CVelumirDoc& doc) {
       !ProjectLibraryKey.empty()
           ? ProjectLibraryKey
           : platform::JoinPath(
-                platform::JoinPath(common::ProgramFolder, L"VelumirProjects"),
+                platform::JoinPath(common::ProgramFolder(), L"VelumirProjects"),
                 CVelumirDoc::GetDirectionName(common::DirectionCode)) + L"/";
   const auto chosen = platform::GetUi().ChooseOpenFile({}, ProjectFilters(), initial);
   if (!chosen || chosen->find(L'.') == std::wstring::npos) return;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::wstring_view kDirectionUnknown = L"当前翻译方向不明！";
 
-std::wstring KnowledgeLibsFolder() { return platform::JoinPath(common::ProgramFolder, L"KnowledgeLibs"); }
+std::wstring KnowledgeLibsFolder() { return platform::JoinPath(common::ProgramFolder(), L"KnowledgeLibs"); }
 
 void FillFileNames(LibForm& form) {
   form.indexFile = form.name + L".idx";
@@ -62,7 +62,7 @@ std::wstring DefaultKnowledgeBaseName(std::wstring_view direction) {
 
 std::wstring ResolveLibFolder(const std::wstring& folder) {
   if (folder.empty() || folder[0] == L'\\' || folder[0] != L'/')
-    return platform::JoinPath(common::ProgramFolder, folder);
+    return platform::JoinPath(common::ProgramFolder(), folder);
   return folder;
 }
 

@@ -87,7 +87,7 @@ void CVelumirDoc::OnLibraryExampleMatch() {
   if (sentence_.caretOnPair && transLocal_->Library) {
     // Only the sentence-number lists that the lookup refreshes are wanted: the browser reads them.
     std::vector<std::wstring> lists;
-    transLocal_->Library->LookupWordIndex(memory::SentenceUnitList, lists,
+    transLocal_->Library->LookupWordIndex(memory::SentenceUnitList(), lists,
                                           memory::SentLib::kLibraryPass);
   }
   SentLibBrowserFields fields = ExampleMatchFields(sentence_.curUnits, LibraryRecordCount());

@@ -171,7 +171,7 @@ void CVelumirDoc::StripMatchNoise(const std::wstring& text) {
       start = blank + 1;
     }
   } else if (source == L'2') {
-    tokens = memory::SentenceUnitList;
+    tokens = memory::SentenceUnitList();
   } else {
     return;
   }

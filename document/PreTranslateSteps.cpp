@@ -79,7 +79,7 @@ void CleanRowTarget(std::wstring& target) {
 void CVelumirDoc::AnalyseBatchSentence() {
   NormalizePhrase(sentence_.curWorkSource, common::DirectionCode);
   sentence_.batchWordCount = common::CountWords(sentence_.curWorkSource);
-  sentence_.batchUnitCount = static_cast<int>(memory::SentenceUnitList.size());
+  sentence_.batchUnitCount = static_cast<int>(memory::SentenceUnitList().size());
 }
 
 // A one-entry analysis with a dictionary translation when word direct is on.
@@ -95,8 +95,8 @@ bool CVelumirDoc::TakeDirectWord() {
   if (v.empty()) return false;
   v = common::PopToken(v, L'|');
   const std::wstring record = L"{0>" + sentence_.curWorkSource + L"<}100{>" + v + L"<0}";
-  memory::LastMatchResult.hits[0] = {record, 1.0f, L""};
-  memory::LastMatchResult.bestPass.clear();
+  memory::LastMatchResult().hits[0] = {record, 1.0f, L""};
+  memory::LastMatchResult().bestPass.clear();
   sentence_.tmSecondResult.clear();
   sentence_.matchField = L"100";
   sentence_.hasResult = true;
@@ -119,7 +119,7 @@ bool CVelumirDoc::TakeMemoryHit() {
   sentence_.batchMatchField = sentence_.matchField;
   sentence_.batchBestHit = found->hitRecord;
   sentence_.batchMatchValue = static_cast<int>(sentence_.tmScore * 100.0 + 1e-4);
-  sentence_.SetBatchHit(found->number, memory::LastMatchResult.bestPass);
+  sentence_.SetBatchHit(found->number, memory::LastMatchResult().bestPass);
   sentence_.batchTarget = memory::SentLib::GetRecordPart(sentence_.batchBestHit, 3);
   return true;
 }

@@ -208,7 +208,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
                                 platform::Icon::Question) != platform::Answer::Yes)
         continue;
       const std::wstring indexPath =
-          platform::JoinPath(platform::JoinPath(common::ProgramFolder, L"KnowledgeLibs"),
+          platform::JoinPath(platform::JoinPath(common::ProgramFolder(), L"KnowledgeLibs"),
                              GetKnowledgeBaseForDirection(chosen));
       if (!OpenKnowledgeBaseFile(chosen, indexPath)) {
         platform::ShowMessage(L"未能打开相应知识库");
@@ -430,7 +430,7 @@ void CVelumirDoc::BindOpenedFile(const std::wstring& path) {
                             platform::Buttons::YesNo,
                             platform::Icon::Question) == platform::Answer::Yes) {
     const std::wstring indexPath =
-        platform::JoinPath(platform::JoinPath(common::ProgramFolder, L"KnowledgeLibs"),
+        platform::JoinPath(platform::JoinPath(common::ProgramFolder(), L"KnowledgeLibs"),
                            GetKnowledgeBaseForDirection(code));
     if (OpenKnowledgeBaseFile(code, indexPath)) common::DirectionCode = code;
     else platform::ShowMessage(L"未能打开相应知识库");

@@ -127,7 +127,7 @@ bool ProjectNamesFromPath(const std::wstring& path, std::wstring_view direction,
   if (path.find_first_of(L"/\\") == std::wstring::npos) return false;
   const std::wstring name = path.substr(NameStart(path));
   const std::wstring projects = platform::JoinPath(
-      platform::JoinPath(common::ProgramFolder, L"VelumirProjects"),
+      platform::JoinPath(common::ProgramFolder(), L"VelumirProjects"),
       CVelumirDoc::GetDirectionName(direction));
   const std::size_t dot = name.rfind(L'.');
   names.folder = platform::JoinPath(
@@ -252,7 +252,7 @@ std::wstring ProjectFilePath(std::wstring_view suffix) {
 }
 
 std::wstring UntitledDocumentPath(std::wstring_view direction) {
-  const std::wstring projects = platform::JoinPath(common::ProgramFolder, L"VelumirProjects");
+  const std::wstring projects = platform::JoinPath(common::ProgramFolder(), L"VelumirProjects");
   const std::wstring name = CVelumirDoc::GetDirectionName(direction) + L"-无标题";
   std::wstring path;
   for (int n = 1; n < 10000; ++n) {

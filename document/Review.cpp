@@ -106,7 +106,7 @@ bool CVelumirDoc::TranslateForReview(std::wstring& message, bool show,
     return true;
   }
   if (reviewAutoTranslate != 1 && !AskTranslateFirst(*this)) {
-    const std::size_t units = memory::SentenceUnitList.size();
+    const std::size_t units = memory::SentenceUnitList().size();
     message =
         units == 1 ? sentence_.curSource + L"未翻译" : std::to_wstring(units) + L"个单元未翻译";
     return false;

@@ -228,11 +228,11 @@ std::wstring CVelumirDoc::GetRateCode(const std::wstring& text, int index) {
 }
 
 std::wstring CVelumirDoc::JoinSentenceUnits(int& count) const {
-  return JoinUnitList(memory::SentenceUnitList, count);
+  return JoinUnitList(memory::SentenceUnitList(), count);
 }
 
 std::wstring CVelumirDoc::JoinSentenceValues(int& count) const {
-  return JoinUnitList(memory::SentenceValueList, count);
+  return JoinUnitList(memory::SentenceValueList(), count);
 }
 
 // ---------------------------------------------------------------- translate
@@ -251,7 +251,7 @@ void CVelumirDoc::OnTranslateCurrentSentence() {
   RestoreSelection(start, end);
   ClearResultPanes();
   ResetCurrentSentence();
-  memory::LastRepairState.Clear();
+  memory::LastRepairState().Clear();
 
   if (TableMode) {
     if (!TakeTableRow()) return;
@@ -351,10 +351,10 @@ void CVelumirDoc::WrapSentenceInWorkMarks() {
 void CVelumirDoc::AnalyseCurrentSentence() {
   const bool masked = CycleHasObjectPlaceholder(sentence_.curAnalysisSource);
   const std::wstring& text = masked ? sentence_.curAnalysisSource : sentence_.curWorkSource;
-  const bool previous = memory::CloudAnalysis;
-  if (masked) memory::CloudAnalysis = true;
+  const bool previous = memory::CloudAnalysis();
+  if (masked) memory::SetCloudAnalysis(true);
   NormalizePhrase(text, common::DirectionCode, 0, 1);
-  memory::CloudAnalysis = previous;
+  memory::SetCloudAnalysis(previous);
   sentence_.SetAnalysed(true);
 }
 
@@ -402,10 +402,10 @@ bool CVelumirDoc::ExistingPairIsTranslated() const {
 
 // A one-unit sentence takes its dictionary translation when word direct is on.
 bool CVelumirDoc::TranslateSingleWord() {
-  if (wordDirect != 1 || transLocal_->Entries.size() != 1 || memory::SentenceUnitList.empty()) {
+  if (wordDirect != 1 || transLocal_->Entries.size() != 1 || memory::SentenceUnitList().empty()) {
     return false;
   }
-  const std::wstring unit = memory::SentenceUnitList.front();
+  const std::wstring unit = memory::SentenceUnitList().front();
   std::wstring translation = transLocal_->Entries.front().translations;
   if (translation.empty()) {
     dict::IDict* member = transLocal_->Dictionary ? transLocal_->Dictionary->member.get() : nullptr;
@@ -421,7 +421,7 @@ bool CVelumirDoc::TranslateSingleWord() {
     return false;
   }
   translation = common::PopToken(translation, L'|');
-  memory::LastMatchResult.hits[0] = {unit + L"|^|" + translation, 1.0f, L""};
+  memory::LastMatchResult().hits[0] = {unit + L"|^|" + translation, 1.0f, L""};
   if (links_.curSent && links_.curSent->IsEditorEmpty()) {
     links_.curSent->SetTranslation(translation, editor::kInsertAtCaret);
   }
@@ -485,7 +485,7 @@ void CVelumirDoc::TranslateFromMemory(bool fillEditor) {
 
 // The memory pane: hit 1, and hits 2 and 3 unless only a 100 % hit is to be shown.
 void CVelumirDoc::ShowMemoryHits() {
-  const auto& hits = memory::LastMatchResult.hits;
+  const auto& hits = memory::LastMatchResult().hits;
   std::wstring text = HitBlock(hits[0]);
   sentence_.SetHit(1, memory::SentLib::GetRecordPart(hits[0].record, 3),
                    OfferedRate(hits[0].record, hits[0].score));

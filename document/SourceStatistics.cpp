@@ -221,7 +221,7 @@ void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scop
     }
     totals_.words += sentence_.batchWordCount;
     totals_.units += sentence_.batchUnitCount;
-    units_.insert(units_.end(), memory::SentenceUnitList.begin(), memory::SentenceUnitList.end());
+    units_.insert(units_.end(), memory::SentenceUnitList().begin(), memory::SentenceUnitList().end());
     ++totals_.sentences;
     RunProgress = ++n;
     if (!hitSource.empty()) {
@@ -232,7 +232,7 @@ void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scop
       }
       totals_.AddRepeat(sentence_.batchMatchValue, common::CountWords(sentence_.curWorkSource));
     }
-    memory::SentenceUnitList.clear();
+    memory::SentenceUnitList().clear();
     doc_.CollapseSelectionToEnd();
   }
   scope.watch->Close();

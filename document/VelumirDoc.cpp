@@ -128,7 +128,7 @@ std::wstring CVelumirDoc::ProjectFile(std::wstring_view suffix) const {
 }
 
 CVelumirDoc::CVelumirDoc(DocumentLinks links)
-    : newWordCloud(memory::NewWordCloudTranslation),
+    : newWordCloud(memory::NewWordCloudTranslation()),
       links_(links),
       transLocal_(std::make_unique<memory::TransLocal>()) {
   statisticsMap_.reserve(10001);
@@ -406,7 +406,7 @@ std::wstring CVelumirDoc::DefaultSaveAsPath() const {
   if (!pathName_.empty()) return pathName_;
   std::wstring candidate;
   for (int n = 1; n <= 19; ++n) {
-    candidate = platform::JoinPath(common::ProgramFolder, L"Velumir Doc" + std::to_wstring(n));
+    candidate = platform::JoinPath(common::ProgramFolder(), L"Velumir Doc" + std::to_wstring(n));
     // The dialog adds ".rtf" to the name, so a saved document of that name counts as well.
     if (!platform::FileExists(candidate) && !platform::FileExists(candidate + L".rtf")) break;
   }
@@ -464,14 +464,14 @@ void CVelumirDoc::NormalizePhrase(std::wstring_view text, std::wstring_view dire
   (void)direction;  // the analysis follows common::DirectionCode
   std::wstring sentence(text);
   transLocal_->NormalizePhrase(sentence, keep != 0, refresh != 0);
-  sentence_.curUnits = memory::JoinedSentenceUnits;
-  sentence_.curUnitJoinCount += memory::SentenceJoinCount;
+  sentence_.curUnits = memory::JoinedSentenceUnits();
+  sentence_.curUnitJoinCount += memory::SentenceJoinCount();
 }
 
 void CVelumirDoc::ResetCurrentSentence() {
   sentence_.Reset();
   CaretOnPairCopy = false;
-  memory::LastMatchResult.Clear();
+  memory::LastMatchResult().Clear();
   lastSelStart = 0;
   lastSelEnd = 0;
 }
@@ -480,7 +480,7 @@ void CVelumirDoc::ForgetLastDocumentsSentence() {
   ResetCurrentSentence();
   ClearResultPanes();
   transLocal_->Entries.clear();
-  memory::SentenceUnitList.clear();
+  memory::SentenceUnitList().clear();
   if (links_.interPart) links_.interPart->RefreshAfterAnalysis(true);
 }
 

@@ -139,8 +139,8 @@ CCurSent::~CCurSent() {
 }
 
 void CCurSent::InitialUpdate() {
-  fontSize_ = platform::ReadProfileInt(L"CURSNET", L"FontSize", 12, common::ConfigFilePath);
-  platform::WriteProfileInt(L"CURSNET", L"FontSize", fontSize_, common::ConfigFilePath);
+  fontSize_ = platform::ReadProfileInt(L"CURSNET", L"FontSize", 12, common::ConfigFilePath());
+  platform::WriteProfileInt(L"CURSNET", L"FontSize", fontSize_, common::ConfigFilePath());
   if (common::TheSettings().Ribbon()) {
     EditorClient().SetFormatBoxText(cmd::ID_COMBO_FONTSIZE_DEFAULT1, std::to_wstring(fontSize_));
   }
@@ -219,8 +219,8 @@ void CCurSent::SetTranslation(const std::wstring& given, int kind) {
     GreyBoundaryMarks();
     HideUnitMarks();
     ColourRepairedUnits(marked, from);
-    UnitTextMirror = ed.Text();
-    KeepChoicesOf(UnitTextMirror, UnitChoices);
+    SetUnitMirror(ed.Text());
+    KeepMirroredChoices();
   } else if (kind == kTranslationResult) {
     std::wstring plain = common::StripUnitHeads(text);
     std::erase(plain, kBoundaryMark);
@@ -358,7 +358,7 @@ void CCurSent::GreyBoundaryMarks() {
 }
 
 void CCurSent::ColourRepairedUnits(const std::wstring& text, Pos from) {
-  const std::vector<unsigned>& repaired = memory::LastRepairState.repairedUnits;
+  const std::vector<unsigned>& repaired = memory::LastRepairState().repairedUnits;
   rt::COleRichEditCtrl& ed = editor_->Editor();
   std::optional<Pos> caret;
   for (std::size_t k = 0; k < repaired.size(); ++k) {
@@ -497,9 +497,9 @@ void CCurSent::InsertMeaning(int wordIndex, const std::wstring& sourceWord,
     editor_->InsertAtCaret(text);
   } else {
     const bool put = InsertUnit(wordIndex, sourceWord, meaning);
-    UnitTextMirror = ed.Text();
+    SetUnitMirror(ed.Text());
     if (put) NoteChoice(wordIndex, sourceWord);
-    KeepChoicesOf(UnitTextMirror, UnitChoices);
+    KeepMirroredChoices();
     NoteSelection();
     return;
   }
@@ -517,7 +517,7 @@ void CCurSent::NoteChoice(int wordIndex, const std::wstring& sourceWord) {
   if (wordIndex >= static_cast<int>(words.size())) return;
   const std::wstring& choice = words[static_cast<std::size_t>(wordIndex)].extra;
   if (choice.empty() || (choice.back() != L'1' && choice.back() != L'2')) return;
-  UnitChoices.push_back({UnitHead(sourceWord, wordIndex), choice.back()});
+  NoteUnitChoice({UnitHead(sourceWord, wordIndex), choice.back()});
 }
 
 bool CCurSent::InsertUnit(int wordIndex, const std::wstring& sourceWord, const std::wstring& meaning) {
@@ -651,54 +651,54 @@ bool CCurSent::OnKeyDown(int key, KeyMods mods) {
 // Text typed since the units went in moved the positions: the mirror follows the editor.
 void CCurSent::FollowEditor() {
   const std::wstring text = editor_->Editor().Text();
-  if (UnitTextMirror.size() == text.size()) return;
-  UnitTextMirror = text;
-  KeepChoicesOf(UnitTextMirror, UnitChoices);
+  if (UnitTextMirror().size() == text.size()) return;
+  SetUnitMirror(text);
+  KeepMirroredChoices();
 }
 
 bool CCurSent::CheckUnitRange(Pos start, Pos end, bool selection) {
-  if (UnitTextMirror.empty()) return true;
+  if (UnitTextMirror().empty()) return true;
   FollowEditor();
   const std::size_t from = static_cast<std::size_t>(std::max<Pos>(start, 0));
-  const std::wstring_view range = std::wstring_view(UnitTextMirror).substr(
-      std::min(from, UnitTextMirror.size()), static_cast<std::size_t>(std::max<Pos>(end - start, 0)));
+  const std::wstring_view range = std::wstring_view(UnitTextMirror()).substr(
+      std::min(from, UnitTextMirror().size()), static_cast<std::size_t>(std::max<Pos>(end - start, 0)));
   const bool passes = selection || range.size() != 1 ? IsWholeUnitRange(range)
-                                                     : !SplitsUnitMark(UnitTextMirror, from);
+                                                     : !SplitsUnitMark(UnitTextMirror(), from);
   if (passes) return true;
   platform::ShowMessage(UnitRangeRefusal(selection, range));
   return false;
 }
 
 void CCurSent::CutUnitMirror(Pos start, Pos end) {
-  if (UnitTextMirror.empty() || start < 0 || end <= start) return;
+  if (UnitTextMirror().empty() || start < 0 || end <= start) return;
   const std::size_t from = static_cast<std::size_t>(start);
-  if (from >= UnitTextMirror.size()) return;
-  UnitTextMirror.erase(from, static_cast<std::size_t>(end - start));
-  KeepChoicesOf(UnitTextMirror, UnitChoices);
+  if (from >= UnitTextMirror().size()) return;
+  CutUnitMirrorText(from, static_cast<std::size_t>(end - start));
+  KeepMirroredChoices();
 }
 
 void CCurSent::UnitRangeDeleted(Pos start, Pos end) {
-  if (UnitTextMirror.empty()) return;
+  if (UnitTextMirror().empty()) return;
   CutUnitMirror(start, end);
   // The editor took a unit whose target went, with its marks: so does the mirror.
-  if (UnitTextMirror.size() != static_cast<std::size_t>(editor_->Editor().TextLength())) {
-    if (const auto unit = EmptiedUnit(UnitTextMirror, static_cast<std::size_t>(start)))
+  if (UnitTextMirror().size() != static_cast<std::size_t>(editor_->Editor().TextLength())) {
+    if (const auto unit = EmptiedUnit(UnitTextMirror(), static_cast<std::size_t>(start)))
       CutUnitMirror(static_cast<Pos>(unit->first), static_cast<Pos>(unit->second));
   }
-  if (!UnitTextMirror.empty()) FollowEditor();
+  if (!UnitTextMirror().empty()) FollowEditor();
 }
 
 // A unit whose target the deletion emptied goes as a whole, with its marks: left standing,
 // its hidden head and end would stay in the target where no one can see or remove them.
 void CCurSent::RemoveEmptiedUnit(Pos at) {
-  if (UnitTextMirror.empty() || at < 0) return;
-  const auto unit = EmptiedUnit(UnitTextMirror, static_cast<std::size_t>(at));
+  if (UnitTextMirror().empty() || at < 0) return;
+  const auto unit = EmptiedUnit(UnitTextMirror(), static_cast<std::size_t>(at));
   if (!unit) return;
   rt::COleRichEditCtrl& ed = editor_->Editor();
   const Pos first = static_cast<Pos>(unit->first), second = static_cast<Pos>(unit->second);
   // Only where the editor holds the mirror's unit.
   const std::wstring text = ed.Text();
-  if (text.compare(unit->first, unit->second - unit->first, UnitTextMirror, unit->first,
+  if (text.compare(unit->first, unit->second - unit->first, UnitTextMirror(), unit->first,
                    unit->second - unit->first) != 0)
     return;
   ed.SetSel(first, second);
@@ -737,7 +737,7 @@ bool CCurSent::PreTranslateKeyDown(int key, KeyMods mods) {
 
 void CCurSent::SyncFormatState() {
   const rt::COleRichEditCtrl& ed = editor_->Editor();
-  SyncEditorFormatState(ed.GetCharFormat(), rt::ParaFormat(), SharedFormatToggles);
+  SyncEditorFormatState(ed.GetCharFormat(), rt::ParaFormat(), SharedFormatToggles());
 }
 
 // ---------------------------------------------------------------- clipboard
@@ -779,14 +779,14 @@ void CCurSent::ClassicFontSize() {
   EditorClient().SetFormatBoxText(cmd::ID_COMBO_FONTSIZE_CLASSIC, std::to_wstring(twips));
   ApplyFontSizeTwips(editor_->Editor(), twips);
   fontSize_ = twips / 20;
-  platform::WriteProfileInt(L"CURSNET", L"FontSize", fontSize_, common::ConfigFilePath);
+  platform::WriteProfileInt(L"CURSNET", L"FontSize", fontSize_, common::ConfigFilePath());
   editor_->Editor().SetFontSize(fontSize_);
 }
 
 bool CCurSent::OnCommand(int id) {
   rt::COleRichEditCtrl& ed = editor_->Editor();
   if (IsFormatToggle(id)) {
-    ToggleFormat(ed, id, SharedFormatToggles);
+    ToggleFormat(ed, id, SharedFormatToggles());
   } else if (id == cmd::ID_COMBO_FONTNAME_CLASSIC || id == cmd::ID_COMBO_FONTNAME) {
     ApplyFontName(ed, EditorClient().FormatBoxText(id));
   } else if (id == cmd::ID_COMBO_FONTSIZE_CLASSIC) {
@@ -807,7 +807,7 @@ bool CCurSent::OnCommand(int id) {
 
 bool CCurSent::OnUpdateCommand(int id, app::CommandState& state) {
   if (IsFormatToggle(id)) {
-    UpdateFormatToggle(SharedFormatToggles, id, state);
+    UpdateFormatToggle(SharedFormatToggles(), id, state);
     return true;
   }
   if (id == cmd::ID_EDIT_CUT || id == cmd::ID_EDIT_COPY) {

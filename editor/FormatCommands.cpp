@@ -18,6 +18,11 @@ namespace editor {
 using rt::CharFormat;
 namespace cf = rt::cf;
 
+FormatToggles& SharedFormatToggles() {
+  static FormatToggles toggles;
+  return toggles;
+}
+
 namespace {
 
 constexpr rt::ColorRef kYellow = rt::Rgb(255, 255, 0);

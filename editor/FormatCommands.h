@@ -14,8 +14,8 @@ struct FormatToggles {
   int bold = 0, italic = 0, underline = 0, strikeout = 0, superscript = 0, subscript = 0;
   int highlight = 0, red = 0, left = 0, centred = 0, right = 0;
 };
-// The set of the current-sentence view and the in-place editors.
-inline FormatToggles SharedFormatToggles;
+// The set of the current-sentence view and the in-place editors, all off at start.
+FormatToggles& SharedFormatToggles();
 
 // 1 becomes 0, anything else 1.
 inline void FlipFlag(int& flag) { flag = flag == 1 ? 0 : 1; }

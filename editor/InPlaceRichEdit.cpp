@@ -34,6 +34,13 @@ namespace cf = rt::cf;
 
 namespace {
 
+InputAidFactory& Factory() {
+  static InputAidFactory factory;
+  return factory;
+}
+
+bool keyboardActive = false;
+
 constexpr std::wstring_view kFinalPar = L"\\par\r\n}";
 
 struct Language {
@@ -105,6 +112,12 @@ class ProtectionLifted {
 };
 
 }  // namespace
+
+const InputAidFactory& InputAids() { return Factory(); }
+void UseInputAids(InputAidFactory factory) { Factory() = std::move(factory); }
+
+bool KeyboardActive() { return keyboardActive; }
+void SetKeyboardActive(bool active) { keyboardActive = active; }
 
 std::wstring CellRtfForCommit(std::wstring rtf) {
   for (std::size_t at = rtf.find(kFinalPar); at != std::wstring::npos; at = rtf.find(kFinalPar, at + 1)) {
@@ -192,11 +205,11 @@ void CInPlaceRichEdit::InitInputMethod(std::wstring_view direction, InputMethodS
     return;
   }
   if (common::IsChineseTargetLanguage(direction)) {
-    if (InputAids.inputMethod) inputMethod_ = InputAids.inputMethod(*this);
+    if (InputAids().inputMethod) inputMethod_ = InputAids().inputMethod(*this);
     pagingToggle = 0;
     candidateStart = -1;
   } else if (common::IsSpacedTargetLanguage(direction)) {
-    if (InputAids.completion) completion_ = InputAids.completion(*this);
+    if (InputAids().completion) completion_ = InputAids().completion(*this);
   }
   completionPrefix.clear();
   completionStart = completionEnd = 0;
@@ -312,7 +325,7 @@ void CInPlaceRichEdit::CollapseToEnd() {
 bool CInPlaceRichEdit::PreTranslateKeyDown(int key, KeyMods mods) {
   if (mods.alt) {
     // Alt chords never reach the editor; Alt+Up and Alt+Down move the open meaning list.
-    if ((key == vk::Up || key == vk::Down) && KeyboardActive == 1 &&
+    if ((key == vk::Up || key == vk::Down) && KeyboardActive() &&
         PopupOpen(PopupSlot::InterPartMeaning) && MeaningKeys) {
       MeaningKeys->MoveSelection(PopupSlot::InterPartMeaning, key == vk::Up ? -1 : 1);
     }
@@ -320,15 +333,15 @@ bool CInPlaceRichEdit::PreTranslateKeyDown(int key, KeyMods mods) {
   }
   if (mods.ctrl && InProofreading() && ProofreadingClipboardKey(key)) return true;
   if (mods.ctrl) return false;
-  if (key == vk::Escape && KeyboardActive == 1) return EscapeKey();
+  if (key == vk::Escape && KeyboardActive()) return EscapeKey();
   if (key == vk::Space || key == vk::Return) return SpaceOrEnterKey(key);
   if (key >= '0' && key <= '9') return DigitKey(key, mods.shift);
-  if ((key == vk::Prior || key == vk::Next) && KeyboardActive == 1 && inputMethod_ &&
+  if ((key == vk::Prior || key == vk::Next) && KeyboardActive() && inputMethod_ &&
       inputMethod_->PopupVisible()) {
     inputMethod_->Page(key == vk::Next);
     return true;
   }
-  if ((key == vk::Up || key == vk::Down) && KeyboardActive == 1) return UpDownKey(key);
+  if ((key == vk::Up || key == vk::Down) && KeyboardActive()) return UpDownKey(key);
   return false;
 }
 
@@ -457,7 +470,7 @@ bool CInPlaceRichEdit::UpDownKey(int key) {
 
 bool CInPlaceRichEdit::OnKeyDown(int key, KeyMods mods) {
   common::LastViewKey = key;
-  KeyboardActive = 1;
+  SetKeyboardActive(true);
   afterKey_ = 0;
   if (IsGridEditor() && (key == vk::Prior || key == vk::Next) && (exitOnArrows_ || mods.ctrl)) {
     ExitToGrid(key);
@@ -638,7 +651,7 @@ void CInPlaceRichEdit::KeepCaretOutOfUnit(int key) {
 }
 
 bool CInPlaceRichEdit::OnChar(wchar_t c, bool replayed) {
-  KeyboardActive = 1;
+  SetKeyboardActive(true);
   RunAfterKey();
   if (IsGridEditor() && (c == L'\t' || c == L'\r' || c == 27)) {
     ExitToGrid(c == 27 ? vk::Escape : c);
@@ -776,28 +789,28 @@ bool CInPlaceRichEdit::MayDropAt(Pos at) const {
 // ---------------------------------------------------------------- character formatting
 
 void CInPlaceRichEdit::ToggleBold() {
-  ToggleFormat(editor_, cmd::ID_CHAR_BOLD, SharedFormatToggles);
+  ToggleFormat(editor_, cmd::ID_CHAR_BOLD, SharedFormatToggles());
 }
 void CInPlaceRichEdit::ToggleItalic() {
-  ToggleFormat(editor_, cmd::ID_CHAR_ITALIC, SharedFormatToggles);
+  ToggleFormat(editor_, cmd::ID_CHAR_ITALIC, SharedFormatToggles());
 }
 void CInPlaceRichEdit::ToggleUnderline() {
-  ToggleFormat(editor_, cmd::ID_CHAR_UNDERLINE, SharedFormatToggles);
+  ToggleFormat(editor_, cmd::ID_CHAR_UNDERLINE, SharedFormatToggles());
 }
 void CInPlaceRichEdit::ToggleHighlight() {
-  ToggleFormat(editor_, cmd::ID_CHAR_HIGHLIGHT, SharedFormatToggles);
+  ToggleFormat(editor_, cmd::ID_CHAR_HIGHLIGHT, SharedFormatToggles());
 }
 void CInPlaceRichEdit::ToggleRed() {
-  ToggleFormat(editor_, cmd::ID_CHAR_COLOR, SharedFormatToggles);
+  ToggleFormat(editor_, cmd::ID_CHAR_COLOR, SharedFormatToggles());
 }
 void CInPlaceRichEdit::ToggleStrikeout() {
-  ToggleFormat(editor_, cmd::ID_CHAR_STRIKEOUT, SharedFormatToggles);
+  ToggleFormat(editor_, cmd::ID_CHAR_STRIKEOUT, SharedFormatToggles());
 }
 void CInPlaceRichEdit::ToggleSuperscript() {
-  ToggleFormat(editor_, cmd::ID_CHAR_SUPERSCRIPT, SharedFormatToggles);
+  ToggleFormat(editor_, cmd::ID_CHAR_SUPERSCRIPT, SharedFormatToggles());
 }
 void CInPlaceRichEdit::ToggleSubscript() {
-  ToggleFormat(editor_, cmd::ID_CHAR_SUBSCRIPT, SharedFormatToggles);
+  ToggleFormat(editor_, cmd::ID_CHAR_SUBSCRIPT, SharedFormatToggles());
 }
 
 void CInPlaceRichEdit::ApplyRibbonFontName() {
@@ -992,12 +1005,12 @@ void CInPlaceRichEdit::AddCommands() {
                 [this] { CloudCommand(ipe::SourceSelectionToFrench, ipe::Confirm, true); }, always);
   for (int id : {1001, 1003}) commands_.Add(id, [] {}, always);
   const auto checked = [](int id) {
-    return [id](app::CommandState& s) { UpdateFormatToggle(SharedFormatToggles, id, s); };
+    return [id](app::CommandState& s) { UpdateFormatToggle(SharedFormatToggles(), id, s); };
   };
   for (int id : {cmd::ID_CHAR_BOLD, cmd::ID_CHAR_ITALIC, cmd::ID_CHAR_UNDERLINE,
                  cmd::ID_CHAR_HIGHLIGHT, cmd::ID_CHAR_COLOR, cmd::ID_CHAR_STRIKEOUT,
                  cmd::ID_CHAR_SUPERSCRIPT, cmd::ID_CHAR_SUBSCRIPT}) {
-    commands_.Add(id, [this, id] { ToggleFormat(editor_, id, SharedFormatToggles); Redraw(); },
+    commands_.Add(id, [this, id] { ToggleFormat(editor_, id, SharedFormatToggles()); Redraw(); },
                   checked(id));
   }
   commands_.Add(cmd::ID_COMBO_FONTNAME, [this] { ApplyFontName(); Redraw(); }, always);

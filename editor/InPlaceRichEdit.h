@@ -49,10 +49,13 @@ struct InputAidFactory {
   std::function<std::unique_ptr<IInputAid>(CInPlaceRichEdit&)> inputMethod;
   std::function<std::unique_ptr<IInputAid>(CInPlaceRichEdit&)> completion;
 };
-inline InputAidFactory InputAids;
+// The factory the target editors make their aids with; empty until the aids are installed.
+const InputAidFactory& InputAids();
+void UseInputAids(InputAidFactory factory);
 
-// 1 after every key-down and character in a target editor; the pop-up keys act only then.
-inline int KeyboardActive = 0;
+// On after every key-down and character in a target editor; the pop-up keys act only then.
+bool KeyboardActive();
+void SetKeyboardActive(bool active);
 // Runs a cloud request for an editor's text as a command asks for it (the engine choice is
 // offered when no engine is on).
 void CloudTranslateFromEditor(const std::wstring& text, int row, int purpose);

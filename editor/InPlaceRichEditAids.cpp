@@ -128,7 +128,7 @@ void CInPlaceRichEdit::OnClose() {
 // first. An empty paragraph format leaves the alignment flags as they are.
 void CInPlaceRichEdit::SyncFormat() {
   if (common::TheSettings().Ribbon()) TakeFocus();
-  SyncEditorFormatState(editor_.GetCharFormat(), rt::ParaFormat(), SharedFormatToggles);
+  SyncEditorFormatState(editor_.GetCharFormat(), rt::ParaFormat(), SharedFormatToggles());
 }
 
 void CInPlaceRichEdit::PlaceCaretInUnit() {
@@ -179,7 +179,7 @@ void CInPlaceRichEdit::OnKeyUp(int key, KeyMods mods) {
     common::LastViewKey = 0;
     return;
   }
-  KeyboardActive = 1;
+  SetKeyboardActive(true);
   Pos s = editor_.GetSel().start, e = editor_.GetSel().end;
   Pos& r = rememberedSelStart;
   const bool navigation = IsNavigation(key);
@@ -234,9 +234,9 @@ void CInPlaceRichEdit::OnKeyUp(int key, KeyMods mods) {
   Redraw();
 }
 
-void CInPlaceRichEdit::OnNcActivate() { LastActiveEditor = kInPlaceEditorActive; }
+void CInPlaceRichEdit::OnNcActivate() { SetLastActiveEditor(kInPlaceEditorActive); }
 
-void CInPlaceRichEdit::OnSetFocus() { LastActiveEditor = kInPlaceEditorActive; }
+void CInPlaceRichEdit::OnSetFocus() { SetLastActiveEditor(kInPlaceEditorActive); }
 
 void CInPlaceRichEdit::OnRevokeDrop() {
   RevokeDrop();

@@ -16,6 +16,11 @@ namespace editor {
 
 namespace {
 
+std::vector<rt::Range>& UnitRangeTable() {
+  static std::vector<rt::Range> ranges;
+  return ranges;
+}
+
 using rt::Pos;
 using rt::Range;
 
@@ -39,6 +44,9 @@ const std::vector<common::CDictEntry>* Units() {
 }
 
 }  // namespace
+
+const std::vector<Range>& WordRanges() { return UnitRangeTable(); }
+void SetWordRanges(std::vector<Range> ranges) { UnitRangeTable() = std::move(ranges); }
 
 // ---------------------------------------------------------------- finding the units
 
@@ -274,9 +282,9 @@ void COriginalRichEdit::ShowInCell(int row, int column, const std::wstring& rtf,
     }
     rect_ = rect;
     MoveViewer(rect);
-    const std::size_t before = WordRanges.size();
+    const std::size_t before = WordRanges().size();
     RefreshWordRanges();
-    if (WordRanges.size() != before && highlight_ > 0) ClearHighlight();
+    if (WordRanges().size() != before && highlight_ > 0) ClearHighlight();
     if (!ViewerShown()) ShowViewer(true);
   } else {
     ShowViewer(false);
@@ -291,8 +299,8 @@ void COriginalRichEdit::SetRangeBackground(Range r, rt::ColorRef colour) {
 }
 
 void COriginalRichEdit::RefreshWordRanges() {
-  if (ValidIndex(hover_, WordRanges.size())) {
-    const Range r = WordRanges[static_cast<std::size_t>(hover_)];
+  if (ValidIndex(hover_, WordRanges().size())) {
+    const Range r = WordRanges()[static_cast<std::size_t>(hover_)];
     if (r.start >= 0) SetRangeBackground(r, HoveredOwnBackground());
     editor_.SetSel(-1, 0);
     HidePopup();
@@ -302,13 +310,13 @@ void COriginalRichEdit::RefreshWordRanges() {
   unitsSeen_.clear();
   for (const common::CDictEntry& unit : units ? *units : none)
     unitsSeen_.emplace_back(unit.unit, unit.partOfSpeech);
-  WordRanges = FindUnitRanges(editor_, units ? *units : none,
+  SetWordRanges(FindUnitRanges(editor_, units ? *units : none,
                               common::IsCjkSourceLanguage(common::DirectionCode), [this](Range r) {
                                 editor_.SetSel(r.start, r.end);
                                 editor_.SetUnderline(true);
                                 editor_.SetSel(-1, 0);
-                              });
-  hover_ = static_cast<int>(WordRanges.size());
+                              }));
+  hover_ = static_cast<int>(WordRanges().size());
 }
 
 bool COriginalRichEdit::UnitsChanged() const {
@@ -323,8 +331,8 @@ bool COriginalRichEdit::UnitsChanged() const {
 }
 
 void COriginalRichEdit::Unhighlight(int n, rt::ColorRef background) {
-  if (!ValidIndex(n, WordRanges.size())) return;
-  const Range r = WordRanges[static_cast<std::size_t>(n)];
+  if (!ValidIndex(n, WordRanges().size())) return;
+  const Range r = WordRanges()[static_cast<std::size_t>(n)];
   if (r.start >= 0) SetRangeBackground(r, background);
 }
 
@@ -337,7 +345,7 @@ void COriginalRichEdit::ClearHighlight() {
   if (highlight_ < 0) return;
   const Range before = editor_.GetSel();
   // The pointer's highlight stays on a word that is still hovered.
-  const bool hovered = ValidIndex(hover_, WordRanges.size()) && hover_ == highlight_;
+  const bool hovered = ValidIndex(hover_, WordRanges().size()) && hover_ == highlight_;
   if (highlightRange_.start >= 0)
     SetRangeBackground(highlightRange_, hovered ? kWordHighlight : highlightBackground_);
   if (hovered) savedBackground_ = highlightBackground_;
@@ -349,9 +357,9 @@ void COriginalRichEdit::ClearHighlight() {
 void COriginalRichEdit::HighlightWord(int n) {
   if (highlight_ == n && n >= 0) return;
   ClearHighlight();
-  if (!ValidIndex(n, WordRanges.size()) || WordRanges[static_cast<std::size_t>(n)].start < 0) return;
+  if (!ValidIndex(n, WordRanges().size()) || WordRanges()[static_cast<std::size_t>(n)].start < 0) return;
   const Range before = editor_.GetSel();
-  const Range r = WordRanges[static_cast<std::size_t>(n)];
+  const Range r = WordRanges()[static_cast<std::size_t>(n)];
   editor_.SetSel(r.start, r.end);
   // A hovered word already wears the highlight: its own colour is the one the hover saved.
   highlightBackground_ = n == hover_ ? savedBackground_ : GetWordBackground();
@@ -382,7 +390,7 @@ void COriginalRichEdit::OnMouseMove(ViewPoint at) {
   IHoverGeometry* geometry = Geometry();
   if (!geometry) return;
   IPopupWindow* popup = Popup();
-  const HoverStep step = DecideHover(WordRanges, hover_, popup != nullptr,
+  const HoverStep step = DecideHover(WordRanges(), hover_, popup != nullptr,
                                      popup && popup->IsVisible(), at, *geometry);
   if (step.unhighlight) Unhighlight(hover_, HoveredOwnBackground());
   switch (step.kind) {
@@ -392,7 +400,7 @@ void COriginalRichEdit::OnMouseMove(ViewPoint at) {
       EndHover();
       break;
     case HoverStep::Kind::Show: {
-      const Range r = WordRanges[static_cast<std::size_t>(step.word)];
+      const Range r = WordRanges()[static_cast<std::size_t>(step.word)];
       editor_.SetSel(r.start, r.end);
       savedBackground_ = step.word == highlight_ ? highlightBackground_ : GetWordBackground();
       editor_.SetBackColor(kWordHighlight, false);
@@ -406,10 +414,10 @@ void COriginalRichEdit::OnMouseMove(ViewPoint at) {
 }
 
 void COriginalRichEdit::EndHover() {
-  if (!ValidIndex(hover_, WordRanges.size())) return;
+  if (!ValidIndex(hover_, WordRanges().size())) return;
   Unhighlight(hover_, HoveredOwnBackground());
   editor_.SetSel(-1, 0);
-  hover_ = static_cast<int>(WordRanges.size());
+  hover_ = static_cast<int>(WordRanges().size());
   HidePopup();
   if (CInPlaceRichEdit* target = grid_.GridTargetEditor()) {
     const Range sel = target->Editor().GetSel();

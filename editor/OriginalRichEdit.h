@@ -25,8 +25,9 @@ class Layout;
 namespace editor {
 
 // One range per unit of the last analysis, in unit order; (-1, -1) for a unit not found in the
-// source viewer. One table for the process.
-inline std::vector<rt::Range> WordRanges;
+// source viewer. One table for the process; the viewer refills it.
+const std::vector<rt::Range>& WordRanges();
+void SetWordRanges(std::vector<rt::Range> ranges);
 
 inline constexpr rt::ColorRef kWordHighlight = rt::Rgb(250, 220, 22);
 // The text the viewer's end of editing hands the grid: the source was not changed.

@@ -19,9 +19,6 @@ inline constexpr int kResultTabCount = 3;
 inline constexpr int kQaProblem = 1;
 inline constexpr int kQaNoProblem = 2;
 
-// The one result-pane view while it exists.
-inline ITargets* TargetsPane = nullptr;
-
 // Character height in pixels of the panes' font for a primary screen this many pixels high:
 // H x 12 / 800 in single precision, halves away from zero.
 int PaneFontHeight(int screenHeight);

@@ -26,6 +26,35 @@ std::wstring NewestInHistory(const std::vector<std::wstring>& history) {
 
 namespace {
 
+// What the find commands remember during the run.
+struct FindMemory {
+  std::vector<std::wstring> finds;
+  std::vector<std::wstring> replacements;
+  FindOptions options;
+};
+
+FindMemory& Remembered() {
+  static FindMemory memory;
+  return memory;
+}
+
+}  // namespace
+
+const std::vector<std::wstring>& FindHistory() { return Remembered().finds; }
+const std::vector<std::wstring>& ReplaceHistory() { return Remembered().replacements; }
+void RememberFind(std::wstring_view text) { RememberInHistory(Remembered().finds, text); }
+void RememberReplacement(std::wstring_view text) {
+  RememberInHistory(Remembered().replacements, text);
+}
+void ForgetFindHistory() {
+  Remembered().finds.clear();
+  Remembered().replacements.clear();
+}
+FindOptions LastFindOptions() { return Remembered().options; }
+void SetLastFindOptions(FindOptions options) { Remembered().options = options; }
+
+namespace {
+
 // The first match in the window that holds no text a revision removed: struck-through
 // deleted text only stands to be seen, so a match in it (or reaching into it) is passed over.
 bool FindLiveText(const rt::Editor& editor, Pos from, Pos to, std::wstring_view what,
@@ -44,8 +73,8 @@ bool FindLiveText(const rt::Editor& editor, Pos from, Pos to, std::wstring_view 
 RichTextReplace::RichTextReplace(CVelumirView& view) : view_(view) {}
 
 void RichTextReplace::Open() {
-  findText = NewestInHistory(FindHistory);
-  replaceText = NewestInHistory(ReplaceHistory);
+  findText = NewestInHistory(FindHistory());
+  replaceText = NewestInHistory(ReplaceHistory());
   statusText.clear();
   direction = FindDirection::All;
   const rt::Editor& editor = view_.Editor();
@@ -147,7 +176,7 @@ bool RichTextReplace::OnFindNext() {
     platform::ShowMessage(findmsg::kEnterFindOrReplace);
     return false;
   }
-  RememberInHistory(FindHistory, findText);
+  RememberFind(findText);
   statusText.clear();
   return FindFromSelection();
 }
@@ -181,7 +210,7 @@ bool RichTextReplace::OnReplace() {
     found_ = false;
     return false;
   }
-  RememberInHistory(ReplaceHistory, replaceText);
+  RememberReplacement(replaceText);
   const bool replaced = ReplaceCurrentMatch();
   OnFindNext();
   return replaced;
@@ -245,7 +274,7 @@ int RichTextReplace::OnMarkAll() {
   int count = 0;
   // A match already selected (the last find's) is marked too, as replace all replaces it.
   if (SelectionMatches()) {
-    RememberInHistory(FindHistory, findText);
+    RememberFind(findText);
     found_ = true;
   } else {
     OnFindNext();

@@ -16,15 +16,21 @@ namespace editor {
 class CVelumirView;
 
 // Searched and replacement texts of this run, newest first, each once; never stored on disk.
-inline std::vector<std::wstring> FindHistory;
-inline std::vector<std::wstring> ReplaceHistory;
+// The find commands remember them (RememberFind, RememberReplacement).
+const std::vector<std::wstring>& FindHistory();
+const std::vector<std::wstring>& ReplaceHistory();
+void RememberFind(std::wstring_view text);
+void RememberReplacement(std::wstring_view text);
+// Empties both histories; for tests.
+void ForgetFindHistory();
 // The options the find dialog searched with last; F3 repeats that search, with the newest
 // searched text, downwards.
 struct FindOptions {
   bool wholeWord = false;
   bool matchCase = false;
 };
-inline FindOptions LastFindOptions;
+FindOptions LastFindOptions();
+void SetLastFindOptions(FindOptions options);
 
 // Puts text in front of the history; an equal entry further back goes away. An empty text is
 // not remembered.

@@ -253,7 +253,7 @@ std::vector<std::wstring> CompletionsOf(const std::vector<common::CDictEntry>& e
 
 int CandidateFontHeight() {
   if (ICurSent* view = EditorClient().CurrentSentenceView()) return view->FontSize();
-  return platform::ReadProfileInt(L"CURSNET", L"FontSize", 12, common::ConfigFilePath);
+  return platform::ReadProfileInt(L"CURSNET", L"FontSize", 12, common::ConfigFilePath());
 }
 
 // ---------------------------------------------------------------- the input method
@@ -651,12 +651,14 @@ void CWordCompletion::CommitSelection() {
 // ---------------------------------------------------------------- installation
 
 void InstallTypingAids() {
-  InputAids.inputMethod = [](CInPlaceRichEdit& editor) -> std::unique_ptr<IInputAid> {
+  InputAidFactory factory;
+  factory.inputMethod = [](CInPlaceRichEdit& editor) -> std::unique_ptr<IInputAid> {
     return std::make_unique<CChineseInput>(editor);
   };
-  InputAids.completion = [](CInPlaceRichEdit& editor) -> std::unique_ptr<IInputAid> {
+  factory.completion = [](CInPlaceRichEdit& editor) -> std::unique_ptr<IInputAid> {
     return std::make_unique<CWordCompletion>(editor);
   };
+  UseInputAids(std::move(factory));
   if (!CompletionEntries) {
     CompletionEntries = []() -> const std::vector<common::CDictEntry>* {
       doc::IDocServices* document = Document();

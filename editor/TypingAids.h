@@ -186,7 +186,7 @@ class CWordCompletion : public IInputAid {
 // Tests and the headless build may install their own.
 inline std::function<const std::vector<common::CDictEntry>*()> CompletionEntries;
 
-// Fills InputAids with the two aids.
+// Hands the target editors the two aids (UseInputAids).
 void InstallTypingAids();
 
 }  // namespace editor

@@ -23,9 +23,31 @@ bool SplitsUnitMark(std::wstring_view mirror, std::size_t at) {
   return pairAt(at) || (at > 0 && pairAt(at - 1));
 }
 
+namespace {
+
+// The mirror of the current-sentence editor and its notes.
+struct Mirror {
+  std::wstring text;
+  std::vector<UnitChoice> choices;
+};
+
+Mirror& TheMirror() {
+  static Mirror mirror;
+  return mirror;
+}
+
+}  // namespace
+
+const std::wstring& UnitTextMirror() { return TheMirror().text; }
+void SetUnitMirror(std::wstring text) { TheMirror().text = std::move(text); }
+void CutUnitMirrorText(std::size_t from, std::size_t count) { TheMirror().text.erase(from, count); }
+const std::vector<UnitChoice>& UnitChoices() { return TheMirror().choices; }
+void NoteUnitChoice(UnitChoice note) { TheMirror().choices.push_back(std::move(note)); }
+void KeepMirroredChoices() { KeepChoicesOf(TheMirror().text, TheMirror().choices); }
+
 void ClearUnitMirror() {
-  UnitTextMirror.clear();
-  UnitChoices.clear();
+  TheMirror().text.clear();
+  TheMirror().choices.clear();
 }
 
 void KeepChoicesOf(std::wstring_view mirror, std::vector<UnitChoice>& choices) {

@@ -15,7 +15,10 @@
 namespace editor {
 
 // Empty while no unit was put in; then the whole-unit test passes every range.
-inline std::wstring UnitTextMirror;
+const std::wstring& UnitTextMirror();
+void SetUnitMirror(std::wstring text);
+// Cuts count characters from the mirror at from (a position inside it).
+void CutUnitMirrorText(std::size_t from, std::size_t count);
 
 // The choice noted for a unit the interactive area or its meaning pop-up put in: the unit's
 // head ("{\" source "|" word index "|") and '1' when the source word was taken, '2' a meaning.
@@ -25,7 +28,10 @@ struct UnitChoice {
   bool operator==(const UnitChoice&) const = default;
 };
 // In the order the units went in.
-inline std::vector<UnitChoice> UnitChoices;
+const std::vector<UnitChoice>& UnitChoices();
+void NoteUnitChoice(UnitChoice note);
+// Keeps the notes of the units the mirror still holds (KeepChoicesOf).
+void KeepMirroredChoices();
 
 // Empties the mirror and its notes.
 void ClearUnitMirror();

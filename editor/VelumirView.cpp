@@ -28,6 +28,8 @@ namespace cf = rt::cf;
 
 namespace {
 
+int lastActiveEditor = 0;
+
 int RevisionKindOf(const CharFormat& f) {
   if (!IsProofRed(f)) return kNoRevision;
   if (f.Is(cf::Underline)) return kInsertedRun;
@@ -47,6 +49,9 @@ void Inform(std::wstring_view text) {
 }
 
 }  // namespace
+
+int LastActiveEditor() { return lastActiveEditor; }
+void SetLastActiveEditor(int which) { lastActiveEditor = which; }
 
 std::wstring WithCount(std::wstring_view text, int count) {
   std::wstring out(text);
@@ -481,9 +486,9 @@ void CVelumirView::OpenFindDialog() {
 void CVelumirView::RepeatFind() {
   if (!repeatFind_) repeatFind_ = std::make_unique<RichTextReplace>(*this);
   RichTextReplace& find = *repeatFind_;
-  find.findText = NewestInHistory(FindHistory);
-  find.wholeWord = LastFindOptions.wholeWord;
-  find.matchCase = LastFindOptions.matchCase;
+  find.findText = NewestInHistory(FindHistory());
+  find.wholeWord = LastFindOptions().wholeWord;
+  find.matchCase = LastFindOptions().matchCase;
   find.direction = FindDirection::Down;
   find.OnFindNext();
 }
@@ -595,7 +600,7 @@ void CVelumirView::AddCommands() {
   commands_.Add(cmd::ID_EDIT_FIND, [this] { OpenFindDialog(); }, findEnabled);
   commands_.Add(cmd::ID_EDIT_REPLACE, [this] { OpenFindDialog(); }, findEnabled);
   commands_.Add(cmd::ID_EDIT_REPEAT, [this] { RepeatFind(); }, [this](app::CommandState& s) {
-    s.enabled = !FindHistory.empty() && editor_.TextLength() > 0;
+    s.enabled = !FindHistory().empty() && editor_.TextLength() > 0;
   });
   commands_.Add(cmd::ID_EDIT_PASTE_SPECIAL, [this] { OnEditPasteSpecial(); },
                 [this](app::CommandState& s) { s.enabled = CanPaste(); });

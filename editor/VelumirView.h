@@ -25,7 +25,8 @@ namespace editor {
 // read it to know where a term goes.
 inline constexpr int kInPlaceEditorActive = 1;
 inline constexpr int kMainViewActive = 3;
-inline int LastActiveEditor = 0;
+int LastActiveEditor();  // 0 before either was active
+void SetLastActiveEditor(int which);
 
 inline constexpr rt::ColorRef kMarkupColor = rt::Rgb(kMarkupRed, kMarkupGreen, kMarkupBlue);
 inline constexpr rt::ColorRef kMarkColor = rt::Rgb(246, 185, 77);
@@ -151,7 +152,7 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
   void OnKeyUp(int key);
   void OnMouseMove();
   // The view gained the focus or was clicked.
-  void OnActivated() { LastActiveEditor = kMainViewActive; }
+  void OnActivated() { SetLastActiveEditor(kMainViewActive); }
 
   // ---- proofreading primitives
   // The selection is empty, or underlined and pure red.

@@ -347,13 +347,13 @@ void LibraryBrowserModel::MatchSentence() {
   SentLib::SplitWordsAndUnits(sentence, words, units, 0);
   if (words.empty()) return nothing();
   if (std::find(currentSources.begin(), currentSources.end(), sentence) != currentSources.end())
-    units = SentenceValueList;
+    units = SentenceValueList();
   // The box's own sentence is looked up: the lists of the last lookup may belong to another
   // sentence, or to the project library. The document's lists stay as they were.
   std::vector<std::wstring> lists, candidates;
   const std::vector<std::wstring> keptLists = library_.IndexLists();
   library_.LookupWordIndex(units, lists, SentLib::kLibraryPass);
-  LastMatchResult.unitIndexLists = keptLists;
+  LastMatchResult().unitIndexLists = keptLists;
   if (!CollectCandidates(lists, candidates, kMatchThreshold)) return nothing();
   total_.clear();
   pageStart_ = 0;

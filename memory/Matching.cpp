@@ -285,7 +285,7 @@ void SentLib::LookupWordIndex(const std::vector<std::wstring>& units,
 }
 
 const std::vector<std::wstring>& SentLib::IndexLists() {
-  std::vector<std::wstring>& lists = LastMatchResult.unitIndexLists;
+  std::vector<std::wstring>& lists = LastMatchResult().unitIndexLists;
   if (!listsPending_) return lists;
   listsPending_ = false;
   lists.clear();
@@ -295,7 +295,7 @@ const std::vector<std::wstring>& SentLib::IndexLists() {
 }
 
 void SentLib::LookupWordIndex(const std::vector<std::wstring>& units, int pass) {
-  LastMatchResult.unitIndexLists.clear();
+  LastMatchResult().unitIndexLists.clear();
   lookedUp_.clear();
   listsPending_ = false;
   if (units.empty()) return;
@@ -350,7 +350,7 @@ std::wstring_view SentLib::FetchCandidate(int pass, long long i, int n, float th
 }
 
 bool SentLib::WriteBestHit(std::wstring& record, std::wstring& number, float& score) const {
-  const MatchHit& best = LastMatchResult.hits[0];
+  const MatchHit& best = LastMatchResult().hits[0];
   std::wstring_view rest = best.record;
   const std::size_t blank = rest.find(L' ');
   rest.remove_prefix(blank == npos ? rest.size() : blank);
@@ -393,8 +393,8 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
     }
     if (BatchRun && IsBlankTarget(fields.target)) return;
     if (s == 1.0f && pass == kProjectPass) ExactHit = true;
-    if (!MayRank(LastMatchResult, s)) return;
-    RankHit(LastMatchResult, s, std::wstring(line), std::to_wstring(i));
+    if (!MayRank(LastMatchResult(), s)) return;
+    RankHit(LastMatchResult(), s, std::wstring(line), std::to_wstring(i));
   };
 
   // The library's records by their forms, where no unit has alternatives and the comparison's
@@ -432,14 +432,14 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
       continue;
     }
     if (f.pieceCount == 0) continue;
-    if (!MayRank(LastMatchResult, bound.Max(f.recordUnits, forms->Pieces(f)))) continue;
+    if (!MayRank(LastMatchResult(), bound.Max(f.recordUnits, forms->Pieces(f)))) continue;
     const float s = ScoreIds(f.recordUnits, sentenceIds, forms->Pieces(f), threshold);
     if (BatchRun && f.blankTarget) continue;
-    if (!MayRank(LastMatchResult, s)) continue;
-    RankHit(LastMatchResult, s, Records[static_cast<std::size_t>(i)], std::to_wstring(i));
+    if (!MayRank(LastMatchResult(), s)) continue;
+    RankHit(LastMatchResult(), s, Records[static_cast<std::size_t>(i)], std::to_wstring(i));
   }
   if (!WriteBestHit(record, number, score)) return false;
-  return StatisticsRun || LastMatchResult.hits[0].score >= threshold;
+  return StatisticsRun || LastMatchResult().hits[0].score >= threshold;
 }
 
 bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::wstring& number,
@@ -465,21 +465,21 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
     GetRecordCounts(GetRecordPart(line, 0), wordCount, unitCount);
     SplitWordsAndUnits(GetRecordPart(line, 1), cWords, cUnits, 0);
     const float s = std::max(ScoreWords(wordCount, words, cWords, threshold),
-                             ScoreWords(unitCount, SentenceUnitList, cUnits, threshold));
+                             ScoreWords(unitCount, SentenceUnitList(), cUnits, threshold));
     // A batch run takes a project pair only as the unit matcher does: the same sentence, or
     // a confirmed one within the threshold.
     if (BatchRun && pass == kProjectPass &&
         ((s < 1.0f && GetRecordPart(line, 2).find(L'K') == npos) || s < threshold))
       return;
     if (s == 1.0f && pass == kProjectPass) ExactHit = true;
-    RankHit(LastMatchResult, s, std::move(line), std::to_wstring(i));
+    RankHit(LastMatchResult(), s, std::move(line), std::to_wstring(i));
   };
 
   RecordForms* forms = LibraryForms(pass);
   std::vector<std::int32_t> wordIds, unitIds;
   if (forms) {
     forms->IdsOf(words, wordIds);
-    forms->IdsOf(SentenceUnitList, unitIds);
+    forms->IdsOf(SentenceUnitList(), unitIds);
   }
   // A sentence and a record without multiword units score their words and units alike.
   const bool unitsAreWords = wordIds == unitIds;
@@ -503,23 +503,23 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
     // A score whose bound cannot be ranked is not made: the other one decides, or neither.
     const bool same = unitsAreWords && f.units == f.words && f.unitCount == f.wordCount &&
                       f.headerUnits == f.headerWords;
-    const bool byWords = MayRank(LastMatchResult, wordBound.Max(f.headerWords, forms->Words(f)));
+    const bool byWords = MayRank(LastMatchResult(), wordBound.Max(f.headerWords, forms->Words(f)));
     const bool byUnits =
-        !same && MayRank(LastMatchResult, unitBound.Max(f.headerUnits, forms->Units(f)));
+        !same && MayRank(LastMatchResult(), unitBound.Max(f.headerUnits, forms->Units(f)));
     if (!byWords && !byUnits) continue;
     constexpr float kNone = std::numeric_limits<float>::lowest();
     const float s =
         std::max(byWords ? ScoreIds(f.headerWords, wordIds, forms->Words(f), threshold) : kNone,
                  byUnits ? ScoreIds(f.headerUnits, unitIds, forms->Units(f), threshold) : kNone);
-    if (!MayRank(LastMatchResult, s)) continue;
-    RankHit(LastMatchResult, s, Records[static_cast<std::size_t>(i)], std::to_wstring(i));
+    if (!MayRank(LastMatchResult(), s)) continue;
+    RankHit(LastMatchResult(), s, Records[static_cast<std::size_t>(i)], std::to_wstring(i));
   }
   if (!WriteBestHit(record, number, score)) return false;
   // The translator sees a hit a little below the threshold; a batch run writes its hit into
   // the text, so there it must reach the threshold, as on the unit matcher.
   const double accepted = BatchRun ? static_cast<double>(threshold)
                                    : static_cast<double>(threshold) - 0.2;
-  return static_cast<double>(LastMatchResult.hits[0].score) >= accepted;
+  return static_cast<double>(LastMatchResult().hits[0].score) >= accepted;
 }
 
 bool SentLib::MatchPass(std::wstring_view source, std::wstring& record, std::wstring& number,
@@ -527,41 +527,41 @@ bool SentLib::MatchPass(std::wstring_view source, std::wstring& record, std::wst
   const std::wstring& direction = common::DirectionCode;
   if (common::IsSpacedSourceLanguage(direction)) {
     return MatchByWords(source, record, number, score, threshold, pass) ||
-           MatchByUnits(SentenceUnitList, record, number, score, threshold, pass);
+           MatchByUnits(SentenceUnitList(), record, number, score, threshold, pass);
   }
   if (BatchRun || common::IsCjkSourceLanguage(direction))
-    return MatchByUnits(SentenceUnitList, record, number, score, threshold, pass);
+    return MatchByUnits(SentenceUnitList(), record, number, score, threshold, pass);
   return false;
 }
 
 std::optional<BestHit> SentLib::MatchSentence(std::wstring_view source) {
-  LastMatchResult.hits = {};
-  LastMatchResult.unitIndexLists.clear();
+  LastMatchResult().hits = {};
+  LastMatchResult().unitIndexLists.clear();
   listsPending_ = false;
-  LastRepairState.repairedUnits.clear();
-  LastRepairState.hitDifferences.clear();
-  LastRepairState.markedHitSource.clear();
+  LastRepairState().repairedUnits.clear();
+  LastRepairState().hitDifferences.clear();
+  LastRepairState().markedHitSource.clear();
   ExactHit = false;
   const float x = common::TheSettings().matchRate.Threshold();
   BestHit best;
   auto& [record, number, score] = best;
 
   if (StatisticsRun) {
-    if (!MatchByUnits(SentenceUnitList, record, number, score, x, kStatisticsPass))
+    if (!MatchByUnits(SentenceUnitList(), record, number, score, x, kStatisticsPass))
       return std::nullopt;
-    LastMatchResult.bestPass = L"0";
+    LastMatchResult().bestPass = L"0";
     return best;
   }
 
   // The translator's road and a batch run look the sentence up alike (MatchPass), so a
   // sentence meets its stored record on both; a batch run keeps the best pass it found and
   // stops at a confirmed exact project pair.
-  if (!BatchRun) LastMatchResult.bestPass.clear();
+  if (!BatchRun) LastMatchResult().bestPass.clear();
   bool found = false;
   for (int pass : {kProjectPass, kLibraryPass}) {
     if (!MatchPass(source, record, number, score, x, pass)) continue;
     found = true;
-    LastMatchResult.bestPass = PassCode(pass);
+    LastMatchResult().bestPass = PassCode(pass);
     // A confirmed exact project pair settles the sentence of a batch run.
     if (BatchRun && pass == kProjectPass && score == 1.0f &&
         GetRecordPart(record, 2).find(L'K') != npos)
@@ -570,10 +570,10 @@ std::optional<BestHit> SentLib::MatchSentence(std::wstring_view source) {
   if (found && HoldsUnconfirmedExactHit()) {
     // An engine's answer or a fuzzy target put into the project while nobody confirmed it is
     // no exact hit, whatever its source: it stays just below one, after any stored exact hit.
-    for (MatchHit& hit : LastMatchResult.hits)
+    for (MatchHit& hit : LastMatchResult().hits)
       if (hit.score >= 1.0f && !UnconfirmedRate(hit.record).empty())
         hit.score = kBelowFullScore;
-    std::stable_sort(LastMatchResult.hits.begin(), LastMatchResult.hits.end(),
+    std::stable_sort(LastMatchResult().hits.begin(), LastMatchResult().hits.end(),
                      [](const MatchHit& a, const MatchHit& b) { return a.score > b.score; });
     WriteBestHit(record, number, score);
   }
@@ -582,7 +582,7 @@ std::optional<BestHit> SentLib::MatchSentence(std::wstring_view source) {
 }
 
 bool SentLib::HoldsUnconfirmedExactHit() {
-  return std::any_of(LastMatchResult.hits.begin(), LastMatchResult.hits.end(), [](const MatchHit& hit) {
+  return std::any_of(LastMatchResult().hits.begin(), LastMatchResult().hits.end(), [](const MatchHit& hit) {
     return hit.score >= 1.0f && !UnconfirmedRate(hit.record).empty();
   });
 }

@@ -10,14 +10,16 @@ namespace memory {
 
 // The units of the last analysed sentence, in sentence order: the word-index keys and the unit
 // count. Refilled by every TransLocal::NormalizePhrase.
-inline std::vector<std::wstring> SentenceUnitList;
+std::vector<std::wstring>& SentenceUnitList();
 // The same unit texts again; the source of a new knowledge-base record is made from them.
-inline std::vector<std::wstring> SentenceValueList;
+std::vector<std::wstring>& SentenceValueList();
 
 // SentenceUnitList joined as a record source, and the number of runs of U+0007 in it, as the
 // last analysis left them; the document reads them as its working source.
-inline std::wstring JoinedSentenceUnits;
-inline int SentenceJoinCount = 0;
+const std::wstring& JoinedSentenceUnits();
+int SentenceJoinCount();
+void SetJoinedSentenceUnits(std::wstring joined);
+void SetSentenceJoinCount(int count);
 
 // One of the three best hits of a match: the whole record (header included), its score from 0
 // to 1 and its decoded sentence number.
@@ -38,7 +40,7 @@ struct MatchResult {
 };
 
 // The result of the last sentence match, cleared at the start of every match.
-inline MatchResult LastMatchResult;
+MatchResult& LastMatchResult();
 
 // What the fuzzy-match repair of the last sentence left for the editors, the interactive area
 // and the example pop-up to colour the differences with.
@@ -58,7 +60,7 @@ struct RepairState {
 };
 
 // Emptied at the start of every sentence match and by the document's current-sentence reset.
-inline RepairState LastRepairState;
+RepairState& LastRepairState();
 
 // Values the document owns and sets; the memory reads them.
 // A source statistics run or a term extraction is running.
@@ -68,10 +70,11 @@ inline bool BatchRun = false;
 // The sentence under statistics; -1 at the start of a statistics run.
 inline int StatisticsSentenceNumber = -1;
 // The current-sentence command's cloud-analysis flag, around some of its analyses.
-inline bool CloudAnalysis = false;
+bool CloudAnalysis();
+void SetCloudAnalysis(bool on);
 // Command ID_CLOUD_NEWWORDS: translate new words through the cloud; on when the document is
-// created.
-inline bool NewWordCloudTranslation = true;
+// created, which keeps a reference to it.
+bool& NewWordCloudTranslation();
 // The path of the open project (the bilingual file's path less its extension, with ".idx");
 // empty while no project is open.
 inline std::wstring ProjectLibraryPath;

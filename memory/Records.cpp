@@ -116,18 +116,18 @@ int SentLib::AppendRecord(std::wstring record) {
 
 void SentLib::AddPairRecord(float score, std::wstring_view target) {
   const std::wstring stored = OneLine(std::wstring(target));
-  if (score == 1.0f && stored == GetRecordPart(LastMatchResult.hits[0].record, 3)) return;
+  if (score == 1.0f && stored == GetRecordPart(LastMatchResult().hits[0].record, 3)) return;
   int joins = 0;
-  const std::wstring source = WithoutSeparator(JoinUnits(SentenceValueList, joins));
-  const int words = static_cast<int>(SentenceUnitList.size()) + joins;
+  const std::wstring source = WithoutSeparator(JoinUnits(SentenceValueList(), joins));
+  const int words = static_cast<int>(SentenceUnitList().size()) + joins;
   AppendRecord(MakeHeader(words, joins) + L"| " + source + L"|^|" + stored);
-  IndexLibraryUnits(SentenceUnitList);
+  IndexLibraryUnits(SentenceUnitList());
 }
 
 void SentLib::AppendPair(std::vector<std::wstring>& pairs, std::wstring_view source,
                          std::wstring_view rate, std::wstring_view target) {
-  const int joins = SentenceJoinCount;
-  const int words = static_cast<int>(SentenceUnitList.size()) + joins;
+  const int joins = SentenceJoinCount();
+  const int words = static_cast<int>(SentenceUnitList().size()) + joins;
   std::wstring line = MakeHeader(words, joins) + L"| {0>";
   line.append(WithoutSeparator(std::wstring(source))).append(L"<}").append(rate.empty() ? L"00" : rate);
   line.append(L"{>").append(target).append(L"<0}");
@@ -136,26 +136,26 @@ void SentLib::AppendPair(std::vector<std::wstring>& pairs, std::wstring_view sou
 
 void SentLib::AddProjectPair(std::wstring_view source, std::wstring_view rate,
                              std::wstring_view target) {
-  if (source.empty() || SentenceUnitList.empty()) return;
-  const MatchHit& best = LastMatchResult.hits[0];
-  if (!StatisticsRun && best.score == 1.0f && (LastMatchResult.bestPass == L"0" || ExactHit) &&
+  if (source.empty() || SentenceUnitList().empty()) return;
+  const MatchHit& best = LastMatchResult().hits[0];
+  if (!StatisticsRun && best.score == 1.0f && (LastMatchResult().bestPass == L"0" || ExactHit) &&
       source == GetRecordPart(best.record, 1) && target == GetRecordPart(best.record, 3))
     return;
   AppendPair(ProjectPairs, source, rate, target);
   if (SourceIsCjk())
-    IndexProjectUnitsWhole(SentenceUnitList);
+    IndexProjectUnitsWhole(SentenceUnitList());
   else
-    IndexProjectUnits(SentenceUnitList);
+    IndexProjectUnits(SentenceUnitList());
 }
 
 void SentLib::AddStatisticsPair(std::wstring_view source, std::wstring_view rate,
                                 std::wstring_view target) {
-  if (source.empty() || SentenceUnitList.empty()) return;
+  if (source.empty() || SentenceUnitList().empty()) return;
   AppendPair(StatisticsPairs, source, rate, target);
   if (SourceIsCjk())
-    IndexStatisticsUnitsWhole(SentenceUnitList);
+    IndexStatisticsUnitsWhole(SentenceUnitList());
   else
-    IndexStatisticsUnits(SentenceUnitList);
+    IndexStatisticsUnits(SentenceUnitList());
 }
 
 std::wstring SentLib::UnconfirmedRate(std::wstring_view record) {

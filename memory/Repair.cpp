@@ -706,7 +706,7 @@ FuzzyRepair SentLib::RepairFuzzyMatchPlus(std::wstring_view hitRecord, float fac
 }
 
 FuzzyRepair SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, float factor) {
-  RepairState& state = LastRepairState;
+  RepairState& state = LastRepairState();
   FuzzyRepair repair;
   std::wstring& markedNew = repair.markedNew;
   std::wstring& markedHit = repair.markedHit;
@@ -714,7 +714,7 @@ FuzzyRepair SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, float factor)
     repair.target = std::move(target);
     return repair;
   };
-  const std::vector<std::wstring> newUnits = ComparableNewUnits(SentenceUnitList);
+  const std::vector<std::wstring> newUnits = ComparableNewUnits(SentenceUnitList());
   dict::IDict* member = Dictionary();
   const std::vector<std::wstring> hitUnits = HitSourceUnits(GetRecordPart(hitRecord, 1), member);
   const std::wstring hitTarget = GetRecordPart(hitRecord, 3);
@@ -740,7 +740,7 @@ FuzzyRepair SentLib::RepairFuzzyMatch(std::wstring_view hitRecord, float factor)
     markedNew += JoinAfterBlanks(markedUnits);
     const std::wstring renumbered = RenumberTargetUnits(hitRecord, markedUnits, factor);
     if (IsBlankTarget(renumbered)) return renumbered;
-    std::wstring result = RewriteHitTarget(renumbered, hit, dH, SentenceUnitList, dN, factor);
+    std::wstring result = RewriteHitTarget(renumbered, hit, dH, SentenceUnitList(), dN, factor);
     // A rewriting that gives up leaves the translator the unadapted hit, never nothing.
     return result.empty() ? unrepaired : result;
   };

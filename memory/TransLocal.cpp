@@ -120,15 +120,16 @@ void TransLocal::NormalizePhrase(std::wstring& sentence, bool skipPending, bool 
     if (!member) return;
     sentence = member->NormalizeText(std::move(sentence));
     if (!skipPending) ApplyPendingEntries(*member);
-    Dictionary->TranslateSentence(sentence, SentenceValueList, SentenceUnitList, Entries);
+    Dictionary->TranslateSentence(sentence, SentenceValueList(), SentenceUnitList(), Entries);
     KeepNumbersAsWritten();
-    if (CloudAnalysis && NewWordCloudTranslation) TranslateNewWords(*member);
+    if (CloudAnalysis() && NewWordCloudTranslation()) TranslateNewWords(*member);
     MarkParticles();
     if (refreshAids && common::TheSettings().interactiveAreaShown)
       GetMemoryHost().RefreshInteractiveArea(!skipPending);
   }
-  SentenceJoinCount = 0;
-  JoinedSentenceUnits = SentLib::JoinUnits(SentenceUnitList, SentenceJoinCount);
+  int joins = 0;
+  SetJoinedSentenceUnits(SentLib::JoinUnits(SentenceUnitList(), joins));
+  SetSentenceJoinCount(joins);
 }
 
 void TransLocal::ApplyPendingEntries(dict::IDict& member) {

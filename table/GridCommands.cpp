@@ -6,12 +6,17 @@
 namespace table {
 namespace {
 
+int qcStopFlag = 0;
+
 bool IsBlank(wchar_t c) {
   return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f' ||
          c == 0x00A0 || c == 0x3000;
 }
 
 }  // namespace
+
+int QcStopFlag() { return qcStopFlag; }
+void SetQcStopFlag(int flag) { qcStopFlag = flag; }
 
 ResultReplace ReplaceRuleFor(std::wstring_view presentTarget, int cloudReplace) {
   bool blank = true;

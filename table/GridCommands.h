@@ -15,7 +15,8 @@ Colour ParagraphColour(GridModel& model, int row);
 
 // Set by a confirm the QC prompt stopped, cleared when a confirm goes past the check; the
 // table view's confirm and the grid's confirm command read it right after the confirm.
-inline int QcStopFlag = 0;
+int QcStopFlag();  // 0 at start
+void SetQcStopFlag(int flag);
 
 enum class ResultReplace { Replace, Keep, Ask };
 

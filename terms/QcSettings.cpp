@@ -5,6 +5,22 @@ namespace terms {
 namespace settings = common::settings;
 namespace keys = common::settings::keys;
 
+namespace {
+
+QcSwitches switchesInUse;
+QcPromptMemory promptMemory;
+
+}  // namespace
+
+const QcSwitches& QcSettings() { return switchesInUse; }
+void UseQcSettings(const QcSwitches& switches) { switchesInUse = switches; }
+void SetQcSwitch(QcSwitch which, bool on) { switchesInUse[which] = on; }
+
+const QcPromptMemory& QcPrompt() { return promptMemory; }
+void SetQcPrompt(QcPromptMemory memory) { promptMemory = memory; }
+void SetQcRememberChoice(bool remember) { promptMemory.rememberChoice = remember; }
+void SetQcDoNotSave(bool doNotSave) { promptMemory.doNotSave = doNotSave; }
+
 const std::array<QcOptionRow, kQcSwitchCount>& QcOptionRows() {
   static const std::array<QcOptionRow, kQcSwitchCount> rows = {{
       {QcSwitch::DigitalCheck, keys::DigitalCheck, 1330, L"（阿拉伯）数字（漏译、错译）"},
@@ -30,10 +46,10 @@ QcSwitches ReadQcSwitches() {
   return switches;
 }
 
-void LoadQcSettings() { QcSettings = ReadQcSwitches(); }
+void LoadQcSettings() { UseQcSettings(ReadQcSwitches()); }
 
 void SaveQcSettings(const QcSwitches& switches) {
-  QcSettings = switches;
+  UseQcSettings(switches);
   for (const QcOptionRow& row : QcOptionRows()) {
     const bool on = switches[row.which];
     if (row.which == QcSwitch::SmallBig) {

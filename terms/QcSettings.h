@@ -39,8 +39,10 @@ struct QcOptionRow {
 };
 const std::array<QcOptionRow, kQcSwitchCount>& QcOptionRows();
 
-// The process-wide switches.
-inline QcSwitches QcSettings;
+// The process-wide switches; all off until they are loaded.
+const QcSwitches& QcSettings();
+void UseQcSettings(const QcSwitches& switches);
+void SetQcSwitch(QcSwitch which, bool on);
 
 // The nine keys as config.ini holds them: a text switch is on exactly when it is "YES",
 // SmallBig when its number is not 0; missing keys are off.
@@ -56,6 +58,9 @@ struct QcPromptMemory {
   bool rememberChoice = false;  // the prompt's check box "记住我的选择，不再提示"
   bool doNotSave = false;       // the answer given at the last prompt
 };
-inline QcPromptMemory QcPrompt;
+const QcPromptMemory& QcPrompt();
+void SetQcPrompt(QcPromptMemory memory);
+void SetQcRememberChoice(bool remember);
+void SetQcDoNotSave(bool doNotSave);
 
 }  // namespace terms

@@ -57,18 +57,18 @@ void QualityControl::LoadQcSettings() { terms::LoadQcSettings(); }
 
 bool QualityControl::QcCloudResult(const QcUnits& units, const std::wstring& result,
                                    std::wstring& repaired, std::wstring& qaText) {
-  return terms::QcCloudResult(units, result, repaired, qaText, QcSettings, common::DirectionCode);
+  return terms::QcCloudResult(units, result, repaired, qaText, QcSettings(), common::DirectionCode);
 }
 
 bool QualityControl::QcCurrentSentence(const QcUnits& units, const std::wstring& target,
                                        std::wstring& qaText) {
-  return terms::QcCurrentSentence(units, target, qaText, QcSettings, common::DirectionCode);
+  return terms::QcCurrentSentence(units, target, qaText, QcSettings(), common::DirectionCode);
 }
 
 bool QualityControl::QcSentencePair(const QcUnits& units, const std::wstring& target) {
   std::wstring qaText;
   const bool found =
-      terms::QcSentencePair(units, target, qaText, QcSettings, common::DirectionCode);
+      terms::QcSentencePair(units, target, qaText, QcSettings(), common::DirectionCode);
   ShowFindings(QaPane(), qaText, found);
   return found;
 }
@@ -96,7 +96,7 @@ void QualityControl::ShowSentenceQc() {
 // ---------------------------------------------------------------- the confirm
 
 bool QualityControl::AskSaveDespiteFindings() {
-  if (QcPrompt.rememberChoice) return !QcPrompt.doNotSave;
+  if (QcPrompt().rememberChoice) return !QcPrompt().doNotSave;
   bool save;
   if (ITermsClient* client = TermsClient()) {
     save = client->AskSaveDespiteFindings();
@@ -104,7 +104,7 @@ bool QualityControl::AskSaveDespiteFindings() {
     save = platform::ShowMessage(kQcPromptQuestion, L"VELUMIR", platform::Buttons::OkCancel,
                                  platform::Icon::Question) == platform::Answer::Ok;
   }
-  QcPrompt.doNotSave = !save;
+  SetQcDoNotSave(!save);
   return save;
 }
 
@@ -119,7 +119,7 @@ bool QualityControl::ConfirmWithQc(const QcUnits& units, const std::wstring& tar
 void OnQcOptions() {
   // The dialog shows and uses the file's values, whatever the process held.
   LoadQcSettings();
-  QcSwitches switches = QcSettings;
+  QcSwitches switches = QcSettings();
   ITermsClient* client = TermsClient();
   if (client && client->EditQcOptions(switches)) SaveQcSettings(switches);
 }
@@ -127,7 +127,7 @@ void OnQcOptions() {
 bool QcOnConfirmIsOn() { return common::TheSettings().qcOnConfirm.On(); }
 
 void OnToggleQcOnConfirm(const InteractiveAreaSource& frameArea) {
-  if (QcOnConfirmIsOn()) QcPrompt.rememberChoice = false;
+  if (QcOnConfirmIsOn()) SetQcRememberChoice(false);
   common::TheSettings().qcOnConfirm.Toggle();
   if (aids::IInterPart* area = InteractiveArea(frameArea)) area->ResetLayout();
 }

@@ -69,7 +69,7 @@ std::vector<std::wstring> CollectUnits(doc::IDocServices& document, doc::IStatis
     if (document.TermNewSwitch() == 1) document.StripMatchNoise(document.CurWorkSource());
     if (run.StopAsked(L"术语提取...")) break;
     if (document.CurSource().empty() && document.CurPair().empty()) break;
-    units.insert(units.end(), memory::SentenceUnitList.begin(), memory::SentenceUnitList.end());
+    units.insert(units.end(), memory::SentenceUnitList().begin(), memory::SentenceUnitList().end());
     memory::StatisticsSentenceNumber = ++sentence;
     document.CollapseSelectionToEnd();
   }

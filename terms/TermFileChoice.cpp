@@ -25,7 +25,7 @@ bool DictionaryOpen() {
 void ChooseTermFile() {
   if (!DictionaryOpen()) return;
   const std::optional<std::wstring> chosen = platform::GetUi().ChooseOpenFile(
-      {}, {{L"术语文件(*.ter)", L"*.ter"}}, common::ProgramFolder + L"/");
+      {}, {{L"术语文件(*.ter)", L"*.ter"}}, common::ProgramFolder() + L"/");
   if (chosen && !chosen->empty()) UseTermFile(*chosen);
 }
 

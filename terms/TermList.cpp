@@ -45,12 +45,12 @@ void InsertIntoTableEditor(doc::IDocServices& document, const std::wstring& text
 
 void InsertIntoLastEditor(doc::IDocServices& document, const std::wstring& text) {
   const doc::DocumentLinks& links = document.Links();
-  if (editor::LastActiveEditor == editor::kInPlaceEditorActive) {
+  if (editor::LastActiveEditor() == editor::kInPlaceEditorActive) {
     editor::IInPlaceRichEdit* target = links.curSent ? links.curSent->TargetEditor() : nullptr;
     if (!target) return;
     target->ReplaceSelection(text);
     target->Focus();
-  } else if (editor::LastActiveEditor == editor::kMainViewActive) {
+  } else if (editor::LastActiveEditor() == editor::kMainViewActive) {
     if (auto* view = dynamic_cast<editor::CVelumirView*>(links.view)) {
       view->ReplaceWithRevision(text);
     } else {

@@ -8,12 +8,9 @@ TermTables::TermTables(TermDictionary dictionary)
                          static_cast<TermList*>(&user_)}) {
     list->tabs = this;
   }
-  TheTermTables = this;
 }
 
-TermTables::~TermTables() {
-  if (TheTermTables == this) TheTermTables = nullptr;
-}
+TermTables::~TermTables() = default;
 
 void TermTables::PostShowTab(int tab) {
   if (tab < 0 || tab >= kTermTabCount || !postShowTab) return;

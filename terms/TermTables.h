@@ -41,7 +41,4 @@ class TermTables : public ITermTables {
   TermsUser user_;
 };
 
-// The one term tab view while it exists.
-inline TermTables* TheTermTables = nullptr;
-
 }  // namespace terms

@@ -16,17 +16,21 @@ namespace terms {
 
 namespace {
 
+Terms* latest = nullptr;
+
 bool KoreanSource() { return !common::DirectionCode.empty() && common::DirectionCode[0] == L'4'; }
 
 }  // namespace
 
+Terms* TheTerms() { return latest; }
+
 Terms::Terms(TermDictionary dictionary) : TermList(std::move(dictionary)) {
-  TheTerms = this;
+  latest = this;
   if (ITermsClient* client = TermsClient()) client->OfferTermListCommands(this);
 }
 
 Terms::~Terms() {
-  if (TheTerms == this) TheTerms = nullptr;
+  if (latest == this) latest = nullptr;
   if (ITermsClient* client = TermsClient()) client->WithdrawTermListCommands(this);
 }
 

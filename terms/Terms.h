@@ -68,8 +68,8 @@ class Terms : public TermList, public ITerms, public app::ITermListCommands {
   bool modified_ = false;
 };
 
-// The one project term list while it exists.
-inline Terms* TheTerms = nullptr;
+// The project term list made last while it exists; null without one.
+Terms* TheTerms();
 
 // Saves the copy of a term file that "另存为" chooses: the file itself, byte for byte,
 // whatever the chosen extension (".txt" when none is given).

@@ -21,13 +21,9 @@ bool HasTag(std::wstring_view partOfSpeech, wchar_t tag) {
 }  // namespace
 
 TermsSent::TermsSent(Terms* project, TermDictionary dictionary)
-    : TermList(std::move(dictionary)), project_(project) {
-  TheTermsSent = this;
-}
+    : TermList(std::move(dictionary)), project_(project) {}
 
-TermsSent::~TermsSent() {
-  if (TheTermsSent == this) TheTermsSent = nullptr;
-}
+TermsSent::~TermsSent() = default;
 
 void TermsSent::Clear() {
   ClearRows();

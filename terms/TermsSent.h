@@ -40,11 +40,8 @@ class TermsSent : public TermList, public ITermsSent {
   void OnRemoveAllTerms();
 
  private:
-  Terms* Project() const { return project_ ? project_ : TheTerms; }
+  Terms* Project() const { return project_ ? project_ : TheTerms(); }
   Terms* project_;
 };
-
-// The one sentence term list while it exists.
-inline TermsSent* TheTermsSent = nullptr;
 
 }  // namespace terms

@@ -10,13 +10,9 @@ namespace cmd = common::cmd;
 
 namespace terms {
 
-TermsUser::TermsUser(TermDictionary dictionary) : TermList(std::move(dictionary)) {
-  TheTermsUser = this;
-}
+TermsUser::TermsUser(TermDictionary dictionary) : TermList(std::move(dictionary)) {}
 
-TermsUser::~TermsUser() {
-  if (TheTermsUser == this) TheTermsUser = nullptr;
-}
+TermsUser::~TermsUser() = default;
 
 int TermsUser::OpenTermFile(const std::wstring& path) {
   const std::wstring termPath = WithTermExtension(path);
@@ -132,7 +128,7 @@ void TermsUser::OnDeleteTerm() {
 
 void TermsUser::OnOpenTermFile() {
   const std::optional<std::wstring> chosen = platform::GetUi().ChooseOpenFile(
-      {}, {{L"术语文件(*.ter)", L"*.ter"}}, common::ProgramFolder + L"/");
+      {}, {{L"术语文件(*.ter)", L"*.ter"}}, common::ProgramFolder() + L"/");
   if (chosen && !chosen->empty()) OpenTermFile(*chosen);
 }
 

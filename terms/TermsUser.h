@@ -42,7 +42,4 @@ class TermsUser : public TermList {
   std::wstring path_;
 };
 
-// The one user term list while it exists.
-inline TermsUser* TheTermsUser = nullptr;
-
 }  // namespace terms

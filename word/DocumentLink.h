@@ -4,8 +4,7 @@
 
 namespace word {
 
-inline doc::DocumentLink handedDocument;
-inline doc::IDocServices* Document() { return handedDocument.Get(); }
-inline void UseDocument(doc::IDocServices* document) { handedDocument.Use(document); }
+doc::IDocServices* Document();
+void UseDocument(doc::IDocServices* document);
 
 }  // namespace word

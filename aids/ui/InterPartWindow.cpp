@@ -145,7 +145,7 @@ bool CInterPartWindow::BindInputs() {
   if (common::TableMode) return false;
   doc::IDocServices* document = Document();
   model_.words = document ? &document->Knowledge().Entries : nullptr;
-  model_.differences = &memory::LastRepairState.repairedUnits;
+  model_.differences = &memory::LastRepairState().repairedUnits;
   model_.direction = common::DirectionCode;
   return true;
 }
@@ -363,7 +363,7 @@ void CInterPartWindow::OnLeftDown(wxMouseEvent& event) {
   const int word = model_.currentWord;
   const std::wstring text = model_.ClickText(words, curSent->CurrentKey() == kShiftKey);
   if (text.empty()) return;
-  const std::vector<std::wstring>& units = memory::SentenceUnitList;
+  const std::vector<std::wstring>& units = memory::SentenceUnitList();
   const std::wstring unit =
       word < static_cast<int>(units.size()) ? units[static_cast<std::size_t>(word)] : std::wstring();
   curSent->InsertMeaning(word, unit, text, words[static_cast<std::size_t>(word)].partOfSpeech);

@@ -277,7 +277,7 @@ void CPopMeanDialog::ApplyGeometry(const PopGeometry& g) {
 
 void CPopMeanDialog::UpdateButtons() {
   const PopButtons b = ButtonsFor(static_cast<int>(lists_.meanings.size()), topRow_, wordHead_);
-  PopButtonMode = b.mode;
+  SetPopButtonMode(b.mode);
   auto* one = dynamic_cast<wxBitmapButton*>(FindWindow(kModeButton1));
   auto* two = dynamic_cast<wxBitmapButton*>(FindWindow(kModeButton2));
   const int pictures[3][2] = {{362, 363}, {370, 371}, {390, 388}};
@@ -366,7 +366,7 @@ void CPopMeanDialog::RefillFormsFor(const std::wstring& meaning) {
 }
 
 std::wstring CPopMeanDialog::UnitText() const {
-  const std::vector<std::wstring>& units = memory::SentenceUnitList;
+  const std::vector<std::wstring>& units = memory::SentenceUnitList();
   return m_wordIndex >= 0 && m_wordIndex < static_cast<int>(units.size())
              ? units[static_cast<std::size_t>(m_wordIndex)]
              : std::wstring();
@@ -469,7 +469,7 @@ void CPopMeanDialog::OnSelchangeFormList(wxCommandEvent&) {
 }
 
 void CPopMeanDialog::OnModeButton1(wxCommandEvent&) {
-  switch (PopButtonMode) {
+  switch (PopButtonMode()) {
     case PopButtonModeKind::Word: {
       const int n = m_wordIndex;
       Hide();
@@ -487,7 +487,7 @@ void CPopMeanDialog::OnModeButton1(wxCommandEvent&) {
 }
 
 void CPopMeanDialog::OnModeButton2(wxCommandEvent&) {
-  switch (PopButtonMode) {
+  switch (PopButtonMode()) {
     case PopButtonModeKind::Word:
       if (doc::IDocServices* document = Document()) MarkAsTerm(*document, m_wordIndex, TargetSelection());
       break;

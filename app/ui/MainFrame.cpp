@@ -522,7 +522,7 @@ void CMainFrame::OnStatusPaneCommand(int paneId) {
 // --- title and panes ---------------------------------------------------------------------
 
 void CMainFrame::SetTitleText(std::wstring_view name) {
-  const std::wstring title = TitleText(name, common::ExeFileName);
+  const std::wstring title = TitleText(name, common::ExeFileName());
   SetTitle(wxString(title.data(), title.size()));
 }
 

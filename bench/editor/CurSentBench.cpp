@@ -36,9 +36,9 @@ struct Setup {
   Setup() {
     common::TheSettings().tmPlusPlus.Set(true);
     common::DirectionCode = L"12";
-    memory::LastRepairState.repairedUnits = {3, 40, 41, 250, 499};
+    memory::LastRepairState().repairedUnits = {3, 40, 41, 250, 499};
   }
-  ~Setup() { memory::LastRepairState.Clear(); }
+  ~Setup() { memory::LastRepairState().Clear(); }
   platform::ScopedRecordingUi ui;
   editor::CInPlaceRichEdit editor;
   editor::CCurSent view{editor};

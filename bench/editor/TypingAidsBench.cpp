@@ -60,7 +60,7 @@ void BM_ComposeCandidates200(benchmark::State& state) {
     benchmark::DoNotOptimize(editor.missMark);
   }
   editor::HidePopupWindows(editor::PopupSlot::Candidates);
-  editor::InputAids = {};
+  editor::UseInputAids({});
   editor::SetEditorClient(previousClient);
 }
 BENCHMARK(BM_ComposeCandidates200)->Unit(benchmark::kMicrosecond);

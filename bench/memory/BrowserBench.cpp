@@ -35,18 +35,18 @@ struct Fixture {
     lib.LibraryIndex = std::make_unique<memory::WordIndex>();
     std::mt19937 rng(5);
     for (int i = 0; i < kRecords; ++i) {
-      memory::SentenceUnitList = text.Units();
-      memory::SentenceValueList = memory::SentenceUnitList;
-      lib.AddPairRecord(0.0f, text.Target(memory::SentenceUnitList));
+      memory::SentenceUnitList() = text.Units();
+      memory::SentenceValueList() = memory::SentenceUnitList();
+      lib.AddPairRecord(0.0f, text.Target(memory::SentenceUnitList()));
       if (i % 500 == 0) {
-        std::vector<std::wstring> units = memory::SentenceUnitList;
+        std::vector<std::wstring> units = memory::SentenceUnitList();
         for (int c = 0; c < 3; ++c) units[rng() % units.size()] = text.Word(text.RandomRank());
         int joins = 0;
         sentences.push_back(SentLib::JoinUnits(units, joins));
       }
     }
-    memory::SentenceUnitList.clear();
-    memory::SentenceValueList.clear();
+    memory::SentenceUnitList().clear();
+    memory::SentenceValueList().clear();
   }
 };
 

@@ -186,9 +186,9 @@ double ThreadMs() {
 // Matches a query as the current sentence; whether it hit, and the milliseconds it took (on the
 // clock and of processor time).
 bool TimedLookup(SentLib& lib, const std::wstring& text, double& ms, double* cpuMs = nullptr) {
-  memory::SentenceUnitList = WordsOf(text);
+  memory::SentenceUnitList() = WordsOf(text);
   int joins = 0;
-  const std::wstring source = SentLib::JoinUnits(memory::SentenceUnitList, joins);
+  const std::wstring source = SentLib::JoinUnits(memory::SentenceUnitList(), joins);
   const double c0 = ThreadMs();
   const auto t0 = std::chrono::steady_clock::now();
   const bool hit = lib.MatchSentence(source).has_value();
@@ -220,7 +220,7 @@ void MatchField(benchmark::State& state, bool batch) {
       times.push_back(ms);
       cpuTimes.push_back(cpuMs);
       lists.push_back(bench_memory::HitList(hit));
-      const memory::MatchHit& best = memory::LastMatchResult.hits[0];
+      const memory::MatchHit& best = memory::LastMatchResult().hits[0];
       found += hit;
       hit70 += best.score >= 0.7f;
       if (query.kind == FieldText::Kind::Exact) {

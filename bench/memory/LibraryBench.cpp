@@ -72,9 +72,9 @@ double FileBytes(const std::wstring& path) {
 using SentenceGenerator = bench_memory::PatentText;
 
 void AddGeneratedPair(SentLib& lib, SentenceGenerator& generator) {
-  memory::SentenceUnitList = generator.Units();
-  memory::SentenceValueList = memory::SentenceUnitList;
-  lib.AddPairRecord(0.0f, generator.Target(memory::SentenceUnitList));
+  memory::SentenceUnitList() = generator.Units();
+  memory::SentenceValueList() = memory::SentenceUnitList();
+  lib.AddPairRecord(0.0f, generator.Target(memory::SentenceUnitList()));
 }
 
 // Writes the library files once; every benchmark starts from them.

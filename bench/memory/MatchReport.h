@@ -39,8 +39,8 @@ inline double Percentile(std::vector<double> values, double p) {
 // Everything a lookup leaves for the document: the answer, the pass and the three hits.
 inline std::string HitList(bool found) {
   std::ostringstream out;
-  out << found << ' ' << platform::WideToUtf8(memory::LastMatchResult.bestPass);
-  for (const memory::MatchHit& hit : memory::LastMatchResult.hits) {
+  out << found << ' ' << platform::WideToUtf8(memory::LastMatchResult().bestPass);
+  for (const memory::MatchHit& hit : memory::LastMatchResult().hits) {
     char score[32];
     std::snprintf(score, sizeof score, "%a", static_cast<double>(hit.score));
     out << '\t' << score << ' ' << platform::WideToUtf8(hit.number) << ' '

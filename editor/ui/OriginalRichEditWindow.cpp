@@ -56,7 +56,7 @@ void OriginalRichEditWindow::MoveViewer(CellRect rect) {
 }
 
 void OriginalRichEditWindow::ShowMeaningPopup(int n, ViewPoint anchor) {
-  if (!popup_ || n < 0 || static_cast<std::size_t>(n) >= WordRanges.size()) return;
+  if (!popup_ || n < 0 || static_cast<std::size_t>(n) >= WordRanges().size()) return;
   Sync();
   const wxPoint at = ClientToScreen(wxPoint(anchor.x, anchor.y));
   // The pop-up's own Ctrl search looks at another editor: the last key is read here first.

@@ -141,7 +141,7 @@ void CRichTextReplaceDlg::OpenOverTable() {
   table_ = std::make_unique<editor::GridFind>(*grid_, kMarkColor);
   const int column = grid_->Highlight().column;
   table_->scopeColumn = column >= 1 && column <= 3 ? column : 3;
-  table_->Open(NewestInHistory(FindHistory), NewestInHistory(ReplaceHistory));
+  table_->Open(NewestInHistory(FindHistory()), NewestInHistory(ReplaceHistory()));
   ShowTableFields();
   down_->SetValue(true);
   const int pick = table_->scopeColumn == 1 ? 0 : table_->scopeColumn == 2 ? 1 : 2;
@@ -159,7 +159,7 @@ void CRichTextReplaceDlg::ReadTableControls() {
   table_->direction = ChosenDirection();
   table_->wholeWord = wholeWord_->GetValue();
   table_->matchCase = matchCase_->GetValue();
-  LastFindOptions = {table_->wholeWord, table_->matchCase};
+  SetLastFindOptions({table_->wholeWord, table_->matchCase});
 }
 
 void CRichTextReplaceDlg::ShowTableFields() {
@@ -176,7 +176,7 @@ void CRichTextReplaceDlg::ReadControls() {
   own_->direction = ChosenDirection();
   own_->wholeWord = wholeWord_->GetValue();
   own_->matchCase = matchCase_->GetValue();
-  LastFindOptions = {own_->wholeWord, own_->matchCase};
+  SetLastFindOptions({own_->wholeWord, own_->matchCase});
 }
 
 void CRichTextReplaceDlg::ShowFields() {
@@ -200,8 +200,8 @@ template <typename F>
 void CRichTextReplaceDlg::RunOverTable(F handler, bool replacing) {
   ReadTableControls();
   status_->ChangeValue({});
-  RememberInHistory(FindHistory, table_->findText);
-  if (replacing) RememberInHistory(ReplaceHistory, table_->replaceText);
+  RememberFind(table_->findText);
+  if (replacing) RememberReplacement(table_->replaceText);
   handler(*table_);
   ShowTableFields();
 }

@@ -97,11 +97,9 @@ Targets::Targets(wxWindow* parent)
     panes_[static_cast<std::size_t>(tab)] = pane;
     AddPage(pane, kTabLabels[tab], tab == 0);
   }
-  if (!TargetsPane) TargetsPane = this;
 }
 
 Targets::~Targets() {
-  if (TargetsPane == this) TargetsPane = nullptr;
   // The panes go before the editors they show.
   DeleteAllPages();
 }

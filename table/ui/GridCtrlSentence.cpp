@@ -340,7 +340,7 @@ void CGridCtrl::SaveColumnUpdates() {
 
 bool CGridCtrl::ConfirmCurrentSentence(std::wstring& source, std::wstring& middle,
                                        std::wstring& target) {
-  QcStopFlag = 0;
+  SetQcStopFlag(0);
   const int row = model_.currentRow;
   if (!IsDataRow(model_, row)) return false;
   const std::wstring editorSource = EditorRtf(sourceEditor_, row);
@@ -358,10 +358,10 @@ bool CGridCtrl::ConfirmCurrentSentence(std::wstring& source, std::wstring& middl
   if (middle != Cell(model_, row, 2)) model_.SetItemText(row, 2, middle);
 
   if (!PassesQc(target.empty() ? editorTarget : target)) {
-    QcStopFlag = 1;
+    SetQcStopFlag(1);
     return false;
   }
-  QcStopFlag = 0;
+  SetQcStopFlag(0);
   middle = doc::MatchFieldCode(middle, 10);
   model_.SetItemText(row, 2, middle);
 
@@ -401,7 +401,7 @@ void CGridCtrl::OnConfirmSentence() {
   // The table view runs the confirm and writes the row; without one the grid confirms itself.
   const bool confirmed = view_ ? view_->ConfirmCurrentSentence(source, value, target, row)
                                : ConfirmCurrentSentence(source, value, target);
-  if (!confirmed || QcStopFlag) return;
+  if (!confirmed || QcStopFlag()) return;
   if (doc::IDocServices* document = table::Document()) {
     document->SavePairToTM(rt::RtfToPlainText(source), rt::RtfToPlainText(target));
   }

@@ -201,9 +201,9 @@ void CGridCtrl::OnFindReplace() {
 void CGridCtrl::RepeatFind() {
   const std::unique_ptr<editor::GridFindTarget> target = MakeGridFindTarget(*this);
   editor::GridFind find(*target, editor::kMarkColor);
-  find.findText = editor::NewestInHistory(editor::FindHistory);
-  find.wholeWord = editor::LastFindOptions.wholeWord;
-  find.matchCase = editor::LastFindOptions.matchCase;
+  find.findText = editor::NewestInHistory(editor::FindHistory());
+  find.wholeWord = editor::LastFindOptions().wholeWord;
+  find.matchCase = editor::LastFindOptions().matchCase;
   find.scopeColumn = model_.chosenColumn == 1 || model_.chosenColumn == 3 ? model_.chosenColumn : 3;
   find.FindAgainFrom(model_.currentRow);
 }

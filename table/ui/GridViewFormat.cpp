@@ -73,7 +73,7 @@ bool CMyGridView::OnCommand(int id) {
 bool CMyGridView::OnUpdateCommand(int id, app::CommandState& state) {
   const bool hasRows = grid_->Model().GetRowCount() > 1;
   if (editor::IsFormatToggle(id)) {
-    editor::UpdateFormatToggle(editor::SharedFormatToggles, id, state);
+    editor::UpdateFormatToggle(editor::SharedFormatToggles(), id, state);
   } else if (id == cmd::ID_EDIT_COPY || id == cmd::ID_EDIT_CUT) {
     const editor::ui::InPlaceRichEditWindow* shown = VisibleEditor();
     state.enabled = shown && !shown->Editor().GetSelText().empty();
@@ -82,7 +82,7 @@ bool CMyGridView::OnUpdateCommand(int id, app::CommandState& state) {
   } else if (id == cmd::ID_EDIT_PASTE_SPECIAL) {
     state.enabled = VisibleEditor() != nullptr;
   } else if (id == cmd::ID_EDIT_REPEAT) {
-    state.enabled = hasRows && !editor::FindHistory.empty();
+    state.enabled = hasRows && !editor::FindHistory().empty();
   } else if (id != cmd::ID_COMBO_FONTNAME_CLASSIC && id != cmd::ID_COMBO_FONTSIZE_CLASSIC &&
              id != cmd::ID_COMBO_FONTNAME && id != cmd::ID_COMBO_FONTSIZE &&
              id != cmd::ID_EDIT_REPLACE && id != cmd::ID_EDIT_DEMARK &&

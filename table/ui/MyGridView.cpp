@@ -95,7 +95,7 @@ void CMyGridView::OnInitialUpdate() {
   if (!columnsReady_) SetupColumns();
   if (common::TheSettings().InRtfMode()) mode_ = 1;
   if (common::TheSettings().InDocMode()) mode_ = 2;
-  path_ = common::WorkDocumentPath;
+  path_ = common::WorkDocumentPath();
   LoadRows(path_);
 }
 
@@ -413,7 +413,7 @@ bool CMyGridView::ConfirmCurrentSentence(std::wstring& source, const std::wstrin
                                          std::wstring& target, int) {
   std::wstring value = matchValue;
   if (!grid_->ConfirmCurrentSentence(source, value, target)) return false;
-  if (QcStopFlag) return false;
+  if (QcStopFlag()) return false;
   // The texts are those of the row the grid confirmed; another row must not get them.
   UpdateSegment(source, value, target, grid_->CurrentRow(), L"23");
   return true;

@@ -53,10 +53,10 @@ DlgNextPromptQc::DlgNextPromptQc(wxWindow* parent) : wxDialog(parent, wxID_ANY, 
   column->Add(new wxStaticText(this, wxID_ANY, L"QC提示："), 0, wxLEFT | wxRIGHT | wxTOP, 12);
   column->Add(new wxStaticText(this, wxID_ANY, Wx(kQcPromptQuestion)), 0, wxALL, 12);
   remember_ = new wxCheckBox(this, kRememberId, L"记住我的选择，不再提示");
-  remember_->SetValue(QcPrompt.rememberChoice);
+  remember_->SetValue(QcPrompt().rememberChoice);
   remember_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-    QcPrompt.rememberChoice = !QcPrompt.rememberChoice;
-    remember_->SetValue(QcPrompt.rememberChoice);
+    SetQcRememberChoice(!QcPrompt().rememberChoice);
+    remember_->SetValue(QcPrompt().rememberChoice);
   });
   column->Add(remember_, 0, wxLEFT | wxRIGHT, 12);
   column->Add(ButtonRow(this, L"保存", L"不保存"), 0, wxALIGN_RIGHT | wxALL, 12);

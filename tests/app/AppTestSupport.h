@@ -46,7 +46,7 @@ inline void ResetGlobals() {
   common::TheSettings().localTmFirst.Set(false);
   common::TheSettings().tmPlus.Set(false);
   common::TheSettings().tmPlusPlus.Set(false);
-  common::WorkDocumentPath.clear();
+  common::SetWorkDocumentPath({});
   common::TheSettings().interactiveAreaShown = true;
   common::TheSettings().applicationLook = 210;
 }

@@ -32,7 +32,7 @@ TEST_F(NullDocumentTest, OpensOnlyReadableFiles) {
   EXPECT_TRUE(app::TheApp().recentFiles.Files().empty());
 
   WriteFile(L"a_Bil.rtf", "{\\rtf1 }");
-  common::ExeFileName = L"Velumir";
+  common::SetExeFileName(L"Velumir");
   ASSERT_TRUE(document_.OnOpenDocument(Path(L"a_Bil.rtf")));
   EXPECT_EQ(document_.GetPathName(), Path(L"a_Bil.rtf"));
   EXPECT_EQ(frame_.GetTitleText(), Path(L"a_Bil.rtf"));
@@ -44,7 +44,7 @@ TEST_F(NullDocumentTest, OpensOnlyReadableFiles) {
 }
 
 TEST_F(NullDocumentTest, SaysThatNoKnowledgeBaseIsOpen) {
-  EXPECT_TRUE(document_.OpenLastKnowledgeBase(common::ProgramFolder, L"Velumir"));
+  EXPECT_TRUE(document_.OpenLastKnowledgeBase(common::ProgramFolder(), L"Velumir"));
   document_.ShowProjectTitle();
   EXPECT_EQ(frame_.GetStatusText(2), L"《未打开知识库》");
   EXPECT_EQ(frame_.GetStatusText(1), L"当前项目：");

@@ -128,7 +128,7 @@ TEST_F(StartupTest, StepsRunInTheirOrder) {
       L"StartCloudClient",
       L"0:KnowLibLastOpen......",
       L"2:《当前知识库, 正在打开...》",
-      L"OpenLastKnowledgeBase " + common::ProgramFolder + L" test_app",
+      L"OpenLastKnowledgeBase " + common::ProgramFolder() + L" test_app",
       L"0:KnowLibLastOpened",
       L"1:当前项目：",
       L"ShowProjectTitle",
@@ -360,7 +360,7 @@ TEST_F(StartupTest, WritableProgramFolderSaysNothing) {
   SetConfig(L"RQX60", L"RIBBON", L"11");
   ASSERT_TRUE(Run());
   EXPECT_TRUE(ui_.shown.empty());
-  EXPECT_EQ(app::ProgramFolderProblem(common::ProgramFolder), "");
+  EXPECT_EQ(app::ProgramFolderProblem(common::ProgramFolder()), "");
 }
 
 TEST_F(StartupTest, RegistersTheEditMenuAndLoadsTheRecentFiles) {

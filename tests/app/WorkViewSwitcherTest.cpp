@@ -143,7 +143,7 @@ TEST_F(SwitchTest, TableViewStepsInOrder) {
                          L"SetWorkRowInfo 1 1 0",
                          L"RecalcWorkLayout",
                      }));
-  EXPECT_EQ(common::WorkDocumentPath, L"/p/a_Bil.rtf");
+  EXPECT_EQ(common::WorkDocumentPath(), L"/p/a_Bil.rtf");
   EXPECT_EQ(document_.TableView(), pane_.Work());
   EXPECT_EQ(document_.RichTextView(), nullptr);
 }
@@ -227,7 +227,7 @@ TEST_F(SwitchTest, WordViewThatStartsWordKeepsIt) {
                          L"RecalcWorkLayout",
                          L"SetActiveView word",
                      }));
-  EXPECT_EQ(common::WorkDocumentPath, L"/p/a_Bil.rtf");
+  EXPECT_EQ(common::WorkDocumentPath(), L"/p/a_Bil.rtf");
 }
 
 TEST_F(SwitchTest, FailuresReturnFalseAndNeverLeaveTheDocumentOnAGoneView) {

@@ -333,7 +333,7 @@ TEST_F(DefaultEngineTest, EngineKeysLiveInAPrivateCredentialsFile) {
   ASSERT_EQ(::stat((folder_.Path() / "config/velumir").c_str(), &folder), 0);
   EXPECT_EQ(file.st_mode & 0777, 0600u);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
-  EXPECT_FALSE(platform::FileExists(common::ConfigFilePath));
+  EXPECT_FALSE(platform::FileExists(common::ConfigFilePath()));
 }
 
 }  // namespace

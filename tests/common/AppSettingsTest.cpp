@@ -25,7 +25,7 @@ class AppSettingsTest : public testing::Test {
   // The line of config.ini that starts with name and "=", without its line end; "" when none.
   static std::string LineOf(std::string_view name) {
     std::string bytes;
-    if (!platform::ReadFileBytes(common::ConfigFilePath, bytes)) return {};
+    if (!platform::ReadFileBytes(common::ConfigFilePath(), bytes)) return {};
     const std::string start = std::string(name) + "=";
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -44,7 +44,7 @@ class AppSettingsTest : public testing::Test {
   static bool StartWithLine(const platform_test::ScratchFolder& folder, const wchar_t* section,
                             const wchar_t* name, const wchar_t* text) {
     common::SetProgramFolder(folder.Wide());
-    return !text || platform::WriteProfileString(section, name, text, common::ConfigFilePath);
+    return !text || platform::WriteProfileString(section, name, text, common::ConfigFilePath());
   }
 
   platform_test::ScratchFolder dir;
@@ -138,7 +138,7 @@ TEST_F(AppSettingsTest, AHandEditedValueIsKeptUntilTheSettingChanges) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ASSERT_TRUE(platform::WriteProfileString(row.key.section, row.key.name, row.handText,
-                                             common::ConfigFilePath));
+                                             common::ConfigFilePath()));
     Switch s(row.key, !row.readsOn);
     s.Load();
     EXPECT_EQ(s.On(), row.readsOn);
@@ -168,7 +168,7 @@ TEST_F(AppSettingsTest, TheInputMethodSchemeIsItsOptionNumber) {
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.stored));
     ASSERT_TRUE(platform::WriteProfileString(L"CHINESEINPUT", L"OPTION", c.stored,
-                                             common::ConfigFilePath));
+                                             common::ConfigFilePath()));
     common::InputMethodSettings ime;
     ime.Load();
     EXPECT_EQ(ime.scheme, c.scheme);

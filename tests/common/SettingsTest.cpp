@@ -56,7 +56,7 @@ TEST_F(SettingsTest, EveryKeyGivesItsDefaultWhenTheFileIsMissing) {
       EXPECT_EQ(settings::ReadText(*key, PathFor(*key)), key->defaultText);
     }
   }
-  EXPECT_FALSE(platform::FileExists(common::ConfigFilePath));
+  EXPECT_FALSE(platform::FileExists(common::ConfigFilePath()));
 }
 
 TEST_F(SettingsTest, EveryKeyRoundTripsAndTextIsCutToItsBuffer) {
@@ -101,10 +101,10 @@ TEST_F(SettingsTest, SwitchesAreWrittenInTheirOwnFormAndReadExactly) {
         Row{keys::TmPlus, "TM+=1", "TM+=0"}}) {
     std::string bytes;
     ASSERT_TRUE(settings::WriteSwitch(r.key, true));
-    ASSERT_TRUE(platform::ReadFileBytes(common::ConfigFilePath, bytes));
+    ASSERT_TRUE(platform::ReadFileBytes(common::ConfigFilePath(), bytes));
     EXPECT_NE(bytes.find(r.on), std::string::npos);
     ASSERT_TRUE(settings::WriteSwitch(r.key, false));
-    ASSERT_TRUE(platform::ReadFileBytes(common::ConfigFilePath, bytes));
+    ASSERT_TRUE(platform::ReadFileBytes(common::ConfigFilePath(), bytes));
     EXPECT_NE(bytes.find(r.off), std::string::npos);
   }
   // "yes" is not "YES": the readers compare the stored form exactly.
@@ -130,7 +130,7 @@ TEST_F(SettingsTest, DelimiterListsAreKeptPerSourceLanguage) {
   ASSERT_TRUE(settings::WriteText(keys::SentenceDelimiters, L"|。"));
   common::DirectionCode = L"12";
   EXPECT_EQ(settings::ReadText(keys::SentenceDelimiters), L"|.|?");
-  EXPECT_EQ(platform::ReadProfileString(L"SP", L"2", L"", 1001, common::ConfigFilePath), L"|。");
+  EXPECT_EQ(platform::ReadProfileString(L"SP", L"2", L"", 1001, common::ConfigFilePath()), L"|。");
 
   common::DirectionCode.clear();
   EXPECT_EQ(settings::ReadText(keys::NonDelimiters), L"");
@@ -142,7 +142,7 @@ TEST_F(SettingsTest, TheDefaultEngineComesFromF2ApiIni) {
   ASSERT_TRUE(settings::WriteF2ApiType(L"DEEPSEEK-ENGINE-CODE-LONG"));
   EXPECT_EQ(settings::ReadF2ApiType(), L"DEEPSEEK-ENGINE-CODE");  // 20 characters
   EXPECT_TRUE(platform::FileExists(dir.Wide(L"F2Api.ini")));
-  EXPECT_FALSE(platform::FileExists(common::ConfigFilePath));
+  EXPECT_FALSE(platform::FileExists(common::ConfigFilePath()));
 }
 
 TEST_F(SettingsTest, KeysOfANamedFileNeedThePath) {
@@ -158,7 +158,7 @@ TEST_F(SettingsTest, KeysOfANamedFileNeedThePath) {
 
 TEST_F(SettingsTest, ReadersSeeWhatWasWrittenByHandInTheMeantime) {
   ASSERT_TRUE(settings::WriteText(keys::MatchRate, L"85"));
-  ASSERT_TRUE(platform::WriteProfileString(L"rqx60", L"matchrate", L"70", common::ConfigFilePath));
+  ASSERT_TRUE(platform::WriteProfileString(L"rqx60", L"matchrate", L"70", common::ConfigFilePath()));
   EXPECT_EQ(settings::ReadText(keys::MatchRate), L"70");
 }
 
@@ -169,8 +169,8 @@ TEST_F(SettingsTest, AFailedWriteOfConfigIniIsToldOnce) {
   platform::ScopedRecordingUi ui;
   ASSERT_TRUE(settings::WriteText(keys::MatchRate, L"85"));
   std::string before;
-  ASSERT_TRUE(platform::ReadFileBytes(common::ConfigFilePath, before));
-  const std::wstring start = settings::UnwrittenSettingsMessage(common::ConfigFilePath, L"");
+  ASSERT_TRUE(platform::ReadFileBytes(common::ConfigFilePath(), before));
+  const std::wstring start = settings::UnwrittenSettingsMessage(common::ConfigFilePath(), L"");
   struct Case {
     const char* name;
     bool configIsFolder;  // else the disk is full
@@ -185,8 +185,8 @@ TEST_F(SettingsTest, AFailedWriteOfConfigIniIsToldOnce) {
     {
       std::optional<platform_test::ScopedFileSizeLimit> full;
       if (c.configIsFolder) {
-        ASSERT_TRUE(platform::RemoveFile(common::ConfigFilePath));
-        ASSERT_TRUE(platform::CreateFolders(common::ConfigFilePath));
+        ASSERT_TRUE(platform::RemoveFile(common::ConfigFilePath()));
+        ASSERT_TRUE(platform::CreateFolders(common::ConfigFilePath()));
       } else {
         full.emplace(8);
         ASSERT_TRUE(full->Ok());
@@ -200,11 +200,11 @@ TEST_F(SettingsTest, AFailedWriteOfConfigIniIsToldOnce) {
     EXPECT_TRUE(told.starts_with(start)) << platform::WideToUtf8(told);
     EXPECT_NE(told.find(c.reason), std::wstring::npos) << platform::WideToUtf8(told);
     if (c.configIsFolder) {
-      std::filesystem::remove(platform::NativePath(common::ConfigFilePath));
-      ASSERT_TRUE(platform::WriteFileAtomic(common::ConfigFilePath, before));
+      std::filesystem::remove(platform::NativePath(common::ConfigFilePath()));
+      ASSERT_TRUE(platform::WriteFileAtomic(common::ConfigFilePath(), before));
     } else {
       std::string after;
-      ASSERT_TRUE(platform::ReadFileBytes(common::ConfigFilePath, after));
+      ASSERT_TRUE(platform::ReadFileBytes(common::ConfigFilePath(), after));
       EXPECT_EQ(after, before);
     }
     // A write that succeeds ends the run: the next failure is told again.

@@ -52,7 +52,7 @@ inline std::wstring ValueOf(const dict::DictTablePtr& table, const std::wstring&
 class DictTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedFolder_ = common::ProgramFolder;
+    savedFolder_ = common::ProgramFolder();
     savedDirection_ = common::DirectionCode;
     savedIme_ = common::TheSettings().inputMethod.enabled;
     savedNsp_ = dict::NspList;

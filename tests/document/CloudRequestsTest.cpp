@@ -127,7 +127,7 @@ class CloudRequestsTest : public doc_test::DocTest {
     common::TheSettings().account.nickname = L"译员";
     cloud::Account().balance = 10;
     app::TheApp().cloudSwitches = {};
-    doc::DefaultEngineQcOn = false;
+    doc::SetDefaultEngineQcOn(false);
     client_.preTransSetting = [this](doc::PreTransSettingForm&) {
       ++settingsShown_;
       return false;
@@ -138,7 +138,7 @@ class CloudRequestsTest : public doc_test::DocTest {
     common::TheSettings().account.nickname.clear();
     cloud::Account() = {};
     app::TheApp().cloudSwitches = {};
-    doc::DefaultEngineQcOn = false;
+    doc::SetDefaultEngineQcOn(false);
   }
   void CompleteLinks(doc::DocumentLinks& links) override {
     links.terms = &terms_;
@@ -435,13 +435,13 @@ TEST_F(CloudRequestsTest, F2AndItsTermSwitchFollowEachOther) {
   Requests().ToggleF2Term();
   EXPECT_EQ(Switches().f2Enabled, 1);
   EXPECT_EQ(Switches().f2TermEnabled, 1);
-  EXPECT_TRUE(doc::DefaultEngineQcOn);
+  EXPECT_TRUE(doc::DefaultEngineQcOn());
   EXPECT_EQ(Config(L"RQX60", L"F2"), L"1");
   EXPECT_EQ(Config(L"RQX60", L"F2TERM"), L"1");
   Requests().ToggleF2Translation();
   EXPECT_EQ(Switches().f2Enabled, 0);
   EXPECT_EQ(Switches().f2TermEnabled, 0);
-  EXPECT_FALSE(doc::DefaultEngineQcOn);
+  EXPECT_FALSE(doc::DefaultEngineQcOn());
   EXPECT_EQ(Config(L"RQX60", L"F2"), L"0");
   EXPECT_EQ(Config(L"RQX60", L"F2TERM"), L"0");
   Requests().ToggleF2Translation();

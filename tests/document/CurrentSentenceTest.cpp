@@ -254,7 +254,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   Doc().Sentence().curUnitJoinCount = 3;
   doc::CaretOnPairCopy = true;
   doc::lastSelStart = 5;
-  memory::LastMatchResult.hits[0].record = L"hit";
+  memory::LastMatchResult().hits[0].record = L"hit";
   Doc().ResetCurrentSentence();
   EXPECT_EQ(Doc().Sentence().matchField, L"00");
   EXPECT_FALSE(Doc().Sentence().caretOnPair);
@@ -263,7 +263,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   EXPECT_EQ(Doc().Sentence().curUnitJoinCount, 0);
   EXPECT_FALSE(doc::CaretOnPairCopy);
   EXPECT_EQ(doc::lastSelStart, 0);
-  EXPECT_EQ(memory::LastMatchResult.hits[0].record, L"");
+  EXPECT_EQ(memory::LastMatchResult().hits[0].record, L"");
   EXPECT_EQ(Doc().Sentence().tmTarget, L"kept");
 
   targets_.memory = L"m";

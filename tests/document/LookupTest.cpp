@@ -79,14 +79,14 @@ TEST_F(LookupTest, WordLookupAndExampleMatchFillTheBrowserFromTheCurrentSentence
 }
 
 TEST_F(LookupTest, ExampleMatchOnAPairRefreshesTheWordIndexLists) {
-  memory::SentenceUnitList = {L"the", L"valve", L"pump"};
+  memory::SentenceUnitList() = {L"the", L"valve", L"pump"};
   Doc().OnCommand(32968);
-  EXPECT_TRUE(memory::LastMatchResult.unitIndexLists.empty());
+  EXPECT_TRUE(memory::LastMatchResult().unitIndexLists.empty());
   Doc().Sentence().caretOnPair = true;
   Doc().OnCommand(32968);
-  ASSERT_EQ(memory::LastMatchResult.unitIndexLists.size(), 3u);
-  EXPECT_EQ(memory::LastMatchResult.unitIndexLists[2], L"|");  // a unit the index lacks
-  EXPECT_NE(memory::LastMatchResult.unitIndexLists[1], L"|");
+  ASSERT_EQ(memory::LastMatchResult().unitIndexLists.size(), 3u);
+  EXPECT_EQ(memory::LastMatchResult().unitIndexLists[2], L"|");  // a unit the index lacks
+  EXPECT_NE(memory::LastMatchResult().unitIndexLists[1], L"|");
 }
 
 TEST_F(LookupTest, ToolsStayDisabledWithoutTheBrowser) {

@@ -50,9 +50,9 @@ class CurSentTest : public ::testing::Test {
     common::TheSettings().proofMark.Set(false);
     common::DirectionCode = L"12";
     common::TheSettings().ribbonStyle = L"11";
-    editor::SharedFormatToggles = {};
+    editor::SharedFormatToggles() = {};
     editor::VisiblePopups = {};
-    memory::LastRepairState.Clear();
+    memory::LastRepairState().Clear();
   }
   rt::COleRichEditCtrl& Ed() { return editor_.Editor(); }
   const rt::CharFormat FormatAt(std::wstring_view what) {
@@ -125,7 +125,7 @@ TEST_F(CurSentTest, TranslationKindsWithAndWithoutUnits) {
 }
 
 TEST_F(CurSentTest, RepairedUnitsTakeTheirColours) {
-  memory::LastRepairState.repairedUnits = {2, 0};
+  memory::LastRepairState().repairedUnits = {2, 0};
   view_.SetTranslation(L"{\\a|0|甲/}{\\b|1|乙/}{\\c|2|丙/}", 1);
   EXPECT_EQ(FormatAt(L"丙").color, editor::RepairedUnitColor(0));
   EXPECT_EQ(FormatAt(L"甲").color, editor::RepairedUnitColor(1));
@@ -439,12 +439,12 @@ TEST_F(CurSentTest, FormatTogglesOfTheTargetEditors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    editor::SharedFormatToggles = {};
+    editor::SharedFormatToggles() = {};
     LoadTwo(Ed(), c.first, c.second);
     ASSERT_TRUE(view_.OnCommand(c.command));
     EXPECT_TRUE(c.holds(Ed().Doc().FormatAt(0), Ed().Doc().FormatAt(1)));
     EXPECT_EQ(Ed().GetSel().Empty(), c.collapsed);
-    EXPECT_EQ(editor::SharedFormatToggles.*c.flag, c.flagAfter);
+    EXPECT_EQ(editor::SharedFormatToggles().*c.flag, c.flagAfter);
     app::CommandState state;
     view_.OnUpdateCommand(c.command, state);
     EXPECT_EQ(state.checked, c.flagAfter == 1);
@@ -459,7 +459,7 @@ TEST_F(CurSentTest, FormatTogglesOfTheTargetEditors) {
 
 TEST_F(CurSentTest, FontSizeFourteenThroughEachBox) {
   view_.InitialUpdate();
-  EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath), L"12");
+  EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath()), L"12");
   EXPECT_EQ(client_.boxes[common::cmd::ID_COMBO_FONTSIZE_DEFAULT1], L"12");
 
   Ed().SetText(L"泵启动");
@@ -467,7 +467,7 @@ TEST_F(CurSentTest, FontSizeFourteenThroughEachBox) {
   client_.boxes[common::cmd::ID_COMBO_FONTSIZE] = L"14";
   view_.OnCommand(common::cmd::ID_COMBO_FONTSIZE);
   EXPECT_EQ(Ed().Doc().FormatAt(0).height, 280);
-  EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath), L"12");
+  EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath()), L"12");
 
   common::TheSettings().ribbonStyle = L"0";
   Ed().SetText(L"泵启动");
@@ -476,7 +476,7 @@ TEST_F(CurSentTest, FontSizeFourteenThroughEachBox) {
   view_.OnCommand(common::cmd::ID_COMBO_FONTSIZE_CLASSIC);
   EXPECT_EQ(Ed().Doc().FormatAt(0).height, 280);
   EXPECT_EQ(view_.FontSize(), 14);
-  EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath), L"14");
+  EXPECT_EQ(platform::ReadProfileString(L"CURSNET", L"FontSize", L"", 20, common::ConfigFilePath()), L"14");
 }
 
 TEST(MainViewFormat, StrikeUnderlineAndCentre) {

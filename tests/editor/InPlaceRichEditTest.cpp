@@ -43,9 +43,9 @@ struct Switches {
     common::DirectionCode = L"12";
     common::TheSettings().inputMethod.enabled.Set(true);
     editor::VisiblePopups = {};
-    editor::KeyboardActive = 0;
+    editor::SetKeyboardActive(false);
     editor::MeaningKeys = nullptr;
-    editor::InputAids = {};
+    editor::UseInputAids({});
   }
 };
 

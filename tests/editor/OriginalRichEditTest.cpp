@@ -113,7 +113,7 @@ class ViewerTest : public doc_test::DocTest {
   void SetUp() override { Doc(); }
   ~ViewerTest() override {
     editor::UseDocument(nullptr);
-    editor::WordRanges.clear();
+    editor::SetWordRanges({});
     editor::PopupIn(editor::PopupSlot::SourceMeaning) = nullptr;
   }
   void SetUnits(std::vector<common::CDictEntry> units) { Doc().Knowledge().Entries = std::move(units); }
@@ -174,7 +174,7 @@ TEST_F(ViewerTest, UnitsAreFoundInOrderWithoutRegardToCaseAndTermsUnderlined) {
     SetUnits(c.units);
     LaidOutViewer viewer(grid, editor::kNoFirstKey);
     viewer.ShowInCell(1, 1, c.source, kOriginalCell, true);
-    EXPECT_EQ(editor::WordRanges, c.ranges);
+    EXPECT_EQ(editor::WordRanges(), c.ranges);
     EXPECT_EQ(viewer.HoverIndex(), static_cast<int>(c.ranges.size()));
     const rt::Document& doc = viewer.Editor().Doc();
     for (Pos p = 0; p < doc.Length(); ++p) {
@@ -192,10 +192,10 @@ TEST_F(ViewerTest, TheSameRowWithAnotherTextLoadsAgainAndAHiddenViewerLosesItsPo
   SetUnits({Unit(L"pin")});
   LaidOutViewer viewer(grid, editor::kNoFirstKey);
   viewer.ShowInCell(2, 1, L"rod", kOriginalCell, true);
-  EXPECT_EQ(editor::WordRanges, (std::vector<Range>{{-1, -1}}));
+  EXPECT_EQ(editor::WordRanges(), (std::vector<Range>{{-1, -1}}));
   viewer.ShowInCell(2, 1, L"pin", kOriginalCell, true);  // the source of row 2 was edited
   EXPECT_EQ(viewer.Editor().Text(), L"pin");
-  EXPECT_EQ(editor::WordRanges, (std::vector<Range>{{0, 3}}));
+  EXPECT_EQ(editor::WordRanges(), (std::vector<Range>{{0, 3}}));
 
   viewer.popup.shown = true;
   editor::PopupIn(editor::PopupSlot::SourceMeaning) = &viewer.popup;
@@ -250,7 +250,7 @@ TEST_F(ViewerTest, AMarkedWordKeepsItsMarkWhenThePointerLeavesIt) {
     return f.Is(cf::AutoBackColor) ? rt::ColorRef(0) : f.backColor;
   };
   const auto onWord = [&](int n) {
-    const rt::Rect r = layout.CaretRect(editor::WordRanges[static_cast<std::size_t>(n)].start);
+    const rt::Rect r = layout.CaretRect(editor::WordRanges()[static_cast<std::size_t>(n)].start);
     viewer.OnMouseMove({r.x + 2, r.y + 4});
     ASSERT_EQ(viewer.HoverIndex(), n);
   };
@@ -355,8 +355,8 @@ TEST_F(ViewerTest, HoverOpensUnderTheWordAndEndsWhenThePointerLeavesTheWords) {
     viewer.ShowInCell(1, 1, source, kOriginalCell, true);
     rt::Layout& layout = viewer.Lay();
     const rt::Rect last = layout.CaretRect(static_cast<Pos>(source.size()));
-    if (c.hovered >= 0) viewer.OnMouseMove({layout.CaretRect(editor::WordRanges[c.hovered].start).x + 2,
-                                            layout.CaretRect(editor::WordRanges[c.hovered].start).y + 4});
+    if (c.hovered >= 0) viewer.OnMouseMove({layout.CaretRect(editor::WordRanges()[c.hovered].start).x + 2,
+                                            layout.CaretRect(editor::WordRanges()[c.hovered].start).y + 4});
     ASSERT_EQ(viewer.HoverIndex(), c.hovered >= 0 ? c.hovered : 4);
     viewer.shows.clear();
     const rt::Rect from = layout.CaretRect(c.at);
@@ -367,7 +367,7 @@ TEST_F(ViewerTest, HoverOpensUnderTheWordAndEndsWhenThePointerLeavesTheWords) {
         ASSERT_EQ(viewer.shows.size(), 1u);
         EXPECT_EQ(viewer.shows[0].first, c.word);
         EXPECT_EQ(viewer.HoverIndex(), c.word);
-        EXPECT_EQ(viewer.Editor().GetSel(), editor::WordRanges[c.word]);
+        EXPECT_EQ(viewer.Editor().GetSel(), editor::WordRanges()[c.word]);
         break;
       case K::Nothing:
         EXPECT_TRUE(viewer.shows.empty());
@@ -384,7 +384,7 @@ TEST_F(ViewerTest, HoverOpensUnderTheWordAndEndsWhenThePointerLeavesTheWords) {
     for (Pos p = 0; p < static_cast<Pos>(source.size()); ++p) {
       const bool lit = viewer.Editor().Doc().FormatAt(p).backColor == editor::kWordHighlight &&
                        !viewer.Editor().Doc().FormatAt(p).Is(cf::AutoBackColor);
-      const Range r = viewer.HoverIndex() < 4 ? editor::WordRanges[viewer.HoverIndex()] : Range{-1, -1};
+      const Range r = viewer.HoverIndex() < 4 ? editor::WordRanges()[viewer.HoverIndex()] : Range{-1, -1};
       EXPECT_EQ(lit, p >= r.start && p < r.end) << "at " << p;
     }
     EXPECT_EQ(viewer.Editor().Text(), source);

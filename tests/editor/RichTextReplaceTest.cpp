@@ -46,13 +46,11 @@ class FindReplaceTest : public ::testing::Test {
   FindReplaceTest() {
     doc::ResetDocumentGlobals();
     common::TheSettings().proofMark.Set(false);
-    editor::FindHistory.clear();
-    editor::ReplaceHistory.clear();
+    editor::ForgetFindHistory();
   }
   ~FindReplaceTest() override {
     common::TheSettings().proofMark.Set(false);
-    editor::FindHistory.clear();
-    editor::ReplaceHistory.clear();
+    editor::ForgetFindHistory();
     doc::ResetDocumentGlobals();
   }
 
@@ -448,8 +446,8 @@ TEST_F(FindReplaceTest, TheDialogRemembersWhatWasSearchedAndReplaced) {
   dialog.OnFindNext();
   dialog.findText = L"b";
   dialog.OnReplace();
-  EXPECT_EQ(editor::FindHistory, (std::vector<std::wstring>{L"b", L"abc"}));
-  EXPECT_EQ(editor::ReplaceHistory, std::vector<std::wstring>{L"X"});
+  EXPECT_EQ(editor::FindHistory(), (std::vector<std::wstring>{L"b", L"abc"}));
+  EXPECT_EQ(editor::ReplaceHistory(), std::vector<std::wstring>{L"X"});
   // Opened again without a selection: the newest texts; with one: the selected text.
   RichTextReplace again(view);
   editor.SetSel(3, 3);

@@ -76,11 +76,11 @@ struct AidsSwitches {
     common::TheSettings().englishPrompt.Set(true);
     common::TheSettings().ribbonStyle = L"11";
     editor::VisiblePopups = {};
-    editor::KeyboardActive = 0;
+    editor::SetKeyboardActive(false);
     editor::MeaningKeys = nullptr;
-    editor::InputAids = {};
+    editor::UseInputAids({});
     editor::CompletionEntries = {};
-    editor::LastActiveEditor = 0;
+    editor::SetLastActiveEditor(0);
     FakeEngine::answers.clear();
     FakeEngine::calls.clear();
     FakeEngine::preferred.clear();
@@ -521,7 +521,7 @@ TEST_F(AidsTest, EscKeepsTheCodeSelectedSoALetterReplacesIt) {
   FakeEngine::answers[L"qp:z"] = L"|在|";
   FakeEngine::answers[L"qp:zh"] = L"|这|";
   auto ed = MakeEditor(L"12");
-  editor::KeyboardActive = 1;
+  editor::SetKeyboardActive(true);
   AidsType(*ed, L"zh");
   AidsPress(*ed, vk::Escape);
   EXPECT_FALSE(CandidatesShown());
@@ -635,7 +635,7 @@ TEST_F(CompletionTest, BackspacePastTheWordForgetsIt) {
 
 TEST_F(CompletionTest, EnterCommitsInPlaceOfTheTypedLetters) {
   Load(L"the ", 4);
-  editor::KeyboardActive = 1;
+  editor::SetKeyboardActive(true);
   AidsType(*ed, L"de");
   AidsPress(*ed, vk::Down);
   AidsPress(*ed, vk::Return);
@@ -653,7 +653,7 @@ TEST_F(CompletionTest, EnterCommitsInPlaceOfTheTypedLetters) {
 TEST_F(CompletionTest, MoreThanSixRowsScrollAndUpWrapsToTheLast) {
   entries = {Entry(L"a1|a2|a3|a4|a5|a6|a7|a8")};
   Load(L"", 0);
-  editor::KeyboardActive = 1;
+  editor::SetKeyboardActive(true);
   AidsType(*ed, L"a");
   auto* popup = dynamic_cast<editor::ListPopup*>(Completion(*ed)->Popup());
   ASSERT_EQ(popup->RowCount(), 8);
@@ -773,10 +773,10 @@ TEST_F(AidsTest, MouseMoveHidesTheMeaningPopupsActivationMarksTheEditor) {
   EXPECT_FALSE(completion.visible);
 
   ed->OnSetFocus();
-  EXPECT_EQ(editor::LastActiveEditor, editor::kInPlaceEditorActive);
-  editor::LastActiveEditor = 3;
+  EXPECT_EQ(editor::LastActiveEditor(), editor::kInPlaceEditorActive);
+  editor::SetLastActiveEditor(3);
   ed->OnNcActivate();
-  EXPECT_EQ(editor::LastActiveEditor, 1);
+  EXPECT_EQ(editor::LastActiveEditor(), 1);
 
   EXPECT_TRUE(ed->OnCommand(editor::ipe::RevokeDrop));
   EXPECT_FALSE(ed->DropTarget());
@@ -790,21 +790,21 @@ namespace {
 TEST_F(AidsTest, ANewFontSizeRecreatesThePopupOnTheNextKey) {
   const std::string dir = ::testing::TempDir() + "aids-font";
   std::filesystem::create_directories(dir);
-  const std::wstring saved = common::ConfigFilePath;
-  common::ConfigFilePath = std::filesystem::path(dir + "/config.ini").wstring();
-  std::filesystem::remove(std::filesystem::path(common::ConfigFilePath));
+  const std::wstring saved = common::ProgramFolder();
+  common::SetProgramFolder(std::filesystem::path(dir).wstring());
+  std::filesystem::remove(std::filesystem::path(common::ConfigFilePath()));
   FakeEngine::answers[L"qp:a"] = L"|啊|阿|";
   FakeEngine::answers[L"qp:ab"] = L"|阿伯|";
   auto ed = MakeEditor(L"12");
   AidsType(*ed, L"a");
   IListPopup* before = Ime(*ed)->Popup();
   EXPECT_EQ(before->FontHeight(), 12);
-  ASSERT_TRUE(platform::WriteProfileInt(L"CURSNET", L"FontSize", 16, common::ConfigFilePath));
+  ASSERT_TRUE(platform::WriteProfileInt(L"CURSNET", L"FontSize", 16, common::ConfigFilePath()));
   AidsType(*ed, L"b");
   EXPECT_EQ(Ime(*ed)->Popup()->FontHeight(), 16);
   EXPECT_EQ(Rows(Ime(*ed)->Popup()), std::vector<std::wstring>{L"阿伯"});
   EXPECT_TRUE(CandidatesShown());
-  common::ConfigFilePath = saved;
+  common::SetProgramFolder(saved);
 }
 
 TEST_F(AidsTest, NavigationReleaseWithVuPlusPlusTakesTheCaretIntoTheUnit) {
@@ -838,27 +838,27 @@ TEST_F(AidsTest, ClickSyncsTheRibbonOrLeavesItToTheClassicFrame) {
   doc.AppendText(L"plain ", rt::DefaultCharFormat());
   doc.AppendText(L"loud", boldRed);
   ASSERT_TRUE(ed->Editor().SetContent(doc));
-  editor::SharedFormatToggles = {};
-  editor::SharedFormatToggles.centred = 1;
+  editor::SharedFormatToggles() = {};
+  editor::SharedFormatToggles().centred = 1;
 
   ed->Editor().SetSel(8, 8);
   ed->OnLButtonUp();
-  EXPECT_EQ(editor::SharedFormatToggles.bold, 1);
-  EXPECT_EQ(editor::SharedFormatToggles.red, 1);
-  EXPECT_EQ(editor::SharedFormatToggles.centred, 1);  // alignment never changes here
+  EXPECT_EQ(editor::SharedFormatToggles().bold, 1);
+  EXPECT_EQ(editor::SharedFormatToggles().red, 1);
+  EXPECT_EQ(editor::SharedFormatToggles().centred, 1);  // alignment never changes here
   EXPECT_EQ(client.boxes[common::cmd::ID_COMBO_FONTNAME], L"Arial");
   EXPECT_EQ(client.boxes[common::cmd::ID_COMBO_FONTSIZE], L"14");
   ed->Editor().SetSel(2, 2);
   ed->OnLButtonUp();
-  EXPECT_EQ(editor::SharedFormatToggles.red, 0);
+  EXPECT_EQ(editor::SharedFormatToggles().red, 0);
   EXPECT_EQ(client.classicSyncs, 0);
 
   common::TheSettings().ribbonStyle = L"0";
-  editor::SharedFormatToggles.bold = 7;
+  editor::SharedFormatToggles().bold = 7;
   ed->Editor().SetSel(8, 8);
   ed->OnLButtonUp();
   EXPECT_EQ(client.classicSyncs, 1);
-  EXPECT_EQ(editor::SharedFormatToggles.bold, 7);
+  EXPECT_EQ(editor::SharedFormatToggles().bold, 7);
 }
 
 }  // namespace

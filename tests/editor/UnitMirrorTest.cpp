@@ -131,7 +131,7 @@ class UnitMirrorViewTest : public ::testing::Test {
     SCOPED_TRACE(c.name);
     view_.SetTranslation(L"", editor::kReplaceContent);
     PutResult();
-    ASSERT_FALSE(editor::UnitTextMirror.empty());
+    ASSERT_FALSE(editor::UnitTextMirror().empty());
     ui_.shown.clear();
     Ed().SetSel(c.start, c.end);
     EXPECT_TRUE(press(c.key));
@@ -140,7 +140,7 @@ class UnitMirrorViewTest : public ::testing::Test {
     std::wstring text = Ed().Text();
     std::replace(text.begin(), text.end(), editor::kBoundaryMark, L'~');
     EXPECT_EQ(text, c.after);
-    EXPECT_EQ(editor::UnitTextMirror, Ed().Text());  // cut in step with the editor
+    EXPECT_EQ(editor::UnitTextMirror(), Ed().Text());  // cut in step with the editor
   }
 
   platform_test::ScratchFolder folder_;
@@ -151,14 +151,14 @@ class UnitMirrorViewTest : public ::testing::Test {
 
 TEST_F(UnitMirrorViewTest, AResultAndAMeaningFillTheMirrorOtherContentEmptiesIt) {
   PutResult();
-  EXPECT_EQ(editor::UnitTextMirror, Ed().Text());
+  EXPECT_EQ(editor::UnitTextMirror(), Ed().Text());
   view_.SetTranslation(L"", editor::kReplaceContent);
-  EXPECT_EQ(editor::UnitTextMirror, L"");
+  EXPECT_EQ(editor::UnitTextMirror(), L"");
   view_.InsertMeaning(0, L"pump", L"泵", L"n");
-  EXPECT_EQ(editor::UnitTextMirror, Ed().Text());
-  EXPECT_NE(editor::UnitTextMirror.find(L"{\\pump|0|泵/}"), std::wstring::npos);
+  EXPECT_EQ(editor::UnitTextMirror(), Ed().Text());
+  EXPECT_NE(editor::UnitTextMirror().find(L"{\\pump|0|泵/}"), std::wstring::npos);
   view_.LoadTranslationRtf(L"");
-  EXPECT_EQ(editor::UnitTextMirror, L"");
+  EXPECT_EQ(editor::UnitTextMirror(), L"");
 }
 
 TEST_F(UnitMirrorViewTest, RangesThatWouldBreakAUnitAreRefusedWithTheirMessage) {
@@ -213,7 +213,7 @@ TEST_F(UnitMirrorViewTest, AnEmptyMirrorPassesEveryRange) {
     EXPECT_TRUE(press());
     EXPECT_TRUE(ui_.shown.empty());
     EXPECT_EQ(Ed().Text().find(L"{\\"), std::wstring::npos);
-    EXPECT_TRUE(editor::UnitTextMirror.empty());
+    EXPECT_TRUE(editor::UnitTextMirror().empty());
   }
 }
 
@@ -233,7 +233,7 @@ TEST_F(UnitMirrorViewTest, ASecondMeaningIsNotWrittenInTheMarksGrey) {
   EXPECT_NE(f.color, editor::kBoundaryMarkColor);
   EXPECT_NE(f.height, editor::kBoundaryMarkTwips);
   EXPECT_EQ(f.height, Ed().Doc().FormatAt(static_cast<Pos>(text.find(L"阀门"))).height);
-  EXPECT_EQ(editor::UnitTextMirror, text);
+  EXPECT_EQ(editor::UnitTextMirror(), text);
 }
 
 }  // namespace
@@ -257,7 +257,7 @@ TEST_F(UnitMirrorViewTest, APartOfATargetLeavesItsUnit) {
   std::replace(text.begin(), text.end(), editor::kBoundaryMark, L'~');
   EXPECT_EQ(text, L"~{\\pump|=|泵/}~");
   EXPECT_EQ(Ed().GetSel().start, static_cast<Pos>(text.size()));
-  EXPECT_EQ(editor::UnitTextMirror, Ed().Text());
+  EXPECT_EQ(editor::UnitTextMirror(), Ed().Text());
 }
 
 // The choice the area or the pop-up noted on the word's entry goes with the unit into the
@@ -297,13 +297,13 @@ TEST_F(UnitChoiceTest, EachUnitPutInCarriesItsChoiceUntilItGoes) {
   view_.InsertMeaning(0, L"pump", L"pump", L"n");
   Choice(1) = L"2";  // a meaning picked
   view_.InsertMeaning(1, L"valve", L"阀", L"n");
-  EXPECT_EQ(editor::UnitChoices, (std::vector<UnitChoice>{{L"{\\pump|0|", L'1'}, {L"{\\valve|1|", L'2'}}));
+  EXPECT_EQ(editor::UnitChoices(), (std::vector<UnitChoice>{{L"{\\pump|0|", L'1'}, {L"{\\valve|1|", L'2'}}));
 
   // Plain text typed in, or a word whose entry notes no choice, adds none.
   Choice(1).clear();
   view_.SetTranslation(L" and ", editor::kInsertAtCaret);
   view_.InsertMeaning(1, L"valve", L"阀", L"n");
-  EXPECT_EQ(editor::UnitChoices.size(), 2u);
+  EXPECT_EQ(editor::UnitChoices().size(), 2u);
 
   // The first unit deleted as a whole takes its note along.
   const std::wstring text = editor_.Editor().Text();
@@ -311,12 +311,12 @@ TEST_F(UnitChoiceTest, EachUnitPutInCarriesItsChoiceUntilItGoes) {
   editor_.Editor().SetSel(0, end);
   EXPECT_TRUE(view_.OnKeyDown(vk::Delete, {}));
   EXPECT_TRUE(ui_.shown.empty());
-  EXPECT_EQ(editor::UnitChoices, (std::vector<UnitChoice>{{L"{\\valve|1|", L'2'}}));
+  EXPECT_EQ(editor::UnitChoices(), (std::vector<UnitChoice>{{L"{\\valve|1|", L'2'}}));
 
   // New content empties the mirror and its notes.
   view_.SetTranslation(L"", editor::kReplaceContent);
-  EXPECT_TRUE(editor::UnitChoices.empty());
-  EXPECT_TRUE(editor::UnitTextMirror.empty());
+  EXPECT_TRUE(editor::UnitChoices().empty());
+  EXPECT_TRUE(editor::UnitTextMirror().empty());
 }
 
 }  // namespace

@@ -498,9 +498,9 @@ TEST_F(ViewTest, ClipboardCommandsKeepTheMarkupWhole) {
 }
 
 TEST_F(ViewTest, ActivationMarksTheMainViewAsTheLastActiveEditor) {
-  editor::LastActiveEditor = editor::kInPlaceEditorActive;
+  editor::SetLastActiveEditor(editor::kInPlaceEditorActive);
   view.Activate();
-  EXPECT_EQ(editor::LastActiveEditor, editor::kMainViewActive);
+  EXPECT_EQ(editor::LastActiveEditor(), editor::kMainViewActive);
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ class Admission : public memory_test::FakeDictionaryTest {
   }
 
   void Analysed(const std::vector<std::wstring>& units, int joins = 0) {
-    memory::SentenceUnitList = units;
-    memory::SentenceValueList = units;
-    memory::SentenceJoinCount = joins;
+    memory::SentenceUnitList() = units;
+    memory::SentenceValueList() = units;
+    memory::SetSentenceJoinCount(joins);
   }
   std::wstring List(const WordIndex& index, const std::wstring& key) { return index.ListOf(key); }
 
@@ -67,7 +67,7 @@ class ConfirmRepeats : public Admission, public ::testing::WithParamInterface<Re
 
 TEST_P(ConfirmRepeats, AnExactRepeatOfTheBestHitIsNotStoredAgain) {
   Analysed({L"a", L"b"});
-  memory::LastMatchResult.hits[0] = {L"002-0|0|1|u||240101| a b|^|甲乙", 1.0f, L"0"};
+  memory::LastMatchResult().hits[0] = {L"002-0|0|1|u||240101| a b|^|甲乙", 1.0f, L"0"};
   lib.AddPairRecord(GetParam().score, GetParam().target);
   EXPECT_EQ(lib.Records.size(), GetParam().stored ? 1u : 0u);
 }
@@ -80,15 +80,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfirmRepeats,
 TEST_F(Admission, ProjectPairsSkipOnlyExactHitsOfTheProjectPass) {
   Analysed({L"a", L"b"});
   const std::wstring hit = L"002-0|0|1|u||240101| {0>a b<}100{>甲乙<0}";
-  memory::LastMatchResult.hits[0] = {hit, 1.0f, L"0"};
-  memory::LastMatchResult.bestPass = L"1";  // found in the knowledge-base pass
+  memory::LastMatchResult().hits[0] = {hit, 1.0f, L"0"};
+  memory::LastMatchResult().bestPass = L"1";  // found in the knowledge-base pass
   lib.AddProjectPair(L"a b", L"", L"甲乙");
   EXPECT_EQ(lib.ProjectPairs.size(), 1u);
   EXPECT_EQ(SentLib::GetRecordPart(lib.ProjectPairs[0], 2), L"00");  // empty rate
-  memory::LastMatchResult.bestPass = L"0";
+  memory::LastMatchResult().bestPass = L"0";
   lib.AddProjectPair(L"a b", L"100K", L"甲乙");
   EXPECT_EQ(lib.ProjectPairs.size(), 1u);
-  memory::LastMatchResult.bestPass = L"1";
+  memory::LastMatchResult().bestPass = L"1";
   lib.ExactHit = true;
   lib.AddProjectPair(L"a b", L"100K", L"甲乙");
   EXPECT_EQ(lib.ProjectPairs.size(), 1u);
@@ -169,7 +169,7 @@ TEST_F(Admission, ARecordSourceNeverHoldsTheSeparator) {
   lib.AddPairRecord(0.5f, L"甲|^|乙");
   EXPECT_EQ(SentLib::GetRecordPart(lib.Records[0], 1), L"a^b c");
   EXPECT_EQ(SentLib::GetRecordPart(lib.Records[0], 3), L"甲|^|乙");
-  memory::SentenceJoinCount = 0;
+  memory::SetSentenceJoinCount(0);
   lib.AddProjectPair(L"a|^|b c", L"", L"甲");
   EXPECT_EQ(SentLib::GetRecordPart(lib.ProjectPairs[0], 1), L"a^b c");
 }

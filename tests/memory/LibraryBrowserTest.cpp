@@ -175,7 +175,7 @@ TEST_F(LibraryBrowser, TheMatchLooksTheBoxsOwnSentenceUpAndLeavesTheLastListsAlo
                                 L"the power supply unit is off"})
     ASSERT_TRUE(lib.AddImportedPair(source, L"t"));
   // Lists of another sentence, as a lookup of the project library leaves them.
-  memory::LastMatchResult.unitIndexLists = {L"|" + SentLib::EncodeSentenceNumber(0) + L"|"};
+  memory::LastMatchResult().unitIndexLists = {L"|" + SentLib::EncodeSentenceNumber(0) + L"|"};
   LibraryBrowserModel model = Model(L"4", L"power", L"the power supply unit is on");
   model.Open();
   EXPECT_EQ(model.Results(), (std::vector<std::wstring>{L"1", L"2"}));
@@ -185,7 +185,7 @@ TEST_F(LibraryBrowser, TheMatchLooksTheBoxsOwnSentenceUpAndLeavesTheLastListsAlo
                                          std::wstring(56, L'=') + L"\n[83%] "))
       << model.pageText;
   EXPECT_EQ(Highlighted(model, BrowserMark::Word).size(), 2u);
-  EXPECT_EQ(memory::LastMatchResult.unitIndexLists,
+  EXPECT_EQ(memory::LastMatchResult().unitIndexLists,
             (std::vector<std::wstring>{L"|" + SentLib::EncodeSentenceNumber(0) + L"|"}));
 }
 

@@ -48,9 +48,9 @@ class Matching : public memory_test::MemoryTest {
   }
 
   static void Analysed(const Units& units) {
-    memory::SentenceUnitList = units;
-    memory::SentenceValueList = units;
-    memory::SentenceJoinCount = 0;
+    memory::SentenceUnitList() = units;
+    memory::SentenceValueList() = units;
+    memory::SetSentenceJoinCount(0);
   }
   // Stores a confirmed pair as the next knowledge-base record; its sentence number.
   int AddRecord(const Units& units, const std::wstring& target) {
@@ -73,7 +73,7 @@ class Matching : public memory_test::MemoryTest {
     const std::optional<memory::BestHit> best = lib.MatchSentence(SentLib::JoinUnits(units, joins));
     // A match that passes nothing leaves its best hit below the threshold in LastMatchResult.
     if (!best) {
-      score = LastMatchResult.hits[0].score;
+      score = LastMatchResult().hits[0].score;
       return false;
     }
     record = best->record;
@@ -95,7 +95,7 @@ class Matching : public memory_test::MemoryTest {
     AddRecord(Replaced(kSentence, {1, 4, 8}), L"七成");
   }
   std::wstring HitTarget(int k) const {
-    return SentLib::GetRecordPart(LastMatchResult.hits[k].record, 3);
+    return SentLib::GetRecordPart(LastMatchResult().hits[k].record, 3);
   }
 
   SentLib lib;
@@ -113,15 +113,15 @@ TEST_F(Matching, PlantedNearDuplicatesRankAtTheirScores) {
   EXPECT_EQ(record, SentLib::GetRecordPart(lib.Records[17], 1) + L"|^|全同");
   EXPECT_EQ(number, L"17");
   EXPECT_FLOAT_EQ(score, 1.0f);
-  EXPECT_EQ(LastMatchResult.bestPass, L"1");
+  EXPECT_EQ(LastMatchResult().bestPass, L"1");
   // Three replaced words leave the 0.7 record in seven of ten lists: not a candidate.
   const std::vector<std::wstring> targets{HitTarget(0), HitTarget(1), HitTarget(2)};
   EXPECT_EQ(targets, (std::vector<std::wstring>{L"全同", L"九成", L"八成"}));
-  EXPECT_FLOAT_EQ(LastMatchResult.hits[1].score, 0.9f);
-  EXPECT_FLOAT_EQ(LastMatchResult.hits[2].score, 0.8f);
-  EXPECT_EQ(LastMatchResult.hits[1].number, L"18");
-  EXPECT_EQ(LastMatchResult.hits[2].number, L"16");
-  EXPECT_EQ(LastMatchResult.hits[0].record, lib.Records[17]);
+  EXPECT_FLOAT_EQ(LastMatchResult().hits[1].score, 0.9f);
+  EXPECT_FLOAT_EQ(LastMatchResult().hits[2].score, 0.8f);
+  EXPECT_EQ(LastMatchResult().hits[1].number, L"18");
+  EXPECT_EQ(LastMatchResult().hits[2].number, L"16");
+  EXPECT_EQ(LastMatchResult().hits[0].record, lib.Records[17]);
   EXPECT_EQ(lib.IndexLists().size(), kSentence.size());
   EXPECT_FALSE(lib.ExactHit);  // only a project pair sets it
 }
@@ -180,7 +180,7 @@ TEST_F(Matching, UnitsWithAlternativeSegmentationsAreScoredFromTheRecords) {
   EXPECT_FLOAT_EQ(score, 1.0f);
   EXPECT_EQ(HitTarget(0), L"again");
   EXPECT_EQ(HitTarget(1), L"exact");
-  EXPECT_TRUE(LastMatchResult.hits[2].record.empty()) << "the short record is filtered out";
+  EXPECT_TRUE(LastMatchResult().hits[2].record.empty()) << "the short record is filtered out";
   lib.SetDictionary(nullptr);
 }
 
@@ -196,7 +196,7 @@ TEST_F(Matching, UnitMatcherOfChineseSourcesScoresTheSameRecords) {
   EXPECT_EQ(number, L"1");
   EXPECT_FLOAT_EQ(score, 0.9f);
   EXPECT_EQ(HitTarget(0), L"nine tenths");
-  EXPECT_TRUE(LastMatchResult.hits[1].record.empty());
+  EXPECT_TRUE(LastMatchResult().hits[1].record.empty());
 }
 
 TEST_F(Matching, NoListNoCandidateNoHit) {
@@ -204,7 +204,7 @@ TEST_F(Matching, NoListNoCandidateNoHit) {
   EXPECT_FALSE(Match(Units{L"entirely", L"unknown", L"words", L"here"}));
   EXPECT_EQ(record, L"");
   EXPECT_EQ(score, 0.0f);
-  for (const memory::MatchHit& hit : LastMatchResult.hits) EXPECT_TRUE(hit.record.empty());
+  for (const memory::MatchHit& hit : LastMatchResult().hits) EXPECT_TRUE(hit.record.empty());
   EXPECT_EQ(lib.IndexLists(), (std::vector<std::wstring>{L"|", L"|", L"|", L"|"}));
 }
 
@@ -214,15 +214,15 @@ TEST_F(Matching, NoListNoCandidateNoHit) {
 TEST_F(Matching, SentenceOfOnlyDroppedWordsIsFoundFromTheRecords) {
   FillLibrary();
   ASSERT_TRUE(Match(kSentence));
-  const std::array<memory::MatchHit, 3> kept = LastMatchResult.hits;
+  const std::array<memory::MatchHit, 3> kept = LastMatchResult().hits;
   for (const std::wstring& word : kSentence) lib.LibraryIndex->Set(word, L"o||");
   // Not a list left: the lists of the records' own words give the same hits.
   ASSERT_TRUE(Match(kSentence));
   EXPECT_EQ(number, L"17");
   EXPECT_FLOAT_EQ(score, 1.0f);
   for (std::size_t k = 0; k < kept.size(); ++k) {
-    EXPECT_EQ(LastMatchResult.hits[k].record, kept[k].record) << k;
-    EXPECT_EQ(LastMatchResult.hits[k].number, kept[k].number) << k;
+    EXPECT_EQ(LastMatchResult().hits[k].record, kept[k].record) << k;
+    EXPECT_EQ(LastMatchResult().hits[k].number, kept[k].number) << k;
   }
   EXPECT_EQ(lib.IndexLists(), std::vector<std::wstring>(kSentence.size(), L"o||"));
   // Two words unknown to the library, the rest dropped: the 0.8 record is found.
@@ -284,7 +284,7 @@ TEST_F(Matching, WordListsMadeWhenTheLibraryOpensServeTheDirectionSetAfterIt) {
   FillLibrary();
   for (const std::wstring& word : kSentence) lib.LibraryIndex->Set(word, L"o||");
   ASSERT_TRUE(Match(kSentence));
-  const std::array<memory::MatchHit, 3> kept = LastMatchResult.hits;
+  const std::array<memory::MatchHit, 3> kept = LastMatchResult().hits;
   ASSERT_TRUE(lib.SaveLibrary());
   for (const std::wstring& direction : {L"21", L"12"}) {
     common::DirectionCode = direction;
@@ -299,8 +299,8 @@ TEST_F(Matching, WordListsMadeWhenTheLibraryOpensServeTheDirectionSetAfterIt) {
     EXPECT_EQ(found->number, L"17");
     EXPECT_FLOAT_EQ(found->score, 1.0f);
     for (std::size_t k = 0; k < kept.size(); ++k) {
-      EXPECT_EQ(LastMatchResult.hits[k].record, kept[k].record) << k;
-      EXPECT_EQ(LastMatchResult.hits[k].number, kept[k].number) << k;
+      EXPECT_EQ(LastMatchResult().hits[k].record, kept[k].record) << k;
+      EXPECT_EQ(LastMatchResult().hits[k].number, kept[k].number) << k;
     }
     reopened.LibraryPath.clear();  // closing without a save
   }
@@ -320,8 +320,8 @@ TEST_F(Matching, ListsThatGrowPastTheLimitAreDroppedYetTheirSentencesFound) {
   ASSERT_TRUE(Match(kSentence));
   EXPECT_EQ(number, std::to_wstring(records - 10));
   EXPECT_FLOAT_EQ(score, 1.0f);
-  EXPECT_FLOAT_EQ(LastMatchResult.hits[1].score, 0.9f);
-  EXPECT_FLOAT_EQ(LastMatchResult.hits[2].score, 0.9f);
+  EXPECT_FLOAT_EQ(LastMatchResult().hits[1].score, 0.9f);
+  EXPECT_FLOAT_EQ(LastMatchResult().hits[2].score, 0.9f);
   // A record added after the lookup is found by the next one.
   AddRecord(kSentence, L"新加");
   ASSERT_TRUE(Match(kSentence));
@@ -366,7 +366,7 @@ TEST_F(Matching, ARecordStoredAsWordsIsAnExactHitOnBothRoads) {
     ASSERT_TRUE(Match(units));
     EXPECT_FLOAT_EQ(score, 1.0f);
     EXPECT_EQ(SentLib::GetRecordPart(record, 3), L"本发明公开了一种电池组的散热装置。");
-    EXPECT_EQ(LastMatchResult.bestPass, L"1");
+    EXPECT_EQ(LastMatchResult().bestPass, L"1");
   }
 }
 
@@ -374,11 +374,11 @@ TEST_F(Matching, ProjectPairsCountInTheUnitMatcherOnlyWhenExactOrConfirmed) {
   memory::BatchRun = true;
   AddProject(Replaced(kSentence, {2}), L"90", L"未确认");
   EXPECT_FALSE(Match(kSentence));
-  EXPECT_TRUE(LastMatchResult.hits[0].record.empty());
+  EXPECT_TRUE(LastMatchResult().hits[0].record.empty());
 
   AddProject(Replaced(kSentence, {6}), L"K90", L"已确认");
   ASSERT_TRUE(Match(kSentence));
-  EXPECT_EQ(LastMatchResult.bestPass, L"0");
+  EXPECT_EQ(LastMatchResult().bestPass, L"0");
   EXPECT_EQ(SentLib::GetRecordPart(record, 3), L"已确认");
   EXPECT_FALSE(lib.ExactHit);
 
@@ -391,11 +391,11 @@ TEST_F(Matching, ProjectPairsCountInTheUnitMatcherOnlyWhenExactOrConfirmed) {
 TEST_F(Matching, WordMatcherTakesProjectPairsRatedFromSixtyOn) {
   AddProject(Replaced(kSentence, {2}), L"50", L"五十");
   EXPECT_FALSE(Match(kSentence));
-  EXPECT_TRUE(LastMatchResult.hits[0].record.empty());
+  EXPECT_TRUE(LastMatchResult().hits[0].record.empty());
 
   AddProject(Replaced(kSentence, {6}), L"60", L"六十");
   ASSERT_TRUE(Match(kSentence));
-  EXPECT_EQ(LastMatchResult.bestPass, L"0");
+  EXPECT_EQ(LastMatchResult().bestPass, L"0");
   EXPECT_FLOAT_EQ(score, 0.9f);
   EXPECT_EQ(SentLib::GetRecordPart(record, 3), L"六十");
 }
@@ -406,7 +406,7 @@ TEST_F(Matching, BatchRunStopsAfterTheProjectOnlyAtAConfirmedExactPair) {
   AddProject(kSentence, L"100", L"项目");
   ASSERT_TRUE(Match(kSentence));
   // The library pass ran: it succeeded too, and its hit ranks below the exact pair.
-  EXPECT_EQ(LastMatchResult.bestPass, L"1");
+  EXPECT_EQ(LastMatchResult().bestPass, L"1");
   EXPECT_EQ(HitTarget(0), L"项目");
   EXPECT_EQ(HitTarget(1), L"库");
 
@@ -414,9 +414,9 @@ TEST_F(Matching, BatchRunStopsAfterTheProjectOnlyAtAConfirmedExactPair) {
   lib.ProjectIndex = std::make_unique<WordIndex>();
   AddProject(kSentence, L"K100", L"确认项目");
   ASSERT_TRUE(Match(kSentence));
-  EXPECT_EQ(LastMatchResult.bestPass, L"0");
+  EXPECT_EQ(LastMatchResult().bestPass, L"0");
   EXPECT_EQ(HitTarget(0), L"确认项目");
-  EXPECT_TRUE(LastMatchResult.hits[1].record.empty());
+  EXPECT_TRUE(LastMatchResult().hits[1].record.empty());
 }
 
 TEST_F(Matching, StatisticsRunSeesOnlyTheSentencesAnalysedSoFar) {
@@ -437,8 +437,8 @@ TEST_F(Matching, StatisticsRunSeesOnlyTheSentencesAnalysedSoFar) {
   ASSERT_TRUE(Match(kSentence));
   EXPECT_EQ(number, L"0");
   EXPECT_FLOAT_EQ(score, 8.0f * (9.0f / 10.0f) / 10.0f);
-  EXPECT_EQ(LastMatchResult.bestPass, L"0");
-  EXPECT_TRUE(LastMatchResult.hits[1].record.empty());
+  EXPECT_EQ(LastMatchResult().bestPass, L"0");
+  EXPECT_TRUE(LastMatchResult().hits[1].record.empty());
 
   memory::StatisticsSentenceNumber = 1;
   ASSERT_TRUE(Match(kSentence));
@@ -455,7 +455,7 @@ TEST_F(Matching, SentenceNumbersOutsideTheRecordListAreSkipped) {
   ASSERT_TRUE(Match(kSentence));
   EXPECT_EQ(number, L"0");
   EXPECT_EQ(HitTarget(0), L"真");
-  EXPECT_TRUE(LastMatchResult.hits[1].record.empty());
+  EXPECT_TRUE(LastMatchResult().hits[1].record.empty());
 }
 
 TEST_F(Matching, ProjectPassFindsInflectedWordsThroughBaseFormsOnlyWithADictionary) {
@@ -467,7 +467,7 @@ TEST_F(Matching, ProjectPassFindsInflectedWordsThroughBaseFormsOnlyWithADictiona
   lib.LookupWordIndex(inflected, lists, SentLib::kProjectPass);
   EXPECT_EQ(lists[0], L"|");
   EXPECT_EQ(lists[1], L"|0|");
-  EXPECT_EQ(LastMatchResult.unitIndexLists, lists);
+  EXPECT_EQ(LastMatchResult().unitIndexLists, lists);
 
   dict::CDict holder;
   auto fake = std::make_unique<memory_test::FakeDict>();
@@ -485,7 +485,7 @@ TEST_F(Matching, ProjectPassFindsInflectedWordsThroughBaseFormsOnlyWithADictiona
   lib.ProjectIndex.reset();
   lib.LookupWordIndex(inflected, lists, SentLib::kProjectPass);
   EXPECT_TRUE(lists.empty());
-  EXPECT_TRUE(LastMatchResult.unitIndexLists.empty());
+  EXPECT_TRUE(LastMatchResult().unitIndexLists.empty());
 }
 
 // The tie rule of the three best hits, fed with candidates in order.

@@ -23,7 +23,7 @@ class MemoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     memory::ResetMemoryState();
-    savedFolder_ = common::ProgramFolder;
+    savedFolder_ = common::ProgramFolder();
     common::SetProgramFolder(scratch.Wide());
     common::DirectionCode = L"12";
     common::TheSettings().ribbonStyle = L"0";
@@ -104,7 +104,7 @@ class RepairTest : public FakeDictionaryTest {
 
   // The new sentence as the analysis leaves it: its units and one entry per unit.
   void Analysed(const std::vector<std::wstring>& units) {
-    memory::SentenceUnitList = units;
+    memory::SentenceUnitList() = units;
     entries.clear();
     for (const std::wstring& unit : units) {
       common::CDictEntry entry;

@@ -147,15 +147,15 @@ class RepairCorpus : public memory_test::RepairTest {
   std::uint64_t Case(const Units& hit, const Units& now, const std::wstring& target,
                      std::uint64_t digest) {
     AnalysedWithVariants(now);
-    LastRepairState.Clear();
+    LastRepairState().Clear();
     const memory::FuzzyRepair repair = lib.RepairFuzzyMatch(HitRecord(hit, target), 0.8f);
     Fold(digest, repair.target);
     Fold(digest, repair.markedNew);
     Fold(digest, repair.markedHit);
-    Fold(digest, LastRepairState.markedHitSource);
-    Fold(digest, LastRepairState.repairedUnits);
-    Fold(digest, LastRepairState.hitDifferences);
-    Fold(digest, LastRepairState.wordByWord ? L"w" : L"u");
+    Fold(digest, LastRepairState().markedHitSource);
+    Fold(digest, LastRepairState().repairedUnits);
+    Fold(digest, LastRepairState().hitDifferences);
+    Fold(digest, LastRepairState().wordByWord ? L"w" : L"u");
     for (float factor : {0.8f, 0.6f}) {
       Positions newDiffs, hitDiffs;
       SentLib::AlignUnits(now, hit, newDiffs, hitDiffs, factor);

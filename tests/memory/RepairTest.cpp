@@ -44,10 +44,10 @@ TEST_F(Repair, OneChangedWordTakesTheNewWordsTranslation) {
             L"{\\the|0|该/}{\\device|1|设备/}{\\comprises|2|包括/}一个{\\housing|4|外壳/}。");
   EXPECT_EQ(markedNew, L" the [[device]] comprises a housing");
   EXPECT_EQ(markedHit, L" the [[apparatus]] comprises a housing");
-  EXPECT_EQ(LastRepairState.markedHitSource, markedHit);
-  EXPECT_EQ(LastRepairState.repairedUnits, Positions{1});
-  EXPECT_EQ(LastRepairState.hitDifferences, Positions{1});
-  EXPECT_FALSE(LastRepairState.wordByWord);
+  EXPECT_EQ(LastRepairState().markedHitSource, markedHit);
+  EXPECT_EQ(LastRepairState().repairedUnits, Positions{1});
+  EXPECT_EQ(LastRepairState().hitDifferences, Positions{1});
+  EXPECT_FALSE(LastRepairState().wordByWord);
   // The TM+ switch runs the same repair.
   EXPECT_EQ(lib.RepairFuzzyMatchPlus(HitRecord(kHit, kHitTarget), 0.8f).target,
             L"{\\the|0|该/}{\\device|1|设备/}{\\comprises|2|包括/}一个{\\housing|4|外壳/}。");
@@ -58,8 +58,8 @@ TEST_F(Repair, IdenticalUnitsLeaveTheTargetAndTheListsAsTheyAre) {
   EXPECT_EQ(RepairOf(HitRecord(kHit, kHitTarget)), kHitTarget);
   EXPECT_EQ(markedNew, L" the apparatus comprises a housing");
   EXPECT_EQ(markedHit, markedNew);
-  EXPECT_TRUE(LastRepairState.repairedUnits.empty());
-  EXPECT_TRUE(LastRepairState.hitDifferences.empty());
+  EXPECT_TRUE(LastRepairState().repairedUnits.empty());
+  EXPECT_TRUE(LastRepairState().hitDifferences.empty());
 }
 
 TEST_F(Repair, RewritingThatGivesUpLeavesTheUnrepairedHitTarget) {
@@ -73,17 +73,17 @@ TEST_F(Repair, RewritingThatGivesUpLeavesTheUnrepairedHitTarget) {
   EXPECT_EQ(lib.RewriteHitTarget(target, longer, Positions{5, 6, 7}, kHit, Positions{}, 0.8f),
             L"");
   EXPECT_EQ(RepairOf(HitRecord(longer, target)), L"该装置包括一个外壳和两扇门。");
-  EXPECT_EQ(LastRepairState.hitDifferences, (Positions{5, 6, 7}));
-  EXPECT_TRUE(LastRepairState.repairedUnits.empty());
+  EXPECT_EQ(LastRepairState().hitDifferences, (Positions{5, 6, 7}));
+  EXPECT_TRUE(LastRepairState().repairedUnits.empty());
 }
 
 TEST_F(Repair, SentencesTooFarApartGiveTheHitTargetWithoutHeads) {
   Analysed({L"an", L"entirely", L"different", L"claim", L"text"});
   EXPECT_EQ(RepairOf(HitRecord(kHit, kHitTarget)), L"该装置包括一个外壳。");
-  EXPECT_EQ(LastRepairState.markedHitSource, L" the apparatus comprises a housing");
-  EXPECT_EQ(markedHit, LastRepairState.markedHitSource);
+  EXPECT_EQ(LastRepairState().markedHitSource, L" the apparatus comprises a housing");
+  EXPECT_EQ(markedHit, LastRepairState().markedHitSource);
   EXPECT_TRUE(markedNew.empty());
-  EXPECT_FALSE(LastRepairState.wordByWord);
+  EXPECT_FALSE(LastRepairState().wordByWord);
 }
 
 TEST_F(Repair, HitContainedInALongerSentenceIsMarkedButNotRewritten) {
@@ -92,26 +92,26 @@ TEST_F(Repair, HitContainedInALongerSentenceIsMarkedButNotRewritten) {
   Analysed(kHit);
   const Units shorter{L"the", L"apparatus"};
   EXPECT_EQ(RepairOf(HitRecord(shorter, L"{\\the|0|该/}{\\apparatus|1|装置/}")), L"该装置");
-  EXPECT_TRUE(LastRepairState.wordByWord);
-  EXPECT_EQ(LastRepairState.repairedUnits, (Positions{2, 3, 4}));
-  EXPECT_TRUE(LastRepairState.hitDifferences.empty());
-  EXPECT_EQ(LastRepairState.markedHitSource, L" the apparatus");
+  EXPECT_TRUE(LastRepairState().wordByWord);
+  EXPECT_EQ(LastRepairState().repairedUnits, (Positions{2, 3, 4}));
+  EXPECT_TRUE(LastRepairState().hitDifferences.empty());
+  EXPECT_EQ(LastRepairState().markedHitSource, L" the apparatus");
   EXPECT_TRUE(markedNew.empty());
 }
 
 TEST_F(Repair, MatchingEmptiesTheRepairStateOfTheLastSentence) {
-  LastRepairState.repairedUnits = {1};
-  LastRepairState.hitDifferences = {2};
-  LastRepairState.markedHitSource = L" [[x]]";
+  LastRepairState().repairedUnits = {1};
+  LastRepairState().hitDifferences = {2};
+  LastRepairState().markedHitSource = L" [[x]]";
   lib.LibraryIndex = std::make_unique<memory::WordIndex>();
-  memory::SentenceUnitList = {L"a"};
+  memory::SentenceUnitList() = {L"a"};
   lib.MatchSentence(L"a");
-  EXPECT_TRUE(LastRepairState.repairedUnits.empty());
-  EXPECT_TRUE(LastRepairState.hitDifferences.empty());
-  EXPECT_TRUE(LastRepairState.markedHitSource.empty());
-  LastRepairState.markedHitSource = L" [[x]]";
+  EXPECT_TRUE(LastRepairState().repairedUnits.empty());
+  EXPECT_TRUE(LastRepairState().hitDifferences.empty());
+  EXPECT_TRUE(LastRepairState().markedHitSource.empty());
+  LastRepairState().markedHitSource = L" [[x]]";
   memory::ResetMemoryState();
-  EXPECT_TRUE(LastRepairState.markedHitSource.empty());
+  EXPECT_TRUE(LastRepairState().markedHitSource.empty());
 }
 
 // Ten units u0 to u9 in a target where each has its unit and the translation tK.
@@ -353,9 +353,9 @@ TEST_P(RepairTable, NewWordIsPlacedOrTheHitStaysUnrepaired) {
   dictionary->baseTable->Set(L"second", L"第二^^adj^");
   Analysed(r.now);
   EXPECT_EQ(RepairOf(HitRecord(r.hit, r.target)), r.repaired);
-  EXPECT_EQ(LastRepairState.repairedUnits, r.repairedUnits);
-  EXPECT_EQ(LastRepairState.hitDifferences, r.hitDifferences);
-  EXPECT_NE(LastRepairState.markedHitSource.find(L"[[auxiliary]]"), std::wstring::npos);
+  EXPECT_EQ(LastRepairState().repairedUnits, r.repairedUnits);
+  EXPECT_EQ(LastRepairState().hitDifferences, r.hitDifferences);
+  EXPECT_NE(LastRepairState().markedHitSource.find(L"[[auxiliary]]"), std::wstring::npos);
   EXPECT_NE(markedNew.find(L"[[second]]"), std::wstring::npos);
 }
 

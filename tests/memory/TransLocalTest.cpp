@@ -161,27 +161,27 @@ TEST_F(TransLocalTest, AnalysisFillsTheUnitListsAndTheJoin) {
   std::wstring sentence = L"the power supply";
   kb->NormalizePhrase(sentence, true, false);
   EXPECT_EQ(sentence, L"the power supply .");
-  EXPECT_EQ(memory::SentenceUnitList, (std::vector<std::wstring>{L"the", L"power supply", L"."}));
-  EXPECT_EQ(memory::SentenceValueList, memory::SentenceUnitList);
+  EXPECT_EQ(memory::SentenceUnitList(), (std::vector<std::wstring>{L"the", L"power supply", L"."}));
+  EXPECT_EQ(memory::SentenceValueList(), memory::SentenceUnitList());
   ASSERT_EQ(kb->Entries.size(), 3u);
   EXPECT_EQ(kb->Entries[1].translations, L"电源");
-  EXPECT_EQ(memory::JoinedSentenceUnits, L"the power\x07supply .");
-  EXPECT_EQ(memory::SentenceJoinCount, 1);
+  EXPECT_EQ(memory::JoinedSentenceUnits(), L"the power\x07supply .");
+  EXPECT_EQ(memory::SentenceJoinCount(), 1);
   sentence = L"plain words";
   dictionary.normalize = [](std::wstring s) { return s; };
   kb->NormalizePhrase(sentence, true, false);
-  EXPECT_EQ(memory::SentenceJoinCount, 0);  // the second sentence's own count
+  EXPECT_EQ(memory::SentenceJoinCount(), 0);  // the second sentence's own count
 }
 
 TEST_F(TransLocalTest, WithoutADictionaryOnlyTheEntriesGo) {
   TransLocal local;
   local.Entries.emplace_back();
-  memory::SentenceUnitList = {L"a b", L"c"};
+  memory::SentenceUnitList() = {L"a b", L"c"};
   std::wstring sentence = L"x";
   local.NormalizePhrase(sentence, false, true);
   EXPECT_TRUE(local.Entries.empty());
   EXPECT_EQ(sentence, L"x");
-  EXPECT_EQ(memory::JoinedSentenceUnits,
+  EXPECT_EQ(memory::JoinedSentenceUnits(),
             L"a\x07"
             L"b c");
   EXPECT_TRUE(host.refreshes.empty());
@@ -208,7 +208,7 @@ TEST_F(TransLocalTest, NewWordsGoToTheCloudAndIntoTheDictionary) {
   dictionary.baseTable->Set(L"known", L"已知^^n^");
   dictionary.baseTable->Set(L"blank", L" ^^n^");
   dictionary.baseTable->Set(L"reverse", L"反^NotThisLanguage^v^230101");
-  memory::CloudAnalysis = true;
+  memory::SetCloudAnalysis(true);
   std::wstring sentence = L"known widget blank reverse , 123 1.5 A1b a b ? # 【】 widget Über";
   kb->NormalizePhrase(sentence, false, false);
   ASSERT_EQ(host.asked.size(), 1u);
@@ -233,7 +233,7 @@ TEST_F(TransLocalTest, NewWordsGoToTheCloudAndIntoTheDictionary) {
 
 TEST_F(TransLocalTest, CloudAnswersCannotBreakDictionaryLines) {
   FakeDict& dictionary = WithDictionary();
-  memory::CloudAnalysis = true;
+  memory::SetCloudAnalysis(true);
   host.answer = L"部件^伪字段\r\n第二行";
   std::wstring sentence = L"widget";
   kb->NormalizePhrase(sentence, false, false);
@@ -246,10 +246,10 @@ TEST_F(TransLocalTest, NoCloudCallWithoutTheFlagsOrForKnownWords) {
   dictionary.baseTable->Set(L"known", L"已知^^n^");
   std::wstring sentence = L"widget";
   kb->NormalizePhrase(sentence, false, false);  // no cloud analysis
-  memory::CloudAnalysis = true;
-  memory::NewWordCloudTranslation = false;
+  memory::SetCloudAnalysis(true);
+  memory::NewWordCloudTranslation() = false;
   kb->NormalizePhrase(sentence, false, false);
-  memory::NewWordCloudTranslation = true;
+  memory::NewWordCloudTranslation() = true;
   sentence = L"known , 42";
   kb->NormalizePhrase(sentence, false, false);
   EXPECT_TRUE(host.asked.empty());

@@ -20,7 +20,7 @@ class QualityControlTest : public terms_test::TermsDocTest {
     qcDialogs_.emplace();
     qcDialogs_->askSave = [this] {
       ++asked_;
-      if (tick_) terms::QcPrompt.rememberChoice = !terms::QcPrompt.rememberChoice;
+      if (tick_) terms::SetQcRememberChoice(!terms::QcPrompt().rememberChoice);
       return save_;
     };
   }
@@ -55,11 +55,11 @@ TEST_F(QualityControlTest, SwitchesComeFromConfigAndOnlyExactYesIsOn) {
   // The document reads QC on confirm and then the switches when it is made.
   QcDoc();
   EXPECT_TRUE(common::TheSettings().qcOnConfirm.On());
-  for (const auto& c : cases) EXPECT_EQ(terms::QcSettings[c.which], c.on) << std::wstring(c.key);
-  EXPECT_FALSE(terms::QcSettings[QcSwitch::TemplateMissing]);  // missing key
+  for (const auto& c : cases) EXPECT_EQ(terms::QcSettings()[c.which], c.on) << std::wstring(c.key);
+  EXPECT_FALSE(terms::QcSettings()[QcSwitch::TemplateMissing]);  // missing key
   SetConfig(L"QC", L"SmallBig", L"0");
   terms::LoadQcSettings();
-  EXPECT_FALSE(terms::QcSettings[QcSwitch::SmallBig]);
+  EXPECT_FALSE(terms::QcSettings()[QcSwitch::SmallBig]);
 }
 
 TEST_F(QualityControlTest, OptionsShowTheFileEvenWhenCancelledAndOkWritesEveryKeyInOrder) {
@@ -72,7 +72,7 @@ TEST_F(QualityControlTest, OptionsShowTheFileEvenWhenCancelledAndOkWritesEveryKe
   };
   EXPECT_TRUE(QcDoc().OnCommand(common::cmd::ID_QC_OPTIONS));
   EXPECT_TRUE(shown[QcSwitch::DigitalCheck]);
-  EXPECT_TRUE(terms::QcSettings[QcSwitch::DigitalCheck]);
+  EXPECT_TRUE(terms::QcSettings()[QcSwitch::DigitalCheck]);
   EXPECT_EQ(Config(L"QC", L"SpaceAuto"), L"<missing>");  // Cancel writes nothing
 
   qcDialogs_->editOptions = [](terms::QcSwitches& switches) {
@@ -96,8 +96,8 @@ TEST_F(QualityControlTest, OptionsShowTheFileEvenWhenCancelledAndOkWritesEveryKe
     EXPECT_GE(at, previous) << std::wstring(key);  // written in the dialog's order
     previous = at;
   }
-  EXPECT_TRUE(terms::QcSettings[QcSwitch::SmallBig]);
-  EXPECT_FALSE(terms::QcSettings[QcSwitch::DigitalCheck]);
+  EXPECT_TRUE(terms::QcSettings()[QcSwitch::SmallBig]);
+  EXPECT_FALSE(terms::QcSettings()[QcSwitch::DigitalCheck]);
 }
 
 TEST_F(QualityControlTest, ToggleWritesTheKeyForgetsTheChoiceAndRedrawsTheArea) {
@@ -112,17 +112,17 @@ TEST_F(QualityControlTest, ToggleWritesTheKeyForgetsTheChoiceAndRedrawsTheArea) 
   EXPECT_TRUE(state.checked);
   EXPECT_EQ(interPart_.layoutResets, 1);
 
-  terms::QcPrompt = {true, true};
+  terms::SetQcPrompt({true, true});
   QcDoc().OnCommand(common::cmd::ID_TRANS_BUTTON_21);
   EXPECT_FALSE(common::TheSettings().qcOnConfirm.On());
   EXPECT_EQ(Config(L"RQX60", L"QC"), L"NO");
-  EXPECT_FALSE(terms::QcPrompt.rememberChoice);
+  EXPECT_FALSE(terms::QcPrompt().rememberChoice);
   EXPECT_EQ(interPart_.layoutResets, 2);
 }
 
 TEST_F(QualityControlTest, ConfirmRunsThePairCheckOnlyWithQcOnConfirm) {
   QcDoc();
-  terms::QcSettings[QcSwitch::TermMissing] = true;
+  terms::SetQcSwitch(QcSwitch::TermMissing, true);
   EXPECT_TRUE(Confirm());
   EXPECT_TRUE(targets_.shown.empty());
   EXPECT_EQ(asked_, 0);
@@ -144,7 +144,7 @@ TEST_F(QualityControlTest, ConfirmRunsThePairCheckOnlyWithQcOnConfirm) {
 
 TEST_F(QualityControlTest, RememberedChoiceHoldsAcrossConfirmsUntilQcIsToggled) {
   QcDoc();
-  terms::QcSettings[QcSwitch::TermMissing] = true;
+  terms::SetQcSwitch(QcSwitch::TermMissing, true);
   common::TheSettings().qcOnConfirm.Set(true);
   // Ticked, then "不保存": every later confirm with findings stops without asking.
   tick_ = true;
@@ -173,7 +173,7 @@ TEST_F(QualityControlTest, RememberedChoiceHoldsAcrossConfirmsUntilQcIsToggled) 
 TEST_F(QualityControlTest, WithoutThePromptDialogAMessageBoxAsks) {
   QcDoc();
   qcDialogs_.reset();
-  terms::QcSettings[QcSwitch::TermMissing] = true;
+  terms::SetQcSwitch(QcSwitch::TermMissing, true);
   common::TheSettings().qcOnConfirm.Set(true);
   ui_.answers = {platform::Answer::Cancel, platform::Answer::Ok};
   EXPECT_FALSE(Confirm());
@@ -188,7 +188,7 @@ TEST_F(QualityControlTest, DocumentConfirmStopsOnDoNotSaveAndWritesOnSave) {
   QcDoc().SetWorkViews(nullptr, nullptr);
   QcDoc().SetPathName(Path(L"doc_Bil.rtf"), false);
   Select(0, 0);
-  terms::QcSettings[QcSwitch::TermMissing] = true;
+  terms::SetQcSwitch(QcSwitch::TermMissing, true);
   common::TheSettings().qcOnConfirm.Set(true);
   QcDoc().OnTranslateCurrentSentence();
   ASSERT_EQ(QcDoc().Sentence().curSource, L"The device.");
@@ -207,7 +207,7 @@ TEST_F(QualityControlTest, DocumentConfirmStopsOnDoNotSaveAndWritesOnSave) {
 
 TEST_F(QualityControlTest, SentenceQcFillsAnEmptyTargetFromThePairAndKeepsTheFindings) {
   QcDoc();
-  terms::QcSettings[QcSwitch::TermMissing] = true;
+  terms::SetQcSwitch(QcSwitch::TermMissing, true);
   QcDoc().Knowledge().Entries = units_;
   QcDoc().Sentence().curPair = L"{0>The device.<}00{>该设备。<0}";
   QcDoc().Sentence().curTargetMasked.clear();

@@ -40,7 +40,7 @@ class TermInsertTest : public terms_test::TermsDocTest {
     tables_.Project().AddTerm(L"valve^阀|活门^^S^", terms::kMergeNewFirst, false, false);
     tables_.Project().Select(0);
   }
-  ~TermInsertTest() override { editor::LastActiveEditor = 0; }
+  ~TermInsertTest() override { editor::SetLastActiveEditor(0); }
   void CompleteLinks(doc::DocumentLinks& links) override {
     TermsDocTest::CompleteLinks(links);
     links.curSent = &curSentWithEditor_;
@@ -53,13 +53,13 @@ class TermInsertTest : public terms_test::TermsDocTest {
 };
 
 TEST_F(TermInsertTest, PreferredTargetGoesToTheEditorUsedLast) {
-  editor::LastActiveEditor = editor::kInPlaceEditorActive;
+  editor::SetLastActiveEditor(editor::kInPlaceEditorActive);
   tables_.Project().OnLeftButtonUp();
   EXPECT_EQ(curSentWithEditor_.editor.events, (std::vector<std::wstring>{L"阀", L"focus"}));
 
   SetText(L"a gate here");
   Select(At(L"gate"), At(L"gate") + 4);
-  editor::LastActiveEditor = editor::kMainViewActive;
+  editor::SetLastActiveEditor(editor::kMainViewActive);
   tables_.Sentence().AddTerm(L"gate^闸门|闸^^S^");
   tables_.Sentence().Select(0);
   tables_.Sentence().OnLeftButtonUp();
@@ -74,7 +74,7 @@ TEST_F(TermInsertTest, PreferredTargetGoesToTheEditorUsedLast) {
 
   // Any other editor code, or the sentence list's insert command, puts nothing anywhere.
   doc::TableMode = false;
-  editor::LastActiveEditor = 0;
+  editor::SetLastActiveEditor(0);
   tables_.Project().OnInsertTerm();
   tables_.Sentence().OnCommand(common::cmd::ID_PROJECT_TERM_INSERT);
   EXPECT_EQ(curSentWithEditor_.editor.events.size(), 2u);

@@ -19,8 +19,8 @@ inline common::CDictEntry Unit(std::wstring head, std::wstring translations = L"
 }
 
 inline void ResetTermsValues() {
-  terms::QcSettings = {};
-  terms::QcPrompt = {};
+  terms::UseQcSettings({});
+  terms::SetQcPrompt({});
 }
 
 class TermsDocTest : public doc_test::DocTest {

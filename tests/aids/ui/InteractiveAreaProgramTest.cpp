@@ -138,9 +138,9 @@ TEST_F(InteractiveAreaProgramTest, HoverClickTwoRightClicksAndOk) {
   EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.shown.front().text);
   // The unit-text mirror holds the unit the click put in, with the choice noted for it.
   const std::wstring head =
-      editor::UnitHead(memory::SentenceUnitList.at(static_cast<std::size_t>(fluid)), fluid);
-  EXPECT_NE(editor::UnitTextMirror.find(head), std::wstring::npos) << platform::WideToUtf8(Target());
-  EXPECT_EQ(editor::UnitChoices, (std::vector<editor::UnitChoice>{{head, L'2'}}));
+      editor::UnitHead(memory::SentenceUnitList().at(static_cast<std::size_t>(fluid)), fluid);
+  EXPECT_NE(editor::UnitTextMirror().find(head), std::wstring::npos) << platform::WideToUtf8(Target());
+  EXPECT_EQ(editor::UnitChoices(), (std::vector<editor::UnitChoice>{{head, L'2'}}));
 
   // Two right clicks, on "fluid" and on "line": the dialog opens with the compound; OK stores it.
   PointAt(area->SourceRect(fluid));
@@ -205,7 +205,7 @@ TEST_F(InteractiveAreaProgramTest, AClickedInWordIsTakenBackAndTheEditorCanBeCle
       Xdotool("click 1");
       clicked = true;
     } else {
-      Doc().Links().curSent->InsertMeaning(fluid, memory::SentenceUnitList.at(static_cast<std::size_t>(fluid)),
+      Doc().Links().curSent->InsertMeaning(fluid, memory::SentenceUnitList().at(static_cast<std::size_t>(fluid)),
                                            meaning, words[static_cast<std::size_t>(fluid)].partOfSpeech);
     }
     ASSERT_TRUE(WaitFor([&] { return Target().find(meaning) != std::wstring::npos; }))
@@ -291,7 +291,7 @@ TEST_F(InteractiveAreaProgramTest, HoverPageAndPickInTheMeaningPopup) {
   EXPECT_EQ(popup->m_wordIndex, fluid);
   ASSERT_EQ(popup->Meanings().Rows().size(), 20u);
   EXPECT_EQ(popup->Meanings().Rows()[0], L"流体");
-  EXPECT_EQ(aids::PopButtonMode, aids::PopButtonModeKind::Paging);
+  EXPECT_EQ(aids::PopButtonMode(), aids::PopButtonModeKind::Paging);
   EXPECT_TRUE(popup->Button(aids::kModeButton1)->IsEnabled());
   EXPECT_FALSE(popup->Button(aids::kModeButton2)->IsEnabled());
   // Under the word, left edges together.
@@ -504,7 +504,7 @@ TEST_F(InteractiveAreaProgramTest, TheHelpButtonsShowTheirTextsSideBySide) {
   PointAt(area->MeaningRect(a));
   ASSERT_TRUE(WaitFor([&] { return aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible(); }));
   auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(aids::InterPartMeaningPopup);
-  ASSERT_EQ(aids::PopButtonMode, aids::PopButtonModeKind::Help);
+  ASSERT_EQ(aids::PopButtonMode(), aids::PopButtonModeKind::Help);
   struct Case {
     int button;
     std::wstring left, right;
@@ -593,8 +593,8 @@ TEST_F(InteractiveAreaProgramTest, BackspaceInTheTargetAsksTheUnitMirror) {
   ASSERT_TRUE(WaitFor([&] { return area->Model().currentWord == fluid; }));
   Xdotool("click 1");
   const std::wstring head =
-      editor::UnitHead(memory::SentenceUnitList.at(static_cast<std::size_t>(fluid)), fluid);
-  ASSERT_TRUE(WaitFor([&] { return editor::UnitTextMirror.find(head) != std::wstring::npos; }));
+      editor::UnitHead(memory::SentenceUnitList().at(static_cast<std::size_t>(fluid)), fluid);
+  ASSERT_TRUE(WaitFor([&] { return editor::UnitTextMirror().find(head) != std::wstring::npos; }));
 
   auto* view = dynamic_cast<editor::ui::CurSentWindow*>(frame_->GetPane(app::PaneKind::CurrentSentence));
   ASSERT_NE(view, nullptr);
@@ -642,8 +642,8 @@ TEST_F(InteractiveAreaProgramTest, BackspaceInTheTargetAsksTheUnitMirror) {
       << platform::WideToUtf8(ed.Text());
   EXPECT_EQ(ed.Text().size(), kept.size() - unit.size() - 2);
   EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.shown.front().text);
-  EXPECT_EQ(editor::UnitTextMirror, ed.Text());
-  for (const editor::UnitChoice& note : editor::UnitChoices) EXPECT_NE(note.head, head);
+  EXPECT_EQ(editor::UnitTextMirror(), ed.Text());
+  for (const editor::UnitChoice& note : editor::UnitChoices()) EXPECT_NE(note.head, head);
 }
 
 // With the classic menus (the first start's question answered No) the area is switched on and

@@ -67,8 +67,8 @@ class TableModePopupTest : public aids_test::ClaimProgramTest {
   int Word(const std::wstring& unit) { return IndexOf(Doc().Knowledge().Entries, unit); }
   bool Found(const std::wstring& unit) {
     const int n = Word(unit);
-    return n >= 0 && editor::WordRanges.size() == Doc().Knowledge().Entries.size() &&
-           editor::WordRanges[static_cast<std::size_t>(n)].start >= 0;
+    return n >= 0 && editor::WordRanges().size() == Doc().Knowledge().Entries.size() &&
+           editor::WordRanges()[static_cast<std::size_t>(n)].start >= 0;
   }
 
   // A click on the first row's value cell: the row's sentence is analysed and the viewer and
@@ -93,7 +93,7 @@ class TableModePopupTest : public aids_test::ClaimProgramTest {
   // The pointer onto word n's first character, the last pixel as a hand would, until its
   // pop-up shows.
   void PointAtWord(int n) {
-    const rt::Range r = editor::WordRanges[static_cast<std::size_t>(n)];
+    const rt::Range r = editor::WordRanges()[static_cast<std::size_t>(n)];
     const wxPoint at = ScreenAt(r.start, 3, 6);
     Xdotool("mousemove " + At(at - wxPoint(1, 0)) + " mousemove " + At(at));
     ASSERT_TRUE(WaitFor([&] { return PopupShown() && Popup().m_wordIndex == n; }));
@@ -102,7 +102,7 @@ class TableModePopupTest : public aids_test::ClaimProgramTest {
   void PointOffTheWords() {
     Xdotool("mousemove " + At(ScreenAt(Viewer().Editor().TextLength(), 30, 6)));
     ASSERT_TRUE(WaitFor([&] {
-      return !Popup().IsShown() && Viewer().HoverIndex() == static_cast<int>(editor::WordRanges.size());
+      return !Popup().IsShown() && Viewer().HoverIndex() == static_cast<int>(editor::WordRanges().size());
     }));
   }
   void ClickMeaningRow(int row) {
@@ -161,7 +161,7 @@ TEST_F(TableModePopupTest, HeadAndTailButtonsMarkTheWordsAndBuildThePhrase) {
   const int fluid = Word(L"fluid");
   const int line = Word(L"line");
   ASSERT_EQ(line, fluid + 1);
-  const rt::Range fluidRange = editor::WordRanges[static_cast<std::size_t>(fluid)];
+  const rt::Range fluidRange = editor::WordRanges()[static_cast<std::size_t>(fluid)];
 
   // The head button marks the word; the mark stays when the pointer leaves it.
   PointAtWord(fluid);
@@ -180,7 +180,7 @@ TEST_F(TableModePopupTest, HeadAndTailButtonsMarkTheWordsAndBuildThePhrase) {
   EXPECT_EQ(opened_.word, L"fluid line");
   EXPECT_EQ(opened_.translation, L"止回阀");
   EXPECT_FALSE(opened_.copyMode);
-  const rt::Range phrase = editor::WordRanges[static_cast<std::size_t>(Word(L"fluid line"))];
+  const rt::Range phrase = editor::WordRanges()[static_cast<std::size_t>(Word(L"fluid line"))];
   EXPECT_EQ(Viewer().Editor().TextRange(phrase.start, phrase.end), L"fluid line");
   // The mark is gone with the phrase, and the next phrase starts afresh.
   EXPECT_EQ(Viewer().HighlightIndex(), -1);
@@ -205,8 +205,8 @@ TEST_F(TableModePopupTest, ADeletedEntryLeavesTheViewersWords) {
   EXPECT_EQ(aids::SourceMeaningPopup, nullptr);
   // The viewer found the new analysis' words: no hovered word, no highlight left on pump.
   EXPECT_TRUE(Found(L"pump"));
-  EXPECT_EQ(Viewer().HoverIndex(), static_cast<int>(editor::WordRanges.size()));
-  const rt::Range r = editor::WordRanges[static_cast<std::size_t>(Word(L"pump"))];
+  EXPECT_EQ(Viewer().HoverIndex(), static_cast<int>(editor::WordRanges().size()));
+  const rt::Range r = editor::WordRanges()[static_cast<std::size_t>(Word(L"pump"))];
   EXPECT_NE(ViewerBackground(r.start), editor::kWordHighlight);
   EXPECT_EQ(Viewer().Editor().Text(), kSourceText);
 }

@@ -233,7 +233,7 @@ TEST_F(MainFrameTest, ASplitterRepaintsOnlyWhenItsPanesMove) {
 }
 
 TEST_F(MainFrameTest, TitleShowsTheFileName) {
-  common::ExeFileName = L"Velumir";
+  common::SetExeFileName(L"Velumir");
   CMainFrame& frame = Make();
   frame.SetTitleText(L"/home/u/a_Bil.rtf");
   EXPECT_EQ(frame.GetTitle().ToStdWstring(), L"a_Bil.rtf - Velumir");

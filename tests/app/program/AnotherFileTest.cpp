@@ -85,7 +85,7 @@ TEST_F(AnotherFileTest, TheNextDocumentStartsWithoutTheLastOnesSentence) {
     program_.Settle();
     EXPECT_EQ(SentenceEditorText(), L"");
     EXPECT_TRUE(Doc().Knowledge().Entries.empty()) << "the interactive area keeps the words";
-    EXPECT_TRUE(memory::SentenceUnitList.empty());
+    EXPECT_TRUE(memory::SentenceUnitList().empty());
     EXPECT_TRUE(Doc().Sentence().curSource.empty());
     if (c.untitled) {
       EXPECT_TRUE(Doc().GetPathName().empty());

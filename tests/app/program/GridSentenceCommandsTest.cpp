@@ -93,7 +93,7 @@ class RecordingTableView : public table::IMyGridView,
   bool ConfirmCurrentSentence(std::wstring& source, const std::wstring& value,
                               std::wstring& target, int row) override {
     std::wstring v = value;
-    if (!grid->ConfirmCurrentSentence(source, v, target) || table::QcStopFlag) return false;
+    if (!grid->ConfirmCurrentSentence(source, v, target) || table::QcStopFlag()) return false;
     return UpdateSegment(source, v, target, row, L"23", 1) != SegmentUpdate::Failed;
   }
 
@@ -150,8 +150,8 @@ class GridSentenceCommands : public ::testing::Test {
     common::TheSettings().cloudReplace = saved.cloudReplace;
     common::TheSettings().tableToBilFile.Set(saved.toBilFile != 0);
     common::TheSettings().qcOnConfirm.Set(saved.qc);
-    terms::QcPrompt = {};
-    table::QcStopFlag = 0;
+    terms::SetQcPrompt({});
+    table::SetQcStopFlag(0);
     platform::SetUi(previousUi);
   }
 
@@ -321,7 +321,9 @@ TEST_F(GridSentenceCommands, ConfirmAppendsKWritesTheRowAndStoresThePairUnlessQc
       {"remembered 不保存 stops it", L"85", true, 1, L"85", false},
       {"the prompt closed stops it", L"85", true, -1, L"85", false},
   };
-  terms::QcSettings.on.fill(true);
+  terms::QcSwitches all;
+  all.on.fill(true);
+  terms::UseQcSettings(all);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     grid->Model().DeleteAllItems();
@@ -337,9 +339,9 @@ TEST_F(GridSentenceCommands, ConfirmAppendsKWritesTheRowAndStoresThePairUnlessQc
     valve.unit = valve.head = L"valve";
     valve.translations = L"阀门|阀";
     document->Knowledge().Entries.push_back(valve);
-    terms::QcPrompt = {};
-    terms::QcPrompt.rememberChoice = c.remembered >= 0;
-    terms::QcPrompt.doNotSave = c.remembered == 1;
+    terms::SetQcPrompt({});
+    terms::SetQcRememberChoice(c.remembered >= 0);
+    terms::SetQcDoNotSave(c.remembered == 1);
     const int pairs = library->GetPairCount();
     if (c.remembered < 0) {
       EXPECT_TRUE(app_test::WithModalDialog<terms::ui::DlgNextPromptQc>(
@@ -352,7 +354,7 @@ TEST_F(GridSentenceCommands, ConfirmAppendsKWritesTheRowAndStoresThePairUnlessQc
       Menu(1205);
     }
     EXPECT_EQ(grid->Model().GetItemText(1, 2), c.valueAfter);
-    EXPECT_EQ(table::QcStopFlag, c.stored ? 0 : 1);
+    EXPECT_EQ(table::QcStopFlag(), c.stored ? 0 : 1);
     if (c.stored) {
       const std::wstring value = c.valueAfter;
       EXPECT_EQ(view.calls, (Texts{L"Update [The pump.] [" + value + L"] [泵。] 1 123 1",
@@ -366,10 +368,10 @@ TEST_F(GridSentenceCommands, ConfirmAppendsKWritesTheRowAndStoresThePairUnlessQc
 
   // Confirm and next moves on after a stopped confirm as well.
   grid->Model().currentRow = 1;
-  terms::QcPrompt.rememberChoice = true;
-  terms::QcPrompt.doNotSave = true;
+  terms::SetQcRememberChoice(true);
+  terms::SetQcDoNotSave(true);
   Menu(33204);
-  EXPECT_EQ(table::QcStopFlag, 1);
+  EXPECT_EQ(table::QcStopFlag(), 1);
   EXPECT_EQ(grid->Model().currentRow, 2);
   Menu(33203);
   EXPECT_EQ(grid->Model().currentRow, 3);

@@ -152,9 +152,9 @@ TEST_F(MemoryWindows, F9OpensTheLibraryAndASelectedWordIsSearched) {
 }
 
 TEST_F(MemoryWindows, Command33119ShowsTheBestHitWithItsDifferenceColoured) {
-  memory::LastMatchResult.hits[0].record = L"003-0|0|1|||261215| the power supply|^|{\\power|1|电源/}单元";
-  memory::LastMatchResult.hits[0].score = 0.85f;
-  memory::LastRepairState.hitDifferences = {1};
+  memory::LastMatchResult().hits[0].record = L"003-0|0|1|||261215| the power supply|^|{\\power|1|电源/}单元";
+  memory::LastMatchResult().hits[0].score = 0.85f;
+  memory::LastRepairState().hitDifferences = {1};
   ASSERT_TRUE(frame->ExecuteCommand(33119));
   memory::ui::DlgRefSmartShowPopup* popup = nullptr;
   for (wxWindow* window : wxTopLevelWindows)
@@ -195,8 +195,8 @@ bool Mapped(wxWindow& window) {
 // it stacked above where it is, flag or not), and it is back on top once the question is
 // answered.
 TEST_F(MemoryWindows, AQuestionComesInFrontOfTheMatchPopup) {
-  memory::LastMatchResult.hits[0].record = L"003-0|0|1|||261215| the power supply|^|{\\power|1|电源/}单元";
-  memory::LastMatchResult.hits[0].score = 0.85f;
+  memory::LastMatchResult().hits[0].record = L"003-0|0|1|||261215| the power supply|^|{\\power|1|电源/}单元";
+  memory::LastMatchResult().hits[0].score = 0.85f;
   ASSERT_TRUE(frame->ExecuteCommand(33119));
   memory::ui::DlgRefSmartShowPopup* popup = nullptr;
   for (wxWindow* window : wxTopLevelWindows)

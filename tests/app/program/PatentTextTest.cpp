@@ -646,7 +646,7 @@ TEST_F(PatentTextTest, APreTranslatedPairIsOfferedWithItsOwnValue) {
   const auto [rate, record] = lookUp(claim);
   EXPECT_EQ(rate, written);
   EXPECT_EQ(memory::SentLib::UnconfirmedRate(record), written) << platform::WideToUtf8(record);
-  EXPECT_LT(memory::LastMatchResult.hits[0].score, 1.0f);
+  EXPECT_LT(memory::LastMatchResult().hits[0].score, 1.0f);
   EXPECT_EQ(lookUp(kEnglish.stored).first, L"100");
 
   // The TMX export of the bilingual file gives the run's pairs as drafts, not as translated.

@@ -90,7 +90,7 @@ class SourceViewerProgramTest : public aids_test::ClaimProgramTest {
   }
   // The pointer onto the middle of word n's first character, the last pixel as a hand would.
   void PointAtWord(int n) {
-    const rt::Range r = editor::WordRanges[static_cast<std::size_t>(n)];
+    const rt::Range r = editor::WordRanges()[static_cast<std::size_t>(n)];
     const wxPoint at = ScreenAt(r.start, 3, 6);
     Xdotool("mousemove " + At(at - wxPoint(1, 0)) + " mousemove " + At(at));
   }
@@ -107,8 +107,8 @@ class SourceViewerProgramTest : public aids_test::ClaimProgramTest {
     EXPECT_TRUE(WaitFor([&] {
       const int n = IndexOf(Doc().Knowledge().Entries, L"pump");
       return viewer->IsShownOnScreen() && viewer->Row() == 1 && n >= 0 &&
-             editor::WordRanges.size() == Doc().Knowledge().Entries.size() &&
-             editor::WordRanges[static_cast<std::size_t>(n)].start >= 0;
+             editor::WordRanges().size() == Doc().Knowledge().Entries.size() &&
+             editor::WordRanges()[static_cast<std::size_t>(n)].start >= 0;
     }));
     return IndexOf(Doc().Knowledge().Entries, L"pump") >= 0 ? IndexOf(Doc().Knowledge().Entries, L"pump") : pump;
   }
@@ -125,7 +125,7 @@ TEST_F(SourceViewerProgramTest, ThePointerOnAWordOpensItsMeaningsAndAClickCopies
   ASSERT_TRUE(grid_->Model().GetCellRect(1, 1, cell));
   EXPECT_EQ(viewer->GetPosition(), wxPoint(cell.left, cell.top));
   EXPECT_EQ(viewer->Editor().Text(), L"A check valve is arranged in the fluid line of the pump.");
-  const rt::Range word = editor::WordRanges[static_cast<std::size_t>(pump)];
+  const rt::Range word = editor::WordRanges()[static_cast<std::size_t>(pump)];
   EXPECT_EQ(viewer->Editor().TextRange(word.start, word.end), L"pump");
 
   PointAtWord(pump);
@@ -148,7 +148,7 @@ TEST_F(SourceViewerProgramTest, ThePointerOnAWordOpensItsMeaningsAndAClickCopies
   ASSERT_LT(past.x, viewer->GetScreenRect().GetRight());
   Xdotool("mousemove " + At(past));
   ASSERT_TRUE(WaitFor([&] { return !viewer->MeaningPopup()->Window().IsVisible(); }));
-  EXPECT_EQ(viewer->HoverIndex(), static_cast<int>(editor::WordRanges.size()));
+  EXPECT_EQ(viewer->HoverIndex(), static_cast<int>(editor::WordRanges().size()));
   EXPECT_TRUE(viewer->Editor().Doc().FormatAt(word.start).backColor != editor::kWordHighlight);
 
   // Back on the word, a click puts it into the target editor at its caret, without colours.

@@ -23,7 +23,7 @@ class QcDialogsTest : public ::testing::Test {
   void SetUp() override {
     VELUMIR_REQUIRE_DISPLAY();
     app::ui::ResetCloseRequest();
-    terms::QcPrompt = {};
+    terms::SetQcPrompt({});
     // Each dialog is worked through inside its own modal loop once it is on screen.
     showModal_ = [this](wxDialog& dialog) {
       wxTimer timer;
@@ -40,7 +40,7 @@ class QcDialogsTest : public ::testing::Test {
       return result;
     };
   }
-  void TearDown() override { terms::QcPrompt = {}; }
+  void TearDown() override { terms::SetQcPrompt({}); }
   static void Click(wxCheckBox* box) {
     box->SetValue(!box->GetValue());
     wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
@@ -105,19 +105,19 @@ TEST_F(QcDialogsTest, PromptCheckBoxActsAtOnceWhateverButtonEndsIt) {
     EXPECT_EQ(box->GetLabel(), L"记住我的选择，不再提示");
     EXPECT_FALSE(box->GetValue());
     Click(box);
-    EXPECT_TRUE(terms::QcPrompt.rememberChoice);
+    EXPECT_TRUE(terms::QcPrompt().rememberChoice);
     Click(box);
-    EXPECT_FALSE(terms::QcPrompt.rememberChoice);
+    EXPECT_FALSE(terms::QcPrompt().rememberChoice);
     Click(box);
     Press(dialog, wxID_CANCEL);
   };
   EXPECT_FALSE(terms::ui::RunQcPromptDialog(showModal_));
-  EXPECT_TRUE(terms::QcPrompt.rememberChoice);
+  EXPECT_TRUE(terms::QcPrompt().rememberChoice);
 
-  terms::QcPrompt = {};
+  terms::SetQcPrompt({});
   act_ = [](wxDialog& dialog) { Press(dialog, wxID_OK); };
   EXPECT_TRUE(terms::ui::RunQcPromptDialog(showModal_));
-  EXPECT_FALSE(terms::QcPrompt.rememberChoice);
+  EXPECT_FALSE(terms::QcPrompt().rememberChoice);
 }
 
 }  // namespace

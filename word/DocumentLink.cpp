@@ -1,0 +1,12 @@
+#include "word/DocumentLink.h"
+
+namespace word {
+
+namespace {
+doc::DocumentLink handed;
+}
+
+doc::IDocServices* Document() { return handed.Get(); }
+void UseDocument(doc::IDocServices* document) { handed.Use(document); }
+
+}  // namespace word

@@ -14,7 +14,7 @@
 #include "editor/InPlaceRichEdit.h"
 #include "memory/TransLocal.h"
 #include "services/DocumentServices.h"
-#include "services/EditorServices.h"
+#include "services/editor/InPlaceRichEdit.h"
 #include "terms/TermList.h"
 
 namespace aids {

@@ -23,10 +23,10 @@
 #include "dict/IDict.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/Targets.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
-#include "services/TableServices.h"
 #include "services/TermServices.h"
 
 namespace cmd = common::cmd;

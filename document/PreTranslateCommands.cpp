@@ -18,7 +18,7 @@
 #include "services/CommandTarget.h"
 #include "services/CloudServices.h"
 #include "services/DocumentClient.h"
-#include "services/TableServices.h"
+#include "services/table/GridCtrl.h"
 #include "services/TermServices.h"
 
 namespace cmd = common::cmd;

@@ -20,7 +20,7 @@
 #include "services/CloudClient.h"
 #include "services/CommandTarget.h"
 #include "services/CloudServices.h"
-#include "services/TableServices.h"
+#include "services/table/GridCtrl.h"
 #include "services/TermServices.h"
 
 namespace doc {

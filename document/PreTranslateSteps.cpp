@@ -15,7 +15,7 @@
 #include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/CloudServices.h"
-#include "services/TableServices.h"
+#include "services/table/GridCtrl.h"
 #include "services/TermServices.h"
 
 namespace doc {

@@ -19,7 +19,8 @@
 #include "dict/CDict.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/InPlaceRichEdit.h"
 #include "memory/MatchPopup.h"
 #include "memory/TransLocal.h"
 #include "platform/Utf.h"
@@ -31,7 +32,7 @@
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/segments/SegmentMarks.h"
 #include "richtext/segments/SegmentView.h"
-#include "services/TableServices.h"
+#include "services/table/GridCtrl.h"
 #include "services/TermServices.h"
 #include "services/WordServices.h"
 

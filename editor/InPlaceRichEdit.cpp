@@ -14,6 +14,7 @@
 #include "services/CommandTarget.h"
 #include "services/EditorClient.h"
 #include "services/DocumentServices.h"
+#include "services/editor/MeaningKeys.h"
 #include "editor/DocumentLink.h"
 #include "editor/FormatCommands.h"
 #include "editor/Proofreading.h"

@@ -14,8 +14,12 @@
 #include "richtext/OleRichEditCtrl.h"
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"
-#include "services/EditorServices.h"
-#include "services/TableServices.h"
+#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/PopupWindow.h"
+#include "services/table/EditGrid.h"
+#include "services/table/EditGridView.h"
+#include "services/table/GridTypes.h"
+#include "services/table/InPlaceEdit.h"
 
 namespace editor {
 

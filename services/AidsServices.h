@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/EditorServices.h"
+#include "services/editor/PopupWindow.h"
 
 namespace aids {
 

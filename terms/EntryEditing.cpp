@@ -13,7 +13,7 @@
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
 #include "services/DocumentServices.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
 #include "services/TermServices.h"
 #include "services/TermsClient.h"
 #include "terms/TermDictionary.h"

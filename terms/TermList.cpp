@@ -13,8 +13,8 @@
 #include "services/AidsServices.h"
 #include "services/TermsClient.h"
 #include "services/DocumentServices.h"
-#include "services/EditorServices.h"
-#include "services/TableServices.h"
+#include "services/editor/InPlaceRichEdit.h"
+#include "services/table/MyGridView.h"
 #include "services/TermServices.h"
 
 namespace terms {

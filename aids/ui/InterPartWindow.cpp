@@ -19,7 +19,9 @@
 #include "memory/TransLocal.h"
 #include "services/MainFrame.h"
 #include "services/DocumentServices.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/PopupWindow.h"
 
 namespace aids::ui {
 

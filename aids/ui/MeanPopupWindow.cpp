@@ -21,7 +21,10 @@
 #include "services/AidsClient.h"
 #include "services/AidsServices.h"
 #include "services/DocumentServices.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/MeaningKeys.h"
+#include "services/editor/PopupWindow.h"
 
 namespace aids::ui {
 

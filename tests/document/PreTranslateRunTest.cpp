@@ -14,7 +14,6 @@
 #include "memory/TransLocal.h"
 #include "richtext/RtfFile.h"
 #include "services/CloudServices.h"
-#include "services/TableServices.h"
 #include "services/TermServices.h"
 
 namespace {

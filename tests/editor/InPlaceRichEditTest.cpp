@@ -17,6 +17,7 @@
 #include "platform/Clipboard.h"
 #include "platform/RecordingUi.h"
 #include "richtext/RtfTextFunctions.h"
+#include "services/editor/MeaningKeys.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "editor/VelumirView.h"
 #include "platform/Profile.h"
 #include "platform/RecordingUi.h"
+#include "services/editor/MeaningKeys.h"
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include "services/AidsServices.h"
 #include "services/PaneView.h"
 #include "services/CloudServices.h"
-#include "services/TableServices.h"
+#include "services/table/GridCtrl.h"
+#include "services/table/MyGridView.h"
+#include "services/table/SegmentUpdate.h"
 #include "services/TermServices.h"
 #include "services/WordServices.h"
 

@@ -28,7 +28,6 @@
 #include "dict/IDict.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
-#include "services/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/UnitMirror.h"
 #include "editor/ui/CurSentWindow.h"

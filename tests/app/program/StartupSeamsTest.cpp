@@ -34,7 +34,7 @@
 #include "document/PreTranslate.h"
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
 #include "document/Review.h"
 #include "editor/VelumirView.h"
 #include "services/MemoryServices.h"

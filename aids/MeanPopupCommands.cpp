@@ -21,7 +21,11 @@
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
 #include "terms/TermList.h"
-#include "services/TermServices.h"
+#include "services/terms/QualityControl.h"
+#include "services/terms/SentenceTerms.h"
+#include "services/terms/TermTables.h"
+#include "services/terms/Terms.h"
+#include "terms/EntryEditing.h"
 
 namespace aids {
 
@@ -207,8 +211,8 @@ AdjustMeansEntry OfferedFields(doc::IDocServices& document, int n, const std::ws
   AdjustMeansEntry offered = EntryFields(document, n);
   if (offered.translation.empty() && !common::TableMode)
     offered.translation = SelectionAsMeaning(selection);
-  if (offered.association.empty() || offered.association == L"|") offered.association = DefaultAssociation;
-  if (offered.other.empty() || offered.other == L"|") offered.other = DefaultOther;
+  if (offered.association.empty() || offered.association == L"|") offered.association = terms::DefaultAssociation();
+  if (offered.other.empty() || offered.other == L"|") offered.other = terms::DefaultOther();
   return offered;
 }
 

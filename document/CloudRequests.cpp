@@ -27,7 +27,10 @@
 #include "services/editor/Targets.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
-#include "services/TermServices.h"
+#include "services/terms/QualityControl.h"
+#include "services/terms/SentenceTerms.h"
+#include "services/terms/TermTables.h"
+#include "services/terms/Terms.h"
 
 namespace cmd = common::cmd;
 

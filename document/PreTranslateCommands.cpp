@@ -19,7 +19,7 @@
 #include "services/CloudServices.h"
 #include "services/DocumentClient.h"
 #include "services/table/GridCtrl.h"
-#include "services/TermServices.h"
+#include "services/terms/NewTermMining.h"
 
 namespace cmd = common::cmd;
 

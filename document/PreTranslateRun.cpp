@@ -21,7 +21,7 @@
 #include "services/CommandTarget.h"
 #include "services/CloudServices.h"
 #include "services/table/GridCtrl.h"
-#include "services/TermServices.h"
+#include "services/terms/Terms.h"
 
 namespace doc {
 

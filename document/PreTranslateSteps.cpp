@@ -16,7 +16,7 @@
 #include "services/MainFrame.h"
 #include "services/CloudServices.h"
 #include "services/table/GridCtrl.h"
-#include "services/TermServices.h"
+#include "services/terms/SentenceTerms.h"
 
 namespace doc {
 namespace {

@@ -28,7 +28,7 @@
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/Placeholders.h"
 #include "services/table/GridCtrl.h"
-#include "services/TermServices.h"
+#include "services/terms/TermTables.h"
 
 namespace cmd = common::cmd;
 

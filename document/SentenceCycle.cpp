@@ -33,7 +33,8 @@
 #include "richtext/segments/SegmentMarks.h"
 #include "richtext/segments/SegmentView.h"
 #include "services/table/GridCtrl.h"
-#include "services/TermServices.h"
+#include "services/terms/QualityControl.h"
+#include "services/terms/SentenceTerms.h"
 #include "services/WordServices.h"
 
 namespace cmd = common::cmd;
@@ -851,7 +852,6 @@ void CVelumirDoc::OnTranslateNextSentence() {
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
       word->LeaveCurrentSegment();
-      word::ExtendedSentenceFlag = false;
       CaretOnPairCopy = false;
       word->CollapseSelectionToEnd();
     }
@@ -905,7 +905,6 @@ void CVelumirDoc::OnAddContent() {
       word->RunWordMacro(L"DefaultCharShading");
       word->ExtendSentence(selected, SentenceDelimiters, NonDelimiters, 2000);
       word->RunWordMacro(L"DefaultCharShading");
-      word::ExtendedSentenceFlag = true;
     }
   } else if (links_.view) {
     links_.view->MergeWithNextSentence();

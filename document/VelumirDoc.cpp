@@ -42,7 +42,8 @@
 #include "richtext/RtfWriter.h"
 #include "richtext/segments/SegmentView.h"
 #include "services/table/MyGridView.h"
-#include "services/TermServices.h"
+#include "services/terms/TermTables.h"
+#include "services/terms/TermsSent.h"
 #include "services/WordServices.h"
 
 namespace cmd = common::cmd;

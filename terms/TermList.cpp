@@ -15,7 +15,9 @@
 #include "services/DocumentServices.h"
 #include "services/editor/InPlaceRichEdit.h"
 #include "services/table/MyGridView.h"
-#include "services/TermServices.h"
+#include "services/terms/QualityControl.h"
+#include "services/terms/SentenceTerms.h"
+#include "services/terms/TermsSent.h"
 
 namespace terms {
 

@@ -15,6 +15,7 @@
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "dict/InflectionSource.h"
+#include "editor/InPlaceRichEdit.h"
 #include "editor/OriginalRichEdit.h"
 #include "memory/TransLocal.h"
 #include "richtext/OleRichEditCtrl.h"
@@ -640,7 +641,7 @@ PopupKeys popupKeys;
 }  // namespace
 
 CPopMeanDialog* CreateInterPartPopup(wxWindow* area) {
-  editor::MeaningKeys = &popupKeys;
+  editor::SetMeaningKeys(&popupKeys);
   auto* popup = new CPopMeanDialog(area);
   if (IAidsClient* client = AidsClient()) client->OfferDefineTerm(popup);
   ShowInterPartPopup = [popup](int word, int x, int y) -> IMeaningPopup* {
@@ -650,7 +651,7 @@ CPopMeanDialog* CreateInterPartPopup(wxWindow* area) {
 }
 
 CPopMeanDialog* CreateSourceEditorPopup(wxWindow* grid) {
-  editor::MeaningKeys = &popupKeys;
+  editor::SetMeaningKeys(&popupKeys);
   return new CPopMeanDialog(grid, editor::PopupSlot::SourceMeaning);
 }
 

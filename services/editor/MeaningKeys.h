@@ -6,7 +6,8 @@
 namespace editor {
 
 // What the key routing uses of the meaning pop-ups (of the interactive area and of the source
-// editor) and of the interactive area. Null: no pop-up and no current word.
+// editor) and of the interactive area. The aids hand theirs to the editor
+// (editor::SetMeaningKeys).
 class IMeaningKeys {
  public:
   virtual ~IMeaningKeys() = default;
@@ -24,6 +25,5 @@ class IMeaningKeys {
   // The default meaning (first field of its dictionary entry) of the interactive area's word.
   virtual std::wstring CurrentWordMeaning() const = 0;
 };
-inline IMeaningKeys* MeaningKeys = nullptr;
 
 }  // namespace editor

@@ -17,7 +17,6 @@
 #include "platform/Clipboard.h"
 #include "platform/RecordingUi.h"
 #include "richtext/RtfTextFunctions.h"
-#include "services/editor/MeaningKeys.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ struct Switches {
     common::TheSettings().inputMethod.enabled.Set(true);
     editor::VisiblePopups = {};
     editor::KeyboardActive = 0;
-    editor::MeaningKeys = nullptr;
+    editor::SetMeaningKeys(nullptr);
     editor::InputAids = {};
   }
 };

@@ -21,7 +21,6 @@
 #include "editor/VelumirView.h"
 #include "platform/Profile.h"
 #include "platform/RecordingUi.h"
-#include "services/editor/MeaningKeys.h"
 
 namespace {
 
@@ -78,7 +77,7 @@ struct AidsSwitches {
     common::TheSettings().ribbonStyle = L"11";
     editor::VisiblePopups = {};
     editor::KeyboardActive = 0;
-    editor::MeaningKeys = nullptr;
+    editor::SetMeaningKeys(nullptr);
     editor::InputAids = {};
     editor::CompletionEntries = {};
     editor::LastActiveEditor = 0;

@@ -13,7 +13,8 @@
 #include "services/table/GridCtrl.h"
 #include "services/table/MyGridView.h"
 #include "services/table/SegmentUpdate.h"
-#include "services/TermServices.h"
+#include "services/terms/QualityControl.h"
+#include "services/terms/TermsSent.h"
 #include "services/WordServices.h"
 
 namespace fakes {

@@ -11,7 +11,9 @@
 #include "platform/ui.h"
 #include "services/CloudServices.h"
 #include "services/DocumentServices.h"
-#include "services/TermServices.h"
+#include "services/terms/Terms.h"
+#include "services/terms/TermsSent.h"
+#include "terms/EntryEditing.h"
 
 namespace aids {
 
@@ -130,13 +132,13 @@ void CAdjustMeansPresenter::OnPartOfSpeechHelp() {
 }
 
 void CAdjustMeansPresenter::OnSetDefaultAssociation() {
-  AskDefault(L"将默认联想值“ " + DefaultAssociation + L"”改为“" + entry_.association + L"” ？",
-             entry_.association, DefaultAssociation);
+  AskDefault(L"将默认联想值“ " + terms::DefaultAssociation() + L"”改为“" + entry_.association + L"” ？",
+             entry_.association, terms::DefaultAssociation());
 }
 
 void CAdjustMeansPresenter::OnSetDefaultOther() {
-  AskDefault(L"将默认“其它”值“ " + DefaultOther + L"”改为“" + entry_.other + L"” ？",
-             entry_.other, DefaultOther);
+  AskDefault(L"将默认“其它”值“ " + terms::DefaultOther() + L"”改为“" + entry_.other + L"” ？",
+             entry_.other, terms::DefaultOther());
 }
 
 bool CAdjustMeansPresenter::OnStepWord(bool down) {

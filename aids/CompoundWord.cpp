@@ -14,8 +14,9 @@
 #include "editor/InPlaceRichEdit.h"
 #include "memory/TransLocal.h"
 #include "services/DocumentServices.h"
-#include "services/EditorServices.h"
+#include "services/editor/InPlaceRichEdit.h"
 #include "terms/TermList.h"
+#include "terms/EntryEditing.h"
 
 namespace aids {
 
@@ -73,8 +74,8 @@ AdjustMeansEntry ComposeCompound(const std::vector<common::CDictEntry>& words, i
     t = common::FirstToken(t, L'|');
   }
   common::TrimWhiteSpaceLeft(s);
-  entry.association = DefaultAssociation;
-  entry.other = DefaultOther;
+  entry.association = terms::DefaultAssociation();
+  entry.other = terms::DefaultOther();
   entry.copyMode = maker == CompoundMaker::Popup && (source == L'2' || source == L'3' || source == L'4');
   return entry;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "aids/ImePhraseTable.h"
-#include "services/EditorServices.h"
+#include "services/editor/ImeEngine.h"
 
 namespace aids {
 

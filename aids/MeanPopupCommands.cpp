@@ -13,14 +13,19 @@
 #include "dict/EntryValues.h"
 #include "dict/IDict.h"
 #include "services/DocumentServices.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/InPlaceRichEdit.h"
+#include "services/table/MyGridView.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/OriginalRichEdit.h"
 #include "memory/TransLocal.h"
-#include "services/TableServices.h"
 #include "platform/ui.h"
 #include "terms/TermList.h"
-#include "services/TermServices.h"
+#include "services/terms/QualityControl.h"
+#include "services/terms/SentenceTerms.h"
+#include "services/terms/TermTables.h"
+#include "services/terms/Terms.h"
+#include "terms/EntryEditing.h"
 
 namespace aids {
 
@@ -206,8 +211,8 @@ AdjustMeansEntry OfferedFields(doc::IDocServices& document, int n, const std::ws
   AdjustMeansEntry offered = EntryFields(document, n);
   if (offered.translation.empty() && !common::TableMode)
     offered.translation = SelectionAsMeaning(selection);
-  if (offered.association.empty() || offered.association == L"|") offered.association = DefaultAssociation;
-  if (offered.other.empty() || offered.other == L"|") offered.other = DefaultOther;
+  if (offered.association.empty() || offered.association == L"|") offered.association = terms::DefaultAssociation();
+  if (offered.other.empty() || offered.other == L"|") offered.other = terms::DefaultOther();
   return offered;
 }
 

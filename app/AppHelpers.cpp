@@ -5,8 +5,10 @@
 #include "services/MainFrame.h"
 #include "services/PaneView.h"
 #include "services/TargetEditor.h"
-#include "services/EditorServices.h"
-#include "services/TableServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/PopupWindow.h"
+#include "services/table/MyGridView.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "app/EditorClient.h"
 
 #include "services/ContextMenus.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
 #include "services/MainFrame.h"
 #include "services/PaneView.h"
 #include "services/TargetEditor.h"

@@ -15,7 +15,7 @@
 #include "services/CommandTarget.h"
 #include "services/MainFrame.h"
 #include "services/PaneView.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
 #include "services/WordServices.h"
 
 namespace cmd = common::cmd;

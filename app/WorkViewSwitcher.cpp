@@ -2,7 +2,7 @@
 
 #include "common/AppSettings.h"
 #include "common/Globals.h"
-#include "services/EditorServices.h"
+#include "services/editor/InPlaceRichEdit.h"
 
 namespace app {
 

@@ -18,7 +18,7 @@
 #include "platform/ui.h"
 #include "services/DocumentClient.h"
 #include "services/MainFrame.h"
-#include "services/EditorServices.h"
+#include "services/editor/VelumirView.h"
 #include "services/WordServices.h"
 
 namespace doc {

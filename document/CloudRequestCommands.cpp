@@ -18,8 +18,9 @@
 #include "services/CommandTarget.h"
 #include "services/DocumentClient.h"
 #include "services/MainFrame.h"
-#include "services/EditorServices.h"
-#include "services/TableServices.h"
+#include "services/editor/CurSent.h"
+#include "services/table/GridCtrl.h"
+#include "services/table/MyGridView.h"
 
 namespace cmd = common::cmd;
 

@@ -23,11 +23,14 @@
 #include "dict/IDict.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/Targets.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
-#include "services/TableServices.h"
-#include "services/TermServices.h"
+#include "services/terms/QualityControl.h"
+#include "services/terms/SentenceTerms.h"
+#include "services/terms/TermTables.h"
+#include "services/terms/Terms.h"
 
 namespace cmd = common::cmd;
 

@@ -13,8 +13,6 @@
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
 #include "document/ViewCommands.h"
-#include "services/EditorServices.h"
-#include "services/TableServices.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/System.h"

@@ -19,7 +19,6 @@
 #include "platform/ui.h"
 #include "services/DocumentClient.h"
 #include "services/MainFrame.h"
-#include "services/EditorServices.h"
 
 namespace doc {
 namespace settings = common::settings;

@@ -13,7 +13,7 @@
 #include "memory/TransLocal.h"
 #include "services/CommandTarget.h"
 #include "services/DocumentClient.h"
-#include "services/EditorServices.h"
+#include "services/editor/PopupWindow.h"
 
 namespace cmd = common::cmd;
 

@@ -5,7 +5,7 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "document/VelumirDoc.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
 
 namespace doc {
 namespace settings = common::settings;

@@ -18,8 +18,8 @@
 #include "services/CommandTarget.h"
 #include "services/CloudServices.h"
 #include "services/DocumentClient.h"
-#include "services/TableServices.h"
-#include "services/TermServices.h"
+#include "services/table/GridCtrl.h"
+#include "services/terms/NewTermMining.h"
 
 namespace cmd = common::cmd;
 

@@ -15,8 +15,8 @@
 #include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/CloudServices.h"
-#include "services/TableServices.h"
-#include "services/TermServices.h"
+#include "services/table/GridCtrl.h"
+#include "services/terms/SentenceTerms.h"
 
 namespace doc {
 namespace {

@@ -19,7 +19,7 @@
 #include "services/AppCore.h"
 #include "services/DocumentClient.h"
 #include "services/MainFrame.h"
-#include "services/TermServices.h"
+#include "services/terms/Terms.h"
 #include "services/WordServices.h"
 
 namespace doc {

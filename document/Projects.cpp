@@ -24,7 +24,8 @@
 #include "platform/ui.h"
 #include "services/DocumentClient.h"
 #include "services/MainFrame.h"
-#include "services/TermServices.h"
+#include "services/terms/TermTables.h"
+#include "services/terms/Terms.h"
 #include "services/WordServices.h"
 
 namespace doc {

@@ -18,7 +18,7 @@
 #include "document/Projects.h"
 #include "document/ReviewRun.h"
 #include "document/VelumirDoc.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
 #include "memory/TransLocal.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
@@ -27,8 +27,8 @@
 #include "platform/ui.h"
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/Placeholders.h"
-#include "services/TableServices.h"
-#include "services/TermServices.h"
+#include "services/table/GridCtrl.h"
+#include "services/terms/TermTables.h"
 
 namespace cmd = common::cmd;
 

@@ -5,7 +5,8 @@
 #include "document/Review.h"
 #include "document/VelumirDoc.h"
 #include "platform/ui.h"
-#include "services/TableServices.h"
+#include "services/table/GridCtrl.h"
+#include "services/table/MyGridView.h"
 
 namespace doc {
 namespace {

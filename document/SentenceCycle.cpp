@@ -19,7 +19,8 @@
 #include "dict/CDict.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/InPlaceRichEdit.h"
 #include "memory/MatchPopup.h"
 #include "memory/TransLocal.h"
 #include "platform/Utf.h"
@@ -31,8 +32,9 @@
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/segments/SegmentMarks.h"
 #include "richtext/segments/SegmentView.h"
-#include "services/TableServices.h"
-#include "services/TermServices.h"
+#include "services/table/GridCtrl.h"
+#include "services/terms/QualityControl.h"
+#include "services/terms/SentenceTerms.h"
 #include "services/WordServices.h"
 
 namespace cmd = common::cmd;
@@ -850,7 +852,6 @@ void CVelumirDoc::OnTranslateNextSentence() {
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
       word->LeaveCurrentSegment();
-      word::ExtendedSentenceFlag = false;
       CaretOnPairCopy = false;
       word->CollapseSelectionToEnd();
     }
@@ -904,7 +905,6 @@ void CVelumirDoc::OnAddContent() {
       word->RunWordMacro(L"DefaultCharShading");
       word->ExtendSentence(selected, SentenceDelimiters, NonDelimiters, 2000);
       word->RunWordMacro(L"DefaultCharShading");
-      word::ExtendedSentenceFlag = true;
     }
   } else if (links_.view) {
     links_.view->MergeWithNextSentence();

@@ -33,7 +33,7 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "terms/TermFile.h"
-#include "services/TermServices.h"
+#include "services/terms/Terms.h"
 #include "services/WordServices.h"
 
 namespace cmd = common::cmd;

@@ -22,7 +22,9 @@
 #include "document/DocConverter.h"
 #include "document/DocGlobals.h"
 #include "document/Options.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/Targets.h"
+#include "services/editor/VelumirView.h"
 #include "memory/MatchPopup.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
@@ -39,8 +41,9 @@
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/segments/SegmentView.h"
-#include "services/TableServices.h"
-#include "services/TermServices.h"
+#include "services/table/MyGridView.h"
+#include "services/terms/TermTables.h"
+#include "services/terms/TermsSent.h"
 #include "services/WordServices.h"
 
 namespace cmd = common::cmd;

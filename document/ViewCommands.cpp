@@ -21,7 +21,7 @@
 #include "services/DocumentClient.h"
 #include "services/MainFrame.h"
 #include "services/WorkModes.h"
-#include "services/EditorServices.h"
+#include "services/editor/VelumirView.h"
 #include "services/WordServices.h"
 
 namespace cmd = common::cmd;

@@ -11,7 +11,7 @@
 #include "services/MainFrame.h"
 #include "services/PaneView.h"
 #include "services/WorkModes.h"
-#include "services/TableServices.h"
+#include "services/table/MyGridView.h"
 #include "services/WordServices.h"
 
 namespace doc {

@@ -20,7 +20,6 @@
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
-#include "services/AidsServices.h"
 #include "services/CommandTarget.h"
 #include "services/EditorClient.h"
 #include "services/DocumentServices.h"
@@ -203,7 +202,6 @@ void CCurSent::KeepTargetLook(Range sel) {
 // ---------------------------------------------------------------- translations in and out
 
 void CCurSent::SetTranslation(const std::wstring& given, int kind) {
-  aids::WholeTargetSelected = 0;
   editor_->SetProtection(0);
   rt::COleRichEditCtrl& ed = editor_->Editor();
   ed.SetFontSize(fontSize_);

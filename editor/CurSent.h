@@ -11,7 +11,9 @@
 #include "editor/FormatCommands.h"
 #include "editor/InPlaceRichEdit.h"
 #include "services/CommandTarget.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/PopupWindow.h"
 
 namespace editor {
 

@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "services/EditorClient.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/ImeEngine.h"
 
 namespace editor {
 

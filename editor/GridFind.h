@@ -7,7 +7,8 @@
 
 #include "common/FindDirection.h"
 #include "richtext/CharFormat.h"
-#include "services/TableServices.h"
+#include "services/table/GridMarks.h"
+#include "services/table/SegmentUpdate.h"
 
 namespace rt {
 class COleRichEditCtrl;

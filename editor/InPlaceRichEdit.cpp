@@ -41,6 +41,15 @@ InputAidFactory& Factory() {
 
 bool keyboardActive = false;
 
+IMeaningKeys* meaningKeys = nullptr;
+
+}  // namespace
+
+IMeaningKeys* MeaningKeys() { return meaningKeys; }
+void SetMeaningKeys(IMeaningKeys* keys) { meaningKeys = keys; }
+
+namespace {
+
 constexpr std::wstring_view kFinalPar = L"\\par\r\n}";
 
 struct Language {
@@ -326,8 +335,8 @@ bool CInPlaceRichEdit::PreTranslateKeyDown(int key, KeyMods mods) {
   if (mods.alt) {
     // Alt chords never reach the editor; Alt+Up and Alt+Down move the open meaning list.
     if ((key == vk::Up || key == vk::Down) && KeyboardActive() &&
-        PopupOpen(PopupSlot::InterPartMeaning) && MeaningKeys) {
-      MeaningKeys->MoveSelection(PopupSlot::InterPartMeaning, key == vk::Up ? -1 : 1);
+        PopupOpen(PopupSlot::InterPartMeaning) && MeaningKeys()) {
+      MeaningKeys()->MoveSelection(PopupSlot::InterPartMeaning, key == vk::Up ? -1 : 1);
     }
     return true;
   }
@@ -369,24 +378,24 @@ bool CInPlaceRichEdit::EscapeKey() {
 
 bool CInPlaceRichEdit::SpaceOrEnterKey(int key) {
   if (PopupOpen(PopupSlot::InterPartMeaning)) {
-    if (MeaningKeys && MeaningKeys->ItemCount(PopupSlot::InterPartMeaning) > 0) {
-      MeaningKeys->OnMeaningSelected(PopupSlot::InterPartMeaning);
+    if (MeaningKeys() && MeaningKeys()->ItemCount(PopupSlot::InterPartMeaning) > 0) {
+      MeaningKeys()->OnMeaningSelected(PopupSlot::InterPartMeaning);
       HidePopupWindows(kMeaningPopups);
     } else {
-      const std::wstring meaning = MeaningKeys ? MeaningKeys->CurrentWordMeaning() : L"";
+      const std::wstring meaning = MeaningKeys() ? MeaningKeys()->CurrentWordMeaning() : L"";
       if (insertPlainMeaning) insertPlainMeaning(meaning);
       HidePopupWindows(PopupSlot::InterPartMeaning);
     }
     return true;
   }
   if (PopupOpen(PopupSlot::SourceMeaning)) {
-    const int count = MeaningKeys ? MeaningKeys->ItemCount(PopupSlot::SourceMeaning) : 0;
+    const int count = MeaningKeys() ? MeaningKeys()->ItemCount(PopupSlot::SourceMeaning) : 0;
     if (count <= 0) {
       HidePopupWindows(PopupSlot::SourceMeaning);
       return true;
     }
-    if (MeaningKeys->HasSelection(PopupSlot::SourceMeaning)) {
-      MeaningKeys->OnMeaningSelected(PopupSlot::SourceMeaning);
+    if (MeaningKeys()->HasSelection(PopupSlot::SourceMeaning)) {
+      MeaningKeys()->OnMeaningSelected(PopupSlot::SourceMeaning);
       HidePopupWindows(kMeaningPopups);
       return true;
     }
@@ -438,10 +447,10 @@ bool CInPlaceRichEdit::DigitKey(int key, bool shifted) {
   }
   for (PopupSlot slot : {PopupSlot::InterPartMeaning, PopupSlot::SourceMeaning}) {
     if (!PopupOpen(slot)) continue;
-    if (MeaningKeys && index < MeaningKeys->ItemCount(slot)) {
-      MeaningKeys->SelectItem(slot, index);
-      if (slot == PopupSlot::InterPartMeaning) MeaningKeys->MoveInterPartSelection(index);
-      MeaningKeys->InsertSelectedMeaning(slot);
+    if (MeaningKeys() && index < MeaningKeys()->ItemCount(slot)) {
+      MeaningKeys()->SelectItem(slot, index);
+      if (slot == PopupSlot::InterPartMeaning) MeaningKeys()->MoveInterPartSelection(index);
+      MeaningKeys()->InsertSelectedMeaning(slot);
       HidePopupWindows(kMeaningPopups);
     }
     return true;
@@ -458,7 +467,7 @@ bool CInPlaceRichEdit::UpDownKey(int key) {
   }
   for (PopupSlot slot : {PopupSlot::InterPartMeaning, PopupSlot::SourceMeaning}) {
     if (!PopupOpen(slot)) continue;
-    if (MeaningKeys) MeaningKeys->MoveSelection(slot, delta);
+    if (MeaningKeys()) MeaningKeys()->MoveSelection(slot, delta);
     return false;
   }
   if (completion_ && completion_->PopupVisible()) {

@@ -14,8 +14,13 @@
 #include "richtext/OleRichEditCtrl.h"
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"
-#include "services/EditorServices.h"
-#include "services/TableServices.h"
+#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/PopupWindow.h"
+#include "services/table/EditGrid.h"
+#include "services/editor/MeaningKeys.h"
+#include "services/table/EditGridView.h"
+#include "services/table/GridTypes.h"
+#include "services/table/InPlaceEdit.h"
 
 namespace editor {
 
@@ -56,6 +61,10 @@ void UseInputAids(InputAidFactory factory);
 // On after every key-down and character in a target editor; the pop-up keys act only then.
 bool KeyboardActive();
 void SetKeyboardActive(bool active);
+// The keys of the meaning pop-ups and the interactive area, which the target editors route to;
+// the aids hand theirs over when they make a pop-up. Null: no pop-up and no current word.
+IMeaningKeys* MeaningKeys();
+void SetMeaningKeys(IMeaningKeys* keys);
 // Runs a cloud request for an editor's text as a command asks for it (the engine choice is
 // offered when no engine is on).
 void CloudTranslateFromEditor(const std::wstring& text, int row, int purpose);

@@ -16,7 +16,10 @@
 #include "editor/InPlaceRichEdit.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "services/CommandItems.h"
-#include "services/TableServices.h"
+#include "services/table/EditGrid.h"
+#include "services/table/GridNotify.h"
+#include "services/table/GridTypes.h"
+#include "services/table/InPlaceEdit.h"
 
 namespace rt {
 class Layout;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "richtext/Editor.h"
-#include "services/EditorServices.h"
+#include "services/editor/Targets.h"
 
 namespace editor {
 

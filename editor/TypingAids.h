@@ -12,7 +12,8 @@
 
 #include "common/DictEntry.h"
 #include "editor/InPlaceRichEdit.h"
-#include "services/EditorServices.h"
+#include "services/editor/ImeEngine.h"
+#include "services/editor/PopupWindow.h"
 
 namespace editor {
 

@@ -15,7 +15,7 @@
 #include "services/CommandTarget.h"
 #include "services/EditorClient.h"
 #include "services/TargetEditor.h"
-#include "services/EditorServices.h"
+#include "services/editor/PopupWindow.h"
 
 namespace cmd = common::cmd;
 

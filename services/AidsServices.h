@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/EditorServices.h"
+#include "services/editor/PopupWindow.h"
 
 namespace aids {
 
@@ -23,10 +23,6 @@ inline IMeaningPopup*& SourceMeaningPopup = editor::PopupIn(editor::PopupSlot::S
 // corner at the screen point, and returns it (the area puts it into its slot); installed
 // by the meaning pop-up, while none is the area shows none.
 inline std::function<IMeaningPopup*(int word, int screenX, int screenY)> ShowInterPartPopup;
-
-// Set by the interactive area's right-button handling when it selected the whole target;
-// cleared whenever a translation is put into the current-sentence view.
-inline int WholeTargetSelected = 0;
 
 // The interactive word-by-word area.
 class IInterPart {
@@ -54,9 +50,6 @@ class IInterPart {
   }
 };
 
-// The word for which the interactive area last opened its pop-up.
-inline int LastHoveredWord = 0;
-
 // The five fields of the lexicon entry dialog (CAdjustMeansDlg) and the unit of the current
 // sentence it shows (-1 none), as the aids' and the term lists' clients open it.
 struct AdjustMeansEntry {
@@ -70,12 +63,6 @@ struct AdjustMeansEntry {
   // without blanks to the clipboard instead of lower-casing it.
   bool copyMode = false;
 };
-
-// The association the dialog proposes for an entry without one; the dialog lets the user set
-// it (empty at start).
-inline std::wstring DefaultAssociation;
-// The same for the "other" field.
-inline std::wstring DefaultOther;
 
 }  // namespace aids
 

@@ -22,8 +22,8 @@ class wxWindow;
 
 namespace editor {
 
-class ICurSent;    // services/EditorServices.h
-class IImeEngine;  // services/EditorServices.h
+class ICurSent;    // services/editor/CurSent.h
+class IImeEngine;  // services/editor/ImeEngine.h
 class CVelumirView;
 struct FontChoice;  // editor/InPlaceRichEdit.h
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-namespace editor {  // services/EditorServices.h
+namespace editor {  // services/editor/InPlaceRichEdit.h
 enum class InputMethodSlot;
 }
 

@@ -5,7 +5,7 @@
 
 namespace editor {
 class IInPlaceRichEdit;
-class PopupSlots;  // services/EditorServices.h
+class PopupSlots;  // services/editor/PopupWindow.h
 }
 
 namespace app {

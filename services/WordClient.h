@@ -4,7 +4,7 @@
 // it makes.
 #pragma once
 
-#include "services/EditorServices.h"
+#include "services/editor/PopupWindow.h"
 
 namespace app {
 class IMainFrame;

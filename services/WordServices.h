@@ -12,9 +12,6 @@ namespace word {
 // Limit of the Word view's sentence finder.
 inline constexpr int kSentenceLimit = 2000;
 
-// Set by add content (command ID_TRANS_ASENT_PLUS), cleared by translate next (ID_TRANS_GONEXT).
-inline bool ExtendedSentenceFlag = false;
-
 // One segment of Word's document as the TMX export takes it: its source, its target and the
 // value between "<}" and "{>" (a confirmed pair's ends in "K").
 struct WordSegmentPair {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "richtext/CharFormat.h"
-#include "services/TableServices.h"
+#include "services/table/GridTypes.h"
 
 typedef struct _cairo cairo_t;
 

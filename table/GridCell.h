@@ -7,7 +7,9 @@
 #include <string>
 
 #include "richtext/CharFormat.h"
-#include "services/TableServices.h"
+#include "services/table/GridHost.h"
+#include "services/table/GridTypes.h"
+#include "services/table/InPlaceEdit.h"
 
 typedef struct _cairo cairo_t;
 

@@ -1,6 +1,7 @@
 #include "table/GridCommands.h"
 
-#include "services/TableServices.h"
+#include "services/table/EditGrid.h"
+#include "services/table/GridTypes.h"
 #include "table/GridModel.h"
 
 namespace table {

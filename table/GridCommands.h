@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-#include "services/TableServices.h"
+#include "services/table/GridTypes.h"
 
 namespace table {
 

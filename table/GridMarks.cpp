@@ -4,7 +4,8 @@
 
 #include "platform/ui.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "services/TableServices.h"
+#include "services/table/EditGrid.h"
+#include "services/table/GridMarks.h"
 #include "table/GridModel.h"
 
 namespace table {

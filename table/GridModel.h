@@ -12,7 +12,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "services/TableServices.h"
+#include "services/table/EditGrid.h"
+#include "services/table/GridHost.h"
+#include "services/table/GridImageList.h"
+#include "services/table/GridMarks.h"
+#include "services/table/GridNotify.h"
+#include "services/table/GridTypes.h"
 #include "table/GridCell.h"
 #include "table/RowMeasureThreads.h"
 #include "table/SizeTree.h"

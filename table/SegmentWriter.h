@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "richtext/OleRichEditCtrl.h"
-#include "services/TableServices.h"
+#include "services/table/SegmentUpdate.h"
 #include "table/SegmentRows.h"
 
 namespace table {

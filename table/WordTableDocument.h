@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/TableServices.h"
+#include "services/table/SegmentUpdate.h"
 #include "table/SegmentRows.h"
 #include "table/SegmentWriter.h"
 

@@ -13,8 +13,11 @@
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
 #include "services/DocumentServices.h"
-#include "services/EditorServices.h"
-#include "services/TermServices.h"
+#include "services/editor/CurSent.h"
+#include "services/terms/QualityControl.h"
+#include "services/terms/SentenceTerms.h"
+#include "services/terms/TermTables.h"
+#include "services/terms/Terms.h"
 #include "services/TermsClient.h"
 #include "terms/TermDictionary.h"
 #include "terms/TermList.h"
@@ -192,6 +195,16 @@ void ToggleSwitch(int& value, const common::settings::Key& key) {
 
 }  // namespace
 
+std::wstring& DefaultAssociation() {
+  static std::wstring association;
+  return association;
+}
+
+std::wstring& DefaultOther() {
+  static std::wstring other;
+  return other;
+}
+
 bool PrefillEntry(doc::IDocServices& document, int command, aids::AdjustMeansEntry& entry) {
   entry = {};
   std::wstring selection = common::TableMode ? L"" : document.GetSelectedText();
@@ -213,7 +226,7 @@ bool PrefillEntry(doc::IDocServices& document, int command, aids::AdjustMeansEnt
   }
   if (entry.translation.empty() && !common::TableMode) entry.translation = CurrentEditorSelection(document);
   if (entry.association.empty() || entry.association == L"|")
-    entry.association = aids::DefaultAssociation;
+    entry.association = DefaultAssociation();
   if (command == cmd::ID_TRANS_WORD_TERM && !IsTermPartOfSpeech(entry.partOfSpeech))
     entry.partOfSpeech += L"|S";
   if (command == cmd::ID_TRANS_WORDS_FAST && entry.unitIndex == 0 && units.size() > 2)

@@ -4,6 +4,7 @@
 // and the two switches of the terms the language-model engines get (ID_CHECK_AGI_TERM Term2Agi) and
 // are asked for (ID_CHECK_TERM_NEW_AGI TermNewAgi).
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "services/AidsServices.h"
@@ -19,6 +20,11 @@ inline constexpr std::wstring_view kTermEditRefused =
     L"专业术语不允许修改，如需修改须先修改词性，或通过菜单“术语表->编辑”进行修改。";
 inline constexpr std::wstring_view kChangedWordQuestion =
     L"原文已改变，以当前原文作为另一词条保存？\n注：当前原文的词条如果已经存在，将会被替代。";
+
+// The association and the "other" field the lexicon entry dialog proposes for an entry without
+// them; the dialog lets the user set them (empty at start).
+std::wstring& DefaultAssociation();
+std::wstring& DefaultOther();
 
 // The fields the dialog opens with for the command (one of the three entry commands); false
 // when the command ends before the dialog (it never does today: a No to the unit question

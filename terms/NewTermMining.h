@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/TermServices.h"
+#include "services/terms/NewTermMining.h"
 
 namespace doc {
 class IDocServices;

@@ -13,7 +13,7 @@
 #include "services/AidsServices.h"
 #include "services/CommandTarget.h"
 #include "services/DocumentServices.h"
-#include "services/EditorServices.h"
+#include "services/editor/Targets.h"
 #include "services/TermsClient.h"
 
 namespace cmd = common::cmd;

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "common/DictEntry.h"
-#include "services/TermServices.h"
+#include "services/terms/SentenceTerms.h"
+#include "services/terms/TermTables.h"
+#include "services/terms/Terms.h"
+#include "services/terms/TermsSent.h"
 
 namespace terms {
 

@@ -13,9 +13,11 @@
 #include "services/AidsServices.h"
 #include "services/TermsClient.h"
 #include "services/DocumentServices.h"
-#include "services/EditorServices.h"
-#include "services/TableServices.h"
-#include "services/TermServices.h"
+#include "services/editor/InPlaceRichEdit.h"
+#include "services/table/MyGridView.h"
+#include "services/terms/QualityControl.h"
+#include "services/terms/SentenceTerms.h"
+#include "services/terms/TermsSent.h"
 
 namespace terms {
 

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "services/TermServices.h"
+#include "services/terms/TermTables.h"
+#include "services/terms/TermsSent.h"
 #include "terms/TermDictionary.h"
 #include "terms/TermFile.h"
 

@@ -4,7 +4,9 @@
 #pragma once
 #include <functional>
 
-#include "services/TermServices.h"
+#include "services/terms/TermTables.h"
+#include "services/terms/Terms.h"
+#include "services/terms/TermsSent.h"
 #include "terms/Terms.h"
 #include "terms/TermsSent.h"
 #include "terms/TermsUser.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "services/TermListCommands.h"
-#include "services/TermServices.h"
+#include "services/terms/Terms.h"
 #include "terms/TermList.h"
 
 namespace terms {

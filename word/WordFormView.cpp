@@ -10,7 +10,7 @@
 #include "platform/ui.h"
 #include "richtext/Editor.h"
 #include "services/MainFrame.h"
-#include "services/EditorServices.h"
+#include "services/editor/PopupWindow.h"
 #include "word/WordText.h"
 
 namespace cmd = common::cmd;

@@ -10,7 +10,7 @@
 #include <wx/generic/stattextg.h>
 #include <wx/textctrl.h>
 
-#include "services/EditorServices.h"
+#include "services/editor/PopupWindow.h"
 
 namespace aids::ui {
 

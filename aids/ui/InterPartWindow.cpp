@@ -19,7 +19,20 @@
 #include "memory/TransLocal.h"
 #include "services/MainFrame.h"
 #include "services/DocumentServices.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/PopupWindow.h"
+
+namespace aids {
+
+namespace {
+int lastHoveredWord = 0;
+}  // namespace
+
+int LastHoveredWord() { return lastHoveredWord; }
+void SetLastHoveredWord(int word) { lastHoveredWord = word; }
+
+}  // namespace aids
 
 namespace aids::ui {
 
@@ -97,7 +110,7 @@ CInterPartWindow::CInterPartWindow(wxWindow* parent, FrameSource frame)
     const wxPoint at = Logical(ScreenToClient(wxGetMousePosition()));
     if (model_.HitTest(at.x, at.y) != word) return;
     model_.currentWord = word;
-    LastHoveredWord = word;
+    SetLastHoveredWord(word);
     if (ShowInterPartPopup) {
       const wxRect meaning = MeaningRect(word);
       const wxPoint corner = ClientToScreen(meaning.GetBottomLeft());
@@ -308,11 +321,11 @@ void CInterPartWindow::EndDwell() {
 void CInterPartWindow::MoveSelection(int delta, int meaning) {
   if (!BindInputs()) return;
   const bool shown = InterPartMeaningPopup && InterPartMeaningPopup->IsVisible();
-  const int word = model_.MovedWord(delta, shown, LastHoveredWord);
+  const int word = model_.MovedWord(delta, shown, LastHoveredWord());
   HidePopup();
   if (word < 0) return;
   model_.currentWord = word;
-  LastHoveredWord = word;
+  SetLastHoveredWord(word);
   OpenMeaningPopupAt(word, meaning);
   RepaintWord(word);
   RepaintWord(model_.previousWord);

@@ -15,6 +15,14 @@
 #include "services/MainFrame.h"
 #include "services/PaneView.h"
 
+namespace aids {
+
+// The word for which the interactive area last opened its pop-up (0 at start).
+int LastHoveredWord();
+void SetLastHoveredWord(int word);
+
+}  // namespace aids
+
 namespace aids::ui {
 
 class CPopMeanDialog;

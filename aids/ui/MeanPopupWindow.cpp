@@ -15,13 +15,17 @@
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "dict/InflectionSource.h"
+#include "editor/InPlaceRichEdit.h"
 #include "editor/OriginalRichEdit.h"
 #include "memory/TransLocal.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "services/AidsClient.h"
 #include "services/AidsServices.h"
 #include "services/DocumentServices.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/MeaningKeys.h"
+#include "services/editor/PopupWindow.h"
 
 namespace aids::ui {
 
@@ -637,7 +641,7 @@ PopupKeys popupKeys;
 }  // namespace
 
 CPopMeanDialog* CreateInterPartPopup(wxWindow* area) {
-  editor::MeaningKeys = &popupKeys;
+  editor::SetMeaningKeys(&popupKeys);
   auto* popup = new CPopMeanDialog(area);
   if (IAidsClient* client = AidsClient()) client->OfferDefineTerm(popup);
   ShowInterPartPopup = [popup](int word, int x, int y) -> IMeaningPopup* {
@@ -647,7 +651,7 @@ CPopMeanDialog* CreateInterPartPopup(wxWindow* area) {
 }
 
 CPopMeanDialog* CreateSourceEditorPopup(wxWindow* grid) {
-  editor::MeaningKeys = &popupKeys;
+  editor::SetMeaningKeys(&popupKeys);
   return new CPopMeanDialog(grid, editor::PopupSlot::SourceMeaning);
 }
 

@@ -13,7 +13,8 @@
 
 #include "aids/MeanPopup.h"
 #include "services/DefineTermCommand.h"
-#include "services/EditorServices.h"
+#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/PopupWindow.h"
 
 namespace aids {
 class IInterPart;

@@ -40,7 +40,9 @@
 #include "app/MainThread.h"
 #include "services/PaneView.h"
 #include "services/TargetEditor.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/PopupWindow.h"
 
 namespace cmd = common::cmd;
 

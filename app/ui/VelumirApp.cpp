@@ -51,7 +51,7 @@
 #include "document/VelumirDoc.h"
 #include "richtext/ui/RichEditCtrl.h"
 #include "editor/DocumentLink.h"
-#include "services/EditorServices.h"
+#include "services/editor/PopupWindow.h"
 #include "document/OptionsDialog.h"
 #include "document/Lookup.h"
 #include "memory/SentLib.h"

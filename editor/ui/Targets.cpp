@@ -5,7 +5,7 @@
 #include <wx/weakref.h>
 
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/EditorServices.h"
+#include "services/editor/PopupWindow.h"
 #include "services/TargetEditor.h"
 
 namespace editor::ui {

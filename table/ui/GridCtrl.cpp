@@ -11,7 +11,7 @@
 #include "editor/ui/VelumirViewWindow.h"
 #include "richtext/RtfTextFunctions.h"
 #include "services/DocumentServices.h"
-#include "services/EditorServices.h"
+#include "services/editor/PopupWindow.h"
 #include "table/DocumentLink.h"
 
 namespace table::ui {

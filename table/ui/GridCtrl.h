@@ -16,7 +16,13 @@
 #include <wx/window.h>
 
 #include "editor/OriginalRichEdit.h"
-#include "services/TableServices.h"
+#include "services/table/EditGrid.h"
+#include "services/table/EditGridView.h"
+#include "services/table/GridCtrl.h"
+#include "services/table/GridNotify.h"
+#include "services/table/GridTypes.h"
+#include "services/table/MyGridView.h"
+#include "services/table/SegmentUpdate.h"
 #include "table/GridModel.h"
 
 namespace editor::ui {

@@ -16,7 +16,7 @@
 #include "richtext/RtfTextFunctions.h"
 #include "services/CloudServices.h"
 #include "services/DocumentServices.h"
-#include "services/TermServices.h"
+#include "services/terms/QualityControl.h"
 #include "table/DocumentLink.h"
 #include "table/GridCellRich.h"
 #include "table/GridCommands.h"

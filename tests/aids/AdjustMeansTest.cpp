@@ -8,7 +8,9 @@
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeServices.h"
 #include "platform/RecordingUi.h"
-#include "services/TermServices.h"
+#include "services/terms/Terms.h"
+#include "services/terms/TermsSent.h"
+#include "terms/EntryEditing.h"
 
 namespace {
 
@@ -32,8 +34,8 @@ class AdjustMeansTest : public ::testing::Test {
   AdjustMeansTest() : previousUi_(platform::SetUi(&ui_)) {}
   ~AdjustMeansTest() override {
     platform::SetUi(previousUi_);
-    aids::DefaultAssociation.clear();
-    aids::DefaultOther.clear();
+    terms::DefaultAssociation().clear();
+    terms::DefaultOther().clear();
   }
   CAdjustMeansPresenter Presenter(AdjustMeansEntry& entry, std::wstring direction = L"12") {
     aids::AdjustMeansServices services;
@@ -127,18 +129,18 @@ TEST_F(AdjustMeansTest, LookupPutsTheAnswersInFrontAndTheProbesBehind) {
 }
 
 TEST_F(AdjustMeansTest, DefaultsChangeOnlyAfterYes) {
-  aids::DefaultAssociation = L"旧";
+  terms::DefaultAssociation() = L"旧";
   AdjustMeansEntry entry{L"valve", L"", L"新", L"", L"备注"};
   auto presenter = Presenter(entry);
   ui_.answers = {platform::Answer::No, platform::Answer::Yes, platform::Answer::Yes};
   presenter.OnSetDefaultAssociation();
-  EXPECT_EQ(aids::DefaultAssociation, L"旧");
+  EXPECT_EQ(terms::DefaultAssociation(), L"旧");
   EXPECT_EQ(ui_.shown.back().text, L"将默认联想值“ 旧”改为“新” ？");
   presenter.OnSetDefaultAssociation();
-  EXPECT_EQ(aids::DefaultAssociation, L"新");
+  EXPECT_EQ(terms::DefaultAssociation(), L"新");
   presenter.OnSetDefaultOther();
   EXPECT_EQ(ui_.shown.back().text, L"将默认“其它”值“ ”改为“备注” ？");
-  EXPECT_EQ(aids::DefaultOther, L"备注");
+  EXPECT_EQ(terms::DefaultOther(), L"备注");
   entry.association.clear();
   const std::size_t asked = ui_.shown.size();
   presenter.OnSetDefaultAssociation();  // an empty field asks nothing

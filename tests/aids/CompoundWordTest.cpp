@@ -16,6 +16,7 @@
 #include "services/MemoryServices.h"
 #include "memory/TransLocal.h"
 #include "terms/TermsTestSupport.h"
+#include "terms/EntryEditing.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ TEST(CompoundWord, TheDialogOpensWithTheJoinedWordsAndFirstMeanings) {
        {Word(L"check", L"止回"), Word(L"valve", L"阀")}, 0, 1, L"12", L"", L"check valve",
        L"止回阀", CompoundMaker::Popup, false},
   };
-  aids::DefaultAssociation = L"默认联想";
-  aids::DefaultOther = L"默认其它";
+  terms::DefaultAssociation() = L"默认联想";
+  terms::DefaultOther() = L"默认其它";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const aids::AdjustMeansEntry entry =
@@ -82,8 +83,8 @@ TEST(CompoundWord, TheDialogOpensWithTheJoinedWordsAndFirstMeanings) {
     EXPECT_EQ(entry.other, L"默认其它");
     EXPECT_EQ(entry.partOfSpeech, L"");
   }
-  aids::DefaultAssociation.clear();
-  aids::DefaultOther.clear();
+  terms::DefaultAssociation().clear();
+  terms::DefaultOther().clear();
 }
 
 class StoredCompoundTest : public ::testing::Test {

@@ -18,6 +18,8 @@
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
 #include "services/CommandTarget.h"
+#include "services/terms/TermTables.h"
+#include "services/terms/Terms.h"
 
 namespace {
 

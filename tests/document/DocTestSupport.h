@@ -25,7 +25,8 @@
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 #include "richtext/PlainText.h"
-#include "services/TableServices.h"
+#include "services/table/GridCtrl.h"
+#include "services/table/SegmentUpdate.h"
 
 namespace doc_test {
 

@@ -14,8 +14,7 @@
 #include "memory/TransLocal.h"
 #include "richtext/RtfFile.h"
 #include "services/CloudServices.h"
-#include "services/TableServices.h"
-#include "services/TermServices.h"
+#include "services/terms/SentenceTerms.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "services/TableServices.h"
+#include "services/table/EditGrid.h"
+#include "services/table/EditGridView.h"
+#include "services/table/SegmentUpdate.h"
 
 namespace editor_test {
 

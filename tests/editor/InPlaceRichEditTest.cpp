@@ -44,7 +44,7 @@ struct Switches {
     common::TheSettings().inputMethod.enabled.Set(true);
     editor::VisiblePopups = {};
     editor::SetKeyboardActive(false);
-    editor::MeaningKeys = nullptr;
+    editor::SetMeaningKeys(nullptr);
     editor::UseInputAids({});
   }
 };

@@ -6,7 +6,7 @@
 #include "fakes/FakeEditor.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "services/AidsServices.h"
-#include "services/EditorServices.h"
+#include "services/editor/PopupWindow.h"
 #include "services/TargetEditor.h"
 
 namespace {

@@ -77,7 +77,7 @@ struct AidsSwitches {
     common::TheSettings().ribbonStyle = L"11";
     editor::VisiblePopups = {};
     editor::SetKeyboardActive(false);
-    editor::MeaningKeys = nullptr;
+    editor::SetMeaningKeys(nullptr);
     editor::UseInputAids({});
     editor::CompletionEntries = {};
     editor::SetLastActiveEditor(0);

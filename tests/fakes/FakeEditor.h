@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "services/PaneView.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/PopupWindow.h"
+#include "services/editor/Targets.h"
+#include "services/editor/VelumirView.h"
 
 namespace fakes {
 

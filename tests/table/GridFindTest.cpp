@@ -10,6 +10,7 @@
 #include "platform/RecordingUi.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/Protection.h"
+#include "services/table/EditGrid.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 
 #include "platform/RecordingUi.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "services/TableServices.h"
+#include "services/table/EditGrid.h"
+#include "services/table/GridMarks.h"
 #include "support/MarkSpans.h"
 #include "table/GridMarks.h"
 #include "table/GridModel.h"

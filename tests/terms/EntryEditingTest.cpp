@@ -48,7 +48,7 @@ class EntryEditingTest : public terms_test::TermsDocTest {
     document.Sentence().curSource = document.Sentence().curWorkSource = L"check valve body";
   }
   ~EntryEditingTest() override {
-    aids::DefaultAssociation.clear();
+    terms::DefaultAssociation().clear();
   }
   // The dialog records what it opened with and then does what the test says.
   void Dialog(std::function<void(aids::AdjustMeansEntry&)> act) {
@@ -76,7 +76,7 @@ class EntryEditingTest : public terms_test::TermsDocTest {
 };
 
 TEST_F(EntryEditingTest, DownInTheDialogAppliesTheNextUnit) {
-  aids::DefaultAssociation = L"默认";
+  terms::DefaultAssociation() = L"默认";
   Dialog([](aids::AdjustMeansEntry& entry) {
     entry = {L"valve", L"阀门|阀", L"", L"n", L"", 1};
   });

@@ -5,7 +5,7 @@
 #include "TermsTestSupport.h"
 #include "common/CommandId.h"
 #include "editor/VelumirView.h"
-#include "services/EditorServices.h"
+#include "services/editor/InPlaceRichEdit.h"
 #include "terms/TermTables.h"
 
 namespace {

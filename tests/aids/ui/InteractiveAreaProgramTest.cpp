@@ -28,7 +28,6 @@
 #include "dict/IDict.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
-#include "services/EditorServices.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/UnitMirror.h"
 #include "editor/ui/CurSentWindow.h"
@@ -124,9 +123,9 @@ TEST_F(InteractiveAreaProgramTest, HoverClickTwoRightClicksAndOk) {
   ASSERT_FALSE(fluidMeaning.empty());
 
   // Resting on a meaning makes the word the hovered one.
-  aids::LastHoveredWord = -1;
+  aids::SetLastHoveredWord(-1);
   PointAt(area->MeaningRect(fluid));
-  ASSERT_TRUE(WaitFor([&] { return aids::LastHoveredWord == fluid; }));
+  ASSERT_TRUE(WaitFor([&] { return aids::LastHoveredWord() == fluid; }));
   EXPECT_EQ(area->Model().currentWord, fluid);
   EXPECT_EQ(area->Model().hitPart, aids::HitPart::Meaning);
 
@@ -199,9 +198,9 @@ TEST_F(InteractiveAreaProgramTest, AClickedInWordIsTakenBackAndTheEditorCanBeCle
     SCOPED_TRACE(c.name);
     const std::wstring before = Target();
     if (!clicked) {
-      aids::LastHoveredWord = -1;
+      aids::SetLastHoveredWord(-1);
       PointAt(area->MeaningRect(fluid));
-      ASSERT_TRUE(WaitFor([&] { return aids::LastHoveredWord == fluid; }));
+      ASSERT_TRUE(WaitFor([&] { return aids::LastHoveredWord() == fluid; }));
       Xdotool("click 1");
       clicked = true;
     } else {
@@ -370,7 +369,7 @@ TEST_F(InteractiveAreaProgramTest, TheEditorsKeysPickFromTheMeaningPopup) {
   ASSERT_EQ(Xdotool("key 2"), 0);
   ASSERT_TRUE(WaitFor([&] { return count(L"液体") == 1; })) << platform::WideToUtf8(Target());
   EXPECT_FALSE(aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible());
-  EXPECT_EQ(aids::LastHoveredWord, fluid);
+  EXPECT_EQ(aids::LastHoveredWord(), fluid);
   EXPECT_EQ(words[static_cast<std::size_t>(fluid)].extra, L"2");
 
   // Alt+Down twice: the third row, the pop-up shown again over the same word.

@@ -29,7 +29,8 @@
 #include "richtext/Editor.h"
 #include "richtext/PlainText.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
+#include "services/editor/Targets.h"
 // Last: the X headers it brings define names such as None.
 #include "ViewClick.h"
 #include "support/ProgramDocument.h"

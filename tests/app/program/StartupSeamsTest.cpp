@@ -35,7 +35,7 @@
 #include "document/PreTranslate.h"
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
 #include "document/Review.h"
 #include "document/VelumirDoc.h"
 #include "editor/VelumirView.h"

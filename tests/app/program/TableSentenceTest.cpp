@@ -26,7 +26,7 @@
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
 #include "services/CommandItems.h"
-#include "services/EditorServices.h"
+#include "services/editor/CurSent.h"
 #include "support/ProgramDocument.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"

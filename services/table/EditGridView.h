@@ -1,0 +1,24 @@
+// The table view behind the segment grid, as its in-place editors see it.
+#pragma once
+#include <string>
+#include <string_view>
+#include "services/table/SegmentUpdate.h"
+
+namespace table {
+
+// The table view behind the grid.
+class IEditGridView {
+ public:
+  virtual ~IEditGridView() = default;
+  // Writes one row back into the bilingual document (fields: the digits of the texts to write,
+  // "23" match value and target; flag 1 saves the file).
+  virtual SegmentUpdate UpdateSegment(const std::wstring& source, const std::wstring& matchValue,
+                            const std::wstring& target, int row, std::wstring_view fields,
+                            int flag) = 0;
+  // Confirms the row through the grid's confirm step and gives its source and target back;
+  // false when the quality-control prompt stopped it.
+  virtual bool ConfirmCurrentSentence(std::wstring& source, const std::wstring& matchValue,
+                                      std::wstring& target, int row) = 0;
+};
+
+}  // namespace table

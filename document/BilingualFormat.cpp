@@ -68,7 +68,7 @@ bool WriteLayoutInWord(CVelumirDoc& doc, const LayoutCalls& calls) {
   if (folder.empty() && name.empty()) return true;
   // The reference document (or the bilingual one again) is what the title names.
   doc.SetPathName(path, true);
-  doc.currentFilePath = doc.GetPathName();
+  doc.SetCurrentFilePath(doc.GetPathName());
   Client().Frame().SetTitleText(doc.GetPathName());
   return true;
 }
@@ -90,7 +90,7 @@ bool SaveUntitledForLayout(CVelumirDoc& doc) {
 bool SaveAsReference(CVelumirDoc& doc, const std::wstring& reference) {
   if (!doc.OnSaveDocument(reference)) return false;
   doc.SetPathName(reference, true);
-  doc.currentFilePath = doc.GetPathName();
+  doc.SetCurrentFilePath(doc.GetPathName());
   Client().Frame().SetTitleText(doc.GetPathName());
   OpenFileKind = kFileOther;
   return true;
@@ -172,7 +172,7 @@ bool OpenExistingReference(CVelumirDoc& doc) {
     if (!doc.OnOpenDocument(*existing)) return true;
   }
   OpenFileKind = kFileOther;
-  doc.currentFilePath = doc.GetPathName();
+  doc.SetCurrentFilePath(doc.GetPathName());
   Client().Frame().SetTitleText(doc.GetPathName());
   doc.BindProjectToFile(doc.GetPathName());
   return true;
@@ -215,7 +215,7 @@ void CVelumirDoc::OnBilingualFormat() {
     platform::ShowMessage(kNotBilingualRefusal);
     return;
   }
-  if (ribbonCommand) {
+  if (ribbonCommand_) {
     if (!OpenExistingReference(*this)) WriteStackedParagraphLayout(false);
     return;
   }

@@ -163,7 +163,7 @@ void CloudRequests::OnCloudTranslateSentence() {
     ShowTip(kNoSelectionMessage);
     return;
   }
-  doc_.GetASentOrPair(doc_.paragraphMode == 1, true);
+  doc_.GetASentOrPair(doc_.Switches().paragraphMode, true);
   const std::wstring& text = HasObjectPlaceholder(doc_.Sentence().curSourceMasked)
                                  ? doc_.Sentence().curSourceMasked
                                  : doc_.Sentence().curSource;

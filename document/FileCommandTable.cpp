@@ -26,9 +26,9 @@ namespace {
 // Runs work with the document's ribbon flag set, as the called command expects of a button.
 template <typename Work>
 void AsRibbonCommand(CVelumirDoc& doc, Work work) {
-  doc.ribbonCommand = 1;
+  doc.SetRibbonCommand(true);
   work();
-  doc.ribbonCommand = 0;
+  doc.SetRibbonCommand(false);
 }
 
 void EnabledOutsideTableMode(app::CommandState& state) { state.enabled = !TableMode; }
@@ -104,7 +104,7 @@ void NewProject(CVelumirDoc& doc) {
     const std::wstring path = word->GetDocumentPath(folder, name);
     if (folder.empty() && name.empty()) return;
     doc.SetPathName(path, true);
-    doc.currentFilePath = doc.GetPathName();
+    doc.SetCurrentFilePath(doc.GetPathName());
     if (FileKindOf(path) == kFileOther) OpenFileKind = kFileOther;
   } else {
     // A cancelled open leaves the open document, whose project is then created or shown.
@@ -144,7 +144,7 @@ void ReferenceFormat(CVelumirDoc& doc, const RunCommand& runCommand) {
   if (!doc.Serialize(*bilingual, false)) return;
   doc.SetModified(false);
   doc.SetPathName(*bilingual, true);
-  doc.currentFilePath = doc.GetPathName();
+  doc.SetCurrentFilePath(doc.GetPathName());
   OpenFileKind = kFileBilingual;
   Client().Frame().SetTitleText(doc.GetPathName());
   doc.BindProjectToFile(doc.GetPathName());

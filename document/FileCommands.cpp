@@ -93,8 +93,8 @@ void FileNew(CVelumirDoc& doc) {
     if (!word) return;
     word->NewDocument();
     if (TakeWordDocument(doc)) {
-      doc.currentFilePath = doc.GetPathName();
-      if (FileKindOf(doc.currentFilePath) == kFileOther) OpenFileKind = kFileOther;
+      doc.SetCurrentFilePath(doc.GetPathName());
+      if (FileKindOf(doc.CurrentFilePath()) == kFileOther) OpenFileKind = kFileOther;
     }
     return;
   }
@@ -116,7 +116,7 @@ bool AdoptWordDocument(CVelumirDoc& doc, word::IWordFormView& word) {
   if (path.find(L".txt") != std::wstring::npos)
     platform::ShowMessage(kTxtInWordAdvice);
   OpenFileKind = LastMarkerKindOf(path);
-  doc.currentFilePath = path;
+  doc.SetCurrentFilePath(path);
   word.GoToTranslationMark();
   Client().Frame().SetTitleText(path);
   return true;
@@ -254,7 +254,7 @@ void FileSaveAs(CVelumirDoc& doc) {
     word->RunFileSaveAs();
     if (!TakeWordDocument(doc)) return;
     OpenFileKind = LastMarkerKindOf(doc.GetPathName());
-    doc.currentFilePath = doc.GetPathName();
+    doc.SetCurrentFilePath(doc.GetPathName());
     if (OpenFileKind == kFileBilingual) UpdateTargetFromBilingual(doc);
     Client().Frame().SetTitleText(doc.GetPathName());
     return;
@@ -262,7 +262,7 @@ void FileSaveAs(CVelumirDoc& doc) {
   MarkupUnguarded unguarded;
   doc.SaveDocumentAs();
   OpenFileKind = LastMarkerKindOf(doc.GetPathName());
-  doc.currentFilePath = doc.GetPathName();
+  doc.SetCurrentFilePath(doc.GetPathName());
 }
 
 bool UpdateTargetFromBilingual(CVelumirDoc& doc) {
@@ -293,7 +293,7 @@ void CreateProjectFromDocument(CVelumirDoc& doc) {
     platform::CreateFolders(folder);
     if (!doc.OnSaveDocument(untitled)) return;
     doc.SetPathName(untitled, true);
-    doc.currentFilePath = doc.GetPathName();
+    doc.SetCurrentFilePath(doc.GetPathName());
     Client().Frame().SetTitleText(untitled);
   }
   const std::wstring path = doc.GetPathName();

@@ -350,7 +350,7 @@ void CVelumirDoc::NoteProjectFile(const std::wstring& bilingualName) {
   }
   OpenFileKind = FileKindOf(open);
   Client().Frame().SetTitleText(open);
-  currentFilePath = open;
+  currentFilePath_ = open;
 }
 
 void CVelumirDoc::CompleteProject() {

@@ -319,7 +319,7 @@ bool CVelumirDoc::TakeSentenceAtCaret() {
   CycleSetStatus(L"GetASentOrPair");
   if (!GetASentOrPair(sentence_.caretOnPair, true)) return false;
   CaretOnPairCopy = sentence_.caretOnPair;
-  const std::size_t limit = paragraphMode == 1 ? kParagraphLimit : kSentenceLimit;
+  const std::size_t limit = switches_.paragraphMode ? kParagraphLimit : kSentenceLimit;
   if (sentence_.curSource.size() > limit) {
     platform::ShowMessage(L"句子不能超过2001字符！ / 段落不能超过4801字符！");
     return false;
@@ -376,12 +376,12 @@ void CVelumirDoc::ShowExistingTarget() {
 
 void CVelumirDoc::QcExistingPair() {
   if (!common::TheSettings().qcOnConfirm.On() || !links_.qc) return;
-  sentenceQaText.clear();
+  sentenceQaText_.clear();
   std::wstring qaText;
   if (links_.qc->QcCurrentSentence(transLocal_->Entries, sentence_.curTargetMasked, qaText)) {
     if (links_.targets) links_.targets->ShowQaError(qaText);
-    sentenceQaText = qaText;
-    common::ReplaceAllWide(sentenceQaText, L"\n\n", L"\n");
+    sentenceQaText_ = qaText;
+    common::ReplaceAllWide(sentenceQaText_, L"\n\n", L"\n");
   } else if (links_.targets) {
     links_.targets->ShowQaInfo(qaText);
   }
@@ -402,7 +402,7 @@ bool CVelumirDoc::ExistingPairIsTranslated() const {
 
 // A one-unit sentence takes its dictionary translation when word direct is on.
 bool CVelumirDoc::TranslateSingleWord() {
-  if (wordDirect != 1 || transLocal_->Entries.size() != 1 || memory::SentenceUnitList.empty()) {
+  if (!switches_.wordDirect || transLocal_->Entries.size() != 1 || memory::SentenceUnitList.empty()) {
     return false;
   }
   const std::wstring unit = memory::SentenceUnitList.front();
@@ -431,7 +431,7 @@ bool CVelumirDoc::TranslateSingleWord() {
   return true;
 }
 
-std::optional<CVelumirDoc::TmLookup> CVelumirDoc::LookupTm() {
+std::optional<TmLookup> CVelumirDoc::LookupTm() {
   memory::SentLib* library = transLocal_->Library.get();
   if (!library) return std::nullopt;
   sentence_.tmScore = 0.0;
@@ -491,7 +491,7 @@ void CVelumirDoc::ShowMemoryHits() {
                    OfferedRate(hits[0].record, hits[0].score));
   if (common::TheSettings().Ribbon())
     Client().Frame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, sentence_.hit1Rate);
-  const bool onlyBest = matchOnly100 == 1 && sentence_.hit1Rate == L"100";
+  const bool onlyBest = switches_.matchOnly100 && sentence_.hit1Rate == L"100";
   for (int i = 1; i < 3 && !onlyBest; ++i) {
     if (hits[i].record.empty()) continue;
     text += L"\n\n" + HitBlock(hits[i]);

@@ -200,7 +200,7 @@ void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scop
 
   // A source run writes every sentence as an empty pair, so no engine is asked for it.
   while (doc_.TranslateSentenceForBatch(true, bilingual, bilingual) >= 0) {
-    if (doc_.termNew == 1) doc_.StripMatchNoise(sentence_.curWorkSource);
+    if (doc_.Switches().termNew) doc_.StripMatchNoise(sentence_.curWorkSource);
     if (stopAsked()) break;
     // Only a memory hit names an earlier sentence (its number); a one-word sentence that the
     // dictionary translates repeats nothing.
@@ -340,7 +340,7 @@ void CVelumirDoc::KeepSourceRunResult(const std::wstring& path) {
   }
   SetPathName(bilingual, true);
   OpenFileKind = kFileBilingual;
-  currentFilePath = bilingual;
+  currentFilePath_ = bilingual;
   Client().Frame().SetTitleText(bilingual);
 }
 

@@ -128,8 +128,7 @@ std::wstring CVelumirDoc::ProjectFile(std::wstring_view suffix) const {
 }
 
 CVelumirDoc::CVelumirDoc(DocumentLinks links)
-    : newWordCloud(memory::NewWordCloudTranslation),
-      links_(links),
+    : links_(links),
       transLocal_(std::make_unique<memory::TransLocal>()) {
   statisticsMap_.reserve(10001);
   text_.SetProtectionHook(rt::MarkupGuardHook());
@@ -152,12 +151,13 @@ CVelumirDoc::~CVelumirDoc() {
 }
 
 void CVelumirDoc::ReadSettings() {
-  matchOnly100 = settings::ReadNumber(keys::MatchOnly100);
-  termNew = settings::ReadNumber(keys::TermNew);
-  termNewGen = settings::ReadNumber(keys::TermNewAgi);
-  termToGen = settings::ReadNumber(keys::Term2Agi);
-  newWordCloud = true;
-  sentenceQaText.clear();
+  // The ini's 1 is on; the switches' readers took no other value for on.
+  switches_.matchOnly100 = settings::ReadNumber(keys::MatchOnly100) == 1;
+  switches_.termNew = settings::ReadNumber(keys::TermNew) == 1;
+  switches_.termNewGen = settings::ReadNumber(keys::TermNewAgi) == 1;
+  switches_.termToGen = settings::ReadNumber(keys::Term2Agi) == 1;
+  SetNewWordCloud(true);
+  sentenceQaText_.clear();
   common::TheSettings().qcOnConfirm.Load();
   if (links_.qc) links_.qc->LoadQcSettings();
   common::TheSettings().projectType.Load();
@@ -167,6 +167,27 @@ void CVelumirDoc::ReadSettings() {
   CaretOnPairCopy = false;
   ProtectMarkup = 1;
   GridCommandRunning = 0;
+}
+
+bool CVelumirDoc::NewWordCloud() const { return memory::NewWordCloudTranslation; }
+void CVelumirDoc::SetNewWordCloud(bool on) { memory::NewWordCloudTranslation = on; }
+
+namespace {
+bool DocSwitches::*TermSwitchMember(IDocServices::TermSwitch which) {
+  switch (which) {
+    case IDocServices::TermSwitch::New: return &DocSwitches::termNew;
+    case IDocServices::TermSwitch::NewGen: return &DocSwitches::termNewGen;
+    case IDocServices::TermSwitch::ToGen: break;
+  }
+  return &DocSwitches::termToGen;
+}
+}  // namespace
+
+bool CVelumirDoc::TermSwitchOn(TermSwitch which) const {
+  return switches_.*TermSwitchMember(which);
+}
+void CVelumirDoc::SetTermSwitch(TermSwitch which, bool on) {
+  switches_.*TermSwitchMember(which) = on;
 }
 
 void CVelumirDoc::AddCommands() {
@@ -279,7 +300,7 @@ bool CVelumirDoc::OnOpenDocument(const std::wstring& path) {
   if (!Serialize(path, false)) return false;
   ForgetLastDocumentsSentence();
   SetPathName(path, true);
-  currentFilePath = pathName_;
+  currentFilePath_ = pathName_;
   text_.SetModified(false);
   Client().Frame().SetTitleText(pathName_);
   BindOpenedFile(pathName_);
@@ -423,7 +444,7 @@ bool CVelumirDoc::SaveDocumentAs() {
   if (platform::ExtensionOf(path).empty()) path += L".rtf";
   if (!OnSaveDocument(path)) return false;
   SetPathName(path, true);
-  currentFilePath = pathName_;
+  currentFilePath_ = pathName_;
   Client().Frame().SetTitleText(pathName_);
   return true;
 }
@@ -775,7 +796,7 @@ bool CVelumirDoc::CheckTranslatableDocument() {
     return false;
   }
   std::wstring tip(kTipUntitled);
-  if (ribbonCommand == 1) {
+  if (ribbonCommand_) {
     common::ReplaceAllWide(tip, L"原文", L"源语言");
     common::ReplaceAllWide(tip, L"译文", L"目标语言");
   }
@@ -784,7 +805,7 @@ bool CVelumirDoc::CheckTranslatableDocument() {
   platform::CreateFolders(platform::FolderOf(untitled));
   if (!OnSaveDocument(untitled)) return false;
   SetPathName(untitled, true);
-  currentFilePath = pathName_;
+  currentFilePath_ = pathName_;
   return createProject_ && createProject_(untitled, L"_Bil");
 }
 

@@ -55,7 +55,7 @@ void ShowPathInTitle(const CVelumirDoc& doc) { Client().Frame().SetTitleText(doc
 
 // The path the document takes as the file it shows.
 void ShowAsCurrent(CVelumirDoc& doc) {
-  doc.currentFilePath = doc.GetPathName();
+  doc.SetCurrentFilePath(doc.GetPathName());
   ShowPathInTitle(doc);
 }
 
@@ -284,7 +284,7 @@ void ShowTargetOfOtherDocument(CVelumirDoc& doc, const std::wstring& path) {
     if (!doc.OnSaveDocument(*chosen)) return;
     doc.SetPathName(*chosen, true);
   }
-  doc.currentFilePath = doc.GetPathName();
+  doc.SetCurrentFilePath(doc.GetPathName());
   OpenFileKind = kFileTarget;
   ProtectMarkup = 1;
 }
@@ -379,14 +379,14 @@ void ExportInWord(CVelumirDoc& doc) {
   const auto first = TakeWordPath(*word, doc);
   if (!first) return;
   FileSaveAs(doc);
-  doc.currentFilePath = *first;
+  doc.SetCurrentFilePath(*first);
   std::wstring folder, name;
   const std::wstring saved = word->GetDocumentPath(folder, name);
   if (folder.empty() && name.empty()) return;
   doc.SetPathName(saved, true);
   if (saved != *first) {
     OpenFileKind = kFileOther;
-    doc.currentFilePath = saved;
+    doc.SetCurrentFilePath(saved);
   }
 }
 
@@ -394,7 +394,7 @@ void SaveTargetAs(CVelumirDoc& doc, const std::wstring& path) {
   if (const auto chosen = ChooseSavePath(ExportFilters(true), path)) {
     rt::ProtectMarkupOff unprotected;
     if (doc.OnSaveDocument(*chosen)) {
-      doc.currentFilePath = *chosen;
+      doc.SetCurrentFilePath(*chosen);
       Client().Frame().SetTitleText(*chosen);
     }
   }
@@ -416,7 +416,7 @@ void SaveExportedTarget(CVelumirDoc& doc, const std::wstring& target, std::wstri
   }
   if (chosen != target) {
     OpenFileKind = kFileOther;
-    doc.currentFilePath = chosen;
+    doc.SetCurrentFilePath(chosen);
   }
   ProtectMarkup = 0;
   Client().Frame().SetTitleText(chosen);
@@ -471,7 +471,7 @@ void ViewSource(CVelumirDoc& doc) {
                               &word::IWordFormView::ShowSourceFile, L"_Ori."}))
     return;
   GuardForBilingualFile guard;
-  doc.currentFilePath = path;
+  doc.SetCurrentFilePath(path);
   if (ViewHolds(path, L"_Ori.")) {
     OpenFileKind = kFileSource;
   } else if (ViewHolds(path, L"_Tar.")) {
@@ -506,7 +506,7 @@ void BackToBilingual(CVelumirDoc& doc) {
     BackFromProjectFile(doc, path, marker);
   } else if (ViewHolds(path, L"_Bil.")) {
     if (OpenDocumentFile(doc, path)) OpenFileKind = kFileBilingual;
-    doc.currentFilePath = path;
+    doc.SetCurrentFilePath(path);
   } else {
     OtherDocumentToBilingual(doc, path);
   }
@@ -519,7 +519,7 @@ void ViewTarget(CVelumirDoc& doc) {
                               &word::IWordFormView::ShowTargetFile, L"_Tar."}))
     return;
   GuardForBilingualFile guard;
-  doc.currentFilePath = path;
+  doc.SetCurrentFilePath(path);
   if (ViewHolds(path, L"_Tar.")) {
     OpenFileKind = kFileTarget;
     ProtectMarkup = 1;

@@ -115,7 +115,7 @@ int WorkModes::LeaveToRichTextView() {
   doc_.SetModified(false);
   if (path.empty() || !doc_.OnOpenDocument(path)) return 1;
   doc_.SetPathName(path, false);
-  doc_.currentFilePath = doc_.GetPathName();
+  doc_.SetCurrentFilePath(doc_.GetPathName());
   return 1;
 }
 
@@ -137,7 +137,7 @@ int WorkModes::OpenInRichTextView(const std::wstring& path) {
   // Loading writes protected markup.
   MarkupUnguarded unguarded;
   if (!OpenThroughApplication(doc_, path)) return 0;
-  doc_.currentFilePath = doc_.GetPathName();
+  doc_.SetCurrentFilePath(doc_.GetPathName());
   // The keyboard focus only: a mouse capture taken here would never be released.
   doc_.FocusWorkView();
   if (OpenFileKind == kFileBilingual) doc_.RestoreLastPosition();
@@ -156,7 +156,7 @@ int WorkModes::OpenInWordView(const std::wstring& path) {
   doc_.SetPathName(full, true);
   OpenFileKind = LastMarkerKindOf(full);
   if (path.find(L".txt") != std::wstring::npos) platform::ShowMessage(kTxtInWordAdvice);
-  doc_.currentFilePath = full;
+  doc_.SetCurrentFilePath(full);
   Client().Frame().SetTitleText(full);
   return 1;
 }

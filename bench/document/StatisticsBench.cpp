@@ -64,7 +64,7 @@ void RunStatistics(benchmark::State& state, int records) {
       doc.Text().SetText(text);
     }
     doc.SetPathName(bench.Path(L"bench_Ori.rtf"), false);
-    doc.currentFilePath = bench.Path(L"bench_Ori.rtf");
+    doc.SetCurrentFilePath(bench.Path(L"bench_Ori.rtf"));
     doc::ProjectInfoPath = bench.Path(L"bench.vlp");
     std::filesystem::remove(platform::WideToUtf8(bench.Path(L"bench_sat.txt")));
     doc.Text().SetSel(0, 0);

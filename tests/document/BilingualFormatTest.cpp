@@ -63,7 +63,7 @@ TEST_F(BilingualFormatTest, LinePairLayoutGoesBesideOrOverTheBilingualFile) {
     } else {
       EXPECT_EQ(ReadBytes(L"x_Bil.rtf"), bilingual);
       EXPECT_EQ(Doc().GetPathName(), Path(L"x_Ref.rtf"));
-      EXPECT_EQ(Doc().currentFilePath, Path(L"x_Ref.rtf"));
+      EXPECT_EQ(Doc().CurrentFilePath(), Path(L"x_Ref.rtf"));
       EXPECT_EQ(frame_.GetTitleText(), Path(L"x_Ref.rtf"));
       EXPECT_EQ(doc::OpenFileKind, doc::kFileOther);
     }
@@ -149,7 +149,7 @@ TEST_F(BilingualFormatTest, RibbonReferenceCommandOffersTheExistingReferenceFile
     } else {
       EXPECT_EQ(reference, L"Reference as it was.");
     }
-    EXPECT_EQ(Doc().ribbonCommand, 0);
+    EXPECT_FALSE(Doc().RibbonCommand());
   }
 }
 

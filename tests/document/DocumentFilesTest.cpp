@@ -57,7 +57,7 @@ TEST_F(DocumentFilesTest, SaveAndReloadKeepTheMarkupAndItsFormat) {
   EXPECT_TRUE(text.AllHaveEffect(At(L"Gerät"), At(L"Gerät") + 5, rt::cf::Bold));
   EXPECT_FALSE(text.AnyHasEffect(At(L"Rest"), At(L"Rest") + 4, rt::cf::Bold));
   EXPECT_EQ(doc.GetPathName(), Path(L"p_Bil.rtf"));
-  EXPECT_EQ(doc.currentFilePath, Path(L"p_Bil.rtf"));
+  EXPECT_EQ(doc.CurrentFilePath(), Path(L"p_Bil.rtf"));
   EXPECT_FALSE(doc.IsModified());
   // The markup is protected again in the reloaded text.
   Select(mark + 1, mark + 1);
@@ -448,13 +448,13 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   EXPECT_TRUE(common::TheSettings().qcOnConfirm.On());
   EXPECT_EQ(qc_.settingsLoaded, 1);
   EXPECT_TRUE(common::TheSettings().autoPopMatch.On());
-  EXPECT_EQ(Doc().matchOnly100, 1);
-  EXPECT_EQ(Doc().termToGen, 1);
-  EXPECT_EQ(Doc().termNew, 0);
+  EXPECT_TRUE(Doc().Switches().matchOnly100);
+  EXPECT_TRUE(Doc().Switches().termToGen);
+  EXPECT_FALSE(Doc().Switches().termNew);
   EXPECT_EQ(common::TheSettings().projectType.Text(), L"doc");
   EXPECT_FALSE(doc::TableMode);
   EXPECT_EQ(doc::ProtectMarkup, 1);
-  EXPECT_TRUE(Doc().newWordCloud);
+  EXPECT_TRUE(Doc().NewWordCloud());
 
   doc_.reset();
   SetConfig(L"RQX60", L"MatchRate", L"about eighty");

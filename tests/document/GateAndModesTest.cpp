@@ -88,7 +88,7 @@ TEST_F(GateTest, AnUntitledDocumentIsSavedUnderTheProjectsFolderFirst) {
   EXPECT_EQ(ui_.LastText(), kUntitledQuestion);
 
   // From a ribbon command the buttons carry their ribbon names.
-  Doc().ribbonCommand = 1;
+  Doc().SetRibbonCommand(true);
   ui_.answers = {platform::Answer::Yes};
   ASSERT_TRUE(Doc().CheckTranslatableDocument());
   std::wstring ribbonQuestion = kUntitledQuestion;

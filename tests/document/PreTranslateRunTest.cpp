@@ -96,7 +96,7 @@ class PreTranslateRunTest : public doc_test::DocTest {
     SetText(text);
     Doc().SetWorkViews(nullptr, nullptr);
     Doc().SetPathName(Path(L"proj_Bil.rtf"), false);
-    Doc().currentFilePath = Path(L"proj_Bil.rtf");
+    Doc().SetCurrentFilePath(Path(L"proj_Bil.rtf"));
     Select(0, 0);
     ui_.Clear();
   }
@@ -381,8 +381,8 @@ TEST_F(FourSentenceTest, CommandsRefuseOtherFilesAndTheFullTextRunEndsWithItsTip
   EXPECT_EQ(ui_.Texts()[1], L"将段落标记设置为断句符，以便逐段全文翻译吗？");
   EXPECT_EQ(ui_.Texts()[2].substr(0, 11), L"本项目全文预翻译已完成");
   EXPECT_EQ(Doc().Text().Text(), Pair(kExact, L"100", L"甲。"));
-  EXPECT_EQ(Doc().ribbonCommand, 0);
-  EXPECT_EQ(Doc().paragraphMode, 0);
+  EXPECT_FALSE(Doc().RibbonCommand());
+  EXPECT_FALSE(Doc().Switches().paragraphMode);
 
   // Two kinds of engines: choosing again and clearing them all ends the command.
   auto& switches = app::TheApp().cloudSwitches;
@@ -397,7 +397,7 @@ TEST_F(FourSentenceTest, CommandsRefuseOtherFilesAndTheFullTextRunEndsWithItsTip
   Doc().OnCommand(common::cmd::ID_START_TRANS);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{
                              L"选择了两个或以上云翻译引擎（可能导致双倍费用），是否重新选择？"});
-  EXPECT_EQ(Doc().ribbonCommand, 0);
+  EXPECT_FALSE(Doc().RibbonCommand());
   client_.preTransSetting = nullptr;
 }
 
@@ -497,7 +497,7 @@ TEST_F(EngineStepTest, AnswersThroughTheSentenceAndTheRowStep) {
 
 TEST_F(EngineStepTest, RequestsCarryPurposeInstructionsAndTermList) {
   app::TheApp().cloudSwitches.f2Enabled = 1;
-  Doc().termToGen = 1;
+  Doc().SetSwitch(&doc::DocSwitches::termToGen, true);
   Prepare();
   engines_.plugin = {{0, L"甲"}, {0, L"甲"}, {0, L"甲"}};
   Doc().PreTranslateNextSentence(false, true, false);

@@ -228,7 +228,7 @@ TEST_F(ProjectsTest, SilentCreationMakesTheProjectFilesAndOpensTheBilingualFile)
   EXPECT_EQ(doc::ProjectName, L"report");
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
   EXPECT_EQ(Doc().GetPathName(), Path(ProjectFile(L"report_Bil.rtf")));
-  EXPECT_EQ(Doc().currentFilePath, Doc().GetPathName());
+  EXPECT_EQ(Doc().CurrentFilePath(), Doc().GetPathName());
   EXPECT_EQ(frame_.GetStatusText(0), L"ProjectCreated");
   EXPECT_EQ(frame_.GetStatusText(1), L"项目：英中/report");
   EXPECT_EQ(terms_.bound, vlp);
@@ -373,7 +373,7 @@ TEST_F(ProjectsTest, FormingPairsStopsWhenNoPairIsFormed) {
     return formed;
   };
   common::DirectionCode = L"12";
-  EXPECT_TRUE(Doc().FormBilingualPairs(Doc().currentFilePath));
+  EXPECT_TRUE(Doc().FormBilingualPairs(Doc().CurrentFilePath()));
   EXPECT_EQ(steps, 5);  // three pairs, then two steps without one
 }
 

@@ -76,7 +76,7 @@ class SourceStatisticsTest : public doc_test::DocTest {
     SetText(text);
     Doc().SetWorkViews(nullptr, nullptr);
     Doc().SetPathName(Path(name), false);
-    Doc().currentFilePath = Path(name);
+    Doc().SetCurrentFilePath(Path(name));
     Select(0, 0);
     ui_.Clear();
   }
@@ -102,7 +102,7 @@ TEST_F(SourceStatisticsTest, ThreeSentenceSourceRunWritesEveryFileAndKeepsTheBil
   WriteBytes(L"p/proj.ter", Utf16File(L"widget^小部件^^S^\nhousing^旧^^nS^1\n"));
   auto& switches = app::TheApp().cloudSwitches;
   switches.f2Enabled = switches.cloudApiEnabled = 1;
-  Doc().termNew = 1;
+  Doc().SetSwitch(&doc::DocSwitches::termNew, true);
   ui_.answers = {Answer::Yes};  // keep the bilingual format; no _Bil. file yet
 
   Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
@@ -115,7 +115,7 @@ TEST_F(SourceStatisticsTest, ThreeSentenceSourceRunWritesEveryFileAndKeepsTheBil
   ASSERT_TRUE(saved);
   EXPECT_EQ(rt::DocumentToPlainText(*saved), paired);
   EXPECT_EQ(Doc().GetPathName(), Path(L"p/proj_Bil.rtf"));
-  EXPECT_EQ(Doc().currentFilePath, Path(L"p/proj_Bil.rtf"));
+  EXPECT_EQ(Doc().CurrentFilePath(), Path(L"p/proj_Bil.rtf"));
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
 
   // The third sentence repeats the first; the second shares a unit with it (48 %: listed, but

@@ -32,7 +32,7 @@ TEST_F(ViewCommandsTest, ViewTargetWithYesWritesTheBackupAndATargetOnlyFile) {
   EXPECT_EQ(TextOf(L"a_Tar.rtf"), kTargetText);
   EXPECT_EQ(Doc().Text().Text(), kTargetText);
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.rtf"));
-  EXPECT_EQ(Doc().currentFilePath, Path(L"a_Tar.rtf"));
+  EXPECT_EQ(Doc().CurrentFilePath(), Path(L"a_Tar.rtf"));
   EXPECT_EQ(frame_.GetTitleText(), Path(L"a_Tar.rtf"));
   EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
   EXPECT_EQ(doc::ProtectMarkup, 1);
@@ -131,7 +131,7 @@ TEST_F(ViewCommandsTest, ExportWritesTheTargetInTheFormatOfTheChosenName) {
       EXPECT_FALSE(bytes.empty());
       EXPECT_FALSE(bytes.starts_with("{\\rtf")) << "plain text";
       EXPECT_EQ(doc::OpenFileKind, doc::kFileOther);
-      EXPECT_EQ(Doc().currentFilePath, Path(c.chosen));
+      EXPECT_EQ(Doc().CurrentFilePath(), Path(c.chosen));
       EXPECT_EQ(frame_.GetTitleText(), Path(c.chosen));
     }
   }
@@ -258,7 +258,7 @@ TEST_F(ViewCommandsTest, InWordModeTheTargetIsWordsTargetDocument) {
   doc::ProjectInfoPath = Path(L"a.vlp");
   Run(common::cmd::ID_LANGUAGE_TAR);
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.doc"));
-  EXPECT_EQ(Doc().currentFilePath, Path(L"a_Tar.doc"));
+  EXPECT_EQ(Doc().CurrentFilePath(), Path(L"a_Tar.doc"));
   EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
   EXPECT_TRUE(ui_.shown.empty());
 }

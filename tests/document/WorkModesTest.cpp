@@ -110,7 +110,7 @@ TEST_F(WorkModesTest, LeavingReadsTheBilingualFileAgainWithTheAnsweredChanges) {
     EXPECT_EQ(Text(), c.text);
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_EQ(Doc().GetPathName(), Path(L"doc_Bil.rtf"));
-    EXPECT_EQ(Doc().currentFilePath, Path(L"doc_Bil.rtf"));
+    EXPECT_EQ(Doc().CurrentFilePath(), Path(L"doc_Bil.rtf"));
   }
 }
 
@@ -198,7 +198,7 @@ TEST_F(RecentFilesTest, ABilingualFileOpensAtItsLastPositionAndASourceFileAtTheS
   EXPECT_EQ(Text(), L"0123456789 text");
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
   EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{7, 7}));
-  EXPECT_EQ(Doc().currentFilePath, Path(kBilingual));
+  EXPECT_EQ(Doc().CurrentFilePath(), Path(kBilingual));
   EXPECT_EQ(app::TheApp().recentFiles.Entry(0), Path(kBilingual));
   EXPECT_EQ(doc::ProtectMarkup, 1);
   EXPECT_EQ(view_.activateCalls, 1);
@@ -258,7 +258,7 @@ TEST_F(RecentFilesTest, InWordModeWordOpensItAndNamesTheFile) {
   EXPECT_EQ(Doc().GetPathName(), L"/docs/notes_Ori.txt");
   EXPECT_EQ(app::TheApp().recentFiles.Entry(0), L"/docs/notes_Ori.txt");
   EXPECT_EQ(doc::OpenFileKind, doc::kFileSource);
-  EXPECT_EQ(Doc().currentFilePath, L"/docs/notes_Ori.txt");
+  EXPECT_EQ(Doc().CurrentFilePath(), L"/docs/notes_Ori.txt");
   EXPECT_EQ(pane_.GetTitleText(), L"/docs/notes_Ori.txt");
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{doc::kTxtInWordAdvice});
 }

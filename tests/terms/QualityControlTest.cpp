@@ -217,14 +217,14 @@ TEST_F(QualityControlTest, SentenceQcFillsAnEmptyTargetFromThePairAndKeepsTheFin
   const std::wstring finding = L"第1单元的（由词库定义的）术语 \"device\" 的译文（设备）不是首选词（装置）";
   EXPECT_EQ(LastShown(), L"QA-:" + finding + L"\n\n");
   EXPECT_EQ(targets_.qa, finding + L"\n\n");
-  EXPECT_EQ(QcDoc().sentenceQaText, finding + L"\n");
+  EXPECT_EQ(QcDoc().SentenceQaText(), finding + L"\n");
 
   // Table mode checks the plain target and keeps no findings.
   doc::TableMode = true;
   QcDoc().Sentence().curTarget = L"该设备";
   quality_.ShowSentenceQc();
   EXPECT_EQ(LastShown(), L"QA-:" + finding + L"\n\n");
-  EXPECT_EQ(QcDoc().sentenceQaText, L"");
+  EXPECT_EQ(QcDoc().SentenceQaText(), L"");
   QcDoc().Sentence().curTarget = L"该装置";
   quality_.ShowSentenceQc();
   EXPECT_EQ(LastShown(), L"QA+:未发现质量问题");

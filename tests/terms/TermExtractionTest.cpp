@@ -73,7 +73,7 @@ class TermExtractionTest : public terms_test::TermsDocTest {
     document.Links().termsSent = &tables_.Sentence();
     document.Links().cloud = &cloud_;
     document.Links().termMining = &mining_;
-    document.termNew = 1;
+    document.SetSwitch(&doc::DocSwitches::termNew, true);
     for (const auto& [word, value] : std::vector<std::pair<std::wstring, std::wstring>>{
              {L"the", L"这^^art^"},
              {L"The", L"这^^art^"},
@@ -179,7 +179,7 @@ TEST_F(TermExtractionTest, ThreeSentencesGiveTheFrequencyFileTheDictionaryTermAn
 }
 
 TEST_F(TermExtractionTest, WithoutMiningNoCandidateIsCountedAndNoRecordWritten) {
-  Doc().termNew = 0;
+  Doc().SetSwitch(&doc::DocSwitches::termNew, false);
   OpenDocument(kSentence + L" " + kSentence + L" " + kSentence);
   ui_.answers = {Answer::Yes, Answer::Ok, Answer::No};
   Run();
@@ -199,7 +199,7 @@ TEST_F(TermExtractionTest, AStoppedExtractionStillWritesWhatItCounted) {
     WriteBytes(L"proj.ter", "\xFF\xFE");
     std::filesystem::remove(platform::WideToUtf8(Path(L"proj_fop.txt")));
     tables_.Project().OpenTermFile(Path(L"proj.ter"));
-    Doc().termNew = 0;
+    Doc().SetSwitch(&doc::DocSwitches::termNew, false);
     cloud_.onRunStart = [] { doc::LastViewKey = 65; };
     int analysed = 0;
     dict_->normalize = [&](std::wstring s) {

@@ -306,7 +306,7 @@ TEST_F(DocumentDialogsTest, ProjectIsCreatedInTheTypedFolderAfterABlockedOne) {
     Toggle(preForm);  // clears the checks that need the bilingual format
     EXPECT_FALSE(localTm->GetValue());
     Toggle(Find<wxCheckBox>(dialog, 1023));  // paragraph mode at once
-    EXPECT_EQ(Doc().paragraphMode, 1);
+    EXPECT_TRUE(Doc().Switches().paragraphMode);
     Retype(Find(dialog, 1000), blocked);
     RefusedOk(dialog, doc::FolderNotWritableMessage(blocked));
     EXPECT_EQ(TextOf(dialog, 1000), blocked);

@@ -76,8 +76,8 @@ bool TakeWordDocument(CVelumirDoc& doc) {
 
 }  // namespace
 
-MarkupUnguarded::MarkupUnguarded() { ProtectMarkup = 0; }
-MarkupUnguarded::~MarkupUnguarded() { ProtectMarkup = 1; }
+MarkupUnguarded::MarkupUnguarded() { rt::ProtectMarkup = 0; }
+MarkupUnguarded::~MarkupUnguarded() { rt::ProtectMarkup = 1; }
 
 std::wstring ConvertDocToRtf(const std::wstring& path) {
   const std::wstring target =
@@ -137,7 +137,7 @@ void FileOpen(CVelumirDoc& doc) {
 }
 
 bool OpenDroppedFiles(CVelumirDoc& doc, const std::vector<std::wstring>& paths) {
-  if (TableMode) return false;  // as ID_FILE_OPEN, which the table mode disables
+  if (common::TableMode) return false;  // as ID_FILE_OPEN, which the table mode disables
   for (const std::wstring& path : paths) {
     const std::wstring extension = common::ToLowerText(platform::ExtensionOf(path));
     if (extension != L".rtf" && extension != L".doc" && extension != L".docx" &&
@@ -163,8 +163,8 @@ bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path) {
 
 void FileOpenProjectFile(CVelumirDoc& doc) {
   const std::wstring initial =
-      !ProjectLibraryKey.empty()
-          ? ProjectLibraryKey
+      !memory::ProjectLibraryPath.empty()
+          ? memory::ProjectLibraryPath
           : platform::JoinPath(
                 platform::JoinPath(common::ProgramFolder, L"VelumirProjects"),
                 CVelumirDoc::GetDirectionName(common::DirectionCode)) + L"/";
@@ -198,7 +198,7 @@ bool OpenProjectFile(CVelumirDoc& doc, std::wstring path) {
 }
 
 void FileSave(CVelumirDoc& doc) {
-  if (TableMode) {
+  if (common::TableMode) {
     if (auto* grid = doc.Links().gridView) grid->QuerySaveTable();
     return;
   }
@@ -219,7 +219,7 @@ void SaveDocument(CVelumirDoc& doc) {
     return;
   }
   platform::BusyCursor busy;
-  if (TableMode) {
+  if (common::TableMode) {
     if (auto* grid = doc.Links().gridView) grid->QuerySaveTable();
     return;
   }
@@ -236,7 +236,7 @@ void SaveProjectFiles(CVelumirDoc& doc) {
     if (TakeWordDocument(doc) && OpenFileKind == kFileBilingual) UpdateTargetFromBilingual(doc);
     return;
   }
-  if (TableMode) {
+  if (common::TableMode) {
     SaveDocument(doc);
     return;
   }
@@ -266,7 +266,7 @@ void FileSaveAs(CVelumirDoc& doc) {
 }
 
 bool UpdateTargetFromBilingual(CVelumirDoc& doc) {
-  if (TableMode) {
+  if (common::TableMode) {
     platform::ShowMessage(L"请回到双语单栏模式后，再进行此操作。");
     return false;
   }
@@ -305,8 +305,8 @@ void CreateProjectFromDocument(CVelumirDoc& doc) {
 }
 
 void ViewProjectInformation() {
-  if (!ProjectInfoPath.empty() && platform::FindExistingFile(ProjectInfoPath))
-    OpenInTextViewer(ProjectInfoPath);
+  if (!common::ProjectInfoPath.empty() && platform::FindExistingFile(common::ProjectInfoPath))
+    OpenInTextViewer(common::ProjectInfoPath);
   else
     platform::ShowMessage(L"该项目信息文件(.Vlp)不存在");
 }

@@ -172,11 +172,11 @@ void CVelumirDoc::ShowProjectTitle() {
   app::IMainFrame& frame = client.Frame();
   client.ShowKnowledgeBaseName(LibDisplayName.empty() ? GetDirectionName(common::DirectionCode)
                                                       : LibDisplayName);
-  if (ProjectLibraryKey.empty()) {
+  if (memory::ProjectLibraryPath.empty()) {
     frame.SetStatusText(1, L"当前项目：");
     return;
   }
-  const std::wstring folder = platform::FolderOf(ProjectLibraryKey);
+  const std::wstring folder = platform::FolderOf(memory::ProjectLibraryPath);
   const std::wstring above = platform::FolderOf(folder);
   if (folder.empty() || above.empty()) return;
   frame.SetStatusText(1, L"项目：" + platform::FileNameOf(above) + L"/" +

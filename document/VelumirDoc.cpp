@@ -163,9 +163,9 @@ void CVelumirDoc::ReadSettings() {
   common::TheSettings().projectType.Load();
   common::TheSettings().matchRate.Load();
   common::TheSettings().autoPopMatch.Load();
-  TableMode = false;
+  common::TableMode = false;
   CaretOnPairCopy = false;
-  ProtectMarkup = 1;
+  rt::ProtectMarkup = 1;
   GridCommandRunning = 0;
 }
 
@@ -209,7 +209,7 @@ void CVelumirDoc::AddCommands() {
 
 std::wstring CVelumirDoc::DirectionCode() const { return common::DirectionCode; }
 std::vector<std::wstring> CVelumirDoc::UserDelimiters() const { return SentenceDelimiters; }
-std::vector<std::wstring> CVelumirDoc::NonBreakList() const { return NonDelimiters; }
+std::vector<std::wstring> CVelumirDoc::NonBreakList() const { return dict::NspList; }
 
 // ---------------------------------------------------------------- views
 
@@ -310,16 +310,16 @@ bool CVelumirDoc::OnOpenDocument(const std::wstring& path) {
 bool CVelumirDoc::Serialize(const std::wstring& path, bool storing) {
   if (storing) {
     WriteLastPosition();
-    lastSelStart = 0;
+    seg::lastSelStart = 0;
   }
   // The table view holds the rows; the text behind it is written by the table view itself.
-  if (TableMode) return true;
+  if (common::TableMode) return true;
   return storing ? StoreFile(path) : LoadFile(path);
 }
 
 void CVelumirDoc::WriteLastPosition() {
-  if (ProjectInfoPath.empty()) return;
-  settings::WriteNumber(keys::LastPos, static_cast<int>(text_.GetSel().start), ProjectInfoPath);
+  if (common::ProjectInfoPath.empty()) return;
+  settings::WriteNumber(keys::LastPos, static_cast<int>(text_.GetSel().start), common::ProjectInfoPath);
 }
 
 bool CVelumirDoc::LoadFile(const std::wstring& path) {
@@ -452,7 +452,7 @@ bool CVelumirDoc::SaveDocumentAs() {
 bool CVelumirDoc::SaveModified() {
   // In table mode the work is in the table, which writes the file itself; the text behind it
   // is not saved (Serialize leaves it), so the question is the table's.
-  if (TableMode) {
+  if (common::TableMode) {
     table::IMyGridView* grid = Links().gridView;
     return !grid || grid->QueryCloseTable();
   }
@@ -470,12 +470,12 @@ bool CVelumirDoc::SaveModified() {
 void CVelumirDoc::LoadSentenceDelimiters() {
   if (common::DirectionCode.empty()) {
     SentenceDelimiters.clear();
-    NonDelimiters.clear();
+    dict::NspList.clear();
     return;
   }
   const wchar_t language = common::DirectionCode[0];
   LoadDelimiterList(keys::SentenceDelimiters, DefaultDelimiters(language), SentenceDelimiters);
-  LoadDelimiterList(keys::NonDelimiters, DefaultNonDelimiters(language), NonDelimiters);
+  LoadDelimiterList(keys::NonDelimiters, DefaultNonDelimiters(language), dict::NspList);
 }
 
 // ---------------------------------------------------------------- knowledge base and panes
@@ -493,8 +493,8 @@ void CVelumirDoc::ResetCurrentSentence() {
   sentence_.Reset();
   CaretOnPairCopy = false;
   memory::LastMatchResult.Clear();
-  lastSelStart = 0;
-  lastSelEnd = 0;
+  seg::lastSelStart = 0;
+  seg::lastSelEnd = 0;
 }
 
 void CVelumirDoc::ForgetLastDocumentsSentence() {
@@ -516,7 +516,7 @@ void CVelumirDoc::ClearResultPanes() {
     Client().Frame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, rate.Text());
   }
   if (links_.view) links_.view->SetEditedBeforeSentence(false);
-  DictLookupFlag = 0;
+  dict::ReanalysisFlag = 0;
   if (links_.cloud) links_.cloud->ClearLastCloudAnswer();
   if (links_.curSent) links_.curSent->LoadTranslationRtf(L"");
   sentence_.tmTarget.clear();
@@ -680,11 +680,11 @@ bool CVelumirDoc::AcceptPlainSelection() {
   // The selection of the text the mode works on: Word's document in mode "Doc".
   rt::Range sel;
   const std::wstring selected = GetSelectionAndText(sel.start, sel.end);
-  const bool remembered = lastSelStart != 0 || lastSelEnd != 0;
+  const bool remembered = seg::lastSelStart != 0 || seg::lastSelEnd != 0;
   const bool accepted =
       !refusePlainSelectionNow_ && !sentence_.caretOnPair && !CaretOnPairCopy &&
-      (sel.start == lastSelStart || sel.end == lastSelEnd ||
-       (sel.start < lastSelEnd && sel.end > lastSelStart) || (!remembered && sel.start > 0));
+      (sel.start == seg::lastSelStart || sel.end == seg::lastSelEnd ||
+       (sel.start < seg::lastSelEnd && sel.end > seg::lastSelStart) || (!remembered && sel.start > 0));
   if (!accepted) {
     sentence_.selectionRefused = true;
     sentence_.caretOnPair = false;
@@ -694,8 +694,8 @@ bool CVelumirDoc::AcceptPlainSelection() {
   sentence_.curPair.clear();
   sentence_.curWorkPair.clear();
   selectedPairText.clear();
-  lastSelStart = sel.start;
-  lastSelEnd = sel.end;
+  seg::lastSelStart = sel.start;
+  seg::lastSelEnd = sel.end;
   sentence_.caretOnPair = false;
   return true;
 }
@@ -707,8 +707,8 @@ bool CVelumirDoc::TakeSelectedPair(const std::wstring& selection) {
   // The selected pair is the current sentence: the confirm finds it by this range.
   rt::Pos start = 0, end = 0;
   GetSelectionAndText(start, end);
-  lastSelStart = start;
-  lastSelEnd = end;
+  seg::lastSelStart = start;
+  seg::lastSelEnd = end;
   sentence_.curSource = GetPairField(sentence_.curPair, 1);
   sentence_.curWorkSource = sentence_.curSource;
   TakePairFields(sentence_.curWorkPair);
@@ -837,7 +837,7 @@ word::IWordFormView* CVelumirDoc::WordView() const {
 }
 
 void CVelumirDoc::LeaveSegmentMarks() {
-  if (TableMode) return;
+  if (common::TableMode) return;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) word->LeaveCurrentSegment();
   } else if (links_.view) {
@@ -848,7 +848,7 @@ void CVelumirDoc::LeaveSegmentMarks() {
 }
 
 std::wstring CVelumirDoc::GetSelectedText() {
-  if (TableMode) return L"";
+  if (common::TableMode) return L"";
   if (InDocMode()) {
     word::IWordFormView* word = WordView();
     return word ? word->GetSelectedText() : L"";
@@ -857,7 +857,7 @@ std::wstring CVelumirDoc::GetSelectedText() {
 }
 
 std::wstring CVelumirDoc::GetSelectionAndText(rt::Pos& start, rt::Pos& end) {
-  if (TableMode) return L"";
+  if (common::TableMode) return L"";
   if (InDocMode()) {
     word::IWordFormView* word = WordView();
     return word ? word->GetSelectedTextAndRange(start, end) : L"";
@@ -869,7 +869,7 @@ std::wstring CVelumirDoc::GetSelectionAndText(rt::Pos& start, rt::Pos& end) {
 }
 
 void CVelumirDoc::RestoreSelection(rt::Pos start, rt::Pos end) {
-  if (TableMode) return;
+  if (common::TableMode) return;
   if (InDocMode()) {
     word::IWordFormView* word = WordView();
     if (word && !word->WindowText().empty()) word->SetSelectionRange(start, end);
@@ -880,7 +880,7 @@ void CVelumirDoc::RestoreSelection(rt::Pos start, rt::Pos end) {
 }
 
 void CVelumirDoc::MoveCaretToStart() {
-  if (TableMode) return;
+  if (common::TableMode) return;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) word->SetSelectionRange(0, 0);
     return;
@@ -889,7 +889,7 @@ void CVelumirDoc::MoveCaretToStart() {
 }
 
 void CVelumirDoc::SaveWorkingFile(const std::wstring& path) {
-  if (TableMode) return;
+  if (common::TableMode) return;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) word->RunFileSave();
     return;
@@ -898,10 +898,10 @@ void CVelumirDoc::SaveWorkingFile(const std::wstring& path) {
 }
 
 void CVelumirDoc::FindNextSentence(std::wstring& source, std::wstring& pair) {
-  if (TableMode) return;
+  if (common::TableMode) return;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
-      word->FindCurrentSentence(SentenceDelimiters, NonDelimiters, source, pair,
+      word->FindCurrentSentence(SentenceDelimiters, dict::NspList, source, pair,
                                 word::kSentenceLimit);
     }
     return;
@@ -916,15 +916,15 @@ int CVelumirDoc::FindInRichText(std::wstring& source, std::wstring& pair, bool w
 }
 
 void CVelumirDoc::FocusWorkView() {
-  if (TableMode || InDocMode()) return;
+  if (common::TableMode || InDocMode()) return;
   if (links_.view) links_.view->Activate();
 }
 
 int CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf) {
-  if (TableMode) return 0;
+  if (common::TableMode) return 0;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
-      word->FindCurrentSentence(SentenceDelimiters, NonDelimiters, source, pair,
+      word->FindCurrentSentence(SentenceDelimiters, dict::NspList, source, pair,
                                 word::kSentenceLimit);
     }
     // The kinds of the rich-text finder: a sentence, a segment, or nothing.

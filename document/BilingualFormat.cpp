@@ -68,7 +68,7 @@ bool WriteLayoutInWord(CVelumirDoc& doc, const LayoutCalls& calls) {
   if (folder.empty() && name.empty()) return true;
   // The reference document (or the bilingual one again) is what the title names.
   doc.SetPathName(path, true);
-  doc.currentFilePath = doc.GetPathName();
+  doc.SetCurrentFilePath(doc.GetPathName());
   Client().Frame().SetTitleText(doc.GetPathName());
   return true;
 }
@@ -90,7 +90,7 @@ bool SaveUntitledForLayout(CVelumirDoc& doc) {
 bool SaveAsReference(CVelumirDoc& doc, const std::wstring& reference) {
   if (!doc.OnSaveDocument(reference)) return false;
   doc.SetPathName(reference, true);
-  doc.currentFilePath = doc.GetPathName();
+  doc.SetCurrentFilePath(doc.GetPathName());
   Client().Frame().SetTitleText(doc.GetPathName());
   OpenFileKind = kFileOther;
   return true;
@@ -157,7 +157,7 @@ void ExportTmx(CVelumirDoc& doc, memory::CParseFile::Version version) {
 // The ribbon's reference format: an existing reference file of the project may be opened
 // instead; true when the command ends there.
 bool OpenExistingReference(CVelumirDoc& doc) {
-  if (ProjectInfoPath.empty()) return false;
+  if (common::ProjectInfoPath.empty()) return false;
   const std::wstring reference = ProjectFilePath(L"_Ref.rtf");
   const auto existing = reference.empty() ? std::nullopt : platform::FindExistingFile(reference);
   if (!existing) return false;
@@ -172,7 +172,7 @@ bool OpenExistingReference(CVelumirDoc& doc) {
     if (!doc.OnOpenDocument(*existing)) return true;
   }
   OpenFileKind = kFileOther;
-  doc.currentFilePath = doc.GetPathName();
+  doc.SetCurrentFilePath(doc.GetPathName());
   Client().Frame().SetTitleText(doc.GetPathName());
   doc.BindProjectToFile(doc.GetPathName());
   return true;
@@ -202,7 +202,7 @@ std::optional<BilingualLayout> DlgFileTypeSelectPresenter::Chosen() const {
 // ---------------------------------------------------------------- the command
 
 void CVelumirDoc::OnBilingualFormat() {
-  if (TableMode) {
+  if (common::TableMode) {
     platform::ShowMessage(kBackToSingleColumnMessage);
     return;
   }
@@ -215,7 +215,7 @@ void CVelumirDoc::OnBilingualFormat() {
     platform::ShowMessage(kNotBilingualRefusal);
     return;
   }
-  if (ribbonCommand) {
+  if (ribbonCommand_) {
     if (!OpenExistingReference(*this)) WriteStackedParagraphLayout(false);
     return;
   }

@@ -152,7 +152,7 @@ void CloudRequests::CloudTranslateCurrent(unsigned purpose, int value) {
 
 void CloudRequests::OnCloudTranslateSentence() {
   if (!doc_.CheckTranslatableDocument()) return;
-  if (TableMode) {
+  if (common::TableMode) {
     CloudTranslateCurrent(9, TableRowValue());
     Client().Frame().ShowBottomPanes();
     Client().Frame().ShowRightPane();
@@ -164,7 +164,7 @@ void CloudRequests::OnCloudTranslateSentence() {
     ShowTip(kNoSelectionMessage);
     return;
   }
-  doc_.GetASentOrPair(doc_.paragraphMode == 1, true);
+  doc_.GetASentOrPair(doc_.Switches().paragraphMode, true);
   const std::wstring& text = HasObjectPlaceholder(doc_.Sentence().curSourceMasked)
                                  ? doc_.Sentence().curSourceMasked
                                  : doc_.Sentence().curSource;
@@ -178,7 +178,7 @@ void CloudRequests::OnCloudTranslateSentence() {
 }
 
 void CloudRequests::OnTranslateTarget(int purpose) {
-  if (TableMode) {
+  if (common::TableMode) {
     CloudTranslateCurrent(static_cast<unsigned>(purpose), TableRowValue());
     return;
   }
@@ -193,7 +193,7 @@ void CloudRequests::OnTranslateTarget(int purpose) {
 }
 
 void CloudRequests::OnTranslateSource(int purpose) {
-  if (TableMode) {
+  if (common::TableMode) {
     CloudTranslateCurrent(static_cast<unsigned>(purpose), TableRowValue());
     return;
   }
@@ -208,7 +208,7 @@ void CloudRequests::OnTranslateSource(int purpose) {
 }
 
 void CloudRequests::OnReferenceHint(bool target) {
-  if (!TableMode) {
+  if (!common::TableMode) {
     ShowTip(L"将本句原文翻译成右边任选一种文字作为参考。");
   } else if (target) {
     ShowTip(L"也可以右击译文格并在弹出菜单中选择所需文种进行相应操作。");

@@ -5,27 +5,27 @@
 namespace doc {
 
 void ResetDocumentGlobals() {
-  TableMode = false;
+  common::TableMode = false;
   OpenFileKind = kFileOther;
-  ProjectInfoPath.clear();
-  ProjectTermPath.clear();
-  ProjectLibraryKey.clear();
+  common::ProjectInfoPath.clear();
+  common::ProjectTermPath.clear();
+  memory::ProjectLibraryPath.clear();
   ProjectName.clear();
   common::TheSettings().projectType = {};
   LibDisplayName.clear();
   SentenceDelimiters.clear();
-  NonDelimiters.clear();
-  ProtectMarkup = 1;
+  dict::NspList.clear();
+  rt::ProtectMarkup = 1;
   common::TheSettings().qcOnConfirm.Set(false);
   common::TheSettings().autoPopMatch.Set(true);
   GridCommandRunning = 0;
   memory::ResetMemoryState();
-  LastViewKey = 0;
-  DictLookupFlag = 0;
+  common::LastViewKey = 0;
+  dict::ReanalysisFlag = 0;
   CloudCurrentSentenceFlag = 0;
   CaretOnPairCopy = false;
-  lastSelStart = 0;
-  lastSelEnd = 0;
+  seg::lastSelStart = 0;
+  seg::lastSelEnd = 0;
   selectedPairText.clear();
 }
 

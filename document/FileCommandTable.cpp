@@ -26,15 +26,15 @@ namespace {
 // Runs work with the document's ribbon flag set, as the called command expects of a button.
 template <typename Work>
 void AsRibbonCommand(CVelumirDoc& doc, Work work) {
-  doc.ribbonCommand = 1;
+  doc.SetRibbonCommand(true);
   work();
-  doc.ribbonCommand = 0;
+  doc.SetRibbonCommand(false);
 }
 
-void EnabledOutsideTableMode(app::CommandState& state) { state.enabled = !TableMode; }
+void EnabledOutsideTableMode(app::CommandState& state) { state.enabled = !common::TableMode; }
 
 void EnabledForBilingualFile(app::CommandState& state) {
-  state.enabled = OpenFileKind == kFileBilingual && !TableMode;
+  state.enabled = OpenFileKind == kFileBilingual && !common::TableMode;
 }
 
 // The marker of a target or reference file's name ("_Tar." before "_Ref."), else "".
@@ -77,7 +77,7 @@ void FileCommandTable::AddProjectCommands(CVelumirDoc& doc) {
   // file and in table mode.
   auto languageButton = [d](app::CommandState& state) {
     const std::wstring path = d->GetPathName();
-    if (TableMode || path.find(L"_Ref.") != std::wstring::npos ||
+    if (common::TableMode || path.find(L"_Ref.") != std::wstring::npos ||
         path.find(L"_Tar.") != std::wstring::npos)
       state.enabled = false;
   };
@@ -104,7 +104,7 @@ void NewProject(CVelumirDoc& doc) {
     const std::wstring path = word->GetDocumentPath(folder, name);
     if (folder.empty() && name.empty()) return;
     doc.SetPathName(path, true);
-    doc.currentFilePath = doc.GetPathName();
+    doc.SetCurrentFilePath(doc.GetPathName());
     if (FileKindOf(path) == kFileOther) OpenFileKind = kFileOther;
   } else {
     // A cancelled open leaves the open document, whose project is then created or shown.
@@ -144,7 +144,7 @@ void ReferenceFormat(CVelumirDoc& doc, const RunCommand& runCommand) {
   if (!doc.Serialize(*bilingual, false)) return;
   doc.SetModified(false);
   doc.SetPathName(*bilingual, true);
-  doc.currentFilePath = doc.GetPathName();
+  doc.SetCurrentFilePath(doc.GetPathName());
   OpenFileKind = kFileBilingual;
   Client().Frame().SetTitleText(doc.GetPathName());
   doc.BindProjectToFile(doc.GetPathName());

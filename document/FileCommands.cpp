@@ -74,8 +74,8 @@ bool TakeWordDocument(CVelumirDoc& doc) {
 
 }  // namespace
 
-MarkupUnguarded::MarkupUnguarded() { ProtectMarkup = 0; }
-MarkupUnguarded::~MarkupUnguarded() { ProtectMarkup = 1; }
+MarkupUnguarded::MarkupUnguarded() { rt::ProtectMarkup = 0; }
+MarkupUnguarded::~MarkupUnguarded() { rt::ProtectMarkup = 1; }
 
 std::wstring ConvertDocToRtf(const std::wstring& path) {
   const std::wstring target =
@@ -91,8 +91,8 @@ void FileNew(CVelumirDoc& doc) {
     if (!word) return;
     word->NewDocument();
     if (TakeWordDocument(doc)) {
-      doc.currentFilePath = doc.GetPathName();
-      if (FileKindOf(doc.currentFilePath) == kFileOther) OpenFileKind = kFileOther;
+      doc.SetCurrentFilePath(doc.GetPathName());
+      if (FileKindOf(doc.CurrentFilePath()) == kFileOther) OpenFileKind = kFileOther;
     }
     return;
   }
@@ -114,7 +114,7 @@ bool AdoptWordDocument(CVelumirDoc& doc, word::IWordFormView& word) {
   if (path.find(L".txt") != std::wstring::npos)
     platform::ShowMessage(kTxtInWordAdvice);
   OpenFileKind = LastMarkerKindOf(path);
-  doc.currentFilePath = path;
+  doc.SetCurrentFilePath(path);
   word.GoToTranslationMark();
   Client().Frame().SetTitleText(path);
   return true;
@@ -135,7 +135,7 @@ void FileOpen(CVelumirDoc& doc) {
 }
 
 bool OpenDroppedFiles(CVelumirDoc& doc, const std::vector<std::wstring>& paths) {
-  if (TableMode) return false;  // as ID_FILE_OPEN, which the table mode disables
+  if (common::TableMode) return false;  // as ID_FILE_OPEN, which the table mode disables
   for (const std::wstring& path : paths) {
     const std::wstring extension = common::ToLowerText(platform::ExtensionOf(path));
     if (extension != L".rtf" && extension != L".doc" && extension != L".docx" &&
@@ -161,8 +161,8 @@ bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path) {
 
 void FileOpenProjectFile(CVelumirDoc& doc) {
   const std::wstring initial =
-      !ProjectLibraryKey.empty()
-          ? ProjectLibraryKey
+      !memory::ProjectLibraryPath.empty()
+          ? memory::ProjectLibraryPath
           : platform::JoinPath(
                 platform::JoinPath(common::ProgramFolder(), L"VelumirProjects"),
                 CVelumirDoc::GetDirectionName(common::DirectionCode)) + L"/";
@@ -196,7 +196,7 @@ bool OpenProjectFile(CVelumirDoc& doc, std::wstring path) {
 }
 
 void FileSave(CVelumirDoc& doc) {
-  if (TableMode) {
+  if (common::TableMode) {
     if (auto* grid = doc.Links().gridView) grid->QuerySaveTable();
     return;
   }
@@ -217,7 +217,7 @@ void SaveDocument(CVelumirDoc& doc) {
     return;
   }
   platform::BusyCursor busy;
-  if (TableMode) {
+  if (common::TableMode) {
     if (auto* grid = doc.Links().gridView) grid->QuerySaveTable();
     return;
   }
@@ -234,7 +234,7 @@ void SaveProjectFiles(CVelumirDoc& doc) {
     if (TakeWordDocument(doc) && OpenFileKind == kFileBilingual) UpdateTargetFromBilingual(doc);
     return;
   }
-  if (TableMode) {
+  if (common::TableMode) {
     SaveDocument(doc);
     return;
   }
@@ -252,7 +252,7 @@ void FileSaveAs(CVelumirDoc& doc) {
     word->RunFileSaveAs();
     if (!TakeWordDocument(doc)) return;
     OpenFileKind = LastMarkerKindOf(doc.GetPathName());
-    doc.currentFilePath = doc.GetPathName();
+    doc.SetCurrentFilePath(doc.GetPathName());
     if (OpenFileKind == kFileBilingual) UpdateTargetFromBilingual(doc);
     Client().Frame().SetTitleText(doc.GetPathName());
     return;
@@ -260,11 +260,11 @@ void FileSaveAs(CVelumirDoc& doc) {
   MarkupUnguarded unguarded;
   doc.SaveDocumentAs();
   OpenFileKind = LastMarkerKindOf(doc.GetPathName());
-  doc.currentFilePath = doc.GetPathName();
+  doc.SetCurrentFilePath(doc.GetPathName());
 }
 
 bool UpdateTargetFromBilingual(CVelumirDoc& doc) {
-  if (TableMode) {
+  if (common::TableMode) {
     platform::ShowMessage(L"请回到双语单栏模式后，再进行此操作。");
     return false;
   }
@@ -291,7 +291,7 @@ void CreateProjectFromDocument(CVelumirDoc& doc) {
     platform::CreateFolders(folder);
     if (!doc.OnSaveDocument(untitled)) return;
     doc.SetPathName(untitled, true);
-    doc.currentFilePath = doc.GetPathName();
+    doc.SetCurrentFilePath(doc.GetPathName());
     Client().Frame().SetTitleText(untitled);
   }
   const std::wstring path = doc.GetPathName();
@@ -303,8 +303,8 @@ void CreateProjectFromDocument(CVelumirDoc& doc) {
 }
 
 void ViewProjectInformation() {
-  if (!ProjectInfoPath.empty() && platform::FindExistingFile(ProjectInfoPath))
-    OpenInTextViewer(ProjectInfoPath);
+  if (!common::ProjectInfoPath.empty() && platform::FindExistingFile(common::ProjectInfoPath))
+    OpenInTextViewer(common::ProjectInfoPath);
   else
     platform::ShowMessage(L"该项目信息文件(.Vlp)不存在");
 }

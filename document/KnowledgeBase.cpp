@@ -105,20 +105,20 @@ bool CVelumirDoc::OpenKnowledge(const std::wstring& indexPath, const std::wstrin
 
 bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,
                                         const std::wstring& exeFileName) {
-  knowledgeBasePath = settings::ReadText(keys::Lib);
+  knowledgeBasePath_ = settings::ReadText(keys::Lib);
   common::DirectionCode = settings::ReadText(keys::S2T);
   auto applyDefault = [&] {
-    EditionDefault(programFolder, exeFileName, knowledgeBasePath);
+    EditionDefault(programFolder, exeFileName, knowledgeBasePath_);
     common::DirectionCode = L"12";
-    settings::WriteText(keys::Lib, knowledgeBasePath);
+    settings::WriteText(keys::Lib, knowledgeBasePath_);
     settings::WriteText(keys::S2T, common::DirectionCode);
   };
-  if (knowledgeBasePath.empty()) applyDefault();
+  if (knowledgeBasePath_.empty()) applyDefault();
   std::wstring libName;
-  if (!OpenKnowledge(knowledgeBasePath, common::DirectionCode, libName)) {
+  if (!OpenKnowledge(knowledgeBasePath_, common::DirectionCode, libName)) {
     Inform(kLastOpenFailed);
     applyDefault();
-    if (!OpenKnowledge(knowledgeBasePath, common::DirectionCode, libName)) Inform(kBuiltInFailed);
+    if (!OpenKnowledge(knowledgeBasePath_, common::DirectionCode, libName)) Inform(kBuiltInFailed);
   }
   LoadSentenceDelimiters();
   LibDisplayName = libName;
@@ -129,15 +129,15 @@ bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,
 
 bool CVelumirDoc::OpenKnowledgeBaseFile(const std::wstring& direction,
                                         const std::wstring& indexPath) {
-  knowledgeBasePath = settings::ReadText(keys::Lib);
-  if (!indexPath.empty() && knowledgeBasePath == indexPath) {
+  knowledgeBasePath_ = settings::ReadText(keys::Lib);
+  if (!indexPath.empty() && knowledgeBasePath_ == indexPath) {
     platform::ShowMessage(L"该知识库已打开!");
     return true;
   }
   std::wstring libName;
   if (OpenKnowledge(indexPath, direction, libName)) {
     common::DirectionCode = direction;
-    knowledgeBasePath = indexPath;
+    knowledgeBasePath_ = indexPath;
     RememberKnowledgeBase(direction, libName, indexPath);
     LoadSentenceDelimiters();
     return true;
@@ -157,7 +157,7 @@ void CVelumirDoc::RememberKnowledgeBase(const std::wstring& direction,
   LibDisplayName = displayName.empty() ? GetDirectionName(direction) + L"方向" : displayName;
   ShowProjectTitle();
   Client().Frame().UpdateLanguageButtons(direction);
-  knowledgeBasePath = indexPath;
+  knowledgeBasePath_ = indexPath;
   if (indexPath.size() > 500) {
     platform::ShowMessage(L"知识库路径名太长，不能正确记忆");
     return;
@@ -171,11 +171,11 @@ void CVelumirDoc::ShowProjectTitle() {
   app::IMainFrame& frame = client.Frame();
   client.ShowKnowledgeBaseName(LibDisplayName.empty() ? GetDirectionName(common::DirectionCode)
                                                       : LibDisplayName);
-  if (ProjectLibraryKey.empty()) {
+  if (memory::ProjectLibraryPath.empty()) {
     frame.SetStatusText(1, L"当前项目：");
     return;
   }
-  const std::wstring folder = platform::FolderOf(ProjectLibraryKey);
+  const std::wstring folder = platform::FolderOf(memory::ProjectLibraryPath);
   const std::wstring above = platform::FolderOf(folder);
   if (folder.empty() || above.empty()) return;
   frame.SetStatusText(1, L"项目：" + platform::FileNameOf(above) + L"/" +
@@ -199,7 +199,7 @@ void CVelumirDoc::OnSelectKnowledgeBase() {
     return;
   }
   if (OpenKnowledgeBaseFile(dialog.form.direction, IndexPathOf(dialog.form)))
-    Inform(ribbonCommand ? L"翻译方向（知识库）已配置好。" : L"选用的知识库已经成功打开。");
+    Inform(ribbonCommand_ ? L"翻译方向（知识库）已配置好。" : L"选用的知识库已经成功打开。");
   if (platform::ShowMessage(L"翻译方向改变了，是否在文章中插入相应的引导语？", L"VELUMIR",
                             platform::Buttons::YesNo,
                             platform::Icon::Question) == platform::Answer::Yes) {
@@ -211,7 +211,7 @@ void CVelumirDoc::OnSelectKnowledgeBase() {
 // ---- information
 
 std::wstring CVelumirDoc::InformationFilePath() const {
-  std::wstring path = knowledgeBasePath;
+  std::wstring path = knowledgeBasePath_;
   if (common::ToLowerText(platform::ExtensionOf(path)) == L".idx")
     path.replace(path.size() - 4, 4, L".Kxd");
   return path;
@@ -266,7 +266,7 @@ bool CVelumirDoc::CreateKnowledgeBase(const std::wstring& direction, bool openAt
       return false;
     }
     common::DirectionCode = form.direction;
-    knowledgeBasePath = indexPath;
+    knowledgeBasePath_ = indexPath;
     RememberKnowledgeBase(common::DirectionCode, libName, indexPath);
     LoadSentenceDelimiters();
     Inform(success);

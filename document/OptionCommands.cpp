@@ -9,6 +9,7 @@
 #include "document/OptionsDialog.h"
 #include "document/ProjectDialogs.h"
 #include "document/VelumirDoc.h"
+#include "memory/MemoryState.h"
 #include "services/CommandTarget.h"
 #include "services/DocumentClient.h"
 #include "services/MainFrame.h"
@@ -41,14 +42,14 @@ void CVelumirDoc::AddOptionCommands() {
   toggle(cmd::ID_MATCH_TMPLUS, &CycleOptions::ToggleTmPlus, CheckedBy(common::TheSettings().tmPlus));
   toggle(cmd::ID_MATCH_TMPLUSPLUS, &CycleOptions::ToggleTmPlusPlus,
          CheckedBy(common::TheSettings().tmPlusPlus));
-  toggle(cmd::ID_MATCH_ONLY100, &CycleOptions::ToggleMatchOnly100, CheckedBy(matchOnly100));
-  toggle(cmd::ID_CHECK_PARAGRAPH, &CycleOptions::ToggleParagraphMode, CheckedBy(paragraphMode));
+  toggle(cmd::ID_MATCH_ONLY100, &CycleOptions::ToggleMatchOnly100, CheckedBy(switches_.matchOnly100));
+  toggle(cmd::ID_CHECK_PARAGRAPH, &CycleOptions::ToggleParagraphMode, CheckedBy(switches_.paragraphMode));
   toggle(cmd::ID_SENT_END_SWITCH, &CycleOptions::ToggleCustomDelimiters,
-         CheckedBy(customDelimiters));
+         CheckedBy(switches_.customDelimiters));
   toggle(cmd::ID_SENT_END_NO_SWITCH, &CycleOptions::ToggleNonDelimiters,
-         CheckedBy(useNonDelimiters));
-  toggle(cmd::IDC_PRETRANS_AUNIT, &CycleOptions::ToggleWordDirect, CheckedBy(wordDirect));
-  toggle(cmd::ID_CLOUD_NEWWORDS, &CycleOptions::ToggleNewWordCloud, CheckedBy(newWordCloud));
+         CheckedBy(switches_.useNonDelimiters));
+  toggle(cmd::IDC_PRETRANS_AUNIT, &CycleOptions::ToggleWordDirect, CheckedBy(switches_.wordDirect));
+  toggle(cmd::ID_CLOUD_NEWWORDS, &CycleOptions::ToggleNewWordCloud, CheckedBy(memory::NewWordCloudTranslation()));
   commands_.Add(cmd::ID_COMBO_MATCHFACTOR, [this] {
     CycleOptions(*this).SetMatchRate(Client().Frame().FormatBoxText(cmd::ID_COMBO_MATCHFACTOR));
   });
@@ -60,16 +61,16 @@ void CVelumirDoc::AddOptionCommands() {
 }
 
 void CVelumirDoc::OnTranslateCurrentParagraph() {
-  if (paragraphMode) {
+  if (switches_.paragraphMode) {
     OnTranslateCurrentSentence();
     return;
   }
   // The paragraph is one sentence for this translation only.
   struct ParagraphForOnce {
-    int& mode;
-    explicit ParagraphForOnce(int& m) : mode(m) { mode = 1; }
-    ~ParagraphForOnce() { mode = 0; }
-  } once(paragraphMode);
+    bool& mode;
+    explicit ParagraphForOnce(bool& m) : mode(m) { mode = true; }
+    ~ParagraphForOnce() { mode = false; }
+  } once(switches_.paragraphMode);
   OnTranslateCurrentSentence();
 }
 

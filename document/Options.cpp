@@ -13,10 +13,11 @@ namespace keys = common::settings::keys;
 
 namespace {
 
-// Flips a 0/1 switch and writes it under key.
-void Flip(int& value, const settings::Key& key) {
-  value = value ? 0 : 1;
-  settings::WriteSwitch(key, value != 0);
+// Flips a switch of the document and writes it under key.
+void Flip(CVelumirDoc& doc, bool DocSwitches::*which, const settings::Key& key) {
+  const bool on = !(doc.Switches().*which);
+  doc.SetSwitch(which, on);
+  settings::WriteSwitch(key, on);
 }
 
 // The local memory switched on for TM+ and VU++: [LIB] TM is written, [PRETRANS] LOCALTM keeps
@@ -56,7 +57,7 @@ void CycleOptions::ToggleTmPlusPlus() {
   }
 }
 
-void CycleOptions::ToggleMatchOnly100() { Flip(doc_.matchOnly100, keys::MatchOnly100); }
+void CycleOptions::ToggleMatchOnly100() { Flip(doc_, &DocSwitches::matchOnly100, keys::MatchOnly100); }
 
 void CycleOptions::SetMatchRate(const std::wstring& text) {
   if (!common::TheSettings().Ribbon()) return;
@@ -64,18 +65,24 @@ void CycleOptions::SetMatchRate(const std::wstring& text) {
 }
 
 void CycleOptions::ToggleParagraphMode() {
-  doc_.paragraphMode = doc_.paragraphMode ? 0 : 1;
-  if (doc_.paragraphMode) doc_.customDelimiters = 0;
+  const bool on = !doc_.Switches().paragraphMode;
+  doc_.SetSwitch(&DocSwitches::paragraphMode, on);
+  if (on) doc_.SetSwitch(&DocSwitches::customDelimiters, false);
 }
 
 void CycleOptions::ToggleCustomDelimiters() {
-  doc_.customDelimiters = doc_.customDelimiters ? 0 : 1;
-  if (doc_.customDelimiters) doc_.paragraphMode = 0;
+  const bool on = !doc_.Switches().customDelimiters;
+  doc_.SetSwitch(&DocSwitches::customDelimiters, on);
+  if (on) doc_.SetSwitch(&DocSwitches::paragraphMode, false);
 }
 
-void CycleOptions::ToggleNonDelimiters() { doc_.useNonDelimiters = doc_.useNonDelimiters ? 0 : 1; }
-void CycleOptions::ToggleWordDirect() { doc_.wordDirect = doc_.wordDirect ? 0 : 1; }
-void CycleOptions::ToggleNewWordCloud() { doc_.newWordCloud = !doc_.newWordCloud; }
+void CycleOptions::ToggleNonDelimiters() {
+  doc_.SetSwitch(&DocSwitches::useNonDelimiters, !doc_.Switches().useNonDelimiters);
+}
+void CycleOptions::ToggleWordDirect() {
+  doc_.SetSwitch(&DocSwitches::wordDirect, !doc_.Switches().wordDirect);
+}
+void CycleOptions::ToggleNewWordCloud() { doc_.SetNewWordCloud(!doc_.NewWordCloud()); }
 
 void CycleOptions::ToggleLineBreakDelimiter() {
   common::TheSettings().lineBreakDelimiter.Toggle();

@@ -25,7 +25,9 @@ void RunPreTransSettingBox(CVelumirDoc* document, int box, PreTransSettingForm& 
   cloud::ICloudServices* cloud = document->Links().cloud;
   switch (box) {
     case prebox::kLocalTm: document->ToggleLocalTmPriority(); break;
-    case prebox::kWordDirect: document->wordDirect = form.wordDirect ? 1 : 0; break;
+    case prebox::kWordDirect:
+      document->SetSwitch(&DocSwitches::wordDirect, form.wordDirect);
+      break;
     case prebox::kF2: if (cloud) cloud->ToggleF2Translation(); break;
     case prebox::kF2Term: if (cloud) cloud->ToggleF2Term(); break;
     case prebox::kGiftTraffic: if (cloud) cloud->ToggleGiftTraffic(); break;

@@ -102,7 +102,7 @@ void RunSleep(int milliseconds) { Sleeper()(milliseconds); }
 void ShowPreTranslationSettings(CVelumirDoc* document) {
   app::CloudSwitches& cloud = Client().App().cloudSwitches;
   PreTransSettingForm form;
-  form.wordDirect = document && document->wordDirect == 1;
+  form.wordDirect = document && document->Switches().wordDirect;
   form.localTm = common::TheSettings().localTmFirst.On();
   form.f2 = cloud.f2Enabled != 0;
   form.f2Term = cloud.f2TermEnabled != 0;
@@ -118,7 +118,7 @@ void ShowPreTranslationSettings(CVelumirDoc* document) {
   common::settings::WriteNumber(keys::F2, cloud.f2Enabled);
   common::settings::WriteNumber(keys::F2Term, cloud.f2Enabled ? cloud.f2TermEnabled : 0);
   common::TheSettings().localTmFirst.Put(form.localTm);
-  if (document) document->wordDirect = form.wordDirect ? 1 : 0;
+  if (document) document->SetSwitch(&DocSwitches::wordDirect, form.wordDirect);
 }
 
 void CVelumirDoc::ToggleLocalTmPriority() {

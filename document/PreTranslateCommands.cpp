@@ -38,7 +38,7 @@ bool AccountEnginesOn() { return RunsSwitches().cloudApiEnabled || RunsSwitches(
 
 PreTranslateRun CVelumirDoc::MakePreTranslateRun(bool localFirst, bool useF2, bool useCloud) {
   return PreTranslateRun(*this, OpenSentenceLibrary(), DictionaryMember(),
-                         {localFirst, useF2, useCloud, termNew == 1});
+                         {localFirst, useF2, useCloud, switches_.termNew});
 }
 
 int CVelumirDoc::PreTranslateDocument(const std::wstring& path, bool localFirst, bool useF2,
@@ -65,7 +65,7 @@ int CVelumirDoc::ContinuePreTranslateTable(const std::wstring& path, bool localF
 }
 
 void CVelumirDoc::MineNewTerms() {
-  if (termNew != 1 || !links_.termMining || common::DirectionCode.empty()) return;
+  if (!switches_.termNew || !links_.termMining || common::DirectionCode.empty()) return;
   if (common::DirectionCode[0] == L'1') links_.termMining->MineNewTermsEnglish();
   if (common::DirectionCode[0] == L'2') links_.termMining->MineNewTermsChinese();
 }
@@ -80,11 +80,11 @@ using TableRun = int (CVelumirDoc::*)(const std::wstring&, bool, bool, bool);
 void RunPreTranslateCommand(CVelumirDoc& doc, TableRun tableRun, TableRun textRun) {
   const bool local = common::TheSettings().localTmFirst.On();
   const bool f2 = RunsSwitches().f2Enabled != 0;
-  if (TableMode) {
+  if (common::TableMode) {
     table::IGridCtrl* grid = doc.Links().gridView ? doc.Links().gridView->Grid() : nullptr;
     if (!grid) return;
     const int row = std::max(1, grid->CurrentRow());
-    (doc.*tableRun)(doc.currentFilePath, local, f2, AccountEnginesOn());
+    (doc.*tableRun)(doc.CurrentFilePath(), local, f2, AccountEnginesOn());
     grid->SetCurrentRow(row);
     return;
   }
@@ -93,7 +93,7 @@ void RunPreTranslateCommand(CVelumirDoc& doc, TableRun tableRun, TableRun textRu
                           platform::Icon::Information);
     return;
   }
-  (doc.*textRun)(doc.currentFilePath, local, f2, AccountEnginesOn());
+  (doc.*textRun)(doc.CurrentFilePath(), local, f2, AccountEnginesOn());
 }
 
 // The F2 engine, the selected account engines and the gift traffic.
@@ -119,9 +119,9 @@ bool SettleEngines(CVelumirDoc& doc) {
   int kinds = SelectedEngineKinds();
   if (kinds == 0) {
     if (Ask(L"未选择云翻译引擎，是否选择？", kRunsTip)) {
-      doc.ribbonCommand = 1;
+      doc.SetRibbonCommand(true);
       ShowPreTranslationSettings(&doc);
-      doc.ribbonCommand = 0;
+      doc.SetRibbonCommand(false);
       if (SelectedEngineKinds() == 0) return false;
     }
   } else if (kinds > 1) {
@@ -145,26 +145,26 @@ void CVelumirDoc::OnContinuousPreTranslate() {
 }
 
 void CVelumirDoc::OnFullTextPreTranslate() {
-  if (TableMode) return;
-  ribbonCommand = 1;
+  if (common::TableMode) return;
+  ribbonCommand_ = true;
   const bool go = SettleEngines(*this);
   int result = 0;
   const auto run = [&] {
-    result = PreTranslateDocument(currentFilePath, common::TheSettings().localTmFirst.On(),
+    result = PreTranslateDocument(currentFilePath_, common::TheSettings().localTmFirst.On(),
                                   RunsSwitches().f2Enabled != 0, AccountEnginesOn());
   };
   if (go) {
-    if (paragraphMode == 1) {
+    if (switches_.paragraphMode) {
       run();
     } else if (Ask(L"将段落标记设置为断句符，以便逐段全文翻译吗？", L"VELUMIR")) {
-      paragraphMode = 1;
+      switches_.paragraphMode = true;
       run();
-      paragraphMode = 0;
+      switches_.paragraphMode = false;
     } else {
       run();
     }
   }
-  ribbonCommand = 0;
+  ribbonCommand_ = false;
   if (result != 1) return;
   platform::ShowMessage(
       L"本项目全文预翻译已完成，目前显示的双语文件为系统规定的格式；\n"
@@ -182,7 +182,7 @@ void CVelumirDoc::AddPreTranslateCommands() {
   commands_.Add(cmd::ID_START_TRANS, [this] { OnFullTextPreTranslate(); },
                 [this](app::CommandState& state) {
                   const std::wstring path = GetPathName();
-                  state.enabled = !TableMode && path.find(L"_Ref.") == std::wstring::npos &&
+                  state.enabled = !common::TableMode && path.find(L"_Ref.") == std::wstring::npos &&
                                   path.find(L"_Tar.") == std::wstring::npos;
                 });
 }

@@ -25,21 +25,21 @@
 
 namespace doc {
 
-// The common start and end of every run: wait cursor, BatchRunActive, the engine check and
+// The common start and end of every run: wait cursor, memory::BatchRun, the engine check and
 // the cloud prompt at the start; a progress window that can be cancelled; the stop test.
 class PreTranslateRun::Scope {
  public:
   Scope(CVelumirDoc& doc, int progressStart) {
     platform::GetUi().SetBusy(true);
-    BatchRunActive = true;
-    RunProgress = progressStart;
+    memory::BatchRun = true;
+    memory::StatisticsSentenceNumber = progressStart;
     doc.CheckSingleEngineSelection();
     if (cloud::ICloudServices* cloud = doc.Links().cloud) cloud->HandleCloudTranslationFailure(L"", 0);
     watch_ = std::make_unique<RunWatch>(L"全文预翻译");
   }
   ~Scope() {
     watch_.reset();
-    BatchRunActive = false;
+    memory::BatchRun = false;
     platform::GetUi().SetBusy(false);
   }
   Scope(const Scope&) = delete;
@@ -77,7 +77,7 @@ void CountLocal(PreTranslateCounts& counts, int matchValue, int words) {
 }
 
 int WriteRecordOrSay(const PreTranslateCounts& counts, bool blank70, bool blank60) {
-  if (WritePreTranslateRecord(ProjectInfoPath, counts.RecordText(blank70, blank60))) return 1;
+  if (WritePreTranslateRecord(common::ProjectInfoPath, counts.RecordText(blank70, blank60))) return 1;
   platform::ShowMessage(L"无法创建_PreTrans.txt文件！");
   return 0;
 }
@@ -120,7 +120,7 @@ void PreTranslateRun::SaveTermsAndUserEntries() {
 // ---------------------------------------------------------------- rich-text and Word runs
 
 int PreTranslateRun::TextFromStart(const std::wstring& path) {
-  if (TableMode || !doc_.CheckTranslatableDocument()) return 0;
+  if (common::TableMode || !doc_.CheckTranslatableDocument()) return 0;
   doc_.LeaveSegmentMarks();
   doc_.MoveCaretToStart();
   Scope run(doc_, -1);
@@ -144,12 +144,12 @@ int PreTranslateRun::TextFromStart(const std::wstring& path) {
         break;
       case kStepLocal:
         CountLocal(counts, sentence_.batchMatchValue, words);
-        ++RunProgress;
+        ++memory::StatisticsSentenceNumber;
         WriteAndKeep(true);
         ++counts.untranslatedCount;
         break;
       case kStepEngine:
-        ++RunProgress;
+        ++memory::StatisticsSentenceNumber;
         WriteAndKeep(true);
         ++counts.untranslatedCount;
         counts.untranslatedWords += words;
@@ -159,7 +159,7 @@ int PreTranslateRun::TextFromStart(const std::wstring& path) {
           leave = true;
           break;
         }
-        ++RunProgress;
+        ++memory::StatisticsSentenceNumber;
         WriteAndKeep(false);
         ++counts.untranslatedCount;
         counts.untranslatedWords += words;
@@ -185,7 +185,7 @@ int PreTranslateRun::TextFromStart(const std::wstring& path) {
   SaveTermsAndUserEntries();
   doc_.SaveWorkingFile(path);
   doc_.MoveCaretToStart();
-  if (library_) library_->SaveProjectLibrary(ProjectInfoPath);
+  if (library_) library_->SaveProjectLibrary(common::ProjectInfoPath);
   doc_.MineNewTerms();
   const float threshold = common::TheSettings().matchRate.Threshold();
   const int written = WriteRecordOrSay(counts, threshold > 0.7f, threshold > 0.6f);
@@ -193,7 +193,7 @@ int PreTranslateRun::TextFromStart(const std::wstring& path) {
 }
 
 int PreTranslateRun::TextFromCaret(const std::wstring& path) {
-  if (TableMode || !doc_.CheckTranslatableDocument()) return 0;
+  if (common::TableMode || !doc_.CheckTranslatableDocument()) return 0;
   doc_.LeaveSegmentMarks();
   Scope run(doc_, -1);
   const auto percent = [this] { return CaretPercent(text_); };
@@ -205,7 +205,7 @@ int PreTranslateRun::TextFromCaret(const std::wstring& path) {
     if (result == kStepNoResult) {
       doc_.WritePairTarget(L" ");
     } else if (result == kStepLocal || result == kStepEngine) {
-      ++RunProgress;
+      ++memory::StatisticsSentenceNumber;
       WriteAndKeep(true);
     } else if (result == kStepEngineFailed && run.PauseAndTest(percent())) {
       break;
@@ -219,7 +219,7 @@ int PreTranslateRun::TextFromCaret(const std::wstring& path) {
   doc_.SaveWorkingFile(path);
   if (library_) {
     library_->SaveProjectLibrary(path);
-    library_->SaveProjectLibrary(ProjectInfoPath);
+    library_->SaveProjectLibrary(common::ProjectInfoPath);
   }
   return run.interrupted ? 0 : 1;
 }
@@ -244,7 +244,7 @@ bool PreTranslateRun::CountRow(Scope& run, int result, bool whole, int percent) 
         CountLocal(counts, sentence_.batchMatchValue, words);
       else
         counts.untranslatedWords += words;
-      ++RunProgress;
+      ++memory::StatisticsSentenceNumber;
       if (library_ && !sentence_.batchTarget.empty())
         library_->AddProjectPair(sentence_.curUnits, sentence_.batchMatchField,
                                  sentence_.batchTarget);
@@ -274,7 +274,7 @@ void PreTranslateRun::WalkRows(Scope& run, int first, bool whole) {
 
 int PreTranslateRun::RowsFromStart() {
   table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr;
-  if (!TableMode || !grid) return 0;
+  if (!common::TableMode || !grid) return 0;
   Scope run(doc_, 0);
   WalkRows(run, 1, true);
   const std::wstring file = gridView_->BilingualPath();
@@ -283,18 +283,18 @@ int PreTranslateRun::RowsFromStart() {
   } else {
     gridView_->WriteDocumentFile(file);
   }
-  if (library_) library_->SaveProjectLibrary(ProjectInfoPath);
+  if (library_) library_->SaveProjectLibrary(common::ProjectInfoPath);
   const int written = WriteRecordOrSay(run.counts, false, false);
   return written && !run.interrupted ? 1 : 0;
 }
 
 int PreTranslateRun::RowsFromCurrent() {
   table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr;
-  if (!TableMode || !grid) return 0;
+  if (!common::TableMode || !grid) return 0;
   const int first = grid->CurrentRow();
   Scope run(doc_, first);
   WalkRows(run, first, false);
-  if (library_) library_->SaveProjectLibrary(ProjectInfoPath);
+  if (library_) library_->SaveProjectLibrary(common::ProjectInfoPath);
   return run.interrupted ? 0 : 1;
 }
 

@@ -85,7 +85,7 @@ void CVelumirDoc::AnalyseBatchSentence() {
 // A one-entry analysis with a dictionary translation when word direct is on.
 bool CVelumirDoc::TakeDirectWord() {
   const auto& entries = transLocal_->Entries;
-  if (wordDirect != 1) return false;
+  if (!switches_.wordDirect) return false;
   if (entries.size() != 1) {
     sentence_.matchField = L"00";
     sentence_.hasResult = false;
@@ -146,7 +146,7 @@ void FillRequest(CVelumirDoc& doc, cloud::CloudRequest& request, std::wstring& m
 
 std::wstring EngineTermList(CVelumirDoc& doc) {
   terms::ISentenceTerms* terms = doc.Links().sentenceTerms;
-  if (doc.termToGen != 1 || !terms) return {};
+  if (!doc.Switches().termToGen || !terms) return {};
   std::wstring list;
   terms->GetSentenceTermList(list);
   return list.empty() ? list : L"参照下列术语：" + list;
@@ -357,7 +357,7 @@ bool CVelumirDoc::TranslateSentenceForReview(int a, int b, int c, int d) {
   if (!TranslateSingleWord()) {
     if (common::TheSettings().localTmFirst.On()) {
       Client().Frame().SetStatusText(0, L"TMTransCurSent");
-      TranslateFromMemory(!BatchRunActive);
+      TranslateFromMemory(!memory::BatchRun);
     } else {
       sentence_.hasResult = false;
     }

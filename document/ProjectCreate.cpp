@@ -82,7 +82,7 @@ void ProjectCreatePresenter::OnInitDialog() {
   form.giftTraffic = cloud.giftTrafficEnabled != 0;
   form.localTm = true;
   form.paragraph = false;
-  form.wordDirect = doc_.wordDirect != 0;
+  form.wordDirect = doc_.Switches().wordDirect;
 }
 
 std::wstring ProjectCreatePresenter::ChosenDirection() const {
@@ -158,12 +158,12 @@ void ProjectCreatePresenter::OnFileTypeClicked(int type) {
 
 void ProjectCreatePresenter::OnParagraphClicked() {
   form.paragraph = !form.paragraph;
-  doc_.paragraphMode = form.paragraph ? 1 : 0;
+  doc_.SetSwitch(&DocSwitches::paragraphMode, form.paragraph);
 }
 
 void ProjectCreatePresenter::OnWordDirectClicked() {
   form.wordDirect = !form.wordDirect;
-  doc_.wordDirect = form.wordDirect ? 1 : 0;
+  doc_.SetSwitch(&DocSwitches::wordDirect, form.wordDirect);
 }
 
 void ProjectCreatePresenter::OnDelimiterSettings() {
@@ -265,7 +265,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
   settings::WriteSwitch(keys::Api, form.accountEngines);
   settings::WriteSwitch(keys::Traffic, form.giftTraffic);
   settings::WriteSwitch(keys::F2, form.f2);
-  wordDirect = form.wordDirect ? 1 : 0;
+  switches_.wordDirect = form.wordDirect;
   common::TheSettings().localTmFirst.Put(form.localTm);
 
   RunProjectFollowUps(form.preForm, form.statistics, form.projectTerms);
@@ -274,7 +274,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
 }
 
 void CVelumirDoc::RunProjectFollowUps(bool preForm, bool statistics, bool projectTerms) {
-  const std::wstring open = currentFilePath;
+  const std::wstring open = currentFilePath_;
   IProjectRuns& runs = *projectRuns_;
   const auto& cloud = Client().App().cloudSwitches;
   auto anyEngine = [&] {
@@ -440,7 +440,7 @@ void CVelumirDoc::BindOpenedFile(const std::wstring& path) {
 
 void CVelumirDoc::RestoreLastPosition() {
   const int position =
-      ProjectInfoPath.empty() ? 0 : settings::ReadNumber(keys::LastPos, ProjectInfoPath);
+      common::ProjectInfoPath.empty() ? 0 : settings::ReadNumber(keys::LastPos, common::ProjectInfoPath);
   const rt::Pos at = static_cast<rt::Pos>(std::max(0, position));
   text_.SetSel(at, at);
 }

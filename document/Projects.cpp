@@ -249,7 +249,7 @@ std::wstring ProjectSiblingPath(std::wstring_view path, std::wstring_view extens
 }
 
 std::wstring ProjectFilePath(std::wstring_view suffix) {
-  return ReplaceNameMarker(ProjectInfoPath, L".vlp", suffix);
+  return ReplaceNameMarker(common::ProjectInfoPath, L".vlp", suffix);
 }
 
 std::wstring UntitledDocumentPath(std::wstring_view direction) {
@@ -301,23 +301,23 @@ bool CVelumirDoc::ProjectNamesFit(const ProjectFileNames& names) {
 }
 
 CVelumirDoc::ProjectState CVelumirDoc::CurrentProjectState() const {
-  return {pathName_, ProjectInfoPath, ProjectTermPath, ProjectLibraryKey};
+  return {pathName_, common::ProjectInfoPath, common::ProjectTermPath, memory::ProjectLibraryPath};
 }
 
 void CVelumirDoc::RestoreProjectState(const ProjectState& state) {
   pathName_ = state.path;
-  if (ProjectLibraryKey != state.libraryKey) {
+  if (memory::ProjectLibraryPath != state.libraryKey) {
     // The new project's library holds nothing yet; the one open before was saved when the
     // creation left it and is read again.
     EmptyProjectLibrary();
     const bool left = !state.libraryKey.empty() &&
-                      platform::FolderOf(ProjectLibraryKey) != platform::FolderOf(state.libraryKey);
+                      platform::FolderOf(memory::ProjectLibraryPath) != platform::FolderOf(state.libraryKey);
     if (auto* library = transLocal_->Library.get(); library && left)
       library->OpenProjectLibrary(state.info);
   }
-  ProjectInfoPath = state.info;
-  ProjectTermPath = state.terms;
-  ProjectLibraryKey = state.libraryKey;
+  common::ProjectInfoPath = state.info;
+  common::ProjectTermPath = state.terms;
+  memory::ProjectLibraryPath = state.libraryKey;
   ShowProjectTitle();
 }
 
@@ -346,12 +346,12 @@ void CVelumirDoc::NoteProjectFile(const std::wstring& bilingualName) {
   }
   OpenFileKind = FileKindOf(open);
   Client().Frame().SetTitleText(open);
-  currentFilePath = open;
+  currentFilePath_ = open;
 }
 
 void CVelumirDoc::CompleteProject() {
   Client().Frame().SetStatusText(0, L"ProjectCreated");
-  if (auto* terms = ProjectTerms()) terms->OpenTermFile(ProjectInfoPath);
+  if (auto* terms = ProjectTerms()) terms->OpenTermFile(common::ProjectInfoPath);
   common::TheSettings().projectType.Save();
 }
 
@@ -445,13 +445,13 @@ bool CVelumirDoc::CreateProjectInfoFiles(const std::wstring& infoPath, bool repl
     platform::ShowMessage(L"无法创建项目说明（.vlp）文件！");
     return false;
   }
-  ProjectInfoPath = platform::ExistingFileOr(infoPath);
-  const std::wstring termPath = ProjectSiblingPath(ProjectInfoPath, L"ter");
+  common::ProjectInfoPath = platform::ExistingFileOr(infoPath);
+  const std::wstring termPath = ProjectSiblingPath(common::ProjectInfoPath, L"ter");
   if (!CreateFileWith(termPath, kProjectsBom, !replaceTerms)) {
     platform::ShowMessage(L"无法创建项目术语（.ter）文件！");
     return false;
   }
-  ProjectTermPath = platform::ExistingFileOr(termPath);
+  common::ProjectTermPath = platform::ExistingFileOr(termPath);
   return true;
 }
 
@@ -466,9 +466,9 @@ bool CVelumirDoc::CreateProjectLibrary(const std::wstring& bilingualPath) {
   }
   key = key.substr(0, NameStart(key)) + name.substr(0, dot);
   memory::SentLib* library = transLocal_->Library.get();
-  if (!ProjectLibraryKey.empty() &&
-      platform::FolderOf(ProjectLibraryKey) != platform::FolderOf(key) && library) {
-    library->SaveProjectLibrary(ProjectLibraryKey);
+  if (!memory::ProjectLibraryPath.empty() &&
+      platform::FolderOf(memory::ProjectLibraryPath) != platform::FolderOf(key) && library) {
+    library->SaveProjectLibrary(memory::ProjectLibraryPath);
     EmptyProjectLibrary();
   }
   // A project made again over its own folder keeps the pairs its library already holds.
@@ -481,7 +481,7 @@ bool CVelumirDoc::CreateProjectLibrary(const std::wstring& bilingualPath) {
     platform::ShowMessage(L"无法创建.tws文件！");
     return false;
   }
-  ProjectLibraryKey = key + L".idx";
+  memory::ProjectLibraryPath = key + L".idx";
   ShowProjectTitle();
   return true;
 }
@@ -494,14 +494,14 @@ void CVelumirDoc::EmptyProjectLibrary() {
 }
 
 void CVelumirDoc::WriteProjectInformation() {
-  if (ProjectInfoPath.empty()) return;
+  if (common::ProjectInfoPath.empty()) return;
   settings::WriteText(keys::ProjectCreator,
                       common::TheSettings().account.nickname + L"|" + settings::ReadText(keys::UserName),
-                      ProjectInfoPath);
-  settings::WriteText(keys::ProjectCreateTime, common::TodayYymmdd(), ProjectInfoPath);
-  settings::WriteText(keys::ProjectTitle, ProjectName, ProjectInfoPath);
+                      common::ProjectInfoPath);
+  settings::WriteText(keys::ProjectCreateTime, common::TodayYymmdd(), common::ProjectInfoPath);
+  settings::WriteText(keys::ProjectTitle, ProjectName, common::ProjectInfoPath);
   settings::WriteText(keys::ProjectDirection, GetDirectionName(common::DirectionCode),
-                      ProjectInfoPath);
+                      common::ProjectInfoPath);
 }
 
 terms::ITerms* CVelumirDoc::ProjectTerms() const {
@@ -512,37 +512,37 @@ terms::ITerms* CVelumirDoc::ProjectTerms() const {
 // ---- binding an opened file
 
 void CVelumirDoc::SaveOpenProject() {
-  if (auto* library = transLocal_->Library.get()) library->SaveProjectLibrary(ProjectInfoPath);
+  if (auto* library = transLocal_->Library.get()) library->SaveProjectLibrary(common::ProjectInfoPath);
   if (auto* terms = ProjectTerms()) terms->SaveTermFile();
 }
 
 bool CVelumirDoc::BindProjectToFile(const std::wstring& path) {
   if (!IsProjectFileName(path)) {
-    if (ProjectInfoPath.empty()) return false;
+    if (common::ProjectInfoPath.empty()) return false;
     SaveOpenProject();
     EmptyProjectLibrary();
-    ProjectInfoPath.clear();
-    ProjectTermPath.clear();
-    ProjectLibraryKey.clear();
+    common::ProjectInfoPath.clear();
+    common::ProjectTermPath.clear();
+    memory::ProjectLibraryPath.clear();
     if (auto* terms = ProjectTerms()) terms->CloseTermFile();
     if (links_.termTables) links_.termTables->PostShowTab(terms::kProjectTermsTab);
     ShowProjectTitle();
     return false;
   }
-  const bool wasOpen = !ProjectInfoPath.empty();
+  const bool wasOpen = !common::ProjectInfoPath.empty();
   if (wasOpen) {
-    if (platform::FolderOf(path) == platform::FolderOf(ProjectInfoPath)) return false;
+    if (platform::FolderOf(path) == platform::FolderOf(common::ProjectInfoPath)) return false;
     SaveOpenProject();
     statisticsMap_.clear();
   }
-  ProjectInfoPath = ProjectSiblingPath(path, L"vlp");
+  common::ProjectInfoPath = ProjectSiblingPath(path, L"vlp");
   // Rewrites of the project's files that a kill cut off leave their temporary files behind.
-  platform::RemoveStaleTempFiles(platform::FolderOf(ProjectInfoPath));
-  if (auto* library = transLocal_->Library.get()) library->OpenProjectLibrary(ProjectInfoPath);
-  if (auto* terms = ProjectTerms()) terms->OpenTermFile(ProjectInfoPath);
-  ProjectTermPath = ProjectSiblingPath(path, L"ter");
-  if (!wasOpen) lastSelStart = settings::ReadNumber(keys::LastPos, ProjectInfoPath);
-  ProjectLibraryKey = ProjectSiblingPath(path, L"idx");
+  platform::RemoveStaleTempFiles(platform::FolderOf(common::ProjectInfoPath));
+  if (auto* library = transLocal_->Library.get()) library->OpenProjectLibrary(common::ProjectInfoPath);
+  if (auto* terms = ProjectTerms()) terms->OpenTermFile(common::ProjectInfoPath);
+  common::ProjectTermPath = ProjectSiblingPath(path, L"ter");
+  if (!wasOpen) seg::lastSelStart = settings::ReadNumber(keys::LastPos, common::ProjectInfoPath);
+  memory::ProjectLibraryPath = ProjectSiblingPath(path, L"idx");
   ShowProjectTitle();
   return true;
 }
@@ -550,7 +550,7 @@ bool CVelumirDoc::BindProjectToFile(const std::wstring& path) {
 // ---- pairs
 
 bool CVelumirDoc::FormBilingualPairs(const std::wstring& path) {
-  if (TableMode || !CheckTranslatableDocument()) return false;
+  if (common::TableMode || !CheckTranslatableDocument()) return false;
   LeaveSegmentMarks();
   MoveCaretToStart();
   platform::BusyCursor busy;

@@ -77,11 +77,11 @@ TypedTarget TakeTypedTarget(editor::ICurSent* curSent, const std::wstring& sourc
 // ---------------------------------------------------------------- the translate prompt
 
 DlgNextPromptTrans::DlgNextPromptTrans(CVelumirDoc& doc)
-    : doc_(doc), autoTranslate(doc.reviewAutoTranslate != 0) {}
+    : doc_(doc), autoTranslate(doc.Review().autoTranslate) {}
 
 void DlgNextPromptTrans::ToggleAutoTranslate() {
   autoTranslate = !autoTranslate;
-  doc_.reviewAutoTranslate = autoTranslate ? 1 : 0;
+  doc_.SetReviewAutoTranslate(autoTranslate);
 }
 
 bool AskTranslateFirst(CVelumirDoc& doc) {
@@ -105,7 +105,7 @@ bool CVelumirDoc::TranslateForReview(std::wstring& message, bool show,
     sentence_.curTargetMasked = EditorPlainText(links_.curSent);
     return true;
   }
-  if (reviewAutoTranslate != 1 && !AskTranslateFirst(*this)) {
+  if (!review_.autoTranslate && !AskTranslateFirst(*this)) {
     const std::size_t units = memory::SentenceUnitList().size();
     message =
         units == 1 ? sentence_.curSource + L"未翻译" : std::to_wstring(units) + L"个单元未翻译";
@@ -133,7 +133,7 @@ void CVelumirDoc::ListSentenceTerms() {
 }
 
 int CVelumirDoc::CheckReviewTarget(std::wstring& message, bool show) {
-  sentenceQaText.clear();
+  sentenceQaText_.clear();
   if (common::TrimmedWhiteSpace(sentence_.curTargetMasked).empty())
     sentence_.curTargetMasked = GetPairField(sentence_.curPair, 3);
   std::wstring qa;
@@ -151,7 +151,7 @@ int CVelumirDoc::CheckReviewTarget(std::wstring& message, bool show) {
 }
 
 int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
-  if (TableMode) return kReviewNone;
+  if (common::TableMode) return kReviewNone;
   const TypedTarget typed = TakeTypedTarget(links_.curSent, sentence_.curSource);
   ClearResultPanes();
   ResetCurrentSentence();
@@ -166,7 +166,7 @@ int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
     message = L"原文为空";
     return kReviewProblem;
   }
-  const std::size_t limit = paragraphMode == 1 ? 4801 : 2001;
+  const std::size_t limit = switches_.paragraphMode ? 4801 : 2001;
   if (sentence_.curSource.size() > limit) {
     message = L"句子不能超过2001字符！ / 段落不能超过4801字符！";
     return kReviewProblem;
@@ -203,7 +203,7 @@ int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
   ClearResultPanes();
   ResetCurrentSentence();
   table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
-  if (!TableMode || !grid) return kReviewNone;
+  if (!common::TableMode || !grid) return kReviewNone;
   message.clear();
   if (row < 0 || row >= grid->RowCount()) return kReviewNone;
   if (!show) grid->SetCurrentRow(row);
@@ -234,7 +234,7 @@ int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
 void CVelumirDoc::OnReviewCurrentSentence() {
   if (!CheckTranslatableDocument()) return;
   std::wstring message;
-  if (TableMode) {
+  if (common::TableMode) {
     table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
     int row = grid ? grid->CurrentRow() : -1;
     ReviewGridRow(row, message, true);
@@ -245,14 +245,14 @@ void CVelumirDoc::OnReviewCurrentSentence() {
 
 void CVelumirDoc::OnReviewNextSentence() {
   if (!CheckTranslatableDocument()) return;
-  if (!TableMode) {
+  if (!common::TableMode) {
     // The search leaves the caret on the first sentence that needs the reviewer.
-    ReviewRun(*this, links_.gridView, reviewReport).NextStop();
+    ReviewRun(*this, links_.gridView, review_.report).NextStop();
     // The pick below finds the same sentence again with the caret at its start.
     const rt::Range sel = text_.GetSel();
     if (!InDocMode()) text_.SetSel(sel.start, sel.start);
   } else {
-    ReviewRun(*this, links_.gridView, reviewReport).NextStop();
+    ReviewRun(*this, links_.gridView, review_.report).NextStop();
   }
   OnReviewCurrentSentence();
 }
@@ -260,25 +260,25 @@ void CVelumirDoc::OnReviewNextSentence() {
 void CVelumirDoc::OnReviewConfirm() {
   common::Switch& qcOnConfirm = common::TheSettings().qcOnConfirm;
   const common::Switch saved = qcOnConfirm;
-  if (reviewConfirmWithQc == 1) qcOnConfirm.Set(true);
+  if (review_.confirmWithQc) qcOnConfirm.Set(true);
   commands_.OnCommand(cmd::ID_TRANS_OK);
   qcOnConfirm = saved;
   sentence_.SetReviewable(false);
 }
 
 void CVelumirDoc::OnReviewConfirmNext() {
-  reviewConfirmWithQc = 0;
+  review_.confirmWithQc = false;
   OnReviewConfirm();
-  reviewConfirmWithQc = 1;
+  review_.confirmWithQc = true;
   OnReviewNextSentence();
 }
 
 void CVelumirDoc::OnReviewAll() {
   table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
-  if (TableMode) {
+  if (common::TableMode) {
     if (!grid) return;
     const int row = std::max(1, grid->CurrentRow());
-    ReviewRun(*this, links_.gridView, reviewReport).AllRows();
+    ReviewRun(*this, links_.gridView, review_.report).AllRows();
     grid->SetCurrentRow(row);
   } else {
     if (!CheckTranslatableDocument()) {
@@ -287,7 +287,7 @@ void CVelumirDoc::OnReviewAll() {
       return;
     }
     const rt::Range sel = text_.GetSel();
-    ReviewRun(*this, links_.gridView, reviewReport).AllSentences();
+    ReviewRun(*this, links_.gridView, review_.report).AllSentences();
     text_.SetSel(sel.start, sel.end);
   }
   WriteReviewReport();
@@ -302,7 +302,7 @@ void CVelumirDoc::WriteReviewReport() {
     return;
   }
   if (path.empty() ||
-      !platform::WriteFileAtomic(path, "\xFF\xFE" + platform::WideToUtf16LE(reviewReport))) {
+      !platform::WriteFileAtomic(path, "\xFF\xFE" + platform::WideToUtf16LE(review_.report))) {
     platform::ShowMessage(L"无法创建项目质检报告（.qat）文件！");
     return;
   }
@@ -310,7 +310,7 @@ void CVelumirDoc::WriteReviewReport() {
 }
 
 void CVelumirDoc::OnMergeTableParagraphs() {
-  if (!TableMode || !links_.gridView) return;
+  if (!common::TableMode || !links_.gridView) return;
   links_.gridView->MergeSegmentsIntoParagraphs();
   if (table::IGridCtrl* grid = links_.gridView->Grid()) grid->SetCurrentRow(1);
 }

@@ -14,7 +14,7 @@ inline constexpr int kReviewUntranslated = 0;   // the translation was declined
 inline constexpr int kReviewProblem = 1;        // empty, too long, or QC findings
 inline constexpr int kReviewClean = 9000;       // the QC checks found nothing
 
-// The prompt 13128. Its check box mirrors the document's reviewAutoTranslate and changes it
+// The prompt 13128. Its check box mirrors the review's autoTranslate and changes it
 // at once when clicked, also when the prompt then ends with "否".
 class DlgNextPromptTrans {
  public:

@@ -42,9 +42,9 @@ ReviewRun::ReviewRun(CVelumirDoc& document, table::IMyGridView* gridView, std::w
 
 int ReviewRun::AllRows() {
   table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr;
-  if (!TableMode || !grid) return 0;
+  if (!common::TableMode || !grid) return 0;
   BusyCursor busy;
-  RunProgress = 0;
+  memory::StatisticsSentenceNumber = 0;
   report_.clear();
   ReviewTally tally;
   int n = 0;
@@ -59,12 +59,12 @@ int ReviewRun::AllRows() {
 }
 
 int ReviewRun::AllSentences() {
-  if (TableMode || !doc_.CheckTranslatableDocument()) return 0;
+  if (common::TableMode || !doc_.CheckTranslatableDocument()) return 0;
   doc_.LeaveSegmentMarks();
   doc_.MoveCaretToStart();
   BusyCursor busy;
   int n = -1;
-  RunProgress = -1;
+  memory::StatisticsSentenceNumber = -1;
   report_.clear();
   ReviewTally tally;
   std::wstring message;
@@ -78,7 +78,7 @@ int ReviewRun::AllSentences() {
 }
 
 int ReviewRun::NextStop() {
-  if (TableMode) {
+  if (common::TableMode) {
     if (table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr)
       grid->GoToNextSentence();
     return kReviewNone;

@@ -13,6 +13,15 @@ namespace doc {
 
 class CVelumirDoc;
 
+// What the review commands keep between two commands: the last walk's report, the translate
+// prompt's "translate without asking" box, and whether a review confirm forces the QC checks
+// (not while it is a step of confirm-and-next).
+struct ReviewState {
+  std::wstring report;
+  bool autoTranslate = false;
+  bool confirmWithQc = true;
+};
+
 class ReviewRun {
  public:
   // gridView is the table mode's view (null outside it); report gets the walk's report and is

@@ -255,7 +255,7 @@ void CVelumirDoc::OnTranslateCurrentSentence() {
   ResetCurrentSentence();
   memory::LastRepairState().Clear();
 
-  if (TableMode) {
+  if (common::TableMode) {
     if (!TakeTableRow()) return;
   } else if (!TakeSentenceAtCaret()) {
     return;
@@ -273,7 +273,7 @@ void CVelumirDoc::OnTranslateCurrentSentence() {
   if (TranslateSingleWord()) return FinishTranslate();
   if (common::TheSettings().localTmFirst.On()) {
     CycleSetStatus(L"TMTransCurSent");
-    TranslateFromMemory(!BatchRunActive);
+    TranslateFromMemory(!memory::BatchRun);
   } else {
     sentence_.hasResult = false;
   }
@@ -295,7 +295,7 @@ bool CVelumirDoc::TakeTableRow() {
   sentence_.curPair = sentence_.curWorkPair = L"{0>" + sentence_.curSource + L"<}" +
                                               sentence_.matchField + L"{>" + sentence_.curTarget +
                                               L"<0}";
-  RunProgress = grid->CurrentRow() - 1;
+  memory::StatisticsSentenceNumber = grid->CurrentRow() - 1;
   std::wstring trimmed = sentence_.curTarget;
   common::TrimWhiteSpace(trimmed);
   if (trimmed.empty()) {
@@ -321,7 +321,7 @@ bool CVelumirDoc::TakeSentenceAtCaret() {
   CycleSetStatus(L"GetASentOrPair");
   if (!GetASentOrPair(sentence_.caretOnPair, true)) return false;
   CaretOnPairCopy = sentence_.caretOnPair;
-  const std::size_t limit = paragraphMode == 1 ? kParagraphLimit : kSentenceLimit;
+  const std::size_t limit = switches_.paragraphMode ? kParagraphLimit : kSentenceLimit;
   if (sentence_.curSource.size() > limit) {
     platform::ShowMessage(L"句子不能超过2001字符！ / 段落不能超过4801字符！");
     return false;
@@ -337,14 +337,14 @@ bool CVelumirDoc::TakeSentenceAtCaret() {
 void CVelumirDoc::WrapSentenceInWorkMarks() {
   word::IWordFormView* word = WordView();
   if (!word) return;
-  const rt::Pos s = lastSelStart, e = lastSelEnd;
+  const rt::Pos s = seg::lastSelStart, e = seg::lastSelEnd;
   word->SetSelectionRange(e, e);
   if (!word->ReplaceSelection(L"[*}")) return;
   word->SetSelectionRange(s, s);
   if (!word->ReplaceSelection(L"{*]")) return;
-  lastSelStart = s + 3;
-  lastSelEnd = e + 3;
-  word->SetSelectionRange(lastSelStart, lastSelEnd);
+  seg::lastSelStart = s + 3;
+  seg::lastSelEnd = e + 3;
+  word->SetSelectionRange(seg::lastSelStart, seg::lastSelEnd);
   word->RunWordMacro(L"DefaultCharShading");
   sentence_.curSource = word->GetSelectedText();
   sentence_.curWorkSource = sentence_.curSource;
@@ -378,12 +378,12 @@ void CVelumirDoc::ShowExistingTarget() {
 
 void CVelumirDoc::QcExistingPair() {
   if (!common::TheSettings().qcOnConfirm.On() || !links_.qc) return;
-  sentenceQaText.clear();
+  sentenceQaText_.clear();
   std::wstring qaText;
   if (links_.qc->QcCurrentSentence(transLocal_->Entries, sentence_.curTargetMasked, qaText)) {
     if (links_.targets) links_.targets->ShowQaError(qaText);
-    sentenceQaText = qaText;
-    common::ReplaceAllWide(sentenceQaText, L"\n\n", L"\n");
+    sentenceQaText_ = qaText;
+    common::ReplaceAllWide(sentenceQaText_, L"\n\n", L"\n");
   } else if (links_.targets) {
     links_.targets->ShowQaInfo(qaText);
   }
@@ -404,7 +404,7 @@ bool CVelumirDoc::ExistingPairIsTranslated() const {
 
 // A one-unit sentence takes its dictionary translation when word direct is on.
 bool CVelumirDoc::TranslateSingleWord() {
-  if (wordDirect != 1 || transLocal_->Entries.size() != 1 || memory::SentenceUnitList().empty()) {
+  if (!switches_.wordDirect || transLocal_->Entries.size() != 1 || memory::SentenceUnitList().empty()) {
     return false;
   }
   const std::wstring unit = memory::SentenceUnitList().front();
@@ -433,7 +433,7 @@ bool CVelumirDoc::TranslateSingleWord() {
   return true;
 }
 
-std::optional<CVelumirDoc::TmLookup> CVelumirDoc::LookupTm() {
+std::optional<TmLookup> CVelumirDoc::LookupTm() {
   memory::SentLib* library = transLocal_->Library.get();
   if (!library) return std::nullopt;
   sentence_.tmScore = 0.0;
@@ -449,13 +449,13 @@ std::optional<CVelumirDoc::TmLookup> CVelumirDoc::LookupTm() {
   TmLookup found{best->record, {}, best->number, {}};
   // A statistics run matches the statistics pairs, which are never confirmed: their scores
   // count as they are.
-  found.rate = StatisticsRunActive ? RateOf(score) : OfferedRate(found.hitRecord, score);
+  found.rate = memory::StatisticsRun ? RateOf(score) : OfferedRate(found.hitRecord, score);
   // A stored match value below the score is what the hit is worth.
   sentence_.tmScore =
       IsDigits(found.rate) ? std::min<double>(score, common::StringToInt(found.rate) / 100.0)
                            : score;
   sentence_.tmSecondResult = found.number;
-  if (StatisticsRunActive) {
+  if (memory::StatisticsRun) {
     found.target = found.hitRecord;
   } else if (common::TheSettings().tmPlusPlus.On() || common::TheSettings().tmPlus.On()) {
     library->SetAnalysisEntries(&transLocal_->Entries);
@@ -493,7 +493,7 @@ void CVelumirDoc::ShowMemoryHits() {
                    OfferedRate(hits[0].record, hits[0].score));
   if (common::TheSettings().Ribbon())
     Client().Frame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, sentence_.hit1Rate);
-  const bool onlyBest = matchOnly100 == 1 && sentence_.hit1Rate == L"100";
+  const bool onlyBest = switches_.matchOnly100 && sentence_.hit1Rate == L"100";
   for (int i = 1; i < 3 && !onlyBest; ++i) {
     if (hits[i].record.empty()) continue;
     text += L"\n\n" + HitBlock(hits[i]);
@@ -551,7 +551,7 @@ void CVelumirDoc::OnShowExampleMatch() {
 
 void CVelumirDoc::OnTmMatchTranslate() {
   if (!CheckTranslatableDocument()) return;
-  if (TableMode) {
+  if (common::TableMode) {
     table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
     std::wstring source, middle, target;
     if (grid) grid->GetCurrentSegment(source, middle, target);
@@ -614,9 +614,9 @@ bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
   if (sel == expected) return true;
   word::IWordFormView* word = InDocMode() ? WordView() : nullptr;
   if (word) {
-    word->SetSelectionRange(lastSelStart, lastSelEnd);
+    word->SetSelectionRange(seg::lastSelStart, seg::lastSelEnd);
   } else {
-    RestoreSelection(lastSelStart, lastSelEnd);
+    RestoreSelection(seg::lastSelStart, seg::lastSelEnd);
   }
   sel = GetSelectionAndText(start, end);
   const bool editedBefore = links_.view && links_.view->EditedBeforeSentence();
@@ -626,8 +626,8 @@ bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
       if (word->CheckTranslationFormatMarks(sentence_.curPair) != 1) return false;
       // The text between the working marks is the sentence now.
       sel = GetSelectionAndText(start, end);
-      lastSelStart = start;
-      lastSelEnd = end;
+      seg::lastSelStart = start;
+      seg::lastSelEnd = end;
       return true;
     }
     if (sel == sentence_.curSource) return true;
@@ -648,9 +648,9 @@ bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
       return true;
     }
     if (word) {
-      word->SetSelectionRange(lastSelStart, lastSelStart);
+      word->SetSelectionRange(seg::lastSelStart, seg::lastSelStart);
     } else {
-      text_.SetSel(lastSelStart, lastSelStart);
+      text_.SetSel(seg::lastSelStart, seg::lastSelStart);
     }
     return false;
   };
@@ -658,7 +658,7 @@ bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
     platform::ShowMessage(L"文章区所选校对内容已变化，请检查或重新翻译/校对。");
     return ask(L"文章区所选翻译/校对内容已变化，继续保存吗？");
   }
-  if (editedBefore && text_.TextRange(lastSelStart, lastSelStart + 3) != L"{0>") {
+  if (editedBefore && text_.TextRange(seg::lastSelStart, seg::lastSelStart + 3) != L"{0>") {
     platform::ShowMessage(
         L"当前翻译/校对句子之前内容有变化影响了当前翻译/校对句子的位置，请重新翻译/校对当前句！");
     return false;
@@ -671,20 +671,20 @@ bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
 // The pair at the remembered start as it now stands, the translator's edits in the view and
 // all, is selected whole; a target edited there is the one confirmed.
 void CVelumirDoc::TakeEditedPair(std::wstring& sel) {
-  if (text_.TextRange(lastSelStart, lastSelStart + 3) != L"{0>") return;
+  if (text_.TextRange(seg::lastSelStart, seg::lastSelStart + 3) != L"{0>") return;
   rt::Range open, close;
   const auto find = [this](std::wstring_view what, rt::Pos from, rt::Range* found) {
     return text_.FindText(from, -1, what, rt::find::Down | rt::find::MatchCase, found) >= 0;
   };
-  if (!find(L"<}", lastSelStart, &open) || !find(L"{>", open.end, &open) ||
+  if (!find(L"<}", seg::lastSelStart, &open) || !find(L"{>", open.end, &open) ||
       !find(L"<0}", open.end, &close)) {
     return;
   }
-  const std::wstring pair = text_.TextRange(lastSelStart, close.end);
+  const std::wstring pair = text_.TextRange(seg::lastSelStart, close.end);
   if (GetPairField(pair, 1) != GetPairField(sentence_.curPair, 1))
     return;  // another pair: changed text
-  lastSelEnd = close.end;
-  RestoreSelection(lastSelStart, lastSelEnd);
+  seg::lastSelEnd = close.end;
+  RestoreSelection(seg::lastSelStart, seg::lastSelEnd);
   rt::Pos start = 0, end = 0;
   sel = GetSelectionAndText(start, end);
   if (!links_.curSent || GetPairField(sel, 3) == GetPairField(sentence_.curPair, 3)) return;
@@ -712,7 +712,7 @@ bool CVelumirDoc::PassQc(const std::wstring& plain, const std::wstring& target) 
 }
 
 bool CVelumirDoc::OnConfirmSentence() {
-  if (TableMode) return ConfirmInTable();
+  if (common::TableMode) return ConfirmInTable();
   if (!CheckTranslatableDocument()) return false;
   std::wstring sel;
   if (!CheckSentenceUnchanged(sel)) return false;
@@ -779,19 +779,19 @@ bool CVelumirDoc::WritePairIntoText(std::wstring rtf) {
   if (InDocMode()) {
     word::IWordFormView* word = WordView();
     if (!word) return false;
-    word->SetSelectionRange(lastSelStart, lastSelEnd);
-    return word->ConfirmSentence(rtf, sentence_.matchField, CaretOnPairCopy, ProtectMarkup != 0);
+    word->SetSelectionRange(seg::lastSelStart, seg::lastSelEnd);
+    return word->ConfirmSentence(rtf, sentence_.matchField, CaretOnPairCopy, rt::ProtectMarkup != 0);
   }
-  ProtectMarkup = 0;
+  rt::ProtectMarkup = 0;
   if (common::TheSettings().tmPlusPlus.On()) StripHiddenUnitMarkup(rtf);
   if (links_.view) {
     links_.view->ConfirmSegment(rtf, sentence_.matchField, CaretOnPairCopy, false);
   } else {
     // Without a bilingual view the segment rules write on the text itself.
-    RestoreSelection(lastSelStart, lastSelEnd);
+    RestoreSelection(seg::lastSelStart, seg::lastSelEnd);
     seg::SegmentView(text_, *this).ConfirmSegment(rtf, sentence_.matchField, CaretOnPairCopy);
   }
-  ProtectMarkup = 1;
+  rt::ProtectMarkup = 1;
   CaretOnPairCopy = false;
   return true;
 }
@@ -806,14 +806,14 @@ bool CVelumirDoc::SaveAfterConfirm() {
     if (!folder.empty() || !name.empty()) SetPathName(path, true);
     return true;
   }
-  ProtectMarkup = 0;
+  rt::ProtectMarkup = 0;
   const bool saved = SaveCurrentDocument();
-  ProtectMarkup = 1;
+  rt::ProtectMarkup = 1;
   return saved;
 }
 
 void CVelumirDoc::SavePairToTM(const std::wstring& source, const std::wstring& target) {
-  if (!TableMode && source != sentence_.curSource && source != sentence_.curWorkSource &&
+  if (!common::TableMode && source != sentence_.curSource && source != sentence_.curWorkSource &&
       source != sentence_.curPair) {
     const std::wstring s = BlankPlaceholders(sentence_.curSource);
     const std::wstring p = BlankPlaceholders(sentence_.curPair);
@@ -843,7 +843,7 @@ void CVelumirDoc::SavePairToTM(const std::wstring& source, const std::wstring& t
 
 void CVelumirDoc::OnTranslateNextSentence() {
   if (!CheckTranslatableDocument()) return;
-  if (TableMode) {
+  if (common::TableMode) {
     if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
       grid->GoToNextSentence();
     }
@@ -868,8 +868,8 @@ void CVelumirDoc::OnTranslateNextSentence() {
 void CVelumirDoc::OnConfirmAndContinue() {
   if (!CheckTranslatableDocument()) return;
   const bool confirmed = OnConfirmSentence();
-  if (!confirmed && !TableMode) return;
-  if (TableMode) {
+  if (!confirmed && !common::TableMode) return;
+  if (common::TableMode) {
     if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
       grid->GoToNextSentence();
     }
@@ -886,7 +886,7 @@ void CVelumirDoc::OnAddContent() {
     return;
   }
   if (!CheckTranslatableDocument()) return;
-  if (TableMode) {
+  if (common::TableMode) {
     if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
       grid->OnMergeNextSentence();
     }
@@ -903,7 +903,7 @@ void CVelumirDoc::OnAddContent() {
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
       word->RunWordMacro(L"DefaultCharShading");
-      word->ExtendSentence(selected, SentenceDelimiters, NonDelimiters, 2000);
+      word->ExtendSentence(selected, SentenceDelimiters, dict::NspList, 2000);
       word->RunWordMacro(L"DefaultCharShading");
     }
   } else if (links_.view) {
@@ -939,7 +939,7 @@ void CVelumirDoc::WritePairInWord(std::wstring_view match, const std::wstring& t
     word->GetSelectedTextAndRange(start, end);
     word->SetSelectionRange(end + 3, end + 3);
   } else {
-    word->WriteSegmentTranslation(target, match, CaretOnPairCopy, ProtectMarkup != 0);
+    word->WriteSegmentTranslation(target, match, CaretOnPairCopy, rt::ProtectMarkup != 0);
     word->GetSelectedTextAndRange(start, end);
     word->SetSelectionRange(end, end);
   }
@@ -948,11 +948,11 @@ void CVelumirDoc::WritePairInWord(std::wstring_view match, const std::wstring& t
 void CVelumirDoc::WritePair(std::wstring_view match, const std::wstring& target) {
   if (InDocMode()) {
     WritePairInWord(match, target);
-    ProtectMarkup = 1;
+    rt::ProtectMarkup = 1;
     CaretOnPairCopy = false;
     return;
   }
-  ProtectMarkup = 0;
+  rt::ProtectMarkup = 0;
   const rt::CharFormat markup = seg::MarkupFormat();
   const rt::Range sel = text_.GetSel();
   const rt::Pos s = sel.start, e = sel.end;
@@ -991,7 +991,7 @@ void CVelumirDoc::WritePair(std::wstring_view match, const std::wstring& target)
       text_.SetSel(s, close.end);
     }
   }
-  ProtectMarkup = 1;
+  rt::ProtectMarkup = 1;
   CaretOnPairCopy = false;
 }
 

@@ -88,10 +88,10 @@ bool WriteUtf16File(const std::wstring& path, const std::wstring& text) {
 }  // namespace
 
 void CVelumirDoc::OnSourceStatistics() {
-  if (TableMode) return;
+  if (common::TableMode) return;
   const std::wstring path = GetPathName();
   const std::wstring report = ReportPathOf(path);
-  if (report.find(L'.') == kStatisticsNpos && ProjectInfoPath.empty()) {
+  if (report.find(L'.') == kStatisticsNpos && common::ProjectInfoPath.empty()) {
     platform::ShowMessage(L"请先创建项目。");
     return;
   }
@@ -108,7 +108,7 @@ void CVelumirDoc::OnSourceStatistics() {
       if (bytes.size() > 800) bytes.resize(800);
       form.statistics = platform::AnsiToWide(bytes);
       form.direction = GetDirectionName(common::DirectionCode);
-      SplitProjectFolder(ProjectLibraryKey, form);
+      SplitProjectFolder(memory::ProjectLibraryPath, form);
       const auto named = [&](std::wstring_view marker) {
         std::wstring file = report;
         common::ReplaceAllWide(file, L"_sat.", marker);
@@ -119,7 +119,7 @@ void CVelumirDoc::OnSourceStatistics() {
       form.repeatFile = named(L"_mds.");
       // The term file by the project's rule for every file type, not only ".rtf".
       form.termFile = terms::DocumentTermPath(path);
-      ProjectTermPath = form.termFile;
+      common::ProjectTermPath = form.termFile;
       ShowProjectViewForm(form);
       return;
     }
@@ -192,7 +192,7 @@ void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scop
   }
   doc_.StatisticsMap().clear();
   if (cloud::ICloudServices* cloud = doc_.Links().cloud) cloud->HandleCloudTranslationFailure(L"", 0);
-  RunProgress = -1;
+  memory::StatisticsSentenceNumber = -1;
   int n = -1;
   scope.watch = std::make_unique<RunWatch>(L"原文统计分析");
   const rt::COleRichEditCtrl& text = doc_.Text();
@@ -200,7 +200,7 @@ void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scop
 
   // A source run writes every sentence as an empty pair, so no engine is asked for it.
   while (doc_.TranslateSentenceForBatch(true, bilingual, bilingual) >= 0) {
-    if (doc_.termNew == 1) doc_.StripMatchNoise(sentence_.curWorkSource);
+    if (doc_.Switches().termNew) doc_.StripMatchNoise(sentence_.curWorkSource);
     if (stopAsked()) break;
     // Only a memory hit names an earlier sentence (its number); a one-word sentence that the
     // dictionary translates repeats nothing.
@@ -223,7 +223,7 @@ void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scop
     totals_.units += sentence_.batchUnitCount;
     units_.insert(units_.end(), memory::SentenceUnitList().begin(), memory::SentenceUnitList().end());
     ++totals_.sentences;
-    RunProgress = ++n;
+    memory::StatisticsSentenceNumber = ++n;
     if (!hitSource.empty()) {
       if (sentence_.batchUnitCount > 0) {
         const std::wstring language = common::DirectionCode.substr(0, 1);
@@ -240,7 +240,7 @@ void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scop
 
 void SourceStatisticsRun::KeepText(bool bilingual, const std::wstring& path) {
   if (library_) {
-    library_->SaveStatisticsLibrary(ProjectInfoPath);
+    library_->SaveStatisticsLibrary(common::ProjectInfoPath);
     library_->StatisticsPairs.clear();
     library_->StatisticsIndex.reset();
   }
@@ -252,7 +252,7 @@ void SourceStatisticsRun::KeepText(bool bilingual, const std::wstring& path) {
   } else {
     keepSourceText_(path);
   }
-  if (BatchRunActive) {
+  if (memory::BatchRun) {
     doc_.FocusWorkView();
     if (library_) library_->SaveProjectLibrary(path);
   }
@@ -275,7 +275,7 @@ bool SourceStatisticsRun::WriteUnitLists(std::wstring& termPath) {
   }
   termPath = ProjectFilePath(L".ter");
   if (!termPath.empty() && WriteProjectTermFile(termPath, sorted.termLines)) {
-    ProjectTermPath = termPath;
+    common::ProjectTermPath = termPath;
   } else {
     platform::ShowMessage(L"无法打开/创建当前项目库.ter文件，请检查磁盘。");
   }
@@ -295,16 +295,16 @@ void SourceStatisticsRun::ShowReport(const std::wstring& termPath, StatisticsRun
   ProjectViewForm form;
   form.statistics = text;
   form.direction = CVelumirDoc::GetDirectionName(common::DirectionCode);
-  SplitProjectFolder(ProjectInfoPath, form);
+  SplitProjectFolder(common::ProjectInfoPath, form);
   form.frequencyFile = ProjectFilePath(L"_fop.txt");
   form.newPhraseFile = ProjectFilePath(L"_nep.txt");
   form.termFile = termPath;
   form.repeatFile = repeatPath_;
   ShowProjectViewForm(form);
 
-  StatisticsRunActive = false;
-  if (terms::ITerms* projectTerms = doc_.ProjectTerms(); projectTerms && !ProjectTermPath.empty())
-    projectTerms->OpenTermFile(ProjectTermPath);
+  memory::StatisticsRun = false;
+  if (terms::ITerms* projectTerms = doc_.ProjectTerms(); projectTerms && !common::ProjectTermPath.empty())
+    projectTerms->OpenTermFile(common::ProjectTermPath);
 }
 
 // ---------------------------------------------------------------- the source document kept
@@ -340,13 +340,13 @@ void CVelumirDoc::KeepSourceRunResult(const std::wstring& path) {
   }
   SetPathName(bilingual, true);
   OpenFileKind = kFileBilingual;
-  currentFilePath = bilingual;
+  currentFilePath_ = bilingual;
   Client().Frame().SetTitleText(bilingual);
 }
 
 void CVelumirDoc::AddStatisticsCommands() {
   commands_.Add(cmd::ID_ORI_STASTATIC, [this] { OnSourceStatistics(); },
-                [](app::CommandState& state) { state.enabled = !TableMode; });
+                [](app::CommandState& state) { state.enabled = !common::TableMode; });
 }
 
 }  // namespace doc

@@ -131,8 +131,7 @@ std::wstring CVelumirDoc::ProjectFile(std::wstring_view suffix) const {
 }
 
 CVelumirDoc::CVelumirDoc(DocumentLinks links)
-    : newWordCloud(memory::NewWordCloudTranslation()),
-      links_(links),
+    : links_(links),
       transLocal_(std::make_unique<memory::TransLocal>()) {
   statisticsMap_.reserve(10001);
   text_.SetProtectionHook(rt::MarkupGuardHook());
@@ -155,21 +154,43 @@ CVelumirDoc::~CVelumirDoc() {
 }
 
 void CVelumirDoc::ReadSettings() {
-  matchOnly100 = settings::ReadNumber(keys::MatchOnly100);
-  termNew = settings::ReadNumber(keys::TermNew);
-  termNewGen = settings::ReadNumber(keys::TermNewAgi);
-  termToGen = settings::ReadNumber(keys::Term2Agi);
-  newWordCloud = true;
-  sentenceQaText.clear();
+  // The ini's 1 is on; the switches' readers took no other value for on.
+  switches_.matchOnly100 = settings::ReadNumber(keys::MatchOnly100) == 1;
+  switches_.termNew = settings::ReadNumber(keys::TermNew) == 1;
+  switches_.termNewGen = settings::ReadNumber(keys::TermNewAgi) == 1;
+  switches_.termToGen = settings::ReadNumber(keys::Term2Agi) == 1;
+  SetNewWordCloud(true);
+  sentenceQaText_.clear();
   common::TheSettings().qcOnConfirm.Load();
   if (links_.qc) links_.qc->LoadQcSettings();
   common::TheSettings().projectType.Load();
   common::TheSettings().matchRate.Load();
   common::TheSettings().autoPopMatch.Load();
-  TableMode = false;
+  common::TableMode = false;
   CaretOnPairCopy = false;
-  ProtectMarkup = 1;
+  rt::ProtectMarkup = 1;
   GridCommandRunning = 0;
+}
+
+bool CVelumirDoc::NewWordCloud() const { return memory::NewWordCloudTranslation(); }
+void CVelumirDoc::SetNewWordCloud(bool on) { memory::NewWordCloudTranslation() = on; }
+
+namespace {
+bool DocSwitches::*TermSwitchMember(IDocServices::TermSwitch which) {
+  switch (which) {
+    case IDocServices::TermSwitch::New: return &DocSwitches::termNew;
+    case IDocServices::TermSwitch::NewGen: return &DocSwitches::termNewGen;
+    case IDocServices::TermSwitch::ToGen: break;
+  }
+  return &DocSwitches::termToGen;
+}
+}  // namespace
+
+bool CVelumirDoc::TermSwitchOn(TermSwitch which) const {
+  return switches_.*TermSwitchMember(which);
+}
+void CVelumirDoc::SetTermSwitch(TermSwitch which, bool on) {
+  switches_.*TermSwitchMember(which) = on;
 }
 
 void CVelumirDoc::AddCommands() {
@@ -191,7 +212,7 @@ void CVelumirDoc::AddCommands() {
 
 std::wstring CVelumirDoc::DirectionCode() const { return common::DirectionCode; }
 std::vector<std::wstring> CVelumirDoc::UserDelimiters() const { return SentenceDelimiters; }
-std::vector<std::wstring> CVelumirDoc::NonBreakList() const { return NonDelimiters; }
+std::vector<std::wstring> CVelumirDoc::NonBreakList() const { return dict::NspList; }
 
 // ---------------------------------------------------------------- views
 
@@ -282,7 +303,7 @@ bool CVelumirDoc::OnOpenDocument(const std::wstring& path) {
   if (!Serialize(path, false)) return false;
   ForgetLastDocumentsSentence();
   SetPathName(path, true);
-  currentFilePath = pathName_;
+  currentFilePath_ = pathName_;
   text_.SetModified(false);
   Client().Frame().SetTitleText(pathName_);
   BindOpenedFile(pathName_);
@@ -292,16 +313,16 @@ bool CVelumirDoc::OnOpenDocument(const std::wstring& path) {
 bool CVelumirDoc::Serialize(const std::wstring& path, bool storing) {
   if (storing) {
     WriteLastPosition();
-    lastSelStart = 0;
+    seg::lastSelStart = 0;
   }
   // The table view holds the rows; the text behind it is written by the table view itself.
-  if (TableMode) return true;
+  if (common::TableMode) return true;
   return storing ? StoreFile(path) : LoadFile(path);
 }
 
 void CVelumirDoc::WriteLastPosition() {
-  if (ProjectInfoPath.empty()) return;
-  settings::WriteNumber(keys::LastPos, static_cast<int>(text_.GetSel().start), ProjectInfoPath);
+  if (common::ProjectInfoPath.empty()) return;
+  settings::WriteNumber(keys::LastPos, static_cast<int>(text_.GetSel().start), common::ProjectInfoPath);
 }
 
 bool CVelumirDoc::LoadFile(const std::wstring& path) {
@@ -426,7 +447,7 @@ bool CVelumirDoc::SaveDocumentAs() {
   if (platform::ExtensionOf(path).empty()) path += L".rtf";
   if (!OnSaveDocument(path)) return false;
   SetPathName(path, true);
-  currentFilePath = pathName_;
+  currentFilePath_ = pathName_;
   Client().Frame().SetTitleText(pathName_);
   return true;
 }
@@ -434,7 +455,7 @@ bool CVelumirDoc::SaveDocumentAs() {
 bool CVelumirDoc::SaveModified() {
   // In table mode the work is in the table, which writes the file itself; the text behind it
   // is not saved (Serialize leaves it), so the question is the table's.
-  if (TableMode) {
+  if (common::TableMode) {
     table::IMyGridView* grid = Links().gridView;
     return !grid || grid->QueryCloseTable();
   }
@@ -452,12 +473,12 @@ bool CVelumirDoc::SaveModified() {
 void CVelumirDoc::LoadSentenceDelimiters() {
   if (common::DirectionCode.empty()) {
     SentenceDelimiters.clear();
-    NonDelimiters.clear();
+    dict::NspList.clear();
     return;
   }
   const wchar_t language = common::DirectionCode[0];
   LoadDelimiterList(keys::SentenceDelimiters, DefaultDelimiters(language), SentenceDelimiters);
-  LoadDelimiterList(keys::NonDelimiters, DefaultNonDelimiters(language), NonDelimiters);
+  LoadDelimiterList(keys::NonDelimiters, DefaultNonDelimiters(language), dict::NspList);
 }
 
 // ---------------------------------------------------------------- knowledge base and panes
@@ -475,8 +496,8 @@ void CVelumirDoc::ResetCurrentSentence() {
   sentence_.Reset();
   CaretOnPairCopy = false;
   memory::LastMatchResult().Clear();
-  lastSelStart = 0;
-  lastSelEnd = 0;
+  seg::lastSelStart = 0;
+  seg::lastSelEnd = 0;
 }
 
 void CVelumirDoc::ForgetLastDocumentsSentence() {
@@ -498,7 +519,7 @@ void CVelumirDoc::ClearResultPanes() {
     Client().Frame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, rate.Text());
   }
   if (links_.view) links_.view->SetEditedBeforeSentence(false);
-  DictLookupFlag = 0;
+  dict::ReanalysisFlag = 0;
   if (links_.cloud) links_.cloud->ClearLastCloudAnswer();
   if (links_.curSent) links_.curSent->LoadTranslationRtf(L"");
   sentence_.tmTarget.clear();
@@ -662,11 +683,11 @@ bool CVelumirDoc::AcceptPlainSelection() {
   // The selection of the text the mode works on: Word's document in mode "Doc".
   rt::Range sel;
   const std::wstring selected = GetSelectionAndText(sel.start, sel.end);
-  const bool remembered = lastSelStart != 0 || lastSelEnd != 0;
+  const bool remembered = seg::lastSelStart != 0 || seg::lastSelEnd != 0;
   const bool accepted =
       !refusePlainSelectionNow_ && !sentence_.caretOnPair && !CaretOnPairCopy &&
-      (sel.start == lastSelStart || sel.end == lastSelEnd ||
-       (sel.start < lastSelEnd && sel.end > lastSelStart) || (!remembered && sel.start > 0));
+      (sel.start == seg::lastSelStart || sel.end == seg::lastSelEnd ||
+       (sel.start < seg::lastSelEnd && sel.end > seg::lastSelStart) || (!remembered && sel.start > 0));
   if (!accepted) {
     sentence_.selectionRefused = true;
     sentence_.caretOnPair = false;
@@ -676,8 +697,8 @@ bool CVelumirDoc::AcceptPlainSelection() {
   sentence_.curPair.clear();
   sentence_.curWorkPair.clear();
   selectedPairText.clear();
-  lastSelStart = sel.start;
-  lastSelEnd = sel.end;
+  seg::lastSelStart = sel.start;
+  seg::lastSelEnd = sel.end;
   sentence_.caretOnPair = false;
   return true;
 }
@@ -689,8 +710,8 @@ bool CVelumirDoc::TakeSelectedPair(const std::wstring& selection) {
   // The selected pair is the current sentence: the confirm finds it by this range.
   rt::Pos start = 0, end = 0;
   GetSelectionAndText(start, end);
-  lastSelStart = start;
-  lastSelEnd = end;
+  seg::lastSelStart = start;
+  seg::lastSelEnd = end;
   sentence_.curSource = GetPairField(sentence_.curPair, 1);
   sentence_.curWorkSource = sentence_.curSource;
   TakePairFields(sentence_.curWorkPair);
@@ -778,7 +799,7 @@ bool CVelumirDoc::CheckTranslatableDocument() {
     return false;
   }
   std::wstring tip(kTipUntitled);
-  if (ribbonCommand == 1) {
+  if (ribbonCommand_) {
     common::ReplaceAllWide(tip, L"原文", L"源语言");
     common::ReplaceAllWide(tip, L"译文", L"目标语言");
   }
@@ -787,7 +808,7 @@ bool CVelumirDoc::CheckTranslatableDocument() {
   platform::CreateFolders(platform::FolderOf(untitled));
   if (!OnSaveDocument(untitled)) return false;
   SetPathName(untitled, true);
-  currentFilePath = pathName_;
+  currentFilePath_ = pathName_;
   return createProject_ && createProject_(untitled, L"_Bil");
 }
 
@@ -819,7 +840,7 @@ word::IWordFormView* CVelumirDoc::WordView() const {
 }
 
 void CVelumirDoc::LeaveSegmentMarks() {
-  if (TableMode) return;
+  if (common::TableMode) return;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) word->LeaveCurrentSegment();
   } else if (links_.view) {
@@ -830,7 +851,7 @@ void CVelumirDoc::LeaveSegmentMarks() {
 }
 
 std::wstring CVelumirDoc::GetSelectedText() {
-  if (TableMode) return L"";
+  if (common::TableMode) return L"";
   if (InDocMode()) {
     word::IWordFormView* word = WordView();
     return word ? word->GetSelectedText() : L"";
@@ -839,7 +860,7 @@ std::wstring CVelumirDoc::GetSelectedText() {
 }
 
 std::wstring CVelumirDoc::GetSelectionAndText(rt::Pos& start, rt::Pos& end) {
-  if (TableMode) return L"";
+  if (common::TableMode) return L"";
   if (InDocMode()) {
     word::IWordFormView* word = WordView();
     return word ? word->GetSelectedTextAndRange(start, end) : L"";
@@ -851,7 +872,7 @@ std::wstring CVelumirDoc::GetSelectionAndText(rt::Pos& start, rt::Pos& end) {
 }
 
 void CVelumirDoc::RestoreSelection(rt::Pos start, rt::Pos end) {
-  if (TableMode) return;
+  if (common::TableMode) return;
   if (InDocMode()) {
     word::IWordFormView* word = WordView();
     if (word && !word->WindowText().empty()) word->SetSelectionRange(start, end);
@@ -862,7 +883,7 @@ void CVelumirDoc::RestoreSelection(rt::Pos start, rt::Pos end) {
 }
 
 void CVelumirDoc::MoveCaretToStart() {
-  if (TableMode) return;
+  if (common::TableMode) return;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) word->SetSelectionRange(0, 0);
     return;
@@ -871,7 +892,7 @@ void CVelumirDoc::MoveCaretToStart() {
 }
 
 void CVelumirDoc::SaveWorkingFile(const std::wstring& path) {
-  if (TableMode) return;
+  if (common::TableMode) return;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) word->RunFileSave();
     return;
@@ -880,10 +901,10 @@ void CVelumirDoc::SaveWorkingFile(const std::wstring& path) {
 }
 
 void CVelumirDoc::FindNextSentence(std::wstring& source, std::wstring& pair) {
-  if (TableMode) return;
+  if (common::TableMode) return;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
-      word->FindCurrentSentence(SentenceDelimiters, NonDelimiters, source, pair,
+      word->FindCurrentSentence(SentenceDelimiters, dict::NspList, source, pair,
                                 word::kSentenceLimit);
     }
     return;
@@ -898,15 +919,15 @@ int CVelumirDoc::FindInRichText(std::wstring& source, std::wstring& pair, bool w
 }
 
 void CVelumirDoc::FocusWorkView() {
-  if (TableMode || InDocMode()) return;
+  if (common::TableMode || InDocMode()) return;
   if (links_.view) links_.view->Activate();
 }
 
 int CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf) {
-  if (TableMode) return 0;
+  if (common::TableMode) return 0;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
-      word->FindCurrentSentence(SentenceDelimiters, NonDelimiters, source, pair,
+      word->FindCurrentSentence(SentenceDelimiters, dict::NspList, source, pair,
                                 word::kSentenceLimit);
     }
     // The kinds of the rich-text finder: a sentence, a segment, or nothing.

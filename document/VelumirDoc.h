@@ -14,6 +14,8 @@
 
 #include "document/CurrentSentence.h"
 #include "document/Projects.h"
+#include "document/DocSwitches.h"
+#include "document/ReviewRun.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/segments/SentenceSettings.h"
 #include "services/AppDocument.h"
@@ -37,6 +39,12 @@ class PreTranslateRun;
 // Hook of the gate: turns the document at path into a project silently (the marker is
 // "_Bil"); its result is the gate's. Until projects are built it refuses.
 using CreateProjectHook = std::function<bool(const std::wstring& path, std::wstring_view marker)>;
+
+// What a memory lookup found: the best hit's record, its (repaired) target, its sentence
+// number and its rate text.
+struct TmLookup {
+  std::wstring hitRecord, target, number, rate;
+};
 
 class CVelumirDoc : public app::IDocumentServices,
                     public IDocServices,
@@ -102,9 +110,9 @@ class CVelumirDoc : public app::IDocumentServices,
 
   // ---- what the sentence rules read
   std::wstring DirectionCode() const override;
-  bool ParagraphMode() const override { return paragraphMode == 1; }
-  bool UserDelimitersOn() const override { return customDelimiters == 1; }
-  bool NonBreakOn() const override { return useNonDelimiters == 1; }
+  bool ParagraphMode() const override { return switches_.paragraphMode; }
+  bool UserDelimitersOn() const override { return switches_.customDelimiters; }
+  bool NonBreakOn() const override { return switches_.useNonDelimiters; }
   std::vector<std::wstring> UserDelimiters() const override;
   std::vector<std::wstring> NonBreakList() const override;
 
@@ -125,7 +133,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void SetModified(bool modified) override { text_.SetModified(modified); }
   bool IsModified() const { return text_.IsModified(); }
 
-  // Fills SentenceDelimiters and NonDelimiters for the current direction's source language.
+  // Fills SentenceDelimiters and dict::NspList for the current direction's source language.
   void LoadSentenceDelimiters();
 
   // ---- the current sentence
@@ -145,11 +153,6 @@ class CVelumirDoc : public app::IDocumentServices,
   // Command ID_TRANS_ASENT (and ID_TRANS_ASENT_COMP): translate the sentence or pair at the caret.
   void OnTranslateCurrentSentence() override;
   bool StoredResult(std::wstring& matchField, std::wstring& target) const override;
-  // What a memory lookup found: the best hit's record, its (repaired) target, its sentence
-  // number and its rate text.
-  struct TmLookup {
-    std::wstring hitRecord, target, number, rate;
-  };
   // Memory lookup of curWorkSource; nothing when nothing passed the threshold.
   std::optional<TmLookup> LookupTm();
   // The code written into a pair's match field for a result source (index 10: the "K" suffix).
@@ -239,12 +242,12 @@ class CVelumirDoc : public app::IDocumentServices,
   void OnReviewConfirmNext();      // ID_QA_OKGONEXT
   void OnReviewAll();              // ID_QA_ALLSENTS
   void OnMergeTableParagraphs();   // ID_TABLE_MERGE_PARAGRAPHS
-  // Writes reviewReport to the project's <stem>.qat and opens it.
+  // Writes the last walk's report to the project's <stem>.qat and opens it.
   void WriteReviewReport();
-  // The report of the last review walk.
-  std::wstring reviewReport;
-  int reviewAutoTranslate = 0;
-  int reviewConfirmWithQc = 1;
+  // What the review commands keep between two commands.
+  const ReviewState& Review() const { return review_; }
+  // The prompt's "translate without asking" box.
+  void SetReviewAutoTranslate(bool on) { review_.autoTranslate = on; }
 
   // ---- source statistics (SourceStatistics.cpp)
   // Command ID_ORI_STASTATIC: counts, repeated sentences, unit frequencies and terms of the open
@@ -291,7 +294,8 @@ class CVelumirDoc : public app::IDocumentServices,
   static std::wstring GetKnowledgeBaseForDirection(std::wstring_view direction);
   static std::wstring GetLanguageSuffix(std::wstring_view direction, int form);
   // Index path of the open knowledge base.
-  std::wstring knowledgeBasePath;
+  const std::wstring& KnowledgeBasePath() const { return knowledgeBasePath_; }
+  void SetKnowledgeBasePath(const std::wstring& path) { knowledgeBasePath_ = path; }
 
   // ---- projects (Projects.cpp, ProjectCreate.cpp, FileCommands.cpp)
   bool CreateProject(const std::wstring& path, std::wstring_view kind) override;
@@ -321,7 +325,7 @@ class CVelumirDoc : public app::IDocumentServices,
   // The pair file "<name>_Kx.txt" of a TMX file after the questions of its size; false when
   // the file cannot be read or the user gave up. count, when given, gets the number of pairs.
   bool ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstring& pairPath,
-                            int* count = nullptr);
+                            int* count);
 
   // ---- knowledge-base browsers (Lookup.cpp)
   void OnViewLexicon();          // ID_DICT_CHECK
@@ -350,26 +354,23 @@ class CVelumirDoc : public app::IDocumentServices,
   // The same through the Word view; false without one or when it refused.
   bool CollectWordPairs(std::vector<memory::TmxPair>& pairs);
 
-  // ---- settings read at creation
-  int matchOnly100 = 0;
-  int termNew = 0;
-  int termNewGen = 0;
-  int termToGen = 0;
-  bool& newWordCloud;
-  std::wstring sentenceQaText;
+  // ---- the switches (four read at creation) and the file last opened
+  const DocSwitches& Switches() const { return switches_; }
+  void SetSwitch(bool DocSwitches::*which, bool on) { switches_.*which = on; }
+  // The memory's "new words through the cloud" switch, on for every new document.
+  bool NewWordCloud() const;
+  void SetNewWordCloud(bool on);
+  // The ribbon flag: set while a command runs as its ribbon button runs it; the steps it
+  // reaches ask less.
+  bool RibbonCommand() const { return ribbonCommand_; }
+  void SetRibbonCommand(bool on) { ribbonCommand_ = on; }
   // Full path of the file last opened or created.
-  std::wstring currentFilePath;
+  const std::wstring& CurrentFilePath() const { return currentFilePath_; }
+  void SetCurrentFilePath(const std::wstring& path) { currentFilePath_ = path; }
 
   // ---- the current-sentence record
   CurrentSentence& Sentence() { return sentence_; }
   const CurrentSentence& Sentence() const { return sentence_; }
-
-  // ---- switches read at creation
-  int paragraphMode = 0;
-  int wordDirect = 1;
-  int customDelimiters = 0;
-  int useNonDelimiters = 1;
-  int ribbonCommand = 0;
 
   // ---- the neighbours' view of the record and the process-wide values
   std::wstring& CurSource() override { return sentence_.curSource; }
@@ -378,10 +379,9 @@ class CVelumirDoc : public app::IDocumentServices,
   std::wstring& CurTarget() override { return sentence_.curTarget; }
   std::wstring& CurSourceMasked() override { return sentence_.curSourceMasked; }
   std::wstring& CurTargetMasked() override { return sentence_.curTargetMasked; }
-  std::wstring& SentenceQaText() override { return sentenceQaText; }
-  int& TermNewSwitch() override { return termNew; }
-  int& TermNewGenSwitch() override { return termNewGen; }
-  int& TermToGenSwitch() override { return termToGen; }
+  std::wstring& SentenceQaText() override { return sentenceQaText_; }
+  bool TermSwitchOn(TermSwitch which) const override;
+  void SetTermSwitch(TermSwitch which, bool on) override;
   std::wstring ProjectFile(std::wstring_view suffix) const override;
   const seg::SentenceSettings& SentenceRules() const override { return *this; }
   std::unique_ptr<IStatisticsRun> BeginStatisticsRun() override;
@@ -509,6 +509,12 @@ class CVelumirDoc : public app::IDocumentServices,
   IProjectRuns* projectRuns_ = this;
   rt::COleRichEditCtrl text_;
   CurrentSentence sentence_;
+  DocSwitches switches_;
+  ReviewState review_;
+  std::wstring knowledgeBasePath_;
+  std::wstring sentenceQaText_;
+  std::wstring currentFilePath_;
+  bool ribbonCommand_ = false;
   std::unique_ptr<memory::TransLocal> transLocal_;
   std::unordered_map<std::wstring, int> statisticsMap_;
   std::wstring pathName_;

@@ -55,7 +55,7 @@ void ShowPathInTitle(const CVelumirDoc& doc) { Client().Frame().SetTitleText(doc
 
 // The path the document takes as the file it shows.
 void ShowAsCurrent(CVelumirDoc& doc) {
-  doc.currentFilePath = doc.GetPathName();
+  doc.SetCurrentFilePath(doc.GetPathName());
   ShowPathInTitle(doc);
 }
 
@@ -142,9 +142,9 @@ bool BackToSavedBilingual(CVelumirDoc& doc, const std::wstring& bilingual) {
 // bilingual file puts it back up, so the markup of the open pairs stays protected.
 class GuardForBilingualFile {
  public:
-  GuardForBilingualFile() { ProtectMarkup = 0; }
+  GuardForBilingualFile() { rt::ProtectMarkup = 0; }
   ~GuardForBilingualFile() {
-    if (OpenFileKind == kFileBilingual) ProtectMarkup = 1;
+    if (OpenFileKind == kFileBilingual) rt::ProtectMarkup = 1;
   }
   GuardForBilingualFile(const GuardForBilingualFile&) = delete;
   GuardForBilingualFile& operator=(const GuardForBilingualFile&) = delete;
@@ -163,11 +163,11 @@ struct ViewRoad {
 // the file already shown, the way through the bilingual file from the other view, the table
 // mode's refusal and work mode "Doc". True when the command goes on with the bilingual text.
 bool StartViewCommand(CVelumirDoc& doc, const ViewRoad& road) {
-  if (!TableMode && DocModeDocumentHoldsPairs(doc)) {
+  if (!common::TableMode && DocModeDocumentHoldsPairs(doc)) {
     ShowInWord(doc, road.showInWord, road.marker, road.shownKind);
     return false;
   }
-  if (doc.GetPathName().empty() || ProjectInfoPath.empty() || OpenFileKind == road.shownKind) {
+  if (doc.GetPathName().empty() || common::ProjectInfoPath.empty() || OpenFileKind == road.shownKind) {
     doc.OnSelectKnowledgeBase();
     return false;
   }
@@ -178,7 +178,7 @@ bool StartViewCommand(CVelumirDoc& doc, const ViewRoad& road) {
     return false;
   }
   if (OpenFileKind == kFileOther) return false;
-  if (TableMode) {
+  if (common::TableMode) {
     platform::ShowMessage(kBackToSingleColumnMessage);
     return false;
   }
@@ -243,7 +243,7 @@ bool WriteTargetFile(CVelumirDoc& doc, const std::wstring& bilingual, bool adjus
   }
   doc.SetModified(false);
   OpenFileKind = kFileTarget;
-  ProtectMarkup = 1;
+  rt::ProtectMarkup = 1;
   ShowAsCurrent(doc);
   return true;
 }
@@ -251,7 +251,7 @@ bool WriteTargetFile(CVelumirDoc& doc, const std::wstring& bilingual, bool adjus
 void OpenExistingTarget(CVelumirDoc& doc, const std::wstring& target) {
   if (!OpenDocumentFile(doc, target)) return;
   OpenFileKind = kFileTarget;
-  ProtectMarkup = 1;
+  rt::ProtectMarkup = 1;
   ShowAsCurrent(doc);
 }
 
@@ -284,9 +284,9 @@ void ShowTargetOfOtherDocument(CVelumirDoc& doc, const std::wstring& path) {
     if (!doc.OnSaveDocument(*chosen)) return;
     doc.SetPathName(*chosen, true);
   }
-  doc.currentFilePath = doc.GetPathName();
+  doc.SetCurrentFilePath(doc.GetPathName());
   OpenFileKind = kFileTarget;
-  ProtectMarkup = 1;
+  rt::ProtectMarkup = 1;
 }
 
 // ---- back to the bilingual file
@@ -379,14 +379,14 @@ void ExportInWord(CVelumirDoc& doc) {
   const auto first = TakeWordPath(*word, doc);
   if (!first) return;
   FileSaveAs(doc);
-  doc.currentFilePath = *first;
+  doc.SetCurrentFilePath(*first);
   std::wstring folder, name;
   const std::wstring saved = word->GetDocumentPath(folder, name);
   if (folder.empty() && name.empty()) return;
   doc.SetPathName(saved, true);
   if (saved != *first) {
     OpenFileKind = kFileOther;
-    doc.currentFilePath = saved;
+    doc.SetCurrentFilePath(saved);
   }
 }
 
@@ -394,11 +394,11 @@ void SaveTargetAs(CVelumirDoc& doc, const std::wstring& path) {
   if (const auto chosen = ChooseSavePath(ExportFilters(true), path)) {
     rt::ProtectMarkupOff unprotected;
     if (doc.OnSaveDocument(*chosen)) {
-      doc.currentFilePath = *chosen;
+      doc.SetCurrentFilePath(*chosen);
       Client().Frame().SetTitleText(*chosen);
     }
   }
-  ProtectMarkup = 1;
+  rt::ProtectMarkup = 1;
 }
 
 // The chosen name of an exported target: a Word name is converted from the target file in the
@@ -416,9 +416,9 @@ void SaveExportedTarget(CVelumirDoc& doc, const std::wstring& target, std::wstri
   }
   if (chosen != target) {
     OpenFileKind = kFileOther;
-    doc.currentFilePath = chosen;
+    doc.SetCurrentFilePath(chosen);
   }
-  ProtectMarkup = 0;
+  rt::ProtectMarkup = 0;
   Client().Frame().SetTitleText(chosen);
 }
 
@@ -471,7 +471,7 @@ void ViewSource(CVelumirDoc& doc) {
                               &word::IWordFormView::ShowSourceFile, L"_Ori."}))
     return;
   GuardForBilingualFile guard;
-  doc.currentFilePath = path;
+  doc.SetCurrentFilePath(path);
   if (ViewHolds(path, L"_Ori.")) {
     OpenFileKind = kFileSource;
   } else if (ViewHolds(path, L"_Tar.")) {
@@ -484,8 +484,8 @@ void ViewSource(CVelumirDoc& doc) {
 }
 
 void BackToBilingual(CVelumirDoc& doc) {
-  if (TableMode) {
-    if (WorkModes(doc).LeaveTableMode() == 1) TableMode = false;
+  if (common::TableMode) {
+    if (WorkModes(doc).LeaveTableMode() == 1) common::TableMode = false;
     return;
   }
   if (OpenFileKind == kFileBilingual) {
@@ -496,7 +496,7 @@ void BackToBilingual(CVelumirDoc& doc) {
     ShowInWord(doc, &word::IWordFormView::ShowBilingualFile, L"_Bil.", kFileBilingual);
     return;
   }
-  ProtectMarkup = 1;
+  rt::ProtectMarkup = 1;
   const std::wstring path = doc.GetPathName();
   if (path.empty()) {
     SaveUntitledAndCreateProject(doc);
@@ -506,7 +506,7 @@ void BackToBilingual(CVelumirDoc& doc) {
     BackFromProjectFile(doc, path, marker);
   } else if (ViewHolds(path, L"_Bil.")) {
     if (OpenDocumentFile(doc, path)) OpenFileKind = kFileBilingual;
-    doc.currentFilePath = path;
+    doc.SetCurrentFilePath(path);
   } else {
     OtherDocumentToBilingual(doc, path);
   }
@@ -519,10 +519,10 @@ void ViewTarget(CVelumirDoc& doc) {
                               &word::IWordFormView::ShowTargetFile, L"_Tar."}))
     return;
   GuardForBilingualFile guard;
-  doc.currentFilePath = path;
+  doc.SetCurrentFilePath(path);
   if (ViewHolds(path, L"_Tar.")) {
     OpenFileKind = kFileTarget;
-    ProtectMarkup = 1;
+    rt::ProtectMarkup = 1;
   } else if (ViewHolds(path, L"_Ori.")) {
     ViewShowTip(L"请先返回到双语格式文档再查看（导出）译文！");
   } else if (ViewHolds(path, L"_Bil.")) {
@@ -533,7 +533,7 @@ void ViewTarget(CVelumirDoc& doc) {
 }
 
 void ExportTranslation(CVelumirDoc& doc) {
-  if (TableMode) {
+  if (common::TableMode) {
     platform::ShowMessage(kBackToSingleColumnMessage);
     return;
   }
@@ -542,32 +542,32 @@ void ExportTranslation(CVelumirDoc& doc) {
     return;
   }
   const std::wstring path = doc.GetPathName();
-  ProtectMarkup = 0;
+  rt::ProtectMarkup = 0;
   if (ViewHolds(path, L"_Ori.")) {
     ViewShowTip(L"请先返回到双语对照状态下再显示/导出译文！");
-    ProtectMarkup = 1;
+    rt::ProtectMarkup = 1;
   } else if (ViewHolds(path, L"_Tar.")) {
     SaveTargetAs(doc, path);
   } else if (ViewHolds(path, L"_Bil.")) {
     ExportBilingual(doc, path);
-    if (OpenFileKind == kFileBilingual) ProtectMarkup = 1;
+    if (OpenFileKind == kFileBilingual) rt::ProtectMarkup = 1;
   } else {
-    ProtectMarkup = 1;
+    rt::ProtectMarkup = 1;
   }
 }
 
 void UpdateViewSourceOrTarget(CVelumirDoc& doc, app::CommandState& state) {
-  state.enabled = (OpenFileKind == kFileBilingual || DocModeDocumentHoldsPairs(doc)) && !TableMode;
+  state.enabled = (OpenFileKind == kFileBilingual || DocModeDocumentHoldsPairs(doc)) && !common::TableMode;
 }
 
 void UpdateBilingual(app::CommandState& state) {
-  state.enabled = OpenFileKind != kFileBilingual || TableMode;
+  state.enabled = OpenFileKind != kFileBilingual || common::TableMode;
 }
 
 void UpdateExportTranslation(CVelumirDoc& doc, app::CommandState& state) {
   state.enabled = (OpenFileKind == kFileBilingual || OpenFileKind == kFileTarget ||
                    DocModeDocumentHoldsPairs(doc)) &&
-                  !TableMode;
+                  !common::TableMode;
 }
 
 void AddViewCommands(app::CommandTable& table, CVelumirDoc& doc) {

@@ -43,11 +43,11 @@ bool OpenThroughApplication(CVelumirDoc& doc, const std::wstring& path) {
 bool CVelumirDoc::EnterTableMode() {
   platform::BusyCursor busy;
   LeaveSegmentMarks();
-  TableMode = Client().Frame().SwitchWorkView(app::WorkViewKind::Table);
-  return TableMode;
+  common::TableMode = Client().Frame().SwitchWorkView(app::WorkViewKind::Table);
+  return common::TableMode;
 }
 
-bool WorkModes::TableModeOn() const { return TableMode; }
+bool WorkModes::TableModeOn() const { return common::TableMode; }
 bool WorkModes::BilingualFileOpen() const { return OpenFileKind == kFileBilingual; }
 
 word::IWordFormView* WorkModes::WordView() const {
@@ -61,17 +61,17 @@ void WorkModes::ToggleTableMode() {
                           platform::Icon::Information);
     return;
   }
-  if (!TableMode) {
+  if (!common::TableMode) {
     if (!doc_.EnterTableMode()) {
       platform::ShowMessage(kTableFailedMessage);
       return;
     }
-    TableMode = true;
+    common::TableMode = true;
     doc_.SetModified(false);
     return;
   }
   if (!KeepTableChanges()) return;
-  if (LeaveTableMode() == 1) TableMode = false;
+  if (LeaveTableMode() == 1) common::TableMode = false;
 }
 
 bool WorkModes::KeepTableChanges() {
@@ -93,13 +93,13 @@ bool WorkModes::KeepTableChanges() {
 }
 
 int WorkModes::LeaveTableMode() {
-  if (!TableMode) return 0;
+  if (!common::TableMode) return 0;
   return ModesInDocMode() ? LeaveToWordView() : LeaveToRichTextView();
 }
 
 int WorkModes::LeaveToWordView() {
   if (!SwitchWorkViewOrSay(app::WorkViewKind::Word, kWordViewFailedMessage)) return 0;
-  TableMode = false;
+  common::TableMode = false;
   const std::wstring path = doc_.GetPathName();
   if (!path.empty()) {
     if (word::IWordFormView* word = WordView()) word->OpenDocument(path);
@@ -109,18 +109,18 @@ int WorkModes::LeaveToWordView() {
 
 int WorkModes::LeaveToRichTextView() {
   if (!SwitchWorkViewOrSay(app::WorkViewKind::RichText, kRichTextViewFailedMessage)) return 0;
-  TableMode = false;
+  common::TableMode = false;
   const std::wstring path = doc_.GetPathName();
   // The open document is read again from its file: what the table did not write is dropped.
   doc_.SetModified(false);
   if (path.empty() || !doc_.OnOpenDocument(path)) return 1;
   doc_.SetPathName(path, false);
-  doc_.currentFilePath = doc_.GetPathName();
+  doc_.SetCurrentFilePath(doc_.GetPathName());
   return 1;
 }
 
 void WorkModes::OpenRecentFile(const std::wstring& path) {
-  if (TableMode) {
+  if (common::TableMode) {
     platform::ShowMessage(kRecentInTableMessage);
     return;
   }
@@ -137,7 +137,7 @@ int WorkModes::OpenInRichTextView(const std::wstring& path) {
   // Loading writes protected markup.
   MarkupUnguarded unguarded;
   if (!OpenThroughApplication(doc_, path)) return 0;
-  doc_.currentFilePath = doc_.GetPathName();
+  doc_.SetCurrentFilePath(doc_.GetPathName());
   // The keyboard focus only: a mouse capture taken here would never be released.
   doc_.FocusWorkView();
   if (OpenFileKind == kFileBilingual) doc_.RestoreLastPosition();
@@ -156,7 +156,7 @@ int WorkModes::OpenInWordView(const std::wstring& path) {
   doc_.SetPathName(full, true);
   OpenFileKind = LastMarkerKindOf(full);
   if (path.find(L".txt") != std::wstring::npos) platform::ShowMessage(kTxtInWordAdvice);
-  doc_.currentFilePath = full;
+  doc_.SetCurrentFilePath(full);
   Client().Frame().SetTitleText(full);
   return 1;
 }

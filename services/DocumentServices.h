@@ -204,9 +204,9 @@ class IDocServices {
   // The QC findings of the current sentence.
   virtual std::wstring& SentenceQaText() = 0;
   // The switches [PRETRANS] TermNew, [QORVANT] TermNewAgi and [QORVANT] Term2Agi.
-  virtual int& TermNewSwitch() = 0;
-  virtual int& TermNewGenSwitch() = 0;
-  virtual int& TermToGenSwitch() = 0;
+  enum class TermSwitch { New, NewGen, ToGen };
+  virtual bool TermSwitchOn(TermSwitch which) const = 0;
+  virtual void SetTermSwitch(TermSwitch which, bool on) = 0;
 
   // ---- document helpers
   // The open project's file with ".vlp" in its name replaced by suffix; "" without a project.

@@ -188,9 +188,11 @@ void ApplyChangedWord(doc::IDocServices& document, int unitIndex,
   if (IQualityControl* qc = document.Links().qc) qc->ShowSentenceQc();
 }
 
-void ToggleSwitch(int& value, const common::settings::Key& key) {
-  value = value == 1 ? 0 : 1;
-  settings::WriteNumber(key, value);
+void ToggleSwitch(doc::IDocServices& document, doc::IDocServices::TermSwitch which,
+                  const common::settings::Key& key) {
+  const bool on = !document.TermSwitchOn(which);
+  document.SetTermSwitch(which, on);
+  settings::WriteNumber(key, on ? 1 : 0);
 }
 
 }  // namespace
@@ -270,19 +272,20 @@ void AddEntryCommands(app::CommandTable& commands) {
       if (doc::IDocServices* document = editor::Document()) RunEntryCommand(*document, command);
     });
   }
-  auto addToggle = [&commands](int id, int& (doc::IDocServices::*value)(), const common::settings::Key& key) {
+  using TermSwitch = doc::IDocServices::TermSwitch;
+  auto addToggle = [&commands](int id, TermSwitch which, const common::settings::Key& key) {
     commands.Add(
         id,
-        [value, &key] {
-          if (doc::IDocServices* document = editor::Document()) ToggleSwitch((document->*value)(), key);
+        [which, &key] {
+          if (doc::IDocServices* document = editor::Document()) ToggleSwitch(*document, which, key);
         },
-        [value](app::CommandState& state) {
+        [which](app::CommandState& state) {
           doc::IDocServices* document = editor::Document();
-          state.checked = document && (document->*value)() == 1;
+          state.checked = document && document->TermSwitchOn(which);
         });
   };
-  addToggle(cmd::ID_CHECK_AGI_TERM, &doc::IDocServices::TermToGenSwitch, keys::Term2Agi);
-  addToggle(cmd::ID_CHECK_TERM_NEW_AGI, &doc::IDocServices::TermNewGenSwitch, keys::TermNewAgi);
+  addToggle(cmd::ID_CHECK_AGI_TERM, TermSwitch::ToGen, keys::Term2Agi);
+  addToggle(cmd::ID_CHECK_TERM_NEW_AGI, TermSwitch::NewGen, keys::TermNewAgi);
 }
 
 }  // namespace terms

@@ -66,7 +66,8 @@ std::vector<std::wstring> CollectUnits(doc::IDocServices& document, doc::IStatis
   memory::StatisticsSentenceNumber = -1;
   int sentence = -1;
   while (document.TranslateSentenceForBatch(false, false, false) >= 0) {
-    if (document.TermNewSwitch() == 1) document.StripMatchNoise(document.CurWorkSource());
+    if (document.TermSwitchOn(doc::IDocServices::TermSwitch::New))
+      document.StripMatchNoise(document.CurWorkSource());
     if (run.StopAsked(L"术语提取...")) break;
     if (document.CurSource().empty() && document.CurPair().empty()) break;
     units.insert(units.end(), memory::SentenceUnitList().begin(), memory::SentenceUnitList().end());

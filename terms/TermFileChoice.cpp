@@ -46,12 +46,14 @@ void AddTermFileChoiceCommands(app::CommandTable& commands) {
       [] {
         doc::IDocServices* document = editor::Document();
         if (!document) return;
-        document->TermNewSwitch() = document->TermNewSwitch() == 1 ? 0 : 1;
-        common::settings::WriteNumber(keys::TermNew, document->TermNewSwitch());
+        using TermSwitch = doc::IDocServices::TermSwitch;
+        const bool on = !document->TermSwitchOn(TermSwitch::New);
+        document->SetTermSwitch(TermSwitch::New, on);
+        common::settings::WriteNumber(keys::TermNew, on ? 1 : 0);
       },
       [](app::CommandState& state) {
         doc::IDocServices* document = editor::Document();
-        state.checked = document && document->TermNewSwitch() == 1;
+        state.checked = document && document->TermSwitchOn(doc::IDocServices::TermSwitch::New);
       });
 }
 

@@ -262,7 +262,7 @@ void CVelumirApp::WireServices() {
   doc::CloudRequests* requests = cloudRequests_.get();
   requests->SetFailurePromptOpener([requests](const std::wstring& text) {
     OpenFailurePrompt(text, {// A run stops at its next sentence on the Esc code.
-                             [] { doc::LastViewKey = 27; },
+                             [] { common::LastViewKey = 27; },
                              [requests] { requests->FailurePromptClosed(); },
                              [requests](bool off) { requests->SetFailurePromptOff(off); },
                              {}});

@@ -141,7 +141,7 @@ class BenchDocument {
     rt::ProtectMarkupOff unprotected;
     doc->Text().SetText(text);
     doc->SetPathName(Path(L"bench_Bil.rtf"), false);
-    doc->currentFilePath = Path(L"bench_Bil.rtf");
+    doc->SetCurrentFilePath(Path(L"bench_Bil.rtf"));
     doc->Text().SetSel(0, 0);
   }
 

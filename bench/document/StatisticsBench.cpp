@@ -64,8 +64,8 @@ void RunStatistics(benchmark::State& state, int records) {
       doc.Text().SetText(text);
     }
     doc.SetPathName(bench.Path(L"bench_Ori.rtf"), false);
-    doc.currentFilePath = bench.Path(L"bench_Ori.rtf");
-    doc::ProjectInfoPath = bench.Path(L"bench.vlp");
+    doc.SetCurrentFilePath(bench.Path(L"bench_Ori.rtf"));
+    common::ProjectInfoPath = bench.Path(L"bench.vlp");
     std::filesystem::remove(platform::WideToUtf8(bench.Path(L"bench_sat.txt")));
     doc.Text().SetSel(0, 0);
     // The save question answers Yes (the first button): the pairs go to bench_Bil.rtf.

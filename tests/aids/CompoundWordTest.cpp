@@ -212,9 +212,9 @@ TEST_F(CompoundRoutineTest, TranslatingTheCurrentSentenceRefreshesTheArea) {
   Select(0, 0);
   Doc().OnTranslateCurrentSentence();
   EXPECT_EQ(interPart_.refreshes, std::vector<bool>{true});
-  doc::TableMode = true;
+  common::TableMode = true;
   host_->RefreshInteractiveArea(true);
-  doc::TableMode = false;
+  common::TableMode = false;
   EXPECT_EQ(interPart_.refreshes, std::vector<bool>{true});
 }
 

@@ -56,14 +56,14 @@ TEST_F(BilingualFormatTest, LinePairLayoutGoesBesideOrOverTheBilingualFile) {
     EXPECT_NE(written.find(L"Second one.|^|第二句。"), std::wstring::npos) << written;
     EXPECT_EQ(written.find(L"{0>"), std::wstring::npos);
     EXPECT_TRUE(ui_.shown.empty());
-    EXPECT_EQ(doc::ProtectMarkup, 1);
+    EXPECT_EQ(rt::ProtectMarkup, 1);
     if (replace) {
       EXPECT_FALSE(Exists(L"x_Ref.rtf"));
       EXPECT_EQ(Doc().GetPathName(), Path(L"x_Bil.rtf"));
     } else {
       EXPECT_EQ(ReadBytes(L"x_Bil.rtf"), bilingual);
       EXPECT_EQ(Doc().GetPathName(), Path(L"x_Ref.rtf"));
-      EXPECT_EQ(Doc().currentFilePath, Path(L"x_Ref.rtf"));
+      EXPECT_EQ(Doc().CurrentFilePath(), Path(L"x_Ref.rtf"));
       EXPECT_EQ(frame_.GetTitleText(), Path(L"x_Ref.rtf"));
       EXPECT_EQ(doc::OpenFileKind, doc::kFileOther);
     }
@@ -82,7 +82,7 @@ TEST_F(BilingualFormatTest, BrokenMarkupWritesNothingAndLeavesTheBilingualFile) 
     EXPECT_EQ(ReadBytes(L"x_Bil.rtf"), bilingual);
     EXPECT_FALSE(Exists(L"x_Ref.rtf"));
     EXPECT_EQ(Doc().GetPathName(), Path(L"x_Bil.rtf"));
-    EXPECT_EQ(doc::ProtectMarkup, 1);
+    EXPECT_EQ(rt::ProtectMarkup, 1);
   }
 }
 
@@ -132,7 +132,7 @@ TEST_F(BilingualFormatTest, RibbonReferenceCommandOffersTheExistingReferenceFile
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.answer));
     OpenFile(L"x_Bil.rtf", kTwoPairs);
-    ASSERT_EQ(doc::ProjectInfoPath, Path(L"x.vlp"));
+    ASSERT_EQ(common::ProjectInfoPath, Path(L"x.vlp"));
     WriteRtf(L"x_Ref.rtf", "Reference as it was.");
     ui_.answers = {c.answer};
     Run(common::cmd::ID_START_BIL);
@@ -149,7 +149,7 @@ TEST_F(BilingualFormatTest, RibbonReferenceCommandOffersTheExistingReferenceFile
     } else {
       EXPECT_EQ(reference, L"Reference as it was.");
     }
-    EXPECT_EQ(Doc().ribbonCommand, 0);
+    EXPECT_FALSE(Doc().RibbonCommand());
   }
 }
 

@@ -377,7 +377,7 @@ TEST_F(CloudRequestsTest, TableModeSendsTheRowAndPostsItsResult) {
   Switches().f2Enabled = 1;
   roads_.defaultAnswer = L"行译文\r\n";
   Requests();
-  doc::TableMode = true;
+  common::TableMode = true;
   ASSERT_TRUE(commands_.OnCommand(33054));
   ASSERT_EQ(roads_.defaultCalls.size(), 1u);
   EXPECT_EQ(roads_.defaultCalls[0].purpose, 1301);
@@ -390,7 +390,7 @@ TEST_F(CloudRequestsTest, TableModeSendsTheRowAndPostsItsResult) {
   ASSERT_TRUE(commands_.OnCommand(1203));
   EXPECT_EQ(roads_.defaultCalls.back().purpose, 1);
   EXPECT_EQ(grid_.postedCloudResults, (Texts{L"行译文"}));
-  doc::TableMode = false;
+  common::TableMode = false;
 }
 
 TEST_F(CloudRequestsTest, CommandsRefuseWithTheirMessages) {
@@ -415,11 +415,11 @@ TEST_F(CloudRequestsTest, CommandsRefuseWithTheirMessages) {
   Doc().Sentence().curWorkSource = L"   ";
   for (const Case& c : cases) {
     ui_.Clear();
-    doc::TableMode = c.tableMode;
+    common::TableMode = c.tableMode;
     ASSERT_TRUE(commands_.OnCommand(c.command));
     EXPECT_EQ(ui_.Texts(), (Texts{c.message})) << c.command;
   }
-  doc::TableMode = false;
+  common::TableMode = false;
   EXPECT_TRUE(roads_.defaultCalls.empty());
 }
 
@@ -524,7 +524,7 @@ TEST_F(CloudRequestsTest, UnnamedUserIsRefusedEveryTimeAndToldOnceARun) {
   EXPECT_EQ(Requests().CheckCloudAccount(0), 0);
   EXPECT_EQ(ui_.Texts(), (Texts{doc::kNoUserMessage, doc::kNoUserMessage}));
   ui_.Clear();
-  doc::BatchRunActive = true;
+  memory::BatchRun = true;
   Requests().HandleCloudTranslationFailure(L"", 0);
   EXPECT_EQ(Requests().CheckCloudAccount(0), 0);
   EXPECT_EQ(Requests().CheckCloudAccount(0), 0);
@@ -532,7 +532,7 @@ TEST_F(CloudRequestsTest, UnnamedUserIsRefusedEveryTimeAndToldOnceARun) {
   Requests().HandleCloudTranslationFailure(L"", 0);  // the next run
   EXPECT_EQ(Requests().CheckCloudAccount(0), 0);
   EXPECT_EQ(ui_.Texts().size(), 2u);
-  doc::BatchRunActive = false;
+  memory::BatchRun = false;
   common::TheSettings().account.nickname = L"译员";
   EXPECT_EQ(Requests().CheckCloudAccount(0), 1);
 }

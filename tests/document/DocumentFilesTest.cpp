@@ -57,7 +57,7 @@ TEST_F(DocumentFilesTest, SaveAndReloadKeepTheMarkupAndItsFormat) {
   EXPECT_TRUE(text.AllHaveEffect(At(L"Gerät"), At(L"Gerät") + 5, rt::cf::Bold));
   EXPECT_FALSE(text.AnyHasEffect(At(L"Rest"), At(L"Rest") + 4, rt::cf::Bold));
   EXPECT_EQ(doc.GetPathName(), Path(L"p_Bil.rtf"));
-  EXPECT_EQ(doc.currentFilePath, Path(L"p_Bil.rtf"));
+  EXPECT_EQ(doc.CurrentFilePath(), Path(L"p_Bil.rtf"));
   EXPECT_FALSE(doc.IsModified());
   // The markup is protected again in the reloaded text.
   Select(mark + 1, mark + 1);
@@ -262,19 +262,19 @@ TEST_F(DocumentFilesTest, TextThatDidNotDecodeOpensWithAWarning) {
 TEST_F(DocumentFilesTest, StoringWritesTheCaretIntoTheOpenProject) {
   SetText(L"0123456789");
   Select(7, 9);
-  doc::lastSelStart = 4;
+  seg::lastSelStart = 4;
   ASSERT_TRUE(Doc().OnSaveDocument(Path(L"a.rtf")));
   EXPECT_FALSE(platform::FileExists(Path(L"a.vlp")));  // no project: written nowhere
-  EXPECT_EQ(doc::lastSelStart, 0);
+  EXPECT_EQ(seg::lastSelStart, 0);
 
-  doc::ProjectInfoPath = Path(L"a.vlp");
+  common::ProjectInfoPath = Path(L"a.vlp");
   ASSERT_TRUE(Doc().OnSaveDocument(Path(L"a.rtf")));
-  EXPECT_EQ(common::settings::ReadNumber(common::settings::keys::LastPos, doc::ProjectInfoPath), 7);
+  EXPECT_EQ(common::settings::ReadNumber(common::settings::keys::LastPos, common::ProjectInfoPath), 7);
 }
 
 TEST_F(DocumentFilesTest, TableModeStreamsNothing) {
   SetText(L"in the editor");
-  doc::TableMode = true;
+  common::TableMode = true;
   ASSERT_TRUE(Doc().OnSaveDocument(Path(L"t.rtf")));
   EXPECT_FALSE(platform::FileExists(Path(L"t.rtf")));
   WriteBytes(L"u.rtf", "{\\rtf1 other\\par}");
@@ -339,7 +339,7 @@ TEST_F(DocumentFilesTest, NewDocumentEmptiesTheViewAndNamesItUntitled) {
   EXPECT_EQ(view_.changeFlags, (std::vector<int>{0, 1}));
   EXPECT_EQ(view_.activateCalls, 1);
   EXPECT_NE(frame_.GetTitleText().find(L"无标题"), std::wstring::npos);
-  EXPECT_EQ(doc::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup, 1);
 }
 
 TEST_F(DocumentFilesTest, NewDocumentFindsItsViewsAmongTheAttachedOnes) {
@@ -422,15 +422,15 @@ TEST_F(DocumentFilesTest, DelimiterListsFollowTheSourceLanguage) {
   // The English abbreviations are the non-delimiters of English; the dictionary sees them too.
   common::DirectionCode = L"12";
   Doc().LoadSentenceDelimiters();
-  ASSERT_EQ(doc::NonDelimiters.size(), 36u);
-  EXPECT_EQ(doc::NonDelimiters.front(), L"A.M.");
-  EXPECT_EQ(doc::NonDelimiters.back(), L"US.");
-  EXPECT_EQ(&doc::NonDelimiters, &dict::NspList);
+  ASSERT_EQ(dict::NspList.size(), 36u);
+  EXPECT_EQ(dict::NspList.front(), L"A.M.");
+  EXPECT_EQ(dict::NspList.back(), L"US.");
+  EXPECT_EQ(&dict::NspList, &dict::NspList);
   // Another direction replaces the lists instead of adding to them.
   common::DirectionCode = L"21";
   Doc().LoadSentenceDelimiters();
   EXPECT_EQ(doc::SentenceDelimiters.size(), 4u);
-  EXPECT_TRUE(doc::NonDelimiters.empty());
+  EXPECT_TRUE(dict::NspList.empty());
 }
 
 TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
@@ -440,21 +440,21 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   SetConfig(L"LIB", L"MatchOnly100", L"1");
   SetConfig(L"PROJECT", L"ProjectType", L"doc");
   SetConfig(L"QORVANT", L"Term2Agi", L"1");
-  doc::TableMode = true;
-  doc::ProtectMarkup = 0;
+  common::TableMode = true;
+  rt::ProtectMarkup = 0;
   Doc();
   EXPECT_FLOAT_EQ(common::TheSettings().matchRate.Threshold(), 0.75f);
   EXPECT_EQ(common::TheSettings().matchRate.Text(), L"75");
   EXPECT_TRUE(common::TheSettings().qcOnConfirm.On());
   EXPECT_EQ(qc_.settingsLoaded, 1);
   EXPECT_TRUE(common::TheSettings().autoPopMatch.On());
-  EXPECT_EQ(Doc().matchOnly100, 1);
-  EXPECT_EQ(Doc().termToGen, 1);
-  EXPECT_EQ(Doc().termNew, 0);
+  EXPECT_TRUE(Doc().Switches().matchOnly100);
+  EXPECT_TRUE(Doc().Switches().termToGen);
+  EXPECT_FALSE(Doc().Switches().termNew);
   EXPECT_EQ(common::TheSettings().projectType.Text(), L"doc");
-  EXPECT_FALSE(doc::TableMode);
-  EXPECT_EQ(doc::ProtectMarkup, 1);
-  EXPECT_TRUE(Doc().newWordCloud);
+  EXPECT_FALSE(common::TableMode);
+  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_TRUE(Doc().NewWordCloud());
 
   doc_.reset();
   SetConfig(L"RQX60", L"MatchRate", L"about eighty");

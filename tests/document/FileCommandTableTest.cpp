@@ -18,7 +18,7 @@ class FileCommandTableTest : public doc_test::DocTest {
   FileCommandTable& Table() {
     if (!table_)
       table_ = std::make_unique<FileCommandTable>(Doc(), [this](int id) {
-        ran_.push_back({id, Doc().ribbonCommand});
+        ran_.push_back({id, Doc().RibbonCommand()});
         return true;
       });
     return *table_;
@@ -51,7 +51,7 @@ TEST_F(FileCommandTableTest, CommandsAreEnabledByTableModeAndTheOpenFile) {
       {"table mode", true, doc::kFileBilingual, L"/p/a_Bil.rtf", false, false, false},
   };
   for (const Case& c : cases) {
-    doc::TableMode = c.tableMode;
+    common::TableMode = c.tableMode;
     doc::OpenFileKind = c.fileKind;
     Doc().SetPathName(c.path, false);
     for (int id : {57600, 57601, 57603, 32867, 32869, 32870, 33277})
@@ -71,17 +71,17 @@ TEST_F(FileCommandTableTest, ButtonsRunTheirCommandsWithTheRibbonFlag) {
   EXPECT_TRUE(Table().OnCommand(common::cmd::ID_START_BIL));
   EXPECT_EQ(ran_, (std::vector<std::pair<int, int>>{{common::cmd::ID_BIL_TABLE, 0},
                                                     {common::cmd::ID_BIL_FORMAT_TRANSFORM, 1}}));
-  EXPECT_EQ(Doc().ribbonCommand, 0);
+  EXPECT_FALSE(Doc().RibbonCommand());
 
   // The language buttons run the knowledge-base choice as the ribbon's.
   int flagInDialog = -1;
   client_.libSelect = [&](doc::LibSelectPresenter&) {
-    flagInDialog = Doc().ribbonCommand;
+    flagInDialog = Doc().RibbonCommand();
     return false;
   };
   EXPECT_TRUE(Table().OnCommand(common::cmd::ID_BN_SOURCE));
   EXPECT_EQ(flagInDialog, 1);
-  EXPECT_EQ(Doc().ribbonCommand, 0);
+  EXPECT_FALSE(Doc().RibbonCommand());
   client_.libSelect = nullptr;
 }
 
@@ -93,10 +93,10 @@ TEST_F(FileCommandTableTest, ReferenceFormatGoesFromTheTargetToItsBilingualFile)
   ASSERT_TRUE(Doc().OnOpenDocument(Path(folder + L"report_Tar.rtf")));
   EXPECT_TRUE(Table().OnCommand(common::cmd::ID_START_BIL));
   EXPECT_EQ(Doc().GetPathName(), Path(folder + L"report_Bil.rtf"));
-  EXPECT_EQ(Doc().currentFilePath, Doc().GetPathName());
+  EXPECT_EQ(Doc().CurrentFilePath(), Doc().GetPathName());
   EXPECT_EQ(Doc().Text().Text(), L"Bilingual text.");
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
-  EXPECT_EQ(doc::ProjectInfoPath, Path(folder + L"report.vlp"));
+  EXPECT_EQ(common::ProjectInfoPath, Path(folder + L"report.vlp"));
   EXPECT_EQ(frame_.GetTitleText(), Doc().GetPathName());
   EXPECT_TRUE(ran_.empty());
 }
@@ -140,7 +140,7 @@ TEST_F(FileCommandTableTest, KnowledgeBaseInformationOfTheOpenBase) {
     shown = form;
     ++showings;
   };
-  Doc().knowledgeBasePath = Path(L"kb/kb.idx");
+  Doc().SetKnowledgeBasePath(Path(L"kb/kb.idx"));
   EXPECT_TRUE(Table().OnCommand(common::cmd::ID_LIB_SHOW));
   client_.libInfo = nullptr;
   ASSERT_EQ(showings, 1);

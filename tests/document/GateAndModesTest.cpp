@@ -88,7 +88,7 @@ TEST_F(GateTest, AnUntitledDocumentIsSavedUnderTheProjectsFolderFirst) {
   EXPECT_EQ(ui_.LastText(), kUntitledQuestion);
 
   // From a ribbon command the buttons carry their ribbon names.
-  Doc().ribbonCommand = 1;
+  Doc().SetRibbonCommand(true);
   ui_.answers = {platform::Answer::Yes};
   ASSERT_TRUE(Doc().CheckTranslatableDocument());
   std::wstring ribbonQuestion = kUntitledQuestion;
@@ -206,8 +206,8 @@ TEST_F(ModesTest, DocModeTranslateWrapsANewSentenceInTheWorkingMarks) {
     word_.foundEnd = 20;  // the range keeps the full stop, not the blank
     Doc().OnTranslateCurrentSentence();
     EXPECT_EQ(word_.text, c.text);
-    EXPECT_EQ(doc::lastSelStart, c.start);
-    EXPECT_EQ(doc::lastSelEnd, c.end);
+    EXPECT_EQ(seg::lastSelStart, c.start);
+    EXPECT_EQ(seg::lastSelEnd, c.end);
     if (c.pair.empty()) {
       EXPECT_EQ(word_.Selected(), L"Two words here.");
       EXPECT_EQ(Doc().Sentence().curSource, L"Two words here.");
@@ -220,7 +220,7 @@ TEST_F(ModesTest, DocModeTranslateWrapsANewSentenceInTheWorkingMarks) {
 }
 
 TEST_F(ModesTest, TableModeDoesNothing) {
-  doc::TableMode = true;
+  common::TableMode = true;
   rt::Pos start = -1, end = -1;
   EXPECT_EQ(Doc().GetSelectedText(), L"");
   EXPECT_EQ(Doc().GetSelectionAndText(start, end), L"");

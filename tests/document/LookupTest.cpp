@@ -129,7 +129,7 @@ TEST_F(LookupTest, ViewLexiconHidesThePopupsThenBrowsesTheDictionary) {
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.indexFile));
     if (!c.information.empty()) WriteBytes(L"kb.Kxd", c.information);
-    Doc().knowledgeBasePath = Path(c.indexFile);
+    Doc().SetKnowledgeBasePath(Path(c.indexFile));
     FakePopup area, source;
     aids::InterPartMeaningPopup = &area;
     aids::SourceMeaningPopup = &source;

@@ -95,15 +95,16 @@ TEST_F(OptionsTest, EachSwitchCommandChangesItsSwitchesAndWritesTheirKeysAtOnce)
     common::TheSettings().localTmFirst.Set(c.before.tm != 0);
     common::TheSettings().tmPlus.Set(c.before.tmPlus != 0);
     common::TheSettings().tmPlusPlus.Set(c.before.vu != 0);
-    Doc().matchOnly100 = c.before.only100;
-    Doc().paragraphMode = c.before.paragraph;
-    Doc().customDelimiters = c.before.custom;
+    Doc().SetSwitch(&doc::DocSwitches::matchOnly100, c.before.only100 != 0);
+    Doc().SetSwitch(&doc::DocSwitches::paragraphMode, c.before.paragraph != 0);
+    Doc().SetSwitch(&doc::DocSwitches::customDelimiters, c.before.custom != 0);
     curSent_.stripCalls = 0;
 
     ASSERT_TRUE(Doc().OnCommand(c.command)) << c.command;
     const common::AppSettings& s = common::TheSettings();
-    const Switches after{s.localTmFirst.On(),  s.tmPlus.On(),        s.tmPlusPlus.On(),
-                         Doc().matchOnly100,   Doc().paragraphMode,   Doc().customDelimiters};
+    const doc::DocSwitches& d = Doc().Switches();
+    const Switches after{s.localTmFirst.On(), s.tmPlus.On(),      s.tmPlusPlus.On(),
+                         d.matchOnly100,      d.paragraphMode,    d.customDelimiters};
     EXPECT_EQ(after, c.after) << c.command << " from " << c.before;
     for (const auto& [section, key] : watched) {
       const auto expected = c.written.find(section + L" " + key);
@@ -126,12 +127,12 @@ TEST_F(OptionsTest, UpdateHandlersCheckTheirItemsByTheSwitch) {
       {cmd::IDC_PRETRANS_LOCALTM, [] { return int(common::TheSettings().localTmFirst.On()); }},
       {cmd::ID_MATCH_TMPLUS, [] { return int(common::TheSettings().tmPlus.On()); }},
       {cmd::ID_MATCH_TMPLUSPLUS, [] { return int(common::TheSettings().tmPlusPlus.On()); }},
-      {cmd::ID_MATCH_ONLY100, [this] { return Doc().matchOnly100; }},
-      {cmd::ID_CHECK_PARAGRAPH, [this] { return Doc().paragraphMode; }},
-      {cmd::ID_SENT_END_SWITCH, [this] { return Doc().customDelimiters; }},
-      {cmd::ID_SENT_END_NO_SWITCH, [this] { return Doc().useNonDelimiters; }},
-      {cmd::IDC_PRETRANS_AUNIT, [this] { return Doc().wordDirect; }},
-      {cmd::ID_CLOUD_NEWWORDS, [this] { return Doc().newWordCloud ? 1 : 0; }},
+      {cmd::ID_MATCH_ONLY100, [this] { return int(Doc().Switches().matchOnly100); }},
+      {cmd::ID_CHECK_PARAGRAPH, [this] { return int(Doc().Switches().paragraphMode); }},
+      {cmd::ID_SENT_END_SWITCH, [this] { return int(Doc().Switches().customDelimiters); }},
+      {cmd::ID_SENT_END_NO_SWITCH, [this] { return int(Doc().Switches().useNonDelimiters); }},
+      {cmd::IDC_PRETRANS_AUNIT, [this] { return int(Doc().Switches().wordDirect); }},
+      {cmd::ID_CLOUD_NEWWORDS, [this] { return Doc().NewWordCloud() ? 1 : 0; }},
   };
   for (const Case& c : cases) {
     const int before = c.value();
@@ -143,9 +144,9 @@ TEST_F(OptionsTest, UpdateHandlersCheckTheirItemsByTheSwitch) {
     EXPECT_EQ(c.value(), before) << c.command;
   }
   // The three flags of the document that no command stores start on.
-  EXPECT_EQ(Doc().useNonDelimiters, 1);
-  EXPECT_EQ(Doc().wordDirect, 1);
-  EXPECT_TRUE(Doc().newWordCloud);
+  EXPECT_TRUE(Doc().Switches().useNonDelimiters);
+  EXPECT_TRUE(Doc().Switches().wordDirect);
+  EXPECT_TRUE(Doc().NewWordCloud());
 }
 
 TEST_F(OptionsTest, MatchRateComesFromTheRibbonBoxOnly) {
@@ -179,17 +180,17 @@ TEST_F(OptionsTest, TranslatingTheParagraphTakesItAsOneSentenceForOnce) {
   Select(0, 0);
   ASSERT_TRUE(Doc().OnCommand(cmd::ID_TRANS_PARAGRAPH));
   EXPECT_EQ(Doc().Sentence().curSource, L"First one. Second one.");
-  EXPECT_EQ(Doc().paragraphMode, 0);
+  EXPECT_FALSE(Doc().Switches().paragraphMode);
 
   Select(0, 0);
   Doc().OnCommand(cmd::ID_TRANS_ASENT);
   EXPECT_EQ(Doc().Sentence().curSource, L"First one.");
 
-  Doc().paragraphMode = 1;
+  Doc().SetSwitch(&doc::DocSwitches::paragraphMode, true);
   Select(0, 0);
   Doc().OnCommand(cmd::ID_TRANS_PARAGRAPH);
   EXPECT_EQ(Doc().Sentence().curSource, L"First one. Second one.");
-  EXPECT_EQ(Doc().paragraphMode, 1);
+  EXPECT_TRUE(Doc().Switches().paragraphMode);
 }
 
 // The delimiter dialog, driven as a user drives the window.

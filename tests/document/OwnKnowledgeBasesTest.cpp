@@ -34,7 +34,7 @@ class OwnKnowledgeBasesTest : public doc_test::DocTest {
     return platform::Utf8ToWide(std::string("KnowledgeLibs/") + name + "/" + name + ".idx");
   }
   void Open(const std::wstring& direction, const char* name) {
-    if (Doc().knowledgeBasePath == Path(IndexPath(name))) return;
+    if (Doc().KnowledgeBasePath() == Path(IndexPath(name))) return;
     ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(direction, Path(IndexPath(name))));
     ASSERT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.shown.front().text);
   }
@@ -86,7 +86,7 @@ TEST_F(OwnKnowledgeBasesTest, TheChoiceDialogOffersTheChineseEnglishOne) {
 // With 单词直通 on, a selected word takes its dictionary translation as the target.
 TEST_F(OwnKnowledgeBasesTest, ASelectedWordGetsItsTranslationAsTheTarget) {
   Open(L"12", kEnglishChinese);
-  Doc().wordDirect = 1;
+  Doc().SetSwitch(&doc::DocSwitches::wordDirect, true);
   SetText(L"The housing is sealed.");
   Doc().SetWorkViews(nullptr, nullptr);
   Doc().SetPathName(Path(L"claims_Bil.rtf"), false);

@@ -45,7 +45,7 @@ class ScriptedCloud : public fakes::FakeCloudServices {
     return Take(account, request);
   }
   void MergeNewTerms(const std::wstring& terms, int) override { merged.push_back(terms); }
-  // Runs on each failure shown (the prompt's "是" writes Esc into LastViewKey).
+  // Runs on each failure shown (the prompt's "是" writes Esc into common::LastViewKey).
   std::function<void()> onFailure;
 
   int HandleCloudTranslationFailure(const std::wstring& text, int code) override {
@@ -91,11 +91,11 @@ class PreTranslateRunTest : public doc_test::DocTest {
     }
     ASSERT_TRUE(Doc().CreateProjectLibrary(Path(L"proj_Bil.rtf")));
     ASSERT_TRUE(library.OpenProjectLibrary(Path(L"proj.vlp")));
-    doc::ProjectInfoPath = Path(L"proj.vlp");
+    common::ProjectInfoPath = Path(L"proj.vlp");
     SetText(text);
     Doc().SetWorkViews(nullptr, nullptr);
     Doc().SetPathName(Path(L"proj_Bil.rtf"), false);
-    Doc().currentFilePath = Path(L"proj_Bil.rtf");
+    Doc().SetCurrentFilePath(Path(L"proj_Bil.rtf"));
     Select(0, 0);
     ui_.Clear();
   }
@@ -152,8 +152,8 @@ TEST_F(FourSentenceTest, TextRunWritesPairsLibraryFileAndRecord) {
   EXPECT_EQ(rt::DocumentToPlainText(*saved), expected);
   EXPECT_EQ(ProjectPairs(), (std::vector<std::wstring>{L"甲。", L"乙。", L"丙。"}));
   EXPECT_EQ(ReadBytes(L"proj_PreTrans.txt"), "\xFF\xFE" + platform::WideToUtf16LE(kRecord));
-  EXPECT_FALSE(doc::BatchRunActive);
-  EXPECT_EQ(doc::RunProgress, 2);
+  EXPECT_FALSE(memory::BatchRun);
+  EXPECT_EQ(memory::StatisticsSentenceNumber, 2);
   EXPECT_EQ(Doc().Text().GetSel().end, 0);
   EXPECT_TRUE(ui_.Texts().empty());
 
@@ -177,9 +177,9 @@ TEST_F(FourSentenceTest, TableRunWritesRowsDocumentAndTheSameRecord) {
     view.grid.rows.push_back({source, L"00", L""});
   view.grid.current = 3;
   Doc().SetWorkViews(nullptr, &view);
-  doc::TableMode = true;
+  common::TableMode = true;
   Doc().OnCommand(common::cmd::ID_BIL_PRETRANS);
-  doc::TableMode = false;
+  common::TableMode = false;
   EXPECT_EQ(view.grid.rows[1].match + view.grid.rows[1].target, L"100甲。");
   EXPECT_EQ(view.grid.rows[2].match + view.grid.rows[2].target, L"86乙。");
   EXPECT_EQ(view.grid.rows[3].match + view.grid.rows[3].target, L"57丙。");
@@ -206,12 +206,12 @@ TEST_F(FourSentenceTest, TableConfirmStoresThePairUnlessQcStopsItAndCtrlEnterMov
     view.grid.rows.push_back({kNew, L"00", L"新。"});
     view.grid.confirmPasses = passes;
     Doc().SetWorkViews(nullptr, &view);
-    doc::TableMode = true;
+    common::TableMode = true;
     const std::size_t pairs = ProjectPairs().size();
     EXPECT_EQ(Doc().OnConfirmSentence(), passes);
     EXPECT_EQ(ProjectPairs().size(), pairs + (passes ? 1 : 0));
     Doc().OnConfirmAndContinue();
-    doc::TableMode = false;
+    common::TableMode = false;
     EXPECT_EQ(ProjectPairs().size(), pairs + (passes ? 2 : 0));
     EXPECT_EQ(view.grid.nexts, 1);
     Doc().SetWorkViews(nullptr, nullptr);
@@ -231,7 +231,7 @@ TEST_F(FourSentenceTest, CancelAfterTheSecondSentenceStillSavesEverythingWritten
   EXPECT_EQ(rt::DocumentToPlainText(*saved), expected);
   EXPECT_EQ(ProjectPairs(), std::vector<std::wstring>{L"甲。"});
   EXPECT_NE(Record().find(L"已有译文句子数: 1句（3字/词）"), std::wstring::npos);
-  EXPECT_FALSE(doc::BatchRunActive);
+  EXPECT_FALSE(memory::BatchRun);
 }
 
 // The progress window as the program shows it, at most every 150 ms, on a clock that moves on
@@ -310,7 +310,7 @@ TEST_F(FourSentenceTest, EscFromTheCloudPromptStopsAfterTheFailedSentence) {
   Select(0, 0);
   engines_.plugin = {{-3, L"超时"}};
   slept = 0;
-  engines_.onFailure = [] { doc::LastViewKey = 27; };
+  engines_.onFailure = [] { common::LastViewKey = 27; };
   ASSERT_EQ(Doc().PreTranslateDocument(Path(L"proj_Bil.rtf"), false, true, false), 0);
   EXPECT_EQ(slept, 1000);
   EXPECT_EQ(Doc().Text().Text(), kNew + L" " + kNew);
@@ -318,7 +318,7 @@ TEST_F(FourSentenceTest, EscFromTheCloudPromptStopsAfterTheFailedSentence) {
 
 TEST_F(FourSentenceTest, WithoutAProjectTheRunTranslatesSavesAndSaysTheRecordFailed) {
   Open(kExact);
-  doc::ProjectInfoPath.clear();
+  common::ProjectInfoPath.clear();
   EXPECT_EQ(Doc().PreTranslateDocument(Path(L"proj_Bil.rtf"), true, false, false), 0);
   EXPECT_EQ(ui_.LastText(), L"无法创建_PreTrans.txt文件！");
   auto saved = rt::LoadDocumentFile(Path(L"proj_Bil.rtf"));
@@ -343,14 +343,14 @@ TEST_F(FourSentenceTest, ContinuousRunsStopAtTheFirstTranslatedSentence) {
   view.grid.rows[3].target = L"已译。";
   view.grid.current = 2;
   Doc().SetWorkViews(nullptr, &view);
-  doc::TableMode = true;
+  common::TableMode = true;
   ASSERT_EQ(Doc().ContinuePreTranslateTable(L"", true, false, false), 1);
-  doc::TableMode = false;
+  common::TableMode = false;
   EXPECT_EQ(view.grid.rows[1].target, L"");
   EXPECT_EQ(view.grid.rows[2].target, L"乙。");
   EXPECT_EQ(view.updates.size(), 1u);
   EXPECT_TRUE(view.filesWritten.empty());
-  EXPECT_EQ(doc::RunProgress, 3);
+  EXPECT_EQ(memory::StatisticsSentenceNumber, 3);
 }
 
 TEST_F(FourSentenceTest, CommandsRefuseOtherFilesAndTheFullTextRunEndsWithItsTip) {
@@ -365,9 +365,9 @@ TEST_F(FourSentenceTest, CommandsRefuseOtherFilesAndTheFullTextRunEndsWithItsTip
   Doc().OnCommand(common::cmd::ID_BIL_PRETRANS);
   EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{L"译文状态不允许翻译，请回到双语状态再翻译。",
                                                    L"只有在双语文件（_Bil)中才能进行此项操作"}));
-  doc::TableMode = true;
+  common::TableMode = true;
   EXPECT_FALSE(enabled());
-  doc::TableMode = false;
+  common::TableMode = false;
 
   Doc().SetPathName(Path(L"proj_Bil.rtf"), false);
   EXPECT_TRUE(enabled());
@@ -380,8 +380,8 @@ TEST_F(FourSentenceTest, CommandsRefuseOtherFilesAndTheFullTextRunEndsWithItsTip
   EXPECT_EQ(ui_.Texts()[1], L"将段落标记设置为断句符，以便逐段全文翻译吗？");
   EXPECT_EQ(ui_.Texts()[2].substr(0, 11), L"本项目全文预翻译已完成");
   EXPECT_EQ(Doc().Text().Text(), Pair(kExact, L"100", L"甲。"));
-  EXPECT_EQ(Doc().ribbonCommand, 0);
-  EXPECT_EQ(Doc().paragraphMode, 0);
+  EXPECT_FALSE(Doc().RibbonCommand());
+  EXPECT_FALSE(Doc().Switches().paragraphMode);
 
   // Two kinds of engines: choosing again and clearing them all ends the command.
   auto& switches = app::TheApp().cloudSwitches;
@@ -396,7 +396,7 @@ TEST_F(FourSentenceTest, CommandsRefuseOtherFilesAndTheFullTextRunEndsWithItsTip
   Doc().OnCommand(common::cmd::ID_START_TRANS);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{
                              L"选择了两个或以上云翻译引擎（可能导致双倍费用），是否重新选择？"});
-  EXPECT_EQ(Doc().ribbonCommand, 0);
+  EXPECT_FALSE(Doc().RibbonCommand());
   client_.preTransSetting = nullptr;
 }
 
@@ -493,7 +493,7 @@ TEST_F(EngineStepTest, AnswersThroughTheSentenceAndTheRowStep) {
 
 TEST_F(EngineStepTest, RequestsCarryPurposeInstructionsAndTermList) {
   app::TheApp().cloudSwitches.f2Enabled = 1;
-  Doc().termToGen = 1;
+  Doc().SetSwitch(&doc::DocSwitches::termToGen, true);
   Prepare();
   engines_.plugin = {{0, L"甲"}, {0, L"甲"}, {0, L"甲"}};
   Doc().PreTranslateNextSentence(false, true, false);

@@ -111,7 +111,7 @@ TEST_F(PreTranslateTest, PairFormingTurnsSentencesIntoEmptyPairsAndKeepsPairs) {
   SetText(L"First one. {0>Second one.<}85{>第二。<0} Third one.");
   Doc().SetWorkViews(nullptr, nullptr);
   Doc().SetPathName(Path(L"doc_Bil.rtf"), false);
-  Doc().currentFilePath = Path(L"doc_Bil.rtf");
+  Doc().SetCurrentFilePath(Path(L"doc_Bil.rtf"));
   Select(0, 0);
   std::wstring pair;
   ASSERT_EQ(Doc().FormNextPair(pair), 1);
@@ -127,7 +127,7 @@ TEST_F(PreTranslateTest, PairFormingForAnotherFileEnds) {
   SetText(L"First one. {0>Second one.<}85{>第二。<0} Third one.");
   Doc().SetWorkViews(nullptr, nullptr);
   Doc().SetPathName(Path(L"doc_Bil.rtf"), false);
-  Doc().currentFilePath = Path(L"doc_Ori.rtf");
+  Doc().SetCurrentFilePath(Path(L"doc_Ori.rtf"));
   Select(0, 0);
   ASSERT_TRUE(Doc().FormBilingualPairs(Path(L"doc_Bil.rtf")));
   EXPECT_EQ(Doc().Text().Text(),

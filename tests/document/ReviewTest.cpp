@@ -40,7 +40,7 @@ class ReviewTest : public doc_test::DocTest {
   }
   ~ReviewTest() override {
     client_.nextPromptTrans = nullptr;
-    doc::TableMode = false;
+    common::TableMode = false;
   }
   void CompleteLinks(doc::DocumentLinks& links) override {
     links.qc = &qc_;
@@ -51,7 +51,7 @@ class ReviewTest : public doc_test::DocTest {
     SetText(text);
     Doc().SetWorkViews(nullptr, nullptr);
     Doc().SetPathName(Path(L"proj_Bil.rtf"), false);
-    doc::ProjectInfoPath = Path(L"proj.vlp");
+    common::ProjectInfoPath = Path(L"proj.vlp");
     Select(0, 0);
     ui_.Clear();
   }
@@ -73,7 +73,7 @@ TEST_F(ReviewTest, FullTextReviewOfTheTextNumbersFromZeroAndWritesTheReport) {
   const std::wstring report =
       L"总句子数：3\n其中未翻译句子数：1\n其中有问题句子数：1\n\n句1: 4个单元未翻译\n"
       L"句2: 术语不一致：\n错\n";
-  EXPECT_EQ(Doc().reviewReport, report);
+  EXPECT_EQ(Doc().Review().report, report);
   EXPECT_EQ(ReadBytes(L"proj.qat"), Qat(report));
   EXPECT_EQ(Doc().Text().Text(), kThree);  // review changes nothing in the text
 
@@ -93,8 +93,8 @@ TEST_F(ReviewTest, FullTextReviewOfTheTableNumbersByRowAndKeepsTheCurrentRow) {
                     {L"Three is bad.", L"85", L"三错。"}};
   view.grid.current = 3;
   Doc().SetWorkViews(nullptr, &view);
-  doc::TableMode = true;
-  doc::ProjectInfoPath = Path(L"proj.vlp");
+  common::TableMode = true;
+  common::ProjectInfoPath = Path(L"proj.vlp");
   ui_.answers = {Answer::No};
   Doc().OnCommand(common::cmd::ID_QA_ALLSENTS);
   EXPECT_EQ(ReadBytes(L"proj.qat"),
@@ -109,7 +109,7 @@ TEST_F(ReviewTest, LengthLimitsAndTheCheckBoxThatTranslatesFromThenOn) {
   struct Case { bool paragraphs; std::size_t length; bool passes; };
   for (const Case& c : {Case{false, 2001, true}, Case{false, 2002, false},
                         Case{true, 4801, true}, Case{true, 4802, false}}) {
-    Doc().paragraphMode = c.paragraphs ? 1 : 0;
+    Doc().SetSwitch(&doc::DocSwitches::paragraphMode, c.paragraphs);
     SetText(L"{0>" + std::wstring(c.length, L'a') + L"<}85{>好<0}");
     Select(0, 0);
     std::wstring message;
@@ -117,7 +117,7 @@ TEST_F(ReviewTest, LengthLimitsAndTheCheckBoxThatTranslatesFromThenOn) {
     EXPECT_EQ(result, c.passes ? doc::kReviewClean : doc::kReviewProblem) << c.length;
     if (!c.passes) EXPECT_EQ(message, L"句子不能超过2001字符！ / 段落不能超过4801字符！");
   }
-  Doc().paragraphMode = 0;
+  Doc().SetSwitch(&doc::DocSwitches::paragraphMode, false);
 
   // Ticking the box and answering "否" still turns the prompt off for what follows.
   int asked = 0;
@@ -131,7 +131,7 @@ TEST_F(ReviewTest, LengthLimitsAndTheCheckBoxThatTranslatesFromThenOn) {
   Select(0, 0);
   std::wstring message;
   EXPECT_EQ(Doc().ReviewCaretSentence(message, false), doc::kReviewUntranslated);
-  EXPECT_EQ(Doc().reviewAutoTranslate, 1);
+  EXPECT_TRUE(Doc().Review().autoTranslate);
   Doc().CollapseSelectionToEnd();
   curSent_.content = L"二是新的。";
   EXPECT_EQ(Doc().ReviewCaretSentence(message, false), doc::kReviewClean);
@@ -157,7 +157,7 @@ TEST_F(ReviewTest, ConfirmForcesQcOnOnlyOnItsOwnAndClearsTheFlags) {
   EXPECT_TRUE(ui_.Texts().empty());
   EXPECT_EQ(qc_.confirmedWith, (std::vector<bool>{true, false}));
   EXPECT_FALSE(common::TheSettings().qcOnConfirm.On());
-  EXPECT_EQ(Doc().reviewConfirmWithQc, 1);
+  EXPECT_TRUE(Doc().Review().confirmWithQc);
 }
 
 }  // namespace

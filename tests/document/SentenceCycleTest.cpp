@@ -115,7 +115,7 @@ TEST_F(SentenceCycleTest, ConfirmWritesThePairSavesTheFileAndMovesOn) {
   EXPECT_FALSE(Doc().IsModified());
   EXPECT_EQ(Doc().Sentence().curSource, L"Source two.");
   EXPECT_FALSE(doc::CaretOnPairCopy);
-  EXPECT_EQ(doc::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup, 1);
 }
 
 TEST_F(SentenceCycleTest, ConfirmAfterTheSentenceChangedIsRefused) {
@@ -140,7 +140,7 @@ TEST_F(SentenceCycleTest, ConfirmingAPairEditedInTheViewSavesTheEditedTarget) {
   const std::wstring second = L"{0>Source one.<}85K{>Target one.<0}";
   OpenBilingual(first + second + L" Source two.");
   Select(static_cast<rt::Pos>(first.size()), static_cast<rt::Pos>(first.size() + second.size()));
-  doc::lastSelStart = 0;
+  seg::lastSelStart = 0;
   Doc().OnTranslateCurrentSentence();
   ASSERT_TRUE(Doc().Sentence().caretOnPair);
   ASSERT_EQ(Doc().Sentence().curSource, L"Source one.");
@@ -177,7 +177,7 @@ TEST_F(SentenceCycleTest, WriterMakesAMarkedUpPairWithABlankTarget) {
   const rt::CharFormat opener = Doc().Text().GetCharFormat();
   EXPECT_TRUE(opener.Is(rt::cf::Protected));
   EXPECT_EQ(opener.face, seg::MarkupFormat().face);
-  EXPECT_EQ(doc::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup, 1);
   // An existing pair gets the given match field and the new target.
   Select(0, static_cast<rt::Pos>(pair.size()));
   doc::CaretOnPairCopy = true;

@@ -71,12 +71,12 @@ class SourceStatisticsTest : public doc_test::DocTest {
                                 L"covers^覆盖^|^v^|", L"the^这^|^art^|"});
     std::string ascii(text.begin(), text.end());
     WriteRtf(name, ascii);
-    doc::ProjectInfoPath = Path(L"p/proj.vlp");
-    doc::ProjectLibraryKey = Path(L"p/proj.idx");
+    common::ProjectInfoPath = Path(L"p/proj.vlp");
+    memory::ProjectLibraryPath = Path(L"p/proj.idx");
     SetText(text);
     Doc().SetWorkViews(nullptr, nullptr);
     Doc().SetPathName(Path(name), false);
-    Doc().currentFilePath = Path(name);
+    Doc().SetCurrentFilePath(Path(name));
     Select(0, 0);
     ui_.Clear();
   }
@@ -102,7 +102,7 @@ TEST_F(SourceStatisticsTest, ThreeSentenceSourceRunWritesEveryFileAndKeepsTheBil
   WriteBytes(L"p/proj.ter", Utf16File(L"widget^小部件^^S^\nhousing^旧^^nS^1\n"));
   auto& switches = app::TheApp().cloudSwitches;
   switches.f2Enabled = switches.cloudApiEnabled = 1;
-  Doc().termNew = 1;
+  Doc().SetSwitch(&doc::DocSwitches::termNew, true);
   ui_.answers = {Answer::Yes};  // keep the bilingual format; no _Bil. file yet
 
   Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
@@ -115,7 +115,7 @@ TEST_F(SourceStatisticsTest, ThreeSentenceSourceRunWritesEveryFileAndKeepsTheBil
   ASSERT_TRUE(saved);
   EXPECT_EQ(rt::DocumentToPlainText(*saved), paired);
   EXPECT_EQ(Doc().GetPathName(), Path(L"p/proj_Bil.rtf"));
-  EXPECT_EQ(Doc().currentFilePath, Path(L"p/proj_Bil.rtf"));
+  EXPECT_EQ(Doc().CurrentFilePath(), Path(L"p/proj_Bil.rtf"));
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
 
   // The third sentence repeats the first; the second shares a unit with it (48 %: listed, but
@@ -130,11 +130,11 @@ TEST_F(SourceStatisticsTest, ThreeSentenceSourceRunWritesEveryFileAndKeepsTheBil
   EXPECT_EQ(ReadBytes(L"p/proj_fop.txt"),
             Utf16File(L"\n2^comprises\n1^completely\n"));  // no article, no one-letter unit
   EXPECT_EQ(ReadBytes(L"p/proj.ter"), Utf16File(L"housing^外壳^^nS^3\nwidget^小部件^^S^\n"));
-  EXPECT_EQ(doc::ProjectTermPath, Path(L"p/proj.ter"));
+  EXPECT_EQ(common::ProjectTermPath, Path(L"p/proj.ter"));
   // The statistics library holds all three sentences.
   const std::string tec = ReadBytes(L"p/proj_sat.tec");
   EXPECT_EQ(std::count(tec.begin(), tec.end(), '\n'), 3);
-  EXPECT_FALSE(doc::StatisticsRunActive);
+  EXPECT_FALSE(memory::StatisticsRun);
   EXPECT_EQ(ui_.busyDepth, 0);
   EXPECT_EQ(mining_.english, 1);
   EXPECT_FALSE(Doc().StatisticsMap().empty());
@@ -212,7 +212,7 @@ TEST_F(SourceStatisticsTest, AnExistingReportAnsweredNoIsShownWithoutARun) {
   EXPECT_EQ(views[0].repeatFile, Path(L"p/proj_mds.txt"));
   // The term file of a .docx project is its .ter, not the document's copy.
   EXPECT_EQ(views[0].termFile, Path(L"p/proj.ter"));
-  EXPECT_EQ(doc::ProjectTermPath, Path(L"p/proj.ter"));
+  EXPECT_EQ(common::ProjectTermPath, Path(L"p/proj.ter"));
   EXPECT_EQ(views[0].location, folder_.Wide());
   EXPECT_EQ(views[0].subfolder, L"p");
   EXPECT_EQ(Doc().Text().Text(), kFirst);
@@ -242,7 +242,7 @@ TEST_F(SourceStatisticsTest, AStopMidWalkWritesWhatWasCounted) {
     EXPECT_EQ(Doc().Text().Text(), c.sentences == 1 ? EmptyPair(kFirst) + L" " + rest
                                                     : kFirst + L" " + rest);
     EXPECT_EQ(ReadBytes(L"p/proj_mds.txt"), "\xFF\xFE");
-    EXPECT_FALSE(doc::StatisticsRunActive);
+    EXPECT_FALSE(memory::StatisticsRun);
     EXPECT_EQ(views.size(), 1u);
     views.clear();
   }
@@ -278,10 +278,10 @@ TEST_F(SourceStatisticsTest, FileFailuresSayWhyAndEndTheRunWhereTheyMust) {
     if (c.blocked)
       std::filesystem::create_directories(platform::WideToUtf8(Path(c.blocked)));
     else
-      doc::ProjectInfoPath.clear();
+      common::ProjectInfoPath.clear();
     Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
     EXPECT_EQ(ui_.LastText(), c.message);
-    EXPECT_FALSE(doc::StatisticsRunActive);
+    EXPECT_FALSE(memory::StatisticsRun);
     EXPECT_EQ(ui_.busyDepth, 0);
     EXPECT_EQ(Exists(L"p/proj_sat.txt"), c.reportWritten);
     EXPECT_EQ(views.size(), c.reportWritten ? 1u : 0u);
@@ -310,10 +310,10 @@ TEST_F(SourceStatisticsTest, ABilingualRunKeepsPairsAndWritesItsSentencesWithThe
   // through the document's own runs.
   EXPECT_TRUE(Doc().Commands().Serves(common::cmd::ID_ORI_STASTATIC));
   app::CommandState state;
-  doc::TableMode = true;
+  common::TableMode = true;
   EXPECT_TRUE(Doc().OnUpdateCommand(common::cmd::ID_ORI_STASTATIC, state));
   EXPECT_FALSE(state.enabled);
-  doc::TableMode = false;
+  common::TableMode = false;
   EXPECT_EQ(&Doc().ProjectRuns(), static_cast<doc::IProjectRuns*>(&Doc()));
 }
 
@@ -329,7 +329,7 @@ TEST_F(SourceStatisticsTest, DocumentsOutsideAProjectAreRefusedOrOfferedAProject
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"需要先创建好项目再进行该操作，是否现在创建项目？"});
 
   Doc().SetPathName(L"", false);
-  doc::ProjectInfoPath.clear();
+  common::ProjectInfoPath.clear();
   ui_.Clear();
   Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"请先创建项目。"});

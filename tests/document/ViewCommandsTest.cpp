@@ -32,10 +32,10 @@ TEST_F(ViewCommandsTest, ViewTargetWithYesWritesTheBackupAndATargetOnlyFile) {
   EXPECT_EQ(TextOf(L"a_Tar.rtf"), kTargetText);
   EXPECT_EQ(Doc().Text().Text(), kTargetText);
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.rtf"));
-  EXPECT_EQ(Doc().currentFilePath, Path(L"a_Tar.rtf"));
+  EXPECT_EQ(Doc().CurrentFilePath(), Path(L"a_Tar.rtf"));
   EXPECT_EQ(frame_.GetTitleText(), Path(L"a_Tar.rtf"));
   EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
-  EXPECT_EQ(doc::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup, 1);
   EXPECT_FALSE(Doc().IsModified());
 }
 
@@ -48,7 +48,7 @@ TEST_F(ViewCommandsTest, ViewTargetWithNoOpensTheTargetFileOrOffersToWriteIt) {
                              L"不存在相应的译文文件（*_Tar.*)，从双语文件中导出译文？"}));
   EXPECT_FALSE(Exists(L"a_Tar.rtf"));
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Bil.rtf"));
-  EXPECT_EQ(doc::ProtectMarkup, 1) << "the bilingual file stays protected";
+  EXPECT_EQ(rt::ProtectMarkup, 1) << "the bilingual file stays protected";
 
   WriteRtf(L"a_Tar.rtf", "Old target.");
   ui_.Clear();
@@ -75,7 +75,7 @@ TEST_F(ViewCommandsTest, ViewSourceWritesTheSourceFileAndTheBilingualCommandGoes
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Bil.rtf"));
   EXPECT_EQ(Doc().Text().Text(), kTwoPairs);
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
-  EXPECT_EQ(doc::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup, 1);
 }
 
 TEST_F(ViewCommandsTest, ViewSourceInATargetFileGoesBackToTheBilingualFileFirst) {
@@ -131,7 +131,7 @@ TEST_F(ViewCommandsTest, ExportWritesTheTargetInTheFormatOfTheChosenName) {
       EXPECT_FALSE(bytes.empty());
       EXPECT_FALSE(bytes.starts_with("{\\rtf")) << "plain text";
       EXPECT_EQ(doc::OpenFileKind, doc::kFileOther);
-      EXPECT_EQ(Doc().currentFilePath, Path(c.chosen));
+      EXPECT_EQ(Doc().CurrentFilePath(), Path(c.chosen));
       EXPECT_EQ(frame_.GetTitleText(), Path(c.chosen));
     }
   }
@@ -193,12 +193,12 @@ TEST_F(ViewCommandsTest, CommandsRefuseWithTheirMessages) {
     ui_.Clear();
     Doc().SetPathName(Path(c.file), false);
     doc::OpenFileKind = c.kind;
-    doc::ProjectInfoPath = Path(L"a.vlp");
-    doc::TableMode = c.tableMode;
+    common::ProjectInfoPath = Path(L"a.vlp");
+    common::TableMode = c.tableMode;
     EXPECT_TRUE(Run(c.command));
     ASSERT_EQ(ui_.Texts(), std::vector<std::wstring>{c.message});
     EXPECT_EQ(ui_.shown[0].caption, c.caption);
-    EXPECT_EQ(doc::ProtectMarkup, 1);
+    EXPECT_EQ(rt::ProtectMarkup, 1);
     EXPECT_EQ(Doc().GetPathName(), Path(c.file));
   }
   EXPECT_FALSE(Exists(L"a_Bil.rtf"));
@@ -220,7 +220,7 @@ TEST_F(ViewCommandsTest, UpdateStatesFollowTheFileKindAndTheTableMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + (c.tableMode ? " table" : ""));
     doc::OpenFileKind = c.kind;
-    doc::TableMode = c.tableMode;
+    common::TableMode = c.tableMode;
     EXPECT_EQ(Enabled(common::cmd::ID_LANGUAGE_ORI), c.source);
     EXPECT_EQ(Enabled(common::cmd::ID_LANGUAGE_BIL), c.bilingual);
     EXPECT_EQ(Enabled(common::cmd::ID_LANGUAGE_TAR), c.target);
@@ -230,7 +230,7 @@ TEST_F(ViewCommandsTest, UpdateStatesFollowTheFileKindAndTheTableMode) {
 
 TEST_F(ViewCommandsTest, WithoutAProjectTheViewCommandsOfferTheKnowledgeBases) {
   Doc().SetPathName(Path(L"a_Bil.rtf"), false);
-  doc::ProjectInfoPath.clear();
+  common::ProjectInfoPath.clear();
   Run(common::cmd::ID_LANGUAGE_ORI);
   Run(common::cmd::ID_LANGUAGE_TAR);
   EXPECT_FALSE(Exists(L"a_Ori.rtf"));
@@ -255,10 +255,10 @@ TEST_F(ViewCommandsTest, InWordModeTheTargetIsWordsTargetDocument) {
   common::TheSettings().workMode = common::WorkMode::Doc;
   Doc().SetPathName(Path(L"a_Bil.doc"), false);
   doc::OpenFileKind = doc::kFileBilingual;
-  doc::ProjectInfoPath = Path(L"a.vlp");
+  common::ProjectInfoPath = Path(L"a.vlp");
   Run(common::cmd::ID_LANGUAGE_TAR);
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.doc"));
-  EXPECT_EQ(Doc().currentFilePath, Path(L"a_Tar.doc"));
+  EXPECT_EQ(Doc().CurrentFilePath(), Path(L"a_Tar.doc"));
   EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
   EXPECT_TRUE(ui_.shown.empty());
 }

@@ -47,7 +47,7 @@ class WorkModesTest : public doc_test::DocTest {
   void EnterTableWithChanges() {
     OpenSaved(L"doc_Bil.rtf", L"Disk text.");
     modes_.ToggleTableMode();
-    ASSERT_TRUE(doc::TableMode);
+    ASSERT_TRUE(common::TableMode);
     SetText(L"Edited in the table.");
     grid_.unsaved = true;
     grid_.fileWriter = [this](const std::wstring& path) {
@@ -68,7 +68,7 @@ TEST_F(WorkModesTest, TableModeIsOnlyForTheBilingualFile) {
   EXPECT_EQ(ui_.shown[0].text, L"请先回到双语文件再试。");
   EXPECT_EQ(ui_.shown[0].caption, L"温馨提示");
   EXPECT_EQ(ui_.shown[0].icon, platform::Icon::Information);
-  EXPECT_FALSE(doc::TableMode);
+  EXPECT_FALSE(common::TableMode);
   EXPECT_TRUE(pane_.switches.empty());
   EXPECT_FALSE(modes_.BilingualFileOpen());
 
@@ -77,13 +77,13 @@ TEST_F(WorkModesTest, TableModeIsOnlyForTheBilingualFile) {
   pane_.result = false;
   modes_.ToggleTableMode();
   EXPECT_EQ(ui_.LastText(), L"未能进入双语表格模式！");
-  EXPECT_FALSE(doc::TableMode);
+  EXPECT_FALSE(common::TableMode);
 
   pane_.result = true;
   Doc().SetModified(true);
   ui_.Clear();
   modes_.ToggleTableMode();
-  EXPECT_TRUE(doc::TableMode);
+  EXPECT_TRUE(common::TableMode);
   EXPECT_TRUE(modes_.TableModeOn());
   EXPECT_FALSE(Doc().IsModified());
   EXPECT_EQ(pane_.switches, (std::vector{app::WorkViewKind::Table, app::WorkViewKind::Table}));
@@ -104,13 +104,13 @@ TEST_F(WorkModesTest, LeavingReadsTheBilingualFileAgainWithTheAnsweredChanges) {
     ui_.answers = {c.answer};
     modes_.ToggleTableMode();
     EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"双语表格内容已经被修改是否保存？"});
-    EXPECT_FALSE(doc::TableMode);
+    EXPECT_FALSE(common::TableMode);
     EXPECT_EQ(pane_.switches, std::vector{app::WorkViewKind::RichText});
     EXPECT_EQ(grid_.saves, c.saves);
     EXPECT_EQ(Text(), c.text);
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_EQ(Doc().GetPathName(), Path(L"doc_Bil.rtf"));
-    EXPECT_EQ(Doc().currentFilePath, Path(L"doc_Bil.rtf"));
+    EXPECT_EQ(Doc().CurrentFilePath(), Path(L"doc_Bil.rtf"));
   }
 }
 
@@ -122,14 +122,14 @@ TEST_F(WorkModesTest, AYesThatCannotWriteTheRowsStaysInTheTable) {
   } cases[] = {{"the rows are not saved", true, false}, {"the file is not written", false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    doc::TableMode = false;
+    common::TableMode = false;
     EnterTableWithChanges();
     grid_.saveFails = c.saveFails;
     if (c.writeFails) grid_.fileWriter = [](const std::wstring&) { return false; };
     ui_.answers = {Answer::Yes};
     modes_.ToggleTableMode();
     EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"双语表格内容已经被修改是否保存？"});
-    EXPECT_TRUE(doc::TableMode);
+    EXPECT_TRUE(common::TableMode);
     EXPECT_TRUE(pane_.switches.empty());
     EXPECT_EQ(Text(), L"Edited in the table.");
     grid_.saveFails = false;
@@ -144,11 +144,11 @@ TEST_F(WorkModesTest, RowsWrittenAlreadyAreNotWrittenTwiceAndAFailedSwitchStaysI
   modes_.ToggleTableMode();
   EXPECT_EQ(grid_.saves, 0);
   EXPECT_EQ(ui_.LastText(), L"未能进入Rtf工作模式（环境)！");
-  EXPECT_TRUE(doc::TableMode);
+  EXPECT_TRUE(common::TableMode);
   EXPECT_EQ(modes_.LeaveTableMode(), 0);
 
   // Without table mode there is nothing to leave.
-  doc::TableMode = false;
+  common::TableMode = false;
   pane_.switches.clear();
   EXPECT_EQ(modes_.LeaveTableMode(), 0);
   EXPECT_TRUE(pane_.switches.empty());
@@ -164,10 +164,10 @@ TEST_F(WorkModesTest, InWordModeLeavingReopensTheFileInWord) {
   pane_.result = false;
   modes_.ToggleTableMode();
   EXPECT_EQ(ui_.LastText(), L"未能进入Word工作模式（环境）！");
-  EXPECT_TRUE(doc::TableMode);
+  EXPECT_TRUE(common::TableMode);
   pane_.result = true;
   modes_.ToggleTableMode();
-  EXPECT_FALSE(doc::TableMode);
+  EXPECT_FALSE(common::TableMode);
   EXPECT_EQ(pane_.switches, (std::vector{app::WorkViewKind::Word, app::WorkViewKind::Word}));
   EXPECT_EQ(word.opened, std::vector<std::wstring>{Path(L"doc_Bil.rtf")});
 }
@@ -198,36 +198,36 @@ TEST_F(RecentFilesTest, ABilingualFileOpensAtItsLastPositionAndASourceFileAtTheS
   EXPECT_EQ(Text(), L"0123456789 text");
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
   EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{7, 7}));
-  EXPECT_EQ(Doc().currentFilePath, Path(kBilingual));
+  EXPECT_EQ(Doc().CurrentFilePath(), Path(kBilingual));
   EXPECT_EQ(app::TheApp().recentFiles.Entry(0), Path(kBilingual));
-  EXPECT_EQ(doc::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup, 1);
   EXPECT_EQ(view_.activateCalls, 1);
   EXPECT_TRUE(ui_.shown.empty());
 
   EXPECT_EQ(modes_.OpenRecentDocument(Path(kSource)), 0);
   EXPECT_EQ(doc::OpenFileKind, doc::kFileSource);
   EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{0, 0}));
-  EXPECT_EQ(doc::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup, 1);
 }
 
 TEST_F(RecentFilesTest, AMissingFileIsReportedAndChangesNoMode) {
   const std::wstring missing = Path(L"gone_Bil.rtf");
-  doc::ProtectMarkup = 1;
+  rt::ProtectMarkup = 1;
   EXPECT_EQ(modes_.OpenRecentDocument(missing), 0);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"无法打开文件：" + missing});
-  EXPECT_EQ(doc::ProtectMarkup, 1);
-  EXPECT_FALSE(doc::TableMode);
+  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_FALSE(common::TableMode);
   EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Rtf);
   EXPECT_TRUE(pane_.switches.empty());
   EXPECT_EQ(view_.activateCalls, 0);
 }
 
 TEST_F(RecentFilesTest, InTableModeARecentFileIsRefused) {
-  doc::TableMode = true;
+  common::TableMode = true;
   modes_.OpenRecentFile(Path(kBilingual));
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"请回到双语单栏状态，再打开此文档"});
   EXPECT_EQ(Text(), L"");
-  doc::TableMode = false;
+  common::TableMode = false;
   modes_.OpenRecentFile(Path(kBilingual));
   EXPECT_EQ(Text(), L"0123456789 text");
 }
@@ -258,7 +258,7 @@ TEST_F(RecentFilesTest, InWordModeWordOpensItAndNamesTheFile) {
   EXPECT_EQ(Doc().GetPathName(), L"/docs/notes_Ori.txt");
   EXPECT_EQ(app::TheApp().recentFiles.Entry(0), L"/docs/notes_Ori.txt");
   EXPECT_EQ(doc::OpenFileKind, doc::kFileSource);
-  EXPECT_EQ(Doc().currentFilePath, L"/docs/notes_Ori.txt");
+  EXPECT_EQ(Doc().CurrentFilePath(), L"/docs/notes_Ori.txt");
   EXPECT_EQ(pane_.GetTitleText(), L"/docs/notes_Ori.txt");
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{doc::kTxtInWordAdvice});
 }

@@ -171,7 +171,7 @@ TEST_F(EntryEditingTest, EngineTermSwitchesToggleAndWriteAtOnce) {
     Run(common::cmd::ID_CHECK_AGI_TERM);
     EXPECT_EQ(Config(L"QORVANT", L"Term2Agi"), expected);
   }
-  EXPECT_EQ(QcDoc().termToGen, 0);
+  EXPECT_FALSE(QcDoc().Switches().termToGen);
   Run(common::cmd::ID_CHECK_TERM_NEW_AGI);
   EXPECT_EQ(Config(L"QORVANT", L"TermNewAgi"), L"1");
   ASSERT_TRUE(QcDoc().OnUpdateCommand(common::cmd::ID_CHECK_TERM_NEW_AGI, state));
@@ -200,7 +200,7 @@ TEST_F(EntryEditingTest, AChosenTermFileReplacesTheTermFileTable) {
 TEST_F(EntryEditingTest, MiningSwitchTogglesAndWritesAtOnce) {
   Run(common::cmd::ID_CHECK_TERM_NEW);
   EXPECT_EQ(Config(L"PRETRANS", L"TermNew"), L"1");
-  EXPECT_EQ(QcDoc().termNew, 1);
+  EXPECT_TRUE(QcDoc().Switches().termNew);
   Run(common::cmd::ID_CHECK_TERM_NEW);
   EXPECT_EQ(Config(L"PRETRANS", L"TermNew"), L"0");
 }

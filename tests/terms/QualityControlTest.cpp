@@ -217,20 +217,20 @@ TEST_F(QualityControlTest, SentenceQcFillsAnEmptyTargetFromThePairAndKeepsTheFin
   const std::wstring finding = L"第1单元的（由词库定义的）术语 \"device\" 的译文（设备）不是首选词（装置）";
   EXPECT_EQ(LastShown(), L"QA-:" + finding + L"\n\n");
   EXPECT_EQ(targets_.qa, finding + L"\n\n");
-  EXPECT_EQ(QcDoc().sentenceQaText, finding + L"\n");
+  EXPECT_EQ(QcDoc().SentenceQaText(), finding + L"\n");
 
   // Table mode checks the plain target and keeps no findings.
-  doc::TableMode = true;
+  common::TableMode = true;
   QcDoc().Sentence().curTarget = L"该设备";
   quality_.ShowSentenceQc();
   EXPECT_EQ(LastShown(), L"QA-:" + finding + L"\n\n");
-  EXPECT_EQ(QcDoc().sentenceQaText, L"");
+  EXPECT_EQ(QcDoc().SentenceQaText(), L"");
   QcDoc().Sentence().curTarget = L"该装置";
   quality_.ShowSentenceQc();
   EXPECT_EQ(LastShown(), L"QA+:未发现质量问题");
 
   // Broken markup is no target.
-  doc::TableMode = false;
+  common::TableMode = false;
   QcDoc().Sentence().curTargetMasked.clear();
   QcDoc().Sentence().curPair = L"{0>The device.<}00";
   quality_.ShowSentenceQc();
@@ -244,7 +244,7 @@ TEST_F(QualityControlTest, ReportCommandOpensTheProjectsQatFile) {
   const std::wstring missing(terms::kQaReportMissing);
   QcDoc().OnCommand(common::cmd::ID_QA_ALLSENTS_REPORT);  // no project
   EXPECT_EQ(ui_.LastText(), missing);
-  doc::ProjectInfoPath = Path(L"report.vlp");
+  common::ProjectInfoPath = Path(L"report.vlp");
   ui_.Clear();
   QcDoc().OnCommand(common::cmd::ID_QA_ALLSENTS_REPORT);  // no report yet
   EXPECT_EQ(ui_.LastText(), missing);

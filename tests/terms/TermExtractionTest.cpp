@@ -73,7 +73,7 @@ class TermExtractionTest : public terms_test::TermsDocTest {
     document.Links().termsSent = &tables_.Sentence();
     document.Links().cloud = &cloud_;
     document.Links().termMining = &mining_;
-    document.termNew = 1;
+    document.SetSwitch(&doc::DocSwitches::termNew, true);
     for (const auto& [word, value] : std::vector<std::pair<std::wstring, std::wstring>>{
              {L"the", L"这^^art^"},
              {L"The", L"这^^art^"},
@@ -83,7 +83,7 @@ class TermExtractionTest : public terms_test::TermsDocTest {
              {L"firmly", L"牢固地^^adv^"}})
       dict_->baseTable->Set(word, value);
 
-    doc::ProjectInfoPath = Path(L"proj.vlp");
+    common::ProjectInfoPath = Path(L"proj.vlp");
     WriteBytes(L"proj.ter", "\xFF\xFE");
     tables_.Project().OpenTermFile(Path(L"proj.ter"));
     // The term file is opened through a stand-in for xdg-open that notes its argument.
@@ -93,7 +93,7 @@ class TermExtractionTest : public terms_test::TermsDocTest {
     ::chmod(platform::WideToUtf8(Path(L"bin/xdg-open")).c_str(), 0755);
   }
   ~TermExtractionTest() override {
-    doc::TableMode = false;
+    common::TableMode = false;
     app::TheApp().cloudSwitches = {};
   }
 
@@ -166,7 +166,7 @@ TEST_F(TermExtractionTest, ThreeSentencesGiveTheFrequencyFileTheDictionaryTermAn
   EXPECT_EQ(Record(terms::kSingleWordSection, L"upper"), L"3");
   EXPECT_EQ(Record(terms::kSingleWordSection, L"cover"), L"<missing>");
   EXPECT_EQ(Record(L"cover", L"cover 5"), L"<missing>");
-  EXPECT_FALSE(doc::StatisticsRunActive);
+  EXPECT_FALSE(memory::StatisticsRun);
   EXPECT_EQ(ui_.busyDepth, 0);
   EXPECT_EQ(Doc().Text().GetSel().end, 0);
 
@@ -179,7 +179,7 @@ TEST_F(TermExtractionTest, ThreeSentencesGiveTheFrequencyFileTheDictionaryTermAn
 }
 
 TEST_F(TermExtractionTest, WithoutMiningNoCandidateIsCountedAndNoRecordWritten) {
-  Doc().termNew = 0;
+  Doc().SetSwitch(&doc::DocSwitches::termNew, false);
   OpenDocument(kSentence + L" " + kSentence + L" " + kSentence);
   ui_.answers = {Answer::Yes, Answer::Ok, Answer::No};
   Run();
@@ -199,15 +199,15 @@ TEST_F(TermExtractionTest, AStoppedExtractionStillWritesWhatItCounted) {
     WriteBytes(L"proj.ter", "\xFF\xFE");
     std::filesystem::remove(platform::WideToUtf8(Path(L"proj_fop.txt")));
     tables_.Project().OpenTermFile(Path(L"proj.ter"));
-    Doc().termNew = 0;
-    cloud_.onRunStart = [] { doc::LastViewKey = 65; };
+    Doc().SetSwitch(&doc::DocSwitches::termNew, false);
+    cloud_.onRunStart = [] { common::LastViewKey = 65; };
     int analysed = 0;
     dict_->normalize = [&](std::wstring s) {
       // The memory sees a statistics run; the second sentence is analysed, then the stop test
       // holds.
-      EXPECT_TRUE(doc::StatisticsRunActive);
+      EXPECT_TRUE(memory::StatisticsRun);
       EXPECT_EQ(ui_.busyDepth, 1);
-      if (++analysed == 2 && stop == Stop::Key) doc::LastViewKey = 27;
+      if (++analysed == 2 && stop == Stop::Key) common::LastViewKey = 27;
       if (analysed == 2 && stop == Stop::Esc) ui_.escDown = true;
       common::ReplaceAllWide(s, L".", L" .");
       return s;
@@ -219,22 +219,22 @@ TEST_F(TermExtractionTest, AStoppedExtractionStillWritesWhatItCounted) {
     EXPECT_EQ(ReadBytes(L"proj_fop.txt"),
               Utf16File(L"1^housing^壳体^^nS^\n1^holds^保持^^v^\n1^cover^盖^^n^\n\n1^12"));
     EXPECT_EQ(ProjectRows(), std::vector<std::wstring>{L"housing^壳体^^nS^1"});
-    EXPECT_FALSE(doc::StatisticsRunActive);
+    EXPECT_FALSE(memory::StatisticsRun);
     EXPECT_EQ(ui_.busyDepth, 0);
     ui_.escDown = false;
-    doc::LastViewKey = 0;
+    common::LastViewKey = 0;
   }
 }
 
 TEST_F(TermExtractionTest, AnUnwritableFrequencyFileEndsTheCommandWithItsMessage) {
   OpenDocument(kSentence);
-  doc::ProjectInfoPath = Path(L"gone/proj.vlp");
+  common::ProjectInfoPath = Path(L"gone/proj.vlp");
   ui_.answers = {Answer::Yes};
   Run();
   EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{std::wstring(terms::kExtractAgainQuestion),
                                                     std::wstring(terms::kFrequencyFileError)}));
   EXPECT_TRUE(ProjectRows().empty());
-  EXPECT_FALSE(doc::StatisticsRunActive);
+  EXPECT_FALSE(memory::StatisticsRun);
   EXPECT_EQ(ui_.busyDepth, 0);
 }
 
@@ -288,13 +288,13 @@ TEST_F(TermExtractionTest, FilesOutsideAProjectGetTheirMessageAndTheLastQuestion
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.name));
     OpenDocument(kSentence, c.name);
-    doc::ProjectInfoPath = c.project ? Path(L"proj.vlp") : L"";
-    doc::TableMode = c.table;
+    common::ProjectInfoPath = c.project ? Path(L"proj.vlp") : L"";
+    common::TableMode = c.table;
     ui_.answers = {Answer::No, Answer::No};
     Run();
     EXPECT_EQ(ui_.Texts(), c.texts);
     EXPECT_FALSE(std::filesystem::exists(platform::WideToUtf8(Path(L"proj_fop.txt"))));
-    doc::TableMode = false;
+    common::TableMode = false;
   }
 }
 

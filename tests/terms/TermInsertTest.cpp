@@ -66,14 +66,14 @@ TEST_F(TermInsertTest, PreferredTargetGoesToTheEditorUsedLast) {
   EXPECT_EQ(QcDoc().Text().Text(), L"a 闸门 here");
   EXPECT_EQ(view_.activateCalls, 1);
 
-  doc::TableMode = true;
+  common::TableMode = true;
   QcDoc().Links().gridView = &grid_;
   tables_.Project().OnCommand(common::cmd::ID_PROJECT_TERM_INSERT);
   EXPECT_EQ(grid_.editor.events, (std::vector<std::wstring>{L"focus", L"阀", L"focus"}));
   EXPECT_EQ(curSentWithEditor_.editor.events.size(), 2u);
 
   // Any other editor code, or the sentence list's insert command, puts nothing anywhere.
-  doc::TableMode = false;
+  common::TableMode = false;
   editor::SetLastActiveEditor(0);
   tables_.Project().OnInsertTerm();
   tables_.Sentence().OnCommand(common::cmd::ID_PROJECT_TERM_INSERT);

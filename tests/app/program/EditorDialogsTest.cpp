@@ -256,7 +256,7 @@ TEST_F(EditorDialogsTest, EachTranslationSettingsBoxRunsItsToggleAtOnce) {
   cloud.f2Enabled = 0;
   cloud.f2TermEnabled = 0;
   const bool localTm = common::TheSettings().localTmFirst.On();
-  const int wordDirect = Doc().wordDirect;
+  const bool wordDirect = Doc().Switches().wordDirect;
   // The zero-balance question of the account engines: no recharge now.
   ui_->answers = {platform::Answer::No, platform::Answer::No};
   RunModal(common::cmd::ID_PRETRANS_SETTING, L"翻译设置", [&](wxDialog& dialog) {
@@ -277,7 +277,7 @@ TEST_F(EditorDialogsTest, EachTranslationSettingsBoxRunsItsToggleAtOnce) {
     EXPECT_EQ(common::TheSettings().localTmFirst.On(), !localTm);
     EXPECT_EQ(Config(L"PRETRANS", L"LOCALTM"), localTm ? L"0" : L"1");
     Click(boxOf(box::kWordDirect));
-    EXPECT_EQ(Doc().wordDirect, wordDirect ? 0 : 1);
+    EXPECT_EQ(Doc().Switches().wordDirect, !wordDirect);
     // Without gift traffic and without a balance these toggles refuse, and the boxes say so.
     Click(boxOf(box::kGiftTraffic));
     EXPECT_EQ(cloud.giftTrafficEnabled, 0);
@@ -288,7 +288,7 @@ TEST_F(EditorDialogsTest, EachTranslationSettingsBoxRunsItsToggleAtOnce) {
   }, wxID_CANCEL);
   // The toggles took effect as they ran.
   EXPECT_EQ(common::TheSettings().localTmFirst.On(), !localTm);
-  EXPECT_EQ(Doc().wordDirect, wordDirect ? 0 : 1);
+  EXPECT_EQ(Doc().Switches().wordDirect, !wordDirect);
 }
 
 // ---------------------------------------------------------------- copy source and target

@@ -60,18 +60,18 @@ TEST_F(DlgNextPromptTransTest, TheCheckBoxSwitchesAtOnceAndNoStillEndsThePrompt)
         questionShown |= text->GetLabel() == L"请先翻译，然后再做审校。\n\n现在就翻译吗？";
     EXPECT_TRUE(questionShown);
     Press(dialog, doc::ui::DlgNextPromptTrans::kCheckId);
-    EXPECT_EQ(Doc().reviewAutoTranslate, 1);
+    EXPECT_TRUE(Doc().Review().autoTranslate);
     EXPECT_TRUE(check->GetValue());
     Press(dialog, wxID_CANCEL);
   });
   EXPECT_EQ(result, wxID_CANCEL);
-  EXPECT_EQ(Doc().reviewAutoTranslate, 1);
+  EXPECT_TRUE(Doc().Review().autoTranslate);
 }
 
 TEST_F(DlgNextPromptTransTest, TheInstalledWindowAnswersTheReviewQuestion) {
   app::ui::GuiDocumentClient gui;
   fakes::ScopedDocumentClient installed(gui);
-  Doc().reviewAutoTranslate = 1;
+  Doc().SetReviewAutoTranslate(true);
   bool acted = false;
   wxTimer timer;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {

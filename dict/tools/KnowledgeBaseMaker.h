@@ -138,10 +138,11 @@ bool ParseEcdictCsv(std::string_view bytes, std::vector<EcdictEntry>& rows, std:
 // field ("[化] 垫圈; 垫片", "n. [药]赋形剂"), then those of the parts of speech, then the
 // web senses ("[网络] ..."), each as the line gives them. Parts of speech, brackets and
 // notes go; a sense that is not Chinese alone, and the lines of names, abbreviations and
-// slang or rare words, give none. verb tells whether the first sense's line is a verb's.
+// slang or rare words, give none.
 struct EcdictSenses {
   std::vector<std::wstring> senses;
   bool verb = false;
+  bool noun = false;   // the first sense's line is a noun's or names no part of speech
   bool field = false;  // the first sense is of a line tagged with a field
   bool web = false;    // the senses are web senses only
 };

@@ -498,7 +498,8 @@ constexpr std::string_view kEcdictSample =
     "antenna array,,,[电] 天线阵列,,,,,0,0,,,\n"
     "iteral,,,a. 导管的,,,,,0,100,,,\n"
     "pipe fitting,,,vt. [机] 装配管道,,,,,0,100,,,\n"
-    "bitransistor,,,[电] 二晶体管,,,,,0,100,,,\n";
+    "bitransistor,,,[电] 二晶体管,,,,,0,100,,,\n"
+    "transistor seconds,,,[电] 第二晶体管,,,,,0,0,,,\n";
 
 std::vector<kbmake::EcdictEntry> EcdictSample() {
   std::vector<kbmake::EcdictEntry> rows;
@@ -517,7 +518,7 @@ TEST(KnowledgeBaseMakerTest, ReadsTheEcdictRowsThatCanBeHeads) {
                        L"method of making", L"wavelength division multiplexer", L"wdm multiplexer", L"wdm coupler", L"sealed housing",
                        L"device", L"housing", L"casing pipe", L"fanout", L"un organization",
                        L"battery case", L"rated current", L"motor drive", L"antenna array",
-                       L"iteral", L"pipe fitting", L"bitransistor"}));
+                       L"iteral", L"pipe fitting", L"bitransistor", L"transistor seconds"}));
   const std::vector<kbmake::EcdictEntry> rows = EcdictSample();
   EXPECT_EQ(rows[0].translation, L"n. 推进者, 叶轮\\n[化] 叶轮");
   EXPECT_EQ(rows[0].frequency, 29763);
@@ -582,8 +583,9 @@ TEST(KnowledgeBaseMakerTest, EcdictFillsInWhereTheOtherSourcesAreSilent) {
       {data.chineseBase, L"导管的", L"<absent>"},
       {data.englishBase, L"pipe fitting", L"pipe fitting^装配管道^|^v^|"},
       {data.chineseBase, L"装配管道", L"<absent>"},
-      // nor a word opening with a numeral, which would take the 二 of 第二晶体管
+      // nor a word opening with a numeral or an ordinal, which the analysis takes apart
       {data.chineseBase, L"二晶体管", L"<absent>"},
+      {data.chineseBase, L"第二晶体管", L"<absent>"},
   });
 }
 

@@ -487,7 +487,7 @@ constexpr std::string_view kEcdictSample =
     "wdm multiplexer,,,[计] 波分复用器,,,,,0,52000,,,\n"
     "wdm coupler,,,[计] 波分复用器,,,,,0,0,,,\n"
     "sealed housing,,,[机] 密封壳体,,,,,0,0,,,\n"
-    "device,,,[计] 设备,,,,,100,100,,,\n"
+    "device,,,[计] 装置设备; 设备,,,,,100,100,,,\n"
     "housing,,,[机] 机架,,,,,100,100,,,\n"
     "casing pipe,,,[机] 壳体,,,,,0,0,,,\n"
     "fanout,,,[网络] 扇出,,,,,100,100,,,\n"
@@ -499,7 +499,9 @@ constexpr std::string_view kEcdictSample =
     "iteral,,,a. 导管的,,,,,0,100,,,\n"
     "pipe fitting,,,vt. [机] 装配管道,,,,,0,100,,,\n"
     "bitransistor,,,[电] 二晶体管,,,,,0,100,,,\n"
-    "transistor seconds,,,[电] 第二晶体管,,,,,0,0,,,\n";
+    "transistor seconds,,,[电] 第二晶体管,,,,,0,0,,,\n"
+    "dev,,,[计] 装置设备,,,,,0,10,,,\n"
+    "equipment unit,,,[计] 装置设备,,,,,0,0,,,\n";
 
 std::vector<kbmake::EcdictEntry> EcdictSample() {
   std::vector<kbmake::EcdictEntry> rows;
@@ -518,7 +520,8 @@ TEST(KnowledgeBaseMakerTest, ReadsTheEcdictRowsThatCanBeHeads) {
                        L"method of making", L"wavelength division multiplexer", L"wdm multiplexer", L"wdm coupler", L"sealed housing",
                        L"device", L"housing", L"casing pipe", L"fanout", L"un organization",
                        L"battery case", L"rated current", L"motor drive", L"antenna array",
-                       L"iteral", L"pipe fitting", L"bitransistor", L"transistor seconds"}));
+                       L"iteral", L"pipe fitting", L"bitransistor", L"transistor seconds", L"dev",
+                       L"equipment unit"}));
   const std::vector<kbmake::EcdictEntry> rows = EcdictSample();
   EXPECT_EQ(rows[0].translation, L"n. 推进者, 叶轮\\n[化] 叶轮");
   EXPECT_EQ(rows[0].frequency, 29763);
@@ -566,6 +569,8 @@ TEST(KnowledgeBaseMakerTest, EcdictFillsInWhereTheOtherSourcesAreSilent) {
       // first, then the shorter
       {data.chineseBase, L"齿轮泵", L"齿轮泵^gear pump^|^n^|"},
       {data.chineseBase, L"波分复用器", L"波分复用器^wdm multiplexer|wdm coupler|wavelength division multiplexer^|^n^|"},
+      // a head CC-CEDICT knows as well before a more frequent one ("device" before "dev")
+      {data.chineseBase, L"装置设备", L"装置设备^device|dev|equipment unit^|^n^|"},
       {data.chineseBase, L"叶轮", L"<absent>"},
       // ours, CC-CEDICT's and the words our list leaves out stay as they are
       {data.chineseBase, L"密封壳体", L"密封壳体^sealing housing^|^n^|"},

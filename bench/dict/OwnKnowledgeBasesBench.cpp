@@ -11,6 +11,7 @@
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "dict/tools/KnowledgeBaseMaker.h"
+#include "EcdictRows.h"
 #include "platform/File.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
@@ -56,7 +57,7 @@ class MadeFolder {
       return false;
     list.insert(list.end(), more.begin(), more.end());
     const kbmake::KnowledgeData data =
-        kbmake::BuildKnowledgeData(rows, kbmake::ParseRimeWeights(rime), list);
+        kbmake::BuildKnowledgeData(rows, kbmake::ParseRimeWeights(rime), list, bench_dict::EcdictRows());
     return kbmake::WriteProgramData(platform::Utf8ToWide(root_.string()), data, error);
   }
   bool Made() const { return made_; }

@@ -24,6 +24,7 @@
 #include "dict/CDict.h"
 #include "dict/DictGlobals.h"
 #include "dict/tools/KnowledgeBaseMaker.h"
+#include "EcdictRows.h"
 #include "platform/File.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
@@ -92,7 +93,7 @@ class MadeFolder {
         !kbmake::ParseCedictModule(cedict, rows, error))
       return;
     const kbmake::KnowledgeData data =
-        kbmake::BuildKnowledgeData(rows, kbmake::ParseRimeWeights(rime), lists);
+        kbmake::BuildKnowledgeData(rows, kbmake::ParseRimeWeights(rime), lists, bench_dict::EcdictRows());
     if (!kbmake::WriteProgramData(platform::Utf8ToWide(root_.string()), data, error)) return;
     fs::copy(fs::path(VELUMIR_SOURCE_DIR) / "resources" / "home", root_, fs::copy_options::recursive);
     made_ = true;

@@ -146,9 +146,9 @@ TEST_F(DictDialogs, StartImportsWithTheChoicesOfThatMomentAndTheDialogStaysOpen)
   // of another installation in UTF-16 with its mark and the knowledge bases' ".Usr"; their
   // words are none of the program's own knowledge base, so each comes in as a new entry.
   const std::wstring standard = WriteFile(
-      "terms-gbk.txt", platform::WideToCodePage(L"fuel pump^燃油泵\r\nvalve seat insert^阀座圈\r\n", 936));
+      "terms-gbk.txt", platform::WideToCodePage(L"fuel lift pump^燃油泵\r\nvalve seat insert^阀座圈\r\n", 936));
   const std::wstring users = WriteFile(
-      "other.Usr", "\xFF\xFE" + platform::WideToUtf16LE(L"n^fuel pump^燃料泵\r\nn^check ring^止回环\r\n"));
+      "other.Usr", "\xFF\xFE" + platform::WideToUtf16LE(L"n^fuel lift pump^燃料泵\r\nn^check ring^止回环\r\n"));
   ui->files = {standard, users};
   const bool seen = WithModalDialog<DlgDictImport>(32839, [&](DlgDictImport& dialog) {
     EXPECT_EQ(dialog.GetTitle(), L"导入词条");
@@ -163,7 +163,7 @@ TEST_F(DictDialogs, StartImportsWithTheChoicesOfThatMomentAndTheDialogStaysOpen)
     EXPECT_EQ(Control<wxTextCtrl>(dialog, 1077).GetValue(), standard);
     Click(dialog, 1050);
     EXPECT_TRUE(dialog.IsModal());
-    EXPECT_EQ(ValueOf(member->baseTable, L"fuel pump"), L"燃油泵");
+    EXPECT_EQ(ValueOf(member->baseTable, L"fuel lift pump"), L"燃油泵");
     EXPECT_EQ(ValueOf(member->userFlagTable, L"valve seat insert"), L"n");
     // The policy of the moment: replace, with the second file.
     ChooseRadio(dialog, 1076);
@@ -175,7 +175,7 @@ TEST_F(DictDialogs, StartImportsWithTheChoicesOfThatMomentAndTheDialogStaysOpen)
     Shot(dialog, "dict-import");
     Click(dialog, 1050);
     EXPECT_TRUE(dialog.IsModal());
-    EXPECT_EQ(ValueOf(member->baseTable, L"fuel pump"), L"燃料泵");
+    EXPECT_EQ(ValueOf(member->baseTable, L"fuel lift pump"), L"燃料泵");
     EXPECT_EQ(ValueOf(member->baseTable, L"check ring"), L"止回环");
     Click(dialog, wxID_CANCEL);
     EXPECT_FALSE(dialog.IsModal());
@@ -185,7 +185,7 @@ TEST_F(DictDialogs, StartImportsWithTheChoicesOfThatMomentAndTheDialogStaysOpen)
   std::string saved;
   ASSERT_TRUE(platform::ReadFileBytes(member->userFilePath, saved));
   const std::wstring text = platform::Utf16LEToWide(std::string_view(saved).substr(2));
-  EXPECT_NE(text.find(L"fuel pump^燃料泵"), std::wstring::npos);
+  EXPECT_NE(text.find(L"fuel lift pump^燃料泵"), std::wstring::npos);
   EXPECT_NE(text.find(L"valve seat insert^阀座圈"), std::wstring::npos);
 }
 

@@ -4,13 +4,38 @@
 
 namespace doc {
 
+namespace {
+
+// The document's process-wide values that no other subsystem keeps.
+struct DocumentState {
+  std::wstring projectName;
+  std::wstring selectedPairText;
+  bool gridCommandRunning = false;
+  bool caretOnPairCopy = false;
+};
+
+DocumentState& State() {
+  static DocumentState state;
+  return state;
+}
+
+}  // namespace
+
+const std::wstring& ProjectName() { return State().projectName; }
+void SetProjectName(std::wstring name) { State().projectName = std::move(name); }
+const std::wstring& SelectedPairText() { return State().selectedPairText; }
+void SetSelectedPairText(std::wstring text) { State().selectedPairText = std::move(text); }
+bool GridCommandRunning() { return State().gridCommandRunning; }
+void SetGridCommandRunning(bool running) { State().gridCommandRunning = running; }
+bool CaretOnPairCopy() { return State().caretOnPairCopy; }
+void SetCaretOnPairCopy(bool on) { State().caretOnPairCopy = on; }
+
 void ResetDocumentGlobals() {
   common::TableMode = false;
   OpenFileKind = kFileOther;
   common::ProjectInfoPath.clear();
   common::ProjectTermPath.clear();
   memory::ProjectLibraryPath.clear();
-  ProjectName.clear();
   common::TheSettings().projectType = {};
   LibDisplayName.clear();
   SentenceDelimiters.clear();
@@ -18,15 +43,13 @@ void ResetDocumentGlobals() {
   rt::ProtectMarkup = 1;
   common::TheSettings().qcOnConfirm.Set(false);
   common::TheSettings().autoPopMatch.Set(true);
-  GridCommandRunning = 0;
   memory::ResetMemoryState();
   common::LastViewKey = 0;
   dict::ReanalysisFlag = 0;
   CloudCurrentSentenceFlag = 0;
-  CaretOnPairCopy = false;
   seg::lastSelStart = 0;
   seg::lastSelEnd = 0;
-  selectedPairText.clear();
+  State() = {};
 }
 
 }  // namespace doc

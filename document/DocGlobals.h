@@ -30,7 +30,8 @@ inline constexpr int kFileBilingual = 12;  // "_Bil."
 inline int OpenFileKind = kFileOther;
 
 // The open project's name (its paths are common::ProjectInfoPath and ProjectTermPath).
-inline std::wstring ProjectName;
+const std::wstring& ProjectName();
+void SetProjectName(std::wstring name);
 
 // Display name of the open knowledge base.
 inline std::wstring LibDisplayName;
@@ -43,7 +44,17 @@ inline std::vector<std::wstring> SentenceDelimiters;
 inline int CloudCurrentSentenceFlag = 0;
 
 // The pair text as selected (its range is seg::lastSelStart and seg::lastSelEnd).
-inline std::wstring selectedPairText;
+const std::wstring& SelectedPairText();
+void SetSelectedPairText(std::wstring text);
+
+// Shared with the grid and the Word layer: on while the table view runs the translate command on
+// a row.
+bool GridCommandRunning();
+void SetGridCommandRunning(bool running);
+
+// On while the caret stands on the current pair as the current-sentence record last found it.
+bool CaretOnPairCopy();
+void SetCaretOnPairCopy(bool on);
 
 // Puts every value above and the other subsystems' values named at the top back to their start
 // (the memory's and the dictionary's shared values with them); for tests and tools.

@@ -211,7 +211,7 @@ int CVelumirDoc::FormNextPair(std::wstring& pairText) {
   sentence_.curWorkSource.clear();
   sentence_.curPair.clear();
   sentence_.curWorkPair.clear();
-  selectedPairText.clear();
+  SetSelectedPairText({});
   const std::wstring selected = GetSelectedText();
   if (selected.empty()) {
     FindNextSentence(sentence_.curSource, sentence_.curPair);
@@ -220,32 +220,34 @@ int CVelumirDoc::FormNextPair(std::wstring& pairText) {
       sentence_.curWorkPair = sentence_.curPair;
       sentence_.curSource = GetPairField(sentence_.curPair, 1);
       sentence_.curWorkSource = sentence_.curSource;
-      CaretOnPairCopy = true;
+      SetCaretOnPairCopy(true);
       return 1;
     }
     sentence_.curWorkSource = sentence_.curSource;
-    CaretOnPairCopy = false;
+    SetCaretOnPairCopy(false);
   } else {
     if (!CheckSelectedPairMarkup(selected)) return 0;
     if (selected.find(L"{0>") != std::wstring::npos && selected.find(L"<0}") != std::wstring::npos) {
       sentence_.curPair = selected;
       sentence_.curWorkPair = TrimSelectionText(selected);
-      selectedPairText = selected;
+      SetSelectedPairText(selected);
       sentence_.curSource = GetPairField(selected, 1);
       sentence_.curWorkSource = sentence_.curSource;
       if (sentence_.curSource.empty() || sentence_.curSource == L" ") return 0;
-      CaretOnPairCopy = true;
+      SetCaretOnPairCopy(true);
       return 1;
     }
     sentence_.curSource = selected;
     sentence_.curWorkSource = sentence_.curSource;
-    CaretOnPairCopy = false;
+    SetCaretOnPairCopy(false);
   }
   if (sentence_.curSource.empty()) return 0;
   sentence_.matchField = L"00";
   WritePairTarget(L" ");
   // The pair as written: a single blank as its target.
-  sentence_.curPair = selectedPairText = pairText = L"{0>" + sentence_.curSource + L"<}00{> <0}";
+  pairText = L"{0>" + sentence_.curSource + L"<}00{> <0}";
+  SetSelectedPairText(pairText);
+  sentence_.curPair = pairText;
   return 1;
 }
 

@@ -179,11 +179,11 @@ int EngineGate(CVelumirDoc& doc, bool useF2, bool useCloud) {
 int CVelumirDoc::PreTranslateNextSentence(bool localFirst, bool useF2, bool useCloud) {
   ResetCurrentSentence();
   if (!GetASentOrPair(false, false)) {
-    CaretOnPairCopy = sentence_.caretOnPair;
+    SetCaretOnPairCopy(sentence_.caretOnPair);
     return kStepNoSentence;
   }
   // The writers of the run tell a pair from a plain sentence by this copy.
-  CaretOnPairCopy = sentence_.caretOnPair;
+  SetCaretOnPairCopy(sentence_.caretOnPair);
   if (sentence_.curSource.empty()) return kStepNoSentence;
   if (!sentence_.curWorkPair.empty()) {
     std::wstring target = GetPairField(sentence_.curWorkPair, 3);
@@ -309,7 +309,7 @@ int CVelumirDoc::PreTranslateTableRow(int row, bool localFirst, bool useF2, bool
 int CVelumirDoc::TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCloud) {
   ResetCurrentSentence();
   if (!GetASentOrPair(false, false)) {
-    CaretOnPairCopy = sentence_.caretOnPair;
+    SetCaretOnPairCopy(sentence_.caretOnPair);
     return kStepNoSentence;
   }
   if (sentence_.curSource.empty()) return kStepNoSentence;

@@ -334,7 +334,7 @@ bool CVelumirDoc::LeaveBilingualOpen(const std::wstring& bilingual) {
 
 void CVelumirDoc::NoteProjectFile(const std::wstring& bilingualName) {
   const std::size_t cut = bilingualName.rfind(L'_');
-  ProjectName = cut == std::wstring::npos || cut == 0 ? bilingualName : bilingualName.substr(0, cut);
+  SetProjectName(cut == std::wstring::npos || cut == 0 ? bilingualName : bilingualName.substr(0, cut));
   WriteProjectInformation();
   std::wstring open = pathName_;
   if (InDocMode()) {
@@ -499,7 +499,7 @@ void CVelumirDoc::WriteProjectInformation() {
                       common::TheSettings().account.nickname + L"|" + settings::ReadText(keys::UserName),
                       common::ProjectInfoPath);
   settings::WriteText(keys::ProjectCreateTime, common::TodayYymmdd(), common::ProjectInfoPath);
-  settings::WriteText(keys::ProjectTitle, ProjectName, common::ProjectInfoPath);
+  settings::WriteText(keys::ProjectTitle, ProjectName(), common::ProjectInfoPath);
   settings::WriteText(keys::ProjectDirection, GetDirectionName(common::DirectionCode),
                       common::ProjectInfoPath);
 }

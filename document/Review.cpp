@@ -160,7 +160,7 @@ int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
   SetStatus(L"GetASentOrPair");
   const bool found = GetASentOrPair(sentence_.caretOnPair, true);
   // The confirm of the reviewed sentence tells a pair from a plain sentence by this copy.
-  CaretOnPairCopy = sentence_.caretOnPair;
+  SetCaretOnPairCopy(sentence_.caretOnPair);
   if (!found) return kReviewNone;
   if (sentence_.curSource.empty()) {
     message = L"原文为空";

@@ -308,7 +308,7 @@ bool CVelumirDoc::TakeTableRow() {
     grid->GetCurrentRowText(cell, 3);
     links_.curSent->LoadTranslationRtf(cell);
   }
-  if (GridCommandRunning) return true;
+  if (GridCommandRunning()) return true;
   sentence_.curWorkSource = sentence_.curSource;
   AnalyseCurrentSentence();
   if (links_.sentenceTerms) links_.sentenceTerms->FillSentenceTerms();
@@ -320,7 +320,7 @@ bool CVelumirDoc::TakeSentenceAtCaret() {
   LeaveSegmentMarks();
   CycleSetStatus(L"GetASentOrPair");
   if (!GetASentOrPair(sentence_.caretOnPair, true)) return false;
-  CaretOnPairCopy = sentence_.caretOnPair;
+  SetCaretOnPairCopy(sentence_.caretOnPair);
   const std::size_t limit = switches_.paragraphMode ? kParagraphLimit : kSentenceLimit;
   if (sentence_.curSource.size() > limit) {
     platform::ShowMessage(L"句子不能超过2001字符！ / 段落不能超过4801字符！");
@@ -610,7 +610,7 @@ bool CVelumirDoc::ConfirmInTable() {
 bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
   rt::Pos start = 0, end = 0;
   sel = GetSelectionAndText(start, end);
-  const std::wstring& expected = CaretOnPairCopy ? sentence_.curPair : sentence_.curSource;
+  const std::wstring& expected = CaretOnPairCopy() ? sentence_.curPair : sentence_.curSource;
   if (sel == expected) return true;
   word::IWordFormView* word = InDocMode() ? WordView() : nullptr;
   if (word) {
@@ -620,7 +620,7 @@ bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
   }
   sel = GetSelectionAndText(start, end);
   const bool editedBefore = links_.view && links_.view->EditedBeforeSentence();
-  if (!CaretOnPairCopy) {
+  if (!CaretOnPairCopy()) {
     if (word) {
       if (sel == sentence_.curSource) return true;
       if (word->CheckTranslationFormatMarks(sentence_.curPair) != 1) return false;
@@ -719,7 +719,7 @@ bool CVelumirDoc::OnConfirmSentence() {
   std::wstring plain, target;
   if (!ConfirmedTarget(plain, target)) return false;
   if (!PassQc(plain, target)) return false;
-  if (CaretOnPairCopy) {
+  if (CaretOnPairCopy()) {
     const std::size_t middle = sel.find(L"<}");
     const std::size_t open = middle == kCycleNpos ? kCycleNpos : sel.find(L"{>", middle);
     if (open != kCycleNpos) {
@@ -727,7 +727,7 @@ bool CVelumirDoc::OnConfirmSentence() {
       if (written.size() <= 3 && written != sentence_.matchField) sentence_.matchField = written;
     }
   }
-  const std::wstring source = CaretOnPairCopy ? GetPairField(sel, 1) : sel;
+  const std::wstring source = CaretOnPairCopy() ? GetPairField(sel, 1) : sel;
   if (InDocMode()) {
     // Word checks the working marks as it writes the pair: a pair it refused to write goes
     // into the memory no more than into the file.
@@ -780,19 +780,19 @@ bool CVelumirDoc::WritePairIntoText(std::wstring rtf) {
     word::IWordFormView* word = WordView();
     if (!word) return false;
     word->SetSelectionRange(seg::lastSelStart, seg::lastSelEnd);
-    return word->ConfirmSentence(rtf, sentence_.matchField, CaretOnPairCopy, rt::ProtectMarkup != 0);
+    return word->ConfirmSentence(rtf, sentence_.matchField, CaretOnPairCopy(), rt::ProtectMarkup != 0);
   }
   rt::ProtectMarkup = 0;
   if (common::TheSettings().tmPlusPlus.On()) StripHiddenUnitMarkup(rtf);
   if (links_.view) {
-    links_.view->ConfirmSegment(rtf, sentence_.matchField, CaretOnPairCopy, false);
+    links_.view->ConfirmSegment(rtf, sentence_.matchField, CaretOnPairCopy(), false);
   } else {
     // Without a bilingual view the segment rules write on the text itself.
     RestoreSelection(seg::lastSelStart, seg::lastSelEnd);
-    seg::SegmentView(text_, *this).ConfirmSegment(rtf, sentence_.matchField, CaretOnPairCopy);
+    seg::SegmentView(text_, *this).ConfirmSegment(rtf, sentence_.matchField, CaretOnPairCopy());
   }
   rt::ProtectMarkup = 1;
-  CaretOnPairCopy = false;
+  SetCaretOnPairCopy(false);
   return true;
 }
 
@@ -852,7 +852,7 @@ void CVelumirDoc::OnTranslateNextSentence() {
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
       word->LeaveCurrentSegment();
-      CaretOnPairCopy = false;
+      SetCaretOnPairCopy(false);
       word->CollapseSelectionToEnd();
     }
   } else {
@@ -929,7 +929,7 @@ void CVelumirDoc::WritePairInWord(std::wstring_view match, const std::wstring& t
   if (!word) return;
   rt::Pos start = 0, end = 0;
   word->GetSelectedTextAndRange(start, end);
-  if (CaretOnPairCopy) {
+  if (CaretOnPairCopy()) {
     word->SetSelectionRange(start, start);
     rt::Pos openStart = 0, openEnd = 0, closeStart = 0, closeEnd = 0;
     if (word->FindText(L"{>", openStart, openEnd) && word->FindText(L"<0}", closeStart, closeEnd)) {
@@ -939,7 +939,7 @@ void CVelumirDoc::WritePairInWord(std::wstring_view match, const std::wstring& t
     word->GetSelectedTextAndRange(start, end);
     word->SetSelectionRange(end + 3, end + 3);
   } else {
-    word->WriteSegmentTranslation(target, match, CaretOnPairCopy, rt::ProtectMarkup != 0);
+    word->WriteSegmentTranslation(target, match, CaretOnPairCopy(), rt::ProtectMarkup != 0);
     word->GetSelectedTextAndRange(start, end);
     word->SetSelectionRange(end, end);
   }
@@ -949,7 +949,7 @@ void CVelumirDoc::WritePair(std::wstring_view match, const std::wstring& target)
   if (InDocMode()) {
     WritePairInWord(match, target);
     rt::ProtectMarkup = 1;
-    CaretOnPairCopy = false;
+    SetCaretOnPairCopy(false);
     return;
   }
   rt::ProtectMarkup = 0;
@@ -960,7 +960,7 @@ void CVelumirDoc::WritePair(std::wstring_view match, const std::wstring& target)
     return text_.FindText(from, -1, what, rt::find::Down | rt::find::MatchCase, found);
   };
   rt::Range a, b;
-  if (CaretOnPairCopy) {
+  if (CaretOnPairCopy()) {
     if (find(L"<}", s, &a) >= 0 && find(L"{>", s, &b) >= 0 &&
         text_.TextRange(a.end, b.start) != match) {
       text_.ReplaceRangeAt(a.end, b.start, match);
@@ -992,7 +992,7 @@ void CVelumirDoc::WritePair(std::wstring_view match, const std::wstring& target)
     }
   }
   rt::ProtectMarkup = 1;
-  CaretOnPairCopy = false;
+  SetCaretOnPairCopy(false);
 }
 
 }  // namespace doc

@@ -209,7 +209,7 @@ void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scop
             ? L""
             : memory::SentLib::GetRecordPart(sentence_.batchBestHit, 1);
     if (sentence_.curSource.empty() && sentence_.curPair.empty()) break;
-    CaretOnPairCopy = sentence_.caretOnPair;
+    SetCaretOnPairCopy(sentence_.caretOnPair);
     if (bilingual) {
       if (sentence_.curPair.empty() || !sentence_.caretOnPair)
         doc_.WritePairTarget(sentence_.batchTarget);

@@ -167,9 +167,9 @@ void CVelumirDoc::ReadSettings() {
   common::TheSettings().matchRate.Load();
   common::TheSettings().autoPopMatch.Load();
   common::TableMode = false;
-  CaretOnPairCopy = false;
+  SetCaretOnPairCopy(false);
   rt::ProtectMarkup = 1;
-  GridCommandRunning = 0;
+  SetGridCommandRunning(0);
 }
 
 bool CVelumirDoc::NewWordCloud() const { return memory::NewWordCloudTranslation(); }
@@ -494,7 +494,7 @@ void CVelumirDoc::NormalizePhrase(std::wstring_view text, std::wstring_view dire
 
 void CVelumirDoc::ResetCurrentSentence() {
   sentence_.Reset();
-  CaretOnPairCopy = false;
+  SetCaretOnPairCopy(false);
   memory::LastMatchResult().Clear();
   seg::lastSelStart = 0;
   seg::lastSelEnd = 0;
@@ -685,7 +685,7 @@ bool CVelumirDoc::AcceptPlainSelection() {
   const std::wstring selected = GetSelectionAndText(sel.start, sel.end);
   const bool remembered = seg::lastSelStart != 0 || seg::lastSelEnd != 0;
   const bool accepted =
-      !refusePlainSelectionNow_ && !sentence_.caretOnPair && !CaretOnPairCopy &&
+      !refusePlainSelectionNow_ && !sentence_.caretOnPair && !CaretOnPairCopy() &&
       (sel.start == seg::lastSelStart || sel.end == seg::lastSelEnd ||
        (sel.start < seg::lastSelEnd && sel.end > seg::lastSelStart) || (!remembered && sel.start > 0));
   if (!accepted) {
@@ -696,7 +696,7 @@ bool CVelumirDoc::AcceptPlainSelection() {
   sentence_.curSource = sentence_.curWorkSource = selected;
   sentence_.curPair.clear();
   sentence_.curWorkPair.clear();
-  selectedPairText.clear();
+  SetSelectedPairText({});
   seg::lastSelStart = sel.start;
   seg::lastSelEnd = sel.end;
   sentence_.caretOnPair = false;
@@ -706,7 +706,7 @@ bool CVelumirDoc::AcceptPlainSelection() {
 bool CVelumirDoc::TakeSelectedPair(const std::wstring& selection) {
   sentence_.curPair = sentence_.curWorkPair = selection;
   sentence_.curWorkPair = TrimSelectionText(sentence_.curWorkPair);
-  selectedPairText = selection;
+  SetSelectedPairText(selection);
   // The selected pair is the current sentence: the confirm finds it by this range.
   rt::Pos start = 0, end = 0;
   GetSelectionAndText(start, end);

@@ -119,11 +119,6 @@ class IStatisticsRun {
 
 class IDocServices;
 
-// Shared with the grid and the Word layer: the table view runs the translate command on a row;
-// the caret stands on the current pair as the current-sentence record last found it.
-inline int GridCommandRunning = 0;
-inline bool CaretOnPairCopy = false;
-
 // The document one neighbour works on: the program hands it over where it wires its services
 // (tests hand theirs); null while none is handed. Each neighbour keeps its own link.
 class DocumentLink {

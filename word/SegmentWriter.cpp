@@ -12,6 +12,7 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/TextHelpers.h"
+#include "document/DocGlobals.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "richtext/Editor.h"
@@ -306,7 +307,7 @@ void WordFormView::LeaveCurrentSegment() {
     const auto confirmedSegment = [](const std::wstring& text) {
       return text.starts_with(L"{0>") && text.size() >= 6 && text.find(L"<0}") == text.size() - 3;
     };
-    if (doc::CaretOnPairCopy) {
+    if (doc::CaretOnPairCopy()) {
       if (confirmedSegment(t)) {
         RunWordMacro(L"DefaultCharShading");
       } else {

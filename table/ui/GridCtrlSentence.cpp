@@ -7,6 +7,7 @@
 
 #include "common/AppSettings.h"
 #include "common/Globals.h"
+#include "document/DocGlobals.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"
 #include "memory/TransLocal.h"
@@ -295,9 +296,9 @@ void CGridCtrl::CommitRowAndTranslate(const std::wstring& source, const std::wst
   doc::IDocServices* document = table::Document();
   if (!document) return;
   // With the flag up, the translate command only shows the row's target in the sentence editor.
-  doc::GridCommandRunning = 1;
+  doc::SetGridCommandRunning(true);
   document->OnTranslateCurrentSentence();
-  doc::GridCommandRunning = 0;
+  doc::SetGridCommandRunning(false);
 }
 
 void CGridCtrl::OnCommitRow() {

@@ -136,7 +136,7 @@ TEST_F(CurrentSentenceTest, SelectedWholePairIsTakenAsThePair) {
   EXPECT_EQ(Doc().Sentence().curSource, L"one");
   EXPECT_EQ(Doc().Sentence().matchField, L"00");
   EXPECT_TRUE(Doc().Sentence().caretOnPair);
-  EXPECT_EQ(doc::selectedPairText, L"{0>one<}00{>eins<0}");
+  EXPECT_EQ(doc::SelectedPairText(), L"{0>one<}00{>eins<0}");
 }
 
 TEST_F(CurrentSentenceTest, SelectedPairWithExtraTextIsRefused) {
@@ -207,7 +207,7 @@ TEST_F(CurrentSentenceTest, PlainSelectionIsAcceptedOnlyNearTheRememberedRange) 
 
 TEST_F(CurrentSentenceTest, PlainSelectionIsRefusedWhileTheCaretWasOnAPair) {
   SetText(L"One two three.");
-  doc::CaretOnPairCopy = true;
+  doc::SetCaretOnPairCopy(true);
   Select(4, 7);
   EXPECT_FALSE(Doc().GetASentOrPair(false, false));
   EXPECT_TRUE(Doc().Sentence().selectionRefused);
@@ -252,7 +252,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   Doc().Sentence().curSourceRtf = L"{\\rtf1 s}";
   Doc().Sentence().tmTarget = L"kept";
   Doc().Sentence().curUnitJoinCount = 3;
-  doc::CaretOnPairCopy = true;
+  doc::SetCaretOnPairCopy(true);
   seg::lastSelStart = 5;
   memory::LastMatchResult().hits[0].record = L"hit";
   Doc().ResetCurrentSentence();
@@ -261,7 +261,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   EXPECT_EQ(Doc().Sentence().curSource, L"");
   EXPECT_EQ(Doc().Sentence().curSourceRtf, L"");
   EXPECT_EQ(Doc().Sentence().curUnitJoinCount, 0);
-  EXPECT_FALSE(doc::CaretOnPairCopy);
+  EXPECT_FALSE(doc::CaretOnPairCopy());
   EXPECT_EQ(seg::lastSelStart, 0);
   EXPECT_EQ(memory::LastMatchResult().hits[0].record, L"");
   EXPECT_EQ(Doc().Sentence().tmTarget, L"kept");

@@ -226,7 +226,7 @@ TEST_F(ProjectsTest, SilentCreationMakesTheProjectFilesAndOpensTheBilingualFile)
   EXPECT_EQ(common::ProjectInfoPath, vlp);
   EXPECT_EQ(common::ProjectTermPath, Path(ProjectFile(L"report.ter")));
   EXPECT_EQ(memory::ProjectLibraryPath, Path(ProjectFile(L"report.idx")));
-  EXPECT_EQ(doc::ProjectName, L"report");
+  EXPECT_EQ(doc::ProjectName(), L"report");
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
   EXPECT_EQ(Doc().GetPathName(), Path(ProjectFile(L"report_Bil.rtf")));
   EXPECT_EQ(Doc().CurrentFilePath(), Doc().GetPathName());

@@ -114,7 +114,7 @@ TEST_F(SentenceCycleTest, ConfirmWritesThePairSavesTheFileAndMovesOn) {
   EXPECT_NE(SavedText().find(pair), std::wstring::npos) << SavedText();
   EXPECT_FALSE(Doc().IsModified());
   EXPECT_EQ(Doc().Sentence().curSource, L"Source two.");
-  EXPECT_FALSE(doc::CaretOnPairCopy);
+  EXPECT_FALSE(doc::CaretOnPairCopy());
   EXPECT_EQ(rt::ProtectMarkup, 1);
 }
 
@@ -165,7 +165,7 @@ TEST_F(SentenceCycleTest, ConfirmingAPairEditedInTheViewSavesTheEditedTarget) {
 TEST_F(SentenceCycleTest, WriterMakesAMarkedUpPairWithABlankTarget) {
   OpenBilingual(L"Source one. Source two.");
   Select(0, 11);
-  doc::CaretOnPairCopy = false;
+  doc::SetCaretOnPairCopy(false);
   Doc().Sentence().matchField = L"00";
   Doc().WritePairTarget(L"");
   const std::wstring pair = L"{0>Source one.<}00{> <0}";
@@ -180,10 +180,10 @@ TEST_F(SentenceCycleTest, WriterMakesAMarkedUpPairWithABlankTarget) {
   EXPECT_EQ(rt::ProtectMarkup, 1);
   // An existing pair gets the given match field and the new target.
   Select(0, static_cast<rt::Pos>(pair.size()));
-  doc::CaretOnPairCopy = true;
+  doc::SetCaretOnPairCopy(true);
   Doc().WritePairWithMatch(L"85", L"新译文");
   EXPECT_EQ(Doc().Text().Text().substr(0, 26), L"{0>Source one.<}85{>新译文<0}");
-  EXPECT_FALSE(doc::CaretOnPairCopy);
+  EXPECT_FALSE(doc::CaretOnPairCopy());
 }
 
 }  // namespace

@@ -427,7 +427,7 @@ TEST_F(SentenceTest, LeavingTheSentenceTakesTheMarksAway) {
     Open(L"A. {*]Bb cc.[*} D.");
     Select(6, 12);
     view_->RunWordMacro(L"DefaultCharShading");
-    doc::CaretOnPairCopy = false;
+    doc::SetCaretOnPairCopy(false);
     Select(c.a, c.b);
     view_->LeaveCurrentSegment();
     EXPECT_EQ(Ed().Text(), L"A. Bb cc. D.");

@@ -109,7 +109,7 @@ void TakeFields(common::CDictEntry& entry, const AdjustMeansEntry& edited) {
 editor::IInPlaceRichEdit* ModeTargetEditor(doc::IDocServices& document) {
   const doc::DocumentLinks& links = document.Links();
   editor::IInPlaceRichEdit* target = nullptr;
-  if (common::TableMode) {
+  if (common::TableMode()) {
     target = links.gridView ? links.gridView->InPlaceEditor() : nullptr;
   } else {
     target = links.curSent ? links.curSent->TargetEditor() : nullptr;
@@ -118,7 +118,7 @@ editor::IInPlaceRichEdit* ModeTargetEditor(doc::IDocServices& document) {
 }
 
 void RefreshSourceWords() {
-  if (!common::TableMode) return;
+  if (!common::TableMode()) return;
   if (editor::COriginalRichEdit* viewer = editor::TableSourceViewer()) viewer->RefreshWordRanges();
 }
 
@@ -209,7 +209,7 @@ namespace {
 // meanings (the target editor's selection for a word without any) and the defaults.
 AdjustMeansEntry OfferedFields(doc::IDocServices& document, int n, const std::wstring& selection) {
   AdjustMeansEntry offered = EntryFields(document, n);
-  if (offered.translation.empty() && !common::TableMode)
+  if (offered.translation.empty() && !common::TableMode())
     offered.translation = SelectionAsMeaning(selection);
   if (offered.association.empty() || offered.association == L"|") offered.association = terms::DefaultAssociation();
   if (offered.other.empty() || offered.other == L"|") offered.other = terms::DefaultOther();

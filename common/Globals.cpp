@@ -23,6 +23,19 @@ std::wstring& WorkDocument() {
   return path;
 }
 
+// The values of the document and its projects that the editor and the term lists share.
+struct SharedWorkState {
+  bool tableMode = false;
+  std::wstring projectInfoPath;
+  std::wstring projectTermPath;
+  int lastViewKey = 0;
+};
+
+SharedWorkState& WorkState() {
+  static SharedWorkState state;
+  return state;
+}
+
 }  // namespace
 
 const std::wstring& ModulePath() { return Paths().modulePath; }
@@ -45,5 +58,14 @@ void SetExeFileName(std::wstring name) { Paths().exeFileName = std::move(name); 
 
 const std::wstring& WorkDocumentPath() { return WorkDocument(); }
 void SetWorkDocumentPath(std::wstring path) { WorkDocument() = std::move(path); }
+
+bool TableMode() { return WorkState().tableMode; }
+void SetTableMode(bool on) { WorkState().tableMode = on; }
+const std::wstring& ProjectInfoPath() { return WorkState().projectInfoPath; }
+void SetProjectInfoPath(std::wstring path) { WorkState().projectInfoPath = std::move(path); }
+const std::wstring& ProjectTermPath() { return WorkState().projectTermPath; }
+void SetProjectTermPath(std::wstring path) { WorkState().projectTermPath = std::move(path); }
+int LastViewKey() { return WorkState().lastViewKey; }
+void SetLastViewKey(int key) { WorkState().lastViewKey = key; }
 
 }  // namespace common

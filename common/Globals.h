@@ -22,10 +22,18 @@ void SetWorkDocumentPath(std::wstring path);
 
 // Values of the document and its projects that the editor and the term lists read and set as
 // well (the document keeps them under the same names).
-inline bool TableMode = false;                 // the table view is the work view
-inline std::wstring ProjectInfoPath;           // the open project's .vlp, "" without one
-inline std::wstring ProjectTermPath;           // the project term list's bound file
-inline int LastViewKey = 0;                    // last key code in the views (27 stops a run)
+// The table view is the work view.
+bool TableMode();
+void SetTableMode(bool on);
+// The open project's .vlp, "" without one.
+const std::wstring& ProjectInfoPath();
+void SetProjectInfoPath(std::wstring path);
+// The project term list's bound file.
+const std::wstring& ProjectTermPath();
+void SetProjectTermPath(std::wstring path);
+// The last key code in the views (27 stops a run).
+int LastViewKey();
+void SetLastViewKey(int key);
 
 // Fills ModulePath, ProgramFolder, ExeFileName and ConfigFilePath from the running program.
 void InitProgramPaths();

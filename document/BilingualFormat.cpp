@@ -157,7 +157,7 @@ void ExportTmx(CVelumirDoc& doc, memory::CParseFile::Version version) {
 // The ribbon's reference format: an existing reference file of the project may be opened
 // instead; true when the command ends there.
 bool OpenExistingReference(CVelumirDoc& doc) {
-  if (common::ProjectInfoPath.empty()) return false;
+  if (common::ProjectInfoPath().empty()) return false;
   const std::wstring reference = ProjectFilePath(L"_Ref.rtf");
   const auto existing = reference.empty() ? std::nullopt : platform::FindExistingFile(reference);
   if (!existing) return false;
@@ -202,7 +202,7 @@ std::optional<BilingualLayout> DlgFileTypeSelectPresenter::Chosen() const {
 // ---------------------------------------------------------------- the command
 
 void CVelumirDoc::OnBilingualFormat() {
-  if (common::TableMode) {
+  if (common::TableMode()) {
     platform::ShowMessage(kBackToSingleColumnMessage);
     return;
   }

@@ -152,7 +152,7 @@ void CloudRequests::CloudTranslateCurrent(unsigned purpose, int value) {
 
 void CloudRequests::OnCloudTranslateSentence() {
   if (!doc_.CheckTranslatableDocument()) return;
-  if (common::TableMode) {
+  if (common::TableMode()) {
     CloudTranslateCurrent(9, TableRowValue());
     Client().Frame().ShowBottomPanes();
     Client().Frame().ShowRightPane();
@@ -178,7 +178,7 @@ void CloudRequests::OnCloudTranslateSentence() {
 }
 
 void CloudRequests::OnTranslateTarget(int purpose) {
-  if (common::TableMode) {
+  if (common::TableMode()) {
     CloudTranslateCurrent(static_cast<unsigned>(purpose), TableRowValue());
     return;
   }
@@ -193,7 +193,7 @@ void CloudRequests::OnTranslateTarget(int purpose) {
 }
 
 void CloudRequests::OnTranslateSource(int purpose) {
-  if (common::TableMode) {
+  if (common::TableMode()) {
     CloudTranslateCurrent(static_cast<unsigned>(purpose), TableRowValue());
     return;
   }
@@ -208,7 +208,7 @@ void CloudRequests::OnTranslateSource(int purpose) {
 }
 
 void CloudRequests::OnReferenceHint(bool target) {
-  if (!common::TableMode) {
+  if (!common::TableMode()) {
     ShowTip(L"将本句原文翻译成右边任选一种文字作为参考。");
   } else if (target) {
     ShowTip(L"也可以右击译文格并在弹出菜单中选择所需文种进行相应操作。");

@@ -338,7 +338,7 @@ void CloudRequests::ShowResult(std::wstring work, int purpose) {
   const std::size_t mark = work.find(kMessageMark);
   if (mark != npos && mark > 0)
     doc_.Sentence().matchField = common::EngineNameToCode(work.substr(0, mark));
-  if (!common::TableMode) return;
+  if (!common::TableMode()) return;
   std::wstring line = work.substr(0, work.find(L'\n'));
   const std::size_t first = line.find(kMessageMark);
   if (first != npos && first > 0) line.erase(0, first + kMessageMark.size());
@@ -621,7 +621,7 @@ void CloudWordListHost::ShowMatchRate(std::wstring_view rate) {
 }
 
 void CloudWordListHost::RefreshInteractiveArea(bool reset) {
-  if (!document_ || common::TableMode) return;
+  if (!document_ || common::TableMode()) return;
   if (aids::IInterPart* area = document_->Links().interPart) area->RefreshAfterAnalysis(reset);
 }
 

@@ -31,10 +31,10 @@ bool CaretOnPairCopy() { return State().caretOnPairCopy; }
 void SetCaretOnPairCopy(bool on) { State().caretOnPairCopy = on; }
 
 void ResetDocumentGlobals() {
-  common::TableMode = false;
+  common::SetTableMode(false);
   OpenFileKind = kFileOther;
-  common::ProjectInfoPath.clear();
-  common::ProjectTermPath.clear();
+  common::SetProjectInfoPath({});
+  common::SetProjectTermPath({});
   memory::ProjectLibraryPath.clear();
   common::TheSettings().projectType = {};
   LibDisplayName.clear();
@@ -44,7 +44,7 @@ void ResetDocumentGlobals() {
   common::TheSettings().qcOnConfirm.Set(false);
   common::TheSettings().autoPopMatch.Set(true);
   memory::ResetMemoryState();
-  common::LastViewKey = 0;
+  common::SetLastViewKey(0);
   dict::ReanalysisFlag = 0;
   CloudCurrentSentenceFlag = 0;
   seg::lastSelStart = 0;

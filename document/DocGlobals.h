@@ -1,7 +1,7 @@
 // Process-wide values of the document and its projects. The document sets most of them; the
 // views, the grid, the memory and the cloud client read them directly, on the main thread.
-// The values that another subsystem keeps go by that subsystem's names: common::TableMode,
-// common::ProjectInfoPath, common::ProjectTermPath and common::LastViewKey;
+// The values that another subsystem keeps go by that subsystem's names: common::TableMode(),
+// common::ProjectInfoPath(), common::ProjectTermPath() and common::LastViewKey();
 // memory::ProjectLibraryPath (the key of the project's sentence library), memory::BatchRun,
 // memory::StatisticsRun and memory::StatisticsSentenceNumber (the whole-file runs);
 // dict::NspList (the words whose full stop ends no sentence) and dict::ReanalysisFlag;
@@ -29,7 +29,7 @@ inline constexpr int kFileBilingual = 12;  // "_Bil."
 // Kind of the file last opened (kFile...).
 inline int OpenFileKind = kFileOther;
 
-// The open project's name (its paths are common::ProjectInfoPath and ProjectTermPath).
+// The open project's name (its paths are common::ProjectInfoPath() and ProjectTermPath()).
 const std::wstring& ProjectName();
 void SetProjectName(std::wstring name);
 

@@ -31,10 +31,10 @@ void AsRibbonCommand(CVelumirDoc& doc, Work work) {
   doc.SetRibbonCommand(false);
 }
 
-void EnabledOutsideTableMode(app::CommandState& state) { state.enabled = !common::TableMode; }
+void EnabledOutsideTableMode(app::CommandState& state) { state.enabled = !common::TableMode(); }
 
 void EnabledForBilingualFile(app::CommandState& state) {
-  state.enabled = OpenFileKind == kFileBilingual && !common::TableMode;
+  state.enabled = OpenFileKind == kFileBilingual && !common::TableMode();
 }
 
 // The marker of a target or reference file's name ("_Tar." before "_Ref."), else "".
@@ -77,7 +77,7 @@ void FileCommandTable::AddProjectCommands(CVelumirDoc& doc) {
   // file and in table mode.
   auto languageButton = [d](app::CommandState& state) {
     const std::wstring path = d->GetPathName();
-    if (common::TableMode || path.find(L"_Ref.") != std::wstring::npos ||
+    if (common::TableMode() || path.find(L"_Ref.") != std::wstring::npos ||
         path.find(L"_Tar.") != std::wstring::npos)
       state.enabled = false;
   };

@@ -135,7 +135,7 @@ void FileOpen(CVelumirDoc& doc) {
 }
 
 bool OpenDroppedFiles(CVelumirDoc& doc, const std::vector<std::wstring>& paths) {
-  if (common::TableMode) return false;  // as ID_FILE_OPEN, which the table mode disables
+  if (common::TableMode()) return false;  // as ID_FILE_OPEN, which the table mode disables
   for (const std::wstring& path : paths) {
     const std::wstring extension = common::ToLowerText(platform::ExtensionOf(path));
     if (extension != L".rtf" && extension != L".doc" && extension != L".docx" &&
@@ -196,7 +196,7 @@ bool OpenProjectFile(CVelumirDoc& doc, std::wstring path) {
 }
 
 void FileSave(CVelumirDoc& doc) {
-  if (common::TableMode) {
+  if (common::TableMode()) {
     if (auto* grid = doc.Links().gridView) grid->QuerySaveTable();
     return;
   }
@@ -217,7 +217,7 @@ void SaveDocument(CVelumirDoc& doc) {
     return;
   }
   platform::BusyCursor busy;
-  if (common::TableMode) {
+  if (common::TableMode()) {
     if (auto* grid = doc.Links().gridView) grid->QuerySaveTable();
     return;
   }
@@ -234,7 +234,7 @@ void SaveProjectFiles(CVelumirDoc& doc) {
     if (TakeWordDocument(doc) && OpenFileKind == kFileBilingual) UpdateTargetFromBilingual(doc);
     return;
   }
-  if (common::TableMode) {
+  if (common::TableMode()) {
     SaveDocument(doc);
     return;
   }
@@ -264,7 +264,7 @@ void FileSaveAs(CVelumirDoc& doc) {
 }
 
 bool UpdateTargetFromBilingual(CVelumirDoc& doc) {
-  if (common::TableMode) {
+  if (common::TableMode()) {
     platform::ShowMessage(L"请回到双语单栏模式后，再进行此操作。");
     return false;
   }
@@ -303,8 +303,8 @@ void CreateProjectFromDocument(CVelumirDoc& doc) {
 }
 
 void ViewProjectInformation() {
-  if (!common::ProjectInfoPath.empty() && platform::FindExistingFile(common::ProjectInfoPath))
-    OpenInTextViewer(common::ProjectInfoPath);
+  if (!common::ProjectInfoPath().empty() && platform::FindExistingFile(common::ProjectInfoPath()))
+    OpenInTextViewer(common::ProjectInfoPath());
   else
     platform::ShowMessage(L"该项目信息文件(.Vlp)不存在");
 }

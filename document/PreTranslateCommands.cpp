@@ -80,7 +80,7 @@ using TableRun = int (CVelumirDoc::*)(const std::wstring&, bool, bool, bool);
 void RunPreTranslateCommand(CVelumirDoc& doc, TableRun tableRun, TableRun textRun) {
   const bool local = common::TheSettings().localTmFirst.On();
   const bool f2 = RunsSwitches().f2Enabled != 0;
-  if (common::TableMode) {
+  if (common::TableMode()) {
     table::IGridCtrl* grid = doc.Links().gridView ? doc.Links().gridView->Grid() : nullptr;
     if (!grid) return;
     const int row = std::max(1, grid->CurrentRow());
@@ -145,7 +145,7 @@ void CVelumirDoc::OnContinuousPreTranslate() {
 }
 
 void CVelumirDoc::OnFullTextPreTranslate() {
-  if (common::TableMode) return;
+  if (common::TableMode()) return;
   ribbonCommand_ = true;
   const bool go = SettleEngines(*this);
   int result = 0;
@@ -182,7 +182,7 @@ void CVelumirDoc::AddPreTranslateCommands() {
   commands_.Add(cmd::ID_START_TRANS, [this] { OnFullTextPreTranslate(); },
                 [this](app::CommandState& state) {
                   const std::wstring path = GetPathName();
-                  state.enabled = !common::TableMode && path.find(L"_Ref.") == std::wstring::npos &&
+                  state.enabled = !common::TableMode() && path.find(L"_Ref.") == std::wstring::npos &&
                                   path.find(L"_Tar.") == std::wstring::npos;
                 });
 }

@@ -77,7 +77,7 @@ void CountLocal(PreTranslateCounts& counts, int matchValue, int words) {
 }
 
 int WriteRecordOrSay(const PreTranslateCounts& counts, bool blank70, bool blank60) {
-  if (WritePreTranslateRecord(common::ProjectInfoPath, counts.RecordText(blank70, blank60))) return 1;
+  if (WritePreTranslateRecord(common::ProjectInfoPath(), counts.RecordText(blank70, blank60))) return 1;
   platform::ShowMessage(L"无法创建_PreTrans.txt文件！");
   return 0;
 }
@@ -120,7 +120,7 @@ void PreTranslateRun::SaveTermsAndUserEntries() {
 // ---------------------------------------------------------------- rich-text and Word runs
 
 int PreTranslateRun::TextFromStart(const std::wstring& path) {
-  if (common::TableMode || !doc_.CheckTranslatableDocument()) return 0;
+  if (common::TableMode() || !doc_.CheckTranslatableDocument()) return 0;
   doc_.LeaveSegmentMarks();
   doc_.MoveCaretToStart();
   Scope run(doc_, -1);
@@ -185,7 +185,7 @@ int PreTranslateRun::TextFromStart(const std::wstring& path) {
   SaveTermsAndUserEntries();
   doc_.SaveWorkingFile(path);
   doc_.MoveCaretToStart();
-  if (library_) library_->SaveProjectLibrary(common::ProjectInfoPath);
+  if (library_) library_->SaveProjectLibrary(common::ProjectInfoPath());
   doc_.MineNewTerms();
   const float threshold = common::TheSettings().matchRate.Threshold();
   const int written = WriteRecordOrSay(counts, threshold > 0.7f, threshold > 0.6f);
@@ -193,7 +193,7 @@ int PreTranslateRun::TextFromStart(const std::wstring& path) {
 }
 
 int PreTranslateRun::TextFromCaret(const std::wstring& path) {
-  if (common::TableMode || !doc_.CheckTranslatableDocument()) return 0;
+  if (common::TableMode() || !doc_.CheckTranslatableDocument()) return 0;
   doc_.LeaveSegmentMarks();
   Scope run(doc_, -1);
   const auto percent = [this] { return CaretPercent(text_); };
@@ -219,7 +219,7 @@ int PreTranslateRun::TextFromCaret(const std::wstring& path) {
   doc_.SaveWorkingFile(path);
   if (library_) {
     library_->SaveProjectLibrary(path);
-    library_->SaveProjectLibrary(common::ProjectInfoPath);
+    library_->SaveProjectLibrary(common::ProjectInfoPath());
   }
   return run.interrupted ? 0 : 1;
 }
@@ -274,7 +274,7 @@ void PreTranslateRun::WalkRows(Scope& run, int first, bool whole) {
 
 int PreTranslateRun::RowsFromStart() {
   table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr;
-  if (!common::TableMode || !grid) return 0;
+  if (!common::TableMode() || !grid) return 0;
   Scope run(doc_, 0);
   WalkRows(run, 1, true);
   const std::wstring file = gridView_->BilingualPath();
@@ -283,18 +283,18 @@ int PreTranslateRun::RowsFromStart() {
   } else {
     gridView_->WriteDocumentFile(file);
   }
-  if (library_) library_->SaveProjectLibrary(common::ProjectInfoPath);
+  if (library_) library_->SaveProjectLibrary(common::ProjectInfoPath());
   const int written = WriteRecordOrSay(run.counts, false, false);
   return written && !run.interrupted ? 1 : 0;
 }
 
 int PreTranslateRun::RowsFromCurrent() {
   table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr;
-  if (!common::TableMode || !grid) return 0;
+  if (!common::TableMode() || !grid) return 0;
   const int first = grid->CurrentRow();
   Scope run(doc_, first);
   WalkRows(run, first, false);
-  if (library_) library_->SaveProjectLibrary(common::ProjectInfoPath);
+  if (library_) library_->SaveProjectLibrary(common::ProjectInfoPath());
   return run.interrupted ? 0 : 1;
 }
 

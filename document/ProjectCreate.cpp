@@ -440,7 +440,7 @@ void CVelumirDoc::BindOpenedFile(const std::wstring& path) {
 
 void CVelumirDoc::RestoreLastPosition() {
   const int position =
-      common::ProjectInfoPath.empty() ? 0 : settings::ReadNumber(keys::LastPos, common::ProjectInfoPath);
+      common::ProjectInfoPath().empty() ? 0 : settings::ReadNumber(keys::LastPos, common::ProjectInfoPath());
   const rt::Pos at = static_cast<rt::Pos>(std::max(0, position));
   text_.SetSel(at, at);
 }

@@ -249,7 +249,7 @@ std::wstring ProjectSiblingPath(std::wstring_view path, std::wstring_view extens
 }
 
 std::wstring ProjectFilePath(std::wstring_view suffix) {
-  return ReplaceNameMarker(common::ProjectInfoPath, L".vlp", suffix);
+  return ReplaceNameMarker(common::ProjectInfoPath(), L".vlp", suffix);
 }
 
 std::wstring UntitledDocumentPath(std::wstring_view direction) {
@@ -301,7 +301,7 @@ bool CVelumirDoc::ProjectNamesFit(const ProjectFileNames& names) {
 }
 
 CVelumirDoc::ProjectState CVelumirDoc::CurrentProjectState() const {
-  return {pathName_, common::ProjectInfoPath, common::ProjectTermPath, memory::ProjectLibraryPath};
+  return {pathName_, common::ProjectInfoPath(), common::ProjectTermPath(), memory::ProjectLibraryPath};
 }
 
 void CVelumirDoc::RestoreProjectState(const ProjectState& state) {
@@ -315,8 +315,8 @@ void CVelumirDoc::RestoreProjectState(const ProjectState& state) {
     if (auto* library = transLocal_->Library.get(); library && left)
       library->OpenProjectLibrary(state.info);
   }
-  common::ProjectInfoPath = state.info;
-  common::ProjectTermPath = state.terms;
+  common::SetProjectInfoPath(state.info);
+  common::SetProjectTermPath(state.terms);
   memory::ProjectLibraryPath = state.libraryKey;
   ShowProjectTitle();
 }
@@ -351,7 +351,7 @@ void CVelumirDoc::NoteProjectFile(const std::wstring& bilingualName) {
 
 void CVelumirDoc::CompleteProject() {
   Client().Frame().SetStatusText(0, L"ProjectCreated");
-  if (auto* terms = ProjectTerms()) terms->OpenTermFile(common::ProjectInfoPath);
+  if (auto* terms = ProjectTerms()) terms->OpenTermFile(common::ProjectInfoPath());
   common::TheSettings().projectType.Save();
 }
 
@@ -445,13 +445,13 @@ bool CVelumirDoc::CreateProjectInfoFiles(const std::wstring& infoPath, bool repl
     platform::ShowMessage(L"无法创建项目说明（.vlp）文件！");
     return false;
   }
-  common::ProjectInfoPath = platform::ExistingFileOr(infoPath);
-  const std::wstring termPath = ProjectSiblingPath(common::ProjectInfoPath, L"ter");
+  common::SetProjectInfoPath(platform::ExistingFileOr(infoPath));
+  const std::wstring termPath = ProjectSiblingPath(common::ProjectInfoPath(), L"ter");
   if (!CreateFileWith(termPath, kProjectsBom, !replaceTerms)) {
     platform::ShowMessage(L"无法创建项目术语（.ter）文件！");
     return false;
   }
-  common::ProjectTermPath = platform::ExistingFileOr(termPath);
+  common::SetProjectTermPath(platform::ExistingFileOr(termPath));
   return true;
 }
 
@@ -494,14 +494,14 @@ void CVelumirDoc::EmptyProjectLibrary() {
 }
 
 void CVelumirDoc::WriteProjectInformation() {
-  if (common::ProjectInfoPath.empty()) return;
+  if (common::ProjectInfoPath().empty()) return;
   settings::WriteText(keys::ProjectCreator,
                       common::TheSettings().account.nickname + L"|" + settings::ReadText(keys::UserName),
-                      common::ProjectInfoPath);
-  settings::WriteText(keys::ProjectCreateTime, common::TodayYymmdd(), common::ProjectInfoPath);
-  settings::WriteText(keys::ProjectTitle, ProjectName(), common::ProjectInfoPath);
+                      common::ProjectInfoPath());
+  settings::WriteText(keys::ProjectCreateTime, common::TodayYymmdd(), common::ProjectInfoPath());
+  settings::WriteText(keys::ProjectTitle, ProjectName(), common::ProjectInfoPath());
   settings::WriteText(keys::ProjectDirection, GetDirectionName(common::DirectionCode),
-                      common::ProjectInfoPath);
+                      common::ProjectInfoPath());
 }
 
 terms::ITerms* CVelumirDoc::ProjectTerms() const {
@@ -512,36 +512,36 @@ terms::ITerms* CVelumirDoc::ProjectTerms() const {
 // ---- binding an opened file
 
 void CVelumirDoc::SaveOpenProject() {
-  if (auto* library = transLocal_->Library.get()) library->SaveProjectLibrary(common::ProjectInfoPath);
+  if (auto* library = transLocal_->Library.get()) library->SaveProjectLibrary(common::ProjectInfoPath());
   if (auto* terms = ProjectTerms()) terms->SaveTermFile();
 }
 
 bool CVelumirDoc::BindProjectToFile(const std::wstring& path) {
   if (!IsProjectFileName(path)) {
-    if (common::ProjectInfoPath.empty()) return false;
+    if (common::ProjectInfoPath().empty()) return false;
     SaveOpenProject();
     EmptyProjectLibrary();
-    common::ProjectInfoPath.clear();
-    common::ProjectTermPath.clear();
+    common::SetProjectInfoPath({});
+    common::SetProjectTermPath({});
     memory::ProjectLibraryPath.clear();
     if (auto* terms = ProjectTerms()) terms->CloseTermFile();
     if (links_.termTables) links_.termTables->PostShowTab(terms::kProjectTermsTab);
     ShowProjectTitle();
     return false;
   }
-  const bool wasOpen = !common::ProjectInfoPath.empty();
+  const bool wasOpen = !common::ProjectInfoPath().empty();
   if (wasOpen) {
-    if (platform::FolderOf(path) == platform::FolderOf(common::ProjectInfoPath)) return false;
+    if (platform::FolderOf(path) == platform::FolderOf(common::ProjectInfoPath())) return false;
     SaveOpenProject();
     statisticsMap_.clear();
   }
-  common::ProjectInfoPath = ProjectSiblingPath(path, L"vlp");
+  common::SetProjectInfoPath(ProjectSiblingPath(path, L"vlp"));
   // Rewrites of the project's files that a kill cut off leave their temporary files behind.
-  platform::RemoveStaleTempFiles(platform::FolderOf(common::ProjectInfoPath));
-  if (auto* library = transLocal_->Library.get()) library->OpenProjectLibrary(common::ProjectInfoPath);
-  if (auto* terms = ProjectTerms()) terms->OpenTermFile(common::ProjectInfoPath);
-  common::ProjectTermPath = ProjectSiblingPath(path, L"ter");
-  if (!wasOpen) seg::lastSelStart = settings::ReadNumber(keys::LastPos, common::ProjectInfoPath);
+  platform::RemoveStaleTempFiles(platform::FolderOf(common::ProjectInfoPath()));
+  if (auto* library = transLocal_->Library.get()) library->OpenProjectLibrary(common::ProjectInfoPath());
+  if (auto* terms = ProjectTerms()) terms->OpenTermFile(common::ProjectInfoPath());
+  common::SetProjectTermPath(ProjectSiblingPath(path, L"ter"));
+  if (!wasOpen) seg::lastSelStart = settings::ReadNumber(keys::LastPos, common::ProjectInfoPath());
   memory::ProjectLibraryPath = ProjectSiblingPath(path, L"idx");
   ShowProjectTitle();
   return true;
@@ -550,7 +550,7 @@ bool CVelumirDoc::BindProjectToFile(const std::wstring& path) {
 // ---- pairs
 
 bool CVelumirDoc::FormBilingualPairs(const std::wstring& path) {
-  if (common::TableMode || !CheckTranslatableDocument()) return false;
+  if (common::TableMode() || !CheckTranslatableDocument()) return false;
   LeaveSegmentMarks();
   MoveCaretToStart();
   platform::BusyCursor busy;

@@ -151,7 +151,7 @@ int CVelumirDoc::CheckReviewTarget(std::wstring& message, bool show) {
 }
 
 int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
-  if (common::TableMode) return kReviewNone;
+  if (common::TableMode()) return kReviewNone;
   const TypedTarget typed = TakeTypedTarget(links_.curSent, sentence_.curSource);
   ClearResultPanes();
   ResetCurrentSentence();
@@ -203,7 +203,7 @@ int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
   ClearResultPanes();
   ResetCurrentSentence();
   table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
-  if (!common::TableMode || !grid) return kReviewNone;
+  if (!common::TableMode() || !grid) return kReviewNone;
   message.clear();
   if (row < 0 || row >= grid->RowCount()) return kReviewNone;
   if (!show) grid->SetCurrentRow(row);
@@ -234,7 +234,7 @@ int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
 void CVelumirDoc::OnReviewCurrentSentence() {
   if (!CheckTranslatableDocument()) return;
   std::wstring message;
-  if (common::TableMode) {
+  if (common::TableMode()) {
     table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
     int row = grid ? grid->CurrentRow() : -1;
     ReviewGridRow(row, message, true);
@@ -245,7 +245,7 @@ void CVelumirDoc::OnReviewCurrentSentence() {
 
 void CVelumirDoc::OnReviewNextSentence() {
   if (!CheckTranslatableDocument()) return;
-  if (!common::TableMode) {
+  if (!common::TableMode()) {
     // The search leaves the caret on the first sentence that needs the reviewer.
     ReviewRun(*this, links_.gridView, review_.report).NextStop();
     // The pick below finds the same sentence again with the caret at its start.
@@ -275,7 +275,7 @@ void CVelumirDoc::OnReviewConfirmNext() {
 
 void CVelumirDoc::OnReviewAll() {
   table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
-  if (common::TableMode) {
+  if (common::TableMode()) {
     if (!grid) return;
     const int row = std::max(1, grid->CurrentRow());
     ReviewRun(*this, links_.gridView, review_.report).AllRows();
@@ -310,7 +310,7 @@ void CVelumirDoc::WriteReviewReport() {
 }
 
 void CVelumirDoc::OnMergeTableParagraphs() {
-  if (!common::TableMode || !links_.gridView) return;
+  if (!common::TableMode() || !links_.gridView) return;
   links_.gridView->MergeSegmentsIntoParagraphs();
   if (table::IGridCtrl* grid = links_.gridView->Grid()) grid->SetCurrentRow(1);
 }

@@ -42,7 +42,7 @@ ReviewRun::ReviewRun(CVelumirDoc& document, table::IMyGridView* gridView, std::w
 
 int ReviewRun::AllRows() {
   table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr;
-  if (!common::TableMode || !grid) return 0;
+  if (!common::TableMode() || !grid) return 0;
   BusyCursor busy;
   memory::StatisticsSentenceNumber = 0;
   report_.clear();
@@ -59,7 +59,7 @@ int ReviewRun::AllRows() {
 }
 
 int ReviewRun::AllSentences() {
-  if (common::TableMode || !doc_.CheckTranslatableDocument()) return 0;
+  if (common::TableMode() || !doc_.CheckTranslatableDocument()) return 0;
   doc_.LeaveSegmentMarks();
   doc_.MoveCaretToStart();
   BusyCursor busy;
@@ -78,7 +78,7 @@ int ReviewRun::AllSentences() {
 }
 
 int ReviewRun::NextStop() {
-  if (common::TableMode) {
+  if (common::TableMode()) {
     if (table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr)
       grid->GoToNextSentence();
     return kReviewNone;

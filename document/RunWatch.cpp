@@ -8,12 +8,12 @@
 namespace doc {
 
 RunWatch::RunWatch(std::wstring_view title)
-    : startKey_(common::LastViewKey), progress_(platform::GetUi().BeginProgress(title, true)) {}
+    : startKey_(common::LastViewKey()), progress_(platform::GetUi().BeginProgress(title, true)) {}
 
 RunWatch::~RunWatch() = default;
 
 bool RunWatch::StopAsked(int percent, std::wstring_view text) {
-  if (common::LastViewKey != startKey_ || platform::GetUi().IsEscDown()) return true;
+  if (common::LastViewKey() != startKey_ || platform::GetUi().IsEscDown()) return true;
   return progress_ && (!progress_->Update(percent, text) || progress_->Cancelled());
 }
 

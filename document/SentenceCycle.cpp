@@ -255,7 +255,7 @@ void CVelumirDoc::OnTranslateCurrentSentence() {
   ResetCurrentSentence();
   memory::LastRepairState().Clear();
 
-  if (common::TableMode) {
+  if (common::TableMode()) {
     if (!TakeTableRow()) return;
   } else if (!TakeSentenceAtCaret()) {
     return;
@@ -551,7 +551,7 @@ void CVelumirDoc::OnShowExampleMatch() {
 
 void CVelumirDoc::OnTmMatchTranslate() {
   if (!CheckTranslatableDocument()) return;
-  if (common::TableMode) {
+  if (common::TableMode()) {
     table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
     std::wstring source, middle, target;
     if (grid) grid->GetCurrentSegment(source, middle, target);
@@ -712,7 +712,7 @@ bool CVelumirDoc::PassQc(const std::wstring& plain, const std::wstring& target) 
 }
 
 bool CVelumirDoc::OnConfirmSentence() {
-  if (common::TableMode) return ConfirmInTable();
+  if (common::TableMode()) return ConfirmInTable();
   if (!CheckTranslatableDocument()) return false;
   std::wstring sel;
   if (!CheckSentenceUnchanged(sel)) return false;
@@ -813,7 +813,7 @@ bool CVelumirDoc::SaveAfterConfirm() {
 }
 
 void CVelumirDoc::SavePairToTM(const std::wstring& source, const std::wstring& target) {
-  if (!common::TableMode && source != sentence_.curSource && source != sentence_.curWorkSource &&
+  if (!common::TableMode() && source != sentence_.curSource && source != sentence_.curWorkSource &&
       source != sentence_.curPair) {
     const std::wstring s = BlankPlaceholders(sentence_.curSource);
     const std::wstring p = BlankPlaceholders(sentence_.curPair);
@@ -843,7 +843,7 @@ void CVelumirDoc::SavePairToTM(const std::wstring& source, const std::wstring& t
 
 void CVelumirDoc::OnTranslateNextSentence() {
   if (!CheckTranslatableDocument()) return;
-  if (common::TableMode) {
+  if (common::TableMode()) {
     if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
       grid->GoToNextSentence();
     }
@@ -868,8 +868,8 @@ void CVelumirDoc::OnTranslateNextSentence() {
 void CVelumirDoc::OnConfirmAndContinue() {
   if (!CheckTranslatableDocument()) return;
   const bool confirmed = OnConfirmSentence();
-  if (!confirmed && !common::TableMode) return;
-  if (common::TableMode) {
+  if (!confirmed && !common::TableMode()) return;
+  if (common::TableMode()) {
     if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
       grid->GoToNextSentence();
     }
@@ -886,7 +886,7 @@ void CVelumirDoc::OnAddContent() {
     return;
   }
   if (!CheckTranslatableDocument()) return;
-  if (common::TableMode) {
+  if (common::TableMode()) {
     if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
       grid->OnMergeNextSentence();
     }

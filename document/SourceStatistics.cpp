@@ -88,10 +88,10 @@ bool WriteUtf16File(const std::wstring& path, const std::wstring& text) {
 }  // namespace
 
 void CVelumirDoc::OnSourceStatistics() {
-  if (common::TableMode) return;
+  if (common::TableMode()) return;
   const std::wstring path = GetPathName();
   const std::wstring report = ReportPathOf(path);
-  if (report.find(L'.') == kStatisticsNpos && common::ProjectInfoPath.empty()) {
+  if (report.find(L'.') == kStatisticsNpos && common::ProjectInfoPath().empty()) {
     platform::ShowMessage(L"请先创建项目。");
     return;
   }
@@ -119,7 +119,7 @@ void CVelumirDoc::OnSourceStatistics() {
       form.repeatFile = named(L"_mds.");
       // The term file by the project's rule for every file type, not only ".rtf".
       form.termFile = terms::DocumentTermPath(path);
-      common::ProjectTermPath = form.termFile;
+      common::SetProjectTermPath(form.termFile);
       ShowProjectViewForm(form);
       return;
     }
@@ -240,7 +240,7 @@ void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scop
 
 void SourceStatisticsRun::KeepText(bool bilingual, const std::wstring& path) {
   if (library_) {
-    library_->SaveStatisticsLibrary(common::ProjectInfoPath);
+    library_->SaveStatisticsLibrary(common::ProjectInfoPath());
     library_->StatisticsPairs.clear();
     library_->StatisticsIndex.reset();
   }
@@ -275,7 +275,7 @@ bool SourceStatisticsRun::WriteUnitLists(std::wstring& termPath) {
   }
   termPath = ProjectFilePath(L".ter");
   if (!termPath.empty() && WriteProjectTermFile(termPath, sorted.termLines)) {
-    common::ProjectTermPath = termPath;
+    common::SetProjectTermPath(termPath);
   } else {
     platform::ShowMessage(L"无法打开/创建当前项目库.ter文件，请检查磁盘。");
   }
@@ -295,7 +295,7 @@ void SourceStatisticsRun::ShowReport(const std::wstring& termPath, StatisticsRun
   ProjectViewForm form;
   form.statistics = text;
   form.direction = CVelumirDoc::GetDirectionName(common::DirectionCode);
-  SplitProjectFolder(common::ProjectInfoPath, form);
+  SplitProjectFolder(common::ProjectInfoPath(), form);
   form.frequencyFile = ProjectFilePath(L"_fop.txt");
   form.newPhraseFile = ProjectFilePath(L"_nep.txt");
   form.termFile = termPath;
@@ -303,8 +303,8 @@ void SourceStatisticsRun::ShowReport(const std::wstring& termPath, StatisticsRun
   ShowProjectViewForm(form);
 
   memory::StatisticsRun = false;
-  if (terms::ITerms* projectTerms = doc_.ProjectTerms(); projectTerms && !common::ProjectTermPath.empty())
-    projectTerms->OpenTermFile(common::ProjectTermPath);
+  if (terms::ITerms* projectTerms = doc_.ProjectTerms(); projectTerms && !common::ProjectTermPath().empty())
+    projectTerms->OpenTermFile(common::ProjectTermPath());
 }
 
 // ---------------------------------------------------------------- the source document kept
@@ -346,7 +346,7 @@ void CVelumirDoc::KeepSourceRunResult(const std::wstring& path) {
 
 void CVelumirDoc::AddStatisticsCommands() {
   commands_.Add(cmd::ID_ORI_STASTATIC, [this] { OnSourceStatistics(); },
-                [](app::CommandState& state) { state.enabled = !common::TableMode; });
+                [](app::CommandState& state) { state.enabled = !common::TableMode(); });
 }
 
 }  // namespace doc

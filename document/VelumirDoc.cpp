@@ -166,7 +166,7 @@ void CVelumirDoc::ReadSettings() {
   common::TheSettings().projectType.Load();
   common::TheSettings().matchRate.Load();
   common::TheSettings().autoPopMatch.Load();
-  common::TableMode = false;
+  common::SetTableMode(false);
   SetCaretOnPairCopy(false);
   rt::ProtectMarkup = 1;
   SetGridCommandRunning(0);
@@ -316,13 +316,13 @@ bool CVelumirDoc::Serialize(const std::wstring& path, bool storing) {
     seg::lastSelStart = 0;
   }
   // The table view holds the rows; the text behind it is written by the table view itself.
-  if (common::TableMode) return true;
+  if (common::TableMode()) return true;
   return storing ? StoreFile(path) : LoadFile(path);
 }
 
 void CVelumirDoc::WriteLastPosition() {
-  if (common::ProjectInfoPath.empty()) return;
-  settings::WriteNumber(keys::LastPos, static_cast<int>(text_.GetSel().start), common::ProjectInfoPath);
+  if (common::ProjectInfoPath().empty()) return;
+  settings::WriteNumber(keys::LastPos, static_cast<int>(text_.GetSel().start), common::ProjectInfoPath());
 }
 
 bool CVelumirDoc::LoadFile(const std::wstring& path) {
@@ -455,7 +455,7 @@ bool CVelumirDoc::SaveDocumentAs() {
 bool CVelumirDoc::SaveModified() {
   // In table mode the work is in the table, which writes the file itself; the text behind it
   // is not saved (Serialize leaves it), so the question is the table's.
-  if (common::TableMode) {
+  if (common::TableMode()) {
     table::IMyGridView* grid = Links().gridView;
     return !grid || grid->QueryCloseTable();
   }
@@ -840,7 +840,7 @@ word::IWordFormView* CVelumirDoc::WordView() const {
 }
 
 void CVelumirDoc::LeaveSegmentMarks() {
-  if (common::TableMode) return;
+  if (common::TableMode()) return;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) word->LeaveCurrentSegment();
   } else if (links_.view) {
@@ -851,7 +851,7 @@ void CVelumirDoc::LeaveSegmentMarks() {
 }
 
 std::wstring CVelumirDoc::GetSelectedText() {
-  if (common::TableMode) return L"";
+  if (common::TableMode()) return L"";
   if (InDocMode()) {
     word::IWordFormView* word = WordView();
     return word ? word->GetSelectedText() : L"";
@@ -860,7 +860,7 @@ std::wstring CVelumirDoc::GetSelectedText() {
 }
 
 std::wstring CVelumirDoc::GetSelectionAndText(rt::Pos& start, rt::Pos& end) {
-  if (common::TableMode) return L"";
+  if (common::TableMode()) return L"";
   if (InDocMode()) {
     word::IWordFormView* word = WordView();
     return word ? word->GetSelectedTextAndRange(start, end) : L"";
@@ -872,7 +872,7 @@ std::wstring CVelumirDoc::GetSelectionAndText(rt::Pos& start, rt::Pos& end) {
 }
 
 void CVelumirDoc::RestoreSelection(rt::Pos start, rt::Pos end) {
-  if (common::TableMode) return;
+  if (common::TableMode()) return;
   if (InDocMode()) {
     word::IWordFormView* word = WordView();
     if (word && !word->WindowText().empty()) word->SetSelectionRange(start, end);
@@ -883,7 +883,7 @@ void CVelumirDoc::RestoreSelection(rt::Pos start, rt::Pos end) {
 }
 
 void CVelumirDoc::MoveCaretToStart() {
-  if (common::TableMode) return;
+  if (common::TableMode()) return;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) word->SetSelectionRange(0, 0);
     return;
@@ -892,7 +892,7 @@ void CVelumirDoc::MoveCaretToStart() {
 }
 
 void CVelumirDoc::SaveWorkingFile(const std::wstring& path) {
-  if (common::TableMode) return;
+  if (common::TableMode()) return;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) word->RunFileSave();
     return;
@@ -901,7 +901,7 @@ void CVelumirDoc::SaveWorkingFile(const std::wstring& path) {
 }
 
 void CVelumirDoc::FindNextSentence(std::wstring& source, std::wstring& pair) {
-  if (common::TableMode) return;
+  if (common::TableMode()) return;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
       word->FindCurrentSentence(SentenceDelimiters, dict::NspList, source, pair,
@@ -919,12 +919,12 @@ int CVelumirDoc::FindInRichText(std::wstring& source, std::wstring& pair, bool w
 }
 
 void CVelumirDoc::FocusWorkView() {
-  if (common::TableMode || InDocMode()) return;
+  if (common::TableMode() || InDocMode()) return;
   if (links_.view) links_.view->Activate();
 }
 
 int CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf) {
-  if (common::TableMode) return 0;
+  if (common::TableMode()) return 0;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
       word->FindCurrentSentence(SentenceDelimiters, dict::NspList, source, pair,

@@ -163,11 +163,11 @@ struct ViewRoad {
 // the file already shown, the way through the bilingual file from the other view, the table
 // mode's refusal and work mode "Doc". True when the command goes on with the bilingual text.
 bool StartViewCommand(CVelumirDoc& doc, const ViewRoad& road) {
-  if (!common::TableMode && DocModeDocumentHoldsPairs(doc)) {
+  if (!common::TableMode() && DocModeDocumentHoldsPairs(doc)) {
     ShowInWord(doc, road.showInWord, road.marker, road.shownKind);
     return false;
   }
-  if (doc.GetPathName().empty() || common::ProjectInfoPath.empty() || OpenFileKind == road.shownKind) {
+  if (doc.GetPathName().empty() || common::ProjectInfoPath().empty() || OpenFileKind == road.shownKind) {
     doc.OnSelectKnowledgeBase();
     return false;
   }
@@ -178,7 +178,7 @@ bool StartViewCommand(CVelumirDoc& doc, const ViewRoad& road) {
     return false;
   }
   if (OpenFileKind == kFileOther) return false;
-  if (common::TableMode) {
+  if (common::TableMode()) {
     platform::ShowMessage(kBackToSingleColumnMessage);
     return false;
   }
@@ -484,8 +484,8 @@ void ViewSource(CVelumirDoc& doc) {
 }
 
 void BackToBilingual(CVelumirDoc& doc) {
-  if (common::TableMode) {
-    if (WorkModes(doc).LeaveTableMode() == 1) common::TableMode = false;
+  if (common::TableMode()) {
+    if (WorkModes(doc).LeaveTableMode() == 1) common::SetTableMode(false);
     return;
   }
   if (OpenFileKind == kFileBilingual) {
@@ -533,7 +533,7 @@ void ViewTarget(CVelumirDoc& doc) {
 }
 
 void ExportTranslation(CVelumirDoc& doc) {
-  if (common::TableMode) {
+  if (common::TableMode()) {
     platform::ShowMessage(kBackToSingleColumnMessage);
     return;
   }
@@ -557,17 +557,17 @@ void ExportTranslation(CVelumirDoc& doc) {
 }
 
 void UpdateViewSourceOrTarget(CVelumirDoc& doc, app::CommandState& state) {
-  state.enabled = (OpenFileKind == kFileBilingual || DocModeDocumentHoldsPairs(doc)) && !common::TableMode;
+  state.enabled = (OpenFileKind == kFileBilingual || DocModeDocumentHoldsPairs(doc)) && !common::TableMode();
 }
 
 void UpdateBilingual(app::CommandState& state) {
-  state.enabled = OpenFileKind != kFileBilingual || common::TableMode;
+  state.enabled = OpenFileKind != kFileBilingual || common::TableMode();
 }
 
 void UpdateExportTranslation(CVelumirDoc& doc, app::CommandState& state) {
   state.enabled = (OpenFileKind == kFileBilingual || OpenFileKind == kFileTarget ||
                    DocModeDocumentHoldsPairs(doc)) &&
-                  !common::TableMode;
+                  !common::TableMode();
 }
 
 void AddViewCommands(app::CommandTable& table, CVelumirDoc& doc) {

@@ -43,11 +43,11 @@ bool OpenThroughApplication(CVelumirDoc& doc, const std::wstring& path) {
 bool CVelumirDoc::EnterTableMode() {
   platform::BusyCursor busy;
   LeaveSegmentMarks();
-  common::TableMode = Client().Frame().SwitchWorkView(app::WorkViewKind::Table);
-  return common::TableMode;
+  common::SetTableMode(Client().Frame().SwitchWorkView(app::WorkViewKind::Table));
+  return common::TableMode();
 }
 
-bool WorkModes::TableModeOn() const { return common::TableMode; }
+bool WorkModes::TableModeOn() const { return common::TableMode(); }
 bool WorkModes::BilingualFileOpen() const { return OpenFileKind == kFileBilingual; }
 
 word::IWordFormView* WorkModes::WordView() const {
@@ -61,17 +61,17 @@ void WorkModes::ToggleTableMode() {
                           platform::Icon::Information);
     return;
   }
-  if (!common::TableMode) {
+  if (!common::TableMode()) {
     if (!doc_.EnterTableMode()) {
       platform::ShowMessage(kTableFailedMessage);
       return;
     }
-    common::TableMode = true;
+    common::SetTableMode(true);
     doc_.SetModified(false);
     return;
   }
   if (!KeepTableChanges()) return;
-  if (LeaveTableMode() == 1) common::TableMode = false;
+  if (LeaveTableMode() == 1) common::SetTableMode(false);
 }
 
 bool WorkModes::KeepTableChanges() {
@@ -93,13 +93,13 @@ bool WorkModes::KeepTableChanges() {
 }
 
 int WorkModes::LeaveTableMode() {
-  if (!common::TableMode) return 0;
+  if (!common::TableMode()) return 0;
   return ModesInDocMode() ? LeaveToWordView() : LeaveToRichTextView();
 }
 
 int WorkModes::LeaveToWordView() {
   if (!SwitchWorkViewOrSay(app::WorkViewKind::Word, kWordViewFailedMessage)) return 0;
-  common::TableMode = false;
+  common::SetTableMode(false);
   const std::wstring path = doc_.GetPathName();
   if (!path.empty()) {
     if (word::IWordFormView* word = WordView()) word->OpenDocument(path);
@@ -109,7 +109,7 @@ int WorkModes::LeaveToWordView() {
 
 int WorkModes::LeaveToRichTextView() {
   if (!SwitchWorkViewOrSay(app::WorkViewKind::RichText, kRichTextViewFailedMessage)) return 0;
-  common::TableMode = false;
+  common::SetTableMode(false);
   const std::wstring path = doc_.GetPathName();
   // The open document is read again from its file: what the table did not write is dropped.
   doc_.SetModified(false);
@@ -120,7 +120,7 @@ int WorkModes::LeaveToRichTextView() {
 }
 
 void WorkModes::OpenRecentFile(const std::wstring& path) {
-  if (common::TableMode) {
+  if (common::TableMode()) {
     platform::ShowMessage(kRecentInTableMessage);
     return;
   }

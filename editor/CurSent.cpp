@@ -488,7 +488,7 @@ void CCurSent::InsertMeaning(int wordIndex, const std::wstring& sourceWord,
     std::wstring text = CapitalizeAtSentenceStart(start, direction, meaning);
     text = PadForInsertion(start, end, direction, text, TextWithoutMarks());
     ed.ReplaceSel(text, false, rt::Origin::User);
-  } else if (!common::IsNominalPosTag(static_cast<unsigned char>(common::LastViewKey), posCode) ||
+  } else if (!common::IsNominalPosTag(static_cast<unsigned char>(common::LastViewKey()), posCode) ||
              (IsAltDown && IsAltDown())) {
     std::wstring text = CapitalizeAtSentenceStart(start, direction, meaning);
     text = PadForUnitInsertion(start, end, direction, text, TextWithoutMarks());
@@ -596,7 +596,7 @@ Pos CCurSent::WriteUnit(rt::Editor& ed, Pos start, int wordIndex, const std::wst
 
 bool CCurSent::OnKeyDown(int key, KeyMods mods) {
   lastKey_ = key;
-  common::LastViewKey = key;
+  common::SetLastViewKey(key);
   if ((key < vk::Prior || key > vk::Down) && !mods.ctrl && !mods.alt && !mods.shift) {
     HidePopupWindows(PopupSlot::InterPartMeaning);
   }
@@ -715,7 +715,7 @@ void CCurSent::OnKeyUp(int key, KeyMods mods) {
   }
   // Select-all is the Ctrl+A chord; a typed "a" is only a letter.
   if (key == 'A' && mods.ctrl) editor_->Editor().SelectAll();
-  common::LastViewKey = 0;
+  common::SetLastViewKey(0);
 }
 
 bool CCurSent::PreTranslateKeyDown(int key, KeyMods mods) {
@@ -728,7 +728,7 @@ bool CCurSent::PreTranslateKeyDown(int key, KeyMods mods) {
       default: break;
     }
   }
-  common::LastViewKey = key;
+  common::SetLastViewKey(key);
   lastKey_ = key;
   return false;
 }

@@ -478,7 +478,7 @@ bool CInPlaceRichEdit::UpDownKey(int key) {
 }
 
 bool CInPlaceRichEdit::OnKeyDown(int key, KeyMods mods) {
-  common::LastViewKey = key;
+  common::SetLastViewKey(key);
   SetKeyboardActive(true);
   afterKey_ = 0;
   if (IsGridEditor() && (key == vk::Prior || key == vk::Next) && (exitOnArrows_ || mods.ctrl)) {

@@ -73,7 +73,7 @@ void CInPlaceRichEdit::CommitCandidate(std::wstring_view text) {
   editor_.SetSel(caret, caret);
   rememberedSelStart = rememberedSelEnd = caret;
   notedTextLength = editor_.TextLength();
-  common::LastViewKey = 0;
+  common::SetLastViewKey(0);
   completionPrefix.clear();
   completionStart = completionEnd = caret;
   Redraw();
@@ -111,7 +111,7 @@ void CInPlaceRichEdit::InsertMeaning(int wordIndex, const std::wstring& sourceWo
   }
   editor_.SetSel(rememberedSelStart, rememberedSelEnd);
   InsertAtCaret(insert);
-  common::LastViewKey = 0;
+  common::SetLastViewKey(0);
   rememberedSelStart = editor_.GetSel().start;
   rememberedSelEnd = editor_.GetSel().end;
   notedTextLength = editor_.TextLength();
@@ -176,7 +176,7 @@ void CInPlaceRichEdit::OnLButtonUp() {
 
 void CInPlaceRichEdit::OnKeyUp(int key, KeyMods mods) {
   if (!EditorShown()) {
-    common::LastViewKey = 0;
+    common::SetLastViewKey(0);
     return;
   }
   SetKeyboardActive(true);
@@ -221,7 +221,7 @@ void CInPlaceRichEdit::OnKeyUp(int key, KeyMods mods) {
       completionEnd = after.end;
     }
     r = s;
-    common::LastViewKey = 0;
+    common::SetLastViewKey(0);
     Redraw();
     return;
   }
@@ -230,7 +230,7 @@ void CInPlaceRichEdit::OnKeyUp(int key, KeyMods mods) {
   if (SyncsFormat(key)) SyncFormat();
   rememberedSelStart = editor_.GetSel().start;
   rememberedSelEnd = editor_.GetSel().end;
-  common::LastViewKey = 0;
+  common::SetLastViewKey(0);
   Redraw();
 }
 

@@ -147,7 +147,7 @@ void CVelumirView::OnGuideHintCommand() {
 // ---------------------------------------------------------------- keys and mouse
 
 bool CVelumirView::OnKeyDown(int key) {
-  common::LastViewKey = key;
+  common::SetLastViewKey(key);
   if (!InProofreading()) return false;
   if (key == vk::Delete) return ProofDelete(editor_);
   if (key == vk::Back) return ProofBackspace(editor_);

@@ -33,7 +33,7 @@ inline constexpr rt::ColorRef kMarkColor = rt::Rgb(246, 185, 77);
 // Page margins of the view, twips.
 inline constexpr int kViewMarginTwips = 720;
 
-// Key codes as the views report them to the rest of the program (LastViewKey).
+// Key codes as the views report them to the rest of the program (LastViewKey()).
 namespace vk {
 inline constexpr int Back = 8;
 inline constexpr int Tab = 9;

@@ -209,7 +209,7 @@ std::wstring& DefaultOther() {
 
 bool PrefillEntry(doc::IDocServices& document, int command, aids::AdjustMeansEntry& entry) {
   entry = {};
-  std::wstring selection = common::TableMode ? L"" : document.GetSelectedText();
+  std::wstring selection = common::TableMode() ? L"" : document.GetSelectedText();
   common::TrimWhiteSpaceRight(selection);
   const std::vector<common::CDictEntry>& units = document.Knowledge().Entries;
   bool fromUnit = false;
@@ -226,7 +226,7 @@ bool PrefillEntry(doc::IDocServices& document, int command, aids::AdjustMeansEnt
     entry.unitIndex = 0;
     FillFromUnit(units[0], entry);
   }
-  if (entry.translation.empty() && !common::TableMode) entry.translation = CurrentEditorSelection(document);
+  if (entry.translation.empty() && !common::TableMode()) entry.translation = CurrentEditorSelection(document);
   if (entry.association.empty() || entry.association == L"|")
     entry.association = DefaultAssociation();
   if (command == cmd::ID_TRANS_WORD_TERM && !IsTermPartOfSpeech(entry.partOfSpeech))

@@ -83,11 +83,11 @@ void QualityControl::ShowSentenceQc() {
     if (target != kBrokenPair) document->CurTargetMasked() = target;
   }
   document->SentenceQaText().clear();
-  const std::wstring& target = common::TableMode ? document->CurTarget() : document->CurTargetMasked();
+  const std::wstring& target = common::TableMode() ? document->CurTarget() : document->CurTargetMasked();
   std::wstring qaText;
   const bool found = QcCurrentSentence(document->Knowledge().Entries, target, qaText);
   ShowFindings(pane, qaText, found);
-  if (found && !common::TableMode) {
+  if (found && !common::TableMode()) {
     document->SentenceQaText() = qaText;
     common::ReplaceAllWide(document->SentenceQaText(), L"\n\n", L"\n");
   }
@@ -139,7 +139,7 @@ std::wstring QaReportPath(const std::wstring& projectInfoPath) {
 }
 
 void OnShowQaReport() {
-  const std::wstring path = QaReportPath(common::ProjectInfoPath);
+  const std::wstring path = QaReportPath(common::ProjectInfoPath());
   const std::optional<std::wstring> found =
       path.empty() ? std::nullopt : platform::FindExistingFile(path);
   if (!found) {

@@ -49,7 +49,7 @@ bool ExtractionWanted(doc::IDocServices& document) {
   ITerms* terms = document.ProjectTerms();
   const std::wstring bound = terms ? terms->BoundPath() : L"";
   if (bound.empty()) {
-    if (!common::ProjectInfoPath.empty()) return true;
+    if (!common::ProjectInfoPath().empty()) return true;
     platform::ShowMessage(kCreateProjectFirst);
     return false;
   }
@@ -114,7 +114,7 @@ bool ExtractTerms(doc::IDocServices& document) {
 // The extraction when the open file is a project's source or bilingual file; the others get
 // their message or the offer to make a project. False when the command ends here.
 bool ExtractFromOpenFile(doc::IDocServices& document) {
-  if (common::TableMode) return true;
+  if (common::TableMode()) return true;
   const std::wstring path = document.GetPathName();
   if (Contains(path, L"_Bil.") || Contains(path, L"_Ori.")) return ExtractTerms(document);
   if (Contains(path, L"_Tar.")) {

@@ -337,7 +337,7 @@ void TermList::InsertPreferredTarget() {
   doc::IDocServices* document = editor::Document();
   if (!document) return;
   const std::wstring text = PreferredTarget(row[1]);
-  if (common::TableMode) {
+  if (common::TableMode()) {
     InsertIntoTableEditor(*document, text);
   } else {
     InsertIntoLastEditor(*document, text);

@@ -63,7 +63,7 @@ int Terms::OpenDocumentTermFile() {
 
 bool Terms::LoadTermFile(const std::wstring& path, bool append) {
   if (!LoadRows(path, append, TermTable::ProjectTerms, KoreanSource())) return false;
-  common::ProjectTermPath = path;
+  common::SetProjectTermPath(path);
   return true;
 }
 

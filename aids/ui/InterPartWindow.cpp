@@ -155,7 +155,7 @@ void CInterPartWindow::RefreshAfterAnalysis(bool newSentence) {
 }
 
 bool CInterPartWindow::BindInputs() {
-  if (common::TableMode) return false;
+  if (common::TableMode()) return false;
   doc::IDocServices* document = Document();
   model_.words = document ? &document->Knowledge().Entries : nullptr;
   model_.differences = &memory::LastRepairState().repairedUnits;
@@ -302,7 +302,7 @@ void CInterPartWindow::FitScrollBar() {
 
 void CInterPartWindow::OnSize(wxSizeEvent& event) {
   event.Skip();
-  if (common::TableMode) return;
+  if (common::TableMode()) return;
   model_.laidOut = false;
   model_.resized = true;
   Refresh();
@@ -406,14 +406,14 @@ void CInterPartWindow::OnRightDown(wxMouseEvent&) {
 }
 
 void CInterPartWindow::OnKeyDown(wxKeyEvent& event) {
-  if (!common::TableMode) common::LastViewKey = event.GetKeyCode() == WXK_SHIFT     ? 16
+  if (!common::TableMode()) common::SetLastViewKey(event.GetKeyCode() == WXK_SHIFT     ? 16
                                         : event.GetKeyCode() == WXK_CONTROL ? 17
-                                                                            : event.GetKeyCode();
+                                                                            : event.GetKeyCode());
   event.Skip();
 }
 
 void CInterPartWindow::OnKeyUp(wxKeyEvent& event) {
-  if (!common::TableMode) common::LastViewKey = 0;
+  if (!common::TableMode()) common::SetLastViewKey(0);
   event.Skip();
 }
 

@@ -205,8 +205,8 @@ bool CPopMeanDialog::HasWord() const {
   // In table mode the word is the source viewer's, of the row it still shows; else the area's.
   if (slot_ == editor::PopupSlot::SourceMeaning) {
     const editor::COriginalRichEdit* viewer = editor::TableSourceViewer();
-    if (!common::TableMode || !viewer || viewer->Row() != wordRow_) return false;
-  } else if (common::TableMode) {
+    if (!common::TableMode() || !viewer || viewer->Row() != wordRow_) return false;
+  } else if (common::TableMode()) {
     return false;
   }
   return EntryAt(m_wordIndex) != nullptr;
@@ -303,7 +303,7 @@ editor::IInPlaceRichEdit* CPopMeanDialog::TargetEditor() const {
 
 int CPopMeanDialog::TargetKey() const {
   // The grid's editor leaves its last key where every view does.
-  if (common::TableMode) return common::LastViewKey;
+  if (common::TableMode()) return common::LastViewKey();
   editor::ICurSent* curSent = CurrentSentence();
   return curSent ? curSent->CurrentKey() : 0;
 }
@@ -329,8 +329,8 @@ std::wstring CPopMeanDialog::TargetSelection() {
 }
 
 void CPopMeanDialog::CtrlSearch() {
-  if (common::LastViewKey != kCtrl && !wxGetKeyState(WXK_CONTROL)) return;
-  common::LastViewKey = 0;
+  if (common::LastViewKey() != kCtrl && !wxGetKeyState(WXK_CONTROL)) return;
+  common::SetLastViewKey(0);
   editor::IInPlaceRichEdit* own = TargetEditor();
   if (!own) return;
   rt::COleRichEditCtrl& ed = *own->Control();
@@ -346,7 +346,7 @@ void CPopMeanDialog::CtrlSearch() {
 
 void CPopMeanDialog::Insert(const std::wstring& unit, const std::wstring& text,
                             const std::wstring& kind) {
-  if (common::TableMode) {
+  if (common::TableMode()) {
     // The grid's target editor over the current row, focused before and after.
     if (editor::IInPlaceRichEdit* target = TargetEditor()) {
       target->Focus();
@@ -390,14 +390,14 @@ void CPopMeanDialog::ClearSelections() {
 
 void CPopMeanDialog::OnSelchangeMeaningList(wxCommandEvent&) {
   FocusTarget();
-  if (common::LastViewKey == kShift || wxGetKeyState(WXK_SHIFT)) {
+  if (common::LastViewKey() == kShift || wxGetKeyState(WXK_SHIFT)) {
     PromoteSelectedMeaning();
-    common::LastViewKey = 0;
+    common::SetLastViewKey(0);
     return;
   }
-  if (common::LastViewKey != 0 && wxGetKeyState(WXK_ALT)) {
+  if (common::LastViewKey() != 0 && wxGetKeyState(WXK_ALT)) {
     // The form list follows the meaning: the area shows the pop-up again at that row.
-    if (IInterPart* area = Area(); area && !common::TableMode)
+    if (IInterPart* area = Area(); area && !common::TableMode())
       area->MoveSelection(0, meanings_->GetSelection());
     return;
   }
@@ -510,7 +510,7 @@ void CPopMeanDialog::MarkPhraseUnit(bool head) {
   if (!document) return;
   const int i = m_wordIndex;
   // In table mode the marked words show in the source viewer over the grid.
-  editor::COriginalRichEdit* viewer = common::TableMode ? editor::TableSourceViewer() : nullptr;
+  editor::COriginalRichEdit* viewer = common::TableMode() ? editor::TableSourceViewer() : nullptr;
   if (!EntryAt(i)) {
     if (viewer) viewer->HighlightWord(i);
     return;
@@ -521,7 +521,7 @@ void CPopMeanDialog::MarkPhraseUnit(bool head) {
     m_phraseUnits[1] = i;
     if (m_phraseUnits[1] == m_phraseUnits[0]) m_phraseUnits[1] = -1;
   }
-  IInterPart* area = common::TableMode ? nullptr : document->Links().interPart;
+  IInterPart* area = common::TableMode() ? nullptr : document->Links().interPart;
   if (m_phraseUnits[0] >= 0 && m_phraseUnits[1] >= 0) {
     const int first = m_phraseUnits[0], second = m_phraseUnits[1];
     Hide();
@@ -589,7 +589,7 @@ void CPopMeanDialog::MoveRow(int delta) {
   if (next < 0) next = 0;
   SelectRow(next);
   // With Alt the list's own selection handling shows the pop-up again for the meaning.
-  if (IInterPart* area = Area(); area && wxGetKeyState(WXK_ALT) && !common::TableMode)
+  if (IInterPart* area = Area(); area && wxGetKeyState(WXK_ALT) && !common::TableMode())
     area->MoveSelection(0, next);
 }
 

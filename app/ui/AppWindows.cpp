@@ -41,7 +41,7 @@ class ProgramWindows : public IAppWindows {
   void PostToMainThread(std::function<void()> work) override {
     if (wxTheApp) wxTheApp->CallAfter(std::move(work));
   }
-  bool TableModeOn() override { return common::TableMode; }
+  bool TableModeOn() override { return common::TableMode(); }
 
  private:
   const std::function<bool(int&, int&)> tableSettings_ = editor::ui::TableSettingsDialog(ShowModal);

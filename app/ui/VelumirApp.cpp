@@ -262,7 +262,7 @@ void CVelumirApp::WireServices() {
   doc::CloudRequests* requests = cloudRequests_.get();
   requests->SetFailurePromptOpener([requests](const std::wstring& text) {
     OpenFailurePrompt(text, {// A run stops at its next sentence on the Esc code.
-                             [] { common::LastViewKey = 27; },
+                             [] { common::SetLastViewKey(27); },
                              [requests] { requests->FailurePromptClosed(); },
                              [requests](bool off) { requests->SetFailurePromptOff(off); },
                              {}});

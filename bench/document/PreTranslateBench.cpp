@@ -58,7 +58,7 @@ int RecordNumber(const std::wstring& record, const std::wstring& label) {
 void RunWholeFile(benchmark::State& state, int records, int sentences, double goalMs) {
   bench_document::BenchDocument bench(records, sentences);
   doc::CVelumirDoc& doc = *bench.doc;
-  common::ProjectInfoPath = bench.Path(L"bench.vlp");
+  common::SetProjectInfoPath(bench.Path(L"bench.vlp"));
   TimedUi ui(bench.ui);
   platform::Ui* previous = platform::SetUi(&ui);
   const std::wstring path = bench.Path(L"bench_Bil.rtf");

@@ -65,7 +65,7 @@ void RunStatistics(benchmark::State& state, int records) {
     }
     doc.SetPathName(bench.Path(L"bench_Ori.rtf"), false);
     doc.SetCurrentFilePath(bench.Path(L"bench_Ori.rtf"));
-    common::ProjectInfoPath = bench.Path(L"bench.vlp");
+    common::SetProjectInfoPath(bench.Path(L"bench.vlp"));
     std::filesystem::remove(platform::WideToUtf8(bench.Path(L"bench_sat.txt")));
     doc.Text().SetSel(0, 0);
     // The save question answers Yes (the first button): the pairs go to bench_Bil.rtf.

@@ -60,7 +60,7 @@ void OriginalRichEditWindow::ShowMeaningPopup(int n, ViewPoint anchor) {
   Sync();
   const wxPoint at = ClientToScreen(wxPoint(anchor.x, anchor.y));
   // The pop-up's own Ctrl search looks at another editor: the last key is read here first.
-  const bool ctrl = common::LastViewKey == vk::Control || wxGetKeyState(WXK_CONTROL);
+  const bool ctrl = common::LastViewKey() == vk::Control || wxGetKeyState(WXK_CONTROL);
   if (!popup_->ShowForWord(n, at.x, at.y)) return;
   EditorClient().SetStatusText(0, L"PopSetButtons");
   PopupIn(PopupSlot::SourceMeaning) = &popup_->Window();
@@ -84,7 +84,7 @@ void OriginalRichEditWindow::ShowMeaningPopup(int n, ViewPoint anchor) {
       }
     }
   }
-  if (ctrl) common::LastViewKey = 0;
+  if (ctrl) common::SetLastViewKey(0);
   EditorClient().SetStatusText(0, L"TarSetFocus");
   if (target) target->Focus();
 }

@@ -127,7 +127,7 @@ void VelumirViewWindow::InstallHooks() {
   rt::ui::RichEditHooks& hooks = Hooks();
   hooks.keyDown = [this](wxKeyEvent& event) {
     if (OnCommandKey(event)) {
-      common::LastViewKey = VirtualKeyOf(event);
+      common::SetLastViewKey(VirtualKeyOf(event));
       Redraw();
       return true;
     }

@@ -21,7 +21,7 @@ struct OwnBilingualText {
 };
 }  // namespace detail
 
-// Windows key codes (LastViewKey) for a wx key event.
+// Windows key codes (LastViewKey()) for a wx key event.
 int VirtualKeyOf(const wxKeyEvent& event);
 
 class VelumirViewWindow : private detail::OwnBilingualText,

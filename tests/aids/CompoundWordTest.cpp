@@ -212,9 +212,9 @@ TEST_F(CompoundRoutineTest, TranslatingTheCurrentSentenceRefreshesTheArea) {
   Select(0, 0);
   Doc().OnTranslateCurrentSentence();
   EXPECT_EQ(interPart_.refreshes, std::vector<bool>{true});
-  common::TableMode = true;
+  common::SetTableMode(true);
   host_->RefreshInteractiveArea(true);
-  common::TableMode = false;
+  common::SetTableMode(false);
   EXPECT_EQ(interPart_.refreshes, std::vector<bool>{true});
 }
 

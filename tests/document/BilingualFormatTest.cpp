@@ -132,7 +132,7 @@ TEST_F(BilingualFormatTest, RibbonReferenceCommandOffersTheExistingReferenceFile
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.answer));
     OpenFile(L"x_Bil.rtf", kTwoPairs);
-    ASSERT_EQ(common::ProjectInfoPath, Path(L"x.vlp"));
+    ASSERT_EQ(common::ProjectInfoPath(), Path(L"x.vlp"));
     WriteRtf(L"x_Ref.rtf", "Reference as it was.");
     ui_.answers = {c.answer};
     Run(common::cmd::ID_START_BIL);

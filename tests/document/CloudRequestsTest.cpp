@@ -377,7 +377,7 @@ TEST_F(CloudRequestsTest, TableModeSendsTheRowAndPostsItsResult) {
   Switches().f2Enabled = 1;
   roads_.defaultAnswer = L"行译文\r\n";
   Requests();
-  common::TableMode = true;
+  common::SetTableMode(true);
   ASSERT_TRUE(commands_.OnCommand(33054));
   ASSERT_EQ(roads_.defaultCalls.size(), 1u);
   EXPECT_EQ(roads_.defaultCalls[0].purpose, 1301);
@@ -390,7 +390,7 @@ TEST_F(CloudRequestsTest, TableModeSendsTheRowAndPostsItsResult) {
   ASSERT_TRUE(commands_.OnCommand(1203));
   EXPECT_EQ(roads_.defaultCalls.back().purpose, 1);
   EXPECT_EQ(grid_.postedCloudResults, (Texts{L"行译文"}));
-  common::TableMode = false;
+  common::SetTableMode(false);
 }
 
 TEST_F(CloudRequestsTest, CommandsRefuseWithTheirMessages) {
@@ -415,11 +415,11 @@ TEST_F(CloudRequestsTest, CommandsRefuseWithTheirMessages) {
   Doc().Sentence().curWorkSource = L"   ";
   for (const Case& c : cases) {
     ui_.Clear();
-    common::TableMode = c.tableMode;
+    common::SetTableMode(c.tableMode);
     ASSERT_TRUE(commands_.OnCommand(c.command));
     EXPECT_EQ(ui_.Texts(), (Texts{c.message})) << c.command;
   }
-  common::TableMode = false;
+  common::SetTableMode(false);
   EXPECT_TRUE(roads_.defaultCalls.empty());
 }
 

@@ -267,14 +267,14 @@ TEST_F(DocumentFilesTest, StoringWritesTheCaretIntoTheOpenProject) {
   EXPECT_FALSE(platform::FileExists(Path(L"a.vlp")));  // no project: written nowhere
   EXPECT_EQ(seg::lastSelStart, 0);
 
-  common::ProjectInfoPath = Path(L"a.vlp");
+  common::SetProjectInfoPath(Path(L"a.vlp"));
   ASSERT_TRUE(Doc().OnSaveDocument(Path(L"a.rtf")));
-  EXPECT_EQ(common::settings::ReadNumber(common::settings::keys::LastPos, common::ProjectInfoPath), 7);
+  EXPECT_EQ(common::settings::ReadNumber(common::settings::keys::LastPos, common::ProjectInfoPath()), 7);
 }
 
 TEST_F(DocumentFilesTest, TableModeStreamsNothing) {
   SetText(L"in the editor");
-  common::TableMode = true;
+  common::SetTableMode(true);
   ASSERT_TRUE(Doc().OnSaveDocument(Path(L"t.rtf")));
   EXPECT_FALSE(platform::FileExists(Path(L"t.rtf")));
   WriteBytes(L"u.rtf", "{\\rtf1 other\\par}");
@@ -440,7 +440,7 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   SetConfig(L"LIB", L"MatchOnly100", L"1");
   SetConfig(L"PROJECT", L"ProjectType", L"doc");
   SetConfig(L"QORVANT", L"Term2Agi", L"1");
-  common::TableMode = true;
+  common::SetTableMode(true);
   rt::ProtectMarkup = 0;
   Doc();
   EXPECT_FLOAT_EQ(common::TheSettings().matchRate.Threshold(), 0.75f);
@@ -452,7 +452,7 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   EXPECT_TRUE(Doc().Switches().termToGen);
   EXPECT_FALSE(Doc().Switches().termNew);
   EXPECT_EQ(common::TheSettings().projectType.Text(), L"doc");
-  EXPECT_FALSE(common::TableMode);
+  EXPECT_FALSE(common::TableMode());
   EXPECT_EQ(rt::ProtectMarkup, 1);
   EXPECT_TRUE(Doc().NewWordCloud());
 

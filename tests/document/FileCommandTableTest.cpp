@@ -51,7 +51,7 @@ TEST_F(FileCommandTableTest, CommandsAreEnabledByTableModeAndTheOpenFile) {
       {"table mode", true, doc::kFileBilingual, L"/p/a_Bil.rtf", false, false, false},
   };
   for (const Case& c : cases) {
-    common::TableMode = c.tableMode;
+    common::SetTableMode(c.tableMode);
     doc::OpenFileKind = c.fileKind;
     Doc().SetPathName(c.path, false);
     for (int id : {57600, 57601, 57603, 32867, 32869, 32870, 33277})
@@ -96,7 +96,7 @@ TEST_F(FileCommandTableTest, ReferenceFormatGoesFromTheTargetToItsBilingualFile)
   EXPECT_EQ(Doc().CurrentFilePath(), Doc().GetPathName());
   EXPECT_EQ(Doc().Text().Text(), L"Bilingual text.");
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
-  EXPECT_EQ(common::ProjectInfoPath, Path(folder + L"report.vlp"));
+  EXPECT_EQ(common::ProjectInfoPath(), Path(folder + L"report.vlp"));
   EXPECT_EQ(frame_.GetTitleText(), Doc().GetPathName());
   EXPECT_TRUE(ran_.empty());
 }

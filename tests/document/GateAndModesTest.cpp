@@ -220,7 +220,7 @@ TEST_F(ModesTest, DocModeTranslateWrapsANewSentenceInTheWorkingMarks) {
 }
 
 TEST_F(ModesTest, TableModeDoesNothing) {
-  common::TableMode = true;
+  common::SetTableMode(true);
   rt::Pos start = -1, end = -1;
   EXPECT_EQ(Doc().GetSelectedText(), L"");
   EXPECT_EQ(Doc().GetSelectionAndText(start, end), L"");

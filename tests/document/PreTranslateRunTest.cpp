@@ -45,7 +45,7 @@ class ScriptedCloud : public fakes::FakeCloudServices {
     return Take(account, request);
   }
   void MergeNewTerms(const std::wstring& terms, int) override { merged.push_back(terms); }
-  // Runs on each failure shown (the prompt's "是" writes Esc into common::LastViewKey).
+  // Runs on each failure shown (the prompt's "是" writes Esc into common::LastViewKey()).
   std::function<void()> onFailure;
 
   int HandleCloudTranslationFailure(const std::wstring& text, int code) override {
@@ -91,7 +91,7 @@ class PreTranslateRunTest : public doc_test::DocTest {
     }
     ASSERT_TRUE(Doc().CreateProjectLibrary(Path(L"proj_Bil.rtf")));
     ASSERT_TRUE(library.OpenProjectLibrary(Path(L"proj.vlp")));
-    common::ProjectInfoPath = Path(L"proj.vlp");
+    common::SetProjectInfoPath(Path(L"proj.vlp"));
     SetText(text);
     Doc().SetWorkViews(nullptr, nullptr);
     Doc().SetPathName(Path(L"proj_Bil.rtf"), false);
@@ -177,9 +177,9 @@ TEST_F(FourSentenceTest, TableRunWritesRowsDocumentAndTheSameRecord) {
     view.grid.rows.push_back({source, L"00", L""});
   view.grid.current = 3;
   Doc().SetWorkViews(nullptr, &view);
-  common::TableMode = true;
+  common::SetTableMode(true);
   Doc().OnCommand(common::cmd::ID_BIL_PRETRANS);
-  common::TableMode = false;
+  common::SetTableMode(false);
   EXPECT_EQ(view.grid.rows[1].match + view.grid.rows[1].target, L"100甲。");
   EXPECT_EQ(view.grid.rows[2].match + view.grid.rows[2].target, L"86乙。");
   EXPECT_EQ(view.grid.rows[3].match + view.grid.rows[3].target, L"57丙。");
@@ -206,12 +206,12 @@ TEST_F(FourSentenceTest, TableConfirmStoresThePairUnlessQcStopsItAndCtrlEnterMov
     view.grid.rows.push_back({kNew, L"00", L"新。"});
     view.grid.confirmPasses = passes;
     Doc().SetWorkViews(nullptr, &view);
-    common::TableMode = true;
+    common::SetTableMode(true);
     const std::size_t pairs = ProjectPairs().size();
     EXPECT_EQ(Doc().OnConfirmSentence(), passes);
     EXPECT_EQ(ProjectPairs().size(), pairs + (passes ? 1 : 0));
     Doc().OnConfirmAndContinue();
-    common::TableMode = false;
+    common::SetTableMode(false);
     EXPECT_EQ(ProjectPairs().size(), pairs + (passes ? 2 : 0));
     EXPECT_EQ(view.grid.nexts, 1);
     Doc().SetWorkViews(nullptr, nullptr);
@@ -310,7 +310,7 @@ TEST_F(FourSentenceTest, EscFromTheCloudPromptStopsAfterTheFailedSentence) {
   Select(0, 0);
   engines_.plugin = {{-3, L"超时"}};
   slept = 0;
-  engines_.onFailure = [] { common::LastViewKey = 27; };
+  engines_.onFailure = [] { common::SetLastViewKey(27); };
   ASSERT_EQ(Doc().PreTranslateDocument(Path(L"proj_Bil.rtf"), false, true, false), 0);
   EXPECT_EQ(slept, 1000);
   EXPECT_EQ(Doc().Text().Text(), kNew + L" " + kNew);
@@ -318,7 +318,7 @@ TEST_F(FourSentenceTest, EscFromTheCloudPromptStopsAfterTheFailedSentence) {
 
 TEST_F(FourSentenceTest, WithoutAProjectTheRunTranslatesSavesAndSaysTheRecordFailed) {
   Open(kExact);
-  common::ProjectInfoPath.clear();
+  common::SetProjectInfoPath({});
   EXPECT_EQ(Doc().PreTranslateDocument(Path(L"proj_Bil.rtf"), true, false, false), 0);
   EXPECT_EQ(ui_.LastText(), L"无法创建_PreTrans.txt文件！");
   auto saved = rt::LoadDocumentFile(Path(L"proj_Bil.rtf"));
@@ -343,9 +343,9 @@ TEST_F(FourSentenceTest, ContinuousRunsStopAtTheFirstTranslatedSentence) {
   view.grid.rows[3].target = L"已译。";
   view.grid.current = 2;
   Doc().SetWorkViews(nullptr, &view);
-  common::TableMode = true;
+  common::SetTableMode(true);
   ASSERT_EQ(Doc().ContinuePreTranslateTable(L"", true, false, false), 1);
-  common::TableMode = false;
+  common::SetTableMode(false);
   EXPECT_EQ(view.grid.rows[1].target, L"");
   EXPECT_EQ(view.grid.rows[2].target, L"乙。");
   EXPECT_EQ(view.updates.size(), 1u);
@@ -365,9 +365,9 @@ TEST_F(FourSentenceTest, CommandsRefuseOtherFilesAndTheFullTextRunEndsWithItsTip
   Doc().OnCommand(common::cmd::ID_BIL_PRETRANS);
   EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{L"译文状态不允许翻译，请回到双语状态再翻译。",
                                                    L"只有在双语文件（_Bil)中才能进行此项操作"}));
-  common::TableMode = true;
+  common::SetTableMode(true);
   EXPECT_FALSE(enabled());
-  common::TableMode = false;
+  common::SetTableMode(false);
 
   Doc().SetPathName(Path(L"proj_Bil.rtf"), false);
   EXPECT_TRUE(enabled());

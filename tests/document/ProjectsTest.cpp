@@ -223,8 +223,8 @@ TEST_F(ProjectsTest, SilentCreationMakesTheProjectFilesAndOpensTheBilingualFile)
   EXPECT_EQ(key(L"DIRECTION"), L"英中");
   EXPECT_EQ(platform::ReadProfileSectionNames(vlp), std::vector<std::wstring>{L"PROJECT"});
 
-  EXPECT_EQ(common::ProjectInfoPath, vlp);
-  EXPECT_EQ(common::ProjectTermPath, Path(ProjectFile(L"report.ter")));
+  EXPECT_EQ(common::ProjectInfoPath(), vlp);
+  EXPECT_EQ(common::ProjectTermPath(), Path(ProjectFile(L"report.ter")));
   EXPECT_EQ(memory::ProjectLibraryPath, Path(ProjectFile(L"report.idx")));
   EXPECT_EQ(doc::ProjectName(), L"report");
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
@@ -293,7 +293,7 @@ TEST_F(ProjectsTest, ReopeningTheBilingualFileFindsItsProjectAndCaret) {
   // A plain file closes the project: its library and terms are saved, the list emptied.
   terms_.events.clear();
   ASSERT_TRUE(doc::OpenDocumentFile(Doc(), Path(L"report.rtf")));
-  EXPECT_TRUE(common::ProjectInfoPath.empty());
+  EXPECT_TRUE(common::ProjectInfoPath().empty());
   EXPECT_TRUE(memory::ProjectLibraryPath.empty());
   EXPECT_EQ(terms_.events, (std::vector<std::wstring>{L"save", L"close"}));
   EXPECT_EQ(frame_.GetStatusText(1), L"当前项目：");
@@ -302,7 +302,7 @@ TEST_F(ProjectsTest, ReopeningTheBilingualFileFindsItsProjectAndCaret) {
   ASSERT_TRUE(doc::OpenDocumentFile(Doc(), Path(ProjectFile(L"report_Bil.rtf"))));
   EXPECT_EQ(view_.activateCalls, activations + 1);  // the work view takes the focus
   EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
-  EXPECT_EQ(common::ProjectInfoPath, Path(ProjectFile(L"report.vlp")));
+  EXPECT_EQ(common::ProjectInfoPath(), Path(ProjectFile(L"report.vlp")));
   EXPECT_EQ(memory::ProjectLibraryPath, Path(ProjectFile(L"report.idx")));
   EXPECT_EQ(seg::lastSelStart, 9);
   EXPECT_EQ(Doc().Text().GetSel().start, 9);
@@ -673,8 +673,8 @@ TEST_F(ProjectsTest, ADocumentWithALongNameBecomesAProject) {
         EXPECT_TRUE(platform::FileExists(names.folder + L"/" + *file))
             << platform::WideToUtf8(*file);
       EXPECT_TRUE(platform::FileExists(names.folder + L"/" + name));
-      EXPECT_EQ(common::ProjectInfoPath, doc::ProjectSiblingPath(bilingual, L"vlp"));
-      EXPECT_TRUE(platform::FileExists(common::ProjectInfoPath));
+      EXPECT_EQ(common::ProjectInfoPath(), doc::ProjectSiblingPath(bilingual, L"vlp"));
+      EXPECT_TRUE(platform::FileExists(common::ProjectInfoPath()));
       // No box said anything failed (the dialog road says the project was made).
       for (const std::wstring& said : ui_.Texts()) {
         EXPECT_EQ(said.find(L"失败"), std::wstring::npos) << platform::WideToUtf8(said);
@@ -726,7 +726,7 @@ TEST_F(ProjectsTest, ACreationThatFailsHalfwayLeavesNoProjectBehind) {
     EXPECT_TRUE(ui_.Texts()[0].starts_with(L"保存文档失败。\n")) << platform::WideToUtf8(ui_.LastText());
     EXPECT_EQ(ProjectEntries(), std::vector<std::wstring>{});
     EXPECT_EQ(Doc().GetPathName(), Path(L"report.txt"));
-    EXPECT_EQ(common::ProjectInfoPath, L"");
+    EXPECT_EQ(common::ProjectInfoPath(), L"");
     EXPECT_EQ(memory::ProjectLibraryPath, L"");
   }
 }

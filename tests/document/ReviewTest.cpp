@@ -40,7 +40,7 @@ class ReviewTest : public doc_test::DocTest {
   }
   ~ReviewTest() override {
     client_.nextPromptTrans = nullptr;
-    common::TableMode = false;
+    common::SetTableMode(false);
   }
   void CompleteLinks(doc::DocumentLinks& links) override {
     links.qc = &qc_;
@@ -51,7 +51,7 @@ class ReviewTest : public doc_test::DocTest {
     SetText(text);
     Doc().SetWorkViews(nullptr, nullptr);
     Doc().SetPathName(Path(L"proj_Bil.rtf"), false);
-    common::ProjectInfoPath = Path(L"proj.vlp");
+    common::SetProjectInfoPath(Path(L"proj.vlp"));
     Select(0, 0);
     ui_.Clear();
   }
@@ -93,8 +93,8 @@ TEST_F(ReviewTest, FullTextReviewOfTheTableNumbersByRowAndKeepsTheCurrentRow) {
                     {L"Three is bad.", L"85", L"三错。"}};
   view.grid.current = 3;
   Doc().SetWorkViews(nullptr, &view);
-  common::TableMode = true;
-  common::ProjectInfoPath = Path(L"proj.vlp");
+  common::SetTableMode(true);
+  common::SetProjectInfoPath(Path(L"proj.vlp"));
   ui_.answers = {Answer::No};
   Doc().OnCommand(common::cmd::ID_QA_ALLSENTS);
   EXPECT_EQ(ReadBytes(L"proj.qat"),

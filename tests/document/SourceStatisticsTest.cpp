@@ -71,7 +71,7 @@ class SourceStatisticsTest : public doc_test::DocTest {
                                 L"covers^覆盖^|^v^|", L"the^这^|^art^|"});
     std::string ascii(text.begin(), text.end());
     WriteRtf(name, ascii);
-    common::ProjectInfoPath = Path(L"p/proj.vlp");
+    common::SetProjectInfoPath(Path(L"p/proj.vlp"));
     memory::ProjectLibraryPath = Path(L"p/proj.idx");
     SetText(text);
     Doc().SetWorkViews(nullptr, nullptr);
@@ -130,7 +130,7 @@ TEST_F(SourceStatisticsTest, ThreeSentenceSourceRunWritesEveryFileAndKeepsTheBil
   EXPECT_EQ(ReadBytes(L"p/proj_fop.txt"),
             Utf16File(L"\n2^comprises\n1^completely\n"));  // no article, no one-letter unit
   EXPECT_EQ(ReadBytes(L"p/proj.ter"), Utf16File(L"housing^外壳^^nS^3\nwidget^小部件^^S^\n"));
-  EXPECT_EQ(common::ProjectTermPath, Path(L"p/proj.ter"));
+  EXPECT_EQ(common::ProjectTermPath(), Path(L"p/proj.ter"));
   // The statistics library holds all three sentences.
   const std::string tec = ReadBytes(L"p/proj_sat.tec");
   EXPECT_EQ(std::count(tec.begin(), tec.end(), '\n'), 3);
@@ -212,7 +212,7 @@ TEST_F(SourceStatisticsTest, AnExistingReportAnsweredNoIsShownWithoutARun) {
   EXPECT_EQ(views[0].repeatFile, Path(L"p/proj_mds.txt"));
   // The term file of a .docx project is its .ter, not the document's copy.
   EXPECT_EQ(views[0].termFile, Path(L"p/proj.ter"));
-  EXPECT_EQ(common::ProjectTermPath, Path(L"p/proj.ter"));
+  EXPECT_EQ(common::ProjectTermPath(), Path(L"p/proj.ter"));
   EXPECT_EQ(views[0].location, folder_.Wide());
   EXPECT_EQ(views[0].subfolder, L"p");
   EXPECT_EQ(Doc().Text().Text(), kFirst);
@@ -278,7 +278,7 @@ TEST_F(SourceStatisticsTest, FileFailuresSayWhyAndEndTheRunWhereTheyMust) {
     if (c.blocked)
       std::filesystem::create_directories(platform::WideToUtf8(Path(c.blocked)));
     else
-      common::ProjectInfoPath.clear();
+      common::SetProjectInfoPath({});
     Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
     EXPECT_EQ(ui_.LastText(), c.message);
     EXPECT_FALSE(memory::StatisticsRun);
@@ -310,10 +310,10 @@ TEST_F(SourceStatisticsTest, ABilingualRunKeepsPairsAndWritesItsSentencesWithThe
   // through the document's own runs.
   EXPECT_TRUE(Doc().Commands().Serves(common::cmd::ID_ORI_STASTATIC));
   app::CommandState state;
-  common::TableMode = true;
+  common::SetTableMode(true);
   EXPECT_TRUE(Doc().OnUpdateCommand(common::cmd::ID_ORI_STASTATIC, state));
   EXPECT_FALSE(state.enabled);
-  common::TableMode = false;
+  common::SetTableMode(false);
   EXPECT_EQ(&Doc().ProjectRuns(), static_cast<doc::IProjectRuns*>(&Doc()));
 }
 
@@ -329,7 +329,7 @@ TEST_F(SourceStatisticsTest, DocumentsOutsideAProjectAreRefusedOrOfferedAProject
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"需要先创建好项目再进行该操作，是否现在创建项目？"});
 
   Doc().SetPathName(L"", false);
-  common::ProjectInfoPath.clear();
+  common::SetProjectInfoPath({});
   ui_.Clear();
   Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"请先创建项目。"});

@@ -193,8 +193,8 @@ TEST_F(ViewCommandsTest, CommandsRefuseWithTheirMessages) {
     ui_.Clear();
     Doc().SetPathName(Path(c.file), false);
     doc::OpenFileKind = c.kind;
-    common::ProjectInfoPath = Path(L"a.vlp");
-    common::TableMode = c.tableMode;
+    common::SetProjectInfoPath(Path(L"a.vlp"));
+    common::SetTableMode(c.tableMode);
     EXPECT_TRUE(Run(c.command));
     ASSERT_EQ(ui_.Texts(), std::vector<std::wstring>{c.message});
     EXPECT_EQ(ui_.shown[0].caption, c.caption);
@@ -220,7 +220,7 @@ TEST_F(ViewCommandsTest, UpdateStatesFollowTheFileKindAndTheTableMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + (c.tableMode ? " table" : ""));
     doc::OpenFileKind = c.kind;
-    common::TableMode = c.tableMode;
+    common::SetTableMode(c.tableMode);
     EXPECT_EQ(Enabled(common::cmd::ID_LANGUAGE_ORI), c.source);
     EXPECT_EQ(Enabled(common::cmd::ID_LANGUAGE_BIL), c.bilingual);
     EXPECT_EQ(Enabled(common::cmd::ID_LANGUAGE_TAR), c.target);
@@ -230,7 +230,7 @@ TEST_F(ViewCommandsTest, UpdateStatesFollowTheFileKindAndTheTableMode) {
 
 TEST_F(ViewCommandsTest, WithoutAProjectTheViewCommandsOfferTheKnowledgeBases) {
   Doc().SetPathName(Path(L"a_Bil.rtf"), false);
-  common::ProjectInfoPath.clear();
+  common::SetProjectInfoPath({});
   Run(common::cmd::ID_LANGUAGE_ORI);
   Run(common::cmd::ID_LANGUAGE_TAR);
   EXPECT_FALSE(Exists(L"a_Ori.rtf"));
@@ -255,7 +255,7 @@ TEST_F(ViewCommandsTest, InWordModeTheTargetIsWordsTargetDocument) {
   common::TheSettings().workMode = common::WorkMode::Doc;
   Doc().SetPathName(Path(L"a_Bil.doc"), false);
   doc::OpenFileKind = doc::kFileBilingual;
-  common::ProjectInfoPath = Path(L"a.vlp");
+  common::SetProjectInfoPath(Path(L"a.vlp"));
   Run(common::cmd::ID_LANGUAGE_TAR);
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.doc"));
   EXPECT_EQ(Doc().CurrentFilePath(), Path(L"a_Tar.doc"));

@@ -47,7 +47,7 @@ class WorkModesTest : public doc_test::DocTest {
   void EnterTableWithChanges() {
     OpenSaved(L"doc_Bil.rtf", L"Disk text.");
     modes_.ToggleTableMode();
-    ASSERT_TRUE(common::TableMode);
+    ASSERT_TRUE(common::TableMode());
     SetText(L"Edited in the table.");
     grid_.unsaved = true;
     grid_.fileWriter = [this](const std::wstring& path) {
@@ -68,7 +68,7 @@ TEST_F(WorkModesTest, TableModeIsOnlyForTheBilingualFile) {
   EXPECT_EQ(ui_.shown[0].text, L"请先回到双语文件再试。");
   EXPECT_EQ(ui_.shown[0].caption, L"温馨提示");
   EXPECT_EQ(ui_.shown[0].icon, platform::Icon::Information);
-  EXPECT_FALSE(common::TableMode);
+  EXPECT_FALSE(common::TableMode());
   EXPECT_TRUE(pane_.switches.empty());
   EXPECT_FALSE(modes_.BilingualFileOpen());
 
@@ -77,13 +77,13 @@ TEST_F(WorkModesTest, TableModeIsOnlyForTheBilingualFile) {
   pane_.result = false;
   modes_.ToggleTableMode();
   EXPECT_EQ(ui_.LastText(), L"未能进入双语表格模式！");
-  EXPECT_FALSE(common::TableMode);
+  EXPECT_FALSE(common::TableMode());
 
   pane_.result = true;
   Doc().SetModified(true);
   ui_.Clear();
   modes_.ToggleTableMode();
-  EXPECT_TRUE(common::TableMode);
+  EXPECT_TRUE(common::TableMode());
   EXPECT_TRUE(modes_.TableModeOn());
   EXPECT_FALSE(Doc().IsModified());
   EXPECT_EQ(pane_.switches, (std::vector{app::WorkViewKind::Table, app::WorkViewKind::Table}));
@@ -104,7 +104,7 @@ TEST_F(WorkModesTest, LeavingReadsTheBilingualFileAgainWithTheAnsweredChanges) {
     ui_.answers = {c.answer};
     modes_.ToggleTableMode();
     EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"双语表格内容已经被修改是否保存？"});
-    EXPECT_FALSE(common::TableMode);
+    EXPECT_FALSE(common::TableMode());
     EXPECT_EQ(pane_.switches, std::vector{app::WorkViewKind::RichText});
     EXPECT_EQ(grid_.saves, c.saves);
     EXPECT_EQ(Text(), c.text);
@@ -122,14 +122,14 @@ TEST_F(WorkModesTest, AYesThatCannotWriteTheRowsStaysInTheTable) {
   } cases[] = {{"the rows are not saved", true, false}, {"the file is not written", false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    common::TableMode = false;
+    common::SetTableMode(false);
     EnterTableWithChanges();
     grid_.saveFails = c.saveFails;
     if (c.writeFails) grid_.fileWriter = [](const std::wstring&) { return false; };
     ui_.answers = {Answer::Yes};
     modes_.ToggleTableMode();
     EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"双语表格内容已经被修改是否保存？"});
-    EXPECT_TRUE(common::TableMode);
+    EXPECT_TRUE(common::TableMode());
     EXPECT_TRUE(pane_.switches.empty());
     EXPECT_EQ(Text(), L"Edited in the table.");
     grid_.saveFails = false;
@@ -144,11 +144,11 @@ TEST_F(WorkModesTest, RowsWrittenAlreadyAreNotWrittenTwiceAndAFailedSwitchStaysI
   modes_.ToggleTableMode();
   EXPECT_EQ(grid_.saves, 0);
   EXPECT_EQ(ui_.LastText(), L"未能进入Rtf工作模式（环境)！");
-  EXPECT_TRUE(common::TableMode);
+  EXPECT_TRUE(common::TableMode());
   EXPECT_EQ(modes_.LeaveTableMode(), 0);
 
   // Without table mode there is nothing to leave.
-  common::TableMode = false;
+  common::SetTableMode(false);
   pane_.switches.clear();
   EXPECT_EQ(modes_.LeaveTableMode(), 0);
   EXPECT_TRUE(pane_.switches.empty());
@@ -164,10 +164,10 @@ TEST_F(WorkModesTest, InWordModeLeavingReopensTheFileInWord) {
   pane_.result = false;
   modes_.ToggleTableMode();
   EXPECT_EQ(ui_.LastText(), L"未能进入Word工作模式（环境）！");
-  EXPECT_TRUE(common::TableMode);
+  EXPECT_TRUE(common::TableMode());
   pane_.result = true;
   modes_.ToggleTableMode();
-  EXPECT_FALSE(common::TableMode);
+  EXPECT_FALSE(common::TableMode());
   EXPECT_EQ(pane_.switches, (std::vector{app::WorkViewKind::Word, app::WorkViewKind::Word}));
   EXPECT_EQ(word.opened, std::vector<std::wstring>{Path(L"doc_Bil.rtf")});
 }
@@ -216,18 +216,18 @@ TEST_F(RecentFilesTest, AMissingFileIsReportedAndChangesNoMode) {
   EXPECT_EQ(modes_.OpenRecentDocument(missing), 0);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"无法打开文件：" + missing});
   EXPECT_EQ(rt::ProtectMarkup, 1);
-  EXPECT_FALSE(common::TableMode);
+  EXPECT_FALSE(common::TableMode());
   EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Rtf);
   EXPECT_TRUE(pane_.switches.empty());
   EXPECT_EQ(view_.activateCalls, 0);
 }
 
 TEST_F(RecentFilesTest, InTableModeARecentFileIsRefused) {
-  common::TableMode = true;
+  common::SetTableMode(true);
   modes_.OpenRecentFile(Path(kBilingual));
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"请回到双语单栏状态，再打开此文档"});
   EXPECT_EQ(Text(), L"");
-  common::TableMode = false;
+  common::SetTableMode(false);
   modes_.OpenRecentFile(Path(kBilingual));
   EXPECT_EQ(Text(), L"0123456789 text");
 }

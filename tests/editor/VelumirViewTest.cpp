@@ -157,11 +157,11 @@ TEST_F(ViewTest, OutsideProofreadingKeysGoToTheControlAndOnlyKeyDownsAreRemember
   Load(L"abc");
   editor.SetSel(1, 1);
   EXPECT_FALSE(view.OnKeyDown(editor::vk::Delete));
-  EXPECT_EQ(common::LastViewKey, editor::vk::Delete);
+  EXPECT_EQ(common::LastViewKey(), editor::vk::Delete);
   EXPECT_FALSE(view.OnChar(L'x'));
-  EXPECT_EQ(common::LastViewKey, editor::vk::Delete);  // characters are no key-downs
+  EXPECT_EQ(common::LastViewKey(), editor::vk::Delete);  // characters are no key-downs
   view.OnMouseMove();
-  EXPECT_EQ(common::LastViewKey, editor::vk::Delete);
+  EXPECT_EQ(common::LastViewKey(), editor::vk::Delete);
   EXPECT_EQ(Text(), L"abc");
 }
 

@@ -220,7 +220,7 @@ TEST_F(QualityControlTest, SentenceQcFillsAnEmptyTargetFromThePairAndKeepsTheFin
   EXPECT_EQ(QcDoc().SentenceQaText(), finding + L"\n");
 
   // Table mode checks the plain target and keeps no findings.
-  common::TableMode = true;
+  common::SetTableMode(true);
   QcDoc().Sentence().curTarget = L"该设备";
   quality_.ShowSentenceQc();
   EXPECT_EQ(LastShown(), L"QA-:" + finding + L"\n\n");
@@ -230,7 +230,7 @@ TEST_F(QualityControlTest, SentenceQcFillsAnEmptyTargetFromThePairAndKeepsTheFin
   EXPECT_EQ(LastShown(), L"QA+:未发现质量问题");
 
   // Broken markup is no target.
-  common::TableMode = false;
+  common::SetTableMode(false);
   QcDoc().Sentence().curTargetMasked.clear();
   QcDoc().Sentence().curPair = L"{0>The device.<}00";
   quality_.ShowSentenceQc();
@@ -244,7 +244,7 @@ TEST_F(QualityControlTest, ReportCommandOpensTheProjectsQatFile) {
   const std::wstring missing(terms::kQaReportMissing);
   QcDoc().OnCommand(common::cmd::ID_QA_ALLSENTS_REPORT);  // no project
   EXPECT_EQ(ui_.LastText(), missing);
-  common::ProjectInfoPath = Path(L"report.vlp");
+  common::SetProjectInfoPath(Path(L"report.vlp"));
   ui_.Clear();
   QcDoc().OnCommand(common::cmd::ID_QA_ALLSENTS_REPORT);  // no report yet
   EXPECT_EQ(ui_.LastText(), missing);

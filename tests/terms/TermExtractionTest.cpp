@@ -83,7 +83,7 @@ class TermExtractionTest : public terms_test::TermsDocTest {
              {L"firmly", L"牢固地^^adv^"}})
       dict_->baseTable->Set(word, value);
 
-    common::ProjectInfoPath = Path(L"proj.vlp");
+    common::SetProjectInfoPath(Path(L"proj.vlp"));
     WriteBytes(L"proj.ter", "\xFF\xFE");
     tables_.Project().OpenTermFile(Path(L"proj.ter"));
     // The term file is opened through a stand-in for xdg-open that notes its argument.
@@ -93,7 +93,7 @@ class TermExtractionTest : public terms_test::TermsDocTest {
     ::chmod(platform::WideToUtf8(Path(L"bin/xdg-open")).c_str(), 0755);
   }
   ~TermExtractionTest() override {
-    common::TableMode = false;
+    common::SetTableMode(false);
     app::TheApp().cloudSwitches = {};
   }
 
@@ -200,14 +200,14 @@ TEST_F(TermExtractionTest, AStoppedExtractionStillWritesWhatItCounted) {
     std::filesystem::remove(platform::WideToUtf8(Path(L"proj_fop.txt")));
     tables_.Project().OpenTermFile(Path(L"proj.ter"));
     Doc().SetSwitch(&doc::DocSwitches::termNew, false);
-    cloud_.onRunStart = [] { common::LastViewKey = 65; };
+    cloud_.onRunStart = [] { common::SetLastViewKey(65); };
     int analysed = 0;
     dict_->normalize = [&](std::wstring s) {
       // The memory sees a statistics run; the second sentence is analysed, then the stop test
       // holds.
       EXPECT_TRUE(memory::StatisticsRun);
       EXPECT_EQ(ui_.busyDepth, 1);
-      if (++analysed == 2 && stop == Stop::Key) common::LastViewKey = 27;
+      if (++analysed == 2 && stop == Stop::Key) common::SetLastViewKey(27);
       if (analysed == 2 && stop == Stop::Esc) ui_.escDown = true;
       common::ReplaceAllWide(s, L".", L" .");
       return s;
@@ -222,13 +222,13 @@ TEST_F(TermExtractionTest, AStoppedExtractionStillWritesWhatItCounted) {
     EXPECT_FALSE(memory::StatisticsRun);
     EXPECT_EQ(ui_.busyDepth, 0);
     ui_.escDown = false;
-    common::LastViewKey = 0;
+    common::SetLastViewKey(0);
   }
 }
 
 TEST_F(TermExtractionTest, AnUnwritableFrequencyFileEndsTheCommandWithItsMessage) {
   OpenDocument(kSentence);
-  common::ProjectInfoPath = Path(L"gone/proj.vlp");
+  common::SetProjectInfoPath(Path(L"gone/proj.vlp"));
   ui_.answers = {Answer::Yes};
   Run();
   EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{std::wstring(terms::kExtractAgainQuestion),
@@ -288,13 +288,13 @@ TEST_F(TermExtractionTest, FilesOutsideAProjectGetTheirMessageAndTheLastQuestion
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.name));
     OpenDocument(kSentence, c.name);
-    common::ProjectInfoPath = c.project ? Path(L"proj.vlp") : L"";
-    common::TableMode = c.table;
+    common::SetProjectInfoPath(c.project ? Path(L"proj.vlp") : L"");
+    common::SetTableMode(c.table);
     ui_.answers = {Answer::No, Answer::No};
     Run();
     EXPECT_EQ(ui_.Texts(), c.texts);
     EXPECT_FALSE(std::filesystem::exists(platform::WideToUtf8(Path(L"proj_fop.txt"))));
-    common::TableMode = false;
+    common::SetTableMode(false);
   }
 }
 

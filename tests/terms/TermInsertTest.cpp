@@ -66,14 +66,14 @@ TEST_F(TermInsertTest, PreferredTargetGoesToTheEditorUsedLast) {
   EXPECT_EQ(QcDoc().Text().Text(), L"a 闸门 here");
   EXPECT_EQ(view_.activateCalls, 1);
 
-  common::TableMode = true;
+  common::SetTableMode(true);
   QcDoc().Links().gridView = &grid_;
   tables_.Project().OnCommand(common::cmd::ID_PROJECT_TERM_INSERT);
   EXPECT_EQ(grid_.editor.events, (std::vector<std::wstring>{L"focus", L"阀", L"focus"}));
   EXPECT_EQ(curSentWithEditor_.editor.events.size(), 2u);
 
   // Any other editor code, or the sentence list's insert command, puts nothing anywhere.
-  common::TableMode = false;
+  common::SetTableMode(false);
   editor::SetLastActiveEditor(0);
   tables_.Project().OnInsertTerm();
   tables_.Sentence().OnCommand(common::cmd::ID_PROJECT_TERM_INSERT);

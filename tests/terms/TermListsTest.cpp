@@ -113,7 +113,7 @@ TEST_F(TermListsTest, TermFilesAsTheyComeLoadIntoListAndProjectTable) {
     for (const auto& [key, value] : c.table) EXPECT_EQ(ValueOf(Member().projectTermTable, key), value) << key;
   }
   EXPECT_TRUE(ui.Texts().empty());
-  EXPECT_EQ(common::ProjectTermPath, Kb(L"case.ter"));
+  EXPECT_EQ(common::ProjectTermPath(), Kb(L"case.ter"));
 }
 
 TEST_F(TermListsTest, AppendPutsTheFileAboveTheListedRows) {

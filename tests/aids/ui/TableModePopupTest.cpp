@@ -50,7 +50,7 @@ class TableModePopupTest : public aids_test::ClaimProgramTest {
     program_.Settle();
     auto* view = dynamic_cast<table::ui::CMyGridView*>(frame_->GetPane(app::PaneKind::TableView));
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(common::TableMode);
+    ASSERT_TRUE(common::TableMode());
     grid_ = &view->GridWindow();
     ASSERT_TRUE(WaitFor([&] { return grid_->IsShownOnScreen(); }));
   }

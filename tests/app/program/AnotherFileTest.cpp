@@ -89,7 +89,7 @@ TEST_F(AnotherFileTest, TheNextDocumentStartsWithoutTheLastOnesSentence) {
     EXPECT_TRUE(Doc().Sentence().curSource.empty());
     if (c.untitled) {
       EXPECT_TRUE(Doc().GetPathName().empty());
-      EXPECT_TRUE(common::ProjectInfoPath.empty());
+      EXPECT_TRUE(common::ProjectInfoPath().empty());
       EXPECT_EQ(frame_->GetStatusText(1), L"当前项目：");
     }
   }

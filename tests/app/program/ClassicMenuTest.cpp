@@ -142,7 +142,7 @@ TEST_F(ClassicMenuTest, TheViewMenuEntersAndLeavesTheTable) {
   };
   EXPECT_FALSE(item->IsChecked());
   click();
-  ASSERT_TRUE(common::TableMode);
+  ASSERT_TRUE(common::TableMode());
   EXPECT_NE(Frame().GetPane(app::PaneKind::TableView), nullptr);
   EXPECT_TRUE(item->IsChecked());
   for (int id : {common::cmd::ID_FILE_OPEN, common::cmd::ID_FILE_NEW})
@@ -157,7 +157,7 @@ TEST_F(ClassicMenuTest, TheViewMenuEntersAndLeavesTheTable) {
   EXPECT_TRUE(translation->GetToolToggled(tool));
 
   click();
-  EXPECT_FALSE(common::TableMode);
+  EXPECT_FALSE(common::TableMode());
   EXPECT_FALSE(item->IsChecked());
   Frame().RefreshCommandStates();
   EXPECT_FALSE(translation->GetToolToggled(tool));

@@ -150,7 +150,7 @@ class FrameKeysTest : public ::testing::Test {
 
   // The window the keys go to: the bilingual view, or the grid in table mode.
   wxWindow* WorkWindow() {
-    if (common::TableMode) {
+    if (common::TableMode()) {
       auto* view = dynamic_cast<table::ui::CMyGridView*>(frame_->GetPane(app::PaneKind::TableView));
       return view ? &view->GridWindow() : nullptr;
     }
@@ -186,8 +186,8 @@ class FrameKeysTest : public ::testing::Test {
     bool operator==(const Snapshot&) const = default;
   };
   Snapshot Take() {
-    return {std::wstring(Text().Text()), Text().GetSel(),  Doc().GetPathName(), common::TableMode,
-            common::ProjectInfoPath,     ui_.shown.size(), ui_.choosers,        seenDialogs_.size(),
+    return {std::wstring(Text().Text()), Text().GetSel(),  Doc().GetPathName(), common::TableMode(),
+            common::ProjectInfoPath(),     ui_.shown.size(), ui_.choosers,        seenDialogs_.size(),
             Doc().Sentence().curSource};
   }
 
@@ -255,12 +255,12 @@ TEST_F(FrameKeysTest, KeysRunOnlyTheCommandsTheirStateEnables) {
 
   ASSERT_TRUE(frame_->ExecuteCommand(32811));  // table mode
   program_->Settle();
-  ASSERT_TRUE(common::TableMode);
+  ASSERT_TRUE(common::TableMode());
   {
     SCOPED_TRACE("table mode");
     DisabledKeysDoNothing({common::cmd::ID_FILE_NEW, common::cmd::ID_FILE_OPEN});
-    EXPECT_TRUE(common::TableMode);
-    EXPECT_NE(common::ProjectInfoPath, L"") << "the project under the grid was closed";
+    EXPECT_TRUE(common::TableMode());
+    EXPECT_NE(common::ProjectInfoPath(), L"") << "the project under the grid was closed";
   }
 }
 

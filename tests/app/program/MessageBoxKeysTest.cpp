@@ -116,7 +116,7 @@ TEST_F(MessageBoxKeysTest, EscOnTheDirectionQuestionOfAnUntitledTextMakesNoProje
       << platform::WideToUtf8(question);
   program_.Settle();
   EXPECT_TRUE(document.GetPathName().empty()) << "a project file was made";
-  EXPECT_TRUE(common::ProjectInfoPath.empty());
+  EXPECT_TRUE(common::ProjectInfoPath().empty());
   EXPECT_EQ(text.Text(), L"The sensor layer is mounted on the cooling plate.")
       << "the text went to the engine";
 }

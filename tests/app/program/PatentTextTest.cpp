@@ -603,7 +603,7 @@ TEST_P(PatentRepairTest, RepairedNumbersConfirmedInTheTableAreWrittenAsShown) {
   // Back in the bilingual view, the TMX export holds the confirmed target as the editor showed it.
   ASSERT_TRUE(frame_->ExecuteCommand(app_test::kTableModeCommand));
   program_->Settle();
-  ASSERT_FALSE(common::TableMode);
+  ASSERT_FALSE(common::TableMode());
   Doc().ExportTmx14File();
   std::string tmx;
   for (const auto& entry : fs::recursive_directory_iterator(bilingual.parent_path()))

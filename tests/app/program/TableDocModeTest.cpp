@@ -158,7 +158,7 @@ TEST_F(TableDocModeTest, AWordThatCannotStartForTheTableLeavesTableModeAndThePro
   program_.Settle();
   EXPECT_EQ(ui_->Texts(), std::vector<std::wstring>{std::wstring(table::kWordStartFailed)});
   EXPECT_EQ(Table(), nullptr);
-  EXPECT_FALSE(common::TableMode);
+  EXPECT_FALSE(common::TableMode());
   EXPECT_NE(View(), nullptr);
   EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Doc);
   ASSERT_NE(wxTheApp->GetTopWindow(), nullptr);

@@ -198,7 +198,7 @@ TEST_F(TableUnsavedWorkTest, CancelAtTheCloseKeepsTheProgramAndYesThenWritesTheW
   ASSERT_EQ(wxTheApp->GetTopWindow(), frame_);
   EXPECT_TRUE(frame_->IsShown());
   ASSERT_NE(Table(), nullptr);
-  EXPECT_TRUE(common::TableMode);
+  EXPECT_TRUE(common::TableMode());
   EXPECT_EQ(app_test::FileBytes(path_), before);
   EXPECT_EQ(rt::RtfToPlainText(Model().GetItemText(2, 3)), L"Typed and marked.");
   EXPECT_EQ(app_test::MarksIn(Model().GetItemText(2, 3)), (app_test::MarkSpans{{0, 5}}));
@@ -247,7 +247,7 @@ TEST_F(TableUnsavedWorkTest, AFailedSaveKeepsTheTableAndItsWork) {
     EXPECT_NE(ui_.shown[1].text.find(Path()), std::wstring::npos);
     ASSERT_EQ(wxTheApp->GetTopWindow(), frame_);
     ASSERT_NE(Table(), nullptr);
-    EXPECT_TRUE(common::TableMode);
+    EXPECT_TRUE(common::TableMode());
     EXPECT_TRUE(Table()->HasUnsavedChanges());
     EXPECT_EQ(rt::RtfToPlainText(Model().GetItemText(2, 3)), L"Typed.");
     fs::remove(path_);

@@ -319,7 +319,7 @@ TEST_F(DocumentDialogsTest, ProjectIsCreatedInTheTypedFolderAfterABlockedOne) {
     EXPECT_TRUE(platform::FileExists(folder + L"/" + file)) << Utf8(file);
   EXPECT_FALSE(platform::FolderExists(Path(L"VelumirProjects/英中/report")));
   EXPECT_EQ(Doc().GetPathName(), folder + L"/report_Bil.rtf");
-  EXPECT_EQ(common::ProjectInfoPath, folder + L"/report.vlp");
+  EXPECT_EQ(common::ProjectInfoPath(), folder + L"/report.vlp");
   EXPECT_EQ(platform::ReadProfileString(L"PROJECT", L"TITLE", L"", 100, folder + L"/report.vlp"),
             L"report");
   EXPECT_FALSE(common::TheSettings().localTmFirst.On());

@@ -41,7 +41,7 @@ class DocModeFilesTest : public word_ui_test::DocModeProgramTest {
     ASSERT_EQ(common::TheSettings().workMode, common::WorkMode::Doc);
     ASSERT_EQ(doc::OpenFileKind, doc::kFileBilingual);
     // Without a project the view commands ask for a knowledge base instead.
-    ASSERT_FALSE(common::ProjectInfoPath.empty());
+    ASSERT_FALSE(common::ProjectInfoPath().empty());
     ASSERT_EQ(PathName(), Wide(File(base + "_Bil.rtf")));
     ui_->Clear();
   }

@@ -10,7 +10,23 @@ namespace {
 
 IDictClient* installedClient = nullptr;
 
+// The values the document sets for the dictionaries.
+struct DictState {
+  std::vector<std::wstring> nspList;
+  bool reanalysis = false;
+};
+
+DictState& State() {
+  static DictState state;
+  return state;
+}
+
 }  // namespace
+
+const std::vector<std::wstring>& NspList() { return State().nspList; }
+void SetNspList(std::vector<std::wstring> words) { State().nspList = std::move(words); }
+bool ReanalysisFlag() { return State().reanalysis; }
+void SetReanalysisFlag(bool on) { State().reanalysis = on; }
 
 IDictClient* SetDictClient(IDictClient* client) { return std::exchange(installedClient, client); }
 

@@ -10,7 +10,8 @@ namespace dict {
 
 // Words after which a full stop does not end a sentence ("Fig.", "etc."); the document fills it
 // from [NSP] for the source language. NormalizeText uses the entries ending in ".".
-inline std::vector<std::wstring> NspList;
+const std::vector<std::wstring>& NspList();
+void SetNspList(std::vector<std::wstring> words);
 
 // The English abbreviations of that list, which the languages written with Latin letters start
 // with, "|"-separated with a bar at either end.
@@ -18,9 +19,10 @@ inline constexpr std::wstring_view kEnglishNoSplitWords =
     L"|A.M.|a.m.|Apr.|Aug.|Dec.|e.g.|etc.|Feb.|Fig.|fig.|FIG.|FIGs.|FIGS.|Figs.|figs.|figs|i.e.|"
     L"Jan.|Jul.|Jun.|Mar.|May.|Mr.|Mrs.|Ms.|No.|Nov.|Oct.|P.M.|p.m.|PP.|pp.|Sep.|U.S.|U.S.A.|US.|";
 
-// 1 while the current sentence is analysed again after a dictionary edit: the look-ups then
+// On while the current sentence is analysed again after a dictionary edit: the look-ups then
 // pass over remembered misses. The document clears it before every translate command.
-inline int ReanalysisFlag = 0;
+bool ReanalysisFlag();
+void SetReanalysisFlag(bool on);
 
 // Hands a blank-separated word list to the input method of the target editor in use through
 // the dictionaries' client (services/DictClient.h); an empty or blank list does nothing, and

@@ -160,7 +160,7 @@ KeyAnswer JudgeKey(const WordProbe& probe) {
     case Kind::Match: return {KeyVerdict::Match, true};
     case Kind::Prefix: return {KeyVerdict::Next, true};
     case Kind::Deleted: return {KeyVerdict::Stop, true};
-    case Kind::Miss: return {ReanalysisFlag ? KeyVerdict::Next : KeyVerdict::Stop, probe.termPrefix};
+    case Kind::Miss: return {ReanalysisFlag() ? KeyVerdict::Next : KeyVerdict::Stop, probe.termPrefix};
     case Kind::Absent: break;
   }
   return {KeyVerdict::Absent, probe.termPrefix};

@@ -39,7 +39,7 @@ void AppendEnglishSuffixForms(std::wstring_view word, std::vector<std::wstring>&
 
 // How a look-up that walks candidate keys reads what the word tables hold for one key: a
 // value ends it found; a prefix marker lets it go on; a hidden head ends it; a remembered miss
-// ends it unless ReanalysisFlag is set; an absent key leaves the next source to ask. known is
+// ends it unless ReanalysisFlag() is set; an absent key leaves the next source to ask. known is
 // set when a table held the key at all (a miss does not count).
 enum class KeyVerdict { Match, Next, Stop, Absent };
 struct KeyAnswer {

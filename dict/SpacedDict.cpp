@@ -26,7 +26,7 @@ std::wstring SpacedDict::SpacePunctuation(const std::wstring& text) const {
 
 std::wstring SpacedDict::NormalizeText(std::wstring text) const {
   return NormalizeSpacedText(
-      std::move(text), [this](const std::wstring& t) { return SpacePunctuation(t); }, NspList);
+      std::move(text), [this](const std::wstring& t) { return SpacePunctuation(t); }, NspList());
 }
 
 }  // namespace dict

@@ -8,7 +8,7 @@
 // kUnitJoiner. The second pass grows runs of those tokens against template keys in which
 // numbers, month names and replaceable words stand as slots. Candidates that no table knows are
 // remembered in the base table as misses ("[notfound]"), in memory only, so that the next
-// analysis of the same text stops early; ReanalysisFlag lets the look-ups pass over them.
+// analysis of the same text stops early; ReanalysisFlag() lets the look-ups pass over them.
 //
 // A member reuses the engine by deriving from it and overriding the hooks where its language
 // differs: the phrase variants, the token classes, the replaceable-word test and templates in

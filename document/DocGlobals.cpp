@@ -39,13 +39,13 @@ void ResetDocumentGlobals() {
   common::TheSettings().projectType = {};
   LibDisplayName.clear();
   SentenceDelimiters.clear();
-  dict::NspList.clear();
+  dict::SetNspList({});
   rt::ProtectMarkup = 1;
   common::TheSettings().qcOnConfirm.Set(false);
   common::TheSettings().autoPopMatch.Set(true);
   memory::ResetMemoryState();
   common::SetLastViewKey(0);
-  dict::ReanalysisFlag = 0;
+  dict::SetReanalysisFlag(false);
   CloudCurrentSentenceFlag = 0;
   seg::lastSelStart = 0;
   seg::lastSelEnd = 0;

@@ -4,7 +4,7 @@
 // common::ProjectInfoPath(), common::ProjectTermPath() and common::LastViewKey();
 // memory::ProjectLibraryPath (the key of the project's sentence library), memory::BatchRun,
 // memory::StatisticsRun and memory::StatisticsSentenceNumber (the whole-file runs);
-// dict::NspList (the words whose full stop ends no sentence) and dict::ReanalysisFlag;
+// dict::NspList (the words whose full stop ends no sentence) and dict::ReanalysisFlag();
 // rt::ProtectMarkup; seg::lastSelStart and seg::lastSelEnd (the current sentence's range).
 #pragma once
 #include <string>
@@ -37,7 +37,7 @@ void SetProjectName(std::wstring name);
 inline std::wstring LibDisplayName;
 
 // Sentence delimiters of the current direction's source language ([SP]; the words of [NSP]
-// are dict::NspList).
+// are dict::NspList()).
 inline std::vector<std::wstring> SentenceDelimiters;
 
 // 1 while CloudTranslate runs for the current sentence.

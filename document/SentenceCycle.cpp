@@ -903,7 +903,7 @@ void CVelumirDoc::OnAddContent() {
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
       word->RunWordMacro(L"DefaultCharShading");
-      word->ExtendSentence(selected, SentenceDelimiters, dict::NspList, 2000);
+      word->ExtendSentence(selected, SentenceDelimiters, dict::NspList(), 2000);
       word->RunWordMacro(L"DefaultCharShading");
     }
   } else if (links_.view) {

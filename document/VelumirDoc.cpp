@@ -106,14 +106,14 @@ std::optional<std::wstring> DefaultNonDelimiters(wchar_t language) {
 }
 
 // Reads the list of the key for the language, writing the default when the key is empty.
-void LoadDelimiterList(const settings::Key& key, std::optional<std::wstring> fallback,
-                       std::vector<std::wstring>& list) {
+std::vector<std::wstring> LoadDelimiterList(const settings::Key& key,
+                                            std::optional<std::wstring> fallback) {
   std::wstring value = settings::ReadText(key);
   if (value.empty() && fallback) {
     value = *fallback;
     settings::WriteText(key, value);
   }
-  list = DelimiterItems(value);
+  return DelimiterItems(value);
 }
 
 constexpr std::wstring_view kTipFile =
@@ -212,7 +212,7 @@ void CVelumirDoc::AddCommands() {
 
 std::wstring CVelumirDoc::DirectionCode() const { return common::DirectionCode; }
 std::vector<std::wstring> CVelumirDoc::UserDelimiters() const { return SentenceDelimiters; }
-std::vector<std::wstring> CVelumirDoc::NonBreakList() const { return dict::NspList; }
+std::vector<std::wstring> CVelumirDoc::NonBreakList() const { return dict::NspList(); }
 
 // ---------------------------------------------------------------- views
 
@@ -473,12 +473,12 @@ bool CVelumirDoc::SaveModified() {
 void CVelumirDoc::LoadSentenceDelimiters() {
   if (common::DirectionCode.empty()) {
     SentenceDelimiters.clear();
-    dict::NspList.clear();
+    dict::SetNspList({});
     return;
   }
   const wchar_t language = common::DirectionCode[0];
-  LoadDelimiterList(keys::SentenceDelimiters, DefaultDelimiters(language), SentenceDelimiters);
-  LoadDelimiterList(keys::NonDelimiters, DefaultNonDelimiters(language), dict::NspList);
+  SentenceDelimiters = LoadDelimiterList(keys::SentenceDelimiters, DefaultDelimiters(language));
+  dict::SetNspList(LoadDelimiterList(keys::NonDelimiters, DefaultNonDelimiters(language)));
 }
 
 // ---------------------------------------------------------------- knowledge base and panes
@@ -519,7 +519,7 @@ void CVelumirDoc::ClearResultPanes() {
     Client().Frame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, rate.Text());
   }
   if (links_.view) links_.view->SetEditedBeforeSentence(false);
-  dict::ReanalysisFlag = 0;
+  dict::SetReanalysisFlag(false);
   if (links_.cloud) links_.cloud->ClearLastCloudAnswer();
   if (links_.curSent) links_.curSent->LoadTranslationRtf(L"");
   sentence_.tmTarget.clear();
@@ -904,7 +904,7 @@ void CVelumirDoc::FindNextSentence(std::wstring& source, std::wstring& pair) {
   if (common::TableMode()) return;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
-      word->FindCurrentSentence(SentenceDelimiters, dict::NspList, source, pair,
+      word->FindCurrentSentence(SentenceDelimiters, dict::NspList(), source, pair,
                                 word::kSentenceLimit);
     }
     return;
@@ -927,7 +927,7 @@ int CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair, b
   if (common::TableMode()) return 0;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
-      word->FindCurrentSentence(SentenceDelimiters, dict::NspList, source, pair,
+      word->FindCurrentSentence(SentenceDelimiters, dict::NspList(), source, pair,
                                 word::kSentenceLimit);
     }
     // The kinds of the rich-text finder: a sentence, a segment, or nothing.

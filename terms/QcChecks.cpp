@@ -52,7 +52,7 @@ std::size_t FindNumber(std::wstring_view text, std::wstring_view part) {
 // the English one, since the capital checks read English targets.
 bool IsNoSplitWord(std::wstring_view word) {
   if (word.empty()) return false;
-  for (const std::wstring& item : dict::NspList)
+  for (const std::wstring& item : dict::NspList())
     if (item == word) return true;
   std::wstring_view list = dict::kEnglishNoSplitWords;
   for (std::size_t at = list.find(word); at != kQcNpos; at = list.find(word, at + 1)) {

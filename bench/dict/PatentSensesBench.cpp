@@ -360,12 +360,13 @@ double ShareRightInContext(const MadeFolder& folder, const std::vector<InContext
   common::SetProgramFolder(folder.Root());
   common::DirectionCode = direction;
   // the words a full stop does not end ("FIG. 3"), as the document sets them for English text
-  dict::NspList.clear();
+  std::vector<std::wstring> noSplit;
   if (direction == L"12") {
     std::wstring words(dict::kEnglishNoSplitWords);
     while (!words.empty())
-      if (std::wstring word = common::PopToken(words, L'|'); !word.empty()) dict::NspList.push_back(word);
+      if (std::wstring word = common::PopToken(words, L'|'); !word.empty()) noSplit.push_back(word);
   }
+  dict::SetNspList(std::move(noSplit));
   dict::CDict holder;
   if (!holder.Open(folder.Index(name), direction)) return 0;
   holder.member->userFilePath.clear();  // the made files stay as they are

@@ -21,7 +21,7 @@ using dict::kDictCheckColumnCount;
 using dict::kDictCheckColumns;
 using dict::kLargeUserDictionaryQuestion;
 using dict::kRetranslateQuestion;
-using dict::ReanalysisFlag;
+using dict::SetReanalysisFlag;
 
 using doc::ui::Wx;
 
@@ -172,10 +172,10 @@ void DlgDictCheck::OnClose(wxCloseEvent&) {
   if (presenter_.modified == 1 &&
       platform::ShowMessage(kRetranslateQuestion, L"VELUMIR", platform::Buttons::YesNo,
                             platform::Icon::Question) == platform::Answer::Yes) {
-    ReanalysisFlag = 1;
+    SetReanalysisFlag(true);
     if (retranslate_) retranslate_();
   }
-  ReanalysisFlag = 0;
+  SetReanalysisFlag(false);
   presenter_.modified = 0;
   if (IsModal())
     EndModal(wxID_CANCEL);

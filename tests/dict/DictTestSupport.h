@@ -55,21 +55,21 @@ class DictTest : public ::testing::Test {
     savedFolder_ = common::ProgramFolder();
     savedDirection_ = common::DirectionCode;
     savedIme_ = common::TheSettings().inputMethod.enabled;
-    savedNsp_ = dict::NspList;
+    savedNsp_ = dict::NspList();
     platform::CreateFolders(Prog());
     platform::CreateFolders(Kb());
     common::SetProgramFolder(Prog());
     common::DirectionCode = L"12";
     common::TheSettings().inputMethod.enabled.Set(false);
-    dict::NspList.clear();
-    dict::ReanalysisFlag = 0;
+    dict::SetNspList({});
+    dict::SetReanalysisFlag(false);
   }
   void TearDown() override {
     common::SetProgramFolder(savedFolder_);
     common::DirectionCode = savedDirection_;
     common::TheSettings().inputMethod.enabled = savedIme_;
-    dict::NspList = savedNsp_;
-    dict::ReanalysisFlag = 0;
+    dict::SetNspList(savedNsp_);
+    dict::SetReanalysisFlag(false);
   }
 
   std::wstring Prog(const std::wstring& name = {}) const { return Join(scratch_.Wide(L"prog"), name); }

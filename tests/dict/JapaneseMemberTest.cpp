@@ -232,7 +232,7 @@ TEST_F(JapaneseTest, RememberedMissesEndTheNextLookupUnlessReanalysing) {
   member->baseTable->Set(L"京都 学生", L"[notfound]");
   member->baseTable->Set(L"京都学生", L"Kyoto student");
   EXPECT_EQ(Translate(L"京都 学生").entries, (Strings{L"京都^Kyoto^|^n^|", L"学生^student^|^n^|"}));
-  dict::ReanalysisFlag = 1;
+  dict::SetReanalysisFlag(true);
   EXPECT_EQ(Translate(L"京都 学生").entries, Strings{L"京都学生^Kyoto student"});
 }
 

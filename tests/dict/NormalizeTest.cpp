@@ -54,7 +54,7 @@ TEST_F(DictTest, SpacedNormalisation) {
   };
   dict::DictE dict;
   for (const auto& c : cases) {
-    dict::NspList = c.nsp;
+    dict::SetNspList(c.nsp);
     EXPECT_EQ(dict.NormalizeText(c.input), c.expected) << platform::WideToUtf8(c.input);
   }
 }

@@ -148,7 +148,7 @@ TEST_F(PortugueseTest, RememberedMissUntilReanalysis) {
   EXPECT_EQ(ValueOf(member->baseTable, L"Mesas"), L"[notfound]");
   member->baseTable->Set(L"mesa", L"table^|^n^|");
   EXPECT_EQ(Translate(L"Mesas").entries, Strings{L"Mesas^"});
-  dict::ReanalysisFlag = 1;
+  dict::SetReanalysisFlag(true);
   EXPECT_EQ(Translate(L"Mesas").entries, Strings{L"mesa^table^|^n^|"});
 }
 

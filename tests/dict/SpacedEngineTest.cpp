@@ -139,7 +139,7 @@ TEST_F(EngineTest, ReanalysisPassesOverRememberedMisses) {
   EXPECT_EQ(Translate(L"Widgets").entries, Strings{L"Widgets^"});
   member->baseTable->Set(L"widget", L"部件");
   EXPECT_EQ(Translate(L"Widgets").entries, Strings{L"Widgets^"});
-  dict::ReanalysisFlag = 1;
+  dict::SetReanalysisFlag(true);
   Analysis a = Translate(L"Widgets");
   EXPECT_EQ(a.units, Strings{L"widget"});
   EXPECT_EQ(a.entries, Strings{L"widget^部件"});
@@ -266,7 +266,7 @@ TEST_F(EngineTest, LookupWordStopsAtARememberedMissUnlessReanalysing) {
   EXPECT_FALSE(member->LookupWord(L"devices", result, found));
   EXPECT_EQ(result, L"");
   EXPECT_EQ(found, 0);
-  dict::ReanalysisFlag = 1;
+  dict::SetReanalysisFlag(true);
   EXPECT_TRUE(member->LookupWord(L"devices", result, found));
   EXPECT_EQ(result, L"device^装置|设备^|^n^|");
 }
@@ -280,7 +280,7 @@ TEST_F(EngineTest, AMissUnderATermPrefixStillStopsTheWordLookUps) {
   EXPECT_EQ(result, L"devices^");
   EXPECT_EQ(found, 1);
   EXPECT_FALSE(member->FindBaseForm(L"devices", form));
-  dict::ReanalysisFlag = 1;
+  dict::SetReanalysisFlag(true);
   EXPECT_TRUE(member->LookupWord(L"devices", result, found));
   EXPECT_EQ(result, L"device^装置|设备^|^n^|");
   EXPECT_FALSE(member->FindBaseForm(L"devices", form));

@@ -410,7 +410,7 @@ TEST_F(MembersTest, NormalisationOfTheSpacedMembers) {
     ASSERT_TRUE(holder.Open(IndexPath(), code));
     for (const auto& c : cases) {
       SCOPED_TRACE(platform::WideToUtf8(std::wstring(code) + L" " + c.text));
-      dict::NspList = c.defaultList ? kDefaultNoSplitWords : Strings{};
+      dict::SetNspList(c.defaultList ? kDefaultNoSplitWords : Strings{});
       EXPECT_EQ(holder.member->NormalizeText(c.text), c.normalised);
     }
   }

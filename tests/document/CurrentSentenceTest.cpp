@@ -273,7 +273,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   cloud_.lastAnswer = L"answer";
   curSent_.content = L"typed";
   common::TheSettings().matchRate.SetThreshold(0.75f);
-  dict::ReanalysisFlag = 1;
+  dict::SetReanalysisFlag(true);
   common::TheSettings().ribbonStyle = L"11";
   Doc().ClearResultPanes();
   EXPECT_EQ(Doc().Sentence().tmTarget, L"");
@@ -285,7 +285,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   EXPECT_EQ(cloud_.lastAnswer, L"");
   EXPECT_TRUE(curSent_.IsEditorEmpty());
   EXPECT_FALSE(view_.editedBefore);
-  EXPECT_EQ(dict::ReanalysisFlag, 0);
+  EXPECT_EQ(dict::ReanalysisFlag(), 0);
   EXPECT_EQ(common::TheSettings().matchRate.Text(), L"75");
 }
 

@@ -422,15 +422,15 @@ TEST_F(DocumentFilesTest, DelimiterListsFollowTheSourceLanguage) {
   // The English abbreviations are the non-delimiters of English; the dictionary sees them too.
   common::DirectionCode = L"12";
   Doc().LoadSentenceDelimiters();
-  ASSERT_EQ(dict::NspList.size(), 36u);
-  EXPECT_EQ(dict::NspList.front(), L"A.M.");
-  EXPECT_EQ(dict::NspList.back(), L"US.");
-  EXPECT_EQ(&dict::NspList, &dict::NspList);
+  ASSERT_EQ(dict::NspList().size(), 36u);
+  EXPECT_EQ(dict::NspList().front(), L"A.M.");
+  EXPECT_EQ(dict::NspList().back(), L"US.");
+  EXPECT_EQ(&dict::NspList(), &dict::NspList());
   // Another direction replaces the lists instead of adding to them.
   common::DirectionCode = L"21";
   Doc().LoadSentenceDelimiters();
   EXPECT_EQ(doc::SentenceDelimiters.size(), 4u);
-  EXPECT_TRUE(dict::NspList.empty());
+  EXPECT_TRUE(dict::NspList().empty());
 }
 
 TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {

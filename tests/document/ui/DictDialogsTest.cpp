@@ -229,7 +229,7 @@ TEST_F(DictDialogs, BrowserCorrectsAnEntryAndTranslatesTheSentenceAgain) {
   EXPECT_EQ(ui->shown[0].text, L"您修改了词条内容，是否重新翻译当前句？");
   EXPECT_EQ(ui->shown[0].caption, L"VELUMIR");
   EXPECT_EQ(ui->shown[0].buttons, platform::Buttons::YesNo);
-  EXPECT_EQ(dict::ReanalysisFlag, 0);
+  EXPECT_EQ(dict::ReanalysisFlag(), 0);
   // The sentence was analysed again with the corrected entry.
   bool corrected = false;
   for (const common::CDictEntry& entry : document->Knowledge().Entries)

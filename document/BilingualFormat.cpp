@@ -63,7 +63,9 @@ bool WriteLayoutInWord(CVelumirDoc& doc, const LayoutCalls& calls) {
   if (!word) return false;
   std::wstring folder, name;
   word->GetDocumentPath(folder, name);
-  (word->*calls.word)(OpenFileKind);
+  int kind = static_cast<int>(OpenFileKind());
+  (word->*calls.word)(kind);
+  SetOpenFileKind(static_cast<FileKind>(kind));
   const std::wstring path = word->GetDocumentPath(folder, name);
   if (folder.empty() && name.empty()) return true;
   // The reference document (or the bilingual one again) is what the title names.
@@ -92,7 +94,7 @@ bool SaveAsReference(CVelumirDoc& doc, const std::wstring& reference) {
   doc.SetPathName(reference, true);
   doc.SetCurrentFilePath(doc.GetPathName());
   Client().Frame().SetTitleText(doc.GetPathName());
-  OpenFileKind = kFileOther;
+  SetOpenFileKind(FileKind::Other);
   return true;
 }
 
@@ -118,7 +120,7 @@ bool WriteLayoutInView(CVelumirDoc& doc, const LayoutCalls& calls, bool replace)
   doc.SetPathName(reference, true);
   if (!doc.OnSaveDocument(reference)) return false;
   FileSaveAs(doc);
-  OpenFileKind = kFileOther;
+  SetOpenFileKind(FileKind::Other);
   return true;
 }
 
@@ -171,7 +173,7 @@ bool OpenExistingReference(CVelumirDoc& doc) {
     MarkupUnguarded unguarded;
     if (!doc.OnOpenDocument(*existing)) return true;
   }
-  OpenFileKind = kFileOther;
+  SetOpenFileKind(FileKind::Other);
   doc.SetCurrentFilePath(doc.GetPathName());
   Client().Frame().SetTitleText(doc.GetPathName());
   doc.BindProjectToFile(doc.GetPathName());

@@ -85,8 +85,8 @@ int CombinedSwitch() {
 // Sets the explicit-command flag around one request.
 class ExplicitCommand {
  public:
-  ExplicitCommand() { CloudCurrentSentenceFlag = 1; }
-  ~ExplicitCommand() { CloudCurrentSentenceFlag = 0; }
+  ExplicitCommand() { SetCloudCurrentSentenceFlag(true); }
+  ~ExplicitCommand() { SetCloudCurrentSentenceFlag(false); }
   ExplicitCommand(const ExplicitCommand&) = delete;
   ExplicitCommand& operator=(const ExplicitCommand&) = delete;
 };

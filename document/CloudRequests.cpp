@@ -258,7 +258,7 @@ void CloudRequests::CloudTranslate(const std::wstring& text, int value, int purp
     terms->GetSentenceTermList(termList);
   SetRequestLanguages(request, purpose, common::DirectionCode);
 
-  if (CloudCurrentSentenceFlag) {
+  if (CloudCurrentSentenceFlag()) {
     OfferEngineChoice(sentencePrompts);
     if (!AnyEngineOn()) ShowCloudEngineChoice(doc_);
   }
@@ -280,7 +280,7 @@ void CloudRequests::RunDefaultEngine(std::wstring& work, const std::wstring& ter
     if (DefaultEngineQcOn() && RepairedByQc(work, repaired)) work = repaired;
   }
   // Only the default engine's terms count as asked for by the command.
-  CloudCurrentSentenceFlag = 0;
+  SetCloudCurrentSentenceFlag(false);
 }
 
 void CloudRequests::RunAccountEngines(std::wstring& work, const std::wstring& termList,
@@ -425,7 +425,7 @@ int CloudRequests::HandleCloudTranslationFailure(const std::wstring& errorText, 
 
 void CloudRequests::MergeNewTerms(const std::wstring& newTerms, int purpose) {
   if (purpose >= 10) return;
-  const bool explicitCommand = CloudCurrentSentenceFlag != 0;
+  const bool explicitCommand = CloudCurrentSentenceFlag();
   std::size_t from = 0;
   while (true) {
     const std::size_t open = newTerms.find(L"{>", from);

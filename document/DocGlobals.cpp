@@ -12,6 +12,10 @@ struct DocumentState {
   std::wstring selectedPairText;
   bool gridCommandRunning = false;
   bool caretOnPairCopy = false;
+  FileKind openFileKind = FileKind::Other;
+  std::wstring libDisplayName;
+  std::vector<std::wstring> sentenceDelimiters;
+  bool cloudCurrentSentence = false;
 };
 
 DocumentState& State() {
@@ -29,16 +33,23 @@ bool GridCommandRunning() { return State().gridCommandRunning; }
 void SetGridCommandRunning(bool running) { State().gridCommandRunning = running; }
 bool CaretOnPairCopy() { return State().caretOnPairCopy; }
 void SetCaretOnPairCopy(bool on) { State().caretOnPairCopy = on; }
+FileKind OpenFileKind() { return State().openFileKind; }
+void SetOpenFileKind(FileKind kind) { State().openFileKind = kind; }
+const std::wstring& LibDisplayName() { return State().libDisplayName; }
+void SetLibDisplayName(std::wstring name) { State().libDisplayName = std::move(name); }
+const std::vector<std::wstring>& SentenceDelimiters() { return State().sentenceDelimiters; }
+void SetSentenceDelimiters(std::vector<std::wstring> delimiters) {
+  State().sentenceDelimiters = std::move(delimiters);
+}
+bool CloudCurrentSentenceFlag() { return State().cloudCurrentSentence; }
+void SetCloudCurrentSentenceFlag(bool on) { State().cloudCurrentSentence = on; }
 
 void ResetDocumentGlobals() {
   common::SetTableMode(false);
-  OpenFileKind = kFileOther;
   common::SetProjectInfoPath({});
   common::SetProjectTermPath({});
   memory::ProjectLibraryPath.clear();
   common::TheSettings().projectType = {};
-  LibDisplayName.clear();
-  SentenceDelimiters.clear();
   dict::SetNspList({});
   rt::ProtectMarkup = 1;
   common::TheSettings().qcOnConfirm.Set(false);
@@ -46,7 +57,6 @@ void ResetDocumentGlobals() {
   memory::ResetMemoryState();
   common::SetLastViewKey(0);
   dict::SetReanalysisFlag(false);
-  CloudCurrentSentenceFlag = 0;
   seg::lastSelStart = 0;
   seg::lastSelEnd = 0;
   State() = {};

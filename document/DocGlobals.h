@@ -12,6 +12,7 @@
 
 #include "common/Globals.h"
 #include "dict/DictGlobals.h"
+#include "document/Projects.h"
 #include "memory/MemoryState.h"
 #include "richtext/CharFormat.h"
 #include "richtext/Protection.h"
@@ -20,28 +21,26 @@
 
 namespace doc {
 
-// Kinds of the open file by its project marker.
-inline constexpr int kFileOther = 0;
-inline constexpr int kFileSource = 1;      // "_Ori."
-inline constexpr int kFileTarget = 2;      // "_Tar."
-inline constexpr int kFileBilingual = 12;  // "_Bil."
-
-// Kind of the file last opened (kFile...).
-inline int OpenFileKind = kFileOther;
+// Kind of the file last opened (FileKindOf in document/Projects.h).
+FileKind OpenFileKind();
+void SetOpenFileKind(FileKind kind);
 
 // The open project's name (its paths are common::ProjectInfoPath() and ProjectTermPath()).
 const std::wstring& ProjectName();
 void SetProjectName(std::wstring name);
 
 // Display name of the open knowledge base.
-inline std::wstring LibDisplayName;
+const std::wstring& LibDisplayName();
+void SetLibDisplayName(std::wstring name);
 
 // Sentence delimiters of the current direction's source language ([SP]; the words of [NSP]
 // are dict::NspList()).
-inline std::vector<std::wstring> SentenceDelimiters;
+const std::vector<std::wstring>& SentenceDelimiters();
+void SetSentenceDelimiters(std::vector<std::wstring> delimiters);
 
-// 1 while CloudTranslate runs for the current sentence.
-inline int CloudCurrentSentenceFlag = 0;
+// On while CloudTranslate runs for the current sentence.
+bool CloudCurrentSentenceFlag();
+void SetCloudCurrentSentenceFlag(bool on);
 
 // The pair text as selected (its range is seg::lastSelStart and seg::lastSelEnd).
 const std::wstring& SelectedPairText();

@@ -34,7 +34,7 @@ void AsRibbonCommand(CVelumirDoc& doc, Work work) {
 void EnabledOutsideTableMode(app::CommandState& state) { state.enabled = !common::TableMode(); }
 
 void EnabledForBilingualFile(app::CommandState& state) {
-  state.enabled = OpenFileKind == kFileBilingual && !common::TableMode();
+  state.enabled = OpenFileKind() == FileKind::Bilingual && !common::TableMode();
 }
 
 // The marker of a target or reference file's name ("_Tar." before "_Ref."), else "".
@@ -105,7 +105,7 @@ void NewProject(CVelumirDoc& doc) {
     if (folder.empty() && name.empty()) return;
     doc.SetPathName(path, true);
     doc.SetCurrentFilePath(doc.GetPathName());
-    if (FileKindOf(path) == kFileOther) OpenFileKind = kFileOther;
+    if (FileKindOf(path) == FileKind::Other) SetOpenFileKind(FileKind::Other);
   } else {
     // A cancelled open leaves the open document, whose project is then created or shown.
     FileOpen(doc);
@@ -145,7 +145,7 @@ void ReferenceFormat(CVelumirDoc& doc, const RunCommand& runCommand) {
   doc.SetModified(false);
   doc.SetPathName(*bilingual, true);
   doc.SetCurrentFilePath(doc.GetPathName());
-  OpenFileKind = kFileBilingual;
+  SetOpenFileKind(FileKind::Bilingual);
   Client().Frame().SetTitleText(doc.GetPathName());
   doc.BindProjectToFile(doc.GetPathName());
 }

@@ -92,7 +92,7 @@ void FileNew(CVelumirDoc& doc) {
     word->NewDocument();
     if (TakeWordDocument(doc)) {
       doc.SetCurrentFilePath(doc.GetPathName());
-      if (FileKindOf(doc.CurrentFilePath()) == kFileOther) OpenFileKind = kFileOther;
+      if (FileKindOf(doc.CurrentFilePath()) == FileKind::Other) SetOpenFileKind(FileKind::Other);
     }
     return;
   }
@@ -100,7 +100,7 @@ void FileNew(CVelumirDoc& doc) {
   if (!doc.SaveModified()) return;
   doc.OnNewDocument();
   doc.SetPathName({}, false);
-  OpenFileKind = kFileOther;
+  SetOpenFileKind(FileKind::Other);
   doc.BindProjectToFile({});
 }
 
@@ -113,7 +113,7 @@ bool AdoptWordDocument(CVelumirDoc& doc, word::IWordFormView& word) {
   doc.SetPathName(path, true);
   if (path.find(L".txt") != std::wstring::npos)
     platform::ShowMessage(kTxtInWordAdvice);
-  OpenFileKind = LastMarkerKindOf(path);
+  SetOpenFileKind(LastMarkerKindOf(path));
   doc.SetCurrentFilePath(path);
   word.GoToTranslationMark();
   Client().Frame().SetTitleText(path);
@@ -153,9 +153,9 @@ bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path) {
   MarkupUnguarded unguarded;
   if (!ConvertIfWord(path)) return false;
   if (!doc.SaveModified() || !doc.OnOpenDocument(path)) return false;
-  OpenFileKind = LastMarkerKindOf(path);
+  SetOpenFileKind(LastMarkerKindOf(path));
   doc.FocusWorkView();
-  if (OpenFileKind == kFileBilingual) doc.RestoreLastPosition();
+  if (OpenFileKind() == FileKind::Bilingual) doc.RestoreLastPosition();
   return true;
 }
 
@@ -173,9 +173,9 @@ void FileOpenProjectFile(CVelumirDoc& doc) {
 
 bool OpenProjectFile(CVelumirDoc& doc, std::wstring path) {
   if (!ConvertIfWord(path)) return false;
-  const int kind = FileKindOf(path);
-  if (kind == kFileOther && path.find(L"_Ref.") == std::wstring::npos) {
-    OpenFileKind = kFileOther;
+  const FileKind kind = FileKindOf(path);
+  if (kind == FileKind::Other && path.find(L"_Ref.") == std::wstring::npos) {
+    SetOpenFileKind(FileKind::Other);
     for (auto ext : {L".txt", L".ter", L".vlp", L".qat"}) {
       if (path.find(ext) != std::wstring::npos) {
         OpenInTextViewer(path);
@@ -186,12 +186,12 @@ bool OpenProjectFile(CVelumirDoc& doc, std::wstring path) {
       platform::ShowMessage(L"目前无法打开此类文件！");
     return false;
   }
-  OpenFileKind = kind;
+  SetOpenFileKind(kind);
   MarkupUnguarded unguarded;
   if (!doc.SaveModified() || !doc.OnOpenDocument(path)) return false;
-  OpenFileKind = kind;
+  SetOpenFileKind(kind);
   doc.FocusWorkView();
-  if (OpenFileKind == kFileBilingual) doc.RestoreLastPosition();
+  if (OpenFileKind() == FileKind::Bilingual) doc.RestoreLastPosition();
   return true;
 }
 
@@ -231,7 +231,7 @@ void SaveProjectFiles(CVelumirDoc& doc) {
     auto* word = WordViewOf(doc);
     if (!word) return;
     word->RunFileSave();
-    if (TakeWordDocument(doc) && OpenFileKind == kFileBilingual) UpdateTargetFromBilingual(doc);
+    if (TakeWordDocument(doc) && OpenFileKind() == FileKind::Bilingual) UpdateTargetFromBilingual(doc);
     return;
   }
   if (common::TableMode()) {
@@ -239,7 +239,7 @@ void SaveProjectFiles(CVelumirDoc& doc) {
     return;
   }
   SaveDocument(doc);
-  if (OpenFileKind == kFileBilingual) {
+  if (OpenFileKind() == FileKind::Bilingual) {
     doc.SaveCurrentDocument();
     UpdateTargetFromBilingual(doc);
   }
@@ -251,15 +251,15 @@ void FileSaveAs(CVelumirDoc& doc) {
     if (!word) return;
     word->RunFileSaveAs();
     if (!TakeWordDocument(doc)) return;
-    OpenFileKind = LastMarkerKindOf(doc.GetPathName());
+    SetOpenFileKind(LastMarkerKindOf(doc.GetPathName()));
     doc.SetCurrentFilePath(doc.GetPathName());
-    if (OpenFileKind == kFileBilingual) UpdateTargetFromBilingual(doc);
+    if (OpenFileKind() == FileKind::Bilingual) UpdateTargetFromBilingual(doc);
     Client().Frame().SetTitleText(doc.GetPathName());
     return;
   }
   MarkupUnguarded unguarded;
   doc.SaveDocumentAs();
-  OpenFileKind = LastMarkerKindOf(doc.GetPathName());
+  SetOpenFileKind(LastMarkerKindOf(doc.GetPathName()));
   doc.SetCurrentFilePath(doc.GetPathName());
 }
 
@@ -295,7 +295,7 @@ void CreateProjectFromDocument(CVelumirDoc& doc) {
     Client().Frame().SetTitleText(untitled);
   }
   const std::wstring path = doc.GetPathName();
-  if (FileKindOf(path) == kFileOther) {
+  if (FileKindOf(path) == FileKind::Other) {
     doc.CreateProject(path, L"_Bil");
     return;
   }

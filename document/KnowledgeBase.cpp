@@ -121,7 +121,7 @@ bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,
     if (!OpenKnowledge(knowledgeBasePath_, common::DirectionCode, libName)) Inform(kBuiltInFailed);
   }
   LoadSentenceDelimiters();
-  LibDisplayName = libName;
+  SetLibDisplayName(libName);
   ShowProjectTitle();
   Client().Frame().UpdateLanguageButtons(common::DirectionCode);
   return true;
@@ -154,7 +154,7 @@ void CVelumirDoc::RememberKnowledgeBase(const std::wstring& direction,
                                         const std::wstring& displayName,
                                         const std::wstring& indexPath) {
   common::DirectionCode = direction;
-  LibDisplayName = displayName.empty() ? GetDirectionName(direction) + L"方向" : displayName;
+  SetLibDisplayName(displayName.empty() ? GetDirectionName(direction) + L"方向" : displayName);
   ShowProjectTitle();
   Client().Frame().UpdateLanguageButtons(direction);
   knowledgeBasePath_ = indexPath;
@@ -169,8 +169,8 @@ void CVelumirDoc::RememberKnowledgeBase(const std::wstring& direction,
 void CVelumirDoc::ShowProjectTitle() {
   IDocumentClient& client = Client();
   app::IMainFrame& frame = client.Frame();
-  client.ShowKnowledgeBaseName(LibDisplayName.empty() ? GetDirectionName(common::DirectionCode)
-                                                      : LibDisplayName);
+  client.ShowKnowledgeBaseName(LibDisplayName().empty() ? GetDirectionName(common::DirectionCode)
+                                                      : LibDisplayName());
   if (memory::ProjectLibraryPath.empty()) {
     frame.SetStatusText(1, L"当前项目：");
     return;

@@ -83,7 +83,7 @@ void CVelumirDoc::ShowSentenceDelimiterSettings() {
   if (!Client().ShowDlgSentSet(dialog)) return;
   // The key of the source language, from which LoadSentenceDelimiters reads the list.
   settings::WriteText(keys::SentenceDelimiters, dialog.form.listText);
-  SentenceDelimiters = DelimiterItems(dialog.form.listText);
+  SetSentenceDelimiters(DelimiterItems(dialog.form.listText));
 }
 
 }  // namespace doc

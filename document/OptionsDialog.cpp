@@ -7,7 +7,7 @@
 namespace doc {
 
 void DlgSentSetPresenter::OnInitDialog() {
-  form.items = SentenceDelimiters;
+  form.items = SentenceDelimiters();
   form.selection = -1;
   RebuildListText();
   form.paragraph = true;

@@ -25,7 +25,7 @@ inline constexpr wchar_t kDlgSentSetHelp[] =
 
 class DlgSentSetPresenter {
  public:
-  // The list from SentenceDelimiters, the list text built from it, the paragraph check set.
+  // The list from SentenceDelimiters(), the list text built from it, the paragraph check set.
   void OnInitDialog();
   // "添加 =>": appends the entry (duplicates too) and empties it; false, with nothing done, for
   // an empty entry. True when the OK button is to take the focus.

@@ -284,14 +284,14 @@ void CVelumirDoc::RunProjectFollowUps(bool preForm, bool statistics, bool projec
   auto preTranslate = [&] {
     runs.PreTranslateProject(open, common::TheSettings().localTmFirst.On(), cloud.f2Enabled != 0,
                              cloud.cloudApiEnabled != 0 || cloud.giftTrafficEnabled != 0);
-    if (OpenFileKind == kFileBilingual)
+    if (OpenFileKind() == FileKind::Bilingual)
       platform::ShowMessage(
           L"项目创建成功并预翻译形成双语文件！\n\n您可在当前双语RTF模式(所见即所得)下翻译或译后编辑；或\n"
           L"点击“双语表格”按钮进入双语表格模式进行相关作业。",
           kCreateTip, platform::Buttons::Ok, platform::Icon::Information);
   };
   if (!preForm) {
-    if (OpenFileKind == kFileBilingual)
+    if (OpenFileKind() == FileKind::Bilingual)
       platform::ShowMessage(L"项目创建成功！\n\n您可在当前双语RTF模式(所见即所得)下翻译；或\n"
                             L"点击“双语表格”按钮进入双语表格模式进行翻译。");
     return;
@@ -311,7 +311,7 @@ void CVelumirDoc::RunProjectFollowUps(bool preForm, bool statistics, bool projec
     return;
   }
   FormBilingualPairs(open);
-  if (OpenFileKind == kFileBilingual)
+  if (OpenFileKind() == FileKind::Bilingual)
     platform::ShowMessage(
         L"项目创建成功并形成双语格式的翻译作业文件！\n\n您可在当前双语RTF模式(所见即所得)下翻译；或\n"
         L"点击“双语表格”按钮进入双语表格模式进行翻译。");
@@ -423,9 +423,9 @@ void ShowProjectViewForm(ProjectViewForm& form) { Client().ShowProjectView(form)
 // ---- binding an opened file
 
 void CVelumirDoc::BindOpenedFile(const std::wstring& path) {
-  OpenFileKind = FileKindOf(path);
+  SetOpenFileKind(FileKindOf(path));
   const std::wstring code = DirectionCodeFromName(GetGrandparentFolderName(path));
-  if (!code.empty() && code != common::DirectionCode && OpenFileKind == kFileBilingual &&
+  if (!code.empty() && code != common::DirectionCode && OpenFileKind() == FileKind::Bilingual &&
       platform::ShowMessage(L"该项目与当前知识库不符，是否切换知识库？", {},
                             platform::Buttons::YesNo,
                             platform::Icon::Question) == platform::Answer::Yes) {

@@ -217,18 +217,18 @@ ProjectCreationUndo::~ProjectCreationUndo() {
   for (const std::wstring& made : madeFolders_) platform::RemoveEmptyFolder(made);
 }
 
-int FileKindOf(std::wstring_view path) {
-  if (path.find(L"_Bil.") != std::wstring_view::npos) return kFileBilingual;
-  if (path.find(L"_Ori.") != std::wstring_view::npos) return kFileSource;
-  if (path.find(L"_Tar.") != std::wstring_view::npos) return kFileTarget;
-  return kFileOther;
+FileKind FileKindOf(std::wstring_view path) {
+  if (path.find(L"_Bil.") != std::wstring_view::npos) return FileKind::Bilingual;
+  if (path.find(L"_Ori.") != std::wstring_view::npos) return FileKind::Source;
+  if (path.find(L"_Tar.") != std::wstring_view::npos) return FileKind::Target;
+  return FileKind::Other;
 }
 
-int LastMarkerKindOf(std::wstring_view path) {
-  int kind = kFileOther;
-  if (path.find(L"_Bil.") != std::wstring_view::npos) kind = kFileBilingual;
-  if (path.find(L"_Ori.") != std::wstring_view::npos) kind = kFileSource;
-  if (path.find(L"_Tar.") != std::wstring_view::npos) kind = kFileTarget;
+FileKind LastMarkerKindOf(std::wstring_view path) {
+  FileKind kind = FileKind::Other;
+  if (path.find(L"_Bil.") != std::wstring_view::npos) kind = FileKind::Bilingual;
+  if (path.find(L"_Ori.") != std::wstring_view::npos) kind = FileKind::Source;
+  if (path.find(L"_Tar.") != std::wstring_view::npos) kind = FileKind::Target;
   return kind;
 }
 
@@ -344,7 +344,7 @@ void CVelumirDoc::NoteProjectFile(const std::wstring& bilingualName) {
       SetPathName(open, true);
     }
   }
-  OpenFileKind = FileKindOf(open);
+  SetOpenFileKind(FileKindOf(open));
   Client().Frame().SetTitleText(open);
   currentFilePath_ = open;
 }

@@ -9,6 +9,15 @@
 
 namespace doc {
 
+// Kinds of the open file by its project marker. The Word layer hands the kind back as a number
+// (0 after it wrote a reference layout), hence the values.
+enum class FileKind : int {
+  Other = 0,
+  Source = 1,      // "_Ori."
+  Target = 2,      // "_Tar."
+  Bilingual = 12,  // "_Bil."
+};
+
 // The project's files made from one document.
 struct ProjectFileNames {
   std::wstring folder;  // <ProgramFolder>/VelumirProjects/<direction name>/<stem>
@@ -68,10 +77,10 @@ class ProjectCreationUndo {
   bool kept_ = false;
 };
 
-// 12 "_Bil.", 1 "_Ori.", 2 "_Tar." (the first found in this order), else 0.
-int FileKindOf(std::wstring_view path);
+// Bilingual "_Bil.", Source "_Ori.", Target "_Tar." (the first found in this order), else Other.
+FileKind FileKindOf(std::wstring_view path);
 // The same markers tested so that a later one wins: "_Tar." over "_Ori." over "_Bil.".
-int LastMarkerKindOf(std::wstring_view path);
+FileKind LastMarkerKindOf(std::wstring_view path);
 // True when the file name holds "_Bil.", "_Ori.", "_Tar." or "_Ref." after its first character.
 bool IsProjectFileName(std::wstring_view path);
 // Where an untitled document is saved before it becomes a project: "<direction name>-无标题.rtf"

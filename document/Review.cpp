@@ -324,7 +324,7 @@ void CVelumirDoc::AddReviewCommands() {
   commands_.Add(cmd::ID_QA_OKGONEXT, [this] { OnReviewConfirmNext(); },
                 [this](app::CommandState& state) { state.enabled = sentence_.reviewFlagB; });
   commands_.Add(cmd::ID_QA_ALLSENTS, [this] { OnReviewAll(); },
-                [](app::CommandState& state) { state.enabled = OpenFileKind == kFileBilingual; });
+                [](app::CommandState& state) { state.enabled = OpenFileKind() == FileKind::Bilingual; });
   commands_.Add(cmd::ID_TABLE_MERGE_PARAGRAPHS, [this] { OnMergeTableParagraphs(); });
 }
 

@@ -521,10 +521,10 @@ void CVelumirDoc::TranslateInCloud() {
                                  ? sentence_.curSourceMasked
                                  : sentence_.curSource;
   const bool empty = !links_.curSent || links_.curSent->IsEditorEmpty();
-  CloudCurrentSentenceFlag = 1;
+  SetCloudCurrentSentenceFlag(true);
   links_.cloud->CloudTranslate(text, -1, empty ? cloud::kFillCurrentSentence
                                                : cloud::kCloudPaneOnly);
-  CloudCurrentSentenceFlag = 0;
+  SetCloudCurrentSentenceFlag(false);
 }
 
 void CVelumirDoc::FinishTranslate() {
@@ -903,7 +903,7 @@ void CVelumirDoc::OnAddContent() {
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
       word->RunWordMacro(L"DefaultCharShading");
-      word->ExtendSentence(selected, SentenceDelimiters, dict::NspList(), 2000);
+      word->ExtendSentence(selected, SentenceDelimiters(), dict::NspList(), 2000);
       word->RunWordMacro(L"DefaultCharShading");
     }
   } else if (links_.view) {

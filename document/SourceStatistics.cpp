@@ -339,7 +339,7 @@ void CVelumirDoc::KeepSourceRunResult(const std::wstring& path) {
       word->SaveDocumentAs(bilingual);
   }
   SetPathName(bilingual, true);
-  OpenFileKind = kFileBilingual;
+  SetOpenFileKind(FileKind::Bilingual);
   currentFilePath_ = bilingual;
   Client().Frame().SetTitleText(bilingual);
 }

@@ -211,7 +211,7 @@ void CVelumirDoc::AddCommands() {
 // ---------------------------------------------------------------- sentence rules
 
 std::wstring CVelumirDoc::DirectionCode() const { return common::DirectionCode; }
-std::vector<std::wstring> CVelumirDoc::UserDelimiters() const { return SentenceDelimiters; }
+std::vector<std::wstring> CVelumirDoc::UserDelimiters() const { return SentenceDelimiters(); }
 std::vector<std::wstring> CVelumirDoc::NonBreakList() const { return dict::NspList(); }
 
 // ---------------------------------------------------------------- views
@@ -472,12 +472,12 @@ bool CVelumirDoc::SaveModified() {
 
 void CVelumirDoc::LoadSentenceDelimiters() {
   if (common::DirectionCode.empty()) {
-    SentenceDelimiters.clear();
+    SetSentenceDelimiters({});
     dict::SetNspList({});
     return;
   }
   const wchar_t language = common::DirectionCode[0];
-  SentenceDelimiters = LoadDelimiterList(keys::SentenceDelimiters, DefaultDelimiters(language));
+  SetSentenceDelimiters(LoadDelimiterList(keys::SentenceDelimiters, DefaultDelimiters(language)));
   dict::SetNspList(LoadDelimiterList(keys::NonDelimiters, DefaultNonDelimiters(language)));
 }
 
@@ -904,7 +904,7 @@ void CVelumirDoc::FindNextSentence(std::wstring& source, std::wstring& pair) {
   if (common::TableMode()) return;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
-      word->FindCurrentSentence(SentenceDelimiters, dict::NspList(), source, pair,
+      word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(), source, pair,
                                 word::kSentenceLimit);
     }
     return;
@@ -927,7 +927,7 @@ int CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair, b
   if (common::TableMode()) return 0;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
-      word->FindCurrentSentence(SentenceDelimiters, dict::NspList(), source, pair,
+      word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(), source, pair,
                                 word::kSentenceLimit);
     }
     // The kinds of the rich-text finder: a sentence, a segment, or nothing.

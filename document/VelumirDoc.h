@@ -133,7 +133,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void SetModified(bool modified) override { text_.SetModified(modified); }
   bool IsModified() const { return text_.IsModified(); }
 
-  // Fills SentenceDelimiters and dict::NspList() for the current direction's source language.
+  // Fills SentenceDelimiters() and dict::NspList() for the current direction's source language.
   void LoadSentenceDelimiters();
 
   // ---- the current sentence

@@ -105,7 +105,7 @@ using WordShow = void (word::IWordFormView::*)();
 
 // A view command in work mode "Doc": Word shows the file, the document follows it, and the
 // file kind becomes kind when the path carries marker.
-void ShowInWord(CVelumirDoc& doc, WordShow show, std::wstring_view marker, int kind) {
+void ShowInWord(CVelumirDoc& doc, WordShow show, std::wstring_view marker, FileKind kind) {
   word::IWordFormView* word = WordViewOf(doc);
   if (!word) return;
   (word->*show)();
@@ -113,7 +113,7 @@ void ShowInWord(CVelumirDoc& doc, WordShow show, std::wstring_view marker, int k
   if (!path) return;
   // A document without the marker is a plain one (the document that held the pairs, when a
   // source or target went back to it).
-  OpenFileKind = ViewHolds(*path, marker) ? kind : FileKindOf(*path);
+  SetOpenFileKind(ViewHolds(*path, marker) ? kind : FileKindOf(*path));
   ShowAsCurrent(doc);
 }
 
@@ -134,7 +134,7 @@ bool SaveBilingual(CVelumirDoc& doc, const std::wstring& path) {
 // why): the document, already reduced, goes back to the bilingual file it came from.
 bool BackToSavedBilingual(CVelumirDoc& doc, const std::wstring& bilingual) {
   doc.SetModified(false);
-  if (OpenInPlace(doc, bilingual)) OpenFileKind = kFileBilingual;
+  if (OpenInPlace(doc, bilingual)) SetOpenFileKind(FileKind::Bilingual);
   return false;
 }
 
@@ -144,7 +144,7 @@ class GuardForBilingualFile {
  public:
   GuardForBilingualFile() { rt::ProtectMarkup = 0; }
   ~GuardForBilingualFile() {
-    if (OpenFileKind == kFileBilingual) rt::ProtectMarkup = 1;
+    if (OpenFileKind() == FileKind::Bilingual) rt::ProtectMarkup = 1;
   }
   GuardForBilingualFile(const GuardForBilingualFile&) = delete;
   GuardForBilingualFile& operator=(const GuardForBilingualFile&) = delete;
@@ -152,8 +152,8 @@ class GuardForBilingualFile {
 
 // What the source and the target view differ in at their start.
 struct ViewRoad {
-  int shownKind;                    // the file the command shows
-  int otherKind;                    // the file it reaches through the bilingual file
+  FileKind shownKind;                 // the file the command shows
+  FileKind otherKind;                 // the file it reaches through the bilingual file
   void (*again)(CVelumirDoc& doc);  // the command itself, run again from there
   WordShow showInWord;
   std::wstring_view marker;
@@ -167,17 +167,17 @@ bool StartViewCommand(CVelumirDoc& doc, const ViewRoad& road) {
     ShowInWord(doc, road.showInWord, road.marker, road.shownKind);
     return false;
   }
-  if (doc.GetPathName().empty() || common::ProjectInfoPath().empty() || OpenFileKind == road.shownKind) {
+  if (doc.GetPathName().empty() || common::ProjectInfoPath().empty() || OpenFileKind() == road.shownKind) {
     doc.OnSelectKnowledgeBase();
     return false;
   }
-  if (OpenFileKind == road.otherKind) {
+  if (OpenFileKind() == road.otherKind) {
     BackToBilingual(doc);
     // Only a file that went back to its bilingual file shows the other view.
-    if (OpenFileKind == kFileBilingual) road.again(doc);
+    if (OpenFileKind() == FileKind::Bilingual) road.again(doc);
     return false;
   }
-  if (OpenFileKind == kFileOther) return false;
+  if (OpenFileKind() == FileKind::Other) return false;
   if (common::TableMode()) {
     platform::ShowMessage(kBackToSingleColumnMessage);
     return false;
@@ -211,7 +211,7 @@ void ShowSourceOfBilingual(CVelumirDoc& doc, const std::wstring& path) {
     if (!AskYes(L"不存在相应的原文文件（*_Ori.*)，从双语文件中导出译文？")) return;
     if (!WriteSourceFile(doc, path, source)) return;
   }
-  OpenFileKind = kFileSource;
+  SetOpenFileKind(FileKind::Source);
   ShowAsCurrent(doc);
 }
 
@@ -242,7 +242,7 @@ bool WriteTargetFile(CVelumirDoc& doc, const std::wstring& bilingual, bool adjus
     }
   }
   doc.SetModified(false);
-  OpenFileKind = kFileTarget;
+  SetOpenFileKind(FileKind::Target);
   rt::ProtectMarkup = 1;
   ShowAsCurrent(doc);
   return true;
@@ -250,7 +250,7 @@ bool WriteTargetFile(CVelumirDoc& doc, const std::wstring& bilingual, bool adjus
 
 void OpenExistingTarget(CVelumirDoc& doc, const std::wstring& target) {
   if (!OpenDocumentFile(doc, target)) return;
-  OpenFileKind = kFileTarget;
+  SetOpenFileKind(FileKind::Target);
   rt::ProtectMarkup = 1;
   ShowAsCurrent(doc);
 }
@@ -285,7 +285,7 @@ void ShowTargetOfOtherDocument(CVelumirDoc& doc, const std::wstring& path) {
     doc.SetPathName(*chosen, true);
   }
   doc.SetCurrentFilePath(doc.GetPathName());
-  OpenFileKind = kFileTarget;
+  SetOpenFileKind(FileKind::Target);
   rt::ProtectMarkup = 1;
 }
 
@@ -330,7 +330,7 @@ void BackFromProjectFile(CVelumirDoc& doc, const std::wstring& path, std::wstrin
   SaveModifiedProjectFile(doc, path, marker);
   const std::wstring bilingual = ReplaceNameMarker(path, marker, L"_Bil.");
   if (const auto existing = platform::FindExistingFile(bilingual)) {
-    if (OpenInPlace(doc, *existing)) OpenFileKind = kFileBilingual;
+    if (OpenInPlace(doc, *existing)) SetOpenFileKind(FileKind::Bilingual);
     return;
   }
   if (marker != L"_Ori.") {
@@ -343,7 +343,7 @@ void BackFromProjectFile(CVelumirDoc& doc, const std::wstring& path, std::wstrin
     if (!doc.OnSaveDocument(bilingual) || !doc.Serialize(bilingual, false)) return;
   }
   doc.SetModified(false);
-  OpenFileKind = kFileBilingual;
+  SetOpenFileKind(FileKind::Bilingual);
   ShowAsCurrent(doc);
 }
 
@@ -355,7 +355,7 @@ void OtherDocumentToBilingual(CVelumirDoc& doc, const std::wstring& path) {
   const std::size_t dot = path.rfind(L'.');
   if (dot != std::wstring::npos && dot > ViewNameStart(path)) {
     if (const auto existing = platform::FindExistingFile(InsertNameMarker(path, L"_Bil"))) {
-      if (OpenInPlace(doc, *existing)) OpenFileKind = kFileBilingual;
+      if (OpenInPlace(doc, *existing)) SetOpenFileKind(FileKind::Bilingual);
       return;
     }
   }
@@ -385,7 +385,7 @@ void ExportInWord(CVelumirDoc& doc) {
   if (folder.empty() && name.empty()) return;
   doc.SetPathName(saved, true);
   if (saved != *first) {
-    OpenFileKind = kFileOther;
+    SetOpenFileKind(FileKind::Other);
     doc.SetCurrentFilePath(saved);
   }
 }
@@ -415,7 +415,7 @@ void SaveExportedTarget(CVelumirDoc& doc, const std::wstring& target, std::wstri
     if (!doc.OnSaveDocument(chosen)) return;
   }
   if (chosen != target) {
-    OpenFileKind = kFileOther;
+    SetOpenFileKind(FileKind::Other);
     doc.SetCurrentFilePath(chosen);
   }
   rt::ProtectMarkup = 0;
@@ -466,14 +466,14 @@ std::wstring BilingualNameOf(std::wstring_view path) {
 
 void ViewSource(CVelumirDoc& doc) {
   const std::wstring path = doc.GetPathName();
-  OpenFileKind = FileKindOf(path);
-  if (!StartViewCommand(doc, {kFileSource, kFileTarget, ViewSource,
+  SetOpenFileKind(FileKindOf(path));
+  if (!StartViewCommand(doc, {FileKind::Source, FileKind::Target, ViewSource,
                               &word::IWordFormView::ShowSourceFile, L"_Ori."}))
     return;
   GuardForBilingualFile guard;
   doc.SetCurrentFilePath(path);
   if (ViewHolds(path, L"_Ori.")) {
-    OpenFileKind = kFileSource;
+    SetOpenFileKind(FileKind::Source);
   } else if (ViewHolds(path, L"_Tar.")) {
     ViewShowTip(L"请先返回到双语对照状态下再导出原文！");
   } else if (ViewHolds(path, L"_Bil.")) {
@@ -488,12 +488,12 @@ void BackToBilingual(CVelumirDoc& doc) {
     if (WorkModes(doc).LeaveTableMode() == 1) common::SetTableMode(false);
     return;
   }
-  if (OpenFileKind == kFileBilingual) {
+  if (OpenFileKind() == FileKind::Bilingual) {
     doc.OnBilingualFormat();
     return;
   }
   if (ViewInDocMode()) {
-    ShowInWord(doc, &word::IWordFormView::ShowBilingualFile, L"_Bil.", kFileBilingual);
+    ShowInWord(doc, &word::IWordFormView::ShowBilingualFile, L"_Bil.", FileKind::Bilingual);
     return;
   }
   rt::ProtectMarkup = 1;
@@ -505,7 +505,7 @@ void BackToBilingual(CVelumirDoc& doc) {
   if (const std::wstring_view marker = ProjectFileMarker(path); !marker.empty()) {
     BackFromProjectFile(doc, path, marker);
   } else if (ViewHolds(path, L"_Bil.")) {
-    if (OpenDocumentFile(doc, path)) OpenFileKind = kFileBilingual;
+    if (OpenDocumentFile(doc, path)) SetOpenFileKind(FileKind::Bilingual);
     doc.SetCurrentFilePath(path);
   } else {
     OtherDocumentToBilingual(doc, path);
@@ -514,14 +514,14 @@ void BackToBilingual(CVelumirDoc& doc) {
 
 void ViewTarget(CVelumirDoc& doc) {
   const std::wstring path = doc.GetPathName();
-  if (const int kind = LastMarkerKindOf(path); kind != kFileOther) OpenFileKind = kind;
-  if (!StartViewCommand(doc, {kFileTarget, kFileSource, ViewTarget,
+  if (const FileKind kind = LastMarkerKindOf(path); kind != FileKind::Other) SetOpenFileKind(kind);
+  if (!StartViewCommand(doc, {FileKind::Target, FileKind::Source, ViewTarget,
                               &word::IWordFormView::ShowTargetFile, L"_Tar."}))
     return;
   GuardForBilingualFile guard;
   doc.SetCurrentFilePath(path);
   if (ViewHolds(path, L"_Tar.")) {
-    OpenFileKind = kFileTarget;
+    SetOpenFileKind(FileKind::Target);
     rt::ProtectMarkup = 1;
   } else if (ViewHolds(path, L"_Ori.")) {
     ViewShowTip(L"请先返回到双语格式文档再查看（导出）译文！");
@@ -550,22 +550,22 @@ void ExportTranslation(CVelumirDoc& doc) {
     SaveTargetAs(doc, path);
   } else if (ViewHolds(path, L"_Bil.")) {
     ExportBilingual(doc, path);
-    if (OpenFileKind == kFileBilingual) rt::ProtectMarkup = 1;
+    if (OpenFileKind() == FileKind::Bilingual) rt::ProtectMarkup = 1;
   } else {
     rt::ProtectMarkup = 1;
   }
 }
 
 void UpdateViewSourceOrTarget(CVelumirDoc& doc, app::CommandState& state) {
-  state.enabled = (OpenFileKind == kFileBilingual || DocModeDocumentHoldsPairs(doc)) && !common::TableMode();
+  state.enabled = (OpenFileKind() == FileKind::Bilingual || DocModeDocumentHoldsPairs(doc)) && !common::TableMode();
 }
 
 void UpdateBilingual(app::CommandState& state) {
-  state.enabled = OpenFileKind != kFileBilingual || common::TableMode();
+  state.enabled = OpenFileKind() != FileKind::Bilingual || common::TableMode();
 }
 
 void UpdateExportTranslation(CVelumirDoc& doc, app::CommandState& state) {
-  state.enabled = (OpenFileKind == kFileBilingual || OpenFileKind == kFileTarget ||
+  state.enabled = (OpenFileKind() == FileKind::Bilingual || OpenFileKind() == FileKind::Target ||
                    DocModeDocumentHoldsPairs(doc)) &&
                   !common::TableMode();
 }

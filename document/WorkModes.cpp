@@ -48,7 +48,7 @@ bool CVelumirDoc::EnterTableMode() {
 }
 
 bool WorkModes::TableModeOn() const { return common::TableMode(); }
-bool WorkModes::BilingualFileOpen() const { return OpenFileKind == kFileBilingual; }
+bool WorkModes::BilingualFileOpen() const { return OpenFileKind() == FileKind::Bilingual; }
 
 word::IWordFormView* WorkModes::WordView() const {
   if (auto* word = dynamic_cast<word::IWordFormView*>(Client().Frame().GetWorkView())) return word;
@@ -56,7 +56,7 @@ word::IWordFormView* WorkModes::WordView() const {
 }
 
 void WorkModes::ToggleTableMode() {
-  if (OpenFileKind != kFileBilingual) {
+  if (OpenFileKind() != FileKind::Bilingual) {
     platform::ShowMessage(kNotBilingualMessage, L"温馨提示", platform::Buttons::Ok,
                           platform::Icon::Information);
     return;
@@ -140,7 +140,7 @@ int WorkModes::OpenInRichTextView(const std::wstring& path) {
   doc_.SetCurrentFilePath(doc_.GetPathName());
   // The keyboard focus only: a mouse capture taken here would never be released.
   doc_.FocusWorkView();
-  if (OpenFileKind == kFileBilingual) doc_.RestoreLastPosition();
+  if (OpenFileKind() == FileKind::Bilingual) doc_.RestoreLastPosition();
   return 0;
 }
 
@@ -154,7 +154,7 @@ int WorkModes::OpenInWordView(const std::wstring& path) {
   const std::wstring full = word->GetDocumentPath(folder, name);
   if (folder.empty()) return 0;
   doc_.SetPathName(full, true);
-  OpenFileKind = LastMarkerKindOf(full);
+  SetOpenFileKind(LastMarkerKindOf(full));
   if (path.find(L".txt") != std::wstring::npos) platform::ShowMessage(kTxtInWordAdvice);
   doc_.SetCurrentFilePath(full);
   Client().Frame().SetTitleText(full);

@@ -65,7 +65,7 @@ TEST_F(BilingualFormatTest, LinePairLayoutGoesBesideOrOverTheBilingualFile) {
       EXPECT_EQ(Doc().GetPathName(), Path(L"x_Ref.rtf"));
       EXPECT_EQ(Doc().CurrentFilePath(), Path(L"x_Ref.rtf"));
       EXPECT_EQ(frame_.GetTitleText(), Path(L"x_Ref.rtf"));
-      EXPECT_EQ(doc::OpenFileKind, doc::kFileOther);
+      EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Other);
     }
   }
 }

@@ -163,9 +163,9 @@ class CloudRequestsTest : public doc_test::DocTest {
   }
   app::CloudSwitches& Switches() { return app::TheApp().cloudSwitches; }
   void Explicit(const std::function<void()>& run) {
-    doc::CloudCurrentSentenceFlag = 1;
+    doc::SetCloudCurrentSentenceFlag(true);
     run();
-    doc::CloudCurrentSentenceFlag = 0;
+    doc::SetCloudCurrentSentenceFlag(false);
   }
 
   FakeRoads roads_;

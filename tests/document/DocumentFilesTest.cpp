@@ -413,7 +413,7 @@ TEST_F(DocumentFilesTest, DelimiterListsFollowTheSourceLanguage) {
     if (c.storedSp) SetConfig(L"SP", key, c.storedSp);
     Doc().LoadSentenceDelimiters();
     const std::string name = platform::WideToUtf8(key);
-    EXPECT_EQ(doc::SentenceDelimiters, c.delimiters) << name;
+    EXPECT_EQ(doc::SentenceDelimiters(), c.delimiters) << name;
     EXPECT_EQ(Config(L"SP", key), c.writtenSp) << name;
     if (c.writtenNsp) {
       EXPECT_EQ(Config(L"NSP", key), c.writtenNsp) << name;
@@ -429,7 +429,7 @@ TEST_F(DocumentFilesTest, DelimiterListsFollowTheSourceLanguage) {
   // Another direction replaces the lists instead of adding to them.
   common::DirectionCode = L"21";
   Doc().LoadSentenceDelimiters();
-  EXPECT_EQ(doc::SentenceDelimiters.size(), 4u);
+  EXPECT_EQ(doc::SentenceDelimiters().size(), 4u);
   EXPECT_TRUE(dict::NspList().empty());
 }
 

@@ -39,20 +39,20 @@ TEST_F(FileCommandTableTest, CommandsAreEnabledByTableModeAndTheOpenFile) {
   struct Case {
     const char* state;
     bool tableMode;
-    int fileKind;
+    doc::FileKind fileKind;
     std::wstring path;
     bool fileCommands, bilingualOnly, languageButtons;
   };
   const Case cases[] = {
-      {"plain file", false, doc::kFileOther, L"/p/a.rtf", true, false, true},
-      {"bilingual file", false, doc::kFileBilingual, L"/p/a_Bil.rtf", true, true, true},
-      {"target file", false, doc::kFileTarget, L"/p/a_Tar.rtf", true, false, false},
-      {"reference file", false, doc::kFileOther, L"/p/a_Ref.rtf", true, false, false},
-      {"table mode", true, doc::kFileBilingual, L"/p/a_Bil.rtf", false, false, false},
+      {"plain file", false, doc::FileKind::Other, L"/p/a.rtf", true, false, true},
+      {"bilingual file", false, doc::FileKind::Bilingual, L"/p/a_Bil.rtf", true, true, true},
+      {"target file", false, doc::FileKind::Target, L"/p/a_Tar.rtf", true, false, false},
+      {"reference file", false, doc::FileKind::Other, L"/p/a_Ref.rtf", true, false, false},
+      {"table mode", true, doc::FileKind::Bilingual, L"/p/a_Bil.rtf", false, false, false},
   };
   for (const Case& c : cases) {
     common::SetTableMode(c.tableMode);
-    doc::OpenFileKind = c.fileKind;
+    doc::SetOpenFileKind(c.fileKind);
     Doc().SetPathName(c.path, false);
     for (int id : {57600, 57601, 57603, 32867, 32869, 32870, 33277})
       EXPECT_EQ(Enabled(id), c.fileCommands) << c.state << " " << id;
@@ -95,7 +95,7 @@ TEST_F(FileCommandTableTest, ReferenceFormatGoesFromTheTargetToItsBilingualFile)
   EXPECT_EQ(Doc().GetPathName(), Path(folder + L"report_Bil.rtf"));
   EXPECT_EQ(Doc().CurrentFilePath(), Doc().GetPathName());
   EXPECT_EQ(Doc().Text().Text(), L"Bilingual text.");
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   EXPECT_EQ(common::ProjectInfoPath(), Path(folder + L"report.vlp"));
   EXPECT_EQ(frame_.GetTitleText(), Doc().GetPathName());
   EXPECT_TRUE(ran_.empty());

@@ -107,7 +107,7 @@ TEST_F(GateTest, ThePlainDocumentBecomesABilingualProjectFile) {
   ui_.answers = {platform::Answer::Yes};
   EXPECT_TRUE(Doc().CheckTranslatableDocument());
   EXPECT_EQ(Doc().GetPathName(), Path(L"VelumirProjects/英中/report/report_Bil.rtf"));
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   EXPECT_TRUE(platform::FileExists(Path(L"VelumirProjects/英中/report/report.vlp")));
 }
 

@@ -165,7 +165,7 @@ TEST_F(KnowledgeBaseTest, NewKnowledgeBaseHasItsSevenFilesAndOpens) {
   EXPECT_EQ(common::DirectionCode, L"12");
   EXPECT_EQ(Config(L"RQX60", L"Lib"), Path(KbFile(name, L".idx")));
   EXPECT_EQ(Config(L"RQX60", L"S2T"), L"12");
-  EXPECT_EQ(doc::LibDisplayName, name);
+  EXPECT_EQ(doc::LibDisplayName(), name);
   EXPECT_EQ(frame_.GetStatusText(2), L"《" + name + L"》");
 }
 
@@ -239,7 +239,7 @@ TEST_F(KnowledgeBaseTest, FailedOpenOffersCreation) {
 TEST_F(KnowledgeBaseTest, LongPathIsUsedButNotRemembered) {
   Doc().RememberKnowledgeBase(L"21", L"", L"/" + std::wstring(501, L'a') + L".idx");
   EXPECT_EQ(ui_.LastText(), L"知识库路径名太长，不能正确记忆");
-  EXPECT_EQ(doc::LibDisplayName, L"中英方向");
+  EXPECT_EQ(doc::LibDisplayName(), L"中英方向");
   EXPECT_EQ(common::DirectionCode, L"21");
   EXPECT_EQ(Config(L"RQX60", L"Lib"), L"<missing>");
 }
@@ -282,7 +282,7 @@ TEST_F(KnowledgeBaseTest, AFailedRememberedKnowledgeBaseFallsBackToTheEditionOne
     return text.starts_with(L"未能打开本软件自带英中知识库");
   }));
   EXPECT_EQ(common::DirectionCode, L"12");
-  EXPECT_EQ(doc::LibDisplayName, L"英中专利智能知识库");
+  EXPECT_EQ(doc::LibDisplayName(), L"英中专利智能知识库");
   EXPECT_EQ(Config(L"RQX60", L"Lib"),
             Path(L"KnowledgeLibs/英中专利智能知识库/英中专利智能知识库.idx"));
 }
@@ -290,19 +290,19 @@ TEST_F(KnowledgeBaseTest, AFailedRememberedKnowledgeBaseFallsBackToTheEditionOne
 TEST_F(KnowledgeBaseTest, StartUpOpensTheRememberedKnowledgeBase) {
   AcceptCreation();
   ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", true));
-  doc::LibDisplayName.clear();
+  doc::SetLibDisplayName({});
   ui_.Clear();
   Doc().OpenLastKnowledgeBase(folder_.Wide(), L"Velumir");
   for (const auto& text : ui_.Texts()) EXPECT_NE(text.substr(0, 4), L"未能打开") << text;
-  EXPECT_EQ(doc::LibDisplayName, L"英中专利智能知识库");
+  EXPECT_EQ(doc::LibDisplayName(), L"英中专利智能知识库");
 }
 
 TEST_F(KnowledgeBaseTest, StatusPanesShowKnowledgeBaseAndProject) {
-  doc::LibDisplayName = L"英中专利智能知识库V5";
+  doc::SetLibDisplayName(L"英中专利智能知识库V5");
   Doc().ShowProjectTitle();
   EXPECT_EQ(frame_.GetStatusText(2), L"《英中专利智能知识库》");
   EXPECT_EQ(frame_.GetStatusText(1), L"当前项目：");
-  doc::LibDisplayName.clear();
+  doc::SetLibDisplayName({});
   common::DirectionCode = L"21";
   memory::ProjectLibraryPath = L"/p/VelumirProjects/中英/report/report.idx";
   Doc().ShowProjectTitle();

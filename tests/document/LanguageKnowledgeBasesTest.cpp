@@ -122,7 +122,7 @@ TEST_F(LanguageKnowledgeBasesTest, TheChoiceDialogOffersGermanEnglish) {
   EXPECT_TRUE(offered);
   EXPECT_NE(comment.find(L"FreeDict deu-eng"), std::wstring::npos);
   EXPECT_EQ(common::DirectionCode, L"51");
-  EXPECT_EQ(doc::LibDisplayName, L"德英专利智能知识库");
+  EXPECT_EQ(doc::LibDisplayName(), L"德英专利智能知识库");
 }
 
 }  // namespace

@@ -234,14 +234,14 @@ TEST_F(DelimiterDialogTest, OkAfterDeletingEveryItemStoresAnEmptyListAndTheDefau
       true);
   ASSERT_TRUE(Doc().OnCommand(cmd::ID_SENT_END));
   EXPECT_EQ(Config(L"SP", L"1"), L"");
-  EXPECT_TRUE(doc::SentenceDelimiters.empty());
+  EXPECT_TRUE(doc::SentenceDelimiters().empty());
   Doc().LoadSentenceDelimiters();
   EXPECT_EQ(Config(L"SP", L"1"), L"|, characterized|, wherein|;|]|");
-  EXPECT_EQ(doc::SentenceDelimiters.size(), 4u);
+  EXPECT_EQ(doc::SentenceDelimiters().size(), 4u);
 }
 
 TEST_F(DelimiterDialogTest, AddedItemsKeepTheirBlanksAndBarOnlyEntriesAreDropped) {
-  doc::SentenceDelimiters = {L";"};
+  doc::SetSentenceDelimiters({L";"});
   Script(
       [](doc::DlgSentSetPresenter& dialog) {
         EXPECT_FALSE(dialog.OnAdd());  // an empty entry
@@ -255,10 +255,10 @@ TEST_F(DelimiterDialogTest, AddedItemsKeepTheirBlanksAndBarOnlyEntriesAreDropped
       true);
   Doc().OnCommand(cmd::ID_SENT_END);
   EXPECT_EQ(Config(L"SP", L"1"), L"|;|  , which||||;");
-  EXPECT_EQ(doc::SentenceDelimiters, (std::vector<std::wstring>{L";", L"  , which", L";"}));
+  EXPECT_EQ(doc::SentenceDelimiters(), (std::vector<std::wstring>{L";", L"  , which", L";"}));
   // The same list comes back from the file.
   Doc().LoadSentenceDelimiters();
-  EXPECT_EQ(doc::SentenceDelimiters, (std::vector<std::wstring>{L";", L"  , which", L";"}));
+  EXPECT_EQ(doc::SentenceDelimiters(), (std::vector<std::wstring>{L";", L"  , which", L";"}));
 }
 
 TEST_F(DelimiterDialogTest, CheckBoxesWriteWhenClickedAndCancelKeepsTheList) {
@@ -281,7 +281,7 @@ TEST_F(DelimiterDialogTest, CheckBoxesWriteWhenClickedAndCancelKeepsTheList) {
   EXPECT_FALSE(common::TheSettings().lineBreakDelimiter.On());
   EXPECT_EQ(Config(L"RQX60", L"SlashL"), L"No");
   EXPECT_EQ(Config(L"SP", L"1"), L"|;");
-  EXPECT_EQ(doc::SentenceDelimiters, std::vector<std::wstring>{L";"});
+  EXPECT_EQ(doc::SentenceDelimiters(), std::vector<std::wstring>{L";"});
 }
 
 TEST_F(DelimiterDialogTest, HelpShowsTheSystemDelimiters) {

@@ -188,10 +188,10 @@ TEST_F(ProjectsTest, NamesOfAProjectFromItsDocument) {
 }
 
 TEST_F(ProjectsTest, MarkersKindsAndSiblings) {
-  EXPECT_EQ(doc::FileKindOf(L"/p/a_Bil.rtf"), doc::kFileBilingual);
-  EXPECT_EQ(doc::FileKindOf(L"/p/a_Ori.doc"), doc::kFileSource);
-  EXPECT_EQ(doc::FileKindOf(L"/p/a_Tar.rtf"), doc::kFileTarget);
-  EXPECT_EQ(doc::FileKindOf(L"/p/a_Ref.rtf"), doc::kFileOther);
+  EXPECT_EQ(doc::FileKindOf(L"/p/a_Bil.rtf"), doc::FileKind::Bilingual);
+  EXPECT_EQ(doc::FileKindOf(L"/p/a_Ori.doc"), doc::FileKind::Source);
+  EXPECT_EQ(doc::FileKindOf(L"/p/a_Tar.rtf"), doc::FileKind::Target);
+  EXPECT_EQ(doc::FileKindOf(L"/p/a_Ref.rtf"), doc::FileKind::Other);
   EXPECT_TRUE(doc::IsProjectFileName(L"/p/a_Ref.rtf"));
   EXPECT_FALSE(doc::IsProjectFileName(L"/p/_Bil.rtf"));  // the marker must follow a character
   EXPECT_FALSE(doc::IsProjectFileName(L"/p_Bil.x/a.rtf"));
@@ -227,7 +227,7 @@ TEST_F(ProjectsTest, SilentCreationMakesTheProjectFilesAndOpensTheBilingualFile)
   EXPECT_EQ(common::ProjectTermPath(), Path(ProjectFile(L"report.ter")));
   EXPECT_EQ(memory::ProjectLibraryPath, Path(ProjectFile(L"report.idx")));
   EXPECT_EQ(doc::ProjectName(), L"report");
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   EXPECT_EQ(Doc().GetPathName(), Path(ProjectFile(L"report_Bil.rtf")));
   EXPECT_EQ(Doc().CurrentFilePath(), Doc().GetPathName());
   EXPECT_EQ(frame_.GetStatusText(0), L"ProjectCreated");
@@ -301,7 +301,7 @@ TEST_F(ProjectsTest, ReopeningTheBilingualFileFindsItsProjectAndCaret) {
   const int activations = view_.activateCalls;
   ASSERT_TRUE(doc::OpenDocumentFile(Doc(), Path(ProjectFile(L"report_Bil.rtf"))));
   EXPECT_EQ(view_.activateCalls, activations + 1);  // the work view takes the focus
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   EXPECT_EQ(common::ProjectInfoPath(), Path(ProjectFile(L"report.vlp")));
   EXPECT_EQ(memory::ProjectLibraryPath, Path(ProjectFile(L"report.idx")));
   EXPECT_EQ(seg::lastSelStart, 9);
@@ -340,7 +340,7 @@ TEST_F(ProjectsTest, ABilingualFileOfAnotherDirectionAsksToSwitch) {
   ASSERT_TRUE(Doc().OnOpenDocument(Path(ProjectFile(L"report_Ori.rtf"))));
   EXPECT_TRUE(ui_.Texts().empty());
   EXPECT_TRUE(terms_.events.empty());
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileSource);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Source);
 
   ui_.answers = {Answer::Yes};
   ASSERT_TRUE(Doc().OnOpenDocument(Path(ProjectFile(L"report_Bil.rtf"))));
@@ -404,7 +404,7 @@ TEST_F(ProjectsTest, DialogRoadAsksBeforeEachReplacement) {
   };
   ASSERT_TRUE(Doc().CreateProject(Doc().GetPathName(), L"_Bil"));
   EXPECT_EQ(ui_.LastText().substr(0, 7), L"项目创建成功！");
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   EXPECT_EQ(ReadBytes(ProjectFile(L"report.vlp")).substr(0, 2), "\xFF\xFE");
 
   ui_.Clear();
@@ -668,7 +668,7 @@ TEST_F(ProjectsTest, ADocumentWithALongNameBecomesAProject) {
       ASSERT_TRUE(CreateOnRoad(dialogRoad));
       const std::wstring bilingual = names.folder + L"/" + names.bilingual;
       EXPECT_EQ(Doc().GetPathName(), bilingual);
-      EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+      EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
       for (const std::wstring* file : {&names.source, &names.bilingual, &names.target})
         EXPECT_TRUE(platform::FileExists(names.folder + L"/" + *file))
             << platform::WideToUtf8(*file);
@@ -695,7 +695,7 @@ TEST_F(ProjectsTest, ADocumentWithALongNameBecomesAProject) {
       EXPECT_TRUE(
           platform::FileExists(doc::ReplaceNameMarker(bilingual, L"_Bil.", L"_Bil_Backup.")));
       EXPECT_EQ(Doc().GetPathName(), doc::ReplaceNameMarker(bilingual, L"_Bil.", L"_Tar."));
-      EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
+      EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Target);
     }
   }
 }

@@ -87,7 +87,7 @@ TEST_F(SentenceCycleTest, CloudIsAskedOnlyWithASwitchOnAndFillsAnEmptyEditor) {
   app::TheApp().cloudSwitches = {};
   ASSERT_EQ(cloud_.translated.size(), 1u);
   EXPECT_EQ(cloud_.translated[0], L"Source one.");
-  EXPECT_EQ(doc::CloudCurrentSentenceFlag, 0);
+  EXPECT_EQ(doc::CloudCurrentSentenceFlag(), 0);
 }
 
 TEST_F(SentenceCycleTest, EmptyTargetIsRefusedAndConfirmAndContinueStays) {

@@ -116,7 +116,7 @@ TEST_F(SourceStatisticsTest, ThreeSentenceSourceRunWritesEveryFileAndKeepsTheBil
   EXPECT_EQ(rt::DocumentToPlainText(*saved), paired);
   EXPECT_EQ(Doc().GetPathName(), Path(L"p/proj_Bil.rtf"));
   EXPECT_EQ(Doc().CurrentFilePath(), Path(L"p/proj_Bil.rtf"));
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
 
   // The third sentence repeats the first; the second shares a unit with it (48 %: listed, but
   // in no band). The earlier sentence is shown by its units.
@@ -168,14 +168,14 @@ TEST_F(SourceStatisticsTest, TheSaveQuestionsDecideBetweenReloadAndBilingualFile
     Open(kFirst + L" " + kSecond);
     const std::string older = "{\\rtf1\\ansi older\\par\r\n}";
     if (c.bilingualExists) WriteBytes(L"p/proj_Bil.rtf", older);
-    doc::OpenFileKind = doc::kFileSource;
+    doc::SetOpenFileKind(doc::FileKind::Source);
     ui_.answers.assign(c.answers.begin(), c.answers.end());
     Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
     EXPECT_EQ(ui_.Texts().size(), c.answers.size());
     if (c.saved) {
       EXPECT_EQ(Doc().Text().Text(), EmptyPair(kFirst) + L" " + EmptyPair(kSecond));
       EXPECT_NE(ReadBytes(L"p/proj_Bil.rtf"), older);
-      EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+      EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
       EXPECT_EQ(Doc().GetPathName(), Path(L"p/proj_Bil.rtf"));
     } else {
       // The source document came back from its file, without the run's pairs.
@@ -183,7 +183,7 @@ TEST_F(SourceStatisticsTest, TheSaveQuestionsDecideBetweenReloadAndBilingualFile
       EXPECT_EQ(Doc().GetPathName(), Path(L"p/proj_Ori.rtf"));
       EXPECT_EQ(Exists(L"p/proj_Bil.rtf"), c.bilingualExists);
       if (c.bilingualExists) EXPECT_EQ(ReadBytes(L"p/proj_Bil.rtf"), older);
-      EXPECT_EQ(doc::OpenFileKind, doc::kFileSource);
+      EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Source);
     }
     // The counts are written either way.
     EXPECT_EQ(ReadBytes(L"p/proj_sat.txt"), platform::WideToAnsi(Report(2, 11, 13, 11, 0, 0)));

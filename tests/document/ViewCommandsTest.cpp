@@ -34,7 +34,7 @@ TEST_F(ViewCommandsTest, ViewTargetWithYesWritesTheBackupAndATargetOnlyFile) {
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.rtf"));
   EXPECT_EQ(Doc().CurrentFilePath(), Path(L"a_Tar.rtf"));
   EXPECT_EQ(frame_.GetTitleText(), Path(L"a_Tar.rtf"));
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Target);
   EXPECT_EQ(rt::ProtectMarkup, 1);
   EXPECT_FALSE(Doc().IsModified());
 }
@@ -57,7 +57,7 @@ TEST_F(ViewCommandsTest, ViewTargetWithNoOpensTheTargetFileOrOffersToWriteIt) {
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"是否更新译文？"});
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.rtf"));
   EXPECT_EQ(Doc().Text().Text(), L"Old target.");
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Target);
 }
 
 TEST_F(ViewCommandsTest, ViewSourceWritesTheSourceFileAndTheBilingualCommandGoesBack) {
@@ -67,14 +67,14 @@ TEST_F(ViewCommandsTest, ViewSourceWritesTheSourceFileAndTheBilingualCommandGoes
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"是否更新原文文件？"});
   EXPECT_EQ(TextOf(L"a_Ori.rtf"), L"Hello world. Second one.");
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Ori.rtf"));
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileSource);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Source);
 
   ui_.Clear();
   Run(common::cmd::ID_LANGUAGE_BIL);
   EXPECT_TRUE(ui_.shown.empty());
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Bil.rtf"));
   EXPECT_EQ(Doc().Text().Text(), kTwoPairs);
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   EXPECT_EQ(rt::ProtectMarkup, 1);
 }
 
@@ -124,13 +124,13 @@ TEST_F(ViewCommandsTest, ExportWritesTheTargetInTheFormatOfTheChosenName) {
       EXPECT_EQ(TextOf(c.wordFile), L"你好世界。第二句。");
       EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"已另存为Doc文件，您可用相关软件打开它。"});
       EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.rtf"));
-      EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
+      EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Target);
     } else {
       EXPECT_TRUE(converter_.written.empty());
       const std::string bytes = ReadBytes(c.chosen);
       EXPECT_FALSE(bytes.empty());
       EXPECT_FALSE(bytes.starts_with("{\\rtf")) << "plain text";
-      EXPECT_EQ(doc::OpenFileKind, doc::kFileOther);
+      EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Other);
       EXPECT_EQ(Doc().CurrentFilePath(), Path(c.chosen));
       EXPECT_EQ(frame_.GetTitleText(), Path(c.chosen));
     }
@@ -164,7 +164,7 @@ TEST_F(ViewCommandsTest, ExportThroughLibreOfficeWritesTheFormatTheNameAsksFor) 
 TEST_F(ViewCommandsTest, CommandsRefuseWithTheirMessages) {
   struct Case {
     std::wstring file;
-    int kind;
+    doc::FileKind kind;
     bool tableMode;
     int command;
     std::wstring message;
@@ -172,27 +172,27 @@ TEST_F(ViewCommandsTest, CommandsRefuseWithTheirMessages) {
   };
   const std::wstring backToTable = doc::kBackToSingleColumnMessage;
   const Case cases[] = {
-      {L"a_Bil.rtf", doc::kFileBilingual, true, common::cmd::ID_LANGUAGE_ORI, backToTable, L""},
-      {L"a_Bil.rtf", doc::kFileBilingual, true, common::cmd::ID_LANGUAGE_TAR, backToTable, L""},
-      {L"a_Bil.rtf", doc::kFileBilingual, true, common::cmd::ID_FILE_OUTPUT_TAR, backToTable, L""},
-      {L"a_Bil.rtf", doc::kFileBilingual, true, common::cmd::ID_BIL_FORMAT_TRANSFORM, backToTable,
+      {L"a_Bil.rtf", doc::FileKind::Bilingual, true, common::cmd::ID_LANGUAGE_ORI, backToTable, L""},
+      {L"a_Bil.rtf", doc::FileKind::Bilingual, true, common::cmd::ID_LANGUAGE_TAR, backToTable, L""},
+      {L"a_Bil.rtf", doc::FileKind::Bilingual, true, common::cmd::ID_FILE_OUTPUT_TAR, backToTable, L""},
+      {L"a_Bil.rtf", doc::FileKind::Bilingual, true, common::cmd::ID_BIL_FORMAT_TRANSFORM, backToTable,
        L""},
-      {L"a_Ori.rtf", doc::kFileSource, false, common::cmd::ID_FILE_OUTPUT_TAR,
+      {L"a_Ori.rtf", doc::FileKind::Source, false, common::cmd::ID_FILE_OUTPUT_TAR,
        L"请先返回到双语对照状态下再显示/导出译文！", L"温馨提示"},
-      {L"a_Tar.rtf", doc::kFileTarget, false, common::cmd::ID_BIL_FORMAT_TRANSFORM,
+      {L"a_Tar.rtf", doc::FileKind::Target, false, common::cmd::ID_BIL_FORMAT_TRANSFORM,
        L"请先返回到双语对照状态下再进行此操作！", L"温馨提示"},
-      {L"a_Ori.rtf", doc::kFileSource, false, common::cmd::ID_BIL_FORMAT_TRANSFORM,
+      {L"a_Ori.rtf", doc::FileKind::Source, false, common::cmd::ID_BIL_FORMAT_TRANSFORM,
        L"请先返回到双语对照状态下再进行此操作！", L"温馨提示"},
-      {L"plain.rtf", doc::kFileOther, false, common::cmd::ID_BIL_FORMAT_TRANSFORM,
+      {L"plain.rtf", doc::FileKind::Other, false, common::cmd::ID_BIL_FORMAT_TRANSFORM,
        L"当前文档不是双语文件（*_Bil.*）,不能执行此操作", L""},
-      {L"a_Tar.rtf", doc::kFileTarget, false, common::cmd::ID_LANGUAGE_BIL,
+      {L"a_Tar.rtf", doc::FileKind::Target, false, common::cmd::ID_LANGUAGE_BIL,
        L"双语文件不存在，请从原文状态创建相应的双语文件（*_Bil.rtf）", L"温馨提示"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_wstring(c.command) + L" " + c.file);
     ui_.Clear();
     Doc().SetPathName(Path(c.file), false);
-    doc::OpenFileKind = c.kind;
+    doc::SetOpenFileKind(c.kind);
     common::SetProjectInfoPath(Path(L"a.vlp"));
     common::SetTableMode(c.tableMode);
     EXPECT_TRUE(Run(c.command));
@@ -207,19 +207,19 @@ TEST_F(ViewCommandsTest, CommandsRefuseWithTheirMessages) {
 
 TEST_F(ViewCommandsTest, UpdateStatesFollowTheFileKindAndTheTableMode) {
   struct Case {
-    int kind;
+    doc::FileKind kind;
     bool tableMode;
     bool source, bilingual, target, exported;  // 32804, 32805, 32802, 32959
   };
   const Case cases[] = {
-      {doc::kFileBilingual, false, true, false, true, true},
-      {doc::kFileTarget, false, false, true, false, true},
-      {doc::kFileSource, false, false, true, false, false},
-      {doc::kFileBilingual, true, false, true, false, false},
+      {doc::FileKind::Bilingual, false, true, false, true, true},
+      {doc::FileKind::Target, false, false, true, false, true},
+      {doc::FileKind::Source, false, false, true, false, false},
+      {doc::FileKind::Bilingual, true, false, true, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.kind) + (c.tableMode ? " table" : ""));
-    doc::OpenFileKind = c.kind;
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + (c.tableMode ? " table" : ""));
+    doc::SetOpenFileKind(c.kind);
     common::SetTableMode(c.tableMode);
     EXPECT_EQ(Enabled(common::cmd::ID_LANGUAGE_ORI), c.source);
     EXPECT_EQ(Enabled(common::cmd::ID_LANGUAGE_BIL), c.bilingual);
@@ -254,12 +254,12 @@ TEST_F(ViewCommandsTest, InWordModeTheTargetIsWordsTargetDocument) {
   Doc().Links().wordView = &word;
   common::TheSettings().workMode = common::WorkMode::Doc;
   Doc().SetPathName(Path(L"a_Bil.doc"), false);
-  doc::OpenFileKind = doc::kFileBilingual;
+  doc::SetOpenFileKind(doc::FileKind::Bilingual);
   common::SetProjectInfoPath(Path(L"a.vlp"));
   Run(common::cmd::ID_LANGUAGE_TAR);
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.doc"));
   EXPECT_EQ(Doc().CurrentFilePath(), Path(L"a_Tar.doc"));
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Target);
   EXPECT_TRUE(ui_.shown.empty());
 }
 

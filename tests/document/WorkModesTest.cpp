@@ -196,7 +196,7 @@ class RecentFilesTest : public WorkModesTest {
 TEST_F(RecentFilesTest, ABilingualFileOpensAtItsLastPositionAndASourceFileAtTheStart) {
   EXPECT_EQ(modes_.OpenRecentDocument(Path(kBilingual)), 0);
   EXPECT_EQ(Text(), L"0123456789 text");
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{7, 7}));
   EXPECT_EQ(Doc().CurrentFilePath(), Path(kBilingual));
   EXPECT_EQ(app::TheApp().recentFiles.Entry(0), Path(kBilingual));
@@ -205,7 +205,7 @@ TEST_F(RecentFilesTest, ABilingualFileOpensAtItsLastPositionAndASourceFileAtTheS
   EXPECT_TRUE(ui_.shown.empty());
 
   EXPECT_EQ(modes_.OpenRecentDocument(Path(kSource)), 0);
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileSource);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Source);
   EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{0, 0}));
   EXPECT_EQ(rt::ProtectMarkup, 1);
 }
@@ -257,7 +257,7 @@ TEST_F(RecentFilesTest, InWordModeWordOpensItAndNamesTheFile) {
             (std::vector<std::wstring>{L"/docs/notes.txt", L"/docs/notes_Ori.txt"}));
   EXPECT_EQ(Doc().GetPathName(), L"/docs/notes_Ori.txt");
   EXPECT_EQ(app::TheApp().recentFiles.Entry(0), L"/docs/notes_Ori.txt");
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileSource);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Source);
   EXPECT_EQ(Doc().CurrentFilePath(), L"/docs/notes_Ori.txt");
   EXPECT_EQ(pane_.GetTitleText(), L"/docs/notes_Ori.txt");
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{doc::kTxtInWordAdvice});

@@ -672,7 +672,7 @@ TEST_F(InPlaceDocTest, CloudCommandsSendTheirTextWithTheRowAndTheirIdAsPurpose) 
   EXPECT_EQ(cloud.calls[2].text, L"The pump starts.");
   EXPECT_EQ(cloud.calls[2].purpose, ipe::TranslateSource);
   EXPECT_EQ(source.Editor().GetSel().end, 0);
-  EXPECT_EQ(doc::CloudCurrentSentenceFlag, 0);
+  EXPECT_EQ(doc::CloudCurrentSentenceFlag(), 0);
   EXPECT_TRUE(grid.CallsOf(L"Confirm").empty());
 
   source.Editor().SetSel(0, 2);  // blanks only: nothing to send

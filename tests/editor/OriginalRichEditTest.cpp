@@ -487,7 +487,7 @@ TEST_F(ViewerTest, MenuCommandsReachTheGridAndTheCloud) {
   EXPECT_EQ(cloud.calls[1].second, 9);
   EXPECT_EQ(cloud.row, 6);
   EXPECT_TRUE(cloud.allExplicit);
-  EXPECT_EQ(doc::CloudCurrentSentenceFlag, 0);
+  EXPECT_EQ(doc::CloudCurrentSentenceFlag(), 0);
   EXPECT_EQ(viewer.Editor().GetSel(), (Range{0, 0}));
 
   EXPECT_TRUE(viewer.OnCommand(ore::EditSource));

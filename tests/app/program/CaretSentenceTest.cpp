@@ -220,7 +220,7 @@ TEST_F(CaretSentenceTest, PlainTextWithALongNameBecomesAProjectAndItsTargetIsExp
   EXPECT_LE(name.size(), 255u);
   EXPECT_TRUE(name.starts_with(stem.substr(0, 200))) << name;
   EXPECT_TRUE(fs::exists(bilingual));
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   EXPECT_EQ(Doc().Sentence().curSource, kS1);
 
   ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_TRANS_OK));

@@ -57,7 +57,7 @@ class TableDocModeTest : public word_ui_test::DocModeProgramTest {
     ASSERT_EQ(common::TheSettings().workMode, common::WorkMode::Doc);
     ui_->files.push_back(Path());
     Run(common::cmd::ID_FILE_OPEN);
-    ASSERT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+    ASSERT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   }
   table::ui::CMyGridView* Table() {
     return dynamic_cast<table::ui::CMyGridView*>(Frame().GetPane(app::PaneKind::TableView));

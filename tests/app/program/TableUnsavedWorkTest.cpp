@@ -319,7 +319,7 @@ TEST_F(FailedBilingualSaveTest, TheViewAndExportCommandsStopWhenTheBilingualFile
                         {"export the translation", common::cmd::ID_FILE_OUTPUT_TAR}};
   doc::CVelumirDoc* document = test_support::ProgramDocument();
   ASSERT_NE(document, nullptr);
-  ASSERT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  ASSERT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   const std::wstring text(document->Text().Text());
   fs::remove(path_);
   fs::create_directory(path_);
@@ -335,7 +335,7 @@ TEST_F(FailedBilingualSaveTest, TheViewAndExportCommandsStopWhenTheBilingualFile
     EXPECT_NE(said.find(Path()), std::wstring::npos) << "the file is named";
     EXPECT_EQ(document->GetPathName(), Path());
     EXPECT_EQ(std::wstring(document->Text().Text()), text);
-    EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+    EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
     for (const char* name : {"claims_Ori.rtf", "claims_Tar.rtf", "claims_Bil_Backup.rtf"})
       EXPECT_FALSE(fs::exists(Sibling(name))) << name;
   }
@@ -358,7 +358,7 @@ TEST_F(FailedBilingualSaveTest, ASourceFileThatCannotBeWrittenLeavesTheBilingual
   EXPECT_NE(ui_.shown[1].text.find(L"claims_Ori.rtf"), std::wstring::npos);
   EXPECT_EQ(document->GetPathName(), Path());
   EXPECT_EQ(std::wstring(document->Text().Text()), text);
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   EXPECT_FALSE(document->IsModified());
 }
 

@@ -32,10 +32,10 @@ class DlgSentSetTest : public ::testing::Test {
     common::SetProgramFolder(folder_.Wide());
     common::TheSettings().lineBreakDelimiter.Set(true);
     common::TheSettings().tabDelimiter.Set(true);
-    doc::SentenceDelimiters = {L", wherein", L";"};
+    doc::SetSentenceDelimiters({L", wherein", L";"});
   }
   void TearDown() override {
-    doc::SentenceDelimiters.clear();
+    doc::SetSentenceDelimiters({});
     common::TheSettings().lineBreakDelimiter.Set(true);
     common::TheSettings().tabDelimiter.Set(true);
   }

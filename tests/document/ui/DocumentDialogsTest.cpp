@@ -241,7 +241,7 @@ TEST_F(DocumentDialogsTest, SelectKnowledgeBaseOfAnotherDirectionOpensIt) {
   EXPECT_EQ(common::DirectionCode, L"21");
   EXPECT_EQ(Config(L"RQX60", L"S2T"), L"21");
   EXPECT_EQ(Config(L"RQX60", L"Lib"), KbBase(L"中英专利智能知识库") + L".idx");
-  EXPECT_EQ(doc::LibDisplayName, L"中英专利智能知识库");
+  EXPECT_EQ(doc::LibDisplayName(), L"中英专利智能知识库");
   EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{
                              L"选用的知识库已经成功打开。",
                              L"翻译方向改变了，是否在文章中插入相应的引导语？"}));

@@ -39,7 +39,7 @@ class DocModeFilesTest : public word_ui_test::DocModeProgramTest {
     Run(common::cmd::ID_FILE_OPEN);
     Run(common::cmd::ID_VIEW_WORD_MODE);
     ASSERT_EQ(common::TheSettings().workMode, common::WorkMode::Doc);
-    ASSERT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+    ASSERT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
     // Without a project the view commands ask for a knowledge base instead.
     ASSERT_FALSE(common::ProjectInfoPath().empty());
     ASSERT_EQ(PathName(), Wide(File(base + "_Bil.rtf")));
@@ -61,23 +61,23 @@ TEST_F(DocModeFilesTest, SourceAndTargetFilesMadeOpenedAndLeft) {
   EXPECT_EQ(FileText("a_Tar.rtf"), L"Claims 甲。乙。");
   EXPECT_EQ(Read("a_Bil.rtf"), bilingual);
   EXPECT_EQ(PathName(), Wide(File("a_Tar.rtf")));
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileTarget);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Target);
   EXPECT_EQ(Shown(), L"Claims 甲。乙。");
   const std::string target = Read("a_Tar.rtf");
 
   struct Step {
     int command;
     const char* shownFile;
-    int kind;
+    doc::FileKind kind;
     std::wstring shown;
     std::vector<std::wstring> messages;
   };
   const Step steps[] = {
-      {common::cmd::ID_LANGUAGE_BIL, "a_Bil.rtf", doc::kFileBilingual, kTwoSegments, {}},
-      {common::cmd::ID_LANGUAGE_ORI, "a_Ori.rtf", doc::kFileSource, L"Claims A. B.", {kNotFound}},
-      {common::cmd::ID_LANGUAGE_BIL, "a_Bil.rtf", doc::kFileBilingual, kTwoSegments, {}},
+      {common::cmd::ID_LANGUAGE_BIL, "a_Bil.rtf", doc::FileKind::Bilingual, kTwoSegments, {}},
+      {common::cmd::ID_LANGUAGE_ORI, "a_Ori.rtf", doc::FileKind::Source, L"Claims A. B.", {kNotFound}},
+      {common::cmd::ID_LANGUAGE_BIL, "a_Bil.rtf", doc::FileKind::Bilingual, kTwoSegments, {}},
       // The target made before is opened, not made again.
-      {common::cmd::ID_LANGUAGE_TAR, "a_Tar.rtf", doc::kFileTarget, L"Claims 甲。乙。", {}},
+      {common::cmd::ID_LANGUAGE_TAR, "a_Tar.rtf", doc::FileKind::Target, L"Claims 甲。乙。", {}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.shownFile);
@@ -85,7 +85,7 @@ TEST_F(DocModeFilesTest, SourceAndTargetFilesMadeOpenedAndLeft) {
     Run(s.command);
     EXPECT_EQ(ui_->Texts(), s.messages);
     EXPECT_EQ(PathName(), Wide(File(s.shownFile)));
-    EXPECT_EQ(doc::OpenFileKind, s.kind);
+    EXPECT_EQ(doc::OpenFileKind(), s.kind);
     EXPECT_EQ(Shown(), s.shown);
     EXPECT_EQ(View()->Control()->GetEditor().GetSel(), (rt::Range{0, 0}));
   }
@@ -107,7 +107,7 @@ TEST_F(DocModeFilesTest, HiddenContentWritesNoTargetFile) {
   EXPECT_FALSE(std::filesystem::exists(File("h_Tar.rtf")));
   EXPECT_EQ(Read("h_Bil.rtf"), bilingual);
   EXPECT_EQ(PathName(), Wide(File("h_Bil.rtf")));
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   EXPECT_EQ(Shown(), text);
   // A save afterwards writes the bilingual document as it was.
   Run(common::cmd::ID_FILE_SAVE);

@@ -42,7 +42,7 @@ class DocModeReferenceTest : public word_ui_test::DocModeProgramTest {
     if (!common::TheSettings().InDocMode()) Run(common::cmd::ID_VIEW_WORD_MODE);
     ui_->files.push_back(Wide(File(base + "_Bil.rtf")));
     Run(common::cmd::ID_FILE_OPEN);
-    ASSERT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+    ASSERT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
     ui_->Clear();
   }
   // The format command with its dialog answered as the user would: the layout's button, OK.
@@ -99,7 +99,7 @@ TEST_F(DocModeReferenceTest, EachLayoutOfTheFormatCommand) {
     // The document is the reference file now, shown from its start.
     EXPECT_EQ(PathName(), Wide(File(base + "_Ref.rtf")));
     EXPECT_NE(Frame().GetTitle().find(base + "_Ref.rtf"), wxString::npos) << Frame().GetTitle();
-    EXPECT_EQ(doc::OpenFileKind, doc::kFileOther);
+    EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Other);
     rt::Editor& shown = View()->Control()->GetEditor();
     EXPECT_EQ(shown.Text(), c.reference);
     EXPECT_EQ(shown.GetSel(), (rt::Range{0, 0}));
@@ -114,7 +114,7 @@ TEST_F(DocModeReferenceTest, ABrokenSegmentKeepsTheBilingualDocumentAndSavesNoRe
             std::vector<std::wstring>{L"双语格式有问题，请回到双语状态检查并纠正错误后再试。"});
   EXPECT_FALSE(std::filesystem::exists(File("a_Ref.rtf")));
   EXPECT_EQ(PathName(), Wide(File("a_Bil.rtf")));
-  EXPECT_EQ(doc::OpenFileKind, doc::kFileBilingual);
+  EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   EXPECT_EQ(View()->Control()->GetEditor().Text(), L"{0>A.<}00{>甲。<0} {0>B.<}00{>乙。");
   // A save afterwards writes the bilingual document, not half a layout.
   Run(common::cmd::ID_FILE_SAVE);

@@ -402,7 +402,7 @@ void CloudRequests::ShowAccountPanes() {
 int CloudRequests::CheckCloudAccount(int) {
   if (!common::TheSettings().account.nickname.empty()) return 1;
   // Within a whole-file run the refusal is said once; every command outside one says it.
-  const bool inRun = memory::BatchRun || memory::StatisticsRun;
+  const bool inRun = memory::BatchRun() || memory::StatisticsRun();
   if (!inRun || !noUserShown_) platform::ShowMessage(kNoUserMessage);
   noUserShown_ = inRun;
   return 0;

@@ -48,7 +48,7 @@ void ResetDocumentGlobals() {
   common::SetTableMode(false);
   common::SetProjectInfoPath({});
   common::SetProjectTermPath({});
-  memory::ProjectLibraryPath.clear();
+  memory::SetProjectLibraryPath({});
   common::TheSettings().projectType = {};
   dict::SetNspList({});
   rt::ProtectMarkup = 1;

@@ -2,8 +2,8 @@
 // views, the grid, the memory and the cloud client read them directly, on the main thread.
 // The values that another subsystem keeps go by that subsystem's names: common::TableMode(),
 // common::ProjectInfoPath(), common::ProjectTermPath() and common::LastViewKey();
-// memory::ProjectLibraryPath (the key of the project's sentence library), memory::BatchRun,
-// memory::StatisticsRun and memory::StatisticsSentenceNumber (the whole-file runs);
+// memory::ProjectLibraryPath (the key of the project's sentence library), memory::BatchRun(),
+// memory::StatisticsRun() and memory::StatisticsSentenceNumber (the whole-file runs);
 // dict::NspList (the words whose full stop ends no sentence) and dict::ReanalysisFlag();
 // rt::ProtectMarkup; seg::lastSelStart and seg::lastSelEnd (the current sentence's range).
 #pragma once

@@ -161,8 +161,8 @@ bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path) {
 
 void FileOpenProjectFile(CVelumirDoc& doc) {
   const std::wstring initial =
-      !memory::ProjectLibraryPath.empty()
-          ? memory::ProjectLibraryPath
+      !memory::ProjectLibraryPath().empty()
+          ? memory::ProjectLibraryPath()
           : platform::JoinPath(
                 platform::JoinPath(common::ProgramFolder(), L"VelumirProjects"),
                 CVelumirDoc::GetDirectionName(common::DirectionCode)) + L"/";

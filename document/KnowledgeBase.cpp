@@ -171,11 +171,11 @@ void CVelumirDoc::ShowProjectTitle() {
   app::IMainFrame& frame = client.Frame();
   client.ShowKnowledgeBaseName(LibDisplayName().empty() ? GetDirectionName(common::DirectionCode)
                                                       : LibDisplayName());
-  if (memory::ProjectLibraryPath.empty()) {
+  if (memory::ProjectLibraryPath().empty()) {
     frame.SetStatusText(1, L"当前项目：");
     return;
   }
-  const std::wstring folder = platform::FolderOf(memory::ProjectLibraryPath);
+  const std::wstring folder = platform::FolderOf(memory::ProjectLibraryPath());
   const std::wstring above = platform::FolderOf(folder);
   if (folder.empty() || above.empty()) return;
   frame.SetStatusText(1, L"项目：" + platform::FileNameOf(above) + L"/" +

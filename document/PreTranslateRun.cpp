@@ -25,21 +25,21 @@
 
 namespace doc {
 
-// The common start and end of every run: wait cursor, memory::BatchRun, the engine check and
+// The common start and end of every run: wait cursor, memory::BatchRun(), the engine check and
 // the cloud prompt at the start; a progress window that can be cancelled; the stop test.
 class PreTranslateRun::Scope {
  public:
   Scope(CVelumirDoc& doc, int progressStart) {
     platform::GetUi().SetBusy(true);
-    memory::BatchRun = true;
-    memory::StatisticsSentenceNumber = progressStart;
+    memory::SetBatchRun(true);
+    memory::SetStatisticsSentenceNumber(progressStart);
     doc.CheckSingleEngineSelection();
     if (cloud::ICloudServices* cloud = doc.Links().cloud) cloud->HandleCloudTranslationFailure(L"", 0);
     watch_ = std::make_unique<RunWatch>(L"全文预翻译");
   }
   ~Scope() {
     watch_.reset();
-    memory::BatchRun = false;
+    memory::SetBatchRun(false);
     platform::GetUi().SetBusy(false);
   }
   Scope(const Scope&) = delete;
@@ -144,12 +144,12 @@ int PreTranslateRun::TextFromStart(const std::wstring& path) {
         break;
       case kStepLocal:
         CountLocal(counts, sentence_.batchMatchValue, words);
-        ++memory::StatisticsSentenceNumber;
+        memory::AdvanceStatisticsSentence();
         WriteAndKeep(true);
         ++counts.untranslatedCount;
         break;
       case kStepEngine:
-        ++memory::StatisticsSentenceNumber;
+        memory::AdvanceStatisticsSentence();
         WriteAndKeep(true);
         ++counts.untranslatedCount;
         counts.untranslatedWords += words;
@@ -159,7 +159,7 @@ int PreTranslateRun::TextFromStart(const std::wstring& path) {
           leave = true;
           break;
         }
-        ++memory::StatisticsSentenceNumber;
+        memory::AdvanceStatisticsSentence();
         WriteAndKeep(false);
         ++counts.untranslatedCount;
         counts.untranslatedWords += words;
@@ -205,7 +205,7 @@ int PreTranslateRun::TextFromCaret(const std::wstring& path) {
     if (result == kStepNoResult) {
       doc_.WritePairTarget(L" ");
     } else if (result == kStepLocal || result == kStepEngine) {
-      ++memory::StatisticsSentenceNumber;
+      memory::AdvanceStatisticsSentence();
       WriteAndKeep(true);
     } else if (result == kStepEngineFailed && run.PauseAndTest(percent())) {
       break;
@@ -244,7 +244,7 @@ bool PreTranslateRun::CountRow(Scope& run, int result, bool whole, int percent) 
         CountLocal(counts, sentence_.batchMatchValue, words);
       else
         counts.untranslatedWords += words;
-      ++memory::StatisticsSentenceNumber;
+      memory::AdvanceStatisticsSentence();
       if (library_ && !sentence_.batchTarget.empty())
         library_->AddProjectPair(sentence_.curUnits, sentence_.batchMatchField,
                                  sentence_.batchTarget);

@@ -357,7 +357,7 @@ bool CVelumirDoc::TranslateSentenceForReview(int a, int b, int c, int d) {
   if (!TranslateSingleWord()) {
     if (common::TheSettings().localTmFirst.On()) {
       Client().Frame().SetStatusText(0, L"TMTransCurSent");
-      TranslateFromMemory(!memory::BatchRun);
+      TranslateFromMemory(!memory::BatchRun());
     } else {
       sentence_.hasResult = false;
     }

@@ -301,23 +301,23 @@ bool CVelumirDoc::ProjectNamesFit(const ProjectFileNames& names) {
 }
 
 CVelumirDoc::ProjectState CVelumirDoc::CurrentProjectState() const {
-  return {pathName_, common::ProjectInfoPath(), common::ProjectTermPath(), memory::ProjectLibraryPath};
+  return {pathName_, common::ProjectInfoPath(), common::ProjectTermPath(), memory::ProjectLibraryPath()};
 }
 
 void CVelumirDoc::RestoreProjectState(const ProjectState& state) {
   pathName_ = state.path;
-  if (memory::ProjectLibraryPath != state.libraryKey) {
+  if (memory::ProjectLibraryPath() != state.libraryKey) {
     // The new project's library holds nothing yet; the one open before was saved when the
     // creation left it and is read again.
     EmptyProjectLibrary();
     const bool left = !state.libraryKey.empty() &&
-                      platform::FolderOf(memory::ProjectLibraryPath) != platform::FolderOf(state.libraryKey);
+                      platform::FolderOf(memory::ProjectLibraryPath()) != platform::FolderOf(state.libraryKey);
     if (auto* library = transLocal_->Library.get(); library && left)
       library->OpenProjectLibrary(state.info);
   }
   common::SetProjectInfoPath(state.info);
   common::SetProjectTermPath(state.terms);
-  memory::ProjectLibraryPath = state.libraryKey;
+  memory::SetProjectLibraryPath(state.libraryKey);
   ShowProjectTitle();
 }
 
@@ -466,9 +466,9 @@ bool CVelumirDoc::CreateProjectLibrary(const std::wstring& bilingualPath) {
   }
   key = key.substr(0, NameStart(key)) + name.substr(0, dot);
   memory::SentLib* library = transLocal_->Library.get();
-  if (!memory::ProjectLibraryPath.empty() &&
-      platform::FolderOf(memory::ProjectLibraryPath) != platform::FolderOf(key) && library) {
-    library->SaveProjectLibrary(memory::ProjectLibraryPath);
+  if (!memory::ProjectLibraryPath().empty() &&
+      platform::FolderOf(memory::ProjectLibraryPath()) != platform::FolderOf(key) && library) {
+    library->SaveProjectLibrary(memory::ProjectLibraryPath());
     EmptyProjectLibrary();
   }
   // A project made again over its own folder keeps the pairs its library already holds.
@@ -481,7 +481,7 @@ bool CVelumirDoc::CreateProjectLibrary(const std::wstring& bilingualPath) {
     platform::ShowMessage(L"无法创建.tws文件！");
     return false;
   }
-  memory::ProjectLibraryPath = key + L".idx";
+  memory::SetProjectLibraryPath(key + L".idx");
   ShowProjectTitle();
   return true;
 }
@@ -523,7 +523,7 @@ bool CVelumirDoc::BindProjectToFile(const std::wstring& path) {
     EmptyProjectLibrary();
     common::SetProjectInfoPath({});
     common::SetProjectTermPath({});
-    memory::ProjectLibraryPath.clear();
+    memory::SetProjectLibraryPath({});
     if (auto* terms = ProjectTerms()) terms->CloseTermFile();
     if (links_.termTables) links_.termTables->PostShowTab(terms::kProjectTermsTab);
     ShowProjectTitle();
@@ -542,7 +542,7 @@ bool CVelumirDoc::BindProjectToFile(const std::wstring& path) {
   if (auto* terms = ProjectTerms()) terms->OpenTermFile(common::ProjectInfoPath());
   common::SetProjectTermPath(ProjectSiblingPath(path, L"ter"));
   if (!wasOpen) seg::lastSelStart = settings::ReadNumber(keys::LastPos, common::ProjectInfoPath());
-  memory::ProjectLibraryPath = ProjectSiblingPath(path, L"idx");
+  memory::SetProjectLibraryPath(ProjectSiblingPath(path, L"idx"));
   ShowProjectTitle();
   return true;
 }

@@ -44,7 +44,7 @@ int ReviewRun::AllRows() {
   table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr;
   if (!common::TableMode() || !grid) return 0;
   BusyCursor busy;
-  memory::StatisticsSentenceNumber = 0;
+  memory::SetStatisticsSentenceNumber(0);
   report_.clear();
   ReviewTally tally;
   int n = 0;
@@ -64,7 +64,7 @@ int ReviewRun::AllSentences() {
   doc_.MoveCaretToStart();
   BusyCursor busy;
   int n = -1;
-  memory::StatisticsSentenceNumber = -1;
+  memory::SetStatisticsSentenceNumber(-1);
   report_.clear();
   ReviewTally tally;
   std::wstring message;

@@ -19,13 +19,13 @@ bool RunWatch::StopAsked(int percent, std::wstring_view text) {
 
 StatisticsRunScope::StatisticsRunScope() {
   platform::GetUi().SetBusy(true);
-  memory::StatisticsRun = true;
+  memory::SetStatisticsRun(true);
 }
 
 StatisticsRunScope::~StatisticsRunScope() {
   watch.reset();
   EndBusy();
-  memory::StatisticsRun = false;
+  memory::SetStatisticsRun(false);
 }
 
 void StatisticsRunScope::EndBusy() {

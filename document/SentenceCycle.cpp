@@ -273,7 +273,7 @@ void CVelumirDoc::OnTranslateCurrentSentence() {
   if (TranslateSingleWord()) return FinishTranslate();
   if (common::TheSettings().localTmFirst.On()) {
     CycleSetStatus(L"TMTransCurSent");
-    TranslateFromMemory(!memory::BatchRun);
+    TranslateFromMemory(!memory::BatchRun());
   } else {
     sentence_.hasResult = false;
   }
@@ -295,7 +295,7 @@ bool CVelumirDoc::TakeTableRow() {
   sentence_.curPair = sentence_.curWorkPair = L"{0>" + sentence_.curSource + L"<}" +
                                               sentence_.matchField + L"{>" + sentence_.curTarget +
                                               L"<0}";
-  memory::StatisticsSentenceNumber = grid->CurrentRow() - 1;
+  memory::SetStatisticsSentenceNumber(grid->CurrentRow() - 1);
   std::wstring trimmed = sentence_.curTarget;
   common::TrimWhiteSpace(trimmed);
   if (trimmed.empty()) {
@@ -449,13 +449,13 @@ std::optional<TmLookup> CVelumirDoc::LookupTm() {
   TmLookup found{best->record, {}, best->number, {}};
   // A statistics run matches the statistics pairs, which are never confirmed: their scores
   // count as they are.
-  found.rate = memory::StatisticsRun ? RateOf(score) : OfferedRate(found.hitRecord, score);
+  found.rate = memory::StatisticsRun() ? RateOf(score) : OfferedRate(found.hitRecord, score);
   // A stored match value below the score is what the hit is worth.
   sentence_.tmScore =
       IsDigits(found.rate) ? std::min<double>(score, common::StringToInt(found.rate) / 100.0)
                            : score;
   sentence_.tmSecondResult = found.number;
-  if (memory::StatisticsRun) {
+  if (memory::StatisticsRun()) {
     found.target = found.hitRecord;
   } else if (common::TheSettings().tmPlusPlus.On() || common::TheSettings().tmPlus.On()) {
     library->SetAnalysisEntries(&transLocal_->Entries);

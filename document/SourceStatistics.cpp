@@ -108,7 +108,7 @@ void CVelumirDoc::OnSourceStatistics() {
       if (bytes.size() > 800) bytes.resize(800);
       form.statistics = platform::AnsiToWide(bytes);
       form.direction = GetDirectionName(common::DirectionCode);
-      SplitProjectFolder(memory::ProjectLibraryPath, form);
+      SplitProjectFolder(memory::ProjectLibraryPath(), form);
       const auto named = [&](std::wstring_view marker) {
         std::wstring file = report;
         common::ReplaceAllWide(file, L"_sat.", marker);
@@ -192,7 +192,7 @@ void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scop
   }
   doc_.StatisticsMap().clear();
   if (cloud::ICloudServices* cloud = doc_.Links().cloud) cloud->HandleCloudTranslationFailure(L"", 0);
-  memory::StatisticsSentenceNumber = -1;
+  memory::SetStatisticsSentenceNumber(-1);
   int n = -1;
   scope.watch = std::make_unique<RunWatch>(L"原文统计分析");
   const rt::COleRichEditCtrl& text = doc_.Text();
@@ -223,7 +223,7 @@ void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scop
     totals_.units += sentence_.batchUnitCount;
     units_.insert(units_.end(), memory::SentenceUnitList().begin(), memory::SentenceUnitList().end());
     ++totals_.sentences;
-    memory::StatisticsSentenceNumber = ++n;
+    memory::SetStatisticsSentenceNumber(++n);
     if (!hitSource.empty()) {
       if (sentence_.batchUnitCount > 0) {
         const std::wstring language = common::DirectionCode.substr(0, 1);
@@ -252,7 +252,7 @@ void SourceStatisticsRun::KeepText(bool bilingual, const std::wstring& path) {
   } else {
     keepSourceText_(path);
   }
-  if (memory::BatchRun) {
+  if (memory::BatchRun()) {
     doc_.FocusWorkView();
     if (library_) library_->SaveProjectLibrary(path);
   }
@@ -302,7 +302,7 @@ void SourceStatisticsRun::ShowReport(const std::wstring& termPath, StatisticsRun
   form.repeatFile = repeatPath_;
   ShowProjectViewForm(form);
 
-  memory::StatisticsRun = false;
+  memory::SetStatisticsRun(false);
   if (terms::ITerms* projectTerms = doc_.ProjectTerms(); projectTerms && !common::ProjectTermPath().empty())
     projectTerms->OpenTermFile(common::ProjectTermPath());
 }

@@ -389,9 +389,9 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
     const float s = ScoreUnits(unitCount, sentenceUnits, candidateUnits, threshold);
     if (pass == kProjectPass) {
       if (s < 1.0f && fields.rate.find(L'K') == npos) return;
-      if (s < threshold && !StatisticsRun) return;
+      if (s < threshold && !StatisticsRun()) return;
     }
-    if (BatchRun && IsBlankTarget(fields.target)) return;
+    if (BatchRun() && IsBlankTarget(fields.target)) return;
     if (s == 1.0f && pass == kProjectPass) ExactHit = true;
     if (!MayRank(LastMatchResult(), s)) return;
     RankHit(LastMatchResult(), s, std::wstring(line), std::to_wstring(i));
@@ -414,7 +414,7 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
 
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     const long long i = candidates[k];
-    if (pass == kStatisticsPass && StatisticsRun && i > StatisticsSentenceNumber) continue;
+    if (pass == kStatisticsPass && StatisticsRun() && i > StatisticsSentenceNumber()) continue;
     if (!forms) {
       scoreRecord(i);
       continue;
@@ -434,12 +434,12 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
     if (f.pieceCount == 0) continue;
     if (!MayRank(LastMatchResult(), bound.Max(f.recordUnits, forms->Pieces(f)))) continue;
     const float s = ScoreIds(f.recordUnits, sentenceIds, forms->Pieces(f), threshold);
-    if (BatchRun && f.blankTarget) continue;
+    if (BatchRun() && f.blankTarget) continue;
     if (!MayRank(LastMatchResult(), s)) continue;
     RankHit(LastMatchResult(), s, Records[static_cast<std::size_t>(i)], std::to_wstring(i));
   }
   if (!WriteBestHit(record, number, score)) return false;
-  return StatisticsRun || LastMatchResult().hits[0].score >= threshold;
+  return StatisticsRun() || LastMatchResult().hits[0].score >= threshold;
 }
 
 bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::wstring& number,
@@ -468,7 +468,7 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
                              ScoreWords(unitCount, SentenceUnitList(), cUnits, threshold));
     // A batch run takes a project pair only as the unit matcher does: the same sentence, or
     // a confirmed one within the threshold.
-    if (BatchRun && pass == kProjectPass &&
+    if (BatchRun() && pass == kProjectPass &&
         ((s < 1.0f && GetRecordPart(line, 2).find(L'K') == npos) || s < threshold))
       return;
     if (s == 1.0f && pass == kProjectPass) ExactHit = true;
@@ -517,7 +517,7 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
   if (!WriteBestHit(record, number, score)) return false;
   // The translator sees a hit a little below the threshold; a batch run writes its hit into
   // the text, so there it must reach the threshold, as on the unit matcher.
-  const double accepted = BatchRun ? static_cast<double>(threshold)
+  const double accepted = BatchRun() ? static_cast<double>(threshold)
                                    : static_cast<double>(threshold) - 0.2;
   return static_cast<double>(LastMatchResult().hits[0].score) >= accepted;
 }
@@ -529,7 +529,7 @@ bool SentLib::MatchPass(std::wstring_view source, std::wstring& record, std::wst
     return MatchByWords(source, record, number, score, threshold, pass) ||
            MatchByUnits(SentenceUnitList(), record, number, score, threshold, pass);
   }
-  if (BatchRun || common::IsCjkSourceLanguage(direction))
+  if (BatchRun() || common::IsCjkSourceLanguage(direction))
     return MatchByUnits(SentenceUnitList(), record, number, score, threshold, pass);
   return false;
 }
@@ -546,7 +546,7 @@ std::optional<BestHit> SentLib::MatchSentence(std::wstring_view source) {
   BestHit best;
   auto& [record, number, score] = best;
 
-  if (StatisticsRun) {
+  if (StatisticsRun()) {
     if (!MatchByUnits(SentenceUnitList(), record, number, score, x, kStatisticsPass))
       return std::nullopt;
     LastMatchResult().bestPass = L"0";
@@ -556,14 +556,14 @@ std::optional<BestHit> SentLib::MatchSentence(std::wstring_view source) {
   // The translator's road and a batch run look the sentence up alike (MatchPass), so a
   // sentence meets its stored record on both; a batch run keeps the best pass it found and
   // stops at a confirmed exact project pair.
-  if (!BatchRun) LastMatchResult().bestPass.clear();
+  if (!BatchRun()) LastMatchResult().bestPass.clear();
   bool found = false;
   for (int pass : {kProjectPass, kLibraryPass}) {
     if (!MatchPass(source, record, number, score, x, pass)) continue;
     found = true;
     LastMatchResult().bestPass = PassCode(pass);
     // A confirmed exact project pair settles the sentence of a batch run.
-    if (BatchRun && pass == kProjectPass && score == 1.0f &&
+    if (BatchRun() && pass == kProjectPass && score == 1.0f &&
         GetRecordPart(record, 2).find(L'K') != npos)
       return best;
   }

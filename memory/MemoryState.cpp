@@ -18,6 +18,11 @@ struct SentenceState {
   RepairState repair;
   bool cloudAnalysis = false;
   bool newWordCloud = true;
+  // The document's values.
+  bool statisticsRun = false;
+  bool batchRun = false;
+  int statisticsSentence = -1;
+  std::wstring projectLibraryPath;
 };
 
 SentenceState& State() {
@@ -38,6 +43,15 @@ RepairState& LastRepairState() { return State().repair; }
 bool CloudAnalysis() { return State().cloudAnalysis; }
 void SetCloudAnalysis(bool on) { State().cloudAnalysis = on; }
 bool& NewWordCloudTranslation() { return State().newWordCloud; }
+bool StatisticsRun() { return State().statisticsRun; }
+void SetStatisticsRun(bool on) { State().statisticsRun = on; }
+bool BatchRun() { return State().batchRun; }
+void SetBatchRun(bool on) { State().batchRun = on; }
+int StatisticsSentenceNumber() { return State().statisticsSentence; }
+void SetStatisticsSentenceNumber(int sentence) { State().statisticsSentence = sentence; }
+void AdvanceStatisticsSentence() { ++State().statisticsSentence; }
+const std::wstring& ProjectLibraryPath() { return State().projectLibraryPath; }
+void SetProjectLibraryPath(std::wstring path) { State().projectLibraryPath = std::move(path); }
 
 MemoryHost& GetMemoryHost() { return installedHost ? *installedHost : defaultHost; }
 
@@ -54,12 +68,12 @@ void ResetMemoryState() {
   State().joinCount = 0;
   LastMatchResult().Clear();
   LastRepairState().Clear();
-  StatisticsRun = false;
-  BatchRun = false;
-  StatisticsSentenceNumber = -1;
   State().cloudAnalysis = false;
   State().newWordCloud = true;
-  ProjectLibraryPath.clear();
+  State().statisticsRun = false;
+  State().batchRun = false;
+  State().statisticsSentence = -1;
+  State().projectLibraryPath.clear();
 }
 
 }  // namespace memory

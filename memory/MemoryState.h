@@ -64,11 +64,16 @@ RepairState& LastRepairState();
 
 // Values the document owns and sets; the memory reads them.
 // A source statistics run or a term extraction is running.
-inline bool StatisticsRun = false;
+bool StatisticsRun();
+void SetStatisticsRun(bool on);
 // A batch pre-translation is running.
-inline bool BatchRun = false;
-// The sentence under statistics; -1 at the start of a statistics run.
-inline int StatisticsSentenceNumber = -1;
+bool BatchRun();
+void SetBatchRun(bool on);
+// The sentence under statistics; -1 at the start of a statistics run. The runs count it on
+// with AdvanceStatisticsSentence.
+int StatisticsSentenceNumber();
+void SetStatisticsSentenceNumber(int sentence);
+void AdvanceStatisticsSentence();
 // The current-sentence command's cloud-analysis flag, around some of its analyses.
 bool CloudAnalysis();
 void SetCloudAnalysis(bool on);
@@ -77,7 +82,8 @@ void SetCloudAnalysis(bool on);
 bool& NewWordCloudTranslation();
 // The path of the open project (the bilingual file's path less its extension, with ".idx");
 // empty while no project is open.
-inline std::wstring ProjectLibraryPath;
+const std::wstring& ProjectLibraryPath();
+void SetProjectLibraryPath(std::wstring path);
 // The document's bracket text; a unit inside it is never sent to cloud translation.
 inline const std::wstring BracketText = L"[] |【】|〖〗";
 

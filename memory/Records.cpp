@@ -138,7 +138,7 @@ void SentLib::AddProjectPair(std::wstring_view source, std::wstring_view rate,
                              std::wstring_view target) {
   if (source.empty() || SentenceUnitList().empty()) return;
   const MatchHit& best = LastMatchResult().hits[0];
-  if (!StatisticsRun && best.score == 1.0f && (LastMatchResult().bestPass == L"0" || ExactHit) &&
+  if (!StatisticsRun() && best.score == 1.0f && (LastMatchResult().bestPass == L"0" || ExactHit) &&
       source == GetRecordPart(best.record, 1) && target == GetRecordPart(best.record, 3))
     return;
   AppendPair(ProjectPairs, source, rate, target);

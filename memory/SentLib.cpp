@@ -385,7 +385,7 @@ void SentLib::CloseLibrary() {
   Records.clear();
   libraryForms_.Clear();
   LibraryIndex.reset();
-  if (!ProjectLibraryPath.empty()) SaveProjectLibrary(ProjectLibraryPath);
+  if (!ProjectLibraryPath().empty()) SaveProjectLibrary(ProjectLibraryPath());
   ProjectPairs.clear();
   ProjectIndex.reset();
   LibraryPath.clear();

@@ -63,7 +63,7 @@ bool ExtractionWanted(doc::IDocServices& document) {
 // The units of every sentence from the caret on, until the end or a stop.
 std::vector<std::wstring> CollectUnits(doc::IDocServices& document, doc::IStatisticsRun& run) {
   std::vector<std::wstring> units;
-  memory::StatisticsSentenceNumber = -1;
+  memory::SetStatisticsSentenceNumber(-1);
   int sentence = -1;
   while (document.TranslateSentenceForBatch(false, false, false) >= 0) {
     if (document.TermSwitchOn(doc::IDocServices::TermSwitch::New))
@@ -71,7 +71,7 @@ std::vector<std::wstring> CollectUnits(doc::IDocServices& document, doc::IStatis
     if (run.StopAsked(L"术语提取...")) break;
     if (document.CurSource().empty() && document.CurPair().empty()) break;
     units.insert(units.end(), memory::SentenceUnitList().begin(), memory::SentenceUnitList().end());
-    memory::StatisticsSentenceNumber = ++sentence;
+    memory::SetStatisticsSentenceNumber(++sentence);
     document.CollapseSelectionToEnd();
   }
   return units;

@@ -205,7 +205,7 @@ void MatchField(benchmark::State& state, bool batch) {
   SentLib& lib = *field.library;
   common::DirectionCode = L"12";
   common::TheSettings().matchRate.SetThreshold(0.8f);
-  memory::BatchRun = batch;
+  memory::SetBatchRun(batch);
   std::vector<double> times, cpuTimes;
   std::vector<std::string> lists;
   int found = 0, hit70 = 0, exact = 0, exactFound = 0;
@@ -229,7 +229,7 @@ void MatchField(benchmark::State& state, bool batch) {
       }
     }
   }
-  memory::BatchRun = false;
+  memory::SetBatchRun(false);
   int mismatches = 0;
   const std::string suffix =
       std::string(".field") + (batch ? ".batch" : "") + "." + std::to_string(pairs);
@@ -264,7 +264,7 @@ void BM_FieldOpen(benchmark::State& state) {
   field.library.reset();
   common::DirectionCode = L"12";
   common::TheSettings().matchRate.SetThreshold(0.8f);
-  memory::BatchRun = false;
+  memory::SetBatchRun(false);
   double openSeconds = 0, firstMs = 0;
   for (auto _ : state) {
     field.library.reset();

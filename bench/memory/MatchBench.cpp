@@ -93,7 +93,7 @@ double Percentile(std::vector<double> values, double p) {
 void MatchAll(benchmark::State& state, bool batch, bool common = false) {
   Fixture& f = Library();
   const std::vector<Query>& queries = common ? f.commonQueries : f.queries;
-  memory::BatchRun = batch;
+  memory::SetBatchRun(batch);
   std::vector<double> times, exactTimes, fuzzyTimes, newTimes;
   int exactFound = 0, fuzzyFound = 0, newFound = 0, exact = 0, fuzzy = 0, fresh = 0;
   double all = 0.0;
@@ -135,7 +135,7 @@ void MatchAll(benchmark::State& state, bool batch, bool common = false) {
     all = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count();
   }
-  memory::BatchRun = false;
+  memory::SetBatchRun(false);
   state.counters["median_ms"] = Percentile(times, 0.5);
   state.counters["p99_ms"] = Percentile(times, 0.99);
   state.counters["max_ms"] = Percentile(times, 1.0);

@@ -86,7 +86,7 @@ Fixture& Library(int records) {
 
 void MatchAll(benchmark::State& state, int records, bool batch) {
   Fixture& f = Library(records);
-  memory::BatchRun = batch;
+  memory::SetBatchRun(batch);
   std::vector<double> times;
   std::vector<std::string> lists;
   for (auto _ : state) {
@@ -104,7 +104,7 @@ void MatchAll(benchmark::State& state, int records, bool batch) {
       lists.push_back(bench_memory::HitList(found));
     }
   }
-  memory::BatchRun = false;
+  memory::SetBatchRun(false);
   const std::string road = batch ? ".batch" : "";
   int mismatches = 0;
   if (bench_memory::KeepHitLists(lists, road + "." + std::to_string(records), mismatches))

@@ -524,7 +524,7 @@ TEST_F(CloudRequestsTest, UnnamedUserIsRefusedEveryTimeAndToldOnceARun) {
   EXPECT_EQ(Requests().CheckCloudAccount(0), 0);
   EXPECT_EQ(ui_.Texts(), (Texts{doc::kNoUserMessage, doc::kNoUserMessage}));
   ui_.Clear();
-  memory::BatchRun = true;
+  memory::SetBatchRun(true);
   Requests().HandleCloudTranslationFailure(L"", 0);
   EXPECT_EQ(Requests().CheckCloudAccount(0), 0);
   EXPECT_EQ(Requests().CheckCloudAccount(0), 0);
@@ -532,7 +532,7 @@ TEST_F(CloudRequestsTest, UnnamedUserIsRefusedEveryTimeAndToldOnceARun) {
   Requests().HandleCloudTranslationFailure(L"", 0);  // the next run
   EXPECT_EQ(Requests().CheckCloudAccount(0), 0);
   EXPECT_EQ(ui_.Texts().size(), 2u);
-  memory::BatchRun = false;
+  memory::SetBatchRun(false);
   common::TheSettings().account.nickname = L"译员";
   EXPECT_EQ(Requests().CheckCloudAccount(0), 1);
 }

@@ -304,7 +304,7 @@ TEST_F(KnowledgeBaseTest, StatusPanesShowKnowledgeBaseAndProject) {
   EXPECT_EQ(frame_.GetStatusText(1), L"当前项目：");
   doc::SetLibDisplayName({});
   common::DirectionCode = L"21";
-  memory::ProjectLibraryPath = L"/p/VelumirProjects/中英/report/report.idx";
+  memory::SetProjectLibraryPath(L"/p/VelumirProjects/中英/report/report.idx");
   Doc().ShowProjectTitle();
   EXPECT_EQ(frame_.GetStatusText(2), L"《中英》");
   EXPECT_EQ(frame_.GetStatusText(1), L"项目：中英/report");

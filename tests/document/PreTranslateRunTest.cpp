@@ -152,8 +152,8 @@ TEST_F(FourSentenceTest, TextRunWritesPairsLibraryFileAndRecord) {
   EXPECT_EQ(rt::DocumentToPlainText(*saved), expected);
   EXPECT_EQ(ProjectPairs(), (std::vector<std::wstring>{L"甲。", L"乙。", L"丙。"}));
   EXPECT_EQ(ReadBytes(L"proj_PreTrans.txt"), "\xFF\xFE" + platform::WideToUtf16LE(kRecord));
-  EXPECT_FALSE(memory::BatchRun);
-  EXPECT_EQ(memory::StatisticsSentenceNumber, 2);
+  EXPECT_FALSE(memory::BatchRun());
+  EXPECT_EQ(memory::StatisticsSentenceNumber(), 2);
   EXPECT_EQ(Doc().Text().GetSel().end, 0);
   EXPECT_TRUE(ui_.Texts().empty());
 
@@ -231,7 +231,7 @@ TEST_F(FourSentenceTest, CancelAfterTheSecondSentenceStillSavesEverythingWritten
   EXPECT_EQ(rt::DocumentToPlainText(*saved), expected);
   EXPECT_EQ(ProjectPairs(), std::vector<std::wstring>{L"甲。"});
   EXPECT_NE(Record().find(L"已有译文句子数: 1句（3字/词）"), std::wstring::npos);
-  EXPECT_FALSE(memory::BatchRun);
+  EXPECT_FALSE(memory::BatchRun());
 }
 
 // The progress window as the program shows it, at most every 150 ms, on a clock that moves on
@@ -350,7 +350,7 @@ TEST_F(FourSentenceTest, ContinuousRunsStopAtTheFirstTranslatedSentence) {
   EXPECT_EQ(view.grid.rows[2].target, L"乙。");
   EXPECT_EQ(view.updates.size(), 1u);
   EXPECT_TRUE(view.filesWritten.empty());
-  EXPECT_EQ(memory::StatisticsSentenceNumber, 3);
+  EXPECT_EQ(memory::StatisticsSentenceNumber(), 3);
 }
 
 TEST_F(FourSentenceTest, CommandsRefuseOtherFilesAndTheFullTextRunEndsWithItsTip) {

@@ -225,7 +225,7 @@ TEST_F(ProjectsTest, SilentCreationMakesTheProjectFilesAndOpensTheBilingualFile)
 
   EXPECT_EQ(common::ProjectInfoPath(), vlp);
   EXPECT_EQ(common::ProjectTermPath(), Path(ProjectFile(L"report.ter")));
-  EXPECT_EQ(memory::ProjectLibraryPath, Path(ProjectFile(L"report.idx")));
+  EXPECT_EQ(memory::ProjectLibraryPath(), Path(ProjectFile(L"report.idx")));
   EXPECT_EQ(doc::ProjectName(), L"report");
   EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   EXPECT_EQ(Doc().GetPathName(), Path(ProjectFile(L"report_Bil.rtf")));
@@ -246,7 +246,7 @@ TEST_F(ProjectsTest, CreatingAgainKeepsTheLibraryPairsAndTheCaretPosition) {
   Select(5, 5);
   ASSERT_TRUE(Doc().SaveCurrentDocument());
 
-  memory::ProjectLibraryPath.clear();
+  memory::SetProjectLibraryPath({});
   ASSERT_TRUE(Doc().OnOpenDocument(Path(L"report.rtf")));
   ASSERT_TRUE(Doc().CreateProjectSilently(Doc().GetPathName(), L"_Bil"));
   EXPECT_EQ(ReadBytes(ProjectFile(L"report.tec")), pairs);
@@ -294,7 +294,7 @@ TEST_F(ProjectsTest, ReopeningTheBilingualFileFindsItsProjectAndCaret) {
   terms_.events.clear();
   ASSERT_TRUE(doc::OpenDocumentFile(Doc(), Path(L"report.rtf")));
   EXPECT_TRUE(common::ProjectInfoPath().empty());
-  EXPECT_TRUE(memory::ProjectLibraryPath.empty());
+  EXPECT_TRUE(memory::ProjectLibraryPath().empty());
   EXPECT_EQ(terms_.events, (std::vector<std::wstring>{L"save", L"close"}));
   EXPECT_EQ(frame_.GetStatusText(1), L"当前项目：");
 
@@ -303,7 +303,7 @@ TEST_F(ProjectsTest, ReopeningTheBilingualFileFindsItsProjectAndCaret) {
   EXPECT_EQ(view_.activateCalls, activations + 1);  // the work view takes the focus
   EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   EXPECT_EQ(common::ProjectInfoPath(), Path(ProjectFile(L"report.vlp")));
-  EXPECT_EQ(memory::ProjectLibraryPath, Path(ProjectFile(L"report.idx")));
+  EXPECT_EQ(memory::ProjectLibraryPath(), Path(ProjectFile(L"report.idx")));
   EXPECT_EQ(seg::lastSelStart, 9);
   EXPECT_EQ(Doc().Text().GetSel().start, 9);
   EXPECT_EQ(Doc().Text().GetSel().end, 9);
@@ -727,7 +727,7 @@ TEST_F(ProjectsTest, ACreationThatFailsHalfwayLeavesNoProjectBehind) {
     EXPECT_EQ(ProjectEntries(), std::vector<std::wstring>{});
     EXPECT_EQ(Doc().GetPathName(), Path(L"report.txt"));
     EXPECT_EQ(common::ProjectInfoPath(), L"");
-    EXPECT_EQ(memory::ProjectLibraryPath, L"");
+    EXPECT_EQ(memory::ProjectLibraryPath(), L"");
   }
 }
 

@@ -72,7 +72,7 @@ class SourceStatisticsTest : public doc_test::DocTest {
     std::string ascii(text.begin(), text.end());
     WriteRtf(name, ascii);
     common::SetProjectInfoPath(Path(L"p/proj.vlp"));
-    memory::ProjectLibraryPath = Path(L"p/proj.idx");
+    memory::SetProjectLibraryPath(Path(L"p/proj.idx"));
     SetText(text);
     Doc().SetWorkViews(nullptr, nullptr);
     Doc().SetPathName(Path(name), false);
@@ -134,7 +134,7 @@ TEST_F(SourceStatisticsTest, ThreeSentenceSourceRunWritesEveryFileAndKeepsTheBil
   // The statistics library holds all three sentences.
   const std::string tec = ReadBytes(L"p/proj_sat.tec");
   EXPECT_EQ(std::count(tec.begin(), tec.end(), '\n'), 3);
-  EXPECT_FALSE(memory::StatisticsRun);
+  EXPECT_FALSE(memory::StatisticsRun());
   EXPECT_EQ(ui_.busyDepth, 0);
   EXPECT_EQ(mining_.english, 1);
   EXPECT_FALSE(Doc().StatisticsMap().empty());
@@ -242,7 +242,7 @@ TEST_F(SourceStatisticsTest, AStopMidWalkWritesWhatWasCounted) {
     EXPECT_EQ(Doc().Text().Text(), c.sentences == 1 ? EmptyPair(kFirst) + L" " + rest
                                                     : kFirst + L" " + rest);
     EXPECT_EQ(ReadBytes(L"p/proj_mds.txt"), "\xFF\xFE");
-    EXPECT_FALSE(memory::StatisticsRun);
+    EXPECT_FALSE(memory::StatisticsRun());
     EXPECT_EQ(views.size(), 1u);
     views.clear();
   }
@@ -281,7 +281,7 @@ TEST_F(SourceStatisticsTest, FileFailuresSayWhyAndEndTheRunWhereTheyMust) {
       common::SetProjectInfoPath({});
     Doc().OnCommand(common::cmd::ID_ORI_STASTATIC);
     EXPECT_EQ(ui_.LastText(), c.message);
-    EXPECT_FALSE(memory::StatisticsRun);
+    EXPECT_FALSE(memory::StatisticsRun());
     EXPECT_EQ(ui_.busyDepth, 0);
     EXPECT_EQ(Exists(L"p/proj_sat.txt"), c.reportWritten);
     EXPECT_EQ(views.size(), c.reportWritten ? 1u : 0u);

@@ -94,7 +94,7 @@ TEST_F(Admission, ProjectPairsSkipOnlyExactHitsOfTheProjectPass) {
   EXPECT_EQ(lib.ProjectPairs.size(), 1u);
   lib.AddProjectPair(L"a b", L"100K", L"甲丁");
   EXPECT_EQ(lib.ProjectPairs.size(), 2u);
-  memory::StatisticsRun = true;
+  memory::SetStatisticsRun(true);
   lib.AddProjectPair(L"a b", L"100K", L"甲乙");
   EXPECT_EQ(lib.ProjectPairs.size(), 3u);
   EXPECT_EQ(List(*lib.ProjectIndex, L"a"), L"|0|1|2|");

@@ -246,7 +246,7 @@ class DamagedProject : public memory_test::MemoryTest {
     EXPECT_EQ(ui.LastText(), message);
     lib.ProjectPairs.push_back(L"h| {0>c<}00{>丙<0}");
     EXPECT_FALSE(lib.SaveProjectLibrary(scratch.Wide(L"doc_Bil.rtf")));
-    memory::ProjectLibraryPath = scratch.Wide(L"doc_Bil.idx");
+    memory::SetProjectLibraryPath(scratch.Wide(L"doc_Bil.idx"));
     lib.CloseLibrary();
     EXPECT_EQ(Bytes(scratch.Wide(L"doc.tec")), tec);
     EXPECT_EQ(Bytes(scratch.Wide(L"doc.tws")), tws);

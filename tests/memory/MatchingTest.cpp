@@ -347,7 +347,7 @@ TEST_F(Matching, WordMatcherAcceptsDownToTwoTenthsBelowTheThreshold) {
   EXPECT_FLOAT_EQ(score, 0.7f);
 
   // The batch road matches on units only, and there 0.7 is below the threshold.
-  memory::BatchRun = true;
+  memory::SetBatchRun(true);
   EXPECT_FALSE(Match(kSentence));
   EXPECT_FLOAT_EQ(score, 0.7f);
   EXPECT_EQ(HitTarget(0), L"移位");
@@ -362,7 +362,7 @@ TEST_F(Matching, ARecordStoredAsWordsIsAnExactHitOnBothRoads) {
                     L"for", L"a", L"battery pack", L"."};
   for (bool batch : {false, true}) {
     SCOPED_TRACE(batch ? "batch run" : "translator's road");
-    memory::BatchRun = batch;
+    memory::SetBatchRun(batch);
     ASSERT_TRUE(Match(units));
     EXPECT_FLOAT_EQ(score, 1.0f);
     EXPECT_EQ(SentLib::GetRecordPart(record, 3), L"本发明公开了一种电池组的散热装置。");
@@ -371,7 +371,7 @@ TEST_F(Matching, ARecordStoredAsWordsIsAnExactHitOnBothRoads) {
 }
 
 TEST_F(Matching, ProjectPairsCountInTheUnitMatcherOnlyWhenExactOrConfirmed) {
-  memory::BatchRun = true;
+  memory::SetBatchRun(true);
   AddProject(Replaced(kSentence, {2}), L"90", L"未确认");
   EXPECT_FALSE(Match(kSentence));
   EXPECT_TRUE(LastMatchResult().hits[0].record.empty());
@@ -401,7 +401,7 @@ TEST_F(Matching, WordMatcherTakesProjectPairsRatedFromSixtyOn) {
 }
 
 TEST_F(Matching, BatchRunStopsAfterTheProjectOnlyAtAConfirmedExactPair) {
-  memory::BatchRun = true;
+  memory::SetBatchRun(true);
   AddRecord(Replaced(kSentence, {5}), L"库");
   AddProject(kSentence, L"100", L"项目");
   ASSERT_TRUE(Match(kSentence));
@@ -421,7 +421,7 @@ TEST_F(Matching, BatchRunStopsAfterTheProjectOnlyAtAConfirmedExactPair) {
 
 TEST_F(Matching, StatisticsRunSeesOnlyTheSentencesAnalysedSoFar) {
   lib.StatisticsIndex = std::make_unique<WordIndex>();
-  memory::StatisticsRun = true;
+  memory::SetStatisticsRun(true);
   auto addPair = [&](const Units& units, const std::wstring& target) {
     Analysed(units);
     int joins = 0;
@@ -431,7 +431,7 @@ TEST_F(Matching, StatisticsRunSeesOnlyTheSentencesAnalysedSoFar) {
   longer.push_back(L"extra");
   addPair(longer, L"一");
   addPair(kSentence, L"二");
-  memory::StatisticsSentenceNumber = 0;
+  memory::SetStatisticsSentenceNumber(0);
   // 8 of 10 units at a length ratio of 0.9: 0.72, reported although below the threshold;
   // the exact sentence 1 is not analysed yet.
   ASSERT_TRUE(Match(kSentence));
@@ -440,7 +440,7 @@ TEST_F(Matching, StatisticsRunSeesOnlyTheSentencesAnalysedSoFar) {
   EXPECT_EQ(LastMatchResult().bestPass, L"0");
   EXPECT_TRUE(LastMatchResult().hits[1].record.empty());
 
-  memory::StatisticsSentenceNumber = 1;
+  memory::SetStatisticsSentenceNumber(1);
   ASSERT_TRUE(Match(kSentence));
   EXPECT_EQ(number, L"1");
   EXPECT_FLOAT_EQ(score, 1.0f);

@@ -397,7 +397,7 @@ TEST_F(ProjectFiles, FailuresAndTheirMessages) {
 }
 
 TEST_F(ProjectFiles, CloseSavesTheOpenProject) {
-  memory::ProjectLibraryPath = scratch.Wide(L"P_Bil.v1/doc_Bil.idx");
+  memory::SetProjectLibraryPath(scratch.Wide(L"P_Bil.v1/doc_Bil.idx"));
   lib.ProjectPairs = {L"h| {0>a<}00{>b<0}"};
   lib.CloseLibrary();
   EXPECT_EQ(Bytes(scratch.Wide(L"P_Bil.v1/doc.tec")), Utf16File(L"h| {0>a<}00{>b<0}\n"));

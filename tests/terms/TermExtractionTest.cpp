@@ -166,7 +166,7 @@ TEST_F(TermExtractionTest, ThreeSentencesGiveTheFrequencyFileTheDictionaryTermAn
   EXPECT_EQ(Record(terms::kSingleWordSection, L"upper"), L"3");
   EXPECT_EQ(Record(terms::kSingleWordSection, L"cover"), L"<missing>");
   EXPECT_EQ(Record(L"cover", L"cover 5"), L"<missing>");
-  EXPECT_FALSE(memory::StatisticsRun);
+  EXPECT_FALSE(memory::StatisticsRun());
   EXPECT_EQ(ui_.busyDepth, 0);
   EXPECT_EQ(Doc().Text().GetSel().end, 0);
 
@@ -205,7 +205,7 @@ TEST_F(TermExtractionTest, AStoppedExtractionStillWritesWhatItCounted) {
     dict_->normalize = [&](std::wstring s) {
       // The memory sees a statistics run; the second sentence is analysed, then the stop test
       // holds.
-      EXPECT_TRUE(memory::StatisticsRun);
+      EXPECT_TRUE(memory::StatisticsRun());
       EXPECT_EQ(ui_.busyDepth, 1);
       if (++analysed == 2 && stop == Stop::Key) common::SetLastViewKey(27);
       if (analysed == 2 && stop == Stop::Esc) ui_.escDown = true;
@@ -219,7 +219,7 @@ TEST_F(TermExtractionTest, AStoppedExtractionStillWritesWhatItCounted) {
     EXPECT_EQ(ReadBytes(L"proj_fop.txt"),
               Utf16File(L"1^housing^壳体^^nS^\n1^holds^保持^^v^\n1^cover^盖^^n^\n\n1^12"));
     EXPECT_EQ(ProjectRows(), std::vector<std::wstring>{L"housing^壳体^^nS^1"});
-    EXPECT_FALSE(memory::StatisticsRun);
+    EXPECT_FALSE(memory::StatisticsRun());
     EXPECT_EQ(ui_.busyDepth, 0);
     ui_.escDown = false;
     common::SetLastViewKey(0);
@@ -234,7 +234,7 @@ TEST_F(TermExtractionTest, AnUnwritableFrequencyFileEndsTheCommandWithItsMessage
   EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{std::wstring(terms::kExtractAgainQuestion),
                                                     std::wstring(terms::kFrequencyFileError)}));
   EXPECT_TRUE(ProjectRows().empty());
-  EXPECT_FALSE(memory::StatisticsRun);
+  EXPECT_FALSE(memory::StatisticsRun());
   EXPECT_EQ(ui_.busyDepth, 0);
 }
 

@@ -51,7 +51,7 @@ void ResetDocumentGlobals() {
   memory::SetProjectLibraryPath({});
   common::TheSettings().projectType = {};
   dict::SetNspList({});
-  rt::ProtectMarkup = 1;
+  rt::SetProtectMarkup(true);
   common::TheSettings().qcOnConfirm.Set(false);
   common::TheSettings().autoPopMatch.Set(true);
   memory::ResetMemoryState();

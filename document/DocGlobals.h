@@ -5,7 +5,7 @@
 // memory::ProjectLibraryPath (the key of the project's sentence library), memory::BatchRun(),
 // memory::StatisticsRun() and memory::StatisticsSentenceNumber (the whole-file runs);
 // dict::NspList (the words whose full stop ends no sentence) and dict::ReanalysisFlag();
-// rt::ProtectMarkup; seg::lastSelStart and seg::lastSelEnd (the current sentence's range).
+// rt::ProtectMarkup(); seg::lastSelStart and seg::lastSelEnd (the current sentence's range).
 #pragma once
 #include <string>
 #include <vector>

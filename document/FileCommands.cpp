@@ -74,8 +74,8 @@ bool TakeWordDocument(CVelumirDoc& doc) {
 
 }  // namespace
 
-MarkupUnguarded::MarkupUnguarded() { rt::ProtectMarkup = 0; }
-MarkupUnguarded::~MarkupUnguarded() { rt::ProtectMarkup = 1; }
+MarkupUnguarded::MarkupUnguarded() { rt::SetProtectMarkup(false); }
+MarkupUnguarded::~MarkupUnguarded() { rt::SetProtectMarkup(true); }
 
 std::wstring ConvertDocToRtf(const std::wstring& path) {
   const std::wstring target =

@@ -780,9 +780,9 @@ bool CVelumirDoc::WritePairIntoText(std::wstring rtf) {
     word::IWordFormView* word = WordView();
     if (!word) return false;
     word->SetSelectionRange(seg::lastSelStart, seg::lastSelEnd);
-    return word->ConfirmSentence(rtf, sentence_.matchField, CaretOnPairCopy(), rt::ProtectMarkup != 0);
+    return word->ConfirmSentence(rtf, sentence_.matchField, CaretOnPairCopy(), rt::ProtectMarkup());
   }
-  rt::ProtectMarkup = 0;
+  rt::SetProtectMarkup(false);
   if (common::TheSettings().tmPlusPlus.On()) StripHiddenUnitMarkup(rtf);
   if (links_.view) {
     links_.view->ConfirmSegment(rtf, sentence_.matchField, CaretOnPairCopy(), false);
@@ -791,7 +791,7 @@ bool CVelumirDoc::WritePairIntoText(std::wstring rtf) {
     RestoreSelection(seg::lastSelStart, seg::lastSelEnd);
     seg::SegmentView(text_, *this).ConfirmSegment(rtf, sentence_.matchField, CaretOnPairCopy());
   }
-  rt::ProtectMarkup = 1;
+  rt::SetProtectMarkup(true);
   SetCaretOnPairCopy(false);
   return true;
 }
@@ -806,9 +806,9 @@ bool CVelumirDoc::SaveAfterConfirm() {
     if (!folder.empty() || !name.empty()) SetPathName(path, true);
     return true;
   }
-  rt::ProtectMarkup = 0;
+  rt::SetProtectMarkup(false);
   const bool saved = SaveCurrentDocument();
-  rt::ProtectMarkup = 1;
+  rt::SetProtectMarkup(true);
   return saved;
 }
 
@@ -939,7 +939,7 @@ void CVelumirDoc::WritePairInWord(std::wstring_view match, const std::wstring& t
     word->GetSelectedTextAndRange(start, end);
     word->SetSelectionRange(end + 3, end + 3);
   } else {
-    word->WriteSegmentTranslation(target, match, CaretOnPairCopy(), rt::ProtectMarkup != 0);
+    word->WriteSegmentTranslation(target, match, CaretOnPairCopy(), rt::ProtectMarkup());
     word->GetSelectedTextAndRange(start, end);
     word->SetSelectionRange(end, end);
   }
@@ -948,11 +948,11 @@ void CVelumirDoc::WritePairInWord(std::wstring_view match, const std::wstring& t
 void CVelumirDoc::WritePair(std::wstring_view match, const std::wstring& target) {
   if (InDocMode()) {
     WritePairInWord(match, target);
-    rt::ProtectMarkup = 1;
+    rt::SetProtectMarkup(true);
     SetCaretOnPairCopy(false);
     return;
   }
-  rt::ProtectMarkup = 0;
+  rt::SetProtectMarkup(false);
   const rt::CharFormat markup = seg::MarkupFormat();
   const rt::Range sel = text_.GetSel();
   const rt::Pos s = sel.start, e = sel.end;
@@ -991,7 +991,7 @@ void CVelumirDoc::WritePair(std::wstring_view match, const std::wstring& target)
       text_.SetSel(s, close.end);
     }
   }
-  rt::ProtectMarkup = 1;
+  rt::SetProtectMarkup(true);
   SetCaretOnPairCopy(false);
 }
 

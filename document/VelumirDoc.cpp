@@ -168,7 +168,7 @@ void CVelumirDoc::ReadSettings() {
   common::TheSettings().autoPopMatch.Load();
   common::SetTableMode(false);
   SetCaretOnPairCopy(false);
-  rt::ProtectMarkup = 1;
+  rt::SetProtectMarkup(true);
   SetGridCommandRunning(0);
 }
 

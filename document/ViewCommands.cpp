@@ -142,9 +142,9 @@ bool BackToSavedBilingual(CVelumirDoc& doc, const std::wstring& bilingual) {
 // bilingual file puts it back up, so the markup of the open pairs stays protected.
 class GuardForBilingualFile {
  public:
-  GuardForBilingualFile() { rt::ProtectMarkup = 0; }
+  GuardForBilingualFile() { rt::SetProtectMarkup(false); }
   ~GuardForBilingualFile() {
-    if (OpenFileKind() == FileKind::Bilingual) rt::ProtectMarkup = 1;
+    if (OpenFileKind() == FileKind::Bilingual) rt::SetProtectMarkup(true);
   }
   GuardForBilingualFile(const GuardForBilingualFile&) = delete;
   GuardForBilingualFile& operator=(const GuardForBilingualFile&) = delete;
@@ -243,7 +243,7 @@ bool WriteTargetFile(CVelumirDoc& doc, const std::wstring& bilingual, bool adjus
   }
   doc.SetModified(false);
   SetOpenFileKind(FileKind::Target);
-  rt::ProtectMarkup = 1;
+  rt::SetProtectMarkup(true);
   ShowAsCurrent(doc);
   return true;
 }
@@ -251,7 +251,7 @@ bool WriteTargetFile(CVelumirDoc& doc, const std::wstring& bilingual, bool adjus
 void OpenExistingTarget(CVelumirDoc& doc, const std::wstring& target) {
   if (!OpenDocumentFile(doc, target)) return;
   SetOpenFileKind(FileKind::Target);
-  rt::ProtectMarkup = 1;
+  rt::SetProtectMarkup(true);
   ShowAsCurrent(doc);
 }
 
@@ -286,7 +286,7 @@ void ShowTargetOfOtherDocument(CVelumirDoc& doc, const std::wstring& path) {
   }
   doc.SetCurrentFilePath(doc.GetPathName());
   SetOpenFileKind(FileKind::Target);
-  rt::ProtectMarkup = 1;
+  rt::SetProtectMarkup(true);
 }
 
 // ---- back to the bilingual file
@@ -398,7 +398,7 @@ void SaveTargetAs(CVelumirDoc& doc, const std::wstring& path) {
       Client().Frame().SetTitleText(*chosen);
     }
   }
-  rt::ProtectMarkup = 1;
+  rt::SetProtectMarkup(true);
 }
 
 // The chosen name of an exported target: a Word name is converted from the target file in the
@@ -418,7 +418,7 @@ void SaveExportedTarget(CVelumirDoc& doc, const std::wstring& target, std::wstri
     SetOpenFileKind(FileKind::Other);
     doc.SetCurrentFilePath(chosen);
   }
-  rt::ProtectMarkup = 0;
+  rt::SetProtectMarkup(false);
   Client().Frame().SetTitleText(chosen);
 }
 
@@ -496,7 +496,7 @@ void BackToBilingual(CVelumirDoc& doc) {
     ShowInWord(doc, &word::IWordFormView::ShowBilingualFile, L"_Bil.", FileKind::Bilingual);
     return;
   }
-  rt::ProtectMarkup = 1;
+  rt::SetProtectMarkup(true);
   const std::wstring path = doc.GetPathName();
   if (path.empty()) {
     SaveUntitledAndCreateProject(doc);
@@ -522,7 +522,7 @@ void ViewTarget(CVelumirDoc& doc) {
   doc.SetCurrentFilePath(path);
   if (ViewHolds(path, L"_Tar.")) {
     SetOpenFileKind(FileKind::Target);
-    rt::ProtectMarkup = 1;
+    rt::SetProtectMarkup(true);
   } else if (ViewHolds(path, L"_Ori.")) {
     ViewShowTip(L"请先返回到双语格式文档再查看（导出）译文！");
   } else if (ViewHolds(path, L"_Bil.")) {
@@ -542,17 +542,17 @@ void ExportTranslation(CVelumirDoc& doc) {
     return;
   }
   const std::wstring path = doc.GetPathName();
-  rt::ProtectMarkup = 0;
+  rt::SetProtectMarkup(false);
   if (ViewHolds(path, L"_Ori.")) {
     ViewShowTip(L"请先返回到双语对照状态下再显示/导出译文！");
-    rt::ProtectMarkup = 1;
+    rt::SetProtectMarkup(true);
   } else if (ViewHolds(path, L"_Tar.")) {
     SaveTargetAs(doc, path);
   } else if (ViewHolds(path, L"_Bil.")) {
     ExportBilingual(doc, path);
-    if (OpenFileKind() == FileKind::Bilingual) rt::ProtectMarkup = 1;
+    if (OpenFileKind() == FileKind::Bilingual) rt::SetProtectMarkup(true);
   } else {
-    rt::ProtectMarkup = 1;
+    rt::SetProtectMarkup(true);
   }
 }
 

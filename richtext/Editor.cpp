@@ -31,11 +31,19 @@ bool BetweenMarks(const Document& doc, Pos p) {
 constexpr std::uint32_t kNotInherited =
     cf::Hidden | cf::Protected | cf::Link | cf::Revised | cf::Deleted;
 
+bool& MarkupProtected() {
+  static bool on = true;
+  return on;
+}
+
 }  // namespace
+
+bool ProtectMarkup() { return MarkupProtected(); }
+void SetProtectMarkup(bool on) { MarkupProtected() = on; }
 
 ProtectionHook MarkupGuardHook() {
   return [](const ProtectionRequest& r) {
-    if (ProtectMarkup == 0) return true;
+    if (!ProtectMarkup()) return true;
     return r.kind == ChangeKind::Text && r.start == r.end && r.document &&
            BetweenMarks(*r.document, r.start);
   };

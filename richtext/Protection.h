@@ -40,25 +40,26 @@ using ProtectionHook = std::function<bool(const ProtectionRequest&)>;
 // of `content` what must not go there, or refuse the paste (false).
 using PasteHook = std::function<bool(const Document& document, Range at, Document& content)>;
 
-// Process-wide guard of the segment markup: while it is 1 the editors whose hook is
-// MarkupGuardHook() refuse changes of protected text; the program sets it to 0 around its own
-// writes (use ProtectMarkupOff) and back to 1. Typing into the gap between two marks that
+// Process-wide guard of the segment markup: while it is on the editors whose hook is
+// MarkupGuardHook() refuse changes of protected text; the program turns it off around its own
+// writes (use ProtectMarkupOff) and on again. Typing into the gap between two marks that
 // holds a text of the segment or raw text (an empty target between "{>" and "<0}", an empty
 // source, the place between two segments) is no change of the marks and passes.
-inline int ProtectMarkup = 1;
+bool ProtectMarkup();
+void SetProtectMarkup(bool on);
 
 ProtectionHook MarkupGuardHook();
 
 // Lowers ProtectMarkup for a scope and restores the value it had.
 class ProtectMarkupOff {
  public:
-  ProtectMarkupOff() : saved_(ProtectMarkup) { ProtectMarkup = 0; }
-  ~ProtectMarkupOff() { ProtectMarkup = saved_; }
+  ProtectMarkupOff() : saved_(ProtectMarkup()) { SetProtectMarkup(false); }
+  ~ProtectMarkupOff() { SetProtectMarkup(saved_); }
   ProtectMarkupOff(const ProtectMarkupOff&) = delete;
   ProtectMarkupOff& operator=(const ProtectMarkupOff&) = delete;
 
  private:
-  int saved_;
+  bool saved_;
 };
 
 }  // namespace rt

@@ -119,7 +119,7 @@ bool InsideSegment(const Document& doc, Pos p) {
 
 rt::PasteHook MarkupPasteHook() {
   return [](const Document& doc, Range at, Document& content) {
-    if (rt::ProtectMarkup == 0) return true;
+    if (!rt::ProtectMarkup()) return true;
     const auto marks = MarksOf(content.Text());
     if (marks.empty()) {
       Unprotect(content);

@@ -56,7 +56,7 @@ TEST_F(BilingualFormatTest, LinePairLayoutGoesBesideOrOverTheBilingualFile) {
     EXPECT_NE(written.find(L"Second one.|^|第二句。"), std::wstring::npos) << written;
     EXPECT_EQ(written.find(L"{0>"), std::wstring::npos);
     EXPECT_TRUE(ui_.shown.empty());
-    EXPECT_EQ(rt::ProtectMarkup, 1);
+    EXPECT_EQ(rt::ProtectMarkup(), 1);
     if (replace) {
       EXPECT_FALSE(Exists(L"x_Ref.rtf"));
       EXPECT_EQ(Doc().GetPathName(), Path(L"x_Bil.rtf"));
@@ -82,7 +82,7 @@ TEST_F(BilingualFormatTest, BrokenMarkupWritesNothingAndLeavesTheBilingualFile) 
     EXPECT_EQ(ReadBytes(L"x_Bil.rtf"), bilingual);
     EXPECT_FALSE(Exists(L"x_Ref.rtf"));
     EXPECT_EQ(Doc().GetPathName(), Path(L"x_Bil.rtf"));
-    EXPECT_EQ(rt::ProtectMarkup, 1);
+    EXPECT_EQ(rt::ProtectMarkup(), 1);
   }
 }
 

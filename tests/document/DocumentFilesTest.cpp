@@ -339,7 +339,7 @@ TEST_F(DocumentFilesTest, NewDocumentEmptiesTheViewAndNamesItUntitled) {
   EXPECT_EQ(view_.changeFlags, (std::vector<int>{0, 1}));
   EXPECT_EQ(view_.activateCalls, 1);
   EXPECT_NE(frame_.GetTitleText().find(L"无标题"), std::wstring::npos);
-  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup(), 1);
 }
 
 TEST_F(DocumentFilesTest, NewDocumentFindsItsViewsAmongTheAttachedOnes) {
@@ -441,7 +441,7 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   SetConfig(L"PROJECT", L"ProjectType", L"doc");
   SetConfig(L"QORVANT", L"Term2Agi", L"1");
   common::SetTableMode(true);
-  rt::ProtectMarkup = 0;
+  rt::SetProtectMarkup(false);
   Doc();
   EXPECT_FLOAT_EQ(common::TheSettings().matchRate.Threshold(), 0.75f);
   EXPECT_EQ(common::TheSettings().matchRate.Text(), L"75");
@@ -453,7 +453,7 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
   EXPECT_FALSE(Doc().Switches().termNew);
   EXPECT_EQ(common::TheSettings().projectType.Text(), L"doc");
   EXPECT_FALSE(common::TableMode());
-  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup(), 1);
   EXPECT_TRUE(Doc().NewWordCloud());
 
   doc_.reset();

@@ -115,7 +115,7 @@ TEST_F(SentenceCycleTest, ConfirmWritesThePairSavesTheFileAndMovesOn) {
   EXPECT_FALSE(Doc().IsModified());
   EXPECT_EQ(Doc().Sentence().curSource, L"Source two.");
   EXPECT_FALSE(doc::CaretOnPairCopy());
-  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup(), 1);
 }
 
 TEST_F(SentenceCycleTest, ConfirmAfterTheSentenceChangedIsRefused) {
@@ -177,7 +177,7 @@ TEST_F(SentenceCycleTest, WriterMakesAMarkedUpPairWithABlankTarget) {
   const rt::CharFormat opener = Doc().Text().GetCharFormat();
   EXPECT_TRUE(opener.Is(rt::cf::Protected));
   EXPECT_EQ(opener.face, seg::MarkupFormat().face);
-  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup(), 1);
   // An existing pair gets the given match field and the new target.
   Select(0, static_cast<rt::Pos>(pair.size()));
   doc::SetCaretOnPairCopy(true);

@@ -35,7 +35,7 @@ TEST_F(ViewCommandsTest, ViewTargetWithYesWritesTheBackupAndATargetOnlyFile) {
   EXPECT_EQ(Doc().CurrentFilePath(), Path(L"a_Tar.rtf"));
   EXPECT_EQ(frame_.GetTitleText(), Path(L"a_Tar.rtf"));
   EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Target);
-  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup(), 1);
   EXPECT_FALSE(Doc().IsModified());
 }
 
@@ -48,7 +48,7 @@ TEST_F(ViewCommandsTest, ViewTargetWithNoOpensTheTargetFileOrOffersToWriteIt) {
                              L"不存在相应的译文文件（*_Tar.*)，从双语文件中导出译文？"}));
   EXPECT_FALSE(Exists(L"a_Tar.rtf"));
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Bil.rtf"));
-  EXPECT_EQ(rt::ProtectMarkup, 1) << "the bilingual file stays protected";
+  EXPECT_EQ(rt::ProtectMarkup(), 1) << "the bilingual file stays protected";
 
   WriteRtf(L"a_Tar.rtf", "Old target.");
   ui_.Clear();
@@ -75,7 +75,7 @@ TEST_F(ViewCommandsTest, ViewSourceWritesTheSourceFileAndTheBilingualCommandGoes
   EXPECT_EQ(Doc().GetPathName(), Path(L"a_Bil.rtf"));
   EXPECT_EQ(Doc().Text().Text(), kTwoPairs);
   EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
-  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup(), 1);
 }
 
 TEST_F(ViewCommandsTest, ViewSourceInATargetFileGoesBackToTheBilingualFileFirst) {
@@ -198,7 +198,7 @@ TEST_F(ViewCommandsTest, CommandsRefuseWithTheirMessages) {
     EXPECT_TRUE(Run(c.command));
     ASSERT_EQ(ui_.Texts(), std::vector<std::wstring>{c.message});
     EXPECT_EQ(ui_.shown[0].caption, c.caption);
-    EXPECT_EQ(rt::ProtectMarkup, 1);
+    EXPECT_EQ(rt::ProtectMarkup(), 1);
     EXPECT_EQ(Doc().GetPathName(), Path(c.file));
   }
   EXPECT_FALSE(Exists(L"a_Bil.rtf"));

@@ -200,22 +200,22 @@ TEST_F(RecentFilesTest, ABilingualFileOpensAtItsLastPositionAndASourceFileAtTheS
   EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{7, 7}));
   EXPECT_EQ(Doc().CurrentFilePath(), Path(kBilingual));
   EXPECT_EQ(app::TheApp().recentFiles.Entry(0), Path(kBilingual));
-  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup(), 1);
   EXPECT_EQ(view_.activateCalls, 1);
   EXPECT_TRUE(ui_.shown.empty());
 
   EXPECT_EQ(modes_.OpenRecentDocument(Path(kSource)), 0);
   EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Source);
   EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{0, 0}));
-  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup(), 1);
 }
 
 TEST_F(RecentFilesTest, AMissingFileIsReportedAndChangesNoMode) {
   const std::wstring missing = Path(L"gone_Bil.rtf");
-  rt::ProtectMarkup = 1;
+  rt::SetProtectMarkup(true);
   EXPECT_EQ(modes_.OpenRecentDocument(missing), 0);
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"无法打开文件：" + missing});
-  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup(), 1);
   EXPECT_FALSE(common::TableMode());
   EXPECT_EQ(common::TheSettings().workMode, common::WorkMode::Rtf);
   EXPECT_TRUE(pane_.switches.empty());

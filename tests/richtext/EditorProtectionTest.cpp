@@ -120,15 +120,15 @@ TEST(ProtectMarkupGuard, GuardHookRefusesUntilTheProgramLowersIt) {
   Editor e;
   Load(e, {{L"{0>", cf::Protected}, {L"text"}});
   e.SetProtectionHook(MarkupGuardHook());
-  ASSERT_EQ(ProtectMarkup, 1);
+  ASSERT_EQ(ProtectMarkup(), 1);
   e.SetSel(0, 3);
   EXPECT_FALSE(e.ReplaceSel(L""));
   {
     ProtectMarkupOff off;
-    EXPECT_EQ(ProtectMarkup, 0);
+    EXPECT_EQ(ProtectMarkup(), 0);
     EXPECT_TRUE(e.ReplaceSel(L""));
   }
-  EXPECT_EQ(ProtectMarkup, 1);
+  EXPECT_EQ(ProtectMarkup(), 1);
   EXPECT_EQ(e.Text(), L"text");
 }
 

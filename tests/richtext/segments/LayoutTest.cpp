@@ -65,7 +65,7 @@ TEST_F(SegmentTest, LayoutsRewriteTheSegments) {
     EXPECT_EQ(Text(), c.expected);
     EXPECT_EQ(Sel(), (rt::Range{0, 0}));
     EXPECT_TRUE(ui.shown.empty());
-    EXPECT_EQ(rt::ProtectMarkup, 1);
+    EXPECT_EQ(rt::ProtectMarkup(), 1);
   }
 }
 
@@ -90,7 +90,7 @@ TEST_F(SegmentTest, BrokenMarkupStopsALineLayoutAndKeepsTheText) {
     EXPECT_EQ(Text(), text);
     EXPECT_TRUE(segtest::HasMarkupFormat(editor.Doc(), 0, 3));
     EXPECT_EQ(Sel(), (rt::Range{0, 0}));
-    EXPECT_EQ(rt::ProtectMarkup, 1);
+    EXPECT_EQ(rt::ProtectMarkup(), 1);
   }
 }
 
@@ -222,7 +222,7 @@ TEST_F(TargetFileTest, RefusalsAndFailures) {
   EXPECT_EQ(view.UpdateTargetFile((dir / "gone_Bil.rtf").wstring()), 0);
   EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(seg::msg::kTargetNotWritten)});
   EXPECT_EQ(ReadBytes(tar), "old target");
-  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup(), 1);
 }
 
 TEST(TargetFilePath, ReplacesTheMarkerInTheFileNameOnly) {

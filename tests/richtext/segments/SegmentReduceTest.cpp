@@ -33,7 +33,7 @@ TEST_F(SegmentTest, SourceOnlyKeepsTheSourcesOfBothKinds) {
   EXPECT_EQ(Text(), L"One. Two. raw Three.\rFour.");
   EXPECT_EQ(Sel(), (rt::Range{0, 0}));
   EXPECT_TRUE(ui.shown.empty());
-  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup(), 1);
   EXPECT_FALSE(editor.IsSelectionHidden());
   EXPECT_EQ(ui.maxBusyDepth, 1);
   EXPECT_EQ(ui.busyDepth, 0);
@@ -50,7 +50,7 @@ TEST_F(SegmentTest, SourceOnlyRefusesHiddenMarksAndKeepsTheText) {
   EXPECT_EQ(Text(), before);
   EXPECT_FALSE(editor.IsModified());
   EXPECT_TRUE(FormatAt(0).Is(rt::cf::Protected));
-  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup(), 1);
 }
 
 struct TargetCase {
@@ -99,7 +99,7 @@ TEST_F(SegmentTest, TargetOnlyRefusesBlanksInHiddenText) {
   EXPECT_FALSE(view.ShowTargetOnly(true));
   EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(seg::msg::kHiddenTargetOnly)});
   EXPECT_EQ(Text(), before);
-  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup(), 1);
 }
 
 TEST_F(SegmentTest, ReduceSegmentToTargetWorksOneSegmentAtATime) {

@@ -44,7 +44,7 @@ class SegmentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     editor.SetProtectionHook(rt::MarkupGuardHook());
-    rt::ProtectMarkup = 1;
+    rt::SetProtectMarkup(true);
     seg::lastSelStart = seg::lastSelEnd = -1;
   }
 

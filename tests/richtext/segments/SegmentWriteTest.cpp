@@ -14,10 +14,10 @@ using rt::Pos;
 class ConfirmTest : public SegmentTest {
  protected:
   void Confirm(Pos a, Pos b, std::wstring target, std::wstring_view value, bool pairFlag) {
-    rt::ProtectMarkup = 0;
+    rt::SetProtectMarkup(false);
     editor.SetSel(a, b);
     view.ConfirmSegment(target, value, pairFlag);
-    rt::ProtectMarkup = 1;
+    rt::SetProtectMarkup(true);
     lastTarget = target;
   }
   std::wstring lastTarget;
@@ -162,7 +162,7 @@ TEST_F(SegmentTest, SegmentTakesTheFollowingRawSentence) {
   EXPECT_EQ(Text(), L"{0>A. B.<}90{>X.<0} C.");
   EXPECT_EQ(Sel(), (rt::Range{0, PosOf(L"<0}") + 3}));
   EXPECT_FALSE(AnyProtected(editor.Doc(), 3, PosOf(L"<}")));
-  EXPECT_EQ(rt::ProtectMarkup, 1);
+  EXPECT_EQ(rt::ProtectMarkup(), 1);
 }
 
 TEST_F(SegmentTest, TwoSegmentsBecomeOneWithTheSecondValue) {
@@ -219,7 +219,7 @@ TEST_F(SegmentTest, TwoRawSentencesJoinAfterTheQuestionAcrossBreaks) {
     } else {
       EXPECT_TRUE(ui.shown.empty());
     }
-    EXPECT_EQ(rt::ProtectMarkup, 1);
+    EXPECT_EQ(rt::ProtectMarkup(), 1);
   }
 }
 

@@ -57,8 +57,8 @@ void ResetDocumentGlobals() {
   memory::ResetMemoryState();
   common::SetLastViewKey(0);
   dict::SetReanalysisFlag(false);
-  seg::lastSelStart = 0;
-  seg::lastSelEnd = 0;
+  seg::SetLastSelStart(0);
+  seg::SetLastSelEnd(0);
   State() = {};
 }
 

@@ -1,11 +1,11 @@
 // Process-wide values of the document and its projects. The document sets most of them; the
-// views, the grid, the memory and the cloud client read them directly, on the main thread.
-// The values that another subsystem keeps go by that subsystem's names: common::TableMode(),
-// common::ProjectInfoPath(), common::ProjectTermPath() and common::LastViewKey();
-// memory::ProjectLibraryPath (the key of the project's sentence library), memory::BatchRun(),
-// memory::StatisticsRun() and memory::StatisticsSentenceNumber (the whole-file runs);
-// dict::NspList (the words whose full stop ends no sentence) and dict::ReanalysisFlag();
-// rt::ProtectMarkup(); seg::lastSelStart and seg::lastSelEnd (the current sentence's range).
+// views, the grid, the memory and the cloud client read them through the accessors below, on
+// the main thread. The values that another subsystem keeps are behind that subsystem's
+// accessors: common::TableMode, ProjectInfoPath, ProjectTermPath and LastViewKey;
+// memory::ProjectLibraryPath (the key of the project's sentence library), memory::BatchRun,
+// StatisticsRun and StatisticsSentenceNumber (the whole-file runs); dict::NspList (the words
+// whose full stop ends no sentence) and dict::ReanalysisFlag; rt::ProtectMarkup;
+// seg::LastSelStart and LastSelEnd (the current sentence's range).
 #pragma once
 #include <string>
 #include <vector>
@@ -42,7 +42,7 @@ void SetSentenceDelimiters(std::vector<std::wstring> delimiters);
 bool CloudCurrentSentenceFlag();
 void SetCloudCurrentSentenceFlag(bool on);
 
-// The pair text as selected (its range is seg::lastSelStart and seg::lastSelEnd).
+// The pair text as selected (its range is seg::LastSelStart() and seg::LastSelEnd()).
 const std::wstring& SelectedPairText();
 void SetSelectedPairText(std::wstring text);
 

@@ -313,7 +313,7 @@ bool CVelumirDoc::OnOpenDocument(const std::wstring& path) {
 bool CVelumirDoc::Serialize(const std::wstring& path, bool storing) {
   if (storing) {
     WriteLastPosition();
-    seg::lastSelStart = 0;
+    seg::SetLastSelStart(0);
   }
   // The table view holds the rows; the text behind it is written by the table view itself.
   if (common::TableMode()) return true;
@@ -496,8 +496,8 @@ void CVelumirDoc::ResetCurrentSentence() {
   sentence_.Reset();
   SetCaretOnPairCopy(false);
   memory::LastMatchResult().Clear();
-  seg::lastSelStart = 0;
-  seg::lastSelEnd = 0;
+  seg::SetLastSelStart(0);
+  seg::SetLastSelEnd(0);
 }
 
 void CVelumirDoc::ForgetLastDocumentsSentence() {
@@ -683,11 +683,11 @@ bool CVelumirDoc::AcceptPlainSelection() {
   // The selection of the text the mode works on: Word's document in mode "Doc".
   rt::Range sel;
   const std::wstring selected = GetSelectionAndText(sel.start, sel.end);
-  const bool remembered = seg::lastSelStart != 0 || seg::lastSelEnd != 0;
+  const bool remembered = seg::LastSelStart() != 0 || seg::LastSelEnd() != 0;
   const bool accepted =
       !refusePlainSelectionNow_ && !sentence_.caretOnPair && !CaretOnPairCopy() &&
-      (sel.start == seg::lastSelStart || sel.end == seg::lastSelEnd ||
-       (sel.start < seg::lastSelEnd && sel.end > seg::lastSelStart) || (!remembered && sel.start > 0));
+      (sel.start == seg::LastSelStart() || sel.end == seg::LastSelEnd() ||
+       (sel.start < seg::LastSelEnd() && sel.end > seg::LastSelStart()) || (!remembered && sel.start > 0));
   if (!accepted) {
     sentence_.selectionRefused = true;
     sentence_.caretOnPair = false;
@@ -697,8 +697,8 @@ bool CVelumirDoc::AcceptPlainSelection() {
   sentence_.curPair.clear();
   sentence_.curWorkPair.clear();
   SetSelectedPairText({});
-  seg::lastSelStart = sel.start;
-  seg::lastSelEnd = sel.end;
+  seg::SetLastSelStart(sel.start);
+  seg::SetLastSelEnd(sel.end);
   sentence_.caretOnPair = false;
   return true;
 }
@@ -710,8 +710,8 @@ bool CVelumirDoc::TakeSelectedPair(const std::wstring& selection) {
   // The selected pair is the current sentence: the confirm finds it by this range.
   rt::Pos start = 0, end = 0;
   GetSelectionAndText(start, end);
-  seg::lastSelStart = start;
-  seg::lastSelEnd = end;
+  seg::SetLastSelStart(start);
+  seg::SetLastSelEnd(end);
   sentence_.curSource = GetPairField(sentence_.curPair, 1);
   sentence_.curWorkSource = sentence_.curSource;
   TakePairFields(sentence_.curWorkPair);

@@ -125,7 +125,7 @@ void CVelumirView::Activate() {
 // translator's: only a user's change before the current sentence blocks the next confirm.
 void CVelumirView::OnEditChange(const rt::ChangeEvent& change) {
   if (change.origin != rt::Origin::User) return;
-  const Pos s = seg::lastSelStart;
+  const Pos s = seg::LastSelStart();
   if (s > 0 && editor_.GetSel().end <= s) editedBefore_ = true;
 }
 

@@ -148,8 +148,8 @@ bool WordFormView::TakeWholeSegment(long s0, long end, int limit, std::wstring& 
     close = hiddenClose + 3;
   }
   pair = SelectAndRead(start, close);
-  seg::lastSelStart = start;
-  seg::lastSelEnd = close;
+  seg::SetLastSelStart(start);
+  seg::SetLastSelEnd(close);
   return true;
 }
 
@@ -177,8 +177,8 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
   if (s != e) {
     const std::wstring t = selection->GetText();
     (IsSegmentText(t) ? pair : source) = t;
-    seg::lastSelStart = s;
-    seg::lastSelEnd = e;
+    seg::SetLastSelStart(s);
+    seg::SetLastSelEnd(e);
     return;
   }
 
@@ -218,8 +218,8 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
       if (close >= 0) end = close + 3;
     }
     pair = SelectAndRead(s0, end);
-    seg::lastSelStart = s0;
-    seg::lastSelEnd = end;
+    seg::SetLastSelStart(s0);
+    seg::SetLastSelEnd(end);
     return;
   }
 
@@ -239,8 +239,8 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
     return;
   }
   Select(start, end);
-  seg::lastSelStart = start;
-  seg::lastSelEnd = end;
+  seg::SetLastSelStart(start);
+  seg::SetLastSelEnd(end);
   pair.clear();
 }
 
@@ -415,8 +415,8 @@ void WordFormView::ExtendSentence(std::wstring& text, const std::vector<std::wst
         });
   }
   Select(start, end);
-  seg::lastSelStart = start;
-  seg::lastSelEnd = end;
+  seg::SetLastSelStart(start);
+  seg::SetLastSelEnd(end);
 }
 
 // ---------------------------------------------------------------- the selection

@@ -311,7 +311,7 @@ void WordFormView::LeaveCurrentSegment() {
       if (confirmedSegment(t)) {
         RunWordMacro(L"DefaultCharShading");
       } else {
-        t = SelectAndRead(seg::lastSelStart, seg::lastSelEnd);
+        t = SelectAndRead(seg::LastSelStart(), seg::LastSelEnd());
         if (confirmedSegment(t)) RunWordMacro(L"DefaultCharShading");
       }
       Select(s0, e0);

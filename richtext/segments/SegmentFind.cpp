@@ -33,7 +33,23 @@ constexpr BracketPair kBrackets[] = {{L'[', L"] "}, {L'【', L"】"}, {L'〖', L
 
 bool EmptyOrOneBlank(std::wstring_view t) { return t.empty() || t == L" "; }
 
+// The range of the current sentence or segment, as the last search or cut left it.
+struct LastSelection {
+  Pos start = 0;
+  Pos end = 0;
+};
+
+LastSelection& Last() {
+  static LastSelection selection;
+  return selection;
+}
+
 }  // namespace
+
+Pos LastSelStart() { return Last().start; }
+Pos LastSelEnd() { return Last().end; }
+void SetLastSelStart(Pos start) { Last().start = start; }
+void SetLastSelEnd(Pos end) { Last().end = end; }
 
 bool IsBreakSpace(wchar_t c) {
   return c == L'\r' || c == L'\n' || c == L'\v' || c == L'\t' || c == L'\f';
@@ -302,8 +318,8 @@ int SegmentView::GetNextSentence(std::wstring& sentence, std::wstring& pairText,
   if (p >= editor_.TextLength()) return kEndOfText;
   FoundSegment found;
   if (FindSegmentAt(p, p + kSegmentWindow, &found, rtf != nullptr, true)) {
-    lastSelStart = found.start;
-    lastSelEnd = found.end;
+    SetLastSelStart(found.start);
+    SetLastSelEnd(found.end);
     pairText = found.text;
     if (rtf) *rtf = std::move(found.rtf);
     return kSegment;
@@ -439,8 +455,8 @@ bool SegmentView::FinishCut(Pos start, Pos end, std::wstring& text, std::string*
   editor_.SetSel(start, end);
   text = editor_.TextRange(start, end);
   if (EmptyOrOneBlank(text)) return false;
-  lastSelStart = start;
-  lastSelEnd = end;
+  SetLastSelStart(start);
+  SetLastSelEnd(end);
   if (rtf) *rtf = GetSelectionRtf();
   return true;
 }

@@ -15,8 +15,10 @@ namespace seg {
 
 // Process-wide range of the current sentence or segment in the view's text: set by
 // GetNextSentence and the cuts, selected again by the document's confirm.
-inline rt::Pos lastSelStart = 0;
-inline rt::Pos lastSelEnd = 0;
+rt::Pos LastSelStart();
+rt::Pos LastSelEnd();
+void SetLastSelStart(rt::Pos start);
+void SetLastSelEnd(rt::Pos end);
 
 // A segment found by FindSegmentAt: [start, end) from its "{0>" through its "<0}"; the source
 // is [sourceStart, valueStart - 2), the match value [valueStart, targetStart - 2), the target

@@ -147,8 +147,8 @@ void SegmentView::FormatMarks(Pos a) {
 // The joined text becomes the selection and the current sentence.
 void SegmentView::SelectCurrent(Pos a, Pos b) {
   editor_.SetSel(a, b);
-  lastSelStart = a;
-  lastSelEnd = b;
+  SetLastSelStart(a);
+  SetLastSelEnd(b);
 }
 
 bool SegmentView::AppendNextSentence() {

@@ -17,8 +17,8 @@ class CurrentSentenceTest : public DocTest {
   void FinderSelects(rt::Pos start, rt::Pos end, int kind) {
     view_.finder = [this, start, end, kind](std::wstring& source, std::wstring& pair, bool) {
       Select(start, end);
-      seg::lastSelStart = start;
-      seg::lastSelEnd = end;
+      seg::SetLastSelStart(start);
+      seg::SetLastSelEnd(end);
       (kind == 2 ? pair : source) = Doc().Text().GetSelText();
       return kind;
     };
@@ -190,16 +190,16 @@ TEST_F(CurrentSentenceTest, PlainSelectionIsAcceptedOnlyNearTheRememberedRange) 
       {4, 13, 4, 9, true, false},     // the caller refuses plain selections
   };
   for (const Case& c : cases) {
-    seg::lastSelStart = c.rememberedStart;
-    seg::lastSelEnd = c.rememberedEnd;
+    seg::SetLastSelStart(c.rememberedStart);
+    seg::SetLastSelEnd(c.rememberedEnd);
     Doc().Sentence().caretOnPair = false;
     Select(c.start, c.end);
     EXPECT_EQ(Doc().GetASentOrPair(c.refuse, false), c.accepted) << c.start << "-" << c.end;
     EXPECT_EQ(Doc().Sentence().selectionRefused, !c.accepted);
     if (c.accepted) {
       EXPECT_EQ(Doc().Sentence().curSource, Doc().Text().TextRange(c.start, c.end));
-      EXPECT_EQ(seg::lastSelStart, c.start);
-      EXPECT_EQ(seg::lastSelEnd, c.end);
+      EXPECT_EQ(seg::LastSelStart(), c.start);
+      EXPECT_EQ(seg::LastSelEnd(), c.end);
     }
   }
   EXPECT_EQ(view_.finderCalls, 0);
@@ -253,7 +253,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   Doc().Sentence().tmTarget = L"kept";
   Doc().Sentence().curUnitJoinCount = 3;
   doc::SetCaretOnPairCopy(true);
-  seg::lastSelStart = 5;
+  seg::SetLastSelStart(5);
   memory::LastMatchResult().hits[0].record = L"hit";
   Doc().ResetCurrentSentence();
   EXPECT_EQ(Doc().Sentence().matchField, L"00");
@@ -262,7 +262,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   EXPECT_EQ(Doc().Sentence().curSourceRtf, L"");
   EXPECT_EQ(Doc().Sentence().curUnitJoinCount, 0);
   EXPECT_FALSE(doc::CaretOnPairCopy());
-  EXPECT_EQ(seg::lastSelStart, 0);
+  EXPECT_EQ(seg::LastSelStart(), 0);
   EXPECT_EQ(memory::LastMatchResult().hits[0].record, L"");
   EXPECT_EQ(Doc().Sentence().tmTarget, L"kept");
 
@@ -338,8 +338,8 @@ TEST_F(RecordOnTheTextTest, CaretBeforeASentence) {
   ASSERT_TRUE(Doc().GetASentOrPair(false, true));
   EXPECT_EQ(Doc().Sentence().curSource, L"Second one here.");
   EXPECT_FALSE(Doc().Sentence().caretOnPair);
-  EXPECT_EQ(seg::lastSelStart, At(L"Second"));
-  EXPECT_EQ(seg::lastSelEnd, At(L"\r"));
+  EXPECT_EQ(seg::LastSelStart(), At(L"Second"));
+  EXPECT_EQ(seg::LastSelEnd(), At(L"\r"));
   EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().Sentence().curSourceRtf).Text()),
             L"Second one here.");
 }

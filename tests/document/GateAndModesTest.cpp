@@ -206,8 +206,8 @@ TEST_F(ModesTest, DocModeTranslateWrapsANewSentenceInTheWorkingMarks) {
     word_.foundEnd = 20;  // the range keeps the full stop, not the blank
     Doc().OnTranslateCurrentSentence();
     EXPECT_EQ(word_.text, c.text);
-    EXPECT_EQ(seg::lastSelStart, c.start);
-    EXPECT_EQ(seg::lastSelEnd, c.end);
+    EXPECT_EQ(seg::LastSelStart(), c.start);
+    EXPECT_EQ(seg::LastSelEnd(), c.end);
     if (c.pair.empty()) {
       EXPECT_EQ(word_.Selected(), L"Two words here.");
       EXPECT_EQ(Doc().Sentence().curSource, L"Two words here.");

@@ -140,7 +140,7 @@ TEST_F(SentenceCycleTest, ConfirmingAPairEditedInTheViewSavesTheEditedTarget) {
   const std::wstring second = L"{0>Source one.<}85K{>Target one.<0}";
   OpenBilingual(first + second + L" Source two.");
   Select(static_cast<rt::Pos>(first.size()), static_cast<rt::Pos>(first.size() + second.size()));
-  seg::lastSelStart = 0;
+  seg::SetLastSelStart(0);
   Doc().OnTranslateCurrentSentence();
   ASSERT_TRUE(Doc().Sentence().caretOnPair);
   ASSERT_EQ(Doc().Sentence().curSource, L"Source one.");

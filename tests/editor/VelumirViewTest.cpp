@@ -326,8 +326,8 @@ TEST_F(ViewTest, OnlyTheUsersEditsAtOrBeforeTheSentenceSetTheEditedBeforeFlag) {
     SCOPED_TRACE(c.name);
     Load(L"First one. Second one.");
     view.SetEditedBeforeSentence(false);
-    seg::lastSelStart = 11;
-    seg::lastSelEnd = 22;
+    seg::SetLastSelStart(11);
+    seg::SetLastSelEnd(22);
     editor.SetSel(c.at, c.at);
     if (c.origin == rt::Origin::User) {
       ASSERT_TRUE(editor.TypeText(L"x"));

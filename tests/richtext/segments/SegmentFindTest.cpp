@@ -141,7 +141,7 @@ TEST_F(SegmentTest, NextSentenceReadsMarksInHiddenRunsOfOtherTools) {
   editor.SetSel(Sel().end, Sel().end);
   EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kSegment);
   EXPECT_EQ(pair, L"{0>It stops.<}100{>Elle s'arrête.<0}");
-  EXPECT_EQ((rt::Range{seg::lastSelStart, seg::lastSelEnd}), Sel());
+  EXPECT_EQ((rt::Range{seg::LastSelStart(), seg::LastSelEnd()}), Sel());
   editor.SetSel(Sel().end, Sel().end);
   EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kRawSentence);
   EXPECT_EQ(sentence, L"Untranslated tail.");
@@ -313,7 +313,7 @@ TEST_F(SegmentTest, CaretInsideASentenceTakesItFromItsStart) {
     EXPECT_EQ(sentence, c.expected);
     const Pos start = c.start >= 0 ? c.start : PosOf(c.expected);
     EXPECT_EQ(Sel(), (rt::Range{start, start + static_cast<Pos>(c.expected.size())}));
-    EXPECT_EQ((rt::Range{seg::lastSelStart, seg::lastSelEnd}), Sel());
+    EXPECT_EQ((rt::Range{seg::LastSelStart(), seg::LastSelEnd()}), Sel());
     EXPECT_TRUE(ui.shown.empty());
   }
 }
@@ -358,8 +358,8 @@ TEST_F(SegmentTest, CutSentenceRemembersTheRangeAndGivesRtf) {
   ASSERT_TRUE(view.CutSentence(0, 0, text, &rtf));
   EXPECT_EQ(text, L"Alpha beta.");
   EXPECT_EQ(Sel(), (rt::Range{0, 11}));
-  EXPECT_EQ(seg::lastSelStart, 0);
-  EXPECT_EQ(seg::lastSelEnd, 11);
+  EXPECT_EQ(seg::LastSelStart(), 0);
+  EXPECT_EQ(seg::LastSelEnd(), 11);
   EXPECT_EQ(rt::ReadRtfDocument(rtf).Text(), L"Alpha beta.");
   // A given range is taken as it is.
   text = L"unchanged";

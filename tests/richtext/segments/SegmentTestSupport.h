@@ -45,7 +45,8 @@ class SegmentTest : public ::testing::Test {
   void SetUp() override {
     editor.SetProtectionHook(rt::MarkupGuardHook());
     rt::SetProtectMarkup(true);
-    seg::lastSelStart = seg::lastSelEnd = -1;
+    seg::SetLastSelStart(-1);
+    seg::SetLastSelEnd(-1);
   }
 
   // The document loads its files with the guard lowered.

@@ -3,7 +3,7 @@
 #include "services/AppCore.h"
 #include "app/CloudWindows.h"
 #include "document/DocConverter.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 
 namespace app {
 

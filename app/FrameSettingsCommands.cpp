@@ -13,9 +13,9 @@
 #include "services/AppCore.h"
 #include "services/AppDocument.h"
 #include "services/CommandTarget.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 #include "services/PaneView.h"
-#include "services/editor/CurSent.h"
+#include "services/editor/ICurSent.h"
 #include "services/WordServices.h"
 
 namespace cmd = common::cmd;

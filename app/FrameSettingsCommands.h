@@ -14,7 +14,7 @@
 #include "services/AidsServices.h"
 #include "services/AppDocument.h"
 #include "services/CommandTarget.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "services/AppCore.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 
 namespace app {
 

@@ -13,8 +13,8 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "services/CommandTarget.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
 #include "services/WordServices.h"
 
 namespace cmd = common::cmd;

@@ -17,9 +17,9 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "services/AppCore.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
-#include "services/terms/Terms.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
+#include "services/terms/ITerms.h"
 #include "services/WordServices.h"
 
 namespace doc {

@@ -22,10 +22,10 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
-#include "services/terms/TermTables.h"
-#include "services/terms/Terms.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
+#include "services/terms/ITermTables.h"
+#include "services/terms/ITerms.h"
 #include "services/WordServices.h"
 
 namespace doc {

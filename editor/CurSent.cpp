@@ -21,7 +21,7 @@
 #include "platform/Profile.h"
 #include "platform/ui.h"
 #include "services/CommandTarget.h"
-#include "services/EditorClient.h"
+#include "services/IEditorClient.h"
 #include "services/DocumentServices.h"
 
 namespace cmd = common::cmd;

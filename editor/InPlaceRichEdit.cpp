@@ -12,7 +12,7 @@
 #include "common/LangCodes.h"
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"
-#include "services/EditorClient.h"
+#include "services/IEditorClient.h"
 #include "services/DocumentServices.h"
 #include "editor/DocumentLink.h"
 #include "editor/FormatCommands.h"

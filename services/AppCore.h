@@ -11,7 +11,7 @@
 #include "platform/Registry.h"
 #include "services/AppDocument.h"
 #include "services/CloudClient.h"
-#include "services/LocalDatabase.h"
+#include "services/ILocalDatabase.h"
 #include "services/RecentFileList.h"
 
 namespace app {

@@ -13,8 +13,8 @@
 #include "services/AidsServices.h"
 #include "services/CommandTarget.h"
 #include "services/DocumentServices.h"
-#include "services/editor/Targets.h"
-#include "services/TermsClient.h"
+#include "services/editor/ITargets.h"
+#include "services/ITermsClient.h"
 
 namespace cmd = common::cmd;
 

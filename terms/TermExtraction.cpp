@@ -14,7 +14,7 @@
 #include "platform/ui.h"
 #include "services/CloudServices.h"
 #include "services/DocumentServices.h"
-#include "services/terms/Terms.h"
+#include "services/terms/ITerms.h"
 #include "terms/TermFile.h"
 
 namespace cmd = common::cmd;

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "services/CommandTarget.h"
-#include "services/WordClient.h"
+#include "services/IWordClient.h"
 #include "services/WordServices.h"
 #include "word/WordAutomation.h"
 

@@ -17,10 +17,10 @@
 #include "common/Settings.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 #include "services/DocumentServices.h"
-#include "services/editor/CurSent.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/ICurSent.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/PopupWindow.h"
 
 namespace aids {

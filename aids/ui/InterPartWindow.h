@@ -12,7 +12,7 @@
 
 #include "aids/InterPart.h"
 #include "services/AidsServices.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 #include "services/PaneView.h"
 
 namespace aids {

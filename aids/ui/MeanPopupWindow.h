@@ -13,7 +13,7 @@
 
 #include "aids/MeanPopup.h"
 #include "services/DefineTermCommand.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/PopupWindow.h"
 
 namespace aids {

@@ -36,12 +36,12 @@
 #include "services/CloudClient.h"
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 #include "app/MainThread.h"
 #include "services/PaneView.h"
 #include "services/TargetEditor.h"
-#include "services/editor/CurSent.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/ICurSent.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/PopupWindow.h"
 
 namespace cmd = common::cmd;

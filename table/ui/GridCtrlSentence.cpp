@@ -17,7 +17,7 @@
 #include "richtext/RtfTextFunctions.h"
 #include "services/CloudServices.h"
 #include "services/DocumentServices.h"
-#include "services/terms/QualityControl.h"
+#include "services/terms/IQualityControl.h"
 #include "table/DocumentLink.h"
 #include "table/GridCellRich.h"
 #include "table/GridCommands.h"

@@ -15,7 +15,7 @@
 #include "services/TargetEditor.h"
 #include "services/TermListCommands.h"
 #include "app/TermsClient.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/PopupWindow.h"
 
 namespace cmd = common::cmd;

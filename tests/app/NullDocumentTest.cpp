@@ -2,7 +2,7 @@
 
 #include "app/MainFrameServices.h"
 #include "services/AppCore.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 
 #include "AppTestSupport.h"
 #include "platform/RecordingUi.h"

@@ -18,8 +18,8 @@
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
 #include "services/CommandTarget.h"
-#include "services/terms/TermTables.h"
-#include "services/terms/Terms.h"
+#include "services/terms/ITermTables.h"
+#include "services/terms/ITerms.h"
 
 namespace {
 

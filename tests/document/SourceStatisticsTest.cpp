@@ -11,7 +11,7 @@
 #include "services/AppCore.h"
 #include "services/CommandTarget.h"
 #include "services/CloudServices.h"
-#include "services/terms/NewTermMining.h"
+#include "services/terms/INewTermMining.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "services/AidsServices.h"
 #include "services/PaneView.h"
 #include "services/CloudServices.h"
-#include "services/table/GridCtrl.h"
-#include "services/table/MyGridView.h"
+#include "services/table/IGridCtrl.h"
+#include "services/table/IMyGridView.h"
 #include "services/table/SegmentUpdate.h"
-#include "services/terms/QualityControl.h"
-#include "services/terms/TermsSent.h"
+#include "services/terms/IQualityControl.h"
+#include "services/terms/ITermsSent.h"
 #include "services/WordServices.h"
 
 namespace fakes {

@@ -11,7 +11,7 @@
 #include "richtext/segments/SentenceSettings.h"
 #include "richtext/ui/RichEditCtrl.h"
 #include "services/DocumentServices.h"
-#include "services/EditorClient.h"
+#include "services/IEditorClient.h"
 #include "word/DocumentLink.h"
 #include "word/WordText.h"
 

@@ -26,7 +26,7 @@
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
 #include "services/CommandItems.h"
-#include "services/editor/CurSent.h"
+#include "services/editor/ICurSent.h"
 #include "support/ProgramDocument.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"

@@ -10,7 +10,7 @@
 #include "platform/Clipboard.h"
 #include "platform/ui.h"
 #include "services/CloudServices.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "services/terms/ITerms.h"
 #include "services/terms/ITermsSent.h"
 #include "terms/EntryEditing.h"

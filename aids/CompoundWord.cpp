@@ -13,7 +13,7 @@
 #include "dict/IDict.h"
 #include "editor/InPlaceRichEdit.h"
 #include "memory/TransLocal.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "services/editor/IInPlaceRichEdit.h"
 #include "terms/TermList.h"
 #include "terms/EntryEditing.h"

@@ -12,7 +12,7 @@
 #include "dict/CDict.h"
 #include "dict/EntryValues.h"
 #include "dict/IDict.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
 #include "services/table/IMyGridView.h"

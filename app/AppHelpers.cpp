@@ -1,7 +1,6 @@
 #include "app/AppHelpers.h"
 
 #include "app/FrameSettingsCommands.h"
-#include "services/AidsServices.h"
 #include "services/IMainFrame.h"
 #include "services/PaneView.h"
 #include "services/TargetEditor.h"

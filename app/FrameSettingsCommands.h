@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "app/FrameSettings.h"
-#include "services/AidsServices.h"
 #include "services/AppDocument.h"
 #include "services/CommandTarget.h"
 #include "services/IMainFrame.h"

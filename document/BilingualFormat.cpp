@@ -19,7 +19,7 @@
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
 #include "services/editor/IVelumirView.h"
-#include "services/WordServices.h"
+#include "services/word/IWordFormView.h"
 
 namespace doc {
 

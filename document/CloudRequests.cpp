@@ -10,7 +10,7 @@
 #include "services/CloudClient.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
-#include "services/AidsServices.h"
+#include "services/aids/IInterPart.h"
 #include "cloud/CloudAccount.h"
 #include "cloud/CloudJobs.h"
 #include "cloud/DefaultEngine.h"

@@ -15,7 +15,7 @@
 #include "services/CommandTarget.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
-#include "services/WordServices.h"
+#include "services/word/IWordFormView.h"
 
 namespace cmd = common::cmd;
 

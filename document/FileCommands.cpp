@@ -17,7 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/ui.h"
-#include "services/WordServices.h"
+#include "services/word/IWordFormView.h"
 
 namespace doc {
 namespace settings = common::settings;

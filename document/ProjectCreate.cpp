@@ -20,7 +20,7 @@
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
 #include "services/terms/ITerms.h"
-#include "services/WordServices.h"
+#include "services/word/IWordFormView.h"
 
 namespace doc {
 namespace settings = common::settings;

@@ -26,7 +26,7 @@
 #include "services/IMainFrame.h"
 #include "services/terms/ITermTables.h"
 #include "services/terms/ITerms.h"
-#include "services/WordServices.h"
+#include "services/word/IWordFormView.h"
 
 namespace doc {
 namespace settings = common::settings;

@@ -19,6 +19,7 @@
 #include "dict/CDict.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
+#include "services/document/MatchFieldCode.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
 #include "memory/MatchPopup.h"
@@ -35,7 +36,7 @@
 #include "services/table/IGridCtrl.h"
 #include "services/terms/IQualityControl.h"
 #include "services/terms/ISentenceTerms.h"
-#include "services/WordServices.h"
+#include "services/word/IWordFormView.h"
 
 namespace cmd = common::cmd;
 

@@ -34,7 +34,7 @@
 #include "platform/ui.h"
 #include "terms/TermFile.h"
 #include "services/terms/ITerms.h"
-#include "services/WordServices.h"
+#include "services/word/IWordFormView.h"
 
 namespace cmd = common::cmd;
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <system_error>
 
-#include "services/AidsServices.h"
+#include "services/aids/IInterPart.h"
 #include "services/AppCore.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
@@ -44,7 +44,7 @@
 #include "services/table/IMyGridView.h"
 #include "services/terms/ITermTables.h"
 #include "services/terms/ITermsSent.h"
-#include "services/WordServices.h"
+#include "services/word/IWordFormView.h"
 
 namespace cmd = common::cmd;
 

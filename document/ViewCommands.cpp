@@ -22,7 +22,7 @@
 #include "services/IMainFrame.h"
 #include "services/IWorkModes.h"
 #include "services/editor/IVelumirView.h"
-#include "services/WordServices.h"
+#include "services/word/IWordFormView.h"
 
 namespace cmd = common::cmd;
 

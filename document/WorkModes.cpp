@@ -12,7 +12,7 @@
 #include "services/PaneView.h"
 #include "services/IWorkModes.h"
 #include "services/table/IMyGridView.h"
-#include "services/WordServices.h"
+#include "services/word/IWordFormView.h"
 
 namespace doc {
 

@@ -22,7 +22,7 @@
 #include "platform/ui.h"
 #include "services/CommandTarget.h"
 #include "services/IEditorClient.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 
 namespace cmd = common::cmd;
 

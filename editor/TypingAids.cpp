@@ -8,7 +8,7 @@
 #include "services/TargetEditor.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "editor/DocumentLink.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/ImeEngine.h"

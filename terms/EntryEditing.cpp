@@ -12,7 +12,7 @@
 #include "editor/InPlaceRichEdit.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "services/editor/ICurSent.h"
 #include "services/terms/IQualityControl.h"
 #include "services/terms/ISentenceTerms.h"

@@ -10,9 +10,9 @@
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/ui.h"
-#include "services/AidsServices.h"
+#include "services/aids/IInterPart.h"
 #include "services/CommandTarget.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "services/editor/ITargets.h"
 #include "services/ITermsClient.h"
 

@@ -13,7 +13,8 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "services/CloudServices.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
+#include "services/document/IStatisticsRun.h"
 #include "services/terms/ITerms.h"
 #include "terms/TermFile.h"
 

@@ -11,7 +11,7 @@
 
 #include "services/CommandTarget.h"
 #include "services/IWordClient.h"
-#include "services/WordServices.h"
+#include "services/word/IWordFormView.h"
 #include "word/WordAutomation.h"
 
 namespace word {

@@ -11,7 +11,7 @@
 #include <wx/timer.h>
 
 #include "aids/InterPart.h"
-#include "services/AidsServices.h"
+#include "services/aids/IInterPart.h"
 #include "services/IMainFrame.h"
 #include "services/PaneView.h"
 

@@ -10,7 +10,7 @@
 #include "document/PreTranslate.h"
 #include "document/VelumirDoc.h"
 #include "editor/ui/AutoReplaceTansDlg.h"
-#include "services/AidsServices.h"
+#include "services/IChineseInputDialog.h"
 #include "services/AppCore.h"
 
 namespace app::ui {

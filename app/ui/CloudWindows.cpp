@@ -10,7 +10,7 @@
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
 #include "services/CloudServices.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "cloud/HttpClient.h"
 #include "cloud/ui/ChatDialog.h"
 #include "cloud/ui/CloudErrPrompt.h"

@@ -14,7 +14,7 @@
 #include "platform/ui.h"
 #include "services/IDocumentClient.h"
 #include "services/IWorkModes.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "services/table/IGridCtrl.h"
 #include "services/table/GridImageList.h"
 #include "services/table/GridNotify.h"

@@ -11,7 +11,7 @@
 #include "fakes/FakeDocumentClient.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
-#include "services/AidsServices.h"
+#include "services/aids/IMeaningPopup.h"
 #include "services/TargetEditor.h"
 #include "services/TermListCommands.h"
 #include "app/TermsClient.h"

@@ -10,7 +10,7 @@
 #include "richtext/Editor.h"
 #include "richtext/segments/SentenceSettings.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "services/IEditorClient.h"
 #include "word/DocumentLink.h"
 #include "word/WordText.h"

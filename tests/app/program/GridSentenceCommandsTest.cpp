@@ -15,7 +15,6 @@
 #include "StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
-#include "services/DocumentServices.h"
 #include "document/VelumirDoc.h"
 #include "editor/VelumirView.h"
 #include "editor/ui/InPlaceRichEditWindow.h"

@@ -7,7 +7,6 @@
 
 #include <wx/app.h>
 
-#include "services/AidsServices.h"
 #include "app/AppWindows.h"
 #include "app/ui/AppWindows.h"
 #include "services/AppCore.h"

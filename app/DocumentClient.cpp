@@ -1,6 +1,6 @@
 #include "app/DocumentClient.h"
 
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "app/CloudWindows.h"
 #include "document/DocConverter.h"
 #include "services/IMainFrame.h"

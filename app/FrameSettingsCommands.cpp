@@ -11,7 +11,7 @@
 #include "platform/ui.h"
 #include "services/aids/IInterPart.h"
 #include "services/IChineseInputDialog.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "services/AppDocument.h"
 #include "services/CommandTarget.h"
 #include "services/IMainFrame.h"

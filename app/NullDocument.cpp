@@ -5,7 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "services/IMainFrame.h"
 
 namespace app {

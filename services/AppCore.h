@@ -29,7 +29,4 @@ struct AppCore {
   platform::Registry Registry() const { return platform::Registry(registryKey); }
 };
 
-// The one application state of the process.
-AppCore& TheApp();
-
 }  // namespace app

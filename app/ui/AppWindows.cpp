@@ -11,7 +11,7 @@
 #include "document/VelumirDoc.h"
 #include "editor/ui/AutoReplaceTansDlg.h"
 #include "services/IChineseInputDialog.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 
 namespace app::ui {
 

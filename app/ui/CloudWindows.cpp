@@ -7,7 +7,7 @@
 #include "app/AccountCloudClient.h"
 #include "app/CloudWindows.h"
 #include "app/ui/ModalDialogs.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "services/CloudClient.h"
 #include "services/CloudServices.h"
 #include "services/document/IDocServices.h"

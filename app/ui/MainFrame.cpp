@@ -31,7 +31,7 @@
 #include "editor/InPlaceRichEdit.h"
 #include "platform/ui.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "services/AppDocument.h"
 #include "services/CloudClient.h"
 #include "services/CommandItems.h"

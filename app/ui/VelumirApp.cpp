@@ -15,7 +15,7 @@
 #include "app/AppCommands.h"
 #include "app/ui/PaneFactory.h"
 #include "common/AppSettings.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "app/AppWindows.h"
 #include "app/CloudWindows.h"
 #include "services/CommandTarget.h"

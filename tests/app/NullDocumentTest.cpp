@@ -1,7 +1,7 @@
 #include "app/NullDocument.h"
 
 #include "app/MainFrameServices.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "services/IMainFrame.h"
 
 #include "AppTestSupport.h"

@@ -15,7 +15,7 @@
 #include "document/PreTranslate.h"
 #include "memory/FakeDict.h"
 #include "memory/TransLocal.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "services/CloudClient.h"
 #include "services/CommandTarget.h"
 #include "services/terms/ITermTables.h"

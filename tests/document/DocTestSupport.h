@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "services/IMainFrame.h"
 #include "app/MainFrameServices.h"
 #include "common/AppSettings.h"

@@ -8,7 +8,7 @@
 #include "memory/TransLocal.h"
 #include "platform/CodePage.h"
 #include "richtext/RtfFile.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "services/CommandTarget.h"
 #include "services/CloudServices.h"
 #include "services/terms/INewTermMining.h"

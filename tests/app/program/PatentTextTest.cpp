@@ -25,7 +25,7 @@
 #include "StartedProgram.h"
 #include "aids/InterPart.h"
 #include "common/AppSettings.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "services/PaneView.h"
 #include "common/CommandId.h"
 #include "app/ui/MainFrame.h"

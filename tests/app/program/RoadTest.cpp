@@ -40,7 +40,7 @@
 
 #include "StartedProgram.h"
 #include "common/AppSettings.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "services/IMainFrame.h"
 #include "app/ui/CommandBars.h"
 #include "common/Globals.h"

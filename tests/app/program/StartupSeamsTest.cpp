@@ -9,7 +9,7 @@
 
 #include "app/AppWindows.h"
 #include "app/ui/AppWindows.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "app/CloudWindows.h"
 #include "app/ui/CloudWindows.h"
 #include "services/ContextMenuSpec.h"

@@ -23,7 +23,7 @@
 #include "document/VelumirDoc.h"
 #include "editor/ui/OriginalRichEditWindow.h"
 #include "platform/Utf.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "services/CloudClient.h"
 #include "services/CommandItems.h"
 #include "services/editor/ICurSent.h"

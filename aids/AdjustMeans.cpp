@@ -10,9 +10,9 @@
 #include "platform/Clipboard.h"
 #include "platform/ui.h"
 #include "services/CloudServices.h"
-#include "services/DocumentServices.h"
-#include "services/terms/Terms.h"
-#include "services/terms/TermsSent.h"
+#include "services/document/IDocServices.h"
+#include "services/terms/ITerms.h"
+#include "services/terms/ITermsSent.h"
 #include "terms/EntryEditing.h"
 
 namespace aids {

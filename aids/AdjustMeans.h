@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/DictEntry.h"
-#include "services/AidsServices.h"
+#include "services/aids/AdjustMeansEntry.h"
 
 namespace cloud {
 class ICloudServices;

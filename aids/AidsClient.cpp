@@ -1,4 +1,4 @@
-#include "services/AidsClient.h"
+#include "services/IAidsClient.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // choosing a scheme ticks all three of its methods and clears the other schemes' boxes;
 // unticking the input method unticks the digit keys (ticking it again does not tick them).
 #pragma once
-#include "services/AidsServices.h"
+#include "services/IChineseInputDialog.h"
 
 namespace aids {
 

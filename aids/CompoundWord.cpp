@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "aids/MeanPopupCommands.h"
-#include "services/AidsClient.h"
+#include "services/IAidsClient.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
@@ -13,8 +13,8 @@
 #include "dict/IDict.h"
 #include "editor/InPlaceRichEdit.h"
 #include "memory/TransLocal.h"
-#include "services/DocumentServices.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/document/IDocServices.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "terms/TermList.h"
 #include "terms/EntryEditing.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/DictEntry.h"
-#include "services/AidsServices.h"
+#include "services/aids/AdjustMeansEntry.h"
 
 namespace dict {
 class IDict;

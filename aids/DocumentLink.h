@@ -1,6 +1,6 @@
 // The document the interactive area, the meaning pop-ups and the entry dialog work on, as the program hands it over.
 #pragma once
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 
 namespace aids {
 

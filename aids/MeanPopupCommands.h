@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "services/AidsServices.h"
+#include "services/aids/AdjustMeansEntry.h"
 
 namespace doc {
 class IDocServices;

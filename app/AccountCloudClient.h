@@ -13,8 +13,8 @@
 
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
-#include "services/LocalDatabase.h"
-#include "services/MainFrame.h"
+#include "services/ILocalDatabase.h"
+#include "services/IMainFrame.h"
 
 namespace cloud {
 class CTransCloundManage;

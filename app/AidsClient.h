@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "services/AidsClient.h"
+#include "services/IAidsClient.h"
 
 namespace app {
 

@@ -10,7 +10,7 @@
 #include "app/AidsClient.h"
 #include "app/TermsClient.h"
 #include "services/TermListCommands.h"
-#include "services/WorkModes.h"
+#include "services/IWorkModes.h"
 
 namespace cmd = common::cmd;
 

@@ -8,7 +8,7 @@
 #include "app/AppHelpers.h"
 #include "services/AppCore.h"
 #include "services/CommandTarget.h"
-#include "services/DocumentClient.h"
+#include "services/IDocumentClient.h"
 
 namespace app {
 

@@ -1,14 +1,13 @@
 #include "app/AppHelpers.h"
 
 #include "app/FrameSettingsCommands.h"
-#include "services/AidsServices.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 #include "services/PaneView.h"
 #include "services/TargetEditor.h"
-#include "services/editor/CurSent.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/ICurSent.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/PopupWindow.h"
-#include "services/table/MyGridView.h"
+#include "services/table/IMyGridView.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/CommandId.h"
-#include "services/ContextMenus.h"
+#include "services/ContextMenuSpec.h"
 
 namespace cmd = common::cmd;
 

@@ -2,7 +2,7 @@
 // the program's target editor.
 #pragma once
 
-#include "services/DictClient.h"
+#include "services/IDictClient.h"
 
 namespace app {
 

@@ -1,9 +1,9 @@
 #include "app/DocumentClient.h"
 
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "app/CloudWindows.h"
 #include "document/DocConverter.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 // the work modes over its document, the cloud windows the GUI installs, handed to the document at start-up. The document's own
 // dialogs are left to the client that has windows (app/ui/DocumentDialogs.h).
 #pragma once
-#include "services/DocumentClient.h"
+#include "services/IDocumentClient.h"
 
 namespace app {
 

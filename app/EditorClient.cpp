@@ -1,8 +1,8 @@
 #include "app/EditorClient.h"
 
-#include "services/ContextMenus.h"
-#include "services/editor/CurSent.h"
-#include "services/MainFrame.h"
+#include "services/ContextMenuSpec.h"
+#include "services/editor/ICurSent.h"
+#include "services/IMainFrame.h"
 #include "services/PaneView.h"
 #include "services/TargetEditor.h"
 

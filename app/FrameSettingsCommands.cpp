@@ -9,14 +9,15 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/ui.h"
-#include "services/AidsServices.h"
-#include "services/AppCore.h"
+#include "services/aids/IInterPart.h"
+#include "services/IChineseInputDialog.h"
+#include "app/TheApp.h"
 #include "services/AppDocument.h"
 #include "services/CommandTarget.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 #include "services/PaneView.h"
-#include "services/editor/CurSent.h"
-#include "services/WordServices.h"
+#include "services/editor/ICurSent.h"
+#include "services/word/IWordFormView.h"
 
 namespace cmd = common::cmd;
 

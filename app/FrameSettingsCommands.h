@@ -11,10 +11,9 @@
 #include <string_view>
 
 #include "app/FrameSettings.h"
-#include "services/AidsServices.h"
 #include "services/AppDocument.h"
 #include "services/CommandTarget.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 // The local database "data.tc" in the program folder, through the shared connection of common/.
 #pragma once
-#include "services/LocalDatabase.h"
+#include "services/ILocalDatabase.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 #include "services/PaneView.h"
 #include "services/StandInFrame.h"
 

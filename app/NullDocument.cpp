@@ -5,8 +5,8 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
-#include "services/AppCore.h"
-#include "services/MainFrame.h"
+#include "app/TheApp.h"
+#include "services/IMainFrame.h"
 
 namespace app {
 

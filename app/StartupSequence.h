@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "services/AppCore.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 
 namespace app {
 

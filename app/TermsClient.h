@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "services/TermsClient.h"
+#include "services/ITermsClient.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "app/WordClient.h"
 
 #include "services/DocModeFallback.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 #include "services/TargetEditor.h"
 
 namespace app {

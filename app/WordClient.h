@@ -2,7 +2,7 @@
 // pop-ups and its fallback to mode "Rtf" when the document layer will not start.
 #pragma once
 
-#include "services/WordClient.h"
+#include "services/IWordClient.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 
 #include "common/AppSettings.h"
 #include "common/Globals.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/IInPlaceRichEdit.h"
 
 namespace app {
 

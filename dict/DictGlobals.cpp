@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "common/StringUtil.h"
-#include "services/DictClient.h"
+#include "services/IDictClient.h"
 
 namespace dict {
 namespace {

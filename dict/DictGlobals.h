@@ -25,7 +25,7 @@ bool ReanalysisFlag();
 void SetReanalysisFlag(bool on);
 
 // Hands a blank-separated word list to the input method of the target editor in use through
-// the dictionaries' client (services/DictClient.h); an empty or blank list does nothing, and
+// the dictionaries' client (services/IDictClient.h); an empty or blank list does nothing, and
 // without a client the words are dropped.
 void SetPreferredInputWords(std::wstring_view words);
 

@@ -16,10 +16,10 @@
 #include "memory/ParseFile.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
-#include "services/editor/VelumirView.h"
-#include "services/WordServices.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
+#include "services/editor/IVelumirView.h"
+#include "services/word/IWordFormView.h"
 
 namespace doc {
 

@@ -16,11 +16,11 @@
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
 #include "services/CommandTarget.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
-#include "services/editor/CurSent.h"
-#include "services/table/GridCtrl.h"
-#include "services/table/MyGridView.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
+#include "services/editor/ICurSent.h"
+#include "services/table/IGridCtrl.h"
+#include "services/table/IMyGridView.h"
 
 namespace cmd = common::cmd;
 

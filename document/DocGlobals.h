@@ -17,7 +17,6 @@
 #include "richtext/CharFormat.h"
 #include "richtext/Protection.h"
 #include "richtext/segments/SegmentView.h"
-#include "services/DocumentServices.h"
 
 namespace doc {
 

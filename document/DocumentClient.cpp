@@ -1,4 +1,4 @@
-#include "services/DocumentClient.h"
+#include "services/IDocumentClient.h"
 
 #include "document/DocConverter.h"
 #include "document/ImportDialogs.h"

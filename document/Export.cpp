@@ -4,8 +4,8 @@
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
 
 namespace doc {
 

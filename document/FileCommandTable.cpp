@@ -13,9 +13,9 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "services/CommandTarget.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
-#include "services/WordServices.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
+#include "services/word/IWordFormView.h"
 
 namespace cmd = common::cmd;
 

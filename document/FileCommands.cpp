@@ -1,8 +1,8 @@
 #include "document/FileCommands.h"
 
 #include "common/AppSettings.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
@@ -17,7 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/ui.h"
-#include "services/WordServices.h"
+#include "services/word/IWordFormView.h"
 
 namespace doc {
 namespace settings = common::settings;

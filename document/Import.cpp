@@ -20,7 +20,7 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
-#include "services/DocumentClient.h"
+#include "services/IDocumentClient.h"
 
 namespace cmd = common::cmd;
 

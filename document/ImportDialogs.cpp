@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "memory/PairImport.h"
-#include "services/DocumentClient.h"
+#include "services/IDocumentClient.h"
 
 namespace doc {
 namespace {

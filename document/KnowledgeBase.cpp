@@ -17,8 +17,8 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
 
 namespace doc {
 namespace settings = common::settings;

@@ -98,6 +98,6 @@ struct LibInfoForm {
   std::wstring path;         // edit 408 "路径：", the information file
 };
 
-// The dialogs over these presenters are the document client's (services/DocumentClient.h).
+// The dialogs over these presenters are the document client's (services/IDocumentClient.h).
 
 }  // namespace doc

@@ -12,7 +12,7 @@
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "services/CommandTarget.h"
-#include "services/DocumentClient.h"
+#include "services/IDocumentClient.h"
 #include "services/editor/PopupWindow.h"
 
 namespace cmd = common::cmd;

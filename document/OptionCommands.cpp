@@ -11,8 +11,8 @@
 #include "document/VelumirDoc.h"
 #include "memory/MemoryState.h"
 #include "services/CommandTarget.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
 
 namespace doc {
 namespace settings = common::settings;

@@ -5,7 +5,7 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "document/VelumirDoc.h"
-#include "services/editor/CurSent.h"
+#include "services/editor/ICurSent.h"
 
 namespace doc {
 namespace settings = common::settings;

@@ -7,7 +7,7 @@
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
 #include "services/CloudServices.h"
-#include "services/DocumentClient.h"
+#include "services/IDocumentClient.h"
 
 namespace doc {
 

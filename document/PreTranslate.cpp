@@ -19,7 +19,7 @@
 #include "platform/Utf.h"
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
-#include "services/DocumentClient.h"
+#include "services/IDocumentClient.h"
 
 namespace doc {
 namespace {

@@ -17,9 +17,9 @@
 #include "services/CloudClient.h"
 #include "services/CommandTarget.h"
 #include "services/CloudServices.h"
-#include "services/DocumentClient.h"
-#include "services/table/GridCtrl.h"
-#include "services/terms/NewTermMining.h"
+#include "services/IDocumentClient.h"
+#include "services/table/IGridCtrl.h"
+#include "services/terms/INewTermMining.h"
 
 namespace cmd = common::cmd;
 

@@ -20,8 +20,8 @@
 #include "services/CloudClient.h"
 #include "services/CommandTarget.h"
 #include "services/CloudServices.h"
-#include "services/table/GridCtrl.h"
-#include "services/terms/Terms.h"
+#include "services/table/IGridCtrl.h"
+#include "services/terms/ITerms.h"
 
 namespace doc {
 

@@ -12,11 +12,11 @@
 #include "memory/TransLocal.h"
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
 #include "services/CloudServices.h"
-#include "services/table/GridCtrl.h"
-#include "services/terms/SentenceTerms.h"
+#include "services/table/IGridCtrl.h"
+#include "services/terms/ISentenceTerms.h"
 
 namespace doc {
 namespace {

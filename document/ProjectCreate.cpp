@@ -17,10 +17,10 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "services/AppCore.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
-#include "services/terms/Terms.h"
-#include "services/WordServices.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
+#include "services/terms/ITerms.h"
+#include "services/word/IWordFormView.h"
 
 namespace doc {
 namespace settings = common::settings;

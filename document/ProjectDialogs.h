@@ -91,7 +91,7 @@ void ProjectViewOpenFrequency(const ProjectViewForm& form);
 void ProjectViewOpenTerms(const ProjectViewForm& form);
 void ProjectViewOpenRepeats(const ProjectViewForm& form);
 
-// The dialogs over these are the document client's (services/DocumentClient.h); without them
+// The dialogs over these are the document client's (services/IDocumentClient.h); without them
 // creation counts as cancelled and the view is not shown.
 // Fills and shows the project view of a project file.
 void ShowProjectView(const std::wstring& path);

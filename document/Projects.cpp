@@ -22,11 +22,11 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
-#include "services/terms/TermTables.h"
-#include "services/terms/Terms.h"
-#include "services/WordServices.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
+#include "services/terms/ITermTables.h"
+#include "services/terms/ITerms.h"
+#include "services/word/IWordFormView.h"
 
 namespace doc {
 namespace settings = common::settings;

@@ -9,8 +9,8 @@
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "services/CommandTarget.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "document/DocGlobals.h"
@@ -18,7 +18,7 @@
 #include "document/Projects.h"
 #include "document/ReviewRun.h"
 #include "document/VelumirDoc.h"
-#include "services/editor/CurSent.h"
+#include "services/editor/ICurSent.h"
 #include "memory/TransLocal.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
@@ -27,8 +27,8 @@
 #include "platform/ui.h"
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/Placeholders.h"
-#include "services/table/GridCtrl.h"
-#include "services/terms/TermTables.h"
+#include "services/table/IGridCtrl.h"
+#include "services/terms/ITermTables.h"
 
 namespace cmd = common::cmd;
 

@@ -5,8 +5,8 @@
 #include "document/Review.h"
 #include "document/VelumirDoc.h"
 #include "platform/ui.h"
-#include "services/table/GridCtrl.h"
-#include "services/table/MyGridView.h"
+#include "services/table/IGridCtrl.h"
+#include "services/table/IMyGridView.h"
 
 namespace doc {
 namespace {

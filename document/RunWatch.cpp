@@ -4,6 +4,7 @@
 #include "document/Statistics.h"
 #include "document/VelumirDoc.h"
 #include "richtext/OleRichEditCtrl.h"
+#include "services/document/IStatisticsRun.h"
 
 namespace doc {
 

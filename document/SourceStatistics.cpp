@@ -10,8 +10,8 @@
 
 #include "common/CommandId.h"
 #include "services/CommandTarget.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
 #include "services/CloudServices.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
@@ -33,8 +33,8 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "terms/TermFile.h"
-#include "services/terms/Terms.h"
-#include "services/WordServices.h"
+#include "services/terms/ITerms.h"
+#include "services/word/IWordFormView.h"
 
 namespace cmd = common::cmd;
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "terms/TermFile.h"
 
 namespace doc {
@@ -65,7 +65,7 @@ using terms::HasFunctionMark;
 using terms::kStatisticsFunctionMarks;
 using terms::kTermFunctionMarks;
 
-// FrequencyUnits (services/DocumentServices.h): the units of the frequency list sorted out by their dictionary line (lookup gives "" for a
+// FrequencyUnits (services/document/IDocServices.h): the units of the frequency list sorted out by their dictionary line (lookup gives "" for a
 // unit the dictionary lacks). One-character units and units whose part of speech holds one of
 // functionMarks are left out; a unit without translation goes into the unknown-unit text
 // ("\n", count, "^", unit); a translated unit goes into the known-unit text (count, "^", unit,

@@ -8,10 +8,10 @@
 #include <optional>
 #include <system_error>
 
-#include "services/AidsServices.h"
+#include "services/aids/IInterPart.h"
 #include "services/AppCore.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
 #include "services/PaneView.h"
 #include "services/CloudServices.h"
 #include "common/Convert.h"
@@ -22,9 +22,9 @@
 #include "document/DocConverter.h"
 #include "document/DocGlobals.h"
 #include "document/Options.h"
-#include "services/editor/CurSent.h"
-#include "services/editor/Targets.h"
-#include "services/editor/VelumirView.h"
+#include "services/editor/ICurSent.h"
+#include "services/editor/ITargets.h"
+#include "services/editor/IVelumirView.h"
 #include "memory/MatchPopup.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
@@ -41,10 +41,10 @@
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/segments/SegmentView.h"
-#include "services/table/MyGridView.h"
-#include "services/terms/TermTables.h"
-#include "services/terms/TermsSent.h"
-#include "services/WordServices.h"
+#include "services/table/IMyGridView.h"
+#include "services/terms/ITermTables.h"
+#include "services/terms/ITermsSent.h"
+#include "services/word/IWordFormView.h"
 
 namespace cmd = common::cmd;
 

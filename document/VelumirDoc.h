@@ -21,7 +21,8 @@
 #include "services/AppDocument.h"
 #include "services/CommandTarget.h"
 #include "services/PaneView.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
+#include "services/document/IStatisticsRun.h"
 
 namespace memory {
 struct TmxPair;

@@ -18,11 +18,11 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "services/CommandTarget.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
-#include "services/WorkModes.h"
-#include "services/editor/VelumirView.h"
-#include "services/WordServices.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
+#include "services/IWorkModes.h"
+#include "services/editor/IVelumirView.h"
+#include "services/word/IWordFormView.h"
 
 namespace cmd = common::cmd;
 

@@ -7,12 +7,12 @@
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
 #include "platform/ui.h"
-#include "services/DocumentClient.h"
-#include "services/MainFrame.h"
+#include "services/IDocumentClient.h"
+#include "services/IMainFrame.h"
 #include "services/PaneView.h"
-#include "services/WorkModes.h"
-#include "services/table/MyGridView.h"
-#include "services/WordServices.h"
+#include "services/IWorkModes.h"
+#include "services/table/IMyGridView.h"
+#include "services/word/IWordFormView.h"
 
 namespace doc {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "services/WorkModes.h"
+#include "services/IWorkModes.h"
 
 namespace word {
 class IWordFormView;

@@ -21,8 +21,8 @@
 #include "platform/Profile.h"
 #include "platform/ui.h"
 #include "services/CommandTarget.h"
-#include "services/EditorClient.h"
-#include "services/DocumentServices.h"
+#include "services/IEditorClient.h"
+#include "services/document/IDocServices.h"
 
 namespace cmd = common::cmd;
 

@@ -11,8 +11,8 @@
 #include "editor/FormatCommands.h"
 #include "editor/InPlaceRichEdit.h"
 #include "services/CommandTarget.h"
-#include "services/editor/CurSent.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/ICurSent.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/PopupWindow.h"
 
 namespace editor {

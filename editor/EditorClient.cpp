@@ -1,5 +1,5 @@
 // The one client the editor asks.
-#include "services/EditorClient.h"
+#include "services/IEditorClient.h"
 
 #include "editor/FramelessClient.h"
 

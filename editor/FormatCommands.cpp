@@ -9,7 +9,7 @@
 #include "editor/Proofreading.h"
 #include "editor/VelumirView.h"
 #include "services/CommandTarget.h"
-#include "services/EditorClient.h"
+#include "services/IEditorClient.h"
 
 namespace cmd = common::cmd;
 

@@ -5,8 +5,8 @@
 #pragma once
 #include <memory>
 
-#include "services/EditorClient.h"
-#include "services/editor/CurSent.h"
+#include "services/IEditorClient.h"
+#include "services/editor/ICurSent.h"
 #include "services/editor/ImeEngine.h"
 
 namespace editor {

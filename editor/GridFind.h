@@ -7,7 +7,7 @@
 
 #include "common/FindDirection.h"
 #include "richtext/CharFormat.h"
-#include "services/table/GridMarks.h"
+#include "services/table/GridMarkSettings.h"
 #include "services/table/SegmentUpdate.h"
 
 namespace rt {

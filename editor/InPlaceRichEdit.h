@@ -14,13 +14,13 @@
 #include "richtext/OleRichEditCtrl.h"
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/PopupWindow.h"
 #include "services/table/EditGrid.h"
 #include "services/editor/MeaningKeys.h"
 #include "services/table/EditGridView.h"
 #include "services/table/GridTypes.h"
-#include "services/table/InPlaceEdit.h"
+#include "services/table/IInPlaceEdit.h"
 
 namespace editor {
 

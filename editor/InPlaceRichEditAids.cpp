@@ -10,7 +10,7 @@
 #include "editor/TypingAids.h"
 #include "editor/UnitGuards.h"
 #include "editor/VelumirView.h"
-#include "services/EditorClient.h"
+#include "services/IEditorClient.h"
 
 namespace editor {
 

@@ -10,7 +10,7 @@
 #include "memory/TransLocal.h"
 #include "richtext/Fragment.h"
 #include "richtext/layout/Layout.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 
 namespace editor {
 

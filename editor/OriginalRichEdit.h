@@ -19,7 +19,7 @@
 #include "services/table/EditGrid.h"
 #include "services/table/GridNotify.h"
 #include "services/table/GridTypes.h"
-#include "services/table/InPlaceEdit.h"
+#include "services/table/IInPlaceEdit.h"
 
 namespace rt {
 class Layout;

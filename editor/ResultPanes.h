@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "richtext/Editor.h"
-#include "services/editor/Targets.h"
+#include "services/editor/ITargets.h"
 
 namespace editor {
 

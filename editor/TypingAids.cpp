@@ -4,13 +4,13 @@
 #include <array>
 
 #include "common/AppSettings.h"
-#include "services/EditorClient.h"
+#include "services/IEditorClient.h"
 #include "services/TargetEditor.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "editor/DocumentLink.h"
-#include "services/editor/CurSent.h"
+#include "services/editor/ICurSent.h"
 #include "services/editor/ImeEngine.h"
 #include "services/editor/PopupWindow.h"
 #include "memory/TransLocal.h"

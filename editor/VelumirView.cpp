@@ -13,7 +13,7 @@
 #include "richtext/segments/SelectionDisplay.h"
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"
-#include "services/EditorClient.h"
+#include "services/IEditorClient.h"
 #include "services/TargetEditor.h"
 #include "services/editor/PopupWindow.h"
 

@@ -17,7 +17,7 @@
 #include "richtext/segments/SegmentView.h"
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"
-#include "services/editor/VelumirView.h"
+#include "services/editor/IVelumirView.h"
 
 namespace editor {
 

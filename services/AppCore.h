@@ -11,7 +11,7 @@
 #include "platform/Registry.h"
 #include "services/AppDocument.h"
 #include "services/CloudClient.h"
-#include "services/LocalDatabase.h"
+#include "services/ILocalDatabase.h"
 #include "services/RecentFileList.h"
 
 namespace app {
@@ -28,8 +28,5 @@ struct AppCore {
 
   platform::Registry Registry() const { return platform::Registry(registryKey); }
 };
-
-// The one application state of the process.
-AppCore& TheApp();
 
 }  // namespace app

@@ -2,7 +2,7 @@
 // as the subsystems that borrow them expect. They have no window.
 #pragma once
 #include "richtext/RichEditWnd.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-namespace editor {  // services/editor/InPlaceRichEdit.h
+namespace editor {  // services/editor/IInPlaceRichEdit.h
 enum class InputMethodSlot;
 }
 

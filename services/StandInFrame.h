@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "services/AuxEditors.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 #include "services/PaneView.h"
 
 namespace app {

@@ -1,6 +1,6 @@
 // The document the table view and its segment grid work on, as the program hands it over.
 #pragma once
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 
 namespace table {
 

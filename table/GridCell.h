@@ -9,7 +9,7 @@
 #include "richtext/CharFormat.h"
 #include "services/table/GridHost.h"
 #include "services/table/GridTypes.h"
-#include "services/table/InPlaceEdit.h"
+#include "services/table/IInPlaceEdit.h"
 
 typedef struct _cairo cairo_t;
 

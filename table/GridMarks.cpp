@@ -5,7 +5,7 @@
 #include "platform/ui.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "services/table/EditGrid.h"
-#include "services/table/GridMarks.h"
+#include "services/table/GridMarkSettings.h"
 #include "table/GridModel.h"
 
 namespace table {

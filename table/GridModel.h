@@ -15,7 +15,7 @@
 #include "services/table/EditGrid.h"
 #include "services/table/GridHost.h"
 #include "services/table/GridImageList.h"
-#include "services/table/GridMarks.h"
+#include "services/table/GridMarkSettings.h"
 #include "services/table/GridNotify.h"
 #include "services/table/GridTypes.h"
 #include "table/GridCell.h"

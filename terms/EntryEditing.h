@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/AidsServices.h"
+#include "services/aids/AdjustMeansEntry.h"
 #include "services/CommandTarget.h"
 
 namespace doc {

@@ -14,7 +14,7 @@
 #include "platform/Profile.h"
 #include "platform/ui.h"
 #include "services/CloudServices.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "terms/TermFile.h"
 
 namespace terms {

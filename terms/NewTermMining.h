@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/terms/NewTermMining.h"
+#include "services/terms/INewTermMining.h"
 
 namespace doc {
 class IDocServices;

@@ -10,11 +10,11 @@
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/ui.h"
-#include "services/AidsServices.h"
+#include "services/aids/IInterPart.h"
 #include "services/CommandTarget.h"
-#include "services/DocumentServices.h"
-#include "services/editor/Targets.h"
-#include "services/TermsClient.h"
+#include "services/document/IDocServices.h"
+#include "services/editor/ITargets.h"
+#include "services/ITermsClient.h"
 
 namespace cmd = common::cmd;
 

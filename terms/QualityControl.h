@@ -7,7 +7,7 @@
 #include <string>
 
 #include "services/CommandTarget.h"
-#include "services/terms/QualityControl.h"
+#include "services/terms/IQualityControl.h"
 #include "terms/QcChecks.h"
 
 namespace aids {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "common/DictEntry.h"
-#include "services/terms/SentenceTerms.h"
-#include "services/terms/TermTables.h"
-#include "services/terms/Terms.h"
-#include "services/terms/TermsSent.h"
+#include "services/terms/ISentenceTerms.h"
+#include "services/terms/ITermTables.h"
+#include "services/terms/ITerms.h"
+#include "services/terms/ITermsSent.h"
 
 namespace terms {
 

@@ -4,7 +4,7 @@
 #include "dict/EntryValues.h"
 #include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 
 namespace terms {
 

@@ -13,8 +13,9 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "services/CloudServices.h"
-#include "services/DocumentServices.h"
-#include "services/terms/Terms.h"
+#include "services/document/IDocServices.h"
+#include "services/document/IStatisticsRun.h"
+#include "services/terms/ITerms.h"
 #include "terms/TermFile.h"
 
 namespace cmd = common::cmd;

@@ -6,7 +6,7 @@
 #include "dict/CDict.h"
 #include "editor/DocumentLink.h"
 #include "platform/ui.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "terms/TermDictionary.h"
 
 namespace cmd = common::cmd;

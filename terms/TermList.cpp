@@ -10,14 +10,14 @@
 #include "platform/Clipboard.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "services/AidsServices.h"
-#include "services/TermsClient.h"
-#include "services/DocumentServices.h"
-#include "services/editor/InPlaceRichEdit.h"
-#include "services/table/MyGridView.h"
-#include "services/terms/QualityControl.h"
-#include "services/terms/SentenceTerms.h"
-#include "services/terms/TermsSent.h"
+#include "services/aids/AdjustMeansEntry.h"
+#include "services/ITermsClient.h"
+#include "services/document/IDocServices.h"
+#include "services/editor/IInPlaceRichEdit.h"
+#include "services/table/IMyGridView.h"
+#include "services/terms/IQualityControl.h"
+#include "services/terms/ISentenceTerms.h"
+#include "services/terms/ITermsSent.h"
 
 namespace terms {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "services/terms/TermTables.h"
-#include "services/terms/TermsSent.h"
+#include "services/terms/ITermTables.h"
+#include "services/terms/ITermsSent.h"
 #include "terms/TermDictionary.h"
 #include "terms/TermFile.h"
 

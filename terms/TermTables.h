@@ -4,9 +4,9 @@
 #pragma once
 #include <functional>
 
-#include "services/terms/TermTables.h"
-#include "services/terms/Terms.h"
-#include "services/terms/TermsSent.h"
+#include "services/terms/ITermTables.h"
+#include "services/terms/ITerms.h"
+#include "services/terms/ITermsSent.h"
 #include "terms/Terms.h"
 #include "terms/TermsSent.h"
 #include "terms/TermsUser.h"

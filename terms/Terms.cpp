@@ -7,8 +7,8 @@
 #include "editor/DocumentLink.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "services/DocumentServices.h"
-#include "services/TermsClient.h"
+#include "services/document/IDocServices.h"
+#include "services/ITermsClient.h"
 
 namespace cmd = common::cmd;
 

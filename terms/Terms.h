@@ -6,7 +6,7 @@
 #include <string>
 
 #include "services/TermListCommands.h"
-#include "services/terms/Terms.h"
+#include "services/terms/ITerms.h"
 #include "terms/TermList.h"
 
 namespace terms {

@@ -1,4 +1,4 @@
-#include "services/TermsClient.h"
+#include "services/ITermsClient.h"
 
 #include <utility>
 

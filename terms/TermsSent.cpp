@@ -5,7 +5,7 @@
 #include "editor/DocumentLink.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "terms/SentenceTerms.h"
 
 namespace cmd = common::cmd;

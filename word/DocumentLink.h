@@ -1,6 +1,6 @@
 // The document the Doc-mode view work on, as the program hands it over.
 #pragma once
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 
 namespace word {
 

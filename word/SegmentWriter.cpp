@@ -20,7 +20,6 @@
 #include "richtext/RtfFile.h"
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/segments/SegmentView.h"
-#include "services/DocumentServices.h"
 #include "word/WordFormView.h"
 
 namespace word {

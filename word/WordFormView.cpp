@@ -9,7 +9,7 @@
 #include "platform/Utf.h"
 #include "platform/ui.h"
 #include "richtext/Editor.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 #include "services/editor/PopupWindow.h"
 #include "word/WordText.h"
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "services/CommandTarget.h"
-#include "services/WordClient.h"
-#include "services/WordServices.h"
+#include "services/IWordClient.h"
+#include "services/word/IWordFormView.h"
 #include "word/WordAutomation.h"
 
 namespace word {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "document/DocConverter.h"
-#include "services/DocumentClient.h"
+#include "services/IDocumentClient.h"
 #include "platform/Clipboard.h"
 #include "platform/File.h"
 #include "platform/Paths.h"

@@ -10,7 +10,7 @@
 #include <wx/dialog.h>
 
 #include "aids/ChineseInputSettings.h"
-#include "services/AidsServices.h"
+#include "services/IChineseInputDialog.h"
 
 class wxCheckBox;
 class wxRadioButton;

@@ -17,10 +17,11 @@
 #include "common/Settings.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
-#include "services/MainFrame.h"
-#include "services/DocumentServices.h"
-#include "services/editor/CurSent.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/IMainFrame.h"
+#include "services/aids/IMeaningPopup.h"
+#include "services/document/IDocServices.h"
+#include "services/editor/ICurSent.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/PopupWindow.h"
 
 namespace aids {
@@ -111,10 +112,10 @@ CInterPartWindow::CInterPartWindow(wxWindow* parent, FrameSource frame)
     if (model_.HitTest(at.x, at.y) != word) return;
     model_.currentWord = word;
     SetLastHoveredWord(word);
-    if (ShowInterPartPopup) {
+    if (popup_) {
       const wxRect meaning = MeaningRect(word);
       const wxPoint corner = ClientToScreen(meaning.GetBottomLeft());
-      InterPartMeaningPopup = ShowInterPartPopup(word, corner.x, corner.y);
+      InterPartMeaningPopup = popup_->ShowForWord(word, corner.x, corner.y) ? popup_ : nullptr;
     }
     RepaintWord(model_.previousWord);
     RepaintWord(word);

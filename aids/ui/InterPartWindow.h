@@ -11,8 +11,8 @@
 #include <wx/timer.h>
 
 #include "aids/InterPart.h"
-#include "services/AidsServices.h"
-#include "services/MainFrame.h"
+#include "services/aids/IInterPart.h"
+#include "services/IMainFrame.h"
 #include "services/PaneView.h"
 
 namespace aids {

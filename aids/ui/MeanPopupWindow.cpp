@@ -19,11 +19,11 @@
 #include "editor/OriginalRichEdit.h"
 #include "memory/TransLocal.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "services/AidsClient.h"
-#include "services/AidsServices.h"
-#include "services/DocumentServices.h"
-#include "services/editor/CurSent.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/IAidsClient.h"
+#include "services/aids/IInterPart.h"
+#include "services/document/IDocServices.h"
+#include "services/editor/ICurSent.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/MeaningKeys.h"
 #include "services/editor/PopupWindow.h"
 
@@ -192,7 +192,6 @@ CPopMeanDialog::CPopMeanDialog(wxWindow* parent, editor::PopupSlot slot)
 CPopMeanDialog::~CPopMeanDialog() {
   editor::ForgetPopup(this);
   if (IAidsClient* client = AidsClient()) client->WithdrawDefineTerm(this);
-  if (ShowInterPartPopup && slot_ == editor::PopupSlot::InterPartMeaning) ShowInterPartPopup = {};
 }
 
 void CPopMeanDialog::Hide() {
@@ -644,9 +643,6 @@ CPopMeanDialog* CreateInterPartPopup(wxWindow* area) {
   editor::SetMeaningKeys(&popupKeys);
   auto* popup = new CPopMeanDialog(area);
   if (IAidsClient* client = AidsClient()) client->OfferDefineTerm(popup);
-  ShowInterPartPopup = [popup](int word, int x, int y) -> IMeaningPopup* {
-    return popup->ShowForWord(word, x, y) ? popup : nullptr;
-  };
   return popup;
 }
 

@@ -13,7 +13,7 @@
 
 #include "aids/MeanPopup.h"
 #include "services/DefineTermCommand.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/PopupWindow.h"
 
 namespace aids {
@@ -124,7 +124,7 @@ class CPopMeanDialog : public wxPopupWindow,
   int wordRow_ = -1;  // the grid row the source viewer showed with the word
 };
 
-// Creates the interactive area's pop-up with the area and installs it as ShowInterPartPopup.
+// Creates the interactive area's pop-up with the area, which owns it and opens it on its words.
 CPopMeanDialog* CreateInterPartPopup(wxWindow* area);
 // Creates the pop-up of a source editor over a grid cell, owned by the grid; it goes into slot
 // SourceMeaning when shown. The grid's source viewer makes one with itself.

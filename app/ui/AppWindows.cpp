@@ -10,8 +10,8 @@
 #include "document/PreTranslate.h"
 #include "document/VelumirDoc.h"
 #include "editor/ui/AutoReplaceTansDlg.h"
-#include "services/AidsServices.h"
-#include "services/AppCore.h"
+#include "services/IChineseInputDialog.h"
+#include "app/TheApp.h"
 
 namespace app::ui {
 

@@ -17,7 +17,7 @@
 #include "memory/TransLocal.h"
 #include "memory/ui/DlgSentLibCheck.h"
 #include "terms/TermList.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "document/DocConverter.h"
 #include "document/LibreOfficeConverter.h"
 #include "document/Lookup.h"

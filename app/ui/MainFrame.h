@@ -21,7 +21,7 @@
 #include "services/AppDocument.h"
 #include "services/CloudClient.h"
 #include "services/CommandTarget.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 #include "services/PaneView.h"
 
 class wxRibbonBar;

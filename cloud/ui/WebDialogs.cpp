@@ -6,7 +6,7 @@
 #include <wx/webview.h>
 
 #include "cloud/CloudAccount.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 
 namespace cloud::ui {
 

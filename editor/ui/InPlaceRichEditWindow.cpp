@@ -10,7 +10,7 @@
 #include "editor/ui/PasteSpecial.h"
 #include "editor/ui/VelumirViewWindow.h"
 #include "editor/ui/AppUi.h"
-#include "services/EditorClient.h"
+#include "services/IEditorClient.h"
 
 namespace editor::ui {
 

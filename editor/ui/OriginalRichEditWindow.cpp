@@ -6,7 +6,7 @@
 
 #include "common/Globals.h"
 #include "editor/ui/VelumirViewWindow.h"
-#include "services/EditorClient.h"
+#include "services/IEditorClient.h"
 #include "editor/ui/AppUi.h"
 
 namespace editor::ui {

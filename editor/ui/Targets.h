@@ -11,7 +11,7 @@
 #include "editor/ResultPanes.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "services/PaneView.h"
-#include "services/editor/Targets.h"
+#include "services/editor/ITargets.h"
 
 namespace rt::ui {
 class RichEditCtrl;

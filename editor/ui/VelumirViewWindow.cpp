@@ -7,7 +7,7 @@
 #include "common/Globals.h"
 #include "editor/DocumentLink.h"
 #include "editor/ui/PasteSpecial.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "editor/ui/AppUi.h"
 
 namespace editor::ui {

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 #include "services/table/GridImageList.h"
-#include "services/table/GridMarks.h"
+#include "services/table/GridMarkSettings.h"
 #include "services/table/GridNotify.h"
 #include "services/table/GridTypes.h"
 

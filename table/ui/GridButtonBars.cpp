@@ -7,7 +7,7 @@
 
 #include "richtext/RtfTextFunctions.h"
 #include "services/CloudServices.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "table/DocumentLink.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"

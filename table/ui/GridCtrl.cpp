@@ -10,7 +10,7 @@
 #include "editor/ui/OriginalRichEditWindow.h"
 #include "editor/ui/VelumirViewWindow.h"
 #include "richtext/RtfTextFunctions.h"
-#include "services/DocumentServices.h"
+#include "services/document/IDocServices.h"
 #include "services/editor/PopupWindow.h"
 #include "table/DocumentLink.h"
 

@@ -18,10 +18,10 @@
 #include "editor/OriginalRichEdit.h"
 #include "services/table/EditGrid.h"
 #include "services/table/EditGridView.h"
-#include "services/table/GridCtrl.h"
+#include "services/table/IGridCtrl.h"
 #include "services/table/GridNotify.h"
 #include "services/table/GridTypes.h"
-#include "services/table/MyGridView.h"
+#include "services/table/IMyGridView.h"
 #include "services/table/SegmentUpdate.h"
 #include "table/GridModel.h"
 

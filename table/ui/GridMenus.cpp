@@ -9,7 +9,6 @@
 #include "editor/RichTextReplace.h"
 #include "editor/VelumirView.h"
 #include "editor/ui/RichTextReplaceDlg.h"
-#include "services/DocumentServices.h"
 #include "table/GridCommands.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/GridFindTarget.h"

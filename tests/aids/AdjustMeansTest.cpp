@@ -8,8 +8,8 @@
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeServices.h"
 #include "platform/RecordingUi.h"
-#include "services/terms/Terms.h"
-#include "services/terms/TermsSent.h"
+#include "services/terms/ITerms.h"
+#include "services/terms/ITermsSent.h"
 #include "terms/EntryEditing.h"
 
 namespace {

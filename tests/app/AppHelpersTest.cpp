@@ -11,11 +11,11 @@
 #include "fakes/FakeDocumentClient.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
-#include "services/AidsServices.h"
+#include "services/aids/IMeaningPopup.h"
 #include "services/TargetEditor.h"
 #include "services/TermListCommands.h"
 #include "app/TermsClient.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/PopupWindow.h"
 
 namespace cmd = common::cmd;

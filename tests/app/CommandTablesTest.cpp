@@ -22,7 +22,7 @@
 #include "services/AppCore.h"
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 
 namespace cmd = common::cmd;
 

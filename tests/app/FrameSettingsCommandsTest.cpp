@@ -13,7 +13,7 @@
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "platform/RecordingUi.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 
 namespace cmd = common::cmd;
 

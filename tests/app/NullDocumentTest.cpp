@@ -1,8 +1,8 @@
 #include "app/NullDocument.h"
 
 #include "app/MainFrameServices.h"
-#include "services/AppCore.h"
-#include "services/MainFrame.h"
+#include "app/TheApp.h"
+#include "services/IMainFrame.h"
 
 #include "AppTestSupport.h"
 #include "platform/RecordingUi.h"

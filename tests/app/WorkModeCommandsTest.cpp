@@ -6,7 +6,7 @@
 #include "common/CommandId.h"
 #include "services/AppCore.h"
 #include "services/CommandTarget.h"
-#include "services/WorkModes.h"
+#include "services/IWorkModes.h"
 #include "app/MainFrameServices.h"
 #include "fakes/FakeDocumentClient.h"
 

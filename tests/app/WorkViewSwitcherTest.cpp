@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "AppTestSupport.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "common/AppSettings.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "DictTestSupport.h"
 #include "common/AppSettings.h"
 #include "dict/CDict.h"
-#include "services/DictClient.h"
+#include "services/IDictClient.h"
 #include "dict/DictA.h"
 #include "dict/DictC.h"
 #include "dict/DictE.h"

@@ -15,11 +15,11 @@
 #include "document/PreTranslate.h"
 #include "memory/FakeDict.h"
 #include "memory/TransLocal.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "services/CloudClient.h"
 #include "services/CommandTarget.h"
-#include "services/terms/TermTables.h"
-#include "services/terms/Terms.h"
+#include "services/terms/ITermTables.h"
+#include "services/terms/ITerms.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "services/AppCore.h"
-#include "services/MainFrame.h"
+#include "app/TheApp.h"
+#include "services/IMainFrame.h"
 #include "app/MainFrameServices.h"
 #include "common/AppSettings.h"
 #include "common/Globals.h"
@@ -25,7 +25,7 @@
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 #include "richtext/PlainText.h"
-#include "services/table/GridCtrl.h"
+#include "services/table/IGridCtrl.h"
 #include "services/table/SegmentUpdate.h"
 
 namespace doc_test {

@@ -14,7 +14,7 @@
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "platform/Utf.h"
-#include "services/AidsServices.h"
+#include "services/aids/IMeaningPopup.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "memory/TransLocal.h"
 #include "richtext/RtfFile.h"
 #include "services/CloudServices.h"
-#include "services/terms/SentenceTerms.h"
+#include "services/terms/ISentenceTerms.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"
-#include "services/terms/Terms.h"
+#include "services/terms/ITerms.h"
 
 namespace {
 

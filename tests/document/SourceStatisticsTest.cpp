@@ -8,10 +8,10 @@
 #include "memory/TransLocal.h"
 #include "platform/CodePage.h"
 #include "richtext/RtfFile.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "services/CommandTarget.h"
 #include "services/CloudServices.h"
-#include "services/terms/NewTermMining.h"
+#include "services/terms/INewTermMining.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "fakes/FakeEditor.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "services/AidsServices.h"
+#include "services/aids/IMeaningPopup.h"
 #include "services/editor/PopupWindow.h"
 #include "services/TargetEditor.h"
 

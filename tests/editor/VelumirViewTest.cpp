@@ -18,7 +18,7 @@
 #include "richtext/OleRichEditCtrl.h"
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"
-#include "services/ContextMenus.h"
+#include "services/ContextMenuSpec.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/AppWindows.h"
-#include "services/AidsServices.h"
+#include "services/IChineseInputDialog.h"
 
 namespace fakes {
 

@@ -15,7 +15,7 @@
 #include "document/PreTranslate.h"
 #include "document/ProjectDialogs.h"
 #include "document/Review.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 
 namespace fakes {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "services/PaneView.h"
-#include "services/editor/CurSent.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/ICurSent.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/PopupWindow.h"
-#include "services/editor/Targets.h"
-#include "services/editor/VelumirView.h"
+#include "services/editor/ITargets.h"
+#include "services/editor/IVelumirView.h"
 
 namespace fakes {
 

@@ -7,15 +7,15 @@
 
 #include "memory/MatchPopup.h"
 #include "richtext/segments/SegmentView.h"
-#include "services/AidsServices.h"
+#include "services/aids/IInterPart.h"
 #include "services/PaneView.h"
 #include "services/CloudServices.h"
-#include "services/table/GridCtrl.h"
-#include "services/table/MyGridView.h"
+#include "services/table/IGridCtrl.h"
+#include "services/table/IMyGridView.h"
 #include "services/table/SegmentUpdate.h"
-#include "services/terms/QualityControl.h"
-#include "services/terms/TermsSent.h"
-#include "services/WordServices.h"
+#include "services/terms/IQualityControl.h"
+#include "services/terms/ITermsSent.h"
+#include "services/word/IWordFormView.h"
 
 namespace fakes {
 

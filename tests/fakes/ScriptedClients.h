@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "services/AidsClient.h"
-#include "services/TermsClient.h"
+#include "services/IAidsClient.h"
+#include "services/ITermsClient.h"
 
 namespace fakes {
 

@@ -2,7 +2,7 @@
 // null before the start-up and after the exit.
 #pragma once
 #include "document/VelumirDoc.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 
 namespace test_support {
 

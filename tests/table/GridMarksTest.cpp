@@ -9,7 +9,7 @@
 #include "platform/RecordingUi.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "services/table/EditGrid.h"
-#include "services/table/GridMarks.h"
+#include "services/table/GridMarkSettings.h"
 #include "support/MarkSpans.h"
 #include "table/GridMarks.h"
 #include "table/GridModel.h"

@@ -5,7 +5,7 @@
 #include "TermsTestSupport.h"
 #include "common/CommandId.h"
 #include "editor/VelumirView.h"
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/IInPlaceRichEdit.h"
 #include "terms/TermTables.h"
 
 namespace {

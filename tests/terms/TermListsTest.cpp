@@ -8,7 +8,7 @@
 #include "dict/DictTestSupport.h"
 #include "document/DocGlobals.h"
 #include "platform/Clipboard.h"
-#include "services/AidsServices.h"
+#include "services/aids/AdjustMeansEntry.h"
 #include "terms/TermTables.h"
 
 namespace {

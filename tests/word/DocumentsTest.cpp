@@ -5,7 +5,7 @@
 #include "WordTestSupport.h"
 #include "document/DocConverter.h"
 #include "fakes/FakeDocumentClient.h"
-#include "services/DocumentClient.h"
+#include "services/IDocumentClient.h"
 #include "document/LibreOfficeConverter.h"
 #include "platform/Paths.h"
 #include "richtext/Editor.h"

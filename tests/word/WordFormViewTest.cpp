@@ -19,7 +19,7 @@
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
 #include "richtext/RtfWriter.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 #include "word/WordFormView.h"
 #include "word/WordTestSupport.h"
 

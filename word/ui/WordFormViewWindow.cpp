@@ -10,8 +10,8 @@
 #include "richtext/Editor.h"
 #include "richtext/segments/SentenceSettings.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/DocumentServices.h"
-#include "services/EditorClient.h"
+#include "services/document/IDocServices.h"
+#include "services/IEditorClient.h"
 #include "word/DocumentLink.h"
 #include "word/WordText.h"
 

@@ -20,7 +20,7 @@
 #include "app/program/StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "document/VelumirDoc.h"
-#include "services/editor/CurSent.h"
+#include "services/editor/ICurSent.h"
 #include "platform/RecordingUi.h"
 #include "app/gui/GuiInput.h"
 #include "support/ProgramDocument.h"

@@ -10,7 +10,7 @@
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Globals.h"
-#include "services/editor/CurSent.h"
+#include "services/editor/ICurSent.h"
 #include "services/editor/PopupWindow.h"
 #include "editor/TypingAids.h"
 #include "platform/Paths.h"

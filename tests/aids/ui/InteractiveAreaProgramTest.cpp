@@ -18,6 +18,7 @@
 #include "aids/ui/MeanPopupWindow.h"
 #include "common/CommandId.h"
 #include "services/PaneView.h"
+#include "services/aids/IMeaningPopup.h"
 #include "app/program/StartedProgram.h"
 #include "app/ui/CommandBars.h"
 #include "app/ui/MainFrame.h"

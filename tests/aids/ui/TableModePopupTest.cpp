@@ -20,6 +20,7 @@
 #include "memory/TransLocal.h"
 #include "platform/Utf.h"
 #include "richtext/layout/Layout.h"
+#include "services/aids/IMeaningPopup.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
 #include "ClaimProgram.h"

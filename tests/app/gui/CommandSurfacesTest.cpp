@@ -11,6 +11,7 @@
 #include "app/AccountCloudClient.h"
 #include "app/AppTestSupport.h"
 #include "app/CloudCommands.h"
+#include "app/TheApp.h"
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "app/CommandTables.h"

@@ -16,7 +16,7 @@
 #include "memory/TransLocal.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
-#include "services/editor/CurSent.h"
+#include "services/editor/ICurSent.h"
 #include "support/ProgramDocument.h"
 // Last: the X headers it brings define names such as None.
 #include "app/gui/GuiInput.h"

@@ -29,8 +29,8 @@
 #include "richtext/Editor.h"
 #include "richtext/PlainText.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/editor/CurSent.h"
-#include "services/editor/Targets.h"
+#include "services/editor/ICurSent.h"
+#include "services/editor/ITargets.h"
 // Last: the X headers it brings define names such as None.
 #include "ViewClick.h"
 #include "support/ProgramDocument.h"

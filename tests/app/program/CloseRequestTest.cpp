@@ -12,7 +12,7 @@
 #include "app/ui/ExFontDialog.h"
 #include "app/ui/ModalDialogs.h"
 #include "editor/InPlaceRichEdit.h"
-#include "services/EditorClient.h"
+#include "services/IEditorClient.h"
 
 namespace {
 

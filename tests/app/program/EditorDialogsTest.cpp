@@ -13,7 +13,7 @@
 
 #include "StartedProgram.h"
 #include "common/AppSettings.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 #include "services/CloudClient.h"
 #include "common/CommandId.h"
 #include "app/ui/MainFrame.h"

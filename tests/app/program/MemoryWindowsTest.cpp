@@ -35,7 +35,7 @@
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 // Last: the X headers it brings define names such as None.
 #include "app/gui/GuiInput.h"
 

@@ -24,7 +24,7 @@
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
-#include "services/editor/CurSent.h"
+#include "services/editor/ICurSent.h"
 #include "support/FakeAccountServer.h"
 #include "support/ProgramDocument.h"
 // Last: the X headers it brings define names such as None.

@@ -22,7 +22,7 @@
 #include "common/Settings.h"
 #include "platform/PlatformTestSupport.h"
 #include "platform/RecordingUi.h"
-#include "services/MainFrame.h"
+#include "services/IMainFrame.h"
 #include "support/FakeHttpServer.h"
 
 namespace {

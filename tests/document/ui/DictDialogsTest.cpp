@@ -28,7 +28,7 @@
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 #include "richtext/ui/ReportCtrl.h"
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 // Last: the X headers it brings define names such as None.
 #include "app/gui/GuiInput.h"
 

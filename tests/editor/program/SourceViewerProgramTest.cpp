@@ -8,7 +8,7 @@
 
 #include <wx/frame.h>
 
-#include "services/AidsServices.h"
+#include "services/aids/IMeaningPopup.h"
 #include "common/Globals.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"

@@ -16,7 +16,7 @@
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
 #include "document/VelumirDoc.h"
-#include "services/editor/CurSent.h"
+#include "services/editor/ICurSent.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "platform/RecordingUi.h"

@@ -22,7 +22,7 @@ class wxWindow;
 
 namespace editor {
 
-class ICurSent;    // services/editor/CurSent.h
+class ICurSent;    // services/editor/ICurSent.h
 class IImeEngine;  // services/editor/ImeEngine.h
 class CVelumirView;
 struct FontChoice;  // editor/InPlaceRichEdit.h

@@ -1,7 +1,7 @@
 // What the document and the frame need of the current-sentence view with its target editor.
 #pragma once
 #include <string>
-#include "services/editor/InPlaceRichEdit.h"
+#include "services/editor/IInPlaceRichEdit.h"
 
 namespace editor {
 

@@ -1,7 +1,9 @@
-// What the other subsystems need of the one document: the services the views, the term lists,
-// QC, the aids, the grid and the Word layer work through. The document implements them; the
-// application hands it to its neighbours at start-up (what the application itself asks of the
-// document is app::IDocumentServices, in services/AppDocument.h).
+// What the bilingual editor, the term lists, QC, the interactive aids, the grid and the Word
+// layer need of the one document: its links to the views and panes, its knowledge base and
+// text, the fields of the current-sentence record they read and write, and the few document
+// steps they run. The document implements it; the program hands it to them where it wires its
+// services, so none of them includes the document's class (what the application itself asks of
+// the document is app::IDocumentServices, in services/AppDocument.h).
 #pragma once
 #include <functional>
 #include <memory>
@@ -11,11 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-// What the bilingual editor, the term lists and the interactive aids need of the one document:
-// its links to the views and panes, its knowledge base and text, the fields of the
-// current-sentence record they read and write, and the few document steps they run. The
-// document implements it; the program hands it to them where it wires its services, so none of
-// them includes the document's class.
+#include "services/document/IStatisticsRun.h"
+
 namespace memory {
 class TransLocal;
 class IRefSmartShowPopup;
@@ -76,27 +75,6 @@ struct DocumentLinks {
   terms::INewTermMining* termMining = nullptr;
 };
 
-// The code written into a pair's match field for a result source: 0 and 1 "00", 2 "HD", 3 "MT",
-// 4 "AT", 5 "GG", 6 "XN", 7 "YF", 8 "SG", 9 "DL", 11 "VL", 12 "BD"; 10 the text with "K"
-// appended unless it is empty or ends with "K"; any other index the text.
-inline std::wstring MatchFieldCode(const std::wstring& text, int index) {
-  switch (index) {
-    case 0: case 1: return L"00";
-    case 2: return L"HD";
-    case 3: return L"MT";
-    case 4: return L"AT";
-    case 5: return L"GG";
-    case 6: return L"XN";
-    case 7: return L"YF";
-    case 8: return L"SG";
-    case 9: return L"DL";
-    case 10: return text.empty() || text.back() == L'K' ? text : text + L"K";
-    case 11: return L"VL";
-    case 12: return L"BD";
-    default: return text;
-  }
-}
-
 // The units of a frequency list sorted out by their dictionary lines (SortFrequencyUnits).
 struct FrequencyUnits {
   std::wstring knownText;
@@ -104,18 +82,7 @@ struct FrequencyUnits {
   std::vector<std::wstring> termLines;
 };
 
-// A statistics run over the document while it goes on: the wait cursor and the statistics-run
-// flag until it is destroyed, and once watched its progress window and stop test.
-class IStatisticsRun {
- public:
-  virtual ~IStatisticsRun() = default;
-  // Opens the progress window; a key the views record from here on stops the run.
-  virtual void Watch(std::wstring_view title) = 0;
-  // True when the run must stop; otherwise the window shows the caret's place and the text.
-  virtual bool StopAsked(std::wstring_view text) = 0;
-  // Closes the progress window (before the run's own messages).
-  virtual void CloseWatch() = 0;
-};
+class IDocServices;
 
 class IDocServices;
 

@@ -1,8 +1,8 @@
 // The term tab view with the three term lists, as the document reaches it through the main
 // frame's panes. The term subsystem implements it.
 #pragma once
-#include "services/terms/Terms.h"
-#include "services/terms/TermsSent.h"
+#include "services/terms/ITerms.h"
+#include "services/terms/ITermsSent.h"
 
 namespace terms {
 

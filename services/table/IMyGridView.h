@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include "services/table/GridCtrl.h"
+#include "services/table/IGridCtrl.h"
 #include "services/table/SegmentUpdate.h"
 
 namespace editor {

@@ -1,4 +1,4 @@
-#include "services/AppCore.h"
+#include "app/TheApp.h"
 
 namespace app {
 

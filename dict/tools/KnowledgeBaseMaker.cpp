@@ -1129,6 +1129,69 @@ std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
   return lines;
 }
 
+namespace {
+
+// The words of small letters the glosses use.
+std::unordered_set<std::wstring> GlossWords(const std::vector<CedictEntry>& rows) {
+  std::unordered_set<std::wstring> words;
+  for (const CedictEntry& row : rows)
+    for (const std::wstring& gloss : row.glosses) {
+      std::wstring word;
+      for (const wchar_t c : gloss + L' ') {
+        if (c >= L'a' && c <= L'z') {
+          word += c;
+        } else {
+          if (word.size() > 3) words.insert(word);
+          word.clear();
+        }
+      }
+    }
+  return words;
+}
+
+}  // namespace
+
+std::vector<Phrase> AdverbsOfChineseAdjectives(const std::vector<CedictEntry>& rows,
+                                               const std::vector<Phrase>& phrases) {
+  // the senses of each word of two characters, ours first, then the open data's, in order
+  constexpr std::size_t kSensesTried = 4;
+  std::unordered_map<std::wstring, std::vector<std::wstring>> senses;
+  std::vector<std::wstring> order;
+  std::unordered_set<std::wstring> known;
+  auto add = [&](const std::wstring& word, const std::wstring& sense) {
+    auto [it, fresh] = senses.try_emplace(word);
+    if (fresh) order.push_back(word);
+    if (it->second.size() < kSensesTried) it->second.push_back(sense);
+  };
+  for (const Phrase& p : phrases) {
+    if (p.direction == L"12") continue;
+    for (const std::wstring& word : Split(p.chinese, L'|')) {
+      known.insert(word);
+      if (word.size() == 2 && IsShortChineseWord(word) && p.tag != L"n")
+        for (const std::wstring& sense : Split(p.english, L'|')) add(word, sense);
+    }
+  }
+  for (const CedictEntry& row : rows) {
+    known.insert(row.simplified);
+    if (row.simplified.size() != 2 || !IsShortChineseWord(row.simplified) || IsProperName(row)) continue;
+    for (const std::wstring& text : row.glosses)
+      if (std::optional<Gloss> gloss = CleanGloss(text, 1)) add(row.simplified, gloss->text);
+  }
+  const std::unordered_set<std::wstring> used = GlossWords(rows);
+  std::vector<Phrase> lines;
+  for (const std::wstring& word : order) {
+    if (word.ends_with(L"地") || known.contains(word + L"地")) continue;
+    for (const std::wstring& sense : senses[word]) {
+      if (!IsSmallWord(sense)) continue;
+      const std::wstring adverb = AdverbOf(sense);
+      if (!used.contains(adverb)) continue;
+      lines.push_back({adverb, word + L"地", L"adv", L"21"});
+      break;
+    }
+  }
+  return lines;
+}
+
 std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases) {
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
@@ -1192,6 +1255,8 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
        {UnitPhrases(), SectionLinePhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), FormsOfVerbs(listed),
         PortionsOfParts(listed, dataWords), ReversedNouns(listed), CompoundsOfModifiers(listed)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
+  const std::vector<Phrase> adverbs = AdverbsOfChineseAdjectives(rows, phrases);
+  phrases.insert(phrases.end(), adverbs.begin(), adverbs.end());
   const PhraseLines english = PhrasesOf(phrases, true);
   const PhraseLines chinese = PhrasesOf(phrases, false);
   KnowledgeData data;

@@ -101,6 +101,12 @@ std::vector<Phrase> UnitPhrases();
 std::vector<Phrase> SectionLinePhrases();
 std::vector<Phrase> AdverbPhrases(const std::vector<Phrase>& phrases);
 std::vector<Phrase> PluralsOfNouns(const std::vector<Phrase>& phrases);
+// Chinese adjectives written with 地, Chinese to English (适当地 appropriately, 牢固地 firmly):
+// the adverb of the first of the word's senses, ours before the open data's (rows), that makes
+// an adverb the open data's glosses use ("safety" makes none, so 安全地 takes "safe": safely).
+// For words of two characters whose form with 地 neither our lines nor the open data hold.
+std::vector<Phrase> AdverbsOfChineseAdjectives(const std::vector<CedictEntry>& rows,
+                                               const std::vector<Phrase>& phrases);
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases);
 // The portions of a part our verbs and short nouns name, as claims write them: English to
 // Chinese "clamping portion" 夹紧部 where "clamp" is 夹紧, "hook portion" 钩部 where "hook" is 钩

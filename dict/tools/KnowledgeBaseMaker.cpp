@@ -1151,43 +1151,75 @@ std::unordered_set<std::wstring> GlossWords(const std::vector<CedictEntry>& rows
 
 }  // namespace
 
-std::vector<Phrase> AdverbsOfChineseAdjectives(const std::vector<CedictEntry>& rows,
-                                               const std::vector<Phrase>& phrases) {
-  // the senses of each word of two characters, ours first, then the open data's, in order
-  constexpr std::size_t kSensesTried = 4;
-  std::unordered_map<std::wstring, std::vector<std::wstring>> senses;
+namespace {
+
+// A sense of a Chinese word and whether it names an action.
+struct WordSense {
+  std::wstring text;
+  bool verb = false;
+};
+
+// The first senses of the Chinese words of two characters, ours (our lines' Chinese to English
+// side) before the open data's, in the order the words come; and every head either gives.
+struct ShortWordSenses {
   std::vector<std::wstring> order;
+  std::unordered_map<std::wstring, std::vector<WordSense>> senses;
   std::unordered_set<std::wstring> known;
-  auto add = [&](const std::wstring& word, const std::wstring& sense) {
-    auto [it, fresh] = senses.try_emplace(word);
-    if (fresh) order.push_back(word);
-    if (it->second.size() < kSensesTried) it->second.push_back(sense);
+};
+
+ShortWordSenses SensesOfShortWords(const std::vector<CedictEntry>& rows, const std::vector<Phrase>& phrases) {
+  constexpr std::size_t kSensesTried = 4;
+  ShortWordSenses out;
+  auto add = [&](const std::wstring& word, WordSense sense) {
+    if (word.size() != 2 || !IsShortChineseWord(word)) return;
+    auto [it, fresh] = out.senses.try_emplace(word);
+    if (fresh) out.order.push_back(word);
+    if (it->second.size() < kSensesTried) it->second.push_back(std::move(sense));
   };
   for (const Phrase& p : phrases) {
     if (p.direction == L"12") continue;
     for (const std::wstring& word : Split(p.chinese, L'|')) {
-      known.insert(word);
-      if (word.size() == 2 && IsShortChineseWord(word) && p.tag != L"n")
-        for (const std::wstring& sense : Split(p.english, L'|')) add(word, sense);
+      out.known.insert(word);
+      if (p.tag != L"n" && p.tag != kModifierTag && p.tag != kDroppedTag)
+        for (const std::wstring& sense : Split(p.english, L'|')) add(word, {sense, p.tag == L"v"});
     }
   }
   for (const CedictEntry& row : rows) {
-    known.insert(row.simplified);
-    if (row.simplified.size() != 2 || !IsShortChineseWord(row.simplified) || IsProperName(row)) continue;
+    out.known.insert(row.simplified);
+    if (IsProperName(row)) continue;
     for (const std::wstring& text : row.glosses)
-      if (std::optional<Gloss> gloss = CleanGloss(text, 1)) add(row.simplified, gloss->text);
+      if (std::optional<Gloss> gloss = CleanGloss(text, 1)) add(row.simplified, {gloss->text, gloss->verb});
   }
+  return out;
+}
+
+}  // namespace
+
+std::vector<Phrase> AdverbsOfChineseAdjectives(const std::vector<CedictEntry>& rows,
+                                               const std::vector<Phrase>& phrases) {
+  const ShortWordSenses words = SensesOfShortWords(rows, phrases);
   const std::unordered_set<std::wstring> used = GlossWords(rows);
   std::vector<Phrase> lines;
-  for (const std::wstring& word : order) {
-    if (word.ends_with(L"地") || known.contains(word + L"地")) continue;
-    for (const std::wstring& sense : senses[word]) {
-      if (!IsSmallWord(sense)) continue;
-      const std::wstring adverb = AdverbOf(sense);
+  for (const std::wstring& word : words.order) {
+    if (word.ends_with(L"地") || words.known.contains(word + L"地")) continue;
+    for (const WordSense& sense : words.senses.at(word)) {
+      if (!IsSmallWord(sense.text)) continue;
+      const std::wstring adverb = AdverbOf(sense.text);
       if (!used.contains(adverb)) continue;
       lines.push_back({adverb, word + L"地", L"adv", L"21"});
       break;
     }
+  }
+  return lines;
+}
+
+std::vector<Phrase> VerbsWithLe(const std::vector<CedictEntry>& rows, const std::vector<Phrase>& phrases) {
+  const ShortWordSenses words = SensesOfShortWords(rows, phrases);
+  std::vector<Phrase> lines;
+  for (const std::wstring& word : words.order) {
+    const std::vector<WordSense>& senses = words.senses.at(word);
+    if (!senses.front().verb || word.ends_with(L"了") || words.known.contains(word + L"了")) continue;
+    lines.push_back({senses.front().text, word + L"了", L"v", L"21"});
   }
   return lines;
 }
@@ -1255,8 +1287,8 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
        {UnitPhrases(), SectionLinePhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), FormsOfVerbs(listed),
         PortionsOfParts(listed, dataWords), ReversedNouns(listed), CompoundsOfModifiers(listed)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
-  const std::vector<Phrase> adverbs = AdverbsOfChineseAdjectives(rows, phrases);
-  phrases.insert(phrases.end(), adverbs.begin(), adverbs.end());
+  for (const std::vector<Phrase>& derived : {AdverbsOfChineseAdjectives(rows, phrases), VerbsWithLe(rows, phrases)})
+    phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);
   const PhraseLines chinese = PhrasesOf(phrases, false);
   KnowledgeData data;

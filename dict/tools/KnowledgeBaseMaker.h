@@ -107,6 +107,11 @@ std::vector<Phrase> PluralsOfNouns(const std::vector<Phrase>& phrases);
 // For words of two characters whose form with 地 neither our lines nor the open data hold.
 std::vector<Phrase> AdverbsOfChineseAdjectives(const std::vector<CedictEntry>& rows,
                                                const std::vector<Phrase>& phrases);
+// Chinese verbs of two characters with the particle 了 after them, Chinese to English (示出了
+// shows, 提高了 improves): the verb's first sense, ours before the open data's, where the
+// analysis would cut 了 off as a word of its own ("finish"). Only where the first sense is a
+// verb's and neither our lines nor the open data hold the form with 了 (了解 stays).
+std::vector<Phrase> VerbsWithLe(const std::vector<CedictEntry>& rows, const std::vector<Phrase>& phrases);
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases);
 // The portions of a part our verbs and short nouns name, as claims write them: English to
 // Chinese "clamping portion" 夹紧部 where "clamp" is 夹紧, "hook portion" 钩部 where "hook" is 钩

@@ -323,6 +323,25 @@ TEST(KnowledgeBaseMakerTest, ChineseAdjectivesWithDiGiveTheirAdverb) {
   });
 }
 
+TEST(KnowledgeBaseMakerTest, ChineseVerbsWithLeKeepTheVerbsSense) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"示出", L"shi4 chu1", {L"to show"}},
+      {L"提高", L"ti2 gao1", {L"to raise", L"to improve"}},
+      {L"桌子", L"zhuo1 zi5", {L"table"}},
+      {L"完成", L"wan2 cheng2", {L"to complete"}},
+      {L"完成了", L"wan2 cheng2 le5", {L"accomplished"}},
+  };
+  const kbmake::KnowledgeData data = MadeFrom(rows, "improve^提高^v^21\n");
+  ExpectLines({
+      {data.chineseBase, L"示出了", L"示出了^show^|^v^|"},
+      // our sense before the open data's
+      {data.chineseBase, L"提高了", L"提高了^improve^|^v^|"},
+      // a noun takes no 了; a form the open data holds keeps its sense
+      {data.chineseBase, L"桌子了", L"<absent>"},
+      {data.chineseBase, L"完成了", L"完成了^accomplished^|^n^|"},
+  });
+}
+
 TEST(KnowledgeBaseMakerTest, PortionsTakeTheWordOfTheirVerbOrNoun) {
   const std::vector<kbmake::CedictEntry> rows = {
       {L"夹紧部分", L"jia1 jin3 bu4 fen5", {L"clamping portion"}},

@@ -122,6 +122,11 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases);
 std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
                                     const std::unordered_set<std::wstring>& dataWords);
 std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases);
+// The salts, oxides and binary compounds of the common elements as Chinese names them, acid or
+// kind first and element last, Chinese to English (硫酸镍 nickel sulfate, 氮化硅 silicon
+// nitride), where the open data (dataWords) has no entry of its own: the analysis would cut
+// 硫酸镍 into "sulfuric acid nickel".
+std::vector<Phrase> SaltNames(const std::unordered_set<std::wstring>& dataWords);
 // The compounds of our modifier lines with the nouns that follow a verb in Chinese claims
 // (检测 detection: 检测模块 detection module, 检测值 detection value), Chinese to English, where
 // our list does not give the compound itself: the analysis would otherwise give the verb's

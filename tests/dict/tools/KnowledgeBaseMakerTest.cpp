@@ -342,6 +342,25 @@ TEST(KnowledgeBaseMakerTest, ChineseVerbsWithLeKeepTheVerbsSense) {
   });
 }
 
+TEST(KnowledgeBaseMakerTest, ChineseSaltNamesPutTheElementFirst) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"硫酸", L"liu2 suan1", {L"sulfuric acid"}},
+      {L"镍", L"nie4", {L"nickel"}},
+      {L"氯化钠", L"lu:4 hua4 na4", {L"sodium chloride", L"table salt"}},
+  };
+  const kbmake::KnowledgeData data = MadeFrom(rows, "");
+  ExpectLines({
+      {data.chineseBase, L"硫酸镍", L"硫酸镍^nickel sulfate^|^n^|"},
+      {data.chineseBase, L"碳酸氢钠", L"碳酸氢钠^sodium bicarbonate^|^n^|"},
+      {data.chineseBase, L"氢氧化钾", L"氢氧化钾^potassium hydroxide^|^n^|"},
+      {data.chineseBase, L"氮化硅", L"氮化硅^silicon nitride^|^n^|"},
+      // the open data's own entry stays as it is
+      {data.chineseBase, L"氯化钠", L"氯化钠^sodium chloride|table salt^|^n^|"},
+      {data.chineseBase, L"硫酸", L"硫酸^sulfuric acid^|^n^|"},
+      {data.englishBase, L"nickel sulfate", L"<absent>"},
+  });
+}
+
 TEST(KnowledgeBaseMakerTest, PortionsTakeTheWordOfTheirVerbOrNoun) {
   const std::vector<kbmake::CedictEntry> rows = {
       {L"夹紧部分", L"jia1 jin3 bu4 fen5", {L"clamping portion"}},

@@ -1129,6 +1129,141 @@ std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
   return lines;
 }
 
+namespace {
+
+// The words of small letters the glosses use.
+std::unordered_set<std::wstring> GlossWords(const std::vector<CedictEntry>& rows) {
+  std::unordered_set<std::wstring> words;
+  for (const CedictEntry& row : rows)
+    for (const std::wstring& gloss : row.glosses) {
+      std::wstring word;
+      for (const wchar_t c : gloss + L' ') {
+        if (c >= L'a' && c <= L'z') {
+          word += c;
+        } else {
+          if (word.size() > 3) words.insert(word);
+          word.clear();
+        }
+      }
+    }
+  return words;
+}
+
+}  // namespace
+
+namespace {
+
+// A sense of a Chinese word and whether it names an action.
+struct WordSense {
+  std::wstring text;
+  bool verb = false;
+};
+
+// The first senses of the Chinese words of two characters, ours (our lines' Chinese to English
+// side) before the open data's, in the order the words come; and every head either gives.
+struct ShortWordSenses {
+  std::vector<std::wstring> order;
+  std::unordered_map<std::wstring, std::vector<WordSense>> senses;
+  std::unordered_set<std::wstring> known;
+};
+
+ShortWordSenses SensesOfShortWords(const std::vector<CedictEntry>& rows, const std::vector<Phrase>& phrases) {
+  constexpr std::size_t kSensesTried = 4;
+  ShortWordSenses out;
+  auto add = [&](const std::wstring& word, WordSense sense) {
+    if (word.size() != 2 || !IsShortChineseWord(word)) return;
+    auto [it, fresh] = out.senses.try_emplace(word);
+    if (fresh) out.order.push_back(word);
+    if (it->second.size() < kSensesTried) it->second.push_back(std::move(sense));
+  };
+  for (const Phrase& p : phrases) {
+    if (p.direction == L"12") continue;
+    for (const std::wstring& word : Split(p.chinese, L'|')) {
+      out.known.insert(word);
+      if (p.tag != L"n" && p.tag != kModifierTag && p.tag != kDroppedTag)
+        for (const std::wstring& sense : Split(p.english, L'|')) add(word, {sense, p.tag == L"v"});
+    }
+  }
+  for (const CedictEntry& row : rows) {
+    out.known.insert(row.simplified);
+    if (IsProperName(row)) continue;
+    for (const std::wstring& text : row.glosses)
+      if (std::optional<Gloss> gloss = CleanGloss(text, 1)) add(row.simplified, {gloss->text, gloss->verb});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<Phrase> AdverbsOfChineseAdjectives(const std::vector<CedictEntry>& rows,
+                                               const std::vector<Phrase>& phrases) {
+  const ShortWordSenses words = SensesOfShortWords(rows, phrases);
+  const std::unordered_set<std::wstring> used = GlossWords(rows);
+  std::vector<Phrase> lines;
+  for (const std::wstring& word : words.order) {
+    if (word.ends_with(L"地") || words.known.contains(word + L"地")) continue;
+    for (const WordSense& sense : words.senses.at(word)) {
+      if (!IsSmallWord(sense.text)) continue;
+      const std::wstring adverb = AdverbOf(sense.text);
+      if (!used.contains(adverb)) continue;
+      lines.push_back({adverb, word + L"地", L"adv", L"21"});
+      break;
+    }
+  }
+  return lines;
+}
+
+std::vector<Phrase> VerbsWithLe(const std::vector<CedictEntry>& rows, const std::vector<Phrase>& phrases) {
+  const ShortWordSenses words = SensesOfShortWords(rows, phrases);
+  std::vector<Phrase> lines;
+  for (const std::wstring& word : words.order) {
+    const std::vector<WordSense>& senses = words.senses.at(word);
+    if (!senses.front().verb || word.ends_with(L"了") || words.known.contains(word + L"了")) continue;
+    lines.push_back({senses.front().text, word + L"了", L"v", L"21"});
+  }
+  return lines;
+}
+
+std::vector<Phrase> SaltNames(const std::unordered_set<std::wstring>& dataWords) {
+  struct Named {
+    std::wstring_view chinese, english;
+  };
+  // the acids and the elements of the salts, oxides and binary compounds claims name
+  static const Named kAnions[] = {
+      {L"硫酸", L"sulfate"},      {L"亚硫酸", L"sulfite"},     {L"硫代硫酸", L"thiosulfate"},
+      {L"硝酸", L"nitrate"},      {L"亚硝酸", L"nitrite"},     {L"碳酸", L"carbonate"},
+      {L"碳酸氢", L"bicarbonate"}, {L"磷酸", L"phosphate"},   {L"磷酸二氢", L"dihydrogen phosphate"},
+      {L"硅酸", L"silicate"},     {L"铝酸", L"aluminate"},     {L"钛酸", L"titanate"},
+      {L"高锰酸", L"permanganate"}, {L"铬酸", L"chromate"},   {L"重铬酸", L"dichromate"},
+      {L"钼酸", L"molybdate"},    {L"钨酸", L"tungstate"},     {L"硼酸", L"borate"},
+      {L"乙酸", L"acetate"},      {L"醋酸", L"acetate"},       {L"草酸", L"oxalate"},
+      {L"柠檬酸", L"citrate"},    {L"甲酸", L"formate"},       {L"乳酸", L"lactate"},
+      {L"苯甲酸", L"benzoate"},   {L"硬脂酸", L"stearate"},    {L"次氯酸", L"hypochlorite"},
+      {L"氯酸", L"chlorate"},     {L"高氯酸", L"perchlorate"}, {L"氯化", L"chloride"},
+      {L"氟化", L"fluoride"},     {L"溴化", L"bromide"},       {L"碘化", L"iodide"},
+      {L"硫化", L"sulfide"},      {L"氧化", L"oxide"},         {L"氢氧化", L"hydroxide"},
+      {L"氮化", L"nitride"},      {L"碳化", L"carbide"},       {L"氰化", L"cyanide"},
+      {L"过氧化", L"peroxide"},   {L"硒化", L"selenide"},      {L"磷化", L"phosphide"}};
+  static const Named kCations[] = {
+      {L"钠", L"sodium"},     {L"钾", L"potassium"}, {L"锂", L"lithium"},    {L"钙", L"calcium"},
+      {L"镁", L"magnesium"},  {L"钡", L"barium"},    {L"锶", L"strontium"},  {L"铝", L"aluminum"},
+      {L"铁", L"iron"},       {L"铜", L"copper"},    {L"锌", L"zinc"},       {L"镍", L"nickel"},
+      {L"钴", L"cobalt"},     {L"锰", L"manganese"}, {L"铬", L"chromium"},   {L"银", L"silver"},
+      {L"锡", L"tin"},        {L"铅", L"lead"},      {L"钛", L"titanium"},   {L"锆", L"zirconium"},
+      {L"铵", L"ammonium"},   {L"硅", L"silicon"},   {L"硼", L"boron"},      {L"钨", L"tungsten"},
+      {L"钼", L"molybdenum"}, {L"铈", L"cerium"},    {L"镧", L"lanthanum"},  {L"铟", L"indium"},
+      {L"镓", L"gallium"},    {L"钒", L"vanadium"},  {L"铌", L"niobium"},    {L"钽", L"tantalum"},
+      {L"铋", L"bismuth"},    {L"锑", L"antimony"}};
+  std::vector<Phrase> lines;
+  for (const Named& anion : kAnions)
+    for (const Named& cation : kCations) {
+      const std::wstring chinese = std::wstring(anion.chinese) + std::wstring(cation.chinese);
+      if (!dataWords.contains(chinese))
+        lines.push_back({std::wstring(cation.english) + L" " + std::wstring(anion.english), chinese, L"n", L"21"});
+    }
+  return lines;
+}
+
 std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases) {
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
@@ -1190,7 +1325,10 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
   std::vector<Phrase> phrases = listed;
   for (const std::vector<Phrase>& derived :
        {UnitPhrases(), SectionLinePhrases(), AdverbPhrases(listed), PluralsOfNouns(listed), FormsOfVerbs(listed),
-        PortionsOfParts(listed, dataWords), ReversedNouns(listed), CompoundsOfModifiers(listed)})
+        PortionsOfParts(listed, dataWords), ReversedNouns(listed), CompoundsOfModifiers(listed),
+        SaltNames(dataWords)})
+    phrases.insert(phrases.end(), derived.begin(), derived.end());
+  for (const std::vector<Phrase>& derived : {AdverbsOfChineseAdjectives(rows, phrases), VerbsWithLe(rows, phrases)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);
   const PhraseLines chinese = PhrasesOf(phrases, false);

@@ -101,6 +101,17 @@ std::vector<Phrase> UnitPhrases();
 std::vector<Phrase> SectionLinePhrases();
 std::vector<Phrase> AdverbPhrases(const std::vector<Phrase>& phrases);
 std::vector<Phrase> PluralsOfNouns(const std::vector<Phrase>& phrases);
+// Chinese adjectives written with 地, Chinese to English (适当地 appropriately, 牢固地 firmly):
+// the adverb of the first of the word's senses, ours before the open data's (rows), that makes
+// an adverb the open data's glosses use ("safety" makes none, so 安全地 takes "safe": safely).
+// For words of two characters whose form with 地 neither our lines nor the open data hold.
+std::vector<Phrase> AdverbsOfChineseAdjectives(const std::vector<CedictEntry>& rows,
+                                               const std::vector<Phrase>& phrases);
+// Chinese verbs of two characters with the particle 了 after them, Chinese to English (示出了
+// shows, 提高了 improves): the verb's first sense, ours before the open data's, where the
+// analysis would cut 了 off as a word of its own ("finish"). Only where the first sense is a
+// verb's and neither our lines nor the open data hold the form with 了 (了解 stays).
+std::vector<Phrase> VerbsWithLe(const std::vector<CedictEntry>& rows, const std::vector<Phrase>& phrases);
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases);
 // The portions of a part our verbs and short nouns name, as claims write them: English to
 // Chinese "clamping portion" 夹紧部 where "clamp" is 夹紧, "hook portion" 钩部 where "hook" is 钩
@@ -111,6 +122,11 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases);
 std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
                                     const std::unordered_set<std::wstring>& dataWords);
 std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases);
+// The salts, oxides and binary compounds of the common elements as Chinese names them, acid or
+// kind first and element last, Chinese to English (硫酸镍 nickel sulfate, 氮化硅 silicon
+// nitride), where the open data (dataWords) has no entry of its own: the analysis would cut
+// 硫酸镍 into "sulfuric acid nickel".
+std::vector<Phrase> SaltNames(const std::unordered_set<std::wstring>& dataWords);
 // The compounds of our modifier lines with the nouns that follow a verb in Chinese claims
 // (检测 detection: 检测模块 detection module, 检测值 detection value), Chinese to English, where
 // our list does not give the compound itself: the analysis would otherwise give the verb's

@@ -289,6 +289,78 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
   });
 }
 
+TEST(KnowledgeBaseMakerTest, ChineseAdjectivesWithDiGiveTheirAdverb) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"适当", L"shi4 dang4", {L"appropriate", L"suitable"}},
+      {L"安全", L"an1 quan2", {L"safe", L"secure"}},
+      {L"快速", L"kuai4 su4", {L"fast", L"high-speed", L"rapid"}},
+      {L"交替", L"jiao1 ti4", {L"to alternate", L"to replace"}},
+      {L"目的", L"mu4 di4", {L"purpose", L"aim"}},
+      {L"目的地", L"mu4 di4 di4", {L"destination"}},
+      {L"桌子", L"zhuo1 zi5", {L"table"}},
+      {L"平稳", L"ping2 wen3", {L"steady"}},
+      // the glosses that use the adverbs
+      {L"妥善", L"tuo3 shan4", {L"appropriately"}},
+      {L"平安", L"ping2 an1", {L"safely", L"purposely"}},
+      {L"迅速", L"xun4 su4", {L"rapidly", L"smoothly", L"steadily", L"alternately"}},
+  };
+  const kbmake::KnowledgeData data =
+      MadeFrom(rows, "safety^安全^n^21\nsmooth^平稳^adj^21\n");
+  ExpectLines({
+      {data.chineseBase, L"适当地", L"适当地^appropriately^|^adv^|"},
+      // a noun of ours makes no adverb; the open data's adjective does
+      {data.chineseBase, L"安全地", L"安全地^safely^|^adv^|"},
+      // "fastly" is no word the glosses use: the next sense that makes one
+      {data.chineseBase, L"快速地", L"快速地^rapidly^|^adv^|"},
+      {data.chineseBase, L"交替地", L"交替地^alternately^|^adv^|"},
+      // our adjective before the open data's
+      {data.chineseBase, L"平稳地", L"平稳地^smoothly^|^adv^|"},
+      // a word of the open data keeps its sense; a noun makes no adverb
+      {data.chineseBase, L"目的地", L"目的地^destination^|^n^|"},
+      {data.chineseBase, L"桌子地", L"<absent>"},
+      // Chinese to English only: the English adverb keeps the open data's sense alone
+      {data.englishBase, L"rapidly", L"rapidly^迅速^|^n^|"},
+  });
+}
+
+TEST(KnowledgeBaseMakerTest, ChineseVerbsWithLeKeepTheVerbsSense) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"示出", L"shi4 chu1", {L"to show"}},
+      {L"提高", L"ti2 gao1", {L"to raise", L"to improve"}},
+      {L"桌子", L"zhuo1 zi5", {L"table"}},
+      {L"完成", L"wan2 cheng2", {L"to complete"}},
+      {L"完成了", L"wan2 cheng2 le5", {L"accomplished"}},
+  };
+  const kbmake::KnowledgeData data = MadeFrom(rows, "improve^提高^v^21\n");
+  ExpectLines({
+      {data.chineseBase, L"示出了", L"示出了^show^|^v^|"},
+      // our sense before the open data's
+      {data.chineseBase, L"提高了", L"提高了^improve^|^v^|"},
+      // a noun takes no 了; a form the open data holds keeps its sense
+      {data.chineseBase, L"桌子了", L"<absent>"},
+      {data.chineseBase, L"完成了", L"完成了^accomplished^|^n^|"},
+  });
+}
+
+TEST(KnowledgeBaseMakerTest, ChineseSaltNamesPutTheElementFirst) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"硫酸", L"liu2 suan1", {L"sulfuric acid"}},
+      {L"镍", L"nie4", {L"nickel"}},
+      {L"氯化钠", L"lu:4 hua4 na4", {L"sodium chloride", L"table salt"}},
+  };
+  const kbmake::KnowledgeData data = MadeFrom(rows, "");
+  ExpectLines({
+      {data.chineseBase, L"硫酸镍", L"硫酸镍^nickel sulfate^|^n^|"},
+      {data.chineseBase, L"碳酸氢钠", L"碳酸氢钠^sodium bicarbonate^|^n^|"},
+      {data.chineseBase, L"氢氧化钾", L"氢氧化钾^potassium hydroxide^|^n^|"},
+      {data.chineseBase, L"氮化硅", L"氮化硅^silicon nitride^|^n^|"},
+      // the open data's own entry stays as it is
+      {data.chineseBase, L"氯化钠", L"氯化钠^sodium chloride|table salt^|^n^|"},
+      {data.chineseBase, L"硫酸", L"硫酸^sulfuric acid^|^n^|"},
+      {data.englishBase, L"nickel sulfate", L"<absent>"},
+  });
+}
+
 TEST(KnowledgeBaseMakerTest, PortionsTakeTheWordOfTheirVerbOrNoun) {
   const std::vector<kbmake::CedictEntry> rows = {
       {L"夹紧部分", L"jia1 jin3 bu4 fen5", {L"clamping portion"}},

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "aids/DocumentLink.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/StringUtil.h"
 #include "dict/EntryValues.h"
 #include "memory/TransLocal.h"
@@ -57,7 +57,7 @@ std::wstring LookupProbes(const std::wstring& direction, const std::wstring& s) 
 
 AdjustMeansServices DocumentAdjustMeansServices() {
   AdjustMeansServices services;
-  services.direction = common::DirectionCode;
+  services.direction = common::TheDirection().Code();
   doc::IDocServices* document = Document();
   if (!document) return services;
   services.cloud = document->Links().cloud;

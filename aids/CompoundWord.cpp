@@ -5,6 +5,7 @@
 #include "aids/MeanPopupCommands.h"
 #include "services/IAidsClient.h"
 #include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -140,7 +141,7 @@ bool MakeCompoundWord(doc::IDocServices& document, int firstMark, int secondMark
   std::vector<common::CDictEntry>& words = document.Knowledge().Entries;
   IAidsClient* client = AidsClient();
   if (lo == hi || lo < 0 || !member || !client) return false;
-  const std::wstring& direction = common::DirectionCode;
+  const std::wstring direction = common::TheDirection().Code();
   DropCompoundTags(*member, words, lo, hi);
   AdjustMeansEntry entry =
       ComposeCompound(words, lo, hi, direction, CompoundSelection(document), maker);

@@ -5,6 +5,7 @@
 #include "aids/AdjustMeans.h"
 #include "services/IAidsClient.h"
 #include "services/CloudServices.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
@@ -78,12 +79,12 @@ void FillSentenceTerms(doc::IDocServices& document) {
 }
 
 bool ProtectedTerm(const std::wstring& kind) {
-  const std::wstring& d = common::DirectionCode;
-  return Has(kind, L"SS") || (Has(kind, L"ST") && (d == L"21" || d == L"23" || d == L"32"));
-}
-
-bool CjkSourceCode(const std::wstring& direction) {
-  return !direction.empty() && (direction[0] == L'2' || direction[0] == L'3' || direction[0] == L'4');
+  using common::Lang;
+  const common::Direction d = common::TheDirection();
+  return Has(kind, L"SS") ||
+         (Has(kind, L"ST") && (d == common::Direction(Lang::Chinese, Lang::English) ||
+                               d == common::Direction(Lang::Chinese, Lang::Japanese) ||
+                               d == common::Direction(Lang::Japanese, Lang::Chinese)));
 }
 
 std::wstring Answer(doc::IDocServices& document, std::wstring query) {
@@ -167,7 +168,7 @@ void SaveEditedEntry(doc::IDocServices& document, int n, const AdjustMeansEntry&
                               platform::Icon::Question) != platform::Answer::Yes)
       return;
     std::wstring head = edited.word;
-    if (member && CjkSourceCode(common::DirectionCode)) head = member->NormalizeText(head);
+    if (member && common::TheDirection().SourceCjk()) head = member->NormalizeText(head);
     head = dict::StoredEntryField(head);
     const std::wstring other = edited.other.empty() ? common::TodayYymmdd() : edited.other;
     if (!dict::IsStorableHead(head) || edited.translation.empty()) return;
@@ -236,16 +237,21 @@ CloudRows CloudLookup(doc::IDocServices& document, int n) {
   const AdjustMeansEntry former = EntryFields(document, n);
   AdjustMeansEntry changed = former;
   const std::wstring q = entry->head;
-  const std::wstring& direction = common::DirectionCode;
+  const common::Direction direction = common::TheDirection();
+  // Into German from English or Chinese the cloud's answer is the meaning and a second answer
+  // gives the word's forms.
+  const bool intoGerman =
+      direction.Target() == common::Lang::German &&
+      (direction.Source() == common::Lang::English || direction.Source() == common::Lang::Chinese);
   const std::wstring a = Answer(document, q);
   if (!a.empty()) {
     changed.translation = former.translation + L"|" + a;
     entry->translations = changed.translation;
-    if (direction == L"15" || direction == L"25") rows.meaning = a;
+    if (intoGerman) rows.meaning = a;
   }
   const std::wstring& kind = entry->partOfSpeech;
-  if ((direction == L"15" || direction == L"25") && (kind.empty() || Has(kind, L"n") || Has(kind, L"S"))) {
-    const std::wstring probe = LookupProbes(direction, q);
+  if (intoGerman && (kind.empty() || Has(kind, L"n") || Has(kind, L"S"))) {
+    const std::wstring probe = LookupProbes(direction.Code(), q);
     const std::wstring b = Answer(document, probe);
     if (!b.empty()) {
       changed.association = former.association + L"|" + b;

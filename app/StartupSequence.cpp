@@ -9,6 +9,7 @@
 #include "cloud/PluginUpdate.h"
 
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/File.h"
@@ -145,7 +146,7 @@ void StartupSequence::LoadStdProfileSettings() {
 }
 
 void StartupSequence::ReadDirectionAndStyle() {
-  common::DirectionCode = ReadText(k::S2T);
+  common::SetDirection(common::Direction::FromCode(ReadText(k::S2T)));
   common::TheSettings().ribbonStyle = ReadText(k::Ribbon);
   if (!common::TheSettings().ribbonStyle.empty()) return;
   const bool ribbon = platform::ShowMessage(L"软件界面现可以升级到Ribbon（类似Word 2007），需要升级吗？",

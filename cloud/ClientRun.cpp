@@ -16,7 +16,7 @@
 #include "cloud/TransCloundManage.h"
 #include "common/AppSettings.h"
 #include "common/Convert.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/Log.h"
 #include "common/Settings.h"
 #include "platform/CodePage.h"
@@ -349,7 +349,7 @@ void CClientRun::BuildCommonFields(CommonFieldTable& table) {
   table["un"] = common::CStringToUtf8(common::TheSettings().account.userName);
   table["uc"] = common::CStringToUtf8(common::TheSettings().account.userCode);
   table["wp"] = common::CStringToUtf8(common::GetOsVersionName());
-  table["tp"] = common::CStringToUtf8(common::DirectionCode);
+  table["tp"] = common::CStringToUtf8(common::TheDirection().Code());
 }
 
 std::string CClientRun::GetLocalIp() {

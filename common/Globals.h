@@ -12,9 +12,6 @@ const std::wstring& ProgramFolder();   // its folder (or VELUMIR_HOME), no trail
 const std::wstring& ExeFileName();     // the executable's name without folder
 const std::wstring& ConfigFilePath();  // ProgramFolder + "/config.ini"
 
-// Start-up state.
-inline std::wstring DirectionCode;  // [RQX60] S2T: source and target language characters
-
 // Values of the main frame: the path of the document the work view shows, as the view
 // switches left it.
 const std::wstring& WorkDocumentPath();

@@ -3,20 +3,13 @@
 #include <array>
 #include <cstdio>
 
+#include "common/Direction.h"
 #include "common/StringUtil.h"
 #include "platform/CodePage.h"
 #include "platform/System.h"
 
 namespace common {
 namespace {
-
-wchar_t CharAt(std::wstring_view text, size_t i) { return i < text.size() ? text[i] : L'\0'; }
-
-bool IsSpacedCodeChar(wchar_t c) {
-  return c == L'1' || (c >= L'5' && c <= L'9') || c == L'A' || c == L'U' || c == L'Y';
-}
-
-bool IsCjkCodeChar(wchar_t c) { return c >= L'2' && c <= L'4'; }
 
 struct LanguageNames {
   int number;
@@ -70,25 +63,36 @@ constexpr std::array<const wchar_t*, 15> kEngineMessagePrefixes{
 }  // namespace
 
 bool IsSpacedSourceLanguage(std::wstring_view direction) {
-  return IsSpacedCodeChar(CharAt(direction, 0));
+  return Direction::FromCode(direction).SourceSpaced();
 }
-bool IsCjkSourceLanguage(std::wstring_view direction) { return IsCjkCodeChar(CharAt(direction, 0)); }
+bool IsCjkSourceLanguage(std::wstring_view direction) {
+  return Direction::FromCode(direction).SourceCjk();
+}
 bool IsSpacedTargetLanguage(std::wstring_view direction) {
-  return IsSpacedCodeChar(CharAt(direction, 1));
+  return Direction::FromCode(direction).TargetSpaced();
 }
-bool IsCjkTargetLanguage(std::wstring_view direction) { return IsCjkCodeChar(CharAt(direction, 1)); }
-bool IsChineseTargetLanguage(std::wstring_view direction) { return CharAt(direction, 1) == L'2'; }
+bool IsCjkTargetLanguage(std::wstring_view direction) {
+  return Direction::FromCode(direction).TargetCjk();
+}
+bool IsChineseTargetLanguage(std::wstring_view direction) {
+  return Direction::FromCode(direction).Target() == Lang::Chinese;
+}
 
-std::vector<int> NarrowFileCodePages(std::wstring_view direction) {
+std::vector<int> NarrowFileCodePages(Direction direction) {
   int own = 0;
-  switch (CharAt(direction, 0)) {
-    case L'5': case L'6': case L'7': case L'8': case L'A': own = 1252; break;
-    case L'9': own = 1251; break;
-    case L'U': own = 1254; break;
+  switch (direction.Source()) {
+    case Lang::German: case Lang::French: case Lang::Spanish: case Lang::Italian:
+    case Lang::Portuguese: own = 1252; break;
+    case Lang::Russian: own = 1251; break;
+    case Lang::Turkish: own = 1254; break;
     default: return {};
   }
-  if (IsCjkTargetLanguage(direction)) return {platform::AnsiCodePage(), own};
+  if (direction.TargetCjk()) return {platform::AnsiCodePage(), own};
   return {own};
+}
+
+std::vector<int> NarrowFileCodePages(std::wstring_view direction) {
+  return NarrowFileCodePages(Direction::FromCode(direction));
 }
 
 int LanguageListIndexToNumber(int index) {

@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Direction.h"
+
 namespace common {
 
-// Tests of one character of a direction code; a missing character answers false.
+// Tests of one character of a direction code (as Direction answers them); a missing
+// character answers false.
 // Spaced: "1", "5"-"9", "A", "U", "Y". CJK (written without spaces): "2", "3", "4".
 bool IsSpacedSourceLanguage(std::wstring_view direction);
 bool IsCjkSourceLanguage(std::wstring_view direction);
@@ -22,6 +25,7 @@ bool IsChineseTargetLanguage(std::wstring_view direction);
 // when it is not UTF-8: a source language written in another code page than the ANSI one
 // (1252 German, French, Spanish, Italian, Portuguese; 1251 Russian; 1254 Turkish), after the
 // ANSI code page when the target is Chinese, Japanese or Korean; empty for the common rule.
+std::vector<int> NarrowFileCodePages(Direction direction);
 std::vector<int> NarrowFileCodePages(std::wstring_view direction);
 
 // Language lists show Turkish and Arabic at positions 11 and 12; their numbers are 30 and 34.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -54,7 +55,7 @@ std::wstring StorePath(const Key& key, std::wstring_view path) {
 
 std::wstring KeyName(const Key& key) {
   if (!key.name.empty()) return std::wstring(key.name);
-  return DirectionCode.substr(0, 1);
+  return TheDirection().Code().substr(0, 1);
 }
 
 namespace {

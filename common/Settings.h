@@ -30,7 +30,7 @@ enum class Form {
 struct Key {
   Store store;
   std::wstring_view section;
-  // Empty for [SP] and [NSP]: there the key is the first character of DirectionCode.
+  // Empty for [SP] and [NSP]: there the key is the code character of the direction's source.
   std::wstring_view name;
   Form form;
   std::size_t bufferSize;  // text forms: the longest value read is bufferSize - 1
@@ -178,7 +178,7 @@ std::span<const Key* const> AllKeys();
 // The file of a key: config.ini or F2Api.ini in the program folder, or path for Store::Given.
 // Empty for a Given key without a path.
 std::wstring StorePath(const Key& key, std::wstring_view path = {});
-// The key's name in the file ("" for [SP]/[NSP] while DirectionCode is empty).
+// The key's name in the file ("" for [SP]/[NSP] while there is no direction).
 std::wstring KeyName(const Key& key);
 
 // The on and off texts of a switch form ("YES"/"NO", "Yes"/"No", "1"/"0").

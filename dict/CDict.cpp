@@ -4,8 +4,7 @@
 #include <map>
 
 #include "common/AppSettings.h"
-#include "common/Globals.h"
-#include "common/LangCodes.h"
+#include "common/Direction.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
 #include "common/UserEntries.h"
@@ -145,7 +144,7 @@ void CDict::TranslateSentence(const std::wstring& sentence, std::vector<std::wst
     if (entry.hasValue && !HasValueField(line)) entry.hasValue = 0;
     if (entry.hasValue) preferred.Add(entry, imeOn);
   }
-  if (imeOn && common::IsChineseTargetLanguage(common::DirectionCode))
+  if (imeOn && common::TheDirection().Target() == common::Lang::Chinese)
     SetPreferredInputWords(preferred.Joined());
 }
 

@@ -1,6 +1,6 @@
 #include "dict/DictC.h"
 
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -56,7 +56,7 @@ void DictC::AddUpdatePrefixes(const std::wstring& head) {
   std::wstring words = head;
   // The member's own direction: while a knowledge base of another direction is being replaced
   // by this one, the process-wide code still names the old one.
-  const std::wstring& direction = PairCode().empty() ? common::DirectionCode : PairCode();
+  const std::wstring direction = PairCode().empty() ? common::TheDirection().Code() : PairCode();
   if (common::IsCjkSourceLanguage(direction)) {
     words = SpacePunctuation(head);
     common::TrimWhiteSpace(words);

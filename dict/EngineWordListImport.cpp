@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "common/Convert.h"
-#include "common/Globals.h"
-#include "common/LangCodes.h"
+#include "common/Direction.h"
 #include "common/Log.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -135,7 +134,7 @@ void DictBase::ImportLine(std::wstring line, int policy) {
     // A lone CR inside a line would end the head's line in the user file.
     std::wstring head = common::ToOneLine(common::PopToken(headField, L'|'));
     common::TrimWhiteSpace(head);
-    head = common::IsCjkSourceLanguage(common::DirectionCode) ? RemoveBlanks(head) : NormalizeText(head);
+    head = common::TheDirection().SourceCjk() ? RemoveBlanks(head) : NormalizeText(head);
     // An empty head is no entry.
     if (value.empty() || head.empty()) continue;
     StoreUserEntry(head, value, policy);

@@ -1,5 +1,5 @@
 // Term files loaded into the open member, and the word prefixes of terms.
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/LangCodes.h"
 #include "dict/CDict.h"
 #include "dict/DictFiles.h"
@@ -13,7 +13,7 @@ namespace dict {
 bool CDict::LoadTermFile(const std::wstring& path) {
   if (path.empty() || !member || !member->termFileTable) return false;
   DictTable& table = *member->termFileTable;
-  const bool unspaced = common::IsCjkSourceLanguage(common::DirectionCode);
+  const bool unspaced = common::TheDirection().SourceCjk();
   bool opened = ReadTextLines(path, [&](std::wstring& line) {
     std::size_t caret = line.find(L'^');
     std::wstring source = line.substr(0, caret);
@@ -30,7 +30,7 @@ bool CDict::LoadTermFile(const std::wstring& path) {
       table.Set(source, value);
       AddTermFilePrefixes(source);
     }
-  }, common::NarrowFileCodePages(common::DirectionCode));
+  }, common::NarrowFileCodePages(common::TheDirection()));
   if (!opened) platform::ShowMessage(L"无法打开指定的术语文件，请重新指定！");
   return opened;
 }
@@ -52,7 +52,7 @@ void CDict::AddTermFilePrefixes(const std::wstring& term) {
 // each prefix is registered blank-free as well.
 void CDict::AddTermPrefixesTo(DictTable* table, const std::wstring& term) {
   if (!table) return;
-  const bool unspaced = common::IsCjkSourceLanguage(common::DirectionCode);
+  const bool unspaced = common::TheDirection().SourceCjk();
   auto add = [table](const std::wstring& prefix) {
     if (!table->Contains(prefix)) table->Set(prefix, L"");
   };

@@ -4,6 +4,7 @@
 #include "cloud/CloudAccount.h"
 #include "cloud/SelectedEngines.h"
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
@@ -225,11 +226,13 @@ void CloudRequests::OnPreTranslationSettings() {
 void CloudRequests::OpenChat(const std::wstring& engineFile) {
   if (!chat_) return;
   chat_->SetEngineFile(engineFile);
-  const std::wstring& code = common::DirectionCode;
-  if (code.size() >= 2) {
-    chat_->SelectLanguages(
-        common::LanguageNumberToListIndex(common::CodeCharToLanguageNumber(code[0])),
-        common::LanguageNumberToListIndex(common::CodeCharToLanguageNumber(code[1])));
+  const common::Direction direction = common::TheDirection();
+  if (direction.Target() != common::Lang::None) {
+    const auto listIndex = [](common::Lang language) {
+      return common::LanguageNumberToListIndex(
+          common::CodeCharToLanguageNumber(common::CodeChar(language)));
+    };
+    chat_->SelectLanguages(listIndex(direction.Source()), listIndex(direction.Target()));
   }
   chat_->SetText(doc_.Sentence().curWorkSource);
   chat_->Prepare();

@@ -15,6 +15,7 @@
 #include "cloud/CloudJobs.h"
 #include "cloud/DefaultEngine.h"
 #include "cloud/SelectedEngines.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
@@ -256,7 +257,7 @@ void CloudRequests::CloudTranslate(const std::wstring& text, int value, int purp
   std::wstring termList;
   if (common::settings::ReadSwitch(keys::Term2Agi) && purpose < 10 && terms)
     terms->GetSentenceTermList(termList);
-  SetRequestLanguages(request, purpose, common::DirectionCode);
+  SetRequestLanguages(request, purpose, common::TheDirection().Code());
 
   if (CloudCurrentSentenceFlag()) {
     OfferEngineChoice(sentencePrompts);
@@ -525,13 +526,13 @@ void CloudRequests::FinishExplicitMerge() {
   }
   const bool masked = CloudHasObjectPlaceholder(doc_.Sentence().curSourceMasked);
   doc_.NormalizePhrase(masked ? doc_.Sentence().curSourceMasked : doc_.Sentence().curWorkSource,
-                       common::DirectionCode, 1, 1);
+                       common::TheDirection().Code(), 1, 1);
 }
 
 // ---------------------------------------------------------------- words and phrases
 
 void CloudRequests::FillPhraseRequest(cloud::CloudRequest& request, const std::wstring& text) {
-  SetRequestLanguages(request, 1, common::DirectionCode);
+  SetRequestLanguages(request, 1, common::TheDirection().Code());
   request.text = text;
   request.text2 = text;
   request.answer.clear();
@@ -571,7 +572,7 @@ void CloudRequests::CloudTranslatePhrase(std::wstring& phrase, std::wstring& res
 int CloudRequests::CloudTranslateWordList(const std::vector<std::wstring>& words,
                                           std::vector<std::wstring>& results) {
   if (words.empty() || !CheckCloudAccount(0)) return 0;
-  const bool korean = !common::DirectionCode.empty() && common::DirectionCode[0] == L'4';
+  const bool korean = common::TheDirection().Source() == common::Lang::Korean;
   std::wstring joined;
   for (const std::wstring& word : words)
     joined += L'\n' + (korean ? word.substr(0, word.find(L"|Endings|")) : word);

@@ -3,6 +3,7 @@
 #include "common/AppSettings.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
@@ -165,7 +166,7 @@ void FileOpenProjectFile(CVelumirDoc& doc) {
           ? memory::ProjectLibraryPath()
           : platform::JoinPath(
                 platform::JoinPath(common::ProgramFolder(), L"VelumirProjects"),
-                CVelumirDoc::GetDirectionName(common::DirectionCode)) + L"/";
+                CVelumirDoc::GetDirectionName(common::TheDirection())) + L"/";
   const auto chosen = platform::GetUi().ChooseOpenFile({}, ProjectFilters(), initial);
   if (!chosen || chosen->find(L'.') == std::wstring::npos) return;
   OpenProjectFile(doc, *chosen);
@@ -278,9 +279,9 @@ bool UpdateTargetFromBilingual(CVelumirDoc& doc) {
 }
 
 void CreateProjectFromDocument(CVelumirDoc& doc) {
-  const std::wstring direction = CVelumirDoc::GetDirectionName(common::DirectionCode);
+  const std::wstring direction = CVelumirDoc::GetDirectionName(common::TheDirection());
   if (doc.GetPathName().empty()) {
-    const std::wstring untitled = UntitledDocumentPath(common::DirectionCode);
+    const std::wstring untitled = UntitledDocumentPath(common::TheDirection().Code());
     const std::wstring folder = platform::FolderOf(untitled);
     const std::wstring question =
         L"将当前内容另存为：\n" + untitled + L"；\n" + L"点击“确定”继续，否则点击“取消”。\n" +

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
@@ -106,24 +106,24 @@ bool CVelumirDoc::OpenKnowledge(const std::wstring& indexPath, const std::wstrin
 bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,
                                         const std::wstring& exeFileName) {
   knowledgeBasePath_ = settings::ReadText(keys::Lib);
-  common::DirectionCode = settings::ReadText(keys::S2T);
+  common::SetDirection(common::Direction::FromCode(settings::ReadText(keys::S2T)));
   auto applyDefault = [&] {
     EditionDefault(programFolder, exeFileName, knowledgeBasePath_);
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     settings::WriteText(keys::Lib, knowledgeBasePath_);
-    settings::WriteText(keys::S2T, common::DirectionCode);
+    settings::WriteText(keys::S2T, common::TheDirection().Code());
   };
   if (knowledgeBasePath_.empty()) applyDefault();
   std::wstring libName;
-  if (!OpenKnowledge(knowledgeBasePath_, common::DirectionCode, libName)) {
+  if (!OpenKnowledge(knowledgeBasePath_, common::TheDirection().Code(), libName)) {
     Inform(kLastOpenFailed);
     applyDefault();
-    if (!OpenKnowledge(knowledgeBasePath_, common::DirectionCode, libName)) Inform(kBuiltInFailed);
+    if (!OpenKnowledge(knowledgeBasePath_, common::TheDirection().Code(), libName)) Inform(kBuiltInFailed);
   }
   LoadSentenceDelimiters();
   SetLibDisplayName(libName);
   ShowProjectTitle();
-  Client().Frame().UpdateLanguageButtons(common::DirectionCode);
+  Client().Frame().UpdateLanguageButtons(common::TheDirection().Code());
   return true;
 }
 
@@ -136,7 +136,7 @@ bool CVelumirDoc::OpenKnowledgeBaseFile(const std::wstring& direction,
   }
   std::wstring libName;
   if (OpenKnowledge(indexPath, direction, libName)) {
-    common::DirectionCode = direction;
+    common::SetDirection(common::Direction::FromCode(direction));
     knowledgeBasePath_ = indexPath;
     RememberKnowledgeBase(direction, libName, indexPath);
     LoadSentenceDelimiters();
@@ -147,13 +147,13 @@ bool CVelumirDoc::OpenKnowledgeBaseFile(const std::wstring& direction,
                             platform::Icon::Question) != platform::Answer::Yes)
     return false;
   CreateKnowledgeBase(direction, true);
-  return common::DirectionCode == direction;
+  return common::TheDirection() == common::Direction::FromCode(direction);
 }
 
 void CVelumirDoc::RememberKnowledgeBase(const std::wstring& direction,
                                         const std::wstring& displayName,
                                         const std::wstring& indexPath) {
-  common::DirectionCode = direction;
+  common::SetDirection(common::Direction::FromCode(direction));
   SetLibDisplayName(displayName.empty() ? GetDirectionName(direction) + L"方向" : displayName);
   ShowProjectTitle();
   Client().Frame().UpdateLanguageButtons(direction);
@@ -169,7 +169,7 @@ void CVelumirDoc::RememberKnowledgeBase(const std::wstring& direction,
 void CVelumirDoc::ShowProjectTitle() {
   IDocumentClient& client = Client();
   app::IMainFrame& frame = client.Frame();
-  client.ShowKnowledgeBaseName(LibDisplayName().empty() ? GetDirectionName(common::DirectionCode)
+  client.ShowKnowledgeBaseName(LibDisplayName().empty() ? GetDirectionName(common::TheDirection())
                                                       : LibDisplayName());
   if (memory::ProjectLibraryPath().empty()) {
     frame.SetStatusText(1, L"当前项目：");
@@ -188,13 +188,13 @@ void CVelumirDoc::OnSelectKnowledgeBase() {
   LibSelectPresenter dialog([this](const std::wstring& direction) {
     CreateKnowledgeBase(direction, true);
   });
-  dialog.OnInitDialog(common::DirectionCode);
+  dialog.OnInitDialog(common::TheDirection().Code());
   if (!Client().ShowLibSelect(dialog)) return;
   if (dialog.newFlag) {
     CreateKnowledgeBase(dialog.form.direction, true);
     return;
   }
-  if (dialog.form.direction == common::DirectionCode) {
+  if (dialog.form.direction == common::TheDirection().Code()) {
     Inform(L"该知识库已经打开正在使用。");
     return;
   }
@@ -237,7 +237,7 @@ void CVelumirDoc::OnKnowledgeBaseInfo() {
 
 // ---- creation
 
-void CVelumirDoc::OnNewKnowledgeBase() { CreateKnowledgeBase(common::DirectionCode, false); }
+void CVelumirDoc::OnNewKnowledgeBase() { CreateKnowledgeBase(common::TheDirection().Code(), false); }
 
 bool CVelumirDoc::CreateKnowledgeBase(const std::wstring& direction, bool openAtOnce) {
   LibNewPresenter dialog;
@@ -265,9 +265,9 @@ bool CVelumirDoc::CreateKnowledgeBase(const std::wstring& direction, bool openAt
       platform::ShowMessage(L"未能打开指定知识库");
       return false;
     }
-    common::DirectionCode = form.direction;
+    common::SetDirection(common::Direction::FromCode(form.direction));
     knowledgeBasePath_ = indexPath;
-    RememberKnowledgeBase(common::DirectionCode, libName, indexPath);
+    RememberKnowledgeBase(common::TheDirection().Code(), libName, indexPath);
     LoadSentenceDelimiters();
     Inform(success);
     return true;

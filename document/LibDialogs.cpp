@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/LibraryIndex.h"
@@ -88,7 +89,7 @@ std::wstring FolderNotWritableMessage(const std::wstring& folder) {
 
 void LibNewPresenter::OnInitDialog(std::wstring_view direction) {
   form = {};
-  form.direction = direction.empty() ? common::DirectionCode : std::wstring(direction);
+  form.direction = direction.empty() ? common::TheDirection().Code() : std::wstring(direction);
   if (form.direction.size() != 2) {
     platform::ShowMessage(kDirectionUnknown);
     return;
@@ -145,7 +146,7 @@ std::wstring LibNewPresenter::CheckBeforeOk() const {
 void LibSelectPresenter::OnInitDialog(std::wstring_view direction) {
   form = {};
   newFlag = false;
-  form.direction = direction.empty() ? common::DirectionCode : std::wstring(direction);
+  form.direction = direction.empty() ? common::TheDirection().Code() : std::wstring(direction);
   if (form.direction.size() != 2) {
     platform::ShowMessage(kDirectionUnknown);
     return;

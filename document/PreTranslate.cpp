@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
 #include "document/DocGlobals.h"
@@ -161,21 +161,20 @@ void RemoveDocumentProjectSwitches() {
 // ---------------------------------------------------------------- phrase counter
 
 void CVelumirDoc::StripMatchNoise(const std::wstring& text) {
-  if (common::DirectionCode.empty()) return;
-  const wchar_t source = common::DirectionCode[0];
+  const common::Lang source = common::TheDirection().Source();
   std::vector<std::wstring> tokens;
-  if (source == L'1') {
+  if (source == common::Lang::English) {
     for (std::size_t start = 0; start <= text.size();) {
       const std::size_t blank = std::min(text.find(L' ', start), text.size());
       if (blank > start) tokens.push_back(text.substr(start, blank - start));
       start = blank + 1;
     }
-  } else if (source == L'2') {
+  } else if (source == common::Lang::Chinese) {
     tokens = memory::SentenceUnitList();
   } else {
     return;
   }
-  const bool english = source == L'1';
+  const bool english = source == common::Lang::English;
   const std::wstring_view marks = english ? std::wstring_view(L",.?!;:'\"")
                                           : std::wstring_view(L"，。？！；：‘’“”");
   // Each phrase is counted once where it grows, so a count is the number of its occurrences.

@@ -6,6 +6,7 @@
 
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "document/DocGlobals.h"
@@ -65,9 +66,9 @@ int CVelumirDoc::ContinuePreTranslateTable(const std::wstring& path, bool localF
 }
 
 void CVelumirDoc::MineNewTerms() {
-  if (!switches_.termNew || !links_.termMining || common::DirectionCode.empty()) return;
-  if (common::DirectionCode[0] == L'1') links_.termMining->MineNewTermsEnglish();
-  if (common::DirectionCode[0] == L'2') links_.termMining->MineNewTermsChinese();
+  if (!switches_.termNew || !links_.termMining || common::TheDirection().Empty()) return;
+  if (common::TheDirection().Source() == common::Lang::English) links_.termMining->MineNewTermsEnglish();
+  if (common::TheDirection().Source() == common::Lang::Chinese) links_.termMining->MineNewTermsChinese();
 }
 
 // ---------------------------------------------------------------- commands

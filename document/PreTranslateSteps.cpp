@@ -2,7 +2,7 @@
 // analyse it, take a single word's dictionary translation or a memory hit and, when nothing
 // local was found, ask the F2 engine and the account engines.
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -77,7 +77,7 @@ void CleanRowTarget(std::wstring& target) {
 // ---------------------------------------------------------------- shared steps
 
 void CVelumirDoc::AnalyseBatchSentence() {
-  NormalizePhrase(sentence_.curWorkSource, common::DirectionCode);
+  NormalizePhrase(sentence_.curWorkSource, common::TheDirection().Code());
   sentence_.batchWordCount = common::CountWords(sentence_.curWorkSource);
   sentence_.batchUnitCount = static_cast<int>(memory::SentenceUnitList().size());
 }
@@ -128,9 +128,13 @@ namespace {
 
 // The request of one sentence; marks gets the term markers of the marked source.
 void FillRequest(CVelumirDoc& doc, cloud::CloudRequest& request, std::wstring& marks) {
-  const std::wstring& direction = common::DirectionCode;
-  request.source = direction.size() > 0 ? direction[0] - L'1' : 0;
-  request.target = direction.size() > 1 ? direction[1] - L'1' : 0;
+  // The request numbers a language by its code character's distance from English's.
+  const common::Direction direction = common::TheDirection();
+  const auto number = [](common::Lang language) {
+    return language == common::Lang::None ? 0 : common::CodeChar(language) - L'1';
+  };
+  request.source = number(direction.Source());
+  request.target = number(direction.Target());
   request.purpose = 1;
   request.value = -1;
   request.text = doc.Sentence().curSource;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
@@ -64,7 +65,7 @@ ProjectSwitches& GetProjectSwitches() {
 // ---- the creation dialog
 
 void ProjectCreatePresenter::OnInitDialog() {
-  form.direction = common::DirectionCode;
+  form.direction = common::TheDirection().Code();
   if (form.direction.size() != 2) {
     platform::ShowMessage(L"当前翻译方向不明！");
     return;
@@ -177,7 +178,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
   ProjectCreatePresenter dialog(*this);
   for (;;) {
     ProjectFileNames names;
-    if (!ProjectNamesFromPath(path, common::DirectionCode, names)) {
+    if (!ProjectNamesFromPath(path, common::TheDirection().Code(), names)) {
       names.folder = path + L"/VelumirProjects";
       names.source = names.bilingual = names.target = path;
     }
@@ -199,9 +200,9 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
       platform::ShowMessage(L"译文不能与原文相同");
       continue;
     }
-    if (chosen != common::DirectionCode) {
+    if (chosen != common::TheDirection().Code()) {
       const std::wstring question =
-          L"当前系统翻译方向为：" + GetDirectionName(common::DirectionCode) +
+          L"当前系统翻译方向为：" + GetDirectionName(common::TheDirection()) +
           L"\n您将翻译方向已改为：" + GetDirectionName(chosen) +
           L"\n系统将切换到相应的语言环境，要继续吗？";
       if (platform::ShowMessage(question, {}, platform::Buttons::YesNo,
@@ -214,7 +215,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
         platform::ShowMessage(L"未能打开相应知识库");
         return false;
       }
-      common::DirectionCode = chosen;
+      common::SetDirection(common::Direction::FromCode(chosen));
       Client().Frame().UpdateLanguageButtons(chosen);
     }
     if (!NameHolds(dialog.form.source, L"_Ori.")) {
@@ -380,7 +381,7 @@ bool FillProjectView(const std::wstring& path, ProjectViewForm& form) {
       form.subfolder = platform::FileNameOf(folder);
     }
   }
-  form.direction = CVelumirDoc::GetDirectionName(common::DirectionCode);
+  form.direction = CVelumirDoc::GetDirectionName(common::TheDirection());
   if (platform::FileNameOf(path).find(L'.', 1) == std::wstring::npos) return false;
   const std::wstring stat = ProjectSiblingPath(path, L"") ;
   const std::wstring stem = stat.substr(0, stat.size() - 1);  // without the final "."
@@ -425,14 +426,14 @@ void ShowProjectViewForm(ProjectViewForm& form) { Client().ShowProjectView(form)
 void CVelumirDoc::BindOpenedFile(const std::wstring& path) {
   SetOpenFileKind(FileKindOf(path));
   const std::wstring code = DirectionCodeFromName(GetGrandparentFolderName(path));
-  if (!code.empty() && code != common::DirectionCode && OpenFileKind() == FileKind::Bilingual &&
+  if (!code.empty() && code != common::TheDirection().Code() && OpenFileKind() == FileKind::Bilingual &&
       platform::ShowMessage(L"该项目与当前知识库不符，是否切换知识库？", {},
                             platform::Buttons::YesNo,
                             platform::Icon::Question) == platform::Answer::Yes) {
     const std::wstring indexPath =
         platform::JoinPath(platform::JoinPath(common::ProgramFolder(), L"KnowledgeLibs"),
                            GetKnowledgeBaseForDirection(code));
-    if (OpenKnowledgeBaseFile(code, indexPath)) common::DirectionCode = code;
+    if (OpenKnowledgeBaseFile(code, indexPath)) common::SetDirection(common::Direction::FromCode(code));
     else platform::ShowMessage(L"未能打开相应知识库");
   }
   BindProjectToFile(path);

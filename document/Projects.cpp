@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
@@ -271,7 +272,7 @@ std::wstring UntitledDocumentPath(std::wstring_view direction) {
 
 bool CVelumirDoc::CreateProjectSilently(const std::wstring& path, std::wstring_view kind) {
   ProjectFileNames names;
-  if (!ProjectNamesFromPath(path, common::DirectionCode, names)) return false;
+  if (!ProjectNamesFromPath(path, common::TheDirection().Code(), names)) return false;
   if (!ProjectNamesFit(names)) return false;
   // From here a failure takes away what this creation made and puts the document back.
   ProjectCreationUndo undo(names.folder);
@@ -500,7 +501,7 @@ void CVelumirDoc::WriteProjectInformation() {
                       common::ProjectInfoPath());
   settings::WriteText(keys::ProjectCreateTime, common::TodayYymmdd(), common::ProjectInfoPath());
   settings::WriteText(keys::ProjectTitle, ProjectName(), common::ProjectInfoPath());
-  settings::WriteText(keys::ProjectDirection, GetDirectionName(common::DirectionCode),
+  settings::WriteText(keys::ProjectDirection, GetDirectionName(common::TheDirection()),
                       common::ProjectInfoPath());
 }
 

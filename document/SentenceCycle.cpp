@@ -11,9 +11,9 @@
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
 #include "services/CloudServices.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/Convert.h"
-#include "common/LangCodes.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
 #include "dict/CDict.h"
@@ -128,7 +128,7 @@ std::wstring OfferedRate(std::wstring_view record, float score) {
 std::wstring HitBlock(const memory::MatchHit& hit) {
   const std::wstring rate = OfferedRate(hit.record, hit.score);
   const std::wstring stored = memory::SentLib::GetRecordPart(hit.record, 1);
-  const std::wstring source = common::IsSpacedSourceLanguage(common::DirectionCode)
+  const std::wstring source = common::TheDirection().SourceSpaced()
                                   ? SpacedSource(stored)
                                   : UnspacedSource(stored);
   std::wstring target = common::StripUnitHeads(memory::SentLib::GetRecordPart(hit.record, 3));
@@ -356,7 +356,7 @@ void CVelumirDoc::AnalyseCurrentSentence() {
   const std::wstring& text = masked ? sentence_.curAnalysisSource : sentence_.curWorkSource;
   const bool previous = memory::CloudAnalysis();
   if (masked) memory::SetCloudAnalysis(true);
-  NormalizePhrase(text, common::DirectionCode, 0, 1);
+  NormalizePhrase(text, common::TheDirection().Code(), 0, 1);
   memory::SetCloudAnalysis(previous);
   sentence_.SetAnalysed(true);
 }
@@ -557,13 +557,13 @@ void CVelumirDoc::OnTmMatchTranslate() {
     std::wstring source, middle, target;
     if (grid) grid->GetCurrentSegment(source, middle, target);
     if (!source.empty()) {
-      NormalizePhrase(source, common::DirectionCode);
+      NormalizePhrase(source, common::TheDirection().Code());
       sentence_.curWorkSource = source;
     }
   }
   if (sentence_.curWorkSource.empty()) {
     if (!GetASentOrPair(sentence_.caretOnPair, false)) return;
-    NormalizePhrase(sentence_.curWorkSource, common::DirectionCode);
+    NormalizePhrase(sentence_.curWorkSource, common::TheDirection().Code());
   }
   if (links_.curSent) links_.curSent->LoadTranslationRtf(L"");
   TranslateFromMemory(true);
@@ -825,7 +825,7 @@ void CVelumirDoc::SavePairToTM(const std::wstring& source, const std::wstring& t
     }
   }
   std::wstring stored = target;
-  if (common::IsSpacedTargetLanguage(common::DirectionCode)) {
+  if (common::TheDirection().TargetSpaced()) {
     std::replace(stored.begin(), stored.end(), kJoin, L' ');
     common::ReplaceAllWide(stored, L"  ", L" ");
   } else {

@@ -13,6 +13,7 @@
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
 #include "services/CloudServices.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -107,7 +108,7 @@ void CVelumirDoc::OnSourceStatistics() {
       platform::ReadFileBytes(*platform::FindExistingFile(report), bytes);
       if (bytes.size() > 800) bytes.resize(800);
       form.statistics = platform::AnsiToWide(bytes);
-      form.direction = GetDirectionName(common::DirectionCode);
+      form.direction = GetDirectionName(common::TheDirection());
       SplitProjectFolder(memory::ProjectLibraryPath(), form);
       const auto named = [&](std::wstring_view marker) {
         std::wstring file = report;
@@ -226,7 +227,7 @@ void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scop
     memory::SetStatisticsSentenceNumber(++n);
     if (!hitSource.empty()) {
       if (sentence_.batchUnitCount > 0) {
-        const std::wstring language = common::DirectionCode.substr(0, 1);
+        const std::wstring language = common::TheDirection().Code().substr(0, 1);
         repeats_ += RepeatedSentenceEntry(sentence_.batchHitExtraA, sentence_.batchMatchValue,
                                           hitSource, n, sentence_.curWorkSource, language);
       }
@@ -294,7 +295,7 @@ void SourceStatisticsRun::ShowReport(const std::wstring& termPath, StatisticsRun
 
   ProjectViewForm form;
   form.statistics = text;
-  form.direction = CVelumirDoc::GetDirectionName(common::DirectionCode);
+  form.direction = CVelumirDoc::GetDirectionName(common::TheDirection());
   SplitProjectFolder(common::ProjectInfoPath(), form);
   form.frequencyFile = ProjectFilePath(L"_fop.txt");
   form.newPhraseFile = ProjectFilePath(L"_nep.txt");

@@ -15,6 +15,7 @@
 #include "services/PaneView.h"
 #include "services/CloudServices.h"
 #include "common/Convert.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
@@ -86,21 +87,25 @@ bool SameFile(const std::wstring& a, const std::wstring& b) {
 // The lists a direction's source language starts with when its [SP] / [NSP] key is empty;
 // nullopt for languages without defaults (nothing is written for them).
 
-std::optional<std::wstring> DefaultDelimiters(wchar_t language) {
+std::optional<std::wstring> DefaultDelimiters(common::Lang language) {
+  using common::Lang;
   switch (language) {
-    case L'1': return L"|, characterized|, wherein|;|]|";
-    case L'2': return L"|，其特征在于|，其中|；|】";
-    case L'3': case L'4': case L'5': case L'6': case L'7': case L'8': case L'9': case L'A':
+    case Lang::English: return L"|, characterized|, wherein|;|]|";
+    case Lang::Chinese: return L"|，其特征在于|，其中|；|】";
+    case Lang::Japanese: case Lang::Korean: case Lang::German: case Lang::French:
+    case Lang::Spanish: case Lang::Italian: case Lang::Russian: case Lang::Portuguese:
       return L"|;|；|]|】";
     default: return std::nullopt;
   }
 }
 
-std::optional<std::wstring> DefaultNonDelimiters(wchar_t language) {
+std::optional<std::wstring> DefaultNonDelimiters(common::Lang language) {
+  using common::Lang;
   switch (language) {
-    case L'1': case L'5': case L'6': case L'7': case L'8': case L'9': case L'A':
+    case Lang::English: case Lang::German: case Lang::French: case Lang::Spanish:
+    case Lang::Italian: case Lang::Russian: case Lang::Portuguese:
       return std::wstring(dict::kEnglishNoSplitWords.substr(0, dict::kEnglishNoSplitWords.size() - 1));
-    case L'2': case L'3': case L'4': return L"";
+    case Lang::Chinese: case Lang::Japanese: case Lang::Korean: return L"";
     default: return std::nullopt;
   }
 }
@@ -210,7 +215,7 @@ void CVelumirDoc::AddCommands() {
 
 // ---------------------------------------------------------------- sentence rules
 
-std::wstring CVelumirDoc::DirectionCode() const { return common::DirectionCode; }
+common::Direction CVelumirDoc::TranslationDirection() const { return common::TheDirection(); }
 std::vector<std::wstring> CVelumirDoc::UserDelimiters() const { return SentenceDelimiters(); }
 std::vector<std::wstring> CVelumirDoc::NonBreakList() const { return dict::NspList(); }
 
@@ -471,12 +476,12 @@ bool CVelumirDoc::SaveModified() {
 }
 
 void CVelumirDoc::LoadSentenceDelimiters() {
-  if (common::DirectionCode.empty()) {
+  if (common::TheDirection().Empty()) {
     SetSentenceDelimiters({});
     dict::SetNspList({});
     return;
   }
-  const wchar_t language = common::DirectionCode[0];
+  const common::Lang language = common::TheDirection().Source();
   SetSentenceDelimiters(LoadDelimiterList(keys::SentenceDelimiters, DefaultDelimiters(language)));
   dict::SetNspList(LoadDelimiterList(keys::NonDelimiters, DefaultNonDelimiters(language)));
 }
@@ -485,7 +490,7 @@ void CVelumirDoc::LoadSentenceDelimiters() {
 
 void CVelumirDoc::NormalizePhrase(std::wstring_view text, std::wstring_view direction, int keep,
                                   int refresh) {
-  (void)direction;  // the analysis follows common::DirectionCode
+  (void)direction;  // the analysis follows common::TheDirection()
   std::wstring sentence(text);
   transLocal_->NormalizePhrase(sentence, keep != 0, refresh != 0);
   sentence_.curUnits = memory::JoinedSentenceUnits();
@@ -763,17 +768,22 @@ bool CVelumirDoc::GetASentOrPair(bool refusePlainSelection, bool withRtf) {
   return true;
 }
 
-std::wstring CVelumirDoc::GetDirectionName(std::wstring_view direction) {
+std::wstring CVelumirDoc::GetDirectionName(common::Direction direction) {
   std::wstring name;
-  for (std::size_t i = 0; i < direction.size() && i < 2; ++i) {
-    name += common::LanguageNameAndCode(direction[i], 2, 1);
+  for (common::Lang language : {direction.Source(), direction.Target()}) {
+    if (language != common::Lang::None)
+      name += common::LanguageNameAndCode(common::CodeChar(language), 2, 1);
   }
   return name;
 }
 
+std::wstring CVelumirDoc::GetDirectionName(std::wstring_view direction) {
+  return GetDirectionName(common::Direction::FromCode(direction));
+}
+
 bool CVelumirDoc::AskDirection(std::wstring_view tip) {
   const std::wstring question =
-      L"当前翻译方向为：" + GetDirectionName(common::DirectionCode) + std::wstring(tip);
+      L"当前翻译方向为：" + GetDirectionName(common::TheDirection()) + std::wstring(tip);
   return platform::ShowMessage(question, L"温馨提示", platform::Buttons::YesNo,
                                platform::Icon::Question) == platform::Answer::Yes;
 }
@@ -804,7 +814,7 @@ bool CVelumirDoc::CheckTranslatableDocument() {
     common::ReplaceAllWide(tip, L"译文", L"目标语言");
   }
   if (!AskDirection(tip)) return false;
-  const std::wstring untitled = UntitledDocumentPath(common::DirectionCode);
+  const std::wstring untitled = UntitledDocumentPath(common::TheDirection().Code());
   platform::CreateFolders(platform::FolderOf(untitled));
   if (!OnSaveDocument(untitled)) return false;
   SetPathName(untitled, true);

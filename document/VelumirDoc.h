@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/Direction.h"
 #include "document/CurrentSentence.h"
 #include "document/Projects.h"
 #include "document/DocSwitches.h"
@@ -110,7 +111,7 @@ class CVelumirDoc : public app::IDocumentServices,
   }
 
   // ---- what the sentence rules read
-  std::wstring DirectionCode() const override;
+  common::Direction TranslationDirection() const override;
   bool ParagraphMode() const override { return switches_.paragraphMode; }
   bool UserDelimitersOn() const override { return switches_.customDelimiters; }
   bool NonBreakOn() const override { return switches_.useNonDelimiters; }
@@ -145,6 +146,7 @@ class CVelumirDoc : public app::IDocumentServices,
   // 1 source, 2 match field, 3 target; "格式错误" for broken marks or another field.
   static std::wstring GetPairField(std::wstring_view pair, int field);
   // The direction name: the short names of the code's two languages ("英中" for "12").
+  static std::wstring GetDirectionName(common::Direction direction);
   static std::wstring GetDirectionName(std::wstring_view direction);
   // Commands ID_CURSENT_COPY_SOURCE and ID_CURSENT_COPY_TARGET.
   void CopySourceToClipboard();

@@ -6,6 +6,7 @@
 
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "document/DocGlobals.h"
@@ -292,7 +293,7 @@ void ShowTargetOfOtherDocument(CVelumirDoc& doc, const std::wstring& path) {
 // ---- back to the bilingual file
 
 void SaveUntitledAndCreateProject(CVelumirDoc& doc) {
-  const std::wstring path = UntitledDocumentPath(common::DirectionCode);
+  const std::wstring path = UntitledDocumentPath(common::TheDirection().Code());
   platform::CreateFolders(platform::FolderOf(path));
   {
     rt::ProtectMarkupOff unprotected;

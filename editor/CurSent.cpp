@@ -6,8 +6,8 @@
 
 #include "common/CommandId.h"
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
-#include "common/LangCodes.h"
 #include "common/TextClass.h"
 #include "common/TextHelpers.h"
 #include "editor/DocumentLink.h"
@@ -44,8 +44,6 @@ constexpr std::wstring_view kNoPadding = L" ,;.?:!'\"-/\\@#%*^)=+";
 // One-character texts that take no blank before / after in the spacing of a replacement.
 constexpr std::wstring_view kNoBlankBefore = L",;.?:!'\"-/\\@#%*^)=+";
 constexpr std::wstring_view kNoBlankAfter = L"'\"-/\\@#%*^$(=+";
-
-bool Spaced(std::wstring_view direction) { return common::IsSpacedTargetLanguage(direction); }
 
 struct UnitSpan {
   Pos start = 0;      // "{\"
@@ -134,7 +132,7 @@ CCurSent::~CCurSent() {
   editor_->Editor().RemoveListener(lookListener_);
   editor_->unitRangeCheck = nullptr;
   editor_->unitRangeDeleted = nullptr;
-  editor_->InitInputMethod(common::DirectionCode, InputMethodSlot::CurrentSentence, false);
+  editor_->InitInputMethod(common::TheDirection().Code(), InputMethodSlot::CurrentSentence, false);
 }
 
 void CCurSent::InitialUpdate() {
@@ -145,11 +143,11 @@ void CCurSent::InitialUpdate() {
   }
   rt::COleRichEditCtrl& ed = editor_->Editor();
   ed.SetFontSize(fontSize_);
-  ed.SetFontName(common::IsCjkTargetLanguage(common::DirectionCode) ? L"宋体" : L"TIMES NEW ROMAN");
+  ed.SetFontName(common::TheDirection().TargetCjk() ? L"宋体" : L"TIMES NEW ROMAN");
   ed.SetSel(0, 0);
   if (!aidsReady_ ||
-      editor_->AidsDirection(InputMethodSlot::CurrentSentence) != common::DirectionCode) {
-    editor_->InitInputMethod(common::DirectionCode, InputMethodSlot::CurrentSentence, true);
+      editor_->AidsDirection(InputMethodSlot::CurrentSentence) != common::TheDirection().Code()) {
+    editor_->InitInputMethod(common::TheDirection().Code(), InputMethodSlot::CurrentSentence, true);
     aidsReady_ = true;
   }
 }
@@ -394,12 +392,12 @@ std::wstring CCurSent::TextWithoutMarks() const {
 }
 
 bool CCurSent::SameAsMeaning(const std::wstring& meaning) const {
-  return Spaced(common::DirectionCode) && rememberedSelStart_ != 0 && TextWithoutMarks() == meaning;
+  return common::TheDirection().TargetSpaced() && rememberedSelStart_ != 0 && TextWithoutMarks() == meaning;
 }
 
-std::wstring CCurSent::CapitalizeAtSentenceStart(Pos start, std::wstring_view direction,
+std::wstring CCurSent::CapitalizeAtSentenceStart(Pos start, common::Direction direction,
                                                  std::wstring text) {
-  if (!Spaced(direction) || start != 0) return text;
+  if (!direction.TargetSpaced() || start != 0) return text;
   if (!autoCapitalise && (text.empty() || !IsCapital(text[0])) && Ask(kCapitalizeQuestion)) {
     autoCapitalise = true;
   }
@@ -407,9 +405,9 @@ std::wstring CCurSent::CapitalizeAtSentenceStart(Pos start, std::wstring_view di
   return text;
 }
 
-std::wstring CCurSent::PadForInsertion(Pos start, Pos end, std::wstring_view direction,
+std::wstring CCurSent::PadForInsertion(Pos start, Pos end, common::Direction direction,
                                        const std::wstring& text, std::wstring_view t) const {
-  if (text.empty() || !Spaced(direction)) return text;
+  if (text.empty() || !direction.TargetSpaced()) return text;
   std::wstring out = text;
   const auto blank = [&](Pos p) { return p >= 0 && p < static_cast<Pos>(t.size()) && t[static_cast<std::size_t>(p)] == L' '; };
   if (start > 0 && !blank(start - 1) && kNoPadding.find(text.front()) == std::wstring_view::npos) {
@@ -419,7 +417,7 @@ std::wstring CCurSent::PadForInsertion(Pos start, Pos end, std::wstring_view dir
   return out;
 }
 
-std::wstring CCurSent::PadForUnitInsertion(Pos start, Pos end, std::wstring_view direction,
+std::wstring CCurSent::PadForUnitInsertion(Pos start, Pos end, common::Direction direction,
                                            const std::wstring& text, std::wstring_view t) const {
   std::wstring out = PadForInsertion(start, end, direction, text, t);
   if (end >= static_cast<Pos>(t.size()) && out.size() > text.size() && out.back() == L' ' &&
@@ -429,11 +427,11 @@ std::wstring CCurSent::PadForUnitInsertion(Pos start, Pos end, std::wstring_view
   return out;
 }
 
-int CCurSent::ReplaceWithCaseAndSpacing(Pos start, Pos end, std::wstring_view direction,
+int CCurSent::ReplaceWithCaseAndSpacing(Pos start, Pos end, common::Direction direction,
                                         std::wstring text) {
   if (text.empty()) return 0;
   int code = 0;
-  const bool spaced = Spaced(direction);
+  const bool spaced = direction.TargetSpaced();
   if (start == 0 && spaced) {
     if (!autoCapitalise && !IsCapital(text[0]) && Ask(kCapitalizeSwitchQuestion)) autoCapitalise = true;
     if (autoCapitalise) {
@@ -471,7 +469,7 @@ void CCurSent::InsertPlainMeaning(int, const std::wstring&, const std::wstring& 
   NoteSelection();
   if (SameAsMeaning(meaning)) return;
   if (VuPlusPlusOn()) return;
-  ReplaceWithCaseAndSpacing(rememberedSelStart_, rememberedSelEnd_, common::DirectionCode, meaning);
+  ReplaceWithCaseAndSpacing(rememberedSelStart_, rememberedSelEnd_, common::TheDirection(), meaning);
   lastKey_ = 0;
   NoteSelection();
 }
@@ -482,7 +480,7 @@ void CCurSent::InsertMeaning(int wordIndex, const std::wstring& sourceWord,
   NoteSelection();
   if (SameAsMeaning(meaning)) return;
   rt::COleRichEditCtrl& ed = editor_->Editor();
-  const std::wstring& direction = common::DirectionCode;
+  const common::Direction direction = common::TheDirection();
   const Pos start = rememberedSelStart_, end = rememberedSelEnd_;
   if (!VuPlusPlusOn()) {
     std::wstring text = CapitalizeAtSentenceStart(start, direction, meaning);
@@ -531,7 +529,7 @@ bool CCurSent::InsertUnit(int wordIndex, const std::wstring& sourceWord, const s
   }
   sel = ed.GetSel();
   ed.SetSel(sel.end, sel.end);
-  const std::wstring text = CapitalizeAtSentenceStart(sel.end, common::DirectionCode, meaning);
+  const std::wstring text = CapitalizeAtSentenceStart(sel.end, common::TheDirection(), meaning);
   Pos s = sel.end, e = sel.end;
   bool empty = false;
   if (FindEnclosingUnit(s, e, empty, ed.Text())) {
@@ -555,7 +553,7 @@ bool CCurSent::InsertUnit(int wordIndex, const std::wstring& sourceWord, const s
 Pos CCurSent::WriteUnit(rt::Editor& ed, Pos start, int wordIndex, const std::wstring& sourceWord,
                         const std::wstring& text) {
   ed.SetSel(start, start);
-  const std::wstring pad = PadForUnitInsertion(start, start, common::DirectionCode, L"|", TextWithoutMarks());
+  const std::wstring pad = PadForUnitInsertion(start, start, common::TheDirection(), L"|", TextWithoutMarks());
   if (pad == L" | " || pad == L" |" || pad == L"| ") {
     ed.ReplaceSel(pad == L" | " ? L"  " : L" ");
     if (pad != L"| ") ++start;

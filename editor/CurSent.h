@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Direction.h"
 #include "editor/FormatCommands.h"
 #include "editor/InPlaceRichEdit.h"
 #include "services/CommandTarget.h"
@@ -71,13 +72,13 @@ class CCurSent : public ICurSent, public app::ICommandTarget {
                           const std::wstring& meaning, const std::wstring& posCode);
   // Replaces [start, end) with the text, its first letter and blanks fixed; the code of the fixes
   // (1 capital, 2 blank before, 3 blank after, combined as 12, 13, 23, 123).
-  int ReplaceWithCaseAndSpacing(rt::Pos start, rt::Pos end, std::wstring_view direction,
+  int ReplaceWithCaseAndSpacing(rt::Pos start, rt::Pos end, common::Direction direction,
                                 std::wstring text);
-  std::wstring CapitalizeAtSentenceStart(rt::Pos start, std::wstring_view direction,
+  std::wstring CapitalizeAtSentenceStart(rt::Pos start, common::Direction direction,
                                          std::wstring text);
-  std::wstring PadForInsertion(rt::Pos start, rt::Pos end, std::wstring_view direction,
+  std::wstring PadForInsertion(rt::Pos start, rt::Pos end, common::Direction direction,
                                const std::wstring& text, std::wstring_view editorText) const;
-  std::wstring PadForUnitInsertion(rt::Pos start, rt::Pos end, std::wstring_view direction,
+  std::wstring PadForUnitInsertion(rt::Pos start, rt::Pos end, common::Direction direction,
                                    const std::wstring& text, std::wstring_view editorText) const;
   bool autoCapitalise = false;
 

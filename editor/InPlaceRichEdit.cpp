@@ -8,6 +8,7 @@
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "services/CloudServices.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "services/CommandItems.h"
@@ -69,7 +70,7 @@ bool IsForwardMotion(int key) {
 }
 
 bool ImeOn() { return common::TheSettings().inputMethod.enabled.On(); }
-bool ChineseTarget() { return common::IsChineseTargetLanguage(common::DirectionCode); }
+bool ChineseTarget() { return common::TheDirection().Target() == common::Lang::Chinese; }
 
 // Where Backspace at the start of a unit's target (or Delete at its end) puts the caret: past the
 // hidden head (end) and the mark beyond it. The control's own deletion would skip the hidden
@@ -148,8 +149,8 @@ std::wstring CellRtfForFocusLoss(std::wstring rtf) {
 
 CInPlaceRichEdit::CInPlaceRichEdit() {
   InitFields();
-  if (common::DirectionCode != aidsDirectionView_)
-    InitInputMethod(common::DirectionCode, InputMethodSlot::CurrentSentence, true);
+  if (common::TheDirection().Code() != aidsDirectionView_)
+    InitInputMethod(common::TheDirection().Code(), InputMethodSlot::CurrentSentence, true);
 }
 
 CInPlaceRichEdit::CInPlaceRichEdit(table::IEditGrid& grid, table::IEditGridView* view,
@@ -189,8 +190,8 @@ void CInPlaceRichEdit::BeginGridEdit() {
     ReplayKey(static_cast<wchar_t>(key), key >= 128);
     replayed = true;
   }
-  if (replayed && makeAids_ && common::DirectionCode != aidsDirectionGrid_) {
-    InitInputMethod(common::DirectionCode, InputMethodSlot::TableCell, true);
+  if (replayed && makeAids_ && common::TheDirection().Code() != aidsDirectionGrid_) {
+    InitInputMethod(common::TheDirection().Code(), InputMethodSlot::TableCell, true);
   }
   Redraw();
 }

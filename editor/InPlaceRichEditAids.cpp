@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
-#include "common/LangCodes.h"
 #include "editor/CurSent.h"
 #include "editor/FormatCommands.h"
 #include "editor/InPlaceRichEdit.h"
@@ -19,10 +19,10 @@ using rt::Pos;
 namespace {
 
 bool ImeActive() {
-  return common::TheSettings().inputMethod.enabled.On() && common::IsChineseTargetLanguage(common::DirectionCode);
+  return common::TheSettings().inputMethod.enabled.On() && common::TheDirection().Target() == common::Lang::Chinese;
 }
 bool CompletionActive() {
-  return common::TheSettings().englishPrompt.On() && common::IsSpacedTargetLanguage(common::DirectionCode);
+  return common::TheSettings().englishPrompt.On() && common::TheDirection().TargetSpaced();
 }
 bool IsNavigation(int key) { return key >= vk::Prior && key <= vk::Down; }
 // The keys after whose release the format controls follow the caret (not End and Home).
@@ -101,8 +101,8 @@ void CInPlaceRichEdit::InsertMeaning(int wordIndex, const std::wstring& sourceWo
   notedTextLength = editor_.TextLength();
   std::wstring text = editor_.Text();
   std::erase(text, kBoundaryMark);
-  const std::wstring& direction = common::DirectionCode;
-  if (common::IsSpacedTargetLanguage(direction) && sel.start != 0 && text == meaning) return;
+  const common::Direction direction = common::TheDirection();
+  if (direction.TargetSpaced() && sel.start != 0 && text == meaning) return;
   std::wstring insert = meaning;
   auto* view = dynamic_cast<CCurSent*>(EditorClient().CurrentSentenceView());
   if (view) {

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "common/Globals.h"
-#include "common/LangCodes.h"
+#include "common/Direction.h"
 #include "common/StringUtil.h"
 #include "editor/DocumentLink.h"
 #include "editor/VelumirView.h"
@@ -311,7 +310,7 @@ void COriginalRichEdit::RefreshWordRanges() {
   for (const common::CDictEntry& unit : units ? *units : none)
     unitsSeen_.emplace_back(unit.unit, unit.partOfSpeech);
   SetWordRanges(FindUnitRanges(editor_, units ? *units : none,
-                              common::IsCjkSourceLanguage(common::DirectionCode), [this](Range r) {
+                              common::TheDirection().SourceCjk(), [this](Range r) {
                                 editor_.SetSel(r.start, r.end);
                                 editor_.SetUnderline(true);
                                 editor_.SetSel(-1, 0);

@@ -6,6 +6,7 @@
 #include "common/AppSettings.h"
 #include "services/IEditorClient.h"
 #include "services/TargetEditor.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "services/document/IDocServices.h"
@@ -402,7 +403,7 @@ void CChineseInput::ComposeCandidates(std::wstring_view code) {
     TakePartsOnClick();
   }
   if (code == L" " || !Ime().enabled.On()) return;
-  if (Ime().punctuation.On() && common::IsSpacedSourceLanguage(common::DirectionCode)) {
+  if (Ime().punctuation.On() && common::TheDirection().SourceSpaced()) {
     const std::wstring_view mark = PunctuationAtOnce(code);
     if (!mark.empty()) {
       editor_.ReplaceSelection(mark);
@@ -561,7 +562,7 @@ void CWordCompletion::Reset() {
 }
 
 void CWordCompletion::AfterChar(wchar_t c) {
-  if (common::IsCjkTargetLanguage(common::DirectionCode)) return;
+  if (common::TheDirection().TargetCjk()) return;
   rt::COleRichEditCtrl& ed = editor_.Editor();
   const rt::Range sel = ed.GetSel();
   const Pos s = sel.start, e = sel.end;

@@ -4,6 +4,7 @@
 
 #include "common/CommandId.h"
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "editor/FormatCommands.h"
 #include "editor/RichTextReplace.h"
@@ -134,7 +135,7 @@ void CVelumirView::OnEditChange(const rt::ChangeEvent& change) {
 void CVelumirView::InsertGuideSentence() {
   if (!common::TheSettings().guideSentencePending) return;
   editor_.SetSel(0, 0);
-  editor_.ReplaceSel(GuideHintText(common::DirectionCode) + L"\r\n", true, rt::Origin::Program);
+  editor_.ReplaceSel(GuideHintText(common::TheDirection().Code()) + L"\r\n", true, rt::Origin::Program);
   common::TheSettings().guideSentencePending = false;
   Redraw();
 }

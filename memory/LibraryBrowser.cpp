@@ -6,8 +6,7 @@
 #include <set>
 #include <unordered_set>
 
-#include "common/Globals.h"
-#include "common/LangCodes.h"
+#include "common/Direction.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
 #include "dict/IDict.h"
@@ -131,7 +130,7 @@ void LibraryBrowserModel::RenderLibraryPage(std::size_t start) {
   ClearPage();
   pageStart_ = start;
   if (libraryName_ != kUserLibrary) return;
-  const bool spaced = common::IsSpacedSourceLanguage(common::DirectionCode);
+  const bool spaced = common::TheDirection().SourceSpaced();
   std::wstring source, target;
   for (std::size_t i = start; i < library_.Records.size() && i < start + kPageSize; ++i) {
     if (!SplitHitRecord(library_.Records[i], source, target)) continue;

@@ -10,8 +10,7 @@
 
 #include "common/AppSettings.h"
 #include "common/Convert.h"
-#include "common/Globals.h"
-#include "common/LangCodes.h"
+#include "common/Direction.h"
 #include "common/StringUtil.h"
 #include "dict/IDict.h"
 #include "memory/MemoryState.h"
@@ -323,7 +322,7 @@ void SentLib::LookupWordIndex(const std::vector<std::wstring>& units, int pass) 
 
 RecordForms* SentLib::LibraryForms(int pass) {
   if (pass != kLibraryPass) return nullptr;
-  libraryForms_.Update(Records, common::IsSpacedSourceLanguage(common::DirectionCode));
+  libraryForms_.Update(Records, common::TheDirection().SourceSpaced());
   return &libraryForms_;
 }
 
@@ -409,8 +408,8 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
       sentenceIds.push_back(forms->IdOf(sentenceUnits.firsts[k]));
   IdScoreBound bound(sentenceIds);
   const bool normalises = Dictionary() != nullptr;
-  const bool cjk = common::IsCjkSourceLanguage(common::DirectionCode);
-  const bool spaced = common::IsSpacedSourceLanguage(common::DirectionCode);
+  const bool cjk = common::TheDirection().SourceCjk();
+  const bool spaced = common::TheDirection().SourceSpaced();
 
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     const long long i = candidates[k];
@@ -524,12 +523,12 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
 
 bool SentLib::MatchPass(std::wstring_view source, std::wstring& record, std::wstring& number,
                         float& score, float threshold, int pass) {
-  const std::wstring& direction = common::DirectionCode;
-  if (common::IsSpacedSourceLanguage(direction)) {
+  const common::Direction direction = common::TheDirection();
+  if (direction.SourceSpaced()) {
     return MatchByWords(source, record, number, score, threshold, pass) ||
            MatchByUnits(SentenceUnitList(), record, number, score, threshold, pass);
   }
-  if (BatchRun() || common::IsCjkSourceLanguage(direction))
+  if (BatchRun() || direction.SourceCjk())
     return MatchByUnits(SentenceUnitList(), record, number, score, threshold, pass);
   return false;
 }

@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/Globals.h"
-#include "common/LangCodes.h"
+#include "common/Direction.h"
 #include "common/StdioFileEx.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -198,7 +197,7 @@ void AnalyseSource(SentLib& library, std::wstring_view source, ImportedSource& a
     analysed.normalised.assign(source);
   analysed.joins = 0;
   analysed.split =
-      HoldsUnits(analysed.normalised) || common::IsSpacedSourceLanguage(common::DirectionCode);
+      HoldsUnits(analysed.normalised) || common::TheDirection().SourceSpaced();
   if (analysed.split) {
     analysed.joins = SentLib::SplitWordsAndUnits(analysed.normalised, analysed.first,
                                                  analysed.second, 0);
@@ -437,7 +436,7 @@ class ImportRun {
   bool IsSingleWord(const std::wstring& source) {
     scratch_.analysed = false;
     if (source.find(L' ') != npos) return false;
-    if (common::IsSpacedSourceLanguage(common::DirectionCode)) return true;
+    if (common::TheDirection().SourceSpaced()) return true;
     if (!library_.Dictionary()) return false;
     AnalyseSource(library_, source, scratch_.source);
     scratch_.analysed = true;

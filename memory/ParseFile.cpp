@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/StdioFileEx.h"
 #include "common/StringUtil.h"
 #include "memory/SentLib.h"
@@ -64,10 +64,10 @@ const TmxLanguage* FindLanguage(wchar_t code) {
 // Source and target language of the open knowledge base; Chinese and English for a direction
 // outside the table.
 std::array<const TmxLanguage*, 2> DirectionLanguages() {
-  const std::wstring& direction = common::DirectionCode;
-  if (direction.size() >= 2) {
-    const TmxLanguage* source = FindLanguage(direction[0]);
-    const TmxLanguage* target = FindLanguage(direction[1]);
+  const common::Direction direction = common::TheDirection();
+  if (direction.Target() != common::Lang::None) {
+    const TmxLanguage* source = FindLanguage(common::CodeChar(direction.Source()));
+    const TmxLanguage* target = FindLanguage(common::CodeChar(direction.Target()));
     if (source && target && source != target) return {source, target};
   }
   return {FindLanguage(L'2'), FindLanguage(L'1')};

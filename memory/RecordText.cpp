@@ -3,8 +3,7 @@
 #include <string>
 
 #include "common/Convert.h"
-#include "common/Globals.h"
-#include "common/LangCodes.h"
+#include "common/Direction.h"
 #include "common/StringUtil.h"
 #include "memory/SentLib.h"
 #include "memory/TextBasics.h"
@@ -106,7 +105,7 @@ RecordParts SplitRecord(std::wstring_view record) {
   return p;
 }
 
-bool SourceIsSpaced() { return common::IsSpacedSourceLanguage(common::DirectionCode); }
+bool SourceIsSpaced() { return common::TheDirection().SourceSpaced(); }
 
 // U+0007 becomes a blank for spaced source languages and goes for the others.
 void TreatJoiners(std::wstring_view piece, bool spaced, std::wstring& out) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/LangCodes.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -29,12 +29,10 @@ constexpr std::wstring_view kChineseStopList =
     L"能|多|天|工|家|把|动|用|对|该|上|下|以|在|中|本|因此|所以|由于|如果|根据|按照|因此|所以|"
     L"由于|用于|";
 
-wchar_t SourceLanguage() {
-  return common::DirectionCode.empty() ? L'\0' : common::DirectionCode[0];
-}
+common::Lang SourceLanguage() { return common::TheDirection().Source(); }
 
-bool SourceIsCjk() { return common::IsCjkSourceLanguage(common::DirectionCode); }
-bool RecordsSourceIsSpaced() { return common::IsSpacedSourceLanguage(common::DirectionCode); }
+bool SourceIsCjk() { return common::TheDirection().SourceCjk(); }
+bool RecordsSourceIsSpaced() { return common::TheDirection().SourceSpaced(); }
 
 std::wstring RemoveBlanks(std::wstring text) {
   std::erase(text, L' ');
@@ -230,9 +228,9 @@ bool SentLib::AddCodeToEntry(WordIndex::Entry& entry, std::wstring_view key,
 bool SentLib::ListIsDropped(std::wstring_view unit, std::size_t listLength) {
   if (listLength > kDropLength) return true;
   const std::wstring probe = common::ToLowerText(L"|" + std::wstring(unit) + L"|");
-  const wchar_t source = SourceLanguage();
-  return (source == L'1' && kEnglishStopList.find(probe) != npos) ||
-         (source == L'2' && kChineseStopList.find(probe) != npos);
+  const common::Lang source = SourceLanguage();
+  return (source == common::Lang::English && kEnglishStopList.find(probe) != npos) ||
+         (source == common::Lang::Chinese && kChineseStopList.find(probe) != npos);
 }
 
 std::wstring SentLib::CapNumberList(std::wstring_view unit, std::wstring_view list) {
@@ -343,7 +341,7 @@ void SentLib::IndexStatisticsUnitsWhole(const std::vector<std::wstring>& units) 
 
 void SentLib::IndexUnitWords(WordIndex& index, std::wstring_view text, std::wstring_view code) {
   if (text.find(L' ') == npos) return;
-  const bool english = SourceLanguage() == L'1';
+  const bool english = SourceLanguage() == common::Lang::English;
   dict::IDict* member = Dictionary();
   ForEachWord(text, [&](const std::wstring& word) {
     if (index.Contains(word)) return (void)AddCodeToKey(index, word, code);

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "common/Convert.h"
-#include "common/Globals.h"
-#include "common/LangCodes.h"
+#include "common/Direction.h"
 #include "common/TextClass.h"
 #include "common/TextHelpers.h"
 #include "dict/IDict.h"
@@ -79,8 +78,14 @@ bool FoundIn(const std::wstring& unit, const std::vector<std::wstring>& list, in
 // The target language writes blanks between words (English, German, French, Spanish, Italian,
 // Russian, Portuguese).
 bool TargetIsSpaced() {
-  return common::DirectionCode.size() >= 2 &&
-         std::wstring_view(L"156789A").find(common::DirectionCode[1]) != npos;
+  using common::Lang;
+  switch (common::TheDirection().Target()) {
+    case Lang::English: case Lang::German: case Lang::French: case Lang::Spanish:
+    case Lang::Italian: case Lang::Russian: case Lang::Portuguese:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Whether the place at e lies outside every unit of text.
@@ -267,7 +272,7 @@ std::vector<std::wstring> HitSourceUnits(std::wstring_view source, dict::IDict* 
   std::vector<std::wstring> units;
   SentLib::SplitSourceWords(source, units);
   if (!member || units.size() < 2 || source.find(L'\a') != npos ||
-      !common::IsSpacedSourceLanguage(common::DirectionCode))
+      !common::TheDirection().SourceSpaced())
     return units;
   std::vector<std::wstring> analysed, values, entries;
   std::wstring sentence;
@@ -282,7 +287,7 @@ std::vector<std::wstring> HitSourceUnits(std::wstring_view source, dict::IDict* 
 // none inside a unit ("根据权利要求1所述的 装置" of the analysis is the stored
 // "根据权利要求1所述的装置"), so that the unit is not taken for a difference.
 std::vector<std::wstring> ComparableNewUnits(std::vector<std::wstring> units) {
-  if (common::IsSpacedSourceLanguage(common::DirectionCode)) return units;
+  if (common::TheDirection().SourceSpaced()) return units;
   for (std::wstring& unit : units) {
     std::wstring joined = unit;
     std::erase(joined, L' ');

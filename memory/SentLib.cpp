@@ -5,7 +5,7 @@
 
 #include "common/Convert.h"
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/Settings.h"
 #include "dict/DictFiles.h"
 #include "memory/BlockFile.h"
@@ -429,9 +429,9 @@ bool SentLib::SaveLibrary() {
     return false;
   }
   platform::RemoveFile(notePath);
-  if (common::DirectionCode == L"12")
+  if (common::TheDirection().IsEnglishToChinese())
     common::settings::WriteText(keys::Pws12, L"L");
-  else if (common::DirectionCode == L"21")
+  else if (common::TheDirection().IsChineseToEnglish())
     common::settings::WriteText(keys::Pws21, L"L");
   return true;
 }

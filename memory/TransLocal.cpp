@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/Keys.h"
 #include "common/LangCodes.h"
 #include "common/LibraryIndex.h"
@@ -192,9 +192,8 @@ void TransLocal::KeepNumbersAsWritten() {
 }
 
 void TransLocal::MarkParticles() {
-  if (common::DirectionCode.empty()) return;
-  const wchar_t source = common::DirectionCode[0];
-  if (source != L'3' && source != L'4') return;
+  const common::Lang source = common::TheDirection().Source();
+  if (source != common::Lang::Japanese && source != common::Lang::Korean) return;
   // A Japanese or Korean unit made of its head and a particle keeps the particle.
   for (common::CDictEntry& entry : Entries) {
     if (!entry.head.empty() && entry.unit != entry.head && entry.unit.starts_with(entry.head))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/DictEntry.h"
+#include "common/Direction.h"
 #include "dict/CDict.h"
 #include "memory/SentLib.h"
 
@@ -45,7 +46,7 @@ class TransLocal {
   void CloseLibraries();
 
   // Normalises the sentence and analyses it into Entries, SentenceUnitList and
-  // SentenceValueList (for the direction common::DirectionCode). skipPending keeps the queued
+  // SentenceValueList (for the direction common::TheDirection()). skipPending keeps the queued
   // entries for a later analysis; refreshAids refreshes the interactive area.
   void NormalizePhrase(std::wstring& sentence, bool skipPending, bool refreshAids);
 

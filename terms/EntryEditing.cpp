@@ -1,6 +1,7 @@
 #include "terms/EntryEditing.h"
 
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
@@ -92,11 +93,11 @@ std::wstring JoinTwo(const std::wstring& a, const std::wstring& b, bool spaced) 
 }
 
 void CombineFirstUnits(const std::vector<common::CDictEntry>& units, aids::AdjustMeansEntry& entry) {
-  const std::wstring& direction = common::DirectionCode;
-  entry.word = JoinTwo(units[0].unit, units[1].unit, !common::IsCjkSourceLanguage(direction));
+  const common::Direction direction = common::TheDirection();
+  entry.word = JoinTwo(units[0].unit, units[1].unit, !direction.SourceCjk());
   entry.translation = JoinTwo(common::FirstToken(units[0].translations, L'|'),
                               common::FirstToken(units[1].translations, L'|'),
-                              common::IsSpacedTargetLanguage(direction));
+                              direction.TargetSpaced());
 }
 
 // The selection of the current-sentence editor, trimmed, its unit markup reduced to the
@@ -171,7 +172,7 @@ void ApplyChangedWord(doc::IDocServices& document, int unitIndex,
                             platform::Icon::Question) != platform::Answer::Yes)
     return;
   dict::IDict* member = Member(document);
-  if (member && common::IsCjkSourceLanguage(common::DirectionCode))
+  if (member && common::TheDirection().SourceCjk())
     edited.word = member->NormalizeText(edited.word);
   if (edited.other.empty()) edited.other = common::TodayYymmdd();
   edited.word = dict::StoredEntryField(edited.word);

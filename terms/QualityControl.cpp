@@ -2,6 +2,7 @@
 
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
@@ -57,18 +58,18 @@ void QualityControl::LoadQcSettings() { terms::LoadQcSettings(); }
 
 bool QualityControl::QcCloudResult(const QcUnits& units, const std::wstring& result,
                                    std::wstring& repaired, std::wstring& qaText) {
-  return terms::QcCloudResult(units, result, repaired, qaText, QcSettings(), common::DirectionCode);
+  return terms::QcCloudResult(units, result, repaired, qaText, QcSettings(), common::TheDirection().Code());
 }
 
 bool QualityControl::QcCurrentSentence(const QcUnits& units, const std::wstring& target,
                                        std::wstring& qaText) {
-  return terms::QcCurrentSentence(units, target, qaText, QcSettings(), common::DirectionCode);
+  return terms::QcCurrentSentence(units, target, qaText, QcSettings(), common::TheDirection().Code());
 }
 
 bool QualityControl::QcSentencePair(const QcUnits& units, const std::wstring& target) {
   std::wstring qaText;
   const bool found =
-      terms::QcSentencePair(units, target, qaText, QcSettings(), common::DirectionCode);
+      terms::QcSentencePair(units, target, qaText, QcSettings(), common::TheDirection().Code());
   ShowFindings(QaPane(), qaText, found);
   return found;
 }

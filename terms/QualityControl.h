@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/Direction.h"
 #include "services/CommandTarget.h"
 #include "services/terms/IQualityControl.h"
 #include "terms/QcChecks.h"
@@ -21,7 +22,7 @@ inline constexpr std::wstring_view kQcPromptQuestion =
 inline constexpr std::wstring_view kQaReportMissing =
     L"该项目质检报告文件(.qat)不存在，请先进行全文QA";
 
-// The checks run with QcSettings and common::DirectionCode; what they show goes to the QA pane
+// The checks run with QcSettings and common::TheDirection(); what they show goes to the QA pane
 // of the process-wide document.
 class QualityControl : public IQualityControl {
  public:

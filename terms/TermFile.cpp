@@ -1,8 +1,8 @@
 #include "terms/TermFile.h"
 
+#include "common/Direction.h"
 #include "common/StringUtil.h"
 #include "dict/EntryValues.h"
-#include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
@@ -73,7 +73,7 @@ bool ReadTermFileContent(const std::wstring& path, TermFileContent& content) {
   std::string bytes;
   if (!existing || !platform::ReadFileBytes(*existing, bytes)) return false;
   platform::DecodedText decoded =
-      platform::DecodeTextFile(bytes, common::NarrowFileCodePages(common::DirectionCode));
+      platform::DecodeTextFile(bytes, common::NarrowFileCodePages(common::TheDirection()));
   content.encoding = decoded.encoding;
   content.clean = decoded.clean;
   const std::wstring& text = decoded.text;

@@ -1,5 +1,6 @@
 #include "terms/TermList.h"
 
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "dict/DictFiles.h"
 #include "dict/EntryValues.h"
@@ -349,7 +350,7 @@ void ReanalyseCurrentSentence(const std::wstring& source, bool showQc) {
   if (!document) return;
   std::wstring text = HasObjectPlaceholder(document->CurSourceMasked()) ? document->CurSourceMasked() : source;
   // Through the document, so its unit text follows the new analysis too.
-  document->NormalizePhrase(text, common::DirectionCode, 1, 1);
+  document->NormalizePhrase(text, common::TheDirection().Code(), 1, 1);
   if (IQualityControl* qc = showQc ? document->Links().qc : nullptr) qc->ShowSentenceQc();
 }
 

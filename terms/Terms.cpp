@@ -1,6 +1,7 @@
 #include "terms/Terms.h"
 
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -18,7 +19,7 @@ namespace {
 
 Terms* latest = nullptr;
 
-bool KoreanSource() { return !common::DirectionCode.empty() && common::DirectionCode[0] == L'4'; }
+bool KoreanSource() { return common::TheDirection().Source() == common::Lang::Korean; }
 
 }  // namespace
 

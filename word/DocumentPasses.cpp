@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "platform/ui.h"
 #include "word/WordFormView.h"
 
@@ -126,17 +126,16 @@ bool WordFormView::ShowTargetOnly() {
   if (!selection) return false;
   platform::BusyCursor busy;
   selection->GetFind().ClearFormatting();
-  // The second character of the direction code is the target language.
-  const wchar_t target = common::DirectionCode.size() > 1 ? common::DirectionCode[1] : L'\0';
+  const common::Lang target = common::TheDirection().Target();
   bool done = true;
-  if (target == L'2') {
+  if (target == common::Lang::Chinese) {
     // Chinese runs its sentences together: one or two blanks between segments go.
     if (platform::ShowMessage(L"自动删除译文（中文）句子之间的空格？", {}, platform::Buttons::YesNo,
                               platform::Icon::Question) == platform::Answer::Yes) {
       done = ReplaceBoundaries(*selection, L"<0} {0>", L"<0}{0>", true) &&
              ReplaceBoundaries(*selection, L"<0}  {0>", L"<0}{0>", false);
     }
-  } else if (target == L'1') {
+  } else if (target == common::Lang::English) {
     if (platform::ShowMessage(L"自动在译文（英文）句子之间增加空格？", {}, platform::Buttons::YesNo,
                               platform::Icon::Question) == platform::Answer::Yes) {
       done = ReplaceBoundaries(*selection, L"<0}{0>", L"<0} {0>", true);

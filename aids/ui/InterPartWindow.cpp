@@ -13,6 +13,7 @@
 #include "aids/DocumentLink.h"
 #include "aids/ui/MeanPopupWindow.h"
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "memory/MemoryState.h"
@@ -131,7 +132,7 @@ void CInterPartWindow::OnInitialUpdate() {
 
 void CInterPartWindow::LoadFontSettings() {
   model_.fontSize = settings::ReadNumber(keys::InterPartFontSize);
-  const std::wstring& direction = common::DirectionCode;
+  const std::wstring direction = common::TheDirection().Code();
   sourceFont_ = AreaFont(model_.fontSize, CjkSource(direction));
   meaningFont_ = AreaFont(model_.fontSize, CjkTarget(direction));
 }
@@ -160,7 +161,7 @@ bool CInterPartWindow::BindInputs() {
   doc::IDocServices* document = Document();
   model_.words = document ? &document->Knowledge().Entries : nullptr;
   model_.differences = &memory::LastRepairState().repairedUnits;
-  model_.direction = common::DirectionCode;
+  model_.direction = common::TheDirection().Code();
   return true;
 }
 

@@ -26,6 +26,7 @@
 #include "app/ui/StaticSplitter.h"
 #include "common/CommandId.h"
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "editor/InPlaceRichEdit.h"
@@ -175,7 +176,7 @@ CMainFrame::CMainFrame(IDocumentServices& document, ICloudClient& cloud,
   firstKeyId_ = wxWindow::NewControlId(static_cast<int>(Accelerators().size()));
   BindCommandEvents();
   SetAcceleratorTable(BuildAccelerators(firstKeyId_));
-  UpdateLanguageButtons(common::DirectionCode);
+  UpdateLanguageButtons(common::TheDirection().Code());
   Layout();
   if (ribbon_) RestoreRibbonCategory();
   RefreshCommandStates();

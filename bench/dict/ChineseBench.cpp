@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BenchKnowledgeBase.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "dict/BaseListFormat.h"
 #include "dict/DictC.h"
 #include "dict/DictFiles.h"
@@ -33,7 +33,7 @@ std::wstring Head(int n) {
 }
 
 std::vector<std::wstring> ChineseBaseList() {
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   std::vector<std::wstring> lines;
   lines.reserve(kHeads);
   const wchar_t* tags[] = {L"n", L"v", L"adj", L"Phr", L"adv"};

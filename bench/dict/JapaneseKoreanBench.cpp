@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BenchKnowledgeBase.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "dict/members/DictJ.h"
 #include "dict/members/DictK.h"
@@ -125,7 +126,7 @@ Corpus& Korean() {
 
 template <class Member>
 std::unique_ptr<Member> OpenMember(const Corpus& corpus, const wchar_t* code) {
-  common::DirectionCode = code;
+  common::SetDirection(common::Direction::FromCode(code));
   // Each corpus has its own program folder with its list.
   common::SetProgramFolder(platform::FolderOf(corpus.kb.Index()));
   auto member = std::make_unique<Member>();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/TextHelpers.h"
 #include "dict/CDict.h"
@@ -117,7 +118,7 @@ class MadeFolder {
 double ShareRight(const MadeFolder& folder, const std::wstring& name, const std::wstring& direction,
                   const Expected& expected, const char* label) {
   common::SetProgramFolder(folder.Root());
-  common::DirectionCode = direction;
+  common::SetDirection(common::Direction::FromCode(direction));
   dict::CDict holder;
   if (!holder.Open(folder.Index(name), direction)) return 0;
   holder.member->userFilePath.clear();  // the made files stay as they are
@@ -358,7 +359,7 @@ double ShareRightInContext(const MadeFolder& folder, const std::vector<InContext
                            double& wholeShare, const char* label) {
   const std::wstring name = direction == L"12" ? L"英中专利智能知识库" : L"中英专利智能知识库";
   common::SetProgramFolder(folder.Root());
-  common::DirectionCode = direction;
+  common::SetDirection(common::Direction::FromCode(direction));
   // the words a full stop does not end ("FIG. 3"), as the document sets them for English text
   std::vector<std::wstring> noSplit;
   if (direction == L"12") {

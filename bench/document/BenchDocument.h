@@ -16,6 +16,7 @@
 #include "app/MainFrameServices.h"
 #include "bench/memory/PatentText.h"
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "dict/BaseListFormat.h"
 #include "document/DocGlobals.h"
@@ -41,7 +42,7 @@ class BenchDocument {
     std::string pattern = (std::filesystem::temp_directory_path() / "velumir-bench-XXXXXX").string();
     if (mkdtemp(pattern.data())) folder_ = pattern;
     common::SetProgramFolder(platform::Utf8ToWide(folder_.string()));
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     common::TheSettings().workMode = common::WorkMode::Rtf;
     common::TheSettings().ribbonStyle = L"0";
     common::TheSettings().localTmFirst.Set(true);

@@ -10,6 +10,7 @@
 
 #include "bench/memory/PatentText.h"
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "document/Import.h"
 #include "document/VelumirDoc.h"
@@ -64,7 +65,7 @@ struct Workspace {
         (std::filesystem::temp_directory_path() / "velumir-importbench-XXXXXX").string();
     folder = platform::Utf8ToWide(mkdtemp(pattern.data()));
     common::SetProgramFolder(folder);
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     tmxPath = platform::JoinPath(folder, L"corpus.tmx");
     platform::WriteFileAtomic(tmxPath, GenerateTmx());
   }

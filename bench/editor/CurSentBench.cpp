@@ -4,7 +4,7 @@
 
 #include "../memory/PatentText.h"
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "editor/CurSent.h"
 #include "memory/MemoryState.h"
 #include "platform/RecordingUi.h"
@@ -35,7 +35,7 @@ const std::wstring& Result() {
 struct Setup {
   Setup() {
     common::TheSettings().tmPlusPlus.Set(true);
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     memory::LastRepairState().repairedUnits = {3, 40, 41, 250, 499};
   }
   ~Setup() { memory::LastRepairState().Clear(); }

@@ -6,7 +6,7 @@
 
 #include "../memory/PatentText.h"
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/UnitGuards.h"
 #include "editor/VelumirView.h"
@@ -41,7 +41,7 @@ void LoadTarget(rt::Editor& editor) {
 struct Setup {
   Setup() {
     common::TheSettings().tmPlusPlus.Set(true);
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     LoadTarget(editor.Editor());
   }
   platform::ScopedRecordingUi ui;

@@ -6,7 +6,7 @@
 
 #include "../memory/PatentText.h"
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "editor/FramelessClient.h"
 #include "editor/TypingAids.h"
 #include "platform/RecordingUi.h"
@@ -41,7 +41,7 @@ class BenchEngine : public editor::IImeEngine {
 
 void BM_ComposeCandidates200(benchmark::State& state) {
   platform::ScopedRecordingUi ui;
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   common::TheSettings().inputMethod.enabled.Set(true);
   common::TheSettings().inputMethod.scheme = 1;
   editor::InstallTypingAids();

@@ -12,7 +12,7 @@
 
 #include "bench/memory/PatentText.h"
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "memory/LibraryBrowser.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
@@ -30,7 +30,7 @@ struct Fixture {
   std::vector<std::wstring> sentences;  // stored sentences with some words changed
 
   Fixture() {
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     common::TheSettings().matchRate.SetThreshold(0.8f);
     lib.LibraryIndex = std::make_unique<memory::WordIndex>();
     std::mt19937 rng(5);

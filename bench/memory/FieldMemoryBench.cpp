@@ -22,6 +22,7 @@
 #include "bench/memory/FieldText.h"
 #include "bench/memory/MatchReport.h"
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "memory/MemoryState.h"
 #include "memory/PairImport.h"
@@ -119,7 +120,7 @@ std::unique_ptr<SentLib> Import(const FieldFiles& files, const std::wstring& pat
   platform::RecordingUi ui;
   platform::Ui* previous = platform::SetUi(&ui);
   common::SetProgramFolder(platform::Utf8ToWide(files.folder.string()));
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   common::TheSettings().matchRate.SetThreshold(0.8f);
   auto lib = std::make_unique<SentLib>();
   lib->OpenLibrary(files.EmptyKnowledgeBase());
@@ -203,7 +204,7 @@ void MatchField(benchmark::State& state, bool batch) {
   if (!field.library) ImportTmx(field);
   if (!field.library) return state.SkipWithError("import failed");
   SentLib& lib = *field.library;
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   common::TheSettings().matchRate.SetThreshold(0.8f);
   memory::SetBatchRun(batch);
   std::vector<double> times, cpuTimes;
@@ -262,7 +263,7 @@ void BM_FieldOpen(benchmark::State& state) {
   const std::wstring indexPath = field.library->LibraryPath;
   field.library->LibraryPath.clear();  // the files stay as the import saved them
   field.library.reset();
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   common::TheSettings().matchRate.SetThreshold(0.8f);
   memory::SetBatchRun(false);
   double openSeconds = 0, firstMs = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/memory/PatentText.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
@@ -32,7 +33,7 @@ struct Workspace {
         (std::filesystem::temp_directory_path() / "velumir-bench-XXXXXX").string();
     folder = mkdtemp(pattern.data());
     common::SetProgramFolder(platform::Utf8ToWide(folder.string()));
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     indexPath = platform::Utf8ToWide((folder / "bench.idx").string());
     const std::wstring base = indexPath.substr(0, indexPath.size() - 4);
     platform::WriteFileAtomic(indexPath, "\xFF\xFE");

@@ -14,7 +14,7 @@
 
 #include "bench/memory/PatentText.h"
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
 
@@ -40,7 +40,7 @@ struct Fixture {
   std::vector<Query> commonQueries;
 
   Fixture() {
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     common::TheSettings().matchRate.SetThreshold(0.8f);
     lib.LibraryIndex = std::make_unique<memory::WordIndex>();
     bench_memory::PatentText text;

@@ -23,7 +23,7 @@
 #include "bench/memory/ClaimText.h"
 #include "bench/memory/MatchReport.h"
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
 #include "platform/Utf.h"
@@ -41,7 +41,7 @@ struct Fixture {
   double libraryBytes = 0;
 
   explicit Fixture(int records) {
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     common::TheSettings().matchRate.SetThreshold(0.8f);
     const double before = bench_memory::ResidentBytes();
     lib.LibraryIndex = std::make_unique<memory::WordIndex>();

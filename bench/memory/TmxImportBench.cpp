@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "memory/MemoryState.h"
 #include "memory/PairImport.h"
@@ -31,7 +32,7 @@ struct Workspace {
         (std::filesystem::temp_directory_path() / "velumir-tmxbench-XXXXXX").string();
     folder = mkdtemp(pattern.data());
     common::SetProgramFolder(platform::Utf8ToWide(folder.string()));
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     tmxPath = platform::Utf8ToWide((folder / "corpus.tmx").string());
     platform::WriteFileAtomic(tmxPath, GenerateTmx());
   }

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "common/Globals.h"
-#include "common/LangCodes.h"
+#include "common/Direction.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
 #include "dict/EntryValues.h"
@@ -55,7 +54,7 @@ bool DictK::LoadBaseTextAlt(const std::wstring& path, bool forward) {
 std::wstring DictK::NormalizeText(std::wstring text) const {
   common::NormalizeLineBreaks(text);
   if (text.empty()) return text;
-  if (common::IsSpacedTargetLanguage(common::DirectionCode)) {
+  if (common::TheDirection().TargetSpaced()) {
     text = common::ToHalfWidth(text);
     common::ReplaceAllWide(text, L"\u2116", L"No");
   }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "memory/ParseFile.h"
 #include "platform/File.h"
 #include "platform/RecordingUi.h"
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool quiet = (platform::SetUi(&ui), true);
   (void)quiet;
   ui.shown.clear();
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   const std::wstring tmx = scratch.Wide("in.tmx"), pairs = scratch.Wide("in_Kx.txt");
   if (!platform::WriteFileAtomic(tmx, std::string_view(reinterpret_cast<const char*>(data), size)))
     std::abort();

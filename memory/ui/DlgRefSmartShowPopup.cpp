@@ -9,7 +9,7 @@
 #include <wx/display.h>
 
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/Settings.h"
 #include "memory/MemoryState.h"
 #include "memory/ui/PaneFormat.h"
@@ -70,7 +70,7 @@ void DlgRefSmartShowPopup::ShowBestMatch() {
 void DlgRefSmartShowPopup::Fill() {
   autoPopup_ = autoPopupSwitch_.On();
   const PopupContent content =
-      BuildPopupContent(LastMatchResult(), LastRepairState(), common::DirectionCode);
+      BuildPopupContent(LastMatchResult(), LastRepairState(), common::TheDirection().Code());
   rt::Editor& source = source_->GetEditor();
   rt::Editor& target = target_->GetEditor();
   SetPaneText(source, content.source);

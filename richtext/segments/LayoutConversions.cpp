@@ -1,6 +1,6 @@
 // The bilingual layouts: the segments of the view's text rewritten as line pairs, stacked
 // lines, one segment per paragraph or stacked paragraphs.
-#include "common/LangCodes.h"
+#include "common/Direction.h"
 #include "platform/ui.h"
 #include "richtext/segments/SegmentView.h"
 
@@ -55,7 +55,7 @@ void SegmentView::AddTarget(rt::Document& joined, const rt::Document& target) co
     joined = target;
     return;
   }
-  if (common::IsSpacedTargetLanguage(settings_.DirectionCode())) {
+  if (settings_.TranslationDirection().TargetSpaced()) {
     rt::CharFormat format = joined.FormatAt(joined.Length() - 1);
     format.mask = rt::cf::All;
     joined.ReplaceText(joined.Length(), joined.Length(), L" ", format);

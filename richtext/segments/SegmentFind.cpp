@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/LangCodes.h"
+#include "common/Direction.h"
 #include "common/TextHelpers.h"
 #include "platform/ui.h"
 #include "richtext/RtfWriter.h"
@@ -198,7 +198,7 @@ namespace {
 
 // What the cuts depend on besides the text.
 struct CutRules {
-  std::wstring direction;
+  common::Direction direction;
   bool paragraphMode = false;
   bool userDelimitersOn = false;
   bool nonBreakOn = false;
@@ -208,7 +208,7 @@ struct CutRules {
 };
 
 CutRules RulesOf(const SentenceSettings& settings) {
-  return {settings.DirectionCode(), settings.ParagraphMode(), settings.UserDelimitersOn(),
+  return {settings.TranslationDirection(), settings.ParagraphMode(), settings.UserDelimitersOn(),
           settings.NonBreakOn(),    settings.UserDelimiters(), settings.NonBreakList()};
 }
 
@@ -350,11 +350,12 @@ bool SegmentView::ClosesBracketPair(wchar_t first, Pos p) const {
 }
 
 bool SegmentView::IsEndMark(wchar_t c) const {
-  const std::wstring direction = settings_.DirectionCode();
-  if (common::IsSpacedSourceLanguage(direction)) return kSpacedEndMarks.find(c) != std::wstring_view::npos;
-  if (!common::IsCjkSourceLanguage(direction)) return false;
+  const common::Direction direction = settings_.TranslationDirection();
+  if (direction.SourceSpaced()) return kSpacedEndMarks.find(c) != std::wstring_view::npos;
+  if (!direction.SourceCjk()) return false;
   if (kCjkEndMarks.find(c) != std::wstring_view::npos) return true;
-  return direction[0] == L'4' && kSpacedEndMarks.find(c) != std::wstring_view::npos;
+  return direction.Source() == common::Lang::Korean &&
+         kSpacedEndMarks.find(c) != std::wstring_view::npos;
 }
 
 // The text from start to end is the claim, list or paragraph number that the paragraph begins
@@ -373,7 +374,7 @@ bool SegmentView::OpensWithNumber(Pos start, Pos end) const {
 Pos SegmentView::ScanSentenceEnd(Pos start) const {
   const rt::Document& doc = editor_.Doc();
   const Pos n = editor_.TextLength();
-  const bool spaced = common::IsSpacedSourceLanguage(settings_.DirectionCode());
+  const bool spaced = settings_.TranslationDirection().SourceSpaced();
   const bool nonBreakOn = settings_.NonBreakOn();
   const wchar_t first = HiddenAt(start) ? 0 : editor_.Doc().CharAt(start);
   const Pos steps = settings_.ParagraphMode() ? kParagraphSteps : kSentenceSteps;
@@ -422,11 +423,11 @@ Pos SegmentView::ScanParagraphEnd(Pos start) const {
     if (step + 1 < kParagraphSteps) ++p;
   }
   const std::wstring part = doc.TextRange(start, p);
-  const std::wstring direction = settings_.DirectionCode();
+  const common::Direction direction = settings_.TranslationDirection();
   std::size_t cut = std::wstring_view::npos;
-  if (common::IsSpacedSourceLanguage(direction) || (!direction.empty() && direction[0] == L'4'))
+  if (direction.SourceSpaced() || direction.Source() == common::Lang::Korean)
     cut = part.rfind(L". ");
-  else if (common::IsCjkSourceLanguage(direction))
+  else if (direction.SourceCjk())
     cut = part.rfind(L'。');
   return cut == std::wstring_view::npos ? p : start + static_cast<Pos>(cut) + 1;
 }

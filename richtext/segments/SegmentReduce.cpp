@@ -1,6 +1,6 @@
 // The source-only and target-only reductions of the bilingual text and the removal of the
 // working marks.
-#include "common/LangCodes.h"
+#include "common/Direction.h"
 #include "platform/ui.h"
 #include "richtext/segments/SegmentView.h"
 #include "richtext/segments/SelectionDisplay.h"
@@ -74,16 +74,15 @@ bool SegmentView::AdjustBlanksAt(std::wstring_view find, bool addBlank) {
 // Between adjacent segments: no blank when a spaced (or Korean) source goes into Chinese or
 // Japanese, one blank when Chinese or Japanese goes into a spaced (or Korean) target.
 bool SegmentView::AdjustBlanksBetweenSegments() {
-  const std::wstring d = settings_.DirectionCode();
-  const wchar_t source = d.size() > 0 ? d[0] : 0;
-  const wchar_t target = d.size() > 1 ? d[1] : 0;
-  if (common::IsCjkTargetLanguage(d) && target != L'4') {
-    if (!common::IsSpacedSourceLanguage(d) && source != L'4') return true;
+  using common::Lang;
+  const common::Direction d = settings_.TranslationDirection();
+  if (d.TargetCjk() && d.Target() != Lang::Korean) {
+    if (!d.SourceSpaced() && d.Source() != Lang::Korean) return true;
     return AdjustBlanksAt(L"<0} {0>", false) && AdjustBlanksAt(L"<0}  {0>", false) &&
            AdjustBlanksAt(L"<0}   {0>", false);
   }
-  if ((common::IsSpacedTargetLanguage(d) || target == L'4') && common::IsCjkSourceLanguage(d) &&
-      source != L'4')
+  if ((d.TargetSpaced() || d.Target() == Lang::Korean) && d.SourceCjk() &&
+      d.Source() != Lang::Korean)
     return AdjustBlanksAt(L"<0}{0>", true);
   return true;
 }

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "common/Direction.h"
+
 namespace seg {
 
 class SentenceSettings {
  public:
   virtual ~SentenceSettings() = default;
-  // Two characters: source language, then target language ("12" English to Chinese).
-  virtual std::wstring DirectionCode() const = 0;
+  // The source and target language of the text.
+  virtual common::Direction TranslationDirection() const = 0;
   // Whole paragraphs instead of sentences.
   virtual bool ParagraphMode() const = 0;
   // Cut sentences after the first character of a user delimiter ([SP]).
@@ -25,14 +27,14 @@ class SentenceSettings {
 
 // Settings held as plain values.
 struct FixedSentenceSettings : SentenceSettings {
-  std::wstring direction = L"12";
+  common::Direction direction{common::Lang::English, common::Lang::Chinese};
   bool paragraphMode = false;
   bool userDelimitersOn = false;
   bool nonBreakOn = true;
   std::vector<std::wstring> userDelimiters;
   std::vector<std::wstring> nonBreakList;
 
-  std::wstring DirectionCode() const override { return direction; }
+  common::Direction TranslationDirection() const override { return direction; }
   bool ParagraphMode() const override { return paragraphMode; }
   bool UserDelimitersOn() const override { return userDelimitersOn; }
   bool NonBreakOn() const override { return nonBreakOn; }

@@ -8,8 +8,8 @@
 #include <wx/settings.h>
 
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
-#include "common/LangCodes.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "platform/ui.h"
 #include "services/IDocumentClient.h"
@@ -356,7 +356,7 @@ bool CMyGridView::WriteWordDocumentFile(const std::wstring& path) {
 
 void CMyGridView::MergeSegmentsIntoParagraphs() {
   if (!document_) return;
-  document_->MergeSegmentsIntoParagraphs(common::IsSpacedTargetLanguage(common::DirectionCode));
+  document_->MergeSegmentsIntoParagraphs(common::TheDirection().TargetSpaced());
   if (common::TheSettings().InDocMode()) {
     WriteWordDocumentFile(path_);
   } else {

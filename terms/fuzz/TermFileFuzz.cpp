@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "support/fuzz/FuzzScratch.h"
@@ -27,7 +27,7 @@ bool SameLines(const terms::TermFileContent& a, const terms::TermFileContent& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz_support::FuzzScratch scratch("vlmr-fuzz-ter");
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   const std::wstring path = scratch.Wide("in.ter");
   if (!platform::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(data), size)))
     std::abort();

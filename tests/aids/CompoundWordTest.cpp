@@ -6,6 +6,7 @@
 
 #include "fakes/ScriptedClients.h"
 #include "aids/CompoundWord.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"
 #include "dict/CDict.h"
@@ -158,7 +159,7 @@ class CompoundRoutineTest : public terms_test::TermsDocTest {
     document.Knowledge().Entries = {Word(L"check", L"止回|检查"), Word(L"valve", L"阀"),
                                     Word(L"body", L"体")};
     document.Sentence().curSource = document.Sentence().curWorkSource = L"check valve body";
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     host_ = std::make_unique<doc::CloudWordListHost>(cloud_, &document);
     previousHost_ = memory::SetMemoryHost(host_.get());
   }

@@ -7,7 +7,7 @@
 #include "fakes/ScriptedClients.h"
 #include "aids/AdjustMeans.h"
 #include "aids/MeanPopupCommands.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/LangCodes.h"
 #include "dict/CDict.h"
 #include "document/Lookup.h"
@@ -59,7 +59,7 @@ class MeanPopupCommandsTest : public terms_test::TermsDocTest {
     document.Knowledge().Dictionary = std::make_unique<dict::CDict>();
     document.Knowledge().Dictionary->member = std::move(member);
     Words({PopupWord(L"check", L"止回|检查", L"v"), PopupWord(L"valve", L"阀", L"n"), PopupWord(L"body", L"", L"n")});
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
   }
   void CompleteLinks(doc::DocumentLinks& links) override {
     TermsDocTest::CompleteLinks(links);
@@ -124,7 +124,7 @@ TEST_F(MeanPopupCommandsTest, SavingAnEditedEntry) {
     dict_->baseTable = dict::MakeTable(100);
     dict_->userFlagTable = dict::MakeTable(100);
     Words({PopupWord(L"check", L"止回|检查", L"v"), PopupWord(L"valve", L"阀", L"n"), PopupWord(L"body", L"", L"n")});
-    common::DirectionCode = c.direction;
+    common::SetDirection(common::Direction::FromCode(c.direction));
     ui_.shown.clear();
     ui_.answers.assign(c.answers.begin(), c.answers.end());
     const aids::AdjustMeansEntry former = aids::EntryFields(QcDoc(), c.n);
@@ -138,7 +138,7 @@ TEST_F(MeanPopupCommandsTest, SavingAnEditedEntry) {
 }
 
 TEST_F(MeanPopupCommandsTest, AChangedHeadLeavesTheOldEntryAsItWas) {
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   const aids::AdjustMeansEntry former = aids::EntryFields(QcDoc(), 1);
   aids::AdjustMeansEntry edited = former;
   edited.word = L"阀门";
@@ -169,7 +169,7 @@ TEST_F(MeanPopupCommandsTest, CloudLookUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Words({PopupWord(L"check", L"止回", L"v"), PopupWord(L"valve", L"阀", c.kind)});
-    common::DirectionCode = c.direction;
+    common::SetDirection(common::Direction::FromCode(c.direction));
     engines_.queries.clear();
     const aids::CloudRows rows = aids::CloudLookup(QcDoc(), 1);
     EXPECT_EQ(rows.meaning, c.rows.meaning);

@@ -15,6 +15,7 @@
 #include "services/PaneView.h"
 #include "app/NullDocument.h"
 #include "app/MainFrameServices.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/LocalDb.h"
 #include "common/Settings.h"
@@ -29,7 +30,7 @@ using Events = std::vector<std::wstring>;
 
 // The process-wide values the start-up, the frame and the exit touch, as a fresh process has them.
 inline void ResetGlobals() {
-  common::DirectionCode.clear();
+  common::SetDirection({});
   common::TheSettings().ribbonStyle.clear();
   common::TheSettings().workMode = common::WorkMode::Rtf;
   common::TheSettings().wordStartFailed = false;

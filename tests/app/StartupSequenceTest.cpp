@@ -5,6 +5,7 @@
 
 #include "app/AccountCloudClient.h"
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "services/AppCore.h"
 #include "services/CloudClient.h"
 #include "services/ContextMenuSpec.h"
@@ -233,7 +234,7 @@ TEST_F(StartupTest, SettingsReadAtStartUp) {
   SetConfig(L"USER", L"MobilePhone", L"13800000000");
   WriteFile(L"F2Api.ini", "[TYPE]\r\nF2Api=DS123456789012345678901\r\n");
   ASSERT_TRUE(Run());
-  EXPECT_EQ(common::DirectionCode, L"21");
+  EXPECT_EQ(common::TheDirection().Code(), L"21");
   EXPECT_EQ(common::TheSettings().cloudReplace, 1);
   EXPECT_FALSE(common::TheSettings().tableToBilFile.On());
   EXPECT_EQ(common::TheSettings().account.userName, L"zhang");
@@ -246,7 +247,7 @@ TEST_F(StartupTest, DefaultsWithoutConfigFile) {
   platform::RemoveFile(ConfigPath());
   ui_.answers = {platform::Answer::No};
   ASSERT_TRUE(Run());
-  EXPECT_EQ(common::DirectionCode, L"");
+  EXPECT_EQ(common::TheDirection().Code(), L"");
   EXPECT_EQ(common::TheSettings().cloudReplace, 0);
   EXPECT_TRUE(common::TheSettings().tableToBilFile.On());
   EXPECT_TRUE(common::TheSettings().tmPlusPlus.On());

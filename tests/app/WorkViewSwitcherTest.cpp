@@ -6,6 +6,7 @@
 #include "AppTestSupport.h"
 #include "services/editor/IInPlaceRichEdit.h"
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ class SwitchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app_test::ResetGlobals();
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
   }
   void TearDown() override { app_test::ResetGlobals(); }
   bool Switch(app::WorkViewKind kind) {

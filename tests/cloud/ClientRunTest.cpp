@@ -14,6 +14,7 @@
 #include "CloudTestDb.h"
 #include "common/AppSettings.h"
 #include "common/Convert.h"
+#include "common/Direction.h"
 #include "support/FakeAccountServer.h"
 
 namespace {
@@ -477,7 +478,7 @@ TEST_F(ClientRunTest, TheIpEchoPageGivesOnlyAnAddress) {
 
 TEST_F(ClientRunTest, CommonFieldsAreBuiltOnce) {
   common::TheSettings().account.userName = L"김철수";
-  common::DirectionCode = L"41";
+  common::SetDirection(common::Direction::FromCode(L"41"));
   cloud::CommonFieldTable table{{"stale", "x"}};
   CClientRun::BuildCommonFields(table);
   EXPECT_EQ(table.size(), 6u);
@@ -487,7 +488,7 @@ TEST_F(ClientRunTest, CommonFieldsAreBuiltOnce) {
   EXPECT_EQ(table["tp"], "41");
   EXPECT_EQ(table["wp"], common::CStringToUtf8(common::GetOsVersionName()));
   EXPECT_FALSE(table["ip"].empty());
-  common::DirectionCode.clear();
+  common::SetDirection({});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/File.h"
@@ -26,11 +27,11 @@ class SettingsTest : public testing::Test {
  protected:
   void SetUp() override {
     common::SetProgramFolder(dir.Wide());
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
   }
   void TearDown() override {
     common::SetProgramFolder(L"");
-    common::DirectionCode.clear();
+    common::SetDirection({});
   }
   // The file a Given key is tested in.
   std::wstring GivenPath() const { return dir.Wide(L"store.vlp"); }
@@ -125,14 +126,14 @@ TEST_F(SettingsTest, KeysWithTwoReadersShareOneValue) {
 
 TEST_F(SettingsTest, DelimiterListsAreKeptPerSourceLanguage) {
   ASSERT_TRUE(settings::WriteText(keys::SentenceDelimiters, L"|.|?"));
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   EXPECT_EQ(settings::ReadText(keys::SentenceDelimiters), L"");
   ASSERT_TRUE(settings::WriteText(keys::SentenceDelimiters, L"|。"));
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   EXPECT_EQ(settings::ReadText(keys::SentenceDelimiters), L"|.|?");
   EXPECT_EQ(platform::ReadProfileString(L"SP", L"2", L"", 1001, common::ConfigFilePath()), L"|。");
 
-  common::DirectionCode.clear();
+  common::SetDirection({});
   EXPECT_EQ(settings::ReadText(keys::NonDelimiters), L"");
   EXPECT_FALSE(settings::WriteText(keys::NonDelimiters, L"|x"));
 }

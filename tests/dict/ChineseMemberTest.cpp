@@ -1,6 +1,7 @@
 // The Chinese member: spacing, word look-up, segmentation, the two passes with number and
 // replaceable templates, term-file terms in sentences, and the slot writers.
 #include "DictTestSupport.h"
+#include "common/Direction.h"
 #include "dict/CDict.h"
 #include "dict/DictC.h"
 
@@ -13,7 +14,7 @@ class ChineseTest : public DictTest {
  protected:
   void SetUp() override {
     DictTest::SetUp();
-    common::DirectionCode = L"21";
+    common::SetDirection(common::Direction::FromCode(L"21"));
     WriteSideLists();
     PackBnd(Prog(L"chnkx.bnd"),
             {L"中国^China^|^n^|", L"人民^people^|^n^|", L"中国人民^Chinese people^|^n^|",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "dict/BaseListFormat.h"
 #include "dict/DictGlobals.h"
@@ -53,20 +54,20 @@ class DictTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedFolder_ = common::ProgramFolder();
-    savedDirection_ = common::DirectionCode;
+    savedDirection_ = common::TheDirection();
     savedIme_ = common::TheSettings().inputMethod.enabled;
     savedNsp_ = dict::NspList();
     platform::CreateFolders(Prog());
     platform::CreateFolders(Kb());
     common::SetProgramFolder(Prog());
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     common::TheSettings().inputMethod.enabled.Set(false);
     dict::SetNspList({});
     dict::SetReanalysisFlag(false);
   }
   void TearDown() override {
     common::SetProgramFolder(savedFolder_);
-    common::DirectionCode = savedDirection_;
+    common::SetDirection(savedDirection_);
     common::TheSettings().inputMethod.enabled = savedIme_;
     dict::SetNspList(savedNsp_);
     dict::SetReanalysisFlag(false);
@@ -105,7 +106,8 @@ class DictTest : public ::testing::Test {
   }
 
   platform_test::ScratchFolder scratch_;
-  std::wstring savedFolder_, savedDirection_;
+  std::wstring savedFolder_;
+  common::Direction savedDirection_;
   common::Switch savedIme_ = common::TheSettings().inputMethod.enabled;
   std::vector<std::wstring> savedNsp_;
 };

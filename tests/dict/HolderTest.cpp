@@ -4,6 +4,7 @@
 
 #include "DictTestSupport.h"
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "dict/CDict.h"
 #include "services/IDictClient.h"
 #include "dict/DictA.h"
@@ -221,7 +222,7 @@ TEST_F(HolderTest, TranslationsBecomePreferredInputWordsForChineseTargets) {
   };
   for (const auto& c : cases) {
     handed.clear();
-    common::DirectionCode = c.direction;
+    common::SetDirection(common::Direction::FromCode(c.direction));
     common::TheSettings().inputMethod.enabled.Set(c.ime);
     CDict holder;
     ASSERT_TRUE(holder.Open(IndexPath(), L"62"));

@@ -6,6 +6,7 @@
 #include "DictTestSupport.h"
 #include "HolderAnalysis.h"
 #include "common/DictEntry.h"
+#include "common/Direction.h"
 #include "dict/CDict.h"
 #include "dict/members/DictJ.h"
 
@@ -27,7 +28,7 @@ class JapaneseTest : public DictTest {
     WriteSideLists();
     PackBnd(Prog(L"jpkx.bnd"), kBaseList);
     WriteUtf16(Kb(L"kb.usr"), {L"d^古語"});
-    common::DirectionCode = L"32";
+    common::SetDirection(common::Direction::FromCode(L"32"));
     Reopen();
   }
   void Reopen(const std::wstring& code = L"32") {

@@ -5,6 +5,7 @@
 
 #include "DictTestSupport.h"
 #include "HolderAnalysis.h"
+#include "common/Direction.h"
 #include "dict/CDict.h"
 #include "dict/members/DictK.h"
 
@@ -24,7 +25,7 @@ class KoreanTest : public DictTest {
     DictTest::SetUp();
     WriteSideLists();
     PackBnd(Prog(L"krkx.bnd"), kKoreanBaseList);
-    common::DirectionCode = L"42";
+    common::SetDirection(common::Direction::FromCode(L"42"));
     Reopen();
   }
   void Reopen(const std::wstring& code = L"42") {
@@ -65,7 +66,7 @@ TEST_F(KoreanTest, TextPreparationByTarget) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.text) + " " + platform::WideToUtf8(c.code));
-    common::DirectionCode = c.code;
+    common::SetDirection(common::Direction::FromCode(c.code));
     EXPECT_EQ(member->NormalizeText(c.text), c.normalized);
   }
   EXPECT_EQ(member->SegmentText(L"서울 시청"), L"서울 시청");
@@ -208,7 +209,7 @@ TEST_F(KoreanTest, HolderOpensTheMemberAndAnalysisLeavesTheFiles) {
   const std::string update = ReadBytes(Kb(L"kb.Kxu"));
   for (const wchar_t* code : {L"4", L"41", L"42"}) {
     SCOPED_TRACE(platform::WideToUtf8(code));
-    common::DirectionCode = code;
+    common::SetDirection(common::Direction::FromCode(code));
     dict::CDict holder;
     ASSERT_TRUE(holder.Open(IndexPath(), code));
     ASSERT_NE(dynamic_cast<dict::DictK*>(holder.member.get()), nullptr);

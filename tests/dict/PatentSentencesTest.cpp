@@ -4,6 +4,7 @@
 // direction code, each sentence normalised by the member and translated through the holder.
 #include "DictTestSupport.h"
 #include "HolderAnalysis.h"
+#include "common/Direction.h"
 #include "dict/CDict.h"
 #include "platform/Profile.h"
 
@@ -45,7 +46,7 @@ class PatentSentencesTest : public DictTest {
       WriteUtf16(Kb(L"kb.Usr"), user);
     }
     WriteUtf16(Kb(L"kb.Kxu"), data.templates);
-    common::DirectionCode = data.code;
+    common::SetDirection(common::Direction::FromCode(data.code));
     ASSERT_TRUE(holder.Open(IndexPath(), data.code));
   }
 

@@ -1,6 +1,7 @@
 // Term files loaded into the open member, their word prefixes, and how a key is answered by
 // the word tables once terms are loaded.
 #include "DictTestSupport.h"
+#include "common/Direction.h"
 #include "dict/CDict.h"
 
 namespace dict_test {
@@ -17,7 +18,7 @@ class TermFileTest : public DictTest {
     PackBnd(Prog(L"chnkx.bnd"), {L"中^middle^|^n^|"});
   }
   bool OpenHolder(const std::wstring& code) {
-    common::DirectionCode = code;
+    common::SetDirection(common::Direction::FromCode(code));
     return holder.Open(IndexPath(), code);
   }
   dict::CDict holder;

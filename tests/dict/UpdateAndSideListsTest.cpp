@@ -1,6 +1,7 @@
 // The update file with its templates, the SWL/APS list, the SAO list, prefix registration and
 // value merging.
 #include "DictTestSupport.h"
+#include "common/Direction.h"
 #include "dict/DictC.h"
 #include "dict/DictE.h"
 #include "dict/InflectionSource.h"
@@ -151,7 +152,7 @@ TEST_F(SideListsTest, ChinesePrefixesFromTheLongestDown) {
   dict->AddPhrasePrefixes(L"ABC公司");
   EXPECT_EQ(ValueOf(dict->baseTable, L"ABC公"), L"");
   EXPECT_EQ(ValueOf(dict->baseTable, L"ABC"), L"");
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   dict->AddUpdatePrefixes(L"{\\digit1/}年{\\digit2/}月");
   EXPECT_EQ(ValueOf(dict->updateTable, L"{\\digit1/} 年"), L"");
   EXPECT_EQ(ValueOf(dict->updateTable, L"{\\digit1/}年"), L"");

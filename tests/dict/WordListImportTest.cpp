@@ -4,7 +4,7 @@
 
 #include "SpacedEngineFixture.h"
 #include "common/Convert.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "dict/EngineWordListImport.h"
 #include "dict/EntryValues.h"
 #include "platform/CodePage.h"
@@ -137,7 +137,7 @@ TEST_F(ImportTest, DeletedHeadComesBackByReimport) {
 }
 
 TEST_F(ImportTest, HeadsOfASourceWithoutSpacesLoseTheirBlanks) {
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   Import(L"zh.txt", {L"中 文 | 汉 语^Chinese"}, 0, 1);
   EXPECT_EQ(Base(L"中文"), L"Chinese");
   EXPECT_EQ(Base(L"汉语"), L"Chinese");
@@ -157,7 +157,7 @@ TEST_F(ImportTest, RandomListsReloadEveryHeadUnderItsOwnKey) {
       L"．", L",", L"-", L"中", L"文", L"电源", L"{\\digit1/}", L"d^", L"n^", L"[deleted]", L"x"};
   for (const wchar_t* direction : {L"12", L"21"}) {
     SCOPED_TRACE(platform::WideToUtf8(direction));
-    common::DirectionCode = direction;
+    common::SetDirection(common::Direction::FromCode(direction));
     std::mt19937 random(2070);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1), length(0, 14);
     Strings lines;
@@ -187,7 +187,7 @@ TEST_F(ImportTest, RandomListsReloadEveryHeadUnderItsOwnKey) {
 }
 
 TEST_F(ImportTest, AHeadHoldingALoneCarriageReturnIsCleaned) {
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   Import(L"cr.txt", {L"电\r源^power\rsupply"}, 0, 1);
   EXPECT_EQ(Base(L"电源"), L"power supply");
 }

@@ -9,6 +9,7 @@
 #include "cloud/DefaultEngine.h"
 #include "common/AppSettings.h"
 #include "common/Convert.h"
+#include "common/Direction.h"
 #include "dict/CDict.h"
 #include "dict/EntryValues.h"
 #include "document/CloudRequests.h"
@@ -239,7 +240,7 @@ TEST(CloudRequestRules, LanguagesOfThePurposes) {
 
 TEST_F(CloudRequestsTest, BackTranslationGoesFromTheTargetLanguageToTheSource) {
   Switches().cloudApiEnabled = 1;
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   roads_.accountAnswer = L"DeepL=msg:The text.";
   Requests().CloudTranslate(L"译文", -1, 11);
   ASSERT_EQ(roads_.accountCalls.size(), 1u);

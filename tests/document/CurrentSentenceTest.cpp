@@ -3,6 +3,7 @@
 #include "DocTestSupport.h"
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "fakes/FakeClipboard.h"
 #include "richtext/RtfFile.h"
 
@@ -327,7 +328,7 @@ class RecordOnTheTextTest : public doc_test::DocTest {
  protected:
   void SetUp() override {
     Doc().SetWorkViews(nullptr, nullptr);
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     Doc().LoadSentenceDelimiters();
   }
 };

@@ -11,6 +11,7 @@
 #include "services/IMainFrame.h"
 #include "app/MainFrameServices.h"
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "dict/BaseListFormat.h"
 #include "document/DocGlobals.h"
@@ -79,7 +80,7 @@ class RowGridView : public fakes::FakeGridView {
 
 inline void ResetProcessValues() {
   doc::ResetDocumentGlobals();
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   common::TheSettings().workMode = common::WorkMode::Rtf;
   common::TheSettings().ribbonStyle = L"0";
   common::TheSettings().matchRate = {};

@@ -5,6 +5,7 @@
 #include "DocTestSupport.h"
 #include "app/MainFrameServices.h"
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Settings.h"
 #include "common/StringUtil.h"
 #include "document/DocConverter.h"
@@ -408,7 +409,7 @@ TEST_F(DocumentFilesTest, DelimiterListsFollowTheSourceLanguage) {
       {L"32", L"|。|x", L"|。|x", L"", {L"。", L"x"}},
   };
   for (const Case& c : cases) {
-    common::DirectionCode = c.direction;
+    common::SetDirection(common::Direction::FromCode(c.direction));
     const std::wstring key(1, c.direction[0]);
     if (c.storedSp) SetConfig(L"SP", key, c.storedSp);
     Doc().LoadSentenceDelimiters();
@@ -420,14 +421,14 @@ TEST_F(DocumentFilesTest, DelimiterListsFollowTheSourceLanguage) {
     }
   }
   // The English abbreviations are the non-delimiters of English; the dictionary sees them too.
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   Doc().LoadSentenceDelimiters();
   ASSERT_EQ(dict::NspList().size(), 36u);
   EXPECT_EQ(dict::NspList().front(), L"A.M.");
   EXPECT_EQ(dict::NspList().back(), L"US.");
   EXPECT_EQ(&dict::NspList(), &dict::NspList());
   // Another direction replaces the lists instead of adding to them.
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   Doc().LoadSentenceDelimiters();
   EXPECT_EQ(doc::SentenceDelimiters().size(), 4u);
   EXPECT_TRUE(dict::NspList().empty());

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "DocTestSupport.h"
+#include "common/Direction.h"
 #include "common/Settings.h"
 #include "document/LibDialogs.h"
 #include "platform/File.h"
@@ -101,7 +102,7 @@ TEST_F(KnowledgeBaseTest, FromNoDirectionChoosingBothLanguagesCompletesTheDirect
       if ((step == 0) == sourceFirst) dialog.OnSelchangeSource(1);  // 英文
       else dialog.OnSelchangeTarget(2);                              // 中文
     };
-    common::DirectionCode.clear();
+    common::SetDirection({});
     ui_.Clear();
     std::vector<std::wstring> created;
     doc::LibSelectPresenter select([&](const std::wstring& d) { created.push_back(d); });
@@ -135,7 +136,7 @@ TEST_F(KnowledgeBaseTest, FromNoDirectionChoosingBothLanguagesCompletesTheDirect
 }
 
 TEST_F(KnowledgeBaseTest, CreationWithoutADirectionTakesTheTwoChosenLanguages) {
-  common::DirectionCode.clear();
+  common::SetDirection({});
   AcceptCreation([](doc::LibNewPresenter& dialog) {
     dialog.OnSelchangeTarget(2);
     dialog.OnSelchangeSource(1);
@@ -143,7 +144,7 @@ TEST_F(KnowledgeBaseTest, CreationWithoutADirectionTakesTheTwoChosenLanguages) {
   ASSERT_TRUE(Doc().CreateKnowledgeBase(L"", true));
   EXPECT_EQ(dialogShown_, 1);
   EXPECT_EQ(ui_.LastText(), L"新建知识库成功并已打开。");
-  EXPECT_EQ(common::DirectionCode, L"12");
+  EXPECT_EQ(common::TheDirection().Code(), L"12");
   EXPECT_EQ(Config(L"RQX60", L"Lib"), Path(KbFile(L"英中专利智能知识库", L".idx")));
 }
 
@@ -162,7 +163,7 @@ TEST_F(KnowledgeBaseTest, NewKnowledgeBaseHasItsSevenFilesAndOpens) {
     EXPECT_EQ(ReadBytes(KbFile(name, extension)), bytes) << extension;
   }
   EXPECT_EQ(ui_.LastText(), L"新建知识库成功并已打开。");
-  EXPECT_EQ(common::DirectionCode, L"12");
+  EXPECT_EQ(common::TheDirection().Code(), L"12");
   EXPECT_EQ(Config(L"RQX60", L"Lib"), Path(KbFile(name, L".idx")));
   EXPECT_EQ(Config(L"RQX60", L"S2T"), L"12");
   EXPECT_EQ(doc::LibDisplayName(), name);
@@ -178,7 +179,7 @@ TEST_F(KnowledgeBaseTest, RelativeFolderAndChangedDirectionAreUsed) {
   EXPECT_EQ(platform::ReadProfileString(L"KX-Lib", L"Direction", L"", 50,
                                         Path(KbFile(L"中英专利智能知识库", L".idx"))),
             L"21");
-  EXPECT_EQ(common::DirectionCode, L"21");
+  EXPECT_EQ(common::TheDirection().Code(), L"21");
 
   AcceptCreation([](doc::LibNewPresenter& dialog) { dialog.OnChangeName(L"中英电子"); });
   ASSERT_TRUE(Doc().CreateKnowledgeBase(L"21", false));
@@ -240,7 +241,7 @@ TEST_F(KnowledgeBaseTest, LongPathIsUsedButNotRemembered) {
   Doc().RememberKnowledgeBase(L"21", L"", L"/" + std::wstring(501, L'a') + L".idx");
   EXPECT_EQ(ui_.LastText(), L"知识库路径名太长，不能正确记忆");
   EXPECT_EQ(doc::LibDisplayName(), L"中英方向");
-  EXPECT_EQ(common::DirectionCode, L"21");
+  EXPECT_EQ(common::TheDirection().Code(), L"21");
   EXPECT_EQ(Config(L"RQX60", L"Lib"), L"<missing>");
 }
 
@@ -254,11 +255,11 @@ TEST_F(KnowledgeBaseTest, FirstStartTakesTheEditionKnowledgeBaseEvenWhileItIsMis
                         Case{L"Velumir-JUX 6.0", L"英中科技智能知识库"}}) {
     SCOPED_TRACE(c.exe);
     ui_.Clear();
-    common::DirectionCode.clear();
+    common::SetDirection({});
     SetConfig(L"RQX60", L"Lib", L"");
     SetConfig(L"RQX60", L"S2T", L"");
     Doc().OpenLastKnowledgeBase(folder_.Wide(), c.exe);
-    EXPECT_EQ(common::DirectionCode, L"12");
+    EXPECT_EQ(common::TheDirection().Code(), L"12");
     EXPECT_EQ(Config(L"RQX60", L"Lib"),
               Path(L"KnowledgeLibs/" + std::wstring(c.lib) + L"/" + c.lib + L".idx"));
     EXPECT_EQ(Config(L"RQX60", L"S2T"), L"12");
@@ -281,7 +282,7 @@ TEST_F(KnowledgeBaseTest, AFailedRememberedKnowledgeBaseFallsBackToTheEditionOne
   EXPECT_FALSE(std::ranges::any_of(texts, [](const std::wstring& text) {
     return text.starts_with(L"未能打开本软件自带英中知识库");
   }));
-  EXPECT_EQ(common::DirectionCode, L"12");
+  EXPECT_EQ(common::TheDirection().Code(), L"12");
   EXPECT_EQ(doc::LibDisplayName(), L"英中专利智能知识库");
   EXPECT_EQ(Config(L"RQX60", L"Lib"),
             Path(L"KnowledgeLibs/英中专利智能知识库/英中专利智能知识库.idx"));
@@ -303,7 +304,7 @@ TEST_F(KnowledgeBaseTest, StatusPanesShowKnowledgeBaseAndProject) {
   EXPECT_EQ(frame_.GetStatusText(2), L"《英中专利智能知识库》");
   EXPECT_EQ(frame_.GetStatusText(1), L"当前项目：");
   doc::SetLibDisplayName({});
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   memory::SetProjectLibraryPath(L"/p/VelumirProjects/中英/report/report.idx");
   Doc().ShowProjectTitle();
   EXPECT_EQ(frame_.GetStatusText(2), L"《中英》");

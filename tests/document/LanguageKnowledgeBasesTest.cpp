@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "DocTestSupport.h"
+#include "common/Direction.h"
 #include "common/TextHelpers.h"
 #include "document/DocGlobals.h"
 #include "memory/TransLocal.h"
@@ -94,7 +95,7 @@ TEST_F(LanguageKnowledgeBasesTest, EachDirectionTranslatesTheNounsOfAClaim) {
         Path(platform::Utf8ToWide(std::string("KnowledgeLibs/") + c.name + "/" + c.name + ".idx"));
     ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(c.direction, index)) << c.name;
     EXPECT_TRUE(ui_.shown.empty()) << c.name << ": " << platform::WideToUtf8(ui_.shown.front().text);
-    EXPECT_EQ(common::DirectionCode, c.direction);
+    EXPECT_EQ(common::TheDirection().Code(), c.direction);
     std::size_t units = 0;
     const std::wstring target = Translate(c.sentence, units);
     EXPECT_GE(units, c.nouns.size()) << c.name;
@@ -121,7 +122,7 @@ TEST_F(LanguageKnowledgeBasesTest, TheChoiceDialogOffersGermanEnglish) {
   client_.libSelect = nullptr;
   EXPECT_TRUE(offered);
   EXPECT_NE(comment.find(L"FreeDict deu-eng"), std::wstring::npos);
-  EXPECT_EQ(common::DirectionCode, L"51");
+  EXPECT_EQ(common::TheDirection().Code(), L"51");
   EXPECT_EQ(doc::LibDisplayName(), L"德英专利智能知识库");
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "DocTestSupport.h"
+#include "common/Direction.h"
 #include "common/TextHelpers.h"
 #include "document/DocGlobals.h"
 #include "document/LibDialogs.h"
@@ -60,7 +61,7 @@ TEST_F(OwnKnowledgeBasesTest, FirstStartOpensTheEnglishChineseOneWithoutAMessage
   Doc().OpenLastKnowledgeBase(folder_.Wide(), L"Velumir");
   EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.shown.front().text);
   EXPECT_EQ(doc::LibDisplayName(), L"英中专利智能知识库");
-  EXPECT_EQ(common::DirectionCode, L"12");
+  EXPECT_EQ(common::TheDirection().Code(), L"12");
   EXPECT_NE(Doc().Knowledge().Dictionary, nullptr);
 }
 
@@ -79,7 +80,7 @@ TEST_F(OwnKnowledgeBasesTest, TheChoiceDialogOffersTheChineseEnglishOne) {
   client_.libSelect = nullptr;
   EXPECT_TRUE(offered);
   EXPECT_NE(comment.find(L"CC-CEDICT"), std::wstring::npos);
-  EXPECT_EQ(common::DirectionCode, L"21");
+  EXPECT_EQ(common::TheDirection().Code(), L"21");
   EXPECT_EQ(doc::LibDisplayName(), L"中英专利智能知识库");
 }
 

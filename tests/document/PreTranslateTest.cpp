@@ -2,6 +2,7 @@
 // mining, the engine check, the local-memory switch and the next-pair step of pair forming.
 #include "DocTestSupport.h"
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Settings.h"
 #include "document/PreTranslate.h"
 #include "document/ProjectDialogs.h"
@@ -68,13 +69,13 @@ TEST_F(PreTranslateTest, PhraseCounterOfEnglishAndChineseSentences) {
   EXPECT_EQ(map.at(L"the belt"), 1);
 
   Doc().StatisticsMap().clear();
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   memory::SentenceUnitList() = {L"所述", L"装置", L"包括", L"上述", L"壳体"};
   Doc().StripMatchNoise(L"ignored");
   EXPECT_EQ(map.at(L"所述 装置"), 1);
   EXPECT_EQ(map.at(L"所述 装置 包括"), 1);
   EXPECT_EQ(map.at(L"上述 壳体"), 1);
-  common::DirectionCode = L"31";
+  common::SetDirection(common::Direction::FromCode(L"31"));
   Doc().StatisticsMap().clear();
   Doc().StripMatchNoise(L"the device");
   EXPECT_TRUE(map.empty());

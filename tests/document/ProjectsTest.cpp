@@ -11,6 +11,7 @@
 
 #include "DocTestSupport.h"
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
 #include "fakes/FakeServices.h"
@@ -329,11 +330,11 @@ TEST_F(ProjectsTest, ABilingualFileOfAnotherDirectionAsksToSwitch) {
   SetText(L"text");
   ASSERT_TRUE(Doc().OnSaveDocument(Path(ProjectFile(L"report_Bil.rtf"))));
   ASSERT_TRUE(Doc().OnSaveDocument(Path(ProjectFile(L"report_Ori.rtf"))));
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   ui_.answers = {Answer::No};
   ASSERT_TRUE(Doc().OnOpenDocument(Path(ProjectFile(L"report_Bil.rtf"))));
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"该项目与当前知识库不符，是否切换知识库？"});
-  EXPECT_EQ(common::DirectionCode, L"21");
+  EXPECT_EQ(common::TheDirection().Code(), L"21");
   // The source file of the same project: no question, no switch of the project.
   ui_.Clear();
   terms_.events.clear();
@@ -345,7 +346,7 @@ TEST_F(ProjectsTest, ABilingualFileOfAnotherDirectionAsksToSwitch) {
   ui_.answers = {Answer::Yes};
   ASSERT_TRUE(Doc().OnOpenDocument(Path(ProjectFile(L"report_Bil.rtf"))));
   EXPECT_EQ(ui_.Texts().back(), L"未能打开相应知识库");
-  EXPECT_EQ(common::DirectionCode, L"21");
+  EXPECT_EQ(common::TheDirection().Code(), L"21");
 }
 
 TEST_F(ProjectsTest, ProjectFileCommandClassifiesFiles) {
@@ -387,7 +388,7 @@ TEST_F(ProjectsTest, FormingPairsStopsWhenNoPairIsFormed) {
     return formed;
   });
   Doc().UseProjectRuns(&runs);
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   EXPECT_TRUE(Doc().FormBilingualPairs(Doc().CurrentFilePath()));
   EXPECT_EQ(steps, 5);  // three pairs, then two steps without one
 }
@@ -460,7 +461,7 @@ TEST_F(ProjectsTest, CreationDialogChangesTheFolderWithTheDirection) {
 }
 
 TEST_F(ProjectsTest, CreationDialogFromNoDirectionTakesBothChosenLanguages) {
-  common::DirectionCode.clear();
+  common::SetDirection({});
   doc::ProjectCreatePresenter dialog(Doc());
   dialog.OnInitDialog();
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"当前翻译方向不明！"});

@@ -5,6 +5,7 @@
 #include "ViewFilesTestSupport.h"
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "document/Export.h"
 #include "document/LibreOfficeConverter.h"
 #include "document/ViewCommands.h"
@@ -93,7 +94,7 @@ TEST_F(ViewCommandsTest, ViewSourceInATargetFileGoesBackToTheBilingualFileFirst)
 }
 
 TEST_F(ViewCommandsTest, BilingualCommandSavesAnUntitledDocumentUnderTheDirectionName) {
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   SetText(L"Some text.");
   Run(common::cmd::ID_LANGUAGE_BIL);
   const std::wstring saved = L"VelumirProjects/英中-无标题.rtf";

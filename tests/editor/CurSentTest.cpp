@@ -11,6 +11,7 @@
 #include <map>
 
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "editor/FakeEditorClient.h"
@@ -48,7 +49,7 @@ class CurSentTest : public ::testing::Test {
     doc::ResetDocumentGlobals();
     common::TheSettings().tmPlusPlus.Set(true);
     common::TheSettings().proofMark.Set(false);
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     common::TheSettings().ribbonStyle = L"11";
     editor::SharedFormatToggles() = {};
     editor::VisiblePopups = {};
@@ -153,7 +154,7 @@ TEST_F(CurSentTest, LoadedRtfIsProtectedUntilTheNextTranslation) {
 }
 
 TEST_F(CurSentTest, CapitalisationQuestionsAndTheirAnswers) {
-  common::DirectionCode = L"21";  // an English target
+  common::SetDirection(common::Direction::FromCode(L"21"));  // an English target
   common::TheSettings().tmPlusPlus.Set(false);
   ui_.answers = {Answer::No};
   view_.InsertMeaning(0, L"泵", L"pump", L"n");
@@ -176,13 +177,13 @@ TEST_F(CurSentTest, CapitalisationQuestionsAndTheirAnswers) {
   view_.autoCapitalise = false;
   Ed().SetText(L"");
   ui_.answers = {Answer::Yes};
-  EXPECT_EQ(view_.ReplaceWithCaseAndSpacing(0, 0, L"21", L"pump"), 1);
+  EXPECT_EQ(view_.ReplaceWithCaseAndSpacing(0, 0, common::Direction::FromCode(L"21"), L"pump"), 1);
   EXPECT_EQ(ui_.shown.back().text, editor::kCapitalizeSwitchQuestion);
   EXPECT_EQ(Ed().Text(), L"Pump");
 }
 
 TEST_F(CurSentTest, SpacingOfAWordAndAComma) {
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   common::TheSettings().tmPlusPlus.Set(false);
   Ed().SetText(L"the");
   Ed().SetSel(3, 3);
@@ -208,7 +209,7 @@ TEST_F(CurSentTest, SpacingOfAWordAndAComma) {
   };
   for (const auto& c : cases) {
     Ed().SetText(std::wstring(c.before));
-    EXPECT_EQ(view_.ReplaceWithCaseAndSpacing(c.at, c.at, L"21", c.text), c.code) << c.text;
+    EXPECT_EQ(view_.ReplaceWithCaseAndSpacing(c.at, c.at, common::Direction::FromCode(L"21"), c.text), c.code) << c.text;
     EXPECT_EQ(Ed().Text(), std::wstring(c.after));
   }
   EXPECT_TRUE(ui_.shown.empty());

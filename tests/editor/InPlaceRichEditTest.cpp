@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "document/DocGlobals.h"
 #include "document/DocTestSupport.h"
 #include "editor/DocumentLink.h"
@@ -40,7 +40,7 @@ struct Switches {
     doc::ResetDocumentGlobals();
     common::TheSettings().proofMark.Set(false);
     common::TheSettings().tmPlusPlus.Set(true);
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     common::TheSettings().inputMethod.enabled.Set(true);
     editor::VisiblePopups = {};
     editor::SetKeyboardActive(false);

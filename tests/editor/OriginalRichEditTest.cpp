@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "document/DocGlobals.h"
 #include "document/DocTestSupport.h"
 #include "editor/DocumentLink.h"
@@ -170,7 +170,7 @@ TEST_F(ViewerTest, UnitsAreFoundInOrderWithoutRegardToCaseAndTermsUnderlined) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    common::DirectionCode = c.direction;
+    common::SetDirection(common::Direction::FromCode(c.direction));
     SetUnits(c.units);
     LaidOutViewer viewer(grid, editor::kNoFirstKey);
     viewer.ShowInCell(1, 1, c.source, kOriginalCell, true);
@@ -188,7 +188,7 @@ TEST_F(ViewerTest, UnitsAreFoundInOrderWithoutRegardToCaseAndTermsUnderlined) {
 }
 
 TEST_F(ViewerTest, TheSameRowWithAnotherTextLoadsAgainAndAHiddenViewerLosesItsPopup) {
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   SetUnits({Unit(L"pin")});
   LaidOutViewer viewer(grid, editor::kNoFirstKey);
   viewer.ShowInCell(2, 1, L"rod", kOriginalCell, true);
@@ -207,7 +207,7 @@ TEST_F(ViewerTest, TheSameRowWithAnotherTextLoadsAgainAndAHiddenViewerLosesItsPo
 // ---------------------------------------------------------------- highlight and background
 
 TEST_F(ViewerTest, HighlightMovesBetweenWordsAndGivesTheOldOneItsBackgroundBack) {
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   SetUnits({Unit(L"rod"), Unit(L"pin"), Unit(L"nut")});
   grid.background = rt::Rgb(200, 100, 50);
   const rt::ColorRef tinted = rt::Rgb(196, 99, 35);  // x 0.98, 0.99, 0.7, truncated
@@ -238,7 +238,7 @@ TEST_F(ViewerTest, HighlightMovesBetweenWordsAndGivesTheOldOneItsBackgroundBack)
 // The head button marks the hovered word: the mark stays when the pointer leaves it, and
 // taking the mark off gives every word its own background back, hovered or not.
 TEST_F(ViewerTest, AMarkedWordKeepsItsMarkWhenThePointerLeavesIt) {
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   SetUnits({Unit(L"rod"), Unit(L"pin"), Unit(L"nut")});
   grid.background = rt::Rgb(200, 100, 50);
   const rt::ColorRef tinted = rt::Rgb(196, 99, 35);
@@ -324,7 +324,7 @@ TEST(HoverGeometry, KeptBoxesFollowTheScrollAndANewText) {
 // ---------------------------------------------------------------- hover
 
 TEST_F(ViewerTest, HoverOpensUnderTheWordAndEndsWhenThePointerLeavesTheWords) {
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   SetUnits({Unit(L"alpha"), Unit(L"beta"), Unit(L"gamma"), Unit(L"delta")});
   // Two lines: "alpha beta" and "gamma delta".
   const std::wstring source = L"alpha beta\vgamma delta";
@@ -393,7 +393,7 @@ TEST_F(ViewerTest, HoverOpensUnderTheWordAndEndsWhenThePointerLeavesTheWords) {
 }
 
 TEST_F(ViewerTest, ThePopupOpensBelowTheWordsLine) {
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   SetUnits({Unit(L"alpha"), Unit(L"beta"), Unit(L"gamma")});
   LaidOutViewer viewer(grid, editor::kNoFirstKey);
   viewer.ShowInCell(1, 1, L"alpha beta\vgamma", kOriginalCell, true);

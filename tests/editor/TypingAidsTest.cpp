@@ -12,6 +12,7 @@
 #include <map>
 
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/DocTestSupport.h"
@@ -71,7 +72,7 @@ struct AidsSwitches {
     doc::ResetDocumentGlobals();
     common::TheSettings().proofMark.Set(false);
     common::TheSettings().tmPlusPlus.Set(false);
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     common::TheSettings().inputMethod = {};
     common::TheSettings().englishPrompt.Set(true);
     common::TheSettings().ribbonStyle = L"11";
@@ -123,7 +124,7 @@ class AidsTest : public ::testing::Test {
     editor::CompletionEntries = [this] { return &entries; };
   }
   std::unique_ptr<CInPlaceRichEdit> MakeEditor(const wchar_t* direction) {
-    common::DirectionCode = direction;
+    common::SetDirection(common::Direction::FromCode(direction));
     return std::make_unique<CInPlaceRichEdit>();
   }
   editor::CChineseInput* Ime(CInPlaceRichEdit& ed) {

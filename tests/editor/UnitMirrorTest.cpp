@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/DocTestSupport.h"
@@ -108,7 +109,7 @@ class UnitMirrorViewTest : public ::testing::Test {
   UnitMirrorViewTest() {
     doc::ResetDocumentGlobals();
     common::TheSettings().tmPlusPlus.Set(true);
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     common::SetProgramFolder(folder_.Wide());
     editor::ClearUnitMirror();
   }

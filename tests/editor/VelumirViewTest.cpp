@@ -8,6 +8,7 @@
 
 #include "app/ContextMenus.h"
 #include "app/EditorClient.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "editor/CurSent.h"
@@ -60,7 +61,7 @@ class ViewTest : public ::testing::Test {
     common::TheSettings().proofMark.Set(true);
     common::TheSettings().ribbonStyle = L"11";
     common::TheSettings().guideSentencePending = false;
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
   }
   ~ViewTest() override {
     common::TheSettings().proofMark.Set(false);

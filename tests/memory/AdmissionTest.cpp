@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dict/CDict.h"
+#include "common/Direction.h"
 #include "memory/FakeDict.h"
 #include "memory/MemoryTestSupport.h"
 #include "memory/SentLib.h"
@@ -195,7 +196,7 @@ TEST_F(Admission, UnknownMultiwordUnitsBecomeUserEntries) {
 }
 
 TEST_F(Admission, UnspacedSourcesFileWholeUnitsAndTheirParts) {
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   dictionary->normalize = [](std::wstring s) {
     return s == L"电源单元" ? std::wstring(L"电源 单元") : s;
   };
@@ -223,7 +224,7 @@ void PrintTo(const CapCase& c, std::ostream* os) {
 class ListCap : public Admission, public ::testing::WithParamInterface<CapCase> {};
 
 TEST_P(ListCap, LongListsAreDropped) {
-  common::DirectionCode = GetParam().direction;
+  common::SetDirection(common::Direction::FromCode(GetParam().direction));
   WordIndex index;
   std::size_t longest = 0;
   long long n = 0;
@@ -252,7 +253,7 @@ TEST_F(Admission, ComparisonUnitsAreSegmented) {
   std::vector<std::wstring> out{L"stale"};
   lib.NormalizeUnitsForComparison({L"a b", L"x-ray", L"plain"}, out);
   EXPECT_EQ(out, (std::vector<std::wstring>{L"<a b>", L"<x ray>", L"plain"}));
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   lib.NormalizeUnitsForComparison({L"电源", L"电"}, out);
   EXPECT_EQ(out, (std::vector<std::wstring>{L"<电源>", L"电"}));
 }

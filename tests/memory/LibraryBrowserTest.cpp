@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dict/CDict.h"
+#include "common/Direction.h"
 #include "memory/FakeDict.h"
 #include "memory/LibraryBrowser.h"
 #include "memory/MemoryTestSupport.h"
@@ -114,7 +115,7 @@ TEST_F(LibraryBrowser, TheBlocksOfAPageNameTheirRecordsAndPagingActsOnlyOnTheLib
 // ---------------------------------------------------------------- word search
 
 TEST_F(LibraryBrowser, AThreeCharacterChineseWordFillsTheBucketsInAFixedOrder) {
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   const wchar_t* keys[] = {L"丙", L"甲乙", L"乙丙丁", L"甲", L"丁甲乙丙", L"甲乙丙", L"戊己"};
   // Records 0 to 6, each under the key of the same number, entered in that order.
   for (int i = 0; i < 7; ++i) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "dict/CDict.h"
 #include "memory/FakeDict.h"
 #include "memory/MemoryTestSupport.h"
@@ -157,7 +157,7 @@ TEST_F(Matching, UnitsWithAlternativeSegmentationsAreScoredFromTheRecords) {
   // A dictionary member that gives every unit of two characters its characters as an
   // alternative segmentation, as the Chinese member does: the records are read and scored
   // with the alternatives.
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   dict::CDict holder;
   auto fake = std::make_unique<memory_test::FakeDict>();
   std::map<std::wstring, int> segmented;
@@ -185,7 +185,7 @@ TEST_F(Matching, UnitsWithAlternativeSegmentationsAreScoredFromTheRecords) {
 }
 
 TEST_F(Matching, UnitMatcherOfChineseSourcesScoresTheSameRecords) {
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   const Units sentence{L"打印机", L"通过", L"电缆", L"发送", L"信号", L"给", L"控制",
                        L"单元", L"每", L"秒"};
   AddRecord(Units{L"无关", L"句子", L"电缆"}, L"unrelated");
@@ -287,10 +287,10 @@ TEST_F(Matching, WordListsMadeWhenTheLibraryOpensServeTheDirectionSetAfterIt) {
   const std::array<memory::MatchHit, 3> kept = LastMatchResult().hits;
   ASSERT_TRUE(lib.SaveLibrary());
   for (const std::wstring& direction : {L"21", L"12"}) {
-    common::DirectionCode = direction;
+    common::SetDirection(common::Direction::FromCode(direction));
     SentLib reopened;
     ASSERT_TRUE(reopened.OpenLibrary(idx));
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     Analysed(kSentence);
     int joins = 0;
     const std::optional<memory::BestHit> found =

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "dict/CDict.h"
 #include "memory/FakeDict.h"
@@ -25,7 +26,7 @@ class MemoryTest : public ::testing::Test {
     memory::ResetMemoryState();
     savedFolder_ = common::ProgramFolder();
     common::SetProgramFolder(scratch.Wide());
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     common::TheSettings().ribbonStyle = L"0";
     common::TheSettings().account.userName.clear();
     common::TheSettings().account.userCode.clear();
@@ -33,7 +34,7 @@ class MemoryTest : public ::testing::Test {
   void TearDown() override {
     memory::ResetMemoryState();
     common::SetProgramFolder(savedFolder_);
-    common::DirectionCode.clear();
+    common::SetDirection({});
   }
 
   // An empty knowledge base as knowledge-base creation leaves it: <name>.idx, an empty .pec

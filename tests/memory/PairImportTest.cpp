@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/Direction.h"
 #include "common/StringUtil.h"
 #include "dict/CDict.h"
 #include "memory/FakeDict.h"
@@ -52,7 +53,7 @@ class PairImport : public memory_test::FakeDictionaryTest {
   }
   // Chinese source: the normalisation spaces out characters and "电源" is one unit.
   void ChineseSource() {
-    common::DirectionCode = L"21";
+    common::SetDirection(common::Direction::FromCode(L"21"));
     dictionary->normalize = [](std::wstring text) {
       std::wstring spaced;
       for (wchar_t c : text) {

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "memory/MemoryTestSupport.h"
+#include "common/Direction.h"
 #include "memory/ParseFile.h"
 #include "platform/Paths.h"
 #include "platform/PlatformTestSupport.h"
@@ -95,7 +96,7 @@ const std::string kToolTmx14 = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 TEST_F(Tmx, ToolFileGivesEachSideByTheKnowledgeBaseDirection) {
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   EXPECT_EQ(Lines(kToolTmx14), (std::vector<std::wstring>{
                                    L"The power supply unit is connected.|^|电源单元已连接。",
                                    L"Press Start & wait.|^|按开始并等待。",
@@ -103,13 +104,13 @@ TEST_F(Tmx, ToolFileGivesEachSideByTheKnowledgeBaseDirection) {
                                    L"The US variant.|^|美国的说法。",
                                    L"Only English here.|^|",
                                }));
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   EXPECT_EQ(Lines(kToolTmx14).front(), L"电源单元已连接。|^|The power supply unit is connected.");
   EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(Tmx, OtherDirectionsTakeTheirOwnLanguages) {
-  common::DirectionCode = L"32";
+  common::SetDirection(common::Direction::FromCode(L"32"));
   EXPECT_EQ(Lines(R"(<tmx version="1.4b"><body><tu>
       <tuv xml:lang="ZH-CN"><seg>电源</seg></tuv><tuv xml:lang="JA-JP"><seg>電源</seg></tuv>
       <tuv xml:lang="EN-US"><seg>power</seg></tuv></tu></body></tmx>)"),
@@ -245,7 +246,7 @@ TEST_F(Tmx, CleanersOnTheirOwn) {
 }
 
 TEST_F(Tmx, ReadsUtf16AndMarkedFiles) {
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   const std::wstring text =
       L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<tmx version=\"1.4\"><body><tu>"
       L"<tuv xml:lang=\"en-US\"><seg>wide text</seg></tuv>"
@@ -299,7 +300,7 @@ TEST_F(Tmx, FailuresWithTheirMessages) {
 }
 
 TEST_F(Tmx, DeclaredEntitiesAreNeitherLoadedNorExpanded) {
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   platform::WriteFileAtomic(scratch.Wide(L"secret.txt"), "SECRET");
   const std::string file = "<?xml version=\"1.0\"?>\n<!DOCTYPE tmx [\n<!ENTITY file SYSTEM \"" +
                            scratch.Path().string() +
@@ -336,7 +337,7 @@ std::vector<std::string> AttributeNames(pugi::xml_node node) {
 
 TEST_P(TmxExport, WritesTheLayoutOfItsVersion) {
   const ExportCase& c = GetParam();
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   std::vector<memory::TmxPair> pairs;
   for (const wchar_t* pair : {L"a & b^甲<乙", L"  Power\x07supply|^||^电源", L"no separator"})
     pairs.push_back(CParseFile::SplitPairString(pair));
@@ -410,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"x-ConfirmationLevel=Translated"}}));
 
 TEST_P(TmxExport, ExportThenImportGivesTheSamePairs) {
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   const std::vector<std::wstring> pairs{
       L"The valve & the <seal> are \"closed\".^阀门和密封件已关闭。",
       L"It's 5 < 6 > 4.|^|5小于6大于4。",
@@ -439,7 +440,7 @@ TEST_P(TmxExport, ExportThenImportGivesTheSamePairs) {
 
 // A pair nobody confirmed goes out as a draft; a confirmed one as translated, in every version.
 TEST_F(Tmx, UnconfirmedPairsAreExportedAsDrafts) {
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   for (const Version version : {Version::Tmx11, Version::Tmx14, Version::Tmx14b}) {
     SCOPED_TRACE(static_cast<int>(version));
     const std::string tmx = CParseFile::BuildTmx(

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/LangCodes.h"
 #include "memory/SentLib.h"
 #include "platform/Utf.h"
@@ -99,17 +99,17 @@ TEST(RecordCounts, UnitCountIsWordsLessJoins) {
 
 class SplitTest : public ::testing::Test {
  protected:
-  void TearDown() override { common::DirectionCode.clear(); }
+  void TearDown() override { common::SetDirection({}); }
 };
 
 TEST_F(SplitTest, SourceWordsOfSpacedAndUnspacedLanguages) {
   const std::wstring source = std::wstring(L"the power") + kBel + L"supply unit";
   std::vector<std::wstring> words{L"kept"};
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   SentLib::SplitSourceWords(source, words);
   EXPECT_EQ(words, (std::vector<std::wstring>{L"kept", L"the", L"power supply", L"unit"}));
   words.clear();
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   SentLib::SplitSourceWords(std::wstring(L"电源 控制") + kBel + L"单元", words);
   EXPECT_EQ(words, (std::vector<std::wstring>{L"电源", L"控制单元"}));
   words.clear();
@@ -118,7 +118,7 @@ TEST_F(SplitTest, SourceWordsOfSpacedAndUnspacedLanguages) {
 }
 
 TEST_F(SplitTest, FilledWordsReuseTheStringsLeftFromALongerSource) {
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   std::vector<std::wstring> words(6, L"left from before");
   const std::vector<std::wstring> sources = {std::wstring(L"the power") + kBel + L"supply unit",
                                              L"a  b ", L" ", std::wstring(L"x ") + kBel, L""};
@@ -135,7 +135,7 @@ TEST_F(SplitTest, FilledWordsReuseTheStringsLeftFromALongerSource) {
 }
 
 TEST_F(SplitTest, WordsUnitsAndJoins) {
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   std::vector<std::wstring> words, units;
   const std::wstring text = std::wstring(L"one two") + kBel + L"three" + kBel + L"four five";
   EXPECT_EQ(SentLib::SplitWordsAndUnits(text, words, units, 0), 2);
@@ -143,7 +143,7 @@ TEST_F(SplitTest, WordsUnitsAndJoins) {
   EXPECT_EQ(units, (std::vector<std::wstring>{L"one", L"two three four", L"five"}));
   EXPECT_EQ(SentLib::SplitWordsAndUnits(L" lead", words, units, 5), 5);
   EXPECT_EQ(words, (std::vector<std::wstring>{L"", L"lead"}));
-  common::DirectionCode = L"21";
+  common::SetDirection(common::Direction::FromCode(L"21"));
   EXPECT_EQ(SentLib::SplitWordsAndUnits(std::wstring(L"甲") + kBel + L"乙 丙", words, units, 0), 1);
   EXPECT_EQ(units, (std::vector<std::wstring>{L"甲乙", L"丙"}));
   EXPECT_EQ(words, (std::vector<std::wstring>{L"甲", L"乙", L"丙"}));

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/DictEntry.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "dict/CDict.h"
 #include "memory/FakeDict.h"
 #include "memory/MemoryTestSupport.h"
@@ -169,7 +169,7 @@ class RepairCorpus : public memory_test::RepairTest {
 
   // The digest of count generated cases in the current direction.
   std::uint64_t Digest(int count) {
-    const bool spaced = common::DirectionCode[1] != L'2';
+    const bool spaced = common::TheDirection().Code()[1] != L'2';
     std::uint64_t digest = 14695981039346656037ull;
     for (int n = 0; n < count; ++n) {
       const Units hit = HitUnits();
@@ -197,7 +197,7 @@ TEST_F(RepairCorpus, GeneratedPairsGiveTheRecordedOutputs) {
       {L"12", true, 0x645d44d0495ade4full},  // claims full of reference signs
   };
   for (const DirectionCase& c : cases) {
-    common::DirectionCode = c.direction;
+    common::SetDirection(common::Direction::FromCode(c.direction));
     numbers = c.numbers;
     EXPECT_EQ(Digest(4000), c.digest) << platform::WideToUtf8(c.direction);
   }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/DictEntry.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "dict/CDict.h"
 #include "memory/FakeDict.h"
 #include "memory/MemoryTestSupport.h"
@@ -255,11 +255,11 @@ TEST_F(Repair, PlainTranslationsRegainTheirUnits) {
 }
 
 TEST_F(Repair, NumbersUnknownToTheDictionaryAreFoundByTheirOwnText) {
-  common::DirectionCode = L"21";  // an English target
+  common::SetDirection(common::Direction::FromCode(L"21"));  // an English target
   EXPECT_EQ(lib.MarkPlainTranslations(L"Figure 12 shows 12a", {L"12"}, {3}),
             L"Figure {\\12|3|12/} shows 12a");
   // A Chinese target: digits 1 to 8 beside the number keep it from being taken.
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   EXPECT_EQ(lib.MarkPlainTranslations(L"图12和312", {L"12"}, {0}), L"图{\\12|0|12/}和312");
   // A number the dictionary translates is searched by its translations.
   dictionary->baseTable->Set(L"12", L"十二^^^");

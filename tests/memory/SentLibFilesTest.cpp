@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Direction.h"
 #include "common/Settings.h"
 #include "memory/BlockFile.h"
 #include "memory/MemoryTestSupport.h"
@@ -97,7 +98,7 @@ TEST_F(SentLibFiles, LineBreaksNeverShiftLaterRecords) {
 
 TEST_F(SentLibFiles, SaveWritesTheTextIndexAndSetsTheDirectionFlag) {
   const std::wstring idx = MakeKnowledgeBase(L"英中库");
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   SentLib lib;
   ASSERT_TRUE(lib.OpenLibrary(idx));
   lib.AppendRecord(L"h| a|^|甲");

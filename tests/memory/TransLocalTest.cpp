@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "common/LangCodes.h"
 #include "common/Settings.h"
 #include "memory/FakeDict.h"
@@ -262,7 +263,7 @@ TEST_F(TransLocalTest, NoCloudCallWithoutTheFlagsOrForKnownWords) {
 }
 
 TEST_F(TransLocalTest, JapaneseParticlesJoinTheAssociation) {
-  common::DirectionCode = L"32";
+  common::SetDirection(common::Direction::FromCode(L"32"));
   FakeDict& dictionary = WithDictionary();
   dictionary.baseTable->Set(L"東京", L"东京^首都^n^");
   dictionary.baseTable->Set(L"駅", L"站^^n^");

@@ -3,6 +3,7 @@
 // tables each list keeps in step, and the commands with their messages.
 #include "fakes/ScriptedClients.h"
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "dict/CDict.h"
 #include "dict/DictFiles.h"
 #include "dict/DictTestSupport.h"
@@ -106,7 +107,7 @@ TEST_F(TermListsTest, TermFilesAsTheyComeLoadIntoListAndProjectTable) {
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.name);
-    common::DirectionCode = c.direction;
+    common::SetDirection(common::Direction::FromCode(c.direction));
     Write(Kb(L"case.ter"), c.bytes);
     ASSERT_TRUE(Project().LoadTermFile(Kb(L"case.ter"), false));
     EXPECT_EQ(RowsOf(Project()), c.rows);
@@ -501,7 +502,7 @@ TEST_F(TermListsTest, ATermFileComesBackAsItWasReadSaveTheEditedLine) {
   };
   for (const RoundTripCase& c : cases) {
     SCOPED_TRACE(c.name);
-    common::DirectionCode = c.direction;
+    common::SetDirection(common::Direction::FromCode(c.direction));
     ui.shown.clear();
     Write(Kb(L"patent.ter"), InForm(c.text, c.form, c.codePage));
     ASSERT_EQ(Project().OpenTermFile(Kb(L"patent.vlp")), 1);

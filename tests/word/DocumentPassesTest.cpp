@@ -9,7 +9,7 @@
 
 #include "WordTestSupport.h"
 #include "app/AppTestSupport.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 #include "richtext/Editor.h"
@@ -83,7 +83,7 @@ TEST_F(PassTest, WhatEachPassLeaves) {
     SCOPED_TRACE(c.name);
     ui_.Clear();
     ui_.answers.assign(c.answers.begin(), c.answers.end());
-    common::DirectionCode = c.direction;
+    common::SetDirection(common::Direction::FromCode(c.direction));
     Open(c.text);
     const bool done = c.pass == Source ? view_->ShowSourceOnly() : view_->ShowTargetOnly();
     EXPECT_TRUE(done);
@@ -115,7 +115,7 @@ TEST_F(PassTest, AHiddenMarkStopsThePassWithWhatItCutSoFar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ui_.Clear();
-    common::DirectionCode = L"13";
+    common::SetDirection(common::Direction::FromCode(L"13"));
     Open(c.text);
     EXPECT_FALSE(c.source ? view_->ShowSourceOnly() : view_->ShowTargetOnly());
     EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{word::kHiddenContentMessage});

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "WordTestSupport.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "document/DocConverter.h"
 #include "fakes/FakeDocumentClient.h"
 #include "document/Projects.h"
@@ -105,7 +105,7 @@ class WordSwitchTest : public word_test::ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    common::DirectionCode = L"13";  // no blank question
+    common::SetDirection(common::Direction::FromCode(L"13"));  // no blank question
     NextCase();
   }
   // Each case in a folder of its own.

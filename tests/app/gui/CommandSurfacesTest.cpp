@@ -14,6 +14,7 @@
 #include "app/TheApp.h"
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "app/CommandTables.h"
 #include "app/LocalDatabase.h"
 #include "app/gui/GuiTestSupport.h"
@@ -43,7 +44,7 @@ class CommandSurfacesTest : public app_test::ProgramFolderTest {
     VELUMIR_REQUIRE_DISPLAY();
     ProgramFolderTest::SetUp();
     common::TheSettings().ribbonStyle = L"11";
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     SetConfig(L"RIBBON", L"CATEGORY", L"1");
     previous_ = app::ui::RegisterPaneFactory(app::PaneKind::RichTextView, [this](wxWindow* p) {
       return new SentenceView(p, events_);
@@ -230,7 +231,7 @@ TEST_F(CommandSurfacesTest, CategoryChangesFillTheQuickAccessRowAndTheCategoryIs
 
 TEST_F(CommandSurfacesTest, ClassicBarsShowLanguagesAndTheCaretsFormat) {
   common::TheSettings().ribbonStyle = L"0";
-  common::DirectionCode = L"1Y";  // a letter code: its picture comes from the language table
+  common::SetDirection(common::Direction::FromCode(L"1Y"));  // a letter code: its picture comes from the language table
   CMainFrame& frame = Make();
   ASSERT_NE(frame.ClassicCommands(), nullptr);
   wxAuiToolBar* languages = frame.ClassicCommands()->Bars().at(3);

@@ -15,7 +15,7 @@
 #include "app/ui/MainFrame.h"
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "document/VelumirDoc.h"
 #include "document/ViewCommands.h"
 #include "memory/SentLib.h"
@@ -69,7 +69,7 @@ class DocModeRoadTest : public ::testing::Test {
     // The knowledge base of the direction its folder names, as 知识库 > 选用 opens it.
     const std::wstring name = platform::Utf8ToWide(base.filename().string());
     const std::wstring direction = name.starts_with(L"中英") ? L"21" : L"12";
-    if (common::DirectionCode != direction) {
+    if (common::TheDirection().Code() != direction) {
       const fs::path index = program_->Home() / base / (base.filename().string() + ".idx");
       ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(direction, platform::Utf8ToWide(index.string())));
     }
@@ -284,7 +284,7 @@ TEST_F(DocModeRoadTest, AChineseStoredSourceShowsWithoutAnalysisBlanks) {
   const std::wstring source = L"本发明公开了一种电池组的散热装置。";
   Start("libreoffice-patent-zh.rtf", kChineseEnglish,
         {{source, L"The invention discloses a heat dissipation device for a battery pack."}});
-  ASSERT_EQ(common::DirectionCode, L"21");
+  ASSERT_EQ(common::TheDirection().Code(), L"21");
   ClickAt(At(source));
   Keys("ctrl+j");
   ASSERT_TRUE(WaitFor([&] { return Doc().Sentence().analysedForConfirm; }))

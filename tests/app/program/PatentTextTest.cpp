@@ -29,6 +29,7 @@
 #include "services/PaneView.h"
 #include "common/CommandId.h"
 #include "app/ui/MainFrame.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/TextHelpers.h"
 #include "common/StringUtil.h"
@@ -172,7 +173,7 @@ class PatentTextTest : public ::testing::Test {
                              (platform::WideToUtf8(d.knowledgeBase) + ".idx");
       ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(d.code, platform::Utf8ToWide(index.string())));
     }
-    ASSERT_EQ(common::DirectionCode, d.code);
+    ASSERT_EQ(common::TheDirection().Code(), d.code);
     memory::SentLib* library = Doc().Knowledge().Library.get();
     ASSERT_NE(library, nullptr);
     if (importTmx_) {
@@ -638,7 +639,7 @@ TEST_F(PatentTextTest, APreTranslatedPairIsOfferedWithItsOwnValue) {
   // translator's Ctrl+J on it makes it: the project pair, with the value it was written with.
   const auto lookUp = [&](const std::wstring& sentence) {
     Doc().Sentence().curWorkSource = sentence;
-    Doc().NormalizePhrase(sentence, common::DirectionCode);
+    Doc().NormalizePhrase(sentence, common::TheDirection().Code());
     const auto found = Doc().LookupTm();
     EXPECT_TRUE(found.has_value()) << platform::WideToUtf8(sentence);
     if (!found) return std::pair<std::wstring, std::wstring>();

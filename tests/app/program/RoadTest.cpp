@@ -43,7 +43,7 @@
 #include "app/TheApp.h"
 #include "services/IMainFrame.h"
 #include "app/ui/CommandBars.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "common/Settings.h"
 #include "document/VelumirDoc.h"
 #include "services/editor/ICurSent.h"
@@ -611,7 +611,7 @@ void FirstRoad(const fs::path& home, const fs::path& tmx, const fs::path& rtf) {
   Click(ControlOf(choice, wxID_OK));
   AwaitClosed(choice);
   DismissNotes();
-  Require(OnMain([] { return common::DirectionCode; }) == L"12", "the direction is not 12");
+  Require(OnMain([] { return common::TheDirection().Code(); }) == L"12", "the direction is not 12");
 
   // A knowledge base of our own through the creation dialog, opened at once.
   ClickCommand(32896);

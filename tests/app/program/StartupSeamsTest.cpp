@@ -23,7 +23,7 @@
 #include "app/FrameSettingsCommands.h"
 #include "app/TermsClient.h"
 #include "app/ui/DocumentDialogs.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "StartedProgram.h"
 #include "services/IDictClient.h"
 #include "document/BilingualFormat.h"
@@ -162,7 +162,7 @@ TEST(FirstStart, TakesThePatentKnowledgeBaseAndItsDirectionWhileItIsMissing) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   ASSERT_TRUE(program.Start());
   const std::wstring config = platform::Utf8ToWide((program.Home() / "config.ini").string());
-  EXPECT_EQ(common::DirectionCode, L"12");
+  EXPECT_EQ(common::TheDirection().Code(), L"12");
   EXPECT_EQ(platform::ReadProfileString(L"RQX60", L"S2T", L"", 100, config), L"12");
   EXPECT_EQ(platform::ReadProfileString(L"RQX60", L"Lib", L"", 1000, config),
             platform::Utf8ToWide(

@@ -16,7 +16,7 @@
 
 #include "app/ui/MainFrame.h"
 #include "common/CommandId.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "document/Import.h"
 #include "document/ui/ImportDialogsUi.h"
 #include "platform/RecordingUi.h"
@@ -30,7 +30,7 @@ namespace app_test {
 inline void ImportTmxPairs(app::ui::CMainFrame& frame, platform::RecordingUi& ui,
                            const std::filesystem::path& folder,
                            const std::vector<std::pair<std::wstring, std::wstring>>& pairs) {
-  const bool english = common::DirectionCode == L"12";
+  const bool english = common::TheDirection().IsEnglishToChinese();
   std::string tmx =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx version=\"1.4\">\n<header "
       "creationtool=\"hand\" creationtoolversion=\"1\" segtype=\"sentence\" o-tmf=\"hand\" "

@@ -17,6 +17,7 @@
 
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "document/DocTestSupport.h"
 #include "app/gui/GuiTestSupport.h"
 #include "app/ui/DocumentDialogs.h"
@@ -238,7 +239,7 @@ TEST_F(DocumentDialogsTest, SelectKnowledgeBaseOfAnotherDirectionOpensIt) {
     app_test::Screenshot(&dialog, "lib-select");
     Keys("Return");
   });
-  EXPECT_EQ(common::DirectionCode, L"21");
+  EXPECT_EQ(common::TheDirection().Code(), L"21");
   EXPECT_EQ(Config(L"RQX60", L"S2T"), L"21");
   EXPECT_EQ(Config(L"RQX60", L"Lib"), KbBase(L"中英专利智能知识库") + L".idx");
   EXPECT_EQ(doc::LibDisplayName(), L"中英专利智能知识库");

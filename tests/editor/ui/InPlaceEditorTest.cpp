@@ -10,7 +10,7 @@
 #include "editor/ui/AppUi.h"
 #include "editor/ui/CurSentWindow.h"
 
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "document/DocGlobals.h"
 #include "editor/FakeGrid.h"
 #include "editor/TargetText.h"
@@ -36,7 +36,7 @@ class InPlaceEditorTest : public ::testing::Test {
     doc::ResetDocumentGlobals();
     common::TheSettings().tmPlusPlus.Set(true);
     common::TheSettings().proofMark.Set(false);
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     frame_ = new wxFrame(nullptr, wxID_ANY, "in-place", wxPoint(0, 0), wxSize(520, 200));
   }
   void TearDown() override {

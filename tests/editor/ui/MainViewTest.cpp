@@ -7,6 +7,7 @@
 #include "app/AppTestSupport.h"
 #include "app/ui/MainFrame.h"
 #include "common/AppSettings.h"
+#include "common/Direction.h"
 #include "editor/FakeEditorClient.h"
 #include "editor/ui/Targets.h"
 #include "editor/ui/VelumirViewWindow.h"
@@ -35,7 +36,7 @@ class MainViewTest : public app_test::ProgramFolderTest {
     ProgramFolderTest::SetUp();
     layouttest::UseTestFonts();
     common::TheSettings().ribbonStyle = L"0";
-    common::DirectionCode = L"12";
+    common::SetDirection(common::Direction::FromCode(L"12"));
     frame_ = new CMainFrame(document_, cloud_, platform::kDefaultRegistryKey);
     frame_->SetSize(0, 0, 1000, 700);
     frame_->Show();

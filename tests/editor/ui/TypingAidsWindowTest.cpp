@@ -4,7 +4,7 @@
 #include <wx/frame.h>
 
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/Direction.h"
 #include "document/DocGlobals.h"
 #include "editor/FakeEditorClient.h"
 #include "editor/TypingAids.h"
@@ -59,11 +59,11 @@ class TypingAidsWindowTest : public ::testing::Test {
     client_.imeEngine = {};
     editor::CompletionEntries = {};
     editor::VisiblePopups = {};
-    common::DirectionCode.clear();
+    common::SetDirection({});
     doc::ResetDocumentGlobals();
   }
   InPlaceRichEditWindow* Show(const wchar_t* direction) {
-    common::DirectionCode = direction;
+    common::SetDirection(common::Direction::FromCode(direction));
     auto* ed = new InPlaceRichEditWindow(frame_);
     frame_->Show();
     frame_->Raise();

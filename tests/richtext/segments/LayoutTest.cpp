@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SegmentTestSupport.h"
+#include "common/Direction.h"
 #include "platform/File.h"
 #include "platform/Utf.h"
 
@@ -58,7 +59,7 @@ TEST_F(SegmentTest, LayoutsRewriteTheSegments) {
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
-    settings.direction = c.direction;
+    settings.direction = common::Direction::FromCode(c.direction);
     LoadBilingual(c.text);
     editor.SetSel(3, 3);
     EXPECT_TRUE(Convert(view, c.layout));
@@ -70,7 +71,7 @@ TEST_F(SegmentTest, LayoutsRewriteTheSegments) {
 }
 
 TEST_F(SegmentTest, ParagraphSegmentKeepsItsMarkupFormat) {
-  settings.direction = L"21";
+  settings.direction = common::Direction::FromCode(L"21");
   LoadBilingual(kThreePairs);
   ASSERT_TRUE(view.ConvertToParagraphSegments());
   EXPECT_TRUE(segtest::HasMarkupFormat(editor.Doc(), 0, 3));

@@ -3,6 +3,8 @@
 
 #include "SegmentTestSupport.h"
 
+#include "common/Direction.h"
+
 namespace {
 
 using segtest::SegmentTest;
@@ -129,7 +131,7 @@ const char kForeignRtf[] =
 
 TEST_F(SegmentTest, NextSentenceReadsMarksInHiddenRunsOfOtherTools) {
   LoadRtf(kForeignRtf);
-  settings.direction = L"16";
+  settings.direction = common::Direction::FromCode(L"16");
   ASSERT_TRUE(FormatAt(PosOf(L"{0>")).Is(rt::cf::Hidden));
   std::wstring sentence, pair;
   EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kRawSentence);
@@ -179,7 +181,7 @@ std::vector<std::wstring> Walk(seg::SegmentView& view, rt::Editor& editor) {
 // The switches of a case, with the lists every case reads.
 void UseRules(seg::FixedSentenceSettings& settings, const std::wstring& direction, bool nonBreakOn,
               bool userDelimitersOn, bool paragraphMode) {
-  settings.direction = direction;
+  settings.direction = common::Direction::FromCode(direction);
   settings.nonBreakOn = nonBreakOn;
   settings.userDelimitersOn = userDelimitersOn;
   settings.paragraphMode = paragraphMode;
@@ -418,7 +420,7 @@ TEST_F(SegmentTest, LongSentencesStopAtTheStepLimit) {
 }
 
 TEST_F(SegmentTest, LongChineseParagraphIsCutBackToItsLastFullStop) {
-  settings.direction = L"21";
+  settings.direction = common::Direction::FromCode(L"21");
   settings.paragraphMode = true;
   const std::wstring head(4700, L'字');
   LoadPlain(head + L"。" + std::wstring(300, L'文') + L"。");

@@ -3,6 +3,8 @@
 
 #include "SegmentTestSupport.h"
 
+#include "common/Direction.h"
+
 namespace {
 
 using segtest::SegmentTest;
@@ -74,7 +76,7 @@ TEST_F(SegmentTest, TargetOnlyReducesEverySegment) {
   };
   for (const TargetCase& c : cases) {
     SCOPED_TRACE(c.name);
-    settings.direction = c.direction;
+    settings.direction = common::Direction::FromCode(c.direction);
     LoadBilingual(c.text);
     EXPECT_TRUE(view.ShowTargetOnly(c.adjust));
     EXPECT_EQ(Text(), c.expected);
@@ -91,7 +93,7 @@ TEST_F(SegmentTest, TargetOnlyReportsABrokenSegmentOnceAndGoesOn) {
 }
 
 TEST_F(SegmentTest, TargetOnlyRefusesBlanksInHiddenText) {
-  settings.direction = L"12";
+  settings.direction = common::Direction::FromCode(L"12");
   rt::Document doc = segtest::MarkedUp(L"{0>a<}00{>A<0} {0>b<}00{>B<0}");
   doc.AppendText(L"<0} {0>", Hidden());
   Load(doc);

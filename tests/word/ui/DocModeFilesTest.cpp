@@ -10,6 +10,7 @@
 
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
@@ -50,7 +51,7 @@ class DocModeFilesTest : public word_ui_test::DocModeProgramTest {
 };
 
 TEST_F(DocModeFilesTest, SourceAndTargetFilesMadeOpenedAndLeft) {
-  common::DirectionCode = L"12";
+  common::SetDirection(common::Direction::FromCode(L"12"));
   const std::string bilingual = word_test::Rtf(kTwoSegments);
   ASSERT_NO_FATAL_FAILURE(OpenBilingual(bilingual, "a"));
 
@@ -97,7 +98,7 @@ TEST_F(DocModeFilesTest, SourceAndTargetFilesMadeOpenedAndLeft) {
 // As the source-hiding setting leaves a confirmed segment: the pass stops at it, no half-cut
 // target is written, and the bilingual document stays open as saved.
 TEST_F(DocModeFilesTest, HiddenContentWritesNoTargetFile) {
-  common::DirectionCode = L"13";
+  common::SetDirection(common::Direction::FromCode(L"13"));
   const std::string bilingual =
       word_test::Rtf(L"{0>A.<}00{>甲。<0} \x01{0>B.<}00{>\x02乙。\x01<0}\x02");
   ASSERT_NO_FATAL_FAILURE(OpenBilingual(bilingual, "h"));

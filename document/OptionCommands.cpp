@@ -56,8 +56,6 @@ void CVelumirDoc::AddOptionCommands() {
   commands_.Add(cmd::ID_TRANS_PARAGRAPH, [this] { OnTranslateCurrentParagraph(); });
   commands_.Add(cmd::ID_SENT_END, [this] { ShowSentenceDelimiterSettings(); });
   commands_.Add(cmd::ID_SENT_END_CLASSIC, [this] { ShowSentenceDelimiterSettings(); });
-  // The project dialog's delimiter button shows the same dialog.
-  GetProjectSwitches().showSentenceDelimiterSettings = [this] { ShowSentenceDelimiterSettings(); };
 }
 
 void CVelumirDoc::OnTranslateCurrentParagraph() {

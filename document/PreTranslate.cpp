@@ -146,18 +146,6 @@ bool CVelumirDoc::FormNextProjectPair() {
 
 void CVelumirDoc::UseProjectRuns(IProjectRuns* runs) { projectRuns_ = runs ? runs : this; }
 
-void CVelumirDoc::InstallProjectSwitch() {
-  GetProjectSwitches().toggleLocalTmPriority = [this] {
-    ToggleLocalTmPriority();
-    return common::TheSettings().localTmFirst.On();
-  };
-}
-
-void RemoveDocumentProjectSwitches() {
-  GetProjectSwitches().toggleLocalTmPriority = nullptr;
-  GetProjectSwitches().showSentenceDelimiterSettings = nullptr;
-}
-
 // ---------------------------------------------------------------- phrase counter
 
 void CVelumirDoc::StripMatchNoise(const std::wstring& text) {

@@ -63,7 +63,4 @@ struct PreTransSettingForm {
 // ([PRETRANS] LOCALTM) and the document's word-direct switch (none without a document).
 void ShowPreTranslationSettings(CVelumirDoc* document);
 
-// Empties the project dialog's switches that a document installed when it was made.
-void RemoveDocumentProjectSwitches();
-
 }  // namespace doc

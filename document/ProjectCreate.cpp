@@ -52,14 +52,7 @@ void InformOwnerless(std::wstring_view text) {
   platform::ShowMessage(text, kCreateTip, platform::Buttons::Ok, platform::Icon::Information);
 }
 
-bool Toggle(const std::function<bool()>& toggle) { return toggle ? toggle() : false; }
-
 }  // namespace
-
-ProjectSwitches& GetProjectSwitches() {
-  static ProjectSwitches switches;
-  return switches;
-}
 
 
 // ---- the creation dialog
@@ -119,24 +112,25 @@ void ProjectCreatePresenter::OnPreFormClicked(bool checked) {
   if (checked) return;
   form.statistics = form.projectTerms = form.localTm = form.f2 = form.accountEngines =
       form.giftTraffic = false;
-  if (GetProjectSwitches().switchEnginesOff) GetProjectSwitches().switchEnginesOff();
 }
 
+// Local TM first is the document's own switch; the account engines, F2 and the gift traffic
+// have no switch command the dialog may run, so their checks stay off.
 void ProjectCreatePresenter::OnEngineClicked(ProjectEngine engine) {
-  auto& switches = GetProjectSwitches();
   bool on = false;
   switch (engine) {
     case ProjectEngine::AccountEngines:
-      on = form.accountEngines = Toggle(switches.toggleCloudTranslation);
+      on = form.accountEngines = false;
       break;
     case ProjectEngine::F2:
-      on = form.f2 = Toggle(switches.toggleF2Translation);
+      on = form.f2 = false;
       break;
     case ProjectEngine::GiftTraffic:
-      on = form.giftTraffic = Toggle(switches.toggleGiftTraffic);
+      on = form.giftTraffic = false;
       break;
     case ProjectEngine::LocalTm:
-      on = form.localTm = Toggle(switches.toggleLocalTmPriority);
+      doc_.ToggleLocalTmPriority();
+      on = form.localTm = common::TheSettings().localTmFirst.On();
       break;
   }
   if (on) form.preForm = true;
@@ -167,10 +161,7 @@ void ProjectCreatePresenter::OnWordDirectClicked() {
   doc_.SetSwitch(&DocSwitches::wordDirect, form.wordDirect);
 }
 
-void ProjectCreatePresenter::OnDelimiterSettings() {
-  if (GetProjectSwitches().showSentenceDelimiterSettings)
-    GetProjectSwitches().showSentenceDelimiterSettings();
-}
+void ProjectCreatePresenter::OnDelimiterSettings() { doc_.ShowSentenceDelimiterSettings(); }
 
 // ---- creation with the dialog
 

@@ -2,7 +2,6 @@
 // language lists, engine checks and file type, and the project view (dialog 322) filled from a
 // project file's statistics report.
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,19 +31,6 @@ struct ProjectCreateForm {
   bool wordDirect = false;      // 1024
   std::wstring direction;       // the dialog's own direction code
 };
-
-// Switch commands the engine checks run; each returns the switch's state after the toggle.
-// Installed by the owners of the switches; an empty one leaves the switch off.
-struct ProjectSwitches {
-  std::function<bool()> toggleCloudTranslation;
-  std::function<bool()> toggleF2Translation;
-  std::function<bool()> toggleGiftTraffic;
-  std::function<bool()> toggleLocalTmPriority;
-  // Turns local TM first, F2, the account engines and the gift traffic off.
-  std::function<void()> switchEnginesOff;
-  std::function<void()> showSentenceDelimiterSettings;
-};
-ProjectSwitches& GetProjectSwitches();
 
 class ProjectCreatePresenter {
  public:

@@ -57,8 +57,6 @@ const std::wstring& CVelumirDoc::bracketPairs = memory::BracketText;
 
 namespace {
 
-// The document whose project dialog's switches are installed (the one made last).
-const CVelumirDoc* hooksOwner = nullptr;
 constexpr std::size_t kDocNpos = std::wstring::npos;
 constexpr std::wstring_view kUntitled = L"无标题";
 
@@ -145,15 +143,9 @@ CVelumirDoc::CVelumirDoc(DocumentLinks links)
   createProject_ = [this](const std::wstring& path, std::wstring_view marker) {
     return CreateProjectSilently(path, marker);
   };
-  hooksOwner = this;
-  InstallProjectSwitch();
 }
 
 CVelumirDoc::~CVelumirDoc() {
-  if (hooksOwner == this) {
-    hooksOwner = nullptr;
-    RemoveDocumentProjectSwitches();
-  }
   transLocal_.reset();
   statisticsMap_.clear();
 }

@@ -419,8 +419,6 @@ class CVelumirDoc : public app::IDocumentServices,
   void AnalyseBatchSentence();
   bool TakeDirectWord();
   bool TakeMemoryHit();
-  // Fills the project dialog's local-memory switch with the document's own toggle.
-  void InstallProjectSwitch();
   bool TakeTableRow();
   bool TakeSentenceAtCaret();
   void WrapSentenceInWorkMarks();

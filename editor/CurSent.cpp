@@ -487,7 +487,7 @@ void CCurSent::InsertMeaning(int wordIndex, const std::wstring& sourceWord,
     text = PadForInsertion(start, end, direction, text, TextWithoutMarks());
     ed.ReplaceSel(text, false, rt::Origin::User);
   } else if (!common::IsNominalPosTag(static_cast<unsigned char>(common::LastViewKey()), posCode) ||
-             (IsAltDown && IsAltDown())) {
+             EditorClient().AltKeyDown()) {
     std::wstring text = CapitalizeAtSentenceStart(start, direction, meaning);
     text = PadForUnitInsertion(start, end, direction, text, TextWithoutMarks());
     editor_->InsertAtCaret(text);

@@ -4,7 +4,6 @@
 // spacing fixed, the guarded clipboard commands, the view's own keys and the format commands.
 // The wx panel (editor/ui) holds the editor's window and passes the view's events on.
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,9 +20,6 @@ namespace editor {
 // The grey of the boundary marks and their height.
 inline constexpr rt::ColorRef kBoundaryMarkColor = rt::Rgb(238, 238, 238);
 inline constexpr int kBoundaryMarkTwips = 160;
-
-// The Alt key is held down (the window installs the keyboard's answer).
-inline std::function<bool()> IsAltDown;
 
 // The two capitalisation questions (caption "温馨提示").
 inline constexpr std::wstring_view kTipCaption = L"温馨提示";

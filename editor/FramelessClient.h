@@ -1,6 +1,6 @@
 // The editor's client without an application: no frame (empty boxes, status texts that go
-// nowhere, no current-sentence view), no menus, no target editor, no input-method engine and no
-// dialogs. The editor asks it until the application hands its own client over; a client that
+// nowhere, no current-sentence view), no menus, no target editor, no input-method engine, no
+// dialogs, no source viewer's pop-up and no keyboard. The editor asks it until the application hands its own client over; a client that
 // gives only some of these builds on it.
 #pragma once
 #include <memory>
@@ -8,6 +8,7 @@
 #include "services/IEditorClient.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/ImeEngine.h"
+#include "services/editor/SourceMeaningPopup.h"
 
 namespace editor {
 
@@ -45,6 +46,11 @@ class FramelessClient : public IEditorClient {
     (void)parent;
     (void)choice;
     return false;
+  }
+  bool AltKeyDown() override { return false; }
+  std::unique_ptr<ISourceMeaningPopup> MakeSourceMeaningPopup(wxWindow* grid) override {
+    (void)grid;
+    return nullptr;
   }
 };
 

@@ -44,8 +44,10 @@ int TextWidth(std::wstring_view text, int fontHeight) {
 
 // A pop-up of an aid: a click on a row goes to the target editor (the candidates replace the
 // code, a completion replaces the word) and closes the pop-up.
-std::unique_ptr<IListPopup> AidPopup(PopupKind kind, CInPlaceRichEdit* parent, int fontHeight) {
-  std::unique_ptr<IListPopup> popup = MakeListPopup(kind, parent, fontHeight);
+std::unique_ptr<IListPopup> AidPopup(const TypingAidSources& sources, PopupKind kind,
+                                     CInPlaceRichEdit* parent, int fontHeight) {
+  std::unique_ptr<IListPopup> popup = sources.popups ? sources.popups(kind, parent, fontHeight)
+                                                     : std::make_unique<ListPopup>(fontHeight);
   IListPopup* raw = popup.get();
   const int mode = kind == PopupKind::Candidates ? app::kReplaceSelection : app::kCommitCandidate;
   raw->onPick = [raw, mode](int row) {
@@ -91,11 +93,6 @@ ListExtent ListPopup::CalcListExtent() const {
   ListExtent extent{0, fontHeight_ + 4};
   for (const std::wstring& row : rows_) extent.widest = std::max(extent.widest, TextWidth(row, fontHeight_));
   return extent;
-}
-
-std::unique_ptr<IListPopup> MakeListPopup(PopupKind kind, CInPlaceRichEdit* parent, int fontHeight) {
-  if (ListPopups) return ListPopups(kind, parent, fontHeight);
-  return std::make_unique<ListPopup>(fontHeight);
 }
 
 // ---------------------------------------------------------------- candidates
@@ -261,9 +258,11 @@ int CandidateFontHeight() {
 
 // ---------------------------------------------------------------- the input method
 
-CChineseInput::CChineseInput(CInPlaceRichEdit& editor) : editor_(editor) {
+CChineseInput::CChineseInput(CInPlaceRichEdit& editor,
+                             std::shared_ptr<const TypingAidSources> sources)
+    : editor_(editor), sources_(std::move(sources)) {
   engine_ = EditorClient().MakeImeEngine();
-  popup_ = AidPopup(PopupKind::Candidates, &editor_, CandidateFontHeight());
+  popup_ = AidPopup(*sources_, PopupKind::Candidates, &editor_, CandidateFontHeight());
   TakePartsOnClick();
 }
 
@@ -399,7 +398,7 @@ void CChineseInput::ComposeCandidates(std::wstring_view code) {
   const int fontHeight = CandidateFontHeight();
   if (popup_ && popup_->FontHeight() != fontHeight) {
     ForgetPopup(popup_.get());
-    popup_ = AidPopup(PopupKind::Candidates, &editor_, fontHeight);
+    popup_ = AidPopup(*sources_, PopupKind::Candidates, &editor_, fontHeight);
     TakePartsOnClick();
   }
   if (code == L" " || !Ime().enabled.On()) return;
@@ -411,7 +410,7 @@ void CChineseInput::ComposeCandidates(std::wstring_view code) {
     }
   }
   if (!popup_) {
-    popup_ = AidPopup(PopupKind::Candidates, &editor_, fontHeight);
+    popup_ = AidPopup(*sources_, PopupKind::Candidates, &editor_, fontHeight);
     TakePartsOnClick();
   }
   popup_->Clear();
@@ -546,8 +545,10 @@ void CChineseInput::CommitSelection() {
 
 // ---------------------------------------------------------------- word completion
 
-CWordCompletion::CWordCompletion(CInPlaceRichEdit& editor) : editor_(editor) {
-  popup_ = AidPopup(PopupKind::Completion, &editor_, CandidateFontHeight());
+CWordCompletion::CWordCompletion(CInPlaceRichEdit& editor,
+                                 std::shared_ptr<const TypingAidSources> sources)
+    : editor_(editor), sources_(std::move(sources)) {
+  popup_ = AidPopup(*sources_, PopupKind::Completion, &editor_, CandidateFontHeight());
 }
 
 CWordCompletion::~CWordCompletion() {
@@ -618,10 +619,10 @@ void CWordCompletion::AfterChar(wchar_t c) {
 }
 
 void CWordCompletion::ShowCompletions(std::wstring_view word) {
-  if (!popup_) popup_ = AidPopup(PopupKind::Completion, &editor_, CandidateFontHeight());
+  if (!popup_) popup_ = AidPopup(*sources_, PopupKind::Completion, &editor_, CandidateFontHeight());
   popup_->Clear();
   static const std::vector<common::CDictEntry> kNone;
-  const std::vector<common::CDictEntry>* entries = CompletionEntries ? CompletionEntries() : nullptr;
+  const std::vector<common::CDictEntry>* entries = sources_->entries();
   for (std::wstring& meaning : CompletionsOf(entries ? *entries : kNone, word)) {
     popup_->AddRow(std::move(meaning), L"");
   }
@@ -653,21 +654,23 @@ void CWordCompletion::CommitSelection() {
 
 // ---------------------------------------------------------------- installation
 
-void InstallTypingAids() {
-  InputAidFactory factory;
-  factory.inputMethod = [](CInPlaceRichEdit& editor) -> std::unique_ptr<IInputAid> {
-    return std::make_unique<CChineseInput>(editor);
-  };
-  factory.completion = [](CInPlaceRichEdit& editor) -> std::unique_ptr<IInputAid> {
-    return std::make_unique<CWordCompletion>(editor);
-  };
-  UseInputAids(std::move(factory));
-  if (!CompletionEntries) {
-    CompletionEntries = []() -> const std::vector<common::CDictEntry>* {
+void InstallTypingAids(TypingAidSources sources) {
+  if (!sources.entries) {
+    sources.entries = []() -> const std::vector<common::CDictEntry>* {
       doc::IDocServices* document = Document();
       return document ? &document->Knowledge().Entries : nullptr;
     };
   }
+  // The aids an editor made keep them when others are installed later.
+  auto shared = std::make_shared<const TypingAidSources>(std::move(sources));
+  InputAidFactory factory;
+  factory.inputMethod = [shared](CInPlaceRichEdit& editor) -> std::unique_ptr<IInputAid> {
+    return std::make_unique<CChineseInput>(editor, shared);
+  };
+  factory.completion = [shared](CInPlaceRichEdit& editor) -> std::unique_ptr<IInputAid> {
+    return std::make_unique<CWordCompletion>(editor, shared);
+  };
+  UseInputAids(std::move(factory));
 }
 
 }  // namespace editor

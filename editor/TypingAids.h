@@ -91,11 +91,16 @@ class ListPopup : public IListPopup {
   PopupLayout layout_;
 };
 
-// Makes the pop-ups over their editor; the window layer installs its own. Empty: ListPopup.
-inline std::function<std::unique_ptr<IListPopup>(PopupKind kind, CInPlaceRichEdit* parent,
-                                                 int fontHeight)>
-    ListPopups;
-std::unique_ptr<IListPopup> MakeListPopup(PopupKind kind, CInPlaceRichEdit* parent, int fontHeight);
+// What the aids are made with, handed over when they are installed.
+struct TypingAidSources {
+  // Makes the pop-ups over their editor; the window layer gives its own. Empty: ListPopup.
+  std::function<std::unique_ptr<IListPopup>(PopupKind kind, CInPlaceRichEdit* parent,
+                                            int fontHeight)>
+      popups;
+  // The sentence entries the completion reads. Empty: the document's analysis of the current
+  // sentence.
+  std::function<const std::vector<common::CDictEntry>*()> entries;
+};
 
 // "1".."9", "0" for the tenth, then "11", "12"...
 std::wstring CandidateLabel(int n);
@@ -130,7 +135,7 @@ int CandidateFontHeight();
 // The input method of a Chinese target; its state lives in the editor's fields.
 class CChineseInput : public IInputAid {
  public:
-  explicit CChineseInput(CInPlaceRichEdit& editor);
+  CChineseInput(CInPlaceRichEdit& editor, std::shared_ptr<const TypingAidSources> sources);
   ~CChineseInput() override;
   bool PopupVisible() const override { return popup_ && popup_->IsVisible(); }
   void MoveSelection(int delta) override;
@@ -159,6 +164,7 @@ class CChineseInput : public IInputAid {
   void TakePartsOnClick();
 
   CInPlaceRichEdit& editor_;
+  std::shared_ptr<const TypingAidSources> sources_;
   std::unique_ptr<IImeEngine> engine_;
   std::unique_ptr<IListPopup> popup_;
 };
@@ -166,7 +172,7 @@ class CChineseInput : public IInputAid {
 // The word completion of a target written with spaces.
 class CWordCompletion : public IInputAid {
  public:
-  explicit CWordCompletion(CInPlaceRichEdit& editor);
+  CWordCompletion(CInPlaceRichEdit& editor, std::shared_ptr<const TypingAidSources> sources);
   ~CWordCompletion() override;
   bool PopupVisible() const override { return popup_ && popup_->IsVisible(); }
   void MoveSelection(int delta) override;
@@ -180,14 +186,11 @@ class CWordCompletion : public IInputAid {
   void Reset();
 
   CInPlaceRichEdit& editor_;
+  std::shared_ptr<const TypingAidSources> sources_;
   std::unique_ptr<IListPopup> popup_;
 };
 
-// The sentence entries the completion reads: the document's analysis of the current sentence.
-// Tests and the headless build may install their own.
-inline std::function<const std::vector<common::CDictEntry>*()> CompletionEntries;
-
-// Hands the target editors the two aids (UseInputAids).
-void InstallTypingAids();
+// Hands the target editors the two aids (UseInputAids), made with the sources.
+void InstallTypingAids(TypingAidSources sources = {});
 
 }  // namespace editor

@@ -24,6 +24,7 @@ namespace editor {
 
 class ICurSent;    // services/editor/ICurSent.h
 class IImeEngine;  // services/editor/ImeEngine.h
+class ISourceMeaningPopup;  // services/editor/SourceMeaningPopup.h
 class CVelumirView;
 struct FontChoice;  // editor/InPlaceRichEdit.h
 
@@ -62,6 +63,12 @@ class IEditorClient {
   // The target editors' font dialog over parent with the choice shown: on OK the user's answer
   // is left in the choice and the answer is true. False, choosing nothing, without a dialog.
   virtual bool ChooseFont(wxWindow* parent, FontChoice& choice) = 0;
+
+  // Whether the Alt key is held down now (a meaning taken with it goes in as plain text).
+  virtual bool AltKeyDown() = 0;
+  // The meaning pop-up of a source viewer, a child of the grid's window; null: the viewer
+  // shows none.
+  virtual std::unique_ptr<ISourceMeaningPopup> MakeSourceMeaningPopup(wxWindow* grid) = 0;
 };
 
 // Installs the client (not owned); nullptr puts the frameless one back. Returns the previous

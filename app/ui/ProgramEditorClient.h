@@ -1,6 +1,7 @@
 // The editor's client of the running program with its windows: every target editor's input
-// method gets an engine over the tables beside the program, and the find/replace/mark dialog
-// and the font dialog are the program's own, shown as every modal dialog of the program is.
+// method gets an engine over the tables beside the program, the find/replace/mark dialog
+// and the font dialog are the program's own, shown as every modal dialog of the program is,
+// the Alt key is the keyboard's and a source viewer's meaning pop-up is the aids' own.
 #pragma once
 #include "app/EditorClient.h"
 
@@ -12,6 +13,8 @@ class ProgramEditorClient final : public EditorClient {
   bool HasFindReplaceDialog() override { return true; }
   void ShowFindReplaceDialog(editor::CVelumirView& view) override;
   bool ChooseFont(wxWindow* parent, editor::FontChoice& choice) override;
+  bool AltKeyDown() override;
+  std::unique_ptr<editor::ISourceMeaningPopup> MakeSourceMeaningPopup(wxWindow* grid) override;
 };
 
 }  // namespace app::ui

@@ -89,26 +89,6 @@ doc::CVelumirDoc* ProgramDocument() {
   return dynamic_cast<doc::CVelumirDoc*>(TheApp().document.get());
 }
 
-// A grid's source viewer drives the aids' meaning pop-up through this; the pop-up is the
-// grid's child, so the grid may already have destroyed it.
-class SourceViewerPopup : public editor::ui::ISourceMeaningPopup {
- public:
-  explicit SourceViewerPopup(wxWindow* grid) : popup_(aids::ui::CreateSourceEditorPopup(grid)) {}
-  ~SourceViewerPopup() override {
-    if (popup_) popup_->Destroy();
-  }
-  editor::IPopupWindow& Window() override { return *popup_.get(); }
-  bool ShowForWord(int n, int screenX, int screenY) override {
-    return popup_ && popup_->ShowForSourceWord(n, screenX, screenY);
-  }
-  std::vector<std::wstring> MeaningRows() const override {
-    return popup_ ? popup_.get()->Meanings().Rows() : std::vector<std::wstring>{};
-  }
-
- private:
-  wxWeakRef<aids::ui::CPopMeanDialog> popup_;
-};
-
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::wstring>& args) {
@@ -279,9 +259,6 @@ void CVelumirApp::WireServices() {
     return aids::ui::NewInteractiveArea(parent, []() -> IMainFrame& { return MainFrame(); });
   });
   InstallAidsClients();
-  editor::ui::MakeSourceMeaningPopup = [](wxWindow* grid) {
-    return std::unique_ptr<editor::ui::ISourceMeaningPopup>(new SourceViewerPopup(grid));
-  };
   RegisterPaneFactory(PaneKind::WordView, [](wxWindow* parent) {
     return word::ui::NewWordView(parent, ProgramWordClient());
   });

@@ -1,7 +1,6 @@
 #include "editor/ui/CurSentWindow.h"
 
 #include <wx/sizer.h>
-#include <wx/utils.h>
 
 #include "editor/ui/VelumirViewWindow.h"
 
@@ -23,7 +22,6 @@ detail::CurSentPanel::CurSentPanel(wxWindow* parent)
 }
 
 CurSentWindow::CurSentWindow(wxWindow* parent) : CurSentPanel(parent), CCurSent(*editor) {
-  if (!IsAltDown) IsAltDown = [] { return wxGetKeyState(WXK_ALT); };
   InstallHooks();
 }
 

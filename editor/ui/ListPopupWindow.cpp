@@ -127,16 +127,16 @@ void ListPopupWindow::OnWheel(wxMouseEvent& event) {
   SetTopRow(TopRow() + (event.GetWheelRotation() < 0 ? 1 : -1));
 }
 
-void InstallTypingAidWindows() {
+void InstallTypingAidWindows(TypingAidSources sources) {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  ListPopups = [](PopupKind kind, CInPlaceRichEdit* parent, int fontHeight) -> std::unique_ptr<IListPopup> {
+  sources.popups = [](PopupKind kind, CInPlaceRichEdit* parent, int fontHeight) -> std::unique_ptr<IListPopup> {
     wxWindow* owner = dynamic_cast<wxWindow*>(parent);
     if (!owner) return std::make_unique<ListPopup>(fontHeight);
     return std::make_unique<ListPopupWindow>(owner, kind, fontHeight);
   };
-  InstallTypingAids();
+  InstallTypingAids(std::move(sources));
 }
 
 }  // namespace editor::ui

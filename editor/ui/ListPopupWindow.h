@@ -35,7 +35,8 @@ class ListPopupWindow : public wxPopupWindow, public ListPopup {
   wxFont font_;
 };
 
-// Installs the window pop-ups and the typing aids (once per process).
-void InstallTypingAidWindows();
+// Installs the typing aids with the window pop-ups and the sources' entries (once per process:
+// later calls keep the first one's).
+void InstallTypingAidWindows(TypingAidSources sources = {});
 
 }  // namespace editor::ui

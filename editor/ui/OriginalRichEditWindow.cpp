@@ -23,7 +23,7 @@ OriginalRichEditWindow::OriginalRichEditWindow(wxWindow* gridWindow, ISourceView
       RichEditCtrl(gridWindow, id, &Editor(), wxPoint(0, 0), wxSize(0, 0)) {
   Hide();
   SetDropEnabled(false);
-  if (MakeSourceMeaningPopup) popup_ = MakeSourceMeaningPopup(gridWindow);
+  popup_ = EditorClient().MakeSourceMeaningPopup(gridWindow);
   InstallHooks();
 }
 

@@ -3,29 +3,15 @@
 // places a caret or selects with the mouse; the hover geometry from the control's layout, the
 // meaning pop-up in slot SourceMeaning, the context menu and the keys.
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "editor/OriginalRichEdit.h"
 #include "richtext/ui/RichEditCtrl.h"
+#include "services/editor/SourceMeaningPopup.h"
 
 namespace editor::ui {
-
-// The meaning pop-up of a source viewer as the viewer drives it. The aids make it; the
-// program installs the maker at start-up.
-class ISourceMeaningPopup {
- public:
-  virtual ~ISourceMeaningPopup() = default;
-  virtual IPopupWindow& Window() = 0;
-  // Fills, places and shows the pop-up for word n of the last analysis with its corner at the
-  // screen point; false when nothing was shown.
-  virtual bool ShowForWord(int n, int screenX, int screenY) = 0;
-  // The meaning list's rows as shown.
-  virtual std::vector<std::wstring> MeaningRows() const = 0;
-};
-inline std::function<std::unique_ptr<ISourceMeaningPopup>(wxWindow* grid)> MakeSourceMeaningPopup;
 
 class OriginalRichEditWindow : public COriginalRichEdit, public rt::ui::RichEditCtrl {
  public:

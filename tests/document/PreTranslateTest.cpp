@@ -104,7 +104,10 @@ TEST_F(PreTranslateTest, EngineCheckOffersTheSettingsOnlyForTwoKindsAndAppliesTh
   EXPECT_TRUE(common::TheSettings().localTmFirst.On());
   EXPECT_EQ(Config(L"PRETRANS", L"LOCALTM"), L"1");
 
-  EXPECT_FALSE(doc::GetProjectSwitches().toggleLocalTmPriority());
+  // The project dialog's local-TM check runs the same switch.
+  doc::ProjectCreatePresenter dialog(Doc());
+  dialog.OnEngineClicked(doc::ProjectEngine::LocalTm);
+  EXPECT_FALSE(dialog.form.localTm);
   EXPECT_EQ(Config(L"PRETRANS", L"LOCALTM"), L"0");
 }
 

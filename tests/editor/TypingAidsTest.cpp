@@ -80,7 +80,6 @@ struct AidsSwitches {
     editor::SetKeyboardActive(false);
     editor::SetMeaningKeys(nullptr);
     editor::UseInputAids({});
-    editor::CompletionEntries = {};
     editor::SetLastActiveEditor(0);
     FakeEngine::answers.clear();
     FakeEngine::calls.clear();
@@ -119,9 +118,8 @@ std::vector<std::wstring> Rows(IListPopup* popup) {
 class AidsTest : public ::testing::Test {
  protected:
   AidsTest() {
-    editor::InstallTypingAids();
+    editor::InstallTypingAids({.entries = [this] { return &entries; }});
     client.imeEngine = [] { return std::make_unique<FakeEngine>(); };
-    editor::CompletionEntries = [this] { return &entries; };
   }
   std::unique_ptr<CInPlaceRichEdit> MakeEditor(const wchar_t* direction) {
     common::SetDirection(common::Direction::FromCode(direction));

@@ -45,6 +45,11 @@
 #include "platform/ui.h"
 #include "app/ui/PaneFactory.h"
 #include "word/ui/WordFormViewWindow.h"
+#include "aids/ui/MeanPopupWindow.h"
+#include "editor/CurSent.h"
+#include "editor/TypingAids.h"
+#include "editor/ui/ListPopupWindow.h"
+#include "services/editor/SourceMeaningPopup.h"
 
 namespace {
 
@@ -190,6 +195,30 @@ TEST(StartupSeams, TheEditorsClientReachesTheRunningFrame) {
   EXPECT_EQ(client.ContextMenuItems(L"编辑").size(), menu->items.size());
   EXPECT_NE(client.MakeImeEngine(), nullptr);
   EXPECT_TRUE(client.HasFindReplaceDialog());
+}
+
+// The editor's client of the start-up gives a grid's source viewer the aids' meaning pop-up as
+// the grid's child, and the typing aids it installed make their pop-ups as windows.
+TEST(StartupSeams, TheEditorsClientMakesTheViewersPopupsOfTheAids) {
+  app_test::StartedProgram program;
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(program.Start());
+  program.Settle();
+  editor::IEditorClient& client = editor::EditorClient();
+  wxWindow* grid = wxTheApp->GetTopWindow();
+  std::unique_ptr<editor::ISourceMeaningPopup> popup = client.MakeSourceMeaningPopup(grid);
+  ASSERT_NE(popup, nullptr);
+  auto* window = dynamic_cast<aids::ui::CPopMeanDialog*>(&popup->Window());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetParent(), grid);
+  EXPECT_FALSE(popup->Window().IsVisible());
+  popup.reset();
+
+  auto* view = dynamic_cast<editor::CCurSent*>(client.CurrentSentenceView());
+  ASSERT_NE(view, nullptr);
+  auto* input = dynamic_cast<editor::CChineseInput*>(view->Target().InputMethodAid());
+  ASSERT_NE(input, nullptr);
+  EXPECT_NE(dynamic_cast<editor::ui::ListPopupWindow*>(input->Popup()), nullptr);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ class SourceViewerProgramTest : public aids_test::ClaimProgramTest {
     Xdotool("mousemove " + At(at - wxPoint(1, 0)) + " mousemove " + At(at));
   }
   bool PopupShown() {
-    editor::ui::ISourceMeaningPopup* popup = grid_->SourceViewer()->MeaningPopup();
+    editor::ISourceMeaningPopup* popup = grid_->SourceViewer()->MeaningPopup();
     return popup && popup->Window().IsVisible() && aids::SourceMeaningPopup == &popup->Window();
   }
   // Clicks the first row; the document analyses its sentence and the viewer finds the words.

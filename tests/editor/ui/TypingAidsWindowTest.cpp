@@ -50,14 +50,14 @@ class TypingAidsWindowTest : public ::testing::Test {
     common::CDictEntry entry;
     entry.translations = L"device|apparatus";
     entries_ = {entry};
-    editor::CompletionEntries = [this] { return &entries_; };
+    editor::ui::InstallTypingAidWindows({.entries = [this] { return &entries_; }});
     frame_ = new wxFrame(nullptr, wxID_ANY, "aids", wxPoint(0, 0), wxSize(520, 240));
   }
   void TearDown() override {
     if (frame_) frame_->Destroy();
     if (wxTheApp) uitest::Pump();
     client_.imeEngine = {};
-    editor::CompletionEntries = {};
+    editor::UseInputAids({});
     editor::VisiblePopups = {};
     common::SetDirection({});
     doc::ResetDocumentGlobals();

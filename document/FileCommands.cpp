@@ -150,14 +150,29 @@ bool OpenDroppedFiles(CVelumirDoc& doc, const std::vector<std::wstring>& paths) 
   return false;
 }
 
-bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path) {
-  MarkupUnguarded unguarded;
-  if (!ConvertIfWord(path)) return false;
-  if (!doc.SaveModified() || !doc.OnOpenDocument(path)) return false;
+namespace {
+
+// What opening the file at path sets once its text is loaded.
+bool TakeOpenedFile(CVelumirDoc& doc, const std::wstring& path) {
   SetOpenFileKind(LastMarkerKindOf(path));
   doc.FocusWorkView();
   if (OpenFileKind() == FileKind::Bilingual) doc.RestoreLastPosition();
   return true;
+}
+
+}  // namespace
+
+bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path) {
+  MarkupUnguarded unguarded;
+  if (!ConvertIfWord(path)) return false;
+  if (!doc.SaveModified() || !doc.OnOpenDocument(path)) return false;
+  return TakeOpenedFile(doc, path);
+}
+
+bool OpenDocumentCopy(CVelumirDoc& doc, const std::wstring& copy, const std::wstring& path) {
+  MarkupUnguarded unguarded;
+  if (!doc.SaveModified() || !doc.OpenCopyAs(copy, path)) return false;
+  return TakeOpenedFile(doc, path);
 }
 
 void FileOpenProjectFile(CVelumirDoc& doc) {

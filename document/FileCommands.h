@@ -31,6 +31,9 @@ void FileOpen(CVelumirDoc& doc);
 // Opens path as ID_FILE_OPEN does after its dialog: a Word file is converted to "<stem>.rtf" beside
 // it first; a bilingual file gets its caret from the project. False when nothing was opened.
 bool OpenDocumentFile(CVelumirDoc& doc, std::wstring path);
+// Opens the file copy as OpenDocumentFile opens path (its kind, its project), without reading
+// or writing path: the document reaches path only when it is saved. False when nothing was opened.
+bool OpenDocumentCopy(CVelumirDoc& doc, const std::wstring& copy, const std::wstring& path);
 // Files dropped onto the program: the first .rtf, .doc, .docx or .txt among them that exists
 // opens as ID_FILE_OPEN opens the file chosen in its dialog (in Doc mode through Word). False when
 // none did, or in table mode, where ID_FILE_OPEN is disabled.

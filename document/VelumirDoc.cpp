@@ -288,16 +288,18 @@ void CVelumirDoc::SetPathName(const std::wstring& path, bool addToRecent) {
   if (addToRecent) Client().App().recentFiles.Add(pathName_);
 }
 
-bool CVelumirDoc::OnOpenDocument(const std::wstring& path) {
-  if (!platform::FileExists(path)) {
-    platform::ShowMessage(L"无法打开文件：" + path, {}, platform::Buttons::Ok,
+bool CVelumirDoc::OnOpenDocument(const std::wstring& path) { return OpenCopyAs(path, path); }
+
+bool CVelumirDoc::OpenCopyAs(const std::wstring& copy, const std::wstring& path) {
+  if (!platform::FileExists(copy)) {
+    platform::ShowMessage(L"无法打开文件：" + copy, {}, platform::Buttons::Ok,
                           platform::Icon::Error);
     return false;
   }
   // A file given at start-up is opened without a new document first: the views and panes
   // the results go to are found here too.
   FindViews();
-  if (!Serialize(path, false)) return false;
+  if (!Serialize(copy, false)) return false;
   ForgetLastDocumentsSentence();
   SetPathName(path, true);
   currentFilePath_ = pathName_;

@@ -87,6 +87,9 @@ class CVelumirDoc : public app::IDocumentServices,
   bool OnNewDocument() override;
   // Loads the file (by its type) and makes it the document's path.
   bool OnOpenDocument(const std::wstring& path) override;
+  // Loads the file copy as the document at path, which the document is then bound to as if
+  // opened from there; path itself is neither read nor written until the document is saved.
+  bool OpenCopyAs(const std::wstring& copy, const std::wstring& path);
   // Asks whether to save a modified document: Yes saves (false when that fails), Cancel false.
   // In table mode the table asks about its rows instead.
   bool SaveModified() override;

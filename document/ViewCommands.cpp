@@ -218,29 +218,25 @@ void ShowSourceOfBilingual(CVelumirDoc& doc, const std::wstring& path) {
 
 // ---- target
 
-// Copies the saved bilingual file to its backup and on to the target file, opens the target and
-// reduces it to the target text. False when nothing was opened.
+// Copies the saved bilingual file to its backup, opens that copy as the target file and reduces
+// it to the target text. The target file is written once, whole: until then an old target stays
+// as it was, so a kill or a failed save never leaves the pairs under the target's name. False
+// when nothing was opened.
 bool WriteTargetFile(CVelumirDoc& doc, const std::wstring& bilingual, bool adjustBlanks) {
   const std::wstring backup = ReplaceNameMarker(bilingual, L"_Bil.", L"_Bil_Backup.");
   const std::wstring target = ReplaceNameMarker(bilingual, L"_Bil.", L"_Tar.");
-  for (const auto& [from, to] : {std::pair{bilingual, backup}, std::pair{backup, target}}) {
-    if (!platform::CopyFileTo(from, to, true)) {
-      platform::ShowMessage(L"无法写入文件：" + to, {}, platform::Buttons::Ok,
-                            platform::Icon::Error);
-      return false;
-    }
+  if (!platform::CopyFileTo(bilingual, backup, true)) {
+    platform::ShowMessage(L"无法写入文件：" + backup, {}, platform::Buttons::Ok,
+                          platform::Icon::Error);
+    return false;
   }
-  if (!OpenDocumentFile(doc, target)) return false;
+  if (!OpenDocumentCopy(doc, backup, target)) return false;
   doc.SetPathName(target, true);
   // Hidden text in the way leaves the text as it is; the target file then keeps the copy.
   if (editor::IVelumirView* view = doc.Links().view) view->ShowTargetOnly(adjustBlanks);
   {
     rt::ProtectMarkupOff unprotected;
-    // The target file would keep the bilingual copy under the target's name.
-    if (!doc.OnSaveDocument(doc.GetPathName())) {
-      platform::RemoveFile(target);
-      return BackToSavedBilingual(doc, bilingual);
-    }
+    if (!doc.OnSaveDocument(doc.GetPathName())) return BackToSavedBilingual(doc, bilingual);
   }
   doc.SetModified(false);
   SetOpenFileKind(FileKind::Target);

@@ -2,6 +2,8 @@
 // each command writes, the refusals with their messages and the update states.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ViewFilesTestSupport.h"
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
@@ -9,6 +11,7 @@
 #include "document/Export.h"
 #include "document/LibreOfficeConverter.h"
 #include "document/ViewCommands.h"
+#include "platform/PlatformTestSupport.h"
 
 namespace {
 
@@ -38,6 +41,47 @@ TEST_F(ViewCommandsTest, ViewTargetWithYesWritesTheBackupAndATargetOnlyFile) {
   EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Target);
   EXPECT_EQ(rt::ProtectMarkup(), 1);
   EXPECT_FALSE(Doc().IsModified());
+}
+
+// The target file is written once, whole: while the pairs are cut (where a kill would stop the
+// program) and when the cut text cannot be saved, the old target is as it was, never the pairs.
+TEST_F(ViewCommandsTest, AnOldTargetStaysUntilTheNewTargetIsWrittenWhole) {
+  struct Case {
+    const char* name;
+    bool diskFullDuringCut;
+    std::wstring targetAfter;
+    std::wstring documentAfter;
+  } cases[] = {
+      {"the cut target is saved", false, kTargetText, L"a_Tar.rtf"},
+      {"the disk fills while the pairs are cut", true, L"Old target.", L"a_Bil.rtf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenFile(L"a_Bil.rtf", kTwoPairs);
+    const std::wstring bilingualText(Doc().Text().Text());
+    WriteRtf(L"a_Tar.rtf", "Old target.");
+    std::wstring duringCut;
+    std::unique_ptr<platform_test::ScopedFileSizeLimit> full;
+    segmentView_.beforeTargetCut = [&] {
+      duringCut = TextOf(L"a_Tar.rtf");
+      if (c.diskFullDuringCut) full = std::make_unique<platform_test::ScopedFileSizeLimit>(16);
+    };
+    ui_.answers = {Answer::Yes};
+    Run(common::cmd::ID_LANGUAGE_TAR);
+    full.reset();
+    segmentView_.beforeTargetCut = nullptr;
+
+    EXPECT_EQ(duringCut, L"Old target.");
+    EXPECT_EQ(TextOf(L"a_Tar.rtf"), c.targetAfter);
+    EXPECT_EQ(Doc().GetPathName(), Path(c.documentAfter));
+    if (c.diskFullDuringCut) {
+      ASSERT_EQ(ui_.Texts().size(), 2u);
+      // The writer tells why the target was not saved.
+      EXPECT_TRUE(ui_.Texts()[1].starts_with(L"保存文档失败。")) << ui_.Texts()[1];
+      EXPECT_NE(ui_.Texts()[1].find(L"File too large"), std::wstring::npos) << ui_.Texts()[1];
+      EXPECT_EQ(Doc().Text().Text(), bilingualText) << "the bilingual file is open again";
+    }
+  }
 }
 
 TEST_F(ViewCommandsTest, ViewTargetWithNoOpensTheTargetFileOrOffersToWriteIt) {

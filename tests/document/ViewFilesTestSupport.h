@@ -2,6 +2,7 @@
 // bilingual file written by the RTF writer and opened as the program opens it, and a Word
 // converter that records what it was asked to write.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +20,10 @@ namespace doc_test {
 class SegmentBackedView : public fakes::FakeVelumirView {
  public:
   doc::CVelumirDoc* doc = nullptr;
+  std::function<void()> beforeTargetCut;  // what a test looks at while the pairs are cut
   bool ShowSourceOnly() override { return Segments().ShowSourceOnly(); }
   bool ShowTargetOnly(bool adjustBlanks) override {
+    if (beforeTargetCut) beforeTargetCut();
     return Segments().ShowTargetOnly(adjustBlanks);
   }
   bool ConvertToLinePairs() override { return Segments().ConvertToLinePairs(); }

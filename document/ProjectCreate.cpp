@@ -18,6 +18,7 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "services/AppCore.h"
+#include "services/CloudServices.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
 #include "services/terms/ITerms.h"
@@ -114,19 +115,25 @@ void ProjectCreatePresenter::OnPreFormClicked(bool checked) {
       form.giftTraffic = false;
 }
 
-// Local TM first is the document's own switch; the account engines, F2 and the gift traffic
-// have no switch command the dialog may run, so their checks stay off.
+// Each engine check runs the switch command of its engine, as the ribbon's switch does (the cloud
+// ones through the document's cloud requests, which may ask about the balance or the engines),
+// and shows the switch as the command left it.
 void ProjectCreatePresenter::OnEngineClicked(ProjectEngine engine) {
+  const app::CloudSwitches& cloud = Client().App().cloudSwitches;
+  cloud::ICloudServices* requests = doc_.Links().cloud;
   bool on = false;
   switch (engine) {
     case ProjectEngine::AccountEngines:
-      on = form.accountEngines = false;
+      if (requests) requests->ToggleCloudTranslation();
+      on = form.accountEngines = cloud.cloudApiEnabled == 1;
       break;
     case ProjectEngine::F2:
-      on = form.f2 = false;
+      if (requests) requests->ToggleF2Translation();
+      on = form.f2 = cloud.f2Enabled != 0;
       break;
     case ProjectEngine::GiftTraffic:
-      on = form.giftTraffic = false;
+      if (requests) requests->ToggleGiftTraffic();
+      on = form.giftTraffic = cloud.giftTrafficEnabled != 0;
       break;
     case ProjectEngine::LocalTm:
       doc_.ToggleLocalTmPriority();

@@ -15,6 +15,7 @@
 #include "common/LangCodes.h"
 #include "common/Settings.h"
 #include "fakes/FakeServices.h"
+#include "document/CloudRequests.h"
 #include "document/FileCommands.h"
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
@@ -458,6 +459,50 @@ TEST_F(ProjectsTest, CreationDialogChangesTheFolderWithTheDirection) {
   EXPECT_TRUE(dialog.form.preForm);
   dialog.OnFileTypeClicked(1);
   EXPECT_EQ(common::TheSettings().projectType.Text(), L"doc");
+}
+
+// The engine checks of the creation dialog run the switch commands of their engines and show
+// the switch each command left, as the ribbon's switches do.
+TEST_F(ProjectsTest, CreationDialogEngineChecksRunTheEngineSwitches) {
+  doc::CloudRequests requests(Doc());
+  Doc().Links().cloud = &requests;
+  auto& cloud = app::TheApp().cloudSwitches;
+  cloud = {};
+  doc::ProjectCreatePresenter dialog(Doc());
+  dialog.OnInitDialog();
+  dialog.OnPreFormClicked(false);
+
+  dialog.OnEngineClicked(doc::ProjectEngine::F2);
+  EXPECT_TRUE(dialog.form.f2);
+  EXPECT_EQ(cloud.f2Enabled, 1);
+  EXPECT_EQ(Config(L"RQX60", L"F2"), L"1");
+  EXPECT_TRUE(dialog.form.preForm) << "an engine switched on pre-forms the bilingual file";
+  dialog.OnEngineClicked(doc::ProjectEngine::F2);
+  EXPECT_FALSE(dialog.form.f2);
+  EXPECT_EQ(Config(L"RQX60", L"F2"), L"0");
+
+  // Without gift traffic or a balance the switches say why and stay off.
+  struct Case {
+    doc::ProjectEngine engine;
+    bool doc::ProjectCreateForm::*check;
+    std::wstring message;
+  } cases[] = {
+      {doc::ProjectEngine::GiftTraffic, &doc::ProjectCreateForm::giftTraffic,
+       doc::kGiftTrafficUsedUp},
+      {doc::ProjectEngine::AccountEngines, &doc::ProjectCreateForm::accountEngines,
+       doc::kZeroBalanceQuestion},
+  };
+  for (const Case& c : cases) {
+    ui_.Clear();
+    ui_.answers = {platform::Answer::No};
+    dialog.form.*c.check = true;
+    dialog.OnEngineClicked(c.engine);
+    EXPECT_FALSE(dialog.form.*c.check) << c.message;
+    EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{c.message});
+  }
+  EXPECT_EQ(cloud.giftTrafficEnabled, 0);
+  EXPECT_EQ(cloud.cloudApiEnabled, 0);
+  Doc().Links().cloud = nullptr;
 }
 
 TEST_F(ProjectsTest, CreationDialogFromNoDirectionTakesBothChosenLanguages) {

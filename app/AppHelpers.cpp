@@ -1,9 +1,9 @@
 #include "app/AppHelpers.h"
 
 #include "app/FrameSettingsCommands.h"
+#include "app/MainFrameServices.h"
 #include "services/IMainFrame.h"
 #include "services/IPaneView.h"
-#include "services/TargetInsertModes.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/IPopupWindow.h"

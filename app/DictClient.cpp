@@ -1,6 +1,6 @@
 #include "app/DictClient.h"
 
-#include "services/TargetInsertModes.h"
+#include "app/AppHelpers.h"
 
 namespace app {
 

@@ -15,10 +15,4 @@ struct ContextMenuSpec {
   std::vector<CommandItem> items;
 };
 
-// Registers the menu under its name, replacing one registered before under that name.
-void RegisterContextMenu(ContextMenuSpec menu);
-// Null when no menu has that name.
-const ContextMenuSpec* FindContextMenu(std::wstring_view name);
-void ClearContextMenus();
-
 }  // namespace app

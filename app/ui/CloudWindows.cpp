@@ -6,6 +6,7 @@
 
 #include "app/AccountCloudClient.h"
 #include "app/CloudWindows.h"
+#include "app/MainFrameServices.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/TheApp.h"
 #include "services/ICloudClient.h"

@@ -15,6 +15,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include "app/AppHelpers.h"
 #include "app/CommandTables.h"
 #include "app/FrameSettings.h"
 #include "app/FrameSettingsCommands.h"
@@ -40,7 +41,6 @@
 #include "services/IMainFrame.h"
 #include "app/MainThread.h"
 #include "services/IPaneView.h"
-#include "services/TargetInsertModes.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/IPopupWindow.h"

@@ -6,10 +6,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "app/FrameSettings.h"
 #include "editor/ui/CurSentWindow.h"
 #include "editor/ui/Targets.h"
 #include "editor/ui/VelumirViewWindow.h"
-#include "services/DocModeFallback.h"
 #include "services/IPaneView.h"
 #include "terms/ui/TermTablesWindow.h"
 

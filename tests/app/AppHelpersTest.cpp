@@ -12,7 +12,6 @@
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "services/aids/IMeaningPopup.h"
-#include "services/TargetInsertModes.h"
 #include "services/ITermListCommands.h"
 #include "app/TermsClient.h"
 #include "services/editor/IInPlaceRichEdit.h"

@@ -8,6 +8,8 @@
 #include <wx/app.h>
 
 #include "app/AppWindows.h"
+#include "app/ContextMenus.h"
+#include "app/MainFrameServices.h"
 #include "app/ui/AppWindows.h"
 #include "app/TheApp.h"
 #include "app/CloudWindows.h"

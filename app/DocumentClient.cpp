@@ -1,5 +1,6 @@
 #include "app/DocumentClient.h"
 
+#include "app/MainFrameServices.h"
 #include "app/TheApp.h"
 #include "app/CloudWindows.h"
 #include "document/DocConverter.h"

@@ -1,10 +1,12 @@
 #include "app/EditorClient.h"
 
+#include "app/AppHelpers.h"
+#include "app/ContextMenus.h"
+#include "app/MainFrameServices.h"
 #include "services/ContextMenuSpec.h"
 #include "services/editor/ICurSent.h"
 #include "services/IMainFrame.h"
-#include "services/PaneView.h"
-#include "services/TargetEditor.h"
+#include "services/IPaneView.h"
 
 namespace app {
 

@@ -5,7 +5,6 @@
 #include "common/Settings.h"
 #include "platform/Registry.h"
 #include "platform/ui.h"
-#include "services/DocModeFallback.h"
 
 namespace app {
 

@@ -22,4 +22,9 @@ void ReadImeSettings();
 // Read when the ribbon interface is made; also sets whether the interactive area is shown.
 RibbonFlags ReadRibbonFlags();
 
+// What the Doc-mode view does when its document layer cannot start: tells the user, sets
+// that Word could not be started and stores "Rtf" as the work mode.
+inline constexpr wchar_t kDocModeUnavailable[] = L"启动文档编辑服务失败，已改用RTF模式。";
+void ReportWordUnavailable();
+
 }  // namespace app

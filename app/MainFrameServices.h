@@ -9,10 +9,22 @@
 #include <string_view>
 
 #include "services/IMainFrame.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "services/StandInFrame.h"
 
 namespace app {
+
+// The one main frame (a NullMainFrame until the GUI installs its frame).
+IMainFrame& MainFrame();
+// Installs frame (not owned); nullptr puts the NullMainFrame back. Returns the previous one
+// (nullptr when that was the NullMainFrame).
+IMainFrame* SetMainFrame(IMainFrame* frame);
+bool HasMainFrame();
+// A status sink that always writes to whatever MainFrame() is at the time of the call.
+IStatusSink& MainFrameStatus();
+
+// Pane 2: "《" + name with every "V5" removed + "》"; "《当前知识库》" for an empty name.
+std::wstring KnowledgeBasePaneText(std::wstring_view libName);
 
 // The stand-in frame as the application keeps it: the texts of pane 5 as the GUI frame shows them.
 class NullMainFrame : public StandInFrame {

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/MainFrameServices.h"
 #include "app/NullDocument.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"

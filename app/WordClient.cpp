@@ -1,8 +1,9 @@
 #include "app/WordClient.h"
 
-#include "services/DocModeFallback.h"
+#include "app/AppHelpers.h"
+#include "app/FrameSettings.h"
+#include "app/MainFrameServices.h"
 #include "services/IMainFrame.h"
-#include "services/TargetEditor.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/CommandItems.h"
+#include "services/CommandItem.h"
 
 namespace app {
 
@@ -14,11 +14,5 @@ struct ContextMenuSpec {
   std::wstring name;
   std::vector<CommandItem> items;
 };
-
-// Registers the menu under its name, replacing one registered before under that name.
-void RegisterContextMenu(ContextMenuSpec menu);
-// Null when no menu has that name.
-const ContextMenuSpec* FindContextMenu(std::wstring_view name);
-void ClearContextMenus();
 
 }  // namespace app

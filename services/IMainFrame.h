@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 
 namespace rt {
 class CRichEditWnd;
@@ -91,17 +91,5 @@ class IMainFrame : public IStatusSink {
   // The auxiliary editors (windowless, so a NullMainFrame has them too).
   virtual rt::CRichEditWnd& AuxEditor(AuxEditorId id) = 0;
 };
-
-// The one main frame (a NullMainFrame until the GUI installs its frame).
-IMainFrame& MainFrame();
-// Installs frame (not owned); nullptr puts the NullMainFrame back. Returns the previous one
-// (nullptr when that was the NullMainFrame).
-IMainFrame* SetMainFrame(IMainFrame* frame);
-bool HasMainFrame();
-// A status sink that always writes to whatever MainFrame() is at the time of the call.
-IStatusSink& MainFrameStatus();
-
-// Pane 2: "《" + name with every "V5" removed + "》"; "《当前知识库》" for an empty name.
-std::wstring KnowledgeBasePaneText(std::wstring_view libName);
 
 }  // namespace app

@@ -6,10 +6,11 @@
 
 #include "app/AccountCloudClient.h"
 #include "app/CloudWindows.h"
+#include "app/MainFrameServices.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/TheApp.h"
-#include "services/CloudClient.h"
-#include "services/CloudServices.h"
+#include "services/ICloudClient.h"
+#include "services/ICloudServices.h"
 #include "services/document/IDocServices.h"
 #include "cloud/HttpClient.h"
 #include "cloud/ui/ChatDialog.h"

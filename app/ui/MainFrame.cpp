@@ -15,6 +15,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include "app/AppHelpers.h"
 #include "app/CommandTables.h"
 #include "app/FrameSettings.h"
 #include "app/FrameSettingsCommands.h"
@@ -33,17 +34,16 @@
 #include "platform/ui.h"
 #include "richtext/ui/RichEditCtrl.h"
 #include "app/TheApp.h"
-#include "services/AppDocument.h"
-#include "services/CloudClient.h"
-#include "services/CommandItems.h"
-#include "services/CommandTarget.h"
+#include "services/IDocumentServices.h"
+#include "services/ICloudClient.h"
+#include "services/CommandItem.h"
+#include "services/ICommandTarget.h"
 #include "services/IMainFrame.h"
 #include "app/MainThread.h"
-#include "services/PaneView.h"
-#include "services/TargetEditor.h"
+#include "services/IPaneView.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace cmd = common::cmd;
 

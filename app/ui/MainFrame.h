@@ -1,6 +1,7 @@
 // The one main window: ribbon or classic menus, a work column (current sentence, interactive
 // area, work pane) beside a result column (result panes above the term tables), and the
-// six-pane status bar. Other subsystems reach it as app::MainFrame().
+// six-pane status bar. The application reaches it as app::MainFrame() (app/MainFrameServices.h),
+// the subsystems through their clients.
 #pragma once
 #include <array>
 #include <functional>
@@ -18,11 +19,11 @@
 #include "app/FrameSettings.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/WorkViewSwitcher.h"
-#include "services/AppDocument.h"
-#include "services/CloudClient.h"
-#include "services/CommandTarget.h"
+#include "services/IDocumentServices.h"
+#include "services/ICloudClient.h"
+#include "services/ICommandTarget.h"
 #include "services/IMainFrame.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 
 class wxRibbonBar;
 class wxStatusBar;

@@ -6,11 +6,11 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "app/FrameSettings.h"
 #include "editor/ui/CurSentWindow.h"
 #include "editor/ui/Targets.h"
 #include "editor/ui/VelumirViewWindow.h"
-#include "services/DocModeFallback.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "terms/ui/TermTablesWindow.h"
 
 namespace app::ui {

@@ -1224,10 +1224,16 @@ std::vector<Phrase> VerbsWithLe(const std::vector<CedictEntry>& rows, const std:
   return lines;
 }
 
+namespace {
+
+// A Chinese name and its English one, as the constant tables of the compound names pair them.
+struct Named {
+  std::wstring_view chinese, english;
+};
+
+}  // namespace
+
 std::vector<Phrase> SaltNames(const std::unordered_set<std::wstring>& dataWords) {
-  struct Named {
-    std::wstring_view chinese, english;
-  };
   // the acids and the elements of the salts, oxides and binary compounds claims name
   static const Named kAnions[] = {
       {L"硫酸", L"sulfate"},      {L"亚硫酸", L"sulfite"},     {L"硫代硫酸", L"thiosulfate"},
@@ -1278,9 +1284,6 @@ std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases) {
 }
 
 std::vector<Phrase> CompoundsOfModifiers(const std::vector<Phrase>& phrases) {
-  struct Named {
-    std::wstring_view chinese, english;
-  };
   // nouns of two characters, which no longer word starts with the way 阀门 starts with 阀, and
   // 值, which starts none of claims
   static const Named kNouns[] = {

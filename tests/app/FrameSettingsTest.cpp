@@ -3,7 +3,6 @@
 #include "AppTestSupport.h"
 #include "common/AppSettings.h"
 #include "platform/RecordingUi.h"
-#include "services/DocModeFallback.h"
 #include "platform/Registry.h"
 
 namespace {

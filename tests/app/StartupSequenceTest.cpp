@@ -4,14 +4,15 @@
 #include <unistd.h>
 
 #include "app/AccountCloudClient.h"
+#include "app/ContextMenus.h"
+#include "app/FrameSettings.h"
 #include "common/AppSettings.h"
 #include "common/Direction.h"
 #include "services/AppCore.h"
-#include "services/CloudClient.h"
+#include "services/ICloudClient.h"
 #include "services/ContextMenuSpec.h"
-#include "services/DocModeFallback.h"
 #include "services/IMainFrame.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "services/RecentFileList.h"
 #include "app/LocalDatabase.h"
 

@@ -39,6 +39,7 @@
 #include <wx/textctrl.h>
 
 #include "StartedProgram.h"
+#include "app/MainFrameServices.h"
 #include "common/AppSettings.h"
 #include "app/TheApp.h"
 #include "services/IMainFrame.h"

@@ -8,6 +8,8 @@
 #include <wx/app.h>
 
 #include "app/AppWindows.h"
+#include "app/ContextMenus.h"
+#include "app/MainFrameServices.h"
 #include "app/ui/AppWindows.h"
 #include "app/TheApp.h"
 #include "app/CloudWindows.h"
@@ -38,7 +40,7 @@
 #include "document/Review.h"
 #include "document/VelumirDoc.h"
 #include "editor/VelumirView.h"
-#include "services/MemoryServices.h"
+#include "services/MemoryHost.h"
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"
 #include "platform/Utf.h"
@@ -49,7 +51,7 @@
 #include "editor/CurSent.h"
 #include "editor/TypingAids.h"
 #include "editor/ui/ListPopupWindow.h"
-#include "services/editor/SourceMeaningPopup.h"
+#include "services/editor/ISourceMeaningPopup.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/Paths.h"
 #include "platform/ui.h"
 #include "services/AppCore.h"
-#include "services/CloudServices.h"
+#include "services/ICloudServices.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
 #include "services/terms/ITerms.h"

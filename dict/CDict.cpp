@@ -69,6 +69,30 @@ bool HasValueField(std::wstring_view line) {
   return caret != std::wstring_view::npos && line.find_first_not_of(L'^', caret) != std::wstring_view::npos;
 }
 
+// A unit of measure after a number is written as the text around the number writes it: where
+// one of its translations is the unit's own writing ("毫米|mm" for "mm" in "0.8 mm", "摩尔/升|
+// mol/L" for "mol / L"), that one comes first, as a Chinese claim writes "0.8mm"; the unit alone
+// ("in mm") keeps its first meaning. The number stays a unit of its own, so that the memory's
+// repair and the number checks find it where it stands.
+void WriteAfterANumberAsWritten(const common::CDictEntry& before, common::CDictEntry& entry) {
+  // a number that ends in a digit: "2." numbers a claim, and the article after it stays one
+  const std::wstring& number = before.unit;
+  if (number.empty() || number.back() < L'0' || number.back() > L'9' || !common::IsWrittenNumber(number) ||
+      entry.translations.empty())
+    return;
+  std::wstring written = entry.unit;
+  std::erase(written, L' ');
+  if (written.empty() || common::IsWrittenNumber(written)) return;
+  std::vector<std::wstring> alternatives;
+  std::wstring rest = entry.translations;
+  while (!rest.empty()) alternatives.push_back(common::PopToken(rest, L'|'));
+  const auto own = std::find(alternatives.begin() + 1, alternatives.end(), written);
+  if (own == alternatives.end()) return;
+  std::rotate(alternatives.begin(), own, own + 1);
+  entry.translations = alternatives.front();
+  for (std::size_t k = 1; k < alternatives.size(); ++k) entry.translations += L"|" + alternatives[k];
+}
+
 // The words a unit offers the input method: its first translation, the others, and its
 // association words, each appended after a blank.
 struct PreferredWords {
@@ -142,6 +166,7 @@ void CDict::TranslateSentence(const std::wstring& sentence, std::vector<std::wst
     entry.FillFromLine(i < units.size() ? units[i] : secondUnits[i], line);
     // Members that write an unmatched unit with empty fields ("unit^^^^") found nothing.
     if (entry.hasValue && !HasValueField(line)) entry.hasValue = 0;
+    if (i > 0) WriteAfterANumberAsWritten(entries[i - 1], entry);
     if (entry.hasValue) preferred.Add(entry, imeOn);
   }
   if (imeOn && common::TheDirection().Target() == common::Lang::Chinese)

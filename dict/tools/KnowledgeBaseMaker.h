@@ -113,6 +113,10 @@ std::vector<Phrase> AdverbsOfChineseAdjectives(const std::vector<CedictEntry>& r
 // verb's and neither our lines nor the open data hold the form with 了 (了解 stays).
 std::vector<Phrase> VerbsWithLe(const std::vector<CedictEntry>& rows, const std::vector<Phrase>& phrases);
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases);
+// Our English nouns and their plurals with "thereof" after them, English to Chinese, as claims
+// write a part or a form of what was named before: "end thereof" 其端部, "mixtures thereof"
+// 其混合物 (the analysis would write 其 after the noun).
+std::vector<Phrase> NounsOfThereof(const std::vector<Phrase>& phrases);
 // The portions of a part our verbs and short nouns name, as claims write them: English to
 // Chinese "clamping portion" 夹紧部 where "clamp" is 夹紧, "hook portion" 钩部 where "hook" is 钩
 // (the analysis would give "portion" alone its sense: 夹紧部分); a word whose Chinese is longer
@@ -159,6 +163,8 @@ struct EcdictSenses {
   std::vector<std::wstring> senses;
   bool verb = false;
   bool noun = false;   // the first sense's line is a noun's or names no part of speech
+  bool adjective = false;  // the first sense's line is an adjective's
+  bool adverb = false;     // the first sense's line is an adverb's
   bool field = false;  // the first sense is of a line tagged with a field
   bool web = false;    // the senses are web senses only
 };

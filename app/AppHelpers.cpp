@@ -1,12 +1,12 @@
 #include "app/AppHelpers.h"
 
 #include "app/FrameSettingsCommands.h"
+#include "editor/VisiblePopups.h"
 #include "services/IMainFrame.h"
 #include "services/PaneView.h"
 #include "services/TargetEditor.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
-#include "services/editor/PopupWindow.h"
 #include "services/table/IMyGridView.h"
 
 namespace app {

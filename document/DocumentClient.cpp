@@ -37,6 +37,7 @@ class DetachedClient : public IDocumentClient {
   void ShowDictCheck(const DictCheckContext&) override {}
   void ShowSentLibCheck(SentLibBrowserFields&) override {}
   std::unique_ptr<IProgressWindow> MakeProgressWindow() override { return nullptr; }
+  void HideMeaningPopups() override {}
   app::IWorkModes* WorkModes() override { return nullptr; }
   IDocConverter& DocConverter() override { return NoDocConverter(); }
 

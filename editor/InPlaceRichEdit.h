@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/VisiblePopups.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "services/CommandItems.h"
 #include "services/CommandTarget.h"
 #include "services/editor/IInPlaceRichEdit.h"
-#include "services/editor/PopupWindow.h"
 #include "services/table/EditGrid.h"
 #include "services/editor/MeaningKeys.h"
 #include "services/table/EditGridView.h"

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/AppSettings.h"
+#include "editor/VisiblePopups.h"
 #include "services/IEditorClient.h"
 #include "services/TargetEditor.h"
 #include "common/Direction.h"
@@ -13,7 +14,6 @@
 #include "editor/DocumentLink.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/ImeEngine.h"
-#include "services/editor/PopupWindow.h"
 #include "memory/TransLocal.h"
 #include "platform/Profile.h"
 #include "editor/UnitGuards.h"

@@ -12,8 +12,8 @@
 
 #include "common/DictEntry.h"
 #include "editor/InPlaceRichEdit.h"
+#include "editor/VisiblePopups.h"
 #include "services/editor/ImeEngine.h"
-#include "services/editor/PopupWindow.h"
 
 namespace editor {
 

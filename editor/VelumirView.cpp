@@ -8,6 +8,7 @@
 #include "common/Globals.h"
 #include "editor/FormatCommands.h"
 #include "editor/RichTextReplace.h"
+#include "editor/VisiblePopups.h"
 #include "platform/Clipboard.h"
 #include "platform/ui.h"
 #include "richtext/segments/MarkupPaste.h"
@@ -16,7 +17,6 @@
 #include "services/CommandTarget.h"
 #include "services/IEditorClient.h"
 #include "services/TargetEditor.h"
-#include "services/editor/PopupWindow.h"
 
 namespace cmd = common::cmd;
 

@@ -10,7 +10,7 @@
 #include <wx/generic/stattextg.h>
 #include <wx/textctrl.h>
 
-#include "services/editor/PopupWindow.h"
+#include "editor/VisiblePopups.h"
 
 namespace aids::ui {
 

@@ -18,6 +18,7 @@
 #include "dict/InflectionSource.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/OriginalRichEdit.h"
+#include "editor/VisiblePopups.h"
 #include "memory/TransLocal.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "services/IAidsClient.h"
@@ -26,7 +27,6 @@
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/MeaningKeys.h"
-#include "services/editor/PopupWindow.h"
 
 namespace aids::ui {
 

@@ -4,8 +4,8 @@
 #include <wx/display.h>
 #include <wx/weakref.h>
 
+#include "editor/VisiblePopups.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/editor/PopupWindow.h"
 #include "services/TargetEditor.h"
 
 namespace editor::ui {

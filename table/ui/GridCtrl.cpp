@@ -6,12 +6,12 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include "editor/VisiblePopups.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"
 #include "editor/ui/VelumirViewWindow.h"
 #include "richtext/RtfTextFunctions.h"
 #include "services/document/IDocServices.h"
-#include "services/editor/PopupWindow.h"
 #include "table/DocumentLink.h"
 
 namespace table::ui {

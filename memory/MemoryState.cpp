@@ -32,8 +32,12 @@ SentenceState& State() {
 
 }  // namespace
 
-std::vector<std::wstring>& SentenceUnitList() { return State().unitList; }
-std::vector<std::wstring>& SentenceValueList() { return State().valueList; }
+const std::vector<std::wstring>& SentenceUnitList() { return State().unitList; }
+void SetSentenceUnitList(std::vector<std::wstring> units) { State().unitList = std::move(units); }
+const std::vector<std::wstring>& SentenceValueList() { return State().valueList; }
+void SetSentenceValueList(std::vector<std::wstring> values) {
+  State().valueList = std::move(values);
+}
 const std::wstring& JoinedSentenceUnits() { return State().joinedUnits; }
 int SentenceJoinCount() { return State().joinCount; }
 void SetJoinedSentenceUnits(std::wstring joined) { State().joinedUnits = std::move(joined); }
@@ -42,7 +46,8 @@ MatchResult& LastMatchResult() { return State().match; }
 RepairState& LastRepairState() { return State().repair; }
 bool CloudAnalysis() { return State().cloudAnalysis; }
 void SetCloudAnalysis(bool on) { State().cloudAnalysis = on; }
-bool& NewWordCloudTranslation() { return State().newWordCloud; }
+bool NewWordCloudTranslation() { return State().newWordCloud; }
+void SetNewWordCloudTranslation(bool on) { State().newWordCloud = on; }
 bool StatisticsRun() { return State().statisticsRun; }
 void SetStatisticsRun(bool on) { State().statisticsRun = on; }
 bool BatchRun() { return State().batchRun; }
@@ -62,8 +67,8 @@ MemoryHost* SetMemoryHost(MemoryHost* host) {
 }
 
 void ResetMemoryState() {
-  SentenceUnitList().clear();
-  SentenceValueList().clear();
+  State().unitList.clear();
+  State().valueList.clear();
   State().joinedUnits.clear();
   State().joinCount = 0;
   LastMatchResult().Clear();

@@ -80,7 +80,7 @@ TEST_F(LookupTest, WordLookupAndExampleMatchFillTheBrowserFromTheCurrentSentence
 }
 
 TEST_F(LookupTest, ExampleMatchOnAPairRefreshesTheWordIndexLists) {
-  memory::SentenceUnitList() = {L"the", L"valve", L"pump"};
+  memory::SetSentenceUnitList({L"the", L"valve", L"pump"});
   Doc().OnCommand(32968);
   EXPECT_TRUE(memory::LastMatchResult().unitIndexLists.empty());
   Doc().Sentence().caretOnPair = true;

@@ -1,12 +1,13 @@
 #include "memory/MemoryState.h"
 
+#include "common/Slot.h"
 #include "services/MemoryServices.h"
 
 namespace memory {
 namespace {
 
 MemoryHost defaultHost;
-MemoryHost* installedHost = nullptr;
+common::Slot<MemoryHost> installedHost;
 
 // What the last analysis and match left.
 struct SentenceState {
@@ -58,13 +59,9 @@ void AdvanceStatisticsSentence() { ++State().statisticsSentence; }
 const std::wstring& ProjectLibraryPath() { return State().projectLibraryPath; }
 void SetProjectLibraryPath(std::wstring path) { State().projectLibraryPath = std::move(path); }
 
-MemoryHost& GetMemoryHost() { return installedHost ? *installedHost : defaultHost; }
+MemoryHost& GetMemoryHost() { return installedHost.GetOr(defaultHost); }
 
-MemoryHost* SetMemoryHost(MemoryHost* host) {
-  MemoryHost* previous = installedHost;
-  installedHost = host;
-  return previous;
-}
+MemoryHost* SetMemoryHost(MemoryHost* host) { return installedHost.Install(host); }
 
 void ResetMemoryState() {
   State().unitList.clear();

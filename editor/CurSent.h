@@ -11,7 +11,7 @@
 #include "editor/FormatCommands.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/VisiblePopups.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
 

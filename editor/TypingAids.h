@@ -13,7 +13,7 @@
 #include "common/DictEntry.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/VisiblePopups.h"
-#include "services/editor/ImeEngine.h"
+#include "services/editor/IImeEngine.h"
 
 namespace editor {
 

@@ -13,10 +13,10 @@
 #include "platform/ui.h"
 #include "richtext/segments/MarkupPaste.h"
 #include "richtext/segments/SelectionDisplay.h"
-#include "services/CommandItems.h"
-#include "services/CommandTarget.h"
+#include "services/CommandItem.h"
+#include "services/ICommandTarget.h"
 #include "services/IEditorClient.h"
-#include "services/TargetEditor.h"
+#include "services/TargetInsertModes.h"
 
 namespace cmd = common::cmd;
 

@@ -4,7 +4,7 @@
 // ones of a set of slots and empties those slots. The document, which does not build on the
 // editor, hides the meaning pop-ups through its client.
 #pragma once
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace editor {
 

@@ -1,7 +1,7 @@
 #include "memory/MemoryState.h"
 
 #include "common/Slot.h"
-#include "services/MemoryServices.h"
+#include "services/MemoryHost.h"
 
 namespace memory {
 namespace {

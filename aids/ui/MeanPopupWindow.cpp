@@ -26,7 +26,7 @@
 #include "services/document/IDocServices.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
-#include "services/editor/MeaningKeys.h"
+#include "services/editor/IMeaningKeys.h"
 
 namespace aids::ui {
 

@@ -6,7 +6,7 @@
 
 #include "editor/VisiblePopups.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/TargetEditor.h"
+#include "services/TargetInsertModes.h"
 
 namespace editor::ui {
 

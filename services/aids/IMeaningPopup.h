@@ -2,7 +2,7 @@
 // program sees them: a pop-up of the visible pop-up record, which holds them in its slots
 // PopupSlot::InterPartMeaning and PopupSlot::SourceMeaning while they are open.
 #pragma once
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace aids {
 

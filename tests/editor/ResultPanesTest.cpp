@@ -6,7 +6,7 @@
 #include "fakes/FakeEditor.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "editor/VisiblePopups.h"
-#include "services/TargetEditor.h"
+#include "services/TargetInsertModes.h"
 
 namespace {
 

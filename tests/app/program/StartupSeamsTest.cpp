@@ -39,7 +39,7 @@
 #include "document/Review.h"
 #include "document/VelumirDoc.h"
 #include "editor/VelumirView.h"
-#include "services/MemoryServices.h"
+#include "services/MemoryHost.h"
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"
 #include "platform/Utf.h"
@@ -51,7 +51,7 @@
 #include "editor/TypingAids.h"
 #include "editor/VisiblePopups.h"
 #include "editor/ui/ListPopupWindow.h"
-#include "services/editor/SourceMeaningPopup.h"
+#include "services/editor/ISourceMeaningPopup.h"
 
 namespace {
 

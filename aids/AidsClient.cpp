@@ -1,16 +1,16 @@
 #include "services/IAidsClient.h"
 
-#include <utility>
+#include "common/Slot.h"
 
 namespace aids {
 namespace {
 
-IAidsClient* installedClient = nullptr;
+common::Slot<IAidsClient> installed;
 
 }  // namespace
 
-IAidsClient* SetAidsClient(IAidsClient* client) { return std::exchange(installedClient, client); }
+IAidsClient* SetAidsClient(IAidsClient* client) { return installed.Install(client); }
 
-IAidsClient* AidsClient() { return installedClient; }
+IAidsClient* AidsClient() { return installed.Get(); }
 
 }  // namespace aids

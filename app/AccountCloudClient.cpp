@@ -12,6 +12,7 @@
 #include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
+#include "common/Slot.h"
 #include "platform/ui.h"
 #include "app/CloudWindows.h"
 #include "app/AppWindows.h"
@@ -56,14 +57,12 @@ struct AccountCloudClient::Connection {
 };
 
 namespace {
-ICloudWindows* cloudWindows = nullptr;
+common::Slot<ICloudWindows> cloudWindows;
 }  // namespace
 
-ICloudWindows* SetCloudWindows(ICloudWindows* windows) {
-  return std::exchange(cloudWindows, windows);
-}
+ICloudWindows* SetCloudWindows(ICloudWindows* windows) { return cloudWindows.Install(windows); }
 
-ICloudWindows* CloudWindows() { return cloudWindows; }
+ICloudWindows* CloudWindows() { return cloudWindows.Get(); }
 
 AccountCloudClient::AccountCloudClient(AppCore& app, ILocalDatabase& database, IStatusSink& status)
     : app_(app), database_(database), status_(status) {}

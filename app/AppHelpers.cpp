@@ -2,8 +2,10 @@
 
 #include "app/FrameSettingsCommands.h"
 #include "app/MainFrameServices.h"
+#include "editor/VisiblePopups.h"
 #include "services/IMainFrame.h"
 #include "services/IPaneView.h"
+#include "services/TargetInsertModes.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/IPopupWindow.h"

@@ -1,6 +1,7 @@
 #include "app/DictClient.h"
 
 #include "app/AppHelpers.h"
+#include "services/TargetInsertModes.h"
 
 namespace app {
 

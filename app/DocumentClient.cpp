@@ -4,6 +4,7 @@
 #include "app/TheApp.h"
 #include "app/CloudWindows.h"
 #include "document/DocConverter.h"
+#include "editor/VisiblePopups.h"
 #include "services/IMainFrame.h"
 
 namespace app {
@@ -32,5 +33,7 @@ doc::IDocConverter* DocumentClient::UseDocConverter(doc::IDocConverter* converte
   converter_ = converter;
   return previous;
 }
+
+void DocumentClient::HideMeaningPopups() { editor::HidePopups(editor::kMeaningPopups); }
 
 }  // namespace app

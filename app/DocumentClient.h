@@ -20,6 +20,8 @@ class DocumentClient : public doc::IDocumentClient {
   // The converter of the program's Word files (not owned); nullptr for none. Answers the
   // previous one.
   doc::IDocConverter* UseDocConverter(doc::IDocConverter* converter);
+  // The editor's record of the visible pop-ups.
+  void HideMeaningPopups() override;
 
  private:
   IWorkModes* workModes_ = nullptr;

@@ -7,6 +7,7 @@
 #include "services/editor/ICurSent.h"
 #include "services/IMainFrame.h"
 #include "services/IPaneView.h"
+#include "services/TargetInsertModes.h"
 
 namespace app {
 

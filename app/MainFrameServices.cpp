@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/AppWindows.h"
+#include "common/Slot.h"
 #include "common/StringUtil.h"
 #include "app/MainThread.h"
 
@@ -16,7 +17,7 @@ NullMainFrame& DefaultFrame() {
   return frame;
 }
 
-IMainFrame* g_frame = nullptr;
+common::Slot<IMainFrame> installedFrame;
 
 // The windows are read under the lock: a worker thread hands its work over through them.
 struct Dispatch {
@@ -32,15 +33,11 @@ Dispatch& TheDispatch() {
 
 }  // namespace
 
-IMainFrame& MainFrame() { return g_frame ? *g_frame : DefaultFrame(); }
+IMainFrame& MainFrame() { return installedFrame.GetOr(DefaultFrame); }
 
-IMainFrame* SetMainFrame(IMainFrame* frame) {
-  IMainFrame* previous = g_frame;
-  g_frame = frame;
-  return previous;
-}
+IMainFrame* SetMainFrame(IMainFrame* frame) { return installedFrame.Install(frame); }
 
-bool HasMainFrame() { return g_frame != nullptr; }
+bool HasMainFrame() { return installedFrame.Get() != nullptr; }
 
 IStatusSink& MainFrameStatus() {
   struct Forwarder : IStatusSink {

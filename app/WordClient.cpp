@@ -4,6 +4,7 @@
 #include "app/FrameSettings.h"
 #include "app/MainFrameServices.h"
 #include "services/IMainFrame.h"
+#include "services/TargetInsertModes.h"
 
 namespace app {
 

@@ -2,13 +2,14 @@
 
 #include <utility>
 
+#include "common/Slot.h"
 #include "common/StringUtil.h"
 #include "services/IDictClient.h"
 
 namespace dict {
 namespace {
 
-IDictClient* installedClient = nullptr;
+common::Slot<IDictClient> installedClient;
 
 // The values the document sets for the dictionaries.
 struct DictState {
@@ -28,11 +29,11 @@ void SetNspList(std::vector<std::wstring> words) { State().nspList = std::move(w
 bool ReanalysisFlag() { return State().reanalysis; }
 void SetReanalysisFlag(bool on) { State().reanalysis = on; }
 
-IDictClient* SetDictClient(IDictClient* client) { return std::exchange(installedClient, client); }
+IDictClient* SetDictClient(IDictClient* client) { return installedClient.Install(client); }
 
 void SetPreferredInputWords(std::wstring_view words) {
   if (common::TrimmedWhiteSpace(words).empty()) return;
-  if (installedClient) installedClient->SetPreferredInputWords(words);
+  if (IDictClient* client = installedClient.Get()) client->SetPreferredInputWords(words);
 }
 
 }  // namespace dict

@@ -1,5 +1,6 @@
 #include "services/IDocumentClient.h"
 
+#include "common/Slot.h"
 #include "document/DocConverter.h"
 #include "document/ImportDialogs.h"
 #include "services/AppCore.h"
@@ -37,6 +38,7 @@ class DetachedClient : public IDocumentClient {
   void ShowDictCheck(const DictCheckContext&) override {}
   void ShowSentLibCheck(SentLibBrowserFields&) override {}
   std::unique_ptr<IProgressWindow> MakeProgressWindow() override { return nullptr; }
+  void HideMeaningPopups() override {}
   app::IWorkModes* WorkModes() override { return nullptr; }
   IDocConverter& DocConverter() override { return NoDocConverter(); }
 
@@ -50,16 +52,12 @@ DetachedClient& Detached() {
   return client;
 }
 
-IDocumentClient* g_client = nullptr;
+common::Slot<IDocumentClient> installed;
 
 }  // namespace
 
-IDocumentClient* SetDocumentClient(IDocumentClient* client) {
-  IDocumentClient* previous = g_client;
-  g_client = client;
-  return previous;
-}
+IDocumentClient* SetDocumentClient(IDocumentClient* client) { return installed.Install(client); }
 
-IDocumentClient& Client() { return g_client ? *g_client : Detached(); }
+IDocumentClient& Client() { return installed.GetOr(Detached); }
 
 }  // namespace doc

@@ -64,7 +64,7 @@ void CVelumirDoc::OnViewSentenceLibrary() {
 }
 
 void CVelumirDoc::OnViewLexicon() {
-  editor::HidePopups(editor::kMeaningPopups);
+  Client().HideMeaningPopups();
   if (!transLocal_->Dictionary) return;
   DictCheckContext context;
   context.dictionary = transLocal_->Dictionary.get();
@@ -77,13 +77,13 @@ void CVelumirDoc::OnViewLexicon() {
 }
 
 void CVelumirDoc::OnLibraryWordLookup() {
-  editor::HidePopups(editor::kMeaningPopups);
+  Client().HideMeaningPopups();
   SentLibBrowserFields fields = WordLookupFields(sentence_.curUnits, LibraryRecordCount());
   Client().ShowSentLibCheck(fields);
 }
 
 void CVelumirDoc::OnLibraryExampleMatch() {
-  editor::HidePopups(editor::kMeaningPopups);
+  Client().HideMeaningPopups();
   if (sentence_.caretOnPair && transLocal_->Library) {
     // Only the sentence-number lists that the lookup refreshes are wanted: the browser reads them.
     std::vector<std::wstring> lists;

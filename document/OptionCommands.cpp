@@ -31,6 +31,11 @@ app::CommandTable::Updater CheckedBy(const common::Switch& value) {
   return [&value](app::CommandState& state) { state.checked = value.On(); };
 }
 
+// The same for a value read through its accessor.
+app::CommandTable::Updater CheckedBy(bool (*on)()) {
+  return [on](app::CommandState& state) { state.checked = on(); };
+}
+
 }  // namespace
 
 void CVelumirDoc::AddOptionCommands() {
@@ -49,7 +54,7 @@ void CVelumirDoc::AddOptionCommands() {
   toggle(cmd::ID_SENT_END_NO_SWITCH, &CycleOptions::ToggleNonDelimiters,
          CheckedBy(switches_.useNonDelimiters));
   toggle(cmd::IDC_PRETRANS_AUNIT, &CycleOptions::ToggleWordDirect, CheckedBy(switches_.wordDirect));
-  toggle(cmd::ID_CLOUD_NEWWORDS, &CycleOptions::ToggleNewWordCloud, CheckedBy(memory::NewWordCloudTranslation()));
+  toggle(cmd::ID_CLOUD_NEWWORDS, &CycleOptions::ToggleNewWordCloud, CheckedBy(&memory::NewWordCloudTranslation));
   commands_.Add(cmd::ID_COMBO_MATCHFACTOR, [this] {
     CycleOptions(*this).SetMatchRate(Client().Frame().FormatBoxText(cmd::ID_COMBO_MATCHFACTOR));
   });

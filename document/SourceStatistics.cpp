@@ -233,7 +233,7 @@ void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scop
       }
       totals_.AddRepeat(sentence_.batchMatchValue, common::CountWords(sentence_.curWorkSource));
     }
-    memory::SentenceUnitList().clear();
+    memory::SetSentenceUnitList({});
     doc_.CollapseSelectionToEnd();
   }
   scope.watch->Close();

@@ -170,7 +170,7 @@ void CVelumirDoc::ReadSettings() {
 }
 
 bool CVelumirDoc::NewWordCloud() const { return memory::NewWordCloudTranslation(); }
-void CVelumirDoc::SetNewWordCloud(bool on) { memory::NewWordCloudTranslation() = on; }
+void CVelumirDoc::SetNewWordCloud(bool on) { memory::SetNewWordCloudTranslation(on); }
 
 namespace {
 bool DocSwitches::*TermSwitchMember(IDocServices::TermSwitch which) {
@@ -503,7 +503,7 @@ void CVelumirDoc::ForgetLastDocumentsSentence() {
   ResetCurrentSentence();
   ClearResultPanes();
   transLocal_->Entries.clear();
-  memory::SentenceUnitList().clear();
+  memory::SetSentenceUnitList({});
   if (links_.interPart) links_.interPart->RefreshAfterAnalysis(true);
 }
 

@@ -10,6 +10,7 @@
 #include "common/Direction.h"
 #include "editor/FormatCommands.h"
 #include "editor/InPlaceRichEdit.h"
+#include "editor/VisiblePopups.h"
 #include "services/ICommandTarget.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"

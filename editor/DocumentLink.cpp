@@ -1,12 +1,14 @@
 #include "editor/DocumentLink.h"
 
+#include "common/Slot.h"
+
 namespace editor {
 
 namespace {
-doc::IDocServices* handed = nullptr;
+common::Slot<doc::IDocServices> handed;
 }
 
-doc::IDocServices* Document() { return handed; }
-void UseDocument(doc::IDocServices* document) { handed = document; }
+doc::IDocServices* Document() { return handed.Get(); }
+void UseDocument(doc::IDocServices* document) { handed.Install(document); }
 
 }  // namespace editor

@@ -1,6 +1,7 @@
 // The one client the editor asks.
 #include "services/IEditorClient.h"
 
+#include "common/Slot.h"
 #include "editor/FramelessClient.h"
 
 namespace editor {
@@ -8,16 +9,12 @@ namespace editor {
 namespace {
 
 FramelessClient frameless;
-IEditorClient* installed = nullptr;
+common::Slot<IEditorClient> installed;
 
 }  // namespace
 
-IEditorClient* SetEditorClient(IEditorClient* client) {
-  IEditorClient* previous = installed;
-  installed = client;
-  return previous;
-}
+IEditorClient* SetEditorClient(IEditorClient* client) { return installed.Install(client); }
 
-IEditorClient& EditorClient() { return installed ? *installed : frameless; }
+IEditorClient& EditorClient() { return installed.GetOr(frameless); }
 
 }  // namespace editor

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/VisiblePopups.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "services/CommandItem.h"
 #include "services/ICommandTarget.h"

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/AppSettings.h"
+#include "editor/VisiblePopups.h"
 #include "services/IEditorClient.h"
 #include "services/TargetInsertModes.h"
 #include "common/Direction.h"

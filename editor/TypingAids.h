@@ -12,6 +12,7 @@
 
 #include "common/DictEntry.h"
 #include "editor/InPlaceRichEdit.h"
+#include "editor/VisiblePopups.h"
 #include "services/editor/IImeEngine.h"
 #include "services/editor/IPopupWindow.h"
 

@@ -8,6 +8,7 @@
 #include "common/Globals.h"
 #include "editor/FormatCommands.h"
 #include "editor/RichTextReplace.h"
+#include "editor/VisiblePopups.h"
 #include "platform/Clipboard.h"
 #include "platform/ui.h"
 #include "richtext/segments/MarkupPaste.h"

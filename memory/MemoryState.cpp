@@ -1,12 +1,13 @@
 #include "memory/MemoryState.h"
 
+#include "common/Slot.h"
 #include "services/MemoryHost.h"
 
 namespace memory {
 namespace {
 
 MemoryHost defaultHost;
-MemoryHost* installedHost = nullptr;
+common::Slot<MemoryHost> installedHost;
 
 // What the last analysis and match left.
 struct SentenceState {
@@ -32,8 +33,12 @@ SentenceState& State() {
 
 }  // namespace
 
-std::vector<std::wstring>& SentenceUnitList() { return State().unitList; }
-std::vector<std::wstring>& SentenceValueList() { return State().valueList; }
+const std::vector<std::wstring>& SentenceUnitList() { return State().unitList; }
+void SetSentenceUnitList(std::vector<std::wstring> units) { State().unitList = std::move(units); }
+const std::vector<std::wstring>& SentenceValueList() { return State().valueList; }
+void SetSentenceValueList(std::vector<std::wstring> values) {
+  State().valueList = std::move(values);
+}
 const std::wstring& JoinedSentenceUnits() { return State().joinedUnits; }
 int SentenceJoinCount() { return State().joinCount; }
 void SetJoinedSentenceUnits(std::wstring joined) { State().joinedUnits = std::move(joined); }
@@ -42,7 +47,8 @@ MatchResult& LastMatchResult() { return State().match; }
 RepairState& LastRepairState() { return State().repair; }
 bool CloudAnalysis() { return State().cloudAnalysis; }
 void SetCloudAnalysis(bool on) { State().cloudAnalysis = on; }
-bool& NewWordCloudTranslation() { return State().newWordCloud; }
+bool NewWordCloudTranslation() { return State().newWordCloud; }
+void SetNewWordCloudTranslation(bool on) { State().newWordCloud = on; }
 bool StatisticsRun() { return State().statisticsRun; }
 void SetStatisticsRun(bool on) { State().statisticsRun = on; }
 bool BatchRun() { return State().batchRun; }
@@ -53,17 +59,13 @@ void AdvanceStatisticsSentence() { ++State().statisticsSentence; }
 const std::wstring& ProjectLibraryPath() { return State().projectLibraryPath; }
 void SetProjectLibraryPath(std::wstring path) { State().projectLibraryPath = std::move(path); }
 
-MemoryHost& GetMemoryHost() { return installedHost ? *installedHost : defaultHost; }
+MemoryHost& GetMemoryHost() { return installedHost.GetOr(defaultHost); }
 
-MemoryHost* SetMemoryHost(MemoryHost* host) {
-  MemoryHost* previous = installedHost;
-  installedHost = host;
-  return previous;
-}
+MemoryHost* SetMemoryHost(MemoryHost* host) { return installedHost.Install(host); }
 
 void ResetMemoryState() {
-  SentenceUnitList().clear();
-  SentenceValueList().clear();
+  State().unitList.clear();
+  State().valueList.clear();
   State().joinedUnits.clear();
   State().joinCount = 0;
   LastMatchResult().Clear();

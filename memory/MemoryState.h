@@ -10,9 +10,11 @@ namespace memory {
 
 // The units of the last analysed sentence, in sentence order: the word-index keys and the unit
 // count. Refilled by every TransLocal::NormalizePhrase.
-std::vector<std::wstring>& SentenceUnitList();
+const std::vector<std::wstring>& SentenceUnitList();
+void SetSentenceUnitList(std::vector<std::wstring> units);
 // The same unit texts again; the source of a new knowledge-base record is made from them.
-std::vector<std::wstring>& SentenceValueList();
+const std::vector<std::wstring>& SentenceValueList();
+void SetSentenceValueList(std::vector<std::wstring> values);
 
 // SentenceUnitList joined as a record source, and the number of runs of U+0007 in it, as the
 // last analysis left them; the document reads them as its working source.
@@ -77,9 +79,9 @@ void AdvanceStatisticsSentence();
 // The current-sentence command's cloud-analysis flag, around some of its analyses.
 bool CloudAnalysis();
 void SetCloudAnalysis(bool on);
-// Command ID_CLOUD_NEWWORDS: translate new words through the cloud; on when the document is
-// created, which keeps a reference to it.
-bool& NewWordCloudTranslation();
+// Command ID_CLOUD_NEWWORDS: translate new words through the cloud; on at the start.
+bool NewWordCloudTranslation();
+void SetNewWordCloudTranslation(bool on);
 // The path of the open project (the bilingual file's path less its extension, with ".idx");
 // empty while no project is open.
 const std::wstring& ProjectLibraryPath();

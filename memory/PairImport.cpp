@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Direction.h"
+#include "common/Slot.h"
 #include "common/StdioFileEx.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -40,7 +41,7 @@ constexpr std::wstring_view kFileSize = L"文件大小：";
 class DefaultHost : public PairImportHost {};
 
 DefaultHost defaultPairHost;
-PairImportHost* installedPairHost = nullptr;
+common::Slot<PairImportHost> installedPairHost;
 
 enum class FileKind { Text, Bilingual, Tmx, Unknown };
 
@@ -495,13 +496,9 @@ bool PairImportHost::ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstr
   return memory::ConvertTmxToPairFile(tmxPath, pairPath, count);
 }
 
-PairImportHost& GetPairImportHost() { return installedPairHost ? *installedPairHost : defaultPairHost; }
+PairImportHost& GetPairImportHost() { return installedPairHost.GetOr(defaultPairHost); }
 
-PairImportHost* SetPairImportHost(PairImportHost* host) {
-  PairImportHost* previous = installedPairHost;
-  installedPairHost = host;
-  return previous;
-}
+PairImportHost* SetPairImportHost(PairImportHost* host) { return installedPairHost.Install(host); }
 
 std::wstring CreateFreshFile(std::wstring_view path) {
   const std::wstring extension = platform::ExtensionOf(path);

@@ -1,6 +1,7 @@
 #include "memory/TransLocal.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/AppSettings.h"
 #include "common/Direction.h"
@@ -120,7 +121,10 @@ void TransLocal::NormalizePhrase(std::wstring& sentence, bool skipPending, bool 
     if (!member) return;
     sentence = member->NormalizeText(std::move(sentence));
     if (!skipPending) ApplyPendingEntries(*member);
-    Dictionary->TranslateSentence(sentence, SentenceValueList(), SentenceUnitList(), Entries);
+    std::vector<std::wstring> values, units;
+    Dictionary->TranslateSentence(sentence, values, units, Entries);
+    SetSentenceValueList(std::move(values));
+    SetSentenceUnitList(std::move(units));
     KeepNumbersAsWritten();
     if (CloudAnalysis() && NewWordCloudTranslation()) TranslateNewWords(*member);
     MarkParticles();

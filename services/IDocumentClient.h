@@ -82,6 +82,9 @@ class IDocumentClient {
   // The imports' progress window; null where the program has none (a run then reports through
   // the interface's own progress).
   virtual std::unique_ptr<IProgressWindow> MakeProgressWindow() = 0;
+  // Hides the meaning pop-ups of the interactive area and of the source editor where they are
+  // open, before a lookup opens its browser; a program without them does nothing.
+  virtual void HideMeaningPopups() = 0;
 };
 
 // Installs client (not owned); nullptr puts the detached default back. Returns the previous one

@@ -1,12 +1,14 @@
 #include "table/DocumentLink.h"
 
+#include "common/Slot.h"
+
 namespace table {
 
 namespace {
-doc::DocumentLink handed;
+common::Slot<doc::IDocServices> handed;
 }
 
 doc::IDocServices* Document() { return handed.Get(); }
-void UseDocument(doc::IDocServices* document) { handed.Use(document); }
+void UseDocument(doc::IDocServices* document) { handed.Install(document); }
 
 }  // namespace table

@@ -1,18 +1,16 @@
 #include "services/ITermsClient.h"
 
-#include <utility>
+#include "common/Slot.h"
 
 namespace terms {
 namespace {
 
-ITermsClient* installedClient = nullptr;
+common::Slot<ITermsClient> installed;
 
 }  // namespace
 
-ITermsClient* SetTermsClient(ITermsClient* client) {
-  return std::exchange(installedClient, client);
-}
+ITermsClient* SetTermsClient(ITermsClient* client) { return installed.Install(client); }
 
-ITermsClient* TermsClient() { return installedClient; }
+ITermsClient* TermsClient() { return installed.Get(); }
 
 }  // namespace terms

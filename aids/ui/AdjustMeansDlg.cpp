@@ -10,6 +10,7 @@
 #include <wx/generic/stattextg.h>
 #include <wx/textctrl.h>
 
+#include "editor/VisiblePopups.h"
 #include "services/editor/IPopupWindow.h"
 
 namespace aids::ui {

@@ -16,10 +16,10 @@
 #include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
+#include "editor/VisiblePopups.h"
 #include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
 #include "services/IMainFrame.h"
-#include "services/aids/IMeaningPopup.h"
 #include "services/document/IDocServices.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
@@ -29,6 +29,9 @@ namespace aids {
 
 namespace {
 int lastHoveredWord = 0;
+
+// The interactive area's meaning pop-up while it is open: its slot of the visible pop-up record.
+editor::IPopupWindow*& AreaPopup() { return editor::PopupIn(editor::PopupSlot::InterPartMeaning); }
 }  // namespace
 
 int LastHoveredWord() { return lastHoveredWord; }
@@ -90,7 +93,7 @@ CInterPartWindow::CInterPartWindow(wxWindow* parent, FrameSource frame)
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetScrollRate(0, 10);
   SetVirtualSize(20, 20);
-  InterPartMeaningPopup = nullptr;
+  AreaPopup() = nullptr;
   // The meaning pop-up lives as long as the area.
   popup_ = CreateInterPartPopup(this);
   Bind(wxEVT_PAINT, &CInterPartWindow::OnPaint, this);
@@ -116,7 +119,7 @@ CInterPartWindow::CInterPartWindow(wxWindow* parent, FrameSource frame)
     if (popup_) {
       const wxRect meaning = MeaningRect(word);
       const wxPoint corner = ClientToScreen(meaning.GetBottomLeft());
-      InterPartMeaningPopup = popup_->ShowForWord(word, corner.x, corner.y) ? popup_ : nullptr;
+      AreaPopup() = popup_->ShowForWord(word, corner.x, corner.y) ? popup_ : nullptr;
     }
     RepaintWord(model_.previousWord);
     RepaintWord(word);
@@ -312,7 +315,7 @@ void CInterPartWindow::OnSize(wxSizeEvent& event) {
 
 void CInterPartWindow::HidePopup() {
   editor::HidePopupWindows(editor::PopupSlot::InterPartMeaning);
-  InterPartMeaningPopup = nullptr;
+  AreaPopup() = nullptr;
 }
 
 void CInterPartWindow::EndDwell() {
@@ -322,7 +325,7 @@ void CInterPartWindow::EndDwell() {
 
 void CInterPartWindow::MoveSelection(int delta, int meaning) {
   if (!BindInputs()) return;
-  const bool shown = InterPartMeaningPopup && InterPartMeaningPopup->IsVisible();
+  const bool shown = AreaPopup() && AreaPopup()->IsVisible();
   const int word = model_.MovedWord(delta, shown, LastHoveredWord());
   HidePopup();
   if (word < 0) return;
@@ -337,7 +340,7 @@ bool CInterPartWindow::OpenMeaningPopupAt(int word, int meaning) {
   if (meaning < 0 || !popup_) return false;
   const wxPoint corner = ClientToScreen(MeaningRect(word).GetBottomLeft());
   if (!popup_->ShowForRow(word, meaning, corner.x, corner.y)) return false;
-  InterPartMeaningPopup = popup_;
+  AreaPopup() = popup_;
   return true;
 }
 

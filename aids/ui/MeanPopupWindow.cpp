@@ -18,6 +18,7 @@
 #include "dict/InflectionSource.h"
 #include "editor/InPlaceRichEdit.h"
 #include "editor/OriginalRichEdit.h"
+#include "editor/VisiblePopups.h"
 #include "memory/TransLocal.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "services/IAidsClient.h"

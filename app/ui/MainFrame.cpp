@@ -41,6 +41,7 @@
 #include "services/IMainFrame.h"
 #include "app/MainThread.h"
 #include "services/IPaneView.h"
+#include "services/TargetInsertModes.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/IPopupWindow.h"

@@ -27,6 +27,7 @@
 #include "services/IMainFrame.h"
 #include "app/MainThread.h"
 #include "services/IPaneView.h"
+#include "services/TargetInsertModes.h"
 #include "services/IWorkModes.h"
 #include "app/CloudCommands.h"
 #include "app/FrameSettingsCommands.h"

@@ -35,8 +35,8 @@ struct Fixture {
     lib.LibraryIndex = std::make_unique<memory::WordIndex>();
     std::mt19937 rng(5);
     for (int i = 0; i < kRecords; ++i) {
-      memory::SentenceUnitList() = text.Units();
-      memory::SentenceValueList() = memory::SentenceUnitList();
+      memory::SetSentenceUnitList(text.Units());
+      memory::SetSentenceValueList(memory::SentenceUnitList());
       lib.AddPairRecord(0.0f, text.Target(memory::SentenceUnitList()));
       if (i % 500 == 0) {
         std::vector<std::wstring> units = memory::SentenceUnitList();
@@ -45,8 +45,8 @@ struct Fixture {
         sentences.push_back(SentLib::JoinUnits(units, joins));
       }
     }
-    memory::SentenceUnitList().clear();
-    memory::SentenceValueList().clear();
+    memory::SetSentenceUnitList({});
+    memory::SetSentenceValueList({});
   }
 };
 

@@ -187,7 +187,7 @@ double ThreadMs() {
 // Matches a query as the current sentence; whether it hit, and the milliseconds it took (on the
 // clock and of processor time).
 bool TimedLookup(SentLib& lib, const std::wstring& text, double& ms, double* cpuMs = nullptr) {
-  memory::SentenceUnitList() = WordsOf(text);
+  memory::SetSentenceUnitList(WordsOf(text));
   int joins = 0;
   const std::wstring source = SentLib::JoinUnits(memory::SentenceUnitList(), joins);
   const double c0 = ThreadMs();

@@ -73,8 +73,8 @@ double FileBytes(const std::wstring& path) {
 using SentenceGenerator = bench_memory::PatentText;
 
 void AddGeneratedPair(SentLib& lib, SentenceGenerator& generator) {
-  memory::SentenceUnitList() = generator.Units();
-  memory::SentenceValueList() = memory::SentenceUnitList();
+  memory::SetSentenceUnitList(generator.Units());
+  memory::SetSentenceValueList(memory::SentenceUnitList());
   lib.AddPairRecord(0.0f, generator.Target(memory::SentenceUnitList()));
 }
 

@@ -46,8 +46,8 @@ struct Fixture {
     bench_memory::PatentText text;
     std::vector<Units> sample;  // every 50th stored sentence, for the queries
     for (int i = 0; i < kRecords; ++i) {
-      memory::SentenceUnitList() = text.Units();
-      memory::SentenceValueList() = memory::SentenceUnitList();
+      memory::SetSentenceUnitList(text.Units());
+      memory::SetSentenceValueList(memory::SentenceUnitList());
       lib.AddPairRecord(0.0f, text.Target(memory::SentenceUnitList()));
       if (i % 50 == 0) sample.push_back(memory::SentenceUnitList());
     }
@@ -105,7 +105,7 @@ void MatchAll(benchmark::State& state, bool batch, bool common = false) {
     exactFound = fuzzyFound = newFound = exact = fuzzy = fresh = 0;
     const auto start = std::chrono::steady_clock::now();
     for (const Query& query : queries) {
-      memory::SentenceUnitList() = query.units;
+      memory::SetSentenceUnitList(query.units);
       int joins = 0;
       const std::wstring source = SentLib::JoinUnits(query.units, joins);
       const auto t0 = std::chrono::steady_clock::now();

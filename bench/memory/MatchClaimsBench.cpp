@@ -93,7 +93,7 @@ void MatchAll(benchmark::State& state, int records, bool batch) {
     times.clear();
     lists.clear();
     for (const Words& query : f.queries) {
-      memory::SentenceUnitList() = query;
+      memory::SetSentenceUnitList(query);
       int joins = 0;
       const std::wstring source = SentLib::JoinUnits(query, joins);
       const auto t0 = std::chrono::steady_clock::now();

@@ -4,6 +4,7 @@
 #include <wx/display.h>
 #include <wx/weakref.h>
 
+#include "editor/VisiblePopups.h"
 #include "richtext/ui/RichEditCtrl.h"
 #include "services/editor/IPopupWindow.h"
 #include "services/TargetInsertModes.h"

@@ -82,21 +82,6 @@ struct FrequencyUnits {
   std::vector<std::wstring> termLines;
 };
 
-class IDocServices;
-
-class IDocServices;
-
-// The document one neighbour works on: the program hands it over where it wires its services
-// (tests hand theirs); null while none is handed. Each neighbour keeps its own link.
-class DocumentLink {
- public:
-  IDocServices* Get() const { return document_; }
-  void Use(IDocServices* document) { document_ = document; }
-
- private:
-  IDocServices* document_ = nullptr;
-};
-
 class IDocServices {
  public:
   virtual ~IDocServices() = default;

@@ -1,10 +1,8 @@
-// The process-wide record of the pop-ups shown at the moment: one slot each for the candidate
+// The pop-ups as the record of those shown at the moment sees them (the record itself is the
+// editor's, editor/VisiblePopups.h): a pop-up that can be hidden, the four slots (the candidate
 // pop-up of a target editor, its word-completion pop-up, the meaning pop-up of the interactive
-// area and that of the source editor. Whoever shows a pop-up puts it into its slot;
-// HidePopupWindows hides the ones of a set of slots and empties those slots.
+// area and that of the source editor) and sets of them.
 #pragma once
-#include <array>
-#include <cstddef>
 
 namespace editor {
 
@@ -38,33 +36,5 @@ constexpr PopupSlots operator|(PopupSlot a, PopupSlot b) { return PopupSlots(a) 
 // The meaning pop-ups of the interactive area and of the source editor.
 inline constexpr PopupSlots kMeaningPopups =
     PopupSlot::InterPartMeaning | PopupSlot::SourceMeaning;
-
-// The slots, in the order of PopupSlot.
-inline std::array<IPopupWindow*, 4> VisiblePopups = {};
-
-inline IPopupWindow*& PopupIn(PopupSlot slot) {
-  return VisiblePopups[static_cast<std::size_t>(slot)];
-}
-
-// A pop-up that is destroyed leaves every slot that holds it.
-inline void ForgetPopup(const IPopupWindow* popup) {
-  for (IPopupWindow*& held : VisiblePopups) {
-    if (held == popup) held = nullptr;
-  }
-}
-
-// For each slot of the set, the pop-up in it is hidden when it is visible and the slot emptied.
-inline void HidePopupWindows(PopupSlots slots) {
-  for (std::size_t i = 0; i < VisiblePopups.size(); ++i) {
-    if (!slots.Has(static_cast<PopupSlot>(i))) continue;
-    IPopupWindow*& popup = VisiblePopups[i];
-    if (!popup || !popup->IsVisible()) continue;
-    popup->Hide();
-    popup = nullptr;
-  }
-}
-
-// The same for the two meaning pop-ups only; the other slots of the set are left alone.
-inline void HidePopups(PopupSlots slots) { HidePopupWindows(slots & kMeaningPopups); }
 
 }  // namespace editor

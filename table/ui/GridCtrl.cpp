@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include "editor/VisiblePopups.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"
 #include "editor/ui/VelumirViewWindow.h"

@@ -11,9 +11,11 @@
 #include "fakes/FakeDocumentClient.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
-#include "services/aids/IMeaningPopup.h"
-#include "services/ITermListCommands.h"
 #include "app/TermsClient.h"
+#include "editor/VisiblePopups.h"
+#include "services/ITermListCommands.h"
+#include "services/TargetInsertModes.h"
+#include "services/aids/IMeaningPopup.h"
 #include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/IPopupWindow.h"
 
@@ -27,22 +29,22 @@ using fakes::FakePopup;
 
 TEST(HidePopups, HidesTheNamedVisiblePopupsOnly) {
   FakePopup inter, source;
-  aids::InterPartMeaningPopup = &inter;
-  aids::SourceMeaningPopup = &source;
+  editor::PopupIn(editor::PopupSlot::InterPartMeaning) = &inter;
+  editor::PopupIn(editor::PopupSlot::SourceMeaning) = &source;
   app::HidePopups(editor::PopupSlot::SourceMeaning);
   EXPECT_TRUE(inter.visible);
-  EXPECT_EQ(aids::InterPartMeaningPopup, &inter);
+  EXPECT_EQ(editor::PopupIn(editor::PopupSlot::InterPartMeaning), &inter);
   EXPECT_FALSE(source.visible);
-  EXPECT_EQ(aids::SourceMeaningPopup, nullptr);
+  EXPECT_EQ(editor::PopupIn(editor::PopupSlot::SourceMeaning), nullptr);
 
   // A pop-up that is not visible keeps its pointer.
   source.visible = false;
-  aids::SourceMeaningPopup = &source;
+  editor::PopupIn(editor::PopupSlot::SourceMeaning) = &source;
   app::HidePopups(editor::kMeaningPopups);
   EXPECT_FALSE(inter.visible);
-  EXPECT_EQ(aids::InterPartMeaningPopup, nullptr);
-  EXPECT_EQ(aids::SourceMeaningPopup, &source);
-  aids::SourceMeaningPopup = nullptr;
+  EXPECT_EQ(editor::PopupIn(editor::PopupSlot::InterPartMeaning), nullptr);
+  EXPECT_EQ(editor::PopupIn(editor::PopupSlot::SourceMeaning), &source);
+  editor::PopupIn(editor::PopupSlot::SourceMeaning) = nullptr;
   app::HidePopups(editor::kMeaningPopups);  // none open: nothing to do
 }
 

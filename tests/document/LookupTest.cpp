@@ -10,6 +10,7 @@
 #include "dict/CDict.h"
 #include "dict/DictE.h"
 #include "document/Lookup.h"
+#include "editor/VisiblePopups.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
@@ -44,8 +45,8 @@ class LookupTest : public doc_test::DocTest {
   }
   ~LookupTest() override {
     client_.sentLibCheck = nullptr;
-    aids::InterPartMeaningPopup = nullptr;
-    aids::SourceMeaningPopup = nullptr;
+    editor::PopupIn(editor::PopupSlot::InterPartMeaning) = nullptr;
+    editor::PopupIn(editor::PopupSlot::SourceMeaning) = nullptr;
     memory::ResetMemoryState();
   }
   std::vector<SentLibBrowserFields> shown;
@@ -66,20 +67,20 @@ TEST_F(LookupTest, WordLookupAndExampleMatchFillTheBrowserFromTheCurrentSentence
   };
   for (const Case& c : cases) {
     FakePopup area, source;
-    aids::InterPartMeaningPopup = &area;
-    aids::SourceMeaningPopup = &source;
+    editor::PopupIn(editor::PopupSlot::InterPartMeaning) = &area;
+    editor::PopupIn(editor::PopupSlot::SourceMeaning) = &source;
     shown.clear();
     Doc().Sentence().curUnits = c.units;
     ASSERT_TRUE(Doc().OnCommand(c.command));
     ASSERT_EQ(shown.size(), 1u) << c.command << " " << platform::WideToUtf8(c.units);
     EXPECT_EQ(shown[0], c.fields) << c.command << " " << platform::WideToUtf8(c.units);
     EXPECT_FALSE(area.visible || source.visible);
-    EXPECT_EQ(aids::InterPartMeaningPopup, nullptr);
+    EXPECT_EQ(editor::PopupIn(editor::PopupSlot::InterPartMeaning), nullptr);
   }
 }
 
 TEST_F(LookupTest, ExampleMatchOnAPairRefreshesTheWordIndexLists) {
-  memory::SentenceUnitList() = {L"the", L"valve", L"pump"};
+  memory::SetSentenceUnitList({L"the", L"valve", L"pump"});
   Doc().OnCommand(32968);
   EXPECT_TRUE(memory::LastMatchResult().unitIndexLists.empty());
   Doc().Sentence().caretOnPair = true;
@@ -131,8 +132,8 @@ TEST_F(LookupTest, ViewLexiconHidesThePopupsThenBrowsesTheDictionary) {
     if (!c.information.empty()) WriteBytes(L"kb.Kxd", c.information);
     Doc().SetKnowledgeBasePath(Path(c.indexFile));
     FakePopup area, source;
-    aids::InterPartMeaningPopup = &area;
-    aids::SourceMeaningPopup = &source;
+    editor::PopupIn(editor::PopupSlot::InterPartMeaning) = &area;
+    editor::PopupIn(editor::PopupSlot::SourceMeaning) = &source;
     std::vector<doc::DictCheckContext> opened;
     bool popupsShownAtOpen = true;
     client_.dictCheck = [&](const doc::DictCheckContext& context) {

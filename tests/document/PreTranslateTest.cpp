@@ -70,7 +70,7 @@ TEST_F(PreTranslateTest, PhraseCounterOfEnglishAndChineseSentences) {
 
   Doc().StatisticsMap().clear();
   common::SetDirection(common::Direction::FromCode(L"21"));
-  memory::SentenceUnitList() = {L"所述", L"装置", L"包括", L"上述", L"壳体"};
+  memory::SetSentenceUnitList({L"所述", L"装置", L"包括", L"上述", L"壳体"});
   Doc().StripMatchNoise(L"ignored");
   EXPECT_EQ(map.at(L"所述 装置"), 1);
   EXPECT_EQ(map.at(L"所述 装置 包括"), 1);

@@ -52,7 +52,7 @@ class CurSentTest : public ::testing::Test {
     common::SetDirection(common::Direction::FromCode(L"12"));
     common::TheSettings().ribbonStyle = L"11";
     editor::SharedFormatToggles() = {};
-    editor::VisiblePopups = {};
+    editor::ForgetAllPopups();
     memory::LastRepairState().Clear();
   }
   rt::COleRichEditCtrl& Ed() { return editor_.Editor(); }

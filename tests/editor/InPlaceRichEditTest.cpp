@@ -42,7 +42,7 @@ struct Switches {
     common::TheSettings().tmPlusPlus.Set(true);
     common::SetDirection(common::Direction::FromCode(L"12"));
     common::TheSettings().inputMethod.enabled.Set(true);
-    editor::VisiblePopups = {};
+    editor::ForgetAllPopups();
     editor::SetKeyboardActive(false);
     editor::SetMeaningKeys(nullptr);
     editor::UseInputAids({});

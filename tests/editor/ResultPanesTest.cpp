@@ -5,6 +5,7 @@
 
 #include "fakes/FakeEditor.h"
 #include "richtext/OleRichEditCtrl.h"
+#include "editor/VisiblePopups.h"
 #include "services/aids/IMeaningPopup.h"
 #include "services/editor/IPopupWindow.h"
 #include "services/TargetInsertModes.h"
@@ -56,15 +57,15 @@ TEST(PopupRecord, HidesTheNamedSlotsOnly) {
   PopupIn(PopupSlot::Completion) = &completion;
   PopupIn(PopupSlot::InterPartMeaning) = &inter;
   PopupIn(PopupSlot::SourceMeaning) = &source;
-  EXPECT_EQ(aids::InterPartMeaningPopup, &inter);  // the aids see the same slots
+  EXPECT_EQ(editor::PopupIn(editor::PopupSlot::InterPartMeaning), &inter);  // the aids see the same slots
 
   editor::HidePopupWindows(editor::kMeaningPopups);
   EXPECT_TRUE(candidates.visible);
   EXPECT_EQ(PopupIn(PopupSlot::Candidates), &candidates);
   EXPECT_FALSE(inter.visible);
   EXPECT_FALSE(source.visible);
-  EXPECT_EQ(aids::InterPartMeaningPopup, nullptr);
-  EXPECT_EQ(aids::SourceMeaningPopup, nullptr);
+  EXPECT_EQ(editor::PopupIn(editor::PopupSlot::InterPartMeaning), nullptr);
+  EXPECT_EQ(editor::PopupIn(editor::PopupSlot::SourceMeaning), nullptr);
 
   editor::HidePopupWindows(editor::PopupSlot::Completion);
   EXPECT_FALSE(completion.visible);
@@ -78,7 +79,7 @@ TEST(PopupRecord, HidesTheNamedSlotsOnly) {
   // A pop-up that is destroyed leaves its slot.
   PopupIn(PopupSlot::SourceMeaning) = &source;
   editor::ForgetPopup(&source);
-  EXPECT_EQ(aids::SourceMeaningPopup, nullptr);
+  EXPECT_EQ(editor::PopupIn(editor::PopupSlot::SourceMeaning), nullptr);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ struct AidsSwitches {
     common::TheSettings().inputMethod = {};
     common::TheSettings().englishPrompt.Set(true);
     common::TheSettings().ribbonStyle = L"11";
-    editor::VisiblePopups = {};
+    editor::ForgetAllPopups();
     editor::SetKeyboardActive(false);
     editor::SetMeaningKeys(nullptr);
     editor::UseInputAids({});

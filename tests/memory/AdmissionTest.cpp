@@ -34,8 +34,8 @@ class Admission : public memory_test::FakeDictionaryTest {
   }
 
   void Analysed(const std::vector<std::wstring>& units, int joins = 0) {
-    memory::SentenceUnitList() = units;
-    memory::SentenceValueList() = units;
+    memory::SetSentenceUnitList(units);
+    memory::SetSentenceValueList(units);
     memory::SetSentenceJoinCount(joins);
   }
   std::wstring List(const WordIndex& index, const std::wstring& key) { return index.ListOf(key); }

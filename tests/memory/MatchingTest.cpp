@@ -48,8 +48,8 @@ class Matching : public memory_test::MemoryTest {
   }
 
   static void Analysed(const Units& units) {
-    memory::SentenceUnitList() = units;
-    memory::SentenceValueList() = units;
+    memory::SetSentenceUnitList(units);
+    memory::SetSentenceValueList(units);
     memory::SetSentenceJoinCount(0);
   }
   // Stores a confirmed pair as the next knowledge-base record; its sentence number.

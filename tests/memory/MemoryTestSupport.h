@@ -105,7 +105,7 @@ class RepairTest : public FakeDictionaryTest {
 
   // The new sentence as the analysis leaves it: its units and one entry per unit.
   void Analysed(const std::vector<std::wstring>& units) {
-    memory::SentenceUnitList() = units;
+    memory::SetSentenceUnitList(units);
     entries.clear();
     for (const std::wstring& unit : units) {
       common::CDictEntry entry;

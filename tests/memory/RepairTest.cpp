@@ -104,7 +104,7 @@ TEST_F(Repair, MatchingEmptiesTheRepairStateOfTheLastSentence) {
   LastRepairState().hitDifferences = {2};
   LastRepairState().markedHitSource = L" [[x]]";
   lib.LibraryIndex = std::make_unique<memory::WordIndex>();
-  memory::SentenceUnitList() = {L"a"};
+  memory::SetSentenceUnitList({L"a"});
   lib.MatchSentence(L"a");
   EXPECT_TRUE(LastRepairState().repairedUnits.empty());
   EXPECT_TRUE(LastRepairState().hitDifferences.empty());

@@ -177,7 +177,7 @@ TEST_F(TransLocalTest, AnalysisFillsTheUnitListsAndTheJoin) {
 TEST_F(TransLocalTest, WithoutADictionaryOnlyTheEntriesGo) {
   TransLocal local;
   local.Entries.emplace_back();
-  memory::SentenceUnitList() = {L"a b", L"c"};
+  memory::SetSentenceUnitList({L"a b", L"c"});
   std::wstring sentence = L"x";
   local.NormalizePhrase(sentence, false, true);
   EXPECT_TRUE(local.Entries.empty());
@@ -248,9 +248,9 @@ TEST_F(TransLocalTest, NoCloudCallWithoutTheFlagsOrForKnownWords) {
   std::wstring sentence = L"widget";
   kb->NormalizePhrase(sentence, false, false);  // no cloud analysis
   memory::SetCloudAnalysis(true);
-  memory::NewWordCloudTranslation() = false;
+  memory::SetNewWordCloudTranslation(false);
   kb->NormalizePhrase(sentence, false, false);
-  memory::NewWordCloudTranslation() = true;
+  memory::SetNewWordCloudTranslation(true);
   sentence = L"known , 42";
   kb->NormalizePhrase(sentence, false, false);
   EXPECT_TRUE(host.asked.empty());

@@ -11,6 +11,7 @@
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "services/editor/ICurSent.h"
+#include "editor/VisiblePopups.h"
 #include "services/editor/IPopupWindow.h"
 #include "editor/TypingAids.h"
 #include "platform/Paths.h"

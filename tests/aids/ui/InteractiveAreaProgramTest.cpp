@@ -18,6 +18,7 @@
 #include "aids/ui/MeanPopupWindow.h"
 #include "common/CommandId.h"
 #include "services/IPaneView.h"
+#include "editor/VisiblePopups.h"
 #include "services/aids/IMeaningPopup.h"
 #include "app/program/StartedProgram.h"
 #include "app/ui/CommandBars.h"
@@ -285,8 +286,8 @@ TEST_F(InteractiveAreaProgramTest, HoverPageAndPickInTheMeaningPopup) {
   words[static_cast<std::size_t>(fluid)].translations = twelve;
 
   PointAt(area->MeaningRect(fluid));
-  ASSERT_TRUE(WaitFor([&] { return aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible(); }));
-  auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(aids::InterPartMeaningPopup);
+  ASSERT_TRUE(WaitFor([&] { return editor::PopupIn(editor::PopupSlot::InterPartMeaning) && editor::PopupIn(editor::PopupSlot::InterPartMeaning)->IsVisible(); }));
+  auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(editor::PopupIn(editor::PopupSlot::InterPartMeaning));
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->m_wordIndex, fluid);
   ASSERT_EQ(popup->Meanings().Rows().size(), 20u);
@@ -346,7 +347,7 @@ TEST_F(InteractiveAreaProgramTest, TheEditorsKeysPickFromTheMeaningPopup) {
   words[static_cast<std::size_t>(fluid)].translations = L"流体|液体|流质";
   ASSERT_EQ(Xdotool("windowfocus --sync " + std::to_string(app_test::XidOf(frame_))), 0);
   const auto popup = [&]() -> aids::ui::CPopMeanDialog* {
-    return dynamic_cast<aids::ui::CPopMeanDialog*>(aids::InterPartMeaningPopup);
+    return dynamic_cast<aids::ui::CPopMeanDialog*>(editor::PopupIn(editor::PopupSlot::InterPartMeaning));
   };
   const auto shownFor = [&](int word) {
     return popup() && popup()->IsVisible() && popup()->m_wordIndex == word;
@@ -369,7 +370,7 @@ TEST_F(InteractiveAreaProgramTest, TheEditorsKeysPickFromTheMeaningPopup) {
   EXPECT_EQ(popup()->Meanings().GetSelection(), 0);
   ASSERT_EQ(Xdotool("key 2"), 0);
   ASSERT_TRUE(WaitFor([&] { return count(L"液体") == 1; })) << platform::WideToUtf8(Target());
-  EXPECT_FALSE(aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible());
+  EXPECT_FALSE(editor::PopupIn(editor::PopupSlot::InterPartMeaning) && editor::PopupIn(editor::PopupSlot::InterPartMeaning)->IsVisible());
   EXPECT_EQ(aids::LastHoveredWord(), fluid);
   EXPECT_EQ(words[static_cast<std::size_t>(fluid)].extra, L"2");
 
@@ -380,7 +381,7 @@ TEST_F(InteractiveAreaProgramTest, TheEditorsKeysPickFromTheMeaningPopup) {
   EXPECT_EQ(count(L"流质"), 0u) << "moving the selection inserts nothing";
   ASSERT_EQ(Xdotool("key space"), 0);
   ASSERT_TRUE(WaitFor([&] { return count(L"流质") == 1; })) << platform::WideToUtf8(Target());
-  EXPECT_FALSE(aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible());
+  EXPECT_FALSE(editor::PopupIn(editor::PopupSlot::InterPartMeaning) && editor::PopupIn(editor::PopupSlot::InterPartMeaning)->IsVisible());
   EXPECT_EQ(Target().find(L' '), std::wstring::npos) << "Space went to the pop-up, not the text";
 
   // Plain Down moves the selection of the open pop-up, which stays as it is; Space takes it.
@@ -395,7 +396,7 @@ TEST_F(InteractiveAreaProgramTest, TheEditorsKeysPickFromTheMeaningPopup) {
   hoverFluid();
   const std::wstring before = Target();
   ASSERT_EQ(Xdotool("key Escape"), 0);
-  ASSERT_TRUE(WaitFor([&] { return !aids::InterPartMeaningPopup; }));
+  ASSERT_TRUE(WaitFor([&] { return !editor::PopupIn(editor::PopupSlot::InterPartMeaning); }));
   EXPECT_EQ(Target(), before);
 
   // Shift with "3": the third meaning goes in and to the top of the entry for good.
@@ -441,7 +442,7 @@ TEST_F(InteractiveAreaProgramTest, TheDefineTermCommandTakesThePopupsWord) {
 
   PointAt(area->MeaningRect(pump));
   ASSERT_TRUE(WaitFor([&] {
-    auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(aids::InterPartMeaningPopup);
+    auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(editor::PopupIn(editor::PopupSlot::InterPartMeaning));
     return popup && popup->IsVisible() && popup->m_wordIndex == pump;
   }));
   ASSERT_TRUE(frame_->Router().Update(common::cmd::ID_TERM_DEFINE).enabled);
@@ -478,15 +479,15 @@ TEST_F(InteractiveAreaProgramTest, DeactivatingTheProgramHidesThePopup) {
   ASSERT_NE(area, nullptr);
   const int fluid = IndexOf(Doc().Knowledge().Entries, L"fluid");
   PointAt(area->MeaningRect(fluid));
-  ASSERT_TRUE(WaitFor([&] { return aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible(); }));
-  wxWindow* popup = dynamic_cast<wxWindow*>(aids::InterPartMeaningPopup);
+  ASSERT_TRUE(WaitFor([&] { return editor::PopupIn(editor::PopupSlot::InterPartMeaning) && editor::PopupIn(editor::PopupSlot::InterPartMeaning)->IsVisible(); }));
+  wxWindow* popup = dynamic_cast<wxWindow*>(editor::PopupIn(editor::PopupSlot::InterPartMeaning));
   wxActivateEvent active(wxEVT_ACTIVATE_APP, true);
   wxTheApp->SafelyProcessEvent(active);
   EXPECT_TRUE(popup->IsShown());
   wxActivateEvent inactive(wxEVT_ACTIVATE_APP, false);
   wxTheApp->SafelyProcessEvent(inactive);
   EXPECT_FALSE(popup->IsShown());
-  EXPECT_EQ(aids::InterPartMeaningPopup, nullptr);
+  EXPECT_EQ(editor::PopupIn(editor::PopupSlot::InterPartMeaning), nullptr);
 }
 
 }  // namespace
@@ -502,8 +503,8 @@ TEST_F(InteractiveAreaProgramTest, TheHelpButtonsShowTheirTextsSideBySide) {
   const int a = IndexOf(Doc().Knowledge().Entries, L"A");
   ASSERT_EQ(a, 0);
   PointAt(area->MeaningRect(a));
-  ASSERT_TRUE(WaitFor([&] { return aids::InterPartMeaningPopup && aids::InterPartMeaningPopup->IsVisible(); }));
-  auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(aids::InterPartMeaningPopup);
+  ASSERT_TRUE(WaitFor([&] { return editor::PopupIn(editor::PopupSlot::InterPartMeaning) && editor::PopupIn(editor::PopupSlot::InterPartMeaning)->IsVisible(); }));
+  auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(editor::PopupIn(editor::PopupSlot::InterPartMeaning));
   ASSERT_EQ(aids::PopButtonMode(), aids::PopButtonModeKind::Help);
   struct Case {
     int button;
@@ -555,8 +556,8 @@ TEST_F(InteractiveAreaProgramTest, ASourceEditorsPopupStaysOnScreenAndTakesTheEd
   const wxPoint anchor(screenW - 10, screenH - 10);
   ASSERT_TRUE(popup->ShowForSourceWord(pump, anchor.x, anchor.y));
   ASSERT_TRUE(WaitFor([&] { return popup->IsShownOnScreen(); }));
-  EXPECT_EQ(aids::SourceMeaningPopup, popup);
-  EXPECT_EQ(aids::InterPartMeaningPopup, nullptr);
+  EXPECT_EQ(editor::PopupIn(editor::PopupSlot::SourceMeaning), popup);
+  EXPECT_EQ(editor::PopupIn(editor::PopupSlot::InterPartMeaning), nullptr);
   const wxRect placed = popup->GetScreenRect();
   EXPECT_GE(placed.width, 170);
   EXPECT_EQ(placed.GetRight() + 1, screenW);
@@ -569,7 +570,7 @@ TEST_F(InteractiveAreaProgramTest, ASourceEditorsPopupStaysOnScreenAndTakesTheEd
   ASSERT_TRUE(WaitFor([&] { return Target() != before; }));
   EXPECT_NE(Target().find(first), std::wstring::npos) << platform::WideToUtf8(Target());
   EXPECT_FALSE(popup->IsShown());
-  EXPECT_EQ(aids::SourceMeaningPopup, nullptr);
+  EXPECT_EQ(editor::PopupIn(editor::PopupSlot::SourceMeaning), nullptr);
 
   ASSERT_TRUE(popup->ShowForSourceWord(pump, anchor.x, anchor.y));
   const std::wstring kept = Target();
@@ -729,7 +730,7 @@ TEST_F(InteractiveAreaProgramTest, TheDefineTermDialogOffersTheMeaningsAndTakesT
   ASSERT_FALSE(meanings.empty());
   PointAt(area->MeaningRect(pump));
   ASSERT_TRUE(WaitFor([&] {
-    auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(aids::InterPartMeaningPopup);
+    auto* popup = dynamic_cast<aids::ui::CPopMeanDialog*>(editor::PopupIn(editor::PopupSlot::InterPartMeaning));
     return popup && popup->IsVisible() && popup->m_wordIndex == pump;
   }));
   std::wstring offered;

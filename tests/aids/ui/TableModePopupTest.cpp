@@ -20,7 +20,7 @@
 #include "memory/TransLocal.h"
 #include "platform/Utf.h"
 #include "richtext/layout/Layout.h"
-#include "services/aids/IMeaningPopup.h"
+#include "editor/VisiblePopups.h"
 #include "table/ui/GridCtrl.h"
 #include "table/ui/MyGridView.h"
 #include "ClaimProgram.h"
@@ -64,7 +64,7 @@ class TableModePopupTest : public aids_test::ClaimProgramTest {
   aids::ui::CPopMeanDialog& Popup() {
     return dynamic_cast<aids::ui::CPopMeanDialog&>(Viewer().MeaningPopup()->Window());
   }
-  bool PopupShown() { return Popup().IsShown() && aids::SourceMeaningPopup == &Popup(); }
+  bool PopupShown() { return Popup().IsShown() && editor::PopupIn(editor::PopupSlot::SourceMeaning) == &Popup(); }
   int Word(const std::wstring& unit) { return IndexOf(Doc().Knowledge().Entries, unit); }
   bool Found(const std::wstring& unit) {
     const int n = Word(unit);
@@ -203,7 +203,7 @@ TEST_F(TableModePopupTest, ADeletedEntryLeavesTheViewersWords) {
     return n >= 0 && Doc().Knowledge().Entries[static_cast<std::size_t>(n)].translations.empty();
   }));
   EXPECT_FALSE(Popup().IsShown());
-  EXPECT_EQ(aids::SourceMeaningPopup, nullptr);
+  EXPECT_EQ(editor::PopupIn(editor::PopupSlot::SourceMeaning), nullptr);
   // The viewer found the new analysis' words: no hovered word, no highlight left on pump.
   EXPECT_TRUE(Found(L"pump"));
   EXPECT_EQ(Viewer().HoverIndex(), static_cast<int>(editor::WordRanges().size()));
@@ -223,7 +223,7 @@ TEST_F(TableModePopupTest, TheViewersEndOfEditLeavesTheTableAsItWas) {
   const unsigned changed = model.changedText;
   Viewer().EndEdit();
   EXPECT_FALSE(Popup().IsShown());
-  EXPECT_EQ(aids::SourceMeaningPopup, nullptr);
+  EXPECT_EQ(editor::PopupIn(editor::PopupSlot::SourceMeaning), nullptr);
   for (int c = 0; c < 5; ++c) EXPECT_EQ(model.GetItemText(1, c), before[static_cast<std::size_t>(c)]) << c;
   EXPECT_EQ(model.changedText, changed);
   EXPECT_TRUE(Viewer().IsShown());

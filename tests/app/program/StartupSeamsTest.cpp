@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <wx/app.h>
 
@@ -50,6 +51,7 @@
 #include "aids/ui/MeanPopupWindow.h"
 #include "editor/CurSent.h"
 #include "editor/TypingAids.h"
+#include "editor/VisiblePopups.h"
 #include "editor/ui/ListPopupWindow.h"
 #include "services/editor/ISourceMeaningPopup.h"
 
@@ -221,6 +223,34 @@ TEST(StartupSeams, TheEditorsClientMakesTheViewersPopupsOfTheAids) {
   auto* input = dynamic_cast<editor::CChineseInput*>(view->Target().InputMethodAid());
   ASSERT_NE(input, nullptr);
   EXPECT_NE(dynamic_cast<editor::ui::ListPopupWindow*>(input->Popup()), nullptr);
+}
+
+// The document's client of the start-up hides the meaning pop-ups the editor's record of the
+// visible pop-ups holds, before a lookup opens its browser, and leaves the typing aids' pop-ups.
+TEST(StartupSeams, TheDocumentsClientHidesTheVisibleMeaningPopups) {
+  app_test::StartedProgram program;
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(program.Start());
+  program.Settle();
+  struct Shown : editor::IPopupWindow {
+    bool IsVisible() const override { return visible; }
+    void Hide() override { visible = false; }
+    bool visible = true;
+  };
+  using editor::PopupIn;
+  using editor::PopupSlot;
+  Shown area, source, candidates;
+  PopupIn(PopupSlot::InterPartMeaning) = &area;
+  PopupIn(PopupSlot::SourceMeaning) = &source;
+  editor::IPopupWindow* const programs = std::exchange(PopupIn(PopupSlot::Candidates), &candidates);
+  doc::Client().HideMeaningPopups();
+  EXPECT_FALSE(area.visible);
+  EXPECT_FALSE(source.visible);
+  EXPECT_EQ(PopupIn(PopupSlot::InterPartMeaning), nullptr);
+  EXPECT_EQ(PopupIn(PopupSlot::SourceMeaning), nullptr);
+  EXPECT_TRUE(candidates.visible);
+  EXPECT_EQ(PopupIn(PopupSlot::Candidates), &candidates);
+  PopupIn(PopupSlot::Candidates) = programs;
 }
 
 }  // namespace

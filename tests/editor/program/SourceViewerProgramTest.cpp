@@ -8,7 +8,7 @@
 
 #include <wx/frame.h>
 
-#include "services/aids/IMeaningPopup.h"
+#include "editor/VisiblePopups.h"
 #include "common/Globals.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"
@@ -96,7 +96,7 @@ class SourceViewerProgramTest : public aids_test::ClaimProgramTest {
   }
   bool PopupShown() {
     editor::ISourceMeaningPopup* popup = grid_->SourceViewer()->MeaningPopup();
-    return popup && popup->Window().IsVisible() && aids::SourceMeaningPopup == &popup->Window();
+    return popup && popup->Window().IsVisible() && editor::PopupIn(editor::PopupSlot::SourceMeaning) == &popup->Window();
   }
   // Clicks the first row; the document analyses its sentence and the viewer finds the words.
   int OpenRow() {

@@ -45,7 +45,7 @@ class TypingAidsWindowTest : public ::testing::Test {
     common::TheSettings().proofMark.Set(false);
     common::TheSettings().inputMethod.enabled.Set(true);
     common::TheSettings().englishPrompt.Set(true);
-    editor::VisiblePopups = {};
+    editor::ForgetAllPopups();
     client_.imeEngine = [] { return std::make_unique<CannedEngine>(); };
     common::CDictEntry entry;
     entry.translations = L"device|apparatus";
@@ -58,7 +58,7 @@ class TypingAidsWindowTest : public ::testing::Test {
     if (wxTheApp) uitest::Pump();
     client_.imeEngine = {};
     editor::UseInputAids({});
-    editor::VisiblePopups = {};
+    editor::ForgetAllPopups();
     common::SetDirection({});
     doc::ResetDocumentGlobals();
   }

@@ -20,6 +20,7 @@
 #include "app/program/StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
+#include "editor/VisiblePopups.h"
 #include "services/editor/IPopupWindow.h"
 #include "editor/ui/RichTextReplaceDlg.h"
 #include "platform/Clipboard.h"

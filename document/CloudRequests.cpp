@@ -28,6 +28,7 @@
 #include "services/editor/ITargets.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
+#include "services/table/IMyGridView.h"
 #include "services/terms/IQualityControl.h"
 #include "services/terms/ISentenceTerms.h"
 #include "services/terms/ITermTables.h"

@@ -18,6 +18,8 @@
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/ui.h"
+#include "services/editor/IVelumirView.h"
+#include "services/table/IMyGridView.h"
 #include "services/word/IWordFormView.h"
 
 namespace doc {

@@ -19,6 +19,7 @@
 #include "platform/ui.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
+#include "services/editor/IVelumirView.h"
 
 namespace doc {
 namespace settings = common::settings;

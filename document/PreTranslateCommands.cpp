@@ -20,6 +20,7 @@
 #include "services/ICloudServices.h"
 #include "services/IDocumentClient.h"
 #include "services/table/IGridCtrl.h"
+#include "services/table/IMyGridView.h"
 #include "services/terms/INewTermMining.h"
 
 namespace cmd = common::cmd;

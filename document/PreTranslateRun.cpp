@@ -21,6 +21,7 @@
 #include "services/ICommandTarget.h"
 #include "services/ICloudServices.h"
 #include "services/table/IGridCtrl.h"
+#include "services/table/IMyGridView.h"
 #include "services/terms/ITerms.h"
 
 namespace doc {

@@ -16,6 +16,7 @@
 #include "services/IMainFrame.h"
 #include "services/ICloudServices.h"
 #include "services/table/IGridCtrl.h"
+#include "services/table/IMyGridView.h"
 #include "services/terms/ISentenceTerms.h"
 
 namespace doc {

@@ -28,7 +28,10 @@
 #include "platform/ui.h"
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/Placeholders.h"
+#include "services/editor/ITargets.h"
 #include "services/table/IGridCtrl.h"
+#include "services/table/IMyGridView.h"
+#include "services/terms/IQualityControl.h"
 #include "services/terms/ITermTables.h"
 
 namespace cmd = common::cmd;

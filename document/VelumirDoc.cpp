@@ -43,6 +43,7 @@
 #include "richtext/RtfWriter.h"
 #include "richtext/segments/SegmentView.h"
 #include "services/table/IMyGridView.h"
+#include "services/terms/IQualityControl.h"
 #include "services/terms/ITermTables.h"
 #include "services/terms/ITermsSent.h"
 #include "services/word/IWordFormView.h"

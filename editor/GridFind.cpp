@@ -7,6 +7,7 @@
 #include "richtext/Editor.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/Protection.h"
+#include "services/table/IEditGrid.h"
 
 namespace editor {
 

@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 #include "services/ICloudServices.h"
 #include "services/document/IDocServices.h"
+#include "services/terms/ITerms.h"
 #include "terms/TermFile.h"
 
 namespace terms {

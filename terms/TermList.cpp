@@ -14,6 +14,7 @@
 #include "services/aids/AdjustMeansEntry.h"
 #include "services/ITermsClient.h"
 #include "services/document/IDocServices.h"
+#include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
 #include "services/table/IMyGridView.h"
 #include "services/terms/IQualityControl.h"

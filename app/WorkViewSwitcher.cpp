@@ -30,7 +30,7 @@ IPaneView* WorkViewSwitcher::ReplaceWorkView(PaneKind kind) {
 void WorkViewSwitcher::ClearCurrentSentence() {
   document_.ResetCurrentSentence();
   document_.ClearResultPanes();
-  document_.NormalizePhrase(L"", common::TheDirection().Code());
+  document_.NormalizePhrase(L"");
 }
 
 void WorkViewSwitcher::CloseRow(int row) { pane_.SetWorkRowInfo(row, 1, 0); }

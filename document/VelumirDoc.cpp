@@ -480,9 +480,8 @@ void CVelumirDoc::LoadSentenceDelimiters() {
 
 // ---------------------------------------------------------------- knowledge base and panes
 
-void CVelumirDoc::NormalizePhrase(std::wstring_view text, std::wstring_view direction, int keep,
-                                  int refresh) {
-  (void)direction;  // the analysis follows common::TheDirection()
+// The analysis follows common::TheDirection().
+void CVelumirDoc::NormalizePhrase(std::wstring_view text, int keep, int refresh) {
   std::wstring sentence(text);
   transLocal_->NormalizePhrase(sentence, keep != 0, refresh != 0);
   sentence_.curUnits = memory::JoinedSentenceUnits();

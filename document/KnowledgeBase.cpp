@@ -123,7 +123,7 @@ bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,
   LoadSentenceDelimiters();
   SetLibDisplayName(libName);
   ShowProjectTitle();
-  Client().Frame().UpdateLanguageButtons(common::TheDirection().Code());
+  Client().Frame().UpdateLanguageButtons(common::TheDirection());
   return true;
 }
 
@@ -156,7 +156,7 @@ void CVelumirDoc::RememberKnowledgeBase(const std::wstring& direction,
   common::SetDirection(common::Direction::FromCode(direction));
   SetLibDisplayName(displayName.empty() ? GetDirectionName(direction) + L"方向" : displayName);
   ShowProjectTitle();
-  Client().Frame().UpdateLanguageButtons(direction);
+  Client().Frame().UpdateLanguageButtons(common::TheDirection());
   knowledgeBasePath_ = indexPath;
   if (indexPath.size() > 500) {
     platform::ShowMessage(L"知识库路径名太长，不能正确记忆");

@@ -207,7 +207,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
         return false;
       }
       common::SetDirection(common::Direction::FromCode(chosen));
-      Client().Frame().UpdateLanguageButtons(chosen);
+      Client().Frame().UpdateLanguageButtons(common::TheDirection());
     }
     if (!NameHolds(dialog.form.source, L"_Ori.")) {
       InformOwnerless(L"源文件格式错误（必须包含“_Ori.”），请修改。");

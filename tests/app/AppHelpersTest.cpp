@@ -62,7 +62,7 @@ class RecordingEditor : public editor::IInPlaceRichEdit {
   void ReplaceSelection(std::wstring_view text) override {
     calls.push_back(L"replace [" + std::wstring(text) + L"]");
   }
-  void InitInputMethod(std::wstring_view, editor::InputMethodSlot, bool) override {}
+  void InitInputMethod(common::Direction, editor::InputMethodSlot, bool) override {}
   void InsertMeaning(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
 };
 

@@ -194,7 +194,7 @@ void CVelumirDoc::OnSelectKnowledgeBase() {
     CreateKnowledgeBase(dialog.form.direction, true);
     return;
   }
-  if (dialog.form.direction == common::TheDirection().Code()) {
+  if (common::Direction::FromCode(dialog.form.direction) == common::TheDirection()) {
     Inform(L"该知识库已经打开正在使用。");
     return;
   }

@@ -169,7 +169,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
   ProjectCreatePresenter dialog(*this);
   for (;;) {
     ProjectFileNames names;
-    if (!ProjectNamesFromPath(path, common::TheDirection().Code(), names)) {
+    if (!ProjectNamesFromPath(path, common::TheDirection(), names)) {
       names.folder = path + L"/VelumirProjects";
       names.source = names.bilingual = names.target = path;
     }
@@ -191,7 +191,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
       platform::ShowMessage(L"译文不能与原文相同");
       continue;
     }
-    if (chosen != common::TheDirection().Code()) {
+    if (common::Direction::FromCode(chosen) != common::TheDirection()) {
       const std::wstring question =
           L"当前系统翻译方向为：" + GetDirectionName(common::TheDirection()) +
           L"\n您将翻译方向已改为：" + GetDirectionName(chosen) +
@@ -417,7 +417,8 @@ void ShowProjectViewForm(ProjectViewForm& form) { Client().ShowProjectView(form)
 void CVelumirDoc::BindOpenedFile(const std::wstring& path) {
   SetOpenFileKind(FileKindOf(path));
   const std::wstring code = DirectionCodeFromName(GetGrandparentFolderName(path));
-  if (!code.empty() && code != common::TheDirection().Code() && OpenFileKind() == FileKind::Bilingual &&
+  if (!code.empty() && common::Direction::FromCode(code) != common::TheDirection() &&
+      OpenFileKind() == FileKind::Bilingual &&
       platform::ShowMessage(L"该项目与当前知识库不符，是否切换知识库？", {},
                             platform::Buttons::YesNo,
                             platform::Icon::Question) == platform::Answer::Yes) {

@@ -805,7 +805,7 @@ bool CVelumirDoc::CheckTranslatableDocument() {
     common::ReplaceAllWide(tip, L"译文", L"目标语言");
   }
   if (!AskDirection(tip)) return false;
-  const std::wstring untitled = UntitledDocumentPath(common::TheDirection().Code());
+  const std::wstring untitled = UntitledDocumentPath(common::TheDirection());
   platform::CreateFolders(platform::FolderOf(untitled));
   if (!OnSaveDocument(untitled)) return false;
   SetPathName(untitled, true);

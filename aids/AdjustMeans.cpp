@@ -9,7 +9,7 @@
 #include "memory/TransLocal.h"
 #include "platform/Clipboard.h"
 #include "platform/ui.h"
-#include "services/CloudServices.h"
+#include "services/ICloudServices.h"
 #include "services/document/IDocServices.h"
 #include "services/terms/ITerms.h"
 #include "services/terms/ITermsSent.h"

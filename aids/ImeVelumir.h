@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "aids/ImePhraseTable.h"
-#include "services/editor/ImeEngine.h"
+#include "services/editor/IImeEngine.h"
 
 namespace aids {
 

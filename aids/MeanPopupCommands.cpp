@@ -4,7 +4,7 @@
 
 #include "aids/AdjustMeans.h"
 #include "services/IAidsClient.h"
-#include "services/CloudServices.h"
+#include "services/ICloudServices.h"
 #include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/LangCodes.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "services/AppCore.h"
-#include "services/CloudClient.h"
+#include "services/ICloudClient.h"
 #include "services/ILocalDatabase.h"
 #include "services/IMainFrame.h"
 

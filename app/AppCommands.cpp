@@ -6,10 +6,10 @@
 #include "common/Globals.h"
 #include "platform/System.h"
 #include "app/AppWindows.h"
-#include "services/DefineTermCommand.h"
+#include "services/IDefineTermCommand.h"
 #include "app/AidsClient.h"
 #include "app/TermsClient.h"
-#include "services/TermListCommands.h"
+#include "services/ITermListCommands.h"
 #include "services/IWorkModes.h"
 
 namespace cmd = common::cmd;

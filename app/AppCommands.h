@@ -7,7 +7,7 @@
 
 #include "app/AppHelpers.h"
 #include "services/AppCore.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/IDocumentClient.h"
 
 namespace app {

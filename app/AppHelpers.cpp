@@ -2,11 +2,11 @@
 
 #include "app/FrameSettingsCommands.h"
 #include "services/IMainFrame.h"
-#include "services/PaneView.h"
-#include "services/TargetEditor.h"
+#include "services/IPaneView.h"
+#include "services/TargetInsertModes.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 #include "services/table/IMyGridView.h"
 
 namespace app {

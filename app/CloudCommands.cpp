@@ -2,7 +2,7 @@
 
 #include "app/AccountCloudClient.h"
 #include "common/CommandId.h"
-#include "services/CloudServices.h"
+#include "services/ICloudServices.h"
 #include "app/CloudWindows.h"
 
 namespace cmd = common::cmd;

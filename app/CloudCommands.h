@@ -3,7 +3,7 @@
 // the ribbon's gift-traffic and F2 items, which the document's switches carry out.
 #pragma once
 #include "app/AccountCloudClient.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 
 namespace app {
 

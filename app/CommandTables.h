@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "richtext/CharFormat.h"
-#include "services/CommandItems.h"
+#include "services/CommandItem.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "app/DictClient.h"
 
-#include "services/TargetEditor.h"
+#include "services/TargetInsertModes.h"
 
 namespace app {
 

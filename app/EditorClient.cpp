@@ -3,8 +3,8 @@
 #include "services/ContextMenuSpec.h"
 #include "services/editor/ICurSent.h"
 #include "services/IMainFrame.h"
-#include "services/PaneView.h"
-#include "services/TargetEditor.h"
+#include "services/IPaneView.h"
+#include "services/TargetInsertModes.h"
 
 namespace app {
 

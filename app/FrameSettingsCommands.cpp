@@ -12,10 +12,10 @@
 #include "services/aids/IInterPart.h"
 #include "services/IChineseInputDialog.h"
 #include "app/TheApp.h"
-#include "services/AppDocument.h"
-#include "services/CommandTarget.h"
+#include "services/IDocumentServices.h"
+#include "services/ICommandTarget.h"
 #include "services/IMainFrame.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "services/editor/ICurSent.h"
 #include "services/word/IWordFormView.h"
 

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "app/FrameSettings.h"
-#include "services/AppDocument.h"
-#include "services/CommandTarget.h"
+#include "services/IDocumentServices.h"
+#include "services/ICommandTarget.h"
 #include "services/IMainFrame.h"
 
 namespace app {

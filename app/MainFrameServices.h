@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "services/IMainFrame.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "services/StandInFrame.h"
 
 namespace app {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/AppDocument.h"
-#include "services/PaneView.h"
+#include "services/IDocumentServices.h"
+#include "services/IPaneView.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 
 #include "services/DocModeFallback.h"
 #include "services/IMainFrame.h"
-#include "services/TargetEditor.h"
+#include "services/TargetInsertModes.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 // The frame supplies the windows through IWorkPane; the steps live here so that their order is
 // the same in the GUI and in tests.
 #pragma once
-#include "services/AppDocument.h"
-#include "services/PaneView.h"
+#include "services/IDocumentServices.h"
+#include "services/IPaneView.h"
 
 namespace app {
 

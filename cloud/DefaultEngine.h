@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/CloudServices.h"
+#include "services/ICloudServices.h"
 #include "services/EngineAbi.h"
 
 namespace cloud {

@@ -7,7 +7,7 @@
 #include "common/CommandId.h"
 #include "document/PreTranslate.h"
 #include "services/AppCore.h"
-#include "services/CloudClient.h"
+#include "services/ICloudClient.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
 #include "services/aids/IInterPart.h"

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "services/CloudServices.h"
+#include "services/ICloudServices.h"
 #include "document/TipCaption.h"
 #include "cloud/ChatWindow.h"
 #include "services/EngineAbi.h"
-#include "services/MemoryServices.h"
+#include "services/MemoryHost.h"
 
 namespace app {
 class CommandTable;

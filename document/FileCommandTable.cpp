@@ -12,7 +12,7 @@
 #include "document/ViewCommands.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
 #include "services/word/IWordFormView.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <functional>
 
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 
 namespace doc {
 

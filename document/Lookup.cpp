@@ -11,9 +11,9 @@
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/IDocumentClient.h"
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace cmd = common::cmd;
 

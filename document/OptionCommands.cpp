@@ -10,7 +10,7 @@
 #include "document/ProjectDialogs.h"
 #include "document/VelumirDoc.h"
 #include "memory/MemoryState.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
 

@@ -5,8 +5,8 @@
 #include "document/DocGlobals.h"
 #include "document/VelumirDoc.h"
 #include "services/AppCore.h"
-#include "services/CloudClient.h"
-#include "services/CloudServices.h"
+#include "services/ICloudClient.h"
+#include "services/ICloudServices.h"
 #include "services/IDocumentClient.h"
 
 namespace doc {

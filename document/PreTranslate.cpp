@@ -18,7 +18,7 @@
 #include "platform/File.h"
 #include "platform/Utf.h"
 #include "services/AppCore.h"
-#include "services/CloudClient.h"
+#include "services/ICloudClient.h"
 #include "services/IDocumentClient.h"
 
 namespace doc {

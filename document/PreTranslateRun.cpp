@@ -17,9 +17,9 @@
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
 #include "services/AppCore.h"
-#include "services/CloudClient.h"
-#include "services/CommandTarget.h"
-#include "services/CloudServices.h"
+#include "services/ICloudClient.h"
+#include "services/ICommandTarget.h"
+#include "services/ICloudServices.h"
 #include "services/table/IGridCtrl.h"
 #include "services/terms/ITerms.h"
 

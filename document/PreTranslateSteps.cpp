@@ -11,10 +11,10 @@
 #include "document/VelumirDoc.h"
 #include "memory/TransLocal.h"
 #include "services/AppCore.h"
-#include "services/CloudClient.h"
+#include "services/ICloudClient.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
-#include "services/CloudServices.h"
+#include "services/ICloudServices.h"
 #include "services/table/IGridCtrl.h"
 #include "services/terms/ISentenceTerms.h"
 

@@ -8,7 +8,7 @@
 
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
 #include "common/Globals.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "common/CommandId.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
-#include "services/CloudServices.h"
+#include "services/ICloudServices.h"
 #include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"

@@ -19,9 +19,9 @@
 #include "document/ReviewRun.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/segments/SentenceSettings.h"
-#include "services/AppDocument.h"
-#include "services/CommandTarget.h"
-#include "services/PaneView.h"
+#include "services/IDocumentServices.h"
+#include "services/ICommandTarget.h"
+#include "services/IPaneView.h"
 #include "services/document/IDocServices.h"
 #include "services/document/IStatisticsRun.h"
 

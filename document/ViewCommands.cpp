@@ -18,7 +18,7 @@
 #include "document/WorkModes.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
 #include "services/IWorkModes.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "document/TipCaption.h"
 
 namespace word {

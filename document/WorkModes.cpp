@@ -9,7 +9,7 @@
 #include "platform/ui.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "services/IWorkModes.h"
 #include "services/table/IMyGridView.h"
 #include "services/word/IWordFormView.h"

@@ -20,7 +20,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/IEditorClient.h"
 #include "services/document/IDocServices.h"
 

@@ -10,10 +10,10 @@
 #include "common/Direction.h"
 #include "editor/FormatCommands.h"
 #include "editor/InPlaceRichEdit.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace editor {
 

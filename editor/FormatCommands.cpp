@@ -8,7 +8,7 @@
 #include "common/Globals.h"
 #include "editor/Proofreading.h"
 #include "editor/VelumirView.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/IEditorClient.h"
 
 namespace cmd = common::cmd;

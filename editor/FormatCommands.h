@@ -5,7 +5,7 @@
 // and every in-place editor share one process-wide set.
 #pragma once
 #include "richtext/Editor.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 
 namespace editor {
 

@@ -7,8 +7,8 @@
 
 #include "services/IEditorClient.h"
 #include "services/editor/ICurSent.h"
-#include "services/editor/ImeEngine.h"
-#include "services/editor/SourceMeaningPopup.h"
+#include "services/editor/IImeEngine.h"
+#include "services/editor/ISourceMeaningPopup.h"
 
 namespace editor {
 

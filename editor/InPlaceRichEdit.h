@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "richtext/OleRichEditCtrl.h"
-#include "services/CommandItems.h"
-#include "services/CommandTarget.h"
+#include "services/CommandItem.h"
+#include "services/ICommandTarget.h"
 #include "services/editor/IInPlaceRichEdit.h"
-#include "services/editor/PopupWindow.h"
-#include "services/table/EditGrid.h"
-#include "services/editor/MeaningKeys.h"
-#include "services/table/EditGridView.h"
+#include "services/editor/IPopupWindow.h"
+#include "services/table/IEditGrid.h"
+#include "services/editor/IMeaningKeys.h"
+#include "services/table/IEditGridView.h"
 #include "services/table/GridTypes.h"
 #include "services/table/IInPlaceEdit.h"
 

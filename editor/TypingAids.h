@@ -12,8 +12,8 @@
 
 #include "common/DictEntry.h"
 #include "editor/InPlaceRichEdit.h"
-#include "services/editor/ImeEngine.h"
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IImeEngine.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace editor {
 

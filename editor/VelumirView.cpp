@@ -12,11 +12,11 @@
 #include "platform/ui.h"
 #include "richtext/segments/MarkupPaste.h"
 #include "richtext/segments/SelectionDisplay.h"
-#include "services/CommandItems.h"
-#include "services/CommandTarget.h"
+#include "services/CommandItem.h"
+#include "services/ICommandTarget.h"
 #include "services/IEditorClient.h"
-#include "services/TargetEditor.h"
-#include "services/editor/PopupWindow.h"
+#include "services/TargetInsertModes.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace cmd = common::cmd;
 

@@ -15,8 +15,8 @@
 #include "editor/Proofreading.h"
 #include "richtext/Editor.h"
 #include "richtext/segments/SegmentView.h"
-#include "services/CommandItems.h"
-#include "services/CommandTarget.h"
+#include "services/CommandItem.h"
+#include "services/ICommandTarget.h"
 #include "services/editor/IVelumirView.h"
 
 namespace editor {

@@ -1,6 +1,6 @@
 #include "memory/MemoryState.h"
 
-#include "services/MemoryServices.h"
+#include "services/MemoryHost.h"
 
 namespace memory {
 namespace {

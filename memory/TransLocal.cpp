@@ -16,7 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
-#include "services/MemoryServices.h"
+#include "services/MemoryHost.h"
 #include "memory/TextBasics.h"
 
 namespace memory {

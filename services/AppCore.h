@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/Registry.h"
-#include "services/AppDocument.h"
-#include "services/CloudClient.h"
+#include "services/IDocumentServices.h"
+#include "services/ICloudClient.h"
 #include "services/ILocalDatabase.h"
 #include "services/RecentFileList.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/CommandItems.h"
+#include "services/CommandItem.h"
 
 namespace app {
 

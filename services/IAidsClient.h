@@ -8,7 +8,7 @@
 #include "services/aids/AdjustMeansEntry.h"
 
 namespace app {
-class IDefineTermCommand;  // services/DefineTermCommand.h
+class IDefineTermCommand;  // services/IDefineTermCommand.h
 }
 
 namespace aids {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/CommandItems.h"
+#include "services/CommandItem.h"
 
 namespace rt {
 struct CharFormat;
@@ -23,8 +23,8 @@ class wxWindow;
 namespace editor {
 
 class ICurSent;    // services/editor/ICurSent.h
-class IImeEngine;  // services/editor/ImeEngine.h
-class ISourceMeaningPopup;  // services/editor/SourceMeaningPopup.h
+class IImeEngine;  // services/editor/IImeEngine.h
+class ISourceMeaningPopup;  // services/editor/ISourceMeaningPopup.h
 class CVelumirView;
 struct FontChoice;  // editor/InPlaceRichEdit.h
 

@@ -9,7 +9,7 @@
 
 #include "common/Direction.h"
 
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 
 namespace rt {
 class CRichEditWnd;

@@ -8,7 +8,7 @@
 #include "services/aids/AdjustMeansEntry.h"
 
 namespace app {
-class ITermListCommands;  // services/TermListCommands.h
+class ITermListCommands;  // services/ITermListCommands.h
 }
 
 namespace terms {

@@ -4,7 +4,7 @@
 // it makes.
 #pragma once
 
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace app {
 class IMainFrame;

@@ -9,7 +9,7 @@
 
 #include "services/AuxEditors.h"
 #include "services/IMainFrame.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "table/GridCommands.h"
 
-#include "services/table/EditGrid.h"
+#include "services/table/IEditGrid.h"
 #include "services/table/GridTypes.h"
 #include "table/GridModel.h"
 

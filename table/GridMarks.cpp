@@ -4,7 +4,7 @@
 
 #include "platform/ui.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "services/table/EditGrid.h"
+#include "services/table/IEditGrid.h"
 #include "services/table/GridMarkSettings.h"
 #include "table/GridModel.h"
 

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "services/table/EditGrid.h"
+#include "services/table/IEditGrid.h"
 #include "services/table/GridHost.h"
 #include "services/table/GridImageList.h"
 #include "services/table/GridMarkSettings.h"

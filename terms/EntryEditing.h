@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "services/aids/AdjustMeansEntry.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 
 namespace doc {
 class IDocServices;

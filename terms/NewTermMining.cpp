@@ -13,7 +13,7 @@
 #include "memory/TransLocal.h"
 #include "platform/Profile.h"
 #include "platform/ui.h"
-#include "services/CloudServices.h"
+#include "services/ICloudServices.h"
 #include "services/document/IDocServices.h"
 #include "terms/TermFile.h"
 

@@ -12,7 +12,7 @@
 #include "platform/System.h"
 #include "platform/ui.h"
 #include "services/aids/IInterPart.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/document/IDocServices.h"
 #include "services/editor/ITargets.h"
 #include "services/ITermsClient.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/Direction.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/terms/IQualityControl.h"
 #include "terms/QcChecks.h"
 

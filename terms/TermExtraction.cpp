@@ -12,7 +12,7 @@
 #include "platform/System.h"
 #include "platform/Utf.h"
 #include "platform/ui.h"
-#include "services/CloudServices.h"
+#include "services/ICloudServices.h"
 #include "services/document/IDocServices.h"
 #include "services/document/IStatisticsRun.h"
 #include "services/terms/ITerms.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 
 namespace doc {
 class IDocServices;

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 
 namespace terms {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "services/TermListCommands.h"
+#include "services/ITermListCommands.h"
 #include "services/terms/ITerms.h"
 #include "terms/TermList.h"
 

@@ -10,7 +10,7 @@
 #include "platform/ui.h"
 #include "richtext/Editor.h"
 #include "services/IMainFrame.h"
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 #include "word/WordText.h"
 
 namespace cmd = common::cmd;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/IWordClient.h"
 #include "services/word/IWordFormView.h"
 #include "word/WordAutomation.h"

@@ -10,7 +10,7 @@
 #include <wx/generic/stattextg.h>
 #include <wx/textctrl.h>
 
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace aids::ui {
 

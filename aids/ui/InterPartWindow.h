@@ -13,7 +13,7 @@
 #include "aids/InterPart.h"
 #include "services/aids/IInterPart.h"
 #include "services/IMainFrame.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 
 namespace aids {
 

@@ -25,8 +25,8 @@
 #include "services/document/IDocServices.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
-#include "services/editor/MeaningKeys.h"
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IMeaningKeys.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace aids::ui {
 

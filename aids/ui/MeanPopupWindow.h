@@ -12,9 +12,9 @@
 #include <wx/vlbox.h>
 
 #include "aids/MeanPopup.h"
-#include "services/DefineTermCommand.h"
+#include "services/IDefineTermCommand.h"
 #include "services/editor/IInPlaceRichEdit.h"
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace aids {
 class IInterPart;

@@ -12,9 +12,9 @@
 #include "app/CommandRouter.h"
 #include "app/CommandTables.h"
 #include "common/Direction.h"
-#include "services/CommandItems.h"
-#include "services/CommandTarget.h"
-#include "services/ui/AppUiServices.h"
+#include "services/CommandItem.h"
+#include "services/ICommandTarget.h"
+#include "services/ui/IAppUi.h"
 
 class wxAuiManager;
 class wxAuiToolBar;

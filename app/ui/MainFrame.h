@@ -18,11 +18,11 @@
 #include "app/FrameSettings.h"
 #include "app/FrameSettingsCommands.h"
 #include "app/WorkViewSwitcher.h"
-#include "services/AppDocument.h"
-#include "services/CloudClient.h"
-#include "services/CommandTarget.h"
+#include "services/IDocumentServices.h"
+#include "services/ICloudClient.h"
+#include "services/ICommandTarget.h"
 #include "services/IMainFrame.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 
 class wxRibbonBar;
 class wxStatusBar;

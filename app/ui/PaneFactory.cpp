@@ -10,7 +10,7 @@
 #include "editor/ui/Targets.h"
 #include "editor/ui/VelumirViewWindow.h"
 #include "services/DocModeFallback.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "terms/ui/TermTablesWindow.h"
 
 namespace app::ui {

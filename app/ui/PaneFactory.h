@@ -7,7 +7,7 @@
 
 #include <wx/window.h>
 
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 
 namespace app::ui {
 

@@ -1,7 +1,7 @@
 // The program's GUI as the windows of the editor and of the subsystems built on it see it: the
 // application hands its ids, menus and modal runner over at start-up, before any window is made.
 #pragma once
-#include "services/ui/AppUiServices.h"
+#include "services/ui/IAppUi.h"
 
 namespace editor::ui {
 

@@ -6,7 +6,7 @@
 
 #include "editor/CurSent.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 
 namespace editor::ui {
 

@@ -7,7 +7,7 @@
 
 #include "editor/InPlaceRichEdit.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/CommandItems.h"
+#include "services/CommandItem.h"
 
 namespace editor::ui {
 

@@ -9,7 +9,7 @@
 
 #include "editor/OriginalRichEdit.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/editor/SourceMeaningPopup.h"
+#include "services/editor/ISourceMeaningPopup.h"
 
 namespace editor::ui {
 

@@ -5,8 +5,8 @@
 #include <wx/weakref.h>
 
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/editor/PopupWindow.h"
-#include "services/TargetEditor.h"
+#include "services/editor/IPopupWindow.h"
+#include "services/TargetInsertModes.h"
 
 namespace editor::ui {
 

@@ -10,7 +10,7 @@
 
 #include "editor/ResultPanes.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "services/editor/ITargets.h"
 
 namespace rt::ui {

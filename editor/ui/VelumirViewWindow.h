@@ -8,8 +8,8 @@
 #include "editor/VelumirView.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/ui/RichEditCtrl.h"
-#include "services/CommandItems.h"
-#include "services/PaneView.h"
+#include "services/CommandItem.h"
+#include "services/IPaneView.h"
 
 namespace editor::ui {
 

@@ -2,7 +2,7 @@
 // program sees them: a pop-up of the visible pop-up record, and the two slots they stand in
 // while they are open.
 #pragma once
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace aids {
 

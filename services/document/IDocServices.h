@@ -3,7 +3,7 @@
 // text, the fields of the current-sentence record they read and write, and the few document
 // steps they run. The document implements it; the program hands it to them where it wires its
 // services, so none of them includes the document's class (what the application itself asks of
-// the document is app::IDocumentServices, in services/AppDocument.h).
+// the document is app::IDocumentServices, in services/IDocumentServices.h).
 #pragma once
 #include <functional>
 #include <memory>

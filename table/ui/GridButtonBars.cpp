@@ -6,7 +6,7 @@
 #include <wx/dcmemory.h>
 
 #include "richtext/RtfTextFunctions.h"
-#include "services/CloudServices.h"
+#include "services/ICloudServices.h"
 #include "services/document/IDocServices.h"
 #include "table/DocumentLink.h"
 #include "table/ui/GridCtrl.h"

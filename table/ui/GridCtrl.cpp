@@ -11,7 +11,7 @@
 #include "editor/ui/VelumirViewWindow.h"
 #include "richtext/RtfTextFunctions.h"
 #include "services/document/IDocServices.h"
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 #include "table/DocumentLink.h"
 
 namespace table::ui {

@@ -16,8 +16,8 @@
 #include <wx/window.h>
 
 #include "editor/OriginalRichEdit.h"
-#include "services/table/EditGrid.h"
-#include "services/table/EditGridView.h"
+#include "services/table/IEditGrid.h"
+#include "services/table/IEditGridView.h"
 #include "services/table/IGridCtrl.h"
 #include "services/table/GridNotify.h"
 #include "services/table/GridTypes.h"

@@ -15,7 +15,7 @@
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/Protection.h"
 #include "richtext/RtfTextFunctions.h"
-#include "services/CloudServices.h"
+#include "services/ICloudServices.h"
 #include "services/document/IDocServices.h"
 #include "services/document/MatchFieldCode.h"
 #include "services/terms/IQualityControl.h"

@@ -9,9 +9,9 @@
 #include <wx/panel.h>
 
 #include "platform/ui.h"
-#include "services/CommandTarget.h"
-#include "services/PaneView.h"
-#include "services/table/EditGridView.h"
+#include "services/ICommandTarget.h"
+#include "services/IPaneView.h"
+#include "services/table/IEditGridView.h"
 #include "services/table/IGridCtrl.h"
 #include "services/table/GridTypes.h"
 #include "services/table/IMyGridView.h"

@@ -7,7 +7,7 @@
 #include <wx/listctrl.h>
 
 #include "editor/ui/Targets.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "terms/TermTables.h"
 
 namespace terms::ui {

@@ -14,7 +14,7 @@
 #include "document/CloudRequests.h"
 #include "fakes/FakeDocumentClient.h"
 #include "memory/FakeDict.h"
-#include "services/MemoryServices.h"
+#include "services/MemoryHost.h"
 #include "memory/TransLocal.h"
 #include "terms/TermsTestSupport.h"
 #include "terms/EntryEditing.h"

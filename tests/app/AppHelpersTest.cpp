@@ -12,11 +12,11 @@
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
 #include "services/aids/IMeaningPopup.h"
-#include "services/TargetEditor.h"
-#include "services/TermListCommands.h"
+#include "services/TargetInsertModes.h"
+#include "services/ITermListCommands.h"
 #include "app/TermsClient.h"
 #include "services/editor/IInPlaceRichEdit.h"
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace cmd = common::cmd;
 

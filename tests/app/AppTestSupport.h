@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/AppSettings.h"
-#include "services/CloudClient.h"
-#include "services/PaneView.h"
+#include "services/ICloudClient.h"
+#include "services/IPaneView.h"
 #include "app/NullDocument.h"
 #include "app/MainFrameServices.h"
 #include "common/Direction.h"

@@ -20,8 +20,8 @@
 #include "common/CommandId.h"
 #include "platform/Utf.h"
 #include "services/AppCore.h"
-#include "services/CommandItems.h"
-#include "services/CommandTarget.h"
+#include "services/CommandItem.h"
+#include "services/ICommandTarget.h"
 #include "services/IMainFrame.h"
 
 namespace cmd = common::cmd;

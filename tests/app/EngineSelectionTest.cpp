@@ -4,7 +4,7 @@
 #include "app/CloudCommands.h"
 #include "cloud/SelectedEngines.h"
 #include "common/CommandId.h"
-#include "services/CloudServices.h"
+#include "services/ICloudServices.h"
 
 namespace {
 

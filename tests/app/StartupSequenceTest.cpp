@@ -7,11 +7,11 @@
 #include "common/AppSettings.h"
 #include "common/Direction.h"
 #include "services/AppCore.h"
-#include "services/CloudClient.h"
+#include "services/ICloudClient.h"
 #include "services/ContextMenuSpec.h"
 #include "services/DocModeFallback.h"
 #include "services/IMainFrame.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "services/RecentFileList.h"
 #include "app/LocalDatabase.h"
 

@@ -5,7 +5,7 @@
 #include "app/CommandRouter.h"
 #include "common/CommandId.h"
 #include "services/AppCore.h"
-#include "services/CommandTarget.h"
+#include "services/ICommandTarget.h"
 #include "services/IWorkModes.h"
 #include "app/MainFrameServices.h"
 #include "fakes/FakeDocumentClient.h"

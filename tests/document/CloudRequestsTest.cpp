@@ -17,8 +17,8 @@
 #include "memory/FakeDict.h"
 #include "memory/TransLocal.h"
 #include "app/TheApp.h"
-#include "services/CloudClient.h"
-#include "services/CommandTarget.h"
+#include "services/ICloudClient.h"
+#include "services/ICommandTarget.h"
 #include "services/terms/ITermTables.h"
 #include "services/terms/ITerms.h"
 

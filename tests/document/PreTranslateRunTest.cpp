@@ -13,7 +13,7 @@
 #include "document/Projects.h"
 #include "memory/TransLocal.h"
 #include "richtext/RtfFile.h"
-#include "services/CloudServices.h"
+#include "services/ICloudServices.h"
 #include "services/terms/ISentenceTerms.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "platform/CodePage.h"
 #include "richtext/RtfFile.h"
 #include "app/TheApp.h"
-#include "services/CommandTarget.h"
-#include "services/CloudServices.h"
+#include "services/ICommandTarget.h"
+#include "services/ICloudServices.h"
 #include "services/terms/INewTermMining.h"
 
 namespace {

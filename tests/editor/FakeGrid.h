@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "services/table/EditGrid.h"
-#include "services/table/EditGridView.h"
+#include "services/table/IEditGrid.h"
+#include "services/table/IEditGridView.h"
 #include "services/table/SegmentUpdate.h"
 
 namespace editor_test {

@@ -6,8 +6,8 @@
 #include "fakes/FakeEditor.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "services/aids/IMeaningPopup.h"
-#include "services/editor/PopupWindow.h"
-#include "services/TargetEditor.h"
+#include "services/editor/IPopupWindow.h"
+#include "services/TargetInsertModes.h"
 
 namespace {
 

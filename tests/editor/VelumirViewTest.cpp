@@ -17,8 +17,8 @@
 #include "platform/Clipboard.h"
 #include "platform/RecordingUi.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "services/CommandItems.h"
-#include "services/CommandTarget.h"
+#include "services/CommandItem.h"
+#include "services/ICommandTarget.h"
 #include "services/ContextMenuSpec.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "services/editor/ICurSent.h"
 #include "services/editor/IInPlaceRichEdit.h"
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 #include "services/editor/ITargets.h"
 #include "services/editor/IVelumirView.h"
 

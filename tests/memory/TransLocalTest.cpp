@@ -14,7 +14,7 @@
 #include "memory/TransLocal.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"
-#include "services/MemoryServices.h"
+#include "services/MemoryHost.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/RecordingUi.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/Protection.h"
-#include "services/table/EditGrid.h"
+#include "services/table/IEditGrid.h"
 
 namespace {
 

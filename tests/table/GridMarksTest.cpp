@@ -8,7 +8,7 @@
 
 #include "platform/RecordingUi.h"
 #include "richtext/OleRichEditCtrl.h"
-#include "services/table/EditGrid.h"
+#include "services/table/IEditGrid.h"
 #include "services/table/GridMarkSettings.h"
 #include "support/MarkSpans.h"
 #include "table/GridMarks.h"

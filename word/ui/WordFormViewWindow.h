@@ -7,7 +7,7 @@
 
 #include <wx/panel.h>
 
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "word/WordFormView.h"
 
 class wxCloseEvent;

@@ -11,7 +11,7 @@
 #include "common/CommandId.h"
 #include "common/Globals.h"
 #include "services/editor/ICurSent.h"
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 #include "editor/TypingAids.h"
 #include "platform/Paths.h"
 #include "platform/Utf.h"

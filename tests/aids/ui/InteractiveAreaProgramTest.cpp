@@ -17,7 +17,7 @@
 #include "aids/ui/InterPartWindow.h"
 #include "aids/ui/MeanPopupWindow.h"
 #include "common/CommandId.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "services/aids/IMeaningPopup.h"
 #include "app/program/StartedProgram.h"
 #include "app/ui/CommandBars.h"

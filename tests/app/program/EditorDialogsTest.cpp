@@ -14,7 +14,7 @@
 #include "StartedProgram.h"
 #include "common/AppSettings.h"
 #include "app/TheApp.h"
-#include "services/CloudClient.h"
+#include "services/ICloudClient.h"
 #include "common/CommandId.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"

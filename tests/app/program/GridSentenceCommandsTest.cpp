@@ -11,7 +11,7 @@
 #include <wx/app.h>
 
 #include "common/AppSettings.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
@@ -27,8 +27,8 @@
 #include "support/ProgramDocument.h"
 #include "table/GridCellRich.h"
 #include "table/GridCommands.h"
-#include "services/table/EditGrid.h"
-#include "services/table/EditGridView.h"
+#include "services/table/IEditGrid.h"
+#include "services/table/IEditGridView.h"
 #include "services/table/IGridCtrl.h"
 #include "services/table/GridMarkSettings.h"
 #include "services/table/GridTypes.h"

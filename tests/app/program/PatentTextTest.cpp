@@ -26,7 +26,7 @@
 #include "aids/InterPart.h"
 #include "common/AppSettings.h"
 #include "app/TheApp.h"
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 #include "common/CommandId.h"
 #include "app/ui/MainFrame.h"
 #include "common/Direction.h"

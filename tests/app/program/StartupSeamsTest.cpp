@@ -38,7 +38,7 @@
 #include "document/Review.h"
 #include "document/VelumirDoc.h"
 #include "editor/VelumirView.h"
-#include "services/MemoryServices.h"
+#include "services/MemoryHost.h"
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"
 #include "platform/Utf.h"
@@ -49,7 +49,7 @@
 #include "editor/CurSent.h"
 #include "editor/TypingAids.h"
 #include "editor/ui/ListPopupWindow.h"
-#include "services/editor/SourceMeaningPopup.h"
+#include "services/editor/ISourceMeaningPopup.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "app/program/StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "common/Globals.h"
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 #include "editor/ui/RichTextReplaceDlg.h"
 #include "platform/Clipboard.h"
 #include "platform/Profile.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace editor {
 

@@ -1,7 +1,7 @@
 // What the key routing uses of the meaning pop-ups and of the interactive area.
 #pragma once
 #include <string>
-#include "services/editor/PopupWindow.h"
+#include "services/editor/IPopupWindow.h"
 
 namespace editor {
 

@@ -5,7 +5,7 @@
 
 namespace editor {
 class IInPlaceRichEdit;
-class PopupSlots;  // services/editor/PopupWindow.h
+class PopupSlots;  // services/editor/IPopupWindow.h
 }
 
 namespace app {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/PaneView.h"
+#include "services/IPaneView.h"
 
 namespace app {
 

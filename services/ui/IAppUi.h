@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "services/CommandItems.h"
+#include "services/CommandItem.h"
 
 class wxDialog;
 class wxMenu;

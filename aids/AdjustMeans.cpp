@@ -45,11 +45,11 @@ std::wstring TermKind(const std::wstring& kind) { return WithCode(kind, L"S"); }
 std::wstring PhraseKind(const std::wstring& kind) { return WithCode(kind, L"Phr"); }
 std::wstring TemplateKind(const std::wstring& kind) { return WithCode(kind, L"Tem"); }
 
-std::wstring LookupProbes(const std::wstring& direction, const std::wstring& s) {
-  if (direction == L"15")
+std::wstring LookupProbes(common::Direction direction, const std::wstring& s) {
+  if (direction == common::Direction(common::Lang::English, common::Lang::German))
     return L"|the " + s + L"|two " + s + L"|of the " + s + L"|with the " + s + L"|include the " +
            s + L"|include a " + s;
-  if (direction == L"25")
+  if (direction == common::Direction(common::Lang::Chinese, common::Lang::German))
     return L"|该" + s + L"|两个" + s + L"|" + s + L"的" + L"|借助于" + s + L"|包括该" + s +
            L"|包括一个" + s;
   return L"";
@@ -57,7 +57,7 @@ std::wstring LookupProbes(const std::wstring& direction, const std::wstring& s) 
 
 AdjustMeansServices DocumentAdjustMeansServices() {
   AdjustMeansServices services;
-  services.direction = common::TheDirection().Code();
+  services.direction = common::TheDirection();
   doc::IDocServices* document = Document();
   if (!document) return services;
   services.cloud = document->Links().cloud;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/DictEntry.h"
+#include "common/Direction.h"
 #include "services/aids/AdjustMeansEntry.h"
 
 namespace cloud {
@@ -44,8 +45,8 @@ AdjustMeansEntry FieldsOf(const common::CDictEntry& word, int index);
 std::wstring PhraseKind(const std::wstring& kind);
 std::wstring TemplateKind(const std::wstring& kind);
 
-// The probes of the look-up for directions "15" and "25" ("" for any other).
-std::wstring LookupProbes(const std::wstring& direction, const std::wstring& source);
+// The probes of the look-up from English or Chinese into German ("" for any other direction).
+std::wstring LookupProbes(common::Direction direction, const std::wstring& source);
 
 // What the dialog works with beside its fields; any of them may be missing.
 struct AdjustMeansServices {
@@ -53,7 +54,7 @@ struct AdjustMeansServices {
   terms::ITerms* projectTerms = nullptr;
   terms::ITermsSent* sentenceTerms = nullptr;
   const std::vector<common::CDictEntry>* words = nullptr;
-  std::wstring direction;
+  common::Direction direction;
 };
 
 // The services of the one document as they are now.

@@ -46,21 +46,21 @@ void StoreNew(dict::IDict& member, const std::wstring& head, const std::wstring&
 }  // namespace
 
 AdjustMeansEntry ComposeCompound(const std::vector<common::CDictEntry>& words, int lo, int hi,
-                                 const std::wstring& direction, const std::wstring& selection,
+                                 common::Direction direction, const std::wstring& selection,
                                  CompoundMaker maker) {
   AdjustMeansEntry entry;
   std::wstring& s = entry.word;
   std::wstring& t = entry.translation;
-  const wchar_t source = direction.empty() ? L'\0' : direction[0];
-  const bool spacedTarget = common::IsSpacedTargetLanguage(direction);
+  const common::Lang source = direction.Source();
+  const bool spacedTarget = direction.TargetSpaced();
   hi = std::min(hi, static_cast<int>(words.size()) - 1);
   for (int i = std::max(lo, 0); i <= hi; ++i) {
     const common::CDictEntry& word = words[static_cast<std::size_t>(i)];
-    if (source == L'3' && word.unit.find(L'?') != kCompoundNpos && word.head.find(L'\u00B7') != kCompoundNpos) {
+    if (source == common::Lang::Japanese && word.unit.find(L'?') != kCompoundNpos && word.head.find(L'\u00B7') != kCompoundNpos) {
       s += L" " + word.head;
-    } else if (maker == CompoundMaker::Popup && (source == L'2' || source == L'3' || source == L'4')) {
+    } else if (maker == CompoundMaker::Popup && direction.SourceCjk()) {
       s += word.unit;
-    } else if (source == L'2') {
+    } else if (source == common::Lang::Chinese) {
       s += word.unit;
       std::erase(s, L' ');
     } else {
@@ -77,7 +77,7 @@ AdjustMeansEntry ComposeCompound(const std::vector<common::CDictEntry>& words, i
   common::TrimWhiteSpaceLeft(s);
   entry.association = terms::DefaultAssociation();
   entry.other = terms::DefaultOther();
-  entry.copyMode = maker == CompoundMaker::Popup && (source == L'2' || source == L'3' || source == L'4');
+  entry.copyMode = maker == CompoundMaker::Popup && direction.SourceCjk();
   return entry;
 }
 
@@ -94,13 +94,13 @@ void DropCompoundTags(dict::IDict& member, std::vector<common::CDictEntry>& word
   }
 }
 
-void StoreCompoundEntry(dict::IDict& member, AdjustMeansEntry entry, const std::wstring& direction) {
+void StoreCompoundEntry(dict::IDict& member, AdjustMeansEntry entry, common::Direction direction) {
   if (entry.other.empty()) entry.other = common::TodayYymmdd();
   // A "^" or a line break in the source would end the head or the line.
   const std::wstring head = dict::StoredEntryField(entry.word);
   const std::wstring value =
       dict::StoredEntryValue(entry.translation, entry.association, entry.partOfSpeech, entry.other);
-  if (common::IsCjkSourceLanguage(direction)) {
+  if (direction.SourceCjk()) {
     member.AddPhrasePrefixes(head);
     StoreNew(member, head, value);
     if (head.find(kMiddleDot) != kCompoundNpos) {
@@ -141,7 +141,7 @@ bool MakeCompoundWord(doc::IDocServices& document, int firstMark, int secondMark
   std::vector<common::CDictEntry>& words = document.Knowledge().Entries;
   IAidsClient* client = AidsClient();
   if (lo == hi || lo < 0 || !member || !client) return false;
-  const std::wstring direction = common::TheDirection().Code();
+  const common::Direction direction = common::TheDirection();
   DropCompoundTags(*member, words, lo, hi);
   AdjustMeansEntry entry =
       ComposeCompound(words, lo, hi, direction, CompoundSelection(document), maker);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/DictEntry.h"
+#include "common/Direction.h"
 #include "services/aids/AdjustMeansEntry.h"
 
 namespace dict {
@@ -25,7 +26,7 @@ enum class CompoundMaker { Area, Popup };
 // selection, trimmed, when it is not empty and not the editor's whole text (its unit heads and
 // boundary marks are dropped); else the words' meanings make the explanation.
 AdjustMeansEntry ComposeCompound(const std::vector<common::CDictEntry>& words, int lo, int hi,
-                                 const std::wstring& direction, const std::wstring& selection,
+                                 common::Direction direction, const std::wstring& selection,
                                  CompoundMaker maker = CompoundMaker::Area);
 
 // Words lo..hi that were tagged "组合词" lose the tag and are stored again as user entries.
@@ -33,7 +34,7 @@ void DropCompoundTags(dict::IDict& member, std::vector<common::CDictEntry>& word
 
 // Stores the entry the dialog returned as a new user entry ("n"), an empty other taking today's
 // date; for a source written without blanks also the form with " · " as one blank.
-void StoreCompoundEntry(dict::IDict& member, AdjustMeansEntry entry, const std::wstring& direction);
+void StoreCompoundEntry(dict::IDict& member, AdjustMeansEntry entry, common::Direction direction);
 
 // The whole routine over the document's last analysis: compose, drop the tags, open the dialog;
 // after OK store the entry, analyse the current sentence again (same sentence, area refreshed;

@@ -16,8 +16,6 @@ constexpr std::array<Rgb, 16> kDifferenceColours = {{
     {50, 215, 150}, {215, 150, 50}, {215, 215, 50}, {50, 215, 215},
 }};
 
-bool IsCjkLanguage(wchar_t c) { return c == L'2' || c == L'3' || c == L'4'; }
-
 std::wstring WithoutBlanks(std::wstring text) {
   std::erase(text, L' ');
   return text;
@@ -37,20 +35,12 @@ std::wstring FirstMeaning(const common::CDictEntry& entry) {
   return common::FirstToken(entry.translations, L'|');
 }
 
-bool CjkSource(const std::wstring& direction) {
-  return !direction.empty() && IsCjkLanguage(direction[0]);
-}
-
-bool CjkTarget(const std::wstring& direction) {
-  return direction.size() > 1 && IsCjkLanguage(direction[1]);
-}
-
 void CInterPart::MeasureWords(ITextMeasurer& measurer) {
   wordCount = WordTotal();
   sourceSizes.clear();
   meaningSizes.clear();
   previousWord = 0;
-  const bool cjkSource = CjkSource(direction);
+  const bool cjkSource = direction.SourceCjk();
   sourceLineHeight = measurer.SourceExtent(cjkSource ? L"中文" : L"English").height;
   for (int i = 0; i < wordCount; ++i) {
     // Chinese, Japanese and Korean units are measured without their blanks.
@@ -59,7 +49,7 @@ void CInterPart::MeasureWords(ITextMeasurer& measurer) {
     if (size.width < 6) size.width = 8;
     sourceSizes.push_back(size);
   }
-  meaningLineHeight = measurer.MeaningExtent(CjkTarget(direction) ? L"中文" : L"English").height;
+  meaningLineHeight = measurer.MeaningExtent(direction.TargetCjk() ? L"中文" : L"English").height;
   for (int i = 0; i < wordCount; ++i) {
     Extent size = measurer.MeaningExtent(FirstMeaning(Word(i)));
     size.width = std::max(size.width, 20);
@@ -73,7 +63,7 @@ int CInterPart::LayoutWords(int clientWidth) {
   sourceRects.clear();
   meaningRects.clear();
   int x = 10, y = 5;
-  const int gap = CjkSource(direction) ? 1 : 2;
+  const int gap = direction.SourceCjk() ? 1 : 2;
   const std::size_t n = std::min(sourceSizes.size(), meaningSizes.size());
   for (std::size_t i = 0; i < n; ++i) {
     const int w = std::max(sourceSizes[i].width, meaningSizes[i].width);
@@ -103,8 +93,9 @@ int CInterPart::LineStep() const {
 std::wstring CInterPart::SourceText(int i) const {
   const std::wstring& unit = Word(i).unit;
   // Korean keeps its blanks when drawn although it was measured without them.
-  const wchar_t source = direction.empty() ? L'\0' : direction[0];
-  return source == L'2' || source == L'3' ? WithoutBlanks(unit) : unit;
+  const common::Lang source = direction.Source();
+  return source == common::Lang::Chinese || source == common::Lang::Japanese ? WithoutBlanks(unit)
+                                                                             : unit;
 }
 
 Rgb CInterPart::SourceBackground(int i, Rgb window) const {
@@ -171,7 +162,7 @@ std::wstring CInterPart::ClickText(std::vector<common::CDictEntry>& entries, boo
     text = FirstMeaning(entry);
     entry.extra += L'2';
   }
-  if (CjkSource(direction) && shiftLast && !text.empty()) text = common::CapitalizeFirst(text);
+  if (direction.SourceCjk() && shiftLast && !text.empty()) text = common::CapitalizeFirst(text);
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/DictEntry.h"
+#include "common/Direction.h"
 
 namespace aids {
 
@@ -53,17 +54,12 @@ enum class HitPart { Nothing = 0, Source = 1, Meaning = 2 };
 // The first meaning of an entry: its meanings up to the first "|".
 std::wstring FirstMeaning(const common::CDictEntry& entry);
 
-// Whether the direction's source (first character) or target (second) is Chinese, Japanese or
-// Korean.
-bool CjkSource(const std::wstring& direction);
-bool CjkTarget(const std::wstring& direction);
-
 class CInterPart {
  public:
   // ---- what the area reads on every paint (never copied)
   const std::vector<common::CDictEntry>* words = nullptr;
   const std::vector<unsigned>* differences = nullptr;
-  std::wstring direction;
+  common::Direction direction;
   bool termOnly = false;
   int fontSize = 12;
 

@@ -35,7 +35,7 @@ bool EndsWith(const std::wstring& text, const std::wstring& end) {
 }
 
 // Steps shared by showing and choosing: associations, the meaning's forms, the candidates.
-void FillFormsFrom(const common::CDictEntry& entry, const std::wstring& direction,
+void FillFormsFrom(const common::CDictEntry& entry, common::Direction direction,
                    const std::wstring& meaning, const common::InflectionDictionary* dictionary,
                    MeaningLists& lists) {
   for (std::wstring& piece : Pieces(entry.association)) lists.forms.push_back(std::move(piece));
@@ -71,13 +71,13 @@ void FillFormsFrom(const common::CDictEntry& entry, const std::wstring& directio
 PopButtonModeKind PopButtonMode() { return popButtonMode; }
 void SetPopButtonMode(PopButtonModeKind mode) { popButtonMode = mode; }
 
-bool FillMeaningLists(const common::CDictEntry& entry, const std::wstring& direction, PopOwner owner,
+bool FillMeaningLists(const common::CDictEntry& entry, common::Direction direction, PopOwner owner,
                       int row, const common::InflectionDictionary* dictionary, MeaningLists& lists) {
   if (owner == PopOwner::Selection && row < 0) return false;
   lists = {};
   lists.meanings = Pieces(entry.translations);
   // An English target with a single plain meaning: its noun forms count as meanings.
-  if (direction.size() > 1 && direction[1] == L'1' && lists.meanings.size() == 1 &&
+  if (direction.Target() == common::Lang::English && lists.meanings.size() == 1 &&
       entry.partOfSpeech.empty()) {
     std::wstring kind = L"n";
     std::wstring forms;
@@ -99,7 +99,7 @@ bool FillMeaningLists(const common::CDictEntry& entry, const std::wstring& direc
   return true;
 }
 
-void RefillForms(const common::CDictEntry& entry, const std::wstring& direction,
+void RefillForms(const common::CDictEntry& entry, common::Direction direction,
                  const std::wstring& meaning, const common::InflectionDictionary* dictionary,
                  MeaningLists& lists) {
   lists.forms.clear();

@@ -9,6 +9,7 @@
 
 #include "aids/InterPart.h"
 #include "common/DictEntry.h"
+#include "common/Direction.h"
 
 namespace common {
 class InflectionDictionary;
@@ -35,12 +36,12 @@ struct MeaningLists {
 
 // Fills the lists for the word's entry; row is the meaning row to select (the selection path)
 // or 0. False when the selection path has nothing to show (row < 0 or beyond the count).
-bool FillMeaningLists(const common::CDictEntry& entry, const std::wstring& direction, PopOwner owner,
+bool FillMeaningLists(const common::CDictEntry& entry, common::Direction direction, PopOwner owner,
                       int row, const common::InflectionDictionary* dictionary, MeaningLists& lists);
 
 // The form list again for a chosen meaning text: the associations, the text's forms and the
 // phrase candidates (those for the meaning list after the rows already there).
-void RefillForms(const common::CDictEntry& entry, const std::wstring& direction,
+void RefillForms(const common::CDictEntry& entry, common::Direction direction,
                  const std::wstring& meaning, const common::InflectionDictionary* dictionary,
                  MeaningLists& lists);
 

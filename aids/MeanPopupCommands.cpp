@@ -251,7 +251,7 @@ CloudRows CloudLookup(doc::IDocServices& document, int n) {
   }
   const std::wstring& kind = entry->partOfSpeech;
   if (intoGerman && (kind.empty() || Has(kind, L"n") || Has(kind, L"S"))) {
-    const std::wstring probe = LookupProbes(direction.Code(), q);
+    const std::wstring probe = LookupProbes(direction, q);
     const std::wstring b = Answer(document, probe);
     if (!b.empty()) {
       changed.association = former.association + L"|" + b;

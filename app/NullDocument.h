@@ -20,10 +20,8 @@ class NullDocument : public IDocumentServices {
   void ShowProjectTitle() override;
   void ResetCurrentSentence() override {}
   void ClearResultPanes() override {}
-  void NormalizePhrase(std::wstring_view text, std::wstring_view direction, int keep = 0,
-                       int refresh = 0) override {
+  void NormalizePhrase(std::wstring_view text, int keep = 0, int refresh = 0) override {
     (void)text;
-    (void)direction;
     (void)keep;
     (void)refresh;
   }

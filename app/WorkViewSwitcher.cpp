@@ -30,7 +30,7 @@ IPaneView* WorkViewSwitcher::ReplaceWorkView(PaneKind kind) {
 void WorkViewSwitcher::ClearCurrentSentence() {
   document_.ResetCurrentSentence();
   document_.ClearResultPanes();
-  document_.NormalizePhrase(L"", common::TheDirection().Code());
+  document_.NormalizePhrase(L"");
 }
 
 void WorkViewSwitcher::CloseRow(int row) { pane_.SetWorkRowInfo(row, 1, 0); }
@@ -69,7 +69,7 @@ bool WorkViewSwitcher::FallBackFromWordView() {
 
 bool WorkViewSwitcher::SwitchToTableView() {
   if (IPaneView* curSent = pane_.CurrentSentenceView()) {
-    curSent->ResetInputMethod(common::TheDirection().Code(), editor::InputMethodSlot::CurrentSentence);
+    curSent->ResetInputMethod(common::TheDirection(), editor::InputMethodSlot::CurrentSentence);
   }
   IPaneView* table = ReplaceWorkView(PaneKind::TableView);
   if (!table) return false;
@@ -87,7 +87,7 @@ bool WorkViewSwitcher::SwitchToTableView() {
 
 bool WorkViewSwitcher::SwitchToRichTextView() {
   if (IPaneView* table = document_.TableView()) {
-    table->ResetInputMethod(common::TheDirection().Code(), editor::InputMethodSlot::TableCell);
+    table->ResetInputMethod(common::TheDirection(), editor::InputMethodSlot::TableCell);
   }
   IPaneView* view = ReplaceWorkView(PaneKind::RichTextView);
   if (!view) return false;

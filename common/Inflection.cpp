@@ -143,10 +143,10 @@ void BuildEnglishSourceCompanions(const std::wstring& tags, std::wstring& compan
 
 }  // namespace
 
-void InflectEnglish(std::wstring& tags, const std::wstring& word, std::wstring_view directionCode,
+void InflectEnglish(std::wstring& tags, const std::wstring& word, Direction direction,
                     std::wstring& forms, const InflectionDictionary* dictionary) {
   forms.clear();
-  if (directionCode != L"21") return;
+  if (!direction.IsChineseToEnglish()) return;
   IrregularMarks marks = ReadSaoEntry(word, dictionary, forms);
   TrimRightChar(tags, L'|');
   if (HasTagItem(tags, L"v")) {
@@ -160,13 +160,13 @@ void InflectEnglish(std::wstring& tags, const std::wstring& word, std::wstring_v
 }
 
 void BuildPhraseByWordClass(const std::wstring& unit, const std::wstring& tags,
-                            std::wstring_view directionCode, std::wstring& translation,
+                            Direction direction, std::wstring& translation,
                             std::wstring& companions, const InflectionDictionary* dictionary) {
   translation.clear();
   companions.clear();
-  if (directionCode == L"21" || directionCode == L"23")
+  if (direction.IsChineseToEnglish() || direction == Direction(Lang::Chinese, Lang::Japanese))
     BuildChineseSourcePhrase(unit, tags, translation, companions, dictionary);
-  else if (directionCode == L"12")
+  else if (direction.IsEnglishToChinese())
     BuildEnglishSourceCompanions(tags, companions);
 }
 

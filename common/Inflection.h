@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/Direction.h"
+
 namespace common {
 
 // What the two builders read of the open dictionary member.
@@ -20,17 +22,18 @@ class InflectionDictionary {
   virtual bool LookupWord(const std::wstring& word, std::wstring& line) const = 0;
 };
 
-// Inflected forms for direction "21" ("walked|walks|walking|"); "" for any other direction.
+// Inflected forms for Chinese to English ("walked|walks|walking|"); "" for any other direction.
 // Trailing "|" are trimmed from tags. Without a dictionary (no knowledge base open) no SAO
 // entry applies.
-void InflectEnglish(std::wstring& tags, const std::wstring& word, std::wstring_view directionCode,
+void InflectEnglish(std::wstring& tags, const std::wstring& word, Direction direction,
                     std::wstring& forms, const InflectionDictionary* dictionary);
 
-// For "21" and "23": the translation of the unit's form with or without "的" and its
-// association plus "|of", and "|a|an|the" for nominal tags. For "12": Chinese particles by
-// part of speech, translation "". Both "" for other directions and when nothing applies.
+// From Chinese into English or Japanese: the translation of the unit's form with or without
+// "的" and its association plus "|of", and "|a|an|the" for nominal tags. From English into
+// Chinese: Chinese particles by part of speech, translation "". Both "" for other directions
+// and when nothing applies.
 void BuildPhraseByWordClass(const std::wstring& unit, const std::wstring& tags,
-                            std::wstring_view directionCode, std::wstring& translation,
+                            Direction direction, std::wstring& translation,
                             std::wstring& companions, const InflectionDictionary* dictionary);
 
 }  // namespace common

@@ -1,7 +1,6 @@
 #include "dict/DictC.h"
 
 #include "common/Direction.h"
-#include "common/LangCodes.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
 #include "dict/DictFiles.h"
@@ -56,8 +55,9 @@ void DictC::AddUpdatePrefixes(const std::wstring& head) {
   std::wstring words = head;
   // The member's own direction: while a knowledge base of another direction is being replaced
   // by this one, the process-wide code still names the old one.
-  const std::wstring direction = PairCode().empty() ? common::TheDirection().Code() : PairCode();
-  if (common::IsCjkSourceLanguage(direction)) {
+  const common::Direction direction =
+      PairCode().empty() ? common::TheDirection() : common::Direction::FromCode(PairCode());
+  if (direction.SourceCjk()) {
     words = SpacePunctuation(head);
     common::TrimWhiteSpace(words);
   }

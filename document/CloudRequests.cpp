@@ -526,8 +526,8 @@ void CloudRequests::FinishExplicitMerge() {
     member->modified = 0;
   }
   const bool masked = CloudHasObjectPlaceholder(doc_.Sentence().curSourceMasked);
-  doc_.NormalizePhrase(masked ? doc_.Sentence().curSourceMasked : doc_.Sentence().curWorkSource,
-                       common::TheDirection().Code(), 1, 1);
+  doc_.NormalizePhrase(masked ? doc_.Sentence().curSourceMasked : doc_.Sentence().curWorkSource, 1,
+                       1);
 }
 
 // ---------------------------------------------------------------- words and phrases

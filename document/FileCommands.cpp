@@ -298,7 +298,7 @@ bool UpdateTargetFromBilingual(CVelumirDoc& doc) {
 void CreateProjectFromDocument(CVelumirDoc& doc) {
   const std::wstring direction = CVelumirDoc::GetDirectionName(common::TheDirection());
   if (doc.GetPathName().empty()) {
-    const std::wstring untitled = UntitledDocumentPath(common::TheDirection().Code());
+    const std::wstring untitled = UntitledDocumentPath(common::TheDirection());
     const std::wstring folder = platform::FolderOf(untitled);
     const std::wstring question =
         L"将当前内容另存为：\n" + untitled + L"；\n" + L"点击“确定”继续，否则点击“取消”。\n" +

@@ -124,7 +124,7 @@ bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,
   LoadSentenceDelimiters();
   SetLibDisplayName(libName);
   ShowProjectTitle();
-  Client().Frame().UpdateLanguageButtons(common::TheDirection().Code());
+  Client().Frame().UpdateLanguageButtons(common::TheDirection());
   return true;
 }
 
@@ -157,7 +157,7 @@ void CVelumirDoc::RememberKnowledgeBase(const std::wstring& direction,
   common::SetDirection(common::Direction::FromCode(direction));
   SetLibDisplayName(displayName.empty() ? GetDirectionName(direction) + L"方向" : displayName);
   ShowProjectTitle();
-  Client().Frame().UpdateLanguageButtons(direction);
+  Client().Frame().UpdateLanguageButtons(common::TheDirection());
   knowledgeBasePath_ = indexPath;
   if (indexPath.size() > 500) {
     platform::ShowMessage(L"知识库路径名太长，不能正确记忆");
@@ -195,7 +195,7 @@ void CVelumirDoc::OnSelectKnowledgeBase() {
     CreateKnowledgeBase(dialog.form.direction, true);
     return;
   }
-  if (dialog.form.direction == common::TheDirection().Code()) {
+  if (common::Direction::FromCode(dialog.form.direction) == common::TheDirection()) {
     Inform(L"该知识库已经打开正在使用。");
     return;
   }

@@ -78,7 +78,7 @@ void CleanRowTarget(std::wstring& target) {
 // ---------------------------------------------------------------- shared steps
 
 void CVelumirDoc::AnalyseBatchSentence() {
-  NormalizePhrase(sentence_.curWorkSource, common::TheDirection().Code());
+  NormalizePhrase(sentence_.curWorkSource);
   sentence_.batchWordCount = common::CountWords(sentence_.curWorkSource);
   sentence_.batchUnitCount = static_cast<int>(memory::SentenceUnitList().size());
 }

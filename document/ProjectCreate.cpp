@@ -176,7 +176,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
   ProjectCreatePresenter dialog(*this);
   for (;;) {
     ProjectFileNames names;
-    if (!ProjectNamesFromPath(path, common::TheDirection().Code(), names)) {
+    if (!ProjectNamesFromPath(path, common::TheDirection(), names)) {
       names.folder = path + L"/VelumirProjects";
       names.source = names.bilingual = names.target = path;
     }
@@ -198,7 +198,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
       platform::ShowMessage(L"译文不能与原文相同");
       continue;
     }
-    if (chosen != common::TheDirection().Code()) {
+    if (common::Direction::FromCode(chosen) != common::TheDirection()) {
       const std::wstring question =
           L"当前系统翻译方向为：" + GetDirectionName(common::TheDirection()) +
           L"\n您将翻译方向已改为：" + GetDirectionName(chosen) +
@@ -214,7 +214,7 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
         return false;
       }
       common::SetDirection(common::Direction::FromCode(chosen));
-      Client().Frame().UpdateLanguageButtons(chosen);
+      Client().Frame().UpdateLanguageButtons(common::TheDirection());
     }
     if (!NameHolds(dialog.form.source, L"_Ori.")) {
       InformOwnerless(L"源文件格式错误（必须包含“_Ori.”），请修改。");
@@ -424,7 +424,8 @@ void ShowProjectViewForm(ProjectViewForm& form) { Client().ShowProjectView(form)
 void CVelumirDoc::BindOpenedFile(const std::wstring& path) {
   SetOpenFileKind(FileKindOf(path));
   const std::wstring code = DirectionCodeFromName(GetGrandparentFolderName(path));
-  if (!code.empty() && code != common::TheDirection().Code() && OpenFileKind() == FileKind::Bilingual &&
+  if (!code.empty() && common::Direction::FromCode(code) != common::TheDirection() &&
+      OpenFileKind() == FileKind::Bilingual &&
       platform::ShowMessage(L"该项目与当前知识库不符，是否切换知识库？", {},
                             platform::Buttons::YesNo,
                             platform::Icon::Question) == platform::Answer::Yes) {

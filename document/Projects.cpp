@@ -124,7 +124,7 @@ bool CreateFileWith(const std::wstring& path, std::string_view content, bool kee
 
 }  // namespace
 
-bool ProjectNamesFromPath(const std::wstring& path, std::wstring_view direction,
+bool ProjectNamesFromPath(const std::wstring& path, common::Direction direction,
                           ProjectFileNames& names) {
   if (path.find_first_of(L"/\\") == std::wstring::npos) return false;
   const std::wstring name = path.substr(NameStart(path));
@@ -253,7 +253,7 @@ std::wstring ProjectFilePath(std::wstring_view suffix) {
   return ReplaceNameMarker(common::ProjectInfoPath(), L".vlp", suffix);
 }
 
-std::wstring UntitledDocumentPath(std::wstring_view direction) {
+std::wstring UntitledDocumentPath(common::Direction direction) {
   const std::wstring projects = platform::JoinPath(common::ProgramFolder(), L"VelumirProjects");
   const std::wstring name = CVelumirDoc::GetDirectionName(direction) + L"-无标题";
   std::wstring path;
@@ -272,7 +272,7 @@ std::wstring UntitledDocumentPath(std::wstring_view direction) {
 
 bool CVelumirDoc::CreateProjectSilently(const std::wstring& path, std::wstring_view kind) {
   ProjectFileNames names;
-  if (!ProjectNamesFromPath(path, common::TheDirection().Code(), names)) return false;
+  if (!ProjectNamesFromPath(path, common::TheDirection(), names)) return false;
   if (!ProjectNamesFit(names)) return false;
   // From here a failure takes away what this creation made and puts the document back.
   ProjectCreationUndo undo(names.folder);

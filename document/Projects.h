@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Direction.h"
+
 namespace doc {
 
 // Kinds of the open file by its project marker. The Word layer hands the kind back as a number
@@ -29,7 +31,7 @@ struct ProjectFileNames {
 // The names of the project of the document at path for the direction; false for a path
 // without a folder. A name without "." takes "rtf" as its extension. The folder and the files
 // are named with the document's stem cut to fit (FittedFolderName, FittedStem).
-bool ProjectNamesFromPath(const std::wstring& path, std::wstring_view direction,
+bool ProjectNamesFromPath(const std::wstring& path, common::Direction direction,
                           ProjectFileNames& names);
 
 // The longest file name the system takes, in bytes of its UTF-8 spelling (a Chinese character
@@ -86,7 +88,7 @@ bool IsProjectFileName(std::wstring_view path);
 // Where an untitled document is saved before it becomes a project: "<direction name>-无标题.rtf"
 // in the projects folder, with 2, 3, ... after "无标题" while a file of that name or its
 // project folder exists, so that a second untitled document never takes the first one's.
-std::wstring UntitledDocumentPath(std::wstring_view direction);
+std::wstring UntitledDocumentPath(common::Direction direction);
 // The path with the file name's project marker replaced by "." and the extension by
 // extension (without the dot): report_Bil.rtf -> report.vlp.
 std::wstring ProjectSiblingPath(std::wstring_view path, std::wstring_view extension);

@@ -11,7 +11,6 @@
 #include "services/ICommandTarget.h"
 #include "services/IDocumentClient.h"
 #include "services/IMainFrame.h"
-#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
 #include "document/DocGlobals.h"
@@ -179,7 +178,7 @@ int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
   SetStatus(L"ParseCurSent...");
   NormalizePhrase(HasPlaceholder(sentence_.curAnalysisSource) ? sentence_.curAnalysisSource
                                                               : sentence_.curWorkSource,
-                  common::TheDirection().Code(), 0, show ? 1 : 0);
+                  0, show ? 1 : 0);
   if (!sentence_.caretOnPair) {
     if (!TranslateForReview(message, show, typed.For(sentence_.curSource) ? typed.rtf : L""))
       return kReviewUntranslated;
@@ -217,7 +216,7 @@ int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
   sentence_.matchField = middle;
   sentence_.curPair = sentence_.curWorkPair =
       L"{0>" + source + L"<}" + middle + L"{>" + target + L"<0}";
-  NormalizePhrase(sentence_.curWorkSource, common::TheDirection().Code());
+  NormalizePhrase(sentence_.curWorkSource);
   sentence_.curTargetMasked = common::TrimmedWhiteSpace(target);
   if (sentence_.curTargetMasked.empty()) {
     if (show && links_.curSent) links_.curSent->LoadTranslationRtf(L"");

@@ -359,7 +359,7 @@ void CVelumirDoc::AnalyseCurrentSentence() {
   const std::wstring& text = masked ? sentence_.curAnalysisSource : sentence_.curWorkSource;
   const bool previous = memory::CloudAnalysis();
   if (masked) memory::SetCloudAnalysis(true);
-  NormalizePhrase(text, common::TheDirection().Code(), 0, 1);
+  NormalizePhrase(text, 0, 1);
   memory::SetCloudAnalysis(previous);
   sentence_.SetAnalysed(true);
 }
@@ -560,13 +560,13 @@ void CVelumirDoc::OnTmMatchTranslate() {
     std::wstring source, middle, target;
     if (grid) grid->GetCurrentSegment(source, middle, target);
     if (!source.empty()) {
-      NormalizePhrase(source, common::TheDirection().Code());
+      NormalizePhrase(source);
       sentence_.curWorkSource = source;
     }
   }
   if (sentence_.curWorkSource.empty()) {
     if (!GetASentOrPair(sentence_.caretOnPair, false)) return;
-    NormalizePhrase(sentence_.curWorkSource, common::TheDirection().Code());
+    NormalizePhrase(sentence_.curWorkSource);
   }
   if (links_.curSent) links_.curSent->LoadTranslationRtf(L"");
   TranslateFromMemory(true);

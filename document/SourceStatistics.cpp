@@ -227,9 +227,9 @@ void SourceStatisticsRun::WalkSentences(bool bilingual, StatisticsRunScope& scop
     memory::SetStatisticsSentenceNumber(++n);
     if (!hitSource.empty()) {
       if (sentence_.batchUnitCount > 0) {
-        const std::wstring language = common::TheDirection().Code().substr(0, 1);
         repeats_ += RepeatedSentenceEntry(sentence_.batchHitExtraA, sentence_.batchMatchValue,
-                                          hitSource, n, sentence_.curWorkSource, language);
+                                          hitSource, n, sentence_.curWorkSource,
+                                          common::TheDirection().Source());
       }
       totals_.AddRepeat(sentence_.batchMatchValue, common::CountWords(sentence_.curWorkSource));
     }

@@ -63,9 +63,9 @@ void BuildMatchRateDistribution(const std::vector<std::wstring>& units,
 
 std::wstring RepeatedSentenceEntry(std::wstring_view hitText, int score,
                                    std::wstring hitSource, int n, std::wstring workSource,
-                                   std::wstring_view sourceLanguage) {
+                                   common::Lang sourceLanguage) {
   std::replace(hitSource.begin(), hitSource.end(), L'\a', L' ');
-  if (sourceLanguage == L"2" || sourceLanguage == L"3" || sourceLanguage == L"4") {
+  if (common::IsCjk(sourceLanguage)) {
     std::erase(hitSource, L' ');
     std::erase(workSource, L' ');
   }

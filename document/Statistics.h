@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Direction.h"
 #include "services/document/IDocServices.h"
 #include "terms/TermFile.h"
 
@@ -24,10 +25,11 @@ void BuildMatchRateDistribution(const std::vector<std::wstring>& units,
 // The entry of a repeated sentence in "<stem>_mds.txt": the earlier sentence (its hit text and
 // source) and this one (number n, its working source), each line with the score, then an
 // empty line; lines end in LF. Bells in the earlier source become blanks; for a source
-// language written without blanks ("2", "3", "4") every blank is removed from both sources.
+// language written without blanks (Chinese, Japanese, Korean) every blank is removed from both
+// sources.
 std::wstring RepeatedSentenceEntry(std::wstring_view hitText, int score,
                                    std::wstring hitSource, int n, std::wstring workSource,
-                                   std::wstring_view sourceLanguage);
+                                   common::Lang sourceLanguage);
 
 // The project term lines after a run: the run's line wins for its source, the lines of the
 // existing file whose source the run did not produce are kept (empty lines dropped). The

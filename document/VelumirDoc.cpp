@@ -483,9 +483,8 @@ void CVelumirDoc::LoadSentenceDelimiters() {
 
 // ---------------------------------------------------------------- knowledge base and panes
 
-void CVelumirDoc::NormalizePhrase(std::wstring_view text, std::wstring_view direction, int keep,
-                                  int refresh) {
-  (void)direction;  // the analysis follows common::TheDirection()
+// The analysis follows common::TheDirection().
+void CVelumirDoc::NormalizePhrase(std::wstring_view text, int keep, int refresh) {
   std::wstring sentence(text);
   transLocal_->NormalizePhrase(sentence, keep != 0, refresh != 0);
   sentence_.curUnits = memory::JoinedSentenceUnits();
@@ -809,7 +808,7 @@ bool CVelumirDoc::CheckTranslatableDocument() {
     common::ReplaceAllWide(tip, L"译文", L"目标语言");
   }
   if (!AskDirection(tip)) return false;
-  const std::wstring untitled = UntitledDocumentPath(common::TheDirection().Code());
+  const std::wstring untitled = UntitledDocumentPath(common::TheDirection());
   platform::CreateFolders(platform::FolderOf(untitled));
   if (!OnSaveDocument(untitled)) return false;
   SetPathName(untitled, true);

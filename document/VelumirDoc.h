@@ -99,8 +99,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void ShowProjectTitle() override;
   void ResetCurrentSentence() override;
   void ClearResultPanes() override;
-  void NormalizePhrase(std::wstring_view text, std::wstring_view direction, int keep = 0,
-                       int refresh = 0) override;
+  void NormalizePhrase(std::wstring_view text, int keep = 0, int refresh = 0) override;
   void DetachAllViews() override { views_.clear(); }
   void AttachView(app::IPaneView* view) override;
   app::IPaneView* RichTextView() const override { return richTextView_; }

@@ -289,7 +289,7 @@ void ShowTargetOfOtherDocument(CVelumirDoc& doc, const std::wstring& path) {
 // ---- back to the bilingual file
 
 void SaveUntitledAndCreateProject(CVelumirDoc& doc) {
-  const std::wstring path = UntitledDocumentPath(common::TheDirection().Code());
+  const std::wstring path = UntitledDocumentPath(common::TheDirection());
   platform::CreateFolders(platform::FolderOf(path));
   {
     rt::ProtectMarkupOff unprotected;

@@ -132,7 +132,7 @@ CCurSent::~CCurSent() {
   editor_->Editor().RemoveListener(lookListener_);
   editor_->unitRangeCheck = nullptr;
   editor_->unitRangeDeleted = nullptr;
-  editor_->InitInputMethod(common::TheDirection().Code(), InputMethodSlot::CurrentSentence, false);
+  editor_->InitInputMethod(common::TheDirection(), InputMethodSlot::CurrentSentence, false);
 }
 
 void CCurSent::InitialUpdate() {
@@ -146,8 +146,8 @@ void CCurSent::InitialUpdate() {
   ed.SetFontName(common::TheDirection().TargetCjk() ? L"宋体" : L"TIMES NEW ROMAN");
   ed.SetSel(0, 0);
   if (!aidsReady_ ||
-      editor_->AidsDirection(InputMethodSlot::CurrentSentence) != common::TheDirection().Code()) {
-    editor_->InitInputMethod(common::TheDirection().Code(), InputMethodSlot::CurrentSentence, true);
+      editor_->AidsDirection(InputMethodSlot::CurrentSentence) != common::TheDirection()) {
+    editor_->InitInputMethod(common::TheDirection(), InputMethodSlot::CurrentSentence, true);
     aidsReady_ = true;
   }
 }

@@ -149,8 +149,8 @@ std::wstring CellRtfForFocusLoss(std::wstring rtf) {
 
 CInPlaceRichEdit::CInPlaceRichEdit() {
   InitFields();
-  if (common::TheDirection().Code() != aidsDirectionView_)
-    InitInputMethod(common::TheDirection().Code(), InputMethodSlot::CurrentSentence, true);
+  if (common::TheDirection() != aidsDirectionView_)
+    InitInputMethod(common::TheDirection(), InputMethodSlot::CurrentSentence, true);
 }
 
 CInPlaceRichEdit::CInPlaceRichEdit(table::IEditGrid& grid, table::IEditGridView* view,
@@ -190,8 +190,8 @@ void CInPlaceRichEdit::BeginGridEdit() {
     ReplayKey(static_cast<wchar_t>(key), key >= 128);
     replayed = true;
   }
-  if (replayed && makeAids_ && common::TheDirection().Code() != aidsDirectionGrid_) {
-    InitInputMethod(common::TheDirection().Code(), InputMethodSlot::TableCell, true);
+  if (replayed && makeAids_ && common::TheDirection() != aidsDirectionGrid_) {
+    InitInputMethod(common::TheDirection(), InputMethodSlot::TableCell, true);
   }
   Redraw();
 }
@@ -205,26 +205,26 @@ void CInPlaceRichEdit::ReplayKey(wchar_t c, bool ime) {
   OnChar(c, true);
 }
 
-void CInPlaceRichEdit::InitInputMethod(std::wstring_view direction, InputMethodSlot slot,
+void CInPlaceRichEdit::InitInputMethod(common::Direction direction, InputMethodSlot slot,
                                        bool create) {
   inputMethod_.reset();
   completion_.reset();
-  std::wstring& aidsDirection =
+  common::Direction& aidsDirection =
       slot == InputMethodSlot::CurrentSentence ? aidsDirectionView_ : aidsDirectionGrid_;
   if (!create) {
-    aidsDirection.clear();
+    aidsDirection = common::Direction();
     return;
   }
-  if (common::IsChineseTargetLanguage(direction)) {
+  if (direction.Target() == common::Lang::Chinese) {
     if (InputAids().inputMethod) inputMethod_ = InputAids().inputMethod(*this);
     pagingToggle = 0;
     candidateStart = -1;
-  } else if (common::IsSpacedTargetLanguage(direction)) {
+  } else if (direction.TargetSpaced()) {
     if (InputAids().completion) completion_ = InputAids().completion(*this);
   }
   completionPrefix.clear();
   completionStart = completionEnd = 0;
-  aidsDirection = std::wstring(direction);
+  aidsDirection = direction;
 }
 
 int CInPlaceRichEdit::SetPreferredWords(std::wstring_view words) {

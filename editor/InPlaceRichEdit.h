@@ -140,7 +140,7 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   int SetPreferredWords(std::wstring_view words) override;
   void CommitCandidate(std::wstring_view text) override;
   void ReplaceSelection(std::wstring_view text) override;
-  void InitInputMethod(std::wstring_view direction, InputMethodSlot slot, bool create) override;
+  void InitInputMethod(common::Direction direction, InputMethodSlot slot, bool create) override;
   // ---- IInPlaceEdit: nothing to do; the grid ends an edit by moving or destroying the editor.
   void EndEdit() override {}
 
@@ -265,7 +265,8 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   void SetProtection(int flag) { protection_ = flag; }
   bool ExitOnArrows() const { return exitOnArrows_; }
   bool FontDialogOpen() const { return fontDialogOpen_; }
-  const std::wstring& AidsDirection(InputMethodSlot slot) const {
+  // The direction the slot's aids were made for; empty when it has none.
+  common::Direction AidsDirection(InputMethodSlot slot) const {
     return slot == InputMethodSlot::CurrentSentence ? aidsDirectionView_ : aidsDirectionGrid_;
   }
   IInputAid* InputMethodAid() { return inputMethod_.get(); }
@@ -348,8 +349,8 @@ class CInPlaceRichEdit : public IInPlaceRichEdit,
   int protectionBeforeComposition_ = 0;
   rt::Pos insertionStart_ = 0;
   rt::Pos insertionEnd_ = 0;
-  std::wstring aidsDirectionView_;
-  std::wstring aidsDirectionGrid_;
+  common::Direction aidsDirectionView_;
+  common::Direction aidsDirectionGrid_;
   std::unique_ptr<IInputAid> inputMethod_;
   std::unique_ptr<IInputAid> completion_;
 };

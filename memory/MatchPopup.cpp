@@ -23,8 +23,8 @@ std::wstring WithoutRepairBrackets(std::wstring text) {
   return Replaced(Replaced(std::move(text), L"[[", L""), L"]]", L"");
 }
 
-std::wstring NoMatchText(wchar_t language) {
-  return language == L'2' ? L"没有匹配句子" : L"No Matched Sentence";
+std::wstring NoMatchText(common::Lang language) {
+  return language == common::Lang::Chinese ? L"没有匹配句子" : L"No Matched Sentence";
 }
 
 // Colours a range as the pane does: an entry with a colour of its own gets it; a later one
@@ -144,12 +144,12 @@ std::vector<ColourRange> ColourTargetDifferences(std::wstring_view text,
 }
 
 PopupContent BuildPopupContent(const MatchResult& match, const RepairState& repair,
-                               std::wstring_view direction) {
+                               common::Direction direction) {
   PopupContent content;
   const std::wstring& record = match.hits[0].record;
   if (record.empty()) {
-    content.source = NoMatchText(direction.empty() ? L'\0' : direction[0]);
-    content.target = NoMatchText(direction.size() < 2 ? L'\0' : direction[1]);
+    content.source = NoMatchText(direction.Source());
+    content.target = NoMatchText(direction.Target());
     return content;
   }
   const std::wstring prefix = L"[" + ScoreLabel(match.hits[0].score) + L"] ";

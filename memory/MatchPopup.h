@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Direction.h"
 #include "memory/MemoryState.h"
 
 namespace memory {
@@ -69,6 +70,6 @@ std::vector<ColourRange> ColourTargetDifferences(std::wstring_view text,
 // The panes for the best hit of the match and the repair's differences; direction chooses the
 // texts shown when there is no hit.
 PopupContent BuildPopupContent(const MatchResult& match, const RepairState& repair,
-                               std::wstring_view direction);
+                               common::Direction direction);
 
 }  // namespace memory

@@ -32,8 +32,7 @@ class IDocumentServices {
   // The open knowledge base analyses the text (an empty text empties the last analysis). keep
   // 1: the same sentence again, pending entries stay pending; refresh 1: the interactive area
   // lays the new analysis out and repaints (for keep 0 from its top).
-  virtual void NormalizePhrase(std::wstring_view text, std::wstring_view direction, int keep = 0,
-                               int refresh = 0) = 0;
+  virtual void NormalizePhrase(std::wstring_view text, int keep = 0, int refresh = 0) = 0;
 
   // The views attached to the document, and its two work-view pointers; they always name the
   // view in the work pane, or none.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Direction.h"
 #include "services/IPaneView.h"
 
 namespace rt {
@@ -61,8 +62,9 @@ class IMainFrame : public IStatusSink {
   virtual void ShowRightPane() = 0;
   // Has no effect of its own: the user button shows UserNickname by itself.
   virtual void ShowUserNickname(std::wstring_view nickname) { (void)nickname; }
-  // Shows the direction on the language buttons; "" changes nothing.
-  virtual void UpdateLanguageButtons(std::wstring_view direction) { (void)direction; }
+  // Shows the direction on the language buttons; a direction without both languages changes
+  // nothing.
+  virtual void UpdateLanguageButtons(common::Direction direction) { (void)direction; }
   // The classic format bar follows the caret's format; the ribbon follows its update handlers.
   virtual void SyncFormatControls(const rt::CharFormat& format, const rt::ParaFormat& paragraph) {
     (void)format;

@@ -4,6 +4,8 @@
 #pragma once
 #include <string_view>
 
+#include "common/Direction.h"
+
 namespace editor {  // services/editor/IInPlaceRichEdit.h
 enum class InputMethodSlot;
 }
@@ -31,7 +33,7 @@ class IPaneView {
   virtual void OnInitialUpdate() {}
   // The view's target editor drops its input aids and forgets the direction in that slot;
   // views without one ignore it.
-  virtual void ResetInputMethod(std::wstring_view direction, editor::InputMethodSlot slot) {
+  virtual void ResetInputMethod(common::Direction direction, editor::InputMethodSlot slot) {
     (void)direction;
     (void)slot;
   }

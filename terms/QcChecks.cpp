@@ -1,6 +1,5 @@
 #include "terms/QcChecks.h"
 
-#include "common/LangCodes.h"
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
 #include "dict/DictGlobals.h"
@@ -130,7 +129,7 @@ std::vector<std::wstring> Alternatives(std::wstring_view field) {
 class QcRun {
  public:
   QcRun(Variant variant, const QcUnits& units, const QcSwitches& switches,
-        std::wstring_view direction, const std::wstring& target)
+        common::Direction direction, const std::wstring& target)
       : variant_(variant), units_(units), switches_(switches), direction_(direction),
         raw_(target) {
     text_ = target;
@@ -147,7 +146,7 @@ class QcRun {
     CheckUnits();
     if (variant_ == Variant::Pair) return;
     if (switches_[QcSwitch::SpaceAuto]) CheckBlanks();
-    if (switches_[QcSwitch::SmallBig] && direction_.size() > 1 && direction_[1] == L'1') {
+    if (switches_[QcSwitch::SmallBig] && direction_.Target() == common::Lang::English) {
       CheckCapitals();
     }
   }
@@ -166,7 +165,7 @@ class QcRun {
   bool Found(std::wstring_view part) const { return Contains(Search(), part); }
   // In a target written with blanks another translation counts only as a whole word, so
   // "board" is not found in "keyboard".
-  bool SpacedTarget() const { return !common::IsCjkTargetLanguage(direction_); }
+  bool SpacedTarget() const { return !direction_.TargetCjk(); }
   std::size_t FindAlternative(std::wstring_view text, std::wstring_view part,
                               std::size_t from = 0) const {
     return SpacedTarget() ? FindWord(text, part, from) : text.find(part, from);
@@ -201,8 +200,8 @@ class QcRun {
     const std::size_t n = units_.size();
     if (n <= 5 || text_.empty()) return;
     const std::size_t length = Search().size();
-    const bool cjkSource = common::IsCjkSourceLanguage(direction_);
-    const bool cjkTarget = common::IsCjkTargetLanguage(direction_);
+    const bool cjkSource = direction_.SourceCjk();
+    const bool cjkTarget = direction_.TargetCjk();
     bool shortText;
     if (!cjkSource && cjkTarget) {
       shortText = 2 * length < 3 * n;
@@ -331,7 +330,7 @@ class QcRun {
         L"个字符处出现双空格",       L"个字符（句号）前出现空格",   L"个字符（逗号）前出现空格",
         L"个字符（封号）前出现空格", L"个字符（冒号）前出现空格",   L"个字符（连字符）前出现空格",
         L"个字符（百分比）前出现空格"};
-    const bool spacedTarget = !common::IsCjkTargetLanguage(direction_);
+    const bool spacedTarget = !direction_.TargetCjk();
     for (std::size_t p = 0; p + 1 < raw_.size(); ++p) {
       const wchar_t next = raw_[p + 1];
       if (raw_[p] == L' ' && spacedTarget) {
@@ -380,7 +379,7 @@ class QcRun {
   Variant variant_;
   const QcUnits& units_;
   const QcSwitches& switches_;
-  std::wstring_view direction_;
+  common::Direction direction_;
   const std::wstring& raw_;
   std::wstring search_;
 };
@@ -393,7 +392,7 @@ bool Finish(const QcRun& run, std::wstring& qaText) {
 }  // namespace
 
 bool QcCloudResult(const QcUnits& units, const std::wstring& result, std::wstring& repaired,
-                   std::wstring& qaText, const QcSwitches& switches, std::wstring_view direction) {
+                   std::wstring& qaText, const QcSwitches& switches, common::Direction direction) {
   QcRun run(Variant::Cloud, units, switches, direction, result);
   run.Run();
   repaired = run.text_;
@@ -401,14 +400,14 @@ bool QcCloudResult(const QcUnits& units, const std::wstring& result, std::wstrin
 }
 
 bool QcCurrentSentence(const QcUnits& units, const std::wstring& target, std::wstring& qaText,
-                       const QcSwitches& switches, std::wstring_view direction) {
+                       const QcSwitches& switches, common::Direction direction) {
   QcRun run(Variant::Current, units, switches, direction, target);
   run.Run();
   return Finish(run, qaText);
 }
 
 bool QcSentencePair(const QcUnits& units, const std::wstring& target, std::wstring& qaText,
-                    const QcSwitches& switches, std::wstring_view direction) {
+                    const QcSwitches& switches, common::Direction direction) {
   QcRun run(Variant::Pair, units, switches, direction, target);
   run.Run();
   return Finish(run, qaText);

@@ -58,18 +58,18 @@ void QualityControl::LoadQcSettings() { terms::LoadQcSettings(); }
 
 bool QualityControl::QcCloudResult(const QcUnits& units, const std::wstring& result,
                                    std::wstring& repaired, std::wstring& qaText) {
-  return terms::QcCloudResult(units, result, repaired, qaText, QcSettings(), common::TheDirection().Code());
+  return terms::QcCloudResult(units, result, repaired, qaText, QcSettings(), common::TheDirection());
 }
 
 bool QualityControl::QcCurrentSentence(const QcUnits& units, const std::wstring& target,
                                        std::wstring& qaText) {
-  return terms::QcCurrentSentence(units, target, qaText, QcSettings(), common::TheDirection().Code());
+  return terms::QcCurrentSentence(units, target, qaText, QcSettings(), common::TheDirection());
 }
 
 bool QualityControl::QcSentencePair(const QcUnits& units, const std::wstring& target) {
   std::wstring qaText;
   const bool found =
-      terms::QcSentencePair(units, target, qaText, QcSettings(), common::TheDirection().Code());
+      terms::QcSentencePair(units, target, qaText, QcSettings(), common::TheDirection());
   ShowFindings(QaPane(), qaText, found);
   return found;
 }

@@ -1,6 +1,5 @@
 #include "terms/TermList.h"
 
-#include "common/Direction.h"
 #include "common/Globals.h"
 #include "dict/DictFiles.h"
 #include "dict/EntryValues.h"
@@ -351,7 +350,7 @@ void ReanalyseCurrentSentence(const std::wstring& source, bool showQc) {
   if (!document) return;
   std::wstring text = HasObjectPlaceholder(document->CurSourceMasked()) ? document->CurSourceMasked() : source;
   // Through the document, so its unit text follows the new analysis too.
-  document->NormalizePhrase(text, common::TheDirection().Code(), 1, 1);
+  document->NormalizePhrase(text, 1, 1);
   if (IQualityControl* qc = showQc ? document->Links().qc : nullptr) qc->ShowSentenceQc();
 }
 

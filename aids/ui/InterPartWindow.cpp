@@ -135,9 +135,9 @@ void CInterPartWindow::OnInitialUpdate() {
 
 void CInterPartWindow::LoadFontSettings() {
   model_.fontSize = settings::ReadNumber(keys::InterPartFontSize);
-  const std::wstring direction = common::TheDirection().Code();
-  sourceFont_ = AreaFont(model_.fontSize, CjkSource(direction));
-  meaningFont_ = AreaFont(model_.fontSize, CjkTarget(direction));
+  const common::Direction direction = common::TheDirection();
+  sourceFont_ = AreaFont(model_.fontSize, direction.SourceCjk());
+  meaningFont_ = AreaFont(model_.fontSize, direction.TargetCjk());
 }
 
 void CInterPartWindow::ResetLayout() {
@@ -164,7 +164,7 @@ bool CInterPartWindow::BindInputs() {
   doc::IDocServices* document = Document();
   model_.words = document ? &document->Knowledge().Entries : nullptr;
   model_.differences = &memory::LastRepairState().repairedUnits;
-  model_.direction = common::TheDirection().Code();
+  model_.direction = common::TheDirection();
   return true;
 }
 

@@ -235,7 +235,7 @@ bool CPopMeanDialog::Fill(int n, PopOwner owner, int row, int screenX, int scree
   if (!entry) return false;
   dict::InflectionSource source(Member());
   MeaningLists lists;
-  if (!FillMeaningLists(*entry, common::TheDirection().Code(), owner, row, &source, lists)) return false;
+  if (!FillMeaningLists(*entry, common::TheDirection(), owner, row, &source, lists)) return false;
   lists_ = std::move(lists);
   wordHead_ = entry->head;
   topRow_ = 0;
@@ -363,7 +363,7 @@ void CPopMeanDialog::RefillFormsFor(const std::wstring& meaning) {
   const common::CDictEntry* entry = EntryAt(m_wordIndex);
   if (!entry) return;
   dict::InflectionSource source(Member());
-  RefillForms(*entry, common::TheDirection().Code(), meaning, &source, lists_);
+  RefillForms(*entry, common::TheDirection(), meaning, &source, lists_);
   forms_->SetRows(lists_.forms);
   const std::size_t top = static_cast<std::size_t>(topRow_);
   meanings_->SetRows(lists_.meanings);

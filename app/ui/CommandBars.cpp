@@ -348,12 +348,14 @@ void RibbonUi::SetQuickAccess(const std::vector<int>& ids) {
   row_->Layout();
 }
 
-void RibbonUi::ShowLanguages(std::wstring_view direction) {
-  if (direction.size() < 2) return;
-  const std::pair<int, wchar_t> sides[] = {{cmd::ID_BN_SOURCE, direction[0]},
-                                           {cmd::ID_BN_TARGET, direction[1]},
-                                           {cmd::ID_LANGUAGE_ORI, direction[0]},
-                                           {cmd::ID_LANGUAGE_TAR, direction[1]}};
+void RibbonUi::ShowLanguages(common::Direction direction) {
+  if (direction.Source() == common::Lang::None || direction.Target() == common::Lang::None) return;
+  const wchar_t source = common::CodeChar(direction.Source());
+  const wchar_t target = common::CodeChar(direction.Target());
+  const std::pair<int, wchar_t> sides[] = {{cmd::ID_BN_SOURCE, source},
+                                           {cmd::ID_BN_TARGET, target},
+                                           {cmd::ID_LANGUAGE_ORI, source},
+                                           {cmd::ID_LANGUAGE_TAR, target}};
   for (const auto& [id, code] : sides) {
     for (const Button& button : buttons_) {
       if (button.id != id) continue;
@@ -513,11 +515,15 @@ ClassicBars::ClassicBars(wxFrame* frame, wxAuiManager& manager) {
   (void)previous;
 }
 
-void ClassicBars::ShowLanguages(std::wstring_view direction) {
-  if (!languages_ || direction.size() < 2) return;
-  languages_->SetToolBitmap(ToWxId(cmd::ID_LANGUAGE_ORI), LanguageIcon(direction[0], 16));
+void ClassicBars::ShowLanguages(common::Direction direction) {
+  if (!languages_ || direction.Source() == common::Lang::None ||
+      direction.Target() == common::Lang::None)
+    return;
+  languages_->SetToolBitmap(ToWxId(cmd::ID_LANGUAGE_ORI),
+                            LanguageIcon(common::CodeChar(direction.Source()), 16));
   languages_->SetToolBitmap(ToWxId(cmd::ID_LANGUAGE_BIL), DirectionIcon(direction, 16));
-  languages_->SetToolBitmap(ToWxId(cmd::ID_LANGUAGE_TAR), LanguageIcon(direction[1], 16));
+  languages_->SetToolBitmap(ToWxId(cmd::ID_LANGUAGE_TAR),
+                            LanguageIcon(common::CodeChar(direction.Target()), 16));
   languages_->Refresh();
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/CommandRouter.h"
 #include "app/CommandTables.h"
+#include "common/Direction.h"
 #include "services/CommandItem.h"
 #include "services/ICommandTarget.h"
 #include "services/ui/IAppUi.h"
@@ -67,7 +68,7 @@ class RibbonUi {
   const std::vector<int>& QuickAccess() const { return quickAccess_; }
   // Shows the direction's languages on ID_BN_SOURCE/ID_BN_TARGET (texts and tiles) and
   // ID_LANGUAGE_ORI/ID_LANGUAGE_TAR.
-  void ShowLanguages(std::wstring_view direction);
+  void ShowLanguages(common::Direction direction);
   // Enables and checks every button and box as the router says.
   void Refresh(CommandRouter& router);
   // A button's new text and large picture (the pane buttons' images 4 to 7).
@@ -113,7 +114,7 @@ class ClassicBars {
   wxComboBox* FontNameBox() const { return fontName_; }
   wxComboBox* FontSizeBox() const { return fontSize_; }
   // The "语言" bar: source, direction and target pictures through the language table.
-  void ShowLanguages(std::wstring_view direction);
+  void ShowLanguages(common::Direction direction);
   // The caret's format on the main bar: the two boxes and the pressed buttons.
   void SyncFormat(const rt::CharFormat& format, const rt::ParaFormat& paragraph);
   void Refresh(CommandRouter& router);

@@ -136,9 +136,9 @@ wxBitmapBundle LanguageIcon(wchar_t codeChar, int size) {
                   TileColour(common::CodeCharToLanguageNumber(codeChar)), size);
 }
 
-wxBitmapBundle DirectionIcon(std::wstring_view direction, int size) {
-  if (direction == L"12") return TileIcon(L"英中", TileColour(1), size);
-  if (direction == L"21") return TileIcon(L"中英", TileColour(2), size);
+wxBitmapBundle DirectionIcon(common::Direction direction, int size) {
+  if (direction.IsEnglishToChinese()) return TileIcon(L"英中", TileColour(1), size);
+  if (direction.IsChineseToEnglish()) return TileIcon(L"中英", TileColour(2), size);
   return TileIcon(L"双", TileColour(3), size);
 }
 

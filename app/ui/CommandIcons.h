@@ -8,6 +8,8 @@
 #include <wx/bmpbndl.h>
 #include <wx/iconbndl.h>
 
+#include "common/Direction.h"
+
 class wxWindow;
 
 namespace app::ui {
@@ -17,8 +19,9 @@ namespace app::ui {
 wxBitmapBundle CommandIcon(int id, int size);
 // The tile of the language a direction-code character names ("1" English, "2" Chinese ...).
 wxBitmapBundle LanguageIcon(wchar_t codeChar, int size);
-// The bilingual button's picture for a direction: "12", "21" or any other.
-wxBitmapBundle DirectionIcon(std::wstring_view direction, int size);
+// The bilingual button's picture for a direction: English to Chinese, Chinese to English or
+// any other.
+wxBitmapBundle DirectionIcon(common::Direction direction, int size);
 // For the ribbon, which takes single bitmaps: the icon drawn for the window's scale and marked
 // with it, so it stands as size pixels and shows every pixel of the screen; disabled greys it.
 wxBitmap BitmapFor(const wxBitmapBundle& icon, int size, const wxWindow& window,

@@ -177,7 +177,7 @@ CMainFrame::CMainFrame(IDocumentServices& document, ICloudClient& cloud,
   firstKeyId_ = wxWindow::NewControlId(static_cast<int>(Accelerators().size()));
   BindCommandEvents();
   SetAcceleratorTable(BuildAccelerators(firstKeyId_));
-  UpdateLanguageButtons(common::TheDirection().Code());
+  UpdateLanguageButtons(common::TheDirection());
   Layout();
   if (ribbon_) RestoreRibbonCategory();
   RefreshCommandStates();
@@ -309,8 +309,8 @@ void CMainFrame::OnUserButton() {
   (void)text;
 }
 
-void CMainFrame::UpdateLanguageButtons(std::wstring_view direction) {
-  if (direction.size() < 2) return;
+void CMainFrame::UpdateLanguageButtons(common::Direction direction) {
+  if (direction.Source() == common::Lang::None || direction.Target() == common::Lang::None) return;
   if (ribbonUi_) ribbonUi_->ShowLanguages(direction);
   if (classicBars_) classicBars_->ShowLanguages(direction);
   FollowDirectionInTargetEditor(direction);
@@ -319,7 +319,7 @@ void CMainFrame::UpdateLanguageButtons(std::wstring_view direction) {
 // The current-sentence editor's input aids belong to one direction: those made before the first
 // knowledge base gave the program one (a first start) or for another direction are made anew.
 // In table mode the grid's editor has the aids.
-void CMainFrame::FollowDirectionInTargetEditor(std::wstring_view direction) {
+void CMainFrame::FollowDirectionInTargetEditor(common::Direction direction) {
   if (InTableMode()) return;
   auto* curSent = dynamic_cast<editor::ICurSent*>(GetPane(PaneKind::CurrentSentence));
   auto* target = curSent ? dynamic_cast<editor::CInPlaceRichEdit*>(curSent->TargetEditor()) : nullptr;

@@ -59,7 +59,7 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane, private
   // A double-click on the status pane with that id.
   void OnStatusPaneCommand(int paneId);
 
-  void UpdateLanguageButtons(std::wstring_view direction) override;
+  void UpdateLanguageButtons(common::Direction direction) override;
   void SyncFormatControls(const rt::CharFormat& format, const rt::ParaFormat& paragraph) override;
   std::wstring FormatBoxText(int id) const override;
   void SetFormatBoxText(int id, std::wstring_view text) override;
@@ -92,7 +92,7 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane, private
   wxRibbonBar* Ribbon() const { return ribbon_; }
 
  private:
-  void FollowDirectionInTargetEditor(std::wstring_view direction);
+  void FollowDirectionInTargetEditor(common::Direction direction);
   // IWorkPane
   IPaneView* CurrentWorkView() override;
   IPaneView* CurrentSentenceView() override;

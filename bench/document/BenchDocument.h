@@ -108,7 +108,7 @@ class BenchDocument {
     for (int i = 0; i < records; ++i) {
       std::vector<std::wstring> units = text_.Units();
       const std::wstring source = Sentence(units);
-      doc->NormalizePhrase(source, L"12");
+      doc->NormalizePhrase(source);
       library.AddPairRecord(0.0f, text_.Target(units));
       if (i % 25 == 0) stored_.push_back(std::move(units));
     }

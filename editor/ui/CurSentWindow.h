@@ -24,7 +24,7 @@ class CurSentWindow : public detail::CurSentPanel, public app::IPaneView, public
 
   app::PaneKind Kind() const override { return app::PaneKind::CurrentSentence; }
   void OnInitialUpdate() override;
-  void ResetInputMethod(std::wstring_view direction, editor::InputMethodSlot slot) override {
+  void ResetInputMethod(common::Direction direction, editor::InputMethodSlot slot) override {
     Target().InitInputMethod(direction, slot, false);
   }
   InPlaceRichEditWindow& EditorWindow() { return *editor; }

@@ -37,7 +37,7 @@ InPlaceRichEditWindow::InPlaceRichEditWindow(wxWindow* parent, wxWindowID id)
   // The aids made while the editor was not yet a window get their window pop-ups now.
   InstallTypingAidWindows();
   constexpr auto kSlot = InputMethodSlot::CurrentSentence;
-  if (!AidsDirection(kSlot).empty()) InitInputMethod(AidsDirection(kSlot), kSlot, true);
+  if (!AidsDirection(kSlot).Empty()) InitInputMethod(AidsDirection(kSlot), kSlot, true);
 }
 
 InPlaceRichEditWindow::InPlaceRichEditWindow(wxWindow* gridWindow, table::IEditGrid& grid,

@@ -70,7 +70,7 @@ void DlgRefSmartShowPopup::ShowBestMatch() {
 void DlgRefSmartShowPopup::Fill() {
   autoPopup_ = autoPopupSwitch_.On();
   const PopupContent content =
-      BuildPopupContent(LastMatchResult(), LastRepairState(), common::TheDirection().Code());
+      BuildPopupContent(LastMatchResult(), LastRepairState(), common::TheDirection());
   rt::Editor& source = source_->GetEditor();
   rt::Editor& target = target_->GetEditor();
   SetPaneText(source, content.source);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/Direction.h"
+
 namespace rt {
 class COleRichEditCtrl;
 }
@@ -29,7 +31,7 @@ class IInPlaceRichEdit {
   // Replaces the selection by the text (not undoable); "" does nothing.
   virtual void ReplaceSelection(std::wstring_view text) = 0;
   // Drops the input aids; with create set makes new ones for the direction in that slot.
-  virtual void InitInputMethod(std::wstring_view direction, InputMethodSlot slot, bool create) = 0;
+  virtual void InitInputMethod(common::Direction direction, InputMethodSlot slot, bool create) = 0;
   // A meaning chosen in a meaning pop-up, at the caret (only the meaning is used).
   virtual void InsertMeaning(int wordIndex, const std::wstring& sourceWord,
                              const std::wstring& meaning, const std::wstring& posCode) = 0;

@@ -103,7 +103,7 @@ void CMyGridView::OnInitialUpdate() {
   LoadRows(path_);
 }
 
-void CMyGridView::ResetInputMethod(std::wstring_view direction, editor::InputMethodSlot slot) {
+void CMyGridView::ResetInputMethod(common::Direction direction, editor::InputMethodSlot slot) {
   if (grid_ && grid_->TargetEditor())
     grid_->TargetEditor()->InitInputMethod(direction, slot, false);
 }

@@ -57,7 +57,7 @@ class CMyGridView : public wxPanel,
   // ---- IPaneView
   app::PaneKind Kind() const override { return app::PaneKind::TableView; }
   void OnInitialUpdate() override;
-  void ResetInputMethod(std::wstring_view direction, editor::InputMethodSlot slot) override;
+  void ResetInputMethod(common::Direction direction, editor::InputMethodSlot slot) override;
 
   // 1 Rtf, 2 Doc, 0 before the initial update.
   int Mode() const { return mode_; }

@@ -41,7 +41,7 @@ class AdjustMeansTest : public ::testing::Test {
     aids::AdjustMeansServices services;
     services.cloud = &cloud_;
     services.words = &words_;
-    services.direction = std::move(direction);
+    services.direction = common::Direction::FromCode(direction);
     return CAdjustMeansPresenter(entry, services);
   }
   platform::RecordingUi ui_;
@@ -125,7 +125,8 @@ TEST_F(AdjustMeansTest, LookupPutsTheAnswersInFrontAndTheProbesBehind) {
     EXPECT_EQ(entry.association, c.association);
     EXPECT_EQ(cloud_.asked, c.asked);
   }
-  EXPECT_EQ(aids::LookupProbes(L"25", L"阀"), L"|该阀|两个阀|阀的|借助于阀|包括该阀|包括一个阀");
+  EXPECT_EQ(aids::LookupProbes(common::Direction(common::Lang::Chinese, common::Lang::German), L"阀"),
+            L"|该阀|两个阀|阀的|借助于阀|包括该阀|包括一个阀");
 }
 
 TEST_F(AdjustMeansTest, DefaultsChangeOnlyAfterYes) {

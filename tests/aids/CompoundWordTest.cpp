@@ -76,7 +76,8 @@ TEST(CompoundWord, TheDialogOpensWithTheJoinedWordsAndFirstMeanings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const aids::AdjustMeansEntry entry =
-        aids::ComposeCompound(c.words, c.lo, c.hi, c.direction, c.selection, c.maker);
+        aids::ComposeCompound(c.words, c.lo, c.hi, common::Direction::FromCode(c.direction),
+                              c.selection, c.maker);
     EXPECT_EQ(entry.word, c.source);
     EXPECT_EQ(entry.copyMode, c.copyMode);
     EXPECT_EQ(entry.translation, c.explanation);
@@ -119,7 +120,7 @@ TEST_F(StoredCompoundTest, ANewUserEntryWithoutCaretsOrLineBreaksInItsFields) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    aids::StoreCompoundEntry(dict_, c.entry, L"12");
+    aids::StoreCompoundEntry(dict_, c.entry, common::Direction::FromCode(L"12"));
     EXPECT_EQ(Base(c.head), c.value);
     EXPECT_EQ(Flag(c.head), L"n");
   }
@@ -128,7 +129,8 @@ TEST_F(StoredCompoundTest, ANewUserEntryWithoutCaretsOrLineBreaksInItsFields) {
 }
 
 TEST_F(StoredCompoundTest, AChineseSourceWithADotIsStoredTwice) {
-  aids::StoreCompoundEntry(dict_, {L"阿 · 贝", L"A B", L"", L"n", L"230101"}, L"21");
+  aids::StoreCompoundEntry(dict_, {L"阿 · 贝", L"A B", L"", L"n", L"230101"},
+                           common::Direction::FromCode(L"21"));
   EXPECT_EQ(Base(L"阿 · 贝"), L"A B^^n^230101");
   EXPECT_EQ(Base(L"阿 贝"), L"A B^^n^230101");
   EXPECT_EQ(Flag(L"阿 贝"), L"n");

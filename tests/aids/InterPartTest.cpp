@@ -42,7 +42,7 @@ struct Area {
   Area(std::vector<common::CDictEntry> w, std::wstring direction = L"12") : words(std::move(w)) {
     model.words = &words;
     model.differences = &differences;
-    model.direction = std::move(direction);
+    model.direction = common::Direction::FromCode(direction);
   }
   int Lay(int width) {
     model.MeasureWords(measurer);
@@ -120,7 +120,7 @@ TEST(InterPartLayout, NarrowSourcesGetEightAndEmptyMeaningsTwenty) {
   std::vector<common::CDictEntry> words = {InterPartWord(L"i"), InterPartWord(L"to")};
   CInterPart model;
   model.words = &words;
-  model.direction = L"12";
+  model.direction = common::Direction::FromCode(L"12");
   model.MeasureWords(narrow);
   EXPECT_EQ(model.sourceSizes[0].width, 8);  // below 6
   EXPECT_EQ(model.sourceSizes[1].width, 6);  // 6 stays
@@ -248,7 +248,7 @@ TEST(InterPartPointer, AClickInsertsTheSourceOrTheFirstMeaningAndNotesTheChoice)
                                                                   : InterPartWord(L"valve", L"阀门|阀")};
     CInterPart model;
     model.words = &words;
-    model.direction = c.direction;
+    model.direction = common::Direction::FromCode(c.direction);
     model.currentWord = 0;
     model.hitPart = c.part;
     EXPECT_EQ(model.ClickText(words, c.shift), c.text);

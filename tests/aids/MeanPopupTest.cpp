@@ -12,6 +12,10 @@ using aids::MeaningLists;
 using aids::PopButtonModeKind;
 using aids::PopOwner;
 
+const common::Direction kEnglishToChinese(common::Lang::English, common::Lang::Chinese);
+const common::Direction kChineseToEnglish(common::Lang::Chinese, common::Lang::English);
+const common::Direction kEnglishToGerman(common::Lang::English, common::Lang::German);
+
 // A dictionary of a few lines for the phrase candidates.
 class Lines : public common::InflectionDictionary {
  public:
@@ -84,7 +88,8 @@ TEST(MeanPopupLists, RowsCountsFillerAndButtonModes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MeaningLists lists;
-    ASSERT_TRUE(aids::FillMeaningLists(c.entry, c.direction, PopOwner::Hover, 0, &dict, lists));
+    ASSERT_TRUE(aids::FillMeaningLists(c.entry, common::Direction::FromCode(c.direction),
+                                       PopOwner::Hover, 0, &dict, lists));
     EXPECT_EQ(lists.meanings.size(), c.rows);
     EXPECT_EQ(lists.meaningCount, c.count);
     EXPECT_EQ(lists.selected, 0);
@@ -106,7 +111,7 @@ TEST(MeanPopupLists, FormsAssociationsAndCandidatesWithTheirSkipRules) {
   Lines dict;
   dict.lines[L"阀门 的"] = L"阀门 的^valve's^door|gate^n^";
   MeaningLists lists;
-  ASSERT_TRUE(aids::FillMeaningLists(Entry(L"阀门", L" valve |gate", L"n", L"door|the"), L"21",
+  ASSERT_TRUE(aids::FillMeaningLists(Entry(L"阀门", L" valve |gate", L"n", L"door|the"), kChineseToEnglish,
                                      PopOwner::Hover, 0, &dict, lists));
   // Associations, then the chosen meaning's plural, then the companions the associations lack:
   // "door" begins them, and "the" stands between bars once "gate" was appended.
@@ -114,7 +119,7 @@ TEST(MeanPopupLists, FormsAssociationsAndCandidatesWithTheirSkipRules) {
             (std::vector<std::wstring>{L"door", L"the", L"valves", L"gate", L"of", L"a", L"an"}));
   EXPECT_EQ(lists.meanings, (std::vector<std::wstring>{L" valve ", L"gate", L"valve's"}));
   // Choosing "gate" gives its forms instead.
-  aids::RefillForms(Entry(L"阀门", L" valve |gate", L"n", L"door|the"), L"21", L"gate", &dict, lists);
+  aids::RefillForms(Entry(L"阀门", L" valve |gate", L"n", L"door|the"), kChineseToEnglish, L"gate", &dict, lists);
   EXPECT_EQ(lists.forms[2], L"gates");
   EXPECT_EQ(lists.meanings.size(), 3u) << "a candidate already there is not added twice";
 }
@@ -122,9 +127,9 @@ TEST(MeanPopupLists, FormsAssociationsAndCandidatesWithTheirSkipRules) {
 TEST(MeanPopupLists, SelectionPathNeedsARowWithinTheCount) {
   MeaningLists lists;
   const common::CDictEntry e = Entry(L"valve", Numbered(11), L"n");
-  EXPECT_FALSE(aids::FillMeaningLists(e, L"12", PopOwner::Selection, -1, nullptr, lists));
-  EXPECT_FALSE(aids::FillMeaningLists(e, L"12", PopOwner::Selection, 11, nullptr, lists));
-  ASSERT_TRUE(aids::FillMeaningLists(e, L"12", PopOwner::Selection, 10, nullptr, lists));
+  EXPECT_FALSE(aids::FillMeaningLists(e, kEnglishToChinese, PopOwner::Selection, -1, nullptr, lists));
+  EXPECT_FALSE(aids::FillMeaningLists(e, kEnglishToChinese, PopOwner::Selection, 11, nullptr, lists));
+  ASSERT_TRUE(aids::FillMeaningLists(e, kEnglishToChinese, PopOwner::Selection, 10, nullptr, lists));
   EXPECT_EQ(lists.selected, 10);
 }
 
@@ -143,11 +148,11 @@ TEST(MeanPopupPaging, DownThenUp) {
 TEST(MeanPopupLayout, SizesAndScreenEdges) {
   Fixed fixed;
   MeaningLists ten;
-  aids::FillMeaningLists(Entry(L"valve", Numbered(10), L"n"), L"15", PopOwner::Hover, 0, nullptr, ten);
+  aids::FillMeaningLists(Entry(L"valve", Numbered(10), L"n"), kEnglishToGerman, PopOwner::Hover, 0, nullptr, ten);
   MeaningLists eleven;
-  aids::FillMeaningLists(Entry(L"valve", Numbered(11), L"n"), L"15", PopOwner::Hover, 0, nullptr, eleven);
+  aids::FillMeaningLists(Entry(L"valve", Numbered(11), L"n"), kEnglishToGerman, PopOwner::Hover, 0, nullptr, eleven);
   MeaningLists one;
-  aids::FillMeaningLists(Entry(L"ab", L"x", L"", L"yy"), L"15", PopOwner::Hover, 0, nullptr, one);
+  aids::FillMeaningLists(Entry(L"ab", L"x", L"", L"yy"), kEnglishToGerman, PopOwner::Hover, 0, nullptr, one);
   struct Case {
     const char* name;
     const MeaningLists* lists;

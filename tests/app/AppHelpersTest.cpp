@@ -11,6 +11,9 @@
 #include "fakes/FakeDocumentClient.h"
 #include "fakes/FakeEditor.h"
 #include "fakes/FakeServices.h"
+#include "services/ITermListCommands.h"
+#include "services/TargetInsertModes.h"
+#include "services/aids/IMeaningPopup.h"
 #include "app/TermsClient.h"
 #include "editor/VisiblePopups.h"
 #include "services/ITermListCommands.h"
@@ -63,7 +66,7 @@ class RecordingEditor : public editor::IInPlaceRichEdit {
   void ReplaceSelection(std::wstring_view text) override {
     calls.push_back(L"replace [" + std::wstring(text) + L"]");
   }
-  void InitInputMethod(std::wstring_view, editor::InputMethodSlot, bool) override {}
+  void InitInputMethod(common::Direction, editor::InputMethodSlot, bool) override {}
   void InsertMeaning(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
 };
 

@@ -182,9 +182,9 @@ class FakeDocument : public app::NullDocument {
   void ShowProjectTitle() override { Note(L"ShowProjectTitle"); }
   void ResetCurrentSentence() override { Note(L"ResetCurrentSentence"); }
   void ClearResultPanes() override { Note(L"ClearResultPanes"); }
-  void NormalizePhrase(std::wstring_view text, std::wstring_view direction, int = 0,
-                       int = 0) override {
-    Note(L"NormalizePhrase '" + std::wstring(text) + L"' " + std::wstring(direction));
+  // Noted with the direction the document's analysis follows.
+  void NormalizePhrase(std::wstring_view text, int = 0, int = 0) override {
+    Note(L"NormalizePhrase '" + std::wstring(text) + L"' " + common::TheDirection().Code());
   }
   void DetachAllViews() override { Note(L"DetachAllViews"); }
   void AttachView(app::IPaneView* view) override {

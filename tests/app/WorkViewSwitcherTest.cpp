@@ -33,8 +33,8 @@ class FakeView : public app::IPaneView {
     events_.push_back(std::wstring(Name(kind_)) + L".OnInitialUpdate");
     if (onInitialUpdate) onInitialUpdate();
   }
-  void ResetInputMethod(std::wstring_view direction, editor::InputMethodSlot slot) override {
-    events_.push_back(std::wstring(Name(kind_)) + L".ResetInputMethod " + std::wstring(direction) +
+  void ResetInputMethod(common::Direction direction, editor::InputMethodSlot slot) override {
+    events_.push_back(std::wstring(Name(kind_)) + L".ResetInputMethod " + direction.Code() +
                       (slot == editor::InputMethodSlot::CurrentSentence ? L" CurrentSentence"
                                                                          : L" TableCell"));
   }

@@ -53,7 +53,7 @@ TEST_P(InflectEnglishRules, MakesTheFormsOfTheTags) {
   const auto& c = GetParam();
   FakeDictionary dictionary;
   std::wstring tags = c.tags, forms = L"old";
-  InflectEnglish(tags, c.word, L"21", forms, &dictionary);
+  InflectEnglish(tags, c.word, Direction::FromCode(L"21"), forms, &dictionary);
   EXPECT_EQ(forms, c.forms) << Narrow(forms);
 }
 
@@ -97,7 +97,7 @@ TEST(InflectEnglish, SaoMarksSuppressTheirFormsAndTheEntryLeads) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.word));
     std::wstring tags = c.tags, forms;
-    InflectEnglish(tags, c.word, L"21", forms, &dictionary);
+    InflectEnglish(tags, c.word, Direction::FromCode(L"21"), forms, &dictionary);
     EXPECT_EQ(forms, c.forms) << Narrow(forms);
   }
   EXPECT_EQ(dictionary.saoAsked[1], L"go");
@@ -106,18 +106,18 @@ TEST(InflectEnglish, SaoMarksSuppressTheirFormsAndTheEntryLeads) {
 TEST(InflectEnglish, OnlyForChineseToEnglish) {
   FakeDictionary dictionary;
   std::wstring tags = L"v|", forms = L"old";
-  InflectEnglish(tags, L"play", L"12", forms, &dictionary);
+  InflectEnglish(tags, L"play", Direction::FromCode(L"12"), forms, &dictionary);
   EXPECT_EQ(forms, L"");
   EXPECT_EQ(tags, L"v|");
   EXPECT_TRUE(dictionary.saoAsked.empty());
 
-  InflectEnglish(tags, L"play", L"21", forms, &dictionary);
+  InflectEnglish(tags, L"play", Direction::FromCode(L"21"), forms, &dictionary);
   EXPECT_EQ(tags, L"v");  // trailing bars go as a side effect
 }
 
 TEST(InflectEnglish, WithoutDictionaryUsesTheRulesAlone) {
   std::wstring tags = L"v", forms;
-  InflectEnglish(tags, L"go", L"21", forms, nullptr);
+  InflectEnglish(tags, L"go", Direction::FromCode(L"21"), forms, nullptr);
   EXPECT_EQ(forms, L"goed|gos|going|");
 }
 
@@ -139,7 +139,8 @@ TEST(BuildPhraseByWordClass, EnglishSourceGetsChineseParticlesByWordClass) {
     SCOPED_TRACE(Narrow(c.tags));
     FakeDictionary dictionary;
     std::wstring translation = L"old", companions = L"old";
-    BuildPhraseByWordClass(L"word", c.tags, L"12", translation, companions, &dictionary);
+    BuildPhraseByWordClass(L"word", c.tags, Direction::FromCode(L"12"), translation, companions,
+                           &dictionary);
     EXPECT_EQ(translation, L"");
     EXPECT_EQ(companions, c.companions) << Narrow(companions);
     EXPECT_TRUE(dictionary.wordsAsked.empty());
@@ -156,7 +157,8 @@ class ChineseSourcePhrase : public ::testing::Test {
              std::wstring_view direction = L"21") {
     translation_ = L"old";
     companions_ = L"old";
-    BuildPhraseByWordClass(unit, tags, direction, translation_, companions_, &dictionary_);
+    BuildPhraseByWordClass(unit, tags, Direction::FromCode(direction), translation_, companions_,
+                           &dictionary_);
   }
   FakeDictionary dictionary_;
   std::wstring translation_, companions_;
@@ -216,7 +218,8 @@ TEST_F(ChineseSourcePhrase, OtherDirectionsAndNoDictionaryGiveNothingToLookUp) {
   EXPECT_TRUE(dictionary_.wordsAsked.empty());
 
   std::wstring translation, companions;
-  BuildPhraseByWordClass(L"美丽 的", L"n", L"21", translation, companions, nullptr);
+  BuildPhraseByWordClass(L"美丽 的", L"n", Direction::FromCode(L"21"), translation, companions,
+                         nullptr);
   EXPECT_EQ(translation, L"");
   EXPECT_EQ(companions, L"|a|an|the");
 }

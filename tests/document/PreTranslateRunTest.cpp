@@ -86,7 +86,7 @@ class PreTranslateRunTest : public doc_test::DocTest {
     CreateEnglishKnowledgeBase();
     memory::SentLib& library = *Doc().Knowledge().Library;
     for (const auto& [source, target] : pairs) {
-      Doc().NormalizePhrase(source, L"12");
+      Doc().NormalizePhrase(source);
       library.AddPairRecord(0.0f, target);
     }
     ASSERT_TRUE(Doc().CreateProjectLibrary(Path(L"proj_Bil.rtf")));

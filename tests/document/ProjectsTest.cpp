@@ -111,6 +111,7 @@ class ProjectsTest : public doc_test::DocTest {
 
 std::size_t Bytes(std::wstring_view text) { return platform::WideToUtf8(text).size(); }
 
+const common::Direction kEnglishToChinese(common::Lang::English, common::Lang::Chinese);
 const std::wstring kLongAscii(248, L'a');    // 248 bytes
 const std::wstring kChinese100(100, L'专');  // 300 bytes: a name on an NTFS or SMB disk
 const std::wstring kChinese80(80, L'利');    // 240 bytes
@@ -178,14 +179,14 @@ TEST_F(ProjectsTest, NamesOfAProjectFromItsDocument) {
       {L"/d/v1.2.txt", projects + L"v1.2", L"v1.2_Ori.txt", L"v1.2_Bil.txt", L"v1.2_Tar.txt"}};
   for (const Case& c : cases) {
     doc::ProjectFileNames names;
-    ASSERT_TRUE(doc::ProjectNamesFromPath(c.path, L"12", names)) << c.path;
+    ASSERT_TRUE(doc::ProjectNamesFromPath(c.path, kEnglishToChinese, names)) << c.path;
     EXPECT_EQ(names.folder, c.folder);
     EXPECT_EQ(names.source, c.source);
     EXPECT_EQ(names.bilingual, c.bilingual);
     EXPECT_EQ(names.target, c.target);
   }
   doc::ProjectFileNames names;
-  EXPECT_FALSE(doc::ProjectNamesFromPath(L"report.rtf", L"12", names));
+  EXPECT_FALSE(doc::ProjectNamesFromPath(L"report.rtf", kEnglishToChinese, names));
   EXPECT_FALSE(Doc().CreateProjectSilently(L"report.rtf", L"_Bil"));
 }
 
@@ -593,7 +594,7 @@ TEST_F(ProjectsTest, LongStemsAreCutSoThatEveryNameMadeFromThemFits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     doc::ProjectFileNames names;
-    ASSERT_TRUE(doc::ProjectNamesFromPath(L"/d/" + c.name, L"12", names));
+    ASSERT_TRUE(doc::ProjectNamesFromPath(L"/d/" + c.name, kEnglishToChinese, names));
     const std::wstring folderName = platform::FileNameOf(names.folder);
     EXPECT_TRUE(folderName.starts_with(c.folder)) << platform::WideToUtf8(folderName);
     EXPECT_LE(Bytes(folderName), doc::kNameBytesMax);
@@ -619,7 +620,7 @@ TEST_F(ProjectsTest, LongStemsAreCutSoThatEveryNameMadeFromThemFits) {
     EXPECT_EQ(doc::ProjectNamesRefusal(names, doc::FittedDocumentName(c.name)), L"");
     // The same document gets the same names again: its project is found when it is reopened.
     doc::ProjectFileNames again;
-    ASSERT_TRUE(doc::ProjectNamesFromPath(L"/elsewhere/" + c.name, L"12", again));
+    ASSERT_TRUE(doc::ProjectNamesFromPath(L"/elsewhere/" + c.name, kEnglishToChinese, again));
     EXPECT_EQ(again.folder, names.folder);
     EXPECT_EQ(again.bilingual, names.bilingual);
     // A marker put into the document's own name beside it gives the same cut stem.
@@ -636,8 +637,8 @@ TEST_F(ProjectsTest, StemsThatAreAlikeUntilTheCutStayApart) {
   for (const auto& [first, second] : pairs) {
     SCOPED_TRACE(platform::WideToUtf8(second));
     doc::ProjectFileNames a, b;
-    ASSERT_TRUE(doc::ProjectNamesFromPath(L"/d/" + first, L"12", a));
-    ASSERT_TRUE(doc::ProjectNamesFromPath(L"/d/" + second, L"12", b));
+    ASSERT_TRUE(doc::ProjectNamesFromPath(L"/d/" + first, kEnglishToChinese, a));
+    ASSERT_TRUE(doc::ProjectNamesFromPath(L"/d/" + second, kEnglishToChinese, b));
     EXPECT_NE(a.folder, b.folder);
     EXPECT_NE(a.bilingual, b.bilingual);
     EXPECT_NE(doc::FittedDocumentName(first), doc::FittedDocumentName(second));
@@ -653,7 +654,7 @@ TEST_F(ProjectsTest, NamesThatCannotBeMadeToFitAreRefusedWithTheReason) {
   // An extension so long that not even one character of the stem fits beside it.
   const std::wstring extension = L"." + std::wstring(249, L'x');
   doc::ProjectFileNames names;
-  ASSERT_TRUE(doc::ProjectNamesFromPath(L"/d/a" + extension, L"12", names));
+  ASSERT_TRUE(doc::ProjectNamesFromPath(L"/d/a" + extension, kEnglishToChinese, names));
   EXPECT_EQ(doc::ProjectNamesRefusal(names, L"a" + extension),
             nameTooLong + L"a_Bil" + extension + nameRule);
   // A name typed into the creation dialog.
@@ -675,7 +676,7 @@ TEST_F(ProjectsTest, APathTooLongIsRefusedBeforeAnythingIsMade) {
     deep += L"/" + std::wstring(std::min<std::size_t>(200, 4060 - Bytes(deep)), L'd');
   common::SetProgramFolder(deep);
   doc::ProjectFileNames names;
-  ASSERT_TRUE(doc::ProjectNamesFromPath(Doc().GetPathName(), L"12", names));
+  ASSERT_TRUE(doc::ProjectNamesFromPath(Doc().GetPathName(), kEnglishToChinese, names));
   const std::wstring refusal =
       L"无法创建项目：路径太长。\n项目文件夹：" + names.folder +
       L"\n其中文件的完整路径将超过系统允许的4095字节，请缩短项目目录，或把程序文件夹移到较短的路径下。";
@@ -710,7 +711,7 @@ TEST_F(ProjectsTest, ADocumentWithALongNameBecomesAProject) {
       ui_.Clear();
       OpenText(name);
       doc::ProjectFileNames names;
-      ASSERT_TRUE(doc::ProjectNamesFromPath(Doc().GetPathName(), L"12", names));
+      ASSERT_TRUE(doc::ProjectNamesFromPath(Doc().GetPathName(), kEnglishToChinese, names));
       ASSERT_TRUE(CreateOnRoad(dialogRoad));
       const std::wstring bilingual = names.folder + L"/" + names.bilingual;
       EXPECT_EQ(Doc().GetPathName(), bilingual);

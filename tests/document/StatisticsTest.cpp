@@ -133,7 +133,8 @@ class RepeatedEntryTable : public testing::TestWithParam<EntryCase> {};
 
 TEST_P(RepeatedEntryTable, WritesBothSentencesAndAnEmptyLine) {
   const EntryCase& c = GetParam();
-  EXPECT_EQ(doc::RepeatedSentenceEntry(L"0", 100, c.hitSource, 2, c.workSource, c.language),
+  EXPECT_EQ(doc::RepeatedSentenceEntry(L"0", 100, c.hitSource, 2, c.workSource,
+                                       common::Direction::FromCode(c.language).Source()),
             c.expected);
 }
 
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
 
 TEST(RepeatedEntry, ScoreAndHitTextAsGiven) {
-  EXPECT_EQ(doc::RepeatedSentenceEntry(L"12", 86, L"x y", 40, L"x z", L"1"),
+  EXPECT_EQ(doc::RepeatedSentenceEntry(L"12", 86, L"x y", 40, L"x z", common::Lang::English),
             L"[句12 86%] x y\n[句40 86%] x z\n\n");
 }
 

@@ -422,7 +422,7 @@ TEST_F(InPlaceTest, TheGridsFirstKeyDecidesContentAndCaret) {
       EXPECT_EQ(ed.replays[0].second, c.ime);
     }
     EXPECT_EQ(ed.ExitOnArrows(), c.exitOnArrows);
-    EXPECT_EQ(ed.AidsDirection(editor::InputMethodSlot::TableCell), c.replayed ? L"12" : L"");
+    EXPECT_EQ(ed.AidsDirection(editor::InputMethodSlot::TableCell).Code(), c.replayed ? L"12" : L"");
   }
 }
 

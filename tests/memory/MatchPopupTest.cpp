@@ -16,6 +16,8 @@ using memory::kPopupColours;
 using memory::MatchResult;
 using memory::RepairState;
 
+const common::Direction kEnglishToChinese(common::Lang::English, common::Lang::Chinese);
+
 TEST(ScoreLabel, CutsThePrintedScoreToItsPercent) {
   const struct {
     float score;
@@ -40,7 +42,8 @@ TEST(PopupContent, WithoutAHitEachPaneNamesItsOwnLanguage) {
                {L"21", L"没有匹配句子", L"No Matched Sentence"},
                {L"13", L"No Matched Sentence", L"No Matched Sentence"}};
   for (const auto& c : cases) {
-    const auto content = BuildPopupContent(MatchResult(), RepairState(), c.direction);
+    const auto content =
+        BuildPopupContent(MatchResult(), RepairState(), common::Direction::FromCode(c.direction));
     EXPECT_EQ(content.source, c.source) << c.direction;
     EXPECT_EQ(content.target, c.target) << c.direction;
     EXPECT_TRUE(content.sourceColours.empty());
@@ -50,20 +53,20 @@ TEST(PopupContent, WithoutAHitEachPaneNamesItsOwnLanguage) {
 TEST(PopupContent, ShowsTheHitHeadedByItsScore) {
   RepairState repair;
   const auto content = BuildPopupContent(
-      Hit(L"003-1|0|1|u|c|261215| the power\asupply [[unit]]|^|^电源单元", 1.0f), repair, L"12");
+      Hit(L"003-1|0|1|u|c|261215| the power\asupply [[unit]]|^|^电源单元", 1.0f), repair, kEnglishToChinese);
   EXPECT_EQ(content.source, L"[100%] the power_supply unit");
   EXPECT_EQ(content.target, L"[100%] 电源单元");
   // An old record: source and target separated by "^" alone.
-  EXPECT_EQ(BuildPopupContent(Hit(L"h| a b^x", 0.05f), repair, L"12").target, L"[05%] x");
+  EXPECT_EQ(BuildPopupContent(Hit(L"h| a b^x", 0.05f), repair, kEnglishToChinese).target, L"[05%] x");
   // A record without separator or without a blank leaves its parts empty, without a prefix.
-  const auto broken = BuildPopupContent(Hit(L"h|nothing", 0.9f), repair, L"12");
+  const auto broken = BuildPopupContent(Hit(L"h|nothing", 0.9f), repair, kEnglishToChinese);
   EXPECT_EQ(broken.source, L"");
   EXPECT_EQ(broken.target, L"");
 }
 
 TEST(PopupContent, AProjectPairHitShowsTheTextsOfItsSegment) {
   const auto content = BuildPopupContent(
-      Hit(L"002-0|0|1|||261215| {0>the cat<}100K{>猫<0}", 1.0f), RepairState(), L"12");
+      Hit(L"002-0|0|1|||261215| {0>the cat<}100K{>猫<0}", 1.0f), RepairState(), kEnglishToChinese);
   EXPECT_EQ(content.source, L"[100%] the cat");
   EXPECT_EQ(content.target, L"[100%] 猫");
 }
@@ -72,7 +75,7 @@ TEST(PopupContent, ColoursTheDifferingWordAndItsUnitInTheFirstColour) {
   RepairState repair;
   repair.hitDifferences = {1};
   const auto content = BuildPopupContent(
-      Hit(L"h| the power supply|^|{\\power|1|电源/}单元", 0.85f), repair, L"12");
+      Hit(L"h| the power supply|^|{\\power|1|电源/}单元", 0.85f), repair, kEnglishToChinese);
   EXPECT_EQ(content.source, L"[85%] the power supply");
   ASSERT_EQ(content.sourceColours.size(), 1u);
   EXPECT_EQ(content.source.substr(content.sourceColours[0].start,
@@ -130,7 +133,7 @@ TEST(PopupContent, TheRepairWordTextIsColouredInPlaceOfTheHitSource) {
   RepairState repair;
   repair.hitDifferences = {0};
   repair.wordText = L"new\awords";
-  const auto content = BuildPopupContent(Hit(L"h| old words|^|旧", 0.7f), repair, L"12");
+  const auto content = BuildPopupContent(Hit(L"h| old words|^|旧", 0.7f), repair, kEnglishToChinese);
   ASSERT_EQ(content.sourceColours.size(), 1u);
   EXPECT_EQ(content.sourceColours[0].start, 6);
   EXPECT_EQ(content.sourceColours[0].end, 15);  // "new_words" as one word

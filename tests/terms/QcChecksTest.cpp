@@ -43,13 +43,16 @@ Outcome Check(V v, const QcUnits& units, const std::wstring& text, const QcSwitc
   Outcome out;
   switch (v) {
     case V::Cloud:
-      out.found = terms::QcCloudResult(units, text, out.repaired, out.qa, switches, direction);
+      out.found = terms::QcCloudResult(units, text, out.repaired, out.qa, switches,
+                                     common::Direction::FromCode(direction));
       break;
     case V::Current:
-      out.found = terms::QcCurrentSentence(units, text, out.qa, switches, direction);
+      out.found = terms::QcCurrentSentence(units, text, out.qa, switches,
+                                     common::Direction::FromCode(direction));
       break;
     case V::Pair:
-      out.found = terms::QcSentencePair(units, text, out.qa, switches, direction);
+      out.found = terms::QcSentencePair(units, text, out.qa, switches,
+                                     common::Direction::FromCode(direction));
       break;
   }
   EXPECT_EQ(out.found, out.qa != terms::kQcClean) << Name(v);
@@ -211,7 +214,8 @@ TEST(QcChecksTest, TermCaseFormsAndRepairsThatHoldTheReplacedText) {
   EXPECT_FALSE(Check(V::Pair, valve, L"Check valve opens", on).found);
   // The preferred text holds the replaced one: the search goes on after what it inserted.
   std::wstring repaired, qa;
-  EXPECT_TRUE(terms::QcCloudResult(valve, L"one valve, two valve", repaired, qa, on, L"21"));
+  EXPECT_TRUE(terms::QcCloudResult(valve, L"one valve, two valve", repaired, qa, on,
+                                   common::Direction(common::Lang::Chinese, common::Lang::English)));
   EXPECT_EQ(repaired, L"one check valve, two check valve");
   const std::wstring one =
       L"第1单元的（由词库定义的）术语 \"valve\" 的译文（valve）不是首选词（check valve）\n"
@@ -423,7 +427,8 @@ TEST(QcChecksTest, PatentPairs) {
   // The repair inside a Chinese target still finds the other translation within a text.
   std::wstring repaired, qa;
   const QcUnits words = {Unit(L"plate", L"板材|板", L"S")};
-  EXPECT_TRUE(terms::QcCloudResult(words, L"该板固定", repaired, qa, All(), L"12"));
+  EXPECT_TRUE(terms::QcCloudResult(words, L"该板固定", repaired, qa, All(),
+                                   common::Direction(common::Lang::English, common::Lang::Chinese)));
   EXPECT_EQ(repaired, L"该板材固定");
   EXPECT_EQ(Check(V::Cloud, {plate}, L"a board", All(), L"21").qa, plateRepair);
 }

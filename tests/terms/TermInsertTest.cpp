@@ -17,7 +17,7 @@ class RecordingEditor : public editor::IInPlaceRichEdit {
   int SetPreferredWords(std::wstring_view) override { return 0; }
   void CommitCandidate(std::wstring_view) override {}
   void ReplaceSelection(std::wstring_view text) override { events.push_back(std::wstring(text)); }
-  void InitInputMethod(std::wstring_view, editor::InputMethodSlot, bool) override {}
+  void InitInputMethod(common::Direction, editor::InputMethodSlot, bool) override {}
   void InsertMeaning(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
 };
 

@@ -40,7 +40,11 @@ TEST(CommandIcons, TwiceTheSizeIsDrawnAtThatSizeNotEnlarged) {
       {"a drawn tile (企业版F2)", [] { return app::ui::CommandIcon(33162, 16); }},
       {"a theme picture (打开)", [] { return app::ui::CommandIcon(57601, 16); }},
       {"a language", [] { return app::ui::LanguageIcon(L'2', 16); }},
-      {"a direction", [] { return app::ui::DirectionIcon(L"12", 16); }},
+      {"a direction",
+       [] {
+         return app::ui::DirectionIcon(
+             common::Direction(common::Lang::English, common::Lang::Chinese), 16);
+       }},
   };
   for (const IconCase& c : cases) {
     SCOPED_TRACE(c.name);

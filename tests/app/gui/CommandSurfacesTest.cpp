@@ -241,7 +241,7 @@ TEST_F(CommandSurfacesTest, ClassicBarsShowLanguagesAndTheCaretsFormat) {
     ASSERT_NE(tool, nullptr) << id;
     EXPECT_TRUE(tool->GetBitmapBundle().IsOk()) << id;
   }
-  frame.UpdateLanguageButtons(L"21");
+  frame.UpdateLanguageButtons(common::Direction(common::Lang::Chinese, common::Lang::English));
 
   rt::CharFormat format;
   format.effects = rt::cf::Bold;

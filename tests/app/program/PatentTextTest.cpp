@@ -639,7 +639,7 @@ TEST_F(PatentTextTest, APreTranslatedPairIsOfferedWithItsOwnValue) {
   // translator's Ctrl+J on it makes it: the project pair, with the value it was written with.
   const auto lookUp = [&](const std::wstring& sentence) {
     Doc().Sentence().curWorkSource = sentence;
-    Doc().NormalizePhrase(sentence, common::TheDirection().Code());
+    Doc().NormalizePhrase(sentence);
     const auto found = Doc().LookupTm();
     EXPECT_TRUE(found.has_value()) << platform::WideToUtf8(sentence);
     if (!found) return std::pair<std::wstring, std::wstring>();

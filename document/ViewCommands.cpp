@@ -231,7 +231,6 @@ bool WriteTargetFile(CVelumirDoc& doc, const std::wstring& bilingual, bool adjus
     return false;
   }
   if (!OpenDocumentCopy(doc, backup, target)) return false;
-  doc.SetPathName(target, true);
   // Hidden text in the way leaves the text as it is; the target file then keeps the copy.
   if (editor::IVelumirView* view = doc.Links().view) view->ShowTargetOnly(adjustBlanks);
   {

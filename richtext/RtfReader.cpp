@@ -33,7 +33,8 @@ enum class W : std::uint8_t {
   // text
   Par, Sect, Cell, Row, Char, U, Uc, Bin, KeptWord,
   // character properties
-  Plain, Effect, UlNone, Sub, Super, NoSuperSub, Up, Dn, Fs, RevAuth, RevDttm, Index, F, Mode,
+  Plain, Effect, UlNone, Sub, Super, NoSuperSub, Up, Dn, Fs, Afs, RevAuth, RevDttm, Index, F,
+  Mode,
   // paragraph properties
   Pard, Align, Length, Sl, SlMult, Tx, Tb, TabKind, TabLeader, Keep, ParaWord, Intbl, Itap,
   Trowd,
@@ -57,9 +58,11 @@ struct Extent {
 };
 
 // Words that set a table index of the character state, and the character classes of
-// \loch, \hich and \dbch.
+// \loch, \hich and \dbch, and of \rtlch (right-to-left text; \ltrch goes back to \loch).
+// The associated words \af and \afs after \dbch are the font and size of double-byte text,
+// which LibreOffice writes for Chinese, Japanese and Korean runs in place of \f and \fs.
 constexpr std::uint32_t kColorIndex = 0, kBackIndex = 1, kAssocFontIndex = 2;
-constexpr std::uint32_t kLoch = 0, kHich = 1, kDbch = 2;
+constexpr std::uint32_t kLoch = 0, kHich = 1, kDbch = 2, kRtlch = 3;
 
 struct WordInfo {
   W id;
@@ -151,7 +154,7 @@ constexpr WordRow kWordRows[] = {
     {"ulwave", {W::Effect, cf::Underline}}, {"ulnone", {W::UlNone}},
     {"strike", {W::Effect, cf::Strikeout}}, {"striked", {W::Effect, cf::Strikeout}},
     {"sub", {W::Sub}}, {"super", {W::Super}}, {"nosupersub", {W::NoSuperSub}},
-    {"up", {W::Up}}, {"dn", {W::Dn}}, {"fs", {W::Fs}}, {"caps", {W::Effect, cf::AllCaps}},
+    {"up", {W::Up}}, {"dn", {W::Dn}}, {"fs", {W::Fs}}, {"afs", {W::Afs}}, {"caps", {W::Effect, cf::AllCaps}},
     {"scaps", {W::Effect, cf::SmallCaps}}, {"v", {W::Effect, cf::Hidden}},
     {"protect", {W::Effect, cf::Protected}}, {"revised", {W::Effect, cf::Revised}},
     {"deleted", {W::Effect, cf::Deleted}}, {"revauth", {W::RevAuth}},
@@ -159,7 +162,7 @@ constexpr WordRow kWordRows[] = {
     {"cf", {W::Index, kColorIndex}}, {"highlight", {W::Index, kBackIndex}},
     {"cb", {W::Index, kBackIndex}}, {"chcbpat", {W::Index, kBackIndex}}, {"f", {W::F}},
     {"af", {W::Index, kAssocFontIndex}}, {"loch", {W::Mode, kLoch}}, {"hich", {W::Mode, kHich}},
-    {"dbch", {W::Mode, kDbch}},
+    {"dbch", {W::Mode, kDbch}}, {"rtlch", {W::Mode, kRtlch}}, {"ltrch", {W::Mode, kLoch}},
     // paragraph properties
     {"pard", {W::Pard}}, {"ql", {W::Align, al(Align::Left)}},
     {"qr", {W::Align, al(Align::Right)}}, {"qc", {W::Align, al(Align::Center)}},
@@ -327,6 +330,7 @@ struct State {
   int back = kBaseColor;
   int font = kDefaultFont;
   int assocFont = kNoFont;
+  int asianFont = kNoFont;  // \af after \dbch: the font of double-byte text
   std::uint16_t revAuthor = 0;
   std::uint32_t revTime = 0;
   int uc = 1;
@@ -1150,6 +1154,7 @@ void Parser::TextWord(const WordInfo& w, const ParsedWord& word) {
       s.color = s.back = kBaseColor;
       s.font = kDefaultFont;
       s.assocFont = kNoFont;
+      s.asianFont = kNoFont;
       s.mode = kLoch;
       s.revAuthor = 0;
       s.revTime = 0;
@@ -1179,6 +1184,12 @@ void Parser::TextWord(const WordInfo& w, const ParsedWord& word) {
     case W::Fs:
       if (word.hasParam && word.param > 0) s.height = Clamp32(word.param * 10, 10, 32760);
       break;
+    case W::Afs:
+      // The size of double-byte text is the run's size; other associated sizes are those of
+      // right-to-left text, which the model does not keep apart.
+      if (s.mode == kDbch && word.hasParam && word.param > 0)
+        s.height = Clamp32(word.param * 10, 10, 32760);
+      break;
     case W::RevAuth:
       s.revAuthor = static_cast<std::uint16_t>(Clamp32(word.param, 0, 0xFFFF));
       break;
@@ -1188,6 +1199,7 @@ void Parser::TextWord(const WordInfo& w, const ParsedWord& word) {
     case W::Index: {
       static constexpr int State::*kIndices[] = {&State::color, &State::back, &State::assocFont};
       s.*kIndices[w.value] = Clamp32(word.param, 0, INT32_MAX);
+      if (w.value == kAssocFontIndex && s.mode == kDbch) s.asianFont = s.assocFont;
       break;
     }
     case W::F:
@@ -1683,7 +1695,8 @@ void Parser::Resolve(const State& s, CharFormat& f) const {
   ResolveColor(s.back, f.backColor, f.effects, cf::AutoBackColor, autoBack_);
   f.height = s.height;
   f.offset = s.offset;
-  if (const FontEntry* e = FontFor(FontNumber(s))) {
+  const FontEntry* asian = s.mode == kDbch ? FontFor(s.asianFont) : nullptr;
+  if (const FontEntry* e = asian ? asian : FontFor(FontNumber(s))) {
     if (!e->face.empty()) f.face = e->face;
     f.charset = static_cast<std::uint8_t>(e->charset);
     f.pitchFamily = e->pitchFamily;

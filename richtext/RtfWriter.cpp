@@ -437,7 +437,14 @@ class Writer {
   void SyncFormat(const CharFormat& f) {
     const auto it = wanted_.find(&f);
     const Written w = it != wanted_.end() ? it->second : Want(f);
-    if (forceFont_ || w.font != cur_.font) out_.Word("f", w.font);
+    if (forceFont_ || w.font != cur_.font) {
+      // The font serves double-byte text too: readers that keep Chinese, Japanese and Korean
+      // text in a font of its own take that font from \af after \dbch.
+      out_.Word("dbch");
+      out_.Word("af", w.font);
+      out_.Word("loch");
+      out_.Word("f", w.font);
+    }
     if (forceFont_ || w.halfPoints != cur_.halfPoints) out_.Word("fs", w.halfPoints);
     forceFont_ = false;
     if (w.color != cur_.color) out_.Word("cf", w.color);

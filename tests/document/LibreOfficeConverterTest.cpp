@@ -46,6 +46,40 @@ TEST_F(ConverterTest, DocFileConvertsToRtfAndBack) {
   EXPECT_TRUE(ui_.Texts().empty());
 }
 
+// Chinese text in a DOCX keeps its own size and East Asian font through the round trip the
+// program makes of every Word file: LibreOffice writes them as \dbch\afs and \dbch\af, and
+// the DOCX written back holds them again (here 10.5 pt in another font than the Latin text's).
+TEST_F(ConverterTest, ChineseTextKeepsItsSizeAndFontThroughAWordRoundTrip) {
+  LibreOfficeConverter converter;
+  if (!converter.Available()) GTEST_SKIP() << "LibreOffice is not installed";
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}"
+      "{\\f1\\fnil\\fcharset134 Noto Sans CJK SC;}}"
+      "\\pard\\plain\\f0\\fs24{\\loch\\f0\\fs21 1. }"
+      "{\\loch\\f0\\fs24\\dbch\\af1\\afs21\\dbch \\u19968?\\u31181?\\u30005?\\u27744?\\u21253?}"
+      "{\\loch\\f0\\fs24  2.5 mm}\\par}";
+  client_.UseDocConverter(&converter);
+  ASSERT_TRUE(converter.FromRtf(rtf, Path(L"claim.docx")));
+  const auto expectKept = [&](const wchar_t* pass) {
+    const rt::Document& text = Doc().Text().Doc();
+    const rt::Pos chinese = static_cast<rt::Pos>(text.Text().find(L"一种电池包"));
+    ASSERT_GE(chinese, 0) << pass;
+    EXPECT_EQ(text.FormatAt(chinese).height, 210) << pass;
+    EXPECT_EQ(text.FormatAt(chinese).face, L"Noto Sans CJK SC") << pass;
+    const rt::Pos latin = static_cast<rt::Pos>(text.Text().find(L"2.5 mm"));
+    ASSERT_GE(latin, 0) << pass;
+    EXPECT_EQ(text.FormatAt(latin).height, 240) << pass;
+    EXPECT_EQ(text.FormatAt(latin).face, L"Liberation Serif") << pass;
+  };
+  ASSERT_TRUE(Doc().OnOpenDocument(doc::ConvertDocToRtf(Path(L"claim.docx"))));
+  expectKept(L"read from the DOCX");
+  ASSERT_TRUE(Doc().OnSaveDocument(Path(L"claim-again.docx")));
+  ASSERT_TRUE(Doc().OnOpenDocument(doc::ConvertDocToRtf(Path(L"claim-again.docx"))));
+  expectKept(L"read from the DOCX the program wrote");
+  client_.UseDocConverter(nullptr);
+  EXPECT_TRUE(ui_.Texts().empty());
+}
+
 TEST_F(ConverterTest, MissingConverterIsReported) {
   LibreOfficeConverter converter(L"/nonexistent/soffice");
   WriteBytes(L"a.docx", "PK");

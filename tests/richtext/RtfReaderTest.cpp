@@ -168,6 +168,35 @@ TEST(RtfReader, ReadsSizesOffsetsAndRevisionInfo) {
   EXPECT_EQ(d.FormatAt(5).revAuthor, 0);
 }
 
+// Double-byte text takes the size and font given after \dbch (\afs, \af), as LibreOffice writes
+// Chinese runs; the associated words of right-to-left text and of other runs change nothing.
+TEST(RtfReader, TakesTheSizeAndFontOfDoubleByteTextFromItsAssociatedWords) {
+  struct Case {
+    const char* run;
+    std::int32_t height;
+    const wchar_t* face;
+  };
+  const Case cases[] = {
+      {"{\\loch\\f0\\fs24\\dbch\\afs21\\af1\\dbch X}", 210, L"SimSun"},
+      {"{\\dbch\\af1\\loch\\fs21 X}", 210, L"Serif"},
+      {"{\\rtlch\\af2\\afs30 \\ltrch\\loch\\fs24 X}", 240, L"Serif"},
+      {"{\\dbch\\rtlch\\af2\\afs30 \\ltrch\\dbch X}", 240, L"Serif"},
+      {"{\\dbch\\afs21\\af1\\plain\\dbch X}", 200, L"Serif"},
+      {"{\\dbch\\af9\\dbch X}", 240, L"Serif"},
+      {"{\\dbch\\afs21\\af1\\loch\\fs28\\dbch X}", 280, L"SimSun"},
+  };
+  for (const Case& c : cases) {
+    const std::string rtf =
+        std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Serif;}{\\f1\\fcharset134 SimSun;}{\\f2 Arial;}}"
+                    "\\pard\\plain\\f0\\fs24 ") +
+        c.run + "\\par}";
+    const Document d = Read(rtf);
+    const Pos x = At(d, L"X");
+    EXPECT_EQ(d.FormatAt(x).height, c.height) << c.run;
+    EXPECT_EQ(d.FormatAt(x).face, c.face) << c.run;
+  }
+}
+
 TEST(RtfReader, ResolvesColoursThroughTheTable) {
   const Document d = Read(
       "{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;{\\red0\\green128\\blue0;}}"

@@ -36,7 +36,7 @@ class RtfWriterTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(RtfWriterTest, WritesAnEmptyDocumentAsCompleteRtf) {
-  EXPECT_EQ(WriteRtf(Document()), kHeader + "\\pard\\f0\\fs20 \\par\r\n}");
+  EXPECT_EQ(WriteRtf(Document()), kHeader + "\\pard\\dbch\\af0\\loch\\f0\\fs20 \\par\r\n}");
 }
 
 TEST_F(RtfWriterTest, EscapesTextToSevenBits) {
@@ -55,7 +55,7 @@ TEST_F(RtfWriterTest, EscapesTextToSevenBits) {
       {L" lead", "  lead"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Body(Plain(c.text)), "\\pard\\f0\\fs20" + c.body + "\\par\r\n")
+    EXPECT_EQ(Body(Plain(c.text)), "\\pard\\dbch\\af0\\loch\\f0\\fs20" + c.body + "\\par\r\n")
         << rtftest::Escaped(c.text);
 }
 
@@ -68,7 +68,7 @@ TEST_F(RtfWriterTest, PutsCrLfOnlyAfterParagraphMarksAndASpaceAfterEveryControlW
   d.AppendParagraphMark(WithEffects(0), ParaFormat{});
   d.AppendText(L"7", WithEffects(cf::Italic));
   EXPECT_EQ(Body(d),
-            "\\pard\\f0\\fs20 one \\b bold\\b0 \\par\r\n"
+            "\\pard\\dbch\\af0\\loch\\f0\\fs20 one \\b bold\\b0 \\par\r\n"
             "\\ul old\\ulnone \\par\r\n"
             "\\i 7\\i0 \\par\r\n");
 }
@@ -121,7 +121,7 @@ TEST_F(RtfWriterTest, MergesRunsOfEqualFormat) {
   const std::string rtf = WriteRtf(d);
   EXPECT_NE(rtf.find("{\\f1\\fnil\\fcharset0 Courier New;}"), std::string::npos);
   EXPECT_NE(rtf.find("{\\colortbl ;\\red188\\green60\\blue188;}\r\n"), std::string::npos);
-  EXPECT_NE(rtf.find("\\pard\\f1\\fs13\\cf1\\protect\\{0>\\f0\\fs20\\cf0\\protect0 src\\par"),
+  EXPECT_NE(rtf.find("\\pard\\dbch\\af1\\loch\\f1\\fs13\\cf1\\protect\\{0>\\dbch\\af0\\loch\\f0\\fs20\\cf0\\protect0 src\\par"),
             std::string::npos);
 }
 
@@ -183,7 +183,7 @@ TEST_F(RtfWriterTest, WritesParagraphPropertiesWhenTheyChange) {
   d.AppendParagraphMark(DefaultCharFormat(), centred);
   d.AppendText(L"c", DefaultCharFormat());
   EXPECT_EQ(Body(d),
-            "\\pard\\qc\\li360\\tqr\\tldot\\tx720\\tb1440\\keepn\\f0\\fs20 a\\par\r\n"
+            "\\pard\\qc\\li360\\tqr\\tldot\\tx720\\tb1440\\keepn\\dbch\\af0\\loch\\f0\\fs20 a\\par\r\n"
             "b\\par\r\n"
             "\\pard c\\par\r\n");
 }
@@ -201,7 +201,7 @@ TEST_F(RtfWriterTest, WritesTableParagraphsAsRowsExceptTheFinalOne) {
   d.SetFinalMark(DefaultCharFormat(), row);
   // A TAB in a cell is a tab; only the cell ends count as cells.
   EXPECT_EQ(Body(d),
-            "\\trowd\\trgaph108\\cellx1440\\cellx2880\\pard\\intbl\\f0\\fs20 1.\\tab a\\cell b\\cell \\row\r\n"
+            "\\trowd\\trgaph108\\cellx1440\\cellx2880\\pard\\intbl\\dbch\\af0\\loch\\f0\\fs20 1.\\tab a\\cell b\\cell \\row\r\n"
             "\\pard x\\tab y\\par\r\n");
 }
 
@@ -218,7 +218,7 @@ TEST_F(RtfWriterTest, WritesFieldsAndObjectsMadeInCode) {
   picture.heightTwips = 300;
   d.AppendObject(picture, DefaultCharFormat());
   EXPECT_EQ(Body(d),
-            "\\pard{\\field{\\*\\fldinst{HYPERLINK \"http://a/\\{x\\}\"}}{\\fldrslt{\\f0\\fs20 go}}}"
+            "\\pard{\\field{\\*\\fldinst{HYPERLINK \"http://a/\\{x\\}\"}}{\\fldrslt{\\dbch\\af0\\loch\\f0\\fs20 go}}}"
             "{\\pict\\pngblip\\picw10\\pich20\\picwgoal150\\pichgoal300 89504e}\\par\r\n");
 }
 

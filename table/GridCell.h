@@ -67,7 +67,6 @@ class CGridCellBase {
   // The font the text is laid out in; null when there is none.
   virtual const rt::CharFormat* GetFontObject() const = 0;
   virtual IGridHost* GetGrid() const = 0;
-  virtual IInPlaceEdit* GetEditWnd() const = 0;
   virtual unsigned GetMargin() const = 0;
   virtual CGridDefaultCell* GetDefaultCell() const;
   virtual bool IsDefaultFont() const = 0;
@@ -78,7 +77,6 @@ class CGridCellBase {
   bool IsFixedRow() const { return GetState() & GCS_FIXEDROW; }
   bool IsSelected() const { return GetState() & GCS_SELECTED; }
   bool IsReadOnly() const { return GetState() & GCS_READONLY; }
-  bool IsModified() const { return GetState() & GCS_MODIFIED; }
   bool IsDropHighlighted() const { return GetState() & GCS_DROPHILITED; }
   int Row() const { return row_; }
   int Col() const { return col_; }
@@ -100,10 +98,6 @@ class CGridCellBase {
   virtual bool ValidateEdit(const std::wstring&) { return true; }
   virtual void EndEdit() {}
   virtual void OnEndEdit() {}
-  virtual void OnMouseOver() {}
-  virtual void OnClick(int, int) {}
-  virtual void OnClickDown(int, int) {}
-  virtual void OnDblClick(int, int) {}
 
  protected:
   // The width a wrapped text is laid out in when the cell is drawn in a column this wide:
@@ -161,7 +155,6 @@ class CGridCell : public CGridCellBase {
   const CellFont* GetFont() const override;
   const rt::CharFormat* GetFontObject() const override;
   IGridHost* GetGrid() const override { return grid_; }
-  IInPlaceEdit* GetEditWnd() const override { return OpenPlainEditor(); }
   unsigned GetMargin() const override;
   bool IsDefaultFont() const override { return !font_; }
   bool IsEditing() const override { return editing_; }

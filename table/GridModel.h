@@ -324,7 +324,6 @@ class GridModel : public IGridHost {
   bool GetCellRect(int row, int col, CellRect& rect);
   bool GetTextRect(int row, int col, CellRect& rect);
   CCellID GetCellFromPt(int x, int y, bool allowFixed = true);
-  void GetPointInCell(int row, int col, int& x, int& y);
   bool IsCellVisible(int row, int col);
   void EnsureVisible(int row, int col);
   bool InvalidateCellRect(int row, int col);

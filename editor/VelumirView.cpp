@@ -43,6 +43,35 @@ int MarkKindOf(const CharFormat& f) {
   return !f.Is(cf::AutoBackColor) && f.backColor == kMarkColor ? 1 : 0;
 }
 
+// A run of characters of one kind and its kind; kind 0: there is none.
+struct KindRun {
+  int kind = 0;
+  Range run;
+};
+
+// The first run of characters of one kind (kindOf nonzero) at or after from, within the text.
+KindRun FirstRunFrom(const rt::Editor& editor, Pos from,
+                     int (*kindOf)(const CharFormat&)) {
+  const rt::Document& d = editor.Doc();
+  const Pos n = editor.TextLength();
+  if (from < 0) from = 0;
+  if (from >= n) return {};
+  for (std::size_t i = d.RunIndexAt(from); i < d.RunCount(); ++i) {
+    const rt::RunInfo r = d.Run(i);
+    if (r.start >= n) return {};
+    const int k = kindOf(*r.format);
+    if (k == 0) continue;
+    Pos end = std::min(r.end, n);
+    for (std::size_t j = i + 1; j < d.RunCount(); ++j) {
+      const rt::RunInfo next = d.Run(j);
+      if (next.start >= n || kindOf(*next.format) != k) break;
+      end = std::min(next.end, n);
+    }
+    return {k, {std::max(r.start, from), end}};
+  }
+  return {};
+}
+
 // The format of a selection as one attribute's probe reads it: known only when uniform.
 bool UniformlyOn(const CharFormat& f, std::uint32_t effect) { return f.Has(effect) && f.Is(effect); }
 
@@ -236,35 +265,8 @@ bool CVelumirView::ReplaceWithRevision(std::wstring_view text) {
 
 // ---------------------------------------------------------------- revisions and marks
 
-// The first run of characters of one kind (kindOf nonzero) at or after from, within the text.
-void CVelumirView::SelectRunFrom(Pos from, const std::function<int(const CharFormat&)>& kindOf,
-                                 int* kind, Range* run) const {
-  *kind = 0;
-  const rt::Document& d = editor_.Doc();
-  const Pos n = editor_.TextLength();
-  if (from < 0) from = 0;
-  if (from >= n) return;
-  for (std::size_t i = d.RunIndexAt(from); i < d.RunCount(); ++i) {
-    const rt::RunInfo r = d.Run(i);
-    if (r.start >= n) return;
-    const int k = kindOf(*r.format);
-    if (k == 0) continue;
-    Pos end = std::min(r.end, n);
-    for (std::size_t j = i + 1; j < d.RunCount(); ++j) {
-      const rt::RunInfo next = d.Run(j);
-      if (next.start >= n || kindOf(*next.format) != k) break;
-      end = std::min(next.end, n);
-    }
-    *kind = k;
-    *run = {std::max(r.start, from), end};
-    return;
-  }
-}
-
 int CVelumirView::FindNextRevision(Pos from) {
-  int kind = 0;
-  Range run;
-  SelectRunFrom(from, RevisionKindOf, &kind, &run);
+  const auto [kind, run] = FirstRunFrom(editor_, from, RevisionKindOf);
   if (kind == kNoRevision) {
     Inform(msg::kNoRevisionFound);
     editor_.SetSel(from, from);
@@ -379,9 +381,7 @@ void CVelumirView::Unmark() {
 bool CVelumirView::NextMark() {
   seg::SelectionDisplay hidden(editor_);
   const Range sel = editor_.GetSel();
-  int kind = 0;
-  Range run;
-  SelectRunFrom(sel.end, MarkKindOf, &kind, &run);
+  const auto [kind, run] = FirstRunFrom(editor_, sel.end, MarkKindOf);
   if (kind == 0) {
     Inform(msg::kNoMarkBelow);
     editor_.SetSel(sel.start, sel.start);

@@ -232,8 +232,6 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
   void SyncFormat();
   bool ProofChar(wchar_t c);
   bool UserFormat(const rt::CharFormat& change) { return editor::UserFormat(editor_, change); }
-  void SelectRunFrom(rt::Pos from, const std::function<int(const rt::CharFormat&)>& kindOf,
-                     int* kind, rt::Range* run) const;
   int ResolveAll(bool accept);
   bool ResolveSelected(int kind, bool accept);
   void OnEditChange(const rt::ChangeEvent& change);

@@ -32,26 +32,28 @@ namespace {
 
 int lastActiveEditor = 0;
 
-int RevisionKindOf(const CharFormat& f) {
-  if (!IsProofRed(f)) return kNoRevision;
-  if (f.Is(cf::Underline)) return kInsertedRun;
-  if (f.Is(cf::Strikeout)) return kDeletedRun;
-  return kNoRevision;
+RevisionKind RevisionKindOf(const CharFormat& f) {
+  if (!IsProofRed(f)) return RevisionKind::None;
+  if (f.Is(cf::Underline)) return RevisionKind::Inserted;
+  if (f.Is(cf::Strikeout)) return RevisionKind::Deleted;
+  return RevisionKind::None;
 }
 
-int MarkKindOf(const CharFormat& f) {
-  return !f.Is(cf::AutoBackColor) && f.backColor == kMarkColor ? 1 : 0;
+bool IsMarked(const CharFormat& f) {
+  return !f.Is(cf::AutoBackColor) && f.backColor == kMarkColor;
 }
 
-// A run of characters of one kind and its kind; kind 0: there is none.
+// A run of characters of one kind and its kind; Kind{}: there is none.
+template <typename Kind>
 struct KindRun {
-  int kind = 0;
+  Kind kind{};
   Range run;
 };
 
-// The first run of characters of one kind (kindOf nonzero) at or after from, within the text.
-KindRun FirstRunFrom(const rt::Editor& editor, Pos from,
-                     int (*kindOf)(const CharFormat&)) {
+// The first run of characters of one kind (kindOf other than Kind{}) at or after from, within
+// the text.
+template <typename Kind>
+KindRun<Kind> FirstRunFrom(const rt::Editor& editor, Pos from, Kind (*kindOf)(const CharFormat&)) {
   const rt::Document& d = editor.Doc();
   const Pos n = editor.TextLength();
   if (from < 0) from = 0;
@@ -59,8 +61,8 @@ KindRun FirstRunFrom(const rt::Editor& editor, Pos from,
   for (std::size_t i = d.RunIndexAt(from); i < d.RunCount(); ++i) {
     const rt::RunInfo r = d.Run(i);
     if (r.start >= n) return {};
-    const int k = kindOf(*r.format);
-    if (k == 0) continue;
+    const Kind k = kindOf(*r.format);
+    if (k == Kind{}) continue;
     Pos end = std::min(r.end, n);
     for (std::size_t j = i + 1; j < d.RunCount(); ++j) {
       const rt::RunInfo next = d.Run(j);
@@ -265,13 +267,13 @@ bool CVelumirView::ReplaceWithRevision(std::wstring_view text) {
 
 // ---------------------------------------------------------------- revisions and marks
 
-int CVelumirView::FindNextRevision(Pos from) {
+RevisionKind CVelumirView::FindNextRevision(Pos from) {
   const auto [kind, run] = FirstRunFrom(editor_, from, RevisionKindOf);
-  if (kind == kNoRevision) {
+  if (kind == RevisionKind::None) {
     Inform(msg::kNoRevisionFound);
     editor_.SetSel(from, from);
     searchFound_ = false;
-    return kNoRevision;
+    return RevisionKind::None;
   }
   editor_.SetSel(run.start, run.end);
   searchFound_ = true;
@@ -292,16 +294,16 @@ bool CVelumirView::IsRevisionAtCaret() const {
   return UniformlyOn(f, cf::Underline) || UniformlyOn(f, cf::Strikeout);
 }
 
-bool CVelumirView::ResolveSelected(int kind, bool accept) {
+bool CVelumirView::ResolveSelected(RevisionKind kind, bool accept) {
   const CharFormat f = editor_.GetCharFormat();
   if (!f.Has(cf::Color) || !IsProofRed(f)) return false;
   const Range sel = editor_.GetSel();
-  const bool remove = (kind == kInsertedRun) != accept;
+  const bool remove = (kind == RevisionKind::Inserted) != accept;
   if (remove) {
     editor_.Clear(rt::Origin::User);
     editor_.SetSel(sel.start, sel.start);
   } else {
-    const std::uint32_t effect = kind == kInsertedRun ? cf::Underline : cf::Strikeout;
+    const std::uint32_t effect = kind == RevisionKind::Inserted ? cf::Underline : cf::Strikeout;
     UserFormat(FormatChange(effect | cf::Color, cf::AutoColor));
     editor_.SetSel(sel.end, sel.end);
   }
@@ -314,15 +316,15 @@ bool CVelumirView::ResolveRevision(bool accept) {
   if (!IsRevisionAtCaret()) {
     if (sel.Empty()) return false;
     const CharFormat f = editor_.GetCharFormat();
-    const int kind = UniformlyOn(f, cf::Underline) ? kInsertedRun
-                     : UniformlyOn(f, cf::Strikeout) ? kDeletedRun
-                                                     : kNoRevision;
-    return kind != kNoRevision && ResolveSelected(kind, accept);
+    const RevisionKind kind = UniformlyOn(f, cf::Underline)   ? RevisionKind::Inserted
+                              : UniformlyOn(f, cf::Strikeout) ? RevisionKind::Deleted
+                                                              : RevisionKind::None;
+    return kind != RevisionKind::None && ResolveSelected(kind, accept);
   }
   Pos p = sel.start;
-  while (p > 0 && RevisionKindOf(editor_.Doc().FormatAt(p - 1)) != kNoRevision) --p;
-  const int kind = FindNextRevision(p);
-  return kind != kNoRevision && ResolveSelected(kind, accept);
+  while (p > 0 && RevisionKindOf(editor_.Doc().FormatAt(p - 1)) != RevisionKind::None) --p;
+  const RevisionKind kind = FindNextRevision(p);
+  return kind != RevisionKind::None && ResolveSelected(kind, accept);
 }
 
 // Each run is its own undo step; a run the guard refuses is passed over, so the walk always
@@ -333,8 +335,8 @@ int CVelumirView::ResolveAll(bool accept) {
   int count = 0;
   Pos from = 0;
   while (true) {
-    const int kind = FindNextRevision(from);
-    if (kind == kNoRevision) break;
+    const RevisionKind kind = FindNextRevision(from);
+    if (kind == RevisionKind::None) break;
     const Range run = editor_.GetSel();
     const std::uint64_t before = editor_.Revision();
     editor_.StopGroupTyping();
@@ -371,7 +373,7 @@ void CVelumirView::Mark() {
 
 void CVelumirView::Unmark() {
   const CharFormat f = editor_.GetCharFormat();
-  if (!f.Has(cf::BackColor) || MarkKindOf(f) == 0) return;
+  if (!f.Has(cf::BackColor) || !IsMarked(f)) return;
   UserFormat(FormatChange(cf::BackColor, cf::AutoBackColor));
   Redraw();
   const Pos end = editor_.GetSel().end;
@@ -381,8 +383,8 @@ void CVelumirView::Unmark() {
 bool CVelumirView::NextMark() {
   seg::SelectionDisplay hidden(editor_);
   const Range sel = editor_.GetSel();
-  const auto [kind, run] = FirstRunFrom(editor_, sel.end, MarkKindOf);
-  if (kind == 0) {
+  const auto [marked, run] = FirstRunFrom(editor_, sel.end, IsMarked);
+  if (!marked) {
     Inform(msg::kNoMarkBelow);
     editor_.SetSel(sel.start, sel.start);
     searchFound_ = false;
@@ -401,10 +403,10 @@ bool CVelumirView::PreviousMark() {
   if (p > 0) {
     for (std::size_t i = d.RunIndexAt(p - 1) + 1; i-- > 0;) {
       const rt::RunInfo r = d.Run(i);
-      if (!MarkKindOf(*r.format)) continue;
+      if (!IsMarked(*r.format)) continue;
       const Pos end = std::min(r.end, p);
       Pos start = r.start;
-      while (i > 0 && MarkKindOf(*d.Run(i - 1).format)) start = d.Run(--i).start;
+      while (i > 0 && IsMarked(*d.Run(i - 1).format)) start = d.Run(--i).start;
       editor_.SetSel(start, end);
       searchFound_ = true;
       return true;

@@ -218,27 +218,32 @@ bool SpacedEngine::LookupPhraseCandidate(const std::wstring& candidateText, std:
   return notFound();
 }
 
-bool SpacedEngine::TrySlotKey(std::wstring key, const std::wstring& candidate,
-                              const CaptureLists& lists, std::wstring& entry, int& status,
-                              bool& stop, bool& missed) {
+SpacedEngine::SlotKeyAnswer SpacedEngine::TrySlotKey(std::wstring key,
+                                                     const std::wstring& candidate,
+                                                     const CaptureLists& lists) {
+  SlotKeyAnswer answer;
   std::wstring replaceables = lists.replaceables;
   RenumberReplaceableSlots(key, replaceables);
   std::wstring value;
   if (LookupTemplate(key, value)) {
-    status = 1;
-    entry = (FillTemplateValue(value, lists, &replaceables) ? candidate : key) + L"^" + value;
-    if (!value.empty()) return true;
+    answer.known = true;
+    std::wstring entry =
+        (FillTemplateValue(value, lists, &replaceables) ? candidate : key) + L"^" + value;
+    if (!value.empty()) {
+      answer.entry = std::move(entry);
+      return answer;
+    }
   }
   WordProbe probe = ProbeWordTables(key);
-  KeyAnswer answer = JudgePhraseKey(probe);
-  if (answer.known) status = 1;
-  if (answer.verdict == KeyVerdict::Match) {
-    entry = key + L"^" + *probe.value;
-    return true;
+  KeyAnswer judged = JudgePhraseKey(probe);
+  if (judged.known) answer.known = true;
+  if (judged.verdict == KeyVerdict::Match) {
+    answer.entry = key + L"^" + *probe.value;
+    return answer;
   }
-  missed = answer.verdict == KeyVerdict::Stop && probe.kind == WordProbe::Kind::Miss;
-  stop = answer.verdict == KeyVerdict::Stop && !missed;
-  return false;
+  answer.missed = judged.verdict == KeyVerdict::Stop && probe.kind == WordProbe::Kind::Miss;
+  answer.stop = judged.verdict == KeyVerdict::Stop && !answer.missed;
+  return answer;
 }
 
 bool SpacedEngine::LookupSlotCandidate(const std::wstring& candidate, std::wstring& entry,
@@ -251,10 +256,17 @@ bool SpacedEngine::LookupSlotCandidate(const std::wstring& candidate, std::wstri
   bool stop = false, missed = false;
   for (const std::wstring& key : keys) {
     if (missed && !HoldsSlot(key)) continue;
-    bool keyMissed = false;
-    if (TrySlotKey(key, candidate, lists, entry, status, stop, keyMissed)) return true;
-    if (stop) break;
-    missed = missed || keyMissed;
+    const SlotKeyAnswer answer = TrySlotKey(key, candidate, lists);
+    if (answer.known) status = 1;
+    if (answer.entry) {
+      entry = *answer.entry;
+      return true;
+    }
+    if (answer.stop) {
+      stop = true;
+      break;
+    }
+    missed = missed || answer.missed;
   }
   if (!stop && status == 0) RememberMiss(candidate);
   entry = candidate + L"^";

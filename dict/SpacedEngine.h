@@ -14,6 +14,7 @@
 // differs: the phrase variants, the token classes, the replaceable-word test and templates in
 // the word look-up.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,8 +95,16 @@ class SpacedEngine : public SpacedDict {
   void EmitUnit(const std::wstring& unit, std::wstring entry, bool fallbacks,
                 std::vector<std::wstring>& units, std::vector<std::wstring>& secondUnits,
                 std::vector<std::wstring>& entries);
-  bool TrySlotKey(std::wstring key, const std::wstring& candidate, const CaptureLists& lists,
-                  std::wstring& entry, int& status, bool& stop, bool& missed);
+  // What one slot key of a candidate gave: its entry when it matched; whether a table knows
+  // it; whether the search stops at it, or goes on past a key that missed.
+  struct SlotKeyAnswer {
+    std::optional<std::wstring> entry;
+    bool known = false;
+    bool stop = false;
+    bool missed = false;
+  };
+  SlotKeyAnswer TrySlotKey(std::wstring key, const std::wstring& candidate,
+                           const CaptureLists& lists);
 };
 
 }  // namespace dict

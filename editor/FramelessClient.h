@@ -1,7 +1,8 @@
 // The editor's client without an application: no frame (empty boxes, status texts that go
 // nowhere, no current-sentence view), no menus, no target editor, no input-method engine, no
-// dialogs, no source viewer's pop-up and no keyboard. The editor asks it until the application hands its own client over; a client that
-// gives only some of these builds on it.
+// dialogs, no source viewer's pop-up, no meaning pop-up's keys and no keyboard. The editor asks
+// it until the application hands its own client over; a client that gives only some of these
+// builds on it.
 #pragma once
 #include <memory>
 
@@ -52,6 +53,7 @@ class FramelessClient : public IEditorClient {
     (void)grid;
     return nullptr;
   }
+  IMeaningKeys* MeaningKeys() override { return nullptr; }
 };
 
 }  // namespace editor

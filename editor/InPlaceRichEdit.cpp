@@ -16,6 +16,7 @@
 #include "services/IEditorClient.h"
 #include "services/document/IDocServices.h"
 #include "services/document/MatchFieldCode.h"
+#include "services/editor/IMeaningKeys.h"
 #include "editor/DocumentLink.h"
 #include "editor/FormatCommands.h"
 #include "editor/Proofreading.h"
@@ -43,12 +44,10 @@ InputAidFactory& Factory() {
 
 bool keyboardActive = false;
 
-IMeaningKeys* meaningKeys = nullptr;
+// The keys of the meaning pop-ups and the interactive area, as the editor's client gives them.
+IMeaningKeys* MeaningKeys() { return EditorClient().MeaningKeys(); }
 
 }  // namespace
-
-IMeaningKeys* MeaningKeys() { return meaningKeys; }
-void SetMeaningKeys(IMeaningKeys* keys) { meaningKeys = keys; }
 
 namespace {
 

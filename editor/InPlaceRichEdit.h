@@ -18,7 +18,6 @@
 #include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/IPopupWindow.h"
 #include "services/table/IEditGrid.h"
-#include "services/editor/IMeaningKeys.h"
 #include "services/table/IEditGridView.h"
 #include "services/table/GridTypes.h"
 #include "services/table/IInPlaceEdit.h"
@@ -62,10 +61,6 @@ void UseInputAids(InputAidFactory factory);
 // On after every key-down and character in a target editor; the pop-up keys act only then.
 bool KeyboardActive();
 void SetKeyboardActive(bool active);
-// The keys of the meaning pop-ups and the interactive area, which the target editors route to;
-// the aids hand theirs over when they make a pop-up. Null: no pop-up and no current word.
-IMeaningKeys* MeaningKeys();
-void SetMeaningKeys(IMeaningKeys* keys);
 // Runs a cloud request for an editor's text as a command asks for it (the engine choice is
 // offered when no engine is on).
 void CloudTranslateFromEditor(const std::wstring& text, int row, int purpose);

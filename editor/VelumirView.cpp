@@ -32,15 +32,46 @@ namespace {
 
 int lastActiveEditor = 0;
 
-int RevisionKindOf(const CharFormat& f) {
-  if (!IsProofRed(f)) return kNoRevision;
-  if (f.Is(cf::Underline)) return kInsertedRun;
-  if (f.Is(cf::Strikeout)) return kDeletedRun;
-  return kNoRevision;
+RevisionKind RevisionKindOf(const CharFormat& f) {
+  if (!IsProofRed(f)) return RevisionKind::None;
+  if (f.Is(cf::Underline)) return RevisionKind::Inserted;
+  if (f.Is(cf::Strikeout)) return RevisionKind::Deleted;
+  return RevisionKind::None;
 }
 
-int MarkKindOf(const CharFormat& f) {
-  return !f.Is(cf::AutoBackColor) && f.backColor == kMarkColor ? 1 : 0;
+bool IsMarked(const CharFormat& f) {
+  return !f.Is(cf::AutoBackColor) && f.backColor == kMarkColor;
+}
+
+// A run of characters of one kind and its kind; Kind{}: there is none.
+template <typename Kind>
+struct KindRun {
+  Kind kind{};
+  Range run;
+};
+
+// The first run of characters of one kind (kindOf other than Kind{}) at or after from, within
+// the text.
+template <typename Kind>
+KindRun<Kind> FirstRunFrom(const rt::Editor& editor, Pos from, Kind (*kindOf)(const CharFormat&)) {
+  const rt::Document& d = editor.Doc();
+  const Pos n = editor.TextLength();
+  if (from < 0) from = 0;
+  if (from >= n) return {};
+  for (std::size_t i = d.RunIndexAt(from); i < d.RunCount(); ++i) {
+    const rt::RunInfo r = d.Run(i);
+    if (r.start >= n) return {};
+    const Kind k = kindOf(*r.format);
+    if (k == Kind{}) continue;
+    Pos end = std::min(r.end, n);
+    for (std::size_t j = i + 1; j < d.RunCount(); ++j) {
+      const rt::RunInfo next = d.Run(j);
+      if (next.start >= n || kindOf(*next.format) != k) break;
+      end = std::min(next.end, n);
+    }
+    return {k, {std::max(r.start, from), end}};
+  }
+  return {};
 }
 
 // The format of a selection as one attribute's probe reads it: known only when uniform.
@@ -236,40 +267,13 @@ bool CVelumirView::ReplaceWithRevision(std::wstring_view text) {
 
 // ---------------------------------------------------------------- revisions and marks
 
-// The first run of characters of one kind (kindOf nonzero) at or after from, within the text.
-void CVelumirView::SelectRunFrom(Pos from, const std::function<int(const CharFormat&)>& kindOf,
-                                 int* kind, Range* run) const {
-  *kind = 0;
-  const rt::Document& d = editor_.Doc();
-  const Pos n = editor_.TextLength();
-  if (from < 0) from = 0;
-  if (from >= n) return;
-  for (std::size_t i = d.RunIndexAt(from); i < d.RunCount(); ++i) {
-    const rt::RunInfo r = d.Run(i);
-    if (r.start >= n) return;
-    const int k = kindOf(*r.format);
-    if (k == 0) continue;
-    Pos end = std::min(r.end, n);
-    for (std::size_t j = i + 1; j < d.RunCount(); ++j) {
-      const rt::RunInfo next = d.Run(j);
-      if (next.start >= n || kindOf(*next.format) != k) break;
-      end = std::min(next.end, n);
-    }
-    *kind = k;
-    *run = {std::max(r.start, from), end};
-    return;
-  }
-}
-
-int CVelumirView::FindNextRevision(Pos from) {
-  int kind = 0;
-  Range run;
-  SelectRunFrom(from, RevisionKindOf, &kind, &run);
-  if (kind == kNoRevision) {
+RevisionKind CVelumirView::FindNextRevision(Pos from) {
+  const auto [kind, run] = FirstRunFrom(editor_, from, RevisionKindOf);
+  if (kind == RevisionKind::None) {
     Inform(msg::kNoRevisionFound);
     editor_.SetSel(from, from);
     searchFound_ = false;
-    return kNoRevision;
+    return RevisionKind::None;
   }
   editor_.SetSel(run.start, run.end);
   searchFound_ = true;
@@ -290,16 +294,16 @@ bool CVelumirView::IsRevisionAtCaret() const {
   return UniformlyOn(f, cf::Underline) || UniformlyOn(f, cf::Strikeout);
 }
 
-bool CVelumirView::ResolveSelected(int kind, bool accept) {
+bool CVelumirView::ResolveSelected(RevisionKind kind, bool accept) {
   const CharFormat f = editor_.GetCharFormat();
   if (!f.Has(cf::Color) || !IsProofRed(f)) return false;
   const Range sel = editor_.GetSel();
-  const bool remove = (kind == kInsertedRun) != accept;
+  const bool remove = (kind == RevisionKind::Inserted) != accept;
   if (remove) {
     editor_.Clear(rt::Origin::User);
     editor_.SetSel(sel.start, sel.start);
   } else {
-    const std::uint32_t effect = kind == kInsertedRun ? cf::Underline : cf::Strikeout;
+    const std::uint32_t effect = kind == RevisionKind::Inserted ? cf::Underline : cf::Strikeout;
     UserFormat(FormatChange(effect | cf::Color, cf::AutoColor));
     editor_.SetSel(sel.end, sel.end);
   }
@@ -312,15 +316,15 @@ bool CVelumirView::ResolveRevision(bool accept) {
   if (!IsRevisionAtCaret()) {
     if (sel.Empty()) return false;
     const CharFormat f = editor_.GetCharFormat();
-    const int kind = UniformlyOn(f, cf::Underline) ? kInsertedRun
-                     : UniformlyOn(f, cf::Strikeout) ? kDeletedRun
-                                                     : kNoRevision;
-    return kind != kNoRevision && ResolveSelected(kind, accept);
+    const RevisionKind kind = UniformlyOn(f, cf::Underline)   ? RevisionKind::Inserted
+                              : UniformlyOn(f, cf::Strikeout) ? RevisionKind::Deleted
+                                                              : RevisionKind::None;
+    return kind != RevisionKind::None && ResolveSelected(kind, accept);
   }
   Pos p = sel.start;
-  while (p > 0 && RevisionKindOf(editor_.Doc().FormatAt(p - 1)) != kNoRevision) --p;
-  const int kind = FindNextRevision(p);
-  return kind != kNoRevision && ResolveSelected(kind, accept);
+  while (p > 0 && RevisionKindOf(editor_.Doc().FormatAt(p - 1)) != RevisionKind::None) --p;
+  const RevisionKind kind = FindNextRevision(p);
+  return kind != RevisionKind::None && ResolveSelected(kind, accept);
 }
 
 // Each run is its own undo step; a run the guard refuses is passed over, so the walk always
@@ -331,8 +335,8 @@ int CVelumirView::ResolveAll(bool accept) {
   int count = 0;
   Pos from = 0;
   while (true) {
-    const int kind = FindNextRevision(from);
-    if (kind == kNoRevision) break;
+    const RevisionKind kind = FindNextRevision(from);
+    if (kind == RevisionKind::None) break;
     const Range run = editor_.GetSel();
     const std::uint64_t before = editor_.Revision();
     editor_.StopGroupTyping();
@@ -369,7 +373,7 @@ void CVelumirView::Mark() {
 
 void CVelumirView::Unmark() {
   const CharFormat f = editor_.GetCharFormat();
-  if (!f.Has(cf::BackColor) || MarkKindOf(f) == 0) return;
+  if (!f.Has(cf::BackColor) || !IsMarked(f)) return;
   UserFormat(FormatChange(cf::BackColor, cf::AutoBackColor));
   Redraw();
   const Pos end = editor_.GetSel().end;
@@ -379,10 +383,8 @@ void CVelumirView::Unmark() {
 bool CVelumirView::NextMark() {
   seg::SelectionDisplay hidden(editor_);
   const Range sel = editor_.GetSel();
-  int kind = 0;
-  Range run;
-  SelectRunFrom(sel.end, MarkKindOf, &kind, &run);
-  if (kind == 0) {
+  const auto [marked, run] = FirstRunFrom(editor_, sel.end, IsMarked);
+  if (!marked) {
     Inform(msg::kNoMarkBelow);
     editor_.SetSel(sel.start, sel.start);
     searchFound_ = false;
@@ -401,10 +403,10 @@ bool CVelumirView::PreviousMark() {
   if (p > 0) {
     for (std::size_t i = d.RunIndexAt(p - 1) + 1; i-- > 0;) {
       const rt::RunInfo r = d.Run(i);
-      if (!MarkKindOf(*r.format)) continue;
+      if (!IsMarked(*r.format)) continue;
       const Pos end = std::min(r.end, p);
       Pos start = r.start;
-      while (i > 0 && MarkKindOf(*d.Run(i - 1).format)) start = d.Run(--i).start;
+      while (i > 0 && IsMarked(*d.Run(i - 1).format)) start = d.Run(--i).start;
       editor_.SetSel(start, end);
       searchFound_ = true;
       return true;

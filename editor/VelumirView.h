@@ -67,7 +67,7 @@ inline constexpr int Oem7 = 0xDE;  // '"
 }  // namespace vk
 
 // Kinds of a revision run.
-enum RevisionKind { kNoRevision = 0, kInsertedRun = 1, kDeletedRun = 2 };
+enum class RevisionKind { None, Inserted, Deleted };
 
 // The eleven format flags of the view: what the format commands' buttons show.
 struct FormatState {
@@ -168,9 +168,9 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
   bool ReplaceWithRevision(std::wstring_view text);
 
   // ---- revisions
-  // Selects the next revision run from the position (kInsertedRun, kDeletedRun) or reports the
-  // end of the text (kNoRevision).
-  int FindNextRevision(rt::Pos from);
+  // Selects the next revision run from the position and answers its kind, or reports the end
+  // of the text (None).
+  RevisionKind FindNextRevision(rt::Pos from);
   bool IsRevisionAtCaret() const;
   bool ResolveRevision(bool accept);
   // Every run from the start, each one undo step; the count of runs.
@@ -232,10 +232,8 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
   void SyncFormat();
   bool ProofChar(wchar_t c);
   bool UserFormat(const rt::CharFormat& change) { return editor::UserFormat(editor_, change); }
-  void SelectRunFrom(rt::Pos from, const std::function<int(const rt::CharFormat&)>& kindOf,
-                     int* kind, rt::Range* run) const;
   int ResolveAll(bool accept);
-  bool ResolveSelected(int kind, bool accept);
+  bool ResolveSelected(RevisionKind kind, bool accept);
   void OnEditChange(const rt::ChangeEvent& change);
   void ShowCount(std::wstring_view text, int count);
 

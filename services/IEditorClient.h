@@ -1,10 +1,10 @@
 // What the editor's views and windows ask of the application: the frame's format boxes, its
 // status bar and its current-sentence view, the context menus registered at start-up, the
-// target editor that a picked candidate goes to, the input method's engine and the find and
-// font dialogs. The application hands its client over at start-up; until then (and in tests
-// that install none) the editor asks a client that has no frame: the boxes are empty, the
-// status texts go nowhere, there is no current-sentence view, no menu, no target editor, no
-// engine and no dialog.
+// target editor that a picked candidate goes to, the input method's engine, the find and
+// font dialogs and the meaning pop-ups' keys. The application hands its client over at
+// start-up; until then (and in tests that install none) the editor asks a client that has no
+// frame: the boxes are empty, the status texts go nowhere, there is no current-sentence view,
+// no menu, no target editor, no engine, no dialog and no pop-up.
 #pragma once
 #include <memory>
 #include <string>
@@ -24,6 +24,7 @@ namespace editor {
 
 class ICurSent;    // services/editor/ICurSent.h
 class IImeEngine;  // services/editor/IImeEngine.h
+class IMeaningKeys;  // services/editor/IMeaningKeys.h
 class ISourceMeaningPopup;  // services/editor/ISourceMeaningPopup.h
 class CVelumirView;
 struct FontChoice;  // editor/InPlaceRichEdit.h
@@ -69,6 +70,9 @@ class IEditorClient {
   // The meaning pop-up of a source viewer, a child of the grid's window; null: the viewer
   // shows none.
   virtual std::unique_ptr<ISourceMeaningPopup> MakeSourceMeaningPopup(wxWindow* grid) = 0;
+  // The keys of the meaning pop-ups and of the interactive area, which the target editors
+  // route to; null: there are no pop-ups and no current word.
+  virtual IMeaningKeys* MeaningKeys() = 0;
 };
 
 // Installs the client (not owned); nullptr puts the frameless one back. Returns the previous

@@ -61,8 +61,8 @@ void Polyline(cairo_t* cr, std::initializer_list<std::pair<int, int>> points, Co
   cairo_restore(cr);
 }
 
-bool HasImage(GridHost* grid, int image) {
-  GridImageList* list = grid ? grid->GetImageList() : nullptr;
+bool HasImage(IGridHost* grid, int image) {
+  IGridImageList* list = grid ? grid->GetImageList() : nullptr;
   return list && image >= 0 && image < list->GetImageCount();
 }
 
@@ -90,7 +90,7 @@ Colour SelectionTint(Colour c) {
 // ---------------------------------------------------------------- base
 
 CGridDefaultCell* CGridCellBase::GetDefaultCell() const {
-  GridHost* grid = GetGrid();
+  IGridHost* grid = GetGrid();
   return grid ? grid->GetDefaultCell(IsFixedRow(), IsFixedCol()) : nullptr;
 }
 
@@ -121,7 +121,7 @@ bool CGridCellBase::Vertical() const {
 }
 
 int CGridCellBase::TextWidthFor(int columnWidth) {
-  GridHost* grid = GetGrid();
+  IGridHost* grid = GetGrid();
   const int margin = static_cast<int>(GetMargin());
   // The drawing's rectangle: right inclusive, then each step's change to its width.
   int width = columnWidth - 1;
@@ -146,7 +146,7 @@ int CGridCellBase::TextWidthFor(int columnWidth) {
 }
 
 bool CGridCellBase::Draw(cairo_t* cr, int row, int col, CellRect rect, bool erase) {
-  GridHost* grid = GetGrid();
+  IGridHost* grid = GetGrid();
   if (!grid || !cr || rect.Width() <= 0 || rect.Height() <= 0) return false;
   CGridDefaultCell* def = GetDefaultCell();
   if (!def) return false;
@@ -187,7 +187,7 @@ bool CGridCellBase::Draw(cairo_t* cr, int row, int col, CellRect rect, bool eras
   rect = CellRect{rect.left + margin, rect.top + margin, rect.right - margin + 1,
                   rect.bottom - margin + 1};
 
-  if (GridImageList* list = grid->GetImageList(); list && GetImage() >= 0) {
+  if (IGridImageList* list = grid->GetImageList(); list && GetImage() >= 0) {
     const int index = selected ? GetImage() + 2 : GetImage();
     const CellSize size = list->GetImageSize();
     if (index < list->GetImageCount() && rect.left + size.cx <= rect.right &&
@@ -244,7 +244,7 @@ CGridCellBase::Colours CGridCellBase::EffectiveColours(const CGridDefaultCell& d
   return c;
 }
 
-void CGridCellBase::DrawBackground(cairo_t* cr, GridHost& grid, CellRect& rect,
+void CGridCellBase::DrawBackground(cairo_t* cr, IGridHost& grid, CellRect& rect,
                                    const Colours& colours) {
   const bool lines = grid.GetGridLines() != 0;
   auto widen = [&](int by) {
@@ -265,7 +265,7 @@ void CGridCellBase::DrawBackground(cairo_t* cr, GridHost& grid, CellRect& rect,
 }
 
 bool CGridCellBase::GetTextRect(CellRect& rect) {
-  GridHost* grid = GetGrid();
+  IGridHost* grid = GetGrid();
   if (HasImage(grid, GetImage()))
     rect.left += grid->GetImageList()->GetImageSize().cx + 1 + static_cast<int>(GetMargin());
   return true;
@@ -277,7 +277,7 @@ CellSize CGridCellBase::GetTextExtent(const std::wstring* text) {
     if (!def) def = dynamic_cast<const CGridDefaultCell*>(this);
     return def ? CellSize{def->GetWidth(), def->GetHeight()} : CellSize{};
   }
-  GridHost* grid = GetGrid();
+  IGridHost* grid = GetGrid();
   const rt::CharFormat* fontObject = GetFontObject();
   const unsigned format = GetFormat();
   int width = -1;
@@ -307,7 +307,7 @@ CellSize CGridCellBase::GetCellExtent() {
   const std::wstring text = GetText();
   const CellSize t = GetTextExtent(&text);
   CellSize image;
-  GridHost* grid = GetGrid();
+  IGridHost* grid = GetGrid();
   if (HasImage(grid, GetImage())) {
     image = grid->GetImageList()->GetImageSize();
     const int margin = static_cast<int>(GetMargin());

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "richtext/CharFormat.h"
-#include "services/table/GridHost.h"
+#include "services/table/IGridHost.h"
 #include "services/table/GridTypes.h"
 #include "services/table/IInPlaceEdit.h"
 
@@ -53,7 +53,7 @@ class CGridCellBase {
   virtual void SetBackClr(Colour colour) = 0;
   virtual void SetFont(const CellFont* font) = 0;
   virtual void SetMargin(unsigned margin) = 0;
-  virtual void SetGrid(GridHost* grid) = 0;
+  virtual void SetGrid(IGridHost* grid) = 0;
   virtual void SetCoords(int row, int col) = 0;
 
   virtual std::wstring GetText() const = 0;
@@ -66,8 +66,7 @@ class CGridCellBase {
   virtual const CellFont* GetFont() const = 0;
   // The font the text is laid out in; null when there is none.
   virtual const rt::CharFormat* GetFontObject() const = 0;
-  virtual GridHost* GetGrid() const = 0;
-  virtual IInPlaceEdit* GetEditWnd() const = 0;
+  virtual IGridHost* GetGrid() const = 0;
   virtual unsigned GetMargin() const = 0;
   virtual CGridDefaultCell* GetDefaultCell() const;
   virtual bool IsDefaultFont() const = 0;
@@ -78,7 +77,6 @@ class CGridCellBase {
   bool IsFixedRow() const { return GetState() & GCS_FIXEDROW; }
   bool IsSelected() const { return GetState() & GCS_SELECTED; }
   bool IsReadOnly() const { return GetState() & GCS_READONLY; }
-  bool IsModified() const { return GetState() & GCS_MODIFIED; }
   bool IsDropHighlighted() const { return GetState() & GCS_DROPHILITED; }
   int Row() const { return row_; }
   int Col() const { return col_; }
@@ -100,10 +98,6 @@ class CGridCellBase {
   virtual bool ValidateEdit(const std::wstring&) { return true; }
   virtual void EndEdit() {}
   virtual void OnEndEdit() {}
-  virtual void OnMouseOver() {}
-  virtual void OnClick(int, int) {}
-  virtual void OnClickDown(int, int) {}
-  virtual void OnDblClick(int, int) {}
 
  protected:
   // The width a wrapped text is laid out in when the cell is drawn in a column this wide:
@@ -121,7 +115,7 @@ class CGridCellBase {
   Colours EffectiveColours(const CGridDefaultCell& def, bool erase) const;
   // The cell's background, focus frame and text colour; rect is adjusted as the drawing goes
   // on with it.
-  void DrawBackground(cairo_t* cr, GridHost& grid, CellRect& rect, const Colours& colours);
+  void DrawBackground(cairo_t* cr, IGridHost& grid, CellRect& rect, const Colours& colours);
 
   unsigned state_ = 0;
   int row_ = -1;
@@ -146,7 +140,7 @@ class CGridCell : public CGridCellBase {
   void SetBackClr(Colour colour) override { backColour_ = colour; }
   void SetFont(const CellFont* font) override;
   void SetMargin(unsigned margin) override { margin_ = margin; }
-  void SetGrid(GridHost* grid) override { grid_ = grid; }
+  void SetGrid(IGridHost* grid) override { grid_ = grid; }
   void SetCoords(int row, int col) override {
     row_ = row;
     col_ = col;
@@ -160,8 +154,7 @@ class CGridCell : public CGridCellBase {
   Colour GetBackClr() const override { return backColour_; }
   const CellFont* GetFont() const override;
   const rt::CharFormat* GetFontObject() const override;
-  GridHost* GetGrid() const override { return grid_; }
-  IInPlaceEdit* GetEditWnd() const override { return OpenPlainEditor(); }
+  IGridHost* GetGrid() const override { return grid_; }
   unsigned GetMargin() const override;
   bool IsDefaultFont() const override { return !font_; }
   bool IsEditing() const override { return editing_; }
@@ -182,7 +175,7 @@ class CGridCell : public CGridCellBase {
   std::unique_ptr<CellFont> font_;
   unsigned margin_ = ~0u;
   bool editing_ = false;
-  GridHost* grid_ = nullptr;
+  IGridHost* grid_ = nullptr;
 };
 
 class CGridDefaultCell : public CGridCell {

@@ -29,7 +29,7 @@ void AddMatch(const rt::Document& doc, rt::Pos a, rt::Pos b, std::vector<CellMar
 
 }  // namespace
 
-std::vector<CellMark> CellMarks(const rt::Document& doc, int row, int column, GridHost& grid) {
+std::vector<CellMark> CellMarks(const rt::Document& doc, int row, int column, IGridHost& grid) {
   std::vector<CellMark> marks;
   const GridMarkSettings& find = grid.MarkSettings();
   if (find.column == column) {
@@ -102,7 +102,7 @@ rt::Layout& CGridCellRich::LayoutAt(int width) {
 }
 
 CellSize CGridCellRich::GetTextExtent(const std::wstring* text) {
-  GridHost* grid = GetGrid();
+  IGridHost* grid = GetGrid();
   const int columnWidth = grid && col_ >= 0 ? grid->GetColumnWidth(col_) : 0;
   const int width = LayoutWidth(columnWidth);
   if (!text || *text == text_) return CellSize{columnWidth + 1, LayoutAt(width).TotalHeight() + 1};
@@ -118,7 +118,7 @@ int CGridCellRich::ExtentHeight(const std::wstring& text, int width) {
 CellSize CGridCellRich::GetCellExtent() { return GetTextExtent(nullptr); }
 
 CellSize CGridCellRich::GetEstimatedExtent() {
-  GridHost* grid = GetGrid();
+  IGridHost* grid = GetGrid();
   const int columnWidth = grid && col_ >= 0 ? grid->GetColumnWidth(col_) : 0;
   const int width = LayoutWidth(columnWidth);
   if (layout_ && layout_->Options().width == width) return GetCellExtent();
@@ -131,7 +131,7 @@ CellSize CGridCellRich::GetEstimatedExtent() {
 }
 
 bool CGridCellRich::Draw(cairo_t* cr, int row, int col, CellRect rect, bool erase) {
-  GridHost* grid = GetGrid();
+  IGridHost* grid = GetGrid();
   if (!grid || !cr || rect.Width() <= 0 || rect.Height() <= 0) return false;
   CGridDefaultCell* def = GetDefaultCell();
   if (!def) return false;

@@ -32,7 +32,7 @@ struct CellMark {
 // marking all, the current match, and the mark the next-mark search found (whose state this
 // updates). A match takes grey where its text has no background of its own and kMarkOnNote
 // where it lies on kNoteBackground; other backgrounds stay.
-std::vector<CellMark> CellMarks(const rt::Document& doc, int row, int column, GridHost& grid);
+std::vector<CellMark> CellMarks(const rt::Document& doc, int row, int column, IGridHost& grid);
 
 class CGridCellRich : public CGridCell {
  public:

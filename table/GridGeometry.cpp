@@ -134,16 +134,6 @@ CCellID GridModel::GetCellFromPt(int x, int y, bool allowFixed) {
   return cell;
 }
 
-void GridModel::GetPointInCell(int row, int col, int& x, int& y) {
-  int ox = 0, oy = 0;
-  if (!GetCellOrigin(row, col, ox, oy)) {
-    x = y = 0;
-    return;
-  }
-  x -= ox;
-  y -= oy;
-}
-
 bool GridModel::IsCellVisible(int row, int col) {
   if (window_ == &noWindow_) return false;
   int x = 0, y = 0;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "services/table/IEditGrid.h"
-#include "services/table/GridHost.h"
-#include "services/table/GridImageList.h"
+#include "services/table/IGridHost.h"
+#include "services/table/IGridImageList.h"
 #include "services/table/GridMarkSettings.h"
 #include "services/table/GridNotify.h"
 #include "services/table/GridTypes.h"
@@ -137,7 +137,7 @@ class GridWindow {
   // The current row changed by a row selection: the document translates its sentence and the
   // stored result is written into the row.
   virtual void RowMadeCurrent() {}
-  // Cell hand-overs of GridHost, run after the paint.
+  // Cell hand-overs of IGridHost, run after the paint.
   virtual void PlaceButtonBar(int row, int column) { (void)row, (void)column; }
   virtual void PlaceRichEditors(int, int, const std::wstring&, CellRect, Colour) {}
   virtual IPlainInPlaceEdit* CreatePlainEditor(CellRect, int, int, int, const std::wstring&, int) {
@@ -151,7 +151,7 @@ class GridWindow {
 // The measure of one cell for AutoSize*; by default the cell's own extent.
 using CellMeasurer = std::function<CellSize(CGridCellBase& cell, int row, int col)>;
 
-class GridModel : public GridHost {
+class GridModel : public IGridHost {
  public:
   GridModel(int rows = 0, int cols = 0, int fixedRows = 0, int fixedCols = 0);
   ~GridModel() override;
@@ -245,8 +245,8 @@ class GridModel : public GridHost {
   bool GetTrackFocusCell() override { return trackFocus_; }
   void SetFrameFocusCell(bool on) { frameFocus_ = on; }
   bool GetFrameFocusCell() override { return frameFocus_; }
-  void SetImageList(GridImageList* images) { images_ = images; }
-  GridImageList* GetImageList() override { return images_; }
+  void SetImageList(IGridImageList* images) { images_ = images; }
+  IGridImageList* GetImageList() override { return images_; }
   void SetRowResize(bool on) { allowRowResize_ = on; }
   void SetWheelLines(int lines) { wheelLines_ = lines; }
   // Repaints the whole window.
@@ -324,7 +324,6 @@ class GridModel : public GridHost {
   bool GetCellRect(int row, int col, CellRect& rect);
   bool GetTextRect(int row, int col, CellRect& rect);
   CCellID GetCellFromPt(int x, int y, bool allowFixed = true);
-  void GetPointInCell(int row, int col, int& x, int& y);
   bool IsCellVisible(int row, int col);
   void EnsureVisible(int row, int col);
   bool InvalidateCellRect(int row, int col);
@@ -351,7 +350,7 @@ class GridModel : public GridHost {
   void OnDraw(cairo_t* cr, CellRect clip);
   void FillBackground(cairo_t* cr, CellRect clip);
 
-  // ---------------------------------------------------------------- GridHost hand-overs
+  // ---------------------------------------------------------------- IGridHost hand-overs
   void PlaceButtonBar(int row, int column) override { window_->PlaceButtonBar(row, column); }
   void PlaceRichEditors(int row, int column, const std::wstring& text, CellRect rect,
                         Colour background) override {
@@ -449,7 +448,7 @@ class GridModel : public GridHost {
   Colour gridBk_;
   Colour gridLine_ = RGB(192, 192, 192);
   Colour sysWindowText_, sysWindow_, sysBtnFace_, sysShadow_;
-  GridImageList* images_ = nullptr;
+  IGridImageList* images_ = nullptr;
 
   int gridLines_ = 3;
   bool editable_ = true, modified_ = false, listMode_ = false;

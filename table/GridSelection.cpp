@@ -436,10 +436,6 @@ void GridModel::OnLButtonDown(int x, int y, GridKeyMods mods) {
   if (!mods.shift) selectionStart_ = clickDown_;
   else if (!IsValid(selectionStart_)) selectionStart_ = focus_;
 
-  CGridCellBase* cell = GetCell(clickDown_.row, clickDown_.col);
-  int px = x, py = y;
-  GetPointInCell(clickDown_.row, clickDown_.col, px, py);
-  if (cell) cell->OnClickDown(px, py);
   CellRect text;
   const bool onText = GetTextRect(clickDown_.row, clickDown_.col, text) && x >= text.left &&
                       x <= text.right && y >= text.top && y <= text.bottom;
@@ -502,11 +498,6 @@ void GridModel::OnMouseMove(int x, int y, bool leftDown) {
                              : mode == mouse::OverRowDivide ? GridCursor::SizeNS
                                                             : GridCursor::Arrow);
     }
-    if (mouseMode_ == mouse::Nothing) {
-      const CCellID cell = GetCellFromPt(x, y);
-      if (CGridCellBase* c = IsValid(cell) ? GetCell(cell.row, cell.col) : nullptr)
-        c->OnMouseOver();
-    }
     lastX_ = x;
     lastY_ = y;
     return;
@@ -564,11 +555,6 @@ void GridModel::OnLButtonUp(int x, int y) {
     EndResize(x, y, column);
   } else if (mouseMode_ != mouse::PrepareEdit) {
     Notify(GVN_SELCHANGED, focus_);
-    if (CGridCellBase* cell = IsValid(focus_) ? GetCell(focus_.row, focus_.col) : nullptr) {
-      int px = x, py = y;
-      GetPointInCell(focus_.row, focus_.col, px, py);
-      cell->OnClick(px, py);
-    }
     Notify(NM_CLICK, clickDown_);
   }
   mouseMode_ = mouse::Nothing;
@@ -601,11 +587,6 @@ void GridModel::OnLButtonDblClk(int x, int y) {
     const bool onText = GetTextRect(cell.row, cell.col, text) && x >= text.left &&
                         x <= text.right && y >= text.top && y <= text.bottom;
     if (onText && cell.row >= fixedRows_ && cell.col >= fixedCols_ && IsValid(clickDown_)) return;
-    if (CGridCellBase* c = GetCell(cell.row, cell.col)) {
-      int px = x, py = y;
-      GetPointInCell(cell.row, cell.col, px, py);
-      c->OnDblClick(px, py);
-    }
     Notify(NM_DBLCLK, cell);
   }
 }

@@ -54,11 +54,6 @@ std::size_t RowMeasureThreads::Waiting() const {
   return waiting_.size();
 }
 
-std::size_t RowMeasureThreads::Outstanding() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return waiting_.size() + running_ + finished_.size();
-}
-
 void RowMeasureThreads::WaitUntilIdle() {
   std::unique_lock<std::mutex> lock(mutex_);
   idle_.wait(lock, [this] { return (waiting_.empty() && running_ == 0) || threads_.empty(); });

@@ -34,7 +34,6 @@ class RowMeasureThreads {
   RowMeasureThreads(const RowMeasureThreads&) = delete;
   RowMeasureThreads& operator=(const RowMeasureThreads&) = delete;
 
-  int Threads() const { return static_cast<int>(threads_.size()); }
   void Add(RowMeasureJob job);
   // A job no thread has started, the last added first (for the caller to measure itself).
   bool TakeWaiting(RowMeasureJob& job);
@@ -43,8 +42,6 @@ class RowMeasureThreads {
   // Drops the jobs not started yet.
   void DropWaiting();
   std::size_t Waiting() const;
-  // Jobs waiting, being measured or finished and not yet taken.
-  std::size_t Outstanding() const;
   // Blocks until no job is waiting or being measured (tests and benchmarks).
   void WaitUntilIdle();
 

@@ -24,7 +24,6 @@ class SegmentLocator {
   bool Row(int row, seg::FoundSegment& out);
   // Forgets the row found last: the next Row counts from the top (after a structural edit).
   void Reset() { cacheRow_ = 0; }
-  int CachedRow() const { return cacheRow_; }
 
  private:
   bool ParseAt(rt::Pos p, seg::FoundSegment& out);

@@ -637,19 +637,20 @@ class PopupKeys : public editor::IMeaningKeys {
   }
 };
 
-PopupKeys popupKeys;
-
 }  // namespace
 
+editor::IMeaningKeys& MeaningPopupKeys() {
+  static PopupKeys keys;
+  return keys;
+}
+
 CPopMeanDialog* CreateInterPartPopup(wxWindow* area) {
-  editor::SetMeaningKeys(&popupKeys);
   auto* popup = new CPopMeanDialog(area);
   if (IAidsClient* client = AidsClient()) client->OfferDefineTerm(popup);
   return popup;
 }
 
 CPopMeanDialog* CreateSourceEditorPopup(wxWindow* grid) {
-  editor::SetMeaningKeys(&popupKeys);
   return new CPopMeanDialog(grid, editor::PopupSlot::SourceMeaning);
 }
 

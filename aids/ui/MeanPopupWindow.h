@@ -20,6 +20,10 @@ namespace aids {
 class IInterPart;
 }
 
+namespace editor {
+class IMeaningKeys;  // services/editor/IMeaningKeys.h
+}
+
 namespace aids::ui {
 
 // One of the pop-up's lists: plain rows in the lists' font on the grey list brush.
@@ -129,5 +133,8 @@ CPopMeanDialog* CreateInterPartPopup(wxWindow* area);
 // Creates the pop-up of a source editor over a grid cell, owned by the grid; it goes into slot
 // SourceMeaning when shown. The grid's source viewer makes one with itself.
 CPopMeanDialog* CreateSourceEditorPopup(wxWindow* grid);
+// The keys the target editors route to the open meaning pop-ups (the interactive area's and a
+// source editor's) and to the interactive area; they act on whichever is open at the time.
+editor::IMeaningKeys& MeaningPopupKeys();
 
 }  // namespace aids::ui

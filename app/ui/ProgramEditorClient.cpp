@@ -66,4 +66,6 @@ std::unique_ptr<editor::ISourceMeaningPopup> ProgramEditorClient::MakeSourceMean
   return std::make_unique<SourceViewerPopup>(grid);
 }
 
+editor::IMeaningKeys* ProgramEditorClient::MeaningKeys() { return &aids::ui::MeaningPopupKeys(); }
+
 }  // namespace app::ui

@@ -6,8 +6,8 @@
 namespace editor {
 
 // What the key routing uses of the meaning pop-ups (of the interactive area and of the source
-// editor) and of the interactive area. The aids hand theirs to the editor
-// (editor::SetMeaningKeys).
+// editor) and of the interactive area. The editor asks its client for them
+// (IEditorClient::MeaningKeys); the application's client gives the aids' own.
 class IMeaningKeys {
  public:
   virtual ~IMeaningKeys() = default;

@@ -25,7 +25,7 @@ int VirtualKey(int wxKey) {
 
 }  // namespace
 
-CInPlaceEdit::CInPlaceEdit(wxWindow* parent, GridHost* owner, CellRect rect, long extraStyle,
+CInPlaceEdit::CInPlaceEdit(wxWindow* parent, IGridHost* owner, CellRect rect, long extraStyle,
                            int id, int row, int column, const std::wstring& initialText,
                            int firstChar)
     : owner_(owner),

@@ -29,7 +29,7 @@ class CInPlaceEdit : public wxTextCtrl, public IPlainInPlaceEdit {
  public:
   // parent: the grid's window, over which rect (client pixels, right and bottom inclusive)
   // lies; owner receives the end of the edit (may be null).
-  CInPlaceEdit(wxWindow* parent, GridHost* owner, CellRect rect, long extraStyle, int id, int row,
+  CInPlaceEdit(wxWindow* parent, IGridHost* owner, CellRect rect, long extraStyle, int id, int row,
                int column, const std::wstring& initialText, int firstChar);
   ~CInPlaceEdit() override;
 
@@ -51,7 +51,7 @@ class CInPlaceEdit : public wxTextCtrl, public IPlainInPlaceEdit {
   void Grow();
   int DisplayLines();
 
-  GridHost* owner_;
+  IGridHost* owner_;
   int row_;
   int column_;
   std::wstring initialText_;

@@ -16,7 +16,7 @@
 #include "services/IWorkModes.h"
 #include "services/document/IDocServices.h"
 #include "services/table/IGridCtrl.h"
-#include "services/table/GridImageList.h"
+#include "services/table/IGridImageList.h"
 #include "services/table/GridNotify.h"
 #include "services/table/GridTypes.h"
 #include "services/table/SegmentUpdate.h"
@@ -39,7 +39,7 @@ constexpr int kColumnPercent[5] = {3, 43, 6, 43, 5};
 
 // The four images of columns 2 and 4: grey arrow, grey "e" with a grey check mark, and the
 // blue arrow and the blue "e" with an orange check mark of the row in hand.
-class ColumnImages : public GridImageList {
+class ColumnImages : public IGridImageList {
  public:
   int GetImageCount() const override { return 4; }
   CellSize GetImageSize() const override { return {kImageWidth, kImageHeight}; }

@@ -71,7 +71,6 @@ class CMyGridView : public wxPanel,
   void SetupColumns();
   CGridCtrl& GridWindow() { return *grid_; }
   SegmentWriter* Document() { return document_.get(); }
-  WordTableDocument* WordDocument() { return word_.get(); }
 
   // ---- IMyGridView
   void SaveTableToDocument() override;

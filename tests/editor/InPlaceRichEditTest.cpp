@@ -44,7 +44,6 @@ struct Switches {
     common::TheSettings().inputMethod.enabled.Set(true);
     editor::ForgetAllPopups();
     editor::SetKeyboardActive(false);
-    editor::SetMeaningKeys(nullptr);
     editor::UseInputAids({});
   }
 };

@@ -78,7 +78,6 @@ struct AidsSwitches {
     common::TheSettings().ribbonStyle = L"11";
     editor::ForgetAllPopups();
     editor::SetKeyboardActive(false);
-    editor::SetMeaningKeys(nullptr);
     editor::UseInputAids({});
     editor::SetLastActiveEditor(0);
     FakeEngine::answers.clear();

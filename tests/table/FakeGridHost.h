@@ -15,7 +15,7 @@ namespace table_test {
 using namespace table;
 
 // Solid squares, one colour per index.
-class FakeImageList : public GridImageList {
+class FakeImageList : public IGridImageList {
  public:
   std::vector<Colour> colours;
   CellSize size{8, 8};
@@ -34,7 +34,7 @@ struct TestFonts {
   TestFonts() { layouttest::UseTestFonts(); }
 };
 
-class FakeGridHost : private TestFonts, public GridHost {
+class FakeGridHost : private TestFonts, public IGridHost {
  public:
   FakeGridHost() {
     fixedRow.SetBackClr(RGB(192, 192, 192));
@@ -51,7 +51,7 @@ class FakeGridHost : private TestFonts, public GridHost {
   int GetGridLines() override { return gridLines; }
   bool GetFrameFocusCell() override { return frameFocus; }
   bool GetTrackFocusCell() override { return trackFocus; }
-  GridImageList* GetImageList() override { return images.colours.empty() ? nullptr : &images; }
+  IGridImageList* GetImageList() override { return images.colours.empty() ? nullptr : &images; }
   int GetSortColumn() override { return sortColumn; }
   bool GetSortAscending() override { return ascending; }
   int GetColumnWidth(int column) override {

@@ -50,9 +50,11 @@
 #include "word/ui/WordFormViewWindow.h"
 #include "aids/ui/MeanPopupWindow.h"
 #include "editor/CurSent.h"
+#include "editor/InPlaceRichEdit.h"
 #include "editor/TypingAids.h"
 #include "editor/VisiblePopups.h"
 #include "editor/ui/ListPopupWindow.h"
+#include "services/editor/IMeaningKeys.h"
 #include "services/editor/ISourceMeaningPopup.h"
 
 namespace {
@@ -251,6 +253,38 @@ TEST(StartupSeams, TheDocumentsClientHidesTheVisibleMeaningPopups) {
   EXPECT_TRUE(candidates.visible);
   EXPECT_EQ(PopupIn(PopupSlot::Candidates), &candidates);
   PopupIn(PopupSlot::Candidates) = programs;
+}
+
+// The editor's client of the start-up gives the target editors the aids' meaning pop-up keys:
+// Enter in the current sentence's target counts the open source pop-up's meanings through
+// them, and with meanings but none selected it leaves the pop-up open (with no keys it would
+// count none and close it).
+TEST(StartupSeams, TheEditorReachesTheMeaningPopupsKeys) {
+  app_test::StartedProgram program;
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(program.Start());
+  program.Settle();
+  editor::IEditorClient& client = editor::EditorClient();
+  EXPECT_EQ(client.MeaningKeys(), &aids::ui::MeaningPopupKeys());
+  auto* view = dynamic_cast<editor::CCurSent*>(client.CurrentSentenceView());
+  ASSERT_NE(view, nullptr);
+
+  using editor::PopupIn;
+  using editor::PopupSlot;
+  auto* popup = aids::ui::CreateSourceEditorPopup(wxTheApp->GetTopWindow());
+  popup->Meanings().SetRows({L"泵", L"抽吸"});
+  popup->Show();
+  PopupIn(PopupSlot::SourceMeaning) = popup;
+  view->Target().PreTranslateKeyDown(editor::vk::Return, {});
+  EXPECT_EQ(PopupIn(PopupSlot::SourceMeaning), popup);
+  EXPECT_TRUE(popup->IsVisible());
+  if (editor::IMeaningKeys* keys = client.MeaningKeys()) {
+    EXPECT_EQ(keys->ItemCount(PopupSlot::SourceMeaning), 2);
+    EXPECT_FALSE(keys->HasSelection(PopupSlot::SourceMeaning));
+  }
+  popup->Hide();
+  EXPECT_EQ(PopupIn(PopupSlot::SourceMeaning), nullptr);
+  popup->Destroy();
 }
 
 }  // namespace

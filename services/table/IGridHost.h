@@ -2,7 +2,7 @@
 // this; the cells know their grid only through it.
 #pragma once
 #include <string>
-#include "services/table/GridImageList.h"
+#include "services/table/IGridImageList.h"
 #include "services/table/GridMarkSettings.h"
 #include "services/table/GridNotify.h"
 #include "services/table/GridTypes.h"
@@ -12,9 +12,9 @@ namespace table {
 class CGridDefaultCell;
 class IPlainInPlaceEdit;
 
-class GridHost {
+class IGridHost {
  public:
-  virtual ~GridHost() = default;
+  virtual ~IGridHost() = default;
   // The normal, fixed-row, fixed-column or fixed-corner default cell.
   virtual CGridDefaultCell* GetDefaultCell(bool fixedRow, bool fixedCol) = 0;
   virtual CCellID GetFocusCell() = 0;
@@ -22,7 +22,7 @@ class GridHost {
   virtual int GetGridLines() = 0;  // 0 none, 1 horizontal, 2 vertical, 3 both
   virtual bool GetFrameFocusCell() = 0;
   virtual bool GetTrackFocusCell() = 0;
-  virtual GridImageList* GetImageList() = 0;  // null: none
+  virtual IGridImageList* GetImageList() = 0;  // null: none
   virtual int GetSortColumn() = 0;            // -1 none
   virtual bool GetSortAscending() = 0;
   virtual int GetColumnWidth(int column) = 0;

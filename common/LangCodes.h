@@ -43,9 +43,10 @@ int CodeCharToLanguageNumber(wchar_t codeChar);
 // eight bits count. Unknown languages give "".
 std::wstring LanguageNameAndCode(wchar_t codeChar, int style, int flag);
 
-// The short names of a direction's two languages joined by "-" ("EN-CN" for "12") in form 1;
-// "" for another form, a short direction or a source language numbered above 61.
-std::wstring LanguageSuffix(std::wstring_view direction, int form);
+// The short names of a direction's two languages joined by "-" ("EN-CN" for English to
+// Chinese) in form 1; "" for another form, a direction missing a language or a source
+// language numbered above 61.
+std::wstring LanguageSuffix(Direction direction, int form);
 
 // Today's local date as "yymmdd"; FormatYymmdd gives the same for a given local time.
 std::wstring TodayYymmdd();

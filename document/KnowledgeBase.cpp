@@ -91,7 +91,7 @@ std::wstring CVelumirDoc::GetKnowledgeBaseForDirection(std::wstring_view directi
   return name + L"/" + name + L".idx";
 }
 
-std::wstring CVelumirDoc::GetLanguageSuffix(std::wstring_view direction, int form) {
+std::wstring CVelumirDoc::GetLanguageSuffix(common::Direction direction, int form) {
   return common::LanguageSuffix(direction, form);
 }
 

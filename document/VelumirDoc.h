@@ -297,7 +297,7 @@ class CVelumirDoc : public app::IDocumentServices,
   static std::wstring GetGrandparentFolderName(std::wstring_view path);
   // Relative to <ProgramFolder>/KnowledgeLibs.
   static std::wstring GetKnowledgeBaseForDirection(std::wstring_view direction);
-  static std::wstring GetLanguageSuffix(std::wstring_view direction, int form);
+  static std::wstring GetLanguageSuffix(common::Direction direction, int form);
   // Index path of the open knowledge base.
   const std::wstring& KnowledgeBasePath() const { return knowledgeBasePath_; }
   void SetKnowledgeBasePath(const std::wstring& path) { knowledgeBasePath_ = path; }

@@ -52,7 +52,7 @@ TEST_F(KnowledgeBaseTest, DirectionNamesCodesAndSuffixes) {
   const std::pair<std::wstring, std::wstring> suffixes[] = {
       {L"12", L"EN-CN"}, {L"1Y", L"EN-AR"}, {L"1", L""}, {L"B2", L"-CN"}, {L"1B", L"EN"}};
   for (const auto& [code, suffix] : suffixes)
-    EXPECT_EQ(CVelumirDoc::GetLanguageSuffix(code, 1), suffix) << code;
+    EXPECT_EQ(CVelumirDoc::GetLanguageSuffix(common::Direction::FromCode(code), 1), suffix) << code;
   EXPECT_EQ(CVelumirDoc::GetGrandparentFolderName(L"/p/VelumirProjects/英中/report/report_Bil.rtf"),
             L"英中");
   EXPECT_EQ(CVelumirDoc::GetGrandparentFolderName(L"report/a.rtf"), L"report");

@@ -62,22 +62,6 @@ constexpr std::array<const wchar_t*, 15> kEngineMessagePrefixes{
 
 }  // namespace
 
-bool IsSpacedSourceLanguage(std::wstring_view direction) {
-  return Direction::FromCode(direction).SourceSpaced();
-}
-bool IsCjkSourceLanguage(std::wstring_view direction) {
-  return Direction::FromCode(direction).SourceCjk();
-}
-bool IsSpacedTargetLanguage(std::wstring_view direction) {
-  return Direction::FromCode(direction).TargetSpaced();
-}
-bool IsCjkTargetLanguage(std::wstring_view direction) {
-  return Direction::FromCode(direction).TargetCjk();
-}
-bool IsChineseTargetLanguage(std::wstring_view direction) {
-  return Direction::FromCode(direction).Target() == Lang::Chinese;
-}
-
 std::vector<int> NarrowFileCodePages(Direction direction) {
   int own = 0;
   switch (direction.Source()) {
@@ -89,10 +73,6 @@ std::vector<int> NarrowFileCodePages(Direction direction) {
   }
   if (direction.TargetCjk()) return {platform::AnsiCodePage(), own};
   return {own};
-}
-
-std::vector<int> NarrowFileCodePages(std::wstring_view direction) {
-  return NarrowFileCodePages(Direction::FromCode(direction));
 }
 
 int LanguageListIndexToNumber(int index) {

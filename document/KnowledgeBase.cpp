@@ -101,7 +101,8 @@ bool CVelumirDoc::OpenKnowledge(const std::wstring& indexPath, const std::wstrin
                                 std::wstring& libName) {
   std::wstring comment;
   libName.clear();
-  return transLocal_->OpenKnowledgeBase(indexPath, direction, libName, comment);
+  return transLocal_->OpenKnowledgeBase(indexPath, common::Direction::FromCode(direction), libName,
+                                        comment);
 }
 
 bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,

@@ -798,7 +798,8 @@ TEST_F(KnowledgeBaseFilesTest, ANumberBeforeItsUnitIsRepairedToTheSourcesNumber)
   common::SetDirection(common::Direction::FromCode(L"12"));
   memory::TransLocal kb;
   std::wstring name, comment;
-  ASSERT_TRUE(kb.OpenKnowledgeBase(Path(Base(L"英中专利智能知识库") + L".idx"), L"12", name, comment));
+  ASSERT_TRUE(kb.OpenKnowledgeBase(Path(Base(L"英中专利智能知识库") + L".idx"),
+                                   common::Direction::FromCode(L"12"), name, comment));
   kb.Dictionary->member->userFilePath.clear();
   struct Case {
     std::wstring source, number, unit, firstOfUnit;  // "" where the sample data lacks the unit

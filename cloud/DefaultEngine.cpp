@@ -166,8 +166,9 @@ void ApplySlotRule(const DefaultEngine& engine, const CloudRequest& request,
     case R::Gpt35: {
       slots[0].reset();
       slots[5].reset();
-      const std::wstring source(1, static_cast<wchar_t>(L'1' + request.source));
-      if (!common::IsCjkSourceLanguage(source)) slots[6] = slots[1];
+      // The request numbers its languages from 0, the code characters from "1".
+      const auto source = static_cast<common::Lang>(L'1' + request.source);
+      if (!common::IsCjk(source)) slots[6] = slots[1];
       break;
     }
     case R::NoSlots:

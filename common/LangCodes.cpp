@@ -62,22 +62,6 @@ constexpr std::array<const wchar_t*, 15> kEngineMessagePrefixes{
 
 }  // namespace
 
-bool IsSpacedSourceLanguage(std::wstring_view direction) {
-  return Direction::FromCode(direction).SourceSpaced();
-}
-bool IsCjkSourceLanguage(std::wstring_view direction) {
-  return Direction::FromCode(direction).SourceCjk();
-}
-bool IsSpacedTargetLanguage(std::wstring_view direction) {
-  return Direction::FromCode(direction).TargetSpaced();
-}
-bool IsCjkTargetLanguage(std::wstring_view direction) {
-  return Direction::FromCode(direction).TargetCjk();
-}
-bool IsChineseTargetLanguage(std::wstring_view direction) {
-  return Direction::FromCode(direction).Target() == Lang::Chinese;
-}
-
 std::vector<int> NarrowFileCodePages(Direction direction) {
   int own = 0;
   switch (direction.Source()) {
@@ -89,10 +73,6 @@ std::vector<int> NarrowFileCodePages(Direction direction) {
   }
   if (direction.TargetCjk()) return {platform::AnsiCodePage(), own};
   return {own};
-}
-
-std::vector<int> NarrowFileCodePages(std::wstring_view direction) {
-  return NarrowFileCodePages(Direction::FromCode(direction));
 }
 
 int LanguageListIndexToNumber(int index) {
@@ -157,9 +137,9 @@ std::wstring StripEngineMessagePrefix(std::wstring_view answer) {
   return text;
 }
 
-std::wstring LanguageSuffix(std::wstring_view direction, int form) {
-  if (form != 1 || direction.size() < 2) return {};
-  if (CodeCharToLanguageNumber(direction[0]) > 61) return {};
+std::wstring LanguageSuffix(Direction direction, int form) {
+  if (form != 1 || direction.Source() == Lang::None || direction.Target() == Lang::None) return {};
+  if (CodeCharToLanguageNumber(CodeChar(direction.Source())) > 61) return {};
   auto code = [](wchar_t c) -> std::wstring {
     static constexpr std::wstring_view chars = L"123456789AUY";
     static constexpr std::wstring_view names[] = {L"EN", L"CN", L"JP", L"KR", L"GE", L"FR",
@@ -167,8 +147,8 @@ std::wstring LanguageSuffix(std::wstring_view direction, int form) {
     const std::size_t at = chars.find(c);
     return at == std::wstring_view::npos ? L"" : std::wstring(names[at]);
   };
-  const std::wstring target = code(direction[1]);
-  return code(direction[0]) + (target.empty() ? L"" : L"-" + target);
+  const std::wstring target = code(CodeChar(direction.Target()));
+  return code(CodeChar(direction.Source())) + (target.empty() ? L"" : L"-" + target);
 }
 
 }  // namespace common

@@ -11,22 +11,11 @@
 
 namespace common {
 
-// Tests of one character of a direction code (as Direction answers them); a missing
-// character answers false.
-// Spaced: "1", "5"-"9", "A", "U", "Y". CJK (written without spaces): "2", "3", "4".
-bool IsSpacedSourceLanguage(std::wstring_view direction);
-bool IsCjkSourceLanguage(std::wstring_view direction);
-bool IsSpacedTargetLanguage(std::wstring_view direction);
-bool IsCjkTargetLanguage(std::wstring_view direction);
-// The target is Chinese ("2" second).
-bool IsChineseTargetLanguage(std::wstring_view direction);
-
 // The code pages in which a narrow file of this direction's knowledge base or project is read
 // when it is not UTF-8: a source language written in another code page than the ANSI one
 // (1252 German, French, Spanish, Italian, Portuguese; 1251 Russian; 1254 Turkish), after the
 // ANSI code page when the target is Chinese, Japanese or Korean; empty for the common rule.
 std::vector<int> NarrowFileCodePages(Direction direction);
-std::vector<int> NarrowFileCodePages(std::wstring_view direction);
 
 // Language lists show Turkish and Arabic at positions 11 and 12; their numbers are 30 and 34.
 int LanguageListIndexToNumber(int index);
@@ -43,9 +32,10 @@ int CodeCharToLanguageNumber(wchar_t codeChar);
 // eight bits count. Unknown languages give "".
 std::wstring LanguageNameAndCode(wchar_t codeChar, int style, int flag);
 
-// The short names of a direction's two languages joined by "-" ("EN-CN" for "12") in form 1;
-// "" for another form, a short direction or a source language numbered above 61.
-std::wstring LanguageSuffix(std::wstring_view direction, int form);
+// The short names of a direction's two languages joined by "-" ("EN-CN" for English to
+// Chinese) in form 1; "" for another form, a direction missing a language or a source
+// language numbered above 61.
+std::wstring LanguageSuffix(Direction direction, int form);
 
 // Today's local date as "yymmdd"; FormatYymmdd gives the same for a given local time.
 std::wstring TodayYymmdd();

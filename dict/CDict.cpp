@@ -53,11 +53,11 @@ std::map<wchar_t, CDict::MemberFactory>& RegisteredMembers() {
   return registered;
 }
 
-std::unique_ptr<IDict> CreateMember(const std::wstring& directionCode) {
-  if (directionCode.empty()) return nullptr;
+std::unique_ptr<IDict> CreateMember(common::Direction direction) {
+  if (direction.Source() == common::Lang::None) return nullptr;
   using Table = std::map<wchar_t, CDict::MemberFactory>;
   for (const Table* table : {static_cast<const Table*>(&RegisteredMembers()), &BuiltInMembers()}) {
-    auto it = table->find(directionCode[0]);
+    auto it = table->find(common::CodeChar(direction.Source()));
     if (it != table->end()) return it->second ? it->second() : nullptr;
   }
   return nullptr;
@@ -131,11 +131,11 @@ bool CDict::RegisterMember(wchar_t code, MemberFactory factory) {
   return true;
 }
 
-bool CDict::Open(const std::wstring& indexPath, const std::wstring& directionCode) {
+bool CDict::Open(const std::wstring& indexPath, common::Direction direction) {
   Close();
-  member = CreateMember(directionCode);
+  member = CreateMember(direction);
   if (member) {
-    if (member->Open(indexPath, directionCode)) return true;
+    if (member->Open(indexPath, direction)) return true;
     Close();
   }
   platform::ShowMessage(L"打开词库失败！");

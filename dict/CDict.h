@@ -1,5 +1,5 @@
 // The dictionary holder of an open knowledge base: it creates the one member that serves the
-// source language (chosen by the first character of the direction code), loads term files
+// source language (chosen by the direction's source language), loads term files
 // into it and turns its sentence translation into CDictEntry records.
 #pragma once
 #include <functional>
@@ -21,9 +21,9 @@ class CDict {
   CDict(const CDict&) = delete;
   CDict& operator=(const CDict&) = delete;
 
-  // Closes the current member, creates the one for the direction code and opens it; false
-  // (after "打开词库失败！") when no member serves the code or its open fails.
-  bool Open(const std::wstring& indexPath, const std::wstring& directionCode);
+  // Closes the current member, creates the one for the direction's source language and opens
+  // it; false (after "打开词库失败！") when no member serves the source or its open fails.
+  bool Open(const std::wstring& indexPath, common::Direction direction);
   // Closes and destroys the member (its user file is saved when it changed).
   void Close();
 

@@ -4,11 +4,13 @@
 
 namespace dict {
 
-bool DictA::LoadBaseList(const std::wstring& directionCode) {
+bool DictA::LoadBaseList(common::Direction direction) {
+  using common::Lang;
+  const auto language = static_cast<Lang>(language_);
   MakeBaseTable();
-  if (directionCode == std::wstring{L'1', language_})
+  if (direction == common::Direction(Lang::English, language))
     ReadScrambledList(ProgramFile(L"engkx.bnd"), true);
-  else if (directionCode == std::wstring{L'2', language_})
+  else if (direction == common::Direction(Lang::Chinese, language))
     ReadScrambledList(ProgramFile(L"chnkx.bnd"), false);
   return true;
 }

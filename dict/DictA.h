@@ -13,7 +13,7 @@ class DictA : public SpacedEngine {
   // "1" and the language ("1Y") read "engkx.bnd" forward, "2Y" "chnkx.bnd" for another target;
   // other codes read nothing. The factory hands this member codes beginning with its
   // language, so it opens with an empty base list.
-  bool LoadBaseList(const std::wstring& directionCode) override;
+  bool LoadBaseList(common::Direction direction) override;
 
  private:
   wchar_t language_;

@@ -45,8 +45,8 @@ void ShowOk(std::wstring_view text) { platform::ShowMessage(text); }
 
 DictBase::~DictBase() { DictBase::Close(); }
 
-bool DictBase::Open(const std::wstring& indexPath, const std::wstring& directionCode) {
-  pairCode_ = directionCode;
+bool DictBase::Open(const std::wstring& indexPath, common::Direction direction) {
+  pair_ = direction;
   // The index may come from a setting written where names ignore case; its side files are
   // named after the file actually found.
   indexPath_ = ExistingOrSame(indexPath);
@@ -59,7 +59,7 @@ bool DictBase::Open(const std::wstring& indexPath, const std::wstring& direction
       !other.empty() && !platform::FileExists(userFilePath) && platform::FileExists(other))
     userFilePath = other;
   platform::BusyCursor busy;
-  if (!LoadBaseList(directionCode)) {
+  if (!LoadBaseList(direction)) {
     ShowOk(L"导入词库信息失败！");
     return false;
   }
@@ -189,7 +189,7 @@ bool DictBase::LoadUserFile() {
       if (baseTable) baseTable->Set(head, kDeletedValue);
       userFlagTable->Set(head, L"d");
     }
-  }, common::NarrowFileCodePages(pairCode_), &read);
+  }, common::NarrowFileCodePages(pair_), &read);
   // What garbled bytes read as must not replace them.
   if (opened && !read.clean) userFileProtected_ = true;
   if (!opened) {
@@ -289,7 +289,7 @@ bool DictBase::LoadUpdateFile() {
   if (updateFilePath.empty()) return false;
   // The built-in entry means something only to a Chinese target; it is no line of the file,
   // so the file's own "test" replaces it rather than merging with it.
-  builtInUpdateEntry_ = updateTable && common::IsChineseTargetLanguage(pairCode_);
+  builtInUpdateEntry_ = updateTable && pair_.Target() == common::Lang::Chinese;
   if (builtInUpdateEntry_) updateTable->Set(kBuiltInUpdateHead, kBuiltInUpdateValue);
   updateFileProtected_ = false;
   const std::wstring readPath = SideFileToRead(updateFilePath, indexPath_);
@@ -309,7 +309,7 @@ bool DictBase::LoadUpdateFile() {
     else
       updateTable->Set(key, value);
     AddUpdatePrefixes(key);
-  }, common::NarrowFileCodePages(pairCode_), &read);
+  }, common::NarrowFileCodePages(pair_), &read);
   updateFileProtected_ = (opened && !read.clean) || (!opened && !readPath.empty());
   if (!opened) {
     ShowOk(kCannotOpenUserOrUpdate);

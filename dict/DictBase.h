@@ -19,7 +19,7 @@ class DictBase : public IDict {
   // Members that override Close or SaveUserFile call Close in their own destructor.
   ~DictBase() override;
 
-  bool Open(const std::wstring& indexPath, const std::wstring& directionCode) override;
+  bool Open(const std::wstring& indexPath, common::Direction direction) override;
   void Close() override;
   bool DeleteEntry(const std::wstring& head, bool keep) override;
   bool LoadUpdateFile() override;
@@ -88,9 +88,9 @@ class DictBase : public IDict {
   }
 
   // Makes baseTable and reads the first of "<stem>.txt", "<stem>.usr", "<stem>.bnd" of the
-  // program folder that opens; values are forward only when directionCode is forwardCode.
-  void LoadStemBaseList(std::wstring_view stem, std::wstring_view forwardCode,
-                        const std::wstring& directionCode);
+  // program folder that opens; values are forward only when direction is forward.
+  void LoadStemBaseList(std::wstring_view stem, common::Direction forward,
+                        common::Direction direction);
   // Makes baseTable (when missing) and reads a scrambled list; false when it cannot be opened.
   bool ReadScrambledList(const std::wstring& path, bool forward);
   // The text form ("n|m|o^head^value", "d^head", "head^value"); false when it cannot be opened.
@@ -100,8 +100,8 @@ class DictBase : public IDict {
   // Remembers a candidate that no table knows as a miss, in memory only; a head the user
   // file writes is never turned into one, so analysis cannot reach the file.
   void RememberMiss(const std::wstring& candidate);
-  // The pair code the member was opened with; empty before Open.
-  const std::wstring& PairCode() const { return pairCode_; }
+  // The direction the member was opened with; empty before Open.
+  common::Direction Pair() const { return pair_; }
 
  private:
   void StoreBaseEntry(const std::wstring& head, const std::wstring& value, bool forward);
@@ -114,8 +114,8 @@ class DictBase : public IDict {
   const std::wstring* UserValueToWrite(const std::wstring& head) const;
   std::wstring UserFileLine(const std::wstring& head, const std::wstring& flag) const;
 
-  // The pair code the member was opened with.
-  std::wstring pairCode_;
+  // The direction the member was opened with.
+  common::Direction pair_;
   // The index file as found; the side files are derived from it.
   std::wstring indexPath_;
   // Digest of the user entries as last loaded or saved; the file is rewritten only when the

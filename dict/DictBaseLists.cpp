@@ -86,10 +86,10 @@ bool DictBase::ReadTextBaseList(const std::wstring& path, bool forward, bool bla
   });
 }
 
-void DictBase::LoadStemBaseList(std::wstring_view stem, std::wstring_view forwardCode,
-                                const std::wstring& directionCode) {
+void DictBase::LoadStemBaseList(std::wstring_view stem, common::Direction forwardDirection,
+                                common::Direction direction) {
   MakeBaseTable();
-  bool forward = directionCode == forwardCode;
+  bool forward = direction == forwardDirection;
   for (std::wstring_view extension : {L".txt", L".usr"}) {
     std::wstring path = ProgramFile(std::wstring(stem) + std::wstring(extension));
     if (platform::FindExistingFile(path)) {

@@ -9,9 +9,9 @@
 
 namespace dict {
 
-bool DictC::LoadBaseList(const std::wstring& directionCode) {
+bool DictC::LoadBaseList(common::Direction direction) {
   MakeBaseTable();
-  ReadScrambledList(ProgramFile(L"chnkx.bnd"), directionCode == L"21");
+  ReadScrambledList(ProgramFile(L"chnkx.bnd"), direction.IsChineseToEnglish());
   return true;
 }
 
@@ -55,8 +55,7 @@ void DictC::AddUpdatePrefixes(const std::wstring& head) {
   std::wstring words = head;
   // The member's own direction: while a knowledge base of another direction is being replaced
   // by this one, the process-wide code still names the old one.
-  const common::Direction direction =
-      PairCode().empty() ? common::TheDirection() : common::Direction::FromCode(PairCode());
+  const common::Direction direction = Pair().Empty() ? common::TheDirection() : Pair();
   if (direction.SourceCjk()) {
     words = SpacePunctuation(head);
     common::TrimWhiteSpace(words);

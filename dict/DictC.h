@@ -12,7 +12,7 @@ namespace dict {
 class DictC : public DictBase {
  public:
   // Forward only for Chinese to English.
-  bool LoadBaseList(const std::wstring& directionCode) override;
+  bool LoadBaseList(common::Direction direction) override;
   void AddPhrasePrefixes(const std::wstring& head) override;
   void AddUpdatePrefixes(const std::wstring& head) override;
   std::wstring NormalizeText(std::wstring text) const override;

@@ -4,9 +4,9 @@
 
 namespace dict {
 
-bool DictE::LoadBaseList(const std::wstring& directionCode) {
+bool DictE::LoadBaseList(common::Direction direction) {
   MakeBaseTable();
-  ReadScrambledList(ProgramFile(L"engkx.bnd"), directionCode == L"12");
+  ReadScrambledList(ProgramFile(L"engkx.bnd"), direction.IsEnglishToChinese());
   return true;
 }
 

@@ -7,7 +7,7 @@ namespace dict {
 class DictE : public SpacedEngine {
  public:
   // Forward (values as the list gives them) only for English to Chinese.
-  bool LoadBaseList(const std::wstring& directionCode) override;
+  bool LoadBaseList(common::Direction direction) override;
 };
 
 }  // namespace dict

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Direction.h"
 #include "common/StringUtil.h"
 #include "dict/DictTable.h"
 
@@ -38,7 +39,7 @@ class IDict {
   IDict& operator=(const IDict&) = delete;
   virtual ~IDict() = default;
 
-  virtual bool Open(const std::wstring& indexPath, const std::wstring& directionCode) = 0;
+  virtual bool Open(const std::wstring& indexPath, common::Direction direction) = 0;
   virtual void Close() = 0;
   virtual bool DeleteEntry(const std::wstring& head, bool keep) = 0;
   virtual bool LoadUpdateFile() = 0;
@@ -67,7 +68,7 @@ class IDict {
   virtual bool LoadApsFile() = 0;
   virtual bool LoadSaoFile(const std::wstring& path) = 0;
   virtual bool LoadUserFile() = 0;
-  virtual bool LoadBaseList(const std::wstring& directionCode) = 0;
+  virtual bool LoadBaseList(common::Direction direction) = 0;
   virtual void MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
                             std::vector<std::wstring>& phrases,
                             std::vector<std::wstring>& secondPhrases,

@@ -155,10 +155,12 @@ int NormalizedPurpose(int purpose) {
   return purpose;
 }
 
-bool SetRequestLanguages(cloud::CloudRequest& request, int purpose, std::wstring_view direction) {
-  if (direction.size() < 2) return false;
-  const int first = direction[0] - L'1';
-  const int second = direction[1] - L'1';
+bool SetRequestLanguages(cloud::CloudRequest& request, int purpose, common::Direction direction) {
+  if (direction.Source() == common::Lang::None || direction.Target() == common::Lang::None)
+    return false;
+  // The request numbers the languages from 0 where their code characters begin at "1".
+  const int first = common::CodeChar(direction.Source()) - L'1';
+  const int second = common::CodeChar(direction.Target()) - L'1';
   if (purpose < 10) {
     request.source = first;
     request.target = second;
@@ -258,7 +260,7 @@ void CloudRequests::CloudTranslate(const std::wstring& text, int value, int purp
   std::wstring termList;
   if (common::settings::ReadSwitch(keys::Term2Agi) && purpose < 10 && terms)
     terms->GetSentenceTermList(termList);
-  SetRequestLanguages(request, purpose, common::TheDirection().Code());
+  SetRequestLanguages(request, purpose, common::TheDirection());
 
   if (CloudCurrentSentenceFlag()) {
     OfferEngineChoice(sentencePrompts);
@@ -533,7 +535,7 @@ void CloudRequests::FinishExplicitMerge() {
 // ---------------------------------------------------------------- words and phrases
 
 void CloudRequests::FillPhraseRequest(cloud::CloudRequest& request, const std::wstring& text) {
-  SetRequestLanguages(request, 1, common::TheDirection().Code());
+  SetRequestLanguages(request, 1, common::TheDirection());
   request.text = text;
   request.text2 = text;
   request.answer.clear();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Direction.h"
 #include "services/ICloudServices.h"
 #include "document/TipCaption.h"
 #include "cloud/ChatWindow.h"
@@ -61,9 +62,9 @@ inline constexpr wchar_t kZeroBalanceQuestion[] = L"您的云翻译账户余额�
 // The purpose as the language rules read it: the in-place editor's 1200.. and 1500.. ranges
 // are its 1300.. and 1400.. ones.
 int NormalizedPurpose(int purpose);
-// Source and target language values of a purpose under the direction code; false (request
-// unchanged) for a code shorter than 2 characters.
-bool SetRequestLanguages(cloud::CloudRequest& request, int purpose, std::wstring_view direction);
+// Source and target language values of a purpose under the direction; false (request
+// unchanged) for a direction missing a language.
+bool SetRequestLanguages(cloud::CloudRequest& request, int purpose, common::Direction direction);
 // Cuts the new-term list ("{>" ... from its first "{>" after the first character) off the
 // text, trimming line feeds from the end of the rest; "" when there is none.
 std::wstring TakeNewTermList(std::wstring& text);

@@ -82,22 +82,22 @@ std::wstring CVelumirDoc::GetGrandparentFolderName(std::wstring_view path) {
   return cut == std::wstring::npos ? text : text.substr(cut + 1);
 }
 
-std::wstring CVelumirDoc::GetKnowledgeBaseForDirection(std::wstring_view direction) {
+std::wstring CVelumirDoc::GetKnowledgeBaseForDirection(common::Direction direction) {
   std::wstring path;
-  if (direction == L"12") path = settings::ReadText(keys::LibEc);
-  else if (direction == L"21") path = settings::ReadText(keys::LibCe);
+  if (direction.IsEnglishToChinese()) path = settings::ReadText(keys::LibEc);
+  else if (direction.IsChineseToEnglish()) path = settings::ReadText(keys::LibCe);
   if (!path.empty()) return path;
   const std::wstring name = DefaultKnowledgeBaseName(direction);
   return name + L"/" + name + L".idx";
 }
 
-std::wstring CVelumirDoc::GetLanguageSuffix(std::wstring_view direction, int form) {
+std::wstring CVelumirDoc::GetLanguageSuffix(common::Direction direction, int form) {
   return common::LanguageSuffix(direction, form);
 }
 
 // ---- opening
 
-bool CVelumirDoc::OpenKnowledge(const std::wstring& indexPath, const std::wstring& direction,
+bool CVelumirDoc::OpenKnowledge(const std::wstring& indexPath, common::Direction direction,
                                 std::wstring& libName) {
   std::wstring comment;
   libName.clear();
@@ -116,10 +116,10 @@ bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,
   };
   if (knowledgeBasePath_.empty()) applyDefault();
   std::wstring libName;
-  if (!OpenKnowledge(knowledgeBasePath_, common::TheDirection().Code(), libName)) {
+  if (!OpenKnowledge(knowledgeBasePath_, common::TheDirection(), libName)) {
     Inform(kLastOpenFailed);
     applyDefault();
-    if (!OpenKnowledge(knowledgeBasePath_, common::TheDirection().Code(), libName)) Inform(kBuiltInFailed);
+    if (!OpenKnowledge(knowledgeBasePath_, common::TheDirection(), libName)) Inform(kBuiltInFailed);
   }
   LoadSentenceDelimiters();
   SetLibDisplayName(libName);
@@ -128,7 +128,7 @@ bool CVelumirDoc::OpenLastKnowledgeBase(const std::wstring& programFolder,
   return true;
 }
 
-bool CVelumirDoc::OpenKnowledgeBaseFile(const std::wstring& direction,
+bool CVelumirDoc::OpenKnowledgeBaseFile(common::Direction direction,
                                         const std::wstring& indexPath) {
   knowledgeBasePath_ = settings::ReadText(keys::Lib);
   if (!indexPath.empty() && knowledgeBasePath_ == indexPath) {
@@ -137,7 +137,7 @@ bool CVelumirDoc::OpenKnowledgeBaseFile(const std::wstring& direction,
   }
   std::wstring libName;
   if (OpenKnowledge(indexPath, direction, libName)) {
-    common::SetDirection(common::Direction::FromCode(direction));
+    common::SetDirection(direction);
     knowledgeBasePath_ = indexPath;
     RememberKnowledgeBase(direction, libName, indexPath);
     LoadSentenceDelimiters();
@@ -148,13 +148,13 @@ bool CVelumirDoc::OpenKnowledgeBaseFile(const std::wstring& direction,
                             platform::Icon::Question) != platform::Answer::Yes)
     return false;
   CreateKnowledgeBase(direction, true);
-  return common::TheDirection() == common::Direction::FromCode(direction);
+  return common::TheDirection() == direction;
 }
 
-void CVelumirDoc::RememberKnowledgeBase(const std::wstring& direction,
+void CVelumirDoc::RememberKnowledgeBase(common::Direction direction,
                                         const std::wstring& displayName,
                                         const std::wstring& indexPath) {
-  common::SetDirection(common::Direction::FromCode(direction));
+  common::SetDirection(direction);
   SetLibDisplayName(displayName.empty() ? GetDirectionName(direction) + L"方向" : displayName);
   ShowProjectTitle();
   Client().Frame().UpdateLanguageButtons(common::TheDirection());
@@ -164,7 +164,7 @@ void CVelumirDoc::RememberKnowledgeBase(const std::wstring& direction,
     return;
   }
   settings::WriteText(keys::Lib, indexPath);
-  settings::WriteText(keys::S2T, direction);
+  settings::WriteText(keys::S2T, direction.Code());
 }
 
 void CVelumirDoc::ShowProjectTitle() {
@@ -186,20 +186,22 @@ void CVelumirDoc::ShowProjectTitle() {
 // ---- the choice command
 
 void CVelumirDoc::OnSelectKnowledgeBase() {
+  // The dialog's form holds the direction as its code.
   LibSelectPresenter dialog([this](const std::wstring& direction) {
-    CreateKnowledgeBase(direction, true);
+    CreateKnowledgeBase(common::Direction::FromCode(direction), true);
   });
-  dialog.OnInitDialog(common::TheDirection().Code());
+  dialog.OnInitDialog(common::TheDirection());
   if (!Client().ShowLibSelect(dialog)) return;
+  const common::Direction chosen = common::Direction::FromCode(dialog.form.direction);
   if (dialog.newFlag) {
-    CreateKnowledgeBase(dialog.form.direction, true);
+    CreateKnowledgeBase(chosen, true);
     return;
   }
-  if (common::Direction::FromCode(dialog.form.direction) == common::TheDirection()) {
+  if (chosen == common::TheDirection()) {
     Inform(L"该知识库已经打开正在使用。");
     return;
   }
-  if (OpenKnowledgeBaseFile(dialog.form.direction, IndexPathOf(dialog.form)))
+  if (OpenKnowledgeBaseFile(chosen, IndexPathOf(dialog.form)))
     Inform(ribbonCommand_ ? L"翻译方向（知识库）已配置好。" : L"选用的知识库已经成功打开。");
   if (platform::ShowMessage(L"翻译方向改变了，是否在文章中插入相应的引导语？", L"VELUMIR",
                             platform::Buttons::YesNo,
@@ -238,9 +240,9 @@ void CVelumirDoc::OnKnowledgeBaseInfo() {
 
 // ---- creation
 
-void CVelumirDoc::OnNewKnowledgeBase() { CreateKnowledgeBase(common::TheDirection().Code(), false); }
+void CVelumirDoc::OnNewKnowledgeBase() { CreateKnowledgeBase(common::TheDirection(), false); }
 
-bool CVelumirDoc::CreateKnowledgeBase(const std::wstring& direction, bool openAtOnce) {
+bool CVelumirDoc::CreateKnowledgeBase(common::Direction direction, bool openAtOnce) {
   LibNewPresenter dialog;
   std::wstring basePath;
   for (;;) {
@@ -261,14 +263,15 @@ bool CVelumirDoc::CreateKnowledgeBase(const std::wstring& direction, bool openAt
   if (!WriteKnowledgeBaseFiles(basePath, form.direction, form.name, form.comment)) return false;
 
   auto openCreated = [&](std::wstring_view success) {
+    const common::Direction created = common::Direction::FromCode(form.direction);
     std::wstring libName;
-    if (!OpenKnowledge(indexPath, form.direction, libName)) {
+    if (!OpenKnowledge(indexPath, created, libName)) {
       platform::ShowMessage(L"未能打开指定知识库");
       return false;
     }
-    common::SetDirection(common::Direction::FromCode(form.direction));
+    common::SetDirection(created);
     knowledgeBasePath_ = indexPath;
-    RememberKnowledgeBase(common::TheDirection().Code(), libName, indexPath);
+    RememberKnowledgeBase(created, libName, indexPath);
     LoadSentenceDelimiters();
     Inform(success);
     return true;

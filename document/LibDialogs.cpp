@@ -57,7 +57,7 @@ int ListPositionOfCodeChar(wchar_t codeChar) {
              : 0;
 }
 
-std::wstring DefaultKnowledgeBaseName(std::wstring_view direction) {
+std::wstring DefaultKnowledgeBaseName(common::Direction direction) {
   return CVelumirDoc::GetDirectionName(direction) + L"专利智能知识库";
 }
 
@@ -87,9 +87,9 @@ std::wstring FolderNotWritableMessage(const std::wstring& folder) {
 
 // ---- creation dialog
 
-void LibNewPresenter::OnInitDialog(std::wstring_view direction) {
+void LibNewPresenter::OnInitDialog(common::Direction direction) {
   form = {};
-  form.direction = direction.empty() ? common::TheDirection().Code() : std::wstring(direction);
+  form.direction = (direction.Empty() ? common::TheDirection() : direction).Code();
   if (form.direction.size() != 2) {
     platform::ShowMessage(kDirectionUnknown);
     return;
@@ -99,7 +99,7 @@ void LibNewPresenter::OnInitDialog(std::wstring_view direction) {
 }
 
 void LibNewPresenter::ProposeDefault() {
-  form.name = DefaultKnowledgeBaseName(form.direction);
+  form.name = DefaultKnowledgeBaseName(common::Direction::FromCode(form.direction));
   form.folder = platform::JoinPath(KnowledgeLibsFolder(), form.name) + L"/";
   FillFileNames(form);
 }
@@ -143,10 +143,10 @@ std::wstring LibNewPresenter::CheckBeforeOk() const {
 
 // ---- choice dialog
 
-void LibSelectPresenter::OnInitDialog(std::wstring_view direction) {
+void LibSelectPresenter::OnInitDialog(common::Direction direction) {
   form = {};
   newFlag = false;
-  form.direction = direction.empty() ? common::TheDirection().Code() : std::wstring(direction);
+  form.direction = (direction.Empty() ? common::TheDirection() : direction).Code();
   if (form.direction.size() != 2) {
     platform::ShowMessage(kDirectionUnknown);
     return;
@@ -180,7 +180,7 @@ void LibSelectPresenter::LookUpDefault() {
   form.name.clear();
   form.comment.clear();
   form.folder.clear();
-  const std::wstring name = DefaultKnowledgeBaseName(form.direction);
+  const std::wstring name = DefaultKnowledgeBaseName(common::Direction::FromCode(form.direction));
   const std::wstring folder = platform::JoinPath(KnowledgeLibsFolder(), name);
   if (platform::FolderExists(folder)) form.folder = folder;
   std::wstring libName, comment;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/Direction.h"
+
 namespace doc {
 
 // Positions of the 13-entry language lists ("请选择", "英文", ... "阿拉伯").
@@ -34,7 +36,7 @@ struct LibForm {
 };
 
 // The default name of a direction's knowledge base: direction name + "专利智能知识库".
-std::wstring DefaultKnowledgeBaseName(std::wstring_view direction);
+std::wstring DefaultKnowledgeBaseName(common::Direction direction);
 
 // The folder a creation writes into: an absolute folder as it stands, any other (the form
 // OnChangeName gives, or one beginning with "\") under the program folder.
@@ -50,7 +52,7 @@ std::wstring FolderNotWritableMessage(const std::wstring& folder);
 class LibNewPresenter {
  public:
   // Takes direction, or the current direction when it is empty.
-  void OnInitDialog(std::wstring_view direction);
+  void OnInitDialog(common::Direction direction);
   void OnSelchangeSource(int position);
   void OnSelchangeTarget(int position);
   void OnChangeName(std::wstring name);
@@ -71,7 +73,7 @@ class LibSelectPresenter {
   // onNew runs the creation for a direction (button 1108 "新建").
   explicit LibSelectPresenter(std::function<void(const std::wstring&)> onNew = {})
       : onNew_(std::move(onNew)) {}
-  void OnInitDialog(std::wstring_view direction);
+  void OnInitDialog(common::Direction direction);
   void OnSelchangeSource(int position);
   void OnSelchangeTarget(int position);
   void OnChangeName(std::wstring name);

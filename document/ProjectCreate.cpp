@@ -198,22 +198,23 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
       platform::ShowMessage(L"译文不能与原文相同");
       continue;
     }
-    if (common::Direction::FromCode(chosen) != common::TheDirection()) {
+    const common::Direction direction = common::Direction::FromCode(chosen);
+    if (direction != common::TheDirection()) {
       const std::wstring question =
           L"当前系统翻译方向为：" + GetDirectionName(common::TheDirection()) +
-          L"\n您将翻译方向已改为：" + GetDirectionName(chosen) +
+          L"\n您将翻译方向已改为：" + GetDirectionName(direction) +
           L"\n系统将切换到相应的语言环境，要继续吗？";
       if (platform::ShowMessage(question, {}, platform::Buttons::YesNo,
                                 platform::Icon::Question) != platform::Answer::Yes)
         continue;
       const std::wstring indexPath =
           platform::JoinPath(platform::JoinPath(common::ProgramFolder(), L"KnowledgeLibs"),
-                             GetKnowledgeBaseForDirection(chosen));
-      if (!OpenKnowledgeBaseFile(chosen, indexPath)) {
+                             GetKnowledgeBaseForDirection(direction));
+      if (!OpenKnowledgeBaseFile(direction, indexPath)) {
         platform::ShowMessage(L"未能打开相应知识库");
         return false;
       }
-      common::SetDirection(common::Direction::FromCode(chosen));
+      common::SetDirection(direction);
       Client().Frame().UpdateLanguageButtons(common::TheDirection());
     }
     if (!NameHolds(dialog.form.source, L"_Ori.")) {
@@ -424,15 +425,16 @@ void ShowProjectViewForm(ProjectViewForm& form) { Client().ShowProjectView(form)
 void CVelumirDoc::BindOpenedFile(const std::wstring& path) {
   SetOpenFileKind(FileKindOf(path));
   const std::wstring code = DirectionCodeFromName(GetGrandparentFolderName(path));
-  if (!code.empty() && common::Direction::FromCode(code) != common::TheDirection() &&
+  const common::Direction direction = common::Direction::FromCode(code);
+  if (!code.empty() && direction != common::TheDirection() &&
       OpenFileKind() == FileKind::Bilingual &&
       platform::ShowMessage(L"该项目与当前知识库不符，是否切换知识库？", {},
                             platform::Buttons::YesNo,
                             platform::Icon::Question) == platform::Answer::Yes) {
     const std::wstring indexPath =
         platform::JoinPath(platform::JoinPath(common::ProgramFolder(), L"KnowledgeLibs"),
-                           GetKnowledgeBaseForDirection(code));
-    if (OpenKnowledgeBaseFile(code, indexPath)) common::SetDirection(common::Direction::FromCode(code));
+                           GetKnowledgeBaseForDirection(direction));
+    if (OpenKnowledgeBaseFile(direction, indexPath)) common::SetDirection(direction);
     else platform::ShowMessage(L"未能打开相应知识库");
   }
   BindProjectToFile(path);

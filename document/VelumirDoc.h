@@ -279,11 +279,12 @@ class CVelumirDoc : public app::IDocumentServices,
   std::wstring GetSelectionRtf() const;
 
   // ---- knowledge bases (KnowledgeBase.cpp)
-  bool OpenKnowledgeBaseFile(const std::wstring& direction, const std::wstring& indexPath);
-  void RememberKnowledgeBase(const std::wstring& direction, const std::wstring& displayName,
+  bool OpenKnowledgeBaseFile(common::Direction direction, const std::wstring& indexPath);
+  void RememberKnowledgeBase(common::Direction direction, const std::wstring& displayName,
                              const std::wstring& indexPath);
-  // Creation through the creation dialog; see the file for the results.
-  bool CreateKnowledgeBase(const std::wstring& direction, bool openAtOnce);
+  // Creation through the creation dialog (opened on direction, or on the current direction
+  // when it is empty); see the file for the results.
+  bool CreateKnowledgeBase(common::Direction direction, bool openAtOnce);
   // The index file and the six other files of a new knowledge base at basePath (no extension);
   // files that exist already, other than the index, are kept.
   bool WriteKnowledgeBaseFiles(const std::wstring& basePath, const std::wstring& direction,
@@ -296,8 +297,8 @@ class CVelumirDoc : public app::IDocumentServices,
   static std::wstring DirectionCodeFromName(std::wstring_view name);
   static std::wstring GetGrandparentFolderName(std::wstring_view path);
   // Relative to <ProgramFolder>/KnowledgeLibs.
-  static std::wstring GetKnowledgeBaseForDirection(std::wstring_view direction);
-  static std::wstring GetLanguageSuffix(std::wstring_view direction, int form);
+  static std::wstring GetKnowledgeBaseForDirection(common::Direction direction);
+  static std::wstring GetLanguageSuffix(common::Direction direction, int form);
   // Index path of the open knowledge base.
   const std::wstring& KnowledgeBasePath() const { return knowledgeBasePath_; }
   void SetKnowledgeBasePath(const std::wstring& path) { knowledgeBasePath_ = path; }
@@ -463,7 +464,7 @@ class CVelumirDoc : public app::IDocumentServices,
   // an object; "" otherwise.
   std::wstring WordRangeRtfWithObjects(rt::Pos start = -1, rt::Pos end = -1);
   bool AskDirection(std::wstring_view tip);
-  bool OpenKnowledge(const std::wstring& indexPath, const std::wstring& direction,
+  bool OpenKnowledge(const std::wstring& indexPath, common::Direction direction,
                      std::wstring& libName);
   void BindOpenedFile(const std::wstring& path);
   // Another document in the window: the sentence editor, the result panes and the interactive

@@ -83,9 +83,12 @@ const std::array<GuideSlot, 10>& Slots() {
   return slots;
 }
 
-constexpr std::wstring_view kSlotDirections[] = {L"12", L"21", L"32", L"42", L"52",
-                                                 L"62", L"72", L"82", L"92", L"A2"};
-constexpr std::wstring_view kSlotSources = L"123456789A";
+using common::Lang;
+
+// The source language of each slot, in slot order.
+constexpr Lang kSlotSources[] = {Lang::English, Lang::Chinese, Lang::Japanese, Lang::Korean,
+                                 Lang::German,  Lang::French,  Lang::Spanish,  Lang::Italian,
+                                 Lang::Russian, Lang::Portuguese};
 
 void ReplaceEvery(std::wstring& text, std::wstring_view word, std::wstring_view by) {
   if (word.empty()) return;
@@ -96,18 +99,16 @@ void ReplaceEvery(std::wstring& text, std::wstring_view word, std::wstring_view 
 }
 
 // The slot (0 to 9) of a direction, or -1 for the general hint.
-int SlotOf(std::wstring_view direction) {
-  for (std::size_t i = 0; i < std::size(kSlotDirections); ++i) {
-    if (direction == kSlotDirections[i]) return static_cast<int>(i);
+int SlotOf(common::Direction direction) {
+  for (std::size_t i = 0; i < std::size(kSlotSources); ++i) {
+    if (direction.Source() == kSlotSources[i]) return static_cast<int>(i);
   }
-  if (direction.empty()) return -1;
-  const std::size_t at = kSlotSources.find(direction[0]);
-  return at == std::wstring_view::npos ? -1 : static_cast<int>(at);
+  return -1;
 }
 
 }  // namespace
 
-std::wstring GuideHintText(std::wstring_view direction) {
+std::wstring GuideHintText(common::Direction direction) {
   const int slot = SlotOf(direction);
   if (slot < 0) {
     std::wstring text(kEnglishHint);
@@ -116,7 +117,7 @@ std::wstring GuideHintText(std::wstring_view direction) {
   }
   const GuideSlot& s = Slots()[static_cast<std::size_t>(slot)];
   std::wstring text(s.text);
-  const wchar_t target = direction.size() > 1 ? direction[1] : L'\0';
+  const wchar_t target = common::CodeChar(direction.Target());
   const std::wstring by = s.nameStyle == 0 ? common::LanguageNameAndCode(target, 1, 1)
                                            : common::LanguageNameAndCode(target, s.nameStyle, 0);
   ReplaceEvery(text, s.replaced, by);

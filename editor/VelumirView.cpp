@@ -167,7 +167,7 @@ void CVelumirView::OnEditChange(const rt::ChangeEvent& change) {
 void CVelumirView::InsertGuideSentence() {
   if (!common::TheSettings().guideSentencePending) return;
   editor_.SetSel(0, 0);
-  editor_.ReplaceSel(GuideHintText(common::TheDirection().Code()) + L"\r\n", true, rt::Origin::Program);
+  editor_.ReplaceSel(GuideHintText(common::TheDirection()) + L"\r\n", true, rt::Origin::Program);
   common::TheSettings().guideSentencePending = false;
   Redraw();
 }

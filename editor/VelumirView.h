@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Direction.h"
 #include "editor/Proofreading.h"
 #include "richtext/Editor.h"
 #include "richtext/segments/SegmentView.h"
@@ -82,9 +83,9 @@ struct FormatState {
 FormatState FormatStateFor(const rt::CharFormat& format, const rt::ParaFormat& paragraph,
                            bool previousRed);
 
-// The guide hint for a direction code: the source language's slot with the target's name or
-// code put in, or the English slot with the direction's code pair.
-std::wstring GuideHintText(std::wstring_view direction);
+// The guide hint for a direction: the source language's slot with the target's name or code
+// put in, or the English slot with the direction's pair of short names.
+std::wstring GuideHintText(common::Direction direction);
 
 class CVelumirView;
 class RichTextReplace;

@@ -80,7 +80,7 @@ void TransLocal::DestroyLibraries() {
   Library.reset();
 }
 
-bool TransLocal::OpenKnowledgeBase(std::wstring_view indexPath, std::wstring_view direction,
+bool TransLocal::OpenKnowledgeBase(std::wstring_view indexPath, common::Direction direction,
                                    std::wstring& name, std::wstring& comment) {
   if (indexPath.empty()) return false;
   CloseLibraries();
@@ -93,7 +93,7 @@ bool TransLocal::OpenKnowledgeBase(std::wstring_view indexPath, std::wstring_vie
   return OpenLibraries(indexPath, direction, name, comment);
 }
 
-bool TransLocal::OpenLibraries(std::wstring_view indexPath, std::wstring_view direction,
+bool TransLocal::OpenLibraries(std::wstring_view indexPath, common::Direction direction,
                                std::wstring& name, std::wstring& comment) {
   if (indexPath.empty() || !Dictionary || !Library) return false;
   if (!common::ReadLibraryIndexInfo(indexPath, name, comment)) {
@@ -102,7 +102,7 @@ bool TransLocal::OpenLibraries(std::wstring_view indexPath, std::wstring_view di
   }
   // The holder reports a dictionary that cannot be opened itself. A knowledge base whose
   // dictionary or library failed is reported as not opened, so no caller remembers it.
-  const bool dictionaryOpened = Dictionary->Open(std::wstring(indexPath), std::wstring(direction));
+  const bool dictionaryOpened = Dictionary->Open(std::wstring(indexPath), direction);
   const bool libraryOpened = Library->OpenLibrary(indexPath);
   if (!libraryOpened) platform::ShowMessage(kLibraryOpenFailed);
   Dictionary->OpenTermFile(common::settings::ReadText(common::settings::keys::Term));

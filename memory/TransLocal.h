@@ -39,9 +39,9 @@ class TransLocal {
 
   // Replaces the open knowledge base by the one of indexPath. False for an empty path or an
   // index file that cannot be read; a failed opening leaves a new, empty holder and library.
-  bool OpenKnowledgeBase(std::wstring_view indexPath, std::wstring_view direction,
+  bool OpenKnowledgeBase(std::wstring_view indexPath, common::Direction direction,
                          std::wstring& name, std::wstring& comment);
-  bool OpenLibraries(std::wstring_view indexPath, std::wstring_view direction, std::wstring& name,
+  bool OpenLibraries(std::wstring_view indexPath, common::Direction direction, std::wstring& name,
                      std::wstring& comment);
   void CloseLibraries();
 

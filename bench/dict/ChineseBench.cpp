@@ -87,7 +87,7 @@ BenchFolder& Folder() {
 
 std::unique_ptr<dict::DictC> OpenMember() {
   auto member = std::make_unique<dict::DictC>();
-  member->Open(Folder().Index(), L"21");
+  member->Open(Folder().Index(), common::Direction::FromCode(L"21"));
   member->userFilePath.clear();  // the bench files stay as they are
   return member;
 }

@@ -57,7 +57,7 @@ void BM_OpenLargeKnowledgeBase(benchmark::State& state) {
   platform::ScopedRecordingUi ui;
   for (auto _ : state) {
     dict::DictE dict;
-    dict.Open(Folder().Index(), L"12");
+    dict.Open(Folder().Index(), common::Direction::FromCode(L"12"));
     benchmark::DoNotOptimize(dict.baseTable->Count());
     dict.userFilePath.clear();  // the bench files stay as they are
   }
@@ -68,7 +68,7 @@ BENCHMARK(BM_OpenLargeKnowledgeBase)->Unit(benchmark::kMillisecond);
 void BM_SaveUserFileUnchanged(benchmark::State& state) {
   platform::ScopedRecordingUi ui;
   dict::DictE dict;
-  dict.Open(Folder().Index(), L"12");
+  dict.Open(Folder().Index(), common::Direction::FromCode(L"12"));
   state.counters["entries"] = static_cast<double>(dict.userFlagTable->Count());
   for (auto _ : state) dict.SaveUserFile();
   dict.userFilePath.clear();

@@ -103,7 +103,7 @@ void BM_OpenEnglishBaseList(benchmark::State& state) {
   platform::ScopedRecordingUi ui;
   for (auto _ : state) {
     EnglishMember member;
-    member.Open(Folder().Index(), L"12");
+    member.Open(Folder().Index(), common::Direction::FromCode(L"12"));
     benchmark::DoNotOptimize(member.baseTable->Count());
     member.userFilePath.clear();
   }
@@ -118,7 +118,7 @@ void BM_AnalyseText(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto member = std::make_unique<EnglishMember>();
-    member->Open(Folder().Index(), L"12");
+    member->Open(Folder().Index(), common::Direction::FromCode(L"12"));
     member->userFilePath.clear();
     state.ResumeTiming();
     std::vector<std::wstring> unitList, secondUnits, entries;
@@ -142,7 +142,7 @@ void BM_AnalyseTextAgain(benchmark::State& state) {
   platform::ScopedRecordingUi ui;
   const std::vector<std::wstring>& text = Folder().Text();
   EnglishMember member;
-  member.Open(Folder().Index(), L"12");
+  member.Open(Folder().Index(), common::Direction::FromCode(L"12"));
   member.userFilePath.clear();
   std::vector<std::wstring> unitList, secondUnits, entries;
   for (auto _ : state) {

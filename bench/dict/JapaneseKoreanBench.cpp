@@ -130,7 +130,7 @@ std::unique_ptr<Member> OpenMember(const Corpus& corpus, const wchar_t* code) {
   // Each corpus has its own program folder with its list.
   common::SetProgramFolder(platform::FolderOf(corpus.kb.Index()));
   auto member = std::make_unique<Member>();
-  member->Open(corpus.kb.Index(), code);
+  member->Open(corpus.kb.Index(), common::Direction::FromCode(code));
   member->userFilePath.clear();  // the bench files stay as they are
   return member;
 }

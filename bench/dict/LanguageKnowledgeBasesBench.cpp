@@ -130,7 +130,8 @@ void BM_Open(benchmark::State& state, const wchar_t* direction) {
   std::chrono::duration<double, std::milli> closing{0};
   for (auto _ : state) {
     auto holder = std::make_unique<dict::CDict>();
-    benchmark::DoNotOptimize(holder->Open(Folder().Index(direction), direction));
+    benchmark::DoNotOptimize(
+        holder->Open(Folder().Index(direction), common::Direction::FromCode(direction)));
     state.PauseTiming();
     holder->member->userFilePath.clear();  // the made files stay as they are
     entries = holder->member->baseTable ? holder->member->baseTable->Count() : 0;
@@ -259,7 +260,7 @@ void BM_RightFirstMeanings(benchmark::State& state, const wchar_t* direction, co
   int right = 0;
   for (auto _ : state) {
     dict::CDict holder;
-    holder.Open(Folder().Index(code), code);
+    holder.Open(Folder().Index(code), common::Direction::FromCode(code));
     holder.member->userFilePath.clear();
     right = 0;
     for (const Noun& noun : kNouns) {

@@ -96,7 +96,7 @@ void BM_OpenEnglishChinese(benchmark::State& state) {
   platform::ScopedRecordingUi ui;
   for (auto _ : state) {
     dict::CDict holder;
-    benchmark::DoNotOptimize(holder.Open(Folder().Index(), L"12"));
+    benchmark::DoNotOptimize(holder.Open(Folder().Index(), common::Direction::FromCode(L"12")));
     holder.member->userFilePath.clear();  // the made files stay as they are
   }
 }
@@ -116,7 +116,7 @@ void BM_TranslateClaimSentenceFirstTime(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto holder = std::make_unique<dict::CDict>();
-    holder->Open(Folder().Index(), L"12");
+    holder->Open(Folder().Index(), common::Direction::FromCode(L"12"));
     holder->member->userFilePath.clear();
     state.ResumeTiming();
     Translate(*holder);
@@ -131,7 +131,7 @@ void BM_TranslateClaimSentenceAgain(benchmark::State& state) {
   if (!Ready(state)) return;
   platform::ScopedRecordingUi ui;
   dict::CDict holder;
-  holder.Open(Folder().Index(), L"12");
+  holder.Open(Folder().Index(), common::Direction::FromCode(L"12"));
   holder.member->userFilePath.clear();
   for (auto _ : state) Translate(holder);
 }

@@ -120,7 +120,7 @@ double ShareRight(const MadeFolder& folder, const std::wstring& name, const std:
   common::SetProgramFolder(folder.Root());
   common::SetDirection(common::Direction::FromCode(direction));
   dict::CDict holder;
-  if (!holder.Open(folder.Index(name), direction)) return 0;
+  if (!holder.Open(folder.Index(name), common::Direction::FromCode(direction))) return 0;
   holder.member->userFilePath.clear();  // the made files stay as they are
   std::size_t right = 0;
   std::wstring misses;
@@ -369,7 +369,7 @@ double ShareRightInContext(const MadeFolder& folder, const std::vector<InContext
   }
   dict::SetNspList(std::move(noSplit));
   dict::CDict holder;
-  if (!holder.Open(folder.Index(name), direction)) return 0;
+  if (!holder.Open(folder.Index(name), common::Direction::FromCode(direction))) return 0;
   holder.member->userFilePath.clear();  // the made files stay as they are
   std::size_t right = 0, whole = 0;
   judged = 0;

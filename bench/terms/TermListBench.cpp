@@ -36,7 +36,7 @@ struct Project {
   Project()
       : kb("velumir-bench-terms", L"engkx", {L"power^电源^|^n^|"}, {}, L"KX-EngAOI.sao"),
         terms(terms::TermDictionary([this] { return &holder; })) {
-    holder.Open(kb.Index(), L"12");
+    holder.Open(kb.Index(), common::Direction::FromCode(L"12"));
     termPath = platform::FolderOf(kb.Index()) + L"/patent.ter";
     platform::WriteFileAtomic(termPath, dict::EncodeUtf16LeLines(TermLines(kTermCount)));
   }

@@ -6,7 +6,7 @@ namespace dict {
 
 class DictF : public SpacedMember {
  public:
-  DictF() : SpacedMember({L"frkx", L"62"}) {}
+  DictF() : SpacedMember({L"frkx", {common::Lang::French, common::Lang::Chinese}}) {}
 };
 
 }  // namespace dict

@@ -8,7 +8,7 @@ namespace dict {
 
 class DictG : public SpacedMember {
  public:
-  DictG() : SpacedMember({L"gekx", L"52"}) {}
+  DictG() : SpacedMember({L"gekx", {common::Lang::German, common::Lang::Chinese}}) {}
 
   // The phrase, its case, hyphen and umlaut variants, then the SWL/APS form (which ends the
   // list) or the forms without one German ending, then for single words the English "ed",

@@ -6,7 +6,7 @@ namespace dict {
 
 class DictI : public SpacedMember {
  public:
-  DictI() : SpacedMember({L"itakx", L"81"}) {}
+  DictI() : SpacedMember({L"itakx", {common::Lang::Italian, common::Lang::English}}) {}
 };
 
 }  // namespace dict

@@ -32,8 +32,8 @@ std::wstring Split(std::wstring_view word, std::size_t endingLength) {
 
 }  // namespace
 
-bool DictJ::LoadBaseList(const std::wstring& directionCode) {
-  LoadStemBaseList(L"jpkx", L"32", directionCode);
+bool DictJ::LoadBaseList(common::Direction direction) {
+  LoadStemBaseList(L"jpkx", {common::Lang::Japanese, common::Lang::Chinese}, direction);
   return true;
 }
 

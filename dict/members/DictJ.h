@@ -13,7 +13,7 @@ namespace dict {
 class DictJ : public LookupFormMember {
  public:
   // Reads "jpkx.txt", "jpkx.usr" or "jpkx.bnd"; forward for Japanese to Chinese only.
-  bool LoadBaseList(const std::wstring& directionCode) override;
+  bool LoadBaseList(common::Direction direction) override;
   // Line breaks and tabs to blanks, then SpacePunctuation.
   std::wstring NormalizeText(std::wstring text) const override;
   std::wstring SpacePunctuation(const std::wstring& text) const override;

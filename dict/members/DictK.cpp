@@ -40,8 +40,8 @@ void SpaceFinalMark(std::wstring& text) {
 
 }  // namespace
 
-bool DictK::LoadBaseList(const std::wstring& directionCode) {
-  LoadStemBaseList(L"krkx", L"42", directionCode);
+bool DictK::LoadBaseList(common::Direction direction) {
+  LoadStemBaseList(L"krkx", {common::Lang::Korean, common::Lang::Chinese}, direction);
   return true;
 }
 

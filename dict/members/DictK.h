@@ -12,7 +12,7 @@ namespace dict {
 class DictK : public LookupFormMember {
  public:
   // Reads "krkx.txt", "krkx.usr" or "krkx.bnd"; forward for Korean to Chinese only.
-  bool LoadBaseList(const std::wstring& directionCode) override;
+  bool LoadBaseList(common::Direction direction) override;
   // A text list whose heads are all stored without blanks. Nothing reads lists this way
   // today; false when the file cannot be opened.
   bool LoadBaseTextAlt(const std::wstring& path, bool forward);

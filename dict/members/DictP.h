@@ -6,7 +6,7 @@ namespace dict {
 
 class DictP : public SpacedMember {
  public:
-  DictP() : SpacedMember({L"porkx", L"A1"}) {}
+  DictP() : SpacedMember({L"porkx", {common::Lang::Portuguese, common::Lang::English}}) {}
 };
 
 }  // namespace dict

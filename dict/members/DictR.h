@@ -6,7 +6,7 @@ namespace dict {
 
 class DictR : public SpacedMember {
  public:
-  DictR() : SpacedMember({L"ruskx", L"91"}) {}
+  DictR() : SpacedMember({L"ruskx", {common::Lang::Russian, common::Lang::English}}) {}
 };
 
 }  // namespace dict

@@ -6,7 +6,7 @@ namespace dict {
 
 class DictS : public SpacedMember {
  public:
-  DictS() : SpacedMember({L"spakx", L"71"}) {}
+  DictS() : SpacedMember({L"spakx", {common::Lang::Spanish, common::Lang::English}}) {}
 };
 
 }  // namespace dict

@@ -4,8 +4,8 @@
 
 namespace dict {
 
-bool SpacedMember::LoadBaseList(const std::wstring& directionCode) {
-  LoadStemBaseList(list_.stem, list_.forwardCode, directionCode);
+bool SpacedMember::LoadBaseList(common::Direction direction) {
+  LoadStemBaseList(list_.stem, list_.forward, direction);
   return true;
 }
 

@@ -12,9 +12,9 @@ namespace dict {
 
 struct BaseListFile {
   std::wstring_view stem;
-  // The pair code whose target the list's values are written in; any other code reads the
-  // values as another language's.
-  std::wstring_view forwardCode;
+  // The direction whose target the list's values are written in; any other direction reads
+  // the values as another language's.
+  common::Direction forward;
 };
 
 class SpacedMember : public SpacedEngine {
@@ -22,7 +22,7 @@ class SpacedMember : public SpacedEngine {
   explicit SpacedMember(BaseListFile list) : list_(list) {}
 
   // Always true: without a list file the base table stays empty.
-  bool LoadBaseList(const std::wstring& directionCode) override;
+  bool LoadBaseList(common::Direction direction) override;
 
   const BaseListFile& BaseList() const { return list_; }
 

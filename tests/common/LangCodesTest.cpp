@@ -22,10 +22,11 @@ TEST(LangCodes, DirectionTestsReadOneCharacterEach) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "code \"" << c.code << "\"");
-    EXPECT_EQ(IsSpacedSourceLanguage(c.code), c.spacedSource);
-    EXPECT_EQ(IsCjkSourceLanguage(c.code), c.cjkSource);
-    EXPECT_EQ(IsSpacedTargetLanguage(c.code), c.spacedTarget);
-    EXPECT_EQ(IsCjkTargetLanguage(c.code), c.cjkTarget);
+    const Direction direction = Direction::FromCode(c.code);
+    EXPECT_EQ(direction.SourceSpaced(), c.spacedSource);
+    EXPECT_EQ(direction.SourceCjk(), c.cjkSource);
+    EXPECT_EQ(direction.TargetSpaced(), c.spacedTarget);
+    EXPECT_EQ(direction.TargetCjk(), c.cjkTarget);
   }
 }
 

@@ -36,7 +36,7 @@ class BaseListTest : public DictTest {
   template <typename Member>
   std::unique_ptr<Member> OpenMember(const std::wstring& code) {
     auto member = std::make_unique<Member>();
-    EXPECT_TRUE(member->Open(IndexPath(), code));
+    EXPECT_TRUE(member->Open(IndexPath(), common::Direction::FromCode(code)));
     return member;
   }
 };
@@ -98,7 +98,7 @@ TEST_F(BaseListTest, TheKnowledgeBasesOwnListGivesItsDirectionsValues) {
     else
       PackBnd(Kb(L"kb.Bnd"), c.own);
     auto member = c.make();
-    ASSERT_TRUE(member->Open(IndexPath(), c.code));
+    ASSERT_TRUE(member->Open(IndexPath(), common::Direction::FromCode(c.code)));
     for (const auto& [key, value] : c.expected)
       EXPECT_EQ(ValueOf(member->baseTable, key), value) << platform::WideToUtf8(key);
   }
@@ -186,10 +186,10 @@ TEST_F(BaseListTest, ArabicMemberReadsAListOnlyForItsTwoCodes) {
   PackBnd(Prog(L"chnkx.bnd"), {L"中 国^China^|^n^|"});
   EXPECT_TRUE(OpenMember<dict::DictA>(L"Y1")->baseTable->Empty());
   dict::DictA english;
-  ASSERT_TRUE(english.LoadBaseList(L"1Y"));
+  ASSERT_TRUE(english.LoadBaseList(common::Direction::FromCode(L"1Y")));
   EXPECT_EQ(ValueOf(english.baseTable, L"the"), L"该^|^art^|");
   dict::DictA chinese;
-  ASSERT_TRUE(chinese.LoadBaseList(L"2Y"));
+  ASSERT_TRUE(chinese.LoadBaseList(common::Direction::FromCode(L"2Y")));
   EXPECT_EQ(ValueOf(chinese.baseTable, L"中 国"), L"China^NotThisLanguage^n^|");
   EXPECT_EQ(ValueOf(chinese.baseTable, L"中"), L"");
 }

@@ -26,7 +26,7 @@ class ChineseTest : public DictTest {
                 L"{\\digit1/}^|^Phr^|"});
     WriteUtf16(Kb(L"kb.usr"), {L"n^碳纤维^carbon fiber^|^n^|"});
     WriteUtf16(Kb(L"kb.ter"), {L"中 文^Chinese", L"光刻设备^lithographic apparatus"});
-    ASSERT_TRUE(holder.Open(IndexPath(), L"21"));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"21")));
     ASSERT_TRUE(holder.LoadTermFile(Kb(L"kb.ter")));
     ui.Clear();
   }

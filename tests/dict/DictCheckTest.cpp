@@ -18,7 +18,7 @@ class DictCheckTest : public DictTest {
   }
   void Open(const std::vector<std::wstring>& userLines) {
     WriteUtf16(Kb(L"kb.usr"), userLines);
-    ASSERT_TRUE(holder.Open(IndexPath(), L"12"));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"12")));
     presenter.LoadEntries(holder);
   }
   dict::IDict& Member() { return *holder.member; }
@@ -127,7 +127,7 @@ TEST_F(DictCheckTest, ANewHeadSurvivesTheDictionarysCloseAndReopen) {
   EXPECT_EQ(ValueOf(Member().baseTable, L"fuel"), L"");
   EXPECT_EQ(Member().modified, 1);
   holder.Close();
-  ASSERT_TRUE(holder.Open(IndexPath(), L"12"));
+  ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"12")));
   EXPECT_EQ(ValueOf(Member().baseTable, L"fuel pump"), L"燃油泵^|^n^|");
   EXPECT_EQ(ValueOf(Member().baseTable, L"pump"), L"泵^|^n^|");
   presenter = {};

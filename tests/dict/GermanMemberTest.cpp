@@ -26,7 +26,7 @@ class GermanTest : public DictTest {
     WriteUtf16(Prog(L"KXtrans.APS"), {L"ging^gehen"});
     WriteUtf16(Kb(L"kb.Kxu"), {L"{\\digit1/} Stück^{\\digit1/}件^|^n^|", L"Die neue Anlage^新设备"});
     member = std::make_unique<dict::DictG>();
-    ASSERT_TRUE(member->Open(IndexPath(), L"52"));
+    ASSERT_TRUE(member->Open(IndexPath(), common::Direction::FromCode(L"52")));
   }
 
   std::unique_ptr<dict::DictG> member;
@@ -72,7 +72,7 @@ TEST_F(GermanTest, UpdateHeadsRegisterPrefixesAsWritten) {
 TEST_F(GermanTest, SentenceThroughTheHolderFindsInflectedWords) {
   member.reset();
   dict::CDict holder;
-  ASSERT_TRUE(holder.Open(IndexPath(), L"52"));
+  ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"52")));
   EXPECT_EQ(AnalyseThroughHolder(holder, L"Die Hunde und 3 Stück Kindern großer."), (Strings{L"Die=die^该", L"Hunde=Hund^狗", L"und=und^和",
                                L"3 Stück={\\digit1|=|3/} Stück^3件", L"Kindern=Kinder^孩子",
                                L"großer=groß^大", L".=.^"}));

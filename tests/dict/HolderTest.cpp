@@ -29,14 +29,14 @@ using dict::CDict;
 // A member whose base list fails, for the open's failure path.
 class FailingMember : public dict::SpacedDict {
  public:
-  bool LoadBaseList(const std::wstring&) override { return false; }
+  bool LoadBaseList(common::Direction) override { return false; }
 };
 
 // A member that answers a scripted translation.
 class ScriptedMember : public dict::SpacedDict {
  public:
   static inline std::vector<std::wstring> units, entries;
-  bool LoadBaseList(const std::wstring&) override {
+  bool LoadBaseList(common::Direction) override {
     MakeBaseTable();
     return true;
   }
@@ -85,7 +85,7 @@ TEST_F(HolderTest, DirectionCodeChoosesTheMember) {
     SCOPED_TRACE(platform::WideToUtf8(c.code));
     ui.Clear();
     CDict holder;
-    bool opened = holder.Open(IndexPath(), c.code);
+    bool opened = holder.Open(IndexPath(), common::Direction::FromCode(c.code));
     std::string kind = !holder.member                                      ? ""
                        : dynamic_cast<dict::DictT*>(holder.member.get())   ? "T"
                        : dynamic_cast<dict::DictA*>(holder.member.get())   ? "A"
@@ -120,17 +120,17 @@ TEST_F(HolderTest, RegisteredMemberGivesWayToTheBuiltInOneWhenRemoved) {
   CDict holder;
   {
     ScopedMember scripted = Scripted();
-    ASSERT_TRUE(holder.Open(IndexPath(), L"62"));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"62")));
     EXPECT_NE(dynamic_cast<ScriptedMember*>(holder.member.get()), nullptr);
   }
-  ASSERT_TRUE(holder.Open(IndexPath(), L"62"));
+  ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"62")));
   EXPECT_NE(dynamic_cast<dict::DictF*>(holder.member.get()), nullptr);
 }
 
 TEST_F(HolderTest, FailedBaseListLeavesNoMember) {
   ScopedMember failing(L'5', [] { return std::make_unique<FailingMember>(); });
   CDict holder;
-  EXPECT_FALSE(holder.Open(IndexPath(), L"52"));
+  EXPECT_FALSE(holder.Open(IndexPath(), common::Direction::FromCode(L"52")));
   EXPECT_EQ(holder.member, nullptr);
   EXPECT_EQ(ui.Texts(), (std::vector<std::wstring>{L"导入词库信息失败！", L"打开词库失败！"}));
 }
@@ -143,7 +143,7 @@ TEST_F(HolderTest, KnowledgeBaseWithoutItsFilesStillOpens) {
   ui.answers.assign(6, platform::Answer::Ok);
   ui.answers.push_back(platform::Answer::No);  // do not create the SAO list
   CDict holder;
-  ASSERT_TRUE(holder.Open(IndexPath(), L"12"));
+  ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"12")));
   EXPECT_EQ(ui.Texts(), (std::vector<std::wstring>{
                             L"无法打开指定的usr/Kxu文件，请重新指定！", L"导入用户词库失败！",
                             L"无法打开指定的usr/Kxu文件，请重新指定！", L"导入更新词条失败！",
@@ -163,12 +163,12 @@ TEST_F(HolderTest, KnowledgeBaseWithoutItsFilesStillOpens) {
 
 TEST_F(HolderTest, SecondOpenSavesTheFirstMembersUserFile) {
   CDict holder;
-  ASSERT_TRUE(holder.Open(IndexPath(), L"12"));
+  ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"12")));
   auto* first = static_cast<dict::DictBase*>(holder.member.get());
   std::wstring value = L"更新^|^v^|";
   first->StoreUserEntry(L"update", value, 1);
   WriteUtf16(Kb(L"other.usr"), {});
-  ASSERT_TRUE(holder.Open(Kb(L"other.idx"), L"21"));
+  ASSERT_TRUE(holder.Open(Kb(L"other.idx"), common::Direction::FromCode(L"21")));
   EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.usr")), std::vector<std::wstring>{L"n^update^更新^|^v^|"});
   EXPECT_EQ(ValueOf(holder.member->baseTable, L"update"), L"<absent>");
 }
@@ -178,7 +178,7 @@ TEST_F(HolderTest, EntriesAreSplitFromTheMembersLines) {
   ScriptedMember::entries = {L"head^a|b^x^n^note^more", L"u2", L"u3^", L"u4^^^tag"};
   ScopedMember scripted = Scripted();
   CDict holder;
-  ASSERT_TRUE(holder.Open(IndexPath(), L"61"));
+  ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"61")));
   std::vector<std::wstring> units{L"old"}, second;
   std::vector<common::CDictEntry> entries(3);
   holder.TranslateSentence(L"ignored", units, second, entries);
@@ -225,7 +225,7 @@ TEST_F(HolderTest, TranslationsBecomePreferredInputWordsForChineseTargets) {
     common::SetDirection(common::Direction::FromCode(c.direction));
     common::TheSettings().inputMethod.enabled.Set(c.ime);
     CDict holder;
-    ASSERT_TRUE(holder.Open(IndexPath(), L"62"));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"62")));
     std::vector<std::wstring> units, second;
     std::vector<common::CDictEntry> entries;
     holder.TranslateSentence(L"s", units, second, entries);
@@ -248,7 +248,7 @@ TEST_F(HolderTest, WithoutAMemberATranslationGivesNothing) {
 TEST_F(HolderTest, UserEntriesAreListedSortedWithoutDeletedOnes) {
   WriteUtf16(Kb(L"kb.usr"), {L"n^beta^b", L"n^Alpha^a", L"d^gone", L"m^abC^2", L"n^a^1"});
   CDict holder;
-  ASSERT_TRUE(holder.Open(IndexPath(), L"12"));
+  ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"12")));
   holder.member->userFlagTable->Set(L"ab", L"n");
   holder.member->baseTable->Set(L"ab", L"v");
   holder.member->userFlagTable->Set(L"empty", L"n");

@@ -34,7 +34,7 @@ class JapaneseTest : public DictTest {
   void Reopen(const std::wstring& code = L"32") {
     member.reset();
     member = std::make_unique<dict::DictJ>();
-    ASSERT_TRUE(member->Open(IndexPath(), code));
+    ASSERT_TRUE(member->Open(IndexPath(), common::Direction::FromCode(code)));
   }
   struct Analysis {
     Strings units, sources, entries;
@@ -378,11 +378,11 @@ TEST_F(JapaneseTest, HolderOpensTheMemberAndCountsUnmatchedUnitsAsNotFound) {
   for (const wchar_t* code : {L"3", L"31", L"32"}) {
     SCOPED_TRACE(platform::WideToUtf8(code));
     dict::CDict holder;
-    ASSERT_TRUE(holder.Open(IndexPath(), code));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(code)));
     EXPECT_NE(dynamic_cast<dict::DictJ*>(holder.member.get()), nullptr);
   }
   dict::CDict holder;
-  ASSERT_TRUE(holder.Open(IndexPath(), L"32"));
+  ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"32")));
   std::vector<std::wstring> units, sources;
   std::vector<common::CDictEntry> entries;
   holder.TranslateSentence(holder.member->NormalizeText(L"本を読む"), units, sources, entries);
@@ -402,7 +402,7 @@ TEST_F(JapaneseTest, AnalysisLeavesTheKnowledgeBaseFilesAsTheyWere) {
   const std::string update = ReadBytes(Kb(L"kb.Kxu"));
   {
     dict::CDict holder;
-    ASSERT_TRUE(holder.Open(IndexPath(), L"32"));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"32")));
     for (int i = 0; i < 2; ++i) AnalyseThroughHolder(holder, L"未知語を読む。古語と新語、また読む");
     EXPECT_EQ(ValueOf(holder.member->baseTable, L"読む"), L"read");
   }

@@ -31,7 +31,7 @@ class KoreanTest : public DictTest {
   void Reopen(const std::wstring& code = L"42") {
     member.reset();
     member = std::make_unique<dict::DictK>();
-    ASSERT_TRUE(member->Open(IndexPath(), code));
+    ASSERT_TRUE(member->Open(IndexPath(), common::Direction::FromCode(code)));
   }
   struct Analysis {
     Strings units, sources, entries;
@@ -211,14 +211,14 @@ TEST_F(KoreanTest, HolderOpensTheMemberAndAnalysisLeavesTheFiles) {
     SCOPED_TRACE(platform::WideToUtf8(code));
     common::SetDirection(common::Direction::FromCode(code));
     dict::CDict holder;
-    ASSERT_TRUE(holder.Open(IndexPath(), code));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(code)));
     ASSERT_NE(dynamic_cast<dict::DictK*>(holder.member.get()), nullptr);
     for (int i = 0; i < 2; ++i) AnalyseThroughHolder(holder, L"공원입구에서 산을 봅니다. 모르는 말");
   }
   EXPECT_EQ(ReadBytes(Kb(L"kb.usr")), user);
   EXPECT_EQ(ReadBytes(Kb(L"kb.Kxu")), update);
   dict::CDict holder;
-  ASSERT_TRUE(holder.Open(IndexPath(), L"42"));
+  ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"42")));
   EXPECT_EQ(AnalyseThroughHolder(holder, L"서울 시청 앞"), (Strings{L"서울 시청=서울 시청^City Hall", L"앞=앞^"}));
 }
 

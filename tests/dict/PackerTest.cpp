@@ -25,7 +25,7 @@ TEST_F(DictTest, PackedListReadsBackWholeAcrossManyBlocks) {
   }
   Write(Prog(L"engkx.bnd"), bytes);
   dict::DictE dict;
-  ASSERT_TRUE(dict.Open(IndexPath(), L"12"));
+  ASSERT_TRUE(dict.Open(IndexPath(), common::Direction::FromCode(L"12")));
   EXPECT_EQ(dict.baseTable->Count(), lines.size());
   EXPECT_EQ(ValueOf(dict.baseTable, L"word5999"), L"词5999^|^n^|");
 }

@@ -47,7 +47,7 @@ class PatentSentencesTest : public DictTest {
     }
     WriteUtf16(Kb(L"kb.Kxu"), data.templates);
     common::SetDirection(common::Direction::FromCode(data.code));
-    ASSERT_TRUE(holder.Open(IndexPath(), data.code));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(data.code)));
   }
 
   // Each sentence analysed twice: the second analysis meets the misses the first remembered.

@@ -38,7 +38,7 @@ class PortugueseTest : public DictTest {
   void Reopen() {
     member.reset();
     member = std::make_unique<dict::DictP>();
-    ASSERT_TRUE(member->Open(IndexPath(), L"A1"));
+    ASSERT_TRUE(member->Open(IndexPath(), common::Direction::FromCode(L"A1")));
   }
   struct Analysis {
     Strings units, entries;
@@ -94,7 +94,7 @@ TEST_F(PortugueseTest, BothDirectionsThroughTheHolder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.code));
     dict::CDict holder;
-    ASSERT_TRUE(holder.Open(IndexPath(), c.code));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(c.code)));
     ASSERT_NE(dynamic_cast<dict::DictP*>(holder.member.get()), nullptr);
     EXPECT_EQ(ValueOf(holder.member->baseTable, L"casa"), c.casa);
     EXPECT_EQ(AnalyseThroughHolder(holder, L"a casa test", false), c.analysis);
@@ -213,7 +213,7 @@ TEST_F(PortugueseTest, AnalysisLeavesTheKnowledgeBaseFilesAsTheyWere) {
   const std::string update = ReadBytes(Kb(L"kb.Kxu"));
   {
     dict::CDict holder;
-    ASSERT_TRUE(holder.Open(IndexPath(), L"A1"));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"A1")));
     for (int i = 0; i < 2; ++i) AnalyseThroughHolder(holder, L"A porta giratória do motor, página 3; zzz.");
   }
   EXPECT_EQ(ReadBytes(Kb(L"kb.usr")), user);

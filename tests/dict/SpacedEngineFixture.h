@@ -50,7 +50,7 @@ class EngineTest : public DictTest {
   void Reopen() {
     member.reset();
     member = std::make_unique<EnglishMember>();
-    ASSERT_TRUE(member->Open(IndexPath(), L"12"));
+    ASSERT_TRUE(member->Open(IndexPath(), common::Direction::FromCode(L"12")));
     ui.Clear();
   }
 

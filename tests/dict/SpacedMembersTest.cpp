@@ -70,7 +70,7 @@ class MembersTest : public DictTest {
   template <typename Member>
   std::unique_ptr<Member> OpenMember(const std::wstring& code) {
     auto member = std::make_unique<Member>();
-    EXPECT_TRUE(member->Open(IndexPath(), code));
+    EXPECT_TRUE(member->Open(IndexPath(), common::Direction::FromCode(code)));
     return member;
   }
 
@@ -100,7 +100,7 @@ TEST_F(MembersTest, PairCodeDecidesWhetherTheListIsAnotherLanguages) {
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.code));
     dict::CDict holder;
-    ASSERT_TRUE(holder.Open(IndexPath(), c.code));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(c.code)));
     EXPECT_EQ(ValueOf(holder.member->baseTable, c.head), c.value);
     EXPECT_TRUE(ui.Texts().empty());
   }
@@ -169,7 +169,7 @@ TEST_F(MembersTest, SentenceOfEachMemberThroughTheHolder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.code));
     dict::CDict holder;
-    ASSERT_TRUE(holder.Open(IndexPath(), c.code));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(c.code)));
     EXPECT_EQ(Analyse(holder, c.sentence), c.units);
   }
 }
@@ -197,7 +197,7 @@ TEST_F(MembersTest, BuiltInTestEntryServesChineseTargetsOnlyAndIsNeverSaved) {
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.code));
     dict::CDict holder;
-    ASSERT_TRUE(holder.Open(IndexPath(), c.code));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(c.code)));
     EXPECT_EQ(Analyse(holder, L"test"), Strings{c.analysis});
     ASSERT_TRUE(holder.member->SaveUpdateFile());
     EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.Kxu")), kSpacedUpdateLines);
@@ -205,7 +205,7 @@ TEST_F(MembersTest, BuiltInTestEntryServesChineseTargetsOnlyAndIsNeverSaved) {
   // The file's own "test" is the entry, whole, and is written back.
   WriteUtf16(Kb(L"kb.Kxu"), {L"test^检验"});
   dict::CDict holder;
-  ASSERT_TRUE(holder.Open(IndexPath(), L"62"));
+  ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"62")));
   EXPECT_EQ(ValueOf(holder.member->updateTable, L"test"), L"检验");
   ASSERT_TRUE(holder.member->SaveUpdateFile());
   EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.Kxu")), Strings{L"test^检验"});
@@ -221,7 +221,7 @@ TEST_F(MembersTest, AnalysisLeavesTheKnowledgeBaseFilesAsTheyWere) {
     SCOPED_TRACE(platform::WideToUtf8(code));
     {
       dict::CDict holder;
-      ASSERT_TRUE(holder.Open(IndexPath(), code));
+      ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(code)));
       Analyse(holder, L"La vanne papillon, eau et acqua dolce de 5 pages; test zzz.");
       Analyse(holder, L"La vanne papillon, eau et acqua dolce de 5 pages; test zzz.");
     }
@@ -236,7 +236,7 @@ TEST_F(MembersTest, UserLinesOfOtherFlagsSurviveASave) {
     WriteUtf16(Kb(L"kb.usr"), {L"n^casa^home", L"x^porta^door", L"^senza^flag", L"solo", L"N^grande^big"});
     {
       dict::CDict holder;
-      ASSERT_TRUE(holder.Open(IndexPath(), code));
+      ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(code)));
       EXPECT_EQ(ValueOf(holder.member->baseTable, L"porta"), L"<absent>");
       std::wstring value = L"window";
       dynamic_cast<dict::DictBase&>(*holder.member).StoreUserEntry(L"finestra", value, 1);
@@ -259,7 +259,7 @@ TEST_F(MembersTest, TemporaryDeleteHidesUntilReopen) {
     WriteUtf16(Kb(L"kb.usr"), {L"n^maison^家^|^n^|", L"n^vanne^阀门"});
     {
       dict::CDict holder;
-      ASSERT_TRUE(holder.Open(IndexPath(), code));
+      ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(code)));
       holder.member->DeleteEntry(L"maison", false);
       holder.member->DeleteEntry(L"vanne", true);
       EXPECT_EQ(lookup(*holder.member, L"maison"), L"");
@@ -267,7 +267,7 @@ TEST_F(MembersTest, TemporaryDeleteHidesUntilReopen) {
     }
     EXPECT_EQ(ReadUtf16LeLines(Kb(L"kb.usr")), (Strings{L"d^vanne", L"n^maison^家^|^n^|"}));
     dict::CDict holder;
-    ASSERT_TRUE(holder.Open(IndexPath(), code));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(code)));
     EXPECT_EQ(lookup(*holder.member, L"maison"), L"maison^家^|^n^|");
     EXPECT_EQ(lookup(*holder.member, L"vanne"), L"");
   }
@@ -298,7 +298,7 @@ TEST_F(MembersTest, FixedImportsOfEveryMember) {
       SCOPED_TRACE(platform::WideToUtf8(code) + " " + c.name);
       WriteUtf16(Kb(L"kb.usr"), {L"n^casa^house^|^n^|"});
       dict::CDict holder;
-      ASSERT_TRUE(holder.Open(IndexPath(), code));
+      ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(code)));
       dict::IDict& member = *holder.member;
       ui.Clear();
       (member.*c.import)(c.userForm ? edits : standard);
@@ -318,7 +318,7 @@ TEST_F(MembersTest, RejectLogKeepsTurkishAndRussianLetters) {
   const std::wstring list = Kb(L"liste.txt");
   WriteUtf16(list, {L"şğı", L"ёлка", L"kapı^门"});
   dict::CDict holder;
-  ASSERT_TRUE(holder.Open(IndexPath(), L"U2"));
+  ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"U2")));
   holder.member->ImportWordList(list, 0, 1);
   EXPECT_EQ(ui.LastText(), L"标准词条导入成功，共导入词条：1");
   EXPECT_EQ(dict::DecodeTextList(ReadBytes(Kb(L"liste.txt_One.txt"))), (Strings{L"şğı", L"ёлка"}));
@@ -340,7 +340,7 @@ TEST_F(MembersTest, LowerCasePrefixesOfEveryScript) {
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.head));
     dict::CDict holder;
-    ASSERT_TRUE(holder.Open(IndexPath(), c.code));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(c.code)));
     holder.member->AddPhrasePrefixes(c.head);
     for (const std::wstring& prefix : c.prefixes) EXPECT_EQ(ValueOf(holder.member->baseTable, prefix), L"") << platform::WideToUtf8(prefix);
     holder.member->AddUpdatePrefixes(c.head);
@@ -368,7 +368,7 @@ TEST_F(MembersTest, SideFilesFollowTheIndexFileOnly) {
       SCOPED_TRACE(platform::WideToUtf8(code));
       {
         dict::CDict holder;
-        ASSERT_TRUE(holder.Open(c.index, code));
+        ASSERT_TRUE(holder.Open(c.index, common::Direction::FromCode(code)));
         EXPECT_EQ(holder.member->userFilePath, c.user);
         EXPECT_EQ(holder.member->updateFilePath, c.update);
         dict::DictBase& member = dynamic_cast<dict::DictBase&>(*holder.member);
@@ -407,7 +407,7 @@ TEST_F(MembersTest, NormalisationOfTheSpacedMembers) {
   };
   for (const wchar_t* code : {L"91", L"71", L"U1", L"81"}) {
     dict::CDict holder;
-    ASSERT_TRUE(holder.Open(IndexPath(), code));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(code)));
     for (const auto& c : cases) {
       SCOPED_TRACE(platform::WideToUtf8(std::wstring(code) + L" " + c.text));
       dict::SetNspList(c.defaultList ? kDefaultNoSplitWords : Strings{});
@@ -421,7 +421,7 @@ TEST_F(MembersTest, TurkishMemberFillsTheClaimTemplate) {
                              L"n^to^到^|^prep^|"});
   WriteUtf16(Kb(L"kb.Kxu"), {L"{\\replacable1/} according to claim {\\digit1/}^根据权利要求{\\digit1/}所述的{\\replacable1/}"});
   dict::DictT member;
-  ASSERT_TRUE(member.Open(IndexPath(), L"U2"));
+  ASSERT_TRUE(member.Open(IndexPath(), common::Direction::FromCode(L"U2")));
   const std::wstring phrase = L"device according to claim 5";
   Strings keys;
   dict::CaptureLists lists;
@@ -450,7 +450,7 @@ TEST_F(MembersTest, TurkishMemberFillsTheClaimTemplate) {
   EXPECT_TRUE(member.LookupWord(L"test", result, found));
   EXPECT_EQ(result, L"test^测试");
   dict::DictT english;
-  ASSERT_TRUE(english.Open(IndexPath(), L"U1"));
+  ASSERT_TRUE(english.Open(IndexPath(), common::Direction::FromCode(L"U1")));
   EXPECT_FALSE(english.LookupWord(L"test", result, found));
 }
 
@@ -459,15 +459,15 @@ TEST_F(MembersTest, TurkishMemberReadsNoBaseList) {
   PackBnd(Prog(L"chnkx.bnd"), {L"kedi^猫"});
   for (const wchar_t* code : {L"U1", L"U2", L"U"}) {
     dict::CDict holder;
-    ASSERT_TRUE(holder.Open(IndexPath(), code));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(code)));
     EXPECT_TRUE(holder.member->baseTable->Empty()) << platform::WideToUtf8(code);
   }
   // The codes that would read a list never reach the member from the holder.
   dict::DictT member;
-  ASSERT_TRUE(member.Open(IndexPath(), L"1U"));
+  ASSERT_TRUE(member.Open(IndexPath(), common::Direction::FromCode(L"1U")));
   EXPECT_EQ(ValueOf(member.baseTable, L"kedi"), L"cat");
   dict::DictT reverse;
-  ASSERT_TRUE(reverse.Open(IndexPath(), L"2U"));
+  ASSERT_TRUE(reverse.Open(IndexPath(), common::Direction::FromCode(L"2U")));
   EXPECT_EQ(ValueOf(reverse.baseTable, L"kedi"), L"猫^NotThisLanguage^");
 }
 

@@ -19,7 +19,7 @@ class TermFileTest : public DictTest {
   }
   bool OpenHolder(const std::wstring& code) {
     common::SetDirection(common::Direction::FromCode(code));
-    return holder.Open(IndexPath(), code);
+    return holder.Open(IndexPath(), common::Direction::FromCode(code));
   }
   dict::CDict holder;
 };

@@ -19,7 +19,7 @@ class SideListsTest : public DictTest {
   template <typename Member = dict::DictE>
   std::unique_ptr<Member> Open(const std::wstring& code = L"12") {
     auto member = std::make_unique<Member>();
-    EXPECT_TRUE(member->Open(IndexPath(), code));
+    EXPECT_TRUE(member->Open(IndexPath(), common::Direction::FromCode(code)));
     return member;
   }
 };

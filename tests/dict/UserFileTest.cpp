@@ -22,7 +22,7 @@ class UserFileTest : public DictTest {
   }
   std::unique_ptr<dict::DictE> OpenE() {
     auto member = std::make_unique<dict::DictE>();
-    EXPECT_TRUE(member->Open(IndexPath(), L"12"));
+    EXPECT_TRUE(member->Open(IndexPath(), common::Direction::FromCode(L"12")));
     return member;
   }
 };
@@ -55,7 +55,7 @@ TEST_F(UserFileTest, LineFormsAsLoaded) {
 TEST_F(UserFileTest, ChineseUserHeadsRegisterCharacterPrefixes) {
   WriteUtf16(Kb(L"kb.usr"), {L"n^碳纤维^carbon fiber^|^n^|", L"n^碳^carbon"});
   dict::DictC dict;
-  ASSERT_TRUE(dict.Open(IndexPath(), L"21"));
+  ASSERT_TRUE(dict.Open(IndexPath(), common::Direction::FromCode(L"21")));
   EXPECT_EQ(ValueOf(dict.baseTable, L"碳纤"), L"");
   EXPECT_EQ(ValueOf(dict.baseTable, L"碳"), L"carbon");
 }
@@ -221,7 +221,7 @@ TEST_F(UserFileTest, StoreStepFollowsThePolicy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     dict::DictE dict;
-    ASSERT_TRUE(dict.Open(IndexPath(), L"12"));
+    ASSERT_TRUE(dict.Open(IndexPath(), common::Direction::FromCode(L"12")));
     if (c.present) dict.baseTable->Set(L"new head", c.present);
     std::wstring value = L"新^|^v^|";
     dict.StoreUserEntry(L"new head", value, c.policy);
@@ -243,7 +243,7 @@ TEST_F(UserFileTest, KnowledgeBasesWhoseNamesDifferInCaseKeepTheirOwnFiles) {
   const std::string upperUser = ReadBytes(Kb(L"Patent.usr"));
   {
     dict::DictE lower;
-    ASSERT_TRUE(lower.Open(Kb(L"patent.idx"), L"12"));
+    ASSERT_TRUE(lower.Open(Kb(L"patent.idx"), common::Direction::FromCode(L"12")));
     EXPECT_EQ(ValueOf(lower.baseTable, L"upper"), L"<absent>");
     EXPECT_EQ(ValueOf(lower.updateTable, L"upper tpl"), L"<absent>");
     std::wstring value = L"小";
@@ -252,7 +252,7 @@ TEST_F(UserFileTest, KnowledgeBasesWhoseNamesDifferInCaseKeepTheirOwnFiles) {
   EXPECT_EQ(ReadBytes(Kb(L"Patent.usr")), upperUser);
   EXPECT_EQ(ReadUtf16LeLines(Kb(L"patent.Usr")), std::vector<std::wstring>{L"n^lower^小"});
   dict::DictE upper;
-  ASSERT_TRUE(upper.Open(Kb(L"Patent.idx"), L"12"));
+  ASSERT_TRUE(upper.Open(Kb(L"Patent.idx"), common::Direction::FromCode(L"12")));
   EXPECT_EQ(ValueOf(upper.baseTable, L"upper"), L"大");
   EXPECT_EQ(ValueOf(upper.baseTable, L"lower"), L"<absent>");
 }
@@ -263,7 +263,7 @@ TEST_F(UserFileTest, ALoneIndexWritesTheCaseVariantItRead) {
   {
     dict::DictE dict;
     // An index path from a setting written where names ignore case.
-    ASSERT_TRUE(dict.Open(Kb(L"solo.IDX"), L"12"));
+    ASSERT_TRUE(dict.Open(Kb(L"solo.IDX"), common::Direction::FromCode(L"12")));
     EXPECT_EQ(dict.userFilePath, Kb(L"SOLO.USR"));
     EXPECT_EQ(ValueOf(dict.baseTable, L"copied"), L"抄");
     std::wstring value = L"新";
@@ -294,7 +294,7 @@ TEST_F(UserFileTest, EntriesAreSavedToTheUserFileThatWasRead) {
     if (c.present) WriteUtf16(Kb(c.present), {L"n^kept^留"});
     {
       dict::DictE dict;
-      ASSERT_TRUE(dict.Open(Kb(L"Made.idx"), L"12"));
+      ASSERT_TRUE(dict.Open(Kb(L"Made.idx"), common::Direction::FromCode(L"12")));
       EXPECT_EQ(dict.userFilePath, Kb(c.written));
       std::wstring value = L"新";
       dict.StoreUserEntry(L"added", value, 1);
@@ -312,7 +312,7 @@ TEST_F(UserFileTest, AnIndexNamedLikeAUserFileIsNeverWritten) {
   const std::string index = ReadBytes(Kb(L"lib.USR"));
   {
     dict::DictE dict;
-    ASSERT_TRUE(dict.Open(Kb(L"lib.USR"), L"12"));
+    ASSERT_TRUE(dict.Open(Kb(L"lib.USR"), common::Direction::FromCode(L"12")));
     EXPECT_EQ(dict.userFilePath, L"");
     std::wstring value = L"新";
     dict.StoreUserEntry(L"added", value, 1);
@@ -360,7 +360,7 @@ TEST_F(UserFileTest, AUserFileInAnyEncodingKeepsItsEntriesThroughAnAddedOne) {
     } else {
       dict = std::make_unique<dict::DictE>();
     }
-    ASSERT_TRUE(dict->Open(IndexPath(), c.direction));
+    ASSERT_TRUE(dict->Open(IndexPath(), common::Direction::FromCode(c.direction)));
     std::vector<std::wstring> lines;
     common::SplitToArray(c.text, L"\n", lines, 0);
     for (std::wstring& line : lines) common::TrimWhiteSpaceRight(line);

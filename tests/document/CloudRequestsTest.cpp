@@ -226,14 +226,15 @@ TEST(CloudRequestRules, LanguagesOfThePurposes) {
   };
   for (const Case& c : cases) {
     cloud::CloudRequest request;
-    ASSERT_TRUE(doc::SetRequestLanguages(request, doc::NormalizedPurpose(c.purpose), c.direction));
+    ASSERT_TRUE(doc::SetRequestLanguages(request, doc::NormalizedPurpose(c.purpose),
+                                         common::Direction::FromCode(c.direction)));
     EXPECT_EQ(cloud::EngineLanguageNumber(request.source), c.sourceNumber) << c.purpose;
     EXPECT_EQ(cloud::EngineLanguageNumber(request.target), c.targetNumber) << c.purpose;
   }
   cloud::CloudRequest request;
   request.source = 3;
   request.target = 4;
-  EXPECT_FALSE(doc::SetRequestLanguages(request, 1, L"1"));
+  EXPECT_FALSE(doc::SetRequestLanguages(request, 1, common::Direction::FromCode(L"1")));
   EXPECT_EQ(request.source, 3);
   EXPECT_EQ(request.target, 4);
 }

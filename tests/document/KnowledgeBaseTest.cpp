@@ -52,26 +52,28 @@ TEST_F(KnowledgeBaseTest, DirectionNamesCodesAndSuffixes) {
   const std::pair<std::wstring, std::wstring> suffixes[] = {
       {L"12", L"EN-CN"}, {L"1Y", L"EN-AR"}, {L"1", L""}, {L"B2", L"-CN"}, {L"1B", L"EN"}};
   for (const auto& [code, suffix] : suffixes)
-    EXPECT_EQ(CVelumirDoc::GetLanguageSuffix(code, 1), suffix) << code;
+    EXPECT_EQ(CVelumirDoc::GetLanguageSuffix(common::Direction::FromCode(code), 1), suffix) << code;
   EXPECT_EQ(CVelumirDoc::GetGrandparentFolderName(L"/p/VelumirProjects/英中/report/report_Bil.rtf"),
             L"英中");
   EXPECT_EQ(CVelumirDoc::GetGrandparentFolderName(L"report/a.rtf"), L"report");
 }
 
 TEST_F(KnowledgeBaseTest, KnowledgeBaseForDirectionTakesTheSettingsOnlyForTheirDirections) {
-  EXPECT_EQ(CVelumirDoc::GetKnowledgeBaseForDirection(L"12"),
+  EXPECT_EQ(CVelumirDoc::GetKnowledgeBaseForDirection(common::Direction::FromCode(L"12")),
             L"英中专利智能知识库/英中专利智能知识库.idx");
   SetConfig(L"LIB", L"Lib-EC", L"mine/mine.idx");
   SetConfig(L"LIB", L"Lib-CE", L"back/back.idx");
-  EXPECT_EQ(CVelumirDoc::GetKnowledgeBaseForDirection(L"12"), L"mine/mine.idx");
-  EXPECT_EQ(CVelumirDoc::GetKnowledgeBaseForDirection(L"21"), L"back/back.idx");
-  EXPECT_EQ(CVelumirDoc::GetKnowledgeBaseForDirection(L"31"),
+  EXPECT_EQ(CVelumirDoc::GetKnowledgeBaseForDirection(common::Direction::FromCode(L"12")),
+            L"mine/mine.idx");
+  EXPECT_EQ(CVelumirDoc::GetKnowledgeBaseForDirection(common::Direction::FromCode(L"21")),
+            L"back/back.idx");
+  EXPECT_EQ(CVelumirDoc::GetKnowledgeBaseForDirection(common::Direction::FromCode(L"31")),
             L"日英专利智能知识库/日英专利智能知识库.idx");
 }
 
 TEST_F(KnowledgeBaseTest, CreationDialogFollowsListsAndName) {
   doc::LibNewPresenter dialog;
-  dialog.OnInitDialog(L"12");
+  dialog.OnInitDialog(common::Direction::FromCode(L"12"));
   EXPECT_EQ(dialog.form.name, L"英中专利智能知识库");
   EXPECT_EQ(dialog.form.folder, Path(L"KnowledgeLibs/英中专利智能知识库/"));
   EXPECT_EQ(dialog.form.sourcePosition, 1);
@@ -87,7 +89,7 @@ TEST_F(KnowledgeBaseTest, CreationDialogFollowsListsAndName) {
   EXPECT_EQ(dialog.form.folder, L"KnowledgeLibs/英中电子/");
 
   doc::LibNewPresenter unknown;
-  unknown.OnInitDialog(L"1");
+  unknown.OnInitDialog(common::Direction::FromCode(L"1"));
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"当前翻译方向不明！"});
   EXPECT_TRUE(unknown.form.name.empty());
 }
@@ -106,7 +108,7 @@ TEST_F(KnowledgeBaseTest, FromNoDirectionChoosingBothLanguagesCompletesTheDirect
     ui_.Clear();
     std::vector<std::wstring> created;
     doc::LibSelectPresenter select([&](const std::wstring& d) { created.push_back(d); });
-    select.OnInitDialog(L"");
+    select.OnInitDialog(common::Direction());
     choose(select, 0);
     // The half choice stays shown; "新建" refuses it.
     EXPECT_EQ(sourceFirst ? select.form.sourcePosition : select.form.targetPosition,
@@ -125,7 +127,7 @@ TEST_F(KnowledgeBaseTest, FromNoDirectionChoosingBothLanguagesCompletesTheDirect
     EXPECT_EQ(ui_.Texts().size(), 3u);
 
     doc::LibNewPresenter create;
-    create.OnInitDialog(L"");
+    create.OnInitDialog(common::Direction());
     choose(create, 0);
     choose(create, 1);
     EXPECT_EQ(create.form.direction, L"12");
@@ -141,7 +143,7 @@ TEST_F(KnowledgeBaseTest, CreationWithoutADirectionTakesTheTwoChosenLanguages) {
     dialog.OnSelchangeTarget(2);
     dialog.OnSelchangeSource(1);
   });
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(L"", true));
+  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction(), true));
   EXPECT_EQ(dialogShown_, 1);
   EXPECT_EQ(ui_.LastText(), L"新建知识库成功并已打开。");
   EXPECT_EQ(common::TheDirection().Code(), L"12");
@@ -150,7 +152,7 @@ TEST_F(KnowledgeBaseTest, CreationWithoutADirectionTakesTheTwoChosenLanguages) {
 
 TEST_F(KnowledgeBaseTest, NewKnowledgeBaseHasItsSevenFilesAndOpens) {
   AcceptCreation([](doc::LibNewPresenter& dialog) { dialog.form.comment = L"说明"; });
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", true));
+  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), true));
   const std::wstring name = L"英中专利智能知识库";
   EXPECT_EQ(ReadBytes(KbFile(name, L".idx")),
             "\xFF\xFE" + Utf16(L"[KX-Lib]\r\nVersion=V6.0\r\nDirection=12\r\nLibName=" + name +
@@ -175,14 +177,14 @@ TEST_F(KnowledgeBaseTest, RelativeFolderAndChangedDirectionAreUsed) {
     dialog.OnSelchangeSource(2);
     dialog.OnSelchangeTarget(1);
   });
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", true));
+  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), true));
   EXPECT_EQ(platform::ReadProfileString(L"KX-Lib", L"Direction", L"", 50,
                                         Path(KbFile(L"中英专利智能知识库", L".idx"))),
             L"21");
   EXPECT_EQ(common::TheDirection().Code(), L"21");
 
   AcceptCreation([](doc::LibNewPresenter& dialog) { dialog.OnChangeName(L"中英电子"); });
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(L"21", false));
+  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"21"), false));
   EXPECT_TRUE(platform::FileExists(Path(KbFile(L"中英电子", L".idx"))));
 }
 
@@ -191,7 +193,7 @@ TEST_F(KnowledgeBaseTest, NameOfAnotherDirectionIsRefusedAndTheDialogReturns) {
     EXPECT_EQ(dialog.form.direction, L"12");
     if (dialogShown_ == 1) dialog.form.name = L"日中专利";
   });
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", false));
+  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), false));
   EXPECT_EQ(dialogShown_, 2);
   EXPECT_EQ(ui_.Texts().front(), L"知识库文件名与所选翻译方向不符");
   EXPECT_FALSE(platform::FolderExists(Path(L"KnowledgeLibs/日中专利")));
@@ -200,7 +202,7 @@ TEST_F(KnowledgeBaseTest, NameOfAnotherDirectionIsRefusedAndTheDialogReturns) {
 TEST_F(KnowledgeBaseTest, ExistingKnowledgeBaseKeepsItsRecordsAndUserEntries) {
   const std::wstring name = L"英中专利智能知识库";
   AcceptCreation();
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", false));
+  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), false));
   const std::string records = "records of many sentences";
   const std::string user = "\xFF\xFE" + Utf16(L"word^词\r\n");
   WriteBytes(KbFile(name, L".pec"), records);
@@ -208,37 +210,39 @@ TEST_F(KnowledgeBaseTest, ExistingKnowledgeBaseKeepsItsRecordsAndUserEntries) {
 
   ui_.Clear();
   ui_.answers = {Answer::No};
-  EXPECT_TRUE(Doc().CreateKnowledgeBase(L"12", false));
+  EXPECT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), false));
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"该知识库索引文件已经存在，是否继续？"});
 
   ui_.answers = {Answer::Yes, Answer::No};
-  EXPECT_TRUE(Doc().CreateKnowledgeBase(L"12", false));
+  EXPECT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), false));
   EXPECT_EQ(ReadBytes(KbFile(name, L".pec")), records);
   EXPECT_EQ(ReadBytes(KbFile(name, L".Usr")), user);
   EXPECT_EQ(ui_.LastText(), L"新知识库已经创建好，是否打开它?");
 }
 
 TEST_F(KnowledgeBaseTest, CancelledCreationChangesNothing) {
-  EXPECT_FALSE(Doc().CreateKnowledgeBase(L"12", true));
+  EXPECT_FALSE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), true));
   EXPECT_FALSE(platform::FolderExists(Path(L"KnowledgeLibs")));
 }
 
 TEST_F(KnowledgeBaseTest, OpeningARememberedPathDoesNotReopen) {
   SetConfig(L"RQX60", L"Lib", L"/kb/a.idx");
-  EXPECT_TRUE(Doc().OpenKnowledgeBaseFile(L"12", L"/kb/a.idx"));
+  EXPECT_TRUE(Doc().OpenKnowledgeBaseFile(common::Direction::FromCode(L"12"), L"/kb/a.idx"));
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"该知识库已打开!"});
 }
 
 TEST_F(KnowledgeBaseTest, FailedOpenOffersCreation) {
   ui_.answers = {Answer::Ok, Answer::No};
-  EXPECT_FALSE(Doc().OpenKnowledgeBaseFile(L"12", Path(L"none/none.idx")));
+  EXPECT_FALSE(Doc().OpenKnowledgeBaseFile(common::Direction::FromCode(L"12"),
+                                           Path(L"none/none.idx")));
   EXPECT_EQ(ui_.Texts(), (std::vector<std::wstring>{L"无法打开指定知识库文件",
                                                     L"未能打开指定知识库，新建？"}));
   EXPECT_EQ(Config(L"RQX60", L"Lib"), L"<missing>");
 }
 
 TEST_F(KnowledgeBaseTest, LongPathIsUsedButNotRemembered) {
-  Doc().RememberKnowledgeBase(L"21", L"", L"/" + std::wstring(501, L'a') + L".idx");
+  Doc().RememberKnowledgeBase(common::Direction::FromCode(L"21"),
+                              L"", L"/" + std::wstring(501, L'a') + L".idx");
   EXPECT_EQ(ui_.LastText(), L"知识库路径名太长，不能正确记忆");
   EXPECT_EQ(doc::LibDisplayName(), L"中英方向");
   EXPECT_EQ(common::TheDirection().Code(), L"21");
@@ -270,7 +274,7 @@ TEST_F(KnowledgeBaseTest, FirstStartTakesTheEditionKnowledgeBaseEvenWhileItIsMis
 
 TEST_F(KnowledgeBaseTest, AFailedRememberedKnowledgeBaseFallsBackToTheEditionOne) {
   AcceptCreation();
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", false));
+  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), false));
   SetConfig(L"RQX60", L"Lib", Path(L"gone/gone.idx"));
   SetConfig(L"RQX60", L"S2T", L"21");
   ui_.Clear();
@@ -290,7 +294,7 @@ TEST_F(KnowledgeBaseTest, AFailedRememberedKnowledgeBaseFallsBackToTheEditionOne
 
 TEST_F(KnowledgeBaseTest, StartUpOpensTheRememberedKnowledgeBase) {
   AcceptCreation();
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", true));
+  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), true));
   doc::SetLibDisplayName({});
   ui_.Clear();
   Doc().OpenLastKnowledgeBase(folder_.Wide(), L"Velumir");
@@ -313,7 +317,7 @@ TEST_F(KnowledgeBaseTest, StatusPanesShowKnowledgeBaseAndProject) {
 
 TEST_F(KnowledgeBaseTest, ChoiceDialogOffersCreationWithoutADefault) {
   doc::LibSelectPresenter dialog;
-  dialog.OnInitDialog(L"12");
+  dialog.OnInitDialog(common::Direction::FromCode(L"12"));
   EXPECT_TRUE(dialog.newFlag);
   EXPECT_EQ(dialog.OkLabel(), L"新建");
   EXPECT_TRUE(dialog.form.name.empty());
@@ -322,8 +326,8 @@ TEST_F(KnowledgeBaseTest, ChoiceDialogOffersCreationWithoutADefault) {
   EXPECT_EQ(dialog.form.direction, L"12");
 
   AcceptCreation();
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", false));
-  dialog.OnInitDialog(L"12");
+  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), false));
+  dialog.OnInitDialog(common::Direction::FromCode(L"12"));
   EXPECT_FALSE(dialog.newFlag);
   EXPECT_EQ(dialog.OkLabel(), L"确定");
   EXPECT_EQ(dialog.form.name, L"英中专利智能知识库");
@@ -331,7 +335,7 @@ TEST_F(KnowledgeBaseTest, ChoiceDialogOffersCreationWithoutADefault) {
 
 TEST_F(KnowledgeBaseTest, ChoosingTheOpenDirectionIsRefused) {
   AcceptCreation();
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(L"12", true));
+  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), true));
   client_.libSelect = [](doc::LibSelectPresenter&) { return true; };
   ui_.Clear();
   Doc().OnSelectKnowledgeBase();

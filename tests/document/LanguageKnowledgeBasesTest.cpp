@@ -93,7 +93,8 @@ TEST_F(LanguageKnowledgeBasesTest, EachDirectionTranslatesTheNounsOfAClaim) {
     ++shipped;
     const std::wstring index =
         Path(platform::Utf8ToWide(std::string("KnowledgeLibs/") + c.name + "/" + c.name + ".idx"));
-    ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(c.direction, index)) << c.name;
+    ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(common::Direction::FromCode(c.direction),
+                                            index)) << c.name;
     EXPECT_TRUE(ui_.shown.empty()) << c.name << ": " << platform::WideToUtf8(ui_.shown.front().text);
     EXPECT_EQ(common::TheDirection().Code(), c.direction);
     std::size_t units = 0;

@@ -36,7 +36,8 @@ class OwnKnowledgeBasesTest : public doc_test::DocTest {
   }
   void Open(const std::wstring& direction, const char* name) {
     if (Doc().KnowledgeBasePath() == Path(IndexPath(name))) return;
-    ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(direction, Path(IndexPath(name))));
+    ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(common::Direction::FromCode(direction),
+                                            Path(IndexPath(name))));
     ASSERT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.shown.front().text);
   }
   // Ctrl+J on a bilingual file holding the sentence; the target its analysis gives, each

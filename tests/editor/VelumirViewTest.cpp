@@ -359,14 +359,14 @@ TEST_F(ViewTest, GuideHintsNameTheDirection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.direction);
-    EXPECT_NE(editor::GuideHintText(c.direction).find(c.line), std::wstring::npos)
-        << editor::GuideHintText(c.direction);
+    EXPECT_NE(editor::GuideHintText(common::Direction::FromCode(c.direction)).find(c.line), std::wstring::npos)
+        << editor::GuideHintText(common::Direction::FromCode(c.direction));
   }
   // "12" is the English hint as written, from its first word.
-  EXPECT_TRUE(editor::GuideHintText(L"12").starts_with(L"Input/paste English Text or Open an"));
+  EXPECT_TRUE(editor::GuideHintText(common::Direction::FromCode(L"12")).starts_with(L"Input/paste English Text or Open an"));
   for (const wchar_t* direction : {L"12", L"52", L"92"}) {
     SCOPED_TRACE(direction);
-    const std::wstring hint = editor::GuideHintText(direction);
+    const std::wstring hint = editor::GuideHintText(common::Direction::FromCode(direction));
     EXPECT_EQ(hint.find(L"Knowlege"), std::wstring::npos) << "misspelt";
     EXPECT_EQ(hint.find(L" a English"), std::wstring::npos);
   }
@@ -377,7 +377,7 @@ TEST_F(ViewTest, GuideHintIsInsertedOnceAtTheTopWhenPending) {
   view.InsertGuideSentence();
   EXPECT_EQ(Text(), L"Text.");  // nothing pending
   ASSERT_TRUE(view.OnCommand(33309));
-  const std::wstring hint = rt::ToParagraphMarks(editor::GuideHintText(L"12"));
+  const std::wstring hint = rt::ToParagraphMarks(editor::GuideHintText(common::Direction::FromCode(L"12")));
   EXPECT_EQ(Text(), hint + L"\rText.");
   EXPECT_FALSE(common::TheSettings().guideSentencePending);
   EXPECT_TRUE(editor.CanUndo());

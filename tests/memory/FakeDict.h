@@ -32,7 +32,7 @@ class FakeDict : public dict::IDict {
   bool opened = false;
   std::wstring openedIndex;
 
-  bool Open(const std::wstring& indexPath, const std::wstring&) override {
+  bool Open(const std::wstring& indexPath, common::Direction) override {
     opened = true;
     openedIndex = indexPath;
     return true;
@@ -111,7 +111,7 @@ class FakeDict : public dict::IDict {
   bool LoadApsFile() override { return true; }
   bool LoadSaoFile(const std::wstring&) override { return true; }
   bool LoadUserFile() override { return true; }
-  bool LoadBaseList(const std::wstring&) override { return true; }
+  bool LoadBaseList(common::Direction) override { return true; }
   void MatchPhrases(const std::wstring&, std::wstring&, std::vector<std::wstring>&,
                     std::vector<std::wstring>&, std::vector<std::wstring>&) override {}
 };

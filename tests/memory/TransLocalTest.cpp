@@ -81,7 +81,7 @@ class TransLocalTest : public memory_test::MemoryTest {
 TEST_F(TransLocalTest, AnEmptyPathChangesNothing) {
   TransLocal local;
   std::wstring name = L"n", comment = L"c";
-  EXPECT_FALSE(local.OpenKnowledgeBase(L"", L"12", name, comment));
+  EXPECT_FALSE(local.OpenKnowledgeBase(L"", common::Direction::FromCode(L"12"), name, comment));
   EXPECT_EQ(local.Library, nullptr);
   EXPECT_EQ(local.Dictionary, nullptr);
   EXPECT_EQ(name, L"n");
@@ -90,7 +90,8 @@ TEST_F(TransLocalTest, AnEmptyPathChangesNothing) {
 TEST_F(TransLocalTest, AnUnreadableIndexLeavesNewEmptyLibraries) {
   TransLocal local;
   std::wstring name = L"n", comment = L"c";
-  EXPECT_FALSE(local.OpenKnowledgeBase(scratch.Wide(L"none.idx"), L"12", name, comment));
+  EXPECT_FALSE(local.OpenKnowledgeBase(scratch.Wide(L"none.idx"),
+                                       common::Direction::FromCode(L"12"), name, comment));
   EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{L"无法打开指定知识库文件"});
   ASSERT_NE(local.Library, nullptr);
   ASSERT_NE(local.Dictionary, nullptr);
@@ -117,7 +118,7 @@ TEST_F(TransLocalTest, OpeningJoinsTheDictionaryAndTheLibrary) {
   const std::wstring idx = MakeIndexedKnowledgeBase(L"俄英库");
   TransLocal local;
   std::wstring name, comment;
-  ASSERT_TRUE(local.OpenKnowledgeBase(idx, L"92", name, comment));
+  ASSERT_TRUE(local.OpenKnowledgeBase(idx, common::Direction::FromCode(L"92"), name, comment));
   EXPECT_EQ(name, L"俄英库");
   EXPECT_EQ(comment, L"测试库");
   ASSERT_NE(lastCreated, nullptr);
@@ -134,7 +135,8 @@ TEST_F(TransLocalTest, FailuresOfTheLibraryAndTheDictionaryAreReportedAndFailThe
   platform::RemoveFile(scratch.Wide(L"kb.pec"));
   TransLocal local;
   std::wstring name, comment;
-  EXPECT_FALSE(local.OpenKnowledgeBase(idx, L"B2", name, comment));  // no member serves "B"
+  // No member serves "B".
+  EXPECT_FALSE(local.OpenKnowledgeBase(idx, common::Direction::FromCode(L"B2"), name, comment));
   EXPECT_EQ(ui.Texts(),
             (std::vector<std::wstring>{L"打开词库失败！", L"未能打开指定的知识库文件！",
                                        L"打开指定句库失败，请检查知识库文件是否存在或存在冲突！"}));
@@ -147,9 +149,9 @@ TEST_F(TransLocalTest, ReopeningSavesTheOldLibrary) {
   const std::wstring second = MakeIndexedKnowledgeBase(L"second");
   TransLocal local;
   std::wstring name, comment;
-  ASSERT_TRUE(local.OpenKnowledgeBase(first, L"92", name, comment));
+  ASSERT_TRUE(local.OpenKnowledgeBase(first, common::Direction::FromCode(L"92"), name, comment));
   local.Library->AppendRecord(L"h| a|^|b");
-  ASSERT_TRUE(local.OpenKnowledgeBase(second, L"92", name, comment));
+  ASSERT_TRUE(local.OpenKnowledgeBase(second, common::Direction::FromCode(L"92"), name, comment));
   EXPECT_EQ(local.Library->GetPairCount(), 0);
   EXPECT_FALSE(Bytes(scratch.Wide(L"first.pec")).empty());
   EXPECT_EQ(name, L"second");

@@ -25,7 +25,7 @@ class TermListsTest : public dict_test::DictTest {
     DictTest::SetUp();
     WriteSideLists();
     PackBnd(Prog(L"engkx.bnd"), {L"power^电源^|^n^|", L"valve^阀^|^n^|"});
-    ASSERT_TRUE(holder.Open(IndexPath(), L"12"));
+    ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"12")));
     tables = std::make_unique<terms::TermTables>(terms::TermDictionary([this] { return &holder; }));
     tables->postShowTab = [this](int tab) { shownTabs.push_back(tab); };
   }

@@ -71,7 +71,8 @@ class DocModeRoadTest : public ::testing::Test {
     const std::wstring direction = name.starts_with(L"中英") ? L"21" : L"12";
     if (common::TheDirection().Code() != direction) {
       const fs::path index = program_->Home() / base / (base.filename().string() + ".idx");
-      ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(direction, platform::Utf8ToWide(index.string())));
+      ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(common::Direction::FromCode(direction),
+                                              platform::Utf8ToWide(index.string())));
     }
     memory::SentLib* library = Doc().Knowledge().Library.get();
     ASSERT_NE(library, nullptr);

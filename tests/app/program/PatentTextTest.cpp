@@ -171,7 +171,8 @@ class PatentTextTest : public ::testing::Test {
     if (d.code != L"12") {
       const fs::path index = program_->Home() / "KnowledgeLibs" / platform::WideToUtf8(d.knowledgeBase) /
                              (platform::WideToUtf8(d.knowledgeBase) + ".idx");
-      ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(d.code, platform::Utf8ToWide(index.string())));
+      ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(common::Direction::FromCode(d.code),
+                                              platform::Utf8ToWide(index.string())));
     }
     ASSERT_EQ(common::TheDirection().Code(), d.code);
     memory::SentLib* library = Doc().Knowledge().Library.get();

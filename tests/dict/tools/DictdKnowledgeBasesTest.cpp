@@ -246,7 +246,7 @@ TEST_F(DictdKnowledgeBaseFilesTest, AUserEntrySurvivesARebuild) {
   Make({});
   {
     dict::CDict holder;
-    ASSERT_TRUE(holder.Open(Path(Base() + L".idx"), L"51"));
+    ASSERT_TRUE(holder.Open(Path(Base() + L".idx"), common::Direction::FromCode(L"51")));
     auto* member = dynamic_cast<dict::DictBase*>(holder.member.get());
     ASSERT_NE(member, nullptr);
     std::wstring value = L"enclosure^|^n^|";

@@ -12,7 +12,7 @@ namespace kbmake_test {
 inline std::wstring LookupIn(const std::wstring& indexPath, const std::wstring& direction,
                              const std::wstring& word) {
   dict::CDict holder;
-  if (!holder.Open(indexPath, direction)) return L"<not opened>";
+  if (!holder.Open(indexPath, common::Direction::FromCode(direction))) return L"<not opened>";
   std::wstring value;
   int found = 0;
   const bool ok = holder.member->LookupWord(word, value, found);

@@ -798,7 +798,8 @@ TEST_F(KnowledgeBaseFilesTest, ANumberBeforeItsUnitIsRepairedToTheSourcesNumber)
   common::SetDirection(common::Direction::FromCode(L"12"));
   memory::TransLocal kb;
   std::wstring name, comment;
-  ASSERT_TRUE(kb.OpenKnowledgeBase(Path(Base(L"英中专利智能知识库") + L".idx"), L"12", name, comment));
+  ASSERT_TRUE(kb.OpenKnowledgeBase(Path(Base(L"英中专利智能知识库") + L".idx"),
+                                   common::Direction::FromCode(L"12"), name, comment));
   kb.Dictionary->member->userFilePath.clear();
   struct Case {
     std::wstring source, number, unit, firstOfUnit;  // "" where the sample data lacks the unit
@@ -866,7 +867,8 @@ TEST_F(KnowledgeBaseFilesTest, TheMembersFindEcdictsWordsAndTheNoteNamesIt) {
 TEST_F(KnowledgeBaseFilesTest, AUserEntrySurvivesARebuild) {
   Make(SampleData());
   terms::AddEntryCommands(Doc().Commands());
-  ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(L"12", Path(Base(L"英中专利智能知识库") + L".idx")));
+  ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(common::Direction::FromCode(L"12"),
+                                          Path(Base(L"英中专利智能知识库") + L".idx")));
   SetText(L"The valve leaks.");
   Doc().SetWorkViews(nullptr, nullptr);
   Doc().SetPathName(Path(L"claims_Bil.rtf"), false);

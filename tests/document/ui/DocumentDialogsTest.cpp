@@ -270,7 +270,7 @@ TEST_F(DocumentDialogsTest, KnowledgeBaseInformationShowsTheOpenBasesFigures) {
   MakeKnowledgeBase(kPatentBase, L"12", L"");
   ASSERT_TRUE(platform::WriteFileAtomic(
       base + L".Kxd", InfoBlock(L"专利库", L"Description: patents", L"1200", L"345")));
-  ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(L"12", base + L".idx"));
+  ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(common::Direction::FromCode(L"12"), base + L".idx"));
   ui_.Clear();
   RunCommand(common::cmd::ID_LIB_SHOW, L"知识库信息", [&](wxDialog& dialog) {
     EXPECT_EQ(TextOf(dialog, 1014), L"专利库");

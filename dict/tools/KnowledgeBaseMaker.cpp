@@ -1291,6 +1291,24 @@ std::vector<Phrase> VerbsBeforeInto(const std::vector<Phrase>& phrases) {
   return lines;
 }
 
+std::vector<Phrase> VerbsAfterWithout(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
+  std::vector<Phrase> lines;
+  for (const Phrase& p : phrases) {
+    if (p.tag != L"v" || p.direction == L"21") continue;
+    std::wstring negated;
+    for (const std::wstring& sense : Split(p.chinese, L'|'))
+      if (!sense.empty()) negated += (negated.empty() ? L"不" : L"|不") + sense;
+    if (negated.empty()) continue;
+    for (const std::wstring& verb : Split(p.english, L'|')) {
+      if (verb == L"be" || !IsSmallWord(verb)) continue;
+      const std::wstring head = L"without " + FormsOf(verb)[2];
+      if (listed.insert(head).second) lines.push_back({head, negated, L"v", L"12"});
+    }
+  }
+  return lines;
+}
+
 namespace {
 
 // A word of one or two Chinese characters.
@@ -1532,8 +1550,8 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
                                  const std::vector<Phrase>& listed,
                                  const std::vector<EcdictEntry>& ecdict) {
   // Our lines first, then what follows from them (units, section lines, adverbs of our
-  // adjectives, plurals of our nouns, forms of our verbs, our verbs before "into" and "with",
-  // the portions named by our verbs and short nouns, our nouns the other way, the compounds of
+  // adjectives, plurals of our nouns, forms of our verbs, our verbs before "into" and "with"
+  // and after "without", the portions named by our verbs and short nouns, our nouns the other way, the compounds of
   // our modifiers, our nouns before "thereof", our ordinals and terms opening with one after an
   // article), each after the lines that give its heads a sense of their own.
   std::unordered_set<std::wstring> dataWords;
@@ -1544,7 +1562,7 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
   nouns.insert(nouns.end(), plurals.begin(), plurals.end());
   for (const std::vector<Phrase>& derived :
        {UnitPhrases(), SectionLinePhrases(), AdverbPhrases(listed), plurals, FormsOfVerbs(listed),
-        VerbsBeforeInto(listed), PortionsOfParts(listed, dataWords), ReversedNouns(listed), CompoundsOfModifiers(listed),
+        VerbsBeforeInto(listed), VerbsAfterWithout(listed), PortionsOfParts(listed, dataWords), ReversedNouns(listed), CompoundsOfModifiers(listed),
         SaltNames(dataWords), NounsOfThereof(nouns), OrdinalsAfterArticles(nouns)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   for (const std::vector<Phrase>& derived : {AdverbsOfChineseAdjectives(rows, phrases), VerbsWithLe(rows, phrases)})

@@ -120,6 +120,10 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases);
 // our lines give a sense of its own takes that one; our own lines of the verb with the
 // particle stay as they are ("converted into" 转换为).
 std::vector<Phrase> VerbsBeforeInto(const std::vector<Phrase>& phrases);
+// The -ing forms of our English verbs of one word after "without", English to Chinese: the
+// verb's senses with 不 before each ("without removing" 不移除), where the analysis would give
+// "without" the sense of a thing missing (无移除). Our own lines stay ("without departing from").
+std::vector<Phrase> VerbsAfterWithout(const std::vector<Phrase>& phrases);
 // Our English nouns and their plurals with "thereof" after them, English to Chinese, as claims
 // write a part or a form of what was named before: "end thereof" 其端部, "mixtures thereof"
 // 其混合物 (the analysis would write 其 after the noun).

@@ -487,12 +487,14 @@ TEST(KnowledgeBaseMakerTest, PastFormsOfTheDatasVerbsTakeTheVerbsSenses) {
   });
 }
 
-// Our verbs before "into", and their past forms before "with", give the verb's sense alone.
-TEST(KnowledgeBaseMakerTest, OurVerbsBeforeIntoAndWithGiveTheVerbAlone) {
+// Our verbs before "into", and their past forms before "with", give the verb's sense alone;
+// their -ing forms after "without" the verb's sense negated.
+TEST(KnowledgeBaseMakerTest, OurVerbsWithTheirParticlesTakeTheVerbsSense) {
   const kbmake::KnowledgeData data =
       MadeFrom({}, "insert^插入^v\nconvert into|converted into^转换为^v^12\ncoat^涂覆^v\n"
                    "housing^壳体^n\nwrite^写入^v^21\ndrive^驱动^v\ncompress^压缩^v\n"
-                   "assemble^装配^v\nassembled^组装^v^12\n");
+                   "assemble^装配^v\nassembled^组装^v^12\n"
+                   "without departing^在不脱离…的情况下^Phr^12\ndepart^离开^v\n");
   ExpectLines({
       {data.englishBase, L"inserted into", L"inserted into^插入^|^v^|"},
       {data.englishBase, L"inserts into", L"inserts into^插入^|^v^|"},
@@ -509,6 +511,11 @@ TEST(KnowledgeBaseMakerTest, OurVerbsBeforeIntoAndWithGiveTheVerbAlone) {
       {data.englishBase, L"coating with", L"<absent>"},
       // our own line with the particle stays
       {data.englishBase, L"converted into", L"converted into^转换为^|^v^|"},
+      // after "without" the verb's -ing form, negated
+      {data.englishBase, L"without inserting", L"without inserting^不插入^|^v^|"},
+      {data.englishBase, L"without driving", L"without driving^不驱动^|^v^|"},
+      {data.englishBase, L"without departing", L"without departing^在不脱离…的情况下^|^Phr^|"},
+      {data.englishBase, L"without writing", L"<absent>"},
       // a noun, and a verb kept to Chinese to English, make none
       {data.englishBase, L"housing into", L"<absent>"},
       {data.englishBase, L"write into", L"<absent>"},

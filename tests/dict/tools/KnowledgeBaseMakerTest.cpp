@@ -845,6 +845,17 @@ class KnowledgeBaseFilesTest : public doc_test::DocTest {
   static std::wstring Base(const std::wstring& name) {
     return L"KnowledgeLibs/" + name + L"/" + name;
   }
+  // The made English-Chinese knowledge base, opened for the analysis of claim text as the
+  // program opens it; its made files stay as they are.
+  bool OpenEnglishChinese(memory::TransLocal& kb) {
+    common::SetProgramFolder(folder_.Wide());
+    common::SetDirection(common::Direction::FromCode(L"12"));
+    std::wstring name, comment;
+    if (!kb.OpenKnowledgeBase(Path(Base(L"英中专利智能知识库") + L".idx"), L"12", name, comment))
+      return false;
+    kb.Dictionary->member->userFilePath.clear();
+    return true;
+  }
   // The value the knowledge base's dictionary gives for a word.
   std::wstring Lookup(const std::wstring& name, const std::wstring& direction,
                       const std::wstring& word) {
@@ -889,12 +900,8 @@ TEST_F(KnowledgeBaseFilesTest, TheMembersReadTheBaseListsAndTemplates) {
 // writing of the unit kept.
 TEST_F(KnowledgeBaseFilesTest, ANumberBeforeItsUnitIsRepairedToTheSourcesNumber) {
   Make(SampleData());
-  common::SetProgramFolder(folder_.Wide());
-  common::SetDirection(common::Direction::FromCode(L"12"));
   memory::TransLocal kb;
-  std::wstring name, comment;
-  ASSERT_TRUE(kb.OpenKnowledgeBase(Path(Base(L"英中专利智能知识库") + L".idx"), L"12", name, comment));
-  kb.Dictionary->member->userFilePath.clear();
+  ASSERT_TRUE(OpenEnglishChinese(kb));
   struct Case {
     std::wstring source, number, unit, firstOfUnit;  // "" where the sample data lacks the unit
     std::wstring hitSource, hitTarget, repaired;
@@ -956,12 +963,8 @@ TEST_F(KnowledgeBaseFilesTest, TheAnalysisGivesOrdinalsAndPastFormsTheirClaimSen
   rows.push_back({L"明白", L"ming2 bai5", {L"clear", L"obvious"}});
   rows.push_back({L"清除", L"qing1 chu2", {L"to clear", L"to eliminate"}});
   Make(kbmake::BuildKnowledgeData(rows, kbmake::ParseRimeWeights(kWeights), phrases));
-  common::SetProgramFolder(folder_.Wide());
-  common::SetDirection(common::Direction::FromCode(L"12"));
   memory::TransLocal kb;
-  std::wstring name, comment;
-  ASSERT_TRUE(kb.OpenKnowledgeBase(Path(Base(L"英中专利智能知识库") + L".idx"), L"12", name, comment));
-  kb.Dictionary->member->userFilePath.clear();
+  ASSERT_TRUE(OpenEnglishChinese(kb));
   struct Case {
     std::wstring sentence, unit, first;
   };

@@ -194,6 +194,7 @@ std::wstring StringAt(const cJSON* array, int index) {
 struct Candidate {
   std::wstring word;
   double score = 0;
+  bool verb = false;  // given by a gloss of a verb ("to clear")
 };
 
 struct HeadCandidates {
@@ -225,9 +226,10 @@ void AddCandidate(HeadCandidates& head, const std::wstring& word, double score, 
   for (Candidate& c : head.words) {
     if (c.word != word) continue;
     c.score = std::max(c.score, score);
+    c.verb = c.verb || verb;
     return;
   }
-  head.words.push_back({word, score});
+  head.words.push_back({word, score, verb});
 }
 
 // The phrase list's lines of a direction: their heads on one side, values on the other.
@@ -310,8 +312,56 @@ std::vector<std::wstring> TemplateLines(const PhraseLines& phrases) {
   return lines;
 }
 
+std::vector<std::wstring> FormsOf(const std::wstring& verb);
+bool IsSmallWord(const std::wstring& word);
+
+// The past forms of the open data's verbs of one word, as claims use them: "is cleared", "is
+// suspended from", "a layer deposited on" name what the verb does. Where the data has no head
+// of the form, the analysis would take it through its base to the base's first sense, which
+// may be no verb's ("clear" 明白, "to clear" 清除): the form takes the verb's senses. Where the
+// data's head of the form has an adjective's senses ("suspended" 间断, "advanced" 先进), which
+// serve before a noun ("advanced materials"), the form after a copula takes the verb's senses
+// first ("is suspended", "are advanced"), its own after them.
+std::vector<std::pair<std::wstring, std::vector<std::wstring>>> PastFormsOfVerbs(
+    std::unordered_map<std::wstring, HeadCandidates>& heads, const PhraseLines& ours) {
+  static constexpr std::wstring_view kCopulas[] = {L"is ", L"are ", L"was ", L"were ",
+                                                   L"be ", L"been ", L"being "};
+  std::vector<std::pair<std::wstring, std::vector<std::wstring>>> forms;
+  // a form our lines give takes their sense after a copula too ("is suspended" 悬挂)
+  std::unordered_set<std::wstring> made;
+  for (const auto& line : ours.base) made.insert(line.first);
+  auto add = [&](std::wstring form, const std::vector<std::wstring>& words) {
+    if (!heads.contains(form) && made.insert(form).second) forms.emplace_back(std::move(form), words);
+  };
+  for (auto& [head, candidates] : heads) {
+    if (!IsSmallWord(head)) continue;
+    HeadCandidates verbs;
+    for (const Candidate& c : candidates.words)
+      if (c.verb) verbs.words.push_back(c);
+    if (verbs.words.empty()) continue;
+    const std::vector<std::wstring> verbWords = OrderedWords(verbs);
+    const bool verbFirst = OrderedWords(candidates).front() == verbWords.front();
+    const std::vector<std::wstring> all = FormsOf(head);
+    for (std::size_t i = 1; i < all.size(); ++i) {
+      if (i == 2) continue;  // the -ing form names a process as often ("coating", "filling")
+      const auto own = heads.find(all[i]);
+      if (own == heads.end()) {
+        if (!verbFirst) add(all[i], verbWords);
+        continue;
+      }
+      if (made.contains(all[i])) continue;
+      // a head of the form is a gloss of no verb's, which only "to ..." makes
+      std::vector<std::wstring> joined = verbWords;
+      for (const std::wstring& word : OrderedWords(own->second))
+        if (std::find(joined.begin(), joined.end(), word) == joined.end()) joined.push_back(word);
+      for (std::wstring_view copula : kCopulas) add(std::wstring(copula) + all[i], joined);
+    }
+  }
+  return forms;
+}
+
 std::vector<std::pair<std::wstring, std::wstring>> EnglishEntries(
-    const std::vector<CedictEntry>& rows, const WordWeights& weights) {
+    const std::vector<CedictEntry>& rows, const WordWeights& weights, const PhraseLines& ours) {
   std::unordered_map<std::wstring, HeadCandidates> heads;
   for (const CedictEntry& row : rows) {
     if (IsProperName(row)) continue;
@@ -326,11 +376,14 @@ std::vector<std::pair<std::wstring, std::wstring>> EnglishEntries(
                    gloss->verb);
     }
   }
+  const auto pastForms = PastFormsOfVerbs(heads, ours);
   std::vector<std::pair<std::wstring, std::wstring>> entries;
-  entries.reserve(heads.size());
+  entries.reserve(heads.size() + pastForms.size());
   for (auto& [head, candidates] : heads)
     entries.emplace_back(head, EntryValue(JoinTranslations(OrderedWords(candidates), kMaxTranslations),
                                           candidates.noun ? L"n" : L"v"));
+  for (const auto& [form, words] : pastForms)
+    entries.emplace_back(form, EntryValue(JoinTranslations(words, kMaxTranslations), L"v"));
   return entries;
 }
 
@@ -1081,6 +1134,48 @@ std::vector<Phrase> NounsOfThereof(const std::vector<Phrase>& phrases) {
   return lines;
 }
 
+std::vector<Phrase> OrdinalsAfterArticles(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
+  std::unordered_set<std::wstring> ordinals;
+  std::vector<Phrase> lines;
+  // the heads of a line with an article before each, where the line has none of its own
+  auto withArticles = [&](const std::wstring& head, std::wstring& heads, std::wstring* templates) {
+    for (const wchar_t* article : {L"a ", L"an ", L"the "}) {
+      const std::wstring joined = article + head;
+      if (!listed.insert(joined).second) continue;
+      heads += (heads.empty() ? L"" : L"|") + joined;
+      if (templates) *templates += (templates->empty() ? L"" : L"|") + joined + L" {\\replacable1/}";
+    }
+  };
+  for (const Phrase& p : phrases) {
+    if (p.tag != L"num" || p.direction == L"21") continue;
+    const std::wstring chinese = common::FirstToken(p.chinese, L'|');
+    if (!chinese.starts_with(L"第")) continue;
+    for (const std::wstring& ordinal : Split(p.english, L'|')) {
+      if (ordinal.empty() || ordinal.find(L' ') != std::wstring::npos) continue;
+      ordinals.insert(ordinal);
+      std::wstring heads, templates;
+      withArticles(ordinal, heads, &templates);
+      if (heads.empty()) continue;
+      lines.push_back({heads, chinese, L"num", L"12"});
+      lines.push_back({templates, chinese + L"{\\replacable1/}", L"n", L"12"});
+    }
+  }
+  // our terms that open with an ordinal ("first end" 第一端) keep their sense after an article
+  for (const Phrase& p : phrases) {
+    if (p.direction == L"21" || p.tag == kDroppedTag || p.tag == kModifierTag) continue;
+    std::wstring heads;
+    for (const std::wstring& head : Split(p.english, L'|')) {
+      const std::size_t blank = head.find(L' ');
+      if (blank != std::wstring::npos && head.find(L'{') == std::wstring::npos &&
+          ordinals.contains(head.substr(0, blank)))
+        withArticles(head, heads, nullptr);
+    }
+    if (!heads.empty()) lines.push_back({heads, p.chinese, p.tag, L"12"});
+  }
+  return lines;
+}
+
 // The past forms of the irregular verbs of claims and descriptions.
 const std::unordered_map<std::wstring, std::vector<std::wstring_view>> kIrregularForms = {
     {L"bend", {L"bent"}},          {L"bear", {L"bore", L"borne"}},  {L"break", {L"broke", L"broken"}},
@@ -1158,6 +1253,57 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
       if (verb == L"be" || !IsSmallWord(verb)) continue;
       for (const std::wstring& form : FormsOf(verb))
         if (listed.insert(form + after).second) lines.push_back({form + after, p.chinese, p.tag, L"12"});
+    }
+  }
+  return lines;
+}
+
+std::vector<Phrase> VerbsBeforeInto(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
+  // the sense our first line of a form gives it ("assembled" where "assemble" has its own)
+  std::unordered_map<std::wstring, std::wstring> senses;
+  for (const Phrase& p : phrases)
+    if (p.direction != L"21" && p.tag == L"v")
+      for (const std::wstring& head : Split(p.english, L'|')) senses.emplace(head, p.chinese);
+  std::vector<Phrase> lines;
+  auto add = [&](const std::wstring& form, const wchar_t* particle, const std::wstring& verbSense) {
+    const auto own = senses.find(form);
+    const std::wstring& chinese = own == senses.end() ? verbSense : own->second;
+    // "into" only after a verb whose Chinese holds the way in already (插入, 注入); "压缩进入"
+    // would be as wrong as "压缩" for "compressed into" (压缩到)
+    if (particle == std::wstring_view(L" into") && !common::FirstToken(chinese, L'|').ends_with(L"入"))
+      return;
+    const std::wstring head = form + particle;
+    if (listed.insert(head).second) lines.push_back({head, chinese, L"v", L"12"});
+  };
+  for (const Phrase& p : phrases) {
+    if (p.tag != L"v" || p.direction == L"21") continue;
+    for (const std::wstring& verb : Split(p.english, L'|')) {
+      if (verb == L"be" || !IsSmallWord(verb)) continue;
+      const std::vector<std::wstring> forms = FormsOf(verb);
+      add(verb, L" into", p.chinese);
+      for (std::size_t i = 0; i < forms.size(); ++i) {
+        add(forms[i], L" into", p.chinese);
+        if (i == 1 || i > 2) add(forms[i], L" with", p.chinese);  // the past forms
+      }
+    }
+  }
+  return lines;
+}
+
+std::vector<Phrase> VerbsAfterWithout(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
+  std::vector<Phrase> lines;
+  for (const Phrase& p : phrases) {
+    if (p.tag != L"v" || p.direction == L"21") continue;
+    std::wstring negated;
+    for (const std::wstring& sense : Split(p.chinese, L'|'))
+      if (!sense.empty()) negated += (negated.empty() ? L"不" : L"|不") + sense;
+    if (negated.empty()) continue;
+    for (const std::wstring& verb : Split(p.english, L'|')) {
+      if (verb == L"be" || !IsSmallWord(verb)) continue;
+      const std::wstring head = L"without " + FormsOf(verb)[2];
+      if (listed.insert(head).second) lines.push_back({head, negated, L"v", L"12"});
     }
   }
   return lines;
@@ -1404,10 +1550,10 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
                                  const std::vector<Phrase>& listed,
                                  const std::vector<EcdictEntry>& ecdict) {
   // Our lines first, then what follows from them (units, section lines, adverbs of our
-  // adjectives, plurals of our nouns, forms of our verbs, the portions named by our verbs and
-  // short nouns, our nouns the other way, the compounds
-  // of our modifiers, our nouns before "thereof"), each after the lines that give its heads a
-  // sense of their own.
+  // adjectives, plurals of our nouns, forms of our verbs, our verbs before "into" and "with"
+  // and after "without", the portions named by our verbs and short nouns, our nouns the other way, the compounds of
+  // our modifiers, our nouns before "thereof", our ordinals and terms opening with one after an
+  // article), each after the lines that give its heads a sense of their own.
   std::unordered_set<std::wstring> dataWords;
   for (const CedictEntry& row : rows) dataWords.insert(row.simplified);
   std::vector<Phrase> phrases = listed;
@@ -1416,15 +1562,15 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
   nouns.insert(nouns.end(), plurals.begin(), plurals.end());
   for (const std::vector<Phrase>& derived :
        {UnitPhrases(), SectionLinePhrases(), AdverbPhrases(listed), plurals, FormsOfVerbs(listed),
-        PortionsOfParts(listed, dataWords), ReversedNouns(listed), CompoundsOfModifiers(listed),
-        SaltNames(dataWords), NounsOfThereof(nouns)})
+        VerbsBeforeInto(listed), VerbsAfterWithout(listed), PortionsOfParts(listed, dataWords), ReversedNouns(listed), CompoundsOfModifiers(listed),
+        SaltNames(dataWords), NounsOfThereof(nouns), OrdinalsAfterArticles(nouns)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   for (const std::vector<Phrase>& derived : {AdverbsOfChineseAdjectives(rows, phrases), VerbsWithLe(rows, phrases)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);
   const PhraseLines chinese = PhrasesOf(phrases, false);
   KnowledgeData data;
-  auto englishData = EnglishEntries(rows, weights);
+  auto englishData = EnglishEntries(rows, weights, english);
   auto chineseData = ChineseEntries(rows);
   AddEcdictEntries(ecdict, english, chinese, englishData, chineseData);
   data.withEcdict = !ecdict.empty();

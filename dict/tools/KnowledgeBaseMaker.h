@@ -113,10 +113,27 @@ std::vector<Phrase> AdverbsOfChineseAdjectives(const std::vector<CedictEntry>& r
 // verb's and neither our lines nor the open data hold the form with 了 (了解 stays).
 std::vector<Phrase> VerbsWithLe(const std::vector<CedictEntry>& rows, const std::vector<Phrase>& phrases);
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases);
+// Our English verbs of one word before "into", in all their forms, where their Chinese holds
+// the way in ("inserted into" 插入, "injects into" 注入), and their past forms before "with"
+// ("coated with" 涂覆), English to Chinese: the verb's sense alone, as a Chinese claim writes
+// it, where the analysis would give the particle a sense of its own (插入进入, 涂覆具有). A form
+// our lines give a sense of its own takes that one; our own lines of the verb with the
+// particle stay as they are ("converted into" 转换为).
+std::vector<Phrase> VerbsBeforeInto(const std::vector<Phrase>& phrases);
+// The -ing forms of our English verbs of one word after "without", English to Chinese: the
+// verb's senses with 不 before each ("without removing" 不移除), where the analysis would give
+// "without" the sense of a thing missing (无移除). Our own lines stay ("without departing from").
+std::vector<Phrase> VerbsAfterWithout(const std::vector<Phrase>& phrases);
 // Our English nouns and their plurals with "thereof" after them, English to Chinese, as claims
 // write a part or a form of what was named before: "end thereof" 其端部, "mixtures thereof"
 // 其混合物 (the analysis would write 其 after the noun).
 std::vector<Phrase> NounsOfThereof(const std::vector<Phrase>& phrases);
+// Our English ordinals after an article, English to Chinese: "a first", "the second" give the
+// ordinal's sense alone (第一, 第二), never the article's as well (一个第一), and "a first gear"
+// is one unit 第一齿轮, as a Chinese claim numbers its parts. A term of ours that opens with an
+// ordinal ("first end" 第一端) keeps its own sense after the article. The ordinals are our lines
+// of tag "num" whose sense opens with 第.
+std::vector<Phrase> OrdinalsAfterArticles(const std::vector<Phrase>& phrases);
 // The portions of a part our verbs and short nouns name, as claims write them: English to
 // Chinese "clamping portion" 夹紧部 where "clamp" is 夹紧, "hook portion" 钩部 where "hook" is 钩
 // (the analysis would give "portion" alone its sense: 夹紧部分); a word whose Chinese is longer

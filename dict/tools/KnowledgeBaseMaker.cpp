@@ -1147,6 +1147,20 @@ bool IsSmallWord(const std::wstring& word) {
 // makes no further forms.
 bool IsAForm(const std::wstring& word) { return word.size() > 5 && word.ends_with(L"ing"); }
 
+template <std::size_t N>
+bool IsOneOfWords(const std::wstring& word, const std::wstring_view (&words)[N]) {
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
+// Every Chinese head the lines give Chinese to English.
+std::unordered_set<std::wstring> ChineseSidesOf(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> sides;
+  for (const Phrase& p : phrases)
+    if (p.direction != L"12")
+      for (const std::wstring& head : Split(p.chinese, L'|')) sides.insert(head);
+  return sides;
+}
+
 }  // namespace
 
 std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases) {
@@ -1180,10 +1194,7 @@ bool IsShortChineseWord(const std::wstring& word) {
 std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
                                     const std::unordered_set<std::wstring>& dataWords) {
   std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
-  std::unordered_set<std::wstring> chineseListed;
-  for (const Phrase& p : phrases)
-    if (p.direction != L"12")
-      for (const std::wstring& head : Split(p.chinese, L'|')) chineseListed.insert(head);
+  std::unordered_set<std::wstring> chineseListed = ChineseSidesOf(phrases);
   std::vector<Phrase> lines;
   // English to Chinese: a word of one or two characters; a longer one names a whole part
   // ("display" 显示器) or holds more than the verb ("设置于"); 端部 stays 端部 ("end portion")
@@ -1224,8 +1235,7 @@ std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
     if (p.direction == L"12" || p.tag != L"v") continue;
     const std::wstring verb = common::FirstToken(p.english, L'|');
     if (!IsSmallWord(verb)) continue;
-    const bool predicate = IsAForm(verb) || std::find(std::begin(kPredicateVerbs), std::end(kPredicateVerbs),
-                                                      verb) != std::end(kPredicateVerbs);
+    const bool predicate = IsAForm(verb) || IsOneOfWords(verb, kPredicateVerbs);
     for (const std::wstring& word : Split(p.chinese, L'|')) {
       if (word.size() != 2 || !IsShortChineseWord(word) || word.ends_with(L"部")) continue;
       for (const auto& [part, english] : kParts) {
@@ -1407,10 +1417,7 @@ std::vector<Phrase> CompoundsOfModifiers(const std::vector<Phrase>& phrases) {
       {L"设备", L"device"},      {L"程序", L"program"},     {L"电机", L"motor"},
       {L"过程", L"process"},     {L"精度", L"accuracy"},    {L"功能", L"function"},
       {L"策略", L"strategy"},    {L"周期", L"period"},      {L"值", L"value"}};
-  std::unordered_set<std::wstring> listed;
-  for (const Phrase& p : phrases)
-    if (p.direction != L"12")
-      for (const std::wstring& head : Split(p.chinese, L'|')) listed.insert(head);
+  std::unordered_set<std::wstring> listed = ChineseSidesOf(phrases);
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
     if (p.tag != kModifierTag) continue;
@@ -1457,19 +1464,11 @@ constexpr std::wstring_view kKeepingVerbs[] = {L"control", L"maintain", L"keep",
 constexpr std::wstring_view kHoldingVerbs[] = {L"comprise", L"include", L"contain", L"have",
                                                L"hold", L"carry", L"possess", L"store"};
 
-template <std::size_t N>
-bool IsOneOfWords(const std::wstring& word, const std::wstring_view (&words)[N]) {
-  return std::find(std::begin(words), std::end(words), word) != std::end(words);
-}
-
 }  // namespace
 
 std::vector<Phrase> VerbsWithParticles(const std::vector<Phrase>& phrases,
                                        const std::unordered_set<std::wstring>& dataWords) {
-  std::unordered_set<std::wstring> listed;
-  for (const Phrase& p : phrases)
-    if (p.direction != L"12")
-      for (const std::wstring& head : Split(p.chinese, L'|')) listed.insert(head);
+  std::unordered_set<std::wstring> listed = ChineseSidesOf(phrases);
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
     if (p.direction == L"12" || p.tag != L"v") continue;
@@ -1533,10 +1532,7 @@ std::vector<Phrase> AbleAdjectives(const std::vector<CedictEntry>& rows, const s
 
 std::vector<Phrase> AdjectivesWithDe(const std::vector<Phrase>& phrases,
                                      const std::unordered_set<std::wstring>& dataWords) {
-  std::unordered_set<std::wstring> listed;
-  for (const Phrase& p : phrases)
-    if (p.direction != L"12")
-      for (const std::wstring& head : Split(p.chinese, L'|')) listed.insert(head);
+  std::unordered_set<std::wstring> listed = ChineseSidesOf(phrases);
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
     if (p.direction == L"12" || p.tag != L"adj") continue;

@@ -472,6 +472,12 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_8, VELUMIR_HELD_OUT_TEXT_8_FILE)
 // and PCR, plastics recycling, locks and furniture hardware, pesticides and fertilisers.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_9, VELUMIR_HELD_OUT_TEXT_9_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+// Running Chinese text of battery packs, fasteners and bearings, valves and housings, circuits,
+// synthesis and coatings, catheters and drug formulations, data processing and displays, with
+// the claim function words, verbs of connection, measure words, labels and headings: a
+// development list of the Chinese to English side, its misses read while that side is mended.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, development_zh, VELUMIR_DEVELOPMENT_ZH_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);

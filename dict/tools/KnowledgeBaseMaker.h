@@ -138,8 +138,10 @@ std::vector<Phrase> OrdinalsAfterArticles(const std::vector<Phrase>& phrases);
 // Chinese "clamping portion" 夹紧部 where "clamp" is 夹紧, "hook portion" 钩部 where "hook" is 钩
 // (the analysis would give "portion" alone its sense: 夹紧部分); a word whose Chinese is longer
 // than two characters names a whole part and makes none ("display" 显示器). Chinese to English
-// 夹持部 "clamping portion" where 夹持 is "clamp", for verbs of two characters whose compound
-// neither our list nor the open data (dataWords) gives otherwise.
+// 夹持部 "clamping portion" where 夹持 is "clamp", and the same verb's other parts (夹持件 clamping
+// member, 夹持装置 clamping device; a verb our modifier lines give a noun takes that noun there),
+// for verbs of two characters whose compound neither our list nor the open data (dataWords)
+// gives otherwise.
 std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
                                     const std::unordered_set<std::wstring>& dataWords);
 std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases);
@@ -153,6 +155,35 @@ std::vector<Phrase> SaltNames(const std::unordered_set<std::wstring>& dataWords)
 // our list does not give the compound itself: the analysis would otherwise give the verb's
 // sense ("detect value").
 std::vector<Phrase> CompoundsOfModifiers(const std::vector<Phrase>& phrases);
+// Our Chinese verbs of two characters with the particle a claim puts after them, Chinese to
+// English, where neither our lines nor the open data (dataWords) hold the form: 于 and 在 give the
+// participle with "to" for a verb that joins parts (固定在 fixed to), "in" for one that puts a
+// thing into another (存储在 stored in) and "on" for the others (形成于 formed on); 到 gives it
+// with "to" (连接到 connected to), 有 with "with" (套设有 sleeved with) but for a verb that says
+// what a thing holds (包括有). The analysis would give the verb's bare sense and the particle's.
+std::vector<Phrase> VerbsWithParticles(const std::vector<Phrase>& phrases,
+                                       const std::unordered_set<std::wstring>& dataWords);
+// 可 before a Chinese verb of two characters, Chinese to English: the adjective in -able of the
+// verb's first sense, ours before the open data's (rows) (可扩张 expandable, 可旋转 rotatable), and
+// with 地 its adverb (可旋转地 rotatably), where that is an English word (englishWords) and neither
+// our lines nor the open data hold the form.
+std::vector<Phrase> AbleAdjectives(const std::vector<CedictEntry>& rows, const std::vector<Phrase>& phrases,
+                                   const std::unordered_set<std::wstring>& englishWords);
+// Our Chinese adjectives with 的 after them, Chinese to English (相对的 opposite, 相邻的 adjacent),
+// where neither our lines nor the open data (dataWords) hold the form: the analysis would write
+// the adjective and "of". A word of a place (近端 proximal) is that place's noun as well and
+// takes none.
+std::vector<Phrase> AdjectivesWithDe(const std::vector<Phrase>& phrases,
+                                     const std::unordered_set<std::wstring>& dataWords);
+// A Chinese numeral with the measure word that counts parts, Chinese to English: the number
+// alone (三根 three), and 每 with it "each" (每片 each): the analysis would write the measure
+// word's own sense as a noun ("three sheet"). Digits take none: a reference sign stands before
+// any word (支架2支撑, 2.根据).
+std::vector<Phrase> NumbersWithMeasureWords();
+// The inlets and outlets of water, air, liquid and oil as Chinese names them, Chinese to
+// English (进液 liquid inlet, 出水口 water outlet, 进气管 air inlet pipe), so that a channel or a
+// valve after them reads "liquid inlet channel".
+std::vector<Phrase> InletsAndOutlets();
 
 // ---- technical words from ECDICT
 

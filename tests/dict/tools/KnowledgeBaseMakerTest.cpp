@@ -402,6 +402,148 @@ TEST(KnowledgeBaseMakerTest, PortionsTakeTheWordOfTheirVerbOrNoun) {
   });
 }
 
+TEST(KnowledgeBaseMakerTest, ChineseVerbsNameTheirPartsWithTheirIngForm) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"连接器", L"lian2 jie1 qi4", {L"connector"}},
+      {L"驱动器", L"qu1 dong4 qi4", {L"drive"}},
+      {L"安装板", L"an1 zhuang1 ban3", {L"mounting plate"}},
+  };
+  const kbmake::KnowledgeData data =
+      MadeFrom(rows, "connect^连接^v\ndrive^驱动^v^21\nmount^安装^v\ndetection^检测^mod\n"
+                     "detect^检测^v^21\nconnecting piece^连接块^n^21\nhaving^具有^v^21\n");
+  ExpectLines({
+      {data.chineseBase, L"连接件", L"连接件^connecting member^|^n^|"},
+      {data.chineseBase, L"连接杆", L"连接杆^connecting rod^|^n^|"},
+      {data.chineseBase, L"驱动装置", L"驱动装置^driving device^|^n^|"},
+      {data.chineseBase, L"驱动电路", L"驱动电路^driving circuit^|^n^|"},
+      {data.chineseBase, L"安装座", L"安装座^mounting seat^|^n^|"},
+      {data.chineseBase, L"安装孔", L"安装孔^mounting hole^|^n^|"},
+      // the open data's and our own compounds stay as they are
+      {data.chineseBase, L"安装板", L"安装板^mounting plate^|^n^|"},
+      {data.chineseBase, L"连接块", L"连接块^connecting piece^|^n^|"},
+      {data.chineseBase, L"驱动器", L"驱动器^drive^|^n^|"},
+      // a verb with a modifier line takes its noun there, and its portion as before
+      {data.chineseBase, L"检测装置", L"检测装置^detection device^|^n^|"},
+      {data.chineseBase, L"检测部", L"检测部^detecting portion^|^n^|"},
+      // parts that open words of their own after a verb make no compound (连接管道, 驱动轴承)
+      {data.chineseBase, L"连接管", L"<absent>"},
+      {data.chineseBase, L"驱动轴", L"<absent>"},
+      // a verb that says what a part has takes the part as its object (具有孔隙率)
+      {data.chineseBase, L"具有孔", L"<absent>"},
+      {data.englishBase, L"connecting member", L"<absent>"},
+  });
+}
+
+TEST(KnowledgeBaseMakerTest, ChineseVerbsWithAParticleTakeTheParticiple) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"存在", L"cun2 zai4", {L"to exist"}},
+      {L"存在于", L"cun2 zai4 yu2", {L"to exist in"}},
+  };
+  const kbmake::KnowledgeData data = MadeFrom(
+      rows, "fix^固定^v\nconnect^连接^v\nform^形成^v^21\nstore^存储^v^21\ncontrol^控制^v^21\n"
+            "sleeved^套设^v^21\ncomprise^包括^v^21\nsend^发送^v^21\nexist^存在^v^21\n"
+            "comprising^包含^v^21\n"
+            "mounted on^安装在^v^21\nmount^安装^v^21\n");
+  ExpectLines({
+      // a verb that joins parts takes "to", one that puts a thing in "in", one that keeps a
+      // value "at", the others "on"
+      {data.chineseBase, L"固定在", L"固定在^fixed to^|^v^|"},
+      {data.chineseBase, L"连接于", L"连接于^connected to^|^v^|"},
+      {data.chineseBase, L"存储在", L"存储在^stored in^|^v^|"},
+      {data.chineseBase, L"控制在", L"控制在^controlled at^|^v^|"},
+      {data.chineseBase, L"形成于", L"形成于^formed on^|^v^|"},
+      // 到 is "to" after any verb, 有 "with"; an irregular verb takes its participle
+      {data.chineseBase, L"发送到", L"发送到^sent to^|^v^|"},
+      {data.chineseBase, L"形成有", L"形成有^formed with^|^v^|"},
+      // a sense that is a participle already stays one
+      {data.chineseBase, L"套设有", L"套设有^sleeved with^|^v^|"},
+      // a verb of holding keeps its sense with 有; 至 opens 至少 and makes nothing
+      {data.chineseBase, L"包括有", L"<absent>"},
+      // a sense given as a form already makes no participle ("comprisinged")
+      {data.chineseBase, L"包含在", L"<absent>"},
+      {data.chineseBase, L"连接至", L"<absent>"},
+      // our own line and the open data's form stay as they are
+      {data.chineseBase, L"安装在", L"安装在^mounted on^|^v^|"},
+      {data.chineseBase, L"存在于", L"存在于^exist in^|^v^|"},
+      {data.englishBase, L"fixed to", L"<absent>"},
+  });
+}
+
+TEST(KnowledgeBaseMakerTest, ChineseVerbsAfterKeTakeTheirAdjectiveInAble) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"扩张", L"kuo4 zhang1", {L"to expand"}},
+      {L"旋转", L"xuan2 zhuan3", {L"to rotate"}},
+      {L"更换", L"geng1 huan4", {L"to replace"}},
+      {L"跳舞", L"tiao4 wu3", {L"to dance"}},
+      {L"移动", L"yi2 dong4", {L"to move"}},
+      {L"可移动", L"ke3 yi2 dong4", {L"mobile"}},
+      {L"桌子", L"zhuo1 zi5", {L"table"}},
+      // the glosses that use the adjectives and adverbs
+      {L"膨胀的", L"peng2 zhang4 de5", {L"expandable"}},
+      {L"转椅", L"zhuan4 yi3", {L"rotatable chair"}},
+      {L"转动地", L"zhuan4 dong4 de5", {L"rotatably"}},
+      {L"备件", L"bei4 jian4", {L"replaceable part"}},
+      {L"移动式", L"yi2 dong4 shi4", {L"movable"}},
+  };
+  const kbmake::KnowledgeData data = MadeFrom(rows, "rotate^旋转^v^21\n");
+  ExpectLines({
+      {data.chineseBase, L"可扩张", L"可扩张^expandable^|^adj^|"},
+      {data.chineseBase, L"可旋转", L"可旋转^rotatable^|^adj^|"},
+      {data.chineseBase, L"可旋转地", L"可旋转地^rotatably^|^adv^|"},
+      // the adverb only where it is a word the glosses use
+      {data.chineseBase, L"可扩张地", L"<absent>"},
+      {data.chineseBase, L"可更换", L"可更换^replaceable^|^adj^|"},
+      // no such English word, a noun, and the open data's own form
+      {data.chineseBase, L"可跳舞", L"<absent>"},
+      {data.chineseBase, L"可桌子", L"<absent>"},
+      {data.chineseBase, L"可移动", L"可移动^mobile^|^n^|"},
+  });
+}
+
+TEST(KnowledgeBaseMakerTest, ChineseAdjectivesWithDeKeepTheAdjective) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"不同的", L"bu4 tong2 de5", {L"distinct"}},
+  };
+  const kbmake::KnowledgeData data =
+      MadeFrom(rows, "opposite^相对^adj\ndifferent^不同^adj\nmain^主^adj\nsame^相同的^adj^21\n"
+                     "adjacent^相邻^adj^12\nproximal^近端^adj^21\n");
+  ExpectLines({
+      {data.chineseBase, L"相对的", L"相对的^opposite^|^adj^|"},
+      // the open data's form, a character alone, a form with 的 already, and a line kept to
+      // English to Chinese
+      {data.chineseBase, L"不同的", L"不同的^distinct^|^n^|"},
+      {data.chineseBase, L"主的", L"<absent>"},
+      {data.chineseBase, L"相同的的", L"<absent>"},
+      {data.chineseBase, L"相邻的", L"<absent>"},
+      {data.chineseBase, L"近端的", L"<absent>"},
+  });
+}
+
+TEST(KnowledgeBaseMakerTest, ChineseNumbersWithMeasureWordsAndInletsReadAsClaimsWriteThem) {
+  const std::vector<kbmake::CedictEntry> rows = {
+      {L"片", L"pian4", {L"thin piece", L"sheet"}},
+      {L"根据", L"gen1 ju4", {L"according to"}},
+      {L"出水", L"chu1 shui3", {L"to emerge from the water"}},
+  };
+  const kbmake::KnowledgeData data = MadeFrom(rows, "");
+  ExpectLines({
+      {data.chineseBase, L"三片", L"三片^three^|^num^|"},
+      {data.chineseBase, L"两根", L"两根^two^|^num^|"},
+      {data.chineseBase, L"每片", L"每片^each^|^adj^|"},
+      // 层 names the layers (三层结构 a three-layer structure)
+      {data.chineseBase, L"三层", L"<absent>"},
+      {data.chineseBase, L"进液", L"进液^liquid inlet^|^n^|"},
+      {data.chineseBase, L"出水口", L"出水口^water outlet^|^n^|"},
+      {data.chineseBase, L"进气管", L"进气管^air inlet pipe^|^n^|"},
+      // ahead of the open data's sense of the verb
+      {data.chineseBase, L"出水", L"出水^water outlet|emerge from the water^|^n^|"},
+      {data.englishBase, L"water outlet", L"<absent>"},
+  });
+  // a number in digits takes no measure word: a reference sign may stand before any word
+  for (const std::wstring& update : data.chineseUpdates)
+    EXPECT_EQ(update.find(L"}根"), std::wstring::npos) << platform::WideToUtf8(update);
+}
+
 // "thereof" after a noun names a part or a form of what was named before; the Chinese puts 其
 // before the noun.
 TEST(KnowledgeBaseMakerTest, NounsBeforeThereofTakeQiFirst) {

@@ -1182,12 +1182,8 @@ void Parser::TextWord(const WordInfo& w, const ParsedWord& word) {
       s.offset = Clamp32(-(word.hasParam ? word.param : 6) * 10, -kMaxTwips, kMaxTwips);
       break;
     case W::Fs:
-      if (word.hasParam && word.param > 0) s.height = Clamp32(word.param * 10, 10, 32760);
-      break;
-    case W::Afs:
-      // The size of double-byte text is the run's size; other associated sizes are those of
-      // right-to-left text, which the model does not keep apart.
-      if (s.mode == kDbch && word.hasParam && word.param > 0)
+    case W::Afs:  // after \dbch the run's size; the model keeps no right-to-left size apart
+      if ((w.id == W::Fs || s.mode == kDbch) && word.hasParam && word.param > 0)
         s.height = Clamp32(word.param * 10, 10, 32760);
       break;
     case W::RevAuth:

@@ -1,5 +1,6 @@
 #include "common/Convert.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -202,6 +203,18 @@ float StringToFloat(std::wstring_view text) {
 }
 
 double StringToDouble(std::wstring_view text) { return ParseLeadingDouble(text); }
+
+std::wstring PointsText(int twips) {
+  const long halves = std::max(0L, std::lround(twips / 10.0));
+  return std::to_wstring(halves / 2) + (halves % 2 != 0 ? L".5" : L"");
+}
+
+int TwipsOfPointsText(std::wstring_view text) {
+  constexpr double kMostPoints = 1638;
+  const double points = ParseLeadingDouble(text);
+  if (!(points > 0)) return 0;
+  return static_cast<int>(std::lround(std::min(points, kMostPoints) * 2)) * 10;
+}
 
 bool ParseUnsigned(std::string_view text, unsigned& out) {
   bool negative = false;

@@ -58,6 +58,12 @@ int StringToInt(std::wstring_view text);
 float StringToFloat(std::wstring_view text);
 // The same number as a double.
 double StringToDouble(std::wstring_view text);
+// A font size in twips as the size boxes show it: points to the nearest half point, "10" or
+// "10.5" (the common Chinese body size).
+std::wstring PointsText(int twips);
+// The size a size box's text asks for, in twips: its leading number in points to the nearest
+// half point, at most 1638 points; 0 when no positive number begins the text.
+int TwipsOfPointsText(std::wstring_view text);
 // True when the whole text is one decimal number as strtoul reads it into 32 bits (white space
 // and a sign may lead, a minus negates modulo 2^32). out always gets what strtoul would give:
 // the leading number, 0 for none, 4294967295 when out of range.

@@ -178,7 +178,7 @@ void ShowFormatInRibbonBoxes(const CharFormat& format) {
   IEditorClient& client = EditorClient();
   if (format.Has(cf::Face)) client.SetFormatBoxText(cmd::ID_COMBO_FONTNAME, format.face);
   if (format.Has(cf::Size)) {
-    client.SetFormatBoxText(cmd::ID_COMBO_FONTSIZE, std::to_wstring(format.height / 20));
+    client.SetFormatBoxText(cmd::ID_COMBO_FONTSIZE, common::PointsText(format.height));
   }
 }
 
@@ -224,7 +224,7 @@ void ApplyFontSizeTwips(rt::Editor& editor, int twips) {
 int FontSizeTwipsOfBox(int id) {
   const std::wstring text = EditorClient().FormatBoxText(id);
   if (id == cmd::ID_COMBO_FONTSIZE_CLASSIC) return common::StringToInt(text);
-  return common::StringToInt(text) * 20;
+  return common::TwipsOfPointsText(text);
 }
 
 }  // namespace editor

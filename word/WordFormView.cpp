@@ -245,10 +245,10 @@ void WordFormView::ApplyFontBox(int id) {
   try {
     std::unique_ptr<IWordFont> font = selection->GetFont();
     if (size) {
-      // Whole points only: "10.5" sets 10.
-      const int points = common::StringToInt(text);
-      if (points <= 0) return;
-      font->SetSize(static_cast<float>(points));
+      // The ribbon's box holds points ("10.5"), the classic one gives twips.
+      const int twips = ribbon ? common::TwipsOfPointsText(text) : common::StringToInt(text);
+      if (twips <= 0) return;
+      font->SetSize(static_cast<float>(twips) / 20.0f);
     } else {
       if (text.empty()) return;
       font->SetName(text);

@@ -22,6 +22,7 @@
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/WxText.h"
 #include "common/CommandId.h"
+#include "common/Convert.h"
 #include "common/LangCodes.h"
 
 namespace cmd = common::cmd;
@@ -530,7 +531,7 @@ void ClassicBars::ShowLanguages(common::Direction direction) {
 void ClassicBars::SyncFormat(const rt::CharFormat& format, const rt::ParaFormat& paragraph) {
   if (bars_.empty()) return;
   wxAuiToolBar* main = bars_.front();
-  if (fontSize_) fontSize_->SetValue(wxString::Format(L"%d", format.height / 20));
+  if (fontSize_) fontSize_->SetValue(WxText(common::PointsText(format.height)));
   if (fontName_) {
     const int index = fontName_->FindString(WxText(format.face));
     if (index != wxNOT_FOUND) {
@@ -552,7 +553,13 @@ void ClassicBars::Refresh(CommandRouter& router) {
       wxAuiToolBarItem* tool = bar->FindToolByIndex(static_cast<int>(i));
       if (!tool || tool->GetKind() == wxITEM_SEPARATOR) continue;
       const int id = tool->GetId();
-      const CommandState state = router.Update(FromWxId(id));
+      // A box is a control tool under its own window id: it follows its command.
+      const wxWindow* control = tool->GetWindow();
+      const int command = !control               ? FromWxId(id)
+                          : control == fontName_ ? cmd::ID_COMBO_FONTNAME_CLASSIC
+                          : control == fontSize_ ? cmd::ID_COMBO_FONTSIZE_CLASSIC
+                                                 : FromWxId(id);
+      const CommandState state = router.Update(command);
       const bool enabled = state.enabled;
       if (tool->GetWindow()) {
         tool->GetWindow()->Enable(enabled);

@@ -11,6 +11,7 @@
 
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/MyButton.h"
+#include "common/Convert.h"
 
 namespace app::ui {
 
@@ -43,7 +44,7 @@ CExFontDialog::CExFontDialog(wxWindow* parent, const rt::CharFormat& initial)
                             FaceNames());
   grid->Add(faceBox_, 1, wxEXPAND);
   grid->Add(new wxStaticText(this, wxID_ANY, L"大小(&S):"), 0, wxALIGN_CENTER_VERTICAL);
-  sizeBox_ = new wxComboBox(this, wxID_ANY, wxString::Format(L"%d", initial.height / 20),
+  sizeBox_ = new wxComboBox(this, wxID_ANY, Wx(common::PointsText(initial.height)),
                             wxDefaultPosition, wxSize(80, -1), SizeNames());
   grid->Add(sizeBox_, 0);
 
@@ -109,9 +110,8 @@ rt::CharFormat CExFontDialog::Format() const {
   rt::CharFormat format = format_;
   const std::wstring face = faceBox_->GetValue().ToStdWstring();
   if (!face.empty()) format.face = face.substr(0, 31);
-  long points = 0;
-  if (sizeBox_->GetValue().ToLong(&points) && points > 0 && points <= 1638) {
-    format.height = static_cast<std::int32_t>(points * 20);
+  if (const int twips = common::TwipsOfPointsText(sizeBox_->GetValue().ToStdWstring())) {
+    format.height = twips;
   }
   return format;
 }

@@ -26,6 +26,7 @@
 #include "app/ui/PaneFactory.h"
 #include "app/ui/StaticSplitter.h"
 #include "common/CommandId.h"
+#include "common/Convert.h"
 #include "common/AppSettings.h"
 #include "common/Direction.h"
 #include "common/Globals.h"
@@ -344,13 +345,25 @@ wxComboBox* BoxOf(RibbonUi* ribbon, ClassicBars* classic, int id) {
 
 }  // namespace
 
+// The classic size box shows points and takes and gives the size in twips; every other box
+// takes and gives its text.
 std::wstring CMainFrame::FormatBoxText(int id) const {
   wxComboBox* box = BoxOf(ribbonUi_.get(), classicBars_.get(), id);
-  return box ? box->GetValue().ToStdWstring() : std::wstring();
+  if (!box) return {};
+  const std::wstring text = box->GetValue().ToStdWstring();
+  if (id == cmd::ID_COMBO_FONTSIZE_CLASSIC) {
+    return std::to_wstring(common::TwipsOfPointsText(text));
+  }
+  return text;
 }
 
 void CMainFrame::SetFormatBoxText(int id, std::wstring_view text) {
-  if (wxComboBox* box = BoxOf(ribbonUi_.get(), classicBars_.get(), id)) {
+  wxComboBox* box = BoxOf(ribbonUi_.get(), classicBars_.get(), id);
+  if (!box) return;
+  if (id == cmd::ID_COMBO_FONTSIZE_CLASSIC) {
+    const std::wstring points = common::PointsText(common::StringToInt(text));
+    box->SetValue(wxString(points.data(), points.size()));
+  } else {
     box->SetValue(wxString(text.data(), text.size()));
   }
 }

@@ -4,6 +4,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cwchar>
+#include <string>
+#include <utility>
 #include <regex>
 
 #include "platform/PlatformTestSupport.h"
@@ -228,6 +231,24 @@ TEST(StringToFloat, OverflowInfinityAndNan) {
   EXPECT_EQ(StringToFloat(L"100000e-999"), 0.0f);
   EXPECT_EQ(StringToFloat(L"Infinity"), INFINITY);
   EXPECT_TRUE(std::isnan(StringToFloat(L"nan")));
+}
+
+// The size boxes show and read points to the half point: 10.5 is the common Chinese body size.
+TEST(PointsText, ShowsWholeAndHalfPoints) {
+  const std::pair<int, const wchar_t*> cases[] = {
+      {240, L"12"}, {210, L"10.5"}, {200, L"10"}, {215, L"11"}, {205, L"10.5"},
+      {190, L"9.5"}, {0, L"0"}, {-40, L"0"}, {32760, L"1638"}};
+  for (const auto& [twips, text] : cases) EXPECT_EQ(common::PointsText(twips), text) << twips;
+}
+
+TEST(TwipsOfPointsText, ReadsPointsToTheHalfPoint) {
+  const std::pair<const wchar_t*, int> cases[] = {
+      {L"10.5", 210}, {L"12", 240}, {L" 9.5", 190}, {L"10.25", 210}, {L"10.2", 200},
+      {L"14 pt", 280}, {L"1638", 32760}, {L"5000", 32760}, {L"大", 0}, {L"", 0},
+      {L"0", 0}, {L"-3", 0}, {L"nan", 0}};
+  for (const auto& [text, twips] : cases) {
+    EXPECT_EQ(common::TwipsOfPointsText(text), twips) << std::string(text, text + wcslen(text));
+  }
 }
 
 TEST(ParseUnsigned, AcceptsOnlyOneWholeNumberInRange) {

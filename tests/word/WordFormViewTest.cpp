@@ -386,9 +386,9 @@ TEST_F(WordFormViewTest, FontBoxesSetTheSelectionsFont) {
     std::wstring face;    // "" unchanged
   };
   const Case cases[] = {
-      {"ribbon size 10.5 sets 10", L"13", 33032, {{33032, L"10.5"}}, 0, 3, 200, L""},
+      {"ribbon size 10.5 sets 10.5", L"13", 33032, {{33032, L"10.5"}}, 0, 3, 210, L""},
       {"ribbon name", L"13", 33031, {{33031, L"Courier New"}}, 0, 3, 0, L"Courier New"},
-      {"classic style reads the classic box", L"0", 33032, {{32820, L"16"}, {33032, L"9"}}, 0, 3,
+      {"classic style reads the classic box, in twips", L"0", 33032, {{32820, L"320"}, {33032, L"9"}}, 0, 3,
        320, L""},
       {"classic name box", L"0", 32819, {{32819, L"Arial"}}, 0, 3, 0, L"Arial"},
       {"a collapsed selection changes nothing", L"13", 33032, {{33032, L"20"}}, 1, 1, 0, L""},

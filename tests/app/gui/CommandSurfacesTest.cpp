@@ -2,6 +2,7 @@
 #include <functional>
 
 #include <wx/aui/auibar.h>
+#include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/ribbon/bar.h>
@@ -254,7 +255,19 @@ TEST_F(CommandSurfacesTest, ClassicBarsShowLanguagesAndTheCaretsFormat) {
   EXPECT_TRUE(main->GetToolToggled(app::ui::ToWxId(common::cmd::ID_CHAR_BOLD)));
   EXPECT_FALSE(main->GetToolToggled(app::ui::ToWxId(common::cmd::ID_CHAR_ITALIC)));
   EXPECT_TRUE(main->GetToolToggled(app::ui::ToWxId(common::cmd::ID_PARA_RIGHT)));
-  EXPECT_EQ(frame.FormatBoxText(common::cmd::ID_COMBO_FONTSIZE_CLASSIC), L"12");
+  // The classic size box shows points and gives twips.
+  wxComboBox* size = frame.ClassicCommands()->FontSizeBox();
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->GetValue(), L"12");
+  EXPECT_EQ(frame.FormatBoxText(common::cmd::ID_COMBO_FONTSIZE_CLASSIC), L"240");
+  format.height = 210;
+  frame.SyncFormatControls(format, paragraph);
+  EXPECT_EQ(size->GetValue(), L"10.5");
+  EXPECT_EQ(frame.FormatBoxText(common::cmd::ID_COMBO_FONTSIZE_CLASSIC), L"210");
+  frame.SetFormatBoxText(common::cmd::ID_COMBO_FONTSIZE_CLASSIC, L"320");
+  EXPECT_EQ(size->GetValue(), L"16");
+  size->SetValue(L"10.5");
+  EXPECT_EQ(frame.FormatBoxText(common::cmd::ID_COMBO_FONTSIZE_CLASSIC), L"210");
   EXPECT_EQ(frame.FormatBoxText(common::cmd::ID_COMBO_FONTNAME_CLASSIC), L"不在列表里的字体");
 }
 

@@ -60,6 +60,19 @@ bool CycleHasObjectPlaceholder(std::wstring_view text) {
 
 void CycleSetStatus(std::wstring_view text) { Client().Frame().SetStatusText(0, text); }
 
+// A target without one of its source's placeholders would leave that object (a footnote mark,
+// a picture, an equation, a field) out of the written text: the translator decides first.
+bool ConfirmWithoutObjects(std::wstring_view source, std::wstring_view target) {
+  const std::vector<std::wstring> missing = rt::MissingPlaceholders(source, target);
+  if (missing.empty()) return true;
+  std::wstring list;
+  for (const std::wstring& placeholder : missing) list += (list.empty() ? L"" : L"、") + placeholder;
+  return platform::ShowMessage(L"译文中没有原文的" + list +
+                                   L"：确认后，它代表的脚注、图片、公式或域不会写入译文。\n仍然确认吗？",
+                               L"VELUMIR", platform::Buttons::YesNo, platform::Icon::Warning) ==
+         platform::Answer::Yes;
+}
+
 void RemoveChar(std::wstring& text, wchar_t c) { std::erase(text, c); }
 
 bool IsAsciiWordChar(wchar_t c) {
@@ -722,6 +735,7 @@ bool CVelumirDoc::OnConfirmSentence() {
   if (!CheckSentenceUnchanged(sel)) return false;
   std::wstring plain, target;
   if (!ConfirmedTarget(plain, target)) return false;
+  if (!ConfirmWithoutObjects(sentence_.curSourceMasked, target)) return false;
   if (!PassQc(plain, target)) return false;
   if (CaretOnPairCopy()) {
     const std::size_t middle = sel.find(L"<}");

@@ -127,6 +127,20 @@ bool HasPlaceholders(std::wstring_view text) {
   return false;
 }
 
+std::vector<std::wstring> MissingPlaceholders(std::wstring_view source, std::wstring_view target) {
+  std::vector<std::wstring> missing;
+  for (std::size_t i = source.find(L'{'); i != std::wstring_view::npos; i = source.find(L'{', i + 1)) {
+    const std::optional<Found> found = PlaceholderAt(source, i);
+    if (!found) continue;
+    const std::wstring_view placeholder = source.substr(i, static_cast<std::size_t>(found->length));
+    if (target.find(placeholder) == std::wstring_view::npos &&
+        std::find(missing.begin(), missing.end(), placeholder) == missing.end()) {
+      missing.emplace_back(placeholder);
+    }
+  }
+  return missing;
+}
+
 int MaskObjects(Document& doc, const Document* numberedBy) {
   const Contents own = ContentsOf(doc);
   const Contents source = numberedBy ? ContentsOf(*numberedBy) : Contents{};

@@ -10,6 +10,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "richtext/Document.h"
 
@@ -25,6 +26,9 @@ inline constexpr std::wstring_view kSourceNotRtf = L"实际原文不是Rtf格式
 
 // Whether the text holds one of the four heads.
 bool HasPlaceholders(std::wstring_view text);
+// The placeholders of source that target lacks, each once, in the order of source: what a
+// confirm of target would leave out of the written text.
+std::vector<std::wstring> MissingPlaceholders(std::wstring_view source, std::wstring_view target);
 
 // ---- on the model
 // Replaces the objects and fields of doc by placeholders numbered within doc itself, or, with

@@ -148,3 +148,24 @@ TEST(Placeholders, LinkRunsOutsideFieldsAreRestoredFromTheModel) {
   Document copy = source;
   EXPECT_EQ(MaskObjects(copy), 0);
 }
+
+TEST(Placeholders, MissingOnesAreListedOnceInTheSourcesOrder) {
+  struct Case {
+    const char* name;
+    std::wstring_view source, target;
+    std::vector<std::wstring> missing;
+  };
+  const Case cases[] = {
+      {"all kept", L"a{Object#1} b{Picture#2}", L"x{Picture#2} y{Object#1}", {}},
+      {"a footnote mark left out", L"valve 3{Object#1}.", L"阀3。", {L"{Object#1}"}},
+      {"in the source's order, each once", L"{Field#2}a{Object#1}b{Field#2}", L"",
+       {L"{Field#2}", L"{Object#1}"}},
+      {"another number is no match", L"a{Object#1}", L"a{Object#11}", {L"{Object#1}"}},
+      {"braces that are no placeholder", L"{Object#}{Object#x} {Picture#0} {b}", L"", {}},
+      {"a plain source", L"A valve (3).", L"阀（3）。", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rt::MissingPlaceholders(c.source, c.target), c.missing);
+  }
+}

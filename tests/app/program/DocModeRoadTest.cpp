@@ -39,6 +39,12 @@ namespace {
 namespace fs = std::filesystem;
 using app_test::WaitFor;
 
+// The confirm's question when the target leaves placeholders of its source out.
+std::wstring ObjectsLeftOut(std::wstring_view placeholders) {
+  return L"译文中没有原文的" + std::wstring(placeholders) +
+         L"：确认后，它代表的脚注、图片、公式或域不会写入译文。\n仍然确认吗？";
+}
+
 class DocModeRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -334,7 +340,8 @@ TEST_F(DocModeRoadTest, ConfirmAndSaveKeepWhatTheDocumentHoldsBesideItsText) {
   };
   for (const Kept& k : kept) EXPECT_EQ(count(k.what), k.times) << k.what;
   EXPECT_NE(OnDisk().find(L"<}"), std::wstring::npos) << "the pair is on disk";
-  EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.LastText());
+  // The one question: the target leaves the footnote out, and the translator confirms anyway.
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{ObjectsLeftOut(L"{Object#1}")});
 }
 
 // Fields that show nothing (a page number not yet worked out, a shape's field) stand in the
@@ -359,7 +366,8 @@ TEST_F(DocModeRoadTest, FieldsThatShowNothingAndWidowControlSurviveConfirmAndSav
   const std::wstring onDisk = OnDisk();
   EXPECT_NE(onDisk.find(L"{0>Page \uFFFC of \uFFFC here\uFFFC.<}"), std::wstring::npos)
       << platform::WideToUtf8(onDisk);
-  EXPECT_TRUE(ui_.shown.empty()) << platform::WideToUtf8(ui_.LastText());
+  EXPECT_EQ(ui_.Texts(),
+            std::vector<std::wstring>{ObjectsLeftOut(L"{Object#1}、{Object#2}、{Object#3}")});
 }
 
 // What LibreOffice prints of a Word file, its header, footer and footnotes with the body: the
@@ -469,6 +477,15 @@ TEST_F(DocModeRoadTest, AFootnoteInAConfirmedTargetIsKeptInTheSavedDocument) {
       << "the sentence translated";
   EXPECT_NE(Doc().Sentence().curSourceMasked.find(L"pad{Object#1} against"), std::wstring::npos)
       << platform::WideToUtf8(Doc().Sentence().curSourceMasked);
+  // A target without the mark would drop the footnote: the confirm asks, and No keeps the
+  // sentence open with nothing written.
+  CurSent().LoadTranslationRtf(RtfOf(L"弹簧(30)把垫压在导轨上。"));
+  ui_.answers.push_back(platform::Answer::No);
+  Keys("ctrl+k");
+  ASSERT_TRUE(WaitFor([&] { return ui_.LastText().find(L"{Object#1}") != std::wstring::npos; }))
+      << "the confirm asked about the footnote's mark";
+  EXPECT_TRUE(Doc().Sentence().analysedForConfirm) << "nothing confirmed";
+  EXPECT_EQ(std::wstring(Text().Text()).find(L"弹簧(30)把垫压在"), std::wstring::npos);
   CurSent().LoadTranslationRtf(RtfOf(L"弹簧(30)把垫{Object#1}压在导轨上。"));
   Keys("ctrl+k");
   ASSERT_TRUE(WaitFor([&] { return !Doc().Sentence().analysedForConfirm; }))

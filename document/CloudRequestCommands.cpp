@@ -22,6 +22,7 @@
 #include "services/editor/ICurSent.h"
 #include "services/table/IGridCtrl.h"
 #include "services/table/IMyGridView.h"
+#include "richtext/Placeholders.h"
 
 namespace cmd = common::cmd;
 
@@ -57,12 +58,6 @@ constexpr int kTranslateSentenceCommands[] = {cmd::IDC_TRANSCLOUD, cmd::ID_TRANS
                                               cmd::ID_TRANSCLOUD};
 
 app::CloudSwitches& Switches() { return Client().App().cloudSwitches; }
-
-bool HasObjectPlaceholder(std::wstring_view text) {
-  for (std::wstring_view head : {L"{Object#", L"{Picture#", L"{Field#", L"{Link#"})
-    if (text.find(head) != std::wstring_view::npos) return true;
-  return false;
-}
 
 void ShowTip(std::wstring_view text) {
   platform::ShowMessage(text, kTipCaption, platform::Buttons::Ok, platform::Icon::Information);
@@ -166,7 +161,7 @@ void CloudRequests::OnCloudTranslateSentence() {
     return;
   }
   doc_.GetASentOrPair(doc_.Switches().paragraphMode, true);
-  const std::wstring& text = HasObjectPlaceholder(doc_.Sentence().curSourceMasked)
+  const std::wstring& text = rt::HasPlaceholders(doc_.Sentence().curSourceMasked)
                                  ? doc_.Sentence().curSourceMasked
                                  : doc_.Sentence().curSource;
   {

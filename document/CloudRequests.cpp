@@ -33,6 +33,7 @@
 #include "services/terms/ISentenceTerms.h"
 #include "services/terms/ITermTables.h"
 #include "services/terms/ITerms.h"
+#include "richtext/Placeholders.h"
 
 namespace cmd = common::cmd;
 
@@ -52,11 +53,6 @@ constexpr wchar_t kPromptQuestion[] =
     L"是否结束本次全文翻译？\n\n点击“是”，结束；\n点击“否”，继续。";
 
 bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != npos; }
-
-bool CloudHasObjectPlaceholder(std::wstring_view text) {
-  return Contains(text, L"{Object#") || Contains(text, L"{Picture#") ||
-         Contains(text, L"{Link#") || Contains(text, L"{Field#");
-}
 
 std::wstring& TrimLeftAny(std::wstring& text, std::wstring_view chars) {
   text.erase(0, std::min(text.find_first_not_of(chars), text.size()));
@@ -527,7 +523,7 @@ void CloudRequests::FinishExplicitMerge() {
     member->SaveUserFile();
     member->modified = 0;
   }
-  const bool masked = CloudHasObjectPlaceholder(doc_.Sentence().curSourceMasked);
+  const bool masked = rt::HasPlaceholders(doc_.Sentence().curSourceMasked);
   doc_.NormalizePhrase(masked ? doc_.Sentence().curSourceMasked : doc_.Sentence().curWorkSource, 1,
                        1);
 }

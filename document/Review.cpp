@@ -41,12 +41,6 @@ namespace {
 constexpr std::size_t kReviewNpos = std::wstring::npos;
 constexpr wchar_t kReviewTip[] = L"温馨提示";
 
-bool HasPlaceholder(std::wstring_view text) {
-  for (std::wstring_view p : {L"{Object#", L"{Picture#", L"{Link#", L"{Field#"})
-    if (text.find(p) != kReviewNpos) return true;
-  return false;
-}
-
 void SetStatus(std::wstring_view text) { Client().Frame().SetStatusText(0, text); }
 
 // The plain text of the current-sentence editor as the check reads it.
@@ -176,7 +170,7 @@ int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
   }
   sentence_.curWorkSource = sentence_.curSource;
   SetStatus(L"ParseCurSent...");
-  NormalizePhrase(HasPlaceholder(sentence_.curAnalysisSource) ? sentence_.curAnalysisSource
+  NormalizePhrase(rt::HasPlaceholders(sentence_.curAnalysisSource) ? sentence_.curAnalysisSource
                                                               : sentence_.curWorkSource,
                   0, show ? 1 : 0);
   if (!sentence_.caretOnPair) {

@@ -53,11 +53,6 @@ constexpr std::size_t kParagraphLimit = 4801;
 
 bool CycleContains(std::wstring_view text, std::wstring_view part) { return text.find(part) != kCycleNpos; }
 
-bool CycleHasObjectPlaceholder(std::wstring_view text) {
-  return CycleContains(text, L"{Object#") || CycleContains(text, L"{Picture#") ||
-         CycleContains(text, L"{Link#") || CycleContains(text, L"{Field#");
-}
-
 void CycleSetStatus(std::wstring_view text) { Client().Frame().SetStatusText(0, text); }
 
 // A target without one of its source's placeholders would leave that object (a footnote mark,
@@ -368,7 +363,7 @@ void CVelumirDoc::WrapSentenceInWorkMarks() {
 }
 
 void CVelumirDoc::AnalyseCurrentSentence() {
-  const bool masked = CycleHasObjectPlaceholder(sentence_.curAnalysisSource);
+  const bool masked = rt::HasPlaceholders(sentence_.curAnalysisSource);
   const std::wstring& text = masked ? sentence_.curAnalysisSource : sentence_.curWorkSource;
   const bool previous = memory::CloudAnalysis();
   if (masked) memory::SetCloudAnalysis(true);
@@ -534,7 +529,7 @@ void CVelumirDoc::TranslateInCloud() {
   const std::wstring field = GetPairField(sentence_.curPair, 2);
   if (field != L"00" && !field.empty()) return;
   if (!links_.cloud) return;
-  const std::wstring& text = CycleHasObjectPlaceholder(sentence_.curSourceMasked)
+  const std::wstring& text = rt::HasPlaceholders(sentence_.curSourceMasked)
                                  ? sentence_.curSourceMasked
                                  : sentence_.curSource;
   const bool empty = !links_.curSent || links_.curSent->IsEditorEmpty();
@@ -771,7 +766,7 @@ bool CVelumirDoc::OnConfirmSentence() {
 std::wstring CVelumirDoc::ConfirmedRtf(const std::wstring& target) {
   std::wstring rtfText;
   if (links_.curSent) links_.curSent->GetTranslation(rtfText, true);
-  if (CycleHasObjectPlaceholder(target) || CycleContains(target, L"{Field")) {
+  if (rt::HasPlaceholders(target) || CycleContains(target, L"{Field")) {
     std::wstring restored;
     rt::RestoreRtfObjects(rtfText, restored, sentence_.curSourceRtf);
     rtfText = restored;

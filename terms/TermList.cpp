@@ -19,19 +19,13 @@
 #include "services/terms/IQualityControl.h"
 #include "services/terms/ISentenceTerms.h"
 #include "services/terms/ITermsSent.h"
+#include "richtext/Placeholders.h"
 
 namespace terms {
 
 namespace {
 
 constexpr std::wstring_view kNothingToCopy = L"未找到术语原文";
-
-bool HasObjectPlaceholder(std::wstring_view text) {
-  for (std::wstring_view head : {L"{Object#", L"{Picture#", L"{Link#", L"{Field#"}) {
-    if (text.find(head) != std::wstring_view::npos) return true;
-  }
-  return false;
-}
 
 void InsertIntoTableEditor(doc::IDocServices& document, const std::wstring& text) {
   table::IMyGridView* grid = document.Links().gridView;
@@ -348,7 +342,7 @@ void TermList::InsertPreferredTarget() {
 void ReanalyseCurrentSentence(const std::wstring& source, bool showQc) {
   doc::IDocServices* document = editor::Document();
   if (!document) return;
-  std::wstring text = HasObjectPlaceholder(document->CurSourceMasked()) ? document->CurSourceMasked() : source;
+  std::wstring text = rt::HasPlaceholders(document->CurSourceMasked()) ? document->CurSourceMasked() : source;
   // Through the document, so its unit text follows the new analysis too.
   document->NormalizePhrase(text, 1, 1);
   if (IQualityControl* qc = showQc ? document->Links().qc : nullptr) qc->ShowSentenceQc();

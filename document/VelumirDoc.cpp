@@ -313,7 +313,7 @@ bool CVelumirDoc::OpenCopyAs(const std::wstring& copy, const std::wstring& path)
 bool CVelumirDoc::Serialize(const std::wstring& path, bool storing) {
   if (storing) {
     WriteLastPosition();
-    seg::SetLastSelStart(0);
+    rt::seg::SetLastSelStart(0);
   }
   // The table view holds the rows; the text behind it is written by the table view itself.
   if (common::TableMode()) return true;
@@ -495,8 +495,8 @@ void CVelumirDoc::ResetCurrentSentence() {
   sentence_.Reset();
   SetCaretOnPairCopy(false);
   memory::LastMatchResult().Clear();
-  seg::SetLastSelStart(0);
-  seg::SetLastSelEnd(0);
+  rt::seg::SetLastSelStart(0);
+  rt::seg::SetLastSelEnd(0);
 }
 
 void CVelumirDoc::ForgetLastDocumentsSentence() {
@@ -682,11 +682,11 @@ bool CVelumirDoc::AcceptPlainSelection() {
   // The selection of the text the mode works on: Word's document in mode "Doc".
   rt::Range sel;
   const std::wstring selected = GetSelectionAndText(sel.start, sel.end);
-  const bool remembered = seg::LastSelStart() != 0 || seg::LastSelEnd() != 0;
+  const bool remembered = rt::seg::LastSelStart() != 0 || rt::seg::LastSelEnd() != 0;
   const bool accepted =
       !refusePlainSelectionNow_ && !sentence_.caretOnPair && !CaretOnPairCopy() &&
-      (sel.start == seg::LastSelStart() || sel.end == seg::LastSelEnd() ||
-       (sel.start < seg::LastSelEnd() && sel.end > seg::LastSelStart()) || (!remembered && sel.start > 0));
+      (sel.start == rt::seg::LastSelStart() || sel.end == rt::seg::LastSelEnd() ||
+       (sel.start < rt::seg::LastSelEnd() && sel.end > rt::seg::LastSelStart()) || (!remembered && sel.start > 0));
   if (!accepted) {
     sentence_.selectionRefused = true;
     sentence_.caretOnPair = false;
@@ -696,8 +696,8 @@ bool CVelumirDoc::AcceptPlainSelection() {
   sentence_.curPair.clear();
   sentence_.curWorkPair.clear();
   SetSelectedPairText({});
-  seg::SetLastSelStart(sel.start);
-  seg::SetLastSelEnd(sel.end);
+  rt::seg::SetLastSelStart(sel.start);
+  rt::seg::SetLastSelEnd(sel.end);
   sentence_.caretOnPair = false;
   return true;
 }
@@ -709,8 +709,8 @@ bool CVelumirDoc::TakeSelectedPair(const std::wstring& selection) {
   // The selected pair is the current sentence: the confirm finds it by this range.
   rt::Pos start = 0, end = 0;
   GetSelectionAndText(start, end);
-  seg::SetLastSelStart(start);
-  seg::SetLastSelEnd(end);
+  rt::seg::SetLastSelStart(start);
+  rt::seg::SetLastSelEnd(end);
   sentence_.curSource = GetPairField(sentence_.curPair, 1);
   sentence_.curWorkSource = sentence_.curSource;
   TakePairFields(sentence_.curWorkPair);
@@ -850,7 +850,7 @@ void CVelumirDoc::LeaveSegmentMarks() {
   } else if (links_.view) {
     links_.view->RemoveProtectMarks();
   } else {
-    seg::SegmentView(text_, *this).RemoveProtectMarks();
+    rt::seg::SegmentView(text_, *this).RemoveProtectMarks();
   }
 }
 
@@ -919,7 +919,7 @@ void CVelumirDoc::FindNextSentence(std::wstring& source, std::wstring& pair) {
 // Through the bilingual view when one shows the text, else on the text directly.
 int CVelumirDoc::FindInRichText(std::wstring& source, std::wstring& pair, bool withRtf) {
   if (links_.view) return links_.view->GetNextSentence(source, pair, withRtf);
-  return seg::SegmentView(text_, *this).GetNextSentence(source, pair);
+  return rt::seg::SegmentView(text_, *this).GetNextSentence(source, pair);
 }
 
 void CVelumirDoc::FocusWorkView() {
@@ -935,7 +935,7 @@ int CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair, b
                                 word::kSentenceLimit);
     }
     // The kinds of the rich-text finder: a sentence, a segment, or nothing.
-    return !source.empty() ? seg::kRawSentence : !pair.empty() ? seg::kSegment : seg::kEndOfText;
+    return !source.empty() ? rt::seg::kRawSentence : !pair.empty() ? rt::seg::kSegment : rt::seg::kEndOfText;
   }
   return FindInRichText(source, pair, withRtf);
 }

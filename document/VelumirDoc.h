@@ -52,7 +52,7 @@ class CVelumirDoc : public app::IDocumentServices,
                     public IDocServices,
                     public app::ICommandTarget,
                     public IProjectRuns,
-                    public seg::SentenceSettings {
+                    public rt::seg::SentenceSettings {
  public:
   // Match-field values that mark a pair as machine-translated; a field between two bars that
   // occurs here counts as translated (the final "||" makes an empty field count too).
@@ -389,7 +389,7 @@ class CVelumirDoc : public app::IDocumentServices,
   bool TermSwitchOn(TermSwitch which) const override;
   void SetTermSwitch(TermSwitch which, bool on) override;
   std::wstring ProjectFile(std::wstring_view suffix) const override;
-  const seg::SentenceSettings& SentenceRules() const override { return *this; }
+  const rt::seg::SentenceSettings& SentenceRules() const override { return *this; }
   std::unique_ptr<IStatisticsRun> BeginStatisticsRun() override;
   void MatchRateDistribution(const std::vector<std::wstring>& units,
                              std::vector<std::wstring>& list) const override;

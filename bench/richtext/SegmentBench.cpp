@@ -38,12 +38,12 @@ const Corpus& MakeCorpus(int sentences) {
 }
 
 // Confirms every sentence of the corpus in order, as the translate-next cycle does.
-void ConfirmAll(seg::SegmentView& view, rt::Editor& editor, const Corpus& corpus) {
+void ConfirmAll(rt::seg::SegmentView& view, rt::Editor& editor, const Corpus& corpus) {
   rt::ProtectMarkupOff guard;
   editor.SetSel(0, 0);
   for (std::wstring target : corpus.targets) {
     std::wstring sentence, pair;
-    if (view.GetNextSentence(sentence, pair) != seg::kRawSentence) break;
+    if (view.GetNextSentence(sentence, pair) != rt::seg::kRawSentence) break;
     view.ConfirmSegment(target, L"00", false);
     const rt::Pos end = editor.GetSel().end;
     editor.SetSel(end, end);
@@ -52,9 +52,9 @@ void ConfirmAll(seg::SegmentView& view, rt::Editor& editor, const Corpus& corpus
 
 struct Fixture {
   platform::ScopedRecordingUi ui;
-  seg::FixedSentenceSettings settings;
+  rt::seg::FixedSentenceSettings settings;
   rt::Editor editor;
-  seg::SegmentView view{editor, settings};
+  rt::seg::SegmentView view{editor, settings};
 };
 
 // Walks from the start to the end of the text; viewPerCall makes a view for each call over the
@@ -69,9 +69,9 @@ void Walk(benchmark::State& state, bool viewPerCall) {
     std::wstring sentence, pair;
     for (;;) {
       const int r = viewPerCall
-                        ? seg::SegmentView(f.editor, f.settings).GetNextSentence(sentence, pair)
+                        ? rt::seg::SegmentView(f.editor, f.settings).GetNextSentence(sentence, pair)
                         : f.view.GetNextSentence(sentence, pair);
-      if (r == seg::kEndOfText) break;
+      if (r == rt::seg::kEndOfText) break;
       ++found;
       const rt::Pos end = f.editor.GetSel().end;
       f.editor.SetSel(end, end);

@@ -11,7 +11,7 @@
 #include "richtext/segments/SegmentView.h"
 #include "richtext/segments/SelectionDisplay.h"
 
-namespace seg {
+namespace rt::seg {
 
 using rt::Pos;
 
@@ -474,4 +474,4 @@ bool SegmentView::CutParagraph(Pos start, Pos end, std::wstring& text, std::stri
   return FinishCut(start, ScanParagraphEnd(start), text, rtf);
 }
 
-}  // namespace seg
+}  // namespace rt::seg

@@ -11,7 +11,7 @@
 #include "richtext/segments/SegmentMarks.h"
 #include "richtext/segments/SentenceSettings.h"
 
-namespace seg {
+namespace rt::seg {
 
 // Process-wide range of the current sentence or segment in the view's text: set by
 // GetNextSentence and the cuts, selected again by the document's confirm.
@@ -171,4 +171,4 @@ class SegmentView {
   const SentenceSettings& settings_;
 };
 
-}  // namespace seg
+}  // namespace rt::seg

@@ -18,7 +18,7 @@ class IVelumirView {
   virtual ~IVelumirView() = default;
   // 2 with the pair when a segment begins at the caret, 1 with the sentence cut by the sentence
   // rules, 0 at the end of the text; selects what it found and stores its range in
-  // seg::LastSelStart() / seg::LastSelEnd().
+  // rt::seg::LastSelStart() / rt::seg::LastSelEnd().
   virtual int GetNextSentence(std::wstring& source, std::wstring& pair, bool withRtf) = 0;
   // Removes the protected-word marks around the caret; the caret stays on the same text.
   virtual void RemoveProtectMarks() = 0;

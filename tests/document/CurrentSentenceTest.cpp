@@ -18,8 +18,8 @@ class CurrentSentenceTest : public DocTest {
   void FinderSelects(rt::Pos start, rt::Pos end, int kind) {
     view_.finder = [this, start, end, kind](std::wstring& source, std::wstring& pair, bool) {
       Select(start, end);
-      seg::SetLastSelStart(start);
-      seg::SetLastSelEnd(end);
+      rt::seg::SetLastSelStart(start);
+      rt::seg::SetLastSelEnd(end);
       (kind == 2 ? pair : source) = Doc().Text().GetSelText();
       return kind;
     };
@@ -191,16 +191,16 @@ TEST_F(CurrentSentenceTest, PlainSelectionIsAcceptedOnlyNearTheRememberedRange) 
       {4, 13, 4, 9, true, false},     // the caller refuses plain selections
   };
   for (const Case& c : cases) {
-    seg::SetLastSelStart(c.rememberedStart);
-    seg::SetLastSelEnd(c.rememberedEnd);
+    rt::seg::SetLastSelStart(c.rememberedStart);
+    rt::seg::SetLastSelEnd(c.rememberedEnd);
     Doc().Sentence().caretOnPair = false;
     Select(c.start, c.end);
     EXPECT_EQ(Doc().GetASentOrPair(c.refuse, false), c.accepted) << c.start << "-" << c.end;
     EXPECT_EQ(Doc().Sentence().selectionRefused, !c.accepted);
     if (c.accepted) {
       EXPECT_EQ(Doc().Sentence().curSource, Doc().Text().TextRange(c.start, c.end));
-      EXPECT_EQ(seg::LastSelStart(), c.start);
-      EXPECT_EQ(seg::LastSelEnd(), c.end);
+      EXPECT_EQ(rt::seg::LastSelStart(), c.start);
+      EXPECT_EQ(rt::seg::LastSelEnd(), c.end);
     }
   }
   EXPECT_EQ(view_.finderCalls, 0);
@@ -254,7 +254,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   Doc().Sentence().tmTarget = L"kept";
   Doc().Sentence().curUnitJoinCount = 3;
   doc::SetCaretOnPairCopy(true);
-  seg::SetLastSelStart(5);
+  rt::seg::SetLastSelStart(5);
   memory::LastMatchResult().hits[0].record = L"hit";
   Doc().ResetCurrentSentence();
   EXPECT_EQ(Doc().Sentence().matchField, L"00");
@@ -263,7 +263,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   EXPECT_EQ(Doc().Sentence().curSourceRtf, L"");
   EXPECT_EQ(Doc().Sentence().curUnitJoinCount, 0);
   EXPECT_FALSE(doc::CaretOnPairCopy());
-  EXPECT_EQ(seg::LastSelStart(), 0);
+  EXPECT_EQ(rt::seg::LastSelStart(), 0);
   EXPECT_EQ(memory::LastMatchResult().hits[0].record, L"");
   EXPECT_EQ(Doc().Sentence().tmTarget, L"kept");
 
@@ -339,8 +339,8 @@ TEST_F(RecordOnTheTextTest, CaretBeforeASentence) {
   ASSERT_TRUE(Doc().GetASentOrPair(false, true));
   EXPECT_EQ(Doc().Sentence().curSource, L"Second one here.");
   EXPECT_FALSE(Doc().Sentence().caretOnPair);
-  EXPECT_EQ(seg::LastSelStart(), At(L"Second"));
-  EXPECT_EQ(seg::LastSelEnd(), At(L"\r"));
+  EXPECT_EQ(rt::seg::LastSelStart(), At(L"Second"));
+  EXPECT_EQ(rt::seg::LastSelEnd(), At(L"\r"));
   EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().Sentence().curSourceRtf).Text()),
             L"Second one here.");
 }

@@ -166,7 +166,7 @@ TEST_F(ModesTest, DocModeWorksInWord) {
   Doc().MoveCaretToStart();
   EXPECT_EQ(word_.selEnd, 0);
   std::wstring source, pair;
-  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, true), seg::kRawSentence);
+  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, true), rt::seg::kRawSentence);
   EXPECT_EQ(source, L"Word holds");
   Doc().LeaveSegmentMarks();
   Doc().SaveWorkingFile(Path(L"w.rtf"));
@@ -206,8 +206,8 @@ TEST_F(ModesTest, DocModeTranslateWrapsANewSentenceInTheWorkingMarks) {
     word_.foundEnd = 20;  // the range keeps the full stop, not the blank
     Doc().OnTranslateCurrentSentence();
     EXPECT_EQ(word_.text, c.text);
-    EXPECT_EQ(seg::LastSelStart(), c.start);
-    EXPECT_EQ(seg::LastSelEnd(), c.end);
+    EXPECT_EQ(rt::seg::LastSelStart(), c.start);
+    EXPECT_EQ(rt::seg::LastSelEnd(), c.end);
     if (c.pair.empty()) {
       EXPECT_EQ(word_.Selected(), L"Two words here.");
       EXPECT_EQ(Doc().Sentence().curSource, L"Two words here.");

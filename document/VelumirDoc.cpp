@@ -75,6 +75,14 @@ bool ReadsAsText(std::wstring_view text) {
   return true;
 }
 
+// The kind of what Word's finder found, told as the rich-text finder tells it.
+rt::seg::NextSentence KindFoundInWord(const std::wstring& source, const std::wstring& pair) {
+  using rt::seg::NextSentence;
+  return !source.empty() ? NextSentence::RawSentence
+         : !pair.empty() ? NextSentence::Segment
+                         : NextSentence::EndOfText;
+}
+
 bool SameFile(const std::wstring& a, const std::wstring& b) {
   const std::optional<std::wstring> fa = platform::FindExistingFile(a);
   const std::optional<std::wstring> fb = platform::FindExistingFile(b);
@@ -904,22 +912,24 @@ void CVelumirDoc::SaveWorkingFile(const std::wstring& path) {
   OnSaveDocument(path);
 }
 
-void CVelumirDoc::FindNextSentence(std::wstring& source, std::wstring& pair) {
-  if (common::TableMode()) return;
+rt::seg::FoundSentence CVelumirDoc::FindNextSentence() {
+  rt::seg::FoundSentence next;
+  if (common::TableMode()) return next;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
-      word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(), source, pair,
+      word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(), next.sentence, next.pair,
                                 word::kSentenceLimit);
+      next.kind = KindFoundInWord(next.sentence, next.pair);
     }
-    return;
+    return next;
   }
-  FindInRichText(source, pair, false);
+  return FindInRichText(false);
 }
 
 // Through the bilingual view when one shows the text, else on the text directly.
-int CVelumirDoc::FindInRichText(std::wstring& source, std::wstring& pair, bool withRtf) {
-  if (links_.view) return links_.view->GetNextSentence(source, pair, withRtf);
-  return rt::seg::SegmentView(text_, *this).GetNextSentence(source, pair);
+rt::seg::FoundSentence CVelumirDoc::FindInRichText(bool withRtf) {
+  if (links_.view) return links_.view->GetNextSentence(withRtf);
+  return rt::seg::SegmentView(text_, *this).GetNextSentence();
 }
 
 void CVelumirDoc::FocusWorkView() {
@@ -927,17 +937,20 @@ void CVelumirDoc::FocusWorkView() {
   if (links_.view) links_.view->Activate();
 }
 
-int CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf) {
-  if (common::TableMode()) return 0;
+rt::seg::NextSentence CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair,
+                                                       bool withRtf) {
+  if (common::TableMode()) return rt::seg::NextSentence::EndOfText;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
       word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(), source, pair,
                                 word::kSentenceLimit);
     }
-    // The kinds of the rich-text finder: a sentence, a segment, or nothing.
-    return !source.empty() ? rt::seg::kRawSentence : !pair.empty() ? rt::seg::kSegment : rt::seg::kEndOfText;
+    return KindFoundInWord(source, pair);
   }
-  return FindInRichText(source, pair, withRtf);
+  rt::seg::FoundSentence next = FindInRichText(withRtf);
+  source = std::move(next.sentence);
+  pair = std::move(next.pair);
+  return next.kind;
 }
 
 // ---------------------------------------------------------------- selection operations

@@ -18,6 +18,7 @@
 #include "document/DocSwitches.h"
 #include "document/ReviewRun.h"
 #include "richtext/OleRichEditCtrl.h"
+#include "richtext/segments/NextSentence.h"
 #include "richtext/segments/SentenceSettings.h"
 #include "services/IDocumentServices.h"
 #include "services/ICommandTarget.h"
@@ -266,8 +267,13 @@ class CVelumirDoc : public app::IDocumentServices,
   void RestoreSelection(rt::Pos start, rt::Pos end);
   void MoveCaretToStart() override;
   void SaveWorkingFile(const std::wstring& path);
-  void FindNextSentence(std::wstring& source, std::wstring& pair);
-  int FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf);
+  // What follows the caret in the work view: nothing in table mode (nor in "Doc" mode without
+  // Word's view).
+  rt::seg::FoundSentence FindNextSentence();
+  // The same into source and pair, with the RTF of what was found when asked for; both are
+  // left as they were where nothing is asked (table mode, "Doc" mode without Word's view or
+  // selection).
+  rt::seg::NextSentence FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf);
   // Gives the work view the keyboard focus and makes it the frame's active view (the
   // bilingual view in "Rtf" mode; nothing in table mode or inside Word).
   void FocusWorkView();
@@ -450,7 +456,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void FindViews();
   word::IWordFormView* WordView() const;
   bool InDocMode() const;
-  int FindInRichText(std::wstring& source, std::wstring& pair, bool withRtf);
+  rt::seg::FoundSentence FindInRichText(bool withRtf);
   bool LoadFile(const std::wstring& path);
   bool StoreFile(const std::wstring& path);
   void WriteLastPosition();

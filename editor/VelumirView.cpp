@@ -136,9 +136,9 @@ void CVelumirView::InitialUpdate() {
 // ---------------------------------------------------------------- the document's operations
 
 // The document reads the RTF of what was found from the selection itself.
-int CVelumirView::GetNextSentence(std::wstring& source, std::wstring& pair, bool withRtf) {
+rt::seg::FoundSentence CVelumirView::GetNextSentence(bool withRtf) {
   (void)withRtf;
-  return segments_.GetNextSentence(source, pair, nullptr);
+  return segments_.GetNextSentence(nullptr);
 }
 
 bool CVelumirView::ConfirmSegment(const std::wstring& targetRtf, std::wstring_view matchField,

@@ -121,7 +121,7 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
   void InitialUpdate();
 
   // ---- IVelumirView: the segment operations, the flags, activation
-  int GetNextSentence(std::wstring& source, std::wstring& pair, bool withRtf) override;
+  rt::seg::FoundSentence GetNextSentence(bool withRtf) override;
   void RemoveProtectMarks() override { segments_.RemoveProtectMarks(); }
   bool ConfirmSegment(const std::wstring& targetRtf, std::wstring_view matchField,
                       bool caretOnPair, bool protect) override;

@@ -42,8 +42,7 @@ void ConfirmAll(rt::seg::SegmentView& view, rt::Editor& editor, const Corpus& co
   rt::ProtectMarkupOff guard;
   editor.SetSel(0, 0);
   for (std::wstring target : corpus.targets) {
-    std::wstring sentence, pair;
-    if (view.GetNextSentence(sentence, pair) != rt::seg::kRawSentence) break;
+    if (view.GetNextSentence().kind != rt::seg::NextSentence::RawSentence) break;
     view.ConfirmSegment(target, L"00", false);
     const rt::Pos end = editor.GetSel().end;
     editor.SetSel(end, end);
@@ -66,12 +65,11 @@ void Walk(benchmark::State& state, bool viewPerCall) {
   for (auto _ : state) {
     f.editor.SetSel(0, 0);
     int found = 0;
-    std::wstring sentence, pair;
     for (;;) {
-      const int r = viewPerCall
-                        ? rt::seg::SegmentView(f.editor, f.settings).GetNextSentence(sentence, pair)
-                        : f.view.GetNextSentence(sentence, pair);
-      if (r == rt::seg::kEndOfText) break;
+      const rt::seg::FoundSentence next =
+          viewPerCall ? rt::seg::SegmentView(f.editor, f.settings).GetNextSentence()
+                      : f.view.GetNextSentence();
+      if (next.kind == rt::seg::NextSentence::EndOfText) break;
       ++found;
       const rt::Pos end = f.editor.GetSel().end;
       f.editor.SetSel(end, end);

@@ -9,6 +9,7 @@ namespace {
 
 using segtest::SegmentTest;
 using rt::Pos;
+using rt::seg::NextSentence;
 
 // ---------------------------------------------------------------- FindSegmentAt
 
@@ -133,22 +134,25 @@ TEST_F(SegmentTest, NextSentenceReadsMarksInHiddenRunsOfOtherTools) {
   LoadRtf(kForeignRtf);
   settings.direction = common::Direction::FromCode(L"16");
   ASSERT_TRUE(FormatAt(PosOf(L"{0>")).Is(rt::cf::Hidden));
-  std::wstring sentence, pair;
-  EXPECT_EQ(view.GetNextSentence(sentence, pair), rt::seg::kRawSentence);
-  EXPECT_EQ(sentence, L"Intro text.");
+  rt::seg::FoundSentence next = view.GetNextSentence();
+  EXPECT_EQ(next.kind, NextSentence::RawSentence);
+  EXPECT_EQ(next.sentence, L"Intro text.");
   editor.SetSel(Sel().end, Sel().end);
-  EXPECT_EQ(view.GetNextSentence(sentence, pair), rt::seg::kSegment);
-  EXPECT_EQ(pair, L"{0>The pump starts.<}85{>La pompe démarre.<0}");
-  EXPECT_TRUE(sentence.empty());
+  next = view.GetNextSentence();
+  EXPECT_EQ(next.kind, NextSentence::Segment);
+  EXPECT_EQ(next.pair, L"{0>The pump starts.<}85{>La pompe démarre.<0}");
+  EXPECT_TRUE(next.sentence.empty());
   editor.SetSel(Sel().end, Sel().end);
-  EXPECT_EQ(view.GetNextSentence(sentence, pair), rt::seg::kSegment);
-  EXPECT_EQ(pair, L"{0>It stops.<}100{>Elle s'arrête.<0}");
+  next = view.GetNextSentence();
+  EXPECT_EQ(next.kind, NextSentence::Segment);
+  EXPECT_EQ(next.pair, L"{0>It stops.<}100{>Elle s'arrête.<0}");
   EXPECT_EQ((rt::Range{rt::seg::LastSelStart(), rt::seg::LastSelEnd()}), Sel());
   editor.SetSel(Sel().end, Sel().end);
-  EXPECT_EQ(view.GetNextSentence(sentence, pair), rt::seg::kRawSentence);
-  EXPECT_EQ(sentence, L"Untranslated tail.");
+  next = view.GetNextSentence();
+  EXPECT_EQ(next.kind, NextSentence::RawSentence);
+  EXPECT_EQ(next.sentence, L"Untranslated tail.");
   editor.SetSel(Sel().end, Sel().end);
-  EXPECT_EQ(view.GetNextSentence(sentence, pair), rt::seg::kEndOfText);
+  EXPECT_EQ(view.GetNextSentence().kind, NextSentence::EndOfText);
   EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -167,10 +171,9 @@ struct SentenceCase {
 std::vector<std::wstring> Walk(rt::seg::SegmentView& view, rt::Editor& editor) {
   std::vector<std::wstring> got;
   for (int guard = 0; guard < 100; ++guard) {
-    std::wstring sentence, pair;
-    const int r = view.GetNextSentence(sentence, pair);
-    if (r == rt::seg::kEndOfText) break;
-    got.push_back(r == rt::seg::kSegment ? L"=" + pair : sentence);
+    const rt::seg::FoundSentence found = view.GetNextSentence();
+    if (found.kind == NextSentence::EndOfText) break;
+    got.push_back(found.kind == NextSentence::Segment ? L"=" + found.pair : found.sentence);
     const rt::Range sel = editor.GetSel();
     const Pos next = sel.end > sel.start ? sel.end : sel.end + 1;
     editor.SetSel(next, next);
@@ -310,9 +313,9 @@ TEST_F(SegmentTest, CaretInsideASentenceTakesItFromItsStart) {
     LoadBilingual(c.text);
     const Pos p = PosOf(c.anchor) + c.offset;
     editor.SetSel(p, p);
-    std::wstring sentence, pair;
-    ASSERT_EQ(view.GetNextSentence(sentence, pair), rt::seg::kRawSentence);
-    EXPECT_EQ(sentence, c.expected);
+    const rt::seg::FoundSentence next = view.GetNextSentence();
+    ASSERT_EQ(next.kind, NextSentence::RawSentence);
+    EXPECT_EQ(next.sentence, c.expected);
     const Pos start = c.start >= 0 ? c.start : PosOf(c.expected);
     EXPECT_EQ(Sel(), (rt::Range{start, start + static_cast<Pos>(c.expected.size())}));
     EXPECT_EQ((rt::Range{rt::seg::LastSelStart(), rt::seg::LastSelEnd()}), Sel());
@@ -324,10 +327,10 @@ TEST_F(SegmentTest, CaretInsideASentenceTakesItFromItsStart) {
 TEST_F(SegmentTest, CaretSentenceFollowsRuleChangesAndEdits) {
   LoadPlain(L"See Fig. 3 now. End.");
   const auto atNow = [&] {
-    std::wstring sentence, pair;
     editor.SetSel(PosOf(L"now"), PosOf(L"now"));
-    EXPECT_EQ(view.GetNextSentence(sentence, pair), rt::seg::kRawSentence);
-    return sentence;
+    rt::seg::FoundSentence next = view.GetNextSentence();
+    EXPECT_EQ(next.kind, NextSentence::RawSentence);
+    return next.sentence;
   };
   EXPECT_EQ(atNow(), L"3 now.");
   settings.nonBreakList = {L"Fig."};
@@ -342,12 +345,11 @@ TEST_F(SegmentTest, CaretSentenceFollowsRuleChangesAndEdits) {
 
 TEST_F(SegmentTest, NextSentenceGivesTheRtfOfWhatItFound) {
   LoadBilingual(L"Raw one. {0>Src.<}90{>Tgt.<0}");
-  std::wstring sentence, pair;
   std::string rtf;
-  ASSERT_EQ(view.GetNextSentence(sentence, pair, &rtf), rt::seg::kRawSentence);
+  ASSERT_EQ(view.GetNextSentence(&rtf).kind, NextSentence::RawSentence);
   EXPECT_EQ(rt::ReadRtfDocument(rtf).Text(), L"Raw one.");
   editor.SetSel(Sel().end, Sel().end);
-  ASSERT_EQ(view.GetNextSentence(sentence, pair, &rtf), rt::seg::kSegment);
+  ASSERT_EQ(view.GetNextSentence(&rtf).kind, NextSentence::Segment);
   const rt::Document segment = rt::ReadRtfDocument(rtf);
   EXPECT_EQ(segment.Text(), L"{0>Src.<}90{>Tgt.<0}");
   EXPECT_TRUE(segtest::HasMarkupFormat(segment, 0, 3));
@@ -404,9 +406,9 @@ TEST_F(SegmentTest, CaretInHiddenContentSkipsTheHiddenSegmentsEndMark) {
     Load(doc);
     editor.SetSel(PosOf(L"note"), PosOf(L"note"));
     ASSERT_EQ(editor.GetSel().start, PosOf(L"note"));
-    std::wstring sentence, pair;
-    EXPECT_EQ(view.GetNextSentence(sentence, pair), rt::seg::kRawSentence);
-    EXPECT_EQ(sentence, L"Next one.");
+    const rt::seg::FoundSentence next = view.GetNextSentence();
+    EXPECT_EQ(next.kind, NextSentence::RawSentence);
+    EXPECT_EQ(next.sentence, L"Next one.");
     EXPECT_EQ(Sel().start, PosOf(L"Next"));
   }
 }
@@ -424,9 +426,9 @@ TEST_F(SegmentTest, LongChineseParagraphIsCutBackToItsLastFullStop) {
   settings.paragraphMode = true;
   const std::wstring head(4700, L'字');
   LoadPlain(head + L"。" + std::wstring(300, L'文') + L"。");
-  std::wstring sentence, pair;
-  ASSERT_EQ(view.GetNextSentence(sentence, pair), rt::seg::kRawSentence);
-  EXPECT_EQ(sentence, head + L"。");
+  const rt::seg::FoundSentence next = view.GetNextSentence();
+  ASSERT_EQ(next.kind, NextSentence::RawSentence);
+  EXPECT_EQ(next.sentence, head + L"。");
 }
 
 TEST_F(SegmentTest, SentenceRuleHelpers) {

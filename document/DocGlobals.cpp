@@ -57,8 +57,8 @@ void ResetDocumentGlobals() {
   memory::ResetMemoryState();
   common::SetLastViewKey(0);
   dict::SetReanalysisFlag(false);
-  seg::SetLastSelStart(0);
-  seg::SetLastSelEnd(0);
+  rt::seg::SetLastSelStart(0);
+  rt::seg::SetLastSelEnd(0);
   State() = {};
 }
 

@@ -5,7 +5,7 @@
 // memory::ProjectLibraryPath (the key of the project's sentence library), memory::BatchRun,
 // StatisticsRun and StatisticsSentenceNumber (the whole-file runs); dict::NspList (the words
 // whose full stop ends no sentence) and dict::ReanalysisFlag; rt::ProtectMarkup;
-// seg::LastSelStart and LastSelEnd (the current sentence's range).
+// rt::seg::LastSelStart and LastSelEnd (the current sentence's range).
 #pragma once
 #include <string>
 #include <vector>
@@ -41,7 +41,7 @@ void SetSentenceDelimiters(std::vector<std::wstring> delimiters);
 bool CloudCurrentSentenceFlag();
 void SetCloudCurrentSentenceFlag(bool on);
 
-// The pair text as selected (its range is seg::LastSelStart() and seg::LastSelEnd()).
+// The pair text as selected (its range is rt::seg::LastSelStart() and rt::seg::LastSelEnd()).
 const std::wstring& SelectedPairText();
 void SetSelectedPairText(std::wstring text);
 

@@ -201,7 +201,9 @@ int CVelumirDoc::FormNextPair(std::wstring& pairText) {
   SetSelectedPairText({});
   const std::wstring selected = GetSelectedText();
   if (selected.empty()) {
-    FindNextSentence(sentence_.curSource, sentence_.curPair);
+    rt::seg::FoundSentence next = FindNextSentence();
+    sentence_.curSource = std::move(next.sentence);
+    sentence_.curPair = std::move(next.pair);
     if (sentence_.curSource.empty()) {
       if (sentence_.curPair.empty()) return 0;
       sentence_.curWorkPair = sentence_.curPair;

@@ -542,7 +542,7 @@ bool CVelumirDoc::BindProjectToFile(const std::wstring& path) {
   if (auto* library = transLocal_->Library.get()) library->OpenProjectLibrary(common::ProjectInfoPath());
   if (auto* terms = ProjectTerms()) terms->OpenTermFile(common::ProjectInfoPath());
   common::SetProjectTermPath(ProjectSiblingPath(path, L"ter"));
-  if (!wasOpen) seg::SetLastSelStart(settings::ReadNumber(keys::LastPos, common::ProjectInfoPath()));
+  if (!wasOpen) rt::seg::SetLastSelStart(settings::ReadNumber(keys::LastPos, common::ProjectInfoPath()));
   memory::SetProjectLibraryPath(ProjectSiblingPath(path, L"idx"));
   ShowProjectTitle();
   return true;

@@ -349,14 +349,14 @@ bool CVelumirDoc::TakeSentenceAtCaret() {
 void CVelumirDoc::WrapSentenceInWorkMarks() {
   word::IWordFormView* word = WordView();
   if (!word) return;
-  const rt::Pos s = seg::LastSelStart(), e = seg::LastSelEnd();
+  const rt::Pos s = rt::seg::LastSelStart(), e = rt::seg::LastSelEnd();
   word->SetSelectionRange(e, e);
   if (!word->ReplaceSelection(L"[*}")) return;
   word->SetSelectionRange(s, s);
   if (!word->ReplaceSelection(L"{*]")) return;
-  seg::SetLastSelStart(s + 3);
-  seg::SetLastSelEnd(e + 3);
-  word->SetSelectionRange(seg::LastSelStart(), seg::LastSelEnd());
+  rt::seg::SetLastSelStart(s + 3);
+  rt::seg::SetLastSelEnd(e + 3);
+  word->SetSelectionRange(rt::seg::LastSelStart(), rt::seg::LastSelEnd());
   word->RunWordMacro(L"DefaultCharShading");
   sentence_.curSource = word->GetSelectedText();
   sentence_.curWorkSource = sentence_.curSource;
@@ -626,9 +626,9 @@ bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
   if (sel == expected) return true;
   word::IWordFormView* word = InDocMode() ? WordView() : nullptr;
   if (word) {
-    word->SetSelectionRange(seg::LastSelStart(), seg::LastSelEnd());
+    word->SetSelectionRange(rt::seg::LastSelStart(), rt::seg::LastSelEnd());
   } else {
-    RestoreSelection(seg::LastSelStart(), seg::LastSelEnd());
+    RestoreSelection(rt::seg::LastSelStart(), rt::seg::LastSelEnd());
   }
   sel = GetSelectionAndText(start, end);
   const bool editedBefore = links_.view && links_.view->EditedBeforeSentence();
@@ -638,8 +638,8 @@ bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
       if (word->CheckTranslationFormatMarks(sentence_.curPair) != 1) return false;
       // The text between the working marks is the sentence now.
       sel = GetSelectionAndText(start, end);
-      seg::SetLastSelStart(start);
-      seg::SetLastSelEnd(end);
+      rt::seg::SetLastSelStart(start);
+      rt::seg::SetLastSelEnd(end);
       return true;
     }
     if (sel == sentence_.curSource) return true;
@@ -660,9 +660,9 @@ bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
       return true;
     }
     if (word) {
-      word->SetSelectionRange(seg::LastSelStart(), seg::LastSelStart());
+      word->SetSelectionRange(rt::seg::LastSelStart(), rt::seg::LastSelStart());
     } else {
-      text_.SetSel(seg::LastSelStart(), seg::LastSelStart());
+      text_.SetSel(rt::seg::LastSelStart(), rt::seg::LastSelStart());
     }
     return false;
   };
@@ -670,7 +670,7 @@ bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
     platform::ShowMessage(L"文章区所选校对内容已变化，请检查或重新翻译/校对。");
     return ask(L"文章区所选翻译/校对内容已变化，继续保存吗？");
   }
-  if (editedBefore && text_.TextRange(seg::LastSelStart(), seg::LastSelStart() + 3) != L"{0>") {
+  if (editedBefore && text_.TextRange(rt::seg::LastSelStart(), rt::seg::LastSelStart() + 3) != L"{0>") {
     platform::ShowMessage(
         L"当前翻译/校对句子之前内容有变化影响了当前翻译/校对句子的位置，请重新翻译/校对当前句！");
     return false;
@@ -683,20 +683,20 @@ bool CVelumirDoc::CheckSentenceUnchanged(std::wstring& sel) {
 // The pair at the remembered start as it now stands, the translator's edits in the view and
 // all, is selected whole; a target edited there is the one confirmed.
 void CVelumirDoc::TakeEditedPair(std::wstring& sel) {
-  if (text_.TextRange(seg::LastSelStart(), seg::LastSelStart() + 3) != L"{0>") return;
+  if (text_.TextRange(rt::seg::LastSelStart(), rt::seg::LastSelStart() + 3) != L"{0>") return;
   rt::Range open, close;
   const auto find = [this](std::wstring_view what, rt::Pos from, rt::Range* found) {
     return text_.FindText(from, -1, what, rt::find::Down | rt::find::MatchCase, found) >= 0;
   };
-  if (!find(L"<}", seg::LastSelStart(), &open) || !find(L"{>", open.end, &open) ||
+  if (!find(L"<}", rt::seg::LastSelStart(), &open) || !find(L"{>", open.end, &open) ||
       !find(L"<0}", open.end, &close)) {
     return;
   }
-  const std::wstring pair = text_.TextRange(seg::LastSelStart(), close.end);
+  const std::wstring pair = text_.TextRange(rt::seg::LastSelStart(), close.end);
   if (GetPairField(pair, 1) != GetPairField(sentence_.curPair, 1))
     return;  // another pair: changed text
-  seg::SetLastSelEnd(close.end);
-  RestoreSelection(seg::LastSelStart(), seg::LastSelEnd());
+  rt::seg::SetLastSelEnd(close.end);
+  RestoreSelection(rt::seg::LastSelStart(), rt::seg::LastSelEnd());
   rt::Pos start = 0, end = 0;
   sel = GetSelectionAndText(start, end);
   if (!links_.curSent || GetPairField(sel, 3) == GetPairField(sentence_.curPair, 3)) return;
@@ -783,7 +783,7 @@ std::wstring CVelumirDoc::WithoutUnitMarkup(std::wstring rtf) {
   rt::COleRichEditCtrl scratch;
   scratch.SetRtf(rtf);
   rt::Pos from = 0, to = scratch.TextLength();
-  seg::SegmentView(scratch, *this).StripUnitMarkupInRange(from, to);
+  rt::seg::SegmentView(scratch, *this).StripUnitMarkupInRange(from, to);
   scratch.GetRtf(rtf, true);
   return rtf;
 }
@@ -792,7 +792,7 @@ bool CVelumirDoc::WritePairIntoText(std::wstring rtf) {
   if (InDocMode()) {
     word::IWordFormView* word = WordView();
     if (!word) return false;
-    word->SetSelectionRange(seg::LastSelStart(), seg::LastSelEnd());
+    word->SetSelectionRange(rt::seg::LastSelStart(), rt::seg::LastSelEnd());
     return word->ConfirmSentence(rtf, sentence_.matchField, CaretOnPairCopy(), rt::ProtectMarkup());
   }
   rt::SetProtectMarkup(false);
@@ -801,8 +801,8 @@ bool CVelumirDoc::WritePairIntoText(std::wstring rtf) {
     links_.view->ConfirmSegment(rtf, sentence_.matchField, CaretOnPairCopy(), false);
   } else {
     // Without a bilingual view the segment rules write on the text itself.
-    RestoreSelection(seg::LastSelStart(), seg::LastSelEnd());
-    seg::SegmentView(text_, *this).ConfirmSegment(rtf, sentence_.matchField, CaretOnPairCopy());
+    RestoreSelection(rt::seg::LastSelStart(), rt::seg::LastSelEnd());
+    rt::seg::SegmentView(text_, *this).ConfirmSegment(rtf, sentence_.matchField, CaretOnPairCopy());
   }
   rt::SetProtectMarkup(true);
   SetCaretOnPairCopy(false);
@@ -922,7 +922,7 @@ void CVelumirDoc::OnAddContent() {
   } else if (links_.view) {
     links_.view->MergeWithNextSentence();
   } else {
-    seg::SegmentView(text_, *this).AppendNextSentence();
+    rt::seg::SegmentView(text_, *this).AppendNextSentence();
   }
   OnTranslateCurrentSentence();
 }
@@ -966,7 +966,7 @@ void CVelumirDoc::WritePair(std::wstring_view match, const std::wstring& target)
     return;
   }
   rt::SetProtectMarkup(false);
-  const rt::CharFormat markup = seg::MarkupFormat();
+  const rt::CharFormat markup = rt::seg::MarkupFormat();
   const rt::Range sel = text_.GetSel();
   const rt::Pos s = sel.start, e = sel.end;
   const auto find = [this](std::wstring_view what, rt::Pos from, rt::Range* found) {

@@ -75,6 +75,14 @@ bool ReadsAsText(std::wstring_view text) {
   return true;
 }
 
+// The kind of what Word's finder found, told as the rich-text finder tells it.
+rt::seg::NextSentence KindFoundInWord(const std::wstring& source, const std::wstring& pair) {
+  using rt::seg::NextSentence;
+  return !source.empty() ? NextSentence::RawSentence
+         : !pair.empty() ? NextSentence::Segment
+                         : NextSentence::EndOfText;
+}
+
 bool SameFile(const std::wstring& a, const std::wstring& b) {
   const std::optional<std::wstring> fa = platform::FindExistingFile(a);
   const std::optional<std::wstring> fb = platform::FindExistingFile(b);
@@ -313,7 +321,7 @@ bool CVelumirDoc::OpenCopyAs(const std::wstring& copy, const std::wstring& path)
 bool CVelumirDoc::Serialize(const std::wstring& path, bool storing) {
   if (storing) {
     WriteLastPosition();
-    seg::SetLastSelStart(0);
+    rt::seg::SetLastSelStart(0);
   }
   // The table view holds the rows; the text behind it is written by the table view itself.
   if (common::TableMode()) return true;
@@ -495,8 +503,8 @@ void CVelumirDoc::ResetCurrentSentence() {
   sentence_.Reset();
   SetCaretOnPairCopy(false);
   memory::LastMatchResult().Clear();
-  seg::SetLastSelStart(0);
-  seg::SetLastSelEnd(0);
+  rt::seg::SetLastSelStart(0);
+  rt::seg::SetLastSelEnd(0);
 }
 
 void CVelumirDoc::ForgetLastDocumentsSentence() {
@@ -682,11 +690,11 @@ bool CVelumirDoc::AcceptPlainSelection() {
   // The selection of the text the mode works on: Word's document in mode "Doc".
   rt::Range sel;
   const std::wstring selected = GetSelectionAndText(sel.start, sel.end);
-  const bool remembered = seg::LastSelStart() != 0 || seg::LastSelEnd() != 0;
+  const bool remembered = rt::seg::LastSelStart() != 0 || rt::seg::LastSelEnd() != 0;
   const bool accepted =
       !refusePlainSelectionNow_ && !sentence_.caretOnPair && !CaretOnPairCopy() &&
-      (sel.start == seg::LastSelStart() || sel.end == seg::LastSelEnd() ||
-       (sel.start < seg::LastSelEnd() && sel.end > seg::LastSelStart()) || (!remembered && sel.start > 0));
+      (sel.start == rt::seg::LastSelStart() || sel.end == rt::seg::LastSelEnd() ||
+       (sel.start < rt::seg::LastSelEnd() && sel.end > rt::seg::LastSelStart()) || (!remembered && sel.start > 0));
   if (!accepted) {
     sentence_.selectionRefused = true;
     sentence_.caretOnPair = false;
@@ -696,8 +704,8 @@ bool CVelumirDoc::AcceptPlainSelection() {
   sentence_.curPair.clear();
   sentence_.curWorkPair.clear();
   SetSelectedPairText({});
-  seg::SetLastSelStart(sel.start);
-  seg::SetLastSelEnd(sel.end);
+  rt::seg::SetLastSelStart(sel.start);
+  rt::seg::SetLastSelEnd(sel.end);
   sentence_.caretOnPair = false;
   return true;
 }
@@ -709,8 +717,8 @@ bool CVelumirDoc::TakeSelectedPair(const std::wstring& selection) {
   // The selected pair is the current sentence: the confirm finds it by this range.
   rt::Pos start = 0, end = 0;
   GetSelectionAndText(start, end);
-  seg::SetLastSelStart(start);
-  seg::SetLastSelEnd(end);
+  rt::seg::SetLastSelStart(start);
+  rt::seg::SetLastSelEnd(end);
   sentence_.curSource = GetPairField(sentence_.curPair, 1);
   sentence_.curWorkSource = sentence_.curSource;
   TakePairFields(sentence_.curWorkPair);
@@ -850,7 +858,7 @@ void CVelumirDoc::LeaveSegmentMarks() {
   } else if (links_.view) {
     links_.view->RemoveProtectMarks();
   } else {
-    seg::SegmentView(text_, *this).RemoveProtectMarks();
+    rt::seg::SegmentView(text_, *this).RemoveProtectMarks();
   }
 }
 
@@ -904,22 +912,24 @@ void CVelumirDoc::SaveWorkingFile(const std::wstring& path) {
   OnSaveDocument(path);
 }
 
-void CVelumirDoc::FindNextSentence(std::wstring& source, std::wstring& pair) {
-  if (common::TableMode()) return;
+rt::seg::FoundSentence CVelumirDoc::FindNextSentence() {
+  rt::seg::FoundSentence next;
+  if (common::TableMode()) return next;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
-      word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(), source, pair,
+      word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(), next.sentence, next.pair,
                                 word::kSentenceLimit);
+      next.kind = KindFoundInWord(next.sentence, next.pair);
     }
-    return;
+    return next;
   }
-  FindInRichText(source, pair, false);
+  return FindInRichText(false);
 }
 
 // Through the bilingual view when one shows the text, else on the text directly.
-int CVelumirDoc::FindInRichText(std::wstring& source, std::wstring& pair, bool withRtf) {
-  if (links_.view) return links_.view->GetNextSentence(source, pair, withRtf);
-  return seg::SegmentView(text_, *this).GetNextSentence(source, pair);
+rt::seg::FoundSentence CVelumirDoc::FindInRichText(bool withRtf) {
+  if (links_.view) return links_.view->GetNextSentence(withRtf);
+  return rt::seg::SegmentView(text_, *this).GetNextSentence();
 }
 
 void CVelumirDoc::FocusWorkView() {
@@ -927,17 +937,20 @@ void CVelumirDoc::FocusWorkView() {
   if (links_.view) links_.view->Activate();
 }
 
-int CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf) {
-  if (common::TableMode()) return 0;
+rt::seg::NextSentence CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair,
+                                                       bool withRtf) {
+  if (common::TableMode()) return rt::seg::NextSentence::EndOfText;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
       word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(), source, pair,
                                 word::kSentenceLimit);
     }
-    // The kinds of the rich-text finder: a sentence, a segment, or nothing.
-    return !source.empty() ? seg::kRawSentence : !pair.empty() ? seg::kSegment : seg::kEndOfText;
+    return KindFoundInWord(source, pair);
   }
-  return FindInRichText(source, pair, withRtf);
+  rt::seg::FoundSentence next = FindInRichText(withRtf);
+  source = std::move(next.sentence);
+  pair = std::move(next.pair);
+  return next.kind;
 }
 
 // ---------------------------------------------------------------- selection operations

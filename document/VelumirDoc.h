@@ -18,6 +18,7 @@
 #include "document/DocSwitches.h"
 #include "document/ReviewRun.h"
 #include "richtext/OleRichEditCtrl.h"
+#include "richtext/segments/NextSentence.h"
 #include "richtext/segments/SentenceSettings.h"
 #include "services/IDocumentServices.h"
 #include "services/ICommandTarget.h"
@@ -52,7 +53,7 @@ class CVelumirDoc : public app::IDocumentServices,
                     public IDocServices,
                     public app::ICommandTarget,
                     public IProjectRuns,
-                    public seg::SentenceSettings {
+                    public rt::seg::SentenceSettings {
  public:
   // Match-field values that mark a pair as machine-translated; a field between two bars that
   // occurs here counts as translated (the final "||" makes an empty field count too).
@@ -266,8 +267,13 @@ class CVelumirDoc : public app::IDocumentServices,
   void RestoreSelection(rt::Pos start, rt::Pos end);
   void MoveCaretToStart() override;
   void SaveWorkingFile(const std::wstring& path);
-  void FindNextSentence(std::wstring& source, std::wstring& pair);
-  int FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf);
+  // What follows the caret in the work view: nothing in table mode (nor in "Doc" mode without
+  // Word's view).
+  rt::seg::FoundSentence FindNextSentence();
+  // The same into source and pair, with the RTF of what was found when asked for; both are
+  // left as they were where nothing is asked (table mode, "Doc" mode without Word's view or
+  // selection).
+  rt::seg::NextSentence FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf);
   // Gives the work view the keyboard focus and makes it the frame's active view (the
   // bilingual view in "Rtf" mode; nothing in table mode or inside Word).
   void FocusWorkView();
@@ -389,7 +395,7 @@ class CVelumirDoc : public app::IDocumentServices,
   bool TermSwitchOn(TermSwitch which) const override;
   void SetTermSwitch(TermSwitch which, bool on) override;
   std::wstring ProjectFile(std::wstring_view suffix) const override;
-  const seg::SentenceSettings& SentenceRules() const override { return *this; }
+  const rt::seg::SentenceSettings& SentenceRules() const override { return *this; }
   std::unique_ptr<IStatisticsRun> BeginStatisticsRun() override;
   void MatchRateDistribution(const std::vector<std::wstring>& units,
                              std::vector<std::wstring>& list) const override;
@@ -450,7 +456,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void FindViews();
   word::IWordFormView* WordView() const;
   bool InDocMode() const;
-  int FindInRichText(std::wstring& source, std::wstring& pair, bool withRtf);
+  rt::seg::FoundSentence FindInRichText(bool withRtf);
   bool LoadFile(const std::wstring& path);
   bool StoreFile(const std::wstring& path);
   void WriteLastPosition();

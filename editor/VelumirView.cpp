@@ -116,10 +116,10 @@ FormatState FormatStateFor(const CharFormat& format, const rt::ParaFormat& parag
   return s;
 }
 
-CVelumirView::CVelumirView(rt::Editor& editor, const seg::SentenceSettings& settings)
+CVelumirView::CVelumirView(rt::Editor& editor, const rt::seg::SentenceSettings& settings)
     : editor_(editor), segments_(editor, settings) {
   editor_.SetProtectionHook(rt::MarkupGuardHook());
-  editor_.SetPasteHook(seg::MarkupPasteHook());
+  editor_.SetPasteHook(rt::seg::MarkupPasteHook());
   editor_.SetEventMask(editor_.GetEventMask() | rt::ev::Change | rt::ev::Protected);
   changeListener_ =
       editor_.AddChangeListener([this](const rt::ChangeEvent& change) { OnEditChange(change); });
@@ -136,9 +136,9 @@ void CVelumirView::InitialUpdate() {
 // ---------------------------------------------------------------- the document's operations
 
 // The document reads the RTF of what was found from the selection itself.
-int CVelumirView::GetNextSentence(std::wstring& source, std::wstring& pair, bool withRtf) {
+rt::seg::FoundSentence CVelumirView::GetNextSentence(bool withRtf) {
   (void)withRtf;
-  return segments_.GetNextSentence(source, pair, nullptr);
+  return segments_.GetNextSentence(nullptr);
 }
 
 bool CVelumirView::ConfirmSegment(const std::wstring& targetRtf, std::wstring_view matchField,
@@ -158,7 +158,7 @@ void CVelumirView::Activate() {
 // translator's: only a user's change before the current sentence blocks the next confirm.
 void CVelumirView::OnEditChange(const rt::ChangeEvent& change) {
   if (change.origin != rt::Origin::User) return;
-  const Pos s = seg::LastSelStart();
+  const Pos s = rt::seg::LastSelStart();
   if (s > 0 && editor_.GetSel().end <= s) editedBefore_ = true;
 }
 
@@ -330,7 +330,7 @@ bool CVelumirView::ResolveRevision(bool accept) {
 // Each run is its own undo step; a run the guard refuses is passed over, so the walk always
 // moves on.
 int CVelumirView::ResolveAll(bool accept) {
-  seg::SelectionDisplay hidden(editor_);
+  rt::seg::SelectionDisplay hidden(editor_);
   editor_.SetSel(0, 0);
   int count = 0;
   Pos from = 0;
@@ -381,7 +381,7 @@ void CVelumirView::Unmark() {
 }
 
 bool CVelumirView::NextMark() {
-  seg::SelectionDisplay hidden(editor_);
+  rt::seg::SelectionDisplay hidden(editor_);
   const Range sel = editor_.GetSel();
   const auto [marked, run] = FirstRunFrom(editor_, sel.end, IsMarked);
   if (!marked) {
@@ -396,7 +396,7 @@ bool CVelumirView::NextMark() {
 }
 
 bool CVelumirView::PreviousMark() {
-  seg::SelectionDisplay hidden(editor_);
+  rt::seg::SelectionDisplay hidden(editor_);
   const Range sel = editor_.GetSel();
   const rt::Document& d = editor_.Doc();
   const Pos p = std::min(sel.start, editor_.TextLength());

@@ -109,19 +109,19 @@ inline constexpr std::wstring_view kUnmarkedCount = L"取消标记项共 %d 个"
 
 class CVelumirView : public IVelumirView, public app::ICommandTarget {
  public:
-  CVelumirView(rt::Editor& editor, const seg::SentenceSettings& settings);
+  CVelumirView(rt::Editor& editor, const rt::seg::SentenceSettings& settings);
   ~CVelumirView() override;
   CVelumirView(const CVelumirView&) = delete;
   CVelumirView& operator=(const CVelumirView&) = delete;
 
   rt::Editor& Editor() { return editor_; }
-  seg::SegmentView& Segments() { return segments_; }
+  rt::seg::SegmentView& Segments() { return segments_; }
 
   // The view is shown: the guide hint when one is pending, the caret at 0.
   void InitialUpdate();
 
   // ---- IVelumirView: the segment operations, the flags, activation
-  int GetNextSentence(std::wstring& source, std::wstring& pair, bool withRtf) override;
+  rt::seg::FoundSentence GetNextSentence(bool withRtf) override;
   void RemoveProtectMarks() override { segments_.RemoveProtectMarks(); }
   bool ConfirmSegment(const std::wstring& targetRtf, std::wstring_view matchField,
                       bool caretOnPair, bool protect) override;
@@ -239,7 +239,7 @@ class CVelumirView : public IVelumirView, public app::ICommandTarget {
   void ShowCount(std::wstring_view text, int count);
 
   rt::Editor& editor_;
-  seg::SegmentView segments_;
+  rt::seg::SegmentView segments_;
   app::CommandTable commands_;
   rt::Editor::ListenerId changeListener_ = 0;
   FormatState format_;

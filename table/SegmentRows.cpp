@@ -8,25 +8,25 @@ namespace table {
 
 using rt::Pos;
 
-bool SegmentLocator::ParseAt(Pos p, seg::FoundSegment& out) {
+bool SegmentLocator::ParseAt(Pos p, rt::seg::FoundSegment& out) {
   // Quiet: a malformed segment is skipped, never reported while walking.
   return view_.FindSegmentAt(p, -1, &out, false, false) && out.start == p;
 }
 
-bool SegmentLocator::NextFrom(Pos from, seg::FoundSegment& out) {
+bool SegmentLocator::NextFrom(Pos from, rt::seg::FoundSegment& out) {
   const std::wstring_view text = editor_.Doc().Text();
-  for (std::size_t p = text.find(seg::kSegmentOpen, static_cast<std::size_t>(std::max<Pos>(from, 0)));
-       p != std::wstring_view::npos; p = text.find(seg::kSegmentOpen, p + 3)) {
+  for (std::size_t p = text.find(rt::seg::kSegmentOpen, static_cast<std::size_t>(std::max<Pos>(from, 0)));
+       p != std::wstring_view::npos; p = text.find(rt::seg::kSegmentOpen, p + 3)) {
     if (ParseAt(static_cast<Pos>(p), out)) return true;
   }
   return false;
 }
 
-bool SegmentLocator::PreviousBefore(Pos before, seg::FoundSegment& out) {
+bool SegmentLocator::PreviousBefore(Pos before, rt::seg::FoundSegment& out) {
   const std::wstring_view text = editor_.Doc().Text();
   Pos at = std::min<Pos>(before, static_cast<Pos>(text.size())) - 1;
   while (at >= 0) {
-    const std::size_t p = text.rfind(seg::kSegmentOpen, static_cast<std::size_t>(at));
+    const std::size_t p = text.rfind(rt::seg::kSegmentOpen, static_cast<std::size_t>(at));
     if (p == std::wstring_view::npos) return false;
     if (static_cast<Pos>(p) < before && ParseAt(static_cast<Pos>(p), out)) return true;
     at = static_cast<Pos>(p) - 1;
@@ -34,7 +34,7 @@ bool SegmentLocator::PreviousBefore(Pos before, seg::FoundSegment& out) {
   return false;
 }
 
-bool SegmentLocator::Row(int row, seg::FoundSegment& out) {
+bool SegmentLocator::Row(int row, rt::seg::FoundSegment& out) {
   if (row < 1) return false;
   // The remembered segment must still stand where it was.
   if (cacheRow_ < 1 || !ParseAt(cachePos_, out)) {
@@ -72,7 +72,7 @@ std::vector<SegmentRow> ReadSegmentRows(rt::COleRichEditCtrl& editor) {
   std::vector<SegmentRow> rows;
   SegmentLocator locator(editor);
   const std::wstring_view text = editor.Doc().Text();
-  seg::FoundSegment found;
+  rt::seg::FoundSegment found;
   Pos from = 0;
   while (locator.NextFrom(from, found)) {
     SegmentRow row;
@@ -80,7 +80,7 @@ std::vector<SegmentRow> ReadSegmentRows(rt::COleRichEditCtrl& editor) {
     row.source = SourceCellText(sourceRtf);
     row.value = editor.TextRange(found.valueStart, found.targetStart - 2);
     row.target = TargetCellText(editor.GetRangeRtf(found.targetStart, found.end - 3, true), sourceRtf);
-    const std::size_t next = text.find(seg::kSegmentOpen, static_cast<std::size_t>(found.end));
+    const std::size_t next = text.find(rt::seg::kSegmentOpen, static_cast<std::size_t>(found.end));
     if (next != std::wstring_view::npos) {
       const std::wstring_view between = text.substr(found.end, next - found.end);
       row.endsParagraph = between.find_first_of(L"\r\n") != std::wstring_view::npos;

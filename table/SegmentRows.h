@@ -17,20 +17,20 @@ class SegmentLocator {
   explicit SegmentLocator(rt::Editor& editor) : editor_(editor), view_(editor, settings_) {}
 
   // The first well-formed segment whose "{0>" lies at or after from.
-  bool NextFrom(rt::Pos from, seg::FoundSegment& out);
+  bool NextFrom(rt::Pos from, rt::seg::FoundSegment& out);
   // The last well-formed segment whose "{0>" lies before before.
-  bool PreviousBefore(rt::Pos before, seg::FoundSegment& out);
+  bool PreviousBefore(rt::Pos before, rt::seg::FoundSegment& out);
   // The segment of row (1 the first), stepping from the row found last.
-  bool Row(int row, seg::FoundSegment& out);
+  bool Row(int row, rt::seg::FoundSegment& out);
   // Forgets the row found last: the next Row counts from the top (after a structural edit).
   void Reset() { cacheRow_ = 0; }
 
  private:
-  bool ParseAt(rt::Pos p, seg::FoundSegment& out);
+  bool ParseAt(rt::Pos p, rt::seg::FoundSegment& out);
 
   rt::Editor& editor_;
-  seg::FixedSentenceSettings settings_;
-  seg::SegmentView view_;
+  rt::seg::FixedSentenceSettings settings_;
+  rt::seg::SegmentView view_;
   int cacheRow_ = 0;
   rt::Pos cachePos_ = 0;
 };

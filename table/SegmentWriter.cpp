@@ -118,7 +118,7 @@ std::vector<SegmentRow> SegmentWriter::Rows() {
 SegmentUpdate SegmentWriter::UpdateSegmentRtf(const std::wstring& source, const std::wstring& value,
                                               const std::wstring& target, int row,
                                               std::wstring_view fields, bool save) {
-  seg::FoundSegment at;
+  rt::seg::FoundSegment at;
   if (!locator_.Row(row, at)) return SegmentUpdate::Failed;
   const Pos sourceEnd = at.valueStart - 2, valueEnd = at.targetStart - 2, targetEnd = at.end - 3;
   const std::wstring sourceRtf = editor_.GetRangeRtf(at.sourceStart, sourceEnd, true);
@@ -194,37 +194,37 @@ SegmentUpdate SegmentWriter::AfterStructuralEdit(bool done) {
 
 SegmentUpdate SegmentWriter::InsertSegmentAbove(std::wstring source, const std::wstring& value,
                                                 std::wstring target, int row) {
-  seg::FoundSegment at;
+  rt::seg::FoundSegment at;
   if (!locator_.Row(row, at)) return SegmentUpdate::Failed;
   if (source.empty()) source = L" ";
   if (target.empty()) target = L" ";
-  const std::wstring text = std::wstring(seg::kSegmentOpen) + rt::RtfToPlainText(source) +
-                            std::wstring(seg::kSourceEnd) + value + std::wstring(seg::kValueEnd) +
-                            rt::RtfToPlainText(target) + std::wstring(seg::kSegmentClose);
+  const std::wstring text = std::wstring(rt::seg::kSegmentOpen) + rt::RtfToPlainText(source) +
+                            std::wstring(rt::seg::kSourceEnd) + value + std::wstring(rt::seg::kValueEnd) +
+                            rt::RtfToPlainText(target) + std::wstring(rt::seg::kSegmentClose);
   Pos end = 0;
   return AfterStructuralEdit(InsertAt(at.start, text, end));
 }
 
 SegmentUpdate SegmentWriter::InsertSegmentBelow(std::wstring source, const std::wstring& value,
                                                 std::wstring target, int row) {
-  seg::FoundSegment at;
+  rt::seg::FoundSegment at;
   if (!locator_.Row(row, at)) return SegmentUpdate::Failed;
   if (source.empty()) source = L" ";
   if (target.empty()) target = L" ";
   ReplaceAll(source, L"\\par\r\n}", L"}");
   ReplaceAll(target, L"\\par\r\n}", L"}");
-  const std::wstring middle = std::wstring(seg::kSourceEnd) + value + std::wstring(seg::kValueEnd);
+  const std::wstring middle = std::wstring(rt::seg::kSourceEnd) + value + std::wstring(rt::seg::kValueEnd);
   Pos p = at.end;
   bool done = true;
-  for (const std::wstring& piece : {std::wstring(seg::kSegmentOpen), source, middle, target,
-                                    std::wstring(seg::kSegmentClose)}) {
+  for (const std::wstring& piece : {std::wstring(rt::seg::kSegmentOpen), source, middle, target,
+                                    std::wstring(rt::seg::kSegmentClose)}) {
     done = done && InsertAt(p, piece, p);
   }
   return AfterStructuralEdit(done);
 }
 
 SegmentUpdate SegmentWriter::DeleteSegment(int row) {
-  seg::FoundSegment at;
+  rt::seg::FoundSegment at;
   if (!locator_.Row(row, at)) return SegmentUpdate::Failed;
   const bool done = editor_.ReplaceRangeAt(at.start, at.end, std::wstring_view()).has_value();
   return AfterStructuralEdit(done);
@@ -247,7 +247,7 @@ SegmentUpdate SegmentWriter::MergeWithNextSegmentRtf(std::wstring source, const 
     ReplaceAll(*text, L"\r\n", L"");
   }
   // Both segments must be there before either is touched.
-  seg::FoundSegment next;
+  rt::seg::FoundSegment next;
   if (!locator_.Row(row + 1, next)) return SegmentUpdate::Failed;
   if (UpdateSegmentRtf(source, value, target, row, L"123", false) == SegmentUpdate::Failed) {
     return SegmentUpdate::Failed;
@@ -258,18 +258,18 @@ SegmentUpdate SegmentWriter::MergeWithNextSegmentRtf(std::wstring source, const 
 bool SegmentWriter::MergeSegmentsIntoParagraphs(bool spacedTarget) {
   const std::wstring_view separator = spacedTarget ? L" " : L"";
   // The paragraphs' segments, top to bottom; a malformed segment or a line break ends a group.
-  std::vector<std::vector<seg::FoundSegment>> groups;
+  std::vector<std::vector<rt::seg::FoundSegment>> groups;
   bool broken = false;
   {
     const std::wstring_view text = editor_.Doc().Text();
-    seg::FoundSegment found;
+    rt::seg::FoundSegment found;
     Pos from = 0;
     Pos lastEnd = -1;
     while (locator_.NextFrom(from, found)) {
       const std::wstring_view between =
           lastEnd < 0 ? std::wstring_view() : text.substr(lastEnd, found.start - lastEnd);
-      const bool skipped = between.find(seg::kSegmentOpen) != std::wstring_view::npos;
-      broken = broken || skipped || (lastEnd < 0 && text.substr(0, found.start).find(seg::kSegmentOpen) !=
+      const bool skipped = between.find(rt::seg::kSegmentOpen) != std::wstring_view::npos;
+      broken = broken || skipped || (lastEnd < 0 && text.substr(0, found.start).find(rt::seg::kSegmentOpen) !=
                                                         std::wstring_view::npos);
       if (groups.empty() || skipped || between.find_first_of(L"\r\n") != std::wstring_view::npos) {
         groups.emplace_back();
@@ -278,22 +278,22 @@ bool SegmentWriter::MergeSegmentsIntoParagraphs(bool spacedTarget) {
       lastEnd = found.end;
       from = found.end;
     }
-    if (lastEnd >= 0 && text.find(seg::kSegmentOpen, lastEnd) != std::wstring_view::npos) broken = true;
+    if (lastEnd >= 0 && text.find(rt::seg::kSegmentOpen, lastEnd) != std::wstring_view::npos) broken = true;
   }
   // Bottom to top, so the positions found above stay good.
   for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
     if (group->size() < 2) continue;
     std::wstring joined;
-    for (const seg::FoundSegment& part : *group) {
+    for (const rt::seg::FoundSegment& part : *group) {
       const std::wstring piece = PlainOf(editor_, part.targetStart, part.end - 3);
       joined += joined.empty() ? piece : std::wstring(separator) + piece;
     }
-    const seg::FoundSegment& last = group->back();
+    const rt::seg::FoundSegment& last = group->back();
     editor_.ReplaceRangeAt(last.targetStart, last.end - 3, std::wstring_view(joined));
     editor_.ReplaceRangeAt(last.valueStart, last.targetStart - 2, std::wstring_view(L"00"));
     for (std::size_t i = group->size() - 1; i > 0; --i) {
-      const seg::FoundSegment& later = (*group)[i];
-      const seg::FoundSegment& earlier = (*group)[i - 1];
+      const rt::seg::FoundSegment& later = (*group)[i];
+      const rt::seg::FoundSegment& earlier = (*group)[i - 1];
       editor_.ReplaceRangeAt(later.start, later.sourceStart, std::wstring_view());
       editor_.ReplaceRangeAt(earlier.valueStart - 2, earlier.end, std::wstring_view());
     }

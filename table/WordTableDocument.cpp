@@ -70,18 +70,18 @@ class WordTableDocument::Finder {
     out = {};
     out.open = open;
     out.next = next;
-    out.sourceEnd = Find(open + 3, seg::kSourceEnd);
+    out.sourceEnd = Find(open + 3, rt::seg::kSourceEnd);
     if (out.sourceEnd < 0 || out.sourceEnd >= limit) return false;
-    out.valueEnd = Find(out.sourceEnd + 2, seg::kValueEnd);
+    out.valueEnd = Find(out.sourceEnd + 2, rt::seg::kValueEnd);
     if (out.valueEnd < 0 || out.valueEnd >= limit) return false;
-    out.close = Find(out.valueEnd + 2, seg::kSegmentClose);
+    out.close = Find(out.valueEnd + 2, rt::seg::kSegmentClose);
     return out.close >= 0 && out.close + 3 <= limit;
   }
 
   // The first well-formed segment whose "{0>" begins at or after from.
   bool Next(long from, Segment& out) {
-    for (long open = Find(from, seg::kSegmentOpen); open >= 0;) {
-      const long next = Find(open + 3, seg::kSegmentOpen);
+    for (long open = Find(from, rt::seg::kSegmentOpen); open >= 0;) {
+      const long next = Find(open + 3, rt::seg::kSegmentOpen);
       if (Parse(open, next, out)) return true;
       open = next;
     }
@@ -328,11 +328,11 @@ SegmentUpdate WordTableDocument::InsertBlankSegmentWord(const std::wstring& valu
   const rt::CharFormat marks = doc.FormatAt(at.open);
   const rt::CharFormat text =
       TextFormat(doc, at.SourceStart(), at.sourceEnd, at.TargetStart(), at.close);
-  rt::Document blank = rt::PlainTextToDocument(std::wstring(seg::kSegmentOpen), marks);
+  rt::Document blank = rt::PlainTextToDocument(std::wstring(rt::seg::kSegmentOpen), marks);
   for (const auto& [chunk, look] :
        {std::pair{std::wstring(L" "), text},
-        std::pair{std::wstring(seg::kSourceEnd) + value + std::wstring(seg::kValueEnd), marks},
-        std::pair{std::wstring(L" "), text}, std::pair{std::wstring(seg::kSegmentClose), marks}}) {
+        std::pair{std::wstring(rt::seg::kSourceEnd) + value + std::wstring(rt::seg::kValueEnd), marks},
+        std::pair{std::wstring(L" "), text}, std::pair{std::wstring(rt::seg::kSegmentClose), marks}}) {
     blank = Joined(std::move(blank), rt::PlainTextToDocument(chunk, look));
   }
   if (!Put(editor, at.open, at.open, blank)) return SegmentUpdate::Failed;
@@ -344,7 +344,7 @@ SegmentUpdate WordTableDocument::MergeWithNextSegmentWord(int row) {
   if (!FindRow(row, at)) return SegmentUpdate::Failed;
   Finder finder(*app_->GetSelection());
   Segment next;
-  if (at.next < 0 || !finder.Parse(at.next, finder.Find(at.next + 3, seg::kSegmentOpen), next)) {
+  if (at.next < 0 || !finder.Parse(at.next, finder.Find(at.next + 3, rt::seg::kSegmentOpen), next)) {
     platform::ShowMessage(kMergeMarksBroken);
     return SegmentUpdate::Failed;
   }

@@ -133,9 +133,9 @@ bool WordFormView::TakeWholeSegment(long s0, long end, int limit, std::wstring& 
   if (plainClose < 0 && hiddenClose < 0) return false;
   long start = 0, close = 0;
   if (plainClose >= 0 && (hiddenClose < 0 || plainClose < hiddenClose)) {
-    seg::FixedSentenceSettings settings;
-    seg::FoundSegment found;
-    if (!seg::SegmentView(*editor, settings).FindSegmentAt(s0, to, &found, false, false))
+    rt::seg::FixedSentenceSettings settings;
+    rt::seg::FoundSegment found;
+    if (!rt::seg::SegmentView(*editor, settings).FindSegmentAt(s0, to, &found, false, false))
       return false;
     start = found.start;
     close = found.end;
@@ -148,8 +148,8 @@ bool WordFormView::TakeWholeSegment(long s0, long end, int limit, std::wstring& 
     close = hiddenClose + 3;
   }
   pair = SelectAndRead(start, close);
-  seg::SetLastSelStart(start);
-  seg::SetLastSelEnd(close);
+  rt::seg::SetLastSelStart(start);
+  rt::seg::SetLastSelEnd(close);
   return true;
 }
 
@@ -177,8 +177,8 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
   if (s != e) {
     const std::wstring t = selection->GetText();
     (IsSegmentText(t) ? pair : source) = t;
-    seg::SetLastSelStart(s);
-    seg::SetLastSelEnd(e);
+    rt::seg::SetLastSelStart(s);
+    rt::seg::SetLastSelEnd(e);
     return;
   }
 
@@ -206,9 +206,9 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
   if (opening == L"{*>" || opening == L"{0>") {
     long end = s0;
     if (opening == L"{0>") {
-      seg::FixedSentenceSettings settings;
-      seg::FoundSegment found;
-      if (seg::SegmentView(*ActiveEditor(), settings)
+      rt::seg::FixedSentenceSettings settings;
+      rt::seg::FoundSegment found;
+      if (rt::seg::SegmentView(*ActiveEditor(), settings)
               .FindSegmentAt(s0, s0 + 3 + limit + 3, &found, false, false)) {
         end = found.end;
       }
@@ -218,8 +218,8 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
       if (close >= 0) end = close + 3;
     }
     pair = SelectAndRead(s0, end);
-    seg::SetLastSelStart(s0);
-    seg::SetLastSelEnd(end);
+    rt::seg::SetLastSelStart(s0);
+    rt::seg::SetLastSelEnd(end);
     return;
   }
 
@@ -239,8 +239,8 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
     return;
   }
   Select(start, end);
-  seg::SetLastSelStart(start);
-  seg::SetLastSelEnd(end);
+  rt::seg::SetLastSelStart(start);
+  rt::seg::SetLastSelEnd(end);
   pair.clear();
 }
 
@@ -415,8 +415,8 @@ void WordFormView::ExtendSentence(std::wstring& text, const std::vector<std::wst
         });
   }
   Select(start, end);
-  seg::SetLastSelStart(start);
-  seg::SetLastSelEnd(end);
+  rt::seg::SetLastSelStart(start);
+  rt::seg::SetLastSelEnd(end);
 }
 
 // ---------------------------------------------------------------- the selection

@@ -18,8 +18,8 @@ struct SegmentForm {
   std::wstring_view open;
   std::wstring_view close;
 };
-inline constexpr SegmentForm kSegmentForm{seg::kSegmentOpen, seg::kSegmentClose};
-inline constexpr SegmentForm kHiddenSegmentForm{seg::kHiddenOpen, seg::kHiddenClose};
+inline constexpr SegmentForm kSegmentForm{rt::seg::kSegmentOpen, rt::seg::kSegmentClose};
+inline constexpr SegmentForm kHiddenSegmentForm{rt::seg::kHiddenOpen, rt::seg::kHiddenClose};
 
 // Cuts every segment of the given form down to its target: the open mark, the source, "<}",
 // the match value, "{>" and the close mark go; text outside the segments stays. This is the

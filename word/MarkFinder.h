@@ -11,10 +11,10 @@
 
 namespace word {
 
-inline constexpr std::wstring_view kOpenMark = seg::kSegmentOpen;
-inline constexpr std::wstring_view kSourceMark = seg::kSourceEnd;
-inline constexpr std::wstring_view kValueMark = seg::kValueEnd;
-inline constexpr std::wstring_view kCloseMark = seg::kSegmentClose;
+inline constexpr std::wstring_view kOpenMark = rt::seg::kSegmentOpen;
+inline constexpr std::wstring_view kSourceMark = rt::seg::kSourceEnd;
+inline constexpr std::wstring_view kValueMark = rt::seg::kValueEnd;
+inline constexpr std::wstring_view kCloseMark = rt::seg::kSegmentClose;
 
 // Where a found mark stands. Find leaves a mark that lies in hidden text collapsed at its
 // start; its range is still the mark's length.

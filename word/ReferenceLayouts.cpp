@@ -89,7 +89,7 @@ bool WordFormView::BuildParagraphLayout(bool twoParagraphs) {
     if (!find.Within(kSourceMark, openEnd, next, source) ||
         !find.Within(kValueMark, source.end, next, value) ||
         !find.Within(kCloseMark, value.end, next, close)) {
-      platform::ShowMessage(seg::msg::kLayoutBroken);
+      platform::ShowMessage(rt::seg::msg::kLayoutBroken);
       return false;
     }
     const bool last = next == kToEnd;

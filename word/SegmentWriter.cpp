@@ -310,7 +310,7 @@ void WordFormView::LeaveCurrentSegment() {
       if (confirmedSegment(t)) {
         RunWordMacro(L"DefaultCharShading");
       } else {
-        t = SelectAndRead(seg::LastSelStart(), seg::LastSelEnd());
+        t = SelectAndRead(rt::seg::LastSelStart(), rt::seg::LastSelEnd());
         if (confirmedSegment(t)) RunWordMacro(L"DefaultCharShading");
       }
       Select(s0, e0);

@@ -22,9 +22,9 @@ constexpr wchar_t kSecondWordFailed[] = L"启动Word应用服务失败，请检�
 }  // namespace
 
 bool WordFormView::UpdateTargetFile(const std::wstring& bilingualPath) {
-  const std::wstring targetPath = seg::TargetFilePath(bilingualPath);
+  const std::wstring targetPath = rt::seg::TargetFilePath(bilingualPath);
   if (targetPath.empty()) {
-    platform::ShowMessage(seg::msg::kNotBilingual);
+    platform::ShowMessage(rt::seg::msg::kNotBilingual);
     return false;
   }
   platform::BusyCursor busy;
@@ -56,7 +56,7 @@ bool WordFormView::UpdateTargetFile(const std::wstring& bilingualPath) {
     // The bilingual file could not be read or the target file not written.
   }
   second->Quit(SaveChanges::DoNotSave);
-  if (!written && !told) platform::ShowMessage(seg::msg::kTargetNotWritten);
+  if (!written && !told) platform::ShowMessage(rt::seg::msg::kTargetNotWritten);
   return written;
 }
 

@@ -25,7 +25,7 @@
 #include "services/editor/IInPlaceRichEdit.h"
 #include "services/editor/IPopupWindow.h"
 
-namespace aids {
+namespace aids::ui {
 
 namespace {
 int lastHoveredWord = 0;
@@ -36,10 +36,6 @@ editor::IPopupWindow*& AreaPopup() { return editor::PopupIn(editor::PopupSlot::I
 
 int LastHoveredWord() { return lastHoveredWord; }
 void SetLastHoveredWord(int word) { lastHoveredWord = word; }
-
-}  // namespace aids
-
-namespace aids::ui {
 
 namespace {
 

@@ -15,15 +15,11 @@
 #include "services/IMainFrame.h"
 #include "services/IPaneView.h"
 
-namespace aids {
+namespace aids::ui {
 
 // The word for which the interactive area last opened its pop-up (0 at start).
 int LastHoveredWord();
 void SetLastHoveredWord(int word);
-
-}  // namespace aids
-
-namespace aids::ui {
 
 class CPopMeanDialog;
 

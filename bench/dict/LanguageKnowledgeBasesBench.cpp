@@ -48,36 +48,36 @@ class MadeFolder {
   // The number of directions made.
   int MakeAll() const {
     std::string senseBytes;
-    std::vector<kbmake::Sense> senses;
+    std::vector<dict::tools::Sense> senses;
     std::wstring error;
     if (!platform::ReadFileBytes(platform::Utf8ToWide(VELUMIR_SENSES_LIST), senseBytes) ||
-        !kbmake::ParseSenseList(senseBytes, senses, error))
+        !dict::tools::ParseSenseList(senseBytes, senses, error))
       return 0;
     int made = 0;
     for (const wchar_t* direction : kDirections) made += Make(direction, senses) ? 1 : 0;
     return made;
   }
-  bool Make(const std::wstring& direction, const std::vector<kbmake::Sense>& senses) const {
-    kbmake::DictdSource source;
-    if (!kbmake::DictdSourceOf(direction, source)) return false;
+  bool Make(const std::wstring& direction, const std::vector<dict::tools::Sense>& senses) const {
+    dict::tools::DictdSource source;
+    if (!dict::tools::DictdSourceOf(direction, source)) return false;
     const std::string stem = std::string(VELUMIR_DICTD_FOLDER) + "/freedict-" + std::string(source.dictionary);
     std::string index, compressed, data;
-    std::vector<kbmake::DictdIndexEntry> lines;
-    std::vector<kbmake::DictdEntry> entries;
+    std::vector<dict::tools::DictdIndexEntry> lines;
+    std::vector<dict::tools::DictdEntry> entries;
     std::wstring error;
     if (!platform::ReadFileBytes(platform::Utf8ToWide(stem + ".index"), index) ||
         !platform::ReadFileBytes(platform::Utf8ToWide(stem + ".dict.dz"), compressed) ||
-        !kbmake::ParseDictdIndex(index, lines, error) ||
-        !kbmake::InflateDictData(compressed, data, error) ||
-        !kbmake::ReadDictdEntries(lines, data, direction, entries, error))
+        !dict::tools::ParseDictdIndex(index, lines, error) ||
+        !dict::tools::InflateDictData(compressed, data, error) ||
+        !dict::tools::ReadDictdEntries(lines, data, direction, entries, error))
       return false;
-    return kbmake::WriteDirectionKnowledgeBase(Root(), kbmake::BuildDirectionData(direction, entries, senses),
-                                               source, kbmake::DictdInfo(lines, data), error);
+    return dict::tools::WriteDirectionKnowledgeBase(Root(), dict::tools::BuildDirectionData(direction, entries, senses),
+                                               source, dict::tools::DictdInfo(lines, data), error);
   }
   bool Made() const { return made_; }
   std::wstring Root() const { return platform::Utf8ToWide(root_.string()); }
   std::wstring Index(const std::wstring& direction) const {
-    const std::wstring name = kbmake::OwnKnowledgeBaseName(direction);
+    const std::wstring name = dict::tools::OwnKnowledgeBaseName(direction);
     return Root() + L"/KnowledgeLibs/" + name + L"/" + name + L".idx";
   }
 

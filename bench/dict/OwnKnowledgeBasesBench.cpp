@@ -48,17 +48,17 @@ class MadeFolder {
     if (!ReadInput(VELUMIR_CEDICT_FILE, cedict) || !ReadInput(VELUMIR_RIME_FILE, rime) ||
         !ReadInput(VELUMIR_PHRASE_FILE, phrases) || !ReadInput(VELUMIR_SENSES_FILE, senses))
       return false;
-    std::vector<kbmake::CedictEntry> rows;
-    std::vector<kbmake::Phrase> list, more;
+    std::vector<dict::tools::CedictEntry> rows;
+    std::vector<dict::tools::Phrase> list, more;
     std::wstring error;
-    if (!kbmake::ParseCedictModule(cedict, rows, error) ||
-        !kbmake::ParsePhraseList(phrases, list, error) ||
-        !kbmake::ParsePhraseList(senses, more, error))
+    if (!dict::tools::ParseCedictModule(cedict, rows, error) ||
+        !dict::tools::ParsePhraseList(phrases, list, error) ||
+        !dict::tools::ParsePhraseList(senses, more, error))
       return false;
     list.insert(list.end(), more.begin(), more.end());
-    const kbmake::KnowledgeData data =
-        kbmake::BuildKnowledgeData(rows, kbmake::ParseRimeWeights(rime), list, bench_dict::EcdictRows());
-    return kbmake::WriteProgramData(platform::Utf8ToWide(root_.string()), data, error);
+    const dict::tools::KnowledgeData data =
+        dict::tools::BuildKnowledgeData(rows, dict::tools::ParseRimeWeights(rime), list, bench_dict::EcdictRows());
+    return dict::tools::WriteProgramData(platform::Utf8ToWide(root_.string()), data, error);
   }
   bool Made() const { return made_; }
   std::wstring Index() const {

@@ -38,10 +38,10 @@ bool ReadInput(const char* path, std::string& bytes) {
   return platform::ReadFileBytes(platform::Utf8ToWide(path), bytes);
 }
 
-bool ReadList(const char* path, std::vector<kbmake::Phrase>& phrases) {
+bool ReadList(const char* path, std::vector<dict::tools::Phrase>& phrases) {
   std::string bytes;
   std::wstring error;
-  return ReadInput(path, bytes) && kbmake::ParsePhraseList(bytes, phrases, error);
+  return ReadInput(path, bytes) && dict::tools::ParsePhraseList(bytes, phrases, error);
 }
 
 // Head -> the first meanings counted right ("|" between them), for one direction.
@@ -49,15 +49,15 @@ using Expected = std::map<std::wstring, std::wstring>;
 
 // The heads of lists[listedFrom...] for one direction, each with the sense the first line that
 // gives it (in the lists' order) puts first: the sense the maker puts first.
-Expected ExpectedSenses(const std::vector<kbmake::Phrase>& lists, std::size_t listedFrom,
+Expected ExpectedSenses(const std::vector<dict::tools::Phrase>& lists, std::size_t listedFrom,
                         bool english) {
   Expected first;
   std::vector<std::wstring> ours;
   for (std::size_t i = 0; i < lists.size(); ++i) {
-    const kbmake::Phrase& p = lists[i];
+    const dict::tools::Phrase& p = lists[i];
     if (!p.direction.empty() && p.direction != (english ? L"12" : L"21")) continue;
     // the open-data heads the list leaves out have no first meaning of ours to judge
-    if (p.tag == kbmake::kDroppedTag || p.tag == kbmake::kModifierTag) continue;
+    if (p.tag == dict::tools::kDroppedTag || p.tag == dict::tools::kModifierTag) continue;
     const std::wstring& heads = english ? p.english : p.chinese;
     if (heads.find(L"{\\") != std::wstring::npos) continue;
     const std::wstring sense = common::FirstToken(english ? p.chinese : p.english, L'|');
@@ -84,18 +84,18 @@ bool IsOneOf(std::wstring senses, const std::wstring& meaning) {
 // A program folder of knowledge bases made from the open data and the lists; empty without data.
 class MadeFolder {
  public:
-  explicit MadeFolder(const std::vector<kbmake::Phrase>& lists) {
+  explicit MadeFolder(const std::vector<dict::tools::Phrase>& lists) {
     std::string pattern = (fs::temp_directory_path() / "velumir-bench-senses-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     std::string cedict, rime;
-    std::vector<kbmake::CedictEntry> rows;
+    std::vector<dict::tools::CedictEntry> rows;
     std::wstring error;
     if (!ReadInput(VELUMIR_CEDICT_FILE, cedict) || !ReadInput(VELUMIR_RIME_FILE, rime) ||
-        !kbmake::ParseCedictModule(cedict, rows, error))
+        !dict::tools::ParseCedictModule(cedict, rows, error))
       return;
-    const kbmake::KnowledgeData data =
-        kbmake::BuildKnowledgeData(rows, kbmake::ParseRimeWeights(rime), lists, bench_dict::EcdictRows());
-    if (!kbmake::WriteProgramData(platform::Utf8ToWide(root_.string()), data, error)) return;
+    const dict::tools::KnowledgeData data =
+        dict::tools::BuildKnowledgeData(rows, dict::tools::ParseRimeWeights(rime), lists, bench_dict::EcdictRows());
+    if (!dict::tools::WriteProgramData(platform::Utf8ToWide(root_.string()), data, error)) return;
     fs::copy(fs::path(VELUMIR_SOURCE_DIR) / "resources" / "home", root_, fs::copy_options::recursive);
     made_ = true;
   }
@@ -146,8 +146,8 @@ double ShareRight(const MadeFolder& folder, const std::wstring& name, const std:
 // Makes the knowledge bases from the claim phrases alone ("before") and with the patent-sense
 // list as well ("after") and hands both to report, in each run of the benchmark.
 template <class Report>
-void WithBothMade(benchmark::State& state, const std::vector<kbmake::Phrase>& phrases,
-                  const std::vector<kbmake::Phrase>& both, Report report) {
+void WithBothMade(benchmark::State& state, const std::vector<dict::tools::Phrase>& phrases,
+                  const std::vector<dict::tools::Phrase>& both, Report report) {
   platform::ScopedRecordingUi ui;
   state.counters["goal_%"] = 95;
   for (auto _ : state) {
@@ -162,8 +162,8 @@ void WithBothMade(benchmark::State& state, const std::vector<kbmake::Phrase>& ph
 
 // Reports, for each direction, the share of the judged heads right before and after.
 template <class Judged>
-void ReportShares(benchmark::State& state, const std::vector<kbmake::Phrase>& phrases,
-                  const std::vector<kbmake::Phrase>& both, Judged judged) {
+void ReportShares(benchmark::State& state, const std::vector<dict::tools::Phrase>& phrases,
+                  const std::vector<dict::tools::Phrase>& both, Judged judged) {
   WithBothMade(state, phrases, both, [&](const MadeFolder& before, const MadeFolder& after) {
     for (const bool english : {true, false}) {
       const Expected expected = judged(english);
@@ -179,12 +179,12 @@ void ReportShares(benchmark::State& state, const std::vector<kbmake::Phrase>& ph
 }
 
 void BM_PatentSensesFirst(benchmark::State& state) {
-  std::vector<kbmake::Phrase> phrases, senses;
+  std::vector<dict::tools::Phrase> phrases, senses;
   if (!ReadList(VELUMIR_PHRASE_FILE, phrases) || !ReadList(VELUMIR_SENSES_FILE, senses)) {
     state.SkipWithError("the phrase lists cannot be read");
     return;
   }
-  std::vector<kbmake::Phrase> both = phrases;
+  std::vector<dict::tools::Phrase> both = phrases;
   both.insert(both.end(), senses.begin(), senses.end());
   // Our list's heads, judged by the sense the full lists put first.
   ReportShares(state, phrases, both,
@@ -194,9 +194,9 @@ BENCHMARK(BM_PatentSensesFirst)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The heads of a judging list for one direction, each with every translation the list counts
 // right as its first meaning.
-Expected JudgedSenses(const std::vector<kbmake::Phrase>& list, bool english) {
+Expected JudgedSenses(const std::vector<dict::tools::Phrase>& list, bool english) {
   Expected judged;
-  for (const kbmake::Phrase& p : list) {
+  for (const dict::tools::Phrase& p : list) {
     if (!p.direction.empty() && p.direction != (english ? L"12" : L"21")) continue;
     std::wstring rest = english ? p.english : p.chinese;
     while (!rest.empty()) {
@@ -213,13 +213,13 @@ Expected JudgedSenses(const std::vector<kbmake::Phrase>& list, bool english) {
 // claims and descriptions use them, with the first meanings a patent translator can take,
 // written apart from the maker's lists. "before": the open data and the claim phrases alone.
 void BM_ClaimWordsFirst(benchmark::State& state) {
-  std::vector<kbmake::Phrase> phrases, senses, judging;
+  std::vector<dict::tools::Phrase> phrases, senses, judging;
   if (!ReadList(VELUMIR_PHRASE_FILE, phrases) || !ReadList(VELUMIR_SENSES_FILE, senses) ||
       !ReadList(VELUMIR_CLAIM_WORDS_FILE, judging)) {
     state.SkipWithError("the phrase lists cannot be read");
     return;
   }
-  std::vector<kbmake::Phrase> both = phrases;
+  std::vector<dict::tools::Phrase> both = phrases;
   both.insert(both.end(), senses.begin(), senses.end());
   ReportShares(state, phrases, both, [&](bool english) { return JudgedSenses(judging, english); });
 }
@@ -246,10 +246,10 @@ bool ReadInContext(const char* path, std::vector<InContext>& list, std::string& 
   while (!rest.empty()) {
     ++number;
     const std::size_t end = rest.find(L'\n');
-    std::wstring line = kbmake::Trimmed(rest.substr(0, end));
+    std::wstring line = dict::tools::Trimmed(rest.substr(0, end));
     rest.erase(0, end == std::wstring::npos ? rest.size() : end + 1);
     if (line.empty() || line.front() == L'#') continue;
-    const std::vector<std::wstring> fields = kbmake::Split(line, L'^');
+    const std::vector<std::wstring> fields = dict::tools::Split(line, L'^');
     if (fields.size() != 4 || (fields[0] != L"12" && fields[0] != L"21") || fields[2].empty() ||
         fields[3].empty()) {
       error = std::string(path) + " line " + std::to_string(number) +
@@ -277,7 +277,7 @@ bool HoldsWords(const std::wstring& text, const std::wstring& words) {
       if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
     return L" " + t + L" ";
   };
-  const std::wstring in = lower(text), sought = lower(kbmake::Trimmed(words));
+  const std::wstring in = lower(text), sought = lower(dict::tools::Trimmed(words));
   return in.find(sought) != std::wstring::npos;
 }
 
@@ -400,7 +400,7 @@ double ShareRightInContext(const MadeFolder& folder, const std::vector<InContext
 // maker's lists never looked at (bench/dict/claim-words-held-out*.txt), before and after the
 // patent-sense list.
 void BM_HeldOutFirst(benchmark::State& state, const char* path) {
-  std::vector<kbmake::Phrase> phrases, senses;
+  std::vector<dict::tools::Phrase> phrases, senses;
   std::vector<InContext> list;
   std::string error;
   // VELUMIR_BENCH_SENSES names another sense list to judge ("after"), an older one for instance
@@ -414,7 +414,7 @@ void BM_HeldOutFirst(benchmark::State& state, const char* path) {
     state.SkipWithError(error.c_str());
     return;
   }
-  std::vector<kbmake::Phrase> both = phrases;
+  std::vector<dict::tools::Phrase> both = phrases;
   both.insert(both.end(), senses.begin(), senses.end());
   WithBothMade(state, phrases, both, [&](const MadeFolder& before, const MadeFolder& after) {
     for (const std::wstring direction : {L"12", L"21"}) {

@@ -65,7 +65,7 @@ const rt::Document& Text(bool marks) {
 template <typename Walk>
 void RunWalk(benchmark::State& state, bool marks, Walk walk) {
   platform::ScopedRecordingUi ui;
-  seg::FixedSentenceSettings settings;
+  rt::seg::FixedSentenceSettings settings;
   rt::COleRichEditCtrl editor;
   editor::CVelumirView view(editor, settings);
   int found = 0;

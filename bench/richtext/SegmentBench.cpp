@@ -38,12 +38,11 @@ const Corpus& MakeCorpus(int sentences) {
 }
 
 // Confirms every sentence of the corpus in order, as the translate-next cycle does.
-void ConfirmAll(seg::SegmentView& view, rt::Editor& editor, const Corpus& corpus) {
+void ConfirmAll(rt::seg::SegmentView& view, rt::Editor& editor, const Corpus& corpus) {
   rt::ProtectMarkupOff guard;
   editor.SetSel(0, 0);
   for (std::wstring target : corpus.targets) {
-    std::wstring sentence, pair;
-    if (view.GetNextSentence(sentence, pair) != seg::kRawSentence) break;
+    if (view.GetNextSentence().kind != rt::seg::NextSentence::RawSentence) break;
     view.ConfirmSegment(target, L"00", false);
     const rt::Pos end = editor.GetSel().end;
     editor.SetSel(end, end);
@@ -52,9 +51,9 @@ void ConfirmAll(seg::SegmentView& view, rt::Editor& editor, const Corpus& corpus
 
 struct Fixture {
   platform::ScopedRecordingUi ui;
-  seg::FixedSentenceSettings settings;
+  rt::seg::FixedSentenceSettings settings;
   rt::Editor editor;
-  seg::SegmentView view{editor, settings};
+  rt::seg::SegmentView view{editor, settings};
 };
 
 // Walks from the start to the end of the text; viewPerCall makes a view for each call over the
@@ -66,12 +65,11 @@ void Walk(benchmark::State& state, bool viewPerCall) {
   for (auto _ : state) {
     f.editor.SetSel(0, 0);
     int found = 0;
-    std::wstring sentence, pair;
     for (;;) {
-      const int r = viewPerCall
-                        ? seg::SegmentView(f.editor, f.settings).GetNextSentence(sentence, pair)
-                        : f.view.GetNextSentence(sentence, pair);
-      if (r == seg::kEndOfText) break;
+      const rt::seg::FoundSentence next =
+          viewPerCall ? rt::seg::SegmentView(f.editor, f.settings).GetNextSentence()
+                      : f.view.GetNextSentence();
+      if (next.kind == rt::seg::NextSentence::EndOfText) break;
       ++found;
       const rt::Pos end = f.editor.GetSel().end;
       f.editor.SetSel(end, end);

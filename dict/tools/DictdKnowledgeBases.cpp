@@ -15,7 +15,7 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 
-namespace kbmake {
+namespace dict::tools {
 namespace {
 
 constexpr std::size_t kHeadWords = 4;         // a word or a short phrase
@@ -576,4 +576,4 @@ bool WriteDirectionKnowledgeBase(const std::wstring& programFolder, const Direct
   return true;
 }
 
-}  // namespace kbmake
+}  // namespace dict::tools

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kbmake {
+namespace dict::tools {
 
 struct DictdIndexEntry {
   std::string key;  // UTF-8, as the index gives it
@@ -91,4 +91,4 @@ bool WriteDirectionKnowledgeBase(const std::wstring& programFolder, const Direct
                                  const DictdSource& source, const std::string& info,
                                  std::wstring& error);
 
-}  // namespace kbmake
+}  // namespace dict::tools

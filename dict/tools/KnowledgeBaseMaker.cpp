@@ -16,7 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Utf.h"
 
-namespace kbmake {
+namespace dict::tools {
 
 // ---- shared by the makers
 
@@ -1802,4 +1802,4 @@ bool WriteProgramData(const std::wstring& programFolder, const KnowledgeData& da
   return true;
 }
 
-}  // namespace kbmake
+}  // namespace dict::tools

@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace kbmake {
+namespace dict::tools {
 
 // ---- shared by the makers
 
@@ -238,4 +238,4 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
 bool WriteProgramData(const std::wstring& programFolder, const KnowledgeData& data,
                       std::wstring& error);
 
-}  // namespace kbmake
+}  // namespace dict::tools

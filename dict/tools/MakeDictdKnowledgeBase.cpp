@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
   }
   const auto start = std::chrono::steady_clock::now();
   const std::wstring direction = platform::Utf8ToWide(argv[1]);
-  kbmake::DictdSource source;
-  if (!kbmake::DictdSourceOf(direction, source))
+  dict::tools::DictdSource source;
+  if (!dict::tools::DictdSourceOf(direction, source))
     return Fail(direction, L"no dictionary serves this direction");
   const std::wstring stem = platform::JoinPath(
       platform::Utf8ToWide(argv[2]), L"freedict-" + platform::Utf8ToWide(std::string(source.dictionary)));
@@ -45,24 +45,24 @@ int main(int argc, char** argv) {
       !Read(platform::Utf8ToWide(argv[3]), senseBytes))
     return 1;
   std::wstring error;
-  std::vector<kbmake::DictdIndexEntry> index;
-  if (!kbmake::ParseDictdIndex(indexBytes, index, error)) return Fail(stem + L".index", error);
+  std::vector<dict::tools::DictdIndexEntry> index;
+  if (!dict::tools::ParseDictdIndex(indexBytes, index, error)) return Fail(stem + L".index", error);
   indexBytes.clear();
   std::string data;
-  if (!kbmake::InflateDictData(compressed, data, error)) return Fail(stem + L".dict.dz", error);
+  if (!dict::tools::InflateDictData(compressed, data, error)) return Fail(stem + L".dict.dz", error);
   compressed.clear();
-  std::vector<kbmake::Sense> senses;
-  if (!kbmake::ParseSenseList(senseBytes, senses, error)) return Fail(platform::Utf8ToWide(argv[3]), error);
-  std::vector<kbmake::DictdEntry> entries;
-  if (!kbmake::ReadDictdEntries(index, data, direction, entries, error)) return Fail(stem + L".index", error);
-  const kbmake::DirectionData made = kbmake::BuildDirectionData(direction, entries, senses);
-  if (!kbmake::WriteDirectionKnowledgeBase(platform::Utf8ToWide(argv[4]), made, source,
-                                           kbmake::DictdInfo(index, data), error))
+  std::vector<dict::tools::Sense> senses;
+  if (!dict::tools::ParseSenseList(senseBytes, senses, error)) return Fail(platform::Utf8ToWide(argv[3]), error);
+  std::vector<dict::tools::DictdEntry> entries;
+  if (!dict::tools::ReadDictdEntries(index, data, direction, entries, error)) return Fail(stem + L".index", error);
+  const dict::tools::DirectionData made = dict::tools::BuildDirectionData(direction, entries, senses);
+  if (!dict::tools::WriteDirectionKnowledgeBase(platform::Utf8ToWide(argv[4]), made, source,
+                                           dict::tools::DictdInfo(index, data), error))
     return Fail(platform::Utf8ToWide(argv[4]), error);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("velumir_makekb_dictd: %s %zu heads, %zu templates (%.1f s)\n",
-              platform::WideToUtf8(kbmake::OwnKnowledgeBaseName(direction)).c_str(), made.base.size(),
+              platform::WideToUtf8(dict::tools::OwnKnowledgeBaseName(direction)).c_str(), made.base.size(),
               made.updates.size(), seconds);
   return 0;
 }

@@ -42,27 +42,27 @@ int main(int argc, char** argv) {
   std::string cedict, rime;
   if (!Read(argv[1], cedict) || !Read(argv[2], rime)) return 1;
   std::wstring error;
-  std::vector<kbmake::CedictEntry> rows;
-  if (!kbmake::ParseCedictModule(cedict, rows, error)) return Fail(argv[1], error);
+  std::vector<dict::tools::CedictEntry> rows;
+  if (!dict::tools::ParseCedictModule(cedict, rows, error)) return Fail(argv[1], error);
   cedict.clear();
-  std::vector<kbmake::EcdictEntry> ecdict;
+  std::vector<dict::tools::EcdictEntry> ecdict;
   if (ecdictPath) {
     std::string bytes;
     if (!Read(ecdictPath, bytes)) return 1;
-    if (!kbmake::ParseEcdictCsv(bytes, ecdict, error)) return Fail(ecdictPath, error);
+    if (!dict::tools::ParseEcdictCsv(bytes, ecdict, error)) return Fail(ecdictPath, error);
   }
-  std::vector<kbmake::Phrase> phraseList;
+  std::vector<dict::tools::Phrase> phraseList;
   for (int i = 3; i + 1 < argc; ++i) {
     std::string bytes;
-    std::vector<kbmake::Phrase> phrases;
+    std::vector<dict::tools::Phrase> phrases;
     if (!Read(argv[i], bytes)) return 1;
-    if (!kbmake::ParsePhraseList(bytes, phrases, error)) return Fail(argv[i], error);
+    if (!dict::tools::ParsePhraseList(bytes, phrases, error)) return Fail(argv[i], error);
     phraseList.insert(phraseList.end(), phrases.begin(), phrases.end());
   }
-  const kbmake::KnowledgeData data =
-      kbmake::BuildKnowledgeData(rows, kbmake::ParseRimeWeights(rime), phraseList, ecdict);
+  const dict::tools::KnowledgeData data =
+      dict::tools::BuildKnowledgeData(rows, dict::tools::ParseRimeWeights(rime), phraseList, ecdict);
   const char* folder = argv[argc - 1];
-  if (!kbmake::WriteProgramData(platform::Utf8ToWide(folder), data, error))
+  if (!dict::tools::WriteProgramData(platform::Utf8ToWide(folder), data, error))
     return Fail(folder, error);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

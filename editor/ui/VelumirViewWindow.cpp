@@ -20,7 +20,7 @@ rt::Editor* TextFor(detail::OwnBilingualText& own) {
   return own.text.get();
 }
 
-const seg::SentenceSettings& SettingsFor(detail::OwnBilingualText& own) {
+const rt::seg::SentenceSettings& SettingsFor(detail::OwnBilingualText& own) {
   if (doc::IDocServices* document = Document()) return document->SentenceRules();
   return own.settings;
 }

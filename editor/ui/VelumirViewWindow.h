@@ -17,7 +17,7 @@ namespace detail {
 // The text a view shows when the program has no document (tests of the frame): its own.
 struct OwnBilingualText {
   std::unique_ptr<rt::COleRichEditCtrl> text;
-  seg::FixedSentenceSettings settings;
+  rt::seg::FixedSentenceSettings settings;
 };
 }  // namespace detail
 

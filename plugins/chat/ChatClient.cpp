@@ -6,10 +6,10 @@
 #include "plugins/chat/HttpsPost.h"
 #include "plugins/frame/PluginFrame.h"
 
-namespace chat {
+namespace plugins::chat {
 
-const plugin::LanguageTable& Languages() {
-  static const plugin::LanguageTable table = plugin::BuildLanguageTable({
+const plugins::frame::LanguageTable& Languages() {
+  static const plugins::frame::LanguageTable table = plugins::frame::BuildLanguageTable({
       "", "英文", "中文", "日文", "韩文", "德语", "法语", "西班牙语", "意大利语", "俄语",
       "葡萄牙语", "罗马尼亚语", "克罗地亚语", "瑞典语", "芬兰语", "丹麦语", "挪威语",
       "冰岛语", "荷兰语", "爱尔兰语", "波兰语", "匈牙利语", "乌克兰语", "捷克语", "",
@@ -73,12 +73,12 @@ int BuildTranslateRequest(std::string_view text, std::int32_t source, std::int32
                           std::string_view prefix, std::string_view suffix,
                           std::string_view instruction, std::string_view model, std::string& body) {
   std::string sourceName, targetName;
-  const int pair = plugin::LookupLanguagePair(Languages(), source, target, sourceName, targetName);
-  if (pair != plugin::kPairOk) return pair;
+  const int pair = plugins::frame::LookupLanguagePair(Languages(), source, target, sourceName, targetName);
+  if (pair != plugins::frame::kPairOk) return pair;
   std::string order(instruction);
   if (order.empty()) order = "请将下列内容从 " + sourceName + " 翻译成 " + targetName;
   const std::string systemContent =
-      EscapeText(prefix) + EscapeText(plugin::Utf8ToAnsi(order)) + " : ";
+      EscapeText(prefix) + EscapeText(plugins::frame::Utf8ToAnsi(order)) + " : ";
   body = Body(EscapeText(model), systemContent, EscapeText(text) + EscapeText(suffix));
   return kClientOk;
 }
@@ -151,8 +151,8 @@ int ExtractReplyText(const std::string& reply, char* answer, std::size_t size) {
     text = "parse response data failed!";
     result = kNoAnswer;
   }
-  plugin::WriteBounded(answer, size, plugin::RestoreLineBreaks(std::move(text)));
+  plugins::frame::WriteBounded(answer, size, plugins::frame::RestoreLineBreaks(std::move(text)));
   return result;
 }
 
-}  // namespace chat
+}  // namespace plugins::chat

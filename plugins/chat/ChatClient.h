@@ -10,7 +10,7 @@
 
 #include "plugins/frame/LanguageTable.h"
 
-namespace chat {
+namespace plugins::chat {
 
 // Results of the client steps, which the exports turn into codes.
 enum ClientResult : int {
@@ -23,7 +23,7 @@ enum ClientResult : int {
 };
 
 // The language table with the Chinese display names.
-const plugin::LanguageTable& Languages();
+const plugins::frame::LanguageTable& Languages();
 
 inline constexpr char kDefaultModel[] = "deepseek-v3-241226";
 inline constexpr char kChatSystemContent[] = "You are a helpful assistant.";
@@ -59,4 +59,4 @@ bool HasTopLevelContainer(const cJSON* object, const char* name);
 // The text of the first string member of that name on the search path; nullptr if none.
 const char* FindJsonString(const cJSON* node, const char* name);
 
-}  // namespace chat
+}  // namespace plugins::chat

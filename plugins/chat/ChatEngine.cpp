@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-namespace chat {
+namespace plugins::chat {
 
-using plugin::TranslateExport;
+using plugins::frame::TranslateExport;
 
-ChatEngine::ChatEngine(const plugin::PluginSettings& settings)
+ChatEngine::ChatEngine(const plugins::frame::PluginSettings& settings)
     : endpoint_(settings.endpoint), caFile_(settings.caFile), iniModel_(settings.model) {
   if (!iniModel_.empty()) model_ = iniModel_;
 }
@@ -27,7 +27,7 @@ void ChatEngine::AnnounceFirstAnswer() {
 
 void ChatEngine::SetEngineKey(const char* key, std::size_t length) {
   key_.assign(key, length);
-  wideKey_ = plugin::AnsiToWide(key_);
+  wideKey_ = plugins::frame::AnsiToWide(key_);
 }
 
 void ChatEngine::SetEngineModel(const char* model, std::size_t length) {
@@ -35,8 +35,8 @@ void ChatEngine::SetEngineModel(const char* model, std::size_t length) {
 }
 
 void ChatEngine::TakeKeyModelAndTag(TranslateConfig& config, bool writeTag) {
-  SetEngineKey(config.key, plugin::FieldLength(config.key, sizeof config.key));
-  const std::size_t modelLength = plugin::FieldLength(config.model, sizeof config.model);
+  SetEngineKey(config.key, plugins::frame::FieldLength(config.key, sizeof config.key));
+  const std::size_t modelLength = plugins::frame::FieldLength(config.model, sizeof config.model);
   // The model of the settings file wins over the one the program passes: it names what the
   // configured service serves.
   const bool usable =
@@ -49,7 +49,7 @@ void ChatEngine::TakeKeyModelAndTag(TranslateConfig& config, bool writeTag) {
   const std::string_view model = !iniModel_.empty() ? std::string_view(iniModel_)
                                  : usable ? std::string_view(config.model, modelLength)
                                           : std::string_view(kDefaultModel);
-  plugin::WriteBounded(config.engineTag + 3, 29, model);
+  plugins::frame::WriteBounded(config.engineTag + 3, 29, model);
 }
 
 ChatEngine::Prompts ChatEngine::TakePrompts(TranslateExport which, const TranslateConfig& config) {
@@ -66,16 +66,16 @@ std::uint16_t ChatEngine::Exchange(const std::string& body, char* answer, std::s
   std::string reply;
   switch (Post(body, reply)) {
     case kClientOk: break;
-    case kNoEndpointOrKey: return plugin::kCodeEngineInfo;
-    case kNoSession: return plugin::kCodeTimeout;
-    default: return plugin::kCodeConnectFailed;
+    case kNoEndpointOrKey: return plugins::frame::kCodeEngineInfo;
+    case kNoSession: return plugins::frame::kCodeTimeout;
+    default: return plugins::frame::kCodeConnectFailed;
   }
   switch (ExtractReplyText(reply, answer, size)) {
     case kClientOk:
       AnnounceFirstAnswer();
-      return plugin::kCodeSuccess;
-    case kServiceError: return plugin::kCodeServerError;
-    default: return plugin::kCodeUndefined;
+      return plugins::frame::kCodeSuccess;
+    case kServiceError: return plugins::frame::kCodeServerError;
+    default: return plugins::frame::kCodeUndefined;
   }
 }
 
@@ -88,33 +88,33 @@ std::uint16_t ChatEngine::Translate(TranslateExport which, const char* text, cha
     TakeKeyModelAndTag(*config, which != TranslateExport::Translate);
     prompts = TakePrompts(which, *config);
   }
-  if (!text || !answer) return plugin::kCodeEmptyArgument;
+  if (!text || !answer) return plugins::frame::kCodeEmptyArgument;
   std::string body;
   const int built = BuildTranslateRequest(text, source, target, prompts.prefix, prompts.suffix,
                                           prompts.instruction, model_, body);
-  if (built != kClientOk) return plugin::PairCode(built);
-  const std::size_t size = plugin::AnswerSize(which);
+  if (built != kClientOk) return plugins::frame::PairCode(built);
+  const std::size_t size = plugins::frame::AnswerSize(which);
   const std::uint16_t code = Exchange(body, answer, size);
-  if (code != plugin::kCodeSuccess || !config) return code;
+  if (code != plugins::frame::kCodeSuccess || !config) return code;
   // Charged on the characters of the answer.
-  const std::int32_t count = plugin::TransCount(answer);
+  const std::int32_t count = plugins::frame::TransCount(answer);
   double cost = config->price;
-  plugin::ComputeCost(static_cast<std::uint32_t>(count), &cost, kDefaultPrice);
+  plugins::frame::ComputeCost(static_cast<std::uint32_t>(count), &cost, kDefaultPrice);
   config->charCount = count;
-  config->cost = plugin::RoundToDigits(cost, 5);
+  config->cost = plugins::frame::RoundToDigits(cost, 5);
   return code;
 }
 
 std::uint16_t ChatEngine::Chat(const char* text, char* answer, TranslateConfig* config) {
   const std::lock_guard<std::mutex> hold(lock_);
   if (config) TakeKeyModelAndTag(*config, true);
-  if (!text || !answer) return plugin::kCodeEmptyArgument;
+  if (!text || !answer) return plugins::frame::kCodeEmptyArgument;
   return Exchange(BuildChatRequest(text, model_), answer, ENGINE_ANSWER_SIZE_CHAT);
 }
 
 int ChatEngine::Post(const std::string& body, std::string& reply) {
-  return PostChatRequest(ServiceAccess{endpoint_, caFile_, plugin::WideToUtf8(wideKey_)}, body,
+  return PostChatRequest(ServiceAccess{endpoint_, caFile_, plugins::frame::WideToUtf8(wideKey_)}, body,
                          reply);
 }
 
-}  // namespace chat
+}  // namespace plugins::chat

@@ -10,16 +10,16 @@
 #include "plugins/frame/PluginSettings.h"
 #include "services/EngineAbi.h"
 
-namespace chat {
+namespace plugins::chat {
 
 inline constexpr double kDefaultPrice = 0.5;
 
 class ChatEngine {
  public:
-  explicit ChatEngine(const plugin::PluginSettings& settings);
+  explicit ChatEngine(const plugins::frame::PluginSettings& settings);
   virtual ~ChatEngine() = default;
 
-  std::uint16_t Translate(plugin::TranslateExport which, const char* text, char* answer,
+  std::uint16_t Translate(plugins::frame::TranslateExport which, const char* text, char* answer,
                           std::int32_t source, std::int32_t target, TranslateConfig* config);
   std::uint16_t Chat(const char* text, char* answer, TranslateConfig* config);
 
@@ -36,7 +36,7 @@ class ChatEngine {
     std::string prefix, suffix, instruction;
   };
   void TakeKeyModelAndTag(TranslateConfig& config, bool writeTag);
-  static Prompts TakePrompts(plugin::TranslateExport which, const TranslateConfig& config);
+  static Prompts TakePrompts(plugins::frame::TranslateExport which, const TranslateConfig& config);
   std::uint16_t Exchange(const std::string& body, char* answer, std::size_t size);
   // The one line on standard error that shows the service answered: at the first answer.
   void AnnounceFirstAnswer();
@@ -51,4 +51,4 @@ class ChatEngine {
   bool answered_ = false;
 };
 
-}  // namespace chat
+}  // namespace plugins::chat

@@ -12,27 +12,27 @@ class DAvarazovizOda {
   // Reads the settings beside the library and sets the engine state: the endpoint, an empty
   // key and the default model. Nothing here can make loading fail.
   bool InitInstance() {
-    engine_ = std::make_unique<chat::ChatEngine>(plugin::OwnSettings());
+    engine_ = std::make_unique<plugins::chat::ChatEngine>(plugins::frame::OwnSettings());
     return true;
   }
-  chat::ChatEngine& Engine() { return *engine_; }
+  plugins::chat::ChatEngine& Engine() { return *engine_; }
 
  private:
-  std::unique_ptr<chat::ChatEngine> engine_;
+  std::unique_ptr<plugins::chat::ChatEngine> engine_;
 };
 
 DAvarazovizOda theApp;
 
 }  // namespace
 
-double plugin::EngineDefaultPrice() { return chat::kDefaultPrice; }
+double plugins::frame::EngineDefaultPrice() { return plugins::chat::kDefaultPrice; }
 
-std::uint16_t plugin::EngineTranslate(TranslateExport which, const char* text, char* answer,
+std::uint16_t plugins::frame::EngineTranslate(TranslateExport which, const char* text, char* answer,
                                       std::int32_t source, std::int32_t target,
                                       TranslateConfig* config) {
   return theApp.Engine().Translate(which, text, answer, source, target, config);
 }
 
-std::uint16_t plugin::EngineChat(const char* text, char* answer, TranslateConfig* config) {
+std::uint16_t plugins::frame::EngineChat(const char* text, char* answer, TranslateConfig* config) {
   return theApp.Engine().Chat(text, answer, config);
 }

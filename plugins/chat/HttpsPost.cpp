@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace chat {
+namespace plugins::chat {
 
 namespace {
 
@@ -169,4 +169,4 @@ int HttpsPostJson(const std::string& url, const std::string& key, const std::str
   return Fail(kReceiveResponse, "Failed to receive HTTP response.");
 }
 
-}  // namespace chat
+}  // namespace plugins::chat

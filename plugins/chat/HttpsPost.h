@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace chat {
+namespace plugins::chat {
 
 // The service answers one completion: a reply larger than this is no answer of it.
 inline constexpr std::size_t kMaxReplyBytes = 4u * 1024 * 1024;
@@ -27,4 +27,4 @@ inline constexpr int kPostDeadlinePassed = 8;
 int HttpsPostJson(const std::string& url, const std::string& key, const std::string& caFile,
                   const std::string& body, std::string& reply, const PostTimeouts& timeouts = {});
 
-}  // namespace chat
+}  // namespace plugins::chat

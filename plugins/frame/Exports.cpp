@@ -3,14 +3,14 @@
 #include "plugins/frame/PluginFrame.h"
 #include "services/EngineAbi.h"
 
-using plugin::TranslateExport;
+using plugins::frame::TranslateExport;
 
 namespace {
 
 std::uint16_t TranslateVia(TranslateExport which, const char* text, char* answer,
                            std::int32_t source, std::int32_t target, TranslateConfig* config) {
-  return plugin::GuardExport(
-      [&] { return plugin::EngineTranslate(which, text, answer, source, target, config); });
+  return plugins::frame::GuardExport(
+      [&] { return plugins::frame::EngineTranslate(which, text, answer, source, target, config); });
 }
 
 }  // namespace
@@ -38,21 +38,21 @@ uint16_t EnterDLL_TranslateF2(const char* text, char* answer, int32_t srcLang, i
 }
 
 uint16_t EnterDLL_Chat(const char* text, char* answer, TranslateConfig* config) {
-  return plugin::GuardExport([&] { return plugin::EngineChat(text, answer, config); });
+  return plugins::frame::GuardExport([&] { return plugins::frame::EngineChat(text, answer, config); });
 }
 
 int32_t Translate_GetTransCount(const char* text, int32_t) {
-  return plugin::GuardExport([&] { return plugin::TransCount(text); }, 0);
+  return plugins::frame::GuardExport([&] { return plugins::frame::TransCount(text); }, 0);
 }
 
-uint16_t Translate_GetVersion(char* buffer) { return plugin::GetVersion(buffer); }
+uint16_t Translate_GetVersion(char* buffer) { return plugins::frame::GetVersion(buffer); }
 
 int32_t Translate_GetWordsByPrice(double balance, double price) {
-  return plugin::WordsByPrice(balance, price, plugin::EngineDefaultPrice());
+  return plugins::frame::WordsByPrice(balance, price, plugins::frame::EngineDefaultPrice());
 }
 
 uint16_t Translate_GetInfo(TranslateInfoIn* in, TranslateInfoOut* out) {
-  return plugin::GuardExport([&] { return plugin::GetInfo(in, out, plugin::EngineDefaultPrice()); });
+  return plugins::frame::GuardExport([&] { return plugins::frame::GetInfo(in, out, plugins::frame::EngineDefaultPrice()); });
 }
 
 }  // extern "C"

@@ -2,7 +2,7 @@
 
 #include "plugins/frame/PluginFrame.h"
 
-namespace plugin {
+namespace plugins::frame {
 
 LanguageTable BuildLanguageTable(const LanguageNames& names) {
   std::array<std::int32_t, kLanguageRows> targets{};
@@ -30,4 +30,4 @@ int LookupLanguagePair(const LanguageTable& table, std::int32_t source, std::int
   return kPairUnknown;
 }
 
-}  // namespace plugin
+}  // namespace plugins::frame

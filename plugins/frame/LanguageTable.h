@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace plugin {
+namespace plugins::frame {
 
 inline constexpr std::int32_t kLanguageRows = 43;
 
@@ -26,4 +26,4 @@ LanguageTable BuildLanguageTable(const LanguageNames& names);
 int LookupLanguagePair(const LanguageTable& table, std::int32_t source, std::int32_t target,
                        std::string& sourceName, std::string& targetName);
 
-}  // namespace plugin
+}  // namespace plugins::frame

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-namespace plugin {
+namespace plugins::frame {
 
 std::uint16_t PairCode(int pairResult) {
   return pairResult == kPairSame ? kCodeSameLanguage : kCodeSourceLanguage;
@@ -199,9 +199,9 @@ std::uint16_t GetVersion(char* buffer) {
   return kCodeSuccess;
 }
 
-}  // namespace plugin
+}  // namespace plugins::frame
 
-namespace plugin {
+namespace plugins::frame {
 
 std::string RestoreLineBreaks(std::string text) {
   if (text.find("\\r\\n") != std::string::npos) return ReplaceAll(std::move(text), "\\r\\n", "\r\n");
@@ -209,4 +209,4 @@ std::string RestoreLineBreaks(std::string text) {
   return text;
 }
 
-}  // namespace plugin
+}  // namespace plugins::frame

@@ -9,7 +9,7 @@
 
 #include "services/EngineAbi.h"
 
-namespace plugin {
+namespace plugins::frame {
 
 // Result codes the exports return; the program holds their messages.
 enum EngineCode : std::uint16_t {
@@ -80,17 +80,17 @@ std::uint16_t GetInfo(const TranslateInfoIn* in, TranslateInfoOut* out, double d
 // Translate_GetVersion: "v1.0.0".
 std::uint16_t GetVersion(char* buffer);
 
-}  // namespace plugin
+}  // namespace plugins::frame
 
-namespace plugin {
+namespace plugins::frame {
 
 // Escaped line breaks of an answer made CR LF: every backslash-r-backslash-n when the text holds
 // one, else every backslash-n.
 std::string RestoreLineBreaks(std::string text);
 
-}  // namespace plugin
+}  // namespace plugins::frame
 
-namespace plugin {
+namespace plugins::frame {
 
 // What each plug-in defines for the frame's exports: its price per 1000 characters when a
 // caller gives 0, and the flows of its translate and chat exports.
@@ -99,4 +99,4 @@ std::uint16_t EngineTranslate(TranslateExport which, const char* text, char* ans
                               std::int32_t source, std::int32_t target, TranslateConfig* config);
 std::uint16_t EngineChat(const char* text, char* answer, TranslateConfig* config);
 
-}  // namespace plugin
+}  // namespace plugins::frame

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace plugin {
+namespace plugins::frame {
 
 namespace {
 
@@ -70,4 +70,4 @@ PluginSettings OwnSettings() {
   return ReadPluginSettings(SettingsPathOf(reinterpret_cast<const void*>(&OwnSettings)));
 }
 
-}  // namespace plugin
+}  // namespace plugins::frame

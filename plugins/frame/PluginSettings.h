@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace plugin {
+namespace plugins::frame {
 
 struct PluginSettings {
   std::string endpoint;  // [Service] Endpoint: the chat-completions URL
@@ -26,4 +26,4 @@ std::string SettingsPathOf(const void* address);
 // The settings of the plug-in this code is linked into.
 PluginSettings OwnSettings();
 
-}  // namespace plugin
+}  // namespace plugins::frame

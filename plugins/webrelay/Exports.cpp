@@ -11,27 +11,27 @@ class CFenwarpApp {
   CFenwarpApp() { InitInstance(); }
   // Reads the relay addresses beside the library. Nothing here can make loading fail.
   bool InitInstance() {
-    engine_ = std::make_unique<webrelay::WebEngine>(plugin::OwnSettings());
+    engine_ = std::make_unique<plugins::webrelay::WebEngine>(plugins::frame::OwnSettings());
     return true;
   }
-  const webrelay::WebEngine& Engine() const { return *engine_; }
+  const plugins::webrelay::WebEngine& Engine() const { return *engine_; }
 
  private:
-  std::unique_ptr<webrelay::WebEngine> engine_;
+  std::unique_ptr<plugins::webrelay::WebEngine> engine_;
 };
 
 CFenwarpApp theApp;
 
 }  // namespace
 
-double plugin::EngineDefaultPrice() { return webrelay::kDefaultPrice; }
+double plugins::frame::EngineDefaultPrice() { return plugins::webrelay::kDefaultPrice; }
 
-std::uint16_t plugin::EngineTranslate(TranslateExport which, const char* text, char* answer,
+std::uint16_t plugins::frame::EngineTranslate(TranslateExport which, const char* text, char* answer,
                                       std::int32_t source, std::int32_t target,
                                       TranslateConfig* config) {
   return theApp.Engine().Translate(which, text, answer, source, target, config);
 }
 
-std::uint16_t plugin::EngineChat(const char*, char*, TranslateConfig*) {
-  return plugin::kCodeNoChat;
+std::uint16_t plugins::frame::EngineChat(const char*, char*, TranslateConfig*) {
+  return plugins::frame::kCodeNoChat;
 }

@@ -15,7 +15,7 @@
 
 #include "plugins/webrelay/WebClient.h"
 
-namespace webrelay {
+namespace plugins::webrelay {
 
 namespace {
 
@@ -149,4 +149,4 @@ int RelayTranslate(const RelayAddresses& relays, const std::string& query, std::
   return RelayExchange(relays, query, reply);
 }
 
-}  // namespace webrelay
+}  // namespace plugins::webrelay

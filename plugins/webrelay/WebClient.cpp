@@ -2,10 +2,10 @@
 
 #include "plugins/frame/PluginFrame.h"
 
-namespace webrelay {
+namespace plugins::webrelay {
 
-const plugin::LanguageTable& Languages() {
-  static const plugin::LanguageTable table = plugin::BuildLanguageTable({
+const plugins::frame::LanguageTable& Languages() {
+  static const plugins::frame::LanguageTable table = plugins::frame::BuildLanguageTable({
       "", "en", "zh-CN", "ja", "ko", "de", "fr", "es", "it", "ru", "pt", "ro", "hr", "sv", "fi",
       "da", "no", "is", "nl", "ga", "pl", "hu", "uk", "cs", "", "mt", "lb", "el", "lt", "",
       "tr", "", "ar", "he", "ar", "", "mn", "vi", "id", "fil", "th", "ms", "ur"});
@@ -52,8 +52,8 @@ std::string EncodeText(std::string_view text) {
 int BuildWebQuery(std::string_view encoded, std::int32_t source, std::int32_t target,
                   std::string& query) {
   std::string sourceCode, targetCode;
-  const int pair = plugin::LookupLanguagePair(Languages(), source, target, sourceCode, targetCode);
-  if (pair != plugin::kPairOk) return pair;
+  const int pair = plugins::frame::LookupLanguagePair(Languages(), source, target, sourceCode, targetCode);
+  if (pair != plugins::frame::kPairOk) return pair;
   query = "&sl=" + sourceCode + "&tl=" + targetCode + "&q=";
   query += encoded;
   return kClientOk;
@@ -88,7 +88,7 @@ bool DecodeEscapes(std::string& body) {
     }
     if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
     std::string character;
-    plugin::AppendUtf8(character, code);
+    plugins::frame::AppendUtf8(character, code);
     body.replace(at, length, character);
     // A decoded "u" after a backslash makes a new escape just before it.
     at = at > 0 ? at - 1 : 0;
@@ -128,4 +128,4 @@ int ParseWebReplyLf(std::string_view reply, std::string& translation) {
   return ParseWith(reply, "]\n,null", translation);
 }
 
-}  // namespace webrelay
+}  // namespace plugins::webrelay

@@ -9,7 +9,7 @@
 
 #include "plugins/frame/LanguageTable.h"
 
-namespace webrelay {
+namespace plugins::webrelay {
 
 enum ClientResult : int {
   kClientOk = 0,
@@ -20,7 +20,7 @@ enum ClientResult : int {
 };
 
 // The language table with the service's language codes.
-const plugin::LanguageTable& Languages();
+const plugins::frame::LanguageTable& Languages();
 
 // "0"-"9", "A"-"F" for 0 to 15; -1 for larger values.
 int HexDigit(int value);
@@ -77,4 +77,4 @@ int RelayTranslate(const RelayAddresses& relays, const std::string& query, std::
 int ParseWebReply(std::string_view reply, std::string& translation);
 int ParseWebReplyLf(std::string_view reply, std::string& translation);
 
-}  // namespace webrelay
+}  // namespace plugins::webrelay

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-namespace webrelay {
+namespace plugins::webrelay {
 
-using plugin::TranslateExport;
+using plugins::frame::TranslateExport;
 
 namespace {
 
@@ -23,39 +23,39 @@ bool UsesLineFeedMarker(std::int32_t source, std::int32_t target) {
 
 }  // namespace
 
-WebEngine::WebEngine(const plugin::PluginSettings& settings)
+WebEngine::WebEngine(const plugins::frame::PluginSettings& settings)
     : relays_(RelayAddressesOf(settings.relay1, settings.relay2, settings.relayPort)) {}
 
 std::uint16_t WebEngine::Translate(TranslateExport which, const char* text, char* answer,
                                    std::int32_t source, std::int32_t target,
                                    TranslateConfig* config) const {
-  if (which == TranslateExport::Translate && (!text || !answer)) return plugin::kCodeEmptyArgument;
+  if (which == TranslateExport::Translate && (!text || !answer)) return plugins::frame::kCodeEmptyArgument;
   ResetBlock(config);
-  if (!text || !answer) return plugin::kCodeEmptyArgument;
+  if (!text || !answer) return plugins::frame::kCodeEmptyArgument;
   std::string query;
   const int built = BuildWebQuery(EncodeText(text), source, target, query);
-  if (built != kClientOk) return plugin::PairCode(built);
+  if (built != kClientOk) return plugins::frame::PairCode(built);
   std::string reply;
   switch (Exchange(query, reply)) {
     case kClientOk: break;
-    case kTimedOut: return plugin::kCodeTimeout;
-    case kWaitFailed: return plugin::kCodeConnectFailed;
-    default: return plugin::kCodeUndefined;
+    case kTimedOut: return plugins::frame::kCodeTimeout;
+    case kWaitFailed: return plugins::frame::kCodeConnectFailed;
+    default: return plugins::frame::kCodeUndefined;
   }
-  const std::size_t size = plugin::AnswerSize(which);
+  const std::size_t size = plugins::frame::AnswerSize(which);
   std::string translation;
   const int parsed = UsesLineFeedMarker(source, target) ? ParseWebReplyLf(reply, translation)
                                                         : ParseWebReply(reply, translation);
   if (parsed != kClientOk) {
-    plugin::WriteBounded(answer, size, reply);
-    return plugin::kCodeBadServerData;
+    plugins::frame::WriteBounded(answer, size, reply);
+    return plugins::frame::kCodeBadServerData;
   }
-  plugin::WriteBounded(answer, size, plugin::RestoreLineBreaks(std::move(translation)));
-  return plugin::kCodeSuccess;
+  plugins::frame::WriteBounded(answer, size, plugins::frame::RestoreLineBreaks(std::move(translation)));
+  return plugins::frame::kCodeSuccess;
 }
 
 int WebEngine::Exchange(const std::string& query, std::string& reply) const {
   return RelayTranslate(relays_, query, reply);
 }
 
-}  // namespace webrelay
+}  // namespace plugins::webrelay

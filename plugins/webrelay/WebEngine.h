@@ -9,16 +9,16 @@
 #include "plugins/webrelay/WebClient.h"
 #include "services/EngineAbi.h"
 
-namespace webrelay {
+namespace plugins::webrelay {
 
 inline constexpr double kDefaultPrice = 0.1;
 
 class WebEngine {
  public:
-  explicit WebEngine(const plugin::PluginSettings& settings);
+  explicit WebEngine(const plugins::frame::PluginSettings& settings);
   virtual ~WebEngine() = default;
 
-  std::uint16_t Translate(plugin::TranslateExport which, const char* text, char* answer,
+  std::uint16_t Translate(plugins::frame::TranslateExport which, const char* text, char* answer,
                           std::int32_t source, std::int32_t target, TranslateConfig* config) const;
 
  protected:
@@ -29,4 +29,4 @@ class WebEngine {
   RelayAddresses relays_;
 };
 
-}  // namespace webrelay
+}  // namespace plugins::webrelay

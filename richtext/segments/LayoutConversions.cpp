@@ -4,7 +4,7 @@
 #include "platform/ui.h"
 #include "richtext/segments/SegmentView.h"
 
-namespace seg {
+namespace rt::seg {
 
 using rt::Pos;
 
@@ -130,4 +130,4 @@ bool SegmentView::ConvertToParagraphSegments() { return ConvertToParagraphs(fals
 
 bool SegmentView::ConvertToStackedParagraphs() { return ConvertToParagraphs(true); }
 
-}  // namespace seg
+}  // namespace rt::seg

@@ -7,7 +7,7 @@
 
 #include "richtext/segments/SegmentMarks.h"
 
-namespace seg {
+namespace rt::seg {
 
 namespace {
 
@@ -131,4 +131,4 @@ rt::PasteHook MarkupPasteHook() {
   };
 }
 
-}  // namespace seg
+}  // namespace rt::seg

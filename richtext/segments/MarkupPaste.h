@@ -5,7 +5,7 @@
 #include "richtext/Document.h"
 #include "richtext/Protection.h"
 
-namespace seg {
+namespace rt::seg {
 
 // The paste hook of the bilingual view. Content without marks goes in unprotected; whole
 // segments go into raw text as they are; any other content with marks goes in without its
@@ -17,4 +17,4 @@ rt::PasteHook MarkupPasteHook();
 // hidden segment or between working marks.
 bool InsideSegment(const rt::Document& doc, rt::Pos p);
 
-}  // namespace seg
+}  // namespace rt::seg

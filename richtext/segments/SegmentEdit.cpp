@@ -3,7 +3,7 @@
 #include "richtext/Fragment.h"
 #include "richtext/segments/SegmentView.h"
 
-namespace seg {
+namespace rt::seg {
 
 using rt::Pos;
 
@@ -61,4 +61,4 @@ void SegmentView::Restore(const Snapshot& snapshot) {
   editor_.SetModified(snapshot.modified);
 }
 
-}  // namespace seg
+}  // namespace rt::seg

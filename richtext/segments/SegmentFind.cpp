@@ -11,7 +11,7 @@
 #include "richtext/segments/SegmentView.h"
 #include "richtext/segments/SelectionDisplay.h"
 
-namespace seg {
+namespace rt::seg {
 
 using rt::Pos;
 
@@ -306,31 +306,31 @@ Pos SegmentView::SkipToSentenceStart(Pos p) const {
   return p;
 }
 
-int SegmentView::GetNextSentence(std::wstring& sentence, std::wstring& pairText,
-                                 std::string* rtf) {
-  sentence.clear();
-  pairText.clear();
+FoundSentence SegmentView::GetNextSentence(std::string* rtf) {
+  FoundSentence next;
   if (rtf) rtf->clear();
   SelectionDisplay display(editor_);
   Pos p = editor_.GetSel().start;
   editor_.SetSel(p, p);
   p = SkipToSentenceStart(p);
-  if (p >= editor_.TextLength()) return kEndOfText;
+  if (p >= editor_.TextLength()) return next;
   FoundSegment found;
   if (FindSegmentAt(p, p + kSegmentWindow, &found, rtf != nullptr, true)) {
     SetLastSelStart(found.start);
     SetLastSelEnd(found.end);
-    pairText = found.text;
+    next.kind = NextSentence::Segment;
+    next.pair = std::move(found.text);
     if (rtf) *rtf = std::move(found.rtf);
-    return kSegment;
+    return next;
   }
   p = SentenceStartAt(p);
   if (settings_.ParagraphMode())
-    CutParagraph(p, p, sentence, rtf);
+    CutParagraph(p, p, next.sentence, rtf);
   else
-    CutSentence(p, p, sentence, rtf);
+    CutSentence(p, p, next.sentence, rtf);
   NoteCutEnd(p, editor_.GetSel().end);
-  return kRawSentence;
+  next.kind = NextSentence::RawSentence;
+  return next;
 }
 
 // ---------------------------------------------------------------- sentence rules
@@ -474,4 +474,4 @@ bool SegmentView::CutParagraph(Pos start, Pos end, std::wstring& text, std::stri
   return FinishCut(start, ScanParagraphEnd(start), text, rtf);
 }
 
-}  // namespace seg
+}  // namespace rt::seg

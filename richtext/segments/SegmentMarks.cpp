@@ -1,6 +1,6 @@
 #include "richtext/segments/SegmentMarks.h"
 
-namespace seg {
+namespace rt::seg {
 
 rt::CharFormat MarkupFormat() {
   rt::CharFormat f;
@@ -12,4 +12,4 @@ rt::CharFormat MarkupFormat() {
   return f;
 }
 
-}  // namespace seg
+}  // namespace rt::seg

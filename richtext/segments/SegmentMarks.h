@@ -6,7 +6,7 @@
 
 #include "richtext/CharFormat.h"
 
-namespace seg {
+namespace rt::seg {
 
 // "{0>" source "<}" match value "{>" target "<0}"
 inline constexpr std::wstring_view kSegmentOpen = L"{0>";
@@ -41,4 +41,4 @@ inline constexpr std::wstring_view kTargetNotWritten = L"译文文件更新不�
 inline constexpr std::wstring_view kLayoutBroken = L"双语格式有问题，请回到双语状态检查并纠正错误后再试。";
 }  // namespace msg
 
-}  // namespace seg
+}  // namespace rt::seg

@@ -5,7 +5,7 @@
 #include "richtext/segments/SegmentView.h"
 #include "richtext/segments/SelectionDisplay.h"
 
-namespace seg {
+namespace rt::seg {
 
 using rt::Pos;
 
@@ -175,4 +175,4 @@ void SegmentView::RemoveProtectMarks() {
   editor_.SetSel(a, b);
 }
 
-}  // namespace seg
+}  // namespace rt::seg

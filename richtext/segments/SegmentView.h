@@ -8,10 +8,11 @@
 #include <string_view>
 
 #include "richtext/Editor.h"
+#include "richtext/segments/NextSentence.h"
 #include "richtext/segments/SegmentMarks.h"
 #include "richtext/segments/SentenceSettings.h"
 
-namespace seg {
+namespace rt::seg {
 
 // Process-wide range of the current sentence or segment in the view's text: set by
 // GetNextSentence and the cuts, selected again by the document's confirm.
@@ -45,9 +46,6 @@ bool IsWhiteSpaceOnly(std::wstring_view text);
 // the folders); empty when the file name holds no "_Bil.".
 std::wstring TargetFilePath(std::wstring_view bilingualPath);
 
-// GetNextSentence results.
-enum NextSentence { kEndOfText = 0, kRawSentence = 1, kSegment = 2 };
-
 class SegmentView {
  public:
   SegmentView(rt::Editor& editor, const SentenceSettings& settings)
@@ -59,11 +57,11 @@ class SegmentView {
   // report, the missing mark is named in a message. Raw text at the position: false, no message.
   bool FindSegmentAt(rt::Pos position, rt::Pos limit, FoundSegment* found, bool wantRtf,
                      bool report);
-  // Moves from the caret over what cannot begin a sentence and takes the segment there (pair
-  // text = the segment, kSegment) or cuts the raw sentence there (kRawSentence), from its own
-  // start when the caret stands inside it; kEndOfText at the end.
+  // Moves from the caret over what cannot begin a sentence and takes the segment there (its
+  // pair text, Segment) or cuts the raw sentence there (RawSentence), from its own start when
+  // the caret stands inside it; EndOfText at the end.
   // *rtf, when given, receives the RTF of what was found.
-  int GetNextSentence(std::wstring& sentence, std::wstring& pairText, std::string* rtf = nullptr);
+  FoundSentence GetNextSentence(std::string* rtf = nullptr);
   // The sentence from start by the sentence rules (start == end; a range given as start < end
   // is accepted unchanged). False when the cut text is empty or one blank. The cut is selected
   // and remembered as the current sentence.
@@ -171,4 +169,4 @@ class SegmentView {
   const SentenceSettings& settings_;
 };
 
-}  // namespace seg
+}  // namespace rt::seg

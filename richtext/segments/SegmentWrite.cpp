@@ -7,7 +7,7 @@
 #include "richtext/segments/SegmentView.h"
 #include "richtext/segments/SelectionDisplay.h"
 
-namespace seg {
+namespace rt::seg {
 
 using rt::Pos;
 
@@ -223,4 +223,4 @@ bool SegmentView::JoinAfterRawSentence(Pos a) {
   return true;
 }
 
-}  // namespace seg
+}  // namespace rt::seg

@@ -3,7 +3,7 @@
 #pragma once
 #include "richtext/Editor.h"
 
-namespace seg {
+namespace rt::seg {
 
 class SelectionDisplay {
  public:
@@ -19,4 +19,4 @@ class SelectionDisplay {
   bool wasHidden_;
 };
 
-}  // namespace seg
+}  // namespace rt::seg

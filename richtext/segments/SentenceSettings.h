@@ -7,7 +7,7 @@
 
 #include "common/Direction.h"
 
-namespace seg {
+namespace rt::seg {
 
 class SentenceSettings {
  public:
@@ -42,4 +42,4 @@ struct FixedSentenceSettings : SentenceSettings {
   std::vector<std::wstring> NonBreakList() const override { return nonBreakList; }
 };
 
-}  // namespace seg
+}  // namespace rt::seg

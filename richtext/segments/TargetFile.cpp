@@ -8,7 +8,7 @@
 #include "richtext/RtfWriter.h"
 #include "richtext/segments/SegmentView.h"
 
-namespace seg {
+namespace rt::seg {
 
 using rt::Pos;
 
@@ -78,4 +78,4 @@ int SegmentView::UpdateTargetFile(std::wstring_view path) {
   return 1;
 }
 
-}  // namespace seg
+}  // namespace rt::seg

@@ -22,7 +22,7 @@ class IRefSmartShowPopup;
 namespace rt {
 class COleRichEditCtrl;
 }
-namespace seg {
+namespace rt::seg {
 class SentenceSettings;
 }
 namespace editor {
@@ -113,7 +113,7 @@ class IDocServices {
   // New-term mining over the statistics map while its switch is on.
   virtual void MineNewTerms() = 0;
   // The sentence rules of the direction, for the bilingual view's sentence finder.
-  virtual const seg::SentenceSettings& SentenceRules() const = 0;
+  virtual const rt::seg::SentenceSettings& SentenceRules() const = 0;
   // The sentence-library browser looks the word up in the library beside the current
   // sentence; nothing while no browser is installed.
   virtual void LookUpInLibrary(const std::wstring& word) = 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "richtext/segments/NextSentence.h"
+
 namespace editor {
 
 // Markup colour of the bilingual views, RGB.
@@ -16,10 +18,10 @@ inline constexpr unsigned kMarkupRed = 188, kMarkupGreen = 60, kMarkupBlue = 188
 class IVelumirView {
  public:
   virtual ~IVelumirView() = default;
-  // 2 with the pair when a segment begins at the caret, 1 with the sentence cut by the sentence
-  // rules, 0 at the end of the text; selects what it found and stores its range in
-  // seg::LastSelStart() / seg::LastSelEnd().
-  virtual int GetNextSentence(std::wstring& source, std::wstring& pair, bool withRtf) = 0;
+  // The pair when a segment begins at the caret (Segment), else the sentence cut by the
+  // sentence rules (RawSentence); EndOfText at the end of the text. Selects what it found and
+  // stores its range in rt::seg::LastSelStart() / rt::seg::LastSelEnd().
+  virtual rt::seg::FoundSentence GetNextSentence(bool withRtf) = 0;
   // Removes the protected-word marks around the caret; the caret stays on the same text.
   virtual void RemoveProtectMarks() = 0;
   // Writes "{0>" source "<}" matchField "{>" target "<0}" around the current sentence, or

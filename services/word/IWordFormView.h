@@ -35,7 +35,7 @@ class IWordFormView {
   virtual bool QueryCloseDocuments() { return true; }
   virtual void ToggleProofMode() = 0;
   // Finds and selects the sentence or segment at Word's selection; stores its range in
-  // seg::LastSelStart() / seg::LastSelEnd().
+  // rt::seg::LastSelStart() / rt::seg::LastSelEnd().
   virtual void FindCurrentSentence(const std::vector<std::wstring>& delimiters,
                                    const std::vector<std::wstring>& nonDelimiters,
                                    std::wstring& source, std::wstring& pair, int limit) = 0;

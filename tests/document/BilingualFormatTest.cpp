@@ -78,7 +78,7 @@ TEST_F(BilingualFormatTest, BrokenMarkupWritesNothingAndLeavesTheBilingualFile) 
     ui_.Clear();
     ChooseInDialog(1078, replace);
     Run(common::cmd::ID_BIL_FORMAT_TRANSFORM);
-    EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{std::wstring(seg::msg::kLayoutBroken)});
+    EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{std::wstring(rt::seg::msg::kLayoutBroken)});
     EXPECT_EQ(ReadBytes(L"x_Bil.rtf"), bilingual);
     EXPECT_FALSE(Exists(L"x_Ref.rtf"));
     EXPECT_EQ(Doc().GetPathName(), Path(L"x_Bil.rtf"));

@@ -13,14 +13,14 @@ using doc_test::DocTest;
 
 class CurrentSentenceTest : public DocTest {
  protected:
-  // The view's finder selects [start, end) of the text and hands it out as a sentence (kind 1)
-  // or as a pair (kind 2).
-  void FinderSelects(rt::Pos start, rt::Pos end, int kind) {
+  // The view's finder selects [start, end) of the text and hands it out as a sentence
+  // (RawSentence) or as a pair (Segment).
+  void FinderSelects(rt::Pos start, rt::Pos end, rt::seg::NextSentence kind) {
     view_.finder = [this, start, end, kind](std::wstring& source, std::wstring& pair, bool) {
       Select(start, end);
-      seg::SetLastSelStart(start);
-      seg::SetLastSelEnd(end);
-      (kind == 2 ? pair : source) = Doc().Text().GetSelText();
+      rt::seg::SetLastSelStart(start);
+      rt::seg::SetLastSelEnd(end);
+      (kind == rt::seg::NextSentence::Segment ? pair : source) = Doc().Text().GetSelText();
       return kind;
     };
   }
@@ -36,7 +36,7 @@ TEST_F(CurrentSentenceTest, CaretInASentenceFillsThePlainRecord) {
   }
   ASSERT_EQ(Doc().Text().Text(), L"First one. Second \uFFFC here.");
   Select(12, 12);
-  FinderSelects(11, Doc().Text().TextLength(), 1);
+  FinderSelects(11, Doc().Text().TextLength(), rt::seg::NextSentence::RawSentence);
 
   ASSERT_TRUE(Doc().GetASentOrPair(false, true));
   EXPECT_TRUE(view_.lastWithRtf);
@@ -60,7 +60,7 @@ TEST_F(CurrentSentenceTest, ObjectsOfAPairTargetAreNumberedByTheSource) {
         L"{\\rtf1\\ansi\\pard \\{0>Fig {\\pict\\pngblip 01} and {\\pict\\pngblip 02}"
         L"<\\}00\\{>Bild {\\pict\\pngblip 02}<0\\}\\par}")));
   }
-  FinderSelects(0, Doc().Text().TextLength(), 2);
+  FinderSelects(0, Doc().Text().TextLength(), rt::seg::NextSentence::Segment);
   ASSERT_TRUE(Doc().GetASentOrPair(false, true));
   EXPECT_EQ(Doc().Sentence().curSourceMasked, L"Fig {Picture#1} and {Picture#2}");
   EXPECT_EQ(Doc().Sentence().curTargetMasked, L"Bild {Picture#2}");
@@ -81,7 +81,7 @@ TEST_F(CurrentSentenceTest, CaretInAPairTakesItsFieldsAndTheRtfOfSourceAndTarget
   const rt::Pos start = At(L"{0>");
   const rt::Pos end = At(L"<0}") + 3;
   Select(start + 4, start + 4);
-  FinderSelects(start, end, 2);
+  FinderSelects(start, end, rt::seg::NextSentence::Segment);
 
   ASSERT_TRUE(Doc().GetASentOrPair(false, true));
   EXPECT_EQ(Doc().Sentence().curPair, L"{0>Source text<}87{>Zieltext<0}");
@@ -115,7 +115,7 @@ TEST_F(CurrentSentenceTest, SelectionInsideAHiddenSegmentCountsAsTheCaret) {
   // Selecting hidden characters only leaves the caret at the start: no plain selection is
   // taken, the finder is asked instead.
   Select(open + 4, open + 10);
-  FinderSelects(close + 1, close + 12, 1);
+  FinderSelects(close + 1, close + 12, rt::seg::NextSentence::RawSentence);
   ASSERT_TRUE(Doc().GetASentOrPair(true, false));
   EXPECT_EQ(view_.finderCalls, 1);
   EXPECT_FALSE(Doc().Sentence().selectionRefused);
@@ -124,7 +124,9 @@ TEST_F(CurrentSentenceTest, SelectionInsideAHiddenSegmentCountsAsTheCaret) {
 
 TEST_F(CurrentSentenceTest, NothingAtTheCaretReturnsFalseSilently) {
   SetText(L"text");
-  view_.finder = [](std::wstring&, std::wstring&, bool) { return 0; };
+  view_.finder = [](std::wstring&, std::wstring&, bool) {
+    return rt::seg::NextSentence::EndOfText;
+  };
   EXPECT_FALSE(Doc().GetASentOrPair(false, false));
   EXPECT_TRUE(ui_.shown.empty());
 }
@@ -165,7 +167,7 @@ TEST_F(CurrentSentenceTest, PartOfAPairCollapsesToItsStartAndUsesThePairThere) {
   SetText(L"a {0>one two<}00{>eins zwei<0} b");
   const rt::Pos open = At(L"{0>");
   Select(At(L"two"), At(L"zwei"));  // "two<}00{>eins " holds inner marks only
-  FinderSelects(open, At(L"<0}") + 3, 2);
+  FinderSelects(open, At(L"<0}") + 3, rt::seg::NextSentence::Segment);
   view_.finder = [this, inner = view_.finder](std::wstring& source, std::wstring& pair, bool rtf) {
     EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{At(L"two"), At(L"two")}));
     return inner(source, pair, rtf);
@@ -191,16 +193,16 @@ TEST_F(CurrentSentenceTest, PlainSelectionIsAcceptedOnlyNearTheRememberedRange) 
       {4, 13, 4, 9, true, false},     // the caller refuses plain selections
   };
   for (const Case& c : cases) {
-    seg::SetLastSelStart(c.rememberedStart);
-    seg::SetLastSelEnd(c.rememberedEnd);
+    rt::seg::SetLastSelStart(c.rememberedStart);
+    rt::seg::SetLastSelEnd(c.rememberedEnd);
     Doc().Sentence().caretOnPair = false;
     Select(c.start, c.end);
     EXPECT_EQ(Doc().GetASentOrPair(c.refuse, false), c.accepted) << c.start << "-" << c.end;
     EXPECT_EQ(Doc().Sentence().selectionRefused, !c.accepted);
     if (c.accepted) {
       EXPECT_EQ(Doc().Sentence().curSource, Doc().Text().TextRange(c.start, c.end));
-      EXPECT_EQ(seg::LastSelStart(), c.start);
-      EXPECT_EQ(seg::LastSelEnd(), c.end);
+      EXPECT_EQ(rt::seg::LastSelStart(), c.start);
+      EXPECT_EQ(rt::seg::LastSelEnd(), c.end);
     }
   }
   EXPECT_EQ(view_.finderCalls, 0);
@@ -254,7 +256,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   Doc().Sentence().tmTarget = L"kept";
   Doc().Sentence().curUnitJoinCount = 3;
   doc::SetCaretOnPairCopy(true);
-  seg::SetLastSelStart(5);
+  rt::seg::SetLastSelStart(5);
   memory::LastMatchResult().hits[0].record = L"hit";
   Doc().ResetCurrentSentence();
   EXPECT_EQ(Doc().Sentence().matchField, L"00");
@@ -263,7 +265,7 @@ TEST_F(CurrentSentenceTest, ResetKeepsTheMemoryTargetUntilThePanesAreCleared) {
   EXPECT_EQ(Doc().Sentence().curSourceRtf, L"");
   EXPECT_EQ(Doc().Sentence().curUnitJoinCount, 0);
   EXPECT_FALSE(doc::CaretOnPairCopy());
-  EXPECT_EQ(seg::LastSelStart(), 0);
+  EXPECT_EQ(rt::seg::LastSelStart(), 0);
   EXPECT_EQ(memory::LastMatchResult().hits[0].record, L"");
   EXPECT_EQ(Doc().Sentence().tmTarget, L"kept");
 
@@ -339,8 +341,8 @@ TEST_F(RecordOnTheTextTest, CaretBeforeASentence) {
   ASSERT_TRUE(Doc().GetASentOrPair(false, true));
   EXPECT_EQ(Doc().Sentence().curSource, L"Second one here.");
   EXPECT_FALSE(Doc().Sentence().caretOnPair);
-  EXPECT_EQ(seg::LastSelStart(), At(L"Second"));
-  EXPECT_EQ(seg::LastSelEnd(), At(L"\r"));
+  EXPECT_EQ(rt::seg::LastSelStart(), At(L"Second"));
+  EXPECT_EQ(rt::seg::LastSelEnd(), At(L"\r"));
   EXPECT_EQ(std::wstring(rt::ReadRtfOrText(Doc().Sentence().curSourceRtf).Text()),
             L"Second one here.");
 }

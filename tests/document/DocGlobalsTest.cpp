@@ -45,8 +45,8 @@ TEST(DocGlobalsTest, ResetPutsEverySharedValueBackToItsStart) {
       {"project library", [] { memory::SetProjectLibraryPath(L"/p/a.idx"); },
        [] { return memory::ProjectLibraryPath().empty(); }},
       {"markup guard", [] { rt::SetProtectMarkup(false); }, [] { return rt::ProtectMarkup(); }},
-      {"sentence start", [] { seg::SetLastSelStart(5); }, [] { return seg::LastSelStart() == 0; }},
-      {"sentence end", [] { seg::SetLastSelEnd(9); }, [] { return seg::LastSelEnd() == 0; }},
+      {"sentence start", [] { rt::seg::SetLastSelStart(5); }, [] { return rt::seg::LastSelStart() == 0; }},
+      {"sentence end", [] { rt::seg::SetLastSelEnd(9); }, [] { return rt::seg::LastSelEnd() == 0; }},
   };
   doc::ResetDocumentGlobals();
   for (const SharedValue& value : values) {

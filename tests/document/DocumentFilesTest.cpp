@@ -263,10 +263,10 @@ TEST_F(DocumentFilesTest, TextThatDidNotDecodeOpensWithAWarning) {
 TEST_F(DocumentFilesTest, StoringWritesTheCaretIntoTheOpenProject) {
   SetText(L"0123456789");
   Select(7, 9);
-  seg::SetLastSelStart(4);
+  rt::seg::SetLastSelStart(4);
   ASSERT_TRUE(Doc().OnSaveDocument(Path(L"a.rtf")));
   EXPECT_FALSE(platform::FileExists(Path(L"a.vlp")));  // no project: written nowhere
-  EXPECT_EQ(seg::LastSelStart(), 0);
+  EXPECT_EQ(rt::seg::LastSelStart(), 0);
 
   common::SetProjectInfoPath(Path(L"a.vlp"));
   ASSERT_TRUE(Doc().OnSaveDocument(Path(L"a.rtf")));

@@ -141,11 +141,11 @@ TEST_F(ModesTest, RichTextModeWorksOnTheBilingualText) {
   std::wstring source, pair;
   view_.finder = [](std::wstring& s, std::wstring&, bool) {
     s = L"found";
-    return 1;
+    return rt::seg::NextSentence::RawSentence;
   };
-  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, true), 1);
+  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, true), rt::seg::NextSentence::RawSentence);
   EXPECT_TRUE(view_.lastWithRtf);
-  Doc().FindNextSentence(source, pair);
+  source = Doc().FindNextSentence().sentence;
   EXPECT_FALSE(view_.lastWithRtf);
   EXPECT_EQ(source, L"found");
   Doc().SaveWorkingFile(Path(L"w.rtf"));
@@ -166,7 +166,7 @@ TEST_F(ModesTest, DocModeWorksInWord) {
   Doc().MoveCaretToStart();
   EXPECT_EQ(word_.selEnd, 0);
   std::wstring source, pair;
-  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, true), seg::kRawSentence);
+  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, true), rt::seg::NextSentence::RawSentence);
   EXPECT_EQ(source, L"Word holds");
   Doc().LeaveSegmentMarks();
   Doc().SaveWorkingFile(Path(L"w.rtf"));
@@ -206,8 +206,8 @@ TEST_F(ModesTest, DocModeTranslateWrapsANewSentenceInTheWorkingMarks) {
     word_.foundEnd = 20;  // the range keeps the full stop, not the blank
     Doc().OnTranslateCurrentSentence();
     EXPECT_EQ(word_.text, c.text);
-    EXPECT_EQ(seg::LastSelStart(), c.start);
-    EXPECT_EQ(seg::LastSelEnd(), c.end);
+    EXPECT_EQ(rt::seg::LastSelStart(), c.start);
+    EXPECT_EQ(rt::seg::LastSelEnd(), c.end);
     if (c.pair.empty()) {
       EXPECT_EQ(word_.Selected(), L"Two words here.");
       EXPECT_EQ(Doc().Sentence().curSource, L"Two words here.");
@@ -230,7 +230,7 @@ TEST_F(ModesTest, TableModeDoesNothing) {
   Doc().LeaveSegmentMarks();
   Doc().SaveWorkingFile(Path(L"w.rtf"));
   std::wstring source, pair;
-  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, false), 0);
+  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, false), rt::seg::NextSentence::EndOfText);
   EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{2, 5}));
   EXPECT_FALSE(platform::FileExists(Path(L"w.rtf")));
   EXPECT_EQ(view_.finderCalls + view_.removeProtectMarksCalls, 0);

@@ -307,7 +307,7 @@ TEST_F(ProjectsTest, ReopeningTheBilingualFileFindsItsProjectAndCaret) {
   EXPECT_EQ(doc::OpenFileKind(), doc::FileKind::Bilingual);
   EXPECT_EQ(common::ProjectInfoPath(), Path(ProjectFile(L"report.vlp")));
   EXPECT_EQ(memory::ProjectLibraryPath(), Path(ProjectFile(L"report.idx")));
-  EXPECT_EQ(seg::LastSelStart(), 9);
+  EXPECT_EQ(rt::seg::LastSelStart(), 9);
   EXPECT_EQ(Doc().Text().GetSel().start, 9);
   EXPECT_EQ(Doc().Text().GetSel().end, 9);
   EXPECT_TRUE(ui_.Texts().empty());

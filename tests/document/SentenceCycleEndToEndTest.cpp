@@ -143,7 +143,7 @@ TEST_F(SentenceCycleEndToEndTest, TranslateConfirmRepeatAndNearRepeatThenReopen)
   auto saved = rt::LoadDocumentFile(Bilingual());
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->Text(), expected);
-  const rt::CharFormat markup = seg::MarkupFormat();
+  const rt::CharFormat markup = rt::seg::MarkupFormat();
   for (std::wstring_view mark : {L"{0>", L"<}00K{>", L"<0}", L"<}100K{>"}) {
     const rt::Pos at = static_cast<rt::Pos>(expected.find(mark));
     for (rt::Pos p = at; p < at + static_cast<rt::Pos>(mark.size()); ++p) {

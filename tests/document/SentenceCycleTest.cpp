@@ -140,7 +140,7 @@ TEST_F(SentenceCycleTest, ConfirmingAPairEditedInTheViewSavesTheEditedTarget) {
   const std::wstring second = L"{0>Source one.<}85K{>Target one.<0}";
   OpenBilingual(first + second + L" Source two.");
   Select(static_cast<rt::Pos>(first.size()), static_cast<rt::Pos>(first.size() + second.size()));
-  seg::SetLastSelStart(0);
+  rt::seg::SetLastSelStart(0);
   Doc().OnTranslateCurrentSentence();
   ASSERT_TRUE(Doc().Sentence().caretOnPair);
   ASSERT_EQ(Doc().Sentence().curSource, L"Source one.");
@@ -176,7 +176,7 @@ TEST_F(SentenceCycleTest, WriterMakesAMarkedUpPairWithABlankTarget) {
   Select(0, 3);
   const rt::CharFormat opener = Doc().Text().GetCharFormat();
   EXPECT_TRUE(opener.Is(rt::cf::Protected));
-  EXPECT_EQ(opener.face, seg::MarkupFormat().face);
+  EXPECT_EQ(opener.face, rt::seg::MarkupFormat().face);
   EXPECT_EQ(rt::ProtectMarkup(), 1);
   // An existing pair gets the given match field and the new target.
   Select(0, static_cast<rt::Pos>(pair.size()));

@@ -32,7 +32,7 @@ class SegmentBackedView : public fakes::FakeVelumirView {
   bool ConvertToStackedParagraphs() override { return Segments().ConvertToStackedParagraphs(); }
 
  private:
-  seg::SegmentView Segments() { return seg::SegmentView(doc->Text(), *doc); }
+  rt::seg::SegmentView Segments() { return rt::seg::SegmentView(doc->Text(), *doc); }
 };
 
 // Writes the RTF it is given as the Word file (so a test reads back what would be converted),

@@ -82,7 +82,7 @@ class FindReplaceTest : public ::testing::Test {
   rt::Range Sel() const { return editor.GetSel(); }
 
   platform::ScopedRecordingUi ui;
-  seg::FixedSentenceSettings settings;
+  rt::seg::FixedSentenceSettings settings;
   rt::COleRichEditCtrl editor;
   editor::CVelumirView view{editor, settings};
   RichTextReplace dialog{view};

@@ -87,7 +87,7 @@ class ViewTest : public ::testing::Test {
   platform::ScopedRecordingUi ui;
   // No find dialog unless a test gives one.
   editor_test::FakeEditorClient client;
-  seg::FixedSentenceSettings settings;
+  rt::seg::FixedSentenceSettings settings;
   rt::COleRichEditCtrl editor;
   CVelumirView view{editor, settings};
 };
@@ -327,8 +327,8 @@ TEST_F(ViewTest, OnlyTheUsersEditsAtOrBeforeTheSentenceSetTheEditedBeforeFlag) {
     SCOPED_TRACE(c.name);
     Load(L"First one. Second one.");
     view.SetEditedBeforeSentence(false);
-    seg::SetLastSelStart(11);
-    seg::SetLastSelEnd(22);
+    rt::seg::SetLastSelStart(11);
+    rt::seg::SetLastSelEnd(22);
     editor.SetSel(c.at, c.at);
     if (c.origin == rt::Origin::User) {
       ASSERT_TRUE(editor.TypeText(L"x"));

@@ -25,8 +25,9 @@ class FakePopup : public editor::IPopupWindow {
 
 class FakeVelumirView : public editor::IVelumirView, public app::IPaneView {
  public:
-  // Answers GetNextSentence; without one the view finds nothing (0).
-  std::function<int(std::wstring& source, std::wstring& pair, bool withRtf)> finder;
+  // Answers GetNextSentence; without one the view finds nothing (EndOfText).
+  std::function<rt::seg::NextSentence(std::wstring& source, std::wstring& pair, bool withRtf)>
+      finder;
   int finderCalls = 0;
   bool lastWithRtf = false;
   int removeProtectMarksCalls = 0;
@@ -36,12 +37,12 @@ class FakeVelumirView : public editor::IVelumirView, public app::IPaneView {
   std::vector<std::wstring> confirmed;  // match fields of ConfirmSegment
 
   app::PaneKind Kind() const override { return app::PaneKind::RichTextView; }
-  int GetNextSentence(std::wstring& source, std::wstring& pair, bool withRtf) override {
+  rt::seg::FoundSentence GetNextSentence(bool withRtf) override {
     ++finderCalls;
     lastWithRtf = withRtf;
-    source.clear();
-    pair.clear();
-    return finder ? finder(source, pair, withRtf) : 0;
+    rt::seg::FoundSentence next;
+    if (finder) next.kind = finder(next.sentence, next.pair, withRtf);
+    return next;
   }
   void RemoveProtectMarks() override { ++removeProtectMarksCalls; }
   bool ConfirmSegment(const std::wstring&, std::wstring_view matchField, bool, bool) override {

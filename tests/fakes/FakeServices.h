@@ -211,8 +211,8 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
     source = foundSource;
     pair = foundPair;
     if (foundStart >= 0) {
-      seg::SetLastSelStart(foundStart);
-      seg::SetLastSelEnd(foundEnd);
+      rt::seg::SetLastSelStart(foundStart);
+      rt::seg::SetLastSelEnd(foundEnd);
     }
   }
   void LeaveCurrentSegment() override { ++leaves; }

@@ -145,15 +145,15 @@ TEST_F(SentenceTest, FindCurrentSentence) {
     Open(c.text);
     common::TheSettings().tabDelimiter.Set(c.stopAtTab);
     common::TheSettings().lineBreakDelimiter.Set(c.stopAtLineBreak);
-    seg::SetLastSelStart(-7);
-    seg::SetLastSelEnd(-7);
+    rt::seg::SetLastSelStart(-7);
+    rt::seg::SetLastSelEnd(-7);
     Select(c.caret, c.caret);
     std::wstring source = L"old", pair = L"old";
     view_->FindCurrentSentence(c.delimiters, c.nonDelimiters, source, pair, word::kSentenceLimit);
     EXPECT_EQ(source, c.source);
     EXPECT_EQ(pair, c.pair);
-    EXPECT_EQ(seg::LastSelStart(), c.start);
-    EXPECT_EQ(seg::LastSelEnd(), c.end);
+    EXPECT_EQ(rt::seg::LastSelStart(), c.start);
+    EXPECT_EQ(rt::seg::LastSelEnd(), c.end);
     if (c.start >= 0) EXPECT_EQ(Sel(), (rt::Range{c.start, c.end}));
   }
 }
@@ -171,8 +171,8 @@ TEST_F(SentenceTest, ASelectionIsTakenAsItStands) {
     view_->FindCurrentSentence({}, {}, source, pair, word::kSentenceLimit);
     EXPECT_EQ(source, c.source);
     EXPECT_EQ(pair, c.pair);
-    EXPECT_EQ(seg::LastSelStart(), c.a);
-    EXPECT_EQ(seg::LastSelEnd(), c.b);
+    EXPECT_EQ(rt::seg::LastSelStart(), c.a);
+    EXPECT_EQ(rt::seg::LastSelEnd(), c.b);
   }
 }
 
@@ -230,8 +230,8 @@ TEST_F(SentenceTest, ExtendSentenceAsksBeforeEachStop) {
     EXPECT_EQ(ui_.shown[0].buttons, platform::Buttons::YesNo);
     EXPECT_EQ(ui_.shown[0].icon, platform::Icon::Question);
     EXPECT_EQ(text, c.extended);
-    EXPECT_EQ(seg::LastSelStart(), 0);
-    EXPECT_EQ(seg::LastSelEnd(), c.end);
+    EXPECT_EQ(rt::seg::LastSelStart(), 0);
+    EXPECT_EQ(rt::seg::LastSelEnd(), c.end);
     EXPECT_EQ(Sel(), (rt::Range{0, c.end}));
   }
 }
@@ -244,7 +244,7 @@ TEST_F(SentenceTest, ExtendSentenceCutsOnlyTheAddedPart) {
   std::wstring text = L"A, b.";
   view_->ExtendSentence(text, {L" - ", L", "}, {}, word::kSentenceLimit);
   EXPECT_EQ(text, L"A, b. Cc - dd,");
-  EXPECT_EQ(seg::LastSelEnd(), 14);
+  EXPECT_EQ(rt::seg::LastSelEnd(), 14);
   EXPECT_TRUE(ui_.Texts().empty());
 }
 

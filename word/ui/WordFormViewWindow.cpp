@@ -22,8 +22,8 @@ namespace {
 // Page margins of the document, twips.
 constexpr int kMarginTwips = 1080;
 
-const seg::SentenceSettings& SentenceRules() {
-  static const seg::FixedSentenceSettings fixed;
+const rt::seg::SentenceSettings& SentenceRules() {
+  static const rt::seg::FixedSentenceSettings fixed;
   if (doc::IDocServices* document = word::Document()) return document->SentenceRules();
   return fixed;
 }

@@ -125,9 +125,9 @@ TEST_F(InteractiveAreaProgramTest, HoverClickTwoRightClicksAndOk) {
   ASSERT_FALSE(fluidMeaning.empty());
 
   // Resting on a meaning makes the word the hovered one.
-  aids::SetLastHoveredWord(-1);
+  aids::ui::SetLastHoveredWord(-1);
   PointAt(area->MeaningRect(fluid));
-  ASSERT_TRUE(WaitFor([&] { return aids::LastHoveredWord() == fluid; }));
+  ASSERT_TRUE(WaitFor([&] { return aids::ui::LastHoveredWord() == fluid; }));
   EXPECT_EQ(area->Model().currentWord, fluid);
   EXPECT_EQ(area->Model().hitPart, aids::HitPart::Meaning);
 
@@ -200,9 +200,9 @@ TEST_F(InteractiveAreaProgramTest, AClickedInWordIsTakenBackAndTheEditorCanBeCle
     SCOPED_TRACE(c.name);
     const std::wstring before = Target();
     if (!clicked) {
-      aids::SetLastHoveredWord(-1);
+      aids::ui::SetLastHoveredWord(-1);
       PointAt(area->MeaningRect(fluid));
-      ASSERT_TRUE(WaitFor([&] { return aids::LastHoveredWord() == fluid; }));
+      ASSERT_TRUE(WaitFor([&] { return aids::ui::LastHoveredWord() == fluid; }));
       Xdotool("click 1");
       clicked = true;
     } else {
@@ -371,7 +371,7 @@ TEST_F(InteractiveAreaProgramTest, TheEditorsKeysPickFromTheMeaningPopup) {
   ASSERT_EQ(Xdotool("key 2"), 0);
   ASSERT_TRUE(WaitFor([&] { return count(L"液体") == 1; })) << platform::WideToUtf8(Target());
   EXPECT_FALSE(editor::PopupIn(editor::PopupSlot::InterPartMeaning) && editor::PopupIn(editor::PopupSlot::InterPartMeaning)->IsVisible());
-  EXPECT_EQ(aids::LastHoveredWord(), fluid);
+  EXPECT_EQ(aids::ui::LastHoveredWord(), fluid);
   EXPECT_EQ(words[static_cast<std::size_t>(fluid)].extra, L"2");
 
   // Alt+Down twice: the third row, the pop-up shown again over the same word.

@@ -69,19 +69,19 @@ Dictionary GermanEnglish() {
   return d;
 }
 
-std::vector<kbmake::DictdEntry> Read(const Dictionary& d, std::wstring_view direction) {
-  std::vector<kbmake::DictdIndexEntry> index;
-  std::vector<kbmake::DictdEntry> entries;
+std::vector<dict::tools::DictdEntry> Read(const Dictionary& d, std::wstring_view direction) {
+  std::vector<dict::tools::DictdIndexEntry> index;
+  std::vector<dict::tools::DictdEntry> entries;
   std::wstring error;
-  EXPECT_TRUE(kbmake::ParseDictdIndex(d.index, index, error)) << platform::WideToUtf8(error);
-  EXPECT_TRUE(kbmake::ReadDictdEntries(index, d.data, direction, entries, error))
+  EXPECT_TRUE(dict::tools::ParseDictdIndex(d.index, index, error)) << platform::WideToUtf8(error);
+  EXPECT_TRUE(dict::tools::ReadDictdEntries(index, d.data, direction, entries, error))
       << platform::WideToUtf8(error);
   return entries;
 }
 
-std::wstring Described(const std::vector<kbmake::DictdEntry>& entries) {
+std::wstring Described(const std::vector<dict::tools::DictdEntry>& entries) {
   std::wstring out;
-  for (const kbmake::DictdEntry& e : entries) {
+  for (const dict::tools::DictdEntry& e : entries) {
     out += e.head + L"^" + e.tag + L"^";
     for (const std::wstring& t : e.translations) out += t + L"|";
     out += L"\n";
@@ -144,17 +144,17 @@ TEST(DictdKnowledgeBasesTest, TheDataFileIsReadPlainOrCompressed) {
   for (const std::string& bytes : {d.data, Gzip(d.data)}) {
     std::string text;
     std::wstring error;
-    ASSERT_TRUE(kbmake::InflateDictData(bytes, text, error)) << platform::WideToUtf8(error);
+    ASSERT_TRUE(dict::tools::InflateDictData(bytes, text, error)) << platform::WideToUtf8(error);
     EXPECT_EQ(text, d.data);
   }
-  std::vector<kbmake::DictdIndexEntry> index;
+  std::vector<dict::tools::DictdIndexEntry> index;
   std::wstring error;
-  ASSERT_TRUE(kbmake::ParseDictdIndex(d.index, index, error));
-  EXPECT_EQ(kbmake::DictdInfo(index, d.data), "German - English dictionary\nAvailability: GPL\n");
+  ASSERT_TRUE(dict::tools::ParseDictdIndex(d.index, index, error));
+  EXPECT_EQ(dict::tools::DictdInfo(index, d.data), "German - English dictionary\nAvailability: GPL\n");
 }
 
 TEST(DictdKnowledgeBasesTest, BrokenFilesAreRefusedWithTheirPlace) {
-  std::vector<kbmake::DictdIndexEntry> index;
+  std::vector<dict::tools::DictdIndexEntry> index;
   std::wstring error;
   struct IndexCase {
     std::string index;
@@ -166,43 +166,43 @@ TEST(DictdKnowledgeBasesTest, BrokenFilesAreRefusedWithTheirPlace) {
       {"\xB0\xFC\tB\tC\n", L"index line 1: expected head, offset and length"},
   };
   for (const IndexCase& c : indexCases) {
-    EXPECT_FALSE(kbmake::ParseDictdIndex(c.index, index, error)) << c.index;
+    EXPECT_FALSE(dict::tools::ParseDictdIndex(c.index, index, error)) << c.index;
     EXPECT_EQ(error, c.error) << c.index;
   }
-  ASSERT_TRUE(kbmake::ParseDictdIndex("a\tA\tC\nb\tB\tZZ\n", index, error));
-  std::vector<kbmake::DictdEntry> entries;
-  EXPECT_FALSE(kbmake::ReadDictdEntries(index, "abcdef", L"51", entries, error));
+  ASSERT_TRUE(dict::tools::ParseDictdIndex("a\tA\tC\nb\tB\tZZ\n", index, error));
+  std::vector<dict::tools::DictdEntry> entries;
+  EXPECT_FALSE(dict::tools::ReadDictdEntries(index, "abcdef", L"51", entries, error));
   EXPECT_EQ(error, L"index line 2: the article lies outside the data file");
   std::string text;
   std::string cut = Gzip(GermanEnglish().data);
   cut.resize(cut.size() / 2);
-  EXPECT_FALSE(kbmake::InflateDictData(cut, text, error));
+  EXPECT_FALSE(dict::tools::InflateDictData(cut, text, error));
   EXPECT_EQ(error, L"the data file is not a whole gzip stream");
-  std::vector<kbmake::Sense> senses;
-  EXPECT_FALSE(kbmake::ParseSenseList("51^Gehäuse^housing\n", senses, error));
+  std::vector<dict::tools::Sense> senses;
+  EXPECT_FALSE(dict::tools::ParseSenseList("51^Gehäuse^housing\n", senses, error));
   EXPECT_EQ(error, L"sense list line 1: expected direction^heads^translations^tag of a direction "
                    L"with a dictionary");
-  EXPECT_FALSE(kbmake::ParseSenseList("# Korean\n41^집^house^n\n", senses, error));
+  EXPECT_FALSE(dict::tools::ParseSenseList("# Korean\n41^집^house^n\n", senses, error));
   EXPECT_EQ(error.substr(0, 17), L"sense list line 2");
 }
 
 TEST(DictdKnowledgeBasesTest, SensesComeFirstAndTemplatesGoToTheUpdates) {
-  std::vector<kbmake::Sense> senses;
+  std::vector<dict::tools::Sense> senses;
   std::wstring error;
-  ASSERT_TRUE(kbmake::ParseSenseList(
+  ASSERT_TRUE(dict::tools::ParseSenseList(
       "# German\n51^Gehäuse^housing|casing^n\n51^wobei^wherein^Phr\n"
       "51^nach Anspruch {\\digit1/}^according to claim {\\digit1/}^Phr\n15^housing^Gehäuse^n\n",
       senses, error))
       << platform::WideToUtf8(error);
-  const kbmake::DirectionData data = kbmake::BuildDirectionData(L"51", Read(GermanEnglish(), L"51"), senses);
+  const dict::tools::DirectionData data = dict::tools::BuildDirectionData(L"51", Read(GermanEnglish(), L"51"), senses);
   EXPECT_EQ(data.base, (std::vector<std::wstring>{
                            L"Gehäuse^housing|casing|case|box^|^n^|",
                            L"Ventil^valve|vent|outlet|safety valve of temper^|^n^|",
                            L"drehen^turn|rotate|spin^|^v^|", L"wobei^wherein^|^Phr^|"}));
   EXPECT_EQ(data.updates, (std::vector<std::wstring>{
                               L"nach Anspruch {\\digit1/}^according to claim {\\digit1/}^|^Phr^|"}));
-  EXPECT_EQ(kbmake::OwnKnowledgeBaseName(L"51"), L"德英专利智能知识库");
-  EXPECT_EQ(kbmake::OwnKnowledgeBaseName(L"1Y"), L"英阿专利智能知识库");
+  EXPECT_EQ(dict::tools::OwnKnowledgeBaseName(L"51"), L"德英专利智能知识库");
+  EXPECT_EQ(dict::tools::OwnKnowledgeBaseName(L"1Y"), L"英阿专利智能知识库");
 }
 
 class DictdKnowledgeBaseFilesTest : public doc_test::DocTest {
@@ -211,12 +211,12 @@ class DictdKnowledgeBaseFilesTest : public doc_test::DocTest {
     for (const wchar_t* name : {L"KXtrans.APS", L"KX-ChnAOI.sao", L"KX-EngAOI.sao"})
       WriteBytes(name, "\xFF\xFE");
   }
-  void Make(const std::vector<kbmake::Sense>& senses) {
-    kbmake::DictdSource source;
-    ASSERT_TRUE(kbmake::DictdSourceOf(L"51", source));
+  void Make(const std::vector<dict::tools::Sense>& senses) {
+    dict::tools::DictdSource source;
+    ASSERT_TRUE(dict::tools::DictdSourceOf(L"51", source));
     std::wstring error;
-    ASSERT_TRUE(kbmake::WriteDirectionKnowledgeBase(
-        folder_.Wide(), kbmake::BuildDirectionData(L"51", Read(GermanEnglish(), L"51"), senses),
+    ASSERT_TRUE(dict::tools::WriteDirectionKnowledgeBase(
+        folder_.Wide(), dict::tools::BuildDirectionData(L"51", Read(GermanEnglish(), L"51"), senses),
         source, "Availability: GPL\n", error))
         << platform::WideToUtf8(error);
   }
@@ -255,9 +255,9 @@ TEST_F(DictdKnowledgeBaseFilesTest, AUserEntrySurvivesARebuild) {
   }
   const std::string userFile = ReadBytes(Base() + L".Usr");
   ASSERT_NE(userFile.find(platform::WideToUtf16LE(L"Gehäuse")), std::string::npos);
-  std::vector<kbmake::Sense> senses;
+  std::vector<dict::tools::Sense> senses;
   std::wstring error;
-  ASSERT_TRUE(kbmake::ParseSenseList("51^Gehäuse^housing^n\n", senses, error));
+  ASSERT_TRUE(dict::tools::ParseSenseList("51^Gehäuse^housing^n\n", senses, error));
   Make(senses);
   EXPECT_EQ(ReadBytes(Base() + L".Usr"), userFile);
   EXPECT_EQ(common::FirstToken(common::FirstToken(Lookup(L"Gehäuse").substr(8), L'^'), L'|'),

@@ -37,7 +37,7 @@ TEST(ChatEscapingTest, LineBreaksByTheEngineRuleAndEverythingElseAsJson) {
       {std::string("x\x01y\x1f", 4), "x\\u0001y\\u001f"},
       {"中文", "中文"},
   };
-  for (const Case& c : cases) EXPECT_EQ(chat::EscapeText(c.text), c.escaped) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(plugins::chat::EscapeText(c.text), c.escaped) << c.text;
 }
 
 // A TLS fake of the service, trusted through the plug-in's CaFile, and the plug-in installed
@@ -231,7 +231,7 @@ TEST_F(ChatServiceTest, RepliesBecomeAnswersAndCodes) {
       {"above the buffer", Reply::Json(Content(longText)), 9000, longText.substr(0, 4095)},
       // Never held in memory: the transfer stops at the cap.
       {"300 MB", Reply::Streamed(300u * 1024 * 1024), 8110, ""},
-      {"one byte above the cap", Reply::Streamed(chat::kMaxReplyBytes + 1), 8110, ""},
+      {"one byte above the cap", Reply::Streamed(plugins::chat::kMaxReplyBytes + 1), 8110, ""},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -280,7 +280,7 @@ TEST(ChatTransportTest, AnHttpEndpointIsStillSentOverTls) {
   server.Script(kPath, Reply::Json(Content("secure")));
   std::string reply;
   const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + kPath;
-  EXPECT_EQ(chat::HttpsPostJson(url, "k", LocalhostCertificate().certificate, "{}", reply), 0);
+  EXPECT_EQ(plugins::chat::HttpsPostJson(url, "k", LocalhostCertificate().certificate, "{}", reply), 0);
   EXPECT_EQ(reply, Content("secure"));
   EXPECT_EQ(server.Requests().size(), 1u);
 }
@@ -299,27 +299,27 @@ TEST(ChatTransportTest, StepsThatFailGiveTheirNumberAndMessage) {
   for (const Case& c : cases) {
     std::string reply;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(chat::HttpsPostJson(c.url, "k", "", "{}", reply), c.step) << c.url;
+    EXPECT_EQ(plugins::chat::HttpsPostJson(c.url, "k", "", "{}", reply), c.step) << c.url;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
   }
-  const chat::ServiceAccess refused{"https://127.0.0.1:1/api", "", "k"};
+  const plugins::chat::ServiceAccess refused{"https://127.0.0.1:1/api", "", "k"};
   std::string reply;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(chat::PostChatRequest(refused, "{}", reply), -21);
+  EXPECT_EQ(plugins::chat::PostChatRequest(refused, "{}", reply), -21);
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(chat::PostChatRequest({"", "", "k"}, "{}", reply), -9);
-  EXPECT_EQ(chat::PostChatRequest({"https://x", "", ""}, "{}", reply), -9);
+  EXPECT_EQ(plugins::chat::PostChatRequest({"", "", "k"}, "{}", reply), -9);
+  EXPECT_EQ(plugins::chat::PostChatRequest({"https://x", "", ""}, "{}", reply), -9);
 }
 
 TEST(ChatTransportTest, ASilentServiceIsGivenUpAfterTheIdleTime) {
   FakeHttpServer server(LocalhostCertificate());
   server.Script(kPath, Reply::Json(Content("late")).After(std::chrono::seconds(30)));
   std::string reply;
-  chat::PostTimeouts timeouts;
+  plugins::chat::PostTimeouts timeouts;
   timeouts.idleSeconds = 1;
   const auto start = std::chrono::steady_clock::now();
   testing::internal::CaptureStderr();
-  const int step = chat::HttpsPostJson(platform::WideToUtf8(server.Url(kPath)), "k",
+  const int step = plugins::chat::HttpsPostJson(platform::WideToUtf8(server.Url(kPath)), "k",
                                        LocalhostCertificate().certificate, "{}", reply, timeouts);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to receive HTTP response.\n");
   EXPECT_EQ(step, 7);
@@ -331,18 +331,18 @@ TEST(ChatTransportTest, ADrippingServiceIsGivenUpAtTheTotalTime) {
   FakeHttpServer server(LocalhostCertificate());
   server.Script(kPath, Reply::Drip(Content(std::string(1000, 'd')), std::chrono::milliseconds(20)));
   std::string reply;
-  chat::PostTimeouts timeouts;
+  plugins::chat::PostTimeouts timeouts;
   timeouts.totalMs = 600;
   const auto start = std::chrono::steady_clock::now();
   testing::internal::CaptureStderr();
-  const int step = chat::HttpsPostJson(platform::WideToUtf8(server.Url(kPath)), "k",
+  const int step = plugins::chat::HttpsPostJson(platform::WideToUtf8(server.Url(kPath)), "k",
                                        LocalhostCertificate().certificate, "{}", reply, timeouts);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to receive HTTP response in time.\n");
-  EXPECT_EQ(step, chat::kPostDeadlinePassed);
+  EXPECT_EQ(step, plugins::chat::kPostDeadlinePassed);
   EXPECT_EQ(reply, "");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
   // Reported as the time-out it is; the defaults add up the connect, send and receive times.
-  EXPECT_EQ(chat::PostTimeouts().totalMs, 120000);
+  EXPECT_EQ(plugins::chat::PostTimeouts().totalMs, 120000);
 }
 
 }  // namespace

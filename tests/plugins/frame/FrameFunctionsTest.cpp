@@ -22,7 +22,7 @@ TEST(PluginFrameTest, CostHasAMinimumAndTakesTheDefaultForPriceZero) {
   };
   for (const Case& c : cases) {
     double price = c.price;
-    EXPECT_EQ(plugin::ComputeCost(c.n, &price, c.defaultPrice), 0);
+    EXPECT_EQ(plugins::frame::ComputeCost(c.n, &price, c.defaultPrice), 0);
     EXPECT_DOUBLE_EQ(price, c.cost) << c.n << " at " << c.price;
   }
 }
@@ -36,19 +36,19 @@ TEST(PluginFrameTest, RoundingIsHalfAwayFromZero) {
   const Case cases[] = {{2.5, 0, 3}, {-2.5, 0, -3}, {0, 3, 0}, {0.0015, 3, 0.002},
                         {1.234564, 5, 1.23456}, {-0.00049, 3, 0}};
   for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(plugin::RoundToDigits(c.value, c.digits), c.rounded) << c.value;
+    EXPECT_DOUBLE_EQ(plugins::frame::RoundToDigits(c.value, c.digits), c.rounded) << c.value;
 }
 
 TEST(PluginFrameTest, ReplaceAllSearchesOnAfterEachReplacement) {
-  EXPECT_EQ(plugin::ReplaceAll("a\nb\nc", "\n", "\\r\\n"), "a\\r\\nb\\r\\nc");
-  EXPECT_EQ(plugin::ReplaceAll("aaa", "a", "aa"), "aaaaaa");
-  EXPECT_EQ(plugin::ReplaceAll("abc", "", "x"), "abc");
+  EXPECT_EQ(plugins::frame::ReplaceAll("a\nb\nc", "\n", "\\r\\n"), "a\\r\\nb\\r\\nc");
+  EXPECT_EQ(plugins::frame::ReplaceAll("aaa", "a", "aa"), "aaaaaa");
+  EXPECT_EQ(plugins::frame::ReplaceAll("abc", "", "x"), "abc");
 }
 
 TEST(PluginFrameTest, LineBreaksComeBackAsCrLf) {
-  EXPECT_EQ(plugin::RestoreLineBreaks("a\\r\\nb\\nc"), "a\r\nb\\nc");
-  EXPECT_EQ(plugin::RestoreLineBreaks("a\\nb"), "a\r\nb");
-  EXPECT_EQ(plugin::RestoreLineBreaks("a\\tb"), "a\\tb");
+  EXPECT_EQ(plugins::frame::RestoreLineBreaks("a\\r\\nb\\nc"), "a\r\nb\\nc");
+  EXPECT_EQ(plugins::frame::RestoreLineBreaks("a\\nb"), "a\r\nb");
+  EXPECT_EQ(plugins::frame::RestoreLineBreaks("a\\tb"), "a\\tb");
 }
 
 TEST(PluginFrameTest, BoundedWritesCutBeforeACharacterThatDoesNotFit) {
@@ -68,34 +68,34 @@ TEST(PluginFrameTest, BoundedWritesCutBeforeACharacterThatDoesNotFit) {
   };
   for (const Case& c : cases) {
     std::string buffer(c.size + 2, '#');
-    plugin::WriteBounded(buffer.data(), c.size, c.text);
+    plugins::frame::WriteBounded(buffer.data(), c.size, c.text);
     EXPECT_EQ(std::string(buffer.c_str()), c.written) << c.text << " in " << c.size;
     EXPECT_EQ(buffer.substr(c.size), "##") << "nothing past the buffer";
   }
-  plugin::WriteBounded(nullptr, 10, "x");  // nothing to write into
+  plugins::frame::WriteBounded(nullptr, 10, "x");  // nothing to write into
 }
 
 TEST(PluginFrameTest, ConvertersKeepEveryCharacterAndMarkMalformedBytes) {
   const std::string text = "A中\xF0\x9F\x98\x80";
-  EXPECT_EQ(plugin::Utf8ToWide(text), u"A中\U0001F600");
-  EXPECT_EQ(plugin::WideToUtf8(u"A中\U0001F600"), text);
-  EXPECT_EQ(plugin::Utf8ToAnsi(text), text);
-  EXPECT_EQ(plugin::Utf8ToWide("a\xFF" "b\xE4\xB8"), u"a\uFFFDb\uFFFD\uFFFD");
-  EXPECT_EQ(plugin::WideToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
-  EXPECT_EQ(plugin::AnsiToCString(""), u"");
-  EXPECT_EQ(plugin::TransCount("a\xFF"), 2);
+  EXPECT_EQ(plugins::frame::Utf8ToWide(text), u"A中\U0001F600");
+  EXPECT_EQ(plugins::frame::WideToUtf8(u"A中\U0001F600"), text);
+  EXPECT_EQ(plugins::frame::Utf8ToAnsi(text), text);
+  EXPECT_EQ(plugins::frame::Utf8ToWide("a\xFF" "b\xE4\xB8"), u"a\uFFFDb\uFFFD\uFFFD");
+  EXPECT_EQ(plugins::frame::WideToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
+  EXPECT_EQ(plugins::frame::AnsiToCString(""), u"");
+  EXPECT_EQ(plugins::frame::TransCount("a\xFF"), 2);
 }
 
 TEST(PluginSettingsTest, IniValuesBySectionAndKeyInAnyCase) {
   const std::string ini =
       "\xEF\xBB\xBF; settings\n[service]\r\n endpoint = https://host/api/v3/chat/completions \r\n"
       "CaFile=\n# Endpoint=ignored\n[Relay]\nRelay1=127.0.0.2\nRelay1=127.0.0.9\n[Other]\nRelay2=x\n";
-  EXPECT_EQ(plugin::IniValue(ini, "Service", "Endpoint"), "https://host/api/v3/chat/completions");
-  EXPECT_EQ(plugin::IniValue(ini, "Service", "CaFile"), "");
-  EXPECT_EQ(plugin::IniValue(ini, "Relay", "Relay1"), "127.0.0.2");
-  EXPECT_EQ(plugin::IniValue(ini, "Relay", "Relay2"), "");
-  EXPECT_EQ(plugin::IniValue("", "Relay", "Relay1"), "");
-  const plugin::PluginSettings none = plugin::ReadPluginSettings("/nonexistent/x.ini");
+  EXPECT_EQ(plugins::frame::IniValue(ini, "Service", "Endpoint"), "https://host/api/v3/chat/completions");
+  EXPECT_EQ(plugins::frame::IniValue(ini, "Service", "CaFile"), "");
+  EXPECT_EQ(plugins::frame::IniValue(ini, "Relay", "Relay1"), "127.0.0.2");
+  EXPECT_EQ(plugins::frame::IniValue(ini, "Relay", "Relay2"), "");
+  EXPECT_EQ(plugins::frame::IniValue("", "Relay", "Relay1"), "");
+  const plugins::frame::PluginSettings none = plugins::frame::ReadPluginSettings("/nonexistent/x.ini");
   EXPECT_EQ(none.endpoint + none.caFile + none.relay1 + none.relay2, "");
 }
 
@@ -125,15 +125,15 @@ TEST(LanguageTableTest, PairsGiveTheNamesOfEachPlugin) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.source) + "-" + std::to_string(c.target));
     std::string s, t;
-    EXPECT_EQ(plugin::LookupLanguagePair(chat::Languages(), c.source, c.target, s, t), c.result);
+    EXPECT_EQ(plugins::frame::LookupLanguagePair(plugins::chat::Languages(), c.source, c.target, s, t), c.result);
     EXPECT_EQ(s + "|" + t, std::string(c.chatSource) + "|" + c.chatTarget);
     s.clear(), t.clear();
-    EXPECT_EQ(plugin::LookupLanguagePair(webrelay::Languages(), c.source, c.target, s, t), c.result);
+    EXPECT_EQ(plugins::frame::LookupLanguagePair(plugins::webrelay::Languages(), c.source, c.target, s, t), c.result);
     EXPECT_EQ(s + "|" + t, std::string(c.webSource) + "|" + c.webTarget);
   }
   // A blank target row is refused after the source name was written.
   std::string s, t;
-  EXPECT_EQ(plugin::LookupLanguagePair(webrelay::Languages(), 1, 29, s, t), -41);
+  EXPECT_EQ(plugins::frame::LookupLanguagePair(plugins::webrelay::Languages(), 1, 29, s, t), -41);
   EXPECT_EQ(s, "en");
   EXPECT_EQ(t, "");
 }

@@ -14,12 +14,12 @@
 
 namespace {
 
-using plugin::TranslateExport;
+using plugins::frame::TranslateExport;
 
 // A chat engine whose service answers with a scripted reply.
-class StubChatEngine : public chat::ChatEngine {
+class StubChatEngine : public plugins::chat::ChatEngine {
  public:
-  StubChatEngine() : ChatEngine(plugin::PluginSettings{"https://service", "", "", "", "", ""}) {}
+  StubChatEngine() : ChatEngine(plugins::frame::PluginSettings{"https://service", "", "", "", "", ""}) {}
   std::string reply;
   bool throws = false;
   std::string body;
@@ -34,19 +34,19 @@ class StubChatEngine : public chat::ChatEngine {
     if (throws) throw std::runtime_error("stub");
     body = requestBody;
     out = reply;
-    return chat::kClientOk;
+    return plugins::chat::kClientOk;
   }
 };
 
-class StubWebEngine : public webrelay::WebEngine {
+class StubWebEngine : public plugins::webrelay::WebEngine {
  public:
-  StubWebEngine() : WebEngine(plugin::PluginSettings{}) {}
+  StubWebEngine() : WebEngine(plugins::frame::PluginSettings{}) {}
   std::string reply;
 
  protected:
   int Exchange(const std::string&, std::string& out) const override {
     out = reply;
-    return webrelay::kClientOk;
+    return plugins::webrelay::kClientOk;
   }
 };
 
@@ -91,7 +91,7 @@ TEST(StubServiceTest, AnswersMessagesAndRawRepliesAreCutToEachExportsBuffer) {
     EXPECT_LT(w.text.size(), size);
     EXPECT_GE(w.text.size(), size - 3);
     EXPECT_EQ(w.text, text.substr(0, w.text.size()));
-    EXPECT_EQ(plugin::Utf8ToAnsi(w.text), w.text) << "no character cut in half";
+    EXPECT_EQ(plugins::frame::Utf8ToAnsi(w.text), w.text) << "no character cut in half";
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -171,7 +171,7 @@ TEST(StubServiceTest, OneChatCallAtATimeAndExceptionsStayInside) {
 
   engine.throws = true;
   char answer[ENGINE_ANSWER_SIZE_CHAT] = {};
-  EXPECT_EQ(plugin::GuardExport([&] { return engine.Chat("x", answer, nullptr); }), 8500);
+  EXPECT_EQ(plugins::frame::GuardExport([&] { return engine.Chat("x", answer, nullptr); }), 8500);
   // The lock was released on the way out.
   engine.throws = false;
   EXPECT_EQ(engine.Chat("x", answer, nullptr), 9000);

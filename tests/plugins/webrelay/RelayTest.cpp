@@ -39,19 +39,19 @@ Result Translate(const std::string& text, std::int32_t source, std::int32_t targ
 }
 
 TEST(WebQueryTest, OnlyAsciiLettersPassUnencoded) {
-  EXPECT_EQ(webrelay::EncodeText("Hi 5!"), "Hi%20%35%21");
-  EXPECT_EQ(webrelay::EncodeText("中"), "%E4%B8%AD");
-  EXPECT_EQ(webrelay::EncodeText("aZ-_.~"), "aZ%2D%5F%2E%7E");
+  EXPECT_EQ(plugins::webrelay::EncodeText("Hi 5!"), "Hi%20%35%21");
+  EXPECT_EQ(plugins::webrelay::EncodeText("中"), "%E4%B8%AD");
+  EXPECT_EQ(plugins::webrelay::EncodeText("aZ-_.~"), "aZ%2D%5F%2E%7E");
   struct Case {
     int value;
     int digit;
   };
   for (const Case& c : {Case{0, '0'}, Case{9, '9'}, Case{10, 'A'}, Case{15, 'F'}, Case{16, -1}, Case{-1, -1}})
-    EXPECT_EQ(webrelay::HexDigit(c.value), c.digit) << c.value;
+    EXPECT_EQ(plugins::webrelay::HexDigit(c.value), c.digit) << c.value;
   for (const char c : std::string("0aAfF9"))
-    EXPECT_EQ(webrelay::HexDigit(webrelay::HexValue(c)), std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(webrelay::HexValue('g'), -1);
-  EXPECT_EQ(webrelay::HexValue('/'), -1);
+    EXPECT_EQ(plugins::webrelay::HexDigit(plugins::webrelay::HexValue(c)), std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(plugins::webrelay::HexValue('g'), -1);
+  EXPECT_EQ(plugins::webrelay::HexValue('/'), -1);
 }
 
 TEST(RelayTest, TheQueryGoesToRelayOneBehindItsTag) {
@@ -99,10 +99,10 @@ TEST(RelayTest, ADrippingRelayIsGivenUpAtTheDeadline) {
   FakeRelay relay1(kRelay1, Port(), RelayScript::Drip("RWEB" + std::string(2000, 'd'), 50ms));
   std::string reply = "stale";
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(webrelay::RelayExchange({kRelay1, kRelay2, Port()}, "&q=x", reply, 800ms), webrelay::kTimedOut);
+  EXPECT_EQ(plugins::webrelay::RelayExchange({kRelay1, kRelay2, Port()}, "&q=x", reply, 800ms), plugins::webrelay::kTimedOut);
   EXPECT_EQ(reply, "stale");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);  // the drip alone takes 100 s
-  EXPECT_EQ(webrelay::kExchangeDeadline, 24s);
+  EXPECT_EQ(plugins::webrelay::kExchangeDeadline, 24s);
 }
 
 TEST(RelayTest, RepliesBecomeAnswersAndCodes) {
@@ -172,16 +172,16 @@ TEST(RelayTest, ThePortIsTheRelaysOwnUnlessTheSettingsNameOne) {
     const char* setting;
     unsigned short port;
   };
-  for (const Case& c : {Case{"", webrelay::kRelayPort}, Case{"1", 1}, Case{"65535", 65535}, Case{"04711", 4711},
+  for (const Case& c : {Case{"", plugins::webrelay::kRelayPort}, Case{"1", 1}, Case{"65535", 65535}, Case{"04711", 4711},
                         Case{"0", 0}, Case{"65536", 0}, Case{" 80", 0}, Case{"8o", 0}}) {
     SCOPED_TRACE(c.setting);
-    const webrelay::RelayAddresses relays = webrelay::RelayAddressesOf(kRelay1, kRelay2, c.setting);
+    const plugins::webrelay::RelayAddresses relays = plugins::webrelay::RelayAddressesOf(kRelay1, kRelay2, c.setting);
     EXPECT_EQ(relays.port, c.port);
     EXPECT_EQ(relays.relay1, kRelay1);
     EXPECT_EQ(relays.relay2, kRelay2);
   }
-  EXPECT_EQ(webrelay::kRelayPort, 9120) << "the port the relays listen on";
-  EXPECT_EQ(webrelay::RelayAddresses{}.port, webrelay::kRelayPort);
+  EXPECT_EQ(plugins::webrelay::kRelayPort, 9120) << "the port the relays listen on";
+  EXPECT_EQ(plugins::webrelay::RelayAddresses{}.port, plugins::webrelay::kRelayPort);
 }
 
 TEST(RelayTest, ARelayClosingMidRequestEndsTheCallNotTheProgram) {

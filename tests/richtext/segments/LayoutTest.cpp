@@ -19,7 +19,7 @@ const std::wstring kThreePairs =
 
 enum class Layout { LinePairs, StackedLines, ParagraphSegments, StackedParagraphs };
 
-bool Convert(seg::SegmentView& view, Layout layout) {
+bool Convert(rt::seg::SegmentView& view, Layout layout) {
   switch (layout) {
     case Layout::LinePairs: return view.ConvertToLinePairs();
     case Layout::StackedLines: return view.ConvertToStackedLines();
@@ -87,7 +87,7 @@ TEST_F(SegmentTest, BrokenMarkupStopsALineLayoutAndKeepsTheText) {
     ui.Clear();
     LoadBilingual(text);
     EXPECT_FALSE(Convert(view, layout));
-    EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(seg::msg::kLayoutBroken)});
+    EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(rt::seg::msg::kLayoutBroken)});
     EXPECT_EQ(Text(), text);
     EXPECT_TRUE(segtest::HasMarkupFormat(editor.Doc(), 0, 3));
     EXPECT_EQ(Sel(), (rt::Range{0, 0}));
@@ -166,7 +166,7 @@ TEST_F(TargetFileTest, TargetFileKeepsWhatTheDocumentHoldsBesideItsText) {
   rt::Document translation = doc.Copy(s, e);
   translation.ReplaceText(0, static_cast<rt::Pos>(std::wstring_view(translation.Text()).find(L"\uFFFC")),
                           L"装置无需工具将两块面板固定在一起", rt::DefaultCharFormat());
-  const rt::CharFormat markup = seg::MarkupFormat();
+  const rt::CharFormat markup = rt::seg::MarkupFormat();
   doc.ReplaceText(e, e, L"<0}", markup);
   doc.Replace(e, e, translation);
   doc.ReplaceText(e, e, L"<}00{>", markup);
@@ -213,7 +213,7 @@ TEST_F(TargetFileTest, RefusalsAndFailures) {
   const fs::path plain = dir / "x_Bil.old" / "notes.rtf";
   WriteBytes(plain, "{\\rtf1 {\\{0>a<\\}00\\{>b<0\\}}\\par}");
   EXPECT_EQ(view.UpdateTargetFile(plain.wstring()), 0);
-  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(seg::msg::kNotBilingual)});
+  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(rt::seg::msg::kNotBilingual)});
   EXPECT_FALSE(fs::exists(dir / "x_Tar.old"));
 
   // A bilingual file that cannot be read leaves the old target as it was.
@@ -221,17 +221,17 @@ TEST_F(TargetFileTest, RefusalsAndFailures) {
   const fs::path tar = dir / "gone_Tar.rtf";
   WriteBytes(tar, "old target");
   EXPECT_EQ(view.UpdateTargetFile((dir / "gone_Bil.rtf").wstring()), 0);
-  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(seg::msg::kTargetNotWritten)});
+  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(rt::seg::msg::kTargetNotWritten)});
   EXPECT_EQ(ReadBytes(tar), "old target");
   EXPECT_EQ(rt::ProtectMarkup(), 1);
 }
 
 TEST(TargetFilePath, ReplacesTheMarkerInTheFileNameOnly) {
-  EXPECT_EQ(seg::TargetFilePath(L"/p/x_Bil.rtf"), L"/p/x_Tar.rtf");
-  EXPECT_EQ(seg::TargetFilePath(L"/p/a_Bil.old/x_Bil.rtf"), L"/p/a_Bil.old/x_Tar.rtf");
-  EXPECT_EQ(seg::TargetFilePath(L"x_Bil.a_Bil.rtf"), L"x_Tar.a_Tar.rtf");
-  EXPECT_EQ(seg::TargetFilePath(L"/p/a_Bil.old/x.rtf"), L"");
-  EXPECT_EQ(seg::TargetFilePath(L"x.rtf"), L"");
+  EXPECT_EQ(rt::seg::TargetFilePath(L"/p/x_Bil.rtf"), L"/p/x_Tar.rtf");
+  EXPECT_EQ(rt::seg::TargetFilePath(L"/p/a_Bil.old/x_Bil.rtf"), L"/p/a_Bil.old/x_Tar.rtf");
+  EXPECT_EQ(rt::seg::TargetFilePath(L"x_Bil.a_Bil.rtf"), L"x_Tar.a_Tar.rtf");
+  EXPECT_EQ(rt::seg::TargetFilePath(L"/p/a_Bil.old/x.rtf"), L"");
+  EXPECT_EQ(rt::seg::TargetFilePath(L"x.rtf"), L"");
 }
 
 }  // namespace

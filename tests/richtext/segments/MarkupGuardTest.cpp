@@ -16,7 +16,7 @@ class MarkupGuardTest : public segtest::SegmentTest {
  protected:
   void SetUp() override {
     SegmentTest::SetUp();
-    editor.SetPasteHook(seg::MarkupPasteHook());
+    editor.SetPasteHook(rt::seg::MarkupPasteHook());
   }
 
  public:
@@ -153,8 +153,8 @@ TEST_F(MarkupGuardTest, EmptiedTargetTakesTypingAndTheHistoryStaysOpen) {
   ASSERT_TRUE(editor.Redo());
   ASSERT_TRUE(editor.Redo());
   EXPECT_EQ(Text(), L"Raw one. {0>Source.<}99{>Neu.<0}{0>Next.<}00{>Nächste.<0} end");
-  seg::FoundSegment found;
-  ASSERT_TRUE(view.FindSegmentAt(PosOf(L"{0>"), PosOf(L"{0>") + seg::kSegmentWindow, &found,
+  rt::seg::FoundSegment found;
+  ASSERT_TRUE(view.FindSegmentAt(PosOf(L"{0>"), PosOf(L"{0>") + rt::seg::kSegmentWindow, &found,
                                  false, true));
   EXPECT_EQ(Text().substr(static_cast<std::size_t>(found.targetStart), 4), L"Neu.");
   EXPECT_TRUE(ui.shown.empty());
@@ -189,22 +189,22 @@ TEST(MarkupPaste, InsideSegmentTellsSegmentsFromRawText) {
   const auto at = [&](std::wstring_view what) {
     return static_cast<Pos>(text.find(what));
   };
-  EXPECT_FALSE(seg::InsideSegment(doc, 0));
-  EXPECT_FALSE(seg::InsideSegment(doc, at(L"{0>")));
-  EXPECT_TRUE(seg::InsideSegment(doc, at(L"{0>") + 1));  // inside the mark
-  EXPECT_TRUE(seg::InsideSegment(doc, at(L"b")));
-  EXPECT_TRUE(seg::InsideSegment(doc, at(L"0{>")));
-  EXPECT_TRUE(seg::InsideSegment(doc, at(L"c<0}")));
-  EXPECT_TRUE(seg::InsideSegment(doc, at(L"<0}")));
-  EXPECT_FALSE(seg::InsideSegment(doc, at(L" d")));
-  EXPECT_TRUE(seg::InsideSegment(doc, at(L"e[")));
-  EXPECT_FALSE(seg::InsideSegment(doc, at(L" f")));
+  EXPECT_FALSE(rt::seg::InsideSegment(doc, 0));
+  EXPECT_FALSE(rt::seg::InsideSegment(doc, at(L"{0>")));
+  EXPECT_TRUE(rt::seg::InsideSegment(doc, at(L"{0>") + 1));  // inside the mark
+  EXPECT_TRUE(rt::seg::InsideSegment(doc, at(L"b")));
+  EXPECT_TRUE(rt::seg::InsideSegment(doc, at(L"0{>")));
+  EXPECT_TRUE(rt::seg::InsideSegment(doc, at(L"c<0}")));
+  EXPECT_TRUE(rt::seg::InsideSegment(doc, at(L"<0}")));
+  EXPECT_FALSE(rt::seg::InsideSegment(doc, at(L" d")));
+  EXPECT_TRUE(rt::seg::InsideSegment(doc, at(L"e[")));
+  EXPECT_FALSE(rt::seg::InsideSegment(doc, at(L" f")));
 }
 
 TEST(MarkupPaste, GuardLoweredLetsEverythingIn) {
   rt::Editor e;
   e.SetProtectionHook(rt::MarkupGuardHook());
-  e.SetPasteHook(seg::MarkupPasteHook());
+  e.SetPasteHook(rt::seg::MarkupPasteHook());
   {
     rt::ProtectMarkupOff loading;
     ASSERT_TRUE(e.SetContent(segtest::MarkedUp(L"{0>a<}0{>b<0}")));

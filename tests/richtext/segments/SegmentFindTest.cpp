@@ -9,6 +9,7 @@ namespace {
 
 using segtest::SegmentTest;
 using rt::Pos;
+using rt::seg::NextSentence;
 
 // ---------------------------------------------------------------- FindSegmentAt
 
@@ -40,8 +41,8 @@ TEST_F(SegmentTest, FindSegmentAtTellsSegmentsFromRawText) {
   for (const AtCase& c : cases) {
     SCOPED_TRACE(c.name);
     LoadBilingual(kTwoSegments);
-    seg::FoundSegment g;
-    EXPECT_EQ(view.FindSegmentAt(c.position, c.position + seg::kSegmentWindow, &g, false, true),
+    rt::seg::FoundSegment g;
+    EXPECT_EQ(view.FindSegmentAt(c.position, c.position + rt::seg::kSegmentWindow, &g, false, true),
               c.found);
     EXPECT_TRUE(ui.shown.empty());
     if (!c.found) continue;
@@ -54,8 +55,8 @@ TEST_F(SegmentTest, FindSegmentAtTellsSegmentsFromRawText) {
 
 TEST_F(SegmentTest, FindSegmentAtGivesThePartsOfTheSegment) {
   LoadBilingual(L"x {0>Hello.<}MT{>你好。<0}");
-  seg::FoundSegment g;
-  ASSERT_TRUE(view.FindSegmentAt(0 + 2, 2 + seg::kSegmentWindow, &g, true, true));
+  rt::seg::FoundSegment g;
+  ASSERT_TRUE(view.FindSegmentAt(0 + 2, 2 + rt::seg::kSegmentWindow, &g, true, true));
   EXPECT_EQ(g.text, L"{0>Hello.<}MT{>你好。<0}");
   EXPECT_EQ(Text().substr(g.sourceStart, g.valueStart - 2 - g.sourceStart), L"Hello.");
   EXPECT_EQ(Text().substr(g.valueStart, g.targetStart - 2 - g.valueStart), L"MT");
@@ -69,8 +70,8 @@ TEST_F(SegmentTest, FindSegmentAtGivesThePartsOfTheSegment) {
 
 TEST_F(SegmentTest, OneSegmentDocumentIsFoundFromItsTarget) {
   LoadBilingual(L"{0>A sentence.<}00{>一句。<0}");
-  seg::FoundSegment g;
-  ASSERT_TRUE(view.FindSegmentAt(20, 20 + seg::kSegmentWindow, &g, false, true));
+  rt::seg::FoundSegment g;
+  ASSERT_TRUE(view.FindSegmentAt(20, 20 + rt::seg::kSegmentWindow, &g, false, true));
   EXPECT_EQ(g.start, 0);
   EXPECT_EQ(g.end, editor.TextLength());
 }
@@ -78,12 +79,12 @@ TEST_F(SegmentTest, OneSegmentDocumentIsFoundFromItsTarget) {
 TEST_F(SegmentTest, SearchesSeeEditsMadeWithoutNotifications) {
   LoadPlain(L"aaaa bbbb cccc dddd eeee");
   editor.SetEventMask(0);
-  EXPECT_FALSE(view.FindSegmentAt(10, 10 + seg::kSegmentWindow, nullptr, false, true));
+  EXPECT_FALSE(view.FindSegmentAt(10, 10 + rt::seg::kSegmentWindow, nullptr, false, true));
   editor.SetSel(0, 0);
   ASSERT_TRUE(editor.ReplaceSel(L"{0>x<}00{>"));
   // The caret now stands in the target of a segment that has no close mark.
-  EXPECT_FALSE(view.FindSegmentAt(20, 20 + seg::kSegmentWindow, nullptr, false, true));
-  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(seg::msg::kNoSegmentClose)});
+  EXPECT_FALSE(view.FindSegmentAt(20, 20 + rt::seg::kSegmentWindow, nullptr, false, true));
+  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(rt::seg::msg::kNoSegmentClose)});
 }
 
 struct BrokenCase {
@@ -93,24 +94,24 @@ struct BrokenCase {
 };
 
 TEST_F(SegmentTest, BrokenSegmentsAreReportedAndLeftAlone) {
-  const std::wstring far(seg::kSegmentWindow, L'x');
+  const std::wstring far(rt::seg::kSegmentWindow, L'x');
   const BrokenCase cases[] = {
-      {"no source end", L"{0>abc{>T<0}", seg::msg::kNoSourceEnd},
-      {"no value end", L"{0>abc<}90 T<0}", seg::msg::kNoValueEnd},
-      {"no close mark", L"{0>abc<}90{>T", seg::msg::kNoSegmentClose},
-      {"close mark only in the next segment", L"{0>a<}1{>b {0>c<}2{>d<0}", seg::msg::kNoSegmentClose},
-      {"close mark beyond the window", L"{0>abc<}90{>" + far + L"<0}", seg::msg::kNoSegmentClose},
+      {"no source end", L"{0>abc{>T<0}", rt::seg::msg::kNoSourceEnd},
+      {"no value end", L"{0>abc<}90 T<0}", rt::seg::msg::kNoValueEnd},
+      {"no close mark", L"{0>abc<}90{>T", rt::seg::msg::kNoSegmentClose},
+      {"close mark only in the next segment", L"{0>a<}1{>b {0>c<}2{>d<0}", rt::seg::msg::kNoSegmentClose},
+      {"close mark beyond the window", L"{0>abc<}90{>" + far + L"<0}", rt::seg::msg::kNoSegmentClose},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.name);
     ui.Clear();
     LoadBilingual(c.text);
-    EXPECT_FALSE(view.FindSegmentAt(0, seg::kSegmentWindow, nullptr, false, true));
+    EXPECT_FALSE(view.FindSegmentAt(0, rt::seg::kSegmentWindow, nullptr, false, true));
     EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(c.message)});
     EXPECT_EQ(Sel(), (rt::Range{0, 3}));
     EXPECT_EQ(Text(), c.text);
     ui.Clear();
-    EXPECT_FALSE(view.FindSegmentAt(0, seg::kSegmentWindow, nullptr, false, false));
+    EXPECT_FALSE(view.FindSegmentAt(0, rt::seg::kSegmentWindow, nullptr, false, false));
     EXPECT_TRUE(ui.shown.empty());
   }
 }
@@ -133,22 +134,25 @@ TEST_F(SegmentTest, NextSentenceReadsMarksInHiddenRunsOfOtherTools) {
   LoadRtf(kForeignRtf);
   settings.direction = common::Direction::FromCode(L"16");
   ASSERT_TRUE(FormatAt(PosOf(L"{0>")).Is(rt::cf::Hidden));
-  std::wstring sentence, pair;
-  EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kRawSentence);
-  EXPECT_EQ(sentence, L"Intro text.");
+  rt::seg::FoundSentence next = view.GetNextSentence();
+  EXPECT_EQ(next.kind, NextSentence::RawSentence);
+  EXPECT_EQ(next.sentence, L"Intro text.");
   editor.SetSel(Sel().end, Sel().end);
-  EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kSegment);
-  EXPECT_EQ(pair, L"{0>The pump starts.<}85{>La pompe démarre.<0}");
-  EXPECT_TRUE(sentence.empty());
+  next = view.GetNextSentence();
+  EXPECT_EQ(next.kind, NextSentence::Segment);
+  EXPECT_EQ(next.pair, L"{0>The pump starts.<}85{>La pompe démarre.<0}");
+  EXPECT_TRUE(next.sentence.empty());
   editor.SetSel(Sel().end, Sel().end);
-  EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kSegment);
-  EXPECT_EQ(pair, L"{0>It stops.<}100{>Elle s'arrête.<0}");
-  EXPECT_EQ((rt::Range{seg::LastSelStart(), seg::LastSelEnd()}), Sel());
+  next = view.GetNextSentence();
+  EXPECT_EQ(next.kind, NextSentence::Segment);
+  EXPECT_EQ(next.pair, L"{0>It stops.<}100{>Elle s'arrête.<0}");
+  EXPECT_EQ((rt::Range{rt::seg::LastSelStart(), rt::seg::LastSelEnd()}), Sel());
   editor.SetSel(Sel().end, Sel().end);
-  EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kRawSentence);
-  EXPECT_EQ(sentence, L"Untranslated tail.");
+  next = view.GetNextSentence();
+  EXPECT_EQ(next.kind, NextSentence::RawSentence);
+  EXPECT_EQ(next.sentence, L"Untranslated tail.");
   editor.SetSel(Sel().end, Sel().end);
-  EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kEndOfText);
+  EXPECT_EQ(view.GetNextSentence().kind, NextSentence::EndOfText);
   EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -164,13 +168,12 @@ struct SentenceCase {
   bool paragraphMode = false;
 };
 
-std::vector<std::wstring> Walk(seg::SegmentView& view, rt::Editor& editor) {
+std::vector<std::wstring> Walk(rt::seg::SegmentView& view, rt::Editor& editor) {
   std::vector<std::wstring> got;
   for (int guard = 0; guard < 100; ++guard) {
-    std::wstring sentence, pair;
-    const int r = view.GetNextSentence(sentence, pair);
-    if (r == seg::kEndOfText) break;
-    got.push_back(r == seg::kSegment ? L"=" + pair : sentence);
+    const rt::seg::FoundSentence found = view.GetNextSentence();
+    if (found.kind == NextSentence::EndOfText) break;
+    got.push_back(found.kind == NextSentence::Segment ? L"=" + found.pair : found.sentence);
     const rt::Range sel = editor.GetSel();
     const Pos next = sel.end > sel.start ? sel.end : sel.end + 1;
     editor.SetSel(next, next);
@@ -179,7 +182,7 @@ std::vector<std::wstring> Walk(seg::SegmentView& view, rt::Editor& editor) {
 }
 
 // The switches of a case, with the lists every case reads.
-void UseRules(seg::FixedSentenceSettings& settings, const std::wstring& direction, bool nonBreakOn,
+void UseRules(rt::seg::FixedSentenceSettings& settings, const std::wstring& direction, bool nonBreakOn,
               bool userDelimitersOn, bool paragraphMode) {
   settings.direction = common::Direction::FromCode(direction);
   settings.nonBreakOn = nonBreakOn;
@@ -310,12 +313,12 @@ TEST_F(SegmentTest, CaretInsideASentenceTakesItFromItsStart) {
     LoadBilingual(c.text);
     const Pos p = PosOf(c.anchor) + c.offset;
     editor.SetSel(p, p);
-    std::wstring sentence, pair;
-    ASSERT_EQ(view.GetNextSentence(sentence, pair), seg::kRawSentence);
-    EXPECT_EQ(sentence, c.expected);
+    const rt::seg::FoundSentence next = view.GetNextSentence();
+    ASSERT_EQ(next.kind, NextSentence::RawSentence);
+    EXPECT_EQ(next.sentence, c.expected);
     const Pos start = c.start >= 0 ? c.start : PosOf(c.expected);
     EXPECT_EQ(Sel(), (rt::Range{start, start + static_cast<Pos>(c.expected.size())}));
-    EXPECT_EQ((rt::Range{seg::LastSelStart(), seg::LastSelEnd()}), Sel());
+    EXPECT_EQ((rt::Range{rt::seg::LastSelStart(), rt::seg::LastSelEnd()}), Sel());
     EXPECT_TRUE(ui.shown.empty());
   }
 }
@@ -324,10 +327,10 @@ TEST_F(SegmentTest, CaretInsideASentenceTakesItFromItsStart) {
 TEST_F(SegmentTest, CaretSentenceFollowsRuleChangesAndEdits) {
   LoadPlain(L"See Fig. 3 now. End.");
   const auto atNow = [&] {
-    std::wstring sentence, pair;
     editor.SetSel(PosOf(L"now"), PosOf(L"now"));
-    EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kRawSentence);
-    return sentence;
+    rt::seg::FoundSentence next = view.GetNextSentence();
+    EXPECT_EQ(next.kind, NextSentence::RawSentence);
+    return next.sentence;
   };
   EXPECT_EQ(atNow(), L"3 now.");
   settings.nonBreakList = {L"Fig."};
@@ -342,12 +345,11 @@ TEST_F(SegmentTest, CaretSentenceFollowsRuleChangesAndEdits) {
 
 TEST_F(SegmentTest, NextSentenceGivesTheRtfOfWhatItFound) {
   LoadBilingual(L"Raw one. {0>Src.<}90{>Tgt.<0}");
-  std::wstring sentence, pair;
   std::string rtf;
-  ASSERT_EQ(view.GetNextSentence(sentence, pair, &rtf), seg::kRawSentence);
+  ASSERT_EQ(view.GetNextSentence(&rtf).kind, NextSentence::RawSentence);
   EXPECT_EQ(rt::ReadRtfDocument(rtf).Text(), L"Raw one.");
   editor.SetSel(Sel().end, Sel().end);
-  ASSERT_EQ(view.GetNextSentence(sentence, pair, &rtf), seg::kSegment);
+  ASSERT_EQ(view.GetNextSentence(&rtf).kind, NextSentence::Segment);
   const rt::Document segment = rt::ReadRtfDocument(rtf);
   EXPECT_EQ(segment.Text(), L"{0>Src.<}90{>Tgt.<0}");
   EXPECT_TRUE(segtest::HasMarkupFormat(segment, 0, 3));
@@ -360,8 +362,8 @@ TEST_F(SegmentTest, CutSentenceRemembersTheRangeAndGivesRtf) {
   ASSERT_TRUE(view.CutSentence(0, 0, text, &rtf));
   EXPECT_EQ(text, L"Alpha beta.");
   EXPECT_EQ(Sel(), (rt::Range{0, 11}));
-  EXPECT_EQ(seg::LastSelStart(), 0);
-  EXPECT_EQ(seg::LastSelEnd(), 11);
+  EXPECT_EQ(rt::seg::LastSelStart(), 0);
+  EXPECT_EQ(rt::seg::LastSelEnd(), 11);
   EXPECT_EQ(rt::ReadRtfDocument(rtf).Text(), L"Alpha beta.");
   // A given range is taken as it is.
   text = L"unchanged";
@@ -404,9 +406,9 @@ TEST_F(SegmentTest, CaretInHiddenContentSkipsTheHiddenSegmentsEndMark) {
     Load(doc);
     editor.SetSel(PosOf(L"note"), PosOf(L"note"));
     ASSERT_EQ(editor.GetSel().start, PosOf(L"note"));
-    std::wstring sentence, pair;
-    EXPECT_EQ(view.GetNextSentence(sentence, pair), seg::kRawSentence);
-    EXPECT_EQ(sentence, L"Next one.");
+    const rt::seg::FoundSentence next = view.GetNextSentence();
+    EXPECT_EQ(next.kind, NextSentence::RawSentence);
+    EXPECT_EQ(next.sentence, L"Next one.");
     EXPECT_EQ(Sel().start, PosOf(L"Next"));
   }
 }
@@ -424,9 +426,9 @@ TEST_F(SegmentTest, LongChineseParagraphIsCutBackToItsLastFullStop) {
   settings.paragraphMode = true;
   const std::wstring head(4700, L'字');
   LoadPlain(head + L"。" + std::wstring(300, L'文') + L"。");
-  std::wstring sentence, pair;
-  ASSERT_EQ(view.GetNextSentence(sentence, pair), seg::kRawSentence);
-  EXPECT_EQ(sentence, head + L"。");
+  const rt::seg::FoundSentence next = view.GetNextSentence();
+  ASSERT_EQ(next.kind, NextSentence::RawSentence);
+  EXPECT_EQ(next.sentence, head + L"。");
 }
 
 TEST_F(SegmentTest, SentenceRuleHelpers) {

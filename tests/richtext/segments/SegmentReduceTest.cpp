@@ -48,7 +48,7 @@ TEST_F(SegmentTest, SourceOnlyRefusesHiddenMarksAndKeepsTheText) {
   const std::wstring before = Text();
   editor.SetModified(false);
   EXPECT_FALSE(view.ShowSourceOnly());
-  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(seg::msg::kHiddenSourceOnly)});
+  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(rt::seg::msg::kHiddenSourceOnly)});
   EXPECT_EQ(Text(), before);
   EXPECT_FALSE(editor.IsModified());
   EXPECT_TRUE(FormatAt(0).Is(rt::cf::Protected));
@@ -89,7 +89,7 @@ TEST_F(SegmentTest, TargetOnlyReportsABrokenSegmentOnceAndGoesOn) {
   LoadBilingual(L"{0>a<}00{>A<0} {0>b<}00 B {0>c<}00{>C<0}");
   EXPECT_TRUE(view.ShowTargetOnly(false));
   EXPECT_EQ(Text(), L"A {0>b<}00 B C");
-  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(seg::msg::kNoValueEnd)});
+  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(rt::seg::msg::kNoValueEnd)});
 }
 
 TEST_F(SegmentTest, TargetOnlyRefusesBlanksInHiddenText) {
@@ -99,7 +99,7 @@ TEST_F(SegmentTest, TargetOnlyRefusesBlanksInHiddenText) {
   Load(doc);
   const std::wstring before = Text();
   EXPECT_FALSE(view.ShowTargetOnly(true));
-  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(seg::msg::kHiddenTargetOnly)});
+  EXPECT_EQ(ui.Texts(), std::vector<std::wstring>{std::wstring(rt::seg::msg::kHiddenTargetOnly)});
   EXPECT_EQ(Text(), before);
   EXPECT_EQ(rt::ProtectMarkup(), 1);
 }

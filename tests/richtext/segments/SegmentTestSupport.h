@@ -20,7 +20,7 @@ inline rt::Document MarkedUp(std::wstring_view text) {
   rt::Document doc;
   doc.AppendText(rt::ToParagraphMarks(text), rt::DefaultCharFormat());
   const std::wstring story = doc.Story();
-  const rt::CharFormat markup = seg::MarkupFormat();
+  const rt::CharFormat markup = rt::seg::MarkupFormat();
   const auto mark = [&](std::size_t a, std::size_t b) {
     doc.FormatRange(static_cast<rt::Pos>(a), static_cast<rt::Pos>(b), markup);
   };
@@ -45,8 +45,8 @@ class SegmentTest : public ::testing::Test {
   void SetUp() override {
     editor.SetProtectionHook(rt::MarkupGuardHook());
     rt::SetProtectMarkup(true);
-    seg::SetLastSelStart(-1);
-    seg::SetLastSelEnd(-1);
+    rt::seg::SetLastSelStart(-1);
+    rt::seg::SetLastSelEnd(-1);
   }
 
   // The document loads its files with the guard lowered.
@@ -75,9 +75,9 @@ class SegmentTest : public ::testing::Test {
   }
 
   platform::ScopedRecordingUi ui;
-  seg::FixedSentenceSettings settings;
+  rt::seg::FixedSentenceSettings settings;
   rt::Editor editor;
-  seg::SegmentView view{editor, settings};
+  rt::seg::SegmentView view{editor, settings};
 };
 
 // Whether [a, b) carries the markup format exactly.

@@ -171,7 +171,7 @@ TEST_F(SegmentTest, TwoSegmentsBecomeOneWithTheSecondValue) {
   EXPECT_TRUE(view.AppendNextSentence());
   EXPECT_EQ(Text(), L"{0>A. B.<}80{>X.Y.<0}");
   EXPECT_EQ(Sel(), (rt::Range{0, editor.TextLength()}));
-  EXPECT_EQ((rt::Range{seg::LastSelStart(), seg::LastSelEnd()}), Sel());
+  EXPECT_EQ((rt::Range{rt::seg::LastSelStart(), rt::seg::LastSelEnd()}), Sel());
   EXPECT_TRUE(HasMarkupFormat(editor.Doc(), 0, 3));
 }
 
@@ -210,10 +210,10 @@ TEST_F(SegmentTest, TwoRawSentencesJoinAfterTheQuestionAcrossBreaks) {
     EXPECT_EQ(view.AppendNextSentence(), c.joined);
     EXPECT_EQ(Text(), before);
     EXPECT_EQ(Sel(), c.selection);
-    EXPECT_EQ((rt::Range{seg::LastSelStart(), seg::LastSelEnd()}), c.selection);
+    EXPECT_EQ((rt::Range{rt::seg::LastSelStart(), rt::seg::LastSelEnd()}), c.selection);
     if (c.asked) {
       ASSERT_EQ(ui.shown.size(), 1u);
-      EXPECT_EQ(ui.shown[0].text, seg::msg::kJoinAcrossParagraph);
+      EXPECT_EQ(ui.shown[0].text, rt::seg::msg::kJoinAcrossParagraph);
       EXPECT_EQ(ui.shown[0].buttons, platform::Buttons::YesNo);
       EXPECT_EQ(ui.shown[0].icon, platform::Icon::Question);
     } else {

@@ -120,12 +120,14 @@ void SpacedEngine::BuildSlotCandidates(const std::wstring& phrase,
                                        std::vector<std::wstring>& candidates,
                                        CaptureLists& lists) {
   GetPhraseForms(phrase, candidates);
-  int numbers = 0, ranges = 0, months = 0, replaceables = 0;
+  int numbers = 0, months = 0, replaceables = 0;
   std::wstring templ, firstWord, secondWord;
   std::wstring rest = phrase + L" ";
   std::wstring token;
   while (NextToken(rest, token)) {
-    ReadBackCaptureUnits(token, lists, numbers, ranges, months);
+    const CaptureCounts held = ReadBackCaptureUnits(token, lists);
+    numbers += held.numbers;
+    months += held.months;
     bool joined = token.find(kUnitJoiner) != std::wstring::npos;
     if (joined) token = JoinerToBlanks(token);
     std::wstring piece = token;

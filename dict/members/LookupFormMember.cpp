@@ -103,8 +103,7 @@ void LookupFormMember::BuildLookupForms(const std::wstring& phrase, std::vector<
   for (const std::wstring& word : PhraseWords(phrase)) {
     // Digit units that the word already holds take their numbers first.
     CaptureLists present;
-    int ranges = 0, months = 0;
-    ReadBackCaptureUnits(word, present, digits, ranges, months);
+    digits += ReadBackCaptureUnits(word, present).numbers;
     std::wstring piece = word;
     std::wstring tag;
     int indicator = 0;

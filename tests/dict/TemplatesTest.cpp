@@ -114,16 +114,15 @@ TEST(TemplateSlots, TemplateLookupReducesCaptureUnits) {
 
 TEST(TemplateSlots, ReadBackTakesEveryUnitOfAToken) {
   dict::CaptureLists lists;
-  int numbers = 0, ranges = 0, months = 0;
-  dict::ReadBackCaptureUnits(L"x{\\digit1|=|5/}{\\digit-digit1|=|3-4/}{\\month1|=|May/}{\\month-x/}",
-                             lists, numbers, ranges, months);
+  const auto [numbers, ranges, months] = dict::ReadBackCaptureUnits(
+      L"x{\\digit1|=|5/}{\\digit-digit1|=|3-4/}{\\month1|=|May/}{\\month-x/}", lists);
   EXPECT_EQ(lists.numbers, L"|5");
   EXPECT_EQ(lists.ranges, L"|3-4");
   EXPECT_EQ(lists.months, L"|May");
   EXPECT_EQ(numbers + ranges + months, 3);
   // A unit without its closing mark ends the scan.
   dict::CaptureLists broken;
-  dict::ReadBackCaptureUnits(L"{\\digit1|=|5/} {\\digit2|=|6", broken, numbers, ranges, months);
+  dict::ReadBackCaptureUnits(L"{\\digit1|=|5/} {\\digit2|=|6", broken);
   EXPECT_EQ(broken.numbers, L"|5");
 }
 

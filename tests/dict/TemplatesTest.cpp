@@ -192,11 +192,10 @@ TEST_F(EngineTest, EveryTemplateKeyFillsFromAllCaptures) {
   // The first template key is only a prefix marker; the next one still gets the number.
   member->updateTable->Set(L"A {\\digit1/}", L"");
   member->updateTable->Set(L"a {\\digit1/}", L"甲{\\digit1/}");
-  std::wstring entry, unitText;
-  int status = 0;
-  ASSERT_TRUE(member->LookupPhraseCandidate(L"A 5", entry, status, unitText));
-  EXPECT_EQ(entry, L"A 5^甲5");
-  EXPECT_EQ(unitText, L"a\a{\\digit1|=|5/}");
+  const dict::CandidateLookup looked = member->LookupPhraseCandidate(L"A 5");
+  ASSERT_TRUE(looked.found);
+  EXPECT_EQ(looked.entry, L"A 5^甲5");
+  EXPECT_EQ(looked.key, L"a\a{\\digit1|=|5/}");
 }
 
 TEST_F(EngineTest, TemplateWithDigitsAcrossNumbers) {

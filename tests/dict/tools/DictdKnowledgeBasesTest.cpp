@@ -18,6 +18,8 @@
 
 namespace {
 
+const common::Direction kGermanToEnglish(common::Lang::German, common::Lang::English);
+
 std::string Base64(std::size_t value) {
   constexpr std::string_view kDigits =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -74,7 +76,8 @@ std::vector<kbmake::DictdEntry> Read(const Dictionary& d, std::wstring_view dire
   std::vector<kbmake::DictdEntry> entries;
   std::wstring error;
   EXPECT_TRUE(kbmake::ParseDictdIndex(d.index, index, error)) << platform::WideToUtf8(error);
-  EXPECT_TRUE(kbmake::ReadDictdEntries(index, d.data, direction, entries, error))
+  EXPECT_TRUE(kbmake::ReadDictdEntries(index, d.data, common::Direction::FromCode(direction),
+                                       entries, error))
       << platform::WideToUtf8(error);
   return entries;
 }
@@ -171,7 +174,7 @@ TEST(DictdKnowledgeBasesTest, BrokenFilesAreRefusedWithTheirPlace) {
   }
   ASSERT_TRUE(kbmake::ParseDictdIndex("a\tA\tC\nb\tB\tZZ\n", index, error));
   std::vector<kbmake::DictdEntry> entries;
-  EXPECT_FALSE(kbmake::ReadDictdEntries(index, "abcdef", L"51", entries, error));
+  EXPECT_FALSE(kbmake::ReadDictdEntries(index, "abcdef", kGermanToEnglish, entries, error));
   EXPECT_EQ(error, L"index line 2: the article lies outside the data file");
   std::string text;
   std::string cut = Gzip(GermanEnglish().data);
@@ -194,15 +197,17 @@ TEST(DictdKnowledgeBasesTest, SensesComeFirstAndTemplatesGoToTheUpdates) {
       "51^nach Anspruch {\\digit1/}^according to claim {\\digit1/}^Phr\n15^housing^Gehäuse^n\n",
       senses, error))
       << platform::WideToUtf8(error);
-  const kbmake::DirectionData data = kbmake::BuildDirectionData(L"51", Read(GermanEnglish(), L"51"), senses);
+  const kbmake::DirectionData data =
+      kbmake::BuildDirectionData(kGermanToEnglish, Read(GermanEnglish(), L"51"), senses);
   EXPECT_EQ(data.base, (std::vector<std::wstring>{
                            L"Gehäuse^housing|casing|case|box^|^n^|",
                            L"Ventil^valve|vent|outlet|safety valve of temper^|^n^|",
                            L"drehen^turn|rotate|spin^|^v^|", L"wobei^wherein^|^Phr^|"}));
   EXPECT_EQ(data.updates, (std::vector<std::wstring>{
                               L"nach Anspruch {\\digit1/}^according to claim {\\digit1/}^|^Phr^|"}));
-  EXPECT_EQ(kbmake::OwnKnowledgeBaseName(L"51"), L"德英专利智能知识库");
-  EXPECT_EQ(kbmake::OwnKnowledgeBaseName(L"1Y"), L"英阿专利智能知识库");
+  EXPECT_EQ(kbmake::OwnKnowledgeBaseName(kGermanToEnglish), L"德英专利智能知识库");
+  EXPECT_EQ(kbmake::OwnKnowledgeBaseName({common::Lang::English, common::Lang::Arabic}),
+            L"英阿专利智能知识库");
 }
 
 class DictdKnowledgeBaseFilesTest : public doc_test::DocTest {
@@ -213,10 +218,11 @@ class DictdKnowledgeBaseFilesTest : public doc_test::DocTest {
   }
   void Make(const std::vector<kbmake::Sense>& senses) {
     kbmake::DictdSource source;
-    ASSERT_TRUE(kbmake::DictdSourceOf(L"51", source));
+    ASSERT_TRUE(kbmake::DictdSourceOf(kGermanToEnglish, source));
     std::wstring error;
     ASSERT_TRUE(kbmake::WriteDirectionKnowledgeBase(
-        folder_.Wide(), kbmake::BuildDirectionData(L"51", Read(GermanEnglish(), L"51"), senses),
+        folder_.Wide(),
+        kbmake::BuildDirectionData(kGermanToEnglish, Read(GermanEnglish(), L"51"), senses),
         source, "Availability: GPL\n", error))
         << platform::WideToUtf8(error);
   }

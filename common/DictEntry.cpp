@@ -1,5 +1,7 @@
 #include "common/DictEntry.h"
 
+#include <utility>
+
 #include "common/TextHelpers.h"
 
 namespace common {
@@ -11,11 +13,12 @@ void CDictEntry::FillFromLine(std::wstring_view unitText, std::wstring_view line
   const std::wstring_view rest =
       caret == std::wstring_view::npos ? std::wstring_view() : line.substr(caret + 1);
   hasValue = rest.empty() ? 0 : 1;
-  translations.clear();
-  association.clear();
-  partOfSpeech.clear();
-  remark.clear();
-  if (hasValue) SplitCaretFields(rest, translations, association, partOfSpeech, remark);
+  CaretFields split;
+  if (hasValue) split = SplitCaretFields(rest);
+  translations = std::move(split.fields[0]);
+  association = std::move(split.fields[1]);
+  partOfSpeech = std::move(split.fields[2]);
+  remark = std::move(split.fields[3]);
 }
 
 }  // namespace common

@@ -187,16 +187,17 @@ std::wstring GetCaretField3(std::wstring_view line) {
 std::wstring GetCaretField4(std::wstring_view line) { return FieldAfterCaret(line, 3); }
 std::wstring GetCaretField5(std::wstring_view line) { return FieldAfterCaret(line, 4); }
 
-void SplitCaretFields(std::wstring_view line, std::wstring& field1, std::wstring& field2,
-                      std::wstring& field3, std::wstring& field4) {
-  std::wstring* fields[] = {&field1, &field2, &field3, &field4};
+CaretFields SplitCaretFields(std::wstring_view line) {
+  CaretFields split;
   std::wstring_view rest = line;
-  for (std::wstring* field : fields) {
+  for (std::wstring& field : split.fields) {
     const size_t caret = rest.find(L'^');
-    field->assign(rest.substr(0, caret));
-    if (caret == npos) return;
+    field.assign(rest.substr(0, caret));
+    ++split.count;
+    if (caret == npos) break;
     rest.remove_prefix(caret + 1);
   }
+  return split;
 }
 
 std::wstring ToHalfWidth(std::wstring_view text) {

@@ -3,6 +3,8 @@
 // of first letters, "|" lists, and the translation units "{\" source "|=|" target "/}" that
 // the dictionary writes into a sentence. Functions taking std::wstring& change it in place.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -36,10 +38,14 @@ std::wstring GetCaretField2(std::wstring_view line);  // "" without a "^"
 std::wstring GetCaretField3(std::wstring_view line);  // only when a third "^" closes it
 std::wstring GetCaretField4(std::wstring_view line);  // "" with fewer than three "^"
 std::wstring GetCaretField5(std::wstring_view line);  // "" with fewer than four "^"
-// Fills fields 1 to 4; the last field present takes the rest of the line (field 4 ends at the
-// next "^"); outputs beyond it are left as they were.
-void SplitCaretFields(std::wstring_view line, std::wstring& field1, std::wstring& field2,
-                      std::wstring& field3, std::wstring& field4);
+// The first four "^" fields of a line: the last field present takes the rest of the line
+// (field 4 ends at the next "^"); count says how many the line has (1 to 4), the fields
+// beyond it are empty.
+struct CaretFields {
+  std::array<std::wstring, 4> fields;
+  std::size_t count = 0;
+};
+CaretFields SplitCaretFields(std::wstring_view line);
 
 // --- Normalisers and case. ---
 

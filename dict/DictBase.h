@@ -14,6 +14,17 @@
 
 namespace dict {
 
+// What one candidate of a member's sentence passes found. entry is "key^value" on a match and
+// the candidate with "^" otherwise; status is 1 when a table knew a key at all, so a longer
+// candidate is worth trying; key is the form of the candidate the pass writes (each member's
+// look-up says which).
+struct CandidateLookup {
+  bool found = false;
+  std::wstring entry;
+  int status = 0;
+  std::wstring key;
+};
+
 class DictBase : public IDict {
  public:
   // Members that override Close or SaveUserFile call Close in their own destructor.

@@ -41,8 +41,7 @@ class DictC : public DictBase {
   // One phrase (tokens with blanks) of the phrase pass and the segmentation; key is what
   // the phrase text writes for a match. status 1: a table knows the phrase, a longer one is
   // worth trying.
-  bool LookupPhraseCandidate(const std::wstring& phrase, std::wstring& entry, int& status,
-                             std::wstring& key);
+  CandidateLookup LookupPhraseCandidate(const std::wstring& phrase);
   // One run of phrase-pass units of the second pass, with replaceable slots.
   bool LookupSlotCandidate(const std::wstring& phrase, std::wstring& entry, int& status);
 

@@ -1,6 +1,7 @@
 // The Chinese member's word look-up, its two candidate look-ups, the phrase pass and the second
 // pass of the sentence translation, and the segmentation for the memory's fuzzy matcher.
 #include <string_view>
+#include <utility>
 
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -35,17 +36,25 @@ std::vector<std::wstring> TokensToEnd(std::wstring_view text) {
 // What a table held for one key of a candidate look-up; the base table answers a match with
 // the key without blanks.
 enum class KeyOutcome { Found, Next, Stop };
-KeyOutcome ProbeKey(const IDict& dict, const std::wstring& key, std::wstring& entry,
-                    std::wstring& matched, int& status) {
+// matched and entry are set when the key was found; known when a table held the key at all.
+struct KeyProbe {
+  KeyOutcome outcome = KeyOutcome::Next;
+  bool known = false;
+  std::wstring matched, entry;
+};
+KeyProbe ProbeKey(const IDict& dict, const std::wstring& key) {
   WordProbe probe = dict.ProbeWordTables(key);
   KeyAnswer answer = JudgePhraseKey(probe);
-  if (answer.known) status = 1;
+  KeyProbe probed;
+  probed.known = answer.known;
   if (answer.verdict == KeyVerdict::Match) {
-    matched = probe.source == WordProbe::Source::Base ? RemoveBlanks(key) : key;
-    entry = matched + L"^" + *probe.value;
-    return KeyOutcome::Found;
+    probed.outcome = KeyOutcome::Found;
+    probed.matched = probe.source == WordProbe::Source::Base ? RemoveBlanks(key) : key;
+    probed.entry = probed.matched + L"^" + *probe.value;
+  } else if (answer.verdict == KeyVerdict::Stop) {
+    probed.outcome = KeyOutcome::Stop;
   }
-  return answer.verdict == KeyVerdict::Stop ? KeyOutcome::Stop : KeyOutcome::Next;
+  return probed;
 }
 
 std::wstring Joined(const std::vector<std::wstring>& tokens, std::size_t from, std::size_t count) {
@@ -79,37 +88,44 @@ bool DictC::FindBaseForm(const std::wstring& word, std::wstring& baseForm) {
 
 // --- candidate look-ups ---
 
-bool DictC::LookupPhraseCandidate(const std::wstring& phrase, std::wstring& entry, int& status,
-                                  std::wstring& key) {
-  status = 0;
-  entry.clear();
+CandidateLookup DictC::LookupPhraseCandidate(const std::wstring& phrase) {
+  CandidateLookup answer;
   const std::wstring p = WithoutJoiners(phrase);
   std::vector<std::wstring> keys;
   std::wstring numbers;
   BuildCaptureCandidates(p, keys, numbers);
   keys.push_back(RemoveBlanks(p));
   auto notFound = [&] {
-    entry = p + L"^";
-    key = p;
-    return false;
+    answer.entry = p + L"^";
+    answer.key = p;
+    return answer;
   };
   for (const std::wstring& h : keys) {
     std::wstring value;
     if (LookupTemplate(h, value)) {
-      entry = h + L"^" + value;
-      key = h;
+      answer.entry = h + L"^" + value;
+      answer.key = h;
       if (!numbers.empty()) {
         value = FillDigitAndMonthSlots(value, numbers);
-        entry = RemoveBlanks(p) + L"^" + value;
+        answer.entry = RemoveBlanks(p) + L"^" + value;
       }
-      status = 1;
-      if (!value.empty()) return true;
+      answer.status = 1;
+      if (!value.empty()) {
+        answer.found = true;
+        return answer;
+      }
     }
-    KeyOutcome outcome = ProbeKey(*this, h, entry, key, status);
-    if (outcome == KeyOutcome::Found) return true;
-    if (outcome == KeyOutcome::Stop) return notFound();
+    KeyProbe probed = ProbeKey(*this, h);
+    if (probed.known) answer.status = 1;
+    if (probed.outcome == KeyOutcome::Found) {
+      answer.found = true;
+      answer.entry = std::move(probed.entry);
+      answer.key = std::move(probed.matched);
+      return answer;
+    }
+    if (probed.outcome == KeyOutcome::Stop) return notFound();
   }
-  if (status == 0) RememberMiss(p);
+  if (answer.status == 0) RememberMiss(p);
   return notFound();
 }
 
@@ -136,10 +152,13 @@ bool DictC::LookupSlotCandidate(const std::wstring& phrase, std::wstring& entry,
       status = 1;
       if (!value.empty()) return true;
     }
-    std::wstring matched;
-    KeyOutcome outcome = ProbeKey(*this, e, entry, matched, status);
-    if (outcome == KeyOutcome::Found) return true;
-    if (outcome == KeyOutcome::Stop) return false;
+    KeyProbe probed = ProbeKey(*this, e);
+    if (probed.known) status = 1;
+    if (probed.outcome == KeyOutcome::Found) {
+      entry = std::move(probed.entry);
+      return true;
+    }
+    if (probed.outcome == KeyOutcome::Stop) return false;
   }
   if (status == 0) RememberMiss(phrase);
   entry = phrase + L"^";
@@ -167,15 +186,15 @@ void DictC::MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
     std::size_t unitCount = 1, count = 1;
     std::wstring candidate = WithoutJoiners(unit);
     while (true) {
-      std::wstring found, key;
-      int status = 0;
-      bool hit = LookupPhraseCandidate(candidate, found, status, key);
+      const CandidateLookup looked = LookupPhraseCandidate(candidate);
+      const bool hit = looked.found;
+      const std::wstring& key = looked.key;
       if (hit) {
         unit = candidate;
-        entry = found;
+        entry = looked.entry;
         unitKey = key;
         unitCount = count;
-      } else if (status == 0) {
+      } else if (looked.status == 0) {
         emit(RemoveBlanks(unit), entry, unitCount > 1 ? unitKey : unit);
         break;
       }
@@ -263,11 +282,10 @@ std::wstring DictC::SegmentText(const std::wstring& text) {
     std::wstring candidate = WithoutJoiners(tokens[i]);
     bool finished = false;
     while (true) {
-      std::wstring entry, key;
-      int status = 0;
-      if (LookupPhraseCandidate(candidate, entry, status, key))
+      const CandidateLookup looked = LookupPhraseCandidate(candidate);
+      if (looked.found)
         unitCount = count;
-      else if (status == 0)
+      else if (looked.status == 0)
         break;
       const std::size_t next = i + count;
       if (next == n) {

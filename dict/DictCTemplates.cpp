@@ -108,12 +108,12 @@ void DictC::BuildSlotCandidates(const std::wstring& phrase, std::vector<std::wst
   const std::wstring blankFree = RemoveBlanks(phrase);
   if (phrase.find(L' ') != std::wstring::npos) candidates.push_back(blankFree);
   candidates.push_back(phrase);
-  int count = 0, ranges = 0, months = 0, slots = 0;
+  int count = 0, slots = 0;
   std::wstring templ;
   std::wstring words[3];
   CaptureLists present;  // units the phrase pass left in a token
   for (const std::wstring& token : Tokens(phrase)) {
-    ReadBackCaptureUnits(token, present, count, ranges, months);
+    count += ReadBackCaptureUnits(token, present).numbers;
     numbers += present.numbers;
     present = CaptureLists{};
     templ += L' ';

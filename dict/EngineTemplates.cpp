@@ -148,15 +148,15 @@ std::wstring CaptureUnit(std::wstring_view kind, int number, std::wstring_view t
   return unit;
 }
 
-void ReadBackCaptureUnits(std::wstring_view token, CaptureLists& lists, int& numbers, int& ranges,
-                          int& months) {
+CaptureCounts ReadBackCaptureUnits(std::wstring_view token, CaptureLists& lists) {
+  CaptureCounts counts;
   for (std::size_t at = token.find(kDigitSlot); at != std::wstring_view::npos;
        at = token.find(kDigitSlot, at + 1)) {
     std::optional<std::wstring_view> text = UnitText(token, at);
     if (!text) break;
     bool range = at + kDigitSlot.size() < token.size() && token[at + kDigitSlot.size()] == L'-';
     AppendCapture(range ? lists.ranges : lists.numbers, *text);
-    ++(range ? ranges : numbers);
+    ++(range ? counts.ranges : counts.numbers);
   }
   for (std::size_t at = token.find(kMonthSlot); at != std::wstring_view::npos;
        at = token.find(kMonthSlot, at + 1)) {
@@ -164,8 +164,9 @@ void ReadBackCaptureUnits(std::wstring_view token, CaptureLists& lists, int& num
     std::optional<std::wstring_view> text = UnitText(token, at);
     if (!text) break;
     AppendCapture(lists.months, *text);
-    ++months;
+    ++counts.months;
   }
+  return counts;
 }
 
 void FillNumberedSlots(std::wstring& text, std::wstring_view kind, std::wstring& captures,

@@ -67,11 +67,15 @@ std::wstring WithWordsGivenBack(std::wstring templ, std::initializer_list<int> s
 std::wstring SlotText(std::wstring_view kind, int number);
 std::wstring CaptureUnit(std::wstring_view kind, int number, std::wstring_view token);
 
+// How many capture units of each kind a token held.
+struct CaptureCounts {
+  int numbers = 0, ranges = 0, months = 0;
+};
+
 // Appends "|" and the text of every capture unit in token to its list: number and range units
-// ("{\digit", "{\digit-" ...) and month units ("{\month" not followed by "-"), counting them
-// in the counters. A unit without "|=|" or "/}" ends the scan of its kind.
-void ReadBackCaptureUnits(std::wstring_view token, CaptureLists& lists, int& numbers, int& ranges,
-                          int& months);
+// ("{\digit", "{\digit-" ...) and month units ("{\month" not followed by "-"), and counts
+// them. A unit without "|=|" or "/}" ends the scan of its kind.
+CaptureCounts ReadBackCaptureUnits(std::wstring_view token, CaptureLists& lists);
 
 // For N from 1 to kLastFilledSlot while captures remain: takes the next capture (PopToken at
 // "|", so empty items are skipped) and replaces every kind N "/}" in text by fill(capture);

@@ -99,8 +99,7 @@ class WordListImporter {
 
   // The first four fields, the translations cut to their first kLongLineTranslations.
   static void Shorten(std::wstring& line) {
-    std::wstring head, translations, association, tags;
-    common::SplitCaretFields(line, head, translations, association, tags);
+    auto [head, translations, association, tags] = common::SplitCaretFields(line).fields;
     if (translations.size() > kLongLineTranslations) translations.resize(kLongLineTranslations);
     line = head + L"^" + translations + L"^" + association + L"^" + tags;
   }

@@ -120,12 +120,14 @@ void SpacedEngine::BuildSlotCandidates(const std::wstring& phrase,
                                        std::vector<std::wstring>& candidates,
                                        CaptureLists& lists) {
   GetPhraseForms(phrase, candidates);
-  int numbers = 0, ranges = 0, months = 0, replaceables = 0;
+  int numbers = 0, months = 0, replaceables = 0;
   std::wstring templ, firstWord, secondWord;
   std::wstring rest = phrase + L" ";
   std::wstring token;
   while (NextToken(rest, token)) {
-    ReadBackCaptureUnits(token, lists, numbers, ranges, months);
+    const CaptureCounts held = ReadBackCaptureUnits(token, lists);
+    numbers += held.numbers;
+    months += held.months;
     bool joined = token.find(kUnitJoiner) != std::wstring::npos;
     if (joined) token = JoinerToBlanks(token);
     std::wstring piece = token;
@@ -176,29 +178,28 @@ void SpacedEngine::BuildSlotCandidates(const std::wstring& phrase,
 
 // --- candidate look-ups ---
 
-bool SpacedEngine::LookupPhraseCandidate(const std::wstring& candidateText, std::wstring& entry,
-                                         int& status, std::wstring& unitText) {
-  status = 0;
-  entry.clear();
+CandidateLookup SpacedEngine::LookupPhraseCandidate(const std::wstring& candidateText) {
+  CandidateLookup looked;
   const std::wstring candidate = JoinerToBlanks(candidateText);
   std::vector<std::wstring> keys;
   CaptureLists lists;
   BuildCaptureCandidates(candidate, keys, lists);
   auto notFound = [&] {
-    entry = candidate + L"^";
-    unitText = BlanksToJoiner(candidate);
-    return false;
+    looked.entry = candidate + L"^";
+    looked.key = BlanksToJoiner(candidate);
+    return looked;
   };
   bool missed = false;
   for (const std::wstring& key : keys) {
     if (missed && !HoldsSlot(key)) continue;
     WordProbe probe = ProbeWordTables(key);
     KeyAnswer answer = JudgePhraseKey(probe);
-    if (answer.known) status = 1;
+    if (answer.known) looked.status = 1;
     if (answer.verdict == KeyVerdict::Match) {
-      entry = key + L"^" + *probe.value;
-      unitText = BlanksToJoiner(key);
-      return true;
+      looked.found = true;
+      looked.entry = key + L"^" + *probe.value;
+      looked.key = BlanksToJoiner(key);
+      return looked;
     }
     if (answer.verdict == KeyVerdict::Stop && probe.kind == WordProbe::Kind::Miss) {
       missed = true;
@@ -208,13 +209,16 @@ bool SpacedEngine::LookupPhraseCandidate(const std::wstring& candidateText, std:
     if (answer.verdict == KeyVerdict::Next) continue;
     std::wstring value;
     if (!LookupTemplate(key, value)) continue;
-    status = 1;
+    looked.status = 1;
     // Filled captures are reported under the candidate as written, not under the template.
-    entry = (FillTemplateValue(value, lists, nullptr) ? candidate : key) + L"^" + value;
-    unitText = BlanksToJoiner(key);
-    if (!value.empty()) return true;
+    looked.entry = (FillTemplateValue(value, lists, nullptr) ? candidate : key) + L"^" + value;
+    looked.key = BlanksToJoiner(key);
+    if (!value.empty()) {
+      looked.found = true;
+      return looked;
+    }
   }
-  if (status == 0) RememberMiss(candidate);
+  if (looked.status == 0) RememberMiss(candidate);
   return notFound();
 }
 

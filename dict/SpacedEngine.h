@@ -57,10 +57,10 @@ class SpacedEngine : public SpacedDict {
                            CaptureLists& lists);
 
   // One candidate of the phrase pass through its keys (project terms, term file, base table,
-  // then templates). status 1: a key was known, a longer candidate is worth trying. unitText
-  // is the key that decided, words joined by kUnitJoiner (the candidate when none did).
-  bool LookupPhraseCandidate(const std::wstring& candidate, std::wstring& entry, int& status,
-                             std::wstring& unitText);
+  // then templates). status 1: a key was known, a longer candidate is worth trying. The key
+  // is the unit's text: the key that decided, words joined by kUnitJoiner (the candidate when
+  // none did).
+  CandidateLookup LookupPhraseCandidate(const std::wstring& candidate);
   // One run of two or more units of the second pass through its keys (templates first, with
   // the replaceable slots renumbered where words were given back). rawCandidate is the run as
   // the phrase text writes it.

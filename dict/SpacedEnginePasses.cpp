@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <string_view>
+#include <utility>
 
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -57,8 +58,9 @@ bool SpacedEngine::YieldsToNextPhrase(const Unit& match, const std::wstring& las
   int answer = CheckPhraseBoundary(phrase, common::LastToken(lastCandidate, L' '), pair, 3);
   if (answer != 1 && answer != 2) return false;
   first.words = common::FirstToken(match.words, L' ');
-  int status = 0;
-  LookupPhraseCandidate(first.words, first.entry, status, first.unitText);
+  CandidateLookup looked = LookupPhraseCandidate(first.words);
+  first.entry = std::move(looked.entry);
+  first.unitText = std::move(looked.key);
   return true;
 }
 
@@ -70,9 +72,9 @@ void SpacedEngine::TakeArticleAtStart(Unit& unit) {
   const std::wstring& word = unit.words;
   if (word.size() != 1) return;
   const std::wstring lower = common::ToLowerText(word, LetterCase());
-  std::wstring entry, unitText;
-  int status = 0;
-  if (lower != word && LookupPhraseCandidate(lower, entry, status, unitText)) unit.entry = entry;
+  if (lower == word) return;
+  CandidateLookup looked = LookupPhraseCandidate(lower);
+  if (looked.found) unit.entry = std::move(looked.entry);
 }
 
 void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
@@ -103,13 +105,13 @@ void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phra
     std::wstring word(FirstWord(rest));
     Unit longest{word, word + L"^", word};
     std::wstring candidate = word;
-    std::wstring entry, unitText;
-    int status = 0;
+    CandidateLookup looked;
     bool atEnd = false;
     while (true) {
-      if (LookupPhraseCandidate(candidate, entry, status, unitText))
-        longest = Unit{candidate, entry, unitText};
-      else if (status == 0)
+      looked = LookupPhraseCandidate(candidate);
+      if (looked.found)
+        longest = Unit{candidate, looked.entry, looked.key};
+      else if (looked.status == 0)
         break;
       std::wstring_view lookahead = After(rest, candidate.size());
       if ((atEnd = IsSentinel(lookahead))) break;
@@ -118,7 +120,7 @@ void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phra
     }
     if (atEnd && candidate.size() == longest.words.size()) {
       // The phrase reaches the end: written as its last look-up wrote it.
-      append(unitText, longest);
+      append(looked.key, longest);
       break;
     }
     Unit first;

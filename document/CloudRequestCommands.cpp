@@ -127,8 +127,9 @@ void CloudRequests::CloudTranslateCurrent(unsigned purpose, int value) {
   table::IMyGridView* view = doc_.Links().gridView;
   table::IGridCtrl* grid = view ? view->Grid() : nullptr;
   if (!grid) return;
-  std::wstring source, middle, target;
-  grid->GetCurrentSegment(source, middle, target);
+  const table::SegmentTexts row = grid->GetCurrentSegment().value_or(table::SegmentTexts{});
+  const std::wstring& source = row.source;
+  const std::wstring& target = row.target;
   editor::ICurSent* curSent = doc_.Links().curSent;
   const auto translate = [&](const std::wstring& text, int requestPurpose, bool emptyEditor) {
     if (emptyEditor && curSent) curSent->LoadTranslationRtf(L"");

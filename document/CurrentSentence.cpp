@@ -27,6 +27,13 @@ void CurrentSentence::Reset() {
   hasResult = false;
 }
 
+void CurrentSentence::SetRowTexts(std::wstring source, std::wstring rowMatchField,
+                                  std::wstring target) {
+  curSource = std::move(source);
+  matchField = std::move(rowMatchField);
+  curTarget = std::move(target);
+}
+
 void CurrentSentence::SetHit(int hit, std::wstring target, std::wstring rate) {
   std::wstring* const targets[] = {&hit1Target, &hit2Target, &hit3Target};
   std::wstring* const rates[] = {&hit1Rate, &hit2Rate, &hit3Rate};

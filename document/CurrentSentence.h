@@ -20,6 +20,8 @@ class CurrentSentence {
   // The memory's sentence number and best pass of a whole-file run's step ("" and "" when the
   // step took no memory hit).
   void SetBatchHit(std::wstring sentenceNumber, std::wstring bestPass);
+  // A table row's source, match field and target as the current sentence's.
+  void SetRowTexts(std::wstring source, std::wstring rowMatchField, std::wstring target);
   // Whether the sentence was analysed and may be confirmed, or confirmed and continued.
   void SetAnalysed(bool analysed) { analysedForConfirm = analysedForContinue = analysed; }
   // Whether review may confirm the sentence, and confirm it and go on.

@@ -2,6 +2,7 @@
 // with the start-up fallbacks, remembering it in config.ini, the choice command, the creation
 // of a new one with its seven files, and the direction names that name knowledge bases.
 #include <string>
+#include <utility>
 
 #include "common/AppSettings.h"
 #include "common/Direction.h"
@@ -224,8 +225,14 @@ void CVelumirDoc::OnKnowledgeBaseInfo() {
   LibInfoForm form;
   form.path = InformationFilePath();
   std::wstring notes;
-  if (!form.path.empty())
-    memory::TransLocal::ReadLibraryInfo(form.path, form.name, notes, form.vocabulary, form.pairs);
+  if (!form.path.empty()) {
+    if (auto info = memory::TransLocal::ReadLibraryInfo(form.path)) {
+      form.name = std::move(info->name);
+      notes = std::move(info->description);
+      form.vocabulary = std::move(info->vocabulary);
+      form.pairs = std::move(info->pairs);
+    }
+  }
   // The notes begin with a fixed 13-character head that the dialog does not show.
   form.comment = notes.size() > 13 ? notes.substr(13) : L"";
   const dict::IDict* member =

@@ -70,8 +70,8 @@ void CVelumirDoc::OnViewLexicon() {
   context.dictionary = transLocal_->Dictionary.get();
   const std::wstring information = InformationFilePath();
   if (!information.empty()) {
-    std::wstring name, notes, pairs;
-    memory::TransLocal::ReadLibraryInfo(information, name, notes, context.informationText, pairs);
+    if (auto info = memory::TransLocal::ReadLibraryInfo(information))
+      context.informationText = std::move(info->vocabulary);
   }
   Client().ShowDictCheck(context);
 }

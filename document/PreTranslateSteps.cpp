@@ -1,6 +1,9 @@
 // The per-sentence steps of the whole-file runs, the statistics and review: find the sentence,
 // analyse it, take a single word's dictionary translation or a memory hit and, when nothing
 // local was found, ask the F2 engine and the account engines.
+#include <optional>
+#include <utility>
+
 #include "common/AppSettings.h"
 #include "common/Direction.h"
 #include "common/LangCodes.h"
@@ -249,7 +252,9 @@ int CVelumirDoc::PreTranslateTableRow(int row, bool localFirst, bool useF2, bool
   if (!grid || row >= grid->RowCount()) return kStepNoSentence;
   ResetCurrentSentence();
   grid->SetCurrentRow(row);
-  grid->GetCurrentSegment(sentence_.curSource, sentence_.matchField, sentence_.curTarget);
+  if (std::optional<table::SegmentTexts> texts = grid->GetCurrentSegment())
+    sentence_.SetRowTexts(std::move(texts->source), std::move(texts->matchField),
+                          std::move(texts->target));
   sentence_.curWorkSource = sentence_.curSource;
   sentence_.curPair = L"{0>" + sentence_.curSource + L"<}" + sentence_.matchField + L"{>" +
                       sentence_.curTarget + L"<0}";

@@ -204,8 +204,7 @@ int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
   message.clear();
   if (row < 0 || row >= grid->RowCount()) return kReviewNone;
   if (!show) grid->SetCurrentRow(row);
-  std::wstring source, middle, target;
-  grid->GetCurrentSegment(source, middle, target);
+  auto [source, middle, target] = grid->GetCurrentSegment().value_or(table::SegmentTexts{});
   sentence_.curSource = sentence_.curWorkSource = source;
   sentence_.matchField = middle;
   sentence_.curPair = sentence_.curWorkPair =

@@ -2,6 +2,8 @@
 // memory, cloud), confirm the edited target (checks, memory, pair markup, save) and move on,
 // and the two writers of the whole-file runs.
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
@@ -297,7 +299,9 @@ void CVelumirDoc::OnTranslateCurrentSentence() {
 bool CVelumirDoc::TakeTableRow() {
   table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
   if (!grid) return false;
-  grid->GetCurrentSegment(sentence_.curSource, sentence_.matchField, sentence_.curTarget);
+  if (std::optional<table::SegmentTexts> texts = grid->GetCurrentSegment())
+    sentence_.SetRowTexts(std::move(texts->source), std::move(texts->matchField),
+                          std::move(texts->target));
   if (grid->CurrentRow() != sentence_.takenRow || sentence_.curSource != sentence_.takenRowSource) {
     sentence_.takenRow = grid->CurrentRow();
     sentence_.takenRowSource = sentence_.curSource;
@@ -565,8 +569,8 @@ void CVelumirDoc::OnTmMatchTranslate() {
   if (!CheckTranslatableDocument()) return;
   if (common::TableMode()) {
     table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
-    std::wstring source, middle, target;
-    if (grid) grid->GetCurrentSegment(source, middle, target);
+    std::wstring source;
+    if (grid) source = grid->GetCurrentSegment().value_or(table::SegmentTexts{}).source;
     if (!source.empty()) {
       NormalizePhrase(source);
       sentence_.curWorkSource = source;

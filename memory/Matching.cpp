@@ -348,21 +348,21 @@ std::wstring_view SentLib::FetchCandidate(int pass, long long i, int n, float th
   return line;
 }
 
-bool SentLib::WriteBestHit(std::wstring& record, std::wstring& number, float& score) const {
-  const MatchHit& best = LastMatchResult().hits[0];
-  std::wstring_view rest = best.record;
+bool SentLib::WriteBestHit(BestHit& best) const {
+  const MatchHit& hit = LastMatchResult().hits[0];
+  std::wstring_view rest = hit.record;
   const std::size_t blank = rest.find(L' ');
   rest.remove_prefix(blank == npos ? rest.size() : blank);
   while (!rest.empty() && common::IsWhiteSpace(rest.front())) rest.remove_prefix(1);
-  record = std::wstring(rest);
-  if (record.empty()) return false;
-  number = best.number;
-  score = best.score;
+  best.record = std::wstring(rest);
+  if (best.record.empty()) return false;
+  best.number = hit.number;
+  best.score = hit.score;
   return true;
 }
 
-bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring& record,
-                           std::wstring& number, float& score, float threshold, int pass) {
+bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, BestHit& best, float threshold,
+                           int pass) {
   std::vector<std::uint32_t> candidates;
   LookupWordIndex(units, pass);
   if (!CollectFor(units, pass, threshold, candidates)) return false;
@@ -437,12 +437,11 @@ bool SentLib::MatchByUnits(const std::vector<std::wstring>& units, std::wstring&
     if (!MayRank(LastMatchResult(), s)) continue;
     RankHit(LastMatchResult(), s, Records[static_cast<std::size_t>(i)], std::to_wstring(i));
   }
-  if (!WriteBestHit(record, number, score)) return false;
+  if (!WriteBestHit(best)) return false;
   return StatisticsRun() || LastMatchResult().hits[0].score >= threshold;
 }
 
-bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::wstring& number,
-                           float& score, float threshold, int pass) {
+bool SentLib::MatchByWords(std::wstring_view source, BestHit& best, float threshold, int pass) {
   std::wstring text(source);
   std::replace(text.begin(), text.end(), kJoiner, L' ');
   std::vector<std::wstring> words, units;
@@ -513,7 +512,7 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
     if (!MayRank(LastMatchResult(), s)) continue;
     RankHit(LastMatchResult(), s, Records[static_cast<std::size_t>(i)], std::to_wstring(i));
   }
-  if (!WriteBestHit(record, number, score)) return false;
+  if (!WriteBestHit(best)) return false;
   // The translator sees a hit a little below the threshold; a batch run writes its hit into
   // the text, so there it must reach the threshold, as on the unit matcher.
   const double accepted = BatchRun() ? static_cast<double>(threshold)
@@ -521,15 +520,14 @@ bool SentLib::MatchByWords(std::wstring_view source, std::wstring& record, std::
   return static_cast<double>(LastMatchResult().hits[0].score) >= accepted;
 }
 
-bool SentLib::MatchPass(std::wstring_view source, std::wstring& record, std::wstring& number,
-                        float& score, float threshold, int pass) {
+bool SentLib::MatchPass(std::wstring_view source, BestHit& best, float threshold, int pass) {
   const common::Direction direction = common::TheDirection();
   if (direction.SourceSpaced()) {
-    return MatchByWords(source, record, number, score, threshold, pass) ||
-           MatchByUnits(SentenceUnitList(), record, number, score, threshold, pass);
+    return MatchByWords(source, best, threshold, pass) ||
+           MatchByUnits(SentenceUnitList(), best, threshold, pass);
   }
   if (BatchRun() || direction.SourceCjk())
-    return MatchByUnits(SentenceUnitList(), record, number, score, threshold, pass);
+    return MatchByUnits(SentenceUnitList(), best, threshold, pass);
   return false;
 }
 
@@ -543,10 +541,9 @@ std::optional<BestHit> SentLib::MatchSentence(std::wstring_view source) {
   ExactHit = false;
   const float x = common::TheSettings().matchRate.Threshold();
   BestHit best;
-  auto& [record, number, score] = best;
 
   if (StatisticsRun()) {
-    if (!MatchByUnits(SentenceUnitList(), record, number, score, x, kStatisticsPass))
+    if (!MatchByUnits(SentenceUnitList(), best, x, kStatisticsPass))
       return std::nullopt;
     LastMatchResult().bestPass = L"0";
     return best;
@@ -558,12 +555,12 @@ std::optional<BestHit> SentLib::MatchSentence(std::wstring_view source) {
   if (!BatchRun()) LastMatchResult().bestPass.clear();
   bool found = false;
   for (int pass : {kProjectPass, kLibraryPass}) {
-    if (!MatchPass(source, record, number, score, x, pass)) continue;
+    if (!MatchPass(source, best, x, pass)) continue;
     found = true;
     LastMatchResult().bestPass = PassCode(pass);
     // A confirmed exact project pair settles the sentence of a batch run.
-    if (BatchRun() && pass == kProjectPass && score == 1.0f &&
-        GetRecordPart(record, 2).find(L'K') != npos)
+    if (BatchRun() && pass == kProjectPass && best.score == 1.0f &&
+        GetRecordPart(best.record, 2).find(L'K') != npos)
       return best;
   }
   if (found && HoldsUnconfirmedExactHit()) {
@@ -574,7 +571,7 @@ std::optional<BestHit> SentLib::MatchSentence(std::wstring_view source) {
         hit.score = kBelowFullScore;
     std::stable_sort(LastMatchResult().hits.begin(), LastMatchResult().hits.end(),
                      [](const MatchHit& a, const MatchHit& b) { return a.score > b.score; });
-    WriteBestHit(record, number, score);
+    WriteBestHit(best);
   }
   if (!found) return std::nullopt;
   return best;

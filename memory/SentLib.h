@@ -243,18 +243,18 @@ class SentLib {
   // common words are long, and the matchers mostly read their numbers.
   const std::vector<std::wstring>& IndexLists();
   // The matcher on dictionary units, and the one on words of space-delimited sources. Each
-  // ranks its candidates into LastMatchResult and writes the overall best hit to its outputs.
-  bool MatchByUnits(const std::vector<std::wstring>& units, std::wstring& record,
-                    std::wstring& number, float& score, float threshold, int pass);
-  bool MatchByWords(std::wstring_view source, std::wstring& record, std::wstring& number,
-                    float& score, float threshold, int pass);
+  // ranks its candidates into LastMatchResult and writes the overall best hit into best (also
+  // when that hit stays below the threshold and the matcher answers false; the caller's best
+  // of an earlier pass is then overwritten).
+  bool MatchByUnits(const std::vector<std::wstring>& units, BestHit& best, float threshold,
+                    int pass);
+  bool MatchByWords(std::wstring_view source, BestHit& best, float threshold, int pass);
   // One pass of the search, the same on the translator's road and in a batch run: a source
   // language written with blanks by its words, then by its units (a record stored as words,
   // as an import stores it, meets the sentence whole although the analysis joins some of its
   // words into units); Chinese, Japanese and Korean by their units; any other language only
   // in a batch run, by its units.
-  bool MatchPass(std::wstring_view source, std::wstring& record, std::wstring& number,
-                 float& score, float threshold, int pass);
+  bool MatchPass(std::wstring_view source, BestHit& best, float threshold, int pass);
   // Puts a scored record into the three best hits of result. Among equal scores the later
   // candidate stands higher; one that repeats the source and target of a hit of the same
   // score is not kept twice.
@@ -384,8 +384,9 @@ class SentLib {
                   std::vector<std::uint32_t>& candidates);
   // The forms of the knowledge-base records, up to date, for the library pass; else null.
   RecordForms* LibraryForms(int pass);
-  // The matchers' common end: the best hit into the outputs; false when it has no text.
-  bool WriteBestHit(std::wstring& record, std::wstring& number, float& score) const;
+  // The matchers' common end: the best hit into best; false when it has no text (best then
+  // keeps its number and score, its record is emptied).
+  bool WriteBestHit(BestHit& best) const;
   // Whether CapNumberList drops a list of this length.
   static bool ListIsDropped(std::wstring_view unit, std::size_t listLength);
   // A multiword unit the dictionary lacks becomes a user entry to be edited.

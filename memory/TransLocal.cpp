@@ -205,21 +205,21 @@ void TransLocal::MarkParticles() {
   }
 }
 
-void TransLocal::ReadLibraryInfo(std::wstring_view path, std::wstring& name,
-                                 std::wstring& description, std::wstring& vocabulary,
-                                 std::wstring& pairs) {
+std::optional<LibraryInfo> TransLocal::ReadLibraryInfo(std::wstring_view path) {
   std::string bytes;
   const std::wstring file = platform::FindExistingFile(path).value_or(std::wstring(path));
-  if (!platform::ReadFileBytes(file, bytes)) return;
+  if (!platform::ReadFileBytes(file, bytes)) return std::nullopt;
   // A text file (the index file, or an information file holding only its byte-order mark)
   // holds no block: its bytes would read as noise.
   if (bytes.size() < kInfoBlockSize || bytes.starts_with("\xFF\xFE") ||
       bytes.starts_with("\xEF\xBB\xBF"))
-    return;
-  name = InfoField(bytes, kInfoNameOffset, kInfoNameLength);
-  description = InfoField(bytes, kInfoDescriptionOffset, kInfoDescriptionLength);
-  vocabulary = InfoField(bytes, kInfoVocabularyOffset, kInfoVocabularyLength);
-  pairs = InfoField(bytes, kInfoPairsOffset, kInfoPairsLength);
+    return std::nullopt;
+  LibraryInfo info;
+  info.name = InfoField(bytes, kInfoNameOffset, kInfoNameLength);
+  info.description = InfoField(bytes, kInfoDescriptionOffset, kInfoDescriptionLength);
+  info.vocabulary = InfoField(bytes, kInfoVocabularyOffset, kInfoVocabularyLength);
+  info.pairs = InfoField(bytes, kInfoPairsOffset, kInfoPairsLength);
+  return info;
 }
 
 }  // namespace memory

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,11 @@ inline constexpr std::size_t kInfoBlockSize = 200;
 // XORs each byte with the information key, the key restarting at every call (one call per
 // field); its own inverse.
 void ScrambleInfoField(unsigned char* bytes, std::size_t count);
+
+// The texts of a knowledge base's information block.
+struct LibraryInfo {
+  std::wstring name, description, vocabulary, pairs;
+};
 
 // A unit found anywhere in this text is never sent to cloud translation.
 extern const std::wstring_view kNewWordPunctuation;
@@ -50,10 +56,9 @@ class TransLocal {
   // entries for a later analysis; refreshAids refreshes the interactive area.
   void NormalizePhrase(std::wstring& sentence, bool skipPending, bool refreshAids);
 
-  // Reads the information block of the file at path; the texts stay unchanged when the file
-  // cannot be opened or holds no block.
-  static void ReadLibraryInfo(std::wstring_view path, std::wstring& name, std::wstring& description,
-                              std::wstring& vocabulary, std::wstring& pairs);
+  // Reads the information block of the file at path; nullopt when the file cannot be opened
+  // or holds no block.
+  static std::optional<LibraryInfo> ReadLibraryInfo(std::wstring_view path);
 
   // The dictionary entries of the last analysed sentence, one per unit of SentenceUnitList.
   std::vector<common::CDictEntry> Entries;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/TextHelpers.h"
 #include "dict/CDict.h"
@@ -57,7 +58,8 @@ class MadeFolder {
     for (const wchar_t* direction : kDirections) made += Make(direction, senses) ? 1 : 0;
     return made;
   }
-  bool Make(const std::wstring& direction, const std::vector<dict::tools::Sense>& senses) const {
+  bool Make(const std::wstring& code, const std::vector<dict::tools::Sense>& senses) const {
+    const common::Direction direction = common::Direction::FromCode(code);
     dict::tools::DictdSource source;
     if (!dict::tools::DictdSourceOf(direction, source)) return false;
     const std::string stem = std::string(VELUMIR_DICTD_FOLDER) + "/freedict-" + std::string(source.dictionary);
@@ -77,7 +79,7 @@ class MadeFolder {
   bool Made() const { return made_; }
   std::wstring Root() const { return platform::Utf8ToWide(root_.string()); }
   std::wstring Index(const std::wstring& direction) const {
-    const std::wstring name = dict::tools::OwnKnowledgeBaseName(direction);
+    const std::wstring name = dict::tools::OwnKnowledgeBaseName(common::Direction::FromCode(direction));
     return Root() + L"/KnowledgeLibs/" + name + L"/" + name + L".idx";
   }
 

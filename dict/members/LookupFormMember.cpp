@@ -1,6 +1,7 @@
 #include "dict/members/LookupFormMember.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -103,8 +104,7 @@ void LookupFormMember::BuildLookupForms(const std::wstring& phrase, std::vector<
   for (const std::wstring& word : PhraseWords(phrase)) {
     // Digit units that the word already holds take their numbers first.
     CaptureLists present;
-    int ranges = 0, months = 0;
-    ReadBackCaptureUnits(word, present, digits, ranges, months);
+    digits += ReadBackCaptureUnits(word, present).numbers;
     std::wstring piece = word;
     std::wstring tag;
     int indicator = 0;
@@ -147,10 +147,11 @@ std::wstring LookupFormMember::StripEndings(const std::wstring& form) {
 
 // --- the candidate look-ups ---
 
-bool LookupFormMember::LookupWordForm(const std::wstring& phrase, std::wstring& entry, int& hit,
-                                      std::wstring& endingForm) {
+CandidateLookup LookupFormMember::LookupWordForm(const std::wstring& phrase) {
+  CandidateLookup looked;
+  std::wstring& endingForm = looked.key;
+  std::wstring& entry = looked.entry;
   endingForm = phrase;
-  hit = 0;
   std::vector<std::wstring> forms;
   CaptureLists lists;
   BuildLookupForms(phrase, forms, &lists);
@@ -167,7 +168,7 @@ bool LookupFormMember::LookupWordForm(const std::wstring& phrase, std::wstring& 
     WordProbe probe = ProbeWordTables(form);
     KeyAnswer answer = JudgePhraseKey(probe);
     if (probe.termPrefix) entry = form + L"^";
-    if (answer.known) hit = 1;
+    if (answer.known) looked.status = 1;
     if (answer.verdict == KeyVerdict::Match) {
       bool blankFree = probe.source == WordProbe::Source::Base && !KeepsMatchedHeadBlanks();
       std::wstring value = *probe.value;
@@ -176,46 +177,46 @@ bool LookupFormMember::LookupWordForm(const std::wstring& phrase, std::wstring& 
         entry = (KeepsMatchedHeadBlanks() ? phrase : RemoveBlanks(phrase)) + L"^" + value;
       else
         entry = (blankFree ? RemoveBlanks(form) : form) + L"^" + value;
-      return true;
+      looked.found = true;
+      return looked;
     }
     if (answer.verdict == KeyVerdict::Stop && probe.kind == WordProbe::Kind::Miss) {
       missed = true;
       continue;
     }
-    if (answer.verdict == KeyVerdict::Stop) return false;
+    if (answer.verdict == KeyVerdict::Stop) return looked;
   }
-  if (hit == 0) RememberMiss(phrase);
+  if (looked.status == 0) RememberMiss(phrase);
   entry = StripEndings(endingForm) + L"^";
-  return false;
+  return looked;
 }
 
 void LookupFormMember::PhraseForms(const std::wstring& phrase, std::vector<std::wstring>& forms) {
   forms.assign(1, RemoveBlanks(phrase));
 }
 
-bool LookupFormMember::LookupPhrase(const std::wstring& phrase, std::wstring& entry, int& hit,
-                                    std::wstring& head) {
-  hit = 0;
-  entry.clear();
+CandidateLookup LookupFormMember::LookupPhrase(const std::wstring& phrase) {
+  CandidateLookup looked;
   auto notFound = [&] {
-    entry = phrase + L"^";
-    head = phrase;
-    return false;
+    looked.entry = phrase + L"^";
+    looked.key = phrase;
+    return looked;
   };
   std::vector<std::wstring> forms;
   PhraseForms(phrase, forms);
   for (const std::wstring& form : forms) {
     WordProbe probe = ProbeWordTables(form);
     KeyAnswer answer = JudgePhraseKey(probe);
-    if (answer.known) hit = 1;
+    if (answer.known) looked.status = 1;
     if (answer.verdict == KeyVerdict::Match) {
-      head = probe.source == WordProbe::Source::Base ? RemoveBlanks(form) : form;
-      entry = head + L"^" + *probe.value;
-      return true;
+      looked.found = true;
+      looked.key = probe.source == WordProbe::Source::Base ? RemoveBlanks(form) : form;
+      looked.entry = looked.key + L"^" + *probe.value;
+      return looked;
     }
     if (answer.verdict == KeyVerdict::Stop) return notFound();
   }
-  if (hit == 0) RememberMiss(phrase);
+  if (looked.status == 0) RememberMiss(phrase);
   return notFound();
 }
 
@@ -272,14 +273,14 @@ void LookupFormMember::TranslateSentence(const std::wstring& sentence, std::vect
       best.clear();
     }
     const std::wstring phrase = Joined(words, tried);
-    std::wstring entry;
-    int hit = 0;
-    if (LookupWordForm(phrase, entry, hit, ending)) {
+    CandidateLookup looked = LookupWordForm(phrase);
+    ending = std::move(looked.key);
+    if (looked.found) {
       unitText = phrase;
-      best = std::move(entry);
+      best = std::move(looked.entry);
       return Step::Matched;
     }
-    return hit == 1 ? Step::Known : Step::Unknown;
+    return looked.status == 1 ? Step::Known : Step::Unknown;
   };
   auto emit = [&](Candidate unit, Candidate tried, bool) {
     std::wstring text = common::StripUnitMarkup(unitText);
@@ -315,14 +316,14 @@ void LookupFormMember::MatchPhrases(const std::wstring& text, std::wstring& join
       best = unitText + L"^";
     }
     const std::wstring phrase = LookupFormWithoutJoiners(Joined(words, tried));
-    std::wstring entry;
-    int hit = 0;
-    if (LookupPhrase(phrase, entry, hit, head)) {
+    CandidateLookup looked = LookupPhrase(phrase);
+    head = std::move(looked.key);
+    if (looked.found) {
       unitText = phrase;
-      best = std::move(entry);
+      best = std::move(looked.entry);
       return Step::Matched;
     }
-    return hit == 1 ? Step::Known : Step::Unknown;
+    return looked.status == 1 ? Step::Known : Step::Unknown;
   };
   auto emit = [&](Candidate unit, Candidate tried, bool reachedEnd) {
     // A unit whose growth stopped is written without blanks; one that ran into the end keeps

@@ -53,12 +53,12 @@ class LookupFormMember : public DictBase {
   // forms, in slot order, for filling the value of a template that matches.
   void BuildLookupForms(const std::wstring& phrase, std::vector<std::wstring>& forms,
                         CaptureLists* lists = nullptr);
-  // One candidate of the sentence pass through its lookup forms. hit is 1 when a table knew a
-  // form at all; endingForm is the last form with an ending (the phrase when none had one).
-  bool LookupWordForm(const std::wstring& phrase, std::wstring& entry, int& hit,
-                      std::wstring& endingForm);
-  // One candidate of the phrase pass; head is what the joined units write for it.
-  bool LookupPhrase(const std::wstring& phrase, std::wstring& entry, int& hit, std::wstring& head);
+  // One candidate of the sentence pass through its lookup forms. The key is the last form with
+  // an ending (the phrase when none had one); where a table stopped the look-up, the entry is
+  // the last form a term prefix marked, with "^" (empty without one).
+  CandidateLookup LookupWordForm(const std::wstring& phrase);
+  // One candidate of the phrase pass; the key is the head the joined units write for it.
+  CandidateLookup LookupPhrase(const std::wstring& phrase);
   // The text and the text without blanks, no base forms; an empty value counts.
   bool LookupEntry(const std::wstring& text, std::wstring& entry) const;
   // No number entries are made up from the word: always false, value unchanged.

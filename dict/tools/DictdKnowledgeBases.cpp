@@ -21,16 +21,29 @@ namespace {
 constexpr std::size_t kHeadWords = 4;         // a word or a short phrase
 constexpr std::size_t kTranslationWords = 4;
 
+using common::Lang;
+
+constexpr common::Direction From(Lang source) { return {source, Lang::English}; }
+constexpr common::Direction To(Lang target) { return {Lang::English, target}; }
+
 constexpr DictdSource kSources[] = {
-    {L"51", "deu-eng", L"GPL-3.0+ / AGPL-3.0+"}, {L"61", "fra-eng", L"GPL-2.0+"},
-    {L"71", "spa-eng", L"GPL-2.0+"},             {L"81", "ita-eng", L"GPL-2.0+"},
-    {L"A1", "por-eng", L"GPL-2.0+"},             {L"U1", "tur-eng", L"GPL-2.0+"},
-    {L"Y1", "ara-eng", L"GPL-2.0+"},             {L"31", "jpn-eng", L"CC BY-SA 3.0"},
-    {L"15", "eng-deu", L"GPL-3.0+ / AGPL-3.0+"}, {L"16", "eng-fra", L"GPL-2.0+"},
-    {L"17", "eng-spa", L"GPL-2.0+"},             {L"18", "eng-ita", L"GPL-2.0+"},
-    {L"1A", "eng-por", L"GPL-2.0+"},             {L"19", "eng-rus", L"GPL-2.0+"},
-    {L"1U", "eng-tur", L"GPL-2.0+"},             {L"1Y", "eng-ara", L"GPL-2.0+"},
-    {L"13", "eng-jpn", L"CC BY-SA 3.0"},
+    {From(Lang::German), "deu-eng", L"GPL-3.0+ / AGPL-3.0+"},
+    {From(Lang::French), "fra-eng", L"GPL-2.0+"},
+    {From(Lang::Spanish), "spa-eng", L"GPL-2.0+"},
+    {From(Lang::Italian), "ita-eng", L"GPL-2.0+"},
+    {From(Lang::Portuguese), "por-eng", L"GPL-2.0+"},
+    {From(Lang::Turkish), "tur-eng", L"GPL-2.0+"},
+    {From(Lang::Arabic), "ara-eng", L"GPL-2.0+"},
+    {From(Lang::Japanese), "jpn-eng", L"CC BY-SA 3.0"},
+    {To(Lang::German), "eng-deu", L"GPL-3.0+ / AGPL-3.0+"},
+    {To(Lang::French), "eng-fra", L"GPL-2.0+"},
+    {To(Lang::Spanish), "eng-spa", L"GPL-2.0+"},
+    {To(Lang::Italian), "eng-ita", L"GPL-2.0+"},
+    {To(Lang::Portuguese), "eng-por", L"GPL-2.0+"},
+    {To(Lang::Russian), "eng-rus", L"GPL-2.0+"},
+    {To(Lang::Turkish), "eng-tur", L"GPL-2.0+"},
+    {To(Lang::Arabic), "eng-ara", L"GPL-2.0+"},
+    {To(Lang::Japanese), "eng-jpn", L"CC BY-SA 3.0"},
 };
 
 // ---- the index
@@ -69,13 +82,15 @@ bool IsWordCharacter(wchar_t c) {
          (c > 0x24F && !IsWideMark(c));
 }
 
-bool IsLatinLanguage(wchar_t code) { return code != L'3' && code != L'9' && code != L'Y'; }
+bool IsLatinLanguage(Lang language) {
+  return language != Lang::Japanese && language != Lang::Russian && language != Lang::Arabic;
+}
 
-// Whether text is written in the script of the language of a direction-code character: Latin
-// letters only for the Latin languages, at least one letter outside Latin for Japanese,
-// Russian and Arabic (so an English explanation among Japanese translations is no translation).
-bool FitsScript(std::wstring_view text, wchar_t code) {
-  if (IsLatinLanguage(code))
+// Whether text is written in the script of the language: Latin letters only for the Latin
+// languages, at least one letter outside Latin for Japanese, Russian and Arabic (so an English
+// explanation among Japanese translations is no translation).
+bool FitsScript(std::wstring_view text, Lang language) {
+  if (IsLatinLanguage(language))
     return std::any_of(text.begin(), text.end(), IsLatinLetter) &&
            std::none_of(text.begin(), text.end(), [](wchar_t c) { return c > 0x24F; });
   return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c > 0x24F; });
@@ -240,7 +255,7 @@ struct Article {
   Register level = Register::Plain;
 };
 
-Article ReadArticle(std::wstring_view text, const std::wstring& key, std::wstring_view direction) {
+Article ReadArticle(std::wstring_view text, const std::wstring& key, common::Direction direction) {
   Article article;
   const std::vector<std::wstring_view> lines = Lines(text);
   if (lines.empty()) return article;
@@ -259,7 +274,8 @@ Article ReadArticle(std::wstring_view text, const std::wstring& key, std::wstrin
     for (std::wstring& part : TranslationParts(WithoutNumber(line))) {
       if (!part.empty() && part.back() == L'.') part.pop_back();
       if (part.empty() || WordCount(part) > kTranslationWords || !IsUsableHead(part) ||
-          !std::all_of(part.begin(), part.end(), IsWordCharacter) || !FitsScript(part, direction[1]))
+          !std::all_of(part.begin(), part.end(), IsWordCharacter) ||
+          !FitsScript(part, direction.Target()))
         continue;
       if (std::find(article.translations.begin(), article.translations.end(), part) ==
           article.translations.end())
@@ -270,12 +286,12 @@ Article ReadArticle(std::wstring_view text, const std::wstring& key, std::wstrin
 }
 
 // The head as the source language's member keys it.
-std::wstring MemberHead(std::wstring head, wchar_t source) {
-  if (source == L'1') return EnglishHead(common::ToLowerText(head));
+std::wstring MemberHead(std::wstring head, Lang source) {
+  if (source == Lang::English) return EnglishHead(common::ToLowerText(head));
   return head;
 }
 
-bool IsUsableSourceHead(std::wstring_view head, wchar_t source) {
+bool IsUsableSourceHead(std::wstring_view head, Lang source) {
   if (!IsUsableHead(head) || WordCount(head) > kHeadWords ||
       !std::all_of(head.begin(), head.end(), IsWordCharacter) || !FitsScript(head, source))
     return false;
@@ -389,10 +405,10 @@ bool InflateDictData(std::string_view bytes, std::string& text, std::wstring& er
 }
 
 bool ReadDictdEntries(const std::vector<DictdIndexEntry>& index, std::string_view data,
-                      std::wstring_view direction, std::vector<DictdEntry>& entries,
+                      common::Direction direction, std::vector<DictdEntry>& entries,
                       std::wstring& error) {
   entries.clear();
-  if (direction.size() != 2) {
+  if (direction.Source() == Lang::None || direction.Target() == Lang::None) {
     error = L"no direction";
     return false;
   }
@@ -411,8 +427,8 @@ bool ReadDictdEntries(const std::vector<DictdIndexEntry>& index, std::string_vie
     const Article article =
         ReadArticle(platform::Utf8ToWide(bytes), platform::Utf8ToWide(line.key), direction);
     if (article.grammar.plural || article.translations.empty()) continue;
-    const std::wstring head = MemberHead(article.head, direction[0]);
-    if (!IsUsableSourceHead(head, direction[0])) continue;
+    const std::wstring head = MemberHead(article.head, direction.Source());
+    if (!IsUsableSourceHead(head, direction.Source())) continue;
     auto [it, fresh] = at.try_emplace(head, entries.size());
     if (fresh) {
       entries.push_back({head, article.grammar.tag, {}});
@@ -431,7 +447,7 @@ bool ReadDictdEntries(const std::vector<DictdIndexEntry>& index, std::string_vie
           entries[n].translations.push_back(t);
   // A dictionary that writes every English word with a capital ("Magnet", "Lodestone") gives
   // them in lower case, as a sentence writes them.
-  if (direction[1] == L'1') {
+  if (direction.Target() == Lang::English) {
     std::size_t capitalized = 0, words = 0;
     for (const DictdEntry& entry : entries)
       for (const std::wstring& t : entry.translations) {
@@ -444,7 +460,7 @@ bool ReadDictdEntries(const std::vector<DictdIndexEntry>& index, std::string_vie
   }
   for (DictdEntry& entry : entries)
     if (entry.tag.empty()) entry.tag = L"n";
-  if (direction[0] == L'Y') {
+  if (direction.Source() == Lang::Arabic) {
     AddArticleFreeHeads(entries);
     AddJoinedAndHeads(entries);
   }
@@ -473,21 +489,22 @@ bool ParseSenseList(std::string_view bytes, std::vector<Sense>& senses, std::wst
     if (line.empty() || line.front() == L'#') continue;
     const std::vector<std::wstring> fields = Split(line, L'^');
     DictdSource source;
-    if (fields.size() != 4 || !DictdSourceOf(fields[0], source) || fields[1].empty() ||
+    if (fields.size() != 4 || fields[0].size() != 2 ||
+        !DictdSourceOf(common::Direction::FromCode(fields[0]), source) || fields[1].empty() ||
         fields[2].empty() || fields[3].empty()) {
       error = L"sense list line " + std::to_wstring(n + 1) +
               L": expected direction^heads^translations^tag of a direction with a dictionary";
       return false;
     }
-    senses.push_back({fields[0], fields[1], fields[2], fields[3]});
+    senses.push_back({source.direction, fields[1], fields[2], fields[3]});
   }
   return true;
 }
 
-DirectionData BuildDirectionData(std::wstring_view direction, const std::vector<DictdEntry>& entries,
+DirectionData BuildDirectionData(common::Direction direction, const std::vector<DictdEntry>& entries,
                                  const std::vector<Sense>& senses) {
   DirectionData data;
-  data.direction = std::wstring(direction);
+  data.direction = direction;
   // head -> translations, tag
   std::vector<std::pair<std::wstring, std::pair<std::wstring, std::wstring>>> lines;
   std::unordered_map<std::wstring, std::size_t> at;
@@ -504,7 +521,7 @@ DirectionData BuildDirectionData(std::wstring_view direction, const std::vector<
       if (written.empty()) continue;
       const std::wstring head = written.find(L"{\\") != std::wstring::npos
                                     ? written
-                                    : MemberHead(written, direction[0]);
+                                    : MemberHead(written, direction.Source());
       if (head.find(L"{\\") != std::wstring::npos) {
         data.updates.push_back(head + L"^" + EntryValue(sense.translations, sense.tag));
         continue;
@@ -527,13 +544,14 @@ DirectionData BuildDirectionData(std::wstring_view direction, const std::vector<
   return data;
 }
 
-std::wstring OwnKnowledgeBaseName(std::wstring_view direction) {
+std::wstring OwnKnowledgeBaseName(common::Direction direction) {
   std::wstring name;
-  for (wchar_t c : direction) name += common::LanguageNameAndCode(c, 2, 1);
+  for (Lang language : {direction.Source(), direction.Target()})
+    name += common::LanguageNameAndCode(common::CodeChar(language), 2, 1);
   return name + L"专利智能知识库";
 }
 
-bool DictdSourceOf(std::wstring_view direction, DictdSource& source) {
+bool DictdSourceOf(common::Direction direction, DictdSource& source) {
   for (const DictdSource& s : kSources) {
     if (s.direction != direction) continue;
     source = s;
@@ -553,7 +571,7 @@ bool WriteDirectionKnowledgeBase(const std::wstring& programFolder, const Direct
                                dictionary + L"（" + std::wstring(source.licence) + L"）";
   std::wstring failure;
   if (!platform::CreateFolders(folder) ||
-      !dict::WriteKnowledgeBaseFolder(base, data.direction, name, comment, &failure)) {
+      !dict::WriteKnowledgeBaseFolder(base, data.direction.Code(), name, comment, &failure)) {
     error = folder + L": " + (failure.empty() ? L"cannot make the folder" : failure);
     return false;
   }

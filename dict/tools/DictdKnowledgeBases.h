@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Direction.h"
+
 namespace dict::tools {
 
 struct DictdIndexEntry {
@@ -32,8 +34,8 @@ struct DictdEntry {
   std::vector<std::wstring> translations;
 };
 
-// The heads of a dictionary whose source and target languages are the two characters of
-// direction (a direction code such as "51" German to English). Heads come as the article
+// The heads of a dictionary whose source and target languages are direction's (such as German
+// to English). Heads come as the article
 // writes them (German nouns keep their capital; English heads in the English member's form),
 // inflected forms (articles of a plural) are left to the member's own morphology, and only
 // translations that name a word of the target language's script are kept. The dictionary's
@@ -43,9 +45,9 @@ struct DictdEntry {
 // with the article ("المضخة") is given to the word without it too ("مضخة") where that is no
 // head of its own, since the member strips no article, and each one-word head to the word with
 // the joined "and" ("ومضخة": and pump, and ...). False with a message when an index line
-// points outside the data.
+// points outside the data, or when the direction lacks a language.
 bool ReadDictdEntries(const std::vector<DictdIndexEntry>& index, std::string_view data,
-                      std::wstring_view direction, std::vector<DictdEntry>& entries,
+                      common::Direction direction, std::vector<DictdEntry>& entries,
                       std::wstring& error);
 
 // The dictionary's description of itself (its "00-database-info" article, which names its
@@ -53,35 +55,37 @@ bool ReadDictdEntries(const std::vector<DictdIndexEntry>& index, std::string_vie
 std::string DictdInfo(const std::vector<DictdIndexEntry>& index, std::string_view data);
 
 // Our patent senses of the other languages: "direction^heads^translations^tag" lines ("#"
-// begins a comment); heads and translations may list alternatives with "|", the preferred
-// translation first. Heads holding "{\" are templates for the update file.
+// begins a comment, the direction is its two-character code); heads and translations may list
+// alternatives with "|", the preferred translation first. Heads holding "{\" are templates for
+// the update file.
 struct Sense {
-  std::wstring direction, heads, translations, tag;
+  common::Direction direction;
+  std::wstring heads, translations, tag;
 };
 bool ParseSenseList(std::string_view bytes, std::vector<Sense>& senses, std::wstring& error);
 
 // The lines of one direction's files: its base list (X.Bnd) and its update file (X.Kxu).
 struct DirectionData {
-  std::wstring direction;
+  common::Direction direction;
   std::vector<std::wstring> base, updates;
 };
 // The dictionary's heads sorted, each sense of the direction put ahead of what the dictionary
 // gives for its head (a head the dictionary lacks is added), templates to the updates.
-DirectionData BuildDirectionData(std::wstring_view direction, const std::vector<DictdEntry>& entries,
+DirectionData BuildDirectionData(common::Direction direction, const std::vector<DictdEntry>& entries,
                                  const std::vector<Sense>& senses);
 
 // The name of a direction's own knowledge base: the two languages' short names, then
-// 专利智能知识库 ("51": 德英专利智能知识库).
-std::wstring OwnKnowledgeBaseName(std::wstring_view direction);
+// 专利智能知识库 (German to English: 德英专利智能知识库).
+std::wstring OwnKnowledgeBaseName(common::Direction direction);
 
 // Where a direction's dictionary comes from: its dictd name ("deu-eng") and licence; false
 // for a direction that has none.
 struct DictdSource {
-  std::wstring_view direction;
+  common::Direction direction;
   std::string_view dictionary;
   std::wstring_view licence;
 };
-bool DictdSourceOf(std::wstring_view direction, DictdSource& source);
+bool DictdSourceOf(common::Direction direction, DictdSource& source);
 
 // Writes the knowledge base KnowledgeLibs/<name>/ into the program folder: its index, base
 // list and update file anew, the other files only where missing (so the entries a user added

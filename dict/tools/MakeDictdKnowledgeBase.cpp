@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/Direction.h"
 #include "dict/tools/DictdKnowledgeBases.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
@@ -34,10 +35,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto start = std::chrono::steady_clock::now();
-  const std::wstring direction = platform::Utf8ToWide(argv[1]);
+  const std::wstring code = platform::Utf8ToWide(argv[1]);
+  const common::Direction direction = common::Direction::FromCode(code);
   dict::tools::DictdSource source;
-  if (!dict::tools::DictdSourceOf(direction, source))
-    return Fail(direction, L"no dictionary serves this direction");
+  if (code.size() != 2 || !dict::tools::DictdSourceOf(direction, source))
+    return Fail(code, L"no dictionary serves this direction");
   const std::wstring stem = platform::JoinPath(
       platform::Utf8ToWide(argv[2]), L"freedict-" + platform::Utf8ToWide(std::string(source.dictionary)));
   std::string indexBytes, compressed, senseBytes;

@@ -450,13 +450,11 @@ int CGridCtrl::CellNeededHeight(int row, int column) {
   return cell ? cell->GetCellExtent().cy : -1;
 }
 
-void CGridCtrl::GetCurrentSegment(std::wstring& source, std::wstring& matchField,
-                                  std::wstring& target) {
+std::optional<SegmentTexts> CGridCtrl::GetCurrentSegment() {
   const int row = model_.currentRow;
-  if (row < 0 || row >= model_.GetRowCount()) return;
-  source = rt::RtfToPlainText(model_.GetItemText(row, 1));
-  matchField = model_.GetItemText(row, 2);
-  target = rt::RtfToPlainText(model_.GetItemText(row, 3));
+  if (row < 0 || row >= model_.GetRowCount()) return std::nullopt;
+  return SegmentTexts{rt::RtfToPlainText(model_.GetItemText(row, 1)), model_.GetItemText(row, 2),
+                      rt::RtfToPlainText(model_.GetItemText(row, 3))};
 }
 
 }  // namespace table::ui

@@ -103,8 +103,7 @@ class CGridCtrl : public wxWindow,
   void TakeFocus() override { SetFocus(); }
 
   // ---- IGridCtrl
-  void GetCurrentSegment(std::wstring& source, std::wstring& matchField,
-                         std::wstring& target) override;
+  std::optional<SegmentTexts> GetCurrentSegment() override;
   void GetCurrentRowText(std::wstring& text, int column) override;
   bool ConfirmCurrentSentence(std::wstring& source, std::wstring& middle,
                               std::wstring& target) override;

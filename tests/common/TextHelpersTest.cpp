@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "common/TextHelpers.h"
@@ -124,9 +125,10 @@ TEST(TextHelpersFields, SplitCaretFieldsLeavesMissingOutputs) {
       {L"a^b^c^d^e^f", {L"a", L"b", L"c", L"d"}},  // field 4 ends at the next "^"
   };
   for (const auto& c : cases) {
-    std::wstring f1 = L"old", f2 = L"old", f3 = L"old", f4 = L"old";
-    SplitCaretFields(c.line, f1, f2, f3, f4);
-    EXPECT_EQ((std::vector<std::wstring>{f1, f2, f3, f4}), c.fields) << c.line;
+    const CaretFields split = SplitCaretFields(c.line);
+    std::vector<std::wstring> fields(4, L"old");  // the fields beyond the count are not read
+    std::copy_n(split.fields.begin(), split.count, fields.begin());
+    EXPECT_EQ(fields, c.fields) << c.line;
   }
 }
 

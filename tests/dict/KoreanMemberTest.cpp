@@ -85,13 +85,13 @@ TEST_F(KoreanTest, HeadsAreFoundWithAndWithoutBlanks) {
 
   EXPECT_EQ(ValueOf(member->baseTable, L"서울시청"), L"City Hall^|^n^|");
   EXPECT_EQ(ValueOf(member->baseTable, L"서울"), L"");
-  std::wstring entry, head;
-  int hit = 0;
   member->baseTable->Remove(L"서울시청");
-  EXPECT_TRUE(member->LookupPhrase(L"서울 시청", entry, hit, head));
-  EXPECT_EQ(entry, L"서울시청^City Hall^|^n^|");
-  EXPECT_EQ(head, L"서울시청");
-  EXPECT_EQ(hit, 1);
+  const dict::CandidateLookup looked = member->LookupPhrase(L"서울 시청");
+  EXPECT_TRUE(looked.found);
+  EXPECT_EQ(looked.entry, L"서울시청^City Hall^|^n^|");
+  EXPECT_EQ(looked.key, L"서울시청");
+  EXPECT_EQ(looked.status, 1);
+  std::wstring entry;
   int found = 0;
   EXPECT_TRUE(member->LookupWord(L"서울 시청", entry, found));
   EXPECT_EQ(entry, L"서울시청^City Hall^|^n^|");

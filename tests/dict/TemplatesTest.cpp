@@ -114,16 +114,15 @@ TEST(TemplateSlots, TemplateLookupReducesCaptureUnits) {
 
 TEST(TemplateSlots, ReadBackTakesEveryUnitOfAToken) {
   dict::CaptureLists lists;
-  int numbers = 0, ranges = 0, months = 0;
-  dict::ReadBackCaptureUnits(L"x{\\digit1|=|5/}{\\digit-digit1|=|3-4/}{\\month1|=|May/}{\\month-x/}",
-                             lists, numbers, ranges, months);
+  const auto [numbers, ranges, months] = dict::ReadBackCaptureUnits(
+      L"x{\\digit1|=|5/}{\\digit-digit1|=|3-4/}{\\month1|=|May/}{\\month-x/}", lists);
   EXPECT_EQ(lists.numbers, L"|5");
   EXPECT_EQ(lists.ranges, L"|3-4");
   EXPECT_EQ(lists.months, L"|May");
   EXPECT_EQ(numbers + ranges + months, 3);
   // A unit without its closing mark ends the scan.
   dict::CaptureLists broken;
-  dict::ReadBackCaptureUnits(L"{\\digit1|=|5/} {\\digit2|=|6", broken, numbers, ranges, months);
+  dict::ReadBackCaptureUnits(L"{\\digit1|=|5/} {\\digit2|=|6", broken);
   EXPECT_EQ(broken.numbers, L"|5");
 }
 
@@ -193,11 +192,10 @@ TEST_F(EngineTest, EveryTemplateKeyFillsFromAllCaptures) {
   // The first template key is only a prefix marker; the next one still gets the number.
   member->updateTable->Set(L"A {\\digit1/}", L"");
   member->updateTable->Set(L"a {\\digit1/}", L"甲{\\digit1/}");
-  std::wstring entry, unitText;
-  int status = 0;
-  ASSERT_TRUE(member->LookupPhraseCandidate(L"A 5", entry, status, unitText));
-  EXPECT_EQ(entry, L"A 5^甲5");
-  EXPECT_EQ(unitText, L"a\a{\\digit1|=|5/}");
+  const dict::CandidateLookup looked = member->LookupPhraseCandidate(L"A 5");
+  ASSERT_TRUE(looked.found);
+  EXPECT_EQ(looked.entry, L"A 5^甲5");
+  EXPECT_EQ(looked.key, L"a\a{\\digit1|=|5/}");
 }
 
 TEST_F(EngineTest, TemplateWithDigitsAcrossNumbers) {

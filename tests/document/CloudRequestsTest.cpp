@@ -106,10 +106,8 @@ class FakeGrid : public table::IGridCtrl {
  public:
   std::wstring source = L"row source", target = L"row target";
   int row = 7;
-  void GetCurrentSegment(std::wstring& s, std::wstring& m, std::wstring& t) override {
-    s = source;
-    m = L"00";
-    t = target;
+  std::optional<table::SegmentTexts> GetCurrentSegment() override {
+    return table::SegmentTexts{source, L"00", target};
   }
   void GetCurrentRowText(std::wstring&, int) override {}
   bool ConfirmCurrentSentence(std::wstring&, std::wstring&, std::wstring&) override {

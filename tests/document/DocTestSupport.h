@@ -40,10 +40,8 @@ class RowGrid : public table::IGridCtrl {
   std::vector<Row> rows{{}};
   int current = 1;
   int autoSized = 0;
-  void GetCurrentSegment(std::wstring& s, std::wstring& m, std::wstring& t) override {
-    s = rows[current].source;
-    m = rows[current].match;
-    t = rows[current].target;
+  std::optional<table::SegmentTexts> GetCurrentSegment() override {
+    return table::SegmentTexts{rows[current].source, rows[current].match, rows[current].target};
   }
   void GetCurrentRowText(std::wstring&, int) override {}
   bool confirmPasses = true;  // false: the QC prompt stops the confirm

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/AppSettings.h"
@@ -294,12 +296,12 @@ TEST_F(TransLocalTest, InformationBlockFields) {
                                              {"Description text", 80},
                                              {"12345", 20},
                                              {std::string(20, '7'), 20}}));
-  std::wstring n, d, v, p;
-  TransLocal::ReadLibraryInfo(path, n, d, v, p);
-  EXPECT_EQ(n, L"英中专利库");
-  EXPECT_EQ(d, L"Description text");
-  EXPECT_EQ(v, L"12345");
-  EXPECT_EQ(p, std::wstring(20, L'7'));  // a field without its 0 byte
+  const std::optional<memory::LibraryInfo> info = TransLocal::ReadLibraryInfo(path);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->name, L"英中专利库");
+  EXPECT_EQ(info->description, L"Description text");
+  EXPECT_EQ(info->vocabulary, L"12345");
+  EXPECT_EQ(info->pairs, std::wstring(20, L'7'));  // a field without its 0 byte
 }
 
 TEST_F(TransLocalTest, FilesWithoutABlockLeaveTheTextsAlone) {
@@ -307,7 +309,8 @@ TEST_F(TransLocalTest, FilesWithoutABlockLeaveTheTextsAlone) {
   platform::WriteFileAtomic(scratch.Wide(L"text.idx"), "\xFF\xFE" + std::string(300, 'a'));
   for (const wchar_t* file : {L"mark.Kxd", L"text.idx", L"missing.Kxd"}) {
     std::wstring n = L"n", d = L"d", v = L"v", p = L"p";
-    TransLocal::ReadLibraryInfo(scratch.Wide(file), n, d, v, p);
+    if (auto info = TransLocal::ReadLibraryInfo(scratch.Wide(file)))
+      std::tie(n, d, v, p) = std::tie(info->name, info->description, info->vocabulary, info->pairs);
     EXPECT_EQ(n + d + v + p, L"ndvp") << file;
   }
 }

@@ -18,6 +18,8 @@
 
 namespace {
 
+const common::Direction kGermanToEnglish(common::Lang::German, common::Lang::English);
+
 std::string Base64(std::size_t value) {
   constexpr std::string_view kDigits =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -74,7 +76,8 @@ std::vector<dict::tools::DictdEntry> Read(const Dictionary& d, std::wstring_view
   std::vector<dict::tools::DictdEntry> entries;
   std::wstring error;
   EXPECT_TRUE(dict::tools::ParseDictdIndex(d.index, index, error)) << platform::WideToUtf8(error);
-  EXPECT_TRUE(dict::tools::ReadDictdEntries(index, d.data, direction, entries, error))
+  EXPECT_TRUE(dict::tools::ReadDictdEntries(index, d.data, common::Direction::FromCode(direction),
+                                       entries, error))
       << platform::WideToUtf8(error);
   return entries;
 }
@@ -171,7 +174,7 @@ TEST(DictdKnowledgeBasesTest, BrokenFilesAreRefusedWithTheirPlace) {
   }
   ASSERT_TRUE(dict::tools::ParseDictdIndex("a\tA\tC\nb\tB\tZZ\n", index, error));
   std::vector<dict::tools::DictdEntry> entries;
-  EXPECT_FALSE(dict::tools::ReadDictdEntries(index, "abcdef", L"51", entries, error));
+  EXPECT_FALSE(dict::tools::ReadDictdEntries(index, "abcdef", kGermanToEnglish, entries, error));
   EXPECT_EQ(error, L"index line 2: the article lies outside the data file");
   std::string text;
   std::string cut = Gzip(GermanEnglish().data);
@@ -194,15 +197,17 @@ TEST(DictdKnowledgeBasesTest, SensesComeFirstAndTemplatesGoToTheUpdates) {
       "51^nach Anspruch {\\digit1/}^according to claim {\\digit1/}^Phr\n15^housing^Gehäuse^n\n",
       senses, error))
       << platform::WideToUtf8(error);
-  const dict::tools::DirectionData data = dict::tools::BuildDirectionData(L"51", Read(GermanEnglish(), L"51"), senses);
+  const dict::tools::DirectionData data =
+      dict::tools::BuildDirectionData(kGermanToEnglish, Read(GermanEnglish(), L"51"), senses);
   EXPECT_EQ(data.base, (std::vector<std::wstring>{
                            L"Gehäuse^housing|casing|case|box^|^n^|",
                            L"Ventil^valve|vent|outlet|safety valve of temper^|^n^|",
                            L"drehen^turn|rotate|spin^|^v^|", L"wobei^wherein^|^Phr^|"}));
   EXPECT_EQ(data.updates, (std::vector<std::wstring>{
                               L"nach Anspruch {\\digit1/}^according to claim {\\digit1/}^|^Phr^|"}));
-  EXPECT_EQ(dict::tools::OwnKnowledgeBaseName(L"51"), L"德英专利智能知识库");
-  EXPECT_EQ(dict::tools::OwnKnowledgeBaseName(L"1Y"), L"英阿专利智能知识库");
+  EXPECT_EQ(dict::tools::OwnKnowledgeBaseName(kGermanToEnglish), L"德英专利智能知识库");
+  EXPECT_EQ(dict::tools::OwnKnowledgeBaseName({common::Lang::English, common::Lang::Arabic}),
+            L"英阿专利智能知识库");
 }
 
 class DictdKnowledgeBaseFilesTest : public doc_test::DocTest {
@@ -213,10 +218,11 @@ class DictdKnowledgeBaseFilesTest : public doc_test::DocTest {
   }
   void Make(const std::vector<dict::tools::Sense>& senses) {
     dict::tools::DictdSource source;
-    ASSERT_TRUE(dict::tools::DictdSourceOf(L"51", source));
+    ASSERT_TRUE(dict::tools::DictdSourceOf(kGermanToEnglish, source));
     std::wstring error;
     ASSERT_TRUE(dict::tools::WriteDirectionKnowledgeBase(
-        folder_.Wide(), dict::tools::BuildDirectionData(L"51", Read(GermanEnglish(), L"51"), senses),
+        folder_.Wide(),
+        dict::tools::BuildDirectionData(kGermanToEnglish, Read(GermanEnglish(), L"51"), senses),
         source, "Availability: GPL\n", error))
         << platform::WideToUtf8(error);
   }

@@ -14,6 +14,7 @@
 
 #include "common/Direction.h"
 #include "document/CurrentSentence.h"
+#include "document/ProjectCreation.h"
 #include "document/Projects.h"
 #include "document/DocSwitches.h"
 #include "document/ReviewRun.h"
@@ -52,6 +53,7 @@ class CVelumirDoc : public app::IDocumentServices,
                     public IDocServices,
                     public app::ICommandTarget,
                     public IProjectRuns,
+                    public IProjectDocument,
                     public seg::SentenceSettings {
  public:
   // Match-field values that mark a pair as machine-translated; a field between two bars that
@@ -124,18 +126,18 @@ class CVelumirDoc : public app::IDocumentServices,
   // Loads (storing false) or stores the working file at path by its type: ".txt" and unknown
   // names plain text, ".rtf" RTF, ".doc"/".docx" through the Word converter. Storing writes
   // the caret into the open project's [BIL] LASTPOS first. In table mode nothing is streamed.
-  bool Serialize(const std::wstring& path, bool storing);
+  bool Serialize(const std::wstring& path, bool storing) override;
   // Saves to path and clears the modified flag.
   bool OnSaveDocument(const std::wstring& path);
   // File Save: to the document's path, or save-as when it has none.
-  bool SaveCurrentDocument();
+  bool SaveCurrentDocument() override;
   // Save-as with a default name "<ProgramFolder>/Velumir Doc<N>".
   bool SaveDocumentAs();
   // The name save-as proposes for the document's path.
   std::wstring DefaultSaveAsPath() const;
-  void SetPathName(const std::wstring& path, bool addToRecent);
+  void SetPathName(const std::wstring& path, bool addToRecent) override;
   void SetModified(bool modified) override { text_.SetModified(modified); }
-  bool IsModified() const { return text_.IsModified(); }
+  bool IsModified() const override { return text_.IsModified(); }
 
   // Fills SentenceDelimiters() and dict::NspList() for the current direction's source language.
   void LoadSentenceDelimiters();
@@ -303,21 +305,14 @@ class CVelumirDoc : public app::IDocumentServices,
   const std::wstring& KnowledgeBasePath() const { return knowledgeBasePath_; }
   void SetKnowledgeBasePath(const std::wstring& path) { knowledgeBasePath_ = path; }
 
-  // ---- projects (Projects.cpp, ProjectCreate.cpp, FileCommands.cpp)
+  // ---- projects (Projects.cpp, ProjectCreate.cpp, FileCommands.cpp); the creation's steps
+  // are a ProjectCreation's, which works on the document as its IProjectDocument
   bool CreateProject(const std::wstring& path, std::wstring_view kind) override;
   bool CreateProjectSilently(const std::wstring& path, std::wstring_view kind);
-  bool WriteProjectFiles(const std::wstring& folder, const std::wstring& source,
-                         const std::wstring& bilingual, const std::wstring& target,
-                         std::wstring_view kind);
-  bool WriteProjectFilesSilently(const std::wstring& folder, const std::wstring& source,
-                                 const std::wstring& bilingual, const std::wstring& target,
-                                 std::wstring_view kind);
-  bool CreateProjectLibrary(const std::wstring& bilingualPath);
-  void WriteProjectInformation();
   // Makes the file's project the open one, or closes the open project for a file without a
   // marker; true when a project was bound.
   bool BindProjectToFile(const std::wstring& path);
-  bool FormBilingualPairs(const std::wstring& path);
+  bool FormBilingualPairs(const std::wstring& path) override;
   // The caret at [BIL] LASTPOS of the open project (0 when missing).
   void RestoreLastPosition();
 
@@ -371,8 +366,8 @@ class CVelumirDoc : public app::IDocumentServices,
   bool RibbonCommand() const { return ribbonCommand_; }
   void SetRibbonCommand(bool on) { ribbonCommand_ = on; }
   // Full path of the file last opened or created.
-  const std::wstring& CurrentFilePath() const { return currentFilePath_; }
-  void SetCurrentFilePath(const std::wstring& path) { currentFilePath_ = path; }
+  const std::wstring& CurrentFilePath() const override { return currentFilePath_; }
+  void SetCurrentFilePath(const std::wstring& path) override { currentFilePath_ = path; }
 
   // ---- the current-sentence record
   CurrentSentence& Sentence() { return sentence_; }
@@ -448,8 +443,9 @@ class CVelumirDoc : public app::IDocumentServices,
   void WritePair(std::wstring_view match, const std::wstring& target);
   void WritePairInWord(std::wstring_view match, const std::wstring& target);
   void FindViews();
-  word::IWordFormView* WordView() const;
-  bool InDocMode() const;
+  word::IWordFormView* WordView() const override;
+  bool InDocMode() const override;
+  void PutBackPathName(const std::wstring& path) override { pathName_ = path; }
   int FindInRichText(std::wstring& source, std::wstring& pair, bool withRtf);
   bool LoadFile(const std::wstring& path);
   bool StoreFile(const std::wstring& path);
@@ -470,35 +466,6 @@ class CVelumirDoc : public app::IDocumentServices,
   // Another document in the window: the sentence editor, the result panes and the interactive
   // area drop what they showed of the last one's sentence.
   void ForgetLastDocumentsSentence();
-  // False when the bilingual file could not be written or read.
-  bool LeaveBilingualOpen(const std::wstring& bilingual);
-  // Names the system would refuse (too long a name or path) shown and refused before anything
-  // of the project is made; true when the names can be used.
-  bool ProjectNamesFit(const ProjectFileNames& names);
-  // What a creation that failed halfway puts back: the document's path and the project that
-  // was open before it (state as it was before the creation).
-  struct ProjectState {
-    std::wstring path, info, terms, libraryKey;
-  };
-  ProjectState CurrentProjectState() const;
-  void RestoreProjectState(const ProjectState& state);
-  // Project name, information, the open file's kind, title and path.
-  void NoteProjectFile(const std::wstring& bilingualName);
-  // Status text, the term list bound to the project, [PROJECT] ProjectType.
-  void CompleteProject();
-  void RunProjectFollowUps(bool preForm, bool statistics, bool projectTerms);
-  bool WriteDocumentTo(const std::wstring& path);
-  // The document's own file while the document holds it unchanged, else "".
-  std::wstring UnchangedDocumentFile() const;
-  // A project file made from the document: the bytes of original when given (and of the same
-  // extension), else the document written out; our writer would drop what it does not model.
-  bool WriteProjectCopy(const std::wstring& original, const std::wstring& path);
-  // The document's copy in the project folder under its own name (cut to fit), made unless it
-  // is there, and made the document's path; false when it could not be written.
-  bool CopyDocumentInto(const std::wstring& original, const std::wstring& folder);
-  bool CreateProjectInfoFiles(const std::wstring& infoPath, bool replaceInfo, bool replaceTerms);
-  void EmptyProjectLibrary();
-  void SaveOpenProject();
   void CopyToClipboard(const std::wstring& text, std::wstring_view missingMessage);
   void AddImportCommands();
   void AddLookupCommands();

@@ -1,5 +1,5 @@
-// Project creation with the creation dialog, the project view, and the binding of every opened
-// file to its project.
+// Project creation with the creation dialog, the project view, and the caret of a project's
+// bilingual file.
 #include <string>
 
 #include "common/AppSettings.h"
@@ -295,25 +295,7 @@ void ShowProjectView(const std::wstring& path) {
 
 void ShowProjectViewForm(ProjectViewForm& form) { Client().ShowProjectView(form); }
 
-// ---- binding an opened file
-
-void CVelumirDoc::BindOpenedFile(const std::wstring& path) {
-  SetOpenFileKind(FileKindOf(path));
-  const std::wstring code = DirectionCodeFromName(GetGrandparentFolderName(path));
-  const common::Direction direction = common::Direction::FromCode(code);
-  if (!code.empty() && direction != common::TheDirection() &&
-      OpenFileKind() == FileKind::Bilingual &&
-      platform::ShowMessage(L"该项目与当前知识库不符，是否切换知识库？", {},
-                            platform::Buttons::YesNo,
-                            platform::Icon::Question) == platform::Answer::Yes) {
-    const std::wstring indexPath =
-        platform::JoinPath(platform::JoinPath(common::ProgramFolder(), L"KnowledgeLibs"),
-                           GetKnowledgeBaseForDirection(direction));
-    if (OpenKnowledgeBaseFile(direction, indexPath)) common::SetDirection(direction);
-    else platform::ShowMessage(L"未能打开相应知识库");
-  }
-  BindProjectToFile(path);
-}
+// ---- the caret of an opened file
 
 void CVelumirDoc::RestoreLastPosition() {
   const int position =

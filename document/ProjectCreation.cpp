@@ -403,6 +403,25 @@ bool ProjectCreation::LeaveBilingualOpen(const std::wstring& bilingual) {
 
 // ---- the open project
 
+void ProjectCreation::BindOpenedFile(const std::wstring& path) {
+  SetOpenFileKind(FileKindOf(path));
+  const std::wstring code =
+      CVelumirDoc::DirectionCodeFromName(CVelumirDoc::GetGrandparentFolderName(path));
+  const common::Direction direction = common::Direction::FromCode(code);
+  if (!code.empty() && direction != common::TheDirection() &&
+      OpenFileKind() == FileKind::Bilingual &&
+      platform::ShowMessage(L"该项目与当前知识库不符，是否切换知识库？", {},
+                            platform::Buttons::YesNo,
+                            platform::Icon::Question) == platform::Answer::Yes) {
+    const std::wstring indexPath =
+        platform::JoinPath(platform::JoinPath(common::ProgramFolder(), L"KnowledgeLibs"),
+                           CVelumirDoc::GetKnowledgeBaseForDirection(direction));
+    if (doc_.OpenKnowledgeBaseFile(direction, indexPath)) common::SetDirection(direction);
+    else platform::ShowMessage(L"未能打开相应知识库");
+  }
+  doc_.BindProjectToFile(path);
+}
+
 void ProjectCreation::SaveOpenProject() {
   if (auto* library = doc_.Knowledge().Library.get())
     library->SaveProjectLibrary(common::ProjectInfoPath());

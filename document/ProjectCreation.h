@@ -2,8 +2,9 @@
 // names and choices of the creation dialog: the project's files written from the document, its
 // information, term and library files, the document left on the bilingual file, and after a
 // failure the document and the project open before put back; then the runs the dialog chose.
-// The document makes one whenever it needs it; the creation works on the document through
-// IProjectDocument and starts the document's runs through IProjectRuns.
+// Binding an opened file to its project goes through it too. The document makes one whenever
+// it needs it; the creation works on the document through IProjectDocument and starts the
+// document's runs through IProjectRuns.
 #pragma once
 #include <string>
 
@@ -50,6 +51,11 @@ class IProjectDocument {
   virtual void SetCurrentFilePath(const std::wstring& path) = 0;
   // Turns the sentences of the open file into empty pairs.
   virtual bool FormBilingualPairs(const std::wstring& path) = 0;
+  virtual bool OpenKnowledgeBaseFile(common::Direction direction,
+                                     const std::wstring& indexPath) = 0;
+  // Makes the file's project the open one, or closes the open project for a file without a
+  // marker.
+  virtual bool BindProjectToFile(const std::wstring& path) = 0;
 };
 
 class ProjectCreation {
@@ -87,6 +93,9 @@ class ProjectCreation {
   bool WriteProjectCopy(const std::wstring& original, const std::wstring& path);
 
   // ---- the open project
+  // The kind of the opened file, the knowledge base of its project's direction when the user
+  // agrees to switch to it, and the file's project bound.
+  void BindOpenedFile(const std::wstring& path);
   // The open project's library and term file written.
   void SaveOpenProject();
   // The project pairs of the knowledge base's library dropped.

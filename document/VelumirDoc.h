@@ -281,7 +281,7 @@ class CVelumirDoc : public app::IDocumentServices,
   std::wstring GetSelectionRtf() const;
 
   // ---- knowledge bases (KnowledgeBase.cpp)
-  bool OpenKnowledgeBaseFile(common::Direction direction, const std::wstring& indexPath);
+  bool OpenKnowledgeBaseFile(common::Direction direction, const std::wstring& indexPath) override;
   void RememberKnowledgeBase(common::Direction direction, const std::wstring& displayName,
                              const std::wstring& indexPath);
   // Creation through the creation dialog (opened on direction, or on the current direction
@@ -311,7 +311,7 @@ class CVelumirDoc : public app::IDocumentServices,
   bool CreateProjectSilently(const std::wstring& path, std::wstring_view kind);
   // Makes the file's project the open one, or closes the open project for a file without a
   // marker; true when a project was bound.
-  bool BindProjectToFile(const std::wstring& path);
+  bool BindProjectToFile(const std::wstring& path) override;
   bool FormBilingualPairs(const std::wstring& path) override;
   // The caret at [BIL] LASTPOS of the open project (0 when missing).
   void RestoreLastPosition();
@@ -462,7 +462,6 @@ class CVelumirDoc : public app::IDocumentServices,
   bool AskDirection(std::wstring_view tip);
   bool OpenKnowledge(const std::wstring& indexPath, common::Direction direction,
                      std::wstring& libName);
-  void BindOpenedFile(const std::wstring& path);
   // Another document in the window: the sentence editor, the result panes and the interactive
   // area drop what they showed of the last one's sentence.
   void ForgetLastDocumentsSentence();

@@ -63,6 +63,8 @@ class LoggedDocument : public doc::IProjectDocument {
     events_.push_back(L"form " + name);
     return true;
   }
+  bool OpenKnowledgeBaseFile(common::Direction, const std::wstring&) override { return true; }
+  bool BindProjectToFile(const std::wstring&) override { return true; }
 
   std::wstring path, current;
   bool modified = true;

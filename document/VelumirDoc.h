@@ -328,11 +328,7 @@ class CVelumirDoc : public app::IDocumentServices,
   bool ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstring& pairPath,
                             int* count);
 
-  // ---- knowledge-base browsers (Lookup.cpp)
-  void OnViewLexicon();          // ID_DICT_CHECK
-  void OnViewSentenceLibrary();  // ID_SENTLIB_CHECK
-  void OnLibraryWordLookup();    // ID_SENTLIB_WORD, F9
-  void OnLibraryExampleMatch();  // ID_SENTLIB_SENT_MATCH, F10
+  // ---- knowledge-base browsers (Lookup.cpp), through a LibraryLookups
   void LookUpInLibrary(const std::wstring& word) override;
 
   // ---- bilingual format transform (BilingualFormat.cpp)
@@ -471,7 +467,6 @@ class CVelumirDoc : public app::IDocumentServices,
   dict::IDict* DictionaryMember() const;
   // The knowledge-base library when one is open, else null.
   memory::SentLib* OpenSentenceLibrary() const;
-  int LibraryRecordCount() const;
   void RunWordListImport(std::wstring_view explanation);
   void ShowSentenceImportDialog(std::wstring_view fileType);
 

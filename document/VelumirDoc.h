@@ -316,18 +316,6 @@ class CVelumirDoc : public app::IDocumentServices,
   // The caret at [BIL] LASTPOS of the open project (0 when missing).
   void RestoreLastPosition();
 
-  // ---- knowledge-base imports (Import.cpp)
-  void OnImportWordList();        // ID_DICT_IMPORT
-  void OnImportUserDictionary();  // ID_DICT_IMPORT_USER
-  void OnImportTmxWordList();     // ID_DICT_IMPORT_TMX
-  void OnImportTxtSentences();    // ID_SENT_Import
-  void OnImportBilSentences();    // ID_SENT_Import_BIL
-  void OnImportTmxCorpus();       // ID_SENT_IMPORT_TMX
-  // The pair file "<name>_Kx.txt" of a TMX file after the questions of its size; false when
-  // the file cannot be read or the user gave up. count, when given, gets the number of pairs.
-  bool ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstring& pairPath,
-                            int* count);
-
   // ---- knowledge-base browsers (Lookup.cpp), through a LibraryLookups
   void LookUpInLibrary(const std::wstring& word) override;
 
@@ -462,13 +450,12 @@ class CVelumirDoc : public app::IDocumentServices,
   // area drop what they showed of the last one's sentence.
   void ForgetLastDocumentsSentence();
   void CopyToClipboard(const std::wstring& text, std::wstring_view missingMessage);
+  // The import commands (Import.cpp), each through a KnowledgeImports.
   void AddImportCommands();
   void AddLookupCommands();
   dict::IDict* DictionaryMember() const;
   // The knowledge-base library when one is open, else null.
   memory::SentLib* OpenSentenceLibrary() const;
-  void RunWordListImport(std::wstring_view explanation);
-  void ShowSentenceImportDialog(std::wstring_view fileType);
 
   DocumentLinks links_;
   IProjectRuns* projectRuns_ = this;

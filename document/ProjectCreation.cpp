@@ -58,6 +58,20 @@ bool CreateFileWith(const std::wstring& path, std::string_view content, bool kee
   return platform::WriteFileAtomic(platform::ExistingFileOr(path), content);
 }
 
+// The project folder made (with the folders above it) and cut of the blanks and separators at
+// its end, and the paths of the project's three files in it.
+struct CreationPaths {
+  std::wstring folder, source, bilingual, target;
+};
+
+CreationPaths MakeCreationFolder(const std::wstring& folder, const std::wstring& source,
+                                 const std::wstring& bilingual, const std::wstring& target) {
+  platform::CreateFolders(folder);
+  const std::wstring cut = TrimmedFolder(folder);
+  return {cut, platform::JoinPath(cut, source), platform::JoinPath(cut, bilingual),
+          platform::JoinPath(cut, target)};
+}
+
 }  // namespace
 
 // ---- the creation
@@ -232,11 +246,9 @@ bool ProjectCreation::WriteFilesSilently(const std::wstring& folderText,
                                          const std::wstring& bilingual,
                                          const std::wstring& target) {
   // Each file that cannot be written ends the creation (its writer said why).
-  platform::CreateFolders(folderText);
-  const std::wstring folder = TrimmedFolder(folderText);
-  const std::wstring a = platform::JoinPath(folder, source);
-  const std::wstring b = platform::JoinPath(folder, bilingual);
-  const std::wstring t = platform::JoinPath(folder, target);
+  const CreationPaths paths = MakeCreationFolder(folderText, source, bilingual, target);
+  const std::wstring &folder = paths.folder, &a = paths.source, &b = paths.bilingual,
+                     &t = paths.target;
   if (doc_.InDocMode()) {
     if (auto* word = doc_.WordView()) {
       if (!HoldsData(t) && !word->SaveDocumentAs(t)) return false;
@@ -270,11 +282,9 @@ bool ProjectCreation::WriteFilesAsking(const std::wstring& folderText,
                                        const std::wstring& bilingual,
                                        const std::wstring& target) {
   // Each file that cannot be written ends the creation (its writer said why).
-  platform::CreateFolders(folderText);
-  const std::wstring folder = TrimmedFolder(folderText);
-  const std::wstring a = platform::JoinPath(folder, source);
-  const std::wstring b = platform::JoinPath(folder, bilingual);
-  const std::wstring t = platform::JoinPath(folder, target);
+  const CreationPaths paths = MakeCreationFolder(folderText, source, bilingual, target);
+  const std::wstring &folder = paths.folder, &a = paths.source, &b = paths.bilingual,
+                     &t = paths.target;
   if (doc_.InDocMode()) {
     if (auto* word = doc_.WordView()) {
       const auto save = [&](const std::wstring& path, std::wstring_view question,

@@ -116,10 +116,9 @@ bool AdviceAccepted() {
   return platform::ShowMessage(kAdvice, {}, Buttons::YesNo, Icon::Information) == Answer::Yes;
 }
 
-// What the memory's imports ask of the document while an import command runs.
-class DocumentImportHost : public memory::PairImportHost {
+// What the memory's imports ask of the program while an import command runs.
+class CommandImportHost : public memory::PairImportHost {
  public:
-  explicit DocumentImportHost(CVelumirDoc& document) : document_(document) {}
   bool AskImportOptions(memory::ImportSettings& settings) override {
     if (!Client().Has(BrowserDialog::SentImport)) return true;
     SentImportPresenter options(nullptr);
@@ -131,25 +130,21 @@ class DocumentImportHost : public memory::PairImportHost {
   }
   bool ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstring& pairPath,
                             int& count) override {
-    return document_.ConvertTmxToPairFile(tmxPath, pairPath, &count);
+    return doc::ConvertTmxToPairFile(tmxPath, pairPath, &count);
   }
-
- private:
-  CVelumirDoc& document_;
 };
 
-// Everything an import command installs for its run: the document's questions in the
-// memory's import and the import progress dialog.
+// Everything an import command installs for its run: the command's questions in the memory's
+// import and the import progress dialog.
 class ImportScope {
  public:
-  explicit ImportScope(CVelumirDoc& document)
-      : host_(document), previousHost_(memory::SetPairImportHost(&host_)) {}
+  ImportScope() : previousHost_(memory::SetPairImportHost(&host_)) {}
   ~ImportScope() { memory::SetPairImportHost(previousHost_); }
   ImportScope(const ImportScope&) = delete;
   ImportScope& operator=(const ImportScope&) = delete;
 
  private:
-  DocumentImportHost host_;
+  CommandImportHost host_;
   memory::PairImportHost* previousHost_;
   ScopedImportProgress progress_;
 };
@@ -227,23 +222,32 @@ void CVelumirDoc::AddImportCommands() {
   const auto sentences = [this](app::CommandState& state) {
     state.enabled = Client().Has(BrowserDialog::SentImport) && OpenSentenceLibrary();
   };
-  commands_.Add(cmd::ID_DICT_IMPORT, [this] { OnImportWordList(); }, wordLists);
-  commands_.Add(cmd::ID_DICT_IMPORT_USER, [this] { OnImportUserDictionary(); }, wordLists);
-  commands_.Add(cmd::ID_DICT_IMPORT_TMX, [this] { OnImportTmxWordList(); }, wordLists);
-  commands_.Add(cmd::ID_SENT_Import, [this] { OnImportTxtSentences(); }, sentences);
-  commands_.Add(cmd::ID_SENT_Import_BIL, [this] { OnImportBilSentences(); }, sentences);
-  commands_.Add(cmd::ID_SENT_IMPORT_TMX, [this] { OnImportTmxCorpus(); }, sentences);
+  // The library and the dictionary member as they are when the command runs.
+  const auto imports = [this] {
+    return KnowledgeImports(OpenSentenceLibrary(), DictionaryMember(),
+                            [this] { CycleOptions(*this).ToggleLocalTm(); });
+  };
+  commands_.Add(cmd::ID_DICT_IMPORT, [imports] { imports().WordList(); }, wordLists);
+  commands_.Add(cmd::ID_DICT_IMPORT_USER, [imports] { imports().UserDictionary(); }, wordLists);
+  commands_.Add(cmd::ID_DICT_IMPORT_TMX, [imports] { imports().TmxWordList(); }, wordLists);
+  commands_.Add(cmd::ID_SENT_Import, [imports] { imports().TxtSentences(); }, sentences);
+  commands_.Add(cmd::ID_SENT_Import_BIL, [imports] { imports().BilSentences(); }, sentences);
+  commands_.Add(cmd::ID_SENT_IMPORT_TMX, [imports] { imports().TmxCorpus(); }, sentences);
 }
 
-void CVelumirDoc::OnImportWordList() { RunWordListImport(kWordListExplanation); }
-void CVelumirDoc::OnImportUserDictionary() { RunWordListImport(kUserDictionaryExplanation); }
-void CVelumirDoc::OnImportTmxWordList() { RunWordListImport(kTmxWordListExplanation); }
+KnowledgeImports::KnowledgeImports(memory::SentLib* library, dict::IDict* member,
+                                   std::function<void()> turnLocalTmOn)
+    : library_(library), member_(member), turnLocalTmOn_(std::move(turnLocalTmOn)) {}
+
+void KnowledgeImports::WordList() { RunWordListImport(kWordListExplanation); }
+void KnowledgeImports::UserDictionary() { RunWordListImport(kUserDictionaryExplanation); }
+void KnowledgeImports::TmxWordList() { RunWordListImport(kTmxWordListExplanation); }
 
 // Each command only explains its format: every file is imported by its own kind, so a user
 // file chosen under the standard command does not become entries headed by its flags.
-void CVelumirDoc::RunWordListImport(std::wstring_view explanation) {
+void KnowledgeImports::RunWordListImport(std::wstring_view explanation) {
   if (!ExplanationAccepted(explanation)) return;
-  dict::IDict* member = DictionaryMember();
+  dict::IDict* member = member_;
   if (!member) return;
   DictImportChoices choices;
   const DictImportStart start = [member](const DictImportChoices& now) {
@@ -254,38 +258,36 @@ void CVelumirDoc::RunWordListImport(std::wstring_view explanation) {
   member->SaveUserFile();
 }
 
-void CVelumirDoc::OnImportTxtSentences() {
+void KnowledgeImports::TxtSentences() {
   if (!ExplanationAccepted(kTxtSentencesExplanation)) return;
-  ImportScope scope(*this);
+  ImportScope scope;
   ShowSentenceImportDialog(L"txt");
 }
 
-void CVelumirDoc::OnImportBilSentences() {
+void KnowledgeImports::BilSentences() {
   if (!AdviceAccepted() || !ExplanationAccepted(kBilSentencesExplanation)) return;
-  ImportScope scope(*this);
+  ImportScope scope;
   ShowSentenceImportDialog(L"bil");
 }
 
-void CVelumirDoc::OnImportTmxCorpus() {
+void KnowledgeImports::TmxCorpus() {
   if (!AdviceAccepted()) return;
-  ImportScope scope(*this);
+  ImportScope scope;
   const std::optional<std::wstring> tmx =
       platform::GetUi().ChooseOpenFile({}, {{L"TMX Files (*.tmx)", L"*.tmx"}}, {});
   if (tmx) {
-    TmxCorpusImport import(OpenSentenceLibrary(), DictionaryMember(),
-                           [this] { CycleOptions(*this).ToggleLocalTm(); });
+    TmxCorpusImport import(library_, member_, turnLocalTmOn_);
     if (!import.Run(*tmx)) return;
   }
   ShowSentenceImportDialog(L"tmx");
 }
 
-void CVelumirDoc::ShowSentenceImportDialog(std::wstring_view fileType) {
-  SentImportPresenter presenter(OpenSentenceLibrary(), std::wstring(fileType));
+void KnowledgeImports::ShowSentenceImportDialog(std::wstring_view fileType) {
+  SentImportPresenter presenter(library_, std::wstring(fileType));
   Client().ShowSentImport(presenter);
 }
 
-bool CVelumirDoc::ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstring& pairPath,
-                                       int* count) {
+bool ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstring& pairPath, int* count) {
   int units = 0;
   if (!memory::ConvertTmxToPairFile(tmxPath, pairPath, units)) return false;
   if (count) *count = units;

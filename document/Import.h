@@ -30,6 +30,10 @@ int WordListKindOf(std::wstring_view path);
 // standard entries and removed again. Nothing is saved here.
 void ImportWordListFile(dict::IDict& member, const std::wstring& path, int policy);
 
+// The pair file "<name>_Kx.txt" of a TMX file after the questions of its size; false when the
+// file cannot be read or the user gave up. count, when given, gets the number of pairs.
+bool ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstring& pairPath, int* count);
+
 // What a TMX import of count pairs tells or asks before it runs: above 100000 pairs a question
 // (true for OK), above 10000 a notice to wait; true to go on.
 bool ConfirmTmxPairCount(int count);
@@ -51,6 +55,34 @@ class TmxCorpusImport {
  private:
   memory::SentLib* library_;
   dict::IDict* dictionary_;
+  std::function<void()> turnLocalTmOn_;
+};
+
+// The import commands of the knowledge-base menu, each explaining the format it expects and
+// collecting the file and the options through the import dialogs. The document makes one for
+// each command.
+class KnowledgeImports {
+ public:
+  // library and member are the open knowledge base's sentence library and dictionary member
+  // (null when none is open); turnLocalTmOn as TmxCorpusImport's.
+  KnowledgeImports(memory::SentLib* library, dict::IDict* member,
+                   std::function<void()> turnLocalTmOn);
+  KnowledgeImports(const KnowledgeImports&) = delete;
+  KnowledgeImports& operator=(const KnowledgeImports&) = delete;
+
+  void WordList();        // ID_DICT_IMPORT
+  void UserDictionary();  // ID_DICT_IMPORT_USER
+  void TmxWordList();     // ID_DICT_IMPORT_TMX
+  void TxtSentences();    // ID_SENT_Import
+  void BilSentences();    // ID_SENT_Import_BIL
+  void TmxCorpus();       // ID_SENT_IMPORT_TMX
+
+ private:
+  void RunWordListImport(std::wstring_view explanation);
+  void ShowSentenceImportDialog(std::wstring_view fileType);
+
+  memory::SentLib* library_;
+  dict::IDict* member_;
   std::function<void()> turnLocalTmOn_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "common/CommandId.h"
 #include "dict/CDict.h"
+#include "document/CurrentSentence.h"
 #include "document/VelumirDoc.h"
 #include "memory/MemoryState.h"
 #include "memory/SentLib.h"
@@ -46,59 +47,64 @@ void CVelumirDoc::AddLookupCommands() {
   const auto browsable = [this](app::CommandState& state) {
     state.enabled = Client().Has(BrowserDialog::SentLibCheck) && transLocal_->Library;
   };
-  commands_.Add(cmd::ID_SENTLIB_CHECK, [this] { OnViewSentenceLibrary(); }, browsable);
-  commands_.Add(cmd::ID_SENTLIB_WORD, [this] { OnLibraryWordLookup(); }, browsable);
-  commands_.Add(cmd::ID_SENTLIB_SENT_MATCH, [this] { OnLibraryExampleMatch(); }, browsable);
-  commands_.Add(cmd::ID_DICT_CHECK, [this] { OnViewLexicon(); }, [this](app::CommandState& state) {
-    state.enabled = Client().Has(BrowserDialog::DictCheck) && DictionaryMember();
-  });
+  const auto lookups = [this] { return LibraryLookups(*transLocal_, sentence_); };
+  commands_.Add(cmd::ID_SENTLIB_CHECK, [lookups] { lookups().ViewSentenceLibrary(); }, browsable);
+  commands_.Add(cmd::ID_SENTLIB_WORD, [lookups] { lookups().WordLookup(); }, browsable);
+  commands_.Add(cmd::ID_SENTLIB_SENT_MATCH, [lookups] { lookups().ExampleMatch(); }, browsable);
+  commands_.Add(
+      cmd::ID_DICT_CHECK, [this, lookups] { lookups().ViewLexicon(InformationFilePath()); },
+      [this](app::CommandState& state) {
+        state.enabled = Client().Has(BrowserDialog::DictCheck) && DictionaryMember();
+      });
 }
 
-int CVelumirDoc::LibraryRecordCount() const {
-  return transLocal_->Library ? transLocal_->Library->GetPairCount() : 0;
+int LibraryLookups::RecordCount() const {
+  return knowledge_.Library ? knowledge_.Library->GetPairCount() : 0;
 }
 
-void CVelumirDoc::OnViewSentenceLibrary() {
-  SentLibBrowserFields fields = LibraryViewFields(sentence_.curUnits, LibraryRecordCount());
+void LibraryLookups::ViewSentenceLibrary() {
+  SentLibBrowserFields fields = LibraryViewFields(sentence_.curUnits, RecordCount());
   Client().ShowSentLibCheck(fields);
 }
 
-void CVelumirDoc::OnViewLexicon() {
+void LibraryLookups::ViewLexicon(const std::wstring& informationFile) {
   Client().HideMeaningPopups();
-  if (!transLocal_->Dictionary) return;
+  if (!knowledge_.Dictionary) return;
   DictCheckContext context;
-  context.dictionary = transLocal_->Dictionary.get();
-  const std::wstring information = InformationFilePath();
-  if (!information.empty()) {
-    if (auto info = memory::TransLocal::ReadLibraryInfo(information))
+  context.dictionary = knowledge_.Dictionary.get();
+  if (!informationFile.empty()) {
+    if (auto info = memory::TransLocal::ReadLibraryInfo(informationFile))
       context.informationText = std::move(info->vocabulary);
   }
   Client().ShowDictCheck(context);
 }
 
-void CVelumirDoc::OnLibraryWordLookup() {
+void LibraryLookups::WordLookup() {
   Client().HideMeaningPopups();
-  SentLibBrowserFields fields = WordLookupFields(sentence_.curUnits, LibraryRecordCount());
+  SentLibBrowserFields fields = WordLookupFields(sentence_.curUnits, RecordCount());
   Client().ShowSentLibCheck(fields);
 }
 
-void CVelumirDoc::OnLibraryExampleMatch() {
+void LibraryLookups::ExampleMatch() {
   Client().HideMeaningPopups();
-  if (sentence_.caretOnPair && transLocal_->Library) {
+  if (sentence_.caretOnPair && knowledge_.Library) {
     // Only the sentence-number lists that the lookup refreshes are wanted: the browser reads them.
     std::vector<std::wstring> lists;
-    transLocal_->Library->LookupWordIndex(memory::SentenceUnitList(), lists,
-                                          memory::SentLib::kLibraryPass);
+    knowledge_.Library->LookupWordIndex(memory::SentenceUnitList(), lists,
+                                        memory::SentLib::kLibraryPass);
   }
-  SentLibBrowserFields fields = ExampleMatchFields(sentence_.curUnits, LibraryRecordCount());
+  SentLibBrowserFields fields = ExampleMatchFields(sentence_.curUnits, RecordCount());
+  Client().ShowSentLibCheck(fields);
+}
+
+void LibraryLookups::LookUp(const std::wstring& word) {
+  if (!Client().Has(BrowserDialog::SentLibCheck)) return;
+  SentLibBrowserFields fields{std::to_wstring(RecordCount()), sentence_.curSource, word, L"3"};
   Client().ShowSentLibCheck(fields);
 }
 
 void CVelumirDoc::LookUpInLibrary(const std::wstring& word) {
-  if (!Client().Has(BrowserDialog::SentLibCheck)) return;
-  SentLibBrowserFields fields{std::to_wstring(LibraryRecordCount()), sentence_.curSource, word,
-                              L"3"};
-  Client().ShowSentLibCheck(fields);
+  LibraryLookups(*transLocal_, sentence_).LookUp(word);
 }
 
 }  // namespace doc

@@ -9,6 +9,9 @@
 namespace dict {
 class CDict;
 }
+namespace memory {
+class TransLocal;
+}
 
 namespace doc {
 
@@ -36,6 +39,32 @@ SentLibBrowserFields ExampleMatchFields(std::wstring_view units, int recordCount
 struct DictCheckContext {
   dict::CDict* dictionary = nullptr;
   std::wstring informationText;
+};
+
+class CurrentSentence;
+
+// The lookup commands over the open knowledge base for the current sentence, each showing its
+// browser through the document's client. The document makes one for each command.
+class LibraryLookups {
+ public:
+  LibraryLookups(memory::TransLocal& knowledge, const CurrentSentence& sentence)
+      : knowledge_(knowledge), sentence_(sentence) {}
+  LibraryLookups(const LibraryLookups&) = delete;
+  LibraryLookups& operator=(const LibraryLookups&) = delete;
+
+  void ViewSentenceLibrary();  // ID_SENTLIB_CHECK
+  // informationFile: the open knowledge base's information file, "" when it has none.
+  void ViewLexicon(const std::wstring& informationFile);  // ID_DICT_CHECK
+  void WordLookup();    // ID_SENTLIB_WORD, F9
+  void ExampleMatch();  // ID_SENTLIB_SENT_MATCH, F10
+  // The library browser looking word up in the current source sentence, when there is one.
+  void LookUp(const std::wstring& word);
+
+ private:
+  int RecordCount() const;
+
+  memory::TransLocal& knowledge_;
+  const CurrentSentence& sentence_;
 };
 
 }  // namespace doc

@@ -1,5 +1,5 @@
-// Project creation with the creation dialog, the dialog road's file writer that asks before
-// each replacement, the project view, and the binding of every opened file to its project.
+// Project creation with the creation dialog, the project view, and the caret of a project's
+// bilingual file.
 #include <string>
 
 #include "common/AppSettings.h"
@@ -10,6 +10,7 @@
 #include "document/DocGlobals.h"
 #include "document/FileCommands.h"
 #include "document/LibDialogs.h"
+#include "document/ProjectCreation.h"
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
@@ -31,18 +32,6 @@ namespace keys = common::settings::keys;
 namespace {
 
 constexpr std::wstring_view kCreateTip = L"温馨提示";
-constexpr std::string_view kCreateBom = "\xFF\xFE";
-constexpr std::wstring_view kSourceQuestion =
-    L"项目管理用的原文文件(_Ori.)已经存在，是否替换？\n（如果原文有修改，建议替换）";
-constexpr std::wstring_view kBilingualQuestion =
-    L"项目翻译用的双语文件(_Bil.)已经存在，是否替换？\n（如果双语文件中有译文，建议不替换）";
-constexpr std::wstring_view kTargetQuestion =
-    L"项目翻译用的目标文件(_Tar.)已经存在，是否替换？\n（如果双语文件中有译文，建议不替换）";
-
-bool AskReplace(std::wstring_view question, std::wstring_view caption) {
-  return platform::ShowMessage(question, caption, platform::Buttons::YesNo,
-                               platform::Icon::Question) == platform::Answer::Yes;
-}
 
 // The marker after the file name's first character.
 bool NameHolds(const std::wstring& name, std::wstring_view marker) {
@@ -172,7 +161,8 @@ void ProjectCreatePresenter::OnDelimiterSettings() { doc_.ShowSentenceDelimiterS
 
 // ---- creation with the dialog
 
-bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind) {
+bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view /*kind*/) {
+  ProjectCreation creation(*this, *projectRuns_);
   ProjectCreatePresenter dialog(*this);
   for (;;) {
     ProjectFileNames names;
@@ -226,36 +216,13 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
       continue;
     }
     // Names the system would refuse bring the dialog back before anything is made.
-    if (!ProjectNamesFit({TrimmedFolder(dialog.form.folder), dialog.form.source,
-                          dialog.form.bilingual, dialog.form.target}))
+    if (!creation.NamesFit({TrimmedFolder(dialog.form.folder), dialog.form.source,
+                            dialog.form.bilingual, dialog.form.target}))
       continue;
     break;
   }
   const ProjectCreateForm& form = dialog.form;
-  const std::wstring folder = form.folder;
-  const std::wstring cut = TrimmedFolder(folder);
-  // From here a failure takes away what this creation made and puts the document back.
-  ProjectCreationUndo undo(cut);
-  const ProjectState before = CurrentProjectState();
-  const auto fail = [&] {
-    RestoreProjectState(before);
-    return false;
-  };
-  // A bilingual file Word could not open ends the creation before anything is saved over it.
-  if (!WriteProjectFiles(folder, form.source, form.bilingual, form.target, kind)) return fail();
-  const std::wstring bilingual = platform::JoinPath(cut, form.bilingual);
-  if (!CreateProjectLibrary(bilingual)) return fail();
-  if (InDocMode() && WordView()) {
-    if (!platform::FileExists(bilingual) || AskReplace(kBilingualQuestion, L"VELUMIR")) {
-      if (!WordView()->SaveDocumentAs(bilingual)) return fail();
-    } else if (!WordView()->OpenDocument(bilingual)) {
-      return fail();
-    }
-  } else if (!LeaveBilingualOpen(bilingual)) {
-    return fail();
-  }
-  undo.Keep();
-  NoteProjectFile(form.bilingual);
+  if (!creation.MakeAsking(form.folder, form.source, form.bilingual, form.target)) return false;
 
   // The dialog's engine choices.
   auto& cloud = Client().App().cloudSwitches;
@@ -268,100 +235,8 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view kind
   switches_.wordDirect = form.wordDirect;
   common::TheSettings().localTmFirst.Put(form.localTm);
 
-  RunProjectFollowUps(form.preForm, form.statistics, form.projectTerms);
-  CompleteProject();
-  return true;
-}
-
-void CVelumirDoc::RunProjectFollowUps(bool preForm, bool statistics, bool projectTerms) {
-  const std::wstring open = currentFilePath_;
-  IProjectRuns& runs = *projectRuns_;
-  const auto& cloud = Client().App().cloudSwitches;
-  auto anyEngine = [&] {
-    return common::TheSettings().localTmFirst.On() || cloud.f2Enabled != 0 || cloud.cloudApiEnabled != 0 ||
-           cloud.giftTrafficEnabled != 0;
-  };
-  auto preTranslate = [&] {
-    runs.PreTranslateProject(open, common::TheSettings().localTmFirst.On(), cloud.f2Enabled != 0,
-                             cloud.cloudApiEnabled != 0 || cloud.giftTrafficEnabled != 0);
-    if (OpenFileKind() == FileKind::Bilingual)
-      platform::ShowMessage(
-          L"项目创建成功并预翻译形成双语文件！\n\n您可在当前双语RTF模式(所见即所得)下翻译或译后编辑；或\n"
-          L"点击“双语表格”按钮进入双语表格模式进行相关作业。",
-          kCreateTip, platform::Buttons::Ok, platform::Icon::Information);
-  };
-  if (!preForm) {
-    if (OpenFileKind() == FileKind::Bilingual)
-      platform::ShowMessage(L"项目创建成功！\n\n您可在当前双语RTF模式(所见即所得)下翻译；或\n"
-                            L"点击“双语表格”按钮进入双语表格模式进行翻译。");
-    return;
-  }
-  if (statistics) {
-    runs.RunProjectStatistics(open);
-    runs.CheckSingleEngineSelection();
-    if (anyEngine()) preTranslate();
-    if (projectTerms) {
-      if (auto* terms = ProjectTerms()) terms->LoadTermFile(ProjectSiblingPath(open, L"ter"), false);
-    }
-    return;
-  }
-  runs.CheckSingleEngineSelection();
-  if (anyEngine()) {
-    preTranslate();
-    return;
-  }
-  FormBilingualPairs(open);
-  if (OpenFileKind() == FileKind::Bilingual)
-    platform::ShowMessage(
-        L"项目创建成功并形成双语格式的翻译作业文件！\n\n您可在当前双语RTF模式(所见即所得)下翻译；或\n"
-        L"点击“双语表格”按钮进入双语表格模式进行翻译。");
-}
-
-bool CVelumirDoc::WriteProjectFiles(const std::wstring& folderText, const std::wstring& source,
-                                    const std::wstring& bilingual, const std::wstring& target,
-                                    std::wstring_view kind) {
-  (void)kind;
-  // Each file that cannot be written ends the creation (its writer said why).
-  platform::CreateFolders(folderText);
-  const std::wstring folder = TrimmedFolder(folderText);
-  const std::wstring a = platform::JoinPath(folder, source);
-  const std::wstring b = platform::JoinPath(folder, bilingual);
-  const std::wstring t = platform::JoinPath(folder, target);
-  if (InDocMode()) {
-    if (auto* word = WordView()) {
-      const auto save = [&](const std::wstring& path, std::wstring_view question,
-                            std::wstring_view caption) {
-        return (platform::FileExists(path) && !AskReplace(question, caption)) ||
-               word->SaveDocumentAs(path);
-      };
-      if (!save(t, kTargetQuestion, L"Velumir") || !save(a, kSourceQuestion, L"VELUMIR"))
-        return false;
-      if (!platform::FileExists(b) || AskReplace(kBilingualQuestion, L"VELUMIR")) {
-        if (!word->SaveDocumentAs(b)) return false;
-      } else if (!word->OpenDocument(b)) {
-        return false;
-      }
-    }
-  } else {
-    // Only an untitled document is saved (under a name the user gives); the user's own file is
-    // never written, the project's files are copies of it.
-    if (pathName_.empty()) SaveCurrentDocument();
-    const std::wstring original = UnchangedDocumentFile();
-    if (!pathName_.empty() && !CopyDocumentInto(original, folder)) return false;
-    const std::pair<const std::wstring*, std::wstring_view> files[] = {
-        {&a, kSourceQuestion}, {&b, kBilingualQuestion}, {&t, kTargetQuestion}};
-    for (const auto& [path, question] : files)
-      if ((!platform::FileExists(*path) || AskReplace(question, L"Velumir")) &&
-          !WriteProjectCopy(original, *path))
-        return false;
-  }
-  const std::wstring info = ProjectSiblingPath(a, L"vlp");
-  const bool replaceInfo = !platform::FindExistingFile(info) ||
-                           AskReplace(L"项目（说明）文件(.vlp)已经存在，是否替换？", L"Velumir");
-  const bool termsExist = platform::FindExistingFile(ProjectSiblingPath(a, L"ter")).has_value();
-  if (!CreateProjectInfoFiles(info, replaceInfo, false)) return false;
-  if (termsExist && AskReplace(L"项目翻译用的术语文件(.ter)已经存在，是否替换？", L"Velumir"))
-    return CreateProjectInfoFiles(info, false, true);
+  creation.RunFollowUps(form.preForm, form.statistics, form.projectTerms);
+  creation.Complete();
   return true;
 }
 
@@ -420,25 +295,7 @@ void ShowProjectView(const std::wstring& path) {
 
 void ShowProjectViewForm(ProjectViewForm& form) { Client().ShowProjectView(form); }
 
-// ---- binding an opened file
-
-void CVelumirDoc::BindOpenedFile(const std::wstring& path) {
-  SetOpenFileKind(FileKindOf(path));
-  const std::wstring code = DirectionCodeFromName(GetGrandparentFolderName(path));
-  const common::Direction direction = common::Direction::FromCode(code);
-  if (!code.empty() && direction != common::TheDirection() &&
-      OpenFileKind() == FileKind::Bilingual &&
-      platform::ShowMessage(L"该项目与当前知识库不符，是否切换知识库？", {},
-                            platform::Buttons::YesNo,
-                            platform::Icon::Question) == platform::Answer::Yes) {
-    const std::wstring indexPath =
-        platform::JoinPath(platform::JoinPath(common::ProgramFolder(), L"KnowledgeLibs"),
-                           GetKnowledgeBaseForDirection(direction));
-    if (OpenKnowledgeBaseFile(direction, indexPath)) common::SetDirection(direction);
-    else platform::ShowMessage(L"未能打开相应知识库");
-  }
-  BindProjectToFile(path);
-}
+// ---- the caret of an opened file
 
 void CVelumirDoc::RestoreLastPosition() {
   const int position =

@@ -1,6 +1,6 @@
-// Projects of the document: the names of a document's project, the silent creation at the
-// first sentence command, the project sentence library and information file, and the binding
-// of an opened file to its project.
+// Projects of the document: the names of a document's project and the paths of its files, the
+// silent creation's entry at the first sentence command, the binding of an opened file to its
+// project, and the forming of the project's pairs.
 #include "document/Projects.h"
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "common/Settings.h"
 #include "common/StringUtil.h"
 #include "document/DocGlobals.h"
+#include "document/ProjectCreation.h"
 #include "document/VelumirDoc.h"
 #include "document/ViewCommands.h"
 #include "memory/SentLib.h"
@@ -35,7 +36,6 @@ namespace keys = common::settings::keys;
 
 namespace {
 
-constexpr std::string_view kProjectsBom = "\xFF\xFE";
 constexpr std::wstring_view kMarkers[] = {L"_Bil.", L"_Ori.", L"_Tar.", L"_Ref."};
 
 // Where the file name starts in path.
@@ -106,20 +106,6 @@ std::wstring CutWithTag(std::wstring_view stem, std::size_t room) {
     used += Utf8Bytes(stem[cut]);
   if (cut == 0) return std::wstring(stem);
   return std::wstring(stem.substr(0, cut)) + StemTag(stem);
-}
-
-// A file that holds only its start (a byte-order mark or nothing) has nothing to lose.
-bool HoldsData(const std::wstring& path) {
-  const auto existing = platform::FindExistingFile(path);
-  if (!existing) return false;
-  const auto size = platform::FileSize(*existing);
-  return size && *size > 2;
-}
-
-// Creates the file with content unless it exists already and keep is set.
-bool CreateFileWith(const std::wstring& path, std::string_view content, bool keepExisting) {
-  if (keepExisting && platform::FindExistingFile(path)) return true;
-  return platform::WriteFileAtomic(platform::ExistingFileOr(path), content);
 }
 
 }  // namespace
@@ -270,90 +256,8 @@ std::wstring UntitledDocumentPath(common::Direction direction) {
 
 // ---- creation
 
-bool CVelumirDoc::CreateProjectSilently(const std::wstring& path, std::wstring_view kind) {
-  ProjectFileNames names;
-  if (!ProjectNamesFromPath(path, common::TheDirection(), names)) return false;
-  if (!ProjectNamesFit(names)) return false;
-  // From here a failure takes away what this creation made and puts the document back.
-  ProjectCreationUndo undo(names.folder);
-  const ProjectState before = CurrentProjectState();
-  const std::wstring bilingual = platform::JoinPath(names.folder, names.bilingual);
-  // A bilingual file Word could not open ends the creation before anything is saved over it.
-  if (!WriteProjectFilesSilently(names.folder, names.source, names.bilingual, names.target,
-                                 kind) ||
-      !CreateProjectLibrary(bilingual) || !LeaveBilingualOpen(bilingual)) {
-    RestoreProjectState(before);
-    return false;
-  }
-  undo.Keep();
-  NoteProjectFile(names.bilingual);
-  CompleteProject();
-  return true;
-}
-
-bool CVelumirDoc::ProjectNamesFit(const ProjectFileNames& names) {
-  const std::wstring document =
-      pathName_.empty() ? std::wstring(L"无标题.rtf")
-                        : FittedDocumentName(platform::FileNameOf(pathName_));
-  const std::wstring refusal = ProjectNamesRefusal(names, document);
-  if (refusal.empty()) return true;
-  platform::ShowMessage(refusal, L"温馨提示", platform::Buttons::Ok, platform::Icon::Warning);
-  return false;
-}
-
-CVelumirDoc::ProjectState CVelumirDoc::CurrentProjectState() const {
-  return {pathName_, common::ProjectInfoPath(), common::ProjectTermPath(), memory::ProjectLibraryPath()};
-}
-
-void CVelumirDoc::RestoreProjectState(const ProjectState& state) {
-  pathName_ = state.path;
-  if (memory::ProjectLibraryPath() != state.libraryKey) {
-    // The new project's library holds nothing yet; the one open before was saved when the
-    // creation left it and is read again.
-    EmptyProjectLibrary();
-    const bool left = !state.libraryKey.empty() &&
-                      platform::FolderOf(memory::ProjectLibraryPath()) != platform::FolderOf(state.libraryKey);
-    if (auto* library = transLocal_->Library.get(); library && left)
-      library->OpenProjectLibrary(state.info);
-  }
-  common::SetProjectInfoPath(state.info);
-  common::SetProjectTermPath(state.terms);
-  memory::SetProjectLibraryPath(state.libraryKey);
-  ShowProjectTitle();
-}
-
-bool CVelumirDoc::LeaveBilingualOpen(const std::wstring& bilingual) {
-  if (InDocMode()) {
-    auto* word = WordView();
-    return !word || word->SaveDocumentAs(bilingual);
-  }
-  if (!Serialize(bilingual, false)) return false;
-  text_.SetModified(false);
-  SetPathName(bilingual, true);
-  return true;
-}
-
-void CVelumirDoc::NoteProjectFile(const std::wstring& bilingualName) {
-  const std::size_t cut = bilingualName.rfind(L'_');
-  SetProjectName(cut == std::wstring::npos || cut == 0 ? bilingualName : bilingualName.substr(0, cut));
-  WriteProjectInformation();
-  std::wstring open = pathName_;
-  if (InDocMode()) {
-    if (auto* word = WordView()) {
-      std::wstring folder, name;
-      open = word->GetDocumentPath(folder, name);
-      SetPathName(open, true);
-    }
-  }
-  SetOpenFileKind(FileKindOf(open));
-  Client().Frame().SetTitleText(open);
-  currentFilePath_ = open;
-}
-
-void CVelumirDoc::CompleteProject() {
-  Client().Frame().SetStatusText(0, L"ProjectCreated");
-  if (auto* terms = ProjectTerms()) terms->OpenTermFile(common::ProjectInfoPath());
-  common::TheSettings().projectType.Save();
+bool CVelumirDoc::CreateProjectSilently(const std::wstring& path, std::wstring_view /*kind*/) {
+  return ProjectCreation(*this, *projectRuns_).MakeSilently(path);
 }
 
 std::wstring TrimmedFolder(std::wstring folder) {
@@ -363,146 +267,13 @@ std::wstring TrimmedFolder(std::wstring folder) {
   return folder;
 }
 
-// Makes the folder (and its parent) and cuts blanks and separators off its end.
-static std::wstring PrepareFolder(const std::wstring& folder) {
-  platform::CreateFolders(folder);
-  return TrimmedFolder(folder);
-}
-
-bool CVelumirDoc::WriteDocumentTo(const std::wstring& path) {
-  const bool stored = Serialize(path, true);
-  if (stored) text_.SetModified(false);
-  return stored;
-}
-
-std::wstring CVelumirDoc::UnchangedDocumentFile() const {
-  if (pathName_.empty() || text_.IsModified() || !platform::FileExists(pathName_)) return {};
-  return pathName_;
-}
-
-bool CVelumirDoc::CopyDocumentInto(const std::wstring& original, const std::wstring& folder) {
-  const std::wstring copy =
-      platform::JoinPath(folder, FittedDocumentName(platform::FileNameOf(pathName_)));
-  if (platform::FileExists(copy)) return true;
-  if (!WriteProjectCopy(original, copy)) return false;
-  SetPathName(copy, true);
-  return true;
-}
-
-bool CVelumirDoc::WriteProjectCopy(const std::wstring& original, const std::wstring& path) {
-  const auto extension = [](const std::wstring& file) {
-    return common::ToLowerText(platform::ExtensionOf(file));
-  };
-  if (!original.empty() && extension(original) == extension(path) &&
-      platform::CopyFileTo(original, path, true)) {
-    return true;
-  }
-  return WriteDocumentTo(path);
-}
-
-bool CVelumirDoc::WriteProjectFilesSilently(const std::wstring& folderText,
-                                            const std::wstring& source,
-                                            const std::wstring& bilingual,
-                                            const std::wstring& target, std::wstring_view kind) {
-  (void)kind;
-  // Each file that cannot be written ends the creation (its writer said why).
-  const std::wstring folder = PrepareFolder(folderText);
-  const std::wstring a = platform::JoinPath(folder, source);
-  const std::wstring b = platform::JoinPath(folder, bilingual);
-  const std::wstring t = platform::JoinPath(folder, target);
-  if (InDocMode()) {
-    if (auto* word = WordView()) {
-      if (!HoldsData(t) && !word->SaveDocumentAs(t)) return false;
-      if (!word->SaveDocumentAs(a)) return false;
-      if (HoldsData(b)) {
-        if (!word->OpenDocument(b)) return false;
-      } else if (!word->SaveDocumentAs(b)) {
-        return false;
-      }
-    }
-  } else {
-    // The user's own file is never written: the project's files are copies of it.
-    if (pathName_.empty()) {
-      const std::wstring untitled = platform::JoinPath(folder, L"无标题.rtf");
-      if (!WriteDocumentTo(untitled)) return false;
-      SetPathName(untitled, true);
-    }
-    const std::wstring original = UnchangedDocumentFile();
-    if (!CopyDocumentInto(original, folder)) return false;
-    if (!WriteProjectCopy(original, a)) return false;
-    // The bilingual and target files of a project made before hold the translation.
-    for (const std::wstring* path : {&b, &t}) {
-      if (!HoldsData(*path) && !WriteProjectCopy(original, *path)) return false;
-    }
-  }
-  return CreateProjectInfoFiles(ProjectSiblingPath(a, L"vlp"), false, false);
-}
-
-bool CVelumirDoc::CreateProjectInfoFiles(const std::wstring& infoPath, bool replaceInfo,
-                                         bool replaceTerms) {
-  // An existing information or term file keeps its caret position and terms unless the user
-  // agreed to replace it.
-  if (!CreateFileWith(infoPath, kProjectsBom, !replaceInfo)) {
-    platform::ShowMessage(L"无法创建项目说明（.vlp）文件！");
-    return false;
-  }
-  common::SetProjectInfoPath(platform::ExistingFileOr(infoPath));
-  const std::wstring termPath = ProjectSiblingPath(common::ProjectInfoPath(), L"ter");
-  if (!CreateFileWith(termPath, kProjectsBom, !replaceTerms)) {
-    platform::ShowMessage(L"无法创建项目术语（.ter）文件！");
-    return false;
-  }
-  common::SetProjectTermPath(platform::ExistingFileOr(termPath));
-  return true;
-}
-
-bool CVelumirDoc::CreateProjectLibrary(const std::wstring& bilingualPath) {
-  std::wstring key = bilingualPath;
-  std::wstring name = key.substr(NameStart(key));
+std::wstring ProjectLibraryStem(std::wstring_view bilingualPath) {
+  const std::wstring path(bilingualPath);
+  std::wstring name = path.substr(NameStart(path));
   for (auto marker : {L"_Bil.", L"_Ori.", L"_Tar."}) common::ReplaceAllWide(name, marker, L".");
   const std::size_t dot = name.rfind(L'.');
-  if (dot == std::wstring::npos) {
-    platform::ShowMessage(L"创建项目句库（文件）不成功！");
-    return false;
-  }
-  key = key.substr(0, NameStart(key)) + name.substr(0, dot);
-  memory::SentLib* library = transLocal_->Library.get();
-  if (!memory::ProjectLibraryPath().empty() &&
-      platform::FolderOf(memory::ProjectLibraryPath()) != platform::FolderOf(key) && library) {
-    library->SaveProjectLibrary(memory::ProjectLibraryPath());
-    EmptyProjectLibrary();
-  }
-  // A project made again over its own folder keeps the pairs its library already holds.
-  const bool keep = HoldsData(key + L".tec");
-  if (!CreateFileWith(key + L".tec", kProjectsBom, keep)) {
-    platform::ShowMessage(L"无法创建.tec文件！");
-    return false;
-  }
-  if (!CreateFileWith(key + L".tws", "", keep)) {
-    platform::ShowMessage(L"无法创建.tws文件！");
-    return false;
-  }
-  memory::SetProjectLibraryPath(key + L".idx");
-  ShowProjectTitle();
-  return true;
-}
-
-void CVelumirDoc::EmptyProjectLibrary() {
-  memory::SentLib* library = transLocal_->Library.get();
-  if (!library) return;
-  library->ProjectPairs.clear();
-  if (library->ProjectIndex) library->ProjectIndex->Clear();
-}
-
-void CVelumirDoc::WriteProjectInformation() {
-  if (common::ProjectInfoPath().empty()) return;
-  settings::WriteText(keys::ProjectCreator,
-                      common::TheSettings().account.nickname + L"|" + settings::ReadText(keys::UserName),
-                      common::ProjectInfoPath());
-  settings::WriteText(keys::ProjectCreateTime, common::TodayYymmdd(), common::ProjectInfoPath());
-  settings::WriteText(keys::ProjectTitle, ProjectName(), common::ProjectInfoPath());
-  settings::WriteText(keys::ProjectDirection, GetDirectionName(common::TheDirection()),
-                      common::ProjectInfoPath());
+  if (dot == std::wstring::npos) return {};
+  return path.substr(0, NameStart(path)) + name.substr(0, dot);
 }
 
 terms::ITerms* CVelumirDoc::ProjectTerms() const {
@@ -512,16 +283,12 @@ terms::ITerms* CVelumirDoc::ProjectTerms() const {
 
 // ---- binding an opened file
 
-void CVelumirDoc::SaveOpenProject() {
-  if (auto* library = transLocal_->Library.get()) library->SaveProjectLibrary(common::ProjectInfoPath());
-  if (auto* terms = ProjectTerms()) terms->SaveTermFile();
-}
-
 bool CVelumirDoc::BindProjectToFile(const std::wstring& path) {
+  ProjectCreation project(*this, *projectRuns_);
   if (!IsProjectFileName(path)) {
     if (common::ProjectInfoPath().empty()) return false;
-    SaveOpenProject();
-    EmptyProjectLibrary();
+    project.SaveOpenProject();
+    project.EmptyLibrary();
     common::SetProjectInfoPath({});
     common::SetProjectTermPath({});
     memory::SetProjectLibraryPath({});
@@ -533,7 +300,7 @@ bool CVelumirDoc::BindProjectToFile(const std::wstring& path) {
   const bool wasOpen = !common::ProjectInfoPath().empty();
   if (wasOpen) {
     if (platform::FolderOf(path) == platform::FolderOf(common::ProjectInfoPath())) return false;
-    SaveOpenProject();
+    project.SaveOpenProject();
     statisticsMap_.clear();
   }
   common::SetProjectInfoPath(ProjectSiblingPath(path, L"vlp"));

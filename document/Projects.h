@@ -92,6 +92,10 @@ std::wstring UntitledDocumentPath(common::Direction direction);
 // The path with the file name's project marker replaced by "." and the extension by
 // extension (without the dot): report_Bil.rtf -> report.vlp.
 std::wstring ProjectSiblingPath(std::wstring_view path, std::wstring_view extension);
+// The project sentence library's path without its extension for a project file: the folder and
+// the name without its marker ("_Bil.", "_Ori.", "_Tar.") and extension; "" for a name without
+// an extension.
+std::wstring ProjectLibraryStem(std::wstring_view path);
 // A file of the open project: its information file with ".vlp" in the file name replaced by
 // suffix ("_fop.txt", ".ter"); "" when no project is open.
 std::wstring ProjectFilePath(std::wstring_view suffix);

@@ -314,7 +314,7 @@ bool CVelumirDoc::OpenCopyAs(const std::wstring& copy, const std::wstring& path)
   currentFilePath_ = pathName_;
   text_.SetModified(false);
   Client().Frame().SetTitleText(pathName_);
-  BindOpenedFile(pathName_);
+  ProjectCreation(*this, *projectRuns_).BindOpenedFile(pathName_);
   return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "common/Direction.h"
 #include "document/CurrentSentence.h"
+#include "document/ProjectCreation.h"
 #include "document/Projects.h"
 #include "document/DocSwitches.h"
 #include "document/ReviewRun.h"
@@ -53,6 +54,7 @@ class CVelumirDoc : public app::IDocumentServices,
                     public IDocServices,
                     public app::ICommandTarget,
                     public IProjectRuns,
+                    public IProjectDocument,
                     public rt::seg::SentenceSettings {
  public:
   // Match-field values that mark a pair as machine-translated; a field between two bars that
@@ -125,18 +127,18 @@ class CVelumirDoc : public app::IDocumentServices,
   // Loads (storing false) or stores the working file at path by its type: ".txt" and unknown
   // names plain text, ".rtf" RTF, ".doc"/".docx" through the Word converter. Storing writes
   // the caret into the open project's [BIL] LASTPOS first. In table mode nothing is streamed.
-  bool Serialize(const std::wstring& path, bool storing);
+  bool Serialize(const std::wstring& path, bool storing) override;
   // Saves to path and clears the modified flag.
   bool OnSaveDocument(const std::wstring& path);
   // File Save: to the document's path, or save-as when it has none.
-  bool SaveCurrentDocument();
+  bool SaveCurrentDocument() override;
   // Save-as with a default name "<ProgramFolder>/Velumir Doc<N>".
   bool SaveDocumentAs();
   // The name save-as proposes for the document's path.
   std::wstring DefaultSaveAsPath() const;
-  void SetPathName(const std::wstring& path, bool addToRecent);
+  void SetPathName(const std::wstring& path, bool addToRecent) override;
   void SetModified(bool modified) override { text_.SetModified(modified); }
-  bool IsModified() const { return text_.IsModified(); }
+  bool IsModified() const override { return text_.IsModified(); }
 
   // Fills SentenceDelimiters() and dict::NspList() for the current direction's source language.
   void LoadSentenceDelimiters();
@@ -285,7 +287,7 @@ class CVelumirDoc : public app::IDocumentServices,
   std::wstring GetSelectionRtf() const;
 
   // ---- knowledge bases (KnowledgeBase.cpp)
-  bool OpenKnowledgeBaseFile(common::Direction direction, const std::wstring& indexPath);
+  bool OpenKnowledgeBaseFile(common::Direction direction, const std::wstring& indexPath) override;
   void RememberKnowledgeBase(common::Direction direction, const std::wstring& displayName,
                              const std::wstring& indexPath);
   // Creation through the creation dialog (opened on direction, or on the current direction
@@ -309,41 +311,18 @@ class CVelumirDoc : public app::IDocumentServices,
   const std::wstring& KnowledgeBasePath() const { return knowledgeBasePath_; }
   void SetKnowledgeBasePath(const std::wstring& path) { knowledgeBasePath_ = path; }
 
-  // ---- projects (Projects.cpp, ProjectCreate.cpp, FileCommands.cpp)
+  // ---- projects (Projects.cpp, ProjectCreate.cpp, FileCommands.cpp); the creation's steps
+  // are a ProjectCreation's, which works on the document as its IProjectDocument
   bool CreateProject(const std::wstring& path, std::wstring_view kind) override;
   bool CreateProjectSilently(const std::wstring& path, std::wstring_view kind);
-  bool WriteProjectFiles(const std::wstring& folder, const std::wstring& source,
-                         const std::wstring& bilingual, const std::wstring& target,
-                         std::wstring_view kind);
-  bool WriteProjectFilesSilently(const std::wstring& folder, const std::wstring& source,
-                                 const std::wstring& bilingual, const std::wstring& target,
-                                 std::wstring_view kind);
-  bool CreateProjectLibrary(const std::wstring& bilingualPath);
-  void WriteProjectInformation();
   // Makes the file's project the open one, or closes the open project for a file without a
   // marker; true when a project was bound.
-  bool BindProjectToFile(const std::wstring& path);
-  bool FormBilingualPairs(const std::wstring& path);
+  bool BindProjectToFile(const std::wstring& path) override;
+  bool FormBilingualPairs(const std::wstring& path) override;
   // The caret at [BIL] LASTPOS of the open project (0 when missing).
   void RestoreLastPosition();
 
-  // ---- knowledge-base imports (Import.cpp)
-  void OnImportWordList();        // ID_DICT_IMPORT
-  void OnImportUserDictionary();  // ID_DICT_IMPORT_USER
-  void OnImportTmxWordList();     // ID_DICT_IMPORT_TMX
-  void OnImportTxtSentences();    // ID_SENT_Import
-  void OnImportBilSentences();    // ID_SENT_Import_BIL
-  void OnImportTmxCorpus();       // ID_SENT_IMPORT_TMX
-  // The pair file "<name>_Kx.txt" of a TMX file after the questions of its size; false when
-  // the file cannot be read or the user gave up. count, when given, gets the number of pairs.
-  bool ConvertTmxToPairFile(const std::wstring& tmxPath, std::wstring& pairPath,
-                            int* count);
-
-  // ---- knowledge-base browsers (Lookup.cpp)
-  void OnViewLexicon();          // ID_DICT_CHECK
-  void OnViewSentenceLibrary();  // ID_SENTLIB_CHECK
-  void OnLibraryWordLookup();    // ID_SENTLIB_WORD, F9
-  void OnLibraryExampleMatch();  // ID_SENTLIB_SENT_MATCH, F10
+  // ---- knowledge-base browsers (Lookup.cpp), through a LibraryLookups
   void LookUpInLibrary(const std::wstring& word) override;
 
   // ---- bilingual format transform (BilingualFormat.cpp)
@@ -377,8 +356,8 @@ class CVelumirDoc : public app::IDocumentServices,
   bool RibbonCommand() const { return ribbonCommand_; }
   void SetRibbonCommand(bool on) { ribbonCommand_ = on; }
   // Full path of the file last opened or created.
-  const std::wstring& CurrentFilePath() const { return currentFilePath_; }
-  void SetCurrentFilePath(const std::wstring& path) { currentFilePath_ = path; }
+  const std::wstring& CurrentFilePath() const override { return currentFilePath_; }
+  void SetCurrentFilePath(const std::wstring& path) override { currentFilePath_ = path; }
 
   // ---- the current-sentence record
   CurrentSentence& Sentence() { return sentence_; }
@@ -454,8 +433,9 @@ class CVelumirDoc : public app::IDocumentServices,
   void WritePair(std::wstring_view match, const std::wstring& target);
   void WritePairInWord(std::wstring_view match, const std::wstring& target);
   void FindViews();
-  word::IWordFormView* WordView() const;
-  bool InDocMode() const;
+  word::IWordFormView* WordView() const override;
+  bool InDocMode() const override;
+  void PutBackPathName(const std::wstring& path) override { pathName_ = path; }
   rt::seg::FoundSentence FindInRichText(bool withRtf);
   bool LoadFile(const std::wstring& path);
   bool StoreFile(const std::wstring& path);
@@ -472,48 +452,16 @@ class CVelumirDoc : public app::IDocumentServices,
   bool AskDirection(std::wstring_view tip);
   bool OpenKnowledge(const std::wstring& indexPath, common::Direction direction,
                      std::wstring& libName);
-  void BindOpenedFile(const std::wstring& path);
   // Another document in the window: the sentence editor, the result panes and the interactive
   // area drop what they showed of the last one's sentence.
   void ForgetLastDocumentsSentence();
-  // False when the bilingual file could not be written or read.
-  bool LeaveBilingualOpen(const std::wstring& bilingual);
-  // Names the system would refuse (too long a name or path) shown and refused before anything
-  // of the project is made; true when the names can be used.
-  bool ProjectNamesFit(const ProjectFileNames& names);
-  // What a creation that failed halfway puts back: the document's path and the project that
-  // was open before it (state as it was before the creation).
-  struct ProjectState {
-    std::wstring path, info, terms, libraryKey;
-  };
-  ProjectState CurrentProjectState() const;
-  void RestoreProjectState(const ProjectState& state);
-  // Project name, information, the open file's kind, title and path.
-  void NoteProjectFile(const std::wstring& bilingualName);
-  // Status text, the term list bound to the project, [PROJECT] ProjectType.
-  void CompleteProject();
-  void RunProjectFollowUps(bool preForm, bool statistics, bool projectTerms);
-  bool WriteDocumentTo(const std::wstring& path);
-  // The document's own file while the document holds it unchanged, else "".
-  std::wstring UnchangedDocumentFile() const;
-  // A project file made from the document: the bytes of original when given (and of the same
-  // extension), else the document written out; our writer would drop what it does not model.
-  bool WriteProjectCopy(const std::wstring& original, const std::wstring& path);
-  // The document's copy in the project folder under its own name (cut to fit), made unless it
-  // is there, and made the document's path; false when it could not be written.
-  bool CopyDocumentInto(const std::wstring& original, const std::wstring& folder);
-  bool CreateProjectInfoFiles(const std::wstring& infoPath, bool replaceInfo, bool replaceTerms);
-  void EmptyProjectLibrary();
-  void SaveOpenProject();
   void CopyToClipboard(const std::wstring& text, std::wstring_view missingMessage);
+  // The import commands (Import.cpp), each through a KnowledgeImports.
   void AddImportCommands();
   void AddLookupCommands();
   dict::IDict* DictionaryMember() const;
   // The knowledge-base library when one is open, else null.
   memory::SentLib* OpenSentenceLibrary() const;
-  int LibraryRecordCount() const;
-  void RunWordListImport(std::wstring_view explanation);
-  void ShowSentenceImportDialog(std::wstring_view fileType);
 
   DocumentLinks links_;
   IProjectRuns* projectRuns_ = this;

@@ -259,7 +259,7 @@ TEST_F(ImportTest, ConversionWritesThePairFileBesideTheTmxFileOfEachVersion) {
     WriteBytes(L"corpus/laws.tmx", Tmx(version, 3));
     std::wstring pairPath;
     int count = 0;
-    ASSERT_TRUE(Doc().ConvertTmxToPairFile(Path(L"corpus/laws.tmx"), pairPath, &count)) << version;
+    ASSERT_TRUE(doc::ConvertTmxToPairFile(Path(L"corpus/laws.tmx"), pairPath, &count)) << version;
     EXPECT_EQ(pairPath, Path(L"corpus/laws_Kx.txt"));
     EXPECT_EQ(count, 3);
     EXPECT_EQ(platform::DecodeMarkedText(ReadBytes(L"corpus/laws_Kx.txt")),

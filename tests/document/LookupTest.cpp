@@ -1,6 +1,8 @@
-// The sentence-library lookup tools: what F9 and F10 put into the library browser.
+// The sentence-library lookup tools: what F9, F10, the library view and a word looked up from
+// elsewhere put into the library browser.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +78,34 @@ TEST_F(LookupTest, WordLookupAndExampleMatchFillTheBrowserFromTheCurrentSentence
     EXPECT_EQ(shown[0], c.fields) << c.command << " " << platform::WideToUtf8(c.units);
     EXPECT_FALSE(area.visible || source.visible);
     EXPECT_EQ(editor::PopupIn(editor::PopupSlot::InterPartMeaning), nullptr);
+  }
+}
+
+// The library view shows the current sentence's units on its first page; a word looked up
+// from elsewhere goes with the current source sentence, and only while the browser is there.
+TEST_F(LookupTest, TheLibraryViewAndAWordLookedUpShowTheCurrentSentence) {
+  struct Case {
+    const char* what;
+    bool browser;
+    std::function<void()> run;
+    std::vector<SentLibBrowserFields> shown;
+  };
+  Doc().Sentence().curUnits = L"the valve";
+  Doc().Sentence().curSource = L"The valve opens.";
+  const Case cases[] = {
+      {"library view", true,
+       [this] { ASSERT_TRUE(Doc().OnCommand(common::cmd::ID_SENTLIB_CHECK)); },
+       {{L"2", L"the valve", L"", L"1"}}},
+      {"word looked up", true, [this] { Doc().LookUpInLibrary(L"valve"); },
+       {{L"2", L"The valve opens.", L"valve", L"3"}}},
+      {"no browser", false, [this] { Doc().LookUpInLibrary(L"valve"); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shown.clear();
+    if (!c.browser) client_.sentLibCheck = nullptr;
+    c.run();
+    EXPECT_EQ(shown, c.shown);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "dict/BaseListFormat.h"
 #include "document/LibDialogs.h"
 #include "document/PreTranslate.h"
+#include "document/ProjectCreation.h"
 #include "document/Projects.h"
 #include "memory/TransLocal.h"
 #include "richtext/RtfFile.h"
@@ -89,7 +90,8 @@ class PreTranslateRunTest : public doc_test::DocTest {
       Doc().NormalizePhrase(source);
       library.AddPairRecord(0.0f, target);
     }
-    ASSERT_TRUE(Doc().CreateProjectLibrary(Path(L"proj_Bil.rtf")));
+    ASSERT_TRUE(
+        doc::ProjectCreation(Doc(), Doc().ProjectRuns()).MakeLibrary(Path(L"proj_Bil.rtf")));
     ASSERT_TRUE(library.OpenProjectLibrary(Path(L"proj.vlp")));
     common::SetProjectInfoPath(Path(L"proj.vlp"));
     SetText(text);

@@ -171,6 +171,17 @@ void MarkThousandsCommas(std::wstring& text) {
   }
 }
 
+// Stands for a full stop that ends a sentence or a label before a number ("Example 1. 10 g")
+// while the full stops are joined: joined, it would make one decimal of two numbers (1.10).
+constexpr wchar_t kStopBeforeNumber = L'\uE001';
+
+// The full stops between a digit and a blank before another digit as kStopBeforeNumber.
+void MarkStopsBeforeNumbers(std::wstring& text) {
+  for (std::size_t i = 1; i + 2 < text.size(); ++i)
+    if (text[i] == L'.' && IsDigit(text[i - 1]) && text[i + 1] == L' ' && IsDigit(text[i + 2]))
+      text[i] = kStopBeforeNumber;
+}
+
 }  // namespace
 
 std::wstring NormalizeSpacedText(
@@ -180,6 +191,7 @@ std::wstring NormalizeSpacedText(
   common::NormalizeLineBreaks(text);
   // a number written with thousands separators stays one word ("50,000")
   MarkThousandsCommas(text);
+  MarkStopsBeforeNumbers(text);
   text = spacePunctuation(text);
   std::replace(text.begin(), text.end(), kThousandsComma, L',');
   JoinContractions(text);
@@ -187,6 +199,7 @@ std::wstring NormalizeSpacedText(
   JoinAbbreviations(text);
   CollapseBlanks(text);
   JoinSpacedFullStops(text);
+  common::ReplaceAllWide(text, std::wstring(1, kStopBeforeNumber), L" .");
   CompactPlaceholders(text);
   TrimBlanks(text);
   return SeparateNumbersFromUnitSymbols(text);

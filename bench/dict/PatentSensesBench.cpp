@@ -478,6 +478,13 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_9, VELUMIR_HELD_OUT_TEXT_9_FILE)
 // development list of the Chinese to English side, its misses read while that side is mended.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, development_zh, VELUMIR_DEVELOPMENT_ZH_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+// Running English text of gears, clamps and hinges, semiconductor devices and power circuits,
+// lithium batteries, synthesis and coatings, catheters and pumps, data processing and images,
+// valves, heat exchangers and sensors, with the claim wording, inflected heads, post-modifiers,
+// numbers with units and signs, ordinals, ranges, labels and figure numbers: a development list
+// of the English to Chinese side, its misses read while that side is mended.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, development_en, VELUMIR_DEVELOPMENT_EN_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);

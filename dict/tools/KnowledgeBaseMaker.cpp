@@ -1139,6 +1139,21 @@ std::vector<Phrase> NounsOfThereof(const std::vector<Phrase>& phrases) {
   return lines;
 }
 
+std::vector<Phrase> NumberedOrdinals() {
+  std::vector<Phrase> lines;
+  for (int n = 1; n <= kNumberedOrdinals; ++n) {
+    const int tens = n % 100, ones = n % 10;
+    const wchar_t* suffix = tens >= 11 && tens <= 13 ? L"th"
+                            : ones == 1              ? L"st"
+                            : ones == 2              ? L"nd"
+                            : ones == 3              ? L"rd"
+                                                     : L"th";
+    const std::wstring number = std::to_wstring(n);
+    lines.push_back({number + suffix, L"第" + number, L"num", L"12"});
+  }
+  return lines;
+}
+
 std::vector<Phrase> OrdinalsAfterArticles(const std::vector<Phrase>& phrases) {
   std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
   std::unordered_set<std::wstring> ordinals;
@@ -1297,7 +1312,36 @@ std::vector<Phrase> VerbsBeforeInto(const std::vector<Phrase>& phrases) {
     if (particle == std::wstring_view(L" into") && !common::FirstToken(chinese, L'|').ends_with(L"入"))
       return;
     const std::wstring head = form + particle;
-    if (listed.insert(head).second) lines.push_back({head, chinese, L"v", L"12"});
+    if (particle != std::wstring_view(L" by")) {
+      if (listed.insert(head).second) lines.push_back({head, chinese, L"v", L"12"});
+      return;
+    }
+    // "by" names the doer before the verb, as a Chinese claim writes it: 由…支撑
+    std::wstring byDoer;
+    for (const std::wstring& sense : Split(chinese, L'|'))
+      if (!sense.empty()) byDoer += (byDoer.empty() ? L"由…" : L"|由…") + sense;
+    if (!byDoer.empty() && listed.insert(head).second) lines.push_back({head, byDoer, L"v", L"12"});
+  };
+  // "between", "above" and "below" after a past form place the part as a Chinese claim writes
+  // it, the verb first and the place after what it names: 设置在…之间, 位于…下方 (a verb that ends
+  // in 在 or 于 keeps its own)
+  struct Place {
+    const wchar_t *particle, *chinese;
+  };
+  static const Place kPlaces[] = {
+      {L" between", L"之间"}, {L" above", L"上方"}, {L" below", L"下方"}, {L" beneath", L"下方"}};
+  auto addPlaced = [&](const std::wstring& form, const std::wstring& verbSense) {
+    const auto own = senses.find(form);
+    for (const Place& place : kPlaces) {
+      std::wstring placed;
+      for (const std::wstring& sense : Split(own == senses.end() ? verbSense : own->second, L'|')) {
+        if (sense.empty()) continue;
+        const bool ends = sense.ends_with(L"在") || sense.ends_with(L"于");
+        placed += (placed.empty() ? L"" : L"|") + sense + (ends ? L"" : L"在") + L"…" + place.chinese;
+      }
+      const std::wstring head = form + place.particle;
+      if (!placed.empty() && listed.insert(head).second) lines.push_back({head, placed, L"v", L"12"});
+    }
   };
   for (const Phrase& p : phrases) {
     if (p.tag != L"v" || p.direction == L"21") continue;
@@ -1305,9 +1349,15 @@ std::vector<Phrase> VerbsBeforeInto(const std::vector<Phrase>& phrases) {
       if (verb == L"be" || !IsSmallWord(verb)) continue;
       const std::vector<std::wstring> forms = FormsOf(verb);
       add(verb, L" into", p.chinese);
+      // a past form our lines give as a verb of its own ("located" 位于)
+      if (verb.ends_with(L"ed")) addPlaced(verb, p.chinese);
       for (std::size_t i = 0; i < forms.size(); ++i) {
         add(forms[i], L" into", p.chinese);
-        if (i == 1 || i > 2) add(forms[i], L" with", p.chinese);  // the past forms
+        if (i != 1 && i <= 2) continue;
+        // the past forms: "coated with" 涂覆, "supported by" 由…支撑
+        add(forms[i], L" with", p.chinese);
+        add(forms[i], L" by", p.chinese);
+        addPlaced(forms[i], p.chinese);
       }
     }
   }
@@ -1749,7 +1799,7 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
   const std::vector<Phrase> plurals = PluralsOfNouns(listed);
   nouns.insert(nouns.end(), plurals.begin(), plurals.end());
   for (const std::vector<Phrase>& derived :
-       {UnitPhrases(), SectionLinePhrases(), AdverbPhrases(listed), plurals, FormsOfVerbs(listed),
+       {UnitPhrases(), NumberedOrdinals(), SectionLinePhrases(), AdverbPhrases(listed), plurals, FormsOfVerbs(listed),
         VerbsBeforeInto(listed), VerbsAfterWithout(listed), PortionsOfParts(listed, dataWords), ReversedNouns(listed), CompoundsOfModifiers(listed),
         SaltNames(dataWords), NounsOfThereof(nouns), OrdinalsAfterArticles(nouns)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());

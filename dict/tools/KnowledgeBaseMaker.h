@@ -116,7 +116,10 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases);
 // Our English verbs of one word before "into", in all their forms, where their Chinese holds
 // the way in ("inserted into" 插入, "injects into" 注入), and their past forms before "with"
 // ("coated with" 涂覆), English to Chinese: the verb's sense alone, as a Chinese claim writes
-// it, where the analysis would give the particle a sense of its own (插入进入, 涂覆具有). A form
+// it, where the analysis would give the particle a sense of its own (插入进入, 涂覆具有); before
+// "by" the verb with 由 naming the doer before it ("supported by" 由…支撑, not 支撑通过); their
+// past forms before "between", "above", "below" and
+// "beneath" give the verb with the place after what it names (设置在…之间, not 设置之间). A form
 // our lines give a sense of its own takes that one; our own lines of the verb with the
 // particle stay as they are ("converted into" 转换为).
 std::vector<Phrase> VerbsBeforeInto(const std::vector<Phrase>& phrases);
@@ -128,6 +131,10 @@ std::vector<Phrase> VerbsAfterWithout(const std::vector<Phrase>& phrases);
 // write a part or a form of what was named before: "end thereof" 其端部, "mixtures thereof"
 // 其混合物 (the analysis would write 其 after the noun).
 std::vector<Phrase> NounsOfThereof(const std::vector<Phrase>& phrases);
+// Ordinals written with digits ("1st", "2nd", "23rd", "11th"), English to Chinese: 第 before the
+// number as it stands (第2), where the analysis would leave the word untranslated.
+inline constexpr int kNumberedOrdinals = 100;
+std::vector<Phrase> NumberedOrdinals();
 // Our English ordinals after an article, English to Chinese: "a first", "the second" give the
 // ordinal's sense alone (第一, 第二), never the article's as well (一个第一), and "a first gear"
 // is one unit 第一齿轮, as a Chinese claim numbers its parts. A term of ours that opens with an

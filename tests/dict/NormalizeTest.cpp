@@ -41,6 +41,9 @@ TEST_F(DictTest, SpacedNormalisation) {
       {L"12. The device.", L"12. The device ."},
       {L"2.5 mm of the layer.", L"2.5 mm of the layer ."},
       {L"12345. The device.", L"12345.The device ."},
+      // a full stop before a number ends what stands before it: two numbers, never one decimal
+      {L"Example 1. 10 g of it.", L"Example 1 . 10 g of it ."},
+      {L"Table 2. 5 samples, 2.5 g", L"Table 2 . 5 samples , 2.5 g"},
       // a unit glued to its number stands apart from it; labels and names keep their digits
       {L"for 200ms at 900°C, 2.5nm/min", L"for 200 ms at 900 °C , 2.5 nm / min"},
       {L"0.5wt% in 120g/m2 of 10μm", L"0.5 wt % in 120 g / m2 of 10 μm"},

@@ -630,12 +630,16 @@ TEST(KnowledgeBaseMakerTest, PastFormsOfTheDatasVerbsTakeTheVerbsSenses) {
 }
 
 // Our verbs before "into", and their past forms before "with", give the verb's sense alone;
-// their -ing forms after "without" the verb's sense negated.
+// their past forms before "by" the verb with 由 before it for the doer, before "between",
+// "above", "below" and "beneath" the verb with the place after what it names; their -ing forms
+// after "without" the verb's sense negated.
 TEST(KnowledgeBaseMakerTest, OurVerbsWithTheirParticlesTakeTheVerbsSense) {
   const dict::tools::KnowledgeData data =
       MadeFrom({}, "insert^插入^v\nconvert into|converted into^转换为^v^12\ncoat^涂覆^v\n"
                    "housing^壳体^n\nwrite^写入^v^21\ndrive^驱动^v\ncompress^压缩^v\n"
                    "assemble^装配^v\nassembled^组装^v^12\n"
+                   "dispose^设置|布置^v\nlocated^位于^v^12\nfix^固定于^v\n"
+                   "provided between^设于…之间^v^12\nprovide^提供^v\n"
                    "without departing^在不脱离…的情况下^Phr^12\ndepart^离开^v\n");
   ExpectLines({
       {data.englishBase, L"inserted into", L"inserted into^插入^|^v^|"},
@@ -645,6 +649,23 @@ TEST(KnowledgeBaseMakerTest, OurVerbsWithTheirParticlesTakeTheVerbsSense) {
       {data.englishBase, L"driven with", L"driven with^驱动^|^v^|"},
       // the form's own sense, where our lines give it one
       {data.englishBase, L"assembled with", L"assembled with^组装^|^v^|"},
+      // "by" after a past form, the irregular ones too, each sense
+      {data.englishBase, L"coated by", L"coated by^由…涂覆^|^v^|"},
+      {data.englishBase, L"driven by", L"driven by^由…驱动^|^v^|"},
+      {data.englishBase, L"assembled by", L"assembled by^由…组装^|^v^|"},
+      {data.englishBase, L"disposed by", L"disposed by^由…设置|由…布置^|^v^|"},
+      // the place after what the verb names, each sense; 于 and 在 are not written twice
+      {data.englishBase, L"disposed between", L"disposed between^设置在…之间|布置在…之间^|^v^|"},
+      {data.englishBase, L"disposed above", L"disposed above^设置在…上方|布置在…上方^|^v^|"},
+      {data.englishBase, L"fixed beneath", L"fixed beneath^固定于…下方^|^v^|"},
+      {data.englishBase, L"located below", L"located below^位于…下方^|^v^|"},
+      {data.englishBase, L"assembled between", L"assembled between^组装在…之间^|^v^|"},
+      {data.englishBase, L"provided between", L"provided between^设于…之间^|^v^|"},
+      // the verb itself and its -ing form take their object ("drive by hand", "being between")
+      {data.englishBase, L"drive by", L"<absent>"},
+      {data.englishBase, L"driving by", L"<absent>"},
+      {data.englishBase, L"dispose between", L"<absent>"},
+      {data.englishBase, L"disposing between", L"<absent>"},
       // "into" after a verb whose Chinese does not hold the way in keeps a sense of its own
       {data.englishBase, L"compressed into", L"<absent>"},
       {data.englishBase, L"driven into", L"<absent>"},
@@ -661,6 +682,29 @@ TEST(KnowledgeBaseMakerTest, OurVerbsWithTheirParticlesTakeTheVerbsSense) {
       // a noun, and a verb kept to Chinese to English, make none
       {data.englishBase, L"housing into", L"<absent>"},
       {data.englishBase, L"write into", L"<absent>"},
+      {data.englishBase, L"housing between", L"<absent>"},
+      {data.englishBase, L"housing by", L"<absent>"},
+  });
+}
+
+// Ordinals written with digits take 第 before the number as it stands, the teens with "th".
+TEST(KnowledgeBaseMakerTest, OrdinalsWrittenWithDigitsTakeDiBeforeTheNumber) {
+  const dict::tools::KnowledgeData data = MadeFrom({}, "gear^齿轮^n\n");
+  ExpectLines({
+      {data.englishBase, L"1st", L"1st^第1^|^num^|"},
+      {data.englishBase, L"2nd", L"2nd^第2^|^num^|"},
+      {data.englishBase, L"3rd", L"3rd^第3^|^num^|"},
+      {data.englishBase, L"4th", L"4th^第4^|^num^|"},
+      {data.englishBase, L"11th", L"11th^第11^|^num^|"},
+      {data.englishBase, L"12th", L"12th^第12^|^num^|"},
+      {data.englishBase, L"13th", L"13th^第13^|^num^|"},
+      {data.englishBase, L"21st", L"21st^第21^|^num^|"},
+      {data.englishBase, L"22nd", L"22nd^第22^|^num^|"},
+      {data.englishBase, L"100th", L"100th^第100^|^num^|"},
+      // a wrong ending is no ordinal
+      {data.englishBase, L"11st", L"<absent>"},
+      {data.englishBase, L"2th", L"<absent>"},
+      {data.englishBase, L"3nd", L"<absent>"},
   });
 }
 
@@ -1095,12 +1139,14 @@ TEST_F(KnowledgeBaseFilesTest, ANumberBeforeItsUnitIsRepairedToTheSourcesNumber)
 // Claim text as the analysis takes it: an article and its ordinal give the ordinal's sense
 // alone, with the noun after them or with the term of ours they open; a verb before "into" its
 // own sense; a past form the verb's sense where the open data's first sense of its base is no
-// verb's.
+// verb's, and with "by" or a place after it the verb's sense with that place; an ordinal in
+// digits 第 and the number.
 TEST_F(KnowledgeBaseFilesTest, TheAnalysisGivesOrdinalsAndPastFormsTheirClaimSenses) {
   std::vector<dict::tools::Phrase> phrases = Phrases();
   std::wstring error;
   ASSERT_TRUE(dict::tools::ParsePhraseList("first^第一^num^12\nsecond^第二^num^12\ngear^齿轮^n\n"
-                                      "end^端部^n\nsecond end^第二端^n\ninsert^插入^v\nrod^杆^n\n",
+                                      "end^端部^n\nsecond end^第二端^n\ninsert^插入^v\nrod^杆^n\n"
+                                      "support^支撑^v\ndispose^设置^v\nspring^弹簧^n\n",
                                       phrases, error));
   std::vector<dict::tools::CedictEntry> rows = SampleRows();
   rows.push_back({L"明白", L"ming2 bai5", {L"clear", L"obvious"}});
@@ -1118,6 +1164,11 @@ TEST_F(KnowledgeBaseFilesTest, TheAnalysisGivesOrdinalsAndPastFormsTheirClaimSen
       {L"The second end of the rod is cleared.", L"cleared", L"清除"},
       {L"The rod has a first and a second end.", L"a first", L"第一"},
       {L"The second ends of the rods are cleared.", L"the second ends", L"第二端"},
+      // a past form takes "by" and a place with it, and an ordinal in digits its 第
+      {L"The rod is supported by the gear.", L"supported by", L"由…支撑"},
+      {L"A spring disposed between the rod and the gear.", L"disposed between", L"设置在…之间"},
+      {L"The 2nd gear and the 23rd rod.", L"2nd", L"第2"},
+      {L"The 2nd gear and the 23rd rod.", L"23rd", L"第23"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.sentence + L" / " + c.unit));

@@ -478,6 +478,11 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, running_text_9, VELUMIR_HELD_OUT_TEXT_9_FILE)
 // development list of the Chinese to English side, its misses read while that side is mended.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, development_zh, VELUMIR_DEVELOPMENT_ZH_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+// A second one, of machines, pumps and moulds, motors and inverters, sensors, packaging, drinks,
+// admixtures, sewage plants, infusion sets, grippers and radio resources, with verbs and their
+// particles, 的 phrases, compounds a greedy cut splits, and numbers with units and ranges.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, development_zh_2, VELUMIR_DEVELOPMENT_ZH_2_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);

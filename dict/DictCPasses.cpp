@@ -167,6 +167,43 @@ bool DictC::LookupSlotCandidate(const std::wstring& phrase, std::wstring& entry,
 
 // --- the two passes ---
 
+namespace {
+
+// One unit the phrase pass may take from a token on: its length in tokens, its text (spaced),
+// its entry and the key the phrase text writes for it.
+struct UnitChoice {
+  std::size_t count = 1;
+  std::wstring text, entry, key;
+  bool hit = false;
+};
+
+// A cut's cost: its units, then its units of one Chinese character that claims seldom write
+// alone, fewer being better; then the squares of its units' lengths, more being better (为 /
+// 上腔室 before 为上 / 腔室: the cut that keeps the longer word).
+struct CutCost {
+  std::size_t units = 0, singles = 0, squares = 0;
+  bool operator<(const CutCost& other) const {
+    if (units != other.units) return units < other.units;
+    if (singles != other.singles) return singles < other.singles;
+    return squares > other.squares;
+  }
+};
+
+// A unit of one Chinese character that is no particle, preposition, place word or measure word,
+// which running text writes alone ("的", "于", "上", "个", "以 ... 计"): a cut that leaves one
+// is mostly a cut across a word (固定座 / 体 for 固定 / 座体, 后排 / 放 for 后 / 排放).
+bool IsCharacterLeftAlone(const std::wstring& text) {
+  static constexpr std::wstring_view kAlone =
+      L"的地得和与及或并且而在于为是将由从对以被把向至到上下中内外前后间时处其该各每个种使用按经沿"
+      L"有无不可能应也均都即则若当再又已所计";
+  if (text.size() != 1) return false;
+  const wchar_t c = text[0];
+  const bool han = (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
+  return han && kAlone.find(c) == std::wstring_view::npos;
+}
+
+}  // namespace
+
 void DictC::MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
                          std::vector<std::wstring>& phrases, std::vector<std::wstring>& secondPhrases,
                          std::vector<std::wstring>& entries) {
@@ -174,45 +211,66 @@ void DictC::MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
   const std::vector<std::wstring> tokens = TokensToEnd(sentence);
   phrases.clear();
   phraseText.clear();
-  auto emit = [&](const std::wstring& unit, const std::wstring& entry, const std::wstring& written) {
-    phrases.push_back(unit);
-    secondPhrases.push_back(unit);
-    entries.push_back(entry);
-    phraseText += L' ';
-    phraseText += written;
-  };
-  for (std::size_t i = 0; tokens[i] != kEndToken;) {
-    std::wstring unit = tokens[i], entry = unit + L"^", unitKey;
-    std::size_t unitCount = 1, count = 1;
-    std::wstring candidate = WithoutJoiners(unit);
-    while (true) {
-      const CandidateLookup looked = LookupPhraseCandidate(candidate);
-      const bool hit = looked.found;
-      const std::wstring& key = looked.key;
-      if (hit) {
-        unit = candidate;
-        entry = looked.entry;
-        unitKey = key;
-        unitCount = count;
+  const std::size_t n = tokens.size() - 1;
+  // From each token the units the tables know, grown a token at a time while a table knows the
+  // phrase or a longer one; whether that growth ran into the end of the sentence.
+  std::vector<std::vector<UnitChoice>> choices(n);
+  std::vector<bool> reachedEnd(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    choices[i].push_back({1, tokens[i], tokens[i] + L"^", L"", false});
+    std::wstring candidate = WithoutJoiners(tokens[i]);
+    for (std::size_t count = 1;; ++count) {
+      CandidateLookup looked = LookupPhraseCandidate(candidate);
+      if (looked.found) {
+        UnitChoice hit{count, candidate, std::move(looked.entry), std::move(looked.key), true};
+        if (count == 1)
+          choices[i].front() = std::move(hit);
+        else
+          choices[i].push_back(std::move(hit));
       } else if (looked.status == 0) {
-        emit(RemoveBlanks(unit), entry, unitCount > 1 ? unitKey : unit);
         break;
       }
       if (tokens[i + count] == kEndToken) {
-        if (count > unitCount) {
-          emit(unit, entry, unitCount > 1 ? unitKey : unit);
-          break;
-        }
-        // The phrase reaches the end: written as its last look-up wrote it.
-        emit(unit, entry, hit ? key : WithoutJoiners(unit));
-        common::TrimLeftChar(phraseText, L' ');
-        return;
+        reachedEnd[i] = true;
+        break;
       }
       candidate += L' ';
       candidate += WithoutJoiners(tokens[i + count]);
-      ++count;
     }
-    i += unitCount;
+  }
+  // The best cut of the sentence from each token to its end: the fewest units, then the fewest
+  // characters left alone; between cuts as good, the longer unit first, as the longest match
+  // takes it. Linear in the text: a token's units are as many as its longest word is long.
+  std::vector<CutCost> best(n + 1);
+  std::vector<std::size_t> taken(n, 0);
+  for (std::size_t i = n; i-- > 0;) {
+    bool first = true;
+    for (std::size_t c = choices[i].size(); c-- > 0;) {
+      const UnitChoice& choice = choices[i][c];
+      CutCost cost = best[i + choice.count];
+      ++cost.units;
+      cost.squares += choice.count * choice.count;
+      if (IsCharacterLeftAlone(WithoutJoiners(choice.text))) ++cost.singles;
+      if (first || cost < best[i]) {
+        best[i] = cost;
+        taken[i] = c;
+        first = false;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < n;) {
+    const UnitChoice& unit = choices[i][taken[i]];
+    // A unit whose growth ran into the end is listed spaced, one that ended its growth
+    // blank-free; the last unit of the sentence is written as its look-up wrote it.
+    std::wstring written = unit.count > 1 ? unit.key : unit.text;
+    if (reachedEnd[i] && i + unit.count == n) written = unit.hit ? unit.key : WithoutJoiners(unit.text);
+    const std::wstring listed = reachedEnd[i] ? unit.text : RemoveBlanks(unit.text);
+    phrases.push_back(listed);
+    secondPhrases.push_back(listed);
+    entries.push_back(unit.entry);
+    phraseText += L' ';
+    phraseText += written;
+    i += unit.count;
   }
   common::TrimLeftChar(phraseText, L' ');
 }

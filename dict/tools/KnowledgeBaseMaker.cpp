@@ -1667,22 +1667,49 @@ constexpr std::wstring_view kHoldingVerbs[] = {L"comprise", L"include", L"contai
 
 }  // namespace
 
+namespace {
+
+// The verb of a sense "slidably connected" (an adverb in -ly and a past participle of one of
+// our verbs of joining, putting in or keeping): "connect"; empty for any other sense.
+std::wstring VerbOfAdverbialParticiple(const std::wstring& sense) {
+  const std::vector<std::wstring> words = Split(sense, L' ');
+  if (words.size() != 2 || words[0].size() < 5 || !words[0].ends_with(L"ly") || !IsSmallWord(words[1]))
+    return {};
+  std::wstring found;
+  auto seek = [&](const auto& verbs) {
+    for (const std::wstring_view verb : verbs)
+      if (found.empty() && ParticipleOf(std::wstring(verb)) == words[1]) found = verb;
+  };
+  seek(kJoiningVerbs);
+  seek(kPuttingInVerbs);
+  seek(kKeepingVerbs);
+  return found;
+}
+
+}  // namespace
+
 std::vector<Phrase> VerbsWithParticles(const std::vector<Phrase>& phrases,
                                        const std::unordered_set<std::wstring>& dataWords) {
   std::unordered_set<std::wstring> listed = ChineseSidesOf(phrases);
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
     if (p.direction == L"12" || p.tag != L"v") continue;
-    const std::wstring verb = common::FirstToken(p.english, L'|');
-    if (!IsSmallWord(verb) || IsAForm(verb)) continue;
-    const std::wstring participle = ParticipleOf(verb);
+    const std::wstring sense = common::FirstToken(p.english, L'|');
+    // a verb of one word, or an adverb with a participle ("slidably connected" 滑动连接, which
+    // with 于 is "slidably connected to")
+    const std::wstring adverbial = VerbOfAdverbialParticiple(sense);
+    const std::wstring verb = adverbial.empty() ? sense : adverbial;
+    if (adverbial.empty() && (!IsSmallWord(verb) || IsAForm(verb))) continue;
+    const std::wstring participle = adverbial.empty() ? ParticipleOf(verb) : sense;
     const std::wstring_view place = IsOneOfWords(verb, kJoiningVerbs)     ? L" to"
                                     : IsOneOfWords(verb, kPuttingInVerbs) ? L" in"
                                     : IsOneOfWords(verb, kKeepingVerbs)   ? L" at"
                                                                           : L" on";
     const bool holds = IsOneOfWords(verb, kHoldingVerbs);
     for (const std::wstring& word : Split(p.chinese, L'|')) {
-      if (word.size() != 2 || !IsShortChineseWord(word)) continue;
+      const bool chinese = std::all_of(word.begin(), word.end(), [](wchar_t c) { return IsHanCharacter(c); });
+      if (adverbial.empty() ? word.size() != 2 || !IsShortChineseWord(word) : word.size() < 2 || !chinese)
+        continue;
       // 至 is left out: 至少 opens too many claims' words after a verb (包括至少一个)
       const std::pair<std::wstring_view, std::wstring> particles[] = {
           {L"于", participle + std::wstring(place)},
@@ -1768,6 +1795,55 @@ std::vector<Phrase> NumbersWithMeasureWords() {
   return lines;
 }
 
+std::vector<Phrase> PlacedParts(const std::vector<Phrase>& phrases,
+                                const std::unordered_set<std::wstring>& dataWords) {
+  static const Named kPlaces[] = {{L"上", L"upper"}, {L"下", L"lower"}, {L"前", L"front"},
+                                  {L"后", L"rear"},  {L"内", L"inner"}, {L"外", L"outer"},
+                                  {L"左", L"left"},  {L"右", L"right"}};
+  // the characters that end the names of parts (not 液 or 料, whose nouns 后 and 上 come before
+  // as words of time and place: 过滤后滤液, 加入后料液)
+  constexpr std::wstring_view kPartEnds = L"板盖壳体腔室面壁管轴环圈座架套槽孔口杆轮片框罩门盘筒桶箱件块柱梁轨罐仓盒膜网垫簧嘴头臂爪指";
+  std::unordered_set<std::wstring> listed = ChineseSidesOf(phrases);
+  std::vector<Phrase> lines;
+  for (const Phrase& p : phrases) {
+    if (p.direction == L"12" || p.tag != L"n") continue;
+    const std::wstring english = common::FirstToken(p.english, L'|');
+    if (english.empty() || english.find(L"{\\") != std::wstring::npos) continue;
+    for (const std::wstring& word : Split(p.chinese, L'|')) {
+      if (word.size() < 2 || kPartEnds.find(word.back()) == std::wstring_view::npos ||
+          !std::all_of(word.begin(), word.end(), [](wchar_t c) { return IsHanCharacter(c); }))
+        continue;
+      // 体 ends a part after a part (壳体, 阀体, 本体), not a substance (液体, 气体)
+      const wchar_t before = word[word.size() - 2];
+      if (word.back() == L'体' && before != L'本' && before != L'主' &&
+          kPartEnds.find(before) == std::wstring_view::npos)
+        continue;
+      // a noun that opens with a word of place or side names its place already (内壁, 侧面)
+      if (std::any_of(std::begin(kPlaces), std::end(kPlaces),
+                      [&](const Named& place) { return word.front() == place.chinese.front(); }))
+        continue;
+      for (const Named& place : kPlaces) {
+        const std::wstring compound = std::wstring(place.chinese) + word;
+        if (dataWords.contains(compound) || !listed.insert(compound).second) continue;
+        lines.push_back({std::wstring(place.english) + L" " + english, compound, L"n", L"21"});
+      }
+    }
+  }
+  return lines;
+}
+
+std::vector<Phrase> OrdinalsInDigits() {
+  static const std::wstring_view kOrdinals[] = {
+      L"first",     L"second",     L"third",     L"fourth",     L"fifth",
+      L"sixth",     L"seventh",    L"eighth",    L"ninth",      L"tenth",
+      L"eleventh",  L"twelfth",    L"thirteenth", L"fourteenth", L"fifteenth",
+      L"sixteenth", L"seventeenth", L"eighteenth", L"nineteenth", L"twentieth"};
+  std::vector<Phrase> lines;
+  for (std::size_t i = 0; i < std::size(kOrdinals); ++i)
+    lines.push_back({std::wstring(kOrdinals[i]), L"第" + std::to_wstring(i + 1), L"num", L"21"});
+  return lines;
+}
+
 std::vector<Phrase> InletsAndOutlets() {
   static const Named kMedia[] = {{L"水", L"water"}, {L"气", L"air"}, {L"液", L"liquid"},
                                  {L"油", L"oil"},   {L"风", L"air"}};
@@ -1810,7 +1886,7 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
        {AdverbsOfChineseAdjectives(rows, phrases), VerbsWithLe(rows, phrases),
         VerbsWithParticles(listed, dataWords), AbleAdjectives(rows, listed, englishWords),
         AdjectivesWithDe(listed, dataWords),
-        NumbersWithMeasureWords(), InletsAndOutlets()})
+        PlacedParts(listed, dataWords), NumbersWithMeasureWords(), OrdinalsInDigits(), InletsAndOutlets()})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);
   const PhraseLines chinese = PhrasesOf(phrases, false);

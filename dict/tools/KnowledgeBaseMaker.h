@@ -187,6 +187,15 @@ std::vector<Phrase> AdjectivesWithDe(const std::vector<Phrase>& phrases,
 // word's own sense as a noun ("three sheet"). Digits take none: a reference sign stands before
 // any word (支架2支撑, 2.根据).
 std::vector<Phrase> NumbersWithMeasureWords();
+// Our Chinese nouns of parts (those ending in a character of a part: 板, 盖, 腔室, 侧面 ...) after
+// a word of place, Chinese to English, where neither our lines nor the open data (dataWords)
+// hold the compound: 上腔室 upper chamber, 后盖板 rear cover plate, 内侧面 inner side surface. The
+// analysis would give the place word's sense as a preposition ("after cover plate").
+std::vector<Phrase> PlacedParts(const std::vector<Phrase>& phrases,
+                                const std::unordered_set<std::wstring>& dataWords);
+// 第 with a number in digits, Chinese to English: the ordinal (第1 first, 第12 twelfth), as claims
+// write 第一 with digits too (第1资源 first resource); the analysis would give 第 a noun's sense.
+std::vector<Phrase> OrdinalsInDigits();
 // The inlets and outlets of water, air, liquid and oil as Chinese names them, Chinese to
 // English (进液 liquid inlet, 出水口 water outlet, 进气管 air inlet pipe), so that a channel or a
 // valve after them reads "liquid inlet channel".

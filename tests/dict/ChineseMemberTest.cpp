@@ -131,6 +131,32 @@ TEST_F(ChineseTest, TranslatesSentencesIntoUnits) {
   }
 }
 
+// The phrase pass takes the cut of the fewest units, then the one that leaves the fewest
+// characters alone that running text seldom writes alone, then the one of the longer words,
+// where the longest match from the left would take a word's head into the word before it.
+TEST_F(ChineseTest, PhrasePassTakesTheBestCutOfTheSentence) {
+  for (const std::wstring& head : {L"固定", L"固定座", L"座体", L"涂覆", L"涂覆有", L"有机硅", L"后排",
+                                   L"排放", L"放", L"为上", L"腔室", L"上腔室", L"的确", L"确定", L"定"}) {
+    Member().baseTable->Set(head, L"x^|^n^|");
+    Member().AddPhrasePrefixes(Member().SpacePunctuation(head));
+  }
+  const std::pair<std::wstring, Strings> cases[] = {
+      // fewer units: 涂覆有 / 机 / 硅 is three
+      {L"涂覆有机硅", {L"涂覆", L"有机硅"}},
+      // as many units, none left alone: 固定座 / 体 leaves 体, 的确 / 定 leaves 定
+      {L"固定座体的", {L"固定", L"座体", L"的"}},
+      {L"的确定", {L"的", L"确定"}},
+      // 后 stands alone in claims (消毒后), 放 seldom
+      {L"后排放", {L"后", L"排放"}},
+      // as many units, none left alone: the cut that keeps the longer word
+      {L"为上腔室", {L"为", L"上腔室"}},
+      // the longest match where it is the best cut
+      {L"中国人民", {L"中国人民"}},
+      {L"我爱中国人民", {L"我", L"爱", L"中国人民"}},
+  };
+  for (const auto& [sentence, units] : cases) EXPECT_EQ(Translate(sentence).units, units) << platform::WideToUtf8(sentence);
+}
+
 TEST_F(ChineseTest, PhrasePassWritesTemplateKeysAndRemembersMisses) {
   std::wstring text;
   Strings phrases, second, entries;

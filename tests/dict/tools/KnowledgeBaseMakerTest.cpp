@@ -469,6 +469,60 @@ TEST(KnowledgeBaseMakerTest, ChineseVerbsWithAParticleTakeTheParticiple) {
   });
 }
 
+TEST(KnowledgeBaseMakerTest, ChineseVerbsWithAnAdverbTakeTheirParticleAfterTheParticiple) {
+  const std::vector<dict::tools::CedictEntry> rows = {{L"滑动", L"hua2 dong4", {L"to slide"}}};
+  const dict::tools::KnowledgeData data = MadeFrom(
+      rows, "slidably connected^滑动连接^v^21\nelectrically connected^电连接^v^21\n"
+            "fixedly connected^固接^v^21\nintegrally formed^一体成型^v^21\n"
+            "slidably arranged^滑动设置^v^21\nwind^绕设^v^21\n");
+  ExpectLines({
+      // the particle follows the participle's verb: "to" after one that joins parts
+      {data.chineseBase, L"滑动连接于", L"滑动连接于^slidably connected to^|^v^|"},
+      {data.chineseBase, L"电连接在", L"电连接在^electrically connected to^|^v^|"},
+      {data.chineseBase, L"固接于", L"固接于^fixedly connected to^|^v^|"},
+      {data.chineseBase, L"滑动连接到", L"滑动连接到^slidably connected to^|^v^|"},
+      {data.chineseBase, L"滑动连接有", L"滑动连接有^slidably connected with^|^v^|"},
+      // a participle of no verb of joining, putting in or keeping makes nothing ("formed on"
+      // may be "formed in"), nor does a sense that is no adverb with a participle
+      {data.chineseBase, L"一体成型于", L"<absent>"},
+      {data.chineseBase, L"滑动设置于", L"<absent>"},
+      // a verb of a character with 设 takes its participle as the verbs of two characters do
+      {data.chineseBase, L"绕设于", L"绕设于^wound on^|^v^|"},
+      {data.chineseBase, L"绕设有", L"绕设有^wound with^|^v^|"},
+  });
+}
+
+TEST(KnowledgeBaseMakerTest, ChinesePartsAfterAWordOfPlaceNameThePlace) {
+  const std::vector<dict::tools::CedictEntry> rows = {
+      {L"上盖", L"shang4 gai4", {L"upper cover"}},
+      {L"内壁", L"nei4 bi4", {L"inner wall"}},
+      {L"下壳体", L"xia4 ke2 ti3", {L"lower case"}},
+  };
+  const dict::tools::KnowledgeData data = MadeFrom(
+      rows, "chamber^腔室^n^21\ncover plate^盖板^n\nside surface^侧面^n^21\nhousing^壳体^n^21\n"
+            "filtrate^滤液^n^21\nliquid^液体^n^21\nwall^壁^n^21\nfix^固定^v^21\n"
+            "-^后盖板^drop^21\nwall^内壁^n^21\n");
+  ExpectLines({
+      {data.chineseBase, L"上腔室", L"上腔室^upper chamber^|^n^|"},
+      {data.chineseBase, L"下腔室", L"下腔室^lower chamber^|^n^|"},
+      {data.chineseBase, L"前盖板", L"前盖板^front cover plate^|^n^|"},
+      {data.chineseBase, L"外壳体", L"外壳体^outer housing^|^n^|"},
+      // a part that opens with a word of side takes the place before it
+      {data.chineseBase, L"内侧面", L"内侧面^inner side surface^|^n^|"},
+      // the open data's compound and a head our list drops stay as they are
+      {data.chineseBase, L"下壳体", L"下壳体^lower case^|^n^|"},
+      {data.chineseBase, L"后盖板", L"<absent>"},
+      // a substance is no part (过滤后滤液 the filtrate after filtering), nor a noun of one
+      // character, a verb, or a noun that names its place already (内壁)
+      {data.chineseBase, L"后滤液", L"<absent>"},
+      {data.chineseBase, L"内液体", L"<absent>"},
+      {data.chineseBase, L"上壁", L"<absent>"},
+      {data.chineseBase, L"上固定", L"<absent>"},
+      {data.chineseBase, L"外内壁", L"<absent>"},
+      {data.englishBase, L"upper chamber", L"<absent>"},
+  });
+}
+
 TEST(KnowledgeBaseMakerTest, ChineseVerbsAfterKeTakeTheirAdjectiveInAble) {
   const std::vector<dict::tools::CedictEntry> rows = {
       {L"扩张", L"kuo4 zhang1", {L"to expand"}},
@@ -535,6 +589,9 @@ TEST(KnowledgeBaseMakerTest, ChineseNumbersWithMeasureWordsAndInletsReadAsClaims
       {data.chineseBase, L"进液", L"进液^liquid inlet^|^n^|"},
       {data.chineseBase, L"出水口", L"出水口^water outlet^|^n^|"},
       {data.chineseBase, L"进气管", L"进气管^air inlet pipe^|^n^|"},
+      // 第 with digits is the ordinal
+      {data.chineseBase, L"第1", L"第1^first^|^num^|"},
+      {data.chineseBase, L"第12", L"第12^twelfth^|^num^|"},
       // ahead of the open data's sense of the verb
       {data.chineseBase, L"出水", L"出水^water outlet|emerge from the water^|^n^|"},
       {data.englishBase, L"water outlet", L"<absent>"},

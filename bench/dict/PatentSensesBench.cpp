@@ -484,6 +484,7 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, development_zh, VELUMIR_DEVELOPMENT_ZH_FILE)
 // numbers with units and signs, ordinals, ranges, labels and figure numbers: a development list
 // of the English to Chinese side, its misses read while that side is mended.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, development_en, VELUMIR_DEVELOPMENT_EN_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // A second one, of machines, pumps and moulds, motors and inverters, sensors, packaging, drinks,
 // admixtures, sewage plants, infusion sets, grippers and radio resources, with verbs and their
 // particles, 的 phrases, compounds a greedy cut splits, and numbers with units and ranges.

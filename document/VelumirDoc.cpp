@@ -83,14 +83,6 @@ rt::seg::NextSentence KindFoundInWord(const std::wstring& source, const std::wst
                          : NextSentence::EndOfText;
 }
 
-bool SameFile(const std::wstring& a, const std::wstring& b) {
-  const std::optional<std::wstring> fa = platform::FindExistingFile(a);
-  const std::optional<std::wstring> fb = platform::FindExistingFile(b);
-  if (!fa || !fb) return a == b;
-  std::error_code error;
-  return std::filesystem::equivalent(platform::NativePath(*fa), platform::NativePath(*fb), error);
-}
-
 // The lists a direction's source language starts with when its [SP] / [NSP] key is empty;
 // nullopt for languages without defaults (nothing is written for them).
 
@@ -409,7 +401,7 @@ bool CVelumirDoc::StoreFile(const std::wstring& path) {
 }
 
 bool CVelumirDoc::OnSaveDocument(const std::wstring& path) {
-  if (!partlyReadFile_.empty() && SameFile(path, partlyReadFile_)) {
+  if (!partlyReadFile_.empty() && platform::IsSameFile(path, partlyReadFile_)) {
     if (platform::ShowMessage(L"文件" + partlyReadFile_ +
                                   L"打开时未能完整读入，保存将以当前内容替换该文件，未读出的内容将丢失。\n是否仍要保存？",
                               L"温馨提示", platform::Buttons::YesNo,
@@ -417,7 +409,7 @@ bool CVelumirDoc::OnSaveDocument(const std::wstring& path) {
       return false;
     partlyReadFile_.clear();
   }
-  if (!droppedNotice_.empty() && SameFile(path, pathName_)) {
+  if (!droppedNotice_.empty() && platform::IsSameFile(path, pathName_)) {
     if (platform::ShowMessage(droppedNotice_ + L"\n是否仍要保存？", L"温馨提示", platform::Buttons::YesNo,
                               platform::Icon::Question) != platform::Answer::Yes)
       return false;

@@ -66,16 +66,13 @@ const std::vector<platform::FileFilter>& RtfTxtFilters() {
   return filters;
 }
 
-const std::vector<platform::FileFilter>& ExportFilters(bool withDocx) {
-  static const std::vector<platform::FileFilter> filters = {{L"Rtf File(*.rtf)", L"*.rtf"},
-                                                            {L"doc File(*.doc)", L"*.doc"},
-                                                            {L"Txt File(*.txt)", L"*.txt"}};
-  static const std::vector<platform::FileFilter> withDocxFilters = {
-      {L"Rtf File(*.rtf)", L"*.rtf"},
-      {L"doc File(*.doc)", L"*.doc"},
-      {L"docx File(*.docx)", L"*.docx"},
-      {L"Txt File(*.txt)", L"*.txt"}};
-  return withDocx ? withDocxFilters : filters;
+// The formats a target can be saved in, the target file's own first.
+std::vector<platform::FileFilter> ExportFilters(std::wstring_view target) {
+  return platform::OwnFormatFirst({{L"Rtf File(*.rtf)", L"*.rtf"},
+                                   {L"doc File(*.doc)", L"*.doc"},
+                                   {L"docx File(*.docx)", L"*.docx"},
+                                   {L"Txt File(*.txt)", L"*.txt"}},
+                                  target);
 }
 
 std::optional<std::wstring> ChooseSavePath(const std::vector<platform::FileFilter>& filters,
@@ -387,7 +384,7 @@ void ExportInWord(CVelumirDoc& doc) {
 }
 
 void SaveTargetAs(CVelumirDoc& doc, const std::wstring& path) {
-  if (const auto chosen = ChooseSavePath(ExportFilters(true), path)) {
+  if (const auto chosen = ChooseSavePath(ExportFilters(path), path)) {
     rt::ProtectMarkupOff unprotected;
     if (doc.OnSaveDocument(*chosen)) {
       doc.SetCurrentFilePath(*chosen);
@@ -403,6 +400,19 @@ void SaveExportedTarget(CVelumirDoc& doc, const std::wstring& target, std::wstri
   const std::wstring extension = common::ToLowerText(platform::ExtensionOf(chosen));
   if (extension.empty() || ViewHolds(extension, L"doc")) {
     if (!ViewHolds(common::ToLowerText(chosen), L".doc")) chosen += L".doc";
+    // A target that already is a Word file of that format is the export itself: it is copied,
+    // not converted once more (which reads the Word file as RTF and writes it over itself, or
+    // fails where no converter runs).
+    if (common::ToLowerText(platform::ExtensionOf(chosen)) ==
+        common::ToLowerText(platform::ExtensionOf(target))) {
+      if (!platform::IsSameFile(chosen, target) && !platform::CopyFileTo(target, chosen, true)) {
+        platform::ShowMessage(L"无法写入文件：" + chosen, {}, platform::Buttons::Ok,
+                              platform::Icon::Error);
+        return;
+      }
+      ViewShowTip(L"已另存为Doc文件，您可用相关软件打开它。");
+      return;
+    }
     if (ConvertRtfToDoc(target, chosen) == 1) ViewShowTip(L"已另存为Doc文件，您可用相关软件打开它。");
     return;
   }
@@ -422,7 +432,7 @@ void ExportBilingual(CVelumirDoc& doc, const std::wstring& path) {
   if (!SaveBilingual(doc, path)) return;
   if (!WriteTargetFile(doc, path, true)) return;
   const std::wstring target = doc.GetPathName();
-  const auto chosen = ChooseSavePath(ExportFilters(false), target);
+  const auto chosen = ChooseSavePath(ExportFilters(target), target);
   if (!chosen) return;
   SaveExportedTarget(doc, target, *chosen);
 }

@@ -335,6 +335,14 @@ std::optional<long long> FileSize(std::wstring_view path) {
   return static_cast<long long>(st.st_size);
 }
 
+bool IsSameFile(std::wstring_view a, std::wstring_view b) {
+  const std::optional<std::wstring> fa = FindExistingFile(a);
+  const std::optional<std::wstring> fb = FindExistingFile(b);
+  if (!fa || !fb) return a == b;
+  std::error_code error;
+  return std::filesystem::equivalent(NativePath(*fa), NativePath(*fb), error);
+}
+
 std::optional<std::wstring> FindExistingFile(std::wstring_view written) {
   if (written.empty()) return std::nullopt;
   if (FileExists(written)) return std::wstring(written);

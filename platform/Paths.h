@@ -99,6 +99,9 @@ std::optional<long long> FileSize(std::wstring_view path);
 std::optional<std::wstring> FindExistingFile(std::wstring_view path);
 // FindExistingFile, or path itself when no file answers to it (for a file about to be made).
 std::wstring ExistingFileOr(std::wstring_view path);
+// True when both paths name one existing file (links and letter case variants included); for
+// paths without a file, when they are equal.
+bool IsSameFile(std::wstring_view a, std::wstring_view b);
 // True when the process may write the existing file or folder at path.
 bool IsWritable(std::wstring_view path);
 // Why the process may not write the file at path, in the system's words ("Permission denied",

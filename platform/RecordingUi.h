@@ -16,6 +16,11 @@ class RecordingUi : public Ui {
     Buttons buttons;
     Icon icon;
   };
+  // What a save dialog offered: its formats in order (it opens on the first) and the name.
+  struct SaveOffer {
+    std::vector<FileFilter> filters;
+    std::wstring proposed;
+  };
   struct ProgressEvent {
     std::wstring title;
     int percent;  // -1 for the start of a run
@@ -34,6 +39,7 @@ class RecordingUi : public Ui {
 
   std::vector<Shown> shown;
   std::vector<ProgressEvent> progress;
+  std::vector<SaveOffer> saveOffers;
   int beeps = 0;
   int busyDepth = 0;
   int maxBusyDepth = 0;

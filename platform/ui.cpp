@@ -1,7 +1,10 @@
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "platform/CharCase.h"
+#include "platform/Paths.h"
 #include "platform/RecordingUi.h"
 #include "platform/Utf.h"
 
@@ -115,11 +118,34 @@ std::vector<std::wstring> RecordingUi::Texts() const {
   return out;
 }
 
+std::vector<FileFilter> OwnFormatFirst(std::vector<FileFilter> filters, std::wstring_view path) {
+  const auto lower = [](std::wstring text) {
+    for (wchar_t& c : text) c = LowerChar(c);
+    return text;
+  };
+  const std::wstring extension = lower(ExtensionOf(path));
+  if (extension.empty()) return filters;
+  const std::wstring own = L"*" + extension;
+  const auto holds = [&](const FileFilter& filter) {
+    const std::wstring patterns = lower(filter.patterns);
+    for (std::size_t start = 0; start <= patterns.size();) {
+      const std::size_t end = std::min(patterns.find(L';', start), patterns.size());
+      if (patterns.compare(start, end - start, own) == 0) return true;
+      start = end + 1;
+    }
+    return false;
+  };
+  const auto at = std::find_if(filters.begin(), filters.end(), holds);
+  if (at != filters.end()) std::rotate(filters.begin(), at, at + 1);
+  return filters;
+}
+
 std::wstring RecordingUi::LastText() const { return shown.empty() ? L"" : shown.back().text; }
 
 void RecordingUi::Clear() {
   shown.clear();
   progress.clear();
+  saveOffers.clear();
   beeps = 0;
   updates_ = 0;
 }
@@ -158,8 +184,9 @@ std::vector<std::wstring> RecordingUi::ChooseOpenFiles(std::wstring_view,
 }
 
 std::optional<std::wstring> RecordingUi::ChooseSaveFile(std::wstring_view,
-                                                        const std::vector<FileFilter>&,
-                                                        std::wstring_view) {
+                                                        const std::vector<FileFilter>& filters,
+                                                        std::wstring_view initialPath) {
+  saveOffers.push_back({filters, std::wstring(initialPath)});
   return Pop(files);
 }
 

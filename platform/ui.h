@@ -22,6 +22,11 @@ struct FileFilter {
   std::wstring patterns;     // "*.rtf;*.doc"
 };
 
+// The filters with the first one whose patterns hold path's extension ("*.docx") moved to the
+// front, the others in their order: a save dialog opens on its first filter, so the format it
+// shows is the one of the name it proposes.
+std::vector<FileFilter> OwnFormatFirst(std::vector<FileFilter> filters, std::wstring_view path);
+
 // A long run's progress; Update returns false once the user asked to cancel.
 class Progress {
  public:

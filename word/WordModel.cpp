@@ -640,10 +640,13 @@ void Application::Align(rt::Align alignment) {
 }
 
 void SaveAsChosen(Document& doc) {
+  const std::wstring proposed = platform::JoinPath(
+      doc.GetPath(), doc.FullPath().empty() ? doc.GetName() + L".rtf" : doc.GetName());
   const std::optional<std::wstring> path = platform::GetUi().ChooseSaveFile(
-      L"另存为", {{L"RTF 文档", L"*.rtf"}, {L"Word 文档", L"*.docx;*.doc"}, {L"文本", L"*.txt"}},
-      platform::JoinPath(doc.GetPath(),
-                         doc.FullPath().empty() ? doc.GetName() + L".rtf" : doc.GetName()));
+      L"另存为",
+      platform::OwnFormatFirst(
+          {{L"RTF 文档", L"*.rtf"}, {L"Word 文档", L"*.docx;*.doc"}, {L"文本", L"*.txt"}}, proposed),
+      proposed);
   if (path) doc.SaveAs(*path, FormatForName(*path, doc.GetSaveFormat()));
 }
 

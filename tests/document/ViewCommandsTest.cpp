@@ -163,6 +163,12 @@ TEST_F(ViewCommandsTest, ExportWritesTheTargetInTheFormatOfTheChosenName) {
     OpenFile(L"a_Bil.rtf", kTwoPairs);
     ui_.files = {Path(c.chosen)};
     Run(common::cmd::ID_FILE_OUTPUT_TAR);
+    // The dialog proposes the target and opens on its format; the Word formats are offered.
+    ASSERT_EQ(ui_.saveOffers.size(), 1u);
+    EXPECT_EQ(ui_.saveOffers[0].proposed, Path(L"a_Tar.rtf"));
+    std::vector<std::wstring> patterns;
+    for (const auto& filter : ui_.saveOffers[0].filters) patterns.push_back(filter.patterns);
+    EXPECT_EQ(patterns, (std::vector<std::wstring>{L"*.rtf", L"*.doc", L"*.docx", L"*.txt"}));
     EXPECT_EQ(TextOf(L"a_Tar.rtf"), L"你好世界。第二句。");
     if (!c.wordFile.empty()) {
       EXPECT_EQ(converter_.written, std::vector<std::wstring>{Path(c.wordFile)});
@@ -179,6 +185,32 @@ TEST_F(ViewCommandsTest, ExportWritesTheTargetInTheFormatOfTheChosenName) {
       EXPECT_EQ(Doc().CurrentFilePath(), Path(c.chosen));
       EXPECT_EQ(frame_.GetTitleText(), Path(c.chosen));
     }
+  }
+}
+
+// The bilingual file of a Word document is a Word file, and so is its target: the export's
+// dialog opens on that format, and the target saved under its own name or another of its
+// format is that file or its copy, not converted once more.
+TEST_F(ViewCommandsTest, AWordTargetSavedInItsOwnFormatIsNotConvertedAgain) {
+  for (const wchar_t* chosen : {L"a_Tar.docx", L"copy.docx"}) {
+    SCOPED_TRACE(chosen);
+    SetText(kTwoPairs);
+    ASSERT_TRUE(Doc().OnSaveDocument(Path(L"a_Bil.docx")));
+    Doc().SetPathName(Path(L"a_Bil.docx"), true);
+    doc::SetOpenFileKind(doc::FileKind::Bilingual);
+    converter_.written.clear();
+    ui_.Clear();
+    ui_.files = {Path(chosen)};
+    Run(common::cmd::ID_FILE_OUTPUT_TAR);
+
+    ASSERT_EQ(ui_.saveOffers.size(), 1u);
+    EXPECT_EQ(ui_.saveOffers[0].proposed, Path(L"a_Tar.docx"));
+    EXPECT_EQ(ui_.saveOffers[0].filters.front().patterns, L"*.docx");
+    EXPECT_EQ(converter_.written, (std::vector<std::wstring>{Path(L"a_Bil.docx"), Path(L"a_Tar.docx")}))
+        << "the bilingual file saved, the target written once";
+    EXPECT_EQ(TextOf(chosen), L"你好世界。第二句。");
+    EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"已另存为Doc文件，您可用相关软件打开它。"});
+    EXPECT_EQ(Doc().GetPathName(), Path(L"a_Tar.docx"));
   }
 }
 

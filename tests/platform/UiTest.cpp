@@ -109,5 +109,29 @@ TEST(ThrottledKeyPoll, ReadsAnUpKeyOnceAnIntervalAndADownKeyAtEveryTest) {
   }
 }
 
+// A save dialog opens on its first filter: the proposed name's own format goes first.
+TEST(OwnFormatFirst, MovesTheFilterOfTheNamesExtensionToTheFront) {
+  const std::vector<FileFilter> filters = {
+      {L"RTF", L"*.rtf"}, {L"Word", L"*.docx;*.doc"}, {L"Text", L"*.txt"}};
+  const struct {
+    const wchar_t* path;
+    std::vector<std::wstring> order;
+  } cases[] = {
+      {L"/p/a_Tar.rtf", {L"RTF", L"Word", L"Text"}},
+      {L"/p/a_Tar.docx", {L"Word", L"RTF", L"Text"}},
+      {L"/p/a_Tar.DOC", {L"Word", L"RTF", L"Text"}},  // the second pattern, any letter case
+      {L"/p/notes.txt", {L"Text", L"RTF", L"Word"}},
+      {L"/p/a.do", {L"RTF", L"Word", L"Text"}},        // no pattern is a prefix match
+      {L"/p/a.pdf", {L"RTF", L"Word", L"Text"}},       // none fits: as given
+      {L"/p.d/name", {L"RTF", L"Word", L"Text"}},      // no extension
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<std::wstring> order;
+    for (const FileFilter& f : OwnFormatFirst(filters, c.path)) order.push_back(f.description);
+    EXPECT_EQ(order, c.order);
+  }
+}
+
 }  // namespace
 }  // namespace platform

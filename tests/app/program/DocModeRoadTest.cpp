@@ -458,6 +458,10 @@ TEST_F(DocModeRoadTest, TheTargetOfADocumentWithPairsIsACleanWordFile) {
   ASSERT_TRUE(Enabled(common::cmd::ID_FILE_OUTPUT_TAR));
   ASSERT_TRUE(frame_->ExecuteCommand(common::cmd::ID_FILE_OUTPUT_TAR));
   program_->Settle();
+  ASSERT_FALSE(ui_.saveOffers.empty());
+  EXPECT_EQ(ui_.saveOffers.back().proposed, platform::Utf8ToWide(target.string()));
+  EXPECT_EQ(ui_.saveOffers.back().filters.front().patterns, L"*.docx;*.doc")
+      << "the save dialog opens on the target's own format";
   checkTarget(delivered);
   EXPECT_NE(OnDisk().find(L"{0>" + kHousing + L"<}"), std::wstring::npos) << "the document keeps its pairs";
   for (const std::wstring& text : ui_.Texts())

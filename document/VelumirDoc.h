@@ -17,7 +17,7 @@
 #include "document/ProjectCreation.h"
 #include "document/Projects.h"
 #include "document/DocSwitches.h"
-#include "document/ReviewRun.h"
+#include "document/ReviewState.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/segments/NextSentence.h"
 #include "richtext/segments/SentenceSettings.h"
@@ -392,8 +392,9 @@ class CVelumirDoc : public app::IDocumentServices,
   void AddSentenceCycleCommands();
   void AddOptionCommands();
   void AddPreTranslateCommands();
-  // A run over the open knowledge base with the new-term switch as it stands.
-  PreTranslateRun MakePreTranslateRun(bool localFirst, bool useF2, bool useCloud);
+  // walk's result over a run on the open knowledge base and the new-term switch as it stands.
+  int RunPreTranslation(const std::function<int(PreTranslateRun&)>& walk, bool localFirst,
+                        bool useF2, bool useCloud);
   void AddReviewCommands();
   void AddStatisticsCommands();
   // The steps of the statistics run after its questions; bilingual tells the run's kind.

@@ -149,21 +149,21 @@ void CDict::Close() {
   member.reset();
 }
 
-void CDict::TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
-                              std::vector<std::wstring>& secondUnits,
-                              std::vector<common::CDictEntry>& entries) {
-  units.clear();
-  secondUnits.clear();
-  std::vector<std::wstring> phraseEntries;
-  if (member) member->TranslateSentence(sentence, secondUnits, units, phraseEntries);
-  entries.clear();
-  entries.reserve(secondUnits.size());
+SentenceEntries CDict::TranslateSentence(const std::wstring& sentence) {
+  SentenceUnits analysed;
+  if (member) analysed = member->TranslateSentence(sentence);
+  SentenceEntries result{std::move(analysed.units), std::move(analysed.sourceUnits), {}};
+  const std::vector<std::wstring>& units = result.units;
+  const std::vector<std::wstring>& sourceUnits = result.sourceUnits;
+  const std::vector<std::wstring>& phraseEntries = analysed.entries;
+  std::vector<common::CDictEntry>& entries = result.entries;
+  entries.reserve(units.size());
   const bool imeOn = common::TheSettings().inputMethod.enabled.On();
   PreferredWords preferred;
-  for (std::size_t i = 0; i < secondUnits.size(); ++i) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
     common::CDictEntry& entry = entries.emplace_back();
     const std::wstring& line = i < phraseEntries.size() ? phraseEntries[i] : std::wstring();
-    entry.FillFromLine(i < units.size() ? units[i] : secondUnits[i], line);
+    entry.FillFromLine(i < sourceUnits.size() ? sourceUnits[i] : units[i], line);
     // Members that write an unmatched unit with empty fields ("unit^^^^") found nothing.
     if (entry.hasValue && !HasValueField(line)) entry.hasValue = 0;
     if (i > 0) WriteAfterANumberAsWritten(entries[i - 1], entry);
@@ -171,6 +171,7 @@ void CDict::TranslateSentence(const std::wstring& sentence, std::vector<std::wst
   }
   if (imeOn && common::TheDirection().Target() == common::Lang::Chinese)
     SetPreferredInputWords(preferred.Joined());
+  return result;
 }
 
 void CDict::ListUserEntries(std::vector<std::wstring>& out) const {

@@ -12,6 +12,14 @@
 
 namespace dict {
 
+// A sentence as the holder translates it: the member's two unit lists and one entry record
+// per unit.
+struct SentenceEntries {
+  std::vector<std::wstring> units;        // as the member writes each unit
+  std::vector<std::wstring> sourceUnits;  // as the sentence holds it
+  std::vector<common::CDictEntry> entries;
+};
+
 class CDict {
  public:
   using MemberFactory = std::function<std::unique_ptr<IDict>()>;
@@ -27,12 +35,10 @@ class CDict {
   // Closes and destroys the member (its user file is saved when it changed).
   void Close();
 
-  // Translates a normalised sentence with the member; both unit lists get the units, entries
-  // one record per unit. Without a member all three end empty. With the built-in input method
-  // on and a Chinese target the translations become the target editor's preferred words.
-  void TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
-                         std::vector<std::wstring>& secondUnits,
-                         std::vector<common::CDictEntry>& entries);
+  // Translates a normalised sentence with the member. Without a member all three lists are
+  // empty. With the built-in input method on and a Chinese target the translations become the
+  // target editor's preferred words.
+  SentenceEntries TranslateSentence(const std::wstring& sentence);
 
   // Term files ("source^target[^...]" lines) into the member's termFileTable; false for an
   // empty path, without a member, or (after its message) when the file cannot be opened.

@@ -44,9 +44,7 @@ class DictBase : public IDict {
 
   // Analysis that a member brings with its engine; here the answers of a dictionary that
   // knows no word: no units, every word a miss, no base form, an import reads nothing.
-  void TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
-                         std::vector<std::wstring>& secondUnits,
-                         std::vector<std::wstring>& entries) override;
+  SentenceUnits TranslateSentence(const std::wstring& sentence) override;
   void MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
                     std::vector<std::wstring>& phrases, std::vector<std::wstring>& secondPhrases,
                     std::vector<std::wstring>& entries) override;

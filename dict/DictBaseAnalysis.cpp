@@ -4,13 +4,7 @@
 
 namespace dict {
 
-void DictBase::TranslateSentence(const std::wstring&, std::vector<std::wstring>& units,
-                                 std::vector<std::wstring>& secondUnits,
-                                 std::vector<std::wstring>& entries) {
-  units.clear();
-  secondUnits.clear();
-  entries.clear();
-}
+SentenceUnits DictBase::TranslateSentence(const std::wstring&) { return {}; }
 
 void DictBase::MatchPhrases(const std::wstring&, std::wstring& phraseText,
                             std::vector<std::wstring>& phrases, std::vector<std::wstring>&,

@@ -27,10 +27,8 @@ class DictC : public DictBase {
 
   // Units and entries of a normalised (spaced) sentence: the phrase pass joins characters
   // into words by longest match, the second pass joins words into template phrases. units and
-  // secondUnits get each unit's text without unit markup, entries its "key^value" or "unit^".
-  void TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
-                         std::vector<std::wstring>& secondUnits,
-                         std::vector<std::wstring>& entries) override;
+  // sourceUnits get each unit's text without unit markup, entries its "key^value" or "unit^".
+  SentenceUnits TranslateSentence(const std::wstring& sentence) override;
   void MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
                     std::vector<std::wstring>& phrases, std::vector<std::wstring>& secondPhrases,
                     std::vector<std::wstring>& entries) override;

@@ -275,13 +275,12 @@ void DictC::MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
   common::TrimLeftChar(phraseText, L' ');
 }
 
-void DictC::TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
-                              std::vector<std::wstring>& secondUnits,
-                              std::vector<std::wstring>& entries) {
-  units.clear();
-  secondUnits.clear();
-  entries.clear();
-  if (sentence.empty()) return;
+SentenceUnits DictC::TranslateSentence(const std::wstring& sentence) {
+  SentenceUnits result;
+  std::vector<std::wstring>& units = result.units;
+  std::vector<std::wstring>& secondUnits = result.sourceUnits;
+  std::vector<std::wstring>& entries = result.entries;
+  if (sentence.empty()) return result;
   std::wstring phraseText = sentence;
   std::vector<std::wstring> phrases, secondPhrases, passEntries;
   MatchPhrases(phraseText, phraseText, phrases, secondPhrases, passEntries);
@@ -312,13 +311,14 @@ void DictC::TranslateSentence(const std::wstring& sentence, std::vector<std::wst
       }
       if (tokens[i + count] == kEndToken) {
         emit(unit, entry);
-        if (count == unitCount) return;
+        if (count == unitCount) return result;
         break;
       }
       ++count;
     }
     i += unitCount;
   }
+  return result;
 }
 
 // --- segmentation ---

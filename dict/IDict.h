@@ -32,6 +32,16 @@ struct WordProbe {
   bool termPrefix = false;              // a term table holds the key as a prefix marker only
 };
 
+// A sentence as a member's translation cuts it, one element per unit in each list: the unit
+// as the member writes it (a word that matched nothing may stand without its ending), the
+// unit as the sentence holds it, and the unit's entry line ("head^value", or the unit with
+// empty fields when nothing matched).
+struct SentenceUnits {
+  std::vector<std::wstring> units;
+  std::vector<std::wstring> sourceUnits;
+  std::vector<std::wstring> entries;
+};
+
 class IDict {
  public:
   IDict() = default;
@@ -50,9 +60,7 @@ class IDict {
   virtual std::wstring MergeValues(const std::wstring& first, const std::wstring& second) const = 0;
   virtual std::wstring NormalizeText(std::wstring text) const = 0;
   virtual std::wstring SpacePunctuation(const std::wstring& text) const = 0;
-  virtual void TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
-                                 std::vector<std::wstring>& secondUnits,
-                                 std::vector<std::wstring>& entries) = 0;
+  virtual SentenceUnits TranslateSentence(const std::wstring& sentence) = 0;
   virtual bool LookupWord(const std::wstring& word, std::wstring& result, int& found) = 0;
   virtual void GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) = 0;
   virtual bool FindBaseForm(const std::wstring& word, std::wstring& baseForm) = 0;

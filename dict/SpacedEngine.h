@@ -25,11 +25,9 @@ namespace dict {
 
 class SpacedEngine : public SpacedDict {
  public:
-  // units and secondUnits get the same unit texts (unit markup removed), entries the unit's
+  // units and sourceUnits get the same unit texts (unit markup removed), entries the unit's
   // entry ("head^value", or "unit^" when nothing was found), one element per unit each.
-  void TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
-                         std::vector<std::wstring>& secondUnits,
-                         std::vector<std::wstring>& entries) override;
+  SentenceUnits TranslateSentence(const std::wstring& sentence) override;
   // The phrase pass: phraseText holds the written form of every unit, blank-separated (a
   // phrase of several words as its key with joined words); phrases is emptied, secondPhrases
   // and entries are appended to. sentence may be the same string as phraseText.
@@ -89,12 +87,10 @@ class SpacedEngine : public SpacedDict {
   struct Run;
   bool YieldsToNextPhrase(const Unit& match, const std::wstring& lastCandidate, Unit& first);
   void TakeArticleAtStart(Unit& unit);
-  // Grows a run and emits its longest match; false when the run reached the end of the text.
-  bool GrowRun(std::wstring_view remaining, Run& run, std::vector<std::wstring>& units,
-               std::vector<std::wstring>& secondUnits, std::vector<std::wstring>& entries);
-  void EmitUnit(const std::wstring& unit, std::wstring entry, bool fallbacks,
-                std::vector<std::wstring>& units, std::vector<std::wstring>& secondUnits,
-                std::vector<std::wstring>& entries);
+  // Grows a run and emits its longest match into out; false when the run reached the end of
+  // the text.
+  bool GrowRun(std::wstring_view remaining, Run& run, SentenceUnits& out);
+  void EmitUnit(const std::wstring& unit, std::wstring entry, bool fallbacks, SentenceUnits& out);
   // What one slot key of a candidate gave: its entry when it matched; whether a table knows
   // it; whether the search stops at it, or goes on past a key that missed.
   struct SlotKeyAnswer {

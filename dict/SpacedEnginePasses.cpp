@@ -139,11 +139,10 @@ void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phra
 }
 
 void SpacedEngine::EmitUnit(const std::wstring& unit, std::wstring entry, bool fallbacks,
-                            std::vector<std::wstring>& units, std::vector<std::wstring>& secondUnits,
-                            std::vector<std::wstring>& entries) {
+                            SentenceUnits& out) {
   std::wstring text = common::StripUnitMarkup(unit);
-  units.push_back(text);
-  secondUnits.push_back(std::move(text));
+  out.units.push_back(text);
+  out.sourceUnits.push_back(std::move(text));
   // A word that no table knows is tried once more without its punctuation ("word," -> "word").
   if (fallbacks && entry == unit + L"^" && unit.find_first_of(L"/-") == std::wstring::npos &&
       unit.size() > 1) {
@@ -157,7 +156,7 @@ void SpacedEngine::EmitUnit(const std::wstring& unit, std::wstring entry, bool f
       break;
     }
   }
-  entries.push_back(std::move(entry));
+  out.entries.push_back(std::move(entry));
 }
 
 // A run of phrase-pass units that the second pass grows from its first unit: the longest run
@@ -171,9 +170,7 @@ struct SpacedEngine::Run {
   std::size_t runCount = 1;
 };
 
-bool SpacedEngine::GrowRun(std::wstring_view remaining, Run& run, std::vector<std::wstring>& units,
-                           std::vector<std::wstring>& secondUnits,
-                           std::vector<std::wstring>& entries) {
+bool SpacedEngine::GrowRun(std::wstring_view remaining, Run& run, SentenceUnits& out) {
   // A single unit stands as the phrase pass found it; runs of several words are looked up.
   bool lookUp = run.candidate.find(L' ') != std::wstring::npos;
   while (true) {
@@ -185,14 +182,14 @@ bool SpacedEngine::GrowRun(std::wstring_view remaining, Run& run, std::vector<st
         run.entry = std::move(found);
         run.unitCount = run.runCount;
       } else if (status == 0) {
-        EmitUnit(run.unit, run.entry, true, units, secondUnits, entries);
+        EmitUnit(run.unit, run.entry, true, out);
         return true;
       }
     }
     lookUp = true;
     std::wstring_view lookahead = After(remaining, run.candidate.size());
     if (IsSentinel(lookahead)) {
-      EmitUnit(run.unit, run.entry, false, units, secondUnits, entries);
+      EmitUnit(run.unit, run.entry, false, out);
       return run.candidate.size() > run.unit.size();
     }
     std::wstring_view next = FirstWord(lookahead);
@@ -204,13 +201,9 @@ bool SpacedEngine::GrowRun(std::wstring_view remaining, Run& run, std::vector<st
   }
 }
 
-void SpacedEngine::TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
-                                     std::vector<std::wstring>& secondUnits,
-                                     std::vector<std::wstring>& entries) {
-  units.clear();
-  secondUnits.clear();
-  entries.clear();
-  if (sentence.empty()) return;
+SentenceUnits SpacedEngine::TranslateSentence(const std::wstring& sentence) {
+  SentenceUnits result;
+  if (sentence.empty()) return result;
   std::wstring phraseText;
   std::vector<std::wstring> phrases, secondPhrases, passEntries;
   MatchPhrases(sentence, phraseText, phrases, secondPhrases, passEntries);
@@ -222,9 +215,9 @@ void SpacedEngine::TranslateSentence(const std::wstring& sentence, std::vector<s
     run.unit = FirstWord(remaining);
     run.raw = run.unit;
     run.candidate = JoinerToBlanks(run.unit);
-    if (IsSentinel(run.candidate)) return;
+    if (IsSentinel(run.candidate)) return result;
     run.entry = position < passEntries.size() ? passEntries[position] : run.unit + L"^";
-    if (!GrowRun(remaining, run, units, secondUnits, entries)) return;
+    if (!GrowRun(remaining, run, result)) return result;
     remaining = After(remaining, run.unit.size());
     position += run.unitCount;
   }

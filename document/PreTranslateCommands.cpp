@@ -38,32 +38,71 @@ bool AccountEnginesOn() { return RunsSwitches().cloudApiEnabled || RunsSwitches(
 
 // ---------------------------------------------------------------- the runs
 
-PreTranslateRun CVelumirDoc::MakePreTranslateRun(bool localFirst, bool useF2, bool useCloud) {
-  return PreTranslateRun(*this, OpenSentenceLibrary(), DictionaryMember(),
-                         {localFirst, useF2, useCloud, switches_.termNew});
+namespace {
+
+// The document's per-sentence steps and writers, as a pre-translation run takes them.
+class DocumentPreTranslateSteps final : public IPreTranslateSteps {
+ public:
+  explicit DocumentPreTranslateSteps(CVelumirDoc& doc) : doc_(doc) {}
+  bool CheckTranslatableDocument() override { return doc_.CheckTranslatableDocument(); }
+  void LeaveSegmentMarks() override { doc_.LeaveSegmentMarks(); }
+  void MoveCaretToStart() override { doc_.MoveCaretToStart(); }
+  void CollapseSelectionToEnd() override { doc_.CollapseSelectionToEnd(); }
+  void SaveWorkingFile(const std::wstring& path) override { doc_.SaveWorkingFile(path); }
+  void SetModified(bool modified) override { doc_.SetModified(modified); }
+  int PreTranslateNextSentence(bool localFirst, bool useF2, bool useCloud) override {
+    return doc_.PreTranslateNextSentence(localFirst, useF2, useCloud);
+  }
+  int PreTranslateTableRow(int row, bool localFirst, bool useF2, bool useCloud) override {
+    return doc_.PreTranslateTableRow(row, localFirst, useF2, useCloud);
+  }
+  void WritePairTarget(const std::wstring& target) override { doc_.WritePairTarget(target); }
+  void CheckSingleEngineSelection() override { doc_.CheckSingleEngineSelection(); }
+  void StripMatchNoise(const std::wstring& text) override { doc_.StripMatchNoise(text); }
+  void MineNewTerms() override { doc_.MineNewTerms(); }
+  terms::ITerms* ProjectTerms() const override { return doc_.ProjectTerms(); }
+
+ private:
+  CVelumirDoc& doc_;
+};
+
+}  // namespace
+
+int CVelumirDoc::RunPreTranslation(const std::function<int(PreTranslateRun&)>& walk,
+                                   bool localFirst, bool useF2, bool useCloud) {
+  DocumentPreTranslateSteps steps(*this);
+  PreTranslateRun run(steps,
+                      {text_, sentence_, OpenSentenceLibrary(), DictionaryMember(),
+                       links_.gridView, links_.cloud},
+                      {localFirst, useF2, useCloud, switches_.termNew});
+  return walk(run);
 }
 
 int CVelumirDoc::PreTranslateDocument(const std::wstring& path, bool localFirst, bool useF2,
                                       bool useCloud) {
-  return MakePreTranslateRun(localFirst, useF2, useCloud).TextFromStart(path);
+  return RunPreTranslation([&](PreTranslateRun& run) { return run.TextFromStart(path); },
+                           localFirst, useF2, useCloud);
 }
 
 int CVelumirDoc::ContinuePreTranslateDocument(const std::wstring& path, bool localFirst,
                                               bool useF2, bool useCloud) {
-  return MakePreTranslateRun(localFirst, useF2, useCloud).TextFromCaret(path);
+  return RunPreTranslation([&](PreTranslateRun& run) { return run.TextFromCaret(path); },
+                           localFirst, useF2, useCloud);
 }
 
 // The table runs write the table's own bilingual file, whatever path says.
 int CVelumirDoc::PreTranslateTable(const std::wstring& path, bool localFirst, bool useF2,
                                    bool useCloud) {
   (void)path;
-  return MakePreTranslateRun(localFirst, useF2, useCloud).RowsFromStart();
+  return RunPreTranslation([](PreTranslateRun& run) { return run.RowsFromStart(); }, localFirst,
+                           useF2, useCloud);
 }
 
 int CVelumirDoc::ContinuePreTranslateTable(const std::wstring& path, bool localFirst, bool useF2,
                                            bool useCloud) {
   (void)path;
-  return MakePreTranslateRun(localFirst, useF2, useCloud).RowsFromCurrent();
+  return RunPreTranslation([](PreTranslateRun& run) { return run.RowsFromCurrent(); }, localFirst,
+                           useF2, useCloud);
 }
 
 void CVelumirDoc::MineNewTerms() {

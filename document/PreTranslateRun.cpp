@@ -13,7 +13,6 @@
 #include "document/DocGlobals.h"
 #include "document/PreTranslate.h"
 #include "document/RunWatch.h"
-#include "document/VelumirDoc.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
 #include "services/AppCore.h"
@@ -30,12 +29,12 @@ namespace doc {
 // the cloud prompt at the start; a progress window that can be cancelled; the stop test.
 class PreTranslateRun::Scope {
  public:
-  Scope(CVelumirDoc& doc, int progressStart) {
+  Scope(IPreTranslateSteps& doc, cloud::ICloudServices* cloud, int progressStart) {
     platform::GetUi().SetBusy(true);
     memory::SetBatchRun(true);
     memory::SetStatisticsSentenceNumber(progressStart);
     doc.CheckSingleEngineSelection();
-    if (cloud::ICloudServices* cloud = doc.Links().cloud) cloud->HandleCloudTranslationFailure(L"", 0);
+    if (cloud) cloud->HandleCloudTranslationFailure(L"", 0);
     watch_ = std::make_unique<RunWatch>(L"全文预翻译");
   }
   ~Scope() {
@@ -85,14 +84,14 @@ int WriteRecordOrSay(const PreTranslateCounts& counts, bool blank70, bool blank6
 
 }  // namespace
 
-PreTranslateRun::PreTranslateRun(CVelumirDoc& document, memory::SentLib* library,
-                                 dict::IDict* dictionary, Options options)
-    : doc_(document),
-      text_(document.Text()),
-      sentence_(document.Sentence()),
-      library_(library),
-      dictionary_(dictionary),
-      gridView_(document.Links().gridView),
+PreTranslateRun::PreTranslateRun(IPreTranslateSteps& steps, Parts parts, Options options)
+    : doc_(steps),
+      text_(parts.text),
+      sentence_(parts.sentence),
+      library_(parts.library),
+      dictionary_(parts.dictionary),
+      gridView_(parts.gridView),
+      cloud_(parts.cloud),
       options_(options) {}
 
 // ---------------------------------------------------------------- helpers of the runs
@@ -124,7 +123,7 @@ int PreTranslateRun::TextFromStart(const std::wstring& path) {
   if (common::TableMode() || !doc_.CheckTranslatableDocument()) return 0;
   doc_.LeaveSegmentMarks();
   doc_.MoveCaretToStart();
-  Scope run(doc_, -1);
+  Scope run(doc_, cloud_, -1);
   PreTranslateCounts& counts = run.counts;
   const auto percent = [this] { return CaretPercent(text_); };
 
@@ -196,7 +195,7 @@ int PreTranslateRun::TextFromStart(const std::wstring& path) {
 int PreTranslateRun::TextFromCaret(const std::wstring& path) {
   if (common::TableMode() || !doc_.CheckTranslatableDocument()) return 0;
   doc_.LeaveSegmentMarks();
-  Scope run(doc_, -1);
+  Scope run(doc_, cloud_, -1);
   const auto percent = [this] { return CaretPercent(text_); };
 
   for (;;) {
@@ -276,7 +275,7 @@ void PreTranslateRun::WalkRows(Scope& run, int first, bool whole) {
 int PreTranslateRun::RowsFromStart() {
   table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr;
   if (!common::TableMode() || !grid) return 0;
-  Scope run(doc_, 0);
+  Scope run(doc_, cloud_, 0);
   WalkRows(run, 1, true);
   const std::wstring file = gridView_->BilingualPath();
   if (common::TheSettings().InDocMode()) {
@@ -293,7 +292,7 @@ int PreTranslateRun::RowsFromCurrent() {
   table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr;
   if (!common::TableMode() || !grid) return 0;
   const int first = grid->CurrentRow();
-  Scope run(doc_, first);
+  Scope run(doc_, cloud_, first);
   WalkRows(run, first, false);
   if (library_) library_->SaveProjectLibrary(common::ProjectInfoPath());
   return run.interrupted ? 0 : 1;

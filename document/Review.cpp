@@ -239,16 +239,41 @@ void CVelumirDoc::OnReviewCurrentSentence() {
   }
 }
 
+namespace {
+
+// The document's one-sentence picks and caret steps, as a review walk takes them.
+class DocumentReviewSteps final : public IReviewSteps {
+ public:
+  explicit DocumentReviewSteps(CVelumirDoc& doc) : doc_(doc) {}
+  bool CheckTranslatableDocument() override { return doc_.CheckTranslatableDocument(); }
+  void LeaveSegmentMarks() override { doc_.LeaveSegmentMarks(); }
+  void MoveCaretToStart() override { doc_.MoveCaretToStart(); }
+  void CollapseSelectionToEnd() override { doc_.CollapseSelectionToEnd(); }
+  int ReviewCaretSentence(std::wstring& message, bool show) override {
+    return doc_.ReviewCaretSentence(message, show);
+  }
+  int ReviewGridRow(int& row, std::wstring& message, bool show) override {
+    return doc_.ReviewGridRow(row, message, show);
+  }
+
+ private:
+  CVelumirDoc& doc_;
+};
+
+}  // namespace
+
 void CVelumirDoc::OnReviewNextSentence() {
   if (!CheckTranslatableDocument()) return;
   if (!common::TableMode()) {
     // The search leaves the caret on the first sentence that needs the reviewer.
-    ReviewRun(*this, links_.gridView, review_.report).NextStop();
+    DocumentReviewSteps steps(*this);
+    ReviewRun(steps, links_.gridView, review_.report).NextStop();
     // The pick below finds the same sentence again with the caret at its start.
     const rt::Range sel = text_.GetSel();
     if (!InDocMode()) text_.SetSel(sel.start, sel.start);
   } else {
-    ReviewRun(*this, links_.gridView, review_.report).NextStop();
+    DocumentReviewSteps steps(*this);
+    ReviewRun(steps, links_.gridView, review_.report).NextStop();
   }
   OnReviewCurrentSentence();
 }
@@ -274,7 +299,8 @@ void CVelumirDoc::OnReviewAll() {
   if (common::TableMode()) {
     if (!grid) return;
     const int row = std::max(1, grid->CurrentRow());
-    ReviewRun(*this, links_.gridView, review_.report).AllRows();
+    DocumentReviewSteps steps(*this);
+    ReviewRun(steps, links_.gridView, review_.report).AllRows();
     grid->SetCurrentRow(row);
   } else {
     if (!CheckTranslatableDocument()) {
@@ -283,7 +309,8 @@ void CVelumirDoc::OnReviewAll() {
       return;
     }
     const rt::Range sel = text_.GetSel();
-    ReviewRun(*this, links_.gridView, review_.report).AllSentences();
+    DocumentReviewSteps steps(*this);
+    ReviewRun(steps, links_.gridView, review_.report).AllSentences();
     text_.SetSel(sel.start, sel.end);
   }
   WriteReviewReport();

@@ -3,7 +3,6 @@
 
 #include "document/DocGlobals.h"
 #include "document/Review.h"
-#include "document/VelumirDoc.h"
 #include "platform/ui.h"
 #include "services/table/IGridCtrl.h"
 #include "services/table/IMyGridView.h"
@@ -37,8 +36,8 @@ struct BusyCursor {
 
 }  // namespace
 
-ReviewRun::ReviewRun(CVelumirDoc& document, table::IMyGridView* gridView, std::wstring& report)
-    : doc_(document), gridView_(gridView), report_(report) {}
+ReviewRun::ReviewRun(IReviewSteps& steps, table::IMyGridView* gridView, std::wstring& report)
+    : doc_(steps), gridView_(gridView), report_(report) {}
 
 int ReviewRun::AllRows() {
   table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr;

@@ -1,7 +1,8 @@
 // A review walk over the whole file: every sentence from the start, or every grid row, picked
 // silently and tallied into the report that the project's <stem>.qat gets; or the search from
 // the caret for the next sentence that needs the reviewer. The document makes one from its
-// review commands; the walk works through the document's one-sentence review picks.
+// review commands; the walk works through the one-sentence review picks and caret steps of
+// IReviewSteps.
 #pragma once
 #include <string>
 
@@ -11,22 +12,25 @@ class IMyGridView;
 
 namespace doc {
 
-class CVelumirDoc;
-
-// What the review commands keep between two commands: the last walk's report, the translate
-// prompt's "translate without asking" box, and whether a review confirm forces the QC checks
-// (not while it is a step of confirm-and-next).
-struct ReviewState {
-  std::wstring report;
-  bool autoTranslate = false;
-  bool confirmWithQc = true;
+// What a review walk asks of its document: the picks of one sentence or grid row (the
+// doc::kReview... results, with the finding in message) and the caret steps around them.
+class IReviewSteps {
+ public:
+  virtual ~IReviewSteps() = default;
+  // False when the open file is not one to review.
+  virtual bool CheckTranslatableDocument() = 0;
+  virtual void LeaveSegmentMarks() = 0;
+  virtual void MoveCaretToStart() = 0;
+  virtual void CollapseSelectionToEnd() = 0;
+  virtual int ReviewCaretSentence(std::wstring& message, bool show) = 0;
+  virtual int ReviewGridRow(int& row, std::wstring& message, bool show) = 0;
 };
 
 class ReviewRun {
  public:
   // gridView is the table mode's view (null outside it); report gets the walk's report and is
   // emptied by each walk when it starts.
-  ReviewRun(CVelumirDoc& document, table::IMyGridView* gridView, std::wstring& report);
+  ReviewRun(IReviewSteps& steps, table::IMyGridView* gridView, std::wstring& report);
   ReviewRun(const ReviewRun&) = delete;
   ReviewRun& operator=(const ReviewRun&) = delete;
 
@@ -40,7 +44,7 @@ class ReviewRun {
   int NextStop();
 
  private:
-  CVelumirDoc& doc_;
+  IReviewSteps& doc_;
   table::IMyGridView* gridView_;
   std::wstring& report_;
 };

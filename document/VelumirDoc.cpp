@@ -909,8 +909,11 @@ rt::seg::FoundSentence CVelumirDoc::FindNextSentence() {
   if (common::TableMode()) return next;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
-      word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(), next.sentence, next.pair,
-                                word::kSentenceLimit);
+      if (auto found = word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(),
+                                                 word::kSentenceLimit)) {
+        next.sentence = std::move(found->source);
+        next.pair = std::move(found->pair);
+      }
       next.kind = KindFoundInWord(next.sentence, next.pair);
     }
     return next;
@@ -934,8 +937,11 @@ rt::seg::NextSentence CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std
   if (common::TableMode()) return rt::seg::NextSentence::EndOfText;
   if (InDocMode()) {
     if (word::IWordFormView* word = WordView()) {
-      word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(), source, pair,
-                                word::kSentenceLimit);
+      if (auto found = word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(),
+                                                 word::kSentenceLimit)) {
+        source = std::move(found->source);
+        pair = std::move(found->pair);
+      }
     }
     return KindFoundInWord(source, pair);
   }

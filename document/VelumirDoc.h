@@ -17,7 +17,7 @@
 #include "document/ProjectCreation.h"
 #include "document/Projects.h"
 #include "document/DocSwitches.h"
-#include "document/ReviewRun.h"
+#include "document/ReviewState.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/segments/NextSentence.h"
 #include "richtext/segments/SentenceSettings.h"
@@ -179,8 +179,8 @@ class CVelumirDoc : public app::IDocumentServices,
   void SavePairToTM(const std::wstring& source, const std::wstring& target) override;
   // Saves the working file after a confirm; false when the save failed.
   bool SaveAfterConfirm();
-  // Writers of the whole-file runs: the found sentence becomes a pair (or the found pair gets
-  // the target) with matchField or the given match field.
+  // Writers of the whole-file runs, each through a PairWriter: the found sentence becomes a
+  // pair (or the found pair gets the target) with matchField or the given match field.
   void WritePairTarget(const std::wstring& target);
   void WritePairWithMatch(const std::wstring& match, const std::wstring& target);
 
@@ -392,8 +392,9 @@ class CVelumirDoc : public app::IDocumentServices,
   void AddSentenceCycleCommands();
   void AddOptionCommands();
   void AddPreTranslateCommands();
-  // A run over the open knowledge base with the new-term switch as it stands.
-  PreTranslateRun MakePreTranslateRun(bool localFirst, bool useF2, bool useCloud);
+  // walk's result over a run on the open knowledge base and the new-term switch as it stands.
+  int RunPreTranslation(const std::function<int(PreTranslateRun&)>& walk, bool localFirst,
+                        bool useF2, bool useCloud);
   void AddReviewCommands();
   void AddStatisticsCommands();
   // The steps of the statistics run after its questions; bilingual tells the run's kind.
@@ -430,8 +431,6 @@ class CVelumirDoc : public app::IDocumentServices,
   // The target's RTF with the markup of its translation units taken out, as the bilingual
   // view's confirm writes it.
   std::wstring WithoutUnitMarkup(std::wstring rtf);
-  void WritePair(std::wstring_view match, const std::wstring& target);
-  void WritePairInWord(std::wstring_view match, const std::wstring& target);
   void FindViews();
   word::IWordFormView* WordView() const override;
   bool InDocMode() const override;

@@ -206,10 +206,7 @@ void AnalyseSource(SentLib& library, std::wstring_view source, ImportedSource& a
   }
   analysed.first.clear();
   analysed.second.clear();
-  if (member) {
-    std::vector<std::wstring> secondUnits, entries;
-    member->TranslateSentence(analysed.normalised, analysed.first, secondUnits, entries);
-  }
+  if (member) analysed.first = member->TranslateSentence(analysed.normalised).units;
 }
 
 // What the admission keeps from one pair to the next of a run: the header's tail (the account

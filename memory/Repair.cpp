@@ -274,10 +274,9 @@ std::vector<std::wstring> HitSourceUnits(std::wstring_view source, dict::IDict* 
   if (!member || units.size() < 2 || source.find(L'\a') != npos ||
       !common::TheDirection().SourceSpaced())
     return units;
-  std::vector<std::wstring> analysed, values, entries;
   std::wstring sentence;
   for (const std::wstring& unit : units) sentence.append(sentence.empty() ? L"" : L" ").append(unit);
-  member->TranslateSentence(sentence, analysed, values, entries);
+  std::vector<std::wstring> analysed = member->TranslateSentence(sentence).units;
   // The analysis may only group the stored words, never change them.
   if (analysed.empty() || WordsOf(analysed) != WordsOf(units)) return units;
   return analysed;

@@ -121,10 +121,10 @@ void TransLocal::NormalizePhrase(std::wstring& sentence, bool skipPending, bool 
     if (!member) return;
     sentence = member->NormalizeText(std::move(sentence));
     if (!skipPending) ApplyPendingEntries(*member);
-    std::vector<std::wstring> values, units;
-    Dictionary->TranslateSentence(sentence, values, units, Entries);
-    SetSentenceValueList(std::move(values));
-    SetSentenceUnitList(std::move(units));
+    dict::SentenceEntries translated = Dictionary->TranslateSentence(sentence);
+    Entries = std::move(translated.entries);
+    SetSentenceValueList(std::move(translated.sourceUnits));
+    SetSentenceUnitList(std::move(translated.units));
     KeepNumbersAsWritten();
     if (CloudAnalysis() && NewWordCloudTranslation()) TranslateNewWords(*member);
     MarkParticles();

@@ -164,14 +164,15 @@ bool WordFormView::InsideSegment(long position, int limit) {
   return open >= 0 && open > std::max(last(L"<0}"), last(L"<*}"));
 }
 
-void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimiters,
-                                       const std::vector<std::wstring>& nonDelimiters,
-                                       std::wstring& source, std::wstring& pair, int limit) {
+std::optional<SentenceAtSelection> WordFormView::FindCurrentSentence(
+    const std::vector<std::wstring>& delimiters, const std::vector<std::wstring>& nonDelimiters,
+    int limit) {
   IWordSelection* selection = Selection();
-  if (!selection) return;
+  if (!selection) return std::nullopt;
   TakeFocus();
-  source.clear();
-  pair.clear();
+  SentenceAtSelection found;
+  std::wstring& source = found.source;
+  std::wstring& pair = found.pair;
   long s = selection->GetStart();
   long e = selection->GetEnd();
   if (s != e) {
@@ -179,7 +180,7 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
     (IsSegmentText(t) ? pair : source) = t;
     rt::seg::SetLastSelStart(s);
     rt::seg::SetLastSelEnd(e);
-    return;
+    return found;
   }
 
   // To the sentence's start over blanks and line ends.
@@ -187,8 +188,8 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
   std::wstring head;
   for (;;) {
     head = Read(s, e + 2);
-    if (head == L"\r" && ++loneMarks > 6) return;  // the end of the document
-    if (head.empty()) return;
+    if (head == L"\r" && ++loneMarks > 6) return found;  // the end of the document
+    if (head.empty()) return found;
     if (head == L"\r\n" || head == L"\n\r") {
       s += 2;
       e += 2;
@@ -220,14 +221,14 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
     pair = SelectAndRead(s0, end);
     rt::seg::SetLastSelStart(s0);
     rt::seg::SetLastSelEnd(end);
-    return;
+    return found;
   }
 
   // The cursor stood in a segment's match value or target: the segment is the pair, as it is
   // from its source. Working marks put around a part of a segment would break it.
   if (InsideSegment(s0, limit)) {
     if (!TakeWholeSegment(s0, s0, limit, pair)) pair.clear();
-    return;
+    return found;
   }
 
   // A cursor inside a sentence stands for the whole sentence: it begins at its own start.
@@ -236,12 +237,13 @@ void WordFormView::FindCurrentSentence(const std::vector<std::wstring>& delimite
   if (!ScanSentence(start, delimiters, nonDelimiters, limit, end, source)) {
     source.clear();
     if (!TakeWholeSegment(start, end, limit, pair)) pair.clear();
-    return;
+    return found;
   }
   Select(start, end);
   rt::seg::SetLastSelStart(start);
   rt::seg::SetLastSelEnd(end);
   pair.clear();
+  return found;
 }
 
 bool WordFormView::ScanSentence(long s0, const std::vector<std::wstring>& delimiters,

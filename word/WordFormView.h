@@ -77,9 +77,9 @@ class WordFormView : public IWordFormView,
   bool OpenDocument(const std::wstring& path) override;
 
   // ---- the current sentence (CurrentSentence.cpp)
-  void FindCurrentSentence(const std::vector<std::wstring>& delimiters,
-                           const std::vector<std::wstring>& nonDelimiters, std::wstring& source,
-                           std::wstring& pair, int limit) override;
+  std::optional<SentenceAtSelection> FindCurrentSentence(
+      const std::vector<std::wstring>& delimiters, const std::vector<std::wstring>& nonDelimiters,
+      int limit) override;
   void ExtendSentence(std::wstring& text, const std::vector<std::wstring>& delimiters,
                       const std::vector<std::wstring>& nonDelimiters, int limit) override;
   // False when the text ends with an entry of the no-split list followed by one blank.

@@ -123,11 +123,8 @@ void BM_TranslateText(benchmark::State& state) {
     state.PauseTiming();
     auto member = OpenMember();
     state.ResumeTiming();
-    std::vector<std::wstring> unitList, secondUnits, entries;
-    for (const std::wstring& sentence : text) {
-      member->TranslateSentence(member->NormalizeText(sentence), unitList, secondUnits, entries);
-      units += unitList.size();
-    }
+    for (const std::wstring& sentence : text)
+      units += member->TranslateSentence(member->NormalizeText(sentence)).units.size();
     state.PauseTiming();
     member.reset();
     state.ResumeTiming();

@@ -121,11 +121,8 @@ void BM_AnalyseText(benchmark::State& state) {
     member->Open(Folder().Index(), common::Direction::FromCode(L"12"));
     member->userFilePath.clear();
     state.ResumeTiming();
-    std::vector<std::wstring> unitList, secondUnits, entries;
-    for (const std::wstring& sentence : text) {
-      member->TranslateSentence(member->NormalizeText(sentence), unitList, secondUnits, entries);
-      units += unitList.size();
-    }
+    for (const std::wstring& sentence : text)
+      units += member->TranslateSentence(member->NormalizeText(sentence)).units.size();
     state.PauseTiming();
     member.reset();
     state.ResumeTiming();
@@ -144,10 +141,9 @@ void BM_AnalyseTextAgain(benchmark::State& state) {
   EnglishMember member;
   member.Open(Folder().Index(), common::Direction::FromCode(L"12"));
   member.userFilePath.clear();
-  std::vector<std::wstring> unitList, secondUnits, entries;
   for (auto _ : state) {
     for (const std::wstring& sentence : text)
-      member.TranslateSentence(member.NormalizeText(sentence), unitList, secondUnits, entries);
+      benchmark::DoNotOptimize(member.TranslateSentence(member.NormalizeText(sentence)));
   }
 }
 BENCHMARK(BM_AnalyseTextAgain)->Unit(benchmark::kMillisecond);

@@ -155,10 +155,8 @@ void TranslateSentences(benchmark::State& state, Corpus& corpus, const wchar_t* 
     state.PauseTiming();
     auto member = OpenMember<Member>(corpus, code);
     state.ResumeTiming();
-    std::vector<std::wstring> unitList, sources, entries;
     for (const std::wstring& sentence : corpus.sentences) {
-      member->TranslateSentence(member->NormalizeText(sentence), unitList, sources, entries);
-      units += unitList.size();
+      units += member->TranslateSentence(member->NormalizeText(sentence)).units.size();
       characters += sentence.size();
     }
     state.PauseTiming();

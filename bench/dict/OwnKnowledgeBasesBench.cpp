@@ -103,10 +103,7 @@ void BM_OpenEnglishChinese(benchmark::State& state) {
 BENCHMARK(BM_OpenEnglishChinese)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void Translate(dict::CDict& holder) {
-  std::vector<std::wstring> values, units;
-  std::vector<common::CDictEntry> entries;
-  holder.TranslateSentence(holder.member->NormalizeText(kSentence), values, units, entries);
-  benchmark::DoNotOptimize(entries.size());
+  benchmark::DoNotOptimize(holder.TranslateSentence(holder.member->NormalizeText(kSentence)).entries.size());
 }
 
 // A fresh dictionary for every run: no miss of the sentence is remembered yet.

@@ -125,9 +125,8 @@ double ShareRight(const MadeFolder& folder, const std::wstring& name, const std:
   std::size_t right = 0;
   std::wstring misses;
   for (const auto& [head, sense] : expected) {
-    std::vector<std::wstring> values, units;
-    std::vector<common::CDictEntry> entries;
-    holder.TranslateSentence(holder.member->NormalizeText(head), values, units, entries);
+    const std::vector<common::CDictEntry> entries =
+        holder.TranslateSentence(holder.member->NormalizeText(head)).entries;
     const std::wstring first =
         entries.size() == 1 ? common::FirstToken(entries.front().translations, L'|') : L"<" +
                                   std::to_wstring(entries.size()) + L" units>";
@@ -304,9 +303,8 @@ bool HoldsChineseWord(const std::wstring& unit, const std::wstring& word) {
 // that holds none of its meanings, or not found, is shown in angle brackets, which never count
 // right.
 std::wstring FirstMeaningInContext(dict::CDict& holder, const InContext& item) {
-  std::vector<std::wstring> values, units;
-  std::vector<common::CDictEntry> entries;
-  holder.TranslateSentence(holder.member->NormalizeText(item.text), values, units, entries);
+  const std::vector<common::CDictEntry> entries =
+      holder.TranslateSentence(holder.member->NormalizeText(item.text)).entries;
   const std::wstring word = Folded(item.word);
   // the English word as the analysis spaces it ("40%" as "40 %", "X-ray" as "X - ray")
   const std::wstring spaced = item.direction == L"21" ? item.word : holder.member->NormalizeText(item.word);

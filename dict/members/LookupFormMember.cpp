@@ -258,12 +258,11 @@ void LookupFormMember::AddUpdatePrefixes(const std::wstring& head) {
 
 // --- the sentence passes ---
 
-void LookupFormMember::TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
-                                         std::vector<std::wstring>& sourceUnits,
-                                         std::vector<std::wstring>& entries) {
-  units.clear();
-  sourceUnits.clear();
-  entries.clear();
+SentenceUnits LookupFormMember::TranslateSentence(const std::wstring& sentence) {
+  SentenceUnits result;
+  std::vector<std::wstring>& units = result.units;
+  std::vector<std::wstring>& sourceUnits = result.sourceUnits;
+  std::vector<std::wstring>& entries = result.entries;
   const std::vector<std::wstring> words = WordsToEnd(LookupFormWithoutJoiners(sentence));
   // The unit's text and entry line (empty when it matched nothing); the last ending form.
   std::wstring unitText, best, ending;
@@ -299,6 +298,7 @@ void LookupFormMember::TranslateSentence(const std::wstring& sentence, std::vect
     }
   };
   WalkLongestMatch(words.size(), lookUp, emit);
+  return result;
 }
 
 void LookupFormMember::MatchPhrases(const std::wstring& text, std::wstring& joinedUnits,

@@ -23,9 +23,7 @@ inline constexpr std::wstring_view kEndingsMarker = L"|Endings|";
 
 class LookupFormMember : public DictBase {
  public:
-  void TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
-                         std::vector<std::wstring>& sourceUnits,
-                         std::vector<std::wstring>& entries) override;
+  SentenceUnits TranslateSentence(const std::wstring& sentence) override;
   // The phrase pass: units joined by blanks in joinedUnits; phrases is emptied, sourcePhrases
   // and entries are appended to.
   void MatchPhrases(const std::wstring& text, std::wstring& joinedUnits,

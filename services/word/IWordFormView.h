@@ -1,6 +1,7 @@
 // What the document and the frame need of the work view of mode "Doc" (word::WordFormView,
 // our own editor on the Word layer of word/WordAutomation.h).
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,13 @@ struct WordSegmentPair {
   bool operator==(const WordSegmentPair&) const = default;
 };
 
+// What the sentence finder took at Word's selection: the raw sentence (source) or the whole
+// segment with its marks (pair), the other empty; both empty at the end of the document.
+struct SentenceAtSelection {
+  std::wstring source;
+  std::wstring pair;
+};
+
 class IWordFormView {
  public:
   virtual ~IWordFormView() = default;
@@ -35,10 +43,10 @@ class IWordFormView {
   virtual bool QueryCloseDocuments() { return true; }
   virtual void ToggleProofMode() = 0;
   // Finds and selects the sentence or segment at Word's selection; stores its range in
-  // rt::seg::LastSelStart() / rt::seg::LastSelEnd().
-  virtual void FindCurrentSentence(const std::vector<std::wstring>& delimiters,
-                                   const std::vector<std::wstring>& nonDelimiters,
-                                   std::wstring& source, std::wstring& pair, int limit) = 0;
+  // rt::seg::LastSelStart() / rt::seg::LastSelEnd(). Empty while Word has no selection.
+  virtual std::optional<SentenceAtSelection> FindCurrentSentence(
+      const std::vector<std::wstring>& delimiters, const std::vector<std::wstring>& nonDelimiters,
+      int limit) = 0;
   virtual void LeaveCurrentSegment() = 0;
   // Word's selected text, "" for a collapsed selection.
   virtual std::wstring GetSelectedText() = 0;

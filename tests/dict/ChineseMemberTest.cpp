@@ -36,10 +36,9 @@ class ChineseTest : public DictTest {
     Strings units, secondUnits, entries;
   };
   Analysis Translate(const std::wstring& sentence) {
-    Analysis a;
-    Member().TranslateSentence(Member().NormalizeText(sentence), a.units, a.secondUnits, a.entries);
-    EXPECT_EQ(a.units, a.secondUnits);
-    return a;
+    dict::SentenceUnits t = Member().TranslateSentence(Member().NormalizeText(sentence));
+    EXPECT_EQ(t.units, t.sourceUnits);
+    return {std::move(t.units), std::move(t.sourceUnits), std::move(t.entries)};
   }
 
   dict::CDict holder;
@@ -250,9 +249,9 @@ TEST(ChineseSlotWriters, NumbersToMonthNamesAndReplaceableWordsAsWritten) {
 }
 
 TEST_F(ChineseTest, HolderTurnsUnitsIntoEntries) {
-  std::vector<std::wstring> units, secondUnits;
-  std::vector<common::CDictEntry> entries;
-  holder.TranslateSentence(Member().NormalizeText(L"中文计算机"), units, secondUnits, entries);
+  const dict::SentenceEntries translated = holder.TranslateSentence(Member().NormalizeText(L"中文计算机"));
+  const Strings& units = translated.sourceUnits;
+  const std::vector<common::CDictEntry>& entries = translated.entries;
   ASSERT_EQ(units, (Strings{L"中文", L"计算机"}));
   EXPECT_EQ(entries[0].translations, L"Chinese");
   EXPECT_EQ(entries[1].head, L"计算机");

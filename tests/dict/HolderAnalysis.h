@@ -11,12 +11,10 @@ namespace dict_test {
 
 inline std::vector<std::wstring> AnalyseThroughHolder(dict::CDict& holder, const std::wstring& sentence,
                                                       bool normalize = true) {
-  std::vector<std::wstring> units, secondUnits;
-  std::vector<common::CDictEntry> entries;
-  holder.TranslateSentence(normalize ? holder.member->NormalizeText(sentence) : sentence, units,
-                           secondUnits, entries);
+  const dict::SentenceEntries translated =
+      holder.TranslateSentence(normalize ? holder.member->NormalizeText(sentence) : sentence);
   std::vector<std::wstring> out;
-  for (const auto& e : entries) out.push_back(e.unit + L"=" + e.head + L"^" + e.translations);
+  for (const auto& e : translated.entries) out.push_back(e.unit + L"=" + e.head + L"^" + e.translations);
   return out;
 }
 

@@ -40,11 +40,8 @@ class ScriptedMember : public dict::SpacedDict {
     MakeBaseTable();
     return true;
   }
-  void TranslateSentence(const std::wstring&, std::vector<std::wstring>& u1,
-                         std::vector<std::wstring>& u2, std::vector<std::wstring>& e) override {
-    u1 = units;
-    u2 = units;
-    e = entries;
+  dict::SentenceUnits TranslateSentence(const std::wstring&) override {
+    return {units, units, entries};
   }
 };
 
@@ -179,9 +176,10 @@ TEST_F(HolderTest, EntriesAreSplitFromTheMembersLines) {
   ScopedMember scripted = Scripted();
   CDict holder;
   ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"61")));
-  std::vector<std::wstring> units{L"old"}, second;
-  std::vector<common::CDictEntry> entries(3);
-  holder.TranslateSentence(L"ignored", units, second, entries);
+  const dict::SentenceEntries translated = holder.TranslateSentence(L"ignored");
+  const std::vector<std::wstring>& units = translated.sourceUnits;
+  const std::vector<std::wstring>& second = translated.units;
+  const std::vector<common::CDictEntry>& entries = translated.entries;
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(units, ScriptedMember::units);
   EXPECT_EQ(second, ScriptedMember::units);
@@ -226,9 +224,7 @@ TEST_F(HolderTest, TranslationsBecomePreferredInputWordsForChineseTargets) {
     common::TheSettings().inputMethod.enabled.Set(c.ime);
     CDict holder;
     ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"62")));
-    std::vector<std::wstring> units, second;
-    std::vector<common::CDictEntry> entries;
-    holder.TranslateSentence(L"s", units, second, entries);
+    holder.TranslateSentence(L"s");
     EXPECT_EQ(handed, c.expected) << platform::WideToUtf8(c.direction) << " " << c.ime;
   }
   dict::SetDictClient(previous);
@@ -236,9 +232,10 @@ TEST_F(HolderTest, TranslationsBecomePreferredInputWordsForChineseTargets) {
 
 TEST_F(HolderTest, WithoutAMemberATranslationGivesNothing) {
   CDict holder;
-  std::vector<std::wstring> units{L"x"}, second{L"y"};
-  std::vector<common::CDictEntry> entries(2);
-  holder.TranslateSentence(L"The device", units, second, entries);
+  const dict::SentenceEntries translated = holder.TranslateSentence(L"The device");
+  const std::vector<std::wstring>& units = translated.sourceUnits;
+  const std::vector<std::wstring>& second = translated.units;
+  const std::vector<common::CDictEntry>& entries = translated.entries;
   EXPECT_TRUE(units.empty());
   EXPECT_TRUE(second.empty());
   EXPECT_TRUE(entries.empty());

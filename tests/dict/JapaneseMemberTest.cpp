@@ -40,9 +40,8 @@ class JapaneseTest : public DictTest {
     Strings units, sources, entries;
   };
   Analysis Translate(const std::wstring& sentence) {
-    Analysis a;
-    member->TranslateSentence(sentence, a.units, a.sources, a.entries);
-    return a;
+    dict::SentenceUnits t = member->TranslateSentence(sentence);
+    return {std::move(t.units), std::move(t.sourceUnits), std::move(t.entries)};
   }
 
   std::unique_ptr<dict::DictJ> member;
@@ -383,9 +382,8 @@ TEST_F(JapaneseTest, HolderOpensTheMemberAndCountsUnmatchedUnitsAsNotFound) {
   }
   dict::CDict holder;
   ASSERT_TRUE(holder.Open(IndexPath(), common::Direction::FromCode(L"32")));
-  std::vector<std::wstring> units, sources;
-  std::vector<common::CDictEntry> entries;
-  holder.TranslateSentence(holder.member->NormalizeText(L"本を読む"), units, sources, entries);
+  const std::vector<common::CDictEntry> entries =
+      holder.TranslateSentence(holder.member->NormalizeText(L"本を読む")).entries;
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].hasValue, 1);
   EXPECT_EQ(entries[0].translations, L"book");

@@ -37,9 +37,8 @@ class KoreanTest : public DictTest {
     Strings units, sources, entries;
   };
   Analysis Translate(const std::wstring& sentence) {
-    Analysis a;
-    member->TranslateSentence(sentence, a.units, a.sources, a.entries);
-    return a;
+    dict::SentenceUnits t = member->TranslateSentence(sentence);
+    return {std::move(t.units), std::move(t.sourceUnits), std::move(t.entries)};
   }
 
   std::unique_ptr<dict::DictK> member;

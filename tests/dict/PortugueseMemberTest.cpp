@@ -44,12 +44,10 @@ class PortugueseTest : public DictTest {
     Strings units, entries;
   };
   Analysis Translate(const std::wstring& sentence, bool normalize = true) {
-    Analysis a;
-    Strings second;
-    member->TranslateSentence(normalize ? member->NormalizeText(sentence) : sentence, a.units, second,
-                              a.entries);
-    EXPECT_EQ(second, a.units);
-    return a;
+    dict::SentenceUnits t =
+        member->TranslateSentence(normalize ? member->NormalizeText(sentence) : sentence);
+    EXPECT_EQ(t.sourceUnits, t.units);
+    return {std::move(t.units), std::move(t.entries)};
   }
 
   std::unique_ptr<dict::DictP> member;

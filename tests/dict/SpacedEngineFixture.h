@@ -67,10 +67,9 @@ class EngineTest : public DictTest {
   };
   // The sentence as the knowledge base analyses it: normalised, then translated.
   Analysis Translate(const std::wstring& sentence, bool normalize = true) {
-    Analysis a;
-    member->TranslateSentence(normalize ? member->NormalizeText(sentence) : sentence, a.units,
-                            a.secondUnits, a.entries);
-    return a;
+    dict::SentenceUnits t =
+        member->TranslateSentence(normalize ? member->NormalizeText(sentence) : sentence);
+    return {std::move(t.units), std::move(t.sourceUnits), std::move(t.entries)};
   }
 
   std::unique_ptr<EnglishMember> member;

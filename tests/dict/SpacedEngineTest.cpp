@@ -187,10 +187,9 @@ TEST_F(EngineTest, TermFilePrefixesDoNotHideBaseWords) {
   dict::CDict holder;
   holder.member = std::move(member);
   ASSERT_TRUE(holder.LoadTermFile(Kb(L"kb.ter")));
-  std::vector<std::wstring> units, secondUnits, entries;
-  holder.member->TranslateSentence(L"power supply unit", units, secondUnits, entries);
+  Strings entries = holder.member->TranslateSentence(L"power supply unit").entries;
   EXPECT_EQ(entries, Strings{L"power supply unit^电源单元^^ST"});
-  holder.member->TranslateSentence(L"the power", units, secondUnits, entries);
+  entries = holder.member->TranslateSentence(L"the power").entries;
   EXPECT_EQ(entries, (Strings{L"the^该^|^art^|", L"power^电源|功率^|^n^|"}));
 }
 

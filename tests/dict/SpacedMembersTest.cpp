@@ -307,8 +307,7 @@ TEST_F(MembersTest, FixedImportsOfEveryMember) {
       EXPECT_EQ(ValueOf(member.userFlagTable, L"casa"), c.flag);
       EXPECT_EQ(ValueOf(member.userFlagTable, L"valvola"), c.userForm ? L"d" : L"<absent>");
       // Heads are stored as sentences are normalised, so the sentence finds them.
-      std::vector<std::wstring> units, second, entries;
-      member.TranslateSentence(member.NormalizeText(L"l'acqua"), units, second, entries);
+      const Strings entries = member.TranslateSentence(member.NormalizeText(L"l'acqua")).entries;
       EXPECT_EQ(entries, Strings{L"l ' acqua^the water"});
     }
   }

@@ -49,9 +49,7 @@ TEST_F(TermFileTest, ASourceThatNormalisesToNothingIsNoEntry) {
   ASSERT_TRUE(holder.LoadTermFile(Kb(L"terms.ter")));
   EXPECT_TRUE(holder.member->termFileTable->Empty());
   // "es" has empty base-form candidates; an entry under the empty key would swallow it.
-  std::vector<std::wstring> units, secondUnits;
-  std::vector<common::CDictEntry> entries;
-  holder.TranslateSentence(L"power es", units, secondUnits, entries);
+  const std::vector<std::wstring> units = holder.TranslateSentence(L"power es").sourceUnits;
   EXPECT_EQ(units, (std::vector<std::wstring>{L"power", L"es"}));
 }
 

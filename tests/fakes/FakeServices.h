@@ -205,15 +205,14 @@ class FakeWordView : public word::IWordFormView, public app::IPaneView {
   }
   void ShowWordToolbars(bool) override {}
   void ToggleProofMode() override {}
-  void FindCurrentSentence(const std::vector<std::wstring>&, const std::vector<std::wstring>&,
-                           std::wstring& source, std::wstring& pair, int) override {
+  std::optional<word::SentenceAtSelection> FindCurrentSentence(
+      const std::vector<std::wstring>&, const std::vector<std::wstring>&, int) override {
     ++findCalls;
-    source = foundSource;
-    pair = foundPair;
     if (foundStart >= 0) {
       rt::seg::SetLastSelStart(foundStart);
       rt::seg::SetLastSelEnd(foundEnd);
     }
+    return word::SentenceAtSelection{foundSource, foundPair};
   }
   void LeaveCurrentSegment() override { ++leaves; }
   std::wstring GetSelectedText() override { return Selected(); }

@@ -52,9 +52,8 @@ class FakeDict : public dict::IDict {
   }
   std::wstring SpacePunctuation(const std::wstring& text) const override { return text; }
 
-  void TranslateSentence(const std::wstring& sentence, std::vector<std::wstring>& units,
-                         std::vector<std::wstring>& secondUnits,
-                         std::vector<std::wstring>& entries) override {
+  dict::SentenceUnits TranslateSentence(const std::wstring& sentence) override {
+    dict::SentenceUnits out;
     std::vector<std::wstring> words;
     for (std::size_t start = 0; start <= sentence.size();) {
       std::size_t blank = sentence.find(L' ', start);
@@ -74,14 +73,15 @@ class FakeDict : public dict::IDict {
           break;
         }
       }
-      units.push_back(unit);
-      secondUnits.push_back(unit);
+      out.units.push_back(unit);
+      out.sourceUnits.push_back(unit);
       auto head = heads.find(unit);
       const std::wstring& key = head == heads.end() ? unit : head->second;
       const std::wstring* value = baseTable->Find(key);
-      entries.push_back(value ? key + L'^' + *value : key);
+      out.entries.push_back(value ? key + L'^' + *value : key);
       i += take;
     }
+    return out;
   }
 
   bool LookupWord(const std::wstring& word, std::wstring& result, int& found) override {

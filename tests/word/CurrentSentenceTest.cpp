@@ -148,8 +148,11 @@ TEST_F(SentenceTest, FindCurrentSentence) {
     rt::seg::SetLastSelStart(-7);
     rt::seg::SetLastSelEnd(-7);
     Select(c.caret, c.caret);
-    std::wstring source = L"old", pair = L"old";
-    view_->FindCurrentSentence(c.delimiters, c.nonDelimiters, source, pair, word::kSentenceLimit);
+    const auto found =
+        view_->FindCurrentSentence(c.delimiters, c.nonDelimiters, word::kSentenceLimit);
+    ASSERT_TRUE(found.has_value());
+    const std::wstring& source = found->source;
+    const std::wstring& pair = found->pair;
     EXPECT_EQ(source, c.source);
     EXPECT_EQ(pair, c.pair);
     EXPECT_EQ(rt::seg::LastSelStart(), c.start);
@@ -167,13 +170,27 @@ TEST_F(SentenceTest, ASelectionIsTakenAsItStands) {
   const Case cases[] = {{0, 3, L"One", L""}, {9, 23, L"", L"{0>S<}00{>T<0}"}};
   for (const Case& c : cases) {
     Select(c.a, c.b);
-    std::wstring source, pair;
-    view_->FindCurrentSentence({}, {}, source, pair, word::kSentenceLimit);
+    const auto found = view_->FindCurrentSentence({}, {}, word::kSentenceLimit);
+    ASSERT_TRUE(found.has_value());
+    const std::wstring& source = found->source;
+    const std::wstring& pair = found->pair;
     EXPECT_EQ(source, c.source);
     EXPECT_EQ(pair, c.pair);
     EXPECT_EQ(rt::seg::LastSelStart(), c.a);
     EXPECT_EQ(rt::seg::LastSelEnd(), c.b);
   }
+}
+
+// Without a document Word has no selection: nothing is found and no range recorded, so the
+// document keeps the sentence it held.
+TEST_F(SentenceTest, WithoutADocumentNothingIsFound) {
+  view_->Application()->GetDocuments().Close(word::SaveChanges::DoNotSave);
+  ASSERT_EQ(view_->Application()->GetDocuments().GetCount(), 0);
+  rt::seg::SetLastSelStart(-7);
+  rt::seg::SetLastSelEnd(-7);
+  EXPECT_FALSE(view_->FindCurrentSentence({}, {}, word::kSentenceLimit).has_value());
+  EXPECT_EQ(rt::seg::LastSelStart(), -7);
+  EXPECT_EQ(rt::seg::LastSelEnd(), -7);
 }
 
 TEST_F(SentenceTest, IsSentenceEnd) {

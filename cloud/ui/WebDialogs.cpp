@@ -1,11 +1,15 @@
 #include "cloud/ui/WebDialogs.h"
 
+#include <dlfcn.h>
+
 #include <cstring>
 
 #include <wx/sizer.h>
-#include <wx/webview.h>
 
 #include "cloud/CloudAccount.h"
+#include "cloud/ui/web/WebViewModule.h"
+#include "platform/Paths.h"
+#include "platform/Utf.h"
 #include "services/IMainFrame.h"
 
 namespace cloud::ui {
@@ -26,16 +30,43 @@ void FillWithBrowser(wxDialog& dialog, CBrowserIE& browser, int id) {
 
 std::string Field(const char* text) { return std::string(text, strnlen(text, 64)); }
 
+struct WebViewModule {
+  WebViewNewProc create = nullptr;
+  WebViewLoadProc load = nullptr;
+};
+
+// The module loaded once, from the folder beside the executable (the program's, built or
+// installed), else by name through the executable's run path (a test program in the build);
+// never unloaded, as the toolkit keeps types the web engine registers. Null functions without it.
+const WebViewModule& LoadedWebViewModule() {
+  static const WebViewModule module = [] {
+    WebViewModule found;
+    const std::string beside =
+        platform::NativePath(platform::FolderOf(platform::ModulePath()) + L"/" +
+                             platform::Utf8ToWide(kWebViewFolder) + L"/" +
+                             platform::Utf8ToWide(kWebViewModule));
+    void* handle = ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!handle) handle = ::dlopen(kWebViewModule, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!handle) return found;
+    found.create = reinterpret_cast<WebViewNewProc>(::dlsym(handle, kWebViewNew));
+    found.load = reinterpret_cast<WebViewLoadProc>(::dlsym(handle, kWebViewLoad));
+    if (!found.create || !found.load) found = {};
+    return found;
+  }();
+  return module;
+}
+
 }  // namespace
 
 bool CBrowserIE::Create(wxWindow* parent, int id) {
-  if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) return false;
-  view_ = wxWebView::New(parent, id, wxWebViewDefaultURLStr);
+  const WebViewModule& module = LoadedWebViewModule();
+  if (!module.create) return false;
+  view_ = module.create(parent, id);
   return view_ != nullptr;
 }
 
 void CBrowserIE::Navigate(const std::wstring& address) {
-  if (view_) view_->LoadURL(address.empty() ? wxString(wxWebViewDefaultURLStr) : wxString(address));
+  if (view_) LoadedWebViewModule().load(view_, address.c_str());
 }
 
 CDlgHTMLContainer::CDlgHTMLContainer(wxWindow* parent)

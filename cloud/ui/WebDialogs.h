@@ -9,8 +9,6 @@
 
 #include "cloud/RechargeLogic.h"
 
-class wxWebView;
-
 namespace app {
 class IStatusSink;
 }
@@ -22,17 +20,18 @@ namespace cloud::ui {
 wxDECLARE_EVENT(EVT_PAYMENT_PAGE_CLOSED, wxCommandEvent);
 wxDECLARE_EVENT(EVT_RECHARGE_FINISHED, wxCommandEvent);
 
-// The web view a dialog hosts; calls on an unbound wrapper do nothing.
+// The web view a dialog hosts, made by the web view module (loaded at the first Create); calls
+// on an unbound wrapper do nothing.
 class CBrowserIE {
  public:
-  // False when the platform has no web view backend.
+  // False when the module cannot be loaded or the platform has no web view backend.
   bool Create(wxWindow* parent, int id);
   void Navigate(const std::wstring& address);
   void Navigate2(const std::wstring& address) { Navigate(address); }
-  wxWebView* View() const { return view_; }
+  wxWindow* View() const { return view_; }
 
  private:
-  wxWebView* view_ = nullptr;
+  wxWindow* view_ = nullptr;
 };
 
 // A local file or address ("价格表"), modal, at least 700 x 900 pixels.

@@ -53,7 +53,8 @@ PluginSettings ReadPluginSettings(const std::string& iniPath) {
   const std::string ini = text.str();
   return PluginSettings{IniValue(ini, "Service", "Endpoint"), IniValue(ini, "Service", "CaFile"),
                         IniValue(ini, "Relay", "Relay1"), IniValue(ini, "Relay", "Relay2"),
-                        IniValue(ini, "Relay", "Port"), IniValue(ini, "Service", "Model")};
+                        IniValue(ini, "Relay", "Port"), IniValue(ini, "Service", "Model"),
+                        IniValue(ini, "Relay", "ReplyWait")};
 }
 
 std::string SettingsPathOf(const void* address) {

@@ -13,6 +13,7 @@ struct PluginSettings {
   std::string relay2;    // [Relay] Relay2
   std::string relayPort; // [Relay] Port: the relays' TCP port; empty for the usual one
   std::string model;     // [Service] Model: the model named in every request; empty for the engine's own
+  std::string relayWait; // [Relay] ReplyWait: milliseconds a relay has to answer; empty for the usual ten seconds
 };
 
 // The value of key in section of an ini text: names compared without regard to ASCII case,

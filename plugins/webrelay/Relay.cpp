@@ -50,9 +50,10 @@ bool SendAll(int fd, const std::string& request, Clock::time_point end) {
   return true;
 }
 
-// Reads until the first empty read after data; nothing within kEmptyPolls empty reads, or a
-// reply still coming at the end of the exchange, gives an empty result.
-std::string Receive(int fd, Clock::time_point end) {
+// Reads until the first empty read after data; nothing within kEmptyPolls empty reads (the
+// reply wait), or a reply still coming at the end of the exchange, gives an empty result.
+std::string Receive(int fd, Clock::time_point end, std::chrono::milliseconds replyWait) {
+  const std::chrono::milliseconds pause = replyWait / kEmptyPolls;
   std::vector<char> buffer(kReplyBufferSize, '\0');
   std::size_t received = 0;
   for (int budget = kEmptyPolls; budget > 0;) {
@@ -66,21 +67,28 @@ std::string Receive(int fd, Clock::time_point end) {
     } else {
       --budget;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(kPollPauseMilliseconds));
+    std::this_thread::sleep_for(pause);
   }
   return std::string(buffer.data(), received);
+}
+
+// The number a setting of up to five digits holds; -1 for any other setting.
+long SettingNumber(const std::string& setting) {
+  const bool digits = !setting.empty() && setting.size() <= 5 &&
+                      setting.find_first_not_of("0123456789") == std::string::npos;
+  return digits ? std::stol(setting) : -1;
 }
 
 }  // namespace
 
 RelayAddresses RelayAddressesOf(const std::string& relay1, const std::string& relay2,
-                                const std::string& port) {
+                                const std::string& port, const std::string& wait) {
   RelayAddresses relays{relay1, relay2};
+  const long waitMs = SettingNumber(wait);
+  if (waitMs >= kEmptyPolls && waitMs <= kSendMilliseconds) relays.replyWait = std::chrono::milliseconds(waitMs);
   if (port.empty()) return relays;
-  unsigned long number = 0;
-  const bool digits = port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
-  if (digits) number = std::stoul(port);
-  relays.port = digits && number >= 1 && number <= 65535 ? static_cast<unsigned short>(number) : 0;
+  const long number = SettingNumber(port);
+  relays.port = number >= 1 && number <= 65535 ? static_cast<unsigned short>(number) : 0;
   return relays;
 }
 
@@ -133,7 +141,7 @@ int RelayExchange(const RelayAddresses& relays, const std::string& query, std::s
     close(fd);
     return kTimedOut;
   }
-  const std::string received = Receive(fd, finish);
+  const std::string received = Receive(fd, finish, relays.replyWait);
   close(fd);
   if (received.empty()) return kTimedOut;
   if (received.compare(0, 4, "RWEB") != 0) {

@@ -38,19 +38,24 @@ int BuildWebQuery(std::string_view encoded, std::int32_t source, std::int32_t ta
 // The port the relays listen on unless their settings name another.
 inline constexpr unsigned short kRelayPort = 9120;
 
-struct RelayAddresses {
-  std::string relay1, relay2;  // dotted IPv4
-  unsigned short port = kRelayPort;  // both relays'; 0 for a setting that is no port
-};
-
-// The relays of a plug-in's settings: the port kRelayPort when the setting is empty, the
-// number from 1 to 65535 it holds, else 0 (nothing is sent).
-RelayAddresses RelayAddressesOf(const std::string& relay1, const std::string& relay2,
-                                const std::string& port);
 inline constexpr int kConnectSeconds = 2;
 inline constexpr int kSendMilliseconds = 10000;
 inline constexpr int kEmptyPolls = 40;
 inline constexpr int kPollPauseMilliseconds = kSendMilliseconds / kEmptyPolls;
+
+struct RelayAddresses {
+  std::string relay1, relay2;  // dotted IPv4
+  unsigned short port = kRelayPort;  // both relays'; 0 for a setting that is no port
+  // How long the relay has to begin its reply: kEmptyPolls empty reads, a fortieth of it apart.
+  std::chrono::milliseconds replyWait{kSendMilliseconds};
+};
+
+// The relays of a plug-in's settings: the port kRelayPort when the setting is empty, the
+// number from 1 to 65535 it holds, else 0 (nothing is sent). The reply wait is the number of
+// milliseconds from kEmptyPolls to kSendMilliseconds that wait holds, else kSendMilliseconds:
+// a setting shortens the wait, never lengthens it.
+RelayAddresses RelayAddressesOf(const std::string& relay1, const std::string& relay2,
+                                const std::string& port, const std::string& wait = {});
 inline constexpr std::size_t kReplyBufferSize = 102404;  // with the terminating zero
 // The whole exchange: both connect attempts, the send and the polling budget added up, so a
 // relay that drips its reply cannot hold the caller for longer.

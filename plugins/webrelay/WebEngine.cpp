@@ -24,7 +24,7 @@ bool UsesLineFeedMarker(std::int32_t source, std::int32_t target) {
 }  // namespace
 
 WebEngine::WebEngine(const plugins::frame::PluginSettings& settings)
-    : relays_(RelayAddressesOf(settings.relay1, settings.relay2, settings.relayPort)) {}
+    : relays_(RelayAddressesOf(settings.relay1, settings.relay2, settings.relayPort, settings.relayWait)) {}
 
 std::uint16_t WebEngine::Translate(TranslateExport which, const char* text, char* answer,
                                    std::int32_t source, std::int32_t target,

@@ -1,6 +1,9 @@
 // The cloud client's windows as the commands and status panes open them: modeless ones appear
 // without a parent and go for good when closed.
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -33,6 +36,12 @@ class CloudWindowsTest : public app_test::ProgramFolderTest {
       if (auto* found = dynamic_cast<Window*>(window); found && !window->IsBeingDeleted())
         return found;
     return nullptr;
+  }
+  // Whether a library whose file name holds name is mapped into this process.
+  static bool Mapped(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    const std::string text((std::istreambuf_iterator<char>(maps)), {});
+    return text.find(name) != std::string::npos;
   }
   static void Settle() {
     wxTheApp->ProcessPendingEvents();
@@ -71,6 +80,19 @@ TEST_F(CloudWindowsTest, ModelessWindowsAppearWithoutParentAndGoWhenClosed) {
     Settle();
     EXPECT_EQ(c.find(), nullptr);
   }
+}
+
+// The web engine comes with the first page, from the program's web view module: nothing before
+// it maps the engine, and the page then shows in a web view.
+TEST_F(CloudWindowsTest, TheWebEngineComesWithTheFirstPage) {
+  ASSERT_FALSE(Mapped("libwebkit2gtk")) << "before any page";
+  app::CloudWindows()->ShowPricePage();
+  auto* page = Find<cloud::ui::DlgWebPage1>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page->Browser().View(), nullptr);
+  EXPECT_TRUE(Mapped("libwebkit2gtk"));
+  page->Close();
+  Settle();
 }
 
 }  // namespace

@@ -401,6 +401,7 @@ TEST_F(ProgramTest, InstalledIntoAPrefixItRunsFromThereAloneAndSeedsTheUsersData
   const fs::path prefix = Home() / "moved";
   fs::rename(Home() / "installed", prefix);
   for (const char* file : {"bin/velumir", "lib/velumir/Velumir", "lib/velumir/MarbeckDS.so",
+                           "lib/velumir/web/VelumirWebView.so",
                            "share/velumir/fonts/velumir-fonts.conf", "share/velumir/home/KXtrans.APS",
                            "share/applications/org.velumir.Velumir.desktop",
                            "share/metainfo/org.velumir.Velumir.metainfo.xml",

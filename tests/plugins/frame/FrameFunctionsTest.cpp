@@ -96,7 +96,7 @@ TEST(PluginSettingsTest, IniValuesBySectionAndKeyInAnyCase) {
   EXPECT_EQ(plugins::frame::IniValue(ini, "Relay", "Relay2"), "");
   EXPECT_EQ(plugins::frame::IniValue("", "Relay", "Relay1"), "");
   const plugins::frame::PluginSettings none = plugins::frame::ReadPluginSettings("/nonexistent/x.ini");
-  EXPECT_EQ(none.endpoint + none.caFile + none.relay1 + none.relay2, "");
+  EXPECT_EQ(none.endpoint + none.caFile + none.relay1 + none.relay2 + none.relayPort + none.relayWait, "");
 }
 
 TEST(LanguageTableTest, PairsGiveTheNamesOfEachPlugin) {

@@ -82,14 +82,15 @@ TEST(RelayTest, RelayTwoWhenRelayOneRefusesOrDoesNotAccept) {
   EXPECT_EQ(relay2.Connections(), 2);
 }
 
+// The settings shorten the relay's ten seconds, so that the silence is over soon.
 TEST(RelayTest, ASilentRelayIsATimeOut) {
   FakeRelay relay1(kRelay1, Port(), RelayScript::Silence());
   FakeRelay relay2(kRelay2, Port(), RelayScript::Silence());
   const auto start = std::chrono::steady_clock::now();
-  const Result result = Translate("Hello", 1, 2);
+  const Result result = Translate("Hello", 1, 2, BothRelays() + "ReplyWait=400\n");
   EXPECT_EQ(result.code, 8604);
   EXPECT_EQ(result.answer, "");
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 9s) << "forty empty polls";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 360ms) << "forty empty polls";
   EXPECT_EQ(relay2.Connections(), 0) << "relay 1 accepted";
 }
 
@@ -182,6 +183,21 @@ TEST(RelayTest, ThePortIsTheRelaysOwnUnlessTheSettingsNameOne) {
   }
   EXPECT_EQ(plugins::webrelay::kRelayPort, 9120) << "the port the relays listen on";
   EXPECT_EQ(plugins::webrelay::RelayAddresses{}.port, plugins::webrelay::kRelayPort);
+}
+
+// Ten seconds for the reply unless the settings shorten them.
+TEST(RelayTest, TheReplyWaitIsTenSecondsUnlessTheSettingsShortenIt) {
+  struct Case {
+    const char* setting;
+    std::chrono::milliseconds wait;
+  };
+  for (const Case& c : {Case{"", 10s}, Case{"40", 40ms}, Case{"400", 400ms}, Case{"10000", 10s},
+                        Case{"39", 10s}, Case{"10001", 10s}, Case{"0", 10s}, Case{"-5", 10s},
+                        Case{" 400", 10s}, Case{"4oo", 10s}, Case{"999999", 10s}}) {
+    SCOPED_TRACE(c.setting);
+    EXPECT_EQ(plugins::webrelay::RelayAddressesOf(kRelay1, kRelay2, "", c.setting).replyWait, c.wait);
+  }
+  EXPECT_EQ(plugins::webrelay::RelayAddresses{}.replyWait, 10s);
 }
 
 TEST(RelayTest, ARelayClosingMidRequestEndsTheCallNotTheProgram) {

@@ -28,6 +28,22 @@ constexpr std::wstring_view kLibraryOpenFailed =
     L"打开指定句库失败，请检查知识库文件是否存在或存在冲突！";
 constexpr std::wstring_view kNotThisLanguage = L"NotThisLanguage";
 
+// The runs of digits of a text in their order ("3~6" and "3 to 6": 3, 6; "ten": none).
+std::vector<std::wstring> DigitRuns(std::wstring_view text) {
+  std::vector<std::wstring> runs;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] < L'0' || text[at] > L'9') {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && text[end] >= L'0' && text[end] <= L'9') ++end;
+    runs.emplace_back(text.substr(at, end - at));
+    at = end;
+  }
+  return runs;
+}
+
 bool HoldsWildcard(std::wstring_view head) { return head.find_first_of(L"?#") != npos; }
 
 bool IsEmptyTranslation(std::wstring_view translations) {
@@ -187,11 +203,18 @@ void TransLocal::TranslateNewWords(dict::IDict& member) {
 }
 
 // A number of the text (a reference sign, a measure, a range) is written as it stands: the
-// number words a dictionary may list under it ("10" ten, "20" twenty) never stand for it.
+// number words a dictionary may list under it ("10" ten, "20" twenty) never stand for it. A
+// meaning that writes the same numbers in words of the target ("3~6" 3 to 6, "3-6" 3至6) is the
+// analysis' own and is kept, so that the interactive area shows what the sentence's
+// translation writes.
 void TransLocal::KeepNumbersAsWritten() {
   for (common::CDictEntry& entry : Entries) {
     if (entry.translations.empty() || !common::IsWrittenNumber(entry.unit)) continue;
-    if (!common::IsWrittenNumber(entry.translations)) entry.translations.clear();
+    if (common::IsWrittenNumber(entry.translations)) continue;
+    std::wstring rest = entry.translations;
+    bool same = true;
+    while (same && !rest.empty()) same = DigitRuns(common::PopToken(rest, L'|')) == DigitRuns(entry.unit);
+    if (!same) entry.translations.clear();
   }
 }
 

@@ -488,6 +488,11 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, development_en, VELUMIR_DEVELOPMENT_EN_FILE)
 // particles, 的 phrases, compounds a greedy cut splits, and numbers with units and ranges.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, development_zh_2, VELUMIR_DEVELOPMENT_ZH_2_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+// A third, of optical lenses and fibres, semiconductor processes and packages, vehicle brakes and
+// steering, hydraulic circuits, polymers, coatings and rubber, radio access, drinks and dairy,
+// and drug formulations and trials.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, development_zh_3, VELUMIR_DEVELOPMENT_ZH_3_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);

@@ -1661,6 +1661,12 @@ constexpr std::wstring_view kPuttingInVerbs[] = {
 // The verbs that keep a value at a point ("controlled at").
 constexpr std::wstring_view kKeepingVerbs[] = {L"control", L"maintain", L"keep", L"hold",
                                                L"set", L"stop", L"stay", L"regulate"};
+// The verbs of finding and taking in a thing: 到 after them marks what was found (检测到 detected,
+// 采集到的数据 the collected data), not a way to a place.
+constexpr std::wstring_view kFindingVerbs[] = {
+    L"detect", L"sense", L"collect", L"acquire", L"obtain", L"receive", L"find", L"measure",
+    L"monitor", L"read", L"capture", L"recognize", L"identify", L"get", L"sample", L"observe",
+    L"perceive", L"scan", L"retrieve", L"query"};
 // The verbs that say what a thing holds: with 有 they keep their own sense (包括有 comprises).
 constexpr std::wstring_view kHoldingVerbs[] = {L"comprise", L"include", L"contain", L"have",
                                                L"hold", L"carry", L"possess", L"store"};
@@ -1706,6 +1712,7 @@ std::vector<Phrase> VerbsWithParticles(const std::vector<Phrase>& phrases,
                                     : IsOneOfWords(verb, kKeepingVerbs)   ? L" at"
                                                                           : L" on";
     const bool holds = IsOneOfWords(verb, kHoldingVerbs);
+    const bool finds = IsOneOfWords(verb, kFindingVerbs);
     for (const std::wstring& word : Split(p.chinese, L'|')) {
       const bool chinese = std::all_of(word.begin(), word.end(), [](wchar_t c) { return IsHanCharacter(c); });
       if (adverbial.empty() ? word.size() != 2 || !IsShortChineseWord(word) : word.size() < 2 || !chinese)
@@ -1714,7 +1721,8 @@ std::vector<Phrase> VerbsWithParticles(const std::vector<Phrase>& phrases,
       const std::pair<std::wstring_view, std::wstring> particles[] = {
           {L"于", participle + std::wstring(place)},
           {L"在", participle + std::wstring(place)},
-          {L"到", participle + L" to"},
+          {L"到", finds ? participle : participle + L" to"},
+          {L"到的", finds ? participle : std::wstring()},
           {L"有", holds ? std::wstring() : participle + L" with"}};
       for (const auto& [particle, english] : particles) {
         const std::wstring compound = word + std::wstring(particle);
@@ -1860,6 +1868,73 @@ std::vector<Phrase> InletsAndOutlets() {
   return lines;
 }
 
+std::vector<Phrase> AspectsWithPredicates(const std::vector<Phrase>& phrases,
+                                          const std::unordered_set<std::wstring>& dataWords) {
+  // the aspects an effect or a feature names, with the adjectives of one character each takes
+  // ("成本低" low cost, "体积小" small volume; never "成本小")
+  struct Aspect {
+    std::wstring_view chinese, english, measures;
+  };
+  static const Aspect kAspects[] = {
+      {L"结构", L"structure", L""},         {L"安装", L"installation", L""},
+      {L"操作", L"operation", L""},         {L"使用", L"use", L""},
+      {L"维护", L"maintenance", L""},       {L"维修", L"maintenance", L""},
+      {L"制造", L"manufacturing", L""},     {L"加工", L"processing", L""},
+      {L"工艺", L"process", L""},           {L"连接", L"connection", L""},
+      {L"控制", L"control", L""},           {L"布局", L"layout", L""},
+      {L"成本", L"cost", L"低高"},          {L"生产成本", L"production cost", L"低高"},
+      {L"制造成本", L"manufacturing cost", L"低高"}, {L"效率", L"efficiency", L"高低"},
+      {L"生产效率", L"production efficiency", L"高低"}, {L"工作效率", L"working efficiency", L"高低"},
+      {L"精度", L"accuracy", L"高低"},      {L"强度", L"strength", L"高低"},
+      {L"体积", L"volume", L"小大"},        {L"重量", L"weight", L"轻"},
+      {L"寿命", L"service life", L"长短"},  {L"使用寿命", L"service life", L"长短"},
+      {L"噪音", L"noise", L"低小大"},       {L"噪声", L"noise", L"低小大"},
+      {L"能耗", L"energy consumption", L"低高"}, {L"功耗", L"power consumption", L"低高"},
+      {L"性能", L"performance", L"好"},     {L"质量", L"quality", L"好高"},
+      {L"稳定性", L"stability", L"好高"},   {L"可靠性", L"reliability", L"好高"},
+      {L"安全性", L"safety", L"好高"},      {L"密封性", L"sealing performance", L"好"},
+      {L"灵敏度", L"sensitivity", L"高低"}, {L"纯度", L"purity", L"高低"},
+      {L"收率", L"yield", L"高低"},         {L"产率", L"yield", L"高低"}};
+  static const Named kShort[] = {{L"高", L"high"}, {L"低", L"low"},   {L"大", L"large"},
+                                 {L"小", L"small"}, {L"长", L"long"},  {L"短", L"short"},
+                                 {L"轻", L"light"}, {L"好", L"good"}};
+  // the adjectives of two characters that follow any of them
+  static const Named kLong[] = {{L"简单", L"simple"},     {L"简便", L"simple"},   {L"方便", L"convenient"},
+                                {L"便捷", L"convenient"}, {L"紧凑", L"compact"},  {L"合理", L"reasonable"},
+                                {L"稳定", L"stable"},     {L"可靠", L"reliable"}, {L"牢固", L"firm"},
+                                {L"容易", L"easy"},       {L"复杂", L"complex"},  {L"灵活", L"flexible"},
+                                {L"低廉", L"low"},        {L"优异", L"excellent"}, {L"优良", L"excellent"}};
+  std::unordered_set<std::wstring> listed = ChineseSidesOf(phrases);
+  std::vector<Phrase> lines;
+  auto add = [&](const Aspect& aspect, const Named& adjective) {
+    const std::wstring compound = std::wstring(aspect.chinese) + std::wstring(adjective.chinese);
+    if (dataWords.contains(compound) || !listed.insert(compound).second) return;
+    lines.push_back({std::wstring(adjective.english) + L" " + std::wstring(aspect.english), compound, L"n", L"21"});
+  };
+  for (const Aspect& aspect : kAspects) {
+    for (const Named& adjective : kLong) add(aspect, adjective);
+    for (const Named& adjective : kShort)
+      if (aspect.measures.find(adjective.chinese) != std::wstring_view::npos) add(aspect, adjective);
+  }
+  return lines;
+}
+
+std::vector<Phrase> RelativeAdjectives(const std::vector<Phrase>& phrases) {
+  static const Named kAdjectives[] = {
+      {L"高", L"high"}, {L"低", L"low"},    {L"大", L"large"}, {L"小", L"small"},
+      {L"长", L"long"}, {L"短", L"short"},  {L"宽", L"wide"},  {L"窄", L"narrow"},
+      {L"厚", L"thick"}, {L"薄", L"thin"},  {L"强", L"strong"}, {L"弱", L"weak"},
+      {L"快", L"fast"}, {L"慢", L"slow"},   {L"深", L"deep"},  {L"浅", L"shallow"}};
+  std::unordered_set<std::wstring> listed = ChineseSidesOf(phrases);
+  std::vector<Phrase> lines;
+  for (const Named& adjective : kAdjectives) {
+    const std::wstring compound = L"较" + std::wstring(adjective.chinese);
+    if (listed.insert(compound).second)
+      lines.push_back({L"relatively " + std::wstring(adjective.english), compound, L"adj", L"21"});
+  }
+  return lines;
+}
+
 KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const WordWeights& weights,
                                  const std::vector<Phrase>& listed,
                                  const std::vector<EcdictEntry>& ecdict) {
@@ -1886,7 +1961,8 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
        {AdverbsOfChineseAdjectives(rows, phrases), VerbsWithLe(rows, phrases),
         VerbsWithParticles(listed, dataWords), AbleAdjectives(rows, listed, englishWords),
         AdjectivesWithDe(listed, dataWords),
-        PlacedParts(listed, dataWords), NumbersWithMeasureWords(), OrdinalsInDigits(), InletsAndOutlets()})
+        PlacedParts(listed, dataWords), NumbersWithMeasureWords(), OrdinalsInDigits(), InletsAndOutlets(),
+        AspectsWithPredicates(listed, dataWords), RelativeAdjectives(listed)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);
   const PhraseLines chinese = PhrasesOf(phrases, false);

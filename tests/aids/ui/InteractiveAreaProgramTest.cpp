@@ -26,6 +26,7 @@
 #include "app/ui/SmallDialogs.h"
 #include "common/AppSettings.h"
 #include "common/Globals.h"
+#include "common/TextHelpers.h"
 #include "dict/CDict.h"
 #include "dict/IDict.h"
 #include "document/DocGlobals.h"
@@ -748,6 +749,48 @@ TEST_F(InteractiveAreaProgramTest, TheDefineTermDialogOffersTheMeaningsAndTakesT
   ASSERT_NE(stored, nullptr);
   EXPECT_TRUE(stored->starts_with(L"输送泵^")) << platform::WideToUtf8(*stored);
   EXPECT_NE(stored->find(L"^S"), std::wstring::npos) << platform::WideToUtf8(*stored);
+}
+
+
+// A Chinese claim with ranges, a percentage and a reference sign: the interactive area shows
+// each number with the meaning the analysis gives it ("3 to 6" for 3~6), and a number the
+// analysis gives no meaning of its own as it is written.
+class ChineseClaimAreaTest : public InteractiveAreaProgramTest {
+ protected:
+  static constexpr wchar_t kClaim[] = L"1.一种电池包，包括壳体(10)和3~6个电芯，所述电芯的厚度为2~5 mm。";
+  std::string FileText() const override {
+    std::string text;
+    for (const wchar_t c : std::wstring_view(kClaim))
+      text += c < 128 ? std::string(1, static_cast<char>(c)) : "\\u" + std::to_string(static_cast<int>(c)) + "?";
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Noto Sans CJK SC;}}\\f0\\fs24 " + text + "\\par}";
+  }
+};
+
+TEST_F(ChineseClaimAreaTest, TheAreaShowsTheNumbersAsTheAnalysisGivesThem) {
+  const std::string base = "中英专利智能知识库";
+  const fs::path index = program_.Home() / "KnowledgeLibs" / base / (base + ".idx");
+  ASSERT_TRUE(Doc().OpenKnowledgeBaseFile(common::Direction::FromCode(L"21"),
+                                          platform::Utf8ToWide(index.string())));
+  aids::ui::CInterPartWindow* area = TranslateIntoArea(L"mm");
+  ASSERT_NE(area, nullptr);
+  // The analysis of the same sentence, straight from the dictionary.
+  dict::CDict& dictionary = *Doc().Knowledge().Dictionary;
+  std::vector<std::wstring> values, units;
+  std::vector<common::CDictEntry> analysed;
+  dictionary.TranslateSentence(dictionary.member->NormalizeText(kClaim), values, units, analysed);
+  const struct {
+    std::wstring unit, shown;
+  } cases[] = {{L"3~6", L"3 to 6"}, {L"2~5", L"2 to 5"}, {L"(10)", L"(10)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.unit));
+    const int word = IndexOf(area->Model().words ? *area->Model().words : analysed, c.unit);
+    ASSERT_GE(word, 0);
+    EXPECT_EQ(aids::FirstMeaning(area->Model().Word(word)), c.shown);
+    const int own = IndexOf(analysed, c.unit);
+    ASSERT_GE(own, 0);
+    const std::wstring given = common::FirstToken(analysed[static_cast<std::size_t>(own)].translations, L'|');
+    if (!given.empty()) EXPECT_EQ(aids::FirstMeaning(area->Model().Word(word)), given);
+  }
 }
 
 }  // namespace

@@ -443,7 +443,7 @@ TEST(KnowledgeBaseMakerTest, ChineseVerbsWithAParticleTakeTheParticiple) {
       rows, "fix^固定^v\nconnect^连接^v\nform^形成^v^21\nstore^存储^v^21\ncontrol^控制^v^21\n"
             "sleeved^套设^v^21\ncomprise^包括^v^21\nsend^发送^v^21\nexist^存在^v^21\n"
             "comprising^包含^v^21\n"
-            "mounted on^安装在^v^21\nmount^安装^v^21\n");
+            "mounted on^安装在^v^21\nmount^安装^v^21\ncollect^采集^v^21\ndetect^检测^v^21\n");
   ExpectLines({
       // a verb that joins parts takes "to", one that puts a thing in "in", one that keeps a
       // value "at", the others "on"
@@ -455,6 +455,10 @@ TEST(KnowledgeBaseMakerTest, ChineseVerbsWithAParticleTakeTheParticiple) {
       // 到 is "to" after any verb, 有 "with"; an irregular verb takes its participle
       {data.chineseBase, L"发送到", L"发送到^sent to^|^v^|"},
       {data.chineseBase, L"形成有", L"形成有^formed with^|^v^|"},
+      // after a verb of finding, 到 marks what was found: the participle alone, with 的 too
+      {data.chineseBase, L"检测到", L"检测到^detected^|^v^|"},
+      {data.chineseBase, L"采集到的", L"采集到的^collected^|^v^|"},
+      {data.chineseBase, L"发送到的", L"<absent>"},
       // a sense that is a participle already stays one
       {data.chineseBase, L"套设有", L"套设有^sleeved with^|^v^|"},
       // a verb of holding keeps its sense with 有; 至 opens 至少 and makes nothing
@@ -599,6 +603,37 @@ TEST(KnowledgeBaseMakerTest, ChineseNumbersWithMeasureWordsAndInletsReadAsClaims
   // a number in digits takes no measure word: a reference sign may stand before any word
   for (const std::wstring& update : data.chineseUpdates)
     EXPECT_EQ(update.find(L"}根"), std::wstring::npos) << platform::WideToUtf8(update);
+}
+
+// An aspect with the adjective Chinese puts after it reads in English order, the adjective
+// first; an adjective of one character only after an aspect it measures; our line and the
+// open data's compound stay as they are. 较 before an adjective reads "relatively".
+TEST(KnowledgeBaseMakerTest, AspectsWithTheirPredicateAdjectivesTakeTheEnglishOrder) {
+  const std::vector<dict::tools::CedictEntry> rows = {
+      {L"结构紧凑", L"jie2 gou4 jin3 cou4", {L"compact in structure"}},
+      {L"较大", L"jiao4 da4", {L"comparatively large"}},
+  };
+  const dict::tools::KnowledgeData data =
+      MadeFrom(rows, "easy to install^安装简单^adj^21\nhigher^较高^adj^21\n");
+  ExpectLines({
+      {data.chineseBase, L"结构简单", L"结构简单^simple structure^|^n^|"},
+      {data.chineseBase, L"安装方便", L"安装方便^convenient installation^|^n^|"},
+      {data.chineseBase, L"成本低", L"成本低^low cost^|^n^|"},
+      {data.chineseBase, L"体积小", L"体积小^small volume^|^n^|"},
+      {data.chineseBase, L"使用寿命长", L"使用寿命长^long service life^|^n^|"},
+      {data.chineseBase, L"稳定性好", L"稳定性好^good stability^|^n^|"},
+      {data.chineseBase, L"成本小", L"<absent>"},
+      {data.chineseBase, L"结构低", L"<absent>"},
+      {data.chineseBase, L"安装简单", L"安装简单^easy to install^|^adj^|"},
+      {data.chineseBase, L"结构紧凑", L"结构紧凑^compact in structure^|^n^|"},
+      // 较 with an adjective that measures is "relatively", ahead of the open data's sense;
+      // our line stays
+      {data.chineseBase, L"较小", L"较小^relatively small^|^adj^|"},
+      {data.chineseBase, L"较大", L"较大^relatively large|comparatively large^|^adj^|"},
+      {data.chineseBase, L"较高", L"较高^higher^|^adj^|"},
+      // Chinese to English only
+      {data.englishBase, L"simple structure", L"<absent>"},
+  });
 }
 
 // "thereof" after a noun names a part or a form of what was named before; the Chinese puts 其

@@ -89,6 +89,7 @@ class SpacedEngine : public SpacedDict {
   struct Run;
   bool YieldsToNextPhrase(const Unit& match, const std::wstring& lastCandidate, Unit& first);
   void TakeArticleAtStart(Unit& unit);
+  std::wstring WrittenAs(const Unit& unit) const;
   // Grows a run and emits its longest match; false when the run reached the end of the text.
   bool GrowRun(std::wstring_view remaining, Run& run, std::vector<std::wstring>& units,
                std::vector<std::wstring>& secondUnits, std::vector<std::wstring>& entries);

@@ -87,6 +87,7 @@ class SpacedEngine : public SpacedDict {
   struct Run;
   bool YieldsToNextPhrase(const Unit& match, const std::wstring& lastCandidate, Unit& first);
   void TakeArticleAtStart(Unit& unit);
+  std::wstring WrittenAs(const Unit& unit) const;
   // Grows a run and emits its longest match into out; false when the run reached the end of
   // the text.
   bool GrowRun(std::wstring_view remaining, Run& run, SentenceUnits& out);

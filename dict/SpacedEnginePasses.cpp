@@ -48,15 +48,19 @@ struct SpacedEngine::Unit {
 };
 
 // A two-word phrase gives way when its second word begins a phrase with the word after it:
-// first then gets the phrase's first word alone, with that word's own look-up.
+// first then gets the phrase's first word alone, with that word's own look-up. A verb before
+// "by" gives way to "by" with an -ing form the dictionary holds, which names a means
+// ("prepared / by mixing", where "prepared by" would name a doer).
 bool SpacedEngine::YieldsToNextPhrase(const Unit& match, const std::wstring& lastCandidate,
                                       Unit& first) {
-  if (common::CountWords(match.words) != 2 ||
-      common::GetCaretField4(match.entry).find(L"Phr") == std::wstring::npos)
-    return false;
-  std::wstring phrase = match.words, pair;
-  int answer = CheckPhraseBoundary(phrase, common::LastToken(lastCandidate, L' '), pair, 3);
-  if (answer != 1 && answer != 2) return false;
+  if (common::CountWords(match.words) != 2) return false;
+  const bool phrase = common::GetCaretField4(match.entry).find(L"Phr") != std::wstring::npos;
+  const std::wstring next = common::LastToken(lastCandidate, L' ');
+  const bool beforeBy = common::LastToken(match.words, L' ') == L"by" && next.ends_with(L"ing");
+  if (!phrase && !beforeBy) return false;
+  std::wstring words = match.words, pair;
+  int answer = CheckPhraseBoundary(words, next, pair, 3);
+  if (answer != 1 && (answer != 2 || !phrase)) return false;
   first.words = common::FirstToken(match.words, L' ');
   CandidateLookup looked = LookupPhraseCandidate(first.words);
   first.entry = std::move(looked.entry);
@@ -75,6 +79,19 @@ void SpacedEngine::TakeArticleAtStart(Unit& unit) {
   if (lower == word) return;
   CandidateLookup looked = LookupPhraseCandidate(lower);
   if (looked.found) unit.entry = std::move(looked.entry);
+}
+
+// A phrase pass unit as the phrase text writes it: a single word as it stands in the sentence,
+// a phrase as the key it was found under, except where that key is another form of the words
+// ("front wheel" for "front wheels", "time slot" for "time slots"): there the words stand as
+// the sentence writes them, as a single word does, so the unit is the text it translates.
+std::wstring SpacedEngine::WrittenAs(const Unit& unit) const {
+  if (common::CountWords(unit.words) == 1) return unit.words;
+  const std::wstring key = JoinerToBlanks(unit.unitText);
+  if (HoldsSlot(key) ||
+      common::ToLowerText(key, LetterCase()) == common::ToLowerText(unit.words, LetterCase()))
+    return unit.unitText;
+  return BlanksToJoiner(unit.words);
 }
 
 void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
@@ -125,14 +142,14 @@ void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phra
     }
     Unit first;
     if (!atEnd && YieldsToNextPhrase(longest, candidate, first)) {
-      append(first.unitText, first);
+      append(WrittenAs(first), first);
       rest = After(rest, first.words.size());
       continue;
     }
     if (atStart && longest.words == word) TakeArticleAtStart(longest);
     // a claim's number or a paragraph's ("1.", "[0005]") comes before the sentence's start
     atStart = atStart && !HoldsLetter(longest.words);
-    append(common::CountWords(longest.words) == 1 ? longest.words : longest.unitText, longest);
+    append(WrittenAs(longest), longest);
     rest = After(rest, longest.words.size());
   }
   common::TrimLeftChar(phraseText, L' ');
@@ -140,7 +157,8 @@ void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phra
 
 void SpacedEngine::EmitUnit(const std::wstring& unit, std::wstring entry, bool fallbacks,
                             SentenceUnits& out) {
-  std::wstring text = common::StripUnitMarkup(unit);
+  // the words of a phrase written as the sentence writes them stand with their blanks
+  std::wstring text = JoinerToBlanks(common::StripUnitMarkup(unit));
   out.units.push_back(text);
   out.sourceUnits.push_back(std::move(text));
   // A word that no table knows is tried once more without its punctuation ("word," -> "word").

@@ -483,6 +483,11 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, development_zh, VELUMIR_DEVELOPMENT_ZH_FILE)
 // of the English to Chinese side, its misses read while that side is mended.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, development_en, VELUMIR_DEVELOPMENT_EN_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+// A second one, of lenses, fibres and lasers, thin films and chip packages, vehicles, hydraulic
+// circuits, polymer compositions, radio access, fermented drinks and baking, and drug
+// formulations, with nouns before nouns, "by" with an -ing form and fixed technical terms.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, development_en_2, VELUMIR_DEVELOPMENT_EN_2_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // A second one, of machines, pumps and moulds, motors and inverters, sensors, packaging, drinks,
 // admixtures, sewage plants, infusion sets, grippers and radio resources, with verbs and their
 // particles, 的 phrases, compounds a greedy cut splits, and numbers with units and ranges.

@@ -245,11 +245,21 @@ PhraseLines PhrasesOf(const std::vector<Phrase>& phrases, bool english) {
   using common::Lang;
   const common::Direction direction(english ? Lang::English : Lang::Chinese,
                                     english ? Lang::Chinese : Lang::English);
+  // English modifiers: the word before a noun names what that thing does ("steering torque"
+  // 转向扭矩, "detection signal" 检测信号), which is how claims use it; as nouns, after every
+  // other line of ours, so a word that has one keeps it
+  std::vector<std::pair<std::wstring, std::wstring>> modifiers;
   for (const Phrase& p : phrases) {
     if (!p.direction.empty() && common::Direction::FromCode(p.direction) != direction) continue;
     const std::wstring& heads = english ? p.english : p.chinese;
     const std::wstring& value = english ? p.chinese : p.english;
-    if (p.tag == kModifierTag) continue;  // only the compounds made of it are heads
+    if (p.tag == kModifierTag) {
+      // Chinese to English only the compounds made of it are heads
+      if (english)
+        for (const std::wstring& head : Split(heads, L'|'))
+          if (!head.empty()) modifiers.emplace_back(EnglishHead(head), EntryValue(value, L"n"));
+      continue;
+    }
     if (p.tag == kDroppedTag) {
       for (const std::wstring& head : Split(heads, L'|'))
         if (!head.empty()) lines.dropped.insert(english ? EnglishHead(head) : head);
@@ -263,6 +273,7 @@ PhraseLines PhrasesOf(const std::vector<Phrase>& phrases, bool english) {
       target.emplace_back(english && !slots ? EnglishHead(head) : head, EntryValue(value, p.tag));
     }
   }
+  lines.base.insert(lines.base.end(), modifiers.begin(), modifiers.end());
   return lines;
 }
 
@@ -1322,14 +1333,16 @@ std::vector<Phrase> VerbsBeforeInto(const std::vector<Phrase>& phrases) {
       if (!sense.empty()) byDoer += (byDoer.empty() ? L"由…" : L"|由…") + sense;
     if (!byDoer.empty() && listed.insert(head).second) lines.push_back({head, byDoer, L"v", L"12"});
   };
-  // "between", "above" and "below" after a past form place the part as a Chinese claim writes
-  // it, the verb first and the place after what it names: 设置在…之间, 位于…下方 (a verb that ends
-  // in 在 or 于 keeps its own)
+  // "between", "above", "below" and "around" after a past form place the part as a Chinese
+  // claim writes it, the verb first and the place after what it names: 设置在…之间, 位于…下方,
+  // 安装在…周围 (a verb that ends in 在 or 于 keeps its own); "under" names a condition as often
+  // ("concentrated under reduced pressure") and stays with the words after it
   struct Place {
     const wchar_t *particle, *chinese;
   };
   static const Place kPlaces[] = {
-      {L" between", L"之间"}, {L" above", L"上方"}, {L" below", L"下方"}, {L" beneath", L"下方"}};
+      {L" between", L"之间"}, {L" above", L"上方"},  {L" below", L"下方"},
+      {L" beneath", L"下方"}, {L" around", L"周围"}};
   auto addPlaced = [&](const std::wstring& form, const std::wstring& verbSense) {
     const auto own = senses.find(form);
     for (const Place& place : kPlaces) {
@@ -1349,8 +1362,13 @@ std::vector<Phrase> VerbsBeforeInto(const std::vector<Phrase>& phrases) {
       if (verb == L"be" || !IsSmallWord(verb)) continue;
       const std::vector<std::wstring> forms = FormsOf(verb);
       add(verb, L" into", p.chinese);
-      // a past form our lines give as a verb of its own ("located" 位于)
+      // a past form our lines give as a verb of its own ("located" 位于), often one whose last
+      // letter doubles ("controlled", "emitted"), which the regular forms miss
       if (verb.ends_with(L"ed")) addPlaced(verb, p.chinese);
+      if (verb.size() > 5 && verb.ends_with(L"ed") && !verb.ends_with(L"eed")) {
+        add(verb, L" with", p.chinese);
+        add(verb, L" by", p.chinese);
+      }
       for (std::size_t i = 0; i < forms.size(); ++i) {
         add(forms[i], L" into", p.chinese);
         if (i != 1 && i <= 2) continue;
@@ -1364,19 +1382,26 @@ std::vector<Phrase> VerbsBeforeInto(const std::vector<Phrase>& phrases) {
   return lines;
 }
 
-std::vector<Phrase> VerbsAfterWithout(const std::vector<Phrase>& phrases) {
+std::vector<Phrase> VerbsAfterWithoutOrBy(const std::vector<Phrase>& phrases) {
   std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
+  // "without" denies what the verb does (不移除), "by" names the means (通过混合)
+  struct Before {
+    const wchar_t *word, *chinese;
+  };
+  static const Before kBefore[] = {{L"without ", L"不"}, {L"by ", L"通过"}};
   std::vector<Phrase> lines;
   for (const Phrase& p : phrases) {
     if (p.tag != L"v" || p.direction == L"21") continue;
-    std::wstring negated;
-    for (const std::wstring& sense : Split(p.chinese, L'|'))
-      if (!sense.empty()) negated += (negated.empty() ? L"不" : L"|不") + sense;
-    if (negated.empty()) continue;
-    for (const std::wstring& verb : Split(p.english, L'|')) {
-      if (verb == L"be" || !IsSmallWord(verb)) continue;
-      const std::wstring head = L"without " + FormsOf(verb)[2];
-      if (listed.insert(head).second) lines.push_back({head, negated, L"v", L"12"});
+    for (const Before& before : kBefore) {
+      std::wstring senses;
+      for (const std::wstring& sense : Split(p.chinese, L'|'))
+        if (!sense.empty()) senses += (senses.empty() ? L"" : L"|") + (before.chinese + sense);
+      if (senses.empty()) continue;
+      for (const std::wstring& verb : Split(p.english, L'|')) {
+        if (verb == L"be" || !IsSmallWord(verb)) continue;
+        const std::wstring head = before.word + FormsOf(verb)[2];
+        if (listed.insert(head).second) lines.push_back({head, senses, L"v", L"12"});
+      }
     }
   }
   return lines;
@@ -1601,6 +1626,27 @@ std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases) {
     // a symbol Chinese text writes as English does ("wt%" for "wt %") stands as it is
     if (IsWrittenAsEnglish(chinese)) continue;
     lines.push_back({common::FirstToken(p.english, L'|'), chinese, p.tag, L"21"});
+  }
+  return lines;
+}
+
+std::vector<Phrase> TermsOfChineseLines(const std::vector<Phrase>& phrases) {
+  std::unordered_set<std::wstring> listed = EnglishSidesOf(phrases);
+  std::vector<Phrase> lines;
+  for (const Phrase& p : phrases) {
+    if (p.direction != L"21" || p.tag != L"n") continue;
+    const std::wstring chinese = common::FirstToken(p.chinese, L'|');
+    if (chinese.empty() || chinese.find(L"{\\") != std::wstring::npos) continue;
+    for (const std::wstring& english : Split(p.english, L'|')) {
+      // a term of two words or more: a single word names far more than the one Chinese word
+      // it translates ("type" for 式); one opening with an ordinal numbers a part ("first time"),
+      // and one with the words that tie it to a sentence ("embodiment of the present
+      // invention", "one end") joins other words to it
+      if (english.find(L' ') == std::wstring::npos || english.find(L"{\\") != std::wstring::npos ||
+          StartsWithOrdinal(english) || !NamesAThing(Words(english)))
+        continue;
+      if (listed.insert(english).second) lines.push_back({english, chinese, p.tag, L"12"});
+    }
   }
   return lines;
 }
@@ -1940,9 +1986,10 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
                                  const std::vector<EcdictEntry>& ecdict) {
   // Our lines first, then what follows from them (units, section lines, adverbs of our
   // adjectives, plurals of our nouns, forms of our verbs, our verbs before "into" and "with"
-  // and after "without", the portions named by our verbs and short nouns, our nouns the other way, the compounds of
+  // and after "without" and "by", the portions named by our verbs and short nouns, our nouns the other way, the compounds of
   // our modifiers, our nouns before "thereof", our ordinals and terms opening with one after an
-  // article), each after the lines that give its heads a sense of their own.
+  // article, the English terms of our Chinese to English nouns), each after the lines that give
+  // its heads a sense of their own.
   std::unordered_set<std::wstring> dataWords;
   for (const CedictEntry& row : rows) dataWords.insert(row.simplified);
   std::vector<Phrase> phrases = listed;
@@ -1951,7 +1998,8 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
   nouns.insert(nouns.end(), plurals.begin(), plurals.end());
   for (const std::vector<Phrase>& derived :
        {UnitPhrases(), NumberedOrdinals(), SectionLinePhrases(), AdverbPhrases(listed), plurals, FormsOfVerbs(listed),
-        VerbsBeforeInto(listed), VerbsAfterWithout(listed), PortionsOfParts(listed, dataWords), ReversedNouns(listed), CompoundsOfModifiers(listed),
+        VerbsBeforeInto(listed), VerbsAfterWithoutOrBy(listed), PortionsOfParts(listed, dataWords), ReversedNouns(listed),
+        TermsOfChineseLines(listed), CompoundsOfModifiers(listed),
         SaltNames(dataWords), NounsOfThereof(nouns), OrdinalsAfterArticles(nouns)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   // the English words the adjectives in -able may be: the glosses' and ECDICT's

@@ -81,8 +81,10 @@ struct Phrase {
 // a claim ("和风" in "翅片和风扇", "以防" in "以防止").
 inline constexpr std::wstring_view kDroppedTag = L"drop";
 // The tag of a line giving the English a Chinese verb takes in front of a noun of a compound
-// ("detection" for 检测 in 检测模块, 检测值): the line makes no head of its own; the maker joins
-// it to the nouns of modules, signals and values (CompoundsOfModifiers).
+// ("detection" for 检测 in 检测模块, 检测值): the line makes no Chinese head of its own; the maker
+// joins it to the nouns of modules, signals and values (CompoundsOfModifiers). English to Chinese
+// the English word takes the sense, as a noun, after every other line of ours that gives it one
+// ("steering" 转向, before "torque" or "shaft" as alone).
 inline constexpr std::wstring_view kModifierTag = L"mod";
 bool ParsePhraseList(std::string_view bytes, std::vector<Phrase>& phrases, std::wstring& error);
 
@@ -118,15 +120,16 @@ std::vector<Phrase> FormsOfVerbs(const std::vector<Phrase>& phrases);
 // ("coated with" 涂覆), English to Chinese: the verb's sense alone, as a Chinese claim writes
 // it, where the analysis would give the particle a sense of its own (插入进入, 涂覆具有); before
 // "by" the verb with 由 naming the doer before it ("supported by" 由…支撑, not 支撑通过); their
-// past forms before "between", "above", "below" and
-// "beneath" give the verb with the place after what it names (设置在…之间, not 设置之间). A form
+// past forms before "between", "above", "below", "beneath" and "around" give the
+// verb with the place after what it names (设置在…之间, not 设置之间). A form
 // our lines give a sense of its own takes that one; our own lines of the verb with the
 // particle stay as they are ("converted into" 转换为).
 std::vector<Phrase> VerbsBeforeInto(const std::vector<Phrase>& phrases);
-// The -ing forms of our English verbs of one word after "without", English to Chinese: the
-// verb's senses with 不 before each ("without removing" 不移除), where the analysis would give
-// "without" the sense of a thing missing (无移除). Our own lines stay ("without departing from").
-std::vector<Phrase> VerbsAfterWithout(const std::vector<Phrase>& phrases);
+// The -ing forms of our English verbs of one word after "without" and "by", English to Chinese:
+// the verb's senses with 不 before each ("without removing" 不移除), where the analysis would
+// give "without" the sense of a thing missing (无移除), and with 通过 ("prepared by mixing"
+// 通过混合), where it would give "by" the doer's 由. Our own lines stay ("without departing from").
+std::vector<Phrase> VerbsAfterWithoutOrBy(const std::vector<Phrase>& phrases);
 // Our English nouns and their plurals with "thereof" after them, English to Chinese, as claims
 // write a part or a form of what was named before: "end thereof" 其端部, "mixtures thereof"
 // 其混合物 (the analysis would write 其 after the noun).
@@ -152,6 +155,12 @@ std::vector<Phrase> OrdinalsAfterArticles(const std::vector<Phrase>& phrases);
 std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
                                     const std::unordered_set<std::wstring>& dataWords);
 std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases);
+// The English terms of two words or more our Chinese to English nouns give ("return spring" for
+// 复位弹簧, "fly ash" for 粉煤灰), English to Chinese with that Chinese, where no line of ours gives
+// the English a sense of its own: a fixed term of a field, which word by word would read
+// otherwise (返回弹簧, 飞灰). Single words, terms opening with an ordinal and terms with the words
+// that tie them to a sentence ("embodiment of the present invention") stay out.
+std::vector<Phrase> TermsOfChineseLines(const std::vector<Phrase>& phrases);
 // The salts, oxides and binary compounds of the common elements as Chinese names them, acid or
 // kind first and element last, Chinese to English (硫酸镍 nickel sulfate, 氮化硅 silicon
 // nitride), where the open data (dataWords) has no entry of its own: the analysis would cut

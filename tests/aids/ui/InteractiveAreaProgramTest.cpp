@@ -775,9 +775,8 @@ TEST_F(ChineseClaimAreaTest, TheAreaShowsTheNumbersAsTheAnalysisGivesThem) {
   ASSERT_NE(area, nullptr);
   // The analysis of the same sentence, straight from the dictionary.
   dict::CDict& dictionary = *Doc().Knowledge().Dictionary;
-  std::vector<std::wstring> values, units;
-  std::vector<common::CDictEntry> analysed;
-  dictionary.TranslateSentence(dictionary.member->NormalizeText(kClaim), values, units, analysed);
+  const std::vector<common::CDictEntry> analysed =
+      dictionary.TranslateSentence(dictionary.member->NormalizeText(kClaim)).entries;
   const struct {
     std::wstring unit, shown;
   } cases[] = {{L"3~6", L"3 to 6"}, {L"2~5", L"2 to 5"}, {L"(10)", L"(10)"}};

@@ -661,6 +661,46 @@ TEST(KnowledgeBaseMakerTest, NounsBeforeThereofTakeQiFirst) {
   });
 }
 
+// The English terms our Chinese to English nouns give serve English to Chinese too, where our
+// lines give that English no sense of its own; single words, ordinals and verbs stay out.
+TEST(KnowledgeBaseMakerTest, EnglishTermsOfChineseNounsTakeTheirChinese) {
+  const dict::tools::KnowledgeData data =
+      MadeFrom({}, "return spring|reset spring^复位弹簧^n^21\nfly ash^粉煤灰|飞灰^n^21\n"
+                   "type^式^n^21\nfirst time^第一时间^n^21\nfixed to^固定于^v^21\n"
+                   "oxide film^氧化膜^n^12\noxide film^氧化物膜^n^21\n"
+                   "anti-reflection layer^减反射层^n^21\n"
+                   "embodiment of the present invention^本发明实施例^n^21\n");
+  ExpectLines({
+      {data.englishBase, L"return spring", L"return spring^复位弹簧^|^n^|"},
+      {data.englishBase, L"reset spring", L"reset spring^复位弹簧^|^n^|"},
+      {data.englishBase, L"fly ash", L"fly ash^粉煤灰^|^n^|"},
+      // keyed as the English member keys a hyphen
+      {data.englishBase, L"anti - reflection layer", L"anti - reflection layer^减反射层^|^n^|"},
+      // our English to Chinese line keeps its sense
+      {data.englishBase, L"oxide film", L"oxide film^氧化膜^|^n^|"},
+      {data.englishBase, L"type", L"<absent>"},
+      {data.englishBase, L"first time", L"<absent>"},
+      {data.englishBase, L"embodiment of the present invention", L"<absent>"},
+      {data.englishBase, L"fixed to", L"<absent>"},
+      // Chinese to English as before
+      {data.chineseBase, L"复位弹簧", L"复位弹簧^return spring|reset spring^|^n^|"},
+  });
+}
+
+// English modifiers, English to Chinese, give the English word their sense as a noun, after
+// every other line of ours that gives it one.
+TEST(KnowledgeBaseMakerTest, ModifiersGiveTheirEnglishWordTheirSenseLast) {
+  const dict::tools::KnowledgeData data =
+      MadeFrom({}, "steering^转向^mod\ndetection^检测^mod\ndisplay^显示器^n\ndisplay^显示^mod\n");
+  ExpectLines({
+      {data.englishBase, L"steering", L"steering^转向^|^n^|"},
+      {data.englishBase, L"detection", L"detection^检测^|^n^|"},
+      {data.englishBase, L"display", L"display^显示器|显示^|^n^|"},
+      // no Chinese head of its own
+      {data.chineseBase, L"转向", L"<absent>"},
+  });
+}
+
 // An article before an ordinal gives the ordinal's sense alone, and the ordinal with the noun
 // after it one unit; a term that opens with an ordinal keeps its sense after the article.
 TEST(KnowledgeBaseMakerTest, OrdinalsAfterAnArticleTakeTheOrdinalsSense) {
@@ -732,7 +772,8 @@ TEST(KnowledgeBaseMakerTest, OurVerbsWithTheirParticlesTakeTheVerbsSense) {
                    "assemble^装配^v\nassembled^组装^v^12\n"
                    "dispose^设置|布置^v\nlocated^位于^v^12\nfix^固定于^v\n"
                    "provided between^设于…之间^v^12\nprovide^提供^v\n"
-                   "without departing^在不脱离…的情况下^Phr^12\ndepart^离开^v\n");
+                   "without departing^在不脱离…的情况下^Phr^12\ndepart^离开^v\n"
+                   "control|controls|controlled^控制^v^12\nproceed^进行^v\n");
   ExpectLines({
       {data.englishBase, L"inserted into", L"inserted into^插入^|^v^|"},
       {data.englishBase, L"inserts into", L"inserts into^插入^|^v^|"},
@@ -745,6 +786,10 @@ TEST(KnowledgeBaseMakerTest, OurVerbsWithTheirParticlesTakeTheVerbsSense) {
       {data.englishBase, L"coated by", L"coated by^由…涂覆^|^v^|"},
       {data.englishBase, L"driven by", L"driven by^由…驱动^|^v^|"},
       {data.englishBase, L"assembled by", L"assembled by^由…组装^|^v^|"},
+      // a past form our lines list themselves, whose last letter doubles
+      {data.englishBase, L"controlled by", L"controlled by^由…控制^|^v^|"},
+      {data.englishBase, L"controlled with", L"controlled with^控制^|^v^|"},
+      {data.englishBase, L"proceed by", L"<absent>"},
       {data.englishBase, L"disposed by", L"disposed by^由…设置|由…布置^|^v^|"},
       // the place after what the verb names, each sense; 于 and 在 are not written twice
       {data.englishBase, L"disposed between", L"disposed between^设置在…之间|布置在…之间^|^v^|"},
@@ -753,6 +798,10 @@ TEST(KnowledgeBaseMakerTest, OurVerbsWithTheirParticlesTakeTheVerbsSense) {
       {data.englishBase, L"located below", L"located below^位于…下方^|^v^|"},
       {data.englishBase, L"assembled between", L"assembled between^组装在…之间^|^v^|"},
       {data.englishBase, L"provided between", L"provided between^设于…之间^|^v^|"},
+      {data.englishBase, L"located around", L"located around^位于…周围^|^v^|"},
+      {data.englishBase, L"fixed around", L"fixed around^固定于…周围^|^v^|"},
+      // "under" names a condition as often ("under reduced pressure") and stays with its words
+      {data.englishBase, L"disposed under", L"<absent>"},
       // the verb itself and its -ing form take their object ("drive by hand", "being between")
       {data.englishBase, L"drive by", L"<absent>"},
       {data.englishBase, L"driving by", L"<absent>"},
@@ -771,6 +820,12 @@ TEST(KnowledgeBaseMakerTest, OurVerbsWithTheirParticlesTakeTheVerbsSense) {
       {data.englishBase, L"without driving", L"without driving^不驱动^|^v^|"},
       {data.englishBase, L"without departing", L"without departing^在不脱离…的情况下^|^Phr^|"},
       {data.englishBase, L"without writing", L"<absent>"},
+      // after "by" the -ing form names the means, each sense with 通过
+      {data.englishBase, L"by inserting", L"by inserting^通过插入^|^v^|"},
+      {data.englishBase, L"by disposing", L"by disposing^通过设置|通过布置^|^v^|"},
+      {data.englishBase, L"by compressing", L"by compressing^通过压缩^|^v^|"},
+      {data.englishBase, L"by writing", L"<absent>"},
+      {data.englishBase, L"by housing", L"<absent>"},
       // a noun, and a verb kept to Chinese to English, make none
       {data.englishBase, L"housing into", L"<absent>"},
       {data.englishBase, L"write into", L"<absent>"},
@@ -873,7 +928,8 @@ TEST(KnowledgeBaseMakerTest, ModifiersMakeTheCompoundsOfTheirVerb) {
       {data.chineseBase, L"检测值", L"检测值^detection value^|^n^|"},
       {data.chineseBase, L"检测单元", L"检测单元^sensing unit^|^n^|"},
       {data.chineseBase, L"控制系统", L"控制系统^control system|control system of machinery^|^n^|"},
-      {data.englishBase, L"detection", L"<absent>"},
+      // English to Chinese the modifier gives its own word its sense, and makes no compounds
+      {data.englishBase, L"detection", L"detection^检测^|^n^|"},
       {data.englishBase, L"detection module", L"<absent>"},
   });
 }
@@ -1231,8 +1287,8 @@ TEST_F(KnowledgeBaseFilesTest, ANumberBeforeItsUnitIsRepairedToTheSourcesNumber)
 // Claim text as the analysis takes it: an article and its ordinal give the ordinal's sense
 // alone, with the noun after them or with the term of ours they open; a verb before "into" its
 // own sense; a past form the verb's sense where the open data's first sense of its base is no
-// verb's, and with "by" or a place after it the verb's sense with that place; an ordinal in
-// digits 第 and the number.
+// verb's, and with "by" or a place after it the verb's sense with that place, or alone before
+// "by" and a means; an ordinal in digits 第 and the number; a plural term the words it stands in.
 TEST_F(KnowledgeBaseFilesTest, TheAnalysisGivesOrdinalsAndPastFormsTheirClaimSenses) {
   std::vector<dict::tools::Phrase> phrases = Phrases();
   std::wstring error;
@@ -1243,6 +1299,7 @@ TEST_F(KnowledgeBaseFilesTest, TheAnalysisGivesOrdinalsAndPastFormsTheirClaimSen
   std::vector<dict::tools::CedictEntry> rows = SampleRows();
   rows.push_back({L"明白", L"ming2 bai5", {L"clear", L"obvious"}});
   rows.push_back({L"清除", L"qing1 chu2", {L"to clear", L"to eliminate"}});
+  rows.push_back({L"前轮", L"qian2 lun2", {L"front wheel"}});
   Make(dict::tools::BuildKnowledgeData(rows, dict::tools::ParseRimeWeights(kWeights), phrases));
   memory::TransLocal kb;
   ASSERT_TRUE(OpenEnglishChinese(kb));
@@ -1261,6 +1318,13 @@ TEST_F(KnowledgeBaseFilesTest, TheAnalysisGivesOrdinalsAndPastFormsTheirClaimSen
       {L"A spring disposed between the rod and the gear.", L"disposed between", L"设置在…之间"},
       {L"The 2nd gear and the 23rd rod.", L"2nd", L"第2"},
       {L"The 2nd gear and the 23rd rod.", L"23rd", L"第23"},
+      // a past form before "by" and a means gives way to the means: the verb alone, then 通过
+      {L"The rod is supported by inserting the gear.", L"supported", L"支撑"},
+      {L"The rod is supported by inserting the gear.", L"by inserting", L"通过插入"},
+      {L"The rod is supported by the gear.", L"supported by", L"由…支撑"},
+      // a term found under its singular is the text it translates, as a single word is
+      {L"The front wheels are cleared.", L"front wheels", L"前轮"},
+      {L"The front wheel is cleared.", L"front wheel", L"前轮"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.sentence + L" / " + c.unit));

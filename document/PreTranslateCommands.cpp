@@ -1,7 +1,6 @@
 // The document's pre-translation commands: the bilingual pre-translation from the start of the
 // file, the continuous one from the caret and the full-text one with its engine questions, each
-// run by a PreTranslateRun over the text or the table's rows; and the new-term mining at the end
-// of a run.
+// run by a PreTranslateRun over the text or the table's rows.
 #include <algorithm>
 
 #include "common/AppSettings.h"
@@ -21,7 +20,6 @@
 #include "services/IDocumentClient.h"
 #include "services/table/IGridCtrl.h"
 #include "services/table/IMyGridView.h"
-#include "services/terms/INewTermMining.h"
 
 namespace cmd = common::cmd;
 
@@ -103,12 +101,6 @@ int CVelumirDoc::ContinuePreTranslateTable(const std::wstring& path, bool localF
   (void)path;
   return RunPreTranslation([](PreTranslateRun& run) { return run.RowsFromCurrent(); }, localFirst,
                            useF2, useCloud);
-}
-
-void CVelumirDoc::MineNewTerms() {
-  if (!switches_.termNew || !links_.termMining || common::TheDirection().Empty()) return;
-  if (common::TheDirection().Source() == common::Lang::English) links_.termMining->MineNewTermsEnglish();
-  if (common::TheDirection().Source() == common::Lang::Chinese) links_.termMining->MineNewTermsChinese();
 }
 
 // ---------------------------------------------------------------- commands

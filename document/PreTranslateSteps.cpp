@@ -1,6 +1,7 @@
 // The per-sentence steps of the whole-file runs, the statistics and review: find the sentence,
 // analyse it, take a single word's dictionary translation or a memory hit and, when nothing
-// local was found, ask the F2 engine and the account engines.
+// local was found, ask the F2 engine and the account engines; and the new-term mining at the end
+// of a run.
 #include <optional>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "services/ICloudServices.h"
 #include "services/table/IGridCtrl.h"
 #include "services/table/IMyGridView.h"
+#include "services/terms/INewTermMining.h"
 #include "services/terms/ISentenceTerms.h"
 
 namespace doc {
@@ -375,6 +377,13 @@ bool CVelumirDoc::TranslateSentenceForReview(int a, int b, int c, int d) {
   }
   FinishTranslate();
   return true;
+}
+
+// The new-term mining at the end of a run, in the source language's own way.
+void CVelumirDoc::MineNewTerms() {
+  if (!switches_.termNew || !links_.termMining || common::TheDirection().Empty()) return;
+  if (common::TheDirection().Source() == common::Lang::English) links_.termMining->MineNewTermsEnglish();
+  if (common::TheDirection().Source() == common::Lang::Chinese) links_.termMining->MineNewTermsChinese();
 }
 
 }  // namespace doc

@@ -24,7 +24,7 @@ class IWorkPane {
   virtual bool RecreateCurrentSentenceView(int width, int height) = 0;
   virtual void SetActiveView(IPaneView* view) = 0;
   virtual void ShowView(IPaneView* view) = 0;
-  // Shows the frame for the document (the frame's initial update).
+  // Shows the frame for the document after its sentence editor's initial update.
   virtual void InitialUpdateFrame() = 0;
   virtual void SetWorkRowInfo(int row, int ideal, int minimum) = 0;
   virtual void RecalcWorkLayout() = 0;

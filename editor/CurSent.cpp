@@ -143,13 +143,11 @@ void CCurSent::InitialUpdate() {
   }
   rt::COleRichEditCtrl& ed = editor_->Editor();
   ed.SetFontSize(fontSize_);
-  ed.SetFontName(common::TheDirection().TargetCjk() ? L"宋体" : L"TIMES NEW ROMAN");
+  ed.SetFontName(TargetFace());
   ed.SetSel(0, 0);
-  if (!aidsReady_ ||
-      editor_->AidsDirection(InputMethodSlot::CurrentSentence) != common::TheDirection()) {
+  // The editor makes its aids when it is made: they are ready unless the direction changed since.
+  if (editor_->AidsDirection(InputMethodSlot::CurrentSentence) != common::TheDirection())
     editor_->InitInputMethod(common::TheDirection(), InputMethodSlot::CurrentSentence, true);
-    aidsReady_ = true;
-  }
 }
 
 // The whole target takes the size, its boundary marks keeping theirs: a size given to the word
@@ -168,6 +166,8 @@ void CCurSent::SetFontSize(int points) {
   ed.SetFontSize(points);
 }
 
+std::wstring CCurSent::TargetFace() { return common::TheDirection().TargetCjk() ? L"宋体" : L"TIMES NEW ROMAN"; }
+
 CharFormat CCurSent::TargetLookAt(Pos p) const {
   const rt::Editor& ed = editor_->Editor();
   const rt::Document& doc = ed.Doc();
@@ -181,7 +181,10 @@ CharFormat CCurSent::TargetLookAt(Pos p) const {
   for (Pos q = p; q < n && from < 0; ++q)
     if (own(q)) from = q;
   CharFormat look = from >= 0 ? doc.FormatAt(from) : ed.GetDefaultCharFormat();
-  if (from < 0) look.height = fontSize_ * 20;
+  if (from < 0) {
+    look.height = fontSize_ * 20;
+    look.face = TargetFace();
+  }
   look.mask = cf::All & ~(cf::Protected | cf::Link);
   look.effects &= ~(cf::Hidden | cf::Protected | cf::Link);
   return look;
@@ -538,10 +541,14 @@ bool CCurSent::InsertUnit(int wordIndex, const std::wstring& sourceWord, const s
   }
   // The unit, its marks and the blanks around it are made on a copy of the text and go in as
   // one edit, which one undo takes back whole.
+  // The copy types as the editor would at the caret: the look given to an empty editor (its
+  // stored size and face) is the editor's typing format, not a format of its text.
   rt::Editor copy;
   copy.SetContent(ed.Doc());
   const Pos at = sel.end;
-  const Pos caret = WriteUnit(copy, at, wordIndex, sourceWord, text);
+  copy.SetSel(at, at);
+  copy.SetCharFormat(ed.TypingFormat(), rt::FormatScope::Selection, false);
+  const Pos caret = WriteUnit(copy, at, wordIndex, sourceWord, text, TargetLookAt(at));
   const Pos grown = copy.TextLength() - ed.TextLength();
   if (grown <= 0) return false;
   if (!ed.ReplaceRangeAt(at, at, copy.CopyFragment(at, at + grown), true, rt::Origin::User))
@@ -551,7 +558,7 @@ bool CCurSent::InsertUnit(int wordIndex, const std::wstring& sourceWord, const s
 }
 
 Pos CCurSent::WriteUnit(rt::Editor& ed, Pos start, int wordIndex, const std::wstring& sourceWord,
-                        const std::wstring& text) {
+                        const std::wstring& text, const CharFormat& targetLook) {
   ed.SetSel(start, start);
   const std::wstring pad = PadForUnitInsertion(start, start, common::TheDirection(), L"|", TextWithoutMarks());
   if (pad == L" | " || pad == L" |" || pad == L"| ") {
@@ -567,8 +574,8 @@ Pos CCurSent::WriteUnit(rt::Editor& ed, Pos start, int wordIndex, const std::wst
     Pos before = start;
     while (before > 0 && t[static_cast<std::size_t>(before - 1)] == kBoundaryMark) --before;
     if (before != start) {
-      // The format of the text before the marks (for a first unit after a mark, the default).
-      saved = before > 0 ? ed.TypingFormatAt(before) : ed.GetDefaultCharFormat();
+      // The format of the text before the marks (for a first unit after a mark, the target's).
+      saved = before > 0 ? ed.TypingFormatAt(before) : targetLook;
       saved.effects &= ~cf::Hidden;
     }
   }

@@ -123,13 +123,16 @@ class CCurSent : public ICurSent, public app::ICommandTarget {
   void NoteChoice(int wordIndex, const std::wstring& sourceWord);
   void InsertMarkAt(rt::Editor& ed, rt::Pos p);
   // Writes the unit of the word with its marks and blanks into ed at start, none of it
-  // undoable; the caret's place after it.
+  // undoable; the caret's place after it. targetLook is the meaning's look where no text of the
+  // target stands before the marks.
   rt::Pos WriteUnit(rt::Editor& ed, rt::Pos start, int wordIndex, const std::wstring& sourceWord,
-                    const std::wstring& text);
+                    const std::wstring& text, const rt::CharFormat& targetLook);
   void ClassicFontSize();
   // The look of the target's own text nearest p: never a unit boundary mark's or a hidden
   // unit head's.
   rt::CharFormat TargetLookAt(rt::Pos p) const;
+  // The face of the target language: 宋体 for Chinese, Japanese and Korean, else Times New Roman.
+  static std::wstring TargetFace();
   // A caret beside a boundary mark or a unit head types in the target's look.
   void KeepTargetLook(rt::Range sel);
 
@@ -138,7 +141,6 @@ class CCurSent : public ICurSent, public app::ICommandTarget {
   rt::Pos rememberedSelEnd_ = 0;
   rt::Pos rememberedSelStart_ = 0;
   rt::Pos textLength_ = 0;
-  bool aidsReady_ = false;
   int lastKey_ = 0;
   int fontSize_ = 12;
 };

@@ -658,6 +658,11 @@ void CMainFrame::ShowView(IPaneView* view) {
   if (auto* window = dynamic_cast<wxWindow*>(view)) window->Show();
 }
 
-void CMainFrame::InitialUpdateFrame() { Show(); }
+// The sentence editor takes its stored size and the target language's face here, as a view does
+// when its frame first shows it; the other panes set themselves up when they are made.
+void CMainFrame::InitialUpdateFrame() {
+  if (IPaneView* curSent = CurrentSentenceView()) curSent->OnInitialUpdate();
+  Show();
+}
 
 }  // namespace app::ui

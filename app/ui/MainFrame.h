@@ -90,6 +90,8 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane, private
   StaticSplitter* ResultColumn() const { return right_; }
   StaticSplitter* OuterSplitter() const { return outer_; }
   wxRibbonBar* Ribbon() const { return ribbon_; }
+  // Shows the frame once its sentence editor had its initial update (also the start-up's show).
+  void InitialUpdateFrame() override;
 
  private:
   void FollowDirectionInTargetEditor(common::Direction direction);
@@ -102,7 +104,6 @@ class CMainFrame : public wxFrame, public IMainFrame, private IWorkPane, private
   bool RecreateCurrentSentenceView(int width, int height) override;
   void SetActiveView(IPaneView* view) override;
   void ShowView(IPaneView* view) override;
-  void InitialUpdateFrame() override;
 
   // IFrameLayout
   bool RibbonInterface() const override { return ribbon_ != nullptr; }

@@ -364,7 +364,7 @@ IMainFrame* CVelumirApp::CreateMainFrame() {
   return frame_;
 }
 
-void CVelumirApp::ShowMainFrame() { frame_->Show(); }
+void CVelumirApp::ShowMainFrame() { frame_->InitialUpdateFrame(); }
 
 void CVelumirApp::UpdateMainFrame() { frame_->Update(); }
 

@@ -924,11 +924,13 @@ void CInPlaceRichEdit::SaveAndTranslate() {
 void CInPlaceRichEdit::ConfirmSentence() {
   if (!grid_ || !gridView_) return;
   const std::wstring matchValue = doc::MatchFieldCode(grid_->GetCurrentRowText(2), 10);
-  std::wstring source, target;
   // A confirm the quality check stopped stores nothing.
-  if (!gridView_->ConfirmCurrentSentence(source, matchValue, target, row_)) return;
+  const std::optional<table::SegmentTexts> confirmed =
+      gridView_->ConfirmCurrentSentence(matchValue, row_);
+  if (!confirmed) return;
   if (doc::IDocServices* document = Document()) {
-    document->SavePairToTM(rt::RtfToPlainText(source), rt::RtfToPlainText(target));
+    document->SavePairToTM(rt::RtfToPlainText(confirmed->source),
+                           rt::RtfToPlainText(confirmed->target));
   }
 }
 

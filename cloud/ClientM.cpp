@@ -73,11 +73,11 @@ int AddRechargeRecord(double rc, const std::string& time, const std::string& cha
   return 0;
 }
 
-int QueryRechargePage(std::vector<RechargeRecord>& list, std::uint32_t& pageIndex,
-                      std::int32_t pageSize, std::int32_t& pageCount, const std::string& from,
-                      const std::string& to) {
-  list.clear();
-  if (!CloudDb() || pageSize < 1) return 0;
+RechargePage QueryRechargePage(std::uint32_t pageIndex, std::int32_t pageSize,
+                               const std::string& from, const std::string& to) {
+  RechargePage shown;
+  shown.pageIndex = pageIndex;
+  if (!CloudDb() || pageSize < 1) return shown;
   const bool ranged = !from.empty() && !to.empty();
   std::string where = kUserFilter;
   std::vector<SqlValue> values = UserValues();
@@ -87,27 +87,30 @@ int QueryRechargePage(std::vector<RechargeRecord>& list, std::uint32_t& pageInde
     values.emplace_back(to);
   }
   auto counted = QueryRows("SELECT count(*) from 'tblRechage' where " + where, values);
-  if (!counted) return -11;
-  if (counted->rows.empty() || counted->rows[0].empty()) return 0;
+  if (!counted) {
+    shown.result = -11;
+    return shown;
+  }
+  if (counted->rows.empty() || counted->rows[0].empty()) return shown;
   const auto count = static_cast<std::uint32_t>(IntOf(counted->rows[0][0]));
-  if (count == 0) return 0;
+  if (count == 0) return shown;
   const auto size = static_cast<std::uint32_t>(pageSize);
   const std::uint32_t pages = (count + size - 1) / size;
-  if (pageIndex >= pages) pageIndex = pages - 1;
-  pageCount = static_cast<std::int32_t>(pages);
+  if (shown.pageIndex >= pages) shown.pageIndex = pages - 1;
+  shown.pageCount = static_cast<std::int32_t>(pages);
   values.emplace_back(static_cast<std::int64_t>(size));
-  values.emplace_back(static_cast<std::int64_t>(size) * pageIndex);
+  values.emplace_back(static_cast<std::int64_t>(size) * shown.pageIndex);
   auto page = QueryRows("SELECT rc,rd,bn_f,bn_s,rt from 'tblRechage' where " + where +
                             " order by id desc limit ? offset ?",
                         values);
-  if (!page) return 0;
+  if (!page) return shown;
   for (const auto& row : page->rows) {
     RechargeRecord record;
     for (std::size_t i = 0; i < row.size() && i < page->columns.size(); ++i)
       if (row[i]) record.emplace_back(page->columns[i], *row[i]);
-    list.push_back(std::move(record));
+    shown.records.push_back(std::move(record));
   }
-  return 0;
+  return shown;
 }
 
 CClientM::CClientM(sqlite3* connection, const std::string& accountKey) {

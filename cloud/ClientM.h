@@ -3,6 +3,7 @@
 // gift-traffic accounts per engine level, mirrored in the process-wide engine account list.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,13 +23,21 @@ using RechargeRecord = std::vector<std::pair<std::string, std::string>>;
 // table could not be made, -71 the insert failed, 0 done.
 int AddRechargeRecord(double rc, const std::string& time, const std::string& channel);
 
-// One page of the current user's recharges, newest first. pageIndex counts from 0 and is
-// lowered to the last page; from/to ("YYYY-MM-DD hh:mm:ss") bound rd when both are given.
-// 0 (also with no connection or nothing found: list empty, index and count unchanged), -11
-// when counting failed.
-int QueryRechargePage(std::vector<RechargeRecord>& list, std::uint32_t& pageIndex,
-                      std::int32_t pageSize, std::int32_t& pageCount, const std::string& from,
-                      const std::string& to);
+// A page of the recharge history: the query's result (0, also with no connection or nothing
+// found; -11 when counting failed), the page's records, newest first, the index of the page
+// (counting from 0) and the number of pages (none where nothing was counted: no connection,
+// no rows, a failed count).
+struct RechargePage {
+  int result = 0;
+  std::vector<RechargeRecord> records;
+  std::uint32_t pageIndex = 0;
+  std::optional<std::int32_t> pageCount;
+};
+
+// One page of the current user's recharges. pageIndex is lowered to the last page where rows
+// were counted; from/to ("YYYY-MM-DD hh:mm:ss") bound rd when both are given.
+RechargePage QueryRechargePage(std::uint32_t pageIndex, std::int32_t pageSize,
+                               const std::string& from, const std::string& to);
 
 // The client-level table. One object per process, made by the cloud manager; its state is the
 // process-wide engine account list.

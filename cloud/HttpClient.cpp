@@ -145,40 +145,45 @@ CHttpClient::CHttpClient(std::string codePage, std::string agent)
 CHttpClient::~CHttpClient() { CloseRequest(); }
 
 std::int32_t CHttpClient::Get(std::wstring_view url, std::string& reply) {
-  return SendRequest("GET", url, {}, reply, nullptr, nullptr);
+  Reply got = SendRequest("GET", url, {});
+  reply = std::move(got.text);
+  return got.result;
 }
 
 std::int32_t CHttpClient::Post(std::wstring_view url, std::string& reply, std::string body) {
-  return SendRequest("POST", url, body, reply, nullptr, nullptr);
+  Reply got = SendRequest("POST", url, body);
+  reply = std::move(got.text);
+  return got.result;
 }
 
 std::int32_t CHttpClient::PostToBuffer(std::wstring_view url, char* buffer, std::string body,
                                        std::uint32_t* count) {
-  std::string unused;
-  return SendRequest("POST", url, body, unused, buffer, count);
+  const Reply got = SendRequest("POST", url, body, buffer, count ? *count : 0);
+  if (buffer && got.result == kHttpOk) *count = got.filled;
+  return got.result;
 }
 
-std::int32_t CHttpClient::SendRequest(std::string_view verb, std::wstring_view url,
-                                      const std::string& body, std::string& reply, char* buffer,
-                                      std::uint32_t* count) {
-  reply.clear();
+CHttpClient::Reply CHttpClient::SendRequest(std::string_view verb, std::wstring_view url,
+                                            const std::string& body, char* buffer,
+                                            std::uint32_t capacity) {
+  Reply reply;
   Transfer transfer;
   transfer.verb = verb;
   transfer.url = common::CStringToUtf8(url);
   transfer.body = &body;
-  if (!IsHttpScheme(transfer.url)) return kHttpFailed;
+  if (!IsHttpScheme(transfer.url)) return reply;
   if (buffer) {
     // Refused before anything is sent: there is nowhere to put the reply.
-    if (!count || *count == 0) return kHttpFailed;
+    if (capacity == 0) return reply;
     transfer.buffer = buffer;
-    transfer.capacity = *count;
+    transfer.capacity = capacity;
   }
   transfer.deadline = Clock::now() + timeouts_.total;
-  const std::int32_t result = Perform(transfer);
-  if (result != kHttpOk) return result;
-  if (buffer) *count = transfer.filled;
-  else reply = std::move(transfer.text);
-  return kHttpOk;
+  reply.result = Perform(transfer);
+  if (reply.result != kHttpOk) return reply;
+  if (buffer) reply.filled = transfer.filled;
+  else reply.text = std::move(transfer.text);
+  return reply;
 }
 
 // Attempts again only while no connection could be made in time; a refusal ends at once.

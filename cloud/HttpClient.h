@@ -58,9 +58,17 @@ class CHttpClient {
   // is cut at the size.
   std::int32_t PostToBuffer(std::wstring_view url, char* buffer, std::string body,
                             std::uint32_t* count);
-  // Text form when buffer is null, buffer form otherwise.
-  std::int32_t SendRequest(std::string_view verb, std::wstring_view url, const std::string& body,
-                           std::string& reply, char* buffer, std::uint32_t* count);
+  // What a request brought back: its result (kHttpOk or a failure), and the reply as text
+  // (text form; empty unless it succeeded) or the number of bytes written into the buffer.
+  struct Reply {
+    std::int32_t result = kHttpFailed;
+    std::string text;
+    std::uint32_t filled = 0;
+  };
+  // Text form when buffer is null, buffer form otherwise: at most capacity bytes, and a
+  // capacity of 0 is refused before anything is sent.
+  Reply SendRequest(std::string_view verb, std::wstring_view url, const std::string& body,
+                    char* buffer = nullptr, std::uint32_t capacity = 0);
   void CloseRequest();
 
   // For tests: time-outs short enough to wait for.

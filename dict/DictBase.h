@@ -45,9 +45,7 @@ class DictBase : public IDict {
   // Analysis that a member brings with its engine; here the answers of a dictionary that
   // knows no word: no units, every word a miss, no base form, an import reads nothing.
   SentenceUnits TranslateSentence(const std::wstring& sentence) override;
-  void MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
-                    std::vector<std::wstring>& phrases, std::vector<std::wstring>& secondPhrases,
-                    std::vector<std::wstring>& entries) override;
+  PhrasePass MatchPhrases(const std::wstring& sentence) override;
   bool LookupWord(const std::wstring& word, std::wstring& result, int& found) override;
   void GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) override;
   bool FindBaseForm(const std::wstring& word, std::wstring& baseForm) override;

@@ -6,12 +6,7 @@ namespace dict {
 
 SentenceUnits DictBase::TranslateSentence(const std::wstring&) { return {}; }
 
-void DictBase::MatchPhrases(const std::wstring&, std::wstring& phraseText,
-                            std::vector<std::wstring>& phrases, std::vector<std::wstring>&,
-                            std::vector<std::wstring>&) {
-  phraseText.clear();
-  phrases.clear();
-}
+PhrasePass DictBase::MatchPhrases(const std::wstring&) { return {}; }
 
 bool DictBase::LookupWord(const std::wstring& word, std::wstring& result, int& found) {
   found = 0;

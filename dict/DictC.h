@@ -9,6 +9,13 @@
 
 namespace dict {
 
+// The candidate keys of a run of units for the second pass, with what fills their slots: the
+// number captures ("a|b") and the replaceable words' first translations ("|" before each).
+struct SlotCandidates {
+  std::vector<std::wstring> keys;
+  std::wstring numbers, replaceables;
+};
+
 class DictC : public DictBase {
  public:
   // Forward only for Chinese to English.
@@ -29,9 +36,7 @@ class DictC : public DictBase {
   // into words by longest match, the second pass joins words into template phrases. units and
   // sourceUnits get each unit's text without unit markup, entries its "key^value" or "unit^".
   SentenceUnits TranslateSentence(const std::wstring& sentence) override;
-  void MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
-                    std::vector<std::wstring>& phrases, std::vector<std::wstring>& secondPhrases,
-                    std::vector<std::wstring>& entries) override;
+  PhrasePass MatchPhrases(const std::wstring& sentence) override;
   // "text^units|...^tokens|...^" (the units field left out when it equals the tokens), or the
   // text itself when it has fewer than two tokens. The memory's fuzzy matcher reads it.
   std::wstring SegmentText(const std::wstring& text) override;
@@ -49,9 +54,7 @@ class DictC : public DictBase {
                               std::wstring& numbers) const;
   // Candidate keys of a run of units: the run without blanks, as it stands, the template with
   // number and replaceable slots, and that template with up to three words given back.
-  // replaceables is appended to ("|" before each first translation).
-  void BuildSlotCandidates(const std::wstring& phrase, std::vector<std::wstring>& candidates,
-                           std::wstring& numbers, std::wstring& replaceables);
+  SlotCandidates BuildSlotCandidates(const std::wstring& phrase);
   bool LookupTemplate(const std::wstring& candidate, std::wstring& value) const;
 
  protected:

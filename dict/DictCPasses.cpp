@@ -79,7 +79,7 @@ void DictC::GetBaseForms(const std::wstring& word, std::vector<std::wstring>& fo
 }
 
 bool DictC::LookupWord(const std::wstring& word, std::wstring& result, int& found) {
-  return LookupWordBlankFreeHead(*this, word, result, found);
+  return AnswerLookupWord(LookupWordBlankFreeHead(*this, word), result, found);
 }
 
 bool DictC::FindBaseForm(const std::wstring& word, std::wstring& baseForm) {
@@ -131,9 +131,7 @@ CandidateLookup DictC::LookupPhraseCandidate(const std::wstring& phrase) {
 
 bool DictC::LookupSlotCandidate(const std::wstring& phrase, std::wstring& entry, int& status) {
   status = 0;
-  std::vector<std::wstring> keys;
-  std::wstring numbers, replaceables;
-  BuildSlotCandidates(phrase, keys, numbers, replaceables);
+  auto [keys, numbers, replaceables] = BuildSlotCandidates(phrase);
   const std::wstring blankFree = RemoveBlanks(phrase);
   for (std::wstring e : keys) {
     std::wstring captures = replaceables;
@@ -204,13 +202,10 @@ bool IsCharacterLeftAlone(const std::wstring& text) {
 
 }  // namespace
 
-void DictC::MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
-                         std::vector<std::wstring>& phrases, std::vector<std::wstring>& secondPhrases,
-                         std::vector<std::wstring>& entries) {
-  // Copied first: the caller may pass one string as sentence and phraseText.
+PhrasePass DictC::MatchPhrases(const std::wstring& sentence) {
+  PhrasePass pass;
+  std::wstring& phraseText = pass.phraseText;
   const std::vector<std::wstring> tokens = TokensToEnd(sentence);
-  phrases.clear();
-  phraseText.clear();
   const std::size_t n = tokens.size() - 1;
   // From each token the units the tables know, grown a token at a time while a table knows the
   // phrase or a longer one; whether that growth ran into the end of the sentence.
@@ -265,14 +260,15 @@ void DictC::MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
     std::wstring written = unit.count > 1 ? unit.key : unit.text;
     if (reachedEnd[i] && i + unit.count == n) written = unit.hit ? unit.key : WithoutJoiners(unit.text);
     const std::wstring listed = reachedEnd[i] ? unit.text : RemoveBlanks(unit.text);
-    phrases.push_back(listed);
-    secondPhrases.push_back(listed);
-    entries.push_back(unit.entry);
+    pass.phrases.push_back(listed);
+    pass.secondPhrases.push_back(listed);
+    pass.entries.push_back(unit.entry);
     phraseText += L' ';
     phraseText += written;
     i += unit.count;
   }
   common::TrimLeftChar(phraseText, L' ');
+  return pass;
 }
 
 SentenceUnits DictC::TranslateSentence(const std::wstring& sentence) {
@@ -281,10 +277,9 @@ SentenceUnits DictC::TranslateSentence(const std::wstring& sentence) {
   std::vector<std::wstring>& secondUnits = result.sourceUnits;
   std::vector<std::wstring>& entries = result.entries;
   if (sentence.empty()) return result;
-  std::wstring phraseText = sentence;
-  std::vector<std::wstring> phrases, secondPhrases, passEntries;
-  MatchPhrases(phraseText, phraseText, phrases, secondPhrases, passEntries);
-  const std::vector<std::wstring> tokens = TokensToEnd(WithoutJoiners(phraseText));
+  const PhrasePass pass = MatchPhrases(sentence);
+  const std::vector<std::wstring>& passEntries = pass.entries;
+  const std::vector<std::wstring> tokens = TokensToEnd(WithoutJoiners(pass.phraseText));
   auto entryAt = [&](std::size_t k) { return k < passEntries.size() ? passEntries[k] : tokens[k] + L"^"; };
   auto emit = [&](const std::wstring& unit, const std::wstring& entry) {
     std::wstring text = common::StripUnitMarkup(unit);

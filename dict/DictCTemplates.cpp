@@ -101,10 +101,11 @@ void DictC::BuildCaptureCandidates(const std::wstring& phrase, std::vector<std::
   if (joined != phrase) candidates.push_back(std::move(joined));
 }
 
-void DictC::BuildSlotCandidates(const std::wstring& phrase, std::vector<std::wstring>& candidates,
-                                std::wstring& numbers, std::wstring& replaceables) {
-  candidates.clear();
-  numbers.clear();
+SlotCandidates DictC::BuildSlotCandidates(const std::wstring& phrase) {
+  SlotCandidates built;
+  std::vector<std::wstring>& candidates = built.keys;
+  std::wstring& numbers = built.numbers;
+  std::wstring& replaceables = built.replaceables;
   const std::wstring blankFree = RemoveBlanks(phrase);
   if (phrase.find(L' ') != std::wstring::npos) candidates.push_back(blankFree);
   candidates.push_back(phrase);
@@ -133,21 +134,22 @@ void DictC::BuildSlotCandidates(const std::wstring& phrase, std::vector<std::wst
   }
   common::TrimLeftChar(templ, L' ');
   common::TrimLeftChar(numbers, L'|');
-  if (templ.empty() || templ == phrase || templ == blankFree) return;
+  if (templ.empty() || templ == phrase || templ == blankFree) return built;
   const std::wstring slotted = RemoveBlanks(templ);
   if (slotted != phrase) candidates.push_back(slotted);
-  if (words[0].empty()) return;
+  if (words[0].empty()) return built;
   // The template with the words of the given slots back in place, most general first.
   auto giveBack = [&](std::initializer_list<int> slotNumbers) {
     AddIfNew(candidates, WithWordsGivenBack(slotted, slotNumbers, words), phrase, templ);
   };
   giveBack({1});
-  if (words[1].empty()) return;
+  if (words[1].empty()) return built;
   giveBack({2});
   giveBack({1, 2});
-  if (words[2].empty()) return;
+  if (words[2].empty()) return built;
   for (auto slotNumbers : {std::initializer_list<int>{3}, {2}, {1}, {1, 2}, {1, 3}, {2, 3}, {1, 2, 3}})
     giveBack(slotNumbers);
+  return built;
 }
 
 }  // namespace dict

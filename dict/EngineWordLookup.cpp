@@ -1,6 +1,7 @@
 #include "dict/EngineWordLookup.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/StringUtil.h"
 #include "common/TextHelpers.h"
@@ -171,40 +172,51 @@ KeyAnswer JudgePhraseKey(const WordProbe& probe) {
   return JudgeKey(probe);
 }
 
-bool LookupWordInTables(IDict& dict, const std::wstring& word, std::wstring& result, int& found,
-                        bool withTemplates) {
-  found = 0;
-  result.clear();
+WordLookup LookupWordInTables(IDict& dict, const std::wstring& word, bool withTemplates) {
+  WordLookup lookup;
+  std::wstring& result = lookup.result;
   std::vector<std::wstring> forms;
   dict.GetBaseForms(word, forms);
   for (const std::wstring& form : forms) {
     WordProbe probe = dict.ProbeWordTables(form);
     KeyAnswer answer = JudgeKey(probe);
     if (probe.termPrefix) result = form + L"^";
-    if (answer.known) found = 1;
+    if (answer.known) lookup.known = true;
     if (answer.verdict == KeyVerdict::Match) {
       result = form + L"^" + *probe.value;
-      return true;
+      lookup.matched = true;
+      return lookup;
     }
-    if (answer.verdict == KeyVerdict::Stop) return false;
+    if (answer.verdict == KeyVerdict::Stop) return lookup;
     if (answer.verdict == KeyVerdict::Next) continue;
     std::wstring value;
     if (withTemplates && LookupTemplate(dict.updateTable.get(), form, value)) {
       result = form + L"^" + value;
-      found = 1;
-      if (!value.empty()) return true;
+      lookup.known = true;
+      if (!value.empty()) {
+        lookup.matched = true;
+        return lookup;
+      }
     }
   }
   result = word + L"^";
-  return false;
+  return lookup;
 }
 
-bool LookupWordBlankFreeHead(IDict& dict, const std::wstring& word, std::wstring& result, int& found) {
-  if (!LookupWordInTables(dict, word, result, found, false)) return false;
+WordLookup LookupWordBlankFreeHead(IDict& dict, const std::wstring& word) {
+  WordLookup lookup = LookupWordInTables(dict, word, false);
+  if (!lookup.matched) return lookup;
+  std::wstring& result = lookup.result;
   std::wstring head = common::FirstToken(result, L'^');
   if (dict.ProbeWordTables(head).source == WordProbe::Source::Base && head.find(L' ') != std::wstring::npos)
     result = RemoveBlanks(head) + result.substr(head.size());
-  return true;
+  return lookup;
+}
+
+bool AnswerLookupWord(WordLookup lookup, std::wstring& result, int& found) {
+  result = std::move(lookup.result);
+  found = lookup.known ? 1 : 0;
+  return lookup.matched;
 }
 
 bool LookupExactEntryInTables(const IDict& dict, const std::wstring& text, std::wstring& entry) {

@@ -42,6 +42,16 @@ struct SentenceUnits {
   std::vector<std::wstring> entries;
 };
 
+// What a member's phrase pass makes of a sentence: the phrase text (its units joined by
+// blanks), and one element per unit in each list: the unit's phrase, the same phrase for the
+// second pass, and the unit's entry line.
+struct PhrasePass {
+  std::wstring phraseText;
+  std::vector<std::wstring> phrases;
+  std::vector<std::wstring> secondPhrases;
+  std::vector<std::wstring> entries;
+};
+
 class IDict {
  public:
   IDict() = default;
@@ -77,10 +87,7 @@ class IDict {
   virtual bool LoadSaoFile(const std::wstring& path) = 0;
   virtual bool LoadUserFile() = 0;
   virtual bool LoadBaseList(common::Direction direction) = 0;
-  virtual void MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
-                            std::vector<std::wstring>& phrases,
-                            std::vector<std::wstring>& secondPhrases,
-                            std::vector<std::wstring>& entries) = 0;
+  virtual PhrasePass MatchPhrases(const std::wstring& sentence) = 0;
 
   // LookupWord with the head taken off the result: value is the value fields alone.
   bool LookupValue(const std::wstring& word, std::wstring& value);

@@ -35,7 +35,8 @@ constexpr std::wstring_view kBoundaryPunctuation =
 // --- word look-up ---
 
 bool SpacedEngine::LookupWord(const std::wstring& word, std::wstring& result, int& found) {
-  return LookupWordInTables(*this, word, result, found, WordLookupUsesTemplates());
+  return AnswerLookupWord(LookupWordInTables(*this, word, WordLookupUsesTemplates()), result,
+                          found);
 }
 
 void SpacedEngine::GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) {

@@ -31,9 +31,7 @@ class SpacedEngine : public SpacedDict {
   // The phrase pass: phraseText holds the written form of every unit, blank-separated (a
   // phrase of several words as its key with joined words); phrases is emptied, secondPhrases
   // and entries are appended to. sentence may be the same string as phraseText.
-  void MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
-                    std::vector<std::wstring>& phrases, std::vector<std::wstring>& secondPhrases,
-                    std::vector<std::wstring>& entries) override;
+  PhrasePass MatchPhrases(const std::wstring& sentence) override;
 
   bool LookupWord(const std::wstring& word, std::wstring& result, int& found) override;
   void GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) override;

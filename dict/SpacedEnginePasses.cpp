@@ -94,27 +94,23 @@ std::wstring SpacedEngine::WrittenAs(const Unit& unit) const {
   return BlanksToJoiner(unit.words);
 }
 
-void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phraseText,
-                                std::vector<std::wstring>& phrases,
-                                std::vector<std::wstring>& secondPhrases,
-                                std::vector<std::wstring>& entries) {
-  // Copied first: the caller may pass one string as sentence and phraseText. Both passes
-  // measure phrases by their single-blank length, so a text that is not normalised is brought
-  // to single blanks first.
+PhrasePass SpacedEngine::MatchPhrases(const std::wstring& sentence) {
+  // Both passes measure phrases by their single-blank length, so a text that is not
+  // normalised is brought to single blanks first.
   std::wstring text = sentence;
   TrimBlanks(text);
   CollapseBlanks(text);
   text += kSentinel;
-  phrases.clear();
-  phraseText.clear();
+  PhrasePass pass;
+  std::wstring& phraseText = pass.phraseText;
   // A single word is written as it stands in the sentence, a phrase as the key it was found
   // under (words joined by kUnitJoiner).
   auto append = [&](const std::wstring& written, const Unit& unit) {
     phraseText += L' ';
     phraseText += written;
-    phrases.push_back(unit.words);
-    secondPhrases.push_back(unit.words);
-    entries.push_back(unit.entry);
+    pass.phrases.push_back(unit.words);
+    pass.secondPhrases.push_back(unit.words);
+    pass.entries.push_back(unit.entry);
   };
   std::wstring_view rest = text;
   bool atStart = true;
@@ -153,6 +149,7 @@ void SpacedEngine::MatchPhrases(const std::wstring& sentence, std::wstring& phra
     rest = After(rest, longest.words.size());
   }
   common::TrimLeftChar(phraseText, L' ');
+  return pass;
 }
 
 void SpacedEngine::EmitUnit(const std::wstring& unit, std::wstring entry, bool fallbacks,
@@ -222,10 +219,9 @@ bool SpacedEngine::GrowRun(std::wstring_view remaining, Run& run, SentenceUnits&
 SentenceUnits SpacedEngine::TranslateSentence(const std::wstring& sentence) {
   SentenceUnits result;
   if (sentence.empty()) return result;
-  std::wstring phraseText;
-  std::vector<std::wstring> phrases, secondPhrases, passEntries;
-  MatchPhrases(sentence, phraseText, phrases, secondPhrases, passEntries);
-  const std::wstring text = phraseText + std::wstring(kSentinel);
+  const PhrasePass pass = MatchPhrases(sentence);
+  const std::vector<std::wstring>& passEntries = pass.entries;
+  const std::wstring text = pass.phraseText + std::wstring(kSentinel);
   std::wstring_view remaining = text;
   // Every unit starts with the phrase-pass entry of its own position.
   for (std::size_t position = 0;;) {

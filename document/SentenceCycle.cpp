@@ -616,9 +616,11 @@ bool CVelumirDoc::ConfirmInTable() {
   grid->GetCurrentRowText(middle, 2);
   middle = rt::RtfToPlainText(middle);
   // A confirm the QC prompt stopped stores nothing.
-  if (!grid->ConfirmCurrentSentence(source, middle, target)) return false;
+  const std::optional<table::SegmentTexts> confirmed =
+      grid->ConfirmCurrentSentence({source, middle, target});
+  if (!confirmed) return false;
   sentence_.takenRow = -1;  // the row's next take starts from what was confirmed
-  SavePairToTM(rt::RtfToPlainText(source), rt::RtfToPlainText(target));
+  SavePairToTM(rt::RtfToPlainText(confirmed->source), rt::RtfToPlainText(confirmed->target));
   CycleSetStatus(L"SavedIntoTM");
   return true;
 }

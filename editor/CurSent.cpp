@@ -523,19 +523,16 @@ bool CCurSent::InsertUnit(int wordIndex, const std::wstring& sourceWord, const s
   rt::COleRichEditCtrl& ed = editor_->Editor();
   Range sel = ed.GetSel();
   if (!sel.Empty()) {
-    Pos s = sel.start, e = sel.end;
-    int units = 0;
-    if (AdjustSelectionToUnits(s, e, ed.GetSelText(), ed.Text(), units)) {
-      ed.SetSel(s, e);
+    if (const std::optional<UnitSelection> whole =
+            AdjustSelectionToUnits(sel.start, sel.end, ed.GetSelText(), ed.Text())) {
+      ed.SetSel(whole->start, whole->end);
       ed.Clear(rt::Origin::User);
     }
   }
   sel = ed.GetSel();
   ed.SetSel(sel.end, sel.end);
   const std::wstring text = CapitalizeAtSentenceStart(sel.end, common::TheDirection(), meaning);
-  Pos s = sel.end, e = sel.end;
-  bool empty = false;
-  if (FindEnclosingUnit(s, e, empty, ed.Text())) {
+  if (FindEnclosingUnit(sel.end, sel.end, ed.Text())) {
     editor_->InsertAtCaret(text);
     return false;
   }
@@ -756,9 +753,8 @@ void CCurSent::OnEditPaste() {
   rt::COleRichEditCtrl& ed = editor_->Editor();
   int units = 0;
   if (!editor_->GuardSelection(false, &units)) return;
-  Pos s = ed.GetSel().start, e = ed.GetSel().end;
-  bool empty = false;
-  const bool insideUnit = VuPlusPlusOn() && units <= 0 && FindEnclosingUnit(s, e, empty, ed.Text());
+  const bool insideUnit = VuPlusPlusOn() && units <= 0 &&
+                          FindEnclosingUnit(ed.GetSel().start, ed.GetSel().end, ed.Text());
   if (!insideUnit) {
     editor_->OnEditPaste();
     return;

@@ -75,9 +75,9 @@ bool ChineseTarget() { return common::TheDirection().Target() == common::Lang::C
 // hidden head (end) and the mark beyond it. The control's own deletion would skip the hidden
 // text and take the mark.
 std::optional<Pos> PastHiddenUnitEdge(bool backward, Pos caret, std::wstring_view t) {
-  Pos s = caret, e = caret;
-  bool targetEmpty = false;
-  if (!FindEnclosingUnit(s, e, targetEmpty, t)) return std::nullopt;
+  const std::optional<EnclosingUnit> unit = FindEnclosingUnit(caret, caret, t);
+  if (!unit) return std::nullopt;
+  const Pos s = unit->start, e = unit->end;
   const Pos n = static_cast<Pos>(t.size());
   const auto markAt = [&](Pos p) { return p >= 0 && p < n && t[static_cast<std::size_t>(p)] == kBoundaryMark; };
   if (backward) {
@@ -582,14 +582,15 @@ bool CInPlaceRichEdit::SmartDelete(int key) {
     Pos start = sel.start, end = sel.end;
     TrimBoundaryMarks(start, end, t);
     if (end > start) {
-      int units = 0;
       // A selection that cannot be made whole is not deleted: half a unit would leave a hidden
       // head without its end in the text.
-      if (!AdjustSelectionToUnits(start, end, editor_.TextRange(start, end), t, units)) {
+      const std::optional<UnitSelection> whole =
+          AdjustSelectionToUnits(start, end, editor_.TextRange(start, end), t);
+      if (!whole) {
         WarnBrokenUnit();
         return true;
       }
-      editor_.SetSel(start, end);
+      editor_.SetSel(whole->start, whole->end);
     }
   }
   Range gone = editor_.GetSel();
@@ -626,9 +627,11 @@ void CInPlaceRichEdit::RunAfterKey() {
 // it deleted, so that the next Backspace or Delete takes the next character of that target.
 void CInPlaceRichEdit::CleanUpUnitAt(bool afterDeletion) {
   const std::wstring t = editor_.Text();
-  Pos s = editor_.GetSel().start, e = editor_.GetSel().end;
-  bool targetEmpty = false;
-  if (!FindEnclosingUnit(s, e, targetEmpty, t)) return;
+  const std::optional<EnclosingUnit> unit =
+      FindEnclosingUnit(editor_.GetSel().start, editor_.GetSel().end, t);
+  if (!unit) return;
+  const Pos s = unit->start, e = unit->end;
+  const bool targetEmpty = unit->targetEmpty;
   if (afterDeletion && !targetEmpty) {
     rememberedSelStart = editor_.GetSel().start;
     rememberedSelEnd = editor_.GetSel().end;
@@ -653,10 +656,9 @@ void CInPlaceRichEdit::CleanUpUnitAt(bool afterDeletion) {
 void CInPlaceRichEdit::KeepCaretOutOfUnit(int key) {
   const Range sel = editor_.GetSel();
   if (!sel.Empty()) return;
-  Pos s = sel.start, e = sel.end;
-  bool targetEmpty = false;
-  if (!FindEnclosingUnit(s, e, targetEmpty, editor_.Text())) return;
-  const Pos to = IsForwardMotion(key) ? e : s;
+  const std::optional<EnclosingUnit> unit = FindEnclosingUnit(sel.start, sel.end, editor_.Text());
+  if (!unit) return;
+  const Pos to = IsForwardMotion(key) ? unit->end : unit->start;
   if (to != sel.start) editor_.SetSel(to, to);
 }
 
@@ -772,15 +774,14 @@ bool CInPlaceRichEdit::CanPaste() const {
 bool CInPlaceRichEdit::GuardSelection(bool trimMarks, int* units) {
   const std::wstring t = editor_.Text();
   Pos start = editor_.GetSel().start, end = editor_.GetSel().end;
-  int count = 0;
   if (units) *units = 0;
   if (!VuPlusPlusOn() || end <= start || GuardPassesUnchanged(start, end, t)) return true;
   if (trimMarks) TrimBoundaryMarks(start, end, t);
-  if (!AdjustSelectionToUnits(start, end, editor_.TextRange(start, end), t, count)) {
-    return WarnBrokenUnit();
-  }
-  if (units) *units = count;
-  editor_.SetSel(start, end);
+  const std::optional<UnitSelection> whole =
+      AdjustSelectionToUnits(start, end, editor_.TextRange(start, end), t);
+  if (!whole) return WarnBrokenUnit();
+  if (units) *units = whole->unitCount.value_or(0);
+  editor_.SetSel(whole->start, whole->end);
   return true;
 }
 
@@ -791,9 +792,8 @@ bool CInPlaceRichEdit::MayDragSelection() {
 
 bool CInPlaceRichEdit::MayDropAt(Pos at) const {
   if (!VuPlusPlusOn()) return true;
-  Pos s = at, e = at;
-  bool targetEmpty = false;
-  return !FindEnclosingUnit(s, e, targetEmpty, editor_.Text()) || at <= s || at >= e;
+  const std::optional<EnclosingUnit> unit = FindEnclosingUnit(at, at, editor_.Text());
+  return !unit || at <= unit->start || at >= unit->end;
 }
 
 // ---------------------------------------------------------------- character formatting
@@ -924,11 +924,13 @@ void CInPlaceRichEdit::SaveAndTranslate() {
 void CInPlaceRichEdit::ConfirmSentence() {
   if (!grid_ || !gridView_) return;
   const std::wstring matchValue = doc::MatchFieldCode(grid_->GetCurrentRowText(2), 10);
-  std::wstring source, target;
   // A confirm the quality check stopped stores nothing.
-  if (!gridView_->ConfirmCurrentSentence(source, matchValue, target, row_)) return;
+  const std::optional<table::SegmentTexts> confirmed =
+      gridView_->ConfirmCurrentSentence(matchValue, row_);
+  if (!confirmed) return;
   if (doc::IDocServices* document = Document()) {
-    document->SavePairToTM(rt::RtfToPlainText(source), rt::RtfToPlainText(target));
+    document->SavePairToTM(rt::RtfToPlainText(confirmed->source),
+                           rt::RtfToPlainText(confirmed->target));
   }
 }
 

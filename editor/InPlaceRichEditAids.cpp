@@ -137,14 +137,12 @@ void CInPlaceRichEdit::PlaceCaretInUnit() {
   Pos s = editor_.GetSel().start, e = editor_.GetSel().end;
   const auto at = [&](Pos p) { return p >= 0 && p < n ? t[static_cast<std::size_t>(p)] : L'\0'; };
   if (s != e) {
-    std::wstring range;
-    Pos ws = s, we = e;
-    if (WidenToUnit(ws, we, range, t) && (ws != s || we != e)) editor_.SetSel(ws, we);
+    const std::optional<WidenedRange> widened = WidenToUnit(s, e, t);
+    if (widened && (widened->start != s || widened->end != e))
+      editor_.SetSel(widened->start, widened->end);
     return;
   }
-  Pos us = s, ue = e;
-  bool targetEmpty = false;
-  if (FindEnclosingUnit(us, ue, targetEmpty, t)) return;
+  if (FindEnclosingUnit(s, e, t)) return;
   if (s >= 2 && at(s - 1) == kBoundaryMark && at(s) == L'{' && at(s + 1) == L'\\') {
     const std::size_t first = t.find(L'|', static_cast<std::size_t>(s));
     const std::size_t second = first == std::wstring::npos ? first : t.find(L'|', first + 1);

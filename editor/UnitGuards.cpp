@@ -35,7 +35,7 @@ std::wstring_view Slice(std::wstring_view t, Pos start, Pos end) {
 
 // The selection starts inside a unit and holds its end mark but no head.
 bool AdjustFromInsideUnit(Pos& start, Pos& end, std::wstring_view s, std::wstring_view t, Pos a,
-                          int& unitCount) {
+                          std::optional<int>& unitCount) {
   const Pos c = Find(s, L'|');
   const Pos d = c > 0 ? Find(s, L'|', c + 1) : -1;
   const Pos len = static_cast<Pos>(s.size());
@@ -46,7 +46,7 @@ bool AdjustFromInsideUnit(Pos& start, Pos& end, std::wstring_view s, std::wstrin
   } else if (d <= 0 && a >= len - a - 2) {  // the longer part lies inside the unit
     end = start + a;
     unitCount = 0;
-  } else {  // only the part after the unit; the count stays as it came in
+  } else {  // only the part after the unit; the count is not known
     start = start + a + 2;
     if (MarkAt(t, start)) ++start;
   }
@@ -73,10 +73,10 @@ bool AdjustIntoUnit(Pos& start, Pos& end, std::wstring_view s, std::wstring_view
 
 // The selection begins with whole units.
 bool AdjustWholeUnits(Pos& start, Pos& end, std::wstring_view s, std::wstring_view t, Pos b, Pos a,
-                      int& unitCount) {
+                      std::optional<int>& unitCount) {
   unitCount = 0;
   while (b < a) {
-    ++unitCount;
+    ++*unitCount;
     b = Find(s, kHead, a + 2);
     a = Find(s, kEnd, a + 2);
   }
@@ -95,10 +95,8 @@ bool AdjustWholeUnits(Pos& start, Pos& end, std::wstring_view s, std::wstring_vi
   return false;  // an end mark with no head of its own: the text is not well formed
 }
 
-}  // namespace
-
-bool AdjustSelectionToUnits(Pos& start, Pos& end, std::wstring_view selected,
-                            std::wstring_view text, int& unitCount) {
+bool AdjustToUnits(Pos& start, Pos& end, std::wstring_view selected, std::wstring_view text,
+                   std::optional<int>& unitCount) {
   if (start < 0 || end < 0 || end < start) return false;
   const Pos b = Find(selected, kHead);
   const Pos a = Find(selected, kEnd);
@@ -126,44 +124,52 @@ bool AdjustSelectionToUnits(Pos& start, Pos& end, std::wstring_view selected,
   return true;
 }
 
-bool WidenToUnit(Pos& start, Pos& end, std::wstring& range, std::wstring_view text) {
-  range.clear();
-  if (start < 0 || end < start) return false;
+}  // namespace
+
+std::optional<UnitSelection> AdjustSelectionToUnits(Pos start, Pos end, std::wstring_view selected,
+                                                    std::wstring_view text) {
+  UnitSelection adjusted{start, end, std::nullopt};
+  if (!AdjustToUnits(adjusted.start, adjusted.end, selected, text, adjusted.unitCount))
+    return std::nullopt;
+  return adjusted;
+}
+
+std::optional<WidenedRange> WidenToUnit(Pos start, Pos end, std::wstring_view text) {
+  if (start < 0 || end < start) return std::nullopt;
   const std::wstring_view r = Slice(text, start, end);
   const Pos i = Find(r, kHead);
   const Pos j = Find(r, kEnd);
   if (i < 0 && j < 0) {
     const Pos n = Find(text, kEnd, end);
     const Pos nextHead = Find(text, kHead, end);
-    if (n < 0 || (nextHead >= 0 && nextHead < n)) return false;
+    if (n < 0 || (nextHead >= 0 && nextHead < n)) return std::nullopt;
     const std::size_t o = text.substr(0, static_cast<std::size_t>(n + 2)).rfind(L'{');
-    if (o == std::wstring_view::npos || o + 1 >= text.size() || text[o + 1] != L'\\') return false;
+    if (o == std::wstring_view::npos || o + 1 >= text.size() || text[o + 1] != L'\\')
+      return std::nullopt;
     const Pos bar = Find(text, L'|', static_cast<Pos>(o));
-    if (bar < 0 || bar >= n + 2) return false;
+    if (bar < 0 || bar >= n + 2) return std::nullopt;
     start = static_cast<Pos>(o);
     end = n + 2;
   } else if (i >= 0) {
     if (j >= 0) {
-      if (j < i || Find(r, kHead, j + 2) >= 0) return false;
+      if (j < i || Find(r, kHead, j + 2) >= 0) return std::nullopt;
     } else {
       const Pos n = Find(text, kEnd, end);
-      if (n < 0) return false;
+      if (n < 0) return std::nullopt;
       end = n + 2;
     }
   } else {
-    if (start < 2 || Slice(text, start - 2, start) != kHead) return false;
+    if (start < 2 || Slice(text, start - 2, start) != kHead) return std::nullopt;
     end = start + j + 2;
     start -= 2;
   }
-  range = std::wstring(Slice(text, start, end));
-  return true;
+  return WidenedRange{start, end, std::wstring(Slice(text, start, end))};
 }
 
-bool FindEnclosingUnit(Pos& start, Pos& end, bool& targetEmpty, std::wstring_view text) {
-  std::wstring range;
-  if (!WidenToUnit(start, end, range, text)) return false;
-  targetEmpty = range.find(L"|/}") != std::wstring::npos;
-  return true;
+std::optional<EnclosingUnit> FindEnclosingUnit(Pos start, Pos end, std::wstring_view text) {
+  const std::optional<WidenedRange> unit = WidenToUnit(start, end, text);
+  if (!unit) return std::nullopt;
+  return EnclosingUnit{unit->start, unit->end, unit->text.find(L"|/}") != std::wstring::npos};
 }
 
 bool GuardPassesUnchanged(Pos start, Pos end, std::wstring_view text) {

@@ -3,6 +3,7 @@
 // either side. These functions work on the editor's text with its hidden parts and a selection
 // [start, end) in it; they never touch an editor.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,17 +22,38 @@ inline bool VuPlusPlusOn() { return common::TheSettings().tmPlusPlus.On(); }
 inline constexpr std::wstring_view kBrokenUnitMessage =
     L"所选内容中包含不完整VL智能翻译单元（格式），请重新选择或临时取消VU++功能。";
 
-// Snaps the selection (selected = its text, text = the editor's) to whole units. False when it
-// cannot be made whole; unitCount gets the number of whole units it holds where that is known.
-bool AdjustSelectionToUnits(rt::Pos& start, rt::Pos& end, std::wstring_view selected,
-                            std::wstring_view text, int& unitCount);
+// A selection snapped to whole units.
+struct UnitSelection {
+  rt::Pos start = 0, end = 0;
+  // The number of whole units it holds; none where that is not known (a selection between two
+  // units, or one that keeps only the text after a unit).
+  std::optional<int> unitCount;
+};
 
-// Widens a range that cuts into one unit to that whole unit; range gets the text of the result.
-bool WidenToUnit(rt::Pos& start, rt::Pos& end, std::wstring& range, std::wstring_view text);
+// Snaps the selection [start, end) (selected = its text, text = the editor's) to whole units.
+// Nullopt when it cannot be made whole.
+std::optional<UnitSelection> AdjustSelectionToUnits(rt::Pos start, rt::Pos end,
+                                                    std::wstring_view selected,
+                                                    std::wstring_view text);
 
-// The unit the range lies in: start and end become its bounds, and targetEmpty says whether
-// its target text is empty. False when the range lies in no unit.
-bool FindEnclosingUnit(rt::Pos& start, rt::Pos& end, bool& targetEmpty, std::wstring_view text);
+// A range widened to the one unit it cuts into: the bounds and the text of the result.
+struct WidenedRange {
+  rt::Pos start = 0, end = 0;
+  std::wstring text;
+};
+
+// Widens a range [start, end) that cuts into one unit to that whole unit; nullopt when it cuts
+// into none, or into more than one.
+std::optional<WidenedRange> WidenToUnit(rt::Pos start, rt::Pos end, std::wstring_view text);
+
+// The unit a range lies in: its bounds, and whether its target text is empty.
+struct EnclosingUnit {
+  rt::Pos start = 0, end = 0;
+  bool targetEmpty = false;
+};
+
+// The unit the range [start, end) lies in; nullopt when it lies in no unit.
+std::optional<EnclosingUnit> FindEnclosingUnit(rt::Pos start, rt::Pos end, std::wstring_view text);
 
 // Drops boundary marks from the ends of a selection, keeping a mark that stands before a head
 // or after an end mark. A lone mark or the whole text is left as it is.

@@ -248,13 +248,15 @@ int TermList::DeleteSourceRow(const std::wstring& source, TermTable table) {
   return index;
 }
 
-bool TermList::EditSelectedRow(int& index, TermRow& old, TermRow& row) {
-  if (!SelectedRow(old, kSelectTermToModify)) return false;
-  index = selected_;
-  const std::wstring oldLine = TrimmedRowLine(old);
-  if (oldLine.empty()) return false;
-  row = old;
-  return EditInEntryDialog(row) && TrimmedRowLine(row) != oldLine;
+std::optional<TermRowEdit> TermList::EditSelectedRow() {
+  TermRowEdit edit;
+  if (!SelectedRow(edit.old, kSelectTermToModify)) return std::nullopt;
+  edit.index = selected_;
+  const std::wstring oldLine = TrimmedRowLine(edit.old);
+  if (oldLine.empty()) return std::nullopt;
+  edit.row = edit.old;
+  if (!EditInEntryDialog(edit.row) || TrimmedRowLine(edit.row) == oldLine) return std::nullopt;
+  return edit;
 }
 
 void TermList::ApplySameSourceEdit(int index, const TermRow& row, TermTable table) {

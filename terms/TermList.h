@@ -4,6 +4,7 @@
 // the lexicon entry dialog). The wx views show the rows and pass clicks and menu commands on.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,12 @@ struct TermColumn {
 };
 inline constexpr TermColumn kTermListColumns[kTermColumns] = {
     {L"原文", 120}, {L"译文", 150}, {L"联想", 2}, {L"词性", 50}, {L"其它", 50}};
+
+// A selected row the entry dialog changed: its index in the list, its fields before and after.
+struct TermRowEdit {
+  int index = -1;
+  TermRow old, row;
+};
 
 class TermList {
  public:
@@ -100,8 +107,8 @@ class TermList {
   // row's index, or -1 (the table entry goes all the same).
   int DeleteSourceRow(const std::wstring& source, TermTable table);
   // The opening of the modify commands: the selected row (message when none), its line not
-  // empty, the entry dialog over it, and an OK that changed it. index and row get the row.
-  bool EditSelectedRow(int& index, TermRow& old, TermRow& row);
+  // empty, the entry dialog over it, and an OK that changed it; nullopt where one fails.
+  std::optional<TermRowEdit> EditSelectedRow();
   // A modify that kept the source: the user entry "m", the sentence refreshed; a part of
   // speech without "S" takes the term out of the list (and the sentence's terms are filled
   // again), else the row and the table take the new fields and the list is saved.

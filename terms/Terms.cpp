@@ -199,9 +199,9 @@ void Terms::OnAddTerm() {
 }
 
 void Terms::OnModifyTerm() {
-  int index = -1;
-  TermRow old, row;
-  if (!EditSelectedRow(index, old, row)) return;
+  const std::optional<TermRowEdit> edit = EditSelectedRow();
+  if (!edit) return;
+  const auto& [index, old, row] = *edit;
   if (row[0] == old[0]) {
     ApplySameSourceEdit(index, row, TermTable::ProjectTerms);
   } else if (IsTermPartOfSpeech(row[3])) {

@@ -93,9 +93,9 @@ void TermsSent::OnAddTerm() {
 }
 
 void TermsSent::OnModifyTerm() {
-  int index = -1;
-  TermRow old, row;
-  if (!EditSelectedRow(index, old, row) || !IsTermPartOfSpeech(row[3])) return;
+  const std::optional<TermRowEdit> edit = EditSelectedRow();
+  if (!edit || !IsTermPartOfSpeech(edit->row[3])) return;
+  const auto& [index, old, row] = *edit;
   const std::wstring line = JoinRow(row);
   const bool sameSource = row[0] == old[0];
   if (sameSource) {

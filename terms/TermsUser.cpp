@@ -101,9 +101,9 @@ void TermsUser::OnAddTerm() {
 }
 
 void TermsUser::OnModifyTerm() {
-  int index = -1;
-  TermRow old, row;
-  if (!EditSelectedRow(index, old, row)) return;
+  const std::optional<TermRowEdit> edit = EditSelectedRow();
+  if (!edit) return;
+  const auto& [index, old, row] = *edit;
   if (row[0] == old[0]) {
     ApplySameSourceEdit(index, row, TermTable::TermFile);
   } else if (IsTermPartOfSpeech(row[3])) {

@@ -159,18 +159,17 @@ void CDlgRechargeQuery::SetupList() {
 void CDlgRechargeQuery::ShowPage(std::int32_t page, std::int32_t pageSize,
                                  const std::string& start, const std::string& end) {
   list_->DeleteAllItems();
-  std::vector<RechargeRecord> records;
-  auto index = static_cast<std::uint32_t>(page < 0 ? 0 : page);
-  std::int32_t count = 0;  // stays 0 when nothing is found or the query fails
-  QueryRechargePage(records, index, pageSize, count, start, end);
+  const RechargePage shown =
+      QueryRechargePage(static_cast<std::uint32_t>(page < 0 ? 0 : page), pageSize, start, end);
+  const std::vector<RechargeRecord>& records = shown.records;
   static const char* kColumns[] = {"rc", "rd", "bn_f", "bn_s", "rt"};
   for (std::size_t i = 0; i < records.size(); ++i) {
     const long item = list_->InsertItem(static_cast<long>(i), std::to_wstring(i + 1));
     for (int column = 0; column < 5; ++column)
       list_->SetItem(item, column + 1, ColumnText(records[i], kColumns[column]));
   }
-  currentPage_ = static_cast<std::int32_t>(index);
-  pageCount_ = count;
+  currentPage_ = static_cast<std::int32_t>(shown.pageIndex);
+  pageCount_ = shown.pageCount.value_or(0);  // 0 when nothing is found or the query fails
   UpdatePager();
 }
 

@@ -235,7 +235,7 @@ void LookupFormMember::GetBaseForms(const std::wstring& word, std::vector<std::w
 }
 
 bool LookupFormMember::LookupWord(const std::wstring& word, std::wstring& result, int& found) {
-  return LookupWordBlankFreeHead(*this, word, result, found);
+  return AnswerLookupWord(LookupWordBlankFreeHead(*this, word), result, found);
 }
 
 bool LookupFormMember::FindBaseForm(const std::wstring& word, std::wstring& baseForm) {
@@ -301,14 +301,10 @@ SentenceUnits LookupFormMember::TranslateSentence(const std::wstring& sentence) 
   return result;
 }
 
-void LookupFormMember::MatchPhrases(const std::wstring& text, std::wstring& joinedUnits,
-                                    std::vector<std::wstring>& phrases,
-                                    std::vector<std::wstring>& sourcePhrases,
-                                    std::vector<std::wstring>& entries) {
-  // Copied first: the caller may pass one string as text and joinedUnits.
+PhrasePass LookupFormMember::MatchPhrases(const std::wstring& text) {
   const std::vector<std::wstring> words = WordsToEnd(text);
-  phrases.clear();
-  joinedUnits.clear();
+  PhrasePass pass;
+  std::wstring& joinedUnits = pass.phraseText;
   std::wstring unitText, best, head;
   auto lookUp = [&](Candidate tried) {
     if (tried.count == 1) {
@@ -329,13 +325,14 @@ void LookupFormMember::MatchPhrases(const std::wstring& text, std::wstring& join
     // A unit whose growth stopped is written without blanks; one that ran into the end keeps
     // them, and when it matched up to the end the joined units get the last head.
     const std::wstring written = reachedEnd ? unitText : RemoveBlanks(unitText);
-    sourcePhrases.push_back(written);
-    phrases.push_back(written);
-    entries.push_back(best);
+    pass.secondPhrases.push_back(written);
+    pass.phrases.push_back(written);
+    pass.entries.push_back(best);
     joinedUnits.append(L" ").append(reachedEnd && tried.count == unit.count ? head : written);
   };
   WalkLongestMatch(words.size(), lookUp, emit);
   common::TrimLeftChar(joinedUnits, L' ');
+  return pass;
 }
 
 }  // namespace dict

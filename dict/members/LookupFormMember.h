@@ -24,11 +24,8 @@ inline constexpr std::wstring_view kEndingsMarker = L"|Endings|";
 class LookupFormMember : public DictBase {
  public:
   SentenceUnits TranslateSentence(const std::wstring& sentence) override;
-  // The phrase pass: units joined by blanks in joinedUnits; phrases is emptied, sourcePhrases
-  // and entries are appended to.
-  void MatchPhrases(const std::wstring& text, std::wstring& joinedUnits,
-                    std::vector<std::wstring>& phrases, std::vector<std::wstring>& sourcePhrases,
-                    std::vector<std::wstring>& entries) override;
+  // The phrase pass: its units joined by blanks in the phrase text.
+  PhrasePass MatchPhrases(const std::wstring& text) override;
 
   // The forms in the project terms, the term file and the base table; a base head comes back
   // without its blanks. result is "word^" when nothing matched.

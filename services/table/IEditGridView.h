@@ -1,5 +1,6 @@
 // The table view behind the segment grid, as its in-place editors see it.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include "services/table/SegmentUpdate.h"
@@ -15,10 +16,10 @@ class IEditGridView {
   virtual SegmentUpdate UpdateSegment(const std::wstring& source, const std::wstring& matchValue,
                             const std::wstring& target, int row, std::wstring_view fields,
                             int flag) = 0;
-  // Confirms the row through the grid's confirm step and gives its source and target back;
-  // false when the quality-control prompt stopped it.
-  virtual bool ConfirmCurrentSentence(std::wstring& source, const std::wstring& matchValue,
-                                      std::wstring& target, int row) = 0;
+  // Confirms the row with that match value through the grid's confirm step and gives the
+  // confirmed texts back; nullopt when the quality-control prompt stopped it.
+  virtual std::optional<SegmentTexts> ConfirmCurrentSentence(const std::wstring& matchValue,
+                                                             int row) = 0;
 };
 
 }  // namespace table

@@ -2,27 +2,23 @@
 #pragma once
 #include <optional>
 #include <string>
+#include "services/table/SegmentUpdate.h"
 
 namespace table {
-
-// The texts of a sentence row: its source, match field and target (columns 1, 2, 3), the
-// source and target as plain text.
-struct SegmentTexts {
-  std::wstring source, matchField, target;
-};
 
 // The segment grid. Row 0 is the header row.
 class IGridCtrl {
  public:
   virtual ~IGridCtrl() = default;
-  // The texts of the current sentence row; nullopt when no row is current.
+  // The texts of the current sentence row, the source and target as plain text; nullopt when
+  // no row is current.
   virtual std::optional<SegmentTexts> GetCurrentSegment() = 0;
   virtual void GetCurrentRowText(std::wstring& text, int column) = 0;
-  // Confirms the current row (QC, row texts, table view update); the three texts are taken
-  // from the row where empty and hold the confirmed texts afterwards. False when the QC prompt
-  // stopped it: nothing was written and nothing may be stored.
-  virtual bool ConfirmCurrentSentence(std::wstring& source, std::wstring& middle,
-                                      std::wstring& target) = 0;
+  // Confirms the current row (QC, row texts, table view update) and gives the confirmed texts;
+  // a text left empty in given (and a match field "OK") is taken from the row. Nullopt when no
+  // sentence row is current or the QC prompt stopped it: nothing was written and nothing may
+  // be stored.
+  virtual std::optional<SegmentTexts> ConfirmCurrentSentence(SegmentTexts given) = 0;
   // Hides the in-place editor and moves to the next row (staying on the last one).
   virtual void GoToNextSentence() = 0;
   virtual void OnMergeNextSentence() = 0;

@@ -1,9 +1,14 @@
-// What a write of one row of the segment grid into the bilingual document did, and the
-// translator's notice of a row the document did not take.
+// The texts of one row of the segment grid, what a write of a row into the bilingual document
+// did, and the translator's notice of a row the document did not take.
 #pragma once
 #include <string>
 
 namespace table {
+
+// The texts of a sentence row: its source, match field and target (columns 1, 2, 3).
+struct SegmentTexts {
+  std::wstring source, matchField, target;
+};
 
 // What a write of one row into the bilingual document did.
 enum class SegmentUpdate {

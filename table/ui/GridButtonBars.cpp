@@ -125,10 +125,11 @@ int CMyGridView::OnButtonBarCommand(int action) {
       cloud->CloudTranslateCurrent(9, grid_->Model().currentRow);
     }
   } else if (action == 2) {
-    std::wstring source, target;
     const std::wstring value = grid_->GetCurrentRowText(2);
-    if (ConfirmCurrentSentence(source, value, target, grid_->Model().currentRow)) {
-      document->SavePairToTM(rt::RtfToPlainText(source), rt::RtfToPlainText(target));
+    if (const std::optional<SegmentTexts> confirmed =
+            ConfirmCurrentSentence(value, grid_->Model().currentRow)) {
+      document->SavePairToTM(rt::RtfToPlainText(confirmed->source),
+                             rt::RtfToPlainText(confirmed->target));
     }
   }
   return 0;

@@ -105,8 +105,7 @@ class CGridCtrl : public wxWindow,
   // ---- IGridCtrl
   std::optional<SegmentTexts> GetCurrentSegment() override;
   void GetCurrentRowText(std::wstring& text, int column) override;
-  bool ConfirmCurrentSentence(std::wstring& source, std::wstring& middle,
-                              std::wstring& target) override;
+  std::optional<SegmentTexts> ConfirmCurrentSentence(SegmentTexts given) override;
   void GoToNextSentence() override;
   void OnMergeNextSentence() override;
   void AutoSizeRows() override { model_.AutoSizeRows(); }
@@ -148,8 +147,9 @@ class CGridCtrl : public wxWindow,
   void OnCommitRow();              // 209
   void OnCommitRowAndTranslate();  // 210
   void SaveColumnUpdates();        // 203
-  // Empty texts are filled from the current row, the others written into it.
-  void SetCurrentRowTexts(std::wstring& source, std::wstring& value, std::wstring& target);
+  // The texts of given that are not empty are written into the current row; the result holds
+  // them with the empty ones taken from the row (given as it is without a current sentence row).
+  SegmentTexts SetCurrentRowTexts(SegmentTexts given);
   void OnConfirmSentence();        // 1205
   void OnNextSentence() { GoToNextSentence(); }  // ID_TABLE_GONEXT
   void OnConfirmAndNext();         // ID_TABLE_OKGONEXT

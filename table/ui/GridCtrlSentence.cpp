@@ -258,10 +258,10 @@ void CGridCtrl::SplitSentenceAtCaret(const std::wstring& before, const std::wstr
 
 // ---------------------------------------------------------------- committing the row
 
-void CGridCtrl::SetCurrentRowTexts(std::wstring& source, std::wstring& value,
-                                   std::wstring& target) {
+SegmentTexts CGridCtrl::SetCurrentRowTexts(SegmentTexts given) {
+  auto& [source, value, target] = given;
   const int row = model_.currentRow;
-  if (!IsDataRow(model_, row)) return;
+  if (!IsDataRow(model_, row)) return given;
   if (source.empty()) {
     source = CellForCommit(model_, row, 1);
   } else {
@@ -281,14 +281,14 @@ void CGridCtrl::SetCurrentRowTexts(std::wstring& source, std::wstring& value,
   }
   model_.RedrawRow(row);
   model_.changedText |= kTargetUnsaved;
+  return given;
 }
 
 void CGridCtrl::CommitRowToDocument(const std::wstring& source, const std::wstring& matchValue,
                                     const std::wstring& target) {
   if (!IsDataRow(model_, model_.currentRow)) return;
-  std::wstring s = source, v = matchValue, t = target;
-  SetCurrentRowTexts(s, v, t);
-  WriteRow(s, v, t, model_.currentRow, L"123", 1);
+  const SegmentTexts row = SetCurrentRowTexts({source, matchValue, target});
+  WriteRow(row.source, row.matchField, row.target, model_.currentRow, L"123", 1);
 }
 
 void CGridCtrl::CommitRowAndTranslate(const std::wstring& source, const std::wstring& matchValue,
@@ -340,11 +340,11 @@ void CGridCtrl::SaveColumnUpdates() {
 
 // ---------------------------------------------------------------- confirm
 
-bool CGridCtrl::ConfirmCurrentSentence(std::wstring& source, std::wstring& middle,
-                                       std::wstring& target) {
+std::optional<SegmentTexts> CGridCtrl::ConfirmCurrentSentence(SegmentTexts given) {
+  auto& [source, middle, target] = given;
   SetQcStopFlag(0);
   const int row = model_.currentRow;
-  if (!IsDataRow(model_, row)) return false;
+  if (!IsDataRow(model_, row)) return std::nullopt;
   const std::wstring editorSource = EditorRtf(sourceEditor_, row);
   std::wstring editorTarget = EditorRtf(targetEditor_, row);
   if (targetEditor_) targetEditor_->Hide();
@@ -361,7 +361,7 @@ bool CGridCtrl::ConfirmCurrentSentence(std::wstring& source, std::wstring& middl
 
   if (!PassesQc(target.empty() ? editorTarget : target)) {
     SetQcStopFlag(1);
-    return false;
+    return std::nullopt;
   }
   SetQcStopFlag(0);
   middle = doc::MatchFieldCode(middle, 10);
@@ -385,7 +385,7 @@ bool CGridCtrl::ConfirmCurrentSentence(std::wstring& source, std::wstring& middl
   if (WriteRow(source, middle, target, row, L"123", 1) != SegmentUpdate::Failed) {
     model_.changedText = 0;
   }
-  return true;
+  return given;
 }
 
 bool CGridCtrl::PassesQc(const std::wstring& target) {
@@ -398,14 +398,15 @@ bool CGridCtrl::PassesQc(const std::wstring& target) {
 void CGridCtrl::OnConfirmSentence() {
   const int row = model_.currentRow;
   if (!IsDataRow(model_, row)) return;
-  std::wstring source, target;
-  std::wstring value = Cell(model_, row, 2);
+  const std::wstring value = Cell(model_, row, 2);
   // The table view runs the confirm and writes the row; without one the grid confirms itself.
-  const bool confirmed = view_ ? view_->ConfirmCurrentSentence(source, value, target, row)
-                               : ConfirmCurrentSentence(source, value, target);
+  const std::optional<SegmentTexts> confirmed =
+      view_ ? view_->ConfirmCurrentSentence(value, row)
+            : ConfirmCurrentSentence({std::wstring(), value, std::wstring()});
   if (!confirmed || QcStopFlag()) return;
   if (doc::IDocServices* document = table::Document()) {
-    document->SavePairToTM(rt::RtfToPlainText(source), rt::RtfToPlainText(target));
+    document->SavePairToTM(rt::RtfToPlainText(confirmed->source),
+                           rt::RtfToPlainText(confirmed->target));
   }
 }
 

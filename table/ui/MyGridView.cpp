@@ -413,14 +413,15 @@ bool CMyGridView::AskToSave(platform::Buttons buttons) {
   return true;
 }
 
-bool CMyGridView::ConfirmCurrentSentence(std::wstring& source, const std::wstring& matchValue,
-                                         std::wstring& target, int) {
-  std::wstring value = matchValue;
-  if (!grid_->ConfirmCurrentSentence(source, value, target)) return false;
-  if (QcStopFlag()) return false;
+std::optional<SegmentTexts> CMyGridView::ConfirmCurrentSentence(const std::wstring& matchValue,
+                                                                int) {
+  std::optional<SegmentTexts> confirmed =
+      grid_->ConfirmCurrentSentence({std::wstring(), matchValue, std::wstring()});
+  if (!confirmed || QcStopFlag()) return std::nullopt;
   // The texts are those of the row the grid confirmed; another row must not get them.
-  UpdateSegment(source, value, target, grid_->CurrentRow(), L"23");
-  return true;
+  UpdateSegment(confirmed->source, confirmed->matchField, confirmed->target, grid_->CurrentRow(),
+                L"23");
+  return confirmed;
 }
 
 IGridCtrl* CMyGridView::Grid() { return grid_; }

@@ -122,8 +122,8 @@ class CMyGridView : public wxPanel,
   SegmentUpdate UpdateSegment(const std::wstring& source, const std::wstring& matchValue,
                               const std::wstring& target, int row, std::wstring_view fields,
                               int flag) override;
-  bool ConfirmCurrentSentence(std::wstring& source, const std::wstring& matchValue,
-                              std::wstring& target, int row) override;
+  std::optional<SegmentTexts> ConfirmCurrentSentence(const std::wstring& matchValue,
+                                                     int row) override;
 
  private:
   void OnSize(wxSizeEvent& event);

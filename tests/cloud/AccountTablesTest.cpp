@@ -54,16 +54,16 @@ TEST_F(AccountTablesTest, ARechargeStoresTheBalanceBeforeAndAfter) {
 
 TEST_F(AccountTablesTest, WithoutTheTableThePageQueryFailsAndWithoutADatabaseNothingIsDone) {
   Open();
-  std::vector<cloud::RechargeRecord> list(1);
-  std::uint32_t page = 0;
-  std::int32_t pages = -7;
-  EXPECT_EQ(cloud::QueryRechargePage(list, page, 20, pages, "", ""), -11);
-  EXPECT_TRUE(list.empty());
+  const cloud::RechargePage failed = cloud::QueryRechargePage(0, 20, "", "");
+  EXPECT_EQ(failed.result, -11);
+  EXPECT_TRUE(failed.records.empty());
+  EXPECT_FALSE(failed.pageCount.has_value());
   common::CloseLocalDatabase();
   std::filesystem::remove(DbPath());
   EXPECT_EQ(cloud::AddRechargeRecord(5, "2024-03-05 09:07:02", "x"), -1);
-  EXPECT_EQ(cloud::QueryRechargePage(list, page, 20, pages, "", ""), 0);
-  EXPECT_EQ(pages, -7);
+  const cloud::RechargePage none = cloud::QueryRechargePage(0, 20, "", "");
+  EXPECT_EQ(none.result, 0);
+  EXPECT_FALSE(none.pageCount.has_value());
 }
 
 TEST_F(AccountTablesTest, RechargesArePagedNewestFirstOverBothUserForms) {
@@ -79,39 +79,32 @@ TEST_F(AccountTablesTest, RechargesArePagedNewestFirstOverBothUserForms) {
     if (i % 10 == 0)
       Exec("INSERT INTO tblRechage VALUES(NULL,1,'2024-01-05 10:00:00',0,1,'x','someone@1')");
   }
-  std::vector<cloud::RechargeRecord> list;
-  std::uint32_t page = 0;
-  std::int32_t pages = 0;
-  ASSERT_EQ(cloud::QueryRechargePage(list, page, 20, pages, "", ""), 0);
-  EXPECT_EQ(pages, 3);
-  ASSERT_EQ(list.size(), 20u);
-  EXPECT_EQ(list[0], (cloud::RechargeRecord{{"rc", "45.0"},
+  cloud::RechargePage shown = cloud::QueryRechargePage(0, 20, "", "");
+  ASSERT_EQ(shown.result, 0);
+  EXPECT_EQ(shown.pageCount, 3);
+  ASSERT_EQ(shown.records.size(), 20u);
+  EXPECT_EQ(shown.records[0], (cloud::RechargeRecord{{"rc", "45.0"},
                                             {"rd", "2024-02-17 10:00:00"},
                                             {"bn_f", "55.0"},
                                             {"bn_s", "100.0"},
                                             {"rt", "ch45"}}));
 
-  page = 5;
-  ASSERT_EQ(cloud::QueryRechargePage(list, page, 20, pages, "", ""), 0);
-  EXPECT_EQ(page, 2u);
-  ASSERT_EQ(list.size(), 5u);
-  EXPECT_EQ(list.back()[0].second, "1.0");
+  shown = cloud::QueryRechargePage(5, 20, "", "");
+  ASSERT_EQ(shown.result, 0);
+  EXPECT_EQ(shown.pageIndex, 2u);
+  ASSERT_EQ(shown.records.size(), 5u);
+  EXPECT_EQ(shown.records.back()[0].second, "1.0");
 
-  page = 0;
-  ASSERT_EQ(cloud::QueryRechargePage(list, page, 20, pages, "2024-02-01 00:00:00",
-                                     "2024-02-28 23:59:59"),
-            0);
-  EXPECT_EQ(pages, 1);
-  EXPECT_EQ(list.size(), 17u);
+  shown = cloud::QueryRechargePage(0, 20, "2024-02-01 00:00:00", "2024-02-28 23:59:59");
+  ASSERT_EQ(shown.result, 0);
+  EXPECT_EQ(shown.pageCount, 1);
+  EXPECT_EQ(shown.records.size(), 17u);
 
-  page = 1;
-  pages = 9;
-  ASSERT_EQ(cloud::QueryRechargePage(list, page, 20, pages, "2023-01-01 00:00:00",
-                                     "2023-12-31 23:59:59"),
-            0);
-  EXPECT_TRUE(list.empty());
-  EXPECT_EQ(page, 1u);
-  EXPECT_EQ(pages, 9);
+  shown = cloud::QueryRechargePage(1, 20, "2023-01-01 00:00:00", "2023-12-31 23:59:59");
+  ASSERT_EQ(shown.result, 0);
+  EXPECT_TRUE(shown.records.empty());
+  EXPECT_EQ(shown.pageIndex, 1u);
+  EXPECT_FALSE(shown.pageCount.has_value());
 }
 
 TEST_F(AccountTablesTest, ServerTrafficRisingOrFallingMovesTheUnusedTraffic) {

@@ -145,21 +145,21 @@ TEST_F(RecordQueryTest, RechargeHistoryPagesOfTwenty) {
     Exec("DELETE FROM tblRechage");
     for (int i = 0; i < c.records; ++i)
       EXPECT_EQ(cloud::AddRechargeRecord(1, "2025-01-01 00:00:00", "微信"), 0);
-    std::vector<cloud::RechargeRecord> list;
-    std::uint32_t page = 0;
-    std::int32_t count = 0;
-    EXPECT_EQ(cloud::QueryRechargePage(list, page, 20, count, "", ""), 0);
-    EXPECT_EQ(list.size(), c.firstPageRows);
-    const cloud::PagerView view = cloud::RechargePager(count, static_cast<int>(page));
+    cloud::RechargePage shown = cloud::QueryRechargePage(0, 20, "", "");
+    EXPECT_EQ(shown.result, 0);
+    EXPECT_EQ(shown.records.size(), c.firstPageRows);
+    const cloud::PagerView view = cloud::RechargePager(shown.pageCount.value_or(0),
+                                                       static_cast<int>(shown.pageIndex));
     EXPECT_EQ(view.countText, c.count);
     EXPECT_EQ(view.currentText, c.current);
     EXPECT_EQ(view.next, c.next);
     EXPECT_FALSE(view.previous);
     if (c.records == 45) {
-      page = 2;
-      EXPECT_EQ(cloud::QueryRechargePage(list, page, 20, count, "", ""), 0);
-      EXPECT_EQ(list.size(), 5u);
-      const cloud::PagerView last = cloud::RechargePager(count, static_cast<int>(page));
+      shown = cloud::QueryRechargePage(2, 20, "", "");
+      EXPECT_EQ(shown.result, 0);
+      EXPECT_EQ(shown.records.size(), 5u);
+      const cloud::PagerView last = cloud::RechargePager(shown.pageCount.value_or(0),
+                                                         static_cast<int>(shown.pageIndex));
       EXPECT_FALSE(last.next);
       EXPECT_FALSE(last.last);
       EXPECT_TRUE(last.previous);

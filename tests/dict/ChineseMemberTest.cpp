@@ -157,14 +157,12 @@ TEST_F(ChineseTest, PhrasePassTakesTheBestCutOfTheSentence) {
 }
 
 TEST_F(ChineseTest, PhrasePassWritesTemplateKeysAndRemembersMisses) {
-  std::wstring text;
-  Strings phrases, second, entries;
-  Member().MatchPhrases(L"在 2023 年 5 月 中 国", text, phrases, second, entries);
-  EXPECT_EQ(text, L"在 {\\digit1|=|2023/}年{\\digit2|=|5/}月 中国");
+  const dict::PhrasePass pass = Member().MatchPhrases(L"在 2023 年 5 月 中 国");
+  EXPECT_EQ(pass.phraseText, L"在 {\\digit1|=|2023/}年{\\digit2|=|5/}月 中国");
   // A unit that ended its growth is listed blank-free, one that ran into the end spaced.
-  EXPECT_EQ(phrases, (Strings{L"在", L"2023年5月", L"中 国"}));
-  EXPECT_EQ(second, phrases);
-  EXPECT_EQ(entries, (Strings{L"在^", L"2023年5月^May 2023^|^tim^|", L"中国^China^|^n^|"}));
+  EXPECT_EQ(pass.phrases, (Strings{L"在", L"2023年5月", L"中 国"}));
+  EXPECT_EQ(pass.secondPhrases, pass.phrases);
+  EXPECT_EQ(pass.entries, (Strings{L"在^", L"2023年5月^May 2023^|^tim^|", L"中国^China^|^n^|"}));
   EXPECT_EQ(ValueOf(Member().baseTable, L"在"), L"[notfound]");
   // A remembered miss stops the next analysis early unless reanalysing.
   Member().baseTable->Set(L"在", L"[notfound]");
@@ -197,10 +195,9 @@ TEST_F(ChineseTest, CaptureAndSlotCandidates) {
   Member().BuildCaptureCandidates(L"3-5 A4 2.5 2023/05", keys, numbers);
   EXPECT_EQ(numbers, L"3-5|A4|2.5|2023/05");
 
-  std::wstring replaceables;
-  Member().BuildSlotCandidates(L"的 装置 权利要求 中国", keys, numbers, replaceables);
-  EXPECT_EQ(replaceables, L"|device|claim|China");
-  EXPECT_EQ(keys, (Strings{
+  dict::SlotCandidates slots = Member().BuildSlotCandidates(L"的 装置 权利要求 中国");
+  EXPECT_EQ(slots.replaceables, L"|device|claim|China");
+  EXPECT_EQ(slots.keys, (Strings{
                       L"的装置权利要求中国", L"的 装置 权利要求 中国",
                       L"的{\\replacable1/}{\\replacable2/}{\\replacable3/}",
                       L"的装置{\\replacable2/}{\\replacable3/}", L"的{\\replacable1/}权利要求{\\replacable3/}",
@@ -209,16 +206,15 @@ TEST_F(ChineseTest, CaptureAndSlotCandidates) {
                       L"的装置权利要求{\\replacable3/}", L"的装置{\\replacable2/}中国",
                       L"的{\\replacable1/}权利要求中国", L"的装置权利要求中国"}));
   // A one-character word becomes a slot only with a term tag.
-  replaceables.clear();
   Member().baseTable->Set(L"钢", L"steel^|^n^|");
-  Member().BuildSlotCandidates(L"钢 {\\digit1|=|7/}", keys, numbers, replaceables);
-  EXPECT_EQ(replaceables, L"");
+  slots = Member().BuildSlotCandidates(L"钢 {\\digit1|=|7/}");
+  EXPECT_EQ(slots.replaceables, L"");
   // The unit's value, then the unit itself: written in ASCII only, it is a number token too.
-  EXPECT_EQ(numbers, L"7|{\\digit1|=|7/}");
+  EXPECT_EQ(slots.numbers, L"7|{\\digit1|=|7/}");
   Member().projectTermTable->Set(L"钢", L"steel^^ST");
-  Member().BuildSlotCandidates(L"钢 3", keys, numbers, replaceables);
-  EXPECT_EQ(replaceables, L"|steel");
-  EXPECT_EQ(keys.back(), L"钢{\\digit1/}");
+  slots = Member().BuildSlotCandidates(L"钢 3");
+  EXPECT_EQ(slots.replaceables, L"|steel");
+  EXPECT_EQ(slots.keys.back(), L"钢{\\digit1/}");
 }
 
 TEST(ChineseSlotWriters, NumbersToMonthNamesAndReplaceableWordsAsWritten) {

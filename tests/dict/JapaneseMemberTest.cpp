@@ -238,19 +238,17 @@ TEST_F(JapaneseTest, RememberedMissesEndTheNextLookupUnlessReanalysing) {
 
 TEST_F(JapaneseTest, PhrasePassLooksUpBlankFreePhrases) {
   member->baseTable->Set(L"東京大学", L"University of Tokyo");
-  std::wstring joined = L"stale";
-  Strings phrases{L"stale"}, sources{L"kept"}, entries{L"kept"};
-  member->MatchPhrases(L"  東京 大学 病院 前", joined, phrases, sources, entries);
-  EXPECT_EQ(joined, L"東京大学 病院 前");
-  EXPECT_EQ(phrases, (Strings{L"東京大学", L"病院", L"前"}));
-  EXPECT_EQ(sources, (Strings{L"kept", L"東京大学", L"病院", L"前"}));
-  EXPECT_EQ(entries, (Strings{L"kept", L"東京大学^University of Tokyo", L"病院^", L"前^"}));
+  dict::PhrasePass pass = member->MatchPhrases(L"  東京 大学 病院 前");
+  EXPECT_EQ(pass.phraseText, L"東京大学 病院 前");
+  EXPECT_EQ(pass.phrases, (Strings{L"東京大学", L"病院", L"前"}));
+  EXPECT_EQ(pass.secondPhrases, (Strings{L"東京大学", L"病院", L"前"}));
+  EXPECT_EQ(pass.entries, (Strings{L"東京大学^University of Tokyo", L"病院^", L"前^"}));
   EXPECT_EQ(ValueOf(member->baseTable, L"病院"), L"[notfound]");
   // A phrase that matches up to the end keeps its blanks; the joined units get its head.
-  member->MatchPhrases(L"東京 大学", joined, phrases, sources, entries);
-  EXPECT_EQ(joined, L"東京大学");
-  EXPECT_EQ(phrases, Strings{L"東京 大学"});
-  EXPECT_EQ(entries.back(), L"東京大学^University of Tokyo");
+  pass = member->MatchPhrases(L"東京 大学");
+  EXPECT_EQ(pass.phraseText, L"東京大学");
+  EXPECT_EQ(pass.phrases, Strings{L"東京 大学"});
+  EXPECT_EQ(pass.entries.back(), L"東京大学^University of Tokyo");
 }
 
 TEST_F(JapaneseTest, SetApartWordsMakeNoEmptyUnit) {

@@ -96,13 +96,11 @@ TEST_F(EngineTest, ACapitalLetterIsALabelExceptAsTheArticleOpeningASentence) {
 }
 
 TEST_F(EngineTest, PhrasePassJoinsTheWordsOfEachPhrase) {
-  std::wstring phraseText;
-  Strings phrases{L"stale"}, secondPhrases, entries;
-  member->MatchPhrases(L"x New York City", phraseText, phrases, secondPhrases, entries);
-  EXPECT_EQ(phraseText, L"x New\aYork City");
-  EXPECT_EQ(phrases, (Strings{L"x", L"New York", L"City"}));
-  EXPECT_EQ(secondPhrases, phrases);
-  EXPECT_EQ(entries, (Strings{L"x^", L"New York^纽约^|^n^|", L"City^"}));
+  const dict::PhrasePass pass = member->MatchPhrases(L"x New York City");
+  EXPECT_EQ(pass.phraseText, L"x New\aYork City");
+  EXPECT_EQ(pass.phrases, (Strings{L"x", L"New York", L"City"}));
+  EXPECT_EQ(pass.secondPhrases, pass.phrases);
+  EXPECT_EQ(pass.entries, (Strings{L"x^", L"New York^纽约^|^n^|", L"City^"}));
 }
 
 TEST_F(EngineTest, MonthsAndNumbersFillOneTemplate) {

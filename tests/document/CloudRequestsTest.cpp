@@ -110,8 +110,8 @@ class FakeGrid : public table::IGridCtrl {
     return table::SegmentTexts{source, L"00", target};
   }
   void GetCurrentRowText(std::wstring&, int) override {}
-  bool ConfirmCurrentSentence(std::wstring&, std::wstring&, std::wstring&) override {
-    return true;
+  std::optional<table::SegmentTexts> ConfirmCurrentSentence(table::SegmentTexts given) override {
+    return given;
   }
   void GoToNextSentence() override {}
   void OnMergeNextSentence() override {}

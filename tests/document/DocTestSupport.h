@@ -46,10 +46,9 @@ class RowGrid : public table::IGridCtrl {
   void GetCurrentRowText(std::wstring&, int) override {}
   bool confirmPasses = true;  // false: the QC prompt stops the confirm
   int nexts = 0;
-  bool ConfirmCurrentSentence(std::wstring& s, std::wstring&, std::wstring& t) override {
-    s = rows[current].source;
-    t = rows[current].target;
-    return confirmPasses;
+  std::optional<table::SegmentTexts> ConfirmCurrentSentence(table::SegmentTexts given) override {
+    if (!confirmPasses) return std::nullopt;
+    return table::SegmentTexts{rows[current].source, given.matchField, rows[current].target};
   }
   void GoToNextSentence() override { ++nexts; }
   void OnMergeNextSentence() override {}

@@ -61,12 +61,11 @@ class FakeGrid : public table::IEditGrid, public table::IEditGridView {
         std::to_wstring(row) + L" " + std::wstring(fields) + L" " + std::to_wstring(flag));
     return updateResult;
   }
-  bool ConfirmCurrentSentence(std::wstring& source, const std::wstring& matchValue,
-                              std::wstring& target, int row) override {
+  std::optional<table::SegmentTexts> ConfirmCurrentSentence(const std::wstring& matchValue,
+                                                            int row) override {
     Log(L"Confirm " + matchValue + L" " + std::to_wstring(row));
-    source = cells[{row, 1}];
-    target = cells[{row, 3}];
-    return confirmPasses;
+    if (!confirmPasses) return std::nullopt;
+    return table::SegmentTexts{cells[{row, 1}], matchValue, cells[{row, 3}]};
   }
 
   // The calls whose text begins with prefix.

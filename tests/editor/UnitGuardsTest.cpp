@@ -48,7 +48,7 @@ struct AdjustCase {
   std::wstring_view input;
   bool ok;
   std::wstring_view expected;  // the input's text with the adjusted selection
-  int units;
+  int units;                   // -7: not known
 };
 
 const AdjustCase kAdjustCases[] = {
@@ -80,22 +80,20 @@ TEST(UnitGuards, AdjustSelectionToUnits) {
   for (const AdjustCase& c : kAdjustCases) {
     SCOPED_TRACE(c.name);
     const Marked in = Parse(c.input);
-    Pos start = in.start, end = in.end;
-    int units = -7;  // what a case leaves alone stays
-    const std::wstring selected = in.text.substr(static_cast<std::size_t>(start),
-                                                 static_cast<std::size_t>(end - start));
-    const bool ok = editor::AdjustSelectionToUnits(start, end, selected, in.text, units);
-    ASSERT_EQ(ok, c.ok);
-    if (!ok) continue;
-    EXPECT_EQ(Show(in.text, start, end), std::wstring(c.expected));
-    EXPECT_EQ(units, c.units);
+    const std::wstring selected = in.text.substr(static_cast<std::size_t>(in.start),
+                                                 static_cast<std::size_t>(in.end - in.start));
+    const std::optional<editor::UnitSelection> adjusted =
+        editor::AdjustSelectionToUnits(in.start, in.end, selected, in.text);
+    ASSERT_EQ(adjusted.has_value(), c.ok);
+    if (!adjusted) continue;
+    EXPECT_EQ(Show(in.text, adjusted->start, adjusted->end), std::wstring(c.expected));
+    EXPECT_EQ(adjusted->unitCount.value_or(-7), c.units);
   }
 }
 
 TEST(UnitGuards, AdjustRefusesNegativeAndReversedRanges) {
-  int units = 0;
   for (auto [start, end] : {std::pair<Pos, Pos>{-1, 2}, {3, 2}, {0, -1}}) {
-    EXPECT_FALSE(editor::AdjustSelectionToUnits(start, end, L"", L"abc", units));
+    EXPECT_FALSE(editor::AdjustSelectionToUnits(start, end, L"", L"abc").has_value());
   }
 }
 
@@ -127,22 +125,20 @@ TEST(UnitGuards, WidenToUnitAndFindEnclosingUnit) {
   for (const WidenCase& c : kWidenCases) {
     SCOPED_TRACE(c.name);
     const Marked in = Parse(c.input);
-    Pos start = in.start, end = in.end;
-    std::wstring range;
-    ASSERT_EQ(editor::WidenToUnit(start, end, range, in.text), c.ok);
-    Pos s2 = in.start, e2 = in.end;
-    bool empty = !c.targetEmpty;
-    ASSERT_EQ(editor::FindEnclosingUnit(s2, e2, empty, in.text), c.ok);
-    if (!c.ok) {
-      EXPECT_TRUE(range.empty());
-      continue;
-    }
-    EXPECT_EQ(Show(in.text, start, end), std::wstring(c.expected));
-    EXPECT_EQ(range, in.text.substr(static_cast<std::size_t>(start),
-                                    static_cast<std::size_t>(end - start)));
-    EXPECT_EQ(s2, start);
-    EXPECT_EQ(e2, end);
-    EXPECT_EQ(empty, c.targetEmpty);
+    const std::optional<editor::WidenedRange> widened =
+        editor::WidenToUnit(in.start, in.end, in.text);
+    ASSERT_EQ(widened.has_value(), c.ok);
+    const std::optional<editor::EnclosingUnit> unit =
+        editor::FindEnclosingUnit(in.start, in.end, in.text);
+    ASSERT_EQ(unit.has_value(), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(Show(in.text, widened->start, widened->end), std::wstring(c.expected));
+    EXPECT_EQ(widened->text,
+              in.text.substr(static_cast<std::size_t>(widened->start),
+                             static_cast<std::size_t>(widened->end - widened->start)));
+    EXPECT_EQ(unit->start, widened->start);
+    EXPECT_EQ(unit->end, widened->end);
+    EXPECT_EQ(unit->targetEmpty, c.targetEmpty);
   }
 }
 

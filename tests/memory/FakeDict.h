@@ -112,8 +112,7 @@ class FakeDict : public dict::IDict {
   bool LoadSaoFile(const std::wstring&) override { return true; }
   bool LoadUserFile() override { return true; }
   bool LoadBaseList(common::Direction) override { return true; }
-  void MatchPhrases(const std::wstring&, std::wstring&, std::vector<std::wstring>&,
-                    std::vector<std::wstring>&, std::vector<std::wstring>&) override {}
+  dict::PhrasePass MatchPhrases(const std::wstring&) override { return {}; }
 };
 
 }  // namespace memory_test

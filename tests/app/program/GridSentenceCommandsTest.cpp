@@ -95,11 +95,15 @@ class RecordingTableView : public table::IMyGridView,
   editor::IInPlaceRichEdit* InPlaceEditor() override { return grid->TargetEditor(); }
   void PostCloudResult(const std::wstring& text) override { grid->PostCloudResult(text); }
   // The view's confirm: the grid's confirm step, then value and target once more.
-  bool ConfirmCurrentSentence(std::wstring& source, const std::wstring& value,
-                              std::wstring& target, int row) override {
-    std::wstring v = value;
-    if (!grid->ConfirmCurrentSentence(source, v, target) || table::QcStopFlag()) return false;
-    return UpdateSegment(source, v, target, row, L"23", 1) != SegmentUpdate::Failed;
+  std::optional<table::SegmentTexts> ConfirmCurrentSentence(const std::wstring& value,
+                                                            int row) override {
+    std::optional<table::SegmentTexts> confirmed =
+        grid->ConfirmCurrentSentence({std::wstring(), value, std::wstring()});
+    if (!confirmed || table::QcStopFlag()) return std::nullopt;
+    if (UpdateSegment(confirmed->source, confirmed->matchField, confirmed->target, row, L"23",
+                      1) == SegmentUpdate::Failed)
+      return std::nullopt;
+    return confirmed;
   }
 
  private:
@@ -303,8 +307,7 @@ TEST_F(GridSentenceCommands, ARowTheDocumentDidNotTakeStaysChangedAndTheTranslat
 
     // A confirm clears the bits only when the document took the row.
     ui.Clear();
-    std::wstring source, value, target;
-    EXPECT_TRUE(grid->ConfirmCurrentSentence(source, value, target));
+    EXPECT_TRUE(grid->ConfirmCurrentSentence({}).has_value());
     EXPECT_EQ(grid->Model().changedText, c.bitsAfterConfirm);
     EXPECT_EQ(ui.Texts(), c.shown);
   }

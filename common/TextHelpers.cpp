@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "common/StringUtil.h"
+#include "platform/System.h"
+#include "platform/Utf.h"
 
 namespace common {
 namespace {
@@ -350,6 +352,12 @@ bool IsWrittenNumber(std::wstring_view text) {
     }
   }
   return digit;
+}
+
+std::wstring CannotWriteFileText(std::wstring_view path, int error) {
+  std::wstring text = L"无法写入文件：" + std::wstring(path);
+  if (error != 0) text += L"\n" + platform::Utf8ToWide(platform::ErrnoText(error));
+  return text;
 }
 
 }  // namespace common

@@ -105,4 +105,10 @@ std::size_t LeadingParagraphNumberLength(std::wstring_view text);
 // never translated into words.
 bool IsWrittenNumber(std::wstring_view text);
 
+// --- Messages. ---
+
+// The message of a file that could not be written: "无法写入文件：" and its name, then on a line
+// of its own the system's words for error, the errno of the call that failed (nothing for 0).
+std::wstring CannotWriteFileText(std::wstring_view path, int error);
+
 }  // namespace common

@@ -1,5 +1,8 @@
 #include "document/Export.h"
 
+#include <cerrno>
+
+#include "common/TextHelpers.h"
 #include "document/DocConverter.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
@@ -36,7 +39,8 @@ int ConvertDocToRtf(const std::wstring& docPath, const std::wstring& rtfPath) {
   if (!rtf) return -1;
   Client().Frame().SetStatusText(0, L"DocOpened");
   if (!platform::WriteFileAtomic(platform::ExistingFileOr(rtfPath), *rtf)) {
-    ShowFileError(L"无法写入文件：", rtfPath);
+    platform::ShowMessage(common::CannotWriteFileText(rtfPath, errno), {}, platform::Buttons::Ok,
+                          platform::Icon::Error);
     return -1;
   }
   Client().Frame().SetStatusText(0, L"RtfSaved");

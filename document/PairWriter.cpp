@@ -3,7 +3,9 @@
 
 #include "document/DocGlobals.h"
 #include "platform/ui.h"
+#include "richtext/Fragment.h"
 #include "richtext/OleRichEditCtrl.h"
+#include "richtext/Placeholders.h"
 #include "richtext/Protection.h"
 #include "richtext/segments/SegmentMarks.h"
 #include "services/word/IWordFormView.h"
@@ -78,11 +80,40 @@ void PairWriter::WriteInText(std::wstring_view match, const std::wstring& target
     if (find(L"<0}", a.end, &close) >= 0) {
       text_.SetSel(close.start, close.end);
       text_.SetCharFormat(markup);
-      text_.SetSel(s, close.end);
+      KeepSourceObjects(s);
+      if (find(L"<0}", a.end, &close) >= 0) text_.SetSel(s, close.end);
     }
   }
   rt::SetProtectMarkup(true);
   SetCaretOnPairCopy(false);
+}
+
+// A run's target is the memory's or an engine's text: its placeholders become copies of the
+// source's objects, and an object of the source it does not name (an engine drops them) is
+// kept at its end, so that no footnote mark or picture is lost before a translator saw the
+// pair. A blank target (nothing found) stays blank: the pair is still untranslated.
+void PairWriter::KeepSourceObjects(rt::Pos from) {
+  const auto find = [this](std::wstring_view what, rt::Pos at, rt::Range* found) {
+    return text_.FindText(at, -1, what, rt::find::Down | rt::find::MatchCase, found) >= 0;
+  };
+  rt::Range open, middle, target, close;
+  if (!find(L"{0>", from, &open) || !find(L"<}", open.end, &middle) ||
+      !find(L"{>", middle.end, &target) || !find(L"<0}", target.end, &close))
+    return;
+  const std::wstring written = text_.TextRange(target.end, close.start);
+  const rt::Document source = text_.Doc().Copy(open.end, middle.start);
+  rt::Document masked = source;
+  if (rt::MaskObjects(masked) == 0) return;
+  const std::wstring kept =
+      rt::WithMissingPlaceholders(rt::DocumentToString(masked, false), written).substr(written.size());
+  if (kept.empty() && !rt::HasPlaceholders(written)) return;
+  if (!kept.empty()) {
+    text_.ReplaceRangeAt(close.start, close.start, std::wstring_view(kept));
+    if (!find(L"<0}", target.end, &close)) return;
+  }
+  rt::Document translated = text_.Doc().Copy(target.end, close.start);
+  if (rt::RestoreObjects(translated, source) > 0)
+    text_.ReplaceRangeAt(target.end, close.start, translated);
 }
 
 }  // namespace doc

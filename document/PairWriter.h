@@ -26,6 +26,8 @@ class PairWriter {
  private:
   void WriteInWord(std::wstring_view match, const std::wstring& target);
   void WriteInText(std::wstring_view match, const std::wstring& target);
+  // The pair from from on: its source's objects into a written target (see the .cpp).
+  void KeepSourceObjects(long from);
 
   rt::COleRichEditCtrl& text_;
   bool inDocMode_;

@@ -14,6 +14,7 @@
 #include "document/PreTranslate.h"
 #include "document/VelumirDoc.h"
 #include "memory/TransLocal.h"
+#include "richtext/Placeholders.h"
 #include "services/AppCore.h"
 #include "services/ICloudClient.h"
 #include "services/IDocumentClient.h"
@@ -266,6 +267,9 @@ int CVelumirDoc::PreTranslateTableRow(int row, bool localFirst, bool useF2, bool
   sentence_.curWorkPair = L"{0>" + sentence_.curWorkSource + L"<}" + sentence_.matchField + L"{>" +
                           sentence_.curTarget + L"<0}";
   const auto writeRow = [&] {
+    // The row's placeholders go back to their objects as the row is written: one the target
+    // lacks is kept at its end, so that no object of the source is lost.
+    sentence_.batchTarget = rt::WithMissingPlaceholders(sentence_.curSource, sentence_.batchTarget);
     grid->SetItemText(row, 2, sentence_.batchMatchField);
     grid->SetItemText(row, 3, sentence_.batchTarget);
     links_.gridView->UpdateSegment(sentence_.curSource, sentence_.batchMatchField,

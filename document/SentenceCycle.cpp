@@ -71,6 +71,20 @@ bool ConfirmWithoutObjects(std::wstring_view source, std::wstring_view target) {
          platform::Answer::Yes;
 }
 
+// The current row's own target as the table confirms it: the text of the grid's target editor
+// where the translator typed one, else the cell's.
+std::wstring RowTargetToConfirm(table::IMyGridView& view, table::IGridCtrl& grid) {
+  std::wstring cell;
+  grid.GetCurrentRowText(cell, 3);
+  cell = common::TrimmedWhiteSpace(rt::RtfToPlainText(cell));
+  editor::IInPlaceRichEdit* editor = view.InPlaceEditor();
+  const rt::COleRichEditCtrl* control = editor ? editor->Control() : nullptr;
+  if (!control) return cell;
+  const std::wstring typed =
+      common::TrimmedWhiteSpace(control->TextRange(0, control->TextLength()));
+  return typed.empty() ? cell : typed;
+}
+
 void RemoveChar(std::wstring& text, wchar_t c) { std::erase(text, c); }
 
 bool IsAsciiWordChar(wchar_t c) {
@@ -613,6 +627,10 @@ bool CVelumirDoc::ConfirmInTable() {
   if (common::TrimWhiteSpace(plain).empty() ||
       plain == common::TrimmedWhiteSpace(sentence_.takenRowTarget))
     target.clear();
+  // The row's placeholders go back to their objects only where the target holds them.
+  if (!ConfirmWithoutObjects(rt::RtfToPlainText(source),
+                             target.empty() ? RowTargetToConfirm(*links_.gridView, *grid) : plain))
+    return false;
   grid->GetCurrentRowText(middle, 2);
   middle = rt::RtfToPlainText(middle);
   // A confirm the QC prompt stopped stores nothing.

@@ -1,5 +1,6 @@
 #include "document/ViewCommands.h"
 
+#include <cerrno>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/StringUtil.h"
+#include "common/TextHelpers.h"
 #include "document/DocGlobals.h"
 #include "document/Export.h"
 #include "document/FileCommandTable.h"
@@ -223,7 +225,7 @@ bool WriteTargetFile(CVelumirDoc& doc, const std::wstring& bilingual, bool adjus
   const std::wstring backup = ReplaceNameMarker(bilingual, L"_Bil.", L"_Bil_Backup.");
   const std::wstring target = ReplaceNameMarker(bilingual, L"_Bil.", L"_Tar.");
   if (!platform::CopyFileTo(bilingual, backup, true)) {
-    platform::ShowMessage(L"无法写入文件：" + backup, {}, platform::Buttons::Ok,
+    platform::ShowMessage(common::CannotWriteFileText(backup, errno), {}, platform::Buttons::Ok,
                           platform::Icon::Error);
     return false;
   }
@@ -406,8 +408,8 @@ void SaveExportedTarget(CVelumirDoc& doc, const std::wstring& target, std::wstri
     if (common::ToLowerText(platform::ExtensionOf(chosen)) ==
         common::ToLowerText(platform::ExtensionOf(target))) {
       if (!platform::IsSameFile(chosen, target) && !platform::CopyFileTo(target, chosen, true)) {
-        platform::ShowMessage(L"无法写入文件：" + chosen, {}, platform::Buttons::Ok,
-                              platform::Icon::Error);
+        platform::ShowMessage(common::CannotWriteFileText(chosen, errno), {},
+                              platform::Buttons::Ok, platform::Icon::Error);
         return;
       }
       ViewShowTip(L"已另存为Doc文件，您可用相关软件打开它。");

@@ -22,10 +22,13 @@
 namespace platform {
 namespace {
 
+// errno stays as it was: the callers leave it for theirs.
 void SetError(std::string* error, const std::string& what, const std::string& path, int code) {
   if (!error) return;
+  const int kept = errno;
   *error = path.empty() ? what : what + " " + path;
   if (code) *error += ": " + ErrnoText(code);
+  errno = kept;
 }
 
 class FileDescriptor {
@@ -64,6 +67,9 @@ bool WriteAll(int fd, const char* data, size_t size) {
   }
   return true;
 }
+
+// The errno that tells why what is not a regular file cannot be read or written as one.
+int NotAFileCode(const struct stat& what) { return S_ISDIR(what.st_mode) ? EISDIR : EINVAL; }
 
 void SyncFolder(const std::string& folder) {
   FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -205,6 +211,7 @@ class TempFile {
     else code = RenameNoReplace(name_, target);
     if (code != 0) {
       SetError(error, "Cannot replace", target, code);
+      errno = code;
       return false;
     }
     name_.clear();
@@ -282,6 +289,7 @@ bool AtomicFileWriter::Open(std::wstring_view path, std::string* error) {
   state_ = nullptr;
   if (path.empty()) {
     SetError(error, "Cannot write a file without a name", "", 0);
+    errno = ENOENT;
     return false;
   }
   auto state = std::make_unique<State>();
@@ -289,6 +297,7 @@ bool AtomicFileWriter::Open(std::wstring_view path, std::string* error) {
   state->exists = ::stat(state->target.c_str(), &state->old) == 0;
   if (state->exists && !S_ISREG(state->old.st_mode)) {
     SetError(error, "Cannot write", state->target + ": it is not a regular file", 0);
+    errno = NotAFileCode(state->old);
     return false;
   }
   // A file the user may not write stays as it is, though the folder would allow a rename.
@@ -319,31 +328,54 @@ bool AtomicFileWriter::Commit(std::string* error) {
 }
 
 bool WriteFileAtomic(std::wstring_view path, std::string_view bytes, std::string* error) {
-  AtomicFileWriter writer;
-  return writer.Open(path, error) && writer.Write(bytes, error) && writer.Commit(error);
+  int code = 0;
+  {
+    AtomicFileWriter writer;
+    if (writer.Open(path, error) && writer.Write(bytes, error) && writer.Commit(error)) return true;
+    code = errno;
+  }
+  // The writer's clean-up may have set errno again.
+  errno = code;
+  return false;
 }
 
-bool CopyFileTo(std::wstring_view from, std::wstring_view to, bool overwrite) {
+namespace {
+
+// CopyFileTo's work: 0, or the errno of the step that failed.
+int CopyFileCode(std::wstring_view from, std::wstring_view to, bool overwrite) {
   FileDescriptor in(::open(NativePath(from).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in.Valid()) return errno;
   struct stat source;
-  if (!in.Valid() || ::fstat(in.Get(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
+  if (::fstat(in.Get(), &source) != 0) return errno;
+  if (!S_ISREG(source.st_mode)) return NotAFileCode(source);
   const std::string target = ResolveLink(NativePath(to));
   struct stat existing;
-  if (::stat(target.c_str(), &existing) == 0 &&
-      (!overwrite || !S_ISREG(existing.st_mode) ||
-       (existing.st_dev == source.st_dev && existing.st_ino == source.st_ino)))
-    return false;
+  if (::stat(target.c_str(), &existing) == 0) {
+    if (!S_ISREG(existing.st_mode)) return NotAFileCode(existing);
+    if (!overwrite) return EEXIST;
+    // A copy onto itself would empty the file.
+    if (existing.st_dev == source.st_dev && existing.st_ino == source.st_ino) return EINVAL;
+  }
   TempFile temp;
-  if (!temp.Create(target, source.st_mode & 0777, nullptr)) return false;
+  if (!temp.Create(target, source.st_mode & 0777, nullptr)) return errno;
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(in.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
+    if (n < 0) return errno;
     if (n == 0) break;
-    if (!temp.Write(buffer, static_cast<size_t>(n), nullptr)) return false;
+    if (!temp.Write(buffer, static_cast<size_t>(n), nullptr)) return errno;
   }
-  return temp.Commit(target, &source, overwrite, nullptr);
+  return temp.Commit(target, &source, overwrite, nullptr) ? 0 : errno;
+}
+
+}  // namespace
+
+bool CopyFileTo(std::wstring_view from, std::wstring_view to, bool overwrite) {
+  const int code = CopyFileCode(from, to, overwrite);
+  if (code == 0) return true;
+  errno = code;
+  return false;
 }
 
 std::string FileIdentity(std::wstring_view path) {

@@ -11,7 +11,8 @@ bool ReadFileBytes(std::wstring_view path, std::string& out);
 
 // Writes to a temporary file in the same folder, fsyncs it and renames it over path, so a
 // crash leaves either the old or the new file, never half of one. false (with a reason in
-// *error when given) on failure; the old file is then untouched.
+// *error when given, and errno set to the failing call's) on failure; the old file is then
+// untouched. A path that names a folder fails with EISDIR.
 bool WriteFileAtomic(std::wstring_view path, std::string_view bytes, std::string* error = nullptr);
 
 // What tells this file's present content from any earlier one: device, file number, size and

@@ -90,7 +90,9 @@ bool RemoveEmptyFolder(std::wstring_view path);  // an empty folder only
 // Fails when to already exists; use WriteFileAtomic to replace a file.
 bool RenameFile(std::wstring_view from, std::wstring_view to);
 // Copies through a temporary file, so to is either untouched or complete; it takes the
-// mode of from. Fails when to exists and overwrite is false.
+// mode of from. Fails when to exists and overwrite is false (EEXIST), when to is from itself,
+// and when either is not a regular file (EISDIR for a folder); a false leaves errno set to
+// why.
 bool CopyFileTo(std::wstring_view from, std::wstring_view to, bool overwrite);
 std::optional<long long> FileSize(std::wstring_view path);
 

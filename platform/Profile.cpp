@@ -564,14 +564,18 @@ bool UpdateProfile(std::wstring_view path, const std::function<bool(ProfileFile&
   std::lock_guard guard(ProfileLock());
   FolderWriteLock folderLock(ExistingFileOr(path));
   ProfileFile file;
-  if (!file.Load(path) && FileExists(file.Path())) {
+  const bool loaded = file.Load(path);
+  if (!loaded && FileExists(file.Path())) {
     if (error) *error = "the file cannot be read";
     return false;
   }
+  const std::string before = loaded ? file.Serialize() : std::string();
   if (!change(file)) {
     if (error) *error = file.Refusal().empty() ? "nothing to write" : file.Refusal();
     return false;
   }
+  // A change that leaves the file as it stands costs no rewrite (and no flush to the disk).
+  if (loaded && file.Serialize() == before) return true;
   std::string reason;
   bool saved = file.Save(&reason);
   if (!saved && error) *error = reason;

@@ -104,8 +104,9 @@ std::vector<std::pair<std::wstring, std::wstring>> ReadProfileSection(std::wstri
                                                                       std::wstring_view path);
 
 // Loads path (empty when missing), lets change edit it and saves it once, all under the profile
-// lock, so many keys cost one rewrite. change returns false to skip the save. False when the
-// file exists but cannot be read, change declined or the save failed.
+// lock, so many keys cost one rewrite. change returns false to skip the save. An existing file
+// that change left as it was is not rewritten (a key written with the value it holds). False
+// when the file exists but cannot be read, change declined or the save failed.
 bool UpdateProfile(std::wstring_view path, const std::function<bool(ProfileFile&)>& change,
                    std::string* error = nullptr);
 

@@ -141,6 +141,12 @@ std::vector<std::wstring> MissingPlaceholders(std::wstring_view source, std::wst
   return missing;
 }
 
+std::wstring WithMissingPlaceholders(std::wstring_view source, std::wstring target) {
+  if (target.find_first_not_of(L" \t\r\n\u3000") == std::wstring::npos) return target;
+  for (const std::wstring& placeholder : MissingPlaceholders(source, target)) target += placeholder;
+  return target;
+}
+
 int MaskObjects(Document& doc, const Document* numberedBy) {
   const Contents own = ContentsOf(doc);
   const Contents source = numberedBy ? ContentsOf(*numberedBy) : Contents{};

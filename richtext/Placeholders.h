@@ -29,6 +29,9 @@ bool HasPlaceholders(std::wstring_view text);
 // The placeholders of source that target lacks, each once, in the order of source: what a
 // confirm of target would leave out of the written text.
 std::vector<std::wstring> MissingPlaceholders(std::wstring_view source, std::wstring_view target);
+// target with those missing placeholders after its end, so that the objects they stand for are
+// kept; a blank target (no translation yet) stays as it is.
+std::wstring WithMissingPlaceholders(std::wstring_view source, std::wstring target);
 
 // ---- on the model
 // Replaces the objects and fields of doc by placeholders numbered within doc itself, or, with

@@ -1,5 +1,7 @@
 #include "terms/Terms.h"
 
+#include <cerrno>
+
 #include "common/CommandId.h"
 #include "common/Direction.h"
 #include "common/Globals.h"
@@ -176,7 +178,7 @@ void SaveTermFileCopy(const std::wstring& termPath, const std::function<int()>& 
   if (save() != 1) return;
   if (platform::FindExistingFile(termPath) != platform::FindExistingFile(target) &&
       !platform::CopyFileTo(platform::ExistingFileOr(termPath), target, true))
-    platform::ShowMessage(L"无法写入文件：" + target);
+    platform::ShowMessage(common::CannotWriteFileText(target, errno));
 }
 
 void Terms::AddEnteredTerm(const TermRow& row, int mode) {

@@ -123,4 +123,51 @@ TEST(PairWriterTest, TextModeMarksUpTheSelectionOrFillsTheCopy) {
   EXPECT_TRUE(word.written.empty());
 }
 
+// A run's target is nobody's typing yet: the source's picture goes into it where it names the
+// placeholder, else after its end, so the written pair loses no object; a blank target (nothing
+// found) stays blank and the pair untranslated.
+TEST(PairWriterTest, TextModeKeepsTheSourcesObjectsInTheTarget) {
+  const std::wstring picture = L"{\\pict\\pngblip\\picw10\\pich10 89504e470d0a1a0a0001}";
+  const std::wstring sentence = L"Fig. \uFFFC shows it.";
+  struct Case {
+    const char* name;
+    std::wstring rtfBody;  // the text, in RTF
+    bool onCopy;
+    std::wstring target;
+    std::wstring textAfter;
+    std::size_t pictures;
+  };
+  const Case cases[] = {
+      {"a target without the placeholder", L"Fig. " + picture + L" shows it. Next.", false,
+       L"图中示出。", L"{0>" + sentence + L"<}85{>图中示出。\uFFFC<0} Next.", 2},
+      {"a target naming it", L"Fig. " + picture + L" shows it. Next.", false,
+       L"图{Picture#1}示出。", L"{0>" + sentence + L"<}85{>图\uFFFC示出。<0} Next.", 2},
+      {"nothing found", L"Fig. " + picture + L" shows it. Next.", false, L"",
+       L"{0>" + sentence + L"<}85{> <0} Next.", 1},
+      {"the found pair's copy", L"\\{0>Fig. " + picture + L" shows it.<\\}00\\{>old<0\\} Next.",
+       true, L"T", L"{0>" + sentence + L"<}85{>T\uFFFC<0} Next.", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::COleRichEditCtrl text;
+    text.SetRtf(L"{\\rtf1\\ansi " + c.rtfBody + L"}");
+    if (c.onCopy) {
+      text.SetSel(0, 0);
+    } else {
+      text.SetSel(0, static_cast<rt::Pos>(sentence.size()));
+    }
+    doc::SetCaretOnPairCopy(c.onCopy);
+    doc::PairWriter(text, false, nullptr).Write(L"85", c.target);
+    std::wstring rtf;
+    text.GetRtf(rtf, true);
+    EXPECT_EQ(std::wstring(text.Text()).substr(0, c.textAfter.size()), c.textAfter)
+        << platform::WideToUtf8(std::wstring(text.Text()));
+    std::size_t pictures = 0;
+    for (std::size_t at = rtf.find(L"\\pict"); at != std::wstring::npos; at = rtf.find(L"\\pict", at + 1))
+      ++pictures;
+    EXPECT_EQ(pictures, c.pictures) << platform::WideToUtf8(rtf);
+    EXPECT_TRUE(rt::ProtectMarkup());
+  }
+}
+
 }  // namespace

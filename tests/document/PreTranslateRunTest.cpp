@@ -493,6 +493,28 @@ TEST_F(EngineStepTest, AnswersThroughTheSentenceAndTheRowStep) {
   EXPECT_EQ(engines_.failures.back(), (std::pair<std::wstring, int>{L"F2=msg:err", -3}));
 }
 
+// A row's source shows its picture as a placeholder; the engine's target that leaves it out
+// keeps it at its end, so that the row's write puts the picture into the target.
+TEST_F(EngineStepTest, ARowsTargetKeepsThePlaceholdersOfItsSource) {
+  app::TheApp().cloudSwitches.f2Enabled = 1;
+  struct Case {
+    const char* name;
+    std::wstring answer, rowTarget;
+  };
+  const Case cases[] = {
+      {"left out", L"图中示出。", L"图中示出。{Picture#1}"},
+      {"named", L"图{Picture#1}示出。", L"图{Picture#1}示出。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare();
+    grid_.grid.rows = {{}, {L"Fig. {Picture#1} shows it.", L"00", L""}};
+    engines_.plugin = {{0, c.answer}};
+    EXPECT_EQ(Doc().PreTranslateTableRow(1, false, true, false), doc::kStepEngine);
+    EXPECT_EQ(grid_.grid.rows[1].target, c.rowTarget);
+  }
+}
+
 TEST_F(EngineStepTest, RequestsCarryPurposeInstructionsAndTermList) {
   app::TheApp().cloudSwitches.f2Enabled = 1;
   Doc().SetSwitch(&doc::DocSwitches::termToGen, true);

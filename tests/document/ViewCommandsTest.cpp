@@ -214,6 +214,44 @@ TEST_F(ViewCommandsTest, AWordTargetSavedInItsOwnFormatIsNotConvertedAgain) {
   }
 }
 
+// A copy the command cannot write is named with the system's reason on a line of its own, and
+// what was open stays open: the target view's backup and the export of a Word target in its own
+// format, each onto a name that is a folder.
+TEST_F(ViewCommandsTest, ACopyThatCannotBeWrittenTellsTheSystemsReason) {
+  struct Case {
+    const char* name;
+    int command;
+    std::wstring bilingual;
+    std::wstring blocked;  // the folder standing where the copy goes
+  };
+  const Case cases[] = {
+      {"the target view's backup", common::cmd::ID_LANGUAGE_TAR, L"a_Bil.rtf",
+       L"a_Bil_Backup.rtf"},
+      {"the export of a Word target", common::cmd::ID_FILE_OUTPUT_TAR, L"b_Bil.docx",
+       L"copy.docx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.bilingual.ends_with(L".rtf")) {
+      OpenFile(c.bilingual, kTwoPairs);
+    } else {
+      // A Word file's bilingual file, as the converter writes it.
+      SetText(kTwoPairs);
+      ASSERT_TRUE(Doc().OnSaveDocument(Path(c.bilingual)));
+      Doc().SetPathName(Path(c.bilingual), true);
+      doc::SetOpenFileKind(doc::FileKind::Bilingual);
+    }
+    ASSERT_TRUE(platform::CreateFolders(Path(c.blocked)));
+    ui_.Clear();
+    ui_.answers = {Answer::Yes};
+    ui_.files = {Path(c.blocked)};
+    Run(c.command);
+    ASSERT_FALSE(ui_.Texts().empty());
+    EXPECT_EQ(ui_.Texts().back(), L"无法写入文件：" + Path(c.blocked) + L"\nIs a directory");
+    EXPECT_EQ(ui_.shown.back().icon, platform::Icon::Error);
+  }
+}
+
 TEST_F(ViewCommandsTest, ExportWithAConverterThatCannotRunKeepsTheTargetAndGoesOn) {
   converter_.fails = true;
   OpenFile(L"a_Bil.rtf", kTwoPairs);

@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "PlatformTestSupport.h"
 #include "platform/Paths.h"
+#include "platform/System.h"
 #include "platform/Utf.h"
 
 namespace platform {
@@ -255,6 +257,65 @@ TEST_F(FileOperations, CopyOntoItselfOrFromMissingFailsAndKeepsData) {
   EXPECT_FALSE(CopyFileTo(scratch.Wide(L"none"), c, true));
   EXPECT_FALSE(FileExists(c));
   EXPECT_FALSE(CopyFileTo(scratch.Wide(), c, true));
+}
+
+// A failed copy or rewrite leaves errno at the failing call's value, so that a message can say
+// why: a name that is a folder, a folder the user may not write, a full disk, a name taken.
+TEST_F(FileOperations, AFailedCopyOrRewriteLeavesTheReasonInErrno) {
+  const std::wstring folder = scratch.Wide(L"folder");
+  const std::wstring locked = scratch.Wide(L"locked");
+  ASSERT_TRUE(CreateFolders(folder));
+  ASSERT_TRUE(CreateFolders(locked));
+  ASSERT_EQ(::chmod(scratch.Path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(NativePath(a).c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(NativePath(locked).c_str(), 0555), 0);
+  const std::wstring inLocked = JoinPath(locked, L"new.txt");
+  enum class Way { Plain, Unprivileged, DiskFull };
+  struct Case {
+    const char* name;
+    Way way;
+    std::function<bool()> fails;
+    int reason;
+  };
+  const Case cases[] = {
+      {"copy onto a folder", Way::Plain, [&] { return !CopyFileTo(a, folder, true); }, EISDIR},
+      {"rewrite of a folder", Way::Plain, [&] { return !WriteFileAtomic(folder, "x"); }, EISDIR},
+      {"copy from a folder", Way::Plain, [&] { return !CopyFileTo(folder, c, true); }, EISDIR},
+      {"copy from a missing file", Way::Plain,
+       [&] { return !CopyFileTo(scratch.Wide(L"none"), c, true); }, ENOENT},
+      {"copy onto a file kept", Way::Plain, [&] { return !CopyFileTo(a, b, false); }, EEXIST},
+      {"copy into a read-only folder", Way::Unprivileged,
+       [&] { return !CopyFileTo(a, inLocked, true); }, EACCES},
+      {"rewrite in a read-only folder", Way::Unprivileged,
+       [&] { return !WriteFileAtomic(inLocked, "x"); }, EACCES},
+      {"copy onto a full disk", Way::DiskFull, [&] { return !CopyFileTo(a, c, true); }, EFBIG},
+      {"rewrite on a full disk", Way::DiskFull, [&] { return !WriteFileAtomic(c, "0123456789"); },
+       EFBIG},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const auto failsWithReason = [&] {
+      errno = 0;
+      return k.fails() && errno == k.reason;
+    };
+    switch (k.way) {
+      case Way::Plain:
+        EXPECT_TRUE(failsWithReason()) << ErrnoText(errno);
+        break;
+      case Way::Unprivileged:
+        EXPECT_TRUE(RunUnprivileged(failsWithReason));
+        break;
+      case Way::DiskFull: {
+        platform_test::ScopedFileSizeLimit full(2);
+        ASSERT_TRUE(full.Ok());
+        EXPECT_TRUE(failsWithReason()) << ErrnoText(errno);
+        break;
+      }
+    }
+    EXPECT_EQ(Contents(b), "BBB");
+    EXPECT_FALSE(FileExists(c));
+    EXPECT_FALSE(FileExists(inLocked));
+  }
 }
 
 TEST_F(FileOperations, RenameNeverReplaces) {

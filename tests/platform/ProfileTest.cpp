@@ -402,4 +402,38 @@ TEST(ProfileBatch, ManyKeysInOneRewriteAndADeclinedChangeWritesNothing) {
   EXPECT_FALSE(platform::FileExists(untouched));
 }
 
+// A key written with the value the file holds costs no rewrite: the file is the same file with
+// the same bytes (each start-up writes many of its switches back as they are). Any other write
+// replaces it, and a write to a missing file makes the file, even of an empty value.
+TEST(ProfileBatch, AWriteThatChangesNothingLeavesTheFileAsItIs) {
+  ScratchFolder dir;
+  const std::wstring path = dir.Wide(L"config.ini");
+  const std::string original = "[CLOUDS]\r\nAPI=0\r\n[LIB]\r\nTM+=1\r\n";
+  struct Case {
+    const wchar_t* section;
+    const wchar_t* key;
+    const wchar_t* value;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {L"CLOUDS", L"API", L"0", false},
+      {L"lib", L"tm+", L"1", false},  // names in other letter case
+      {L"LIB", L"TM+", L"0", true},
+      {L"LIB", L"TM", L"1", true},  // a new key
+      {L"CLOUDS", L"API", L"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(std::wstring(c.key) + L"=" + c.value));
+    Put(path, original);
+    const std::string before = platform::FileIdentity(path);
+    ASSERT_TRUE(platform::WriteProfileString(c.section, c.key, c.value, path));
+    EXPECT_EQ(platform::FileIdentity(path) != before, c.rewritten);
+    EXPECT_EQ(Bytes(path) != original, c.rewritten);
+    EXPECT_EQ(platform::ReadProfileString(c.section, c.key, L"?", 100, path), c.value);
+  }
+  const std::wstring missing = dir.Wide(L"new.ini");
+  ASSERT_TRUE(platform::WriteProfileString(L"S", L"k", L"", missing));
+  EXPECT_TRUE(platform::FileExists(missing));
+}
+
 }  // namespace

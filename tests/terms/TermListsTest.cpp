@@ -9,6 +9,7 @@
 #include "dict/DictTestSupport.h"
 #include "document/DocGlobals.h"
 #include "platform/Clipboard.h"
+#include "platform/Paths.h"
 #include "services/aids/AdjustMeansEntry.h"
 #include "terms/TermTables.h"
 
@@ -361,6 +362,16 @@ TEST_F(TermListsTest, SaveAsCopiesTheTermFileWhateverTheExtension) {
   // The line comes back as it was read.
   EXPECT_EQ(ReadBytes(Kb(L"copy.doc")), dict_test::Utf16LeFile({L"valve^阀"}));
   EXPECT_EQ(ReadBytes(Kb(L"plain.txt")), ReadBytes(Kb(L"patent.ter")));
+}
+
+// A copy that cannot be written says so, and why, on a line of its own.
+TEST_F(TermListsTest, SaveAsOntoAFolderTellsTheSystemsReason) {
+  OpenProject({L"valve^阀"});
+  ASSERT_TRUE(platform::CreateFolders(Kb(L"copy.doc")));
+  ui.files = {Kb(L"copy.doc")};
+  Project().OnSaveTermsAs();
+  EXPECT_EQ(ui.Texts(),
+            std::vector<std::wstring>{L"无法写入文件：" + Kb(L"copy.doc") + L"\nIs a directory"});
 }
 
 // ---------------------------------------------------------------- the sentence list

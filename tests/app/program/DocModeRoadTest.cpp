@@ -11,6 +11,7 @@
 
 #include <wx/window.h>
 
+#include "ObjectsQuestion.h"
 #include "StartedProgram.h"
 #include "app/ui/MainFrame.h"
 #include "common/AppSettings.h"
@@ -39,11 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using app_test::WaitFor;
 
-// The confirm's question when the target leaves placeholders of its source out.
-std::wstring ObjectsLeftOut(std::wstring_view placeholders) {
-  return L"译文中没有原文的" + std::wstring(placeholders) +
-         L"：确认后，它代表的脚注、图片、公式或域不会写入译文。\n仍然确认吗？";
-}
+using app_test::ObjectsLeftOut;
 
 class DocModeRoadTest : public ::testing::Test {
  protected:

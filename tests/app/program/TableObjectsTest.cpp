@@ -1,0 +1,95 @@
+// A table row whose source holds a picture, in the started program: the row shows it as its
+// placeholder, and a target confirmed with Ctrl+K that leaves the placeholder out asks first,
+// as the bilingual view's confirm does. No keeps the row and its file as they were; Yes writes
+// the target without the picture; a target holding the placeholder is written without a question.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "ObjectsQuestion.h"
+#include "editor/ui/InPlaceRichEditWindow.h"
+#include "platform/RecordingUi.h"
+#include "richtext/RtfTextFunctions.h"
+#include "table/ui/GridCtrl.h"
+#include "table/ui/MyGridView.h"
+// Last: the X headers it brings define names such as None.
+#include "TableProgram.h"
+
+namespace table_objects_test {
+
+using app_test::FileRows;
+using app_test::ObjectsLeftOut;
+
+// The second sentence shows a picture in its source.
+constexpr const char* kPictureFile =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n\\pard\\f0\\fs20 "
+    "\\{0>The pump starts.<\\}85\\{>Pump-target.<0\\} "
+    "\\{0>Fig. {\\pict\\pngblip\\picw10\\pich10 89504e470d0a1a0a0001} shows the valve.<\\}70"
+    "\\{>Old target.<0\\}\\par\n}";
+
+constexpr int kConfirmKey = 32795;  // Ctrl+K
+
+std::size_t Pictures(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t count = 0;
+  for (std::size_t at = bytes.find("\\pngblip"); at != std::string::npos;
+       at = bytes.find("\\pngblip", at + 1))
+    ++count;
+  return count;
+}
+
+class TableObjectsTest : public app_test::TableModeProgramTest {
+ public:
+  TableObjectsTest() : TableModeProgramTest("valves_Bil.rtf", kPictureFile) {}
+};
+
+TEST_F(TableObjectsTest, AConfirmThatLeavesThePictureOutAsksFirst) {
+  table::ui::CGridCtrl& grid = Table()->GridWindow();
+  ASSERT_EQ(rt::RtfToPlainText(grid.Model().GetItemText(2, 1)), L"Fig. {Picture#1} shows the valve.");
+  struct Case {
+    const char* name;
+    std::wstring typed;
+    platform::Answer answer;
+    bool asked;
+    std::wstring writtenTarget;  // the row's target in the file afterwards, as plain text
+    std::size_t pictures;        // in the file: the source's, and the target's where written
+  };
+  const Case cases[] = {
+      {"left out, and No", L"阀门如图所示。", platform::Answer::No, true, L"Old target.", 1},
+      {"left out, and Yes", L"阀门如图所示。", platform::Answer::Yes, true, L"阀门如图所示。", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_.Clear();
+    ui_.answers = {c.answer};
+    grid.SetCurrentRow(2);
+    grid.OnEditTargetCell();
+    editor::ui::InPlaceRichEditWindow* target = grid.TargetEditor();
+    ASSERT_NE(target, nullptr);
+    target->Editor().SelectAll();
+    ASSERT_TRUE(target->Editor().TypeText(c.typed));
+    ASSERT_TRUE(frame_->ExecuteCommand(kConfirmKey));
+    program_->Settle();
+    EXPECT_EQ(ui_.Texts(), c.asked ? std::vector<std::wstring>{ObjectsLeftOut(L"{Picture#1}")}
+                                   : std::vector<std::wstring>{});
+    EXPECT_EQ(FileRows(Path())[1][2], c.writtenTarget);
+    EXPECT_EQ(Pictures(path_), c.pictures);
+  }
+  // A target that names the placeholder is confirmed without a question.
+  ui_.Clear();
+  grid.SetCurrentRow(2);
+  grid.OnEditTargetCell();
+  ASSERT_NE(grid.TargetEditor(), nullptr);
+  grid.TargetEditor()->Editor().SelectAll();
+  ASSERT_TRUE(grid.TargetEditor()->Editor().TypeText(L"图{Picture#1}示出阀门。"));
+  ASSERT_TRUE(frame_->ExecuteCommand(kConfirmKey));
+  program_->Settle();
+  EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{});
+  EXPECT_NE(FileRows(Path())[1][2].find(L"示出阀门"), std::wstring::npos);
+}
+
+}  // namespace table_objects_test

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/Direction.h"
+#include "document/BilingualLayouts.h"
 #include "document/CurrentSentence.h"
 #include "document/ProjectCreation.h"
 #include "document/Projects.h"
@@ -28,7 +29,6 @@
 #include "services/document/IStatisticsRun.h"
 
 namespace memory {
-struct TmxPair;
 class SentLib;
 }
 namespace dict {
@@ -55,6 +55,7 @@ class CVelumirDoc : public app::IDocumentServices,
                     public app::ICommandTarget,
                     public IProjectRuns,
                     public IProjectDocument,
+                    public ILayoutDocument,
                     public rt::seg::SentenceSettings {
  public:
   // Match-field values that mark a pair as machine-translated; a field between two bars that
@@ -129,7 +130,7 @@ class CVelumirDoc : public app::IDocumentServices,
   // the caret into the open project's [BIL] LASTPOS first. In table mode nothing is streamed.
   bool Serialize(const std::wstring& path, bool storing) override;
   // Saves to path and clears the modified flag.
-  bool OnSaveDocument(const std::wstring& path);
+  bool OnSaveDocument(const std::wstring& path) override;
   // File Save: to the document's path, or save-as when it has none.
   bool SaveCurrentDocument() override;
   // Save-as with a default name "<ProgramFolder>/Velumir Doc<N>".
@@ -325,25 +326,11 @@ class CVelumirDoc : public app::IDocumentServices,
   // ---- knowledge-base browsers (Lookup.cpp), through a LibraryLookups
   void LookUpInLibrary(const std::wstring& word) override;
 
-  // ---- bilingual format transform (BilingualFormat.cpp)
-  // Command ID_BIL_FORMAT_TRANSFORM: a reading layout, written as "<base>_Ref.<ext>" or over the
-  // bilingual file, or the pairs as "<base>.tmx"; with ribbonCommand set the
-  // paragraph-above-paragraph layout without the dialog (or the existing reference file).
+  // ---- bilingual format transform (BilingualFormat.cpp), through a BilingualLayouts
+  // Command ID_BIL_FORMAT_TRANSFORM.
   void OnBilingualFormat();
-  // The four text layouts; false when refused, cancelled or when the markup is broken, and
-  // then nothing was written in the new layout.
-  bool WriteLinePairLayout(bool replace);
-  bool WriteStackedLineLayout(bool replace);
-  bool WriteParagraphSegmentLayout(bool replace);
-  bool WriteStackedParagraphLayout(bool replace);
-  void ExportTmx11File();
-  void ExportTmx14File();
-  void ExportTmx14bFile();
-  // Appends source and target of each pair of the bilingual text whose source is not empty
-  // and whose target is neither empty nor one blank; 1.
-  int CollectViewPairs(std::vector<memory::TmxPair>& pairs);
-  // The same through the Word view; false without one or when it refused.
-  bool CollectWordPairs(std::vector<memory::TmxPair>& pairs);
+  // The layouts and TMX exports over this document's text and views.
+  BilingualLayouts Layouts();
 
   // ---- the switches (four read at creation) and the file last opened
   const DocSwitches& Switches() const { return switches_; }
@@ -435,6 +422,8 @@ class CVelumirDoc : public app::IDocumentServices,
   word::IWordFormView* WordView() const override;
   bool InDocMode() const override;
   void PutBackPathName(const std::wstring& path) override { pathName_ = path; }
+  void RunFileSave() override;
+  void RunFileSaveAs() override;
   rt::seg::FoundSentence FindInRichText(bool withRtf);
   bool LoadFile(const std::wstring& path);
   bool StoreFile(const std::wstring& path);

@@ -1,3 +1,4 @@
+#include "document/KnowledgeBaseNames.h"
 #include "document/VelumirDoc.h"
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
@@ -762,22 +763,9 @@ bool CVelumirDoc::GetASentOrPair(bool refusePlainSelection, bool withRtf) {
   return true;
 }
 
-std::wstring CVelumirDoc::GetDirectionName(common::Direction direction) {
-  std::wstring name;
-  for (common::Lang language : {direction.Source(), direction.Target()}) {
-    if (language != common::Lang::None)
-      name += common::LanguageNameAndCode(common::CodeChar(language), 2, 1);
-  }
-  return name;
-}
-
-std::wstring CVelumirDoc::GetDirectionName(std::wstring_view direction) {
-  return GetDirectionName(common::Direction::FromCode(direction));
-}
-
 bool CVelumirDoc::AskDirection(std::wstring_view tip) {
   const std::wstring question =
-      L"当前翻译方向为：" + GetDirectionName(common::TheDirection()) + std::wstring(tip);
+      L"当前翻译方向为：" + DirectionName(common::TheDirection()) + std::wstring(tip);
   return platform::ShowMessage(question, L"温馨提示", platform::Buttons::YesNo,
                                platform::Icon::Question) == platform::Answer::Yes;
 }

@@ -15,6 +15,7 @@
 #include "common/Direction.h"
 #include "document/BilingualLayouts.h"
 #include "document/CurrentSentence.h"
+#include "document/KnowledgeBases.h"
 #include "document/ProjectCreation.h"
 #include "document/Projects.h"
 #include "document/DocSwitches.h"
@@ -56,6 +57,7 @@ class CVelumirDoc : public app::IDocumentServices,
                     public IProjectRuns,
                     public IProjectDocument,
                     public ILayoutDocument,
+                    public IKnowledgeBaseDocument,
                     public rt::seg::SentenceSettings {
  public:
   // Match-field values that mark a pair as machine-translated; a field between two bars that
@@ -142,7 +144,7 @@ class CVelumirDoc : public app::IDocumentServices,
   bool IsModified() const override { return text_.IsModified(); }
 
   // Fills SentenceDelimiters() and dict::NspList() for the current direction's source language.
-  void LoadSentenceDelimiters();
+  void LoadSentenceDelimiters() override;
 
   // ---- the current sentence
   bool GetASentOrPair(bool refusePlainSelection, bool withRtf);
@@ -151,9 +153,6 @@ class CVelumirDoc : public app::IDocumentServices,
   static bool IsWholePair(std::wstring_view text);
   // 1 source, 2 match field, 3 target; "格式错误" for broken marks or another field.
   static std::wstring GetPairField(std::wstring_view pair, int field);
-  // The direction name: the short names of the code's two languages ("英中" for "12").
-  static std::wstring GetDirectionName(common::Direction direction);
-  static std::wstring GetDirectionName(std::wstring_view direction);
   // Commands ID_CURSENT_COPY_SOURCE and ID_CURSENT_COPY_TARGET.
   void CopySourceToClipboard();
   void CopyTargetToClipboard();
@@ -287,30 +286,10 @@ class CVelumirDoc : public app::IDocumentServices,
   // The RTF of the bilingual text's selection.
   std::wstring GetSelectionRtf() const;
 
-  // ---- knowledge bases (KnowledgeBase.cpp)
+  // ---- knowledge bases (KnowledgeBase.cpp), a KnowledgeBases of the document's
   bool OpenKnowledgeBaseFile(common::Direction direction, const std::wstring& indexPath) override;
-  void RememberKnowledgeBase(common::Direction direction, const std::wstring& displayName,
-                             const std::wstring& indexPath);
-  // Creation through the creation dialog (opened on direction, or on the current direction
-  // when it is empty); see the file for the results.
-  bool CreateKnowledgeBase(common::Direction direction, bool openAtOnce);
-  // The index file and the six other files of a new knowledge base at basePath (no extension);
-  // files that exist already, other than the index, are kept.
-  bool WriteKnowledgeBaseFiles(const std::wstring& basePath, const std::wstring& direction,
-                               const std::wstring& name, const std::wstring& comment);
-  void OnNewKnowledgeBase();     // ID_LIB_NEW
-  void OnSelectKnowledgeBase();  // ID_LIB_SELECT
-  void OnKnowledgeBaseInfo();    // ID_LIB_SHOW
-  // The information file (.Kxd) beside the open knowledge base's index file.
-  std::wstring InformationFilePath() const;
-  static std::wstring DirectionCodeFromName(std::wstring_view name);
-  static std::wstring GetGrandparentFolderName(std::wstring_view path);
-  // Relative to <ProgramFolder>/KnowledgeLibs.
-  static std::wstring GetKnowledgeBaseForDirection(common::Direction direction);
-  static std::wstring GetLanguageSuffix(common::Direction direction, int form);
-  // Index path of the open knowledge base.
-  const std::wstring& KnowledgeBasePath() const { return knowledgeBasePath_; }
-  void SetKnowledgeBasePath(const std::wstring& path) { knowledgeBasePath_ = path; }
+  KnowledgeBases& Bases() { return knowledgeBases_; }
+  const KnowledgeBases& Bases() const { return knowledgeBases_; }
 
   // ---- projects (Projects.cpp, ProjectCreate.cpp, FileCommands.cpp); the creation's steps
   // are a ProjectCreation's, which works on the document as its IProjectDocument
@@ -340,7 +319,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void SetNewWordCloud(bool on);
   // The ribbon flag: set while a command runs as its ribbon button runs it; the steps it
   // reaches ask less.
-  bool RibbonCommand() const { return ribbonCommand_; }
+  bool RibbonCommand() const override { return ribbonCommand_; }
   void SetRibbonCommand(bool on) { ribbonCommand_ = on; }
   // Full path of the file last opened or created.
   const std::wstring& CurrentFilePath() const override { return currentFilePath_; }
@@ -438,8 +417,6 @@ class CVelumirDoc : public app::IDocumentServices,
   // an object; "" otherwise.
   std::wstring WordRangeRtfWithObjects(rt::Pos start = -1, rt::Pos end = -1);
   bool AskDirection(std::wstring_view tip);
-  bool OpenKnowledge(const std::wstring& indexPath, common::Direction direction,
-                     std::wstring& libName);
   // Another document in the window: the sentence editor, the result panes and the interactive
   // area drop what they showed of the last one's sentence.
   void ForgetLastDocumentsSentence();
@@ -457,11 +434,11 @@ class CVelumirDoc : public app::IDocumentServices,
   CurrentSentence sentence_;
   DocSwitches switches_;
   ReviewState review_;
-  std::wstring knowledgeBasePath_;
   std::wstring sentenceQaText_;
   std::wstring currentFilePath_;
   bool ribbonCommand_ = false;
   std::unique_ptr<memory::TransLocal> transLocal_;
+  KnowledgeBases knowledgeBases_{*this, *transLocal_, links_};
   std::unordered_map<std::wstring, int> statisticsMap_;
   std::wstring pathName_;
   std::vector<app::IPaneView*> views_;

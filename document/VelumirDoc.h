@@ -39,6 +39,7 @@ class IDict;
 namespace doc {
 
 struct ProjectFileNames;
+struct ReviewPick;
 class PreTranslateRun;
 
 // Hook of the gate: turns the document at path into a project silently (the marker is
@@ -240,10 +241,10 @@ class CVelumirDoc : public app::IDocumentServices,
   void OnContinuousPreTranslate();  // ID_BIL_TRANS_BLOCK
   void OnFullTextPreTranslate();    // ID_START_TRANS
 
-  // ---- review (Review.cpp); the picks return doc::kReview... results, the commands walk the
-  // whole file through a ReviewRun
-  int ReviewCaretSentence(std::wstring& message, bool show);
-  int ReviewGridRow(int& row, std::wstring& message, bool show);
+  // ---- review (Review.cpp); the picks return what they found, the commands walk the whole
+  // file through a ReviewRun
+  ReviewPick ReviewCaretSentence(bool show);
+  ReviewPick ReviewGridRow(int row, bool show);
   void OnReviewCurrentSentence();  // ID_QA_ASENT, ID_QA_CURRENT
   void OnReviewNextSentence();     // ID_QA_GONEXT
   void OnReviewConfirm();          // ID_QA_OK
@@ -367,9 +368,9 @@ class CVelumirDoc : public app::IDocumentServices,
   void RunSourceStatistics(bool bilingual);
   // The saving or reloading of the document after a source run.
   void KeepSourceRunResult(const std::wstring& path);
-  bool TranslateForReview(std::wstring& message, bool show, const std::wstring& typedRtf);
+  std::optional<std::wstring> TranslateForReview(bool show, const std::wstring& typedRtf);
   void ListSentenceTerms();
-  int CheckReviewTarget(std::wstring& message, bool show);
+  ReviewPick CheckReviewTarget(bool show);
   // Steps shared by the per-sentence steps.
   void AnalyseBatchSentence();
   bool TakeDirectWord();

@@ -746,7 +746,10 @@ bool CVelumirDoc::GetASentOrPair(bool refusePlainSelection, bool withRtf) {
     }
     if (!GetSelectedText().empty()) return false;
   }
-  FindSentenceAtCaret(sentence_.curSource, sentence_.curPair, withRtf);
+  if (SentenceAtCaret at = FindSentenceAtCaret(withRtf); at.asked) {
+    sentence_.curSource = std::move(at.source);
+    sentence_.curPair = std::move(at.pair);
+  }
   if (!sentence_.curSource.empty()) {
     sentence_.curWorkSource = sentence_.curSource;
     sentence_.caretOnPair = false;
@@ -920,23 +923,27 @@ void CVelumirDoc::FocusWorkView() {
   if (links_.view) links_.view->Activate();
 }
 
-rt::seg::NextSentence CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair,
-                                                       bool withRtf) {
-  if (common::TableMode()) return rt::seg::NextSentence::EndOfText;
+SentenceAtCaret CVelumirDoc::FindSentenceAtCaret(bool withRtf) {
+  SentenceAtCaret at;
+  if (common::TableMode()) return at;
   if (InDocMode()) {
-    if (word::IWordFormView* word = WordView()) {
-      if (auto found = word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(),
-                                                 word::kSentenceLimit)) {
-        source = std::move(found->source);
-        pair = std::move(found->pair);
-      }
-    }
-    return KindFoundInWord(source, pair);
+    word::IWordFormView* word = WordView();
+    auto found = word ? word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(),
+                                                  word::kSentenceLimit)
+                      : std::nullopt;
+    if (!found) return at;
+    at.source = std::move(found->source);
+    at.pair = std::move(found->pair);
+    at.kind = KindFoundInWord(at.source, at.pair);
+    at.asked = true;
+    return at;
   }
   rt::seg::FoundSentence next = FindInRichText(withRtf);
-  source = std::move(next.sentence);
-  pair = std::move(next.pair);
-  return next.kind;
+  at.kind = next.kind;
+  at.source = std::move(next.sentence);
+  at.pair = std::move(next.pair);
+  at.asked = true;
+  return at;
 }
 
 // ---------------------------------------------------------------- selection operations

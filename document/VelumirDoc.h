@@ -46,6 +46,15 @@ class PreTranslateRun;
 // "_Bil"); its result is the gate's. Until projects are built it refuses.
 using CreateProjectHook = std::function<bool(const std::wstring& path, std::wstring_view marker)>;
 
+// What FindSentenceAtCaret found: the raw sentence or the whole pair and its kind. Where
+// nothing was asked (table mode, "Doc" mode without Word's view or selection) asked is false,
+// the kind is EndOfText and the caller keeps the sentence and pair it held.
+struct SentenceAtCaret {
+  rt::seg::NextSentence kind = rt::seg::NextSentence::EndOfText;
+  std::wstring source, pair;
+  bool asked = false;
+};
+
 // What a memory lookup found: the best hit's record, its (repaired) target, its sentence
 // number and its rate text.
 struct TmLookup {
@@ -273,10 +282,8 @@ class CVelumirDoc : public app::IDocumentServices,
   // What follows the caret in the work view: nothing in table mode (nor in "Doc" mode without
   // Word's view).
   rt::seg::FoundSentence FindNextSentence();
-  // The same into source and pair, with the RTF of what was found when asked for; both are
-  // left as they were where nothing is asked (table mode, "Doc" mode without Word's view or
-  // selection).
-  rt::seg::NextSentence FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf);
+  // The same, with the RTF of what was found when asked for.
+  SentenceAtCaret FindSentenceAtCaret(bool withRtf);
   // Gives the work view the keyboard focus and makes it the frame's active view (the
   // bilingual view in "Rtf" mode; nothing in table mode or inside Word).
   void FocusWorkView();

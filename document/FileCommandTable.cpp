@@ -89,9 +89,9 @@ void FileCommandTable::AddProjectCommands(CVelumirDoc& doc) {
 
 void FileCommandTable::AddKnowledgeBaseCommands(CVelumirDoc& doc) {
   CVelumirDoc* d = &doc;
-  Add(cmd::ID_LIB_SELECT, [d] { d->OnSelectKnowledgeBase(); });
-  Add(cmd::ID_LIB_NEW, [d] { d->OnNewKnowledgeBase(); });
-  Add(cmd::ID_LIB_SHOW, [d] { d->OnKnowledgeBaseInfo(); });
+  Add(cmd::ID_LIB_SELECT, [d] { d->Bases().OnSelect(); });
+  Add(cmd::ID_LIB_NEW, [d] { d->Bases().OnNew(); });
+  Add(cmd::ID_LIB_SHOW, [d] { d->Bases().OnInfo(); });
 }
 
 void NewProject(CVelumirDoc& doc) {
@@ -118,7 +118,7 @@ void OpenDocumentToTranslate(CVelumirDoc& doc) {
 }
 
 void ChooseLanguages(CVelumirDoc& doc) {
-  AsRibbonCommand(doc, [&] { doc.OnSelectKnowledgeBase(); });
+  AsRibbonCommand(doc, [&] { doc.Bases().OnSelect(); });
 }
 
 void ReferenceFormat(CVelumirDoc& doc, const RunCommand& runCommand) {

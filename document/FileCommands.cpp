@@ -10,6 +10,7 @@
 #include "document/DocConverter.h"
 #include "document/DocGlobals.h"
 #include "document/Export.h"
+#include "document/KnowledgeBaseNames.h"
 #include "document/ProjectDialogs.h"
 #include "document/Projects.h"
 #include "document/VelumirDoc.h"
@@ -183,7 +184,7 @@ void FileOpenProjectFile(CVelumirDoc& doc) {
           ? memory::ProjectLibraryPath()
           : platform::JoinPath(
                 platform::JoinPath(common::ProgramFolder(), L"VelumirProjects"),
-                CVelumirDoc::GetDirectionName(common::TheDirection())) + L"/";
+                DirectionName(common::TheDirection())) + L"/";
   const auto chosen = platform::GetUi().ChooseOpenFile({}, ProjectFilters(), initial);
   if (!chosen || chosen->find(L'.') == std::wstring::npos) return;
   OpenProjectFile(doc, *chosen);
@@ -296,7 +297,7 @@ bool UpdateTargetFromBilingual(CVelumirDoc& doc) {
 }
 
 void CreateProjectFromDocument(CVelumirDoc& doc) {
-  const std::wstring direction = CVelumirDoc::GetDirectionName(common::TheDirection());
+  const std::wstring direction = DirectionName(common::TheDirection());
   if (doc.GetPathName().empty()) {
     const std::wstring untitled = UntitledDocumentPath(common::TheDirection());
     const std::wstring folder = platform::FolderOf(untitled);

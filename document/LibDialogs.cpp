@@ -1,3 +1,4 @@
+#include "document/KnowledgeBaseNames.h"
 #include "document/LibDialogs.h"
 
 #include <array>
@@ -7,7 +8,6 @@
 #include "common/LangCodes.h"
 #include "common/LibraryIndex.h"
 #include "common/StringUtil.h"
-#include "document/VelumirDoc.h"
 #include "platform/Paths.h"
 #include "platform/ui.h"
 
@@ -58,7 +58,7 @@ int ListPositionOfCodeChar(wchar_t codeChar) {
 }
 
 std::wstring DefaultKnowledgeBaseName(common::Direction direction) {
-  return CVelumirDoc::GetDirectionName(direction) + L"专利智能知识库";
+  return DirectionName(direction) + L"专利智能知识库";
 }
 
 std::wstring ResolveLibFolder(const std::wstring& folder) {
@@ -115,8 +115,8 @@ void LibNewPresenter::OnSelchangeTarget(int position) {
 }
 
 void LibNewPresenter::ChangeDirection(std::wstring direction) {
-  const std::wstring oldName = CVelumirDoc::GetDirectionName(form.direction);
-  const std::wstring newName = CVelumirDoc::GetDirectionName(direction);
+  const std::wstring oldName = DirectionName(form.direction);
+  const std::wstring newName = DirectionName(direction);
   if (!oldName.empty()) {
     common::ReplaceAllWide(form.name, oldName, newName);
     common::ReplaceAllWide(form.folder, L"/" + oldName, L"/" + newName);

@@ -52,7 +52,8 @@ void CVelumirDoc::AddLookupCommands() {
   commands_.Add(cmd::ID_SENTLIB_WORD, [lookups] { lookups().WordLookup(); }, browsable);
   commands_.Add(cmd::ID_SENTLIB_SENT_MATCH, [lookups] { lookups().ExampleMatch(); }, browsable);
   commands_.Add(
-      cmd::ID_DICT_CHECK, [this, lookups] { lookups().ViewLexicon(InformationFilePath()); },
+      cmd::ID_DICT_CHECK,
+      [this, lookups] { lookups().ViewLexicon(knowledgeBases_.InformationFilePath()); },
       [this](app::CommandState& state) {
         state.enabled = Client().Has(BrowserDialog::DictCheck) && DictionaryMember();
       });

@@ -9,6 +9,7 @@
 #include "common/StringUtil.h"
 #include "document/DocGlobals.h"
 #include "document/FileCommands.h"
+#include "document/KnowledgeBaseNames.h"
 #include "document/LibDialogs.h"
 #include "document/ProjectCreation.h"
 #include "document/ProjectDialogs.h"
@@ -80,8 +81,8 @@ std::wstring ProjectCreatePresenter::CheckBeforeOk() const {
 }
 
 void ProjectCreatePresenter::ChangeDirection(std::wstring direction) {
-  const std::wstring oldName = CVelumirDoc::GetDirectionName(form.direction);
-  const std::wstring newName = CVelumirDoc::GetDirectionName(direction);
+  const std::wstring oldName = DirectionName(form.direction);
+  const std::wstring newName = DirectionName(direction);
   if (!oldName.empty())
     common::ReplaceAllWide(form.folder, L"/" + oldName + L"/", L"/" + newName + L"/");
   form.direction = std::move(direction);
@@ -191,15 +192,15 @@ bool CVelumirDoc::CreateProject(const std::wstring& path, std::wstring_view /*ki
     const common::Direction direction = common::Direction::FromCode(chosen);
     if (direction != common::TheDirection()) {
       const std::wstring question =
-          L"当前系统翻译方向为：" + GetDirectionName(common::TheDirection()) +
-          L"\n您将翻译方向已改为：" + GetDirectionName(direction) +
+          L"当前系统翻译方向为：" + DirectionName(common::TheDirection()) +
+          L"\n您将翻译方向已改为：" + DirectionName(direction) +
           L"\n系统将切换到相应的语言环境，要继续吗？";
       if (platform::ShowMessage(question, {}, platform::Buttons::YesNo,
                                 platform::Icon::Question) != platform::Answer::Yes)
         continue;
       const std::wstring indexPath =
           platform::JoinPath(platform::JoinPath(common::ProgramFolder(), L"KnowledgeLibs"),
-                             GetKnowledgeBaseForDirection(direction));
+                             KnowledgeBaseForDirection(direction));
       if (!OpenKnowledgeBaseFile(direction, indexPath)) {
         platform::ShowMessage(L"未能打开相应知识库");
         return false;
@@ -255,7 +256,7 @@ bool FillProjectView(const std::wstring& path, ProjectViewForm& form) {
       form.subfolder = platform::FileNameOf(folder);
     }
   }
-  form.direction = CVelumirDoc::GetDirectionName(common::TheDirection());
+  form.direction = DirectionName(common::TheDirection());
   if (platform::FileNameOf(path).find(L'.', 1) == std::wstring::npos) return false;
   const std::wstring stat = ProjectSiblingPath(path, L"") ;
   const std::wstring stem = stat.substr(0, stat.size() - 1);  // without the final "."

@@ -1,6 +1,7 @@
 // The project creation's steps on the document: the files written silently or asking before
 // each replacement, the information, term and library files, the state put back after a
 // failure, the follow-up runs, and the binding of an opened file to its project.
+#include "document/KnowledgeBaseNames.h"
 #include "document/ProjectCreation.h"
 
 #include <string>
@@ -12,7 +13,6 @@
 #include "common/Settings.h"
 #include "common/StringUtil.h"
 #include "document/DocGlobals.h"
-#include "document/VelumirDoc.h"
 #include "memory/SentLib.h"
 #include "memory/TransLocal.h"
 #include "platform/File.h"
@@ -184,7 +184,7 @@ void ProjectCreation::WriteProjectInformation() {
   settings::WriteText(keys::ProjectCreateTime, common::TodayYymmdd(), common::ProjectInfoPath());
   settings::WriteText(keys::ProjectTitle, ProjectName(), common::ProjectInfoPath());
   settings::WriteText(keys::ProjectDirection,
-                      CVelumirDoc::GetDirectionName(common::TheDirection()),
+                      DirectionName(common::TheDirection()),
                       common::ProjectInfoPath());
 }
 
@@ -416,7 +416,7 @@ bool ProjectCreation::LeaveBilingualOpen(const std::wstring& bilingual) {
 void ProjectCreation::BindOpenedFile(const std::wstring& path) {
   SetOpenFileKind(FileKindOf(path));
   const std::wstring code =
-      CVelumirDoc::DirectionCodeFromName(CVelumirDoc::GetGrandparentFolderName(path));
+      DirectionCodeFromName(GrandparentFolderName(path));
   const common::Direction direction = common::Direction::FromCode(code);
   if (!code.empty() && direction != common::TheDirection() &&
       OpenFileKind() == FileKind::Bilingual &&
@@ -425,7 +425,7 @@ void ProjectCreation::BindOpenedFile(const std::wstring& path) {
                             platform::Icon::Question) == platform::Answer::Yes) {
     const std::wstring indexPath =
         platform::JoinPath(platform::JoinPath(common::ProgramFolder(), L"KnowledgeLibs"),
-                           CVelumirDoc::GetKnowledgeBaseForDirection(direction));
+                           KnowledgeBaseForDirection(direction));
     if (doc_.OpenKnowledgeBaseFile(direction, indexPath)) common::SetDirection(direction);
     else platform::ShowMessage(L"未能打开相应知识库");
   }

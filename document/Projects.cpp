@@ -1,6 +1,7 @@
 // Projects of the document: the names of a document's project and the paths of its files, the
 // silent creation's entry at the first sentence command, the binding of an opened file to its
 // project, and the forming of the project's pairs.
+#include "document/KnowledgeBaseNames.h"
 #include "document/Projects.h"
 
 #include <algorithm>
@@ -116,7 +117,7 @@ bool ProjectNamesFromPath(const std::wstring& path, common::Direction direction,
   const std::wstring name = path.substr(NameStart(path));
   const std::wstring projects = platform::JoinPath(
       platform::JoinPath(common::ProgramFolder(), L"VelumirProjects"),
-      CVelumirDoc::GetDirectionName(direction));
+      DirectionName(direction));
   const std::size_t dot = name.rfind(L'.');
   names.folder = platform::JoinPath(
       projects, FittedFolderName(dot == std::wstring::npos ? name : name.substr(0, dot)));
@@ -241,7 +242,7 @@ std::wstring ProjectFilePath(std::wstring_view suffix) {
 
 std::wstring UntitledDocumentPath(common::Direction direction) {
   const std::wstring projects = platform::JoinPath(common::ProgramFolder(), L"VelumirProjects");
-  const std::wstring name = CVelumirDoc::GetDirectionName(direction) + L"-无标题";
+  const std::wstring name = DirectionName(direction) + L"-无标题";
   std::wstring path;
   for (int n = 1; n < 10000; ++n) {
     const std::wstring stem = n == 1 ? name : name + std::to_wstring(n);

@@ -5,6 +5,8 @@
 #include "document/Review.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
@@ -92,26 +94,24 @@ bool AskTranslateFirst(CVelumirDoc& doc) {
 // ---------------------------------------------------------------- the two picks
 
 // An untranslated sentence: translated into the editor (its text becomes the target to check),
-// or declined with the message of its units; false when declined. A target the translator typed
+// or declined: then the message of its units. A target the translator typed
 // for this sentence and has not confirmed yet is put back into the editor and checked as it
 // stands: it is neither asked about nor translated over.
-bool CVelumirDoc::TranslateForReview(std::wstring& message, bool show,
-                                     const std::wstring& typedRtf) {
+std::optional<std::wstring> CVelumirDoc::TranslateForReview(bool show,
+                                                            const std::wstring& typedRtf) {
   if (!typedRtf.empty() && links_.curSent) {
     links_.curSent->LoadTranslationRtf(typedRtf);
     sentence_.curTargetMasked = EditorPlainText(links_.curSent);
-    return true;
+    return std::nullopt;
   }
   if (!review_.autoTranslate && !AskTranslateFirst(*this)) {
     const std::size_t units = memory::SentenceUnitList().size();
-    message =
-        units == 1 ? sentence_.curSource + L"未翻译" : std::to_wstring(units) + L"个单元未翻译";
-    return false;
+    return units == 1 ? sentence_.curSource + L"未翻译" : std::to_wstring(units) + L"个单元未翻译";
   }
   // A silent walk never sends a sentence to the paid engines: it would drop their answers.
   TranslateSentenceForReview(show ? 1 : 0, 1, 1, 1);
   sentence_.curTargetMasked = EditorPlainText(links_.curSent);
-  return true;
+  return std::nullopt;
 }
 
 void CVelumirDoc::ListSentenceTerms() {
@@ -129,7 +129,7 @@ void CVelumirDoc::ListSentenceTerms() {
   if (links_.termTables) links_.termTables->PostShowTab(terms::kSentenceTermsTab);
 }
 
-int CVelumirDoc::CheckReviewTarget(std::wstring& message, bool show) {
+ReviewPick CVelumirDoc::CheckReviewTarget(bool show) {
   sentenceQaText_.clear();
   if (common::TrimmedWhiteSpace(sentence_.curTargetMasked).empty())
     sentence_.curTargetMasked = GetPairField(sentence_.curPair, 3);
@@ -138,44 +138,37 @@ int CVelumirDoc::CheckReviewTarget(std::wstring& message, bool show) {
                                                                   sentence_.curTargetMasked, qa);
   if (findings) {
     if (show && links_.targets) links_.targets->ShowQaError(qa);
-    message = qa;
-    common::ReplaceAllWide(message, L"\n\n", L"\n");
-    return kReviewProblem;
+    ReviewPick pick{kReviewProblem, qa};
+    common::ReplaceAllWide(pick.message, L"\n\n", L"\n");
+    return pick;
   }
   if (show && links_.targets) links_.targets->ShowQaInfo(links_.qc ? qa : L"未发现质量问题");
-  message = L"QA未发现问题";
-  return kReviewClean;
+  return {kReviewClean, L"QA未发现问题"};
 }
 
-int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
-  if (common::TableMode()) return kReviewNone;
+ReviewPick CVelumirDoc::ReviewCaretSentence(bool show) {
+  if (common::TableMode()) return {};
   const TypedTarget typed = TakeTypedTarget(links_.curSent, sentence_.curSource);
   ClearResultPanes();
   ResetCurrentSentence();
   LeaveSegmentMarks();
-  message.clear();
   SetStatus(L"GetASentOrPair");
   const bool found = GetASentOrPair(sentence_.caretOnPair, true);
   // The confirm of the reviewed sentence tells a pair from a plain sentence by this copy.
   SetCaretOnPairCopy(sentence_.caretOnPair);
-  if (!found) return kReviewNone;
-  if (sentence_.curSource.empty()) {
-    message = L"原文为空";
-    return kReviewProblem;
-  }
+  if (!found) return {};
+  if (sentence_.curSource.empty()) return {kReviewProblem, L"原文为空"};
   const std::size_t limit = switches_.paragraphMode ? 4801 : 2001;
-  if (sentence_.curSource.size() > limit) {
-    message = L"句子不能超过2001字符！ / 段落不能超过4801字符！";
-    return kReviewProblem;
-  }
+  if (sentence_.curSource.size() > limit)
+    return {kReviewProblem, L"句子不能超过2001字符！ / 段落不能超过4801字符！"};
   sentence_.curWorkSource = sentence_.curSource;
   SetStatus(L"ParseCurSent...");
   NormalizePhrase(rt::HasPlaceholders(sentence_.curAnalysisSource) ? sentence_.curAnalysisSource
                                                               : sentence_.curWorkSource,
                   0, show ? 1 : 0);
   if (!sentence_.caretOnPair) {
-    if (!TranslateForReview(message, show, typed.For(sentence_.curSource) ? typed.rtf : L""))
-      return kReviewUntranslated;
+    if (auto declined = TranslateForReview(show, typed.For(sentence_.curSource) ? typed.rtf : L""))
+      return {kReviewUntranslated, std::move(*declined)};
   } else if (show && links_.curSent) {
     const std::wstring t = GetPairField(sentence_.curPair, 3);
     if (!t.empty() && t != L" ") {
@@ -192,17 +185,16 @@ int CVelumirDoc::ReviewCaretSentence(std::wstring& message, bool show) {
     ListSentenceTerms();
     FinishTranslate();
   }
-  return CheckReviewTarget(message, show);
+  return CheckReviewTarget(show);
 }
 
-int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
+ReviewPick CVelumirDoc::ReviewGridRow(int row, bool show) {
   const TypedTarget typed = TakeTypedTarget(links_.curSent, sentence_.curSource);
   ClearResultPanes();
   ResetCurrentSentence();
   table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
-  if (!common::TableMode() || !grid) return kReviewNone;
-  message.clear();
-  if (row < 0 || row >= grid->RowCount()) return kReviewNone;
+  if (!common::TableMode() || !grid) return {};
+  if (row < 0 || row >= grid->RowCount()) return {};
   if (!show) grid->SetCurrentRow(row);
   auto [source, middle, target] = grid->GetCurrentSegment().value_or(table::SegmentTexts{});
   sentence_.curSource = sentence_.curWorkSource = source;
@@ -213,8 +205,8 @@ int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
   sentence_.curTargetMasked = common::TrimmedWhiteSpace(target);
   if (sentence_.curTargetMasked.empty()) {
     if (show && links_.curSent) links_.curSent->LoadTranslationRtf(L"");
-    if (!TranslateForReview(message, show, typed.For(source) ? typed.rtf : L""))
-      return kReviewUntranslated;
+    if (auto declined = TranslateForReview(show, typed.For(source) ? typed.rtf : L""))
+      return {kReviewUntranslated, std::move(*declined), row};
   } else if (show && links_.curSent) {
     links_.curSent->LoadTranslationRtf(target);
   }
@@ -222,20 +214,20 @@ int CVelumirDoc::ReviewGridRow(int& row, std::wstring& message, bool show) {
     sentence_.SetReviewable(true);
     ListSentenceTerms();
   }
-  return CheckReviewTarget(message, show);
+  ReviewPick pick = CheckReviewTarget(show);
+  pick.row = row;
+  return pick;
 }
 
 // ---------------------------------------------------------------- commands
 
 void CVelumirDoc::OnReviewCurrentSentence() {
   if (!CheckTranslatableDocument()) return;
-  std::wstring message;
   if (common::TableMode()) {
     table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
-    int row = grid ? grid->CurrentRow() : -1;
-    ReviewGridRow(row, message, true);
+    ReviewGridRow(grid ? grid->CurrentRow() : -1, true);
   } else {
-    ReviewCaretSentence(message, true);
+    ReviewCaretSentence(true);
   }
 }
 
@@ -249,12 +241,8 @@ class DocumentReviewSteps final : public IReviewSteps {
   void LeaveSegmentMarks() override { doc_.LeaveSegmentMarks(); }
   void MoveCaretToStart() override { doc_.MoveCaretToStart(); }
   void CollapseSelectionToEnd() override { doc_.CollapseSelectionToEnd(); }
-  int ReviewCaretSentence(std::wstring& message, bool show) override {
-    return doc_.ReviewCaretSentence(message, show);
-  }
-  int ReviewGridRow(int& row, std::wstring& message, bool show) override {
-    return doc_.ReviewGridRow(row, message, show);
-  }
+  ReviewPick ReviewCaretSentence(bool show) override { return doc_.ReviewCaretSentence(show); }
+  ReviewPick ReviewGridRow(int row, bool show) override { return doc_.ReviewGridRow(row, show); }
 
  private:
   CVelumirDoc& doc_;
@@ -267,13 +255,17 @@ void CVelumirDoc::OnReviewNextSentence() {
   if (!common::TableMode()) {
     // The search leaves the caret on the first sentence that needs the reviewer.
     DocumentReviewSteps steps(*this);
-    ReviewRun(steps, links_.gridView, review_.report).NextStop();
+    ReviewRun run(steps, links_.gridView, review_.report);
+    run.NextStop();
+    review_.report = run.Report();
     // The pick below finds the same sentence again with the caret at its start.
     const rt::Range sel = text_.GetSel();
     if (!InDocMode()) text_.SetSel(sel.start, sel.start);
   } else {
     DocumentReviewSteps steps(*this);
-    ReviewRun(steps, links_.gridView, review_.report).NextStop();
+    ReviewRun run(steps, links_.gridView, review_.report);
+    run.NextStop();
+    review_.report = run.Report();
   }
   OnReviewCurrentSentence();
 }
@@ -300,7 +292,9 @@ void CVelumirDoc::OnReviewAll() {
     if (!grid) return;
     const int row = std::max(1, grid->CurrentRow());
     DocumentReviewSteps steps(*this);
-    ReviewRun(steps, links_.gridView, review_.report).AllRows();
+    ReviewRun run(steps, links_.gridView, review_.report);
+    run.AllRows();
+    review_.report = run.Report();
     grid->SetCurrentRow(row);
   } else {
     if (!CheckTranslatableDocument()) {
@@ -310,7 +304,9 @@ void CVelumirDoc::OnReviewAll() {
     }
     const rt::Range sel = text_.GetSel();
     DocumentReviewSteps steps(*this);
-    ReviewRun(steps, links_.gridView, review_.report).AllSentences();
+    ReviewRun run(steps, links_.gridView, review_.report);
+    run.AllSentences();
+    review_.report = run.Report();
     text_.SetSel(sel.start, sel.end);
   }
   WriteReviewReport();

@@ -2,6 +2,7 @@
 // prompt that offers an untranslated sentence for translation before it is reviewed.
 #pragma once
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace doc {
@@ -13,6 +14,15 @@ inline constexpr int kReviewNone = -1;          // no sentence
 inline constexpr int kReviewUntranslated = 0;   // the translation was declined
 inline constexpr int kReviewProblem = 1;        // empty, too long, or QC findings
 inline constexpr int kReviewClean = 9000;       // the QC checks found nothing
+
+// What one review pick found: its kReview... result, the finding (what is wrong, the
+// untranslated units, or the QC's all-clear; empty with kReviewNone) and, for a grid pick, the
+// row it took (-1 for a sentence at the caret).
+struct ReviewPick {
+  int result = kReviewNone;
+  std::wstring message;
+  int row = -1;
+};
 
 // The prompt 13128. Its check box mirrors the review's autoTranslate and changes it
 // at once when clicked, also when the prompt then ends with "否".

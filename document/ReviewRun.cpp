@@ -1,6 +1,8 @@
 // The review walks over the whole file and their tally into the report.
 #include "document/ReviewRun.h"
 
+#include <utility>
+
 #include "document/DocGlobals.h"
 #include "document/Review.h"
 #include "platform/ui.h"
@@ -15,11 +17,11 @@ struct ReviewTally {
   int problems = 0;
   std::wstring entries;
   // Counts a pick's result; false when the walk ends.
-  bool Add(int result, int number, const std::wstring& message) {
-    if (result == kReviewNone) return false;
-    if (result == kReviewClean) return true;
-    ++(result == kReviewUntranslated ? untranslated : problems);
-    entries += L"句" + std::to_wstring(number) + L": " + message + L"\n";
+  bool Add(const ReviewPick& pick, int number) {
+    if (pick.result == kReviewNone) return false;
+    if (pick.result == kReviewClean) return true;
+    ++(pick.result == kReviewUntranslated ? untranslated : problems);
+    entries += L"句" + std::to_wstring(number) + L": " + pick.message + L"\n";
     return true;
   }
   std::wstring Report(int total) const {
@@ -36,8 +38,8 @@ struct BusyCursor {
 
 }  // namespace
 
-ReviewRun::ReviewRun(IReviewSteps& steps, table::IMyGridView* gridView, std::wstring& report)
-    : doc_(steps), gridView_(gridView), report_(report) {}
+ReviewRun::ReviewRun(IReviewSteps& steps, table::IMyGridView* gridView, std::wstring report)
+    : doc_(steps), gridView_(gridView), report_(std::move(report)) {}
 
 int ReviewRun::AllRows() {
   table::IGridCtrl* grid = gridView_ ? gridView_->Grid() : nullptr;
@@ -47,11 +49,9 @@ int ReviewRun::AllRows() {
   report_.clear();
   ReviewTally tally;
   int n = 0;
-  std::wstring message;
   for (int row = 1; row < grid->RowCount(); ++row) {
     ++n;
-    int at = row;
-    if (!tally.Add(doc_.ReviewGridRow(at, message, false), n, message)) break;
+    if (!tally.Add(doc_.ReviewGridRow(row, false), n)) break;
   }
   report_ = tally.Report(n);
   return 1;
@@ -66,10 +66,9 @@ int ReviewRun::AllSentences() {
   memory::SetStatisticsSentenceNumber(-1);
   report_.clear();
   ReviewTally tally;
-  std::wstring message;
   for (;;) {
     ++n;
-    if (!tally.Add(doc_.ReviewCaretSentence(message, false), n, message)) break;
+    if (!tally.Add(doc_.ReviewCaretSentence(false), n)) break;
     doc_.CollapseSelectionToEnd();
   }
   report_ = tally.Report(n);
@@ -86,9 +85,8 @@ int ReviewRun::NextStop() {
   BusyCursor busy;
   report_.clear();
   doc_.CollapseSelectionToEnd();
-  std::wstring message;
   for (;;) {
-    const int result = doc_.ReviewCaretSentence(message, false);
+    const int result = doc_.ReviewCaretSentence(false).result;
     if (result != kReviewClean) return result;
     doc_.CollapseSelectionToEnd();
   }

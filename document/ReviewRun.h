@@ -6,14 +6,16 @@
 #pragma once
 #include <string>
 
+#include "document/Review.h"
+
 namespace table {
 class IMyGridView;
 }
 
 namespace doc {
 
-// What a review walk asks of its document: the picks of one sentence or grid row (the
-// doc::kReview... results, with the finding in message) and the caret steps around them.
+// What a review walk asks of its document: the picks of one sentence or grid row and the
+// caret steps around them.
 class IReviewSteps {
  public:
   virtual ~IReviewSteps() = default;
@@ -22,15 +24,15 @@ class IReviewSteps {
   virtual void LeaveSegmentMarks() = 0;
   virtual void MoveCaretToStart() = 0;
   virtual void CollapseSelectionToEnd() = 0;
-  virtual int ReviewCaretSentence(std::wstring& message, bool show) = 0;
-  virtual int ReviewGridRow(int& row, std::wstring& message, bool show) = 0;
+  virtual ReviewPick ReviewCaretSentence(bool show) = 0;
+  virtual ReviewPick ReviewGridRow(int row, bool show) = 0;
 };
 
 class ReviewRun {
  public:
-  // gridView is the table mode's view (null outside it); report gets the walk's report and is
-  // emptied by each walk when it starts.
-  ReviewRun(IReviewSteps& steps, table::IMyGridView* gridView, std::wstring& report);
+  // gridView is the table mode's view (null outside it); report is the last walk's report,
+  // which each walk replaces when it starts.
+  ReviewRun(IReviewSteps& steps, table::IMyGridView* gridView, std::wstring report);
   ReviewRun(const ReviewRun&) = delete;
   ReviewRun& operator=(const ReviewRun&) = delete;
 
@@ -42,11 +44,13 @@ class ReviewRun {
   // stays on it); in table mode the grid goes to its next sentence and the result is
   // kReviewNone.
   int NextStop();
+  // The report: the last walk's until a walk started, then this one's (empty for the search).
+  const std::wstring& Report() const { return report_; }
 
  private:
   IReviewSteps& doc_;
   table::IMyGridView* gridView_;
-  std::wstring& report_;
+  std::wstring report_;
 };
 
 }  // namespace doc

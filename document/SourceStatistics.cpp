@@ -19,6 +19,7 @@
 #include "common/TextHelpers.h"
 #include "dict/IDict.h"
 #include "document/DocGlobals.h"
+#include "document/KnowledgeBaseNames.h"
 #include "document/PreTranslate.h"
 #include "document/ProjectDialogs.h"
 #include "document/RunWatch.h"
@@ -108,7 +109,7 @@ void CVelumirDoc::OnSourceStatistics() {
       platform::ReadFileBytes(*platform::FindExistingFile(report), bytes);
       if (bytes.size() > 800) bytes.resize(800);
       form.statistics = platform::AnsiToWide(bytes);
-      form.direction = GetDirectionName(common::TheDirection());
+      form.direction = DirectionName(common::TheDirection());
       SplitProjectFolder(memory::ProjectLibraryPath(), form);
       const auto named = [&](std::wstring_view marker) {
         std::wstring file = report;
@@ -295,7 +296,7 @@ void SourceStatisticsRun::ShowReport(const std::wstring& termPath, StatisticsRun
 
   ProjectViewForm form;
   form.statistics = text;
-  form.direction = CVelumirDoc::GetDirectionName(common::TheDirection());
+  form.direction = DirectionName(common::TheDirection());
   SplitProjectFolder(common::ProjectInfoPath(), form);
   form.frequencyFile = ProjectFilePath(L"_fop.txt");
   form.newPhraseFile = ProjectFilePath(L"_nep.txt");

@@ -1,3 +1,4 @@
+#include "document/KnowledgeBaseNames.h"
 #include "document/VelumirDoc.h"
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
@@ -745,7 +746,10 @@ bool CVelumirDoc::GetASentOrPair(bool refusePlainSelection, bool withRtf) {
     }
     if (!GetSelectedText().empty()) return false;
   }
-  FindSentenceAtCaret(sentence_.curSource, sentence_.curPair, withRtf);
+  if (SentenceAtCaret at = FindSentenceAtCaret(withRtf); at.asked) {
+    sentence_.curSource = std::move(at.source);
+    sentence_.curPair = std::move(at.pair);
+  }
   if (!sentence_.curSource.empty()) {
     sentence_.curWorkSource = sentence_.curSource;
     sentence_.caretOnPair = false;
@@ -762,22 +766,9 @@ bool CVelumirDoc::GetASentOrPair(bool refusePlainSelection, bool withRtf) {
   return true;
 }
 
-std::wstring CVelumirDoc::GetDirectionName(common::Direction direction) {
-  std::wstring name;
-  for (common::Lang language : {direction.Source(), direction.Target()}) {
-    if (language != common::Lang::None)
-      name += common::LanguageNameAndCode(common::CodeChar(language), 2, 1);
-  }
-  return name;
-}
-
-std::wstring CVelumirDoc::GetDirectionName(std::wstring_view direction) {
-  return GetDirectionName(common::Direction::FromCode(direction));
-}
-
 bool CVelumirDoc::AskDirection(std::wstring_view tip) {
   const std::wstring question =
-      L"当前翻译方向为：" + GetDirectionName(common::TheDirection()) + std::wstring(tip);
+      L"当前翻译方向为：" + DirectionName(common::TheDirection()) + std::wstring(tip);
   return platform::ShowMessage(question, L"温馨提示", platform::Buttons::YesNo,
                                platform::Icon::Question) == platform::Answer::Yes;
 }
@@ -932,23 +923,27 @@ void CVelumirDoc::FocusWorkView() {
   if (links_.view) links_.view->Activate();
 }
 
-rt::seg::NextSentence CVelumirDoc::FindSentenceAtCaret(std::wstring& source, std::wstring& pair,
-                                                       bool withRtf) {
-  if (common::TableMode()) return rt::seg::NextSentence::EndOfText;
+SentenceAtCaret CVelumirDoc::FindSentenceAtCaret(bool withRtf) {
+  SentenceAtCaret at;
+  if (common::TableMode()) return at;
   if (InDocMode()) {
-    if (word::IWordFormView* word = WordView()) {
-      if (auto found = word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(),
-                                                 word::kSentenceLimit)) {
-        source = std::move(found->source);
-        pair = std::move(found->pair);
-      }
-    }
-    return KindFoundInWord(source, pair);
+    word::IWordFormView* word = WordView();
+    auto found = word ? word->FindCurrentSentence(SentenceDelimiters(), dict::NspList(),
+                                                  word::kSentenceLimit)
+                      : std::nullopt;
+    if (!found) return at;
+    at.source = std::move(found->source);
+    at.pair = std::move(found->pair);
+    at.kind = KindFoundInWord(at.source, at.pair);
+    at.asked = true;
+    return at;
   }
   rt::seg::FoundSentence next = FindInRichText(withRtf);
-  source = std::move(next.sentence);
-  pair = std::move(next.pair);
-  return next.kind;
+  at.kind = next.kind;
+  at.source = std::move(next.sentence);
+  at.pair = std::move(next.pair);
+  at.asked = true;
+  return at;
 }
 
 // ---------------------------------------------------------------- selection operations

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "common/Direction.h"
+#include "document/BilingualLayouts.h"
 #include "document/CurrentSentence.h"
+#include "document/KnowledgeBases.h"
 #include "document/ProjectCreation.h"
 #include "document/Projects.h"
 #include "document/DocSwitches.h"
@@ -28,7 +30,6 @@
 #include "services/document/IStatisticsRun.h"
 
 namespace memory {
-struct TmxPair;
 class SentLib;
 }
 namespace dict {
@@ -38,11 +39,21 @@ class IDict;
 namespace doc {
 
 struct ProjectFileNames;
+struct ReviewPick;
 class PreTranslateRun;
 
 // Hook of the gate: turns the document at path into a project silently (the marker is
 // "_Bil"); its result is the gate's. Until projects are built it refuses.
 using CreateProjectHook = std::function<bool(const std::wstring& path, std::wstring_view marker)>;
+
+// What FindSentenceAtCaret found: the raw sentence or the whole pair and its kind. Where
+// nothing was asked (table mode, "Doc" mode without Word's view or selection) asked is false,
+// the kind is EndOfText and the caller keeps the sentence and pair it held.
+struct SentenceAtCaret {
+  rt::seg::NextSentence kind = rt::seg::NextSentence::EndOfText;
+  std::wstring source, pair;
+  bool asked = false;
+};
 
 // What a memory lookup found: the best hit's record, its (repaired) target, its sentence
 // number and its rate text.
@@ -55,6 +66,8 @@ class CVelumirDoc : public app::IDocumentServices,
                     public app::ICommandTarget,
                     public IProjectRuns,
                     public IProjectDocument,
+                    public ILayoutDocument,
+                    public IKnowledgeBaseDocument,
                     public rt::seg::SentenceSettings {
  public:
   // Match-field values that mark a pair as machine-translated; a field between two bars that
@@ -129,7 +142,7 @@ class CVelumirDoc : public app::IDocumentServices,
   // the caret into the open project's [BIL] LASTPOS first. In table mode nothing is streamed.
   bool Serialize(const std::wstring& path, bool storing) override;
   // Saves to path and clears the modified flag.
-  bool OnSaveDocument(const std::wstring& path);
+  bool OnSaveDocument(const std::wstring& path) override;
   // File Save: to the document's path, or save-as when it has none.
   bool SaveCurrentDocument() override;
   // Save-as with a default name "<ProgramFolder>/Velumir Doc<N>".
@@ -141,7 +154,7 @@ class CVelumirDoc : public app::IDocumentServices,
   bool IsModified() const override { return text_.IsModified(); }
 
   // Fills SentenceDelimiters() and dict::NspList() for the current direction's source language.
-  void LoadSentenceDelimiters();
+  void LoadSentenceDelimiters() override;
 
   // ---- the current sentence
   bool GetASentOrPair(bool refusePlainSelection, bool withRtf);
@@ -150,9 +163,6 @@ class CVelumirDoc : public app::IDocumentServices,
   static bool IsWholePair(std::wstring_view text);
   // 1 source, 2 match field, 3 target; "格式错误" for broken marks or another field.
   static std::wstring GetPairField(std::wstring_view pair, int field);
-  // The direction name: the short names of the code's two languages ("英中" for "12").
-  static std::wstring GetDirectionName(common::Direction direction);
-  static std::wstring GetDirectionName(std::wstring_view direction);
   // Commands ID_CURSENT_COPY_SOURCE and ID_CURSENT_COPY_TARGET.
   void CopySourceToClipboard();
   void CopyTargetToClipboard();
@@ -240,10 +250,10 @@ class CVelumirDoc : public app::IDocumentServices,
   void OnContinuousPreTranslate();  // ID_BIL_TRANS_BLOCK
   void OnFullTextPreTranslate();    // ID_START_TRANS
 
-  // ---- review (Review.cpp); the picks return doc::kReview... results, the commands walk the
-  // whole file through a ReviewRun
-  int ReviewCaretSentence(std::wstring& message, bool show);
-  int ReviewGridRow(int& row, std::wstring& message, bool show);
+  // ---- review (Review.cpp); the picks return what they found, the commands walk the whole
+  // file through a ReviewRun
+  ReviewPick ReviewCaretSentence(bool show);
+  ReviewPick ReviewGridRow(int row, bool show);
   void OnReviewCurrentSentence();  // ID_QA_ASENT, ID_QA_CURRENT
   void OnReviewNextSentence();     // ID_QA_GONEXT
   void OnReviewConfirm();          // ID_QA_OK
@@ -272,10 +282,8 @@ class CVelumirDoc : public app::IDocumentServices,
   // What follows the caret in the work view: nothing in table mode (nor in "Doc" mode without
   // Word's view).
   rt::seg::FoundSentence FindNextSentence();
-  // The same into source and pair, with the RTF of what was found when asked for; both are
-  // left as they were where nothing is asked (table mode, "Doc" mode without Word's view or
-  // selection).
-  rt::seg::NextSentence FindSentenceAtCaret(std::wstring& source, std::wstring& pair, bool withRtf);
+  // The same, with the RTF of what was found when asked for.
+  SentenceAtCaret FindSentenceAtCaret(bool withRtf);
   // Gives the work view the keyboard focus and makes it the frame's active view (the
   // bilingual view in "Rtf" mode; nothing in table mode or inside Word).
   void FocusWorkView();
@@ -286,30 +294,10 @@ class CVelumirDoc : public app::IDocumentServices,
   // The RTF of the bilingual text's selection.
   std::wstring GetSelectionRtf() const;
 
-  // ---- knowledge bases (KnowledgeBase.cpp)
+  // ---- knowledge bases (KnowledgeBase.cpp), a KnowledgeBases of the document's
   bool OpenKnowledgeBaseFile(common::Direction direction, const std::wstring& indexPath) override;
-  void RememberKnowledgeBase(common::Direction direction, const std::wstring& displayName,
-                             const std::wstring& indexPath);
-  // Creation through the creation dialog (opened on direction, or on the current direction
-  // when it is empty); see the file for the results.
-  bool CreateKnowledgeBase(common::Direction direction, bool openAtOnce);
-  // The index file and the six other files of a new knowledge base at basePath (no extension);
-  // files that exist already, other than the index, are kept.
-  bool WriteKnowledgeBaseFiles(const std::wstring& basePath, const std::wstring& direction,
-                               const std::wstring& name, const std::wstring& comment);
-  void OnNewKnowledgeBase();     // ID_LIB_NEW
-  void OnSelectKnowledgeBase();  // ID_LIB_SELECT
-  void OnKnowledgeBaseInfo();    // ID_LIB_SHOW
-  // The information file (.Kxd) beside the open knowledge base's index file.
-  std::wstring InformationFilePath() const;
-  static std::wstring DirectionCodeFromName(std::wstring_view name);
-  static std::wstring GetGrandparentFolderName(std::wstring_view path);
-  // Relative to <ProgramFolder>/KnowledgeLibs.
-  static std::wstring GetKnowledgeBaseForDirection(common::Direction direction);
-  static std::wstring GetLanguageSuffix(common::Direction direction, int form);
-  // Index path of the open knowledge base.
-  const std::wstring& KnowledgeBasePath() const { return knowledgeBasePath_; }
-  void SetKnowledgeBasePath(const std::wstring& path) { knowledgeBasePath_ = path; }
+  KnowledgeBases& Bases() { return knowledgeBases_; }
+  const KnowledgeBases& Bases() const { return knowledgeBases_; }
 
   // ---- projects (Projects.cpp, ProjectCreate.cpp, FileCommands.cpp); the creation's steps
   // are a ProjectCreation's, which works on the document as its IProjectDocument
@@ -325,25 +313,11 @@ class CVelumirDoc : public app::IDocumentServices,
   // ---- knowledge-base browsers (Lookup.cpp), through a LibraryLookups
   void LookUpInLibrary(const std::wstring& word) override;
 
-  // ---- bilingual format transform (BilingualFormat.cpp)
-  // Command ID_BIL_FORMAT_TRANSFORM: a reading layout, written as "<base>_Ref.<ext>" or over the
-  // bilingual file, or the pairs as "<base>.tmx"; with ribbonCommand set the
-  // paragraph-above-paragraph layout without the dialog (or the existing reference file).
+  // ---- bilingual format transform (BilingualFormat.cpp), through a BilingualLayouts
+  // Command ID_BIL_FORMAT_TRANSFORM.
   void OnBilingualFormat();
-  // The four text layouts; false when refused, cancelled or when the markup is broken, and
-  // then nothing was written in the new layout.
-  bool WriteLinePairLayout(bool replace);
-  bool WriteStackedLineLayout(bool replace);
-  bool WriteParagraphSegmentLayout(bool replace);
-  bool WriteStackedParagraphLayout(bool replace);
-  void ExportTmx11File();
-  void ExportTmx14File();
-  void ExportTmx14bFile();
-  // Appends source and target of each pair of the bilingual text whose source is not empty
-  // and whose target is neither empty nor one blank; 1.
-  int CollectViewPairs(std::vector<memory::TmxPair>& pairs);
-  // The same through the Word view; false without one or when it refused.
-  bool CollectWordPairs(std::vector<memory::TmxPair>& pairs);
+  // The layouts and TMX exports over this document's text and views.
+  BilingualLayouts Layouts();
 
   // ---- the switches (four read at creation) and the file last opened
   const DocSwitches& Switches() const { return switches_; }
@@ -353,7 +327,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void SetNewWordCloud(bool on);
   // The ribbon flag: set while a command runs as its ribbon button runs it; the steps it
   // reaches ask less.
-  bool RibbonCommand() const { return ribbonCommand_; }
+  bool RibbonCommand() const override { return ribbonCommand_; }
   void SetRibbonCommand(bool on) { ribbonCommand_ = on; }
   // Full path of the file last opened or created.
   const std::wstring& CurrentFilePath() const override { return currentFilePath_; }
@@ -401,9 +375,9 @@ class CVelumirDoc : public app::IDocumentServices,
   void RunSourceStatistics(bool bilingual);
   // The saving or reloading of the document after a source run.
   void KeepSourceRunResult(const std::wstring& path);
-  bool TranslateForReview(std::wstring& message, bool show, const std::wstring& typedRtf);
+  std::optional<std::wstring> TranslateForReview(bool show, const std::wstring& typedRtf);
   void ListSentenceTerms();
-  int CheckReviewTarget(std::wstring& message, bool show);
+  ReviewPick CheckReviewTarget(bool show);
   // Steps shared by the per-sentence steps.
   void AnalyseBatchSentence();
   bool TakeDirectWord();
@@ -435,6 +409,8 @@ class CVelumirDoc : public app::IDocumentServices,
   word::IWordFormView* WordView() const override;
   bool InDocMode() const override;
   void PutBackPathName(const std::wstring& path) override { pathName_ = path; }
+  void RunFileSave() override;
+  void RunFileSaveAs() override;
   rt::seg::FoundSentence FindInRichText(bool withRtf);
   bool LoadFile(const std::wstring& path);
   bool StoreFile(const std::wstring& path);
@@ -449,8 +425,6 @@ class CVelumirDoc : public app::IDocumentServices,
   // an object; "" otherwise.
   std::wstring WordRangeRtfWithObjects(rt::Pos start = -1, rt::Pos end = -1);
   bool AskDirection(std::wstring_view tip);
-  bool OpenKnowledge(const std::wstring& indexPath, common::Direction direction,
-                     std::wstring& libName);
   // Another document in the window: the sentence editor, the result panes and the interactive
   // area drop what they showed of the last one's sentence.
   void ForgetLastDocumentsSentence();
@@ -468,11 +442,11 @@ class CVelumirDoc : public app::IDocumentServices,
   CurrentSentence sentence_;
   DocSwitches switches_;
   ReviewState review_;
-  std::wstring knowledgeBasePath_;
   std::wstring sentenceQaText_;
   std::wstring currentFilePath_;
   bool ribbonCommand_ = false;
   std::unique_ptr<memory::TransLocal> transLocal_;
+  KnowledgeBases knowledgeBases_{*this, *transLocal_, links_};
   std::unordered_map<std::wstring, int> statisticsMap_;
   std::wstring pathName_;
   std::vector<app::IPaneView*> views_;

@@ -168,7 +168,7 @@ bool StartViewCommand(CVelumirDoc& doc, const ViewRoad& road) {
     return false;
   }
   if (doc.GetPathName().empty() || common::ProjectInfoPath().empty() || OpenFileKind() == road.shownKind) {
-    doc.OnSelectKnowledgeBase();
+    doc.Bases().OnSelect();
     return false;
   }
   if (OpenFileKind() == road.otherKind) {

@@ -59,7 +59,7 @@ class BenchDocument {
     doc = std::make_unique<doc::CVelumirDoc>(links);
     doc->SetWorkViews(nullptr, nullptr);
     client_.libNew = [](doc::LibNewPresenter&) { return true; };
-    doc->CreateKnowledgeBase(common::Direction::FromCode(L"12"), true);
+    doc->Bases().Create(common::Direction::FromCode(L"12"), true);
     client_.libNew = nullptr;
     common::TheSettings().matchRate.SetThreshold(0.7f);
     FillLibrary(records);

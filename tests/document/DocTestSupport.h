@@ -150,7 +150,7 @@ class DocTest : public ::testing::Test {
     for (const wchar_t* name : {L"KXtrans.APS", L"KX-ChnAOI.sao", L"KX-EngAOI.sao"})
       WriteBytes(name, "\xFF\xFE");
     client_.libNew = [](doc::LibNewPresenter&) { return true; };
-    ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), true));
+    ASSERT_TRUE(Doc().Bases().Create(common::Direction::FromCode(L"12"), true));
     client_.libNew = nullptr;
   }
   std::wstring Config(std::wstring_view section, std::wstring_view key) const {

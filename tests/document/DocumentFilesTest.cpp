@@ -9,6 +9,7 @@
 #include "common/Settings.h"
 #include "common/StringUtil.h"
 #include "document/DocConverter.h"
+#include "document/KnowledgeBaseNames.h"
 #include "platform/CodePage.h"
 #include "richtext/RtfFile.h"
 #include "richtext/RtfReader.h"
@@ -472,9 +473,9 @@ TEST(DocumentConstantsTest, EngineCodesCountAnEmptyFieldAsTranslated) {
   }
   EXPECT_EQ(codes.find(L"|MT|"), std::wstring_view::npos);
   EXPECT_EQ(doc::CVelumirDoc::bracketPairs, L"[] |【】|〖〗");
-  EXPECT_EQ(doc::CVelumirDoc::GetDirectionName(L"12"), L"英中");
-  EXPECT_EQ(doc::CVelumirDoc::GetDirectionName(L"A2"), L"萄中");
-  EXPECT_EQ(doc::CVelumirDoc::GetDirectionName(L"Y"), L"阿");
+  EXPECT_EQ(doc::DirectionName(L"12"), L"英中");
+  EXPECT_EQ(doc::DirectionName(L"A2"), L"萄中");
+  EXPECT_EQ(doc::DirectionName(L"Y"), L"阿");
 }
 
 }  // namespace

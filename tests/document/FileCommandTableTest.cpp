@@ -140,7 +140,7 @@ TEST_F(FileCommandTableTest, KnowledgeBaseInformationOfTheOpenBase) {
     shown = form;
     ++showings;
   };
-  Doc().SetKnowledgeBasePath(Path(L"kb/kb.idx"));
+  Doc().Bases().SetPath(Path(L"kb/kb.idx"));
   EXPECT_TRUE(Table().OnCommand(common::cmd::ID_LIB_SHOW));
   client_.libInfo = nullptr;
   ASSERT_EQ(showings, 1);

@@ -138,14 +138,13 @@ TEST_F(ModesTest, RichTextModeWorksOnTheBilingualText) {
   EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{0, 0}));
   Doc().LeaveSegmentMarks();
   EXPECT_EQ(view_.removeProtectMarksCalls, 1);
-  std::wstring source, pair;
   view_.finder = [](std::wstring& s, std::wstring&, bool) {
     s = L"found";
     return rt::seg::NextSentence::RawSentence;
   };
-  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, true), rt::seg::NextSentence::RawSentence);
+  EXPECT_EQ(Doc().FindSentenceAtCaret(true).kind, rt::seg::NextSentence::RawSentence);
   EXPECT_TRUE(view_.lastWithRtf);
-  source = Doc().FindNextSentence().sentence;
+  const std::wstring source = Doc().FindNextSentence().sentence;
   EXPECT_FALSE(view_.lastWithRtf);
   EXPECT_EQ(source, L"found");
   Doc().SaveWorkingFile(Path(L"w.rtf"));
@@ -165,9 +164,9 @@ TEST_F(ModesTest, DocModeWorksInWord) {
   EXPECT_EQ(word_.Selected(), L"Word");
   Doc().MoveCaretToStart();
   EXPECT_EQ(word_.selEnd, 0);
-  std::wstring source, pair;
-  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, true), rt::seg::NextSentence::RawSentence);
-  EXPECT_EQ(source, L"Word holds");
+  const doc::SentenceAtCaret found = Doc().FindSentenceAtCaret(true);
+  EXPECT_EQ(found.kind, rt::seg::NextSentence::RawSentence);
+  EXPECT_EQ(found.source, L"Word holds");
   Doc().LeaveSegmentMarks();
   Doc().SaveWorkingFile(Path(L"w.rtf"));
   EXPECT_EQ(word_.leaves, 1);
@@ -219,6 +218,32 @@ TEST_F(ModesTest, DocModeTranslateWrapsANewSentenceInTheWorkingMarks) {
   }
 }
 
+// Where nothing is asked (table mode, "Doc" mode without Word's view) the record says so, and
+// the sentence the document held stays: the sentence commands go on with it as they did.
+TEST_F(ModesTest, WhereNothingIsAskedTheHeldSentenceStays) {
+  struct Case {
+    const char* name;
+    bool tableMode, wordView, asked;
+  };
+  common::TheSettings().workMode = common::WorkMode::Doc;
+  word_.foundSource = L"Word holds";
+  for (const Case& c : {Case{"Doc mode with Word's view", false, true, true},
+                        Case{"Doc mode without Word's view", false, false, false},
+                        Case{"table mode", true, true, false}}) {
+    SCOPED_TRACE(c.name);
+    common::SetTableMode(c.tableMode);
+    Doc().Links().wordView = c.wordView ? &word_ : nullptr;
+    const doc::SentenceAtCaret at = Doc().FindSentenceAtCaret(false);
+    EXPECT_EQ(at.asked, c.asked);
+    EXPECT_EQ(at.source, c.asked ? L"Word holds" : L"");
+  }
+  common::SetTableMode(false);
+  Doc().Links().wordView = nullptr;
+  Doc().Sentence().curSource = L"held";
+  EXPECT_TRUE(Doc().GetASentOrPair(false, false));
+  EXPECT_EQ(Doc().Sentence().curWorkSource, L"held");
+}
+
 TEST_F(ModesTest, TableModeDoesNothing) {
   common::SetTableMode(true);
   rt::Pos start = -1, end = -1;
@@ -229,8 +254,7 @@ TEST_F(ModesTest, TableModeDoesNothing) {
   Doc().MoveCaretToStart();
   Doc().LeaveSegmentMarks();
   Doc().SaveWorkingFile(Path(L"w.rtf"));
-  std::wstring source, pair;
-  EXPECT_EQ(Doc().FindSentenceAtCaret(source, pair, false), rt::seg::NextSentence::EndOfText);
+  EXPECT_EQ(Doc().FindSentenceAtCaret(false).kind, rt::seg::NextSentence::EndOfText);
   EXPECT_EQ(Doc().Text().GetSel(), (rt::Range{2, 5}));
   EXPECT_FALSE(platform::FileExists(Path(L"w.rtf")));
   EXPECT_EQ(view_.finderCalls + view_.removeProtectMarksCalls, 0);

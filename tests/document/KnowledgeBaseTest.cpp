@@ -5,7 +5,9 @@
 
 #include "DocTestSupport.h"
 #include "common/Direction.h"
+#include "common/LangCodes.h"
 #include "common/Settings.h"
+#include "document/KnowledgeBaseNames.h"
 #include "document/LibDialogs.h"
 #include "platform/File.h"
 
@@ -44,30 +46,30 @@ class KnowledgeBaseTest : public doc_test::DocTest {
 };
 
 TEST_F(KnowledgeBaseTest, DirectionNamesCodesAndSuffixes) {
-  EXPECT_EQ(CVelumirDoc::GetDirectionName(L"12"), L"英中");
-  EXPECT_EQ(CVelumirDoc::GetDirectionName(L"2U"), L"中土");
+  EXPECT_EQ(doc::DirectionName(L"12"), L"英中");
+  EXPECT_EQ(doc::DirectionName(L"2U"), L"中土");
   const std::pair<std::wstring, std::wstring> names[] = {
       {L"中英", L"21"}, {L"项目", L""}, {L"英文资料", L"1"}, {L"英", L"11"}, {L"日中", L"32"}};
-  for (const auto& [name, code] : names) EXPECT_EQ(CVelumirDoc::DirectionCodeFromName(name), code) << name;
+  for (const auto& [name, code] : names) EXPECT_EQ(doc::DirectionCodeFromName(name), code) << name;
   const std::pair<std::wstring, std::wstring> suffixes[] = {
       {L"12", L"EN-CN"}, {L"1Y", L"EN-AR"}, {L"1", L""}, {L"B2", L"-CN"}, {L"1B", L"EN"}};
   for (const auto& [code, suffix] : suffixes)
-    EXPECT_EQ(CVelumirDoc::GetLanguageSuffix(common::Direction::FromCode(code), 1), suffix) << code;
-  EXPECT_EQ(CVelumirDoc::GetGrandparentFolderName(L"/p/VelumirProjects/英中/report/report_Bil.rtf"),
+    EXPECT_EQ(common::LanguageSuffix(common::Direction::FromCode(code), 1), suffix) << code;
+  EXPECT_EQ(doc::GrandparentFolderName(L"/p/VelumirProjects/英中/report/report_Bil.rtf"),
             L"英中");
-  EXPECT_EQ(CVelumirDoc::GetGrandparentFolderName(L"report/a.rtf"), L"report");
+  EXPECT_EQ(doc::GrandparentFolderName(L"report/a.rtf"), L"report");
 }
 
 TEST_F(KnowledgeBaseTest, KnowledgeBaseForDirectionTakesTheSettingsOnlyForTheirDirections) {
-  EXPECT_EQ(CVelumirDoc::GetKnowledgeBaseForDirection(common::Direction::FromCode(L"12")),
+  EXPECT_EQ(doc::KnowledgeBaseForDirection(common::Direction::FromCode(L"12")),
             L"英中专利智能知识库/英中专利智能知识库.idx");
   SetConfig(L"LIB", L"Lib-EC", L"mine/mine.idx");
   SetConfig(L"LIB", L"Lib-CE", L"back/back.idx");
-  EXPECT_EQ(CVelumirDoc::GetKnowledgeBaseForDirection(common::Direction::FromCode(L"12")),
+  EXPECT_EQ(doc::KnowledgeBaseForDirection(common::Direction::FromCode(L"12")),
             L"mine/mine.idx");
-  EXPECT_EQ(CVelumirDoc::GetKnowledgeBaseForDirection(common::Direction::FromCode(L"21")),
+  EXPECT_EQ(doc::KnowledgeBaseForDirection(common::Direction::FromCode(L"21")),
             L"back/back.idx");
-  EXPECT_EQ(CVelumirDoc::GetKnowledgeBaseForDirection(common::Direction::FromCode(L"31")),
+  EXPECT_EQ(doc::KnowledgeBaseForDirection(common::Direction::FromCode(L"31")),
             L"日英专利智能知识库/日英专利智能知识库.idx");
 }
 
@@ -143,7 +145,7 @@ TEST_F(KnowledgeBaseTest, CreationWithoutADirectionTakesTheTwoChosenLanguages) {
     dialog.OnSelchangeTarget(2);
     dialog.OnSelchangeSource(1);
   });
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction(), true));
+  ASSERT_TRUE(Doc().Bases().Create(common::Direction(), true));
   EXPECT_EQ(dialogShown_, 1);
   EXPECT_EQ(ui_.LastText(), L"新建知识库成功并已打开。");
   EXPECT_EQ(common::TheDirection().Code(), L"12");
@@ -152,7 +154,7 @@ TEST_F(KnowledgeBaseTest, CreationWithoutADirectionTakesTheTwoChosenLanguages) {
 
 TEST_F(KnowledgeBaseTest, NewKnowledgeBaseHasItsSevenFilesAndOpens) {
   AcceptCreation([](doc::LibNewPresenter& dialog) { dialog.form.comment = L"说明"; });
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), true));
+  ASSERT_TRUE(Doc().Bases().Create(common::Direction::FromCode(L"12"), true));
   const std::wstring name = L"英中专利智能知识库";
   EXPECT_EQ(ReadBytes(KbFile(name, L".idx")),
             "\xFF\xFE" + Utf16(L"[KX-Lib]\r\nVersion=V6.0\r\nDirection=12\r\nLibName=" + name +
@@ -177,14 +179,14 @@ TEST_F(KnowledgeBaseTest, RelativeFolderAndChangedDirectionAreUsed) {
     dialog.OnSelchangeSource(2);
     dialog.OnSelchangeTarget(1);
   });
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), true));
+  ASSERT_TRUE(Doc().Bases().Create(common::Direction::FromCode(L"12"), true));
   EXPECT_EQ(platform::ReadProfileString(L"KX-Lib", L"Direction", L"", 50,
                                         Path(KbFile(L"中英专利智能知识库", L".idx"))),
             L"21");
   EXPECT_EQ(common::TheDirection().Code(), L"21");
 
   AcceptCreation([](doc::LibNewPresenter& dialog) { dialog.OnChangeName(L"中英电子"); });
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"21"), false));
+  ASSERT_TRUE(Doc().Bases().Create(common::Direction::FromCode(L"21"), false));
   EXPECT_TRUE(platform::FileExists(Path(KbFile(L"中英电子", L".idx"))));
 }
 
@@ -193,7 +195,7 @@ TEST_F(KnowledgeBaseTest, NameOfAnotherDirectionIsRefusedAndTheDialogReturns) {
     EXPECT_EQ(dialog.form.direction, L"12");
     if (dialogShown_ == 1) dialog.form.name = L"日中专利";
   });
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), false));
+  ASSERT_TRUE(Doc().Bases().Create(common::Direction::FromCode(L"12"), false));
   EXPECT_EQ(dialogShown_, 2);
   EXPECT_EQ(ui_.Texts().front(), L"知识库文件名与所选翻译方向不符");
   EXPECT_FALSE(platform::FolderExists(Path(L"KnowledgeLibs/日中专利")));
@@ -202,7 +204,7 @@ TEST_F(KnowledgeBaseTest, NameOfAnotherDirectionIsRefusedAndTheDialogReturns) {
 TEST_F(KnowledgeBaseTest, ExistingKnowledgeBaseKeepsItsRecordsAndUserEntries) {
   const std::wstring name = L"英中专利智能知识库";
   AcceptCreation();
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), false));
+  ASSERT_TRUE(Doc().Bases().Create(common::Direction::FromCode(L"12"), false));
   const std::string records = "records of many sentences";
   const std::string user = "\xFF\xFE" + Utf16(L"word^词\r\n");
   WriteBytes(KbFile(name, L".pec"), records);
@@ -210,18 +212,18 @@ TEST_F(KnowledgeBaseTest, ExistingKnowledgeBaseKeepsItsRecordsAndUserEntries) {
 
   ui_.Clear();
   ui_.answers = {Answer::No};
-  EXPECT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), false));
+  EXPECT_TRUE(Doc().Bases().Create(common::Direction::FromCode(L"12"), false));
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"该知识库索引文件已经存在，是否继续？"});
 
   ui_.answers = {Answer::Yes, Answer::No};
-  EXPECT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), false));
+  EXPECT_TRUE(Doc().Bases().Create(common::Direction::FromCode(L"12"), false));
   EXPECT_EQ(ReadBytes(KbFile(name, L".pec")), records);
   EXPECT_EQ(ReadBytes(KbFile(name, L".Usr")), user);
   EXPECT_EQ(ui_.LastText(), L"新知识库已经创建好，是否打开它?");
 }
 
 TEST_F(KnowledgeBaseTest, CancelledCreationChangesNothing) {
-  EXPECT_FALSE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), true));
+  EXPECT_FALSE(Doc().Bases().Create(common::Direction::FromCode(L"12"), true));
   EXPECT_FALSE(platform::FolderExists(Path(L"KnowledgeLibs")));
 }
 
@@ -241,7 +243,7 @@ TEST_F(KnowledgeBaseTest, FailedOpenOffersCreation) {
 }
 
 TEST_F(KnowledgeBaseTest, LongPathIsUsedButNotRemembered) {
-  Doc().RememberKnowledgeBase(common::Direction::FromCode(L"21"),
+  Doc().Bases().Remember(common::Direction::FromCode(L"21"),
                               L"", L"/" + std::wstring(501, L'a') + L".idx");
   EXPECT_EQ(ui_.LastText(), L"知识库路径名太长，不能正确记忆");
   EXPECT_EQ(doc::LibDisplayName(), L"中英方向");
@@ -274,7 +276,7 @@ TEST_F(KnowledgeBaseTest, FirstStartTakesTheEditionKnowledgeBaseEvenWhileItIsMis
 
 TEST_F(KnowledgeBaseTest, AFailedRememberedKnowledgeBaseFallsBackToTheEditionOne) {
   AcceptCreation();
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), false));
+  ASSERT_TRUE(Doc().Bases().Create(common::Direction::FromCode(L"12"), false));
   SetConfig(L"RQX60", L"Lib", Path(L"gone/gone.idx"));
   SetConfig(L"RQX60", L"S2T", L"21");
   ui_.Clear();
@@ -294,7 +296,7 @@ TEST_F(KnowledgeBaseTest, AFailedRememberedKnowledgeBaseFallsBackToTheEditionOne
 
 TEST_F(KnowledgeBaseTest, StartUpOpensTheRememberedKnowledgeBase) {
   AcceptCreation();
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), true));
+  ASSERT_TRUE(Doc().Bases().Create(common::Direction::FromCode(L"12"), true));
   doc::SetLibDisplayName({});
   ui_.Clear();
   Doc().OpenLastKnowledgeBase(folder_.Wide(), L"Velumir");
@@ -326,7 +328,7 @@ TEST_F(KnowledgeBaseTest, ChoiceDialogOffersCreationWithoutADefault) {
   EXPECT_EQ(dialog.form.direction, L"12");
 
   AcceptCreation();
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), false));
+  ASSERT_TRUE(Doc().Bases().Create(common::Direction::FromCode(L"12"), false));
   dialog.OnInitDialog(common::Direction::FromCode(L"12"));
   EXPECT_FALSE(dialog.newFlag);
   EXPECT_EQ(dialog.OkLabel(), L"确定");
@@ -335,10 +337,10 @@ TEST_F(KnowledgeBaseTest, ChoiceDialogOffersCreationWithoutADefault) {
 
 TEST_F(KnowledgeBaseTest, ChoosingTheOpenDirectionIsRefused) {
   AcceptCreation();
-  ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), true));
+  ASSERT_TRUE(Doc().Bases().Create(common::Direction::FromCode(L"12"), true));
   client_.libSelect = [](doc::LibSelectPresenter&) { return true; };
   ui_.Clear();
-  Doc().OnSelectKnowledgeBase();
+  Doc().Bases().OnSelect();
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{L"该知识库已经打开正在使用。"});
 }
 

@@ -119,7 +119,7 @@ TEST_F(LanguageKnowledgeBasesTest, TheChoiceDialogOffersGermanEnglish) {
     comment = dialog.form.comment;
     return true;
   };
-  Doc().OnSelectKnowledgeBase();
+  Doc().Bases().OnSelect();
   client_.libSelect = nullptr;
   EXPECT_TRUE(offered);
   EXPECT_NE(comment.find(L"FreeDict deu-eng"), std::wstring::npos);

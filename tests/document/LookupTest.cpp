@@ -160,7 +160,7 @@ TEST_F(LookupTest, ViewLexiconHidesThePopupsThenBrowsesTheDictionary) {
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.indexFile));
     if (!c.information.empty()) WriteBytes(L"kb.Kxd", c.information);
-    Doc().SetKnowledgeBasePath(Path(c.indexFile));
+    Doc().Bases().SetPath(Path(c.indexFile));
     FakePopup area, source;
     editor::PopupIn(editor::PopupSlot::InterPartMeaning) = &area;
     editor::PopupIn(editor::PopupSlot::SourceMeaning) = &source;

@@ -27,16 +27,16 @@ class ScriptedSteps : public doc::IReviewSteps {
   void LeaveSegmentMarks() override { journal += L'L'; }
   void MoveCaretToStart() override { journal += L'S'; }
   void CollapseSelectionToEnd() override { journal += L'C'; }
-  int ReviewCaretSentence(std::wstring& message, bool show) override {
+  doc::ReviewPick ReviewCaretSentence(bool show) override {
     EXPECT_FALSE(show);
     journal += L'P';
-    if (next_ >= picks.size()) return doc::kReviewNone;
-    message = picks[next_].second;
-    return picks[next_++].first;
+    if (next_ >= picks.size()) return {doc::kReviewNone};
+    const auto& [result, message] = picks[next_++];
+    return {result, message};
   }
-  int ReviewGridRow(int&, std::wstring&, bool) override {
+  doc::ReviewPick ReviewGridRow(int, bool) override {
     ADD_FAILURE() << "no grid row is picked outside table mode";
-    return doc::kReviewNone;
+    return {doc::kReviewNone};
   }
 
  private:
@@ -72,9 +72,9 @@ TEST(ReviewRunTest, AWalkOverEverySentenceTalliesItsPicks) {
     SCOPED_TRACE(c.name);
     ScriptedSteps steps;
     steps.picks = c.picks;
-    std::wstring report = L"the last walk's";
-    EXPECT_EQ(doc::ReviewRun(steps, nullptr, report).AllSentences(), 1);
-    EXPECT_EQ(report, c.report) << platform::WideToUtf8(report);
+    doc::ReviewRun run(steps, nullptr, L"the last walk's");
+    EXPECT_EQ(run.AllSentences(), 1);
+    EXPECT_EQ(run.Report(), c.report) << platform::WideToUtf8(run.Report());
     EXPECT_EQ(steps.journal, c.journal);
   }
 }
@@ -98,9 +98,9 @@ TEST(ReviewRunTest, TheSearchStopsAtTheFirstSentenceThatIsNotClean) {
     SCOPED_TRACE(c.name);
     ScriptedSteps steps;
     steps.picks = c.picks;
-    std::wstring report = L"the last walk's";
-    EXPECT_EQ(doc::ReviewRun(steps, nullptr, report).NextStop(), c.result);
-    EXPECT_EQ(report, L"");
+    doc::ReviewRun run(steps, nullptr, L"the last walk's");
+    EXPECT_EQ(run.NextStop(), c.result);
+    EXPECT_EQ(run.Report(), L"");
     EXPECT_EQ(steps.journal, c.journal);
   }
 }
@@ -123,10 +123,9 @@ TEST(ReviewRunTest, WalksThatDoNotStartLeaveTheReport) {
     common::SetTableMode(c.tableMode);
     ScriptedSteps steps;
     steps.translatable = c.translatable;
-    std::wstring report = L"the last walk's";
-    doc::ReviewRun run(steps, nullptr, report);
+    doc::ReviewRun run(steps, nullptr, L"the last walk's");
     EXPECT_EQ(c.rows ? run.AllRows() : run.AllSentences(), 0);
-    EXPECT_EQ(report, L"the last walk's");
+    EXPECT_EQ(run.Report(), L"the last walk's");
     EXPECT_EQ(steps.journal, L"");
   }
   common::SetTableMode(false);

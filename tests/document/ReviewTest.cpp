@@ -112,10 +112,9 @@ TEST_F(ReviewTest, LengthLimitsAndTheCheckBoxThatTranslatesFromThenOn) {
     Doc().SetSwitch(&doc::DocSwitches::paragraphMode, c.paragraphs);
     SetText(L"{0>" + std::wstring(c.length, L'a') + L"<}85{>好<0}");
     Select(0, 0);
-    std::wstring message;
-    const int result = Doc().ReviewCaretSentence(message, false);
-    EXPECT_EQ(result, c.passes ? doc::kReviewClean : doc::kReviewProblem) << c.length;
-    if (!c.passes) EXPECT_EQ(message, L"句子不能超过2001字符！ / 段落不能超过4801字符！");
+    const doc::ReviewPick pick = Doc().ReviewCaretSentence(false);
+    EXPECT_EQ(pick.result, c.passes ? doc::kReviewClean : doc::kReviewProblem) << c.length;
+    if (!c.passes) EXPECT_EQ(pick.message, L"句子不能超过2001字符！ / 段落不能超过4801字符！");
   }
   Doc().SetSwitch(&doc::DocSwitches::paragraphMode, false);
 
@@ -129,12 +128,11 @@ TEST_F(ReviewTest, LengthLimitsAndTheCheckBoxThatTranslatesFromThenOn) {
   };
   SetText(L"Two is new. Two is new.");
   Select(0, 0);
-  std::wstring message;
-  EXPECT_EQ(Doc().ReviewCaretSentence(message, false), doc::kReviewUntranslated);
+  EXPECT_EQ(Doc().ReviewCaretSentence(false).result, doc::kReviewUntranslated);
   EXPECT_TRUE(Doc().Review().autoTranslate);
   Doc().CollapseSelectionToEnd();
   curSent_.content = L"二是新的。";
-  EXPECT_EQ(Doc().ReviewCaretSentence(message, false), doc::kReviewClean);
+  EXPECT_EQ(Doc().ReviewCaretSentence(false).result, doc::kReviewClean);
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(cloud_.translated.empty());  // a silent walk asks no engine
 }

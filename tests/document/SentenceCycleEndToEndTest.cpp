@@ -56,7 +56,7 @@ class SentenceCycleEndToEndTest : public doc_test::DocTest {
   }
   // A new knowledge base, opened; the program remembers it.
   void CreateKnowledgeBase() {
-    ASSERT_TRUE(Doc().CreateKnowledgeBase(common::Direction::FromCode(L"12"), true));
+    ASSERT_TRUE(Doc().Bases().Create(common::Direction::FromCode(L"12"), true));
     ASSERT_EQ(ui_.LastText(), L"新建知识库成功并已打开。");
     ASSERT_NE(Doc().Knowledge().Library, nullptr);
   }

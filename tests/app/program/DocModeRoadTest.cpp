@@ -17,6 +17,7 @@
 #include "common/AppSettings.h"
 #include "common/CommandId.h"
 #include "common/Direction.h"
+#include "document/BilingualLayouts.h"
 #include "document/VelumirDoc.h"
 #include "document/ViewCommands.h"
 #include "memory/SentLib.h"
@@ -575,10 +576,10 @@ TEST_F(DocModeRoadTest, RepairedDecimalsAreWrittenAsShownOnEveryRoad) {
   EXPECT_EQ(OnDisk(), text);
 
   for (const auto& [name, version] :
-       {std::pair{"1.1", &doc::CVelumirDoc::ExportTmx11File}, std::pair{"1.4", &doc::CVelumirDoc::ExportTmx14File},
-        std::pair{"1.4b", &doc::CVelumirDoc::ExportTmx14bFile}}) {
+       {std::pair{"1.1", doc::BilingualLayout::Tmx11}, std::pair{"1.4", doc::BilingualLayout::Tmx14},
+        std::pair{"1.4b", doc::BilingualLayout::Tmx14b}}) {
     SCOPED_TRACE(name);
-    (Doc().*version)();
+    Doc().Layouts().ExportTmx(version);
     const fs::path tmxPath = fs::path(file_).replace_extension(".tmx");
     ASSERT_TRUE(fs::exists(tmxPath));
     const std::string tmx = app_test::FileBytes(tmxPath);

@@ -35,6 +35,7 @@
 #include "common/StringUtil.h"
 #include "document/Import.h"
 #include "document/PreTranslate.h"
+#include "document/BilingualLayouts.h"
 #include "document/VelumirDoc.h"
 #include "document/ViewCommands.h"
 #include "document/ui/ImportDialogsUi.h"
@@ -606,7 +607,7 @@ TEST_P(PatentRepairTest, RepairedNumbersConfirmedInTheTableAreWrittenAsShown) {
   ASSERT_TRUE(frame_->ExecuteCommand(app_test::kTableModeCommand));
   program_->Settle();
   ASSERT_FALSE(common::TableMode());
-  Doc().ExportTmx14File();
+  Doc().Layouts().ExportTmx(doc::BilingualLayout::Tmx14);
   std::string tmx;
   for (const auto& entry : fs::recursive_directory_iterator(bilingual.parent_path()))
     if (entry.path().extension() == ".tmx" && entry.path().filename() != "abstract.tmx")
@@ -654,7 +655,7 @@ TEST_F(PatentTextTest, APreTranslatedPairIsOfferedWithItsOwnValue) {
 
   // The TMX export of the bilingual file gives the run's pairs as drafts, not as translated.
   ui_.Clear();
-  Doc().ExportTmx14File();
+  Doc().Layouts().ExportTmx(doc::BilingualLayout::Tmx14);
   std::string tmx;
   for (const auto& entry : fs::recursive_directory_iterator(
            fs::path(platform::WideToUtf8(Doc().GetPathName())).parent_path()))
@@ -805,7 +806,7 @@ TEST_P(PatentMeasuresTest, TheWrittenTargetsHoldTheNumbersShown) {
 
   // The TMX export: each sentence's unit holds the shown numbers in its other variant.
   ui_.Clear();
-  Doc().ExportTmx14File();
+  Doc().Layouts().ExportTmx(doc::BilingualLayout::Tmx14);
   std::string tmx;
   for (const auto& entry :
        fs::recursive_directory_iterator(fs::path(platform::WideToUtf8(Doc().GetPathName())).parent_path()))

@@ -260,7 +260,7 @@ TEST_F(DictDialogs, ANewHeadTypedInTheFirstColumnOutlivesTheKnowledgeBasesClose)
   EXPECT_EQ(ValueOf(member->userFlagTable, L"fuel pump seal"), L"n");
   dict::CDict& holder = *document->Knowledge().Dictionary;
   holder.Close();
-  ASSERT_TRUE(holder.Open(document->KnowledgeBasePath(), common::TheDirection()));
+  ASSERT_TRUE(holder.Open(document->Bases().Path(), common::TheDirection()));
   EXPECT_EQ(ValueOf(holder.member->baseTable, L"fuel pump seal"), L"燃油泵密封^^^");
   EXPECT_EQ(ValueOf(holder.member->userFlagTable, L"fuel pump seal"), L"n");
   EXPECT_EQ(ValueOf(holder.member->baseTable, L"fuel pump"), L"燃油泵");

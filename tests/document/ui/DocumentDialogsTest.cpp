@@ -156,7 +156,7 @@ class DocumentDialogsTest : public doc_test::DocTest {
   void MakeKnowledgeBase(const std::wstring& name, const std::wstring& direction,
                          const std::wstring& comment) {
     ASSERT_TRUE(platform::CreateFolders(platform::FolderOf(KbBase(name))));
-    ASSERT_TRUE(Doc().WriteKnowledgeBaseFiles(KbBase(name), direction, name, comment));
+    ASSERT_TRUE(Doc().Bases().WriteFiles(KbBase(name), direction, name, comment));
   }
   std::wstring IndexKey(const std::wstring& index, const wchar_t* key) const {
     return platform::ReadProfileString(L"KX-Lib", key, L"<missing>", 500, index);

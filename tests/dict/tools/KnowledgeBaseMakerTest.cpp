@@ -1036,7 +1036,9 @@ constexpr std::string_view kEcdictSample =
     "appropriately,,,adv. 适当的,,,,,0,6089,,,\n"
     "nicely,,,adv. 好的,,,,,0,7000,,,\n"
     "oxide film,,,[计] 氧化膜\\n[化] 氧化物保护膜,,,,,0,0,,,\n"
-    "array antenna,,,[电] 阵天线,,,,,0,0,,,\n";
+    "array antenna,,,[电] 阵天线,,,,,0,0,,,\n"
+    "spindle head,,,\"[机] 心轴头, 主轴头\",,,,,0,0,,,\n"
+    "rated voltage,,,\"[电] 规定电压, 额定电压, 额定压\",,,,,0,0,,,\n";
 
 std::vector<dict::tools::EcdictEntry> EcdictSample() {
   std::vector<dict::tools::EcdictEntry> rows;
@@ -1057,7 +1059,7 @@ TEST(KnowledgeBaseMakerTest, ReadsTheEcdictRowsThatCanBeHeads) {
                        L"battery case", L"rated current", L"motor drive", L"antenna array",
                        L"iteral", L"pipe fitting", L"bitransistor", L"transistor seconds", L"dev",
                        L"equipment unit", L"sacrificial", L"inertial", L"appropriately", L"nicely",
-                       L"oxide film", L"array antenna"}));
+                       L"oxide film", L"array antenna", L"spindle head", L"rated voltage"}));
   const std::vector<dict::tools::EcdictEntry> rows = EcdictSample();
   EXPECT_EQ(rows[0].translation, L"n. 推进者, 叶轮\\n[化] 叶轮");
   EXPECT_EQ(rows[0].frequency, 29763);
@@ -1078,7 +1080,8 @@ TEST(KnowledgeBaseMakerTest, EcdictFillsInWhereTheOtherSourcesAreSilent) {
   std::wstring error;
   ASSERT_TRUE(dict::tools::ParsePhraseList("sealing housing^密封壳体^n^21\n-^电池装置^drop^21\n"
                                       "rated^额定^adj\ncurrent^电流^n\ndrive^驱动^v\n"
-                                      "antenna^天线^n\narray^阵列^n\noxide^氧化物^n\nfilm^膜^n\n",
+                                      "antenna^天线^n\narray^阵列^n\noxide^氧化物^n\nfilm^膜^n\n"
+                                      "spindle^主轴^n\nhead^头部^n\nhead^头^n^12\nvoltage^电压^n\n",
                                       more, error));
   phrases.insert(phrases.end(), more.begin(), more.end());
   const dict::tools::KnowledgeData data = dict::tools::BuildKnowledgeData(
@@ -1124,6 +1127,11 @@ TEST(KnowledgeBaseMakerTest, EcdictFillsInWhereTheOtherSourcesAreSilent) {
       {data.englishBase, L"oxide film", L"oxide film^氧化膜|氧化物保护膜^|^n^|"},
       // but a sense of two characters is not cut to one
       {data.englishBase, L"array antenna", L"<absent>"},
+      // ECDICT's first sense written with any of our senses of the words comes first where
+      // another stands before it (主轴 头, our second sense of "head"), and a sense our words give
+      // in a row leaves the term to them, whatever ECDICT gives after it
+      {data.englishBase, L"spindle head", L"spindle head^主轴头|心轴头^|^n^|"},
+      {data.englishBase, L"rated voltage", L"<absent>"},
       // an adjective stands before a noun in claims: its word without 的 first ("sacrificial
       // layer" 牺牲层), with 的 after it; an adverb ECDICT writes with 的 takes 地; a sense of
       // two characters keeps its 的

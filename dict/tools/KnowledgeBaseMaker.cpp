@@ -1256,10 +1256,24 @@ bool IsVowel(wchar_t c) { return std::wstring_view(L"aeiou").find(c) != std::wst
 // A short verb of one syllable ending in a consonant after a single vowel doubles that
 // consonant before -ed and -ing ("drop" dropped, "stir" stirred, "fit" fitted); w, x and y
 // never double, and a verb opening with a vowel ("open", "edit") is not of one syllable.
+// A longer verb doubles it where its last syllable bears the stress, as in the verbs of claims
+// ending in these syllables ("embed" embedded, "emit" emitted, "transfer" transferred, "occur"
+// occurred, "propel" propelled, "equip" equipped, "abut" abutted), but for those stressed
+// before it ("limit" limited, "offer" offered).
 bool DoublesItsLastLetter(const std::wstring& verb) {
   const std::size_t n = verb.size();
-  return n >= 3 && n <= 4 && !IsVowel(verb[0]) && !IsVowel(verb[n - 1]) && IsVowel(verb[n - 2]) &&
-         !IsVowel(verb[n - 3]) && std::wstring_view(L"wxy").find(verb[n - 1]) == std::wstring_view::npos;
+  if (n >= 3 && n <= 4 && !IsVowel(verb[0]) && !IsVowel(verb[n - 1]) && IsVowel(verb[n - 2]) &&
+      !IsVowel(verb[n - 3]) && std::wstring_view(L"wxy").find(verb[n - 1]) == std::wstring_view::npos)
+    return true;
+  static constexpr std::wstring_view kStressedEnds[] = {L"bed", L"mit", L"fer", L"cur", L"pel",
+                                                        L"quip", L"but", L"gret"};
+  static constexpr std::wstring_view kStressedBefore[] = {
+      L"limit", L"vomit", L"summit", L"offer", L"differ", L"suffer", L"buffer", L"proffer"};
+  return n >= 4 &&
+         std::any_of(std::begin(kStressedEnds), std::end(kStressedEnds),
+                     [&](std::wstring_view end) { return verb.ends_with(end); }) &&
+         std::none_of(std::begin(kStressedBefore), std::end(kStressedBefore),
+                      [&](std::wstring_view word) { return verb.ends_with(word); });
 }
 
 }  // namespace

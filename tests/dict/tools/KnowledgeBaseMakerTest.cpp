@@ -238,7 +238,9 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
                      "filter^滤波器^n\nfilter^过滤^v^12\ncoat^涂覆^v\ncoating^涂层^n\n"
                      "apply^施加^v\npress^按压^v\nshow^示出^v\nsequentially^依次^adv\nweave^织造^v\n"
                      "use^使用^v\nusing^采用^v^21\nvol %^vol%^n^12\n"
-                     "drop^滴加^v^12\nstir^搅拌^v^12\nopen^打开^v^12\nheat^加热^v^12\n");
+                     "drop^滴加^v^12\nstir^搅拌^v^12\nopen^打开^v^12\nheat^加热^v^12\n"
+                     "embed^嵌入^v^12\nemit^发射^v^12\ntransfer^转移^v^12\noccur^发生^v^12\n"
+                     "limit^限制^v^12\noffer^提供^v^12\n");
   ExpectLines({
       {data.englishBase, L"ms", L"ms^毫秒|ms^|^n^|"},
       {data.englishBase, L"k\u03A9", L"k\u03A9^千欧|k\u03A9^|^n^|"},
@@ -286,6 +288,14 @@ TEST(KnowledgeBaseMakerTest, UnitsAdverbsAndReversedNounsFollowFromTheList) {
       {data.englishBase, L"stirring", L"stirring^搅拌^|^v^|"},
       {data.englishBase, L"opened", L"opened^打开^|^v^|"},
       {data.englishBase, L"heated", L"heated^加热^|^v^|"},
+      // so does a longer verb stressed on its last syllable, but not one stressed before it
+      {data.englishBase, L"embedded", L"embedded^嵌入^|^v^|"},
+      {data.englishBase, L"emitting", L"emitting^发射^|^v^|"},
+      {data.englishBase, L"transferred", L"transferred^转移^|^v^|"},
+      {data.englishBase, L"occurring", L"occurring^发生^|^v^|"},
+      {data.englishBase, L"limited", L"limited^限制^|^v^|"},
+      {data.englishBase, L"offered", L"offered^提供^|^v^|"},
+      {data.englishBase, L"embeded", L"<absent>"},
       // a line kept to Chinese to English gives no English head: "using" is still made
       {data.englishBase, L"using", L"using^使用^|^v^|"},
       {data.chineseBase, L"采用", L"采用^using^|^v^|"},

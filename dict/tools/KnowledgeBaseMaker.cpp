@@ -657,6 +657,54 @@ void AddEcdictEntries(const std::vector<EcdictEntry>& ecdict, const PhraseLines&
   }
 }
 
+// ---- the heads of compounds
+
+// The nouns that end a Chinese compound in a short form of their own: "seeding machine" 播种机,
+// "valve body" 阀体, "drain pipe" 排水管, "print head" 打印头, where alone they are 机器, 本体,
+// 管道 and 头部.
+struct CompoundHead {
+  std::wstring_view english, chinese;
+};
+constexpr CompoundHead kCompoundHeads[] = {
+    {L"machine", L"机"}, {L"body", L"体"}, {L"pipe", L"管"}, {L"tube", L"管"},  {L"head", L"头"},
+    {L"box", L"盒"},     {L"door", L"门"}, {L"wheel", L"轮"}, {L"window", L"窗"}, {L"cover", L"盖"}};
+
+// Adds the compounds of our nouns and adjectives of one word with the heads above that no other
+// source gives, each written as our word's first sense with the head's short form (valve 阀 +
+// body: 阀体; a sense ending in that form already stands alone, "gear wheel" 齿轮). Ordinals,
+// the words that tie a noun to a sentence and senses with 的 make none ("first pipe" is
+// 第一 管道, "corresponding body" 相应的 本体).
+void AddCompoundsWithHeads(const PhraseLines& englishLines,
+                           std::vector<std::pair<std::wstring, std::wstring>>& englishData) {
+  std::unordered_set<std::wstring> known = KnownHeads(englishData, englishLines, true);
+  std::unordered_set<std::wstring> ours, seen;
+  for (const auto& line : englishLines.base) ours.insert(line.first);
+  // a plural before a noun is the singular's ("valves body" is no compound)
+  auto plural = [&](const std::wstring& word) {
+    return (word.ends_with(L"s") && ours.contains(word.substr(0, word.size() - 1))) ||
+           (word.ends_with(L"es") && ours.contains(word.substr(0, word.size() - 2))) ||
+           (word.ends_with(L"ies") && ours.contains(word.substr(0, word.size() - 3) + L"y"));
+  };
+  auto han = [](wchar_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF); };
+  for (const auto& [word, value] : englishLines.base) {
+    const std::wstring tag = TagOf(value);
+    if ((tag != L"n" && tag != L"adj") || !IsSmallWord(word) || !seen.insert(word).second ||
+        StartsWithOrdinal(word + L" ") || !NamesAThing({word, L"x"}) || plural(word))
+      continue;
+    const std::wstring sense = common::FirstToken(common::FirstToken(value, L'^'), L'|');
+    if (sense.empty() || sense.ends_with(L"的") || sense.ends_with(L"地") ||
+        !std::all_of(sense.begin(), sense.end(), han))
+      continue;
+    for (const CompoundHead& head : kCompoundHeads) {
+      if (word == head.english) continue;
+      const std::wstring compound = word + L" " + std::wstring(head.english);
+      if (!known.insert(compound).second) continue;
+      const std::wstring chinese = sense.ends_with(head.chinese) ? sense : sense + std::wstring(head.chinese);
+      englishData.emplace_back(compound, EntryValue(chinese, L"n"));
+    }
+  }
+}
+
 // ---- writing
 
 struct KnowledgeBaseInfo {
@@ -2058,6 +2106,7 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
   auto englishData = EnglishEntries(rows, weights, english);
   auto chineseData = ChineseEntries(rows);
   AddEcdictEntries(ecdict, english, chinese, englishData, chineseData);
+  AddCompoundsWithHeads(english, englishData);
   data.withEcdict = !ecdict.empty();
   data.englishBase = MergedLines(std::move(englishData), english);
   data.chineseBase = MergedLines(std::move(chineseData), chinese);

@@ -1091,10 +1091,11 @@ TEST(KnowledgeBaseMakerTest, CompoundsEndInTheShortFormOfTheirHead) {
   const dict::tools::KnowledgeData data = MadeFrom(
       rows, "valve|valves^阀^n\ngear^齿轮^n\nflexible^柔性^adj\nwashing^洗涤^n\nmachine^机器^n\n"
             "body^本体^n\npipe^管道^n\nfirst^第一^adj\ncorresponding^相应的^adj\n"
-            "lock^锁^n\nlock body^锁体|锁壳^n\nmount^安装^v\ncontrol^控制^mod\n");
+            "lock^锁^n\nlock body^锁体|锁壳^n\nmount^安装^v\ncontrol^控制^mod\nsensor^传感器^n\n");
   ExpectLines({
       {data.englishBase, L"valve body", L"valve body^阀体^|^n^|"},
       {data.englishBase, L"flexible pipe", L"flexible pipe^柔性管^|^n^|"},
+      {data.englishBase, L"gear member", L"gear member^齿轮件^|^n^|"},
       {data.englishBase, L"valve machine", L"valve machine^阀机^|^n^|"},
       // a modifier line's noun makes them too
       {data.englishBase, L"control pipe", L"control pipe^控制管^|^n^|"},
@@ -1103,8 +1104,10 @@ TEST(KnowledgeBaseMakerTest, CompoundsEndInTheShortFormOfTheirHead) {
       // the data's compound and our own line stay as they are
       {data.englishBase, L"washing machine", L"washing machine^洗衣机^|^n^|"},
       {data.englishBase, L"lock body", L"lock body^锁体|锁壳^|^n^|"},
-      // no compound of an ordinal, a sense with 的, a verb, a plural or the head itself
+      // no compound of an ordinal, a sense with 的, a sense of three characters, a verb, a
+      // plural or the head itself
       {data.englishBase, L"first pipe", L"<absent>"},
+      {data.englishBase, L"sensor body", L"<absent>"},
       {data.englishBase, L"corresponding body", L"<absent>"},
       {data.englishBase, L"mount pipe", L"<absent>"},
       {data.englishBase, L"valves body", L"<absent>"},

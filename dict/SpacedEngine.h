@@ -84,6 +84,10 @@ class SpacedEngine : public SpacedDict {
   struct Unit;
   struct Run;
   bool YieldsToNextPhrase(const Unit& match, const std::wstring& lastCandidate, Unit& first);
+  bool IsVerbAfterArticle(const std::wstring& words, const std::wstring& entry,
+                          const std::wstring& previous) const;
+  bool YieldsAfterArticle(const Unit& match, const std::wstring& previous, Unit& first);
+  void TakeFirstWordAlone(const Unit& match, Unit& first);
   void TakeArticleAtStart(Unit& unit);
   std::wstring WrittenAs(const Unit& unit) const;
   // Grows a run and emits its longest match into out; false when the run reached the end of

@@ -61,10 +61,32 @@ bool SpacedEngine::YieldsToNextPhrase(const Unit& match, const std::wstring& las
   std::wstring words = match.words, pair;
   int answer = CheckPhraseBoundary(words, next, pair, 3);
   if (answer != 1 && (answer != 2 || !phrase)) return false;
+  TakeFirstWordAlone(match, first);
+  return true;
+}
+
+// The phrase's first word alone, with that word's own look-up.
+void SpacedEngine::TakeFirstWordAlone(const Unit& match, Unit& first) {
   first.words = common::FirstToken(match.words, L' ');
   CandidateLookup looked = LookupPhraseCandidate(first.words);
   first.entry = std::move(looked.entry);
   first.unitText = std::move(looked.key);
+}
+
+// A verb with its particle gives way after an article, which a noun follows: "the mesh / with
+// a filter" is the mesh, not "mesh with" 与…啮合, and "a set / of" no verb.
+// The second pass leaves such a phrase apart too.
+bool SpacedEngine::IsVerbAfterArticle(const std::wstring& words, const std::wstring& entry,
+                                      const std::wstring& previous) const {
+  static constexpr std::wstring_view kArticles[] = {L"a", L"an", L"the", L"said"};
+  if (common::CountWords(words) < 2 || common::GetCaretField4(entry) != L"v") return false;
+  const std::wstring before = common::ToLowerText(previous, LetterCase());
+  return std::find(std::begin(kArticles), std::end(kArticles), before) != std::end(kArticles);
+}
+
+bool SpacedEngine::YieldsAfterArticle(const Unit& match, const std::wstring& previous, Unit& first) {
+  if (!IsVerbAfterArticle(match.words, match.entry, previous)) return false;
+  TakeFirstWordAlone(match, first);
   return true;
 }
 
@@ -114,6 +136,7 @@ PhrasePass SpacedEngine::MatchPhrases(const std::wstring& sentence) {
   };
   std::wstring_view rest = text;
   bool atStart = true;
+  std::wstring previous;  // the words of the unit before
   while (!rest.empty() && !IsSentinel(FirstWord(rest))) {
     std::wstring word(FirstWord(rest));
     Unit longest{word, word + L"^", word};
@@ -131,15 +154,17 @@ PhrasePass SpacedEngine::MatchPhrases(const std::wstring& sentence) {
       candidate += L' ';
       candidate += FirstWord(lookahead);
     }
-    if (atEnd && candidate.size() == longest.words.size()) {
+    Unit first;
+    const bool afterArticle = YieldsAfterArticle(longest, previous, first);
+    if (!afterArticle && atEnd && candidate.size() == longest.words.size()) {
       // The phrase reaches the end: written as its last look-up wrote it.
       append(looked.key, longest);
       break;
     }
-    Unit first;
-    if (!atEnd && YieldsToNextPhrase(longest, candidate, first)) {
+    if (afterArticle || (!atEnd && YieldsToNextPhrase(longest, candidate, first))) {
       append(WrittenAs(first), first);
       rest = After(rest, first.words.size());
+      previous = first.words;
       continue;
     }
     if (atStart && longest.words == word) TakeArticleAtStart(longest);
@@ -147,6 +172,7 @@ PhrasePass SpacedEngine::MatchPhrases(const std::wstring& sentence) {
     atStart = atStart && !HoldsLetter(longest.words);
     append(WrittenAs(longest), longest);
     rest = After(rest, longest.words.size());
+    previous = longest.words;
   }
   common::TrimLeftChar(phraseText, L' ');
   return pass;
@@ -192,7 +218,8 @@ bool SpacedEngine::GrowRun(std::wstring_view remaining, Run& run, SentenceUnits&
     if (lookUp) {
       std::wstring found;
       int status = 0;
-      if (LookupSlotCandidate(run.candidate, found, status, run.raw)) {
+      if (LookupSlotCandidate(run.candidate, found, status, run.raw) &&
+          !IsVerbAfterArticle(run.candidate, found, out.units.empty() ? L"" : out.units.back())) {
         run.unit = run.candidate;
         run.entry = std::move(found);
         run.unitCount = run.runCount;

@@ -488,6 +488,14 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, development_en, VELUMIR_DEVELOPMENT_EN_FILE)
 // formulations, with nouns before nouns, "by" with an -ing form and fixed technical terms.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, development_en_2, VELUMIR_DEVELOPMENT_EN_2_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+// A third, of surgical staplers, infusion pumps and catheters, battery modules and inverters,
+// machine tools, printers, precast building, fabrics, seeders and harvesters and display panels,
+// in two halves of alternate sentences: the misses of half A are read while the English side is
+// mended, half B only ever gives its share, an estimate of the change on text not worked from.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, development_en_3a, VELUMIR_DEVELOPMENT_EN_3A_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeldOutFirst, development_en_3b, VELUMIR_DEVELOPMENT_EN_3B_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // A second one, of machines, pumps and moulds, motors and inverters, sensors, packaging, drinks,
 // admixtures, sewage plants, infusion sets, grippers and radio resources, with verbs and their
 // particles, 的 phrases, compounds a greedy cut splits, and numbers with units and ranges.

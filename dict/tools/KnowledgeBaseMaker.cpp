@@ -517,19 +517,21 @@ std::vector<std::wstring> EnglishSensesOf(const EcdictSenses& senses) {
   return out;
 }
 
-// The sense is written with the first senses of the words, each once, in any order and each
+// The sense is written with a sense of each word, each word once, in any order and each sense
 // perhaps cut short to two characters or more (氧化膜 for "oxide film" where our lines give 氧化物
-// and 膜; 天线阵 is not "antenna array", 天线 阵列): the compound a Chinese text makes of the same
-// words, where the words in a row write it otherwise.
-bool WrittenWithTheirSenses(std::wstring_view sense, const std::vector<std::wstring>& senses) {
+// and 膜; 天线阵 is not "antenna array", 天线 阵列; 主轴头 for "spindle head", whose "head" our
+// lines give as 头部 and as 头): the compound a Chinese text makes of the same words, where the
+// words in a row write it otherwise.
+bool WrittenWithTheirSenses(std::wstring_view sense, const std::vector<std::vector<std::wstring>>& senses) {
   if (senses.empty()) return sense.empty();
   for (std::size_t k = 0; k < senses.size(); ++k) {
-    const std::wstring_view word = senses[k];
-    for (std::size_t n = std::min(word.size(), sense.size()); n > 0; --n) {
-      if ((n < word.size() && n < 2) || sense.substr(0, n) != word.substr(0, n)) continue;
-      std::vector<std::wstring> rest = senses;
-      rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
-      if (WrittenWithTheirSenses(sense.substr(n), rest)) return true;
+    for (const std::wstring& word : senses[k]) {
+      for (std::size_t n = std::min(word.size(), sense.size()); n > 0; --n) {
+        if ((n < word.size() && n < 2) || sense.substr(0, n) != std::wstring_view(word).substr(0, n)) continue;
+        std::vector<std::vector<std::wstring>> rest = senses;
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
+        if (WrittenWithTheirSenses(sense.substr(n), rest)) return true;
+      }
     }
   }
   return false;
@@ -538,7 +540,8 @@ bool WrittenWithTheirSenses(std::wstring_view sense, const std::vector<std::wstr
 // Adds ECDICT's heads and words that neither the open data nor our lines give, where our lines
 // do not decide them either: an English term every word of which our lines give ("rated
 // current", which is 额定 电流 as our lines give it, not ECDICT's 规定电流) unless ECDICT writes
-// it with their senses in another way ("oxide film" 氧化膜, not 氧化物膜), or whose last word
+// it with their senses in another way ("oxide film" 氧化膜, not 氧化物膜; that sense first where
+// ECDICT gives it after another, "spindle head" 主轴头 before 心轴头), or whose last word
 // our lines give as a verb ("motor drive", which would take "the motor drives the screw"),
 // and a Chinese word made of our words (天线阵列) stay out. The Chinese words are nouns only,
 // which neither take the verb after them nor a 的 (导管的).
@@ -550,24 +553,40 @@ void AddEcdictEntries(const std::vector<EcdictEntry>& ecdict, const PhraseLines&
   const std::unordered_set<std::wstring> known = englishKnown;  // before ECDICT's heads
   const std::unordered_set<std::wstring> chineseKnown = KnownHeads(chineseData, chineseLines, false);
   std::unordered_set<std::wstring> ourVerbs, ourChinese;
-  std::unordered_map<std::wstring, std::wstring> ourWords;  // each with its first sense
+  // each of our words with its senses, its first line's first sense first
+  std::unordered_map<std::wstring, std::vector<std::wstring>> ourWords;
   for (const auto& [head, value] : englishLines.base) {
-    ourWords.emplace(common::ToLowerText(head), common::FirstToken(common::FirstToken(value, L'^'), L'|'));
+    std::vector<std::wstring>& senses = ourWords[common::ToLowerText(head)];
+    for (const std::wstring& sense : Split(common::FirstToken(value, L'^'), L'|'))
+      if (std::find(senses.begin(), senses.end(), sense) == senses.end()) senses.push_back(sense);
     if (TagOf(value) == L"v") ourVerbs.insert(common::ToLowerText(head));
   }
   // ECDICT's sense of a term all of whose words our lines give is taken where it writes their
-  // senses otherwise than they stand in a row
-  auto ourWordsDecide = [&](const std::vector<std::wstring>& words, const std::wstring& sense) {
-    std::vector<std::wstring> senses;
-    std::wstring row;
+  // senses otherwise than their first senses stand in a row: the first of its senses that does
+  // comes first (an empty one where none does, and where our words decide the term)
+  auto senseOfOurWords = [&](const std::vector<std::wstring>& words,
+                             const std::vector<std::wstring>& ecdictSenses, bool& ours) {
+    ours = false;
+    std::vector<std::vector<std::wstring>> senses;
     for (const std::wstring& word : words) {
       const auto found = ourWords.find(word);
-      if (found == ourWords.end()) return false;
-      if (found->second.empty()) return true;
+      if (found == ourWords.end()) return std::wstring();
       senses.push_back(found->second);
-      row += found->second;
     }
-    return sense == row || !WrittenWithTheirSenses(sense, senses);
+    ours = true;
+    std::wstring row;
+    for (const std::vector<std::wstring>& word : senses) {
+      if (word.empty() || word.front().empty()) return std::wstring();
+      row += word.front();
+    }
+    for (const std::wstring& sense : ecdictSenses) {
+      if (sense == row) return std::wstring();
+      if (WrittenWithTheirSenses(sense, senses)) {
+        ours = false;
+        return sense;
+      }
+    }
+    return std::wstring();
   };
   std::size_t longest = 0;
   for (const auto& line : chineseLines.base) {
@@ -595,11 +614,18 @@ void AddEcdictEntries(const std::vector<EcdictEntry>& ecdict, const PhraseLines&
     // the member keys a hyphen or an apostrophe as a token of its own
     const std::wstring head =
         row.word.find_first_of(L"-'") == std::wstring::npos ? row.word : EnglishHead(row.word);
-    const bool ours = words.size() > 1 && (ourVerbs.contains(words.back()) ||
-                                           ourWordsDecide(words, senses.senses.front()));
+    bool ours = words.size() > 1 && ourVerbs.contains(words.back());
+    std::vector<std::wstring> english = EnglishSensesOf(senses);
+    if (!ours && words.size() > 1) {
+      const std::wstring written = senseOfOurWords(words, senses.senses, ours);
+      if (!written.empty() && written != english.front()) {
+        std::erase(english, written);
+        english.insert(english.begin(), written);
+      }
+    }
     if (!ours && IsUsableHead(head) && !NamesNoWord(head) && !OpensWithNumber(head) &&
         !StartsWithOrdinal(head) && englishKnown.insert(head).second)  // of small letters already
-      englishData.emplace_back(head, EntryValue(JoinTranslations(EnglishSensesOf(senses), kMaxTranslations), tag));
+      englishData.emplace_back(head, EntryValue(JoinTranslations(english, kMaxTranslations), tag));
     const std::wstring& first = senses.senses.front();
     // nor a word opening with a numeral or an ordinal, which the analysis takes apart (第二晶体管
     // is 第二 晶体管, "second transistor", and 二晶体管 would take its 二)
@@ -628,6 +654,60 @@ void AddEcdictEntries(const std::vector<EcdictEntry>& ecdict, const PhraseLines&
     std::vector<std::wstring> heads;
     for (const EcdictEntry* row : entry.heads) heads.push_back(row->word);
     chineseData.emplace_back(word, EntryValue(JoinTranslations(heads, kMaxTranslations), entry.verb ? L"v" : L"n"));
+  }
+}
+
+// ---- the heads of compounds
+
+// A word of one or two Chinese characters.
+bool IsShortChineseWord(const std::wstring& word) {
+  return !word.empty() && word.size() <= 2 &&
+         std::all_of(word.begin(), word.end(), [](wchar_t c) { return c >= 0x4E00 && c <= 0x9FFF; });
+}
+
+// The nouns that end a Chinese compound in a short form of their own: "seeding machine" 播种机,
+// "valve body" 阀体, "drain pipe" 排水管, "print head" 打印头, "seal member" 密封件, "blade root"
+// 叶根, where alone they are 机器, 本体, 管道, 头部, 构件 and 根部 (a portion takes 部 the same way,
+// PortionsOfParts).
+struct CompoundHead {
+  std::wstring_view english, chinese;
+};
+constexpr CompoundHead kCompoundHeads[] = {
+    {L"machine", L"机"}, {L"body", L"体"}, {L"pipe", L"管"}, {L"tube", L"管"},  {L"head", L"头"},
+    {L"box", L"盒"},     {L"door", L"门"}, {L"wheel", L"轮"}, {L"window", L"窗"}, {L"cover", L"盖"},
+    {L"member", L"件"},  {L"root", L"根"}};
+
+// Adds the compounds of our nouns and adjectives of one word with the heads above that no other
+// source gives, each written as our word's first sense with the head's short form (valve 阀 +
+// body: 阀体; a sense ending in that form already stands alone, "gear wheel" 齿轮). As with the
+// portions, a sense of one or two characters only: a longer one names a whole part ("sensor
+// body" 传感器本体). Ordinals, the words that tie a noun to a sentence and senses with 的 make
+// none ("first pipe" is 第一 管道, "corresponding body" 相应的 本体).
+void AddCompoundsWithHeads(const PhraseLines& englishLines,
+                           std::vector<std::pair<std::wstring, std::wstring>>& englishData) {
+  std::unordered_set<std::wstring> known = KnownHeads(englishData, englishLines, true);
+  std::unordered_set<std::wstring> ours, seen;
+  for (const auto& line : englishLines.base) ours.insert(line.first);
+  // a plural before a noun is the singular's ("valves body" is no compound)
+  auto plural = [&](const std::wstring& word) {
+    return (word.ends_with(L"s") && ours.contains(word.substr(0, word.size() - 1))) ||
+           (word.ends_with(L"es") && ours.contains(word.substr(0, word.size() - 2))) ||
+           (word.ends_with(L"ies") && ours.contains(word.substr(0, word.size() - 3) + L"y"));
+  };
+  for (const auto& [word, value] : englishLines.base) {
+    const std::wstring tag = TagOf(value);
+    if ((tag != L"n" && tag != L"adj") || !IsSmallWord(word) || !seen.insert(word).second ||
+        StartsWithOrdinal(word + L" ") || !NamesAThing({word, L"x"}) || plural(word))
+      continue;
+    const std::wstring sense = common::FirstToken(common::FirstToken(value, L'^'), L'|');
+    if (!IsShortChineseWord(sense) || sense.ends_with(L"的") || sense.ends_with(L"地")) continue;
+    for (const CompoundHead& head : kCompoundHeads) {
+      if (word == head.english) continue;
+      const std::wstring compound = word + L" " + std::wstring(head.english);
+      if (!known.insert(compound).second) continue;
+      const std::wstring chinese = sense.ends_with(head.chinese) ? sense : sense + std::wstring(head.chinese);
+      englishData.emplace_back(compound, EntryValue(chinese, L"n"));
+    }
   }
 }
 
@@ -1230,10 +1310,24 @@ bool IsVowel(wchar_t c) { return std::wstring_view(L"aeiou").find(c) != std::wst
 // A short verb of one syllable ending in a consonant after a single vowel doubles that
 // consonant before -ed and -ing ("drop" dropped, "stir" stirred, "fit" fitted); w, x and y
 // never double, and a verb opening with a vowel ("open", "edit") is not of one syllable.
+// A longer verb doubles it where its last syllable bears the stress, as in the verbs of claims
+// ending in these syllables ("embed" embedded, "emit" emitted, "transfer" transferred, "occur"
+// occurred, "propel" propelled, "equip" equipped, "abut" abutted), but for those stressed
+// before it ("limit" limited, "offer" offered).
 bool DoublesItsLastLetter(const std::wstring& verb) {
   const std::size_t n = verb.size();
-  return n >= 3 && n <= 4 && !IsVowel(verb[0]) && !IsVowel(verb[n - 1]) && IsVowel(verb[n - 2]) &&
-         !IsVowel(verb[n - 3]) && std::wstring_view(L"wxy").find(verb[n - 1]) == std::wstring_view::npos;
+  if (n >= 3 && n <= 4 && !IsVowel(verb[0]) && !IsVowel(verb[n - 1]) && IsVowel(verb[n - 2]) &&
+      !IsVowel(verb[n - 3]) && std::wstring_view(L"wxy").find(verb[n - 1]) == std::wstring_view::npos)
+    return true;
+  static constexpr std::wstring_view kStressedEnds[] = {L"bed", L"mit", L"fer", L"cur", L"pel",
+                                                        L"quip", L"but", L"gret"};
+  static constexpr std::wstring_view kStressedBefore[] = {
+      L"limit", L"vomit", L"summit", L"offer", L"differ", L"suffer", L"buffer", L"proffer"};
+  return n >= 4 &&
+         std::any_of(std::begin(kStressedEnds), std::end(kStressedEnds),
+                     [&](std::wstring_view end) { return verb.ends_with(end); }) &&
+         std::none_of(std::begin(kStressedBefore), std::end(kStressedBefore),
+                      [&](std::wstring_view word) { return verb.ends_with(word); });
 }
 
 }  // namespace
@@ -1406,16 +1500,6 @@ std::vector<Phrase> VerbsAfterWithoutOrBy(const std::vector<Phrase>& phrases) {
   }
   return lines;
 }
-
-namespace {
-
-// A word of one or two Chinese characters.
-bool IsShortChineseWord(const std::wstring& word) {
-  return !word.empty() && word.size() <= 2 &&
-         std::all_of(word.begin(), word.end(), [](wchar_t c) { return c >= 0x4E00 && c <= 0x9FFF; });
-}
-
-}  // namespace
 
 std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
                                     const std::unordered_set<std::wstring>& dataWords) {
@@ -2018,6 +2102,7 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
   auto englishData = EnglishEntries(rows, weights, english);
   auto chineseData = ChineseEntries(rows);
   AddEcdictEntries(ecdict, english, chinese, englishData, chineseData);
+  AddCompoundsWithHeads(english, englishData);
   data.withEcdict = !ecdict.empty();
   data.englishBase = MergedLines(std::move(englishData), english);
   data.chineseBase = MergedLines(std::move(chineseData), chinese);

@@ -95,6 +95,36 @@ TEST_F(EngineTest, ACapitalLetterIsALabelExceptAsTheArticleOpeningASentence) {
   }
 }
 
+// A noun follows an article: a verb with its particle there gives way to its first word ("the
+// mesh / with a filter"), where anything else, a noun's phrase or a verb's without the article,
+// stays whole.
+TEST_F(EngineTest, AVerbWithItsParticleGivesWayAfterAnArticle) {
+  member->baseTable->Set(L"mesh", L"网^|^n^|");
+  member->baseTable->Set(L"mesh with", L"与…啮合^|^v^|");
+  member->baseTable->Set(L"gear", L"齿轮^|^n^|");
+  member->baseTable->Set(L"power supply", L"电源^|^n^|");
+  member->baseTable->Set(L"said", L"所述^|^art^|");
+  const SentenceCase cases[] = {
+      {"after the", L"the mesh with", false, {L"the", L"mesh", L"with"},
+       {L"the^该^|^art^|", L"mesh^网^|^n^|", L"with^"}},
+      {"after the, with words after it", L"the mesh with the gear", false,
+       {L"the", L"mesh", L"with", L"the", L"gear"},
+       {L"the^该^|^art^|", L"mesh^网^|^n^|", L"with^", L"the^该^|^art^|", L"gear^齿轮^|^n^|"}},
+      {"after said, small and capital letters aside", L"Said mesh with", false,
+       {L"Said", L"mesh", L"with"}, {L"said^所述^|^art^|", L"mesh^网^|^n^|", L"with^"}},
+      {"the verb after a noun", L"gear mesh with", false, {L"gear", L"mesh with"},
+       {L"gear^齿轮^|^n^|", L"mesh with^与…啮合^|^v^|"}},
+      {"a noun's phrase after the", L"the power supply", false, {L"the", L"power supply"},
+       {L"the^该^|^art^|", L"power supply^电源^|^n^|"}},
+  };
+  for (const SentenceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Analysis a = Translate(c.sentence, c.normalize);
+    EXPECT_EQ(a.units, c.units);
+    EXPECT_EQ(a.entries, c.entries);
+  }
+}
+
 TEST_F(EngineTest, PhrasePassJoinsTheWordsOfEachPhrase) {
   const dict::PhrasePass pass = member->MatchPhrases(L"x New York City");
   EXPECT_EQ(pass.phraseText, L"x New\aYork City");

@@ -187,13 +187,17 @@ struct CutCost {
   }
 };
 
-// A unit of one Chinese character that is no particle, preposition, place word or measure word,
-// which running text writes alone ("的", "于", "上", "个", "以 ... 计"): a cut that leaves one
-// is mostly a cut across a word (固定座 / 体 for 固定 / 座体, 后排 / 放 for 后 / 排放).
+// A unit of one Chinese character that is no particle, preposition, place word, measure word or
+// direction after a verb, which running text writes alone ("的", "于", "上", "个", "以 ... 计",
+// "送 / 入"), nor a part that ends the name of a part after the word that says which ("层",
+// "板", "箱": 混凝土 / 层, 主轴 / 箱): a cut that leaves one is mostly a cut across a word (固定座 /
+// 体 for 固定 / 座体, 后排 / 放 for 后 / 排放, 混凝 / 土层 for 混凝土 / 层, 入球 / 磨机 for 入 /
+// 球磨机). 体 is left out: it ends a part only after a part (壳体).
 bool IsCharacterLeftAlone(const std::wstring& text) {
   static constexpr std::wstring_view kAlone =
       L"的地得和与及或并且而在于为是将由从对以被把向至到上下中内外前后间时处其该各每个种使用按经沿"
-      L"有无不可能应也均都即则若当再又已所计";
+      L"有无不可能应也均都即则若当再又已所计入出"
+      L"层板壳腔室壁管轴环圈座架槽孔杆框罩盘筒桶箱件块柱梁轨罐仓盒膜网垫簧嘴臂爪";
   if (text.size() != 1) return false;
   const wchar_t c = text[0];
   const bool han = (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);

@@ -506,6 +506,13 @@ BENCHMARK_CAPTURE(BM_HeldOutFirst, development_zh_2, VELUMIR_DEVELOPMENT_ZH_2_FI
 // and drug formulations and trials.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, development_zh_3, VELUMIR_DEVELOPMENT_ZH_3_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);
+// A fourth, in two halves of the same fields (medical devices, batteries and power converters,
+// machine tools, printing, building, textiles, farm machines and display panels): A is mended
+// from, B only judged, so that B's share tells what a change does on text nobody tuned to.
+BENCHMARK_CAPTURE(BM_HeldOutFirst, development_zh_4_tune, VELUMIR_DEVELOPMENT_ZH_4A_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeldOutFirst, development_zh_4_check, VELUMIR_DEVELOPMENT_ZH_4B_FILE)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 // The words of the translators' complaints, in the claim text they were met in.
 BENCHMARK_CAPTURE(BM_HeldOutFirst, complaints, VELUMIR_COMPLAINTS_FILE)
     ->Unit(benchmark::kSecond)->Iterations(1);

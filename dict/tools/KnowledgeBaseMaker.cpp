@@ -1521,7 +1521,8 @@ std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
       if (IsSmallWord(word)) english(p.tag == L"v" ? FormsOf(word)[2] : word, chinese);
   }
   // Chinese to English, for verbs of two characters only (夹持部 clamping portion, 连接件
-  // connecting member, 安装座 mounting seat, 驱动装置 driving device): a word of one character
+  // connecting member, 安装座 mounting seat, 驱动装置 driving device, 导向轮 guiding wheel): a
+  // word of one character
   // with 部 is mostly a word of its own (头部 head), and so is a compound the open data knows
   // (指挥部 headquarters). A verb our modifier lines name a noun for makes its compounds with
   // that noun instead (检测装置 detection device). The parts of one character are those that
@@ -1530,7 +1531,7 @@ std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
       {L"部", L"portion"},  {L"件", L"member"},       {L"座", L"seat"},     {L"板", L"plate"},
       {L"杆", L"rod"},      {L"槽", L"groove"},       {L"孔", L"hole"},     {L"块", L"block"},
       {L"装置", L"device"}, {L"机构", L"mechanism"},  {L"组件", L"assembly"}, {L"元件", L"element"},
-      {L"单元", L"unit"},   {L"模块", L"module"},     {L"电路", L"circuit"}};
+      {L"单元", L"unit"},   {L"模块", L"module"},     {L"电路", L"circuit"},  {L"轮", L"wheel"}};
   // The verbs that say what a part has or how it is made take the part as their object
   // (具有孔隙 having pores, 形成孔 forming a hole) and name none.
   static const std::wstring_view kPredicateVerbs[] = {
@@ -1772,19 +1773,31 @@ namespace {
 std::wstring ParticipleOf(const std::wstring& verb) {
   const auto irregular = kIrregularForms.find(verb);
   if (irregular != kIrregularForms.end()) return std::wstring(irregular->second.back());
-  if (verb.ends_with(L"ed")) return verb;
-  if (verb.ends_with(L"rol")) return verb + L"led";
+  // the verbs of two syllables stressed on the last, which double its consonant as "control"
+  // does (embedded, transmitted, emitted, transferred, propelled, occurred, equipped; not
+  // "limited")
+  static constexpr std::wstring_view kStressedEnds[] = {L"rol", L"mit", L"bed", L"pel", L"cur", L"quip"};
+  static constexpr std::wstring_view kStressedFer[] = {L"transfer", L"refer", L"prefer", L"confer",
+                                                       L"defer", L"infer"};
+  const bool stressed =
+      verb.size() >= 4 && !verb.ends_with(L"limit") && (std::any_of(std::begin(kStressedEnds), std::end(kStressedEnds),
+                                      [&](std::wstring_view end) { return verb.ends_with(end); }) ||
+                          std::find(std::begin(kStressedFer), std::end(kStressedFer), verb) != std::end(kStressedFer));
+  if (stressed) return verb + verb.back() + L"ed";
+  // a sense that is a participle already ("sleeved"), but not a verb in -eed ("exceed", "proceed")
+  if (verb.ends_with(L"ed") && !verb.ends_with(L"eed")) return verb;
   return FormsOf(verb)[1];
 }
 
-// The verbs of claims that join one part to another ("connected to"), and those that put a
-// thing into another ("stored in"); the others put a part on another ("arranged on").
+// The verbs of claims that join one part to another ("connected to") or bound a thing
+// ("limited to"), and those that put a thing into another ("stored in"); the others put a part
+// on another ("arranged on").
 constexpr std::wstring_view kJoiningVerbs[] = {
     L"connect", L"attach", L"fix", L"weld", L"bond", L"couple", L"join", L"secure", L"fasten",
     L"hinge", L"solder", L"glue", L"adhere", L"apply", L"transmit", L"send", L"transfer",
     L"output", L"return", L"deliver", L"supply", L"feed", L"input", L"link", L"pivot", L"clamp",
     L"rivet", L"screw", L"bolt", L"lock", L"upload", L"forward", L"move", L"extend", L"lead",
-    L"guide", L"convey", L"press", L"stick"};
+    L"guide", L"convey", L"press", L"stick", L"limit", L"restrict", L"confine"};
 constexpr std::wstring_view kPuttingInVerbs[] = {
     L"store", L"save", L"dissolve", L"disperse", L"immerse", L"soak", L"embed", L"accommodate",
     L"receive", L"house", L"record", L"mix", L"suspend", L"insert", L"cache", L"bury"};
@@ -1800,6 +1813,25 @@ constexpr std::wstring_view kFindingVerbs[] = {
 // The verbs that say what a thing holds: with 有 they keep their own sense (包括有 comprises).
 constexpr std::wstring_view kHoldingVerbs[] = {L"comprise", L"include", L"contain", L"have",
                                                L"hold", L"carry", L"possess", L"store"};
+// The verbs of what a thing does by itself: before a noun with 的 they say what it is doing
+// (同步运行的扶手带 a handrail running in step, 沿井道移动的轿厢 a car moving along the hoistway),
+// where the others say what was done to it (发送的信号 the sent signal).
+constexpr std::wstring_view kActingVerbs[] = {
+    L"run", L"move", L"rotate", L"operate", L"work", L"flow", L"slide", L"vibrate", L"travel",
+    L"swing", L"oscillate", L"reciprocate", L"circulate", L"expand", L"shrink", L"rise", L"fall",
+    L"drop", L"extend", L"protrude", L"exist", L"occur", L"happen", L"react", L"float", L"burn",
+    L"roll", L"turn", L"spin", L"revolve", L"walk", L"change", L"vary", L"increase", L"decrease",
+    L"grow", L"correspond", L"cooperate", L"communicate", L"stay", L"remain", L"lie", L"stand",
+    L"swell", L"melt", L"evaporate", L"boil", L"leak", L"drip", L"glow", L"shine"};
+// The verbs that bring a thing out or find it: 出 after them ends the action (计算出 calculate,
+// 限定出 define, 表现出 exhibit), where after a verb of joining or placing it opens a word of its
+// own (连接 / 出风口, 设置 / 出水管), which these verbs seldom stand before.
+constexpr std::wstring_view kBringingOutVerbs[] = {
+    L"detect", L"sense", L"collect", L"acquire", L"obtain", L"find", L"measure", L"identify",
+    L"recognize", L"calculate", L"compute", L"determine", L"define", L"separate", L"extract",
+    L"select", L"screen", L"filter", L"derive", L"estimate", L"analyze", L"judge", L"exhibit",
+    L"show", L"display", L"release", L"emit", L"precipitate", L"distill", L"elute", L"print",
+    L"read", L"fit", L"predict", L"infer", L"deduce", L"generate", L"produce"};
 
 }  // namespace
 
@@ -1843,6 +1875,8 @@ std::vector<Phrase> VerbsWithParticles(const std::vector<Phrase>& phrases,
                                                                           : L" on";
     const bool holds = IsOneOfWords(verb, kHoldingVerbs);
     const bool finds = IsOneOfWords(verb, kFindingVerbs);
+    const bool bringsOut = adverbial.empty() && IsOneOfWords(verb, kBringingOutVerbs);
+    const bool acts = adverbial.empty() && IsOneOfWords(verb, kActingVerbs);
     for (const std::wstring& word : Split(p.chinese, L'|')) {
       const bool chinese = std::all_of(word.begin(), word.end(), [](wchar_t c) { return IsHanCharacter(c); });
       if (adverbial.empty() ? word.size() != 2 || !IsShortChineseWord(word) : word.size() < 2 || !chinese)
@@ -1853,7 +1887,12 @@ std::vector<Phrase> VerbsWithParticles(const std::vector<Phrase>& phrases,
           {L"在", participle + std::wstring(place)},
           {L"到", finds ? participle : participle + L" to"},
           {L"到的", finds ? participle : std::wstring()},
-          {L"有", holds ? std::wstring() : participle + L" with"}};
+          {L"有", holds ? std::wstring() : participle + L" with"},
+          // before a noun, what the verb did to it (发送的信号 the sent signal); a verb that
+          // says what a thing holds names no such thing (包括的 is "comprised in" at most)
+          {L"的", holds ? std::wstring() : acts ? FormsOf(verb)[2] : participle},
+          {L"出", bringsOut ? verb : std::wstring()},
+          {L"出的", bringsOut ? participle : std::wstring()}};
       for (const auto& [particle, english] : particles) {
         const std::wstring compound = word + std::wstring(particle);
         if (english.empty() || dataWords.contains(compound) || !listed.insert(compound).second) continue;
@@ -1998,6 +2037,24 @@ std::vector<Phrase> InletsAndOutlets() {
   return lines;
 }
 
+std::vector<Phrase> SuppliesOfMedia(const std::unordered_set<std::wstring>& dataWords) {
+  static const Named kMedia[] = {{L"水", L"water"}, {L"气", L"air"},    {L"液", L"liquid"},
+                                 {L"油", L"oil"},   {L"墨", L"ink"},    {L"料", L"material"},
+                                 {L"热", L"heat"},  {L"电", L"power"},  {L"风", L"air"},
+                                 {L"胶", L"glue"},  {L"粉", L"powder"}, {L"浆", L"slurry"}};
+  static const Named kWays[] = {{L"", L""},          {L"口", L" port"},  {L"管", L" pipe"},
+                                {L"管路", L" pipeline"}, {L"管道", L" pipeline"}, {L"装置", L" device"},
+                                {L"系统", L" system"}, {L"泵", L" pump"},  {L"阀", L" valve"}};
+  std::vector<Phrase> lines;
+  for (const Named& medium : kMedia)
+    for (const Named& way : kWays) {
+      const std::wstring chinese = L"供" + std::wstring(medium.chinese) + std::wstring(way.chinese);
+      if (dataWords.contains(chinese)) continue;
+      lines.push_back({std::wstring(medium.english) + L" supply" + std::wstring(way.english), chinese, L"n", L"21"});
+    }
+  return lines;
+}
+
 std::vector<Phrase> AspectsWithPredicates(const std::vector<Phrase>& phrases,
                                           const std::unordered_set<std::wstring>& dataWords) {
   // the aspects an effect or a feature names, with the adjectives of one character each takes
@@ -2094,6 +2151,7 @@ KnowledgeData BuildKnowledgeData(const std::vector<CedictEntry>& rows, const Wor
         VerbsWithParticles(listed, dataWords), AbleAdjectives(rows, listed, englishWords),
         AdjectivesWithDe(listed, dataWords),
         PlacedParts(listed, dataWords), NumbersWithMeasureWords(), OrdinalsInDigits(), InletsAndOutlets(),
+        SuppliesOfMedia(dataWords),
         AspectsWithPredicates(listed, dataWords), RelativeAdjectives(listed)})
     phrases.insert(phrases.end(), derived.begin(), derived.end());
   const PhraseLines english = PhrasesOf(phrases, true);

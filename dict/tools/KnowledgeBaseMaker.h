@@ -177,7 +177,11 @@ std::vector<Phrase> CompoundsOfModifiers(const std::vector<Phrase>& phrases);
 // thing into another (存储在 stored in) and "on" for the others (形成于 formed on); 到 gives it
 // with "to" (连接到 connected to), but alone after a verb of finding (检测到 detected, and so
 // 采集到的 collected), 有 with "with" (套设有 sleeved with) but for a verb that says what a thing
-// holds (包括有). The analysis would give the verb's bare sense and the particle's.
+// holds (包括有); 的 before a noun gives the participle alone (发送的 sent) but for such a verb,
+// and the -ing form for a verb of what a thing does by itself (运行的 running);
+// 出 after a verb of finding or bringing out gives the verb (计算出 calculate), and 出的 its
+// participle (检测出的 detected). The analysis would give the verb's bare sense and the
+// particle's ("send of", "define go out").
 std::vector<Phrase> VerbsWithParticles(const std::vector<Phrase>& phrases,
                                        const std::unordered_set<std::wstring>& dataWords);
 // 可 before a Chinese verb of two characters, Chinese to English: the adjective in -able of the
@@ -210,6 +214,11 @@ std::vector<Phrase> OrdinalsInDigits();
 // English (进液 liquid inlet, 出水口 water outlet, 进气管 air inlet pipe), so that a channel or a
 // valve after them reads "liquid inlet channel".
 std::vector<Phrase> InletsAndOutlets();
+// 供 with the medium it supplies, alone and with the port, pipe, device, pump or valve that
+// supplies it, Chinese to English, where the open data (dataWords) does not hold the compound
+// (供墨 ink supply, 供水管 water supply pipe, 供气阀 air supply valve); the analysis would give
+// 供 a verb's sense and the medium another word's ("provide ink stick pipeline").
+std::vector<Phrase> SuppliesOfMedia(const std::unordered_set<std::wstring>& dataWords);
 // An aspect an effect or a feature names (结构, 安装, 成本, 体积, 稳定性 ...) with the adjective
 // Chinese puts after it, Chinese to English: the adjective before the noun, as English writes
 // it (结构简单 simple structure, 安装方便 convenient installation, 成本低 low cost), where neither

@@ -135,7 +135,9 @@ TEST_F(ChineseTest, TranslatesSentencesIntoUnits) {
 // where the longest match from the left would take a word's head into the word before it.
 TEST_F(ChineseTest, PhrasePassTakesTheBestCutOfTheSentence) {
   for (const std::wstring& head : {L"固定", L"固定座", L"座体", L"涂覆", L"涂覆有", L"有机硅", L"后排",
-                                   L"排放", L"放", L"为上", L"腔室", L"上腔室", L"的确", L"确定", L"定"}) {
+                                   L"排放", L"放", L"为上", L"腔室", L"上腔室", L"的确", L"确定", L"定",
+                                   L"混凝", L"混凝土", L"土层", L"层", L"送", L"入", L"入球", L"磨机",
+                                   L"球磨机"}) {
     Member().baseTable->Set(head, L"x^|^n^|");
     Member().AddPhrasePrefixes(Member().SpacePunctuation(head));
   }
@@ -149,6 +151,10 @@ TEST_F(ChineseTest, PhrasePassTakesTheBestCutOfTheSentence) {
       {L"后排放", {L"后", L"排放"}},
       // as many units, none left alone: the cut that keeps the longer word
       {L"为上腔室", {L"为", L"上腔室"}},
+      // a part's character after the word that says which is no character left alone
+      {L"混凝土层", {L"混凝土", L"层"}},
+      // 入 and 出 follow a verb as its direction (送 / 入 / 球磨机, not 送 / 入球 / 磨机)
+      {L"送入球磨机", {L"送", L"入", L"球磨机"}},
       // the longest match where it is the best cut
       {L"中国人民", {L"中国人民"}},
       {L"我爱中国人民", {L"我", L"爱", L"中国人民"}},

@@ -753,8 +753,9 @@ TEST_F(InteractiveAreaProgramTest, TheDefineTermDialogOffersTheMeaningsAndTakesT
 
 
 // A Chinese claim with ranges, a percentage and a reference sign: the interactive area shows
-// each number with the meaning the analysis gives it ("3 to 6" for 3~6), and a number the
-// analysis gives no meaning of its own as it is written.
+// each number with the meaning the analysis gives it ("3 to 6" for 3~6 with its measure word
+// 个, which English does not write), and a number the analysis gives no meaning of its own as
+// it is written.
 class ChineseClaimAreaTest : public InteractiveAreaProgramTest {
  protected:
   static constexpr wchar_t kClaim[] = L"1.一种电池包，包括壳体(10)和3~6个电芯，所述电芯的厚度为2~5 mm。";
@@ -779,7 +780,7 @@ TEST_F(ChineseClaimAreaTest, TheAreaShowsTheNumbersAsTheAnalysisGivesThem) {
       dictionary.TranslateSentence(dictionary.member->NormalizeText(kClaim)).entries;
   const struct {
     std::wstring unit, shown;
-  } cases[] = {{L"3~6", L"3 to 6"}, {L"2~5", L"2 to 5"}, {L"(10)", L"(10)"}};
+  } cases[] = {{L"3~6个", L"3 to 6"}, {L"2~5", L"2 to 5"}, {L"(10)", L"(10)"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.unit));
     const int word = IndexOf(area->Model().words ? *area->Model().words : analysed, c.unit);

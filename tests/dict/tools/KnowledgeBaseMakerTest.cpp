@@ -483,6 +483,44 @@ TEST(KnowledgeBaseMakerTest, ChineseVerbsWithAParticleTakeTheParticiple) {
   });
 }
 
+// 的 after a verb before a noun says what the verb did to it (or what a thing does by itself),
+// and 出 after a verb of finding or bringing out ends the action: the analysis would give "send
+// of" and "define go out". The participle doubles the last consonant where the stress falls on
+// it (embedded), and a verb in -eed is no participle already (exceeded).
+TEST(KnowledgeBaseMakerTest, ChineseVerbsBeforeDeAndChuTakeTheParticipleOrTheVerb) {
+  const std::vector<dict::tools::CedictEntry> rows = {{L"发出", L"fa1 chu1", {L"to issue"}}};
+  const dict::tools::KnowledgeData data = MadeFrom(
+      rows, "send^发送^v^21\nconnect^连接^v\ncomprise^包括^v^21\ndefine^限定^v^21\nrun^运行^v^21\n"
+            "move^移动^v^21\n"
+            "calculate^计算^v^21\ndetect^检测^v^21\nemit^发出^v^21\nembed^埋设^v^21\n"
+            "transmit^传输^v^21\nlimit^限制^v^21\nexceed^超出^v^21\n"
+            "slidably connected^滑动连接^v^21\n");
+  ExpectLines({
+      {data.chineseBase, L"发送的", L"发送的^sent^|^v^|"},
+      {data.chineseBase, L"连接的", L"连接的^connected^|^v^|"},
+      {data.chineseBase, L"滑动连接的", L"滑动连接的^slidably connected^|^v^|"},
+      // a verb of what a thing does by itself says what it is doing (同步运行的扶手带)
+      {data.chineseBase, L"运行的", L"运行的^running^|^v^|"},
+      {data.chineseBase, L"移动的", L"移动的^moving^|^v^|"},
+      // a verb that says what a thing holds names nothing with 的
+      {data.chineseBase, L"包括的", L"<absent>"},
+      {data.chineseBase, L"限定出", L"限定出^define^|^v^|"},
+      {data.chineseBase, L"计算出", L"计算出^calculate^|^v^|"},
+      {data.chineseBase, L"检测出的", L"检测出的^detected^|^v^|"},
+      // after a verb of joining 出 opens a word of its own (连接 / 出风口)
+      {data.chineseBase, L"连接出", L"<absent>"},
+      {data.chineseBase, L"发送出", L"<absent>"},
+      // the open data's compound stays as it is
+      {data.chineseBase, L"发出", L"发出^emit|issue^|^v^|"},
+      // the participles with a doubled consonant, and those without
+      {data.chineseBase, L"埋设于", L"埋设于^embedded in^|^v^|"},
+      {data.chineseBase, L"传输到", L"传输到^transmitted to^|^v^|"},
+      {data.chineseBase, L"限制在", L"限制在^limited to^|^v^|"},
+      {data.chineseBase, L"超出的", L"超出的^exceeded^|^v^|"},
+      {data.englishBase, L"sent", L"<absent>"},
+  });
+}
+
 TEST(KnowledgeBaseMakerTest, ChineseVerbsWithAnAdverbTakeTheirParticleAfterTheParticiple) {
   const std::vector<dict::tools::CedictEntry> rows = {{L"滑动", L"hua2 dong4", {L"to slide"}}};
   const dict::tools::KnowledgeData data = MadeFrom(
@@ -606,6 +644,10 @@ TEST(KnowledgeBaseMakerTest, ChineseNumbersWithMeasureWordsAndInletsReadAsClaims
       // 第 with digits is the ordinal
       {data.chineseBase, L"第1", L"第1^first^|^num^|"},
       {data.chineseBase, L"第12", L"第12^twelfth^|^num^|"},
+      // 供 with the medium it supplies, and with what supplies it
+      {data.chineseBase, L"供墨", L"供墨^ink supply^|^n^|"},
+      {data.chineseBase, L"供水管", L"供水管^water supply pipe^|^n^|"},
+      {data.chineseBase, L"供气阀", L"供气阀^air supply valve^|^n^|"},
       // ahead of the open data's sense of the verb
       {data.chineseBase, L"出水", L"出水^water outlet|emerge from the water^|^n^|"},
       {data.englishBase, L"water outlet", L"<absent>"},

@@ -1779,8 +1779,9 @@ namespace {
 std::wstring ParticipleOf(const std::wstring& verb) {
   const auto irregular = kIrregularForms.find(verb);
   if (irregular != kIrregularForms.end()) return std::wstring(irregular->second.back());
-  // a sense that is a participle already ("sleeved"), but not a verb in -eed ("exceed", "proceed")
-  if (verb.ends_with(L"ed") && !verb.ends_with(L"eed")) return verb;
+  // a sense that is a participle already ("sleeved"), but not a verb in -ed ("embed") or -eed
+  // ("exceed", "proceed")
+  if (verb.ends_with(L"ed") && !verb.ends_with(L"eed") && !DoublesItsLastLetter(verb)) return verb;
   return FormsOf(verb)[1];
 }
 

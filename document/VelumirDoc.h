@@ -15,8 +15,10 @@
 #include "common/Direction.h"
 #include "document/BilingualLayouts.h"
 #include "document/CurrentSentence.h"
+#include "document/IConfirmDocument.h"
 #include "document/KnowledgeBases.h"
 #include "document/ProjectCreation.h"
+#include "document/SentenceConfirmation.h"
 #include "document/Projects.h"
 #include "document/DocSwitches.h"
 #include "document/ReviewState.h"
@@ -68,6 +70,7 @@ class CVelumirDoc : public app::IDocumentServices,
                     public IProjectDocument,
                     public ILayoutDocument,
                     public IKnowledgeBaseDocument,
+                    public IConfirmDocument,
                     public rt::seg::SentenceSettings {
  public:
   // Match-field values that mark a pair as machine-translated; a field between two bars that
@@ -158,7 +161,7 @@ class CVelumirDoc : public app::IDocumentServices,
 
   // ---- the current sentence
   bool GetASentOrPair(bool refusePlainSelection, bool withRtf);
-  bool CheckTranslatableDocument();
+  bool CheckTranslatableDocument() override;
   bool CheckSelectedPairMarkup(const std::wstring& text);
   static bool IsWholePair(std::wstring_view text);
   // 1 source, 2 match field, 3 target; "格式错误" for broken marks or another field.
@@ -181,18 +184,21 @@ class CVelumirDoc : public app::IDocumentServices,
   std::wstring JoinSentenceValues(int& count) const;
   void OnShowExampleMatch();
   void OnTmMatchTranslate();
-  // Command ID_TRANS_OK; false when the confirm was refused and nothing was stored.
-  bool OnConfirmSentence();
+  // The confirm half, a SentenceConfirmation of the document's. Command ID_TRANS_OK; false
+  // when the confirm was refused and nothing was stored.
+  bool OnConfirmSentence() { return confirmation_.OnConfirmSentence(); }
   void OnTranslateNextSentence();
   void OnConfirmAndContinue();
   void OnAddContent();
-  void SavePairToTM(const std::wstring& source, const std::wstring& target) override;
-  // Saves the working file after a confirm; false when the save failed.
-  bool SaveAfterConfirm();
+  void SavePairToTM(const std::wstring& source, const std::wstring& target) override {
+    confirmation_.SavePairToTM(source, target);
+  }
   // Writers of the whole-file runs, each through a PairWriter: the found sentence becomes a
   // pair (or the found pair gets the target) with matchField or the given match field.
-  void WritePairTarget(const std::wstring& target);
-  void WritePairWithMatch(const std::wstring& match, const std::wstring& target);
+  void WritePairTarget(const std::wstring& target) { confirmation_.WritePairTarget(target); }
+  void WritePairWithMatch(const std::wstring& match, const std::wstring& target) {
+    confirmation_.WritePairWithMatch(match, target);
+  }
 
   // ---- option commands (OptionCommands.cpp) and table mode (WorkModes.cpp)
   // Command ID_TRANS_PARAGRAPH: the current paragraph as one sentence, through command
@@ -275,8 +281,8 @@ class CVelumirDoc : public app::IDocumentServices,
   // ---- mode operations (table mode does nothing, "Doc" goes to Word, "Rtf" to the view)
   void LeaveSegmentMarks();
   std::wstring GetSelectedText() override;
-  std::wstring GetSelectionAndText(rt::Pos& start, rt::Pos& end);
-  void RestoreSelection(rt::Pos start, rt::Pos end);
+  std::wstring GetSelectionAndText(rt::Pos& start, rt::Pos& end) override;
+  void RestoreSelection(rt::Pos start, rt::Pos end) override;
   void MoveCaretToStart() override;
   void SaveWorkingFile(const std::wstring& path);
   // What follows the caret in the work view: nothing in table mode (nor in "Doc" mode without
@@ -394,17 +400,6 @@ class CVelumirDoc : public app::IDocumentServices,
   void ShowMemoryHits();
   void TranslateInCloud();
   void FinishTranslate();
-  bool ConfirmInTable();
-  bool CheckSentenceUnchanged(std::wstring& sel);
-  void TakeEditedPair(std::wstring& sel);
-  bool ConfirmedTarget(std::wstring& plain, std::wstring& target);
-  bool PassQc(const std::wstring& plain, const std::wstring& target);
-  // False when the pair was not written (Word refused it).
-  bool WritePairIntoText(std::wstring rtf);
-  std::wstring ConfirmedRtf(const std::wstring& target);
-  // The target's RTF with the markup of its translation units taken out, as the bilingual
-  // view's confirm writes it.
-  std::wstring WithoutUnitMarkup(std::wstring rtf);
   void FindViews();
   word::IWordFormView* WordView() const override;
   bool InDocMode() const override;
@@ -440,6 +435,7 @@ class CVelumirDoc : public app::IDocumentServices,
   IProjectRuns* projectRuns_ = this;
   rt::COleRichEditCtrl text_;
   CurrentSentence sentence_;
+  SentenceConfirmation confirmation_{*this, sentence_, text_, links_};
   DocSwitches switches_;
   ReviewState review_;
   std::wstring sentenceQaText_;

@@ -1,5 +1,6 @@
 // The confirm half of the sentence cycle: the table's row and the bilingual pair confirmed,
-// the pair stored in the memory and written into the text, the file saved.
+// the pair stored in the memory and written into the text, the file saved; moving on; and the
+// writers of the whole-file runs.
 #include "document/SentenceConfirmation.h"
 
 #include <algorithm>
@@ -125,6 +126,8 @@ void StripHiddenUnitMarkup(std::wstring& rtf) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- the table's confirm
+
 bool SentenceConfirmation::ConfirmInTable() {
   table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr;
   if (!grid) return false;
@@ -162,6 +165,8 @@ bool SentenceConfirmation::ConfirmInTable() {
   ConfirmStatus(L"SavedIntoTM");
   return true;
 }
+
+// ---------------------------------------------------------------- the bilingual confirm
 
 // The sentence or pair at the remembered range is still the one translated: its text, nothing
 // (after the message) when it changed and the translator did not keep it.
@@ -409,6 +414,83 @@ void SentenceConfirmation::SavePairToTM(const std::wstring& source, const std::w
   // the confirm keeps the translation meanwhile.
   library->SaveAfterConfirm();
 }
+
+// ---------------------------------------------------------------- moving on
+
+void SentenceConfirmation::OnTranslateNextSentence() {
+  if (!doc_.CheckTranslatableDocument()) return;
+  if (common::TableMode()) {
+    if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
+      grid->GoToNextSentence();
+    }
+    return;
+  }
+  if (doc_.InDocMode()) {
+    if (word::IWordFormView* word = doc_.WordView()) {
+      word->LeaveCurrentSegment();
+      SetCaretOnPairCopy(false);
+      word->CollapseSelectionToEnd();
+    }
+  } else {
+    const rt::Pos end = text_.GetSel().end;
+    const rt::Pos caret = text_.TextRange(end, end + 3) == L"[*}" ? end + 3 : end;
+    text_.SetSel(caret, caret);
+  }
+  doc_.OnTranslateCurrentSentence();
+}
+
+// A refused confirm stays on its sentence, so the translator can mend it; the grid's rows move
+// on after a confirm the QC prompt stopped as well, as its own command does.
+void SentenceConfirmation::OnConfirmAndContinue() {
+  if (!doc_.CheckTranslatableDocument()) return;
+  const bool confirmed = OnConfirmSentence();
+  if (!confirmed && !common::TableMode()) return;
+  if (common::TableMode()) {
+    if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
+      grid->GoToNextSentence();
+    }
+    return;
+  }
+  OnTranslateNextSentence();
+}
+
+void SentenceConfirmation::OnAddContent() {
+  if (links_.curSent && !links_.curSent->IsEditorEmpty() &&
+      platform::ShowMessage(L"译文区中的内容将被清除，是否继续？", L"温馨提示",
+                            platform::Buttons::YesNo,
+                            platform::Icon::Question) != platform::Answer::Yes) {
+    return;
+  }
+  if (!doc_.CheckTranslatableDocument()) return;
+  if (common::TableMode()) {
+    if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
+      grid->OnMergeNextSentence();
+    }
+    return;
+  }
+  doc_.LeaveSegmentMarks();
+  std::wstring selected = doc_.GetSelectedText();
+  if (selected.empty()) return doc_.OnTranslateCurrentSentence();
+  if (!doc_.CheckSelectedPairMarkup(selected)) return;
+  if ((ConfirmContains(selected, L"{*>") && ConfirmContains(selected, L"<*}")) ||
+      (ConfirmContains(selected, L"{0>") && ConfirmContains(selected, L"<0}"))) {
+    doc_.TrimSelectionText(selected);
+  }
+  if (doc_.InDocMode()) {
+    if (word::IWordFormView* word = doc_.WordView()) {
+      word->RunWordMacro(L"DefaultCharShading");
+      word->ExtendSentence(selected, SentenceDelimiters(), dict::NspList(), 2000);
+      word->RunWordMacro(L"DefaultCharShading");
+    }
+  } else if (links_.view) {
+    links_.view->MergeWithNextSentence();
+  } else {
+    rt::seg::SegmentView(text_, doc_.SentenceRules()).AppendNextSentence();
+  }
+  doc_.OnTranslateCurrentSentence();
+}
+
+// ---------------------------------------------------------------- writers of the runs
 
 void SentenceConfirmation::WritePairTarget(const std::wstring& target) {
   WritePairWithMatch(sentence_.matchField, target);

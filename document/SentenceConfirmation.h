@@ -1,9 +1,9 @@
 // The confirm half of the translator's cycle on the current sentence: the edited target
 // confirmed into the grid's row in table mode, or written as the pair into the bilingual text
 // (or through Word in work mode "Doc") with the source's objects back in it, stored in the
-// memory, the file saved; and the two pair writers of the whole-file runs. The document owns
-// one; it works on the document's current-sentence record and on the document through
-// IConfirmDocument.
+// memory, the file saved; the moving on to the next sentence, the current one widened by the
+// next; and the two pair writers of the whole-file runs. The document owns one; it works on
+// the document's current-sentence record and on the document through IConfirmDocument.
 #pragma once
 #include <optional>
 #include <string>
@@ -30,6 +30,15 @@ class SentenceConfirmation {
   // Command ID_TRANS_OK: the edited target confirmed, in table mode into the grid's row; false
   // when the confirm was refused and nothing was stored.
   bool OnConfirmSentence();
+  // Command ID_TRANS_GONEXT: the caret after the current sentence (in table mode the grid's
+  // next row) and the sentence there translated.
+  void OnTranslateNextSentence();
+  // Command ID_TRANS_OKGONEXT: the confirm, and the next sentence where it was not refused (the
+  // grid's rows move on after a confirm the QC prompt stopped too).
+  void OnConfirmAndContinue();
+  // Command ID_TRANS_ASENT_PLUS: the current sentence widened by the next one and translated
+  // again, once the translator agrees to lose the editor's content.
+  void OnAddContent();
   // The pair stored in the sentence library; a source that is no longer the current sentence
   // is stored only when the translator agrees.
   void SavePairToTM(const std::wstring& source, const std::wstring& target);

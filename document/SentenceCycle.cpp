@@ -1,6 +1,6 @@
-// The translator's cycle on the current sentence: translate it (existing pair, single word,
-// memory, cloud), confirm the edited target (checks, memory, pair markup, save) and move on,
-// and the two writers of the whole-file runs.
+// The translator's cycle on the current sentence: its commands, and the translate (existing
+// pair, single word, memory, cloud). The confirm of the edited target, the moving on and the
+// two writers of the whole-file runs are the document's SentenceConfirmation's.
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -20,7 +20,6 @@
 #include "common/TextHelpers.h"
 #include "dict/CDict.h"
 #include "document/DocGlobals.h"
-#include "document/PairWriter.h"
 #include "document/VelumirDoc.h"
 #include "services/document/MatchFieldCode.h"
 #include "services/editor/ICurSent.h"
@@ -35,7 +34,6 @@
 #include "richtext/RichEditWnd.h"
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/segments/SegmentMarks.h"
-#include "richtext/segments/SegmentView.h"
 #include "services/editor/ITargets.h"
 #include "services/editor/IVelumirView.h"
 #include "services/table/IGridCtrl.h"
@@ -527,81 +525,6 @@ void CVelumirDoc::OnTmMatchTranslate() {
     links_.targets->SetMemoryText(L"");
     links_.targets->ShowTmMatch(L"");
   }
-}
-
-// ---------------------------------------------------------------- moving on
-
-void CVelumirDoc::OnTranslateNextSentence() {
-  if (!CheckTranslatableDocument()) return;
-  if (common::TableMode()) {
-    if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
-      grid->GoToNextSentence();
-    }
-    return;
-  }
-  if (InDocMode()) {
-    if (word::IWordFormView* word = WordView()) {
-      word->LeaveCurrentSegment();
-      SetCaretOnPairCopy(false);
-      word->CollapseSelectionToEnd();
-    }
-  } else {
-    const rt::Pos end = text_.GetSel().end;
-    const rt::Pos caret = text_.TextRange(end, end + 3) == L"[*}" ? end + 3 : end;
-    text_.SetSel(caret, caret);
-  }
-  OnTranslateCurrentSentence();
-}
-
-// A refused confirm stays on its sentence, so the translator can mend it; the grid's rows move
-// on after a confirm the QC prompt stopped as well, as its own command does.
-void CVelumirDoc::OnConfirmAndContinue() {
-  if (!CheckTranslatableDocument()) return;
-  const bool confirmed = OnConfirmSentence();
-  if (!confirmed && !common::TableMode()) return;
-  if (common::TableMode()) {
-    if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
-      grid->GoToNextSentence();
-    }
-    return;
-  }
-  OnTranslateNextSentence();
-}
-
-void CVelumirDoc::OnAddContent() {
-  if (links_.curSent && !links_.curSent->IsEditorEmpty() &&
-      platform::ShowMessage(L"译文区中的内容将被清除，是否继续？", L"温馨提示",
-                            platform::Buttons::YesNo,
-                            platform::Icon::Question) != platform::Answer::Yes) {
-    return;
-  }
-  if (!CheckTranslatableDocument()) return;
-  if (common::TableMode()) {
-    if (table::IGridCtrl* grid = links_.gridView ? links_.gridView->Grid() : nullptr) {
-      grid->OnMergeNextSentence();
-    }
-    return;
-  }
-  LeaveSegmentMarks();
-  std::wstring selected = GetSelectedText();
-  if (selected.empty()) return OnTranslateCurrentSentence();
-  if (!CheckSelectedPairMarkup(selected)) return;
-  if ((CycleContains(selected, L"{*>") && CycleContains(selected, L"<*}")) ||
-      (CycleContains(selected, L"{0>") && CycleContains(selected, L"<0}"))) {
-    TrimSelectionText(selected);
-  }
-  if (InDocMode()) {
-    if (word::IWordFormView* word = WordView()) {
-      word->RunWordMacro(L"DefaultCharShading");
-      word->ExtendSentence(selected, SentenceDelimiters(), dict::NspList(), 2000);
-      word->RunWordMacro(L"DefaultCharShading");
-    }
-  } else if (links_.view) {
-    links_.view->MergeWithNextSentence();
-  } else {
-    rt::seg::SegmentView(text_, *this).AppendNextSentence();
-  }
-  OnTranslateCurrentSentence();
 }
 
 }  // namespace doc

@@ -162,7 +162,7 @@ class CVelumirDoc : public app::IDocumentServices,
   // ---- the current sentence
   bool GetASentOrPair(bool refusePlainSelection, bool withRtf);
   bool CheckTranslatableDocument() override;
-  bool CheckSelectedPairMarkup(const std::wstring& text);
+  bool CheckSelectedPairMarkup(const std::wstring& text) override;
   static bool IsWholePair(std::wstring_view text);
   // 1 source, 2 match field, 3 target; "格式错误" for broken marks or another field.
   static std::wstring GetPairField(std::wstring_view pair, int field);
@@ -187,9 +187,9 @@ class CVelumirDoc : public app::IDocumentServices,
   // The confirm half, a SentenceConfirmation of the document's. Command ID_TRANS_OK; false
   // when the confirm was refused and nothing was stored.
   bool OnConfirmSentence() { return confirmation_.OnConfirmSentence(); }
-  void OnTranslateNextSentence();
-  void OnConfirmAndContinue();
-  void OnAddContent();
+  void OnTranslateNextSentence() { confirmation_.OnTranslateNextSentence(); }
+  void OnConfirmAndContinue() { confirmation_.OnConfirmAndContinue(); }
+  void OnAddContent() { confirmation_.OnAddContent(); }
   void SavePairToTM(const std::wstring& source, const std::wstring& target) override {
     confirmation_.SavePairToTM(source, target);
   }
@@ -279,7 +279,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void OnSourceStatistics();
 
   // ---- mode operations (table mode does nothing, "Doc" goes to Word, "Rtf" to the view)
-  void LeaveSegmentMarks();
+  void LeaveSegmentMarks() override;
   std::wstring GetSelectedText() override;
   std::wstring GetSelectionAndText(rt::Pos& start, rt::Pos& end) override;
   void RestoreSelection(rt::Pos start, rt::Pos end) override;
@@ -296,7 +296,7 @@ class CVelumirDoc : public app::IDocumentServices,
 
   // ---- selection operations
   void CollapseSelectionToEnd() override;
-  std::wstring TrimSelectionText(std::wstring text);
+  std::wstring TrimSelectionText(std::wstring text) override;
   // The RTF of the bilingual text's selection.
   std::wstring GetSelectionRtf() const;
 

@@ -54,8 +54,8 @@ class SentenceConfirmation {
   };
 
   // The grid's current row confirmed with the sentence editor's target (or the row's own);
-  // false when there is no grid, the translator kept a source's missing objects or the QC
-  // prompt stopped it, and then nothing was stored.
+  // false when there is no grid, the translator would not confirm a target without the
+  // source's objects or the QC prompt stopped it, and then nothing was stored.
   bool ConfirmInTable();
   std::optional<std::wstring> CheckSentenceUnchanged();
   std::optional<std::wstring> TakeEditedPair();

@@ -1337,6 +1337,11 @@ class KnowledgeBaseFilesTest : public doc_test::DocTest {
     kb.Dictionary->member->userFilePath.clear();
     return true;
   }
+  // The English-Chinese knowledge base made of the data and opened.
+  bool MadeAndOpened(const dict::tools::KnowledgeData& data, memory::TransLocal& kb) {
+    std::wstring error;
+    return dict::tools::WriteProgramData(folder_.Wide(), data, error) && OpenEnglishChinese(kb);
+  }
   // A unit of a sentence as the analysis gives it and its first meaning.
   struct UnitCase {
     std::wstring sentence, unit, first;
@@ -1464,9 +1469,8 @@ TEST_F(KnowledgeBaseFilesTest, TheAnalysisGivesOrdinalsAndPastFormsTheirClaimSen
   rows.push_back({L"明白", L"ming2 bai5", {L"clear", L"obvious"}});
   rows.push_back({L"清除", L"qing1 chu2", {L"to clear", L"to eliminate"}});
   rows.push_back({L"前轮", L"qian2 lun2", {L"front wheel"}});
-  Make(dict::tools::BuildKnowledgeData(rows, dict::tools::ParseRimeWeights(kWeights), phrases));
   memory::TransLocal kb;
-  ASSERT_TRUE(OpenEnglishChinese(kb));
+  ASSERT_TRUE(MadeAndOpened(dict::tools::BuildKnowledgeData(rows, dict::tools::ParseRimeWeights(kWeights), phrases), kb));
   const UnitCase cases[] = {
       {L"A first gear is inserted into the housing.", L"a first gear", L"第一齿轮"},
       {L"A first gear is inserted into the housing.", L"inserted into", L"插入"},
@@ -1510,9 +1514,9 @@ TEST_F(KnowledgeBaseFilesTest, TheAnalysisTakesTermsWithOfAndHyphenedCompoundsWh
                   "small^小^adj\nthe^该^art^12\nring^环^n\n"
                   "{\\replacable1/} - shaped^{\\replacable1/}形^n^12\n",
                   phrases, error));
-  Make(dict::tools::BuildKnowledgeData(SampleRows(), dict::tools::ParseRimeWeights(kWeights), phrases, ecdict));
   memory::TransLocal kb;
-  ASSERT_TRUE(OpenEnglishChinese(kb));
+  ASSERT_TRUE(MadeAndOpened(
+      dict::tools::BuildKnowledgeData(SampleRows(), dict::tools::ParseRimeWeights(kWeights), phrases, ecdict), kb));
   const UnitCase cases[] = {
       {L"The angle of rotation is small.", L"angle of rotation", L"旋转角"},
       {L"The number of layers is small.", L"number of layers", L"层数"},

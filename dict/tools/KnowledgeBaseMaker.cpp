@@ -453,12 +453,43 @@ constexpr std::wstring_view kJoiningWords[] = {
     L"then", L"any",  L"all",   L"other", L"being", L"been", L"has",   L"have", L"one"};
 constexpr std::size_t kEcdictChineseLength = 3;  // the Chinese words given heads of their own
 
+bool IsJoiningWord(const std::wstring& word) {
+  return std::any_of(std::begin(kJoiningWords), std::end(kJoiningWords),
+                     [&](std::wstring_view joining) { return word == joining; });
+}
+
 bool NamesAThing(const std::vector<std::wstring>& words) {
   if (words.size() < 2) return true;
-  return std::none_of(words.begin(), words.end(), [](const std::wstring& word) {
-    return std::any_of(std::begin(kJoiningWords), std::end(kJoiningWords),
-                       [&](std::wstring_view joining) { return word == joining; });
-  });
+  return std::none_of(words.begin(), words.end(), IsJoiningWord);
+}
+
+// The nouns that count or part what follows "of" ("a set of teeth", "a portion of the wall"):
+// the phrase names the thing after them, no term of their own.
+constexpr std::wstring_view kPartitiveWords[] = {
+    L"set",  L"pair",  L"plurality", L"series", L"group", L"kind", L"type",   L"sort",
+    L"part", L"piece", L"portion",   L"lot",    L"amount", L"form", L"member", L"means"};
+
+// A term of two nouns joined by "of" ("depth of cut", "angle of incidence", "axis of
+// rotation"): the second names what the first measures or belongs to, so Chinese writes it
+// first (切削深度, 入射角, 旋转轴), where the words in a row would keep the English order. Not a
+// partitive ("set of teeth"), and not an -ing form after "of" ("method of making"), which
+// takes an object of its own in the sentence.
+bool IsNounOfNoun(const std::vector<std::wstring>& words) {
+  if (words.size() != 3 || words[1] != L"of" || IsJoiningWord(words[0]) || IsJoiningWord(words[2]))
+    return false;
+  if (words[0].ends_with(L"ing") || words[2].ends_with(L"ing")) return false;
+  return std::none_of(std::begin(kPartitiveWords), std::end(kPartitiveWords),
+                      [&](std::wstring_view partitive) { return words[0] == partitive; });
+}
+
+// A word of hyphened parts each of which the data or our lines know ("heat-resistant",
+// "two-stage", "l-shaped"): a compound whose sense is its own (耐热, not 热 - 耐), which the
+// corpora seldom count as a word of its own.
+bool IsCompoundOfKnownWords(const std::wstring& word, const std::unordered_set<std::wstring>& known) {
+  if (word.find(L'-') == std::wstring::npos) return false;
+  const std::vector<std::wstring> parts = Split(word, L'-');
+  return std::all_of(parts.begin(), parts.end(),
+                     [&](const std::wstring& part) { return !part.empty() && known.contains(part); });
 }
 
 // The heads of data and our lines' base heads and dropped heads, small and capital letters aside
@@ -541,7 +572,8 @@ bool WrittenWithTheirSenses(std::wstring_view sense, const std::vector<std::vect
 // words with its senses, its first line's first sense first). Its sense is taken where it writes
 // their senses otherwise than their first senses stand in a row: the first of its senses that
 // does comes first. ours: our words decide the term (none of its senses does so, or one is just
-// their first senses in a row); the sense is empty then, and where a word is not ours.
+// their first senses in a row, which is the sense then; else it is empty), and the sense is
+// empty where a word is not ours.
 struct TermOfOurWords {
   std::wstring sense;
   bool ours = false;
@@ -562,7 +594,7 @@ TermOfOurWords SenseOfOurWords(
     row += word.front();
   }
   for (const std::wstring& sense : ecdictSenses) {
-    if (sense == row) return {.ours = true};
+    if (sense == row) return {.sense = sense, .ours = true};
     if (WrittenWithTheirSenses(sense, senses)) return {.sense = sense};
   }
   return {.ours = true};
@@ -611,18 +643,27 @@ void AddEcdictEntries(const std::vector<EcdictEntry>& ecdict, const PhraseLines&
     // a word that neither a field names nor the corpora count is mostly a rare one; a term of
     // several words only where a field names its sense (ECDICT's untagged phrases are mostly
     // phrases of everyday text)
-    if (words.empty() || words.size() > kEcdictHeadWords || !NamesAThing(words) ||
-        !(senses.field || (words.size() == 1 && row.frequency > 0)))
+    const bool nounOfNoun = IsNounOfNoun(words);
+    // a hyphened compound of known words makes a head without a field or a rank, but gives no
+    // Chinese word a head the other way: Chinese text writes its sense with other words as
+    // often ("4周后评价" is no "post-assessment")
+    const bool compoundOnly = !senses.field && words.size() == 1 && row.frequency == 0;
+    if (words.empty() || words.size() > kEcdictHeadWords || !(NamesAThing(words) || nounOfNoun) ||
+        !(senses.field || (words.size() == 1 && row.frequency > 0) ||
+          (compoundOnly && IsCompoundOfKnownWords(row.word, known))))
       continue;
     const std::wstring tag = senses.verb ? L"v" : L"n";
     // the member keys a hyphen or an apostrophe as a token of its own
     const std::wstring head =
         row.word.find_first_of(L"-'") == std::wstring::npos ? row.word : EnglishHead(row.word);
-    bool ours = words.size() > 1 && ourVerbs.contains(words.back());
+    bool ours = words.size() > 1 && !nounOfNoun && ourVerbs.contains(words.back());
     std::vector<std::wstring> english = EnglishSensesOf(senses);
     if (!ours && words.size() > 1) {
-      const TermOfOurWords term = SenseOfOurWords(ourWords, words, senses.senses);
-      ours = term.ours;
+      // the two nouns of an "of" term in their Chinese order; our words in a row would keep the
+      // English one, so the term stays ECDICT's, its sense written with ours first
+      const TermOfOurWords term = SenseOfOurWords(
+          ourWords, nounOfNoun ? std::vector<std::wstring>{words[2], words[0]} : words, senses.senses);
+      ours = term.ours && !nounOfNoun;
       const std::wstring& written = term.sense;
       if (!written.empty() && written != english.front()) {
         std::erase(english, written);
@@ -635,7 +676,7 @@ void AddEcdictEntries(const std::vector<EcdictEntry>& ecdict, const PhraseLines&
     const std::wstring& first = senses.senses.front();
     // nor a word opening with a numeral or an ordinal, which the analysis takes apart (第二晶体管
     // is 第二 晶体管, "second transistor", and 二晶体管 would take its 二)
-    if (!senses.noun || first.size() < kEcdictChineseLength || first.ends_with(L"的") ||
+    if (compoundOnly || !senses.noun || first.size() < kEcdictChineseLength || first.ends_with(L"的") ||
         std::wstring_view(L"一二三四五六七八九十两第").find(first.front()) != std::wstring_view::npos ||
         chineseKnown.contains(first) || MadeOfOurWords(first, ourChinese, longest))
       continue;
@@ -969,7 +1010,9 @@ bool ParseEcdictCsv(std::string_view bytes, std::vector<EcdictEntry>& rows, std:
     // only a word the corpora count or a sense a field tags makes a head (AddEcdictEntries):
     // the others are not worth their memory
     const std::size_t blanks = std::count(fields[0].begin(), fields[0].end(), ' ');
-    if (blanks >= kEcdictHeadWords || (fields[3].find('[') == std::string_view::npos && (blanks || !frequency)))
+    const bool hyphened = !blanks && fields[0].find('-') != std::string_view::npos;
+    if (blanks >= kEcdictHeadWords ||
+        (fields[3].find('[') == std::string_view::npos && (blanks || (!frequency && !hyphened))))
       continue;
     kept.emplace_back(std::string(fields[0]), std::string(fields[3]));
     frequencies.push_back(frequency);

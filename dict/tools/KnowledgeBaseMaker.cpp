@@ -1528,26 +1528,37 @@ std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
   }
   // Chinese to English, for verbs of two characters only (夹持部 clamping portion, 连接件
   // connecting member, 安装座 mounting seat, 驱动装置 driving device, 导向轮 guiding wheel): a
-  // word of one character
-  // with 部 is mostly a word of its own (头部 head), and so is a compound the open data knows
-  // (指挥部 headquarters). A verb our modifier lines name a noun for makes its compounds with
-  // that noun instead (检测装置 detection device). The parts of one character are those that
-  // seldom open a word of their own after the verb (not 管, which 管道 opens, nor 轴: 轴承).
+  // word of one character with 部 is mostly a word of its own (头部 head), and so is a compound
+  // the open data knows (指挥部 headquarters). A verb our modifier lines name a noun for makes its
+  // compounds with that noun (驱动轴 drive shaft, 加热管 heating pipe), but for the nouns of two
+  // characters, which CompoundsOfModifiers joins to it (检测装置 detection device).
+  //
+  // The parts of one character are those the best cut of the sentence keeps after the verb only
+  // where they end the compound: a word they open after it (管道, 轴承, 管路, 辊筒 aside) leaves a
+  // character that claims seldom write alone (连接 / 管道, not 连接管 / 道). Left out are the parts
+  // that open words ending in a character the cut lets stand alone (盖板, 面板, 套管, 带有, 腔室,
+  // 线圈, 机架), which the cut would take across (连接盖 / 板).
   static const std::wstring_view kParts[][2] = {
       {L"部", L"portion"},  {L"件", L"member"},       {L"座", L"seat"},     {L"板", L"plate"},
       {L"杆", L"rod"},      {L"槽", L"groove"},       {L"孔", L"hole"},     {L"块", L"block"},
+      {L"轮", L"wheel"},    {L"轴", L"shaft"},        {L"管", L"pipe"},     {L"辊", L"roller"},
+      {L"环", L"ring"},     {L"圈", L"ring"},         {L"销", L"pin"},      {L"柱", L"column"},
+      {L"臂", L"arm"},      {L"爪", L"claw"},         {L"针", L"needle"},   {L"嘴", L"nozzle"},
+      {L"头", L"head"},     {L"剂", L"agent"},        {L"液", L"liquid"},
       {L"装置", L"device"}, {L"机构", L"mechanism"},  {L"组件", L"assembly"}, {L"元件", L"element"},
-      {L"单元", L"unit"},   {L"模块", L"module"},     {L"电路", L"circuit"},  {L"轮", L"wheel"}};
+      {L"单元", L"unit"},   {L"模块", L"module"},     {L"电路", L"circuit"}};
   // The verbs that say what a part has or how it is made take the part as their object
   // (具有孔隙 having pores, 形成孔 forming a hole) and name none.
   static const std::wstring_view kPredicateVerbs[] = {
       L"have", L"comprise", L"include", L"contain", L"form", L"provide", L"use", L"adopt",
       L"employ", L"arrange", L"dispose", L"make", L"obtain", L"produce", L"generate", L"define",
       L"open", L"become", L"enable", L"allow", L"cause", L"need", L"require", L"select"};
-  std::unordered_set<std::wstring> modified;
+  // each verb our modifier lines name a noun for, with that noun
+  std::unordered_map<std::wstring, std::wstring> modifiers;
   for (const Phrase& p : phrases)
     if (p.tag == kModifierTag)
-      for (const std::wstring& word : Split(p.chinese, L'|')) modified.insert(word);
+      for (const std::wstring& word : Split(p.chinese, L'|'))
+        modifiers.try_emplace(word, common::FirstToken(p.english, L'|'));
   for (const Phrase& p : phrases) {
     if (p.direction == L"12" || p.tag != L"v") continue;
     const std::wstring verb = common::FirstToken(p.english, L'|');
@@ -1555,11 +1566,16 @@ std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
     const bool predicate = IsAForm(verb) || IsOneOfWords(verb, kPredicateVerbs);
     for (const std::wstring& word : Split(p.chinese, L'|')) {
       if (word.size() != 2 || !IsShortChineseWord(word) || word.ends_with(L"部")) continue;
-      for (const auto& [part, english] : kParts) {
-        if (part != L"部" && (predicate || modified.contains(word))) break;
+      const auto modifier = modifiers.find(word);
+      for (const auto& [part, name] : kParts) {
+        if (part != L"部" && predicate) break;
+        // the portion is the verb's (检测部 detecting portion), the other parts the modifier's
+        const bool modified = modifier != modifiers.end() && part != L"部";
+        if (modified && part.size() > 1) continue;
         const std::wstring compound = word + std::wstring(part);
         if (dataWords.contains(compound) || !chineseListed.insert(compound).second) continue;
-        lines.push_back({FormsOf(verb)[2] + L" " + std::wstring(english), compound, L"n", L"21"});
+        const std::wstring english = modified ? modifier->second : FormsOf(verb)[2];
+        lines.push_back({english + L" " + std::wstring(name), compound, L"n", L"21"});
       }
     }
   }

@@ -435,9 +435,15 @@ TEST(KnowledgeBaseMakerTest, ChineseVerbsNameTheirPartsWithTheirIngForm) {
       // a verb with a modifier line takes its noun there, and its portion as before
       {data.chineseBase, L"检测装置", L"检测装置^detection device^|^n^|"},
       {data.chineseBase, L"检测部", L"检测部^detecting portion^|^n^|"},
-      // parts that open words of their own after a verb make no compound (连接管道, 驱动轴承)
-      {data.chineseBase, L"连接管", L"<absent>"},
-      {data.chineseBase, L"驱动轴", L"<absent>"},
+      // parts that open words of their own after a verb as well (连接管道, 驱动轴承): the cut
+      // of the sentence keeps those words whole (KnowledgeBaseFilesTest)
+      {data.chineseBase, L"连接管", L"连接管^connecting pipe^|^n^|"},
+      {data.chineseBase, L"驱动轴", L"驱动轴^driving shaft^|^n^|"},
+      // a verb with a modifier line names its parts of one character with that noun
+      {data.chineseBase, L"检测孔", L"检测孔^detection hole^|^n^|"},
+      {data.chineseBase, L"检测头", L"检测头^detection head^|^n^|"},
+      // parts that open words ending in a character the cut lets stand alone make none (连接盖板)
+      {data.chineseBase, L"连接盖", L"<absent>"},
       // a verb that says what a part has takes the part as its object (具有孔隙率)
       {data.chineseBase, L"具有孔", L"<absent>"},
       {data.englishBase, L"connecting member", L"<absent>"},
@@ -1272,14 +1278,15 @@ class KnowledgeBaseFilesTest : public doc_test::DocTest {
   static std::wstring Base(const std::wstring& name) {
     return L"KnowledgeLibs/" + name + L"/" + name;
   }
-  // The made English-Chinese knowledge base, opened for the analysis of claim text as the
-  // program opens it; its made files stay as they are.
-  bool OpenEnglishChinese(memory::TransLocal& kb) {
+  // The made English-Chinese (or Chinese-English) knowledge base, opened for the analysis of
+  // claim text as the program opens it; its made files stay as they are.
+  bool OpenEnglishChinese(memory::TransLocal& kb, bool chineseEnglish = false) {
+    const std::wstring direction = chineseEnglish ? L"21" : L"12";
     common::SetProgramFolder(folder_.Wide());
-    common::SetDirection(common::Direction::FromCode(L"12"));
+    common::SetDirection(common::Direction::FromCode(direction));
     std::wstring name, comment;
-    if (!kb.OpenKnowledgeBase(Path(Base(L"英中专利智能知识库") + L".idx"),
-                              common::Direction::FromCode(L"12"), name, comment))
+    if (!kb.OpenKnowledgeBase(Path(Base(chineseEnglish ? L"中英专利智能知识库" : L"英中专利智能知识库") + L".idx"),
+                              common::Direction::FromCode(direction), name, comment))
       return false;
     kb.Dictionary->member->userFilePath.clear();
     return true;
@@ -1418,6 +1425,44 @@ TEST_F(KnowledgeBaseFilesTest, TheAnalysisGivesOrdinalsAndPastFormsTheirClaimSen
       // a term found under its singular is the text it translates, as a single word is
       {L"The front wheels are cleared.", L"front wheels", L"前轮"},
       {L"The front wheel is cleared.", L"front wheel", L"前轮"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(c.sentence + L" / " + c.unit));
+    std::wstring sentence = c.sentence;
+    kb.NormalizePhrase(sentence, false, false);
+    std::wstring units;
+    for (const common::CDictEntry& e : kb.Entries) units += L"[" + e.unit + L"]";
+    const auto unit = std::find_if(kb.Entries.begin(), kb.Entries.end(),
+                                   [&](const common::CDictEntry& e) { return e.unit == c.unit; });
+    ASSERT_NE(unit, kb.Entries.end()) << platform::WideToUtf8(units);
+    EXPECT_EQ(common::FirstToken(unit->translations, L'|'), c.first);
+  }
+}
+
+// A Chinese verb and a part of one character after it, as the analysis cuts claim text: the
+// part ends the verb's compound (连接管 connecting pipe, 驱动轴 drive shaft), but a word the part
+// opens stays whole after the verb (连接 / 管道, 驱动 / 轴承), and so does a word the verb ends.
+TEST_F(KnowledgeBaseFilesTest, TheChineseCutKeepsAVerbsPartAndTheWordsItOpens) {
+  std::vector<dict::tools::Phrase> phrases = Phrases();
+  std::wstring error;
+  ASSERT_TRUE(dict::tools::ParsePhraseList("connect^连接^v^21\ndrive^驱动^v^21\ndrive^驱动^mod\n"
+                                           "heat^加热^v^21\nheating^加热^mod\npipeline^管道^n^21\n"
+                                           "bearing^轴承^n^21\nmotor^电机^n^21\nrotate^转动^v^21\n"
+                                           "valve body^阀体^n^21\nbox^箱体^n^21\n",
+                                           phrases, error));
+  Make(dict::tools::BuildKnowledgeData(SampleRows(), dict::tools::ParseRimeWeights(kWeights), phrases));
+  memory::TransLocal kb;
+  ASSERT_TRUE(OpenEnglishChinese(kb, true));
+  struct Case {
+    std::wstring sentence, unit, first;
+  };
+  const Case cases[] = {
+      {L"所述连接管与阀体连接。", L"连接管", L"connecting pipe"},
+      {L"所述连接管道与阀体连接。", L"管道", L"pipeline"},
+      {L"所述电机通过驱动轴转动。", L"驱动轴", L"drive shaft"},
+      {L"所述电机驱动轴承转动。", L"轴承", L"bearing"},
+      {L"所述加热管设置在箱体内。", L"加热管", L"heating pipe"},
+      {L"所述加热管道设置在箱体内。", L"管道", L"pipeline"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.sentence + L" / " + c.unit));

@@ -1530,7 +1530,7 @@ std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
   // connecting member, 安装座 mounting seat, 驱动装置 driving device, 导向轮 guiding wheel): a
   // word of one character with 部 is mostly a word of its own (头部 head), and so is a compound
   // the open data knows (指挥部 headquarters). A verb our modifier lines name a noun for makes its
-  // compounds with that noun (驱动轴 drive shaft, 加热管 heating pipe), but for the nouns of two
+  // compounds with that noun (驱动轴 drive shaft, 加热管 heating tube), but for the nouns of two
   // characters, which CompoundsOfModifiers joins to it (检测装置 detection device).
   //
   // The parts of one character are those the best cut of the sentence keeps after the verb only
@@ -1541,10 +1541,10 @@ std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
   static const std::wstring_view kParts[][2] = {
       {L"部", L"portion"},  {L"件", L"member"},       {L"座", L"seat"},     {L"板", L"plate"},
       {L"杆", L"rod"},      {L"槽", L"groove"},       {L"孔", L"hole"},     {L"块", L"block"},
-      {L"轮", L"wheel"},    {L"轴", L"shaft"},        {L"管", L"pipe"},     {L"辊", L"roller"},
+      {L"轮", L"wheel"},    {L"轴", L"shaft"},        {L"管", L"tube"},     {L"辊", L"roller"},
       {L"环", L"ring"},     {L"圈", L"ring"},         {L"销", L"pin"},      {L"柱", L"column"},
       {L"臂", L"arm"},      {L"爪", L"claw"},         {L"针", L"needle"},   {L"嘴", L"nozzle"},
-      {L"头", L"head"},     {L"剂", L"agent"},        {L"液", L"liquid"},
+      {L"头", L"head"},     {L"剂", L"agent"},
       {L"装置", L"device"}, {L"机构", L"mechanism"},  {L"组件", L"assembly"}, {L"元件", L"element"},
       {L"单元", L"unit"},   {L"模块", L"module"},     {L"电路", L"circuit"}};
   // The verbs that say what a part has or how it is made take the part as their object

@@ -437,7 +437,7 @@ TEST(KnowledgeBaseMakerTest, ChineseVerbsNameTheirPartsWithTheirIngForm) {
       {data.chineseBase, L"检测部", L"检测部^detecting portion^|^n^|"},
       // parts that open words of their own after a verb as well (连接管道, 驱动轴承): the cut
       // of the sentence keeps those words whole (KnowledgeBaseFilesTest)
-      {data.chineseBase, L"连接管", L"连接管^connecting pipe^|^n^|"},
+      {data.chineseBase, L"连接管", L"连接管^connecting tube^|^n^|"},
       {data.chineseBase, L"驱动轴", L"驱动轴^driving shaft^|^n^|"},
       // a verb with a modifier line names its parts of one character with that noun
       {data.chineseBase, L"检测孔", L"检测孔^detection hole^|^n^|"},
@@ -1440,7 +1440,7 @@ TEST_F(KnowledgeBaseFilesTest, TheAnalysisGivesOrdinalsAndPastFormsTheirClaimSen
 }
 
 // A Chinese verb and a part of one character after it, as the analysis cuts claim text: the
-// part ends the verb's compound (连接管 connecting pipe, 驱动轴 drive shaft), but a word the part
+// part ends the verb's compound (连接管 connecting tube, 驱动轴 drive shaft), but a word the part
 // opens stays whole after the verb (连接 / 管道, 驱动 / 轴承), and so does a word the verb ends.
 TEST_F(KnowledgeBaseFilesTest, TheChineseCutKeepsAVerbsPartAndTheWordsItOpens) {
   std::vector<dict::tools::Phrase> phrases = Phrases();
@@ -1457,11 +1457,11 @@ TEST_F(KnowledgeBaseFilesTest, TheChineseCutKeepsAVerbsPartAndTheWordsItOpens) {
     std::wstring sentence, unit, first;
   };
   const Case cases[] = {
-      {L"所述连接管与阀体连接。", L"连接管", L"connecting pipe"},
+      {L"所述连接管与阀体连接。", L"连接管", L"connecting tube"},
       {L"所述连接管道与阀体连接。", L"管道", L"pipeline"},
       {L"所述电机通过驱动轴转动。", L"驱动轴", L"drive shaft"},
       {L"所述电机驱动轴承转动。", L"轴承", L"bearing"},
-      {L"所述加热管设置在箱体内。", L"加热管", L"heating pipe"},
+      {L"所述加热管设置在箱体内。", L"加热管", L"heating tube"},
       {L"所述加热管道设置在箱体内。", L"管道", L"pipeline"},
   };
   for (const Case& c : cases) {

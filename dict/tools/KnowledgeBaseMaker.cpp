@@ -495,6 +495,55 @@ bool MadeOfOurWords(const std::wstring& text, const std::unordered_set<std::wstr
   return reached[text.size()];
 }
 
+// The text cut into the words as the analysis cuts it: into the fewest, then the fewest of one
+// character, then the longer ones (加速度传感器: 加速度 传感器, not 加 速度传感器); nothing where the
+// words do not make it.
+std::optional<std::vector<std::wstring>> CutIntoWords(
+    const std::wstring& text, const std::unordered_map<std::wstring, std::wstring>& known, std::size_t longest) {
+  struct Cost {
+    std::size_t words = static_cast<std::size_t>(-1), singles = 0, squares = 0;
+    bool operator<(const Cost& other) const {
+      if (words != other.words) return words < other.words;
+      if (singles != other.singles) return singles < other.singles;
+      return squares > other.squares;
+    }
+  };
+  // from each character on, the best cut to the text's end and the length of its first word
+  std::vector<Cost> best(text.size() + 1);
+  std::vector<std::size_t> taken(text.size(), 0);
+  best[text.size()] = {0, 0, 0};
+  for (std::size_t at = text.size(); at-- > 0;)
+    for (std::size_t n = 1; n <= longest && at + n <= text.size(); ++n) {
+      if (best[at + n].words == static_cast<std::size_t>(-1) || !known.contains(text.substr(at, n))) continue;
+      const Cost cost{best[at + n].words + 1, best[at + n].singles + (n == 1), best[at + n].squares + n * n};
+      if (cost < best[at]) {
+        best[at] = cost;
+        taken[at] = n;
+      }
+    }
+  if (taken.empty() || taken[0] == 0) return std::nullopt;
+  std::vector<std::wstring> words;
+  for (std::size_t at = 0; at < text.size(); at += taken[at]) words.push_back(text.substr(at, taken[at]));
+  return words;
+}
+
+// The English term (small letters, blanks for hyphens) is a sense of each of the words in a
+// row, from word k on ("acceleration sensor" or "acceleration transducer" for 加速度 传感器).
+bool TheirSensesInARow(std::wstring_view term, const std::vector<std::wstring>& words, std::size_t k,
+                       const std::unordered_map<std::wstring, std::wstring>& senses) {
+  if (k == words.size()) return term.empty();
+  for (const std::wstring& sense : Split(senses.at(words[k]), L'|')) {
+    std::wstring folded = common::ToLowerText(sense);
+    std::replace(folded.begin(), folded.end(), L'-', L' ');
+    if (folded.empty() || !term.starts_with(folded)) continue;
+    std::wstring_view rest = term.substr(folded.size());
+    if (!rest.empty() && rest.front() != L' ') continue;
+    if (!rest.empty()) rest.remove_prefix(1);
+    if (TheirSensesInARow(rest, words, k + 1, senses)) return true;
+  }
+  return false;
+}
+
 // The Chinese of an ECDICT head as an English sentence takes it. An adjective stands before a
 // noun in claims and leaves its 的 there ("sacrificial layer" 牺牲层, "inertial sensor" 惯性传感器),
 // so the word without it comes first; an adverb that ECDICT writes with the adjective's 的
@@ -574,8 +623,9 @@ TermOfOurWords SenseOfOurWords(
 // it with their senses in another way ("oxide film" 氧化膜, not 氧化物膜; that sense first where
 // ECDICT gives it after another, "spindle head" 主轴头 before 心轴头), or whose last word
 // our lines give as a verb ("motor drive", which would take "the motor drives the screw"),
-// and a Chinese word made of our words (天线阵列) stay out. The Chinese words are nouns only,
-// which neither take the verb after them nor a 的 (导管的).
+// and a Chinese word made of our words that ECDICT names as their senses in a row (天线阵列
+// "antenna array") stay out; one it names otherwise takes its heads (调节螺杆 "adjusting screw").
+// The Chinese words are nouns only, which neither take the verb after them nor a 的 (导管的).
 void AddEcdictEntries(const std::vector<EcdictEntry>& ecdict, const PhraseLines& englishLines,
                       const PhraseLines& chineseLines,
                       std::vector<std::pair<std::wstring, std::wstring>>& englishData,
@@ -583,7 +633,7 @@ void AddEcdictEntries(const std::vector<EcdictEntry>& ecdict, const PhraseLines&
   std::unordered_set<std::wstring> englishKnown = KnownHeads(englishData, englishLines, true);
   const std::unordered_set<std::wstring> known = englishKnown;  // before ECDICT's heads
   const std::unordered_set<std::wstring> chineseKnown = KnownHeads(chineseData, chineseLines, false);
-  std::unordered_set<std::wstring> ourVerbs, ourChinese;
+  std::unordered_set<std::wstring> ourVerbs;
   // each of our words with its senses, its first line's first sense first
   std::unordered_map<std::wstring, std::vector<std::wstring>> ourWords;
   for (const auto& [head, value] : englishLines.base) {
@@ -592,17 +642,30 @@ void AddEcdictEntries(const std::vector<EcdictEntry>& ecdict, const PhraseLines&
       if (std::find(senses.begin(), senses.end(), sense) == senses.end()) senses.push_back(sense);
     if (TagOf(value) == L"v") ourVerbs.insert(common::ToLowerText(head));
   }
-  std::size_t longest = 0;
-  for (const auto& line : chineseLines.base) {
-    ourChinese.insert(line.first);
-    longest = std::max(longest, line.first.size());
+  std::unordered_set<std::wstring> ourChinese;
+  // every Chinese word of our lines and the open data with its senses, ours before the data's
+  std::unordered_map<std::wstring, std::wstring> chineseSenses;
+  std::size_t longest = 0, longestKnown = 0;
+  for (const auto& [word, value] : chineseLines.base) {
+    ourChinese.insert(word);
+    longest = std::max(longest, word.size());
   }
+  auto addSenses = [&](const std::vector<std::pair<std::wstring, std::wstring>>& lines) {
+    for (const auto& [word, value] : lines) {
+      std::wstring& senses = chineseSenses[word];
+      senses += (senses.empty() ? L"" : L"|") + common::FirstToken(value, L'^');
+      longestKnown = std::max(longestKnown, word.size());
+    }
+  };
+  addSenses(chineseLines.base);
+  addSenses(chineseData);
   struct ChineseWord {
     std::vector<const EcdictEntry*> heads;
     bool verb = false;
   };
   std::unordered_map<std::wstring, ChineseWord> chinese;
   std::vector<std::wstring> order;
+  std::unordered_set<std::wstring> oursInARow;
   for (const EcdictEntry& row : ecdict) {
     const EcdictSenses senses = SensesOfTranslation(row.translation);
     // a web sense alone is too weak to stand for a word
@@ -637,8 +700,23 @@ void AddEcdictEntries(const std::vector<EcdictEntry>& ecdict, const PhraseLines&
     // is 第二 晶体管, "second transistor", and 二晶体管 would take its 二)
     if (!senses.noun || first.size() < kEcdictChineseLength || first.ends_with(L"的") ||
         std::wstring_view(L"一二三四五六七八九十两第").find(first.front()) != std::wstring_view::npos ||
-        chineseKnown.contains(first) || MadeOfOurWords(first, ourChinese, longest))
+        chineseKnown.contains(first))
       continue;
+    // a word made of ours is theirs where ECDICT names it with a sense of each of the words the
+    // analysis cuts it into ("antenna array" 天线阵列, "acceleration transducer" 加速度传感器), and
+    // ECDICT's where it names it otherwise ("adjusting screw" 调节螺杆, which our 调节 "adjust" and
+    // 螺杆 "screw" would give as "adjust screw")
+    // ("泵的排量" is a phrase, which no head names)
+    if (MadeOfOurWords(first, ourChinese, longest)) {
+      std::wstring term = common::ToLowerText(row.word);
+      std::replace(term.begin(), term.end(), L'-', L' ');
+      const std::optional<std::vector<std::wstring>> pieces = CutIntoWords(first, chineseSenses, longestKnown);
+      if (!pieces || first.find(L'的') != std::wstring::npos ||
+          TheirSensesInARow(term, *pieces, 0, chineseSenses)) {
+        oursInARow.insert(first);
+        continue;
+      }
+    }
     auto [it, fresh] = chinese.try_emplace(first);
     if (fresh) {
       order.push_back(first);
@@ -647,6 +725,7 @@ void AddEcdictEntries(const std::vector<EcdictEntry>& ecdict, const PhraseLines&
     it->second.heads.push_back(&row);
   }
   for (const std::wstring& word : order) {
+    if (oursInARow.contains(word)) continue;
     ChineseWord& entry = chinese[word];
     // a head our lines or CC-CEDICT know as well first (多路复用器 "multiplexer" before the
     // clipped "mux"), then the most frequent (a rank of 0 is none), then the shorter

@@ -1241,6 +1241,53 @@ TEST(KnowledgeBaseMakerTest, EcdictFillsInWhereTheOtherSourcesAreSilent) {
   });
 }
 
+// A Chinese term of ECDICT's that our words make in a row, cut into the fewest of them: where
+// ECDICT names it with a sense of each word in a row, our words decide it (the analysis writes
+// their first senses); where it names it otherwise, a fixed term of a field, ECDICT's heads give
+// it, which the analysis would otherwise give word by word ("adjust screw").
+TEST(KnowledgeBaseMakerTest, EcdictNamesATermOfOurWordsThatTheirSensesInARowWouldNot) {
+  std::vector<dict::tools::Phrase> phrases;
+  std::wstring error;
+  ASSERT_TRUE(dict::tools::ParsePhraseList("adjust^调节^v^21\nscrew^螺杆^n^21\nspindle^主轴^n^21\n"
+                                           "box^箱^n^21\nantenna^天线^n\narray^阵列^n\n"
+                                           "photosensitive^感光^adj^21\n"
+                                           "main^主^adj^21\nshaft^轴^n^21\n"
+                                           "acceleration^加速度^n^21\nsensor^传感器^n^21\n"
+                                           "add^加^v^21\nspeed sensor^速度传感器^n^21\n"
+                                           "pump^泵^n^21\nof^的^Phr^21\ndisplacement^排量^n^21\n",
+                                           phrases, error));
+  std::vector<dict::tools::EcdictEntry> ecdict;
+  ASSERT_TRUE(dict::tools::ParseEcdictCsv(
+      "word,phonetic,definition,translation,pos,collins,oxford,tag,bnc,frq,exchange,detail,audio\n"
+      "adjusting screw rod,,,[化] 调节螺杆,,,,,0,0,,,\n"
+      "adjusting screw,,,[机] 调节螺杆,,,,,0,0,,,\n"
+      "antenna array,,,[电] 天线阵列,,,,,0,0,,,\n"
+      "main spindle box,,,[机] 主轴箱,,,,,0,0,,,\n"
+      "spindle box,,,[机] 主轴箱,,,,,0,0,,,\n"
+      "photosensitive drum,,,[计] 感光鼓,,,,,0,0,,,\n"
+      "acceleration transducer,,,[电] 加速度传感器,,,,,0,0,,,\n"
+      "pump duty,,,[机] 泵的排量,,,,,0,0,,,\n",
+      ecdict, error));
+  const std::vector<dict::tools::CedictEntry> rows = {
+      {L"传感器", L"chuan2 gan3 qi4", {L"sensor", L"transducer"}}};
+  const dict::tools::KnowledgeData data = dict::tools::BuildKnowledgeData(rows, {}, phrases, ecdict);
+  ExpectLines({
+      // named otherwise than word by word, the shorter head first
+      {data.chineseBase, L"调节螺杆", L"调节螺杆^adjusting screw|adjusting screw rod^|^n^|"},
+      // named as the words stand in a row: by one head (天线 阵列), or by one of two (主轴 箱,
+      // not 主 轴 箱), ours
+      {data.chineseBase, L"天线阵列", L"<absent>"},
+      {data.chineseBase, L"主轴箱", L"<absent>"},
+      // by another sense of a word than its first, the open data's here (传感器 "transducer"),
+      // the words cut as the analysis cuts them (加速度 传感器, not 加 速度传感器)
+      {data.chineseBase, L"加速度传感器", L"<absent>"},
+      // a phrase with 的 is no term
+      {data.chineseBase, L"泵的排量", L"<absent>"},
+      // a term our words do not make stays ECDICT's as before
+      {data.chineseBase, L"感光鼓", L"感光鼓^photosensitive drum^|^n^|"},
+  });
+}
+
 TEST(KnowledgeBaseMakerTest, RefusesAMalformedPhraseLine) {
   struct Case {
     std::string text;

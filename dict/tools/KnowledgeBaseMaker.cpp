@@ -527,21 +527,11 @@ std::optional<std::vector<std::wstring>> CutIntoWords(
   return words;
 }
 
-// The English term (small letters, blanks for hyphens) is a sense of each of the words in a
-// row, from word k on ("acceleration sensor" or "acceleration transducer" for 加速度 传感器).
-bool TheirSensesInARow(std::wstring_view term, const std::vector<std::wstring>& words, std::size_t k,
-                       const std::unordered_map<std::wstring, std::wstring>& senses) {
-  if (k == words.size()) return term.empty();
-  for (const std::wstring& sense : Split(senses.at(words[k]), L'|')) {
-    std::wstring folded = common::ToLowerText(sense);
-    std::replace(folded.begin(), folded.end(), L'-', L' ');
-    if (folded.empty() || !term.starts_with(folded)) continue;
-    std::wstring_view rest = term.substr(folded.size());
-    if (!rest.empty() && rest.front() != L' ') continue;
-    if (!rest.empty()) rest.remove_prefix(1);
-    if (TheirSensesInARow(rest, words, k + 1, senses)) return true;
-  }
-  return false;
+// An English term with small letters and blanks for its hyphens ("X-ray tube": "x ray tube").
+std::wstring FoldedTerm(const std::wstring& term) {
+  std::wstring folded = common::ToLowerText(term);
+  std::replace(folded.begin(), folded.end(), L'-', L' ');
+  return folded;
 }
 
 // The Chinese of an ECDICT head as an English sentence takes it. An adjective stands before a
@@ -702,20 +692,30 @@ void AddEcdictEntries(const std::vector<EcdictEntry>& ecdict, const PhraseLines&
         std::wstring_view(L"一二三四五六七八九十两第").find(first.front()) != std::wstring_view::npos ||
         chineseKnown.contains(first))
       continue;
-    // a word made of ours is theirs where ECDICT names it with a sense of each of the words the
-    // analysis cuts it into ("antenna array" 天线阵列, "acceleration transducer" 加速度传感器), and
-    // ECDICT's where it names it otherwise ("adjusting screw" 调节螺杆, which our 调节 "adjust" and
-    // 螺杆 "screw" would give as "adjust screw")
-    // ("泵的排量" is a phrase, which no head names)
+    // A word made of ours, cut as the analysis cuts it, is ECDICT's where ECDICT names its last
+    // word as our first sense does and a word before it otherwise ("insulated gate bipolar
+    // transistor" 绝缘栅双极型晶体管, whose words in a row give "insulated gate bipolar type
+    // transistor"; "adjusting screw" 调节螺杆, not "adjust screw"), and theirs where ECDICT names it
+    // as their first senses stand in a row ("antenna array" 天线阵列). A head that names the last
+    // word otherwise, a synonym or another thing ("acceleration transducer" for 加速度传感器), is
+    // left out, and a phrase with 的 (泵的排量) is no term.
     if (MadeOfOurWords(first, ourChinese, longest)) {
-      std::wstring term = common::ToLowerText(row.word);
-      std::replace(term.begin(), term.end(), L'-', L' ');
       const std::optional<std::vector<std::wstring>> pieces = CutIntoWords(first, chineseSenses, longestKnown);
-      if (!pieces || first.find(L'的') != std::wstring::npos ||
-          TheirSensesInARow(term, *pieces, 0, chineseSenses)) {
+      if (!pieces || first.find(L'的') != std::wstring::npos) {
         oursInARow.insert(first);
         continue;
       }
+      std::wstring inARow, last;
+      for (const std::wstring& piece : *pieces) {
+        last = FoldedTerm(common::FirstToken(chineseSenses.at(piece), L'|'));
+        inARow += (inARow.empty() ? L"" : L" ") + last;
+      }
+      const std::wstring term = FoldedTerm(row.word);
+      if (term == inARow) {
+        oursInARow.insert(first);
+        continue;
+      }
+      if (last.empty() || !(term == last || term.ends_with(L" " + last))) continue;
     }
     auto [it, fresh] = chinese.try_emplace(first);
     if (fresh) {

@@ -149,9 +149,9 @@ std::vector<Phrase> OrdinalsAfterArticles(const std::vector<Phrase>& phrases);
 // (the analysis would give "portion" alone its sense: 夹紧部分); a word whose Chinese is longer
 // than two characters names a whole part and makes none ("display" 显示器). Chinese to English
 // 夹持部 "clamping portion" where 夹持 is "clamp", and the same verb's other parts (夹持件 clamping
-// member, 夹持装置 clamping device; a verb our modifier lines give a noun takes that noun there),
-// for verbs of two characters whose compound neither our list nor the open data (dataWords)
-// gives otherwise.
+// member, 夹持装置 clamping device, 连接管 connecting tube; a verb our modifier lines give a noun
+// takes that noun there, 驱动轴 drive shaft), for verbs of two characters whose compound neither
+// our list nor the open data (dataWords) gives otherwise.
 std::vector<Phrase> PortionsOfParts(const std::vector<Phrase>& phrases,
                                     const std::unordered_set<std::wstring>& dataWords);
 std::vector<Phrase> ReversedNouns(const std::vector<Phrase>& phrases);

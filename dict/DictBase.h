@@ -46,7 +46,7 @@ class DictBase : public IDict {
   // knows no word: no units, every word a miss, no base form, an import reads nothing.
   SentenceUnits TranslateSentence(const std::wstring& sentence) override;
   PhrasePass MatchPhrases(const std::wstring& sentence) override;
-  bool LookupWord(const std::wstring& word, std::wstring& result, int& found) override;
+  WordLookup LookupWord(const std::wstring& word) override;
   void GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) override;
   bool FindBaseForm(const std::wstring& word, std::wstring& baseForm) override;
   void ImportWordList(const std::wstring& path, int kind, int policy) override;

@@ -8,10 +8,8 @@ SentenceUnits DictBase::TranslateSentence(const std::wstring&) { return {}; }
 
 PhrasePass DictBase::MatchPhrases(const std::wstring&) { return {}; }
 
-bool DictBase::LookupWord(const std::wstring& word, std::wstring& result, int& found) {
-  found = 0;
-  result = word + L"^";
-  return false;
+WordLookup DictBase::LookupWord(const std::wstring& word) {
+  return {.matched = false, .result = word + L"^", .known = false};
 }
 
 void DictBase::GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) {

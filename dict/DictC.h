@@ -27,7 +27,7 @@ class DictC : public DictBase {
 
   // Word look-up on blank variants only; a base head is returned without its blanks, and the
   // update table is not asked.
-  bool LookupWord(const std::wstring& word, std::wstring& result, int& found) override;
+  WordLookup LookupWord(const std::wstring& word) override;
   // The word without blanks (when it has any), the word, its spaced form (when it differs).
   void GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) override;
   bool FindBaseForm(const std::wstring& word, std::wstring& baseForm) override;

@@ -78,8 +78,8 @@ void DictC::GetBaseForms(const std::wstring& word, std::vector<std::wstring>& fo
   if (spaced != word) forms.push_back(std::move(spaced));
 }
 
-bool DictC::LookupWord(const std::wstring& word, std::wstring& result, int& found) {
-  return AnswerLookupWord(LookupWordBlankFreeHead(*this, word), result, found);
+WordLookup DictC::LookupWord(const std::wstring& word) {
+  return LookupWordBlankFreeHead(*this, word);
 }
 
 bool DictC::FindBaseForm(const std::wstring& word, std::wstring& baseForm) {

@@ -213,12 +213,6 @@ WordLookup LookupWordBlankFreeHead(IDict& dict, const std::wstring& word) {
   return lookup;
 }
 
-bool AnswerLookupWord(WordLookup lookup, std::wstring& result, int& found) {
-  result = std::move(lookup.result);
-  found = lookup.known ? 1 : 0;
-  return lookup.matched;
-}
-
 bool LookupExactEntryInTables(const IDict& dict, const std::wstring& text, std::wstring& entry) {
   entry.clear();
   for (const std::wstring& candidate : {text, RemoveBlanks(text)}) {

@@ -51,16 +51,6 @@ KeyAnswer JudgeKey(const WordProbe& probe);
 // table holds as a prefix even where the base table remembers a miss made before the term.
 KeyAnswer JudgePhraseKey(const WordProbe& probe);
 
-// What a word look-up over the tables found: whether a candidate had a value; the result,
-// "candidate^value" when one had, "word^" when none had, and where a hidden head or a
-// remembered miss ended the search "" (or "candidate^" after a term table's prefix marker);
-// and whether any table held a candidate at all.
-struct WordLookup {
-  bool matched = false;
-  std::wstring result;
-  bool known = false;
-};
-
 // IDict::LookupWord over the member's candidates: for each candidate the project terms, the
 // term file, the base table and, with withTemplates, the update table.
 WordLookup LookupWordInTables(IDict& dict, const std::wstring& word, bool withTemplates);
@@ -69,9 +59,6 @@ WordLookup LookupWordInTables(IDict& dict, const std::wstring& word, bool withTe
 // blanks: a head found in the base table comes back without its blanks.
 WordLookup LookupWordBlankFreeHead(IDict& dict, const std::wstring& word);
 
-// A look-up as IDict::LookupWord answers it: result and found (1 when a table held a candidate)
-// are written, and whether a candidate matched is returned.
-bool AnswerLookupWord(WordLookup lookup, std::wstring& result, int& found);
 
 // The text as written, then without its blanks, in the project terms, the term file and the
 // base table; no base forms. A value counts even when empty; a hidden head or a remembered

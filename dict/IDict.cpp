@@ -5,10 +5,16 @@
 namespace dict {
 
 bool IDict::LookupValue(const std::wstring& word, std::wstring& value) {
-  int found = 0;
-  bool result = LookupWord(word, value, found);
+  WordLookup lookup = LookupWord(word);
+  value = std::move(lookup.result);
   common::PopToken(value, L'^');
-  return result;
+  return lookup.matched;
+}
+
+std::wstring MatchedLine(IDict* dict, const std::wstring& word) {
+  if (!dict) return {};
+  WordLookup lookup = dict->LookupWord(word);
+  return lookup.matched ? std::move(lookup.result) : std::wstring();
 }
 
 bool IDict::IsEntryExcluded(const std::wstring&) const { return false; }

@@ -52,6 +52,16 @@ struct PhrasePass {
   std::vector<std::wstring> entries;
 };
 
+// What a word look-up over the tables found: whether a candidate had a value; the result,
+// "candidate^value" when one had, "word^" when none had, and where a hidden head or a
+// remembered miss ended the search "" (or "candidate^" after a term table's prefix marker);
+// and whether any table held a candidate at all.
+struct WordLookup {
+  bool matched = false;
+  std::wstring result;
+  bool known = false;
+};
+
 class IDict {
  public:
   IDict() = default;
@@ -71,7 +81,7 @@ class IDict {
   virtual std::wstring NormalizeText(std::wstring text) const = 0;
   virtual std::wstring SpacePunctuation(const std::wstring& text) const = 0;
   virtual SentenceUnits TranslateSentence(const std::wstring& sentence) = 0;
-  virtual bool LookupWord(const std::wstring& word, std::wstring& result, int& found) = 0;
+  virtual WordLookup LookupWord(const std::wstring& word) = 0;
   virtual void GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) = 0;
   virtual bool FindBaseForm(const std::wstring& word, std::wstring& baseForm) = 0;
   virtual std::wstring SegmentText(const std::wstring& text) = 0;
@@ -114,5 +124,9 @@ class IDict {
   // Set by callers that add user entries; they save and clear it.
   int modified = 0;
 };
+
+// The dictionary line of word ("head^value..."), or "" where no candidate had a value or no
+// dictionary is given.
+std::wstring MatchedLine(IDict* dict, const std::wstring& word);
 
 }  // namespace dict

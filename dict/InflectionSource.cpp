@@ -7,8 +7,10 @@ bool InflectionSource::LookupSao(const std::wstring& lowerWord, std::wstring& va
 }
 
 bool InflectionSource::LookupWord(const std::wstring& word, std::wstring& line) const {
-  int found = 0;
-  return member_ && member_->LookupWord(word, line, found);
+  if (!member_) return false;
+  WordLookup lookup = member_->LookupWord(word);
+  line = std::move(lookup.result);
+  return lookup.matched;
 }
 
 }  // namespace dict

@@ -34,9 +34,8 @@ constexpr std::wstring_view kBoundaryPunctuation =
 
 // --- word look-up ---
 
-bool SpacedEngine::LookupWord(const std::wstring& word, std::wstring& result, int& found) {
-  return AnswerLookupWord(LookupWordInTables(*this, word, WordLookupUsesTemplates()), result,
-                          found);
+WordLookup SpacedEngine::LookupWord(const std::wstring& word) {
+  return LookupWordInTables(*this, word, WordLookupUsesTemplates());
 }
 
 void SpacedEngine::GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) {

@@ -33,7 +33,7 @@ class SpacedEngine : public SpacedDict {
   // and entries are appended to. sentence may be the same string as phraseText.
   PhrasePass MatchPhrases(const std::wstring& sentence) override;
 
-  bool LookupWord(const std::wstring& word, std::wstring& result, int& found) override;
+  WordLookup LookupWord(const std::wstring& word) override;
   void GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) override;
   bool FindBaseForm(const std::wstring& word, std::wstring& baseForm) override;
 

@@ -366,10 +366,9 @@ bool CVelumirDoc::TranslateSingleWord() {
   std::wstring translation = transLocal_->Entries.front().translations;
   if (translation.empty()) {
     dict::IDict* member = transLocal_->Dictionary ? transLocal_->Dictionary->member.get() : nullptr;
-    std::wstring answer;
-    int found = 0;
-    if (member && member->LookupWord(unit, answer, found) && found) {
-      translation = common::FirstToken(common::GetCaretField2(answer), L'|');
+    dict::WordLookup answer = member ? member->LookupWord(unit) : dict::WordLookup{};
+    if (answer.matched && answer.known) {
+      translation = common::FirstToken(common::GetCaretField2(answer.result), L'|');
     }
   }
   if (translation.empty()) {

@@ -266,10 +266,7 @@ bool SourceStatisticsRun::WriteUnitLists(std::wstring& termPath) {
   totals_.distinctUnits = static_cast<long>(frequency.size());
   dict::IDict* dictionary = dictionary_;
   const FrequencyUnits sorted = SortFrequencyUnits(frequency, [&](const std::wstring& unit) {
-    std::wstring line;
-    int found = 0;
-    if (!dictionary || !dictionary->LookupWord(unit, line, found)) line.clear();
-    return line;
+    return dict::MatchedLine(dictionary, unit);
   });
   if (!WriteUtf16File(ProjectFilePath(L"_fop.txt"), sorted.unknownText + L"\n")) {
     platform::ShowMessage(L"无法打开/创建当前项目库.fop文件，请检查磁盘。");

@@ -298,9 +298,7 @@ void SentLib::IndexLibraryUnits(const std::vector<std::wstring>& units) {
 void SentLib::AddUnknownPhrase(const std::wstring& phrase) {
   dict::IDict* member = Dictionary();
   if (!member) return;
-  std::wstring line;
-  int found = 0;
-  if (member->LookupWord(phrase, line, found)) return;
+  if (member->LookupWord(phrase).matched) return;
   if (member->baseTable) member->baseTable->Set(phrase, kToBeEdited);
   if (member->userFlagTable) member->userFlagTable->Set(phrase, L"n");
   member->AddPhrasePrefixes(phrase);

@@ -228,10 +228,7 @@ std::vector<std::wstring> WordList(const std::vector<std::wstring>& units, dict:
     while (!rest.empty()) {
       std::wstring word = common::PopToken(rest, L' ');
       if (word.empty()) break;
-      std::wstring line;
-      int found = 0;
-      if (!member || !member->LookupWord(word, line, found)) line.clear();
-      words.push_back(std::move(line));
+      words.push_back(dict::MatchedLine(member, word));
     }
   }
   return words;
@@ -824,12 +821,7 @@ std::wstring SentLib::MarkPlainTranslations(std::wstring_view target,
                                             const std::vector<std::wstring>* hitUnits) const {
   std::wstring T(target);
   dict::IDict* member = Dictionary();
-  auto lineOf = [member](const std::wstring& unit) {
-    std::wstring line;
-    int found = 0;
-    if (!member || !member->LookupWord(unit, line, found)) line.clear();
-    return line;
-  };
+  auto lineOf = [member](const std::wstring& unit) { return dict::MatchedLine(member, unit); };
   std::vector<std::wstring> values;
   for (const std::wstring& unit : units) {
     const std::wstring line = lineOf(unit);

@@ -77,9 +77,10 @@ void FillFromLookup(doc::IDocServices& document, const std::wstring& word,
                     aids::AdjustMeansEntry& entry) {
   entry.word = word;
   dict::IDict* member = Member(document);
-  std::wstring line;
-  int found = 0;
-  if (!member || !member->LookupWord(word, line, found)) return;
+  if (!member) return;
+  const dict::WordLookup lookup = member->LookupWord(word);
+  if (!lookup.matched) return;
+  const std::wstring& line = lookup.result;
   common::CDictEntry record;
   record.FillFromLine(word, line);
   entry.translation = record.translations;

@@ -105,10 +105,7 @@ class Miner {
   // The dictionary line of a word; "" when the dictionary does not know it.
   const std::wstring& Line(const std::wstring& word) {
     auto [it, added] = lines_.try_emplace(word);
-    if (added) {
-      int found = 0;
-      if (!member_ || !member_->LookupWord(word, it->second, found)) it->second.clear();
-    }
+    if (added) it->second = dict::MatchedLine(member_, word);
     return it->second;
   }
   void SetRecord(std::wstring_view section, const std::wstring& key, int value) {

@@ -150,12 +150,7 @@ ExtractedUnits ExtractUnits(const doc::IDocServices& document, const std::vector
   document.MatchRateDistribution(units, frequency);
   doc::FrequencyUnits sorted = document.SortedFrequencyUnits(
       frequency,
-      [dictionary](const std::wstring& unit) {
-        std::wstring line;
-        int found = 0;
-        if (!dictionary || !dictionary->LookupWord(unit, line, found)) line.clear();
-        return line;
-      },
+      [dictionary](const std::wstring& unit) { return dict::MatchedLine(dictionary, unit); },
       kTermFunctionMarks);
   return {sorted.knownText + sorted.unknownText, std::move(sorted.termLines)};
 }

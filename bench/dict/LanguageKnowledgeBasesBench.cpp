@@ -268,9 +268,9 @@ void BM_RightFirstMeanings(benchmark::State& state, const wchar_t* direction, co
     for (const Noun& noun : kNouns) {
       const std::wstring english = noun.english, other = noun.meanings[language];
       const std::wstring word = prefix + common::FirstToken(fromEnglish ? english : other, L'|');
-      std::wstring value;
-      int found = 0;
-      const bool looked = holder.member->LookupWord(word, value, found);
+      const dict::WordLookup lookup = holder.member->LookupWord(word);
+      const bool looked = lookup.matched;
+      const std::wstring& value = lookup.result;
       const bool isRight = looked && IsAmong(FirstMeaning(value), fromEnglish ? other : english);
       right += isRight ? 1 : 0;
       // VELUMIR_BENCH_MISSES=1 shows what the member gave for each noun it got wrong.

@@ -234,8 +234,8 @@ void LookupFormMember::GetBaseForms(const std::wstring& word, std::vector<std::w
   forms.push_back(word);
 }
 
-bool LookupFormMember::LookupWord(const std::wstring& word, std::wstring& result, int& found) {
-  return AnswerLookupWord(LookupWordBlankFreeHead(*this, word), result, found);
+WordLookup LookupFormMember::LookupWord(const std::wstring& word) {
+  return LookupWordBlankFreeHead(*this, word);
 }
 
 bool LookupFormMember::FindBaseForm(const std::wstring& word, std::wstring& baseForm) {

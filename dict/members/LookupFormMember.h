@@ -29,7 +29,7 @@ class LookupFormMember : public DictBase {
 
   // The forms in the project terms, the term file and the base table; a base head comes back
   // without its blanks. result is "word^" when nothing matched.
-  bool LookupWord(const std::wstring& word, std::wstring& result, int& found) override;
+  WordLookup LookupWord(const std::wstring& word) override;
   // The word without its blanks (when it has any), then the word.
   void GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) override;
   // The first form with a value; a hidden head or a remembered miss ends the search.

@@ -65,20 +65,26 @@ TEST_F(ChineseTest, BaseFormsAndWordLookUp) {
     Member().GetBaseForms(word, got);
     EXPECT_EQ(got, expected) << platform::WideToUtf8(word);
   }
-  std::wstring result;
-  int found = 0;
-  EXPECT_TRUE(Member().LookupWord(L"中 国", result, found));
-  EXPECT_EQ(result, L"中国^China^|^n^|");
-  EXPECT_TRUE(Member().LookupWord(L"计算机", result, found));
-  EXPECT_EQ(result, L"计算机^computer^|^n^|");
-  EXPECT_TRUE(Member().LookupWord(L"中文", result, found));
-  EXPECT_EQ(result, L"中文^Chinese^^ST");
+  struct Case {
+    const wchar_t* word;
+    bool matched;
+    const wchar_t* result;
+  } cases[] = {{L"中 国", true, L"中国^China^|^n^|"},
+               {L"计算机", true, L"计算机^computer^|^n^|"},
+               {L"中文", true, L"中文^Chinese^^ST"}};
+  for (const Case& c : cases) {
+    const dict::WordLookup lookup = Member().LookupWord(c.word);
+    EXPECT_EQ(lookup.matched, c.matched) << platform::WideToUtf8(c.word);
+    EXPECT_EQ(lookup.result, c.result);
+  }
   // No update-table step: a template prefix is no meaning.
-  EXPECT_FALSE(Member().LookupWord(L"test", result, found));
-  EXPECT_EQ(found, 0);
+  dict::WordLookup lookup = Member().LookupWord(L"test");
+  EXPECT_FALSE(lookup.matched);
+  EXPECT_FALSE(lookup.known);
   Member().baseTable->Set(L"美国", L"[notfound]");
-  EXPECT_FALSE(Member().LookupWord(L"美国", result, found));
-  EXPECT_EQ(found, 0);
+  lookup = Member().LookupWord(L"美国");
+  EXPECT_FALSE(lookup.matched);
+  EXPECT_FALSE(lookup.known);
   std::wstring form;
   EXPECT_TRUE(Member().FindBaseForm(L"人 民", form));
   EXPECT_EQ(form, L"人民");

@@ -79,17 +79,18 @@ TEST_F(GermanTest, SentenceThroughTheHolderFindsInflectedWords) {
 }
 
 TEST_F(GermanTest, WordLookupsKeepTheEnglishRules) {
-  std::wstring result, form;
-  int found = 0;
-  EXPECT_FALSE(member->LookupWord(L"Hunde", result, found));
-  EXPECT_EQ(result, L"Hunde^");
+  std::wstring form;
+  dict::WordLookup lookup = member->LookupWord(L"Hunde");
+  EXPECT_FALSE(lookup.matched);
+  EXPECT_EQ(lookup.result, L"Hunde^");
   EXPECT_FALSE(member->FindBaseForm(L"Kindern", form));
   Strings forms;
   member->GetBaseForms(L"Hunde", forms);
   EXPECT_EQ(forms, (Strings{L"Hunde", L"hunde", L"HUNDE"}));
   // The English "er" rule still reaches "groß" from "großer".
-  ASSERT_TRUE(member->LookupWord(L"großer", result, found));
-  EXPECT_EQ(result, L"groß^大^|^adj^|");
+  lookup = member->LookupWord(L"großer");
+  ASSERT_TRUE(lookup.matched);
+  EXPECT_EQ(lookup.result, L"groß^大^|^adj^|");
 }
 
 TEST_F(GermanTest, RejectLogKeepsGermanLetters) {

@@ -281,16 +281,14 @@ TEST_F(JapaneseTest, WordLookups) {
   member->baseTable->Set(L"無い", L"[notfound]");
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.word));
-    std::wstring entry = L"stale";
-    int indicator = 7;
-    EXPECT_EQ(member->LookupWord(c.word, entry, indicator), c.found);
-    EXPECT_EQ(entry, c.entry);
-    EXPECT_EQ(indicator, c.indicator);
+    const dict::WordLookup lookup = member->LookupWord(c.word);
+    EXPECT_EQ(lookup.matched, c.found);
+    EXPECT_EQ(lookup.result, c.entry);
+    EXPECT_EQ(lookup.known ? 1 : 0, c.indicator);
   }
-  std::wstring entry;
-  int indicator = 0;
-  EXPECT_FALSE(member->LookupWord(L"無い", entry, indicator));
-  EXPECT_EQ(entry, L"");
+  const dict::WordLookup missed = member->LookupWord(L"無い");
+  EXPECT_FALSE(missed.matched);
+  EXPECT_EQ(missed.result, L"");
 
   Strings forms;
   member->GetBaseForms(L"東京 は、", forms);
@@ -310,6 +308,7 @@ TEST_F(JapaneseTest, WordLookups) {
   EXPECT_FALSE(member->FindBaseForm(L"古語", base));
 
   member->projectTermTable->Set(L"光 学", L"");
+  std::wstring entry;
   EXPECT_TRUE(member->LookupEntry(L"光 学", entry));
   EXPECT_EQ(entry, L"光 学^");
   EXPECT_FALSE(member->LookupEntry(L"古語", entry));

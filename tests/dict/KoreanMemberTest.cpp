@@ -90,10 +90,9 @@ TEST_F(KoreanTest, HeadsAreFoundWithAndWithoutBlanks) {
   EXPECT_EQ(looked.entry, L"서울시청^City Hall^|^n^|");
   EXPECT_EQ(looked.key, L"서울시청");
   EXPECT_EQ(looked.status, 1);
-  std::wstring entry;
-  int found = 0;
-  EXPECT_TRUE(member->LookupWord(L"서울 시청", entry, found));
-  EXPECT_EQ(entry, L"서울시청^City Hall^|^n^|");
+  const dict::WordLookup lookup = member->LookupWord(L"서울 시청");
+  EXPECT_TRUE(lookup.matched);
+  EXPECT_EQ(lookup.result, L"서울시청^City Hall^|^n^|");
 }
 
 TEST_F(KoreanTest, SentencePassKeepsTheBlanksOfMatchedHeads) {

@@ -278,38 +278,38 @@ TEST_F(EngineTest, LookupWordTriesFormsThenTables) {
   };
   for (const LookupCase& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.word));
-    std::wstring result = L"stale";
-    int found = 7;
-    EXPECT_EQ(member->LookupWord(c.word, result, found), c.ok);
-    EXPECT_EQ(result, c.result);
-    EXPECT_EQ(found, c.found);
+    const dict::WordLookup lookup = member->LookupWord(c.word);
+    EXPECT_EQ(lookup.matched, c.ok);
+    EXPECT_EQ(lookup.result, c.result);
+    EXPECT_EQ(lookup.known ? 1 : 0, c.found);
   }
 }
 
 TEST_F(EngineTest, LookupWordStopsAtARememberedMissUnlessReanalysing) {
   member->baseTable->Set(L"devices", L"[notfound]");
-  std::wstring result;
-  int found = 0;
-  EXPECT_FALSE(member->LookupWord(L"devices", result, found));
-  EXPECT_EQ(result, L"");
-  EXPECT_EQ(found, 0);
+  dict::WordLookup lookup = member->LookupWord(L"devices");
+  EXPECT_FALSE(lookup.matched);
+  EXPECT_EQ(lookup.result, L"");
+  EXPECT_FALSE(lookup.known);
   dict::SetReanalysisFlag(true);
-  EXPECT_TRUE(member->LookupWord(L"devices", result, found));
-  EXPECT_EQ(result, L"device^装置|设备^|^n^|");
+  lookup = member->LookupWord(L"devices");
+  EXPECT_TRUE(lookup.matched);
+  EXPECT_EQ(lookup.result, L"device^装置|设备^|^n^|");
 }
 
 TEST_F(EngineTest, AMissUnderATermPrefixStillStopsTheWordLookUps) {
   member->projectTermTable->Set(L"devices", L"");  // "devices ..." begins a project term
   member->baseTable->Set(L"devices", L"[notfound]");
-  std::wstring result, form;
-  int found = 0;
-  EXPECT_FALSE(member->LookupWord(L"devices", result, found));
-  EXPECT_EQ(result, L"devices^");
-  EXPECT_EQ(found, 1);
+  std::wstring form;
+  dict::WordLookup lookup = member->LookupWord(L"devices");
+  EXPECT_FALSE(lookup.matched);
+  EXPECT_EQ(lookup.result, L"devices^");
+  EXPECT_TRUE(lookup.known);
   EXPECT_FALSE(member->FindBaseForm(L"devices", form));
   dict::SetReanalysisFlag(true);
-  EXPECT_TRUE(member->LookupWord(L"devices", result, found));
-  EXPECT_EQ(result, L"device^装置|设备^|^n^|");
+  lookup = member->LookupWord(L"devices");
+  EXPECT_TRUE(lookup.matched);
+  EXPECT_EQ(lookup.result, L"device^装置|设备^|^n^|");
   EXPECT_FALSE(member->FindBaseForm(L"devices", form));
   EXPECT_EQ(form, L"");
 }
@@ -317,12 +317,12 @@ TEST_F(EngineTest, AMissUnderATermPrefixStillStopsTheWordLookUps) {
 TEST_F(EngineTest, WordsOwnEntryBeatsAProjectTermOfItsBaseForm) {
   member->baseTable->Set(L"companies", L"诸公司^|^n^|");
   member->projectTermTable->Set(L"company", L"企业^^ST");
-  std::wstring result;
-  int found = 0;
-  ASSERT_TRUE(member->LookupWord(L"companies", result, found));
-  EXPECT_EQ(result, L"companies^诸公司^|^n^|");
-  ASSERT_TRUE(member->LookupWord(L"company", result, found));
-  EXPECT_EQ(result, L"company^企业^^ST");
+  dict::WordLookup lookup = member->LookupWord(L"companies");
+  ASSERT_TRUE(lookup.matched);
+  EXPECT_EQ(lookup.result, L"companies^诸公司^|^n^|");
+  lookup = member->LookupWord(L"company");
+  ASSERT_TRUE(lookup.matched);
+  EXPECT_EQ(lookup.result, L"company^企业^^ST");
 }
 
 TEST_F(EngineTest, FindBaseFormAndLookupValue) {

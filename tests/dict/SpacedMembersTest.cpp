@@ -179,11 +179,10 @@ TEST_F(MembersTest, WordLookupDoesNotReadTheUpdateTable) {
   member->updateTable->Set(L"portes", L"门");
   for (const wchar_t* word : {L"portes", L"test"}) {
     SCOPED_TRACE(platform::WideToUtf8(word));
-    std::wstring result;
-    int found = 7;
-    EXPECT_FALSE(member->LookupWord(word, result, found));
-    EXPECT_EQ(result, std::wstring(word) + L"^");
-    EXPECT_EQ(found, 0);
+    const dict::WordLookup lookup = member->LookupWord(word);
+    EXPECT_FALSE(lookup.matched);
+    EXPECT_EQ(lookup.result, std::wstring(word) + L"^");
+    EXPECT_FALSE(lookup.known);
   }
 }
 
@@ -249,10 +248,7 @@ TEST_F(MembersTest, UserLinesOfOtherFlagsSurviveASave) {
 
 TEST_F(MembersTest, TemporaryDeleteHidesUntilReopen) {
   auto lookup = [](dict::IDict& member, const std::wstring& word) {
-    std::wstring result;
-    int found = 0;
-    member.LookupWord(word, result, found);
-    return result;
+    return member.LookupWord(word).result;
   };
   for (const wchar_t* code : {L"62", L"81", L"A1", L"91", L"71", L"U1"}) {
     SCOPED_TRACE(platform::WideToUtf8(code));
@@ -444,13 +440,12 @@ TEST_F(MembersTest, TurkishMemberFillsTheClaimTemplate) {
   ASSERT_TRUE(member.LookupSlotCandidate(phrase, entry, status, phrase));
   EXPECT_EQ(entry, phrase + L"^根据权利要求5所述的装置");
   // The Turkish word look-up reads the update table; the others do not.
-  std::wstring result;
-  int found = 0;
-  EXPECT_TRUE(member.LookupWord(L"test", result, found));
-  EXPECT_EQ(result, L"test^测试");
+  const dict::WordLookup lookup = member.LookupWord(L"test");
+  EXPECT_TRUE(lookup.matched);
+  EXPECT_EQ(lookup.result, L"test^测试");
   dict::DictT english;
   ASSERT_TRUE(english.Open(IndexPath(), common::Direction::FromCode(L"U1")));
-  EXPECT_FALSE(english.LookupWord(L"test", result, found));
+  EXPECT_FALSE(english.LookupWord(L"test").matched);
 }
 
 TEST_F(MembersTest, TurkishMemberReadsNoBaseList) {

@@ -137,10 +137,9 @@ TEST_F(UserFileTest, AHeadHiddenUntilReopenComesBack) {
     dict->DeleteEntry(L"device", false);
     dict->DeleteEntry(L"zeta", false);
     dict->DeleteEntry(L"carbon", false);  // a base-list head
-    std::wstring result;
-    int found = 0;
-    EXPECT_FALSE(dict->LookupWord(L"device", result, found));
-    EXPECT_EQ(found, 1);
+    const dict::WordLookup lookup = dict->LookupWord(L"device");
+    EXPECT_FALSE(lookup.matched);
+    EXPECT_TRUE(lookup.known);
     EXPECT_EQ(ValueOf(dict->baseTable, L"carbon"), L"[deleted]");
     dict->SaveUserFile();
     EXPECT_EQ(ReadBytes(Kb(L"kb.usr")), before);

@@ -119,9 +119,7 @@ TEST_F(ImportTest, UserListDeletesAndDropsFlags) {
 
 TEST_F(ImportTest, DeletedHeadComesBackByReimport) {
   Import(L"del.usr", {L"d^device"}, 1, 0);
-  std::wstring result;
-  int found = 0;
-  EXPECT_FALSE(member->LookupWord(L"device", result, found));
+  EXPECT_FALSE(member->LookupWord(L"device").matched);
   for (int policy : {0, 2}) {
     SCOPED_TRACE(policy);
     member->DeleteEntry(L"device", true);
@@ -132,8 +130,9 @@ TEST_F(ImportTest, DeletedHeadComesBackByReimport) {
   }
   member->SaveUserFile();
   Reopen();
-  ASSERT_TRUE(member->LookupWord(L"device", result, found));
-  EXPECT_EQ(result, L"device^器件");
+  const dict::WordLookup lookup = member->LookupWord(L"device");
+  ASSERT_TRUE(lookup.matched);
+  EXPECT_EQ(lookup.result, L"device^器件");
 }
 
 TEST_F(ImportTest, HeadsOfASourceWithoutSpacesLoseTheirBlanks) {

@@ -84,11 +84,11 @@ class FakeDict : public dict::IDict {
     return out;
   }
 
-  bool LookupWord(const std::wstring& word, std::wstring& result, int& found) override {
+  dict::WordLookup LookupWord(const std::wstring& word) override {
     const std::wstring* value = baseTable->Find(word);
-    found = value ? 1 : 0;
-    result = value ? word + L'^' + *value : L"";
-    return value != nullptr;
+    return {.matched = value != nullptr,
+            .result = value ? word + L'^' + *value : L"",
+            .known = value != nullptr};
   }
   void GetBaseForms(const std::wstring& word, std::vector<std::wstring>& forms) override {
     forms = {word};

@@ -13,11 +13,9 @@ inline std::wstring LookupIn(const std::wstring& indexPath, const std::wstring& 
                              const std::wstring& word) {
   dict::CDict holder;
   if (!holder.Open(indexPath, common::Direction::FromCode(direction))) return L"<not opened>";
-  std::wstring value;
-  int found = 0;
-  const bool ok = holder.member->LookupWord(word, value, found);
+  dict::WordLookup lookup = holder.member->LookupWord(word);
   holder.Close();
-  return ok ? value : L"<absent>";
+  return lookup.matched ? std::move(lookup.result) : L"<absent>";
 }
 
 }  // namespace kbmake_test

@@ -87,105 +87,6 @@ std::wstring RowTargetToConfirm(table::IMyGridView& view, table::IGridCtrl& grid
 
 void RemoveChar(std::wstring& text, wchar_t c) { std::erase(text, c); }
 
-bool IsAsciiWordChar(wchar_t c) {
-  return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
-}
-
-// A stored source of a language written without blanks as the translator wrote it: the blanks
-// between its analysis units go, except between two Latin words or numbers ("0.5 mm"), and a
-// unit's own blanks come back.
-std::wstring UnspacedSource(std::wstring_view stored) {
-  std::wstring out;
-  out.reserve(stored.size());
-  for (std::size_t i = 0; i < stored.size(); ++i) {
-    const wchar_t c = stored[i];
-    if (c == kJoin) {
-      out += L' ';
-    } else if (c != L' ') {
-      out += c;
-    } else if (!out.empty() && i + 1 < stored.size() && IsAsciiWordChar(out.back()) &&
-               IsAsciiWordChar(stored[i + 1])) {
-      out += L' ';
-    }
-  }
-  return out;
-}
-
-// A stored source of a spaced language as written: a unit's joined words with their blank,
-// and the punctuation the analysis stands apart back against its words ("pack ." -> "pack.",
-// "( 10 )" -> "(10)").
-std::wstring SpacedSource(std::wstring_view stored) {
-  static constexpr std::wstring_view kClosing = L".,;:!?)]}%";
-  static constexpr std::wstring_view kOpening = L"([{";
-  std::wstring out;
-  out.reserve(stored.size());
-  for (std::size_t i = 0; i < stored.size(); ++i) {
-    const wchar_t c = stored[i];
-    if (c == L' ') {
-      const bool beforeClosing = i + 1 < stored.size() && kClosing.find(stored[i + 1]) != kCycleNpos;
-      const bool afterOpening = !out.empty() && kOpening.find(out.back()) != kCycleNpos;
-      if (beforeClosing || afterOpening) continue;
-    }
-    out += c == kJoin ? L' ' : c;
-  }
-  return out;
-}
-
-// "[85%] source\ntarget" per hit, the pair as the translator wrote it: no analysis blanks or
-// joins in the source, the target's units as their targets.
-std::wstring RateOf(float score) {
-  std::wstring rate = std::to_wstring(static_cast<int>(score * 100.0f + 1e-4f));
-  if (rate.size() > 3) rate.resize(3);
-  return rate;
-}
-
-bool IsDigits(std::wstring_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
-}
-
-// The value a hit is offered with: its score, or for a project pair nobody confirmed what it
-// was stored as (its engine code, or its match value where that is below its score).
-std::wstring OfferedRate(std::wstring_view record, float score) {
-  const std::wstring rate = RateOf(score);
-  const std::wstring stored = memory::SentLib::UnconfirmedRate(record);
-  if (stored.empty()) return rate;
-  if (!IsDigits(stored)) return stored;
-  return common::StringToInt(stored) < common::StringToInt(rate) ? stored : rate;
-}
-
-std::wstring HitBlock(const memory::MatchHit& hit) {
-  const std::wstring rate = OfferedRate(hit.record, hit.score);
-  const std::wstring stored = memory::SentLib::GetRecordPart(hit.record, 1);
-  const std::wstring source = common::TheDirection().SourceSpaced()
-                                  ? SpacedSource(stored)
-                                  : UnspacedSource(stored);
-  std::wstring target = common::StripUnitHeads(memory::SentLib::GetRecordPart(hit.record, 3));
-  RemoveChar(target, kJoin);
-  return L"[" + rate + (IsDigits(rate) ? L"%] " : L"] ") + source + L"\n" + target;
-}
-
-// Units joined by one blank, each unit's own blanks as U+0007; count gets the U+0007 runs.
-std::wstring JoinUnitList(const std::vector<std::wstring>& units, int& count) {
-  std::wstring joined;
-  for (const std::wstring& unit : units) {
-    std::wstring marked = unit;
-    bool inRun = false;
-    for (wchar_t& c : marked) {
-      if (c == L' ') {
-        c = kJoin;
-        if (!inRun) ++count;
-        inRun = true;
-      } else {
-        inRun = false;
-      }
-    }
-    if (!joined.empty()) joined += L' ';
-    joined += marked;
-  }
-  const std::size_t first = joined.find_first_not_of(L' ');
-  return first == kCycleNpos ? std::wstring() : joined.substr(first);
-}
-
 // Replaces every placeholder "{<prefix>n}" (n up to 100) by a blank, kind by kind.
 std::wstring BlankPlaceholders(std::wstring text) {
   for (std::wstring_view prefix : {L"{Object#", L"{Picture#", L"{Link#", L"{Field#"}) {
@@ -254,26 +155,7 @@ void CVelumirDoc::AddSentenceCycleCommands() {
   commands_.Add(cmd::ID_TMPP_MATCH, [this] { OnTmMatchTranslate(); });
 }
 
-std::wstring CVelumirDoc::GetRateCode(const std::wstring& text, int index) {
-  return MatchFieldCode(text, index);
-}
-
-std::wstring CVelumirDoc::JoinSentenceUnits(int& count) const {
-  return JoinUnitList(memory::SentenceUnitList(), count);
-}
-
-std::wstring CVelumirDoc::JoinSentenceValues(int& count) const {
-  return JoinUnitList(memory::SentenceValueList(), count);
-}
-
 // ---------------------------------------------------------------- translate
-
-bool CVelumirDoc::StoredResult(std::wstring& field, std::wstring& target) const {
-  if (!sentence_.hasResult || sentence_.tmTarget.empty()) return false;
-  field = sentence_.matchField;
-  target = sentence_.tmTarget;
-  return true;
-}
 
 void CVelumirDoc::OnTranslateCurrentSentence() {
   rt::Pos start = 0, end = 0;
@@ -302,7 +184,7 @@ void CVelumirDoc::OnTranslateCurrentSentence() {
   if (TranslateSingleWord()) return FinishTranslate();
   if (common::TheSettings().localTmFirst.On()) {
     CycleSetStatus(L"TMTransCurSent");
-    TranslateFromMemory(!memory::BatchRun());
+    translation_.TranslateFromMemory(!memory::BatchRun());
   } else {
     sentence_.hasResult = false;
   }
@@ -464,79 +346,6 @@ bool CVelumirDoc::TranslateSingleWord() {
   return true;
 }
 
-std::optional<TmLookup> CVelumirDoc::LookupTm() {
-  memory::SentLib* library = transLocal_->Library.get();
-  if (!library) return std::nullopt;
-  sentence_.tmScore = 0.0;
-  // The memory holds its sources as the dictionary normalises them (punctuation apart from
-  // words, as an import or a confirm stores them): the sentence is looked up in that form, so
-  // a stored sentence meets itself whole.
-  dict::IDict* member = transLocal_->Dictionary ? transLocal_->Dictionary->member.get() : nullptr;
-  const std::wstring source =
-      member ? member->NormalizeText(sentence_.curWorkSource) : sentence_.curWorkSource;
-  const std::optional<memory::BestHit> best = library->MatchSentence(source);
-  if (!best) return std::nullopt;
-  const float score = best->score;
-  TmLookup found{best->record, {}, best->number, {}};
-  // A statistics run matches the statistics pairs, which are never confirmed: their scores
-  // count as they are.
-  found.rate = memory::StatisticsRun() ? RateOf(score) : OfferedRate(found.hitRecord, score);
-  // A stored match value below the score is what the hit is worth.
-  sentence_.tmScore =
-      IsDigits(found.rate) ? std::min<double>(score, common::StringToInt(found.rate) / 100.0)
-                           : score;
-  sentence_.tmSecondResult = found.number;
-  if (memory::StatisticsRun()) {
-    found.target = found.hitRecord;
-  } else if (common::TheSettings().tmPlusPlus.On() || common::TheSettings().tmPlus.On()) {
-    library->SetAnalysisEntries(&transLocal_->Entries);
-    found.target = common::TheSettings().tmPlusPlus.On()
-                       ? library->RepairFuzzyMatch(found.hitRecord, 0.8f).target
-                       : library->RepairFuzzyMatchPlus(found.hitRecord, 0.8f).target;
-  } else {
-    found.target = memory::SentLib::GetRecordPart(found.hitRecord, 3);
-  }
-  sentence_.tmTarget = found.target;
-  sentence_.tmTargetMarked = common::ReplaceUnitMarks(sentence_.tmTarget);
-  return found;
-}
-
-void CVelumirDoc::TranslateFromMemory(bool fillEditor) {
-  const std::optional<TmLookup> found = LookupTm();
-  sentence_.hasResult = found.has_value();
-  sentence_.matchField = sentence_.hasResult ? found->rate : L"00";
-  if (!sentence_.hasResult) return;
-  ShowMemoryHits();
-  if (fillEditor && links_.curSent && links_.curSent->IsEditorEmpty()) {
-    links_.curSent->SetTranslation(sentence_.tmTarget, editor::kTranslationResult);
-  }
-  if (common::TheSettings().autoPopMatch.On() && links_.matchPopup) {
-    links_.matchPopup->ShowBestMatch();
-    links_.matchPopup->Show();
-  }
-}
-
-// The memory pane: hit 1, and hits 2 and 3 unless only a 100 % hit is to be shown.
-void CVelumirDoc::ShowMemoryHits() {
-  const auto& hits = memory::LastMatchResult().hits;
-  std::wstring text = HitBlock(hits[0]);
-  sentence_.SetHit(1, memory::SentLib::GetRecordPart(hits[0].record, 3),
-                   OfferedRate(hits[0].record, hits[0].score));
-  if (common::TheSettings().Ribbon())
-    Client().Frame().SetFormatBoxText(cmd::ID_COMBO_MATCHFACTOR, sentence_.hit1Rate);
-  const bool onlyBest = switches_.matchOnly100 && sentence_.hit1Rate == L"100";
-  for (int i = 1; i < 3 && !onlyBest; ++i) {
-    if (hits[i].record.empty()) continue;
-    text += L"\n\n" + HitBlock(hits[i]);
-    sentence_.SetHit(i + 1, memory::SentLib::GetRecordPart(hits[i].record, 3),
-                     OfferedRate(hits[i].record, hits[i].score));
-  }
-  if (links_.targets) {
-    links_.targets->SetMemoryText(text);
-    links_.targets->ShowTmMatch(text);
-  }
-}
-
 void CVelumirDoc::TranslateInCloud() {
   const app::CloudSwitches& switches = Client().App().cloudSwitches;
   if (!switches.cloudApiEnabled && !switches.giftTrafficEnabled && !switches.f2Enabled) {
@@ -596,7 +405,7 @@ void CVelumirDoc::OnTmMatchTranslate() {
     NormalizePhrase(sentence_.curWorkSource);
   }
   if (links_.curSent) links_.curSent->LoadTranslationRtf(L"");
-  TranslateFromMemory(true);
+  translation_.TranslateFromMemory(true);
   if (!sentence_.hasResult && links_.targets) {
     links_.targets->SetMemoryText(L"");
     links_.targets->ShowTmMatch(L"");

@@ -316,16 +316,7 @@ int CVelumirDoc::TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCl
 
 bool CVelumirDoc::TranslateSentenceForReview(int a, int b, int c, int d) {
   (void)b, (void)c, (void)d;
-  if (!TranslateSingleWord()) {
-    if (common::TheSettings().localTmFirst.On()) {
-      Client().Frame().SetStatusText(0, L"TMTransCurSent");
-      translation_.TranslateFromMemory(!memory::BatchRun());
-    } else {
-      sentence_.hasResult = false;
-    }
-    if (a != 0) TranslateInCloud();
-  }
-  FinishTranslate();
+  translation_.TranslateWithoutPair(a != 0);
   return true;
 }
 

@@ -67,9 +67,6 @@ class CVelumirDoc : public app::IDocumentServices,
                     public IKnowledgeBaseDocument,
                     public rt::seg::SentenceSettings {
  public:
-  // Match-field values that mark a pair as machine-translated; a field between two bars that
-  // occurs here counts as translated (the final "||" makes an empty field count too).
-  static constexpr std::wstring_view engineCodes = L"|GG|XN|YF|AT|VL|SG|BD|DL|HT|HD||";
   static constexpr std::wstring_view lineBreakChars = L"\r\n\v\t\f";
   static constexpr std::wstring_view symbolChars =
       L"𝑞𝜆𝑐|αβγδεζηθικλμνξοπρστυφχψωΑΒΓΔΕ锌ΗΘΙΚΛΜＮΞΟΠΡΣΤΥΦΧΨΩ";
@@ -166,7 +163,7 @@ class CVelumirDoc : public app::IDocumentServices,
 
   // ---- the sentence cycle (SentenceCycle.cpp)
   // Command ID_TRANS_ASENT (and ID_TRANS_ASENT_COMP): translate the sentence or pair at the caret.
-  void OnTranslateCurrentSentence() override;
+  void OnTranslateCurrentSentence() override { translation_.TranslateCurrentSentence(); }
   std::optional<StoredMatch> StoredResult() const override { return translation_.StoredResult(); }
   // Memory lookup of curWorkSource; nothing when nothing passed the threshold.
   std::optional<TmLookup> LookupTm() { return translation_.LookupTm(); }
@@ -174,8 +171,8 @@ class CVelumirDoc : public app::IDocumentServices,
   static std::wstring GetRateCode(const std::wstring& text, int index) {
     return SentenceTranslation::GetRateCode(text, index);
   }
-  void OnShowExampleMatch();
-  void OnTmMatchTranslate();
+  void OnShowExampleMatch() { translation_.ShowExampleMatch(); }
+  void OnTmMatchTranslate() { translation_.TranslateFromMemoryAgain(); }
   // Command ID_TRANS_OK; false when the confirm was refused and nothing was stored.
   bool OnConfirmSentence();
   void OnTranslateNextSentence();
@@ -373,16 +370,6 @@ class CVelumirDoc : public app::IDocumentServices,
   std::optional<std::wstring> TranslateForReview(bool show, const std::wstring& typedRtf);
   void ListSentenceTerms();
   ReviewPick CheckReviewTarget(bool show);
-  bool TakeTableRow();
-  bool TakeSentenceAtCaret();
-  void WrapSentenceInWorkMarks();
-  void AnalyseCurrentSentence();
-  void ShowExistingTarget();
-  void QcExistingPair();
-  bool ExistingPairIsTranslated() const;
-  bool TranslateSingleWord();
-  void TranslateInCloud();
-  void FinishTranslate();
   bool ConfirmInTable();
   bool CheckSentenceUnchanged(std::wstring& sel);
   void TakeEditedPair(std::wstring& sel);

@@ -8,6 +8,8 @@
 #include "document/DocSwitches.h"
 #include "document/ISentenceDocument.h"
 #include "document/SentenceTranslation.h"
+#include "common/DictEntry.h"
+#include "memory/MemoryState.h"
 #include "memory/TransLocal.h"
 #include "services/AppCore.h"
 
@@ -51,8 +53,14 @@ class SentenceAtCaretDocument : public doc::ISentenceDocument {
   }
   bool InDocMode() const override { return false; }
   word::IWordFormView* WordView() const override { return nullptr; }
+  // The analysis finds the text one unit, with a dictionary translation when wordFound.
   void NormalizePhrase(std::wstring_view text, int, int refresh) override {
     asked_.push_back(L"analyse " + std::wstring(text) + (refresh ? L" shown" : L""));
+    common::CDictEntry entry;
+    entry.unit = text;
+    entry.translations = wordFound ? L"一句" : L"";
+    knowledge_.Entries = {entry};
+    memory::SetSentenceUnitList({std::wstring(text)});
   }
   void FocusWorkView() override { asked_.push_back(L"focus"); }
   memory::TransLocal& Knowledge() override { return knowledge_; }
@@ -62,6 +70,7 @@ class SentenceAtCaretDocument : public doc::ISentenceDocument {
   }
 
   bool translatable = true;
+  bool wordFound = false;
   std::wstring source, pair;
 
  private:
@@ -90,14 +99,16 @@ class SentenceTranslationTest : public doc_test::DocTest {
 
 // The selection is read before the check and put back after it; the record is emptied before
 // the sentence is taken; an untranslatable document, no sentence or one over the limit stops
-// before the analysis; only a sentence without a translated pair goes to the cloud.
+// before the analysis; a translated pair keeps its target, a single word takes its dictionary
+// translation, and only what found neither goes to the cloud.
 TEST_F(SentenceTranslationTest, TheTranslateAsksItsDocumentInOrder) {
   struct Case {
     const char* what;
-    bool translatable;
+    bool translatable, wordFound;
     std::wstring source, pair;
     AskedOfDocument expected;
     bool toCloud;
+    std::wstring matchField;
   };
   const AskedOfDocument taken = {L"selection", L"check",       L"put back 3-7", L"clear panes",
                                  L"reset",     L"leave marks", L"take"};
@@ -107,21 +118,26 @@ TEST_F(SentenceTranslationTest, TheTranslateAsksItsDocumentInOrder) {
     return all;
   };
   const std::wstring tooLong(2002, L'x');
+  const AskedOfDocument analysed = then({L"analyse Source one. shown", L"focus"});
+  const std::wstring confirmed = L"{0>Source one.<}85K{>Target one.<0}";
   const Case cases[] = {
-      {"no document to translate", false, L"Source one.", L"", {L"selection", L"check"}, false},
-      {"nothing at the caret", true, L"", L"", taken, false},
-      {"a sentence over the limit", true, tooLong, L"", taken, false},
-      {"a new sentence", true, L"Source one.", L"", then({L"analyse Source one. shown", L"focus"}),
-       true},
-      {"a pair still to translate", true, L"Source one.", L"{0>Source one.<}00{> <0}",
-       then({L"analyse Source one. shown", L"focus"}), true},
-      {"a confirmed pair", true, L"Source one.", L"{0>Source one.<}85K{>Target one.<0}",
-       then({L"analyse Source one. shown", L"focus"}), false},
+      {"no document to translate", false, false, L"Source one.", L"", {L"selection", L"check"},
+       false, L"00"},
+      {"nothing at the caret", true, false, L"", L"", taken, false, L"00"},
+      {"a sentence over the limit", true, false, tooLong, L"", taken, false, L"00"},
+      {"a new sentence", true, false, L"Source one.", L"", analysed, true, L"00"},
+      {"a pair still to translate", true, false, L"Source one.", L"{0>Source one.<}00{> <0}",
+       analysed, true, L"00"},
+      {"a single word", true, true, L"Source one.", L"", analysed, false, L"100"},
+      {"a confirmed pair", true, false, L"Source one.", confirmed, analysed, false, L"00"},
+      {"a confirmed pair of a single word", true, true, L"Source one.", confirmed, analysed,
+       false, L"00"},
   };
   for (const Case& c : cases) {
     asked_.clear();
     cloud_.translated.clear();
     document_.translatable = c.translatable;
+    document_.wordFound = c.wordFound;
     document_.source = c.source;
     document_.pair = c.pair;
     translation_.TranslateCurrentSentence();
@@ -129,6 +145,7 @@ TEST_F(SentenceTranslationTest, TheTranslateAsksItsDocumentInOrder) {
     EXPECT_EQ(cloud_.translated, c.toCloud ? std::vector<std::wstring>{c.source}
                                            : std::vector<std::wstring>{})
         << c.what;
+    EXPECT_EQ(sentence_.matchField, c.matchField) << c.what;
   }
 }
 

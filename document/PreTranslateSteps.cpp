@@ -79,60 +79,6 @@ void CleanRowTarget(std::wstring& target) {
   TrimLineEnds(target);
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------- shared steps
-
-void CVelumirDoc::AnalyseBatchSentence() {
-  NormalizePhrase(sentence_.curWorkSource);
-  sentence_.batchWordCount = common::CountWords(sentence_.curWorkSource);
-  sentence_.batchUnitCount = static_cast<int>(memory::SentenceUnitList().size());
-}
-
-// A one-entry analysis with a dictionary translation when word direct is on.
-bool CVelumirDoc::TakeDirectWord() {
-  const auto& entries = transLocal_->Entries;
-  if (!switches_.wordDirect) return false;
-  if (entries.size() != 1) {
-    sentence_.matchField = L"00";
-    sentence_.hasResult = false;
-    return false;
-  }
-  std::wstring v = entries.front().translations;
-  if (v.empty()) return false;
-  v = common::PopToken(v, L'|');
-  const std::wstring record = L"{0>" + sentence_.curWorkSource + L"<}100{>" + v + L"<0}";
-  memory::LastMatchResult().hits[0] = {record, 1.0f, L""};
-  memory::LastMatchResult().bestPass.clear();
-  sentence_.tmSecondResult.clear();
-  sentence_.matchField = L"100";
-  sentence_.hasResult = true;
-  sentence_.batchMatchField = sentence_.matchField;
-  sentence_.batchBestHit = record;
-  sentence_.batchMatchValue = 100;
-  sentence_.SetBatchHit(L"", L"");
-  sentence_.batchTarget = v;
-  return true;
-}
-
-bool CVelumirDoc::TakeMemoryHit() {
-  const std::optional<TmLookup> found = LookupTm();
-  sentence_.hasResult = found.has_value();
-  if (!sentence_.hasResult) {
-    sentence_.matchField = L"00";
-    return false;
-  }
-  sentence_.matchField = found->rate;
-  sentence_.batchMatchField = sentence_.matchField;
-  sentence_.batchBestHit = found->hitRecord;
-  sentence_.batchMatchValue = static_cast<int>(sentence_.tmScore * 100.0 + 1e-4);
-  sentence_.SetBatchHit(found->number, memory::LastMatchResult().bestPass);
-  sentence_.batchTarget = memory::SentLib::GetRecordPart(sentence_.batchBestHit, 3);
-  return true;
-}
-
-namespace {
-
 // The request of one sentence; marks gets the term markers of the marked source.
 void FillRequest(CVelumirDoc& doc, cloud::CloudRequest& request, std::wstring& marks) {
   // The request numbers a language by its code character's distance from English's.
@@ -200,9 +146,9 @@ int CVelumirDoc::PreTranslateNextSentence(bool localFirst, bool useF2, bool useC
     std::wstring target = GetPairField(sentence_.curWorkPair, 3);
     if (!common::TrimWhiteSpaceLeft(target).empty()) return kStepTranslated;
   }
-  AnalyseBatchSentence();
-  if (TakeDirectWord()) return kStepLocal;
-  if (localFirst && TakeMemoryHit()) return kStepLocal;
+  translation_.AnalyseBatchSentence();
+  if (translation_.TakeDirectWord()) return kStepLocal;
+  if (localFirst && translation_.TakeMemoryHit()) return kStepLocal;
   if (const int gate = EngineGate(*this, useF2, useCloud); gate != kAskEngines) return gate;
   cloud::ICloudServices* cloud = links_.cloud;
 
@@ -263,7 +209,7 @@ int CVelumirDoc::PreTranslateTableRow(int row, bool localFirst, bool useF2, bool
                       sentence_.curTarget + L"<0}";
   if (sentence_.curSource.empty()) return kStepNoSentence;
   if (!common::TrimmedWhiteSpace(sentence_.curTarget).empty()) return kStepTranslated;
-  AnalyseBatchSentence();
+  translation_.AnalyseBatchSentence();
   sentence_.curWorkPair = L"{0>" + sentence_.curWorkSource + L"<}" + sentence_.matchField + L"{>" +
                           sentence_.curTarget + L"<0}";
   const auto writeRow = [&] {
@@ -275,7 +221,7 @@ int CVelumirDoc::PreTranslateTableRow(int row, bool localFirst, bool useF2, bool
     links_.gridView->UpdateSegment(sentence_.curSource, sentence_.batchMatchField,
                                    sentence_.batchTarget, row, L"23");
   };
-  if (localFirst && TakeMemoryHit()) {
+  if (localFirst && translation_.TakeMemoryHit()) {
     writeRow();
     return kStepLocal;
   }
@@ -329,8 +275,8 @@ int CVelumirDoc::TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCl
     return kStepNoSentence;
   }
   if (sentence_.curSource.empty()) return kStepNoSentence;
-  AnalyseBatchSentence();
-  if (useLocal && (TakeDirectWord() || TakeMemoryHit())) return kStepLocal;
+  translation_.AnalyseBatchSentence();
+  if (useLocal && (translation_.TakeDirectWord() || translation_.TakeMemoryHit())) return kStepLocal;
   // An existing pair keeps its target, so an engine's answer would have nowhere to go.
   if (sentence_.caretOnPair && !sentence_.curPair.empty()) return kStepNoResult;
   if (const int gate = EngineGate(*this, useF2, useCloud); gate != kAskEngines) return gate;
@@ -370,16 +316,7 @@ int CVelumirDoc::TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCl
 
 bool CVelumirDoc::TranslateSentenceForReview(int a, int b, int c, int d) {
   (void)b, (void)c, (void)d;
-  if (!TranslateSingleWord()) {
-    if (common::TheSettings().localTmFirst.On()) {
-      Client().Frame().SetStatusText(0, L"TMTransCurSent");
-      TranslateFromMemory(!memory::BatchRun());
-    } else {
-      sentence_.hasResult = false;
-    }
-    if (a != 0) TranslateInCloud();
-  }
-  FinishTranslate();
+  translation_.TranslateWithoutPair(a != 0);
   return true;
 }
 

@@ -183,7 +183,7 @@ ReviewPick CVelumirDoc::ReviewCaretSentence(bool show) {
   if (show) {
     sentence_.SetReviewable(true);
     ListSentenceTerms();
-    FinishTranslate();
+    translation_.FinishTranslate();
   }
   return CheckReviewTarget(show);
 }

@@ -21,7 +21,9 @@
 #include "document/SentenceConfirmation.h"
 #include "document/Projects.h"
 #include "document/DocSwitches.h"
+#include "document/ISentenceDocument.h"
 #include "document/ReviewState.h"
+#include "document/SentenceTranslation.h"
 #include "richtext/OleRichEditCtrl.h"
 #include "richtext/segments/NextSentence.h"
 #include "richtext/segments/SentenceSettings.h"
@@ -57,14 +59,9 @@ struct SentenceAtCaret {
   bool asked = false;
 };
 
-// What a memory lookup found: the best hit's record, its (repaired) target, its sentence
-// number and its rate text.
-struct TmLookup {
-  std::wstring hitRecord, target, number, rate;
-};
-
 class CVelumirDoc : public app::IDocumentServices,
                     public IDocServices,
+                    public ISentenceDocument,
                     public app::ICommandTarget,
                     public IProjectRuns,
                     public IProjectDocument,
@@ -73,9 +70,6 @@ class CVelumirDoc : public app::IDocumentServices,
                     public IConfirmDocument,
                     public rt::seg::SentenceSettings {
  public:
-  // Match-field values that mark a pair as machine-translated; a field between two bars that
-  // occurs here counts as translated (the final "||" makes an empty field count too).
-  static constexpr std::wstring_view engineCodes = L"|GG|XN|YF|AT|VL|SG|BD|DL|HT|HD||";
   static constexpr std::wstring_view lineBreakChars = L"\r\n\v\t\f";
   static constexpr std::wstring_view symbolChars =
       L"𝑞𝜆𝑐|αβγδεζηθικλμνξοπρστυφχψωΑΒΓΔΕ锌ΗΘΙΚΛΜＮΞΟΠΡΣΤΥΦΧΨΩ";
@@ -172,18 +166,16 @@ class CVelumirDoc : public app::IDocumentServices,
 
   // ---- the sentence cycle (SentenceCycle.cpp)
   // Command ID_TRANS_ASENT (and ID_TRANS_ASENT_COMP): translate the sentence or pair at the caret.
-  void OnTranslateCurrentSentence() override;
-  bool StoredResult(std::wstring& matchField, std::wstring& target) const override;
+  void OnTranslateCurrentSentence() override { translation_.TranslateCurrentSentence(); }
+  std::optional<StoredMatch> StoredResult() const override { return translation_.StoredResult(); }
   // Memory lookup of curWorkSource; nothing when nothing passed the threshold.
-  std::optional<TmLookup> LookupTm();
+  std::optional<TmLookup> LookupTm() { return translation_.LookupTm(); }
   // The code written into a pair's match field for a result source (index 10: the "K" suffix).
-  static std::wstring GetRateCode(const std::wstring& text, int index);
-  // The two unit lists of the last analysis joined by blanks, U+0007 inside each unit; count
-  // gets the runs of U+0007 added.
-  std::wstring JoinSentenceUnits(int& count) const;
-  std::wstring JoinSentenceValues(int& count) const;
-  void OnShowExampleMatch();
-  void OnTmMatchTranslate();
+  static std::wstring GetRateCode(const std::wstring& text, int index) {
+    return SentenceTranslation::GetRateCode(text, index);
+  }
+  void OnShowExampleMatch() { translation_.ShowExampleMatch(); }
+  void OnTmMatchTranslate() { translation_.TranslateFromMemoryAgain(); }
   // The confirm half, a SentenceConfirmation of the document's. Command ID_TRANS_OK; false
   // when the confirm was refused and nothing was stored.
   bool OnConfirmSentence() { return confirmation_.OnConfirmSentence(); }
@@ -384,22 +376,6 @@ class CVelumirDoc : public app::IDocumentServices,
   std::optional<std::wstring> TranslateForReview(bool show, const std::wstring& typedRtf);
   void ListSentenceTerms();
   ReviewPick CheckReviewTarget(bool show);
-  // Steps shared by the per-sentence steps.
-  void AnalyseBatchSentence();
-  bool TakeDirectWord();
-  bool TakeMemoryHit();
-  bool TakeTableRow();
-  bool TakeSentenceAtCaret();
-  void WrapSentenceInWorkMarks();
-  void AnalyseCurrentSentence();
-  void ShowExistingTarget();
-  void QcExistingPair();
-  bool ExistingPairIsTranslated() const;
-  bool TranslateSingleWord();
-  void TranslateFromMemory(bool fillEditor);
-  void ShowMemoryHits();
-  void TranslateInCloud();
-  void FinishTranslate();
   void FindViews();
   word::IWordFormView* WordView() const override;
   bool InDocMode() const override;
@@ -437,6 +413,8 @@ class CVelumirDoc : public app::IDocumentServices,
   CurrentSentence sentence_;
   SentenceConfirmation confirmation_{*this, sentence_, text_, links_};
   DocSwitches switches_;
+  // The translate half of the sentence cycle, on the record, the links and the switches.
+  SentenceTranslation translation_{*this, sentence_, links_, switches_};
   ReviewState review_;
   std::wstring sentenceQaText_;
   std::wstring currentFilePath_;

@@ -7,6 +7,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ class IWordFormView;
 }
 
 namespace doc {
+
+// A translation's result as a table row takes it: its match field and target.
+struct StoredMatch {
+  std::wstring matchField, target;
+};
 
 // The neighbours the document works through; none is owned. The view pointers are refilled by
 // OnNewDocument from the attached views and the frame's panes; the services are given.
@@ -123,9 +129,9 @@ class IDocServices {
   virtual void OnTranslateCurrentSentence() = 0;
   // Marks the bilingual text changed, or saved (false).
   virtual void SetModified(bool modified) = 0;
-  // The result the last translation of the current sentence left for its row: false when it
-  // left none or an empty target; else its match field and target.
-  virtual bool StoredResult(std::wstring& matchField, std::wstring& target) const = 0;
+  // The result the last translation of the current sentence left for its row: nothing when it
+  // left none or an empty target.
+  virtual std::optional<StoredMatch> StoredResult() const = 0;
 
   // Starts a statistics run (a term extraction).
   virtual std::unique_ptr<IStatisticsRun> BeginStatisticsRun() = 0;

@@ -452,8 +452,9 @@ void CGridCtrl::WriteResultToCurrentRow(const std::wstring& value, const std::ws
 
 void CGridCtrl::WriteStoredResult() {
   doc::IDocServices* document = table::Document();
-  std::wstring field, target;
-  if (document && document->StoredResult(field, target)) WriteResultToCurrentRow(field, target);
+  if (!document) return;
+  if (const std::optional<doc::StoredMatch> stored = document->StoredResult())
+    WriteResultToCurrentRow(stored->matchField, stored->target);
 }
 
 std::wstring CGridCtrl::PresentTarget(int row) {

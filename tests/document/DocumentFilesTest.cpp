@@ -467,7 +467,7 @@ TEST_F(DocumentFilesTest, SwitchesAreReadAtCreation) {
 }
 
 TEST(DocumentConstantsTest, EngineCodesCountAnEmptyFieldAsTranslated) {
-  const std::wstring_view codes = doc::CVelumirDoc::engineCodes;
+  const std::wstring_view codes = doc::SentenceTranslation::engineCodes;
   for (const wchar_t* field : {L"GG", L"HD", L""}) {
     EXPECT_NE(codes.find(L"|" + std::wstring(field) + L"|"), std::wstring_view::npos) << field;
   }

@@ -144,4 +144,15 @@ TEST_F(TableObjectsTest, EveryConfirmOfTheTableAsksOnceForTheLeftOutPicture) {
   }
 }
 
+// The row's target as the table's pre-translation writes it, plain text from the memory or an
+// engine naming the source's placeholder: the file gets the picture in the target too.
+TEST_F(TableObjectsTest, APreTranslatedPlainTargetWritesTheSourcesPicture) {
+  table::ui::CMyGridView& view = *Table();
+  view.Grid()->SetItemText(2, 3, L"图{Picture#1}示出阀门。");
+  EXPECT_EQ(view.UpdateSegment(L"", L"70", L"图{Picture#1}示出阀门。", 2, L"23"),
+            table::SegmentUpdate::Written);
+  EXPECT_EQ(FileRows(Path())[1][2], L"图{Picture#1}示出阀门。");
+  EXPECT_EQ(Pictures(path_), 2u) << "the placeholder is written as the source's picture";
+}
+
 }  // namespace table_objects_test

@@ -16,6 +16,7 @@
 #include "document/CurrentSentence.h"
 #include "document/DocGlobals.h"
 #include "document/IConfirmDocument.h"
+#include "document/ObjectsQuestion.h"
 #include "document/PairWriter.h"
 #include "memory/TransLocal.h"
 #include "platform/ui.h"
@@ -49,33 +50,6 @@ bool ConfirmContains(std::wstring_view text, std::wstring_view part) {
 }
 
 void ConfirmStatus(std::wstring_view text) { Client().Frame().SetStatusText(0, text); }
-
-// A target without one of its source's placeholders would leave that object (a footnote mark,
-// a picture, an equation, a field) out of the written text: the translator decides first.
-bool ConfirmWithoutObjects(std::wstring_view source, std::wstring_view target) {
-  const std::vector<std::wstring> missing = rt::MissingPlaceholders(source, target);
-  if (missing.empty()) return true;
-  std::wstring list;
-  for (const std::wstring& placeholder : missing) list += (list.empty() ? L"" : L"、") + placeholder;
-  return platform::ShowMessage(L"译文中没有原文的" + list +
-                                   L"：确认后，它代表的脚注、图片、公式或域不会写入译文。\n仍然确认吗？",
-                               L"VELUMIR", platform::Buttons::YesNo, platform::Icon::Warning) ==
-         platform::Answer::Yes;
-}
-
-// The current row's own target as the table confirms it: the text of the grid's target editor
-// where the translator typed one, else the cell's.
-std::wstring RowTargetToConfirm(table::IMyGridView& view, table::IGridCtrl& grid) {
-  std::wstring cell;
-  grid.GetCurrentRowText(cell, 3);
-  cell = common::TrimmedWhiteSpace(rt::RtfToPlainText(cell));
-  editor::IInPlaceRichEdit* editor = view.InPlaceEditor();
-  const rt::COleRichEditCtrl* control = editor ? editor->Control() : nullptr;
-  if (!control) return cell;
-  const std::wstring typed =
-      common::TrimmedWhiteSpace(control->TextRange(0, control->TextLength()));
-  return typed.empty() ? cell : typed;
-}
 
 // Replaces every placeholder "{<prefix>n}" (n up to 100) by a blank, kind by kind.
 std::wstring BlankPlaceholders(std::wstring text) {
@@ -150,10 +124,6 @@ bool SentenceConfirmation::ConfirmInTable() {
   if (common::TrimWhiteSpace(plain).empty() ||
       plain == common::TrimmedWhiteSpace(sentence_.takenRowTarget))
     target.clear();
-  // The row's placeholders go back to their objects only where the target holds them.
-  if (!ConfirmWithoutObjects(rt::RtfToPlainText(source),
-                             target.empty() ? RowTargetToConfirm(*links_.gridView, *grid) : plain))
-    return false;
   grid->GetCurrentRowText(middle, 2);
   middle = rt::RtfToPlainText(middle);
   // A confirm the QC prompt stopped stores nothing.

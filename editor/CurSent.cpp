@@ -142,12 +142,39 @@ void CCurSent::InitialUpdate() {
     EditorClient().SetFormatBoxText(cmd::ID_COMBO_FONTSIZE_DEFAULT1, std::to_wstring(fontSize_));
   }
   rt::COleRichEditCtrl& ed = editor_->Editor();
-  ed.SetFontSize(fontSize_);
-  ed.SetFontName(TargetFace());
   ed.SetSel(0, 0);
+  FollowTargetLanguage();
   // The editor makes its aids when it is made: they are ready unless the direction changed since.
   if (editor_->AidsDirection(InputMethodSlot::CurrentSentence) != common::TheDirection())
     editor_->InitInputMethod(common::TheDirection(), InputMethodSlot::CurrentSentence, true);
+}
+
+CharFormat CCurSent::ProgramLook() const {
+  CharFormat look;
+  look.mask = cf::Face | cf::Size;
+  look.face = TargetFace();
+  look.height = fontSize_ * 20;
+  return look;
+}
+
+void CCurSent::TakeTargetDefaults() {
+  rt::COleRichEditCtrl& ed = editor_->Editor();
+  const CharFormat look = ProgramLook();
+  const CharFormat defaults = ed.GetDefaultCharFormat();
+  // Only a change: the change of the defaults is not undoable and ends the undo history.
+  if (defaults.face != look.face || defaults.height != look.height)
+    ed.SetCharFormat(look, rt::FormatScope::Default, false, rt::Origin::Program);
+}
+
+void CCurSent::TypeInProgramLookWhenEmpty() {
+  rt::COleRichEditCtrl& ed = editor_->Editor();
+  if (ed.TextLength() == 0)
+    ed.SetCharFormat(ProgramLook(), rt::FormatScope::Selection, false, rt::Origin::Program);
+}
+
+void CCurSent::FollowTargetLanguage() {
+  TakeTargetDefaults();
+  TypeInProgramLookWhenEmpty();
 }
 
 // The whole target takes the size, its boundary marks keeping theirs: a size given to the word
@@ -163,6 +190,7 @@ void CCurSent::SetFontSize(int points) {
     if (ed.TextLength() > 0) FormatRange(ed, 0, ed.TextLength(), size);
     GreyBoundaryMarks();
   }
+  TakeTargetDefaults();
   ed.SetFontSize(points);
 }
 
@@ -205,10 +233,13 @@ void CCurSent::KeepTargetLook(Range sel) {
 void CCurSent::SetTranslation(const std::wstring& given, int kind) {
   editor_->SetProtection(0);
   rt::COleRichEditCtrl& ed = editor_->Editor();
+  TakeTargetDefaults();
   ed.SetFontSize(fontSize_);
   const std::wstring text = given == L" " ? std::wstring() : given;
   const bool rtf = text.starts_with(L"{\\rtf");
   if (kind == kReplaceContent || text.empty() || kind == kRtfContent) ClearUnitMirror();
+  // The program's text in an empty editor is the target language's, not the last typed look.
+  if (kind == kTranslationResult || kind == kInsertAtCaret) TypeInProgramLookWhenEmpty();
   if (kind == kReplaceContent || text.empty()) {
     ed.SetRtf(text);
   } else if (kind == kTranslationResult && VuPlusPlusOn()) {
@@ -256,6 +287,7 @@ void CCurSent::LoadTranslationRtf(const std::wstring& rtf) {
   ClearUnitMirror();
   editor_->SetProtection(0);
   rt::COleRichEditCtrl& ed = editor_->Editor();
+  TakeTargetDefaults();
   ed.SelectAll();
   ed.Clear();
   CharFormat defaults = ed.GetDefaultCharFormat();

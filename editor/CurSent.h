@@ -43,6 +43,10 @@ class CCurSent : public ICurSent, public app::ICommandTarget {
 
   // The font size from [CURSNET] FontSize (written back), face by target language, aids.
   void InitialUpdate();
+  // The editor's defaults, and the look an empty editor types in, become the current
+  // direction's target face at the stored size (another knowledge base gave another target
+  // language); text already in the editor keeps its look.
+  void FollowTargetLanguage();
 
   // ---- ICurSent
   void StripUnitMarkup() override;
@@ -135,6 +139,13 @@ class CCurSent : public ICurSent, public app::ICommandTarget {
   static std::wstring TargetFace();
   // A caret beside a boundary mark or a unit head types in the target's look.
   void KeepTargetLook(rt::Range sel);
+  // The look of what the program puts into the editor: the target face at the stored size.
+  rt::CharFormat ProgramLook() const;
+  // The editor's default format takes that look, so an emptied editor and text without a
+  // format of its own have it.
+  void TakeTargetDefaults();
+  // An empty editor's next text takes that look, whatever was typed and deleted before.
+  void TypeInProgramLookWhenEmpty();
 
   CInPlaceRichEdit* editor_;
   rt::Editor::ListenerId lookListener_ = 0;

@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 #include "richtext/Fragment.h"
 #include "richtext/Placeholders.h"
+#include "richtext/PlainText.h"
 #include "richtext/RtfFile.h"
 #include "richtext/RtfTextFunctions.h"
 #include "richtext/segments/SegmentMarks.h"
@@ -47,6 +48,12 @@ bool SameContent(const std::wstring& cell, const std::wstring& display) {
   if (cell == display) return true;
   if (!rt::IsRtfText(cell)) return cell == rt::RtfToPlainText(display);
   return Canonical(cell) == Canonical(display);
+}
+
+// A plain text as RTF in the format given.
+std::wstring PlainAsRtf(const std::wstring& text, const rt::CharFormat& format) {
+  const rt::Document doc = rt::PlainTextToDocument(text, format);
+  return rt::RangeToString(doc, 0, doc.Length(), true);
 }
 
 // A cell text in the file's form: revision marks back, no final line end.
@@ -128,8 +135,13 @@ SegmentUpdate SegmentWriter::UpdateSegmentRtf(const std::wstring& source, const 
   if (HasDigit(fields, L'3')) {
     const std::wstring targetRtf = editor_.GetRangeRtf(at.targetStart, targetEnd, true);
     if (!SameContent(target, TargetCellText(targetRtf, sourceRtf))) {
+      // A plain target (a pre-translation's, an engine's) naming the source's placeholders
+      // goes in as RTF in the target's look, so that they too become the source's objects.
+      const std::wstring given = !rt::IsRtfText(target) && rt::HasPlaceholders(target)
+                                     ? PlainAsRtf(target, editor_.TypingFormatAt(at.targetStart))
+                                     : target;
       std::wstring restored;
-      rt::RestoreRtfObjects(target, restored, sourceRtf);
+      rt::RestoreRtfObjects(given, restored, sourceRtf);
       const bool done = Replace(at.targetStart, targetEnd, FileForm(restored)).has_value();
       refused = refused || !done;
       changed = changed || done;

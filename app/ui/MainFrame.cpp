@@ -31,6 +31,7 @@
 #include "common/Direction.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
+#include "editor/CurSent.h"
 #include "editor/InPlaceRichEdit.h"
 #include "platform/ui.h"
 #include "richtext/ui/RichEditCtrl.h"
@@ -319,10 +320,11 @@ void CMainFrame::UpdateLanguageButtons(common::Direction direction) {
 
 // The current-sentence editor's input aids belong to one direction: those made before the first
 // knowledge base gave the program one (a first start) or for another direction are made anew.
-// In table mode the grid's editor has the aids.
+// In table mode the grid's editor has the aids. An empty editor types in the new target face.
 void CMainFrame::FollowDirectionInTargetEditor(common::Direction direction) {
-  if (InTableMode()) return;
   auto* curSent = dynamic_cast<editor::ICurSent*>(GetPane(PaneKind::CurrentSentence));
+  if (auto* view = dynamic_cast<editor::CCurSent*>(curSent)) view->FollowTargetLanguage();
+  if (InTableMode()) return;
   auto* target = curSent ? dynamic_cast<editor::CInPlaceRichEdit*>(curSent->TargetEditor()) : nullptr;
   if (target && target->AidsDirection(editor::InputMethodSlot::CurrentSentence) != direction)
     target->InitInputMethod(direction, editor::InputMethodSlot::CurrentSentence, true);

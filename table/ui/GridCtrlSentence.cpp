@@ -8,6 +8,7 @@
 #include "common/AppSettings.h"
 #include "common/Globals.h"
 #include "document/DocGlobals.h"
+#include "document/ObjectsQuestion.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "editor/ui/OriginalRichEditWindow.h"
 #include "memory/TransLocal.h"
@@ -347,6 +348,15 @@ std::optional<SegmentTexts> CGridCtrl::ConfirmCurrentSentence(SegmentTexts given
   if (!IsDataRow(model_, row)) return std::nullopt;
   const std::wstring editorSource = EditorRtf(sourceEditor_, row);
   std::wstring editorTarget = EditorRtf(targetEditor_, row);
+  // Each confirm of the table asks here, over the texts it writes (the given one, else the
+  // row's editor's, else the cell's), before anything of the row changes.
+  const auto written = [&](const std::wstring& text, const std::wstring& edited, int column) {
+    return rt::RtfToPlainText(!text.empty()     ? text
+                              : !edited.empty() ? edited
+                                                : CellForCommit(model_, row, column));
+  };
+  if (!doc::ConfirmWithoutObjects(written(source, editorSource, 1), written(target, editorTarget, 3)))
+    return std::nullopt;
   if (targetEditor_) targetEditor_->Hide();
 
   if (source.empty()) {

@@ -191,6 +191,26 @@ TEST_F(SegmentWriterTest, AnEditedSourceKeepsItsPicture) {
   EXPECT_NE(Bytes(folder_.Path() / "a_Bil.rtf").find("\\pict"), std::string::npos);
 }
 
+// A target that names its source's placeholder gets the source's picture, whether the row's
+// editor gave it as RTF or a pre-translation or an engine put it into the cell as plain text.
+TEST_F(SegmentWriterTest, ATargetsPlaceholderIsWrittenAsTheSourcesPicture) {
+  const std::wstring targets[] = {L"{\\rtf1\\ansi Target \\{Picture#1\\} here.}",
+                                  L"Target {Picture#1} here."};
+  for (const std::wstring& target : targets) {
+    SCOPED_TRACE(platform::WideToUtf8(target));
+    const std::wstring path = WriteFile(kBilingual);
+    SegmentWriter writer;
+    ASSERT_TRUE(writer.Load(path));
+    EXPECT_EQ(writer.UpdateSegmentRtf(L"", L"", target, 2, L"3", true), SegmentUpdate::Written);
+    EXPECT_EQ(Text(writer).find(L"{Picture#1}"), std::wstring::npos);
+    EXPECT_EQ(PlainRows(path)[1][2], L"Target {Picture#1} here.");
+    const std::string bytes = Bytes(folder_.Path() / "a_Bil.rtf");
+    const std::size_t first = bytes.find("\\pict");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(bytes.find("\\pict", first + 1), std::string::npos) << "the target's picture";
+  }
+}
+
 // The table's save writes every row, and a value column that still shows the loaded "00"
 // leaves the stored value alone.
 TEST_F(SegmentWriterTest, SavingTheTableKeepsStoredValues) {

@@ -4,12 +4,15 @@
 // the target without the picture; a target holding the placeholder is written without a question.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "ObjectsQuestion.h"
+#include "common/CommandId.h"
 #include "editor/ui/InPlaceRichEditWindow.h"
 #include "platform/RecordingUi.h"
 #include "richtext/RtfTextFunctions.h"
@@ -90,6 +93,66 @@ TEST_F(TableObjectsTest, AConfirmThatLeavesThePictureOutAsksFirst) {
   program_->Settle();
   EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{});
   EXPECT_NE(FileRows(Path())[1][2].find(L"示出阀门"), std::wstring::npos);
+  EXPECT_EQ(Pictures(path_), 2u) << "the typed placeholder is written as the source's picture";
+}
+
+// Every road of the table to a confirm asks the same question once: No leaves the row
+// unconfirmed in the file, Yes writes the typed target as confirmed.
+TEST_F(TableObjectsTest, EveryConfirmOfTheTableAsksOnceForTheLeftOutPicture) {
+  table::ui::CGridCtrl& grid = Table()->GridWindow();
+  table::ui::CMyGridView& view = *Table();
+  struct Road {
+    const char* name;
+    std::function<void()> confirm;
+    bool movesOn;  // to the next row, whatever the answer: the row's edit is written as it leaves
+  };
+  const Road roads[] = {
+      {"Ctrl+K", [&] { ASSERT_TRUE(frame_->ExecuteCommand(kConfirmKey)); }, false},
+      {"the button bar's confirm", [&] { view.OnButtonBarCommand(2); }, false},
+      {"the grid's menu", [&] { ASSERT_TRUE(grid.RunGridCommand(1205)); }, false},
+      {"confirm and next",
+       [&] { ASSERT_TRUE(grid.RunGridCommand(common::cmd::ID_TABLE_OKGONEXT)); }, true},
+      {"the row editor's menu", [&] { ASSERT_TRUE(grid.TargetEditor()->OnCommand(1205)); }, false},
+  };
+  int typedCount = 0;
+  // Every No first, over the row as the file has it; then every Yes.
+  for (const platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(road.name) + (answer == platform::Answer::Yes ? ", Yes" : ", No"));
+      const std::wstring typed = L"阀门如图所示" + std::to_wstring(++typedCount) + L"。";
+      ui_.Clear();
+      ui_.answers = {answer};
+      grid.SetCurrentRow(2);
+      grid.OnEditTargetCell();
+      ASSERT_NE(grid.TargetEditor(), nullptr);
+      grid.TargetEditor()->Editor().SelectAll();
+      ASSERT_TRUE(grid.TargetEditor()->Editor().TypeText(typed));
+      road.confirm();
+      program_->Settle();
+      EXPECT_EQ(ui_.Texts(), std::vector<std::wstring>{ObjectsLeftOut(L"{Picture#1}")});
+      const std::array<std::wstring, 3> after = FileRows(Path())[1];
+      if (answer == platform::Answer::No) {
+        EXPECT_EQ(after[1], L"70") << "the row stays unconfirmed";
+        if (!road.movesOn) EXPECT_NE(after[2], typed) << "the confirm wrote nothing";
+      } else {
+        EXPECT_EQ(after[2], typed);
+        EXPECT_EQ(after[1], L"70K") << "the value shows the confirm";
+        EXPECT_EQ(rt::RtfToPlainText(grid.Model().GetItemText(2, 3)), typed);
+      }
+      EXPECT_EQ(Pictures(path_), 1u);
+    }
+  }
+}
+
+// The row's target as the table's pre-translation writes it, plain text from the memory or an
+// engine naming the source's placeholder: the file gets the picture in the target too.
+TEST_F(TableObjectsTest, APreTranslatedPlainTargetWritesTheSourcesPicture) {
+  table::ui::CMyGridView& view = *Table();
+  view.Grid()->SetItemText(2, 3, L"图{Picture#1}示出阀门。");
+  EXPECT_EQ(view.UpdateSegment(L"", L"70", L"图{Picture#1}示出阀门。", 2, L"23"),
+            table::SegmentUpdate::Written);
+  EXPECT_EQ(FileRows(Path())[1][2], L"图{Picture#1}示出阀门。");
+  EXPECT_EQ(Pictures(path_), 2u) << "the placeholder is written as the source's picture";
 }
 
 }  // namespace table_objects_test

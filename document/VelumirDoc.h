@@ -154,7 +154,7 @@ class CVelumirDoc : public app::IDocumentServices,
   void LoadSentenceDelimiters() override;
 
   // ---- the current sentence
-  bool GetASentOrPair(bool refusePlainSelection, bool withRtf);
+  bool GetASentOrPair(bool refusePlainSelection, bool withRtf) override;
   bool CheckTranslatableDocument() override;
   bool CheckSelectedPairMarkup(const std::wstring& text) override;
   static bool IsWholePair(std::wstring_view text);
@@ -284,7 +284,7 @@ class CVelumirDoc : public app::IDocumentServices,
   SentenceAtCaret FindSentenceAtCaret(bool withRtf);
   // Gives the work view the keyboard focus and makes it the frame's active view (the
   // bilingual view in "Rtf" mode; nothing in table mode or inside Word).
-  void FocusWorkView();
+  void FocusWorkView() override;
 
   // ---- selection operations
   void CollapseSelectionToEnd() override;

@@ -1392,10 +1392,12 @@ class KnowledgeBaseFilesTest : public doc_test::DocTest {
     kb.Dictionary->member->userFilePath.clear();
     return true;
   }
-  // The English-Chinese knowledge base made of the data and opened.
-  bool MadeAndOpened(const dict::tools::KnowledgeData& data, memory::TransLocal& kb) {
+  // The knowledge base of the data made and opened, the English–Chinese one or the Chinese–English.
+  bool MadeAndOpened(const dict::tools::KnowledgeData& data, memory::TransLocal& kb,
+                     bool chineseEnglish = false) {
     std::wstring error;
-    return dict::tools::WriteProgramData(folder_.Wide(), data, error) && OpenEnglishChinese(kb);
+    return dict::tools::WriteProgramData(folder_.Wide(), data, error) &&
+           OpenEnglishChinese(kb, chineseEnglish);
   }
   // A unit of a sentence as the analysis gives it and its first meaning.
   struct UnitCase {
@@ -1598,9 +1600,9 @@ TEST_F(KnowledgeBaseFilesTest, TheChineseCutKeepsAVerbsPartAndTheWordsItOpens) {
                                            "bearing^轴承^n^21\nmotor^电机^n^21\nrotate^转动^v^21\n"
                                            "valve body^阀体^n^21\nbox^箱体^n^21\n",
                                            phrases, error));
-  Make(dict::tools::BuildKnowledgeData(SampleRows(), dict::tools::ParseRimeWeights(kWeights), phrases));
   memory::TransLocal kb;
-  ASSERT_TRUE(OpenEnglishChinese(kb, true));
+  ASSERT_TRUE(MadeAndOpened(
+      dict::tools::BuildKnowledgeData(SampleRows(), dict::tools::ParseRimeWeights(kWeights), phrases), kb, true));
   const UnitCase cases[] = {
       {L"所述连接管与阀体连接。", L"连接管", L"connecting tube"},
       {L"所述连接管道与阀体连接。", L"管道", L"pipeline"},

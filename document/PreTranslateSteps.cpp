@@ -312,14 +312,6 @@ int CVelumirDoc::TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCl
   return kStepNoResult;
 }
 
-// ---------------------------------------------------------------- review step
-
-bool CVelumirDoc::TranslateSentenceForReview(int a, int b, int c, int d) {
-  (void)b, (void)c, (void)d;
-  translation_.TranslateWithoutPair(a != 0);
-  return true;
-}
-
 // The new-term mining at the end of a run, in the source language's own way.
 void CVelumirDoc::MineNewTerms() {
   if (!switches_.termNew || !links_.termMining || common::TheDirection().Empty()) return;

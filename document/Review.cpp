@@ -109,7 +109,7 @@ std::optional<std::wstring> CVelumirDoc::TranslateForReview(bool show,
     return units == 1 ? sentence_.curSource + L"未翻译" : std::to_wstring(units) + L"个单元未翻译";
   }
   // A silent walk never sends a sentence to the paid engines: it would drop their answers.
-  TranslateSentenceForReview(show ? 1 : 0, 1, 1, 1);
+  translation_.TranslateWithoutPair(show);
   sentence_.curTargetMasked = EditorPlainText(links_.curSent);
   return std::nullopt;
 }

@@ -230,9 +230,6 @@ class CVelumirDoc : public app::IDocumentServices,
   // The sentence at the caret for the statistics and the term extraction; writes nothing and
   // asks no engine for an existing pair.
   int TranslateSentenceForBatch(bool useLocal, bool useF2, bool useCloud) override;
-  // The analysed current sentence of review: panes, editor and engines; always true. With a
-  // 0 (a silent review walk) no engine is asked; b, c and d are not used.
-  bool TranslateSentenceForReview(int a, int b, int c, int d);
   // The runs' entry points (PreTranslateCommands.cpp), each a PreTranslateRun: 1 when run to
   // the end, 0 when not started, interrupted or the record file could not be written.
   int PreTranslateDocument(const std::wstring& path, bool localFirst, bool useF2, bool useCloud);
